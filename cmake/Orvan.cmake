@@ -1,0 +1,37 @@
+# Small build API: every library and test of the program is declared through these.
+
+set(ORVAN_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+set(ORVAN_QT_DEFINES QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY)
+
+# One precompiled header shared by every target.
+add_library(orvan_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(orvan_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)
+target_compile_definitions(orvan_pch PUBLIC ${ORVAN_QT_DEFINES})
+target_compile_options(orvan_pch PRIVATE ${ORVAN_WARNINGS})
+target_precompile_headers(orvan_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+
+# orvan_add_library(name SOURCES a.cpp ... DEPENDS lib ...)
+function(orvan_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC orvan_pch ${ARG_DEPENDS})
+  target_compile_options(${name} PRIVATE ${ORVAN_WARNINGS})
+  target_precompile_headers(${name} REUSE_FROM orvan_pch)
+endfunction()
+
+# orvan_add_test(name SOURCES a.cpp ... DEPENDS lib ...): one GoogleTest binary, one CTest entry.
+find_package(GTest REQUIRED)
+function(orvan_add_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE orvan_testsupport ${ARG_DEPENDS} GTest::gtest GTest::gmock)
+  target_compile_options(${name} PRIVATE ${ORVAN_WARNINGS})
+  target_precompile_headers(${name} REUSE_FROM orvan_pch)
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 600)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVAN_TEST_TEMPLATE_DIR=${PROJECT_BINARY_DIR}/testdata")
+endfunction()

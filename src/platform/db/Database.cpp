@@ -1,0 +1,1024 @@
+#include "platform/db/Database.h"
+
+#include "platform/db/FbApi.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Firebird;
+using namespace FbApi;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr unsigned SqlDialect = 3;
+constexpr unsigned CharSetOctets = 1;
+constexpr unsigned CharSetUnicodeFss = 3;
+constexpr unsigned CharSetUtf8 = 4;
+constexpr unsigned MaxVaryingBytes = 32765;
+constexpr int BlobSubTypeText = 1;
+
+using TStatusPtr = ThrowStatusWrapper*;
+
+QByteArray Utf8(const QString& text) { return text.toUtf8(); }
+
+// The client takes file names as bytes; Linux file names are UTF-8.
+QByteArray FileNameBytes(const QString& name) { return QFile::encodeName(name); }
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// FbApi
+
+namespace FbApi {
+
+IMaster* Master()
+{
+    static IMaster* const master = fb_get_master_interface();
+    return master;
+}
+
+IUtil* Util()
+{
+    static IUtil* const util = Master()->getUtilInterface();
+    return util;
+}
+
+void Raise(IStatus* status)
+{
+    const intptr_t* errors = status->getErrors();
+    const int code = errors[0] == isc_arg_gds ? int(errors[1]) : 0;
+    const int sqlCode = int(isc_sqlcode(errors));
+    char text[4096];
+    const unsigned length = Util()->formatStatus(text, sizeof text, status);
+    throw EDatabaseError(code, sqlCode, QString::fromUtf8(text, qsizetype(length)).trimmed());
+}
+
+void Raise(int gdsCode, std::initializer_list<intptr_t> numbers)
+{
+    std::vector<intptr_t> vector{isc_arg_gds, gdsCode};
+    for (intptr_t n : numbers) {
+        vector.push_back(isc_arg_number);
+        vector.push_back(n);
+    }
+    vector.push_back(isc_arg_end);
+    std::unique_ptr<IStatus, TDisposer> status(Master()->getStatus());
+    status->setErrors(vector.data());
+    Raise(status.get());
+}
+
+TXpbHolder NewXpb(ThrowStatusWrapper* st, unsigned kind)
+{
+    return TXpbHolder(Util()->getXpbBuilder(st, kind, nullptr, 0));
+}
+
+void InsertString(ThrowStatusWrapper* st, IXpbBuilder* xpb, unsigned char tag, const QString& value)
+{
+    xpb->insertString(st, tag, Utf8(value).constData());
+}
+
+} // namespace FbApi
+
+// ---------------------------------------------------------------------------------------------
+// EDatabaseError
+
+EDatabaseError::EDatabaseError(int errorCode, int sqlCode, const QString& message)
+    : std::runtime_error(message.toStdString()), FErrorCode(errorCode), FSqlCode(sqlCode), FMessage(message)
+{
+}
+
+QString EDatabaseError::FailureText(const QString& operation) const
+{
+    return operation + u"に失敗しました Code:"_s + QString::number(FErrorCode) + u'\r' + FMessage;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TDatabase
+
+struct TDatabase::Holder {
+    THolder<IAttachment> Attachment;
+};
+
+TDatabase::TDatabase() : FHolder(std::make_unique<Holder>()) {}
+
+TDatabase::~TDatabase()
+{
+    try {
+        Detach();
+    } catch (const EDatabaseError& e) {
+        qWarning().noquote() << "Detach failed:" << e.Message();
+        FHolder->Attachment.reset();
+    }
+}
+
+namespace {
+
+enum class TOpenMode { Attach, Create };
+
+IAttachment* OpenAttachment(TOpenMode mode, const QString& databaseName, const QString& user,
+                            const QString& password)
+{
+    return Guarded([&](TStatusPtr st) {
+        TXpbHolder dpb = NewXpb(st, IXpbBuilder::DPB);
+        InsertString(st, dpb.get(), isc_dpb_user_name, user);
+        InsertString(st, dpb.get(), isc_dpb_password, password);
+        dpb->insertString(st, isc_dpb_lc_ctype, "UTF8");
+        if (mode == TOpenMode::Create) {
+            dpb->insertInt(st, isc_dpb_page_size, 4096);
+            dpb->insertString(st, isc_dpb_set_db_charset, "CP943C");
+            dpb->insertInt(st, isc_dpb_sql_dialect, int(SqlDialect));
+        }
+        THolder<IProvider> provider(Master()->getDispatcher());
+        const QByteArray name = FileNameBytes(databaseName);
+        const unsigned length = dpb->getBufferLength(st);
+        const unsigned char* buffer = dpb->getBuffer(st);
+        return mode == TOpenMode::Create ? provider->createDatabase(st, name.constData(), length, buffer)
+                                         : provider->attachDatabase(st, name.constData(), length, buffer);
+    });
+}
+
+} // namespace
+
+void TDatabase::Attach(const QString& databaseName, const QString& user, const QString& password)
+{
+    Detach();
+    FHolder->Attachment.reset(OpenAttachment(TOpenMode::Attach, databaseName, user, password));
+    FDatabaseName = databaseName;
+    FUser = user;
+    FPassword = password;
+}
+
+void TDatabase::Create(const QString& databaseName, const QString& user, const QString& password)
+{
+    Detach();
+    FHolder->Attachment.reset(OpenAttachment(TOpenMode::Create, databaseName, user, password));
+    FDatabaseName = databaseName;
+    FUser = user;
+    FPassword = password;
+}
+
+void TDatabase::Detach()
+{
+    if (!FHolder->Attachment)
+        return;
+    Guarded([&](TStatusPtr st) { FHolder->Attachment->detach(st); });
+    Forget(FHolder->Attachment);
+}
+
+void TDatabase::Drop()
+{
+    if (!FHolder->Attachment)
+        Raise(isc_bad_db_handle);
+    Guarded([&](TStatusPtr st) { FHolder->Attachment->dropDatabase(st); });
+    Forget(FHolder->Attachment);
+}
+
+bool TDatabase::Connected() const { return bool(FHolder->Attachment); }
+
+IAttachment* TDatabase::Attachment() const { return FHolder->Attachment.get(); }
+
+// ---------------------------------------------------------------------------------------------
+// TTransaction
+
+struct TTransaction::Holder {
+    THolder<ITransaction> Transaction;
+};
+
+TTransaction::TTransaction(TDatabase& db, TTxIsolation isolation, bool wait, bool readOnly)
+    : FDb(db), FHolder(std::make_unique<Holder>()), FIsolation(isolation), FWait(wait), FReadOnly(readOnly)
+{
+    Start();
+}
+
+TTransaction::~TTransaction()
+{
+    if (!Active())
+        return;
+    try {
+        Rollback();
+    } catch (const EDatabaseError& e) {
+        qWarning().noquote() << "Rollback of an unfinished transaction failed:" << e.Message();
+        FHolder->Transaction.reset();
+    }
+}
+
+void TTransaction::Start()
+{
+    if (Active())
+        return;
+    IAttachment* attachment = FDb.Attachment();
+    if (!attachment)
+        Raise(isc_bad_db_handle);
+    FHolder->Transaction.reset(Guarded([&](TStatusPtr st) {
+        TXpbHolder tpb = NewXpb(st, IXpbBuilder::TPB);
+        if (FIsolation == TTxIsolation::ReadCommitted) {
+            tpb->insertTag(st, isc_tpb_read_committed);
+            tpb->insertTag(st, isc_tpb_rec_version);
+        } else {
+            tpb->insertTag(st, isc_tpb_concurrency);
+        }
+        tpb->insertTag(st, FWait ? isc_tpb_wait : isc_tpb_nowait);
+        tpb->insertTag(st, FReadOnly ? isc_tpb_read : isc_tpb_write);
+        return attachment->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st));
+    }));
+}
+
+void TTransaction::Commit()
+{
+    ITransaction* transaction = Handle();
+    Guarded([&](TStatusPtr st) { transaction->commit(st); });
+    Forget(FHolder->Transaction);
+}
+
+void TTransaction::CommitRetaining()
+{
+    ITransaction* transaction = Handle();
+    Guarded([&](TStatusPtr st) { transaction->commitRetaining(st); });
+}
+
+void TTransaction::Rollback()
+{
+    if (!Active())
+        return;
+    Guarded([&](TStatusPtr st) { FHolder->Transaction->rollback(st); });
+    Forget(FHolder->Transaction);
+}
+
+bool TTransaction::Active() const { return bool(FHolder->Transaction); }
+
+ITransaction* TTransaction::Handle() const
+{
+    if (!FHolder->Transaction)
+        Raise(isc_bad_trans_handle);
+    return FHolder->Transaction.get();
+}
+
+void TTransaction::ExecuteImmediate(const QString& sql)
+{
+    ITransaction* transaction = Handle();
+    IAttachment* attachment = FDb.Attachment();
+    if (!attachment)
+        Raise(isc_bad_db_handle);
+    const QByteArray text = Utf8(sql);
+    Guarded([&](TStatusPtr st) {
+        attachment->execute(st, transaction, unsigned(text.size()), text.constData(), SqlDialect, nullptr,
+                            nullptr, nullptr, nullptr);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// TField
+
+void TField::AssignScaled(const QString& name, qint64 value, int scale)
+{
+    Assign(name, double(value) * std::pow(10.0, scale));
+    FScaled = TScaled{value, scale};
+}
+
+qint64 TField::AsInteger() const
+{
+    if (IsNull())
+        return 0;
+    if (FScaled)
+        return AsCurrency().Round();
+    switch (FValue.typeId()) {
+    case QMetaType::Double:
+        return qint64(std::llround(FValue.toDouble()));
+    case QMetaType::QString:
+        return FValue.toString().trimmed().toLongLong();
+    default:
+        return FValue.toLongLong();
+    }
+}
+
+double TField::AsDouble() const { return IsNull() ? 0.0 : FValue.toDouble(); }
+
+Currency TField::AsCurrency() const
+{
+    if (IsNull())
+        return {};
+    if (FScaled) {
+        // Bring the column's scale to the four decimals of Currency, rounding half away from zero.
+        qint64 value = FScaled->Value;
+        qint64 factor = 1;
+        for (int scale = FScaled->Scale; scale < -4; ++scale)
+            factor *= 10;
+        if (factor > 1) {
+            const qint64 rest = value % factor;
+            value = value / factor + (2 * std::abs(rest) >= factor ? (value < 0 ? -1 : 1) : 0);
+        }
+        for (int scale = FScaled->Scale; scale > -4; --scale)
+            value *= 10;
+        return Currency::FromScaled(value);
+    }
+    switch (FValue.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Currency::FromDouble(FValue.toDouble());
+    case QMetaType::QString:
+        return Currency::FromString(FValue.toString().trimmed());
+    default:
+        return Currency(qint64(FValue.toLongLong()));
+    }
+}
+
+QString TField::AsString() const { return IsNull() ? QString() : FValue.toString(); }
+
+QDate TField::AsDate() const
+{
+    if (FValue.typeId() == QMetaType::QDateTime)
+        return FValue.toDateTime().date();
+    return FValue.toDate();
+}
+
+QTime TField::AsTime() const
+{
+    if (FValue.typeId() == QMetaType::QDateTime)
+        return FValue.toDateTime().time();
+    return FValue.toTime();
+}
+
+QDateTime TField::AsDateTime() const
+{
+    if (FValue.typeId() == QMetaType::QDate)
+        return QDateTime(FValue.toDate(), QTime(0, 0));
+    return FValue.toDateTime();
+}
+
+bool TField::AsBool() const { return !IsNull() && FValue.toBool(); }
+
+QByteArray TField::AsBlob() const
+{
+    if (FValue.typeId() == QMetaType::QString)
+        return FValue.toString().toUtf8();
+    return FValue.toByteArray();
+}
+
+std::optional<qint64> TField::AsOptionalInteger() const
+{
+    if (IsNull())
+        return std::nullopt;
+    return AsInteger();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TQuery
+
+namespace {
+
+struct TNamedParam {
+    QString Name;
+    TParam Value;
+};
+
+bool IsNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+
+// Turns ":Name" into "?" outside literals, quoted identifiers and comments; markers[i] is the
+// index into params of the i-th "?". Names compare case-insensitively, as Firebird's do.
+QString ParseParams(const QString& sql, std::deque<TNamedParam>& params, std::vector<size_t>& markers)
+{
+    QString out;
+    out.reserve(sql.size());
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    auto copyUntil = [&](const QString& terminator) {
+        const qsizetype end = sql.indexOf(terminator, i);
+        const qsizetype stop = end < 0 ? n : end + terminator.size();
+        out += QStringView(sql).mid(i, stop - i);
+        i = stop;
+    };
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            // a doubled quote inside is just two quoted parts in a row
+            const qsizetype end = sql.indexOf(c, i + 1);
+            const qsizetype stop = end < 0 ? n : end + 1;
+            out += QStringView(sql).mid(i, stop - i);
+            i = stop;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            copyUntil(u"\n"_s);
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            copyUntil(u"*/"_s);
+        } else if (c == u':' && i + 1 < n && IsNameChar(sql[i + 1])) {
+            qsizetype end = i + 1;
+            while (end < n && IsNameChar(sql[end]))
+                ++end;
+            const QString name = sql.mid(i + 1, end - i - 1);
+            auto it = std::find_if(params.begin(), params.end(), [&](const TNamedParam& p) {
+                return p.Name.compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (it == params.end())
+                it = params.insert(params.end(), TNamedParam{name, {}});
+            markers.push_back(size_t(it - params.begin()));
+            out += u'?';
+            i = end;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+struct TColumn {
+    unsigned Type;
+    int SubType;
+    unsigned Length;
+    int Scale;
+    unsigned CharSet;
+};
+
+TColumn ColumnOf(TStatusPtr st, IMessageMetadata* meta, unsigned index)
+{
+    return {meta->getType(st, index) & ~1u, meta->getSubType(st, index), meta->getLength(st, index),
+            meta->getScale(st, index), meta->getCharSet(st, index)};
+}
+
+bool IsExactNumeric(unsigned type) { return type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64; }
+bool IsFloat(unsigned type) { return type == SQL_FLOAT || type == SQL_DOUBLE || type == SQL_D_FLOAT; }
+
+ISC_DATE EncodeDate(const QDate& d) { return Util()->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day())); }
+
+ISC_TIME EncodeTime(const QTime& t)
+{
+    return Util()->encodeTime(unsigned(t.hour()), unsigned(t.minute()), unsigned(t.second()), unsigned(t.msec()) * 10);
+}
+
+QDate DecodeDate(ISC_DATE date)
+{
+    unsigned y = 0, m = 0, d = 0;
+    Util()->decodeDate(date, &y, &m, &d);
+    return QDate(int(y), int(m), int(d));
+}
+
+QTime DecodeTime(ISC_TIME time)
+{
+    unsigned h = 0, m = 0, s = 0, fractions = 0;
+    Util()->decodeTime(time, &h, &m, &s, &fractions);
+    return QTime(int(h), int(m), int(s), int(fractions / 10));
+}
+
+template <class T> T Load(const unsigned char* p)
+{
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+template <class T> void Store(unsigned char* p, T value) { std::memcpy(p, &value, sizeof value); }
+
+// An invalid date or time is bound as NULL rather than as a nonsense day.
+bool IsNullValue(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return !v.toDate().isValid();
+    case QMetaType::QTime:
+        return !v.toTime().isValid();
+    case QMetaType::QDateTime:
+        return !v.toDateTime().isValid();
+    default:
+        return false;
+    }
+}
+
+bool IsIntegerVariant(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+struct TQuery::Impl {
+    TTransaction& Tr;
+    QString Sql;                       // with "?" in place of the names
+    std::deque<TNamedParam> Params;    // deque: TParam& handed out stays valid
+    std::vector<size_t> Slots;
+    THolder<IStatement> Statement;
+    THolder<IMessageMetadata> OutMeta;
+    THolder<IResultSet> Cursor;
+    std::vector<unsigned char> OutBuffer;
+    std::vector<TField> Fields;
+    std::vector<QString> ColumnNames;
+    int RowsAffected = 0;
+
+    Impl(TTransaction& tr, const QString& sql) : Tr(tr) { Sql = ParseParams(sql, Params, Slots); }
+
+    void Prepare(TStatusPtr st);
+    // The input message: the statement's metadata adjusted to the bound values, and its buffer.
+    struct TInput {
+        THolder<IMessageMetadata> Meta;
+        std::vector<unsigned char> Buffer;
+    };
+    TInput BuildInput(TStatusPtr st);
+    void WriteBlob(TStatusPtr st, unsigned char* slot, const QByteArray& bytes);
+    void ReadFields(TStatusPtr st);
+    QVariant ReadBlob(TStatusPtr st, ISC_QUAD id, const TColumn& column);
+    void ClearFields();
+};
+
+void TQuery::Impl::Prepare(TStatusPtr st)
+{
+    if (Statement)
+        return;
+    IAttachment* attachment = Tr.Database().Attachment();
+    if (!attachment)
+        Raise(isc_bad_db_handle);
+    const QByteArray text = Utf8(Sql);
+    Statement.reset(attachment->prepare(st, Tr.Handle(), unsigned(text.size()), text.constData(), SqlDialect,
+                                        IStatement::PREPARE_PREFETCH_METADATA));
+    OutMeta.reset(Statement->getOutputMetadata(st));
+    OutBuffer.assign(OutMeta->getMessageLength(st), 0);
+    const unsigned count = OutMeta->getCount(st);
+    Fields.assign(count, TField());
+    ColumnNames.clear();
+    for (unsigned i = 0; i < count; ++i) {
+        ColumnNames.push_back(QString::fromUtf8(OutMeta->getField(st, i)));
+        Fields[i].Assign(QString::fromUtf8(OutMeta->getAlias(st, i)), QVariant());
+    }
+}
+
+TQuery::Impl::TInput TQuery::Impl::BuildInput(TStatusPtr st)
+{
+    THolder<IMessageMetadata> declared(Statement->getInputMetadata(st));
+    const unsigned count = declared->getCount(st);
+    if (count != Slots.size())
+        Raise(isc_dsql_wrong_param_num, {intptr_t(count), intptr_t(Slots.size())});
+    TInput input;
+    if (count == 0)
+        return input;
+
+    // First pass: pick the message type of each slot from its value and the declared type;
+    // Firebird then converts into the column and checks ranges and lengths itself.
+    struct TPlan {
+        TColumn Message;
+        QVariant Value;       // normalised value to write
+        bool Null = false;
+        bool Blob = false;
+    };
+    std::vector<TPlan> plans(count);
+    THolder<IMetadataBuilder> builder(declared->getBuilder(st));
+    for (unsigned i = 0; i < count; ++i) {
+        const TParam& param = Params[Slots[i]].Value;
+        const TColumn target = ColumnOf(st, declared.get(), i);
+        TPlan& plan = plans[i];
+        plan.Message = target;
+        QVariant v = param.Value();
+        if (IsNullValue(v)) {
+            plan.Null = true;
+            continue;
+        }
+        auto as = [&](unsigned type, unsigned length, int scale = 0, int subType = 0, unsigned charSet = 0) {
+            plan.Message = {type, subType, length, scale, charSet};
+        };
+        if (target.Type == SQL_BLOB) {
+            plan.Blob = true;
+            if (v.typeId() != QMetaType::QByteArray)
+                v = Utf8(ToCp943cSafe(v.toString()));
+        } else if (target.Type == SQL_NULL) {
+            // "? IS NULL": only the indicator counts
+        } else if (param.IsCurrency()) {
+            if (IsFloat(target.Type)) {
+                as(SQL_DOUBLE, sizeof(double));
+            } else {
+                as(SQL_INT64, sizeof(qint64), -4);
+                v = QVariant::fromValue(qint64(param.CurrencyValue().Scaled()));
+            }
+        } else if (v.typeId() == QMetaType::Bool) {
+            if (IsExactNumeric(target.Type) || IsFloat(target.Type)) {
+                as(SQL_INT64, sizeof(qint64));
+                v = QVariant::fromValue(qint64(v.toBool() ? 1 : 0));
+            } else {
+                as(SQL_BOOLEAN, 1);
+            }
+        } else if (IsIntegerVariant(v)) {
+            if (target.Type == SQL_BOOLEAN) {
+                as(SQL_BOOLEAN, 1);
+                v = v.toLongLong() != 0;
+            } else {
+                as(SQL_INT64, sizeof(qint64));
+                v = QVariant::fromValue(v.toLongLong());
+            }
+        } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+            as(SQL_DOUBLE, sizeof(double));
+        } else if (v.typeId() == QMetaType::QDate) {
+            as(SQL_TYPE_DATE, sizeof(ISC_DATE));
+        } else if (v.typeId() == QMetaType::QTime) {
+            as(SQL_TYPE_TIME, sizeof(ISC_TIME));
+        } else if (v.typeId() == QMetaType::QDateTime) {
+            as(SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP));
+        } else {
+            const bool binary = v.typeId() == QMetaType::QByteArray;
+            if (!binary && !v.canConvert<QString>())
+                Raise(isc_wish_list);
+            v = binary ? v.toByteArray() : Utf8(ToCp943cSafe(v.toString()));
+            const qsizetype bytes = v.toByteArray().size();
+            if (bytes > qsizetype(MaxVaryingBytes))
+                Raise(isc_trunc_limits, {intptr_t(MaxVaryingBytes), intptr_t(bytes)});
+            as(SQL_VARYING, unsigned(std::max<qsizetype>(bytes, 1)), 0, 0, binary ? CharSetOctets : CharSetUtf8);
+        }
+        plan.Value = v;
+        builder->setType(st, i, plan.Message.Type);
+        builder->setLength(st, i, plan.Message.Length);
+        builder->setScale(st, i, plan.Message.Scale);
+        builder->setSubType(st, i, plan.Message.SubType);
+        builder->setCharSet(st, i, plan.Message.CharSet);
+    }
+    input.Meta.reset(builder->getMetadata(st));
+    input.Buffer.assign(input.Meta->getMessageLength(st), 0);
+
+    for (unsigned i = 0; i < count; ++i) {
+        const TPlan& plan = plans[i];
+        unsigned char* data = input.Buffer.data() + input.Meta->getOffset(st, i);
+        Store<short>(input.Buffer.data() + input.Meta->getNullOffset(st, i), plan.Null ? -1 : 0);
+        if (plan.Null || plan.Message.Type == SQL_NULL)
+            continue;
+        const QVariant& v = plan.Value;
+        if (plan.Blob) {
+            WriteBlob(st, data, v.toByteArray());
+            continue;
+        }
+        switch (plan.Message.Type) {
+        case SQL_INT64:
+            Store<qint64>(data, v.toLongLong());
+            break;
+        case SQL_DOUBLE:
+            Store<double>(data, v.toDouble());
+            break;
+        case SQL_BOOLEAN:
+            Store<FB_BOOLEAN>(data, v.toBool() ? FB_TRUE : FB_FALSE);
+            break;
+        case SQL_TYPE_DATE:
+            Store<ISC_DATE>(data, EncodeDate(v.toDate()));
+            break;
+        case SQL_TYPE_TIME:
+            Store<ISC_TIME>(data, EncodeTime(v.toTime()));
+            break;
+        case SQL_TIMESTAMP: {
+            const QDateTime local = v.toDateTime().toLocalTime();
+            Store<ISC_TIMESTAMP>(data, ISC_TIMESTAMP{EncodeDate(local.date()), EncodeTime(local.time())});
+            break;
+        }
+        case SQL_VARYING: {
+            const QByteArray bytes = v.toByteArray();
+            Store<quint16>(data, quint16(bytes.size()));
+            std::memcpy(data + sizeof(quint16), bytes.constData(), size_t(bytes.size()));
+            break;
+        }
+        }
+    }
+    return input;
+}
+
+void TQuery::Impl::WriteBlob(TStatusPtr st, unsigned char* slot, const QByteArray& bytes)
+{
+    ISC_QUAD id{};
+    THolder<IBlob> blob(Tr.Database().Attachment()->createBlob(st, Tr.Handle(), &id, 0, nullptr));
+    constexpr qsizetype Segment = 32768;
+    for (qsizetype pos = 0; pos < bytes.size(); pos += Segment) {
+        const qsizetype length = std::min(Segment, bytes.size() - pos);
+        blob->putSegment(st, unsigned(length), bytes.constData() + pos);
+    }
+    blob->close(st);
+    Forget(blob);
+    Store<ISC_QUAD>(slot, id);
+}
+
+QVariant TQuery::Impl::ReadBlob(TStatusPtr st, ISC_QUAD id, const TColumn& column)
+{
+    THolder<IBlob> blob(Tr.Database().Attachment()->openBlob(st, Tr.Handle(), &id, 0, nullptr));
+    QByteArray bytes;
+    char segment[32768];
+    for (;;) {
+        unsigned length = 0;
+        const int result = blob->getSegment(st, sizeof segment, segment, &length);
+        if (result != IStatus::RESULT_OK && result != IStatus::RESULT_SEGMENT)
+            break;
+        bytes.append(segment, qsizetype(length));
+    }
+    blob->close(st);
+    Forget(blob);
+    if (column.SubType == BlobSubTypeText && column.CharSet != CharSetOctets)
+        return QString::fromUtf8(bytes);
+    return bytes;
+}
+
+void TQuery::Impl::ReadFields(TStatusPtr st)
+{
+    const unsigned char* buffer = OutBuffer.data();
+    for (unsigned i = 0; i < Fields.size(); ++i) {
+        TField& field = Fields[i];
+        const QString name = field.Name();
+        if (Load<short>(buffer + OutMeta->getNullOffset(st, i))) {
+            field.Assign(name, QVariant());
+            continue;
+        }
+        const TColumn column = ColumnOf(st, OutMeta.get(), i);
+        const unsigned char* data = buffer + OutMeta->getOffset(st, i);
+        const bool binary = column.CharSet == CharSetOctets;
+        switch (column.Type) {
+        case SQL_TEXT: {
+            const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(column.Length));
+            if (binary) {
+                field.Assign(name, bytes);
+                break;
+            }
+            // A multi-byte connection pads CHAR(n) to its byte length: keep the n characters
+            // that the column holds, blanks included, and drop the surplus padding.
+            QString text = QString::fromUtf8(bytes);
+            const unsigned bytesPerChar = column.CharSet == CharSetUtf8 ? 4 : column.CharSet == CharSetUnicodeFss ? 3 : 1;
+            const qsizetype chars = qsizetype(column.Length / bytesPerChar);
+            qsizetype end = text.size();
+            while (end > chars && text[end - 1] == u' ')
+                --end;
+            text.truncate(end);
+            field.Assign(name, text);
+            break;
+        }
+        case SQL_VARYING: {
+            const QByteArray bytes(reinterpret_cast<const char*>(data + sizeof(quint16)), Load<quint16>(data));
+            field.Assign(name, binary ? QVariant(bytes) : QVariant(QString::fromUtf8(bytes)));
+            break;
+        }
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64: {
+            const qint64 value = column.Type == SQL_SHORT ? Load<qint16>(data)
+                               : column.Type == SQL_LONG  ? Load<qint32>(data)
+                                                          : Load<qint64>(data);
+            if (column.Scale == 0)
+                field.Assign(name, QVariant::fromValue(value));
+            else
+                field.AssignScaled(name, value, column.Scale);
+            break;
+        }
+        case SQL_FLOAT:
+            field.Assign(name, double(Load<float>(data)));
+            break;
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+            field.Assign(name, Load<double>(data));
+            break;
+        case SQL_TIMESTAMP: {
+            const auto ts = Load<ISC_TIMESTAMP>(data);
+            field.Assign(name, QDateTime(DecodeDate(ts.timestamp_date), DecodeTime(ts.timestamp_time)));
+            break;
+        }
+        case SQL_TYPE_DATE:
+            field.Assign(name, DecodeDate(Load<ISC_DATE>(data)));
+            break;
+        case SQL_TYPE_TIME:
+            field.Assign(name, DecodeTime(Load<ISC_TIME>(data)));
+            break;
+        case SQL_BOOLEAN:
+            field.Assign(name, Load<FB_BOOLEAN>(data) != FB_FALSE);
+            break;
+        case SQL_BLOB:
+            field.Assign(name, ReadBlob(st, Load<ISC_QUAD>(data), column));
+            break;
+        case SQL_NULL:
+            field.Assign(name, QVariant());
+            break;
+        default:
+            Raise(isc_wish_list);
+        }
+    }
+}
+
+void TQuery::Impl::ClearFields()
+{
+    for (TField& field : Fields)
+        field.Assign(field.Name(), QVariant());
+}
+
+TQuery::TQuery(TTransaction& tr, const QString& sql) : FImpl(std::make_unique<Impl>(tr, sql)) {}
+
+TQuery::~TQuery()
+{
+    // A cursor whose transaction has ended is gone in the engine already; just drop it.
+    FImpl->Cursor.reset();
+}
+
+TParam& TQuery::Param(const QString& name)
+{
+    for (TNamedParam& p : FImpl->Params) {
+        if (p.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return p.Value;
+    }
+    throw std::invalid_argument("unknown query parameter " + name.toStdString());
+}
+
+bool TQuery::HasParam(const QString& name) const
+{
+    return std::any_of(FImpl->Params.begin(), FImpl->Params.end(),
+                       [&](const TNamedParam& p) { return p.Name.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+QStringList TQuery::ParamNames() const
+{
+    QStringList names;
+    for (const TNamedParam& p : FImpl->Params)
+        names << p.Name;
+    return names;
+}
+
+void TQuery::Open()
+{
+    Close();
+    ITransaction* transaction = FImpl->Tr.Handle();
+    Guarded([&](TStatusPtr st) {
+        FImpl->Prepare(st);
+        Impl::TInput input = FImpl->BuildInput(st);
+        FImpl->Cursor.reset(FImpl->Statement->openCursor(st, transaction, input.Meta.get(), input.Buffer.data(),
+                                                         FImpl->OutMeta.get(), 0));
+    });
+    FImpl->ClearFields();
+    FImpl->RowsAffected = 0;
+}
+
+bool TQuery::Next()
+{
+    if (!FImpl->Cursor)
+        Raise(isc_cursor_not_open);
+    return Guarded([&](TStatusPtr st) {
+        if (FImpl->Cursor->fetchNext(st, FImpl->OutBuffer.data()) != IStatus::RESULT_OK)
+            return false;
+        ++FImpl->RowsAffected;
+        FImpl->ReadFields(st);
+        return true;
+    });
+}
+
+void TQuery::Close()
+{
+    if (!FImpl->Cursor)
+        return;
+    if (!FImpl->Tr.Active()) {
+        FImpl->Cursor.reset();
+        return;
+    }
+    Guarded([&](TStatusPtr st) { FImpl->Cursor->close(st); });
+    Forget(FImpl->Cursor);
+}
+
+void TQuery::Execute()
+{
+    Close();
+    ITransaction* transaction = FImpl->Tr.Handle();
+    const bool select = Guarded([&](TStatusPtr st) {
+        FImpl->Prepare(st);
+        const unsigned type = FImpl->Statement->getType(st);
+        return type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
+    });
+    if (select) {
+        // Run as a statement, a select yields its first row, or NULLs when there is none
+        // (Firebird's singleton execution would raise "not found").
+        Open();
+        Next();
+        Close();
+        return;
+    }
+    Guarded([&](TStatusPtr st) {
+        Impl::TInput input = FImpl->BuildInput(st);
+        const bool returnsRow = !FImpl->Fields.empty();
+        // An UPDATE ... RETURNING that hit no row leaves the buffer as is: start from NULLs.
+        for (unsigned i = 0; i < FImpl->Fields.size(); ++i)
+            Store<short>(FImpl->OutBuffer.data() + FImpl->OutMeta->getNullOffset(st, i), -1);
+        FImpl->Statement->execute(st, transaction, input.Meta.get(), input.Buffer.data(),
+                                  returnsRow ? FImpl->OutMeta.get() : nullptr,
+                                  returnsRow ? FImpl->OutBuffer.data() : nullptr);
+        FImpl->RowsAffected = int(FImpl->Statement->getAffectedRecords(st));
+        if (returnsRow)
+            FImpl->ReadFields(st);
+    });
+}
+
+int TQuery::RowsAffected() const { return FImpl->RowsAffected; }
+
+int TQuery::FieldCount() const
+{
+    Guarded([&](TStatusPtr st) { FImpl->Prepare(st); });
+    return int(FImpl->Fields.size());
+}
+
+const TField& TQuery::Field(int index) const
+{
+    Guarded([&](TStatusPtr st) { FImpl->Prepare(st); });
+    return FImpl->Fields.at(size_t(index));
+}
+
+namespace {
+
+std::optional<size_t> FieldIndex(const std::vector<TField>& fields, const std::vector<QString>& columns,
+                                 const QString& name)
+{
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].Name().compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+const TField& TQuery::Field(const QString& name) const
+{
+    Guarded([&](TStatusPtr st) { FImpl->Prepare(st); });
+    const std::optional<size_t> index = FieldIndex(FImpl->Fields, FImpl->ColumnNames, name);
+    if (!index)
+        throw std::invalid_argument("unknown field " + name.toStdString());
+    return FImpl->Fields[*index];
+}
+
+bool TQuery::HasField(const QString& name) const
+{
+    Guarded([&](TStatusPtr st) { FImpl->Prepare(st); });
+    return FieldIndex(FImpl->Fields, FImpl->ColumnNames, name).has_value();
+}
+
+std::vector<TField> ExecuteProcedure(TTransaction& tr, const QString& procedureName,
+                                     const std::vector<std::pair<QString, QVariant>>& inputs)
+{
+    QStringList markers;
+    for (size_t i = 0; i < inputs.size(); ++i)
+        markers << u":P"_s + QString::number(i);
+    QString quoted = procedureName;
+    quoted.replace(u'"', u"\"\""_s);
+    QString sql = u"EXECUTE PROCEDURE \""_s + quoted + u'"';
+    if (!inputs.empty())
+        sql += u'(' + markers.join(u", "_s) + u')';
+    TQuery query(tr, sql);
+    for (size_t i = 0; i < inputs.size(); ++i)
+        query.Param(markers[qsizetype(i)].mid(1)).SetValue(inputs[i].second);
+    query.Execute();
+    std::vector<TField> fields;
+    for (int i = 0; i < query.FieldCount(); ++i)
+        fields.push_back(query.Field(i));
+    return fields;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QString ToCp943cSafe(const QString& text)
+{
+    static constexpr std::pair<char16_t, char16_t> Map[] = {
+        {u'\u301C', u'\uFF5E'}, {u'\u2212', u'\uFF0D'}, {u'\u2016', u'\u2225'}, {u'\u00A2', u'\uFFE0'},
+        {u'\u00A3', u'\uFFE1'}, {u'\u00AC', u'\uFFE2'}, {u'\u2014', u'\u2015'},
+    };
+    QString out = text;
+    for (QChar& c : out) {
+        for (const auto& [from, to] : Map) {
+            if (c.unicode() == from) {
+                c = QChar(to);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+void PrepareEmbeddedEngine()
+{
+    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+        return;
+    // One folder per user, shared by all of the user's processes so that they see each
+    // other's locks; private (0700) because the lock files carry database state.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString folder = !runtime.isEmpty() && QDir(runtime).exists()
+                               ? runtime + u"/orvan4-firebird"_s
+                               : u"/tmp/orvan4-firebird-"_s + QString::number(::getuid());
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        qWarning().noquote() << "Cannot create the Firebird lock folder" << folder << ::strerror(errno);
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) {
+        qWarning().noquote() << "The Firebird lock folder" << folder << "is not a folder of this user";
+        return;
+    }
+    qputenv("FIREBIRD_LOCK", path);
+}

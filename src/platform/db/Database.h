@@ -1,0 +1,217 @@
+#pragma once
+// Access to a Firebird 3 database through the client library's object interface.
+// A local path opens embedded (in this process); "host:path" goes to a server.
+// The connection character set is UTF8; the database's own set is CP943C.
+
+#include "platform/Currency.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace Firebird { class IAttachment; class ITransaction; class IStatement; class IResultSet; class IMessageMetadata; }
+
+// The one error type of database work: the Firebird status code (first gds code of the
+// status vector, e.g. 335544344 for a missing file), the SQL code and the text.
+class EDatabaseError : public std::runtime_error {
+public:
+    EDatabaseError(int errorCode, int sqlCode, const QString& message);
+    int ErrorCode() const { return FErrorCode; }
+    int SqlCode() const { return FSqlCode; }
+    QString Message() const { return FMessage; }
+    // "<operation>に失敗しました Code:<code>\r<text>", the system's database failure text.
+    QString FailureText(const QString& operation) const;
+private:
+    int FErrorCode;
+    int FSqlCode;
+    QString FMessage;
+};
+
+// Well-known Firebird status codes the program branches on.
+namespace FbCode {
+constexpr int IoError = 335544344;           // file missing or unreadable
+constexpr int Unavailable = 335544375;       // server not installed or stopped
+constexpr int NetworkError = 335544721;      // host unreachable
+constexpr int LockConflict = 335544345;      // lock conflict on a no-wait transaction (locks, not rows)
+constexpr int Deadlock = 335544336;          // first code of a row changed by a concurrent transaction
+                                             // ("update conflicts with concurrent update"), wait or not
+constexpr int UniqueViolation = 335544665;
+constexpr int ForeignKey = 335544466;
+}
+
+class TDatabase {
+public:
+    TDatabase();
+    ~TDatabase();                                     // detaches; errors ignored
+    TDatabase(const TDatabase&) = delete;
+    TDatabase& operator=(const TDatabase&) = delete;
+
+    // Opens an existing database. Throws EDatabaseError.
+    void Attach(const QString& databaseName,
+                const QString& user = QStringLiteral("SYSDBA"),
+                const QString& password = QStringLiteral("quillbarn"));
+    // Creates a new database (page size 4096, default character set CP943C) and stays attached.
+    void Create(const QString& databaseName,
+                const QString& user = QStringLiteral("SYSDBA"),
+                const QString& password = QStringLiteral("quillbarn"));
+    void Detach();                                    // no-op when not attached
+    void Drop();                                      // deletes the attached database file
+    bool Connected() const;
+    QString DatabaseName() const { return FDatabaseName; }
+    QString User() const { return FUser; }
+    QString Password() const { return FPassword; }
+
+    Firebird::IAttachment* Attachment() const;       // for the db classes only
+
+private:
+    struct Holder;
+    std::unique_ptr<Holder> FHolder;
+    QString FDatabaseName, FUser, FPassword;
+};
+
+enum class TTxIsolation { ReadCommitted, Snapshot };
+
+// A transaction: read committed, record version, no wait unless stated otherwise.
+// Rolls back in its destructor when neither committed nor rolled back (logged, never thrown).
+class TTransaction {
+public:
+    explicit TTransaction(TDatabase& db, TTxIsolation isolation = TTxIsolation::ReadCommitted,
+                          bool wait = false, bool readOnly = false);
+    ~TTransaction();
+    TTransaction(const TTransaction&) = delete;
+    TTransaction& operator=(const TTransaction&) = delete;
+
+    void Start();                                     // constructor starts it; Start re-opens after end
+    void Commit();
+    void CommitRetaining();
+    void Rollback();
+    bool Active() const;
+    TDatabase& Database() const { return FDb; }
+    Firebird::ITransaction* Handle() const;          // for the db classes only
+
+    // Runs one statement without parameters (DDL and the like).
+    void ExecuteImmediate(const QString& sql);
+
+private:
+    TDatabase& FDb;
+    struct Holder;
+    std::unique_ptr<Holder> FHolder;
+    TTxIsolation FIsolation;
+    bool FWait, FReadOnly;
+};
+
+// A value bound to a ":Name" parameter. All occurrences of a name share one value.
+class TParam {
+public:
+    void Clear() { Set(QVariant()); }                // NULL
+    void SetNull() { Set(QVariant()); }
+    void SetInteger(qint64 v) { Set(QVariant::fromValue(v)); }
+    void SetDouble(double v) { Set(v); }
+    // Goes exactly into a scaled (NUMERIC/DECIMAL) column, as a double into DOUBLE PRECISION.
+    void SetCurrency(Currency v) { Set(QVariant::fromValue(v.ToDouble())); FCurrency = v; FIsCurrency = true; }
+    void SetString(const QString& v) { Set(v); }
+    void SetDate(const QDate& v) { Set(v); }
+    void SetTime(const QTime& v) { Set(v); }
+    void SetDateTime(const QDateTime& v) { Set(v); }
+    void SetBool(bool v) { Set(v); }
+    void SetBlob(const QByteArray& v) { Set(v); }
+    void SetValue(const QVariant& v) { Set(v); }     // null QVariant = NULL
+
+    const QVariant& Value() const { return FValue; }
+    bool IsCurrency() const { return FIsCurrency; }
+    Currency CurrencyValue() const { return FCurrency; }
+private:
+    // Every setter replaces a Currency set before, so a later SetString is not sent as money.
+    void Set(const QVariant& v) { FValue = v; FIsCurrency = false; }
+    QVariant FValue;
+    Currency FCurrency;
+    bool FIsCurrency = false;
+};
+
+// A fetched column value, typed on access. NULL reads as 0, "" or an invalid date.
+class TField {
+public:
+    QString Name() const { return FName; }
+    bool IsNull() const { return !FValue.isValid() || FValue.isNull(); }
+    qint64 AsInteger() const;
+    double AsDouble() const;
+    Currency AsCurrency() const;                     // exact for scaled/integer columns
+    QString AsString() const;
+    QDate AsDate() const;
+    QTime AsTime() const;
+    QDateTime AsDateTime() const;
+    bool AsBool() const;
+    QByteArray AsBlob() const;
+    const QVariant& AsVariant() const { return FValue; }
+    std::optional<qint64> AsOptionalInteger() const;
+
+    // for the db classes only
+    void Assign(const QString& name, QVariant v) { FName = name; FValue = std::move(v); FScaled.reset(); }
+    // A scaled integer (NUMERIC/DECIMAL): kept exactly for AsCurrency, a double in AsVariant.
+    void AssignScaled(const QString& name, qint64 value, int scale);
+private:
+    struct TScaled {
+        qint64 Value;
+        int Scale;
+    };
+    QString FName;
+    QVariant FValue;
+    std::optional<TScaled> FScaled;
+};
+
+// A prepared SQL statement with ":Name" parameters (":\"Name\"" is a PSQL variable, left alone).
+// Select: Open() then Next() per row.  Anything else: Execute(); a statement that returns
+// a row (INSERT ... RETURNING, EXECUTE PROCEDURE) leaves it in the fields. Execute() on a
+// select leaves its first row in the fields, or NULLs when there is none.
+// Prepared on first use; destroy it before its transaction.
+class TQuery {
+public:
+    TQuery(TTransaction& tr, const QString& sql);
+    ~TQuery();
+    TQuery(const TQuery&) = delete;
+    TQuery& operator=(const TQuery&) = delete;
+
+    TParam& Param(const QString& name);               // throws std::invalid_argument for an unknown name
+    bool HasParam(const QString& name) const;
+    QStringList ParamNames() const;
+
+    void Open();                                      // opens the cursor
+    bool Next();                                      // fetches the next row; false at the end
+    void Close();
+    void Execute();                                   // runs a non-select statement
+    int RowsAffected() const;
+
+    int FieldCount() const;
+    const TField& Field(int index) const;
+    const TField& Field(const QString& name) const;  // by column name or alias, case-insensitive
+    bool HasField(const QString& name) const;
+
+    // Convenience: Open, fetch the first row; false when there is none.
+    bool OpenFirst() { Open(); return Next(); }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> FImpl;
+};
+
+// Calls an executable stored procedure and returns its output fields.
+// Example: ExecuteProcedure(tr, "GET_NEW_KEY", {{"ATABLE", "RoomInfo"}})
+std::vector<TField> ExecuteProcedure(TTransaction& tr, const QString& procedureName,
+                                     const std::vector<std::pair<QString, QVariant>>& inputs);
+
+// Maps the Unicode code points that CP943C lacks to the ones it has (wave dash and friends).
+// Applied to every text bound to a parameter.
+QString ToCp943cSafe(const QString& text);
+
+// Makes the embedded engine usable by the current user: points FIREBIRD_LOCK at a folder this
+// user can write, unless the environment already names one. Call before the first attach.
+void PrepareEmbeddedEngine();

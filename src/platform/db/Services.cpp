@@ -1,0 +1,90 @@
+#include "platform/db/Services.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/FbApi.h"
+
+#include <QFile>
+
+using namespace Firebird;
+using namespace FbApi;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Where the service runs and the database name as that machine sees it. "host:path" names a
+// server; a ':' at position 1 is a drive letter and the name is local.
+struct TServiceTarget {
+    QString Manager;
+    QString Database;
+};
+
+TServiceTarget ServiceTargetOf(const QString& databaseName)
+{
+    const qsizetype colon = databaseName.indexOf(u':');
+    if (colon > 1)
+        return {databaseName.left(colon) + u":service_mgr"_s, databaseName.mid(colon + 1)};
+    return {u"service_mgr"_s, databaseName};
+}
+
+// Starts the service action that fillStart writes, hands every output line to onLine and
+// returns when the service has finished. A failure of the action arrives with the last query.
+template <class F>
+void RunService(const QString& databaseName, const TServiceLogin& login, const TServiceLineHandler& onLine,
+                F&& fillStart)
+{
+    const TServiceTarget target = ServiceTargetOf(databaseName);
+    Guarded([&](ThrowStatusWrapper* st) {
+        TXpbHolder attach = NewXpb(st, IXpbBuilder::SPB_ATTACH);
+        InsertString(st, attach.get(), isc_spb_user_name, login.User);
+        InsertString(st, attach.get(), isc_spb_password, login.Password);
+        THolder<IProvider> provider(Master()->getDispatcher());
+        THolder<IService> service(provider->attachServiceManager(st, target.Manager.toUtf8().constData(),
+                                                                 attach->getBufferLength(st),
+                                                                 attach->getBuffer(st)));
+        TXpbHolder start = NewXpb(st, IXpbBuilder::SPB_START);
+        fillStart(st, start.get(), target.Database);
+        service->start(st, start->getBufferLength(st), start->getBuffer(st));
+
+        const unsigned char items[] = {isc_info_svc_line};
+        std::vector<unsigned char> buffer(32000);   // the service takes a 16-bit length
+        for (bool more = true; more;) {
+            service->query(st, 0, nullptr, sizeof items, items, unsigned(buffer.size()), buffer.data());
+            const unsigned char* p = buffer.data();
+            if (*p != isc_info_svc_line)
+                break;
+            const auto length = unsigned(p[1] | (p[2] << 8));
+            // an empty line is the service's end of output
+            more = length > 0;
+            if (more && onLine)
+                onLine(QString::fromUtf8(reinterpret_cast<const char*>(p + 3), qsizetype(length)));
+        }
+        service->detach(st);
+        Forget(service);
+    });
+}
+
+} // namespace
+
+void BackupDatabase(const QString& databaseName, const QString& backupFile, const TServiceLineHandler& onLine,
+                    const TServiceLogin& login)
+{
+    RunService(databaseName, login, onLine, [&](ThrowStatusWrapper* st, IXpbBuilder* spb, const QString& database) {
+        spb->insertTag(st, isc_action_svc_backup);
+        spb->insertString(st, isc_spb_dbname, QFile::encodeName(database).constData());
+        spb->insertString(st, isc_spb_bkp_file, QFile::encodeName(backupFile).constData());
+        spb->insertTag(st, isc_spb_verbose);
+    });
+}
+
+void RestoreDatabase(const QString& backupFile, const QString& databaseName, bool replace,
+                     const TServiceLineHandler& onLine, const TServiceLogin& login)
+{
+    RunService(databaseName, login, onLine, [&](ThrowStatusWrapper* st, IXpbBuilder* spb, const QString& database) {
+        spb->insertTag(st, isc_action_svc_restore);
+        spb->insertString(st, isc_spb_bkp_file, QFile::encodeName(backupFile).constData());
+        spb->insertString(st, isc_spb_dbname, QFile::encodeName(database).constData());
+        spb->insertTag(st, isc_spb_verbose);
+        spb->insertInt(st, isc_spb_res_page_size, 4096);
+        spb->insertInt(st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
+    });
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Backup and restore through the Firebird services manager, with the service's progress lines.
+
+#include <QString>
+#include <functional>
+
+using TServiceLineHandler = std::function<void(const QString& line)>;
+
+struct TServiceLogin {
+    QString User = QStringLiteral("SYSDBA");
+    QString Password = QStringLiteral("quillbarn");
+};
+
+// Backs up databaseName ("path" or "host:path") into backupFile (a path on the machine the
+// service runs on). Every verbose line of the service goes to onLine. Throws EDatabaseError.
+void BackupDatabase(const QString& databaseName, const QString& backupFile,
+                    const TServiceLineHandler& onLine, const TServiceLogin& login = {});
+
+// Restores backupFile into databaseName; replace = overwrite an existing database.
+// Page size 4096. Throws EDatabaseError.
+void RestoreDatabase(const QString& backupFile, const QString& databaseName, bool replace,
+                     const TServiceLineHandler& onLine, const TServiceLogin& login = {});

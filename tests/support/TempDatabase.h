@@ -1,0 +1,21 @@
+#pragma once
+// A temporary folder holding a new, empty database that stays attached for the test's life.
+
+#include "platform/db/Database.h"
+
+#include <QTemporaryDir>
+
+class TTempDatabase {
+public:
+    explicit TTempDatabase(const QString& fileName = QStringLiteral("test.fdb"));
+
+    TDatabase& Db() { return FDb; }
+    QString DatabaseName() const { return FDatabaseName; }
+    // A path in the temporary folder (for further databases, backups and the like).
+    QString FilePath(const QString& name) const { return FDir.filePath(name); }
+
+private:
+    QTemporaryDir FDir;     // declared first: removed after the database has detached
+    QString FDatabaseName;
+    TDatabase FDb;
+};

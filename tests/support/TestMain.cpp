@@ -1,0 +1,14 @@
+// Shared main of every test binary: a QApplication on the offscreen platform, fixed fonts.
+#include "platform/db/Database.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    PrepareEmbeddedEngine();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
