@@ -1,0 +1,127 @@
+#include "app/CommonProcedures.h"
+#include "app/OperationLog.h"
+#include "platform/JapaneseText.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+// What the modal box showed, read when it appeared.
+struct TShownBox {
+    QString Caption;
+    QString Text;
+    QStringList Buttons;
+    QString DefaultButton;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+};
+
+// Runs show (which opens a modal box) and clicks the button captioned press once the box is up.
+int Drive(const std::function<int()>& show, const QString& press, TShownBox& seen)
+{
+    QTimer poll;   // lives until show() returns, i.e. past the box's own event loop
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        poll.stop();
+        seen.Caption = box->windowTitle();
+        seen.Text = box->text();
+        seen.Icon = box->icon();
+        for (QAbstractButton* b : box->buttons()) seen.Buttons << b->text();
+        if (box->defaultButton()) seen.DefaultButton = box->defaultButton()->text();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == press) b->click();
+    });
+    poll.start();
+    return show();
+}
+
+QStringList Captions(std::initializer_list<const char16_t*> list)
+{
+    QStringList out;
+    for (const char16_t* s : list) out << QString::fromUtf16(s);
+    return out;
+}
+
+TEST(MessageBox, ButtonSetsKeepTheirOrderCaptionsAndResults)
+{
+    struct Case { int flags; QStringList buttons; const char16_t* press; int result; };
+    const Case cases[] = {
+        {mbOK, Captions({u"OK"}), u"OK", idOK},
+        {mbOKCancel, Captions({u"OK", u"キャンセル"}), u"キャンセル", idCancel},
+        {mbAbortRetryIgnore, Captions({u"中止", u"リトライ", u"無視"}), u"無視", idIgnore},
+        {mbAbortRetryIgnore, Captions({u"中止", u"リトライ", u"無視"}), u"中止", idAbort},
+        {mbYesNoCancel, Captions({u"はい", u"いいえ", u"キャンセル"}), u"いいえ", idNo},
+        {mbYesNo, Captions({u"はい", u"いいえ"}), u"はい", idYes},
+        {mbRetryCancel, Captions({u"リトライ", u"キャンセル"}), u"リトライ", idRetry},
+        {mbRetryCancel, Captions({u"リトライ", u"キャンセル"}), u"キャンセル", idCancel},
+    };
+    for (const Case& c : cases) {
+        TShownBox seen;
+        const QString press = QString::fromUtf16(c.press);
+        EXPECT_EQ(Drive([&] { return ShowMessageDialog(QStringLiteral("text"), QStringLiteral("caption"), c.flags); }, press, seen), c.result)
+            << c.flags << " " << press.toStdString();
+        // The buttons sit in the set's order whatever the platform's button layout.
+        EXPECT_EQ(seen.Buttons, c.buttons);
+    }
+}
+
+TEST(MessageBox, DefaultButtonFromTheFlags)
+{
+    struct Case { int flags; const char16_t* expected; };
+    const Case cases[] = {
+        {mbYesNoCancel, u"はい"},
+        {mbYesNoCancel | mbDefButton2, u"いいえ"},
+        {mbYesNoCancel | mbDefButton3, u"キャンセル"},
+        {mbYesNo | mbDefButton3, u"はい"},   // the set has no third button: the first stays default
+        {mbRetryCancel | mbDefButton2, u"キャンセル"},
+    };
+    for (const Case& c : cases) {
+        TShownBox seen;
+        Drive([&] { return ShowMessageDialog(QStringLiteral("text"), QStringLiteral("caption"), c.flags); }, QString::fromUtf16(c.expected), seen);
+        EXPECT_EQ(seen.DefaultButton, QString::fromUtf16(c.expected)) << c.flags;
+    }
+}
+
+TEST(MessageBox, StandardBoxesCarryTheirCaptionsAndIcons)
+{
+    struct Case { std::function<int(const QString&, int)> box; const char16_t* caption; int flags; QMessageBox::Icon icon; };
+    const Case cases[] = {
+        {InfoMessage, u"情報", mbOK, QMessageBox::Information},
+        {ConfirmMessage, u"確認", mbYesNo, QMessageBox::Question},
+        {WarningMessage, u"警告", mbOK, QMessageBox::Warning},
+        {ErrorMessage, u"問題", mbOK, QMessageBox::Critical},
+        // Flags combine bit by bit: 53 on a confirmation shows the warning icon and Retry/Cancel.
+        {ConfirmMessage, u"確認", 53, QMessageBox::Warning},
+    };
+    for (const Case& c : cases) {
+        TShownBox seen;
+        const QString first = c.flags == 53 ? QStringLiteral("リトライ") : (c.flags == mbYesNo ? QStringLiteral("はい") : QStringLiteral("OK"));
+        Drive([&] { return c.box(QStringLiteral("一行目\r二行目"), c.flags); }, first, seen);
+        EXPECT_EQ(seen.Caption, QString::fromUtf16(c.caption));
+        EXPECT_EQ(seen.Icon, c.icon) << seen.Caption.toStdString();
+        EXPECT_EQ(seen.Text, QStringLiteral("一行目\n二行目"));   // CR breaks the line
+    }
+}
+
+TEST(MessageBox, ErrorMessageWritesTheLogFirst)
+{
+    QTemporaryDir dir;
+    TOperationLog log(dir.path(), [] { return QDateTime(QDate(2026, 8, 5), QTime(12, 0)); });
+    SetOperationLog(&log);
+    TShownBox seen;
+    Drive([] { return ErrorMessage(QStringLiteral("保存に失敗しました"), mbOK); }, QStringLiteral("OK"), seen);
+    SetOperationLog(nullptr);
+    QFile file(log.LogFileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(FromShiftJis(file.readAll()), QStringLiteral("12:00:00.000 保存に失敗しました\r\n"));
+}
+
+} // namespace

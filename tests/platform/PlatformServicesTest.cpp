@@ -1,0 +1,83 @@
+#include "platform/PowerControl.h"
+#include "platform/SingleInstance.h"
+#include "platform/SystemClock.h"
+#include "platform/UserFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(SingleInstance, SecondGuardFindsTheLockHeld)
+{
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    const QString name = QStringLiteral("ORVAN_TEST_MUTEX");
+    EXPECT_EQ(TSingleInstance::LockFileName(name), runtime.filePath(QStringLiteral("ORVAN_TEST_MUTEX.lock")));
+    TSingleInstance first, second;
+    EXPECT_EQ(first.Acquire(name), TSingleInstance::TResult::Acquired);
+    EXPECT_EQ(second.Acquire(name), TSingleInstance::TResult::AlreadyRunning);
+    first.Release();   // the lock ends with its holder
+    EXPECT_EQ(second.Acquire(name), TSingleInstance::TResult::Acquired);
+    qunsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST(SingleInstance, GlobalNamesAreMachineWideAndUnopenableFilesFail)
+{
+    // "Global\" must be seen by every user: not in a per-user runtime folder.
+    EXPECT_EQ(TSingleInstance::LockFileName(QStringLiteral("Global\\ORVAN_MUTEX")), QStringLiteral("/tmp/Global_ORVAN_MUTEX.lock"));
+    qputenv("XDG_RUNTIME_DIR", "/nonexistent/orvan-runtime");
+    TSingleInstance guard;
+    EXPECT_EQ(guard.Acquire(QStringLiteral("ORVAN_TEST_MUTEX")), TSingleInstance::TResult::CreateFailed);
+    qunsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST(UserFolders, Orvan4IsCreatedUnlessAnOlderOrvan3FolderExists)
+{
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+    auto folders = LocateUserFolders();
+    ASSERT_TRUE(folders);
+    EXPECT_EQ(folders->MyPath, data.path() + QStringLiteral("/Orvan4/"));
+    EXPECT_EQ(folders->LocalSettingsFileName, data.path() + QStringLiteral("/Orvan4/Orvan4Local.ini"));
+    EXPECT_TRUE(QDir(folders->MyPath).exists());
+
+    // A machine that still has the older folder keeps using it and its settings file.
+    ASSERT_TRUE(QDir(data.path()).mkdir(QStringLiteral("Orvan3")));
+    folders = LocateUserFolders();
+    ASSERT_TRUE(folders);
+    EXPECT_EQ(folders->MyPath, data.path() + QStringLiteral("/Orvan3/"));
+    EXPECT_EQ(folders->LocalSettingsFileName, data.path() + QStringLiteral("/Orvan3/Orvan3Local.ini"));
+
+    // A data home that is a file cannot hold the folder.
+    QFile blocker(data.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_DATA_HOME", blocker.fileName().toLocal8Bit());
+    EXPECT_FALSE(LocateUserFolders());
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(UserDataHome(), QDir::homePath() + QStringLiteral("/.local/share"));
+}
+
+TEST(PowerControl, RunsSystemctlThroughTheGivenRunner)
+{
+    if (!EnableShutdownPrivilege()) GTEST_SKIP() << "systemctl is not installed";
+    QStringList ran;
+    auto record = [&](const QString& program, const QStringList& args) {
+        ran << QFileInfo(program).fileName() + QLatin1Char(' ') + args.join(QLatin1Char(' '));
+        return true;
+    };
+    EXPECT_TRUE(PowerOffSystem(record));
+    EXPECT_TRUE(RebootSystem(record));
+    EXPECT_EQ(ran, QStringList({QStringLiteral("systemctl poweroff"), QStringLiteral("systemctl reboot")}));
+    // A runner that cannot start the command is reported as a failure.
+    EXPECT_FALSE(PowerOffSystem([](const QString&, const QStringList&) { return false; }));
+}
+
+TEST(SystemClock, AnInvalidTimeIsRefused)
+{
+    QString reason;
+    EXPECT_FALSE(SetSystemClock(QDateTime(), &reason));
+    EXPECT_FALSE(reason.isEmpty());
+}
