@@ -1,11 +1,8 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/Startup.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Orvan4"));
-    w.show();
-    return app.exec();
+    TApplication application(argc, argv);
+    TStartup startup(QApplication::arguments().mid(1));
+    return startup.Run();
 }

@@ -50,7 +50,7 @@ TEST(VersionNo, ComparesNumbersNotText)
 
 TEST(Version, ProgramVersionComesFromTheBuild)
 {
-    EXPECT_EQ(ProgramVersion(), QStringLiteral("4.0.0.98"));
+    EXPECT_EQ(ProgramVersion(), QStringLiteral("4.0.0.99"));
 }
 
 TEST(ResultLevelName, LettersAndBlank)

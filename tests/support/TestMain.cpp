@@ -7,6 +7,9 @@
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // With TZ unset glibc re-reads the zone file on every local-time conversion.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
     PrepareEmbeddedEngine();
     ::testing::InitGoogleTest(&argc, argv);

@@ -123,7 +123,7 @@ namespace {
 enum class TOpenMode { Attach, Create };
 
 IAttachment* OpenAttachment(TOpenMode mode, const QString& databaseName, const QString& user,
-                            const QString& password)
+                            const QString& password, std::optional<bool> forcedWrites = std::nullopt)
 {
     return Guarded([&](TStatusPtr st) {
         TXpbHolder dpb = NewXpb(st, IXpbBuilder::DPB);
@@ -135,6 +135,8 @@ IAttachment* OpenAttachment(TOpenMode mode, const QString& databaseName, const Q
             dpb->insertString(st, isc_dpb_set_db_charset, "CP943C");
             dpb->insertInt(st, isc_dpb_sql_dialect, int(SqlDialect));
         }
+        if (forcedWrites)
+            dpb->insertInt(st, isc_dpb_force_write, *forcedWrites ? 1 : 0);
         THolder<IProvider> provider(Master()->getDispatcher());
         const QByteArray name = FileNameBytes(databaseName);
         const unsigned length = dpb->getBufferLength(st);
@@ -158,10 +160,19 @@ void TDatabase::Attach(const QString& databaseName, const QString& user, const Q
 void TDatabase::Create(const QString& databaseName, const QString& user, const QString& password)
 {
     Detach();
-    FHolder->Attachment.reset(OpenAttachment(TOpenMode::Create, databaseName, user, password));
+    // Building a schema writes thousands of pages: without forced writes that takes
+    // seconds instead of half a minute. SetForcedWrites(true) once the database is complete.
+    FHolder->Attachment.reset(OpenAttachment(TOpenMode::Create, databaseName, user, password, false));
     FDatabaseName = databaseName;
     FUser = user;
     FPassword = password;
+}
+
+void TDatabase::SetForcedWrites(bool on)
+{
+    // The write mode is a database header setting that only an attach can change.
+    Detach();
+    FHolder->Attachment.reset(OpenAttachment(TOpenMode::Attach, FDatabaseName, FUser, FPassword, on));
 }
 
 void TDatabase::Detach()

@@ -65,6 +65,9 @@ public:
                 const QString& password = QStringLiteral("quillbarn"));
     void Detach();                                    // no-op when not attached
     void Drop();                                      // deletes the attached database file
+    // Switches synchronous page writes on or off for the database file (reattaches;
+    // no transaction may be open). New databases start with them off.
+    void SetForcedWrites(bool on);
     bool Connected() const;
     QString DatabaseName() const { return FDatabaseName; }
     QString User() const { return FUser; }

@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Where the service runs and the database name as that machine sees it. "host:path" names a
-// server; a ':' at position 1 is a drive letter and the name is local.
+// server whatever the host name's length; there are no drive letters here.
 struct TServiceTarget {
     QString Manager;
     QString Database;
@@ -21,7 +21,7 @@ struct TServiceTarget {
 TServiceTarget ServiceTargetOf(const QString& databaseName)
 {
     const qsizetype colon = databaseName.indexOf(u':');
-    if (colon > 1)
+    if (colon > 0)
         return {databaseName.left(colon) + u":service_mgr"_s, databaseName.mid(colon + 1)};
     return {u"service_mgr"_s, databaseName};
 }

@@ -46,6 +46,19 @@ TEST(Database, CreatesPageSize4096WithCp943cDefaultCharacterSet)
     temp.Db().Detach();   // a second detach is harmless
 }
 
+TEST(Database, NewDatabaseWritesAsynchronouslyUntilSwitched)
+{
+    // Schema creation relies on unforced writes for speed; a finished database must be durable.
+    TTempDatabase temp;
+    const QString mode = u"SELECT MON$FORCED_WRITES FROM MON$DATABASE"_s;
+    EXPECT_EQ(SingleString(temp.Db(), mode), u"0"_s);
+    temp.Db().SetForcedWrites(true);
+    EXPECT_EQ(SingleString(temp.Db(), mode), u"1"_s);
+    temp.Db().Detach();
+    temp.Db().Attach(temp.DatabaseName());
+    EXPECT_EQ(SingleString(temp.Db(), mode), u"1"_s);
+}
+
 TEST(Database, DropDeletesTheFile)
 {
     QTemporaryDir dir;

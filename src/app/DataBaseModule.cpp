@@ -1,0 +1,381 @@
+#include "app/DataBaseModule.h"
+
+#include "app/CommonProcedures.h"
+#include "app/NamedSettings.h"
+#include "app/OperationLog.h"
+#include "app/Version.h"
+#include "platform/UserFolders.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSettings>
+
+namespace {
+
+TDataBaseModule* GDataBaseModule = nullptr;
+
+const QString ItemDatabaseName = QStringLiteral("DatabaseName");
+const QString ItemSystemType = QStringLiteral("SystemType");
+const QString ItemBackupPath = QStringLiteral("BackupPath");
+const QString ItemStyleName = QStringLiteral("StyleName");
+
+// A connection string "host:path" names a database on a server; anything else is a file here.
+bool IsServerPath(const QString& databaseName)
+{
+    const qsizetype colon = databaseName.indexOf(u':');
+    return colon > 0 && !databaseName.left(colon).contains(u'/');
+}
+
+QString WithTrailingSlash(const QString& folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+// Sets the hourglass cursor for the life of the object.
+class TWaitCursor {
+public:
+    TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+QString ExceptionText(const std::exception& e)
+{
+    if (const auto* db = dynamic_cast<const EDatabaseError*>(&e))
+        return db->Message() + QStringLiteral("\r SQLCode=") + QString::number(db->SqlCode())
+               + QStringLiteral(" IBErrorCode=") + QString::number(db->ErrorCode());
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+TCommandLine ParseCommandLine(const QStringList& arguments)
+{
+    TCommandLine result;
+    for (const QString& argument : arguments) {
+        const QString word = argument.toUpper();
+        if (word == u"ORDER")
+            result.TerminalMode = tmOrder;
+        else if (word == u"BACK")
+            result.TerminalMode = tmBack;
+        else if (word == u"FRONT")
+            result.TerminalMode = tmFront;
+        else if (word == u"LOUNGE" || word == u"TABLE")
+            result.TerminalMode = tmLounge;
+        else if (word == u"TEST")
+            result.TestStart = true;
+        else
+            result.Ignored << argument;
+    }
+    return result;
+}
+
+TDataBaseModule& DataBaseModule()
+{
+    if (!GDataBaseModule) throw std::logic_error("the database module does not exist");
+    return *GDataBaseModule;
+}
+
+TDataBaseModule::TDataBaseModule(const QStringList& arguments, TDataBaseModuleServices services)
+    : FServices(std::move(services))
+{
+    if (GDataBaseModule) throw std::logic_error("the database module exists already");
+    GDataBaseModule = this;
+
+    const TCommandLine commandLine = ParseCommandLine(arguments);
+    FTerminalMode = commandLine.TerminalMode;
+    FTestStart = commandLine.TestStart;
+    FVersionNo = ProgramVersion();
+    FProgramFolder = WithTrailingSlash(QCoreApplication::applicationDirPath());
+
+    if (!PrepareDataFolder()) return;
+
+    FLog = std::make_unique<TOperationLog>(FMyPath);
+    SetOperationLog(FLog.get());
+    FLog->SetLogFileName();
+    for (const QString& word : commandLine.Ignored)
+        FLog->WriteLogFile(QStringLiteral("起動パラメータを無視しました ") + word);
+
+    try {
+        if (!LoadLocalSettings()) return;
+        FLog->DeleteLogFile();
+        DeleteBackup();
+        if (!FDontStartup) {
+            const bool created = OpenDatabase();
+            // A new database carries the current layout already: no upgrade in the same start.
+            if (!created && !FDontStartup && FSystemType != stClient) UpdateSchema();
+        }
+        if (!FDontStartup && FSystemType != stClient) DeleteUnusedKintai();
+    } catch (const std::exception& e) {
+        FServices.ShowException(ExceptionText(e));
+    }
+
+    // Whatever left the database unusable ends the start-up here: the modules created later
+    // all work on this one connection.
+    if (FDontStartup || !FDatabase.Connected()) {
+        FDontStartup = true;
+        FExitStatus = esEndStartup;
+    }
+}
+
+TDataBaseModule::~TDataBaseModule()
+{
+    Shutdown();
+    SetOperationLog(nullptr);
+    GDataBaseModule = nullptr;
+}
+
+bool TDataBaseModule::PrepareDataFolder()
+{
+    const std::optional<TUserFolders> folders = LocateUserFolders();
+    if (!folders) {
+        EndStartup(QStringLiteral("データフォルダを作成できませんでした\r")
+                   + UserDataHome() + QStringLiteral("/Orvan4"));
+        return false;
+    }
+    FMyPath = folders->MyPath;
+    FLocalSettingsFileName = folders->LocalSettingsFileName;
+    // Every entry of the log, the settings file and a new database go into this folder.
+    const QFileInfo folder(FMyPath);
+    if (!folder.isDir() || !folder.isWritable()) {
+        EndStartup(QStringLiteral("データフォルダに書き込めません\r") + FMyPath);
+        return false;
+    }
+    FLocalRegManager = CreateLocalRegManager(FLocalSettingsFileName);
+    return true;
+}
+
+bool TDataBaseModule::LoadLocalSettings()
+{
+    {
+        // A file the settings reader cannot parse would be overwritten, losing the rest of
+        // it, by the first setting written back: stop and let the user look at it.
+        QSettings probe(FLocalSettingsFileName, QSettings::IniFormat);
+        if (probe.status() != QSettings::NoError
+            || (QFileInfo::exists(FLocalSettingsFileName) && !QFileInfo(FLocalSettingsFileName).isReadable())) {
+            EndStartup(QStringLiteral("ローカル設定ファイルを読み込めません\r") + FLocalSettingsFileName);
+            return false;
+        }
+    }
+
+    FStyleName = FLocalRegManager->GetRegFiler(ItemStyleName).AsString();
+    const int systemType = FLocalRegManager->GetRegFiler(ItemSystemType).AsInteger();
+    FSystemType = (systemType >= stStandAlone && systemType <= stPantry) ? TSystemType(systemType) : stStandAlone;
+
+    FBackupPath = FLocalRegManager->GetRegFiler(ItemBackupPath).AsString();
+    // The configured folder is kept as written; a path that is no absolute path here (the
+    // drive-letter default of the settings file) stands for the folder beside the data.
+    const QString backupFolder = QDir::isAbsolutePath(FBackupPath) ? FBackupPath : FMyPath + QStringLiteral("Backup/");
+    if (!QDir::isAbsolutePath(FBackupPath)) FBackupPath = backupFolder;
+    QDir().mkpath(backupFolder);
+
+    FDatabaseName = FLocalRegManager->GetRegFiler(ItemDatabaseName).AsString();
+    if (!FDatabaseName.isEmpty()) return true;
+
+    if (FSystemType == stClient) {
+        const QString found = FServices.SearchServer ? FServices.SearchServer() : QString();
+        if (!found.isEmpty())
+            SetDatabaseName(found);
+        else if (!SetupAsServer())
+            FDontStartup = true;
+        return true;
+    }
+    QDir().mkpath(FMyPath + QStringLiteral("Data"));
+    FDatabaseName = FMyPath + QStringLiteral("Data/")
+                    + (FMyPath.contains(u"Orvan4") ? QStringLiteral("Orvan4.FDB") : QStringLiteral("Orvan3.FDB"));
+    return true;
+}
+
+bool TDataBaseModule::OpenDatabase()
+{
+    try {
+        FDatabase.Attach(FDatabaseName);
+        return false;
+    } catch (const EDatabaseError& e) {
+        switch (e.ErrorCode()) {
+        case FbCode::IoError:
+            // Only a file that is really missing is offered for creation; an existing file
+            // that cannot be opened (a folder, no access) is reported like any other error.
+            if (IsServerPath(FDatabaseName) || !QFileInfo::exists(FDatabaseName)) {
+                if (FSystemType != stClient) {
+                    if (FServices.WarningMessage(QStringLiteral("データベースが存在しません。\r新規に作成しますか？"),
+                                                 mbYesNo) != idYes) {
+                        EndStartup(QStringLiteral("指定されたデータベースが存在しません"));
+                        return false;
+                    }
+                    return CreateNewDatabase();
+                }
+                const QString found = FServices.SearchServer ? FServices.SearchServer() : QString();
+                if (!found.isEmpty()) {
+                    ReopenAt(found);
+                    return false;
+                }
+                FDontStartup = true;
+                // A role and name accepted here take effect at the next start.
+                SetupAsServer();
+                return false;
+            }
+            break;
+        case FbCode::Unavailable:
+            EndStartup(QStringLiteral("データベースがインストールされていないか停止中です"));
+            return false;
+        case FbCode::NetworkError: {
+            const QString found = FServices.SearchServer ? FServices.SearchServer() : QString();
+            if (!found.isEmpty()) {
+                ReopenAt(found);
+                return false;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        EndStartup(ExceptionText(e));
+        return false;
+    }
+}
+
+void TDataBaseModule::ReopenAt(const QString& databaseName)
+{
+    SetDatabaseName(databaseName);
+    try {
+        FDatabase.Attach(FDatabaseName);
+    } catch (const EDatabaseError& e) {
+        EndStartup(ExceptionText(e));
+    }
+}
+
+void TDataBaseModule::CloseQuietly()
+{
+    try {
+        FDatabase.Detach();
+    } catch (...) {
+        // A connection that fails to close is given up; nothing else can be done with it.
+    }
+}
+
+bool TDataBaseModule::CreateNewDatabase()
+{
+    const bool local = !IsServerPath(FDatabaseName);
+    try {
+        FDatabase.Create(FDatabaseName);
+        TWaitCursor wait;
+        FServices.InitializeSchema(FDatabase);
+        return true;
+    } catch (const std::exception& e) {
+        // The half-made database goes again, so that the next start offers the creation anew.
+        FLog->WriteLogFile(ExceptionText(e));
+        if (FDatabase.Connected()) {
+            try {
+                FDatabase.Drop();
+            } catch (const EDatabaseError&) {
+                CloseQuietly();
+            }
+        }
+        if (local && QFileInfo(FDatabaseName).isFile()) QFile::remove(FDatabaseName);
+        EndStartup(QStringLiteral("指定されたデータベースを作成できませんでした"));
+        return false;
+    }
+}
+
+bool TDataBaseModule::SetupAsServer()
+{
+    FServices.WarningMessage(QStringLiteral("データベースが見つかりません\rサーバーの起動を確認して、再度実行してください。"), mbOK);
+    if (!(FServices.ShiftPressed && FServices.ShiftPressed())) return false;
+    if (FServices.WarningMessage(QStringLiteral("この端末をサーバーとして設定しますか？"), mbYesNo) != idYes) return false;
+    QDir().mkpath(FMyPath + QStringLiteral("Data"));
+    SetDatabaseName(FMyPath + QStringLiteral("Data/Orvan4.FDB"));
+    SetSystemType(stServer);
+    FLog->WriteLogFile(QStringLiteral("データベースが見つからないためシステム運用形態をサーバーに変更"));
+    return true;
+}
+
+void TDataBaseModule::UpdateSchema()
+{
+    TWaitCursor wait;
+    FServices.UpdateSchema(FDatabase);
+}
+
+void TDataBaseModule::DeleteUnusedKintai()
+{
+    // Attendance rows made for a day but never stamped, older than yesterday.
+    TTransaction transaction(FDatabase);
+    try {
+        for (const QString& table : {QStringLiteral("Kintai"), QStringLiteral("StaffKintai")}) {
+            TQuery query(transaction, QStringLiteral("DELETE FROM \"") + table + QStringLiteral(
+                "\" WHERE \"StartTime\" IS NULL AND \"EndTime\" IS NULL AND \"OutTime\" IS NULL"
+                " AND \"InTime\" IS NULL AND \"DataDate\" < :DT"));
+            query.Param(QStringLiteral("DT")).SetDate(QDate::currentDate().addDays(-1));
+            query.Execute();
+        }
+        transaction.Commit();
+    } catch (const EDatabaseError& e) {
+        transaction.Rollback();
+        ErrorMessage(e.FailureText(QStringLiteral("未使用の勤怠データ削除")));
+    }
+}
+
+void TDataBaseModule::EndStartup(const QString& message)
+{
+    FDontStartup = true;
+    FExitStatus = esEndStartup;
+    FServices.ShowException(message);
+}
+
+void TDataBaseModule::DeleteBackup()
+{
+    if (FServices.DeleteBackup) FServices.DeleteBackup(FBackupPath);
+}
+
+void TDataBaseModule::Shutdown()
+{
+    CloseQuietly();
+    if (FDontStartup) return;
+    if (FDoBackup && FServices.Backup) FServices.Backup();
+    if (!FServices.PowerControl) return;
+    if (FExitStatus == esRestart)
+        FServices.PowerControl(false);
+    else if (FExitStatus == esPowerOff && FTerminalMode != tmBack && !FTestStart)
+        FServices.PowerControl(true);
+}
+
+void TDataBaseModule::SetDatabaseName(const QString& value)
+{
+    FDatabaseName = value;
+    FLocalRegManager->GetRegFiler(ItemDatabaseName).SetAsString(value);
+}
+
+void TDataBaseModule::SetBackupPath(const QString& value)
+{
+    FBackupPath = value;
+    FLocalRegManager->GetRegFiler(ItemBackupPath).SetAsString(value);
+}
+
+void TDataBaseModule::SetSystemType(TSystemType value)
+{
+    FSystemType = value;
+    FLocalRegManager->GetRegFiler(ItemSystemType).SetAsInteger(int(value));
+}
+
+void TDataBaseModule::SetStyleName(const QString& value)
+{
+    FStyleName = value;
+    FLocalRegManager->GetRegFiler(ItemStyleName).SetAsString(value);
+}
+
+bool TDataBaseModule::WithoutBNominate() const { return FLocalRegManager->GetRegFiler(QStringLiteral("WithoutBNominate")).AsBoolean(); }
+void TDataBaseModule::SetWithoutBNominate(bool value) { FLocalRegManager->GetRegFiler(QStringLiteral("WithoutBNominate")).SetAsBoolean(value); }
+bool TDataBaseModule::WithSalseB() const { return FLocalRegManager->GetRegFiler(QStringLiteral("WithSalesB")).AsBoolean(); }
+void TDataBaseModule::SetWithSalseB(bool value) { FLocalRegManager->GetRegFiler(QStringLiteral("WithSalesB")).SetAsBoolean(value); }
+bool TDataBaseModule::SumDiscount() const { return FLocalRegManager->GetRegFiler(QStringLiteral("SumDiscount")).AsBoolean(); }
+void TDataBaseModule::SetSumDiscount(bool value) { FLocalRegManager->GetRegFiler(QStringLiteral("SumDiscount")).SetAsBoolean(value); }
+bool TDataBaseModule::DisplayShoji() const { return FLocalRegManager->GetRegFiler(QStringLiteral("DisplayShoji")).AsBoolean(); }
+void TDataBaseModule::SetDisplayShoji(bool value) { FLocalRegManager->GetRegFiler(QStringLiteral("DisplayShoji")).SetAsBoolean(value); }
+bool TDataBaseModule::DisplayHourlyWage() const { return FLocalRegManager->GetRegFiler(QStringLiteral("DisplayHourlyWage")).AsBoolean(); }
+void TDataBaseModule::SetDisplayHourlyWage(bool value) { FLocalRegManager->GetRegFiler(QStringLiteral("DisplayHourlyWage")).SetAsBoolean(value); }
+int TDataBaseModule::OrderPaperCount() const { return FLocalRegManager->GetRegFiler(QStringLiteral("OrderPaperCount")).AsInteger(); }
+void TDataBaseModule::SetOrderPaperCount(int value) { FLocalRegManager->GetRegFiler(QStringLiteral("OrderPaperCount")).SetAsInteger(value); }

@@ -1,0 +1,150 @@
+#pragma once
+// The database module: the first object of the program and the last to go. When created it
+// reads the command line, fixes the per-user data folder and the local settings file, starts
+// the day's log, loads the connection settings and opens (or creates) the shared database,
+// having the schema created or brought up to date. When destroyed it closes the connection,
+// runs the backup the close query ordered and powers the PC off or restarts it.
+//
+// The schema, the backup and the server search live in layers above this one; the start-up
+// hands them in through TDataBaseModuleServices, together with the message boxes, so that a
+// test can answer them.
+
+#include "app/SystemPreset.h"
+#include "platform/db/Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class TOperationLog;
+class TRegManager;
+
+// Terminal modes chosen on the command line (TerminalMode).
+constexpr quint8 tmNormal = 0, tmOrder = 1, tmBack = 2, tmFront = 3, tmLounge = 4;
+// ExitStatus: what happens at exit, or that start-up must end now.
+constexpr quint8 esNothing = 0, esRestart = 1, esPowerOff = 2, esEndStartup = 3;
+
+// The words of the command line: mode words ("ORDER", "BACK", "FRONT", "LOUNGE", "TABLE")
+// and "TEST", in any case, the last mode word winning. Other arguments land in Ignored.
+struct TCommandLine {
+    quint8 TerminalMode = tmNormal;
+    bool TestStart = false;
+    QStringList Ignored;
+};
+TCommandLine ParseCommandLine(const QStringList& arguments);
+
+struct TDataBaseModuleServices {
+    // A warning box (text, box flags of the common procedures) returning the pressed button.
+    std::function<int(const QString& text, int flags)> WarningMessage;
+    // The application's display of an error that ends a step of the start-up.
+    std::function<void(const QString& text)> ShowException;
+    // Whether the Shift key is held down right now.
+    std::function<bool()> ShiftPressed;
+    // The server search on the network: the server's connection string, empty when none answered.
+    std::function<QString()> SearchServer;
+    // A new database: every table, the initial rows and the data version. Throws on failure.
+    std::function<void(TDatabase&)> InitializeSchema;
+    // The upgrade chain of an existing database.
+    std::function<void(TDatabase&)> UpdateSchema;
+    // Deletes the backup files older than 15 days from the backup folder.
+    std::function<void(const QString& backupPath)> DeleteBackup;
+    // A normal backup of the (closed) database at exit.
+    std::function<void()> Backup;
+    // Asks the system to power off (false: restart); true when the request was accepted.
+    std::function<bool(bool powerOff)> PowerControl;
+};
+
+class TDataBaseModule {
+public:
+    // Runs the whole start-up of the module; a failure is shown through the services and
+    // leaves DontStartup (and, where start-up must end, ExitStatus 3) set.
+    TDataBaseModule(const QStringList& arguments, TDataBaseModuleServices services);
+    // Closes the connection, then (unless DontStartup) the marked backup and the power-off
+    // or restart by ExitStatus.
+    ~TDataBaseModule();
+    TDataBaseModule(const TDataBaseModule&) = delete;
+    TDataBaseModule& operator=(const TDataBaseModule&) = delete;
+
+    TDatabase& Database() { return FDatabase; }
+
+    quint8 TerminalMode() const { return FTerminalMode; }
+    bool TestStart() const { return FTestStart; }
+    quint8 ExitStatus() const { return FExitStatus; }
+    void SetExitStatus(quint8 value) { FExitStatus = value; }
+    bool DontStartup() const { return FDontStartup; }
+    void SetDontStartup() { FDontStartup = true; }       // once set it stays set
+    bool DoBackup() const { return FDoBackup; }
+    void SetDoBackup(bool value) { FDoBackup = value; }
+
+    QString MyPath() const { return FMyPath; }            // per-user data folder, trailing '/'
+    QString LocalSettingsFileName() const { return FLocalSettingsFileName; }
+    QString ProgramFolder() const { return FProgramFolder; }
+    QString VersionNo() const { return FVersionNo; }
+    QString VersionCaption() const { return QStringLiteral("Ver") + FVersionNo; }
+
+    // Connection settings of the local settings file; the setters store the item too.
+    QString DatabaseName() const { return FDatabaseName; }
+    void SetDatabaseName(const QString& value);
+    QString BackupPath() const { return FBackupPath; }
+    void SetBackupPath(const QString& value);
+    TSystemType SystemType() const { return FSystemType; }
+    void SetSystemType(TSystemType value);
+    QString StyleName() const { return FStyleName; }      // applied by the main form
+    void SetStyleName(const QString& value);
+
+    // Report options of the local settings file.
+    bool WithoutBNominate() const;
+    void SetWithoutBNominate(bool value);
+    bool WithSalseB() const;
+    void SetWithSalseB(bool value);
+    bool SumDiscount() const;
+    void SetSumDiscount(bool value);
+    bool DisplayShoji() const;
+    void SetDisplayShoji(bool value);
+    bool DisplayHourlyWage() const;
+    void SetDisplayHourlyWage(bool value);
+    int OrderPaperCount() const;
+    void SetOrderPaperCount(int value);
+
+    TRegManager& LocalRegManager() { return *FLocalRegManager; }
+
+    // Deletes the backup files older than 15 days.
+    void DeleteBackup();
+
+private:
+    bool PrepareDataFolder();
+    bool LoadLocalSettings();
+    bool OpenDatabase();
+    bool CreateNewDatabase();
+    void ReopenAt(const QString& databaseName);
+    void CloseQuietly();
+    bool SetupAsServer();
+    void UpdateSchema();
+    void DeleteUnusedKintai();
+    void EndStartup(const QString& message);
+    void Shutdown();
+
+    TDataBaseModuleServices FServices;
+    TDatabase FDatabase;
+    std::unique_ptr<TOperationLog> FLog;
+    std::unique_ptr<TRegManager> FLocalRegManager;
+
+    quint8 FTerminalMode = tmNormal;
+    bool FTestStart = false;
+    quint8 FExitStatus = esNothing;
+    bool FDontStartup = false;
+    bool FDoBackup = false;
+
+    QString FMyPath;
+    QString FLocalSettingsFileName;
+    QString FProgramFolder;
+    QString FVersionNo;
+    QString FDatabaseName;
+    QString FBackupPath;
+    TSystemType FSystemType = stStandAlone;
+    QString FStyleName;
+};
+
+// The one database module of the program (valid while it exists).
+TDataBaseModule& DataBaseModule();

@@ -1,0 +1,246 @@
+#include "app/ReigaiDataModule.h"
+
+#include "app/CommonProcedures.h"
+#include "app/SystemPreset.h"
+#include "platform/db/Database.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TReigaiDataModule* Instance = nullptr;
+
+// Width of the "Memo" columns: a longer text is cut so that the record is still kept.
+constexpr int MemoLength = 80;
+
+// An unset time, or the zero date-time, stands for the moment of writing.
+QDateTime RecordTime(const QDateTime& dt)
+{
+    if (!dt.isValid() || dt == QDateTime(QDate(1899, 12, 30), QTime(0, 0)))
+        return QDateTime::currentDateTime();
+    return dt;
+}
+
+void WriteNames(TTransaction& tr, const QString& table, const std::vector<TReigaiCodeName>& names)
+{
+    TQuery query(tr, u"UPDATE OR INSERT INTO \"%1\" (\"Code\", \"Name\") VALUES (:Code, :Name) MATCHING (\"Code\")"_s.arg(table));
+    for (const TReigaiCodeName& item : names) {
+        query.Param(u"Code"_s).SetInteger(item.Code);
+        query.Param(u"Name"_s).SetString(item.Name);
+        query.Execute();
+    }
+}
+
+void DeleteAll(TDatabase& database, const QString& table)
+{
+    TTransaction tr(database);
+    TQuery query(tr, u"DELETE FROM \"%1\""_s.arg(table));
+    query.Execute();
+    tr.Commit();
+}
+
+} // namespace
+
+const std::vector<TReigaiCodeName>& ReigaiNames()
+{
+    static const std::vector<TReigaiCodeName> names{
+        {rgSystemStart, u"システム起動"_s},
+        {rgPause, u"一時終了"_s},
+        {rgEndOfBusiness, u"業務終了"_s},
+        {rgClockChange, u"現在時刻変更"_s},
+        {rgExchange, u"両替"_s},
+        {rgCheckInCancel, u"来店取消"_s},
+        {rgSettlementCancel, u"精算取消"_s},
+        {rgRoomChange, u"テーブル変更"_s},
+        {rgChargeRankChange, u"料金ランク変更"_s},
+        {rgChargeStop, u"料金計算停止"_s},
+        {rgSettlementCorrection, u"精算修正"_s},
+        {rgReceiptIssue, u"領収証発行"_s},
+        {rgCashIn, u"入金"_s},
+        {rgCashOut, u"出金"_s},
+        {rgMaintenanceStart, u"使用開始"_s},
+        {rgTwoDimensionalCode, u"２次元バーコード"_s},
+        {rgStandByStart, u"待機開始"_s},
+        {rgOrderCancel, u"オーダー取消"_s},
+        {rgCheckInTimeChange, u"来店時刻変更"_s},
+        {rgPersonChange, u"人数変更"_s},
+        {rgMemberClassChange, u"会員区分変更"_s},
+        {rgMemberChange, u"会員変更"_s},
+        {rgManualDiscount, u"割引手入力"_s},
+        {rgSpecialTax, u"特消税発生"_s},
+        {rgDiscount, u"値引き"_s},
+        {rgSlipDelete, u"伝票削除"_s},
+        {rgExtendCancel, u"延長取消"_s},
+        {rgPointChange, u"ポイント変更"_s},
+        {rgUrikakeChange, u"売掛金変更"_s},
+        {rgRegistrationFeeFlag, u"登録手数料フラグ"_s},
+        {rgMembershipFeeFlag, u"会費フラグ"_s},
+        {rgMemberLimitChange, u"会員期限変更"_s},
+        {rgVisitCountChange, u"来店回数変更"_s},
+        {rgSuitouCorrection, u"現金出納訂正"_s},
+        {rgNominateCorrection, u"指名キャスト訂正"_s},
+        {rgOrderBackCorrection, u"オーダーバック訂正"_s},
+        {rgCastBackAdjust, u"キャストバック調整"_s},
+        {rgCastSalesAdjust, u"キャスト売上調整"_s},
+        {rgSystemSettingChange, u"システム設定変更"_s},
+        {rgSystemException, u"システム例外"_s},
+    };
+    return names;
+}
+
+const std::vector<TReigaiCodeName>& KintaiReigaiNames()
+{
+    static const std::vector<TReigaiCodeName> names{
+        {krStartTimeChange, u"出勤時刻変更"_s},
+        {krEndTimeChange, u"退勤時刻変更"_s},
+        {krStartTimeProxy, u"出勤時刻代理"_s},
+        {krEndTimeProxy, u"退勤時刻代理"_s},
+        {krStartCancel, u"出勤取消"_s},
+        {krEndCancel, u"退勤取消"_s},
+        {krShojiCancel, u"諸事取消"_s},
+        {krBulkEnd, u"一括退勤"_s},
+        {krBulkStart, u"一括出勤"_s},
+        {krWorkTimeAdjust, u"勤務時間調整"_s},
+    };
+    return names;
+}
+
+QString AuthenticationTypeName(int authType)
+{
+    switch (authType) {
+    case atNone: return u"認証なし"_s;
+    case atPassword: return u"パスワード"_s;
+    case atFingerPrint: return u"指紋認証"_s;
+    case atCommonPassword: return u"共通パスワード"_s;
+    case atVeinPattern: return u"静脈認証"_s;
+    default: return QString();
+    }
+}
+
+TReigaiDataModule* ReigaiDataModule()
+{
+    return Instance;
+}
+
+TReigaiDataModule::TReigaiDataModule(TDatabase& database)
+    : FDatabase(database)
+{
+    Instance = this;
+    // Clients leave the shared name tables to the server.
+    if (LocalPreset.SystemType == stStandAlone || LocalPreset.SystemType == stServer)
+        WriteCodeNames();
+}
+
+TReigaiDataModule::~TReigaiDataModule()
+{
+    if (Instance == this)
+        Instance = nullptr;
+}
+
+void TReigaiDataModule::WriteCodeNames()
+{
+    TTransaction tr(FDatabase);
+    WriteNames(tr, u"ReigaiName"_s, ReigaiNames());
+    WriteNames(tr, u"KintaiReigaiName"_s, KintaiReigaiNames());
+    tr.Commit();
+}
+
+void TReigaiDataModule::SaveReigaiInfo(const QDateTime& dt, int code, const QString& msg)
+{
+    try {
+        TTransaction tr(FDatabase);
+        TQuery query(tr, u"INSERT INTO \"Reigai\" (\"Code\", \"DateTime\", \"Memo\", \"Tanto\") "
+                         "VALUES (:Code, :DT, :Memo, 0)"_s);
+        query.Param(u"Code"_s).SetInteger(code);
+        query.Param(u"DT"_s).SetDateTime(RecordTime(dt));
+        query.Param(u"Memo"_s).SetString(msg.left(MemoLength));
+        query.Execute();
+        tr.Commit();
+    } catch (const std::exception& e) {
+        ErrorMessage(u"例外処理ファイルの書き込み中にトラブル発生\r"_s + QString::fromUtf8(e.what()));
+    }
+}
+
+void TReigaiDataModule::SaveKintaiReigaiInfo(const QDateTime& dt, int ReigaiCode, int TantoCode, int CastCode,
+                                             int StaffCode, int AuthType, const QString& msg)
+{
+    try {
+        TTransaction tr(FDatabase);
+        TQuery query(tr, u"INSERT INTO \"KintaiReigai\" (\"ReigaiCode\", \"DateTime\", \"Memo\", \"TantoCode\", "
+                         "\"CompanionCode\", \"StaffCode\", \"AuthenticationType\") "
+                         "VALUES (:ReigaiCode, :DT, :Memo, :TantoCode, :CompanionCode, :StaffCode, :AuthenticationType)"_s);
+        query.Param(u"ReigaiCode"_s).SetInteger(ReigaiCode);
+        query.Param(u"DT"_s).SetDateTime(RecordTime(dt));
+        query.Param(u"Memo"_s).SetString(msg.left(MemoLength));
+        query.Param(u"TantoCode"_s).SetInteger(TantoCode);
+        query.Param(u"CompanionCode"_s).SetInteger(CastCode);
+        query.Param(u"StaffCode"_s).SetInteger(StaffCode);
+        query.Param(u"AuthenticationType"_s).SetInteger(AuthType);
+        query.Execute();
+        tr.Commit();
+    } catch (const std::exception& e) {
+        ErrorMessage(u"勤怠例外処理ファイルの書き込み中にトラブル発生\r"_s + QString::fromUtf8(e.what()));
+    }
+}
+
+std::vector<TReigaiListItem> TReigaiDataModule::SelectReigaiDate(const QDateTime& StartDt, const QDateTime& EndDt)
+{
+    // Chosen by time: a record written later with an earlier time given must not slip into
+    // another period through its serial number.
+    TTransaction tr(FDatabase);
+    TQuery query(tr, u"SELECT R.\"DateTime\", R.\"SerialNo\", N.\"Name\" AS \"ReigaiName\", R.\"Memo\" "
+                     "FROM \"Reigai\" R INNER JOIN \"ReigaiName\" N ON R.\"Code\" = N.\"Code\" "
+                     "WHERE R.\"DateTime\" BETWEEN :StartDt AND :EndDt "
+                     "ORDER BY R.\"DateTime\", R.\"SerialNo\""_s);
+    query.Param(u"StartDt"_s).SetDateTime(StartDt);
+    query.Param(u"EndDt"_s).SetDateTime(EndDt);
+    std::vector<TReigaiListItem> items;
+    query.Open();
+    while (query.Next()) {
+        items.push_back({query.Field(u"DateTime"_s).AsDateTime(), query.Field(u"SerialNo"_s).AsInteger(),
+                         query.Field(u"ReigaiName"_s).AsString(), query.Field(u"Memo"_s).AsString()});
+    }
+    query.Close();
+    tr.Commit();
+    return items;
+}
+
+std::vector<TKintaiReigaiListItem> TReigaiDataModule::SelectKintaiReigaiDate(const QDateTime& StartDt,
+                                                                             const QDateTime& EndDt)
+{
+    TTransaction tr(FDatabase);
+    TQuery query(tr, u"SELECT K.\"DateTime\", K.\"SerialNo\", N.\"Name\" AS \"ReigaiName\", K.\"Memo\", "
+                     "K.\"AuthenticationType\", S.\"Name\" AS \"Name\" "
+                     "FROM \"KintaiReigai\" K INNER JOIN \"KintaiReigaiName\" N ON K.\"ReigaiCode\" = N.\"Code\" "
+                     "LEFT OUTER JOIN \"Staff\" S ON K.\"TantoCode\" = S.\"Code\" "
+                     "WHERE K.\"DateTime\" BETWEEN :StartDt AND :EndDt "
+                     "ORDER BY K.\"DateTime\", K.\"SerialNo\""_s);
+    query.Param(u"StartDt"_s).SetDateTime(StartDt);
+    query.Param(u"EndDt"_s).SetDateTime(EndDt);
+    std::vector<TKintaiReigaiListItem> items;
+    query.Open();
+    while (query.Next()) {
+        TKintaiReigaiListItem item;
+        item.DateTime = query.Field(u"DateTime"_s).AsDateTime();
+        item.SerialNo = query.Field(u"SerialNo"_s).AsInteger();
+        item.ReigaiName = query.Field(u"ReigaiName"_s).AsString();
+        item.Memo = query.Field(u"Memo"_s).AsString();
+        item.AuthenticationType = int(query.Field(u"AuthenticationType"_s).AsInteger());
+        item.AuthenticationName = AuthenticationTypeName(item.AuthenticationType);
+        item.Name = query.Field(u"Name"_s).AsString();
+        items.push_back(std::move(item));
+    }
+    query.Close();
+    tr.Commit();
+    return items;
+}
+
+void TReigaiDataModule::DeleteReigai()
+{
+    DeleteAll(FDatabase, u"Reigai"_s);
+}
+
+void TReigaiDataModule::DeleteKintaiReigai()
+{
+    DeleteAll(FDatabase, u"KintaiReigai"_s);
+}

@@ -1,0 +1,210 @@
+#include "app/Startup.h"
+
+#include "app/AppMainForm.h"
+#include "app/CommonProcedures.h"
+#include "app/OperationLog.h"
+#include "app/ReigaiDataModule.h"
+#include "app/StartupForm.h"
+#include "app/SystemPresetDataModule.h"
+#include "app/Version.h"
+#include "model/ChargePresetDataModule.h"
+#include "model/KadouDataModule.h"
+#include "model/RoomPresetDataModule.h"
+#include "platform/PowerControl.h"
+#include "platform/SingleInstance.h"
+#include "schema/Backup.h"
+#include "schema/BackupForm.h"
+#include "schema/MasterInitializeModule.h"
+#include "schema/UpgradeChain.h"
+
+#include <QFont>
+#include <QGuiApplication>
+
+namespace {
+
+const QString MutexName = QStringLiteral("Global\\ORVAN_MUTEX");
+
+// A module made on the program's one connection.
+template <class T>
+TCreationStep OnDatabase(const char* className)
+{
+    return CreationStep<T>(className, [] { return std::make_shared<T>(DataBaseModule().Database()); });
+}
+
+// A module an earlier step created; its failure is this step's failure too.
+template <class T>
+T& Created(T* module, const char* className)
+{
+    if (!module) throw std::runtime_error(std::string(className) + " does not exist");
+    return *module;
+}
+
+// The fonts the forms name are not installed here: map them to the installed Japanese ones.
+void SetMessageFont()
+{
+    QFont::insertSubstitution(QStringLiteral("Meiryo UI"), QStringLiteral("Noto Sans CJK JP"));
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("Noto Sans CJK JP"));
+    QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("Noto Serif CJK JP"));
+    QApplication::setFont(QFont(QStringLiteral("Meiryo UI"), 16), "QMessageBox");
+}
+
+// The modules created so far, released in reverse order of creation.
+class TModuleList {
+public:
+    ~TModuleList()
+    {
+        while (!FModules.empty()) FModules.pop_back();
+    }
+    void Add(TCreatedModule module) { FModules.push_back(std::move(module)); }
+
+private:
+    std::vector<TCreatedModule> FModules;
+};
+
+} // namespace
+
+std::vector<TCreationStep> StandardCreationSteps()
+{
+    return {
+        CreationStep<TSystemPresetDataModule>("TSystemPresetDataModule", [] {
+            return std::make_shared<TSystemPresetDataModule>(DataBaseModule().Database(),
+                                                             DataBaseModule().LocalSettingsFileName());
+        }),
+        CreationStep<TRoomPresetDataModule>("TRoomPresetDataModule", [] {
+            return std::make_shared<TRoomPresetDataModule>(DataBaseModule().Database(),
+                                                           Created(SystemPresetDataModule(), "TSystemPresetDataModule"));
+        }),
+        OnDatabase<TReigaiDataModule>("TReigaiDataModule"),
+        OnDatabase<TKadouDataModule>("TKadouDataModule"),
+        OnDatabase<TChargePresetDataModule>("TChargePresetDataModule"),
+        CreationStep<TAppMainForm>("TAppMainForm", [] { return std::make_shared<TAppMainForm>(); }),
+    };
+}
+
+TDataBaseModuleServices StandardDataBaseServices()
+{
+    TDataBaseModuleServices services;
+    services.WarningMessage = [](const QString& text, int flags) { return WarningMessage(text, flags); };
+    services.ShowException = [](const QString& text) {
+        ShowMessageDialog(text, QStringLiteral("Orvan4"), mbOK | mbIconError);
+    };
+    services.ShiftPressed = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); };
+    services.InitializeSchema = [](TDatabase& db) {
+        TMasterInitializeModule module(db, [](const QString& message) { ErrorMessage(message); });
+        module.ExecInitialize();
+    };
+    services.UpdateSchema = [](TDatabase& db) {
+        RunUpgradeChain(db,
+                        {[](const QString& message) { ErrorMessage(message); },
+                         [](const QString& line) { OperationLog().WriteLogFile(line); }},
+                        ProgramVersion());
+    };
+    services.DeleteBackup = [](const QString& backupPath) { DeleteOldBackups(backupPath); };
+    services.Backup = [] {
+        TBackupForm form(nullptr);
+        form.Backup(btNormal);
+    };
+    services.PowerControl = [](bool powerOff) { return powerOff ? PowerOffSystem() : RebootSystem(); };
+    return services;
+}
+
+TStartup::TStartup(QStringList arguments, TDataBaseModuleServices services, std::vector<TCreationStep> steps)
+    : FArguments(std::move(arguments))
+    , FServices(std::move(services))
+    , FSteps(std::move(steps))
+{
+}
+
+TStartup::~TStartup() = default;
+
+int TStartup::Run()
+{
+    SetMessageFont();
+
+    TSingleInstance instance;
+    switch (instance.Acquire(MutexName)) {
+    case TSingleInstance::TResult::CreateFailed:
+        FServices.WarningMessage(QStringLiteral("Mutexの作成に失敗しました"), mbOK);
+        return 0;
+    case TSingleInstance::TResult::AlreadyRunning:
+        FServices.WarningMessage(QStringLiteral("既に起動しています"), mbOK);
+        return 0;
+    case TSingleInstance::TResult::Acquired:
+        break;
+    }
+
+    QCoreApplication::setApplicationName(QStringLiteral("Orvan4"));
+    auto* application = dynamic_cast<TApplication*>(QCoreApplication::instance());
+    if (application)
+        application->SetExceptionHandler([this](const QObject* sender, const QString& message) {
+            HandleException(sender, message);
+        });
+
+    int result = 0;
+    {
+        // The embedded engine keeps its lock files where this user can write.
+        PrepareEmbeddedEngine();
+        TDataBaseModule dataBaseModule(FArguments, FServices);
+        if (dataBaseModule.ExitStatus() == esEndStartup) return 0;
+
+        TModuleList modules;
+        {
+            TStartupForm splash;
+            splash.SetProgressMax(int(FSteps.size()));
+            splash.show();
+            splash.repaint();
+            for (const TCreationStep& step : FSteps) {
+                splash.DispCount(step.ClassName);
+                try {
+                    TCreatedModule created = step.Create();
+                    if (created.Form && !FMainForm) FMainForm = created.Form;
+                    modules.Add(std::move(created));
+                } catch (const std::exception& e) {
+                    HandleException(step.ClassName, QString::fromUtf8(e.what()));
+                }
+            }
+            splash.DispCount(QString());
+        }
+        if (FMainForm) {
+            FMainForm->show();
+            result = QCoreApplication::exec();
+        }
+        FMainForm = nullptr;
+    }
+    if (application) application->SetExceptionHandler({});
+    return result;
+}
+
+void TStartup::HandleException(const QObject* sender, const QString& message)
+{
+    // The main form's handler, which also logs, exists from the main form's creation on.
+    if (FMainForm) OperationLog().WriteLogFile(UnhandledExceptionText(sender, message));
+    FServices.ShowException(message);
+}
+
+void TStartup::HandleException(const QString& className, const QString& message)
+{
+    if (FMainForm) OperationLog().WriteLogFile(UnhandledExceptionText(className, message));
+    FServices.ShowException(message);
+}
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        if (!FExceptionHandler) throw;
+        FExceptionHandler(receiver, QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void TApplication::SetExceptionHandler(std::function<void(const QObject*, const QString&)> handler)
+{
+    FExceptionHandler = std::move(handler);
+}

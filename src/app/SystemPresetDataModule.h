@@ -1,0 +1,97 @@
+#pragma once
+// The settings store: typed reads and writes of the shared settings table (one row per
+// TSharePreset key), the load and save of the settings records of SystemPreset.h, the
+// result-level thresholds and this terminal's client number.
+
+#include "app/SystemPreset.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QTime>
+#include <functional>
+
+class TDatabase;
+
+class TSystemPresetDataModule : public QObject {
+    Q_OBJECT
+public:
+    // Becomes the one instance behind SystemPresetDataModule() and runs the create handler:
+    // LoadPreset(true), then the log file name (it depends on SystemPreset.UpdateTime).
+    // localSettingsFileName is the full path of the local settings file.
+    TSystemPresetDataModule(TDatabase& database, const QString& localSettingsFileName,
+                            QObject* parent = nullptr);
+    ~TSystemPresetDataModule() override;
+    TSystemPresetDataModule(const TSystemPresetDataModule&) = delete;
+    TSystemPresetDataModule& operator=(const TSystemPresetDataModule&) = delete;
+
+    QString LocalSettingsFileName() const { return FLocalSettingsFileName; }
+
+    // --- Shared settings, one row each. A database error shows "システム共通データの取得に失敗"
+    // (or "…登録に失敗") with the error text and is not passed on.
+
+    // The stored text; a missing row, or one stored under another name, gives the key's
+    // SharePresetDefault; an empty text gives defaultValue. A failed read gives "".
+    QString GetSharePreset(TSharePreset key, const QString& defaultValue = {});
+    // Typed reads: an empty or unparsable text gives defaultValue.
+    bool GetSharePresetBoolean(TSharePreset key, bool defaultValue);   // any text but "0" is true
+    int GetSharePresetInt(TSharePreset key, int defaultValue);
+    qint64 GetSharePresetInt64(TSharePreset key, qint64 defaultValue);
+    QDateTime GetSharePresetDateTime(TSharePreset key, const QDateTime& defaultValue);
+    QTime GetSharePresetTime(TSharePreset key, const QTime& defaultValue); // the time part
+    // The long value (blob) of a key; true when the row exists under its own name.
+    bool GetSharePresetStream(TSharePreset key, QByteArray& data);
+
+    void SetSharePreset(TSharePreset key, const QString& data);
+    void SetSharePreset(TSharePreset key, const char* data) = delete;   // would bind to bool
+    void SetSharePreset(TSharePreset key, const QDateTime& data);       // time only when the date is zero
+    void SetSharePreset(TSharePreset key, const QTime& data);           // written as a time
+    void SetSharePreset(TSharePreset key, int data);
+    void SetSharePreset(TSharePreset key, qint64 data);
+    void SetSharePreset(TSharePreset key, bool data);                   // "1" or "0"
+    // Writes data as the text and stream as the long value.
+    void SetSharePreset(TSharePreset key, const QByteArray& stream, const QString& data);
+
+    // --- Settings records.
+
+    // Loads SystemPreset and MailPreset from the shared settings and LocalPreset from the
+    // local settings file. A later load (FirstTime false) announces the cast sort order.
+    void LoadPreset(bool FirstTime);
+    // Writes SystemPreset, MailPreset and LocalPreset back, then announces the sort order.
+    void SavePreset();
+    void LoadResultLevel();
+    void SaveResultLevel();
+
+    // Result level 0..5 of a cast with ShukkinSuu attendance days and NominateCount
+    // nominations of the kind, by ResultLevels.
+    int CheckResultLevel(TNominateKind Kind, int ShukkinSuu, int NominateCount, bool OneDayFlag) const;
+
+    // This terminal's client number: 0 when stand-alone, otherwise the last octet of its own
+    // IPv4 address. Throws std::invalid_argument when the address has no number there.
+    int GetClientNo() const;
+    // Where the terminal's own address comes from (the database module learns it later);
+    // until set, the address is "0.0.0.0".
+    void SetSelfIPSource(std::function<QString()> source);
+
+    // At least one sales-data recipient address is set.
+    bool IsPresetSendToAddress() const;
+
+signals:
+    // The cast pickers must follow this order (after a reload or a save of the settings).
+    void CompanionSortOrderChanged(TCompanionSortOrder order);
+
+private:
+    void LoadSharedPart();
+    void LoadLocalPart();
+    void SaveSharedPart();
+    void SaveLocalPart();
+    void WriteText(TSharePreset key, const QString& data, const QByteArray* stream);
+
+    TDatabase& FDatabase;
+    QString FLocalSettingsFileName;
+    std::function<QString()> FSelfIPSource;
+};
+
+// The one instance (nullptr before it was created).
+TSystemPresetDataModule* SystemPresetDataModule();

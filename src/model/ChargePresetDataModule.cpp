@@ -1,0 +1,425 @@
+#include "model/ChargePresetDataModule.h"
+
+#include "app/CommonProcedures.h"
+#include "app/OperationLog.h"
+#include "model/CalendarPreset.h"
+#include "model/RoomInfoDataModule.h"
+#include "model/RoomPresetDataModule.h"
+#include "platform/JapaneseText.h"
+#include "platform/db/Database.h"
+
+#include <QElapsedTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TChargePresetDataModule* Instance = nullptr;
+
+// The rank and its two period blocks share one column layout: prefix "Base" or "Extend".
+void ReadCalcPreset(const TQuery& q, const QString& prefix, TChargeCalcPreset& c)
+{
+    c.CalcMethod = uint8_t(q.Field(prefix + u"CalcMethod"_s).AsInteger());
+    c.Time = int(q.Field(prefix + u"Time"_s).AsInteger());
+    c.VIPCharge = q.Field(prefix + u"VIPCharge"_s).AsCurrency();
+    c.RoomCharge = q.Field(prefix + u"RoomCharge"_s).AsCurrency();
+    c.PersonCharge = q.Field(prefix + u"PersonCharge"_s).AsCurrency();
+    c.LimitBaseCharge = q.Field(prefix + u"LimitBaseCharge"_s).AsCurrency();
+    c.LimitPerson = int(q.Field(prefix + u"LimitPerson"_s).AsInteger());
+    c.LimitExtraCharge = q.Field(prefix + u"LimitExtraCharge"_s).AsCurrency();
+    c.LimitExtraStep = int(q.Field(prefix + u"LimitExtraStep"_s).AsInteger());
+    c.StepExtraCharge = q.Field(prefix + u"StepExtraCharge"_s).AsCurrency();
+    c.StepExtraStep = int(q.Field(prefix + u"StepExtraStep"_s).AsInteger());
+}
+
+void BindCalcPreset(TQuery& q, const QString& prefix, const TChargeCalcPreset& c)
+{
+    q.Param(prefix + u"CalcMethod"_s).SetInteger(c.CalcMethod);
+    q.Param(prefix + u"Time"_s).SetInteger(c.Time);
+    q.Param(prefix + u"VIPCharge"_s).SetCurrency(c.VIPCharge);
+    q.Param(prefix + u"RoomCharge"_s).SetCurrency(c.RoomCharge);
+    q.Param(prefix + u"PersonCharge"_s).SetCurrency(c.PersonCharge);
+    q.Param(prefix + u"LimitBaseCharge"_s).SetCurrency(c.LimitBaseCharge);
+    q.Param(prefix + u"LimitPerson"_s).SetInteger(c.LimitPerson);
+    q.Param(prefix + u"LimitExtraCharge"_s).SetCurrency(c.LimitExtraCharge);
+    q.Param(prefix + u"LimitExtraStep"_s).SetInteger(c.LimitExtraStep);
+    q.Param(prefix + u"StepExtraCharge"_s).SetCurrency(c.StepExtraCharge);
+    q.Param(prefix + u"StepExtraStep"_s).SetInteger(c.StepExtraStep);
+}
+
+bool InRange(int value, int low, int high) { return value >= low && value <= high; }
+
+// A minute of the day as a time of day; the presets hold 0..1439.
+QTime TimeOfDay(int minutes, int mode)
+{
+    if (!InRange(minutes, 0, 1439))
+        throw EChargeCalcError(u"料金モード%1の営業時間が範囲外です: %2"_s.arg(mode).arg(minutes));
+    return QTime(minutes / 60, minutes % 60);
+}
+
+} // namespace
+
+TChargePresetDataModule* ChargePresetDataModule() { return Instance; }
+
+TRoomChargeContext StandardRoomChargeContext()
+{
+    TRoomChargeContext context;
+    context.ChargeMode = [](const QDateTime& t) {
+        const TCalendarPreset* calendar = CalendarPreset();
+        if (!calendar)
+            throw EChargeCalcError(u"料金モードのカレンダーが設定されていません"_s);
+        return calendar->GetChargeMode(t);
+    };
+    context.DefaultChargeRank = [](int rptr, bool member) {
+        const TRoomPresetDataModule* presets = RoomPresetDataModule();
+        if (!presets)
+            return 0;
+        return member ? presets->GetRoomMemberChargeRank(rptr) : presets->GetRoomChargeRank(rptr);
+    };
+    context.GuestList = [](int rptr) -> TLateInEarlyOutList* {
+        TRoomInfoDataModule* rooms = RoomInfoDataModule();
+        if (!rooms || !(IsRoomPointer(rptr) || rptr == RegiMinusPointer))
+            return nullptr;
+        return &rooms->GetLateInEarlyOutList(rptr);
+    };
+    context.RoomCondition = [](int rptr) {
+        const TRoomInfoDataModule* rooms = RoomInfoDataModule();
+        return rooms ? rooms->GetRoomCondition(rptr) : rcVacant;
+    };
+    context.DisableAutoCalcCharge = [] { return SystemPreset.DisableAutoCalcCharge; };
+    return context;
+}
+
+TChargePresetDataModule::TChargePresetDataModule(TDatabase& database, QObject* parent)
+    : QObject(parent), FDatabase(database)
+{
+    for (int mode = 1; mode <= ChargeModeCount; ++mode) {
+        TChargePreset& p = FChargePreset[mode];
+        p = TChargePreset();
+        p.ModeName = u"料金モード"_s + ToZenkaku(QString::number(mode));
+        p.OpenTime = 600;
+        p.CloseTime = 120;
+        p.Zone[1].StartTime = 600;
+        for (int zone = 2; zone <= ChargeZoneCount; ++zone)
+            p.Zone[zone].StartTime = 9999;
+        // Without stored zones the lookups must still find zone 1 only.
+        CalcZoneRelativeStart(mode);
+    }
+    SetCalcContext(StandardRoomChargeContext());
+    LoadPreset();
+    LoadChargeRankName();
+    Instance = this;
+}
+
+TChargePresetDataModule::~TChargePresetDataModule()
+{
+    if (Instance == this)
+        Instance = nullptr;
+}
+
+TChargePreset TChargePresetDataModule::GetModePreset(int mode) const { return FChargePreset[mode]; }
+
+void TChargePresetDataModule::SetModePreset(int mode, const TChargePreset& ChargePreset)
+{
+    FChargePreset[mode] = ChargePreset;
+    CalcZoneRelativeStart(mode);
+}
+
+void TChargePresetDataModule::CopyModePreset(int SrcMode, int DisMode)
+{
+    const QString name = AnsiTruncate(FChargePreset[SrcMode].ModeName.trimmed(), 12);
+    FChargePreset[DisMode] = FChargePreset[SrcMode];
+    FChargePreset[DisMode].ModeName = name + u'~' + QString::number(DisMode);
+}
+
+QString TChargePresetDataModule::GetModeName(int ModeCode) const { return FChargePreset[ModeCode].ModeName; }
+
+int TChargePresetDataModule::GetChargeBaseTime(int AMode, int AZone, int ARank) const
+{
+    return FChargePreset[AMode].Zone[AZone].Rank[ARank].Base.Time;
+}
+
+int TChargePresetDataModule::GetChargeExtendTime(int AMode, int AZone, int ARank) const
+{
+    return FChargePreset[AMode].Zone[AZone].Rank[ARank].Extend.Time;
+}
+
+QString TChargePresetDataModule::GetChargeRankName(int ChargeRank) const { return FChargeRankName[ChargeRank]; }
+
+int TChargePresetDataModule::GetServiceRatePattern(int ChargeRank) const
+{
+    return FDefaultServiceRatePattern[ChargeRank];
+}
+
+int TChargePresetDataModule::GetExtendDelay(int ModeCode) const { return FChargePreset[ModeCode].ExtendDelay; }
+
+TDiscountPreset TChargePresetDataModule::GetMemberDiscountPreset(int Mode, int M_Class) const
+{
+    return FChargePreset[Mode].MemberClassDiscount[M_Class];
+}
+
+void TChargePresetDataModule::GetOpenCloseTime(const QDateTime& nowtime, QDateTime& OpenTime,
+                                               QDateTime& CloseTime) const
+{
+    if (!FContext.ChargeMode)
+        throw EChargeCalcError(u"料金モードのカレンダーが設定されていません"_s);
+    const int mode = FContext.ChargeMode(nowtime);
+    if (!InRange(mode, 1, ChargeModeCount))
+        throw EChargeCalcError(u"料金モードの番号が範囲外です: %1"_s.arg(mode));
+    const TChargePreset& p = FChargePreset[mode];
+    const QDate base = GetBusinessDate(nowtime);
+    OpenTime = QDateTime(base, TimeOfDay(p.OpenTime, mode));
+    CloseTime = QDateTime(base, TimeOfDay(p.CloseTime, mode));
+    if (OpenTime >= CloseTime)
+        CloseTime = CloseTime.addDays(1);
+}
+
+void TChargePresetDataModule::CalcZoneRelativeStart(int mode)
+{
+    ::CalcZoneRelativeStart(FChargePreset[mode]);
+}
+
+void TChargePresetDataModule::LoadPreset()
+{
+    QElapsedTimer timer;
+    timer.start();
+    TTransaction tr(FDatabase);
+    // Whatever was read before an error stays in memory; the transaction ends either way.
+    try {
+        TQuery mode(tr, u"SELECT * FROM \"ChargeMode\""_s);
+        mode.Open();
+        while (mode.Next()) {
+            const int no = int(mode.Field(u"ModeNo"_s).AsInteger());
+            if (!InRange(no, 1, ChargeModeCount))
+                continue;
+            TChargePreset& p = FChargePreset[no];
+            p.ModeName = mode.Field(u"ModeName"_s).AsString();
+            p.OpenTime = int(mode.Field(u"OpenTime"_s).AsInteger());
+            p.CloseTime = int(mode.Field(u"CloseTime"_s).AsInteger());
+            p.CompareMode = int(mode.Field(u"CompareMode"_s).AsInteger());
+            p.CheckInDelay = int(mode.Field(u"CheckInDelay"_s).AsInteger());
+            p.ExtendDelay = int(mode.Field(u"ExtendDelay"_s).AsInteger());
+        }
+
+        TQuery discount(tr, u"SELECT * FROM \"MemberDiscount\""_s);
+        discount.Open();
+        while (discount.Next()) {
+            const int no = int(discount.Field(u"ModeNo"_s).AsInteger());
+            const int memberClass = int(discount.Field(u"MemberClass"_s).AsInteger());
+            if (!InRange(no, 1, ChargeModeCount) || !InRange(memberClass, 0, MemberClassCount - 1))
+                continue;
+            TDiscountPreset& d = FChargePreset[no].MemberClassDiscount[memberClass];
+            d.Method = TDiscountMethod(discount.Field(u"Method"_s).AsInteger());
+            d.Limit = int(discount.Field(u"Limit"_s).AsInteger());
+            d.Amount = Currency(discount.Field(u"Amount"_s).AsInteger());
+            d.Rate = int(discount.Field(u"Rate"_s).AsInteger());
+            d.Time = int(discount.Field(u"Time"_s).AsInteger());
+            d.FractionUnit = int(discount.Field(u"FractionUnit"_s).AsInteger());
+            d.FractionOmit = int(discount.Field(u"FractionOmit"_s).AsInteger());
+        }
+
+        TQuery zone(tr, u"SELECT * FROM \"ChargeTimeZone\""_s);
+        zone.Open();
+        while (zone.Next()) {
+            const int no = int(zone.Field(u"ModeNo"_s).AsInteger());
+            const int z = int(zone.Field(u"ZoneNo"_s).AsInteger());
+            if (!InRange(no, 1, ChargeModeCount) || !InRange(z, 1, ChargeZoneCount))
+                continue;
+            FChargePreset[no].Zone[z].StartTime = int(zone.Field(u"StartTime"_s).AsInteger());
+            FChargePreset[no].Zone[z].StartRelative = int(zone.Field(u"_StartRelative"_s).AsInteger());
+        }
+
+        TQuery rank(tr, u"SELECT * FROM \"ChargeRank\""_s);
+        rank.Open();
+        while (rank.Next()) {
+            const int no = int(rank.Field(u"ModeNo"_s).AsInteger());
+            const int z = int(rank.Field(u"ZoneNo"_s).AsInteger());
+            const int r = int(rank.Field(u"RankNo"_s).AsInteger());
+            if (!InRange(no, 1, ChargeModeCount) || !InRange(z, 1, ChargeZoneCount) || !InRange(r, 1, ChargeRankCount))
+                continue;
+            TChargeRankPreset& p = FChargePreset[no].Zone[z].Rank[r];
+            p.BorderMethod = uint8_t(rank.Field(u"BorderMethod"_s).AsInteger());
+            p.BaseWithoutService = rank.Field(u"BaseWithoutService"_s).AsInteger() != 0;
+            p.BaseWithCardFee = rank.Field(u"BaseWithCardFee"_s).AsInteger() != 0;
+            ReadCalcPreset(rank, u"Base"_s, p.Base);
+            ReadCalcPreset(rank, u"Extend"_s, p.Extend);
+        }
+
+        TQuery step(tr, u"SELECT * FROM \"StepChargePreset\""_s);
+        step.Open();
+        while (step.Next()) {
+            const int no = int(step.Field(u"ModeNo"_s).AsInteger());
+            const int z = int(step.Field(u"ZoneNo"_s).AsInteger());
+            const int r = int(step.Field(u"RankNo"_s).AsInteger());
+            const int s = int(step.Field(u"StepNo"_s).AsInteger());
+            if (!InRange(no, 1, ChargeModeCount) || !InRange(z, 1, ChargeZoneCount) || !InRange(r, 1, ChargeRankCount)
+                || !InRange(s, 1, ChargeStepCount))
+                continue;
+            TChargeRankPreset& p = FChargePreset[no].Zone[z].Rank[r];
+            p.Base.StepCharge[s] = step.Field(u"ChargeBase"_s).AsCurrency();
+            p.Base.StepPerson[s] = int(step.Field(u"PersonBase"_s).AsInteger());
+            p.Extend.StepCharge[s] = step.Field(u"ChargeExtra"_s).AsCurrency();
+            p.Extend.StepPerson[s] = int(step.Field(u"PersonExtra"_s).AsInteger());
+        }
+    } catch (...) {
+        tr.Commit();
+        throw;
+    }
+    tr.Commit();
+    OperationLog().WriteLogFile(u"料金設定読み込み:"_s + QString::number(timer.elapsed()) + u"ms"_s);
+}
+
+void TChargePresetDataModule::LoadChargeRankName()
+{
+    TTransaction tr(FDatabase);
+    try {
+        TQuery q(tr, u"SELECT \"RankCode\", \"RankName\", \"ServiceRatePattern\" FROM \"ChargeRankName\" ORDER BY \"RankCode\""_s);
+        q.Open();
+        while (q.Next()) {
+            const int code = int(q.Field(u"RankCode"_s).AsInteger());
+            if (!InRange(code, 1, ChargeRankCount))
+                continue;
+            FChargeRankName[code] = q.Field(u"RankName"_s).AsString();
+            FDefaultServiceRatePattern[code] = int(q.Field(u"ServiceRatePattern"_s).AsInteger());
+        }
+    } catch (...) {
+        tr.Commit();
+        throw;
+    }
+    tr.Commit();
+}
+
+void TChargePresetDataModule::SavePreset(int AMode)
+{
+    QElapsedTimer timer;
+    timer.start();
+    TTransaction tr(FDatabase);
+    try {
+        if (AMode == 0) {
+            for (int mode = 1; mode <= ChargeModeCount; ++mode)
+                SaveMode(tr, mode);
+        } else {
+            SaveMode(tr, AMode);
+        }
+    } catch (...) {
+        tr.Commit();
+        throw;
+    }
+    tr.Commit();
+    OperationLog().WriteLogFile(u"料金設定書き込み:"_s + QString::number(timer.elapsed()) + u"ms"_s);
+    emit PresetSaved();
+}
+
+void TChargePresetDataModule::SaveMode(TTransaction& tr, int mode)
+{
+    const TChargePreset& p = FChargePreset[mode];
+
+    TQuery modeRow(tr, u"UPDATE OR INSERT INTO \"ChargeMode\" (\"ModeNo\", \"ModeName\", \"OpenTime\", \"CloseTime\", "
+                       "\"CompareMode\", \"CheckInDelay\", \"ExtendDelay\") VALUES (:ModeNo, :ModeName, :OpenTime, "
+                       ":CloseTime, :CompareMode, :CheckInDelay, :ExtendDelay)"_s);
+    modeRow.Param(u"ModeNo"_s).SetInteger(mode);
+    modeRow.Param(u"ModeName"_s).SetString(p.ModeName);
+    modeRow.Param(u"OpenTime"_s).SetInteger(p.OpenTime);
+    modeRow.Param(u"CloseTime"_s).SetInteger(p.CloseTime);
+    modeRow.Param(u"CompareMode"_s).SetInteger(p.CompareMode);
+    modeRow.Param(u"CheckInDelay"_s).SetInteger(p.CheckInDelay);
+    modeRow.Param(u"ExtendDelay"_s).SetInteger(p.ExtendDelay);
+    modeRow.Execute();
+
+    TQuery discount(tr, u"UPDATE OR INSERT INTO \"MemberDiscount\" (\"ModeNo\", \"MemberClass\", \"Method\", \"Limit\", "
+                        "\"Amount\", \"Rate\", \"Time\", \"FractionUnit\", \"FractionOmit\") VALUES (:ModeNo, "
+                        ":MemberClass, :Method, :Limit, :Amount, :Rate, :Time, :FractionUnit, :FractionOmit)"_s);
+    for (int memberClass = 0; memberClass < MemberClassCount; ++memberClass) {
+        const TDiscountPreset& d = p.MemberClassDiscount[memberClass];
+        discount.Param(u"ModeNo"_s).SetInteger(mode);
+        discount.Param(u"MemberClass"_s).SetInteger(memberClass);
+        discount.Param(u"Method"_s).SetInteger(d.Method);
+        discount.Param(u"Limit"_s).SetInteger(d.Limit);
+        discount.Param(u"Amount"_s).SetCurrency(d.Amount);
+        discount.Param(u"Rate"_s).SetInteger(d.Rate);
+        discount.Param(u"Time"_s).SetInteger(d.Time);
+        discount.Param(u"FractionUnit"_s).SetInteger(d.FractionUnit);
+        discount.Param(u"FractionOmit"_s).SetInteger(d.FractionOmit);
+        discount.Execute();
+    }
+
+    TQuery zone(tr, u"UPDATE OR INSERT INTO \"ChargeTimeZone\" (\"ModeNo\", \"ZoneNo\", \"StartTime\", \"_StartRelative\") "
+                    "VALUES (:ModeNo, :ZoneNo, :StartTime, :StartRelative)"_s);
+    TQuery rank(tr, u"UPDATE OR INSERT INTO \"ChargeRank\" (\"ModeNo\", \"ZoneNo\", \"RankNo\", \"BorderMethod\", "
+                    "\"BaseWithoutService\", \"BaseWithCardFee\", \"BaseCalcMethod\", \"BaseTime\", \"BaseVIPCharge\", "
+                    "\"BaseRoomCharge\", \"BasePersonCharge\", \"BaseLimitBaseCharge\", \"BaseLimitPerson\", "
+                    "\"BaseLimitExtraCharge\", \"BaseLimitExtraStep\", \"BaseStepExtraCharge\", \"BaseStepExtraStep\", "
+                    "\"ExtendCalcMethod\", \"ExtendTime\", \"ExtendVIPCharge\", \"ExtendRoomCharge\", "
+                    "\"ExtendPersonCharge\", \"ExtendLimitBaseCharge\", \"ExtendLimitPerson\", \"ExtendLimitExtraCharge\", "
+                    "\"ExtendLimitExtraStep\", \"ExtendStepExtraCharge\", \"ExtendStepExtraStep\") VALUES (:ModeNo, "
+                    ":ZoneNo, :RankNo, :BorderMethod, :BaseWithoutService, :BaseWithCardFee, :BaseCalcMethod, :BaseTime, "
+                    ":BaseVIPCharge, :BaseRoomCharge, :BasePersonCharge, :BaseLimitBaseCharge, :BaseLimitPerson, "
+                    ":BaseLimitExtraCharge, :BaseLimitExtraStep, :BaseStepExtraCharge, :BaseStepExtraStep, "
+                    ":ExtendCalcMethod, :ExtendTime, :ExtendVIPCharge, :ExtendRoomCharge, :ExtendPersonCharge, "
+                    ":ExtendLimitBaseCharge, :ExtendLimitPerson, :ExtendLimitExtraCharge, :ExtendLimitExtraStep, "
+                    ":ExtendStepExtraCharge, :ExtendStepExtraStep)"_s);
+    TQuery step(tr, u"UPDATE OR INSERT INTO \"StepChargePreset\" (\"ModeNo\", \"ZoneNo\", \"RankNo\", \"StepNo\", "
+                    "\"ChargeBase\", \"PersonBase\", \"ChargeExtra\", \"PersonExtra\") VALUES (:ModeNo, :ZoneNo, "
+                    ":RankNo, :StepNo, :ChargeBase, :PersonBase, :ChargeExtra, :PersonExtra)"_s);
+    for (int z = 1; z <= ChargeZoneCount; ++z) {
+        zone.Param(u"ModeNo"_s).SetInteger(mode);
+        zone.Param(u"ZoneNo"_s).SetInteger(z);
+        zone.Param(u"StartTime"_s).SetInteger(p.Zone[z].StartTime);
+        zone.Param(u"StartRelative"_s).SetInteger(p.Zone[z].StartRelative);
+        zone.Execute();
+    }
+    for (int z = 1; z <= ChargeZoneCount; ++z) {
+        for (int r = 1; r <= ChargeRankCount; ++r) {
+            const TChargeRankPreset& rp = p.Zone[z].Rank[r];
+            rank.Param(u"ModeNo"_s).SetInteger(mode);
+            rank.Param(u"ZoneNo"_s).SetInteger(z);
+            rank.Param(u"RankNo"_s).SetInteger(r);
+            rank.Param(u"BorderMethod"_s).SetInteger(rp.BorderMethod);
+            rank.Param(u"BaseWithoutService"_s).SetInteger(rp.BaseWithoutService ? 1 : 0);
+            rank.Param(u"BaseWithCardFee"_s).SetInteger(rp.BaseWithCardFee ? 1 : 0);
+            BindCalcPreset(rank, u"Base"_s, rp.Base);
+            BindCalcPreset(rank, u"Extend"_s, rp.Extend);
+            rank.Execute();
+            for (int s = 1; s <= ChargeStepCount; ++s) {
+                step.Param(u"ModeNo"_s).SetInteger(mode);
+                step.Param(u"ZoneNo"_s).SetInteger(z);
+                step.Param(u"RankNo"_s).SetInteger(r);
+                step.Param(u"StepNo"_s).SetInteger(s);
+                step.Param(u"ChargeBase"_s).SetCurrency(rp.Base.StepCharge[s]);
+                step.Param(u"PersonBase"_s).SetInteger(rp.Base.StepPerson[s]);
+                step.Param(u"ChargeExtra"_s).SetCurrency(rp.Extend.StepCharge[s]);
+                step.Param(u"PersonExtra"_s).SetInteger(rp.Extend.StepPerson[s]);
+                step.Execute();
+            }
+        }
+    }
+}
+
+void TChargePresetDataModule::SetCalcContext(TRoomChargeContext context)
+{
+    FContext = std::move(context);
+    FCalc = std::make_unique<TRoomChargeCalc>(FChargePreset, FContext);
+}
+
+TRoomChargeTotal TChargePresetDataModule::CalcTotalRoomCharge(const TRoomInfo& RoomInfo, const QDateTime& ACheckOutTime,
+                                                              TLateInEarlyOutList* ALateInEarlyOutList,
+                                                              bool IsExtend) const
+{
+    return FCalc->CalcTotalRoomCharge(RoomInfo, ACheckOutTime, ALateInEarlyOutList, IsExtend);
+}
+
+TGuestRoomCharge TChargePresetDataModule::CalcRoomCharge(int Rptr, int Nsuu, int TotalNsuu, int MemberNo,
+                                                         int ReStartCount, TSetChargeRankList& SetChargeRankList,
+                                                         const QDateTime& InTime, const QDateTime& OutTime,
+                                                         bool EditSetChargeRankList, bool DelegateTableCharge) const
+{
+    return FCalc->CalcRoomCharge(Rptr, Nsuu, TotalNsuu, MemberNo, ReStartCount, SetChargeRankList, InTime, OutTime,
+                                 EditSetChargeRankList, DelegateTableCharge);
+}
+
+int TChargePresetDataModule::GetCurrentZone(const QDateTime& NowTime) const { return FCalc->GetCurrentZone(NowTime); }
+
+int TChargePresetDataModule::GetRemainTimeOfFree(int Rank, const QDateTime& InTime) const
+{
+    return FCalc->GetRemainTimeOfFree(Rank, InTime);
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The charge presets in memory: 16 charge modes with their zones, ranks, step charges and
+// member-class discounts, the charge-rank names, their loading and saving, and the seat-charge
+// calculation over them (TRoomChargeCalc).
+
+#include "model/ChargePreset.h"
+#include "model/RoomChargeCalc.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class TDatabase;
+
+class TChargePresetDataModule : public QObject {
+    Q_OBJECT
+public:
+    // Becomes the one instance behind ChargePresetDataModule(): every mode gets its defaults,
+    // then LoadPreset and LoadChargeRankName run.
+    explicit TChargePresetDataModule(TDatabase& database, QObject* parent = nullptr);
+    ~TChargePresetDataModule() override;
+    TChargePresetDataModule(const TChargePresetDataModule&) = delete;
+    TChargePresetDataModule& operator=(const TChargePresetDataModule&) = delete;
+
+    // Modes 1..16, zones 1..5, ranks 1..20, member classes 0..99: the caller keeps them in range.
+    TChargePreset GetModePreset(int mode) const;
+    // Replaces a mode in memory and recomputes its relative zone starts.
+    void SetModePreset(int mode, const TChargePreset& ChargePreset);
+    // Copies a mode over another, named after the source (cut to 12 bytes) + "~" + target number.
+    void CopyModePreset(int SrcMode, int DisMode);
+    QString GetModeName(int ModeCode) const;
+    int GetChargeBaseTime(int AMode, int AZone, int ARank) const;
+    int GetChargeExtendTime(int AMode, int AZone, int ARank) const;
+    QString GetChargeRankName(int ChargeRank) const;
+    // The service-rate pattern a table of this rank starts with.
+    int GetServiceRatePattern(int ChargeRank) const;
+    int GetExtendDelay(int ModeCode) const;
+    TDiscountPreset GetMemberDiscountPreset(int Mode, int M_Class) const;
+    // Opening and closing of the business day of nowtime in the calendar's mode of that day.
+    // Throws EChargeCalcError when the mode's times are not times of day (0..1439).
+    void GetOpenCloseTime(const QDateTime& nowtime, QDateTime& OpenTime, QDateTime& CloseTime) const;
+    // Zone 1 keeps its start; later zones are counted through the night, unused ones last.
+    void CalcZoneRelativeStart(int mode);
+
+    // Read every stored row over the defaults (one transaction, committed also on an error).
+    void LoadPreset();
+    void LoadChargeRankName();
+    // Writes mode AMode, or every mode when AMode is 0, then announces the change.
+    // Throws EDatabaseError; the rows written before the error stay committed.
+    void SavePreset(int AMode);
+
+    const TChargePresetTable& Presets() const { return FChargePreset; }
+
+    // What the calculation reads of the calendar, the table presets and the table state;
+    // StandardRoomChargeContext() unless replaced.
+    void SetCalcContext(TRoomChargeContext context);
+    TRoomChargeTotal CalcTotalRoomCharge(const TRoomInfo& RoomInfo, const QDateTime& ACheckOutTime,
+                                         TLateInEarlyOutList* ALateInEarlyOutList, bool IsExtend) const;
+    TGuestRoomCharge CalcRoomCharge(int Rptr, int Nsuu, int TotalNsuu, int MemberNo, int ReStartCount,
+                                    TSetChargeRankList& SetChargeRankList, const QDateTime& InTime,
+                                    const QDateTime& OutTime, bool EditSetChargeRankList,
+                                    bool DelegateTableCharge) const;
+    int GetCurrentZone(const QDateTime& NowTime) const;
+    int GetRemainTimeOfFree(int Rank, const QDateTime& InTime) const;
+
+signals:
+    // The presets were saved: the other terminals must reload them (scRoomChargePreset).
+    void PresetSaved();
+
+private:
+    void SaveMode(class TTransaction& tr, int mode);
+
+    TDatabase& FDatabase;
+    TChargePresetTable FChargePreset;
+    TBoundArray<QString, 1, ChargeRankCount> FChargeRankName;
+    TBoundArray<int, 1, ChargeRankCount> FDefaultServiceRatePattern;
+    TRoomChargeContext FContext;
+    std::unique_ptr<TRoomChargeCalc> FCalc;
+};
+
+// The one instance (nullptr before it was created).
+TChargePresetDataModule* ChargePresetDataModule();
+
+// The program's own sources of the calculation, reached when it runs: CalendarPreset(),
+// RoomPresetDataModule(), RoomInfoDataModule() and SystemPreset.DisableAutoCalcCharge.
+TRoomChargeContext StandardRoomChargeContext();

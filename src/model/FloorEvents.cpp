@@ -1,0 +1,3 @@
+#include "model/FloorEvents.h"
+
+TFloorEvents::TFloorEvents(QObject* parent) : QObject(parent) {}

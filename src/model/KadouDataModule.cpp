@@ -1,0 +1,132 @@
+#include "model/KadouDataModule.h"
+
+#include "app/CommonProcedures.h"
+#include "app/OperationLog.h"
+#include "app/SystemPreset.h"
+#include "platform/db/Database.h"
+
+namespace {
+TKadouDataModule* InstanceOfKadou = nullptr;
+}
+
+TKadouDataModule* KadouDataModule() { return InstanceOfKadou; }
+
+TKadouDataModule::TKadouDataModule(TDatabase& db) : FDb(db) {
+    InstanceOfKadou = this;
+}
+
+TKadouDataModule::~TKadouDataModule()
+{
+    if (InstanceOfKadou == this)
+        InstanceOfKadou = nullptr;
+}
+
+int TKadouDataModule::ActionCode(TRoomCondition condition)
+{
+    switch (condition) {
+    case rcVacant: return 0;
+    case rcStaying: return 1;
+    case rcCleaning: return 2;
+    case rcMaintenance: return 4;
+    case rcAfterCheck: return 5;
+    case rcStandBy: return 6;
+    }
+    return 0;
+}
+
+void TKadouDataModule::AddKadouRow(TTransaction& tr, int rptr, int code, const QDateTime& dt)
+{
+    TQuery q(tr, QStringLiteral("INSERT INTO \"Kadou\" (\"DateTime\", \"Rptr\", \"ActionCode\") "
+                                "VALUES (:DATETIME, :RPTR, :CODE)"));
+    q.Param(QStringLiteral("DATETIME")).SetDateTime(dt.isValid() ? dt : QDateTime::currentDateTime());
+    q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+    q.Param(QStringLiteral("CODE")).SetInteger(code);
+    q.Execute();
+}
+
+void TKadouDataModule::SetKadou(int rptr, const QDateTime& dt, TRoomCondition condition)
+{
+    TTransaction tr(FDb);
+    SetKadou(tr, rptr, dt, condition);
+    tr.Commit();
+}
+
+void TKadouDataModule::SetKadou(TTransaction& tr, int rptr, const QDateTime& dt, TRoomCondition condition)
+{
+    AddKadouRow(tr, rptr, ActionCode(condition), dt);
+}
+
+bool TKadouDataModule::ExecuteCorrection(const QString& sql, const std::function<void(TQuery&)>& bind)
+{
+    try {
+        TTransaction tr(FDb);
+        TQuery q(tr, sql);
+        bind(q);
+        q.Execute();
+        tr.Commit();   // the transaction rolls back by itself when an error leaves it open
+        return true;
+    } catch (const EDatabaseError& e) {
+        OperationLog().WriteLogFile(e.FailureText(QStringLiteral("稼動データ訂正")));
+        return false;
+    }
+}
+
+void TKadouDataModule::SetKadouInCancel(int rptr, const QDateTime& inTime, const QDateTime& outTime)
+{
+    ExecuteCorrection(QStringLiteral("UPDATE \"Kadou\" SET \"ActionCode\"=:ACODE "
+                                     "WHERE \"DateTime\"=:DT AND \"Rptr\"=:RPTR"),
+                      [&](TQuery& q) {
+                          q.Param(QStringLiteral("ACODE")).SetInteger(3);
+                          q.Param(QStringLiteral("DT")).SetDateTime(inTime);
+                          q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+                      });
+    TTransaction tr(FDb);
+    AddKadouRow(tr, rptr, 2, outTime);
+    tr.Commit();
+}
+
+void TKadouDataModule::SetKadouOutCancel(int rptr, const QDateTime& dt)
+{
+    ExecuteCorrection(QStringLiteral("DELETE FROM \"Kadou\" WHERE \"DateTime\"=:DT AND \"Rptr\"=:RPTR"),
+                      [&](TQuery& q) {
+                          q.Param(QStringLiteral("DT")).SetDateTime(dt);
+                          q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+                      });
+}
+
+void TKadouDataModule::SetKadouInTimeChange(int rptr, const QDateTime& dt1, const QDateTime& dt2)
+{
+    ExecuteCorrection(QStringLiteral("UPDATE \"Kadou\" SET \"DateTime\"=:DT2 "
+                                     "WHERE \"DateTime\"=:DT1 AND \"Rptr\"=:RPTR"),
+                      [&](TQuery& q) {
+                          q.Param(QStringLiteral("DT1")).SetDateTime(dt1);
+                          q.Param(QStringLiteral("DT2")).SetDateTime(dt2);
+                          q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+                      });
+}
+
+void TKadouDataModule::DeleteKadouData()
+{
+    ExecuteCorrection(QStringLiteral("DELETE FROM \"Kadou\""), [](TQuery&) {});
+}
+
+void TKadouDataModule::InitializeKadouData(int lastRoomIndex,
+                                           const std::function<TRoomCondition(int)>& conditionOf)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime dayStart(GetBusinessDate(now), SystemPreset.UpdateTime);
+    try {
+        TTransaction tr(FDb);
+        TQuery q(tr, QStringLiteral("INSERT INTO \"Kadou\" (\"DateTime\", \"Rptr\", \"ActionCode\") "
+                                    "VALUES (:DATETIME, :RPTR, :CODE)"));
+        for (int r = 0; r <= lastRoomIndex; ++r) {
+            q.Param(QStringLiteral("CODE")).SetInteger(ActionCode(conditionOf(r)));
+            q.Param(QStringLiteral("RPTR")).SetInteger(r);
+            q.Param(QStringLiteral("DATETIME")).SetDateTime(dayStart);
+            q.Execute();
+        }
+        tr.Commit();
+    } catch (const EDatabaseError& e) {
+        OperationLog().WriteLogFile(e.FailureText(QStringLiteral("稼動データ初期化")));
+    }
+}

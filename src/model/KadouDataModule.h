@@ -1,0 +1,52 @@
+#pragma once
+// The operation history of the tables: one Kadou record per change of a table's state.
+
+#include "model/RoomInfo.h"
+
+#include <QDateTime>
+#include <functional>
+
+class TDatabase;
+class TTransaction;
+class TQuery;
+
+class TKadouDataModule {
+public:
+    // Becomes the one instance behind KadouDataModule().
+    explicit TKadouDataModule(TDatabase& db);
+    ~TKadouDataModule();
+    TKadouDataModule(const TKadouDataModule&) = delete;
+    TKadouDataModule& operator=(const TKadouDataModule&) = delete;
+
+    // Operation code of a table state.
+    static int ActionCode(TRoomCondition condition);
+
+    // Adds one record with the state's code; a null dt stamps the current time.
+    // Database errors pass to the caller.
+    void SetKadou(int rptr, const QDateTime& dt, TRoomCondition condition);
+    // Same inside the caller's unit of work.
+    void SetKadou(TTransaction& tr, int rptr, const QDateTime& dt, TRoomCondition condition);
+
+    // The check-in cancellation: the records stamped inTime become "cancelled visit" (3), then a
+    // cleaning record (2) at outTime is added. The rewrite swallows its errors; the insert does not.
+    void SetKadouInCancel(int rptr, const QDateTime& inTime, const QDateTime& outTime);
+    // Deletes the records of rptr stamped exactly dt; errors are swallowed.
+    void SetKadouOutCancel(int rptr, const QDateTime& dt);
+    // Moves the records of rptr stamped exactly dt1 to dt2; errors are swallowed.
+    void SetKadouInTimeChange(int rptr, const QDateTime& dt1, const QDateTime& dt2);
+    // Deletes every record; errors are swallowed.
+    void DeleteKadouData();
+    // Start-of-day snapshot: one record per floor table 0..lastRoomIndex at the start of the
+    // current business day with the code of conditionOf(rptr). All or nothing; errors swallowed.
+    void InitializeKadouData(int lastRoomIndex, const std::function<TRoomCondition(int)>& conditionOf);
+
+private:
+    void AddKadouRow(TTransaction& tr, int rptr, int code, const QDateTime& dt);
+    // Runs one correction statement in its own transaction; an error rolls back and is swallowed.
+    bool ExecuteCorrection(const QString& sql, const std::function<void(TQuery&)>& bind);
+
+    TDatabase& FDb;
+};
+
+// The one instance (nullptr before it was created).
+TKadouDataModule* KadouDataModule();

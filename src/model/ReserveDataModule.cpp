@@ -1,0 +1,214 @@
+#include "model/ReserveDataModule.h"
+
+#include "app/CommonProcedures.h"
+#include "app/OperationLog.h"
+#include "app/SystemPreset.h"
+#include "model/FloorEvents.h"
+#include "platform/JapaneseText.h"
+#include "model/RoomInfoDataModule.h"
+#include "platform/db/Database.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+constexpr qint64 DayMSecs = 24LL * 60 * 60 * 1000;
+
+// The business day that holds x: from its day-change time to one millisecond before the next.
+std::pair<QDateTime, QDateTime> BusinessDayWindow(const QDateTime& x)
+{
+    const QDateTime start(GetBusinessDate(x), SystemPreset.UpdateTime);
+    return {start, start.addMSecs(DayMSecs - 1)};
+}
+
+} // namespace
+
+namespace {
+TReserveDataModule* InstanceOfReserve = nullptr;
+}
+
+TReserveDataModule* ReserveDataModule() { return InstanceOfReserve; }
+
+TReserveDataModule::TReserveDataModule(TDatabase& db, TFloorEvents& events) : FDb(db), FEvents(events) {
+    InstanceOfReserve = this;
+}
+
+TReserveDataModule::~TReserveDataModule()
+{
+    if (InstanceOfReserve == this)
+        InstanceOfReserve = nullptr;
+}
+
+bool TReserveDataModule::DoubleCheck(const QDateTime& startDt, const QDateTime& endDt, int rptr)
+{
+    TTransaction tr(FDb);
+    TQuery q(tr, QStringLiteral(
+        "SELECT COUNT(*) FROM \"Reserve\" WHERE \"Rptr\" = :RPTR AND \"KanriNo\" = 0 AND "
+        "((\"StartTime\" <= :START_DT AND :START_DT <= \"EndTime\") OR "
+        "(\"StartTime\" <= :END_DT AND :END_DT <= \"EndTime\"))"));
+    q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+    q.Param(QStringLiteral("START_DT")).SetDateTime(startDt);
+    q.Param(QStringLiteral("END_DT")).SetDateTime(endDt);
+    const bool found = q.OpenFirst() && q.Field(0).AsInteger() > 0;
+    q.Close();
+    tr.Commit();
+    return found;
+}
+
+QDateTime TReserveDataModule::NextReserveCheck(int rptr)
+{
+    try {
+        const QDateTime now = QDateTime::currentDateTime();
+        TTransaction tr(FDb);
+        TQuery q(tr, QStringLiteral(
+            "SELECT MIN(\"StartTime\") FROM \"Reserve\" WHERE \"Rptr\" = :RPTR AND \"KanriNo\" = 0 "
+            "AND \"StartTime\" BETWEEN :START_DT AND :END_DT"));
+        q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+        q.Param(QStringLiteral("START_DT")).SetDateTime(now);
+        q.Param(QStringLiteral("END_DT")).SetDateTime(BusinessDayWindow(now).second);
+        QDateTime result;
+        if (q.OpenFirst() && !q.Field(0).IsNull())
+            result = q.Field(0).AsDateTime();
+        q.Close();
+        tr.Commit();
+        return result;
+    } catch (const EDatabaseError& e) {
+        OperationLog().WriteLogFile(e.FailureText(QStringLiteral("NextReserveCheck")));
+        return {};
+    }
+}
+
+void TReserveDataModule::AllRoomReserveCheck()
+{
+    for (int r = 0; r <= FEvents.LastRoomIndex(); ++r)
+        emit FEvents.ReserveFlagChanged(r, QDateTime());
+    const QDateTime now = QDateTime::currentDateTime();
+    TTransaction tr(FDb);
+    TQuery q(tr, QStringLiteral(
+        "SELECT \"Rptr\", MIN(\"StartTime\") AS \"StartTime\" FROM \"Reserve\" "
+        "WHERE \"KanriNo\" = 0 AND \"StartTime\" BETWEEN :START_DT AND :END_DT GROUP BY \"Rptr\""));
+    // A reservation keeps its mark for an hour after its start.
+    q.Param(QStringLiteral("START_DT")).SetDateTime(now.addSecs(-3600));
+    q.Param(QStringLiteral("END_DT")).SetDateTime(BusinessDayWindow(now).second);
+    q.Open();
+    while (q.Next())
+        emit FEvents.ReserveFlagChanged(int(q.Field(0).AsInteger()), q.Field(1).AsDateTime());
+    q.Close();
+    tr.Commit();
+}
+
+void TReserveDataModule::DeleteOldReserve()
+{
+    TTransaction tr(FDb);
+    TQuery q(tr, QStringLiteral("DELETE FROM \"Reserve\" WHERE \"StartTime\" <= :NOW"));
+    q.Param(QStringLiteral("NOW")).SetDateTime(QDateTime::currentDateTime());
+    q.Execute();
+    tr.Commit();
+}
+
+void TReserveDataModule::SetReserveData(std::vector<TReserveListItem>* dataList, const QDateTime& setTime)
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<TReserveListItem>& list = dataList ? *dataList : FReserveDataList;
+    list.clear();
+    const QDateTime at = setTime.isValid() ? setTime : QDateTime::currentDateTime();
+    const auto [windowStart, windowEnd] = BusinessDayWindow(at);
+
+    {
+        TTransaction tr(FDb);
+        TQuery q(tr, QStringLiteral(
+            "SELECT \"Rptr\", \"KeyNo\", \"KanriNo\", \"StartTime\", \"EndTime\", \"Name\" FROM \"Reserve\" "
+            "WHERE \"KanriNo\" = 0 AND \"StartTime\" BETWEEN :START_DT AND :END_DT "
+            "ORDER BY \"StartTime\", \"Rptr\""));
+        q.Param(QStringLiteral("START_DT")).SetDateTime(windowStart);
+        q.Param(QStringLiteral("END_DT")).SetDateTime(windowEnd);
+        q.Open();
+        while (q.Next()) {
+            TReserveListItem item;
+            item.Kind = TReserveListItem::rkReserve;
+            item.Rptr = int(q.Field(0).AsInteger());
+            item.KeyNo = int(q.Field(1).AsInteger());
+            item.KanriNo = int(q.Field(2).AsInteger());
+            item.StartTime = q.Field(3).AsDateTime();
+            item.EndTime = q.Field(4).AsDateTime();
+            item.Name = q.Field(5).AsString().left(20);
+            list.push_back(item);
+        }
+        q.Close();
+        tr.Commit();
+    }
+    {
+        TTransaction tr(FDb);
+        TQuery q(tr, QStringLiteral(
+            "SELECT \"Rptr\", \"CheckInTime\", \"CheckOutTime\" FROM \"Uriage\" "
+            "WHERE \"CheckOutTime\" >= :START_DT AND \"CheckInTime\" <= :END_DT"));
+        q.Param(QStringLiteral("START_DT")).SetDateTime(windowStart);
+        q.Param(QStringLiteral("END_DT")).SetDateTime(windowEnd);
+        q.Open();
+        while (q.Next()) {
+            TReserveListItem item;
+            item.Kind = TReserveListItem::rkSettled;
+            item.Rptr = int(q.Field(0).AsInteger());
+            item.StartTime = q.Field(1).AsDateTime();
+            item.EndTime = q.Field(2).AsDateTime();
+            list.push_back(item);
+        }
+        q.Close();
+        tr.Commit();
+    }
+    if (FRooms) {
+        for (int r = 0; r <= FEvents.LastRoomIndex(); ++r) {
+            TRoomInfo info;
+            FRooms->GetRoomInfo(r, info);
+            if (info.Condition != rcStaying)
+                continue;
+            TReserveListItem item;
+            item.Kind = TReserveListItem::rkRunning;
+            item.Rptr = r;
+            item.StartTime = info.CheckInTime;
+            item.EndTime = info.CheckInTime.addSecs(qint64(info.ReserveTime) * 60);
+            item.Name = AnsiTruncate(info.MemberName, 20);
+            list.push_back(item);
+        }
+    }
+    OperationLog().WriteLogFile(QStringLiteral("SetReserveData(") + at.date().toString(QStringLiteral("yyyy/MM/dd")) +
+                 QStringLiteral("):") + QString::number(timer.elapsed()) + QStringLiteral("ms"));
+}
+
+void TReserveDataModule::SetKanri(int keyNo, int value)
+{
+    TTransaction tr(FDb);
+    TQuery q(tr, QStringLiteral("UPDATE \"Reserve\" SET \"KanriNo\" = :KANRI WHERE \"KeyNo\" = :KEYNO"));
+    q.Param(QStringLiteral("KANRI")).SetInteger(value);
+    q.Param(QStringLiteral("KEYNO")).SetInteger(keyNo);
+    q.Execute();
+    tr.Commit();
+}
+
+void TReserveDataModule::SetKanriNo(int keyNo) { SetKanri(keyNo, 1); }
+void TReserveDataModule::ResetKanriNo(int keyNo) { SetKanri(keyNo, 0); }
+
+int TReserveDataModule::InsertReserve(int kanriNo, const QDateTime& startTime, const QDateTime& endTime,
+                                      int rptr, qint64 storeNo, qint64 memberNo, int persons,
+                                      const QString& name, int tanto)
+{
+    TTransaction tr(FDb);
+    TQuery q(tr, QStringLiteral(
+        "INSERT INTO \"Reserve\" (\"KeyNo\", \"KanriNo\", \"StartTime\", \"EndTime\", \"Rptr\", \"StoreNo\", "
+        "\"MemberNo\", \"Persons\", \"Name\", \"Tanto\") VALUES (0, :KanriNo, :StartTime, :EndTime, :Rptr, "
+        ":StoreNo, :MemberNo, :Persons, :Name, :Tanto) RETURNING \"KeyNo\""));
+    q.Param(QStringLiteral("KanriNo")).SetInteger(kanriNo);
+    q.Param(QStringLiteral("StartTime")).SetDateTime(startTime);
+    q.Param(QStringLiteral("EndTime")).SetDateTime(endTime);
+    q.Param(QStringLiteral("Rptr")).SetInteger(rptr);
+    q.Param(QStringLiteral("StoreNo")).SetInteger(storeNo);
+    q.Param(QStringLiteral("MemberNo")).SetInteger(memberNo);
+    q.Param(QStringLiteral("Persons")).SetInteger(persons);
+    q.Param(QStringLiteral("Name")).SetString(name);
+    q.Param(QStringLiteral("Tanto")).SetInteger(tanto);
+    q.Execute();
+    const int keyNo = int(q.Field(0).AsInteger());
+    tr.Commit();
+    return keyNo;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Reservations of tables for a period of a business day: the overlap check, the next
+// reservation of a table, the reservation marks of the floor and the timeline list.
+
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+class TDatabase;
+class TFloorEvents;
+class TRoomInfoDataModule;
+
+// One bar of the reservation timeline.
+struct TReserveListItem {
+    enum TKind : uint8_t { rkSettled = 0, rkReserve = 1, rkRunning = 2 };
+    int Rptr = 0;
+    QDateTime StartTime;
+    QDateTime EndTime;
+    int KeyNo = 0;           // Reserve.KeyNo of a reservation, else 0
+    int KanriNo = 0;
+    QString Name;            // at most 20 characters
+    TKind Kind = rkSettled;
+};
+
+class TReserveDataModule {
+public:
+    // Becomes the one instance behind ReserveDataModule().
+    TReserveDataModule(TDatabase& db, TFloorEvents& events);
+    ~TReserveDataModule();
+    TReserveDataModule(const TReserveDataModule&) = delete;
+    TReserveDataModule& operator=(const TReserveDataModule&) = delete;
+
+    // The table-state module whose running visits the timeline shows; it registers itself.
+    void SetRoomInfoDataModule(const TRoomInfoDataModule* rooms) { FRooms = rooms; }
+
+    // True when an open reservation of the table contains startDt or endDt (ends included).
+    bool DoubleCheck(const QDateTime& startDt, const QDateTime& endDt, int rptr);
+    // Earliest open reservation of the table from now to the end of the business day;
+    // null when there is none or the lookup fails.
+    QDateTime NextReserveCheck(int rptr);
+    // Refreshes the reservation marks of all floor tables.
+    void AllRoomReserveCheck();
+    // Deletes every reservation that has started, open or taken over.
+    void DeleteOldReserve();
+    // Rebuilds a timeline list for the business day of setTime (null = now);
+    // no list = the module's own ReserveDataList.
+    void SetReserveData(std::vector<TReserveListItem>* dataList = nullptr, const QDateTime& setTime = {});
+    void SetKanriNo(int keyNo);
+    void ResetKanriNo(int keyNo);
+    // The entry screen's insert; returns the new KeyNo.
+    int InsertReserve(int kanriNo, const QDateTime& startTime, const QDateTime& endTime, int rptr,
+                      qint64 storeNo, qint64 memberNo, int persons, const QString& name, int tanto);
+
+    const std::vector<TReserveListItem>& ReserveDataList() const { return FReserveDataList; }
+
+private:
+    void SetKanri(int keyNo, int value);
+
+    TDatabase& FDb;
+    TFloorEvents& FEvents;
+    const TRoomInfoDataModule* FRooms = nullptr;
+    std::vector<TReserveListItem> FReserveDataList;
+};
+
+// The one instance (nullptr before it was created).
+TReserveDataModule* ReserveDataModule();

@@ -1,0 +1,1361 @@
+#include "model/RoomInfoDataModule.h"
+
+#include "app/CommonProcedures.h"
+#include "app/OperationLog.h"
+#include "app/ReigaiDataModule.h"
+#include "app/SystemPreset.h"
+#include "model/FloorEvents.h"
+#include "model/KadouDataModule.h"
+#include "model/ReserveDataModule.h"
+#include "model/RoomPresetDataModule.h"
+#include "platform/db/Database.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+TRoomInfoDataModule* Instance = nullptr;
+
+using TColumns = std::vector<std::pair<const char*, QVariant>>;
+
+[[noreturn]] void RaiseOutOfRange()
+{
+    throw std::out_of_range(QStringLiteral("テーブル連番に範囲外の値が指定されました.").toStdString());
+}
+
+[[noreturn]] void RaiseMissingRow()
+{
+    throw std::runtime_error(QStringLiteral("テーブル情報テーブルに異常があります").toStdString());
+}
+
+// Blob columns take the text, an empty memo is stored as NULL.
+QVariant MemoParam(const QString& memo) { return memo.isEmpty() ? QVariant() : QVariant(memo); }
+
+// The reserved stay stored for a record: a negative value stands for the shared default.
+int StoredReserveTime(int reserveTime)
+{
+    return reserveTime < 0 ? SystemPreset.DefaultStayTime : reserveTime;
+}
+
+qint64 ChargeCourseColumn(const TRoomInfo& info)
+{
+    return qint64(info.ServiceRatePattern) * 65536 + info.ChargeCourse;
+}
+
+void LogElapsed(const QString& what, int rptr, const QElapsedTimer& timer)
+{
+    OperationLog().WriteLogFile(what + QLatin1Char('(') + QString::number(rptr) + QStringLiteral("):") +
+                 QString::number(timer.elapsed()) + QStringLiteral("ms"));
+}
+
+void DeleteByRptr(TTransaction& tr, const char* table, int rptr)
+{
+    TQuery q(tr, QStringLiteral("DELETE FROM \"%1\" WHERE \"Rptr\" = :RPTR").arg(QLatin1String(table)));
+    q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+    q.Execute();
+}
+
+void MoveByRptr(TTransaction& tr, const char* table, int src, int dis)
+{
+    TQuery q(tr, QStringLiteral("UPDATE \"%1\" SET \"Rptr\" = :DIS_PTR WHERE \"Rptr\" = :SRC_PTR")
+                     .arg(QLatin1String(table)));
+    q.Param(QStringLiteral("DIS_PTR")).SetInteger(dis);
+    q.Param(QStringLiteral("SRC_PTR")).SetInteger(src);
+    q.Execute();
+}
+
+} // namespace
+
+TRoomInfoDataModule* RoomInfoDataModule() { return Instance; }
+
+TRoomInfoDataModule::TRoomInfoDataModule(TDatabase& db, TRoomPresetDataModule& presets, TKadouDataModule& kadou,
+                                         TReserveDataModule& reserve, TReigaiDataModule& reigai,
+                                         TFloorEvents& events)
+    : FDb(db), FPresets(presets), FKadou(kadou), FReserve(reserve), FReigai(reigai), FEvents(events)
+{
+    for (int r = 0; r < RoomBufferCount; ++r)
+        FRoomInfoBuffer[size_t(r)].Rptr = r;
+    for (int r = FirstLoungePointer; r <= LastLoungePointer; ++r)
+        FLoungeInfoBuffer[size_t(r - FirstLoungePointer)].Rptr = r;
+    FRegiMinusRoomInfo.Rptr = RegiMinusPointer;
+    FReserve.SetRoomInfoDataModule(this);
+    Instance = this;
+}
+
+TRoomInfoDataModule::~TRoomInfoDataModule()
+{
+    FReserve.SetRoomInfoDataModule(nullptr);
+    if (Instance == this)
+        Instance = nullptr;
+}
+
+// ---------------------------------------------------------------- records and rows
+
+TRoomInfo* TRoomInfoDataModule::Record(int rptr)
+{
+    return const_cast<TRoomInfo*>(std::as_const(*this).Record(rptr));
+}
+
+const TRoomInfo* TRoomInfoDataModule::Record(int rptr) const
+{
+    if (IsRoomPointer(rptr))
+        return &FRoomInfoBuffer[size_t(rptr)];
+    if (IsLoungePointer(rptr))
+        return &FLoungeInfoBuffer[size_t(rptr - FirstLoungePointer)];
+    if (rptr == RegiMinusPointer)
+        return &FRegiMinusRoomInfo;
+    return nullptr;
+}
+
+void TRoomInfoDataModule::CheckRoomPointer(int rptr) const
+{
+    if (!IsRoomPointer(rptr))
+        RaiseOutOfRange();
+}
+
+void TRoomInfoDataModule::CheckFloorPointer(int rptr) const
+{
+    if (rptr < 0 || rptr > FEvents.LastRoomIndex() || rptr > FrontPointer)
+        RaiseOutOfRange();
+}
+
+void TRoomInfoDataModule::CheckRoomOrLounge(int rptr) const
+{
+    if (!IsRoomPointer(rptr) && !IsLoungePointer(rptr))
+        RaiseOutOfRange();
+}
+
+int TRoomInfoDataModule::RemainMinutes(const TRoomInfo& info, const QDateTime& at) const
+{
+    const QDateTime from = info.CheckInTime.isValid() ? info.CheckInTime : ZeroDateTime();
+    const QDateTime to = at.isValid() ? at : ZeroDateTime();
+    return info.ReserveTime - SignedMinutesBetween(to, from);
+}
+
+void TRoomInfoDataModule::ClearRoomInfo(TRoomInfo& info)
+{
+    info = TRoomInfo();
+}
+
+void TRoomInfoDataModule::ReadRoomInfoRow(const TQuery& q, TRoomInfo& info) const
+{
+    auto integer = [&q](const char* name) { return q.Field(QLatin1String(name)).AsInteger(); };
+    info.Rptr = int(integer("Rptr"));
+    info.RoomNumber = int(integer("RoomNumber"));
+    info.RoomName = q.Field(QStringLiteral("RoomName")).AsString();
+    info.Capacity = int(integer("Capacity"));
+    const qint64 condition = integer("Condition");
+    info.Condition = condition >= rcVacant && condition <= rcStandBy ? TRoomCondition(condition) : rcVacant;
+    info.CheckInTime = DateTimeField(q.Field(QStringLiteral("CheckInTime")));
+    info.CheckOutTime = DateTimeField(q.Field(QStringLiteral("CheckOutTime")));
+    info.ReserveTime = StoredReserveTime(int(integer("ReserveTime")));
+    info.Person = int(integer("Person"));
+    info.ReStartCount = int(integer("ReStartCount"));
+    info.MemberNumber = int(int32_t(integer("MemberNo")));
+    info.MemberName = q.Field(QStringLiteral("MemberName")).AsString();
+    info.MemberClass = int(integer("MemberClass"));
+    info.MemberAge = int(integer("MemberAge"));
+    info.MemberSex = int(integer("MemberSex"));
+    info.ChargeStop = integer("ChargeStop") != 0;
+    info.OutCallStatus = int16_t(integer("OutCallStatus"));
+    const qint64 chargeCourse = integer("ChargeCourse");
+    info.ChargeCourse = int16_t(chargeCourse & 0xFFFF);
+    info.ChargeRank = int(integer("ChargeRank"));
+    info.PreReceiptNo = int(integer("PreReceiptNo"));
+    info.ChargeStopTime = DateTimeField(q.Field(QStringLiteral("ChargeStopTime")));
+    info.RemainTime = RemainMinutes(info, info.Condition == rcStaying ? QDateTime::currentDateTime()
+                                                                       : info.CheckOutTime);
+    info.ReserveKeyNo = int(integer("ReserveKeyNo"));
+    info.FirstReserveTime = int(integer("OptionFlag"));
+    info.GuideNo = int(integer("GuideNo"));
+    info.ServiceRatePattern = int(uint32_t(chargeCourse) >> 16);
+}
+
+namespace {
+
+// The stored columns of a record; with the preset columns also number, name, seats and state.
+TColumns RowColumns(const TRoomInfo& info, bool withPreset)
+{
+    TColumns columns;
+    if (withPreset) {
+        columns.emplace_back("RoomNumber", info.RoomNumber);
+        columns.emplace_back("RoomName", info.RoomName);
+        columns.emplace_back("Capacity", info.Capacity);
+        columns.emplace_back("Condition", int(info.Condition));
+    }
+    columns.emplace_back("CheckInTime", DateTimeParam(info.CheckInTime));
+    columns.emplace_back("CheckOutTime", DateTimeParam(info.CheckOutTime));
+    columns.emplace_back("ReserveTime", StoredReserveTime(info.ReserveTime));
+    columns.emplace_back("Person", info.Person);
+    columns.emplace_back("ReStartCount", info.ReStartCount);
+    columns.emplace_back("MemberNo", qint64(info.MemberNumber));
+    columns.emplace_back("MemberName", info.MemberName);
+    columns.emplace_back("MemberClass", info.MemberClass);
+    columns.emplace_back("MemberAge", info.MemberAge);
+    columns.emplace_back("MemberSex", info.MemberSex);
+    columns.emplace_back("ChargeStop", info.ChargeStop ? 1 : 0);
+    columns.emplace_back("OutCallStatus", int(info.OutCallStatus));
+    columns.emplace_back("ChargeCourse", ChargeCourseColumn(info));
+    columns.emplace_back("ChargeRank", info.ChargeRank);
+    columns.emplace_back("PreReceiptNo", qint64(info.PreReceiptNo));
+    columns.emplace_back("ChargeStopTime", DateTimeParam(info.ChargeStopTime));
+    columns.emplace_back("ReserveKeyNo", qint64(info.ReserveKeyNo));
+    columns.emplace_back("OptionFlag", info.FirstReserveTime);
+    columns.emplace_back("GuideNo", info.GuideNo);
+    return columns;
+}
+
+} // namespace
+
+void TRoomInfoDataModule::WriteColumns(TTransaction& tr, int rptr, const TColumns& columns)
+{
+    // Column names come from this file only; every value is a parameter.
+    auto bind = [&](TQuery& q, const TColumns& values) {
+        q.Param(QStringLiteral("P0")).SetInteger(rptr);
+        for (size_t i = 0; i < values.size(); ++i)
+            q.Param(QStringLiteral("P%1").arg(i + 1)).SetValue(values[i].second);
+    };
+    QString assignments;
+    for (size_t i = 0; i < columns.size(); ++i)
+        assignments += QStringLiteral("%1\"%2\" = :P%3").arg(i ? QStringLiteral(", ") : QString(),
+                                                              QLatin1String(columns[i].first)).arg(i + 1);
+    if (!columns.empty()) {
+        TQuery update(tr, QStringLiteral("UPDATE \"RoomInfo\" SET %1 WHERE \"Rptr\" = :P0").arg(assignments));
+        bind(update, columns);
+        update.Execute();
+        if (update.RowsAffected() > 0)
+            return;
+    }
+    // A new row takes the table's number, name and seats from the presets, so that a record
+    // read back from it is complete.
+    TColumns inserted = columns;
+    auto missing = [&](const char* name) {
+        return std::none_of(columns.begin(), columns.end(),
+                            [name](const auto& column) { return qstrcmp(column.first, name) == 0; });
+    };
+    if (missing("RoomNumber"))
+        inserted.emplace_back("RoomNumber", FPresets.GetRoomNumber(rptr));
+    if (missing("RoomName"))
+        inserted.emplace_back("RoomName", FPresets.GetRoomName(rptr));
+    if (missing("Capacity"))
+        inserted.emplace_back("Capacity", FPresets.GetRoomCapacity(rptr));
+    QString names = QStringLiteral("\"Rptr\"");
+    QString values = QStringLiteral(":P0");
+    for (size_t i = 0; i < inserted.size(); ++i) {
+        names += QStringLiteral(", \"%1\"").arg(QLatin1String(inserted[i].first));
+        values += QStringLiteral(", :P%1").arg(i + 1);
+    }
+    TQuery insert(tr, QStringLiteral("INSERT INTO \"RoomInfo\" (%1) VALUES (%2)").arg(names, values));
+    bind(insert, inserted);
+    insert.Execute();
+}
+
+bool TRoomInfoDataModule::ReadRow(TTransaction& tr, int rptr, TRoomInfo& info, QString* memo) const
+{
+    TQuery q(tr, QStringLiteral("SELECT * FROM \"RoomInfo\" WHERE \"Rptr\" = :RPTR"));
+    q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+    if (!q.OpenFirst())
+        return false;
+    ReadRoomInfoRow(q, info);
+    if (memo)
+        *memo = q.Field(QStringLiteral("Memo")).AsString();
+    q.Close();
+    return true;
+}
+
+TRoomInfo TRoomInfoDataModule::ReadExistingRow(TTransaction& tr, int rptr) const
+{
+    TRoomInfo info;
+    if (!ReadRow(tr, rptr, info))
+        RaiseMissingRow();
+    return info;
+}
+
+void TRoomInfoDataModule::LoadRoomInfo(int rptr)
+{
+    QElapsedTimer timer;
+    timer.start();
+    TTransaction tr(FDb);
+    if (rptr == -1) {
+        for (int r = 0; r < RoomBufferCount; ++r) {
+            ClearRoomInfo(FRoomInfoBuffer[size_t(r)]);
+            FRoomInfoBuffer[size_t(r)].Rptr = r;
+            FRoomMemoBuffer[size_t(r)].clear();
+        }
+        for (int r = FirstLoungePointer; r <= LastLoungePointer; ++r) {
+            ClearRoomInfo(*Record(r));
+            Record(r)->Rptr = r;
+        }
+        TQuery q(tr, QStringLiteral("SELECT * FROM \"RoomInfo\" ORDER BY \"Rptr\""));
+        q.Open();
+        while (q.Next()) {
+            const int r = int(q.Field(QStringLiteral("Rptr")).AsInteger());
+            if (IsRoomPointer(r)) {
+                TRoomInfo& info = FRoomInfoBuffer[size_t(r)];
+                ReadRoomInfoRow(q, info);
+                FRoomMemoBuffer[size_t(r)] = q.Field(QStringLiteral("Memo")).AsString();
+                if (info.Condition == rcStaying)
+                    SetCompanionCount(r);
+            } else if (IsLoungePointer(r)) {
+                ReadRoomInfoRow(q, *Record(r));
+            }
+        }
+        q.Close();
+        for (auto& list : FAibanList)
+            list.clear();
+        LoadAiban(tr, -1);
+    } else if (IsLoungePointer(rptr)) {
+        TRoomInfo info = *Record(rptr);
+        if (ReadRow(tr, rptr, info))
+            *Record(rptr) = info;
+    } else if (IsRoomPointer(rptr)) {
+        TRoomInfo info = FRoomInfoBuffer[size_t(rptr)];
+        QString memo;
+        if (ReadRow(tr, rptr, info, &memo)) {
+            FRoomInfoBuffer[size_t(rptr)] = info;
+            FRoomMemoBuffer[size_t(rptr)] = memo;
+            SetCompanionCount(rptr);
+        }
+        FAibanList[size_t(rptr)].clear();
+        LoadAiban(tr, rptr);
+    }
+    tr.Commit();
+    LogElapsed(QStringLiteral("LoadRoomInfo"), rptr, timer);
+}
+
+void TRoomInfoDataModule::LoadAiban(TTransaction& tr, int rptr)
+{
+    TQuery q(tr, QStringLiteral("SELECT \"Rptr\", \"CompanionCode\" FROM \"MeisaiAiban\" "
+                                "WHERE \"Rptr\" = :RPTR OR :RPTR = -1 ORDER BY \"Rptr\", \"CompanionCode\""));
+    q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+    q.Open();
+    while (q.Next()) {
+        const int r = int(q.Field(0).AsInteger());
+        if (IsRoomPointer(r))
+            FAibanList[size_t(r)].push_back(int(q.Field(1).AsInteger()));
+    }
+    q.Close();
+}
+
+void TRoomInfoDataModule::SaveRoomInfo()
+{
+    TTransaction tr(FDb);
+    for (int r = 0; r < RoomBufferCount; ++r) {
+        TColumns columns = RowColumns(FRoomInfoBuffer[size_t(r)], true);
+        columns.emplace_back("Memo", MemoParam(FRoomMemoBuffer[size_t(r)]));
+        WriteColumns(tr, r, columns);
+    }
+    for (int r = FirstLoungePointer; r <= LastLoungePointer; ++r)
+        WriteColumns(tr, r, RowColumns(*Record(r), true));
+    tr.Commit();
+}
+
+bool TRoomInfoDataModule::GetRoomInfo(int rptr, TRoomInfo& info) const
+{
+    const TRoomInfo* record = Record(rptr);
+    if (!record)
+        return false;
+    info = *record;
+    if (IsRoomPointer(rptr)) {
+        const bool running = record->Condition == rcStaying || record->Condition == rcAfterCheck ||
+                             record->Condition == rcStandBy;
+        info.RemainTime = RemainMinutes(*record, running ? QDateTime::currentDateTime() : record->CheckOutTime);
+    } else if (IsLoungePointer(rptr)) {
+        info.RemainTime = RemainMinutes(*record, record->CheckOutTime);
+    }
+    return true;
+}
+
+void TRoomInfoDataModule::SetRoomInfo(int rptr, const TRoomInfo& info)
+{
+    TRoomInfo* record = Record(rptr);
+    if (!record)
+        return;
+    TTransaction tr(FDb);
+    WriteColumns(tr, rptr, RowColumns(info, false));
+    tr.Commit();
+    *record = info;
+}
+
+void TRoomInfoDataModule::SetRoomCheckOutTime(int rptr, const QDateTime& outTime)
+{
+    CheckRoomOrLounge(rptr);
+    TRoomInfo info = *Record(rptr);
+    info.CheckOutTime = outTime;
+    SetRoomInfo(rptr, info);
+    if (IsRoomPointer(rptr))
+        Refresh(rptr);
+}
+
+void TRoomInfoDataModule::UpdateCheckOutTime()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    auto follow = [&](TRoomInfo& info) {
+        info.CheckOutTime = now;
+        info.RemainTime = RemainMinutes(info, now);
+    };
+    for (TRoomInfo& info : FRoomInfoBuffer)
+        if (info.Condition == rcStaying || info.Condition == rcAfterCheck || info.Condition == rcStandBy)
+            follow(info);
+    for (TRoomInfo& info : FLoungeInfoBuffer)
+        if (info.Condition == rcStaying)
+            follow(info);
+}
+
+void TRoomInfoDataModule::ReloadRoomPreset()
+{
+    for (int r = 0; r < RoomBufferCount; ++r) {
+        TRoomInfo& info = FRoomInfoBuffer[size_t(r)];
+        info.RoomNumber = FPresets.GetRoomNumber(r);
+        info.RoomName = FPresets.GetRoomName(r);
+        info.Capacity = FPresets.GetRoomCapacity(r);
+        if (info.RoomNumber != 0)
+            Lamp(r, info.Condition, info.OutCallStatus, info.ChargeStop);
+    }
+    for (int r = FirstLoungePointer; r <= LastLoungePointer; ++r) {
+        TRoomInfo& info = *Record(r);
+        info.RoomNumber = r % 1000 + 1;
+        info.RoomName.clear();
+        info.Capacity = 5;
+    }
+}
+
+QString TRoomInfoDataModule::GetRoomMemo(int rptr) const
+{
+    return IsRoomPointer(rptr) ? FRoomMemoBuffer[size_t(rptr)] : QString();
+}
+
+// ---------------------------------------------------------------- getters
+
+TRoomCondition TRoomInfoDataModule::GetRoomCondition(int rptr) const
+{
+    return IsRoomPointer(rptr) || IsLoungePointer(rptr) ? Record(rptr)->Condition : rcVacant;
+}
+
+QDateTime TRoomInfoDataModule::GetRoomCheckInTime(int rptr) const
+{
+    return IsRoomPointer(rptr) || IsLoungePointer(rptr) ? Record(rptr)->CheckInTime
+                                                        : QDateTime::currentDateTime();
+}
+
+int TRoomInfoDataModule::GetRoomReserveTime(int rptr, int& h, int& m) const
+{
+    const int minutes = IsRoomPointer(rptr) || IsLoungePointer(rptr) ? Record(rptr)->ReserveTime : 0;
+    h = minutes / 60;
+    m = minutes % 60;
+    return minutes;
+}
+
+int TRoomInfoDataModule::GetRoomRemainTime(int rptr, int& h, int& m) const
+{
+    if (!IsRoomPointer(rptr) && !IsLoungePointer(rptr))
+        return 0;
+    const TRoomInfo& info = *Record(rptr);
+    const int minutes = RemainMinutes(info, info.CheckOutTime);
+    h = minutes / 60;
+    m = minutes % 60;
+    return minutes;
+}
+
+int TRoomInfoDataModule::GetRemainTime(int rptr) const
+{
+    if (!IsRoomPointer(rptr))
+        return 0;
+    const TRoomInfo& info = FRoomInfoBuffer[size_t(rptr)];
+    return info.Condition == rcStaying ? RemainMinutes(info, QDateTime::currentDateTime()) : 0;
+}
+
+int TRoomInfoDataModule::GetRoomPersons(int rptr) const
+{
+    return IsRoomPointer(rptr) || IsLoungePointer(rptr) ? Record(rptr)->Person : 0;
+}
+
+int TRoomInfoDataModule::GetRoomOutCallStatus(int rptr) const
+{
+    return IsRoomPointer(rptr) || IsLoungePointer(rptr) ? Record(rptr)->OutCallStatus : 0;
+}
+
+bool TRoomInfoDataModule::GetRoomChargeStop(int rptr) const
+{
+    return IsRoomPointer(rptr) || IsLoungePointer(rptr) ? Record(rptr)->ChargeStop : false;
+}
+
+bool TRoomInfoDataModule::GetChargeStop(int rptr) const
+{
+    return IsRoomPointer(rptr) ? FRoomInfoBuffer[size_t(rptr)].ChargeStop : false;
+}
+
+int TRoomInfoDataModule::GetServiceRatePattern(int rptr) const
+{
+    return IsRoomPointer(rptr) ? FRoomInfoBuffer[size_t(rptr)].ServiceRatePattern : 0;
+}
+
+int TRoomInfoDataModule::GetCompanionCount(int rptr) const
+{
+    return IsRoomPointer(rptr) ? FRoomInfoBuffer[size_t(rptr)].CompanionCount : 0;
+}
+
+int TRoomInfoDataModule::GetGuideNo(int rptr) const
+{
+    return IsRoomPointer(rptr) ? FRoomInfoBuffer[size_t(rptr)].GuideNo : 0;
+}
+
+TLateInEarlyOutList& TRoomInfoDataModule::GetLateInEarlyOutList(int rptr)
+{
+    if (rptr == RegiMinusPointer)
+        return FLateInEarlyOutList[RoomBufferCount];
+    CheckRoomPointer(rptr);
+    return FLateInEarlyOutList[size_t(rptr)];
+}
+
+// ---------------------------------------------------------------- announcements
+
+void TRoomInfoDataModule::Lamp(int rptr, TRoomCondition condition, int outCallStatus, bool chargeStop)
+{
+    emit FEvents.LampRequested(FPresets.GetRoomDIOPortNo(rptr), condition, outCallStatus, chargeStop);
+}
+
+void TRoomInfoDataModule::Refresh(int rptr) { emit FEvents.RoomChanged(rptr); }
+void TRoomInfoDataModule::Notice(int rptr) { emit FEvents.RoomEditNoticeRequested(rptr); }
+void TRoomInfoDataModule::Marks() { FReserve.SetReserveData(); }
+
+// ---------------------------------------------------------------- transitions
+
+void TRoomInfoDataModule::SetRoomVacant(int rptr)
+{
+    CheckRoomOrLounge(rptr);
+    const bool lounge = IsLoungePointer(rptr);
+    TTransaction tr(FDb);
+    TColumns columns{{"Condition", int(rcVacant)}};
+    if (!lounge)
+        columns.emplace_back("Memo", QVariant());
+    WriteColumns(tr, rptr, columns);
+    if (!lounge)
+        FKadou.SetKadou(tr, rptr, QDateTime(), rcVacant);
+    tr.Commit();
+
+    Record(rptr)->Condition = rcVacant;
+    if (!lounge) {
+        FRoomMemoBuffer[size_t(rptr)].clear();
+        Lamp(rptr, rcVacant, 0, false);
+    }
+    Refresh(rptr);
+    Notice(rptr);
+}
+
+void TRoomInfoDataModule::SetSimpleState(int rptr, TRoomCondition condition)
+{
+    CheckFloorPointer(rptr);
+    TTransaction tr(FDb);
+    WriteColumns(tr, rptr, {{"Condition", int(condition)}});
+    FKadou.SetKadou(tr, rptr, QDateTime(), condition);
+    tr.Commit();
+    Record(rptr)->Condition = condition;
+    Lamp(rptr, condition, 0, false);
+    Refresh(rptr);
+    Notice(rptr);
+}
+
+void TRoomInfoDataModule::SetRoomCleaning(int rptr) { SetSimpleState(rptr, rcCleaning); }
+void TRoomInfoDataModule::SetRoomAfterCheck(int rptr) { SetSimpleState(rptr, rcAfterCheck); }
+
+void TRoomInfoDataModule::SetRoomMaintenance(int rptr)
+{
+    CheckFloorPointer(rptr);
+    FReigai.SaveReigaiInfo(QDateTime(), rgMaintenanceStart,
+                           QStringLiteral("テーブル:%1").arg(Record(rptr)->RoomNumber));
+    SetSimpleState(rptr, rcMaintenance);
+}
+
+TColumns TRoomInfoDataModule::CheckInColumns(const TRoomInfo& info)
+{
+    return {
+        {"CheckInTime", DateTimeParam(info.CheckInTime)},
+        {"CheckOutTime", DateTimeParam(info.CheckOutTime)},
+        {"ReserveTime", info.ReserveTime},
+        {"Person", info.Person},
+        {"GuideNo", info.GuideNo},
+        {"MemberNo", qint64(info.MemberNumber)},
+        {"MemberName", info.MemberName},
+        {"MemberClass", info.MemberClass},
+        {"MemberAge", info.MemberAge},
+        {"MemberSex", info.MemberSex},
+        {"ChargeStop", 0},
+        {"OutCallStatus", 0},
+        {"ChargeCourse", ChargeCourseColumn(info)},
+        {"ChargeRank", info.ChargeRank},
+        {"ReserveKeyNo", qint64(info.ReserveKeyNo)},
+        {"OptionFlag", info.FirstReserveTime},
+        {"PreReceiptNo", -1},
+    };
+}
+
+void TRoomInfoDataModule::ReplaceVisit(int rptr, const TRoomInfo& info, const TLateInEarlyOutList& chargeRankList,
+                                       TRoomCondition condition)
+{
+    TColumns columns = CheckInColumns(info);
+    columns.emplace_back("Condition", int(condition));
+    if (condition == rcStandBy)
+        columns.emplace_back("ReStartCount", 0);
+
+    // The row, the cleared co-serving casts and the new guest sets go in together.
+    TTransaction tr(FDb);
+    WriteColumns(tr, rptr, columns);
+    TRoomInfo stored = ReadExistingRow(tr, rptr);
+    stored.CompanionCount = FRoomInfoBuffer[size_t(rptr)].CompanionCount;
+    DeleteByRptr(tr, "MeisaiAiban", rptr);
+    DeleteGuestSets(tr, rptr);
+    if (!chargeRankList.IsEmpty())
+        WriteGuestSets(tr, rptr, chargeRankList, false);
+    FKadou.SetKadou(tr, rptr, info.CheckInTime, condition);
+    tr.Commit();
+
+    FRoomInfoBuffer[size_t(rptr)] = stored;
+    FAibanList[size_t(rptr)].clear();
+    FLateInEarlyOutList[size_t(rptr)].CopyData(chargeRankList);
+
+    Lamp(rptr, rcStaying, 0, false);
+    Marks();
+    SetCompanionCount(rptr);
+    SendCompanionCountPacket(rptr);
+    Refresh(rptr);
+    Notice(rptr);
+}
+
+void TRoomInfoDataModule::SetRoomStandBy(int rptr, const TRoomInfo& info, const TLateInEarlyOutList& chargeRankList)
+{
+    CheckRoomPointer(rptr);
+    ReplaceVisit(rptr, info, chargeRankList, rcStandBy);
+}
+
+void TRoomInfoDataModule::SetRoomCheckIn(int rptr, const TRoomInfo& info, const TLateInEarlyOutList& chargeRankList)
+{
+    CheckRoomOrLounge(rptr);
+    if (IsRoomPointer(rptr)) {
+        ReplaceVisit(rptr, info, chargeRankList, rcStaying);
+        return;
+    }
+    TColumns columns = CheckInColumns(info);
+    columns.emplace_back("Condition", int(rcStaying));
+    TTransaction tr(FDb);
+    WriteColumns(tr, rptr, columns);
+    TRoomInfo stored = ReadExistingRow(tr, rptr);
+    tr.Commit();
+    *Record(rptr) = stored;
+    Refresh(rptr);
+    Notice(rptr);
+}
+
+void TRoomInfoDataModule::SetRoomCheckInFromStandBy(int rptr)
+{
+    CheckFloorPointer(rptr);
+    const QDateTime now = QDateTime::currentDateTime();
+    TTransaction tr(FDb);
+    WriteColumns(tr, rptr, {{"Condition", int(rcStaying)}, {"CheckInTime", now}, {"CheckOutTime", now}});
+    FKadou.SetKadou(tr, rptr, now, rcStaying);
+    tr.Commit();
+    TRoomInfo& record = FRoomInfoBuffer[size_t(rptr)];
+    record.Condition = rcStaying;
+    record.CheckInTime = now;
+    record.CheckOutTime = now;
+    Lamp(rptr, rcStaying, 0, false);
+    Refresh(rptr);
+    Notice(rptr);
+}
+
+void TRoomInfoDataModule::SetRoomCheckOut(int rptr, const TRoomInfo& info)
+{
+    CheckRoomOrLounge(rptr);
+    const bool lounge = IsLoungePointer(rptr);
+    // The after-check state is used when the system option says guests stay seated after settling.
+    const TRoomCondition newState = lounge ? rcVacant : SystemPreset.OptionFlag[3] ? rcAfterCheck : rcMaintenance;
+    TTransaction tr(FDb);
+    WriteColumns(tr, rptr, {{"Condition", int(newState)}, {"PreReceiptNo", qint64(info.PreReceiptNo)}});
+    if (!lounge)
+        FKadou.SetKadou(tr, rptr, info.CheckOutTime, rcMaintenance);
+    tr.Commit();
+    TRoomInfo& record = *Record(rptr);
+    record.Condition = newState;
+    record.PreReceiptNo = info.PreReceiptNo;
+    if (!lounge) {
+        Lamp(rptr, newState, 0, false);
+        Marks();
+    }
+    Refresh(rptr);
+    Notice(rptr);
+}
+
+void TRoomInfoDataModule::SetRoomCheckInCancel(int rptr)
+{
+    CheckRoomOrLounge(rptr);
+    const bool lounge = IsLoungePointer(rptr);
+    TTransaction tr(FDb);
+    TRoomInfo cancelled = ReadExistingRow(tr, rptr);
+    TColumns columns{{"Condition", int(rcVacant)}};
+    if (!lounge)
+        columns.emplace_back("Memo", QVariant());
+    WriteColumns(tr, rptr, columns);
+    tr.Commit();
+    cancelled.Condition = rcVacant;
+    *Record(rptr) = cancelled;
+
+    const QDateTime now = QDateTime::currentDateTime();
+    QString text = QStringLiteral("テーブル:%1 会員番号:%2").arg(cancelled.RoomNumber).arg(cancelled.MemberNumber);
+    if (lounge) {
+        FReigai.SaveReigaiInfo(now, rgCheckInCancel, text);
+        Refresh(rptr);
+        Notice(rptr);
+        return;
+    }
+    if (cancelled.ReserveKeyNo != 0)
+        FReserve.ResetKanriNo(cancelled.ReserveKeyNo);
+    emit FEvents.ReserveFlagChanged(rptr, FReserve.NextReserveCheck(rptr));
+    try {
+        FKadou.SetKadouInCancel(rptr, cancelled.CheckInTime, now);
+    } catch (const std::exception& e) {
+        // The history of a cancelled visit is not worth stopping the cancellation for.
+        OperationLog().WriteLogFile(QStringLiteral("SetKadouInCancel: ") + QString::fromUtf8(e.what()));
+    }
+    text += QStringLiteral(" 来店時刻(") + cancelled.CheckInTime.toString(QStringLiteral("hh:mm")) +
+            QStringLiteral(") 人数:%1").arg(cancelled.Person);
+    FReigai.SaveReigaiInfo(now, rgCheckInCancel, text);
+    FRoomMemoBuffer[size_t(rptr)].clear();
+    Lamp(rptr, rcVacant, 0, false);
+    Marks();
+    Refresh(rptr);
+    Notice(rptr);
+}
+
+void TRoomInfoDataModule::SetRoomCheckOutCancel(int rptr, qint64 receiptNo, Currency amount)
+{
+    CheckRoomOrLounge(rptr);
+    const bool lounge = IsLoungePointer(rptr);
+    const QDateTime now = QDateTime::currentDateTime();
+    TTransaction tr(FDb);
+    const TRoomInfo settled = ReadExistingRow(tr, rptr);
+    WriteColumns(tr, rptr, {{"Condition", int(rcStaying)}, {"CheckOutTime", now}, {"PreReceiptNo", -1}});
+    TRoomInfo reopened = ReadExistingRow(tr, rptr);
+    tr.Commit();
+    reopened.CompanionCount = Record(rptr)->CompanionCount;
+    *Record(rptr) = reopened;
+
+    if (lounge) {
+        FReigai.SaveReigaiInfo(now, rgSettlementCancel,
+                               QStringLiteral("テーブル:%1 会員番号:%2").arg(settled.RoomNumber).arg(settled.MemberNumber));
+        Refresh(rptr);
+        Notice(rptr);
+        return;
+    }
+    // The check-out stamped its history record with the settlement time, which the settlement
+    // stored as the table's check-out time.
+    FKadou.SetKadouOutCancel(rptr, settled.CheckOutTime);
+    emit FEvents.CastNameListChanged(rptr);
+    FReigai.SaveReigaiInfo(now, rgSettlementCancel,
+                           QStringLiteral("伝票番号:%1 テーブル:%2 会員番号:%3 精算時刻(")
+                                   .arg(receiptNo).arg(settled.RoomNumber).arg(settled.MemberNumber) +
+                               settled.CheckOutTime.toString(QStringLiteral("hh:mm")) +
+                               QStringLiteral(") 人数:%1 金額:%2").arg(settled.Person).arg(amount.Round()));
+    Lamp(rptr, rcStaying, 0, reopened.ChargeStop);
+    Marks();
+    Refresh(rptr);
+    Notice(rptr);
+}
+
+void TRoomInfoDataModule::ClearReStartCount(int rptr)
+{
+    CheckRoomPointer(rptr);
+    TTransaction tr(FDb);
+    WriteColumns(tr, rptr, {{"ReStartCount", 0}});
+    tr.Commit();
+    FRoomInfoBuffer[size_t(rptr)].ReStartCount = 0;
+}
+
+int TRoomInfoDataModule::RestartReserveTime(int rptr) const
+{
+    const TLateInEarlyOutList& guests = FLateInEarlyOutList[size_t(rptr)];
+    const int maxSets = guests.MaxSetCount();
+    int result = 0;
+    for (const auto& guest : guests) {
+        const TSetChargeRankList& sets = guest->SetChargeRankList;
+        if (maxSets == 0 || sets.Count() != maxSets || !FRestart.ExtendTime)
+            continue;
+        const TSetChargeRank* last = sets.Get(sets.Count() - 1);
+        result = std::max(result, FRestart.ExtendTime(last->ModeNo, last->ZoneNo, last->ChargeRank));
+    }
+    return result;
+}
+
+void TRoomInfoDataModule::IncReStartCount(int rptr)
+{
+    CheckRoomPointer(rptr);
+    const QDateTime now = QDateTime::currentDateTime();
+    TRoomInfo& record = FRoomInfoBuffer[size_t(rptr)];
+    const int reserveTime = RestartReserveTime(rptr);
+    {
+        TTransaction tr(FDb);
+        WriteColumns(tr, rptr, {{"Condition", int(rcStaying)}, {"ReStartCount", record.ReStartCount + 1},
+                                {"CheckInTime", now}, {"CheckOutTime", now}, {"ReserveTime", reserveTime}});
+        tr.Commit();
+    }
+    ++record.ReStartCount;
+    record.Condition = rcStaying;
+    record.CheckInTime = now;
+    record.CheckOutTime = now;
+    record.ReserveTime = reserveTime;
+
+    if (FRestart.DeleteMeisai)
+        FRestart.DeleteMeisai(rptr);
+    for (const auto& guest : FLateInEarlyOutList[size_t(rptr)]) {
+        TSetChargeRankList& sets = guest->SetChargeRankList;
+        int rank = record.ChargeRank;
+        TNominateItemList nominations;
+        if (!sets.IsEmpty()) {
+            const TSetChargeRank* last = sets.Get(sets.Count() - 1);
+            rank = last->ChargeRank;
+            nominations.CopyData(last->NominateItemList);
+        }
+        sets.Clear();
+        TSetChargeRank* set = sets.Get(sets.AddItem(1, 1, 1, rank, now, Currency()));
+        for (const auto& item : nominations) {
+            const int code = FRestart.RestartMenuCode ? FRestart.RestartMenuCode(item->MenuCode, rank) : item->MenuCode;
+            set->NominateItemList.AddItem(code, item->CompanionNo);
+            if (FRestart.AddNominationOrder)
+                FRestart.AddNominationOrder(rptr, now, code, item->CompanionNo);
+        }
+    }
+    {
+        TTransaction tr(FDb);
+        DeleteGuestSets(tr, rptr);
+        WriteGuestSets(tr, rptr, FLateInEarlyOutList[size_t(rptr)], false);
+        tr.Commit();
+    }
+    Notice(rptr);
+    emit FEvents.CastNameListChanged(rptr);
+    Refresh(rptr);
+}
+
+void TRoomInfoDataModule::SetRoomChange(int src, int dis, bool chargeTakeOver)
+{
+    CheckRoomOrLounge(src);
+    CheckRoomOrLounge(dis);
+    if (src == dis)
+        return;   // moving a visit onto itself would discard its own bill
+    const QDateTime now = QDateTime::currentDateTime();
+    const bool srcRoom = IsRoomPointer(src);
+    const bool disRoom = IsRoomPointer(dis);
+    const int srcClass = srcRoom ? FPresets.GetRoomClass(src) : TRoomPresetDataModule::RestartClockClass;
+    const int disClass = disRoom ? FPresets.GetRoomClass(dis) : TRoomPresetDataModule::RestartClockClass;
+    const bool restartClock = srcClass == TRoomPresetDataModule::RestartClockClass;
+
+    // Build the new state aside; memory changes only after the database took it.
+    TRoomInfo source = *Record(src);
+    TRoomInfo target = source;
+    TLateInEarlyOutList targetGuests;
+    if (srcRoom && disRoom)
+        targetGuests.CopyData(FLateInEarlyOutList[size_t(src)]);
+    const QString targetMemo = srcRoom && disRoom ? FRoomMemoBuffer[size_t(src)] : QString();
+
+    const TRoomCondition state = source.Condition;
+    source.Condition = rcVacant;
+    source.CompanionCount = 0;   // its whole bill goes with the visit
+
+    if (!disRoom) {
+        target.Rptr = dis;
+        target.Condition = state;
+        target.OutCallStatus = 0;
+        target.RoomNumber = dis % 1000 + 1;
+        target.RoomName.clear();
+        target.Capacity = 5;
+    } else {
+        if (!chargeTakeOver && state == rcStaying) {
+            target.ChargeRank = target.MemberNumber != 0 ? FPresets.GetRoomMemberChargeRank(dis)
+                                                         : FPresets.GetRoomChargeRank(dis);
+            for (const auto& guest : targetGuests)
+                if (!guest->SetChargeRankList.IsEmpty())
+                    guest->SetChargeRankList.Get(guest->SetChargeRankList.Count() - 1)->ChargeRank =
+                        target.ChargeRank;
+        }
+        target.Rptr = dis;
+        target.Condition = state;
+        if (restartClock) {
+            target.CheckInTime = now;
+            target.CheckOutTime = now;
+            target.OutCallStatus = 0;
+        }
+        target.RoomNumber = FPresets.GetRoomNumber(dis);
+        target.RoomName = FPresets.GetRoomName(dis);
+        target.Capacity = FPresets.GetRoomCapacity(dis);
+    }
+
+    TTransaction tr(FDb);
+    TRoomInfo moved = ReadExistingRow(tr, src);
+    WriteColumns(tr, src, {{"Condition", int(rcVacant)}});
+    // A table never used since the database was made has no row yet: it gets one.
+    TRoomInfo targetRow;
+    const int targetNumber = ReadRow(tr, dis, targetRow) ? targetRow.RoomNumber : target.RoomNumber;
+    if (disRoom) {
+        moved.ChargeRank = target.ChargeRank;
+        if (restartClock) {
+            moved.CheckInTime = now;
+            moved.CheckOutTime = now;
+        }
+    } else {
+        moved.OutCallStatus = 0;
+    }
+    moved.Rptr = dis;
+    TColumns columns = RowColumns(moved, false);
+    columns.emplace_back("Condition", int(state));
+    if (disRoom)
+        columns.emplace_back("Memo", MemoParam(targetMemo));
+    WriteColumns(tr, dis, columns);
+    if (srcRoom)
+        WriteColumns(tr, src, {{"Memo", QVariant()}});
+
+    if (disRoom) {
+        DeleteGuestSets(tr, dis);
+        WriteGuestSets(tr, dis, targetGuests, false);
+    }
+    // The target's own open bill is discarded; the visit's bill, advances and co-serving
+    // casts move over whole, so nothing of the visit stays behind on the source.
+    for (const char* table : {"MeisaiOrder", "MeisaiSeisan", "MeisaiCharge", "MeisaiTatekae", "MeisaiAiban"})
+        DeleteByRptr(tr, table, dis);
+    for (const char* table : {"MeisaiOrder", "MeisaiSeisan", "MeisaiCharge", "MeisaiTatekae", "MeisaiAiban"})
+        MoveByRptr(tr, table, src, dis);
+    if (src < FrontPointer)
+        FKadou.SetKadou(tr, src, now, rcCleaning);
+    if (dis < FrontPointer)
+        FKadou.SetKadou(tr, dis, now, rcStaying);
+    tr.Commit();
+
+    *Record(src) = source;
+    *Record(dis) = target;
+    if (srcRoom)
+        FRoomMemoBuffer[size_t(src)].clear();
+    if (disRoom) {
+        FRoomMemoBuffer[size_t(dis)] = targetMemo;
+        FLateInEarlyOutList[size_t(dis)].CopyData(targetGuests);
+        FAibanList[size_t(dis)] = srcRoom ? FAibanList[size_t(src)] : std::vector<int>();
+    }
+    if (srcRoom)
+        FAibanList[size_t(src)].clear();
+
+    FReigai.SaveReigaiInfo(now, rgRoomChange,
+                           QStringLiteral("%1→%2 会員番号:%3").arg(moved.RoomNumber).arg(targetNumber).arg(moved.MemberNumber));
+    if (src < FrontPointer && srcClass != TRoomPresetDataModule::RestartClockClass)
+        Lamp(src, rcVacant, 0, false);
+    if (dis < FrontPointer && disClass != TRoomPresetDataModule::RestartClockClass)
+        Lamp(dis, state, moved.OutCallStatus, moved.ChargeStop);
+    if (disRoom)
+        SetCompanionCount(dis);
+    Marks();
+    emit FEvents.CastNameListChanged(src);
+    emit FEvents.CastNameListChanged(dis);
+    Refresh(src);
+    Refresh(dis);
+    Notice(src);
+    Notice(dis);
+}
+
+// ---------------------------------------------------------------- guest sets
+
+void TRoomInfoDataModule::DeleteGuestSets(TTransaction& tr, int rptr)
+{
+    DeleteByRptr(tr, "LateInEarlyOut", rptr);
+    DeleteByRptr(tr, "SetChargeRank", rptr);
+    DeleteByRptr(tr, "NominateItem", rptr);
+}
+
+void TRoomInfoDataModule::WriteGuestSets(TTransaction& tr, int rptr, const TLateInEarlyOutList& list,
+                                         bool deleteNominations)
+{
+    if (deleteNominations)
+        DeleteByRptr(tr, "NominateItem", rptr);
+    TQuery guestQuery(tr, QStringLiteral(
+        "UPDATE OR INSERT INTO \"LateInEarlyOut\" (\"Rptr\", \"IndexNo\", \"InTime\", \"OutTime\", \"MemberNo\") "
+        "VALUES (:RPTR, :INDEXNO, :INTIME, :OUTTIME, :MEMBERNO) MATCHING (\"Rptr\", \"IndexNo\")"));
+    TQuery setQuery(tr, QStringLiteral(
+        "UPDATE OR INSERT INTO \"SetChargeRank\" (\"Rptr\", \"IndexNo\", \"SetNo\", \"ModeNo\", \"ZoneNo\", "
+        "\"ChargeRank\", \"StartTime\", \"Charge\") VALUES (:RPTR, :INDEXNO, :SETNO, :MODENO, :ZONENO, "
+        ":CHARGERANK, :STARTTIME, :CHARGE) MATCHING (\"Rptr\", \"IndexNo\", \"SetNo\")"));
+    TQuery nominateQuery(tr, QStringLiteral(
+        "UPDATE OR INSERT INTO \"NominateItem\" (\"Rptr\", \"IndexNo\", \"SetNo\", \"ItemIndex\", \"MenuCode\", "
+        "\"CompanionCode\") VALUES (:RPTR, :INDEXNO, :SETNO, :ITEMINDEX, :MENUCODE, :COMPANIONCODE) "
+        "MATCHING (\"Rptr\", \"IndexNo\", \"SetNo\", \"ItemIndex\")"));
+    for (int i = 0; i < list.Count(); ++i) {
+        const TLateInEarlyOut* guest = list.Get(i);
+        guestQuery.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+        guestQuery.Param(QStringLiteral("INDEXNO")).SetInteger(i);
+        guestQuery.Param(QStringLiteral("INTIME")).SetValue(DateTimeParam(guest->CheckInTime));
+        guestQuery.Param(QStringLiteral("OUTTIME")).SetValue(DateTimeParam(guest->CheckOutTime));
+        guestQuery.Param(QStringLiteral("MEMBERNO")).SetInteger(guest->MemberNo);
+        guestQuery.Execute();
+        for (int j = 0; j < guest->SetChargeRankList.Count(); ++j) {
+            const TSetChargeRank* set = guest->SetChargeRankList.Get(j);
+            setQuery.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+            setQuery.Param(QStringLiteral("INDEXNO")).SetInteger(i);
+            setQuery.Param(QStringLiteral("SETNO")).SetInteger(j + 1);
+            setQuery.Param(QStringLiteral("MODENO")).SetInteger(set->ModeNo);
+            setQuery.Param(QStringLiteral("ZONENO")).SetInteger(set->ZoneNo);
+            setQuery.Param(QStringLiteral("CHARGERANK")).SetInteger(set->ChargeRank);
+            setQuery.Param(QStringLiteral("STARTTIME")).SetValue(DateTimeParam(set->StartTime));
+            setQuery.Param(QStringLiteral("CHARGE")).SetCurrency(set->Charge);
+            setQuery.Execute();
+            for (int k = 0; k < set->NominateItemList.Count(); ++k) {
+                const TNominateItem* item = set->NominateItemList.Get(k);
+                nominateQuery.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+                nominateQuery.Param(QStringLiteral("INDEXNO")).SetInteger(i);
+                nominateQuery.Param(QStringLiteral("SETNO")).SetInteger(j + 1);
+                nominateQuery.Param(QStringLiteral("ITEMINDEX")).SetInteger(k);
+                nominateQuery.Param(QStringLiteral("MENUCODE")).SetInteger(item->MenuCode);
+                nominateQuery.Param(QStringLiteral("COMPANIONCODE")).SetInteger(item->CompanionNo);
+                nominateQuery.Execute();
+            }
+        }
+    }
+}
+
+void TRoomInfoDataModule::ReadGuestSets(TTransaction& tr, int rptr)
+{
+    const QString where = QStringLiteral(" WHERE \"Rptr\" = :RPTR OR :RPTR = -1 ");
+    {
+        TQuery q(tr, QStringLiteral("SELECT \"Rptr\", \"InTime\", \"OutTime\", \"MemberNo\" FROM \"LateInEarlyOut\"") +
+                         where + QStringLiteral("ORDER BY \"Rptr\", \"IndexNo\""));
+        q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+        q.Open();
+        while (q.Next()) {
+            const int r = int(q.Field(0).AsInteger());
+            if (IsRoomPointer(r))
+                FLateInEarlyOutList[size_t(r)].AddItem(DateTimeField(q.Field(1)), DateTimeField(q.Field(2)),
+                                                       int(q.Field(3).AsInteger()));
+        }
+    }
+    {
+        TQuery q(tr, QStringLiteral("SELECT \"Rptr\", \"IndexNo\", \"SetNo\", \"ModeNo\", \"ZoneNo\", \"ChargeRank\", "
+                                    "\"StartTime\", \"Charge\" FROM \"SetChargeRank\"") +
+                         where + QStringLiteral("ORDER BY \"Rptr\", \"IndexNo\", \"SetNo\""));
+        q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+        q.Open();
+        while (q.Next()) {
+            const int r = int(q.Field(0).AsInteger());
+            if (!IsRoomPointer(r))
+                continue;
+            FLateInEarlyOutList[size_t(r)].Get(int(q.Field(1).AsInteger()))->SetChargeRankList.AddItem(
+                int(q.Field(2).AsInteger()), int(q.Field(3).AsInteger()), int(q.Field(4).AsInteger()),
+                int(q.Field(5).AsInteger()), DateTimeField(q.Field(6)), q.Field(7).AsCurrency());
+        }
+    }
+    {
+        TQuery q(tr, QStringLiteral("SELECT \"Rptr\", \"IndexNo\", \"SetNo\", \"MenuCode\", \"CompanionCode\" "
+                                    "FROM \"NominateItem\"") +
+                         where + QStringLiteral("ORDER BY \"Rptr\", \"IndexNo\", \"SetNo\", \"ItemIndex\""));
+        q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+        q.Open();
+        while (q.Next()) {
+            const int r = int(q.Field(0).AsInteger());
+            if (!IsRoomPointer(r))
+                continue;
+            const TLateInEarlyOut* guest = FLateInEarlyOutList[size_t(r)].Get(int(q.Field(1).AsInteger()));
+            guest->SetChargeRankList.Get(int(q.Field(2).AsInteger()) - 1)
+                ->NominateItemList.AddItem(int(q.Field(3).AsInteger()), int(q.Field(4).AsInteger()));
+        }
+    }
+}
+
+void TRoomInfoDataModule::LoadLateInEarlyOut(int rptr)
+{
+    if (rptr == -1) {
+        for (int r = 0; r < RoomBufferCount; ++r)
+            FLateInEarlyOutList[size_t(r)].Clear();
+    } else if (IsRoomPointer(rptr)) {
+        FLateInEarlyOutList[size_t(rptr)].Clear();
+    } else {
+        return;
+    }
+    TTransaction tr(FDb);
+    ReadGuestSets(tr, rptr);
+    tr.Commit();
+}
+
+void TRoomInfoDataModule::SaveLateInEarlyOut(int rptr)
+{
+    if (rptr == -1) {
+        TTransaction tr(FDb);
+        for (int r = 0; r < RoomBufferCount; ++r)
+            WriteGuestSets(tr, r, FLateInEarlyOutList[size_t(r)], false);
+        tr.Commit();
+        return;
+    }
+    if (!IsRoomPointer(rptr))
+        return;
+    TTransaction tr(FDb);
+    WriteGuestSets(tr, rptr, FLateInEarlyOutList[size_t(rptr)], true);
+    tr.Commit();
+    Notice(rptr);
+}
+
+void TRoomInfoDataModule::ClearLateInEarlyOut(int rptr)
+{
+    TTransaction tr(FDb);
+    DeleteGuestSets(tr, rptr);
+    tr.Commit();
+}
+
+void TRoomInfoDataModule::AddLateIn(int rptr, const TLateInEarlyOutList& data)
+{
+    CheckRoomPointer(rptr);
+    TLateInEarlyOutList& list = FLateInEarlyOutList[size_t(rptr)];
+    for (const auto& guest : data)
+        list.Get(list.AddItem(QDateTime(), QDateTime(), 0))->CopyData(*guest);
+    SaveLateInEarlyOut(rptr);
+    Refresh(rptr);
+}
+
+bool TRoomInfoDataModule::LateInEarlyOutTableFieldCheck(const QString& errorMessage)
+{
+    OperationLog().WriteLogFile(QStringLiteral("LateInEarlyOut: ") + errorMessage);
+    return false;
+}
+
+// ---------------------------------------------------------------- co-serving casts
+
+int TRoomInfoDataModule::GetAibanCount(int rptr) const
+{
+    return IsRoomPointer(rptr) ? int(FAibanList[size_t(rptr)].size()) : 0;
+}
+
+int TRoomInfoDataModule::GetAibanCompanionCode(int rptr, int ix) const
+{
+    if (!IsRoomPointer(rptr) || ix < 0 || ix >= GetAibanCount(rptr))
+        return 0;
+    return FAibanList[size_t(rptr)][size_t(ix)];
+}
+
+void TRoomInfoDataModule::AddAiban(int rptr, int companionCode)
+{
+    if (!IsRoomPointer(rptr))
+        return;
+    std::vector<int>& list = FAibanList[size_t(rptr)];
+    if (std::find(list.begin(), list.end(), companionCode) != list.end())
+        return;
+    TTransaction tr(FDb);
+    TQuery q(tr, QStringLiteral("INSERT INTO \"MeisaiAiban\" (\"Rptr\", \"CompanionCode\") VALUES (:RPTR, :CODE)"));
+    q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+    q.Param(QStringLiteral("CODE")).SetInteger(companionCode);
+    q.Execute();
+    tr.Commit();
+    list.push_back(companionCode);
+    Notice(rptr);
+}
+
+void TRoomInfoDataModule::DeleteAiban(int rptr, int companionCode)
+{
+    if (!IsRoomPointer(rptr))
+        return;
+    std::vector<int>& list = FAibanList[size_t(rptr)];
+    const auto it = std::find(list.begin(), list.end(), companionCode);
+    if (it == list.end())
+        return;
+    TTransaction tr(FDb);
+    TQuery q(tr, QStringLiteral("DELETE FROM \"MeisaiAiban\" WHERE \"Rptr\" = :RPTR AND \"CompanionCode\" = :CODE"));
+    q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+    q.Param(QStringLiteral("CODE")).SetInteger(companionCode);
+    q.Execute();
+    tr.Commit();
+    list.erase(it);
+    Notice(rptr);
+}
+
+void TRoomInfoDataModule::SetAiban(int rptr, const std::vector<int>& aibanList)
+{
+    if (!IsRoomPointer(rptr))
+        return;
+    // One row per cast: the key of the co-serving table admits a cast once per table.
+    std::vector<int> codes;
+    for (int code : aibanList)
+        if (std::find(codes.begin(), codes.end(), code) == codes.end())
+            codes.push_back(code);
+    TTransaction tr(FDb);
+    DeleteByRptr(tr, "MeisaiAiban", rptr);
+    TQuery q(tr, QStringLiteral("INSERT INTO \"MeisaiAiban\" (\"Rptr\", \"CompanionCode\") VALUES (:RPTR, :CODE)"));
+    for (int code : codes) {
+        q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+        q.Param(QStringLiteral("CODE")).SetInteger(code);
+        q.Execute();
+    }
+    tr.Commit();
+    FAibanList[size_t(rptr)] = codes;
+    Notice(rptr);
+}
+
+// ---------------------------------------------------------------- cast count
+
+namespace {
+
+// Distinct casts with nomination-coloured orders, per table; rptr -1 counts every table.
+std::map<int, int> CountCompanions(TDatabase& db, int rptr)
+{
+    std::map<int, int> counts;
+    TTransaction tr(db);
+    TQuery q(tr, QStringLiteral(
+        "SELECT O.\"Rptr\", COUNT(DISTINCT O.\"Tanto\") AS \"CompanionCount\" FROM \"MeisaiOrder\" O "
+        "JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
+        "WHERE M.\"CompanionColorDispFlag\" <> 0 AND (O.\"Rptr\" = :RPTR OR :RPTR = -1) GROUP BY O.\"Rptr\""));
+    q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+    q.Open();
+    while (q.Next())
+        counts[int(q.Field(0).AsInteger())] = int(q.Field(1).AsInteger());
+    q.Close();
+    tr.Commit();
+    return counts;
+}
+
+} // namespace
+
+int TRoomInfoDataModule::CalcCompanionCount(int rptr)
+{
+    QElapsedTimer timer;
+    timer.start();
+    int count = 0;
+    if (IsRoomPointer(rptr)) {
+        const auto counts = CountCompanions(FDb, rptr);
+        const auto it = counts.find(rptr);
+        count = it == counts.end() ? 0 : it->second;
+    }
+    LogElapsed(QStringLiteral("CalcCompanionCount"), rptr, timer);
+    return count;
+}
+
+void TRoomInfoDataModule::SetCompanionCount(int rptr)
+{
+    if (IsRoomPointer(rptr)) {
+        FRoomInfoBuffer[size_t(rptr)].CompanionCount = CalcCompanionCount(rptr);
+    } else if (rptr == -1) {
+        for (const auto& [r, count] : CountCompanions(FDb, -1))
+            if (IsRoomPointer(r))
+                FRoomInfoBuffer[size_t(r)].CompanionCount = count;
+    }
+}
+
+void TRoomInfoDataModule::SendCompanionCountPacket(int rptr)
+{
+    emit FEvents.CompanionCountNoticeRequested(rptr);
+}
+
+// ---------------------------------------------------------------- cast status
+
+namespace {
+
+// "Running" tables: staying floor tables by their stored state.
+const char* const RunningTables = "R.\"Condition\" = 1 AND R.\"Rptr\" < 128";
+
+// Summary class of a nomination item -> its settled and running field (class 6 first).
+int SettledField(int summaryClass) { return summaryClass == 6 ? 1 : 1 + 2 * summaryClass; }
+
+} // namespace
+
+std::vector<TOperationStatus> TRoomInfoDataModule::OperationStatusQuery(const QDate& dt, const QDateTime& startDt,
+                                                                        const QDateTime& endDt)
+{
+    std::vector<TOperationStatus> rows;
+    std::map<int, size_t> index;
+    TTransaction tr(FDb);
+    {
+        TQuery q(tr, QStringLiteral("SELECT C.\"Code\", C.\"Name\" FROM \"Companion\" C JOIN \"Kintai\" K "
+                                    "ON K.\"CompanionCode\" = C.\"Code\" WHERE K.\"DataDate\" = :DT "
+                                    "AND K.\"StartTime\" IS NOT NULL AND K.\"EndTime\" IS NULL ORDER BY C.\"Code\""));
+        q.Param(QStringLiteral("DT")).SetDate(dt);
+        q.Open();
+        while (q.Next()) {
+            const int code = int(q.Field(0).AsInteger());
+            if (index.count(code))
+                continue;
+            index[code] = rows.size();
+            rows.push_back({code, q.Field(1).AsString()});
+        }
+    }
+    auto row = [&](int tanto) -> TOperationStatus* {
+        const auto it = index.find(tanto);
+        return it == index.end() ? nullptr : &rows[it->second];
+    };
+    {
+        TQuery q(tr, QStringLiteral("SELECT O.\"Tanto\", COUNT(*) FROM \"MeisaiOrder\" O "
+                                    "JOIN \"RoomInfo\" R ON R.\"Rptr\" = O.\"Rptr\" "
+                                    "JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
+                                    "WHERE %1 AND M.\"CompanionSummaryClass\" > 0 AND R.\"OutCallStatus\" <> 0 "
+                                    "GROUP BY O.\"Tanto\"").arg(QLatin1String(RunningTables)));
+        q.Open();
+        while (q.Next())
+            if (TOperationStatus* r = row(int(q.Field(0).AsInteger())))
+                r->F[0] = int(q.Field(1).AsInteger());
+    }
+    {
+        TQuery q(tr, QStringLiteral("SELECT O.\"Tanto\", M.\"CompanionSummaryClass\", SUM(O.\"Quantity\") "
+                                    "FROM \"UriageOrder\" O JOIN \"Uriage\" U ON U.\"ReceiptNo\" = O.\"ReceiptNo\" "
+                                    "JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
+                                    "WHERE U.\"ReceiptNo\" > 0 AND U.\"CheckOutTime\" BETWEEN :START_DT AND :END_DT "
+                                    "AND M.\"CompanionSummaryClass\" BETWEEN 1 AND 6 GROUP BY 1, 2"));
+        q.Param(QStringLiteral("START_DT")).SetDateTime(startDt);
+        q.Param(QStringLiteral("END_DT")).SetDateTime(endDt);
+        q.Open();
+        while (q.Next())
+            if (TOperationStatus* r = row(int(q.Field(0).AsInteger())))
+                r->F[size_t(SettledField(int(q.Field(1).AsInteger())))] = int(q.Field(2).AsInteger());
+    }
+    {
+        // Running quantities per cast, table and class: the even fields and the pairs.
+        TQuery q(tr, QStringLiteral("SELECT O.\"Tanto\", O.\"Rptr\", M.\"CompanionSummaryClass\", SUM(O.\"Quantity\") "
+                                    "FROM \"MeisaiOrder\" O JOIN \"RoomInfo\" R ON R.\"Rptr\" = O.\"Rptr\" "
+                                    "JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
+                                    "WHERE %1 AND M.\"CompanionSummaryClass\" BETWEEN 1 AND 6 GROUP BY 1, 2, 3")
+                         .arg(QLatin1String(RunningTables)));
+        q.Open();
+        std::map<std::pair<int, int>, std::array<int, 7>> perTable;
+        while (q.Next()) {
+            const int tanto = int(q.Field(0).AsInteger());
+            const int summaryClass = int(q.Field(2).AsInteger());
+            const int quantity = int(q.Field(3).AsInteger());
+            perTable[{tanto, int(q.Field(1).AsInteger())}][size_t(summaryClass)] = quantity;
+            if (TOperationStatus* r = row(tanto))
+                r->F[size_t(SettledField(summaryClass) + 1)] += quantity;
+        }
+        for (const auto& [key, quantities] : perTable) {
+            TOperationStatus* r = row(key.first);
+            if (!r)
+                continue;
+            if (quantities[2] > 0)
+                r->F34 += quantities[1];
+            if (quantities[4] > 0)
+                r->F78 += quantities[3];
+        }
+    }
+    tr.Commit();
+    std::stable_sort(rows.begin(), rows.end(), [](const TOperationStatus& a, const TOperationStatus& b) {
+        return a.F[4] != b.F[4] ? a.F[4] > b.F[4] : a.F[3] > b.F[3];
+    });
+    return rows;
+}
+
+std::vector<TTimeTableRow> TRoomInfoDataModule::TimeTableQuery(int companionCode)
+{
+    std::vector<TTimeTableRow> rows;
+    TTransaction tr(FDb);
+    // A present guest's departure is the zero time, which lies before 2000.
+    TQuery q(tr, QStringLiteral(
+        "SELECT DISTINCT R.\"RoomNumber\", R.\"RoomName\", R.\"CheckInTime\", L.\"InTime\", R.\"ReserveTime\" "
+        "FROM \"RoomInfo\" R JOIN \"LateInEarlyOut\" L ON L.\"Rptr\" = R.\"Rptr\" "
+        "JOIN \"NominateItem\" N ON N.\"Rptr\" = L.\"Rptr\" AND N.\"IndexNo\" = L.\"IndexNo\" "
+        "WHERE %1 AND N.\"CompanionCode\" = :COMPANION_CODE AND L.\"OutTime\" < '2000-01-01' "
+        "AND EXISTS (SELECT 1 FROM \"MeisaiOrder\" O WHERE O.\"Rptr\" = R.\"Rptr\" AND O.\"Tanto\" = :COMPANION_CODE) "
+        "ORDER BY 1").arg(QLatin1String(RunningTables)));
+    q.Param(QStringLiteral("COMPANION_CODE")).SetInteger(companionCode);
+    q.Open();
+    while (q.Next())
+        rows.push_back({int(q.Field(0).AsInteger()), q.Field(1).AsString(), DateTimeField(q.Field(2)),
+                        DateTimeField(q.Field(3)), int(q.Field(4).AsInteger())});
+    q.Close();
+    tr.Commit();
+    return rows;
+}

@@ -1,0 +1,210 @@
+#pragma once
+// The live state of every table: one TRoomInfo per floor table, the front-sale table, the
+// settlement-correction pseudo table and the lounge tables, mirrored in "RoomInfo"; with each
+// floor table's memo, co-serving casts and guest sets. Screens read copies and change the
+// state only through the operations here.
+
+#include "model/LateInEarlyOut.h"
+#include "model/RoomInfo.h"
+
+#include <QDateTime>
+#include <QString>
+#include <array>
+#include <functional>
+#include <vector>
+
+class TDatabase;
+class TTransaction;
+class TFloorEvents;
+class TKadouDataModule;
+class TReigaiDataModule;
+class TReserveDataModule;
+class TRoomPresetDataModule;
+
+// What the restart of a settled visit needs of the charge presets, the menu cache and the
+// open bill; those modules register it at start.
+struct TRestartServices {
+    // Extension time in minutes of a charge set's mode, zone and rank.
+    std::function<int(int modeNo, int zoneNo, int chargeRank)> ExtendTime;
+    // Removes the table's open bill.
+    std::function<void(int rptr)> DeleteMeisai;
+    // The code a nomination is ordered under at the restart: the item's automatic extension
+    // item for the rank when it is an extension object, else its own code.
+    std::function<int(int menuCode, int chargeRank)> RestartMenuCode;
+    // Books one nomination order (quantity 1, the item's price, the cast and her rank).
+    std::function<void(int rptr, const QDateTime& at, int menuCode, int companionCode)> AddNominationOrder;
+};
+
+// One on-duty cast of the cast status board. F[0]: order lines on tables with a check-out call;
+// odd F[1..11]: settled quantities of the classes 6, 1, 2, 3, 4, 5 (同伴, 本指名, 本指名延長,
+// 場内指名, 場内延長, その他); even F[2..12]: the same on running tables; F34 and F78: on running
+// tables, the class-1 (class-3) quantity where the cast also has class-2 (class-4) quantity.
+struct TOperationStatus {
+    int CompanionCode = 0;
+    QString CompanionName;
+    std::array<int, 13> F{};
+    int F34 = 0;
+    int F78 = 0;
+};
+
+// A running table where a cast is nominated by a guest still present.
+struct TTimeTableRow {
+    int RoomNumber = 0;
+    QString RoomName;
+    QDateTime CheckInTime;
+    QDateTime InTime;          // the guest's arrival
+    int ReserveTime = 0;
+};
+
+class TRoomInfoDataModule {
+public:
+    // Becomes the one instance behind RoomInfoDataModule(); every record starts vacant.
+    TRoomInfoDataModule(TDatabase& db, TRoomPresetDataModule& presets, TKadouDataModule& kadou,
+                        TReserveDataModule& reserve, TReigaiDataModule& reigai, TFloorEvents& events);
+    ~TRoomInfoDataModule();
+    TRoomInfoDataModule(const TRoomInfoDataModule&) = delete;
+    TRoomInfoDataModule& operator=(const TRoomInfoDataModule&) = delete;
+
+    // ---- Records and their rows
+
+    // -1 loads every table; a floor, front or lounge pointer reloads that one.
+    void LoadRoomInfo(int rptr);
+    // Writes every floor, front and lounge record with its memo.
+    void SaveRoomInfo();
+    // Copies the record, remaining time recomputed; false (info untouched) for a pointer
+    // that is not a floor, front, lounge or correction table.
+    bool GetRoomInfo(int rptr, TRoomInfo& info) const;
+    // Replaces the record and writes its row; no notice, no redraw.
+    void SetRoomInfo(int rptr, const TRoomInfo& info);
+    void SetRoomCheckOutTime(int rptr, const QDateTime& outTime);
+    // Once a minute: the running tables' check-out time follows the clock (memory only).
+    void UpdateCheckOutTime();
+    // Number, name and seats from the presets after they changed; requeues the lamps.
+    void ReloadRoomPreset();
+    static void ClearRoomInfo(TRoomInfo& info);
+    QString GetRoomMemo(int rptr) const;
+
+    // ---- Getters (never touch the database)
+
+    TRoomCondition GetRoomCondition(int rptr) const;
+    QDateTime GetRoomCheckInTime(int rptr) const;
+    int GetRoomReserveTime(int rptr, int& h, int& m) const;
+    int GetRoomRemainTime(int rptr, int& h, int& m) const;
+    int GetRemainTime(int rptr) const;
+    int GetRoomPersons(int rptr) const;
+    int GetRoomOutCallStatus(int rptr) const;
+    bool GetRoomChargeStop(int rptr) const;
+    bool GetChargeStop(int rptr) const;
+    int GetServiceRatePattern(int rptr) const;
+    int GetCompanionCount(int rptr) const;
+    int GetGuideNo(int rptr) const;
+    // The module's own guest list of a table 0..128 or of the correction table 999.
+    TLateInEarlyOutList& GetLateInEarlyOutList(int rptr);
+
+    // ---- State transitions
+
+    void SetRoomVacant(int rptr);
+    void SetRoomCleaning(int rptr);
+    void SetRoomMaintenance(int rptr);
+    void SetRoomAfterCheck(int rptr);
+    void SetRoomStandBy(int rptr, const TRoomInfo& info, const TLateInEarlyOutList& chargeRankList);
+    void SetRoomCheckIn(int rptr, const TRoomInfo& info, const TLateInEarlyOutList& chargeRankList);
+    void SetRoomCheckInFromStandBy(int rptr);
+    void SetRoomCheckOut(int rptr, const TRoomInfo& info);
+    void SetRoomCheckInCancel(int rptr);
+    void SetRoomCheckOutCancel(int rptr, qint64 receiptNo, Currency amount);
+    void ClearReStartCount(int rptr);
+    // Restarts a settled visit: a new paid period from now, one set per guest with the
+    // nominations of its last set booked again.
+    void IncReStartCount(int rptr);
+    void SetRestartServices(TRestartServices services) { FRestart = std::move(services); }
+    // Moves the visit of src to dis, with its guest sets, open bill, advances and co-serving
+    // casts, in one unit of work.
+    void SetRoomChange(int src, int dis, bool chargeTakeOver);
+
+    // ---- Guest sets
+
+    // -1 loads every floor table; 0..128 reloads that table.
+    void LoadLateInEarlyOut(int rptr);
+    // -1 writes tables 0..128 without notice; 0..128 writes that table and sends the notice.
+    void SaveLateInEarlyOut(int rptr);
+    // Deletes the table's stored guest sets; the list in memory stays.
+    void ClearLateInEarlyOut(int rptr);
+    // Appends copies of the guests of data, saves the table and redraws its tile.
+    void AddLateIn(int rptr, const TLateInEarlyOutList& data);
+    // The guest-set table is never dropped because of an error text: the error is logged and
+    // false returned, so the caller reports it.
+    bool LateInEarlyOutTableFieldCheck(const QString& errorMessage);
+
+    // ---- Co-serving casts (tables 0..128)
+
+    int GetAibanCount(int rptr) const;
+    int GetAibanCompanionCode(int rptr, int ix) const;
+    void AddAiban(int rptr, int companionCode);
+    void DeleteAiban(int rptr, int companionCode);
+    void SetAiban(int rptr, const std::vector<int>& aibanList);
+
+    // ---- Cast count
+
+    // 0..128 recounts that table, -1 every table; any other pointer does nothing.
+    void SetCompanionCount(int rptr);
+    void SendCompanionCountPacket(int rptr);
+
+    // ---- Cast status (the stored table states must be current: SaveRoomInfo first)
+
+    // Casts on duty on business date dt, settled receipts checked out from startDt to endDt;
+    // ordered by F[4], then F[3], both descending.
+    std::vector<TOperationStatus> OperationStatusQuery(const QDate& dt, const QDateTime& startDt,
+                                                       const QDateTime& endDt);
+    std::vector<TTimeTableRow> TimeTableQuery(int companionCode);
+
+private:
+    TRoomInfo* Record(int rptr);
+    const TRoomInfo* Record(int rptr) const;
+    void CheckRoomPointer(int rptr) const;            // 0..128
+    void CheckFloorPointer(int rptr) const;           // 0..LastRoomIndex
+    void CheckRoomOrLounge(int rptr) const;           // 0..128, 1000..1009
+    int RemainMinutes(const TRoomInfo& info, const QDateTime& at) const;
+
+    void ReadRoomInfoRow(const TQuery& q, TRoomInfo& info) const;
+    // Locate or insert: writes the named columns of the table's row, inserting it when missing.
+    void WriteColumns(TTransaction& tr, int rptr, const std::vector<std::pair<const char*, QVariant>>& columns);
+    // Reads the table's row; false when it is missing.
+    bool ReadRow(TTransaction& tr, int rptr, TRoomInfo& info, QString* memo = nullptr) const;
+    // Must exist: reads the row or raises the table-information error.
+    TRoomInfo ReadExistingRow(TTransaction& tr, int rptr) const;
+    static std::vector<std::pair<const char*, QVariant>> CheckInColumns(const TRoomInfo& info);
+
+    void DeleteGuestSets(TTransaction& tr, int rptr);
+    void WriteGuestSets(TTransaction& tr, int rptr, const TLateInEarlyOutList& list, bool deleteNominations);
+    void ReadGuestSets(TTransaction& tr, int rptr);
+    void ReplaceVisit(int rptr, const TRoomInfo& info, const TLateInEarlyOutList& chargeRankList,
+                      TRoomCondition condition);
+    int CalcCompanionCount(int rptr);
+    void LoadAiban(TTransaction& tr, int rptr);
+
+    void Lamp(int rptr, TRoomCondition condition, int outCallStatus, bool chargeStop);
+    void Refresh(int rptr);
+    void Notice(int rptr);
+    void Marks();
+    void SetSimpleState(int rptr, TRoomCondition condition);
+    int RestartReserveTime(int rptr) const;
+
+    TDatabase& FDb;
+    TRoomPresetDataModule& FPresets;
+    TKadouDataModule& FKadou;
+    TReserveDataModule& FReserve;
+    TReigaiDataModule& FReigai;
+    TFloorEvents& FEvents;
+    TRestartServices FRestart;
+
+    std::array<TRoomInfo, RoomBufferCount> FRoomInfoBuffer;
+    std::array<TRoomInfo, LastLoungePointer - FirstLoungePointer + 1> FLoungeInfoBuffer;
+    TRoomInfo FRegiMinusRoomInfo;
+    std::array<QString, RoomBufferCount> FRoomMemoBuffer;
+    std::array<std::vector<int>, RoomBufferCount> FAibanList;
+    std::array<TLateInEarlyOutList, RoomBufferCount + 1> FLateInEarlyOutList;   // 129 = pointer 999
+};
+
+// The one instance (nullptr before it was created).
+TRoomInfoDataModule* RoomInfoDataModule();

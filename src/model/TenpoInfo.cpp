@@ -1,0 +1,61 @@
+#include "model/TenpoInfo.h"
+
+#include "app/SystemPresetDataModule.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TTenpoInfo* Instance = nullptr;
+
+} // namespace
+
+TTenpoInfo* TenpoInfo()
+{
+    return Instance;
+}
+
+TTenpoInfo::TTenpoInfo(TSystemPresetDataModule& settings)
+    : FSettings(settings)
+{
+    Instance = this;
+    LoadFromFile();
+}
+
+TTenpoInfo::~TTenpoInfo()
+{
+    if (Instance == this)
+        Instance = nullptr;
+}
+
+void TTenpoInfo::LoadFromFile()
+{
+    TenpoCode = FSettings.GetSharePresetInt(spTenpoCode, 0);
+    TenpoName = FSettings.GetSharePreset(spTenpoName);
+    Addr1 = FSettings.GetSharePreset(spTenpoAddr1);
+    Addr2 = FSettings.GetSharePreset(spTenpoAddr2);
+    TelNo = FSettings.GetSharePreset(spTenpoTel1);
+    RegistrationNo = FSettings.GetSharePreset(spTenpoRegistrationNo);
+    // The memo is kept as text lines, each ended by CR LF (a lone CR or LF also ends one).
+    QByteArray memo;
+    FSettings.GetSharePresetStream(spTenpoMemo, memo);
+    QString text = QString::fromUtf8(memo);
+    text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    AppealMessage = text.isEmpty() ? QStringList() : text.split(u'\n');
+}
+
+void TTenpoInfo::SaveToFile()
+{
+    FSettings.SetSharePreset(spTenpoCode, qint64(TenpoCode));
+    FSettings.SetSharePreset(spTenpoName, TenpoName);
+    FSettings.SetSharePreset(spTenpoAddr1, Addr1);
+    FSettings.SetSharePreset(spTenpoAddr2, Addr2);
+    FSettings.SetSharePreset(spTenpoTel1, TelNo);
+    FSettings.SetSharePreset(spTenpoRegistrationNo, RegistrationNo);
+    QByteArray memo;
+    for (const QString& line : AppealMessage)
+        memo += (line + u"\r\n"_s).toUtf8();
+    FSettings.SetSharePreset(spTenpoMemo, memo, QString());
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The store's own particulars (number, name, address lines, telephone, registration number,
+// memo), kept in the shared settings so that every terminal has the same values. One
+// instance lives for the whole run; receipts, reports, mails and the member numbering read
+// it, and the store information screen edits it.
+
+#include <QString>
+#include <QStringList>
+
+class TSystemPresetDataModule;
+
+class TTenpoInfo {
+public:
+    // Becomes the one instance behind TenpoInfo() and loads the values.
+    explicit TTenpoInfo(TSystemPresetDataModule& settings);
+    ~TTenpoInfo();
+    TTenpoInfo(const TTenpoInfo&) = delete;
+    TTenpoInfo& operator=(const TTenpoInfo&) = delete;
+
+    // Reads the seven values from the shared settings. Settings errors reach the caller.
+    void LoadFromFile();
+    // Stores the seven values in the shared settings.
+    void SaveToFile();
+
+    int GetTenpoCode() const { return TenpoCode; }
+    QString GetTenpoName() const { return TenpoName; }
+
+    // The values as last loaded or edited since.
+    int TenpoCode = 0;              // "店舗番号", spTenpoCode
+    QString TenpoName;              // "店舗名", spTenpoName
+    QString Addr1;                  // "住所１", spTenpoAddr1
+    QString Addr2;                  // "住所２", spTenpoAddr2
+    QString TelNo;                  // "電話番号", spTenpoTel1
+    QString RegistrationNo;         // "事業者登録番号", spTenpoRegistrationNo
+    QStringList AppealMessage;      // "備考", lines of the memo spTenpoMemo
+
+private:
+    TSystemPresetDataModule& FSettings;
+};
+
+// The one instance (nullptr before it was created).
+TTenpoInfo* TenpoInfo();

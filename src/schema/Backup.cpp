@@ -1,0 +1,163 @@
+#include "schema/Backup.h"
+
+#include "platform/db/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString KindWord(TBackupType type)
+{
+    switch (type) {
+    case btNormal: return u"Backup"_s;
+    case btRestore: return u"BeforeRestoreBackup"_s;
+    case btClear: return u"BeforeClearBackup"_s;
+    case btSend: return u"SendData"_s;
+    }
+    return u"Backup"_s;
+}
+
+QString Stamp(const QDateTime& at) { return at.toString(u"yyyyMMddHHmm"_s); }
+
+// A name "host:path" lives on a server (a ':' right after one letter would be a drive letter):
+// its file is not reachable from here.
+bool IsOnServer(const QString& databaseName) { return databaseName.indexOf(u':') > 1; }
+
+// The service reports some failures only as output lines.
+QString ServiceErrorOf(const QStringList& lines)
+{
+    for (const QString& line : lines)
+        if (line.contains(u"ERROR:"_s))
+            return line;
+    return {};
+}
+
+void SaveLines(const QString& fileName, const QStringList& lines)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    for (const QString& line : lines)
+        file.write(line.toUtf8() + '\n');
+    file.commit();
+}
+
+// Runs one service action, collecting its lines; answers the failure text, empty on success.
+template <typename Action>
+QString RunCollecting(QStringList& lines, const TServiceLineHandler& onLine, Action&& action)
+{
+    auto collect = [&](const QString& line) {
+        lines << line;
+        if (onLine)
+            onLine(line);
+    };
+    try {
+        action(collect);
+    } catch (const EDatabaseError& e) {
+        return e.Message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    }
+    return ServiceErrorOf(lines);
+}
+
+} // namespace
+
+TBackupService::TBackupService(TBackupLocations locations) : FLocations(std::move(locations)) {}
+
+QString TBackupService::BackupFileName(TBackupType type, const QDateTime& at) const
+{
+    if (type == btSend)
+        return QDir(FLocations.DataFolder).filePath(u"SendData.fbk"_s);
+    return QDir(FLocations.BackupFolder).filePath(KindWord(type) + Stamp(at) + u".fbk"_s);
+}
+
+QString TBackupService::LogFileName(TBackupType type, const QDateTime& at) const
+{
+    return QDir(FLocations.DataFolder).filePath(KindWord(type) + Stamp(at) + u".log"_s);
+}
+
+bool TBackupService::Backup(TBackupType type, const TServiceLineHandler& onLine, const QDateTime& at)
+{
+    FLastBackupFileName = BackupFileName(type, at);
+    FErrorText.clear();
+    QStringList lines;
+    FErrorText = RunCollecting(lines, onLine, [&](const TServiceLineHandler& collect) {
+        BackupDatabase(FLocations.DatabaseName, FLastBackupFileName, collect);
+    });
+    // A backup written here must exist afterwards, whatever the service said.
+    if (FErrorText.isEmpty() && !IsOnServer(FLocations.DatabaseName) && !QFileInfo(FLastBackupFileName).isFile())
+        FErrorText = u"バックアップファイルが作成されませんでした "_s + FLastBackupFileName;
+    if (!FErrorText.isEmpty())
+        lines << FErrorText;
+    SaveLines(LogFileName(type, at), lines);
+    return FErrorText.isEmpty();
+}
+
+QStringList DeleteOldBackups(const QString& backupFolder, const QDate& today)
+{
+    const QDateTime limit(today.addDays(-BackupRetentionDays), QTime(0, 0));
+    QStringList deleted;
+    const QDir folder(backupFolder);
+    for (const QFileInfo& info :
+         folder.entryInfoList({u"*.fbk"_s}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        if (info.lastModified() < limit && QFile::remove(info.filePath()))
+            deleted << info.fileName();
+    return deleted;
+}
+
+std::vector<TBackupFileInfo> ListBackupFiles(const QString& backupFolder)
+{
+    std::vector<TBackupFileInfo> files;
+    for (const QFileInfo& info :
+         QDir(backupFolder).entryInfoList({u"*.fbk"_s}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        files.push_back({info.fileName(), info.lastModified()});
+    return files;
+}
+
+TRestoreService::TRestoreService(TBackupLocations locations) : FLocations(std::move(locations)) {}
+
+TRestoreResult TRestoreService::Restore(const QString& backupFileName, const TServiceLineHandler& onLine,
+                                        const QDateTime& at)
+{
+    FErrorText.clear();
+    TBackupService safety(FLocations);
+    const bool saved = safety.Backup(btRestore, onLine, at);
+    FSafetyBackupFileName = safety.LastBackupFileName();
+    if (!saved) {
+        FErrorText = safety.ErrorText();
+        return rrBackupFailed;
+    }
+
+    const QString database = FLocations.DatabaseName;
+    const QString moved = database + u".bak"_s;
+    const bool local = !IsOnServer(database);
+    if (local) {
+        if ((QFile::exists(moved) && !QFile::remove(moved)) || !QFile::rename(database, moved)) {
+            FErrorText = u"データベースファイルにアクセスできません\r他の端末を使用していないか確認してください"_s;
+            return rrFileInUse;
+        }
+    }
+
+    QStringList lines;
+    const QString source = QDir(FLocations.BackupFolder).filePath(backupFileName);
+    FErrorText = RunCollecting(lines, onLine, [&](const TServiceLineHandler& collect) {
+        RestoreDatabase(source, database, !local, collect);
+    });
+    if (!FErrorText.isEmpty())
+        lines << FErrorText;
+    SaveLines(QDir(FLocations.DataFolder).filePath(u"Restore"_s + Stamp(QDateTime::currentDateTime()) + u".log"_s),
+              lines);
+    if (FErrorText.isEmpty())
+        return rrDone;
+    if (local) {
+        QFile::remove(database);
+        QFile::rename(moved, database);
+    }
+    return rrFailed;
+}

@@ -1,0 +1,45 @@
+#include "schema/BackupForm.h"
+
+#include "app/CommonProcedures.h"
+#include "app/DataBaseModule.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+TBackupForm::TBackupForm(QWidget* parent, TBackupLocations locations)
+    : QDialog(parent), FLocations(std::move(locations)), Memo1(new QPlainTextEdit(this))
+{
+    setWindowTitle(u"データバックアップ"_s);
+    Memo1->setObjectName(u"Memo1"_s);
+    Memo1->setReadOnly(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Memo1);
+    resize(640, 400);
+}
+
+TBackupLocations TBackupForm::CurrentBackupLocations()
+{
+    TDataBaseModule& module = DataBaseModule();
+    return {module.DatabaseName(), module.BackupPath(), module.MyPath()};
+}
+
+bool TBackupForm::Backup(TBackupType backupType)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (backupType != btSend)
+        show();
+    TBackupService service(FLocations);
+    const bool ok = service.Backup(backupType, [this](const QString& line) {
+        Memo1->appendPlainText(line);
+        QApplication::processEvents();
+    });
+    FBackupFileName = service.LastBackupFileName();
+    QApplication::restoreOverrideCursor();
+    if (!ok)
+        ErrorMessage(service.ErrorText());
+    close();
+    return ok;
+}

@@ -1,0 +1,767 @@
+#include "schema/InitialData.h"
+
+#include "platform/JapaneseText.h"
+#include "platform/db/Database.h"
+
+#include <QVariant>
+#include <initializer_list>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct TSharePresetDefault {
+    QString Name;
+    QString Value;
+};
+
+// One row per shared-settings key, in key order: the key's name and its default text.
+const std::vector<TSharePresetDefault>& SharePresetRows()
+{
+    static const std::vector<TSharePresetDefault> rows = {
+    {u"spSystemVersion"_s, u"3.0.1.1"_s},
+    {u"spUpdateDate"_s, u"0"_s},
+    {u"spUpdateTime"_s, u"6:00:00"_s},
+    {u"spCheckOutCallTime"_s, u"0"_s},
+    {u"spDefaultStayTime"_s, u"60"_s},
+    {u"spDefaultRemainTime"_s, u"0"_s},
+    {u"spKitchenPrintStyle1"_s, u"0"_s},
+    {u"spKitchenPrintStyle2"_s, u"0"_s},
+    {u"spKitchenPrintStyle3"_s, u"0"_s},
+    {u"spKitchenPrintStyle4"_s, u"0"_s},
+    {u"spKitchenPrintStyle5"_s, u"0"_s},
+    {u"spDoubleReceipt"_s, u"0"_s},
+    {u"spMaeukekin"_s, u"0"_s},
+    {u"spMishuukin"_s, u"0"_s},
+    {u"spCheckInRankSelect"_s, u"0"_s},
+    {u"spOrderMark"_s, u"0"_s},
+    {u"spCheckInRankSelectHold"_s, u"0"_s},
+    {u"spDoubleCheckInReceipt"_s, u"0"_s},
+    {u"spNoPrintWarikan"_s, u"0"_s},
+    {u"spSortOrderByTime"_s, u"0"_s},
+    {u"spAutoOrderEntry"_s, u"0"_s},
+    {u"spEnableTableChargeService"_s, u"0"_s},
+    {u"spNoPrintCheckOutTime"_s, u"0"_s},
+    {u"spCastPointFractionOmitDaily"_s, u"0"_s},
+    {u"spShareTableCharge"_s, u"0"_s},
+    {u"spEnableAutoAddExtend"_s, u"0"_s},
+    {u"spForceDivideOrderBack"_s, u"0"_s},
+    {u"spServiceChargeRate"_s, u"0"_s},
+    {u"spServiceChargeFractionUnit"_s, u"0"_s},
+    {u"spServiceChargeFractionOmit"_s, u"0"_s},
+    {u"spCardFeeRate"_s, u"0"_s},
+    {u"spCardFeeRateFractionUnit"_s, u"0"_s},
+    {u"spCardFeeRateFractionOmit"_s, u"0"_s},
+    {u"spFillRateBase"_s, u"0"_s},
+    {u"spAuthenticationType"_s, u"0"_s},
+    {u"spCommonPassword"_s, u"6137"_s},
+    {u"spStartTimeCast"_s, u"16:0:0"_s},
+    {u"spEndTimeCast"_s, u"8:0:0"_s},
+    {u"spPaymentBaseTimeCast"_s, u"30"_s},
+    {u"spStartTimeStaff"_s, u"16:0:0"_s},
+    {u"spEndTimeStaff"_s, u"8:0:0"_s},
+    {u"spPaymentBaseTimeStaff"_s, u"30"_s},
+    {u"spTenpoCode"_s, u"0"_s},
+    {u"spTenpoName"_s, u""_s},
+    {u"spTenpoZip"_s, u""_s},
+    {u"spTenpoAddr1"_s, u""_s},
+    {u"spTenpoAddr2"_s, u""_s},
+    {u"spTenpoTel1"_s, u""_s},
+    {u"spTenpoTel2"_s, u""_s},
+    {u"spTenpoMemo"_s, u""_s},
+    {u"spTax1Rate"_s, u"10"_s},
+    {u"spTaxFractionUnit"_s, u"0"_s},
+    {u"spTaxFractionOmit"_s, u"0"_s},
+    {u"spStockUpdateDate"_s, u"99"_s},
+    {u"spLoungeName"_s, u"ラウンジ"_s},
+    {u"spLoungePrinter1"_s, u"0"_s},
+    {u"spLoungePrinter2"_s, u"0"_s},
+    {u"spLoungePrinter3"_s, u"0"_s},
+    {u"spLoungePrinter4"_s, u"0"_s},
+    {u"spLoungePrinter5"_s, u"0"_s},
+    {u"spReceiptStamp1"_s, u""_s},
+    {u"spReceiptStamp2"_s, u""_s},
+    {u"spReceiptStamp3"_s, u""_s},
+    {u"spOrderCollect"_s, u"1"_s},
+    {u"spMailStartCount"_s, u"0"_s},
+    {u"spMailEndCount"_s, u"0"_s},
+    {u"spMailDivideCount"_s, u"30"_s},
+    {u"spMailIntervalTime"_s, u"5"_s},
+    {u"spMailSendMethod"_s, u"0"_s},
+    {u"spSMTPServer"_s, u""_s},
+    {u"spPOP3Server"_s, u""_s},
+    {u"spSMTPUserID"_s, u""_s},
+    {u"spSMTPPassword"_s, u""_s},
+    {u"spPOP3UserID"_s, u""_s},
+    {u"spPOP3Password"_s, u""_s},
+    {u"spMailAddress"_s, u""_s},
+    {u"spReplyAddress"_s, u""_s},
+    {u"spPOP3Authentication"_s, u"0"_s},
+    {u"spSMTPAuthentication"_s, u"0"_s},
+    {u"spUseSubmissionPort"_s, u"0"_s},
+    {u"spSMTPSSL"_s, u"0"_s},
+    {u"spPOP3SSL"_s, u"0"_s},
+    {u"spSMTPPortNo"_s, u"587"_s},
+    {u"spPOP3PortNo"_s, u"110"_s},
+    {u"spSendToAddress"_s, u""_s},
+    {u"spLastSendTime"_s, u"0"_s},
+    {u"spWebServerURL"_s, u""_s},
+    {u"spReportRecipientAddress1"_s, u""_s},
+    {u"spReportRecipientAddress2"_s, u""_s},
+    {u"spReportRecipientAddress3"_s, u""_s},
+    {u"spReportRecipientUTF8Flag1"_s, u"0"_s},
+    {u"spReportRecipientUTF8Flag2"_s, u"0"_s},
+    {u"spReportRecipientUTF8Flag3"_s, u"0"_s},
+    {u"spReportSendTime1"_s, u"1899/12/29"_s},
+    {u"spReportSendTime2"_s, u"1899/12/29"_s},
+    {u"spSendReportWhenTerminate"_s, u"0"_s},
+    {u"spProgramHash"_s, u""_s},
+    {u"spReportSendTime3"_s, u"1899/12/29"_s},
+    {u"spReportSendTime4"_s, u"1899/12/29"_s},
+    {u"spReportSendTime5"_s, u"1899/12/29"_s},
+    {u"spWarningChangePerson"_s, u"0"_s},
+    {u"spStaffAuthenticationType"_s, u"0"_s},
+    {u"spCashDiscountRate"_s, u"0"_s},
+    {u"spGuideEnabled"_s, u"0"_s},
+    {u"spSendToAddress2"_s, u""_s},
+    {u"spSendToAddress3"_s, u""_s},
+    {u"spReportRecipientAddress4"_s, u""_s},
+    {u"spReportRecipientAddress5"_s, u""_s},
+    {u"spReportRecipientUTF8Flag4"_s, u"0"_s},
+    {u"spReportRecipientUTF8Flag5"_s, u"0"_s},
+    {u"spStoreNo"_s, u"0"_s},
+    {u"spAlertTime1"_s, u"45"_s},
+    {u"spAlertTime2"_s, u"30"_s},
+    {u"spAlertTime3"_s, u"15"_s},
+    {u"spAlertColor0"_s, u"16777215"_s},
+    {u"spAlertColor1"_s, u"15780518"_s},
+    {u"spAlertColor2"_s, u"12639424"_s},
+    {u"spAlertColor3"_s, u"65535"_s},
+    {u"spSendCompanionMail"_s, u"0"_s},
+    {u"spSendCompanionSales"_s, u"0"_s},
+    {u"spCompanionMailUpdateDate"_s, u"0"_s},
+    {u"spServiceChargeRate1"_s, u"0"_s},
+    {u"spServiceChargeRate2"_s, u"0"_s},
+    {u"spServiceChargeRate3"_s, u"0"_s},
+    {u"spServiceChargeRate4"_s, u"0"_s},
+    {u"spCashDiscountRate1"_s, u"0"_s},
+    {u"spCashDiscountRate2"_s, u"0"_s},
+    {u"spCashDiscountRate3"_s, u"0"_s},
+    {u"spCashDiscountRate4"_s, u"0"_s},
+    {u"spJournalLimit"_s, u"60"_s},
+    {u"spWorkTimeFractionOmitDaily"_s, u"0"_s},
+    {u"spCompanionSortOrder"_s, u"0"_s},
+    {u"spExtendSetTimeA1"_s, u"60"_s},
+    {u"spExtendSetRankA1"_s, u"1"_s},
+    {u"spExtendSetTimeA2"_s, u"30"_s},
+    {u"spExtendSetRankA2"_s, u"0"_s},
+    {u"spExtendSetTimeB1"_s, u"60"_s},
+    {u"spExtendSetRankB1"_s, u"1"_s},
+    {u"spExtendSetTimeB2"_s, u"30"_s},
+    {u"spExtendSetRankB2"_s, u"0"_s},
+    {u"spReportRecipientAddress6"_s, u""_s},
+    {u"spReportRecipientUTF8Flag6"_s, u"0"_s},
+    {u"spWithoutTatekaeService"_s, u"0"_s},
+    {u"spWithoutTatekaeCardFee"_s, u"0"_s},
+    {u"spServerApiUrl"_s, u""_s},
+    {u"spServerSendTime1"_s, u"21:00:00"_s},
+    {u"spServerSendTime2"_s, u"22:00:00"_s},
+    {u"spServerSendTime3"_s, u"23:00:00"_s},
+    {u"spServerSendTime4"_s, u"00:00:00"_s},
+    {u"spServerSendTime5"_s, u"01:00:00"_s},
+    {u"spReportWithDeduction"_s, u"1"_s},
+    {u"spDivideOrderBackBNominate"_s, u"0"_s},
+    {u"spMonthlyCost"_s, u"0"_s},
+    {u"spBranchWithoutBNominate"_s, u"0"_s},
+    {u"spDisableAutoCalcCharge"_s, u"0"_s},
+    {u"spReceiptStamp4"_s, u""_s},
+    {u"spTenpoRegistrationNo"_s, u""_s},
+    {u"spOrderBackIgnoreSet"_s, u"0"_s},
+    {u"spUnPrintCardFee"_s, u"0"_s},
+    };
+    return rows;
+}
+
+// The number written with full-width digits, as the numbered placeholder names show it.
+QString ZenkakuNumber(int number) { return ToZenkaku(QString::number(number)); }
+
+void BindValue(TParam& param, const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString: param.SetString(value.toString()); break;
+    case QMetaType::Double: param.SetDouble(value.toDouble()); break;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool: param.SetInteger(value.toLongLong()); break;
+    default: param.SetValue(value); break;
+    }
+}
+
+// One prepared INSERT of fixed columns; every value is bound as a parameter.
+class TRowInsert {
+public:
+    TRowInsert(TTransaction& tr, const QString& table, std::initializer_list<const char*> columns)
+        : FQuery(tr, InsertText(table, columns))
+    {
+        for (const char* column : columns)
+            FParams.push_back(QString::fromLatin1(column));
+    }
+
+    void Row(std::initializer_list<QVariant> values)
+    {
+        int i = 0;
+        for (const QVariant& value : values)
+            BindValue(FQuery.Param(FParams[i++]), value);
+        FQuery.Execute();
+    }
+
+private:
+    static QString InsertText(const QString& table, std::initializer_list<const char*> columns)
+    {
+        QStringList names, params;
+        for (const char* column : columns) {
+            names << u"\""_s + QString::fromLatin1(column) + u"\""_s;
+            params << u":"_s + QString::fromLatin1(column);
+        }
+        return u"INSERT INTO \""_s + table + u"\" ("_s + names.join(u", "_s) + u") VALUES ("_s
+               + params.join(u", "_s) + u")"_s;
+    }
+
+    TQuery FQuery;
+    QStringList FParams;
+};
+
+void EnsureStarted(TTransaction& tr)
+{
+    if (!tr.Active())
+        tr.Start();
+}
+
+// Runs `work` in the transaction and commits; a failure rolls back and passes on.
+template <typename Work>
+void InOneTransaction(TTransaction& tr, Work&& work)
+{
+    EnsureStarted(tr);
+    try {
+        work();
+        tr.Commit();
+    } catch (...) {
+        if (tr.Active())
+            tr.Rollback();
+        throw;
+    }
+}
+
+struct TResultLevelRow {
+    int LevelNo;
+    double LowerLevel;
+    double UpperLevel;
+};
+
+// Levels 0 to 5 (a new database has these) and the percentage levels 100 to 105.
+const std::vector<TResultLevelRow>& ResultLevelRows()
+{
+    static const std::vector<TResultLevelRow> rows = {
+        {0, 3, 0}, {1, 2, 3}, {2, 1, 2}, {3, 0, 1}, {4, 0, 0}, {5, 8, 0},
+        {100, 75, 100}, {101, 50, 75}, {102, 30, 50}, {103, 10, 30}, {104, 10, 10}, {105, 8, 0},
+    };
+    return rows;
+}
+
+// Inserts the levels of [first, last) that the table does not hold yet.
+void InsertResultLevels(TTransaction& tr, std::vector<TResultLevelRow>::const_iterator first,
+                        std::vector<TResultLevelRow>::const_iterator last)
+{
+    TQuery find(tr, u"SELECT 1 FROM \"ResultLevel\" WHERE \"LevelNo\"=:LevelNo"_s);
+    TRowInsert insert(tr, u"ResultLevel"_s, {"LevelNo", "LowerLevel", "UpperLevel"});
+    for (auto row = first; row != last; ++row) {
+        find.Param(u"LevelNo"_s).SetInteger(row->LevelNo);
+        const bool exists = find.OpenFirst();
+        find.Close();
+        if (!exists)
+            insert.Row({row->LevelNo, row->LowerLevel, row->UpperLevel});
+    }
+}
+
+void InsertGuideZero(TTransaction& tr)
+{
+    TRowInsert(tr, u"GuideMaster"_s, {"GuideNo", "GuideName"}).Row({0, u"指定なし"_s});
+}
+
+void WriteRows(TTransaction& tr, QString& table)
+{
+    table = u"SharePresetData"_s;
+    {
+        TRowInsert insert(tr, table, {"DataID", "DataName", "StringData"});
+        int key = 0;
+        for (const TSharePresetDefault& row : SharePresetRows())
+            insert.Row({key++, row.Name, row.Value});
+    }
+
+    table = u"WeekMode"_s;
+    {
+        TRowInsert insert(tr, table, {"Week", "Mode"});
+        for (int week = 0; week <= 8; ++week)
+            insert.Row({week, 1});
+    }
+
+    table = u"MemberClass"_s;
+    {
+        TRowInsert insert(tr, table, {"ClassCode", "Name"});
+        for (int code = 0; code <= 99; ++code)
+            insert.Row({code, u"会員区分"_s + ZenkakuNumber(code)});
+    }
+
+    table = u"MemberCategory"_s;
+    {
+        TRowInsert insert(tr, table, {"Category", "Name"});
+        for (const auto& [category, name] : MemberCategoryDefaults())
+            insert.Row({category, name});
+    }
+
+    table = u"ChargeRankName"_s;
+    {
+        TRowInsert insert(tr, table, {"RankCode", "RankName"});
+        for (int rank = 1; rank <= 20; ++rank)
+            insert.Row({rank, u"料金ランク"_s + QString::number(rank)});
+    }
+
+    table = u"PasswordList"_s;
+    {
+        TRowInsert insert(tr, table, {"Level", "PasswordStr"});
+        insert.Row({1, u""_s});
+        insert.Row({2, u""_s});
+        insert.Row({3, u"6137"_s});
+    }
+
+    table = u"TicketPreset"_s;
+    {
+        TRowInsert insert(tr, table, {"Code", "Name"});
+        for (int code = 0; code <= 99; ++code)
+            insert.Row({code, u"割引券"_s + QString::number(code + 1)});
+    }
+
+    table = u"KinkenPreset"_s;
+    {
+        TRowInsert insert(tr, table, {"Code", "Name"});
+        for (int code = 0; code <= 99; ++code)
+            insert.Row({code, u"金券"_s + QString::number(code + 1)});
+    }
+
+    table = u"PointPreset"_s;
+    {
+        TRowInsert insert(tr, table, {"MemberClass", "NextClass"});
+        for (int memberClass = 0; memberClass <= 99; ++memberClass)
+            insert.Row({memberClass, memberClass});
+    }
+
+    table = u"RoomClass"_s;
+    {
+        TRowInsert insert(tr, table, {"ClassCode", "ClassName"});
+        for (int code = 0; code <= 97; ++code)
+            insert.Row({code, u""_s});
+        insert.Row({98, u"ビリヤード"_s});
+        insert.Row({99, u"カウンター"_s});
+    }
+
+    table = u"RoomPreset"_s;
+    {
+        TRowInsert insert(tr, table, {"RoomPointer", "DIOPort", "DisplayPointer"});
+        for (int pointer = 0; pointer <= 127; ++pointer)
+            insert.Row({pointer, pointer, pointer});
+        TRowInsert front(tr, table, {"RoomPointer", "RoomName", "Capacity", "DIOPort"});
+        front.Row({128, u"フロント販売"_s, 99, 128});
+    }
+
+    table = u"CompanionRank"_s;
+    TRowInsert(tr, table, {"RankNo", "Name"}).Row({0, u"レギュラー"_s});
+
+    table = u"KintaiReigaiName"_s;
+    {
+        TRowInsert insert(tr, table, {"Code", "Name"});
+        const QStringList names = {u"出勤時刻変更"_s, u"退勤時刻変更"_s, u"出勤時刻代理"_s, u"退勤時刻代理"_s,
+                                   u"出勤取消"_s, u"退勤取消"_s, u"諸事取消"_s};
+        for (int i = 0; i < names.size(); ++i)
+            insert.Row({i + 1, names[i]});
+    }
+
+    table = u"ShojiName"_s;
+    {
+        TRowInsert insert(tr, table, {"Code", "Kind", "Name"});
+        insert.Row({1, 0, u"送迎１"_s});
+        insert.Row({2, 0, u"送迎２"_s});
+        insert.Row({3, 1, u"ヘアメイク"_s});
+        insert.Row({4, 2, u"ドレス"_s});
+        for (const auto& [code, name] : NumberedShojiNames())
+            insert.Row({code, 2, name});
+    }
+
+    table = u"UriageClass"_s;
+    {
+        TRowInsert insert(tr, table, {"Code", "Name", "Tax1Flag"});
+        for (const TUriageClassDefault& row : UriageClassDefaults())
+            insert.Row({row.Code, row.Name, row.Tax1Flag});
+    }
+
+    table = u"SeisanClass"_s;
+    {
+        TRowInsert insert(tr, table, {"Code", "Name", "Tsurisen"});
+        for (const TSeisanClassDefault& row : SeisanClassDefaults())
+            insert.Row({row.Code, row.Name, row.Tsurisen ? 1 : 0});
+    }
+
+    table = u"CreditCardFee"_s;
+    {
+        TRowInsert insert(tr, table, {"Code", "CardFee"});
+        for (const auto& [code, fee] : CreditCardFeeDefaults())
+            insert.Row({code, fee});
+    }
+
+    table = u"AdvanceCharge"_s;
+    {
+        TRowInsert insert(tr, table, {"Code"});
+        for (int code = 1; code <= 20; ++code)
+            insert.Row({code});
+    }
+
+    table = u"MaterialClass"_s;
+    {
+        TRowInsert insert(tr, table, {"Code", "Name"});
+        for (int code = 0; code <= 99; ++code)
+            insert.Row({code, u"素材区分"_s + QString::number(code)});
+    }
+
+    table = u"MenuClass"_s;
+    {
+        TRowInsert insert(tr, table, {"Code", "Name"});
+        for (int code = 0; code <= 99; ++code)
+            insert.Row({code, u"商品区分"_s + QString::number(code)});
+    }
+
+    table = u"ChargeMode"_s;
+    {
+        TRowInsert insert(tr, table, {"ModeNo", "ModeName"});
+        for (int mode = 1; mode <= 16; ++mode)
+            insert.Row({mode, u"料金モード"_s + ZenkakuNumber(mode)});
+    }
+
+    table = u"MemberDiscount"_s;
+    {
+        TRowInsert insert(tr, table, {"ModeNo", "MemberClass"});
+        for (int mode = 1; mode <= 16; ++mode)
+            for (int memberClass = 0; memberClass <= 99; ++memberClass)
+                insert.Row({mode, memberClass});
+    }
+
+    table = u"ChargeTimeZone"_s;
+    {
+        // Zone 1 starts at 15:00; 9999 marks a zone not in use.
+        TRowInsert insert(tr, table, {"ModeNo", "ZoneNo", "StartTime"});
+        for (int mode = 1; mode <= 16; ++mode)
+            for (int zone = 1; zone <= 5; ++zone)
+                insert.Row({mode, zone, zone == 1 ? 900 : 9999});
+    }
+
+    table = u"ChargeRank"_s;
+    {
+        TRowInsert insert(tr, table, {"ModeNo", "ZoneNo", "RankNo"});
+        for (int mode = 1; mode <= 16; ++mode)
+            for (int zone = 1; zone <= 5; ++zone)
+                for (int rank = 1; rank <= 20; ++rank)
+                    insert.Row({mode, zone, rank});
+    }
+
+    table = u"StepChargePreset"_s;
+    {
+        TRowInsert insert(tr, table, {"ModeNo", "ZoneNo", "RankNo", "StepNo"});
+        for (int mode = 1; mode <= 16; ++mode)
+            for (int zone = 1; zone <= 5; ++zone)
+                for (int rank = 1; rank <= 20; ++rank)
+                    for (int step = 1; step <= 8; ++step)
+                        insert.Row({mode, zone, rank, step});
+    }
+
+    table = u"ResultLevel"_s;
+    InsertResultLevels(tr, ResultLevelRows().begin(), ResultLevelRows().begin() + 6);
+
+    table = u"GuideMaster"_s;
+    InsertGuideZero(tr);
+
+    table = u"SuitouOutKind"_s;
+    {
+        TRowInsert insert(tr, table, {"Code", "Name"});
+        for (const auto& [code, name] : FixedSuitouOutKinds())
+            insert.Row({code, name});
+    }
+}
+
+} // namespace
+
+const std::vector<TUriageClassDefault>& UriageClassDefaults()
+{
+    static const std::vector<TUriageClassDefault> rows = {
+    {0, u"テーブル料"_s, 2},
+    {1, u"テーブル料包括分"_s, 2},
+    {2, u"テーブル料調整分"_s, 2},
+    {3, u"ルームチャージ"_s, 2},
+    {10, u"ドリンク料"_s, 2},
+    {15, u"ボトル料"_s, 2},
+    {20, u"フード料"_s, 2},
+    {30, u"商品代"_s, 2},
+    {40, u"登録料"_s, 2},
+    {41, u"会費"_s, 2},
+    {42, u"再発行手数料"_s, 2},
+    {43, u"休会手数料"_s, 2},
+    {50, u"その他"_s, 2},
+    {51, u"その他収入"_s, 0},
+    {60, u"預り金"_s, 0},
+    {61, u"値引き"_s, 2},
+    {62, u"テーブル料割引"_s, 2},
+    {63, u"飲食料割引"_s, 2},
+    {80, u"会員区分割引"_s, 2},
+    {90, u"ポイント割引"_s, 2},
+    {52, u"サービス料"_s, 2},
+    {53, u"指名料"_s, 2},
+    {54, u"Ｃ手数料"_s, 2},
+    {200, u"現金割引"_s, 2},
+    {9998, u"消費税等"_s, 0},
+    {9999, u"特別地方消費税"_s, 0},
+    };
+    return rows;
+}
+
+const std::vector<TSeisanClassDefault>& SeisanClassDefaults()
+{
+    static const std::vector<TSeisanClassDefault> rows = {
+    {0, u"現金"_s, true},
+    {10, u"訂正返金"_s, true},
+    {20, u"訂正追加"_s, true},
+    {101, u"ＶＩＳＡ"_s, true},
+    {102, u"ＪＣＢ"_s, true},
+    {103, u"バンク"_s, true},
+    {104, u"ユニオン"_s, true},
+    {105, u"ＤＣ"_s, true},
+    {106, u"ダイナース"_s, true},
+    {107, u" その他"_s, true},
+    {108, u"ＮＩＣＯＳ"_s, true},
+    {109, u"ＭＡＳＴＥＲ"_s, true},
+    {110, u"ミリオン"_s, true},
+    {111, u"ｱﾒﾘｶﾝ ｴｷｽﾌﾟﾚｽ"_s, true},
+    {112, u"ＵＣ"_s, true},
+    {113, u"ＰａｙＰａｙ"_s, true},
+    {114, u"電子マネー２"_s, true},
+    {200, u"売掛金"_s, true},
+    {300, u"立替金"_s, true},
+    {400, u"ポイントカード"_s, true},
+    {500, u"金券"_s, true},
+    {600, u"お釣り"_s, true},
+    {700, u"お釣り(前受返金)"_s, true},
+    {800, u"前受金"_s, true},
+    {900, u"値引き"_s, true},
+    };
+    return rows;
+}
+
+const std::vector<TAuthorityDefault>& AuthorityDefaults()
+{
+    static const std::vector<TAuthorityDefault> rows = {
+    {10001, u"EndProcess"_s, u"業務終了"_s, 0},
+    {10002, u"QuitProcess"_s, u"業務中断"_s, 0},
+    {10003, u"PointEdit"_s, u"ポイント修正"_s, 3},
+    {10004, u"CheckInTimeModifyForm"_s, u"来店時刻変更"_s, 0},
+    {10005, u"ChargeRankHenkouForm"_s, u"変更・確認"_s, 0},
+    {10006, u"NsuuHenkouForm"_s, u"人数変更"_s, 0},
+    {10007, u"ReceiptReprintSubForm"_s, u"領収証再発行"_s, 3},
+    {10008, u"EditOrderBackForm"_s, u"オーダーバック修正"_s, 3},
+    {10009, u"ComeCountEdit"_s, u"来店回数修正"_s, 3},
+    {20001, u"RestTimeEntryForm"_s, u"休憩時間入力"_s, 2},
+    {20002, u"CashInOutEditForm"_s, u"現金出納訂正処理"_s, 3},
+    {20003, u"NominateEditForm"_s, u"指名キャスト訂正処理"_s, 3},
+    {20004, u"OrderBackAdjustForm"_s, u"キャストバック調整"_s, 3},
+    {20005, u"KintaiAdjustEntryForm"_s, u"出退勤時間調整"_s, 3},
+    {20006, u"CastSalesAdjustForm"_s, u"キャスト売上調整"_s, 3},
+    {30008, u"PointResultReportForm"_s, u"ポイント成績表"_s, 3},
+    {30009, u"HibetuPointResultForm"_s, u"日別ポイント成績表"_s, 3},
+    {30010, u"OrderBackGeppouForm"_s, u"個別ｵｰﾀﾞｰﾊﾞｯｸ期間集計"_s, 3},
+    {30011, u"CompanionSalaryFormA"_s, u"個別キャスト給与集計"_s, 3},
+    {30012, u"StaffSalaryFormA"_s, u"個別スタッフ給与集計"_s, 3},
+    {30013, u"CompanionSalaryFormB"_s, u"キャスト給与期間集計"_s, 3},
+    {30014, u"StaffSalaryFormB"_s, u"スタッフ給与期間集計"_s, 3},
+    {30015, u"SetChargeGeppouForm"_s, u"個別セット売上集計表"_s, 3},
+    {30016, u"JissekiShuukeiForm"_s, u"売上実績集計"_s, 3},
+    {30017, u"JoshiRankForm"_s, u"キャストランク集計"_s, 3},
+    {30018, u"CompanionSalaryFormC"_s, u"個別給与期間集計"_s, 3},
+    {30019, u"GuideReportForm"_s, u"案内所売上集計"_s, 3},
+    {30020, u"CompanionSalaryCompareForm"_s, u"暫定給比率"_s, 3},
+    {30021, u"CompanionSalaryCSVExportForm"_s, u"キャスト成績CSV出力"_s, 3},
+    {30022, u"DeleteReceiptListForm"_s, u"削除伝票一覧"_s, 3},
+    {30023, u"KobetsuKintaiGeppouForm"_s, u"個別出退勤月報"_s, 3},
+    {30024, u"MonthlyCompanionResultForm"_s, u"キャスト成績月報"_s, 3},
+    {30025, u"DailyCompanionResultForm"_s, u"キャスト成績日報"_s, 3},
+    {30026, u"KaikeiListForm"_s, u"会計リスト表示"_s, 3},
+    {30027, u"TatekaekinNippouForm"_s, u"立替金日報"_s, 3},
+    {30028, u"MishuukinListForm"_s, u"担当者別未収金リスト"_s, 3},
+    {30029, u"CastSalesForm"_s, u"キャスト別売上"_s, 3},
+    {30030, u"ZanteiSonnekiForm"_s, u"暫定損益計算表"_s, 3},
+    {80001, u"QRCodePrintForm"_s, u"２次元バーコード取得印刷"_s, 3},
+    {90001, u"RoomPresetForm"_s, u"テーブル情報設定"_s, 0},
+    {90003, u"MenuItemPresetForm"_s, u"商品メニュー設定"_s, 0},
+    {90005, u"ReigaiDisplayForm"_s, u"例外処理記録表示"_s, 0},
+    {90006, u"CalendarPresetForm"_s, u"カレンダー設定"_s, 0},
+    {90007, u"PointPresetForm"_s, u"ポイント処理設定"_s, 0},
+    {90008, u"TicketPresetForm"_s, u"割引券設定"_s, 0},
+    {90009, u"TaxPresetForm"_s, u"税金関係設定"_s, 0},
+    {90011, u"CardSettingForm"_s, u"カードイメージ設定"_s, 0},
+    {90012, u"LoungePresetForm"_s, u"ラウンジ設定"_s, 0},
+    {90013, u"SystemPresetForm"_s, u"システム制御項目設定"_s, 0},
+    {90014, u"ReceiptPresetForm"_s, u"レシートプリンタ設定"_s, 0},
+    {90015, u"TenpoInfoForm"_s, u"店舗情報設定"_s, 0},
+    {90016, u"UriageClassPresetForm"_s, u"売上区分設定"_s, 3},
+    {90019, u"AuthorityPresetForm"_s, u"処理権限レベル設定"_s, 3},
+    {90020, u"PasswordPresetForm"_s, u"パスワード設定"_s, 3},
+    {90021, u"KintaiReigaiDisplayForm"_s, u"出退勤例外処理記録"_s, 3},
+    {90022, u"AdvanceChargePresetForm"_s, u"前受追加料金設定"_s, 3},
+    {90401, u"MaterialPresetForm"_s, u"商品素材情報設定"_s, 0},
+    {90402, u"VendorPresetForm"_s, u"仕入先情報設定"_s, 0},
+    {91001, u"RoomClassPresetForm"_s, u"テーブル種別設定"_s, 0},
+    {91002, u"ChargeRankNamePresetForm"_s, u"料金ランク名設定"_s, 0},
+    {91003, u"MemberClassPresetForm"_s, u"会員区分設定"_s, 0},
+    {91004, u"MenuClassPresetForm"_s, u"商品区分設定"_s, 0},
+    {91005, u"MaterialClassPresetForm"_s, u"素材区分設定"_s, 0},
+    {91006, u"CompanionEntryForm"_s, u"キャスト設定"_s, 0},
+    {91007, u"CompanionRankEntryForm"_s, u"キャスト区分設定"_s, 0},
+    {91008, u"StaffEntryForm"_s, u"スタッフ設定"_s, 0},
+    {91009, u"ShojiPresetForm"_s, u"諸事金額設定"_s, 3},
+    {91010, u"GuidePresetForm"_s, u"案内所設定"_s, 3},
+    {91011, u"PointBackGraphForm"_s, u"月間ポイント比較グラフ"_s, 3},
+    {91012, u"TatekaeKindPresetForm"_s, u"立替金項目設定"_s, 3},
+    {91013, u"CreditCardPresetForm"_s, u"クレジットカード設定"_s, 3},
+    {92001, u"MaterialPresetForm"_s, u"商品素材情報設定"_s, 3},
+    {92002, u"MaterialClassPresetForm"_s, u"素材区分設定"_s, 3},
+    {92003, u"VendorPresetForm"_s, u"仕入先情報設定"_s, 3},
+    {92004, u"SiireSelectForm"_s, u"仕入伝票入力"_s, 3},
+    {92005, u"RealStockEntryForm"_s, u"棚卸実在庫入力"_s, 3},
+    {92006, u"MenuLossEntryForm"_s, u"商品ロス入力"_s, 3},
+    {92007, u"StockListForm"_s, u"棚卸在庫一覧表"_s, 3},
+    {92008, u"RealStockEditListForm"_s, u"棚卸実在庫入力履歴"_s, 3},
+    {92009, u"StockCheckListForm"_s, u"棚卸チェックリスト印刷"_s, 3},
+    };
+    return rows;
+}
+
+const std::vector<std::pair<int, QString>>& FixedSuitouOutKinds()
+{
+    static const std::vector<std::pair<int, QString>> kinds = {
+        {0, u"その他"_s}, {1, u"日払い"_s}, {98, u"立替金"_s}, {99, u"売上調整"_s}};
+    return kinds;
+}
+
+std::vector<std::pair<int, QString>> MemberCategoryDefaults()
+{
+    std::vector<std::pair<int, QString>> rows;
+    for (int category = 1; category <= 20; ++category)
+        rows.emplace_back(category, u"会員分類"_s + ZenkakuNumber(category));
+    return rows;
+}
+
+std::vector<std::pair<int, QString>> NumberedShojiNames()
+{
+    std::vector<std::pair<int, QString>> rows;
+    for (int code = 5; code <= 99; ++code)
+        rows.emplace_back(code, u"諸事名称"_s + QString::number(code));
+    return rows;
+}
+
+std::vector<std::pair<int, int>> CreditCardFeeDefaults()
+{
+    // 113 and 114 are the electronic-money classes, which carry no card fee.
+    std::vector<std::pair<int, int>> rows;
+    for (int code = 100; code <= 199; ++code)
+        rows.emplace_back(code, (code == 113 || code == 114) ? 0 : 1);
+    return rows;
+}
+
+const QStringList& SuitouOutKindDefaults()
+{
+    static const QStringList names = {u"その他"_s, u"日払い"_s, u"送迎"_s, u"ヘアメイク"_s,
+                                      u"食材購入"_s, u"備品購入"_s, u"売上調整"_s};
+    return names;
+}
+
+void WriteInitialData(TTransaction& tr)
+{
+    QString table;
+    try {
+        InOneTransaction(tr, [&] { WriteRows(tr, table); });
+    } catch (const EDatabaseError& e) {
+        throw EDatabaseError(e.ErrorCode(), e.SqlCode(),
+                             u"初期データの作成に失敗しました\rTableName:"_s + table + u"\rCode:"_s
+                                 + QString::number(e.ErrorCode()) + u"\r"_s + e.Message());
+    }
+}
+
+void AppendMissingAuthority(TTransaction& tr)
+{
+    EnsureStarted(tr);
+    try {
+        TQuery find(tr, u"SELECT \"Code\" FROM \"Authority\" WHERE \"Code\"=:Code"_s);
+        TRowInsert insert(tr, u"Authority"_s, {"Code", "FormName", "CaptionName", "AuthorityLevel"});
+        for (const TAuthorityDefault& row : AuthorityDefaults()) {
+            find.Param(u"Code"_s).SetInteger(row.Code);
+            const bool exists = find.OpenFirst();
+            find.Close();
+            if (!exists)
+                insert.Row({row.Code, row.FormName, row.CaptionName, row.AuthorityLevel});
+        }
+    } catch (...) {
+        // The rows inserted so far stay.
+        tr.Commit();
+        throw;
+    }
+    tr.Commit();
+}
+
+void EnsureSuitouOutKind(TTransaction& tr, int code, const QString& name)
+{
+    InOneTransaction(tr, [&] {
+        TQuery read(tr, u"SELECT \"Name\" FROM \"SuitouOutKind\" WHERE \"Code\"=:Code"_s);
+        read.Param(u"Code"_s).SetInteger(code);
+        const QString current = read.OpenFirst() ? read.Field(0).AsString() : QString();
+        read.Close();
+        if (current == name)
+            return;
+        TQuery write(tr, u"UPDATE OR INSERT INTO \"SuitouOutKind\" (\"Code\", \"Name\") VALUES (:Code, :Name) "
+                         "MATCHING (\"Code\")"_s);
+        write.Param(u"Code"_s).SetInteger(code);
+        write.Param(u"Name"_s).SetString(name);
+        write.Execute();
+    });
+}
+
+void WriteGuideMasterData(TTransaction& tr)
+{
+    InOneTransaction(tr, [&] { InsertGuideZero(tr); });
+}
+
+void WriteResultLevelData(TTransaction& tr)
+{
+    InOneTransaction(tr, [&] { InsertResultLevels(tr, ResultLevelRows().begin(), ResultLevelRows().end()); });
+}
+
+void FixOrderBackAdjustAuthority(TTransaction& tr)
+{
+    InOneTransaction(tr, [&] {
+        for (const TAuthorityDefault& row : AuthorityDefaults()) {
+            if (row.Code != 20004)
+                continue;
+            TQuery write(tr, u"UPDATE OR INSERT INTO \"Authority\" (\"Code\", \"FormName\", \"CaptionName\", "
+                             "\"AuthorityLevel\") VALUES (:Code, :FormName, :CaptionName, :AuthorityLevel) "
+                             "MATCHING (\"Code\")"_s);
+            write.Param(u"Code"_s).SetInteger(row.Code);
+            write.Param(u"FormName"_s).SetString(row.FormName);
+            write.Param(u"CaptionName"_s).SetString(row.CaptionName);
+            write.Param(u"AuthorityLevel"_s).SetInteger(row.AuthorityLevel);
+            write.Execute();
+        }
+    });
+}

@@ -1,0 +1,61 @@
+#include "schema/MasterInitializeModule.h"
+
+#include "app/Version.h"
+#include "platform/db/Database.h"
+#include "schema/InitialData.h"
+#include "schema/UpgradeChain.h"
+
+using namespace Qt::StringLiterals;
+
+ESchemaInitializeError::ESchemaInitializeError(int failureCount)
+    : std::runtime_error("new database incomplete: " + std::to_string(failureCount) + " failure(s)"),
+      FFailureCount(failureCount)
+{
+}
+
+TMasterInitializeModule::TMasterInitializeModule(TDatabase& db, TSchemaFailureHandler onFailure)
+    : FDb(db), FOnFailure(std::move(onFailure))
+{
+}
+
+void TMasterInitializeModule::ExecInitialize()
+{
+    int failures = 0;
+    auto report = [&](const QString& message) {
+        ++failures;
+        FOnFailure(message);
+    };
+
+    TSchemaBuilder builder(FDb, report);
+    builder.CreateAll();
+
+    // The initial rows are attempted even after a failed object, so that every problem is shown once.
+    try {
+        TTransaction tr(FDb);
+        WriteInitialData(tr);
+    } catch (const EDatabaseError& e) {
+        report(e.Message());
+    }
+    if (failures > 0)
+        throw ESchemaInitializeError(failures);
+
+    {
+        TTransaction tr(FDb);
+        AppendMissingAuthority(tr);
+    }
+    bool stored = false;
+    try {
+        stored = StoreDataVersion(FDb, QString(), ProgramVersion());
+    } catch (const EDatabaseError& e) {
+        report(TSchemaBuilder::FailureText(u"データバージョンの更新に失敗しました Code:"_s, e));
+    }
+    // Not stored without an error: row 0 of the initial rows is missing or already holds a later version.
+    if (!stored)
+        throw ESchemaInitializeError(failures);
+    FDb.SetForcedWrites(true);
+}
+
+bool TMasterInitializeModule::ExecUpdate(const std::function<void(const QString& line)>& onLog)
+{
+    return RunUpgradeChain(FDb, {FOnFailure, onLog}, ProgramVersion());
+}

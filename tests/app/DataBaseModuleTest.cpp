@@ -1,0 +1,454 @@
+#include "app/DataBaseModule.h"
+#include "app/CommonProcedures.h"
+#include "app/OperationLog.h"
+#include "app/Version.h"
+#include "app/StartupTestSupport.h"
+#include "platform/JapaneseText.h"
+#include "support/SchemaFixture.h"
+#include "support/TempDatabase.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Every file and folder below `root` but the backup folder and the log files.
+QStringList Contents(const QString& root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next().mid(root.size());
+        if (!path.contains(u"/Backup"_s) && !path.endsWith(u".LOG"_s)) entries << path;
+    }
+    entries.sort();
+    return entries;
+}
+
+// ---- Command line ----
+
+struct TCommandLineCase {
+    const char* Name;
+    QStringList Arguments;
+    quint8 TerminalMode;
+    bool TestStart;
+    QStringList Ignored;
+};
+
+class CommandLineTest : public ::testing::TestWithParam<TCommandLineCase> {};
+
+TEST_P(CommandLineTest, WordsSelectModeAndTestStart)
+{
+    const TCommandLineCase& c = GetParam();
+    const TCommandLine result = ParseCommandLine(c.Arguments);
+    EXPECT_EQ(result.TerminalMode, c.TerminalMode);
+    EXPECT_EQ(result.TestStart, c.TestStart);
+    EXPECT_EQ(result.Ignored, c.Ignored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, CommandLineTest,
+    ::testing::Values(
+        TCommandLineCase{"None", {}, tmNormal, false, {}},
+        // Case is ignored.
+        TCommandLineCase{"LowerOrder", {u"order"_s}, tmOrder, false, {}},
+        TCommandLineCase{"MixedBack", {u"Back"_s}, tmBack, false, {}},
+        TCommandLineCase{"Front", {u"FRONT"_s}, tmFront, false, {}},
+        // Both words name the lounge-table terminal.
+        TCommandLineCase{"Lounge", {u"LOUNGE"_s}, tmLounge, false, {}},
+        TCommandLineCase{"Table", {u"table"_s}, tmLounge, false, {}},
+        // The last mode word wins.
+        TCommandLineCase{"FrontThenOrder", {u"FRONT"_s, u"ORDER"_s}, tmOrder, false, {}},
+        // TEST combines with any mode and does not reset it.
+        TCommandLineCase{"OrderTestBack", {u"ORDER"_s, u"test"_s, u"BACK"_s}, tmBack, true, {}},
+        // Words are compared whole; anything else is set aside unchanged.
+        TCommandLineCase{"Unknown", {u"-x"_s, u"ORDERS"_s, u"FRONT"_s}, tmFront, false, {u"-x"_s, u"ORDERS"_s}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- Data folder, settings and the database ----
+
+class DataBaseModuleTest : public TStartupEnvironment {
+protected:
+    static QString ReadLog()
+    {
+        QFile file(OperationLog().LogFileName());
+        return file.open(QIODevice::ReadOnly) ? FromShiftJis(file.readAll()) : QString();
+    }
+};
+
+TEST_F(DataBaseModuleTest, FreshUserGetsOrvan4FolderAndDefaultDatabaseName)
+{
+    Answers = {idNo};
+    {
+        TDataBaseModule module({}, Services());
+        EXPECT_EQ(module.MyPath(), DataFolder());
+        EXPECT_EQ(module.LocalSettingsFileName(), IniFile());
+        EXPECT_EQ(module.DatabaseName(), DefaultDatabase());
+        EXPECT_EQ(module.VersionCaption(), QStringLiteral("Ver") + ProgramVersion());
+        // Refusing the creation ends the start-up after the message, leaving no file.
+        EXPECT_EQ(Warnings, QStringList{u"データベースが存在しません。\r新規に作成しますか？"_s});
+        EXPECT_EQ(Errors, QStringList{u"指定されたデータベースが存在しません"_s});
+        EXPECT_EQ(module.ExitStatus(), esEndStartup);
+        EXPECT_TRUE(module.DontStartup());
+    }
+    EXPECT_TRUE(QFileInfo(DataFolder() + u"Data"_s).isDir());
+    EXPECT_FALSE(QFileInfo::exists(DefaultDatabase()));
+    // The default name is not written to the settings file.
+    EXPECT_FALSE(ReadSetting(u"DatabaseName"_s).isValid());
+    // Nothing happens at exit after a start that ended.
+    EXPECT_TRUE(PowerRequests.isEmpty());
+}
+
+TEST_F(DataBaseModuleTest, OlderOrvan3FolderStaysInUse)
+{
+    const QString older = Home.path() + u"/Orvan3/"_s;
+    ASSERT_TRUE(QDir().mkpath(older));
+    Answers = {idNo};
+    TDataBaseModule module({}, Services());
+    EXPECT_EQ(module.MyPath(), older);
+    EXPECT_EQ(module.LocalSettingsFileName(), older + u"Orvan3Local.ini"_s);
+    EXPECT_EQ(module.DatabaseName(), older + u"Data/Orvan3.FDB"_s);
+    EXPECT_FALSE(QFileInfo::exists(DataFolder()));
+}
+
+TEST_F(DataBaseModuleTest, MissingDatabaseIsCreatedOnYes)
+{
+    Answers = {idYes};
+    {
+        TDataBaseModule module({u"TEST"_s}, Services());
+        EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
+        EXPECT_EQ(module.ExitStatus(), esNothing);
+        EXPECT_FALSE(module.DontStartup());
+        ASSERT_TRUE(module.Database().Connected());
+        TTransaction tr(module.Database());
+        TQuery tables(tr, u"SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL"_s);
+        ASSERT_TRUE(tables.OpenFirst());
+        EXPECT_EQ(tables.Field(0).AsInteger(), 117);
+        TQuery version(tr, u"SELECT \"StringData\" FROM \"SharePresetData\" WHERE \"DataID\" = 0"_s);
+        ASSERT_TRUE(version.OpenFirst());
+        EXPECT_EQ(version.Field(0).AsString(), ProgramVersion());
+        tr.Commit();
+    }
+    // The next start opens it without asking.
+    Warnings.clear();
+    TDataBaseModule again({}, Services());
+    EXPECT_TRUE(Warnings.isEmpty());
+    EXPECT_TRUE(again.Database().Connected());
+    EXPECT_EQ(again.ExitStatus(), esNothing);
+}
+
+TEST_F(DataBaseModuleTest, FailedCreationLeavesNoHalfMadeFile)
+{
+    Answers = {idYes};
+    TDataBaseModuleServices services = Services();
+    services.InitializeSchema = [](TDatabase&) { throw std::runtime_error("disk full"); };
+    {
+        TDataBaseModule module({}, services);
+        EXPECT_EQ(Errors, QStringList{u"指定されたデータベースを作成できませんでした"_s});
+        EXPECT_EQ(module.ExitStatus(), esEndStartup);
+        EXPECT_FALSE(module.Database().Connected());
+        // The cause stays in the log.
+        EXPECT_TRUE(ReadLog().contains(u"disk full"_s));
+    }
+    EXPECT_FALSE(QFileInfo::exists(DefaultDatabase()));
+}
+
+// Every way the data folder or the database file can be unusable ends the start-up with a
+// message, without a prompt to create anything and without touching what is there.
+struct TBrokenCase {
+    const char* Name;
+    std::function<void(TStartupEnvironment&, const QString& dataFolder)> Arrange;
+    QString MessageStart;
+};
+
+class BrokenStart : public DataBaseModuleTest, public ::testing::WithParamInterface<TBrokenCase> {};
+
+TEST_P(BrokenStart, EndsWithMessageAndLeavesFilesAlone)
+{
+    const TBrokenCase& c = GetParam();
+    c.Arrange(*this, DataFolder());
+    const QStringList before = Contents(Home.path());
+    {
+        TDataBaseModule module({}, Services());
+        EXPECT_EQ(module.ExitStatus(), esEndStartup);
+        EXPECT_TRUE(module.DontStartup());
+        EXPECT_FALSE(module.Database().Connected());
+        ASSERT_EQ(Errors.size(), 1);
+        EXPECT_TRUE(Errors.front().startsWith(c.MessageStart)) << Errors.front().toStdString();
+        EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join(u'|').toStdString();
+    }
+    EXPECT_EQ(Contents(Home.path()), before);
+}
+
+const QByteArray Garbage = QByteArray(8192, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenStart,
+    ::testing::Values(
+        TBrokenCase{"CorruptFile",
+                    [](TStartupEnvironment&, const QString& folder) {
+                        QDir().mkpath(folder + u"Data"_s);
+                        QFile file(folder + u"Data/Orvan4.FDB"_s);
+                        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                        file.write(Garbage);
+                    },
+                    QString()},
+        TBrokenCase{"DirectoryInPlaceOfFile",
+                    [](TStartupEnvironment&, const QString& folder) {
+                        ASSERT_TRUE(QDir().mkpath(folder + u"Data/Orvan4.FDB"_s));
+                    },
+                    QString()},
+        // A file where the data folder should be: the folder cannot be made.
+        TBrokenCase{"DataFolderNotCreatable",
+                    [](TStartupEnvironment&, const QString& folder) {
+                        QFile file(folder.chopped(1));
+                        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                    },
+                    u"データフォルダを作成できませんでした"_s},
+        TBrokenCase{"DamagedSettingsFile",
+                    [](TStartupEnvironment&, const QString& folder) {
+                        QDir().mkpath(folder);
+                        QFile file(folder + u"Orvan4Local.ini"_s);
+                        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                        file.write("[SYSTEM\nDatabaseName=/x\n");
+                    },
+                    u"ローカル設定ファイルを読み込めません"_s}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(DataBaseModuleTest, CorruptFileKeepsItsBytes)
+{
+    QDir().mkpath(DataFolder() + u"Data"_s);
+    {
+        QFile file(DefaultDatabase());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Garbage);
+    }
+    {
+        TDataBaseModule module({}, Services());
+        ASSERT_EQ(Errors.size(), 1);
+        // The database error with its codes.
+        EXPECT_TRUE(Errors.front().contains(u" IBErrorCode="_s)) << Errors.front().toStdString();
+    }
+    QFile file(DefaultDatabase());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), Garbage);
+}
+
+// ---- A client terminal ----
+
+TEST_F(DataBaseModuleTest, ClientWithoutDatabaseAndNoServerEnds)
+{
+    WriteSetting(u"SystemType"_s, 1);
+    TDataBaseModule module({}, Services());
+    // Only the Shift key held while the box closes offers to become the server.
+    EXPECT_EQ(Warnings, QStringList{u"データベースが見つかりません\rサーバーの起動を確認して、再度実行してください。"_s});
+    EXPECT_EQ(module.ExitStatus(), esEndStartup);
+    EXPECT_EQ(module.SystemType(), stClient);
+    EXPECT_FALSE(QFileInfo::exists(DataFolder() + u"Data"_s));
+}
+
+TEST_F(DataBaseModuleTest, ClientBecomesServerWithShift)
+{
+    WriteSetting(u"SystemType"_s, 1);
+    ShiftHeld = true;
+    Answers = {idOK, idYes, idNo};   // the notice, "become the server?", "create it?"
+    TDataBaseModule module({}, Services());
+    ASSERT_EQ(Warnings.size(), 3);
+    EXPECT_EQ(Warnings[1], u"この端末をサーバーとして設定しますか？"_s);
+    // The new role and name are stored and used at once: the missing file is offered.
+    EXPECT_EQ(Warnings[2], u"データベースが存在しません。\r新規に作成しますか？"_s);
+    EXPECT_EQ(module.SystemType(), stServer);
+    EXPECT_EQ(ReadSetting(u"SystemType"_s).toInt(), 2);
+    EXPECT_EQ(ReadSetting(u"DatabaseName"_s).toString(), DefaultDatabase());
+    EXPECT_TRUE(ReadLog().contains(u"データベースが見つからないためシステム運用形態をサーバーに変更"_s));
+    EXPECT_EQ(module.ExitStatus(), esEndStartup);
+}
+
+TEST_F(DataBaseModuleTest, ClientWithWrongPathOpensTheFoundServerDatabase)
+{
+    TTempDatabase server;
+    WriteSetting(u"SystemType"_s, 1);
+    WriteSetting(u"DatabaseName"_s, Home.path() + u"/gone/Orvan4.FDB"_s);
+    TDataBaseModuleServices services = Services();
+    services.SearchServer = [&server] { return server.DatabaseName(); };
+    // A client never changes the schema: an empty database opens as it is.
+    services.UpdateSchema = [](TDatabase&) { FAIL() << "a client ran the upgrade"; };
+    TDataBaseModule module({}, services);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
+    EXPECT_TRUE(Warnings.isEmpty());
+    EXPECT_TRUE(module.Database().Connected());
+    EXPECT_EQ(module.DatabaseName(), server.DatabaseName());
+    EXPECT_EQ(ReadSetting(u"DatabaseName"_s).toString(), server.DatabaseName());
+    EXPECT_EQ(module.ExitStatus(), esNothing);
+}
+
+// ---- An existing database ----
+
+// The fully initialised database shared by the tests of this binary.
+struct TTemplateDatabase : TSchemaFixture {
+    using TSchemaFixture::TemplatePath;
+};
+
+class ExistingDatabaseTest : public DataBaseModuleTest {
+protected:
+    void SetUp() override
+    {
+        DataBaseModuleTest::SetUp();
+        PlaceDatabase(TTemplateDatabase::TemplatePath());
+    }
+};
+
+TEST_F(ExistingDatabaseTest, UnusedAttendanceRowsBeforeYesterdayArePurged)
+{
+    {
+        TDatabase db;
+        db.Attach(DefaultDatabase());
+        TTransaction tr(db);
+        const QDate today = QDate::currentDate();
+        struct { const char* Table; const char* Code; QDate Date; bool Stamped; } rows[] = {
+            {"Kintai", "CompanionCode", today.addDays(-2), false},   // purged
+            {"Kintai", "CompanionCode", today.addDays(-3), true},    // kept: stamped
+            {"Kintai", "CompanionCode", today.addDays(-1), false},   // kept: yesterday
+            {"StaffKintai", "StaffCode", today.addDays(-5), false},  // purged
+            {"StaffKintai", "StaffCode", today, false},              // kept: today
+        };
+        int code = 1;
+        for (const auto& row : rows) {
+            TQuery insert(tr, u"INSERT INTO \""_s + QString::fromLatin1(row.Table) + u"\" (\"DataDate\", \""_s
+                                  + QString::fromLatin1(row.Code) + u"\", \"StartTime\") VALUES (:D, :C, :S)"_s);
+            insert.Param(u"D"_s).SetDate(row.Date);
+            insert.Param(u"C"_s).SetInteger(code++);
+            if (row.Stamped) insert.Param(u"S"_s).SetDateTime(QDateTime(row.Date, QTime(20, 0)));
+            insert.Execute();
+        }
+        tr.Commit();
+    }
+    TDataBaseModule module({}, Services());
+    ASSERT_TRUE(module.Database().Connected());
+    TTransaction tr(module.Database());
+    TQuery kintai(tr, u"SELECT COUNT(*) FROM \"Kintai\""_s);
+    ASSERT_TRUE(kintai.OpenFirst());
+    EXPECT_EQ(kintai.Field(0).AsInteger(), 2);
+    TQuery staff(tr, u"SELECT COUNT(*) FROM \"StaffKintai\""_s);
+    ASSERT_TRUE(staff.OpenFirst());
+    EXPECT_EQ(staff.Field(0).AsInteger(), 1);
+    tr.Commit();
+}
+
+TEST_F(ExistingDatabaseTest, UpgradeRunsOnEveryRoleButClient)
+{
+    for (const int role : {stStandAlone, stServer, stPantry, stClient}) {
+        WriteSetting(u"SystemType"_s, role);
+        WriteSetting(u"DatabaseName"_s, DefaultDatabase());
+        int upgrades = 0;
+        TDataBaseModuleServices services = Services();
+        services.UpdateSchema = [&upgrades](TDatabase&) { ++upgrades; };
+        TDataBaseModule module({}, services);
+        EXPECT_EQ(upgrades, role == stClient ? 0 : 1) << "role " << role;
+    }
+}
+
+struct TShutdownCase {
+    const char* Name;
+    QStringList Arguments;
+    quint8 ExitStatus;
+    bool DoBackup;
+    QStringList Power;
+};
+
+class ShutdownTest : public ExistingDatabaseTest, public ::testing::WithParamInterface<TShutdownCase> {};
+
+TEST_P(ShutdownTest, BackupAndPowerByExitStatus)
+{
+    const TShutdownCase& c = GetParam();
+    int backups = 0;
+    bool closedBeforeBackup = false;
+    TDataBaseModuleServices services = Services();
+    services.Backup = [&] {
+        ++backups;
+        closedBeforeBackup = !DataBaseModule().Database().Connected();
+    };
+    {
+        TDataBaseModule module(c.Arguments, services);
+        ASSERT_EQ(module.ExitStatus(), esNothing);
+        module.SetExitStatus(c.ExitStatus);
+        module.SetDoBackup(c.DoBackup);
+    }
+    EXPECT_EQ(backups, c.DoBackup ? 1 : 0);
+    if (c.DoBackup) {
+        EXPECT_TRUE(closedBeforeBackup);
+    }
+    EXPECT_EQ(PowerRequests, c.Power);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShutdownTest,
+    ::testing::Values(
+        TShutdownCase{"Pause", {}, esNothing, true, {}},
+        TShutdownCase{"EndOfBusiness", {}, esPowerOff, true, {u"poweroff"_s}},
+        // A back-office terminal and a test start never power off.
+        TShutdownCase{"BackOffice", {u"BACK"_s}, esPowerOff, false, {}},
+        TShutdownCase{"TestStart", {u"TEST"_s}, esPowerOff, false, {}},
+        // A server told to shut down restarts.
+        TShutdownCase{"Restart", {}, esRestart, false, {u"reboot"_s}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ExistingDatabaseTest, OldBackupsAndLogsArePurgedAtStart)
+{
+    // With the drive-letter default of the settings file the backups go beside the data.
+    const QString backups = DataFolder() + u"Backup/"_s;
+    ASSERT_TRUE(QDir().mkpath(backups));
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto touch = [](const QString& path, const QDateTime& written) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
+    };
+    touch(backups + u"Backup202001010000.fbk"_s, now.addDays(-20));
+    touch(backups + u"Backup202001020000.fbk"_s, now.addDays(-3));
+    touch(DataFolder() + u"MSG_0101.LOG"_s, now.addMonths(-7));
+    touch(DataFolder() + u"MSG_0102.LOG"_s, now.addMonths(-5));
+    TDataBaseModule module({}, Services());
+    EXPECT_EQ(module.BackupPath(), backups);
+    EXPECT_EQ(QDir(backups).entryList({u"*.fbk"_s}), QStringList{u"Backup202001020000.fbk"_s});
+    EXPECT_FALSE(QFileInfo::exists(DataFolder() + u"MSG_0101.LOG"_s));
+    EXPECT_TRUE(QFileInfo::exists(DataFolder() + u"MSG_0102.LOG"_s));
+}
+
+TEST_F(ExistingDatabaseTest, MarkedBackupIsWrittenAtExit)
+{
+    {
+        TDataBaseModule module({u"TEST"_s}, Services());
+        ASSERT_EQ(module.ExitStatus(), esNothing);
+        module.SetDoBackup(true);
+    }
+    const QStringList files = QDir(DataFolder() + u"Backup/"_s).entryList({u"Backup*.fbk"_s});
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_GT(QFileInfo(DataFolder() + u"Backup/"_s + files.front()).size(), 0);
+}
+
+TEST_F(ExistingDatabaseTest, NothingAtExitAfterDontStartup)
+{
+    int backups = 0;
+    TDataBaseModuleServices services = Services();
+    services.Backup = [&backups] { ++backups; };
+    {
+        TDataBaseModule module({}, services);
+        module.SetDoBackup(true);
+        module.SetExitStatus(esPowerOff);
+        module.SetDontStartup();   // the program is being replaced
+    }
+    EXPECT_EQ(backups, 0);
+    EXPECT_TRUE(PowerRequests.isEmpty());
+}
+
+TEST_F(ExistingDatabaseTest, UnknownWordsAreLogged)
+{
+    TDataBaseModule module({u"ORDER"_s, u"--verbose"_s}, Services());
+    EXPECT_EQ(module.TerminalMode(), tmOrder);
+    EXPECT_TRUE(ReadLog().contains(u"起動パラメータを無視しました --verbose"_s));
+}
+
+} // namespace

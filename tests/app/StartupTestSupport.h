@@ -1,0 +1,83 @@
+#pragma once
+// A fresh per-user data folder ($XDG_DATA_HOME) for each test, and start-up services whose
+// message boxes are answered by the test and recorded.
+
+#include "app/Startup.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <deque>
+#include <gtest/gtest.h>
+
+class TStartupEnvironment : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Home.isValid());
+        FOldDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", Home.path().toUtf8());
+    }
+    void TearDown() override
+    {
+        if (FOldDataHome.isEmpty())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", FOldDataHome);
+    }
+
+    QString DataFolder() const { return Home.path() + QStringLiteral("/Orvan4/"); }
+    QString DefaultDatabase() const { return DataFolder() + QStringLiteral("Data/Orvan4.FDB"); }
+    QString IniFile() const { return DataFolder() + QStringLiteral("Orvan4Local.ini"); }
+
+    void WriteSetting(const QString& key, const QVariant& value)
+    {
+        QDir().mkpath(DataFolder());
+        QSettings ini(IniFile(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("SYSTEM/") + key, value);
+    }
+    QVariant ReadSetting(const QString& key) const
+    {
+        QSettings ini(IniFile(), QSettings::IniFormat);
+        return ini.value(QStringLiteral("SYSTEM/") + key);
+    }
+    // Puts a copy of the fully initialised test database where the module will look for it.
+    void PlaceDatabase(const QString& templatePath)
+    {
+        ASSERT_FALSE(templatePath.isEmpty());
+        ASSERT_TRUE(QDir().mkpath(DataFolder() + QStringLiteral("Data")));
+        ASSERT_TRUE(QFile::copy(templatePath, DefaultDatabase()));
+    }
+
+    // The real services with the boxes, the Shift key and the power control of the test.
+    TDataBaseModuleServices Services()
+    {
+        TDataBaseModuleServices services = StandardDataBaseServices();
+        services.WarningMessage = [this](const QString& text, int) {
+            Warnings << text;
+            if (Answers.empty()) return 1;   // OK
+            const int answer = Answers.front();
+            Answers.pop_front();
+            return answer;
+        };
+        services.ShowException = [this](const QString& text) { Errors << text; };
+        services.ShiftPressed = [this] { return ShiftHeld; };
+        services.PowerControl = [this](bool powerOff) {
+            PowerRequests << (powerOff ? QStringLiteral("poweroff") : QStringLiteral("reboot"));
+            return true;
+        };
+        return services;
+    }
+
+    QTemporaryDir Home;
+    std::deque<int> Answers;       // the buttons the warning boxes answer, in order
+    bool ShiftHeld = false;
+    QStringList Warnings;
+    QStringList Errors;
+    QStringList PowerRequests;
+
+private:
+    QByteArray FOldDataHome;
+};

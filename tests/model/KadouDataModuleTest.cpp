@@ -1,0 +1,80 @@
+#include "FloorFixture.h"
+
+#include "app/CommonProcedures.h"
+
+namespace {
+
+class KadouTest : public TFloorFixture {
+protected:
+    QDateTime StampOf(int rptr)
+    {
+        TTransaction tr(Db());
+        TQuery q(tr, QStringLiteral("SELECT MAX(\"DateTime\") FROM \"Kadou\" WHERE \"Rptr\" = :R"));
+        q.Param(QStringLiteral("R")).SetInteger(rptr);
+        const QDateTime stamp = q.OpenFirst() ? q.Field(0).AsDateTime() : QDateTime();
+        tr.Commit();
+        return stamp;
+    }
+};
+
+TEST_F(KadouTest, EveryStateHasItsCode)
+{
+    struct { TRoomCondition Condition; int Code; } cases[] = {
+        {rcVacant, 0}, {rcStaying, 1}, {rcCleaning, 2}, {rcMaintenance, 4}, {rcAfterCheck, 5}, {rcStandBy, 6},
+    };
+    const QDateTime t(QDate(2026, 3, 12), QTime(21, 0));
+    for (const auto& c : cases)
+        Kadou().SetKadou(0, t, c.Condition);
+    EXPECT_EQ(KadouCodes(0), (std::vector<int>{0, 1, 2, 4, 5, 6}));
+}
+
+TEST_F(KadouTest, NoTimeStampsTheCurrentTime)
+{
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    Kadou().SetKadou(1, QDateTime(), rcStaying);
+    const QDateTime stamp = StampOf(1);
+    EXPECT_GE(stamp, before);
+    EXPECT_LE(stamp, QDateTime::currentDateTime().addSecs(1));
+}
+
+TEST_F(KadouTest, CheckInCancelRewritesTheCheckInAndAddsCleaning)
+{
+    const QDateTime in(QDate(2026, 3, 12), QTime(21, 0));
+    const QDateTime out(QDate(2026, 3, 12), QTime(21, 15));
+    Kadou().SetKadou(0, in, rcStaying);
+    Kadou().SetKadou(1, in, rcStaying);   // another table at the same time stays
+    Kadou().SetKadouInCancel(0, in, out);
+    EXPECT_EQ(KadouCodes(0), (std::vector<int>{3, 2}));
+    EXPECT_EQ(StampOf(0), out);
+    EXPECT_EQ(KadouCodes(1), (std::vector<int>{1}));
+}
+
+TEST_F(KadouTest, CorrectionsMatchTheExactStamp)
+{
+    const QDateTime t1(QDate(2026, 3, 12), QTime(21, 0));
+    const QDateTime t2(QDate(2026, 3, 12), QTime(22, 0));
+    Kadou().SetKadou(0, t1, rcStaying);
+    Kadou().SetKadou(0, t2, rcMaintenance);
+    Kadou().SetKadouInTimeChange(0, t1, t1.addSecs(600));
+    Kadou().SetKadouOutCancel(0, t2.addSecs(1));   // nothing stamped there
+    EXPECT_EQ(KadouCodes(0), (std::vector<int>{1, 4}));
+    Kadou().SetKadouOutCancel(0, t2);
+    EXPECT_EQ(KadouCodes(0), (std::vector<int>{1}));
+    EXPECT_EQ(StampOf(0), t1.addSecs(600));
+    Kadou().DeleteKadouData();
+    EXPECT_TRUE(KadouCodes(0).empty());
+}
+
+TEST_F(KadouTest, SnapshotStampsTheStartOfTheBusinessDay)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime dayStart(GetBusinessDate(now), SystemPreset.UpdateTime);
+    const TRoomCondition states[] = {rcStaying, rcVacant, rcAfterCheck};
+    Kadou().InitializeKadouData(2, [&](int r) { return states[r]; });
+    EXPECT_EQ(KadouCodes(0), (std::vector<int>{1}));
+    EXPECT_EQ(KadouCodes(1), (std::vector<int>{0}));
+    EXPECT_EQ(KadouCodes(2), (std::vector<int>{5}));
+    EXPECT_EQ(StampOf(2), dayStart);
+}
+
+} // namespace

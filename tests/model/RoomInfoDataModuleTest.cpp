@@ -1,0 +1,666 @@
+#include "FloorFixture.h"
+
+#include <functional>
+
+namespace {
+
+class RoomInfoTest : public TFloorFixture {
+protected:
+    // A guest list of n guests, each with one set of rank 2; guest 0 nominates cast 10.
+    static void Guests(TLateInEarlyOutList& guests, int n, const QDateTime& at)
+    {
+        for (int i = 0; i < n; ++i) {
+            TLateInEarlyOut* guest = guests.Get(guests.AddItem(at, QDateTime(), 0));
+            guest->SetChargeRankList.AddItem(1, 1, 1, 2, at, Currency(3000));
+            if (i == 0)
+                guest->SetChargeRankList.Get(0)->NominateItemList.AddItem(500, 10);
+        }
+    }
+
+    void CheckIn(int rptr, const TRoomInfo& info, int guestCount = 2)
+    {
+        TLateInEarlyOutList guests;
+        Guests(guests, guestCount, info.CheckInTime);
+        Rooms().SetRoomCheckIn(rptr, info, guests);
+    }
+
+    // A second terminal started on the same database sees the same floor.
+    void ExpectReloadRestores(const std::vector<int>& pointers)
+    {
+        std::vector<TRoomInfo> before(pointers.size());
+        std::vector<int> guestCounts;
+        for (size_t i = 0; i < pointers.size(); ++i) {
+            Rooms().GetRoomInfo(pointers[i], before[i]);
+            guestCounts.push_back(IsRoomPointer(pointers[i]) ? Rooms().GetLateInEarlyOutList(pointers[i]).Count() : 0);
+        }
+        CreateFloor();
+        Rooms().LoadRoomInfo(-1);
+        Rooms().LoadLateInEarlyOut(-1);
+        for (size_t i = 0; i < pointers.size(); ++i) {
+            TRoomInfo after;
+            Rooms().GetRoomInfo(pointers[i], after);
+            after.RemainTime = before[i].RemainTime;   // the clock moved on
+            EXPECT_EQ(after, before[i]) << "table " << pointers[i];
+            if (IsRoomPointer(pointers[i])) {
+                EXPECT_EQ(Rooms().GetLateInEarlyOutList(pointers[i]).Count(), guestCounts[i]) << "table " << pointers[i];
+            }
+        }
+    }
+
+    static QString ErrorOf(const std::function<void()>& call)
+    {
+        try {
+            call();
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    }
+
+    QDateTime Minute(int offsetMinutes)   // whole minutes keep the history stamps comparable
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute())).addSecs(offsetMinutes * 60);
+    }
+};
+
+TEST_F(RoomInfoTest, RowMappingKeepsPatternBitsAndDefaultStay)
+{
+    TRoomInfo info = Visit(Minute(-10), 3);
+    info.ReserveTime = -1;                      // stands for the shared default stay
+    info.ChargeCourse = ccAddedCharge | ccAccompany;
+    info.ServiceRatePattern = 2;
+    info.MemberNumber = -5;                     // written sign-extended into the 64-bit column
+    info.MemberName = QStringLiteral("鈴木");
+    info.FirstReserveTime = 60;
+    CheckIn(0, info);
+    EXPECT_EQ(Data().ScalarInt(QStringLiteral("SELECT \"ChargeCourse\" FROM \"RoomInfo\" WHERE \"Rptr\" = 0")),
+              2 * 65536 + 5);
+    EXPECT_EQ(Data().ScalarInt(QStringLiteral("SELECT \"MemberNo\" FROM \"RoomInfo\" WHERE \"Rptr\" = 0")), -5);
+
+    TRoomInfo read;
+    ASSERT_TRUE(Rooms().GetRoomInfo(0, read));
+    EXPECT_EQ(read.ReserveTime, 60);            // default stay of a new database
+    EXPECT_EQ(read.ChargeCourse, ccAddedCharge | ccAccompany);
+    EXPECT_EQ(read.ServiceRatePattern, 2);
+    EXPECT_EQ(read.RoomNumber, 1);              // a new row takes the number from the presets
+    EXPECT_EQ(read.RoomName, QStringLiteral("A1"));
+    EXPECT_EQ(read.PreReceiptNo, -1);
+    Rooms().SaveRoomInfo();
+    EXPECT_EQ(Data().ScalarInt(QStringLiteral("SELECT \"ReserveTime\" FROM \"RoomInfo\" WHERE \"Rptr\" = 0")), 60);
+    ExpectReloadRestores({0, 1, 2, 128, 1000});
+}
+
+TEST_F(RoomInfoTest, RemainingTimeRunsUntilTheVisitEnds)
+{
+    CheckIn(0, Visit(Minute(-90), 2, 60));
+    TRoomInfo info;
+    Rooms().GetRoomInfo(0, info);
+    EXPECT_EQ(info.RemainTime, -30);
+    EXPECT_EQ(Rooms().GetRemainTime(0), -30);
+    Rooms().SetRoomCheckOutTime(0, Minute(-20));
+    Rooms().SetRoomCheckOut(0, info);
+    Rooms().GetRoomInfo(0, info);
+    EXPECT_EQ(info.Condition, rcMaintenance);
+    EXPECT_EQ(info.RemainTime, -10);            // measured to the stored check-out time
+    EXPECT_EQ(Rooms().GetRemainTime(0), 0);
+    int h = 0, m = 0;
+    EXPECT_EQ(Rooms().GetRoomRemainTime(0, h, m), -10);
+}
+
+TEST_F(RoomInfoTest, GettersOutsideTheServedPointers)
+{
+    TRoomInfo info;
+    info.Person = 42;
+    EXPECT_FALSE(Rooms().GetRoomInfo(500, info));
+    EXPECT_EQ(info.Person, 42);
+    EXPECT_TRUE(Rooms().GetRoomInfo(999, info));
+    EXPECT_EQ(Rooms().GetRoomCondition(-1), rcVacant);
+    EXPECT_EQ(Rooms().GetRoomCondition(1010), rcVacant);
+    EXPECT_LE(qAbs(Rooms().GetRoomCheckInTime(500).secsTo(QDateTime::currentDateTime())), 1);
+    int h = 7, m = 7;
+    EXPECT_EQ(Rooms().GetRoomReserveTime(500, h, m), 0);
+    EXPECT_EQ(h + m, 0);
+    EXPECT_EQ(Rooms().GetRoomMemo(1000), QString());
+}
+
+TEST_F(RoomInfoTest, AWholeVisitWalksThroughEveryState)
+{
+    const QDateTime in = Minute(-30);
+    TLateInEarlyOutList guests;
+    Guests(guests, 2, in);
+
+    Rooms().SetRoomStandBy(0, Visit(in, 2), guests);
+    EXPECT_EQ(StoredCondition(0), int(rcStandBy));
+    EXPECT_EQ(Signals(), (QStringList{QStringLiteral("lamp 10 1 0 0"), QStringLiteral("count 0"),
+                                      QStringLiteral("room 0"), QStringLiteral("notice 0")}));
+    EXPECT_EQ(Data().CountRows(QStringLiteral("LateInEarlyOut"), 0), 2);
+    EXPECT_EQ(Data().CountRows(QStringLiteral("NominateItem"), 0), 1);
+    ExpectReloadRestores({0});
+
+    Rooms().SetRoomCheckInFromStandBy(0);
+    EXPECT_EQ(Rooms().GetRoomCondition(0), rcStaying);
+    EXPECT_EQ(Signals(), (QStringList{QStringLiteral("lamp 10 1 0 0"), QStringLiteral("room 0"),
+                                      QStringLiteral("notice 0")}));
+    ExpectReloadRestores({0});
+
+    TRoomInfo settled;
+    Rooms().GetRoomInfo(0, settled);
+    settled.PreReceiptNo = 1234;
+    const QDateTime out = Minute(0);
+    Rooms().SetRoomCheckOutTime(0, out);
+    settled.CheckOutTime = out;
+    Rooms().SetRoomCheckOut(0, settled);
+    EXPECT_EQ(StoredCondition(0), int(rcMaintenance));
+    EXPECT_EQ(Data().ScalarInt(QStringLiteral("SELECT \"PreReceiptNo\" FROM \"RoomInfo\" WHERE \"Rptr\" = 0")), 1234);
+    ExpectReloadRestores({0});
+
+    Rooms().SetRoomCheckOutCancel(0, 1234, Currency::FromDouble(15400.5));
+    EXPECT_EQ(StoredCondition(0), int(rcStaying));
+    EXPECT_EQ(Rooms().GetLateInEarlyOutList(0).Count(), 2);
+    EXPECT_TRUE(Signals().contains(QStringLiteral("casts 0")));
+    EXPECT_EQ(Reigai().last(), QStringLiteral("1002 伝票番号:1234 テーブル:1 会員番号:0 精算時刻(") +
+                                   out.toString(QStringLiteral("hh:mm")) + QStringLiteral(") 人数:2 金額:15401"));
+    ExpectReloadRestores({0});
+
+    Rooms().SetRoomAfterCheck(0);
+    Rooms().SetRoomMaintenance(0);
+    EXPECT_EQ(Reigai().last(), QStringLiteral("1010 テーブル:1"));
+    Rooms().SetRoomCleaning(0);
+    Rooms().SetRoomVacant(0);
+    EXPECT_EQ(StoredCondition(0), int(rcVacant));
+    EXPECT_EQ(Signals().mid(Signals().size() - 3),
+              (QStringList{QStringLiteral("lamp 10 0 0 0"), QStringLiteral("room 0"), QStringLiteral("notice 0")}));
+    // stand-by, visit start, check-out (4, its cancellation removed it), after-check,
+    // maintenance, cleaning, vacant
+    EXPECT_EQ(KadouCodes(0), (std::vector<int>{6, 1, 5, 4, 2, 0}));
+    ExpectReloadRestores({0});
+}
+
+TEST_F(RoomInfoTest, CheckOutGoesToAfterCheckWhenGuestsStaySeated)
+{
+    struct { bool Option; TRoomCondition Expected; } cases[] = {{false, rcMaintenance}, {true, rcAfterCheck}};
+    for (const auto& c : cases) {
+        SystemPreset.OptionFlag[3] = c.Option;
+        CheckIn(0, Visit(Minute(-60), 2));
+        TRoomInfo info;
+        Rooms().GetRoomInfo(0, info);
+        info.CheckOutTime = Minute(0);
+        Rooms().SetRoomCheckOut(0, info);
+        EXPECT_EQ(Rooms().GetRoomCondition(0), c.Expected);
+        EXPECT_EQ(KadouCodes(0).back(), 4);      // the history says "visit ended" in both cases
+        EXPECT_TRUE(Signals().contains(QStringLiteral("lamp 10 %1 0 0").arg(int(c.Expected))));
+    }
+}
+
+TEST_F(RoomInfoTest, CheckInReplacesGuestSetsAndCoServingCasts)
+{
+    Data().MenuItem({.Code = 500, .Name = QStringLiteral("本指名"), .Price = 3000, .CompanionColorDispFlag = 1});
+    CheckIn(0, Visit(Minute(-60), 3), 3);
+    Rooms().AddAiban(0, 20);
+    Data().Order({.Rptr = 0, .MenuCode = 500, .Tanto = 10});
+    CheckIn(0, Visit(Minute(-5), 1), 1);
+    EXPECT_EQ(Data().CountRows(QStringLiteral("LateInEarlyOut"), 0), 1);
+    EXPECT_EQ(Data().CountRows(QStringLiteral("SetChargeRank"), 0), 1);
+    EXPECT_EQ(Data().CountRows(QStringLiteral("MeisaiAiban"), 0), 0);
+    EXPECT_EQ(Rooms().GetAibanCount(0), 0);
+    EXPECT_EQ(Rooms().GetCompanionCount(0), 1);   // the order stays; the screen removes the bill
+    EXPECT_EQ(KadouCodes(0), (std::vector<int>{1, 1}));
+}
+
+TEST_F(RoomInfoTest, CheckInCancelReopensTheReservation)
+{
+    SystemPreset.UpdateTime = QTime(QDateTime::currentDateTime().addSecs(-7200).time().hour(), 0);
+    const QDateTime now = QDateTime::currentDateTime();
+    const int key = Reserve().InsertReserve(0, now.addSecs(-600), now.addSecs(3600), 0, 0, 0, 2, QStringLiteral("佐藤"), 0);
+    Reserve().InsertReserve(0, now.addSecs(3600), now.addSecs(7200), 0, 0, 0, 2, QStringLiteral("次"), 0);
+    Reserve().SetKanriNo(key);
+    TRoomInfo visit = Visit(Minute(-10), 2);
+    visit.ReserveKeyNo = key;
+    visit.MemberNumber = 77;
+    CheckIn(0, visit);
+    Signals().clear();
+
+    Rooms().SetRoomCheckInCancel(0);
+    EXPECT_EQ(Data().ScalarInt(QStringLiteral("SELECT \"KanriNo\" FROM \"Reserve\" WHERE \"KeyNo\" = :P1"), {key}), 0);
+    EXPECT_EQ(Signals().first(), QStringLiteral("mark 0 set"));   // the next reservation of the day
+    EXPECT_EQ(StoredCondition(0), int(rcVacant));
+    EXPECT_EQ(KadouCodes(0), (std::vector<int>{3, 2}));
+    EXPECT_EQ(Reigai().last(), QStringLiteral("1001 テーブル:1 会員番号:77 来店時刻(") +
+                                   visit.CheckInTime.toString(QStringLiteral("hh:mm")) + QStringLiteral(") 人数:2"));
+    EXPECT_TRUE(Signals().contains(QStringLiteral("lamp 10 0 0 0")));
+    ExpectReloadRestores({0});
+}
+
+TEST_F(RoomInfoTest, LoungeTablesHaveNoHistoryAndNoLamp)
+{
+    CheckIn(1003, Visit(Minute(-10), 2));
+    EXPECT_EQ(Rooms().GetRoomCondition(1003), rcStaying);
+    EXPECT_EQ(Signals(), (QStringList{QStringLiteral("room 1003"), QStringLiteral("notice 1003")}));
+    TRoomInfo info;
+    Rooms().GetRoomInfo(1003, info);
+    Rooms().SetRoomCheckOut(1003, info);
+    EXPECT_EQ(Rooms().GetRoomCondition(1003), rcVacant);
+    EXPECT_TRUE(KadouCodes(1003).empty());
+    ExpectReloadRestores({1003});
+}
+
+TEST_F(RoomInfoTest, BadPointersAndMissingRowsRaiseTheirTexts)
+{
+    const QString range = QStringLiteral("テーブル連番に範囲外の値が指定されました.");
+    const QString missing = QStringLiteral("テーブル情報テーブルに異常があります");
+    TLateInEarlyOutList none;
+    struct { std::function<void()> Call; QString Expected; const char* What; } cases[] = {
+        {[&] { Rooms().SetRoomCleaning(3); }, range, "beyond the last tile"},
+        {[&] { Rooms().SetRoomMaintenance(-1); }, range, "negative"},
+        {[&] { Rooms().SetRoomStandBy(1000, Visit(Minute(0), 1), none); }, range, "stand-by of a lounge"},
+        {[&] { Rooms().SetRoomCheckIn(129, Visit(Minute(0), 1), none); }, range, "between front and lounges"},
+        {[&] { Rooms().SetRoomVacant(1010); }, range, "past the lounges"},
+        {[&] { Rooms().SetRoomChange(0, 999, false); }, range, "move to the correction table"},
+        {[&] { Rooms().SetRoomCheckOutTime(999, Minute(0)); }, range, "check-out time of the correction table"},
+        {[&] { Rooms().SetRoomCheckInCancel(1); }, missing, "no row yet"},
+        {[&] { Rooms().SetRoomCheckOutCancel(1005, 1, Currency()); }, missing, "no lounge row yet"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ErrorOf(c.Call), c.Expected) << c.What;
+    EXPECT_TRUE(Signals().isEmpty());
+    EXPECT_EQ(Data().ScalarInt(QStringLiteral("SELECT COUNT(*) FROM \"Kadou\"")), 0);
+}
+
+class RoomChangeTest : public RoomInfoTest {
+protected:
+    void SetUp() override
+    {
+        RoomInfoTest::SetUp();
+        Data()
+            .TatekaeKind(1, QStringLiteral("タバコ"))
+            .MenuItem({.Code = 500, .Name = QStringLiteral("本指名"), .Price = 3000, .CompanionColorDispFlag = 1})
+            .MenuItem({.Code = 600, .Name = QStringLiteral("ビール"), .Price = 800});
+        TRoomInfo visit = Visit(Minute(-30), 2);
+        visit.MemberNumber = 55;
+        CheckIn(0, visit);
+        Data()
+            .Order({.Rptr = 0, .MenuCode = 500, .Tanto = 10})
+            .Order({.Rptr = 0, .MenuCode = 600})
+            .Seisan(0, 0, 1, 5000)
+            .Seisan(0, 800, 1, 2000)
+            .Charge(0, 1, 1, 6000)
+            .Tatekae(0, 1, 1500)
+            .Order({.Rptr = 1, .MenuCode = 600})   // left over on the target: discarded
+            .Charge(1, 1, 1, 999);
+        Rooms().AddAiban(0, 20);
+        Rooms().SetCompanionCount(-1);   // as the order entry would
+        Signals().clear();
+    }
+
+    int Rows(const char* table, int rptr) { return Data().CountRows(QString::fromLatin1(table), rptr); }
+};
+
+TEST_F(RoomChangeTest, TheWholeVisitMovesAndNothingStaysBehind)
+{
+    Rooms().SetRoomChange(0, 1, false);
+
+    for (const char* table : {"MeisaiOrder", "MeisaiSeisan", "MeisaiCharge", "MeisaiTatekae", "MeisaiAiban"})
+        EXPECT_EQ(Rows(table, 0), 0) << table;
+    EXPECT_EQ(Rows("MeisaiOrder", 1), 2);
+    EXPECT_EQ(Rows("MeisaiSeisan", 1), 2);
+    EXPECT_EQ(Rows("MeisaiCharge", 1), 1);
+    EXPECT_EQ(Data().ScalarInt(QStringLiteral("SELECT \"Price\" FROM \"MeisaiCharge\" WHERE \"Rptr\" = 1")), 6000);
+    EXPECT_EQ(Rows("MeisaiTatekae", 1), 1);
+    EXPECT_EQ(Rows("MeisaiAiban", 1), 1);
+    EXPECT_EQ(Rooms().GetAibanCompanionCode(1, 0), 20);
+    EXPECT_EQ(Rooms().GetAibanCount(0), 0);
+
+    EXPECT_EQ(Rooms().GetRoomCondition(0), rcVacant);
+    EXPECT_EQ(StoredCondition(0), int(rcVacant));
+    EXPECT_EQ(StoredCondition(1), int(rcStaying));
+    TRoomInfo target;
+    Rooms().GetRoomInfo(1, target);
+    EXPECT_EQ(target.RoomNumber, 2);
+    EXPECT_EQ(target.ChargeRank, 5);   // the member rank of the target
+    const TLateInEarlyOutList& guests = Rooms().GetLateInEarlyOutList(1);
+    ASSERT_EQ(guests.Count(), 2);
+    EXPECT_EQ(guests.Get(1)->SetChargeRankList.Get(0)->ChargeRank, 5);
+    EXPECT_EQ(Data().ScalarInt(QStringLiteral("SELECT MAX(\"ChargeRank\") FROM \"SetChargeRank\" WHERE \"Rptr\" = 1")), 5);
+
+    EXPECT_EQ(KadouCodes(0), (std::vector<int>{1, 2}));
+    EXPECT_EQ(KadouCodes(1), (std::vector<int>{1}));
+    EXPECT_EQ(Reigai().last(), QStringLiteral("1003 1→2 会員番号:55"));
+    EXPECT_EQ(Signals().mid(0, 2), (QStringList{QStringLiteral("lamp 10 0 0 0"), QStringLiteral("lamp 11 1 0 0")}));
+    EXPECT_EQ(Signals().mid(Signals().size() - 6),
+              (QStringList{QStringLiteral("casts 0"), QStringLiteral("casts 1"), QStringLiteral("room 0"),
+                           QStringLiteral("room 1"), QStringLiteral("notice 0"), QStringLiteral("notice 1")}));
+    ExpectReloadRestores({0, 1});
+}
+
+TEST_F(RoomChangeTest, ChargeTakeOverKeepsTheRanks)
+{
+    Rooms().SetRoomChange(0, 1, true);
+    TRoomInfo target;
+    Rooms().GetRoomInfo(1, target);
+    EXPECT_EQ(target.ChargeRank, 2);
+    EXPECT_EQ(Rooms().GetLateInEarlyOutList(1).Get(1)->SetChargeRankList.Get(0)->ChargeRank, 2);
+}
+
+TEST_F(RoomChangeTest, FromACounterClassTheVisitRestartsAndNoLampIsLitForIt)
+{
+    Rooms().SetRoomChange(0, 2, true);     // into the counter table: class 99, no lamp
+    Signals().clear();
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    Rooms().SetRoomChange(2, 1, true);     // out of it: the visit starts again on the target
+    TRoomInfo target;
+    Rooms().GetRoomInfo(1, target);
+    EXPECT_GE(target.CheckInTime, before);
+    EXPECT_EQ(Signals().filter(QStringLiteral("lamp")), (QStringList{QStringLiteral("lamp 11 1 0 0")}));
+    ExpectReloadRestores({0, 1, 2});
+}
+
+TEST_F(RoomChangeTest, LoungeAndFrontSourceRowsAreResetToo)
+{
+    Rooms().SetRoomChange(0, 1004, true);
+    EXPECT_EQ(Rooms().GetRoomCondition(1004), rcStaying);
+    EXPECT_EQ(Rows("MeisaiOrder", 1004), 2);
+    Rooms().SetRoomChange(1004, 128, true);
+    EXPECT_EQ(StoredCondition(1004), int(rcVacant));
+    EXPECT_EQ(Rooms().GetRoomCondition(128), rcStaying);
+    EXPECT_EQ(Rooms().GetLateInEarlyOutList(128).Count(), 0);   // a lounge visit brings no guest sets
+    Rooms().SetRoomChange(128, 1, true);
+    EXPECT_EQ(StoredCondition(128), int(rcVacant));
+    EXPECT_EQ(Rows("MeisaiOrder", 1), 2);
+    ExpectReloadRestores({0, 1, 128, 1004});
+}
+
+TEST_F(RoomChangeTest, AFailureLeavesTheOldStateWhole)
+{
+    // The history write of the target fails after the rows have been changed.
+    Data().Execute(QStringLiteral("CREATE EXCEPTION \"TestFailure\" 'history refused'"));
+    Data().Execute(QStringLiteral("CREATE TRIGGER \"TestKadouRefuse\" FOR \"Kadou\" BEFORE INSERT AS BEGIN "
+                                  "IF (NEW.\"Rptr\" = 1) THEN EXCEPTION \"TestFailure\"; END"));
+    TRoomInfo before;
+    Rooms().GetRoomInfo(0, before);
+    EXPECT_THROW(Rooms().SetRoomChange(0, 1, false), EDatabaseError);
+
+    TRoomInfo after;
+    Rooms().GetRoomInfo(0, after);
+    EXPECT_EQ(after.Condition, rcStaying);
+    EXPECT_EQ(Rooms().GetRoomCondition(1), rcVacant);
+    EXPECT_EQ(StoredCondition(0), int(rcStaying));
+    EXPECT_EQ(Rows("MeisaiOrder", 0), 2);
+    EXPECT_EQ(Rows("MeisaiOrder", 1), 1);
+    EXPECT_EQ(Rows("MeisaiCharge", 1), 1);
+    EXPECT_EQ(Rows("MeisaiTatekae", 0), 1);
+    EXPECT_EQ(Rows("LateInEarlyOut", 1), 0);
+    EXPECT_EQ(Rooms().GetAibanCount(0), 1);
+    EXPECT_TRUE(Signals().isEmpty());
+}
+
+TEST_F(RoomInfoTest, GuestSetsAreStoredDenseAndLoadBack)
+{
+    TLateInEarlyOutList& list = Rooms().GetLateInEarlyOutList(0);
+    list.Get(list.AddItem(Minute(-60), QDateTime(), 0))->SetChargeRankList.MakeDummy(1, 2);
+    TSetChargeRankList& sets = list.Get(list.AddItem(Minute(-30), Minute(-5), 9))->SetChargeRankList;
+    sets.MakeDummy(3, 4);
+    sets.Get(2)->NominateItemList.AddItem(500, 10);
+    sets.Get(2)->NominateItemList.AddItem(501, 11);
+    sets.Get(1)->Charge = Currency::FromDouble(1234.5);
+    Rooms().SaveLateInEarlyOut(0);
+    EXPECT_EQ(Signals(), QStringList{QStringLiteral("notice 0")});
+
+    std::vector<std::pair<int, int>> keys;
+    TTransaction tr(Db());
+    TQuery q(tr, QStringLiteral("SELECT \"IndexNo\", \"SetNo\" FROM \"SetChargeRank\" WHERE \"Rptr\" = 0 "
+                                "ORDER BY 1, 2"));
+    q.Open();
+    while (q.Next())
+        keys.emplace_back(int(q.Field(0).AsInteger()), int(q.Field(1).AsInteger()));
+    tr.Commit();
+    EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {1, 2}, {1, 3}}));
+
+    CreateFloor();
+    Rooms().LoadLateInEarlyOut(0);
+    const TLateInEarlyOutList& loaded = Rooms().GetLateInEarlyOutList(0);
+    ASSERT_EQ(loaded.Count(), 2);
+    EXPECT_FALSE(loaded.Get(0)->CheckOutTime.isValid());   // a present guest stays present
+    EXPECT_EQ(loaded.Get(1)->MemberNo, 9);
+    EXPECT_FALSE(loaded.Get(1)->SetChargeRankList.Get(0)->StartTime.isValid());
+    EXPECT_EQ(loaded.Get(1)->SetChargeRankList.Get(1)->Charge, Currency::FromDouble(1234.5));
+    EXPECT_EQ(loaded.Get(1)->SetChargeRankList.Get(2)->NominateItemList.Get(1)->CompanionNo, 11);
+}
+
+TEST_F(RoomInfoTest, AGapInTheStoredGuestRowsFailsTheLoad)
+{
+    Data().Execute(QStringLiteral("INSERT INTO \"LateInEarlyOut\" (\"Rptr\", \"IndexNo\") VALUES (1, 1)"))
+        .Execute(QStringLiteral("INSERT INTO \"SetChargeRank\" (\"Rptr\", \"IndexNo\", \"SetNo\", \"ModeNo\", "
+                                "\"ZoneNo\", \"ChargeRank\", \"StartTime\", \"Charge\") "
+                                "VALUES (1, 1, 1, 1, 1, 1, CURRENT_TIMESTAMP, 0)"));
+    EXPECT_EQ(ErrorOf([&] { Rooms().LoadLateInEarlyOut(1); }),
+              QStringLiteral("Indexが範囲を超えています\rTLateInEarlyOutList"));
+}
+
+TEST_F(RoomInfoTest, AnErrorTextNeverDropsTheGuestSetTable)
+{
+    CheckIn(0, Visit(Minute(-10), 2));
+    EXPECT_FALSE(Rooms().LateInEarlyOutTableFieldCheck(QStringLiteral("column unknown IndexNo")));
+    EXPECT_EQ(Data().CountRows(QStringLiteral("LateInEarlyOut"), 0), 2);
+}
+
+TEST_F(RoomInfoTest, AddLateInAppendsAndSaves)
+{
+    CheckIn(0, Visit(Minute(-30), 2), 1);
+    TLateInEarlyOutList late;
+    Guests(late, 2, Minute(-5));
+    Signals().clear();
+    Rooms().AddLateIn(0, late);
+    EXPECT_EQ(Rooms().GetLateInEarlyOutList(0).Count(), 3);
+    EXPECT_EQ(Data().CountRows(QStringLiteral("LateInEarlyOut"), 0), 3);
+    EXPECT_EQ(Signals(), (QStringList{QStringLiteral("notice 0"), QStringLiteral("room 0")}));
+}
+
+TEST_F(RoomInfoTest, CoServingCastsAreKeptOncePerCast)
+{
+    Rooms().AddAiban(0, 20);
+    Rooms().AddAiban(0, 20);
+    EXPECT_EQ(Rooms().GetAibanCount(0), 1);
+    EXPECT_EQ(Data().CountRows(QStringLiteral("MeisaiAiban"), 0), 1);
+    EXPECT_EQ(Signals(), QStringList{QStringLiteral("notice 0")});
+
+    Rooms().SetAiban(0, {21, 22, 21});   // the key admits a cast once per table
+    EXPECT_EQ(Rooms().GetAibanCount(0), 2);
+    EXPECT_EQ(Data().CountRows(QStringLiteral("MeisaiAiban"), 0), 2);
+    EXPECT_EQ(Rooms().GetAibanCompanionCode(0, 1), 22);
+    EXPECT_EQ(Rooms().GetAibanCompanionCode(0, 3), 0);
+    EXPECT_EQ(Rooms().GetAibanCompanionCode(0, -1), 0);
+
+    Rooms().DeleteAiban(0, 21);
+    Rooms().DeleteAiban(0, 99);          // not listed: nothing, no notice
+    EXPECT_EQ(Rooms().GetAibanCompanionCode(0, 0), 22);
+    Signals().clear();
+    Rooms().SetAiban(0, {});
+    EXPECT_EQ(Data().CountRows(QStringLiteral("MeisaiAiban"), 0), 0);
+    EXPECT_EQ(Signals(), QStringList{QStringLiteral("notice 0")});
+    Rooms().AddAiban(500, 1);
+    EXPECT_EQ(Rooms().GetAibanCount(500), 0);
+}
+
+TEST_F(RoomInfoTest, CastCountSeesDistinctCastsOfColouredItems)
+{
+    Data()
+        .MenuItem({.Code = 500, .Name = QStringLiteral("本指名"), .Price = 3000, .CompanionColorDispFlag = 1})
+        .MenuItem({.Code = 600, .Name = QStringLiteral("ビール"), .Price = 800})
+        .Order({.Rptr = 0, .MenuCode = 500, .Tanto = 10})
+        .Order({.Rptr = 0, .MenuCode = 500, .Tanto = 10})
+        .Order({.Rptr = 0, .MenuCode = 600, .Tanto = 11})
+        .Order({.Rptr = 1, .MenuCode = 500, .Tanto = 12})
+        .Order({.Rptr = 1, .MenuCode = 500, .Tanto = 13});
+    Rooms().SetCompanionCount(0);
+    EXPECT_EQ(Rooms().GetCompanionCount(0), 1);
+    Rooms().SetCompanionCount(-1);
+    EXPECT_EQ(Rooms().GetCompanionCount(1), 2);
+    Rooms().SetCompanionCount(999);
+    EXPECT_EQ(Rooms().GetCompanionCount(999), 0);
+}
+
+TEST_F(RoomInfoTest, PresetReloadRequeuesTheLampsOfConfiguredTables)
+{
+    CheckIn(1, Visit(Minute(-10), 2));
+    Signals().clear();
+    Rooms().ReloadRoomPreset();
+    EXPECT_EQ(Signals(), (QStringList{QStringLiteral("lamp 10 0 0 0"), QStringLiteral("lamp 11 1 0 0"),
+                                      QStringLiteral("lamp 12 0 0 0"), QStringLiteral("lamp 96 0 0 0")}));   // the front table too
+    TRoomInfo lounge;
+    Rooms().GetRoomInfo(1009, lounge);
+    EXPECT_EQ(lounge.RoomNumber, 10);
+    EXPECT_EQ(lounge.Capacity, 5);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RoomInfoTest, RestartBeginsANewPeriodWithOneSetPerGuest)
+{
+    TLateInEarlyOutList guests;
+    TSetChargeRankList& first = guests.Get(guests.AddItem(Minute(-120), QDateTime(), 0))->SetChargeRankList;
+    first.AddItem(1, 1, 1, 2, Minute(-120), 3000);
+    first.AddItem(2, 1, 2, 2, Minute(-60), 3000);
+    first.AddItem(3, 2, 1, 3, Minute(-30), 3000);   // the last set: mode 2, zone 1, rank 3
+    first.Get(2)->NominateItemList.AddItem(500, 10);
+    first.Get(2)->NominateItemList.AddItem(510, 11);
+    guests.Get(guests.AddItem(Minute(-120), QDateTime(), 0))->SetChargeRankList.AddItem(1, 1, 1, 4, Minute(-120), 3000);
+    Rooms().SetRoomCheckIn(0, Visit(Minute(-120), 2), guests);
+    Rooms().SetRoomAfterCheck(0);
+    const std::vector<int> historyBefore = KadouCodes(0);
+
+    std::vector<QString> calls;
+    Rooms().SetRestartServices({
+        .ExtendTime = [](int mode, int zone, int rank) { return mode * 100 + zone * 10 + rank; },
+        .DeleteMeisai = [&](int r) { calls.push_back(QStringLiteral("delete %1").arg(r)); },
+        .RestartMenuCode = [](int menu, int rank) { return menu == 500 ? 600 + rank : menu; },
+        .AddNominationOrder = [&](int r, const QDateTime&, int menu, int cast) {
+            calls.push_back(QStringLiteral("order %1 %2 %3").arg(r).arg(menu).arg(cast));
+        },
+    });
+    Signals().clear();
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    Rooms().IncReStartCount(0);
+
+    TRoomInfo info;
+    Rooms().GetRoomInfo(0, info);
+    EXPECT_EQ(info.Condition, rcStaying);
+    EXPECT_EQ(info.ReStartCount, 1);
+    EXPECT_GE(info.CheckInTime, before);
+    EXPECT_EQ(info.ReserveTime, 213);   // extension time of the longest guest's last set
+    EXPECT_EQ(calls, (std::vector<QString>{QStringLiteral("delete 0"), QStringLiteral("order 0 603 10"),
+                                           QStringLiteral("order 0 510 11")}));
+    EXPECT_EQ(Data().CountRows(QStringLiteral("SetChargeRank"), 0), 2);   // one set per guest
+    const TLateInEarlyOutList& restarted = Rooms().GetLateInEarlyOutList(0);
+    EXPECT_EQ(restarted.Get(0)->SetChargeRankList.Get(0)->ChargeRank, 3);
+    EXPECT_EQ(restarted.Get(0)->SetChargeRankList.Get(0)->NominateItemList.Get(0)->MenuCode, 603);
+    EXPECT_EQ(restarted.Get(1)->SetChargeRankList.Get(0)->ChargeRank, 4);
+    EXPECT_EQ(KadouCodes(0), historyBefore);   // a restart writes no history and lights no lamp
+    EXPECT_EQ(Signals(), (QStringList{QStringLiteral("notice 0"), QStringLiteral("casts 0"), QStringLiteral("room 0")}));
+    ExpectReloadRestores({0});
+
+    Rooms().ClearReStartCount(0);
+    EXPECT_EQ(Data().ScalarInt(QStringLiteral("SELECT \"ReStartCount\" FROM \"RoomInfo\" WHERE \"Rptr\" = 0")), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RoomInfoTest, LoungeCancellationsWriteTheirShortAuditTexts)
+{
+    TRoomInfo visit = Visit(Minute(-30), 3);
+    visit.MemberNumber = 8;
+    CheckIn(1002, visit);
+    Rooms().SetRoomCheckInCancel(1002);
+    EXPECT_EQ(Reigai().last(), QStringLiteral("1001 テーブル:3 会員番号:8"));
+    EXPECT_EQ(StoredCondition(1002), int(rcVacant));
+
+    CheckIn(1002, visit);
+    TRoomInfo info;
+    Rooms().GetRoomInfo(1002, info);
+    info.PreReceiptNo = 77;
+    Rooms().SetRoomCheckOut(1002, info);
+    Rooms().SetRoomCheckOutCancel(1002, 77, 5000);
+    EXPECT_EQ(Reigai().last(), QStringLiteral("1002 テーブル:3 会員番号:8"));
+    EXPECT_EQ(Rooms().GetRoomCondition(1002), rcStaying);
+    EXPECT_TRUE(Signals().filter(QStringLiteral("lamp")).isEmpty());
+    EXPECT_TRUE(KadouCodes(1002).empty());
+}
+
+TEST_F(RoomInfoTest, TheMinuteTickMovesRunningTablesOnlyInMemory)
+{
+    CheckIn(0, Visit(Minute(-90), 2, 60));
+    CheckIn(1, Visit(Minute(-90), 2, 60));
+    Rooms().SetRoomMaintenance(1);
+    Rooms().UpdateCheckOutTime();
+    int h = 0, m = 0;
+    EXPECT_EQ(Rooms().GetRoomRemainTime(0, h, m), -30);   // measured to the moved check-out time
+    EXPECT_EQ(h * 60 + m, -30);
+    EXPECT_EQ(Rooms().GetRoomRemainTime(1, h, m), 60);    // a finished visit stays where it was
+    EXPECT_EQ(Data().ScalarInt(QStringLiteral("SELECT DATEDIFF(MINUTE FROM \"CheckInTime\" TO \"CheckOutTime\") "
+                                              "FROM \"RoomInfo\" WHERE \"Rptr\" = 0")), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RoomInfoTest, CastStatusCountsSettledAndRunningNominations)
+{
+    const QDate day = QDate::currentDate();
+    Data()
+        .Cast({.Code = 10, .Name = QStringLiteral("ゆき")})
+        .Cast({.Code = 11, .Name = QStringLiteral("まい")})
+        .Cast({.Code = 12, .Name = QStringLiteral("休み")})
+        .MenuItem({.Code = 501, .Name = QStringLiteral("本指名"), .Price = 3000, .CompanionSummaryClass = 1})
+        .MenuItem({.Code = 502, .Name = QStringLiteral("本指名延長"), .Price = 3000, .CompanionSummaryClass = 2})
+        .MenuItem({.Code = 506, .Name = QStringLiteral("同伴"), .Price = 3000, .CompanionSummaryClass = 6})
+        .MenuItem({.Code = 600, .Name = QStringLiteral("ビール"), .Price = 800});
+    for (int cast : {10, 11})
+        Data().Execute(QStringLiteral("INSERT INTO \"Kintai\" (\"DataDate\", \"CompanionCode\", \"StartTime\") "
+                                      "VALUES (:P1, :P2, CURRENT_TIMESTAMP)"), {day, cast});
+    // Settled: cast 11 had an accompanied arrival and a nomination.
+    Data()
+        .Execute(QStringLiteral("INSERT INTO \"Uriage\" (\"ReceiptNo\", \"Rptr\", \"CheckInTime\", \"CheckOutTime\", "
+                                "\"Azukari\") VALUES (1, 1, :P1, :P2, 0)"), {Minute(-120), Minute(-60)})
+        .Execute(QStringLiteral("INSERT INTO \"UriageOrder\" (\"KeyNo\", \"ReceiptNo\", \"MenuCode\", \"Quantity\", "
+                                "\"Tanto\") VALUES (0, 1, 506, 1, 11)"))
+        .Execute(QStringLiteral("INSERT INTO \"UriageOrder\" (\"KeyNo\", \"ReceiptNo\", \"MenuCode\", \"Quantity\", "
+                                "\"Tanto\") VALUES (0, 1, 501, 1, 11)"));
+    // Running on table 0: cast 10 nominated and extended; the beer has no class.
+    TLateInEarlyOutList guests;
+    TLateInEarlyOut* guest = guests.Get(guests.AddItem(Minute(-30), QDateTime(), 0));
+    guest->SetChargeRankList.AddItem(1, 1, 1, 2, Minute(-30), 0);
+    guest->SetChargeRankList.Get(0)->NominateItemList.AddItem(501, 10);
+    Rooms().SetRoomCheckIn(0, Visit(Minute(-30), 1), guests);
+    Data()
+        .Order({.Rptr = 0, .MenuCode = 501, .Quantity = 1, .Tanto = 10})
+        .Order({.Rptr = 0, .MenuCode = 502, .Quantity = 2, .Tanto = 10})
+        .Order({.Rptr = 0, .MenuCode = 600, .Quantity = 1, .Tanto = 10})
+        .Execute(QStringLiteral("UPDATE \"RoomInfo\" SET \"OutCallStatus\" = 1 WHERE \"Rptr\" = 0"));
+
+    const auto rows = Rooms().OperationStatusQuery(day, Minute(-180), Minute(0));
+    ASSERT_EQ(rows.size(), 2u);             // the cast without clock-in is not on duty
+    const TOperationStatus& first = rows[0];   // most running nominations first
+    EXPECT_EQ(first.CompanionCode, 10);
+    EXPECT_EQ(first.F[0], 2);               // two classed lines on a table with a check-out call
+    EXPECT_EQ(first.F[4], 1);
+    EXPECT_EQ(first.F[6], 2);
+    EXPECT_EQ(first.F34, 1);                // nominated and extended at the same table
+    const TOperationStatus& second = rows[1];
+    EXPECT_EQ(second.CompanionName, QStringLiteral("まい"));
+    EXPECT_EQ(second.F[1], 1);              // accompanied arrival, settled
+    EXPECT_EQ(second.F[3], 1);
+    EXPECT_EQ(second.F34, 0);
+
+    const auto timeTable = Rooms().TimeTableQuery(10);
+    ASSERT_EQ(timeTable.size(), 1u);
+    EXPECT_EQ(timeTable[0].RoomNumber, 1);
+    EXPECT_EQ(timeTable[0].InTime, Minute(-30));
+    EXPECT_TRUE(Rooms().TimeTableQuery(11).empty());
+}
+
+} // namespace

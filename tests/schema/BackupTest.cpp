@@ -1,0 +1,196 @@
+// Backup file names, the purge of old backups, backup and restore through the services.
+#include "schema/Backup.h"
+#include "support/SchemaFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(BackupNames, EveryKindHasItsFileAndLog)
+{
+    const TBackupService service({u"/data/Orvan4.FDB"_s, u"/backup"_s, u"/home/u/Orvan4/"_s});
+    const QDateTime at(QDate(2025, 3, 7), QTime(23, 59, 41));
+    struct TCase {
+        TBackupType Type;
+        QString File;
+        QString Log;
+    };
+    const TCase cases[] = {
+        {btNormal, u"/backup/Backup202503072359.fbk"_s, u"/home/u/Orvan4/Backup202503072359.log"_s},
+        {btRestore, u"/backup/BeforeRestoreBackup202503072359.fbk"_s, u"/home/u/Orvan4/BeforeRestoreBackup202503072359.log"_s},
+        {btClear, u"/backup/BeforeClearBackup202503072359.fbk"_s, u"/home/u/Orvan4/BeforeClearBackup202503072359.log"_s},
+        {btSend, u"/home/u/Orvan4/SendData.fbk"_s, u"/home/u/Orvan4/SendData202503072359.log"_s},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(service.BackupFileName(c.Type, at), c.File);
+        EXPECT_EQ(service.LogFileName(c.Type, at), c.Log);
+    }
+    // A folder written with its trailing delimiter gives the same names.
+    EXPECT_EQ(TBackupService({u"x"_s, u"/backup/"_s, u"/d/"_s}).BackupFileName(btNormal, at),
+              u"/backup/Backup202503072359.fbk"_s);
+}
+
+TEST(BackupPurge, DeletesBackupsOlderThanMidnightFifteenDaysAgo)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct TCase {
+        const char* Name;
+        QDateTime Written;
+        bool Deleted;
+    };
+    const TCase cases[] = {
+        {"Backup202503042300.fbk", QDateTime(QDate(2025, 3, 4), QTime(23, 0)), true},
+        {"Backup202503042359.FBK", QDateTime(QDate(2025, 3, 4), QTime(23, 59, 59)), true},
+        {"Backup202503050000.fbk", QDateTime(QDate(2025, 3, 5), QTime(0, 0)), false},
+        {"Backup202503051000.fbk", QDateTime(QDate(2025, 3, 5), QTime(10, 0)), false},
+        {"Backup202503191000.fbk", QDateTime(QDate(2025, 3, 19), QTime(10, 0)), false},
+        {"Backup202501010000.log", QDateTime(QDate(2025, 1, 1), QTime(0, 0)), false},
+    };
+    for (const TCase& c : cases) {
+        QFile file(folder.filePath(QString::fromLatin1(c.Name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        file.flush();  // a later flush would stamp the file again
+        ASSERT_TRUE(file.setFileTime(c.Written, QFileDevice::FileModificationTime));
+    }
+    const QStringList deleted = DeleteOldBackups(folder.path(), QDate(2025, 3, 20));
+    for (const TCase& c : cases) {
+        EXPECT_EQ(deleted.contains(QString::fromLatin1(c.Name)), c.Deleted) << c.Name;
+        EXPECT_NE(QFile::exists(folder.filePath(QString::fromLatin1(c.Name))), c.Deleted) << c.Name;
+    }
+}
+
+class BackupRestoreTest : public TSchemaFixture {
+protected:
+    void SetUp() override
+    {
+        TSchemaFixture::SetUp();
+        QDir(TempFolder()).mkpath(u"backup"_s);
+        QDir(TempFolder()).mkpath(u"data"_s);
+        FLocations = {DatabasePath(), TempFolder() + u"/backup"_s, TempFolder() + u"/data/"_s};
+    }
+
+    void SetTenpoName(const QString& name)
+    {
+        TTransaction tr(Db());
+        TQuery q(tr, uR"(UPDATE "SharePresetData" SET "StringData"=:N WHERE "DataID"=43)"_s);
+        q.Param(u"N"_s).SetString(name);
+        q.Execute();
+        tr.Commit();
+    }
+
+    QString TenpoName()
+    {
+        TTransaction tr(Db());
+        TQuery q(tr, uR"(SELECT "StringData" FROM "SharePresetData" WHERE "DataID"=43)"_s);
+        q.OpenFirst();
+        return q.Field(0).AsString();
+    }
+
+    QStringList DataFiles(const QString& pattern) const
+    {
+        return QDir(FLocations.DataFolder).entryList({pattern}, QDir::Files);
+    }
+
+    TBackupLocations FLocations;
+};
+
+TEST_F(BackupRestoreTest, RestoreBringsBackTheBackedUpData)
+{
+    SetTenpoName(u"店舗Ａ"_s);
+    Db().Detach();
+    TBackupService backup(FLocations);
+    QStringList lines;
+    const QDateTime at(QDate(2025, 3, 7), QTime(23, 59));
+    ASSERT_TRUE(backup.Backup(btNormal, [&](const QString& line) { lines << line; }, at)) << backup.ErrorText().toStdString();
+    EXPECT_EQ(backup.LastBackupFileName(), FLocations.BackupFolder + u"/Backup202503072359.fbk"_s);
+    EXPECT_TRUE(QFileInfo(backup.LastBackupFileName()).size() > 0);
+    EXPECT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(QFile::exists(FLocations.DataFolder + u"Backup202503072359.log"_s));
+
+    Db().Attach(DatabasePath());
+    SetTenpoName(u"店舗Ｂ"_s);
+    Db().Detach();
+
+    TRestoreService restore(FLocations);
+    const TRestoreResult result = restore.Restore(u"Backup202503072359.fbk"_s, {}, QDateTime(QDate(2025, 3, 8), QTime(9, 30)));
+    ASSERT_EQ(result, rrDone) << restore.ErrorText().toStdString();
+    // The safety backup holds the state before the restore; the live file stayed aside as .bak.
+    EXPECT_EQ(restore.SafetyBackupFileName(), FLocations.BackupFolder + u"/BeforeRestoreBackup202503080930.fbk"_s);
+    EXPECT_TRUE(QFile::exists(restore.SafetyBackupFileName()));
+    EXPECT_TRUE(QFile::exists(DatabasePath() + u".bak"_s));
+    EXPECT_EQ(DataFiles(u"Restore*.log"_s).size(), 1);
+
+    Db().Attach(DatabasePath());
+    EXPECT_EQ(TenpoName(), u"店舗Ａ"_s);
+
+    // The safety backup restores the state the restore replaced; the old .bak is replaced.
+    Db().Detach();
+    TRestoreService back(FLocations);
+    ASSERT_EQ(back.Restore(u"BeforeRestoreBackup202503080930.fbk"_s, {}, QDateTime(QDate(2025, 3, 8), QTime(9, 40))), rrDone)
+        << back.ErrorText().toStdString();
+    Db().Attach(DatabasePath());
+    EXPECT_EQ(TenpoName(), u"店舗Ｂ"_s);
+}
+
+TEST_F(BackupRestoreTest, FailedRestorePutsTheDatabaseBack)
+{
+    SetTenpoName(u"店舗Ｃ"_s);
+    Db().Detach();
+    QFile broken(FLocations.BackupFolder + u"/Backup202503010000.fbk"_s);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("this is no backup");
+    broken.close();
+
+    TRestoreService restore(FLocations);
+    EXPECT_EQ(restore.Restore(u"Backup202503010000.fbk"_s), rrFailed);
+    EXPECT_FALSE(restore.ErrorText().isEmpty());
+    EXPECT_FALSE(QFile::exists(DatabasePath() + u".bak"_s));
+    Db().Attach(DatabasePath());
+    EXPECT_EQ(TenpoName(), u"店舗Ｃ"_s);
+}
+
+TEST_F(BackupRestoreTest, BackupFailureIsReported)
+{
+    Db().Detach();
+    // A backup folder below a plain file cannot be written, not even by the administrator.
+    QFile plain(TempFolder() + u"/plain"_s);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    TBackupLocations unwritable = FLocations;
+    unwritable.BackupFolder = TempFolder() + u"/plain/backup"_s;
+    const QDateTime at(QDate(2025, 3, 7), QTime(8, 0));
+
+    TBackupService backup(unwritable);
+    EXPECT_FALSE(backup.Backup(btNormal, {}, at));
+    EXPECT_FALSE(backup.ErrorText().isEmpty());
+    // The service log is written all the same.
+    EXPECT_TRUE(QFile::exists(FLocations.DataFolder + u"Backup202503070800.log"_s));
+
+    // A restore whose safety backup fails leaves the live database alone.
+    TRestoreService restore(unwritable);
+    EXPECT_EQ(restore.Restore(u"Backup202503070800.fbk"_s), rrBackupFailed);
+    EXPECT_TRUE(QFile::exists(DatabasePath()));
+    EXPECT_FALSE(QFile::exists(DatabasePath() + u".bak"_s));
+    Db().Attach(DatabasePath());
+}
+
+TEST_F(BackupRestoreTest, ListShowsBackupFilesByName)
+{
+    for (const char* name : {"Backup202503020000.fbk", "Backup202503010000.fbk", "note.txt"}) {
+        QFile file(FLocations.BackupFolder + u"/"_s + QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const std::vector<TBackupFileInfo> files = ListBackupFiles(FLocations.BackupFolder);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].FileName, u"Backup202503010000.fbk"_s);
+    EXPECT_EQ(files[1].FileName, u"Backup202503020000.fbk"_s);
+    EXPECT_TRUE(ListBackupFiles(TempFolder() + u"/none"_s).empty());
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// Test fixture base with a fully initialised database of its own per test.
+//
+// The first test of a binary creates a template database (every table, procedure, initial row
+// and the data version) in a temporary folder under $ORVAN_TEST_TEMPLATE_DIR (the system's
+// temporary folder when unset); every test then gets a file copy of it in a folder of its own,
+// attached through Db(). The folders are removed when the test ends and when the binary exits.
+
+#include "platform/db/Database.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+class TSchemaFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TDatabase& Db() { return FDb; }
+    // The file of this test's database (for a second connection, or to detach and reopen).
+    QString DatabasePath() const { return FDatabasePath; }
+    // A folder of this test's own for further files.
+    QString TempFolder() const { return FDir.path(); }
+
+    // The template database; created on first use, an empty text when its creation failed
+    // (the failures have then been added to the running test).
+    static QString TemplatePath();
+
+private:
+    QTemporaryDir FDir;
+    QString FDatabasePath;
+    TDatabase FDb;
+};

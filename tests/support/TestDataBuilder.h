@@ -1,0 +1,104 @@
+#pragma once
+// Master and open-bill rows for tests, a few lines each, on a fully initialised database
+// (TSchemaFixture). Every call writes and commits at once; the calls chain.
+//
+//   TTestDataBuilder(Db())
+//       .Room({.Rptr = 0, .Number = 1, .Name = u"A1"_s, .Capacity = 4})
+//       .Cast({.Code = 10, .Name = u"ゆき"_s})
+//       .MenuItem({.Code = 500, .Name = u"本指名"_s, .Price = 3000, .CompanionColorDispFlag = 1})
+//       .Order({.Rptr = 0, .MenuCode = 500, .Tanto = 10});
+
+#include "platform/Currency.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+class TDatabase;
+
+struct TTestRoom {
+    int Rptr = 0;
+    int Number = 0;                 // 0 leaves the pointer unconfigured
+    QString Name;
+    int Capacity = 4;
+    int ClassCode = 0;
+    int ChargeRank = 1;             // "CommonChargeClass"
+    int MemberChargeRank = 1;       // "MemberChargeClass"
+    int DIOPort = -1;               // -1: the pointer itself
+    int OrderPrinter1 = -1;
+    int DisplayPointer = -1;        // -1: the pointer itself
+};
+
+struct TTestPerson {                // a cast ("Companion") or a staff member
+    int Code = 0;
+    QString Name;
+    int RankNo = 0;
+};
+
+struct TTestMenuItem {
+    int Code = 0;
+    QString Name;
+    Currency Price;
+    int UriageCode = 1;
+    int MenuClass = 0;
+    int CompanionNameDispFlag = 0;
+    int CompanionColorDispFlag = 0;
+    int ExtendObjectFlag = 0;
+    int ExtendMenuCode = 0;
+    int CompanionSummaryClass = 0;
+    int NominateColor = 0;
+    int AccompanyFlag = 0;
+};
+
+// Terms of one charge rank in a mode and time zone (the other columns keep their defaults).
+struct TTestChargeRank {
+    int ModeNo = 1;
+    int ZoneNo = 1;
+    int RankNo = 1;
+    int BaseTime = 60;
+    Currency BasePersonCharge;
+    int ExtendTime = 30;
+    Currency ExtendPersonCharge;
+};
+
+struct TTestOrder {                 // one open-bill order line ("MeisaiOrder")
+    int Rptr = 0;
+    int MenuCode = 0;
+    int Quantity = 1;
+    Currency Price;
+    int Tanto = 0;
+    QDateTime DateTime;             // null: now
+};
+
+class TTestDataBuilder {
+public:
+    explicit TTestDataBuilder(TDatabase& db) : FDb(db) {}
+
+    TTestDataBuilder& Room(const TTestRoom& room);
+    TTestDataBuilder& RoomClass(int classCode, const QString& className);
+    TTestDataBuilder& Cast(const TTestPerson& cast);
+    TTestDataBuilder& Staff(const TTestPerson& staff);
+    TTestDataBuilder& MenuItem(const TTestMenuItem& item);
+    // The automatic extension item of a menu item for a charge rank.
+    TTestDataBuilder& AutoExtend(int menuCode, int chargeRank, int extendMenuCode);
+    TTestDataBuilder& ChargeMode(int modeNo, const QString& name, int openTime = 900, int closeTime = 300);
+    TTestDataBuilder& ChargeRank(const TTestChargeRank& rank);
+    TTestDataBuilder& TatekaeKind(int code, const QString& name);
+
+    // Open-bill rows of a table.
+    TTestDataBuilder& Order(const TTestOrder& order);
+    TTestDataBuilder& Charge(int rptr, int uriageCode, int quantity, Currency price);
+    TTestDataBuilder& Seisan(int rptr, int seisanCode, int quantity, Currency price);
+    TTestDataBuilder& Tatekae(int rptr, int kindCode, Currency amount);
+    TTestDataBuilder& Aiban(int rptr, int companionCode);
+
+    // Runs one statement with the given parameters (":P1", ":P2", ... in order).
+    TTestDataBuilder& Execute(const QString& sql, const QVariantList& params = {});
+    // The first column of the first row of a query, 0 when there is no row.
+    qint64 ScalarInt(const QString& sql, const QVariantList& params = {});
+    // Rows of a table whose "Rptr" is rptr.
+    int CountRows(const QString& table, int rptr);
+
+private:
+    TDatabase& FDb;
+};
