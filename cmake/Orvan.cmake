@@ -33,5 +33,5 @@ function(orvan_add_test name)
     set(ARG_TIMEOUT 600)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVAN_TEST_TEMPLATE_DIR=${PROJECT_BINARY_DIR}/testdata")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVAN_TEST_TEMPLATE_DIR=${PROJECT_BINARY_DIR}/testdata;TMPDIR=${CMAKE_CURRENT_BINARY_DIR}")
 endfunction()

@@ -2,6 +2,7 @@
 
 #include "app/OperationLog.h"
 #include "app/SystemPreset.h"
+#include "platform/db/Database.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -90,8 +91,8 @@ std::chrono::milliseconds OverlapTime(const QDateTime& StartA, const QDateTime& 
 
 int CalcAge(const QDate& Birth, const QDate& Today)
 {
-    // The database keeps "no date" as day zero, 30 December 1899.
-    if (!Birth.isValid() || Birth == QDate(1899, 12, 30)) return 20;
+    // The database keeps "no date" as day zero.
+    if (!Birth.isValid() || Birth == ZeroDate()) return 20;
     int age = Today.year() - Birth.year();
     if (Today.month() * 100 + Today.day() < Birth.month() * 100 + Birth.day()) --age;
     return age;
@@ -109,6 +110,10 @@ void FitFontToWidth(QPainter& Canvas, int X, int Y, const QString& Text, int Wid
     Canvas.drawText(QPointF(0, QFontMetricsF(Canvas.font()).ascent()), Text);
     Canvas.restore();
 }
+
+TWaitCursor::TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+TWaitCursor::~TWaitCursor() { QApplication::restoreOverrideCursor(); }
 
 int ShowMessageDialog(const QString& Text, const QString& Caption, int Flags)
 {

@@ -46,6 +46,15 @@ int CalcAge(const QDate& Birth, const QDate& Today = QDate::currentDate());
 // Number of days of the month: 28 to 31.
 int DaysOfMonth(int Year, int Month);
 
+// Shows the hourglass cursor for the life of the object (a listing, a backup); nests.
+class TWaitCursor {
+public:
+    TWaitCursor();
+    ~TWaitCursor();
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
 // Draws Text with its top-left corner at (X, Y) in the painter's font, the character width
 // scaled to WidthPercent (100 normal, 200 double width) and turned by Angle degrees
 // counter-clockwise, on a transparent background. The painter's state is kept.

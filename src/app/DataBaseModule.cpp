@@ -34,15 +34,6 @@ QString WithTrailingSlash(const QString& folder)
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
-// Sets the hourglass cursor for the life of the object.
-class TWaitCursor {
-public:
-    TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
-
 QString ExceptionText(const std::exception& e)
 {
     if (const auto* db = dynamic_cast<const EDatabaseError*>(&e))

@@ -16,9 +16,7 @@ constexpr int MemoLength = 80;
 // An unset time, or the zero date-time, stands for the moment of writing.
 QDateTime RecordTime(const QDateTime& dt)
 {
-    if (!dt.isValid() || dt == QDateTime(QDate(1899, 12, 30), QTime(0, 0)))
-        return QDateTime::currentDateTime();
-    return dt;
+    return IsZeroDateTime(dt) ? QDateTime::currentDateTime() : dt;
 }
 
 void WriteNames(TTransaction& tr, const QString& table, const std::vector<TReigaiCodeName>& names)

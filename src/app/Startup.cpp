@@ -6,16 +6,19 @@
 #include "app/ReigaiDataModule.h"
 #include "app/StartupForm.h"
 #include "app/SystemPresetDataModule.h"
-#include "app/Version.h"
+#include "model/CalendarPreset.h"
 #include "model/ChargePresetDataModule.h"
+#include "model/FloorEvents.h"
 #include "model/KadouDataModule.h"
+#include "model/ReserveDataModule.h"
+#include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
+#include "model/TenpoInfo.h"
 #include "platform/PowerControl.h"
 #include "platform/SingleInstance.h"
 #include "schema/Backup.h"
 #include "schema/BackupForm.h"
 #include "schema/MasterInitializeModule.h"
-#include "schema/UpgradeChain.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -74,10 +77,41 @@ std::vector<TCreationStep> StandardCreationSteps()
             return std::make_shared<TRoomPresetDataModule>(DataBaseModule().Database(),
                                                            Created(SystemPresetDataModule(), "TSystemPresetDataModule"));
         }),
+        CreationStep<TRoomInfoDataModule>("TRoomInfoDataModule", [] {
+            TRoomPresetDataModule& presets = Created(RoomPresetDataModule(), "TRoomPresetDataModule");
+            auto rooms = std::make_shared<TRoomInfoDataModule>(DataBaseModule().Database(), presets);
+            // The floor's loops end at the last tile; until the floor screen counts its tiles,
+            // they are the leading configured tables.
+            rooms->Events().SetLastRoomIndex(presets.GetMaxRoomCount() - 1);
+            return rooms;
+        }),
         OnDatabase<TReigaiDataModule>("TReigaiDataModule"),
         OnDatabase<TKadouDataModule>("TKadouDataModule"),
-        OnDatabase<TChargePresetDataModule>("TChargePresetDataModule"),
+        CreationStep<TChargePresetDataModule>("TChargePresetDataModule", [] {
+            auto charges = std::make_shared<TChargePresetDataModule>(DataBaseModule().Database());
+            // A restarted visit runs for its last set's extension time.
+            if (TRoomInfoDataModule* rooms = RoomInfoDataModule()) {
+                TRestartServices restart;
+                restart.ExtendTime = [](int modeNo, int zoneNo, int chargeRank) {
+                    return Created(ChargePresetDataModule(), "TChargePresetDataModule")
+                        .GetChargeExtendTime(modeNo, zoneNo, chargeRank);
+                };
+                rooms->SetRestartServices(std::move(restart));
+            }
+            return charges;
+        }),
+        CreationStep<TReserveDataModule>("TReserveDataModule", [] {
+            TRoomInfoDataModule& rooms = Created(RoomInfoDataModule(), "TRoomInfoDataModule");
+            auto reserve = std::make_shared<TReserveDataModule>(DataBaseModule().Database(), rooms.Events());
+            reserve->SetRoomInfoDataModule(&rooms);
+            return reserve;
+        }),
         CreationStep<TAppMainForm>("TAppMainForm", [] { return std::make_shared<TAppMainForm>(); }),
+        // The store information and the calendar are the logic behind their screens.
+        CreationStep<TTenpoInfo>("TTenpoInfoForm", [] {
+            return std::make_shared<TTenpoInfo>(Created(SystemPresetDataModule(), "TSystemPresetDataModule"));
+        }),
+        OnDatabase<TCalendarPreset>("TCalendarPresetForm"),
     };
 }
 
@@ -94,10 +128,8 @@ TDataBaseModuleServices StandardDataBaseServices()
         module.ExecInitialize();
     };
     services.UpdateSchema = [](TDatabase& db) {
-        RunUpgradeChain(db,
-                        {[](const QString& message) { ErrorMessage(message); },
-                         [](const QString& line) { OperationLog().WriteLogFile(line); }},
-                        ProgramVersion());
+        TMasterInitializeModule module(db, [](const QString& message) { ErrorMessage(message); });
+        module.ExecUpdate([](const QString& line) { OperationLog().WriteLogFile(line); });
     };
     services.DeleteBackup = [](const QString& backupPath) { DeleteOldBackups(backupPath); };
     services.Backup = [] {

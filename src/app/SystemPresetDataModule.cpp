@@ -17,12 +17,9 @@ TSystemPresetDataModule* Instance = nullptr;
 
 const QString SystemSection = u"SYSTEM"_s;
 
-// The date of the value 0 of the shared settings' date-time form; a time of day is stored
-// with this date, and the day before it (-1) marks a report send time as not set.
-const QDate ZeroDate(1899, 12, 30);
-const QDate NotSetDate(1899, 12, 29);
-
-QDateTime ZeroDateTime(const QTime& time = QTime(0, 0)) { return QDateTime(ZeroDate, time); }
+// The shared settings' date-time form keeps a time of day on day zero (ZeroDate), and the
+// day before it (-1) marks a report send time as not set.
+QDateTime NotSetDateTime() { return ZeroDateTime().addDays(-1); }
 
 // "6:00:00", "16:0:0", "1899/12/29", "2026/12/12 5:03:07" and the like.
 std::optional<QDateTime> ParseDateTimeText(const QString& text)
@@ -32,7 +29,7 @@ std::optional<QDateTime> ParseDateTimeText(const QString& text)
     const QRegularExpressionMatch m = pattern.match(text);
     if (!m.hasMatch() || (m.captured(1).isEmpty() && m.captured(4).isEmpty()))
         return std::nullopt;
-    QDate date = ZeroDate;
+    QDate date = ZeroDate();
     if (!m.captured(1).isEmpty()) {
         date = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
         if (!date.isValid())
@@ -51,7 +48,7 @@ std::optional<QDateTime> ParseDateTimeText(const QString& text)
 QString DateTimeText(const QDateTime& value)
 {
     const QString time = value.time().toString(u"H:mm:ss"_s);
-    if (value.date() == ZeroDate)
+    if (value.date() == ZeroDate())
         return time;
     return value.date().toString(u"yyyy/MM/dd"_s) + u' ' + time;
 }
@@ -401,8 +398,8 @@ void TSystemPresetDataModule::LoadSharedPart()
         m.ReportRecipientUTF8Flag[i] = GetSharePresetBoolean(ReportRecipientUTF8FlagKeys[i - 1], false);
     }
     for (int i = 1; i <= 5; ++i) {
-        const QDateTime sendTime = GetSharePresetDateTime(ReportSendTimeKeys[i - 1], QDateTime(NotSetDate, QTime(0, 0)));
-        m.ReportSendTime[i] = sendTime == QDateTime(NotSetDate, QTime(0, 0))
+        const QDateTime sendTime = GetSharePresetDateTime(ReportSendTimeKeys[i - 1], NotSetDateTime());
+        m.ReportSendTime[i] = sendTime == NotSetDateTime()
             ? std::nullopt : std::optional<QTime>(sendTime.time());
     }
     for (int i = 1; i <= 5; ++i)
@@ -492,7 +489,7 @@ void TSystemPresetDataModule::SaveSharedPart()
     }
     for (int i = 1; i <= 5; ++i)
         SetSharePreset(ReportSendTimeKeys[i - 1], m.ReportSendTime[i]
-            ? ZeroDateTime(*m.ReportSendTime[i]) : QDateTime(NotSetDate, QTime(0, 0)));
+            ? ZeroDateTime(*m.ReportSendTime[i]) : NotSetDateTime());
     for (int i = 1; i <= 5; ++i)
         SetSharePreset(ServerSendTimeKeys[i - 1], m.ServerSendTime[i]);
 }

@@ -17,6 +17,22 @@ qint64 FloorDiv(qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 0) !
 // ⌈x / y⌉ as the price rules count it: truncated quotient, plus one when a remainder is left.
 qint64 CeilDiv(qint64 x, qint64 y) { return x / y + (x % y != 0 ? 1 : 0); }
 
+struct TPeriodLength {
+    qint64 Length;
+    bool Last;   // the period reaches the end of the stay
+};
+
+// A period lasts its own time, cut at the end of the stay (stayLeft minutes away); a time of 0
+// lasts until the next zone begins (toBorder minutes away).
+TPeriodLength PeriodLength(qint64 time, qint64 toBorder, qint64 stayLeft)
+{
+    if (time == 0)
+        return {toBorder, toBorder >= stayLeft};
+    if (time > stayLeft)
+        return {stayLeft, true};
+    return {time, false};
+}
+
 } // namespace
 
 EChargeCalcError::EChargeCalcError(const QString& message)
@@ -284,33 +300,25 @@ TGuestRoomCharge TRoomChargeCalc::CalcSetCharges(const TWalk& walk, int modeA, i
     const bool restarted = walk.ReStartCount > 0;
     const auto block = restarted ? &TChargeRankPreset::Extend : &TChargeRankPreset::Base;
     const TChargeRankPreset& firstRank = RankPreset(current.Mode, current.Zone, rank);
-    const int firstTime = PeriodTime(firstRank.*block, current.Mode, current.Zone, rank);
-    qint64 length;
-    bool last;
-    if (firstTime == 0) {
-        length = rem;
-        last = length >= stay;
-    } else if (firstTime > stay) {
-        length = stay;
-        last = true;
-    } else {
-        length = firstTime;
-        last = false;
-    }
-    const TPeriodPrice first = PricePeriod(walk, block, current, next, rank, rem, length, true, start);
+    // Moves past a period, into the next zone when the period reached its border.
+    const auto advance = [&](qint64 length) {
+        if (rem <= length) {
+            current = next;
+            next = NextZone(current, modeB);
+        }
+        m += length;
+    };
+    TPeriodLength period = PeriodLength(PeriodTime(firstRank.*block, current.Mode, current.Zone, rank), rem, stay);
+    const TPeriodPrice first = PricePeriod(walk, block, current, next, rank, rem, period.Length, true, start);
     record(*set, first);
     if (!restarted) {
         if (firstRank.BaseWithoutService) result.WithService = first.Charge;
         if (firstRank.BaseWithCardFee) result.WithCardFee = first.Charge;
     }
-    if (rem <= length) {
-        current = next;
-        next = NextZone(current, modeB);
-    }
-    m += length;
+    advance(period.Length);
 
     // Extension periods while enough of the stay remains.
-    while (!last) {
+    while (!period.Last) {
         const qint64 remaining = outMinute - m;
         if (Mode(current.Mode).ExtendDelay > remaining)
             break;
@@ -326,22 +334,10 @@ TGuestRoomCharge TRoomChargeCalc::CalcSetCharges(const TWalk& walk, int modeA, i
         rem = ZoneStart(next) - m;
         const int time = PeriodTime(RankPreset(current.Mode, current.Zone, rank).Extend, current.Mode,
                                     current.Zone, rank);
-        if (time == 0) {
-            // Until the next zone begins: the minutes left up to its border.
-            length = rem;
-            last = length >= remaining;
-        } else if (time > remaining) {
-            length = remaining;
-            last = true;
-        } else {
-            length = time;
-        }
-        record(*set, PricePeriod(walk, &TChargeRankPreset::Extend, current, next, rank, rem, length, false, start));
-        if (rem <= length) {
-            current = next;
-            next = NextZone(current, modeB);
-        }
-        m += length;
+        period = PeriodLength(time, rem, remaining);
+        record(*set,
+               PricePeriod(walk, &TChargeRankPreset::Extend, current, next, rank, rem, period.Length, false, start));
+        advance(period.Length);
     }
     result.ChargeCount = k + 1;
     return result;

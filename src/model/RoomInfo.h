@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 #include <QString>
-#include <QVariant>
 #include <cstdint>
 
 // Table pointers: the floor tiles, the front-sale table, the settlement-correction
@@ -68,13 +67,3 @@ struct TRoomInfo {
 
     friend bool operator==(const TRoomInfo&, const TRoomInfo&) = default;
 };
-
-// A zero date-time is stored as 1899-12-30 00:00 (columns such as SetChargeRank.StartTime
-// do not take NULL) and is a null QDateTime in memory.
-inline QDateTime ZeroDateTime() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
-inline QVariant DateTimeParam(const QDateTime& dt) { return dt.isValid() ? dt : ZeroDateTime(); }
-inline QDateTime DateTimeField(const TField& field)
-{
-    const QDateTime dt = field.AsDateTime();
-    return (!dt.isValid() || dt == ZeroDateTime()) ? QDateTime() : dt;
-}

@@ -67,29 +67,71 @@ void MoveByRptr(TTransaction& tr, const char* table, int src, int dis)
     q.Execute();
 }
 
+// Reads the rows of `select` for table rptr (all tables with -1) in `orderBy` order; the first
+// column is "Rptr", and each row of a floor table goes to read(query, rptr of the row).
+template <typename Read>
+void ReadFloorRows(TTransaction& tr, const QString& select, const QString& orderBy, int rptr, Read&& read)
+{
+    TQuery q(tr, select + QStringLiteral(" WHERE \"Rptr\" = :RPTR OR :RPTR = -1 ORDER BY ") + orderBy);
+    q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+    q.Open();
+    while (q.Next()) {
+        const int r = int(q.Field(0).AsInteger());
+        if (IsRoomPointer(r))
+            read(q, r);
+    }
+    q.Close();
+}
+
+// The program's instance of a module this one uses after its own creation.
+template <class T>
+T& Existing(T* instance, const char* className)
+{
+    if (instance) return *instance;
+    throw std::logic_error(std::string(className) + " does not exist");
+}
+
 } // namespace
 
 TRoomInfoDataModule* RoomInfoDataModule() { return Instance; }
 
-TRoomInfoDataModule::TRoomInfoDataModule(TDatabase& db, TRoomPresetDataModule& presets, TKadouDataModule& kadou,
-                                         TReserveDataModule& reserve, TReigaiDataModule& reigai,
-                                         TFloorEvents& events)
-    : FDb(db), FPresets(presets), FKadou(kadou), FReserve(reserve), FReigai(reigai), FEvents(events)
+TRoomInfoDataModule::TRoomInfoDataModule(TDatabase& db, TRoomPresetDataModule& presets)
+    : FDb(db), FPresets(presets)
+{
+    NumberRecords();
+    Instance = this;
+}
+
+TRoomInfoDataModule::~TRoomInfoDataModule()
+{
+    if (TReserveDataModule* reserve = ReserveDataModule())
+        reserve->SetRoomInfoDataModule(nullptr);
+    if (Instance == this)
+        Instance = nullptr;
+}
+
+void TRoomInfoDataModule::NumberRecords()
 {
     for (int r = 0; r < RoomBufferCount; ++r)
         FRoomInfoBuffer[size_t(r)].Rptr = r;
     for (int r = FirstLoungePointer; r <= LastLoungePointer; ++r)
         FLoungeInfoBuffer[size_t(r - FirstLoungePointer)].Rptr = r;
     FRegiMinusRoomInfo.Rptr = RegiMinusPointer;
-    FReserve.SetRoomInfoDataModule(this);
-    Instance = this;
 }
 
-TRoomInfoDataModule::~TRoomInfoDataModule()
+TKadouDataModule& TRoomInfoDataModule::Kadou() const
 {
-    FReserve.SetRoomInfoDataModule(nullptr);
-    if (Instance == this)
-        Instance = nullptr;
+    return Existing(KadouDataModule(), "TKadouDataModule");
+}
+
+TReserveDataModule& TRoomInfoDataModule::Reserve() const
+{
+    return Existing(ReserveDataModule(), "TReserveDataModule");
+}
+
+TReigaiDataModule& TRoomInfoDataModule::Reigai() const
+{
+    return Existing(ReigaiDataModule(), "TReigaiDataModule");
 }
 
 // ---------------------------------------------------------------- records and rows
@@ -328,16 +370,10 @@ void TRoomInfoDataModule::LoadRoomInfo(int rptr)
 
 void TRoomInfoDataModule::LoadAiban(TTransaction& tr, int rptr)
 {
-    TQuery q(tr, QStringLiteral("SELECT \"Rptr\", \"CompanionCode\" FROM \"MeisaiAiban\" "
-                                "WHERE \"Rptr\" = :RPTR OR :RPTR = -1 ORDER BY \"Rptr\", \"CompanionCode\""));
-    q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
-    q.Open();
-    while (q.Next()) {
-        const int r = int(q.Field(0).AsInteger());
-        if (IsRoomPointer(r))
-            FAibanList[size_t(r)].push_back(int(q.Field(1).AsInteger()));
-    }
-    q.Close();
+    ReadFloorRows(tr, QStringLiteral("SELECT \"Rptr\", \"CompanionCode\" FROM \"MeisaiAiban\""),
+                  QStringLiteral("\"Rptr\", \"CompanionCode\""), rptr, [this](const TQuery& q, int r) {
+                      FAibanList[size_t(r)].push_back(int(q.Field(1).AsInteger()));
+                  });
 }
 
 void TRoomInfoDataModule::SaveRoomInfo()
@@ -520,7 +556,7 @@ void TRoomInfoDataModule::Lamp(int rptr, TRoomCondition condition, int outCallSt
 
 void TRoomInfoDataModule::Refresh(int rptr) { emit FEvents.RoomChanged(rptr); }
 void TRoomInfoDataModule::Notice(int rptr) { emit FEvents.RoomEditNoticeRequested(rptr); }
-void TRoomInfoDataModule::Marks() { FReserve.SetReserveData(); }
+void TRoomInfoDataModule::Marks() { Reserve().SetReserveData(); }
 
 // ---------------------------------------------------------------- transitions
 
@@ -534,7 +570,7 @@ void TRoomInfoDataModule::SetRoomVacant(int rptr)
         columns.emplace_back("Memo", QVariant());
     WriteColumns(tr, rptr, columns);
     if (!lounge)
-        FKadou.SetKadou(tr, rptr, QDateTime(), rcVacant);
+        Kadou().SetKadou(tr, rptr, QDateTime(), rcVacant);
     tr.Commit();
 
     Record(rptr)->Condition = rcVacant;
@@ -551,7 +587,7 @@ void TRoomInfoDataModule::SetSimpleState(int rptr, TRoomCondition condition)
     CheckFloorPointer(rptr);
     TTransaction tr(FDb);
     WriteColumns(tr, rptr, {{"Condition", int(condition)}});
-    FKadou.SetKadou(tr, rptr, QDateTime(), condition);
+    Kadou().SetKadou(tr, rptr, QDateTime(), condition);
     tr.Commit();
     Record(rptr)->Condition = condition;
     Lamp(rptr, condition, 0, false);
@@ -565,7 +601,7 @@ void TRoomInfoDataModule::SetRoomAfterCheck(int rptr) { SetSimpleState(rptr, rcA
 void TRoomInfoDataModule::SetRoomMaintenance(int rptr)
 {
     CheckFloorPointer(rptr);
-    FReigai.SaveReigaiInfo(QDateTime(), rgMaintenanceStart,
+    Reigai().SaveReigaiInfo(QDateTime(), rgMaintenanceStart,
                            QStringLiteral("テーブル:%1").arg(Record(rptr)->RoomNumber));
     SetSimpleState(rptr, rcMaintenance);
 }
@@ -610,7 +646,7 @@ void TRoomInfoDataModule::ReplaceVisit(int rptr, const TRoomInfo& info, const TL
     DeleteGuestSets(tr, rptr);
     if (!chargeRankList.IsEmpty())
         WriteGuestSets(tr, rptr, chargeRankList, false);
-    FKadou.SetKadou(tr, rptr, info.CheckInTime, condition);
+    Kadou().SetKadou(tr, rptr, info.CheckInTime, condition);
     tr.Commit();
 
     FRoomInfoBuffer[size_t(rptr)] = stored;
@@ -655,7 +691,7 @@ void TRoomInfoDataModule::SetRoomCheckInFromStandBy(int rptr)
     const QDateTime now = QDateTime::currentDateTime();
     TTransaction tr(FDb);
     WriteColumns(tr, rptr, {{"Condition", int(rcStaying)}, {"CheckInTime", now}, {"CheckOutTime", now}});
-    FKadou.SetKadou(tr, rptr, now, rcStaying);
+    Kadou().SetKadou(tr, rptr, now, rcStaying);
     tr.Commit();
     TRoomInfo& record = FRoomInfoBuffer[size_t(rptr)];
     record.Condition = rcStaying;
@@ -675,7 +711,7 @@ void TRoomInfoDataModule::SetRoomCheckOut(int rptr, const TRoomInfo& info)
     TTransaction tr(FDb);
     WriteColumns(tr, rptr, {{"Condition", int(newState)}, {"PreReceiptNo", qint64(info.PreReceiptNo)}});
     if (!lounge)
-        FKadou.SetKadou(tr, rptr, info.CheckOutTime, rcMaintenance);
+        Kadou().SetKadou(tr, rptr, info.CheckOutTime, rcMaintenance);
     tr.Commit();
     TRoomInfo& record = *Record(rptr);
     record.Condition = newState;
@@ -705,23 +741,23 @@ void TRoomInfoDataModule::SetRoomCheckInCancel(int rptr)
     const QDateTime now = QDateTime::currentDateTime();
     QString text = QStringLiteral("テーブル:%1 会員番号:%2").arg(cancelled.RoomNumber).arg(cancelled.MemberNumber);
     if (lounge) {
-        FReigai.SaveReigaiInfo(now, rgCheckInCancel, text);
+        Reigai().SaveReigaiInfo(now, rgCheckInCancel, text);
         Refresh(rptr);
         Notice(rptr);
         return;
     }
     if (cancelled.ReserveKeyNo != 0)
-        FReserve.ResetKanriNo(cancelled.ReserveKeyNo);
-    emit FEvents.ReserveFlagChanged(rptr, FReserve.NextReserveCheck(rptr));
+        Reserve().ResetKanriNo(cancelled.ReserveKeyNo);
+    emit FEvents.ReserveFlagChanged(rptr, Reserve().NextReserveCheck(rptr));
     try {
-        FKadou.SetKadouInCancel(rptr, cancelled.CheckInTime, now);
+        Kadou().SetKadouInCancel(rptr, cancelled.CheckInTime, now);
     } catch (const std::exception& e) {
         // The history of a cancelled visit is not worth stopping the cancellation for.
         OperationLog().WriteLogFile(QStringLiteral("SetKadouInCancel: ") + QString::fromUtf8(e.what()));
     }
     text += QStringLiteral(" 来店時刻(") + cancelled.CheckInTime.toString(QStringLiteral("hh:mm")) +
             QStringLiteral(") 人数:%1").arg(cancelled.Person);
-    FReigai.SaveReigaiInfo(now, rgCheckInCancel, text);
+    Reigai().SaveReigaiInfo(now, rgCheckInCancel, text);
     FRoomMemoBuffer[size_t(rptr)].clear();
     Lamp(rptr, rcVacant, 0, false);
     Marks();
@@ -743,7 +779,7 @@ void TRoomInfoDataModule::SetRoomCheckOutCancel(int rptr, qint64 receiptNo, Curr
     *Record(rptr) = reopened;
 
     if (lounge) {
-        FReigai.SaveReigaiInfo(now, rgSettlementCancel,
+        Reigai().SaveReigaiInfo(now, rgSettlementCancel,
                                QStringLiteral("テーブル:%1 会員番号:%2").arg(settled.RoomNumber).arg(settled.MemberNumber));
         Refresh(rptr);
         Notice(rptr);
@@ -751,9 +787,9 @@ void TRoomInfoDataModule::SetRoomCheckOutCancel(int rptr, qint64 receiptNo, Curr
     }
     // The check-out stamped its history record with the settlement time, which the settlement
     // stored as the table's check-out time.
-    FKadou.SetKadouOutCancel(rptr, settled.CheckOutTime);
+    Kadou().SetKadouOutCancel(rptr, settled.CheckOutTime);
     emit FEvents.CastNameListChanged(rptr);
-    FReigai.SaveReigaiInfo(now, rgSettlementCancel,
+    Reigai().SaveReigaiInfo(now, rgSettlementCancel,
                            QStringLiteral("伝票番号:%1 テーブル:%2 会員番号:%3 精算時刻(")
                                    .arg(receiptNo).arg(settled.RoomNumber).arg(settled.MemberNumber) +
                                settled.CheckOutTime.toString(QStringLiteral("hh:mm")) +
@@ -925,9 +961,9 @@ void TRoomInfoDataModule::SetRoomChange(int src, int dis, bool chargeTakeOver)
     for (const char* table : {"MeisaiOrder", "MeisaiSeisan", "MeisaiCharge", "MeisaiTatekae", "MeisaiAiban"})
         MoveByRptr(tr, table, src, dis);
     if (src < FrontPointer)
-        FKadou.SetKadou(tr, src, now, rcCleaning);
+        Kadou().SetKadou(tr, src, now, rcCleaning);
     if (dis < FrontPointer)
-        FKadou.SetKadou(tr, dis, now, rcStaying);
+        Kadou().SetKadou(tr, dis, now, rcStaying);
     tr.Commit();
 
     *Record(src) = source;
@@ -942,7 +978,7 @@ void TRoomInfoDataModule::SetRoomChange(int src, int dis, bool chargeTakeOver)
     if (srcRoom)
         FAibanList[size_t(src)].clear();
 
-    FReigai.SaveReigaiInfo(now, rgRoomChange,
+    Reigai().SaveReigaiInfo(now, rgRoomChange,
                            QStringLiteral("%1→%2 会員番号:%3").arg(moved.RoomNumber).arg(targetNumber).arg(moved.MemberNumber));
     if (src < FrontPointer && srcClass != TRoomPresetDataModule::RestartClockClass)
         Lamp(src, rcVacant, 0, false);
@@ -1019,49 +1055,25 @@ void TRoomInfoDataModule::WriteGuestSets(TTransaction& tr, int rptr, const TLate
 
 void TRoomInfoDataModule::ReadGuestSets(TTransaction& tr, int rptr)
 {
-    const QString where = QStringLiteral(" WHERE \"Rptr\" = :RPTR OR :RPTR = -1 ");
-    {
-        TQuery q(tr, QStringLiteral("SELECT \"Rptr\", \"InTime\", \"OutTime\", \"MemberNo\" FROM \"LateInEarlyOut\"") +
-                         where + QStringLiteral("ORDER BY \"Rptr\", \"IndexNo\""));
-        q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
-        q.Open();
-        while (q.Next()) {
-            const int r = int(q.Field(0).AsInteger());
-            if (IsRoomPointer(r))
-                FLateInEarlyOutList[size_t(r)].AddItem(DateTimeField(q.Field(1)), DateTimeField(q.Field(2)),
-                                                       int(q.Field(3).AsInteger()));
-        }
-    }
-    {
-        TQuery q(tr, QStringLiteral("SELECT \"Rptr\", \"IndexNo\", \"SetNo\", \"ModeNo\", \"ZoneNo\", \"ChargeRank\", "
-                                    "\"StartTime\", \"Charge\" FROM \"SetChargeRank\"") +
-                         where + QStringLiteral("ORDER BY \"Rptr\", \"IndexNo\", \"SetNo\""));
-        q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
-        q.Open();
-        while (q.Next()) {
-            const int r = int(q.Field(0).AsInteger());
-            if (!IsRoomPointer(r))
-                continue;
-            FLateInEarlyOutList[size_t(r)].Get(int(q.Field(1).AsInteger()))->SetChargeRankList.AddItem(
-                int(q.Field(2).AsInteger()), int(q.Field(3).AsInteger()), int(q.Field(4).AsInteger()),
-                int(q.Field(5).AsInteger()), DateTimeField(q.Field(6)), q.Field(7).AsCurrency());
-        }
-    }
-    {
-        TQuery q(tr, QStringLiteral("SELECT \"Rptr\", \"IndexNo\", \"SetNo\", \"MenuCode\", \"CompanionCode\" "
-                                    "FROM \"NominateItem\"") +
-                         where + QStringLiteral("ORDER BY \"Rptr\", \"IndexNo\", \"SetNo\", \"ItemIndex\""));
-        q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
-        q.Open();
-        while (q.Next()) {
-            const int r = int(q.Field(0).AsInteger());
-            if (!IsRoomPointer(r))
-                continue;
-            const TLateInEarlyOut* guest = FLateInEarlyOutList[size_t(r)].Get(int(q.Field(1).AsInteger()));
-            guest->SetChargeRankList.Get(int(q.Field(2).AsInteger()) - 1)
-                ->NominateItemList.AddItem(int(q.Field(3).AsInteger()), int(q.Field(4).AsInteger()));
-        }
-    }
+    ReadFloorRows(tr, QStringLiteral("SELECT \"Rptr\", \"InTime\", \"OutTime\", \"MemberNo\" FROM \"LateInEarlyOut\""),
+                  QStringLiteral("\"Rptr\", \"IndexNo\""), rptr, [this](const TQuery& q, int r) {
+                      FLateInEarlyOutList[size_t(r)].AddItem(DateTimeField(q.Field(1)), DateTimeField(q.Field(2)),
+                                                             int(q.Field(3).AsInteger()));
+                  });
+    ReadFloorRows(tr, QStringLiteral("SELECT \"Rptr\", \"IndexNo\", \"SetNo\", \"ModeNo\", \"ZoneNo\", \"ChargeRank\", "
+                                     "\"StartTime\", \"Charge\" FROM \"SetChargeRank\""),
+                  QStringLiteral("\"Rptr\", \"IndexNo\", \"SetNo\""), rptr, [this](const TQuery& q, int r) {
+                      FLateInEarlyOutList[size_t(r)].Get(int(q.Field(1).AsInteger()))->SetChargeRankList.AddItem(
+                          int(q.Field(2).AsInteger()), int(q.Field(3).AsInteger()), int(q.Field(4).AsInteger()),
+                          int(q.Field(5).AsInteger()), DateTimeField(q.Field(6)), q.Field(7).AsCurrency());
+                  });
+    ReadFloorRows(tr, QStringLiteral("SELECT \"Rptr\", \"IndexNo\", \"SetNo\", \"MenuCode\", \"CompanionCode\" "
+                                     "FROM \"NominateItem\""),
+                  QStringLiteral("\"Rptr\", \"IndexNo\", \"SetNo\", \"ItemIndex\""), rptr, [this](const TQuery& q, int r) {
+                      const TLateInEarlyOut* guest = FLateInEarlyOutList[size_t(r)].Get(int(q.Field(1).AsInteger()));
+                      guest->SetChargeRankList.Get(int(q.Field(2).AsInteger()) - 1)
+                          ->NominateItemList.AddItem(int(q.Field(3).AsInteger()), int(q.Field(4).AsInteger()));
+                  });
 }
 
 void TRoomInfoDataModule::LoadLateInEarlyOut(int rptr)

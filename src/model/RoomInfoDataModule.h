@@ -4,6 +4,7 @@
 // floor table's memo, co-serving casts and guest sets. Screens read copies and change the
 // state only through the operations here.
 
+#include "model/FloorEvents.h"
 #include "model/LateInEarlyOut.h"
 #include "model/RoomInfo.h"
 
@@ -11,11 +12,11 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TDatabase;
 class TTransaction;
-class TFloorEvents;
 class TKadouDataModule;
 class TReigaiDataModule;
 class TReserveDataModule;
@@ -59,11 +60,15 @@ struct TTimeTableRow {
 class TRoomInfoDataModule {
 public:
     // Becomes the one instance behind RoomInfoDataModule(); every record starts vacant.
-    TRoomInfoDataModule(TDatabase& db, TRoomPresetDataModule& presets, TKadouDataModule& kadou,
-                        TReserveDataModule& reserve, TReigaiDataModule& reigai, TFloorEvents& events);
+    // The program creates it before the operation history, the audit records and the
+    // reservations: it reaches their instances when it uses them, and owns the floor's events.
+    TRoomInfoDataModule(TDatabase& db, TRoomPresetDataModule& presets);
     ~TRoomInfoDataModule();
     TRoomInfoDataModule(const TRoomInfoDataModule&) = delete;
     TRoomInfoDataModule& operator=(const TRoomInfoDataModule&) = delete;
+
+    // What the model announces to the floor screen, the lamp box and the terminal messaging.
+    TFloorEvents& Events() { return FEvents; }
 
     // ---- Records and their rows
 
@@ -190,12 +195,15 @@ private:
     void SetSimpleState(int rptr, TRoomCondition condition);
     int RestartReserveTime(int rptr) const;
 
+    void NumberRecords();                             // each record's own pointer
+    // The program's instances, which must exist by the time they are used.
+    TKadouDataModule& Kadou() const;
+    TReserveDataModule& Reserve() const;
+    TReigaiDataModule& Reigai() const;
+
     TDatabase& FDb;
     TRoomPresetDataModule& FPresets;
-    TKadouDataModule& FKadou;
-    TReserveDataModule& FReserve;
-    TReigaiDataModule& FReigai;
-    TFloorEvents& FEvents;
+    TFloorEvents FEvents;
     TRestartServices FRestart;
 
     std::array<TRoomInfo, RoomBufferCount> FRoomInfoBuffer;

@@ -12,7 +12,7 @@ TSingleInstance::~TSingleInstance() { Release(); }
 QString TSingleInstance::LockFileName(const QString& MutexName)
 {
     static const QString global = QStringLiteral("Global\\");
-    QString folder = QStringLiteral("/tmp");
+    QString folder = QDir::tempPath();   // shared by every user of the machine
     if (!MutexName.startsWith(global)) {
         const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
         if (!runtime.isEmpty()) folder = runtime;

@@ -28,16 +28,18 @@ TBackupLocations TBackupForm::CurrentBackupLocations()
 
 bool TBackupForm::Backup(TBackupType backupType)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (backupType != btSend)
-        show();
     TBackupService service(FLocations);
-    const bool ok = service.Backup(backupType, [this](const QString& line) {
-        Memo1->appendPlainText(line);
-        QApplication::processEvents();
-    });
+    bool ok = false;
+    {
+        const TWaitCursor busy;
+        if (backupType != btSend)
+            show();
+        ok = service.Backup(backupType, [this](const QString& line) {
+            Memo1->appendPlainText(line);
+            QApplication::processEvents();
+        });
+    }
     FBackupFileName = service.LastBackupFileName();
-    QApplication::restoreOverrideCursor();
     if (!ok)
         ErrorMessage(service.ErrorText());
     close();

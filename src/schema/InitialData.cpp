@@ -1,5 +1,7 @@
 #include "schema/InitialData.h"
 
+#include "app/ReigaiDataModule.h"
+#include "app/SystemPreset.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/Database.h"
 
@@ -9,178 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct TSharePresetDefault {
-    QString Name;
-    QString Value;
-};
-
-// One row per shared-settings key, in key order: the key's name and its default text.
-const std::vector<TSharePresetDefault>& SharePresetRows()
-{
-    static const std::vector<TSharePresetDefault> rows = {
-    {u"spSystemVersion"_s, u"3.0.1.1"_s},
-    {u"spUpdateDate"_s, u"0"_s},
-    {u"spUpdateTime"_s, u"6:00:00"_s},
-    {u"spCheckOutCallTime"_s, u"0"_s},
-    {u"spDefaultStayTime"_s, u"60"_s},
-    {u"spDefaultRemainTime"_s, u"0"_s},
-    {u"spKitchenPrintStyle1"_s, u"0"_s},
-    {u"spKitchenPrintStyle2"_s, u"0"_s},
-    {u"spKitchenPrintStyle3"_s, u"0"_s},
-    {u"spKitchenPrintStyle4"_s, u"0"_s},
-    {u"spKitchenPrintStyle5"_s, u"0"_s},
-    {u"spDoubleReceipt"_s, u"0"_s},
-    {u"spMaeukekin"_s, u"0"_s},
-    {u"spMishuukin"_s, u"0"_s},
-    {u"spCheckInRankSelect"_s, u"0"_s},
-    {u"spOrderMark"_s, u"0"_s},
-    {u"spCheckInRankSelectHold"_s, u"0"_s},
-    {u"spDoubleCheckInReceipt"_s, u"0"_s},
-    {u"spNoPrintWarikan"_s, u"0"_s},
-    {u"spSortOrderByTime"_s, u"0"_s},
-    {u"spAutoOrderEntry"_s, u"0"_s},
-    {u"spEnableTableChargeService"_s, u"0"_s},
-    {u"spNoPrintCheckOutTime"_s, u"0"_s},
-    {u"spCastPointFractionOmitDaily"_s, u"0"_s},
-    {u"spShareTableCharge"_s, u"0"_s},
-    {u"spEnableAutoAddExtend"_s, u"0"_s},
-    {u"spForceDivideOrderBack"_s, u"0"_s},
-    {u"spServiceChargeRate"_s, u"0"_s},
-    {u"spServiceChargeFractionUnit"_s, u"0"_s},
-    {u"spServiceChargeFractionOmit"_s, u"0"_s},
-    {u"spCardFeeRate"_s, u"0"_s},
-    {u"spCardFeeRateFractionUnit"_s, u"0"_s},
-    {u"spCardFeeRateFractionOmit"_s, u"0"_s},
-    {u"spFillRateBase"_s, u"0"_s},
-    {u"spAuthenticationType"_s, u"0"_s},
-    {u"spCommonPassword"_s, u"6137"_s},
-    {u"spStartTimeCast"_s, u"16:0:0"_s},
-    {u"spEndTimeCast"_s, u"8:0:0"_s},
-    {u"spPaymentBaseTimeCast"_s, u"30"_s},
-    {u"spStartTimeStaff"_s, u"16:0:0"_s},
-    {u"spEndTimeStaff"_s, u"8:0:0"_s},
-    {u"spPaymentBaseTimeStaff"_s, u"30"_s},
-    {u"spTenpoCode"_s, u"0"_s},
-    {u"spTenpoName"_s, u""_s},
-    {u"spTenpoZip"_s, u""_s},
-    {u"spTenpoAddr1"_s, u""_s},
-    {u"spTenpoAddr2"_s, u""_s},
-    {u"spTenpoTel1"_s, u""_s},
-    {u"spTenpoTel2"_s, u""_s},
-    {u"spTenpoMemo"_s, u""_s},
-    {u"spTax1Rate"_s, u"10"_s},
-    {u"spTaxFractionUnit"_s, u"0"_s},
-    {u"spTaxFractionOmit"_s, u"0"_s},
-    {u"spStockUpdateDate"_s, u"99"_s},
-    {u"spLoungeName"_s, u"ラウンジ"_s},
-    {u"spLoungePrinter1"_s, u"0"_s},
-    {u"spLoungePrinter2"_s, u"0"_s},
-    {u"spLoungePrinter3"_s, u"0"_s},
-    {u"spLoungePrinter4"_s, u"0"_s},
-    {u"spLoungePrinter5"_s, u"0"_s},
-    {u"spReceiptStamp1"_s, u""_s},
-    {u"spReceiptStamp2"_s, u""_s},
-    {u"spReceiptStamp3"_s, u""_s},
-    {u"spOrderCollect"_s, u"1"_s},
-    {u"spMailStartCount"_s, u"0"_s},
-    {u"spMailEndCount"_s, u"0"_s},
-    {u"spMailDivideCount"_s, u"30"_s},
-    {u"spMailIntervalTime"_s, u"5"_s},
-    {u"spMailSendMethod"_s, u"0"_s},
-    {u"spSMTPServer"_s, u""_s},
-    {u"spPOP3Server"_s, u""_s},
-    {u"spSMTPUserID"_s, u""_s},
-    {u"spSMTPPassword"_s, u""_s},
-    {u"spPOP3UserID"_s, u""_s},
-    {u"spPOP3Password"_s, u""_s},
-    {u"spMailAddress"_s, u""_s},
-    {u"spReplyAddress"_s, u""_s},
-    {u"spPOP3Authentication"_s, u"0"_s},
-    {u"spSMTPAuthentication"_s, u"0"_s},
-    {u"spUseSubmissionPort"_s, u"0"_s},
-    {u"spSMTPSSL"_s, u"0"_s},
-    {u"spPOP3SSL"_s, u"0"_s},
-    {u"spSMTPPortNo"_s, u"587"_s},
-    {u"spPOP3PortNo"_s, u"110"_s},
-    {u"spSendToAddress"_s, u""_s},
-    {u"spLastSendTime"_s, u"0"_s},
-    {u"spWebServerURL"_s, u""_s},
-    {u"spReportRecipientAddress1"_s, u""_s},
-    {u"spReportRecipientAddress2"_s, u""_s},
-    {u"spReportRecipientAddress3"_s, u""_s},
-    {u"spReportRecipientUTF8Flag1"_s, u"0"_s},
-    {u"spReportRecipientUTF8Flag2"_s, u"0"_s},
-    {u"spReportRecipientUTF8Flag3"_s, u"0"_s},
-    {u"spReportSendTime1"_s, u"1899/12/29"_s},
-    {u"spReportSendTime2"_s, u"1899/12/29"_s},
-    {u"spSendReportWhenTerminate"_s, u"0"_s},
-    {u"spProgramHash"_s, u""_s},
-    {u"spReportSendTime3"_s, u"1899/12/29"_s},
-    {u"spReportSendTime4"_s, u"1899/12/29"_s},
-    {u"spReportSendTime5"_s, u"1899/12/29"_s},
-    {u"spWarningChangePerson"_s, u"0"_s},
-    {u"spStaffAuthenticationType"_s, u"0"_s},
-    {u"spCashDiscountRate"_s, u"0"_s},
-    {u"spGuideEnabled"_s, u"0"_s},
-    {u"spSendToAddress2"_s, u""_s},
-    {u"spSendToAddress3"_s, u""_s},
-    {u"spReportRecipientAddress4"_s, u""_s},
-    {u"spReportRecipientAddress5"_s, u""_s},
-    {u"spReportRecipientUTF8Flag4"_s, u"0"_s},
-    {u"spReportRecipientUTF8Flag5"_s, u"0"_s},
-    {u"spStoreNo"_s, u"0"_s},
-    {u"spAlertTime1"_s, u"45"_s},
-    {u"spAlertTime2"_s, u"30"_s},
-    {u"spAlertTime3"_s, u"15"_s},
-    {u"spAlertColor0"_s, u"16777215"_s},
-    {u"spAlertColor1"_s, u"15780518"_s},
-    {u"spAlertColor2"_s, u"12639424"_s},
-    {u"spAlertColor3"_s, u"65535"_s},
-    {u"spSendCompanionMail"_s, u"0"_s},
-    {u"spSendCompanionSales"_s, u"0"_s},
-    {u"spCompanionMailUpdateDate"_s, u"0"_s},
-    {u"spServiceChargeRate1"_s, u"0"_s},
-    {u"spServiceChargeRate2"_s, u"0"_s},
-    {u"spServiceChargeRate3"_s, u"0"_s},
-    {u"spServiceChargeRate4"_s, u"0"_s},
-    {u"spCashDiscountRate1"_s, u"0"_s},
-    {u"spCashDiscountRate2"_s, u"0"_s},
-    {u"spCashDiscountRate3"_s, u"0"_s},
-    {u"spCashDiscountRate4"_s, u"0"_s},
-    {u"spJournalLimit"_s, u"60"_s},
-    {u"spWorkTimeFractionOmitDaily"_s, u"0"_s},
-    {u"spCompanionSortOrder"_s, u"0"_s},
-    {u"spExtendSetTimeA1"_s, u"60"_s},
-    {u"spExtendSetRankA1"_s, u"1"_s},
-    {u"spExtendSetTimeA2"_s, u"30"_s},
-    {u"spExtendSetRankA2"_s, u"0"_s},
-    {u"spExtendSetTimeB1"_s, u"60"_s},
-    {u"spExtendSetRankB1"_s, u"1"_s},
-    {u"spExtendSetTimeB2"_s, u"30"_s},
-    {u"spExtendSetRankB2"_s, u"0"_s},
-    {u"spReportRecipientAddress6"_s, u""_s},
-    {u"spReportRecipientUTF8Flag6"_s, u"0"_s},
-    {u"spWithoutTatekaeService"_s, u"0"_s},
-    {u"spWithoutTatekaeCardFee"_s, u"0"_s},
-    {u"spServerApiUrl"_s, u""_s},
-    {u"spServerSendTime1"_s, u"21:00:00"_s},
-    {u"spServerSendTime2"_s, u"22:00:00"_s},
-    {u"spServerSendTime3"_s, u"23:00:00"_s},
-    {u"spServerSendTime4"_s, u"00:00:00"_s},
-    {u"spServerSendTime5"_s, u"01:00:00"_s},
-    {u"spReportWithDeduction"_s, u"1"_s},
-    {u"spDivideOrderBackBNominate"_s, u"0"_s},
-    {u"spMonthlyCost"_s, u"0"_s},
-    {u"spBranchWithoutBNominate"_s, u"0"_s},
-    {u"spDisableAutoCalcCharge"_s, u"0"_s},
-    {u"spReceiptStamp4"_s, u""_s},
-    {u"spTenpoRegistrationNo"_s, u""_s},
-    {u"spOrderBackIgnoreSet"_s, u"0"_s},
-    {u"spUnPrintCardFee"_s, u"0"_s},
-    };
-    return rows;
-}
 
 // The number written with full-width digits, as the numbered placeholder names show it.
 QString ZenkakuNumber(int number) { return ToZenkaku(QString::number(number)); }
@@ -293,9 +123,10 @@ void WriteRows(TTransaction& tr, QString& table)
     table = u"SharePresetData"_s;
     {
         TRowInsert insert(tr, table, {"DataID", "DataName", "StringData"});
-        int key = 0;
-        for (const TSharePresetDefault& row : SharePresetRows())
-            insert.Row({key++, row.Name, row.Value});
+        for (int key = 0; key < SharePresetCount; ++key) {
+            const auto preset = static_cast<TSharePreset>(key);
+            insert.Row({key, SharePresetName(preset), SharePresetDefault(preset)});
+        }
     }
 
     table = u"WeekMode"_s;
@@ -378,11 +209,11 @@ void WriteRows(TTransaction& tr, QString& table)
 
     table = u"KintaiReigaiName"_s;
     {
+        // A new database has the codes up to the cancellations; the bulk codes come later.
         TRowInsert insert(tr, table, {"Code", "Name"});
-        const QStringList names = {u"出勤時刻変更"_s, u"退勤時刻変更"_s, u"出勤時刻代理"_s, u"退勤時刻代理"_s,
-                                   u"出勤取消"_s, u"退勤取消"_s, u"諸事取消"_s};
-        for (int i = 0; i < names.size(); ++i)
-            insert.Row({i + 1, names[i]});
+        for (const TReigaiCodeName& item : KintaiReigaiNames())
+            if (item.Code <= krShojiCancel)
+                insert.Row({item.Code, item.Name});
     }
 
     table = u"ShojiName"_s;

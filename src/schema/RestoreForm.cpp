@@ -4,7 +4,6 @@
 #include "app/DataBaseModule.h"
 #include "schema/BackupForm.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -98,19 +97,20 @@ void TRestoreForm::ExecButtonClick()
 
     module.Database().Detach();
     ExecLabel->show();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    repaint();
-
     TRestoreService service(FLocations);
-    const TRestoreResult result = service.Restore(selected->text(0));
+    TRestoreResult result = rrFailed;
+    {
+        const TWaitCursor busy;
+        repaint();
+        result = service.Restore(selected->text(0));
 
-    // Whatever happened, the program works on again with the database in place.
-    try {
-        module.Database().Attach(module.DatabaseName());
-    } catch (const EDatabaseError& e) {
-        ErrorMessage(e.FailureText(u"データベースの接続"_s));
+        // Whatever happened, the program works on again with the database in place.
+        try {
+            module.Database().Attach(module.DatabaseName());
+        } catch (const EDatabaseError& e) {
+            ErrorMessage(e.FailureText(u"データベースの接続"_s));
+        }
     }
-    QApplication::restoreOverrideCursor();
     ExecLabel->hide();
     ExecButton->setEnabled(true);
 

@@ -1,5 +1,6 @@
 #include "app/CommonProcedures.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -148,6 +149,20 @@ TEST(FitFontToWidth, DoubleWidthDrawsTwiceAsWide)
     const int wide = draw(200);
     ASSERT_GT(normal, 0);
     EXPECT_NEAR(double(wide) / normal, 2.0, 0.15);
+}
+
+TEST(BusyCursor, NestsAndRestoresTheCursor)
+{
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    {
+        const TWaitCursor outer;
+        {
+            const TWaitCursor inner;
+        }
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

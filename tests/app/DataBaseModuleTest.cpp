@@ -451,4 +451,20 @@ TEST_F(ExistingDatabaseTest, UnknownWordsAreLogged)
     EXPECT_TRUE(ReadLog().contains(u"起動パラメータを無視しました --verbose"_s));
 }
 
+TEST_F(ExistingDatabaseTest, UpdateOfTheStartLogsItsRepairs)
+{
+    // A history row keyed past its sequence, as a restored older copy can leave it.
+    {
+        TDatabase db;
+        db.Attach(DefaultDatabase());
+        TTransaction tr(db);
+        tr.ExecuteImmediate(u"INSERT INTO \"Kadou\" (\"SerialNo\", \"DateTime\", \"Rptr\", \"ActionCode\") "
+                            u"VALUES (40, CURRENT_TIMESTAMP, 0, 1)"_s);
+        tr.Commit();
+    }
+    TDataBaseModule module({}, Services());
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
+    EXPECT_TRUE(ReadLog().contains(u"\"KadouSequence\"の値を修正"_s)) << ReadLog().toStdString();
+}
+
 } // namespace

@@ -28,16 +28,6 @@ protected:
         LocalPreset = {};
     }
 
-    void Exec(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params = {})
-    {
-        TTransaction tr(Db());
-        TQuery query(tr, sql);
-        for (const auto& [name, value] : params)
-            query.Param(name).SetValue(value);
-        query.Execute();
-        tr.Commit();
-    }
-
     QString NameOf(const QString& table, int code)
     {
         TTransaction tr(Db());

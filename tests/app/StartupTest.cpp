@@ -1,14 +1,26 @@
 #include "app/Startup.h"
 #include "app/AppMainForm.h"
+#include "app/ReigaiDataModule.h"
 #include "app/StartupForm.h"
 #include "app/StartupTestSupport.h"
 #include "app/SystemPresetDataModule.h"
 #include "app/CommonProcedures.h"
+#include "model/CalendarPreset.h"
+#include "model/ChargePresetDataModule.h"
+#include "model/FloorEvents.h"
+#include "model/KadouDataModule.h"
+#include "model/ReserveDataModule.h"
+#include "model/RoomInfoDataModule.h"
+#include "model/RoomPresetDataModule.h"
+#include "model/TenpoInfo.h"
 #include "platform/JapaneseText.h"
 #include "platform/SingleInstance.h"
 #include "support/SchemaFixture.h"
+#include "support/TestDataBuilder.h"
 
 #include <QLabel>
+#include <algorithm>
+#include <functional>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -37,17 +49,42 @@ QString SplashText()
     return u"<no splash>"_s;
 }
 
+// The program's modules in their creation order: the name the splash shows and the instance
+// the rest of the program reaches (none for the main form).
+struct TStandardModule {
+    QString ClassName;
+    std::function<const void*()> Instance;
+};
+const std::vector<TStandardModule>& StandardModules()
+{
+    static const std::vector<TStandardModule> modules = {
+        {u"TSystemPresetDataModule"_s, [] { return static_cast<const void*>(SystemPresetDataModule()); }},
+        {u"TRoomPresetDataModule"_s, [] { return static_cast<const void*>(RoomPresetDataModule()); }},
+        {u"TRoomInfoDataModule"_s, [] { return static_cast<const void*>(RoomInfoDataModule()); }},
+        {u"TReigaiDataModule"_s, [] { return static_cast<const void*>(ReigaiDataModule()); }},
+        {u"TKadouDataModule"_s, [] { return static_cast<const void*>(KadouDataModule()); }},
+        {u"TChargePresetDataModule"_s, [] { return static_cast<const void*>(ChargePresetDataModule()); }},
+        {u"TReserveDataModule"_s, [] { return static_cast<const void*>(ReserveDataModule()); }},
+        {u"TAppMainForm"_s, nullptr},
+        {u"TTenpoInfoForm"_s, [] { return static_cast<const void*>(TenpoInfo()); }},
+        {u"TCalendarPresetForm"_s, [] { return static_cast<const void*>(CalendarPreset()); }},
+    };
+    return modules;
+}
+
 class StartupTest : public TStartupEnvironment {
 protected:
-    // Runs the start-up and closes the main form as soon as the message loop shows it.
-    int RunAndClose(TStartup& startup)
+    // Runs the start-up and closes the main form as soon as the message loop shows it, after
+    // running atMainForm.
+    int RunAndClose(TStartup& startup, const std::function<void()>& atMainForm = {})
     {
         QTimer closer;
         closer.setInterval(10);
-        QObject::connect(&closer, &QTimer::timeout, [this] {
+        QObject::connect(&closer, &QTimer::timeout, [this, &atMainForm] {
             for (QWidget* widget : QApplication::topLevelWidgets())
                 if (auto* form = qobject_cast<TAppMainForm*>(widget); form && form->isVisible()) {
                     MainFormTitle = form->windowTitle();
+                    if (atMainForm) atMainForm();
                     form->close();
                 }
         });
@@ -145,6 +182,109 @@ TEST_F(StartupTest, StandardModulesComeUpAndGo)
     EXPECT_EQ(MainFormTitle, u"Orvan4"_s);
     EXPECT_EQ(SystemPresetDataModule(), nullptr);
     EXPECT_TRUE(PowerRequests.isEmpty());
+}
+
+TEST_F(StartupTest, StandardModulesComeUpInOrderOnAFreshDatabase)
+{
+    Answers = {idYes};   // create the missing database
+    // Each standard step as it runs under the splash, whether its instance is the created
+    // object afterwards, and its release with the instance gone.
+    QStringList seen;
+    QStringList instances;
+    QStringList released;
+    std::vector<TCreationStep> steps = StandardCreationSteps();
+    for (TCreationStep& step : steps) {
+        auto module = std::find_if(StandardModules().begin(), StandardModules().end(),
+                                   [&step](const TStandardModule& m) { return m.ClassName == step.ClassName; });
+        ASSERT_NE(module, StandardModules().end()) << step.ClassName.toStdString();
+        step.Create = [&, create = step.Create, module] {
+            seen << SplashText();
+            TCreatedModule created = create();
+            const void* object = created.Object.get();
+            if (module->Instance ? module->Instance() == object : created.Form == object)
+                instances << module->ClassName;
+            created.Object = std::shared_ptr<void>(
+                created.Object.get(), [&released, module, inner = created.Object](void*) mutable {
+                    inner.reset();
+                    const bool stillSet = module->Instance && module->Instance();
+                    released << module->ClassName + (stillSet ? u" (still set)"_s : QString());
+                });
+            return created;
+        };
+    }
+    int lastRoomIndex = 0;
+    TStartup startup({u"TEST"_s}, Services(), std::move(steps));
+    EXPECT_EQ(RunAndClose(startup, [&] { lastRoomIndex = RoomInfoDataModule()->Events().LastRoomIndex(); }), 0);
+
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
+    QStringList names;
+    QStringList splash;
+    for (const TStandardModule& module : StandardModules()) {
+        names << module.ClassName;
+        splash << u"%1/%2 %3"_s.arg(names.size()).arg(StandardModules().size()).arg(module.ClassName);
+    }
+    EXPECT_EQ(seen, splash);
+    EXPECT_EQ(instances, names);
+    std::reverse(names.begin(), names.end());
+    EXPECT_EQ(released, names);
+    // A new database has no table configured: the floor has no tile.
+    EXPECT_EQ(lastRoomIndex, -1);
+    EXPECT_FALSE(ReadLogs().isEmpty());
+}
+
+TEST_F(StartupTest, FloorSurvivesANewStartUp)
+{
+    PlaceDatabase(TTemplateDatabase::TemplatePath());
+    {
+        TDatabase db;
+        db.Attach(DefaultDatabase());
+        TTestDataBuilder(db)
+            .Room({.Rptr = 0, .Number = 1, .Name = u"A1"_s, .Capacity = 4})
+            .Room({.Rptr = 1, .Number = 2, .Name = u"A2"_s, .Capacity = 4});
+    }
+    const QDateTime checkIn = QDateTime::currentDateTime().addSecs(-600);
+    int lastRoomIndex = 0;
+    {
+        TStartup startup({u"TEST"_s}, Services());
+        EXPECT_EQ(RunAndClose(startup, [&] {
+                      TRoomInfoDataModule& rooms = *RoomInfoDataModule();
+                      lastRoomIndex = rooms.Events().LastRoomIndex();
+                      TRoomInfo info;
+                      info.CheckInTime = checkIn;
+                      info.CheckOutTime = checkIn;
+                      info.ReserveTime = 60;
+                      info.Person = 3;
+                      info.ChargeRank = 2;
+                      TLateInEarlyOutList guests;
+                      guests.AddItem(checkIn, QDateTime(), 0);
+                      rooms.SetRoomCheckIn(0, info, guests);
+                  }),
+                  0);
+    }
+    EXPECT_EQ(lastRoomIndex, 1);
+    TRoomCondition condition = rcVacant;
+    int persons = 0;
+    int guests = 0;
+    {
+        TStartup startup({u"TEST"_s}, Services());
+        EXPECT_EQ(RunAndClose(startup, [&] {
+                      TRoomInfoDataModule& rooms = *RoomInfoDataModule();
+                      rooms.LoadRoomInfo(-1);
+                      rooms.LoadLateInEarlyOut(-1);
+                      condition = rooms.GetRoomCondition(0);
+                      persons = rooms.GetRoomPersons(0);
+                      guests = rooms.GetLateInEarlyOutList(0).Count();
+                  }),
+                  0);
+    }
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
+    EXPECT_EQ(condition, rcStaying);
+    EXPECT_EQ(persons, 3);
+    EXPECT_EQ(guests, 1);
+    // The check-in went into the operation history through the program's own module.
+    TDatabase db;
+    db.Attach(DefaultDatabase());
+    EXPECT_EQ(TTestDataBuilder(db).ScalarInt(u"SELECT COUNT(*) FROM \"Kadou\" WHERE \"Rptr\" = 0"_s, {}), 1);
 }
 
 } // namespace

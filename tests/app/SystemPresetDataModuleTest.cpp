@@ -15,8 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDate ZeroDate(1899, 12, 30);
-
 class SystemPresetTest : public TSchemaFixture {
 protected:
     void SetUp() override
@@ -29,16 +27,6 @@ protected:
     }
 
     QString IniPath() const { return TempFolder() + u"/Orvan4Local.ini"_s; }
-
-    void Exec(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params = {})
-    {
-        TTransaction tr(Db());
-        TQuery query(tr, sql);
-        for (const auto& [name, value] : params)
-            query.Param(name).SetValue(value);
-        query.Execute();
-        tr.Commit();
-    }
 
     void StoreRow(int dataId, const QString& dataName, const QString& text)
     {
@@ -104,7 +92,7 @@ TEST_F(SystemPresetTest, EmptyTableLoadsTheSameSettingsAsANewDatabase)
     EXPECT_EQ(SystemPreset.AlertColor[3], QColor(Qt::yellow));         // 65535
     EXPECT_EQ(SystemPreset.ReceiptJournalLimit, 60);
     EXPECT_TRUE(MailPreset.ReportWithDeduction);
-    EXPECT_EQ(MailPreset.LastSendTime, QDateTime(ZeroDate, QTime(0, 0)));
+    EXPECT_EQ(MailPreset.LastSendTime, QDateTime(ZeroDate(), QTime(0, 0)));
     for (int i = 1; i <= 5; ++i)
         EXPECT_FALSE(MailPreset.ReportSendTime[i].has_value()) << i;
     EXPECT_EQ(MailPreset.ServerSendTime[1], QTime(21, 0));
@@ -158,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SystemPresetReadTest, ::testing::Values(
               [](auto& m) { EXPECT_EQ(m.GetSharePresetInt64(spStoreNo, 3), 9000000000LL); }},
     // Date-times in the forms the default texts use and the form the store writes.
     TReadCase{"TimeOnly", spUpdateTime, nullptr, u"6:00:00"_s,
-              [](auto& m) { EXPECT_EQ(m.GetSharePresetDateTime(spUpdateTime, {}), QDateTime(ZeroDate, QTime(6, 0))); }},
+              [](auto& m) { EXPECT_EQ(m.GetSharePresetDateTime(spUpdateTime, {}), QDateTime(ZeroDate(), QTime(6, 0))); }},
     TReadCase{"ShortTime", spStartTimeCast, nullptr, u"16:0:0"_s,
               [](auto& m) { EXPECT_EQ(m.GetSharePresetTime(spStartTimeCast, {}), QTime(16, 0)); }},
     TReadCase{"DateOnly", spReportSendTime1, nullptr, u"1899/12/29"_s,
@@ -198,7 +186,7 @@ TEST_F(SystemPresetTest, EveryTypeIsStoredInItsTextFormAndReadBack)
     EXPECT_EQ(module.GetSharePreset(spTenpoName), u"クラブ　月の雫"_s);
 
     // A zero date part is written as the time only.
-    module.SetSharePreset(spUpdateTime, QDateTime(ZeroDate, QTime(6, 0)));
+    module.SetSharePreset(spUpdateTime, QDateTime(ZeroDate(), QTime(6, 0)));
     EXPECT_EQ(RawRow(spUpdateTime).second, u"6:00:00"_s);
     EXPECT_EQ(module.GetSharePresetTime(spUpdateTime, {}), QTime(6, 0));
 

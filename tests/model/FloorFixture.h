@@ -59,22 +59,23 @@ protected:
     void CreateFloor()
     {
         DestroyFloor();
-        FEvents = std::make_unique<TFloorEvents>();
-        FEvents->SetLastRoomIndex(2);
         FPresets = std::make_unique<TRoomPresetDataModule>(Db(), *FSettings);
+        FRooms = std::make_unique<TRoomInfoDataModule>(Db(), *FPresets);
+        FEvents = &FRooms->Events();
+        FEvents->SetLastRoomIndex(2);
         FKadou = std::make_unique<TKadouDataModule>(Db());
         FReserve = std::make_unique<TReserveDataModule>(Db(), *FEvents);
-        FRooms = std::make_unique<TRoomInfoDataModule>(Db(), *FPresets, *FKadou, *FReserve, *FReigai, *FEvents);
+        FReserve->SetRoomInfoDataModule(FRooms.get());
         Record(*FEvents, FSignals);
     }
 
     void DestroyFloor()
     {
-        FRooms.reset();
         FReserve.reset();
         FKadou.reset();
+        FEvents = nullptr;
+        FRooms.reset();
         FPresets.reset();
-        FEvents.reset();
         FSignals.clear();
     }
 
@@ -156,7 +157,7 @@ protected:
 private:
     std::unique_ptr<TSystemPresetDataModule> FSettings;
     std::unique_ptr<TReigaiDataModule> FReigai;
-    std::unique_ptr<TFloorEvents> FEvents;
+    TFloorEvents* FEvents = nullptr;   // owned by the room-info module
     std::unique_ptr<TRoomPresetDataModule> FPresets;
     std::unique_ptr<TKadouDataModule> FKadou;
     std::unique_ptr<TReserveDataModule> FReserve;

@@ -26,7 +26,7 @@ TEST(SingleInstance, SecondGuardFindsTheLockHeld)
 TEST(SingleInstance, GlobalNamesAreMachineWideAndUnopenableFilesFail)
 {
     // "Global\" must be seen by every user: not in a per-user runtime folder.
-    EXPECT_EQ(TSingleInstance::LockFileName(QStringLiteral("Global\\ORVAN_MUTEX")), QStringLiteral("/tmp/Global_ORVAN_MUTEX.lock"));
+    EXPECT_EQ(TSingleInstance::LockFileName(QStringLiteral("Global\\ORVAN_MUTEX")), QDir::tempPath() + QStringLiteral("/Global_ORVAN_MUTEX.lock"));
     qputenv("XDG_RUNTIME_DIR", "/nonexistent/orvan-runtime");
     TSingleInstance guard;
     EXPECT_EQ(guard.Acquire(QStringLiteral("ORVAN_TEST_MUTEX")), TSingleInstance::TResult::CreateFailed);

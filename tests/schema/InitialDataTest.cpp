@@ -69,6 +69,7 @@ TEST_F(InitialDataTest, RowsCarryTheirNamesAndValues)
         {R"(SELECT "Name" FROM "KinkenPreset" WHERE "Code"=99)", u"金券100"_s},
         {R"(SELECT "ModeName" FROM "ChargeMode" WHERE "ModeNo"=16)", u"料金モード１６"_s},
         {R"(SELECT "Name" FROM "ShojiName" WHERE "Code"=42)", u"諸事名称42"_s},
+        {R"(SELECT "Name" FROM "KintaiReigaiName" WHERE "Code"=7)", u"諸事取消"_s},
         {R"(SELECT "Name" FROM "SeisanClass" WHERE "Code"=107)", u" その他"_s},
         {R"(SELECT "Name" FROM "SeisanClass" WHERE "Code"=111)", u"ｱﾒﾘｶﾝ ｴｷｽﾌﾟﾚｽ"_s},
         {R"(SELECT "Tax1Flag" FROM "UriageClass" WHERE "Code"=51)", 0},

@@ -80,3 +80,13 @@ void TSchemaFixture::TearDown()
 {
     FDb.Detach();
 }
+
+void TSchemaFixture::Exec(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params)
+{
+    TTransaction tr(Db());
+    TQuery query(tr, sql);
+    for (const auto& [name, value] : params)
+        query.Param(name).SetValue(value);
+    query.Execute();
+    tr.Commit();
+}

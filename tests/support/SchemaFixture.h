@@ -10,7 +10,10 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 class TSchemaFixture : public ::testing::Test {
 protected:
@@ -22,6 +25,8 @@ protected:
     QString DatabasePath() const { return FDatabasePath; }
     // A folder of this test's own for further files.
     QString TempFolder() const { return FDir.path(); }
+    // Runs one statement with its ":Name" parameters in a transaction of its own and commits.
+    void Exec(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params = {});
 
     // The template database; created on first use, an empty text when its creation failed
     // (the failures have then been added to the running test).

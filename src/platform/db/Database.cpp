@@ -365,6 +365,20 @@ QDateTime TField::AsDateTime() const
 
 bool TField::AsBool() const { return !IsNull() && FValue.toBool(); }
 
+QDate ZeroDate() { return QDate(1899, 12, 30); }
+
+QDateTime ZeroDateTime(const QTime& time) { return QDateTime(ZeroDate(), time); }
+
+bool IsZeroDateTime(const QDateTime& dt) { return !dt.isValid() || dt == ZeroDateTime(); }
+
+QVariant DateTimeParam(const QDateTime& dt) { return dt.isValid() ? dt : ZeroDateTime(); }
+
+QDateTime DateTimeField(const TField& field)
+{
+    const QDateTime dt = field.AsDateTime();
+    return IsZeroDateTime(dt) ? QDateTime() : dt;
+}
+
 QByteArray TField::AsBlob() const
 {
     if (FValue.typeId() == QMetaType::QString)

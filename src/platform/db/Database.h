@@ -171,6 +171,17 @@ private:
     std::optional<TScaled> FScaled;
 };
 
+// Day zero, 30 December 1899. Columns that take no NULL keep "no date-time" as day zero
+// 00:00, and a bare time of day is kept on day zero; in memory "no date-time" is a null
+// QDateTime.
+QDate ZeroDate();
+QDateTime ZeroDateTime(const QTime& time = QTime(0, 0));
+// A null date-time or day zero 00:00.
+bool IsZeroDateTime(const QDateTime& dt);
+// The value to bind for dt (day zero for a null one), and a field read back (null for day zero).
+QVariant DateTimeParam(const QDateTime& dt);
+QDateTime DateTimeField(const TField& field);
+
 // A prepared SQL statement with ":Name" parameters (":\"Name\"" is a PSQL variable, left alone).
 // Select: Open() then Next() per row.  Anything else: Execute(); a statement that returns
 // a row (INSERT ... RETURNING, EXECUTE PROCEDURE) leaves it in the fields. Execute() on a

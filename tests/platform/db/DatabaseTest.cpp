@@ -232,6 +232,30 @@ TEST_F(TypedValues, NullsReadAsEmptyValues)
     EXPECT_FALSE(select.Field(u"Flag"_s).AsBool());
 }
 
+TEST_F(TypedValues, NoDateTimeIsStoredAsDayZeroAndReadBackAsNull)
+{
+    const QDateTime stamp(QDate(2025, 3, 7), QTime(23, 59, 58));
+    const QDateTime dayZeroAtSix(QDate(1899, 12, 30), QTime(6, 0));   // a bare time of day
+    TTransaction tr(Temp->Db());
+    TQuery insert(tr, uR"(INSERT INTO "Typed" ("Id", "Stamp") VALUES (:Id, :Stamp))"_s);
+    const QDateTime written[] = {QDateTime(), stamp, dayZeroAtSix};
+    for (int id = 0; id < 3; ++id) {
+        insert.Param(u"Id"_s).SetInteger(id);
+        insert.Param(u"Stamp"_s).SetValue(DateTimeParam(written[id]));
+        insert.Execute();
+    }
+
+    TQuery select(tr, uR"(SELECT "Stamp" FROM "Typed" ORDER BY "Id")"_s);
+    ASSERT_TRUE(select.OpenFirst());
+    EXPECT_EQ(select.Field(0).AsDateTime(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    EXPECT_FALSE(DateTimeField(select.Field(0)).isValid());
+    ASSERT_TRUE(select.Next());
+    EXPECT_EQ(DateTimeField(select.Field(0)), stamp);
+    ASSERT_TRUE(select.Next());
+    EXPECT_EQ(DateTimeField(select.Field(0)), dayZeroAtSix);
+    EXPECT_EQ(ZeroDateTime(QTime(6, 0)), dayZeroAtSix);
+}
+
 TEST_F(TypedValues, CurrencyGoesAsDoubleIntoDoublePrecision)
 {
     TTransaction tr(Temp->Db());
