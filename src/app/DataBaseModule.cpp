@@ -328,10 +328,14 @@ void TDataBaseModule::Shutdown()
     if (FDontStartup) return;
     if (FDoBackup && FServices.Backup) FServices.Backup();
     if (!FServices.PowerControl) return;
+    QString refusal;
+    bool accepted = true;
     if (FExitStatus == esRestart)
-        FServices.PowerControl(false);
+        accepted = FServices.PowerControl(false, refusal);
     else if (FExitStatus == esPowerOff && FTerminalMode != tmBack && !FTestStart)
-        FServices.PowerControl(true);
+        accepted = FServices.PowerControl(true, refusal);
+    // A machine left running after the end of business shows why in the day's log.
+    if (!accepted && FLog) FLog->WriteLogFile(refusal);
 }
 
 void TDataBaseModule::SetDatabaseName(const QString& value)

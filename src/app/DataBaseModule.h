@@ -51,8 +51,9 @@ struct TDataBaseModuleServices {
     std::function<void(const QString& backupPath)> DeleteBackup;
     // A normal backup of the (closed) database at exit.
     std::function<void()> Backup;
-    // Asks the system to power off (false: restart); true when the request was accepted.
-    std::function<bool(bool powerOff)> PowerControl;
+    // Asks the system to power off (false: restart); true when the request was accepted,
+    // otherwise the system's reason in errorText (written to the log).
+    std::function<bool(bool powerOff, QString& errorText)> PowerControl;
 };
 
 class TDataBaseModule {

@@ -11,7 +11,7 @@ namespace {
 TReigaiDataModule* Instance = nullptr;
 
 // Width of the "Memo" columns: a longer text is cut so that the record is still kept.
-constexpr int MemoLength = 80;
+constexpr int MemoLength = 160;
 
 // An unset time, or the zero date-time, stands for the moment of writing.
 QDateTime RecordTime(const QDateTime& dt)
@@ -185,6 +185,7 @@ std::vector<TReigaiListItem> TReigaiDataModule::SelectReigaiDate(const QDateTime
 {
     // Chosen by time: a record written later with an earlier time given must not slip into
     // another period through its serial number.
+    TWaitCursor wait;
     TTransaction tr(FDatabase);
     TQuery query(tr, u"SELECT R.\"DateTime\", R.\"SerialNo\", N.\"Name\" AS \"ReigaiName\", R.\"Memo\" "
                      "FROM \"Reigai\" R INNER JOIN \"ReigaiName\" N ON R.\"Code\" = N.\"Code\" "
@@ -206,6 +207,7 @@ std::vector<TReigaiListItem> TReigaiDataModule::SelectReigaiDate(const QDateTime
 std::vector<TKintaiReigaiListItem> TReigaiDataModule::SelectKintaiReigaiDate(const QDateTime& StartDt,
                                                                              const QDateTime& EndDt)
 {
+    TWaitCursor wait;
     TTransaction tr(FDatabase);
     TQuery query(tr, u"SELECT K.\"DateTime\", K.\"SerialNo\", N.\"Name\" AS \"ReigaiName\", K.\"Memo\", "
                      "K.\"AuthenticationType\", S.\"Name\" AS \"Name\" "

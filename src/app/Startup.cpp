@@ -136,7 +136,9 @@ TDataBaseModuleServices StandardDataBaseServices()
         TBackupForm form(nullptr);
         form.Backup(btNormal);
     };
-    services.PowerControl = [](bool powerOff) { return powerOff ? PowerOffSystem() : RebootSystem(); };
+    services.PowerControl = [](bool powerOff, QString& errorText) {
+        return powerOff ? PowerOffSystem(RunDetachedCommand, &errorText) : RebootSystem(RunDetachedCommand, &errorText);
+    };
     return services;
 }
 

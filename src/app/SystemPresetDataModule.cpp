@@ -45,8 +45,10 @@ std::optional<QDateTime> ParseDateTimeText(const QString& text)
     return QDateTime(date, time);
 }
 
-QString DateTimeText(const QDateTime& value)
+QString DateTimeText(const QDateTime& dt)
 {
+    // A null date-time is the zero date-time (a send time not yet stamped).
+    const QDateTime value = dt.isValid() ? dt : ZeroDateTime();
     const QString time = value.time().toString(u"H:mm:ss"_s);
     if (value.date() == ZeroDate())
         return time;

@@ -216,8 +216,9 @@ void TCalendarPreset::LoadCalendarPreset()
 
 void TCalendarPreset::SaveCalendarPreset()
 {
-    TTransaction tr(FDatabase);
+    // A failure is shown and ends here; the unfinished transaction rolls back as it goes.
     try {
+        TTransaction tr(FDatabase);
         TQuery q(tr, u"UPDATE OR INSERT INTO \"WeekMode\" (\"Week\", \"Mode\") VALUES (:Week, :Mode)"_s);
         for (int week = 0; week < WeekSlotCount; ++week) {
             q.Param(u"Week"_s).SetInteger(week);
@@ -225,9 +226,8 @@ void TCalendarPreset::SaveCalendarPreset()
             q.Execute();
         }
         tr.Commit();
-    } catch (...) {
-        tr.Rollback();
-        throw;
+    } catch (const std::exception& e) {
+        ErrorMessage(u"週間カレンダー設定の書き込み中にトラブル発生\r"_s + QString::fromUtf8(e.what()));
     }
 }
 

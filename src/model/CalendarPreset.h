@@ -64,7 +64,8 @@ public:
 
     // Reloads the weekly slots and the date entries of the current business day and the next.
     void LoadCalendarPreset();
-    // Writes the nine weekly slots. Throws EDatabaseError after a rollback.
+    // Writes the nine weekly slots. A failure is rolled back and shown, not passed on; the
+    // slots in memory keep their values.
     void SaveCalendarPreset();
 
     int WeekModePreset(int slot) const { return FWeekModePreset[slot]; }

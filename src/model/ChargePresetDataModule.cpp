@@ -102,8 +102,6 @@ TChargePresetDataModule::TChargePresetDataModule(TDatabase& database, QObject* p
         p.Zone[1].StartTime = 600;
         for (int zone = 2; zone <= ChargeZoneCount; ++zone)
             p.Zone[zone].StartTime = 9999;
-        // Without stored zones the lookups must still find zone 1 only.
-        CalcZoneRelativeStart(mode);
     }
     SetCalcContext(StandardRoomChargeContext());
     LoadPreset();
@@ -226,8 +224,11 @@ void TChargePresetDataModule::LoadPreset()
             if (!InRange(no, 1, ChargeModeCount) || !InRange(z, 1, ChargeZoneCount))
                 continue;
             FChargePreset[no].Zone[z].StartTime = int(zone.Field(u"StartTime"_s).AsInteger());
-            FChargePreset[no].Zone[z].StartRelative = int(zone.Field(u"_StartRelative"_s).AsInteger());
         }
+        // The relative starts follow from the start times. A new database stores 0 for every
+        // zone, which would put each minute into zone 5; so they are derived, not read.
+        for (int m = 1; m <= ChargeModeCount; ++m)
+            CalcZoneRelativeStart(m);
 
         TQuery rank(tr, u"SELECT * FROM \"ChargeRank\""_s);
         rank.Open();

@@ -43,7 +43,8 @@ public:
     // Zone 1 keeps its start; later zones are counted through the night, unused ones last.
     void CalcZoneRelativeStart(int mode);
 
-    // Read every stored row over the defaults (one transaction, committed also on an error).
+    // Read every stored row over the defaults (one transaction, committed also on an error);
+    // the relative zone starts are derived from the start times read.
     void LoadPreset();
     void LoadChargeRankName();
     // Writes mode AMode, or every mode when AMode is 0, then announces the change.

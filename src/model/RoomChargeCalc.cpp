@@ -334,6 +334,8 @@ TGuestRoomCharge TRoomChargeCalc::CalcSetCharges(const TWalk& walk, int modeA, i
         rem = ZoneStart(next) - m;
         const int time = PeriodTime(RankPreset(current.Mode, current.Zone, rank).Extend, current.Mode,
                                     current.Zone, rank);
+        // A time of 0 runs to the next border, also when that is zone 1 of the next day: taking
+        // zone 1's start minute as the length would misplace the border (and never end at 0).
         period = PeriodLength(time, rem, remaining);
         record(*set,
                PricePeriod(walk, &TChargeRankPreset::Extend, current, next, rank, rem, period.Length, false, start));

@@ -448,6 +448,8 @@ void TRoomInfoDataModule::ReloadRoomPreset()
         info.RoomNumber = FPresets.GetRoomNumber(r);
         info.RoomName = FPresets.GetRoomName(r);
         info.Capacity = FPresets.GetRoomCapacity(r);
+        // No pause between the requests here: a whole floor would freeze the screen for
+        // seconds. The lamp box's output queue paces what reaches the device.
         if (info.RoomNumber != 0)
             Lamp(r, info.Condition, info.OutCallStatus, info.ChargeStop);
     }
@@ -943,6 +945,8 @@ void TRoomInfoDataModule::SetRoomChange(int src, int dis, bool chargeTakeOver)
     }
     moved.Rptr = dis;
     TColumns columns = RowColumns(moved, false);
+    // The row takes the moved state, not always "staying": a settled or stood-by visit must
+    // reload on the other terminals as what this one holds.
     columns.emplace_back("Condition", int(state));
     if (disRoom)
         columns.emplace_back("Memo", MemoParam(targetMemo));

@@ -1,6 +1,7 @@
 #include "model/TenpoInfo.h"
 
 #include "app/SystemPresetDataModule.h"
+#include "platform/db/Database.h"
 
 using namespace Qt::StringLiterals;
 
@@ -54,8 +55,10 @@ void TTenpoInfo::SaveToFile()
     FSettings.SetSharePreset(spTenpoAddr2, Addr2);
     FSettings.SetSharePreset(spTenpoTel1, TelNo);
     FSettings.SetSharePreset(spTenpoRegistrationNo, RegistrationNo);
+    // The memo goes in as bytes, past the parameter mapping of the text fields, so characters
+    // the database's character set lacks (a wave dash) are mapped here.
     QByteArray memo;
     for (const QString& line : AppealMessage)
-        memo += (line + u"\r\n"_s).toUtf8();
+        memo += ToCp943cSafe(line + u"\r\n"_s).toUtf8();
     FSettings.SetSharePreset(spTenpoMemo, memo, QString());
 }

@@ -6,10 +6,16 @@
 namespace {
 QString Systemctl() { return QStandardPaths::findExecutable(QStringLiteral("systemctl")); }
 
-bool RunSystemctl(const QString& verb, const TCommandRunner& run)
+bool RunSystemctl(const QString& verb, const TCommandRunner& run, QString* errorText)
 {
     const QString program = Systemctl();
-    return !program.isEmpty() && run(program, {verb});
+    QString reason;
+    if (program.isEmpty())
+        reason = QStringLiteral("systemctl is not installed");
+    else if (!run(program, {verb}))
+        reason = QStringLiteral("systemctl ") + verb + QStringLiteral(" could not be started");
+    if (errorText) *errorText = reason;
+    return reason.isEmpty();
 }
 }
 
@@ -20,6 +26,12 @@ bool RunDetachedCommand(const QString& Program, const QStringList& Arguments)
 
 bool EnableShutdownPrivilege() { return !Systemctl().isEmpty(); }
 
-bool PowerOffSystem(const TCommandRunner& Run) { return RunSystemctl(QStringLiteral("poweroff"), Run); }
+bool PowerOffSystem(const TCommandRunner& Run, QString* ErrorText)
+{
+    return RunSystemctl(QStringLiteral("poweroff"), Run, ErrorText);
+}
 
-bool RebootSystem(const TCommandRunner& Run) { return RunSystemctl(QStringLiteral("reboot"), Run); }
+bool RebootSystem(const TCommandRunner& Run, QString* ErrorText)
+{
+    return RunSystemctl(QStringLiteral("reboot"), Run, ErrorText);
+}

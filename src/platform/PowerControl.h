@@ -14,6 +14,7 @@ bool RunDetachedCommand(const QString& Program, const QStringList& Arguments);
 // True when this machine can be powered off from here (systemctl is installed).
 bool EnableShutdownPrivilege();
 
-// "systemctl poweroff" and "systemctl reboot" through Run; false when it could not start.
-bool PowerOffSystem(const TCommandRunner& Run = RunDetachedCommand);
-bool RebootSystem(const TCommandRunner& Run = RunDetachedCommand);
+// "systemctl poweroff" and "systemctl reboot" through Run; false when it could not start,
+// with the reason in ErrorText for the caller's log line.
+bool PowerOffSystem(const TCommandRunner& Run = RunDetachedCommand, QString* ErrorText = nullptr);
+bool RebootSystem(const TCommandRunner& Run = RunDetachedCommand, QString* ErrorText = nullptr);

@@ -24,9 +24,9 @@ QString KindWord(TBackupType type)
 
 QString Stamp(const QDateTime& at) { return at.toString(u"yyyyMMddHHmm"_s); }
 
-// A name "host:path" lives on a server (a ':' right after one letter would be a drive letter):
-// its file is not reachable from here.
-bool IsOnServer(const QString& databaseName) { return databaseName.indexOf(u':') > 1; }
+// A name "host:path" lives on a server, whatever the host name's length (the services read it
+// the same way; there are no drive letters here): its file is not reachable from here.
+bool IsOnServer(const QString& databaseName) { return databaseName.indexOf(u':') > 0; }
 
 // The service reports some failures only as output lines.
 QString ServiceErrorOf(const QStringList& lines)

@@ -571,7 +571,13 @@ void EnsureSuitouOutKind(TTransaction& tr, int code, const QString& name)
 
 void WriteGuideMasterData(TTransaction& tr)
 {
-    InOneTransaction(tr, [&] { InsertGuideZero(tr); });
+    InOneTransaction(tr, [&] {
+        TQuery find(tr, u"SELECT 1 FROM \"GuideMaster\" WHERE \"GuideNo\"=0"_s);
+        const bool exists = find.OpenFirst();
+        find.Close();
+        if (!exists)
+            InsertGuideZero(tr);
+    });
 }
 
 void WriteResultLevelData(TTransaction& tr)

@@ -59,7 +59,7 @@ void AppendMissingAuthority(TTransaction& tr);
 // Makes the cash-out kind `code` exist with exactly `name`.
 void EnsureSuitouOutKind(TTransaction& tr, int code, const QString& name);
 
-// The guide office 0 "指定なし".
+// The guide office 0 "指定なし", when it is missing.
 void WriteGuideMasterData(TTransaction& tr);
 
 // The result levels 0 to 5 and 100 to 105 of the first result-level table, those missing

@@ -144,17 +144,10 @@ private:
         return *def;
     }
 
-    // Creates the table when it is missing. `created` tells whether it was made now.
-    bool EnsureTable(const QString& table, bool* created = nullptr)
+    // Creates the table when it is missing.
+    bool EnsureTable(const QString& table)
     {
-        if (created)
-            *created = false;
-        if (FBuilder.IsTableExists(table))
-            return true;
-        const bool ok = FBuilder.CreateTable(Def(table));
-        if (created)
-            *created = ok;
-        return ok;
+        return FBuilder.IsTableExists(table) || FBuilder.CreateTable(Def(table));
     }
 
     // Adds the columns of `table` that the current step brings and the database lacks, then puts
@@ -517,8 +510,7 @@ bool TUpgradeRun::Step_3_0_3_74()
 bool TUpgradeRun::Step_3_0_4_100()
 {
     bool ok = EnsureTable(u"GuideMaster"_s);
-    ok = ok && InsertMissing(u"GuideMaster"_s, {u"GuideNo"_s, u"GuideName"_s}, {{0, u"指定なし"_s}},
-                             u"案内所マスター初期データ登録に失敗しました\rCode:"_s);
+    ok = ok && FixedRows(u"案内所マスター初期データ登録に失敗しました\rCode:"_s, WriteGuideMasterData);
     ok = AddStepColumns(u"Uriage"_s) && ok;
     ok = AddStepColumns(u"RoomInfo"_s) && ok;
     ok = AddStepColumns(u"MenuItem"_s) && ok;
@@ -611,13 +603,12 @@ bool TUpgradeRun::Step_3_0_9_212()
 
 bool TUpgradeRun::Step_3_0_10_224()
 {
-    bool added = false;
-    if (!AddStepColumns(u"ChargeRank"_s, &added))
-        return false;
-    // Copied once, when the column arrives; later the two options are set apart.
-    return !added
-           || Update(u"UPDATE \"ChargeRank\" SET \"BaseWithCardFee\"=\"BaseWithoutService\""_s,
-                     u"料金ランク設定の項目設定に失敗しました Code:"_s);
+    // The copy runs also when the column was there already: a start that added it but failed to
+    // copy repeats this step, and the copy must not be lost then.
+    const bool ok = AddStepColumns(u"ChargeRank"_s);
+    return Update(u"UPDATE \"ChargeRank\" SET \"BaseWithCardFee\"=\"BaseWithoutService\""_s,
+                  u"料金ランク設定の項目設定に失敗しました Code:"_s)
+           && ok;
 }
 
 bool TUpgradeRun::Step_3_0_11_231()
@@ -642,12 +633,16 @@ bool TUpgradeRun::Step_3_0_12_242()
 
 bool TUpgradeRun::Step_3_0_13_248()
 {
-    bool created = false;
-    if (!EnsureTable(u"AutoExtendMenuItem"_s, &created))
+    if (!EnsureTable(u"AutoExtendMenuItem"_s))
         return false;
-    if (!created)
-        return true;  // filled when it was made; the table has no key to tell a second fill apart
+    // Filled only while empty: the table has no key to tell a second fill apart, and a start
+    // whose fill failed leaves it empty for the next one.
     return InTransaction(u"延長時自動追加オーダーマスターの初期化に失敗しました Code:"_s, [](TTransaction& tr) {
+        TQuery filled(tr, u"SELECT FIRST 1 1 FROM \"AutoExtendMenuItem\""_s);
+        const bool any = filled.OpenFirst();
+        filled.Close();
+        if (any)
+            return;
         std::vector<std::pair<qint64, qint64>> items;
         TQuery read(tr, u"SELECT \"Code\", \"ExtendMenuCode\" FROM \"MenuItem\" WHERE \"ExtendObjectFlag\"=1"_s);
         read.Open();
@@ -668,9 +663,19 @@ bool TUpgradeRun::Step_3_0_13_248()
 
 bool TUpgradeRun::Step_3_0_13_257()
 {
-    // Only the missing categories: a database holding some of them must not fail for good.
-    return InsertMissing(u"MemberCategory"_s, {u"Category"_s, u"Name"_s}, Rows(MemberCategoryDefaults()),
-                         u"会員分類種別の登録に失敗しました Code:"_s);
+    // A database with 20 categories or more keeps its own. Otherwise only the missing ones are
+    // added: a database holding some of them must not fail for good.
+    const QString message = u"会員分類種別の登録に失敗しました Code:"_s;
+    qint64 count = 0;
+    if (!InTransaction(message, [&](TTransaction& tr) {
+            TQuery q(tr, u"SELECT COUNT(*) FROM \"MemberCategory\""_s);
+            q.OpenFirst();
+            count = q.Field(0).AsInteger();
+            q.Close();
+        }))
+        return false;
+    return count >= 20
+           || InsertMissing(u"MemberCategory"_s, {u"Category"_s, u"Name"_s}, Rows(MemberCategoryDefaults()), message);
 }
 
 bool TUpgradeRun::Step_3_0_15_266()

@@ -395,6 +395,64 @@ INSTANTIATE_TEST_SUITE_P(
         TShutdownCase{"Restart", {}, esRestart, false, {u"reboot"_s}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+TEST_F(ExistingDatabaseTest, SettingPropertiesStoreTheirOwnItems)
+{
+    TDataBaseModule module({}, Services());
+    const auto stored = [this](const QString& sectionAndKey) {
+        return QSettings(IniFile(), QSettings::IniFormat).value(sectionAndKey).toString();
+    };
+    // The report options, each under its own section and key ("WithSalseB" uses the item "WithSalesB").
+    struct TOption {
+        QString SectionAndKey;
+        bool (TDataBaseModule::*Get)() const;
+        void (TDataBaseModule::*Set)(bool);
+    };
+    const TOption options[] = {
+        {u"女子ランク集計/B指名を売上から除外"_s, &TDataBaseModule::WithoutBNominate, &TDataBaseModule::SetWithoutBNominate},
+        {u"キャスト成績CSV出力/B売上を含める"_s, &TDataBaseModule::WithSalseB, &TDataBaseModule::SetWithSalseB},
+        {u"キャスト成績CSV出力/割引金額を集計する"_s, &TDataBaseModule::SumDiscount, &TDataBaseModule::SetSumDiscount},
+        {u"キャスト成績CSV出力/諸事を表示する"_s, &TDataBaseModule::DisplayShoji, &TDataBaseModule::SetDisplayShoji},
+        {u"キャスト成績CSV出力/時給を表示する"_s, &TDataBaseModule::DisplayHourlyWage, &TDataBaseModule::SetDisplayHourlyWage},
+    };
+    for (const TOption& option : options) {
+        EXPECT_FALSE((module.*option.Get)()) << option.SectionAndKey.toStdString();   // default "False"
+        (module.*option.Set)(true);
+        EXPECT_TRUE((module.*option.Get)()) << option.SectionAndKey.toStdString();
+        EXPECT_EQ(stored(option.SectionAndKey), u"1"_s) << option.SectionAndKey.toStdString();
+    }
+    EXPECT_EQ(module.OrderPaperCount(), 5);
+    module.SetOrderPaperCount(2);
+    EXPECT_EQ(module.OrderPaperCount(), 2);
+    EXPECT_EQ(stored(u"オーダー用紙/印刷枚数"_s), u"2"_s);
+
+    // The connection settings keep the field and write the item of the same name.
+    module.SetSystemType(stPantry);
+    module.SetStyleName(u"Auric"_s);
+    module.SetBackupPath(u"/srv/orvan/backup/"_s);
+    EXPECT_EQ(module.SystemType(), stPantry);
+    EXPECT_EQ(module.StyleName(), u"Auric"_s);
+    EXPECT_EQ(module.BackupPath(), u"/srv/orvan/backup/"_s);
+    EXPECT_EQ(ReadSetting(u"SystemType"_s).toString(), u"3"_s);
+    EXPECT_EQ(ReadSetting(u"StyleName"_s).toString(), u"Auric"_s);
+    EXPECT_EQ(ReadSetting(u"BackupPath"_s).toString(), u"/srv/orvan/backup/"_s);
+}
+
+TEST_F(ExistingDatabaseTest, RefusedPowerOffLeavesTheReasonInTheLog)
+{
+    PowerRefusal = u"systemctl poweroff could not be started"_s;
+    QString logFile;
+    {
+        TDataBaseModule module({}, Services());
+        ASSERT_EQ(module.ExitStatus(), esNothing);
+        module.SetExitStatus(esPowerOff);
+        logFile = OperationLog().LogFileName();
+    }
+    EXPECT_EQ(PowerRequests, QStringList{u"poweroff"_s});
+    QFile file(logFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(FromShiftJis(file.readAll()).contains(u" systemctl poweroff could not be started\r\n"_s));
+}
+
 TEST_F(ExistingDatabaseTest, OldBackupsAndLogsArePurgedAtStart)
 {
     // With the drive-letter default of the settings file the backups go beside the data.

@@ -125,15 +125,26 @@ TEST_F(ReigaiTest, AuditRecordWithoutTimeTakesTheCurrentTime)
     }
 }
 
-TEST_F(ReigaiTest, OverlongTextIsCutToTheColumnAndTheRecordKept)
+TEST_F(ReigaiTest, TextUpTo160CharactersIsKeptWholeAndALongerOneIsCut)
 {
     TReigaiDataModule module(Db());
-    const QString memo = QString(100, u'あ');
-    const QStringList boxes = CatchMessageBoxes([&] { module.SaveReigaiInfo(T0, rgDiscount, memo); });
-    EXPECT_TRUE(boxes.isEmpty());
+    const QString full = QString(160, u'あ');
+    const QString overlong = QString(200, u'い');
+    const QStringList boxes = CatchMessageBoxes([&] {
+        module.SaveReigaiInfo(T0, rgDiscount, full);
+        module.SaveReigaiInfo(T0.addSecs(1), rgDiscount, overlong);
+        module.SaveKintaiReigaiInfo(T0, krBulkEnd, 0, 0, 0, 0, full);
+        module.SaveKintaiReigaiInfo(T0.addSecs(1), krBulkEnd, 0, 0, 0, 0, overlong);
+    });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
     const auto rows = StoredReigai();
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].Memo, memo.left(80));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].Memo, full);
+    EXPECT_EQ(rows[1].Memo, overlong.left(160));
+    const auto kintai = module.SelectKintaiReigaiDate(T0, T0.addSecs(1));
+    ASSERT_EQ(kintai.size(), 2u);
+    EXPECT_EQ(kintai[0].Memo, full);
+    EXPECT_EQ(kintai[1].Memo, overlong.left(160));
 }
 
 TEST_F(ReigaiTest, AttendanceRecordKeepsEveryColumn)

@@ -64,9 +64,10 @@ protected:
         };
         services.ShowException = [this](const QString& text) { Errors << text; };
         services.ShiftPressed = [this] { return ShiftHeld; };
-        services.PowerControl = [this](bool powerOff) {
+        services.PowerControl = [this](bool powerOff, QString& errorText) {
             PowerRequests << (powerOff ? QStringLiteral("poweroff") : QStringLiteral("reboot"));
-            return true;
+            errorText = PowerRefusal;
+            return PowerRefusal.isEmpty();
         };
         return services;
     }
@@ -77,6 +78,7 @@ protected:
     QStringList Warnings;
     QStringList Errors;
     QStringList PowerRequests;
+    QString PowerRefusal;          // the system's reason when it refuses to power off
 
 private:
     QByteArray FOldDataHome;

@@ -198,6 +198,9 @@ TEST_F(SystemPresetTest, EveryTypeIsStoredInItsTextFormAndReadBack)
     module.SetSharePreset(spLastSendTime, sent);
     EXPECT_EQ(RawRow(spLastSendTime).second, u"2026/12/12 5:03:07"_s);
     EXPECT_EQ(module.GetSharePresetDateTime(spLastSendTime, {}), sent);
+    // A null date-time is the zero date-time: time only.
+    module.SetSharePreset(spLastSendTime, QDateTime());
+    EXPECT_EQ(RawRow(spLastSendTime).second, u"0:00:00"_s);
 
     module.SetSharePreset(spCheckOutCallTime, -3);
     EXPECT_EQ(RawRow(spCheckOutCallTime).second, u"-3"_s);

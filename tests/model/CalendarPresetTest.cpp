@@ -3,6 +3,7 @@
 #include "model/CalendarPreset.h"
 
 #include "app/CommonProcedures.h"
+#include "app/MessageBoxCatcher.h"
 #include "app/SystemPreset.h"
 #include "support/SchemaFixture.h"
 
@@ -211,6 +212,16 @@ TEST_F(CalendarPresetTest, WeeklySlotsRoundTrip)
     EXPECT_EQ(other.WeekModePreset(WeekSlotHoliday), 5);
     EXPECT_EQ(other.WeekModePreset(WeekSlotHolidayEve), 4);
     EXPECT_EQ(other.WeekModePreset(0), 1);
+}
+
+TEST_F(CalendarPresetTest, WeeklySlotsWriteFailureIsShownAndNotPassedOn)
+{
+    Db().Detach();
+    const QStringList boxes = CatchMessageBoxes([&] { FCalendar->SaveCalendarPreset(); });
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(u"週間カレンダー設定の書き込み中にトラブル発生\n"_s)) << boxes[0].toStdString();
+    // The slots in memory keep the values that could not be written.
+    EXPECT_EQ(FCalendar->WeekModePreset(WeekSlotHolidayEve), 4);
 }
 
 TEST_F(CalendarPresetTest, MonthDataShowsEntriesAndBusinessDays)

@@ -7,6 +7,7 @@
 #include "support/SchemaFixture.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -55,6 +56,10 @@ TEST_F(ChargePresetDataModuleTest, NewDatabaseHasInitialModes)
     EXPECT_EQ(p.Zone[1].StartTime, 900);
     EXPECT_EQ(p.Zone[2].StartTime, 9999);
     EXPECT_EQ(FModule->GetChargeRankName(3), u"料金ランク3"_s);
+    // The new rows store 0 as every relative start; the zones still run from zone 1 only.
+    EXPECT_EQ(p.Zone[1].StartRelative, 900);
+    EXPECT_EQ(p.Zone[2].StartRelative, std::numeric_limits<int>::max());
+    EXPECT_EQ(FModule->GetCurrentZone(QDateTime(QDate(2025, 3, 7), QTime(23, 0))), 1);
 }
 
 TEST_F(ChargePresetDataModuleTest, EmptyTablesKeepBuiltInDefaults)

@@ -369,6 +369,51 @@ TEST_F(RoomChargeCalcTest, ExtraPersonsChargedOnDummySets)
     EXPECT_EQ(total.RoomChargeCount, 2);
 }
 
+// Which check-out time each guest is charged to. Periods of 30 minutes at 1000 a person from
+// 21:00: the table's check-out 22:20 gives 3 periods, the charge stop 21:50 gives 2, the given
+// check-out 22:50 gives 4. One guest entry and one further person on dummy sets.
+struct TOutTimeCase {
+    const char* Name;
+    bool ChargeStop;
+    bool IsExtend;
+    bool GivenCheckOut;     // 22:50 passed in
+    bool GuestLeft;         // the entry left at 21:20
+    int GuestSets;
+    int Charge;             // the entry's and the further person's together
+};
+
+class OutTimeTest : public RoomChargeCalcTest, public ::testing::WithParamInterface<TOutTimeCase> {};
+
+TEST_P(OutTimeTest, ChargesUpToTheRightTime)
+{
+    const TOutTimeCase& c = GetParam();
+    PerPerson(1, 1, 30, 1000, 30, 1000);
+    Presets[1].ExtendDelay = 1;
+    OneGuest(Evening(21, 0));
+    if (c.GuestLeft)
+        Guests.Get(0)->CheckOutTime = Evening(21, 20);
+    Room.Person = 2;
+    Room.CheckOutTime = Evening(22, 20);
+    Room.ChargeStop = c.ChargeStop;
+    Room.ChargeStopTime = Evening(21, 50);
+    const TRoomChargeTotal total = Calc().CalcTotalRoomCharge(Room, c.GivenCheckOut ? Evening(22, 50) : QDateTime(),
+                                                              nullptr, c.IsExtend);
+    EXPECT_EQ(total.RoomChargeCount, c.GuestSets);
+    EXPECT_EQ(total.Charge, Currency(c.Charge));
+}
+
+INSTANTIATE_TEST_SUITE_P(OutTimes, OutTimeTest, ::testing::Values(
+    TOutTimeCase{"RunningToTableCheckOut", false, false, false, false, 3, 6000},
+    TOutTimeCase{"RunningToGivenCheckOut", false, false, true, false, 4, 8000},
+    TOutTimeCase{"StoppedToChargeStop", true, false, false, false, 2, 4000},
+    // A given time overrides the stop for the entry; the further person takes the earlier.
+    TOutTimeCase{"StoppedGivenCheckOut", true, false, true, false, 4, 6000},
+    TOutTimeCase{"StoppedExtendToGiven", true, true, true, false, 4, 8000},
+    TOutTimeCase{"StoppedExtendToTableCheckOut", true, true, false, false, 3, 6000},
+    // The entry that left is charged to its departure, the further person to the table's.
+    TOutTimeCase{"GuestLeft", false, false, false, true, 1, 4000}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(RoomChargeCalcTest, PersonsWithoutGuestEntriesAreFree)
 {
     PerPerson(1, 1, 60, 5000, 30, 3000);

@@ -208,6 +208,25 @@ TEST_F(RoomInfoTest, CheckInReplacesGuestSetsAndCoServingCasts)
     EXPECT_EQ(KadouCodes(0), (std::vector<int>{1, 1}));
 }
 
+TEST_F(RoomInfoTest, OnlyTheStandByResetsTheRestartCount)
+{
+    struct { bool StandBy; int Expected; } cases[] = {{false, 3}, {true, 0}};
+    for (const auto& c : cases) {
+        CheckIn(0, Visit(Minute(-60), 2));
+        Data().Execute(QStringLiteral("UPDATE \"RoomInfo\" SET \"ReStartCount\" = 3 WHERE \"Rptr\" = 0"));
+        TLateInEarlyOutList guests;
+        Guests(guests, 1, Minute(-5));
+        if (c.StandBy)
+            Rooms().SetRoomStandBy(0, Visit(Minute(-5), 1), guests);
+        else
+            Rooms().SetRoomCheckIn(0, Visit(Minute(-5), 1), guests);
+        TRoomInfo info;
+        Rooms().GetRoomInfo(0, info);
+        EXPECT_EQ(info.ReStartCount, c.Expected) << (c.StandBy ? "stand-by" : "check-in");
+        EXPECT_EQ(info.PreReceiptNo, -1);
+    }
+}
+
 TEST_F(RoomInfoTest, CheckInCancelReopensTheReservation)
 {
     SystemPreset.UpdateTime = QTime(QDateTime::currentDateTime().addSecs(-7200).time().hour(), 0);
@@ -331,6 +350,20 @@ TEST_F(RoomChangeTest, TheWholeVisitMovesAndNothingStaysBehind)
               (QStringList{QStringLiteral("casts 0"), QStringLiteral("casts 1"), QStringLiteral("room 0"),
                            QStringLiteral("room 1"), QStringLiteral("notice 0"), QStringLiteral("notice 1")}));
     ExpectReloadRestores({0, 1});
+}
+
+TEST_F(RoomChangeTest, ASettledVisitMovesWithItsStateAndRanks)
+{
+    Rooms().SetRoomAfterCheck(0);
+    Signals().clear();
+    Rooms().SetRoomChange(0, 1, false);   // only a staying visit takes the target's rank
+    TRoomInfo target;
+    Rooms().GetRoomInfo(1, target);
+    EXPECT_EQ(target.Condition, rcAfterCheck);
+    EXPECT_EQ(StoredCondition(1), int(rcAfterCheck));
+    EXPECT_EQ(target.ChargeRank, 2);
+    EXPECT_EQ(Rooms().GetLateInEarlyOutList(1).Get(1)->SetChargeRankList.Get(0)->ChargeRank, 2);
+    EXPECT_TRUE(Signals().contains(QStringLiteral("lamp 11 4 0 0")));
 }
 
 TEST_F(RoomChangeTest, ChargeTakeOverKeepsTheRanks)

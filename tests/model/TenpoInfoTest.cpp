@@ -2,6 +2,7 @@
 // round trip of every value through the shared settings.
 #include "model/TenpoInfo.h"
 
+#include "app/MessageBoxCatcher.h"
 #include "app/SystemPresetDataModule.h"
 #include "support/SchemaFixture.h"
 
@@ -68,6 +69,17 @@ TEST_F(TenpoInfoTest, SavedValuesReachTheNextLoad)
     EXPECT_EQ(QString::fromUtf8(memo), u"またのお越しを\r\nお待ちしております\r\n"_s);
     // The store number is stored under its shared key for the member numbering.
     EXPECT_EQ(FSettings->GetSharePresetInt64(spTenpoCode, 0), 123);
+}
+
+TEST_F(TenpoInfoTest, MemoWithAWaveDashIsStored)
+{
+    // U+301C has no place in the database's character set; it is kept as its full-width twin.
+    TTenpoInfo info(*FSettings);
+    info.AppealMessage = {u"営業時間 20:00〜翌1:00"_s};
+    const QStringList boxes = CatchMessageBoxes([&] { info.SaveToFile(); });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    info.LoadFromFile();
+    EXPECT_EQ(info.AppealMessage, QStringList{u"営業時間 20:00～翌1:00"_s});
 }
 
 TEST_F(TenpoInfoTest, UnsavedEditsAreReplacedByTheNextLoad)

@@ -71,8 +71,12 @@ TEST(PowerControl, RunsSystemctlThroughTheGivenRunner)
     EXPECT_TRUE(PowerOffSystem(record));
     EXPECT_TRUE(RebootSystem(record));
     EXPECT_EQ(ran, QStringList({QStringLiteral("systemctl poweroff"), QStringLiteral("systemctl reboot")}));
-    // A runner that cannot start the command is reported as a failure.
-    EXPECT_FALSE(PowerOffSystem([](const QString&, const QStringList&) { return false; }));
+    // A runner that cannot start the command is reported as a failure, with its reason.
+    QString reason;
+    EXPECT_FALSE(PowerOffSystem([](const QString&, const QStringList&) { return false; }, &reason));
+    EXPECT_EQ(reason, QStringLiteral("systemctl poweroff could not be started"));
+    EXPECT_TRUE(RebootSystem(record, &reason));
+    EXPECT_TRUE(reason.isEmpty());
 }
 
 TEST(SystemClock, AnInvalidTimeIsRefused)

@@ -138,6 +138,19 @@ TEST_F(BackupRestoreTest, RestoreBringsBackTheBackedUpData)
     EXPECT_EQ(TenpoName(), u"店舗Ｂ"_s);
 }
 
+// The sales-data mail takes the same file every time; each run keeps its own log.
+TEST_F(BackupRestoreTest, SendBackupsOverwriteOneFileAndLogEachRun)
+{
+    Db().Detach();
+    TBackupService backup(FLocations);
+    for (const QTime time : {QTime(8, 0), QTime(8, 1)})
+        ASSERT_TRUE(backup.Backup(btSend, {}, QDateTime(QDate(2025, 3, 7), time))) << backup.ErrorText().toStdString();
+    EXPECT_EQ(backup.LastBackupFileName(), FLocations.DataFolder + u"SendData.fbk"_s);
+    EXPECT_EQ(DataFiles(u"*.fbk"_s), QStringList{u"SendData.fbk"_s});
+    EXPECT_EQ(DataFiles(u"SendData*.log"_s), (QStringList{u"SendData202503070800.log"_s, u"SendData202503070801.log"_s}));
+    Db().Attach(DatabasePath());
+}
+
 TEST_F(BackupRestoreTest, FailedRestorePutsTheDatabaseBack)
 {
     SetTenpoName(u"店舗Ｃ"_s);

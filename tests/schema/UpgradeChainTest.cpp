@@ -191,6 +191,11 @@ TEST_F(UpgradeChainTest, OldestDatabaseBecomesLikeANewOne)
     EXPECT_TRUE(steps.contains(u"テータベース構造更新 ⇒Ver3.0.7.172"_s));
     EXPECT_FALSE(steps.contains(u"テータベース構造更新 ⇒Ver3.0.7.171"_s));
 
+    // The fixed rows of the tables the steps create.
+    EXPECT_EQ(Lines(Db(), uR"(SELECT "GuideNo", "GuideName" FROM "GuideMaster")"_s), QStringList{u"0|指定なし"_s});
+    EXPECT_EQ(Lines(Db(), uR"(SELECT "LevelNo" FROM "ResultLevel" WHERE "LevelNo" IN (0, 5, 100, 105) ORDER BY 1)"_s),
+              (QStringList{u"0"_s, u"5"_s, u"100"_s, u"105"_s}));
+
     // The cash-out kinds of the first master, with the sales adjustment moved to 99.
     EXPECT_EQ(Lines(Db(), uR"(SELECT "Code", "Name" FROM "SuitouOutKind" ORDER BY "Code")"_s),
               (QStringList{u"0|その他"_s, u"1|日払い"_s, u"2|送迎"_s, u"3|ヘアメイク"_s, u"4|食材購入"_s,
@@ -204,6 +209,7 @@ TEST_F(UpgradeChainTest, StepsRunOnlyAboveTheStoredVersion)
         const char* FirstStep;  // nullptr: no step runs
     };
     const TCase cases[] = {
+        {"3.0.1.1", "3.0.1.2"},       // every step repeats cleanly over objects and rows that exist
         {"3.0.7.171", "3.0.7.189"},   // a step of the stored version does not run
         {"3.0.7.170", "3.0.7.172"},   // the step records its own recorded version
         {"3.0.9.212", "3.0.10.224"},  // numbers, not text, are compared
@@ -356,6 +362,35 @@ TEST_F(UpgradeChainTest, StepsCarryTheDataAlong)
     EXPECT_TRUE(run.Log.contains(u"\"SiireDetailSequence\"の値を修正 0⇒5"_s)) << run.Log.join(u"\n"_s).toStdString();
     // Only the missing member categories are added.
     EXPECT_EQ(Lines(Db(), uR"(SELECT COUNT(*) FROM "MemberCategory")"_s), QStringList{u"20"_s});
+}
+
+// A step that runs again after a start in which it failed must still do its data work, once.
+TEST_F(UpgradeChainTest, RepeatedStepsFinishTheirDataWork)
+{
+    {
+        TTransaction tr(Db());
+        // Column of step 3.0.10.224 there already, its copy not made.
+        tr.ExecuteImmediate(uR"(UPDATE "ChargeRank" SET "BaseWithoutService"=1 WHERE "ModeNo"=1 AND "ZoneNo"=1 AND "RankNo"=2)"_s);
+        // Table of step 3.0.13.248 made, its fill not.
+        tr.ExecuteImmediate(uR"(INSERT INTO "MenuItem" ("Code", "UriageCode", "Name", "Price", "MenuClass", "IncludePattern", "ExtendObjectFlag", "ExtendMenuCode") VALUES (1, 10, 'A', 0, 0, 0, 1, 55))"_s);
+        // 20 categories of the shop's own: step 3.0.13.257 adds none.
+        tr.ExecuteImmediate(uR"(DELETE FROM "MemberCategory")"_s);
+        for (int category = 21; category <= 40; ++category)
+            tr.ExecuteImmediate(uR"(INSERT INTO "MemberCategory" ("Category", "Name") VALUES (%1, 'C'))"_s.arg(category));
+        tr.Commit();
+    }
+    const QString autoExtend = uR"(SELECT COUNT(*) FROM "AutoExtendMenuItem")"_s;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        StoreVersion(Db(), u"3.0.10.223"_s);
+        const TRun result = RunChain(Db());
+        EXPECT_TRUE(result.Failures.isEmpty()) << result.Failures.join(u"\n"_s).toStdString();
+        EXPECT_EQ(Lines(Db(), uR"(SELECT "BaseWithCardFee" FROM "ChargeRank" WHERE "ModeNo"=1 AND "ZoneNo"=1 AND "RankNo"=2)"_s),
+                  QStringList{u"1"_s});
+        // Filled once; a second run finds the rows and adds no copies.
+        EXPECT_EQ(Lines(Db(), autoExtend), QStringList{u"20"_s});
+        EXPECT_EQ(Lines(Db(), uR"(SELECT COUNT(*), MIN("Category") FROM "MemberCategory")"_s), QStringList{u"20|21"_s});
+    }
 }
 
 TEST_F(UpgradeChainTest, SalesBIsAddedOnlyWhereTheTableLacksIt)
