@@ -5,7 +5,10 @@
 
 #include "app/SystemPreset.h"
 
+#include "platform/db/Database.h"
+
 #include <benchmark/benchmark.h>
+#include <QTemporaryDir>
 #include <QCoreApplication>
 #include <array>
 #include <memory>
@@ -98,6 +101,25 @@ void BM_FullFloorSeatCharge(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Tables);
 }
 BENCHMARK(BM_FullFloorSeatCharge)->Unit(benchmark::kMillisecond);
+
+// The yardstick: one query on an embedded database, the cheapest round trip there is.
+void BM_OneDatabaseRoundTrip(benchmark::State& state)
+{
+    PrepareEmbeddedEngine();
+    QTemporaryDir folder;
+    TDatabase db;
+    db.Create(folder.filePath(QStringLiteral("bench.fdb")));
+    {
+        TTransaction tr(db);
+        for (auto _ : state) {
+            TQuery q(tr, QStringLiteral("SELECT CURRENT_TIMESTAMP FROM RDB$DATABASE"));
+            benchmark::DoNotOptimize(q.OpenFirst());
+        }
+        tr.Commit();
+    }
+    db.Drop();
+}
+BENCHMARK(BM_OneDatabaseRoundTrip)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

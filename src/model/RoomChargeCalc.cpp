@@ -4,6 +4,7 @@
 #include "app/SystemPreset.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +48,77 @@ struct TRoomChargeCalc::TZoneCursor {
     qint64 DayOffset = 0;
 };
 
+// The local-time conversions of a table's charge, each made once for all its guest entries
+// and compared modes: period starts and the persons present at them per wall-clock minute (the
+// entries of a table mostly start their periods at the same minutes), the moments of arrival
+// and departure and the start of the next business day. A local time costs a time zone
+// conversion, the arithmetic of the walk does not.
+class TRoomChargeCalc::TLocalTimeCache {
+public:
+    const QDateTime& Start(const QDate& businessDate, qint64 minute) { return At(businessDate, minute).Time; }
+
+    int Persons(const TLateInEarlyOutList& list, const QDate& businessDate, qint64 minute)
+    {
+        if (&list != FList) {
+            for (auto& entry : FEntries)
+                entry.second.Persons = -1;
+            FList = &list;
+        }
+        TEntry& entry = At(businessDate, minute);
+        if (entry.Persons < 0)
+            entry.Persons = list.CurrentPerson(entry.Time);
+        return entry.Persons;
+    }
+
+    // Start of the business day after businessDate, where the next day's modes are compared.
+    const QDateTime& NextDayStart(const QDate& businessDate)
+    {
+        if (businessDate != FNextDayOf || !FNextDayStart.isValid()) {
+            FNextDayStart = QDateTime(businessDate.addDays(1), SystemPreset.UpdateTime);
+            FNextDayOf = businessDate;
+        }
+        return FNextDayStart;
+    }
+
+    // SignedMinutesBetween(to, from), both valid.
+    int MinutesBetween(const QDateTime& to, const QDateTime& from)
+    {
+        return SignedMinutesBetween(Utc(to), Utc(from));
+    }
+
+private:
+    // The same moment in UTC, where the distance of two moments costs no conversion.
+    QDateTime Utc(const QDateTime& t)
+    {
+        for (const auto& [moment, utc] : FMoments)
+            if (moment == t)
+                return utc;
+        FMoments.emplace_back(t, t.toUTC());
+        return FMoments.back().second;
+    }
+
+    struct TEntry {
+        QDateTime Time;
+        int Persons = -1;   // not asked yet
+    };
+
+    TEntry& At(const QDate& businessDate, qint64 minute)
+    {
+        // The local time depends on the date and time of day only, not on the business date
+        // the minute is counted from.
+        const auto [it, added] = FEntries.try_emplace(businessDate.toJulianDay() * 1440 + minute);
+        if (added)
+            it->second.Time = MinutesToBusinessTime(businessDate, minute);
+        return it->second;
+    }
+
+    std::unordered_map<qint64, TEntry> FEntries;
+    std::vector<std::pair<QDateTime, QDateTime>> FMoments;
+    const TLateInEarlyOutList* FList = nullptr;
+    QDate FNextDayOf;
+    QDateTime FNextDayStart;
+};
+
 // One guest entry as the walk prices it.
 struct TRoomChargeCalc::TWalk {
     int Rptr = 0;
@@ -59,6 +131,21 @@ struct TRoomChargeCalc::TWalk {
     QDateTime OutTime;
     const TLateInEarlyOutList* TableList = nullptr;   // persons present at a period's start
     bool Staying = false;
+    // The same for every compared mode: worked out once per guest entry.
+    QDate BusinessDate;       // of InTime
+    qint64 InMinute = 0;      // InTime and OutTime as minutes of the business day
+    qint64 OutMinute = 0;
+    int Stay = 0;             // minutes from InTime to OutTime
+    TLocalTimeCache* Cache = nullptr;
+};
+
+// A walked period as it is written to its set; only the cheapest walk is written.
+struct TRoomChargeCalc::TPeriodRecord {
+    int Mode = 0;
+    int Zone = 0;
+    int Rank = 0;
+    Currency Charge;
+    qint64 Start = 0;         // minute of the business day
 };
 
 // A priced period: its charge, the VIP part and the zone whose price was taken.
@@ -148,11 +235,12 @@ int PeriodTime(const TChargeCalcPreset& c, int mode, int zone, int rank)
 } // namespace
 
 TRoomChargeCalc::TPeriodPrice TRoomChargeCalc::PeriodCharge(const TChargeCalcPreset& c, const TWalk& walk,
-                                                            const QDateTime& start) const
+                                                            qint64 start) const
 {
     TPeriodPrice price;
     const auto persons = [&] {
-        return walk.Staying && walk.TableList ? walk.TableList->CurrentPerson(start) : walk.TotalNsuu;
+        return walk.Staying && walk.TableList ? walk.Cache->Persons(*walk.TableList, walk.BusinessDate, start)
+                                              : walk.TotalNsuu;
     };
     // Step of the persons present: the first step whose upper count reaches them, or the last
     // step plus the extra groups beyond it.
@@ -205,7 +293,7 @@ TRoomChargeCalc::TPeriodPrice TRoomChargeCalc::PeriodCharge(const TChargeCalcPre
 TRoomChargeCalc::TPeriodPrice TRoomChargeCalc::PricePeriod(const TWalk& walk, TChargeCalcPreset TChargeRankPreset::*block,
                                                            const TZoneCursor& current, const TZoneCursor& next,
                                                            int rank, qint64 rem, qint64 length, bool firstPeriod,
-                                                           const QDateTime& start) const
+                                                           qint64 start) const
 {
     const TChargeRankPreset& here = RankPreset(current.Mode, current.Zone, rank);
     const auto inZone = [&](const TChargeCalcPreset& c, const TZoneCursor& zone) {
@@ -258,28 +346,24 @@ TRoomChargeCalc::TPeriodPrice TRoomChargeCalc::PricePeriod(const TWalk& walk, TC
 }
 
 TGuestRoomCharge TRoomChargeCalc::CalcSetCharges(const TWalk& walk, int modeA, int modeB,
-                                                 TSetChargeRankList& sets) const
+                                                 const TSetChargeRankList& sets,
+                                                 std::vector<TPeriodRecord>& periods) const
 {
     TGuestRoomCharge result;
-    for (const auto& set : sets)
-        set->Charge = Currency();
+    periods.clear();
     // A stay without both ends has no length to price.
     if (walk.Rptr == FrontPointer || sets.IsEmpty() || !walk.InTime.isValid() || !walk.OutTime.isValid())
         return result;
     const TChargePreset& presetA = Mode(modeA);
     Mode(modeB);
-    const int stay = SignedMinutesBetween(walk.OutTime, walk.InTime);
-    if (stay < presetA.CheckInDelay)
+    if (walk.Stay < presetA.CheckInDelay)
         return result;
 
-    const QDate businessDate = GetBusinessDate(walk.InTime);
-    qint64 m = MinuteOfBusinessDay(businessDate, walk.InTime);
-    const qint64 outMinute = MinuteOfBusinessDay(businessDate, walk.OutTime);
+    qint64 m = walk.InMinute;
+    const qint64 outMinute = walk.OutMinute;
 
-    const auto record = [&](TSetChargeRank& set, const TPeriodPrice& price) {
-        set.ModeNo = price.Mode;
-        set.ZoneNo = price.Zone;
-        set.Charge = price.Charge;
+    const auto record = [&](int rank, const TPeriodPrice& price) {
+        periods.push_back({price.Mode, price.Zone, rank, price.Charge, m});
         result.Charge += price.Charge;
         if (price.VIP > Currency()) {
             result.VIPRoomCharge += price.VIP;
@@ -289,10 +373,7 @@ TGuestRoomCharge TRoomChargeCalc::CalcSetCharges(const TWalk& walk, int modeA, i
 
     // First period: the base period, or an extension period for a restarted visit.
     int k = 0;
-    TSetChargeRank* set = sets.Get(0);
-    int rank = RankOf(*set, walk.Rptr, walk.MemberNo);
-    QDateTime start = MinutesToBusinessTime(businessDate, m);
-    set->StartTime = start;
+    int rank = RankOf(*sets.Get(0), walk.Rptr, walk.MemberNo);
     TZoneCursor current{modeA, ZoneOfMinute(modeA, m), 0};
     TZoneCursor next = NextZone(current, modeB);
     qint64 rem = ZoneStart(next) - m;
@@ -308,9 +389,10 @@ TGuestRoomCharge TRoomChargeCalc::CalcSetCharges(const TWalk& walk, int modeA, i
         }
         m += length;
     };
-    TPeriodLength period = PeriodLength(PeriodTime(firstRank.*block, current.Mode, current.Zone, rank), rem, stay);
-    const TPeriodPrice first = PricePeriod(walk, block, current, next, rank, rem, period.Length, true, start);
-    record(*set, first);
+    TPeriodLength period = PeriodLength(PeriodTime(firstRank.*block, current.Mode, current.Zone, rank), rem,
+                                        walk.Stay);
+    const TPeriodPrice first = PricePeriod(walk, block, current, next, rank, rem, period.Length, true, m);
+    record(rank, first);
     if (!restarted) {
         if (firstRank.BaseWithoutService) result.WithService = first.Charge;
         if (firstRank.BaseWithCardFee) result.WithCardFee = first.Charge;
@@ -325,20 +407,16 @@ TGuestRoomCharge TRoomChargeCalc::CalcSetCharges(const TWalk& walk, int modeA, i
         ++k;
         if (k >= MaxPeriods)
             throw EChargeCalcError(u"料金計算のセット数が上限を超えました: テーブル連番%1"_s.arg(walk.Rptr));
-        if (sets.Count() < k + 1)
-            sets.AddItem(k + 1, 1, 1, rank, QDateTime(), Currency());
-        set = sets.Get(k);
-        rank = RankOf(*set, walk.Rptr, walk.MemberNo);
-        start = MinutesToBusinessTime(businessDate, m);
-        set->StartTime = start;
+        // Periods beyond the list go on at the rank of the period before.
+        if (k < sets.Count())
+            rank = RankOf(*sets.Get(k), walk.Rptr, walk.MemberNo);
         rem = ZoneStart(next) - m;
         const int time = PeriodTime(RankPreset(current.Mode, current.Zone, rank).Extend, current.Mode,
                                     current.Zone, rank);
         // A time of 0 runs to the next border, also when that is zone 1 of the next day: taking
         // zone 1's start minute as the length would misplace the border (and never end at 0).
         period = PeriodLength(time, rem, remaining);
-        record(*set,
-               PricePeriod(walk, &TChargeRankPreset::Extend, current, next, rank, rem, period.Length, false, start));
+        record(rank, PricePeriod(walk, &TChargeRankPreset::Extend, current, next, rank, rem, period.Length, false, m));
         advance(period.Length);
     }
     result.ChargeCount = k + 1;
@@ -349,6 +427,16 @@ TGuestRoomCharge TRoomChargeCalc::CalcRoomCharge(int Rptr, int Nsuu, int TotalNs
                                                  TSetChargeRankList& SetChargeRankList, const QDateTime& InTime,
                                                  const QDateTime& OutTime, bool EditSetChargeRankList,
                                                  bool DelegateTableCharge) const
+{
+    TLocalTimeCache cache;
+    return CalcRoomCharge(Rptr, Nsuu, TotalNsuu, MemberNo, ReStartCount, SetChargeRankList, InTime, OutTime,
+                          EditSetChargeRankList, DelegateTableCharge, cache);
+}
+
+TGuestRoomCharge TRoomChargeCalc::CalcRoomCharge(int Rptr, int Nsuu, int TotalNsuu, int MemberNo, int ReStartCount,
+                                                 TSetChargeRankList& SetChargeRankList, const QDateTime& InTime,
+                                                 const QDateTime& OutTime, bool EditSetChargeRankList,
+                                                 bool DelegateTableCharge, TLocalTimeCache& cache) const
 {
     TWalk walk;
     walk.Rptr = Rptr;
@@ -366,41 +454,44 @@ TGuestRoomCharge TRoomChargeCalc::CalcRoomCharge(int Rptr, int Nsuu, int TotalNs
     best.Charge = NoChargeYet;
     best.ModeA = ChargeModeOf(InTime);
     best.ModeB = ChargeModeOf(InTime.addDays(1));
-    TSetChargeRankList bestSets;
+    std::vector<TPeriodRecord> bestPeriods;
+    std::vector<TPeriodRecord> work;
     bool found = false;
 
+    // The walked sets receive mode, zone, start time and charge, the others no charge; periods
+    // beyond the list become sets of their own when the list is to be edited.
     const auto writeBack = [&] {
         if (!found)
             return;
-        if (EditSetChargeRankList) {
-            SetChargeRankList.CopyData(bestSets);
-            return;
+        for (size_t i = 0; i < bestPeriods.size(); ++i) {
+            const TPeriodRecord& p = bestPeriods[i];
+            const QDateTime& start = cache.Start(walk.BusinessDate, p.Start);
+            if (int(i) < SetChargeRankList.Count()) {
+                TSetChargeRank* set = SetChargeRankList.Get(int(i));
+                set->ModeNo = p.Mode;
+                set->ZoneNo = p.Zone;
+                set->StartTime = start;
+                set->Charge = p.Charge;
+            } else if (EditSetChargeRankList) {
+                SetChargeRankList.AddItem(int(i) + 1, p.Mode, p.Zone, p.Rank, start, p.Charge);
+            }
         }
-        const int count = std::min(SetChargeRankList.Count(), bestSets.Count());
-        for (int i = 0; i < count; ++i) {
-            TSetChargeRank* to = SetChargeRankList.Get(i);
-            const TSetChargeRank* from = bestSets.Get(i);
-            to->ModeNo = from->ModeNo;
-            to->ZoneNo = from->ZoneNo;
-            to->StartTime = from->StartTime;
-            to->Charge = from->Charge;
-        }
+        for (int i = int(bestPeriods.size()); i < SetChargeRankList.Count(); ++i)
+            SetChargeRankList.Get(i)->Charge = Currency();
     };
-    // Walks one pair of modes on a working copy; a strictly cheaper result becomes the best.
+    // Walks one pair of modes; a strictly cheaper result becomes the best.
     const auto tryModes = [&](int modeA, int modeB) {
-        TSetChargeRankList work;
-        work.CopyData(SetChargeRankList);
-        TGuestRoomCharge r = CalcSetCharges(walk, modeA, modeB, work);
+        TGuestRoomCharge r = CalcSetCharges(walk, modeA, modeB, SetChargeRankList, work);
         if (r.Charge + r.VIPRoomCharge < best.Charge + best.VIPRoomCharge) {
             r.ModeA = modeA;
             r.ModeB = modeB;
             best = r;
-            bestSets.CopyData(work);
+            bestPeriods.swap(work);
             found = true;
         }
     };
     // A mode and up to three modes reached through CompareMode.
-    const auto compareChain = [&](int firstMode, const std::function<void(int)>& walkMode) {
+    const auto compareChain = [&](int firstMode, const auto& walkMode) {
         int candidate = firstMode;
         for (int i = 0; i < 4; ++i) {
             walkMode(candidate);
@@ -417,9 +508,15 @@ TGuestRoomCharge TRoomChargeCalc::CalcRoomCharge(int Rptr, int Nsuu, int TotalNs
             best.Charge = Currency();
             return best;
         }
+        walk.BusinessDate = GetBusinessDate(InTime);
+        walk.Cache = &cache;
+        if (InTime.isValid() && OutTime.isValid()) {
+            walk.Stay = cache.MinutesBetween(OutTime, InTime);
+            walk.InMinute = MinuteOfBusinessDay(walk.BusinessDate, InTime);
+            walk.OutMinute = MinuteOfBusinessDay(walk.BusinessDate, OutTime);
+        }
         compareChain(best.ModeA, [&](int candidate) { tryModes(candidate, best.ModeB); });
-        const QDateTime nextDayStart(GetBusinessDate(InTime).addDays(1), SystemPreset.UpdateTime);
-        if (OutTime >= nextDayStart) {
+        if (OutTime >= cache.NextDayStart(walk.BusinessDate)) {
             const int bestA = best.ModeA;
             compareChain(best.ModeB, [&](int candidate) { tryModes(bestA, candidate); });
         }
@@ -456,6 +553,7 @@ TRoomChargeTotal TRoomChargeCalc::CalcTotalRoomCharge(const TRoomInfo& RoomInfo,
     const int entries = list ? list->Count() : 0;
     const int totalNsuu = list ? list->CurrentPerson(QDateTime()) : 0;
     const bool bySetTime = FContext.DisableAutoCalcCharge && FContext.DisableAutoCalcCharge();
+    TLocalTimeCache cache;
 
     const auto plus = [](const QDateTime& t, int minutes) { return t.addSecs(qint64(minutes) * 60); };
     // Check-out of a guest still present while the charge runs (or for an estimate).
@@ -482,7 +580,7 @@ TRoomChargeTotal TRoomChargeCalc::CalcTotalRoomCharge(const TRoomInfo& RoomInfo,
 
         const TGuestRoomCharge r = CalcRoomCharge(RoomInfo.Rptr, 1, totalNsuu, RoomInfo.MemberNumber,
                                                   RoomInfo.ReStartCount, guest->SetChargeRankList, in, out,
-                                                  false, e == 0);
+                                                  false, e == 0, cache);
         total.Charge += r.Charge;
         total.RoomChargeCount += r.ChargeCount;
         total.MaxSetCount = std::max(total.MaxSetCount, r.ChargeCount);
@@ -511,7 +609,7 @@ TRoomChargeTotal TRoomChargeCalc::CalcTotalRoomCharge(const TRoomInfo& RoomInfo,
         dummy.MakeDummy(live ? live->MaxSetCount() : 0, RoomInfo.ChargeRank);
         const TGuestRoomCharge r = CalcRoomCharge(RoomInfo.Rptr, RoomInfo.Person - entries, totalNsuu,
                                                   RoomInfo.MemberNumber, RoomInfo.ReStartCount, dummy, in, out,
-                                                  false, false);
+                                                  false, false, cache);
         total.Charge += r.Charge;
         total.WithService += r.WithService;
         total.WithCardFee += r.WithCardFee;

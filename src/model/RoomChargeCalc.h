@@ -14,6 +14,7 @@
 #include <QString>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 // A charge preset the calculation cannot work with: a mode, zone or rank number out of
 // range, a negative period length, a walk that would not end. The text names the culprit.
@@ -99,6 +100,8 @@ private:
     struct TWalk;
     struct TZoneCursor;
     struct TPeriodPrice;
+    struct TPeriodRecord;
+    class TLocalTimeCache;
 
     int ChargeModeOf(const QDateTime& t) const;
     const TChargePreset& Mode(int mode) const;
@@ -107,11 +110,17 @@ private:
     TZoneCursor NextZone(const TZoneCursor& current, int modeB) const;
     qint64 ZoneStart(const TZoneCursor& zone) const;
     int RankOf(const TSetChargeRank& set, int rptr, int memberNo) const;
-    TPeriodPrice PeriodCharge(const TChargeCalcPreset& c, const TWalk& walk, const QDateTime& start) const;
+    TPeriodPrice PeriodCharge(const TChargeCalcPreset& c, const TWalk& walk, qint64 start) const;
     TPeriodPrice PricePeriod(const TWalk& walk, TChargeCalcPreset TChargeRankPreset::*block,
                              const TZoneCursor& current, const TZoneCursor& next, int rank, qint64 rem,
-                             qint64 length, bool firstPeriod, const QDateTime& start) const;
-    TGuestRoomCharge CalcSetCharges(const TWalk& walk, int modeA, int modeB, TSetChargeRankList& sets) const;
+                             qint64 length, bool firstPeriod, qint64 start) const;
+    TGuestRoomCharge CalcSetCharges(const TWalk& walk, int modeA, int modeB, const TSetChargeRankList& sets,
+                                    std::vector<TPeriodRecord>& periods) const;
+    // CalcRoomCharge with the local times of the table shared with its other guest entries.
+    TGuestRoomCharge CalcRoomCharge(int Rptr, int Nsuu, int TotalNsuu, int MemberNo, int ReStartCount,
+                                    TSetChargeRankList& SetChargeRankList, const QDateTime& InTime,
+                                    const QDateTime& OutTime, bool EditSetChargeRankList,
+                                    bool DelegateTableCharge, TLocalTimeCache& cache) const;
     int TotalSetTime(const TSetChargeRankList& sets) const;
 
     const TChargePresetTable& FPresets;

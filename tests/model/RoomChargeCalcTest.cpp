@@ -510,6 +510,41 @@ INSTANTIATE_TEST_SUITE_P(Methods, CalcMethodTest, ::testing::Values(
     TMethodCase{"StepPerson", ccmStepPerson, 3, 30000}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+TEST_F(RoomChargeCalcTest, PersonsPresentAtEachPeriodStartOfStaggeredEntries)
+{
+    // Per person stepped, 1000 for each person present. A from 21:00, B from 21:30, C from
+    // 21:45:30 (counted from 21:45) until 22:20; A and B are charged to 22:50.
+    TChargeRankPreset& r = Rank(1, 1);
+    r.Base.CalcMethod = ccmStepPerson;
+    r.Base.Time = 60;
+    for (int step = 1; step <= 3; ++step) {
+        r.Base.StepPerson[step] = step;
+        r.Base.StepCharge[step] = Currency(1000 * step);
+    }
+    r.Extend = r.Base;
+    r.Extend.Time = 30;
+    OneGuest(Evening(21, 0));
+    TSetChargeRankList& setsA = Guests.Get(0)->SetChargeRankList;
+    setsA.AddItem(2, 0, 0, 1, QDateTime(), Currency());
+    setsA.AddItem(3, 0, 0, 1, QDateTime(), Currency());
+    Guests.Get(Guests.AddItem(Evening(21, 30), QDateTime(), 0))
+        ->SetChargeRankList.AddItem(1, 0, 0, 1, QDateTime(), Currency());
+    TLateInEarlyOut* c = Guests.Get(Guests.AddItem(Evening(21, 45).addSecs(30), Evening(22, 20), 0));
+    c->SetChargeRankList.AddItem(1, 0, 0, 1, QDateTime(), Currency());
+    Room.Person = 3;
+
+    const TRoomChargeTotal total = Charge(Evening(22, 50));
+    // A: 21:00 alone 1000, 22:00 all three 3000, 22:30 A and B 2000. B: 21:30 and 22:30 with A,
+    // 2000 each. C: 21:45 all three 3000.
+    EXPECT_EQ(total.Charge, Currency(13000));
+    EXPECT_EQ(total.RoomChargeCount, 6);
+    EXPECT_EQ(setsA.Get(1)->Charge, Currency(3000));
+    EXPECT_EQ(setsA.Get(2)->StartTime, Evening(22, 30));
+    EXPECT_EQ(setsA.Get(2)->Charge, Currency(2000));
+    EXPECT_EQ(c->SetChargeRankList.Get(0)->StartTime, Evening(21, 45));
+    EXPECT_EQ(c->SetChargeRankList.Get(0)->Charge, Currency(3000));
+}
+
 TEST_F(RoomChargeCalcTest, RestartedVisitStartsWithExtension)
 {
     PerPerson(1, 1, 60, 5000, 30, 3000);
