@@ -1,3 +1,4 @@
+#include "platform/Clock.h"
 #include "platform/PowerControl.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemClock.h"
@@ -84,4 +85,18 @@ TEST(SystemClock, AnInvalidTimeIsRefused)
     QString reason;
     EXPECT_FALSE(SetSystemClock(QDateTime(), &reason));
     EXPECT_FALSE(reason.isEmpty());
+}
+
+TEST(Clock, PinnedClockStaysPutUntilMovedOrReleased)
+{
+    const QDateTime at(QDate(2026, 12, 12), QTime(23, 59, 30));
+    {
+        TPinnedClock pinned(at);
+        EXPECT_EQ(TClock::Now(), at);
+        TClock::Advance(45'000);
+        EXPECT_EQ(TClock::Now(), at.addSecs(45));
+        EXPECT_EQ(TClock::Today(), QDate(2026, 12, 13));   // crossing midnight moves the date
+    }
+    EXPECT_FALSE(TClock::Pinned());
+    EXPECT_LE(qAbs(TClock::Now().msecsTo(QDateTime::currentDateTime())), 5000);
 }
