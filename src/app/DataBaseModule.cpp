@@ -3,8 +3,11 @@
 #include "app/CommonProcedures.h"
 #include "app/NamedSettings.h"
 #include "app/OperationLog.h"
+#include "app/PromptService.h"
 #include "app/Version.h"
+#include "platform/Clock.h"
 #include "platform/UserFolders.h"
+#include "platform/db/TransactionScope.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -294,19 +297,18 @@ void TDataBaseModule::UpdateSchema()
 void TDataBaseModule::DeleteUnusedKintai()
 {
     // Attendance rows made for a day but never stamped, older than yesterday.
-    TTransaction transaction(FDatabase);
     try {
+        TTransactionScope scope(FDatabase);
         for (const QString& table : {QStringLiteral("Kintai"), QStringLiteral("StaffKintai")}) {
-            TQuery query(transaction, QStringLiteral("DELETE FROM \"") + table + QStringLiteral(
+            TQuery query(scope.Transaction(), QStringLiteral("DELETE FROM \"") + table + QStringLiteral(
                 "\" WHERE \"StartTime\" IS NULL AND \"EndTime\" IS NULL AND \"OutTime\" IS NULL"
                 " AND \"InTime\" IS NULL AND \"DataDate\" < :DT"));
-            query.Param(QStringLiteral("DT")).SetDate(QDate::currentDate().addDays(-1));
+            query.Param(QStringLiteral("DT")).SetDate(TClock::Today().addDays(-1));
             query.Execute();
         }
-        transaction.Commit();
+        scope.Commit();
     } catch (const EDatabaseError& e) {
-        transaction.Rollback();
-        ErrorMessage(e.FailureText(QStringLiteral("未使用の勤怠データ削除")));
+        Prompt().Error(e.FailureText(QStringLiteral("未使用の勤怠データ削除")));
     }
 }
 

@@ -1,8 +1,10 @@
 #include "app/ReigaiDataModule.h"
 
 #include "app/CommonProcedures.h"
+#include "app/PromptService.h"
 #include "app/SystemPreset.h"
 #include "platform/db/Database.h"
+#include "platform/db/TransactionScope.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,10 +33,11 @@ void WriteNames(TTransaction& tr, const QString& table, const std::vector<TReiga
 
 void DeleteAll(TDatabase& database, const QString& table)
 {
-    TTransaction tr(database);
+    TTransactionScope scope(database);
+    TTransaction& tr = scope.Transaction();
     TQuery query(tr, u"DELETE FROM \"%1\""_s.arg(table));
     query.Execute();
-    tr.Commit();
+    scope.Commit();
 }
 
 } // namespace
@@ -137,33 +140,40 @@ TReigaiDataModule::~TReigaiDataModule()
 
 void TReigaiDataModule::WriteCodeNames()
 {
-    TTransaction tr(FDatabase);
+    TTransactionScope scope(FDatabase);
+    TTransaction& tr = scope.Transaction();
     WriteNames(tr, u"ReigaiName"_s, ReigaiNames());
     WriteNames(tr, u"KintaiReigaiName"_s, KintaiReigaiNames());
-    tr.Commit();
+    scope.Commit();
 }
 
 void TReigaiDataModule::SaveReigaiInfo(const QDateTime& dt, int code, const QString& msg)
 {
+    const bool joined = TTransactionScope::InUnit(FDatabase);
     try {
-        TTransaction tr(FDatabase);
+        TTransactionScope scope(FDatabase);
+        TTransaction& tr = scope.Transaction();
         TQuery query(tr, u"INSERT INTO \"Reigai\" (\"Code\", \"DateTime\", \"Memo\", \"Tanto\") "
                          "VALUES (:Code, :DT, :Memo, 0)"_s);
         query.Param(u"Code"_s).SetInteger(code);
         query.Param(u"DT"_s).SetDateTime(RecordTime(dt));
         query.Param(u"Memo"_s).SetString(msg.left(MemoLength));
         query.Execute();
-        tr.Commit();
+        scope.Commit();
     } catch (const std::exception& e) {
-        ErrorMessage(u"例外処理ファイルの書き込み中にトラブル発生\r"_s + QString::fromUtf8(e.what()));
+        if (joined)
+            throw;   // the caller's unit fails as a whole
+        Prompt().Error(u"例外処理ファイルの書き込み中にトラブル発生\r"_s + QString::fromUtf8(e.what()));
     }
 }
 
 void TReigaiDataModule::SaveKintaiReigaiInfo(const QDateTime& dt, int ReigaiCode, int TantoCode, int CastCode,
                                              int StaffCode, int AuthType, const QString& msg)
 {
+    const bool joined = TTransactionScope::InUnit(FDatabase);
     try {
-        TTransaction tr(FDatabase);
+        TTransactionScope scope(FDatabase);
+        TTransaction& tr = scope.Transaction();
         TQuery query(tr, u"INSERT INTO \"KintaiReigai\" (\"ReigaiCode\", \"DateTime\", \"Memo\", \"TantoCode\", "
                          "\"CompanionCode\", \"StaffCode\", \"AuthenticationType\") "
                          "VALUES (:ReigaiCode, :DT, :Memo, :TantoCode, :CompanionCode, :StaffCode, :AuthenticationType)"_s);
@@ -175,9 +185,11 @@ void TReigaiDataModule::SaveKintaiReigaiInfo(const QDateTime& dt, int ReigaiCode
         query.Param(u"StaffCode"_s).SetInteger(StaffCode);
         query.Param(u"AuthenticationType"_s).SetInteger(AuthType);
         query.Execute();
-        tr.Commit();
+        scope.Commit();
     } catch (const std::exception& e) {
-        ErrorMessage(u"勤怠例外処理ファイルの書き込み中にトラブル発生\r"_s + QString::fromUtf8(e.what()));
+        if (joined)
+            throw;   // the caller's unit fails as a whole
+        Prompt().Error(u"勤怠例外処理ファイルの書き込み中にトラブル発生\r"_s + QString::fromUtf8(e.what()));
     }
 }
 
@@ -186,7 +198,8 @@ std::vector<TReigaiListItem> TReigaiDataModule::SelectReigaiDate(const QDateTime
     // Chosen by time: a record written later with an earlier time given must not slip into
     // another period through its serial number.
     TWaitCursor wait;
-    TTransaction tr(FDatabase);
+    TTransactionScope scope(FDatabase);
+    TTransaction& tr = scope.Transaction();
     TQuery query(tr, u"SELECT R.\"DateTime\", R.\"SerialNo\", N.\"Name\" AS \"ReigaiName\", R.\"Memo\" "
                      "FROM \"Reigai\" R INNER JOIN \"ReigaiName\" N ON R.\"Code\" = N.\"Code\" "
                      "WHERE R.\"DateTime\" BETWEEN :StartDt AND :EndDt "
@@ -200,7 +213,7 @@ std::vector<TReigaiListItem> TReigaiDataModule::SelectReigaiDate(const QDateTime
                          query.Field(u"ReigaiName"_s).AsString(), query.Field(u"Memo"_s).AsString()});
     }
     query.Close();
-    tr.Commit();
+    scope.Commit();
     return items;
 }
 
@@ -208,7 +221,8 @@ std::vector<TKintaiReigaiListItem> TReigaiDataModule::SelectKintaiReigaiDate(con
                                                                              const QDateTime& EndDt)
 {
     TWaitCursor wait;
-    TTransaction tr(FDatabase);
+    TTransactionScope scope(FDatabase);
+    TTransaction& tr = scope.Transaction();
     TQuery query(tr, u"SELECT K.\"DateTime\", K.\"SerialNo\", N.\"Name\" AS \"ReigaiName\", K.\"Memo\", "
                      "K.\"AuthenticationType\", S.\"Name\" AS \"Name\" "
                      "FROM \"KintaiReigai\" K INNER JOIN \"KintaiReigaiName\" N ON K.\"ReigaiCode\" = N.\"Code\" "
@@ -231,7 +245,7 @@ std::vector<TKintaiReigaiListItem> TReigaiDataModule::SelectKintaiReigaiDate(con
         items.push_back(std::move(item));
     }
     query.Close();
-    tr.Commit();
+    scope.Commit();
     return items;
 }
 

@@ -105,8 +105,9 @@ public:
     TReigaiDataModule(const TReigaiDataModule&) = delete;
     TReigaiDataModule& operator=(const TReigaiDataModule&) = delete;
 
-    // One audit record; an invalid (or zero) dt stands for now. A failure is shown and
-    // logged, never passed on: the operation that wanted the record goes on.
+    // One audit record; an invalid (or zero) dt stands for now. Alone, a failure is shown
+    // and never passed on: the operation that wanted the record goes on. Inside a caller's
+    // unit of work the record belongs to that unit, and a failure passes on and fails it.
     void SaveReigaiInfo(const QDateTime& dt, int code, const QString& msg);
     void SaveKintaiReigaiInfo(const QDateTime& dt, int ReigaiCode, int TantoCode, int CastCode,
                               int StaffCode, int AuthType, const QString& msg);

@@ -3,7 +3,9 @@
 #include "app/CommonProcedures.h"
 #include "app/NamedSettings.h"
 #include "app/OperationLog.h"
+#include "app/PromptService.h"
 #include "platform/db/Database.h"
+#include "platform/db/TransactionScope.h"
 
 #include <QRegularExpression>
 #include <QSettings>
@@ -180,8 +182,10 @@ TSystemPresetDataModule::~TSystemPresetDataModule()
 QString TSystemPresetDataModule::GetSharePreset(TSharePreset key, const QString& defaultValue)
 {
     QString text;
+    const bool joined = TTransactionScope::InUnit(FDatabase);
     try {
-        TTransaction tr(FDatabase);
+        TTransactionScope scope(FDatabase);
+        TTransaction& tr = scope.Transaction();
         TQuery query(tr, u"SELECT \"DataName\", \"StringData\" FROM \"SharePresetData\" WHERE \"DataID\" = :DataID"_s);
         query.Param(u"DataID"_s).SetInteger(key);
         if (query.OpenFirst() && query.Field(u"DataName"_s).AsString() == SharePresetName(key))
@@ -189,9 +193,11 @@ QString TSystemPresetDataModule::GetSharePreset(TSharePreset key, const QString&
         else
             text = SharePresetDefault(key);
         query.Close();
-        tr.Commit();
+        scope.Commit();
     } catch (const EDatabaseError& e) {
-        ErrorMessage(u"システム共通データの取得に失敗\r"_s + e.Message());
+        if (joined)
+            throw;   // a whole load or save fails once, as one
+        Prompt().Error(u"システム共通データの取得に失敗\r"_s + e.Message());
         return QString();
     }
     return text.isEmpty() ? defaultValue : text;
@@ -230,8 +236,10 @@ QTime TSystemPresetDataModule::GetSharePresetTime(TSharePreset key, const QTime&
 bool TSystemPresetDataModule::GetSharePresetStream(TSharePreset key, QByteArray& data)
 {
     bool found = false;
+    const bool joined = TTransactionScope::InUnit(FDatabase);
     try {
-        TTransaction tr(FDatabase);
+        TTransactionScope scope(FDatabase);
+        TTransaction& tr = scope.Transaction();
         TQuery query(tr, u"SELECT \"DataName\", \"MemoData\" FROM \"SharePresetData\" WHERE \"DataID\" = :DataID"_s);
         query.Param(u"DataID"_s).SetInteger(key);
         if (query.OpenFirst() && query.Field(u"DataName"_s).AsString() == SharePresetName(key)) {
@@ -239,9 +247,11 @@ bool TSystemPresetDataModule::GetSharePresetStream(TSharePreset key, QByteArray&
             found = true;
         }
         query.Close();
-        tr.Commit();
+        scope.Commit();
     } catch (const EDatabaseError& e) {
-        ErrorMessage(u"システム共通データの取得に失敗\r"_s + e.Message());
+        if (joined)
+            throw;   // a whole load or save fails once, as one
+        Prompt().Error(u"システム共通データの取得に失敗\r"_s + e.Message());
         return false;
     }
     return found;
@@ -255,8 +265,10 @@ void TSystemPresetDataModule::WriteText(TSharePreset key, const QString& data, c
           "VALUES (:DataID, :DataName, :Data, :MemoData) MATCHING (\"DataID\")"_s
         : u"UPDATE OR INSERT INTO \"SharePresetData\" (\"DataID\", \"DataName\", \"StringData\") "
           "VALUES (:DataID, :DataName, :Data) MATCHING (\"DataID\")"_s;
+    const bool joined = TTransactionScope::InUnit(FDatabase);
     try {
-        TTransaction tr(FDatabase);
+        TTransactionScope scope(FDatabase);
+        TTransaction& tr = scope.Transaction();
         TQuery query(tr, sql);
         query.Param(u"DataID"_s).SetInteger(key);
         query.Param(u"DataName"_s).SetString(SharePresetName(key));
@@ -264,9 +276,11 @@ void TSystemPresetDataModule::WriteText(TSharePreset key, const QString& data, c
         if (stream)
             query.Param(u"MemoData"_s).SetBlob(*stream);
         query.Execute();
-        tr.Commit();
+        scope.Commit();
     } catch (const EDatabaseError& e) {
-        ErrorMessage(u"システム共通データの登録に失敗\r"_s + e.Message());
+        if (joined)
+            throw;   // a whole load or save fails once, as one
+        Prompt().Error(u"システム共通データの登録に失敗\r"_s + e.Message());
     }
 }
 
@@ -313,12 +327,12 @@ void TSystemPresetDataModule::LoadPreset(bool FirstTime)
     try {
         LoadSharedPart();
     } catch (const std::exception& e) {
-        ErrorMessage(u"システム共通設定情報を読み込めませんでした。\r詳細:"_s + QString::fromUtf8(e.what()));
+        Prompt().Error(u"システム共通設定情報を読み込めませんでした。\r詳細:"_s + QString::fromUtf8(e.what()));
     }
     try {
         LoadLocalPart();
     } catch (const std::exception& e) {
-        ErrorMessage(u"端末固有設定情報を読み込めませんでした。\r詳細:"_s + QString::fromUtf8(e.what()));
+        Prompt().Error(u"端末固有設定情報を読み込めませんでした。\r詳細:"_s + QString::fromUtf8(e.what()));
     }
     // At start-up the cast pickers do not exist yet; they take the order when created.
     if (!FirstTime)
@@ -327,6 +341,8 @@ void TSystemPresetDataModule::LoadPreset(bool FirstTime)
 
 void TSystemPresetDataModule::LoadSharedPart()
 {
+    // One read of every key: a failure ends the load with one message (LoadPreset's).
+    TTransactionScope scope(FDatabase);
     TSystemPreset& p = SystemPreset;
     p.StoreNo = GetSharePresetInt64(spStoreNo, 0);
     p.CheckOutCallTime = GetSharePresetInt(spCheckOutCallTime, 0);
@@ -407,17 +423,24 @@ void TSystemPresetDataModule::LoadSharedPart()
     for (int i = 1; i <= 5; ++i)
         m.ServerSendTime[i] = GetSharePresetTime(ServerSendTimeKeys[i - 1],
                                                  ParseDateTimeText(SharePresetDefault(ServerSendTimeKeys[i - 1]))->time());
+    scope.Commit();
 }
 
 void TSystemPresetDataModule::SavePreset()
 {
-    SaveSharedPart();
+    try {
+        SaveSharedPart();
+    } catch (const EDatabaseError& e) {
+        Prompt().Error(u"システム共通データの登録に失敗\r"_s + e.Message());
+    }
     SaveLocalPart();
     emit CompanionSortOrderChanged(SystemPreset.CompanionSortOrder);
 }
 
 void TSystemPresetDataModule::SaveSharedPart()
 {
+    // Every key in one unit of work: a failed write keeps the settings stored before.
+    TTransactionScope scope(FDatabase);
     const TSystemPreset& p = SystemPreset;
     SetSharePreset(spStoreNo, p.StoreNo);
     SetSharePreset(spCheckOutCallTime, p.CheckOutCallTime);
@@ -494,6 +517,7 @@ void TSystemPresetDataModule::SaveSharedPart()
             ? ZeroDateTime(*m.ReportSendTime[i]) : NotSetDateTime());
     for (int i = 1; i <= 5; ++i)
         SetSharePreset(ServerSendTimeKeys[i - 1], m.ServerSendTime[i]);
+    scope.Commit();
 }
 
 void TSystemPresetDataModule::LoadLocalPart()
@@ -546,7 +570,8 @@ void TSystemPresetDataModule::SaveLocalPart()
 void TSystemPresetDataModule::LoadResultLevel()
 {
     try {
-        TTransaction tr(FDatabase);
+        TTransactionScope scope(FDatabase);
+        TTransaction& tr = scope.Transaction();
         TQuery query(tr, u"SELECT * FROM \"ResultLevel\" WHERE \"LevelNo\" = :LNO"_s);
         for (int n = 0; n <= 5; ++n) {
             query.Param(u"LNO"_s).SetInteger(n);
@@ -570,16 +595,17 @@ void TSystemPresetDataModule::LoadResultLevel()
             }
             query.Close();
         }
-        tr.Commit();
+        scope.Commit();
     } catch (const std::exception& e) {
-        ErrorMessage(u"実績集計設定の読み込みに失敗しました\r"_s + QString::fromUtf8(e.what()));
+        Prompt().Error(u"実績集計設定の読み込みに失敗しました\r"_s + QString::fromUtf8(e.what()));
     }
 }
 
 void TSystemPresetDataModule::SaveResultLevel()
 {
     try {
-        TTransaction tr(FDatabase);
+        TTransactionScope scope(FDatabase);
+        TTransaction& tr = scope.Transaction();
         TQuery query(tr, u"UPDATE OR INSERT INTO \"ResultLevel\" (\"LevelNo\", \"LowerLevel\", \"UpperLevel\") "
                          "VALUES (:LNO, :LowerLevel, :UpperLevel) MATCHING (\"LevelNo\")"_s);
         for (TNominateKind kind : {nkANominate, nkBNominate}) {
@@ -590,9 +616,9 @@ void TSystemPresetDataModule::SaveResultLevel()
                 query.Execute();
             }
         }
-        tr.Commit();
+        scope.Commit();
     } catch (const std::exception& e) {
-        ErrorMessage(u"実績集計設定の保存に失敗しました\r"_s + QString::fromUtf8(e.what()));
+        Prompt().Error(u"実績集計設定の保存に失敗しました\r"_s + QString::fromUtf8(e.what()));
     }
 }
 

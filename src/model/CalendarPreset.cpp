@@ -1,8 +1,10 @@
 #include "model/CalendarPreset.h"
 
 #include "app/CommonProcedures.h"
+#include "app/PromptService.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/Database.h"
+#include "platform/db/TransactionScope.h"
 
 #include <array>
 
@@ -172,14 +174,15 @@ int TCalendarPreset::WeeklyMode(const QDate& d) const
 
 std::optional<int> TCalendarPreset::DateMode(const QDate& d) const
 {
-    TTransaction tr(FDatabase);
+    TTransactionScope scope(FDatabase);
+    TTransaction& tr = scope.Transaction();
     TQuery q(tr, u"SELECT \"ModeNo\" FROM \"Calendar\" WHERE \"DataDate\" = :DT"_s);
     q.Param(u"DT"_s).SetDate(d);
     std::optional<int> mode;
     if (q.OpenFirst())
         mode = int(q.Field(u"ModeNo"_s).AsInteger());
     q.Close();
-    tr.Commit();
+    scope.Commit();
     return mode;
 }
 
@@ -198,7 +201,8 @@ int TCalendarPreset::GetChargeMode(const QDateTime& t) const
 void TCalendarPreset::LoadCalendarPreset()
 {
     {
-        TTransaction tr(FDatabase);
+        TTransactionScope scope(FDatabase);
+        TTransaction& tr = scope.Transaction();
         TQuery q(tr, u"SELECT \"Week\", \"Mode\" FROM \"WeekMode\""_s);
         q.Open();
         while (q.Next()) {
@@ -207,7 +211,7 @@ void TCalendarPreset::LoadCalendarPreset()
                 FWeekModePreset[week] = int(q.Field(u"Mode"_s).AsInteger());
         }
         q.Close();
-        tr.Commit();
+        scope.Commit();
     }
     FLoadedDate = GetBusinessDate(QDateTime::currentDateTime());
     FTodayMode = DateMode(FLoadedDate).value_or(0);
@@ -218,16 +222,17 @@ void TCalendarPreset::SaveCalendarPreset()
 {
     // A failure is shown and ends here; the unfinished transaction rolls back as it goes.
     try {
-        TTransaction tr(FDatabase);
+        TTransactionScope scope(FDatabase);
+        TTransaction& tr = scope.Transaction();
         TQuery q(tr, u"UPDATE OR INSERT INTO \"WeekMode\" (\"Week\", \"Mode\") VALUES (:Week, :Mode)"_s);
         for (int week = 0; week < WeekSlotCount; ++week) {
             q.Param(u"Week"_s).SetInteger(week);
             q.Param(u"Mode"_s).SetInteger(FWeekModePreset[week]);
             q.Execute();
         }
-        tr.Commit();
+        scope.Commit();
     } catch (const std::exception& e) {
-        ErrorMessage(u"週間カレンダー設定の書き込み中にトラブル発生\r"_s + QString::fromUtf8(e.what()));
+        Prompt().Error(u"週間カレンダー設定の書き込み中にトラブル発生\r"_s + QString::fromUtf8(e.what()));
     }
 }
 
@@ -236,7 +241,8 @@ TCalendarMonth TCalendarPreset::LoadMonthData(int Year, int Month) const
     TCalendarMonth g = MakeMonthGrid(Year, Month);
     const QDate first(Year, Month, 1);
     const QDate last(Year, Month, g.Days);
-    TTransaction tr(FDatabase);
+    TTransactionScope scope(FDatabase);
+    TTransaction& tr = scope.Transaction();
     TQuery modes(tr, u"SELECT \"DataDate\", \"ModeNo\" FROM \"Calendar\" WHERE \"DataDate\" BETWEEN :F AND :T"_s);
     modes.Param(u"F"_s).SetDate(first);
     modes.Param(u"T"_s).SetDate(last);
@@ -251,13 +257,14 @@ TCalendarMonth TCalendarPreset::LoadMonthData(int Year, int Month) const
     while (open.Next())
         g.Eigyoubi[open.Field(u"DataDate"_s).AsDate().day()] = true;
     open.Close();
-    tr.Commit();
+    scope.Commit();
     return g;
 }
 
 void TCalendarPreset::SetDateMode(const QDate& date, int mode)
 {
-    TTransaction tr(FDatabase);
+    TTransactionScope scope(FDatabase);
+    TTransaction& tr = scope.Transaction();
     if (mode == 0) {
         TQuery q(tr, u"DELETE FROM \"Calendar\" WHERE \"DataDate\" = :DT"_s);
         q.Param(u"DT"_s).SetDate(date);
@@ -268,15 +275,16 @@ void TCalendarPreset::SetDateMode(const QDate& date, int mode)
         q.Param(u"ModeNo"_s).SetInteger(mode);
         q.Execute();
     }
-    tr.Commit();
+    scope.Commit();
 }
 
 void TCalendarPreset::SetEigyoubi(const QDate& date, bool open)
 {
-    TTransaction tr(FDatabase);
+    TTransactionScope scope(FDatabase);
+    TTransaction& tr = scope.Transaction();
     TQuery q(tr, open ? u"UPDATE OR INSERT INTO \"Eigyoubi\" (\"DataDate\") VALUES (:DT)"_s
                       : u"DELETE FROM \"Eigyoubi\" WHERE \"DataDate\" = :DT"_s);
     q.Param(u"DT"_s).SetDate(date);
     q.Execute();
-    tr.Commit();
+    scope.Commit();
 }

@@ -7,6 +7,7 @@
 #include "model/RoomPresetDataModule.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/Database.h"
+#include "platform/db/TransactionScope.h"
 
 #include <QElapsedTimer>
 
@@ -181,9 +182,10 @@ void TChargePresetDataModule::LoadPreset()
 {
     QElapsedTimer timer;
     timer.start();
-    TTransaction tr(FDatabase);
-    // Whatever was read before an error stays in memory; the transaction ends either way.
-    try {
+    // Whatever was read before an error stays in memory; the error passes to the caller.
+    TTransactionScope scope(FDatabase);
+    TTransaction& tr = scope.Transaction();
+    {
         TQuery mode(tr, u"SELECT * FROM \"ChargeMode\""_s);
         mode.Open();
         while (mode.Next()) {
@@ -262,18 +264,16 @@ void TChargePresetDataModule::LoadPreset()
             p.Extend.StepCharge[s] = step.Field(u"ChargeExtra"_s).AsCurrency();
             p.Extend.StepPerson[s] = int(step.Field(u"PersonExtra"_s).AsInteger());
         }
-    } catch (...) {
-        tr.Commit();
-        throw;
     }
-    tr.Commit();
+    scope.Commit();
     OperationLog().WriteLogFile(u"料金設定読み込み:"_s + QString::number(timer.elapsed()) + u"ms"_s);
 }
 
 void TChargePresetDataModule::LoadChargeRankName()
 {
-    TTransaction tr(FDatabase);
-    try {
+    TTransactionScope scope(FDatabase);
+    TTransaction& tr = scope.Transaction();
+    {
         TQuery q(tr, u"SELECT \"RankCode\", \"RankName\", \"ServiceRatePattern\" FROM \"ChargeRankName\" ORDER BY \"RankCode\""_s);
         q.Open();
         while (q.Next()) {
@@ -283,32 +283,27 @@ void TChargePresetDataModule::LoadChargeRankName()
             FChargeRankName[code] = q.Field(u"RankName"_s).AsString();
             FDefaultServiceRatePattern[code] = int(q.Field(u"ServiceRatePattern"_s).AsInteger());
         }
-    } catch (...) {
-        tr.Commit();
-        throw;
     }
-    tr.Commit();
+    scope.Commit();
 }
 
 void TChargePresetDataModule::SavePreset(int AMode)
 {
     QElapsedTimer timer;
     timer.start();
-    TTransaction tr(FDatabase);
-    try {
-        if (AMode == 0) {
-            for (int mode = 1; mode <= ChargeModeCount; ++mode)
-                SaveMode(tr, mode);
-        } else {
-            SaveMode(tr, AMode);
-        }
-    } catch (...) {
-        tr.Commit();
-        throw;
+    // All modes or none: a failed write rolls the whole save back and passes the error on.
+    TTransactionScope scope(FDatabase);
+    if (AMode == 0) {
+        for (int mode = 1; mode <= ChargeModeCount; ++mode)
+            SaveMode(scope.Transaction(), mode);
+    } else {
+        SaveMode(scope.Transaction(), AMode);
     }
-    tr.Commit();
-    OperationLog().WriteLogFile(u"料金設定書き込み:"_s + QString::number(timer.elapsed()) + u"ms"_s);
-    emit PresetSaved();
+    scope.AfterCommit([this, elapsed = timer.elapsed()] {
+        OperationLog().WriteLogFile(u"料金設定書き込み:"_s + QString::number(elapsed) + u"ms"_s);
+        emit PresetSaved();
+    });
+    scope.Commit();
 }
 
 void TChargePresetDataModule::SaveMode(TTransaction& tr, int mode)

@@ -43,12 +43,12 @@ public:
     // Zone 1 keeps its start; later zones are counted through the night, unused ones last.
     void CalcZoneRelativeStart(int mode);
 
-    // Read every stored row over the defaults (one transaction, committed also on an error);
-    // the relative zone starts are derived from the start times read.
+    // Read every stored row over the defaults in one unit of work; an error passes to the
+    // caller. The relative zone starts are derived from the start times read.
     void LoadPreset();
     void LoadChargeRankName();
-    // Writes mode AMode, or every mode when AMode is 0, then announces the change.
-    // Throws EDatabaseError; the rows written before the error stay committed.
+    // Writes mode AMode, or every mode when AMode is 0, in one unit of work, and announces the
+    // change after its commit. A failed write rolls every row back and throws EDatabaseError.
     void SavePreset(int AMode);
 
     const TChargePresetTable& Presets() const { return FChargePreset; }

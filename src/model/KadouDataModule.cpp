@@ -4,6 +4,7 @@
 #include "app/OperationLog.h"
 #include "app/SystemPreset.h"
 #include "platform/db/Database.h"
+#include "platform/db/TransactionScope.h"
 
 namespace {
 TKadouDataModule* InstanceOfKadou = nullptr;
@@ -46,26 +47,24 @@ void TKadouDataModule::AddKadouRow(TTransaction& tr, int rptr, int code, const Q
 
 void TKadouDataModule::SetKadou(int rptr, const QDateTime& dt, TRoomCondition condition)
 {
-    TTransaction tr(FDb);
-    SetKadou(tr, rptr, dt, condition);
-    tr.Commit();
-}
-
-void TKadouDataModule::SetKadou(TTransaction& tr, int rptr, const QDateTime& dt, TRoomCondition condition)
-{
-    AddKadouRow(tr, rptr, ActionCode(condition), dt);
+    TTransactionScope scope(FDb);
+    AddKadouRow(scope.Transaction(), rptr, ActionCode(condition), dt);
+    scope.Commit();
 }
 
 bool TKadouDataModule::ExecuteCorrection(const QString& sql, const std::function<void(TQuery&)>& bind)
 {
+    const bool joined = TTransactionScope::InUnit(FDb);
     try {
-        TTransaction tr(FDb);
-        TQuery q(tr, sql);
+        TTransactionScope scope(FDb);
+        TQuery q(scope.Transaction(), sql);
         bind(q);
         q.Execute();
-        tr.Commit();   // the transaction rolls back by itself when an error leaves it open
+        scope.Commit();
         return true;
     } catch (const EDatabaseError& e) {
+        if (joined)
+            throw;   // the caller's unit fails as a whole
         OperationLog().WriteLogFile(e.FailureText(QStringLiteral("稼動データ訂正")));
         return false;
     }
@@ -80,9 +79,9 @@ void TKadouDataModule::SetKadouInCancel(int rptr, const QDateTime& inTime, const
                           q.Param(QStringLiteral("DT")).SetDateTime(inTime);
                           q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
                       });
-    TTransaction tr(FDb);
-    AddKadouRow(tr, rptr, 2, outTime);
-    tr.Commit();
+    TTransactionScope scope(FDb);
+    AddKadouRow(scope.Transaction(), rptr, 2, outTime);
+    scope.Commit();
 }
 
 void TKadouDataModule::SetKadouOutCancel(int rptr, const QDateTime& dt)
@@ -116,8 +115,8 @@ void TKadouDataModule::InitializeKadouData(int lastRoomIndex,
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime dayStart(GetBusinessDate(now), SystemPreset.UpdateTime);
     try {
-        TTransaction tr(FDb);
-        TQuery q(tr, QStringLiteral("INSERT INTO \"Kadou\" (\"DateTime\", \"Rptr\", \"ActionCode\") "
+        TTransactionScope scope(FDb);
+        TQuery q(scope.Transaction(), QStringLiteral("INSERT INTO \"Kadou\" (\"DateTime\", \"Rptr\", \"ActionCode\") "
                                     "VALUES (:DATETIME, :RPTR, :CODE)"));
         for (int r = 0; r <= lastRoomIndex; ++r) {
             q.Param(QStringLiteral("CODE")).SetInteger(ActionCode(conditionOf(r)));
@@ -125,7 +124,7 @@ void TKadouDataModule::InitializeKadouData(int lastRoomIndex,
             q.Param(QStringLiteral("DATETIME")).SetDateTime(dayStart);
             q.Execute();
         }
-        tr.Commit();
+        scope.Commit();
     } catch (const EDatabaseError& e) {
         OperationLog().WriteLogFile(e.FailureText(QStringLiteral("稼動データ初期化")));
     }

@@ -21,11 +21,9 @@ public:
     // Operation code of a table state.
     static int ActionCode(TRoomCondition condition);
 
-    // Adds one record with the state's code; a null dt stamps the current time.
-    // Database errors pass to the caller.
+    // Adds one record with the state's code (in the caller's unit of work when one is open);
+    // a null dt stamps the current time. Database errors pass to the caller.
     void SetKadou(int rptr, const QDateTime& dt, TRoomCondition condition);
-    // Same inside the caller's unit of work.
-    void SetKadou(TTransaction& tr, int rptr, const QDateTime& dt, TRoomCondition condition);
 
     // The check-in cancellation: the records stamped inTime become "cancelled visit" (3), then a
     // cleaning record (2) at outTime is added. The rewrite swallows its errors; the insert does not.
@@ -42,7 +40,8 @@ public:
 
 private:
     void AddKadouRow(TTransaction& tr, int rptr, int code, const QDateTime& dt);
-    // Runs one correction statement in its own transaction; an error rolls back and is swallowed.
+    // Runs one correction statement; alone, an error rolls back and is logged and swallowed;
+    // inside a caller's unit of work it passes on and fails that unit.
     bool ExecuteCorrection(const QString& sql, const std::function<void(TQuery&)>& bind);
 
     TDatabase& FDb;

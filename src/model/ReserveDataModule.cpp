@@ -7,6 +7,7 @@
 #include "platform/JapaneseText.h"
 #include "model/RoomInfoDataModule.h"
 #include "platform/db/Database.h"
+#include "platform/db/TransactionScope.h"
 
 #include <QElapsedTimer>
 
@@ -41,7 +42,8 @@ TReserveDataModule::~TReserveDataModule()
 
 bool TReserveDataModule::DoubleCheck(const QDateTime& startDt, const QDateTime& endDt, int rptr)
 {
-    TTransaction tr(FDb);
+    TTransactionScope scope(FDb);
+    TTransaction& tr = scope.Transaction();
     TQuery q(tr, QStringLiteral(
         "SELECT COUNT(*) FROM \"Reserve\" WHERE \"Rptr\" = :RPTR AND \"KanriNo\" = 0 AND "
         "((\"StartTime\" <= :START_DT AND :START_DT <= \"EndTime\") OR "
@@ -51,7 +53,7 @@ bool TReserveDataModule::DoubleCheck(const QDateTime& startDt, const QDateTime& 
     q.Param(QStringLiteral("END_DT")).SetDateTime(endDt);
     const bool found = q.OpenFirst() && q.Field(0).AsInteger() > 0;
     q.Close();
-    tr.Commit();
+    scope.Commit();
     return found;
 }
 
@@ -59,7 +61,8 @@ QDateTime TReserveDataModule::NextReserveCheck(int rptr)
 {
     try {
         const QDateTime now = QDateTime::currentDateTime();
-        TTransaction tr(FDb);
+        TTransactionScope scope(FDb);
+        TTransaction& tr = scope.Transaction();
         TQuery q(tr, QStringLiteral(
             "SELECT MIN(\"StartTime\") FROM \"Reserve\" WHERE \"Rptr\" = :RPTR AND \"KanriNo\" = 0 "
             "AND \"StartTime\" BETWEEN :START_DT AND :END_DT"));
@@ -70,7 +73,7 @@ QDateTime TReserveDataModule::NextReserveCheck(int rptr)
         if (q.OpenFirst() && !q.Field(0).IsNull())
             result = q.Field(0).AsDateTime();
         q.Close();
-        tr.Commit();
+        scope.Commit();
         return result;
     } catch (const EDatabaseError& e) {
         OperationLog().WriteLogFile(e.FailureText(QStringLiteral("NextReserveCheck")));
@@ -83,7 +86,8 @@ void TReserveDataModule::AllRoomReserveCheck()
     for (int r = 0; r <= FEvents.LastRoomIndex(); ++r)
         emit FEvents.ReserveFlagChanged(r, QDateTime());
     const QDateTime now = QDateTime::currentDateTime();
-    TTransaction tr(FDb);
+    TTransactionScope scope(FDb);
+    TTransaction& tr = scope.Transaction();
     TQuery q(tr, QStringLiteral(
         "SELECT \"Rptr\", MIN(\"StartTime\") AS \"StartTime\" FROM \"Reserve\" "
         "WHERE \"KanriNo\" = 0 AND \"StartTime\" BETWEEN :START_DT AND :END_DT GROUP BY \"Rptr\""));
@@ -94,16 +98,17 @@ void TReserveDataModule::AllRoomReserveCheck()
     while (q.Next())
         emit FEvents.ReserveFlagChanged(int(q.Field(0).AsInteger()), q.Field(1).AsDateTime());
     q.Close();
-    tr.Commit();
+    scope.Commit();
 }
 
 void TReserveDataModule::DeleteOldReserve()
 {
-    TTransaction tr(FDb);
+    TTransactionScope scope(FDb);
+    TTransaction& tr = scope.Transaction();
     TQuery q(tr, QStringLiteral("DELETE FROM \"Reserve\" WHERE \"StartTime\" <= :NOW"));
     q.Param(QStringLiteral("NOW")).SetDateTime(QDateTime::currentDateTime());
     q.Execute();
-    tr.Commit();
+    scope.Commit();
 }
 
 void TReserveDataModule::SetReserveData(std::vector<TReserveListItem>* dataList, const QDateTime& setTime)
@@ -116,7 +121,8 @@ void TReserveDataModule::SetReserveData(std::vector<TReserveListItem>* dataList,
     const auto [windowStart, windowEnd] = BusinessDayWindow(at);
 
     {
-        TTransaction tr(FDb);
+        TTransactionScope scope(FDb);
+        TTransaction& tr = scope.Transaction();
         TQuery q(tr, QStringLiteral(
             "SELECT \"Rptr\", \"KeyNo\", \"KanriNo\", \"StartTime\", \"EndTime\", \"Name\" FROM \"Reserve\" "
             "WHERE \"KanriNo\" = 0 AND \"StartTime\" BETWEEN :START_DT AND :END_DT "
@@ -136,10 +142,11 @@ void TReserveDataModule::SetReserveData(std::vector<TReserveListItem>* dataList,
             list.push_back(item);
         }
         q.Close();
-        tr.Commit();
+        scope.Commit();
     }
     {
-        TTransaction tr(FDb);
+        TTransactionScope scope(FDb);
+        TTransaction& tr = scope.Transaction();
         TQuery q(tr, QStringLiteral(
             "SELECT \"Rptr\", \"CheckInTime\", \"CheckOutTime\" FROM \"Uriage\" "
             "WHERE \"CheckOutTime\" >= :START_DT AND \"CheckInTime\" <= :END_DT"));
@@ -155,7 +162,7 @@ void TReserveDataModule::SetReserveData(std::vector<TReserveListItem>* dataList,
             list.push_back(item);
         }
         q.Close();
-        tr.Commit();
+        scope.Commit();
     }
     if (FRooms) {
         for (int r = 0; r <= FEvents.LastRoomIndex(); ++r) {
@@ -178,12 +185,13 @@ void TReserveDataModule::SetReserveData(std::vector<TReserveListItem>* dataList,
 
 void TReserveDataModule::SetKanri(int keyNo, int value)
 {
-    TTransaction tr(FDb);
+    TTransactionScope scope(FDb);
+    TTransaction& tr = scope.Transaction();
     TQuery q(tr, QStringLiteral("UPDATE \"Reserve\" SET \"KanriNo\" = :KANRI WHERE \"KeyNo\" = :KEYNO"));
     q.Param(QStringLiteral("KANRI")).SetInteger(value);
     q.Param(QStringLiteral("KEYNO")).SetInteger(keyNo);
     q.Execute();
-    tr.Commit();
+    scope.Commit();
 }
 
 void TReserveDataModule::SetKanriNo(int keyNo) { SetKanri(keyNo, 1); }
@@ -193,7 +201,8 @@ int TReserveDataModule::InsertReserve(int kanriNo, const QDateTime& startTime, c
                                       int rptr, qint64 storeNo, qint64 memberNo, int persons,
                                       const QString& name, int tanto)
 {
-    TTransaction tr(FDb);
+    TTransactionScope scope(FDb);
+    TTransaction& tr = scope.Transaction();
     TQuery q(tr, QStringLiteral(
         "INSERT INTO \"Reserve\" (\"KeyNo\", \"KanriNo\", \"StartTime\", \"EndTime\", \"Rptr\", \"StoreNo\", "
         "\"MemberNo\", \"Persons\", \"Name\", \"Tanto\") VALUES (0, :KanriNo, :StartTime, :EndTime, :Rptr, "
@@ -209,6 +218,6 @@ int TReserveDataModule::InsertReserve(int kanriNo, const QDateTime& startTime, c
     q.Param(QStringLiteral("Tanto")).SetInteger(tanto);
     q.Execute();
     const int keyNo = int(q.Field(0).AsInteger());
-    tr.Commit();
+    scope.Commit();
     return keyNo;
 }

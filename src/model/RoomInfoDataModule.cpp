@@ -8,7 +8,9 @@
 #include "model/KadouDataModule.h"
 #include "model/ReserveDataModule.h"
 #include "model/RoomPresetDataModule.h"
+#include "platform/Clock.h"
 #include "platform/db/Database.h"
+#include "platform/db/TransactionScope.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -83,6 +85,22 @@ void ReadFloorRows(TTransaction& tr, const QString& select, const QString& order
     q.Close();
 }
 
+// Distinct casts with nomination-coloured orders, per table; rptr -1 counts every table.
+std::map<int, int> CountCompanions(TTransaction& tr, int rptr)
+{
+    std::map<int, int> counts;
+    TQuery q(tr, QStringLiteral(
+        "SELECT O.\"Rptr\", COUNT(DISTINCT O.\"Tanto\") AS \"CompanionCount\" FROM \"MeisaiOrder\" O "
+        "JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
+        "WHERE M.\"CompanionColorDispFlag\" <> 0 AND (O.\"Rptr\" = :RPTR OR :RPTR = -1) GROUP BY O.\"Rptr\""));
+    q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+    q.Open();
+    while (q.Next())
+        counts[int(q.Field(0).AsInteger())] = int(q.Field(1).AsInteger());
+    q.Close();
+    return counts;
+}
+
 // The program's instance of a module this one uses after its own creation.
 template <class T>
 T& Existing(T* instance, const char* className)
@@ -112,11 +130,19 @@ TRoomInfoDataModule::~TRoomInfoDataModule()
 
 void TRoomInfoDataModule::NumberRecords()
 {
-    for (int r = 0; r < RoomBufferCount; ++r)
-        FRoomInfoBuffer[size_t(r)].Rptr = r;
-    for (int r = FirstLoungePointer; r <= LastLoungePointer; ++r)
-        FLoungeInfoBuffer[size_t(r - FirstLoungePointer)].Rptr = r;
+    TFloorCopy floor;
+    NumberFloor(floor);
+    FRoomInfoBuffer = floor.Rooms;
+    FLoungeInfoBuffer = floor.Lounges;
     FRegiMinusRoomInfo.Rptr = RegiMinusPointer;
+}
+
+void TRoomInfoDataModule::NumberFloor(TFloorCopy& floor)
+{
+    for (int r = 0; r < RoomBufferCount; ++r)
+        floor.Rooms[size_t(r)].Rptr = r;
+    for (int r = FirstLoungePointer; r <= LastLoungePointer; ++r)
+        floor.Lounges[size_t(r - FirstLoungePointer)].Rptr = r;
 }
 
 TKadouDataModule& TRoomInfoDataModule::Kadou() const
@@ -208,7 +234,7 @@ void TRoomInfoDataModule::ReadRoomInfoRow(const TQuery& q, TRoomInfo& info) cons
     info.ChargeRank = int(integer("ChargeRank"));
     info.PreReceiptNo = int(integer("PreReceiptNo"));
     info.ChargeStopTime = DateTimeField(q.Field(QStringLiteral("ChargeStopTime")));
-    info.RemainTime = RemainMinutes(info, info.Condition == rcStaying ? QDateTime::currentDateTime()
+    info.RemainTime = RemainMinutes(info, info.Condition == rcStaying ? TClock::Now()
                                                                        : info.CheckOutTime);
     info.ReserveKeyNo = int(integer("ReserveKeyNo"));
     info.FirstReserveTime = int(integer("OptionFlag"));
@@ -320,65 +346,70 @@ void TRoomInfoDataModule::LoadRoomInfo(int rptr)
 {
     QElapsedTimer timer;
     timer.start();
-    TTransaction tr(FDb);
+    // Read in one unit of work into a copy of the floor, which replaces memory after the commit.
+    TTransactionScope scope(FDb);
+    TTransaction& tr = scope.Transaction();
     if (rptr == -1) {
-        for (int r = 0; r < RoomBufferCount; ++r) {
-            ClearRoomInfo(FRoomInfoBuffer[size_t(r)]);
-            FRoomInfoBuffer[size_t(r)].Rptr = r;
-            FRoomMemoBuffer[size_t(r)].clear();
-        }
-        for (int r = FirstLoungePointer; r <= LastLoungePointer; ++r) {
-            ClearRoomInfo(*Record(r));
-            Record(r)->Rptr = r;
-        }
+        auto floor = std::make_shared<TFloorCopy>();
+        NumberFloor(*floor);
         TQuery q(tr, QStringLiteral("SELECT * FROM \"RoomInfo\" ORDER BY \"Rptr\""));
         q.Open();
         while (q.Next()) {
             const int r = int(q.Field(QStringLiteral("Rptr")).AsInteger());
             if (IsRoomPointer(r)) {
-                TRoomInfo& info = FRoomInfoBuffer[size_t(r)];
-                ReadRoomInfoRow(q, info);
-                FRoomMemoBuffer[size_t(r)] = q.Field(QStringLiteral("Memo")).AsString();
-                if (info.Condition == rcStaying)
-                    SetCompanionCount(r);
+                ReadRoomInfoRow(q, floor->Rooms[size_t(r)]);
+                floor->Memos[size_t(r)] = q.Field(QStringLiteral("Memo")).AsString();
             } else if (IsLoungePointer(r)) {
-                ReadRoomInfoRow(q, *Record(r));
+                ReadRoomInfoRow(q, floor->Lounges[size_t(r - FirstLoungePointer)]);
             }
         }
         q.Close();
-        for (auto& list : FAibanList)
-            list.clear();
-        LoadAiban(tr, -1);
+        for (const auto& [r, count] : CountCompanions(tr, -1))
+            if (IsRoomPointer(r) && floor->Rooms[size_t(r)].Condition == rcStaying)
+                floor->Rooms[size_t(r)].CompanionCount = count;
+        LoadAiban(tr, -1, floor->Aiban);
+        scope.AfterCommit([this, floor] {
+            FRoomInfoBuffer = floor->Rooms;
+            FRoomMemoBuffer = floor->Memos;
+            FLoungeInfoBuffer = floor->Lounges;
+            FAibanList = floor->Aiban;
+        });
     } else if (IsLoungePointer(rptr)) {
         TRoomInfo info = *Record(rptr);
         if (ReadRow(tr, rptr, info))
-            *Record(rptr) = info;
+            scope.AfterCommit([this, rptr, info] { *Record(rptr) = info; });
     } else if (IsRoomPointer(rptr)) {
         TRoomInfo info = FRoomInfoBuffer[size_t(rptr)];
         QString memo;
-        if (ReadRow(tr, rptr, info, &memo)) {
-            FRoomInfoBuffer[size_t(rptr)] = info;
-            FRoomMemoBuffer[size_t(rptr)] = memo;
-            SetCompanionCount(rptr);
-        }
-        FAibanList[size_t(rptr)].clear();
-        LoadAiban(tr, rptr);
+        const bool found = ReadRow(tr, rptr, info, &memo);
+        if (found)
+            info.CompanionCount = CountCompanions(tr, rptr)[rptr];
+        auto aiban = std::make_shared<TAibanLists>();
+        LoadAiban(tr, rptr, *aiban);
+        scope.AfterCommit([this, rptr, info, memo, found, aiban] {
+            if (found) {
+                FRoomInfoBuffer[size_t(rptr)] = info;
+                FRoomMemoBuffer[size_t(rptr)] = memo;
+            }
+            FAibanList[size_t(rptr)] = (*aiban)[size_t(rptr)];
+        });
     }
-    tr.Commit();
+    scope.Commit();
     LogElapsed(QStringLiteral("LoadRoomInfo"), rptr, timer);
 }
 
-void TRoomInfoDataModule::LoadAiban(TTransaction& tr, int rptr)
+void TRoomInfoDataModule::LoadAiban(TTransaction& tr, int rptr, TAibanLists& lists) const
 {
     ReadFloorRows(tr, QStringLiteral("SELECT \"Rptr\", \"CompanionCode\" FROM \"MeisaiAiban\""),
-                  QStringLiteral("\"Rptr\", \"CompanionCode\""), rptr, [this](const TQuery& q, int r) {
-                      FAibanList[size_t(r)].push_back(int(q.Field(1).AsInteger()));
+                  QStringLiteral("\"Rptr\", \"CompanionCode\""), rptr, [&lists](const TQuery& q, int r) {
+                      lists[size_t(r)].push_back(int(q.Field(1).AsInteger()));
                   });
 }
 
 void TRoomInfoDataModule::SaveRoomInfo()
 {
-    TTransaction tr(FDb);
+    TTransactionScope scope(FDb);
+    TTransaction& tr = scope.Transaction();
     for (int r = 0; r < RoomBufferCount; ++r) {
         TColumns columns = RowColumns(FRoomInfoBuffer[size_t(r)], true);
         columns.emplace_back("Memo", MemoParam(FRoomMemoBuffer[size_t(r)]));
@@ -386,7 +417,7 @@ void TRoomInfoDataModule::SaveRoomInfo()
     }
     for (int r = FirstLoungePointer; r <= LastLoungePointer; ++r)
         WriteColumns(tr, r, RowColumns(*Record(r), true));
-    tr.Commit();
+    scope.Commit();
 }
 
 bool TRoomInfoDataModule::GetRoomInfo(int rptr, TRoomInfo& info) const
@@ -398,7 +429,7 @@ bool TRoomInfoDataModule::GetRoomInfo(int rptr, TRoomInfo& info) const
     if (IsRoomPointer(rptr)) {
         const bool running = record->Condition == rcStaying || record->Condition == rcAfterCheck ||
                              record->Condition == rcStandBy;
-        info.RemainTime = RemainMinutes(*record, running ? QDateTime::currentDateTime() : record->CheckOutTime);
+        info.RemainTime = RemainMinutes(*record, running ? TClock::Now() : record->CheckOutTime);
     } else if (IsLoungePointer(rptr)) {
         info.RemainTime = RemainMinutes(*record, record->CheckOutTime);
     }
@@ -407,13 +438,12 @@ bool TRoomInfoDataModule::GetRoomInfo(int rptr, TRoomInfo& info) const
 
 void TRoomInfoDataModule::SetRoomInfo(int rptr, const TRoomInfo& info)
 {
-    TRoomInfo* record = Record(rptr);
-    if (!record)
+    if (!Record(rptr))
         return;
-    TTransaction tr(FDb);
-    WriteColumns(tr, rptr, RowColumns(info, false));
-    tr.Commit();
-    *record = info;
+    TTransactionScope scope(FDb);
+    WriteColumns(scope.Transaction(), rptr, RowColumns(info, false));
+    scope.AfterCommit([this, rptr, info] { *Record(rptr) = info; });
+    scope.Commit();
 }
 
 void TRoomInfoDataModule::SetRoomCheckOutTime(int rptr, const QDateTime& outTime)
@@ -428,7 +458,7 @@ void TRoomInfoDataModule::SetRoomCheckOutTime(int rptr, const QDateTime& outTime
 
 void TRoomInfoDataModule::UpdateCheckOutTime()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = TClock::Now();
     auto follow = [&](TRoomInfo& info) {
         info.CheckOutTime = now;
         info.RemainTime = RemainMinutes(info, now);
@@ -476,7 +506,7 @@ TRoomCondition TRoomInfoDataModule::GetRoomCondition(int rptr) const
 QDateTime TRoomInfoDataModule::GetRoomCheckInTime(int rptr) const
 {
     return IsRoomPointer(rptr) || IsLoungePointer(rptr) ? Record(rptr)->CheckInTime
-                                                        : QDateTime::currentDateTime();
+                                                        : TClock::Now();
 }
 
 int TRoomInfoDataModule::GetRoomReserveTime(int rptr, int& h, int& m) const
@@ -503,7 +533,7 @@ int TRoomInfoDataModule::GetRemainTime(int rptr) const
     if (!IsRoomPointer(rptr))
         return 0;
     const TRoomInfo& info = FRoomInfoBuffer[size_t(rptr)];
-    return info.Condition == rcStaying ? RemainMinutes(info, QDateTime::currentDateTime()) : 0;
+    return info.Condition == rcStaying ? RemainMinutes(info, TClock::Now()) : 0;
 }
 
 int TRoomInfoDataModule::GetRoomPersons(int rptr) const
@@ -561,40 +591,46 @@ void TRoomInfoDataModule::Notice(int rptr) { emit FEvents.RoomEditNoticeRequeste
 void TRoomInfoDataModule::Marks() { Reserve().SetReserveData(); }
 
 // ---------------------------------------------------------------- transitions
+//
+// Each transition writes in one unit of work (joining the caller's when one is open) and
+// changes memory, lamps, tiles and notices only after that unit committed.
 
 void TRoomInfoDataModule::SetRoomVacant(int rptr)
 {
     CheckRoomOrLounge(rptr);
     const bool lounge = IsLoungePointer(rptr);
-    TTransaction tr(FDb);
+    TTransactionScope scope(FDb);
     TColumns columns{{"Condition", int(rcVacant)}};
     if (!lounge)
         columns.emplace_back("Memo", QVariant());
-    WriteColumns(tr, rptr, columns);
+    WriteColumns(scope.Transaction(), rptr, columns);
     if (!lounge)
-        Kadou().SetKadou(tr, rptr, QDateTime(), rcVacant);
-    tr.Commit();
-
-    Record(rptr)->Condition = rcVacant;
-    if (!lounge) {
-        FRoomMemoBuffer[size_t(rptr)].clear();
-        Lamp(rptr, rcVacant, 0, false);
-    }
-    Refresh(rptr);
-    Notice(rptr);
+        Kadou().SetKadou(rptr, QDateTime(), rcVacant);
+    scope.AfterCommit([this, rptr, lounge] {
+        Record(rptr)->Condition = rcVacant;
+        if (!lounge) {
+            FRoomMemoBuffer[size_t(rptr)].clear();
+            Lamp(rptr, rcVacant, 0, false);
+        }
+        Refresh(rptr);
+        Notice(rptr);
+    });
+    scope.Commit();
 }
 
 void TRoomInfoDataModule::SetSimpleState(int rptr, TRoomCondition condition)
 {
     CheckFloorPointer(rptr);
-    TTransaction tr(FDb);
-    WriteColumns(tr, rptr, {{"Condition", int(condition)}});
-    Kadou().SetKadou(tr, rptr, QDateTime(), condition);
-    tr.Commit();
-    Record(rptr)->Condition = condition;
-    Lamp(rptr, condition, 0, false);
-    Refresh(rptr);
-    Notice(rptr);
+    TTransactionScope scope(FDb);
+    WriteColumns(scope.Transaction(), rptr, {{"Condition", int(condition)}});
+    Kadou().SetKadou(rptr, QDateTime(), condition);
+    scope.AfterCommit([this, rptr, condition] {
+        Record(rptr)->Condition = condition;
+        Lamp(rptr, condition, 0, false);
+        Refresh(rptr);
+        Notice(rptr);
+    });
+    scope.Commit();
 }
 
 void TRoomInfoDataModule::SetRoomCleaning(int rptr) { SetSimpleState(rptr, rcCleaning); }
@@ -603,9 +639,12 @@ void TRoomInfoDataModule::SetRoomAfterCheck(int rptr) { SetSimpleState(rptr, rcA
 void TRoomInfoDataModule::SetRoomMaintenance(int rptr)
 {
     CheckFloorPointer(rptr);
+    // The audit record stands or falls with the state change.
+    TTransactionScope scope(FDb);
     Reigai().SaveReigaiInfo(QDateTime(), rgMaintenanceStart,
                            QStringLiteral("テーブル:%1").arg(Record(rptr)->RoomNumber));
     SetSimpleState(rptr, rcMaintenance);
+    scope.Commit();
 }
 
 TColumns TRoomInfoDataModule::CheckInColumns(const TRoomInfo& info)
@@ -640,27 +679,32 @@ void TRoomInfoDataModule::ReplaceVisit(int rptr, const TRoomInfo& info, const TL
         columns.emplace_back("ReStartCount", 0);
 
     // The row, the cleared co-serving casts and the new guest sets go in together.
-    TTransaction tr(FDb);
+    TTransactionScope scope(FDb);
+    TTransaction& tr = scope.Transaction();
     WriteColumns(tr, rptr, columns);
-    TRoomInfo stored = ReadExistingRow(tr, rptr);
-    stored.CompanionCount = FRoomInfoBuffer[size_t(rptr)].CompanionCount;
+    const TRoomInfo stored = ReadExistingRow(tr, rptr);
     DeleteByRptr(tr, "MeisaiAiban", rptr);
     DeleteGuestSets(tr, rptr);
     if (!chargeRankList.IsEmpty())
         WriteGuestSets(tr, rptr, chargeRankList, false);
-    Kadou().SetKadou(tr, rptr, info.CheckInTime, condition);
-    tr.Commit();
-
-    FRoomInfoBuffer[size_t(rptr)] = stored;
-    FAibanList[size_t(rptr)].clear();
-    FLateInEarlyOutList[size_t(rptr)].CopyData(chargeRankList);
-
-    Lamp(rptr, rcStaying, 0, false);
-    Marks();
-    SetCompanionCount(rptr);
-    SendCompanionCountPacket(rptr);
-    Refresh(rptr);
-    Notice(rptr);
+    Kadou().SetKadou(rptr, info.CheckInTime, condition);
+    auto guests = std::make_shared<TLateInEarlyOutList>();
+    guests->CopyData(chargeRankList);
+    scope.AfterCommit([this, rptr, stored, guests] {
+        TRoomInfo& record = FRoomInfoBuffer[size_t(rptr)];
+        const int companions = record.CompanionCount;
+        record = stored;
+        record.CompanionCount = companions;
+        FAibanList[size_t(rptr)].clear();
+        FLateInEarlyOutList[size_t(rptr)].CopyData(*guests);
+        Lamp(rptr, rcStaying, 0, false);
+        Marks();
+        SetCompanionCount(rptr);
+        SendCompanionCountPacket(rptr);
+        Refresh(rptr);
+        Notice(rptr);
+    });
+    scope.Commit();
 }
 
 void TRoomInfoDataModule::SetRoomStandBy(int rptr, const TRoomInfo& info, const TLateInEarlyOutList& chargeRankList)
@@ -678,30 +722,35 @@ void TRoomInfoDataModule::SetRoomCheckIn(int rptr, const TRoomInfo& info, const 
     }
     TColumns columns = CheckInColumns(info);
     columns.emplace_back("Condition", int(rcStaying));
-    TTransaction tr(FDb);
-    WriteColumns(tr, rptr, columns);
-    TRoomInfo stored = ReadExistingRow(tr, rptr);
-    tr.Commit();
-    *Record(rptr) = stored;
-    Refresh(rptr);
-    Notice(rptr);
+    TTransactionScope scope(FDb);
+    WriteColumns(scope.Transaction(), rptr, columns);
+    const TRoomInfo stored = ReadExistingRow(scope.Transaction(), rptr);
+    scope.AfterCommit([this, rptr, stored] {
+        *Record(rptr) = stored;
+        Refresh(rptr);
+        Notice(rptr);
+    });
+    scope.Commit();
 }
 
 void TRoomInfoDataModule::SetRoomCheckInFromStandBy(int rptr)
 {
     CheckFloorPointer(rptr);
-    const QDateTime now = QDateTime::currentDateTime();
-    TTransaction tr(FDb);
-    WriteColumns(tr, rptr, {{"Condition", int(rcStaying)}, {"CheckInTime", now}, {"CheckOutTime", now}});
-    Kadou().SetKadou(tr, rptr, now, rcStaying);
-    tr.Commit();
-    TRoomInfo& record = FRoomInfoBuffer[size_t(rptr)];
-    record.Condition = rcStaying;
-    record.CheckInTime = now;
-    record.CheckOutTime = now;
-    Lamp(rptr, rcStaying, 0, false);
-    Refresh(rptr);
-    Notice(rptr);
+    const QDateTime now = TClock::Now();
+    TTransactionScope scope(FDb);
+    WriteColumns(scope.Transaction(), rptr,
+                 {{"Condition", int(rcStaying)}, {"CheckInTime", now}, {"CheckOutTime", now}});
+    Kadou().SetKadou(rptr, now, rcStaying);
+    scope.AfterCommit([this, rptr, now] {
+        TRoomInfo& record = FRoomInfoBuffer[size_t(rptr)];
+        record.Condition = rcStaying;
+        record.CheckInTime = now;
+        record.CheckOutTime = now;
+        Lamp(rptr, rcStaying, 0, false);
+        Refresh(rptr);
+        Notice(rptr);
+    });
+    scope.Commit();
 }
 
 void TRoomInfoDataModule::SetRoomCheckOut(int rptr, const TRoomInfo& info)
@@ -710,105 +759,109 @@ void TRoomInfoDataModule::SetRoomCheckOut(int rptr, const TRoomInfo& info)
     const bool lounge = IsLoungePointer(rptr);
     // The after-check state is used when the system option says guests stay seated after settling.
     const TRoomCondition newState = lounge ? rcVacant : SystemPreset.OptionFlag[3] ? rcAfterCheck : rcMaintenance;
-    TTransaction tr(FDb);
-    WriteColumns(tr, rptr, {{"Condition", int(newState)}, {"PreReceiptNo", qint64(info.PreReceiptNo)}});
+    const int receiptNo = info.PreReceiptNo;
+    TTransactionScope scope(FDb);
+    WriteColumns(scope.Transaction(), rptr, {{"Condition", int(newState)}, {"PreReceiptNo", qint64(receiptNo)}});
     if (!lounge)
-        Kadou().SetKadou(tr, rptr, info.CheckOutTime, rcMaintenance);
-    tr.Commit();
-    TRoomInfo& record = *Record(rptr);
-    record.Condition = newState;
-    record.PreReceiptNo = info.PreReceiptNo;
-    if (!lounge) {
-        Lamp(rptr, newState, 0, false);
-        Marks();
-    }
-    Refresh(rptr);
-    Notice(rptr);
+        Kadou().SetKadou(rptr, info.CheckOutTime, rcMaintenance);
+    scope.AfterCommit([this, rptr, lounge, newState, receiptNo] {
+        TRoomInfo& record = *Record(rptr);
+        record.Condition = newState;
+        record.PreReceiptNo = receiptNo;
+        if (!lounge) {
+            Lamp(rptr, newState, 0, false);
+            Marks();
+        }
+        Refresh(rptr);
+        Notice(rptr);
+    });
+    scope.Commit();
 }
 
 void TRoomInfoDataModule::SetRoomCheckInCancel(int rptr)
 {
     CheckRoomOrLounge(rptr);
     const bool lounge = IsLoungePointer(rptr);
-    TTransaction tr(FDb);
-    TRoomInfo cancelled = ReadExistingRow(tr, rptr);
+    const QDateTime now = TClock::Now();
+    // The row, the reservation's mark, the history and the audit record: all or nothing.
+    TTransactionScope scope(FDb);
+    TRoomInfo cancelled = ReadExistingRow(scope.Transaction(), rptr);
     TColumns columns{{"Condition", int(rcVacant)}};
     if (!lounge)
         columns.emplace_back("Memo", QVariant());
-    WriteColumns(tr, rptr, columns);
-    tr.Commit();
+    WriteColumns(scope.Transaction(), rptr, columns);
     cancelled.Condition = rcVacant;
-    *Record(rptr) = cancelled;
 
-    const QDateTime now = QDateTime::currentDateTime();
     QString text = QStringLiteral("テーブル:%1 会員番号:%2").arg(cancelled.RoomNumber).arg(cancelled.MemberNumber);
-    if (lounge) {
-        Reigai().SaveReigaiInfo(now, rgCheckInCancel, text);
+    if (!lounge) {
+        if (cancelled.ReserveKeyNo != 0)
+            Reserve().ResetKanriNo(cancelled.ReserveKeyNo);
+        Kadou().SetKadouInCancel(rptr, cancelled.CheckInTime, now);
+        text += QStringLiteral(" 来店時刻(") + cancelled.CheckInTime.toString(QStringLiteral("hh:mm")) +
+                QStringLiteral(") 人数:%1").arg(cancelled.Person);
+    }
+    Reigai().SaveReigaiInfo(now, rgCheckInCancel, text);
+    scope.AfterCommit([this, rptr, lounge, cancelled] {
+        *Record(rptr) = cancelled;
+        if (!lounge) {
+            emit FEvents.ReserveFlagChanged(rptr, Reserve().NextReserveCheck(rptr));
+            FRoomMemoBuffer[size_t(rptr)].clear();
+            Lamp(rptr, rcVacant, 0, false);
+            Marks();
+        }
         Refresh(rptr);
         Notice(rptr);
-        return;
-    }
-    if (cancelled.ReserveKeyNo != 0)
-        Reserve().ResetKanriNo(cancelled.ReserveKeyNo);
-    emit FEvents.ReserveFlagChanged(rptr, Reserve().NextReserveCheck(rptr));
-    try {
-        Kadou().SetKadouInCancel(rptr, cancelled.CheckInTime, now);
-    } catch (const std::exception& e) {
-        // The history of a cancelled visit is not worth stopping the cancellation for.
-        OperationLog().WriteLogFile(QStringLiteral("SetKadouInCancel: ") + QString::fromUtf8(e.what()));
-    }
-    text += QStringLiteral(" 来店時刻(") + cancelled.CheckInTime.toString(QStringLiteral("hh:mm")) +
-            QStringLiteral(") 人数:%1").arg(cancelled.Person);
-    Reigai().SaveReigaiInfo(now, rgCheckInCancel, text);
-    FRoomMemoBuffer[size_t(rptr)].clear();
-    Lamp(rptr, rcVacant, 0, false);
-    Marks();
-    Refresh(rptr);
-    Notice(rptr);
+    });
+    scope.Commit();
 }
 
 void TRoomInfoDataModule::SetRoomCheckOutCancel(int rptr, qint64 receiptNo, Currency amount)
 {
     CheckRoomOrLounge(rptr);
     const bool lounge = IsLoungePointer(rptr);
-    const QDateTime now = QDateTime::currentDateTime();
-    TTransaction tr(FDb);
+    const QDateTime now = TClock::Now();
+    // The row, the history and the audit record: all or nothing.
+    TTransactionScope scope(FDb);
+    TTransaction& tr = scope.Transaction();
     const TRoomInfo settled = ReadExistingRow(tr, rptr);
     WriteColumns(tr, rptr, {{"Condition", int(rcStaying)}, {"CheckOutTime", now}, {"PreReceiptNo", -1}});
-    TRoomInfo reopened = ReadExistingRow(tr, rptr);
-    tr.Commit();
-    reopened.CompanionCount = Record(rptr)->CompanionCount;
-    *Record(rptr) = reopened;
-
+    const TRoomInfo reopened = ReadExistingRow(tr, rptr);
     if (lounge) {
         Reigai().SaveReigaiInfo(now, rgSettlementCancel,
                                QStringLiteral("テーブル:%1 会員番号:%2").arg(settled.RoomNumber).arg(settled.MemberNumber));
+    } else {
+        // The check-out stamped its history record with the settlement time, which the
+        // settlement stored as the table's check-out time.
+        Kadou().SetKadouOutCancel(rptr, settled.CheckOutTime);
+        Reigai().SaveReigaiInfo(now, rgSettlementCancel,
+                               QStringLiteral("伝票番号:%1 テーブル:%2 会員番号:%3 精算時刻(")
+                                       .arg(receiptNo).arg(settled.RoomNumber).arg(settled.MemberNumber) +
+                                   settled.CheckOutTime.toString(QStringLiteral("hh:mm")) +
+                                   QStringLiteral(") 人数:%1 金額:%2").arg(settled.Person).arg(amount.Round()));
+    }
+    scope.AfterCommit([this, rptr, lounge, reopened] {
+        TRoomInfo& record = *Record(rptr);
+        const int companions = record.CompanionCount;
+        record = reopened;
+        record.CompanionCount = companions;
+        if (!lounge) {
+            emit FEvents.CastNameListChanged(rptr);
+            Lamp(rptr, rcStaying, 0, reopened.ChargeStop);
+            Marks();
+        }
         Refresh(rptr);
         Notice(rptr);
-        return;
-    }
-    // The check-out stamped its history record with the settlement time, which the settlement
-    // stored as the table's check-out time.
-    Kadou().SetKadouOutCancel(rptr, settled.CheckOutTime);
-    emit FEvents.CastNameListChanged(rptr);
-    Reigai().SaveReigaiInfo(now, rgSettlementCancel,
-                           QStringLiteral("伝票番号:%1 テーブル:%2 会員番号:%3 精算時刻(")
-                                   .arg(receiptNo).arg(settled.RoomNumber).arg(settled.MemberNumber) +
-                               settled.CheckOutTime.toString(QStringLiteral("hh:mm")) +
-                               QStringLiteral(") 人数:%1 金額:%2").arg(settled.Person).arg(amount.Round()));
-    Lamp(rptr, rcStaying, 0, reopened.ChargeStop);
-    Marks();
-    Refresh(rptr);
-    Notice(rptr);
+    });
+    scope.Commit();
 }
 
 void TRoomInfoDataModule::ClearReStartCount(int rptr)
 {
     CheckRoomPointer(rptr);
-    TTransaction tr(FDb);
-    WriteColumns(tr, rptr, {{"ReStartCount", 0}});
-    tr.Commit();
-    FRoomInfoBuffer[size_t(rptr)].ReStartCount = 0;
+    TTransactionScope scope(FDb);
+    WriteColumns(scope.Transaction(), rptr, {{"ReStartCount", 0}});
+    scope.AfterCommit([this, rptr] { FRoomInfoBuffer[size_t(rptr)].ReStartCount = 0; });
+    scope.Commit();
 }
 
 int TRoomInfoDataModule::RestartReserveTime(int rptr) const
@@ -829,24 +882,21 @@ int TRoomInfoDataModule::RestartReserveTime(int rptr) const
 void TRoomInfoDataModule::IncReStartCount(int rptr)
 {
     CheckRoomPointer(rptr);
-    const QDateTime now = QDateTime::currentDateTime();
-    TRoomInfo& record = FRoomInfoBuffer[size_t(rptr)];
+    const QDateTime now = TClock::Now();
+    const TRoomInfo& record = FRoomInfoBuffer[size_t(rptr)];
     const int reserveTime = RestartReserveTime(rptr);
-    {
-        TTransaction tr(FDb);
-        WriteColumns(tr, rptr, {{"Condition", int(rcStaying)}, {"ReStartCount", record.ReStartCount + 1},
-                                {"CheckInTime", now}, {"CheckOutTime", now}, {"ReserveTime", reserveTime}});
-        tr.Commit();
-    }
-    ++record.ReStartCount;
-    record.Condition = rcStaying;
-    record.CheckInTime = now;
-    record.CheckOutTime = now;
-    record.ReserveTime = reserveTime;
+    const int restarts = record.ReStartCount + 1;
 
+    // The row, the open bill, the nomination orders and the new sets in one unit of work.
+    TTransactionScope scope(FDb);
+    WriteColumns(scope.Transaction(), rptr,
+                 {{"Condition", int(rcStaying)}, {"ReStartCount", restarts}, {"CheckInTime", now},
+                  {"CheckOutTime", now}, {"ReserveTime", reserveTime}});
     if (FRestart.DeleteMeisai)
         FRestart.DeleteMeisai(rptr);
-    for (const auto& guest : FLateInEarlyOutList[size_t(rptr)]) {
+    auto guests = std::make_shared<TLateInEarlyOutList>();
+    guests->CopyData(FLateInEarlyOutList[size_t(rptr)]);
+    for (const auto& guest : *guests) {
         TSetChargeRankList& sets = guest->SetChargeRankList;
         int rank = record.ChargeRank;
         TNominateItemList nominations;
@@ -864,15 +914,21 @@ void TRoomInfoDataModule::IncReStartCount(int rptr)
                 FRestart.AddNominationOrder(rptr, now, code, item->CompanionNo);
         }
     }
-    {
-        TTransaction tr(FDb);
-        DeleteGuestSets(tr, rptr);
-        WriteGuestSets(tr, rptr, FLateInEarlyOutList[size_t(rptr)], false);
-        tr.Commit();
-    }
-    Notice(rptr);
-    emit FEvents.CastNameListChanged(rptr);
-    Refresh(rptr);
+    DeleteGuestSets(scope.Transaction(), rptr);
+    WriteGuestSets(scope.Transaction(), rptr, *guests, false);
+    scope.AfterCommit([this, rptr, now, reserveTime, restarts, guests] {
+        TRoomInfo& restarted = FRoomInfoBuffer[size_t(rptr)];
+        restarted.ReStartCount = restarts;
+        restarted.Condition = rcStaying;
+        restarted.CheckInTime = now;
+        restarted.CheckOutTime = now;
+        restarted.ReserveTime = reserveTime;
+        FLateInEarlyOutList[size_t(rptr)].CopyData(*guests);
+        Notice(rptr);
+        emit FEvents.CastNameListChanged(rptr);
+        Refresh(rptr);
+    });
+    scope.Commit();
 }
 
 void TRoomInfoDataModule::SetRoomChange(int src, int dis, bool chargeTakeOver)
@@ -881,7 +937,7 @@ void TRoomInfoDataModule::SetRoomChange(int src, int dis, bool chargeTakeOver)
     CheckRoomOrLounge(dis);
     if (src == dis)
         return;   // moving a visit onto itself would discard its own bill
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = TClock::Now();
     const bool srcRoom = IsRoomPointer(src);
     const bool disRoom = IsRoomPointer(dis);
     const int srcClass = srcRoom ? FPresets.GetRoomClass(src) : TRoomPresetDataModule::RestartClockClass;
@@ -928,7 +984,8 @@ void TRoomInfoDataModule::SetRoomChange(int src, int dis, bool chargeTakeOver)
         target.Capacity = FPresets.GetRoomCapacity(dis);
     }
 
-    TTransaction tr(FDb);
+    TTransactionScope scope(FDb);
+    TTransaction& tr = scope.Transaction();
     TRoomInfo moved = ReadExistingRow(tr, src);
     WriteColumns(tr, src, {{"Condition", int(rcVacant)}});
     // A table never used since the database was made has no row yet: it gets one.
@@ -965,11 +1022,37 @@ void TRoomInfoDataModule::SetRoomChange(int src, int dis, bool chargeTakeOver)
     for (const char* table : {"MeisaiOrder", "MeisaiSeisan", "MeisaiCharge", "MeisaiTatekae", "MeisaiAiban"})
         MoveByRptr(tr, table, src, dis);
     if (src < FrontPointer)
-        Kadou().SetKadou(tr, src, now, rcCleaning);
+        Kadou().SetKadou(src, now, rcCleaning);
     if (dis < FrontPointer)
-        Kadou().SetKadou(tr, dis, now, rcStaying);
-    tr.Commit();
+        Kadou().SetKadou(dis, now, rcStaying);
+    Reigai().SaveReigaiInfo(now, rgRoomChange,
+                           QStringLiteral("%1→%2 会員番号:%3").arg(moved.RoomNumber).arg(targetNumber).arg(moved.MemberNumber));
+    auto guests = std::make_shared<TLateInEarlyOutList>();
+    guests->CopyData(targetGuests);
+    scope.AfterCommit([=, this] {
+        MoveInMemory(src, dis, source, target, targetMemo, *guests);
+        if (src < FrontPointer && srcClass != TRoomPresetDataModule::RestartClockClass)
+            Lamp(src, rcVacant, 0, false);
+        if (dis < FrontPointer && disClass != TRoomPresetDataModule::RestartClockClass)
+            Lamp(dis, state, moved.OutCallStatus, moved.ChargeStop);
+        if (disRoom)
+            SetCompanionCount(dis);
+        Marks();
+        emit FEvents.CastNameListChanged(src);
+        emit FEvents.CastNameListChanged(dis);
+        Refresh(src);
+        Refresh(dis);
+        Notice(src);
+        Notice(dis);
+    });
+    scope.Commit();
+}
 
+void TRoomInfoDataModule::MoveInMemory(int src, int dis, const TRoomInfo& source, const TRoomInfo& target,
+                                       const QString& targetMemo, const TLateInEarlyOutList& targetGuests)
+{
+    const bool srcRoom = IsRoomPointer(src);
+    const bool disRoom = IsRoomPointer(dis);
     *Record(src) = source;
     *Record(dis) = target;
     if (srcRoom)
@@ -981,22 +1064,6 @@ void TRoomInfoDataModule::SetRoomChange(int src, int dis, bool chargeTakeOver)
     }
     if (srcRoom)
         FAibanList[size_t(src)].clear();
-
-    Reigai().SaveReigaiInfo(now, rgRoomChange,
-                           QStringLiteral("%1→%2 会員番号:%3").arg(moved.RoomNumber).arg(targetNumber).arg(moved.MemberNumber));
-    if (src < FrontPointer && srcClass != TRoomPresetDataModule::RestartClockClass)
-        Lamp(src, rcVacant, 0, false);
-    if (dis < FrontPointer && disClass != TRoomPresetDataModule::RestartClockClass)
-        Lamp(dis, state, moved.OutCallStatus, moved.ChargeStop);
-    if (disRoom)
-        SetCompanionCount(dis);
-    Marks();
-    emit FEvents.CastNameListChanged(src);
-    emit FEvents.CastNameListChanged(dis);
-    Refresh(src);
-    Refresh(dis);
-    Notice(src);
-    Notice(dis);
 }
 
 // ---------------------------------------------------------------- guest sets
@@ -1090,33 +1157,36 @@ void TRoomInfoDataModule::LoadLateInEarlyOut(int rptr)
     } else {
         return;
     }
-    TTransaction tr(FDb);
+    TTransactionScope scope(FDb);
+    TTransaction& tr = scope.Transaction();
     ReadGuestSets(tr, rptr);
-    tr.Commit();
+    scope.Commit();
 }
 
 void TRoomInfoDataModule::SaveLateInEarlyOut(int rptr)
 {
     if (rptr == -1) {
-        TTransaction tr(FDb);
+        TTransactionScope scope(FDb);
+        TTransaction& tr = scope.Transaction();
         for (int r = 0; r < RoomBufferCount; ++r)
             WriteGuestSets(tr, r, FLateInEarlyOutList[size_t(r)], false);
-        tr.Commit();
+        scope.Commit();
         return;
     }
     if (!IsRoomPointer(rptr))
         return;
-    TTransaction tr(FDb);
-    WriteGuestSets(tr, rptr, FLateInEarlyOutList[size_t(rptr)], true);
-    tr.Commit();
-    Notice(rptr);
+    TTransactionScope scope(FDb);
+    WriteGuestSets(scope.Transaction(), rptr, FLateInEarlyOutList[size_t(rptr)], true);
+    scope.AfterCommit([this, rptr] { Notice(rptr); });
+    scope.Commit();
 }
 
 void TRoomInfoDataModule::ClearLateInEarlyOut(int rptr)
 {
-    TTransaction tr(FDb);
+    TTransactionScope scope(FDb);
+    TTransaction& tr = scope.Transaction();
     DeleteGuestSets(tr, rptr);
-    tr.Commit();
+    scope.Commit();
 }
 
 void TRoomInfoDataModule::AddLateIn(int rptr, const TLateInEarlyOutList& data)
@@ -1156,32 +1226,38 @@ void TRoomInfoDataModule::AddAiban(int rptr, int companionCode)
     std::vector<int>& list = FAibanList[size_t(rptr)];
     if (std::find(list.begin(), list.end(), companionCode) != list.end())
         return;
-    TTransaction tr(FDb);
+    TTransactionScope scope(FDb);
+    TTransaction& tr = scope.Transaction();
     TQuery q(tr, QStringLiteral("INSERT INTO \"MeisaiAiban\" (\"Rptr\", \"CompanionCode\") VALUES (:RPTR, :CODE)"));
     q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
     q.Param(QStringLiteral("CODE")).SetInteger(companionCode);
     q.Execute();
-    tr.Commit();
-    list.push_back(companionCode);
-    Notice(rptr);
+    scope.AfterCommit([this, rptr, companionCode] {
+        FAibanList[size_t(rptr)].push_back(companionCode);
+        Notice(rptr);
+    });
+    scope.Commit();
 }
 
 void TRoomInfoDataModule::DeleteAiban(int rptr, int companionCode)
 {
     if (!IsRoomPointer(rptr))
         return;
-    std::vector<int>& list = FAibanList[size_t(rptr)];
-    const auto it = std::find(list.begin(), list.end(), companionCode);
-    if (it == list.end())
+    const std::vector<int>& list = FAibanList[size_t(rptr)];
+    if (std::find(list.begin(), list.end(), companionCode) == list.end())
         return;
-    TTransaction tr(FDb);
+    TTransactionScope scope(FDb);
+    TTransaction& tr = scope.Transaction();
     TQuery q(tr, QStringLiteral("DELETE FROM \"MeisaiAiban\" WHERE \"Rptr\" = :RPTR AND \"CompanionCode\" = :CODE"));
     q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
     q.Param(QStringLiteral("CODE")).SetInteger(companionCode);
     q.Execute();
-    tr.Commit();
-    list.erase(it);
-    Notice(rptr);
+    scope.AfterCommit([this, rptr, companionCode] {
+        std::vector<int>& casts = FAibanList[size_t(rptr)];
+        casts.erase(std::remove(casts.begin(), casts.end(), companionCode), casts.end());
+        Notice(rptr);
+    });
+    scope.Commit();
 }
 
 void TRoomInfoDataModule::SetAiban(int rptr, const std::vector<int>& aibanList)
@@ -1193,7 +1269,8 @@ void TRoomInfoDataModule::SetAiban(int rptr, const std::vector<int>& aibanList)
     for (int code : aibanList)
         if (std::find(codes.begin(), codes.end(), code) == codes.end())
             codes.push_back(code);
-    TTransaction tr(FDb);
+    TTransactionScope scope(FDb);
+    TTransaction& tr = scope.Transaction();
     DeleteByRptr(tr, "MeisaiAiban", rptr);
     TQuery q(tr, QStringLiteral("INSERT INTO \"MeisaiAiban\" (\"Rptr\", \"CompanionCode\") VALUES (:RPTR, :CODE)"));
     for (int code : codes) {
@@ -1201,34 +1278,15 @@ void TRoomInfoDataModule::SetAiban(int rptr, const std::vector<int>& aibanList)
         q.Param(QStringLiteral("CODE")).SetInteger(code);
         q.Execute();
     }
-    tr.Commit();
-    FAibanList[size_t(rptr)] = codes;
-    Notice(rptr);
+    scope.AfterCommit([this, rptr, codes] {
+        FAibanList[size_t(rptr)] = codes;
+        Notice(rptr);
+    });
+    scope.Commit();
 }
 
 // ---------------------------------------------------------------- cast count
 
-namespace {
-
-// Distinct casts with nomination-coloured orders, per table; rptr -1 counts every table.
-std::map<int, int> CountCompanions(TDatabase& db, int rptr)
-{
-    std::map<int, int> counts;
-    TTransaction tr(db);
-    TQuery q(tr, QStringLiteral(
-        "SELECT O.\"Rptr\", COUNT(DISTINCT O.\"Tanto\") AS \"CompanionCount\" FROM \"MeisaiOrder\" O "
-        "JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
-        "WHERE M.\"CompanionColorDispFlag\" <> 0 AND (O.\"Rptr\" = :RPTR OR :RPTR = -1) GROUP BY O.\"Rptr\""));
-    q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
-    q.Open();
-    while (q.Next())
-        counts[int(q.Field(0).AsInteger())] = int(q.Field(1).AsInteger());
-    q.Close();
-    tr.Commit();
-    return counts;
-}
-
-} // namespace
 
 int TRoomInfoDataModule::CalcCompanionCount(int rptr)
 {
@@ -1236,9 +1294,9 @@ int TRoomInfoDataModule::CalcCompanionCount(int rptr)
     timer.start();
     int count = 0;
     if (IsRoomPointer(rptr)) {
-        const auto counts = CountCompanions(FDb, rptr);
-        const auto it = counts.find(rptr);
-        count = it == counts.end() ? 0 : it->second;
+        TTransactionScope scope(FDb);
+        count = CountCompanions(scope.Transaction(), rptr)[rptr];
+        scope.Commit();
     }
     LogElapsed(QStringLiteral("CalcCompanionCount"), rptr, timer);
     return count;
@@ -1249,7 +1307,10 @@ void TRoomInfoDataModule::SetCompanionCount(int rptr)
     if (IsRoomPointer(rptr)) {
         FRoomInfoBuffer[size_t(rptr)].CompanionCount = CalcCompanionCount(rptr);
     } else if (rptr == -1) {
-        for (const auto& [r, count] : CountCompanions(FDb, -1))
+        TTransactionScope scope(FDb);
+        const auto counts = CountCompanions(scope.Transaction(), -1);
+        scope.Commit();
+        for (const auto& [r, count] : counts)
             if (IsRoomPointer(r))
                 FRoomInfoBuffer[size_t(r)].CompanionCount = count;
     }
@@ -1277,7 +1338,8 @@ std::vector<TOperationStatus> TRoomInfoDataModule::OperationStatusQuery(const QD
 {
     std::vector<TOperationStatus> rows;
     std::map<int, size_t> index;
-    TTransaction tr(FDb);
+    TTransactionScope scope(FDb);
+    TTransaction& tr = scope.Transaction();
     {
         TQuery q(tr, QStringLiteral("SELECT C.\"Code\", C.\"Name\" FROM \"Companion\" C JOIN \"Kintai\" K "
                                     "ON K.\"CompanionCode\" = C.\"Code\" WHERE K.\"DataDate\" = :DT "
@@ -1347,7 +1409,7 @@ std::vector<TOperationStatus> TRoomInfoDataModule::OperationStatusQuery(const QD
                 r->F78 += quantities[3];
         }
     }
-    tr.Commit();
+    scope.Commit();
     std::stable_sort(rows.begin(), rows.end(), [](const TOperationStatus& a, const TOperationStatus& b) {
         return a.F[4] != b.F[4] ? a.F[4] > b.F[4] : a.F[3] > b.F[3];
     });
@@ -1357,7 +1419,8 @@ std::vector<TOperationStatus> TRoomInfoDataModule::OperationStatusQuery(const QD
 std::vector<TTimeTableRow> TRoomInfoDataModule::TimeTableQuery(int companionCode)
 {
     std::vector<TTimeTableRow> rows;
-    TTransaction tr(FDb);
+    TTransactionScope scope(FDb);
+    TTransaction& tr = scope.Transaction();
     // A present guest's departure is the zero time, which lies before 2000.
     TQuery q(tr, QStringLiteral(
         "SELECT DISTINCT R.\"RoomNumber\", R.\"RoomName\", R.\"CheckInTime\", L.\"InTime\", R.\"ReserveTime\" "
@@ -1372,6 +1435,6 @@ std::vector<TTimeTableRow> TRoomInfoDataModule::TimeTableQuery(int companionCode
         rows.push_back({int(q.Field(0).AsInteger()), q.Field(1).AsString(), DateTimeField(q.Field(2)),
                         DateTimeField(q.Field(3)), int(q.Field(4).AsInteger())});
     q.Close();
-    tr.Commit();
+    scope.Commit();
     return rows;
 }

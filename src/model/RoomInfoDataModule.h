@@ -164,6 +164,15 @@ public:
     std::vector<TTimeTableRow> TimeTableQuery(int companionCode);
 
 private:
+    using TAibanLists = std::array<std::vector<int>, RoomBufferCount>;
+    // The whole floor as read, before it replaces memory.
+    struct TFloorCopy {
+        std::array<TRoomInfo, RoomBufferCount> Rooms;
+        std::array<QString, RoomBufferCount> Memos;
+        std::array<TRoomInfo, LastLoungePointer - FirstLoungePointer + 1> Lounges;
+        TAibanLists Aiban;
+    };
+
     TRoomInfo* Record(int rptr);
     const TRoomInfo* Record(int rptr) const;
     void CheckRoomPointer(int rptr) const;            // 0..128
@@ -186,7 +195,10 @@ private:
     void ReplaceVisit(int rptr, const TRoomInfo& info, const TLateInEarlyOutList& chargeRankList,
                       TRoomCondition condition);
     int CalcCompanionCount(int rptr);
-    void LoadAiban(TTransaction& tr, int rptr);
+    void LoadAiban(TTransaction& tr, int rptr, TAibanLists& lists) const;
+    // The memory side of a committed move of src's visit to dis.
+    void MoveInMemory(int src, int dis, const TRoomInfo& source, const TRoomInfo& target,
+                      const QString& targetMemo, const TLateInEarlyOutList& targetGuests);
 
     void Lamp(int rptr, TRoomCondition condition, int outCallStatus, bool chargeStop);
     void Refresh(int rptr);
@@ -196,6 +208,7 @@ private:
     int RestartReserveTime(int rptr) const;
 
     void NumberRecords();                             // each record's own pointer
+    static void NumberFloor(TFloorCopy& floor);
     // The program's instances, which must exist by the time they are used.
     TKadouDataModule& Kadou() const;
     TReserveDataModule& Reserve() const;
@@ -210,7 +223,7 @@ private:
     std::array<TRoomInfo, LastLoungePointer - FirstLoungePointer + 1> FLoungeInfoBuffer;
     TRoomInfo FRegiMinusRoomInfo;
     std::array<QString, RoomBufferCount> FRoomMemoBuffer;
-    std::array<std::vector<int>, RoomBufferCount> FAibanList;
+    TAibanLists FAibanList;
     std::array<TLateInEarlyOutList, RoomBufferCount + 1> FLateInEarlyOutList;   // 129 = pointer 999
 };
 

@@ -3,6 +3,7 @@
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
 #include "platform/db/Database.h"
+#include "platform/db/TransactionScope.h"
 
 namespace {
 TRoomPresetDataModule* Instance = nullptr;
@@ -31,7 +32,9 @@ void TRoomPresetDataModule::LoadPreset()
     for (int i = 0; i < 5; ++i)
         FLoungePreset.OrderPrinter[size_t(i)] = FSettings.GetSharePresetInt(printerKeys[i], -1);
 
-    TTransaction tr(FDb);
+    TTransactionScope scope(FDb);
+
+    TTransaction& tr = scope.Transaction();
     TQuery q(tr, QStringLiteral(
         "SELECT P.*, C.\"ClassName\" FROM \"RoomPreset\" P "
         "LEFT OUTER JOIN \"RoomClass\" C ON C.\"ClassCode\" = P.\"ClassCode\" "
@@ -60,7 +63,7 @@ void TRoomPresetDataModule::LoadPreset()
             capacitySum += p.Capacity;
     }
     q.Close();
-    tr.Commit();
+    scope.Commit();
 
     FCapacitySum = capacitySum;
     if (SystemPreset.FillRateBase == 0)
@@ -94,12 +97,13 @@ int TRoomPresetDataModule::GetRoomPointer(int roomNumber) const
 
 QString TRoomPresetDataModule::GetRoomClassName(int classCode) const
 {
-    TTransaction tr(FDb);
+    TTransactionScope scope(FDb);
+    TTransaction& tr = scope.Transaction();
     TQuery q(tr, QStringLiteral("SELECT \"ClassName\" FROM \"RoomClass\" WHERE \"ClassCode\" = :CODE"));
     q.Param(QStringLiteral("CODE")).SetInteger(classCode);
     const QString name = q.OpenFirst() ? q.Field(0).AsString() : QString();
     q.Close();
-    tr.Commit();
+    scope.Commit();
     return name;
 }
 

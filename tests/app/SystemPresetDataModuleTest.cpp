@@ -5,6 +5,7 @@
 
 #include "MessageBoxCatcher.h"
 #include "platform/db/Database.h"
+#include "support/RecordedPrompts.h"
 #include "support/SchemaFixture.h"
 
 #include <QFile>
@@ -370,6 +371,33 @@ TEST_F(SystemPresetTest, SaveAndLoadKeepEveryField)
     EXPECT_EQ(RawRow(spAlertColor1).second, QString::number(0x0000FF));
     EXPECT_EQ(RawRow(spReportSendTime2).second, u"1899/12/29 0:00:00"_s);
     EXPECT_EQ(RawRow(spReportSendTime3).second, u"0:00:00"_s);
+}
+
+// One transaction and one message per key used to store every key but the failed one.
+TEST_F(SystemPresetTest, ASaveIsOneUnitWithOneMessage)
+{
+    TSystemPresetDataModule module(Db(), IniPath());
+    StoreText(spStoreNo, u"11"_s);
+    Exec(u"CREATE EXCEPTION \"TestFailure\" 'refused'"_s);
+    Exec(u"CREATE TRIGGER \"TestRefuse\" FOR \"SharePresetData\" BEFORE UPDATE OR INSERT AS BEGIN "
+         "IF (NEW.\"DataID\" = %1) THEN EXCEPTION \"TestFailure\"; END"_s.arg(int(spMonthlyCost)));
+    SystemPreset.StoreNo = 22;
+    TPromptsInstalled prompts;
+    module.SavePreset();
+    EXPECT_EQ(RawRow(spStoreNo).second, u"11"_s);   // written before the refused key
+    ASSERT_EQ(prompts->Prompts.size(), 1u);
+    EXPECT_TRUE(prompts->Prompts[0].Text.startsWith(u"システム共通データの登録に失敗\r"_s));
+}
+
+// A dead connection used to raise one box per key read.
+TEST_F(SystemPresetTest, AFailedLoadSaysSoOnce)
+{
+    TSystemPresetDataModule module(Db(), IniPath());
+    Db().Detach();
+    TPromptsInstalled prompts;
+    module.LoadPreset(false);
+    ASSERT_EQ(prompts->Prompts.size(), 1u);
+    EXPECT_TRUE(prompts->Prompts[0].Text.startsWith(u"システム共通設定情報を読み込めませんでした。"_s));
 }
 
 TEST_F(SystemPresetTest, LocalSettingsFileHoldsTheTerminalOptionsBySectionSystem)

@@ -147,6 +147,34 @@ TEST_F(ChargePresetDataModuleTest, SaveAllWritesEveryRow)
     EXPECT_EQ(CountRows(u"StepChargePreset"_s), 12800);
 }
 
+// A failed write used to commit the rows before it: half a price table, stored.
+TEST_F(ChargePresetDataModuleTest, AFailedSaveStoresNothingAndAnnouncesNothing)
+{
+    int announced = 0;
+    QObject::connect(FModule.get(), &TChargePresetDataModule::PresetSaved, [&] { ++announced; });
+    for (int mode : {1, 2}) {
+        TChargePreset p = FModule->GetModePreset(mode);
+        p.ModeName = u"変更"_s;
+        FModule->SetModePreset(mode, p);
+    }
+    {
+        TTransaction tr(Db());
+        tr.ExecuteImmediate(u"CREATE EXCEPTION \"TestFailure\" 'refused'"_s);
+        tr.Commit();
+    }
+    {
+        TTransaction tr(Db());
+        tr.ExecuteImmediate(u"CREATE TRIGGER \"TestRefuse\" FOR \"StepChargePreset\" BEFORE INSERT OR UPDATE AS "
+                            "BEGIN IF (NEW.\"ModeNo\" = 2) THEN EXCEPTION \"TestFailure\"; END"_s);
+        tr.Commit();
+    }
+    EXPECT_THROW(FModule->SavePreset(0), EDatabaseError);
+    TChargePresetDataModule stored(Db());
+    stored.LoadPreset();
+    EXPECT_NE(stored.GetModeName(1), u"変更"_s);   // mode 1 was written before mode 2 failed
+    EXPECT_EQ(announced, 0);
+}
+
 TEST_F(ChargePresetDataModuleTest, CopyModeNamesTheCopy)
 {
     TChargePreset p = FModule->GetModePreset(1);

@@ -1,5 +1,8 @@
 #include "FloorFixture.h"
 
+#include "platform/db/TransactionScope.h"
+#include "support/RecordedPrompts.h"
+
 #include <functional>
 
 namespace {
@@ -694,6 +697,107 @@ TEST_F(RoomInfoTest, CastStatusCountsSettledAndRunningNominations)
     EXPECT_EQ(timeTable[0].RoomNumber, 1);
     EXPECT_EQ(timeTable[0].InTime, Minute(-30));
     EXPECT_TRUE(Rooms().TimeTableQuery(11).empty());
+}
+
+} // namespace
+
+namespace {
+
+// ---- One unit of work per transition
+
+// A refusing trigger on one table fails the transition part-way through.
+struct TRefusedCase {
+    const char* Name;
+    const char* RefusedTable;
+    std::function<void(TRoomInfoDataModule&)> Setup;   // runs before the refusal is armed
+    std::function<void(TRoomInfoDataModule&)> Transition;
+};
+
+class RefusedTransitionTest : public RoomInfoTest, public ::testing::WithParamInterface<TRefusedCase> {
+protected:
+    // What a failed unit must leave untouched, stored and in memory.
+    std::vector<qint64> Trace()
+    {
+        std::vector<qint64> trace{StoredCondition(0), Rooms().GetRoomCondition(0),
+                                  Rooms().GetLateInEarlyOutList(0).Count()};
+        for (const char* table : {"Kadou", "Reigai", "LateInEarlyOut", "SetChargeRank", "Reserve"})
+            trace.push_back(Data().ScalarInt(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QLatin1String(table))));
+        trace.push_back(Data().ScalarInt(QStringLiteral("SELECT SUM(\"KanriNo\") FROM \"Reserve\"")));
+        return trace;
+    }
+};
+
+TEST_P(RefusedTransitionTest, NothingOfItStaysStoredOrShown)
+{
+    const TRefusedCase& c = GetParam();
+    TPromptsInstalled prompts;
+    TLateInEarlyOutList guests;
+    Guests(guests, 2, Minute(-60));
+    TRoomInfo visit = Visit(Minute(-60), 2);
+    visit.ReserveKeyNo = int(Reserve().InsertReserve(1, Minute(-70), Minute(60), 0, 0, 0, 2, QStringLiteral("予約"), 0));
+    Rooms().SetRoomCheckIn(0, visit, guests);
+    c.Setup(Rooms());
+    const std::vector<qint64> before = Trace();
+    Signals().clear();
+
+    Data().Execute(QStringLiteral("CREATE EXCEPTION \"TestFailure\" 'refused'"));
+    Data().Execute(QStringLiteral("CREATE TRIGGER \"TestRefuse\" FOR \"%1\" BEFORE INSERT OR UPDATE OR DELETE AS "
+                                  "BEGIN EXCEPTION \"TestFailure\"; END").arg(QLatin1String(c.RefusedTable)));
+    EXPECT_THROW(c.Transition(Rooms()), EDatabaseError);
+    EXPECT_EQ(Trace(), before);
+    EXPECT_TRUE(Signals().isEmpty()) << Signals().join(u", ").toStdString();
+    EXPECT_TRUE(prompts->Prompts.empty());
+}
+
+const auto Nothing = [](TRoomInfoDataModule&) {};
+const auto CheckedOut = [](TRoomInfoDataModule& rooms) {
+    TRoomInfo info;
+    rooms.GetRoomInfo(0, info);
+    info.PreReceiptNo = 77;
+    rooms.SetRoomCheckOut(0, info);
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, RefusedTransitionTest,
+    ::testing::Values(
+        // The start of maintenance wrote its audit record before the state change and kept it.
+        TRefusedCase{"MaintenanceAuditGoesWithTheState", "Kadou",
+                     [](TRoomInfoDataModule& rooms) { rooms.SetRoomAfterCheck(0); },
+                     [](TRoomInfoDataModule& rooms) { rooms.SetRoomMaintenance(0); }},
+        // The cancel freed the table and the reservation although its audit record failed.
+        TRefusedCase{"CheckInCancelNeedsItsAuditRecord", "Reigai", Nothing,
+                     [](TRoomInfoDataModule& rooms) { rooms.SetRoomCheckInCancel(0); }},
+        // The cancel reopened the table although its history could not be rewritten.
+        TRefusedCase{"CheckInCancelNeedsItsHistory", "Kadou", Nothing,
+                     [](TRoomInfoDataModule& rooms) { rooms.SetRoomCheckInCancel(0); }},
+        TRefusedCase{"CheckOutCancelNeedsItsAuditRecord", "Reigai", CheckedOut,
+                     [](TRoomInfoDataModule& rooms) { rooms.SetRoomCheckOutCancel(0, 77, Currency(1000)); }},
+        // The restart stored the new period before its guest sets, in two transactions.
+        TRefusedCase{"RestartNeedsItsGuestSets", "SetChargeRank", CheckedOut,
+                     [](TRoomInfoDataModule& rooms) { rooms.IncReStartCount(0); }}),
+    [](const ::testing::TestParamInfo<TRefusedCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(RoomInfoTest, TransitionsInACallersUnitShowOnlyAfterItsCommit)
+{
+    CheckIn(0, Visit(Minute(-30), 2));
+    Signals().clear();
+    {
+        TTransactionScope scope(Db());
+        Rooms().SetRoomAfterCheck(0);
+        EXPECT_EQ(Rooms().GetRoomCondition(0), rcStaying);
+        EXPECT_TRUE(Signals().isEmpty());
+        scope.Rollback();
+    }
+    EXPECT_EQ(Rooms().GetRoomCondition(0), rcStaying);
+    EXPECT_EQ(StoredCondition(0), int(rcStaying));
+    EXPECT_TRUE(Signals().isEmpty());
+    {
+        TTransactionScope scope(Db());
+        Rooms().SetRoomAfterCheck(0);
+        scope.Commit();
+    }
+    EXPECT_EQ(Rooms().GetRoomCondition(0), rcAfterCheck);
+    EXPECT_TRUE(Signals().contains(QStringLiteral("notice 0")));
 }
 
 } // namespace
