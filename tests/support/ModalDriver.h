@@ -1,0 +1,59 @@
+#pragma once
+// Drives modal windows through their entry operation, as a user would: each step runs on
+// the next modal window that becomes active (QApplication::activeModalWidget()) while the
+// entry operation waits in its own event loop. A modal window that is still open when no
+// step is left is closed and reported, so that a test never hangs on it.
+//
+//     const int result = DriveModal([&] { return form.SelectMonth(mon); },
+//                                   {[](QWidget* w) { QTest::mouseClick(Button(w, u"SpeedButton3"), Qt::LeftButton); }});
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+
+using TModalStep = std::function<void(QWidget* modal)>;
+
+template <typename Entry>
+auto DriveModal(Entry&& entry, std::deque<TModalStep> steps)
+{
+    QPointer<QWidget> handled;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == handled) return;
+        handled = modal;
+        if (steps.empty()) {
+            ADD_FAILURE() << "an unexpected modal window was left open: " << modal->metaObject()->className();
+            modal->close();
+            return;
+        }
+        TModalStep step = std::move(steps.front());
+        steps.pop_front();
+        step(modal);
+    });
+    poll.start();
+    struct TStop {
+        QTimer& Poll;
+        std::deque<TModalStep>& Steps;
+        ~TStop()
+        {
+            Poll.stop();
+            EXPECT_TRUE(Steps.empty()) << Steps.size() << " modal step(s) never ran";
+        }
+    } stop{poll, steps};
+    return entry();
+}
+
+// The child of w named name (objectName), of type T; fails the test when it is missing.
+template <typename T = QWidget>
+T* Child(QWidget* w, const QString& name)
+{
+    T* child = w ? w->findChild<T*>(name) : nullptr;
+    EXPECT_NE(child, nullptr) << "no child " << name.toStdString();
+    return child;
+}
