@@ -13,7 +13,7 @@ namespace {
 const QString ErrorInExpression = QStringLiteral("Error in expression : %1");
 const QString UnknownFunction = QStringLiteral("Unknown function : %1");
 const QString Missing = QStringLiteral("Missing %1");
-constexpr int MaxNesting = 200;
+constexpr int MaxNesting = 1000;
 
 bool IsBlank(QChar c) { return c == u' '; }
 
@@ -528,6 +528,11 @@ void TBREvaluator::ParseExpression(const QString& Text)
 
 void TBREvaluator::ParseSimpleExpression(const QString& Text)
 {
+    const TNesting nesting;
+    if (nesting.TooDeep()) {
+        PutError(ErrorInExpression.arg(Text));
+        return;
+    }
     const TOpMatch m = FindOperator(Text, [](const QString& t, qsizetype i) -> TOpMatch {
         const QChar c = t[i];
         if ((c == u'+' || c == u'-') && !IsUnarySign(t, i))
@@ -548,6 +553,11 @@ void TBREvaluator::ParseSimpleExpression(const QString& Text)
 
 void TBREvaluator::ParseTerm(const QString& Text)
 {
+    const TNesting nesting;
+    if (nesting.TooDeep()) {
+        PutError(ErrorInExpression.arg(Text));
+        return;
+    }
     const TOpMatch m = FindOperator(Text, [](const QString& t, qsizetype i) -> TOpMatch {
         const QChar c = t[i];
         if (c == u'*' || c == u'/')
