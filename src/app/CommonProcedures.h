@@ -4,6 +4,7 @@
 // age of a member, the days of a month, scaled text drawing and the four standard boxes.
 // The width and Shift-JIS helpers live in platform/JapaneseText.h.
 
+#include "platform/Clock.h"
 #include "platform/Currency.h"
 
 #include <QDate>
@@ -41,7 +42,7 @@ std::chrono::milliseconds OverlapTime(const QDateTime& StartA, const QDateTime& 
 // Age in whole years on Today; no birth date (a null date or day zero, 30 December 1899)
 // counts as 20. A birthday on
 // 29 February is reached on 1 March in other years.
-int CalcAge(const QDate& Birth, const QDate& Today = QDate::currentDate());
+int CalcAge(const QDate& Birth, const QDate& Today = TClock::Today());
 
 // Number of days of the month: 28 to 31.
 int DaysOfMonth(int Year, int Month);

@@ -1,6 +1,7 @@
 #include "app/OperationLog.h"
 
 #include "app/CommonProcedures.h"
+#include "platform/Clock.h"
 #include "platform/JapaneseText.h"
 
 #include <QDir>
@@ -12,25 +13,20 @@ namespace {
 TOperationLog* InstalledLog = nullptr;
 }
 
-TOperationLog::TOperationLog(const QString& DataFolder, TClock Clock)
-    : FDataFolder(DataFolder), FClock(std::move(Clock))
-{
-}
-
-QDateTime TOperationLog::Now() const { return FClock ? FClock() : QDateTime::currentDateTime(); }
+TOperationLog::TOperationLog(const QString& DataFolder) : FDataFolder(DataFolder) {}
 
 void TOperationLog::SetLogFileName()
 {
     if (FDataFolder.isEmpty()) return;
     FLogFileName = QDir(FDataFolder).filePath(
-        QStringLiteral("MSG_") + GetBusinessDate(Now()).toString(QStringLiteral("MMdd")) + QStringLiteral(".LOG"));
+        QStringLiteral("MSG_") + GetBusinessDate(TClock::Now()).toString(QStringLiteral("MMdd")) + QStringLiteral(".LOG"));
 }
 
 bool TOperationLog::WriteLogFile(const QString& LogComment)
 {
     if (FDataFolder.isEmpty()) return true;
     if (FLogFileName.isEmpty()) SetLogFileName();
-    QString line = Now().time().toString(QStringLiteral("hh:mm:ss.zzz ")) + LogComment;
+    QString line = TClock::Now().time().toString(QStringLiteral("hh:mm:ss.zzz ")) + LogComment;
     line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     QFile file(FLogFileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
@@ -43,7 +39,7 @@ void TOperationLog::DeleteLogFile()
 {
     if (FDataFolder.isEmpty()) return;
     // QDate::addMonths clips to the month's last day (31 August → 28 or 29 February).
-    const QDateTime limit(GetBusinessDate(Now()).addMonths(-6), QTime(0, 0));
+    const QDateTime limit(GetBusinessDate(TClock::Now()).addMonths(-6), QTime(0, 0));
     const QDir folder(FDataFolder);
     // Name filters ignore case unless told otherwise: "x.log" matches too.
     const QFileInfoList files = folder.entryInfoList({QStringLiteral("*.LOG")}, QDir::Files | QDir::Hidden | QDir::System);

@@ -3,20 +3,16 @@
 // "MSG_mmdd.LOG", one line "hh:nn:ss.zzz text" per entry, opened and closed for every
 // entry so that another program can read it at any time.
 
-#include <QDateTime>
 #include <QString>
-#include <functional>
 
 class QObject;
 
 class TOperationLog {
 public:
-    using TClock = std::function<QDateTime()>;
-
     // A log that writes nothing: what OperationLog() gives before the start-up installs one.
     TOperationLog() = default;
-    // A log in DataFolder; Clock gives the current local time (the wall clock by default).
-    explicit TOperationLog(const QString& DataFolder, TClock Clock = {});
+    // A log in DataFolder, stamped by the program's clock.
+    explicit TOperationLog(const QString& DataFolder);
 
     // Names the file after the business date of the current time: at start and at every
     // business-day change.
@@ -34,10 +30,7 @@ public:
     void DeleteLogFile();
 
 private:
-    QDateTime Now() const;
-
     QString FDataFolder;
-    TClock FClock;
     QString FLogFileName;
 };
 

@@ -3,6 +3,7 @@
 #include "app/CommonProcedures.h"
 #include "app/PromptService.h"
 #include "app/SystemPreset.h"
+#include "platform/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
 
@@ -18,7 +19,7 @@ constexpr int MemoLength = 160;
 // An unset time, or the zero date-time, stands for the moment of writing.
 QDateTime RecordTime(const QDateTime& dt)
 {
-    return IsZeroDateTime(dt) ? QDateTime::currentDateTime() : dt;
+    return IsZeroDateTime(dt) ? TClock::Now() : dt;
 }
 
 void WriteNames(TTransaction& tr, const QString& table, const std::vector<TReigaiCodeName>& names)

@@ -2,6 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/PromptService.h"
+#include "platform/Clock.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
@@ -213,7 +214,7 @@ void TCalendarPreset::LoadCalendarPreset()
         q.Close();
         scope.Commit();
     }
-    FLoadedDate = GetBusinessDate(QDateTime::currentDateTime());
+    FLoadedDate = GetBusinessDate(TClock::Now());
     FTodayMode = DateMode(FLoadedDate).value_or(0);
     FTomorrowMode = DateMode(FLoadedDate.addDays(1)).value_or(0);
 }

@@ -3,6 +3,7 @@
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
 #include "app/SystemPreset.h"
+#include "platform/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
 
@@ -39,7 +40,7 @@ void TKadouDataModule::AddKadouRow(TTransaction& tr, int rptr, int code, const Q
 {
     TQuery q(tr, QStringLiteral("INSERT INTO \"Kadou\" (\"DateTime\", \"Rptr\", \"ActionCode\") "
                                 "VALUES (:DATETIME, :RPTR, :CODE)"));
-    q.Param(QStringLiteral("DATETIME")).SetDateTime(dt.isValid() ? dt : QDateTime::currentDateTime());
+    q.Param(QStringLiteral("DATETIME")).SetDateTime(dt.isValid() ? dt : TClock::Now());
     q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
     q.Param(QStringLiteral("CODE")).SetInteger(code);
     q.Execute();
@@ -112,7 +113,7 @@ void TKadouDataModule::DeleteKadouData()
 void TKadouDataModule::InitializeKadouData(int lastRoomIndex,
                                            const std::function<TRoomCondition(int)>& conditionOf)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = TClock::Now();
     const QDateTime dayStart(GetBusinessDate(now), SystemPreset.UpdateTime);
     try {
         TTransactionScope scope(FDb);

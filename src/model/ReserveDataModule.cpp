@@ -4,6 +4,7 @@
 #include "app/OperationLog.h"
 #include "app/SystemPreset.h"
 #include "model/FloorEvents.h"
+#include "platform/Clock.h"
 #include "platform/JapaneseText.h"
 #include "model/RoomInfoDataModule.h"
 #include "platform/db/Database.h"
@@ -60,7 +61,7 @@ bool TReserveDataModule::DoubleCheck(const QDateTime& startDt, const QDateTime& 
 QDateTime TReserveDataModule::NextReserveCheck(int rptr)
 {
     try {
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = TClock::Now();
         TTransactionScope scope(FDb);
         TTransaction& tr = scope.Transaction();
         TQuery q(tr, QStringLiteral(
@@ -85,7 +86,7 @@ void TReserveDataModule::AllRoomReserveCheck()
 {
     for (int r = 0; r <= FEvents.LastRoomIndex(); ++r)
         emit FEvents.ReserveFlagChanged(r, QDateTime());
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = TClock::Now();
     TTransactionScope scope(FDb);
     TTransaction& tr = scope.Transaction();
     TQuery q(tr, QStringLiteral(
@@ -106,7 +107,7 @@ void TReserveDataModule::DeleteOldReserve()
     TTransactionScope scope(FDb);
     TTransaction& tr = scope.Transaction();
     TQuery q(tr, QStringLiteral("DELETE FROM \"Reserve\" WHERE \"StartTime\" <= :NOW"));
-    q.Param(QStringLiteral("NOW")).SetDateTime(QDateTime::currentDateTime());
+    q.Param(QStringLiteral("NOW")).SetDateTime(TClock::Now());
     q.Execute();
     scope.Commit();
 }
@@ -117,7 +118,7 @@ void TReserveDataModule::SetReserveData(std::vector<TReserveListItem>* dataList,
     timer.start();
     std::vector<TReserveListItem>& list = dataList ? *dataList : FReserveDataList;
     list.clear();
-    const QDateTime at = setTime.isValid() ? setTime : QDateTime::currentDateTime();
+    const QDateTime at = setTime.isValid() ? setTime : TClock::Now();
     const auto [windowStart, windowEnd] = BusinessDayWindow(at);
 
     {

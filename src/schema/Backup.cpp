@@ -1,5 +1,6 @@
 #include "schema/Backup.h"
 
+#include "platform/Clock.h"
 #include "platform/db/Database.h"
 
 #include <QDir>
@@ -151,7 +152,7 @@ TRestoreResult TRestoreService::Restore(const QString& backupFileName, const TSe
     });
     if (!FErrorText.isEmpty())
         lines << FErrorText;
-    SaveLines(QDir(FLocations.DataFolder).filePath(u"Restore"_s + Stamp(QDateTime::currentDateTime()) + u".log"_s),
+    SaveLines(QDir(FLocations.DataFolder).filePath(u"Restore"_s + Stamp(TClock::Now()) + u".log"_s),
               lines);
     if (FErrorText.isEmpty())
         return rrDone;

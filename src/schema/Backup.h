@@ -2,6 +2,7 @@
 // Backup and restore of the database through the Firebird services, without any window:
 // the backup and restore screens show, collect and call; the start-up purges old backups.
 
+#include "platform/Clock.h"
 #include "platform/db/Services.h"
 
 #include <QDateTime>
@@ -36,7 +37,7 @@ public:
     // and, on failure, the error are saved to the kind's log file. Answers false on failure,
     // with the reason in ErrorText(); never true unless the service finished.
     bool Backup(TBackupType type, const TServiceLineHandler& onLine = {},
-                const QDateTime& at = QDateTime::currentDateTime());
+                const QDateTime& at = TClock::Now());
     // The file of the last Backup.
     QString LastBackupFileName() const { return FLastBackupFileName; }
     QString ErrorText() const { return FErrorText; }
@@ -49,7 +50,7 @@ private:
 
 // Deletes every "*.fbk" of the backup folder last written before midnight of the date
 // BackupRetentionDays before `today`. Answers the names of the deleted files.
-QStringList DeleteOldBackups(const QString& backupFolder, const QDate& today = QDate::currentDate());
+QStringList DeleteOldBackups(const QString& backupFolder, const QDate& today = TClock::Today());
 
 struct TBackupFileInfo {
     QString FileName;       // name only
@@ -80,7 +81,7 @@ public:
     // A database on another machine is restored in place over its file (the safety backup is the
     // way back).
     TRestoreResult Restore(const QString& backupFileName, const TServiceLineHandler& onLine = {},
-                           const QDateTime& at = QDateTime::currentDateTime());
+                           const QDateTime& at = TClock::Now());
     QString ErrorText() const { return FErrorText; }
     QString SafetyBackupFileName() const { return FSafetyBackupFileName; }
 

@@ -8,6 +8,7 @@
 // when every entry of it succeeded; the first step that fails ends the steps of this run (the
 // tail still runs), so the next start retries it. The stored version never goes down.
 
+#include "platform/Clock.h"
 #include "schema/SchemaBuilder.h"
 
 #include <QDateTime>
@@ -34,7 +35,7 @@ constexpr int AuditRetentionYears = 7;
 // completed. Errors of the authority rows and of the audit purge pass to the caller, as does any
 // exception that is not a database error.
 bool RunUpgradeChain(TDatabase& db, const TUpgradeHandlers& handlers, const QString& programVersion,
-                     const QDateTime& now = QDateTime::currentDateTime());
+                     const QDateTime& now = TClock::Now());
 
 // Every step version, in the order the steps run.
 const QStringList& UpgradeStepVersions();

@@ -6,6 +6,7 @@
 #include "platform/JapaneseText.h"
 #include "support/SchemaFixture.h"
 #include "support/TempDatabase.h"
+#include "platform/Clock.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -306,7 +307,7 @@ TEST_F(ExistingDatabaseTest, UnusedAttendanceRowsBeforeYesterdayArePurged)
         TDatabase db;
         db.Attach(DefaultDatabase());
         TTransaction tr(db);
-        const QDate today = QDate::currentDate();
+        const QDate today = TClock::Today();
         struct { const char* Table; const char* Code; QDate Date; bool Stamped; } rows[] = {
             {"Kintai", "CompanionCode", today.addDays(-2), false},   // purged
             {"Kintai", "CompanionCode", today.addDays(-3), true},    // kept: stamped
@@ -458,7 +459,7 @@ TEST_F(ExistingDatabaseTest, OldBackupsAndLogsArePurgedAtStart)
     // With the drive-letter default of the settings file the backups go beside the data.
     const QString backups = DataFolder() + u"Backup/"_s;
     ASSERT_TRUE(QDir().mkpath(backups));
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = TClock::Now();
     const auto touch = [](const QString& path, const QDateTime& written) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

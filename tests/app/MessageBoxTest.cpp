@@ -1,5 +1,6 @@
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
+#include "platform/Clock.h"
 #include "platform/JapaneseText.h"
 
 #include <QApplication>
@@ -114,7 +115,8 @@ TEST(MessageBox, StandardBoxesCarryTheirCaptionsAndIcons)
 TEST(MessageBox, ErrorMessageWritesTheLogFirst)
 {
     QTemporaryDir dir;
-    TOperationLog log(dir.path(), [] { return QDateTime(QDate(2026, 8, 5), QTime(12, 0)); });
+    TPinnedClock pin(QDateTime(QDate(2026, 8, 5), QTime(12, 0)));
+    TOperationLog log(dir.path());
     SetOperationLog(&log);
     TShownBox seen;
     Drive([] { return ErrorMessage(QStringLiteral("保存に失敗しました"), mbOK); }, QStringLiteral("OK"), seen);

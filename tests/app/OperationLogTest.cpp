@@ -1,4 +1,5 @@
 #include "app/OperationLog.h"
+#include "platform/Clock.h"
 #include "platform/JapaneseText.h"
 
 #include <QDir>
@@ -9,12 +10,12 @@
 
 namespace {
 
-// A log in a temporary folder whose clock the test sets. The day changes at 6:00 (the default).
+// A log in a temporary folder; the test sets the clock. The day changes at 6:00 (the default).
 class OperationLogTest : public ::testing::Test {
 protected:
     QTemporaryDir Dir;
-    QDateTime Now;
-    TOperationLog Log{Dir.path(), [this] { return Now; }};
+    TPinnedClock Clock{QDateTime(QDate(2026, 8, 1), QTime(12, 0))};
+    TOperationLog Log{Dir.path()};
 
     QString Read(const QString& name)
     {
@@ -32,12 +33,12 @@ protected:
 TEST_F(OperationLogTest, FileIsNamedByTheBusinessDate)
 {
     // At 03:00 on 6 August the business day is still 5 August.
-    Now = QDateTime(QDate(2026, 8, 6), QTime(3, 0));
+    TClock::Pin(QDateTime(QDate(2026, 8, 6), QTime(3, 0)));
     Log.SetLogFileName();
     EXPECT_EQ(Log.LogFileName(), Dir.filePath(QStringLiteral("MSG_0805.LOG")));
     EXPECT_TRUE(Log.WriteLogFile(QStringLiteral("夜中")));
     // The name follows the day change only when it is set again.
-    Now = QDateTime(QDate(2026, 8, 6), QTime(6, 0));
+    TClock::Pin(QDateTime(QDate(2026, 8, 6), QTime(6, 0)));
     Log.WriteLogFile(QStringLiteral("still the old file"));
     EXPECT_EQ(QFileInfo(Log.LogFileName()).fileName(), QStringLiteral("MSG_0805.LOG"));
     Log.SetLogFileName();
@@ -48,7 +49,7 @@ TEST_F(OperationLogTest, FileIsNamedByTheBusinessDate)
 
 TEST_F(OperationLogTest, LinesAreShiftJisOnOneLine)
 {
-    Now = QDateTime(QDate(2026, 8, 5), QTime(23, 4, 5, 67));
+    TClock::Pin(QDateTime(QDate(2026, 8, 5), QTime(23, 4, 5, 67)));
     Log.SetLogFileName();
     ASSERT_TRUE(Log.WriteLogFile(QStringLiteral("a\r\nb 営業終了")));
     QFile file(Log.LogFileName());
@@ -59,15 +60,15 @@ TEST_F(OperationLogTest, LinesAreShiftJisOnOneLine)
 
 TEST_F(OperationLogTest, AFolderThatCannotBeWrittenIsReported)
 {
-    TOperationLog missing(Dir.filePath(QStringLiteral("no/such/folder")), [this] { return Now; });
-    Now = QDateTime(QDate(2026, 8, 5), QTime(12, 0));
+    TOperationLog missing(Dir.filePath(QStringLiteral("no/such/folder")));
+    TClock::Pin(QDateTime(QDate(2026, 8, 5), QTime(12, 0)));
     missing.SetLogFileName();
     EXPECT_FALSE(missing.WriteLogFile(QStringLiteral("x")));
 }
 
 TEST_F(OperationLogTest, PurgeRemovesLogsOlderThanSixMonths)
 {
-    Now = QDateTime(QDate(2026, 8, 31), QTime(12, 0));
+    TClock::Pin(QDateTime(QDate(2026, 8, 31), QTime(12, 0)));
     // Six months before 31 August is 28 February (clipped to the month's end).
     Touch(QStringLiteral("MSG_0131.LOG"), QDateTime(QDate(2026, 1, 31), QTime(12, 0)));   // seven months
     Touch(QStringLiteral("MSG_0227.LOG"), QDateTime(QDate(2026, 2, 27), QTime(23, 59)));  // just before the limit

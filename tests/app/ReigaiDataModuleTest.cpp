@@ -6,6 +6,7 @@
 #include "app/SystemPreset.h"
 #include "platform/db/Database.h"
 #include "support/SchemaFixture.h"
+#include "platform/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -113,10 +114,10 @@ TEST_F(ReigaiTest, AuditRecordKeepsCodeTextAndGivenTime)
 TEST_F(ReigaiTest, AuditRecordWithoutTimeTakesTheCurrentTime)
 {
     TReigaiDataModule module(Db());
-    const QDateTime before = QDateTime::currentDateTime();
+    const QDateTime before = TClock::Now();
     module.SaveReigaiInfo(QDateTime(), rgSystemStart, QString());
     module.SaveReigaiInfo(QDateTime(QDate(1899, 12, 30), QTime(0, 0)), rgPause, QString());
-    const QDateTime after = QDateTime::currentDateTime();
+    const QDateTime after = TClock::Now();
     const auto rows = StoredReigai();
     ASSERT_EQ(rows.size(), 2u);
     for (const TStoredReigai& row : rows) {

@@ -17,6 +17,7 @@
 #include "platform/SingleInstance.h"
 #include "support/SchemaFixture.h"
 #include "support/TestDataBuilder.h"
+#include "platform/Clock.h"
 
 #include <QLabel>
 #include <algorithm>
@@ -242,7 +243,7 @@ TEST_F(StartupTest, FloorSurvivesANewStartUp)
             .Room({.Rptr = 0, .Number = 1, .Name = u"A1"_s, .Capacity = 4})
             .Room({.Rptr = 1, .Number = 2, .Name = u"A2"_s, .Capacity = 4});
     }
-    const QDateTime checkIn = QDateTime::currentDateTime().addSecs(-600);
+    const QDateTime checkIn = TClock::Now().addSecs(-600);
     int lastRoomIndex = 0;
     {
         TStartup startup({u"TEST"_s}, Services());

@@ -6,6 +6,7 @@
 #include "app/MessageBoxCatcher.h"
 #include "app/SystemPreset.h"
 #include "support/SchemaFixture.h"
+#include "platform/Clock.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -132,6 +133,8 @@ TEST(MonthGrid, PositionsAndCellTexts)
 // Weekly slots all 1 except Saturday 3, holiday 5, holiday eve 4; no date entries.
 class CalendarPresetTest : public TSchemaFixture {
 protected:
+    TPinnedClock FClock{QDateTime(QDate(2026, 8, 5), QTime(21, 30))};
+
     void SetUp() override
     {
         TSchemaFixture::SetUp();
@@ -184,7 +187,7 @@ TEST_F(CalendarPresetTest, EveWithoutModeOfItsOwn)
 
 TEST_F(CalendarPresetTest, DateEntryOverridesWeeklyMode)
 {
-    const QDate later = GetBusinessDate(QDateTime::currentDateTime()).addDays(2);
+    const QDate later = GetBusinessDate(TClock::Now()).addDays(2);
     FCalendar->SetDateMode(later, 7);
     EXPECT_EQ(ModeAt(later), 7);
     FCalendar->SetDateMode(later, 0);
@@ -193,7 +196,7 @@ TEST_F(CalendarPresetTest, DateEntryOverridesWeeklyMode)
 
 TEST_F(CalendarPresetTest, TodayIsCachedUntilReload)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = TClock::Now();
     const QDate today = GetBusinessDate(now);
     FCalendar->SetDateMode(today, 9);
     FCalendar->SetDateMode(today.addDays(1), 10);

@@ -10,6 +10,7 @@
 #include "model/ReserveDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
+#include "platform/Clock.h"
 #include "support/SchemaFixture.h"
 #include "support/TestDataBuilder.h"
 
@@ -31,6 +32,9 @@ inline void PrintTo(const TRoomInfo& i, std::ostream* os)
 
 class TFloorFixture : public TSchemaFixture {
 protected:
+    // A Wednesday evening in business hours; tests move it with TClock::Advance.
+    TPinnedClock FClock{QDateTime(QDate(2026, 8, 5), QTime(21, 30, 15))};
+
     void SetUp() override
     {
         TSchemaFixture::SetUp();

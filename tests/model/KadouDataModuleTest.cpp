@@ -1,6 +1,7 @@
 #include "FloorFixture.h"
 
 #include "app/CommonProcedures.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -30,11 +31,9 @@ TEST_F(KadouTest, EveryStateHasItsCode)
 
 TEST_F(KadouTest, NoTimeStampsTheCurrentTime)
 {
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    TClock::Advance(1234);
     Kadou().SetKadou(1, QDateTime(), rcStaying);
-    const QDateTime stamp = StampOf(1);
-    EXPECT_GE(stamp, before);
-    EXPECT_LE(stamp, QDateTime::currentDateTime().addSecs(1));
+    EXPECT_EQ(StampOf(1), TClock::Now());
 }
 
 TEST_F(KadouTest, CheckInCancelRewritesTheCheckInAndAddsCleaning)
@@ -67,7 +66,7 @@ TEST_F(KadouTest, CorrectionsMatchTheExactStamp)
 
 TEST_F(KadouTest, SnapshotStampsTheStartOfTheBusinessDay)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = TClock::Now();
     const QDateTime dayStart(GetBusinessDate(now), SystemPreset.UpdateTime);
     const TRoomCondition states[] = {rcStaying, rcVacant, rcAfterCheck};
     Kadou().InitializeKadouData(2, [&](int r) { return states[r]; });

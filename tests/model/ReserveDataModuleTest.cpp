@@ -1,6 +1,7 @@
 #include "FloorFixture.h"
 
 #include "app/CommonProcedures.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ protected:
     {
         TFloorFixture::SetUp();
         // The business day runs from two hours ago, whatever the time the test runs at.
-        Now = QDateTime::currentDateTime();
+        Now = TClock::Now();
         SystemPreset.UpdateTime = QTime(Now.addSecs(-2 * 3600).time().hour(), 0);
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/TransactionScope.h"
 #include "support/RecordedPrompts.h"
+#include "platform/Clock.h"
 
 #include <functional>
 
@@ -62,7 +63,7 @@ protected:
 
     QDateTime Minute(int offsetMinutes)   // whole minutes keep the history stamps comparable
     {
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = TClock::Now();
         return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute())).addSecs(offsetMinutes * 60);
     }
 };
@@ -120,7 +121,7 @@ TEST_F(RoomInfoTest, GettersOutsideTheServedPointers)
     EXPECT_TRUE(Rooms().GetRoomInfo(999, info));
     EXPECT_EQ(Rooms().GetRoomCondition(-1), rcVacant);
     EXPECT_EQ(Rooms().GetRoomCondition(1010), rcVacant);
-    EXPECT_LE(qAbs(Rooms().GetRoomCheckInTime(500).secsTo(QDateTime::currentDateTime())), 1);
+    EXPECT_EQ(Rooms().GetRoomCheckInTime(500), TClock::Now());
     int h = 7, m = 7;
     EXPECT_EQ(Rooms().GetRoomReserveTime(500, h, m), 0);
     EXPECT_EQ(h + m, 0);
@@ -232,8 +233,8 @@ TEST_F(RoomInfoTest, OnlyTheStandByResetsTheRestartCount)
 
 TEST_F(RoomInfoTest, CheckInCancelReopensTheReservation)
 {
-    SystemPreset.UpdateTime = QTime(QDateTime::currentDateTime().addSecs(-7200).time().hour(), 0);
-    const QDateTime now = QDateTime::currentDateTime();
+    SystemPreset.UpdateTime = QTime(TClock::Now().addSecs(-7200).time().hour(), 0);
+    const QDateTime now = TClock::Now();
     const int key = Reserve().InsertReserve(0, now.addSecs(-600), now.addSecs(3600), 0, 0, 0, 2, QStringLiteral("佐藤"), 0);
     Reserve().InsertReserve(0, now.addSecs(3600), now.addSecs(7200), 0, 0, 0, 2, QStringLiteral("次"), 0);
     Reserve().SetKanriNo(key);
@@ -382,11 +383,11 @@ TEST_F(RoomChangeTest, FromACounterClassTheVisitRestartsAndNoLampIsLitForIt)
 {
     Rooms().SetRoomChange(0, 2, true);     // into the counter table: class 99, no lamp
     Signals().clear();
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    TClock::Advance(5 * 60 * 1000);
     Rooms().SetRoomChange(2, 1, true);     // out of it: the visit starts again on the target
     TRoomInfo target;
     Rooms().GetRoomInfo(1, target);
-    EXPECT_GE(target.CheckInTime, before);
+    EXPECT_EQ(target.CheckInTime, TClock::Now());
     EXPECT_EQ(Signals().filter(QStringLiteral("lamp")), (QStringList{QStringLiteral("lamp 11 1 0 0")}));
     ExpectReloadRestores({0, 1, 2});
 }
@@ -577,14 +578,14 @@ TEST_F(RoomInfoTest, RestartBeginsANewPeriodWithOneSetPerGuest)
         },
     });
     Signals().clear();
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    TClock::Advance(5 * 60 * 1000);
     Rooms().IncReStartCount(0);
 
     TRoomInfo info;
     Rooms().GetRoomInfo(0, info);
     EXPECT_EQ(info.Condition, rcStaying);
     EXPECT_EQ(info.ReStartCount, 1);
-    EXPECT_GE(info.CheckInTime, before);
+    EXPECT_EQ(info.CheckInTime, TClock::Now());
     EXPECT_EQ(info.ReserveTime, 213);   // extension time of the longest guest's last set
     EXPECT_EQ(calls, (std::vector<QString>{QStringLiteral("delete 0"), QStringLiteral("order 0 603 10"),
                                            QStringLiteral("order 0 510 11")}));
@@ -646,7 +647,7 @@ namespace {
 
 TEST_F(RoomInfoTest, CastStatusCountsSettledAndRunningNominations)
 {
-    const QDate day = QDate::currentDate();
+    const QDate day = TClock::Today();
     Data()
         .Cast({.Code = 10, .Name = QStringLiteral("ゆき")})
         .Cast({.Code = 11, .Name = QStringLiteral("まい")})

@@ -4,6 +4,7 @@
 #include "app/Version.h"
 #include "schema/SchemaDefinition.h"
 #include "support/SchemaFixture.h"
+#include "platform/Clock.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -145,7 +146,7 @@ struct TRun {
     QStringList Log;
 };
 
-TRun RunChain(TDatabase& db, const QDateTime& now = QDateTime::currentDateTime())
+TRun RunChain(TDatabase& db, const QDateTime& now = TClock::Now())
 {
     TRun run;
     TUpgradeHandlers handlers{[&](const QString& m) { run.Failures << m; }, [&](const QString& l) { run.Log << l; }};

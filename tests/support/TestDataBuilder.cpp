@@ -1,6 +1,7 @@
 #include "support/TestDataBuilder.h"
 
 #include "platform/db/Database.h"
+#include "platform/Clock.h"
 
 #include <QVariant>
 
@@ -120,7 +121,7 @@ TTestDataBuilder& TTestDataBuilder::Order(const TTestOrder& order)
     return Execute(QStringLiteral(
         "INSERT INTO \"MeisaiOrder\" (\"KeyNo\", \"Rptr\", \"DateTime\", \"MenuCode\", \"Quantity\", \"Price\", "
         "\"OptionFlag\", \"Tanto\", \"TantoRank\", \"Comment\") VALUES (0, :P1, :P2, :P3, :P4, :P5, 0, :P6, 0, '')"),
-        {order.Rptr, order.DateTime.isValid() ? order.DateTime : QDateTime::currentDateTime(), order.MenuCode,
+        {order.Rptr, order.DateTime.isValid() ? order.DateTime : TClock::Now(), order.MenuCode,
          order.Quantity, order.Price.ToDouble(), order.Tanto});
 }
 
