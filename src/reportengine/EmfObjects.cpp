@@ -62,7 +62,7 @@ QPen PenFromLog(const char* Data)
     for (const TDash& d : Dashes)
         if (d.Code == style)
             pen.setStyle(d.Style);
-    pen.setWidth(std::max<int>(0, int32_t(U32(Data, 4))));
+    pen.setWidth(std::clamp<int32_t>(int32_t(U32(Data, 4)), 0, 1000));
     return pen;
 }
 

@@ -13,7 +13,8 @@
 
 namespace {
 
-int R(qreal v) { return int(std::lround(v)); }
+// Rounded to whole reference pixels, within what the records' 32-bit fields hold.
+int R(qreal v) { return int(std::lround(std::clamp<qreal>(std::isfinite(v) ? v : 0, -1e9, 1e9))); }
 
 void PutRect(QByteArray& Out, const QRect& Box)
 {

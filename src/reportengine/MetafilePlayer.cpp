@@ -21,6 +21,10 @@ constexpr uint32_t TextAlignHorizontal = 6;  // TA_RIGHT | TA_CENTER bits
 constexpr uint32_t TextAlignRight = 2;
 constexpr uint32_t TextAlignCenter = 6;
 constexpr uint32_t MaxHandles = 65535;
+// Coordinates of damaged records are kept within what a painter can take.
+constexpr int32_t MaxCoordinate = 1 << 20;
+
+int32_t C(int32_t V) { return std::clamp(V, -MaxCoordinate, MaxCoordinate); }
 
 using TObject = std::variant<std::monostate, QPen, QBrush, QFont>;
 
@@ -71,12 +75,12 @@ private:
         case EMR_MOVETOEX:
             if (!need(16))
                 return false;
-            FCurrent = QPoint(R.I32(8), R.I32(12));
+            FCurrent = QPoint(C(R.I32(8)), C(R.I32(12)));
             return true;
         case EMR_LINETO: {
             if (!need(16))
                 return false;
-            const QPoint to(R.I32(8), R.I32(12));
+            const QPoint to(C(R.I32(8)), C(R.I32(12)));
             FPainter.drawLine(FCurrent, to);
             FCurrent = to;
             return true;
@@ -92,7 +96,7 @@ private:
             else if (Type == EMR_ELLIPSE)
                 FPainter.drawEllipse(box);
             else
-                FPainter.drawRoundedRect(box, R.I32(24) / 2.0, R.I32(28) / 2.0);
+                FPainter.drawRoundedRect(box, C(R.I32(24)) / 2.0, C(R.I32(28)) / 2.0);
             return true;
         }
         case EMR_POLYGON:
@@ -105,7 +109,7 @@ private:
             QPolygon polygon;
             polygon.resize(qsizetype(count));
             for (uint32_t i = 0; i < count; ++i)
-                polygon[int(i)] = QPoint(R.I32(28 + 8 * i), R.I32(32 + 8 * i));
+                polygon[int(i)] = QPoint(C(R.I32(28 + 8 * i)), C(R.I32(32 + 8 * i)));
             if (Type == EMR_POLYGON)
                 FPainter.drawPolygon(polygon);
             else
@@ -144,7 +148,7 @@ private:
 
     static QRectF Box(const TEmfReader& R, int At)
     {
-        return QRectF(QPointF(R.I32(At), R.I32(At + 4)), QPointF(R.I32(At + 8), R.I32(At + 12)));
+        return QRectF(QPointF(C(R.I32(At)), C(R.I32(At + 4))), QPointF(C(R.I32(At + 8)), C(R.I32(At + 12))));
     }
 
     bool Store(uint32_t Handle, TObject Object)
@@ -216,7 +220,7 @@ private:
         QString text(qsizetype(chars), Qt::Uninitialized);
         for (uint32_t i = 0; i < chars; ++i)
             text[qsizetype(i)] = QChar(R.U16(offString + 2 * i));
-        QPointF at(R.I32(36), R.I32(40));
+        QPointF at(C(R.I32(36)), C(R.I32(40)));
         const QFontMetricsF metrics(FPainter.font(), FPainter.device());
         const uint32_t horizontal = FTextAlign & TextAlignHorizontal;
         if (horizontal == TextAlignRight)
@@ -237,8 +241,8 @@ private:
 
     bool StretchDib(const TEmfReader& R, uint32_t Size)
     {
-        const QRect dest(R.I32(24), R.I32(28), R.I32(72), R.I32(76));
-        const QRect source(R.I32(32), R.I32(36), R.I32(40), R.I32(44));
+        const QRectF dest(C(R.I32(24)), C(R.I32(28)), C(R.I32(72)), C(R.I32(76)));
+        const QRectF source(C(R.I32(32)), C(R.I32(36)), C(R.I32(40)), C(R.I32(44)));
         const uint32_t offBmi = R.U32(48), cbBmi = R.U32(52), offBits = R.U32(56), cbBits = R.U32(60);
         if (cbBmi < BitmapInfoHeaderSize || offBmi > Size || cbBmi > Size - offBmi || offBits > Size || cbBits > Size - offBits)
             return false;
@@ -261,7 +265,7 @@ private:
                 out[x] = qRgb(px[2], px[1], px[0]);
             }
         }
-        FPainter.drawImage(QRectF(dest), image, QRectF(source));
+        FPainter.drawImage(dest, image, source);
         return true;
     }
 

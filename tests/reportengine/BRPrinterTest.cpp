@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "reportengine/BRError.h"
 #include "reportengine/MetafilePlayer.h"
+#include "reportengine/PrinterDevice.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -302,3 +303,20 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BRPrinterPaperTest, ::testing::Values(
     // Not in the table and wider than long: landscape, the paper size stays.
     TLoadedPaper{"Strip", QSize(2000, 300), TBRPaperSize::B5, TPrinterOrientation::poLandscape}),
     [](const ::testing::TestParamInfo<TLoadedPaper>& info) { return std::string(info.param.Name); });
+
+TEST_F(BRPrinterTest, StoredPagesPrintToAPdfThroughQtPrinting)
+{
+    const QString pdf = Dir.filePath(QStringLiteral("report.pdf"));
+    TQtPrinterDevice device(pdf);
+    TBRPrinter printer(&Report, &device);
+    ASSERT_TRUE(printer.PrinterOK());
+    printer.SetPaperSize(TBRPaperSize::A4);
+    EXPECT_EQ(printer.PrinterSettings().PaperWidth(), 2100);
+    RunReport(printer, 2);
+    printer.Print();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 2);
+}

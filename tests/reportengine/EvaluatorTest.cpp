@@ -51,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Operators, ExpressionTest, ::testing::Values(
     TCase{"MinusOfNegative", "5--3", resInt, S("8")},              // the operand keeps its sign
     TCase{"MinusOfNegativeSpaced", "5 - -3 + 1", resInt, S("9")},
     TCase{"TimesNegative", "2 * -3", resInt, S("-6")},
+    TCase{"FieldAfterMinusKeepsItsName", "1 - [A-B]", resError, S("Unknown function : A-B")},
     TCase{"PlusNegative", "4 + -1", resInt, S("3")},
     TCase{"TextPlusNumber", "'ab' + 1", resString, S("ab1")},      // mixed kinds become text
     TCase{"TextEqualsNumber", "'5' = 5", resBool, S("True")},
