@@ -1,11 +1,13 @@
 #include "app/Startup.h"
 
 #include "app/AppMainForm.h"
+#include "app/AuthorityDataModule.h"
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
 #include "app/ReigaiDataModule.h"
 #include "app/StartupForm.h"
 #include "app/SystemPresetDataModule.h"
+#include "app/forms/VisualStyle.h"
 #include "model/CalendarPreset.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/FloorEvents.h"
@@ -45,9 +47,7 @@ T& Created(T* module, const char* className)
 // The fonts the forms name are not installed here: map them to the installed Japanese ones.
 void SetMessageFont()
 {
-    QFont::insertSubstitution(QStringLiteral("Meiryo UI"), QStringLiteral("Noto Sans CJK JP"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("Noto Sans CJK JP"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("Noto Serif CJK JP"));
+    InstallFontSubstitutes();
     QApplication::setFont(QFont(QStringLiteral("Meiryo UI"), 16), "QMessageBox");
 }
 
@@ -86,6 +86,7 @@ std::vector<TCreationStep> StandardCreationSteps()
             return rooms;
         }),
         OnDatabase<TReigaiDataModule>("TReigaiDataModule"),
+        OnDatabase<TAuthorityDataModule>("TAuthorityDataModule"),
         OnDatabase<TKadouDataModule>("TKadouDataModule"),
         CreationStep<TChargePresetDataModule>("TChargePresetDataModule", [] {
             auto charges = std::make_shared<TChargePresetDataModule>(DataBaseModule().Database());
@@ -179,6 +180,7 @@ int TStartup::Run()
         // The embedded engine keeps its lock files where this user can write.
         PrepareEmbeddedEngine();
         TDataBaseModule dataBaseModule(FArguments, FServices);
+        ApplyVisualStyle(dataBaseModule.StyleName());
         if (dataBaseModule.ExitStatus() == esEndStartup) return 0;
 
         TModuleList modules;

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 #include "app/AppMainForm.h"
+#include "app/AuthorityDataModule.h"
 #include "app/ReigaiDataModule.h"
 #include "app/StartupForm.h"
 #include "app/StartupTestSupport.h"
@@ -63,6 +64,7 @@ const std::vector<TStandardModule>& StandardModules()
         {u"TRoomPresetDataModule"_s, [] { return static_cast<const void*>(RoomPresetDataModule()); }},
         {u"TRoomInfoDataModule"_s, [] { return static_cast<const void*>(RoomInfoDataModule()); }},
         {u"TReigaiDataModule"_s, [] { return static_cast<const void*>(ReigaiDataModule()); }},
+        {u"TAuthorityDataModule"_s, [] { return static_cast<const void*>(AuthorityDataModule()); }},
         {u"TKadouDataModule"_s, [] { return static_cast<const void*>(KadouDataModule()); }},
         {u"TChargePresetDataModule"_s, [] { return static_cast<const void*>(ChargePresetDataModule()); }},
         {u"TReserveDataModule"_s, [] { return static_cast<const void*>(ReserveDataModule()); }},

@@ -34,6 +34,9 @@ auto DriveModal(Entry&& entry, std::deque<TModalStep> steps)
         }
         TModalStep step = std::move(steps.front());
         steps.pop_front();
+        // A modal window in front is the active one for the user's keys.
+        modal->activateWindow();
+        QApplication::setActiveWindow(modal);
         step(modal);
     });
     poll.start();

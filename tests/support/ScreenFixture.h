@@ -8,20 +8,26 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
 
 class TScreenGuard {
 public:
-    TScreenGuard() : FSavedFont(QApplication::font())
+    TScreenGuard()
     {
-        InstallFontSubstitutes();
-        QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK JP"), 10));
+        // Once per binary: changing the application font under live font caches is not
+        // something the program ever does.
+        static const bool pinned = [] {
+            InstallFontSubstitutes();
+            QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK JP"), 10));
+            return true;
+        }();
+        Q_UNUSED(pinned);
     }
     ~TScreenGuard()
     {
         ApplyVisualStyle(QString());
-        QApplication::setFont(FSavedFont);
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QStringList left;
@@ -31,9 +37,6 @@ public:
     }
     TScreenGuard(const TScreenGuard&) = delete;
     TScreenGuard& operator=(const TScreenGuard&) = delete;
-
-private:
-    QFont FSavedFont;
 };
 
 class TScreenTest : public ::testing::Test {

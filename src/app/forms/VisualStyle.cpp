@@ -86,7 +86,8 @@ QColor VisualStyleButtonTextColor(const QString& styleName)
 void ApplyVisualStyle(const QString& styleName)
 {
     Current() = styleName;
-    qApp->setStyleSheet(VisualStyleSheet(styleName));
+    const QString sheet = VisualStyleSheet(styleName);
+    if (qApp->styleSheet() != sheet) qApp->setStyleSheet(sheet);
 }
 
 QString CurrentVisualStyle()

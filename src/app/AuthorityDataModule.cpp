@@ -1,0 +1,88 @@
+#include "app/AuthorityDataModule.h"
+
+#include "app/OperationLog.h"
+#include "app/forms/PassWordCheckForm.h"
+#include "platform/db/TransactionScope.h"
+
+#include <QApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+TAuthorityDataModule* Instance = nullptr;
+
+// The password of a level; empty when there is none. Throws on a database failure.
+QString ReadPassword(TDatabase& db, int level)
+{
+    TTransactionScope scope(db, {.ReadOnly = true});
+    TQuery q(scope.Transaction(), u"SELECT \"PasswordStr\" FROM \"PasswordList\" WHERE \"Level\" = :LEVEL"_s);
+    q.Param(u"LEVEL"_s).SetInteger(level);
+    const QString password = q.OpenFirst() && !q.Field(0).IsNull() ? q.Field(0).AsString() : QString();
+    q.Close();
+    scope.Commit();
+    return password;
+}
+} // namespace
+
+TAuthorityDataModule* AuthorityDataModule()
+{
+    return Instance;
+}
+
+TAuthorityDataModule::TAuthorityDataModule(TDatabase& database, TPasswordPrompt prompt)
+    : FDatabase(database)
+    , FPrompt(std::move(prompt))
+{
+    if (!FPrompt)
+        FPrompt = [](QString& password) {
+            TPassWordCheckForm form(QApplication::activeWindow());
+            return form.EnterPassWord(password);
+        };
+    Instance = this;
+}
+
+TAuthorityDataModule::~TAuthorityDataModule()
+{
+    if (Instance == this) Instance = nullptr;
+}
+
+std::optional<int> TAuthorityDataModule::GetAuthorityLevel(const QString& FormName)
+{
+    if (FormName == u"PasswordLevel1"_s) return 1;
+    if (FormName == u"PasswordLevel2"_s) return 2;
+    if (FormName == u"PasswordLevel3"_s) return 3;
+    // Both cast salary export screens share one level.
+    const QString name = FormName == u"CompanionSalaryCSVExportFormB"_s ? u"CompanionSalaryCSVExportForm"_s : FormName;
+    try {
+        TTransactionScope scope(FDatabase, {.ReadOnly = true});
+        // Several rows under one name: the strictest level holds.
+        TQuery q(scope.Transaction(), u"SELECT MAX(\"AuthorityLevel\") FROM \"Authority\" WHERE \"FormName\" = :FNAME"_s);
+        q.Param(u"FNAME"_s).SetString(name);
+        const int level = q.OpenFirst() && !q.Field(0).IsNull() ? int(q.Field(0).AsInteger()) : 0;
+        q.Close();
+        scope.Commit();
+        return level;
+    } catch (const std::exception& e) {
+        OperationLog().WriteLogFile(u"GetAuthorityLevel"_s + QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}
+
+bool TAuthorityDataModule::AuthorityLevelCheck(const QString& FormName)
+{
+    if (!FDatabase.Connected()) return false;
+    const std::optional<int> level = GetAuthorityLevel(FormName);
+    if (!level) return false;
+    if (*level <= 0) return true;
+    QString password;
+    try {
+        password = ReadPassword(FDatabase, *level);
+    } catch (const std::exception& e) {
+        OperationLog().WriteLogFile(u"GetAuthorityLevel"_s + QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (password.isEmpty()) return true;
+    QString typed;
+    if (FPrompt(typed) != 1) return false;
+    return typed == MasterOverrideCode() || typed == password;
+}

@@ -1,0 +1,164 @@
+#include "app/forms/BaseForm.h"
+
+#include "app/AuthorityDataModule.h"
+#include "app/DrawerService.h"
+#include "app/PromptService.h"
+#include "app/SystemPreset.h"
+#include "app/forms/FormScaling.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+TBaseForm::TBaseForm(const QString& name, QWidget* parent)
+    : TBaseForm(name, parent, TAccessCheck::Check)
+{
+}
+
+TBaseForm::TBaseForm(const QString& name, QWidget* parent, TAccessCheck check)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(name);
+    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
+    f.setPixelSize(16);
+    setFont(f);
+    resize(1366, 768);   // the design screen, until the screen gives its own design size
+    FCloseButton = new QPushButton(QStringLiteral("閉じる"), this);
+    FCloseButton->setObjectName(QStringLiteral("CloseButton"));
+    FCloseButton->setAutoDefault(false);
+    connect(FCloseButton, &QPushButton::clicked, this, &TBaseForm::reject);
+    // Key preview: the form sees every key before the focused control.
+    qApp->installEventFilter(this);
+    if (check == TAccessCheck::Check) {
+        CheckAuthority();
+    } else {
+        FAuthorityOK = true;
+        AlreadyAuthorityCheck = true;
+    }
+}
+
+TBaseForm::~TBaseForm() = default;
+
+void TBaseForm::CheckAuthority()
+{
+    TAuthorityDataModule* authority = AuthorityDataModule();
+    // Without the access module nothing can vouch for the operator.
+    FAuthorityOK = authority && authority->AuthorityLevelCheck(objectName());
+    AlreadyAuthorityCheck = true;
+    if (!FAuthorityOK) QMetaObject::invokeMethod(this, &TBaseForm::reject, Qt::QueuedConnection);
+}
+
+void TBaseForm::reject()
+{
+    done(mrCancel);
+}
+
+void TBaseForm::BindFieldKeys(std::initializer_list<QWidget*> fields)
+{
+    for (QWidget* w : fields) FBoundFields.emplace_back(w);
+}
+
+void TBaseForm::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!FAuthorityOK) QMetaObject::invokeMethod(this, &TBaseForm::reject, Qt::QueuedConnection);
+    if (!FFitted) {
+        FitToScreen();
+        FFitted = true;
+    }
+}
+
+QRect TBaseForm::ScreenRect() const
+{
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return {0, 0, 1366, 768};
+    return LocalPreset.OptionFlag[loAlwaysShowTaskbar] ? s->availableGeometry() : s->geometry();
+}
+
+void TBaseForm::FitToScreen()
+{
+    const QRect target = ScreenRect();
+    ScaleForm(*this, FillScale(target.size(), size()));
+    resize(target.size());
+    PinWindow(*this, target.topLeft());
+}
+
+void TBaseForm::ScaleCentred(double factor)
+{
+    ScaleForm(*this, factor);
+    const QRect target = ScreenRect();
+    PinWindow(*this, target.center() - QPoint(width() / 2, height() / 2));
+}
+
+bool TBaseForm::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate) {
+        if (!AlreadyAuthorityCheck) CheckAuthority();
+        raise();
+    }
+    return QDialog::event(e);
+}
+
+bool TBaseForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    // Once per key: on its first receiver, the focused control of this form (or the form).
+    QWidget* focus = QApplication::focusWidget();
+    if (!w || w != (focus ? focus : this) || !(w == this || isAncestorOf(w))) return false;
+    auto* key = static_cast<QKeyEvent*>(e);
+    try {
+        if (FormKeyDown(key)) return true;
+        for (const QPointer<QWidget>& field : FBoundFields)
+            if (field == w) return FieldKey(w, key);
+    } catch (const std::exception& ex) {
+        // Nothing thrown by a key's work may leave the event loop.
+        Prompt().Error(QString::fromUtf8(ex.what()));
+        return true;
+    }
+    return false;
+}
+
+bool TBaseForm::FormKeyDown(QKeyEvent* key)
+{
+    if ((key->key() == Qt::Key_D && key->modifiers() & Qt::AltModifier) || key->key() == Qt::Key_Pause) {
+        DrawerOpen(dsExchange);
+        return true;
+    }
+    if (key->key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    return false;
+}
+
+bool TBaseForm::FieldKey(QWidget* field, QKeyEvent* key)
+{
+    auto* combo = qobject_cast<QComboBox*>(field);
+    const bool dropped = combo && combo->view()->isVisible();
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (dropped) return false;
+        focusNextPrevChild(true);
+        return true;
+    case Qt::Key_Up:
+        if (dropped) return false;
+        focusNextPrevChild(false);
+        return true;
+    case Qt::Key_Down:
+        if (dropped || key->modifiers() & Qt::AltModifier) return false;
+        focusNextPrevChild(true);
+        return true;
+    case Qt::Key_Space:
+        if (!combo) return false;
+        if (!dropped) combo->showPopup();
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The base of the system's screens and dialogs. A screen derives from it, lays its widgets
+// out in design pixels on a form of its design size (resize() in its constructor), and gets:
+//
+//  - the access check: the form's name (its objectName, given to the constructor) is
+//    checked with TAuthorityDataModule::AuthorityLevelCheck on creation, and again on
+//    activation while AlreadyAuthorityCheck is false; a refused form closes itself as soon
+//    as it runs, so a modal caller sees it end with mrCancel;
+//  - screen fitting: on first showing the form and its contents are scaled from the design
+//    size to the screen (the work area with the terminal option loAlwaysShowTaskbar) and
+//    the form fills it at the top left; it cannot be dragged away from there;
+//  - keys: Esc closes the form; Alt+D and Pause open the cash drawer (dsExchange) whichever
+//    control has the focus; in the fields given to BindFieldKeys, Enter and Down move to
+//    the next field in tab order, Up to the previous one (a dropped-down list keeps its
+//    keys, Alt+Down opens a combo box's list) and Space drops a combo box's list down;
+//  - CloseButton ("閉じる"), which closes the form; a descendant places it.
+//
+//     class TTenpoInfoForm : public TBaseForm {
+//     public:
+//         explicit TTenpoInfoForm(QWidget* parent) : TBaseForm(u"TenpoInfoForm"_s, parent)
+//         {
+//             resize(1024, 768);                      // design size
+//             ... widgets at design positions ...
+//             BindFieldKeys({NameEdit, ZipEdit, TelEdit});
+//         }
+//         int Execute() { return exec(); }            // the one entry operation
+//     };
+
+#include <QDialog>
+#include <QPointer>
+#include <initializer_list>
+#include <vector>
+
+class QPushButton;
+
+// Modal results of the system's forms.
+constexpr int mrNone = 0, mrOk = 1, mrCancel = 2;
+
+class TBaseForm : public QDialog {
+    Q_OBJECT
+public:
+    // name: the form's name as the access levels know it ("TenpoInfoForm").
+    explicit TBaseForm(const QString& name, QWidget* parent = nullptr);
+    ~TBaseForm() override;
+
+    // The access check passed.
+    bool AuthorityOK() const { return FAuthorityOK; }
+    QPushButton* CloseButton() const { return FCloseButton; }
+
+    // Esc, CloseButton and a refused access check end the form with mrCancel.
+    void reject() override;
+
+protected:
+    // For the password prompt itself, which must not ask for a password to open.
+    enum class TAccessCheck { Check, Skip };
+    TBaseForm(const QString& name, QWidget* parent, TAccessCheck check);
+
+    // Enter, Up, Down and Space of these fields move between fields as described above.
+    void BindFieldKeys(std::initializer_list<QWidget*> fields);
+
+    // The check has been made for this showing. A form kept alive between uses clears it
+    // when it closes, so that the next activation checks again.
+    bool AlreadyAuthorityCheck = false;
+
+    // Fits the form on its first showing: full screen by default. Dialogs that keep their
+    // size override it with ScaleCentred.
+    virtual void FitToScreen();
+    // Scales the form by factor, centres it on its screen and keeps it there.
+    void ScaleCentred(double factor);
+    QRect ScreenRect() const;
+
+    void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void CheckAuthority();
+    bool FormKeyDown(QKeyEvent* key);
+    bool FieldKey(QWidget* field, QKeyEvent* key);
+
+    bool FAuthorityOK = false;
+    bool FFitted = false;
+    QPushButton* FCloseButton;
+    std::vector<QPointer<QWidget>> FBoundFields;
+};

@@ -1,0 +1,81 @@
+#include "app/forms/FormScaling.h"
+
+#include <QEvent>
+#include <QLayout>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+bool HeightShareSmaller(const QSize& screen, const QSize& form)
+{
+    const int h = screen.height() * 100 / std::max(1, form.height());
+    const int w = screen.width() * 100 / std::max(1, form.width());
+    return h < w;
+}
+
+QFont Scaled(QFont font, double factor)
+{
+    if (font.pixelSize() > 0) font.setPixelSize(std::max(1, qRound(font.pixelSize() * factor)));
+    else font.setPointSizeF(std::max(1.0, font.pointSizeF() * factor));
+    return font;
+}
+
+class TWindowPin : public QObject {
+public:
+    TWindowPin(QWidget& form, const QPoint& at) : QObject(&form), At(at) { form.installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Move) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->pos() != At)
+                QTimer::singleShot(0, w, [w, at = At] {
+                    if (w->pos() != at) w->move(at);
+                });
+        }
+        return false;
+    }
+    QPoint At;
+};
+
+} // namespace
+
+void PinWindow(QWidget& form, const QPoint& at)
+{
+    TWindowPin* pin = nullptr;
+    for (QObject* child : form.children())
+        if ((pin = dynamic_cast<TWindowPin*>(child))) break;
+    if (pin) pin->At = at;
+    else new TWindowPin(form, at);
+    form.move(at);
+}
+
+double FillScale(const QSize& target, const QSize& form)
+{
+    return HeightShareSmaller(target, form) ? double(target.height()) / std::max(1, form.height())
+                                            : double(target.width()) / std::max(1, form.width());
+}
+
+double DesignScale(const QSize& screen, const QSize& form, int designWidth, int designHeight)
+{
+    if (designWidth <= 0 || HeightShareSmaller(screen, form)) return double(screen.height()) / designHeight;
+    return double(screen.width()) / designWidth;
+}
+
+void ScaleForm(QWidget& form, double factor)
+{
+    if (factor == 1.0) return;
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+        if (w->isWindow()) continue;
+        // A font the widget inherits is scaled once, with its parent's.
+        if (w->testAttribute(Qt::WA_SetFont)) w->setFont(Scaled(w->font(), factor));
+        QWidget* parent = w->parentWidget();
+        if (parent && !parent->layout()) {
+            const QRect g = w->geometry();
+            w->setGeometry(qRound(g.x() * factor), qRound(g.y() * factor), qRound(g.width() * factor),
+                           qRound(g.height() * factor));
+        }
+    }
+    form.setFont(Scaled(form.font(), factor));
+    form.resize(qRound(form.width() * factor), qRound(form.height() * factor));
+}

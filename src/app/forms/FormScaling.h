@@ -1,0 +1,20 @@
+#pragma once
+// Scaling of forms laid out in design pixels to the screen they run on.
+
+#include <QPoint>
+#include <QSize>
+
+class QWidget;
+
+// The base-form rule: the factor that fits a form of size form into target, by height
+// when the height share (whole percent) is the smaller, else by width (a tie by width).
+double FillScale(const QSize& target, const QSize& form);
+// The rule of menus and dialogs: against the design screen of 1366 × 768 (or a design
+// height of designHeight alone when designWidth is 0), by the smaller share as above.
+double DesignScale(const QSize& screen, const QSize& form, int designWidth = 1366, int designHeight = 768);
+// Scales form and everything on it by factor: fonts set on a widget, the geometry of
+// widgets placed without a layout, and the form's own size.
+void ScaleForm(QWidget& form, double factor);
+// Keeps form at its place: a move by anyone else (dragging the title bar) is undone.
+// Calling it again moves the pin.
+void PinWindow(QWidget& form, const QPoint& at);
