@@ -67,6 +67,9 @@ void TBaseForm::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (!FAuthorityOK) QMetaObject::invokeMethod(this, &TBaseForm::reject, Qt::QueuedConnection);
     if (!FFitted) {
+        // A screen that did not place the close button gets it at the bottom right.
+        if (FCloseButton->pos() == QPoint(0, 0))
+            FCloseButton->setGeometry(width() - 128, height() - 56, 120, 48);
         FitToScreen();
         FFitted = true;
     }

@@ -35,7 +35,10 @@ TMenuBaseForm::TMenuBaseForm(QWidget* parent)
     Panel2 = new QWidget(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setAutoFillBackground(true);
-    Panel2->setStyleSheet(QStringLiteral("QWidget#Panel2 { background: rgb(224, 224, 224); }"));
+    // The light grey panel keeps dark text in every visual style; the flat buttons keep
+    // their whole height for the 24-pixel text.
+    Panel2->setStyleSheet(QStringLiteral("QWidget#Panel2 { background: rgb(224, 224, 224); } QLabel { color: black; }"
+                                         " QToolButton { padding: 0px 2px; text-align: left; }"));
     Panel2->setGeometry(0, 0, DesignWidth, DesignHeight - BottomBar);
     TitleLabel = new QLabel(QStringLiteral("メニュータイトル"), Panel2);
     TitleLabel->setObjectName(QStringLiteral("TitleLabel"));

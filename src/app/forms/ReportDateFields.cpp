@@ -19,7 +19,7 @@ TReportDateFields TReportDateFields::Create(QWidget* parent, const QPoint& at, c
         edit->SetFig(fig);
         edit->SetZeroDsp(zeroDsp);
         edit->SetZenkaku(true);
-        edit->setGeometry(x, at.y(), fig * 16 + 12, 28);
+        edit->setGeometry(x, at.y(), fig * 18 + 16, 28);   // full-width digits and the frame
         x += edit->width() + 4;
         auto* caption = new QLabel(label, parent);
         caption->setGeometry(x, at.y(), 16 * int(label.size()) + 8, 28);
