@@ -12,10 +12,13 @@
 #include "model/ChargePresetDataModule.h"
 #include "model/FloorEvents.h"
 #include "model/KadouDataModule.h"
+#include "model/MenuItemDataModule.h"
 #include "model/ReserveDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
+#include "model/TaxDataModule.h"
 #include "model/TenpoInfo.h"
+#include "model/UriageDataModule.h"
 #include "platform/PowerControl.h"
 #include "platform/SingleInstance.h"
 #include "schema/Backup.h"
@@ -89,17 +92,39 @@ std::vector<TCreationStep> StandardCreationSteps()
         OnDatabase<TAuthorityDataModule>("TAuthorityDataModule"),
         OnDatabase<TKadouDataModule>("TKadouDataModule"),
         CreationStep<TChargePresetDataModule>("TChargePresetDataModule", [] {
-            auto charges = std::make_shared<TChargePresetDataModule>(DataBaseModule().Database());
-            // A restarted visit runs for its last set's extension time.
-            if (TRoomInfoDataModule* rooms = RoomInfoDataModule()) {
-                TRestartServices restart;
-                restart.ExtendTime = [](int modeNo, int zoneNo, int chargeRank) {
-                    return Created(ChargePresetDataModule(), "TChargePresetDataModule")
-                        .GetChargeExtendTime(modeNo, zoneNo, chargeRank);
-                };
-                rooms->SetRestartServices(std::move(restart));
-            }
-            return charges;
+            return std::make_shared<TChargePresetDataModule>(DataBaseModule().Database());
+        }),
+        OnDatabase<TMenuItemDataModule>("TMenuItemDataModule"),
+        CreationStep<TTaxDataModule>("TTaxDataModule", [] {
+            return std::make_shared<TTaxDataModule>(DataBaseModule().Database(),
+                                                    Created(SystemPresetDataModule(), "TSystemPresetDataModule"),
+                                                    Created(MenuItemDataModule(), "TMenuItemDataModule"));
+        }),
+        CreationStep<TUriageDataModule>("TUriageDataModule", [] {
+            TRoomInfoDataModule& rooms = Created(RoomInfoDataModule(), "TRoomInfoDataModule");
+            auto bill = std::make_shared<TUriageDataModule>(
+                DataBaseModule().Database(), Created(MenuItemDataModule(), "TMenuItemDataModule"),
+                Created(TaxDataModule(), "TTaxDataModule"), rooms,
+                Created(RoomPresetDataModule(), "TRoomPresetDataModule"),
+                Created(ChargePresetDataModule(), "TChargePresetDataModule"));
+            // The restart of a settled visit: a new period of its last set's extension time,
+            // the old bill removed, the nominations booked again.
+            TRestartServices restart;
+            restart.ExtendTime = [](int modeNo, int zoneNo, int chargeRank) {
+                return Created(ChargePresetDataModule(), "TChargePresetDataModule")
+                    .GetChargeExtendTime(modeNo, zoneNo, chargeRank);
+            };
+            restart.DeleteMeisai = [](int rptr) { Created(UriageDataModule(), "TUriageDataModule").DeleteMeisai(rptr); };
+            restart.RestartMenuCode = [](int menuCode, int chargeRank) {
+                const TMyMenuItem& item = Created(MenuItemDataModule(), "TMenuItemDataModule").GetMenuItem(menuCode);
+                const int ext = item.OptionFlag.Has(opExtendObject) ? item.GetExtendMenuCode(chargeRank) : 0;
+                return ext > 0 ? ext : menuCode;
+            };
+            restart.AddNominationOrder = [](int rptr, const QDateTime& at, int menuCode, int companionCode) {
+                Created(UriageDataModule(), "TUriageDataModule").AddNominationOrder(rptr, at, menuCode, companionCode);
+            };
+            rooms.SetRestartServices(std::move(restart));
+            return bill;
         }),
         CreationStep<TReserveDataModule>("TReserveDataModule", [] {
             TRoomInfoDataModule& rooms = Created(RoomInfoDataModule(), "TRoomInfoDataModule");

@@ -10,10 +10,13 @@
 #include "model/ChargePresetDataModule.h"
 #include "model/FloorEvents.h"
 #include "model/KadouDataModule.h"
+#include "model/MenuItemDataModule.h"
 #include "model/ReserveDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
+#include "model/TaxDataModule.h"
 #include "model/TenpoInfo.h"
+#include "model/UriageDataModule.h"
 #include "platform/JapaneseText.h"
 #include "platform/SingleInstance.h"
 #include "support/SchemaFixture.h"
@@ -67,6 +70,9 @@ const std::vector<TStandardModule>& StandardModules()
         {u"TAuthorityDataModule"_s, [] { return static_cast<const void*>(AuthorityDataModule()); }},
         {u"TKadouDataModule"_s, [] { return static_cast<const void*>(KadouDataModule()); }},
         {u"TChargePresetDataModule"_s, [] { return static_cast<const void*>(ChargePresetDataModule()); }},
+        {u"TMenuItemDataModule"_s, [] { return static_cast<const void*>(MenuItemDataModule()); }},
+        {u"TTaxDataModule"_s, [] { return static_cast<const void*>(TaxDataModule()); }},
+        {u"TUriageDataModule"_s, [] { return static_cast<const void*>(UriageDataModule()); }},
         {u"TReserveDataModule"_s, [] { return static_cast<const void*>(ReserveDataModule()); }},
         {u"TAppMainForm"_s, nullptr},
         {u"TTenpoInfoForm"_s, [] { return static_cast<const void*>(TenpoInfo()); }},

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/Clock.h"
 
+#include <QTime>
 #include <QVariant>
 
 namespace {
@@ -150,4 +151,42 @@ TTestDataBuilder& TTestDataBuilder::Aiban(int rptr, int companionCode)
 {
     return Execute(QStringLiteral("INSERT INTO \"MeisaiAiban\" (\"Rptr\", \"CompanionCode\") VALUES (:P1, :P2)"),
                    {rptr, companionCode});
+}
+
+TTestDataBuilder& TTestDataBuilder::MenuTerms(int code, const TTestMenuTerms& terms)
+{
+    auto duration = [](int minutes) { return QVariant(QTime(minutes / 60 % 24, minutes % 60)); };
+    return Execute(QStringLiteral(
+        "UPDATE \"MenuItem\" SET \"ServiceInclude\" = :P2, \"Tax1Flag\" = :P3, \"IncludePattern\" = :P4, "
+        "\"RoomCharge\" = :P5, \"RoomChargeRate\" = :P6, \"FractionUnit\" = 0, \"FractionOmit\" = 0, "
+        "\"IncludeTime\" = :P7, \"HourlyBillingFlag\" = :P8, \"HourlyBaseTime\" = :P9, \"HourlyExtendTime\" = :P10, "
+        "\"CompanionSumField\" = :P11 WHERE \"Code\" = :P1"),
+        {code, terms.ServiceInclude, terms.Tax1Flag, terms.IncludePattern, terms.RoomCharge.ToDouble(),
+         terms.RoomChargeRate, duration(terms.IncludeMinutes), terms.HourlyBillingFlag,
+         duration(terms.HourlyBaseMinutes), duration(terms.HourlyExtendMinutes), terms.CompanionSumField});
+}
+
+TTestDataBuilder& TTestDataBuilder::SetMenuPart(int parentCode, const QString& name, int uriageCode, Currency price,
+                                                int tax1Flag)
+{
+    return Execute(QStringLiteral("INSERT INTO \"SetMenuItem\" (\"KeyCode\", \"ParentCode\", \"Name\", \"UriageCode\", "
+                                  "\"Price\", \"Tax1Flag\") VALUES (0, :P1, :P2, :P3, :P4, :P5)"),
+                   {parentCode, name, uriageCode, price.ToDouble(), tax1Flag});
+}
+
+TTestDataBuilder& TTestDataBuilder::BackPoint(int menuCode, int rankNo, Currency backPoint, Currency backCharge,
+                                              Currency sales, Currency freePoint)
+{
+    return Execute(QStringLiteral("UPDATE OR INSERT INTO \"BackPoint\" (\"MenuCode\", \"RankNo\", \"BackPoint\", "
+                                  "\"BackCharge\", \"Sales\", \"FreePoint\") VALUES (:P1, :P2, :P3, :P4, :P5, :P6) "
+                                  "MATCHING (\"MenuCode\", \"RankNo\")"),
+                   {menuCode, rankNo, backPoint.ToDouble(), backCharge.ToDouble(), sales.ToDouble(),
+                    freePoint.ToDouble()});
+}
+
+TTestDataBuilder& TTestDataBuilder::UriageClass(int code, const QString& name, int tax1Flag)
+{
+    return Execute(QStringLiteral("UPDATE OR INSERT INTO \"UriageClass\" (\"Code\", \"Name\", \"Tax1Flag\") "
+                                  "VALUES (:P1, :P2, :P3) MATCHING (\"Code\")"),
+                   {code, name, tax1Flag});
 }

@@ -70,6 +70,20 @@ struct TTestOrder {                 // one open-bill order line ("MeisaiOrder")
     QDateTime DateTime;             // null: now
 };
 
+// The bill terms of a menu item, written over an item made with MenuItem().
+struct TTestMenuTerms {
+    int ServiceInclude = 0;         // the price includes the service charge
+    int Tax1Flag = 3;               // 0 non-taxable, 1 exclusive, 2 inclusive, 3 follow the class
+    int IncludePattern = 0;         // 1 amount, 2 rate, 3 replace, 4 time, 5 set menu
+    Currency RoomCharge;            // pattern 1
+    int RoomChargeRate = 0;         // pattern 2
+    int IncludeMinutes = 0;         // patterns 4, 5
+    int HourlyBillingFlag = 0;
+    int HourlyBaseMinutes = 0;
+    int HourlyExtendMinutes = 0;
+    int CompanionSumField = 0;
+};
+
 class TTestDataBuilder {
 public:
     explicit TTestDataBuilder(TDatabase& db) : FDb(db) {}
@@ -91,6 +105,13 @@ public:
     TTestDataBuilder& Seisan(int rptr, int seisanCode, int quantity, Currency price);
     TTestDataBuilder& Tatekae(int rptr, int kindCode, Currency amount);
     TTestDataBuilder& Aiban(int rptr, int companionCode);
+
+    // The bill side of a menu item, its set-menu components, back values and sales classes.
+    TTestDataBuilder& MenuTerms(int code, const TTestMenuTerms& terms);
+    TTestDataBuilder& SetMenuPart(int parentCode, const QString& name, int uriageCode, Currency price, int tax1Flag = 3);
+    TTestDataBuilder& BackPoint(int menuCode, int rankNo, Currency backPoint, Currency backCharge = {},
+                                Currency sales = {}, Currency freePoint = {});
+    TTestDataBuilder& UriageClass(int code, const QString& name, int tax1Flag);
 
     // Runs one statement with the given parameters (":P1", ":P2", ... in order).
     TTestDataBuilder& Execute(const QString& sql, const QVariantList& params = {});

@@ -1,0 +1,540 @@
+#include "model/MenuItemDataModule.h"
+
+#include "app/CommonProcedures.h"
+#include "app/OperationLog.h"
+#include "model/LateInEarlyOut.h"
+#include "platform/Clock.h"
+#include "platform/db/Database.h"
+#include "platform/db/TransactionScope.h"
+
+#include <QElapsedTimer>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TMenuItemDataModule* InstanceOfMenuItem = nullptr;
+
+// The "MenuItem" column behind each option flag, in the order of TOptionFlagItem.
+constexpr std::array<const char*, OptionFlagItemCount> OptionFlagColumns = {
+    "MinoritySale", "ChargeFree", "PointObject", "OrderPrint", "PantryPrint", "Kitchen1Print",
+    "Kitchen2Print", "Kitchen3Print", "KOSNoOrder", "ServiceInclude", "ReceiptPrint",
+    "CompanionNameDispFlag", "CompanionColorDispFlag", "TableChargeWhenSelectFlag",
+    "OrderChargeWhenSelectFlag", "OrderChargeObjectFlag", "ExtendObjectFlag", "CompanionSumField",
+    "ARankNominateFlag", "BRankNominateFlag", "AccompanyFlag", "NominateResultFlag",
+    "AccompanyResultFlag", "GuideFlag", "CommentRequireFlag", "HourlyBillingFlag",
+};
+
+[[noreturn]] void RaiseIndex(const char* listName)
+{
+    throw std::out_of_range((u"Indexが範囲を超えています\r"_s + QLatin1String(listName)).toStdString());
+}
+
+bool AllZero(Currency a, Currency b, Currency c, Currency d)
+{
+    return a == Currency() && b == Currency() && c == Currency() && d == Currency();
+}
+
+int MinutesOf(const QTime& t) { return t.isValid() ? t.hour() * 60 + t.minute() : 0; }
+
+bool InCache(int code) { return code >= 1 && code < TMenuItemDataModule::BufferCount; }
+
+} // namespace
+
+TMenuItemDataModule* MenuItemDataModule() { return InstanceOfMenuItem; }
+
+// ---------------------------------------------------------------- lists
+
+void TBackPointList::AddItem(int rankNo, Currency backPoint, Currency backCharge, Currency freePoint, Currency sales)
+{
+    TBackPoint item;
+    item.RankNo = rankNo;
+    item.BackPoint = backPoint;
+    item.BackCharge = backCharge;
+    item.FreePoint = freePoint;
+    item.Sales = sales;
+    FItems.push_back(item);
+}
+
+int TBackPointList::Find(int rankNo) const
+{
+    for (size_t i = 0; i < FItems.size(); ++i)
+        if (FItems[i].RankNo == rankNo)
+            return int(i);
+    return -1;
+}
+
+const TBackPoint& TBackPointList::Get(int index) const
+{
+    if (index < 0 || index >= Count())
+        RaiseIndex("TBackPointList");
+    return FItems[size_t(index)];
+}
+
+void TBackPointHourlyList::AddItem(int rankNo, int setIndex, Currency backPoint, Currency backCharge,
+                                   Currency freePoint, Currency sales)
+{
+    TBackPointHourly item;
+    item.RankNo = rankNo;
+    item.SetIndex = setIndex;
+    item.BackPoint = backPoint;
+    item.BackCharge = backCharge;
+    item.FreePoint = freePoint;
+    item.Sales = sales;
+    FItems.push_back(item);
+}
+
+int TBackPointHourlyList::Find(int rankNo, int setIndex) const
+{
+    for (size_t i = 0; i < FItems.size(); ++i)
+        if (FItems[i].RankNo == rankNo && FItems[i].SetIndex == setIndex)
+            return int(i);
+    return -1;
+}
+
+const TBackPointHourly& TBackPointHourlyList::Get(int index) const
+{
+    if (index < 0 || index >= Count())
+        RaiseIndex("TBackPointHourlyList");
+    return FItems[size_t(index)];
+}
+
+// ---------------------------------------------------------------- TMyMenuItem
+
+void TMyMenuItem::Clear()
+{
+    const int summaryClass = CompanionSummaryClass;
+    const int color = NominateColor;
+    *this = TMyMenuItem();
+    CompanionSummaryClass = summaryClass;
+    NominateColor = color;
+}
+
+int TMyMenuItem::GetExtendMenuCode(int chargeRank) const
+{
+    const auto it = AutoExtend.find(chargeRank);
+    return it == AutoExtend.end() ? 0 : it->second;
+}
+
+bool TMyMenuItem::IsNominate() const
+{
+    return BackPointList.Count() > 0 && OptionFlag.Has(opCompanionSumField)
+        && !OptionFlag.Has(opShareOrderChargeObject);
+}
+
+// ---------------------------------------------------------------- module
+
+TMenuItemDataModule::TMenuItemDataModule(TDatabase& db) : FDb(db)
+{
+    FMenuItemBuffer.reserve(BufferCount);
+    for (int i = 0; i < BufferCount; ++i)
+        FMenuItemBuffer.push_back(std::make_unique<TMyMenuItem>());
+    LoadMenuPreset();
+    InstanceOfMenuItem = this;
+}
+
+TMenuItemDataModule::~TMenuItemDataModule()
+{
+    if (InstanceOfMenuItem == this)
+        InstanceOfMenuItem = nullptr;
+}
+
+void TMenuItemDataModule::LoadBackPoints(TTransaction& tr, TMyMenuItem& item)
+{
+    item.BackPointList.Clear();
+    item.BackPointHourlyList.Clear();
+    TQuery q(tr, u"SELECT \"RankNo\", \"BackPoint\", \"BackCharge\", \"FreePoint\", \"Sales\" FROM \"BackPoint\" "
+                 "WHERE \"MenuCode\" = :MENU_CODE"_s);
+    q.Param(u"MENU_CODE"_s).SetInteger(item.Code);
+    q.Open();
+    while (q.Next()) {
+        const Currency bp = q.Field(1).AsCurrency(), bc = q.Field(2).AsCurrency(), fp = q.Field(3).AsCurrency(),
+                       sales = q.Field(4).AsCurrency();
+        if (!AllZero(bp, bc, fp, sales))
+            item.BackPointList.AddItem(int(q.Field(0).AsInteger()), bp, bc, fp, sales);
+    }
+    q.Close();
+    TQuery h(tr, u"SELECT \"RankNo\", \"SetIndex\", \"BackCharge\", \"BackPoint\", \"FreePoint\", \"Sales\" "
+                 "FROM \"BackPointHourly\" WHERE \"MenuCode\" = :MENU_CODE"_s);
+    h.Param(u"MENU_CODE"_s).SetInteger(item.Code);
+    h.Open();
+    while (h.Next()) {
+        const Currency bc = h.Field(2).AsCurrency(), bp = h.Field(3).AsCurrency(), fp = h.Field(4).AsCurrency(),
+                       sales = h.Field(5).AsCurrency();
+        if (!AllZero(bp, bc, fp, sales))
+            item.BackPointHourlyList.AddItem(int(h.Field(0).AsInteger()), int(h.Field(1).AsInteger()), bp, bc, fp,
+                                             sales);
+    }
+}
+
+void TMenuItemDataModule::LoadMenuPreset()
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (auto& item : FMenuItemBuffer)
+        item->Clear();
+    FOrderClasses.clear();
+
+    TTransactionScope scope(FDb, {.ReadOnly = true});
+    TQuery q(scope.Transaction(), u"SELECT * FROM \"MenuItem\" WHERE \"Code\" BETWEEN 1 AND 999 ORDER BY \"Code\""_s);
+    q.Open();
+    while (q.Next()) {
+        TMyMenuItem& item = *FMenuItemBuffer[size_t(q.Field(u"Code"_s).AsInteger())];
+        auto integer = [&q](const char* name) { return int(q.Field(QLatin1String(name)).AsInteger()); };
+        item.Code = integer("Code");
+        item.Name = q.Field(u"Name"_s).AsString();
+        item.Price = q.Field(u"Price"_s).AsCurrency();
+        item.IncludePattern = int16_t(integer("IncludePattern"));
+        item.HourlyBaseTime = q.Field(u"HourlyBaseTime"_s).AsTime();
+        item.HourlyExtendTime = q.Field(u"HourlyExtendTime"_s).AsTime();
+        item.HourlyBaseCharge = q.Field(u"HourlyBaseCharge"_s).AsCurrency();
+        item.HourlyExtendCharge = q.Field(u"HourlyExtendCharge"_s).AsCurrency();
+        item.CompanionSummaryClass = integer("CompanionSummaryClass");
+        item.NominateColor = integer("NominateColor");
+        item.OptionFlag = TOptionFlag();
+        for (int f = 0; f < OptionFlagItemCount; ++f)
+            if (integer(OptionFlagColumns[size_t(f)]) != 0)
+                item.OptionFlag.Include(TOptionFlagItem(f));
+        item.Tax1Flag = int16_t(integer("Tax1Flag"));
+        item.Tax2Flag = int16_t(integer("Tax2Flag"));
+        item.UriageCode = integer("UriageCode");
+        item.RoomCharge = q.Field(u"RoomCharge"_s).AsCurrency();
+        item.RoomChargeRate = integer("RoomChargeRate");
+        item.FractionUnit = integer("FractionUnit");
+        item.FractionOmit = integer("FractionOmit");
+        item.IncludeTime = MinutesOf(q.Field(u"IncludeTime"_s).AsTime());
+        item.ExtendMenuCode = integer("ExtendMenuCode");
+        FOrderClasses.insert(item.UriageCode);
+        LoadBackPoints(scope.Transaction(), item);
+    }
+    q.Close();
+
+    TQuery set(scope.Transaction(), u"SELECT \"ParentCode\", \"UriageCode\", \"Price\", \"Tax1Flag\" FROM \"SetMenuItem\" "
+                                    "ORDER BY \"KeyCode\""_s);
+    set.Open();
+    while (set.Next()) {
+        const int parent = int(set.Field(0).AsInteger());
+        FOrderClasses.insert(int(set.Field(1).AsInteger()));
+        if (InCache(parent))
+            FMenuItemBuffer[size_t(parent)]->SetMenu.push_back(
+                {int(set.Field(1).AsInteger()), set.Field(2).AsCurrency(), int(set.Field(3).AsInteger())});
+    }
+    set.Close();
+
+    TQuery ext(scope.Transaction(), u"SELECT \"MenuCode\", \"ChargeRank\", \"ExtendMenuCode\" FROM \"AutoExtendMenuItem\""_s);
+    ext.Open();
+    while (ext.Next()) {
+        const int code = int(ext.Field(0).AsInteger());
+        if (InCache(code))
+            FMenuItemBuffer[size_t(code)]->AutoExtend[int(ext.Field(1).AsInteger())] = int(ext.Field(2).AsInteger());
+    }
+    ext.Close();
+    scope.Commit();
+    OperationLog().WriteLogFile(u"LoadMenuItem:%1ms"_s.arg(timer.elapsed()));
+}
+
+void TMenuItemDataModule::ReloadBackPointList(int code)
+{
+    if (!InCache(code))
+        return;
+    TTransactionScope scope(FDb, {.ReadOnly = true});
+    LoadBackPoints(scope.Transaction(), *FMenuItemBuffer[size_t(code)]);
+    scope.Commit();
+}
+
+const TMyMenuItem& TMenuItemDataModule::GetMenuItem(int code) const
+{
+    return *FMenuItemBuffer[InCache(code) ? size_t(code) : 0];
+}
+
+bool TMenuItemDataModule::GetMenuItem(const QString& barcode, const TMyMenuItem*& buf) const
+{
+    buf = FMenuItemBuffer[0].get();
+    TTransactionScope scope(FDb, {.ReadOnly = true});
+    TQuery q(scope.Transaction(), u"SELECT \"Code\" FROM \"MenuItem\" WHERE \"Barcode\" = :BARCODE"_s);
+    q.Param(u"BARCODE"_s).SetString(barcode);
+    const bool found = q.OpenFirst();
+    const int code = found ? int(q.Field(0).AsInteger()) : 0;
+    q.Close();
+    scope.Commit();
+    // A code outside the cache is no item of ours.
+    if (!found || !InCache(code))
+        return false;
+    buf = FMenuItemBuffer[size_t(code)].get();
+    return true;
+}
+
+int TMenuItemDataModule::GetNominateColor(int code) const { return GetMenuItem(code).NominateColor; }
+
+int TMenuItemDataModule::GetBackPointListCount(int code) const { return GetMenuItem(code).BackPointList.Count(); }
+
+std::vector<std::pair<QString, int>> TMenuItemDataModule::GetNominationMenuList(bool autoExtendOnly) const
+{
+    std::vector<std::pair<QString, int>> list;
+    for (int code = 1; code < BufferCount; ++code) {
+        const TMyMenuItem& item = *FMenuItemBuffer[size_t(code)];
+        if (!item.IsNominate())
+            continue;
+        if (autoExtendOnly) {
+            bool any = false;
+            for (const auto& [rank, ext] : item.AutoExtend)
+                any = any || ext > 0;
+            if (!any)
+                continue;
+        }
+        list.emplace_back(item.Name, code);
+    }
+    return list;
+}
+
+bool TMenuItemDataModule::IsHourlyBillingExtendMenu(int menuCode) const
+{
+    for (int code = 1; code < BufferCount; ++code) {
+        const TMyMenuItem& item = *FMenuItemBuffer[size_t(code)];
+        if (!item.OptionFlag.Has(opHourlyBilling))
+            continue;
+        for (const auto& [rank, ext] : item.AutoExtend)
+            if (ext == menuCode)
+                return true;
+    }
+    return false;
+}
+
+bool TMenuItemDataModule::CheckMenuItem(int code) const
+{
+    // Read from the table, not the cache: the master screen checks what it is about to save.
+    TTransactionScope scope(FDb, {.ReadOnly = true});
+    TQuery q(scope.Transaction(), u"SELECT \"ExtendMenuCode\" FROM \"AutoExtendMenuItem\" "
+                                  "WHERE \"MenuCode\" = :CODE AND \"ChargeRank\" = :RANK"_s);
+    bool ok = true;
+    for (int rank = 1; rank <= 20 && ok; ++rank) {
+        q.Param(u"CODE"_s).SetInteger(code);
+        q.Param(u"RANK"_s).SetInteger(rank);
+        if (!q.OpenFirst() || q.Field(0).IsNull())
+            ok = false;
+        else {
+            const int ext = int(q.Field(0).AsInteger());
+            ok = InCache(ext) && GetMenuItem(ext).Code != 0;
+        }
+        q.Close();
+    }
+    scope.Commit();
+    return ok;
+}
+
+std::vector<std::pair<QString, uint32_t>> TMenuItemDataModule::GetSetMenuNameList(int parentCode) const
+{
+    std::vector<std::pair<QString, uint32_t>> list;
+    TTransactionScope scope(FDb, {.ReadOnly = true});
+    TQuery q(scope.Transaction(), u"SELECT \"Name\", \"OrderPrint\", \"PantryPrint\", \"Kitchen1Print\", "
+                                  "\"Kitchen2Print\", \"Kitchen3Print\" FROM \"SetMenuItem\" WHERE \"ParentCode\" = :CODE"_s);
+    q.Param(u"CODE"_s).SetInteger(parentCode);
+    q.Open();
+    while (q.Next()) {
+        TOptionFlag flags;
+        const TOptionFlagItem bits[] = {opOrderPrint, opPantryPrint, opKitchen1Print, opKitchen2Print, opKitchen3Print};
+        for (int i = 0; i < 5; ++i)
+            if (q.Field(i + 1).AsInteger() != 0)
+                flags.Include(bits[i]);
+        list.emplace_back(q.Field(0).AsString(), flags.ToInt());
+    }
+    q.Close();
+    scope.Commit();
+    return list;
+}
+
+// ---------------------------------------------------------------- casts and staff
+
+QString TMenuItemDataModule::ScalarText(const QString& sql, int code) const
+{
+    TTransactionScope scope(FDb, {.ReadOnly = true});
+    TQuery q(scope.Transaction(), sql);
+    q.Param(u"CODE"_s).SetInteger(code);
+    const QString value = q.OpenFirst() ? q.Field(0).AsString() : QString();
+    q.Close();
+    scope.Commit();
+    return value;
+}
+
+QString TMenuItemDataModule::GetCompanionName(int companionCode) const
+{
+    return ScalarText(u"SELECT \"Name\" FROM \"Companion\" WHERE \"Code\" = :CODE"_s, companionCode);
+}
+
+int TMenuItemDataModule::GetCompanionRank(int companionCode) const
+{
+    return ScalarText(u"SELECT \"RankNo\" FROM \"Companion\" WHERE \"Code\" = :CODE"_s, companionCode).toInt();
+}
+
+QString TMenuItemDataModule::GetCompanionMailAddress(int companionCode) const
+{
+    return ScalarText(u"SELECT \"MailAddress\" FROM \"Companion\" WHERE \"Code\" = :CODE"_s, companionCode);
+}
+
+QString TMenuItemDataModule::GetStaffName(int staffCode) const
+{
+    return ScalarText(u"SELECT \"Name\" FROM \"Staff\" WHERE \"Code\" = :CODE"_s, staffCode);
+}
+
+QString TMenuItemDataModule::GetCompanionNameFromOrderTemp(qint64 serialNo, int clientNo) const
+{
+    int tanto = 0;
+    {
+        TTransactionScope scope(FDb, {.ReadOnly = true});
+        TQuery q(scope.Transaction(), u"SELECT \"TantoCode\" FROM \"OrderTemp\" WHERE \"ClientNo\" = :CLIENT "
+                                      "AND \"SerialNo\" = :SERIAL"_s);
+        q.Param(u"CLIENT"_s).SetInteger(clientNo);
+        q.Param(u"SERIAL"_s).SetInteger(serialNo);
+        tanto = q.OpenFirst() ? int(q.Field(0).AsInteger()) : 0;
+        q.Close();
+        scope.Commit();
+    }
+    return tanto > 0 ? GetCompanionName(tanto) : QString();
+}
+
+std::vector<std::pair<QString, int>> TMenuItemDataModule::VeinPatterns(const char* table) const
+{
+    std::vector<std::pair<QString, int>> list;
+    TTransactionScope scope(FDb, {.ReadOnly = true});
+    // The table name is one of two fixed names of this file.
+    TQuery q(scope.Transaction(), u"SELECT \"Code\", \"FingerPrintData\" FROM \"%1\" "
+                                  "WHERE \"FingerPrintData\" IS NOT NULL AND \"DeleteFlag\" = 0"_s
+                                      .arg(QLatin1String(table)));
+    q.Open();
+    while (q.Next())
+        list.emplace_back(q.Field(1).AsString(), int(q.Field(0).AsInteger()));
+    q.Close();
+    scope.Commit();
+    return list;
+}
+
+std::vector<std::pair<QString, int>> TMenuItemDataModule::GetCompanionVeinPattern() const
+{
+    return VeinPatterns("Companion");
+}
+
+std::vector<std::pair<QString, int>> TMenuItemDataModule::GetStaffVeinPattern() const { return VeinPatterns("Staff"); }
+
+int TMenuItemDataModule::FindCompanionByVeinPattern(const QString& veinPattern) const
+{
+    for (const auto& [pattern, code] : GetCompanionVeinPattern())
+        if (pattern == veinPattern)
+            return code;
+    return 0;
+}
+
+// ---------------------------------------------------------------- hourly billing
+
+int TMenuItemDataModule::HourlyExtendCount(int elapsed, int baseMinutes, int stepMinutes, int extendDelay)
+{
+    if (baseMinutes <= 0 || stepMinutes <= 0 || elapsed < baseMinutes + extendDelay)
+        return 0;
+    const int over = elapsed - baseMinutes - extendDelay;
+    return (over + stepMinutes - 1) / stepMinutes;
+}
+
+void TMenuItemDataModule::DeleteHourlyBillingExtend(TTransaction& tr, int rptr)
+{
+    std::vector<int> codes;
+    {
+        TQuery q(tr, u"SELECT DISTINCT M.\"ExtendMenuCode\" FROM \"MeisaiOrder\" O, \"MenuItem\" M "
+                     "WHERE O.\"Rptr\" = :RPTR AND O.\"MenuCode\" = M.\"Code\" AND M.\"HourlyBillingFlag\" = 1 "
+                     "AND M.\"ExtendMenuCode\" <> 0"_s);
+        q.Param(u"RPTR"_s).SetInteger(rptr);
+        q.Open();
+        while (q.Next())
+            codes.push_back(int(q.Field(0).AsInteger()));
+    }
+    TQuery del(tr, u"DELETE FROM \"MeisaiOrder\" WHERE \"Rptr\" = :RPTR AND \"MenuCode\" = :MCODE"_s);
+    for (int code : codes) {
+        del.Param(u"RPTR"_s).SetInteger(rptr);
+        del.Param(u"MCODE"_s).SetInteger(code);
+        del.Execute();
+    }
+}
+
+void TMenuItemDataModule::DeleteHourlyBillingExtend(int rptr)
+{
+    TTransactionScope scope(FDb);
+    DeleteHourlyBillingExtend(scope.Transaction(), rptr);
+    scope.Commit();
+}
+
+void TMenuItemDataModule::CalcHourlyBilling(int rptr, int extendDelay, const TLateInEarlyOutList& guests)
+{
+    const QDateTime now = TClock::Now();
+    // Deleting the old lines and writing the new ones is one unit: no terminal ever sees the
+    // table without its extension lines.
+    TTransactionScope scope(FDb);
+    TTransaction& tr = scope.Transaction();
+    DeleteHourlyBillingExtend(tr, rptr);
+
+    struct THourlyOrder {
+        QDateTime At;
+        int Tanto, TantoRank, MenuCode, ExtendMenuCode, Base, Step;
+    };
+    std::vector<THourlyOrder> orders;
+    {
+        TQuery q(tr, u"SELECT O.\"DateTime\", O.\"Tanto\", O.\"TantoRank\", O.\"MenuCode\", M.\"ExtendMenuCode\", "
+                     "M.\"HourlyBaseTime\", M.\"HourlyExtendTime\" FROM \"MeisaiOrder\" O, \"MenuItem\" M "
+                     "WHERE O.\"Rptr\" = :RPTR AND O.\"MenuCode\" = M.\"Code\" AND M.\"HourlyBillingFlag\" = 1 "
+                     "ORDER BY O.\"KeyNo\""_s);
+        q.Param(u"RPTR"_s).SetInteger(rptr);
+        q.Open();
+        while (q.Next())
+            orders.push_back({DateTimeField(q.Field(0)), int(q.Field(1).AsInteger()), int(q.Field(2).AsInteger()),
+                              int(q.Field(3).AsInteger()), int(q.Field(4).AsInteger()),
+                              MinutesOf(q.Field(5).AsTime()), MinutesOf(q.Field(6).AsTime())});
+    }
+    TQuery add(tr, u"EXECUTE PROCEDURE \"AppendMeisaiOrder\"(:RPTR, :DT, :MCODE, :QTY, :PRICE, :FLAG, :TANTO, "
+                   ":TANTORANK, '')"_s);
+    for (const THourlyOrder& order : orders) {
+        // The stay of the order ends when the guest who nominated this cast for this item left.
+        QDateTime end = now;
+        for (const auto& guest : guests) {
+            if (!guest->CheckOutTime.isValid())
+                continue;
+            bool holds = false;
+            for (const auto& set : guest->SetChargeRankList)
+                for (const auto& nomination : set->NominateItemList)
+                    holds = holds || (nomination->MenuCode == order.MenuCode && nomination->CompanionNo == order.Tanto);
+            if (holds) {
+                end = guest->CheckOutTime;
+                break;
+            }
+        }
+        const int elapsed = std::abs(SignedMinutesBetween(end, order.At));
+        const int count = HourlyExtendCount(elapsed, order.Base, order.Step, extendDelay);
+        if (count <= 0)
+            continue;
+        const TMyMenuItem& ext = GetMenuItem(order.ExtendMenuCode);
+        add.Param(u"RPTR"_s).SetInteger(rptr);
+        add.Param(u"DT"_s).SetDateTime(now);
+        add.Param(u"MCODE"_s).SetInteger(order.ExtendMenuCode);
+        add.Param(u"QTY"_s).SetInteger(count);
+        add.Param(u"PRICE"_s).SetCurrency(ext.Price);
+        add.Param(u"FLAG"_s).SetInteger(ext.OptionFlag.ToInt());
+        add.Param(u"TANTO"_s).SetInteger(order.Tanto);
+        add.Param(u"TANTORANK"_s).SetInteger(order.TantoRank);
+        add.Execute();
+    }
+    scope.Commit();
+}
+
+// ---------------------------------------------------------------- data clear
+
+void TMenuItemDataModule::DeleteAll(const char* table)
+{
+    TTransactionScope scope(FDb);
+    // The table name is one of the fixed names below.
+    TQuery q(scope.Transaction(), u"DELETE FROM \"%1\""_s.arg(QLatin1String(table)));
+    q.Execute();
+    scope.Commit();
+}
+
+void TMenuItemDataModule::DeleteKintai() { DeleteAll("Kintai"); }
+void TMenuItemDataModule::DeleteSalaryAdjust() { DeleteAll("SalaryAdjust"); }
+void TMenuItemDataModule::DeleteShoji() { DeleteAll("Shoji"); }
+void TMenuItemDataModule::DeleteStaffKintai() { DeleteAll("StaffKintai"); }
+void TMenuItemDataModule::DeleteStaffShoji() { DeleteAll("StaffShoji"); }

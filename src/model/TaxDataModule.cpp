@@ -1,0 +1,175 @@
+#include "model/TaxDataModule.h"
+
+#include "app/CommonProcedures.h"
+#include "app/OperationLog.h"
+#include "app/SystemPresetDataModule.h"
+#include "platform/db/Database.h"
+#include "platform/db/TransactionScope.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+TTaxDataModule* InstanceOfTax = nullptr;
+}
+
+TTaxDataModule* TaxDataModule() { return InstanceOfTax; }
+
+TTaxDataModule::TTaxDataModule(TDatabase& db, TSystemPresetDataModule& settings, const TMenuItemDataModule& menu)
+    : FDb(db), FSettings(settings), FMenu(menu)
+{
+    LoadTaxPreset();
+    InstanceOfTax = this;
+}
+
+TTaxDataModule::~TTaxDataModule()
+{
+    if (InstanceOfTax == this)
+        InstanceOfTax = nullptr;
+}
+
+void TTaxDataModule::LoadTaxPreset()
+{
+    TaxPreset.Tax1Rate = FSettings.GetSharePresetInt(spTax1Rate, 8);
+    TaxPreset.FractionUnit = FSettings.GetSharePresetInt(spTaxFractionUnit, 0);
+    TaxPreset.FractionOmit = FSettings.GetSharePresetInt(spTaxFractionOmit, 0);
+
+    FClassFlags.clear();
+    TTransactionScope scope(FDb, {.ReadOnly = true});
+    TQuery q(scope.Transaction(), u"SELECT \"Code\", \"Tax1Flag\" FROM \"UriageClass\""_s);
+    q.Open();
+    while (q.Next()) {
+        const int code = int(q.Field(0).AsInteger()), flag = int(q.Field(1).AsInteger());
+        FClassFlags[code] = flag;
+        if (flag < tfNonTaxable || flag > tfInclusive)
+            OperationLog().WriteLogFile(u"売上区分%1の課税区分%2は無効です: 非課税として計算します"_s.arg(code).arg(flag));
+    }
+    q.Close();
+    scope.Commit();
+}
+
+void TTaxDataModule::SaveTaxPreset()
+{
+    FSettings.SetSharePreset(spTax1Rate, TaxPreset.Tax1Rate);
+    FSettings.SetSharePreset(spTaxFractionUnit, TaxPreset.FractionUnit);
+    FSettings.SetSharePreset(spTaxFractionOmit, TaxPreset.FractionOmit);
+}
+
+int TTaxDataModule::ClassFlag(int uriageCode) const
+{
+    const auto it = FClassFlags.find(uriageCode);
+    const int flag = it == FClassFlags.end() ? tfNonTaxable : it->second;
+    return flag >= tfNonTaxable && flag <= tfInclusive ? flag : tfNonTaxable;
+}
+
+void TTaxDataModule::AddOrders(const std::vector<TBillOrder>& orders, TBuckets& b) const
+{
+    // Per menu code: an order moves from its class's bucket to its item's; cancelled pairs
+    // that sum to 0 move nothing.
+    std::map<int, Currency> perItem;
+    for (const TBillOrder& order : orders)
+        perItem[order.MenuCode] += order.Amount();
+    std::map<int, int> setQuantity;
+    for (const TBillOrder& order : orders)
+        setQuantity[order.MenuCode] += order.Quantity;
+
+    for (const auto& [code, sum] : perItem) {
+        const TMyMenuItem& item = FMenu.GetMenuItem(code);
+        const int classFlag = ClassFlag(item.UriageCode);
+        if (item.IncludePattern == ipSetMenu) {
+            // The components carry their own classes and prices.
+            const int qty = setQuantity[code];
+            for (const TSetMenuComponent& part : item.SetMenu) {
+                const Currency amount = part.Price * qty;
+                if (amount == Currency())
+                    continue;
+                int flag = part.Tax1Flag;
+                if (flag == tfFollowParent)
+                    flag = item.Tax1Flag;
+                if (flag == tfFollowParent || flag < tfNonTaxable || flag > tfFollowParent)
+                    flag = classFlag;
+                b[size_t(ClassFlag(part.UriageCode))] -= amount;
+                b[size_t(flag)] += amount;
+            }
+            continue;
+        }
+        if (sum == Currency())
+            continue;
+        int flag = item.Tax1Flag;
+        if (flag < tfNonTaxable || flag >= tfFollowParent)
+            flag = classFlag;
+        b[size_t(classFlag)] -= sum;
+        b[size_t(flag)] += sum;
+    }
+}
+
+TTaxAmount TTaxDataModule::Round(const TBuckets& b) const
+{
+    TTaxAmount tax;
+    const TTaxPreset& p = TaxPreset;
+    tax.Tax1ObjectExc = b[tfExclusive];
+    tax.Tax1Exclude = RoundByFraction(p.Tax1Rate, 100, p.FractionUnit, p.FractionOmit, b[tfExclusive]);
+    tax.Tax1Include = RoundByFraction(p.Tax1Rate, 100 + p.Tax1Rate, p.FractionUnit, p.FractionOmit, b[tfInclusive]);
+    tax.Tax1ObjectInc = b[tfInclusive] - tax.Tax1Include;
+    tax.Tax1Object = tax.Tax1ObjectExc + tax.Tax1ObjectInc;
+    return tax;
+}
+
+TTaxAmount TTaxDataModule::CalcTax(const TOpenBill& bill, Currency withService) const
+{
+    TBuckets b{};
+    for (const auto& [code, line] : bill.Charges)
+        b[size_t(ClassFlag(code))] += line.Price;
+    AddOrders(bill.Orders, b);
+    // The seat charge of ranks without service charge is taxed as inclusive.
+    if (withService > b[tfExclusive]) {
+        b[tfInclusive] += b[tfExclusive];
+        b[tfExclusive] = Currency();
+    } else {
+        b[tfExclusive] -= withService;
+        b[tfInclusive] += withService;
+    }
+    return Round(b);
+}
+
+TTaxAmount TTaxDataModule::CalcTax(int rptr, int, Currency withService)
+{
+    TTransactionScope scope(FDb, {.ReadOnly = true});
+    const TOpenBill bill = TOpenBill::Load(scope.Transaction(), rptr);
+    scope.Commit();
+    return CalcTax(bill, withService);
+}
+
+TTaxAmount TTaxDataModule::RegiMinusCalcTax(int rptr, int, int clientNo)
+{
+    TTransactionScope scope(FDb, {.ReadOnly = true});
+    const TOpenBill bill = TOpenBill::Load(scope.Transaction(), rptr);
+    std::vector<TBillOrder> pending;
+    TQuery q(scope.Transaction(), u"SELECT \"Code\", \"Quantity\", \"Price\" FROM \"RegiMinusOrderTemp\" "
+                                  "WHERE \"ClientNo\" = :CLIENT"_s);
+    q.Param(u"CLIENT"_s).SetInteger(clientNo);
+    q.Open();
+    while (q.Next()) {
+        TBillOrder order;
+        order.MenuCode = int(q.Field(0).AsInteger());
+        order.Quantity = int(q.Field(1).AsInteger());
+        order.Price = q.Field(2).AsCurrency();
+        pending.push_back(order);
+    }
+    q.Close();
+    scope.Commit();
+
+    TBuckets b{};
+    for (const auto& [code, line] : bill.Charges)
+        b[size_t(ClassFlag(code))] += line.Price;
+    AddOrders(bill.Orders, b);
+    AddOrders(pending, b);
+    TTaxAmount tax = Round(b);
+    tax.Tax1ObjectInc = Currency();
+    tax.Tax1ObjectExc = Currency();
+    return tax;
+}
+
+Currency TTaxDataModule::CalcRoomChargeTax(Currency roomCharge) const
+{
+    return RoundByFraction(TaxPreset.Tax1Rate, 100, TaxPreset.FractionUnit, TaxPreset.FractionOmit, roomCharge);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The consumption tax: one rate for the whole bill with its rounding, and the tax of an open
+// bill split by how each amount is taxed (non-taxable, exclusive: added on top, inclusive:
+// contained). An order is taxed by its item's flag; an item that follows its parent takes its
+// sales class's flag, a set-menu component its parent item's and then that item's class's.
+// The tax is rounded once per bill and per kind, never per line.
+
+#include "model/MenuItemDataModule.h"
+#include "model/OpenBill.h"
+
+#include <array>
+
+class TDatabase;
+class TSystemPresetDataModule;
+
+struct TTaxPreset {
+    int Tax1Rate = 8;          // percent
+    int FractionUnit = 0;
+    int FractionOmit = 0;
+};
+
+struct TTaxAmount {
+    Currency Tax1Exclude;      // tax added on top of the exclusive amounts
+    Currency Tax1Include;      // tax contained in the inclusive amounts
+    Currency Tax1Object;       // taxable amount without tax
+    Currency Tax1ObjectInc;    // inclusive amounts less the tax they contain
+    Currency Tax1ObjectExc;    // the exclusive base
+    friend bool operator==(const TTaxAmount&, const TTaxAmount&) = default;
+};
+
+class TTaxDataModule {
+public:
+    // Becomes the one instance behind TaxDataModule(); loads the preset and the class flags.
+    TTaxDataModule(TDatabase& db, TSystemPresetDataModule& settings, const TMenuItemDataModule& menu);
+    ~TTaxDataModule();
+    TTaxDataModule(const TTaxDataModule&) = delete;
+    TTaxDataModule& operator=(const TTaxDataModule&) = delete;
+
+    TTaxPreset TaxPreset;
+
+    // Reads the rate (8 when the stored text is empty or no number) and its rounding, and the
+    // tax flags of the sales classes. Run at creation and on the tax-preset notice.
+    void LoadTaxPreset();
+    void SaveTaxPreset();
+
+    // The tax of the stored open bill of rptr; withService: the seat charge taxed as inclusive.
+    TTaxAmount CalcTax(int rptr, int person, Currency withService);
+    // The same for a bill in memory.
+    TTaxAmount CalcTax(const TOpenBill& bill, Currency withService) const;
+    // The settlement correction: the bill plus this terminal's pending correction lines.
+    TTaxAmount RegiMinusCalcTax(int rptr, int person, int clientNo);
+    // "Tax1Flag" of a sales class, resolved (see ClassFlag).
+    int GetTaxFlag(int uriageCode) const { return ClassFlag(uriageCode); }
+    // The exclusive tax of a seat-charge amount.
+    Currency CalcRoomChargeTax(Currency roomCharge) const;
+
+private:
+    using TBuckets = std::array<Currency, 3>;
+    // A class flag outside 0..2 ("follow the parent" has no parent for a class) counts as
+    // non-taxable; LoadTaxPreset logs each such class.
+    int ClassFlag(int uriageCode) const;
+    void AddOrders(const std::vector<TBillOrder>& orders, TBuckets& b) const;
+    TTaxAmount Round(const TBuckets& b) const;
+
+    TDatabase& FDb;
+    TSystemPresetDataModule& FSettings;
+    const TMenuItemDataModule& FMenu;
+    std::map<int, int> FClassFlags;
+};
+
+// The one instance (nullptr before it was created).
+TTaxDataModule* TaxDataModule();

@@ -1,0 +1,799 @@
+#include "model/UriageDataModule.h"
+
+#include "app/CommonProcedures.h"
+#include "app/OperationLog.h"
+#include "app/SystemPreset.h"
+#include "app/SystemPresetDataModule.h"
+#include "model/ChargePresetDataModule.h"
+#include "model/MenuItemDataModule.h"
+#include "model/RoomInfoDataModule.h"
+#include "model/RoomPresetDataModule.h"
+#include "platform/Clock.h"
+#include "platform/db/Database.h"
+#include "platform/db/TransactionScope.h"
+#include "schema/InitialData.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TUriageDataModule* InstanceOfUriage = nullptr;
+
+constexpr int NoSeatChargeClass = 99;          // counter seats: no seat charge
+
+bool SystemOption(TSharePreset key) { return SystemPreset.OptionFlag[size_t(key - spDoubleReceipt)]; }
+
+// The rate of a pattern 0..4 from an array of entries 1..5 (an unknown pattern counts as 0).
+int RateOfPattern(const TBoundArray<int, 1, 5>& rates, int pattern)
+{
+    return rates[pattern >= 0 && pattern <= 4 ? pattern + 1 : 1];
+}
+
+// The guest sets as the seat charge left them, compared before writing them back.
+bool SameSets(const TLateInEarlyOutList& a, const TLateInEarlyOutList& b)
+{
+    if (a.Count() != b.Count())
+        return false;
+    for (int g = 0; g < a.Count(); ++g) {
+        const TSetChargeRankList& x = a.Get(g)->SetChargeRankList;
+        const TSetChargeRankList& y = b.Get(g)->SetChargeRankList;
+        if (x.Count() != y.Count())
+            return false;
+        for (int s = 0; s < x.Count(); ++s) {
+            const TSetChargeRank& p = *x.Get(s);
+            const TSetChargeRank& q = *y.Get(s);
+            if (p.SetNo != q.SetNo || p.ModeNo != q.ModeNo || p.ZoneNo != q.ZoneNo || p.ChargeRank != q.ChargeRank ||
+                p.StartTime != q.StartTime || p.Charge != q.Charge)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+TUriageDataModule* UriageDataModule() { return InstanceOfUriage; }
+
+struct TUriageDataModule::TPassResult {
+    Currency Total;
+    int MaxSetCount = 0;
+    TTaxAmount Tax;
+    Currency WithService;
+    Currency WithCardFee;
+};
+
+TUriageDataModule::TUriageDataModule(TDatabase& db, TMenuItemDataModule& menu, TTaxDataModule& tax,
+                                     TRoomInfoDataModule& rooms, TRoomPresetDataModule& presets,
+                                     TChargePresetDataModule& charges)
+    : FDb(db), FMenu(menu), FTax(tax), FRooms(rooms), FPresets(presets), FCharges(charges)
+{
+    if (LocalPreset.SystemType == stStandAlone || LocalPreset.SystemType == stServer)
+        InitializeClasses();
+    InstanceOfUriage = this;
+}
+
+TUriageDataModule::~TUriageDataModule()
+{
+    if (InstanceOfUriage == this)
+        InstanceOfUriage = nullptr;
+}
+
+void TUriageDataModule::InitializeClasses()
+{
+    {
+        TTransactionScope scope(FDb);
+        TTransaction& tr = scope.Transaction();
+        std::map<int, QString> names;
+        TQuery q(tr, u"SELECT \"Code\", \"Name\" FROM \"UriageClass\""_s);
+        q.Open();
+        while (q.Next())
+            names[int(q.Field(0).AsInteger())] = q.Field(1).AsString();
+        q.Close();
+        TQuery insert(tr, u"INSERT INTO \"UriageClass\" (\"Code\", \"Name\", \"Tax1Flag\") VALUES (:CODE, :NAME, :FLAG)"_s);
+        TQuery rename(tr, u"UPDATE \"UriageClass\" SET \"Name\" = :NAME WHERE \"Code\" = :CODE"_s);
+        for (const TUriageClassDefault& row : UriageClassDefaults()) {
+            const auto it = names.find(row.Code);
+            if (it == names.end()) {
+                insert.Param(u"CODE"_s).SetInteger(row.Code);
+                insert.Param(u"NAME"_s).SetString(row.Name);
+                insert.Param(u"FLAG"_s).SetInteger(row.Tax1Flag);
+                insert.Execute();
+            } else if ((row.Code == 62 && it->second != row.Name) ||
+                       (row.Code == ucCardFee && it->second == u"カード手数料"_s)) {
+                rename.Param(u"CODE"_s).SetInteger(row.Code);
+                rename.Param(u"NAME"_s).SetString(row.Name);
+                rename.Execute();
+            }
+        }
+        scope.Commit();
+    }
+    // Payment classes: only the missing ones. The card companies are renamed on the settings
+    // screen to the store's own contracts; those names stay.
+    TTransactionScope scope(FDb);
+    TQuery insert(scope.Transaction(), u"INSERT INTO \"SeisanClass\" (\"Code\", \"Name\", \"Tsurisen\") "
+                                       "SELECT :CODE, :NAME, 1 FROM RDB$DATABASE WHERE NOT EXISTS "
+                                       "(SELECT 1 FROM \"SeisanClass\" WHERE \"Code\" = :CODE)"_s);
+    for (const TSeisanClassDefault& row : SeisanClassDefaults()) {
+        insert.Param(u"CODE"_s).SetInteger(row.Code);
+        insert.Param(u"NAME"_s).SetString(row.Name);
+        insert.Execute();
+    }
+    scope.Commit();
+}
+
+// ---------------------------------------------------------------- lines
+
+void TUriageDataModule::AddLine(const char* table, const char* codeColumn, int rptr, int code, int quantity,
+                                Currency price, bool replaceFlag)
+{
+    // Table and column are fixed names of this file; every value is a parameter.
+    const QString t = QLatin1String(table), c = QLatin1String(codeColumn);
+    TTransactionScope scope(FDb);
+    TTransaction& tr = scope.Transaction();
+    if (quantity == 0) {
+        TQuery del(tr, u"DELETE FROM \"%1\" WHERE \"Rptr\" = :RPTR AND \"%2\" = :CODE"_s.arg(t, c));
+        del.Param(u"RPTR"_s).SetInteger(rptr);
+        del.Param(u"CODE"_s).SetInteger(code);
+        del.Execute();
+    } else {
+        if (!replaceFlag) {
+            TQuery old(tr, u"SELECT \"Quantity\", \"Price\" FROM \"%1\" WHERE \"Rptr\" = :RPTR AND \"%2\" = :CODE"_s.arg(t, c));
+            old.Param(u"RPTR"_s).SetInteger(rptr);
+            old.Param(u"CODE"_s).SetInteger(code);
+            if (old.OpenFirst()) {
+                quantity += int(old.Field(0).AsInteger());
+                price += old.Field(1).AsCurrency();
+            }
+        }
+        TQuery put(tr, u"UPDATE OR INSERT INTO \"%1\" (\"Rptr\", \"%2\", \"Quantity\", \"Price\", \"OptionFlag\") "
+                       "VALUES (:RPTR, :CODE, :QTY, :PRICE, 0) MATCHING (\"Rptr\", \"%2\")"_s.arg(t, c));
+        put.Param(u"RPTR"_s).SetInteger(rptr);
+        put.Param(u"CODE"_s).SetInteger(code);
+        put.Param(u"QTY"_s).SetInteger(quantity);
+        put.Param(u"PRICE"_s).SetCurrency(price);
+        put.Execute();
+    }
+    scope.Commit();
+}
+
+void TUriageDataModule::AddUriageToMeisai(int rptr, int code, int quantity, Currency price, bool replaceFlag)
+{
+    AddLine("MeisaiCharge", "UriageCode", rptr, code, quantity, price, replaceFlag);
+}
+
+void TUriageDataModule::AddSeisanToMeisai(int rptr, int code, int quantity, Currency price, bool replaceFlag)
+{
+    AddLine("MeisaiSeisan", "SeisanCode", rptr, code, quantity, price, replaceFlag);
+}
+
+void TUriageDataModule::DeleteMeisai(int rptr)
+{
+    TTransactionScope scope(FDb);
+    for (const char* table : {"MeisaiOrder", "MeisaiCharge", "MeisaiSeisan", "MeisaiTatekae"}) {
+        TQuery q(scope.Transaction(), u"DELETE FROM \"%1\" WHERE \"Rptr\" = :RPTR"_s.arg(QLatin1String(table)));
+        q.Param(u"RPTR"_s).SetInteger(rptr);
+        q.Execute();
+    }
+    scope.Commit();
+}
+
+TOpenBill TUriageDataModule::LoadBill(int rptr)
+{
+    TTransactionScope scope(FDb, {.ReadOnly = true});
+    TOpenBill bill = TOpenBill::Load(scope.Transaction(), rptr);
+    scope.Commit();
+    return bill;
+}
+
+// ---------------------------------------------------------------- orders
+
+qint64 TUriageDataModule::AppendOrder(TTransaction& tr, int rptr, const QDateTime& at, int menuCode, int quantity,
+                                      int companion, int companionRank, const QString& comment)
+{
+    const TMyMenuItem& item = FMenu.GetMenuItem(menuCode);
+    TQuery q(tr, u"EXECUTE PROCEDURE \"AppendMeisaiOrder\"(:RPTR, :DT, :MCODE, :QTY, :PRICE, :FLAG, :TANTO, "
+                 ":TANTORANK, :COMMENT)"_s);
+    q.Param(u"RPTR"_s).SetInteger(rptr);
+    q.Param(u"DT"_s).SetDateTime(at);
+    q.Param(u"MCODE"_s).SetInteger(menuCode);
+    q.Param(u"QTY"_s).SetInteger(quantity);
+    q.Param(u"PRICE"_s).SetCurrency(item.Price);
+    q.Param(u"FLAG"_s).SetInteger(item.OptionFlag.ToInt());
+    q.Param(u"TANTO"_s).SetInteger(companion);
+    q.Param(u"TANTORANK"_s).SetInteger(companionRank);
+    q.Param(u"COMMENT"_s).SetString(comment);
+    q.Execute();
+    return q.Field(0).AsInteger();
+}
+
+Currency TUriageDataModule::AddMeisaiOrder(int rptr, int menuCode, int quantity, int companionCode,
+                                           const QString& comment)
+{
+    const int rank = companionCode > 0 ? FMenu.GetCompanionRank(companionCode) : 0;
+    TTransactionScope scope(FDb);
+    AppendOrder(scope.Transaction(), rptr, TClock::Now(), menuCode, quantity, companionCode, rank, comment);
+    scope.Commit();
+    return FMenu.GetMenuItem(menuCode).Price * quantity;
+}
+
+qint64 TUriageDataModule::AddNominationOrder(int rptr, const QDateTime& at, int menuCode, int companionCode)
+{
+    const int rank = companionCode > 0 ? FMenu.GetCompanionRank(companionCode) : 0;
+    TTransactionScope scope(FDb);
+    const qint64 key = AppendOrder(scope.Transaction(), rptr, at, menuCode, 1, companionCode, rank, QString());
+    scope.Commit();
+    return key;
+}
+
+Currency TUriageDataModule::AppendAutoExtendtOrder(int rptr, const TAutoExtendtOrderList& list,
+                                                   std::vector<qint64>* keys)
+{
+    if (keys)
+        keys->clear();
+    Currency sum;
+    const QDateTime now = TClock::Now();
+    TTransactionScope scope(FDb);
+    for (const auto& item : list) {
+        if (item->DisableFlag)
+            continue;
+        const qint64 key = AppendOrder(scope.Transaction(), rptr, now, item->MenuCode, 1, item->CompanionCode,
+                                       item->CompanionRank, QString());
+        if (keys)
+            keys->push_back(key);
+        sum += FMenu.GetMenuItem(item->MenuCode).Price;
+    }
+    scope.Commit();
+    return sum;
+}
+
+void TUriageDataModule::DeleteAutoExtendtOrder(const std::vector<qint64>& keys)
+{
+    TTransactionScope scope(FDb);
+    TQuery q(scope.Transaction(), u"DELETE FROM \"MeisaiOrder\" WHERE \"KeyNo\" = :KEY"_s);
+    for (qint64 key : keys) {
+        q.Param(u"KEY"_s).SetInteger(key);
+        q.Execute();
+    }
+    scope.Commit();
+}
+
+void TUriageDataModule::GetAutoExtendtOrderList(int rptr, TAutoExtendtOrderList& list)
+{
+    list.Clear();
+    const TOpenBill bill = LoadBill(rptr);
+    for (const TBillOrder& order : bill.Orders) {
+        const TMyMenuItem& item = FMenu.GetMenuItem(order.MenuCode);
+        if (item.OptionFlag.Has(opExtendObject))
+            list.AddItem(0, int(order.KeyNo), 0, order.MenuCode, order.Tanto, order.TantoRank, item.Name,
+                         FMenu.GetCompanionName(order.Tanto));
+    }
+}
+
+Currency TUriageDataModule::GetExtendOrder(int rptr, Currency& taxObject, Currency& serviceObject)
+{
+    Currency total;
+    for (const TBillOrder& order : LoadBill(rptr).Orders) {
+        const TMyMenuItem& item = FMenu.GetMenuItem(order.MenuCode);
+        if (!item.OptionFlag.Has(opExtendObject))
+            continue;
+        const TMyMenuItem& priced = item.ExtendMenuCode > 0 ? FMenu.GetMenuItem(item.ExtendMenuCode) : item;
+        const Currency amount = (item.ExtendMenuCode > 0 ? priced.Price : order.Price) * order.Quantity;
+        total += amount;
+        if (!priced.OptionFlag.Has(opServiceInclude))
+            serviceObject += amount;
+        if (priced.Tax1Flag == tfExclusive ||
+            (priced.Tax1Flag == tfFollowParent && FTax.GetTaxFlag(item.UriageCode) == tfExclusive))
+            taxObject += amount;
+    }
+    return total;
+}
+
+// ---------------------------------------------------------------- totals
+
+Currency TUriageDataModule::TotalOrderCharge(int rptr)
+{
+    // A cancellation (negative quantity) takes its order back.
+    Currency total;
+    for (const TBillOrder& order : LoadBill(rptr).Orders)
+        total += order.Amount();
+    return total;
+}
+
+Currency TUriageDataModule::TotalMeisaiTatekae(int rptr) { return LoadBill(rptr).Tatekae; }
+
+Currency TUriageDataModule::GetCreditCharge(int rptr) { return LoadBill(rptr).CreditCharge(); }
+
+bool TUriageDataModule::IsAccompanyInOrder(int rptr)
+{
+    std::map<int, int> quantity;
+    for (const TBillOrder& order : LoadBill(rptr).Orders)
+        if (FMenu.GetMenuItem(order.MenuCode).CompanionSummaryClass == 6)
+            quantity[order.MenuCode] += order.Quantity;
+    for (const auto& [code, q] : quantity)
+        if (q != 0)
+            return true;
+    return false;
+}
+
+bool TUriageDataModule::CheckOrderBackMenu(int rptr, int companionCode)
+{
+    TTransactionScope scope(FDb, {.ReadOnly = true});
+    TQuery q(scope.Transaction(), u"SELECT MO.\"MenuCode\" FROM \"MeisaiOrder\" MO, \"MeisaiOrderBack\" OB "
+                                  "WHERE MO.\"Rptr\" = :RPTR AND OB.\"KeyNo\" = MO.\"KeyNo\" "
+                                  "AND OB.\"CompanionCode\" = :CAST GROUP BY MO.\"MenuCode\" "
+                                  "HAVING SUM(MO.\"Quantity\") > 0"_s);
+    q.Param(u"RPTR"_s).SetInteger(rptr);
+    q.Param(u"CAST"_s).SetInteger(companionCode);
+    const bool found = q.OpenFirst();
+    q.Close();
+    scope.Commit();
+    return found;
+}
+
+QString TUriageDataModule::GetMeisaiOrderSQL(bool doSum, bool byTime)
+{
+    QStringList lines;
+    if (doSum) {
+        lines << u"SELECT \"MenuCode\", MI.\"Name\", \"ReceiptPrint\", \"Tanto\", \"TantoRank\","_s
+              << u"  CO.\"Name\" AS \"CompanionName\", SUM(\"Quantity\") AS \"Quantity\","_s
+              << (byTime ? u"  MIN(MO.\"KeyNo\") \"KeyNo\", SUM(\"Quantity\" * MO.\"Price\") AS \"Price\", MAX(\"DateTime\") AS \"OrderTime\""_s
+                         : u"  MIN(MO.\"KeyNo\") \"KeyNo\", SUM(\"Quantity\" * MO.\"Price\") AS \"Price\""_s)
+              << u"FROM \"MeisaiOrder\" MO LEFT OUTER JOIN \"Companion\" CO"_s
+              << u"  ON MO.\"Tanto\" = CO.\"Code\", \"MenuItem\" MI"_s
+              << u"WHERE \"Rptr\" = :RPTR AND MO.\"MenuCode\" = MI.\"Code\""_s
+              << u"GROUP BY \"MenuCode\", MI.\"Name\", \"ReceiptPrint\", \"Tanto\", \"TantoRank\", CO.\"Name\", MO.\"Price\""_s
+              << u"HAVING SUM(\"Quantity\") <> 0"_s
+              << (byTime ? u"ORDER BY \"OrderTime\""_s : u"ORDER BY \"MenuCode\""_s);
+    } else {
+        lines << u"SELECT MO.\"KeyNo\", \"MenuCode\", MI.\"Name\", \"ReceiptPrint\", \"Tanto\", \"TantoRank\","_s
+              << u"  CO.\"Name\" AS \"CompanionName\", CAST(\"Quantity\" AS BIGINT) \"Quantity\","_s
+              << (byTime ? u"  \"Quantity\" * MO.\"Price\" AS \"Price\", \"DateTime\""_s
+                         : u"  \"Quantity\" * MO.\"Price\" AS \"Price\""_s)
+              << u"FROM \"MeisaiOrder\" MO LEFT OUTER JOIN \"Companion\" CO"_s
+              << u"  ON MO.\"Tanto\" = CO.\"Code\", \"MenuItem\" MI"_s
+              << u"WHERE \"Rptr\" = :RPTR AND MO.\"MenuCode\" = MI.\"Code\" AND \"Quantity\" <> 0"_s
+              << (byTime ? u"ORDER BY \"DateTime\""_s : u"ORDER BY \"MenuCode\""_s);
+    }
+    return lines.join(u'\r');
+}
+
+// ---------------------------------------------------------------- order classes
+
+TUriageDataModule::TOrderCharge TUriageDataModule::SumOrders(const TOpenBill& bill) const
+{
+    TOrderCharge sums;
+    std::map<int, int> itemQuantity;
+    for (const TBillOrder& order : bill.Orders) {
+        const TMyMenuItem& item = FMenu.GetMenuItem(order.MenuCode);
+        itemQuantity[order.MenuCode] += order.Quantity;
+        if (item.IncludePattern == ipSetMenu) {
+            // A set is billed by its components' classes and prices.
+            for (const TSetMenuComponent& part : item.SetMenu) {
+                TBillLine& line = sums.Classes[part.UriageCode];
+                line.Quantity += order.Quantity;
+                line.Price += part.Price * order.Quantity;
+            }
+        } else if (item.IncludePattern != ipReplace) {
+            TBillLine& line = sums.Classes[item.UriageCode];
+            line.Quantity += order.Quantity;
+            line.Price += order.Amount();
+            if (item.UriageCode == ucRoomAdjust && item.OptionFlag.Has(opServiceInclude))
+                sums.RoomAdjustServiceInclude += order.Amount();
+        }
+    }
+    for (const auto& [code, quantity] : itemQuantity) {
+        const TMyMenuItem& item = FMenu.GetMenuItem(code);
+        if (quantity <= 0 || item.IncludePattern < 0 || item.IncludePattern >= IncludePatternCount)
+            continue;
+        TRoomChargeIncludeEntry& entry = sums.Include[size_t(item.IncludePattern)];
+        entry.Ordered = true;
+        entry.IncludeTime = std::max(entry.IncludeTime, item.IncludeTime);
+        if (item.IncludePattern == ipAmount)
+            entry.RoomCharge += item.RoomCharge * quantity;
+        else if (item.IncludePattern == ipReplace)
+            entry.RoomCharge += item.Price * quantity;
+        else if (item.IncludePattern == ipRate && item.RoomChargeRate > entry.RoomChargeRate) {
+            entry.RoomChargeRate = item.RoomChargeRate;
+            entry.FractionUnit = item.FractionUnit;
+            entry.FractionOmit = item.FractionOmit;
+        }
+    }
+    return sums;
+}
+
+void TUriageDataModule::ApplyOrderCharge(TOpenBill& bill, const TOrderCharge& sums) const
+{
+    // Lines the bill calculation owns are rewritten; lines of classes no item is sold under
+    // (the settlement's registration and nomination fees) stay.
+    for (auto it = bill.Charges.begin(); it != bill.Charges.end();) {
+        const int code = it->first;
+        const bool owned = code == ucRoomCharge || code == ucRoomChargeInclude || code == ucVIPRoomCharge ||
+                           code == ucServiceCharge || FMenu.IsOrderClass(code);
+        it = owned ? bill.Charges.erase(it) : std::next(it);
+    }
+    for (const auto& [code, line] : sums.Classes)
+        if (code >= 0 && code < ucTax)
+            bill.SetLine(code, line.Quantity, line.Price);
+}
+
+void TUriageDataModule::CalcOrderCharge(int rptr, TRoomChargeInclude& include, Currency& roomAdjustServiceInclude)
+{
+    TTransactionScope scope(FDb);
+    const TOpenBill before = TOpenBill::Load(scope.Transaction(), rptr);
+    TOpenBill bill = before;
+    const TOrderCharge sums = SumOrders(bill);
+    ApplyOrderCharge(bill, sums);
+    bill.WriteCharges(scope.Transaction(), before);
+    scope.Commit();
+    include = sums.Include;
+    roomAdjustServiceInclude = sums.RoomAdjustServiceInclude;
+}
+
+// ---------------------------------------------------------------- service charge, card fee
+
+Currency TUriageDataModule::ServiceBase(const std::vector<TBillOrder>& orders) const
+{
+    Currency base;
+    for (const TBillOrder& order : orders) {
+        const TMyMenuItem& item = FMenu.GetMenuItem(order.MenuCode);
+        if (!item.OptionFlag.Has(opServiceInclude) && item.UriageCode != ucRoomAdjust)
+            base += order.Amount();
+    }
+    return base;
+}
+
+Currency TUriageDataModule::ServiceCharge(const TOpenBill& bill, int pattern, Currency withService,
+                                          Currency pendingBase) const
+{
+    Currency base = ServiceBase(bill.Orders) + pendingBase;
+    if (SystemOption(spEnableTableChargeService))
+        base += bill.Price(ucRoomCharge) + bill.Price(ucRoomChargeInclude) + bill.Price(ucRoomAdjust) +
+                bill.Price(ucVIPRoomCharge) - withService;
+    if (SystemPreset.IsTargetTatekaeService)
+        base += bill.Tatekae;
+    return RoundByFraction(RateOfPattern(SystemPreset.ServiceChargeRate, pattern), 100,
+                           SystemPreset.ServiceChargeFractionUnit, SystemPreset.ServiceChargeFractionOmit, base);
+}
+
+void TUriageDataModule::CalcServiceCharge(int rptr, bool includeTemp, Currency withService)
+{
+    TTransactionScope scope(FDb);
+    const TOpenBill before = TOpenBill::Load(scope.Transaction(), rptr);
+    Currency pending;
+    if (includeTemp) {
+        std::vector<TBillOrder> temp;
+        TQuery q(scope.Transaction(), u"SELECT \"Code\", \"Quantity\", \"Price\" FROM \"RegiMinusOrderTemp\" "
+                                      "WHERE \"ClientNo\" = :CLIENT"_s);
+        q.Param(u"CLIENT"_s).SetInteger(SystemPresetDataModule() ? SystemPresetDataModule()->GetClientNo() : 0);
+        q.Open();
+        while (q.Next()) {
+            TBillOrder order;
+            order.MenuCode = int(q.Field(0).AsInteger());
+            order.Quantity = int(q.Field(1).AsInteger());
+            order.Price = q.Field(2).AsCurrency();
+            temp.push_back(order);
+        }
+        pending = ServiceBase(temp);
+    }
+    TOpenBill bill = before;
+    const Currency service = ServiceCharge(bill, FRooms.GetServiceRatePattern(rptr), withService, pending);
+    bill.SetLine(ucServiceCharge, service == Currency() ? 0 : 1, service);
+    bill.WriteCharges(scope.Transaction(), before);
+    scope.Commit();
+}
+
+void TUriageDataModule::ReCalcCardFee(int rptr, Currency withCardFee, bool cardFeeOff)
+{
+    TTransactionScope scope(FDb);
+    TTransaction& tr = scope.Transaction();
+    const TOpenBill bill = TOpenBill::Load(tr, rptr);
+    const int feeTaxFlag = FTax.GetTaxFlag(ucCardFee);
+    auto feeTax = [&](Currency fee) {
+        return feeTaxFlag == tfExclusive ? FTax.CalcRoomChargeTax(fee) : Currency();
+    };
+    const Currency oldFee = bill.Price(ucCardFee);
+    int code = 101;
+    Currency amount;
+    for (const auto& [c, line] : bill.Seisan)
+        if (c >= FirstCardSeisanCode && c <= LastCardSeisanCode) {
+            code = c;
+            // The card line holds the amount, the fee and the fee's tax: take both back.
+            amount = line.Price - oldFee - feeTax(oldFee);
+            break;
+        }
+    bool companyFee = false;
+    {
+        TQuery q(tr, u"SELECT \"CardFee\" FROM \"CreditCardFee\" WHERE \"Code\" = :CODE"_s);
+        q.Param(u"CODE"_s).SetInteger(code);
+        companyFee = q.OpenFirst() && q.Field(0).AsInteger() != 0;
+    }
+    Currency fee;
+    if (companyFee && !cardFeeOff) {
+        const Currency base = amount - withCardFee;
+        fee = RoundByFraction(SystemPreset.CardFeeRate, 100, SystemPreset.CardFeeFractionUnit,
+                              SystemPreset.CardFeeFractionOmit, base > Currency() ? base : Currency());
+    }
+    TQuery card(tr, u"UPDATE OR INSERT INTO \"MeisaiSeisan\" (\"Rptr\", \"SeisanCode\", \"Quantity\", \"Price\", "
+                    "\"OptionFlag\") VALUES (:RPTR, :CODE, 1, :PRICE, 0) MATCHING (\"Rptr\", \"SeisanCode\")"_s);
+    card.Param(u"RPTR"_s).SetInteger(rptr);
+    card.Param(u"CODE"_s).SetInteger(code);
+    card.Param(u"PRICE"_s).SetCurrency(amount + fee + feeTax(fee));
+    card.Execute();
+    TOpenBill after = bill;
+    after.SetLine(ucCardFee, fee == Currency() ? 0 : 1, fee);
+    after.WriteCharges(tr, bill);
+    scope.Commit();
+}
+
+// ---------------------------------------------------------------- the pipeline
+
+void TUriageDataModule::AddAutoExtendOrders(TOpenBill& bill, const TLateInEarlyOutList& guests,
+                                            const TCalcChargeOptions& options)
+{
+    TAutoExtendtOrderList work;
+    if (options.AutoExtendOrderList) {
+        for (const auto& item : *options.AutoExtendOrderList)
+            work.AddItem(item->RowCnt, item->IndexNo, item->ChargeRank, item->MenuCode, item->CompanionCode,
+                         item->CompanionRank, item->ItemName, item->CompanionName);
+    } else {
+        for (int i = 0; i < guests.Count(); ++i) {
+            const TLateInEarlyOut& guest = *guests.Get(i);
+            if (guest.CheckOutTime.isValid())
+                continue;
+            const int listed = options.ExtendRankList ? options.ExtendRankList->Find(i) : -1;
+            for (const auto& set : guest.SetChargeRankList)
+                for (const auto& nomination : set->NominateItemList) {
+                    const TMyMenuItem* item = &FMenu.GetMenuItem(nomination->MenuCode);
+                    if (!item->OptionFlag.Has(opExtendObject))
+                        continue;
+                    const int rank = listed >= 0 ? options.ExtendRankList->Get(listed)->ChargeRank : set->ChargeRank;
+                    if (const int ext = item->GetExtendMenuCode(rank); ext > 0)
+                        item = &FMenu.GetMenuItem(ext);
+                    if (work.Find(i, item->Code, nomination->CompanionNo) < 0)
+                        work.AddItem(i, i, 1, item->Code, nomination->CompanionNo, 0, QString(), QString());
+                }
+        }
+    }
+    // The estimate orders them in memory only: no other terminal ever sees them.
+    for (const auto& item : work) {
+        if (item->DisableFlag)
+            continue;
+        const TMyMenuItem& menu = FMenu.GetMenuItem(item->MenuCode);
+        TBillOrder order;
+        order.DateTime = TClock::Now();
+        order.MenuCode = item->MenuCode;
+        order.Quantity = 1;
+        order.Price = menu.Price;
+        order.OptionFlag = int(menu.OptionFlag.ToInt());
+        order.Tanto = item->CompanionCode;
+        order.TantoRank = item->CompanionRank;
+        bill.Orders.push_back(order);
+    }
+}
+
+TUriageDataModule::TPassResult TUriageDataModule::CalcChargePass(TOpenBill& bill, const TRoomInfo& info,
+                                                                 TLateInEarlyOutList& guests, bool isExtend,
+                                                                 const TCalcChargeOptions& options, bool cashDiscount,
+                                                                 QStringList* trace)
+{
+    auto step = [trace](const QString& line) {
+        if (trace)
+            trace->append(line);
+    };
+    TPassResult result;
+    if (isExtend) {
+        AddAutoExtendOrders(bill, guests, options);
+        step(u">c延長時自動追加商品追加"_s);
+    }
+
+    const TOrderCharge sums = SumOrders(bill);
+    ApplyOrderCharge(bill, sums);
+    const TRoomChargeInclude& include = sums.Include;
+    step(u">c飲食料金計算"_s);
+
+    const int includeTime = std::max(include[ipTime].IncludeTime, include[ipSetMenu].IncludeTime);
+    step(u">cテーブル料包括時間の計算"_s);
+
+    Currency roomCharge, included, vip;
+    int roomChargeCount = 0, includedCount = 0, vipCount = 0;
+    if (FPresets.GetRoomClass(bill.Rptr) != NoSeatChargeClass && bill.Rptr != FrontPointer) {
+        if (isExtend) {
+            for (int i = 0; i < guests.Count(); ++i) {
+                TLateInEarlyOut& guest = *guests.Get(i);
+                if (guest.CheckOutTime.isValid() || guest.SetChargeRankList.IsEmpty())
+                    continue;
+                const int count = guest.SetChargeRankList.Count();
+                int rank = guest.SetChargeRankList.Get(count - 1)->ChargeRank;
+                if (options.ExtendRankList && options.ExtendRankList->Find(i) >= 0)
+                    rank = options.ExtendRankList->GetRankByIndex(i);
+                guest.SetChargeRankList.AddItem(count + 1, 1, 1, rank, QDateTime(), Currency());
+            }
+        }
+        const TRoomChargeTotal total = FCharges.CalcTotalRoomCharge(info, QDateTime(), &guests, isExtend);
+        roomCharge = total.Charge;
+        roomChargeCount = total.RoomChargeCount;
+        vip = total.VIPRoomCharge;
+        vipCount = total.VIPRoomChargeCount;
+        result.MaxSetCount = total.MaxSetCount;
+        result.WithService = total.WithService;
+        result.WithCardFee = total.WithCardFee;
+        if (includeTime > 0) {
+            // What the ordered seat time covers, priced on a copy so the sets keep their charges.
+            TLateInEarlyOutList covered;
+            covered.CopyData(guests);
+            const TRoomChargeTotal part =
+                FCharges.CalcTotalRoomCharge(info, info.CheckInTime.addSecs(qint64(includeTime) * 60), &covered, isExtend);
+            included = -std::min(part.Charge + part.VIPRoomCharge, roomCharge + vip);
+            includedCount = std::min(part.RoomChargeCount, roomChargeCount);
+            result.WithService = part.WithService;
+            result.WithCardFee = part.WithCardFee;
+        }
+    }
+    step(u">cテーブル料金の計算"_s);
+
+    if (include[ipReplace].Ordered) {
+        roomCharge = include[ipReplace].RoomCharge;
+        included = Currency();
+    } else {
+        Currency rest = roomCharge + included;
+        if (rest > Currency() && include[ipAmount].Ordered) {
+            const Currency d = include[ipAmount].RoomCharge;
+            if (rest < d) {
+                included -= rest;
+                rest = Currency();
+            } else {
+                included -= d;
+                rest -= d;
+            }
+            ++includedCount;
+        }
+        if (rest > Currency() && include[ipRate].Ordered) {
+            const TRoomChargeIncludeEntry& rate = include[ipRate];
+            included -= RoundByFraction(rate.RoomChargeRate, 100, rate.FractionUnit, rate.FractionOmit, rest);
+            ++includedCount;
+        }
+    }
+    step(u">cテーブル料包括分の計算"_s);
+
+    bill.SetLine(ucRoomCharge, roomCharge == Currency() ? 0 : roomChargeCount, roomCharge);
+    bill.SetLine(ucRoomChargeInclude, included == Currency() ? 0 : includedCount, included);
+    bill.SetLine(ucVIPRoomCharge, vip == Currency() ? 0 : vipCount, vip);
+    step(u">cテーブル料金の書き込み"_s);
+
+    const Currency service =
+        ServiceCharge(bill, info.ServiceRatePattern, sums.RoomAdjustServiceInclude + result.WithService);
+    bill.SetLine(ucServiceCharge, service == Currency() ? 0 : 1, service);
+    step(u">c奉仕料の計算"_s);
+
+    Currency roomDiscount, orderDiscount;
+    if (FDiscounts.Tickets)
+        FDiscounts.Tickets(bill, roomDiscount, orderDiscount);
+    step(u">c割引券の計算"_s);
+    if (FDiscounts.Member)
+        FDiscounts.Member(bill, info, roomDiscount, orderDiscount);
+    step(u">c会員区分割引の計算"_s);
+
+    // The old cash discount goes before the tax is computed, so the tax never counts a
+    // discount that this pass decides against.
+    if (cashDiscount)
+        bill.RemoveLine(ucCashDiscount);
+    auto writeTax = [&] {
+        result.Tax = FTax.CalcTax(bill, result.WithService);
+        bill.SetLine(ucTax, result.Tax.Tax1Exclude == Currency() ? 0 : 1, result.Tax.Tax1Exclude);
+    };
+    writeTax();
+    step(u">c消費税の計算"_s);
+    step(u">c現金割引の初期化"_s);
+
+    result.Total = bill.Total();
+    const int cashRate = RateOfPattern(SystemPreset.CashDiscountRate, info.ServiceRatePattern);
+    if (cashDiscount && cashRate > 0 && !options.WithoutCashDiscount && bill.CreditCharge() == Currency()) {
+        const Currency base = result.Total - bill.Price(ucServiceCharge) - bill.Price(ucTax);
+        const Currency discount = RoundByFraction(cashRate, 100, SystemPreset.ServiceChargeFractionUnit,
+                                                  SystemPreset.ServiceChargeFractionOmit, base);
+        if (discount > Currency()) {
+            bill.SetLine(ucCashDiscount, 1, -discount);
+            writeTax();
+            step(u">c消費税の再計算"_s);
+            result.Total = bill.Total();
+        }
+        step(u">c現金割引の計算"_s);
+    }
+    step(u">c計算終了"_s);
+    return result;
+}
+
+TCalcChargeResult TUriageDataModule::CalcCurrent(int rptr, const TCalcChargeOptions& options, bool cashDiscount,
+                                                 QStringList* trace)
+{
+    TRoomInfo info;
+    FRooms.GetRoomInfo(rptr, info);
+    TLateInEarlyOutList& live = FRooms.GetLateInEarlyOutList(rptr);
+    TLateInEarlyOutList guests;
+    guests.CopyData(live);
+
+    TTransactionScope scope(FDb);
+    const TOpenBill before = TOpenBill::Load(scope.Transaction(), rptr);
+    TOpenBill bill = before;
+    const TPassResult pass = CalcChargePass(bill, info, guests, false, options, cashDiscount, trace);
+    bill.WriteCharges(scope.Transaction(), before);
+    const bool setsChanged = !SameSets(guests, live);
+    scope.Commit();
+    if (setsChanged) {
+        live.CopyData(guests);
+        FRooms.SaveLateInEarlyOut(rptr);
+    }
+    TCalcChargeResult result;
+    result.Total = pass.Total;
+    result.Tax = pass.Tax;
+    result.WithService = pass.WithService;
+    result.WithCardFee = pass.WithCardFee;
+    return result;
+}
+
+TCalcChargeResult TUriageDataModule::CalcCharge(int rptr, const TCalcChargeOptions& options, QString& debugMsg)
+{
+    TRoomInfo info;
+    FRooms.GetRoomInfo(rptr, info);
+    const int minutes = info.ReserveTime + (options.ExtendTime != 0 ? options.ExtendTime : SystemPreset.DefaultRemainTime);
+
+    // The estimate: the bill after one more extension, priced in memory and never stored.
+    QStringList trace{u">c延長料金計算開始"_s};
+    Currency extendCharge;
+    int extendMaxSetCount = 0;
+    QString extendError;
+    try {
+        TRoomInfo estimate = info;
+        estimate.CheckOutTime = info.CheckInTime.addSecs(qint64(minutes - 1) * 60);
+        TLateInEarlyOutList guests;
+        guests.CopyData(FRooms.GetLateInEarlyOutList(rptr));
+        TOpenBill bill = LoadBill(rptr);
+        const TPassResult pass = CalcChargePass(bill, estimate, guests, true, options, true, nullptr);
+        extendCharge = pass.Total;
+        extendMaxSetCount = pass.MaxSetCount;
+    } catch (const EChargeCalcError& e) {
+        extendError = e.Message();
+        OperationLog().WriteLogFile(u"CalcCharge(%1) 延長料金: %2"_s.arg(rptr).arg(extendError));
+    }
+
+    trace << u">c現在料金計算開始"_s;
+    TCalcChargeResult result = CalcCurrent(rptr, options, true, &trace);
+    result.ExtendCharge = extendCharge;
+    result.ExtendMaxSetCount = extendMaxSetCount;
+    result.ExtendError = extendError;
+    debugMsg += trace.join(u"\r\n"_s) + u"\r\n"_s;
+    return result;
+}
+
+void TUriageDataModule::CalcChargeAllTable(int lastRoomIndex)
+{
+    const TCalcChargeOptions options;
+    for (int rptr = 0; rptr <= std::min(lastRoomIndex, LastFloorPointer); ++rptr) {
+        FBilledAmounts[size_t(rptr)] = Currency();
+        if (FRooms.GetRoomCondition(rptr) != rcStaying)
+            continue;
+        const QString previous = FChargeErrors[size_t(rptr)];
+        try {
+            // The minute tick leaves the cash discount as the last full calculation wrote it.
+            FBilledAmounts[size_t(rptr)] = CalcCurrent(rptr, options, false, nullptr).Total;
+            FChargeErrors[size_t(rptr)].clear();
+        } catch (const EChargeCalcError& e) {
+            // One table's broken charge preset must not stop the floor: log it, mark the
+            // table and go on with the others.
+            FChargeErrors[size_t(rptr)] = e.Message();
+            OperationLog().WriteLogFile(u"CalcChargeAllTable(%1): %2"_s.arg(rptr).arg(e.Message()));
+        }
+        if (previous != FChargeErrors[size_t(rptr)])
+            emit FRooms.Events().RoomChanged(rptr);
+    }
+}
+
+Currency TUriageDataModule::BilledAmount(int rptr) const
+{
+    return rptr >= 0 && rptr < int(FBilledAmounts.size()) ? FBilledAmounts[size_t(rptr)] : Currency();
+}
+
+QString TUriageDataModule::ChargeError(int rptr) const
+{
+    return rptr >= 0 && rptr < int(FChargeErrors.size()) ? FChargeErrors[size_t(rptr)] : QString();
+}

@@ -1,0 +1,187 @@
+#pragma once
+// The open bill of every occupied table, keyed by the table pointer: its orders, its class
+// lines (one per sales class), its payment lines, its advances. This module appends orders,
+// writes class and payment lines, answers totals and listings, removes a bill, and recomputes
+// a bill (the pipeline below) as the settlement, the extension dialog and the minute tick need.
+//
+// Public operations, for the floor, the settlement and the sales recording:
+//   lines      AddUriageToMeisai, AddSeisanToMeisai, DeleteMeisai, LoadBill
+//   orders     AddMeisaiOrder, AddNominationOrder, AppendAutoExtendtOrder, DeleteAutoExtendtOrder,
+//              GetAutoExtendtOrderList, GetExtendOrder
+//   totals     TotalOrderCharge, TotalMeisaiTatekae, GetCreditCharge, IsAccompanyInOrder,
+//              CheckOrderBackMenu, GetMeisaiOrderSQL
+//   charges    CalcOrderCharge, CalcServiceCharge, ReCalcCardFee, CalcCharge, CalcChargeAllTable
+// Every operation is one unit of work of its own, or joins the caller's (TTransactionScope).
+
+#include "model/LateInEarlyOut.h"
+#include "model/OpenBill.h"
+#include "model/TaxDataModule.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <set>
+
+class TDatabase;
+class TChargePresetDataModule;
+class TMenuItemDataModule;
+class TRoomInfoDataModule;
+class TRoomPresetDataModule;
+struct TRoomInfo;
+
+// What the ordered items include of the seat charge, per include pattern 0..5.
+struct TRoomChargeIncludeEntry {
+    bool Ordered = false;
+    Currency RoomCharge;         // pattern 1: seat charge covered; pattern 3: the items' prices
+    int IncludeTime = 0;         // patterns 4, 5: the longest seat time covered, minutes
+    int RoomChargeRate = 0;      // pattern 2: the highest rate ordered, with its rounding
+    int FractionUnit = 0;
+    int FractionOmit = 0;
+};
+using TRoomChargeInclude = std::array<TRoomChargeIncludeEntry, IncludePatternCount>;
+
+struct TCalcChargeOptions {
+    // Extension minutes to estimate; 0: the shared setting DefaultRemainTime.
+    int ExtendTime = 0;
+    // The charge rank per guest entry for the next extension (IndexNo = guest index), or null.
+    const TAutoExtendtOrderList* ExtendRankList = nullptr;
+    // The items to order at the extension as chosen on screen; null: from the nominations.
+    const TAutoExtendtOrderList* AutoExtendOrderList = nullptr;
+    bool WithoutCashDiscount = false;
+};
+
+struct TCalcChargeResult {
+    Currency Total;              // the bill now (what stays in "MeisaiCharge")
+    Currency ExtendCharge;       // the bill after one more extension (estimate, never stored)
+    int ExtendMaxSetCount = 0;   // most sets of one guest in the estimate
+    TTaxAmount Tax;              // of the bill now
+    Currency WithService;        // seat charge bearing no service charge
+    Currency WithCardFee;        // seat charge handed to the card fee
+    QString ExtendError;         // why the estimate failed ("" when it did not)
+};
+
+// The seat-charge discounts that later modules apply (tickets, member class): each edits the
+// bill's lines in memory and returns its seat-charge and order parts.
+struct TBillDiscounts {
+    std::function<void(TOpenBill& bill, Currency& roomDiscount, Currency& orderDiscount)> Tickets;
+    std::function<void(TOpenBill& bill, const TRoomInfo& info, Currency roomDiscount, Currency orderDiscount)> Member;
+};
+
+class TUriageDataModule {
+public:
+    // Becomes the one instance behind UriageDataModule(). On a stand-alone or server terminal
+    // the missing initial sales and payment classes are added.
+    TUriageDataModule(TDatabase& db, TMenuItemDataModule& menu, TTaxDataModule& tax, TRoomInfoDataModule& rooms,
+                      TRoomPresetDataModule& presets, TChargePresetDataModule& charges);
+    ~TUriageDataModule();
+    TUriageDataModule(const TUriageDataModule&) = delete;
+    TUriageDataModule& operator=(const TUriageDataModule&) = delete;
+
+    // Missing initial "UriageClass" rows are added, class 62 and a class 54 still named
+    // "カード手数料" get their initial names; missing "SeisanClass" rows are added and the
+    // existing ones keep the names the settings screen gave them.
+    void InitializeClasses();
+
+    // ---- Lines
+
+    // Quantity 0 removes the line; otherwise replace, or add to the existing line.
+    void AddUriageToMeisai(int rptr, int code, int quantity, Currency price, bool replaceFlag);
+    void AddSeisanToMeisai(int rptr, int code, int quantity, Currency price, bool replaceFlag);
+    // Removes the table's orders, class, payment and advance lines.
+    void DeleteMeisai(int rptr);
+    // The table's stored bill.
+    TOpenBill LoadBill(int rptr);
+
+    // ---- Orders
+
+    // One order of the item at its cached price, by cast companionCode (0: none) at her rank,
+    // stamped now; returns quantity × price.
+    Currency AddMeisaiOrder(int rptr, int menuCode, int quantity, int companionCode, const QString& comment);
+    // The restart's order of a nomination: quantity 1, stamped at.
+    qint64 AddNominationOrder(int rptr, const QDateTime& at, int menuCode, int companionCode);
+    // Orders every enabled item of list (quantity 1); keys (when given) receives the new order
+    // keys. Returns the sum of the prices.
+    Currency AppendAutoExtendtOrder(int rptr, const TAutoExtendtOrderList& list, std::vector<qint64>* keys);
+    void DeleteAutoExtendtOrder(const std::vector<qint64>& keys);
+    // The table's orders of extension-object items, IndexNo = order key, with their names.
+    void GetAutoExtendtOrderList(int rptr, TAutoExtendtOrderList& list);
+    // The price of the extension-object orders at the next extension, with its taxable
+    // (exclusive) and service-bearing parts.
+    Currency GetExtendOrder(int rptr, Currency& taxObject, Currency& serviceObject);
+
+    // ---- Totals
+
+    // Orders net of cancellations (a −1 against a +1 of the same item sums to nothing).
+    Currency TotalOrderCharge(int rptr);
+    Currency TotalMeisaiTatekae(int rptr);
+    Currency GetCreditCharge(int rptr);
+    bool IsAccompanyInOrder(int rptr);
+    bool CheckOrderBackMenu(int rptr, int companionCode);
+    // The order listing's statement (parameter :RPTR), summed per item, cast and price or
+    // one row per order; by time or by menu code.
+    static QString GetMeisaiOrderSQL(bool doSum, bool byTime);
+
+    // ---- Charges
+
+    // The order classes of the stored bill rewritten from its orders; returns what the
+    // ordered items include of the seat charge and the service-included adjustments.
+    void CalcOrderCharge(int rptr, TRoomChargeInclude& include, Currency& roomAdjustServiceInclude);
+    // The service charge line (class 52) of the stored bill; includeTemp adds this terminal's
+    // pending correction lines; withService: seat charge that bears none.
+    void CalcServiceCharge(int rptr, bool includeTemp, Currency withService);
+    // The card line and fee line recomputed after the fee switch: the card amount is taken
+    // back net of the old fee and of the old fee's tax, so repeated runs do not grow it.
+    void ReCalcCardFee(int rptr, Currency withCardFee, bool cardFeeOff);
+    // The whole bill now, and the estimate after one more extension (never stored). The
+    // trace lines of the current pass are appended to debugMsg.
+    TCalcChargeResult CalcCharge(int rptr, const TCalcChargeOptions& options, QString& debugMsg);
+    // The minute tick: the current bill of every staying table 0..lastRoomIndex, without
+    // trace, extension estimate or cash discount. A seat-charge error of one table is logged
+    // and marks that table (ChargeError), the others go on.
+    void CalcChargeAllTable(int lastRoomIndex);
+    Currency BilledAmount(int rptr) const;
+    // The seat-charge error of the table's last minute tick, "" when none.
+    QString ChargeError(int rptr) const;
+
+    void SetDiscounts(TBillDiscounts discounts) { FDiscounts = std::move(discounts); }
+
+    // Pure rules over a bill in memory (also used by the settlement).
+    struct TOrderCharge {
+        std::map<int, TBillLine> Classes;   // per sales class: quantity and amount
+        TRoomChargeInclude Include;
+        Currency RoomAdjustServiceInclude;
+    };
+    TOrderCharge SumOrders(const TOpenBill& bill) const;
+    // Rewrites the order classes; keeps lines of classes no item is sold under (such as the
+    // registration and nomination fees of the settlement).
+    void ApplyOrderCharge(TOpenBill& bill, const TOrderCharge& sums) const;
+    // The service charge of a bill at the table's rate pattern.
+    Currency ServiceCharge(const TOpenBill& bill, int pattern, Currency withService, Currency pendingBase = {}) const;
+    Currency ServiceBase(const std::vector<TBillOrder>& orders) const;
+
+private:
+    struct TPassResult;
+    TPassResult CalcChargePass(TOpenBill& bill, const TRoomInfo& info, TLateInEarlyOutList& guests, bool isExtend,
+                               const TCalcChargeOptions& options, bool cashDiscount, QStringList* trace);
+    void AddAutoExtendOrders(TOpenBill& bill, const TLateInEarlyOutList& guests, const TCalcChargeOptions& options);
+    // The current pass, written in one unit of work; cashDiscount false keeps line 200 as is.
+    TCalcChargeResult CalcCurrent(int rptr, const TCalcChargeOptions& options, bool cashDiscount, QStringList* trace);
+    void AddLine(const char* table, const char* codeColumn, int rptr, int code, int quantity, Currency price,
+                 bool replaceFlag);
+    qint64 AppendOrder(class TTransaction& tr, int rptr, const QDateTime& at, int menuCode, int quantity,
+                       int companion, int companionRank, const QString& comment);
+
+    TDatabase& FDb;
+    TMenuItemDataModule& FMenu;
+    TTaxDataModule& FTax;
+    TRoomInfoDataModule& FRooms;
+    TRoomPresetDataModule& FPresets;
+    TChargePresetDataModule& FCharges;
+    TBillDiscounts FDiscounts;
+    std::array<Currency, 129> FBilledAmounts{};
+    std::array<QString, 129> FChargeErrors;
+};
+
+// The one instance (nullptr before it was created).
+TUriageDataModule* UriageDataModule();

@@ -1,0 +1,137 @@
+// The menu cache against a real database: entries by code, option flags and back values, the
+// automatic-extension check, the cast lookups and the extension lines of hourly-billed items.
+#include "BillFixture.h"
+
+#include "platform/Clock.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class MenuItemDataModuleTest : public TBillFixture {};
+
+TEST_F(MenuItemDataModuleTest, CodesOutsideTheCacheGiveTheEmptyEntry)
+{
+    Data().MenuItem({.Code = 5, .Name = u"ビール"_s, .Price = 800, .UriageCode = 10});
+    Menu().LoadMenuPreset();
+    EXPECT_EQ(Menu().GetMenuItem(5).Name, u"ビール"_s);
+    EXPECT_EQ(Menu().GetMenuItem(5).Price, Currency(800));
+    EXPECT_EQ(Menu().GetMenuItem(5).UriageCode, 10);
+    // 0, negative and 1000 and above fall on entry 0; a code without a row is empty too.
+    for (int code : {0, -5, 1000, 6})
+        EXPECT_EQ(Menu().GetMenuItem(code).Code, 0) << code;
+    EXPECT_EQ(&Menu().GetMenuItem(-5), &Menu().GetMenuItem(0));
+}
+
+TEST_F(MenuItemDataModuleTest, BackValuesAndNominationRules)
+{
+    Data()
+        .MenuItem({.Code = 10, .Name = u"本指名"_s, .Price = 3000})
+        .MenuTerms(10, {.CompanionSumField = 1})
+        .BackPoint(10, 1, 0, 0, 0, 0)          // all four zero: not cached
+        .BackPoint(10, 2, 0, 0, 0, 5)          // only FreePoint: cached
+        .MenuItem({.Code = 11, .Name = u"場内"_s, .Price = 2000})
+        .MenuTerms(11, {.CompanionSumField = 1})   // no back values: no nomination item
+        .MenuItem({.Code = 12, .Name = u"分割"_s, .Price = 2000})
+        .MenuTerms(12, {.CompanionSumField = 1})
+        .BackPoint(12, 1, 1)
+        .Execute(u"UPDATE \"MenuItem\" SET \"OrderChargeObjectFlag\" = 1 WHERE \"Code\" = 12"_s);
+    Menu().LoadMenuPreset();
+    const TMyMenuItem& item = Menu().GetMenuItem(10);
+    ASSERT_EQ(item.BackPointList.Count(), 1);
+    EXPECT_EQ(item.BackPointList.Get(0).RankNo, 2);
+    EXPECT_EQ(item.BackPointList.Get(0).FreePoint, Currency(5));
+    EXPECT_EQ(item.BackPointList.Find(1), -1);
+    EXPECT_THROW(item.BackPointList.Get(1), std::out_of_range);
+    EXPECT_TRUE(item.OptionFlag.Has(opCompanionSumField));
+    EXPECT_TRUE(item.OptionFlag.Has(opReceiptPrint));    // the column's default is 1
+    EXPECT_TRUE(item.IsNominate());
+    EXPECT_FALSE(Menu().GetMenuItem(11).IsNominate());
+    EXPECT_FALSE(Menu().GetMenuItem(12).IsNominate());   // an order-division object
+    const auto list = Menu().GetNominationMenuList(false);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].second, 10);
+}
+
+TEST_F(MenuItemDataModuleTest, CheckMenuItemNeedsAnExtensionItemForEveryRank)
+{
+    Data().MenuItem({.Code = 20, .Name = u"指名"_s, .Price = 3000}).MenuItem({.Code = 21, .Name = u"指名延長"_s, .Price = 2000});
+    for (int rank = 1; rank <= 19; ++rank)
+        Data().AutoExtend(20, rank, 21);
+    Menu().LoadMenuPreset();
+    EXPECT_FALSE(Menu().CheckMenuItem(20));      // rank 20 has no row
+    Data().AutoExtend(20, 20, 21);
+    EXPECT_TRUE(Menu().CheckMenuItem(20));
+    Data().Execute(u"UPDATE \"AutoExtendMenuItem\" SET \"ExtendMenuCode\" = 99 WHERE \"ChargeRank\" = 7"_s);
+    EXPECT_FALSE(Menu().CheckMenuItem(20));      // item 99 is not in the cache
+}
+
+TEST_F(MenuItemDataModuleTest, CastAndStaffLookups)
+{
+    Data().Cast({.Code = 7, .Name = u"ゆき"_s, .RankNo = 3}).Staff({.Code = 2, .Name = u"田中"_s});
+    EXPECT_EQ(Menu().GetCompanionName(7), u"ゆき"_s);
+    EXPECT_EQ(Menu().GetCompanionRank(7), 3);
+    EXPECT_EQ(Menu().GetStaffName(2), u"田中"_s);
+    EXPECT_EQ(Menu().GetCompanionName(8), QString());
+    EXPECT_EQ(Menu().GetCompanionRank(8), 0);
+    Data().Execute(u"INSERT INTO \"OrderTemp\" (\"ClientNo\", \"SerialNo\", \"Code\", \"Quantity\", \"Price\", "
+                   "\"DateTime\", \"TantoCode\", \"TantoRank\", \"OptionFlag\") VALUES (0, 1, 5, 1, 800, CURRENT_TIMESTAMP, 0, 0, 0)"_s);
+    EXPECT_EQ(Menu().GetCompanionNameFromOrderTemp(1, 0), QString());
+}
+
+// Extension periods of an hourly-billed item: base 60 minutes, step 30, grace 5.
+struct THourlyCase {
+    const char* Name;
+    int Elapsed;
+    int Step;
+    int Expected;
+};
+
+class HourlyExtendCountTest : public ::testing::TestWithParam<THourlyCase> {};
+
+TEST_P(HourlyExtendCountTest, Count)
+{
+    const THourlyCase& c = GetParam();
+    EXPECT_EQ(TMenuItemDataModule::HourlyExtendCount(c.Elapsed, 60, c.Step, 5), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HourlyExtendCountTest, ::testing::Values(
+    THourlyCase{"InsideTheBase", 64, 30, 0},
+    THourlyCase{"AtTheEndOfTheGrace", 65, 30, 0},     // (65 - 60 - 5) / 30 rounds up to 0
+    THourlyCase{"OneMinuteLater", 66, 30, 1},         // 1 / 30 rounds up to 1
+    THourlyCase{"TwoPeriods", 96, 30, 2},             // 31 / 30 rounds up to 2
+    THourlyCase{"StepOfZeroHasNoPeriods", 200, 0, 0}), // undefined division: no extension line
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(MenuItemDataModuleTest, HourlyBillingKeepsOneLinePerOrderAndStopsWithTheGuest)
+{
+    const QDateTime in(QDate(2026, 3, 6), QTime(20, 0));
+    TPinnedClock clock(in.addSecs(96 * 60));
+    Data()
+        .Cast({.Code = 7, .Name = u"ゆき"_s, .RankNo = 2})
+        .MenuItem({.Code = 30, .Name = u"時間指名"_s, .Price = 5000, .ExtendMenuCode = 31})
+        .MenuTerms(30, {.HourlyBillingFlag = 1, .HourlyBaseMinutes = 60, .HourlyExtendMinutes = 30})
+        .MenuItem({.Code = 31, .Name = u"時間延長"_s, .Price = 2500})
+        .Order({.Rptr = 0, .MenuCode = 30, .Price = 5000, .Tanto = 7, .DateTime = in});
+    Menu().LoadMenuPreset();
+    TLateInEarlyOutList guests;
+    guests.AddItem(in, QDateTime(), 0);
+    Menu().CalcHourlyBilling(0, 5, guests);
+    Menu().CalcHourlyBilling(0, 5, guests);   // a second run replaces, never adds
+    auto extension = [this] {
+        return Data().ScalarInt(u"SELECT SUM(\"Quantity\") FROM \"MeisaiOrder\" WHERE \"Rptr\" = 0 AND \"MenuCode\" = 31"_s);
+    };
+    EXPECT_EQ(extension(), 2);
+    EXPECT_EQ(Data().CountRows(u"MeisaiOrder"_s, 0), 2);
+
+    // The guest who nominated her left after 70 minutes: one period, though the table stays.
+    const int g = guests.AddItem(in, in.addSecs(70 * 60), 0);
+    guests.Get(g)->SetChargeRankList.AddItem(1, 1, 1, 1, in, 0);
+    guests.Get(g)->SetChargeRankList.Get(0)->NominateItemList.AddItem(30, 7);
+    Menu().CalcHourlyBilling(0, 5, guests);
+    EXPECT_EQ(extension(), 1);
+}
+
+} // namespace
