@@ -715,7 +715,14 @@ TCalcChargeResult TUriageDataModule::CalcCurrent(int rptr, const TCalcChargeOpti
     TTransactionScope scope(FDb);
     const TOpenBill before = TOpenBill::Load(scope.Transaction(), rptr);
     TOpenBill bill = before;
-    const TPassResult pass = CalcChargePass(bill, info, guests, false, options, cashDiscount, trace);
+    TPassResult pass;
+    try {
+        pass = CalcChargePass(bill, info, guests, false, options, cashDiscount, trace);
+    } catch (const EChargeCalcError&) {
+        // Nothing is written yet: the unit around this table (the minute tick's) stays good.
+        scope.Commit();
+        throw;
+    }
     bill.WriteCharges(scope.Transaction(), before);
     const bool setsChanged = !SameSets(guests, live);
     scope.Commit();
@@ -768,6 +775,9 @@ TCalcChargeResult TUriageDataModule::CalcCharge(int rptr, const TCalcChargeOptio
 void TUriageDataModule::CalcChargeAllTable(int lastRoomIndex)
 {
     const TCalcChargeOptions options;
+    // One unit for the whole floor: a tick that changes nothing costs one commit, not one
+    // per table.
+    TTransactionScope scope(FDb);
     for (int rptr = 0; rptr <= std::min(lastRoomIndex, LastFloorPointer); ++rptr) {
         FBilledAmounts[size_t(rptr)] = Currency();
         if (FRooms.GetRoomCondition(rptr) != rcStaying)
@@ -784,8 +794,9 @@ void TUriageDataModule::CalcChargeAllTable(int lastRoomIndex)
             OperationLog().WriteLogFile(u"CalcChargeAllTable(%1): %2"_s.arg(rptr).arg(e.Message()));
         }
         if (previous != FChargeErrors[size_t(rptr)])
-            emit FRooms.Events().RoomChanged(rptr);
+            scope.AfterCommit([this, rptr] { emit FRooms.Events().RoomChanged(rptr); });
     }
+    scope.Commit();
 }
 
 Currency TUriageDataModule::BilledAmount(int rptr) const

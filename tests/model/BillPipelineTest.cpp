@@ -1,0 +1,188 @@
+// The bill pipeline over a whole visit on a real database: a party checked in, orders, a
+// nomination that is extended automatically, a co-serving cast, the clock running, and the
+// class lines and totals compared with figures worked out by hand beside each step.
+#include "BillFixture.h"
+
+#include "platform/Clock.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDateTime CheckIn(QDate(2026, 3, 6), QTime(20, 0));
+
+class BillPipelineTest : public TBillFixture {
+protected:
+    void SetUp() override
+    {
+        TBillFixture::SetUp();
+        // Rank 2 (table 0's rank), every day in mode 1: 60 minutes at 5000 a person, then
+        // 30 minutes at 3000 a person.
+        Data()
+            .ChargeRank({.ModeNo = 1, .ZoneNo = 1, .RankNo = 2, .BaseTime = 60, .BasePersonCharge = 5000,
+                         .ExtendTime = 30, .ExtendPersonCharge = 3000})
+            .Execute(u"UPDATE \"ChargeRank\" SET \"BaseCalcMethod\" = 1, \"ExtendCalcMethod\" = 1 "
+                     "WHERE \"ModeNo\" = 1 AND \"ZoneNo\" = 1 AND \"RankNo\" = 2"_s)
+            .Cast({.Code = 7, .Name = u"ゆき"_s, .RankNo = 1})
+            .Cast({.Code = 8, .Name = u"あや"_s, .RankNo = 1})
+            .UriageClass(10, u"ドリンク料"_s, tfExclusive)
+            .MenuItem({.Code = 1, .Name = u"ビール"_s, .Price = 800, .UriageCode = 10})
+            .MenuItem({.Code = 2, .Name = u"ボトル"_s, .Price = 12000, .UriageCode = 15})
+            .MenuItem({.Code = 60, .Name = u"本指名"_s, .Price = 3000, .UriageCode = 50, .ExtendObjectFlag = 1})
+            .MenuItem({.Code = 61, .Name = u"本指名延長"_s, .Price = 2000, .UriageCode = 50})
+            .AutoExtend(60, 2, 61);
+        ReloadMasters();
+        SystemPreset.ServiceChargeRate[1] = 10;
+        SystemPreset.CashDiscountRate[1] = 5;
+    }
+
+    // Two guests at 20:00 on table 0, the first nominating cast 7 with item 60.
+    void CheckInParty()
+    {
+        TPinnedClock clock(CheckIn);
+        TLateInEarlyOutList guests;
+        for (int g = 0; g < 2; ++g) {
+            const int i = guests.AddItem(CheckIn, QDateTime(), 0);
+            guests.Get(i)->SetChargeRankList.AddItem(1, 1, 1, 2, CheckIn, 0);
+        }
+        guests.Get(0)->SetChargeRankList.Get(0)->NominateItemList.AddItem(60, 7);
+        Rooms().SetRoomCheckIn(0, Visit(CheckIn, 2, 60), guests);
+    }
+
+    // The minute tick's clock: the table's check-out time follows now.
+    void RunClockTo(const QDateTime& at)
+    {
+        TClock::Pin(at);
+        Rooms().SetRoomCheckOutTime(0, at);
+    }
+
+    void TearDown() override
+    {
+        TClock::Release();
+        TBillFixture::TearDown();
+    }
+};
+
+TEST_F(BillPipelineTest, WholeVisit)
+{
+    CheckInParty();
+    RunClockTo(CheckIn.addSecs(10 * 60));
+    Uriage().AddMeisaiOrder(0, 1, 4, 0, {});      // beer 4 × 800 = 3200, class 10 exclusive
+    Uriage().AddMeisaiOrder(0, 2, 1, 0, {});      // bottle 12000, class 15 inclusive
+    Uriage().AddMeisaiOrder(0, 60, 1, 7, {});     // nomination 3000, class 50 inclusive
+    Rooms().AddAiban(0, 8);                       // a co-serving cast changes no price
+    const int ordersBefore = Data().CountRows(u"MeisaiOrder"_s, 0);
+
+    // 21:10, 70 minutes: base 60 + one extension of 30 = 8000 a guest, 16000 for 4 sets.
+    RunClockTo(CheckIn.addSecs(70 * 60));
+    QString trace;
+    TCalcChargeResult r = Uriage().CalcCharge(0, {}, trace);
+    // Service 10 % of the orders 3200 + 12000 + 3000 = 18200: 1820.
+    // Tax on top of the exclusive beer: 3200 × 10 % = 320.
+    // Cash discount 5 % of everything but service and tax: 34200 × 5 % = 1710.
+    EXPECT_EQ(Lines(0), QStringList({u"0:4:16000"_s, u"10:4:3200"_s, u"15:1:12000"_s, u"50:1:3000"_s,
+                                     u"52:1:1820"_s, u"200:1:-1710"_s, u"9998:1:320"_s}));
+    EXPECT_EQ(r.Total, Currency(34630));          // 16000 + 3200 + 12000 + 3000 + 1820 − 1710 + 320
+    EXPECT_EQ(r.Tax.Tax1Exclude, Currency(320));
+    // The estimate at 90 minutes (60 reserved + the default 30) is still 2 sets a guest, but
+    // the nomination is extended automatically: + 2000, service + 200; 38540 − 2020 − 320 =
+    // 36200 gives a discount of 1810: 36730.
+    EXPECT_EQ(r.ExtendCharge, Currency(36730));
+    EXPECT_EQ(r.ExtendMaxSetCount, 2);
+    // The estimate never stored its extension order.
+    EXPECT_EQ(Data().CountRows(u"MeisaiOrder"_s, 0), ordersBefore);
+    // The guest sets carry the charges of the current pass.
+    EXPECT_EQ(Rooms().GetLateInEarlyOutList(0).Get(0)->SetChargeRankList.Count(), 1);
+    EXPECT_EQ(Rooms().GetLateInEarlyOutList(0).Get(0)->SetChargeRankList.Get(0)->Charge, Currency(5000));
+
+    // 21:40, 100 minutes: a second extension, 11000 a guest. Service and tax unchanged;
+    // discount 5 % of 40200 = 2010: 22000 + 18200 + 1820 − 2010 + 320 = 40330.
+    RunClockTo(CheckIn.addSecs(100 * 60));
+    r = Uriage().CalcCharge(0, {}, trace);
+    EXPECT_EQ(Lines(0).first(), u"0:6:22000"_s);
+    EXPECT_EQ(r.Total, Currency(40330));
+
+    // A card payment on the bill: no cash discount at the next calculation.
+    Uriage().AddSeisanToMeisai(0, 101, 1, 10000, true);
+    r = Uriage().CalcCharge(0, {}, trace);
+    EXPECT_EQ(r.Total, Currency(42340));
+    EXPECT_EQ(Uriage().LoadBill(0).Line(ucCashDiscount).Quantity, 0);
+}
+
+TEST_F(BillPipelineTest, TraceHoldsTheCurrentPassOnly)
+{
+    CheckInParty();
+    RunClockTo(CheckIn.addSecs(30 * 60));
+    QString trace;
+    Uriage().CalcCharge(0, {.WithoutCashDiscount = true}, trace);
+    const QStringList lines = trace.split(u"\r\n"_s, Qt::SkipEmptyParts);
+    EXPECT_EQ(lines, QStringList({u">c延長料金計算開始"_s, u">c現在料金計算開始"_s, u">c飲食料金計算"_s,
+                                  u">cテーブル料包括時間の計算"_s, u">cテーブル料金の計算"_s,
+                                  u">cテーブル料包括分の計算"_s, u">cテーブル料金の書き込み"_s, u">c奉仕料の計算"_s,
+                                  u">c割引券の計算"_s, u">c会員区分割引の計算"_s, u">c消費税の計算"_s,
+                                  u">c現金割引の初期化"_s, u">c計算終了"_s}));
+}
+
+TEST_F(BillPipelineTest, StaleCashDiscountIsNotTaxed)
+{
+    // Line 200 is inclusive; make it exclusive so a stale discount would lower the tax.
+    Data().UriageClass(ucCashDiscount, u"現金割引"_s, tfExclusive);
+    ReloadMasters();
+    CheckInParty();
+    RunClockTo(CheckIn.addSecs(30 * 60));
+    Uriage().AddMeisaiOrder(0, 1, 10, 0, {});            // 8000 exclusive: tax 800
+    Uriage().AddUriageToMeisai(0, ucCashDiscount, 1, -5000, true);
+    Uriage().AddSeisanToMeisai(0, 101, 1, 1000, true);   // card: no discount this time
+    QString trace;
+    const TCalcChargeResult r = Uriage().CalcCharge(0, {}, trace);
+    EXPECT_EQ(r.Tax.Tax1Exclude, Currency(800));         // not (8000 − 5000) × 10 %
+    EXPECT_EQ(Uriage().LoadBill(0).Line(ucCashDiscount).Quantity, 0);
+}
+
+TEST_F(BillPipelineTest, LongStayEstimateIsPriced)
+{
+    // Reserved 1430 minutes + 30: the estimate ends a day and more after check-in.
+    CheckInParty();
+    TRoomInfo info;
+    Rooms().GetRoomInfo(0, info);
+    info.ReserveTime = 1430;
+    Rooms().SetRoomInfo(0, info);
+    RunClockTo(CheckIn.addSecs(70 * 60));
+    QString trace;
+    const TCalcChargeResult r = Uriage().CalcCharge(0, {.WithoutCashDiscount = true}, trace);
+    EXPECT_TRUE(r.ExtendError.isEmpty()) << r.ExtendError.toStdString();
+    EXPECT_EQ(r.Total, Currency(16000));
+    // 1459 minutes: base 60 + 47 extensions (1399 / 30 rounded up) = 5000 + 141000 a guest,
+    // with the automatic nomination extension 2000 and its service 200.
+    EXPECT_EQ(r.ExtendCharge, Currency(2 * 146000 + 2000 + 200));
+}
+
+TEST_F(BillPipelineTest, MinuteTickContainsASeatChargeError)
+{
+    CheckInParty();
+    {
+        TPinnedClock clock(CheckIn);
+        TLateInEarlyOutList guests;
+        guests.AddItem(CheckIn, QDateTime(), 0);
+        guests.Get(0)->SetChargeRankList.AddItem(1, 1, 1, 2, CheckIn, 0);
+        Rooms().SetRoomCheckIn(1, Visit(CheckIn, 1, 60), guests);
+    }
+    RunClockTo(CheckIn.addSecs(70 * 60));
+    Rooms().SetRoomCheckOutTime(1, TClock::Now());
+    // Rank 3 has a negative period length: table 0's first guest, moved to it, cannot be priced.
+    Data().ChargeRank({.ModeNo = 1, .ZoneNo = 1, .RankNo = 3, .BaseTime = -10, .BasePersonCharge = 5000});
+    Charges().LoadPreset();
+    Rooms().GetLateInEarlyOutList(0).Get(0)->SetChargeRankList.Get(0)->ChargeRank = 3;
+    Signals().clear();
+    Uriage().CalcChargeAllTable(2);
+    EXPECT_FALSE(Uriage().ChargeError(0).isEmpty());
+    EXPECT_TRUE(Signals().contains(u"room 0"_s));     // the tile shows the mark
+    // Table 1 was still priced: 8000 for its one guest.
+    EXPECT_TRUE(Uriage().ChargeError(1).isEmpty());
+    EXPECT_EQ(Uriage().BilledAmount(1), Currency(8000));
+    EXPECT_EQ(Lines(1), QStringList({u"0:2:8000"_s}));
+}
+
+} // namespace
