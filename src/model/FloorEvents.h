@@ -7,6 +7,9 @@
 #include <QDateTime>
 #include <QObject>
 
+// The floor screen's buzzer: it beeps while a check-out call is pending.
+enum TBuzzerStatus { bsSilent, bsCheckOutCall };
+
 class TFloorEvents : public QObject {
     Q_OBJECT
 public:
@@ -18,6 +21,8 @@ public:
     void SetLastRoomIndex(int index) { FLastRoomIndex = index; }
 
 signals:
+    // Sound or silence the check-out call buzzer.
+    void BuzzerStatusChanged(TBuzzerStatus status);
     // Queue a lamp output: the lamp-box port of the table and what it shows.
     void LampRequested(int portNo, TRoomCondition condition, int outCallStatus, bool chargeStop);
     // Redraw the table's tile.

@@ -1,5 +1,8 @@
 #include "model/RoomInfoDataModule.h"
 
+#include "model/ChargePresetDataModule.h"
+#include "model/UriageDataModule.h"
+
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
 #include "app/ReigaiDataModule.h"
@@ -22,6 +25,9 @@ namespace {
 TRoomInfoDataModule* Instance = nullptr;
 
 using TColumns = std::vector<std::pair<const char*, QVariant>>;
+
+// System option "テーブル変更時に前テーブルの料金セットを引き継ぐ".
+constexpr size_t OptionChargeTakeOver = 5;
 
 [[noreturn]] void RaiseOutOfRange()
 {
@@ -1437,4 +1443,244 @@ std::vector<TTimeTableRow> TRoomInfoDataModule::TimeTableQuery(int companionCode
     q.Close();
     scope.Commit();
     return rows;
+}
+
+// ---------------------------------------------------------------- table data changes
+
+void TRoomInfoDataModule::ExtendStayTime(int rptr, int minutes)
+{
+    CheckRoomPointer(rptr);
+    TRoomInfo info = *Record(rptr);
+    info.ChargeCourse = int16_t(info.ChargeCourse | ccAddedCharge);
+    info.ReserveTime += minutes;
+    if (info.ReserveTime <= 0)
+        info.ReserveTime = SystemPreset.DefaultStayTime;
+    info.RemainTime = RemainMinutes(info, TClock::Now());
+    const int callTime = SystemPreset.CheckOutCallTime;
+    const int oldStatus = info.OutCallStatus;
+    const bool raise = info.RemainTime <= callTime && oldStatus == 0;
+    const bool clear = info.RemainTime > callTime && oldStatus != 0;
+    if (raise)
+        info.OutCallStatus = 1;
+    if (clear) {
+        info.OutCallStatus = 0;
+        info.ChargeStop = false;
+    }
+
+    TTransactionScope scope(FDb);
+    TRoomInfo stored;
+    // The row adds the extension to what it holds (a row written by another terminal wins).
+    const int storedReserve = ReadRow(scope.Transaction(), rptr, stored) ? stored.ReserveTime + minutes : minutes;
+    WriteColumns(scope.Transaction(), rptr,
+                 {{"ReserveTime", storedReserve}, {"ChargeCourse", ChargeCourseColumn(info)},
+                  {"OutCallStatus", int(info.OutCallStatus)}, {"ChargeStop", info.ChargeStop ? 1 : 0}});
+    scope.AfterCommit([this, rptr, info, raise, clear] {
+        *Record(rptr) = info;
+        if (raise)
+            Lamp(rptr, rcStaying, 1, info.ChargeStop);
+        if (clear)
+            Lamp(rptr, rcStaying, 0, false);
+        if (info.OutCallStatus == 1)
+            emit FEvents.BuzzerStatusChanged(bsCheckOutCall);
+        Marks();
+        Refresh(rptr);
+        Notice(rptr);
+    });
+    scope.Commit();
+}
+
+void TRoomInfoDataModule::OutCallCheck()
+{
+    const int callTime = SystemPreset.CheckOutCallTime;
+    if (callTime == 0)
+        return;
+    const QDateTime now = TClock::Now();
+    bool pending = false;
+    for (int rptr = 0; rptr <= std::min(FEvents.LastRoomIndex(), LastFloorPointer); ++rptr) {
+        TRoomInfo& info = FRoomInfoBuffer[size_t(rptr)];
+        if (info.Condition != rcStaying && info.Condition != rcAfterCheck) {
+            info.OutCallStatus = 0;
+            continue;
+        }
+        const int remain = RemainMinutes(info, now);
+        if (remain <= callTime && info.OutCallStatus == 0) {
+            info.OutCallStatus = 1;
+            Lamp(rptr, rcStaying, 1, info.ChargeStop);
+        } else if (remain > callTime && info.OutCallStatus != 0) {
+            info.OutCallStatus = 0;
+            Lamp(rptr, rcStaying, 0, info.ChargeStop);
+        }
+        pending = pending || info.OutCallStatus == 1;
+    }
+    emit FEvents.BuzzerStatusChanged(pending ? bsCheckOutCall : bsSilent);
+}
+
+void TRoomInfoDataModule::SetCheckOutCallConfirm(int rptr, bool fromRoom)
+{
+    CheckRoomPointer(rptr);
+    TTransactionScope scope(FDb);
+    TRoomInfo stored = ReadExistingRow(scope.Transaction(), rptr);
+    int status = stored.OutCallStatus;
+    if (fromRoom)
+        status = 3;
+    else if (status == 1 || status == 2)
+        status = 3 - status;     // a terminal's acknowledgement toggles pending and acknowledged
+    WriteColumns(scope.Transaction(), rptr, {{"OutCallStatus", status}});
+    scope.AfterCommit([this, rptr, status] {
+        Record(rptr)->OutCallStatus = int16_t(status);
+        Refresh(rptr);
+        Notice(rptr);
+    });
+    scope.Commit();
+}
+
+void TRoomInfoDataModule::SetRoomChargeStop(int rptr, bool flag, const QDateTime& stopTime)
+{
+    CheckRoomPointer(rptr);
+    const QDateTime at = stopTime.isValid() ? stopTime : TClock::Now();
+    TTransactionScope scope(FDb);
+    ReadExistingRow(scope.Transaction(), rptr);
+    WriteColumns(scope.Transaction(), rptr, {{"ChargeStop", flag ? 1 : 0}, {"ChargeStopTime", DateTimeParam(at)}});
+    const TRoomInfo& record = *Record(rptr);
+    if (flag)
+        Reigai().SaveReigaiInfo(QDateTime(), rgChargeStop,
+                                QStringLiteral("テーブル:%1 会員番号:%2").arg(record.RoomNumber).arg(record.MemberNumber));
+    scope.AfterCommit([this, rptr, flag, at] {
+        TRoomInfo& info = *Record(rptr);
+        info.ChargeStop = flag;
+        info.ChargeStopTime = at;
+        Refresh(rptr);
+        Lamp(rptr, info.Condition, info.OutCallStatus, info.ChargeStop);
+        Notice(rptr);
+    });
+    scope.Commit();
+}
+
+void TRoomInfoDataModule::WriteCourse(int rptr, const TRoomInfo& info)
+{
+    TTransactionScope scope(FDb);
+    WriteColumns(scope.Transaction(), rptr, {{"ChargeCourse", ChargeCourseColumn(info)}});
+    scope.AfterCommit([this, rptr, info] {
+        Record(rptr)->ChargeCourse = info.ChargeCourse;
+        Record(rptr)->ServiceRatePattern = info.ServiceRatePattern;
+        Refresh(rptr);
+        Notice(rptr);
+    });
+    scope.Commit();
+}
+
+void TRoomInfoDataModule::SetRoomChargeCourse(int rptr, int no)
+{
+    CheckRoomPointer(rptr);
+    TRoomInfo info = *Record(rptr);
+    info.ChargeCourse = int16_t(info.ChargeCourse | no);
+    WriteCourse(rptr, info);
+}
+
+void TRoomInfoDataModule::ResetAccompanyFlag(int rptr)
+{
+    CheckRoomPointer(rptr);
+    TUriageDataModule* bill = UriageDataModule();
+    const bool accompanyInOrder = bill && bill->IsAccompanyInOrder(rptr);
+    TRoomInfo info = *Record(rptr);
+    if (accompanyInOrder == bool(info.ChargeCourse & ccAccompany))
+        return;
+    info.ChargeCourse = int16_t(accompanyInOrder ? info.ChargeCourse | ccAccompany : info.ChargeCourse & ~ccAccompany);
+    WriteCourse(rptr, info);
+}
+
+void TRoomInfoDataModule::SetServiceRatePattern(int rptr, int pattern)
+{
+    CheckRoomPointer(rptr);
+    TRoomInfo info = *Record(rptr);
+    info.ServiceRatePattern = pattern;
+    WriteCourse(rptr, info);
+}
+
+void TRoomInfoDataModule::SetRoomGuideNo(int rptr, int guideNo)
+{
+    CheckRoomPointer(rptr);
+    TTransactionScope scope(FDb);
+    WriteColumns(scope.Transaction(), rptr, {{"GuideNo", guideNo}});
+    scope.AfterCommit([this, rptr, guideNo] {
+        Record(rptr)->GuideNo = guideNo;
+        Refresh(rptr);
+        Notice(rptr);
+    });
+    scope.Commit();
+}
+
+void TRoomInfoDataModule::SetRoomMemo(int rptr, const QString& memo)
+{
+    if (!IsRoomPointer(rptr))
+        return;
+    TTransactionScope scope(FDb);
+    WriteColumns(scope.Transaction(), rptr, {{"Memo", memo.isEmpty() ? QVariant() : QVariant(memo)}});
+    scope.AfterCommit([this, rptr, memo] {
+        FRoomMemoBuffer[size_t(rptr)] = memo;
+        Notice(rptr);
+    });
+    scope.Commit();
+}
+
+void TRoomInfoDataModule::ChangeRoomPerson(int rptr, int persons)
+{
+    TTransactionScope scope(FDb);
+    const TRoomInfo stored = ReadExistingRow(scope.Transaction(), rptr);
+    WriteColumns(scope.Transaction(), rptr, {{"Person", persons}});
+    Reigai().SaveReigaiInfo(QDateTime(), rgPersonChange,
+                            QStringLiteral("テーブル:%1 %2人→%3人").arg(stored.RoomNumber).arg(stored.Person).arg(persons));
+    scope.AfterCommit([this, rptr, persons] {
+        Record(rptr)->Person = persons;
+        Refresh(rptr);
+        Notice(rptr);
+    });
+    scope.Commit();
+}
+
+void TRoomInfoDataModule::ChangeCheckInTime(int rptr, const QDateTime& checkIn)
+{
+    TTransactionScope scope(FDb);
+    const TRoomInfo stored = ReadExistingRow(scope.Transaction(), rptr);
+    WriteColumns(scope.Transaction(), rptr, {{"CheckInTime", DateTimeParam(checkIn)}});
+    const QString format = QStringLiteral("MM/dd hh:mm");
+    Reigai().SaveReigaiInfo(QDateTime(), rgCheckInTimeChange,
+                            QStringLiteral("テーブル:%1 %2→%3")
+                                .arg(stored.RoomNumber)
+                                .arg(stored.CheckInTime.toString(format), checkIn.toString(format)));
+    scope.AfterCommit([this, rptr, checkIn] {
+        Record(rptr)->CheckInTime = checkIn;
+        OutCallCheck();
+        Marks();
+        Refresh(rptr);
+        // The guest sets are priced again from the new time at once.
+        if (IsRoomPointer(rptr))
+            if (const TChargePresetDataModule* charges = ChargePresetDataModule())
+                charges->CalcTotalRoomCharge(*Record(rptr), QDateTime(), &GetLateInEarlyOutList(rptr), false);
+        Notice(rptr);
+    });
+    scope.Commit();
+}
+
+void TRoomInfoDataModule::ChangeChargeRank(int rptr, int rank)
+{
+    TRoomInfo info = *Record(rptr);
+    info.ChargeRank = rank;
+    const bool keepSets = IsRoomPointer(rptr) && SystemPreset.OptionFlag[OptionChargeTakeOver];
+    if (keepSets)
+        info.ChargeCourse = int16_t(info.ChargeCourse | ccRankFixed);
+    TTransactionScope scope(FDb);
+    const TRoomInfo stored = ReadExistingRow(scope.Transaction(), rptr);
+    TColumns columns{{"ChargeRank", rank}};
+    if (keepSets)
+        columns.emplace_back("ChargeCourse", ChargeCourseColumn(info));
+    WriteColumns(scope.Transaction(), rptr, columns);
+    Reigai().SaveReigaiInfo(QDateTime(), rgChargeRankChange,
+                            QStringLiteral("テーブル:%1 %2→%3").arg(stored.RoomNumber).arg(stored.ChargeRank).arg(rank));
+    scope.AfterCommit([this, rptr, info] {
+        Record(rptr)->ChargeRank = info.ChargeRank;
+        Record(rptr)->ChargeCourse = info.ChargeCourse;
+        Notice(rptr);
+    });
+    scope.Commit();
 }

@@ -127,6 +127,33 @@ public:
     // casts, in one unit of work.
     void SetRoomChange(int src, int dis, bool chargeTakeOver);
 
+    // ---- Table data changes (no change of state)
+
+    // Extends the stay by minutes (a result of 0 or less becomes the default stay) and
+    // raises or clears the check-out call.
+    void ExtendStayTime(int rptr, int minutes);
+    // Once a minute and after table changes: the check-out call of every staying or
+    // after-check floor table against SystemPreset.CheckOutCallTime (memory only; nothing
+    // when that time is 0). Announces the buzzer state.
+    void OutCallCheck();
+    // Acknowledges a call: from the table it becomes 3, at a terminal 1 and 2 alternate.
+    void SetCheckOutCallConfirm(int rptr, bool fromRoom);
+    // A null stopTime stops at now; stopping writes audit 1005.
+    void SetRoomChargeStop(int rptr, bool flag, const QDateTime& stopTime);
+    // ChargeCourse or-ed with the bits of no.
+    void SetRoomChargeCourse(int rptr, int no);
+    // The accompanied-arrival bit follows the open bill's orders.
+    void ResetAccompanyFlag(int rptr);
+    void SetServiceRatePattern(int rptr, int pattern);
+    void SetRoomGuideNo(int rptr, int guideNo);
+    // An empty memo clears the column; pointers outside 0..128 are ignored.
+    void SetRoomMemo(int rptr, const QString& memo);
+    // Floor, front or lounge pointers, not range-checked; each writes its audit record.
+    void ChangeRoomPerson(int rptr, int persons);
+    // Also prices the table's guest sets again from the new time.
+    void ChangeCheckInTime(int rptr, const QDateTime& checkIn);
+    void ChangeChargeRank(int rptr, int rank);
+
     // ---- Guest sets
 
     // -1 loads every floor table; 0..128 reloads that table.
@@ -205,6 +232,8 @@ private:
     void Notice(int rptr);
     void Marks();
     void SetSimpleState(int rptr, TRoomCondition condition);
+    // Writes the combined course (pattern and course bits) of info, then refresh and notice.
+    void WriteCourse(int rptr, const TRoomInfo& info);
     int RestartReserveTime(int rptr) const;
 
     void NumberRecords();                             // each record's own pointer
