@@ -1,0 +1,128 @@
+// Field changes of a running table: the extension with the check-out call, the minute check
+// of the call, its acknowledgement, and the changes that write an audit record.
+#include "FloorFixture.h"
+
+#include "platform/Clock.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDateTime CheckIn(QDate(2026, 3, 6), QTime(20, 0));
+
+class RoomDataChangesTest : public TFloorFixture {
+protected:
+    void SetUp() override
+    {
+        TFloorFixture::SetUp();
+        SystemPreset.CheckOutCallTime = 10;
+        SystemPreset.DefaultStayTime = 90;
+        TPinnedClock clock(CheckIn);
+        TLateInEarlyOutList guests;
+        guests.AddItem(CheckIn, QDateTime(), 0);
+        guests.Get(0)->SetChargeRankList.AddItem(1, 1, 1, 2, CheckIn, 0);
+        Rooms().SetRoomCheckIn(0, Visit(CheckIn, 2, 60), guests);
+        QObject::connect(&Rooms().Events(), &TFloorEvents::BuzzerStatusChanged, &Rooms().Events(),
+                         [this](TBuzzerStatus s) { Signals() << u"buzzer %1"_s.arg(int(s)); });
+        Signals().clear();
+    }
+    TRoomInfo Info(int rptr)
+    {
+        TRoomInfo info;
+        Rooms().GetRoomInfo(rptr, info);
+        return info;
+    }
+};
+
+TEST_F(RoomDataChangesTest, CallRaisedAtTheCallTimeAndClearedByAnExtension)
+{
+    // Reserved 60, 50 minutes in, call time 10: remaining 10 raises the call.
+    TPinnedClock clock(CheckIn.addSecs(50 * 60));
+    Rooms().OutCallCheck();
+    EXPECT_EQ(Info(0).OutCallStatus, 1);
+    // Table 0 is port 10: the staying pattern with the call, then the buzzer.
+    EXPECT_EQ(Signals(), QStringList({u"lamp 10 1 1 0"_s, u"buzzer 1"_s}));
+    Signals().clear();
+    Rooms().OutCallCheck();     // still pending: no lamp again, the buzzer keeps sounding
+    EXPECT_EQ(Signals(), QStringList({u"buzzer 1"_s}));
+
+    Signals().clear();
+    Rooms().ExtendStayTime(0, 30);
+    const TRoomInfo info = Info(0);
+    EXPECT_EQ(info.ReserveTime, 90);
+    EXPECT_EQ(info.OutCallStatus, 0);
+    EXPECT_FALSE(info.ChargeStop);
+    EXPECT_TRUE(info.ChargeCourse & ccAddedCharge);
+    EXPECT_EQ(Signals().first(), u"lamp 10 1 0 0"_s);
+    EXPECT_TRUE(Signals().contains(u"notice 0"_s));
+    EXPECT_EQ(Data().ScalarInt(u"SELECT \"ReserveTime\" FROM \"RoomInfo\" WHERE \"Rptr\" = 0"_s), 90);
+}
+
+TEST_F(RoomDataChangesTest, NoCallTimeMeansNoCheckAtAll)
+{
+    SystemPreset.CheckOutCallTime = 0;
+    TPinnedClock clock(CheckIn.addSecs(70 * 60));
+    Rooms().OutCallCheck();
+    EXPECT_EQ(Info(0).OutCallStatus, 0);
+    EXPECT_TRUE(Signals().isEmpty());       // not even the buzzer is silenced
+    // An extension still raises the call when nothing remains.
+    Rooms().ExtendStayTime(0, 5);
+    EXPECT_EQ(Info(0).OutCallStatus, 1);
+}
+
+TEST_F(RoomDataChangesTest, NegativeExtensionFallsBackToTheDefaultStayInMemory)
+{
+    TPinnedClock clock(CheckIn.addSecs(5 * 60));
+    Rooms().ExtendStayTime(0, -90);
+    EXPECT_EQ(Info(0).ReserveTime, 90);     // the default stay
+    EXPECT_EQ(Data().ScalarInt(u"SELECT \"ReserveTime\" FROM \"RoomInfo\" WHERE \"Rptr\" = 0"_s), -30);
+}
+
+TEST_F(RoomDataChangesTest, AcknowledgementsToggleAtATerminalAndStickFromTheTable)
+{
+    TPinnedClock clock(CheckIn.addSecs(55 * 60));
+    Rooms().OutCallCheck();
+    Rooms().SetCheckOutCallConfirm(0, false);
+    EXPECT_EQ(Info(0).OutCallStatus, 2);
+    Rooms().SetCheckOutCallConfirm(0, false);
+    EXPECT_EQ(Info(0).OutCallStatus, 1);
+    Rooms().SetCheckOutCallConfirm(0, true);
+    EXPECT_EQ(Info(0).OutCallStatus, 3);
+    EXPECT_EQ(Data().ScalarInt(u"SELECT \"OutCallStatus\" FROM \"RoomInfo\" WHERE \"Rptr\" = 0"_s), 3);
+}
+
+TEST_F(RoomDataChangesTest, ChangesWriteTheirAuditRecords)
+{
+    TPinnedClock clock(CheckIn.addSecs(20 * 60));
+    Rooms().ChangeRoomPerson(0, 3);
+    Rooms().ChangeChargeRank(0, 4);
+    Rooms().SetRoomChargeStop(0, true, QDateTime());
+    Rooms().ChangeCheckInTime(0, CheckIn.addSecs(-15 * 60));
+    EXPECT_EQ(Info(0).Person, 3);
+    EXPECT_EQ(Info(0).ChargeRank, 4);
+    EXPECT_TRUE(Info(0).ChargeStop);
+    EXPECT_EQ(Info(0).CheckInTime, CheckIn.addSecs(-15 * 60));
+    EXPECT_EQ(Reigai(), QStringList({u"2003 テーブル:1 2人→3人"_s, u"1004 テーブル:1 2→4"_s,
+                                     u"1005 テーブル:1 会員番号:0"_s, u"2002 テーブル:1 03/06 20:00→03/06 19:45"_s}));
+}
+
+TEST_F(RoomDataChangesTest, MemoPatternAndGuide)
+{
+    Rooms().SetRoomMemo(0, u"誕生日"_s);
+    EXPECT_EQ(Rooms().GetRoomMemo(0), u"誕生日"_s);
+    Rooms().SetRoomMemo(0, QString());
+    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"RoomInfo\" WHERE \"Rptr\" = 0 AND \"Memo\" IS NULL"_s), 1);
+    Rooms().SetRoomMemo(1000, u"x"_s);      // not a floor table: nothing
+    Rooms().SetServiceRatePattern(0, 2);
+    Rooms().SetRoomChargeCourse(0, ccAccompany);
+    EXPECT_EQ(Rooms().GetServiceRatePattern(0), 2);
+    // The combined course: pattern × 65536 + course bits.
+    EXPECT_EQ(Data().ScalarInt(u"SELECT \"ChargeCourse\" FROM \"RoomInfo\" WHERE \"Rptr\" = 0"_s),
+              2 * 65536 + ccAccompany);
+    Rooms().SetRoomGuideNo(0, 12);
+    EXPECT_EQ(Rooms().GetGuideNo(0), 12);
+}
+
+} // namespace
