@@ -185,8 +185,11 @@ int TRoomPresetDataModule::RoomPresetTableOrderPrinter1SetText(const QString& te
 {
     if (text == QStringLiteral("なし"))
         return -1;
+    if (text == QStringLiteral("PRINTER"))
+        return 0;
     for (int no = 1; no <= 5; ++no)
         if (text == QStringLiteral("KITCHEN%1").arg(no))
             return no;
-    return 0;   // "PRINTER" and anything unknown
+    // A text that names no printer sends no slips anywhere, rather than to the receipt printer.
+    return -1;
 }

@@ -61,7 +61,7 @@ public:
 
     // Order-printer numbers as the data fields show them: "なし", "PRINTER", "KITCHEN1".."KITCHEN5".
     static QString RoomPresetTableOrderPrinterGetText(int printerNo);
-    static int RoomPresetTableOrderPrinter1SetText(const QString& text);   // 0 for an unknown text
+    static int RoomPresetTableOrderPrinter1SetText(const QString& text);   // -1 (none) for an unknown text
 
     // Lamp-box output of the front and lounge tables: outside every lamp box's range.
     static constexpr int NoLampPort = 96;

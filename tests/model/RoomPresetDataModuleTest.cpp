@@ -82,7 +82,8 @@ TEST(RoomPresetOrderPrinterText, BothDirections)
         EXPECT_EQ(TRoomPresetDataModule::RoomPresetTableOrderPrinterGetText(c.No), QString::fromUtf16(c.Text));
         EXPECT_EQ(TRoomPresetDataModule::RoomPresetTableOrderPrinter1SetText(QString::fromUtf16(c.Text)), c.No);
     }
-    EXPECT_EQ(TRoomPresetDataModule::RoomPresetTableOrderPrinter1SetText(QStringLiteral("ABC")), 0);
+    // An unknown text means no printer, not the receipt printer.
+    EXPECT_EQ(TRoomPresetDataModule::RoomPresetTableOrderPrinter1SetText(QStringLiteral("ABC")), -1);
 }
 
 } // namespace
