@@ -1,5 +1,7 @@
 #include "model/LateInEarlyOut.h"
 
+#include "model/MenuItemDataModule.h"
+
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -295,4 +297,18 @@ void TAutoExtendtOrderList::UpdateItem(int rowCnt, int chargeRank, int menuCode,
 QString TAutoExtendtOrderList::RangeMessage(int) const
 {
     return IndexMessage(QStringLiteral("TAutoExtendtOrderList"));
+}
+
+void TLateInEarlyOutList::GetNominateCastList(TNominateCastList& list, const TMenuItemDataModule& menu) const
+{
+    list.Clear();
+    for (const auto& guest : *this) {
+        if (guest->CheckOutTime.isValid())
+            continue;
+        for (const auto& set : guest->SetChargeRankList)
+            for (const auto& nomination : set->NominateItemList)
+                if (menu.GetMenuItem(nomination->MenuCode).OptionFlag.Has(opCompanionNameDisplay))
+                    list.AddItem(nomination->CompanionNo, nomination->MenuCode,
+                                 menu.GetNominateColor(nomination->MenuCode));
+    }
 }

@@ -111,6 +111,9 @@ public:
     // Guests present at dt; a null dt counts the guests without a departure.
     int CurrentPerson(const QDateTime& dt) const;
     int MaxSetCount() const;
+    // The casts nominated by guests still present, in order, with items shown by cast name
+    // on the tile; each with the item's nomination colour from the menu cache.
+    void GetNominateCastList(class TNominateCastList& list, const class TMenuItemDataModule& menu) const;
 protected:
     QString RangeMessage(int index) const override;
 };

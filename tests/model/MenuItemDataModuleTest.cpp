@@ -81,6 +81,26 @@ TEST_F(MenuItemDataModuleTest, CastAndStaffLookups)
     EXPECT_EQ(Menu().GetCompanionNameFromOrderTemp(1, 0), QString());
 }
 
+TEST_F(MenuItemDataModuleTest, NominatedCastsOfGuestsStillPresent)
+{
+    Data()
+        .MenuItem({.Code = 10, .Name = u"本指名"_s, .Price = 3000, .CompanionNameDispFlag = 1, .NominateColor = 255})
+        .MenuItem({.Code = 11, .Name = u"場内"_s, .Price = 2000});
+    Menu().LoadMenuPreset();
+    const QDateTime in(QDate(2026, 3, 6), QTime(20, 0));
+    TLateInEarlyOutList guests;
+    for (int g = 0; g < 3; ++g)
+        guests.Get(guests.AddItem(in, g == 2 ? in.addSecs(3600) : QDateTime(), 0))->SetChargeRankList.AddItem(1, 1, 1, 1, in, 0);
+    guests.Get(0)->SetChargeRankList.Get(0)->NominateItemList.AddItem(10, 7);
+    guests.Get(1)->SetChargeRankList.Get(0)->NominateItemList.AddItem(11, 8);   // not shown by name
+    guests.Get(2)->SetChargeRankList.Get(0)->NominateItemList.AddItem(10, 9);   // the guest left
+    TNominateCastList casts;
+    guests.GetNominateCastList(casts, Menu());
+    ASSERT_EQ(casts.Count(), 1);
+    EXPECT_EQ(casts.Get(0)->CastCode, 7);
+    EXPECT_EQ(casts.Get(0)->Color, 255);
+}
+
 // Extension periods of an hourly-billed item: base 60 minutes, step 30, grace 5.
 struct THourlyCase {
     const char* Name;
