@@ -76,7 +76,9 @@ TEST_F(BillPipelineTest, WholeVisit)
     const int ordersBefore = Data().CountRows(u"MeisaiOrder"_s, 0);
 
     // 21:10, 70 minutes: base 60 + one extension of 30 = 8000 a guest, 16000 for 4 sets.
+    // The stay is extended by 30 minutes: 90 reserved.
     RunClockTo(CheckIn.addSecs(70 * 60));
+    Rooms().ExtendStayTime(0, 30);
     QString trace;
     TCalcChargeResult r = Uriage().CalcCharge(0, {}, trace);
     // Service 10 % of the orders 3200 + 12000 + 3000 = 18200: 1820.
@@ -86,11 +88,11 @@ TEST_F(BillPipelineTest, WholeVisit)
                                      u"52:1:1820"_s, u"200:1:-1710"_s, u"9998:1:320"_s}));
     EXPECT_EQ(r.Total, Currency(34630));          // 16000 + 3200 + 12000 + 3000 + 1820 − 1710 + 320
     EXPECT_EQ(r.Tax.Tax1Exclude, Currency(320));
-    // The estimate at 90 minutes (60 reserved + the default 30) is still 2 sets a guest, but
-    // the nomination is extended automatically: + 2000, service + 200; 38540 − 2020 − 320 =
-    // 36200 gives a discount of 1810: 36730.
-    EXPECT_EQ(r.ExtendCharge, Currency(36730));
-    EXPECT_EQ(r.ExtendMaxSetCount, 2);
+    // The estimate at 120 minutes (90 reserved + the default 30): 3 sets a guest, 22000; the
+    // nomination is extended automatically: orders 20200, service 2020, tax 320, together
+    // 44540; discount 5 % of 44540 − 2020 − 320 = 42200 is 2110: 42430.
+    EXPECT_EQ(r.ExtendCharge, Currency(42430));
+    EXPECT_EQ(r.ExtendMaxSetCount, 3);
     // The estimate never stored its extension order.
     EXPECT_EQ(Data().CountRows(u"MeisaiOrder"_s, 0), ordersBefore);
     // The guest sets carry the charges of the current pass.
