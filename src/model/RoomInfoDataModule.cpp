@@ -1519,8 +1519,9 @@ void TRoomInfoDataModule::SetCheckOutCallConfirm(int rptr, bool fromRoom)
 {
     CheckRoomPointer(rptr);
     TTransactionScope scope(FDb);
-    TRoomInfo stored = ReadExistingRow(scope.Transaction(), rptr);
-    int status = stored.OutCallStatus;
+    ReadExistingRow(scope.Transaction(), rptr);
+    // The call lives in memory (the minute check writes no row): toggle what this terminal shows.
+    int status = Record(rptr)->OutCallStatus;
     if (fromRoom)
         status = 3;
     else if (status == 1 || status == 2)
