@@ -190,3 +190,50 @@ TTestDataBuilder& TTestDataBuilder::UriageClass(int code, const QString& name, i
                                   "VALUES (:P1, :P2, :P3) MATCHING (\"Code\")"),
                    {code, name, tax1Flag});
 }
+
+TTestDataBuilder& TTestDataBuilder::Member(const TTestMember& m)
+{
+    return Execute(QStringLiteral(
+        "INSERT INTO \"Member\" (\"StoreNo\", \"MemberNo\", \"Name\", \"MemberClass\", \"Raiten\", \"Uriage\", "
+        "\"SeisanPoint\", \"RaitenPoint\", \"Urikake\") VALUES (0, :P1, :P2, :P3, :P4, :P5, :P6, :P7, :P8)"),
+        {m.Number, m.Name, m.MemberClass, m.Raiten, m.Uriage.ToDouble(), m.SeisanPoint, m.RaitenPoint,
+         m.Urikake.ToDouble()});
+}
+
+TTestDataBuilder& TTestDataBuilder::MemberClass(const TTestMemberClass& c)
+{
+    return Execute(QStringLiteral(
+        "UPDATE OR INSERT INTO \"MemberClass\" (\"ClassCode\", \"Name\", \"AdmissionFee\", \"AdmissionLimit\", "
+        "\"AdmissionLimitUnit\") VALUES (:P1, :P2, :P3, :P4, :P5) MATCHING (\"ClassCode\")"),
+        {c.Code, c.Name, c.AdmissionFee.ToDouble(), c.AdmissionLimit, c.AdmissionLimitUnit});
+}
+
+TTestDataBuilder& TTestDataBuilder::Ticket(const TTestTicket& t)
+{
+    return Execute(QStringLiteral(
+        "UPDATE OR INSERT INTO \"TicketPreset\" (\"Code\", \"Name\", \"Method\", \"LimitQuantity\", \"Amount\", "
+        "\"Rate\", \"IncludeTime\", \"FractionUnit\", \"FractionOmit\", \"TaxFreeFlag\") VALUES (:P1, :P2, :P3, "
+        ":P4, :P5, :P6, :P7, :P8, :P9, :P10) MATCHING (\"Code\")"),
+        {t.Code, t.Name, t.Method, t.LimitQuantity, t.Amount.ToDouble(), t.Rate, t.IncludeTime, t.FractionUnit,
+         t.FractionOmit, t.TaxFreeFlag});
+}
+
+TTestDataBuilder& TTestDataBuilder::Kinken(const TTestKinken& k)
+{
+    return Execute(QStringLiteral(
+        "UPDATE OR INSERT INTO \"KinkenPreset\" (\"Code\", \"Name\", \"Price\", \"Tsurisen\", \"Method\") "
+        "VALUES (:P1, :P2, :P3, :P4, :P5) MATCHING (\"Code\")"),
+        {k.Code, k.Name, k.Price.ToDouble(), k.Tsurisen, k.Method});
+}
+
+TTestDataBuilder& TTestDataBuilder::PointPreset(const TTestPointPreset& p)
+{
+    return Execute(QStringLiteral(
+        "UPDATE OR INSERT INTO \"PointPreset\" (\"MemberClass\", \"DefaultPoint\", \"ChangeRate\", \"AddBase\", "
+        "\"AddPoint\", \"RaitenPoint\", \"DiscountRate\", \"NextStepTime\", \"NextStepCharge\", "
+        "\"NextStepPoint\", \"NextClass\", \"PointCalcObject\", \"PointCalcMethod\") VALUES (:P1, :P2, :P3, :P4, "
+        ":P5, :P6, :P7, :P8, :P9, :P10, :P11, :P12, :P13) MATCHING (\"MemberClass\")"),
+        {p.MemberClass, p.DefaultPoint, p.ChangeRate, p.AddBase, p.AddPoint, p.RaitenPoint, p.DiscountRate.ToDouble(),
+         p.NextStepTime, p.NextStepCharge.ToDouble(), p.NextStepPoint, p.NextClass, p.PointCalcObject,
+         p.PointCalcMethod});
+}

@@ -84,6 +84,62 @@ struct TTestMenuTerms {
     int CompanionSumField = 0;
 };
 
+struct TTestMember {                // a "Member" row (store number 0)
+    int Number = 0;
+    QString Name;
+    int MemberClass = 1;
+    int Raiten = 0;
+    Currency Uriage;
+    int SeisanPoint = 0;
+    int RaitenPoint = 0;
+    Currency Urikake;
+};
+
+struct TTestMemberClass {
+    int Code = 0;
+    QString Name;
+    Currency AdmissionFee;
+    int AdmissionLimit = 0;
+    int AdmissionLimitUnit = 0;     // 0 for good, 1 days, 2 months, 3 years
+};
+
+struct TTestTicket {                // a "TicketPreset" row
+    int Code = 0;
+    QString Name;
+    int Method = 0;                 // TDiscountMethod
+    Currency Amount;
+    int Rate = 0;
+    int IncludeTime = 0;
+    int FractionUnit = 0;
+    int FractionOmit = 0;
+    int TaxFreeFlag = 0;
+    int LimitQuantity = 1;
+};
+
+struct TTestKinken {                // a "KinkenPreset" row
+    int Code = 0;
+    QString Name;
+    Currency Price;
+    int Tsurisen = 0;
+    int Method = 0;                 // TKinkenMethod
+};
+
+struct TTestPointPreset {           // a "PointPreset" row; the thresholds default to "never"
+    int MemberClass = 0;
+    int DefaultPoint = 0;
+    int ChangeRate = 0;
+    int AddBase = 100;
+    int AddPoint = 1;
+    int RaitenPoint = 0;
+    Currency DiscountRate = 1;
+    int NextStepTime = 999999;
+    Currency NextStepCharge = 999999;
+    int NextStepPoint = 999999;
+    int NextClass = 0;
+    int PointCalcObject = 0;
+    int PointCalcMethod = 0;
+};
+
 class TTestDataBuilder {
 public:
     explicit TTestDataBuilder(TDatabase& db) : FDb(db) {}
@@ -98,6 +154,13 @@ public:
     TTestDataBuilder& ChargeMode(int modeNo, const QString& name, int openTime = 900, int closeTime = 300);
     TTestDataBuilder& ChargeRank(const TTestChargeRank& rank);
     TTestDataBuilder& TatekaeKind(int code, const QString& name);
+
+    // Members and what they bring: classes, tickets, vouchers, point rules.
+    TTestDataBuilder& Member(const TTestMember& member);
+    TTestDataBuilder& MemberClass(const TTestMemberClass& memberClass);
+    TTestDataBuilder& Ticket(const TTestTicket& ticket);
+    TTestDataBuilder& Kinken(const TTestKinken& kinken);
+    TTestDataBuilder& PointPreset(const TTestPointPreset& preset);
 
     // Open-bill rows of a table.
     TTestDataBuilder& Order(const TTestOrder& order);

@@ -1,0 +1,83 @@
+#include "model/KinkenDataModule.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/TransactionScope.h"
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TKinkenDataModule* Instance = nullptr;
+
+bool IsKinkenCode(qint64 code) { return code >= 0 && code < KinkenCount; }
+
+TKinkenMethod MethodOf(qint64 value)
+{
+    return value == kmFixedPrice || value == kmPriceEntry ? TKinkenMethod(value) : kmNone;
+}
+
+} // namespace
+
+TKinkenDataModule* KinkenDataModule() { return Instance; }
+
+TKinkenDataModule::TKinkenDataModule(TDatabase& db) : FDb(db)
+{
+    LoadPreset();
+    Instance = this;
+}
+
+TKinkenDataModule::~TKinkenDataModule()
+{
+    if (Instance == this)
+        Instance = nullptr;
+}
+
+void TKinkenDataModule::LoadPreset()
+{
+    TTransactionScope scope(FDb);
+    TQuery q(scope.Transaction(), u"SELECT * FROM \"KinkenPreset\" ORDER BY \"Code\""_s);
+    q.Open();
+    while (q.Next()) {
+        const qint64 code = q.Field(u"Code"_s).AsInteger();
+        if (!IsKinkenCode(code))
+            continue;
+        TKinkenPreset& p = FKinkenPreset[size_t(code)];
+        p.Name = q.Field(u"Name"_s).AsString();
+        p.Price = q.Field(u"Price"_s).AsCurrency();
+        p.Tsurisen = q.Field(u"Tsurisen"_s).AsInteger() != 0;
+        p.Method = MethodOf(q.Field(u"Method"_s).AsInteger());
+    }
+    q.Close();
+    scope.Commit();
+}
+
+void TKinkenDataModule::CopyToSeisanClass()
+{
+    TTransactionScope scope(FDb);
+    TQuery read(scope.Transaction(), u"SELECT \"Code\", \"Name\", \"Tsurisen\" FROM \"KinkenPreset\" ORDER BY \"Code\""_s);
+    TQuery write(scope.Transaction(), u"UPDATE OR INSERT INTO \"SeisanClass\" (\"Code\", \"Name\", \"Tsurisen\") "
+                                      "VALUES (:Code, :Name, :Tsurisen) MATCHING (\"Code\")"_s);
+    read.Open();
+    while (read.Next()) {
+        const qint64 code = read.Field(u"Code"_s).AsInteger();
+        if (!IsKinkenCode(code))
+            continue;
+        write.Param(u"Code"_s).SetInteger(KinkenSeisanCodeBase + code);
+        // The class name may not be empty; a voucher without a name gets a blank one.
+        const QString name = read.Field(u"Name"_s).AsString();
+        write.Param(u"Name"_s).SetString(name.isEmpty() ? u" "_s : name);
+        write.Param(u"Tsurisen"_s).SetInteger(read.Field(u"Tsurisen"_s).AsInteger());
+        write.Execute();
+    }
+    read.Close();
+    scope.Commit();
+}
+
+const TKinkenPreset& TKinkenDataModule::GetKinkenPreset(int code) const
+{
+    if (!IsKinkenCode(code))
+        throw std::out_of_range(u"金券コードに範囲外の値が指定されました: %1"_s.arg(code).toStdString());
+    return FKinkenPreset[size_t(code)];
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The vouchers (gift certificates and other paper money taken in payment): the presets of
+// codes 0 to 99 in memory, and the payment class 500 + code that each voucher kind is
+// recorded under.
+
+#include "platform/Currency.h"
+
+#include <QString>
+#include <array>
+
+class TDatabase;
+
+enum TKinkenMethod : uint8_t {
+    kmNone,          // not in use
+    kmFixedPrice,    // a fixed face value
+    kmPriceEntry,    // the amount is entered at payment
+};
+
+struct TKinkenPreset {
+    QString Name;
+    Currency Price;
+    bool Tsurisen = false;           // change is given when the voucher exceeds the amount due
+    TKinkenMethod Method = kmNone;
+
+    friend bool operator==(const TKinkenPreset&, const TKinkenPreset&) = default;
+};
+
+constexpr int KinkenCount = 100;
+constexpr int KinkenSeisanCodeBase = 500;
+
+class TKinkenDataModule {
+public:
+    // Loads the presets and becomes the one instance behind KinkenDataModule().
+    explicit TKinkenDataModule(TDatabase& db);
+    ~TKinkenDataModule();
+    TKinkenDataModule(const TKinkenDataModule&) = delete;
+    TKinkenDataModule& operator=(const TKinkenDataModule&) = delete;
+
+    // Reads every row over what memory holds; codes without a row keep their entry. Rows of
+    // codes outside 0..99 have no entry and are passed over. Database errors reach the caller.
+    void LoadPreset();
+    // Gives every voucher row of codes 0..99 its payment class (500 + code) with the voucher's
+    // name and change flag, updated in place when the class exists. One unit of work.
+    void CopyToSeisanClass();
+
+    // The preset of a voucher code; throws std::out_of_range for a code outside 0..99.
+    const TKinkenPreset& GetKinkenPreset(int code) const;
+
+private:
+    TDatabase& FDb;
+    std::array<TKinkenPreset, KinkenCount> FKinkenPreset;
+};
+
+// The one instance (nullptr before it was created).
+TKinkenDataModule* KinkenDataModule();

@@ -1,0 +1,131 @@
+#pragma once
+// The members: one member's record, names, memos, class names and admission fees, the
+// registration on the spot and the member numbers of this store, a visit's points, count,
+// sales and receivable added to the member (with the receivable log and the visit history),
+// the rise to a higher class and its withdrawal, and the member-class discount line of an
+// open bill. Every member row has store number 0: the store lies in the member number
+// (store code × 1000000 + serial).
+
+#include "model/ChargePreset.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <stdexcept>
+
+class TDatabase;
+
+struct TMemberRecord {
+    qint64 StoreNo = 0;
+    int Number = 0;
+    QString Kana;
+    QString Name;
+    QString HomeTel1;
+    QString HomeTel2;
+    QString e_mail;
+    QDate Birth;
+    int16_t MemberClass = 0;
+    int16_t Sex = 0;                 // 0 "法人", 1 "男性", 2 "女性"
+    bool AdmissionFee = false;       // admission fee settled
+    bool MembershipFee = false;
+    QString Memo;
+    int RaitenPoint = 0;             // visit points
+    int SeisanPoint = 0;             // points earned by bills
+    Currency Urikake;                // receivable
+    QDate Touroku;                   // registration
+    QDate Kigen;                     // expiry
+    int Raiten = 0;                  // visit count
+    int Ninzuu = 0;                  // guests brought
+    QDateTime LastCome;
+    int16_t JobCode = 0;
+    int16_t HomeAreaCode = 0;
+    int16_t HomeAddrCode = 0;
+    QString HomePost;
+    QString HomeAddr1;
+    QString HomeAddr2;
+    QString HomeAddr3;
+    QString CompanyName;
+    QString CompanyTel;
+    bool SendMail = false;
+    bool SendDM = false;
+    int16_t DMClass1 = 0;
+    int16_t DMClass2 = 0;
+    int16_t DMClass3 = 0;
+};
+
+// A member operation that cannot be carried out (unknown member, numbers used up).
+class EMemberError : public std::runtime_error {
+public:
+    explicit EMemberError(const QString& message) : std::runtime_error(message.toStdString()), FMessage(message) {}
+    QString Message() const { return FMessage; }
+private:
+    QString FMessage;
+};
+
+constexpr int MemberDiscountUriageCode = 80;
+constexpr int MembersPerStore = 1000000;
+
+class TMemberDataModule {
+public:
+    // Becomes the one instance behind MemberDataModule().
+    explicit TMemberDataModule(TDatabase& db);
+    ~TMemberDataModule();
+    TMemberDataModule(const TMemberDataModule&) = delete;
+    TMemberDataModule& operator=(const TMemberDataModule&) = delete;
+
+    // Number 0 is the walk-in guest ("会員以外"). False, with a cleared record, when there
+    // is no such member.
+    bool GetMemberRecord(int mno, TMemberRecord& buf) const;
+    bool GetMemberName(int mno, QString& MName, QString& Kana, QString& Tanto) const;
+    QString GetMemberMemo(int mno) const;
+    QString GetMemberClassName(int mclass) const;
+    Currency GetAdmissionFee(int mclass) const;
+
+    // Adds a visit's figures to the member (negated figures take a cancelled visit back),
+    // renews the expiry from the member's class, keeps the receivable log and the admission
+    // flag. A member busy on another terminal is retried while the user asks for it. Throws
+    // EMemberError, changing nothing, when no member has the number.
+    void AddRaitenPoint(int mno, int mclass, int Point1, int Point2, int Raiten, int Taizai, int Nsuu,
+                        const QDateTime& LastCome, Currency Uriage, Currency Urikake);
+    // The visit history. A failure is shown and the work around goes on.
+    void AddCareer(int mno, int Nsuu, Currency Uriage, const QDateTime& ChkIn, const QDateTime& ChkOut);
+    // Removes the visit that began at ChkIn; returns minus its sales (0 when none was found).
+    Currency DelCareer(int mno, const QDateTime& ChkIn);
+    // Data clear: every receivable log row, every visit history row.
+    void DeleteBillLog();
+    void DeleteMemberCareer();
+
+    // Registers a member on the spot with the joining points of the class. mno NewNumber
+    // takes the next number of this store's block as it inserts (another terminal taking the
+    // same number in the meantime moves it on). Returns the number registered, 0 when the
+    // registration failed (the failure has been shown; nothing was inserted).
+    static constexpr int NewNumber = -1;
+    int NewMemberRegist(int mno, const QString& MName, const QDate& Birth, int Sex, int Rank);
+    // The next free number of this store's block (store code × 1000000 + 1 onwards).
+    int GetNewNumber() const;
+
+    // Rank-up after a settlement, logged under its receipt, and its withdrawal when the
+    // settlement is cancelled. Failures are shown.
+    void ExecuteRankup(int ReceiptNo, int mno, int OldClass, int NewClass);
+    void CancelRankup(int ReceiptNo);
+
+    // Writes the member discount line of the open bill of Rptr for a member of MemberClass
+    // (outside 0..99: no discount) and returns the discount as a negative amount, given the
+    // discounts the tickets already gave.
+    Currency CalcMemberDiscount(int Rptr, int MemberClass, const TDiscountPreset& MemberDiscountPreset,
+                                Currency RoomDiscount, Currency OrderDiscount);
+
+    // The names of the sex column; a name that matches none stores 0.
+    static QString SexName(int sex);
+    static int SexFromName(const QString& name);
+
+private:
+    int InsertMember(int mno, const QString& MName, const QDate& Birth, int Sex, int Rank, int defaultPoint);
+    void UpdateBillLog(int mno, const QDateTime& LastCome, Currency Urikake);
+    int StoreCode() const;
+
+    TDatabase& FDb;
+};
+
+// The one instance (nullptr before it was created).
+TMemberDataModule* MemberDataModule();

@@ -1,0 +1,264 @@
+#include "model/TicketDataModule.h"
+
+#include "app/CommonProcedures.h"
+#include "model/ChargePresetDataModule.h"
+#include "model/LateInEarlyOut.h"
+#include "model/RoomInfoDataModule.h"
+#include "model/RoomPresetDataModule.h"
+#include "platform/db/Database.h"
+#include "platform/db/TransactionScope.h"
+
+#include <stdexcept>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TTicketDataModule* Instance = nullptr;
+
+// A table of this class (a counter) has no table charge to give away.
+constexpr int NoChargeRoomClass = 99;
+
+bool IsTicketCode(qint64 code) { return code >= 0 && code < TicketCount; }
+
+void CheckTicketCode(int code)
+{
+    if (!IsTicketCode(code))
+        throw std::out_of_range(u"割引券コードに範囲外の値が指定されました: %1"_s.arg(code).toStdString());
+}
+
+TDiscountMethod MethodOf(qint64 value)
+{
+    return value > dcmNone && value < DiscountMethodCount ? TDiscountMethod(value) : dcmNone;
+}
+
+// Sales classes a discount of each method applies to.
+struct TCodeRange {
+    int Low;
+    int High;
+};
+
+TCodeRange SubjectRange(TDiscountMethod method)
+{
+    switch (method) {
+    case dcmRoomRate: return {0, 9};
+    case dcmOrderRate: return {10, 39};
+    case dcmTotalRate: return {0, 59};
+    case dcmDrinkRate: return {10, 19};
+    case dcmFoodRate: return {20, 29};
+    default: return {9000, 0};
+    }
+}
+
+struct TTicketLine {
+    int UriageCode;
+    int Quantity;
+    Currency Price;
+};
+
+} // namespace
+
+TTicketDataModule* TicketDataModule() { return Instance; }
+
+void WriteMeisaiCharge(TDatabase& db, int rptr, int uriageCode, int quantity, Currency price)
+{
+    TTransactionScope scope(db);
+    if (quantity == 0) {
+        TQuery q(scope.Transaction(), u"DELETE FROM \"MeisaiCharge\" WHERE \"Rptr\" = :Rptr AND \"UriageCode\" = :Code"_s);
+        q.Param(u"Rptr"_s).SetInteger(rptr);
+        q.Param(u"Code"_s).SetInteger(uriageCode);
+        q.Execute();
+    } else {
+        TQuery q(scope.Transaction(), u"UPDATE OR INSERT INTO \"MeisaiCharge\" (\"Rptr\", \"UriageCode\", \"Quantity\", "
+                                      "\"Price\") VALUES (:Rptr, :Code, :Quantity, :Price) MATCHING (\"Rptr\", \"UriageCode\")"_s);
+        q.Param(u"Rptr"_s).SetInteger(rptr);
+        q.Param(u"Code"_s).SetInteger(uriageCode);
+        q.Param(u"Quantity"_s).SetInteger(quantity);
+        q.Param(u"Price"_s).SetCurrency(price);
+        q.Execute();
+    }
+    scope.Commit();
+}
+
+TTicketDataModule::TTicketDataModule(TDatabase& db) : FDb(db)
+{
+    LoadPreset();
+    Instance = this;
+}
+
+TTicketDataModule::~TTicketDataModule()
+{
+    if (Instance == this)
+        Instance = nullptr;
+}
+
+void TTicketDataModule::LoadPreset()
+{
+    TTransactionScope scope(FDb);
+    TQuery q(scope.Transaction(), u"SELECT * FROM \"TicketPreset\" ORDER BY \"Code\""_s);
+    q.Open();
+    while (q.Next()) {
+        const qint64 code = q.Field(u"Code"_s).AsInteger();
+        if (!IsTicketCode(code))
+            continue;
+        TDiscountPreset& p = FTicketPreset[size_t(code)];
+        p.Method = MethodOf(q.Field(u"Method"_s).AsInteger());
+        p.Limit = int(q.Field(u"LimitQuantity"_s).AsInteger());
+        p.Amount = q.Field(u"Amount"_s).AsCurrency();
+        p.Rate = int(q.Field(u"Rate"_s).AsInteger());
+        p.Time = int(q.Field(u"IncludeTime"_s).AsInteger());
+        p.FractionUnit = int(q.Field(u"FractionUnit"_s).AsInteger());
+        p.FractionOmit = int(q.Field(u"FractionOmit"_s).AsInteger());
+        FTicketName[size_t(code)] = q.Field(u"Name"_s).AsString();
+    }
+    q.Close();
+    scope.Commit();
+}
+
+void TTicketDataModule::CopyToUriageClass()
+{
+    TTransactionScope scope(FDb);
+    TQuery read(scope.Transaction(), u"SELECT \"Code\", \"Name\", \"TaxFreeFlag\" FROM \"TicketPreset\" ORDER BY \"Code\""_s);
+    TQuery taxFree(scope.Transaction(), u"UPDATE OR INSERT INTO \"UriageClass\" (\"Code\", \"Name\", \"Tax1Flag\") "
+                                        "VALUES (:Code, :Name, 0) MATCHING (\"Code\")"_s);
+    TQuery keepTax(scope.Transaction(), u"UPDATE OR INSERT INTO \"UriageClass\" (\"Code\", \"Name\") "
+                                        "VALUES (:Code, :Name) MATCHING (\"Code\")"_s);
+    read.Open();
+    while (read.Next()) {
+        const qint64 code = read.Field(u"Code"_s).AsInteger();
+        if (!IsTicketCode(code))
+            continue;
+        TQuery& write = read.Field(u"TaxFreeFlag"_s).AsInteger() != 0 ? taxFree : keepTax;
+        // The class name may not be empty; a ticket without a name gets a blank one.
+        const QString name = read.Field(u"Name"_s).AsString();
+        write.Param(u"Code"_s).SetInteger(TicketUriageCodeBase + code);
+        write.Param(u"Name"_s).SetString(name.isEmpty() ? u" "_s : name);
+        write.Execute();
+    }
+    read.Close();
+    scope.Commit();
+}
+
+QString TTicketDataModule::GetTicketName(int code) const
+{
+    CheckTicketCode(code);
+    return FTicketName[size_t(code)];
+}
+
+const TDiscountPreset& TTicketDataModule::GetTicketPreset(int code) const
+{
+    CheckTicketCode(code);
+    return FTicketPreset[size_t(code)];
+}
+
+Currency TTicketDataModule::TaishouKingaku(int rptr, TDiscountMethod method) const
+{
+    const TCodeRange range = SubjectRange(method);
+    TTransactionScope scope(FDb);
+    TQuery q(scope.Transaction(), u"SELECT SUM(\"Price\") AS \"Price\" FROM \"MeisaiCharge\" WHERE \"Rptr\" = :Rptr "
+                                  "AND \"UriageCode\" >= :Low AND \"UriageCode\" <= :High "
+                                  "AND NOT (6 <= \"UriageCode\" AND \"UriageCode\" <= 9)"_s);
+    q.Param(u"Rptr"_s).SetInteger(rptr);
+    q.Param(u"Low"_s).SetInteger(range.Low);
+    q.Param(u"High"_s).SetInteger(range.High);
+    const Currency sum = q.OpenFirst() ? Currency::FromDouble(q.Field(u"Price"_s).AsDouble()) : Currency();
+    q.Close();
+    scope.Commit();
+    return sum;
+}
+
+TTimeRangeCharge TTicketDataModule::CalcTimeRangeCharge(int rptr, int minutes, bool atChargeStop) const
+{
+    TRoomInfoDataModule* rooms = RoomInfoDataModule();
+    const TRoomPresetDataModule* presets = RoomPresetDataModule();
+    const TChargePresetDataModule* charges = ChargePresetDataModule();
+    TRoomInfo info;
+    if (!rooms || !charges || !rooms->GetRoomInfo(rptr, info))
+        return {};
+    if (presets && presets->GetRoomClass(rptr) == NoChargeRoomClass)
+        return {};
+    QDateTime end = info.CheckInTime.addSecs(qint64(minutes) * 60);
+    if (info.CheckOutTime.isValid() && info.CheckOutTime < end)
+        end = info.CheckOutTime;
+    if (atChargeStop && info.ChargeStop && info.ChargeStopTime.isValid() && info.ChargeStopTime < end)
+        end = info.ChargeStopTime;
+    // A copy of the guests: the calculation writes the charges of the shortened stay into
+    // the sets it walks, and the live sets must keep the charges of the whole stay.
+    TLateInEarlyOutList guests;
+    guests.CopyData(rooms->GetLateInEarlyOutList(rptr));
+    const TRoomChargeTotal total = charges->CalcTotalRoomCharge(info, end, &guests, false);
+    return {total.Charge + total.VIPRoomCharge, total.RoomChargeCount};
+}
+
+void TTicketDataModule::CalcTicketDiscount(int rptr, Currency& RoomDiscount, Currency& OrderDiscount)
+{
+    RoomDiscount = Currency();
+    OrderDiscount = Currency();
+    TTransactionScope scope(FDb);
+    std::vector<TTicketLine> lines;
+    {
+        TQuery q(scope.Transaction(), u"SELECT \"UriageCode\", \"Quantity\", \"Price\" FROM \"MeisaiCharge\" "
+                                      "WHERE \"Rptr\" = :Rptr AND \"UriageCode\" >= 100 AND \"UriageCode\" <= 199"_s);
+        q.Param(u"Rptr"_s).SetInteger(rptr);
+        q.Open();
+        while (q.Next())
+            lines.push_back({int(q.Field(u"UriageCode"_s).AsInteger()), int(q.Field(u"Quantity"_s).AsInteger()),
+                             Currency::FromDouble(q.Field(u"Price"_s).AsDouble())});
+        q.Close();
+    }
+
+    // A fixed amount lowers the table charges first and the orders with what is left over.
+    const auto splitFixed = [&](Currency d) {
+        const Currency room = TaishouKingaku(rptr, dcmRoomRate);
+        if (d > room) {
+            RoomDiscount += room;
+            OrderDiscount += d - room;
+        } else {
+            RoomDiscount += d;
+        }
+    };
+    const auto rated = [&](const TDiscountPreset& p, TDiscountMethod method) {
+        return RoundByFraction(p.Rate, 100, p.FractionUnit, p.FractionOmit, TaishouKingaku(rptr, method));
+    };
+
+    for (const TTicketLine& line : lines) {
+        const TDiscountPreset& p = FTicketPreset[size_t(line.UriageCode % TicketCount)];
+        Currency d;
+        switch (p.Method) {
+        case dcmFixedPrice:
+            d = p.Amount * line.Quantity;
+            splitFixed(d);
+            break;
+        case dcmPriceEntry:
+            d = -line.Price;
+            splitFixed(d);
+            break;
+        case dcmRoomRate:
+            d = rated(p, dcmRoomRate);
+            RoomDiscount += d;
+            break;
+        case dcmOrderRate:
+        case dcmTotalRate:
+        case dcmDrinkRate:
+            d = rated(p, p.Method);
+            OrderDiscount += d;
+            break;
+        case dcmFoodRate: {
+            d = rated(p, dcmFoodRate);
+            const Currency room = rated(p, dcmRoomRate);
+            RoomDiscount += room;
+            OrderDiscount += d - room;
+            break;
+        }
+        case dcmTimeRange:
+            d = CalcTimeRangeCharge(rptr, p.Time, true).Charge;
+            RoomDiscount += d;
+            break;
+        case dcmNone:
+            break;
+        }
+        WriteMeisaiCharge(FDb, rptr, line.UriageCode, line.Quantity, -d);
+    }
+    scope.Commit();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The discount tickets (service tickets, coupons): the presets of codes 0 to 99 in memory,
+// the sales class 100 + code of each ticket, and the discount of the ticket lines entered on
+// an open bill (the lines of sales classes 100 to 199), split into the part that lowers the
+// table charges and the part that lowers the orders.
+
+#include "model/ChargePreset.h"
+
+#include <QString>
+#include <array>
+
+class TDatabase;
+
+constexpr int TicketCount = 100;
+constexpr int TicketUriageCodeBase = 100;
+
+// The table charge of a stay's first minutes, as a fixed-time discount takes it.
+struct TTimeRangeCharge {
+    Currency Charge;                 // table charge plus its VIP charge
+    int Count = 0;                   // table-charge periods counted
+};
+
+class TTicketDataModule {
+public:
+    // Loads the presets and becomes the one instance behind TicketDataModule().
+    explicit TTicketDataModule(TDatabase& db);
+    ~TTicketDataModule();
+    TTicketDataModule(const TTicketDataModule&) = delete;
+    TTicketDataModule& operator=(const TTicketDataModule&) = delete;
+
+    // Reads every row over what memory holds; codes without a row keep their entry, rows of
+    // codes outside 0..99 are passed over. Database errors reach the caller.
+    void LoadPreset();
+    // Gives every ticket of codes 0..99 its sales class 100 + code; a tax-free ticket also
+    // makes its class tax-exempt, any other leaves the class's tax flag as it is.
+    void CopyToUriageClass();
+
+    // Name and preset of a ticket code; throw std::out_of_range outside 0..99.
+    QString GetTicketName(int code) const;
+    const TDiscountPreset& GetTicketPreset(int code) const;
+
+    // The amount of a table's open bill that a discount of this method applies to: the
+    // table charges, the orders, everything up to the other sales, the drinks or the food.
+    // The classes 6 to 9 (service charge, card fee and their kind) never count; any other
+    // method applies to nothing.
+    Currency TaishouKingaku(int rptr, TDiscountMethod method) const;
+
+    // Prices every ticket line of the table's open bill by its ticket's method, writes each
+    // line's discount back as its (negative) price and returns the discounts in RoomDiscount
+    // and OrderDiscount. One unit of work (joins the caller's).
+    void CalcTicketDiscount(int rptr, Currency& RoomDiscount, Currency& OrderDiscount);
+
+    // The table charge of the first minutes of the table's stay (its guests as they are),
+    // ending at its check-out
+    // when that is earlier, and, with atChargeStop, at the charge stop when the charge stands
+    // and that is earlier. Nothing for a table of class 99 or a table without a record.
+    TTimeRangeCharge CalcTimeRangeCharge(int rptr, int minutes, bool atChargeStop) const;
+
+private:
+    TDatabase& FDb;
+    std::array<TDiscountPreset, TicketCount> FTicketPreset;
+    std::array<QString, TicketCount> FTicketName;
+};
+
+// The one instance (nullptr before it was created).
+TTicketDataModule* TicketDataModule();
+
+// Writes one sales-class line of a table's open bill: quantity 0 removes it, any other
+// replaces it (or adds it) with that quantity and price. Joins the caller's unit of work.
+void WriteMeisaiCharge(TDatabase& db, int rptr, int uriageCode, int quantity, Currency price);

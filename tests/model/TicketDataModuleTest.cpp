@@ -1,0 +1,158 @@
+// Discount tickets and vouchers against a real database: every ticket method priced on an
+// open bill, the fixed-time ticket over the seat charge, and the classes the masters give.
+#include "SalesFixture.h"
+
+#include "app/CommonProcedures.h"
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using TicketTest = TSalesFixture;
+
+struct TLine {
+    int Code;
+    int Quantity;
+    Currency Price;
+};
+
+struct TTicketCase {
+    const char* Name;
+    TTestTicket Ticket;              // entered on the bill as class 100 + code
+    int Quantity;
+    Currency EnteredPrice;           // the line's price as entered (amount-entry tickets)
+    std::vector<TLine> Bill;
+    Currency RoomDiscount;
+    Currency OrderDiscount;
+};
+
+void PrintTo(const TTicketCase& c, std::ostream* os) { *os << c.Name; }
+
+class TicketDiscountTest : public TSalesFixture, public ::testing::WithParamInterface<TTicketCase> {};
+
+TEST_P(TicketDiscountTest, PricesTheLineAndSplitsTheDiscount)
+{
+    const TTicketCase& c = GetParam();
+    Data().Ticket(c.Ticket);
+    for (const TLine& line : c.Bill)
+        Data().Charge(0, line.Code, line.Quantity, line.Price);
+    Data().Charge(0, 100 + c.Ticket.Code, c.Quantity, c.EnteredPrice);
+    Tickets().LoadPreset();
+
+    Currency room = 99, order = 99;
+    Tickets().CalcTicketDiscount(0, room, order);
+    EXPECT_EQ(room, c.RoomDiscount);
+    EXPECT_EQ(order, c.OrderDiscount);
+    const auto line = ChargeLine(0, 100 + c.Ticket.Code);
+    EXPECT_EQ(line.first, c.Quantity);
+    EXPECT_EQ(line.second, -(c.RoomDiscount + c.OrderDiscount));
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, TicketDiscountTest, ::testing::Values(
+    // 2 × 3000 = 6000: the 5000 of table charges first, the 1000 left over from the orders.
+    TTicketCase{"FixedPriceBeyondTheTableCharge", {.Code = 1, .Method = dcmFixedPrice, .Amount = 3000}, 2, 0,
+                {{0, 1, 5000}, {10, 3, 4000}}, 5000, 1000},
+    TTicketCase{"FixedPriceWithinTheTableCharge", {.Code = 1, .Method = dcmFixedPrice, .Amount = 1000}, 1, 0,
+                {{0, 1, 5000}}, 1000, 0},
+    // 10 % of 12345 is 1234.5; to ten yen, rounded down: 1230.
+    TTicketCase{"RoomRateToTenYenDown", {.Code = 2, .Method = dcmRoomRate, .Rate = 10, .FractionUnit = fuTenYen,
+                .FractionOmit = foRoundDown}, 1, 0, {{0, 1, 12345}, {10, 1, 3000}}, 1230, 0},
+    // Drinks 3000 and food 2000 are the orders; the table charge is not.
+    TTicketCase{"OrderRate", {.Code = 3, .Method = dcmOrderRate, .Rate = 10}, 1, 0,
+                {{0, 1, 5000}, {10, 1, 3000}, {20, 1, 2000}}, 0, 500},
+    // Everything up to class 59 except the service charge of class 6: 5000 + 3000.
+    TTicketCase{"TotalRateLeavesTheServiceChargeOut", {.Code = 4, .Method = dcmTotalRate, .Rate = 10}, 1, 0,
+                {{0, 1, 5000}, {6, 1, 1000}, {10, 1, 3000}}, 0, 800},
+    TTicketCase{"DrinkRate", {.Code = 5, .Method = dcmDrinkRate, .Rate = 50}, 1, 0,
+                {{10, 1, 3000}, {20, 1, 2000}}, 0, 1500},
+    // The amount entered on the line (-2500) is the discount, table charges first.
+    TTicketCase{"PriceEntry", {.Code = 6, .Method = dcmPriceEntry}, 1, -2500, {{0, 1, 2000}, {10, 1, 3000}}, 2000, 500},
+    // A code without a ticket (method 0) discounts nothing and its line gets the price 0.
+    TTicketCase{"NoTicket", {.Code = 7, .Method = dcmNone}, 1, -700, {{0, 1, 5000}}, 0, 0}));
+
+TEST_F(TicketTest, OfFixedTimeDiscountsOnlyTheMinutesStayed)
+{
+    // A 55-minute ticket; the table's rank charges 1000 per started 10 minutes.
+    Data().Ticket({.Code = 8, .Method = dcmTimeRange, .IncludeTime = 55});
+    Tickets().LoadPreset();
+    struct {
+        const char* Why;
+        int Rptr;
+        int Stayed;
+        Currency Discount;
+    } cases[] = {
+        // Left after 45 minutes: the 5 periods started by then.
+        {"left before the ticket's time", 0, 45, 5000},
+        // Stayed 90 minutes: only the ticket's 55 minutes, 6 periods.
+        {"stayed beyond the ticket's time", 1, 90, 6000},
+        // A counter table (class 99) has no table charge to give away.
+        {"counter table", 2, 45, 0},
+    };
+    for (const auto& c : cases) {
+        Stay(c.Rptr, Evening(), Evening(c.Stayed));
+        Data().Charge(c.Rptr, 0, 1, 9000).Charge(c.Rptr, 108, 1, 0);
+        Currency room, order;
+        Tickets().CalcTicketDiscount(c.Rptr, room, order);
+        EXPECT_EQ(room, c.Discount) << c.Why;
+        EXPECT_EQ(order, Currency()) << c.Why;
+        EXPECT_EQ(ChargeLine(c.Rptr, 108).second, -c.Discount) << c.Why;
+    }
+}
+
+TEST_F(TicketTest, ClassesFollowTheMasterAndKeepTheirTaxFlagUnlessTaxFree)
+{
+    Data().Ticket({.Code = 3, .Name = u"誕生日券"_s, .TaxFreeFlag = 1}).Ticket({.Code = 4, .Name = u"紹介券"_s});
+    Data().Execute(u"UPDATE OR INSERT INTO \"UriageClass\" (\"Code\", \"Name\", \"Tax1Flag\") VALUES (104, 'x', 2) "
+                   "MATCHING (\"Code\")"_s);
+    Tickets().CopyToUriageClass();
+    Tickets().CopyToUriageClass();   // again: the same rows, updated in place
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM \"UriageClass\" WHERE \"Code\" = 103"_s), 1);
+    EXPECT_EQ(Scalar(u"SELECT \"Tax1Flag\" FROM \"UriageClass\" WHERE \"Code\" = 103"_s), 0);
+    EXPECT_EQ(Scalar(u"SELECT \"Tax1Flag\" FROM \"UriageClass\" WHERE \"Code\" = 104"_s), 2);
+    Tickets().LoadPreset();
+    EXPECT_EQ(Tickets().GetTicketName(4), u"紹介券"_s);
+    EXPECT_THROW(Tickets().GetTicketName(100), std::out_of_range);
+    EXPECT_THROW(Tickets().GetTicketPreset(-1), std::out_of_range);
+}
+
+struct TKinkenCase {
+    const char* Name;
+    TTestKinken Row;
+    TKinkenPreset Expected;
+};
+
+void PrintTo(const TKinkenCase& c, std::ostream* os) { *os << c.Name; }
+
+class KinkenTest : public TSalesFixture, public ::testing::WithParamInterface<TKinkenCase> {};
+
+TEST_P(KinkenTest, LoadsThePresetAndGivesItsPaymentClass)
+{
+    const TKinkenCase& c = GetParam();
+    Data().Kinken(c.Row);
+    Kinken().LoadPreset();
+    EXPECT_EQ(Kinken().GetKinkenPreset(c.Row.Code), c.Expected);
+    Kinken().CopyToSeisanClass();
+    Kinken().CopyToSeisanClass();   // saving the master again updates the class in place
+    const int seisanCode = 500 + c.Row.Code;
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM \"SeisanClass\" WHERE \"Code\" = :P1"_s, {seisanCode}), 1);
+    EXPECT_EQ(Scalar(u"SELECT \"Tsurisen\" FROM \"SeisanClass\" WHERE \"Code\" = :P1"_s, {seisanCode}),
+              c.Row.Tsurisen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KinkenTest, ::testing::Values(
+    // A face value with change given: payment class 503.
+    TKinkenCase{"FaceValue", {3, u"商品券"_s, 1000, 1, kmFixedPrice}, {u"商品券"_s, 1000, true, kmFixedPrice}},
+    // The amount is entered at payment; code 0 is the class 500 the initial data names vouchers.
+    TKinkenCase{"AmountEntered", {0, u"ギフト券"_s, 0, 0, kmPriceEntry}, {u"ギフト券"_s, 0, false, kmPriceEntry}},
+    // A method the program does not know is a kind not in use.
+    TKinkenCase{"UnknownMethodIsNotInUse", {99, u"旧券"_s, 500, 0, 7}, {u"旧券"_s, 500, false, kmNone}}));
+
+TEST_F(TicketTest, VoucherCodeOutsideTheTableIsRefused)
+{
+    EXPECT_THROW(Kinken().GetKinkenPreset(100), std::out_of_range);
+    EXPECT_THROW(Kinken().GetKinkenPreset(-1), std::out_of_range);
+}
+
+} // namespace
