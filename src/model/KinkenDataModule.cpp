@@ -75,6 +75,21 @@ void TKinkenDataModule::CopyToSeisanClass()
     scope.Commit();
 }
 
+Currency TKinkenDataModule::KinkenAmount(int code, int quantity, Currency entered) const
+{
+    const auto refuse = [](const QString& text) { throw std::invalid_argument(text.toStdString()); };
+    if (!IsKinkenCode(code) || FKinkenPreset[size_t(code)].Method == kmNone)
+        refuse(u"金券コード%1は使用されていません"_s.arg(code));
+    if (quantity < 1)
+        refuse(u"金券の枚数は1以上を指定してください"_s);
+    const TKinkenPreset& p = FKinkenPreset[size_t(code)];
+    if (p.Method == kmFixedPrice)
+        return p.Price * quantity;
+    if (entered <= Currency())
+        refuse(u"金券「%1」の金額を入力してください"_s.arg(p.Name));
+    return entered;
+}
+
 const TKinkenPreset& TKinkenDataModule::GetKinkenPreset(int code) const
 {
     if (!IsKinkenCode(code))

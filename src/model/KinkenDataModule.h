@@ -45,6 +45,10 @@ public:
 
     // The preset of a voucher code; throws std::out_of_range for a code outside 0..99.
     const TKinkenPreset& GetKinkenPreset(int code) const;
+    // What quantity vouchers of a kind pay: quantity × the face value, or the amount entered
+    // for a kind whose amount is entered at payment. Throws std::invalid_argument for a kind
+    // not in use, a quantity below 1 or an entered amount of 0 or less.
+    Currency KinkenAmount(int code, int quantity, Currency entered) const;
 
 private:
     TDatabase& FDb;

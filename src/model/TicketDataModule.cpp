@@ -140,6 +140,18 @@ void TTicketDataModule::CopyToUriageClass()
     scope.Commit();
 }
 
+void TTicketDataModule::CheckTicketEntry(int code, int quantity) const
+{
+    const auto refuse = [](const QString& text) { throw std::invalid_argument(text.toStdString()); };
+    if (!IsTicketCode(code) || FTicketPreset[size_t(code)].Method == dcmNone)
+        refuse(u"割引券コード%1は登録されていません"_s.arg(code));
+    if (quantity < 0)
+        refuse(u"割引券の枚数に負の値は指定できません"_s);
+    const TDiscountPreset& p = FTicketPreset[size_t(code)];
+    if (p.Limit > 0 && quantity > p.Limit)
+        refuse(u"割引券「%1」は1回の会計で%2枚までです"_s.arg(FTicketName[size_t(code)]).arg(p.Limit));
+}
+
 QString TTicketDataModule::GetTicketName(int code) const
 {
     CheckTicketCode(code);

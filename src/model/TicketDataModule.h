@@ -35,6 +35,10 @@ public:
     // makes its class tax-exempt, any other leaves the class's tax flag as it is.
     void CopyToUriageClass();
 
+    // Checks tickets about to be entered on a bill: throws std::invalid_argument for a code
+    // without a ticket in use, a negative quantity or more tickets than one bill takes.
+    void CheckTicketEntry(int code, int quantity) const;
+
     // Name and preset of a ticket code; throw std::out_of_range outside 0..99.
     QString GetTicketName(int code) const;
     const TDiscountPreset& GetTicketPreset(int code) const;

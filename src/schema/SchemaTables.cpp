@@ -690,6 +690,7 @@ const std::vector<TTableDef> Tables = {
          {"Tax2Exclude", "DOUBLE PRECISION"},
          {"Tax1Include", "DOUBLE PRECISION"},
          {"Tax2Include", "DOUBLE PRECISION"},
+         {"Tax1Rate", "INTEGER", false, nullptr, "4.0.0.100"},
      },
      .PrimaryKey = {"ReceiptNo"},
      .ForeignKeys = {{{"ReceiptNo"}, "Uriage", {"ReceiptNo"}}},

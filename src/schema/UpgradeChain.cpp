@@ -313,6 +313,7 @@ private:
     bool Step_4_0_0_87();
     bool Step_4_0_0_98();
     bool Step_WidenAuditTexts();
+    bool Step_4_0_0_100();
 
     bool AddKintaiColumns();
     bool RebuildSiireDetail();
@@ -374,6 +375,7 @@ const std::vector<TUpgradeRun::TStep>& TUpgradeRun::Steps()
         {u"4.0.0.87"_s, u"4.0.0.87"_s, &TUpgradeRun::Step_4_0_0_87},
         {u"4.0.0.98"_s, u"4.0.0.98"_s, &TUpgradeRun::Step_4_0_0_98},
         {WidenAuditStep, WidenAuditStep, &TUpgradeRun::Step_WidenAuditTexts},
+        {u"4.0.0.100"_s, u"4.0.0.100"_s, &TUpgradeRun::Step_4_0_0_100},
     };
     return steps;
 }
@@ -860,6 +862,10 @@ bool TUpgradeRun::Step_4_0_0_87()
 }
 
 bool TUpgradeRun::Step_4_0_0_98() { return AddStepColumns(u"ShojiName"_s); }
+
+// A sale keeps the tax rate it was recorded at; older sales have none (reprints take the rate
+// in force for them).
+bool TUpgradeRun::Step_4_0_0_100() { return AddStepColumns(u"UriageTax"_s); }
 
 // The audit texts grew longer; a new database has the longer columns from its definitions.
 bool TUpgradeRun::Step_WidenAuditTexts()

@@ -50,7 +50,7 @@ TEST(VersionNo, ComparesNumbersNotText)
 
 TEST(Version, ProgramVersionComesFromTheBuild)
 {
-    EXPECT_EQ(ProgramVersion(), QStringLiteral("4.0.0.99"));
+    EXPECT_EQ(ProgramVersion(), QStringLiteral("4.0.0.100"));
 }
 
 TEST(ResultLevelName, LettersAndBlank)

@@ -2,21 +2,11 @@
 // stands for, the logs (two in one instant included) and the rank-up chain.
 #include "SalesFixture.h"
 
-#include <QSettings>
-
 using namespace Qt::StringLiterals;
 
 namespace {
 
-class PointTest : public TSalesFixture {
-protected:
-    void UsePoints(int unit)
-    {
-        QSettings ini(LocalSettingsFile(), QSettings::IniFormat);
-        ini.setValue(u"SYSTEM/PointUnit"_s, unit);
-        ini.sync();
-    }
-};
+using PointTest = TSalesFixture;
 
 struct TPointCase {
     const char* Name;

@@ -14,6 +14,8 @@
 #include "platform/Clock.h"
 #include "support/RecordedPrompts.h"
 
+#include <QSettings>
+
 class TSalesFixture : public TFloorFixture {
 protected:
     // 20:00 on a business day that began at 06:00.
@@ -53,6 +55,14 @@ protected:
     }
 
     QString LocalSettingsFile() const { return TempFolder() + QStringLiteral("/Orvan4Local.ini"); }
+
+    // This terminal's "PointUnit", read when the point rules are loaded next.
+    void UsePoints(int unit)
+    {
+        QSettings ini(LocalSettingsFile(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("SYSTEM/PointUnit"), unit);
+        ini.sync();
+    }
 
     // Table rptr staying since checkIn with persons guests on rank 2, its check-out (bill time)
     // at checkOut.

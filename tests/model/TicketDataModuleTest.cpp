@@ -155,4 +155,62 @@ TEST_F(TicketTest, VoucherCodeOutsideTheTableIsRefused)
     EXPECT_THROW(Kinken().GetKinkenPreset(-1), std::out_of_range);
 }
 
+TEST_F(TicketTest, VoucherAmounts)
+{
+    Data().Kinken({3, u"商品券"_s, 1000, 1, kmFixedPrice}).Kinken({4, u"ギフト券"_s, 0, 0, kmPriceEntry});
+    Data().Kinken({5, u"旧券"_s, 500, 0, kmNone});
+    Kinken().LoadPreset();
+    struct {
+        const char* Why;
+        int Code;
+        int Quantity;
+        Currency Entered;
+        Currency Amount;             // 0: refused
+    } cases[] = {
+        {"three at a face value of 1000; an entered amount plays no part", 3, 3, 700, 3000},
+        {"the amount entered at payment", 4, 1, 2500, 2500},
+        {"a kind not in use", 5, 1, 500, 0},
+        {"a code outside the table", 100, 1, 500, 0},
+        {"no voucher handed over", 3, 0, 0, 0},
+        {"a negative quantity", 3, -1, 0, 0},
+        {"an entered kind without an amount", 4, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        if (c.Amount == Currency())
+            EXPECT_THROW(Kinken().KinkenAmount(c.Code, c.Quantity, c.Entered), std::invalid_argument) << c.Why;
+        else
+            EXPECT_EQ(Kinken().KinkenAmount(c.Code, c.Quantity, c.Entered), c.Amount) << c.Why;
+    }
+}
+
+TEST_F(TicketTest, EntryRefusesUnknownTicketsNegativeQuantitiesAndTicketsBeyondTheLimit)
+{
+    Data().Ticket({.Code = 1, .Name = u"誕生日券"_s, .Method = dcmFixedPrice, .Amount = 1000, .LimitQuantity = 2});
+    Data().Ticket({.Code = 2, .Name = u"回数券"_s, .Method = dcmFixedPrice, .Amount = 500, .LimitQuantity = 0});
+    Tickets().LoadPreset();
+    struct {
+        const char* Why;
+        int Code;
+        int Quantity;
+        const char16_t* Error;       // nullptr: accepted
+    } cases[] = {
+        {"within the limit", 1, 2, nullptr},
+        {"no limit", 2, 30, nullptr},
+        {"taking an entered ticket back to nothing", 1, 0, nullptr},
+        {"beyond the limit: used up for this bill", 1, 3, u"割引券「誕生日券」は1回の会計で2枚までです"},
+        {"negative quantity", 1, -1, u"割引券の枚数に負の値は指定できません"},
+        {"no ticket of that code", 7, 1, u"割引券コード7は登録されていません"},
+        {"outside the codes", 100, 1, u"割引券コード100は登録されていません"},
+    };
+    for (const auto& c : cases) {
+        try {
+            Tickets().CheckTicketEntry(c.Code, c.Quantity);
+            EXPECT_EQ(c.Error, nullptr) << c.Why;
+        } catch (const std::invalid_argument& e) {
+            ASSERT_NE(c.Error, nullptr) << c.Why;
+            EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf16(c.Error)) << c.Why;
+        }
+    }
+}
+
 } // namespace

@@ -216,6 +216,7 @@ TEST_F(UpgradeChainTest, StepsRunOnlyAboveTheStoredVersion)
         {"3.0.9.212", "3.0.10.224"},  // numbers, not text, are compared
         {"3.0.18.309", "4.0.0.18"},
         {"4.0.0.98", "4.0.0.99"},
+        {"4.0.0.99", "4.0.0.100"},
         {"9.0.0.0", nullptr},
     };
     for (const TCase& c : cases) {
