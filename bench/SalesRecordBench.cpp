@@ -118,7 +118,7 @@ void BM_SaveUriageData(benchmark::State& state)
     TSalesRecordDataModule sales(db, rooms, presets, 1);
     const QDateTime in(QDate(2026, 3, 12), QTime(20, 0));
     OpenBill(db, rooms, in);
-    const TTaxAmount tax{.Tax1Exclude = 2000, .Tax1Object = 20000, .Tax1ObjectExc = 20000, .Tax1Rate = 10};
+    const TTaxAmount tax{.Tax1Exclude = 2000, .Tax1Object = 20000, .Tax1ObjectExc = 20000};
 
     using TClockType = std::chrono::steady_clock;
     double recording = 0, bare = 0;

@@ -91,7 +91,10 @@ void TSalesRecordDataModule::InsertTax(TTransaction& tr, qint64 receiptNo, const
     q.Param(u"Exclude"_s).SetCurrency(tax.Tax1Exclude);
     q.Param(u"Include"_s).SetCurrency(tax.Tax1Include);
     // The rate goes with the sale, so that a later reprint shows the sale's rate, not today's.
-    q.Param(u"Rate"_s).SetInteger(tax.Tax1Rate);
+    if (const TTaxDataModule* taxes = TaxDataModule())
+        q.Param(u"Rate"_s).SetInteger(taxes->TaxPreset.Tax1Rate);
+    else
+        q.Param(u"Rate"_s).SetNull();
     q.Execute();
 }
 

@@ -7,7 +7,7 @@
 
 #include "model/LateInEarlyOut.h"
 #include "model/RoomInfo.h"
-#include "model/TaxAmount.h"
+#include "model/TaxDataModule.h"
 
 #include <QDateTime>
 #include <QString>
@@ -25,14 +25,14 @@ public:
     TSalesRecordDataModule(const TSalesRecordDataModule&) = delete;
     TSalesRecordDataModule& operator=(const TSalesRecordDataModule&) = delete;
 
-    // Records the open bill of rptr (lines of quantity 0 left out) with its tax and the rate
-    // it was computed at, the money handed over and the table's guests; returns the receipt number. The
+    // Records the open bill of rptr (lines of quantity 0 left out) with its tax and the tax
+    // rate in force (the one the tax was computed at), the money handed over and the table's guests; returns the receipt number. The
     // open bill stays. A failure raises EDatabaseError whose text names the stage
     // ("売上ヘッダー:", "飲食明細:", "売上項目:", "精算項目:", "消費税:", "立替金:") and
     // nothing of the sale is stored.
     qint64 SaveUriageData(int rptr, const TTaxAmount& Tax, bool NewComer, Currency Azukari);
     // Rewrites a recorded sale from its correction on table Rptr: persons, class and payment
-    // lines, tax (with its rate) and this terminal's pending correction orders
+    // lines, tax (with the rate in force) and this terminal's pending correction orders
     // appended. Sagaku plays no part. Throws ESalesRecordError for a receipt that does not
     // exist; one unit of work.
     void SaveRegiMinusData(int Rptr, qint64 ReceiptNo, const TTaxAmount& Tax, Currency Sagaku);

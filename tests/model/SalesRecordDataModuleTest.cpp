@@ -3,6 +3,7 @@
 // and correcting as one unit of work, tested by failing a write part-way.
 #include "SalesFixture.h"
 
+#include "model/MenuItemDataModule.h"
 #include "model/SalesRecordDataModule.h"
 #include "platform/db/TransactionScope.h"
 
@@ -15,15 +16,20 @@ protected:
     void SetUp() override
     {
         TSalesFixture::SetUp();
+        FMenu = std::make_unique<TMenuItemDataModule>(Db());
+        FTax = std::make_unique<TTaxDataModule>(Db(), Settings(), *FMenu);
         FSales = std::make_unique<TSalesRecordDataModule>(Db(), Rooms(), Presets(), 3);
     }
     void TearDown() override
     {
         FSales.reset();
+        FTax.reset();
+        FMenu.reset();
         TSalesFixture::TearDown();
     }
 
     TSalesRecordDataModule& Sales() { return *FSales; }
+    TTaxDataModule& Taxes() { return *FTax; }
 
     int Rows(const QString& table, qint64 receiptNo)
     {
@@ -48,6 +54,8 @@ protected:
         return lines;
     }
 
+    std::unique_ptr<TMenuItemDataModule> FMenu;
+    std::unique_ptr<TTaxDataModule> FTax;
     std::unique_ptr<TSalesRecordDataModule> FSales;
 };
 
@@ -91,7 +99,7 @@ protected:
 
     static TTaxAmount Tax(Currency object, Currency exclude)
     {
-        return {.Tax1Exclude = exclude, .Tax1Object = object, .Tax1ObjectExc = object, .Tax1Rate = 10};
+        return {.Tax1Exclude = exclude, .Tax1Object = object, .Tax1ObjectExc = object};
     }
 
     // What the settlement does on commit, as one unit: the sale, then the member's points,
@@ -122,8 +130,10 @@ protected:
 TEST_F(SettledVisitTest, SettleReopenCorrectAndDelete)
 {
     TPromptsInstalled prompts;
-    // ---- Settle
+    // ---- Settle at the rate of 10 %, then the rate changes to 8 %
+    Taxes().TaxPreset.Tax1Rate = 10;
     const qint64 receipt = Settle();
+    Taxes().TaxPreset.Tax1Rate = 8;
     ASSERT_GT(receipt, 0);
     EXPECT_EQ(Scalar(u"SELECT \"Rptr\" * 1000 + \"Person\" * 100 + \"MemberNo\" FROM \"Uriage\" "
                      "WHERE \"ReceiptNo\" = :P1"_s, {receipt}),
@@ -142,7 +152,7 @@ TEST_F(SettledVisitTest, SettleReopenCorrectAndDelete)
     EXPECT_EQ(Scalar(u"SELECT \"Tax1Object\" * 100 + \"Tax1Exclude\" FROM \"UriageTax\" WHERE \"ReceiptNo\" = :P1"_s,
                      {receipt}),
               2136000 + 2136);
-    EXPECT_EQ(Sales().GetTaxRate(receipt, 8), 10);   // the sale's rate, not the one in force now
+    EXPECT_EQ(Sales().GetTaxRate(receipt, Taxes().TaxPreset.Tax1Rate), 10);   // the sale's rate, not today's
     EXPECT_EQ(Rows(u"UriageOrder"_s, receipt), 3);
     // The nomination's three cast shares under its new order key.
     EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM \"UriageOrderBack\" B JOIN \"UriageOrder\" O ON O.\"KeyNo\" = B.\"KeyNo\" "
