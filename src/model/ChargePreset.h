@@ -102,7 +102,7 @@ inline QString DiscountMethodName(int method)
 struct TDiscountPreset {
     TDiscountMethod Method = dcmNone;
     int Limit = 0;
-    Currency Amount;                           // whole yen
+    Currency Amount;
     int Rate = 0;                              // percent
     int Time = 0;                              // minutes
     int FractionUnit = 0;

@@ -211,7 +211,7 @@ void TChargePresetDataModule::LoadPreset()
             TDiscountPreset& d = FChargePreset[no].MemberClassDiscount[memberClass];
             d.Method = TDiscountMethod(discount.Field(u"Method"_s).AsInteger());
             d.Limit = int(discount.Field(u"Limit"_s).AsInteger());
-            d.Amount = Currency(discount.Field(u"Amount"_s).AsInteger());
+            d.Amount = discount.Field(u"Amount"_s).AsCurrency();
             d.Rate = int(discount.Field(u"Rate"_s).AsInteger());
             d.Time = int(discount.Field(u"Time"_s).AsInteger());
             d.FractionUnit = int(discount.Field(u"FractionUnit"_s).AsInteger());

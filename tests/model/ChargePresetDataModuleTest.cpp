@@ -109,7 +109,8 @@ TEST_F(ChargePresetDataModuleTest, SaveAndLoadRoundTrip)
     r.Extend.StepCharge[3] = Currency(777);
     r.Extend.StepPerson[3] = 9;
     TDiscountPreset& d = p.MemberClassDiscount[99];
-    d = {dcmTimeRange, 2, Currency(500), 15, 45, 2, 1};
+    // A fractional discount amount comes back whole: read as an integer it would round to 502.
+    d = {dcmTimeRange, 2, Currency::FromScaled(5015000), 15, 45, 2, 1};
     FModule->SetModePreset(3, p);
     // The relative starts follow the zones at once: 01:00 lies after midnight.
     EXPECT_EQ(FModule->GetModePreset(3).Zone[2].StartRelative, 1500);

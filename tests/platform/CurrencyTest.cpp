@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 TEST(Currency, SumsAreExactWhereDoublesDrift)
 {
     // 0.1 added ten times is not 1.0 in binary floating point; money must be.
@@ -27,4 +29,40 @@ TEST(Currency, TextForms)
     EXPECT_TRUE(ok);
     Currency::FromString(QStringLiteral("abc"), &ok);
     EXPECT_FALSE(ok);
+}
+
+TEST(Currency, OutOfRangeIsRefusedNotWrapped)
+{
+    // 2^63 / 10^4 yen is the largest whole amount; beyond it the scaled value would wrap negative.
+    EXPECT_EQ(Currency(Currency::MaxYen).Trunc(), Currency::MaxYen);
+    EXPECT_THROW(Currency(Currency::MaxYen + 1), ECurrencyRange);
+    EXPECT_THROW(Currency(INT64_MIN), ECurrencyRange);
+    EXPECT_THROW(Currency::FromDouble(double(INT64_MAX)), ECurrencyRange);
+    EXPECT_THROW(Currency::FromDouble(-1e19), ECurrencyRange);
+    EXPECT_THROW(Currency::FromDouble(std::nan("")), ECurrencyRange);
+    EXPECT_EQ(Currency::FromDouble(-1e14).Trunc(), -100000000000000);   // large but inside
+
+    const Currency largest = Currency::FromScaled(INT64_MAX);
+    EXPECT_THROW(largest + Currency::FromScaled(1), ECurrencyRange);
+    EXPECT_THROW(-largest - Currency(2), ECurrencyRange);
+    EXPECT_THROW(largest * 2, ECurrencyRange);
+    EXPECT_THROW(-Currency::FromScaled(INT64_MIN), ECurrencyRange);
+    EXPECT_THROW(largest.MulDiv(3, 2), ECurrencyRange);
+    EXPECT_EQ(largest.MulDiv(2, 2), largest);   // the intermediate product may exceed 64 bits
+}
+
+TEST(Currency, TextIsReadExactlyAndRefusedBeyondTheRange)
+{
+    bool ok = false;
+    // A double holds only ~16 digits: 922337203685477.5807 would come back altered.
+    EXPECT_EQ(Currency::FromString(QStringLiteral("922337203685477.5807"), &ok).Scaled(), INT64_MAX);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(Currency::FromString(QStringLiteral("-0.00005"), &ok).Scaled(), -1);   // half away from zero
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(Currency::FromString(QStringLiteral("12."), &ok), Currency(12));
+    EXPECT_TRUE(ok);
+    for (const char* bad : {"922337203685477.5808", "99999999999999999999", "", "-", ".", "1.2.3", "1e3"}) {
+        Currency::FromString(QString::fromLatin1(bad), &ok);
+        EXPECT_FALSE(ok) << bad;
+    }
 }

@@ -325,9 +325,10 @@ Currency TField::AsCurrency() const
             const qint64 rest = value % factor;
             value = value / factor + (2 * std::abs(rest) >= factor ? (value < 0 ? -1 : 1) : 0);
         }
+        Currency result = Currency::FromScaled(value);
         for (int scale = FScaled->Scale; scale > -4; --scale)
-            value *= 10;
-        return Currency::FromScaled(value);
+            result *= 10;
+        return result;
     }
     switch (FValue.typeId()) {
     case QMetaType::Double:
