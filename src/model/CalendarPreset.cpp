@@ -7,7 +7,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
 
-#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -15,24 +14,10 @@ namespace {
 
 TCalendarPreset* Instance = nullptr;
 
-// The fixed-date holidays, up to four per month.
-bool IsFixedHoliday(int month, int day)
-{
-    static const int Days[13][4] = {
-        {}, {1, 15}, {11, 23}, {}, {29}, {3, 4, 5}, {}, {20}, {11}, {15}, {10}, {3, 23}, {},
-    };
-    for (int d : Days[month])
-        if (d != 0 && d == day)
-            return true;
-    return false;
-}
-
 bool IsMonday(const QDate& d) { return d.dayOfWeek() == Qt::Monday; }
 
-// Weekday of the first of the month, 1 Sunday .. 7 Saturday.
-int FirstWeekday(int year, int month) { return QDate(year, month, 1).dayOfWeek() % 7 + 1; }
-int SecondMonday(int year, int month) { return 1 + (9 - FirstWeekday(year, month)) % 7 + 7; }
-int ThirdMonday(int year, int month) { return SecondMonday(year, month) + 7; }
+// The n-th Monday of its month (the Monday rules of 2000 and 2003).
+bool IsNthMonday(const QDate& d, int n) { return IsMonday(d) && (d.day() - 1) / 7 == n - 1; }
 
 qint64 EquinoxBase(qint64 year) { return 365 * year + year / 4 - year / 100 + year / 400; }
 
@@ -51,30 +36,59 @@ int AutumnalEquinoxDay(int Year)
     return int(23 - (EquinoxBase(y) - (y * 3652422 + 6863) / 10000));
 }
 
+bool IsNationalHoliday(const QDate& d)
+{
+    const int y = d.year(), day = d.day();
+    switch (d.month()) {
+    case 1:
+        return day == 1 || (y >= 2000 ? IsNthMonday(d, 2) : day == 15);
+    case 2:
+        return day == 11 || (y >= 2020 && day == 23);
+    case 3:
+        return day == VernalEquinoxDay(y);
+    case 4:
+        return day == 29;
+    case 5:
+        return day == 3 || day == 5 || (y >= 2007 && day == 4) || (y == 2019 && day == 1);
+    case 7:
+        // The Games moved the Marine Day (and in 2020/2021 the Sports Day) into July.
+        if (y == 2020) return day == 23 || day == 24;
+        if (y == 2021) return day == 22 || day == 23;
+        return y >= 2003 ? IsNthMonday(d, 3) : y >= 1996 && day == 20;
+    case 8:
+        if (y == 2020) return day == 10;
+        if (y == 2021) return day == 8;
+        return y >= 2016 && day == 11;
+    case 9:
+        return day == AutumnalEquinoxDay(y) || (y >= 2003 ? IsNthMonday(d, 3) : day == 15);
+    case 10:
+        if (y == 2019 && day == 22) return true;
+        if (y == 2020 || y == 2021) return false;
+        return y >= 2000 ? IsNthMonday(d, 2) : day == 10;
+    case 11:
+        return day == 3 || day == 23;
+    case 12:
+        return y >= 1989 && y <= 2018 && day == 23;
+    default:
+        return false;
+    }
+}
+
 bool IsHoliday(const QDate& d)
 {
-    const int y = d.year(), m = d.month(), day = d.day();
-    if ((y >= 2016 || m != 8) && IsFixedHoliday(m, day))
+    if (IsNationalHoliday(d))
         return true;
-    if ((m == 1 || m == 10) && IsMonday(d) && day >= 8 && day <= 14)
-        return true;
-    if (m == 7 || m == 9) {
-        if (y >= 2003 ? IsMonday(d) && day >= 15 && day <= 21 : (m == 7 && day == 20) || (m == 9 && day == 15))
+    // Substitute holiday: a Sunday holiday moves to the Monday after it; from 2007 on, past
+    // the holidays that follow it to the first day that is none.
+    for (QDate before = d.addDays(-1); IsNationalHoliday(before); before = before.addDays(-1)) {
+        if (before.dayOfWeek() == Qt::Sunday)
             return true;
-        if (m == 9 && day == AutumnalEquinoxDay(y))
-            return true;
+        if (d.year() < 2007)
+            break;
     }
-    if (m == 3 && day == VernalEquinoxDay(y))
-        return true;
-    if (IsMonday(d)) {
-        // The Monday after a holiday that fell on Sunday.
-        const QDate s = d.addDays(-1);
-        const int sy = s.year(), sm = s.month(), sd = s.day();
-        if (IsFixedHoliday(sm, sd) || (sy < 2003 && ((sm == 7 && sd == 20) || (sm == 9 && sd == 15)))
-            || (sm == 3 && sd == VernalEquinoxDay(sy)) || (sm == 9 && sd == AutumnalEquinoxDay(sy)))
-            return true;
-    }
-    return false;
+    // Citizens' holiday: a day between two national holidays (before 2007 not on a Sunday).
+    return IsNationalHoliday(d.addDays(-1)) && IsNationalHoliday(d.addDays(1))
+           && (d.year() >= 2007 || d.dayOfWeek() != Qt::Sunday);
 }
 
 int TCalendarMonth::DayAt(int position) const
@@ -96,57 +110,11 @@ TCalendarMonth MakeMonthGrid(int Year, int Month)
     g.Year = Year;
     g.Month = Month;
     g.Days = DaysOfMonth(Year, Month);
-    // Marks beyond the last day are dropped; reads there see no mark.
-    std::array<bool, 40> marks{};
-    const auto mark = [&](int day) {
-        if (day >= 1 && day <= g.Days)
-            marks[size_t(day)] = true;
-    };
-    const bool summerGames = Month == 7 || Month == 8 || Month == 10;
-    if (Year == 2021 && summerGames) {
-        if (Month == 7) { mark(22); mark(23); }
-        if (Month == 8) mark(8);
-    } else if (Year == 2020 && summerGames) {
-        if (Month == 7) { mark(23); mark(24); }
-        if (Month == 8) mark(10);
-    } else if (Year >= 2000 && (Month == 1 || Month == 10)) {
-        mark(SecondMonday(Year, Month));
-        if (Month == 1) mark(1);
-        if (Year == 2019 && Month == 10) mark(22);
-    } else if (Year >= 2003 && (Month == 7 || Month == 9)) {
-        mark(ThirdMonday(Year, Month));
-    } else {
-        if (!(Year < 2016 && Month == 8))
-            for (int day = 1; day <= g.Days; ++day)
-                if (IsFixedHoliday(Month, day)) mark(day);
-        if (Year < 2020 && Month == 2) marks[23] = false;
-        if (Year < 2019 && Month == 12) mark(23);
-    }
-    if (Month == 3) mark(VernalEquinoxDay(Year));
-    if (Month == 9) mark(AutumnalEquinoxDay(Year));
-
-    // A Sunday holiday moves to the next day not yet marked.
-    for (int day = 1; day <= g.Days; ++day) {
-        if (!marks[size_t(day)] || day >= 28 || QDate(Year, Month, day).dayOfWeek() != Qt::Sunday)
-            continue;
-        if (!marks[size_t(day + 1)]) mark(day + 1);
-        else if (!marks[size_t(day + 2)]) mark(day + 2);
-        else mark(day + 3);
-    }
-    // A day between two holidays.
-    for (int day = 2; day <= g.Days - 1; ++day)
-        if (marks[size_t(day - 1)] && marks[size_t(day + 1)])
-            mark(day);
-
     g.CurrentMonthOffset = QDate(Year, Month, 1).dayOfWeek() % 7;
     g.LimitDD = g.CurrentMonthOffset + g.Days - 1;
-    for (int position = 0; position < TCalendarMonth::Positions; ++position) {
-        const int day = g.DayAt(position);
-        if (day != 0 && marks[size_t(day)] && position % 7 == 0)
-            mark(day + 1);
-    }
+    // The grid marks exactly the days whose charge mode is the holiday's.
     for (int day = 1; day <= g.Days; ++day)
-        g.CurrentMonthHoliday[day] = marks[size_t(day)];
+        g.CurrentMonthHoliday[day] = IsHoliday(QDate(Year, Month, day));
     return g;
 }
 

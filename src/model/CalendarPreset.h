@@ -23,12 +23,17 @@ constexpr int HolidayEveNoMode = 17;
 // Day of March of the vernal equinox and day of September of the autumnal equinox.
 int VernalEquinoxDay(int Year);
 int AutumnalEquinoxDay(int Year);
-// Whether a date is a national holiday as the charge modes count them (fixed days, the
-// Monday holidays, the equinoxes and a Monday after a Sunday holiday).
+// A holiday named by the national holiday law as it stood in the date's year (from 2000:
+// the Monday rules of 2000 and 2003, the Mountain Day from 2016, the enthronement days of
+// 2019, the days moved for the Games in 2020 and 2021, the Emperor's birthday on 23 December
+// until 2018 and on 23 February from 2020).
+bool IsNationalHoliday(const QDate& d);
+// A day off by that law: a national holiday, a substitute holiday or a citizens' holiday.
+// The charge modes and the calendar grid both count holidays by this one rule.
 bool IsHoliday(const QDate& d);
 
-// One month of the calendar grid: 6 weeks of 7 days from Sunday, the holiday marks (which
-// follow their own rules, not IsHoliday), the date modes and the business days.
+// One month of the calendar grid: 6 weeks of 7 days from Sunday, the holiday marks
+// (IsHoliday), the date modes and the business days.
 struct TCalendarMonth {
     static constexpr int Positions = 42;
 

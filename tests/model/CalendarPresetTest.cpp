@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -35,86 +36,78 @@ INSTANTIATE_TEST_SUITE_P(Years, EquinoxTest, ::testing::Values(
     TEquinoxCase{2027, 21, 23}),
     [](const auto& info) { return std::to_string(info.param.Year); });
 
-struct THolidayCase {
-    const char* Name;
-    QDate Date;
-    bool Holiday;
+// Every day off under the national holiday law, 2000 to 2030, written out year by year (MMDD).
+// Read with the law: the Monday rules (Coming of Age and Sports Day from 2000, Marine Day and
+// Respect for the Aged Day from 2003), 4 May a holiday of its own from 2007 (before that only
+// as the day between two holidays, and not on a Sunday: 2003, 2008 differ), the Mountain Day
+// from 2016, 2019 with 1 May and 22 October and its 30 April and 2 May between holidays,
+// 2020 and 2021 with the Games' days (7/23, 7/24, 8/10 and 7/22, 7/23, 8/8), the Emperor's
+// birthday on 23 December until 2018 and on 23 February from 2020, substitute days that pass
+// further holidays from 2007 (2008-05-06, 2026-05-06) and days between two holidays (2009,
+// 2015, 2026: 22 September).
+const std::map<int, const char*> HolidayLaw = {
+    {2000, "0101 0110 0211 0320 0429 0503 0504 0505 0720 0915 0923 1009 1103 1123 1223"},
+    {2001, "0101 0108 0211 0212 0320 0429 0430 0503 0504 0505 0720 0915 0923 0924 1008 1103 1123 1223 1224"},
+    {2002, "0101 0114 0211 0321 0429 0503 0504 0505 0506 0720 0915 0916 0923 1014 1103 1104 1123 1223"},
+    {2003, "0101 0113 0211 0321 0429 0503 0505 0721 0915 0923 1013 1103 1123 1124 1223"},
+    {2004, "0101 0112 0211 0320 0429 0503 0504 0505 0719 0920 0923 1011 1103 1123 1223"},
+    {2005, "0101 0110 0211 0320 0321 0429 0503 0504 0505 0718 0919 0923 1010 1103 1123 1223"},
+    {2006, "0101 0102 0109 0211 0321 0429 0503 0504 0505 0717 0918 0923 1009 1103 1123 1223"},
+    {2007, "0101 0108 0211 0212 0321 0429 0430 0503 0504 0505 0716 0917 0923 0924 1008 1103 1123 1223 1224"},
+    {2008, "0101 0114 0211 0320 0429 0503 0504 0505 0506 0721 0915 0923 1013 1103 1123 1124 1223"},
+    {2009, "0101 0112 0211 0320 0429 0503 0504 0505 0506 0720 0921 0922 0923 1012 1103 1123 1223"},
+    {2010, "0101 0111 0211 0321 0322 0429 0503 0504 0505 0719 0920 0923 1011 1103 1123 1223"},
+    {2011, "0101 0110 0211 0321 0429 0503 0504 0505 0718 0919 0923 1010 1103 1123 1223"},
+    {2012, "0101 0102 0109 0211 0320 0429 0430 0503 0504 0505 0716 0917 0922 1008 1103 1123 1223 1224"},
+    {2013, "0101 0114 0211 0320 0429 0503 0504 0505 0506 0715 0916 0923 1014 1103 1104 1123 1223"},
+    {2014, "0101 0113 0211 0321 0429 0503 0504 0505 0506 0721 0915 0923 1013 1103 1123 1124 1223"},
+    {2015, "0101 0112 0211 0321 0429 0503 0504 0505 0506 0720 0921 0922 0923 1012 1103 1123 1223"},
+    {2016, "0101 0111 0211 0320 0321 0429 0503 0504 0505 0718 0811 0919 0922 1010 1103 1123 1223"},
+    {2017, "0101 0102 0109 0211 0320 0429 0503 0504 0505 0717 0811 0918 0923 1009 1103 1123 1223"},
+    {2018, "0101 0108 0211 0212 0321 0429 0430 0503 0504 0505 0716 0811 0917 0923 0924 1008 1103 1123 1223 1224"},
+    {2019, "0101 0114 0211 0321 0429 0430 0501 0502 0503 0504 0505 0506 0715 0811 0812 0916 0923 1014 1022 1103 1104 1123"},
+    {2020, "0101 0113 0211 0223 0224 0320 0429 0503 0504 0505 0506 0723 0724 0810 0921 0922 1103 1123"},
+    {2021, "0101 0111 0211 0223 0320 0429 0503 0504 0505 0722 0723 0808 0809 0920 0923 1103 1123"},
+    {2022, "0101 0110 0211 0223 0321 0429 0503 0504 0505 0718 0811 0919 0923 1010 1103 1123"},
+    {2023, "0101 0102 0109 0211 0223 0321 0429 0503 0504 0505 0717 0811 0918 0923 1009 1103 1123"},
+    {2024, "0101 0108 0211 0212 0223 0320 0429 0503 0504 0505 0506 0715 0811 0812 0916 0922 0923 1014 1103 1104 1123"},
+    {2025, "0101 0113 0211 0223 0224 0320 0429 0503 0504 0505 0506 0721 0811 0915 0923 1013 1103 1123 1124"},
+    {2026, "0101 0112 0211 0223 0320 0429 0503 0504 0505 0506 0720 0811 0921 0922 0923 1012 1103 1123"},
+    {2027, "0101 0111 0211 0223 0321 0322 0429 0503 0504 0505 0719 0811 0920 0923 1011 1103 1123"},
+    {2028, "0101 0110 0211 0223 0320 0429 0503 0504 0505 0717 0811 0918 0922 1009 1103 1123"},
+    {2029, "0101 0108 0211 0212 0223 0320 0429 0430 0503 0504 0505 0716 0811 0917 0923 0924 1008 1103 1123"},
+    {2030, "0101 0114 0211 0223 0320 0429 0503 0504 0505 0506 0715 0811 0812 0916 0923 1014 1103 1104 1123"},
 };
 
-class HolidayTest : public ::testing::TestWithParam<THolidayCase> {};
-
-TEST_P(HolidayTest, IsHoliday)
+std::set<QDate> HolidaysByLaw()
 {
-    EXPECT_EQ(IsHoliday(GetParam().Date), GetParam().Holiday) << GetParam().Date.toString(Qt::ISODate).toStdString();
+    std::set<QDate> dates;
+    for (const auto& [year, days] : HolidayLaw)
+        for (const QString& mmdd : QString::fromLatin1(days).split(u' '))
+            dates.insert(QDate(year, mmdd.left(2).toInt(), mmdd.right(2).toInt()));
+    return dates;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, HolidayTest, ::testing::Values(
-    THolidayCase{"NewYear", QDate(2025, 1, 1), true},
-    // Second Monday of January and October.
-    THolidayCase{"SecondMondayJanuary", QDate(2025, 1, 13), true},
-    THolidayCase{"SecondMondayOctober", QDate(2025, 10, 13), true},
-    THolidayCase{"FirstMondayJanuaryIsNot", QDate(2025, 1, 6), false},
-    // Third Monday of July and September from 2003 on.
-    THolidayCase{"ThirdMondaySeptember", QDate(2025, 9, 15), true},
-    THolidayCase{"ThirdMondayJuly", QDate(2025, 7, 21), true},
-    // Before 2003 the fixed day 15 September (a Sunday here) and its Monday after.
-    THolidayCase{"FixedDayBefore2003", QDate(2002, 9, 15), true},
-    THolidayCase{"MondayAfterFixedBefore2003", QDate(2002, 9, 16), true},
-    THolidayCase{"AutumnalEquinox", QDate(2025, 9, 23), true},
-    THolidayCase{"VernalEquinox", QDate(2025, 3, 20), true},
-    THolidayCase{"DayAfterVernalIsNot", QDate(2025, 3, 21), false},
-    // Substitute holiday: the Monday after a Sunday holiday.
-    THolidayCase{"SubstituteFebruary", QDate(2024, 2, 12), true},
-    THolidayCase{"SubstituteNovember", QDate(2025, 11, 24), true},
-    // Mountain Day only from 2016.
-    THolidayCase{"August11Before2016", QDate(2015, 8, 11), false},
-    THolidayCase{"August11From2016", QDate(2016, 8, 11), true},
-    // Only a Monday substitutes: Wednesday after Sunday 3 May is not a holiday here.
-    THolidayCase{"WednesdayAfterGoldenWeek", QDate(2026, 5, 6), false},
-    // The calendar's rule, not the grid's: 2020-07-20 is, 2020-07-23 is not.
-    THolidayCase{"July2020ThirdMonday", QDate(2020, 7, 20), true},
-    THolidayCase{"July2020Moved", QDate(2020, 7, 23), false},
-    THolidayCase{"OrdinaryTuesday", QDate(2025, 11, 25), false}),
-    [](const auto& info) { return std::string(info.param.Name); });
-
-struct TGridCase {
-    const char* Name;
-    int Year;
-    int Month;
-    std::set<int> Marked;
-};
-
-class MonthGridTest : public ::testing::TestWithParam<TGridCase> {};
-
-TEST_P(MonthGridTest, MarksHolidays)
+TEST(HolidayLaw, EveryDateFrom2000To2030)
 {
-    const TGridCase& c = GetParam();
-    const TCalendarMonth g = MakeMonthGrid(c.Year, c.Month);
-    std::set<int> marked;
-    for (int day = 1; day <= g.Days; ++day)
-        if (g.CurrentMonthHoliday[day])
-            marked.insert(day);
-    EXPECT_EQ(marked, c.Marked);
+    // A wrong answer charges a holiday's prices on a working day, or the reverse.
+    const std::set<QDate> holidays = HolidaysByLaw();
+    for (QDate d(2000, 1, 1); d <= QDate(2030, 12, 31); d = d.addDays(1))
+        EXPECT_EQ(IsHoliday(d), holidays.count(d) == 1) << d.toString(Qt::ISODate).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Months, MonthGridTest, ::testing::Values(
-    // 3 May is a Sunday: the substitute moves past 4 and 5 to the 6th.
-    TGridCase{"May2020", 2020, 5, {3, 4, 5, 6}},
-    TGridCase{"May2026", 2026, 5, {3, 4, 5, 6}},
-    // Third Monday 21, equinox 23, and the 22nd between the two.
-    TGridCase{"September2026", 2026, 9, {21, 22, 23}},
-    // The games year: the grid's own days, not the Monday rule.
-    TGridCase{"July2020", 2020, 7, {23, 24}},
-    TGridCase{"August2020", 2020, 8, {10}},
-    TGridCase{"October2020", 2020, 10, {}},
-    TGridCase{"January2025", 2025, 1, {1, 13}},
-    // The Emperor's birthday: 23 December before 2019, 23 February from 2020.
-    TGridCase{"December2018", 2018, 12, {23, 24}},
-    TGridCase{"February2019", 2019, 2, {11}},
-    TGridCase{"February2020", 2020, 2, {11, 23, 24}},
-    TGridCase{"October2019", 2019, 10, {14, 22}},
-    TGridCase{"March2027", 2027, 3, {21, 22}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+TEST(HolidayLaw, GridMarksTheSameDays)
+{
+    // The screen and the charge modes must never disagree about a day.
+    const std::set<QDate> holidays = HolidaysByLaw();
+    for (int year = 2000; year <= 2030; ++year)
+        for (int month = 1; month <= 12; ++month) {
+            const TCalendarMonth g = MakeMonthGrid(year, month);
+            for (int day = 1; day <= g.Days; ++day)
+                EXPECT_EQ(g.CurrentMonthHoliday[day], holidays.count(QDate(year, month, day)) == 1)
+                    << year << '-' << month << '-' << day;
+        }
+}
 
 TEST(MonthGrid, PositionsAndCellTexts)
 {
