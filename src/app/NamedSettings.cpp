@@ -5,6 +5,8 @@
 #include <QIODevice>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace {
 
 bool IsTrueWord(const QString& text)
@@ -157,14 +159,29 @@ void TRegFiler::WriteFont(const QFont& Font, const QColor& Color)
     WriteText(s, id + QStringLiteral("_FontColor"), Color.name());
 }
 
+std::vector<QString> TRegFiler::ReadNumbered(const QString& CountIdent, const QString& ItemIdent) const
+{
+    std::vector<QString> values;
+    const QString& section = FRegItem->Section;
+    if (section.isEmpty() || CountIdent.isEmpty()) return values;
+    const auto store = OpenStore();
+    if (!store) return values;
+    const int count = IntegerOf(TextOf(store->value(Key(section, CountIdent), QStringLiteral("0"))));
+    // The stored count may be damaged: no more items are read than the section holds keys.
+    store->beginGroup(section);
+    const int available = int(store->childKeys().size());
+    for (int n = 0; n < std::min(count, available); ++n)
+        values.push_back(TextOf(store->value(ItemIdent + QString::number(n))));
+    return values;
+}
+
 void TRegFiler::ReadStrings(QStringList& Strings) const
 {
     Strings.clear();
     if (!FRegItem) return;
-    const QString& s = FRegItem->Section;
     const QString& id = FRegItem->Ident;
-    const int count = IntegerOf(ReadText(s, id + QStringLiteral("_ItemCount"), QStringLiteral("0")));
-    for (int n = 0; n < count; ++n) Strings << ReadText(s, id + QStringLiteral("_Item") + QString::number(n), QString());
+    for (const QString& item : ReadNumbered(id + QStringLiteral("_ItemCount"), id + QStringLiteral("_Item")))
+        Strings << item;
 }
 
 void TRegFiler::WriteStrings(const QStringList& Strings)
@@ -186,10 +203,8 @@ void TRegFiler::ReadStream(QIODevice& Stream) const
         if (store && store->contains(Key(s, id))) Stream.write(store->value(Key(s, id)).toByteArray());
         return;
     }
-    const int lines = IntegerOf(ReadText(s, id + QStringLiteral("_c"), QStringLiteral("0")));
     QByteArray bytes;
-    for (int n = 0; n < lines; ++n) {
-        const QString line = ReadText(s, id + QStringLiteral("_d") + QString::number(n), QString());
+    for (const QString& line : ReadNumbered(id + QStringLiteral("_c"), id + QStringLiteral("_d"))) {
         for (qsizetype k = 0; k + 1 < line.size(); k += 2) {
             const int hi = HexValue(line.at(k)), lo = HexValue(line.at(k + 1));
             bytes.append(char(hi < 0 || lo < 0 ? 0 : hi * 16 + lo));

@@ -90,6 +90,9 @@ public:
 
 private:
     std::unique_ptr<QSettings> OpenStore() const;
+    // The values under ItemIdent + n for n below the count stored under CountIdent, in the
+    // current item's section, read through one opening of the store.
+    std::vector<QString> ReadNumbered(const QString& CountIdent, const QString& ItemIdent) const;
     void Store(const QString& Section, const QString& Ident, const QVariant& Value);
     void Remove(const QString& Section, const QString& Ident);
 

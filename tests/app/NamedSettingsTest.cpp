@@ -101,6 +101,27 @@ TEST_F(NamedSettingsTest, IntegersAndStrings)
     EXPECT_EQ(RawRead(QStringLiteral("S"), QStringLiteral("L_ItemCount")), QStringLiteral("3"));
 }
 
+TEST_F(NamedSettingsTest, DamagedCountsReadOnlyWhatTheFileHolds)
+{
+    // A count of two billion once meant two billion openings of the file: a hang at start-up.
+    TRegFiler& list = Item(QStringLiteral("L"), QString());
+    list.WriteStrings({QStringLiteral("a"), QStringLiteral("b")});
+    Raw(QStringLiteral("S"), QStringLiteral("L_ItemCount"), QStringLiteral("2000000000"));
+    QStringList back;
+    list.ReadStrings(back);
+    ASSERT_LE(back.size(), 3);   // the section holds three keys
+    EXPECT_EQ(back.mid(0, 2), QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+
+    TRegFiler& stream = Item(QStringLiteral("D"), QString());
+    Raw(QStringLiteral("S"), QStringLiteral("D_c"), QStringLiteral("2147483647"));
+    Raw(QStringLiteral("S"), QStringLiteral("D_d0"), QStringLiteral("4142"));
+    QByteArray bytes;
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadWrite);
+    stream.ReadStream(in);
+    EXPECT_EQ(bytes, QByteArray("AB"));
+}
+
 TEST_F(NamedSettingsTest, FontKeepsNameSizeAndColour)
 {
     TRegFiler& filer = Item(QStringLiteral("F"), QString());
