@@ -771,7 +771,7 @@ bool TUpgradeRun::Step_3_0_18_309()
 }
 
 // Copies every purchase line with the current costs of its material into a new SiireDetail.
-// Each part is one transaction; the run can stop between parts and resume at the next start:
+// Each part is one transaction; the run can stop after any of them and resume at the next start:
 // while SiireDetailTemp exists and SiireDetail is missing or empty, the copy back is pending.
 bool TUpgradeRun::RebuildSiireDetail()
 {
@@ -813,24 +813,18 @@ bool TUpgradeRun::RebuildSiireDetail()
             Execute(u"DROP TABLE \"SiireDetailTemp\""_s, part(1));
             return false;
         }
-        const bool dropped = InTransaction(part(2), [&](TTransaction& tr) {
-            tr.ExecuteImmediate(u"DROP TABLE \"SiireDetail\""_s);
-            tr.Commit();
-            tr.Start();
-            if (FBuilder.IsSequenceExists(u"SiireDetailSequence"_s))
-                tr.ExecuteImmediate(u"DROP SEQUENCE \"SiireDetailSequence\""_s);
-        });
-        if (!dropped)
-            return false;
-    } else if (FBuilder.IsTableExists(u"SiireDetail"_s)) {
-        if (!Execute(u"DROP TABLE \"SiireDetail\""_s, part(2)))
-            return false;
-        if (FBuilder.IsSequenceExists(u"SiireDetailSequence"_s)
-            && !Execute(u"DROP SEQUENCE \"SiireDetailSequence\""_s, part(2)))
-            return false;
     }
+    // The old table goes, then its sequence: two commits, as the sequence is free only once the
+    // table's trigger has gone. Each is skipped when done already, so a run stopped between
+    // them finishes at the next start; a leftover sequence would keep the new table from
+    // getting its key trigger.
+    if (FBuilder.IsTableExists(u"SiireDetail"_s) && !Execute(u"DROP TABLE \"SiireDetail\""_s, part(2)))
+        return false;
+    if (FBuilder.IsSequenceExists(u"SiireDetailSequence"_s)
+        && !Execute(u"DROP SEQUENCE \"SiireDetailSequence\""_s, part(2)))
+        return false;
 
-    if (!FBuilder.IsTableExists(u"SiireDetail"_s) && !FBuilder.CreateTable(def))
+    if (!FBuilder.CreateTable(def))
         return false;
     QStringList columns;
     for (const TColumnDef& column : def.Columns)

@@ -2,6 +2,7 @@
 #include "schema/UpgradeChain.h"
 
 #include "app/Version.h"
+#include "schema/SchemaBuilder.h"
 #include "schema/SchemaDefinition.h"
 #include "support/SchemaFixture.h"
 #include "platform/Clock.h"
@@ -413,5 +414,65 @@ TEST_F(UpgradeChainTest, SalesBIsAddedOnlyWhereTheTableLacksIt)
     EXPECT_TRUE(run.Complete);
     EXPECT_EQ(ReadDataVersion(Db()), LastStep());
 }
+
+
+// Where a start can stop inside the rebuild of the purchase lines; each later part commits alone.
+enum TRebuildStop { rsTempMade, rsCopied, rsTableDropped, rsSequenceDropped, rsTableRemade };
+
+struct TRebuildCase {
+    const char* Name;
+    TRebuildStop Stop;
+};
+
+class SiireDetailRebuildTest : public UpgradeChainTest, public ::testing::WithParamInterface<TRebuildCase> {};
+
+TEST_P(SiireDetailRebuildTest, ResumesFromWhereTheLastStartStopped)
+{
+    {
+        TTransaction tr(Db());
+        tr.ExecuteImmediate(uR"(INSERT INTO "Vendor" ("Code", "Name", "Meigi", "UpdateDate") VALUES (1, 'V', 'V', 0))"_s);
+        tr.ExecuteImmediate(uR"(INSERT INTO "Material" ("Code", "MaterialClass", "UnitCost", "LooseCost") VALUES (7, 0, 300, 30))"_s);
+        tr.ExecuteImmediate(uR"(INSERT INTO "SiireHeader" ("SerialNo", "SiireDate", "VendorCode") VALUES (1, '2025-03-01', 1))"_s);
+        tr.ExecuteImmediate(uR"(INSERT INTO "SiireDetail" ("KeyNo", "SerialNo", "Code", "UnitQuantity", "LooseQuantity", "UnitCost", "LooseCost") VALUES (5, 1, 7, 2, 0, 100, 10))"_s);
+        tr.Commit();
+    }
+    // The state a start killed after the given part leaves behind.
+    const TTableDef& def = *FindTableDef("SiireDetail");
+    Execute(Db(), TSchemaBuilder::CreateTableSql(def, u"Temp"_s));
+    const TRebuildStop stop = GetParam().Stop;
+    if (stop >= rsCopied)
+        Execute(Db(), uR"(INSERT INTO "SiireDetailTemp" ("KeyNo", "SerialNo", "Code", "UnitQuantity", "LooseQuantity", "UnitCost", "LooseCost")
+                          VALUES (5, 1, 7, 2, 0, 300, 30))"_s);
+    if (stop >= rsTableDropped)
+        Execute(Db(), uR"(DROP TABLE "SiireDetail")"_s);
+    if (stop >= rsSequenceDropped)
+        Execute(Db(), uR"(DROP SEQUENCE "SiireDetailSequence")"_s);
+    if (stop >= rsTableRemade) {
+        TSchemaBuilder builder(Db(), [](const QString&) {});
+        ASSERT_TRUE(builder.CreateTable(def));
+    }
+    StoreVersion(Db(), u"3.0.18.308"_s);
+    Db().Detach();
+    Db().Attach(DatabasePath());
+
+    const TRun run = RunChain(Db());
+    EXPECT_TRUE(run.Failures.isEmpty()) << run.Failures.join(u"\n"_s).toStdString();
+    EXPECT_EQ(ReadDataVersion(Db()), LastStep());
+    EXPECT_EQ(Lines(Db(), uR"(SELECT "KeyNo", "UnitCost", "LooseCost" FROM "SiireDetail")"_s), QStringList{u"5|300|30"_s});
+    EXPECT_FALSE(TSchemaBuilder(Db(), [](const QString&) {}).IsTableExists(u"SiireDetailTemp"_s));
+    // The rebuilt table numbers new lines itself, past the copied ones.
+    ASSERT_TRUE(HasTrigger(Db(), u"SiireDetailInsertTrigger"_s));
+    Execute(Db(), uR"(INSERT INTO "SiireDetail" ("SerialNo", "Code", "UnitQuantity", "LooseQuantity", "UnitCost", "LooseCost") VALUES (1, 7, 1, 0, 1, 1))"_s);
+    EXPECT_EQ(Lines(Db(), uR"(SELECT MAX("KeyNo") FROM "SiireDetail")"_s), QStringList{u"6"_s});
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, SiireDetailRebuildTest, ::testing::Values(
+    TRebuildCase{"TempMade", rsTempMade},
+    TRebuildCase{"Copied", rsCopied},
+    // The table's drop committed, its sequence's not: the sequence once kept the trigger away.
+    TRebuildCase{"TableDropped", rsTableDropped},
+    TRebuildCase{"SequenceDropped", rsSequenceDropped},
+    TRebuildCase{"TableRemade", rsTableRemade}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
