@@ -26,6 +26,17 @@ __int128 DivRoundHalfAway(__int128 n, __int128 d)
 
 } // namespace
 
+QStringList FractionUnitLabels()
+{
+    return {QStringLiteral("一円単位"), QStringLiteral("十円単位"), QStringLiteral("百円単位"),
+            QStringLiteral("千円単位"), QStringLiteral("五百円単位")};
+}
+
+QStringList FractionOmitLabels()
+{
+    return {QStringLiteral("切り捨て"), QStringLiteral("切り上げ"), QStringLiteral("四捨五入")};
+}
+
 Currency RoundByFraction(int Numerator, int Denominator, int FractionUnit, int FractionOmit, Currency Value)
 {
     if (Denominator == 0 || FractionUnit < fuOneYen || FractionUnit > fuFiveHundredYen

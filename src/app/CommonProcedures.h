@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <chrono>
 
@@ -19,6 +20,9 @@ class QPainter;
 constexpr int fuOneYen = 0, fuTenYen = 1, fuHundredYen = 2, fuThousandYen = 3, fuFiveHundredYen = 4;
 // Rounding methods (the FractionOmit index).
 constexpr int foRoundDown = 0, foRoundUp = 1, foRoundHalf = 2;
+// The labels of the units and methods, by index, as the settings screens list them.
+QStringList FractionUnitLabels();
+QStringList FractionOmitLabels();
 
 // Value × Numerator / Denominator, rounded by the unit and method above. Callers pass a
 // percentage and 100, or a tax rate and rate + 100 for the tax contained in an amount.

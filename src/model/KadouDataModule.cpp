@@ -130,3 +130,22 @@ void TKadouDataModule::InitializeKadouData(int lastRoomIndex,
         OperationLog().WriteLogFile(e.FailureText(QStringLiteral("稼動データ初期化")));
     }
 }
+
+std::vector<TKadouRecord> TKadouDataModule::SelectReportRecords(int rptr, const QDateTime& start,
+                                                                 const QDateTime& end) const
+{
+    TTransactionScope scope(FDb, TTxOptions{.ReadOnly = true});
+    TQuery q(scope.Transaction(), QStringLiteral(
+        "SELECT \"DateTime\", \"ActionCode\" FROM \"Kadou\""
+        " WHERE \"DateTime\" BETWEEN :START_DT AND :END_DT AND \"Rptr\"=:RPTR ORDER BY \"DateTime\""));
+    q.Param(QStringLiteral("START_DT")).SetDateTime(start);
+    q.Param(QStringLiteral("END_DT")).SetDateTime(end);
+    q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+    q.Open();
+    std::vector<TKadouRecord> records;
+    while (q.Next())
+        records.push_back({q.Field(0).AsDateTime(), int(q.Field(1).AsInteger())});
+    q.Close();
+    scope.Commit();
+    return records;
+}

@@ -5,10 +5,18 @@
 
 #include <QDateTime>
 #include <functional>
+#include <vector>
 
 class TDatabase;
 class TTransaction;
 class TQuery;
+
+// One record of a table's history as the table-utilisation report reads it.
+struct TKadouRecord {
+    QDateTime DateTime;
+    int ActionCode = 0;
+    friend bool operator==(const TKadouRecord&, const TKadouRecord&) = default;
+};
 
 class TKadouDataModule {
 public:
@@ -37,6 +45,10 @@ public:
     // Start-of-day snapshot: one record per floor table 0..lastRoomIndex at the start of the
     // current business day with the code of conditionOf(rptr). All or nothing; errors swallowed.
     void InitializeKadouData(int lastRoomIndex, const std::function<TRoomCondition(int)>& conditionOf);
+
+    // The report's selection: the records of one table stamped from start to end (both
+    // included), ordered by time. Database errors pass to the caller.
+    std::vector<TKadouRecord> SelectReportRecords(int rptr, const QDateTime& start, const QDateTime& end) const;
 
 private:
     void AddKadouRow(TTransaction& tr, int rptr, int code, const QDateTime& dt);

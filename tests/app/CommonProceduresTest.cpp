@@ -61,6 +61,20 @@ TEST(RoundByFraction, ArgumentsOutsideTheListsAreRefused)
     EXPECT_THROW(RoundByFraction(10, 100, 0, 3, 100), std::out_of_range);
 }
 
+TEST(RoundByFraction, LabelsFollowTheIndexes)
+{
+    // A list index is what the presets store: a label out of place would set another unit.
+    const QStringList units = FractionUnitLabels();
+    ASSERT_EQ(units.size(), fuFiveHundredYen + 1);
+    EXPECT_EQ(units[fuOneYen], QStringLiteral("一円単位"));
+    EXPECT_EQ(units[fuTenYen], QStringLiteral("十円単位"));
+    EXPECT_EQ(units[fuHundredYen], QStringLiteral("百円単位"));
+    EXPECT_EQ(units[fuThousandYen], QStringLiteral("千円単位"));
+    EXPECT_EQ(units[fuFiveHundredYen], QStringLiteral("五百円単位"));
+    EXPECT_EQ(FractionOmitLabels(), QStringList({QStringLiteral("切り捨て"), QStringLiteral("切り上げ"),
+                                                 QStringLiteral("四捨五入")}));
+}
+
 TEST(BusinessDate, ChangesAtTheChangeTime)
 {
     const QTime six(6, 0);

@@ -1,5 +1,8 @@
 #include "app/Version.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(VersionNo, ParsingRules)
@@ -59,4 +62,43 @@ TEST(ResultLevelName, LettersAndBlank)
     for (int level = 0; level < 6; ++level) EXPECT_EQ(ResultLevelName(level), QString::fromLatin1(letters[level]));
     EXPECT_EQ(ResultLevelName(-1), QStringLiteral(" "));
     EXPECT_EQ(ResultLevelName(6), QStringLiteral(" "));
+}
+
+TEST(Version, ProgramFileCarriesItsOwnVersionBlock)
+{
+    // The start-up caption and the version notices read this; it must match the build.
+    const TVersion v(QStringLiteral(ORVAN_PROGRAM_FILE));
+    ASSERT_TRUE(v.HasVersionInfo());
+    EXPECT_EQ(v.FileVersion(), ProgramVersion());
+    EXPECT_EQ(v.FileVerStr(), ProgramVersion());
+    EXPECT_EQ(v.ProductVersion(), ProgramVersion());
+    EXPECT_EQ(v.ProductName(), QStringLiteral("Orvan4"));
+    EXPECT_EQ(v.OriginalFilename(), QStringLiteral("orvan4"));
+    EXPECT_EQ(v.Language(), QStringLiteral("日本語"));
+    EXPECT_EQ(v.CharSet(), QStringLiteral("日本"));
+    EXPECT_EQ(v.FileType(), 1u);
+    EXPECT_EQ(v.StrFileType(), QStringLiteral("アプリケーション"));
+    EXPECT_EQ(v.StrFileFlag(), QString());
+    EXPECT_EQ(v.StrSubType(), QString());   // only drivers and fonts have sub-types
+    EXPECT_EQ(v.LegalCopyright(), QString());
+}
+
+TEST(Version, FilesWithoutABlockHaveNoVersion)
+{
+    // This test program is linked without the block; a text file and a missing file are no
+    // program files at all.
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("text.txt"));
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x7F" "ELF not really");
+    file.close();
+    for (const QString& name : {QCoreApplication::applicationFilePath(), text, dir.filePath(QStringLiteral("none"))}) {
+        const TVersion v(name);
+        EXPECT_FALSE(v.HasVersionInfo()) << name.toStdString();
+        EXPECT_EQ(v.FileVersion(), QString());
+        EXPECT_EQ(v.FileType(), 0u);
+        EXPECT_EQ(v.StrFileOS(), QString());
+        EXPECT_EQ(v.Language(), QStringLiteral("未定義の言語"));
+    }
 }

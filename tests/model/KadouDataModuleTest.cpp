@@ -76,4 +76,19 @@ TEST_F(KadouTest, SnapshotStampsTheStartOfTheBusinessDay)
     EXPECT_EQ(StampOf(2), dayStart);
 }
 
+TEST_F(KadouTest, ReportSelectsOneTableInTheRangeByTime)
+{
+    const QDateTime t(QDate(2026, 3, 12), QTime(21, 0));
+    // Written out of order: the report draws the day from the earliest record on.
+    Kadou().SetKadou(0, t.addSecs(3600), rcCleaning);
+    Kadou().SetKadou(0, t, rcStaying);
+    Kadou().SetKadou(0, t.addSecs(7200), rcVacant);
+    Kadou().SetKadou(0, t.addSecs(-60), rcVacant);   // before the range
+    Kadou().SetKadou(1, t.addSecs(600), rcStaying);  // another table
+    const std::vector<TKadouRecord> expected = {{t, 1}, {t.addSecs(3600), 2}, {t.addSecs(7200), 0}};
+    // Both ends of the range count.
+    EXPECT_EQ(Kadou().SelectReportRecords(0, t, t.addSecs(7200)), expected);
+    EXPECT_TRUE(Kadou().SelectReportRecords(2, t, t.addSecs(7200)).empty());
+}
+
 } // namespace
