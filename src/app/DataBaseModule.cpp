@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSettings>
+#include <QStringDecoder>
 
 namespace {
 
@@ -43,6 +44,22 @@ QString ExceptionText(const std::exception& e)
         return db->Message() + QStringLiteral("\r SQLCode=") + QString::number(db->SqlCode())
                + QStringLiteral(" IBErrorCode=") + QString::number(db->ErrorCode());
     return QString::fromUtf8(e.what());
+}
+
+// What a crash can leave of a settings file (NUL bytes, random bytes, a torn line) rather
+// than settings text. The settings reader accepts nearly anything, and the first setting
+// written back would replace the rest of the file.
+bool IsDamagedSettingsFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError()) return true;
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') return true;
+    return QSettings(fileName, QSettings::IniFormat).status() != QSettings::NoError;
 }
 
 } // namespace
@@ -98,6 +115,7 @@ TDataBaseModule::TDataBaseModule(const QStringList& arguments, TDataBaseModuleSe
         if (!LoadLocalSettings()) return;
         FLog->DeleteLogFile();
         DeleteBackup();
+        RemoveUnfinishedCreation();
         if (!FDontStartup) {
             const bool created = OpenDatabase();
             // A new database carries the current layout already: no upgrade in the same start.
@@ -145,16 +163,11 @@ bool TDataBaseModule::PrepareDataFolder()
 
 bool TDataBaseModule::LoadLocalSettings()
 {
-    {
-        // A file the settings reader cannot parse would be overwritten, losing the rest of
-        // it, by the first setting written back: stop and let the user look at it.
-        QSettings probe(FLocalSettingsFileName, QSettings::IniFormat);
-        if (probe.status() != QSettings::NoError
-            || (QFileInfo::exists(FLocalSettingsFileName) && !QFileInfo(FLocalSettingsFileName).isReadable())) {
-            EndStartup(QStringLiteral("ローカル設定ファイルを読み込めません\r") + FLocalSettingsFileName);
-            return false;
-        }
+    if (QFileInfo::exists(FLocalSettingsFileName) && !QFileInfo(FLocalSettingsFileName).isReadable()) {
+        EndStartup(QStringLiteral("ローカル設定ファイルを読み込めません\r") + FLocalSettingsFileName);
+        return false;
     }
+    if (IsDamagedSettingsFile(FLocalSettingsFileName) && !SetAsideDamagedSettings()) return false;
 
     FStyleName = FLocalRegManager->GetRegFiler(ItemStyleName).AsString();
     const int systemType = FLocalRegManager->GetRegFiler(ItemSystemType).AsInteger();
@@ -184,53 +197,124 @@ bool TDataBaseModule::LoadLocalSettings()
     return true;
 }
 
+bool TDataBaseModule::SetAsideDamagedSettings()
+{
+    // The damaged file is kept for a look, the user is told, and only the user chooses to
+    // go on with the initial settings (a lost server name must not silently become a new
+    // local database).
+    const QString aside = FLocalSettingsFileName + QLatin1Char('.')
+                          + TClock::Now().toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".damaged");
+    if (!QFile::rename(FLocalSettingsFileName, aside)) {
+        EndStartup(QStringLiteral("ローカル設定ファイルを読み込めません\r") + FLocalSettingsFileName);
+        return false;
+    }
+    FLog->WriteLogFile(QStringLiteral("壊れたローカル設定ファイルを退避 ") + aside);
+    if (FServices.WarningMessage(QStringLiteral("ローカル設定ファイルが壊れています。\r") + aside
+                                     + QStringLiteral("\rに退避しました。\r初期設定で起動しますか？"),
+                                 mbYesNo) != idYes) {
+        EndStartup(QStringLiteral("ローカル設定ファイルを読み込めません\r") + FLocalSettingsFileName);
+        return false;
+    }
+    return true;
+}
+
 bool TDataBaseModule::OpenDatabase()
 {
     try {
         FDatabase.Attach(FDatabaseName);
-        return false;
     } catch (const EDatabaseError& e) {
-        switch (e.ErrorCode()) {
-        case FbCode::IoError:
-            // Only a file that is really missing is offered for creation; an existing file
-            // that cannot be opened (a folder, no access) is reported like any other error.
-            if (IsServerPath(FDatabaseName) || !QFileInfo::exists(FDatabaseName)) {
-                if (FSystemType != stClient) {
-                    if (FServices.WarningMessage(QStringLiteral("データベースが存在しません。\r新規に作成しますか？"),
-                                                 mbYesNo) != idYes) {
-                        EndStartup(QStringLiteral("指定されたデータベースが存在しません"));
-                        return false;
-                    }
-                    return CreateNewDatabase();
-                }
-                const QString found = FServices.SearchServer ? FServices.SearchServer() : QString();
-                if (!found.isEmpty()) {
-                    ReopenAt(found);
+        return OpenFailed(e);
+    }
+    return !IsFinished() && RecreateUnfinished();
+}
+
+bool TDataBaseModule::OpenFailed(const EDatabaseError& e)
+{
+    switch (e.ErrorCode()) {
+    case FbCode::IoError:
+        // Only a file that is really missing is offered for creation; an existing file
+        // that cannot be opened (a folder, no access) is reported like any other error.
+        if (IsServerPath(FDatabaseName) || !QFileInfo::exists(FDatabaseName)) {
+            if (FSystemType != stClient) {
+                if (FServices.WarningMessage(QStringLiteral("データベースが存在しません。\r新規に作成しますか？"),
+                                             mbYesNo) != idYes) {
+                    EndStartup(QStringLiteral("指定されたデータベースが存在しません"));
                     return false;
                 }
-                FDontStartup = true;
-                // A role and name accepted here take effect at the next start.
-                SetupAsServer();
-                return false;
+                return CreateNewDatabase();
             }
-            break;
-        case FbCode::Unavailable:
-            EndStartup(QStringLiteral("データベースがインストールされていないか停止中です"));
-            return false;
-        case FbCode::NetworkError: {
             const QString found = FServices.SearchServer ? FServices.SearchServer() : QString();
             if (!found.isEmpty()) {
                 ReopenAt(found);
                 return false;
             }
-            break;
+            FDontStartup = true;
+            // A role and name accepted here take effect at the next start.
+            SetupAsServer();
+            return false;
         }
-        default:
-            break;
+        break;
+    case FbCode::Unavailable:
+        EndStartup(QStringLiteral("データベースがインストールされていないか停止中です"));
+        return false;
+    case FbCode::NetworkError: {
+        const QString found = FServices.SearchServer ? FServices.SearchServer() : QString();
+        if (!found.isEmpty()) {
+            ReopenAt(found);
+            return false;
         }
-        EndStartup(ExceptionText(e));
+        break;
+    }
+    default:
+        break;
+    }
+    EndStartup(ExceptionText(e));
+    return false;
+}
+
+bool TDataBaseModule::IsFinished()
+{
+    if (!FServices.DataVersion) return true;
+    try {
+        return !FServices.DataVersion(FDatabase).isEmpty();
+    } catch (const EDatabaseError& e) {
+        // Without even the settings table the creation stopped early.
+        FLog->WriteLogFile(ExceptionText(e));
         return false;
     }
+}
+
+bool TDataBaseModule::RecreateUnfinished()
+{
+    // A creation that was stopped part-way left a database without its data version: it is
+    // offered for creation again, and the unfinished file is kept aside, not deleted.
+    FLog->WriteLogFile(QStringLiteral("データバージョンのないデータベース ") + FDatabaseName);
+    CloseQuietly();
+    if (FSystemType == stClient || IsServerPath(FDatabaseName)) {
+        EndStartup(QStringLiteral("データベースの作成が完了していません\r") + FDatabaseName);
+        return false;
+    }
+    if (FServices.WarningMessage(QStringLiteral("データベースの作成が完了していません。\r新規に作成しますか？"), mbYesNo)
+        != idYes) {
+        EndStartup(QStringLiteral("指定されたデータベースの作成が完了していません"));
+        return false;
+    }
+    const QString aside = FDatabaseName + QLatin1Char('.') + TClock::Now().toString(QStringLiteral("yyyyMMddhhmmss"))
+                          + QStringLiteral(".incomplete");
+    if (!QFile::rename(FDatabaseName, aside)) {
+        EndStartup(QStringLiteral("作成途中のデータベースを移動できませんでした\r") + FDatabaseName);
+        return false;
+    }
+    FLog->WriteLogFile(QStringLiteral("作成途中のデータベースを退避 ") + aside);
+    return CreateNewDatabase();
+}
+
+void TDataBaseModule::RemoveUnfinishedCreation()
+{
+    // The file of a creation the program did not live to finish; a new one starts afresh.
+    if (IsServerPath(FDatabaseName) || !QFileInfo(CreationFileName()).isFile()) return;
+    if (QFile::remove(CreationFileName()))
+        FLog->WriteLogFile(QStringLiteral("作成途中のデータベースを削除 ") + CreationFileName());
 }
 
 void TDataBaseModule::ReopenAt(const QString& databaseName)
@@ -254,23 +338,33 @@ void TDataBaseModule::CloseQuietly()
 
 bool TDataBaseModule::CreateNewDatabase()
 {
+    // A local database is built under a temporary name and moved into place only when
+    // complete: a start stopped part-way never leaves a half-made file under the real name.
+    // (A server's file cannot be moved from here; its data version tells it unfinished.)
     const bool local = !IsServerPath(FDatabaseName);
+    const QString building = local ? CreationFileName() : FDatabaseName;
     try {
-        FDatabase.Create(FDatabaseName);
+        FDatabase.Create(building);
         TWaitCursor wait;
         FServices.InitializeSchema(FDatabase);
+        if (local) {
+            FDatabase.Detach();
+            if (!QFile::rename(building, FDatabaseName))
+                throw std::runtime_error("the new database could not be moved to " + FDatabaseName.toStdString());
+            FDatabase.Attach(FDatabaseName);
+        }
         return true;
     } catch (const std::exception& e) {
         // The half-made database goes again, so that the next start offers the creation anew.
         FLog->WriteLogFile(ExceptionText(e));
-        if (FDatabase.Connected()) {
+        if (!local && FDatabase.Connected()) {
             try {
                 FDatabase.Drop();
             } catch (const EDatabaseError&) {
-                CloseQuietly();
             }
         }
-        if (local && QFileInfo(FDatabaseName).isFile()) QFile::remove(FDatabaseName);
+        CloseQuietly();
+        if (local && QFileInfo(building).isFile()) QFile::remove(building);
         EndStartup(QStringLiteral("指定されたデータベースを作成できませんでした"));
         return false;
     }

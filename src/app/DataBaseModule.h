@@ -47,6 +47,9 @@ struct TDataBaseModuleServices {
     std::function<void(TDatabase&)> InitializeSchema;
     // The upgrade chain of an existing database.
     std::function<void(TDatabase&)> UpdateSchema;
+    // The data version stored in a database, empty when it has none; the version is stored
+    // last, so a database without one was never finished.
+    std::function<QString(TDatabase&)> DataVersion;
     // Deletes the backup files older than 15 days from the backup folder.
     std::function<void(const QString& backupPath)> DeleteBackup;
     // A normal backup of the (closed) database at exit.
@@ -117,7 +120,13 @@ private:
     bool PrepareDataFolder();
     bool LoadLocalSettings();
     bool OpenDatabase();
+    bool OpenFailed(const EDatabaseError& e);
+    bool IsFinished();
+    bool RecreateUnfinished();
     bool CreateNewDatabase();
+    QString CreationFileName() const { return FDatabaseName + QStringLiteral(".creating"); }
+    void RemoveUnfinishedCreation();
+    bool SetAsideDamagedSettings();
     void ReopenAt(const QString& databaseName);
     void CloseQuietly();
     bool SetupAsServer();

@@ -24,6 +24,7 @@
 #include "schema/Backup.h"
 #include "schema/BackupForm.h"
 #include "schema/MasterInitializeModule.h"
+#include "schema/UpgradeChain.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -157,6 +158,7 @@ TDataBaseModuleServices StandardDataBaseServices()
         TMasterInitializeModule module(db, [](const QString& message) { ErrorMessage(message); });
         module.ExecUpdate([](const QString& line) { OperationLog().WriteLogFile(line); });
     };
+    services.DataVersion = [](TDatabase& db) { return ReadDataVersion(db); };
     services.DeleteBackup = [](const QString& backupPath) { DeleteOldBackups(backupPath); };
     services.Backup = [] {
         TBackupForm form(nullptr);

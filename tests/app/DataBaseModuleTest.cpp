@@ -207,16 +207,141 @@ INSTANTIATE_TEST_SUITE_P(
                         QFile file(folder.chopped(1));
                         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
                     },
-                    u"データフォルダを作成できませんでした"_s},
-        TBrokenCase{"DamagedSettingsFile",
-                    [](TStartupEnvironment&, const QString& folder) {
-                        QDir().mkpath(folder);
-                        QFile file(folder + u"Orvan4Local.ini"_s);
-                        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-                        file.write("[SYSTEM\nDatabaseName=/x\n");
-                    },
-                    u"ローカル設定ファイルを読み込めません"_s}),
+                    u"データフォルダを作成できませんでした"_s}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(DataBaseModuleTest, NewDatabaseAppearsUnderItsNameOnlyWhenComplete)
+{
+    // A start killed while the schema is made must not leave a file the next start would open.
+    Answers = {idYes};
+    TDataBaseModuleServices services = Services();
+    bool seenDuringCreation = true;
+    const auto initialize = services.InitializeSchema;
+    services.InitializeSchema = [&](TDatabase& db) {
+        seenDuringCreation = QFileInfo::exists(DefaultDatabase());
+        initialize(db);
+    };
+    {
+        TDataBaseModule module({}, services);
+        EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
+        EXPECT_TRUE(module.Database().Connected());
+        EXPECT_EQ(module.Database().DatabaseName(), DefaultDatabase());
+    }
+    EXPECT_FALSE(seenDuringCreation);
+    EXPECT_EQ(Contents(DataFolder() + u"Data"_s), QStringList{u"/Orvan4.FDB"_s});
+}
+
+TEST_F(DataBaseModuleTest, LeftoverOfAStoppedCreationIsRemoved)
+{
+    QDir().mkpath(DataFolder() + u"Data"_s);
+    {
+        QFile file(DefaultDatabase() + u".creating"_s);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, '\0'));
+    }
+    Answers = {idYes};
+    {
+        TDataBaseModule module({}, Services());
+        EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
+        EXPECT_EQ(Warnings, QStringList{u"データベースが存在しません。\r新規に作成しますか？"_s});
+        EXPECT_TRUE(module.Database().Connected());
+    }
+    EXPECT_EQ(Contents(DataFolder() + u"Data"_s), QStringList{u"/Orvan4.FDB"_s});
+}
+
+TEST_F(DataBaseModuleTest, DatabaseWithoutDataVersionIsOfferedForCreation)
+{
+    // What a start killed by the earlier in-place creation left: tables, but no data version.
+    QDir().mkpath(DataFolder() + u"Data"_s);
+    {
+        TDatabase unfinished;
+        unfinished.Create(DefaultDatabase());
+        TTransaction tr(unfinished);
+        tr.ExecuteImmediate(u"CREATE TABLE \"SharePresetData\" (\"DataID\" INTEGER, \"StringData\" VARCHAR(40))"_s);
+        tr.Commit();
+        unfinished.Detach();
+    }
+    {
+        TDataBaseModule refused({}, Services());   // the default answer is not Yes
+        EXPECT_EQ(refused.ExitStatus(), esEndStartup);
+        EXPECT_EQ(Warnings, QStringList{u"データベースの作成が完了していません。\r新規に作成しますか？"_s});
+    }
+    EXPECT_EQ(Contents(DataFolder() + u"Data"_s), QStringList{u"/Orvan4.FDB"_s});
+
+    Warnings.clear();
+    Errors.clear();
+    Answers = {idYes};
+    {
+        TDataBaseModule module({}, Services());
+        EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
+        ASSERT_TRUE(module.Database().Connected());
+        TTransaction tr(module.Database());
+        TQuery version(tr, u"SELECT \"StringData\" FROM \"SharePresetData\" WHERE \"DataID\" = 0"_s);
+        ASSERT_TRUE(version.OpenFirst());
+        EXPECT_EQ(version.Field(0).AsString(), ProgramVersion());
+    }
+    // The unfinished file is kept aside, not deleted.
+    const QStringList files = Contents(DataFolder() + u"Data"_s);
+    ASSERT_EQ(files.size(), 2) << files.join(u'|').toStdString();
+    EXPECT_EQ(files[0], u"/Orvan4.FDB"_s);
+    EXPECT_TRUE(files[1].startsWith(u"/Orvan4.FDB."_s) && files[1].endsWith(u".incomplete"_s));
+}
+
+struct TDamagedSettingsCase {
+    const char* Name;
+    QByteArray Bytes;
+};
+
+class DamagedSettings : public DataBaseModuleTest, public ::testing::WithParamInterface<TDamagedSettingsCase> {};
+
+TEST_P(DamagedSettings, AreKeptAsideAndNothingIsChosenSilently)
+{
+    QDir().mkpath(DataFolder());
+    {
+        QFile file(IniFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(GetParam().Bytes);
+    }
+    {
+        // Not accepted: the start ends, no database is made in place of the lost one.
+        TDataBaseModule module({}, Services());
+        EXPECT_EQ(module.ExitStatus(), esEndStartup);
+        ASSERT_EQ(Warnings.size(), 1);
+        EXPECT_TRUE(Warnings[0].startsWith(u"ローカル設定ファイルが壊れています。\r"_s)) << Warnings[0].toStdString();
+        EXPECT_TRUE(Warnings[0].endsWith(u"に退避しました。\r初期設定で起動しますか？"_s));
+        EXPECT_EQ(Errors.size(), 1);
+    }
+    QStringList kept = QDir(DataFolder()).entryList({u"Orvan4Local.ini.*.damaged"_s}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    QFile keptFile(DataFolder() + kept[0]);
+    ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keptFile.readAll(), GetParam().Bytes);
+    EXPECT_FALSE(QFileInfo::exists(DefaultDatabase()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedSettings,
+    ::testing::Values(
+        // What a crash in the middle of a write leaves on some file systems.
+        TDamagedSettingsCase{"NulBytes", QByteArray(512, '\0')},
+        TDamagedSettingsCase{"RandomBytes", QByteArray::fromHex("8f3a00c1ffe2179b5d0aee7c")},
+        TDamagedSettingsCase{"TornSection", QByteArray("[SYSTEM\nDatabaseName=server:/data/x.fdb\n")}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(DataBaseModuleTest, DamagedSettingsGiveWayToTheInitialOnesWhenTheUserSaysSo)
+{
+    QDir().mkpath(DataFolder());
+    {
+        QFile file(IniFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(64, '\0'));
+    }
+    Answers = {idYes, idNo};   // start with the initial settings; no new database
+    TDataBaseModule module({}, Services());
+    ASSERT_EQ(Warnings.size(), 2);
+    EXPECT_EQ(Warnings[1], u"データベースが存在しません。\r新規に作成しますか？"_s);
+    EXPECT_EQ(module.DatabaseName(), DefaultDatabase());
+}
 
 TEST_F(DataBaseModuleTest, CorruptFileKeepsItsBytes)
 {
