@@ -156,9 +156,15 @@ TRestoreResult TRestoreService::Restore(const QString& backupFileName, const TSe
               lines);
     if (FErrorText.isEmpty())
         return rrDone;
-    if (local) {
-        QFile::remove(database);
-        QFile::rename(moved, database);
-    }
-    return rrFailed;
+    if (!local)
+        return rrFailed;
+    const bool removed = !QFileInfo::exists(database) || QFile::remove(database);
+    if (removed && QFile::rename(moved, database))
+        return rrFailed;
+    // The live data must not be lost from sight: say where it is now.
+    FErrorText += u"\r元のデータベースを戻せませんでした"_s;
+    if (!removed)
+        FErrorText += u"\r作成途中のファイル: "_s + database;
+    FErrorText += u"\r元のデータ: "_s + moved + u"\rリストア前のバックアップ: "_s + FSafetyBackupFileName;
+    return rrFailedNotBack;
 }

@@ -65,6 +65,8 @@ enum TRestoreResult {
     rrBackupFailed,  // the safety backup failed; nothing was touched
     rrFileInUse,     // the live file could not be moved aside; nothing was touched
     rrFailed,        // the restore failed; the previous database is back in place
+    rrFailedNotBack, // the restore failed and the previous database could not be put back:
+                     // ErrorText says where it is
 };
 
 // Restores a backup over the live database. The caller closes its connection before Restore
@@ -77,7 +79,7 @@ public:
     //    recoverable); 2. the live file is moved to its name + ".bak" (an older one is deleted
     //    first); 3. the restore of backupFileName (a name in the backup folder), its lines saved to
     //    "Restore" + timestamp + ".log" in the data folder; on failure the partly restored file is
-    //    deleted and the ".bak" file renamed back.
+    //    deleted and the ".bak" file renamed back (when either fails, rrFailedNotBack).
     // A database on another machine is restored in place over its file (the safety backup is the
     // way back).
     TRestoreResult Restore(const QString& backupFileName, const TServiceLineHandler& onLine = {},

@@ -95,7 +95,14 @@ void TRestoreForm::ExecButtonClick()
     if (module.SystemType() == stServer)
         InfoMessage(u"リストアを実行する前に他の端末を全て終了させてください"_s);
 
-    module.Database().Detach();
+    try {
+        module.Database().Detach();
+    } catch (const EDatabaseError& e) {
+        // Still attached: restoring over the open file would break it.
+        ErrorMessage(e.FailureText(u"データベースの切断"_s));
+        ExecButton->setEnabled(true);
+        return;
+    }
     ExecLabel->show();
     TRestoreService service(FLocations);
     TRestoreResult result = rrFailed;
@@ -126,6 +133,7 @@ void TRestoreForm::ExecButtonClick()
         WarningMessage(service.ErrorText());
         break;
     case rrFailed:
+    case rrFailedNotBack:
         ErrorMessage(u"リストアの実行に失敗しました\r"_s + service.ErrorText());
         break;
     }
