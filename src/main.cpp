@@ -1,10 +1,17 @@
 #include "app/Startup.h"
+#include "platform/db/ClientShutdown.h"
 
 int main(int argc, char** argv)
 {
     // With TZ unset glibc re-reads the zone file on every local-time conversion.
     if (!qEnvironmentVariableIsSet("TZ")) qputenv("TZ", ":/etc/localtime");
     TApplication application(argc, argv);
-    TStartup startup(QApplication::arguments().mid(1));
-    return startup.Run();
+    int result = 0;
+    {
+        TStartup startup(QApplication::arguments().mid(1));
+        result = startup.Run();
+    }
+    // The client library goes last, after the program's own close.
+    ShutdownClient();
+    return result;
 }

@@ -19,13 +19,16 @@
 #include "model/TaxDataModule.h"
 #include "model/TenpoInfo.h"
 #include "model/UriageDataModule.h"
+#include "platform/CloseSignals.h"
 #include "platform/PowerControl.h"
+#include "platform/db/ClientShutdown.h"
 #include "platform/SingleInstance.h"
 #include "schema/Backup.h"
 #include "schema/BackupForm.h"
 #include "schema/MasterInitializeModule.h"
 #include "schema/UpgradeChain.h"
 
+#include <QDialog>
 #include <QFont>
 #include <QGuiApplication>
 
@@ -182,6 +185,9 @@ TStartup::~TStartup() = default;
 int TStartup::Run()
 {
     SetMessageFont();
+    TCloseSignals closeSignals;
+    QObject::connect(&closeSignals, &TCloseSignals::CloseRequested, [this](int signal) { CloseBySignal(signal); });
+    DeferClientShutdownOnSignals(&TCloseSignals::Request);
 
     TSingleInstance instance;
     switch (instance.Acquire(MutexName)) {
@@ -206,9 +212,10 @@ int TStartup::Run()
     {
         // The embedded engine keeps its lock files where this user can write.
         PrepareEmbeddedEngine();
-        TDataBaseModule dataBaseModule(FArguments, FServices);
+        TDataBaseModule dataBaseModule(FArguments, ServicesWhileOpen());
+        closeSignals.Reinstall();
         ApplyVisualStyle(dataBaseModule.StyleName());
-        if (dataBaseModule.ExitStatus() == esEndStartup) return 0;
+        if (dataBaseModule.ExitStatus() == esEndStartup || FClosing) return 0;
 
         TModuleList modules;
         {
@@ -217,6 +224,7 @@ int TStartup::Run()
             splash.show();
             splash.repaint();
             for (const TCreationStep& step : FSteps) {
+                if (FClosing) break;
                 splash.DispCount(step.ClassName);
                 try {
                     TCreatedModule created = step.Create();
@@ -228,7 +236,7 @@ int TStartup::Run()
             }
             splash.DispCount(QString());
         }
-        if (FMainForm) {
+        if (FMainForm && !FClosing) {
             FMainForm->show();
             result = QCoreApplication::exec();
         }
@@ -236,6 +244,37 @@ int TStartup::Run()
     }
     if (application) application->SetExceptionHandler({});
     return result;
+}
+
+TDataBaseModuleServices TStartup::ServicesWhileOpen() const
+{
+    TDataBaseModuleServices services = FServices;
+    services.WarningMessage = [this, show = FServices.WarningMessage](const QString& text, int flags) {
+        return FClosing ? idCancel : show(text, flags);
+    };
+    services.ShowException = [this, show = FServices.ShowException](const QString& text) {
+        if (FClosing) {
+            OperationLog().WriteLogFile(text);
+        } else {
+            show(text);
+        }
+    };
+    return services;
+}
+
+void TStartup::CloseBySignal(int signal)
+{
+    if (FClosing) return;
+    FClosing = true;
+    OperationLog().WriteLogFile(QStringLiteral("シグナル%1を受けて終了します").arg(signal));
+    // Every open dialog ends as cancelled; a dialog that refuses to close stops the loop here.
+    for (int guard = 0; guard < 16; ++guard) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) break;
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        else modal->close();
+    }
+    if (FMainForm) FMainForm->close();
 }
 
 void TStartup::HandleException(const QObject* sender, const QString& message)

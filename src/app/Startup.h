@@ -61,10 +61,16 @@ public:
     void HandleException(const QString& className, const QString& message);
 
 private:
+    // SIGTERM or SIGINT: the open question is answered as cancelled, no further one is asked,
+    // and the program closes as closing its main form does.
+    void CloseBySignal(int signal);
+    TDataBaseModuleServices ServicesWhileOpen() const;
+
     QStringList FArguments;
     TDataBaseModuleServices FServices;
     std::vector<TCreationStep> FSteps;
     QWidget* FMainForm = nullptr;
+    bool FClosing = false;
 };
 
 // The application object: an exception that escapes an event handler goes to the start-up's

@@ -23,7 +23,14 @@
 #include "support/TestDataBuilder.h"
 #include "platform/Clock.h"
 
+#include <QDeadlineTimer>
 #include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <algorithm>
 #include <functional>
 #include <QTimer>
@@ -295,5 +302,74 @@ TEST_F(StartupTest, FloorSurvivesANewStartUp)
     db.Attach(DefaultDatabase());
     EXPECT_EQ(TTestDataBuilder(db).ScalarInt(u"SELECT COUNT(*) FROM \"Kadou\" WHERE \"Rptr\" = 0"_s, {}), 1);
 }
+
+
+// ---- The program under a real signal ----
+
+struct TSignalCase {
+    const char* Name;
+    int Signal;
+    bool WithDatabase;   // without one the program waits at the question whether to create it
+};
+
+class SignalClose : public ::testing::TestWithParam<TSignalCase> {};
+
+// orvan4 itself, in data, runtime and temporary folders of its own.
+TEST_P(SignalClose, EndsTheProgramInOrder)
+{
+    const TSignalCase& c = GetParam();
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString data = home.filePath(u"data"_s), temp = home.filePath(u"tmp"_s);
+    ASSERT_TRUE(QDir().mkpath(data + u"/Orvan4/Data"_s) && QDir().mkpath(temp) && QDir().mkpath(home.filePath(u"run"_s)));
+    const QString database = data + u"/Orvan4/Data/Orvan4.FDB"_s;
+    if (c.WithDatabase)
+        ASSERT_TRUE(QFile::copy(TTemplateDatabase::TemplatePath(), database));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_DATA_HOME"_s, data);
+    environment.insert(u"XDG_RUNTIME_DIR"_s, home.filePath(u"run"_s));
+    environment.insert(u"TMPDIR"_s, temp);
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(ORVAN_PROGRAM_FILE), {});
+    ASSERT_TRUE(program.waitForStarted());
+
+    // The program takes its single-instance lock once its handlers are in place.
+    const QByteArray lock = QFile::encodeName(temp + u"/Global_ORVAN_MUTEX.lock"_s);
+    QDeadlineTimer deadline(std::chrono::minutes(2));
+    bool held = false;
+    while (!held && !deadline.hasExpired() && program.state() == QProcess::Running) {
+        const int fd = ::open(lock.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+            ::close(fd);
+        }
+        if (!held) program.waitForFinished(20);
+    }
+    ASSERT_TRUE(held) << program.readAllStandardError().toStdString();
+
+    ::kill(pid_t(program.processId()), c.Signal);
+    ASSERT_TRUE(program.waitForFinished(120000)) << "the program sat on after the signal";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitCode(), 0);
+
+    const QStringList logs = QDir(data + u"/Orvan4"_s).entryList({u"MSG_*.LOG"_s}, QDir::Files);
+    ASSERT_EQ(logs.size(), 1);
+    QFile log(data + u"/Orvan4/"_s + logs[0]);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(FromShiftJis(log.readAll()).contains(u"シグナル%1を受けて終了します"_s.arg(c.Signal)));
+    // The question was answered as cancelled: nothing was created.
+    EXPECT_EQ(QFileInfo::exists(database), c.WithDatabase);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SignalClose,
+    ::testing::Values(TSignalCase{"TermAtTheCreationQuestion", SIGTERM, false},
+                      TSignalCase{"IntAtTheCreationQuestion", SIGINT, false},
+                      TSignalCase{"TermInTheMainLoop", SIGTERM, true},
+                      TSignalCase{"IntInTheMainLoop", SIGINT, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
