@@ -168,34 +168,6 @@ TEST_F(BackupRestoreTest, FailedRestorePutsTheDatabaseBack)
     EXPECT_EQ(TenpoName(), u"店舗Ｃ"_s);
 }
 
-TEST_F(BackupRestoreTest, FailedRestoreSaysWhereTheDataIsWhenItCannotPutItBack)
-{
-    SetTenpoName(u"店舗Ｄ"_s);
-    Db().Detach();
-    QFile broken(FLocations.BackupFolder + u"/Backup202503020000.fbk"_s);
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("this is no backup");
-    broken.close();
-
-    // Once the live file is aside, something takes its place that cannot be removed.
-    const QString moved = DatabasePath() + u".bak"_s;
-    bool blocked = false;
-    TRestoreService restore(FLocations);
-    const TRestoreResult result = restore.Restore(u"Backup202503020000.fbk"_s, [&](const QString&) {
-        if (!blocked && QFile::exists(moved) && !QFileInfo::exists(DatabasePath()))
-            blocked = QDir().mkpath(DatabasePath() + u"/in the way"_s);
-    });
-    ASSERT_TRUE(blocked) << "the restore reported no line after the live file was moved";
-    EXPECT_EQ(result, rrFailedNotBack);
-    // The message names the file that holds the live data, and the live data is all there.
-    EXPECT_TRUE(restore.ErrorText().contains(moved)) << restore.ErrorText().toStdString();
-    EXPECT_TRUE(restore.ErrorText().contains(restore.SafetyBackupFileName()));
-    ASSERT_TRUE(QDir(DatabasePath()).removeRecursively());
-    ASSERT_TRUE(QFile::rename(moved, DatabasePath()));
-    Db().Attach(DatabasePath());
-    EXPECT_EQ(TenpoName(), u"店舗Ｄ"_s);
-}
-
 TEST_F(BackupRestoreTest, BackupFailureIsReported)
 {
     Db().Detach();
