@@ -186,7 +186,7 @@ int TStartup::Run()
 {
     SetMessageFont();
     TCloseSignals closeSignals;
-    QObject::connect(&closeSignals, &TCloseSignals::CloseRequested, [this](int signal) { CloseBySignal(signal); });
+    QObject::connect(&closeSignals, &TCloseSignals::CloseRequested, [this](int) { CloseBySignal(); });
     DeferClientShutdownOnSignals(&TCloseSignals::Request);
 
     TSingleInstance instance;
@@ -262,11 +262,11 @@ TDataBaseModuleServices TStartup::ServicesWhileOpen() const
     return services;
 }
 
-void TStartup::CloseBySignal(int signal)
+void TStartup::CloseBySignal()
 {
     if (FClosing) return;
     FClosing = true;
-    OperationLog().WriteLogFile(QStringLiteral("シグナル%1を受けて終了します").arg(signal));
+    OperationLog().WriteLogFile(QStringLiteral("終了のシグナルを受けて終了します"));
     // Every open dialog ends as cancelled; a dialog that refuses to close stops the loop here.
     for (int guard = 0; guard < 16; ++guard) {
         QWidget* modal = QApplication::activeModalWidget();

@@ -63,7 +63,7 @@ public:
 private:
     // SIGTERM or SIGINT: the open question is answered as cancelled, no further one is asked,
     // and the program closes as closing its main form does.
-    void CloseBySignal(int signal);
+    void CloseBySignal();
     TDataBaseModuleServices ServicesWhileOpen() const;
 
     QStringList FArguments;

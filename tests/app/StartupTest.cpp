@@ -359,7 +359,8 @@ TEST_P(SignalClose, EndsTheProgramInOrder)
     ASSERT_EQ(logs.size(), 1);
     QFile log(data + u"/Orvan4/"_s + logs[0]);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(FromShiftJis(log.readAll()).contains(u"シグナル%1を受けて終了します"_s.arg(c.Signal)));
+    // The client library may have caught the signal first and passed it on: either way it shows.
+    EXPECT_TRUE(FromShiftJis(log.readAll()).contains(u"終了のシグナルを受けて終了します"_s));
     // The question was answered as cancelled: nothing was created.
     EXPECT_EQ(QFileInfo::exists(database), c.WithDatabase);
 }
