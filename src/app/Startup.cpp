@@ -7,7 +7,12 @@
 #include "app/ReigaiDataModule.h"
 #include "app/StartupForm.h"
 #include "app/SystemPresetDataModule.h"
+#include "app/Version.h"
 #include "app/forms/VisualStyle.h"
+#include "devices/CustomerDisplayModule.h"
+#include "devices/ReceiptModule.h"
+#include "devices/ReceiptPresetForm.h"
+#include "devices/SuitouDataModule.h"
 #include "model/CalendarPreset.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/FloorEvents.h"
@@ -70,6 +75,15 @@ public:
 private:
     std::vector<TCreatedModule> FModules;
 };
+
+// This terminal's place among the print queues: only a counter terminal prints.
+TPrintTerminal PrintTerminal(bool kitchen)
+{
+    const quint8 mode = DataBaseModule().TerminalMode();
+    const bool counter = (mode == tmNormal || mode == tmFront || mode == tmLounge) && LocalPreset.SystemType != stPantry;
+    return {Created(SystemPresetDataModule(), "TSystemPresetDataModule").GetClientNo(),
+            counter && (!kitchen || LocalPreset.OptionFlag[loKitchenPrinter])};
+}
 
 } // namespace
 
@@ -137,6 +151,25 @@ std::vector<TCreationStep> StandardCreationSteps()
             return reserve;
         }),
         CreationStep<TAppMainForm>("TAppMainForm", [] { return std::make_shared<TAppMainForm>(); }),
+        OnDatabase<TSuitouDataModule>("TSuitouDataModule"),
+        CreationStep<TReceiptPresetForm>("TReceiptPresetForm", [] {
+            const QString folder = DataBaseModule().MyPath();
+            return std::make_shared<TReceiptPresetForm>(
+                Created(SystemPresetDataModule(), "TSystemPresetDataModule"), Created(SuitouDataModule(), "TSuitouDataModule"),
+                TDeviceHostSettings{DataBaseModule().TerminalMode(), folder + QStringLiteral("Devices.ini"), folder + QStringLiteral("Spool")});
+        }),
+        CreationStep<TReceiptModule>("TReceiptModule", [] {
+            return std::make_shared<TReceiptModule>(DataBaseModule().Database(),
+                                                    Created(ReceiptPresetForm(), "TReceiptPresetForm"), PrintTerminal(false));
+        }),
+        CreationStep<TKitchenModule>("TKitchenModule", [] {
+            return std::make_shared<TKitchenModule>(DataBaseModule().Database(),
+                                                    Created(ReceiptPresetForm(), "TReceiptPresetForm"), PrintTerminal(true));
+        }),
+        CreationStep<TCustomerDisplayModule>("TCustomerDisplayModule", [] {
+            return std::make_shared<TCustomerDisplayModule>(Created(ReceiptPresetForm(), "TReceiptPresetForm"),
+                                                            LocalPreset.CustomerDisplayType, ProgramVersion());
+        }),
         // The store information and the calendar are the logic behind their screens.
         CreationStep<TTenpoInfo>("TTenpoInfoForm", [] {
             return std::make_shared<TTenpoInfo>(Created(SystemPresetDataModule(), "TSystemPresetDataModule"));

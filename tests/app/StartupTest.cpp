@@ -6,6 +6,10 @@
 #include "app/StartupTestSupport.h"
 #include "app/SystemPresetDataModule.h"
 #include "app/CommonProcedures.h"
+#include "devices/CustomerDisplayModule.h"
+#include "devices/ReceiptModule.h"
+#include "devices/ReceiptPresetForm.h"
+#include "devices/SuitouDataModule.h"
 #include "model/CalendarPreset.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/FloorEvents.h"
@@ -82,6 +86,11 @@ const std::vector<TStandardModule>& StandardModules()
         {u"TUriageDataModule"_s, [] { return static_cast<const void*>(UriageDataModule()); }},
         {u"TReserveDataModule"_s, [] { return static_cast<const void*>(ReserveDataModule()); }},
         {u"TAppMainForm"_s, nullptr},
+        {u"TSuitouDataModule"_s, [] { return static_cast<const void*>(SuitouDataModule()); }},
+        {u"TReceiptPresetForm"_s, [] { return static_cast<const void*>(ReceiptPresetForm()); }},
+        {u"TReceiptModule"_s, [] { return static_cast<const void*>(ReceiptModule()); }},
+        {u"TKitchenModule"_s, [] { return static_cast<const void*>(KitchenModule()); }},
+        {u"TCustomerDisplayModule"_s, [] { return static_cast<const void*>(CustomerDisplayModule()); }},
         {u"TTenpoInfoForm"_s, [] { return static_cast<const void*>(TenpoInfo()); }},
         {u"TCalendarPresetForm"_s, [] { return static_cast<const void*>(CalendarPreset()); }},
     };

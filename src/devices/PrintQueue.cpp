@@ -1,0 +1,173 @@
+#include "devices/PrintQueue.h"
+
+#include "app/OperationLog.h"
+#include "app/PromptService.h"
+#include "platform/db/TransactionScope.h"
+
+using namespace Qt::StringLiterals;
+
+std::vector<TPrintSegment> SplitAtLogoMarkers(const QString& Text)
+{
+    static const QString marker = u"\x1cp"_s;
+    std::vector<TPrintSegment> segments(1);
+    qsizetype from = 0;
+    for (qsizetype at = Text.indexOf(marker); at >= 0 && at + 4 <= Text.size(); at = Text.indexOf(marker, from)) {
+        segments.back().Text = Text.mid(from, at - from);
+        segments.push_back({Text[at + 2].unicode(), Text[at + 3].unicode(), {}});
+        from = at + 4;
+    }
+    segments.back().Text = Text.mid(from);
+    return segments;
+}
+
+TPrintQueue::TPrintQueue(TDatabase& Database, TTable Table, int ClientNo, TPrinter Printer, QObject* parent)
+    : QObject(parent)
+    , FDatabase(Database)
+    , FTable(std::move(Table))
+    , FClientNo(ClientNo)
+    , FPrinter(std::move(Printer))
+{
+    FTimer.setInterval(FTable.IntervalMs);
+    connect(&FTimer, &QTimer::timeout, this, &TPrintQueue::Tick);
+}
+
+TPrintQueue::~TPrintQueue() = default;
+
+void TPrintQueue::Log(const QString& text) const
+{
+    OperationLog().WriteLogFile(FTable.LogName + u' ' + text);
+}
+
+void TPrintQueue::Add(const QString& Text, int Addr, const QDateTime& At)
+{
+    TTransactionScope scope(FDatabase);
+    TQuery insert(scope.Transaction(),
+                  FTable.HasAddress
+                      ? u"INSERT INTO \"%1\" (\"ClientNo\", \"PrintDateTime\", \"SerialNo\", \"PrintData\", \"Address\") "
+                        u"VALUES (:ClientNo, :PrintDateTime, 0, :PrintData, :Address)"_s.arg(FTable.Name)
+                      : u"INSERT INTO \"%1\" (\"ClientNo\", \"PrintDateTime\", \"SerialNo\", \"PrintData\") "
+                        u"VALUES (:ClientNo, :PrintDateTime, 0, :PrintData)"_s.arg(FTable.Name));
+    insert.Param(u"ClientNo"_s).SetInteger(FClientNo);
+    insert.Param(u"PrintDateTime"_s).SetDateTime(At);
+    insert.Param(u"PrintData"_s).SetString(Text);
+    if (FTable.HasAddress) insert.Param(u"Address"_s).SetInteger(Addr);
+    insert.Execute();
+    scope.AfterCommit([this] { FTimer.start(); });
+    scope.Commit();
+}
+
+void TPrintQueue::Resume()
+{
+    TTransactionScope scope(FDatabase, {.ReadOnly = true});
+    TQuery count(scope.Transaction(), u"SELECT COUNT(*) FROM \"%1\" WHERE \"ClientNo\" = :ClientNo"_s.arg(FTable.Name));
+    count.Param(u"ClientNo"_s).SetInteger(FClientNo);
+    count.Execute();
+    const bool waiting = count.Field(0).AsInteger() > 0;
+    scope.Commit();
+    if (waiting) FTimer.start();
+}
+
+void TPrintQueue::Tick()
+{
+    if (FRunning) return;
+    FTimer.stop();
+
+    qint64 index = 0;
+    int addr = 0;
+    QString text;
+    {
+        TTransactionScope scope(FDatabase, {.ReadOnly = true});
+        // Rows queued in the same millisecond keep the order they were queued in.
+        TQuery first(scope.Transaction(),
+                     u"SELECT FIRST 1 \"PrintIndex\", \"PrintData\"%2 FROM \"%1\" WHERE \"ClientNo\" = :ClientNo "
+                     u"ORDER BY \"PrintDateTime\", \"PrintIndex\""_s.arg(FTable.Name, FTable.HasAddress ? u", \"Address\""_s : QString()));
+        first.Param(u"ClientNo"_s).SetInteger(FClientNo);
+        if (!first.OpenFirst()) {
+            FCurrent.reset();
+            return;   // idle until the next row is queued
+        }
+        index = first.Field(u"PrintIndex"_s).AsInteger();
+        text = first.Field(u"PrintData"_s).AsString();
+        if (FTable.HasAddress) addr = int(first.Field(u"Address"_s).AsInteger());
+        first.Close();
+        scope.Commit();
+    }
+
+    if (FFinishedIndex == index) {
+        DeleteCurrent();
+        FTimer.start();
+        return;
+    }
+    // A row met again after a failure goes on from its failed segment.
+    if (!FCurrent || FCurrent->PrintIndex != index) FCurrent = TCurrent{index, addr, {}, 0, 0};
+    if (FCurrent->Segments.empty())
+        for (TPrintSegment& segment : SplitAtLogoMarkers(text)) FCurrent->Segments.push_back(std::move(segment));
+    SendSegment();
+    if (!FRunning) FTimer.start();
+}
+
+void TPrintQueue::SendSegment()
+{
+    const TPrintSegment& segment = FCurrent->Segments[FCurrent->Next];
+    if (segment.BitmapNo > 0) FPrinter.PrintBitmap(FCurrent->Addr, segment.BitmapNo, segment.Align);
+    int id = 0;
+    switch (FPrinter.PrintText(segment.Text, FCurrent->Addr, id)) {
+    case 1:
+        FRunning = true;
+        FCurrent->OutputID = id;
+        break;
+    case 4:
+        break;   // the row stays; the next tick sends this segment again
+    default:
+        Log(u"PrintIndex %1 not printed"_s.arg(FCurrent->PrintIndex));
+        FFinishedIndex = FCurrent->PrintIndex;
+        DeleteCurrent();
+    }
+}
+
+void TPrintQueue::DeleteCurrent()
+{
+    const qint64 index = *FFinishedIndex;
+    try {
+        TTransactionScope scope(FDatabase);
+        TQuery remove(scope.Transaction(),
+                      u"DELETE FROM \"%1\" WHERE \"PrintIndex\" = :PrintIndex AND \"ClientNo\" = :ClientNo"_s.arg(FTable.Name));
+        remove.Param(u"PrintIndex"_s).SetInteger(index);
+        remove.Param(u"ClientNo"_s).SetInteger(FClientNo);
+        remove.Execute();
+        scope.Commit();
+    } catch (const EDatabaseError& e) {
+        // The next tick deletes it instead of printing it again.
+        Log(e.FailureText(u"PrintEnd"_s));
+        return;
+    }
+    FFinishedIndex.reset();
+    FCurrent.reset();
+}
+
+void TPrintQueue::OutputComplete(int Addr, int OutputID)
+{
+    if (!FRunning || !FCurrent || FCurrent->Addr != Addr || FCurrent->OutputID != OutputID) return;
+    FRunning = false;
+    if (++FCurrent->Next < FCurrent->Segments.size()) {
+        SendSegment();
+    } else {
+        FFinishedIndex = FCurrent->PrintIndex;
+        DeleteCurrent();
+    }
+    if (!FRunning) FTimer.start();
+}
+
+void TPrintQueue::OutputFailed(int Addr, const QString& Question)
+{
+    if (!FRunning || !FCurrent || FCurrent->Addr != Addr) return;
+    FRunning = false;
+    if (Prompt().Confirm(Question, mbRetryCancel) == idRetry) {
+        Log(u"PrintIndex %1 retry from part %2"_s.arg(FCurrent->PrintIndex).arg(FCurrent->Next + 1));
+    } else {
+        Log(u"PrintIndex %1 cancelled"_s.arg(FCurrent->PrintIndex));
+        FFinishedIndex = FCurrent->PrintIndex;
+        DeleteCurrent();
+    }
+    FTimer.start();
+}

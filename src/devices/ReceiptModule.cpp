@@ -1,0 +1,225 @@
+#include "devices/ReceiptModule.h"
+
+#include "app/OperationLog.h"
+#include "app/PromptService.h"
+#include "devices/PrintQueue.h"
+#include "devices/ReceiptPresetForm.h"
+#include "platform/Clock.h"
+#include "platform/JapaneseText.h"
+#include "platform/db/TransactionScope.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TReceiptModule* ReceiptInstance = nullptr;
+TKitchenModule* KitchenInstance = nullptr;
+
+constexpr int ReceiptInterval = 1000, KitchenInterval = 300;
+
+// The printer calls of a queue: the receipt printer (Addr 0) or kitchen printer Addr.
+TPrintQueue::TPrinter PrinterOf(TReceiptPresetForm& devices, bool kitchen)
+{
+    return {
+        [&devices, kitchen](const QString& text, int addr, int& sentID) {
+            const int result = kitchen ? devices.PrintKitchen(text, addr) : devices.PrintReceipt(text);
+            sentID = kitchen ? devices.KitchenPrintID(addr) : devices.PrintID();
+            return result;
+        },
+        [&devices, kitchen](int addr, int bitmapNo, int align) {
+            if (kitchen)
+                devices.PrintBitmap(addr, bitmapNo, align);
+            else
+                devices.PrintBitmap(bitmapNo, align);
+        },
+    };
+}
+
+// The titles of the printouts the journal file shows.
+const QStringList JournalTitles{u"明細書"_s,     u"営業開始"_s,     u"精算取消"_s,       u"来店取消"_s,
+                                u"最終締め出金"_s, u"精算レシート"_s, u"延長会計金額"_s, u"現在の会計金額"_s,
+                                u"商品ロス"_s};
+
+// The journal file shows text only: the printer's sequences go, except double width.
+QString JournalText(QString text, int charCount)
+{
+    for (const QString& sequence :
+         {PosEsc::DrawerKick, PosEsc::DoubleSize, PosEsc::DoubleHigh, PosEsc::Normal, PosEsc::UnderlineOn,
+          PosEsc::UnderlineOff, PosEsc::FullCut, u"\x1b" "E1"_s, u"\x1b" "E0"_s, PosEsc::LogoMarker(1, 2) + u'\n', u"\x18"_s})
+        text.remove(sequence);
+    text.replace(u"\r\n"_s, u"\n"_s);
+    text.replace(u'\n', u"\r\n"_s);
+    if (text.contains(u"明細書"_s)) {
+        qsizetype at = 0;
+        for (int line = 0; line < 3 && at >= 0; ++line) {
+            at = text.indexOf(u"\r\n"_s, at);
+            if (at >= 0) at += 2;
+        }
+        text = at < 0 ? QString() : text.mid(at);
+    }
+    if (!text.endsWith(u'\n')) text += u"\r\n"_s;
+    return text + QString(charCount, u'=') + u"\r\n"_s;
+}
+
+} // namespace
+
+TReceiptModule* ReceiptModule()
+{
+    return ReceiptInstance;
+}
+
+TKitchenModule* KitchenModule()
+{
+    return KitchenInstance;
+}
+
+TReceiptModule::TReceiptModule(TDatabase& Database, TReceiptPresetForm& Devices, TPrintTerminal Terminal, QObject* parent)
+    : QObject(parent)
+    , FDatabase(Database)
+    , FTerminal(Terminal)
+    , FText(Devices.GetRecLineChars())
+    , FQueue(std::make_unique<TPrintQueue>(Database,
+                                           TPrintQueue::TTable{u"ReceiptQueue"_s, false, ReceiptInterval, u"ReceiptQueue"_s},
+                                           Terminal.ClientNo, PrinterOf(Devices, false)))
+{
+    connect(&Devices, &TReceiptPresetForm::ReceiptOutputComplete, FQueue.get(),
+            [this](int id) { FQueue->OutputComplete(0, id); });
+    connect(&Devices, &TReceiptPresetForm::ReceiptOutputFailed, FQueue.get(),
+            [this](const QString& question) { FQueue->OutputFailed(0, question); });
+    if (FTerminal.MayQueue) {
+        try {
+            FQueue->Resume();
+        } catch (const EDatabaseError& e) {
+            OperationLog().WriteLogFile(u"ReceiptModuleCreate "_s + e.Message());
+        }
+    }
+    ReceiptInstance = this;
+}
+
+TReceiptModule::~TReceiptModule()
+{
+    FQueue->Stop();
+    if (ReceiptInstance == this) ReceiptInstance = nullptr;
+}
+
+void TReceiptModule::PrintReceipt(const QString& PrintData, bool Flag)
+{
+    if (!FTerminal.MayQueue) return;
+    const QDateTime now = TClock::Now();
+    try {
+        FQueue->Add(PrintData, 0, now);
+    } catch (const EDatabaseError& e) {
+        Prompt().Error(u"レシート印字待ちファイルの書き込み中に例外発生\r"_s + e.Message());
+    }
+    if (!Flag || PrintData == PosEsc::DrawerKick) return;
+    try {
+        TTransactionScope scope(FDatabase);
+        TQuery insert(scope.Transaction(), u"INSERT INTO \"ReceiptJournal\" (\"PrintDateTime\", \"SerialNo\", \"PrintData\") "
+                                           u"VALUES (:PrintDateTime, 0, :PrintData)"_s);
+        insert.Param(u"PrintDateTime"_s).SetDateTime(now);
+        insert.Param(u"PrintData"_s).SetString(PrintData);
+        insert.Execute();
+        scope.Commit();
+    } catch (const EDatabaseError& e) {
+        Prompt().Warning(u"ジャーナル用ファイルの書き込み中に例外発生\r"_s + e.Message());
+    }
+}
+
+void TReceiptModule::PrintReceiptJournal(const QDateTime& StartDt, const QDateTime& EndDt, bool AibanFlag,
+                                         bool KaikeiFlag, const QString& FileName)
+{
+    QFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error((FileName + u": "_s + file.errorString()).toStdString());
+    TTransactionScope scope(FDatabase, {.ReadOnly = true});
+    TQuery rows(scope.Transaction(), u"SELECT \"PrintData\" FROM \"ReceiptJournal\" "
+                                     u"WHERE \"PrintDateTime\" BETWEEN :StartDt AND :EndDt ORDER BY \"PrintIndex\""_s);
+    rows.Param(u"StartDt"_s).SetDateTime(StartDt);
+    rows.Param(u"EndDt"_s).SetDateTime(EndDt);
+    rows.Open();
+    while (rows.Next()) {
+        const QString text = rows.Field(0).AsString();
+        const bool titled = std::any_of(JournalTitles.begin(), JournalTitles.end(),
+                                        [&](const QString& title) { return text.contains(title); })
+                            || (KaikeiFlag && text.contains(u"会計伝票"_s));
+        if (!titled || (AibanFlag && !text.contains(u"[[@@]]"_s))) continue;
+        file.write(ToShiftJis(JournalText(text, CharCount())));
+        file.flush();
+    }
+    rows.Close();
+    scope.Commit();
+}
+
+void TReceiptModule::DeleteReceiptJournal(const QDateTime& DateTime)
+{
+    TTransactionScope scope(FDatabase);
+    TQuery remove(scope.Transaction(), u"DELETE FROM \"ReceiptJournal\" WHERE \"PrintDateTime\" < :DateTime"_s);
+    remove.Param(u"DateTime"_s).SetDateTime(DateTime);
+    remove.Execute();
+    scope.Commit();
+}
+
+qint64 TReceiptModule::AddReceiptReisuueLog(qint64 ReceiptNo, const QDateTime& DateTime, Currency TotalAmount,
+                                            Currency ReceiptAmount, int /*Tanto*/)
+{
+    try {
+        TTransactionScope scope(FDatabase);
+        TQuery call(scope.Transaction(),
+                    u"EXECUTE PROCEDURE \"AppendReceiptReissueLog\" (:ReceiptNo, :PrintDateTime, :TotalAmount, :ReceiptAmount, :Tanto)"_s);
+        call.Param(u"ReceiptNo"_s).SetInteger(ReceiptNo);
+        call.Param(u"PrintDateTime"_s).SetDateTime(DateTime);
+        call.Param(u"TotalAmount"_s).SetCurrency(TotalAmount);
+        call.Param(u"ReceiptAmount"_s).SetCurrency(ReceiptAmount);
+        call.Param(u"Tanto"_s).SetInteger(0);   // the issuing person is not recorded
+        call.Execute();
+        const qint64 serialNo = call.Field(0).AsInteger();
+        scope.Commit();
+        return serialNo;
+    } catch (const EDatabaseError& e) {
+        throw std::runtime_error((u"領収証発行記録:"_s + e.Message()).toStdString());
+    }
+}
+
+void TReceiptModule::ClearReceiptQueue()
+{
+    TTransactionScope scope(FDatabase);
+    TQuery(scope.Transaction(), u"DELETE FROM \"ReceiptQueue\""_s).Execute();
+    scope.Commit();
+}
+
+TKitchenModule::TKitchenModule(TDatabase& Database, TReceiptPresetForm& Devices, TPrintTerminal Terminal, QObject* parent)
+    : QObject(parent)
+    , FTerminal(Terminal)
+    , FQueue(std::make_unique<TPrintQueue>(Database,
+                                           TPrintQueue::TTable{u"Kitchen1Queue"_s, true, KitchenInterval, u"Kitchen1Queue"_s},
+                                           Terminal.ClientNo, PrinterOf(Devices, true)))
+{
+    connect(&Devices, &TReceiptPresetForm::KitchenOutputComplete, FQueue.get(),
+            [this](int addr, int id) { FQueue->OutputComplete(addr, id); });
+    connect(&Devices, &TReceiptPresetForm::KitchenOutputFailed, FQueue.get(),
+            [this](int addr, const QString& question) { FQueue->OutputFailed(addr, question); });
+    if (FTerminal.MayQueue) {
+        try {
+            FQueue->Resume();
+        } catch (const EDatabaseError& e) {
+            OperationLog().WriteLogFile(u"KitchenModuleCreate "_s + e.Message());
+        }
+    }
+    KitchenInstance = this;
+}
+
+TKitchenModule::~TKitchenModule()
+{
+    FQueue->Stop();
+    if (KitchenInstance == this) KitchenInstance = nullptr;
+}
+
+void TKitchenModule::PrintReceipt(const QString& PrintData, int Addr)
+{
+    if (!FTerminal.MayQueue) return;
+    try {
+        FQueue->Add(PrintData, Addr, TClock::Now());
+    } catch (const EDatabaseError& e) {
+        Prompt().Error(u"キッチン印字待ちファイルの書き込み中にトラブル発生\r"_s + e.Message());
+    }
+}

@@ -1,0 +1,68 @@
+#pragma once
+// A terminal's devices on a test database: the settings store, the exchange log and the
+// device host with its devices file, the prompts recorded. Tests configure LocalPreset and
+// the devices file, then CreateHost(); LocalPreset is restored afterwards.
+
+#include "app/SystemPreset.h"
+#include "app/SystemPresetDataModule.h"
+#include "devices/ReceiptPresetForm.h"
+#include "devices/SuitouDataModule.h"
+#include "support/RecordedPrompts.h"
+#include "support/SchemaFixture.h"
+#include "support/TestPrinter.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <memory>
+
+class TDeviceFixture : public TSchemaFixture {
+protected:
+    void SetUp() override
+    {
+        TSchemaFixture::SetUp();
+        FSettings = std::make_unique<TSystemPresetDataModule>(Db(), TempFolder() + QStringLiteral("/Orvan4Local.ini"));
+        FSuitou = std::make_unique<TSuitouDataModule>(Db());
+        LocalPreset = TLocalPreset{};
+    }
+    void TearDown() override
+    {
+        FHost.reset();
+        FSuitou.reset();
+        FSettings.reset();
+        LocalPreset = TLocalPreset{};
+        SystemPreset = TSystemPreset{};
+        TSchemaFixture::TearDown();
+    }
+
+    QString DevicesFile() const { return TempFolder() + QStringLiteral("/Devices.ini"); }
+    QString SpoolRoot() const { return TempFolder() + QStringLiteral("/Spool"); }
+    // One entry of the devices file, e.g. SetDevice("PRINTER", "Port", printer.PortText()).
+    void SetDevice(const QString& name, const QString& key, const QVariant& value)
+    {
+        QSettings ini(DevicesFile(), QSettings::IniFormat);
+        ini.setValue(name + u'/' + key, value);
+    }
+    TReceiptPresetForm& CreateHost(quint8 terminalMode = tmNormal)
+    {
+        FHost.reset();
+        FHost = std::make_unique<TReceiptPresetForm>(*FSettings, *FSuitou,
+                                                     TDeviceHostSettings{terminalMode, DevicesFile(), SpoolRoot()});
+        return *FHost;
+    }
+    TReceiptPresetForm& Host() { return *FHost; }
+    // The "ExchangeLog" statuses in key order.
+    std::vector<int> ExchangeStatuses()
+    {
+        std::vector<int> statuses;
+        TTransaction tr(Db());
+        TQuery q(tr, QStringLiteral("SELECT \"Status\" FROM \"ExchangeLog\" ORDER BY \"ReceiptNo\""));
+        q.Open();
+        while (q.Next()) statuses.push_back(int(q.Field(0).AsInteger()));
+        return statuses;
+    }
+
+    TPromptsInstalled Prompts;
+    std::unique_ptr<TSystemPresetDataModule> FSettings;
+    std::unique_ptr<TSuitouDataModule> FSuitou;
+    std::unique_ptr<TReceiptPresetForm> FHost;
+};

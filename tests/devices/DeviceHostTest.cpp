@@ -1,0 +1,135 @@
+// The device host: which devices a terminal's settings open, the paper-cut and stamp lines,
+// the drawer with its exchange log, logos and the warnings at start-up.
+#include "devices/DeviceFixture.h"
+#include "devices/ReceiptText.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class DeviceHostTest : public TDeviceFixture {};
+
+TEST_F(DeviceHostTest, WithoutReceiptPrinterNothingPrintsButTheDrawerIsLogged)
+{
+    LocalPreset.OptionFlag[loNoReceipt] = true;
+    TReceiptPresetForm& host = CreateHost();
+    EXPECT_EQ(host.GetRecLineChars(), 42);
+    EXPECT_EQ(host.PaperCutStr(0), u"\n"_s);
+    EXPECT_EQ(host.PrintReceipt(u"x"_s), TReceiptPresetForm::prNotPrinted);
+    host.DrawerOpen(dsCashIn);
+    EXPECT_EQ(ExchangeStatuses(), std::vector<int>{dsCashIn});
+    EXPECT_FALSE(QFile::exists(SpoolRoot() + u"/PRINTER/Drawer.log"_s));
+    EXPECT_TRUE(Prompts->Prompts.empty());
+}
+
+TEST_F(DeviceHostTest, DrawerKicksThroughThePrinterAfterItsLogRow)
+{
+    TTestPrinter printer;
+    SetDevice(u"PRINTER"_s, u"Port"_s, printer.PortText());
+    TReceiptPresetForm& host = CreateHost();
+    host.DrawerOpen(dsCheck);
+    host.DrawerOpen(dsCheck);   // two requests in the same second: two rows
+    EXPECT_EQ(ExchangeStatuses(), (std::vector<int>{dsCheck, dsCheck}));
+    EXPECT_TRUE(WaitUntil([&] { return printer.Kicks() == 2; }));
+}
+
+TEST_F(DeviceHostTest, DrawerIsNotOpenedOnAnOrderTerminal)
+{
+    TTestPrinter printer;
+    SetDevice(u"PRINTER"_s, u"Port"_s, printer.PortText());
+    TReceiptPresetForm& host = CreateHost(tmOrder);
+    host.DrawerOpen(dsExchange);
+    EXPECT_EQ(ExchangeStatuses(), std::vector<int>{dsExchange});   // the row still
+    QCoreApplication::processEvents();
+    EXPECT_EQ(printer.Kicks(), 0);
+}
+
+TEST_F(DeviceHostTest, PaperCutAndLineWidthComeFromThePrinter)
+{
+    TTestPrinter printer;
+    SetDevice(u"PRINTER"_s, u"Port"_s, printer.PortText());
+    SetDevice(u"PRINTER"_s, u"LineChars"_s, 48);
+    SetDevice(u"PRINTER"_s, u"LinesToPaperCut"_s, 3);
+    TReceiptPresetForm& host = CreateHost();
+    EXPECT_EQ(host.GetRecLineChars(), 48);
+    EXPECT_EQ(host.PaperCutStr(0), u"\n\n\n"_s + PosEsc::FullCut);
+    EXPECT_EQ(host.PaperCutStr(3), PosEsc::FullCut);   // skip = all: the cut alone
+    EXPECT_EQ(host.PaperCutStr(5), PosEsc::FullCut);
+    EXPECT_EQ(host.KitchenPaperCutStr(1), u"\n"_s);     // no kitchen printer here
+}
+
+TEST_F(DeviceHostTest, StampLinesSkipTheEmptyOnes)
+{
+    EXPECT_EQ(CreateHost().GetStamp(), u"\n"_s);
+    FSettings->SetSharePreset(spReceiptStamp3, u"またのご来店を"_s);
+    EXPECT_EQ(CreateHost().GetStamp(), u"またのご来店を\n\n"_s);
+}
+
+TEST_F(DeviceHostTest, BadPrinterSettingWithAKitchenPrinterLeavesTheKitchenWorking)
+{
+    TTestPrinter kitchen;
+    SetDevice(u"PRINTER"_s, u"Port"_s, u"parallel:1"_s);
+    SetDevice(u"KITCHEN2"_s, u"Port"_s, kitchen.PortText());
+    LocalPreset.OptionFlag[loKitchenPrinter] = true;
+    LocalPreset.KitchenPrinterEnable[2] = true;
+    TReceiptPresetForm& host = CreateHost();
+    EXPECT_TRUE(Prompts->Prompts.empty());   // no warning about the printer system
+    EXPECT_TRUE(host.OPOSEnabled());
+    EXPECT_FALSE(host.FrontReceiptEnabled());
+    EXPECT_EQ(host.PrintReceipt(u"x"_s), TReceiptPresetForm::prNotPrinted);
+    EXPECT_EQ(host.PrintKitchen(u"厨房\n"_s, 2), TReceiptPresetForm::prSent);
+    EXPECT_TRUE(WaitUntil([&] { return kitchen.Lines().contains(u"厨房"_s); }));
+}
+
+TEST_F(DeviceHostTest, BadPrinterSettingAloneWarnsOnceAndTouchesNoDevice)
+{
+    SetDevice(u"PRINTER"_s, u"Port"_s, u"parallel:1"_s);
+    TReceiptPresetForm& host = CreateHost();
+    ASSERT_EQ(Prompts->Prompts.size(), 1u);
+    EXPECT_EQ(Prompts->Prompts[0].Text, u"レシートプリンタの制御システム(OPOS)が\rインストールされていないか初期化できません"_s);
+    EXPECT_FALSE(host.OPOSEnabled());
+    host.DrawerOpen(dsExchange);
+    EXPECT_EQ(ExchangeStatuses(), std::vector<int>{dsExchange});
+}
+
+TEST_F(DeviceHostTest, PrinterThatCannotOpenWarnsOnlyACounterTerminal)
+{
+    // a spool folder that cannot be made: a file stands where the folder should be
+    QFile blocker(SpoolRoot());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    CreateHost(tmOrder);
+    EXPECT_TRUE(Prompts->Prompts.empty());
+    CreateHost(tmNormal);
+    ASSERT_EQ(Prompts->Prompts.size(), 1u);
+    EXPECT_EQ(Prompts->Prompts[0].Text, u"レシートプリンタを確認してください"_s);
+    EXPECT_EQ(Host().ErrcodeStr(u"PRINTER"_s), u" RC:109 ERC:0"_s);
+    EXPECT_EQ(Host().ErrcodeStr(u"SCANNER"_s), QString());
+
+    // a printer that never opened: each text asks retry or cancel
+    Prompts->Prompts.clear();
+    Prompts->Answers = {idRetry, idCancel};
+    EXPECT_EQ(Host().PrintReceipt(u"x"_s), TReceiptPresetForm::prRetry);
+    EXPECT_EQ(Host().PrintReceipt(u"x"_s), TReceiptPresetForm::prNotPrinted);
+    ASSERT_EQ(Prompts->Prompts.size(), 2u);
+    EXPECT_EQ(Prompts->Prompts[0].Text, u"レシートを印刷できません RC:101 ERC:0\r\nキャンセルを押すと印刷データは失われます"_s);
+    EXPECT_EQ(Prompts->Prompts[0].Flags, mbRetryCancel);
+}
+
+TEST_F(DeviceHostTest, NewLogoCommandOnlyOnTheReceiptPrinter)
+{
+    TTestPrinter receipt, kitchen;
+    SetDevice(u"PRINTER"_s, u"Port"_s, receipt.PortText());
+    SetDevice(u"KITCHEN1"_s, u"Port"_s, kitchen.PortText());
+    LocalPreset.OptionFlag[loKitchenPrinter] = true;
+    LocalPreset.KitchenPrinterEnable[1] = true;
+    LocalPreset.OptionFlag[loNewReceiptLogo] = true;
+    TReceiptPresetForm& host = CreateHost();
+    host.PrintBitmap(3, 2);
+    host.PrintBitmap(1, 3, 2);
+    EXPECT_TRUE(WaitUntil([&] { return receipt.Lines().contains(u"<NVLOGO>"_s) && kitchen.Lines().contains(u"<LOGO 3>"_s); }));
+}
+
+} // namespace
