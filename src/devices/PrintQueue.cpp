@@ -4,6 +4,9 @@
 #include "app/PromptService.h"
 #include "platform/db/TransactionScope.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
 using namespace Qt::StringLiterals;
 
 std::vector<TPrintSegment> SplitAtLogoMarkers(const QString& Text)
@@ -38,6 +41,15 @@ void TPrintQueue::Log(const QString& text) const
     OperationLog().WriteLogFile(FTable.LogName + u' ' + text);
 }
 
+void TPrintQueue::Drain(int Milliseconds)
+{
+    FDraining = true;
+    FTimer.stop();
+    QDeadlineTimer deadline(Milliseconds);
+    while (FRunning && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    FTimer.stop();
+}
+
 void TPrintQueue::Add(const QString& Text, int Addr, const QDateTime& At)
 {
     TTransactionScope scope(FDatabase);
@@ -69,7 +81,7 @@ void TPrintQueue::Resume()
 
 void TPrintQueue::Tick()
 {
-    if (FRunning) return;
+    if (FRunning || FDraining) return;
     FTimer.stop();
 
     qint64 index = 0;

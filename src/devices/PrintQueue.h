@@ -51,6 +51,9 @@ public:
     // Polls when rows of this client are waiting (after a restart). EDatabaseError reaches the caller.
     void Resume();
     void Stop() { FTimer.stop(); }
+    // Stops polling and waits, processing events, up to Milliseconds for the text in the
+    // printer to complete, so that the next start does not print it again.
+    void Drain(int Milliseconds);
 
     // The printer reports the text with OutputID on printer Addr complete, or a failure
     // (Question is put to the operator when a text of this queue was in the printer).
@@ -81,6 +84,7 @@ private:
     TPrinter FPrinter;
     QTimer FTimer;
     bool FRunning = false;
+    bool FDraining = false;   // closing down: nothing new is sent
     std::optional<TCurrent> FCurrent;
     // The row done with (printed, or given up), until its delete has gone through: the next
     // tick deletes it rather than printing it again.

@@ -16,6 +16,7 @@ TReceiptModule* ReceiptInstance = nullptr;
 TKitchenModule* KitchenInstance = nullptr;
 
 constexpr int ReceiptInterval = 1000, KitchenInterval = 300;
+constexpr int ShutdownWait = 5000;   // ms a text in the printer may take to complete at exit
 
 // The printer calls of a queue: the receipt printer (Addr 0) or kitchen printer Addr.
 TPrintQueue::TPrinter PrinterOf(TReceiptPresetForm& devices, bool kitchen)
@@ -98,7 +99,7 @@ TReceiptModule::TReceiptModule(TDatabase& Database, TReceiptPresetForm& Devices,
 
 TReceiptModule::~TReceiptModule()
 {
-    FQueue->Stop();
+    FQueue->Drain(ShutdownWait);
     if (ReceiptInstance == this) ReceiptInstance = nullptr;
 }
 
@@ -210,7 +211,7 @@ TKitchenModule::TKitchenModule(TDatabase& Database, TReceiptPresetForm& Devices,
 
 TKitchenModule::~TKitchenModule()
 {
-    FQueue->Stop();
+    FQueue->Drain(ShutdownWait);
     if (KitchenInstance == this) KitchenInstance = nullptr;
 }
 

@@ -1,6 +1,8 @@
 // The device host: which devices a terminal's settings open, the paper-cut and stamp lines,
 // the drawer with its exchange log, logos and the warnings at start-up.
 #include "devices/DeviceFixture.h"
+#include "devices/PrintQueue.h"
+#include "devices/ReceiptModule.h"
 #include "devices/ReceiptText.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +132,22 @@ TEST_F(DeviceHostTest, NewLogoCommandOnlyOnTheReceiptPrinter)
     host.PrintBitmap(3, 2);
     host.PrintBitmap(1, 3, 2);
     EXPECT_TRUE(WaitUntil([&] { return receipt.Lines().contains(u"<NVLOGO>"_s) && kitchen.Lines().contains(u"<LOGO 3>"_s); }));
+}
+
+TEST_F(DeviceHostTest, WithoutADevicesFileTheSpoolFolderHoldsWhatWasPrinted)
+{
+    TReceiptPresetForm& host = CreateHost();
+    TReceiptModule receipt(Db(), host, {1, true});
+    receipt.PrintReceipt(u"\x1b|4C領収証\x1b|1C\n"_s + host.PaperCutStr(0), true);
+    host.DrawerOpen(dsCheck);
+    const QString folder = SpoolRoot() + u"/PRINTER"_s;
+    auto spooled = [&] { return QDir(folder).entryList({u"*.txt"_s}, QDir::Files); };
+    ASSERT_TRUE(WaitUntil([&] { return spooled().size() == 1 && !receipt.Queue().ThreadRunning(); }));
+    QFile file(folder + u'/' + spooled().front());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), u"領収証\n\n\n\n\n"_s + QString(32, u'=') + u"\n"_s);
+    EXPECT_TRUE(WaitUntil([&] { return QFile::exists(folder + u"/Drawer.log"_s); }));
+    EXPECT_TRUE(Prompts->Prompts.empty());
 }
 
 } // namespace
