@@ -17,12 +17,17 @@
 #include "model/ChargePresetDataModule.h"
 #include "model/FloorEvents.h"
 #include "model/KadouDataModule.h"
+#include "model/KinkenDataModule.h"
+#include "model/MemberDataModule.h"
 #include "model/MenuItemDataModule.h"
+#include "model/PointDataModule.h"
 #include "model/ReserveDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
+#include "model/SalesRecordDataModule.h"
 #include "model/TaxDataModule.h"
 #include "model/TenpoInfo.h"
+#include "model/TicketDataModule.h"
 #include "model/UriageDataModule.h"
 #include "platform/CloseSignals.h"
 #include "platform/PowerControl.h"
@@ -109,14 +114,19 @@ std::vector<TCreationStep> StandardCreationSteps()
         OnDatabase<TReigaiDataModule>("TReigaiDataModule"),
         OnDatabase<TAuthorityDataModule>("TAuthorityDataModule"),
         OnDatabase<TKadouDataModule>("TKadouDataModule"),
-        CreationStep<TChargePresetDataModule>("TChargePresetDataModule", [] {
-            return std::make_shared<TChargePresetDataModule>(DataBaseModule().Database());
-        }),
+        OnDatabase<TMemberDataModule>("TMemberDataModule"),
         OnDatabase<TMenuItemDataModule>("TMenuItemDataModule"),
+        OnDatabase<TTicketDataModule>("TTicketDataModule"),
+        OnDatabase<TKinkenDataModule>("TKinkenDataModule"),
         CreationStep<TTaxDataModule>("TTaxDataModule", [] {
             return std::make_shared<TTaxDataModule>(DataBaseModule().Database(),
                                                     Created(SystemPresetDataModule(), "TSystemPresetDataModule"),
                                                     Created(MenuItemDataModule(), "TMenuItemDataModule"));
+        }),
+        OnDatabase<TChargePresetDataModule>("TChargePresetDataModule"),
+        CreationStep<TPointDataModule>("TPointDataModule", [] {
+            return std::make_shared<TPointDataModule>(DataBaseModule().Database(),
+                                                      DataBaseModule().LocalSettingsFileName());
         }),
         CreationStep<TUriageDataModule>("TUriageDataModule", [] {
             TRoomInfoDataModule& rooms = Created(RoomInfoDataModule(), "TRoomInfoDataModule");
@@ -143,6 +153,13 @@ std::vector<TCreationStep> StandardCreationSteps()
             };
             rooms.SetRestartServices(std::move(restart));
             return bill;
+        }),
+        // The recording of settled bills belongs with the open bills.
+        CreationStep<TSalesRecordDataModule>("TSalesRecordDataModule", [] {
+            return std::make_shared<TSalesRecordDataModule>(
+                DataBaseModule().Database(), Created(RoomInfoDataModule(), "TRoomInfoDataModule"),
+                Created(RoomPresetDataModule(), "TRoomPresetDataModule"),
+                Created(SystemPresetDataModule(), "TSystemPresetDataModule").GetClientNo());
         }),
         CreationStep<TReserveDataModule>("TReserveDataModule", [] {
             TRoomInfoDataModule& rooms = Created(RoomInfoDataModule(), "TRoomInfoDataModule");

@@ -14,12 +14,17 @@
 #include "model/ChargePresetDataModule.h"
 #include "model/FloorEvents.h"
 #include "model/KadouDataModule.h"
+#include "model/KinkenDataModule.h"
+#include "model/MemberDataModule.h"
 #include "model/MenuItemDataModule.h"
+#include "model/PointDataModule.h"
 #include "model/ReserveDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
+#include "model/SalesRecordDataModule.h"
 #include "model/TaxDataModule.h"
 #include "model/TenpoInfo.h"
+#include "model/TicketDataModule.h"
 #include "model/UriageDataModule.h"
 #include "platform/JapaneseText.h"
 #include "platform/SingleInstance.h"
@@ -80,10 +85,15 @@ const std::vector<TStandardModule>& StandardModules()
         {u"TReigaiDataModule"_s, [] { return static_cast<const void*>(ReigaiDataModule()); }},
         {u"TAuthorityDataModule"_s, [] { return static_cast<const void*>(AuthorityDataModule()); }},
         {u"TKadouDataModule"_s, [] { return static_cast<const void*>(KadouDataModule()); }},
-        {u"TChargePresetDataModule"_s, [] { return static_cast<const void*>(ChargePresetDataModule()); }},
+        {u"TMemberDataModule"_s, [] { return static_cast<const void*>(MemberDataModule()); }},
         {u"TMenuItemDataModule"_s, [] { return static_cast<const void*>(MenuItemDataModule()); }},
+        {u"TTicketDataModule"_s, [] { return static_cast<const void*>(TicketDataModule()); }},
+        {u"TKinkenDataModule"_s, [] { return static_cast<const void*>(KinkenDataModule()); }},
         {u"TTaxDataModule"_s, [] { return static_cast<const void*>(TaxDataModule()); }},
+        {u"TChargePresetDataModule"_s, [] { return static_cast<const void*>(ChargePresetDataModule()); }},
+        {u"TPointDataModule"_s, [] { return static_cast<const void*>(PointDataModule()); }},
         {u"TUriageDataModule"_s, [] { return static_cast<const void*>(UriageDataModule()); }},
+        {u"TSalesRecordDataModule"_s, [] { return static_cast<const void*>(SalesRecordDataModule()); }},
         {u"TReserveDataModule"_s, [] { return static_cast<const void*>(ReserveDataModule()); }},
         {u"TAppMainForm"_s, nullptr},
         {u"TSuitouDataModule"_s, [] { return static_cast<const void*>(SuitouDataModule()); }},
