@@ -2,6 +2,7 @@
 // metafile and appended to the page stream, which moves to a temporary file past 1 MB. The
 // bare work is recording the same pages without storing them; the ratio is what the store
 // adds. The resident memory is sampled once the stream has moved and at the end: it stays flat.
+#include "platform/ProcessSetup.h"
 #include "reportengine/BRPrinter.h"
 
 #include <QApplication>
@@ -99,6 +100,7 @@ BENCHMARK(BM_StoreLongReport)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    PrepareProcess();   // as orvan4 does: the time zone is read once
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

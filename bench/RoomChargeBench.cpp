@@ -6,6 +6,7 @@
 #include "app/SystemPreset.h"
 
 #include "platform/db/Database.h"
+#include "platform/ProcessSetup.h"
 
 #include <benchmark/benchmark.h>
 #include <QTemporaryDir>
@@ -125,6 +126,7 @@ BENCHMARK(BM_OneDatabaseRoundTrip)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    PrepareProcess();   // as orvan4 does: the time zone is read once
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -20,18 +20,26 @@ function(orvan_add_library name)
   target_precompile_headers(${name} REUSE_FROM orvan_pch)
 endfunction()
 
-# orvan_add_test(name SOURCES a.cpp ... DEPENDS lib ...): one GoogleTest binary, one CTest entry.
+# orvan_add_test(name SOURCES a.cpp ... DEPENDS lib ...): one GoogleTest binary; CTest lists
+# each of its cases (discovered when the tests run), so that a failure names its case and
+# ctest -R selects cases.
 find_package(GTest REQUIRED)
+include(GoogleTest)
 function(orvan_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  # The shared main is compiled into each binary with the folders its cases use by default:
+  # the template database of the build and a temporary folder beside the binary.
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+  target_compile_definitions(${name} PRIVATE
+    ORVAN_TEST_TEMPLATE_DIR="${PROJECT_BINARY_DIR}/testdata" ORVAN_TEST_TMPDIR="${CMAKE_CURRENT_BINARY_DIR}")
   target_link_libraries(${name} PRIVATE orvan_testsupport ${ARG_DEPENDS} GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE ${ORVAN_WARNINGS})
   target_precompile_headers(${name} REUSE_FROM orvan_pch)
-  add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 600)
+    set(ARG_TIMEOUT 120)
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVAN_TEST_TEMPLATE_DIR=${PROJECT_BINARY_DIR}/testdata;TMPDIR=${CMAKE_CURRENT_BINARY_DIR}")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()

@@ -1,10 +1,10 @@
 #include "app/Startup.h"
+#include "platform/ProcessSetup.h"
 #include "platform/db/ClientShutdown.h"
 
 int main(int argc, char** argv)
 {
-    // With TZ unset glibc re-reads the zone file on every local-time conversion.
-    if (!qEnvironmentVariableIsSet("TZ")) qputenv("TZ", ":/etc/localtime");
+    PrepareProcess();
     TApplication application(argc, argv);
     int result = 0;
     {

@@ -127,10 +127,10 @@ TReigaiDataModule* ReigaiDataModule()
 TReigaiDataModule::TReigaiDataModule(TDatabase& database)
     : FDatabase(database)
 {
-    Instance = this;
     // Clients leave the shared name tables to the server.
     if (LocalPreset.SystemType == stStandAlone || LocalPreset.SystemType == stServer)
         WriteCodeNames();
+    Instance = this;   // published only once complete: a failed write leaves no instance
 }
 
 TReigaiDataModule::~TReigaiDataModule()

@@ -11,7 +11,7 @@
 #include <QString>
 #include <QTime>
 #include <array>
-#include <cassert>
+#include <cstddef>
 #include <optional>
 
 // A fixed array indexed from Low to High, so that entries keep the numbers the settings
@@ -23,8 +23,9 @@ public:
     static constexpr int HighIndex = High;
     static constexpr int Count = High - Low + 1;
 
-    T& operator[](int index) { assert(index >= Low && index <= High); return FItems[index - Low]; }
-    const T& operator[](int index) const { assert(index >= Low && index <= High); return FItems[index - Low]; }
+    // An index outside Low..High throws std::out_of_range, in release builds too.
+    T& operator[](int index) { return FItems.at(Offset(index)); }
+    const T& operator[](int index) const { return FItems.at(Offset(index)); }
     auto begin() { return FItems.begin(); }
     auto end() { return FItems.end(); }
     auto begin() const { return FItems.begin(); }
@@ -32,6 +33,8 @@ public:
     friend bool operator==(const TBoundArray&, const TBoundArray&) = default;
 
 private:
+    // Below Low the offset wraps to a huge value, which at() refuses like any other.
+    static size_t Offset(int index) { return size_t(std::ptrdiff_t(index) - Low); }
     std::array<T, Count> FItems{};
 };
 

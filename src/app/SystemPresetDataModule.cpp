@@ -164,10 +164,10 @@ TSystemPresetDataModule::TSystemPresetDataModule(TDatabase& database, const QStr
                                                  QObject* parent)
     : QObject(parent), FDatabase(database), FLocalSettingsFileName(localSettingsFileName)
 {
-    Instance = this;
     LoadPreset(true);
     // The log file is named after the business date, which depends on the day-change time.
     OperationLog().SetLogFileName();
+    Instance = this;   // published only once complete
 }
 
 TSystemPresetDataModule::~TSystemPresetDataModule()

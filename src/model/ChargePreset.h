@@ -12,6 +12,13 @@
 constexpr int ChargeModeCount = 16;
 constexpr int ChargeZoneCount = 5;
 constexpr int ChargeRankCount = 20;
+
+// Whether a set's mode, time zone and rank name an entry of the charge presets.
+constexpr bool IsChargeSet(int modeNo, int zoneNo, int chargeRank)
+{
+    return modeNo >= 1 && modeNo <= ChargeModeCount && zoneNo >= 1 && zoneNo <= ChargeZoneCount &&
+           chargeRank >= 1 && chargeRank <= ChargeRankCount;
+}
 constexpr int ChargeStepCount = 8;
 constexpr int MemberClassCount = 100;
 // A zone whose start time is this or later is not in use.

@@ -133,14 +133,21 @@ void TChargePresetDataModule::CopyModePreset(int SrcMode, int DisMode)
 
 QString TChargePresetDataModule::GetModeName(int ModeCode) const { return FChargePreset[ModeCode].ModeName; }
 
+const TChargeRankPreset& TChargePresetDataModule::RankPreset(int AMode, int AZone, int ARank) const
+{
+    if (!IsChargeSet(AMode, AZone, ARank))
+        throw EChargeCalcError(u"料金設定の範囲外です: モード%1 時間帯%2 ランク%3"_s.arg(AMode).arg(AZone).arg(ARank));
+    return FChargePreset[AMode].Zone[AZone].Rank[ARank];
+}
+
 int TChargePresetDataModule::GetChargeBaseTime(int AMode, int AZone, int ARank) const
 {
-    return FChargePreset[AMode].Zone[AZone].Rank[ARank].Base.Time;
+    return RankPreset(AMode, AZone, ARank).Base.Time;
 }
 
 int TChargePresetDataModule::GetChargeExtendTime(int AMode, int AZone, int ARank) const
 {
-    return FChargePreset[AMode].Zone[AZone].Rank[ARank].Extend.Time;
+    return RankPreset(AMode, AZone, ARank).Extend.Time;
 }
 
 QString TChargePresetDataModule::GetChargeRankName(int ChargeRank) const { return FChargeRankName[ChargeRank]; }

@@ -30,6 +30,7 @@ public:
     // Copies a mode over another, named after the source (cut to 12 bytes) + "~" + target number.
     void CopyModePreset(int SrcMode, int DisMode);
     QString GetModeName(int ModeCode) const;
+    // Throw EChargeCalcError for a mode, zone or rank outside the presets.
     int GetChargeBaseTime(int AMode, int AZone, int ARank) const;
     int GetChargeExtendTime(int AMode, int AZone, int ARank) const;
     QString GetChargeRankName(int ChargeRank) const;
@@ -70,6 +71,7 @@ signals:
     void PresetSaved();
 
 private:
+    const TChargeRankPreset& RankPreset(int AMode, int AZone, int ARank) const;
     void SaveMode(class TTransaction& tr, int mode);
 
     TDatabase& FDatabase;

@@ -85,13 +85,34 @@ void TKadouDataModule::SetKadouInCancel(int rptr, const QDateTime& inTime, const
     scope.Commit();
 }
 
-void TKadouDataModule::SetKadouOutCancel(int rptr, const QDateTime& dt)
+QDateTime TKadouDataModule::SetKadouOutCancel(int rptr, const QDateTime& checkInTime)
 {
-    ExecuteCorrection(QStringLiteral("DELETE FROM \"Kadou\" WHERE \"DateTime\"=:DT AND \"Rptr\"=:RPTR"),
-                      [&](TQuery& q) {
-                          q.Param(QStringLiteral("DT")).SetDateTime(dt);
-                          q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
-                      });
+    const bool joined = TTransactionScope::InUnit(FDb);
+    try {
+        TTransactionScope scope(FDb);
+        TQuery last(scope.Transaction(), QStringLiteral(
+            "SELECT FIRST 1 \"SerialNo\", \"DateTime\" FROM \"Kadou\" WHERE \"Rptr\" = :RPTR AND \"ActionCode\" = :CODE "
+            "AND \"DateTime\" >= :IN ORDER BY \"DateTime\" DESC, \"SerialNo\" DESC"));
+        last.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+        last.Param(QStringLiteral("CODE")).SetInteger(ActionCode(rcMaintenance));
+        last.Param(QStringLiteral("IN")).SetDateTime(checkInTime);
+        QDateTime removed;
+        if (last.OpenFirst()) {
+            const qint64 serialNo = last.Field(0).AsInteger();
+            removed = last.Field(1).AsDateTime();
+            last.Close();
+            TQuery remove(scope.Transaction(), QStringLiteral("DELETE FROM \"Kadou\" WHERE \"SerialNo\" = :NO"));
+            remove.Param(QStringLiteral("NO")).SetInteger(serialNo);
+            remove.Execute();
+        }
+        scope.Commit();
+        return removed;
+    } catch (const EDatabaseError& e) {
+        if (joined)
+            throw;
+        OperationLog().WriteLogFile(e.FailureText(QStringLiteral("稼動データ訂正")));
+        return {};
+    }
 }
 
 void TKadouDataModule::SetKadouInTimeChange(int rptr, const QDateTime& dt1, const QDateTime& dt2)

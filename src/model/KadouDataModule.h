@@ -36,8 +36,11 @@ public:
     // The check-in cancellation: the records stamped inTime become "cancelled visit" (3), then a
     // cleaning record (2) at outTime is added. The rewrite swallows its errors; the insert does not.
     void SetKadouInCancel(int rptr, const QDateTime& inTime, const QDateTime& outTime);
-    // Deletes the records of rptr stamped exactly dt; errors are swallowed.
-    void SetKadouOutCancel(int rptr, const QDateTime& dt);
+    // The check-out cancellation: deletes the check-out record of the visit that began at
+    // checkInTime (the table's last check-out since then; the stored check-out time moves while
+    // guests stay seated, so it cannot find it) and returns its time, null when there is none.
+    // Errors as with the corrections.
+    QDateTime SetKadouOutCancel(int rptr, const QDateTime& checkInTime);
     // Moves the records of rptr stamped exactly dt1 to dt2; errors are swallowed.
     void SetKadouInTimeChange(int rptr, const QDateTime& dt1, const QDateTime& dt2);
     // Deletes every record; errors are swallowed.

@@ -7,6 +7,7 @@
 #include "app/OperationLog.h"
 #include "app/ReigaiDataModule.h"
 #include "app/SystemPreset.h"
+#include "model/ChargePreset.h"
 #include "model/FloorEvents.h"
 #include "model/KadouDataModule.h"
 #include "model/ReserveDataModule.h"
@@ -116,6 +117,13 @@ T& Existing(T* instance, const char* className)
 }
 
 } // namespace
+
+ERoomStateChanged::ERoomStateChanged(int rptr, int roomNumber)
+    : std::runtime_error(QStringLiteral("テーブル%1は他の端末で変更されています。最新の状態を読み込みました。もう一度操作してください。")
+                             .arg(roomNumber).toStdString()),
+      FRptr(rptr)
+{
+}
 
 TRoomInfoDataModule* RoomInfoDataModule() { return Instance; }
 
@@ -596,6 +604,52 @@ void TRoomInfoDataModule::Refresh(int rptr) { emit FEvents.RoomChanged(rptr); }
 void TRoomInfoDataModule::Notice(int rptr) { emit FEvents.RoomEditNoticeRequested(rptr); }
 void TRoomInfoDataModule::Marks() { Reserve().SetReserveData(); }
 
+// ---------------------------------------------------------------- the floor as shown
+
+void TRoomInfoDataModule::ExpectAsShown(TTransaction& tr, int rptr)
+{
+    // The lock keeps any other terminal from changing the row until this unit ends; one that
+    // changed it before shows in the row read after it.
+    TQuery lock(tr, QStringLiteral("UPDATE \"RoomInfo\" SET \"Condition\" = \"Condition\" WHERE \"Rptr\" = :RPTR"));
+    lock.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+    lock.Execute();
+    const TRoomInfo& shown = *Record(rptr);
+    TRoomInfo stored;
+    const bool same = ReadRow(tr, rptr, stored)
+        ? stored.Condition == shown.Condition && (shown.Condition == rcVacant || stored.CheckInTime == shown.CheckInTime)
+        : shown.Condition == rcVacant;
+    if (same)
+        return;
+    const int roomNumber = shown.RoomNumber;
+    ReloadCommitted(rptr);
+    throw ERoomStateChanged(rptr, roomNumber);
+}
+
+void TRoomInfoDataModule::ReloadCommitted(int rptr)
+{
+    // A transaction of its own: the unit of the refused transition is about to fail, and
+    // memory must show what the other terminals committed.
+    TTransaction tr(FDb, TTxIsolation::ReadCommitted, false, true);
+    TRoomInfo info = *Record(rptr);
+    QString memo;
+    const bool found = ReadRow(tr, rptr, info, &memo);
+    if (IsRoomPointer(rptr)) {
+        if (found)
+            info.CompanionCount = CountCompanions(tr, rptr)[rptr];
+        FAibanList[size_t(rptr)].clear();
+        LoadAiban(tr, rptr, FAibanList);
+        FLateInEarlyOutList[size_t(rptr)].Clear();
+        ReadGuestSets(tr, rptr);
+        if (found)
+            FRoomMemoBuffer[size_t(rptr)] = memo;
+    }
+    tr.Commit();
+    if (found)
+        *Record(rptr) = info;
+    if (IsRoomPointer(rptr) || IsLoungePointer(rptr))
+        Refresh(rptr);
+}
+
 // ---------------------------------------------------------------- transitions
 //
 // Each transition writes in one unit of work (joining the caller's when one is open) and
@@ -606,6 +660,7 @@ void TRoomInfoDataModule::SetRoomVacant(int rptr)
     CheckRoomOrLounge(rptr);
     const bool lounge = IsLoungePointer(rptr);
     TTransactionScope scope(FDb);
+    ExpectAsShown(scope.Transaction(), rptr);
     TColumns columns{{"Condition", int(rcVacant)}};
     if (!lounge)
         columns.emplace_back("Memo", QVariant());
@@ -628,6 +683,7 @@ void TRoomInfoDataModule::SetSimpleState(int rptr, TRoomCondition condition)
 {
     CheckFloorPointer(rptr);
     TTransactionScope scope(FDb);
+    ExpectAsShown(scope.Transaction(), rptr);
     WriteColumns(scope.Transaction(), rptr, {{"Condition", int(condition)}});
     Kadou().SetKadou(rptr, QDateTime(), condition);
     scope.AfterCommit([this, rptr, condition] {
@@ -686,6 +742,7 @@ void TRoomInfoDataModule::ReplaceVisit(int rptr, const TRoomInfo& info, const TL
 
     // The row, the cleared co-serving casts and the new guest sets go in together.
     TTransactionScope scope(FDb);
+    ExpectAsShown(scope.Transaction(), rptr);
     TTransaction& tr = scope.Transaction();
     WriteColumns(tr, rptr, columns);
     const TRoomInfo stored = ReadExistingRow(tr, rptr);
@@ -729,6 +786,7 @@ void TRoomInfoDataModule::SetRoomCheckIn(int rptr, const TRoomInfo& info, const 
     TColumns columns = CheckInColumns(info);
     columns.emplace_back("Condition", int(rcStaying));
     TTransactionScope scope(FDb);
+    ExpectAsShown(scope.Transaction(), rptr);
     WriteColumns(scope.Transaction(), rptr, columns);
     const TRoomInfo stored = ReadExistingRow(scope.Transaction(), rptr);
     scope.AfterCommit([this, rptr, stored] {
@@ -744,6 +802,7 @@ void TRoomInfoDataModule::SetRoomCheckInFromStandBy(int rptr)
     CheckFloorPointer(rptr);
     const QDateTime now = TClock::Now();
     TTransactionScope scope(FDb);
+    ExpectAsShown(scope.Transaction(), rptr);
     WriteColumns(scope.Transaction(), rptr,
                  {{"Condition", int(rcStaying)}, {"CheckInTime", now}, {"CheckOutTime", now}});
     Kadou().SetKadou(rptr, now, rcStaying);
@@ -767,6 +826,7 @@ void TRoomInfoDataModule::SetRoomCheckOut(int rptr, const TRoomInfo& info)
     const TRoomCondition newState = lounge ? rcVacant : SystemPreset.OptionFlag[3] ? rcAfterCheck : rcMaintenance;
     const int receiptNo = info.PreReceiptNo;
     TTransactionScope scope(FDb);
+    ExpectAsShown(scope.Transaction(), rptr);
     WriteColumns(scope.Transaction(), rptr, {{"Condition", int(newState)}, {"PreReceiptNo", qint64(receiptNo)}});
     if (!lounge)
         Kadou().SetKadou(rptr, info.CheckOutTime, rcMaintenance);
@@ -791,6 +851,7 @@ void TRoomInfoDataModule::SetRoomCheckInCancel(int rptr)
     const QDateTime now = TClock::Now();
     // The row, the reservation's mark, the history and the audit record: all or nothing.
     TTransactionScope scope(FDb);
+    ExpectAsShown(scope.Transaction(), rptr);
     TRoomInfo cancelled = ReadExistingRow(scope.Transaction(), rptr);
     TColumns columns{{"Condition", int(rcVacant)}};
     if (!lounge)
@@ -828,6 +889,7 @@ void TRoomInfoDataModule::SetRoomCheckOutCancel(int rptr, qint64 receiptNo, Curr
     const QDateTime now = TClock::Now();
     // The row, the history and the audit record: all or nothing.
     TTransactionScope scope(FDb);
+    ExpectAsShown(scope.Transaction(), rptr);
     TTransaction& tr = scope.Transaction();
     const TRoomInfo settled = ReadExistingRow(tr, rptr);
     WriteColumns(tr, rptr, {{"Condition", int(rcStaying)}, {"CheckOutTime", now}, {"PreReceiptNo", -1}});
@@ -836,13 +898,13 @@ void TRoomInfoDataModule::SetRoomCheckOutCancel(int rptr, qint64 receiptNo, Curr
         Reigai().SaveReigaiInfo(now, rgSettlementCancel,
                                QStringLiteral("テーブル:%1 会員番号:%2").arg(settled.RoomNumber).arg(settled.MemberNumber));
     } else {
-        // The check-out stamped its history record with the settlement time, which the
-        // settlement stored as the table's check-out time.
-        Kadou().SetKadouOutCancel(rptr, settled.CheckOutTime);
+        // The check-out's history record holds the settlement time; the row's check-out time
+        // has moved on since when guests stayed seated.
+        const QDateTime settledAt = Kadou().SetKadouOutCancel(rptr, settled.CheckInTime);
         Reigai().SaveReigaiInfo(now, rgSettlementCancel,
                                QStringLiteral("伝票番号:%1 テーブル:%2 会員番号:%3 精算時刻(")
                                        .arg(receiptNo).arg(settled.RoomNumber).arg(settled.MemberNumber) +
-                                   settled.CheckOutTime.toString(QStringLiteral("hh:mm")) +
+                                   (settledAt.isValid() ? settledAt : settled.CheckOutTime).toString(QStringLiteral("hh:mm")) +
                                    QStringLiteral(") 人数:%1 金額:%2").arg(settled.Person).arg(amount.Round()));
     }
     scope.AfterCommit([this, rptr, lounge, reopened] {
@@ -880,6 +942,12 @@ int TRoomInfoDataModule::RestartReserveTime(int rptr) const
         if (maxSets == 0 || sets.Count() != maxSets || !FRestart.ExtendTime)
             continue;
         const TSetChargeRank* last = sets.Get(sets.Count() - 1);
+        // A set stored before its charge was settled (mode or zone 0) has no extension time.
+        if (!IsChargeSet(last->ModeNo, last->ZoneNo, last->ChargeRank)) {
+            OperationLog().WriteLogFile(QStringLiteral("IncReStartCount(%1): 料金セット %2/%3/%4 は延長時間なし")
+                                            .arg(rptr).arg(last->ModeNo).arg(last->ZoneNo).arg(last->ChargeRank));
+            continue;
+        }
         result = std::max(result, FRestart.ExtendTime(last->ModeNo, last->ZoneNo, last->ChargeRank));
     }
     return result;
@@ -895,6 +963,7 @@ void TRoomInfoDataModule::IncReStartCount(int rptr)
 
     // The row, the open bill, the nomination orders and the new sets in one unit of work.
     TTransactionScope scope(FDb);
+    ExpectAsShown(scope.Transaction(), rptr);
     WriteColumns(scope.Transaction(), rptr,
                  {{"Condition", int(rcStaying)}, {"ReStartCount", restarts}, {"CheckInTime", now},
                   {"CheckOutTime", now}, {"ReserveTime", reserveTime}});
@@ -991,6 +1060,8 @@ void TRoomInfoDataModule::SetRoomChange(int src, int dis, bool chargeTakeOver)
     }
 
     TTransactionScope scope(FDb);
+    ExpectAsShown(scope.Transaction(), src);
+    ExpectAsShown(scope.Transaction(), dis);
     TTransaction& tr = scope.Transaction();
     TRoomInfo moved = ReadExistingRow(tr, src);
     WriteColumns(tr, src, {{"Condition", int(rcVacant)}});
@@ -1232,14 +1303,18 @@ void TRoomInfoDataModule::AddAiban(int rptr, int companionCode)
     std::vector<int>& list = FAibanList[size_t(rptr)];
     if (std::find(list.begin(), list.end(), companionCode) != list.end())
         return;
+    // Another terminal may have added the cast since this one last loaded the table: adding
+    // it again leaves its one row as it is.
     TTransactionScope scope(FDb);
-    TTransaction& tr = scope.Transaction();
-    TQuery q(tr, QStringLiteral("INSERT INTO \"MeisaiAiban\" (\"Rptr\", \"CompanionCode\") VALUES (:RPTR, :CODE)"));
+    TQuery q(scope.Transaction(), QStringLiteral("UPDATE OR INSERT INTO \"MeisaiAiban\" (\"Rptr\", \"CompanionCode\") "
+                                                 "VALUES (:RPTR, :CODE) MATCHING (\"Rptr\", \"CompanionCode\")"));
     q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
     q.Param(QStringLiteral("CODE")).SetInteger(companionCode);
     q.Execute();
     scope.AfterCommit([this, rptr, companionCode] {
-        FAibanList[size_t(rptr)].push_back(companionCode);
+        std::vector<int>& casts = FAibanList[size_t(rptr)];
+        if (std::find(casts.begin(), casts.end(), companionCode) == casts.end())
+            casts.push_back(companionCode);
         Notice(rptr);
     });
     scope.Commit();

@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 class TDatabase;
@@ -55,6 +56,17 @@ struct TTimeTableRow {
     QDateTime CheckInTime;
     QDateTime InTime;          // the guest's arrival
     int ReserveTime = 0;
+};
+
+// A transition refused because another terminal changed the table since this one last
+// loaded it; the table has been reloaded when this is thrown.
+class ERoomStateChanged : public std::runtime_error {
+public:
+    ERoomStateChanged(int rptr, int roomNumber);
+    int Rptr() const { return FRptr; }
+
+private:
+    int FRptr;
 };
 
 class TRoomInfoDataModule {
@@ -107,6 +119,9 @@ public:
     TLateInEarlyOutList& GetLateInEarlyOutList(int rptr);
 
     // ---- State transitions
+    //
+    // Each one first checks, in its unit of work, that the rows it changes still hold the
+    // state and visit this terminal shows, and otherwise throws ERoomStateChanged.
 
     void SetRoomVacant(int rptr);
     void SetRoomCleaning(int rptr);
@@ -215,6 +230,10 @@ private:
     // Must exist: reads the row or raises the table-information error.
     TRoomInfo ReadExistingRow(TTransaction& tr, int rptr) const;
     static std::vector<std::pair<const char*, QVariant>> CheckInColumns(const TRoomInfo& info);
+    // Locks the table's row for the unit and checks that it holds what memory shows; else
+    // reloads the table and throws ERoomStateChanged.
+    void ExpectAsShown(TTransaction& tr, int rptr);
+    void ReloadCommitted(int rptr);
 
     void DeleteGuestSets(TTransaction& tr, int rptr);
     void WriteGuestSets(TTransaction& tr, int rptr, const TLateInEarlyOutList& list, bool deleteNominations);

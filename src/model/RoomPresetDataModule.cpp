@@ -65,9 +65,8 @@ void TRoomPresetDataModule::LoadPreset()
     q.Close();
     scope.Commit();
 
+    // The stored 0 ("automatic") stays: FillRateBase() takes the seats where it is used.
     FCapacitySum = capacitySum;
-    if (SystemPreset.FillRateBase == 0)
-        SystemPreset.FillRateBase = FillRateBase();
 }
 
 int TRoomPresetDataModule::FillRateBase() const

@@ -19,8 +19,8 @@ TTenpoInfo* TenpoInfo()
 TTenpoInfo::TTenpoInfo(TSystemPresetDataModule& settings)
     : FSettings(settings)
 {
-    Instance = this;
     LoadFromFile();
+    Instance = this;   // published only once complete
 }
 
 TTenpoInfo::~TTenpoInfo()

@@ -2,13 +2,13 @@
 #include "app/OperationLog.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
+#include "support/ModalDriver.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -26,12 +26,10 @@ struct TShownBox {
 // Runs show (which opens a modal box) and clicks the button captioned press once the box is up.
 int Drive(const std::function<int()>& show, const QString& press, TShownBox& seen)
 {
-    QTimer poll;   // lives until show() returns, i.e. past the box's own event loop
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    int result = 0;
+    DriveModals([&] { result = show(); }, [&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
         if (!box) return;
-        poll.stop();
         seen.Caption = box->windowTitle();
         seen.Text = box->text();
         seen.Icon = box->icon();
@@ -40,8 +38,7 @@ int Drive(const std::function<int()>& show, const QString& press, TShownBox& see
         for (QAbstractButton* b : box->buttons())
             if (b->text() == press) b->click();
     });
-    poll.start();
-    return show();
+    return result;
 }
 
 QStringList Captions(std::initializer_list<const char16_t*> list)

@@ -1,4 +1,5 @@
 #include "app/NamedSettings.h"
+#include "support/ModalDriver.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -7,7 +8,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,17 +39,12 @@ protected:
 // Closes the error box the next call opens and records its text.
 void AnswerErrorBox(QString& text)
 {
-    auto* poll = new QTimer(qApp);   // outlives this call; freed once it has answered
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [&text, poll] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
+    AnswerNextModal([&text](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             text = box->text();
             box->buttons().first()->click();
         }
     });
-    poll->start();
 }
 
 TEST_F(NamedSettingsTest, ItemsOfTheLocalSettingsFile)

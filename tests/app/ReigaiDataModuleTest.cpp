@@ -2,7 +2,7 @@
 // listings of a period.
 #include "app/ReigaiDataModule.h"
 
-#include "MessageBoxCatcher.h"
+#include "support/ModalDriver.h"
 #include "app/SystemPreset.h"
 #include "platform/db/Database.h"
 #include "support/SchemaFixture.h"
@@ -258,6 +258,20 @@ TEST(AuthenticationTypeNameTest, NamesEveryIdentityCheck)
     EXPECT_EQ(AuthenticationTypeName(3), u"共通パスワード"_s);
     EXPECT_EQ(AuthenticationTypeName(4), u"静脈認証"_s);
     EXPECT_EQ(AuthenticationTypeName(5), QString());
+}
+
+} // namespace
+
+namespace {
+
+// The accessor returned the instance of a constructor that had thrown: a destroyed object.
+TEST_F(ReigaiTest, AFailedCreationPublishesNoInstance)
+{
+    LocalPreset.SystemType = stStandAlone;   // writes the name tables at creation
+    Exec(u"CREATE EXCEPTION \"TestFailure\" 'refused'"_s);
+    Exec(u"CREATE TRIGGER \"TestRefuse\" FOR \"ReigaiName\" BEFORE INSERT OR UPDATE AS BEGIN EXCEPTION \"TestFailure\"; END"_s);
+    EXPECT_THROW(TReigaiDataModule{Db()}, EDatabaseError);
+    EXPECT_EQ(ReigaiDataModule(), nullptr);
 }
 
 } // namespace

@@ -17,15 +17,22 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Home.isValid());
-        FOldDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", Home.path().toUtf8());
+        // The data folder and the single-instance lock (in the temporary folder) of this test
+        // alone: tests of other
+        // processes run at the same time.
+        for (const char* name : {"XDG_DATA_HOME", "TMPDIR"}) {
+            FOldEnvironment.emplace_back(name, qgetenv(name));
+            qputenv(name, Home.path().toUtf8());
+        }
     }
     void TearDown() override
     {
-        if (FOldDataHome.isEmpty())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", FOldDataHome);
+        for (const auto& [name, value] : FOldEnvironment) {
+            if (value.isEmpty())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
     }
 
     QString DataFolder() const { return Home.path() + QStringLiteral("/Orvan4/"); }
@@ -81,5 +88,5 @@ protected:
     QString PowerRefusal;          // the system's reason when it refuses to power off
 
 private:
-    QByteArray FOldDataHome;
+    std::vector<std::pair<const char*, QByteArray>> FOldEnvironment;
 };

@@ -3,7 +3,7 @@
 // result levels and the client number.
 #include "app/SystemPresetDataModule.h"
 
-#include "MessageBoxCatcher.h"
+#include "support/ModalDriver.h"
 #include "platform/db/Database.h"
 #include "support/RecordedPrompts.h"
 #include "support/SchemaFixture.h"
@@ -608,6 +608,22 @@ TEST_F(SystemPresetTest, AccessorFollowsTheInstance)
         EXPECT_EQ(SystemPresetDataModule(), &module);
     }
     EXPECT_EQ(SystemPresetDataModule(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The bounds were asserts, gone from release builds: an index outside read a neighbour.
+TEST(BoundArray, IndexesOutsideTheBoundsAreRefusedInEveryBuild)
+{
+    TBoundArray<int, 1, 5> rates{};
+    rates[1] = 10;
+    rates[5] = 50;
+    EXPECT_EQ(rates[1] + rates[5], 60);
+    EXPECT_THROW(rates[0], std::out_of_range);
+    EXPECT_THROW(rates[6], std::out_of_range);
+    EXPECT_THROW(std::as_const(rates)[-1], std::out_of_range);
 }
 
 } // namespace

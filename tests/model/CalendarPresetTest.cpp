@@ -3,7 +3,7 @@
 #include "model/CalendarPreset.h"
 
 #include "app/CommonProcedures.h"
-#include "app/MessageBoxCatcher.h"
+#include "support/ModalDriver.h"
 #include "app/SystemPreset.h"
 #include "support/SchemaFixture.h"
 #include "platform/Clock.h"

@@ -176,6 +176,14 @@ TEST_F(ChargePresetDataModuleTest, AFailedSaveStoresNothingAndAnnouncesNothing)
     EXPECT_EQ(announced, 0);
 }
 
+// A set with mode or zone 0 read the presets out of bounds.
+TEST_F(ChargePresetDataModuleTest, TimesOutsideThePresetsAreRefused)
+{
+    EXPECT_THROW(FModule->GetChargeExtendTime(0, 0, 1), EChargeCalcError);
+    EXPECT_THROW(FModule->GetChargeBaseTime(1, 1, ChargeRankCount + 1), EChargeCalcError);
+    EXPECT_NO_THROW(FModule->GetChargeExtendTime(ChargeModeCount, ChargeZoneCount, ChargeRankCount));
+}
+
 TEST_F(ChargePresetDataModuleTest, CopyModeNamesTheCopy)
 {
     TChargePreset p = FModule->GetModePreset(1);

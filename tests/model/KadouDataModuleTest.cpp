@@ -48,17 +48,20 @@ TEST_F(KadouTest, CheckInCancelRewritesTheCheckInAndAddsCleaning)
     EXPECT_EQ(KadouCodes(1), (std::vector<int>{1}));
 }
 
-TEST_F(KadouTest, CorrectionsMatchTheExactStamp)
+TEST_F(KadouTest, CorrectionsFindTheirRecords)
 {
     const QDateTime t1(QDate(2026, 3, 12), QTime(21, 0));
     const QDateTime t2(QDate(2026, 3, 12), QTime(22, 0));
     Kadou().SetKadou(0, t1, rcStaying);
     Kadou().SetKadou(0, t2, rcMaintenance);
     Kadou().SetKadouInTimeChange(0, t1, t1.addSecs(600));
-    Kadou().SetKadouOutCancel(0, t2.addSecs(1));   // nothing stamped there
+    Kadou().SetKadou(1, t2, rcMaintenance);   // another table's check-out stays
+    EXPECT_FALSE(Kadou().SetKadouOutCancel(0, t2.addSecs(1)).isValid());   // no check-out since then
     EXPECT_EQ(KadouCodes(0), (std::vector<int>{1, 4}));
-    Kadou().SetKadouOutCancel(0, t2);
+    // The visit's check-out is found from its check-in, whatever the table's check-out time says.
+    EXPECT_EQ(Kadou().SetKadouOutCancel(0, t1.addSecs(600)), t2);
     EXPECT_EQ(KadouCodes(0), (std::vector<int>{1}));
+    EXPECT_EQ(KadouCodes(1), (std::vector<int>{4}));
     EXPECT_EQ(StampOf(0), t1.addSecs(600));
     Kadou().DeleteKadouData();
     EXPECT_TRUE(KadouCodes(0).empty());

@@ -151,6 +151,7 @@ TEST_F(RoomInfoTest, AWholeVisitWalksThroughEveryState)
     TRoomInfo settled;
     Rooms().GetRoomInfo(0, settled);
     settled.PreReceiptNo = 1234;
+    TClock::Advance(20 * 60 * 1000);   // a visit of twenty minutes
     const QDateTime out = Minute(0);
     Rooms().SetRoomCheckOutTime(0, out);
     settled.CheckOutTime = out;
@@ -799,6 +800,183 @@ TEST_F(RoomInfoTest, TransitionsInACallersUnitShowOnlyAfterItsCommit)
     }
     EXPECT_EQ(Rooms().GetRoomCondition(0), rcAfterCheck);
     EXPECT_TRUE(Signals().contains(QStringLiteral("notice 0")));
+}
+
+} // namespace
+
+// ---- Two terminals on one database
+
+namespace {
+
+// A second terminal: its own connection and its own floor modules, started now.
+class TwoTerminalTest : public RoomInfoTest {
+protected:
+    void SetUp() override
+    {
+        RoomInfoTest::SetUp();
+        CheckIn(0, Visit(Minute(-30), 2));
+        Data().Order({.Rptr = 0, .MenuCode = 600, .Price = 800});
+        FOtherDb.Attach(DatabasePath());
+        FOtherPresets = std::make_unique<TRoomPresetDataModule>(FOtherDb, Settings());
+        FOther = std::make_unique<TRoomInfoDataModule>(FOtherDb, *FOtherPresets);
+        FOther->Events().SetLastRoomIndex(2);
+        Record(FOther->Events(), FOtherSignals);
+        FOther->LoadRoomInfo(-1);
+        FOther->LoadLateInEarlyOut(-1);
+    }
+    void TearDown() override
+    {
+        FOther.reset();
+        FOtherPresets.reset();
+        FOtherDb.Detach();
+        RoomInfoTest::TearDown();
+    }
+    TRoomInfoDataModule& Other() { return *FOther; }
+    QStringList& OtherSignals() { return FOtherSignals; }
+
+    // The other terminal's transition is refused and shows the table as stored afterwards.
+    void ExpectRefused(const std::function<void()>& transition, int rptr)
+    {
+        FOtherSignals.clear();
+        try {
+            transition();
+            ADD_FAILURE() << "the stale transition went through";
+        } catch (const ERoomStateChanged& e) {
+            EXPECT_EQ(e.Rptr(), rptr);
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("他の端末で変更されています")));
+        }
+        EXPECT_EQ(Other().GetRoomCondition(rptr), TRoomCondition(StoredCondition(rptr)));
+        EXPECT_EQ(OtherSignals(), QStringList{QStringLiteral("room %1").arg(rptr)});   // redrawn as reloaded
+    }
+
+private:
+    TDatabase FOtherDb;
+    std::unique_ptr<TRoomPresetDataModule> FOtherPresets;
+    std::unique_ptr<TRoomInfoDataModule> FOther;
+    QStringList FOtherSignals;
+};
+
+// A move onto a table another terminal had just checked in deleted that party's guests and
+// bill lines.
+TEST_F(TwoTerminalTest, AMoveOntoATableCheckedInElsewhereIsRefused)
+{
+    CheckIn(1, Visit(Minute(-5), 3), 3);
+    Data().Order({.Rptr = 1, .MenuCode = 600, .Price = 800});
+    ExpectRefused([&] { Other().SetRoomChange(0, 1, false); }, 1);
+    EXPECT_EQ(Data().CountRows(QStringLiteral("LateInEarlyOut"), 1), 3);
+    EXPECT_EQ(Data().CountRows(QStringLiteral("MeisaiOrder"), 1), 1);
+    EXPECT_EQ(Data().CountRows(QStringLiteral("MeisaiOrder"), 0), 1);
+    EXPECT_EQ(StoredCondition(0), int(rcStaying));
+    EXPECT_EQ(Other().GetLateInEarlyOutList(1).Count(), 3);
+}
+
+// A move racing a check-out of the same table: both went through, leaving the source checked
+// out while its visit went on at the target.
+TEST_F(TwoTerminalTest, AMoveAfterACheckOutElsewhereIsRefused)
+{
+    TRoomInfo settled;
+    Rooms().GetRoomInfo(0, settled);
+    Rooms().SetRoomCheckOut(0, settled);
+    ExpectRefused([&] { Other().SetRoomChange(0, 1, false); }, 0);
+    EXPECT_EQ(StoredCondition(1), int(rcVacant));
+    EXPECT_EQ(Data().CountRows(QStringLiteral("MeisaiOrder"), 0), 1);
+}
+
+// At the same moment: the terminal whose unit holds the table wins, the other fails whole.
+TEST_F(TwoTerminalTest, TwoTerminalsNeverBothSucceedOnOneTable)
+{
+    {
+        TTransactionScope scope(Db());
+        TRoomInfo settled;
+        Rooms().GetRoomInfo(0, settled);
+        Rooms().SetRoomCheckOut(0, settled);
+        EXPECT_THROW(Other().SetRoomChange(0, 1, false), EDatabaseError);   // the row is held
+        scope.Commit();
+    }
+    EXPECT_EQ(StoredCondition(0), int(rcMaintenance));
+    EXPECT_EQ(StoredCondition(1), int(rcVacant));
+    EXPECT_EQ(Data().CountRows(QStringLiteral("MeisaiOrder"), 0), 1);
+}
+
+TEST_F(TwoTerminalTest, EveryTransitionChecksTheVisitItActsOn)
+{
+    const std::pair<const char*, std::function<void()>> stale[] = {
+        {"check-out", [&] { TRoomInfo i; Other().GetRoomInfo(0, i); Other().SetRoomCheckOut(0, i); }},
+        {"check-in cancel", [&] { Other().SetRoomCheckInCancel(0); }},
+        {"cleaning", [&] { Other().SetRoomCleaning(0); }},
+        {"restart", [&] { Other().IncReStartCount(0); }},
+        {"check-in", [&] { TLateInEarlyOutList none; Other().SetRoomCheckIn(0, Visit(Minute(0), 1), none); }},
+    };
+    int minutesAgo = 1;
+    for (const auto& [what, transition] : stale) {
+        SCOPED_TRACE(what);
+        // This terminal replaces the visit the other one still shows (the refusal before
+        // reloaded the one before).
+        Rooms().SetRoomCheckInCancel(0);
+        CheckIn(0, Visit(Minute(-minutesAgo), 4));
+        ExpectRefused(transition, 0);
+        TRoomInfo shown;
+        Other().GetRoomInfo(0, shown);
+        EXPECT_EQ(shown.CheckInTime, Minute(-minutesAgo));
+        EXPECT_EQ(shown.Person, 4);
+        ++minutesAgo;
+    }
+}
+
+// The other terminal had not reloaded the table since this one added the cast.
+TEST_F(TwoTerminalTest, AddingACastAnotherTerminalAddedIsANoOp)
+{
+    Rooms().AddAiban(0, 20);
+    EXPECT_NO_THROW(Other().AddAiban(0, 20));
+    EXPECT_EQ(Data().CountRows(QStringLiteral("MeisaiAiban"), 0), 1);
+    EXPECT_EQ(Other().GetAibanCount(0), 1);
+}
+
+// The after-check option moves the stored check-out time every minute; the cancel found the
+// history record by that time and left the check-out record behind.
+TEST_F(RoomInfoTest, CheckOutCancelRemovesTheVisitsCheckOutRecordAfterTheClockMoved)
+{
+    SystemPreset.OptionFlag[3] = true;   // guests stay seated after settling
+    CheckIn(0, Visit(Minute(-60), 2));
+    TRoomInfo settled;
+    Rooms().GetRoomInfo(0, settled);
+    settled.CheckOutTime = Minute(0);
+    settled.PreReceiptNo = 5;
+    Rooms().SetRoomCheckOutTime(0, settled.CheckOutTime);
+    Rooms().SetRoomCheckOut(0, settled);
+    for (int minute = 0; minute < 3; ++minute) {
+        TClock::Advance(60 * 1000);
+        Rooms().UpdateCheckOutTime();
+        Rooms().SaveRoomInfo();
+    }
+    EXPECT_EQ(KadouCodes(0), (std::vector<int>{1, 4}));
+    Rooms().SetRoomCheckOutCancel(0, 5, Currency(1000));
+    EXPECT_EQ(KadouCodes(0), (std::vector<int>{1}));
+    EXPECT_TRUE(Reigai().last().contains(QStringLiteral("精算時刻(") + Minute(-3).toString(QStringLiteral("hh:mm"))))
+        << Reigai().last().toStdString();
+}
+
+// Sets stored before their charge was settled carry mode and zone 0; the restart read the
+// presets out of bounds with them.
+TEST_F(RoomInfoTest, RestartWithASetOfModeZeroFallsBackToNoExtension)
+{
+    TLateInEarlyOutList guests;
+    guests.Get(guests.AddItem(Minute(-90), QDateTime(), 0))->SetChargeRankList.AddItem(1, 0, 0, 2, Minute(-90), 0);
+    guests.Get(guests.AddItem(Minute(-90), QDateTime(), 0))->SetChargeRankList.AddItem(1, 1, 1, 2, Minute(-90), 0);
+    Rooms().SetRoomCheckIn(0, Visit(Minute(-90), 2), guests);
+    std::vector<std::array<int, 3>> asked;
+    Rooms().SetRestartServices({.ExtendTime = [&](int mode, int zone, int rank) {
+        asked.push_back({mode, zone, rank});
+        return 45;
+    }});
+    TRoomInfo settled;
+    Rooms().GetRoomInfo(0, settled);
+    Rooms().SetRoomCheckOut(0, settled);
+    Rooms().IncReStartCount(0);
+    EXPECT_EQ(asked, (std::vector<std::array<int, 3>>{{1, 1, 2}}));
+    TRoomInfo restarted;
+    Rooms().GetRoomInfo(0, restarted);
+    EXPECT_EQ(restarted.ReserveTime, 45);
 }
 
 } // namespace

@@ -50,12 +50,15 @@ TEST_F(RoomPresetTest, OrderPrintersOfFrontAndLounges)
 
 TEST_F(RoomPresetTest, FillRateBaseIsTheSeatsOfConfiguredTablesWhileUnset)
 {
-    // 4 + 4 + 6 seats on the three configured tables
-    EXPECT_EQ(SystemPreset.FillRateBase, 14);
+    // 4 + 4 + 6 seats on the three configured tables; the setting keeps its 0 ("automatic"),
+    // so that the next settings save stores 0 and not the seats of today's floor.
+    EXPECT_EQ(SystemPreset.FillRateBase, 0);
     EXPECT_EQ(Presets().FillRateBase(), 14);
-    // A settings reload puts the 0 back; every division still gets the seats.
-    SystemPreset.FillRateBase = 0;
-    EXPECT_EQ(Presets().FillRateBase(), 14);
+    Settings().SavePreset();
+    EXPECT_EQ(Settings().GetSharePresetInt(spFillRateBase, -1), 0);
+    Data().Room({.Rptr = 3, .Number = 4, .Capacity = 2});
+    Presets().LoadPreset();
+    EXPECT_EQ(Presets().FillRateBase(), 16);
     SystemPreset.FillRateBase = 20;
     Presets().LoadPreset();
     EXPECT_EQ(SystemPreset.FillRateBase, 20);   // a configured value is never overwritten
@@ -68,8 +71,7 @@ TEST_F(RoomPresetTest, FillRateBaseIsOneWithoutConfiguredTables)
     SystemPreset.FillRateBase = 0;
     Presets().LoadPreset();
     EXPECT_EQ(Presets().GetMaxRoomCount(), 0);
-    EXPECT_EQ(SystemPreset.FillRateBase, 1);
-    SystemPreset.FillRateBase = 0;
+    EXPECT_EQ(SystemPreset.FillRateBase, 0);
     EXPECT_EQ(Presets().FillRateBase(), 1);
 }
 

@@ -2,7 +2,7 @@
 // round trip of every value through the shared settings.
 #include "model/TenpoInfo.h"
 
-#include "app/MessageBoxCatcher.h"
+#include "support/ModalDriver.h"
 #include "app/SystemPresetDataModule.h"
 #include "support/SchemaFixture.h"
 

@@ -6,9 +6,14 @@
 //
 //     const int result = DriveModal([&] { return form.SelectMonth(mon); },
 //                                   {[](QWidget* w) { QTest::mouseClick(Button(w, u"SpeedButton3"), Qt::LeftButton); }});
+//
+// Where a test does not know how many windows come (error paths), DriveModals answers every
+// one the same way, and CatchMessageBoxes closes every message box and returns the texts.
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <deque>
@@ -59,4 +64,49 @@ T* Child(QWidget* w, const QString& name)
     T* child = w ? w->findChild<T*>(name) : nullptr;
     EXPECT_NE(child, nullptr) << "no child " << name.toStdString();
     return child;
+}
+
+// Runs action and answers every modal window it opens.
+inline void DriveModals(const std::function<void()>& action, const TModalStep& answer)
+{
+    QTimer poll;   // lives until action returns, i.e. past every modal's own event loop
+    poll.setInterval(5);
+    QPointer<QWidget> answered;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != answered) {
+            answered = modal;   // answered once, even if it takes a moment to close
+            answer(modal);
+        }
+    });
+    poll.start();
+    action();
+}
+
+// Answers the next modal window, opened by a later call of the test.
+inline void AnswerNextModal(TModalStep answer)
+{
+    auto* poll = new QTimer(qApp);   // outlives this call; freed once it has answered
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, answer = std::move(answer)] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            answer(modal);
+        }
+    });
+    poll->start();
+}
+
+// Runs action, closes every message box it shows and returns their texts (line breaks "\n").
+inline QStringList CatchMessageBoxes(const std::function<void()>& action)
+{
+    QStringList texts;
+    DriveModals(action, [&texts](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            texts << box->text();
+            box->done(0);
+        }
+    });
+    return texts;
 }

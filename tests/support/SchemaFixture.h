@@ -1,10 +1,11 @@
 #pragma once
 // Test fixture base with a fully initialised database of its own per test.
 //
-// The first test of a binary creates a template database (every table, procedure, initial row
-// and the data version) in a temporary folder under $ORVAN_TEST_TEMPLATE_DIR (the system's
-// temporary folder when unset); every test then gets a file copy of it in a folder of its own,
-// attached through Db(). The folders are removed when the test ends and when the binary exits.
+// The template database (every table, procedure, initial row and the data version) is made
+// once per build of the schema, under $ORVAN_TEST_TEMPLATE_DIR (the system's temporary folder
+// when unset), by the first test process that needs it while the others wait; every test then
+// gets a file copy of it in a folder of its own, attached through Db(). A test's folder is
+// removed when the test ends.
 
 #include "platform/db/Database.h"
 

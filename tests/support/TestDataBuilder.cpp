@@ -26,6 +26,24 @@ TTestDataBuilder& TTestDataBuilder::Execute(const QString& sql, const QVariantLi
     return *this;
 }
 
+TTestDataBuilder& TTestDataBuilder::Row(const QString& table, const std::vector<std::pair<QString, QVariant>>& columns,
+                                         const QStringList& matching)
+{
+    QStringList names, values;
+    QVariantList params;
+    for (const auto& [name, value] : columns) {
+        names << u'"' + name + u'"';
+        values << QStringLiteral(":P%1").arg(params.size() + 1);
+        params << value;
+    }
+    QString sql = (matching.isEmpty() ? QStringLiteral("INSERT INTO ") : QStringLiteral("UPDATE OR INSERT INTO ")) +
+                  u'"' + table + QStringLiteral("\" (") + names.join(u", ") + QStringLiteral(") VALUES (") +
+                  values.join(u", ") + u')';
+    if (!matching.isEmpty())
+        sql += QStringLiteral(" MATCHING (\"") + matching.join(QStringLiteral("\", \"")) + QStringLiteral("\")");
+    return Execute(sql, params);
+}
+
 qint64 TTestDataBuilder::ScalarInt(const QString& sql, const QVariantList& params)
 {
     TTransaction tr(FDb);
@@ -102,12 +120,69 @@ TTestDataBuilder& TTestDataBuilder::ChargeMode(int modeNo, const QString& name, 
 
 TTestDataBuilder& TTestDataBuilder::ChargeRank(const TTestChargeRank& rank)
 {
-    return Execute(QStringLiteral(
-        "UPDATE OR INSERT INTO \"ChargeRank\" (\"ModeNo\", \"ZoneNo\", \"RankNo\", \"BaseTime\", "
-        "\"BasePersonCharge\", \"ExtendTime\", \"ExtendPersonCharge\") VALUES (:P1, :P2, :P3, :P4, :P5, :P6, :P7) "
-        "MATCHING (\"ModeNo\", \"ZoneNo\", \"RankNo\")"),
-        {rank.ModeNo, rank.ZoneNo, rank.RankNo, rank.BaseTime, rank.BasePersonCharge.ToDouble(), rank.ExtendTime,
-         rank.ExtendPersonCharge.ToDouble()});
+    std::vector<std::pair<QString, QVariant>> columns{
+        {QStringLiteral("ModeNo"), rank.ModeNo}, {QStringLiteral("ZoneNo"), rank.ZoneNo},
+        {QStringLiteral("RankNo"), rank.RankNo}, {QStringLiteral("BorderMethod"), rank.BorderMethod},
+        {QStringLiteral("BaseWithoutService"), rank.BaseWithoutService ? 1 : 0},
+        {QStringLiteral("BaseWithCardFee"), rank.BaseWithCardFee ? 1 : 0}};
+    auto period = [&columns](const QString& prefix, const TTestChargeTerms& t) {
+        const std::pair<const char*, QVariant> values[] = {
+            {"CalcMethod", t.CalcMethod}, {"Time", t.Time}, {"VIPCharge", t.VIPCharge.ToDouble()},
+            {"RoomCharge", t.RoomCharge.ToDouble()}, {"PersonCharge", t.PersonCharge.ToDouble()},
+            {"LimitBaseCharge", t.LimitBaseCharge.ToDouble()}, {"LimitPerson", t.LimitPerson},
+            {"LimitExtraCharge", t.LimitExtraCharge.ToDouble()}, {"LimitExtraStep", t.LimitExtraStep},
+            {"StepExtraCharge", t.StepExtraCharge.ToDouble()}, {"StepExtraStep", t.StepExtraStep}};
+        for (const auto& [name, value] : values)
+            columns.emplace_back(prefix + QLatin1String(name), value);
+    };
+    TTestChargeTerms base{.Time = rank.BaseTime, .PersonCharge = rank.BasePersonCharge};
+    TTestChargeTerms extend{.Time = rank.ExtendTime, .PersonCharge = rank.ExtendPersonCharge};
+    period(QStringLiteral("Base"), rank.Base.value_or(base));
+    period(QStringLiteral("Extend"), rank.Extend.value_or(extend));
+    return Row(QStringLiteral("ChargeRank"), columns,
+               {QStringLiteral("ModeNo"), QStringLiteral("ZoneNo"), QStringLiteral("RankNo")});
+}
+
+TTestDataBuilder& TTestDataBuilder::ChargeStep(const TTestChargeStep& step)
+{
+    return Row(QStringLiteral("StepChargePreset"),
+               {{QStringLiteral("ModeNo"), step.ModeNo}, {QStringLiteral("ZoneNo"), step.ZoneNo},
+                {QStringLiteral("RankNo"), step.RankNo}, {QStringLiteral("StepNo"), step.StepNo},
+                {QStringLiteral("ChargeBase"), step.ChargeBase.ToDouble()}, {QStringLiteral("PersonBase"), step.PersonBase},
+                {QStringLiteral("ChargeExtra"), step.ChargeExtra.ToDouble()},
+                {QStringLiteral("PersonExtra"), step.PersonExtra}},
+               {QStringLiteral("ModeNo"), QStringLiteral("ZoneNo"), QStringLiteral("RankNo"), QStringLiteral("StepNo")});
+}
+
+TTestDataBuilder& TTestDataBuilder::ChargeZone(int modeNo, int zoneNo, int startTime)
+{
+    return Row(QStringLiteral("ChargeTimeZone"),
+               {{QStringLiteral("ModeNo"), modeNo}, {QStringLiteral("ZoneNo"), zoneNo},
+                {QStringLiteral("StartTime"), startTime}},
+               {QStringLiteral("ModeNo"), QStringLiteral("ZoneNo")});
+}
+
+TTestDataBuilder& TTestDataBuilder::MemberDiscount(const TTestMemberDiscount& d)
+{
+    return Row(QStringLiteral("MemberDiscount"),
+               {{QStringLiteral("ModeNo"), d.ModeNo}, {QStringLiteral("MemberClass"), d.MemberClass},
+                {QStringLiteral("Method"), d.Method}, {QStringLiteral("Limit"), d.Limit},
+                {QStringLiteral("Amount"), d.Amount.ToDouble()}, {QStringLiteral("Rate"), d.Rate},
+                {QStringLiteral("Time"), d.Time}, {QStringLiteral("FractionUnit"), d.FractionUnit},
+                {QStringLiteral("FractionOmit"), d.FractionOmit}},
+               {QStringLiteral("ModeNo"), QStringLiteral("MemberClass")});
+}
+
+TTestDataBuilder& TTestDataBuilder::CalendarDay(const QDate& date, int modeNo)
+{
+    return Row(QStringLiteral("Calendar"), {{QStringLiteral("DataDate"), date}, {QStringLiteral("ModeNo"), modeNo}},
+               {QStringLiteral("DataDate")});
+}
+
+TTestDataBuilder& TTestDataBuilder::WeekMode(int week, int modeNo)
+{
+    return Row(QStringLiteral("WeekMode"), {{QStringLiteral("Week"), week}, {QStringLiteral("Mode"), modeNo}},
+               {QStringLiteral("Week")});
 }
 
 TTestDataBuilder& TTestDataBuilder::TatekaeKind(int code, const QString& name)
@@ -208,6 +283,20 @@ TTestDataBuilder& TTestDataBuilder::MemberClass(const TTestMemberClass& c)
         {c.Code, c.Name, c.AdmissionFee.ToDouble(), c.AdmissionLimit, c.AdmissionLimitUnit});
 }
 
+TTestDataBuilder& TTestDataBuilder::SeisanClass(int code, const QString& name, bool tsurisen)
+{
+    return Row(QStringLiteral("SeisanClass"),
+               {{QStringLiteral("Code"), code}, {QStringLiteral("Name"), name},
+                {QStringLiteral("Tsurisen"), tsurisen ? 1 : 0}},
+               {QStringLiteral("Code")});
+}
+
+TTestDataBuilder& TTestDataBuilder::CardFee(int code, int feeRate)
+{
+    return Row(QStringLiteral("CreditCardFee"), {{QStringLiteral("Code"), code}, {QStringLiteral("CardFee"), feeRate}},
+               {QStringLiteral("Code")});
+}
+
 TTestDataBuilder& TTestDataBuilder::Ticket(const TTestTicket& t)
 {
     return Execute(QStringLiteral(
@@ -236,4 +325,83 @@ TTestDataBuilder& TTestDataBuilder::PointPreset(const TTestPointPreset& p)
         {p.MemberClass, p.DefaultPoint, p.ChangeRate, p.AddBase, p.AddPoint, p.RaitenPoint, p.DiscountRate.ToDouble(),
          p.NextStepTime, p.NextStepCharge.ToDouble(), p.NextStepPoint, p.NextClass, p.PointCalcObject,
          p.PointCalcMethod});
+}
+
+TTestDataBuilder& TTestDataBuilder::Visit(const TTestVisit& visit)
+{
+    const QDateTime in = visit.CheckInTime.isValid() ? visit.CheckInTime : TClock::Now();
+    Row(QStringLiteral("RoomInfo"),
+        {{QStringLiteral("Rptr"), visit.Rptr}, {QStringLiteral("Condition"), 1}, {QStringLiteral("CheckInTime"), in},
+         {QStringLiteral("CheckOutTime"), in}, {QStringLiteral("ReserveTime"), visit.ReserveTime},
+         {QStringLiteral("Person"), int(visit.Guests.size())}, {QStringLiteral("ReStartCount"), 0},
+         {QStringLiteral("MemberNo"), visit.MemberNo}, {QStringLiteral("MemberClass"), visit.MemberClass},
+         {QStringLiteral("ChargeRank"), visit.ChargeRank}, {QStringLiteral("PreReceiptNo"), -1}},
+        {QStringLiteral("Rptr")});
+    for (size_t i = 0; i < visit.Guests.size(); ++i) {
+        const TTestGuest& guest = visit.Guests[i];
+        // A guest still present leaves at the zero time.
+        const QDateTime out = guest.OutTime.isValid() ? guest.OutTime : QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+        Row(QStringLiteral("LateInEarlyOut"),
+            {{QStringLiteral("Rptr"), visit.Rptr}, {QStringLiteral("IndexNo"), int(i)},
+             {QStringLiteral("InTime"), guest.InTime.isValid() ? guest.InTime : in}, {QStringLiteral("OutTime"), out},
+             {QStringLiteral("MemberNo"), guest.MemberNo}});
+        for (size_t j = 0; j < guest.Sets.size(); ++j) {
+            const TTestGuestSet& set = guest.Sets[j];
+            Row(QStringLiteral("SetChargeRank"),
+                {{QStringLiteral("Rptr"), visit.Rptr}, {QStringLiteral("IndexNo"), int(i)},
+                 {QStringLiteral("SetNo"), int(j + 1)}, {QStringLiteral("ModeNo"), set.ModeNo},
+                 {QStringLiteral("ZoneNo"), set.ZoneNo}, {QStringLiteral("ChargeRank"), set.ChargeRank},
+                 {QStringLiteral("StartTime"), set.StartTime.isValid() ? set.StartTime : in},
+                 {QStringLiteral("Charge"), 0.0}});
+            for (size_t k = 0; k < set.Nominations.size(); ++k)
+                Row(QStringLiteral("NominateItem"),
+                    {{QStringLiteral("Rptr"), visit.Rptr}, {QStringLiteral("IndexNo"), int(i)},
+                     {QStringLiteral("SetNo"), int(j + 1)}, {QStringLiteral("ItemIndex"), int(k)},
+                     {QStringLiteral("MenuCode"), set.Nominations[k].first},
+                     {QStringLiteral("CompanionCode"), set.Nominations[k].second}});
+        }
+    }
+    for (TTestOrder order : visit.Orders) {
+        order.Rptr = visit.Rptr;
+        Order(order);
+    }
+    return *this;
+}
+
+TTestDataBuilder& TTestDataBuilder::Uriage(const TTestUriage& u)
+{
+    const QDateTime out = u.CheckOutTime.isValid() ? u.CheckOutTime : TClock::Now();
+    return Row(QStringLiteral("Uriage"),
+               {{QStringLiteral("ReceiptNo"), u.ReceiptNo}, {QStringLiteral("Rptr"), u.Rptr},
+                {QStringLiteral("CheckInTime"), u.CheckInTime.isValid() ? u.CheckInTime : out.addSecs(-3600)},
+                {QStringLiteral("CheckOutTime"), out}, {QStringLiteral("Person"), u.Person},
+                {QStringLiteral("ReStartCount"), 0}, {QStringLiteral("ChargeRank"), u.ChargeRank},
+                {QStringLiteral("MemberStoreNo"), u.MemberStoreNo}, {QStringLiteral("MemberNo"), u.MemberNo},
+                {QStringLiteral("MemberClass"), u.MemberClass}, {QStringLiteral("Azukari"), u.Azukari.ToDouble()}});
+}
+
+TTestDataBuilder& TTestDataBuilder::UriageOrder(qint64 receiptNo, const TTestOrder& order)
+{
+    return Row(QStringLiteral("UriageOrder"),
+               {{QStringLiteral("KeyNo"), 0}, {QStringLiteral("ReceiptNo"), receiptNo},
+                {QStringLiteral("DateTime"), order.DateTime.isValid() ? order.DateTime : TClock::Now()},
+                {QStringLiteral("MenuCode"), order.MenuCode}, {QStringLiteral("Quantity"), order.Quantity},
+                {QStringLiteral("Price"), order.Price.ToDouble()}, {QStringLiteral("Tanto"), order.Tanto},
+                {QStringLiteral("TantoRank"), 0}});
+}
+
+TTestDataBuilder& TTestDataBuilder::UriageCharge(qint64 receiptNo, int uriageCode, int quantity, Currency price)
+{
+    return Row(QStringLiteral("UriageCharge"),
+               {{QStringLiteral("ReceiptNo"), receiptNo}, {QStringLiteral("UriageCode"), uriageCode},
+                {QStringLiteral("Quantity"), quantity}, {QStringLiteral("Price"), price.ToDouble()},
+                {QStringLiteral("OptionFlag"), 0}});
+}
+
+TTestDataBuilder& TTestDataBuilder::UriageSeisan(qint64 receiptNo, int seisanCode, int quantity, Currency price)
+{
+    return Row(QStringLiteral("UriageSeisan"),
+               {{QStringLiteral("ReceiptNo"), receiptNo}, {QStringLiteral("SeisanCode"), seisanCode},
+                {QStringLiteral("Quantity"), quantity}, {QStringLiteral("Price"), price.ToDouble()},
+                {QStringLiteral("OptionFlag"), 0}});
 }

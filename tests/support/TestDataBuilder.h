@@ -12,7 +12,11 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class TDatabase;
 
@@ -50,17 +54,6 @@ struct TTestMenuItem {
     int AccompanyFlag = 0;
 };
 
-// Terms of one charge rank in a mode and time zone (the other columns keep their defaults).
-struct TTestChargeRank {
-    int ModeNo = 1;
-    int ZoneNo = 1;
-    int RankNo = 1;
-    int BaseTime = 60;
-    Currency BasePersonCharge;
-    int ExtendTime = 30;
-    Currency ExtendPersonCharge;
-};
-
 struct TTestOrder {                 // one open-bill order line ("MeisaiOrder")
     int Rptr = 0;
     int MenuCode = 0;
@@ -82,6 +75,63 @@ struct TTestMenuTerms {
     int HourlyBaseMinutes = 0;
     int HourlyExtendMinutes = 0;
     int CompanionSumField = 0;
+};
+
+// The terms of one period (base or extension) of a charge rank.
+struct TTestChargeTerms {
+    int CalcMethod = 0;
+    int Time = 60;
+    Currency VIPCharge;
+    Currency RoomCharge;
+    Currency PersonCharge;
+    Currency LimitBaseCharge;
+    int LimitPerson = 0;
+    Currency LimitExtraCharge;
+    int LimitExtraStep = 0;
+    Currency StepExtraCharge;
+    int StepExtraStep = 0;
+};
+
+// Terms of one charge rank in a mode and time zone. The short form sets the times and the
+// per-person charges; Base and Extend, when given, set every column of their period.
+struct TTestChargeRank {
+    int ModeNo = 1;
+    int ZoneNo = 1;
+    int RankNo = 1;
+    int BaseTime = 60;
+    Currency BasePersonCharge;
+    int ExtendTime = 30;
+    Currency ExtendPersonCharge;
+    int BorderMethod = 0;
+    bool BaseWithoutService = false;
+    bool BaseWithCardFee = false;
+    std::optional<TTestChargeTerms> Base;
+    std::optional<TTestChargeTerms> Extend;
+};
+
+// One step of a stepped charge.
+struct TTestChargeStep {
+    int ModeNo = 1;
+    int ZoneNo = 1;
+    int RankNo = 1;
+    int StepNo = 1;
+    Currency ChargeBase;
+    int PersonBase = 0;
+    Currency ChargeExtra;
+    int PersonExtra = 0;
+};
+
+// The member-class discount of a charge mode.
+struct TTestMemberDiscount {
+    int ModeNo = 1;
+    int MemberClass = 0;
+    int Method = 0;
+    int Limit = 0;
+    Currency Amount;
+    int Rate = 0;
+    int Time = 0;
+    int FractionUnit = 0;
+    int FractionOmit = 0;
 };
 
 struct TTestMember {                // a "Member" row (store number 0)
@@ -140,6 +190,50 @@ struct TTestPointPreset {           // a "PointPreset" row; the thresholds defau
     int PointCalcMethod = 0;
 };
 
+// A settled visit ("Uriage"); its lines follow with UriageOrder, UriageCharge, UriageSeisan.
+struct TTestUriage {
+    qint64 ReceiptNo = 0;
+    int Rptr = 0;
+    QDateTime CheckInTime;
+    QDateTime CheckOutTime;
+    int Person = 1;
+    int ChargeRank = 1;
+    qint64 MemberStoreNo = 0;
+    qint64 MemberNo = 0;
+    int MemberClass = 0;
+    Currency Azukari;               // money handed over
+};
+
+// One guest of a visit with the sets they sat (ModeNo, ZoneNo, ChargeRank from StartTime)
+// and the nominations of each set (menu code, cast code).
+struct TTestGuestSet {
+    int ModeNo = 1;
+    int ZoneNo = 1;
+    int ChargeRank = 1;
+    QDateTime StartTime;            // null: the visit's check-in
+    std::vector<std::pair<int, int>> Nominations;
+};
+struct TTestGuest {
+    QDateTime InTime;               // null: the visit's check-in
+    QDateTime OutTime;              // null: still present
+    qint64 MemberNo = 0;
+    std::vector<TTestGuestSet> Sets{TTestGuestSet{}};
+};
+
+// A table checked in as the check-in screen leaves it: the row, its guests with their sets
+// and nominations, and its open bill's order lines.
+struct TTestVisit {
+    int Rptr = 0;
+    QDateTime CheckInTime;          // null: now
+    int ReserveTime = 60;
+    int ChargeRank = 1;
+    qint64 MemberNo = 0;
+    int MemberClass = 0;
+    std::vector<TTestGuest> Guests{TTestGuest{}, TTestGuest{}};
+    std::vector<TTestOrder> Orders;
+};
+
+
 class TTestDataBuilder {
 public:
     explicit TTestDataBuilder(TDatabase& db) : FDb(db) {}
@@ -153,6 +247,13 @@ public:
     TTestDataBuilder& AutoExtend(int menuCode, int chargeRank, int extendMenuCode);
     TTestDataBuilder& ChargeMode(int modeNo, const QString& name, int openTime = 900, int closeTime = 300);
     TTestDataBuilder& ChargeRank(const TTestChargeRank& rank);
+    TTestDataBuilder& ChargeStep(const TTestChargeStep& step);
+    // The start (minutes from midnight) of a time zone of a charge mode.
+    TTestDataBuilder& ChargeZone(int modeNo, int zoneNo, int startTime);
+    TTestDataBuilder& MemberDiscount(const TTestMemberDiscount& discount);
+    // The calendar: a date's charge mode, and the weekly modes (0 Sunday .. 6, 7 holiday, 8 eve).
+    TTestDataBuilder& CalendarDay(const QDate& date, int modeNo);
+    TTestDataBuilder& WeekMode(int week, int modeNo);
     TTestDataBuilder& TatekaeKind(int code, const QString& name);
 
     // Members and what they bring: classes, tickets, vouchers, point rules.
@@ -161,6 +262,19 @@ public:
     TTestDataBuilder& Ticket(const TTestTicket& ticket);
     TTestDataBuilder& Kinken(const TTestKinken& kinken);
     TTestDataBuilder& PointPreset(const TTestPointPreset& preset);
+
+    // Masters of the bill arithmetic.
+    TTestDataBuilder& SeisanClass(int code, const QString& name, bool tsurisen = false);
+    TTestDataBuilder& CardFee(int code, int feeRate);
+
+    // A whole visit in one call.
+    TTestDataBuilder& Visit(const TTestVisit& visit);
+
+    // Rows of a recorded sale.
+    TTestDataBuilder& Uriage(const TTestUriage& sale);
+    TTestDataBuilder& UriageOrder(qint64 receiptNo, const TTestOrder& order);
+    TTestDataBuilder& UriageCharge(qint64 receiptNo, int uriageCode, int quantity, Currency price);
+    TTestDataBuilder& UriageSeisan(qint64 receiptNo, int seisanCode, int quantity, Currency price);
 
     // Open-bill rows of a table.
     TTestDataBuilder& Order(const TTestOrder& order);
@@ -176,6 +290,10 @@ public:
                                 Currency sales = {}, Currency freePoint = {});
     TTestDataBuilder& UriageClass(int code, const QString& name, int tax1Flag);
 
+    // Writes one row of any table: the named columns, the others at their defaults; with
+    // matching columns an existing row is updated.
+    TTestDataBuilder& Row(const QString& table, const std::vector<std::pair<QString, QVariant>>& columns,
+                          const QStringList& matching = {});
     // Runs one statement with the given parameters (":P1", ":P2", ... in order).
     TTestDataBuilder& Execute(const QString& sql, const QVariantList& params = {});
     // The first column of the first row of a query, 0 when there is no row.

@@ -1,4 +1,5 @@
 // Shared main of every test binary: a QApplication on the offscreen platform, fixed fonts.
+#include "platform/ProcessSetup.h"
 #include "platform/db/Database.h"
 
 #include <QApplication>
@@ -7,12 +8,15 @@
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // With TZ unset glibc re-reads the zone file on every local-time conversion.
-    if (!qEnvironmentVariableIsSet("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    PrepareProcess();
     // Screen tests lay out and grab at a fixed resolution.
     qputenv("QT_FONT_DPI", "96");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // The build's folders unless the caller chose others.
+    if (!qEnvironmentVariableIsSet("ORVAN_TEST_TEMPLATE_DIR"))
+        qputenv("ORVAN_TEST_TEMPLATE_DIR", ORVAN_TEST_TEMPLATE_DIR);
+    if (!qEnvironmentVariableIsSet("TMPDIR"))
+        qputenv("TMPDIR", ORVAN_TEST_TMPDIR);
     QApplication app(argc, argv);
     PrepareEmbeddedEngine();
     ::testing::InitGoogleTest(&argc, argv);
