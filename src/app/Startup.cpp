@@ -15,6 +15,7 @@
 #include "devices/SuitouDataModule.h"
 #include "model/CalendarPreset.h"
 #include "model/ChargePresetDataModule.h"
+#include "model/DIODataModule.h"
 #include "model/FloorEvents.h"
 #include "model/KadouDataModule.h"
 #include "model/KinkenDataModule.h"
@@ -166,6 +167,9 @@ std::vector<TCreationStep> StandardCreationSteps()
             auto reserve = std::make_shared<TReserveDataModule>(DataBaseModule().Database(), rooms.Events());
             reserve->SetRoomInfoDataModule(&rooms);
             return reserve;
+        }),
+        CreationStep<TDIODataModule>("TDIODataModule", [] {
+            return std::make_shared<TDIODataModule>(LocalPreset, &Created(RoomInfoDataModule(), "TRoomInfoDataModule").Events());
         }),
         CreationStep<TAppMainForm>("TAppMainForm", [] { return std::make_shared<TAppMainForm>(); }),
         OnDatabase<TSuitouDataModule>("TSuitouDataModule"),

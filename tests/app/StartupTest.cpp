@@ -14,6 +14,7 @@
 #include "model/ChargePresetDataModule.h"
 #include "model/FloorEvents.h"
 #include "model/KadouDataModule.h"
+#include "model/DIODataModule.h"
 #include "model/KinkenDataModule.h"
 #include "model/MemberDataModule.h"
 #include "model/MenuItemDataModule.h"
@@ -95,6 +96,7 @@ const std::vector<TStandardModule>& StandardModules()
         {u"TUriageDataModule"_s, [] { return static_cast<const void*>(UriageDataModule()); }},
         {u"TSalesRecordDataModule"_s, [] { return static_cast<const void*>(SalesRecordDataModule()); }},
         {u"TReserveDataModule"_s, [] { return static_cast<const void*>(ReserveDataModule()); }},
+        {u"TDIODataModule"_s, [] { return static_cast<const void*>(DIODataModule()); }},
         {u"TAppMainForm"_s, nullptr},
         {u"TSuitouDataModule"_s, [] { return static_cast<const void*>(SuitouDataModule()); }},
         {u"TReceiptPresetForm"_s, [] { return static_cast<const void*>(ReceiptPresetForm()); }},

@@ -1,0 +1,125 @@
+#pragma once
+// One serial port on termios. Port n is the device /dev/ttyS(n-1), or the device named by the
+// environment variable ORVAN_COMn when it is set (a USB adapter, a pseudo-terminal in tests).
+//
+// Received bytes are taken from the device as they arrive, in the owner's event loop, and kept
+// in the port's input queue; CommReceive then reports how many wait there. Read takes from that
+// queue, so a caller that waits for a reply processes events until the count is high enough:
+//
+//     TComm port;  port.SetPort(3);  port.SetBaudRate(4800);  port.SetParityBits(cpbOdd);
+//     port.Open();                                   // ECommOpenError when the device is missing
+//     connect(&port, &TComm::CommReceive, [&](int size) { waiting = size; });
+//     port.SendString(QByteArrayLiteral("CR\r"));
+//     … process events until waiting >= 4 …  port.Read(buffer, 4);
+//
+// Every failure is an exception of the ECommError family with the port's own texts.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <stdexcept>
+
+class QSocketNotifier;
+
+class ECommError : public std::runtime_error {
+public:
+    explicit ECommError(const QString& message);
+    QString Message() const { return QString::fromUtf8(what()); }
+};
+// "オープンエラー ErrorCode = %d": -1 when the device cannot be opened.
+class ECommOpenError : public ECommError {
+public:
+    explicit ECommOpenError(int errorCode);
+    const int FErrorCode;
+};
+// "入出力エラー ErrorCode = %d": the system's error number of a failed read, write or line control.
+class ECommReadWriteError : public ECommError {
+public:
+    explicit ECommReadWriteError(unsigned errorCode);
+    const unsigned FErrorCode;
+};
+
+enum TCommParityBits { cpbNone, cpbOdd, cpbEven, cpbMark, cpbSpace };
+enum TCommByteSize { cbs4, cbs5, cbs6, cbs7, cbs8 };
+enum TCommStopBits { csb1, csb15, csb2 };
+enum TCommFlowControl { cfcDtrDsr = 0x1, cfcRtsCts = 0x2, cfcXonXoff = 0x4 };
+
+class TComm : public QObject {
+    Q_OBJECT
+public:
+    explicit TComm(QObject* parent = nullptr);
+    ~TComm() override;   // closes the port when open
+
+    // The device file of port n.
+    static QString DeviceName(int port);
+
+    // Settings; a change while the port is open is applied at once, otherwise at Open.
+    int Port() const { return FPort; }
+    void SetPort(int port) { FPort = port; }
+    int BaudRate() const { return FBaudRate; }
+    void SetBaudRate(int baudRate);   // -1: BaudRateUserDefined
+    unsigned BaudRateUserDefined() const { return FBaudRateUserDefined; }
+    void SetBaudRateUserDefined(unsigned baudRate);
+    TCommParityBits ParityBits() const { return FParityBits; }
+    void SetParityBits(TCommParityBits parity);
+    TCommByteSize ByteSize() const { return FByteSize; }
+    void SetByteSize(TCommByteSize byteSize);
+    TCommStopBits StopBits() const { return FStopBits; }
+    void SetStopBits(TCommStopBits stopBits);
+    int FlowControls() const { return FFlowControls; }   // TCommFlowControl bits
+    void SetFlowControls(int flowControls);
+    int InQueueSize() const { return FInQueueSize; }
+    void SetInQueueSize(int size) { FInQueueSize = size; }
+    int OutQueueSize() const { return FOutQueueSize; }   // also the largest block Write takes
+    void SetOutQueueSize(int size) { FOutQueueSize = size; }
+    // How long Write may wait for the device and Read for missing bytes (1000 ms each at first).
+    void SetTimeouts(int readTotalMs, int writeTotalMs);
+
+    bool IsOpen() const { return FHandle >= 0; }
+    // Opens the device exclusively in raw mode with every setting, empties both directions and
+    // raises DTR. Nothing happens when the port is already open.
+    void Open();
+    // Lowers DTR, drops unread input and closes the device; nothing when closed.
+    void Close();
+
+    // Writes size bytes; waits up to the write time-out for the device to take them.
+    void Write(const char* data, qsizetype size);
+    void SendString(const QByteArray& text) { Write(text.constData(), text.size()); }
+    // Reads up to size bytes: those waiting, then any arriving within the read time-out.
+    // Returns how many were read.
+    qsizetype Read(char* buffer, qsizetype size);
+    // Discards what waits in both directions.
+    void Purge();
+    // Holds the line in the break state for 500 ms, processing events meanwhile.
+    void SendBreak();
+    // Modem lines. A device without them (a pseudo-terminal) reports them on; a closed port off.
+    bool DsrState() const;
+    bool CtsState() const;
+
+signals:
+    // Bytes waiting in the input queue, reported whenever more arrived.
+    void CommReceive(int size);
+
+private:
+    void ApplySettings();
+    bool ModemLine(int line) const;
+    void TakeArrivedBytes();
+    void RequireOpen() const;
+
+    int FPort = 1;
+    int FBaudRate = 9600;
+    unsigned FBaudRateUserDefined = 9600;
+    TCommParityBits FParityBits = cpbNone;
+    TCommByteSize FByteSize = cbs8;
+    TCommStopBits FStopBits = csb1;
+    int FFlowControls = cfcRtsCts;
+    int FInQueueSize = 4096;
+    int FOutQueueSize = 4096;
+    int FReadTimeoutMs = 1000;
+    int FWriteTimeoutMs = 1000;
+
+    int FHandle = -1;
+    QByteArray FInput;
+    std::unique_ptr<QSocketNotifier> FNotifier;
+};
