@@ -5,9 +5,11 @@
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
 #include "app/ReigaiDataModule.h"
+#include "app/SocketDataModule.h"
 #include "app/StartupForm.h"
 #include "app/SystemPresetDataModule.h"
 #include "app/Version.h"
+#include "app/TerminalNotices.h"
 #include "app/forms/VisualStyle.h"
 #include "devices/CustomerDisplayModule.h"
 #include "devices/ReceiptModule.h"
@@ -196,6 +198,15 @@ std::vector<TCreationStep> StandardCreationSteps()
             return std::make_shared<TTenpoInfo>(Created(SystemPresetDataModule(), "TSystemPresetDataModule"));
         }),
         OnDatabase<TCalendarPreset>("TCalendarPresetForm"),
+        // The messaging starts once the main form and every module it reloads exist.
+        CreationStep<TSocketDataModule>("TSocketDataModule", [] {
+            auto sockets = std::make_shared<TSocketDataModule>(LocalPreset.SystemType, LocalPreset.ServerAddress);
+            QWidget* mainForm = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (qobject_cast<TAppMainForm*>(widget)) mainForm = widget;
+            ConnectTerminalNotices(*sockets, mainForm);
+            return sockets;
+        }),
     };
 }
 

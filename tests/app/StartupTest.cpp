@@ -14,6 +14,7 @@
 #include "model/ChargePresetDataModule.h"
 #include "model/FloorEvents.h"
 #include "model/KadouDataModule.h"
+#include "app/SocketDataModule.h"
 #include "model/DIODataModule.h"
 #include "model/KinkenDataModule.h"
 #include "model/MemberDataModule.h"
@@ -105,6 +106,7 @@ const std::vector<TStandardModule>& StandardModules()
         {u"TCustomerDisplayModule"_s, [] { return static_cast<const void*>(CustomerDisplayModule()); }},
         {u"TTenpoInfoForm"_s, [] { return static_cast<const void*>(TenpoInfo()); }},
         {u"TCalendarPresetForm"_s, [] { return static_cast<const void*>(CalendarPreset()); }},
+        {u"TSocketDataModule"_s, [] { return static_cast<const void*>(SocketDataModule()); }},
     };
     return modules;
 }

@@ -1,0 +1,393 @@
+#include "app/SocketDataModule.h"
+
+#include "app/OperationLog.h"
+#include "platform/Clock.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace {
+
+TSocketDataModule* Instance = nullptr;
+
+// The notices the server passes on to its other clients. The receipt edit mark (15) goes to
+// every terminal too: the correction lock it carries is meant for the whole system.
+bool Relayed(quint8 command)
+{
+    switch (command) {
+    case mcFileEdit:
+    case mcRoomEdit:
+    case mcTimeSet:
+    case mcMaxRoom:
+    case mcReserveCheck:
+    case mcRoomAccess:
+    case mcOrderReceipt:
+    case mcMemberInfoReload:
+    case mcReceiptEdit: return true;
+    default: return false;
+    }
+}
+
+// The event names of the socket error lines.
+QString EventName(QAbstractSocket::SocketError error)
+{
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+    case QAbstractSocket::SocketTimeoutError:
+    case QAbstractSocket::NetworkError: return QStringLiteral("Connect");
+    case QAbstractSocket::RemoteHostClosedError: return QStringLiteral("Disconnect");
+    case QAbstractSocket::HostNotFoundError: return QStringLiteral("Lookup");
+    default: return QStringLiteral("General");
+    }
+}
+
+QString Address(const QTcpSocket* socket) { return socket->peerAddress().toString(); }
+
+} // namespace
+
+TSocketDataModule* SocketDataModule() { return Instance; }
+
+TSocketDataModule::TSocketDataModule(TSystemType systemType, const QString& serverAddress, TSocketOptions options,
+                                     QObject* parent)
+    : QObject(parent), FSystemType(systemType), FServerAddress(serverAddress), FOptions(options)
+{
+    FReconnectTimer.setInterval(FOptions.ReconnectInterval);
+    connect(&FReconnectTimer, &QTimer::timeout, this, &TSocketDataModule::ReconnectTimerTimer);
+    FDisconnectTimer.setInterval(1000);
+    FDisconnectTimer.setSingleShot(true);
+    connect(&FDisconnectTimer, &QTimer::timeout, this, &TSocketDataModule::StatusChanged);
+
+    FServerSocket = std::make_unique<QTcpServer>();
+    FServerSocket->setMaxPendingConnections(FOptions.MaxConnections);
+    connect(FServerSocket.get(), &QTcpServer::newConnection, this, &TSocketDataModule::ServerSocketClientConnect);
+    FClientSocket = std::make_unique<QTcpSocket>();
+    connect(FClientSocket.get(), &QTcpSocket::connected, this, &TSocketDataModule::ClientSocketConnect);
+    connect(FClientSocket.get(), &QTcpSocket::disconnected, this, &TSocketDataModule::ClientSocketDisconnect);
+    connect(FClientSocket.get(), &QTcpSocket::readyRead, this, &TSocketDataModule::ClientSocketRead);
+    connect(FClientSocket.get(), &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        OperationLog().WriteLogFile(QStringLiteral("ClientSocketError ") + EventName(error) + QStringLiteral(" Code:")
+                                    + QString::number(int(error)));
+    });
+
+    FReconnectTimer.start();
+    if (IsClientRole()) {
+        OpenClient();
+    } else if (FSystemType == stServer) {
+        if (!FServerSocket->listen(QHostAddress::Any, FOptions.Port))
+            OperationLog().WriteLogFile(QStringLiteral("ServerSocketError Listen ") + FServerSocket->errorString());
+    }
+    Instance = this;
+}
+
+TSocketDataModule::~TSocketDataModule()
+{
+    if (Instance == this) Instance = nullptr;
+    FReconnectTimer.stop();
+    FClientSocket->disconnect(this);
+    FClientSocket->abort();
+    for (TConnection& c : FConnections) {
+        c.Socket->disconnect(this);
+        c.Socket->abort();
+        c.Socket->deleteLater();
+    }
+    FConnections.clear();
+    FServerSocket->close();
+}
+
+// ------------------------------------------------------------------ client side
+
+void TSocketDataModule::OpenClient()
+{
+    FClientPending.clear();
+    if (!FOptions.LocalAddress.isNull()) FClientSocket->bind(FOptions.LocalAddress);
+    FClientSocket->connectToHost(FServerAddress, FOptions.Port);
+}
+
+bool TSocketDataModule::ClientConnected() const
+{
+    return FClientSocket->state() == QAbstractSocket::ConnectedState;
+}
+
+void TSocketDataModule::ClientSocketConnect()
+{
+    FReconnectTimer.stop();
+    OperationLog().WriteLogFile(QStringLiteral("接続 ADDR ") + FServerAddress);
+    emit StatusChanged();
+}
+
+void TSocketDataModule::ClientSocketDisconnect()
+{
+    if (FReconnectTimer.isActive()) return;
+    QApplication::beep();
+    FReconnectTimer.setInterval(FOptions.ReconnectAfterDropInterval);
+    FReconnectTimer.start();
+    emit StatusChanged();
+}
+
+void TSocketDataModule::ReconnectTimerTimer()
+{
+    if (!IsClientRole()) {
+        FReconnectTimer.stop();
+        return;
+    }
+    if (FClientSocket->state() == QAbstractSocket::UnconnectedState) OpenClient();
+    FReconnectTimer.setInterval(FOptions.ReconnectInterval);
+}
+
+void TSocketDataModule::ClientSocketRead()
+{
+    FClientPending += FClientSocket->readAll();
+    TakePackets(FClientPending, nullptr);
+}
+
+void TSocketDataModule::SetServerAddress(const QString& address)
+{
+    if (!IsClientRole()) return;
+    const bool wasOpen = FClientSocket->state() != QAbstractSocket::UnconnectedState;
+    if (wasOpen) {
+        // A change of server is no lost connection: no beep, no delayed retry.
+        FReconnectTimer.stop();
+        FClientSocket->blockSignals(true);
+        FClientSocket->abort();
+        FClientSocket->blockSignals(false);
+    }
+    FServerAddress = address;
+    if (wasOpen) OpenClient();
+    FReconnectTimer.setInterval(FOptions.ReconnectInterval);
+    FReconnectTimer.start();
+}
+
+// ------------------------------------------------------------------ server side
+
+quint16 TSocketDataModule::ServerPort() const { return FServerSocket->serverPort(); }
+
+TSocketDataModule::TConnection* TSocketDataModule::Find(QTcpSocket* socket)
+{
+    for (TConnection& c : FConnections)
+        if (c.Socket == socket) return &c;
+    return nullptr;
+}
+
+void TSocketDataModule::ServerSocketClientConnect()
+{
+    while (QTcpSocket* socket = FServerSocket->nextPendingConnection()) {
+        if (int(FConnections.size()) >= FOptions.MaxConnections) {
+            OperationLog().WriteLogFile(QStringLiteral("接続拒否 ADDR ") + Address(socket));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        FConnections.push_back({socket, {}, 0});
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ServerSocketClientRead(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { ServerSocketClientDisconnect(socket); });
+        connect(socket, &QTcpSocket::errorOccurred, this, [socket](QAbstractSocket::SocketError error) {
+            if (error == QAbstractSocket::RemoteHostClosedError) return;   // the disconnect says it
+            OperationLog().WriteLogFile(QStringLiteral("ADDR ") + Address(socket) + u' ' + EventName(error)
+                                        + QStringLiteral(" Error Code:") + QString::number(int(error)));
+        });
+        // The new terminal takes the server's clock before anything else.
+        TSocketPacket time(mcTimeSet);
+        time.SetNowTime(TClock::Now());
+        WriteAll(socket, time.ToBytes());
+        OperationLog().WriteLogFile(QStringLiteral("接続 ADDR ") + Address(socket));
+        emit StatusChanged();
+        QApplication::beep();
+    }
+}
+
+void TSocketDataModule::ServerSocketClientDisconnect(QTcpSocket* socket)
+{
+    OperationLog().WriteLogFile(QStringLiteral("切断 ADDR ") + Address(socket));
+    std::erase_if(FConnections, [socket](const TConnection& c) { return c.Socket == socket; });
+    socket->deleteLater();
+    FDisconnectTimer.start();
+    QApplication::beep();
+}
+
+void TSocketDataModule::ServerSocketClientRead(QTcpSocket* socket)
+{
+    TConnection* connection = Find(socket);
+    if (!connection) return;
+    QByteArray pending = connection->Pending + socket->readAll();
+    TakePackets(pending, socket);
+    // Acting on a notice may have changed the list: look the connection up again.
+    if (TConnection* still = Find(socket)) still->Pending = pending;
+}
+
+bool TSocketDataModule::IsConnected(int roomNumber) const
+{
+    return std::any_of(FConnections.begin(), FConnections.end(),
+                       [roomNumber](const TConnection& c) { return c.UserData == roomNumber; });
+}
+
+QStringList TSocketDataModule::ConnectionAddresses() const
+{
+    QStringList addresses;
+    for (const TConnection& c : FConnections) addresses << Address(c.Socket);
+    return addresses;
+}
+
+void TSocketDataModule::Relay(const TSocketPacket& packet, QTcpSocket* from)
+{
+    if (!Relayed(packet.MessageCommand())) return;
+    const QString sender = Address(from);
+    const QByteArray bytes = packet.ToBytes();
+    for (const TConnection& c : FConnections)
+        if (Address(c.Socket) != sender) WriteAll(c.Socket, bytes);
+}
+
+void TSocketDataModule::RequestShotDown(const std::function<bool()>& cancelled)
+{
+    TSocketPacket packet(mcShutDown);
+    packet.SetShutdownStatus(ssShutdown);
+    for (auto it = FConnections.rbegin(); it != FConnections.rend(); ++it) WriteAll(it->Socket, packet.ToBytes());
+    QTimer tick;   // wakes the wait for the cancel check
+    tick.start(50);
+    while (!FConnections.empty() && !(cancelled && cancelled()))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// ------------------------------------------------------------------ receiving
+
+void TSocketDataModule::TakePackets(QByteArray& pending, QTcpSocket* from)
+{
+    qsizetype skipped = 0;
+    while (pending.size() >= TSocketPacket::Size) {
+        // The stream has no header: a record whose filler bytes are not zero is out of step,
+        // so one byte is dropped until the records line up again.
+        if (!TSocketPacket::LooksLikePacket(pending.constData())) {
+            pending.remove(0, 1);
+            ++skipped;
+            continue;
+        }
+        const TSocketPacket packet = TSocketPacket::FromBytes(pending.constData());
+        pending.remove(0, TSocketPacket::Size);
+        AnalyzeSocketPacket(packet);
+        if (from && FSystemType == stServer && Find(from)) Relay(packet, from);
+    }
+    if (skipped > 0)
+        OperationLog().WriteLogFile(QStringLiteral("SocketPacket 不正なデータを破棄 ") + QString::number(skipped)
+                                    + QStringLiteral("byte"));
+}
+
+void TSocketDataModule::AnalyzeSocketPacket(const TSocketPacket& packet)
+{
+    switch (packet.MessageCommand()) {
+    case mcFileEdit: emit FileEditReceived(packet.SubCommand()); break;
+    case mcRoomEdit: emit RoomEditReceived(packet.Rptr()); break;
+    case mcTimeSet:
+        if (const QDateTime now = packet.NowTime(); now.isValid()) emit TimeSetReceived(now);
+        break;
+    case mcReceiptPrint: emit ReceiptPrintReceived(); break;
+    case mcReserveCheck: emit ReserveCheckReceived(); break;
+    case mcRoomAccess: emit RoomAccessReceived(packet.Rptr(), packet.AccessFlag()); break;
+    case mcShutDown: emit ShutDownReceived(); break;
+    case mcOrderReceipt: emit OrderReceiptReceived(packet.Rptr(), packet.KeyNo()); break;
+    case mcMemberInfoReload: emit MemberInfoReloadReceived(); break;
+    case mcCheckOutCall: emit CheckOutCallReceived(packet.Rptr()); break;
+    case mcCompanionCount: emit CompanionCountReceived(packet.Rptr()); break;
+    case mcReceiptEdit:
+        if (packet.AccessFlag())
+            FReceiptNoList[packet.Rptr()] = true;
+        else
+            FReceiptNoList.erase(packet.Rptr());
+        break;
+    default: break;   // mcStartUp, mcMaxRoom, the free-order flags and unknown values mean nothing here
+    }
+}
+
+// ------------------------------------------------------------------ sending
+
+bool TSocketDataModule::WriteAll(QTcpSocket* socket, const QByteArray& bytes)
+{
+    return socket->state() == QAbstractSocket::ConnectedState && socket->write(bytes) == bytes.size();
+}
+
+QString TSocketDataModule::Describe(const TSocketPacket& packet)
+{
+    QString text = QStringLiteral("Rptr=") + QString::number(packet.Rptr()) + u',' + MessageCommandName(packet.MessageCommand());
+    switch (packet.MessageCommand()) {
+    case mcFileEdit: text += u',' + SubCommandName(packet.SubCommand()); break;
+    case mcTimeSet: text += u',' + packet.NowTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")); break;
+    case mcMaxRoom: text += QStringLiteral(",RoomCoount=") + QString::number(packet.KeyNo()); break;
+    case mcRoomAccess: text += QStringLiteral(",Flag=") + (packet.AccessFlag() ? QStringLiteral("True") : QStringLiteral("False")); break;
+    case mcOrderReceipt: text += QStringLiteral(",KeyNo=") + QString::number(packet.KeyNo()); break;
+    default: break;
+    }
+    return text;
+}
+
+void TSocketDataModule::SendSocketPacket(const TSocketPacket& packet)
+{
+    const QByteArray bytes = packet.ToBytes();
+    QString failure;
+    if (IsClientRole()) {
+        if (!WriteAll(FClientSocket.get(), bytes)) failure = FClientSocket->errorString();
+    } else if (FSystemType == stServer) {
+        for (const TConnection& c : FConnections)
+            if (!WriteAll(c.Socket, bytes)) failure = Address(c.Socket) + u' ' + c.Socket->errorString();
+    }
+    // The notice is lost; the terminals catch up at their next reload.
+    if (!failure.isEmpty())
+        OperationLog().WriteLogFile(QStringLiteral("SendSocketPacket失敗 ") + Describe(packet) + u'\n' + failure);
+    else
+        OperationLog().WriteLogFile(QStringLiteral("SendSocketPacket ") + Describe(packet));
+}
+
+void TSocketDataModule::SendFileEdit(TSubCommand subCommand)
+{
+    TSocketPacket packet(mcFileEdit);
+    packet.SetSubCommand(subCommand);
+    SendSocketPacket(packet);
+}
+
+void TSocketDataModule::SendRoomEdit(int rptr) { SendSocketPacket(TSocketPacket(mcRoomEdit, rptr)); }
+
+void TSocketDataModule::SendCompanionCount(int rptr) { SendSocketPacket(TSocketPacket(mcCompanionCount, rptr)); }
+
+void TSocketDataModule::SendOrderReceiptPrint(int rptr, int keyNo)
+{
+    TSocketPacket packet(mcOrderReceipt, rptr);
+    packet.SetKeyNo(keyNo);
+    SendSocketPacket(packet);
+}
+
+void TSocketDataModule::SendMemberReloadPacket() { SendSocketPacket(TSocketPacket(mcMemberInfoReload)); }
+
+void TSocketDataModule::SendTimeAdjust()
+{
+    TSocketPacket packet(mcTimeSet);
+    packet.SetNowTime(TClock::Now());
+    SendSocketPacket(packet);
+}
+
+void TSocketDataModule::AllRoomReserveCheck() { SendSocketPacket(TSocketPacket(mcReserveCheck)); }
+
+void TSocketDataModule::SetRoomAccessFlag(int rptr, bool flag)
+{
+    TSocketPacket packet(mcRoomAccess, rptr);
+    packet.SetAccessFlag(flag);
+    SendSocketPacket(packet);
+}
+
+void TSocketDataModule::SetReceiptEditFlag(int receiptNo, bool flag)
+{
+    TSocketPacket packet(mcReceiptEdit, receiptNo);
+    packet.SetAccessFlag(flag);
+    SendSocketPacket(packet);
+    AnalyzeSocketPacket(packet);
+}
+
+bool TSocketDataModule::CheckReceiptEdit(int receiptNo) const
+{
+    const auto it = FReceiptNoList.find(receiptNo);
+    return it != FReceiptNoList.end() && it->second;
+}
+
+void TSocketDataModule::SendReceiptPrintMessage()
+{
+    if (IsClientRole()) WriteAll(FClientSocket.get(), TSocketPacket(mcReceiptPrint).ToBytes());
+}

@@ -1,0 +1,121 @@
+#include "app/TerminalNotices.h"
+
+#include "app/OperationLog.h"
+#include "app/SocketDataModule.h"
+#include "app/SystemPresetDataModule.h"
+#include "model/CalendarPreset.h"
+#include "model/ChargePresetDataModule.h"
+#include "model/DIODataModule.h"
+#include "model/FloorEvents.h"
+#include "model/ReserveDataModule.h"
+#include "model/RoomInfoDataModule.h"
+#include "model/RoomPresetDataModule.h"
+#include "platform/SystemClock.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+// Runs one step of a table reload and logs how long it took.
+template <class Step>
+void Timed(const QString& prefix, const char* name, Step step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    OperationLog().WriteLogFile(prefix + QString::fromLatin1(name) + u' ' + QString::number(timer.elapsed()));
+}
+
+void RoomEdit(TRoomInfoDataModule& rooms, int r)
+{
+    if (!IsRoomPointer(r) && !IsLoungePointer(r)) {
+        OperationLog().WriteLogFile(QStringLiteral("AnalyzeSocketPacket.mcRoomEdit 不正なテーブル ") + QString::number(r));
+        return;
+    }
+    const QString prefix = QStringLiteral("AnalyzeSocketPacket.mcRoomEdit.");
+    Timed(prefix, "LoadRoomInfo", [&] { rooms.LoadRoomInfo(r); });
+    Timed(prefix, "LoadLateInEarlyOut", [&] { rooms.LoadLateInEarlyOut(r); });
+    if (TReserveDataModule* reserve = ReserveDataModule())
+        Timed(prefix, "SetReserveData", [&] { reserve->SetReserveData(); });
+    Timed(prefix, "SetCompanionCount", [&] { rooms.SetCompanionCount(r); });
+    Timed(prefix, "GetCastNameList", [&] { emit rooms.Events().CastNameListChanged(r); });
+    Timed(prefix, "RoomRefresh", [&] { emit rooms.Events().RoomChanged(r); });
+    // The server owns the lamp box: a client's change lights the table's lamp here.
+    if (LocalPreset.SystemType == stServer && IsRoomPointer(r))
+        if (TDIODataModule* dio = DIODataModule(); dio && RoomPresetDataModule())
+            dio->OutSetting(RoomPresetDataModule()->GetRoomDIOPortNo(r), rooms.GetRoomCondition(r),
+                            rooms.GetRoomOutCallStatus(r), rooms.GetRoomChargeStop(r));
+}
+
+void CompanionCount(TRoomInfoDataModule& rooms, int r)
+{
+    if (!IsRoomPointer(r)) return;
+    QElapsedTimer timer;
+    timer.start();
+    rooms.SetCompanionCount(r);
+    emit rooms.Events().CastNameListChanged(r);
+    emit rooms.Events().RoomChanged(r);
+    OperationLog().WriteLogFile(QStringLiteral("AnalyzeSocketPacket.mcCompanionCount") + QString::number(timer.elapsed()));
+}
+
+void FileEdit(quint8 subCommand)
+{
+    TRoomInfoDataModule* rooms = RoomInfoDataModule();
+    switch (subCommand) {
+    case scRoomPreset:
+        if (TRoomPresetDataModule* presets = RoomPresetDataModule()) presets->LoadPreset();
+        if (rooms) rooms->ReloadRoomPreset();
+        break;
+    case scMenuItem:
+        if (rooms) emit rooms->Events().CastNameListChanged(-1);
+        break;
+    case scRoomChargePreset:
+        if (TChargePresetDataModule* charges = ChargePresetDataModule()) charges->LoadPreset();
+        if (TCalendarPreset* calendar = CalendarPreset()) calendar->LoadCalendarPreset();
+        break;
+    case scCalendarPreset:
+        if (TCalendarPreset* calendar = CalendarPreset()) calendar->LoadCalendarPreset();
+        break;
+    case scSystemPreset:
+        if (TSystemPresetDataModule* settings = SystemPresetDataModule()) settings->LoadPreset(false);
+        break;
+    case scChargeRankName:
+        if (TChargePresetDataModule* charges = ChargePresetDataModule()) charges->LoadChargeRankName();
+        break;
+    case scBeep: QApplication::beep(); break;
+    default: break;   // nothing to reload here (yet), or not a sub-command
+    }
+}
+
+} // namespace
+
+void ConnectTerminalNotices(TSocketDataModule& sockets, QWidget* mainForm)
+{
+    if (TRoomInfoDataModule* rooms = RoomInfoDataModule()) {
+        TFloorEvents& events = rooms->Events();
+        QObject::connect(&events, &TFloorEvents::RoomEditNoticeRequested, &sockets, &TSocketDataModule::SendRoomEdit);
+        QObject::connect(&events, &TFloorEvents::CompanionCountNoticeRequested, &sockets,
+                         &TSocketDataModule::SendCompanionCount);
+        QObject::connect(&sockets, &TSocketDataModule::RoomEditReceived, &sockets, [rooms](int r) { RoomEdit(*rooms, r); });
+        QObject::connect(&sockets, &TSocketDataModule::CompanionCountReceived, &sockets,
+                         [rooms](int r) { CompanionCount(*rooms, r); });
+    }
+    QObject::connect(&sockets, &TSocketDataModule::FileEditReceived, &sockets, &FileEdit);
+    QObject::connect(&sockets, &TSocketDataModule::ReserveCheckReceived, &sockets, [] {
+        if (TReserveDataModule* reserve = ReserveDataModule()) {
+            reserve->AllRoomReserveCheck();
+            reserve->SetReserveData();
+        }
+    });
+    QObject::connect(&sockets, &TSocketDataModule::TimeSetReceived, &sockets, [](const QDateTime& now) {
+        QString reason;
+        if (!SetSystemClock(now, &reason)) OperationLog().WriteLogFile(QStringLiteral("時刻設定失敗 ") + reason);
+    });
+    QPointer<QWidget> form(mainForm);
+    QObject::connect(&sockets, &TSocketDataModule::ShutDownReceived, &sockets, [form] {
+        if (form) QMetaObject::invokeMethod(form, &QWidget::close, Qt::QueuedConnection);
+    });
+}

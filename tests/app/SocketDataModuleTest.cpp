@@ -1,0 +1,291 @@
+#include "app/SocketDataModule.h"
+#include "platform/Clock.h"
+#include "support/WaitUntil.h"
+
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray Bytes(std::initializer_list<int> values)
+{
+    QByteArray bytes;
+    for (int v : values) bytes.append(char(v));
+    return bytes;
+}
+
+TEST(SocketPacketTest, LayoutIsTheSixteenBytesTheOtherTerminalsRead)
+{
+    TSocketPacket room(mcRoomEdit, 5);
+    EXPECT_EQ(room.ToBytes(), Bytes({1, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+
+    TSocketPacket order(mcOrderReceipt, -2);   // Rptr is signed, little-endian
+    order.SetKeyNo(0x01020304);
+    EXPECT_EQ(order.ToBytes(), Bytes({11, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 4, 3, 2, 1, 0, 0, 0, 0}));
+
+    // 5 August 2024 is day 45509 after 30 December 1899; noon adds one half: 45509.5 as a double.
+    TSocketPacket time(mcTimeSet);
+    time.SetNowTime(QDateTime(QDate(2024, 8, 5), QTime(12, 0)));
+    double days = 45509.5;
+    QByteArray expected = Bytes({2, 0, 0, 0, 0, 0, 0, 0});
+    expected.append(reinterpret_cast<const char*>(&days), 8);
+    EXPECT_EQ(time.ToBytes(), expected);
+    EXPECT_EQ(TSocketPacket::FromBytes(expected.constData()).NowTime(), QDateTime(QDate(2024, 8, 5), QTime(12, 0)));
+}
+
+// Everything a terminal received, in order.
+struct TReceived {
+    explicit TReceived(TSocketDataModule& m)
+    {
+        QObject::connect(&m, &TSocketDataModule::FileEditReceived, [this](quint8 s) { Add(u"FileEdit %1"_s.arg(s)); });
+        QObject::connect(&m, &TSocketDataModule::RoomEditReceived, [this](int r) { Add(u"RoomEdit %1"_s.arg(r)); });
+        QObject::connect(&m, &TSocketDataModule::TimeSetReceived, [this](const QDateTime& t) {
+            Add(u"TimeSet "_s + t.toString(u"yyyy/MM/dd hh:mm:ss"_s));
+        });
+        QObject::connect(&m, &TSocketDataModule::ReceiptPrintReceived, [this] { Add(u"ReceiptPrint"_s); });
+        QObject::connect(&m, &TSocketDataModule::ReserveCheckReceived, [this] { Add(u"ReserveCheck"_s); });
+        QObject::connect(&m, &TSocketDataModule::RoomAccessReceived,
+                         [this](int r, bool f) { Add(u"RoomAccess %1 %2"_s.arg(r).arg(f)); });
+        QObject::connect(&m, &TSocketDataModule::ShutDownReceived, [this] { Add(u"ShutDown"_s); });
+        QObject::connect(&m, &TSocketDataModule::OrderReceiptReceived,
+                         [this](int r, int k) { Add(u"OrderReceipt %1 %2"_s.arg(r).arg(k)); });
+        QObject::connect(&m, &TSocketDataModule::MemberInfoReloadReceived, [this] { Add(u"MemberInfoReload"_s); });
+        QObject::connect(&m, &TSocketDataModule::CheckOutCallReceived, [this](int r) { Add(u"CheckOutCall %1"_s.arg(r)); });
+        QObject::connect(&m, &TSocketDataModule::CompanionCountReceived,
+                         [this](int r) { Add(u"CompanionCount %1"_s.arg(r)); });
+    }
+    void Add(const QString& s) { Notices << s; }
+    QStringList Notices;
+};
+
+TSocketOptions QuickOptions(const QString& localAddress = {})
+{
+    TSocketOptions o;
+    o.Port = 0;
+    o.ReconnectInterval = 50;
+    o.ReconnectAfterDropInterval = 100;
+    o.LocalAddress = QHostAddress(localAddress);
+    return o;
+}
+
+// A server and two clients on loopback, each client from its own address (relaying compares
+// the addresses), all connected and past the clock notice of their welcome.
+class SocketNetworkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Server = std::make_unique<TSocketDataModule>(stServer, QString(), QuickOptions());
+        ServerSeen = std::make_unique<TReceived>(*Server);
+        ClientA = MakeClient(u"127.0.0.2"_s, SeenA);
+        ClientB = MakeClient(u"127.0.0.3"_s, SeenB);
+        ASSERT_TRUE(WaitUntil([&] { return !SeenA->Notices.isEmpty() && !SeenB->Notices.isEmpty(); }));
+        ASSERT_EQ(Server->ConnectionCount(), 2);
+        SeenA->Notices.clear();
+        SeenB->Notices.clear();
+    }
+
+    std::unique_ptr<TSocketDataModule> MakeClient(const QString& local, std::unique_ptr<TReceived>& seen)
+    {
+        TSocketOptions o = QuickOptions(local);
+        o.Port = Server->ServerPort();
+        auto client = std::make_unique<TSocketDataModule>(stClient, u"127.0.0.1"_s, o);
+        seen = std::make_unique<TReceived>(*client);
+        return client;
+    }
+
+    TPinnedClock Pin{QDateTime(QDate(2024, 8, 5), QTime(21, 30))};
+    std::unique_ptr<TSocketDataModule> Server, ClientA, ClientB;
+    std::unique_ptr<TReceived> ServerSeen, SeenA, SeenB;
+};
+
+TEST_F(SocketNetworkTest, NewClientTakesTheServersClockFirst)
+{
+    std::unique_ptr<TReceived> seen;
+    auto late = MakeClient(u"127.0.0.4"_s, seen);
+    ASSERT_TRUE(WaitUntil([&] { return !seen->Notices.isEmpty(); }));
+    EXPECT_EQ(seen->Notices.first(), u"TimeSet 2024/08/05 21:30:00"_s);
+}
+
+struct TRelayCase {
+    const char* Name;
+    std::function<void(TSocketDataModule&)> Send;
+    QString Notice;
+    bool Relayed;
+};
+
+class SocketRelayTest : public SocketNetworkTest, public ::testing::WithParamInterface<TRelayCase> {};
+
+// The server acts on every notice of a client; it passes on only those that concern all terminals.
+TEST_P(SocketRelayTest, ServerActsAndPassesOnByKind)
+{
+    const TRelayCase& c = GetParam();
+    c.Send(*ClientA);
+    // A room notice sent after it marks the end: the other client has seen all it will see.
+    ClientA->SendRoomEdit(99);
+    ASSERT_TRUE(WaitUntil([&] { return SeenB->Notices.contains(u"RoomEdit 99"_s); }));
+    EXPECT_EQ(ServerSeen->Notices.value(0), c.Notice);
+    EXPECT_EQ(SeenB->Notices.size(), c.Relayed ? 2 : 1) << SeenB->Notices.join(u'|').toStdString();
+    if (c.Relayed) EXPECT_EQ(SeenB->Notices.first(), c.Notice);
+    EXPECT_TRUE(SeenA->Notices.isEmpty());   // never back to the sender
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SocketRelayTest,
+    ::testing::Values(
+        TRelayCase{"FileEdit", [](TSocketDataModule& m) { m.SendFileEdit(scMenuItem); }, u"FileEdit 1"_s, true},
+        TRelayCase{"RoomEdit", [](TSocketDataModule& m) { m.SendRoomEdit(5); }, u"RoomEdit 5"_s, true},
+        TRelayCase{"ReserveCheck", [](TSocketDataModule& m) { m.AllRoomReserveCheck(); }, u"ReserveCheck"_s, true},
+        TRelayCase{"RoomAccess", [](TSocketDataModule& m) { m.SetRoomAccessFlag(7, true); }, u"RoomAccess 7 1"_s, true},
+        TRelayCase{"OrderReceipt", [](TSocketDataModule& m) { m.SendOrderReceiptPrint(3, 12); }, u"OrderReceipt 3 12"_s, true},
+        TRelayCase{"MemberInfoReload", [](TSocketDataModule& m) { m.SendMemberReloadPacket(); }, u"MemberInfoReload"_s, true},
+        // The cast count of a table concerns the server's screen only.
+        TRelayCase{"CompanionCount", [](TSocketDataModule& m) { m.SendCompanionCount(4); }, u"CompanionCount 4"_s, false},
+        // The receipt print queue runs on the server.
+        TRelayCase{"ReceiptPrint", [](TSocketDataModule& m) { m.SendReceiptPrintMessage(); }, u"ReceiptPrint"_s, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(SocketNetworkTest, ReceiptCorrectionLockReachesEveryTerminal)
+{
+    ClientA->SetReceiptEditFlag(9999, true);
+    ASSERT_TRUE(WaitUntil([&] { return ClientB->CheckReceiptEdit(9999); }));
+    EXPECT_TRUE(Server->CheckReceiptEdit(9999));
+    EXPECT_TRUE(ClientA->CheckReceiptEdit(9999));
+    ClientA->SetReceiptEditFlag(9999, false);
+    ASSERT_TRUE(WaitUntil([&] { return !ClientB->CheckReceiptEdit(9999); }));
+    EXPECT_FALSE(Server->CheckReceiptEdit(9999));
+    // Clearing a mark nobody set changes nothing.
+    ClientA->SetReceiptEditFlag(1234, false);
+    EXPECT_FALSE(ClientA->CheckReceiptEdit(1234));
+}
+
+TEST_F(SocketNetworkTest, ServersOwnNoticeReachesEveryClient)
+{
+    Server->SendFileEdit(scSystemPreset);
+    ASSERT_TRUE(WaitUntil([&] { return !SeenA->Notices.isEmpty() && !SeenB->Notices.isEmpty(); }));
+    EXPECT_EQ(SeenA->Notices, QStringList{u"FileEdit 9"_s});
+    EXPECT_EQ(SeenB->Notices, QStringList{u"FileEdit 9"_s});
+    EXPECT_TRUE(ServerSeen->Notices.isEmpty());
+}
+
+TEST_F(SocketNetworkTest, ShutdownRequestClosesTheClientsAndTheWaitEnds)
+{
+    QObject::connect(ClientA.get(), &TSocketDataModule::ShutDownReceived, [&] { ClientA.reset(); });
+    QObject::connect(ClientB.get(), &TSocketDataModule::ShutDownReceived, [&] { ClientB.reset(); });
+    Server->RequestShotDown();
+    EXPECT_EQ(Server->ConnectionCount(), 0);
+}
+
+// A raw connection that writes what it likes to the server.
+class SocketStreamTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Server = std::make_unique<TSocketDataModule>(stServer, QString(), QuickOptions());
+        Seen = std::make_unique<TReceived>(*Server);
+        Raw.connectToHost(u"127.0.0.1"_s, Server->ServerPort());
+        ASSERT_TRUE(WaitUntil([&] { return Raw.state() == QAbstractSocket::ConnectedState && Server->ConnectionCount() == 1; }));
+    }
+    void Send(const QByteArray& bytes)
+    {
+        Raw.write(bytes);
+        Raw.flush();
+        // Give the server time to read this piece on its own.
+        WaitUntil([] { return false; }, 20);
+    }
+    const QByteArray Room5 = TSocketPacket(mcRoomEdit, 5).ToBytes();
+    const QByteArray Room6 = TSocketPacket(mcRoomEdit, 6).ToBytes();
+    std::unique_ptr<TSocketDataModule> Server;
+    std::unique_ptr<TReceived> Seen;
+    QTcpSocket Raw;
+};
+
+TEST_F(SocketStreamTest, NoticeSplitAcrossReadsIsAssembled)
+{
+    Send(Room5.left(3));
+    Send(Room5.mid(3, 9));
+    EXPECT_TRUE(Seen->Notices.isEmpty());
+    Send(Room5.mid(12));
+    ASSERT_TRUE(WaitUntil([&] { return Seen->Notices.size() == 1; }));
+    EXPECT_EQ(Seen->Notices, QStringList{u"RoomEdit 5"_s});
+}
+
+TEST_F(SocketStreamTest, JoinedNoticesAreTakenOneByOne)
+{
+    Send(Room5 + Room6 + Room5.left(4));
+    ASSERT_TRUE(WaitUntil([&] { return Seen->Notices.size() == 2; }));
+    Send(Room5.mid(4));
+    ASSERT_TRUE(WaitUntil([&] { return Seen->Notices.size() == 3; }));
+    EXPECT_EQ(Seen->Notices, (QStringList{u"RoomEdit 5"_s, u"RoomEdit 6"_s, u"RoomEdit 5"_s}));
+}
+
+TEST_F(SocketStreamTest, GarbageIsSkippedUntilNoticesLineUpAgain)
+{
+    Send(QByteArray("\x07garbage!", 9) + Room5);
+    ASSERT_TRUE(WaitUntil([&] { return Seen->Notices.size() == 1; }));
+    EXPECT_EQ(Seen->Notices, QStringList{u"RoomEdit 5"_s});
+}
+
+TEST_F(SocketStreamTest, UnknownCommandsAndATruncatedNoticeChangeNothing)
+{
+    Send(Bytes({200, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) + TSocketPacket(mcStartUp).ToBytes() + Room6.left(10));
+    Raw.disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] { return Server->ConnectionCount() == 0; }));
+    EXPECT_TRUE(Seen->Notices.isEmpty());
+}
+
+TEST(SocketFloodTest, ConnectionsBeyondTheLimitAreRefusedAndTheServerGoesOn)
+{
+    TSocketOptions o = QuickOptions();
+    o.MaxConnections = 4;
+    TSocketDataModule server(stServer, QString(), o);
+    TReceived seen(server);
+    std::vector<std::unique_ptr<QTcpSocket>> flood;
+    for (int i = 0; i < 40; ++i) {
+        flood.push_back(std::make_unique<QTcpSocket>());
+        flood.back()->connectToHost(u"127.0.0.1"_s, server.ServerPort());
+    }
+    ASSERT_TRUE(WaitUntil([&] {
+        return std::count_if(flood.begin(), flood.end(), [](const auto& s) { return s->state() == QAbstractSocket::UnconnectedState; }) == 36;
+    }));
+    EXPECT_EQ(server.ConnectionCount(), 4);
+    flood.front()->write(TSocketPacket(mcRoomEdit, 1).ToBytes());
+    ASSERT_TRUE(WaitUntil([&] { return seen.Notices.size() == 1; }));
+}
+
+TEST(SocketReconnectTest, ClientComesBackWhenTheServerDoes)
+{
+    auto server = std::make_unique<TSocketDataModule>(stServer, QString(), QuickOptions());
+    const quint16 port = server->ServerPort();
+    TSocketOptions o = QuickOptions();
+    o.Port = port;
+    TSocketDataModule client(stClient, u"127.0.0.1"_s, o);
+    ASSERT_TRUE(WaitUntil([&] { return client.ClientConnected(); }));
+
+    server.reset();
+    ASSERT_TRUE(WaitUntil([&] { return !client.ClientConnected(); }));
+    client.SendRoomEdit(3);   // lost, logged; the terminal goes on
+
+    TSocketOptions back = QuickOptions();
+    back.Port = port;
+    TSocketDataModule again(stServer, QString(), back);
+    TReceived seen(again);
+    ASSERT_TRUE(WaitUntil([&] { return client.ClientConnected(); }));
+    client.SendRoomEdit(4);
+    ASSERT_TRUE(WaitUntil([&] { return seen.Notices.size() == 1; }));
+    EXPECT_EQ(seen.Notices, QStringList{u"RoomEdit 4"_s});
+}
+
+TEST(SocketStandAloneTest, OpensNoSocketAndSendsNothing)
+{
+    TSocketDataModule alone(stStandAlone, u"127.0.0.1"_s, QuickOptions());
+    alone.SendRoomEdit(1);
+    alone.SetReceiptEditFlag(9999, true);
+    EXPECT_TRUE(alone.CheckReceiptEdit(9999));
+    EXPECT_FALSE(alone.ClientConnected());
+    EXPECT_EQ(alone.ServerPort(), 0);
+}
+
+} // namespace
