@@ -111,6 +111,7 @@ TDataBaseModule::TDataBaseModule(const QStringList& arguments, TDataBaseModuleSe
     for (const QString& word : commandLine.Ignored)
         FLog->WriteLogFile(QStringLiteral("起動パラメータを無視しました ") + word);
 
+    FBroadcastAddresses = GetBroadcastAddresses();
     try {
         if (!LoadLocalSettings()) return;
         FLog->DeleteLogFile();
@@ -121,7 +122,9 @@ TDataBaseModule::TDataBaseModule(const QStringList& arguments, TDataBaseModuleSe
             // A new database carries the current layout already: no upgrade in the same start.
             if (!created && !FDontStartup && FSystemType != stClient) UpdateSchema();
         }
+        StartUdpService();
         if (!FDontStartup && FSystemType != stClient) DeleteUnusedKintai();
+        if (!FDontStartup && FUdpService) FUdpService->SendVersionNotice();
     } catch (const std::exception& e) {
         FServices.ShowException(ExceptionText(e));
     }
@@ -418,9 +421,27 @@ void TDataBaseModule::DeleteBackup()
     if (FServices.DeleteBackup) FServices.DeleteBackup(FBackupPath);
 }
 
+void TDataBaseModule::StartUdpService()
+{
+    if (FSystemType == stStandAlone) return;
+    TUdpServiceSettings settings;
+    settings.SystemType = FSystemType;
+    settings.DatabaseName = FDatabaseName;
+    settings.BackupPath = FBackupPath;
+    settings.VersionNo = FVersionNo;
+    settings.BroadcastAddresses = FBroadcastAddresses;
+    FUdpService = std::make_unique<TUdpService>(settings);
+}
+
+QString TDataBaseModule::SelfIP() const
+{
+    return FUdpService ? FUdpService->SelfIP() : QStringLiteral("0.0.0.0");
+}
+
 void TDataBaseModule::Shutdown()
 {
     CloseQuietly();
+    FUdpService.reset();
     if (FDontStartup) return;
     if (FDoBackup && FServices.Backup) FServices.Backup();
     if (!FServices.PowerControl) return;

@@ -10,6 +10,7 @@
 // test can answer them.
 
 #include "app/SystemPreset.h"
+#include "app/UdpService.h"
 #include "platform/db/Database.h"
 
 #include <QString>
@@ -111,6 +112,12 @@ public:
     int OrderPaperCount() const;
     void SetOrderPaperCount(int value);
 
+    // The directed broadcast addresses of this machine's interfaces, learnt at start.
+    QStringList BroadcastAddresses() const { return FBroadcastAddresses; }
+    // This terminal's own address as the UDP service learnt it; "0.0.0.0" until then and on a
+    // stand-alone terminal.
+    QString SelfIP() const;
+
     TRegManager& LocalRegManager() { return *FLocalRegManager; }
 
     // Deletes the backup files older than 15 days.
@@ -134,6 +141,7 @@ private:
     void DeleteUnusedKintai();
     void EndStartup(const QString& message);
     void Shutdown();
+    void StartUdpService();
 
     TDataBaseModuleServices FServices;
     TDatabase FDatabase;
@@ -154,6 +162,8 @@ private:
     QString FBackupPath;
     TSystemType FSystemType = stStandAlone;
     QString FStyleName;
+    QStringList FBroadcastAddresses;
+    std::unique_ptr<TUdpService> FUdpService;
 };
 
 // The one database module of the program (valid while it exists).

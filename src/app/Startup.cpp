@@ -5,6 +5,7 @@
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
 #include "app/ReigaiDataModule.h"
+#include "app/SearchDatabaseServerForm.h"
 #include "app/SocketDataModule.h"
 #include "app/StartupForm.h"
 #include "app/SystemPresetDataModule.h"
@@ -99,8 +100,10 @@ std::vector<TCreationStep> StandardCreationSteps()
 {
     return {
         CreationStep<TSystemPresetDataModule>("TSystemPresetDataModule", [] {
-            return std::make_shared<TSystemPresetDataModule>(DataBaseModule().Database(),
-                                                             DataBaseModule().LocalSettingsFileName());
+            auto settings = std::make_shared<TSystemPresetDataModule>(DataBaseModule().Database(),
+                                                                      DataBaseModule().LocalSettingsFileName());
+            settings->SetSelfIPSource([] { return DataBaseModule().SelfIP(); });
+            return settings;
         }),
         CreationStep<TRoomPresetDataModule>("TRoomPresetDataModule", [] {
             return std::make_shared<TRoomPresetDataModule>(DataBaseModule().Database(),
@@ -218,6 +221,11 @@ TDataBaseModuleServices StandardDataBaseServices()
         ShowMessageDialog(text, QStringLiteral("Orvan4"), mbOK | mbIconError);
     };
     services.ShiftPressed = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); };
+    services.SearchServer = [] {
+        TSearchDatabaseServerForm form(nullptr, {DataBaseModule().BroadcastAddresses()});
+        QString found;
+        return form.Execute(found) == TSearchDatabaseServerForm::mrOk ? found : QString();
+    };
     services.InitializeSchema = [](TDatabase& db) {
         TMasterInitializeModule module(db, [](const QString& message) { ErrorMessage(message); });
         module.ExecInitialize();

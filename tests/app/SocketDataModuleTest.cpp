@@ -2,6 +2,7 @@
 #include "platform/Clock.h"
 #include "support/WaitUntil.h"
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 #include <memory>
@@ -172,9 +173,12 @@ TEST_F(SocketNetworkTest, ServersOwnNoticeReachesEveryClient)
 
 TEST_F(SocketNetworkTest, ShutdownRequestClosesTheClientsAndTheWaitEnds)
 {
-    QObject::connect(ClientA.get(), &TSocketDataModule::ShutDownReceived, [&] { ClientA.reset(); });
-    QObject::connect(ClientB.get(), &TSocketDataModule::ShutDownReceived, [&] { ClientB.reset(); });
-    Server->RequestShotDown();
+    // A terminal closes after the notice has been handled, as its main form does.
+    QObject::connect(ClientA.get(), &TSocketDataModule::ShutDownReceived, [&] { QTimer::singleShot(0, [&] { ClientA.reset(); }); });
+    QObject::connect(ClientB.get(), &TSocketDataModule::ShutDownReceived, [&] { QTimer::singleShot(0, [&] { ClientB.reset(); }); });
+    QElapsedTimer waited;
+    waited.start();
+    Server->RequestShotDown([&] { return waited.elapsed() > 10000; });
     EXPECT_EQ(Server->ConnectionCount(), 0);
 }
 

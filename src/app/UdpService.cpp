@@ -1,0 +1,124 @@
+#include "app/UdpService.h"
+
+#include "app/OperationLog.h"
+#include "app/PromptService.h"
+
+#include <QDeadlineTimer>
+#include <QNetworkDatagram>
+#include <QNetworkInterface>
+#include <QUdpSocket>
+
+namespace {
+
+// Answers go out as 7-bit text.
+QByteArray SevenBit(const QString& text)
+{
+    QByteArray bytes;
+    for (QChar c : text) bytes.append(c.unicode() < 0x80 ? char(c.unicode()) : '?');
+    return bytes;
+}
+
+} // namespace
+
+QByteArray EncodeDatabaseName(const QString& name)
+{
+    const QByteArray plain = name.toUtf8().toBase64();
+    QByteArray lines;
+    for (qsizetype i = 0; i < plain.size(); i += 76) {
+        if (i > 0) lines.append("\r\n");
+        lines.append(plain.mid(i, 76));
+    }
+    return lines;
+}
+
+QString DecodeDatabaseName(const QByteArray& text)
+{
+    QByteArray plain = text;
+    plain.replace('\r', QByteArray()).replace('\n', QByteArray());
+    return QString::fromUtf8(QByteArray::fromBase64(plain));
+}
+
+QStringList GetBroadcastAddresses()
+{
+    QStringList addresses;
+    for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
+        if (!(i.flags() & QNetworkInterface::IsUp) || (i.flags() & QNetworkInterface::IsLoopBack)) continue;
+        for (const QNetworkAddressEntry& e : i.addressEntries())
+            if (e.ip().protocol() == QAbstractSocket::IPv4Protocol && !e.broadcast().isNull())
+                addresses << e.broadcast().toString();
+    }
+    return addresses;
+}
+
+TUdpService::TUdpService(TUdpServiceSettings settings, QObject* parent)
+    : QObject(parent), FSettings(std::move(settings)), FSocket(std::make_unique<QUdpSocket>())
+{
+    connect(FSocket.get(), &QUdpSocket::readyRead, this, &TUdpService::ReadDatagrams);
+    if (!FSocket->bind(QHostAddress::AnyIPv4, FSettings.Port, QUdpSocket::ShareAddress)) {
+        OperationLog().WriteLogFile(QStringLiteral("サーバー問い合わせ受付 ") + FSocket->errorString());
+        return;
+    }
+    FCheckCommand = QString::number(QDeadlineTimer::current().deadline());
+    Send(QByteArrayLiteral("$$Request @@SelfIP ") + FCheckCommand.toLatin1(), FSettings.SelfIPTarget, LocalPort());
+}
+
+TUdpService::~TUdpService() = default;
+
+quint16 TUdpService::LocalPort() const { return FSocket->localPort(); }
+
+void TUdpService::Send(const QByteArray& datagram, const QHostAddress& to, quint16 port)
+{
+    if (FSocket->writeDatagram(datagram, to, port) < 0)
+        OperationLog().WriteLogFile(QStringLiteral("サーバー問い合わせ受付 ") + FSocket->errorString());
+}
+
+void TUdpService::SendVersionNotice()
+{
+    QByteArray datagram;
+    if (FSettings.SystemType == stServer)
+        datagram = QByteArrayLiteral("$$ProgramVersion ") + SevenBit(FSettings.VersionNo);
+    else if (FSettings.SystemType == stClient)
+        datagram = QByteArrayLiteral("$$Request @@ProgramVersion ");
+    else
+        return;
+    const QString failure = FSettings.SystemType == stServer ? QStringLiteral("バージョン通知 ")
+                                                              : QStringLiteral("バージョン問い合わせ ");
+    for (const QString& address : FSettings.BroadcastAddresses)
+        if (FSocket->writeDatagram(datagram, QHostAddress(address), FSettings.Port) < 0)
+            OperationLog().WriteLogFile(failure + FSocket->errorString());
+}
+
+void TUdpService::ReadDatagrams()
+{
+    while (FSocket->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = FSocket->receiveDatagram(MaxDatagramSize + 1);
+        const QByteArray data = datagram.data();
+        if (data.size() > MaxDatagramSize) {
+            OperationLog().WriteLogFile(QStringLiteral("UDP 受信データ破棄 ADDR ") + datagram.senderAddress().toString());
+            continue;
+        }
+        Answer(QString::fromLatin1(data), datagram.senderAddress());
+    }
+}
+
+void TUdpService::Answer(const QString& text, const QHostAddress& sender)
+{
+    // An IPv4 sender on a dual-stack socket reads as ::ffff:a.b.c.d.
+    const QHostAddress from(sender.toIPv4Address());
+    const QString topic = text.mid(10);
+    const bool server = FSettings.SystemType == stServer;
+    if (text.contains(u"$$Request ")) {
+        if (topic.contains(u"@@DatabaseName ")) {
+            if (server) Send(QByteArrayLiteral("$$DatabaseName ") + EncodeDatabaseName(FSettings.DatabaseName), from, FSettings.AnswerPort);
+        } else if (topic.contains(u"@@BackupPath ")) {
+            if (server) Send(QByteArrayLiteral("$$BackupPath ") + SevenBit(FSettings.BackupPath), from, FSettings.AnswerPort);
+        } else if (topic.contains(u"@@SelfIP ")) {
+            if (topic.mid(9) == FCheckCommand) FSelfIP = from.toString();
+        } else if (topic.contains(u"@@ProgramVersion ")) {
+            if (server) Send(QByteArrayLiteral("$$ProgramVersion ") + SevenBit(FSettings.VersionNo), from, LocalPort());
+        }
+    } else if (text.contains(u"$$Confirm ")) {
+        if (!topic.contains(u"@@SystemPreset ") && topic.contains(u"@@Test ") && from.toString() != FSelfIP)
+            Prompt().Info(from.toString() + QStringLiteral("からの通知を受信しました"));
+    }
+}

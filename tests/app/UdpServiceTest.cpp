@@ -1,0 +1,177 @@
+#include "app/SearchDatabaseServerForm.h"
+#include "app/UdpService.h"
+#include "support/RecordedPrompts.h"
+#include "support/WaitUntil.h"
+
+#include <QNetworkDatagram>
+#include <QPushButton>
+#include <QUdpSocket>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct TNameCase {
+    const char* Name;
+    QString Path;
+    bool Wrapped;
+};
+
+class DatabaseNameCodingTest : public ::testing::TestWithParam<TNameCase> {};
+
+TEST_P(DatabaseNameCodingTest, DecodesBackToTheExactPath)
+{
+    const QByteArray coded = EncodeDatabaseName(GetParam().Path);
+    EXPECT_EQ(coded.contains("\r\n"), GetParam().Wrapped);
+    EXPECT_EQ(DecodeDatabaseName(coded), GetParam().Path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, DatabaseNameCodingTest,
+    ::testing::Values(TNameCase{"Ascii", u"/srv/orvan4/Orvan4.FDB"_s, false},
+                      // UTF-8 bytes of the Japanese folder name, not the code page's.
+                      TNameCase{"Japanese", u"/srv/データ/Orvan4.FDB"_s, false},
+                      // 58 bytes give 80 Base64 characters: a line break after the 76th.
+                      TNameCase{"LongerThan57Bytes", u"/srv/"_s + QString(49, u'x') + u".FDB"_s, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A free UDP port of the loopback for the answers.
+quint16 FreePort()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress::LocalHost, 0);
+    return probe.localPort();
+}
+
+class UdpServiceTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TUdpService> Start(TSystemType type)
+    {
+        TUdpServiceSettings s;
+        s.SystemType = type;
+        s.DatabaseName = u"/srv/データ/Orvan4.FDB"_s;
+        s.BackupPath = u"/srv/バックアップ/"_s;
+        s.Port = 0;
+        s.AnswerPort = Requester.localPort();
+        s.SelfIPTarget = QHostAddress::LocalHost;
+        auto service = std::make_unique<TUdpService>(s);
+        EXPECT_TRUE(WaitUntil([&] { return service->SelfIP() == u"127.0.0.1"_s; }));
+        return service;
+    }
+    void SetUp() override { Requester.bind(QHostAddress::LocalHost, 0); }
+    QStringList Request(TUdpService& service, const QByteArray& datagram)
+    {
+        Requester.writeDatagram(datagram, QHostAddress::LocalHost, service.LocalPort());
+        QStringList answers;
+        WaitUntil([&] { return false; }, 100);   // no answer is also an answer
+        while (Requester.hasPendingDatagrams()) answers << QString::fromLatin1(Requester.receiveDatagram().data());
+        return answers;
+    }
+    QUdpSocket Requester;
+};
+
+TEST_F(UdpServiceTest, ServerNamesItsDatabaseAndBackupFolder)
+{
+    auto server = Start(stServer);
+    const QStringList answers = Request(*server, "$$Request @@DatabaseName ");
+    ASSERT_EQ(answers.size(), 1);
+    ASSERT_TRUE(answers[0].startsWith(u"$$DatabaseName "_s));
+    EXPECT_EQ(DecodeDatabaseName(answers[0].mid(15).toLatin1()), u"/srv/データ/Orvan4.FDB"_s);
+    // Answers are 7-bit text: each character beyond it is a "?".
+    EXPECT_EQ(Request(*server, "$$Request @@BackupPath "), QStringList{u"$$BackupPath /srv/??????/"_s});
+}
+
+TEST_F(UdpServiceTest, OnlyAServerAnswers)
+{
+    auto client = Start(stClient);
+    EXPECT_TRUE(Request(*client, "$$Request @@DatabaseName ").isEmpty());
+    EXPECT_TRUE(Request(*client, "$$Request @@BackupPath ").isEmpty());
+}
+
+TEST_F(UdpServiceTest, MalformedAndOversizedDatagramsAreIgnored)
+{
+    TPromptsInstalled prompts;
+    auto server = Start(stServer);
+    QByteArray oversized("$$Request @@DatabaseName ");
+    oversized.append(QByteArray(2000, 'x'));
+    EXPECT_TRUE(Request(*server, oversized).isEmpty());
+    EXPECT_TRUE(Request(*server, QByteArray("\0\xff$$Req", 7)).isEmpty());
+    EXPECT_TRUE(Request(*server, "$$Request @@SelfIP 1").isEmpty());   // a foreign token
+    EXPECT_EQ(server->SelfIP(), u"127.0.0.1"_s);
+    // The service still works.
+    EXPECT_EQ(Request(*server, "$$Request @@DatabaseName ").size(), 1);
+    EXPECT_TRUE(prompts->Prompts.empty());
+}
+
+TEST_F(UdpServiceTest, NoticeTestFromAnotherTerminalIsShownOwnIsNot)
+{
+    TPromptsInstalled prompts;
+    auto client = Start(stClient);
+    Request(*client, "$$Confirm @@Test ");   // from 127.0.0.1: this terminal itself
+    EXPECT_TRUE(prompts->Prompts.empty());
+    QUdpSocket other;
+    other.bind(QHostAddress(u"127.0.0.2"_s), 0);
+    other.writeDatagram("$$Confirm @@Test ", QHostAddress::LocalHost, client->LocalPort());
+    ASSERT_TRUE(WaitUntil([&] { return !prompts->Prompts.empty(); }));
+    EXPECT_EQ(prompts->Prompts[0].Text, u"127.0.0.2からの通知を受信しました"_s);
+}
+
+class ServerSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TUdpServiceSettings s;
+        s.SystemType = stServer;
+        s.DatabaseName = u"/srv/データ/Orvan4.FDB"_s;
+        s.Port = 0;
+        s.AnswerPort = FreePort();
+        Server = std::make_unique<TUdpService>(s);
+        Settings.BroadcastAddresses = {u"127.0.0.1"_s};
+        Settings.RequestPort = Server->LocalPort();
+        Settings.ListenPort = s.AnswerPort;
+        Settings.RetryInterval = 20;
+    }
+    std::unique_ptr<TUdpService> Server;
+    TServerSearchSettings Settings;
+};
+
+TEST_F(ServerSearchTest, FirstAnswerThatOpensGivesTheConnectionString)
+{
+    QStringList tried;
+    Settings.TestOpen = [&](const QString& name) { tried << name; return true; };
+    TSearchDatabaseServerForm form(nullptr, Settings);
+    QString name = u"unchanged"_s;
+    EXPECT_EQ(form.Execute(name), TSearchDatabaseServerForm::mrOk);
+    EXPECT_EQ(name, u"127.0.0.1:/srv/データ/Orvan4.FDB"_s);
+    EXPECT_EQ(tried, QStringList{name});
+}
+
+TEST_F(ServerSearchTest, AnswersThatDoNotOpenUseUpTheTries)
+{
+    int tries = 0;
+    Settings.TestOpen = [&](const QString&) { ++tries; return false; };
+    TSearchDatabaseServerForm form(nullptr, Settings);
+    QString name = u"unchanged"_s;
+    EXPECT_EQ(form.Execute(name), TSearchDatabaseServerForm::mrAbort);
+    EXPECT_EQ(name, u"unchanged"_s);
+    EXPECT_LE(tries, 5);   // each failed answer costs one of the five tries
+}
+
+TEST_F(ServerSearchTest, NoServerEndsAfterFiveTriesAndCancelLeavesTheNameAlone)
+{
+    Server.reset();
+    {
+        TSearchDatabaseServerForm form(nullptr, Settings);
+        QString name = u"unchanged"_s;
+        EXPECT_EQ(form.Execute(name), TSearchDatabaseServerForm::mrAbort);
+    }
+    Settings.RetryInterval = 60000;
+    TSearchDatabaseServerForm form(nullptr, Settings);
+    QTimer::singleShot(50, [&] { form.findChild<QPushButton*>(u"BitBtn1"_s)->click(); });
+    QString name = u"unchanged"_s;
+    EXPECT_EQ(form.Execute(name), TSearchDatabaseServerForm::mrCancel);
+    EXPECT_EQ(name, u"unchanged"_s);
+}
+
+} // namespace
