@@ -207,7 +207,7 @@ std::vector<TCreationStep> StandardCreationSteps()
             QWidget* mainForm = nullptr;
             for (QWidget* widget : QApplication::topLevelWidgets())
                 if (qobject_cast<TAppMainForm*>(widget)) mainForm = widget;
-            ConnectTerminalNotices(*sockets, mainForm);
+            ConnectTerminalNotices(*sockets, RoomInfoDataModule(), mainForm);
             return sockets;
         }),
     };

@@ -92,9 +92,9 @@ void FileEdit(quint8 subCommand)
 
 } // namespace
 
-void ConnectTerminalNotices(TSocketDataModule& sockets, QWidget* mainForm)
+void ConnectTerminalNotices(TSocketDataModule& sockets, TRoomInfoDataModule* rooms, QWidget* mainForm)
 {
-    if (TRoomInfoDataModule* rooms = RoomInfoDataModule()) {
+    if (rooms) {
         TFloorEvents& events = rooms->Events();
         QObject::connect(&events, &TFloorEvents::RoomEditNoticeRequested, &sockets, &TSocketDataModule::SendRoomEdit);
         QObject::connect(&events, &TFloorEvents::CompanionCountNoticeRequested, &sockets,

@@ -2,9 +2,10 @@
 // What a terminal does with the notices of the others, and which of its own changes it
 // announces: the messaging module sits below the model, so the start-up ties the two here.
 
+class TRoomInfoDataModule;
 class TSocketDataModule;
 class QWidget;
 
-// Connects the model's change signals to the notices sent, and every received notice to the
+// Connects the floor's change signals to the notices sent, and every received notice to the
 // reload it asks for (the floor tables, presets, calendar, clock, closing the main form).
-void ConnectTerminalNotices(TSocketDataModule& sockets, QWidget* mainForm);
+void ConnectTerminalNotices(TSocketDataModule& sockets, TRoomInfoDataModule* rooms, QWidget* mainForm);
