@@ -158,6 +158,7 @@ std::vector<TCreationStep> StandardCreationSteps()
                 Created(UriageDataModule(), "TUriageDataModule").AddNominationOrder(rptr, at, menuCode, companionCode);
             };
             rooms.SetRestartServices(std::move(restart));
+            bill->SetDiscounts(StandardBillDiscounts());
             return bill;
         }),
         // The recording of settled bills belongs with the open bills.

@@ -164,14 +164,20 @@ TDiscountPreset TChargePresetDataModule::GetMemberDiscountPreset(int Mode, int M
     return FChargePreset[Mode].MemberClassDiscount[M_Class];
 }
 
-void TChargePresetDataModule::GetOpenCloseTime(const QDateTime& nowtime, QDateTime& OpenTime,
-                                               QDateTime& CloseTime) const
+int TChargePresetDataModule::GetChargeMode(const QDateTime& t) const
 {
     if (!FContext.ChargeMode)
         throw EChargeCalcError(u"料金モードのカレンダーが設定されていません"_s);
-    const int mode = FContext.ChargeMode(nowtime);
+    const int mode = FContext.ChargeMode(t);
     if (!InRange(mode, 1, ChargeModeCount))
         throw EChargeCalcError(u"料金モードの番号が範囲外です: %1"_s.arg(mode));
+    return mode;
+}
+
+void TChargePresetDataModule::GetOpenCloseTime(const QDateTime& nowtime, QDateTime& OpenTime,
+                                               QDateTime& CloseTime) const
+{
+    const int mode = GetChargeMode(nowtime);
     const TChargePreset& p = FChargePreset[mode];
     const QDate base = GetBusinessDate(nowtime);
     OpenTime = QDateTime(base, TimeOfDay(p.OpenTime, mode));

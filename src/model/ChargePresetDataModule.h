@@ -38,6 +38,9 @@ public:
     int GetServiceRatePattern(int ChargeRank) const;
     int GetExtendDelay(int ModeCode) const;
     TDiscountPreset GetMemberDiscountPreset(int Mode, int M_Class) const;
+    // The calendar's charge mode of t, as the calculation reads it. Throws EChargeCalcError
+    // without a calendar or for a mode out of range.
+    int GetChargeMode(const QDateTime& t) const;
     // Opening and closing of the business day of nowtime in the calendar's mode of that day.
     // Throws EChargeCalcError when the mode's times are not times of day (0..1439).
     void GetOpenCloseTime(const QDateTime& nowtime, QDateTime& OpenTime, QDateTime& CloseTime) const;

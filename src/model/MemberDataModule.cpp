@@ -463,20 +463,29 @@ void TMemberDataModule::CancelRankup(int ReceiptNo)
 Currency TMemberDataModule::CalcMemberDiscount(int Rptr, int MemberClass, const TDiscountPreset& MemberDiscountPreset,
                                                Currency RoomDiscount, Currency OrderDiscount)
 {
+    Currency result;
+    EditOpenBill(FDb, Rptr, [&](TOpenBill& bill) {
+        result = CalcMemberDiscount(bill, MemberClass, MemberDiscountPreset, RoomDiscount, OrderDiscount);
+    });
+    return result;
+}
+
+Currency TMemberDataModule::CalcMemberDiscount(TOpenBill& bill, int MemberClass, const TDiscountPreset& MemberDiscountPreset,
+                                               Currency RoomDiscount, Currency OrderDiscount) const
+{
     const TDiscountPreset& p = MemberDiscountPreset;
-    TTransactionScope scope(FDb);
     int quantity = 1;
     Currency d;
     if (IsMemberClass(MemberClass)) {
         switch (p.Method) {
         case dcmFixedPrice:
             if (p.Amount != Currency())
-                d = std::min(p.Amount, Tickets().TaishouKingaku(Rptr, dcmTotalRate) - RoomDiscount - OrderDiscount);
+                d = std::min(p.Amount, Tickets().TaishouKingaku(bill, dcmTotalRate) - RoomDiscount - OrderDiscount);
             break;
         case dcmRoomRate:
         case dcmOrderRate:
         case dcmTotalRate: {
-            Currency base = Tickets().TaishouKingaku(Rptr, p.Method);
+            Currency base = Tickets().TaishouKingaku(bill, p.Method);
             if (p.Method != dcmOrderRate)
                 base -= RoomDiscount;
             if (p.Method != dcmRoomRate)
@@ -485,8 +494,8 @@ Currency TMemberDataModule::CalcMemberDiscount(int Rptr, int MemberClass, const 
             break;
         }
         case dcmTimeRange: {
-            const TTimeRangeCharge charge = Tickets().CalcTimeRangeCharge(Rptr, p.Time, false);
-            d = std::min(charge.Charge, Tickets().TaishouKingaku(Rptr, dcmRoomRate) - RoomDiscount);
+            const TTimeRangeCharge charge = Tickets().CalcTimeRangeCharge(bill.Rptr, p.Time, false);
+            d = std::min(charge.Charge, Tickets().TaishouKingaku(bill, dcmRoomRate) - RoomDiscount);
             quantity = std::max(charge.Count, 1);
             break;
         }
@@ -499,8 +508,7 @@ Currency TMemberDataModule::CalcMemberDiscount(int Rptr, int MemberClass, const 
         d = Currency();
         quantity = 0;
     }
-    WriteMeisaiCharge(FDb, Rptr, MemberDiscountUriageCode, quantity, -d);
-    scope.Commit();
+    bill.SetLine(MemberDiscountUriageCode, quantity, -d);
     return -d;
 }
 

@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 class TDatabase;
+class TOpenBill;
 
 struct TMemberRecord {
     qint64 StoreNo = 0;
@@ -114,6 +115,9 @@ public:
     // discounts the tickets already gave.
     Currency CalcMemberDiscount(int Rptr, int MemberClass, const TDiscountPreset& MemberDiscountPreset,
                                 Currency RoomDiscount, Currency OrderDiscount);
+    // The same on a bill in memory (the recalculation's), which stores nothing.
+    Currency CalcMemberDiscount(TOpenBill& bill, int MemberClass, const TDiscountPreset& MemberDiscountPreset,
+                                Currency RoomDiscount, Currency OrderDiscount) const;
 
     // The names of the sex column; a name that matches none stores 0.
     static QString SexName(int sex);

@@ -61,23 +61,13 @@ struct TTicketLine {
 
 TTicketDataModule* TicketDataModule() { return Instance; }
 
-void WriteMeisaiCharge(TDatabase& db, int rptr, int uriageCode, int quantity, Currency price)
+void EditOpenBill(TDatabase& db, int rptr, const std::function<void(TOpenBill&)>& edit)
 {
     TTransactionScope scope(db);
-    if (quantity == 0) {
-        TQuery q(scope.Transaction(), u"DELETE FROM \"MeisaiCharge\" WHERE \"Rptr\" = :Rptr AND \"UriageCode\" = :Code"_s);
-        q.Param(u"Rptr"_s).SetInteger(rptr);
-        q.Param(u"Code"_s).SetInteger(uriageCode);
-        q.Execute();
-    } else {
-        TQuery q(scope.Transaction(), u"UPDATE OR INSERT INTO \"MeisaiCharge\" (\"Rptr\", \"UriageCode\", \"Quantity\", "
-                                      "\"Price\") VALUES (:Rptr, :Code, :Quantity, :Price) MATCHING (\"Rptr\", \"UriageCode\")"_s);
-        q.Param(u"Rptr"_s).SetInteger(rptr);
-        q.Param(u"Code"_s).SetInteger(uriageCode);
-        q.Param(u"Quantity"_s).SetInteger(quantity);
-        q.Param(u"Price"_s).SetCurrency(price);
-        q.Execute();
-    }
+    const TOpenBill before = TOpenBill::Load(scope.Transaction(), rptr);
+    TOpenBill bill = before;
+    edit(bill);
+    bill.WriteCharges(scope.Transaction(), before);
     scope.Commit();
 }
 
@@ -164,18 +154,20 @@ const TDiscountPreset& TTicketDataModule::GetTicketPreset(int code) const
     return FTicketPreset[size_t(code)];
 }
 
-Currency TTicketDataModule::TaishouKingaku(int rptr, TDiscountMethod method) const
+Currency TTicketDataModule::TaishouKingaku(const TOpenBill& bill, TDiscountMethod method) const
 {
     const TCodeRange range = SubjectRange(method);
+    Currency sum;
+    for (const auto& [code, line] : bill.Charges)
+        if (code >= range.Low && code <= range.High && !(6 <= code && code <= 9))
+            sum += line.Price;
+    return sum;
+}
+
+Currency TTicketDataModule::TaishouKingaku(int rptr, TDiscountMethod method) const
+{
     TTransactionScope scope(FDb);
-    TQuery q(scope.Transaction(), u"SELECT SUM(\"Price\") AS \"Price\" FROM \"MeisaiCharge\" WHERE \"Rptr\" = :Rptr "
-                                  "AND \"UriageCode\" >= :Low AND \"UriageCode\" <= :High "
-                                  "AND NOT (6 <= \"UriageCode\" AND \"UriageCode\" <= 9)"_s);
-    q.Param(u"Rptr"_s).SetInteger(rptr);
-    q.Param(u"Low"_s).SetInteger(range.Low);
-    q.Param(u"High"_s).SetInteger(range.High);
-    const Currency sum = q.OpenFirst() ? Currency::FromDouble(q.Field(u"Price"_s).AsDouble()) : Currency();
-    q.Close();
+    const Currency sum = TaishouKingaku(TOpenBill::Load(scope.Transaction(), rptr), method);
     scope.Commit();
     return sum;
 }
@@ -205,24 +197,21 @@ TTimeRangeCharge TTicketDataModule::CalcTimeRangeCharge(int rptr, int minutes, b
 
 void TTicketDataModule::CalcTicketDiscount(int rptr, Currency& RoomDiscount, Currency& OrderDiscount)
 {
+    EditOpenBill(FDb, rptr, [&](TOpenBill& bill) { CalcTicketDiscount(bill, RoomDiscount, OrderDiscount); });
+}
+
+void TTicketDataModule::CalcTicketDiscount(TOpenBill& bill, Currency& RoomDiscount, Currency& OrderDiscount) const
+{
     RoomDiscount = Currency();
     OrderDiscount = Currency();
-    TTransactionScope scope(FDb);
     std::vector<TTicketLine> lines;
-    {
-        TQuery q(scope.Transaction(), u"SELECT \"UriageCode\", \"Quantity\", \"Price\" FROM \"MeisaiCharge\" "
-                                      "WHERE \"Rptr\" = :Rptr AND \"UriageCode\" >= 100 AND \"UriageCode\" <= 199"_s);
-        q.Param(u"Rptr"_s).SetInteger(rptr);
-        q.Open();
-        while (q.Next())
-            lines.push_back({int(q.Field(u"UriageCode"_s).AsInteger()), int(q.Field(u"Quantity"_s).AsInteger()),
-                             Currency::FromDouble(q.Field(u"Price"_s).AsDouble())});
-        q.Close();
-    }
+    for (const auto& [code, line] : bill.Charges)
+        if (code >= TicketUriageCodeBase && code < TicketUriageCodeBase + TicketCount)
+            lines.push_back({code, line.Quantity, line.Price});
 
     // A fixed amount lowers the table charges first and the orders with what is left over.
     const auto splitFixed = [&](Currency d) {
-        const Currency room = TaishouKingaku(rptr, dcmRoomRate);
+        const Currency room = TaishouKingaku(bill, dcmRoomRate);
         if (d > room) {
             RoomDiscount += room;
             OrderDiscount += d - room;
@@ -231,7 +220,7 @@ void TTicketDataModule::CalcTicketDiscount(int rptr, Currency& RoomDiscount, Cur
         }
     };
     const auto rated = [&](const TDiscountPreset& p, TDiscountMethod method) {
-        return RoundByFraction(p.Rate, 100, p.FractionUnit, p.FractionOmit, TaishouKingaku(rptr, method));
+        return RoundByFraction(p.Rate, 100, p.FractionUnit, p.FractionOmit, TaishouKingaku(bill, method));
     };
 
     for (const TTicketLine& line : lines) {
@@ -264,13 +253,12 @@ void TTicketDataModule::CalcTicketDiscount(int rptr, Currency& RoomDiscount, Cur
             break;
         }
         case dcmTimeRange:
-            d = CalcTimeRangeCharge(rptr, p.Time, true).Charge;
+            d = CalcTimeRangeCharge(bill.Rptr, p.Time, true).Charge;
             RoomDiscount += d;
             break;
         case dcmNone:
             break;
         }
-        WriteMeisaiCharge(FDb, rptr, line.UriageCode, line.Quantity, -d);
+        bill.SetLine(line.UriageCode, line.Quantity, -d);
     }
-    scope.Commit();
 }

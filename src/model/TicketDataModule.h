@@ -5,9 +5,11 @@
 // table charges and the part that lowers the orders.
 
 #include "model/ChargePreset.h"
+#include "model/OpenBill.h"
 
 #include <QString>
 #include <array>
+#include <functional>
 
 class TDatabase;
 
@@ -47,12 +49,15 @@ public:
     // table charges, the orders, everything up to the other sales, the drinks or the food.
     // The classes 6 to 9 (service charge, card fee and their kind) never count; any other
     // method applies to nothing.
+    Currency TaishouKingaku(const TOpenBill& bill, TDiscountMethod method) const;
     Currency TaishouKingaku(int rptr, TDiscountMethod method) const;
 
     // Prices every ticket line of the table's open bill by its ticket's method, writes each
     // line's discount back as its (negative) price and returns the discounts in RoomDiscount
     // and OrderDiscount. One unit of work (joins the caller's).
     void CalcTicketDiscount(int rptr, Currency& RoomDiscount, Currency& OrderDiscount);
+    // The same on a bill in memory (the recalculation's), which stores nothing.
+    void CalcTicketDiscount(TOpenBill& bill, Currency& RoomDiscount, Currency& OrderDiscount) const;
 
     // The table charge of the first minutes of the table's stay (its guests as they are),
     // ending at its check-out
@@ -69,6 +74,6 @@ private:
 // The one instance (nullptr before it was created).
 TTicketDataModule* TicketDataModule();
 
-// Writes one sales-class line of a table's open bill: quantity 0 removes it, any other
-// replaces it (or adds it) with that quantity and price. Joins the caller's unit of work.
-void WriteMeisaiCharge(TDatabase& db, int rptr, int uriageCode, int quantity, Currency price);
+// Loads the table's open bill, lets edit change it in memory and writes back the class lines
+// that changed. Joins the caller's unit of work.
+void EditOpenBill(TDatabase& db, int rptr, const std::function<void(TOpenBill&)>& edit);

@@ -5,9 +5,11 @@
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
 #include "model/ChargePresetDataModule.h"
+#include "model/MemberDataModule.h"
 #include "model/MenuItemDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
+#include "model/TicketDataModule.h"
 #include "platform/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
@@ -53,6 +55,28 @@ bool SameSets(const TLateInEarlyOutList& a, const TLateInEarlyOutList& b)
 } // namespace
 
 TUriageDataModule* UriageDataModule() { return InstanceOfUriage; }
+
+TBillDiscounts StandardBillDiscounts()
+{
+    TBillDiscounts discounts;
+    discounts.Tickets = [](TOpenBill& bill, Currency& roomDiscount, Currency& orderDiscount) {
+        if (const TTicketDataModule* tickets = TicketDataModule())
+            tickets->CalcTicketDiscount(bill, roomDiscount, orderDiscount);
+    };
+    discounts.Member = [](TOpenBill& bill, const TRoomInfo& info, Currency roomDiscount, Currency orderDiscount) {
+        const TMemberDataModule* members = MemberDataModule();
+        const TChargePresetDataModule* charges = ChargePresetDataModule();
+        if (!members || !charges)
+            return;
+        // A table without a member has no class: its line goes.
+        const int memberClass = info.MemberNumber < 1 ? -1 : info.MemberClass;
+        TDiscountPreset preset;
+        if (memberClass >= 0 && memberClass < MemberClassCount)
+            preset = charges->GetMemberDiscountPreset(charges->GetChargeMode(info.CheckInTime), memberClass);
+        members->CalcMemberDiscount(bill, memberClass, preset, roomDiscount, orderDiscount);
+    };
+    return discounts;
+}
 
 struct TUriageDataModule::TPassResult {
     Currency Total;

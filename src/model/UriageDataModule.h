@@ -185,3 +185,8 @@ private:
 
 // The one instance (nullptr before it was created).
 TUriageDataModule* UriageDataModule();
+
+// The program's discounts, reached when a bill is priced: the tickets (TicketDataModule())
+// and the member class of the table (MemberDataModule(), its preset from
+// ChargePresetDataModule() in the calendar's charge mode of the check-in).
+TBillDiscounts StandardBillDiscounts();
