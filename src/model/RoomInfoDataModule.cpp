@@ -10,6 +10,7 @@
 #include "model/ChargePreset.h"
 #include "model/FloorEvents.h"
 #include "model/KadouDataModule.h"
+#include "model/MemberDataModule.h"
 #include "model/ReserveDataModule.h"
 #include "model/RoomPresetDataModule.h"
 #include "platform/Clock.h"
@@ -114,6 +115,34 @@ T& Existing(T* instance, const char* className)
 {
     if (instance) return *instance;
     throw std::logic_error(std::string(className) + " does not exist");
+}
+
+// The member fields of a visit from the member's record (a company member counts as 20).
+void SetMember(TRoomInfo& info, const TMemberRecord& member)
+{
+    info.MemberNumber = member.Number;
+    info.MemberClass = member.MemberClass;
+    info.MemberName = member.Name;
+    info.MemberAge = member.Sex != 0 ? CalcAge(member.Birth) : 20;
+    info.MemberSex = member.Sex;
+}
+
+TColumns MemberColumns(const TRoomInfo& info)
+{
+    return {{"MemberNo", qint64(info.MemberNumber)},
+            {"MemberClass", info.MemberClass},
+            {"MemberName", info.MemberName},
+            {"MemberAge", info.MemberAge},
+            {"MemberSex", info.MemberSex}};
+}
+
+void CopyMember(TRoomInfo& to, const TRoomInfo& from)
+{
+    to.MemberNumber = from.MemberNumber;
+    to.MemberClass = from.MemberClass;
+    to.MemberName = from.MemberName;
+    to.MemberAge = from.MemberAge;
+    to.MemberSex = from.MemberSex;
 }
 
 } // namespace
@@ -1734,6 +1763,66 @@ void TRoomInfoDataModule::ChangeCheckInTime(int rptr, const QDateTime& checkIn)
             if (const TChargePresetDataModule* charges = ChargePresetDataModule())
                 charges->CalcTotalRoomCharge(*Record(rptr), QDateTime(), &GetLateInEarlyOutList(rptr), false);
         Notice(rptr);
+    });
+    scope.Commit();
+}
+
+void TRoomInfoDataModule::ChangeRoomMember(int rptr, int mno)
+{
+    TMemberRecord member;
+    Existing(MemberDataModule(), "TMemberDataModule").GetMemberRecord(mno, member);
+    TRoomInfo info = *Record(rptr);
+    SetMember(info, member);
+    TColumns columns = MemberColumns(info);
+    if (IsRoomPointer(rptr) && !(info.ChargeCourse & ccRankFixed)) {
+        info.ChargeRank =
+            info.MemberNumber != 0 ? FPresets.GetRoomMemberChargeRank(rptr) : FPresets.GetRoomChargeRank(rptr);
+        columns.emplace_back("ChargeRank", info.ChargeRank);
+    }
+    TTransactionScope scope(FDb);
+    const TRoomInfo stored = ReadExistingRow(scope.Transaction(), rptr);
+    WriteColumns(scope.Transaction(), rptr, columns);
+    Reigai().SaveReigaiInfo(QDateTime(), rgMemberChange,
+                            QStringLiteral("テーブル:%1 %2→%3")
+                                .arg(stored.RoomNumber)
+                                .arg(stored.MemberNumber, 8, 10, QChar(u'0'))
+                                .arg(mno, 8, 10, QChar(u'0')));
+    scope.AfterCommit([this, rptr, info] {
+        CopyMember(*Record(rptr), info);
+        Record(rptr)->ChargeRank = info.ChargeRank;
+        Marks();
+        Refresh(rptr);
+        Notice(rptr);
+    });
+    scope.Commit();
+}
+
+void TRoomInfoDataModule::MemberInfoReload()
+{
+    const TMemberDataModule& members = Existing(MemberDataModule(), "TMemberDataModule");
+    std::vector<int> tables;
+    for (int rptr = FirstFloorPointer; rptr <= FEvents.LastRoomIndex(); ++rptr)
+        tables.push_back(rptr);
+    for (int rptr = FirstLoungePointer; rptr <= LastLoungePointer; ++rptr)
+        tables.push_back(rptr);
+    std::vector<std::pair<int, TRoomInfo>> reloaded;
+    TTransactionScope scope(FDb);
+    for (int rptr : tables) {
+        TRoomInfo info = *Record(rptr);
+        TMemberRecord member;
+        if (info.Condition != rcStaying || !members.GetMemberRecord(info.MemberNumber, member))
+            continue;
+        SetMember(info, member);
+        ReadExistingRow(scope.Transaction(), rptr);
+        WriteColumns(scope.Transaction(), rptr, MemberColumns(info));
+        reloaded.emplace_back(rptr, info);
+    }
+    scope.AfterCommit([this, reloaded] {
+        for (const auto& [rptr, info] : reloaded) {
+            CopyMember(*Record(rptr), info);
+            if (!IsLoungePointer(rptr))
+                Refresh(rptr);
+        }
     });
     scope.Commit();
 }

@@ -168,6 +168,11 @@ public:
     // Also prices the table's guest sets again from the new time.
     void ChangeCheckInTime(int rptr, const QDateTime& checkIn);
     void ChangeChargeRank(int rptr, int rank);
+    // The member of the visit (0: none); a floor or front table whose rank was not chosen by
+    // hand takes the member or the ordinary charge rank of its preset.
+    void ChangeRoomMember(int rptr, int mno);
+    // The member fields of every staying floor and lounge table read again from the members.
+    void MemberInfoReload();
 
     // ---- Guest sets
 

@@ -2,6 +2,8 @@
 // of the call, its acknowledgement, and the changes that write an audit record.
 #include "FloorFixture.h"
 
+#include "model/MemberDataModule.h"
+
 #include "platform/Clock.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +108,44 @@ TEST_F(RoomDataChangesTest, ChangesWriteTheirAuditRecords)
     EXPECT_EQ(Info(0).CheckInTime, CheckIn.addSecs(-15 * 60));
     EXPECT_EQ(Reigai(), QStringList({u"2003 テーブル:1 2人→3人"_s, u"1004 テーブル:1 2→4"_s,
                                      u"1005 テーブル:1 会員番号:0"_s, u"2002 テーブル:1 03/06 20:00→03/06 19:45"_s}));
+}
+
+TEST_F(RoomDataChangesTest, MemberChangeAndReload)
+{
+    TMemberDataModule members(Db());
+    Data().Member({.Number = 15, .Name = u"山田"_s, .MemberClass = 2});
+    TPinnedClock clock(CheckIn.addSecs(20 * 60));
+
+    // A member takes table 0's member rank (3); a company member (sex 0) counts as 20.
+    Rooms().ChangeRoomMember(0, 15);
+    TRoomInfo info = Info(0);
+    EXPECT_EQ(info.MemberNumber, 15);
+    EXPECT_EQ(info.MemberClass, 2);
+    EXPECT_EQ(info.MemberName, u"山田"_s);
+    EXPECT_EQ(info.MemberAge, 20);
+    EXPECT_EQ(info.ChargeRank, 3);
+    EXPECT_EQ(Data().ScalarInt(u"SELECT \"MemberNo\" FROM \"RoomInfo\" WHERE \"Rptr\" = 0"_s), 15);
+    EXPECT_EQ(Data().ScalarInt(u"SELECT \"ChargeRank\" FROM \"RoomInfo\" WHERE \"Rptr\" = 0"_s), 3);
+
+    // The member register changed the member: the reload takes name and class, not the rank.
+    Data().Execute(u"UPDATE \"Member\" SET \"Name\" = :P1, \"MemberClass\" = 4 WHERE \"MemberNo\" = 15"_s,
+                   {u"佐藤"_s});
+    Rooms().ChangeChargeRank(0, 5);
+    Rooms().MemberInfoReload();
+    info = Info(0);
+    EXPECT_EQ(info.MemberName, u"佐藤"_s);
+    EXPECT_EQ(info.MemberClass, 4);
+    EXPECT_EQ(info.ChargeRank, 5);
+    EXPECT_EQ(Data().ScalarInt(u"SELECT \"MemberClass\" FROM \"RoomInfo\" WHERE \"Rptr\" = 0"_s), 4);
+
+    // Back to no member: the walk-in name and the table's ordinary rank (2).
+    Rooms().ChangeRoomMember(0, 0);
+    info = Info(0);
+    EXPECT_EQ(info.MemberNumber, 0);
+    EXPECT_EQ(info.MemberName, u"会員以外"_s);
+    EXPECT_EQ(info.ChargeRank, 2);
+    EXPECT_EQ(Reigai(), QStringList({u"2005 テーブル:1 00000000→00000015"_s, u"1004 テーブル:1 3→5"_s,
+                                     u"2005 テーブル:1 00000015→00000000"_s}));
 }
 
 TEST_F(RoomDataChangesTest, MemoPatternAndGuide)
