@@ -1,6 +1,7 @@
 #include "app/NamedSettings.h"
 
 #include "app/CommonProcedures.h"
+#include "app/PromptService.h"
 
 #include <QIODevice>
 #include <QSettings>
@@ -65,13 +66,13 @@ std::unique_ptr<QSettings> TRegFiler::OpenStore() const
 {
     if (FRegManager.RegType() == rtIni) {
         if (FRegManager.IniFileName().isEmpty()) {
-            ErrorMessage(QStringLiteral("can not create Inifile object."), mbOK);
+            Prompt().Error(QStringLiteral("can not create Inifile object."), mbOK);
             return nullptr;
         }
         return std::make_unique<QSettings>(FRegManager.IniFileName(), QSettings::IniFormat);
     }
     if (FRegManager.RegDir().isEmpty()) {
-        ErrorMessage(QStringLiteral("can not create Registry object."), mbOK);
+        Prompt().Error(QStringLiteral("can not create Registry object."), mbOK);
         return nullptr;
     }
     QString path = FRegManager.RegDir();
@@ -237,7 +238,7 @@ void TRegFiler::WriteStream(QIODevice& Stream)
 TRegFiler& TRegManager::GetRegFiler(const QString& aName)
 {
     const TRegItem* item = FRegItems.GetName(aName);
-    if (!item) ErrorMessage(QStringLiteral("[' ") + aName + QStringLiteral(" '] is invalid."), mbOK);
+    if (!item) Prompt().Error(QStringLiteral("[' ") + aName + QStringLiteral(" '] is invalid."), mbOK);
     FRegFiler.SelectItem(item);
     return FRegFiler;
 }
