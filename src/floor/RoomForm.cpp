@@ -1,0 +1,389 @@
+#include "floor/RoomForm.h"
+
+#include "app/CommonProcedures.h"
+#include "app/SystemPreset.h"
+#include "model/ChargePresetDataModule.h"
+#include "model/RoomInfoDataModule.h"
+#include "platform/Clock.h"
+#include "platform/db/Database.h"
+
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString MovePrompt = u"移動先のテーブルをクリックしてください"_s;
+
+// The two small marks, drawn here rather than shipped as pictures.
+QPixmap ChargeStopPicture()
+{
+    QPixmap p(25, 25);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setBrush(QColor(220, 0, 0));
+    g.setPen(QPen(Qt::white, 2));
+    g.drawEllipse(QRectF(1.5, 1.5, 22, 22));
+    g.fillRect(QRectF(6, 10.5, 13, 4), Qt::white);
+    return p;
+}
+
+QPixmap MemoPicture()
+{
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setPen(Qt::black);
+    g.setBrush(QColor(255, 255, 200));
+    g.drawRect(1, 0, 13, 15);
+    for (int y = 4; y <= 12; y += 3)
+        g.drawLine(4, y, 11, y);
+    return p;
+}
+
+void SetPixelFont(QWidget* w, int height, bool bold = false)
+{
+    QFont f = w->font();
+    f.setPixelSize(std::max(1, height));
+    f.setBold(bold);
+    w->setFont(f);
+}
+
+QString ColorRule(const QString& name, const TRoomElement& e)
+{
+    QString rule = u"#%1{color:%2;"_s.arg(name, e.Color.name());
+    rule += e.Background.isValid() ? u"background-color:%1;"_s.arg(e.Background.name()) : u"background:transparent;"_s;
+    return rule;
+}
+
+} // namespace
+
+TRoomForm::TRoomForm(int rptr, int roomNumber, const QString& roomName, const TFloorDisplay& display, QWidget* parent)
+    : QWidget(parent), RoomNameBuf(roomName), FRptr(rptr), FDisplay(display),
+      FCastNameFontSize(LocalPreset.CastNameFontSize)
+{
+    setObjectName(u"RoomForm"_s);
+    setAcceptDrops(true);
+    RoomPanel = new QFrame(this);
+    RoomPanel->setObjectName(u"RoomPanel"_s);
+    RoomPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    RoomPanel->setLineWidth(2);
+    RoomPanel->setProperty("Tag", rptr);
+
+    auto label = [this](const char* name) {
+        auto* l = new QLabel(RoomPanel);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    auto field = [this](const char* name) {
+        auto* e = new QLineEdit(RoomPanel);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setAcceptDrops(false);
+        e->setContextMenuPolicy(Qt::NoContextMenu);
+        return e;
+    };
+    RoomNumber = label("RoomNumber");
+    RoomNumber->setText(QString::number(roomNumber));
+    RoomName = label("RoomName");
+    Person = label("Person");
+    MemoImage = label("MemoImage");
+    MemoImage->setPixmap(MemoPicture());
+    MemoImage->setFixedSize(16, 16);
+    AccompanyLabel = label("AccompanyLabel");
+    AccompanyLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ChargeStopMark = label("ChargeStopMark");
+    ChargeStopMark->setPixmap(ChargeStopPicture());
+    ChargeStopMark->setFixedSize(25, 25);
+    StayTime = field("StayTime");
+    StayTime->setAlignment(Qt::AlignCenter);
+    CastNameEdit = new QTextEdit(RoomPanel);
+    CastNameEdit->setObjectName(u"CastNameEdit"_s);
+    CastNameEdit->setReadOnly(true);
+    CastNameEdit->setFrameShape(QFrame::NoFrame);
+    CastNameEdit->setFocusPolicy(Qt::NoFocus);
+    CastNameEdit->setAcceptDrops(false);
+    CastNameEdit->setContextMenuPolicy(Qt::NoContextMenu);
+    CastNameEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    CastNameEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CastNameEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CastNameEdit->setTextInteractionFlags(Qt::NoTextInteraction);
+    CastNameEdit->document()->setDocumentMargin(1);
+    Memo = field("Memo");
+    ReserveConfirm = label("ReserveConfirm");
+    for (QWidget* w : std::initializer_list<QWidget*>{MemoImage, ChargeStopMark, StayTime, CastNameEdit, Memo, ReserveConfirm})
+        w->hide();
+
+    // Clicks are taken from every element, so that none selects text or keeps them.
+    for (QWidget* w : std::initializer_list<QWidget*>{RoomPanel, RoomNumber, RoomName, Person, MemoImage, AccompanyLabel,
+                                                      ChargeStopMark, StayTime, CastNameEdit->viewport(), Memo,
+                                                      ReserveConfirm})
+        w->installEventFilter(this);
+    resize(180, 143);
+}
+
+void TRoomForm::RoomDataDisplay()
+{
+    TRoomInfoDataModule& rooms = *RoomInfoDataModule();
+    TRoomViewInput in;
+    rooms.GetRoomInfo(FRptr, in.Info);
+    in.RoomName = RoomNameBuf;
+    in.ReserveStart = FReserveStart;
+    in.DisplayItem = FDisplay.RoomDisplayItem;
+    in.Now = TClock::Now();
+    const TRoomCondition c = in.Info.Condition;
+    if (c == rcStaying || c == rcAfterCheck || c == rcStandBy) {
+        const TLateInEarlyOutList& guests = rooms.GetLateInEarlyOutList(FRptr);
+        in.MaxSetCount = guests.MaxSetCount();
+        in.CurrentPerson = guests.CurrentPerson(QDateTime());
+        in.HasMemo = !rooms.GetRoomMemo(FRptr).isEmpty();
+        if (in.DisplayItem == rdChargeRank && !guests.IsEmpty() && !guests.Get(0)->SetChargeRankList.IsEmpty())
+            in.ChargeRankName =
+                ChargePresetDataModule()->GetChargeRankName(guests.Get(0)->SetChargeRankList.Get(0)->ChargeRank);
+        in.CastNames = FDisplay.CastNameLists[size_t(FRptr)];
+        in.BilledAmount = FDisplay.BilledAmounts[size_t(FRptr)];
+    }
+    Apply(BuildRoomView(in));
+}
+
+void TRoomForm::SetReserveStart(const QDateTime& start)
+{
+    FReserveStart = start;
+    RoomDataDisplay();
+}
+
+void TRoomForm::Apply(const TRoomView& v)
+{
+    auto text = [](QWidget* w, const TRoomElement& e) {
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            l->setText(e.Text);
+            l->adjustSize();
+        } else {
+            static_cast<QLineEdit*>(w)->setText(e.Text);
+        }
+        w->setVisible(e.Visible);
+    };
+    text(RoomName, v.Name);
+    text(AccompanyLabel, v.Accompany);
+    text(Person, v.Person);
+    text(StayTime, v.StayTime);
+    text(Memo, v.Memo);
+    text(ReserveConfirm, v.Reserve);
+    if (Person->font().bold() != v.PersonBold) {
+        SetPixelFont(Person, Person->font().pixelSize(), v.PersonBold);
+        Person->adjustSize();
+    }
+    PlaceAccompany();
+    ChargeStopMark->setVisible(v.ChargeStopVisible);
+    MemoImage->setVisible(v.MemoImageVisible);
+    CastNameEdit->setVisible(v.CastNamesVisible);
+    if (v.CastNamesVisible && (v.CastNames.size() != FView.CastNames.size() || !FView.CastNamesVisible ||
+                               !std::equal(v.CastNames.begin(), v.CastNames.end(), FView.CastNames.begin(),
+                                           [](const TCastName& a, const TCastName& b) {
+                                               return a.Name == b.Name && a.Color == b.Color;
+                                           })))
+        ShowCastNames(v.CastNames);
+
+    // One sheet for the whole tile, replaced only when a colour changed (a minute's redraw of
+    // a full floor mostly changes texts).
+    QString style = u"#RoomPanel{background-color:%1;}"_s.arg(v.Panel.name());
+    style += u"#RoomNumber{color:%1;background:transparent;}"_s.arg(v.NumberColor.name());
+    style += ColorRule(u"RoomName"_s, v.Name) + u"}"_s;
+    style += ColorRule(u"AccompanyLabel"_s, v.Accompany) + u"}"_s;
+    style += ColorRule(u"Person"_s, v.Person) + u"}"_s;
+    style += ColorRule(u"StayTime"_s, v.StayTime) + u"border:1px solid gray;}"_s;
+    style += ColorRule(u"Memo"_s, v.Memo) + (v.MemoBorder ? u"border:1px solid black;}"_s : u"border:none;}"_s);
+    style += ColorRule(u"ReserveConfirm"_s, v.Reserve) + u"}"_s;
+    style += u"#CastNameEdit{background-color:white;border:none;}#MemoImage,#ChargeStopMark{background:transparent;}"_s;
+    if (style != FStyle) {
+        FStyle = style;
+        setStyleSheet(style);
+    }
+    FView = v;
+}
+
+void TRoomForm::ShowCastNames(const TCastNameList& names)
+{
+    CastNameEdit->clear();
+    QTextCursor cursor(CastNameEdit->document());
+    QTextCharFormat format;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) {
+            format.setForeground(QColor(Qt::black));
+            cursor.insertText(u","_s, format);
+        }
+        format.setForeground(names[i].Color);
+        cursor.insertText(names[i].Name, format);
+    }
+    SetLineSpace();
+}
+
+int TRoomForm::CastNameTextHeight() const
+{
+    if (FCastNameFontSize != 0) return FCastNameFontSize;
+    const int half = CastNameEdit->height() / 2;
+    if (half > 0 && CastNameEdit->width() / half < 5) return std::max(1, CastNameEdit->height() / 3);
+    return std::max(1, half);
+}
+
+int TRoomForm::GetCastNameFontSize() const
+{
+    return CastNameTextHeight();
+}
+
+void TRoomForm::SetCastNameFontSize(int size)
+{
+    FCastNameFontSize = size;
+    SetLineSpace();
+    update();
+}
+
+void TRoomForm::SetLineSpace()
+{
+    const int height = CastNameTextHeight();
+    QFont font = CastNameEdit->font();
+    font.setPixelSize(height);
+    CastNameEdit->document()->setDefaultFont(font);
+    QTextCursor cursor(CastNameEdit->document());
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat block;
+    block.setLineHeight(height + 2, QTextBlockFormat::FixedHeight);
+    cursor.mergeBlockFormat(block);
+    cursor.movePosition(QTextCursor::Start);
+    CastNameEdit->setTextCursor(cursor);
+}
+
+void TRoomForm::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    FormResize();
+}
+
+void TRoomForm::FormResize()
+{
+    RoomPanel->setGeometry(rect());
+    const int b = RoomPanel->lineWidth();
+    const int H = height(), W = width();
+    const int h4 = (H - 4 * b) / 4, h5 = (H - 4 * b) / 5, h6 = (H - 4 * b) / 6;
+
+    SetPixelFont(RoomNumber, h4, true);
+    RoomNumber->adjustSize();
+    RoomNumber->move(2 * b, 2 * b);
+    SetPixelFont(RoomName, h6);
+    RoomName->adjustSize();
+    RoomName->move(2 * b, RoomNumber->y() + h4);
+    SetPixelFont(AccompanyLabel, h6);
+    AccompanyLabel->adjustSize();
+    PlaceAccompany();
+    SetPixelFont(Person, h6, Person->font().bold());
+    Person->adjustSize();
+    Person->move(W - 2 * b - (5 * h6) / 2, 2 * b);
+    MemoImage->move(Person->x() - MemoImage->width() - 1, 2 * b + 2);
+    SetPixelFont(StayTime, h5);
+    StayTime->setGeometry(6 * b, RoomName->y() + h6 + 2, 3 * h5, h5 + 6);
+    ChargeStopMark->move(W - 2 * b - ChargeStopMark->width(), RoomName->y());
+    SetPixelFont(Memo, h6);
+    const int memoHeight = h6 + 8;
+    Memo->setGeometry(6 * b, H - memoHeight - 2 * b - 2, W - 12 * b, memoHeight);
+    const int castTop = StayTime->y();
+    const int castLeft = StayTime->geometry().right() + 1 + 4;
+    CastNameEdit->setGeometry(castLeft, castTop, Memo->geometry().right() + 1 - castLeft,
+                              std::max(0, Memo->y() - castTop - 2));
+    SetPixelFont(ReserveConfirm, h6);
+    ReserveConfirm->adjustSize();
+    ReserveConfirm->move(2 * b, Memo->y());
+    SetLineSpace();
+    update();
+}
+
+void TRoomForm::PlaceAccompany()
+{
+    AccompanyLabel->move(RoomPanel->width() - AccompanyLabel->width() - 4, RoomName->y());
+}
+
+bool TRoomForm::eventFilter(QObject* watched, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (watched != ReserveConfirm && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+            emit Clicked(this);
+        return true;
+    default:
+        return QWidget::eventFilter(watched, e);
+    }
+}
+
+void TRoomForm::StartMove()
+{
+    auto* drag = new QDrag(RoomPanel);
+    MyDragObject = new TRoomDragObject(FRptr, RoomNumber->text());
+    drag->setMimeData(MyDragObject);
+    drag->setPixmap(RoomPanel->grab().scaled(RoomPanel->size() / 2, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    emit StatusMessage(MovePrompt);
+    QPointer<QDrag> guard(drag);
+    drag->exec(Qt::MoveAction);
+    if (guard) guard->deleteLater();
+    MyDragObject = nullptr;
+    emit StatusMessage(QString());
+}
+
+const TRoomDragObject* TRoomForm::AcceptedMove(const QMimeData* data) const
+{
+    const auto* source = qobject_cast<const TRoomDragObject*>(data);
+    if (!source || source->Rptr == FRptr || FView.Panel != RoomVacantColor) return nullptr;
+    return source;
+}
+
+void TRoomForm::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (AcceptedMove(e->mimeData())) e->acceptProposedAction();
+    else e->ignore();
+}
+
+void TRoomForm::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (AcceptedMove(e->mimeData())) e->acceptProposedAction();
+    else e->ignore();
+}
+
+void TRoomForm::dropEvent(QDropEvent* e)
+{
+    const TRoomDragObject* source = AcceptedMove(e->mimeData());
+    if (!source) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    DropMove(*source);
+}
+
+void TRoomForm::DropMove(const TRoomDragObject& source)
+{
+    const QString question = u"テーブル"_s + source.RNo + u"をテーブル"_s + RoomNumber->text() + u"へ移動しますか？"_s;
+    if (ConfirmMessage(question, mbYesNo | mbDefButton2) != idYes) return;
+    try {
+        RoomInfoDataModule()->SetRoomChange(source.Rptr, FRptr,
+                                            SystemPreset.OptionFlag[size_t(spCheckInRankSelectHold - spDoubleReceipt)]);
+    } catch (const ERoomStateChanged& err) {
+        ErrorMessage(QString::fromStdString(err.what()));
+    } catch (const EDatabaseError& err) {
+        ErrorMessage(err.FailureText(u"テーブル変更"_s));
+    } catch (const std::exception& err) {
+        ErrorMessage(u"テーブル変更で問題が発生しました\r"_s + QString::fromStdString(err.what()));
+    }
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The tile of one floor table on the floor screen: its state, persons, stay time, marks,
+// information line and nominated casts, redrawn from the table model by RoomDataDisplay. A
+// click anywhere but on the reservation text reports the tile; a party is moved by dragging
+// it from its tile (StartMove, started by the per-table menu) onto a vacant one.
+//
+//     auto* tile = new TRoomForm(rptr, number, name, display, mainScreen);
+//     connect(tile, &TRoomForm::Clicked, this, &TAppMainForm::RoomClick);
+//     connect(tile, &TRoomForm::StatusMessage, this, [this](const QString& s) { ... panel 0 ... });
+//     tile->setGeometry(...);            // lays the elements out for that size
+//     tile->RoomDataDisplay();
+
+#include "floor/FloorDisplay.h"
+#include "floor/RoomView.h"
+
+#include <QDateTime>
+#include <QMimeData>
+#include <QPointer>
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QTextEdit;
+
+// The data of a move in progress: the source table and its displayed number.
+class TRoomDragObject : public QMimeData {
+    Q_OBJECT
+public:
+    TRoomDragObject(int rptr, const QString& rno) : Rptr(rptr), RNo(rno) {}
+    const int Rptr;
+    const QString RNo;
+};
+
+class TRoomForm : public QWidget {
+    Q_OBJECT
+public:
+    // display: the floor screen's display state, which outlives the tile.
+    TRoomForm(int rptr, int roomNumber, const QString& roomName, const TFloorDisplay& display,
+              QWidget* parent = nullptr);
+
+    int Rptr() const { return FRptr; }
+
+    // Redraws the tile from the table's current state; model errors pass to the caller.
+    void RoomDataDisplay();
+
+    // The next reservation (null: none); the tile redraws.
+    void SetReserveStart(const QDateTime& start);
+    QDateTime ReserveStart() const { return FReserveStart; }
+    // Set from the terminal notice of table access; the tile's drawing does not read it.
+    bool AccessFlag = false;
+    // The table's name, shown again when no mark replaces it.
+    QString RoomNameBuf;
+
+    // Text height of the cast names in pixels; 0 sizes them from their area.
+    int GetCastNameFontSize() const;
+    void SetCastNameFontSize(int size);
+    void SetLineSpace();
+
+    // Drags the party of this table until it is dropped on a tile or abandoned.
+    void StartMove();
+
+    // The elements, named as the floor screen and the tests know them.
+    QFrame* RoomPanel;
+    QLabel* RoomNumber;
+    QLabel* RoomName;
+    QLabel* Person;
+    QLabel* MemoImage;
+    QLabel* AccompanyLabel;
+    QLabel* ChargeStopMark;
+    QLineEdit* StayTime;
+    QTextEdit* CastNameEdit;
+    QLineEdit* Memo;
+    QLabel* ReserveConfirm;
+
+signals:
+    void Clicked(TRoomForm* tile);
+    // A prompt for the first panel of the floor screen's status bar; empty clears it.
+    void StatusMessage(const QString& text);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    void FormResize();
+    void Apply(const TRoomView& view);
+    void PlaceAccompany();
+    void ShowCastNames(const TCastNameList& names);
+    int CastNameTextHeight() const;
+    // The source of a move that may drop here, or nullptr.
+    const TRoomDragObject* AcceptedMove(const QMimeData* data) const;
+    void DropMove(const TRoomDragObject& source);
+
+    const int FRptr;
+    const TFloorDisplay& FDisplay;
+    QDateTime FReserveStart;
+    int FCastNameFontSize;
+    QPointer<TRoomDragObject> MyDragObject;
+    TRoomView FView;
+    QString FStyle;
+};
