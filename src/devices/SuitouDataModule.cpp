@@ -1,14 +1,143 @@
 #include "devices/SuitouDataModule.h"
 
+#include "app/CommonProcedures.h"
 #include "app/PromptService.h"
+#include "app/SystemPreset.h"
+#include "devices/ReceiptModule.h"
+#include "devices/ReceiptPresetForm.h"
+#include "model/MenuItemDataModule.h"
+#include "model/RoomPresetDataModule.h"
+#include "model/StampedInsert.h"
+#include "model/TenpoInfo.h"
 #include "platform/Clock.h"
+#include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
+
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 TSuitouDataModule* Instance = nullptr;
+
+const QString TurisenMemo = u"釣り銭"_s;
+constexpr int FrontPointer = 128, LastFloorPointer = 127;
+constexpr int ScreenWidth = 42;
+
+// The module another one lives on; the start-up order makes sure it exists.
+template <class T>
+T& Needed(T* module, const char* name)
+{
+    if (!module) throw std::logic_error(std::string(name) + " is not created");
+    return *module;
 }
+
+const QString SalesFrom = u"FROM \"Uriage\" A JOIN \"UriageSeisan\" B ON B.\"ReceiptNo\" = A.\"ReceiptNo\" "
+                          u"WHERE A.\"CheckOutTime\" BETWEEN :START_DT AND :END_DT"_s;
+const QString SuitouFrom = u"FROM \"Suitou\" WHERE \"DateTime\" BETWEEN :START_DT AND :END_DT"_s;
+
+QString SumStatement(TCashSum sum)
+{
+    const QString sales = u"SELECT SUM(B.\"Price\") "_s + SalesFrom;
+    const QString book = u"SELECT SUM(\"Kingaku\") "_s + SuitouFrom;
+    // A NULL memo is no change-fund deposit: compared with <> it would drop the carry-over.
+    const QString notTurisen = u" AND \"Memo\" IS DISTINCT FROM :TURISEN"_s;
+    switch (sum) {
+    case TCashSum::Suitou: return book;
+    case TCashSum::UriageCash: return sales + u" AND B.\"SeisanCode\" IN (0, 700, 800)"_s;
+    case TCashSum::UriageTotal: return sales;
+    case TCashSum::UriageCredit: return sales + u" AND B.\"SeisanCode\" BETWEEN 100 AND 199"_s;
+    case TCashSum::UriageBill: return sales + u" AND B.\"SeisanCode\" = 200"_s;
+    case TCashSum::UriageKinken: return sales + u" AND B.\"SeisanCode\" BETWEEN 500 AND 599"_s;
+    case TCashSum::Tatekaekin: return sales + u" AND B.\"SeisanCode\" = 300"_s;
+    case TCashSum::Turisen: return book + u" AND \"Memo\" = :TURISEN"_s;
+    case TCashSum::InCash: return book + u" AND \"InOutCode\" IN (0, 2)"_s + notTurisen;
+    case TCashSum::OutCash: return book + u" AND \"InOutCode\" IN (1, 3)"_s + notTurisen;
+    }
+    throw std::invalid_argument("unknown cash sum");
+}
+
+void BindWindow(TQuery& q, const TBusinessWindow& window)
+{
+    q.Param(u"START_DT"_s).SetDateTime(window.Start);
+    q.Param(u"END_DT"_s).SetDateTime(window.End);
+}
+
+QDate CheckedDate(const QDate& date)
+{
+    if (!date.isValid()) throw std::invalid_argument("no business date");
+    return date;
+}
+
+// The amount may not go against the direction of the movement.
+void CheckRow(const TSuitouRow& row)
+{
+    switch (row.InOutCode) {
+    case icIn:
+    case icKurikosi:
+        if (row.Kingaku < Currency()) throw std::invalid_argument("cash in with a negative amount");
+        return;
+    case icOut:
+    case icSimeShukkin:
+        if (row.Kingaku > Currency()) throw std::invalid_argument("cash out with a positive amount");
+        return;
+    }
+    throw std::invalid_argument("unknown InOutCode");
+}
+
+// The report's memo of a sales line: the front or the table number.
+QString PlaceMemo(int rptr)
+{
+    if (rptr == FrontPointer) return u"フロント"_s;
+    const int number = rptr <= LastFloorPointer ? Needed(RoomPresetDataModule(), "TRoomPresetDataModule").GetRoomNumber(rptr)
+                                                : rptr % 1000 + 1;
+    return u"テーブル"_s + QString::number(number);
+}
+
+// The report's memo of a cash-book row.
+QString BookMemo(const TSuitouRow& row)
+{
+    if (row.Memo.contains(u"日払い"_s)) {
+        const TMenuItemDataModule& names = Needed(MenuItemDataModule(), "TMenuItemDataModule");
+        const int person = row.Tanto.value_or(0);
+        return u"日払い("_s + (row.Memo.contains(u"スタッフ"_s) ? names.GetStaffName(person) : names.GetCompanionName(person))
+               + u')';
+    }
+    if ((row.InOutCode == icIn && row.Kind == ikTatekae) || (row.InOutCode == icOut && row.Kind == okTatekae))
+        return u"立替金"_s;
+    return row.Memo;
+}
+
+// "前日繰越" shows as "繰越", "締め出金" as "出金".
+QString ShortName(const QString& name)
+{
+    return name.size() <= 2 ? name : name.mid(2, 2);
+}
+}
+
+const QStringList& InOutNames()
+{
+    static const QStringList names{u"入金"_s, u"出金"_s, u"前日繰越"_s, u"締め出金"_s};
+    return names;
+}
+
+const QStringList& CashInKindNames()
+{
+    static const QStringList names{u"その他"_s,     u"釣銭入金"_s,   u"売掛回収"_s,
+                                   u"売上調整"_s, u"日払い取消"_s, u"立替金"_s};
+    return names;
+}
+
+const std::array<TDenomination, 10> Denominations{{{u"一万円", 10000},
+                                                   {u"五千円", 5000},
+                                                   {u"二千円", 2000},
+                                                   {u"千円", 1000},
+                                                   {u"五百円", 500},
+                                                   {u"百円", 100},
+                                                   {u"五十円", 50},
+                                                   {u"十円", 10},
+                                                   {u"五円", 5},
+                                                   {u"一円", 1}}};
 
 TSuitouDataModule* SuitouDataModule()
 {
@@ -24,6 +153,318 @@ TSuitouDataModule::~TSuitouDataModule()
 {
     if (Instance == this) Instance = nullptr;
 }
+
+TBusinessWindow TSuitouDataModule::Window(const QDate& BusinessDate)
+{
+    const QDateTime start(CheckedDate(BusinessDate), SystemPreset.UpdateTime);
+    return {start, start.addDays(1).addMSecs(-1)};
+}
+
+// ---- Cash-book rows
+
+QDateTime TSuitouDataModule::AddSuitou(const TSuitouRow& Row)
+{
+    CheckRow(Row);
+    TTransactionScope scope(FDatabase);
+    TQuery insert(scope.Transaction(),
+                  u"INSERT INTO \"Suitou\" (\"DateTime\", \"InOutCode\", \"Kind\", \"Tanto\", \"Kingaku\", \"Memo\", \"Tax\") "
+                  u"VALUES (:DateTime, :InOutCode, :Kind, :Tanto, :Kingaku, :Memo, :Tax)"_s);
+    insert.Param(u"InOutCode"_s).SetInteger(Row.InOutCode);
+    insert.Param(u"Kind"_s).SetInteger(Row.Kind);
+    if (Row.Tanto) insert.Param(u"Tanto"_s).SetInteger(*Row.Tanto);
+    else insert.Param(u"Tanto"_s).SetNull();
+    insert.Param(u"Kingaku"_s).SetCurrency(Row.Kingaku);
+    if (Row.Memo.isEmpty()) insert.Param(u"Memo"_s).SetNull();
+    else insert.Param(u"Memo"_s).SetString(Row.Memo);
+    insert.Param(u"Tax"_s).SetInteger(Row.Tax);
+    const QDateTime stored = InsertStamped(insert, u"DateTime"_s, Row.DateTime.isValid() ? Row.DateTime : TClock::Now());
+    scope.Commit();
+    return stored;
+}
+
+std::vector<TSuitouRow> TSuitouDataModule::SuitouRows(const QDate& BusinessDate, std::optional<int> InOutCode)
+{
+    const TBusinessWindow window = Window(BusinessDate);
+    TTransactionScope scope(FDatabase);
+    TQuery q(scope.Transaction(), u"SELECT \"DateTime\", \"InOutCode\", \"Memo\", \"Kingaku\", \"Kind\", \"Tanto\", \"Tax\" "_s
+                                      + SuitouFrom + (InOutCode ? u" AND \"InOutCode\" = :CODE"_s : QString())
+                                      + u" ORDER BY \"DateTime\""_s);
+    BindWindow(q, window);
+    if (InOutCode) q.Param(u"CODE"_s).SetInteger(*InOutCode);
+    q.Open();
+    std::vector<TSuitouRow> rows;
+    while (q.Next()) {
+        std::optional<qint64> tanto = q.Field(5).AsOptionalInteger();
+        rows.push_back({.DateTime = q.Field(0).AsDateTime(),
+                        .InOutCode = int(q.Field(1).AsInteger()),
+                        .Kind = int(q.Field(4).AsInteger()),
+                        .Tanto = tanto ? std::optional<int>(int(*tanto)) : std::nullopt,
+                        .Kingaku = q.Field(3).AsCurrency(),
+                        .Memo = q.Field(2).AsString(),
+                        .Tax = int(q.Field(6).AsInteger())});
+    }
+    q.Close();
+    scope.Commit();
+    return rows;
+}
+
+// ---- Sums
+
+Currency TSuitouDataModule::SumOf(TTransaction& tr, TCashSum Sum, const TBusinessWindow& window)
+{
+    TQuery q(tr, SumStatement(Sum));
+    BindWindow(q, window);
+    if (q.HasParam(u"TURISEN"_s)) q.Param(u"TURISEN"_s).SetString(TurisenMemo);
+    q.OpenFirst();
+    const Currency sum = q.Field(0).IsNull() ? Currency() : q.Field(0).AsCurrency();
+    q.Close();
+    return sum;
+}
+
+Currency TSuitouDataModule::CashSum(TCashSum Sum, const QDate& BusinessDate)
+{
+    const TBusinessWindow window = Window(BusinessDate);
+    TTransactionScope scope(FDatabase);
+    const Currency sum = SumOf(scope.Transaction(), Sum, window);
+    scope.Commit();
+    return sum;
+}
+
+Currency TSuitouDataModule::CalcRegiCash(const QDate& BusinessDate)
+{
+    const TBusinessWindow window = Window(BusinessDate);
+    TTransactionScope scope(FDatabase);
+    const Currency cash = SumOf(scope.Transaction(), TCashSum::Suitou, window)
+                          + SumOf(scope.Transaction(), TCashSum::UriageCash, window);
+    scope.Commit();
+    return cash;
+}
+
+std::vector<TSeisanDetail> TSuitouDataModule::Detail(const QDate& BusinessDate, int FirstCode, int LastCode)
+{
+    const TBusinessWindow window = Window(BusinessDate);
+    TTransactionScope scope(FDatabase);
+    TQuery q(scope.Transaction(), u"SELECT B.\"SeisanCode\", SUM(B.\"Price\"), COUNT(B.\"Price\") "_s + SalesFrom
+                                      + u" AND B.\"SeisanCode\" BETWEEN :FIRST AND :LAST GROUP BY B.\"SeisanCode\""_s);
+    BindWindow(q, window);
+    q.Param(u"FIRST"_s).SetInteger(FirstCode);
+    q.Param(u"LAST"_s).SetInteger(LastCode);
+    q.Open();
+    std::vector<TSeisanDetail> details;
+    while (q.Next())
+        details.push_back({int(q.Field(0).AsInteger()), q.Field(1).AsCurrency(), int(q.Field(2).AsInteger())});
+    q.Close();
+    scope.Commit();
+    return details;
+}
+
+std::vector<TSeisanDetail> TSuitouDataModule::CreditDetail(const QDate& BusinessDate)
+{
+    return Detail(BusinessDate, 100, 199);
+}
+
+std::vector<TSeisanDetail> TSuitouDataModule::KinkenDetail(const QDate& BusinessDate)
+{
+    return Detail(BusinessDate, 500, 599);
+}
+
+// ---- Business start
+
+QDateTime TSuitouDataModule::InsertKurikosi(const QDateTime& At, Currency Amount)
+{
+    TSuitouRow row;
+    row.DateTime = At;
+    row.InOutCode = icKurikosi;
+    row.Kingaku = std::max(Amount, Currency());
+    return AddSuitou(row);
+}
+
+bool TSuitouDataModule::KurikosiCheck()
+{
+    const QDate today = GetBusinessDate(TClock::Now());
+    if (!SuitouRows(today, icKurikosi).empty()) return false;
+
+    QDate last;
+    {
+        TTransactionScope scope(FDatabase);
+        TQuery q(scope.Transaction(), u"SELECT MAX(\"DateTime\") FROM \"Suitou\" WHERE \"InOutCode\" = 2"_s);
+        if (q.OpenFirst() && !q.Field(0).IsNull()) last = GetBusinessDate(q.Field(0).AsDateTime());
+        q.Close();
+        scope.Commit();
+    }
+    // Business days that never started get their carry-over, each from the day before.
+    if (last.isValid())
+        for (QDate day = last.addDays(1); day < today; day = day.addDays(1))
+            InsertKurikosi(QDateTime(day, SystemPreset.UpdateTime), CalcRegiCash(day.addDays(-1)));
+    const Currency carried = std::max(CalcRegiCash(today.addDays(-1)), Currency());
+    InsertKurikosi(TClock::Now(), carried);
+
+    TReceiptModule& receipt = Needed(ReceiptModule(), "TReceiptModule");
+    const QString pad = receipt.CharCount() == 48 ? u"    "_s : u" "_s;
+    const QString amount = ToZenkaku(AnsiFormat(u"%9.0m"_s, {carried}));
+    receipt.PrintReceipt(QChar(24) + receipt.ReceiptHeaderString(u"営業開始"_s, false)
+                             + pad + AnsiFormat(u"%10s  "_s, {u"前日繰越"_s}) + amount + u"\n\n\n"_s
+                             + pad + u"レジ内現金  "_s + amount + u"\n\n"_s
+                             + TReceiptModule::TantoStamp() + Needed(ReceiptPresetForm(), "TReceiptPresetForm").PaperCutStr(0),
+                         true);
+    return true;
+}
+
+// ---- Cash daily report
+
+void TSuitouDataModule::FillWorkTable(TTransaction& tr, const TBusinessWindow& window)
+{
+    TQuery(tr, u"DELETE FROM \"SuitouTemp\""_s).Execute();
+    TQuery insert(tr, u"INSERT INTO \"SuitouTemp\" (\"DateTime\", \"Name\", \"Memo\", \"Kingaku\") "
+                      u"VALUES (:DateTime, :Name, :Memo, :Kingaku)"_s);
+    // Work rows are keyed by their instant; one that meets a taken instant moves on.
+    const auto add = [&](const QDateTime& at, const QString& name, const QString& memo, Currency amount) {
+        insert.Param(u"Name"_s).SetString(name);
+        insert.Param(u"Memo"_s).SetString(memo);
+        insert.Param(u"Kingaku"_s).SetCurrency(amount);
+        InsertStamped(insert, u"DateTime"_s, at);
+    };
+
+    TQuery book(tr, u"SELECT \"DateTime\", \"InOutCode\", \"Memo\", \"Kingaku\", \"Kind\", \"Tanto\" "_s + SuitouFrom
+                        + u" ORDER BY \"DateTime\""_s);
+    BindWindow(book, window);
+    book.Open();
+    while (book.Next()) {
+        const std::optional<qint64> tanto = book.Field(5).AsOptionalInteger();
+        TSuitouRow row;
+        row.InOutCode = int(book.Field(1).AsInteger());
+        row.Kind = int(book.Field(4).AsInteger());
+        row.Tanto = tanto ? std::optional<int>(int(*tanto)) : std::nullopt;
+        row.Memo = book.Field(2).AsString();
+        add(book.Field(0).AsDateTime(), InOutNames().value(row.InOutCode), BookMemo(row), book.Field(3).AsCurrency());
+    }
+    book.Close();
+
+    TQuery sales(tr, u"SELECT A.\"CheckInTime\", A.\"CheckOutTime\", A.\"Rptr\", B.\"SeisanCode\", B.\"Price\" "_s
+                         + SalesFrom
+                         + u" AND B.\"SeisanCode\" IN (0, 700, 800) ORDER BY A.\"CheckOutTime\", A.\"ReceiptNo\", "
+                           u"B.\"SeisanCode\""_s);
+    BindWindow(sales, window);
+    sales.Open();
+    QDateTime previousOut;
+    while (sales.Next()) {
+        const QDateTime in = sales.Field(0).AsDateTime(), out = sales.Field(1).AsDateTime();
+        const int rptr = int(sales.Field(2).AsInteger()), code = int(sales.Field(3).AsInteger());
+        const int shift = rptr % 60;
+        if (code == 800)
+            add(in.addSecs(shift), u"前受"_s, PlaceMemo(rptr), sales.Field(4).AsCurrency());
+        else
+            add(out == previousOut ? out.addSecs(shift) : out, code == 700 ? u"返金"_s : u"売上"_s, PlaceMemo(rptr),
+                sales.Field(4).AsCurrency());
+        previousOut = out;
+    }
+    sales.Close();
+
+    TQuery advances(tr, u"SELECT A.\"CheckInTime\", A.\"Rptr\", B.\"Price\" FROM \"RoomInfo\" A "
+                        u"JOIN \"MeisaiSeisan\" B ON B.\"Rptr\" = A.\"Rptr\" "
+                        u"WHERE A.\"Condition\" = 1 AND B.\"SeisanCode\" = 800"_s);
+    advances.Open();
+    while (advances.Next())
+        add(advances.Field(0).AsDateTime(), u"前受"_s, PlaceMemo(int(advances.Field(1).AsInteger())),
+            advances.Field(2).AsCurrency());
+    advances.Close();
+}
+
+void TSuitouDataModule::SetSuitouListTable(const QDate& BusinessDate, QStringList* List,
+                                           const std::function<void(int, int)>& Progress)
+{
+    const TBusinessWindow window = Window(BusinessDate);
+    TReceiptModule* receipt = List ? nullptr : &Needed(ReceiptModule(), "TReceiptModule");
+    const int memoWidth = receipt && receipt->CharCount() == 48 ? 26 : 20;
+    const QString rule(ScreenWidth, u'-');
+
+    TTransactionScope scope(FDatabase, {.Isolation = TTxIsolation::Snapshot});
+    FillWorkTable(scope.Transaction(), window);
+
+    QString text;
+    const QString columns = u"時 刻 種別 "_s + AnsiFormat(u"%-*s%11s"_s, {memoWidth, u"摘  要"_s, u"金  額"_s});
+    if (receipt) {
+        text = receipt->ReceiptHeaderString(u"現金出納日報"_s, false)
+               + receipt->Centering(Needed(TenpoInfo(), "TTenpoInfo").TenpoName) + u'\n'
+               + u"%1年 %2月 %3日分\n\n"_s.arg(BusinessDate.year()).arg(BusinessDate.month()).arg(BusinessDate.day())
+               + columns + u'\n' + receipt->ReceiptSeparator();
+    } else {
+        *List << columns << rule;
+    }
+
+    TQuery rows(scope.Transaction(), u"SELECT \"DateTime\", \"Name\", \"Memo\", \"Kingaku\" FROM \"SuitouTemp\" "
+                                     u"ORDER BY \"DateTime\""_s);
+    int count = 0;
+    if (Progress) {
+        TQuery counter(scope.Transaction(), u"SELECT COUNT(*) FROM \"SuitouTemp\""_s);
+        counter.OpenFirst();
+        count = int(counter.Field(0).AsInteger());
+        counter.Close();
+        Progress(0, count);
+    }
+    Currency total;
+    rows.Open();
+    for (int done = 1; rows.Next(); ++done) {
+        const Currency amount = rows.Field(3).AsCurrency();
+        total += amount;
+        const QString line = rows.Field(0).AsDateTime().toString(u"hh:mm "_s) + ShortName(rows.Field(1).AsString())
+                             + AnsiFormat(u" %-*.*s"_s, {memoWidth, memoWidth, rows.Field(2).AsString()})
+                             + AnsiFormat(u" %10.0n"_s, {amount});
+        if (receipt) text += line + u'\n';
+        else *List << line;
+        if (Progress) Progress(done, count);
+    }
+    rows.Close();
+
+    const QString footer = AnsiFormat(u"%11s%-*s"_s, {QString(), memoWidth, u"レジ内現金"_s}) + AnsiFormat(u" %10.0n"_s, {total});
+    if (receipt) {
+        text += receipt->ReceiptSeparator() + footer + u"\n\n\n"_s + TReceiptModule::TantoStamp()
+                + Needed(ReceiptPresetForm(), "TReceiptPresetForm").PaperCutStr(0);
+    } else {
+        *List << rule << footer;
+    }
+    scope.Commit();
+    if (receipt) receipt->PrintReceipt(text, true);
+}
+
+// ---- Deletions
+
+void TSuitouDataModule::DeleteTatekae(qint64 ReceiptNo)
+{
+    // Whatever the business day: a sale cancelled after the day change still takes its row.
+    try {
+        TTransactionScope scope(FDatabase);
+        TQuery remove(scope.Transaction(),
+                      u"DELETE FROM \"Suitou\" WHERE \"DateTime\" = (SELECT MIN(\"DateTime\") FROM \"Suitou\" "
+                      u"WHERE \"InOutCode\" = 1 AND \"Kind\" = 98 AND \"Memo\" = :Memo)"_s);
+        remove.Param(u"Memo"_s).SetString(QString::number(ReceiptNo));
+        remove.Execute();
+        scope.Commit();
+    } catch (const EDatabaseError&) {
+        // the cancel goes on; the scope has rolled back
+    }
+}
+
+void TSuitouDataModule::EmptyTables(const QStringList& Tables)
+{
+    try {
+        TTransactionScope scope(FDatabase);
+        for (const QString& table : Tables)
+            TQuery(scope.Transaction(), u"DELETE FROM \"%1\""_s.arg(table)).Execute();
+        scope.Commit();
+    } catch (const EDatabaseError&) {
+        // the data clear goes on; the scope has rolled back
+    }
+}
+
+void TSuitouDataModule::DeleteSuitouData() { EmptyTables({u"Suitou"_s}); }
+void TSuitouDataModule::DeleteTurisenData() { EmptyTables({u"TurisenIn"_s}); }
+void TSuitouDataModule::DeleteSimeShukkinData() { EmptyTables({u"SimeShukkin"_s}); }
+void TSuitouDataModule::DeleteJunbikinData() { EmptyTables({u"Junbikin"_s}); }
+void TSuitouDataModule::DeleteHibarai() { EmptyTables({u"Hibarai"_s, u"StaffHibarai"_s}); }
+void TSuitouDataModule::DeleteExchangeData() { EmptyTables({u"ExchangeLog"_s}); }
+
+// ---- Exchange log
 
 qint64 TSuitouDataModule::AddExchangeLog(const QDateTime& DateTime, TDrawerStatus DrawerStatus)
 {
@@ -41,16 +482,5 @@ qint64 TSuitouDataModule::AddExchangeLog(const QDateTime& DateTime, TDrawerStatu
     } catch (const EDatabaseError& e) {
         Prompt().Error(u"両替記録ファイルの書き込み中にトラブル発生\r"_s + e.Message());
         return -1;
-    }
-}
-
-void TSuitouDataModule::DeleteExchangeData()
-{
-    try {
-        TTransactionScope scope(FDatabase);
-        TQuery(scope.Transaction(), u"DELETE FROM \"ExchangeLog\""_s).Execute();
-        scope.Commit();
-    } catch (const EDatabaseError&) {
-        // the data clear goes on; the scope has rolled back
     }
 }

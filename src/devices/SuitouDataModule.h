@@ -1,10 +1,26 @@
 #pragma once
-// The cash-book data module. Here: the exchange log, one row per request to open the cash
-// drawer with its reason, written whether or not a drawer is attached.
+// The cash-book data module: the register cash of a business day, the carry-over written at
+// each business start with its receipt, the cash daily report, the rows of the cash book
+// written by the cash screens and the settlement, the shared sums over a business day, the
+// emptying of the cash tables, and the exchange log (one row per request to open the cash
+// drawer with its reason, written whether or not a drawer is attached).
+//
+// Cash-book rows are keyed by their instant: a row that meets a taken instant (two
+// terminals at once, two rows of one operation) moves on by a millisecond instead of failing.
 
+#include "platform/Currency.h"
+
+#include <QDate>
 #include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
 
 class TDatabase;
+class TTransaction;
 
 // The reason of a drawer opening, stored as its ordinal.
 enum TDrawerStatus {
@@ -19,6 +35,60 @@ enum TDrawerStatus {
     dsAdvance,         // advance payment at check-in
 };
 
+// "InOutCode" of a cash-book row.
+enum TInOutCode { icIn = 0, icOut = 1, icKurikosi = 2, icSimeShukkin = 3 };
+// "入金", "出金", "前日繰越", "締め出金", by InOutCode.
+const QStringList& InOutNames();
+// Sub-kinds of cash in: "その他", "釣銭入金", "売掛回収", "売上調整", "日払い取消", "立替金".
+const QStringList& CashInKindNames();
+constexpr int ikOther = 0, ikTurisen = 1, ikBillCollection = 2, ikAdjustment = 3, ikHibaraiCancel = 4, ikTatekae = 5;
+// Cash-out kinds the system itself writes ("SuitouOutKind" codes).
+constexpr int okOther = 0, okHibarai = 1, okTatekae = 98, okAdjustment = 99;
+
+// The notes and coins counted into "Kinshu0" … "Kinshu9".
+struct TDenomination {
+    const char16_t* Name;   // "一万円" …
+    int Value;              // yen
+};
+extern const std::array<TDenomination, 10> Denominations;
+
+// One row of "Suitou".
+struct TSuitouRow {
+    QDateTime DateTime;              // invalid: now
+    int InOutCode = icIn;
+    int Kind = 0;
+    std::optional<int> Tanto;        // cast or staff of a wage advance
+    Currency Kingaku;                // + into the register, - out of it
+    QString Memo;                    // empty is stored as NULL
+    int Tax = 0;                     // percent of a cash-out expense: 10, 8 or 0
+};
+
+// From the start of a business date (its day-change time) to one millisecond before the next.
+struct TBusinessWindow {
+    QDateTime Start, End;
+};
+
+// The sums over one business day that other screens and reports share.
+enum class TCashSum {
+    Suitou,        // the whole cash book
+    UriageCash,    // sales paid in cash, change paid back from an advance, advance payments
+    UriageTotal,   // every payment line of the sales
+    UriageCredit,  // cards
+    UriageBill,    // receivables
+    UriageKinken,  // vouchers
+    Tatekaekin,    // money advanced for guests
+    Turisen,       // change-fund deposits (memo "釣り銭")
+    InCash,        // cash in and carry-over, change-fund deposits left out
+    OutCash,       // cash out and closing pay-out, change-fund deposits left out
+};
+
+// The payments of one card or voucher code over a business day.
+struct TSeisanDetail {
+    int SeisanCode = 0;
+    Currency Kingaku;
+    int Kensuu = 0;
+};
+
 class TSuitouDataModule {
 public:
     // Becomes the one instance behind SuitouDataModule().
@@ -27,13 +97,57 @@ public:
     TSuitouDataModule(const TSuitouDataModule&) = delete;
     TSuitouDataModule& operator=(const TSuitouDataModule&) = delete;
 
+    static TBusinessWindow Window(const QDate& BusinessDate);
+
+    // Writes one cash-book row, joining the caller's unit of work; returns the instant stored
+    // (the row's own, or the next free millisecond). Throws std::invalid_argument for an
+    // unknown code or an amount whose sign goes against it, EDatabaseError on a write failure.
+    QDateTime AddSuitou(const TSuitouRow& Row);
+    // The cash-book rows of a business day in time order (every row, or those of one code).
+    std::vector<TSuitouRow> SuitouRows(const QDate& BusinessDate, std::optional<int> InOutCode = std::nullopt);
+
+    // Register cash of a business day: its cash book and the cash-like payments of its sales.
+    Currency CalcRegiCash(const QDate& BusinessDate);
+    Currency CashSum(TCashSum Sum, const QDate& BusinessDate);
+    // Cards (100 to 199) or vouchers (500 to 599) of a business day, per code.
+    std::vector<TSeisanDetail> CreditDetail(const QDate& BusinessDate);
+    std::vector<TSeisanDetail> KinkenDetail(const QDate& BusinessDate);
+
+    // The business start: writes the carry-over rows of business days that had no start and
+    // today's, and prints the business-start receipt. False, doing nothing, when today already
+    // has its carry-over. Errors reach the caller; rows written before stay.
+    bool KurikosiCheck();
+
+    // Builds the cash daily report of a business day through the shared work table: into List
+    // (screen lines) or, without a list, printed on the receipt printer. Progress, when given,
+    // hears (rows done, rows in all) as the lines are made. Errors reach the caller; the work
+    // table is then left as it was.
+    void SetSuitouListTable(const QDate& BusinessDate, QStringList* List,
+                            const std::function<void(int, int)>& Progress = {});
+
+    // Deletes the advanced-money row of a cancelled sale, of whichever business day. A
+    // failure is rolled back without a message.
+    void DeleteTatekae(qint64 ReceiptNo);
+
+    // The data clear: each empties its tables; a failure is rolled back without a message.
+    void DeleteSuitouData();
+    void DeleteTurisenData();
+    void DeleteSimeShukkinData();
+    void DeleteJunbikinData();
+    void DeleteHibarai();   // "Hibarai" and "StaffHibarai"
+    void DeleteExchangeData();
+
     // One "ExchangeLog" row at DateTime (an invalid one stands for now); its key, or -1 when
     // it could not be written (the failure is shown and the caller goes on).
     qint64 AddExchangeLog(const QDateTime& DateTime, TDrawerStatus DrawerStatus);
-    // Empties the exchange log; a failure is rolled back without a message.
-    void DeleteExchangeData();
 
 private:
+    Currency SumOf(TTransaction& tr, TCashSum Sum, const TBusinessWindow& window);
+    std::vector<TSeisanDetail> Detail(const QDate& BusinessDate, int FirstCode, int LastCode);
+    QDateTime InsertKurikosi(const QDateTime& At, Currency Amount);
+    void FillWorkTable(TTransaction& tr, const TBusinessWindow& window);
+    void EmptyTables(const QStringList& Tables);
+
     TDatabase& FDatabase;
 };
 
