@@ -1,12 +1,13 @@
 #pragma once
-// A dataset as report expressions read it: named, with typed fields of the current record.
-// The report's data sources (query results, work tables) implement it.
+// A dataset as reports read it: named, with typed fields of the current record, walked
+// forward (and one step back for group footers). The report's data sources (query results,
+// work tables) implement it.
 #include <QString>
 #include <QVariant>
 
 enum class TBRFieldType {
     ftString, ftWideString, ftInteger, ftSmallint, ftLargeint, ftWord, ftBCD, ftFMTBcd, ftFloat, ftCurrency,
-    ftBoolean, ftDate, ftTime, ftDateTime, ftTimeStamp, ftBlob, ftUnknown
+    ftBoolean, ftDate, ftTime, ftDateTime, ftTimeStamp, ftBlob, ftMemo, ftUnknown
 };
 
 class TBRDataSet {
@@ -22,4 +23,13 @@ public:
     // Declared size (characters for text fields).
     virtual int FieldSize(int Field) const = 0;
     virtual int RecordCount() const = 0;
+
+    // Closed datasets are not walked: a report prints its empty form instead.
+    virtual bool Active() const = 0;
+    virtual void First() = 0;
+    virtual void Next() = 0;
+    virtual void Prior() = 0;
+    virtual void Last() = 0;
+    // Past the last record (at once for an empty dataset).
+    virtual bool Eof() const = 0;
 };

@@ -1,7 +1,8 @@
 #pragma once
-// A dataset of rows held in memory, for expressions over fields.
+// A dataset of rows held in memory, for expressions over fields and for report runs.
 #include "reportengine/BRDataSet.h"
 
+#include <algorithm>
 #include <vector>
 
 class TMemoryDataSet : public TBRDataSet {
@@ -26,9 +27,19 @@ public:
     }
     QString FieldName(int Field) const override { return FFields[size_t(Field)].Name; }
     TBRFieldType FieldType(int Field) const override { return FFields[size_t(Field)].Type; }
-    QVariant FieldValue(int Field) const override { return Rows[size_t(Current)][size_t(Field)]; }
+    QVariant FieldValue(int Field) const override
+    {
+        return Current < int(Rows.size()) ? Rows[size_t(Current)][size_t(Field)] : QVariant();
+    }
     int FieldSize(int Field) const override { return FFields[size_t(Field)].Size; }
     int RecordCount() const override { return int(Rows.size()); }
+    bool Active() const override { return Open; }
+    void First() override { Current = 0; }
+    void Next() override { Current = std::min(Current + 1, int(Rows.size())); }
+    void Prior() override { Current = std::max(Current - 1, 0); }
+    void Last() override { Current = std::max(int(Rows.size()) - 1, 0); }
+    bool Eof() const override { return Current >= int(Rows.size()); }
+    bool Open = true;
 
 private:
     QString FName;

@@ -1,0 +1,745 @@
+#include "reportengine/BandReport.h"
+
+#include "reportengine/BRDataSet.h"
+#include "reportengine/BRGroup.h"
+#include "reportengine/BRLog.h"
+#include "reportengine/BRProgressForm.h"
+#include "reportengine/BRSubDetail.h"
+#include "reportengine/ExportFilter.h"
+#include "reportengine/PrinterDevice.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcReport, "orvan.reportengine.report")
+
+namespace {
+
+// The program's printers, made when a report first prints.
+TPrinterDevice& ProgramPrinters()
+{
+    static TQtPrinterDevice device;
+    return device;
+}
+
+int Round(double Value) { return int(std::lround(Value)); }
+
+} // namespace
+
+TCustomBandReport::TCustomBandReport()
+    : FPage(std::make_unique<TBRPage>(this)),
+      FController(std::make_unique<TBRCustomController>(this, this)),
+      FReference(1, 1, QImage::Format_RGB32)
+{
+    // Text is measured as on a 96-dpi screen, the resolution the reports are laid out at.
+    const int dotsPerMeter = Round(BRScreenResolution / 0.0254);
+    FReference.setDotsPerMeterX(dotsPerMeter);
+    FReference.setDotsPerMeterY(dotsPerMeter);
+    FEnvironment.AddFunction(QStringLiteral("PAGENUMBER"), QStringLiteral("0"));
+    FEnvironment.AddFunction(QStringLiteral("COLUMNNUMBER"), QStringLiteral("0"));
+    FEnvironment.AddFunction(QStringLiteral("REPORTTITLE"), QStringLiteral("''"));
+    FPrinterSettings.PaperSize = TBRPaperSize::A4;
+    PrintStoredPages = false;
+}
+
+TCustomBandReport::~TCustomBandReport()
+{
+    FDestroying = true;
+    FBRPrinter.reset();
+    FBandList.clear();
+    FBands.clear();
+}
+
+TPrinterDevice* TCustomBandReport::PrinterDevice() const { return FPrinterDevice ? FPrinterDevice : &ProgramPrinters(); }
+
+void TCustomBandReport::SetUnits(TBRUnit Value)
+{
+    FPage->SetUnits(Value);
+    for (const auto& band : FBands) {
+        band->Size().SetUnits(Value);
+        for (const auto& p : band->Printables())
+            p->Size().SetUnits(Value);
+    }
+    for (const auto& p : FPrintables)
+        p->Size().SetUnits(Value);
+}
+
+void TCustomBandReport::SetZoom(int Value)
+{
+    if (Value < 1 || Value > 300)
+        return;
+    TBRBasePanel::SetZoom(Value);
+    FPage->SetZoom(Value);
+    for (const auto& band : FBands) {
+        band->SetZoom(Value);
+        band->Size().SetZoom(Value);
+        for (const auto& p : band->Printables())
+            p->Size().SetZoom(Value);
+    }
+    for (const auto& p : FPrintables)
+        p->Size().SetZoom(Value);
+}
+
+QSizeF TCustomBandReport::PageSizeNative() const { return {FPage->NativeWidth(), FPage->NativeLength()}; }
+
+void TCustomBandReport::AfterPrint()
+{
+    if (AfterPrintEvent)
+        AfterPrintEvent(this);
+}
+
+// Bands ---------------------------------------------------------------------------------
+
+TBRBand& TCustomBandReport::CreateBand(TBRBandType BandType)
+{
+    TBRBand& band = CreateBandOf<TBRBand>();
+    band.SetBandType(BandType);
+    return band;
+}
+
+void TCustomBandReport::AdoptBand(std::unique_ptr<TBRCustomBand> Band)
+{
+    // Named after its type: the prefix and the lowest free number.
+    const QString prefix = Band->BandTypeNamePrefix();
+    for (int n = 1;; ++n) {
+        const QString name = prefix + QString::number(n);
+        if (std::none_of(FBands.begin(), FBands.end(), [&](const auto& b) { return b->Name() == name; })) {
+            Band->SetName(name);
+            break;
+        }
+    }
+    Band->SetZoom(Zoom());
+    Band->Size().SetZoom(Zoom());
+    Band->Size().SetUnits(Units());
+    FBands.push_back(std::move(Band));
+    RebuildBandList();
+}
+
+void TCustomBandReport::RemoveBand(TBRCustomBand& Band)
+{
+    if (FDestroying)
+        return;
+    // Whatever names the band forgets it.
+    for (const auto& b : FBands) {
+        if (b->LinkBand() == &Band)
+            b->SetLinkBand(nullptr);
+        if (auto* child = dynamic_cast<TBRChildBand*>(b.get()); child && child->ParentBand() == &Band)
+            child->SetParentBand(nullptr);
+        if (auto* group = dynamic_cast<TBRGroup*>(b.get()); group && group->FooterBand() == &Band)
+            group->SetFooterBand(nullptr);
+        if (auto* cb = dynamic_cast<TBRControllerBand*>(b.get())) {
+            if (cb->Controller().Header == &Band)
+                cb->Controller().Header = nullptr;
+            if (cb->Controller().Footer == &Band)
+                cb->Controller().Footer = nullptr;
+        }
+    }
+    auto it = std::find_if(FBands.begin(), FBands.end(), [&](const auto& b) { return b.get() == &Band; });
+    if (it == FBands.end())
+        return;
+    std::unique_ptr<TBRCustomBand> removed = std::move(*it);
+    FBands.erase(it);
+    RebuildBandList();
+}
+
+std::vector<TBRCustomBand*> TCustomBandReport::OwnedBands() const
+{
+    std::vector<TBRCustomBand*> bands;
+    for (const auto& b : FBands)
+        bands.push_back(b.get());
+    return bands;
+}
+
+TBRCustomBand* TCustomBandReport::FindBand(TBRBandType BandType) const
+{
+    for (TBRCustomBand* band : FBandList)
+        if (band->BandType() == BandType)
+            return band;
+    return nullptr;
+}
+
+void TCustomBandReport::SetHasBand(TBRBandType BandType, bool Value)
+{
+    TBRCustomBand* band = FindBand(BandType);
+    if (Value && !band)
+        CreateBand(BandType);
+    else if (!Value && band)
+        RemoveBand(*band);
+}
+
+void TCustomBandReport::RegisterBand(TBRCustomBand* Band, std::vector<TBRCustomBand*>& List) const
+{
+    for (TBRCustomBand* b = Band; b && std::find(List.begin(), List.end(), b) == List.end(); b = b->ChildBand())
+        List.push_back(b);
+}
+
+void TCustomBandReport::RebuildBandList()
+{
+    if (FDestroying)
+        return;
+    BindBands();
+    FController->CollectControllers();
+    std::vector<TBRCustomBand*> list;
+    auto registerAll = [&](TBRBandType Type) {
+        for (const auto& b : FBands)
+            if (b->BandType() == Type)
+                RegisterBand(b.get(), list);
+    };
+    // Children are looked up in the old list while the new one is built.
+    registerAll(TBRBandType::rbPageHeader);
+    registerAll(TBRBandType::rbTitle);
+    registerAll(TBRBandType::rbColumnHeader);
+    FController->RegisterBands(list);
+    registerAll(TBRBandType::rbPageFooter);
+    for (TBRCustomBand* b : FBandList)
+        RegisterBand(b, list);
+    for (const auto& b : FBands)
+        RegisterBand(b.get(), list);
+    FBandList = std::move(list);
+    SetBandValues();
+}
+
+void TCustomBandReport::SetBandValues()
+{
+    if (FDestroying)
+        return;
+    const TBRPage& page = *FPage;
+    const double full = page.NativeWidth() - page.NativeLeftMargin() - page.NativeRightMargin();
+    const double column = (full - page.NativeColumnSpace() * (page.Columns() - 1)) / page.Columns();
+    for (TBRCustomBand* band : FBandList) {
+        // A child takes the width rule of the first band up its chain that is not a child.
+        TBRCustomBand* rule = band;
+        for (auto* child = dynamic_cast<TBRChildBand*>(rule); child && child->ParentBand();
+             child = dynamic_cast<TBRChildBand*>(rule))
+            rule = child->ParentBand();
+        using enum TBRBandType;
+        const TBRBandType type = rule->BandType();
+        const bool fullWidth = type == rbTitle || type == rbPageHeader || type == rbPageFooter || type == rbSummary || type == rbOverlay;
+        band->Size().SetNativeWidth(fullWidth ? full : column);
+    }
+}
+
+// Text measuring -------------------------------------------------------------------------
+
+int TCustomBandReport::TextWidth(const QFont& Font, const QString& Text) const
+{
+    const QFontMetrics metrics(Font, &FReference);
+    return metrics.horizontalAdvance(Text) + 1;
+}
+
+int TCustomBandReport::TextHeight(const QFont& Font, const QString& Text) const
+{
+    const QFontMetrics metrics(Font, &FReference);
+    return metrics.height();
+}
+
+// Output ----------------------------------------------------------------------------------
+
+bool TCustomBandReport::NewBRPrinter()
+{
+    if (!FAvailable)
+        return false;
+    auto printer = std::make_unique<TBRPrinter>(this, PrinterDevice());
+    if (FBRPrinter)
+        printer->SetClient(FBRPrinter->Client());
+    printer->OnAfterPreview = [this](TBRPrinter& Sender) {
+        if (AfterPreview)
+            AfterPreview(&Sender);
+    };
+    FBRPrinter = std::move(printer);
+    return true;
+}
+
+void TCustomBandReport::ApplyPrinterSettings()
+{
+    TBRPrinter& printer = *FBRPrinter;
+    const TBRPrinterSettings& s = FPrinterSettings;
+    printer.SetPrinterIndex(s.PrinterIndex);
+    printer.SetPaperSize(FPage->PaperSize());
+    printer.SetOrientation(FPage->Orientation());
+    if (printer.PaperSize() == TBRPaperSize::Custom || printer.PaperSize() == TBRPaperSize::Default) {
+        const bool landscape = FPage->Orientation() == TPrinterOrientation::poLandscape;
+        const int w = Round(FPage->NativeWidth()), l = Round(FPage->NativeLength());
+        printer.PrinterSettings().SetPaperWidth(landscape ? l : w);
+        printer.PrinterSettings().SetPaperLength(landscape ? w : l);
+    }
+    printer.SetCopies(s.Copies);
+    printer.SetOutputBin(s.OutputBin);
+    printer.SetFirstPage(s.FirstPage);
+    printer.SetLastPage(s.LastPage);
+    printer.SetDuplex(s.Duplex);
+    TPrinterSettings& device = printer.PrinterSettings();
+    device.UseStandardPrinter = s.UseStandardPrinter;
+    device.PrintMetafile = s.PrintMetafile;
+    device.UseCustomBinCode = s.UseCustomBinCode;
+    device.CustomBinCode = s.CustomBinCode;
+    device.UseCustomPaperCode = s.UseCustomPaperCode;
+    device.CustomPaperCode = s.CustomPaperCode;
+    device.PrintQuality = s.PrintQuality;
+    device.Collate = s.Collate;
+    device.ColorOption = s.ColorOption;
+    device.UseExtendedDuplex = s.UseExtendedDuplex;
+    device.ExtendedDuplex = s.ExtendedDuplex;
+}
+
+void TCustomBandReport::Print()
+{
+    std::unique_ptr<TBRPrinter> previous = std::move(FBRPrinter);
+    if (!FAvailable || !NewBRPrinter() || !FBRPrinter->PrinterOK()) {
+        FBRPrinter = std::move(previous);
+        return;
+    }
+    FBRPrinter->SetDestination(TBRPrinterDestination::brdPrinter);
+    std::unique_ptr<TBRProgressForm> progress;
+    if (FShowProgress) {
+        progress = std::make_unique<TBRProgressForm>(*this, *FBRPrinter, QCoreApplication::translate("TBRProgressForm", "Printing progress"));
+        progress->show();
+        FBRPrinter->SetClient(progress.get());
+    } else {
+        FBRPrinter->SetClient(nullptr);
+    }
+    auto restore = [&] {
+        FBRPrinter = std::move(previous);
+        FPrinterSettings.FirstPage = FPrinterSettings.LastPage = 0;
+    };
+    try {
+        CreateReport(false);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+void TCustomBandReport::Preview()
+{
+    if (FPrinterSettings.PrintMetafile)
+        PrintStoredPages = true;
+    if (FBRPrinter && FBRPrinter->ShowingPreview())
+        return;
+    QCoreApplication::processEvents();
+    if (!NewBRPrinter())
+        return;
+    TBRPrinter& printer = *FBRPrinter;
+    printer.SetDestination(TBRPrinterDestination::brdMetafile);
+    printer.SetMaster(this);
+    printer.OnPrintSetup = [this](TBRPrinter&) { PrinterSetup(); };
+    printer.OnExportToFilter = [this](TBRExportFilter& Filter) { ExportToFilter(Filter); };
+    printer.SetTitle(ReportTitle);
+    if (OnPreview)
+        printer.OnPreview = OnPreview;
+    ApplyPrinterSettings();
+    printer.Preview();
+    try {
+        CreateReport(false);
+    } catch (const std::exception& e) {
+        // The error closes the preview; the caller is not troubled with it.
+        qCWarning(lcReport).noquote() << QStringLiteral("Report \"%1\" failed: %2").arg(ReportTitle, QString::fromUtf8(e.what()));
+        if (FBRPrinter) {
+            FBRPrinter->ClosePreview();
+            FBRPrinter.reset();
+        }
+        return;
+    }
+    if (OnPreviewShowing)
+        OnPreviewShowing(*this);
+    if (FCancelled) {
+        FBRPrinter.reset();
+        return;
+    }
+    while (FBRPrinter && FBRPrinter->ShowingPreview() && !QCoreApplication::closingDown())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void TCustomBandReport::PreviewModal()
+{
+    if (FPrinterSettings.PrintMetafile)
+        PrintStoredPages = true;
+    if ((FBRPrinter && FBRPrinter->ShowingPreview()) || !NewBRPrinter())
+        return;
+    TBRPrinter& printer = *FBRPrinter;
+    printer.SetDestination(TBRPrinterDestination::brdMetafile);
+    printer.SetMaster(this);
+    printer.OnPrintSetup = [this](TBRPrinter&) { PrinterSetup(); };
+    printer.SetTitle(ReportTitle);
+    if (OnPreview)
+        printer.OnPreview = OnPreview;
+    ApplyPrinterSettings();
+    CreateReport(false);
+    if (OnPreviewShowing)
+        OnPreviewShowing(*this);
+    if (FCancelled)
+        FBRPrinter.reset();
+    else
+        FBRPrinter->PreviewModal();
+}
+
+void TCustomBandReport::Prepare()
+{
+    if (!NewBRPrinter())
+        return;
+    FBRPrinter->SetDestination(TBRPrinterDestination::brdMetafile);
+    FBRPrinter->SetMaster(this);
+    FBRPrinter->SetTitle(ReportTitle);
+    CreateReport(false);
+}
+
+void TCustomBandReport::PrinterSetup()
+{
+    // The print dialog belongs to the preview; without one there is nothing to choose.
+    if (FBRPrinter)
+        FBRPrinter->PrintSetup();
+}
+
+void TCustomBandReport::ExportToFilter(TBRExportFilter& Filter)
+{
+    SetZoom(100);
+    bool handled = false;
+    if (OnExport)
+        OnExport(*this, handled);
+    if (handled || !FAvailable)
+        return;
+    std::unique_ptr<TBRPrinter> previous = std::move(FBRPrinter);
+    FExportFilter = &Filter;
+    FExporting = true;
+    Filter.SetOwner(this);
+    Filter.SetOriginalBRPrinter(previous.get());
+    FFinalPass = false;
+    NewBRPrinter();
+    FBRPrinter->SetDestination(TBRPrinterDestination::brdMetafile);
+    std::unique_ptr<TBRProgressForm> progress;
+    if (FShowProgress) {
+        progress = std::make_unique<TBRProgressForm>(*this, *FBRPrinter, QCoreApplication::translate("TBRProgressForm", "Export Progress"));
+        progress->show();
+        FBRPrinter->SetClient(progress.get());
+    }
+    auto restore = [&] {
+        FBRPrinter = std::move(previous);
+        FExportFilter = nullptr;
+        FExporting = false;
+        FFinalPass = true;
+    };
+    try {
+        CreateReport(false);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+void TCustomBandReport::Cancel()
+{
+    if (FAvailable)
+        return;
+    FCancelled = true;
+    if (FBRPrinter)
+        FBRPrinter->Cancel();
+}
+
+bool TCustomBandReport::event(QEvent* Event)
+{
+    switch (int(Event->type())) {
+    case BRPM_PRINTAGAIN:
+        Print();
+        return true;
+    case BRPM_PREVIEWCLOSED:
+        if (FAvailable) {
+            if (FBRPrinter)
+                FBRPrinter->SetShowingPreview(false);
+            FBRPrinter.reset();
+        } else {
+            Cancel();
+        }
+        return true;
+    default:
+        return TBRBasePanel::event(Event);
+    }
+}
+
+// The run ---------------------------------------------------------------------------------
+
+void TCustomBandReport::ForAllPrintables(const std::function<void(TBRPrintable&)>& Action)
+{
+    for (const auto& p : FPrintables)
+        Action(*p);
+    for (TBRCustomBand* band : OwnedBands())
+        for (const auto& p : band->Printables())
+            Action(*p);
+}
+
+void TCustomBandReport::ExecuteController() { FController->Execute(); }
+
+void TCustomBandReport::CreateReport(bool FromComposite)
+{
+    if (!FAvailable)
+        return;
+    const bool wasVisible = Visible;
+    TBRPage& page = *FPage;
+    if (page.NativeWidth() - page.NativeLeftMargin() - page.NativeRightMargin() < 0)
+        page.SetNativeMargins(0, page.NativeTopMargin(), 0, page.NativeBottomMargin());
+    if (page.NativeLength() - page.NativeTopMargin() - page.NativeBottomMargin() < 0)
+        page.SetNativeMargins(page.NativeLeftMargin(), 0, page.NativeRightMargin(), 0);
+    FAvailable = false;
+    FCancelled = false;
+    FLastPage = false;
+    FAllDataSets.clear();
+    FBackgroundcontrol = nullptr;
+    for (const auto& p : FPrintables)
+        if (!BackImageControl.isEmpty() && p->Name() == BackImageControl)
+            FBackgroundcontrol = p.get();
+    // Whatever ends the run, also an error, leaves the report ready for the next one.
+    struct TRestore {
+        TCustomBandReport& R;
+        bool Visible;
+        ~TRestore()
+        {
+            R.FAllDataSets.clear();
+            R.Visible = Visible;
+            R.FAvailable = true;
+        }
+    } restore{*this, wasVisible};
+
+    bool printReport = true;
+    if (BeforePrint)
+        BeforePrint(*this, printReport);
+    if (!printReport)
+        return;
+    TBRPrinter& printer = *FBRPrinter;
+    const TBRUnit savedUnits = Units();
+    bool prepared = false;
+    try {
+        SetUnits(TBRUnit::Native);
+        ApplyPrinterSettings();
+        printer.SetTitle(ReportTitle);
+        printer.SetCompression(Options.Compression);
+        printer.BeginDoc();
+        FCurrentY = -1;
+        FPagecount = 0;
+        FCurrentColumn = page.Columns();
+        if (FExporting && FExportFilter && !FExportFilter->Active())
+            FExportFilter->Start(Round(page.NativeWidth()), Round(page.NativeLength()), Font);
+        ResetPageFooterSize();
+        FCurrentX = Round(page.NativeLeftMargin());
+        RebuildBandList();
+        FController->RegisterDataSets(FAllDataSets);
+        FEnvironment.SetDatasets(&FAllDataSets);
+        FEnvironment.Report = this;
+        BRGlobalEnvironment().Prepare();
+        FEnvironment.Prepare();
+        prepared = true;
+        EvPageNumber = FEnvironment.GetConstant(QStringLiteral("PAGENUMBER"));
+        EvColumnNumber = FEnvironment.GetConstant(QStringLiteral("COLUMNNUMBER"));
+        EvReportTitle = FEnvironment.GetConstant(QStringLiteral("REPORTTITLE"));
+        TBREvEnvironment::SetStringConstant(EvReportTitle, ReportTitle);
+        for (TBRCustomBand* band : FBandList)
+            band->ResetPrinting();
+        FController->PrepareRun();
+        ForAllPrintables([](TBRPrintable& p) { p.PreparePrinting(); });
+        TBRRunState::Composite = FromComposite;
+        TBRRunState::BreakFlag = false;
+        ExecuteController();
+        FCurrentX = Round(page.NativeLeftMargin());
+        FLastPage = true;
+        if (!FCancelled)
+            EndPage();
+        if (FExporting && FExportFilter)
+            FExportFilter->Finish();
+    } catch (...) {
+        if (prepared) {
+            ForAllPrintables([](TBRPrintable& p) { p.UnPreparePrinting(); });
+            FController->UnprepareRun();
+            FEnvironment.Unprepare();
+            BRGlobalEnvironment().Unprepare();
+        }
+        SetUnits(savedUnits);
+        printer.AbortDoc();
+        FEnvironment.Report = nullptr;
+        throw;
+    }
+    SetUnits(savedUnits);
+    ForAllPrintables([](TBRPrintable& p) { p.UnPreparePrinting(); });
+    FController->UnprepareRun();
+    FEnvironment.Unprepare();
+    BRGlobalEnvironment().Unprepare();
+    FEnvironment.Report = nullptr;
+    if (FCancelled || !FFinalPass)
+        printer.AbortDoc();
+    else
+        printer.EndDoc();
+}
+
+void TCustomBandReport::ResetPageFooterSize()
+{
+    FPageFooterSize = 0;
+    for (TBRCustomBand* band : FBandList) {
+        if (band->BandType() != TBRBandType::rbPageFooter || !band->Enabled)
+            continue;
+        for (TBRCustomBand* b = band; b; b = b->ChildBand())
+            if (b->Enabled)
+                FPageFooterSize += b->Size().NativeHeight();
+    }
+}
+
+// The report's own paper: the printer is given the same size, and a machine without
+// printers keeps the layout of the report.
+double TCustomBandReport::PaperLengthNative() const { return FPage->NativeLength(); }
+
+int TCustomBandReport::AvailableSpace() const
+{
+    if (FAvailable || FCurrentY == -1 || !FBRPrinter)
+        return 0;
+    if (FExporting && FExportFilter && FExportFilter->Streaming())
+        return Round(PaperLengthNative());
+    return Round(PaperLengthNative() - FPage->NativeBottomMargin() - FPageFooterSize - FCurrentY);
+}
+
+void TCustomBandReport::PrintBand(TBRCustomBand* Band)
+{
+    if (!Band)
+        return;
+    if (Band->AlignToBottom) {
+        if (Band->BandType() == TBRBandType::rbSummary && !Options.LastPageFooter)
+            FPageFooterSize = 0;
+        const double height = Band->Size().NativeHeight();
+        const int needed = Round(height + FPage->NativeBottomMargin() + FPageFooterSize);
+        const int paper = Round(PaperLengthNative());
+        if (paper - FCurrentY >= needed)
+            FCurrentY = paper - Round(height) - Round(FPage->NativeBottomMargin() + FPageFooterSize);
+    }
+    Band->PrintContents();
+}
+
+void TCustomBandReport::PrintRepeatedHeaders()
+{
+    for (TBRCustomBand* header : FController->ColHeaders()) {
+        const TBRBandType type = header->BandType();
+        header->SetBandType(TBRBandType::rbColumnHeader);
+        PrintBand(header);
+        header->SetBandType(type);
+        header->FPrintedInHeader = true;
+    }
+}
+
+void TCustomBandReport::NewColumn()
+{
+    const TBRPage& page = *FPage;
+    if (FCurrentColumn >= page.Columns()) {
+        FCurrentColumn = 1;
+        FCurrentX = Round(page.NativeLeftMargin());
+        NewPage(false);
+    } else {
+        const TBRCustomBand* detail = FindBand(TBRBandType::rbDetail);
+        const int width = detail ? Round(detail->Size().NativeWidth())
+                                 : int((page.NativeWidth() - (page.NativeLeftMargin() + page.NativeRightMargin())
+                                        - Round(page.NativeColumnSpace()) * (page.Columns() - 1)) / page.Columns());
+        FCurrentX += Round(page.NativeColumnSpace()) + width;
+        FCurrentY = FColumnTopPosition;
+        ++FCurrentColumn;
+    }
+    TBREvEnvironment::SetIntegerConstant(EvColumnNumber, FCurrentColumn);
+    if (!(FCurrentColumn == 1 && FPagecount == 1))
+        PrintRepeatedHeaders();
+    FColumnBodyTop = FCurrentY;
+}
+
+void TCustomBandReport::PaintPageBackground()
+{
+    TBRPrinter& printer = *FBRPrinter;
+    if (BackgroundColor != QColor(Qt::white) && printer.Canvas() && FFinalPass)
+        printer.Canvas()->fillRect(QRect(0, 0, printer.XSize(FPage->NativeWidth()), printer.YSize(FPage->NativeLength())), BackgroundColor);
+    if (FBackgroundcontrol)
+        FBackgroundcontrol->PrintAt(0, 0);
+}
+
+void TCustomBandReport::NewPage(bool PrintHeaders)
+{
+    EndPage();
+    ++FPagecount;
+    if (FExporting && FExportFilter)
+        FExportFilter->NewPage();
+    ++TBRRunState::PageCounter;
+    TBREvEnvironment::SetIntegerConstant(EvPageNumber, FPagecount);
+    TBRPrinter& printer = *FBRPrinter;
+    if (FFinalPass || FPagecount == 1)
+        printer.NewPage();
+    if (printer.Destination() == TBRPrinterDestination::brdPrinter && !printer.IsPrinting()) {
+        const bool inRange = (FPrinterSettings.FirstPage == 0 || FPagecount >= FPrinterSettings.FirstPage)
+            && (FPrinterSettings.LastPage == 0 || FPagecount <= FPrinterSettings.LastPage);
+        if (inRange) {
+            printer.Cancel();
+            Cancel();
+            return;
+        }
+    }
+    FCurrentY = Round(FPage->NativeTopMargin());
+    if (OnStartPage)
+        OnStartPage(*this);
+    PaintPageBackground();
+    if (FPagecount > 1 || Options.FirstPageHeader)
+        PrintBand(FindBand(TBRBandType::rbPageHeader));
+    FColumnTopPosition = FCurrentY;
+    FCurrentColumn = 1;
+    if (FPagecount == 1)
+        if (const TBRCustomBand* title = FindBand(TBRBandType::rbTitle))
+            FColumnTopPosition += Round(title->Size().NativeHeight());
+    if (PrintHeaders && FPagecount > 1)
+        PrintRepeatedHeaders();
+    FColumnBodyTop = FCurrentY;
+}
+
+void TCustomBandReport::EndPage()
+{
+    if (FCurrentY == -1 || FPagecount == 0)
+        return;
+    TBRPrinter& printer = *FBRPrinter;
+    FCurrentY = Round(FPage->NativeLength() - FPage->NativeBottomMargin() - FPageFooterSize);
+    FCurrentX = Round(FPage->NativeLeftMargin());
+    if (!(FLastPage && !Options.LastPageFooter))
+        PrintBand(FindBand(TBRBandType::rbPageFooter));
+    for (const auto& p : FPrintables)
+        if (p.get() != FBackgroundcontrol)
+            p->PrintAt(0, 0);
+    if ((FFinalPass || FExporting) && Frame.AnyFrame() && printer.Canvas()) {
+        const QRect margins(QPoint(printer.XPos(FPage->NativeLeftMargin()), printer.YPos(FPage->NativeTopMargin())),
+                            QPoint(printer.XPos(FPage->NativeWidth() - FPage->NativeRightMargin()) - 1,
+                                   printer.YPos(FPage->NativeLength() - FPage->NativeBottomMargin()) - 1));
+        Frame.DrawFrame(*printer.Canvas(), margins, printer.XFactor(), printer.YFactor());
+    }
+    if (OnEndPage)
+        OnEndPage(*this);
+    if (FExporting && FExportFilter)
+        FExportFilter->EndPage();
+}
+
+// TBandReport -------------------------------------------------------------------------------
+
+TBandReport::TBandReport()
+{
+    SetController(std::make_unique<TBRController>(this, this));
+}
+
+void TBandReport::BindBands()
+{
+    TBRController& controller = DataController();
+    controller.Detail = controller.Header = controller.Footer = nullptr;
+    for (TBRCustomBand* band : OwnedBands()) {
+        TBRCustomBand** slot = band->BandType() == TBRBandType::rbDetail ? &controller.Detail
+                             : band->BandType() == TBRBandType::rbTitle  ? &controller.Header
+                             : band->BandType() == TBRBandType::rbSummary ? &controller.Footer
+                                                                         : nullptr;
+        if (slot && !*slot && !dynamic_cast<TBRControllerBand*>(band))
+            *slot = band;
+    }
+}
+
+void TBandReport::ExecuteController()
+{
+    BindBands();
+    DataController().OnNeedData = OnNeedData;
+    SetRecordCount(0);
+    DataController().Execute();
+}

@@ -1,0 +1,241 @@
+#pragma once
+// The report component: page setup, the bands in printing order, the run controller, the
+// printer settings and the expression environment; and the run itself (Print, Preview,
+// Prepare, ExportToFilter), which walks the data, prints the bands, breaks pages and columns
+// and draws every page on the canvas of the run's page printer.
+#include "reportengine/BRBand.h"
+#include "reportengine/BRBasePanel.h"
+#include "reportengine/BRController.h"
+#include "reportengine/BRPage.h"
+#include "reportengine/BRPrinter.h"
+#include "reportengine/Evaluator.h"
+
+#include <QImage>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TBRDataSet;
+class TBRExportFilter;
+class TPrinterDevice;
+
+struct TBrevantOptions {
+    bool FirstPageHeader = true;   // the page header also on page 1
+    bool LastPageFooter = true;    // the page footer also on the last page
+    bool Compression = false;      // stored pages compressed
+};
+
+// Values shared by every report of the process: only one report runs at a time.
+struct TBRRunState {
+    // True while a page or column break caused by a detail band is being carried out.
+    static inline bool BreakFlag = false;
+    // 0-based index of the detail record being printed.
+    static inline int CurrentDetail = 0;
+    // Grows with every new page of any report.
+    static inline int PageCounter = 0;
+    static inline bool Composite = false;
+};
+
+class TCustomBandReport : public TBRBasePanel, public TBRPrinterReport, public TBREvReportContext {
+public:
+    TCustomBandReport();
+    ~TCustomBandReport() override;
+
+    TBRPage& Page() { return *FPage; }
+    const TBRPage& Page() const { return *FPage; }
+    TBRPrinterSettings& PrinterSettings() override { return FPrinterSettings; }
+    TBRPrinterSettings UserPrinterSettings;
+    TBREvEnvironment& Functions() { return FEnvironment; }
+    TBRUnit Units() const { return FPage->Units(); }
+    void SetUnits(TBRUnit Value);
+    // 1 to 300; other values are ignored.
+    void SetZoom(int Value) override;
+
+    TBrevantOptions Options;
+    QString ReportTitle;
+    bool ShowProgress() const override { return FShowProgress; }
+    void SetShowProgress(bool Value) { FShowProgress = Value; }
+    QColor BackgroundColor = Qt::white;
+    // The printable on the report drawn as every page's background.
+    QString BackImageControl;
+    // Records stop being added once the printer is past this page (0: no limit).
+    int PagesInPreview = 0;
+    int PreviewWidth() const { return FPreviewWidth > 0 ? FPreviewWidth : 500; }
+    void SetPreviewWidth(int Value) { FPreviewWidth = Value; }
+    int PreviewHeight() const { return FPreviewHeight > 0 ? FPreviewHeight : 500; }
+    void SetPreviewHeight(int Value) { FPreviewHeight = Value; }
+    bool PrevShowThumbs = true;
+    bool PrevShowSearch = true;
+    bool AdjustScreenRes() const override { return true; }
+    // Restored after every run, also one that failed.
+    bool Visible = true;
+    bool UserCancel = false;
+    int Tag = 0;
+
+    // Sender, var PrintReport.
+    std::function<void(TCustomBandReport& Sender, bool& PrintReport)> BeforePrint;
+    std::function<void(TCustomBandReport& Sender)> OnStartPage;
+    std::function<void(TCustomBandReport& Sender)> OnEndPage;
+    std::function<void(TBRPrinter& Sender)> OnPreview;
+    std::function<void(TCustomBandReport& Sender)> OnPreviewShowing;
+    std::function<void(QObject* Sender)> AfterPrintEvent;
+    std::function<void(QObject* Sender)> AfterPreview;
+    // Sender, var ExportHandled.
+    std::function<void(TCustomBandReport& Sender, bool& ExportHandled)> OnExport;
+
+    // The printers a printed run goes to (not owned); the program's Qt printers by default.
+    TPrinterDevice* PrinterDevice() const;
+    void SetPrinterDevice(TPrinterDevice* Value) { FPrinterDevice = Value; }
+
+    // Bands. The report owns them; the list holds them in printing order.
+    TBRBand& CreateBand(TBRBandType BandType);
+    template <class T>
+    T& CreateBandOf()
+    {
+        auto band = std::make_unique<T>(*this);
+        T& result = *band;
+        AdoptBand(std::move(band));
+        return result;
+    }
+    void RemoveBand(TBRCustomBand& Band);
+    // Adds a band and its chain of children to a band list being built.
+    void RegisterBand(TBRCustomBand* Band, std::vector<TBRCustomBand*>& List) const;
+    // Prints the repeated headers at the top of a page or column.
+    void PrintRepeatedHeaders();
+    void RebuildBandList();
+    void SetBandValues();
+    const std::vector<TBRCustomBand*>& BandList() const { return FBandList; }
+    // The first band of that type in the list; none when there is none.
+    TBRCustomBand* FindBand(TBRBandType BandType) const;
+    bool HasBand(TBRBandType BandType) const { return FindBand(BandType) != nullptr; }
+    // Creates the band of that type, or frees the first one.
+    void SetHasBand(TBRBandType BandType, bool Value);
+    std::vector<TBRCustomBand*> OwnedBands() const;
+
+    // Printables placed on the report itself: page-level decorations and the background.
+    template <class T>
+    T& AddPrintable()
+    {
+        auto printable = std::make_unique<T>();
+        T& result = *printable;
+        printable->SetParent(nullptr, this);
+        FPrintables.push_back(std::move(printable));
+        return result;
+    }
+    const std::vector<std::unique_ptr<TBRPrintable>>& Printables() const { return FPrintables; }
+    void AddNotifyClient(TBRPrintable* Value) { FController->AddNotifyClient(Value); }
+
+    // Output.
+    void Print();
+    void Preview();
+    void PreviewModal();
+    void Prepare();
+    void PrinterSetup();
+    void ExportToFilter(TBRExportFilter& Filter);
+    void Cancel();
+
+    // Page control, also for event handlers during a run.
+    void NewPage(bool PrintHeaders);
+    void NewColumn();
+    void EndPage();
+    int AvailableSpace() const;
+    void ResetPageFooterSize();
+    void PrintBand(TBRCustomBand* Band);
+
+    // Text measuring for layout, in screen pixels: the width plus one pixel; 0 on failure.
+    int TextWidth(const QFont& Font, const QString& Text) const;
+    int TextHeight(const QFont& Font, const QString& Text) const;
+
+    // Run state.
+    bool Available() const { return FAvailable; }
+    bool Cancelled() const { return FCancelled; }
+    bool FinalPass() const { return FFinalPass; }
+    bool Exporting() const override { return FExporting; }
+    bool LastPage() const { return FLastPage; }
+    TBRExportFilter* ExportFilter() const { return FExportFilter; }
+    TBRPrinter* BRPrinter() const { return FBRPrinter.get(); }
+    // Hands the printer of the last preview or Prepare to the caller.
+    std::unique_ptr<TBRPrinter> TakeBRPrinter() { return std::move(FBRPrinter); }
+    TBRCustomController& Controller() const { return *FController; }
+    int PageCount() const { return FPagecount; }
+    int CurrentColumn() const override { return FCurrentColumn; }
+    int FCurrentX = 0;
+    int FCurrentY = -1;
+    int FColumnTopPosition = 0;
+    // Where the bands of a column start once its repeated headers are printed.
+    int FColumnBodyTop = 0;
+
+    // What expressions and printables read during a run.
+    int RecordCount() const override { return FRecordCount; }
+    int RecordNumber() const override { return TBRRunState::CurrentDetail + 1; }
+    int TotalPageCount() const override { return FPagecount; }
+    QSizeF PageSizeNative() const override;
+    void AfterPrint() override;
+    // The datasets of the run, for expressions.
+    TBRDataSetList& RunDataSets() { return FAllDataSets; }
+
+protected:
+    bool event(QEvent* Event) override;
+    virtual void ExecuteController();
+    virtual void BindBands() {}
+    void CreateReport(bool FromComposite);
+    void SetController(std::unique_ptr<TBRCustomController> Value) { FController = std::move(Value); }
+    void SetRecordCount(int Value) { FRecordCount = Value; }
+
+private:
+    void AdoptBand(std::unique_ptr<TBRCustomBand> Band);
+    bool NewBRPrinter();
+    void ApplyPrinterSettings();
+    void ForAllPrintables(const std::function<void(TBRPrintable&)>& Action);
+    void RunWithRestore(const std::function<void()>& Run);
+    void PaintPageBackground();
+    double PaperLengthNative() const;
+
+    std::unique_ptr<TBRPage> FPage;
+    TBRPrinterSettings FPrinterSettings;
+    TBREvEnvironment FEnvironment;
+    std::unique_ptr<TBRCustomController> FController;
+    std::vector<std::unique_ptr<TBRCustomBand>> FBands;
+    std::vector<TBRCustomBand*> FBandList;
+    std::vector<std::unique_ptr<TBRPrintable>> FPrintables;
+    TBRDataSetList FAllDataSets;
+    TBRPrintable* FBackgroundcontrol = nullptr;
+    std::unique_ptr<TBRPrinter> FBRPrinter;
+    TPrinterDevice* FPrinterDevice = nullptr;
+    TBRExportFilter* FExportFilter = nullptr;
+    QImage FReference;
+    bool FAvailable = true;
+    bool FCancelled = false;
+    bool FExporting = false;
+    bool FFinalPass = true;
+    bool FLastPage = false;
+    bool FShowProgress = true;
+    bool FDestroying = false;
+    int FCurrentColumn = 1;
+    int FPagecount = 0;
+    double FPageFooterSize = 0;
+    int FRecordCount = 0;
+    int FPreviewWidth = 0, FPreviewHeight = 0;
+    TBREvElement* EvPageNumber = nullptr;
+    TBREvElement* EvColumnNumber = nullptr;
+    TBREvElement* EvReportTitle = nullptr;
+};
+
+// The report placed on report forms: bound to a dataset or to OnNeedData.
+class TBandReport : public TCustomBandReport {
+public:
+    TBandReport();
+
+    TBRDataSet* DataSet() const { return DataController().DataSet; }
+    void SetDataSet(TBRDataSet* Value) { DataController().DataSet = Value; }
+    TBROnNeedDataEvent OnNeedData;
+    bool PrintIfEmpty() const { return DataController().PrintIfEmpty; }
+    void SetPrintIfEmpty(bool Value) { DataController().PrintIfEmpty = Value; }
+    TBRController& DataController() const { return static_cast<TBRController&>(Controller()); }
+    // Counted once at the start of a run (for the progress and the detail count).
+    void CountRecords(int Value) { SetRecordCount(Value); }
+
+protected:
+    void BindBands() override;
+    void ExecuteController() override;
+};
