@@ -29,6 +29,7 @@
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
 #include "model/SalesRecordDataModule.h"
+#include "model/StockControlDataModule.h"
 #include "model/TaxDataModule.h"
 #include "model/TenpoInfo.h"
 #include "model/TicketDataModule.h"
@@ -130,6 +131,10 @@ std::vector<TCreationStep> StandardCreationSteps()
                                                     Created(MenuItemDataModule(), "TMenuItemDataModule"));
         }),
         OnDatabase<TChargePresetDataModule>("TChargePresetDataModule"),
+        CreationStep<TStockControlDataModule>("TStockControlDataModule", [] {
+            TSystemPresetDataModule& settings = Created(SystemPresetDataModule(), "TSystemPresetDataModule");
+            return std::make_shared<TStockControlDataModule>(DataBaseModule().Database(), settings, settings.GetClientNo());
+        }),
         CreationStep<TPointDataModule>("TPointDataModule", [] {
             return std::make_shared<TPointDataModule>(DataBaseModule().Database(),
                                                       DataBaseModule().LocalSettingsFileName());

@@ -162,7 +162,10 @@ qint64 TSalesRecordDataModule::SaveUriageData(int rptr, const TTaxAmount& Tax, b
             "FROM \"MeisaiAiban\" WHERE \"Rptr\" = :Rptr"_s,
         receiptNo, rptr);
 
-    const TLateInEarlyOutList& guests = FRooms.GetLateInEarlyOutList(rptr);
+    // The front and the lounges keep no guest sets.
+    static const TLateInEarlyOutList NoGuests;
+    const TLateInEarlyOutList& guests =
+        rptr <= LastFloorPointer || rptr == RegiMinusPointer ? FRooms.GetLateInEarlyOutList(rptr) : NoGuests;
     TQuery guest(tr, u"INSERT INTO \"UriageLateInEarlyOut\" (\"ReceiptNo\", \"IndexNo\", \"InTime\", \"OutTime\", "
                      "\"MemberStoreNo\", \"MemberNo\") VALUES (:ReceiptNo, :IndexNo, :InTime, :OutTime, 0, :MemberNo)"_s);
     TQuery set(tr, u"INSERT INTO \"UriageSetChargeRank\" (\"ReceiptNo\", \"IndexNo\", \"SetNo\", \"ModeNo\", \"ZoneNo\", "

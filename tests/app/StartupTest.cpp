@@ -24,6 +24,7 @@
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
 #include "model/SalesRecordDataModule.h"
+#include "model/StockControlDataModule.h"
 #include "model/TaxDataModule.h"
 #include "model/TenpoInfo.h"
 #include "model/TicketDataModule.h"
@@ -93,6 +94,7 @@ const std::vector<TStandardModule>& StandardModules()
         {u"TKinkenDataModule"_s, [] { return static_cast<const void*>(KinkenDataModule()); }},
         {u"TTaxDataModule"_s, [] { return static_cast<const void*>(TaxDataModule()); }},
         {u"TChargePresetDataModule"_s, [] { return static_cast<const void*>(ChargePresetDataModule()); }},
+        {u"TStockControlDataModule"_s, [] { return static_cast<const void*>(StockControlDataModule()); }},
         {u"TPointDataModule"_s, [] { return static_cast<const void*>(PointDataModule()); }},
         {u"TUriageDataModule"_s, [] { return static_cast<const void*>(UriageDataModule()); }},
         {u"TSalesRecordDataModule"_s, [] { return static_cast<const void*>(SalesRecordDataModule()); }},

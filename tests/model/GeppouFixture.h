@@ -1,0 +1,87 @@
+#pragma once
+// Sales recorded through the model (the open bill written, then SaveUriageData as the
+// settlement does) for the range reports, with the aggregation module of this terminal.
+
+#include "SalesFixture.h"
+
+#include "model/GeppouDataModule.h"
+#include "model/MenuItemDataModule.h"
+#include "model/SalesRecordDataModule.h"
+
+class TGeppouFixture : public TSalesFixture {
+protected:
+    static constexpr int ClientNo = 3;
+
+    // The business day changes at 06:00; the store is open from 19:00 to 01:00 (a quarter of a
+    // day) on every day.
+    void SetUp() override
+    {
+        TSalesFixture::SetUp();
+        TChargePreset mode = ChargePresetDataModule()->GetModePreset(1);
+        mode.OpenTime = 19 * 60;
+        mode.CloseTime = 60;
+        ChargePresetDataModule()->SetModePreset(1, mode);
+        FMenu = std::make_unique<TMenuItemDataModule>(Db());
+        FTax = std::make_unique<TTaxDataModule>(Db(), Settings(), *FMenu);
+        FSales = std::make_unique<TSalesRecordDataModule>(Db(), Rooms(), Presets(), ClientNo);
+        FGeppou = NewGeppou(Db(), ClientNo);
+    }
+    void TearDown() override
+    {
+        FGeppou.reset();
+        FSales.reset();
+        FTax.reset();
+        FMenu.reset();
+        TSalesFixture::TearDown();
+    }
+
+    std::unique_ptr<TGeppouDataModule> NewGeppou(TDatabase& db, int clientNo)
+    {
+        return std::make_unique<TGeppouDataModule>(db, Settings(), Presets(), *ChargePresetDataModule(), clientNo);
+    }
+
+    using TLines = std::vector<std::pair<int, Currency>>;   // class or payment code, amount
+
+    // A visit of persons guests at rptr from in to out with these class lines and payments,
+    // recorded as a sale; returns its receipt number.
+    qint64 Sell(int rptr, const QDateTime& in, const QDateTime& out, int persons, const TLines& charges,
+                const TLines& payments = {}, const TTaxAmount& tax = {})
+    {
+        for (const char* table : {"MeisaiCharge", "MeisaiSeisan", "MeisaiOrder"})
+            Data().Execute(QStringLiteral("DELETE FROM \"%1\" WHERE \"Rptr\" = :P1").arg(QLatin1StringView(table)), {rptr});
+        if (rptr <= LastFloorPointer) {
+            Stay(rptr, in, out, persons);
+        } else {   // the front or a lounge: no guest sets
+            TRoomInfo info;
+            Rooms().GetRoomInfo(rptr, info);
+            info.Condition = rcStaying;
+            info.CheckInTime = in;
+            info.CheckOutTime = out;
+            info.Person = persons;
+            Rooms().SetRoomInfo(rptr, info);
+        }
+        for (const auto& [code, price] : charges)
+            Data().Charge(rptr, code, 1, price);
+        for (const auto& [code, price] : payments)
+            Data().Seisan(rptr, code, 1, price);
+        return FSales->SaveUriageData(rptr, tax, false, 0);
+    }
+
+    // Marks the dates as business days.
+    void Open(const QDate& from, int days)
+    {
+        for (int i = 0; i < days; ++i)
+            Data().Row(QStringLiteral("Eigyoubi"), {{QStringLiteral("DataDate"), from.addDays(i)}});
+    }
+
+    static QDateTime At(int day, int hour, int minute = 0) { return QDateTime(QDate(2026, 3, day), QTime(hour, minute)); }
+
+    TGeppouDataModule& Geppou() { return *FGeppou; }
+    TSalesRecordDataModule& Sales() { return *FSales; }
+
+private:
+    std::unique_ptr<TMenuItemDataModule> FMenu;
+    std::unique_ptr<TTaxDataModule> FTax;
+    std::unique_ptr<TSalesRecordDataModule> FSales;
+    std::unique_ptr<TGeppouDataModule> FGeppou;
+};
