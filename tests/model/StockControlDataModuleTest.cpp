@@ -5,6 +5,8 @@
 
 #include "model/StockControlDataModule.h"
 
+#include <string>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -207,6 +209,68 @@ TEST_F(StockTest, PresentStockStartsFromTheLastCountOfTheStockMonth)
     // Whisky: 60 glasses - 2 lost - 3 - 12 = 43: 3 bottles and 7. Beer: 10 + 24 - 6 = 28.
     EXPECT_EQ(Stock(1), u"3/7"_s);
     EXPECT_EQ(Stock(2), u"28/0"_s);
+    EXPECT_TRUE(prompts->Prompts.empty());
+}
+
+// The stock movement list of March (closing at the month's end): counts of 28 February and
+// 31 March, purchases, usage by sales recorded through the model, and a loss.
+TEST_F(StockTest, StockTakeListOfAMonth)
+{
+    TPromptsInstalled prompts;
+    Data().Row(u"Material"_s, {{u"Code"_s, 1}, {u"UnitCost"_s, 3000.0}}, {u"Code"_s});
+    Data().Row(u"Material"_s, {{u"Code"_s, 2}, {u"UnitCost"_s, 200.0}}, {u"Code"_s});
+    Material(3, u"氷"_s, 1, 0, 0);
+    Material(4, u"焼酎"_s, 12, 0, 0);
+    Data().Row(u"Material"_s, {{u"Code"_s, 4}, {u"UnitCost"_s, 3000.0}}, {u"Code"_s});
+    const auto count = [&](const QDate& date, int code, double units, double loose) {
+        Data().Row(u"RealStock"_s, {{u"DataDate"_s, date}, {u"MaterialCode"_s, code}, {u"UnitStock"_s, units},
+                                    {u"LooseStock"_s, loose}});
+    };
+    count(QDate(2026, 2, 28), 1, 2, 0);
+    count(QDate(2026, 3, 31), 1, 0, 10);
+    count(QDate(2026, 3, 31), 4, 2, 6);
+    Data().Row(u"Vendor"_s, {{u"Code"_s, 1}, {u"Name"_s, u"酒店"_s}, {u"Meigi"_s, u"酒店"_s}, {u"UpdateDate"_s, 20}});
+    const auto buy = [&](const QDate& date, int code, double units, double unitCost) {
+        TTransaction tr(Db());
+        const qint64 serial = ExecuteProcedure(tr, u"AppendSiireHeader"_s,
+                                               {{u"SiireDate"_s, date}, {u"VendorCode"_s, 1}, {u"Tanto"_s, 0}})[0]
+                                  .AsInteger();
+        tr.Commit();
+        Data().Row(u"SiireDetail"_s, {{u"SerialNo"_s, serial}, {u"Code"_s, code}, {u"UnitQuantity"_s, units},
+                                      {u"LooseQuantity"_s, 0.0}, {u"UnitCost"_s, unitCost}, {u"LooseCost"_s, 0.0}});
+    };
+    buy(QDate(2026, 3, 5), 1, 1, 3000);
+    buy(QDate(2026, 3, 6), 2, 24, 200);
+    buy(QDate(2026, 3, 20), 2, 24, 250);
+    buy(QDate(2026, 4, 1), 2, 24, 250);          // April
+    Data().Row(u"MenuLoss"_s, {{u"DateTime"_s, At(12, 23)}, {u"MaterialCode"_s, 2}, {u"Quantity"_s, 2.0}});
+    Stay(0, At(10, 20), At(10, 22), 2);
+    Data().Order({.Rptr = 0, .MenuCode = 100, .Quantity = 20, .Price = 800, .DateTime = At(10, 21)});
+    Sales().SaveUriageData(0, {}, false, 0);
+
+    Geppou().CalcStockTakeList(2026, 3);
+    QStringList rows;
+    for (const TStockListRow& r : Geppou().StockListQuery())
+        rows << u"%1 carry %2/%3 in %4/%5 out %6 loss %7 real %8/%9 diff %10/%11"_s.arg(r.Code)
+                    .arg(r.CarryUnitQuantity.ToString(), r.CarryLooseQuantity.ToString(), r.InUnitQuantity.ToString(),
+                         r.InLooseQuantity.ToString(), r.OutQuantity.ToString(), r.LossQuantity.ToString(),
+                         r.RealUnitQuantity.ToString(), r.RealLooseQuantity.ToString(), r.DiffUnitQuantity.ToString())
+                    .arg(r.DiffLooseQuantity.ToString())
+                    + u" | loss %1 in %2 sale %3 diff %4 stock %5"_s.arg(
+                        r.LossAmount.ToString(), r.InAmount.ToString(), r.SaleAmount.ToString(), r.DiffAmount.ToString(),
+                        r.StockAmount.ToString());
+    // 1: X = 10 - 24 - 12 + 20 = -6 glasses: 0 bottles and -6; the count of 10 glasses at a
+    //    twelfth of 3000 each is 2500; 20 glasses sold at 800.
+    // 2: bought twice at different costs: 48 cans worth 4800 + 6000; 2 lost at 200; the April
+    //    purchase is not this month's. Expected 48 - 2, counted 0: X = -46.
+    // 3: nothing at all. 4: 2 bottles and 6 glasses by the unit cost alone: 6000 + 1500.
+    EXPECT_EQ(rows.join(u'\n').toStdString(),
+              QStringList({u"1 carry 2/0 in 1/0 out 20 loss 0 real 0/10 diff 0/-6 | loss 0 in 3000 sale 16000 diff 13000 stock 2500"_s,
+                           u"2 carry 0/0 in 48/0 out 0 loss 2 real 0/0 diff -46/0 | loss 400 in 10800 sale 0 diff -11200 stock 0"_s,
+                           u"3 carry 0/0 in 0/0 out 0 loss 0 real 0/0 diff 0/0 | loss 0 in 0 sale 0 diff 0 stock 0"_s,
+                           u"4 carry 0/0 in 0/0 out 0 loss 0 real 2/6 diff 2/6 | loss 0 in 0 sale 0 diff 0 stock 7500"_s})
+                  .join(u'\n')
+                  .toStdString());
     EXPECT_TRUE(prompts->Prompts.empty());
 }
 

@@ -1,0 +1,161 @@
+// Aggregating a year of sales (30,000 receipts with 300,000 order lines, five class lines and
+// two payment lines each, over twenty tables and the front): the by-table report of the year
+// and the by-day and tax reports of each month, against the bare work: the plain SQL sums that
+// give the same figures, fetched in the same run. Reported: the time of the reports and their
+// ratio to the plain sums ("ratio").
+#include "app/SystemPreset.h"
+#include "app/SystemPresetDataModule.h"
+#include "model/ChargePresetDataModule.h"
+#include "model/GeppouDataModule.h"
+#include "model/RoomPresetDataModule.h"
+#include "platform/ProcessSetup.h"
+#include "platform/db/Database.h"
+#include "schema/MasterInitializeModule.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int Receipts = 30000;
+constexpr int Tables = 20;
+const QDate FirstDay(2025, 1, 1);
+
+void Exec(TTransaction& tr, const QString& sql)
+{
+    TQuery q(tr, sql);
+    q.Execute();
+}
+
+// The year's sales: receipts spread evenly over the days from 19:00 on, one in twenty at the
+// front; their lines written by one statement per table.
+void FillYear(TDatabase& db)
+{
+    TTransaction tr(db);
+    TQuery room(tr, u"UPDATE OR INSERT INTO \"RoomPreset\" (\"RoomPointer\", \"RoomNumber\", \"RoomName\", \"Capacity\", "
+                    "\"CommonChargeClass\", \"MemberChargeClass\", \"DIOPort\", \"DisplayPointer\") "
+                    "VALUES (:R, :N, 'T', 4, 1, 1, :R, :R) MATCHING (\"RoomPointer\")"_s);
+    for (int r = 0; r < Tables; ++r) {
+        room.Param(u"R"_s).SetInteger(r);
+        room.Param(u"N"_s).SetInteger(r + 1);
+        room.Execute();
+    }
+    TQuery head(tr, u"INSERT INTO \"Uriage\" (\"ReceiptNo\", \"CheckInTime\", \"CheckOutTime\", \"Rptr\", \"Person\", "
+                    "\"ReStartCount\", \"Azukari\") VALUES (0, :In, :Out, :Rptr, :Person, 0, 0)"_s);
+    const int perDay = Receipts / 365 + 1;
+    for (int i = 0; i < Receipts; ++i) {
+        const QDateTime out = QDateTime(FirstDay.addDays(i / perDay), QTime(19, 0)).addSecs((i % perDay) * 300);
+        head.Param(u"In"_s).SetDateTime(out.addSecs(-5400));
+        head.Param(u"Out"_s).SetDateTime(out);
+        head.Param(u"Rptr"_s).SetInteger(i % 20 == 19 ? 128 : i % Tables);
+        head.Param(u"Person"_s).SetInteger(1 + i % 4);
+        head.Execute();
+    }
+    Exec(tr, u"INSERT INTO \"UriageOrder\" (\"KeyNo\", \"ReceiptNo\", \"DateTime\", \"MenuCode\", \"Quantity\", "
+             "\"Price\", \"Tanto\", \"TantoRank\") SELECT 0, U.\"ReceiptNo\", U.\"CheckInTime\", 100 + N.I, 1, 800, 10, 0 "
+             "FROM \"Uriage\" U CROSS JOIN (SELECT 0 I FROM RDB$DATABASE UNION ALL SELECT 1 FROM RDB$DATABASE "
+             "UNION ALL SELECT 2 FROM RDB$DATABASE UNION ALL SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 4 FROM RDB$DATABASE "
+             "UNION ALL SELECT 5 FROM RDB$DATABASE UNION ALL SELECT 6 FROM RDB$DATABASE UNION ALL SELECT 7 FROM RDB$DATABASE "
+             "UNION ALL SELECT 8 FROM RDB$DATABASE UNION ALL SELECT 9 FROM RDB$DATABASE) N"_s);
+    Exec(tr, u"INSERT INTO \"UriageCharge\" (\"ReceiptNo\", \"UriageCode\", \"Quantity\", \"Price\") "
+             "SELECT U.\"ReceiptNo\", C.CODE, 1, 100 * MOD(U.\"ReceiptNo\" * (C.CODE + 7), 97) FROM \"Uriage\" U "
+             "CROSS JOIN (SELECT 0 CODE FROM RDB$DATABASE UNION ALL SELECT 10 FROM RDB$DATABASE UNION ALL SELECT 20 "
+             "FROM RDB$DATABASE UNION ALL SELECT 52 FROM RDB$DATABASE UNION ALL SELECT 9998 FROM RDB$DATABASE) C"_s);
+    Exec(tr, u"INSERT INTO \"UriageSeisan\" (\"ReceiptNo\", \"SeisanCode\", \"Quantity\", \"Price\") "
+             "SELECT U.\"ReceiptNo\", C.CODE, 1, 5000 FROM \"Uriage\" U CROSS JOIN (SELECT 0 CODE FROM RDB$DATABASE "
+             "UNION ALL SELECT 100 FROM RDB$DATABASE) C"_s);
+    Exec(tr, u"INSERT INTO \"UriageTax\" (\"ReceiptNo\", \"Tax1Object\", \"Tax1Exclude\", \"Tax1Include\") "
+             "SELECT \"ReceiptNo\", 20000, 2000, 0 FROM \"Uriage\""_s);
+    Exec(tr, u"INSERT INTO \"Eigyoubi\" (\"DataDate\") SELECT DISTINCT CAST(\"CheckOutTime\" AS DATE) FROM \"Uriage\""_s);
+    tr.Commit();
+}
+
+// The plain sums behind the reports' figures, every row fetched.
+void PlainSums(TDatabase& db, const QDateTime& start, const QDateTime& end, bool byTable)
+{
+    const QString day = u"CAST(DATEADD(MILLISECOND, -21600000, U.\"CheckOutTime\") AS DATE)"_s;
+    const QString key = byTable ? u"U.\"Rptr\""_s : day;
+    const QString period = u" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" <= :E GROUP BY 1"_s;
+    QStringList sums = {
+        u"SELECT "_s + key + u", COUNT(*), SUM(U.\"Person\"), SUM(U.\"CheckOutTime\" - U.\"CheckInTime\") FROM \"Uriage\" U"_s + period,
+        u"SELECT "_s + key + u", C.\"UriageCode\", SUM(C.\"Price\") FROM \"Uriage\" U JOIN \"UriageCharge\" C "
+                             "ON C.\"ReceiptNo\" = U.\"ReceiptNo\""_s + period + u", 2"_s};
+    if (!byTable)
+        sums << u"SELECT "_s + day + u", S.\"SeisanCode\", SUM(S.\"Price\") FROM \"Uriage\" U JOIN \"UriageSeisan\" S "
+                                     "ON S.\"ReceiptNo\" = U.\"ReceiptNo\""_s + period + u", 2"_s
+             << u"SELECT "_s + day + u", COUNT(*), SUM(U.\"Person\"), SUM(T.\"Tax1Object\"), SUM(T.\"Tax1Exclude\"), "
+                                     "SUM(T.\"Tax1Include\"), MIN(U.\"ReceiptNo\"), MAX(U.\"ReceiptNo\") FROM \"Uriage\" U "
+                                     "JOIN \"UriageTax\" T ON T.\"ReceiptNo\" = U.\"ReceiptNo\""_s + period;
+    TTransaction tr(db);
+    for (const QString& sql : sums) {
+        TQuery q(tr, sql);
+        q.Param(u"S"_s).SetDateTime(start);
+        q.Param(u"E"_s).SetDateTime(end);
+        q.Open();
+        while (q.Next())
+            benchmark::DoNotOptimize(q.Field(1).AsDouble());
+    }
+    tr.Commit();
+}
+
+void BM_AggregateYear(benchmark::State& state)
+{
+    PrepareEmbeddedEngine();
+    QTemporaryDir folder;
+    TDatabase db;
+    db.Create(folder.filePath(u"bench.fdb"_s));
+    TMasterInitializeModule(db, [&](const QString& message) { state.SkipWithError(message.toStdString().c_str()); })
+        .ExecInitialize();
+    FillYear(db);
+    SystemPreset.UpdateTime = QTime(6, 0);
+    TSystemPresetDataModule settings(db, folder.filePath(u"Orvan4Local.ini"_s));
+    TRoomPresetDataModule presets(db, settings);
+    TChargePresetDataModule charges(db);
+    TRoomChargeContext context = StandardRoomChargeContext();
+    context.ChargeMode = [](const QDateTime&) { return 1; };   // no calendar: one mode every day
+    charges.SetCalcContext(context);
+    TGeppouDataModule geppou(db, settings, presets, charges, 1);
+    const QDate lastDay = FirstDay.addYears(1).addDays(-1);
+
+    using TClockType = std::chrono::steady_clock;
+    double reports = 0, plain = 0;
+    for (auto _ : state) {
+        const auto t0 = TClockType::now();
+        geppou.CalcHeyabetuGeppou(FirstDay, lastDay);
+        for (int m = 0; m < 12; ++m) {
+            const QDate first = FirstDay.addMonths(m);
+            const QDate last = first.addMonths(1).addDays(-1);
+            geppou.CalcHibetuGeppou(first, last);
+            geppou.CalcTaxGeppou(first, last);
+        }
+        const auto t1 = TClockType::now();
+        const TReportPeriod year(FirstDay, lastDay, SystemPreset.UpdateTime);
+        PlainSums(db, year.Start, year.End, true);
+        for (int m = 0; m < 12; ++m) {
+            const TReportPeriod month(FirstDay.addMonths(m), FirstDay.addMonths(m + 1).addDays(-1), SystemPreset.UpdateTime);
+            PlainSums(db, month.Start, month.End, false);
+        }
+        const auto t2 = TClockType::now();
+        const double seconds = std::chrono::duration<double>(t1 - t0).count();
+        reports += seconds;
+        plain += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(seconds);
+    }
+    state.counters["ratio"] = plain > 0 ? reports / plain : 0;
+}
+BENCHMARK(BM_AggregateYear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    PrepareProcess();   // as orvan4 does: the time zone is read once
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
