@@ -12,6 +12,9 @@
 #include "model/SalesRecordDataModule.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
+#include "support/TestPrinter.h"
+
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -33,12 +36,28 @@ protected:
         FMenu = std::make_unique<TMenuItemDataModule>(Db());
         FSales = std::make_unique<TSalesRecordDataModule>(Db(), Rooms(), Presets(), 0);
         FSuitou = std::make_unique<TSuitouDataModule>(Db());
-        FHost = std::make_unique<TReceiptPresetForm>(
-            Settings(), *FSuitou,
-            TDeviceHostSettings{tmNormal, TempFolder() + u"/Devices.ini"_s, TempFolder() + u"/Spool"_s});
-        FReceipt = std::make_unique<TReceiptModule>(Db(), *FHost, TPrintTerminal{0, true});
+        CreateDevices();
         Tenpo().TenpoName = u"銀座本店"_s;
     }
+    // The device host and the receipt queue, from the devices file as it is now.
+    void CreateDevices()
+    {
+        FReceipt.reset();
+        FHost.reset();
+        FHost = std::make_unique<TReceiptPresetForm>(Settings(), *FSuitou,
+                                                     TDeviceHostSettings{tmNormal, DevicesFile(), TempFolder() + u"/Spool"_s});
+        FReceipt = std::make_unique<TReceiptModule>(Db(), *FHost, TPrintTerminal{0, true});
+    }
+    // A receipt printer of lineChars columns on loopback.
+    void UsePrinter(const TTestPrinter& printer, int lineChars)
+    {
+        QSettings ini(DevicesFile(), QSettings::IniFormat);
+        ini.setValue(u"PRINTER/Port"_s, printer.PortText());
+        ini.setValue(u"PRINTER/LineChars"_s, lineChars);
+        ini.sync();
+        CreateDevices();
+    }
+    QString DevicesFile() const { return TempFolder() + u"/Devices.ini"_s; }
     void TearDown() override
     {
         FReceipt.reset();
@@ -221,6 +240,24 @@ TEST_F(CashDayTest, PrintedListGoesToTheJournal)
     EXPECT_EQ(text.count(FReceipt->ReceiptSeparator()), 2);
     EXPECT_TRUE(text.contains(Line(u"23:30"_s, u"前受"_s, u"テーブル1"_s, u"3,000"_s) + u'\n'));
     EXPECT_TRUE(text.contains(u"レジ内現金"_s + QString(10, u' ') + u"     48,000\n\n\n"_s));
+}
+
+TEST_F(CashDayTest, PrintedAt48ColumnsEveryLineFillsTheWidth)
+{
+    TTestPrinter printer;
+    UsePrinter(printer, 48);
+    Suitou().SetSuitouListTable(Day, nullptr);
+    const QStringList lines = Journal().back().split(u'\n');
+    // Time 6 + type 4 + memo 27 + amount 11; the header and the total line are as wide.
+    const QStringList items = lines.filter(QRegularExpression(u"^\\d\\d:\\d\\d "_s));
+    EXPECT_EQ(items.size(), 12);
+    for (const QString& line : items) EXPECT_EQ(ShiftJisLength(line), 48) << line.toStdString();
+    EXPECT_TRUE(lines.contains(u"時 刻 種別 摘  要"_s + QString(20, u' ') + u"     金  額"_s));
+    EXPECT_TRUE(lines.contains(QString(11, u' ') + u"レジ内現金"_s + QString(16, u' ') + u"     48,000"_s));
+    // The business start on the same printer indents by four.
+    TClock::Pin(At(Day.addDays(1), 10, 0));
+    ASSERT_TRUE(Suitou().KurikosiCheck());
+    EXPECT_TRUE(Journal().back().contains(u"\n      前日繰越  "_s));
 }
 
 TEST_F(SuitouTest, EmptyDayPrintsHeaderSeparatorsAndZero)
