@@ -353,7 +353,9 @@ void TStartup::CloseBySignal()
         if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
         else modal->close();
     }
-    if (FMainForm) FMainForm->close();
+    // The floor screen closes without its questions: the floor is saved, nothing powered off.
+    if (auto* floor = qobject_cast<TAppMainForm*>(FMainForm)) floor->CloseQuietly();
+    else if (FMainForm) FMainForm->close();
 }
 
 void TStartup::HandleException(const QObject* sender, const QString& message)

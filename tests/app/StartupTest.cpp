@@ -126,7 +126,7 @@ protected:
                 if (auto* form = qobject_cast<TAppMainForm*>(widget); form && form->isVisible()) {
                     MainFormTitle = form->windowTitle();
                     if (atMainForm) atMainForm();
-                    form->close();
+                    form->CloseQuietly();
                 }
         });
         closer.start();
@@ -199,7 +199,8 @@ TEST_F(StartupTest, StepsRunInOrderUnderTheSplashAndAreReleasedInReverse)
     EXPECT_EQ(RunAndClose(startup), 0);
 
     EXPECT_EQ(seen, (QStringList{u"1/4 TFirst"_s, u"4/4 TLast"_s}));
-    EXPECT_EQ(MainFormTitle, u"Orvan4"_s);
+    // The floor screen shows its caption with the version once it is shown.
+    EXPECT_TRUE(MainFormTitle.startsWith(u"CLUB管理システム  Ver"_s)) << MainFormTitle.toStdString();
     // A failing step is shown, the next one still runs; after the main form it is logged too.
     EXPECT_EQ(Errors, QStringList{u"boom"_s});
     EXPECT_TRUE(ReadLogs().contains(u"未処理例外 TBroken <boom>"_s)) << ReadLogs().toStdString();
@@ -220,7 +221,8 @@ TEST_F(StartupTest, StandardModulesComeUpAndGo)
     EXPECT_EQ(RunAndClose(startup), 0);
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
     EXPECT_TRUE(presetModuleDuringLoop);
-    EXPECT_EQ(MainFormTitle, u"Orvan4"_s);
+    // The floor screen shows its caption with the version once it is shown.
+    EXPECT_TRUE(MainFormTitle.startsWith(u"CLUB管理システム  Ver"_s)) << MainFormTitle.toStdString();
     EXPECT_EQ(SystemPresetDataModule(), nullptr);
     EXPECT_TRUE(PowerRequests.isEmpty());
 }

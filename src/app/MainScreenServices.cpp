@@ -1,0 +1,7 @@
+#include "app/MainScreenServices.h"
+
+TMainScreenServices& MainScreenServices()
+{
+    static TMainScreenServices services;
+    return services;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// What the floor screen and its operations menu use of the subsystems built on top of the
+// model: the screens they open and a few services. Each subsystem registers its entries at
+// start-up; a command whose screen is not registered stays disabled, and a service not
+// registered is skipped.
+
+#include "app/forms/BaseForm.h"   // modal results mrOk, mrCancel
+
+#include <QDateTime>
+#include <QTime>
+#include <array>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// The keypad action panel's statuses (the ordinal is the function key's number).
+enum TEntryStatus { esNone, esCheckIn, esReserve, esExtend, esAlarm, esCheckout, esOrder, esModify, esCancel,
+                    esReserveEntry, esFrontSale };
+
+// Further modal results the floor screens hand back.
+constexpr int mrYes = 6, mrNo = 7;
+// The check-out screen asks for more orders first.
+constexpr int mrAddOrder = 4;
+// The settings menu (and with it the operations menu) asks for the data clear and shutdown.
+constexpr int mrDataClear = 12;
+
+struct TMainScreenServices {
+    // ---- Services
+
+    // The cash book's carry-over check: writes the carry-over rows the current business day
+    // lacks; true when it had none yet (the first start of a new business day).
+    std::function<bool()> CarryOverCheck;
+    // The customer display shows the time.
+    std::function<void(int hour, int minute)> CustomerDisplayTime;
+    // The scheduled report mails and web reporting due between two times of day.
+    std::function<void(const QTime& from, const QTime& to)> ScheduledSends;
+    // The time server's time (nullopt when it did not answer).
+    std::function<std::optional<QDateTime>()> TimeServer;
+    // Clocks every cast still on duty on the business date out at endTime; how many.
+    std::function<int(const QDate& dataDate, const QDateTime& endTime)> TaikinAll;
+
+    // ---- Screens of the function buttons and keys
+
+    std::function<void(QWidget* owner)> ClockIn;                          // 1: choice, then the clock-in screen
+    std::function<int(QWidget* owner, int& rptr)> CheckInSelect;          // 2: the table chosen in the dialog
+    std::function<void(QWidget* owner, TEntryStatus status)> ActionPanel; // 3 to 8, 10
+    std::function<void(QWidget* owner)> ReserveEntry;                     // 9
+    std::function<void(QWidget* owner)> MemberMenu;                       // 11
+    std::function<int(QWidget* owner)> SettingMenu;                       // keypad 13, operations menu 13
+    std::function<void(QWidget* owner)> CastStatusBoard;                  // "稼動"
+    std::function<int(QWidget* owner)> BulkCheckTime;                     // "全精算"
+
+    // ---- Screens of a table
+
+    std::function<void(QWidget* owner, int rptr, QWidget* tile)> SelectAction;   // the per-table menu
+    std::function<int(QWidget* owner, int rptr)> CheckIn;
+    std::function<int(QWidget* owner, int rptr)> OrderEntry;
+    std::function<int(QWidget* owner, int rptr)> CheckOut;
+    std::function<void(QWidget* owner, int rptr)> Extend;
+    std::function<void(QWidget* owner, int rptr, const QDateTime& checkIn)> ChangeInTime;
+    std::function<void(QWidget* owner, int rptr, int memberNumber)> ChangeMember;
+    std::function<void(QWidget* owner, int rptr)> ChangeChargeRank;
+    std::function<void(QWidget* owner, int rptr)> CancelCheckIn;
+
+    // ---- Screens of the operations menu, by button number (5, 13 and 24 have their own)
+
+    std::array<std::function<void(QWidget* owner)>, 22> OperationScreens;
+    // "男子・女子選択": mrOk for casts, mrYes for staff, anything else when closed.
+    std::function<int(QWidget* owner)> SelectStaffCast;
+    // The wage advance entry, for casts or for staff.
+    std::function<void(QWidget* owner, bool casts)> Hibarai;
+};
+
+// The program's one set (empty until the subsystems register theirs).
+TMainScreenServices& MainScreenServices();
