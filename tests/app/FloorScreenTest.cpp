@@ -336,7 +336,7 @@ TEST_F(FloorScreenTest, TheMinuteWorkRecalculatesBillsOnlyWhileTilesShowThem)
         .ChargeMode(1, u"通常"_s)
         .ChargeZone(1, 1, 0)
         .ChargeRank({.ModeNo = 1, .ZoneNo = 1, .RankNo = 1, .BaseTime = 60, .BasePersonCharge = 3000})
-        .MenuItem({.Code = 100, .Name = u"ビール"_s, .Price = 800})
+        .MenuItem({.Code = 100, .Name = u"ビール"_s, .Price = 800, .UriageCode = 10})
         .Visit({.Rptr = 0, .CheckInTime = Evening, .Orders = {{.MenuCode = 100, .Quantity = 2, .Price = 800}}});
     for (int week = 0; week <= 8; ++week) Before().WeekMode(week, 1);
     Start(QDateTime(Evening.date(), QTime(21, 59, 57)));
@@ -344,6 +344,22 @@ TEST_F(FloorScreenTest, TheMinuteWorkRecalculatesBillsOnlyWhileTilesShowThem)
     // Showing member names, the minute passed without a bill.
     EXPECT_EQ(Main->Display().BilledAmounts[0], Currency());
     EXPECT_EQ(Main->StatusBar().Text(3), u"2026/08/05 (水) 22:00"_s);
+
+    // Five presses to "請求金額": the first recalculation is the key's own.
+    for (int i = 0; i < 5; ++i) PressKey(Qt::Key_Space);
+    ASSERT_EQ(Main->Display().RoomDisplayItem, rdBilledAmount);
+    const Currency shown = Main->Display().BilledAmounts[0];
+    EXPECT_GE(shown, Currency(1600));
+    // An order arrives; the next minute's work takes it into the amount shown.
+    Data().Order({.Rptr = 0, .MenuCode = 100, .Quantity = 1, .Price = 800});
+    TickUntil(QDateTime(Evening.date(), QTime(22, 1, 1)));
+    const Currency next = Main->Display().BilledAmounts[0];
+    EXPECT_GE(next, shown + Currency(800));
+    // A dialog that holds the recalculation: the minute passes without it.
+    Main->ZeroSecondEnabled = false;
+    Data().Order({.Rptr = 0, .MenuCode = 100, .Quantity = 1, .Price = 800});
+    TickUntil(QDateTime(Evening.date(), QTime(22, 2, 1)));
+    EXPECT_EQ(Main->Display().BilledAmounts[0], next);
 
 }
 
@@ -649,6 +665,39 @@ TEST_F(FloorScreenTest, TheDataClearBacksUpDeletesTheBusinessDataAndCloses)
     EXPECT_EQ(DataBaseModule().ExitStatus(), esNothing);
     ASSERT_EQ(prompts->Prompts.size(), 1u);
     EXPECT_EQ(prompts->Prompts[0].Text, u"データを消去しました。\rOrvan4を再起動してください。"_s);
+}
+
+
+// ---- A look at the floor
+
+TEST_F(FloorScreenTest, GrabOfABusyFloor)
+{
+    Tables(14);
+    Before()
+        .Cast({.Code = 10, .Name = u"ゆき"_s})
+        .Cast({.Code = 11, .Name = u"あや"_s})
+        .MenuItem({.Code = 500, .Name = u"本指名"_s, .Price = 3000, .UriageCode = 10, .CompanionNameDispFlag = 1,
+                   .CompanionColorDispFlag = 1, .NominateColor = 0xFF00FF})
+        .Member({.Number = 123, .Name = u"山田 太郎"_s});
+    const std::vector<std::pair<int, int>> staying{{0, -40}, {1, -75}, {3, -120}, {5, -10}, {7, -55}, {9, -62}, {10, -5}};
+    for (const auto& [rptr, minutes] : staying) {
+        TTestVisit visit{.Rptr = rptr, .CheckInTime = Evening.addSecs(minutes * 60)};
+        if (rptr == 1) visit.MemberNo = 123;
+        if (rptr == 3 || rptr == 7) visit.Guests[0].Sets[0].Nominations = {{500, rptr == 3 ? 10 : 11}};
+        Before().Visit(visit);
+    }
+    Before()
+        .Row(u"RoomInfo"_s, {{u"Rptr"_s, 2}, {u"Condition"_s, int(rcCleaning)}}, {u"Rptr"_s})
+        .Row(u"RoomInfo"_s, {{u"Rptr"_s, 4}, {u"Condition"_s, int(rcMaintenance)}}, {u"Rptr"_s})
+        .Row(u"RoomInfo"_s, {{u"Rptr"_s, 6}, {u"Condition"_s, int(rcAfterCheck)}, {u"CheckInTime"_s, Evening.addSecs(-5400)},
+                             {u"Person"_s, 3}}, {u"Rptr"_s});
+    Start();
+    LocalPreset.OptionFlag[loDisplaySalesStatus] = true;
+    Main->CalcStatusValue();
+    const QImage image = Main->grab().toImage();
+    QDir().mkpath(u"gallery"_s);
+    EXPECT_TRUE(image.save(u"gallery/FloorScreen.png"_s));
+    EXPECT_GT(image.width(), 0);
 }
 
 } // namespace
