@@ -27,6 +27,8 @@ public:
     TSystemPresetDataModule& operator=(const TSystemPresetDataModule&) = delete;
 
     QString LocalSettingsFileName() const { return FLocalSettingsFileName; }
+    // The connection the shared settings live on, for callers that write several in one unit.
+    TDatabase& Database() const { return FDatabase; }
 
     // --- Shared settings, one row each. A database error shows "システム共通データの取得に失敗"
     // (or "…登録に失敗") with the error text and is not passed on.

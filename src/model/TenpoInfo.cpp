@@ -2,6 +2,7 @@
 
 #include "app/SystemPresetDataModule.h"
 #include "platform/db/Database.h"
+#include "platform/db/TransactionScope.h"
 
 using namespace Qt::StringLiterals;
 
@@ -49,6 +50,7 @@ void TTenpoInfo::LoadFromFile()
 
 void TTenpoInfo::SaveToFile()
 {
+    TTransactionScope scope(FSettings.Database());
     FSettings.SetSharePreset(spTenpoCode, qint64(TenpoCode));
     FSettings.SetSharePreset(spTenpoName, TenpoName);
     FSettings.SetSharePreset(spTenpoAddr1, Addr1);
@@ -61,4 +63,5 @@ void TTenpoInfo::SaveToFile()
     for (const QString& line : AppealMessage)
         memo += ToCp943cSafe(line + u"\r\n"_s).toUtf8();
     FSettings.SetSharePreset(spTenpoMemo, memo, QString());
+    scope.Commit();
 }

@@ -9,7 +9,19 @@
 
 class TSystemPresetDataModule;
 
-class TTenpoInfo {
+// The seven values, as stored.
+struct TTenpoValues {
+    int TenpoCode = 0;              // "店舗番号", spTenpoCode
+    QString TenpoName;              // "店舗名", spTenpoName
+    QString Addr1;                  // "住所１", spTenpoAddr1
+    QString Addr2;                  // "住所２", spTenpoAddr2
+    QString TelNo;                  // "電話番号", spTenpoTel1
+    QString RegistrationNo;         // "事業者登録番号", spTenpoRegistrationNo
+    QStringList AppealMessage;      // "備考", lines of the memo spTenpoMemo
+};
+
+// The values as last loaded or edited since.
+class TTenpoInfo : public TTenpoValues {
 public:
     // Becomes the one instance behind TenpoInfo() and loads the values.
     explicit TTenpoInfo(TSystemPresetDataModule& settings);
@@ -19,20 +31,13 @@ public:
 
     // Reads the seven values from the shared settings. Settings errors reach the caller.
     void LoadFromFile();
-    // Stores the seven values in the shared settings.
+    // Stores the seven values in the shared settings in one unit of work; a failure rolls
+    // them all back and throws EDatabaseError.
     void SaveToFile();
 
     int GetTenpoCode() const { return TenpoCode; }
     QString GetTenpoName() const { return TenpoName; }
-
-    // The values as last loaded or edited since.
-    int TenpoCode = 0;              // "店舗番号", spTenpoCode
-    QString TenpoName;              // "店舗名", spTenpoName
-    QString Addr1;                  // "住所１", spTenpoAddr1
-    QString Addr2;                  // "住所２", spTenpoAddr2
-    QString TelNo;                  // "電話番号", spTenpoTel1
-    QString RegistrationNo;         // "事業者登録番号", spTenpoRegistrationNo
-    QStringList AppealMessage;      // "備考", lines of the memo spTenpoMemo
+    void SetValues(const TTenpoValues& values) { static_cast<TTenpoValues&>(*this) = values; }
 
 private:
     TSystemPresetDataModule& FSettings;
