@@ -73,6 +73,8 @@ public:
     virtual void Abort() = 0;
     virtual bool Printing() const = 0;
     virtual QPainter* Canvas() = 0;
+    // The Qt printer behind the device, for Qt's print dialog; none for other devices.
+    virtual QPrinter* QtPrinter() { return nullptr; }
 };
 
 // Qt's printing: the CUPS printers, or, given an output file, one printer "PDF" writing there.
@@ -102,6 +104,7 @@ public:
     void Abort() override;
     bool Printing() const override;
     QPainter* Canvas() override;
+    QPrinter* QtPrinter() override { return FPrinter.get(); }
 
 private:
     void MakePrinter();

@@ -1,0 +1,20 @@
+#pragma once
+// The page text search: whether one text record of a finished page contains a text. The
+// whole UTF-16 text of each record is compared, so Japanese text is found. One search runs
+// at a time in the program: a search object holds the turn for its life (a window holds it
+// over all its pages), and a second one is refused with EBRError rather than waited for.
+#include "reportengine/Metafile.h"
+
+#include <QString>
+
+class TBRPageTextSearch {
+public:
+    TBRPageTextSearch();
+    ~TBRPageTextSearch();
+    TBRPageTextSearch(const TBRPageTextSearch&) = delete;
+    TBRPageTextSearch& operator=(const TBRPageTextSearch&) = delete;
+
+    bool Contains(const QString& AText, const TMetafile& Page, bool MatchCase) const;
+};
+
+bool PageContainsText(const QString& AText, const TMetafile& Page, bool MatchCase);

@@ -1,0 +1,26 @@
+#pragma once
+// The small dialog that asks the preview for the text to search and whether case matters.
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TSearchDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSearchDlg(QWidget* Parent = nullptr);
+
+    void GetText(QString& AText) const;
+    bool GetCase() const;
+    // Set unless the search button closed the dialog.
+    bool cancel = true;
+
+private:
+    QLineEdit* Edit1;
+    QLabel* Label1;
+    QCheckBox* CheckBox1;
+    QPushButton* SpeedButton1;
+    QPushButton* SpeedButton2;
+};
