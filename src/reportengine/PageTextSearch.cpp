@@ -60,8 +60,3 @@ bool TBRPageTextSearch::Contains(const QString& AText, const TMetafile& Page, bo
     }
     return false;
 }
-
-bool PageContainsText(const QString& AText, const TMetafile& Page, bool MatchCase)
-{
-    return TBRPageTextSearch().Contains(AText, Page, MatchCase);
-}

@@ -16,5 +16,3 @@ public:
 
     bool Contains(const QString& AText, const TMetafile& Page, bool MatchCase) const;
 };
-
-bool PageContainsText(const QString& AText, const TMetafile& Page, bool MatchCase);

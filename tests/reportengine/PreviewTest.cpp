@@ -132,7 +132,7 @@ TEST_P(PageTextSearchTest, FindsTextOnPageTwo)
 {
     RunTestReport(Printer, 2);
     const TMetafile page = *Printer.GetPage(2);
-    EXPECT_EQ(PageContainsText(QString::fromUtf16(GetParam().Text), page, GetParam().MatchCase), GetParam().Found);
+    EXPECT_EQ(TBRPageTextSearch().Contains(QString::fromUtf16(GetParam().Text), page, GetParam().MatchCase), GetParam().Found);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PageTextSearchTest, ::testing::Values(
@@ -156,10 +156,10 @@ TEST_F(PreviewControlTest, ASecondSearchWhileOneRunsIsRefused)
     const TMetafile page = *Printer.GetPage(1);
     {
         TBRPageTextSearch running;
-        EXPECT_THROW(PageContainsText(QStringLiteral("ページ"), page, false), EBRError);
+        EXPECT_THROW(TBRPageTextSearch(), EBRError);
         EXPECT_TRUE(running.Contains(QStringLiteral("ページ"), page, false));
     }
-    EXPECT_TRUE(PageContainsText(QStringLiteral("ページ"), page, false));
+    EXPECT_TRUE(TBRPageTextSearch().Contains(QStringLiteral("ページ"), page, false));
 }
 
 TEST_F(PreviewControlTest, ADamagedTextRecordIsNoMatchAndNoCrash)
@@ -172,8 +172,9 @@ TEST_F(PreviewControlTest, ADamagedTextRecordIsNoMatchAndNoCrash)
         at += TEmfReader(bytes, at).U32(4);
     ASSERT_LT(at, bytes.size());
     SetU32(bytes, at + 44, 0x7FFFFFFF);
-    EXPECT_FALSE(PageContainsText(QStringLiteral("ページ 1"), TMetafile(bytes), false));
-    EXPECT_TRUE(PageContainsText(QStringLiteral("Total"), TMetafile(bytes), false));
+    const TBRPageTextSearch search;
+    EXPECT_FALSE(search.Contains(QStringLiteral("ページ 1"), TMetafile(bytes), false));
+    EXPECT_TRUE(search.Contains(QStringLiteral("Total"), TMetafile(bytes), false));
 }
 
 TEST(PageLinksTest, HitTestIsStrictInsideAndTheFirstItemWins)
