@@ -142,8 +142,7 @@ void TCustomBandReport::RemoveBand(TBRCustomBand& Band)
         return;
     std::unique_ptr<TBRCustomBand> removed = std::move(*it);
     FBands.erase(it);
-    // The rebuild reads the old list: the band must not come back from it.
-    std::erase(FBandList, &Band);
+    std::erase(FBandList, removed.get());
     RebuildBandList();
 }
 
