@@ -431,6 +431,8 @@ void TDataBaseModule::StartUdpService()
     settings.VersionNo = FVersionNo;
     settings.BroadcastAddresses = FBroadcastAddresses;
     FUdpService = std::make_unique<TUdpService>(settings);
+    // The modules created next number this terminal by its own address.
+    FUdpService->WaitForSelfIP(1000);
 }
 
 QString TDataBaseModule::SelfIP() const

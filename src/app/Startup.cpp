@@ -13,6 +13,7 @@
 #include "app/TerminalNotices.h"
 #include "app/forms/VisualStyle.h"
 #include "devices/CustomerDisplayModule.h"
+#include "devices/OrderReceiptModule.h"
 #include "devices/ReceiptModule.h"
 #include "devices/ReceiptPresetForm.h"
 #include "devices/SuitouDataModule.h"
@@ -104,6 +105,7 @@ std::vector<TCreationStep> StandardCreationSteps()
             auto settings = std::make_shared<TSystemPresetDataModule>(DataBaseModule().Database(),
                                                                       DataBaseModule().LocalSettingsFileName());
             settings->SetSelfIPSource([] { return DataBaseModule().SelfIP(); });
+            settings->CheckClientNo();
             return settings;
         }),
         CreationStep<TRoomPresetDataModule>("TRoomPresetDataModule", [] {
@@ -197,6 +199,25 @@ std::vector<TCreationStep> StandardCreationSteps()
         CreationStep<TKitchenModule>("TKitchenModule", [] {
             return std::make_shared<TKitchenModule>(DataBaseModule().Database(),
                                                     Created(ReceiptPresetForm(), "TReceiptPresetForm"), PrintTerminal(true));
+        }),
+        CreationStep<TOrderReceiptModule>("TOrderReceiptModule", [] {
+            const TMenuItemDataModule& menu = Created(MenuItemDataModule(), "TMenuItemDataModule");
+            TOrderReceiptServices services;
+            services.Menu.MenuItem = [&menu](int code) {
+                const TMyMenuItem& item = menu.GetMenuItem(code);
+                return TOrderSlipItem{item.Name, item.OptionFlag.ToInt(), item.IncludePattern};
+            };
+            services.Menu.SetComponents = [&menu](int code) { return menu.GetSetMenuNameList(code); };
+            // The messaging starts after this module: it is looked up when a slip goes out.
+            services.SendOrderReceiptPrint = [](int rptr, int keyNo) {
+                if (TSocketDataModule* sockets = SocketDataModule()) sockets->SendOrderReceiptPrint(rptr, keyNo);
+            };
+            return std::make_shared<TOrderReceiptModule>(
+                DataBaseModule().Database(), Created(ReceiptPresetForm(), "TReceiptPresetForm"),
+                Created(ReceiptModule(), "TReceiptModule"), Created(KitchenModule(), "TKitchenModule"),
+                Created(RoomPresetDataModule(), "TRoomPresetDataModule"), Created(RoomInfoDataModule(), "TRoomInfoDataModule"),
+                Created(SystemPresetDataModule(), "TSystemPresetDataModule").GetClientNo(),
+                DataBaseModule().TerminalMode() == tmLounge, std::move(services));
         }),
         CreationStep<TCustomerDisplayModule>("TCustomerDisplayModule", [] {
             return std::make_shared<TCustomerDisplayModule>(Created(ReceiptPresetForm(), "TReceiptPresetForm"),

@@ -653,6 +653,37 @@ void TSystemPresetDataModule::SetSelfIPSource(std::function<QString()> source)
     FSelfIPSource = std::move(source);
 }
 
+void TSystemPresetDataModule::CheckClientNo()
+{
+    if (LocalPreset.SystemType == stStandAlone)
+        return;
+    const QString self = FSelfIPSource ? FSelfIPSource() : u"0.0.0.0"_s;
+    try {
+        const int clientNo = GetClientNo();
+        if (clientNo == 0) {
+            Prompt().Warning(u"この端末の端末番号が0です(IPアドレス "_s + self
+                             + u")\rネットワークの設定を確認してください"_s);
+            return;
+        }
+        // Every other terminal's connection to the server, by the address it came from.
+        TTransactionScope scope(FDatabase, {.ReadOnly = true});
+        TQuery q(scope.Transaction(), u"SELECT DISTINCT MON$REMOTE_ADDRESS FROM MON$ATTACHMENTS "
+                                      u"WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$REMOTE_ADDRESS IS NOT NULL"_s);
+        q.Open();
+        while (q.Next()) {
+            const QString address = q.Field(0).AsString().trimmed();
+            const QStringList parts = address.split(u'.');
+            if (parts.size() != 4 || address == self || parts[3].toInt() != clientNo) continue;
+            Prompt().Warning(u"この端末の端末番号 "_s + QString::number(clientNo) + u" は他の端末("_s + address
+                             + u")と重複しています\rIPアドレスの末尾の数字が重ならないように設定してください"_s);
+            return;
+        }
+        scope.Commit();
+    } catch (const std::exception& e) {
+        OperationLog().WriteLogFile(u"端末番号の確認失敗 "_s + QString::fromUtf8(e.what()));
+    }
+}
+
 int TSystemPresetDataModule::GetClientNo() const
 {
     if (LocalPreset.SystemType == stStandAlone)

@@ -75,6 +75,10 @@ public:
     // Where the terminal's own address comes from (the database module learns it later);
     // until set, the address is "0.0.0.0".
     void SetSelfIPSource(std::function<QString()> source);
+    // Warns (through the prompt service) a networked terminal whose client number is 0 or is
+    // also the number of another terminal attached to the database: their per-terminal rows
+    // (print queues, pending orders) would mix. The check itself failing is only logged.
+    void CheckClientNo();
 
     // At least one sales-data recipient address is set.
     bool IsPresetSendToAddress() const;

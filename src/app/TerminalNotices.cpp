@@ -3,6 +3,9 @@
 #include "app/OperationLog.h"
 #include "app/SocketDataModule.h"
 #include "app/SystemPresetDataModule.h"
+#include "devices/OrderReceiptModule.h"
+#include "devices/PrintQueue.h"
+#include "devices/ReceiptModule.h"
 #include "model/CalendarPreset.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/DIODataModule.h"
@@ -102,7 +105,25 @@ void ConnectTerminalNotices(TSocketDataModule& sockets, TRoomInfoDataModule* roo
         QObject::connect(&sockets, &TSocketDataModule::RoomEditReceived, &sockets, [rooms](int r) { RoomEdit(*rooms, r); });
         QObject::connect(&sockets, &TSocketDataModule::CompanionCountReceived, &sockets,
                          [rooms](int r) { CompanionCount(*rooms, r); });
+        QObject::connect(&sockets, &TSocketDataModule::CheckOutCallReceived, &sockets, [rooms](int r) {
+            if (!IsRoomPointer(r)) return;
+            rooms->SetCheckOutCallConfirm(r, true);
+            rooms->OutCallCheck();
+        });
     }
+    QObject::connect(&sockets, &TSocketDataModule::OrderReceiptReceived, &sockets, [](int r, int keyNo) {
+        TOrderReceiptModule* slips = OrderReceiptModule();
+        if (!slips) return;
+        try {
+            slips->PrintOrderReceiptNet(r, keyNo);
+        } catch (const std::exception& e) {
+            // Another terminal's slip: nobody here is waiting for it, so the log says why.
+            OperationLog().WriteLogFile(QStringLiteral("AnalyzeSocketPacket.mcOrderReceipt ") + QString::fromUtf8(e.what()));
+        }
+    });
+    QObject::connect(&sockets, &TSocketDataModule::ReceiptPrintReceived, &sockets, [] {
+        if (TReceiptModule* receipts = ReceiptModule()) receipts->Queue().Resume();
+    });
     QObject::connect(&sockets, &TSocketDataModule::FileEditReceived, &sockets, &FileEdit);
     QObject::connect(&sockets, &TSocketDataModule::ReserveCheckReceived, &sockets, [] {
         if (TReserveDataModule* reserve = ReserveDataModule()) {

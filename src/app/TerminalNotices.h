@@ -7,5 +7,6 @@ class TSocketDataModule;
 class QWidget;
 
 // Connects the floor's change signals to the notices sent, and every received notice to the
-// reload it asks for (the floor tables, presets, calendar, clock, closing the main form).
+// work it asks for (the floor tables, presets, calendar, clock, another terminal's order
+// slip, the receipt queue, a table's check-out call, closing the main form).
 void ConnectTerminalNotices(TSocketDataModule& sockets, TRoomInfoDataModule* rooms, QWidget* mainForm);

@@ -88,6 +88,15 @@ void TUdpService::SendVersionNotice()
             OperationLog().WriteLogFile(failure + FSocket->errorString());
 }
 
+bool TUdpService::WaitForSelfIP(int Milliseconds)
+{
+    const QDeadlineTimer deadline(Milliseconds);
+    while (FSelfIP == u"0.0.0.0" && FSocket->state() == QAbstractSocket::BoundState && !deadline.hasExpired()) {
+        if (FSocket->waitForReadyRead(int(deadline.remainingTime()))) ReadDatagrams();
+    }
+    return FSelfIP != u"0.0.0.0";
+}
+
 void TUdpService::ReadDatagrams()
 {
     while (FSocket->hasPendingDatagrams()) {

@@ -47,6 +47,10 @@ public:
 
     // The terminal's own address once its request came back; "0.0.0.0" until then.
     QString SelfIP() const { return FSelfIP; }
+    // Reads this service's datagrams until the own-address request has come back or
+    // Milliseconds have passed; true when the address is known. The modules created at start
+    // take their client number from it.
+    bool WaitForSelfIP(int Milliseconds);
     // The version notice of the start: a server announces its version, a client asks for the
     // server's; the other roles send nothing.
     void SendVersionNotice();

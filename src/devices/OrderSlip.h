@@ -3,6 +3,7 @@
 // ordered and cancelled item of the slot on one slip) and the slips of one item each (a set
 // item gives one slip per component printed there). Widths are Shift-JIS bytes.
 
+#include "model/MenuItemDataModule.h"
 #include "platform/Currency.h"
 
 #include <QDateTime>
@@ -20,13 +21,12 @@ struct TOrderGroup {
 };
 
 // What a slip needs of a menu item: its name, its option bits (bit 3 order slip, 4 pantry,
-// 5 to 7 kitchen 1 to 3) and its include pattern (5 = a set whose components print one by one).
+// 5 to 7 kitchen 1 to 3) and its include pattern (ipSetMenu: a set whose components print one by one).
 struct TOrderSlipItem {
     QString Name;
     uint32_t OptionFlag = 0;
     int IncludePattern = 0;
 };
-constexpr int ipSetMenu = 5;
 
 // The menu items and set components the slips are written with.
 struct TOrderSlipMenu {

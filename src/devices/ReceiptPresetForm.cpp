@@ -1,5 +1,6 @@
 #include "devices/ReceiptPresetForm.h"
 
+#include "app/DrawerService.h"
 #include "app/OperationLog.h"
 #include "app/PromptService.h"
 #include "app/SystemPresetDataModule.h"
@@ -61,11 +62,16 @@ TReceiptPresetForm::TReceiptPresetForm(TSystemPresetDataModule& Presets, TSuitou
     CreateDevices();
     if (FOPOSEnabled) OpenDevices();
     Instance = this;
+    // The drawer keys of every form (Alt+D, Pause) open the drawer through this host.
+    SetDrawerOpener([this](TDrawerStatus status) { DrawerOpen(status); });
 }
 
 TReceiptPresetForm::~TReceiptPresetForm()
 {
-    if (Instance == this) Instance = nullptr;
+    if (Instance == this) {
+        Instance = nullptr;
+        SetDrawerOpener({});
+    }
     // Every device is released and closed; their errors no longer matter.
     if (FDisplay) FDisplay->Close();
     for (auto& kitchen : FKitchen)

@@ -8,6 +8,7 @@
 // Cash-book rows are keyed by their instant: a row that meets a taken instant (two
 // terminals at once, two rows of one operation) moves on by a millisecond instead of failing.
 
+#include "app/DrawerService.h"
 #include "platform/Currency.h"
 
 #include <QDate>
@@ -21,19 +22,6 @@
 
 class TDatabase;
 class TTransaction;
-
-// The reason of a drawer opening, stored as its ordinal.
-enum TDrawerStatus {
-    dsExchange,        // the drawer key
-    dsCheck,           // settlement, settlement correction
-    dsCheckCancel,
-    dsCashIn,
-    dsCashOut,
-    dsAmountCheck,     // closing count
-    dsExchangeIn,      // change fund deposit
-    dsCollectionBill,  // receivable collection
-    dsAdvance,         // advance payment at check-in
-};
 
 // "InOutCode" of a cash-book row.
 enum TInOutCode { icIn = 0, icOut = 1, icKurikosi = 2, icSimeShukkin = 3 };

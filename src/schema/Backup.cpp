@@ -121,6 +121,13 @@ std::vector<TBackupFileInfo> ListBackupFiles(const QString& backupFolder)
     return files;
 }
 
+TRestoreTarget RestoreTarget(bool serverTerminal, const QString& databaseName, const QStringList& broadcastAddresses)
+{
+    if (!serverTerminal || !broadcastAddresses.isEmpty())
+        return {databaseName, false};
+    return {IsOnServer(databaseName) ? databaseName.mid(databaseName.indexOf(u':') + 1) : databaseName, true};
+}
+
 TRestoreService::TRestoreService(TBackupLocations locations) : FLocations(std::move(locations)) {}
 
 TRestoreResult TRestoreService::Restore(const QString& backupFileName, const TServiceLineHandler& onLine,

@@ -69,6 +69,15 @@ enum TRestoreResult {
                      // ErrorText says where it is
 };
 
+// The database a restore addresses. A server terminal without a network (no broadcast
+// address) restores over the local protocol, the file's path on this machine, and works
+// stand-alone from then on (NetworkLost); every other terminal restores the database by its name.
+struct TRestoreTarget {
+    QString DatabaseName;
+    bool NetworkLost = false;
+};
+TRestoreTarget RestoreTarget(bool serverTerminal, const QString& databaseName, const QStringList& broadcastAddresses);
+
 // Restores a backup over the live database. The caller closes its connection before Restore
 // and reopens it afterwards, whatever the result.
 class TRestoreService {

@@ -92,8 +92,16 @@ void TRestoreForm::ExecButtonClick()
         return;
     }
     TDataBaseModule& module = DataBaseModule();
-    if (module.SystemType() == stServer)
+    const bool server = module.SystemType() == stServer;
+    if (server)
         InfoMessage(u"リストアを実行する前に他の端末を全て終了させてください"_s);
+    TBackupLocations locations = FLocations;
+    const TRestoreTarget target = RestoreTarget(server, locations.DatabaseName, module.BroadcastAddresses());
+    if (target.NetworkLost) {
+        WarningMessage(u"サーバーモードですがネットワークが有効でないようです\r単独運用モードに切り替えます"_s);
+        module.SetSystemType(stStandAlone);
+    }
+    locations.DatabaseName = target.DatabaseName;
 
     try {
         module.Database().Detach();
@@ -104,7 +112,7 @@ void TRestoreForm::ExecButtonClick()
         return;
     }
     ExecLabel->show();
-    TRestoreService service(FLocations);
+    TRestoreService service(locations);
     TRestoreResult result = rrFailed;
     {
         const TWaitCursor busy;

@@ -7,6 +7,7 @@
 #include "app/SystemPresetDataModule.h"
 #include "app/CommonProcedures.h"
 #include "devices/CustomerDisplayModule.h"
+#include "devices/OrderReceiptModule.h"
 #include "devices/ReceiptModule.h"
 #include "devices/ReceiptPresetForm.h"
 #include "devices/SuitouDataModule.h"
@@ -105,6 +106,7 @@ const std::vector<TStandardModule>& StandardModules()
         {u"TReceiptPresetForm"_s, [] { return static_cast<const void*>(ReceiptPresetForm()); }},
         {u"TReceiptModule"_s, [] { return static_cast<const void*>(ReceiptModule()); }},
         {u"TKitchenModule"_s, [] { return static_cast<const void*>(KitchenModule()); }},
+        {u"TOrderReceiptModule"_s, [] { return static_cast<const void*>(OrderReceiptModule()); }},
         {u"TCustomerDisplayModule"_s, [] { return static_cast<const void*>(CustomerDisplayModule()); }},
         {u"TTenpoInfoForm"_s, [] { return static_cast<const void*>(TenpoInfo()); }},
         {u"TCalendarPresetForm"_s, [] { return static_cast<const void*>(CalendarPreset()); }},

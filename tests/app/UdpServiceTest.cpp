@@ -71,6 +71,23 @@ protected:
     QUdpSocket Requester;
 };
 
+TEST_F(UdpServiceTest, OwnAddressIsAwaitedWithoutTheEventLoopAndTheWaitIsBounded)
+{
+    TUdpServiceSettings s;
+    s.SystemType = stClient;
+    s.Port = 0;
+    s.SelfIPTarget = QHostAddress::LocalHost;
+    TUdpService service(s);
+    EXPECT_TRUE(service.WaitForSelfIP(5000));
+    EXPECT_EQ(service.SelfIP(), u"127.0.0.1"_s);
+
+    // A request that never comes back (a documentation address nobody answers from).
+    s.SelfIPTarget = QHostAddress(u"192.0.2.1"_s);
+    TUdpService unanswered(s);
+    EXPECT_FALSE(unanswered.WaitForSelfIP(100));
+    EXPECT_EQ(unanswered.SelfIP(), u"0.0.0.0"_s);
+}
+
 TEST_F(UdpServiceTest, ServerNamesItsDatabaseAndBackupFolder)
 {
     auto server = Start(stServer);

@@ -37,6 +37,20 @@ TEST_F(DeviceHostTest, DrawerKicksThroughThePrinterAfterItsLogRow)
     EXPECT_TRUE(WaitUntil([&] { return printer.Kicks() == 2; }));
 }
 
+TEST_F(DeviceHostTest, DrawerKeysOfTheFormsOpenTheHostsDrawerWhileItExists)
+{
+    TTestPrinter printer;
+    SetDevice(u"PRINTER"_s, u"Port"_s, printer.PortText());
+    CreateHost();
+    DrawerOpen(dsExchange);   // what Alt+D and Pause of every base form call
+    EXPECT_EQ(ExchangeStatuses(), std::vector<int>{dsExchange});
+    EXPECT_TRUE(WaitUntil([&] { return printer.Kicks() == 1; }));
+
+    FHost.reset();
+    DrawerOpen(dsExchange);   // the host is gone: no row, no kick
+    EXPECT_EQ(ExchangeStatuses(), std::vector<int>{dsExchange});
+}
+
 TEST_F(DeviceHostTest, DrawerIsNotOpenedOnAnOrderTerminal)
 {
     TTestPrinter printer;

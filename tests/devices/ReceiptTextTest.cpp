@@ -4,6 +4,7 @@
 #include "devices/ReceiptText.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
+#include "platform/devices/PosText.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,46 @@ INSTANTIATE_TEST_SUITE_P(
         TCenterCase{"FullWidthOn48", 48, u"御会計表"_s, QString(20, u' ') + u"御会計表"_s},
         // as wide as the line or wider: no blanks
         TCenterCase{"TooWide", 42, QString(43, u'A'), QString(43, u'A')}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The cash-in receipt as the printer receives it: the text of the receipt functions, in
+// Shift-JIS, with the escape sequences turned into ESC/POS.
+struct TPrintoutCase {
+    const char* Name;
+    int Width;
+    int TitleIndent;   // (Width - 8) / 2: "入金" at double size is 8 bytes wide
+    int Pad;           // four blanks on a 48 line, one otherwise
+};
+
+class CashInPrintout : public ::testing::TestWithParam<TPrintoutCase> {};
+
+TEST_P(CashInPrintout, GoldenEscPosBytes)
+{
+    TPinnedClock pin(PrintTime);
+    const TPrintoutCase& c = GetParam();
+    const TReceiptText text(c.Width);
+    const QString pad(c.Pad, u' ');
+    const QString printout = text.ReceiptHeaderString(u"入金"_s, false) + u"\n"_s
+                             + pad + AnsiFormat(u"%10s  "_s, {u"入金"_s}) + ToZenkaku(AnsiFormat(u"%9.0m"_s, {Currency(12000)}))
+                             + u"\n\n"_s + pad + AnsiFormat(u"%10s【"_s, {u"摘要"_s}) + u"両替用"_s + u"】\n\n\n"_s
+                             + TReceiptText::TantoStamp() + u"\n\n\n"_s + PosEsc::FullCut;
+
+    const QByteArray nyukin = QByteArray::fromHex("93fc8be0");                     // 入金
+    const QByteArray expected =
+        QByteArray("\x1b@\x1c&\x1c\x43\x01", 7)                                  // initialise, Kanji in Shift-JIS
+        + QByteArray(c.TitleIndent, ' ') + QByteArray("\x1d!\x11", 3) + nyukin + QByteArray("\x1d!\x00", 3) + "\n\n"
+        + QByteArray(7, ' ') + QByteArray::fromHex("88f38dfc93fa8e9e") + "  2026/12/12 21:05\n\n"   // 印刷日時
+        // "%10s" of a 4-byte text: 6 blanks; "%9.0m" of 12000 is "  ¥12,000", all full width
+        + QByteArray(c.Pad + 6, ' ') + nyukin + "  "
+        + QByteArray::fromHex("81408140818f825082518143824f824f824f") + "\n\n"
+        + QByteArray(c.Pad + 6, ' ') + QByteArray::fromHex("93459776" "8179" "97bc91d69770" "817a") + "\n\n\n"   // 摘要【両替用】
+        + "\n\n\n" + QByteArray("\x1dV\x00", 3);                                    // the full cut
+    EXPECT_EQ(EscPosFromPosText(printout), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, CashInPrintout,
+    ::testing::Values(TPrintoutCase{"At42", 42, 17, 1}, TPrintoutCase{"At48", 48, 20, 4}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

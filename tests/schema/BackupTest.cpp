@@ -34,6 +34,44 @@ TEST(BackupNames, EveryKindHasItsFileAndLog)
               u"/backup/Backup202503072359.fbk"_s);
 }
 
+struct TTargetCase {
+    const char* Name;
+    bool Server;
+    QString DatabaseName;
+    QStringList Broadcast;
+    QString Expected;
+    bool NetworkLost;
+};
+
+class RestoreTargetTest : public ::testing::TestWithParam<TTargetCase> {};
+
+TEST_P(RestoreTargetTest, ServerWithoutNetworkRestoresItsOwnFileStandAlone)
+{
+    const TTargetCase& c = GetParam();
+    const TRestoreTarget target = RestoreTarget(c.Server, c.DatabaseName, c.Broadcast);
+    EXPECT_EQ(target.DatabaseName, c.Expected);
+    EXPECT_EQ(target.NetworkLost, c.NetworkLost);
+}
+
+const QStringList Lan{u"192.168.1.255"_s};
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, RestoreTargetTest,
+    ::testing::Values(
+        // a server on its network goes through the server, by the name it works with
+        TTargetCase{"ServerOnItsNetwork", true, u"192.168.1.10:/var/lib/orvan4/Orvan4.FDB"_s, Lan,
+                    u"192.168.1.10:/var/lib/orvan4/Orvan4.FDB"_s, false},
+        // without a network the host is out of reach: the path on this machine, stand-alone
+        TTargetCase{"ServerWithoutNetwork", true, u"192.168.1.10:/var/lib/orvan4/Orvan4.FDB"_s, {},
+                    u"/var/lib/orvan4/Orvan4.FDB"_s, true},
+        TTargetCase{"ServerWithPortWithoutNetwork", true, u"127.0.0.1/3051:/srv/Orvan4.FDB"_s, {},
+                    u"/srv/Orvan4.FDB"_s, true},
+        TTargetCase{"ServerOnALocalFileWithoutNetwork", true, u"/home/u/Orvan4.FDB"_s, {}, u"/home/u/Orvan4.FDB"_s, true},
+        // only a server switches: a client has no file of its own to fall back on
+        TTargetCase{"ClientWithoutNetwork", false, u"192.168.1.10:/var/lib/orvan4/Orvan4.FDB"_s, {},
+                    u"192.168.1.10:/var/lib/orvan4/Orvan4.FDB"_s, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 TEST(BackupPurge, DeletesBackupsOlderThanMidnightFifteenDaysAgo)
 {
     QTemporaryDir folder;

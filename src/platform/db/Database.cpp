@@ -58,7 +58,13 @@ void Raise(IStatus* status)
     const int sqlCode = int(isc_sqlcode(errors));
     char text[4096];
     const unsigned length = Util()->formatStatus(text, sizeof text, status);
-    throw EDatabaseError(code, sqlCode, QString::fromUtf8(text, qsizetype(length)).trimmed());
+    const QString message = QString::fromUtf8(text, qsizetype(length)).trimmed();
+    if (IsConnectionLost(code)) {
+        // The operator is told in the system's words; the client's own text is kept here.
+        qWarning().noquote() << "Database server unreachable:" << message;
+        throw EDatabaseError(code, sqlCode, ConnectionLostText);
+    }
+    throw EDatabaseError(code, sqlCode, message);
 }
 
 void Raise(int gdsCode, std::initializer_list<intptr_t> numbers)
@@ -97,6 +103,22 @@ EDatabaseError::EDatabaseError(int errorCode, int sqlCode, const QString& messag
 QString EDatabaseError::FailureText(const QString& operation) const
 {
     return operation + u"に失敗しました Code:"_s + QString::number(FErrorCode) + u'\r' + FMessage;
+}
+
+const QString ConnectionLostText = u"データベースが見つかりません\rサーバーの起動を確認して、再度実行してください。"_s;
+
+bool IsConnectionLost(int errorCode)
+{
+    switch (errorCode) {
+    case FbCode::NetworkError:
+    case FbCode::NetworkReadError:
+    case FbCode::NetworkWriteError:
+    case FbCode::ConnectionLost:
+    case FbCode::ConnectionShutdown:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -155,6 +177,22 @@ void TDatabase::Attach(const QString& databaseName, const QString& user, const Q
     FDatabaseName = databaseName;
     FUser = user;
     FPassword = password;
+    FLost = false;
+}
+
+void TDatabase::Reattach()
+{
+    FLost = true;
+    if (FHolder->Attachment) {
+        // The server that held it is gone: only the client's side is left to release.
+        try {
+            Detach();
+        } catch (const EDatabaseError&) {
+            FHolder->Attachment.reset();
+        }
+    }
+    FHolder->Attachment.reset(OpenAttachment(TOpenMode::Attach, FDatabaseName, FUser, FPassword));
+    FLost = false;
 }
 
 void TDatabase::Create(const QString& databaseName, const QString& user, const QString& password)
@@ -224,7 +262,18 @@ void TTransaction::Start()
 {
     if (Active())
         return;
-    IAttachment* attachment = FDb.Attachment();
+    try {
+        StartOn(FDb.Attachment());
+    } catch (const EDatabaseError& e) {
+        if (!IsConnectionLost(e.ErrorCode()) && !FDb.FLost)
+            throw;
+        FDb.Reattach();
+        StartOn(FDb.Attachment());
+    }
+}
+
+void TTransaction::StartOn(IAttachment* attachment)
+{
     if (!attachment)
         Raise(isc_bad_db_handle);
     FHolder->Transaction.reset(Guarded([&](TStatusPtr st) {

@@ -41,12 +41,21 @@ namespace FbCode {
 constexpr int IoError = 335544344;           // file missing or unreadable
 constexpr int Unavailable = 335544375;       // server not installed or stopped
 constexpr int NetworkError = 335544721;      // host unreachable
+constexpr int NetworkReadError = 335544726;  // the server's connection broke (reading)
+constexpr int NetworkWriteError = 335544727; // the server's connection broke (writing)
+constexpr int ConnectionLost = 335544741;    // connection lost to database
+constexpr int ConnectionShutdown = 335544856; // the server ended the attachment
 constexpr int LockConflict = 335544345;      // lock conflict on a no-wait transaction (locks, not rows)
 constexpr int Deadlock = 335544336;          // first code of a row changed by a concurrent transaction
                                              // ("update conflicts with concurrent update"), wait or not
 constexpr int UniqueViolation = 335544665;
 constexpr int ForeignKey = 335544466;
 }
+
+// The database server went away under an attachment, or cannot be reached to open one again.
+// Such an error carries the system's text for it instead of the client library's.
+bool IsConnectionLost(int errorCode);
+extern const QString ConnectionLostText;
 
 class TDatabase {
 public:
@@ -69,6 +78,10 @@ public:
     // no transaction may be open). New databases start with them off.
     void SetForcedWrites(bool on);
     bool Connected() const;
+    // After the server went away: drops the dead attachment and attaches again by the same
+    // name. Throws EDatabaseError while the server is still away; the next transaction tries
+    // again (see TTransaction::Start).
+    void Reattach();
     QString DatabaseName() const { return FDatabaseName; }
     QString User() const { return FUser; }
     QString Password() const { return FPassword; }
@@ -76,9 +89,11 @@ public:
     Firebird::IAttachment* Attachment() const;       // for the db classes only
 
 private:
+    friend class TTransaction;
     struct Holder;
     std::unique_ptr<Holder> FHolder;
     QString FDatabaseName, FUser, FPassword;
+    bool FLost = false;   // the attachment died with its server; the next transaction reattaches
 };
 
 enum class TTxIsolation { ReadCommitted, Snapshot };
@@ -93,7 +108,10 @@ public:
     TTransaction(const TTransaction&) = delete;
     TTransaction& operator=(const TTransaction&) = delete;
 
-    void Start();                                     // constructor starts it; Start re-opens after end
+    // The constructor starts it; Start re-opens after end. When the server went away since the
+    // last transaction, the connection is attached again first, so a terminal goes on by
+    // itself once its server is back.
+    void Start();
     void Commit();
     void CommitRetaining();
     void Rollback();
@@ -105,6 +123,8 @@ public:
     void ExecuteImmediate(const QString& sql);
 
 private:
+    void StartOn(Firebird::IAttachment* attachment);
+
     TDatabase& FDb;
     struct Holder;
     std::unique_ptr<Holder> FHolder;

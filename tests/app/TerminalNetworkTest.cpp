@@ -1,0 +1,206 @@
+// Two client terminals on one database served by a private Firebird server, with the
+// messaging server between them: all on the loopback, real sockets, the real server program.
+
+#include "app/SocketDataModule.h"
+#include "app/SystemPresetDataModule.h"
+#include "app/TerminalNotices.h"
+#include "model/KadouDataModule.h"
+#include "model/ReserveDataModule.h"
+#include "model/RoomInfoDataModule.h"
+#include "model/RoomPresetDataModule.h"
+#include "support/FirebirdServer.h"
+#include "support/RecordedPrompts.h"
+#include "support/SchemaFixture.h"
+#include "support/TestDataBuilder.h"
+#include "support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The modules of one client terminal on its own connection to the server's database.
+struct TTerminal {
+    TTerminal(const QString& databaseName, const QString& folder, quint16 messagingPort)
+    {
+        Db.Attach(databaseName);
+        Settings = std::make_unique<TSystemPresetDataModule>(Db, folder + u"/Orvan4Local.ini"_s);
+        Presets = std::make_unique<TRoomPresetDataModule>(Db, *Settings);
+        Rooms = std::make_unique<TRoomInfoDataModule>(Db, *Presets);
+        Rooms->Events().SetLastRoomIndex(1);
+        Kadou = std::make_unique<TKadouDataModule>(Db);
+        Reserve = std::make_unique<TReserveDataModule>(Db, Rooms->Events());
+        Reserve->SetRoomInfoDataModule(Rooms.get());
+        TSocketOptions o;
+        o.Port = messagingPort;
+        o.ReconnectInterval = 50;
+        o.ReconnectAfterDropInterval = 100;
+        Sockets = std::make_unique<TSocketDataModule>(stClient, u"127.0.0.1"_s, o);
+        ConnectTerminalNotices(*Sockets, Rooms.get(), nullptr);
+    }
+    ~TTerminal()
+    {
+        // The messaging first: no notice may reach modules on their way out.
+        Sockets.reset();
+        Reserve.reset();
+        Kadou.reset();
+        Rooms.reset();
+        Presets.reset();
+        Settings.reset();
+    }
+
+    void CheckIn(int rptr, const QDateTime& at)
+    {
+        TRoomInfo info;
+        info.CheckInTime = info.CheckOutTime = at;
+        info.ReserveTime = 60;
+        info.Person = 1;
+        info.ChargeRank = 2;
+        TLateInEarlyOutList guests;
+        guests.Get(guests.AddItem(at, QDateTime(), 0))->SetChargeRankList.AddItem(1, 1, 1, 2, at, Currency(3000));
+        Rooms->SetRoomCheckIn(rptr, info, guests);
+    }
+
+    TDatabase Db;
+    std::unique_ptr<TSystemPresetDataModule> Settings;
+    std::unique_ptr<TRoomPresetDataModule> Presets;
+    std::unique_ptr<TRoomInfoDataModule> Rooms;
+    std::unique_ptr<TKadouDataModule> Kadou;
+    std::unique_ptr<TReserveDataModule> Reserve;
+    std::unique_ptr<TSocketDataModule> Sockets;
+};
+
+class TerminalNetworkTest : public TSchemaFixture {
+protected:
+    static void SetUpTestSuite() { Firebird = std::make_unique<TFirebirdServer>(); }
+    static void TearDownTestSuite() { Firebird.reset(); }
+
+    void SetUp() override
+    {
+        TSchemaFixture::SetUp();
+        ASSERT_TRUE(Firebird->Running() || Firebird->Start()) << Firebird->Error().toStdString();
+        TTestDataBuilder(Db())
+            .Room({.Rptr = 0, .Number = 1, .Name = u"A1"_s, .Capacity = 4, .ChargeRank = 2})
+            .Room({.Rptr = 1, .Number = 2, .Name = u"A2"_s, .Capacity = 4, .ChargeRank = 2});
+        // From here on only the server opens the file.
+        Db().Detach();
+        StartMessaging();
+        const QString name = Firebird->ConnectionString(DatabasePath());
+        Watching = std::make_unique<TTerminal>(name, TempFolder(), MessagingPort);
+        Working = std::make_unique<TTerminal>(name, TempFolder(), MessagingPort);
+        ASSERT_TRUE(prompts->Prompts.empty()) << prompts->Prompts.front().Text.toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return Watching->Sockets->ClientConnected() && Working->Sockets->ClientConnected(); }));
+    }
+    void TearDown() override
+    {
+        Working.reset();
+        Watching.reset();
+        Messaging.reset();
+        TSchemaFixture::TearDown();
+    }
+    void StartMessaging()
+    {
+        TSocketOptions o;
+        o.Port = MessagingPort;
+        Messaging = std::make_unique<TSocketDataModule>(stServer, QString(), o);
+        MessagingPort = Messaging->ServerPort();
+    }
+
+    static std::unique_ptr<TFirebirdServer> Firebird;
+    TPromptsInstalled prompts;
+    quint16 MessagingPort = 0;
+    std::unique_ptr<TSocketDataModule> Messaging;
+    std::unique_ptr<TTerminal> Watching, Working;
+    const QDateTime Now = QDateTime(QDate(2024, 8, 5), QTime(21, 0));
+};
+
+std::unique_ptr<TFirebirdServer> TerminalNetworkTest::Firebird;
+
+TEST_F(TerminalNetworkTest, CheckInOnOneTerminalReachesTheOthersFloorWithinASecond)
+{
+    QList<int> redrawn;
+    QObject::connect(&Watching->Rooms->Events(), &TFloorEvents::RoomChanged, [&](int r) { redrawn << r; });
+    Working->CheckIn(0, Now);
+    ASSERT_EQ(Working->Rooms->GetRoomCondition(0), rcStaying);
+    EXPECT_TRUE(WaitUntil([&] { return Watching->Rooms->GetRoomCondition(0) == rcStaying; }, 1000));
+    EXPECT_TRUE(redrawn.contains(0));
+    EXPECT_EQ(Watching->Rooms->GetRoomCondition(1), rcVacant);
+}
+
+TEST_F(TerminalNetworkTest, TerminalsWorkOnWithoutMessagingAndReconnectWhenItComesBack)
+{
+    Messaging.reset();
+    ASSERT_TRUE(WaitUntil([&] { return !Watching->Sockets->ClientConnected() && !Working->Sockets->ClientConnected(); }));
+    // The database is still there: the change is stored, only its notice is lost.
+    Working->CheckIn(0, Now);
+    EXPECT_EQ(Working->Rooms->GetRoomCondition(0), rcStaying);
+
+    StartMessaging();
+    ASSERT_TRUE(WaitUntil([&] { return Watching->Sockets->ClientConnected() && Working->Sockets->ClientConnected(); }));
+    Working->CheckIn(1, Now);
+    EXPECT_TRUE(WaitUntil([&] { return Watching->Rooms->GetRoomCondition(1) == rcStaying; }, 1000));
+}
+
+TEST_F(TerminalNetworkTest, ServerGoneIsSaidInTheSystemsWordsAndTheTerminalAttachesAgainWhenItIsBack)
+{
+    Firebird->Stop();
+    // Every action fails at its start, once, with the system's text; nothing is half-done.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            Working->CheckIn(0, Now);
+            ADD_FAILURE() << "a check-in without a server";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(IsConnectionLost(e.ErrorCode())) << e.ErrorCode();
+            EXPECT_EQ(e.Message(), ConnectionLostText);
+        }
+    }
+    EXPECT_TRUE(prompts->Prompts.empty());
+    EXPECT_EQ(Working->Rooms->GetRoomCondition(0), rcVacant);
+
+    ASSERT_TRUE(Firebird->Start()) << Firebird->Error().toStdString();
+    Working->CheckIn(0, Now);
+    EXPECT_EQ(Working->Rooms->GetRoomCondition(0), rcStaying);
+    // The other terminal's connection died too: its reload of the notice attaches again.
+    EXPECT_TRUE(WaitUntil([&] { return Watching->Rooms->GetRoomCondition(0) == rcStaying; }));
+    EXPECT_TRUE(prompts->Prompts.empty());
+}
+
+struct TClientNoCase {
+    const char* Name;
+    QString SelfIP;
+    QString Warning;   // a part of the warning, empty for none
+};
+
+class TerminalClientNoTest : public TerminalNetworkTest, public ::testing::WithParamInterface<TClientNoCase> {};
+
+TEST_P(TerminalClientNoTest, NumberZeroOrOneAnotherTerminalHasIsWarned)
+{
+    const TSystemType previous = LocalPreset.SystemType;
+    LocalPreset.SystemType = stClient;
+    Working->Settings->SetSelfIPSource([] { return GetParam().SelfIP; });
+    Working->Settings->CheckClientNo();
+    LocalPreset.SystemType = previous;
+    if (GetParam().Warning.isEmpty()) {
+        EXPECT_TRUE(prompts->Prompts.empty());
+    } else {
+        ASSERT_EQ(prompts->Prompts.size(), 1u);
+        EXPECT_EQ(prompts->Prompts[0].Kind, TPromptKind::Warning);
+        EXPECT_TRUE(prompts->Prompts[0].Text.contains(GetParam().Warning)) << prompts->Prompts[0].Text.toStdString();
+    }
+}
+
+// The other terminal is attached from 127.0.0.1: client number 1.
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, TerminalClientNoTest,
+    ::testing::Values(
+        TClientNoCase{"OwnAddressNotLearnt", u"0.0.0.0"_s, u"端末番号が0です"_s},
+        TClientNoCase{"LastOctetZero", u"10.1.2.0"_s, u"端末番号が0です"_s},
+        TClientNoCase{"SameLastOctetAsAnotherTerminal", u"10.0.0.1"_s, u"端末番号 1 は他の端末(127.0.0.1)と重複"_s},
+        TClientNoCase{"NumberOfItsOwn", u"10.0.0.2"_s, QString()},
+        // the other connections from its own address are this machine's own
+        TClientNoCase{"SameMachine", u"127.0.0.1"_s, QString()}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// A private Firebird server for tests of several terminals: the installed server program runs
+// as a plain process from a root folder of its own (a configuration listening on a free
+// loopback port, a security database holding the program's SYSDBA password, its own lock
+// folder) and is stopped when the object goes. No system service is involved.
+//
+//     TFirebirdServer server;
+//     if (!server.Running()) GTEST_SKIP() << server.Error().toStdString();
+//     db.Attach(server.ConnectionString(path));
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+class TFirebirdServer {
+public:
+    // Prepares the root and starts the server; Error() says why when it could not.
+    TFirebirdServer();
+    ~TFirebirdServer();
+    TFirebirdServer(const TFirebirdServer&) = delete;
+    TFirebirdServer& operator=(const TFirebirdServer&) = delete;
+
+    bool Running() const { return FProcess.state() == QProcess::Running; }
+    QString Error() const { return FError; }
+    quint16 Port() const { return FPort; }
+    // "127.0.0.1/port:path": a database of this server as every terminal opens it.
+    QString ConnectionString(const QString& path) const;
+    // The server going away and coming back (on the same port). Start answers whether it
+    // accepts connections again.
+    void Stop();
+    bool Start();
+
+private:
+    bool PrepareRoot(const QString& installed);
+    QProcessEnvironment Environment() const;
+
+    QTemporaryDir FRoot;
+    QProcess FProcess;
+    quint16 FPort = 0;
+    QString FError;
+};
