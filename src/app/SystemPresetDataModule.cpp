@@ -667,11 +667,12 @@ void TSystemPresetDataModule::CheckClientNo()
         }
         // Every other terminal's connection to the server, by the address it came from.
         TTransactionScope scope(FDatabase, {.ReadOnly = true});
-        TQuery q(scope.Transaction(), u"SELECT DISTINCT MON$REMOTE_ADDRESS FROM MON$ATTACHMENTS "
+        TQuery q(scope.Transaction(), u"SELECT MON$REMOTE_ADDRESS FROM MON$ATTACHMENTS "
                                       u"WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$REMOTE_ADDRESS IS NOT NULL"_s);
         q.Open();
         while (q.Next()) {
-            const QString address = q.Field(0).AsString().trimmed();
+            // "address/port" of the other side
+            const QString address = q.Field(0).AsString().section(u'/', 0, 0).trimmed();
             const QStringList parts = address.split(u'.');
             if (parts.size() != 4 || address == self || parts[3].toInt() != clientNo) continue;
             Prompt().Warning(u"この端末の端末番号 "_s + QString::number(clientNo) + u" は他の端末("_s + address

@@ -23,7 +23,9 @@ namespace {
 
 // The modules of one client terminal on its own connection to the server's database.
 struct TTerminal {
-    TTerminal(const QString& databaseName, const QString& folder, quint16 messagingPort)
+    // ownAddress: the loopback address the terminal's messaging comes from (the server relays
+    // a notice to the connections of other addresses only).
+    TTerminal(const QString& databaseName, const QString& folder, const QString& ownAddress, quint16 messagingPort)
     {
         Db.Attach(databaseName);
         Settings = std::make_unique<TSystemPresetDataModule>(Db, folder + u"/Orvan4Local.ini"_s);
@@ -37,6 +39,7 @@ struct TTerminal {
         o.Port = messagingPort;
         o.ReconnectInterval = 50;
         o.ReconnectAfterDropInterval = 100;
+        o.LocalAddress = QHostAddress(ownAddress);
         Sockets = std::make_unique<TSocketDataModule>(stClient, u"127.0.0.1"_s, o);
         ConnectTerminalNotices(*Sockets, Rooms.get(), nullptr);
     }
@@ -88,8 +91,8 @@ protected:
         Db().Detach();
         StartMessaging();
         const QString name = Firebird->ConnectionString(DatabasePath());
-        Watching = std::make_unique<TTerminal>(name, TempFolder(), MessagingPort);
-        Working = std::make_unique<TTerminal>(name, TempFolder(), MessagingPort);
+        Watching = std::make_unique<TTerminal>(name, TempFolder(), u"127.0.0.2"_s, MessagingPort);
+        Working = std::make_unique<TTerminal>(name, TempFolder(), u"127.0.0.3"_s, MessagingPort);
         ASSERT_TRUE(prompts->Prompts.empty()) << prompts->Prompts.front().Text.toStdString();
         ASSERT_TRUE(WaitUntil([&] { return Watching->Sockets->ClientConnected() && Working->Sockets->ClientConnected(); }));
     }
