@@ -265,7 +265,14 @@ void TSocketDataModule::TakePackets(QByteArray& pending, QTcpSocket* from)
         }
         const TSocketPacket packet = TSocketPacket::FromBytes(pending.constData());
         pending.remove(0, TSocketPacket::Size);
-        AnalyzeSocketPacket(packet);
+        try {
+            AnalyzeSocketPacket(packet);
+        } catch (const std::exception& e) {
+            // The notice's work failed here (the database away, say): nobody here asked for it,
+            // so the log says why, and the other terminals and the notices behind it still go on.
+            OperationLog().WriteLogFile(QStringLiteral("AnalyzeSocketPacket失敗 ") + Describe(packet) + u'\n'
+                                        + QString::fromUtf8(e.what()));
+        }
         if (from && FSystemType == stServer && Find(from)) Relay(packet, from);
     }
     if (skipped > 0)

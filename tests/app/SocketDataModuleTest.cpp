@@ -148,6 +148,19 @@ INSTANTIATE_TEST_SUITE_P(
         TRelayCase{"ReceiptPrint", [](TSocketDataModule& m) { m.SendReceiptPrintMessage(); }, u"ReceiptPrint"_s, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+TEST_F(SocketNetworkTest, NoticeWhoseWorkFailsOnTheServerStillReachesTheOthers)
+{
+    // The server's reload of table 5 fails (its database gone, say); the notice behind it too.
+    QObject::connect(Server.get(), &TSocketDataModule::RoomEditReceived, [](int r) {
+        if (r == 5) throw std::runtime_error("reload failed");
+    });
+    ClientA->SendRoomEdit(5);
+    ClientA->SendRoomEdit(6);
+    ASSERT_TRUE(WaitUntil([&] { return SeenB->Notices.contains(u"RoomEdit 6"_s); }));
+    EXPECT_EQ(SeenB->Notices, (QStringList{u"RoomEdit 5"_s, u"RoomEdit 6"_s}));
+    EXPECT_EQ(ServerSeen->Notices, (QStringList{u"RoomEdit 5"_s, u"RoomEdit 6"_s}));
+}
+
 TEST_F(SocketNetworkTest, ReceiptCorrectionLockReachesEveryTerminal)
 {
     ClientA->SetReceiptEditFlag(9999, true);
