@@ -2,6 +2,7 @@
 // ten order lines, recalculated (orders by class, seat charge, service charge, tax) as the
 // main clock does every minute. The yardstick, measured in the same run: reading the same
 // bills' rows once. The benchmark reports both and their ratio (goal: within 3).
+#include "BenchHarness.h"
 #include "app/ReigaiDataModule.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
@@ -18,10 +19,7 @@
 #include "platform/db/TransactionScope.h"
 #include "schema/MasterInitializeModule.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <chrono>
 #include <memory>
 
 namespace {
@@ -160,21 +158,12 @@ struct TFloor {
 void BM_MinuteTickFullFloor(benchmark::State& state)
 {
     TFloor floor;
-    using TClockType = std::chrono::steady_clock;
-    double recalcSeconds = 0, readSeconds = 0;
-    for (auto _ : state) {
-        const auto t0 = TClockType::now();
-        floor.Uriage->CalcChargeAllTable(Tables - 1);
-        const auto t1 = TClockType::now();
-        benchmark::DoNotOptimize(floor.ReadBills());
-        const auto t2 = TClockType::now();
-        recalcSeconds += std::chrono::duration<double>(t1 - t0).count();
-        readSeconds += std::chrono::duration<double>(t2 - t1).count();
-    }
+    const TTimesAgainstBare times = TimeAgainstBare(
+        state, [&] { floor.Uriage->CalcChargeAllTable(Tables - 1); }, [&] { benchmark::DoNotOptimize(floor.ReadBills()); });
     const double n = double(state.iterations());
-    state.counters["recalc_ms"] = 1000 * recalcSeconds / n;
-    state.counters["read_ms"] = 1000 * readSeconds / n;
-    state.counters["ratio"] = readSeconds > 0 ? recalcSeconds / readSeconds : 0;
+    state.counters["recalc_ms"] = 1000 * times.Work / n;
+    state.counters["read_ms"] = 1000 * times.Bare / n;
+    state.counters["ratio"] = times.Ratio();
     state.SetItemsProcessed(state.iterations() * Tables);
 }
 BENCHMARK(BM_MinuteTickFullFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -183,9 +172,5 @@ BENCHMARK(BM_MinuteTickFullFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -3,6 +3,8 @@
 // and the by-day and tax reports of each month, against the bare work: the plain SQL sums that
 // give the same figures, fetched in the same run. Reported: the time of the reports and their
 // ratio to the plain sums ("ratio").
+#include "BenchDatabase.h"
+#include "BenchHarness.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
 #include "model/ChargePresetDataModule.h"
@@ -10,12 +12,7 @@
 #include "model/RoomPresetDataModule.h"
 #include "platform/ProcessSetup.h"
 #include "platform/db/Database.h"
-#include "schema/MasterInitializeModule.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <chrono>
 
 using namespace Qt::StringLiterals;
 
@@ -104,15 +101,11 @@ void PlainSums(TDatabase& db, const QDateTime& start, const QDateTime& end, bool
 
 void BM_AggregateYear(benchmark::State& state)
 {
-    PrepareEmbeddedEngine();
-    QTemporaryDir folder;
-    TDatabase db;
-    db.Create(folder.filePath(u"bench.fdb"_s));
-    TMasterInitializeModule(db, [&](const QString& message) { state.SkipWithError(message.toStdString().c_str()); })
-        .ExecInitialize();
+    TBenchDatabase bench(state);
+    TDatabase& db = bench.Db;
     FillYear(db);
     SystemPreset.UpdateTime = QTime(6, 0);
-    TSystemPresetDataModule settings(db, folder.filePath(u"Orvan4Local.ini"_s));
+    TSystemPresetDataModule settings(db, bench.LocalSettings());
     TRoomPresetDataModule presets(db, settings);
     TChargePresetDataModule charges(db);
     TRoomChargeContext context = StandardRoomChargeContext();
@@ -121,10 +114,7 @@ void BM_AggregateYear(benchmark::State& state)
     TGeppouDataModule geppou(db, settings, presets, charges, 1);
     const QDate lastDay = FirstDay.addYears(1).addDays(-1);
 
-    using TClockType = std::chrono::steady_clock;
-    double reports = 0, plain = 0;
-    for (auto _ : state) {
-        const auto t0 = TClockType::now();
+    const TTimesAgainstBare times = TimeAgainstBare(state, [&] {
         geppou.CalcHeyabetuGeppou(FirstDay, lastDay);
         for (int m = 0; m < 12; ++m) {
             const QDate first = FirstDay.addMonths(m);
@@ -132,20 +122,15 @@ void BM_AggregateYear(benchmark::State& state)
             geppou.CalcHibetuGeppou(first, last);
             geppou.CalcTaxGeppou(first, last);
         }
-        const auto t1 = TClockType::now();
+    }, [&] {
         const TReportPeriod year(FirstDay, lastDay, SystemPreset.UpdateTime);
         PlainSums(db, year.Start, year.End, true);
         for (int m = 0; m < 12; ++m) {
             const TReportPeriod month(FirstDay.addMonths(m), FirstDay.addMonths(m + 1).addDays(-1), SystemPreset.UpdateTime);
             PlainSums(db, month.Start, month.End, false);
         }
-        const auto t2 = TClockType::now();
-        const double seconds = std::chrono::duration<double>(t1 - t0).count();
-        reports += seconds;
-        plain += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(seconds);
-    }
-    state.counters["ratio"] = plain > 0 ? reports / plain : 0;
+    });
+    state.counters["ratio"] = times.Ratio();
 }
 BENCHMARK(BM_AggregateYear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -154,8 +139,5 @@ BENCHMARK(BM_AggregateYear)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 int main(int argc, char** argv)
 {
     PrepareProcess();   // as orvan4 does: the time zone is read once
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // metafile and appended to the page stream, which moves to a temporary file past 1 MB. The
 // bare work is recording the same pages without storing them; the ratio is what the store
 // adds. The resident memory is sampled once the stream has moved and at the end: it stays flat.
+#include "BenchHarness.h"
 #include "platform/ProcessSetup.h"
 #include "reportengine/BRPrinter.h"
 
@@ -102,9 +103,5 @@ int main(int argc, char** argv)
 {
     PrepareProcess();   // as orvan4 does: the time zone is read once
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks<QApplication>(argc, argv);
 }

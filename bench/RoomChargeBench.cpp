@@ -3,14 +3,14 @@
 // the work the main clock does every minute while the tiles show the billed amounts.
 #include "model/RoomChargeCalc.h"
 
+#include "BenchHarness.h"
+
 #include "app/SystemPreset.h"
 
 #include "platform/db/Database.h"
 #include "platform/ProcessSetup.h"
 
-#include <benchmark/benchmark.h>
 #include <QTemporaryDir>
-#include <QCoreApplication>
 #include <array>
 #include <memory>
 
@@ -127,9 +127,5 @@ BENCHMARK(BM_OneDatabaseRoundTrip)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     PrepareProcess();   // as orvan4 does: the time zone is read once
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -1,6 +1,8 @@
 // Recording one settled sale of ten order lines (with its class and payment lines, tax and
 // two guests), against the bare work: the same rows written by prepared inserts in one
 // transaction. Reported: the time of a recording and its ratio to the bare rows ("ratio").
+#include "BenchDatabase.h"
+#include "BenchHarness.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
 #include "model/RoomInfoDataModule.h"
@@ -8,12 +10,7 @@
 #include "model/SalesRecordDataModule.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
-#include "schema/MasterInitializeModule.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <chrono>
 
 using namespace Qt::StringLiterals;
 
@@ -106,13 +103,9 @@ void BareRows(TDatabase& db, const QDateTime& in)
 
 void BM_SaveUriageData(benchmark::State& state)
 {
-    PrepareEmbeddedEngine();
-    QTemporaryDir folder;
-    TDatabase db;
-    db.Create(folder.filePath(u"bench.fdb"_s));
-    TMasterInitializeModule(db, [&](const QString& message) { state.SkipWithError(message.toStdString().c_str()); })
-        .ExecInitialize();
-    TSystemPresetDataModule settings(db, folder.filePath(u"Orvan4Local.ini"_s));
+    TBenchDatabase bench(state);
+    TDatabase& db = bench.Db;
+    TSystemPresetDataModule settings(db, bench.LocalSettings());
     TRoomPresetDataModule presets(db, settings);
     TRoomInfoDataModule rooms(db, presets);
     TSalesRecordDataModule sales(db, rooms, presets, 1);
@@ -120,20 +113,9 @@ void BM_SaveUriageData(benchmark::State& state)
     OpenBill(db, rooms, in);
     const TTaxAmount tax{.Tax1Exclude = 2000, .Tax1Object = 20000, .Tax1ObjectExc = 20000};
 
-    using TClockType = std::chrono::steady_clock;
-    double recording = 0, bare = 0;
-    for (auto _ : state) {
-        const auto t0 = TClockType::now();
-        benchmark::DoNotOptimize(sales.SaveUriageData(0, tax, false, 20000));
-        const auto t1 = TClockType::now();
-        BareRows(db, in);
-        const auto t2 = TClockType::now();
-        const double seconds = std::chrono::duration<double>(t1 - t0).count();
-        recording += seconds;
-        bare += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(seconds);
-    }
-    state.counters["ratio"] = bare > 0 ? recording / bare : 0;
+    const TTimesAgainstBare times = TimeAgainstBare(
+        state, [&] { benchmark::DoNotOptimize(sales.SaveUriageData(0, tax, false, 20000)); }, [&] { BareRows(db, in); });
+    state.counters["ratio"] = times.Ratio();
 }
 BENCHMARK(BM_SaveUriageData)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -141,8 +123,5 @@ BENCHMARK(BM_SaveUriageData)->UseManualTime()->Unit(benchmark::kMillisecond)->Mi
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

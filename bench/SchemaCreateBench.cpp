@@ -1,12 +1,11 @@
 // Creating a new database: every table, key, trigger and procedure, the initial rows and the
 // data version. The start-up does this once per installation while the user waits.
+#include "BenchHarness.h"
 #include "platform/ProcessSetup.h"
 #include "platform/db/Database.h"
 #include "schema/MasterInitializeModule.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -32,8 +31,5 @@ BENCHMARK(BM_CreateNewDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv)
 {
     PrepareProcess();   // as orvan4 does: the time zone is read once
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -7,6 +7,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -20,6 +22,22 @@ constexpr int MemoLength = 160;
 QDateTime RecordTime(const QDateTime& dt)
 {
     return IsZeroDateTime(dt) ? TClock::Now() : dt;
+}
+
+// Writes one record in a unit of its own, or in the caller's, which then fails as a whole.
+// Alone, a failure is told after failure and the record is lost.
+void WriteRecord(TDatabase& database, const QString& failure, const std::function<void(TTransaction&)>& write)
+{
+    const bool joined = TTransactionScope::InUnit(database);
+    try {
+        TTransactionScope scope(database);
+        write(scope.Transaction());
+        scope.Commit();
+    } catch (const std::exception& e) {
+        if (joined)
+            throw;
+        Prompt().Error(failure + QString::fromUtf8(e.what()));
+    }
 }
 
 void WriteNames(TTransaction& tr, const QString& table, const std::vector<TReigaiCodeName>& names)
@@ -150,31 +168,20 @@ void TReigaiDataModule::WriteCodeNames()
 
 void TReigaiDataModule::SaveReigaiInfo(const QDateTime& dt, int code, const QString& msg)
 {
-    const bool joined = TTransactionScope::InUnit(FDatabase);
-    try {
-        TTransactionScope scope(FDatabase);
-        TTransaction& tr = scope.Transaction();
+    WriteRecord(FDatabase, u"例外処理ファイルの書き込み中にトラブル発生\r"_s, [&](TTransaction& tr) {
         TQuery query(tr, u"INSERT INTO \"Reigai\" (\"Code\", \"DateTime\", \"Memo\", \"Tanto\") "
                          "VALUES (:Code, :DT, :Memo, 0)"_s);
         query.Param(u"Code"_s).SetInteger(code);
         query.Param(u"DT"_s).SetDateTime(RecordTime(dt));
         query.Param(u"Memo"_s).SetString(msg.left(MemoLength));
         query.Execute();
-        scope.Commit();
-    } catch (const std::exception& e) {
-        if (joined)
-            throw;   // the caller's unit fails as a whole
-        Prompt().Error(u"例外処理ファイルの書き込み中にトラブル発生\r"_s + QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void TReigaiDataModule::SaveKintaiReigaiInfo(const QDateTime& dt, int ReigaiCode, int TantoCode, int CastCode,
                                              int StaffCode, int AuthType, const QString& msg)
 {
-    const bool joined = TTransactionScope::InUnit(FDatabase);
-    try {
-        TTransactionScope scope(FDatabase);
-        TTransaction& tr = scope.Transaction();
+    WriteRecord(FDatabase, u"勤怠例外処理ファイルの書き込み中にトラブル発生\r"_s, [&](TTransaction& tr) {
         TQuery query(tr, u"INSERT INTO \"KintaiReigai\" (\"ReigaiCode\", \"DateTime\", \"Memo\", \"TantoCode\", "
                          "\"CompanionCode\", \"StaffCode\", \"AuthenticationType\") "
                          "VALUES (:ReigaiCode, :DT, :Memo, :TantoCode, :CompanionCode, :StaffCode, :AuthenticationType)"_s);
@@ -186,12 +193,7 @@ void TReigaiDataModule::SaveKintaiReigaiInfo(const QDateTime& dt, int ReigaiCode
         query.Param(u"StaffCode"_s).SetInteger(StaffCode);
         query.Param(u"AuthenticationType"_s).SetInteger(AuthType);
         query.Execute();
-        scope.Commit();
-    } catch (const std::exception& e) {
-        if (joined)
-            throw;   // the caller's unit fails as a whole
-        Prompt().Error(u"勤怠例外処理ファイルの書き込み中にトラブル発生\r"_s + QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 std::vector<TReigaiListItem> TReigaiDataModule::SelectReigaiDate(const QDateTime& StartDt, const QDateTime& EndDt)

@@ -150,6 +150,15 @@ TAuthenticationType ReadAuthenticationType(TLocalIniFile& ini, const QString& ke
     return EnumFromInt(value, 5, atNone);
 }
 
+const QString ReadFailure = u"システム共通データの取得に失敗\r"_s;
+
+// Binds the key and reads its row: false when no row stands under the key's own name.
+bool OpenKeyRow(TQuery& query, TSharePreset key)
+{
+    query.Param(u"DataID"_s).SetInteger(key);
+    return query.OpenFirst() && query.Field(u"DataName"_s).AsString() == SharePresetName(key);
+}
+
 // The built-in kind B thresholds used while the table has no row 100 to 105.
 constexpr int DefaultBLevels[6][2] = {{75, 100}, {50, 75}, {30, 50}, {10, 30}, {10, 10}, {8, 0}};
 
@@ -182,24 +191,13 @@ TSystemPresetDataModule::~TSystemPresetDataModule()
 QString TSystemPresetDataModule::GetSharePreset(TSharePreset key, const QString& defaultValue)
 {
     QString text;
-    const bool joined = TTransactionScope::InUnit(FDatabase);
-    try {
-        TTransactionScope scope(FDatabase);
-        TTransaction& tr = scope.Transaction();
+    const bool read = SharedTableWork(ReadFailure, [&](TTransaction& tr) {
         TQuery query(tr, u"SELECT \"DataName\", \"StringData\" FROM \"SharePresetData\" WHERE \"DataID\" = :DataID"_s);
-        query.Param(u"DataID"_s).SetInteger(key);
-        if (query.OpenFirst() && query.Field(u"DataName"_s).AsString() == SharePresetName(key))
-            text = query.Field(u"StringData"_s).AsString();
-        else
-            text = SharePresetDefault(key);
+        text = OpenKeyRow(query, key) ? query.Field(u"StringData"_s).AsString() : SharePresetDefault(key);
         query.Close();
-        scope.Commit();
-    } catch (const EDatabaseError& e) {
-        if (joined)
-            throw;   // a whole load or save fails once, as one
-        Prompt().Error(u"システム共通データの取得に失敗\r"_s + e.Message());
+    });
+    if (!read)
         return QString();
-    }
     return text.isEmpty() ? defaultValue : text;
 }
 
@@ -236,25 +234,15 @@ QTime TSystemPresetDataModule::GetSharePresetTime(TSharePreset key, const QTime&
 bool TSystemPresetDataModule::GetSharePresetStream(TSharePreset key, QByteArray& data)
 {
     bool found = false;
-    const bool joined = TTransactionScope::InUnit(FDatabase);
-    try {
-        TTransactionScope scope(FDatabase);
-        TTransaction& tr = scope.Transaction();
+    const bool read = SharedTableWork(ReadFailure, [&](TTransaction& tr) {
         TQuery query(tr, u"SELECT \"DataName\", \"MemoData\" FROM \"SharePresetData\" WHERE \"DataID\" = :DataID"_s);
-        query.Param(u"DataID"_s).SetInteger(key);
-        if (query.OpenFirst() && query.Field(u"DataName"_s).AsString() == SharePresetName(key)) {
+        if (OpenKeyRow(query, key)) {
             data = query.Field(u"MemoData"_s).AsBlob();
             found = true;
         }
         query.Close();
-        scope.Commit();
-    } catch (const EDatabaseError& e) {
-        if (joined)
-            throw;   // a whole load or save fails once, as one
-        Prompt().Error(u"システム共通データの取得に失敗\r"_s + e.Message());
-        return false;
-    }
-    return found;
+    });
+    return read && found;
 }
 
 void TSystemPresetDataModule::WriteText(TSharePreset key, const QString& data, const QByteArray* stream)
@@ -265,10 +253,7 @@ void TSystemPresetDataModule::WriteText(TSharePreset key, const QString& data, c
           "VALUES (:DataID, :DataName, :Data, :MemoData) MATCHING (\"DataID\")"_s
         : u"UPDATE OR INSERT INTO \"SharePresetData\" (\"DataID\", \"DataName\", \"StringData\") "
           "VALUES (:DataID, :DataName, :Data) MATCHING (\"DataID\")"_s;
-    const bool joined = TTransactionScope::InUnit(FDatabase);
-    try {
-        TTransactionScope scope(FDatabase);
-        TTransaction& tr = scope.Transaction();
+    SharedTableWork(u"システム共通データの登録に失敗\r"_s, [&](TTransaction& tr) {
         TQuery query(tr, sql);
         query.Param(u"DataID"_s).SetInteger(key);
         query.Param(u"DataName"_s).SetString(SharePresetName(key));
@@ -276,11 +261,22 @@ void TSystemPresetDataModule::WriteText(TSharePreset key, const QString& data, c
         if (stream)
             query.Param(u"MemoData"_s).SetBlob(*stream);
         query.Execute();
+    });
+}
+
+bool TSystemPresetDataModule::SharedTableWork(const QString& failure, const std::function<void(TTransaction&)>& work)
+{
+    const bool joined = TTransactionScope::InUnit(FDatabase);
+    try {
+        TTransactionScope scope(FDatabase);
+        work(scope.Transaction());
         scope.Commit();
+        return true;
     } catch (const EDatabaseError& e) {
         if (joined)
             throw;   // a whole load or save fails once, as one
-        Prompt().Error(u"システム共通データの登録に失敗\r"_s + e.Message());
+        Prompt().Error(failure + e.Message());
+        return false;
     }
 }
 

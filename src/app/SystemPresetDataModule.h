@@ -13,6 +13,7 @@
 #include <functional>
 
 class TDatabase;
+class TTransaction;
 
 class TSystemPresetDataModule : public QObject {
     Q_OBJECT
@@ -93,6 +94,9 @@ private:
     void SaveSharedPart();
     void SaveLocalPart();
     void WriteText(TSharePreset key, const QString& data, const QByteArray* stream);
+    // Runs work on the shared table in a unit of its own, or in the one open, where a failure
+    // passes on. Alone, a failure is told after failure and the call returns false.
+    bool SharedTableWork(const QString& failure, const std::function<void(TTransaction&)>& work);
 
     TDatabase& FDatabase;
     QString FLocalSettingsFileName;

@@ -6,6 +6,7 @@
 #include "model/StampedInsert.h"
 #include "model/TenpoInfo.h"
 #include "model/TicketDataModule.h"
+#include "model/WriteAside.h"
 #include "platform/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
@@ -258,9 +259,7 @@ void TMemberDataModule::UpdateBillLog(int mno, const QDateTime& LastCome, Curren
 
 void TMemberDataModule::AddCareer(int mno, int Nsuu, Currency Uriage, const QDateTime& ChkIn, const QDateTime& ChkOut)
 {
-    TTransactionScope scope(FDb);
-    // The statement fails alone: the settlement around it goes on without the row.
-    try {
+    WriteAside(FDb, u"来店履歴記録の書き込み中にトラブル発生\r"_s, [&](TTransactionScope& scope) {
         TQuery q(scope.Transaction(), u"INSERT INTO \"MemberCareer\" (\"MemberStoreNo\", \"MemberNo\", "
                                       "\"CheckInTime\", \"CheckOutTime\", \"Nsuu\", \"Uriage\", \"StoreNo\") "
                                       "VALUES (0, :MemberNo, :ChkIn, :ChkOut, :Nsuu, :Uriage, :StoreNo)"_s);
@@ -271,18 +270,14 @@ void TMemberDataModule::AddCareer(int mno, int Nsuu, Currency Uriage, const QDat
         q.Param(u"Uriage"_s).SetCurrency(Uriage);
         q.Param(u"StoreNo"_s).SetInteger(StoreCode());
         q.Execute();
-    } catch (const EDatabaseError& e) {
-        Prompt().Error(u"来店履歴記録の書き込み中にトラブル発生\r"_s + e.Message());
-    }
-    scope.Commit();
+    });
 }
 
 Currency TMemberDataModule::DelCareer(int mno, const QDateTime& ChkIn)
 {
     const QString failure = u"来店履歴記録の削除中にトラブル発生\r"_s;
     Currency result;
-    TTransactionScope scope(FDb);
-    try {
+    WriteAside(FDb, failure, [&](TTransactionScope& scope) {
         TQuery q(scope.Transaction(), u"SELECT FIRST 1 \"SerialNo\", \"Uriage\" FROM \"MemberCareer\" "
                                       "WHERE \"MemberStoreNo\" = 0 AND \"MemberNo\" = :MemberNo "
                                       "AND \"CheckInTime\" = :ChkIn"_s);
@@ -300,11 +295,7 @@ Currency TMemberDataModule::DelCareer(int mno, const QDateTime& ChkIn)
             q.Close();
             Prompt().Error(failure + u"削除しようとした来店履歴が見つかりませんでした。"_s);
         }
-    } catch (const EDatabaseError& e) {
-        Prompt().Error(failure + e.Message());
-        result = Currency();
-    }
-    scope.Commit();
+    });
     return result;
 }
 
@@ -410,8 +401,7 @@ int TMemberDataModule::InsertMember(int mno, const QString& MName, const QDate& 
 
 void TMemberDataModule::ExecuteRankup(int ReceiptNo, int mno, int OldClass, int NewClass)
 {
-    TTransactionScope scope(FDb);
-    try {
+    WriteAside(FDb, u"ランクアップ処理中にトラブル発生\r"_s, [&](TTransactionScope& scope) {
         TQuery update(scope.Transaction(), u"UPDATE \"Member\" SET \"MemberClass\" = :NewClass "
                                            "WHERE \"StoreNo\" = 0 AND \"MemberNo\" = :MemberNo"_s);
         update.Param(u"NewClass"_s).SetInteger(NewClass);
@@ -429,16 +419,12 @@ void TMemberDataModule::ExecuteRankup(int ReceiptNo, int mno, int OldClass, int 
                              + u"」へ\rランクアップしました"_s;
         // Announced only once the settlement it belongs to is stored.
         scope.AfterCommit([text] { Prompt().Info(text); });
-    } catch (const EDatabaseError& e) {
-        Prompt().Error(u"ランクアップ処理中にトラブル発生\r"_s + e.Message());
-    }
-    scope.Commit();
+    });
 }
 
 void TMemberDataModule::CancelRankup(int ReceiptNo)
 {
-    TTransactionScope scope(FDb);
-    try {
+    WriteAside(FDb, u"ランクアップ取消処理中にトラブル発生\r"_s, [&](TTransactionScope& scope) {
         TQuery q(scope.Transaction(), u"SELECT FIRST 1 \"MemberNo\", \"OldClass\" FROM \"RankupLog\" "
                                       "WHERE \"ReceiptNo\" = :ReceiptNo"_s);
         q.Param(u"ReceiptNo"_s).SetInteger(ReceiptNo);
@@ -454,10 +440,7 @@ void TMemberDataModule::CancelRankup(int ReceiptNo)
                 update.Execute();
             }
         }
-    } catch (const EDatabaseError& e) {
-        Prompt().Error(u"ランクアップ取消処理中にトラブル発生\r"_s + e.Message());
-    }
-    scope.Commit();
+    });
 }
 
 Currency TMemberDataModule::CalcMemberDiscount(int Rptr, int MemberClass, const TDiscountPreset& MemberDiscountPreset,

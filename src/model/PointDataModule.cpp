@@ -3,6 +3,7 @@
 #include "app/PromptService.h"
 #include "model/MemberDataModule.h"
 #include "model/StampedInsert.h"
+#include "model/WriteAside.h"
 #include "platform/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
@@ -209,9 +210,7 @@ int TPointDataModule::CalcDiscountPoint2(int ReceiptNo, int mclass) const
 
 void TPointDataModule::AddPointLog(int MemberNumber, int Point1, int Point2, const QDateTime& dt)
 {
-    TTransactionScope scope(FDb);
-    // The statement fails alone: the settlement around it goes on without the row.
-    try {
+    WriteAside(FDb, u"ポイント追加記録の書き込み中にトラブル発生\r"_s, [&](TTransactionScope& scope) {
         TQuery q(scope.Transaction(), u"INSERT INTO \"PointLog\" (\"DateTime\", \"StoreNo\", \"MemberNo\", "
                                       "\"AddPoint1\", \"AddPoint2\", \"Tanto\") VALUES (:Stamp, 0, :MemberNo, :Point1, "
                                       ":Point2, 0)"_s);
@@ -219,26 +218,19 @@ void TPointDataModule::AddPointLog(int MemberNumber, int Point1, int Point2, con
         q.Param(u"Point1"_s).SetInteger(Point1);
         q.Param(u"Point2"_s).SetInteger(Point2);
         InsertStamped(q, u"Stamp"_s, dt.isValid() ? dt : TClock::Now());
-    } catch (const EDatabaseError& e) {
-        Prompt().Error(u"ポイント追加記録の書き込み中にトラブル発生\r"_s + e.Message());
-    }
-    scope.Commit();
+    });
 }
 
 void TPointDataModule::AddPointPremiumLog(int MemberNumber, int Point, const QDateTime& dt)
 {
-    TTransactionScope scope(FDb);
-    try {
+    WriteAside(FDb, u"景品交換ポイント記録の書き込み中にトラブル発生\r"_s, [&](TTransactionScope& scope) {
         TQuery q(scope.Transaction(), u"INSERT INTO \"UsePointLog\" (\"StoreNo\", \"MemberNo\", \"DateTime\", "
                                       "\"PointCount\", \"Tanto\") VALUES (0, :MemberNo, :Stamp, :Point, 0)"_s);
         q.Param(u"MemberNo"_s).SetInteger(MemberNumber);
         q.Param(u"Point"_s).SetInteger(Point);
         q.Param(u"Stamp"_s).SetDateTime(dt.isValid() ? dt : TClock::Now());
         q.Execute();
-    } catch (const EDatabaseError& e) {
-        Prompt().Error(u"景品交換ポイント記録の書き込み中にトラブル発生\r"_s + e.Message());
-    }
-    scope.Commit();
+    });
 }
 
 int TPointDataModule::LastPoint(int mno) const

@@ -124,13 +124,16 @@ void TReserveDataModule::SetReserveData(std::vector<TReserveListItem>* dataList,
     {
         TTransactionScope scope(FDb);
         TTransaction& tr = scope.Transaction();
+        const auto openOverWindow = [&](TQuery& q) {
+            q.Param(QStringLiteral("START_DT")).SetDateTime(windowStart);
+            q.Param(QStringLiteral("END_DT")).SetDateTime(windowEnd);
+            q.Open();
+        };
         TQuery q(tr, QStringLiteral(
             "SELECT \"Rptr\", \"KeyNo\", \"KanriNo\", \"StartTime\", \"EndTime\", \"Name\" FROM \"Reserve\" "
             "WHERE \"KanriNo\" = 0 AND \"StartTime\" BETWEEN :START_DT AND :END_DT "
             "ORDER BY \"StartTime\", \"Rptr\""));
-        q.Param(QStringLiteral("START_DT")).SetDateTime(windowStart);
-        q.Param(QStringLiteral("END_DT")).SetDateTime(windowEnd);
-        q.Open();
+        openOverWindow(q);
         while (q.Next()) {
             TReserveListItem item;
             item.Kind = TReserveListItem::rkReserve;
@@ -143,26 +146,19 @@ void TReserveDataModule::SetReserveData(std::vector<TReserveListItem>* dataList,
             list.push_back(item);
         }
         q.Close();
-        scope.Commit();
-    }
-    {
-        TTransactionScope scope(FDb);
-        TTransaction& tr = scope.Transaction();
-        TQuery q(tr, QStringLiteral(
+        TQuery settled(tr, QStringLiteral(
             "SELECT \"Rptr\", \"CheckInTime\", \"CheckOutTime\" FROM \"Uriage\" "
             "WHERE \"CheckOutTime\" >= :START_DT AND \"CheckInTime\" <= :END_DT"));
-        q.Param(QStringLiteral("START_DT")).SetDateTime(windowStart);
-        q.Param(QStringLiteral("END_DT")).SetDateTime(windowEnd);
-        q.Open();
-        while (q.Next()) {
+        openOverWindow(settled);
+        while (settled.Next()) {
             TReserveListItem item;
             item.Kind = TReserveListItem::rkSettled;
-            item.Rptr = int(q.Field(0).AsInteger());
-            item.StartTime = q.Field(1).AsDateTime();
-            item.EndTime = q.Field(2).AsDateTime();
+            item.Rptr = int(settled.Field(0).AsInteger());
+            item.StartTime = settled.Field(1).AsDateTime();
+            item.EndTime = settled.Field(2).AsDateTime();
             list.push_back(item);
         }
-        q.Close();
+        settled.Close();
         scope.Commit();
     }
     if (FRooms) {

@@ -44,6 +44,22 @@ void Run(TTransaction& tr, const QString& sql, qint64 receiptNo, int other = 0)
     q.Execute();
 }
 
+// Copies each order orders selects, with its backs: append stores the order from its columns
+// and returns its new key (":NewKey" of backs); ":OldKey" of backs is the order's own key.
+void CopyOrders(TQuery& orders, TQuery& append, TQuery& backs)
+{
+    orders.Open();
+    while (orders.Next()) {
+        for (const char16_t* name : {u"DateTime", u"MenuCode", u"Quantity", u"Price", u"Tanto", u"TantoRank", u"Comment"})
+            append.Param(QString::fromUtf16(name)).SetValue(orders.Field(QString::fromUtf16(name)).AsVariant());
+        append.Execute();
+        backs.Param(u"NewKey"_s).SetInteger(append.Field(0).AsInteger());
+        backs.Param(u"OldKey"_s).SetInteger(orders.Field(u"KeyNo"_s).AsInteger());
+        backs.Execute();
+    }
+    orders.Close();
+}
+
 Currency SumOf(TDatabase& db, const QString& sql, qint64 receiptNo)
 {
     TTransactionScope scope(db);
@@ -137,17 +153,7 @@ qint64 TSalesRecordDataModule::SaveUriageData(int rptr, const TTaxAmount& Tax, b
                          "\"BackCharge\", \"Sales\", \"FreePoint\" FROM \"MeisaiOrderBack\" WHERE \"KeyNo\" = :OldKey"_s);
         append.Param(u"ReceiptNo"_s).SetInteger(receiptNo);
         orders.Param(u"Rptr"_s).SetInteger(rptr);
-        orders.Open();
-        while (orders.Next()) {
-            for (const char16_t* name : {u"DateTime", u"MenuCode", u"Quantity", u"Price", u"Tanto", u"TantoRank",
-                                         u"Comment"})
-                append.Param(QString::fromUtf16(name)).SetValue(orders.Field(QString::fromUtf16(name)).AsVariant());
-            append.Execute();
-            backs.Param(u"NewKey"_s).SetInteger(append.Field(0).AsInteger());
-            backs.Param(u"OldKey"_s).SetInteger(orders.Field(u"KeyNo"_s).AsInteger());
-            backs.Execute();
-        }
-        orders.Close();
+        CopyOrders(orders, append, backs);
     });
     Stage(u"売上項目:"_s, [&] { Run(tr, CopyChargeLines, receiptNo, rptr); });
     Stage(u"精算項目:"_s, [&] { Run(tr, CopySeisanLines, receiptNo, rptr); });
@@ -299,16 +305,7 @@ void TSalesRecordDataModule::CopyUriageToMeisai(qint64 ReceiptNo, int rptr, TRoo
                      "\"Sales\", \"FreePoint\" FROM \"UriageOrderBack\" WHERE \"KeyNo\" = :OldKey"_s);
     append.Param(u"Rptr"_s).SetInteger(rptr);
     orders.Param(u"ReceiptNo"_s).SetInteger(ReceiptNo);
-    orders.Open();
-    while (orders.Next()) {
-        for (const char16_t* name : {u"DateTime", u"MenuCode", u"Quantity", u"Price", u"Tanto", u"TantoRank", u"Comment"})
-            append.Param(QString::fromUtf16(name)).SetValue(orders.Field(QString::fromUtf16(name)).AsVariant());
-        append.Execute();
-        backs.Param(u"NewKey"_s).SetInteger(append.Field(0).AsInteger());
-        backs.Param(u"OldKey"_s).SetInteger(orders.Field(u"KeyNo"_s).AsInteger());
-        backs.Execute();
-    }
-    orders.Close();
+    CopyOrders(orders, append, backs);
     Run(tr, u"INSERT INTO \"MeisaiCharge\" (\"Rptr\", \"UriageCode\", \"Quantity\", \"Price\", \"OptionFlag\") "
             "SELECT :Rptr, \"UriageCode\", \"Quantity\", \"Price\", \"OptionFlag\" FROM \"UriageCharge\" "
             "WHERE \"ReceiptNo\" = :ReceiptNo"_s,

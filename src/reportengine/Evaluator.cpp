@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -248,6 +249,49 @@ struct TNesting {
     ~TNesting() { --ParseNesting; }
     bool TooDeep() const { return ParseNesting > MaxNesting; }
 };
+
+} // namespace
+
+// One level of binary operators: how its operators are found, and the operator after which
+// the right side reads with the pair A and B exchanged (- and /, so that "a-b+c" is a-(b-c)).
+struct TBROperatorLevel {
+    TOpMatch (*Match)(const QString& Text, qsizetype At);
+    std::optional<TBREvOperator> Inverting;
+    QChar A, B;
+    bool SignsOnly = false;
+};
+
+namespace {
+
+const TBROperatorLevel Comparisons{[](const QString& t, qsizetype i) -> TOpMatch {
+    const QChar c = t[i];
+    const QChar next = i + 1 < t.size() ? t[i + 1] : QChar();
+    if (c == u'<')
+        return next == u'>' ? TOpMatch{i, 2, opUnequal} : next == u'=' ? TOpMatch{i, 2, opLessOrEqual} : TOpMatch{i, 1, opLess};
+    if (c == u'=')
+        return {i, 1, opEqual};
+    if (c == u'>')
+        return next == u'=' ? TOpMatch{i, 2, opGreaterOrEqual} : TOpMatch{i, 1, opGreater};
+    return {};
+}, std::nullopt, {}, {}, false};
+
+const TBROperatorLevel Adding{[](const QString& t, qsizetype i) -> TOpMatch {
+    const QChar c = t[i];
+    if ((c == u'+' || c == u'-') && !IsUnarySign(t, i))
+        return {i, 1, c == u'+' ? opPlus : opMinus};
+    if (KeywordAt(t, i, "or"))
+        return {i + 1, 2, opOr};
+    return {};
+}, opMinus, u'+', u'-', true};
+
+const TBROperatorLevel Multiplying{[](const QString& t, qsizetype i) -> TOpMatch {
+    const QChar c = t[i];
+    if (c == u'*' || c == u'/')
+        return {i, 1, c == u'*' ? opMul : opDiv};
+    if (KeywordAt(t, i, "and"))
+        return {i + 1, 3, opAnd};
+    return {};
+}, opDiv, u'*', u'/', false};
 
 } // namespace
 
@@ -501,79 +545,35 @@ void TBREvaluator::PutError(const QString& Message) { FFiFo->Put(std::make_uniqu
 
 void TBREvaluator::ParseExpression(const QString& Text)
 {
-    const TNesting nesting;
-    if (nesting.TooDeep()) {
-        PutError(ErrorInExpression.arg(Text));
-        return;
-    }
-    const TOpMatch m = FindOperator(Text, [](const QString& t, qsizetype i) -> TOpMatch {
-        const QChar c = t[i];
-        const QChar next = i + 1 < t.size() ? t[i + 1] : QChar();
-        if (c == u'<')
-            return next == u'>' ? TOpMatch{i, 2, opUnequal} : next == u'=' ? TOpMatch{i, 2, opLessOrEqual} : TOpMatch{i, 1, opLess};
-        if (c == u'=')
-            return {i, 1, opEqual};
-        if (c == u'>')
-            return next == u'=' ? TOpMatch{i, 2, opGreaterOrEqual} : TOpMatch{i, 1, opGreater};
-        return {};
-    });
-    if (m.Length == 0) {
-        ParseSimpleExpression(Text);
-        return;
-    }
-    FFiFo->Put(std::make_unique<TBREvElementOperator>(m.Op));
-    ParseSimpleExpression(Text.left(m.Pos));
-    ParseSimpleExpression(Text.mid(m.Pos + m.Length));
+    ParseOperation(Text, Comparisons, &TBREvaluator::ParseSimpleExpression, &TBREvaluator::ParseSimpleExpression);
 }
 
 void TBREvaluator::ParseSimpleExpression(const QString& Text)
 {
-    const TNesting nesting;
-    if (nesting.TooDeep()) {
-        PutError(ErrorInExpression.arg(Text));
-        return;
-    }
-    const TOpMatch m = FindOperator(Text, [](const QString& t, qsizetype i) -> TOpMatch {
-        const QChar c = t[i];
-        if ((c == u'+' || c == u'-') && !IsUnarySign(t, i))
-            return {i, 1, c == u'+' ? opPlus : opMinus};
-        if (KeywordAt(t, i, "or"))
-            return {i + 1, 2, opOr};
-        return {};
-    });
-    if (m.Length == 0) {
-        ParseTerm(Text);
-        return;
-    }
-    FFiFo->Put(std::make_unique<TBREvElementOperator>(m.Op));
-    ParseTerm(Text.left(m.Pos));
-    const QString right = Text.mid(m.Pos + m.Length);
-    ParseSimpleExpression(m.Op == opMinus ? ExchangeOperators(right, u'+', u'-', true) : right);
+    ParseOperation(Text, Adding, &TBREvaluator::ParseTerm, &TBREvaluator::ParseSimpleExpression);
 }
 
 void TBREvaluator::ParseTerm(const QString& Text)
+{
+    ParseOperation(Text, Multiplying, &TBREvaluator::ParseFactor, &TBREvaluator::ParseTerm);
+}
+
+void TBREvaluator::ParseOperation(const QString& Text, const TBROperatorLevel& Level, TParseStep Operand, TParseStep Rest)
 {
     const TNesting nesting;
     if (nesting.TooDeep()) {
         PutError(ErrorInExpression.arg(Text));
         return;
     }
-    const TOpMatch m = FindOperator(Text, [](const QString& t, qsizetype i) -> TOpMatch {
-        const QChar c = t[i];
-        if (c == u'*' || c == u'/')
-            return {i, 1, c == u'*' ? opMul : opDiv};
-        if (KeywordAt(t, i, "and"))
-            return {i + 1, 3, opAnd};
-        return {};
-    });
+    const TOpMatch m = FindOperator(Text, Level.Match);
     if (m.Length == 0) {
-        ParseFactor(Text);
+        (this->*Operand)(Text);
         return;
     }
     FFiFo->Put(std::make_unique<TBREvElementOperator>(m.Op));
-    ParseFactor(Text.left(m.Pos));
+    (this->*Operand)(Text.left(m.Pos));
     const QString right = Text.mid(m.Pos + m.Length);
-    ParseTerm(m.Op == opDiv ? ExchangeOperators(right, u'*', u'/', false) : right);
+    (this->*Rest)(Level.Inverting == m.Op ? ExchangeOperators(right, Level.A, Level.B, Level.SignsOnly) : right);
 }
 
 void TBREvaluator::ParseFactor(const QString& Text)

@@ -38,6 +38,7 @@ QString EvResultText(const TBREvResult& Value);
 
 class TBRFiFo;
 class TBREvaluator;
+struct TBROperatorLevel;
 class TBREvEnvironment;
 
 // What the report being run tells its expressions (detail and column counters, pages).
@@ -193,6 +194,10 @@ private:
     void ParseExpression(const QString& Text);
     void ParseSimpleExpression(const QString& Text);
     void ParseTerm(const QString& Text);
+    using TParseStep = void (TBREvaluator::*)(const QString&);
+    // One level of binary operators: the leftmost of the level's operators splits Text; the
+    // left side is read by Operand, the right side by Rest.
+    void ParseOperation(const QString& Text, const TBROperatorLevel& Level, TParseStep Operand, TParseStep Rest);
     void ParseFactor(const QString& Text);
     void ParseNumber(const QString& Text);
     void ParseName(const QString& Text);

@@ -14,8 +14,6 @@
 
 namespace {
 
-const QString Vendor = QStringLiteral("Orvan");
-
 class TBRExtendedFunction : public TBREvElementFunction {
 protected:
     // The arguments are exactly of these kinds.
@@ -350,14 +348,7 @@ class TBREvPadFunction : public TBRExtendedFunction {
 
 void RegisterExtendedFunctions(TBRFunctionLibrary& Library)
 {
-    struct TExtended {
-        TBRLibraryItemClass Item;
-        const char* Name;
-        const char* Data;
-        const char* Syntax;
-        const char* Description;
-    };
-    const TExtended functions[] = {
+    const TBRFunctionRow functions[] = {
         {ItemOf<TBREvPageCountFunction>(), "PAGECOUNT", "7", "PAGECOUNT", "Returns the total number of pages"},
         {ItemOf<TBREvReportCounter<&TBREvReportContext::RecordCount>>(), "DETAILCOUNT", "4", "DETAILCOUNT", "Returns the number of detail records"},
         {ItemOf<TBREvReportCounter<&TBREvReportContext::RecordNumber>>(), "DETAILNO", "4", "DETAILNO", "Returns the current record number"},
@@ -387,10 +378,5 @@ void RegisterExtendedFunctions(TBRFunctionLibrary& Library)
         {ItemOf<TBREvPadFunction<true>>(), "PADLEFT", "7SN", "PADLEFT(<S>,<Len>)", "Fills up the string S to Len characters."},
         {ItemOf<TBREvPadFunction<false>>(), "PADRIGHT", "7SN", "PADRIGHT(<S>,<Len>)", "Fills up the string S to Len characters"},
     };
-    for (const TExtended& f : functions) {
-        const QString name = QString::fromLatin1(f.Name);
-        if (!Library.Contains(name))
-            Library.Add(f.Item, name, QString::fromLatin1(f.Syntax) + u'|' + QString::fromLatin1(f.Description),
-                        Vendor, QString::fromLatin1(f.Data));
-    }
+    AddFunctions(Library, functions);
 }

@@ -370,16 +370,19 @@ TBRFunctionLibrary& BRFunctionLibrary()
     return library;
 }
 
+void AddFunctions(TBRFunctionLibrary& Library, std::span<const TBRFunctionRow> Rows)
+{
+    for (const TBRFunctionRow& f : Rows) {
+        const QString name = QString::fromLatin1(f.Name);
+        if (!Library.Contains(name))
+            Library.Add(f.Item, name, QString::fromLatin1(f.Syntax) + u'|' + QString::fromLatin1(f.Description), Vendor,
+                        QString::fromLatin1(f.Data));
+    }
+}
+
 void RegisterStandardFunctions(TBRFunctionLibrary& Library)
 {
-    struct TStandard {
-        TBRLibraryItemClass Item;
-        const char* Name;
-        const char* Data;
-        const char* Syntax;
-        const char* Description;
-    };
-    const TStandard functions[] = {
+    const TBRFunctionRow functions[] = {
         {ItemOf<TBREvIfFunction>(), "IF", "5BVV", "IF(<Exp>, <X>, <Y>)", "Returns <X> or <Y> depending on the boolean expression <Exp>"},
         {ItemOf<TBREvStrFunction>(), "STR", "7N", "STR(<X>)", "Convert a numeric <X> to a string"},
         {ItemOf<TBREvUpperFunction>(), "UPPER", "7S", "UPPER(<X>)", "Converts a string to upper case letters"},
@@ -402,7 +405,5 @@ void RegisterStandardFunctions(TBRFunctionLibrary& Library)
         {ItemOf<TBREvTypeOfFunction>(), "TYPEOF", "6N", "TYPEOF(<Exp>)", "Returns the data type of <Exp>"},
         {ItemOf<TBREvFormatNumericFunction>(), "FORMATNUMERIC", "7SN", "FORMATNUMERIC(<F>,<N>)", "Formats numeric <N> using the mask in <F>"},
     };
-    for (const TStandard& f : functions)
-        Library.Add(f.Item, QString::fromLatin1(f.Name), QString::fromLatin1(f.Syntax) + u'|' + QString::fromLatin1(f.Description),
-                    Vendor, QString::fromLatin1(f.Data));
+    AddFunctions(Library, functions);
 }

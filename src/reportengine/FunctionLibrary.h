@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 using TBRLibraryItemClass = std::function<std::unique_ptr<TBREvElementFunction>()>;
@@ -41,6 +42,17 @@ TBRFunctionLibrary& BRFunctionLibrary();
 
 void RegisterStandardFunctions(TBRFunctionLibrary& Library);
 void RegisterExtendedFunctions(TBRFunctionLibrary& Library);
+
+// One row of a registration table.
+struct TBRFunctionRow {
+    TBRLibraryItemClass Item;
+    const char* Name;
+    const char* Data;
+    const char* Syntax;
+    const char* Description;
+};
+// Adds the rows whose names the library does not hold yet, described as "Syntax|Description".
+void AddFunctions(TBRFunctionLibrary& Library, std::span<const TBRFunctionRow> Rows);
 
 template <class T>
 TBRLibraryItemClass ItemOf()

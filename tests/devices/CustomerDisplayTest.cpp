@@ -3,57 +3,13 @@
 #include "devices/CustomerDisplayModule.h"
 #include "devices/DeviceFixture.h"
 #include "platform/Clock.h"
+#include "support/PseudoTerminal.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The display's serial port is the other side of a pseudo-terminal.
-class TPseudoTerminal {
-public:
-    TPseudoTerminal()
-    {
-        FMaster = ::posix_openpt(O_RDWR | O_NOCTTY);
-        ::grantpt(FMaster);
-        ::unlockpt(FMaster);
-        FPortName = QString::fromLocal8Bit(::ptsname(FMaster));
-        FSlave = ::open(::ptsname(FMaster), O_RDWR | O_NOCTTY);   // keeps the line up between writes
-    }
-    ~TPseudoTerminal()
-    {
-        ::close(FSlave);
-        ::close(FMaster);
-    }
-    QString PortName() const { return FPortName; }
-    // What has arrived so far, processing events meanwhile.
-    QByteArray ReadUntil(const QByteArray& ending, int milliseconds = 8000)
-    {
-        WaitUntil([&] {
-            pollfd p{FMaster, POLLIN, 0};
-            while (::poll(&p, 1, 0) > 0) {
-                char buffer[256];
-                const ssize_t n = ::read(FMaster, buffer, sizeof buffer);
-                if (n <= 0) break;
-                FData.append(buffer, n);
-            }
-            return !ending.isEmpty() && FData.endsWith(ending);
-        }, milliseconds);
-        QByteArray data = FData;
-        FData.clear();
-        return data;
-    }
-
-private:
-    int FMaster = -1;
-    int FSlave = -1;
-    QString FPortName;
-    QByteArray FData;
-};
 
 const QByteArray Idle = QByteArray::fromHex("bade d8d6 b320 b1d8 b6de c4b3 baDE bbDE b2cf bd");
 
@@ -62,10 +18,10 @@ protected:
     void SetUp() override
     {
         TDeviceFixture::SetUp();
-        SetDevice(u"DISPLAY"_s, u"Port"_s, u"serial:"_s + Pty.PortName());
+        SetDevice(u"DISPLAY"_s, u"Port"_s, u"serial:"_s + Pty.SlaveName());
         LocalPreset.CustomerDisplayType = cdEpson;
     }
-    TPseudoTerminal Pty;
+    TPseudoTerminal Pty;   // the display's serial port is its other side
 };
 
 TEST_F(CustomerDisplayTest, StartsWithNameAndVersionThenShowsTextsAndTheIdleText)

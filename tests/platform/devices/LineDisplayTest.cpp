@@ -1,63 +1,22 @@
 // The pole display on a pseudo-terminal as its serial port, and on the spool folder.
 #include "platform/JapaneseText.h"
 #include "platform/devices/LineDisplay.h"
+#include "support/PseudoTerminal.h"
 #include "support/TestPrinter.h"
 
 #include <QTemporaryDir>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A pseudo-terminal: the display's serial port is its other side.
-class TPseudoTerminal {
-public:
-    TPseudoTerminal()
-    {
-        FMaster = ::posix_openpt(O_RDWR | O_NOCTTY);
-        ::grantpt(FMaster);
-        ::unlockpt(FMaster);
-        FPortName = QString::fromLocal8Bit(::ptsname(FMaster));
-        // kept open so that the port's own opening and closing never hangs the line up
-        FSlave = ::open(::ptsname(FMaster), O_RDWR | O_NOCTTY);
-    }
-    ~TPseudoTerminal()
-    {
-        ::close(FSlave);
-        ::close(FMaster);
-    }
-    QString PortName() const { return FPortName; }
-    // The bytes that arrived within Milliseconds, at least Count of them if they come.
-    QByteArray Read(qsizetype Count, int Milliseconds = 5000)
-    {
-        QByteArray data;
-        while (data.size() < Count) {
-            pollfd p{FMaster, POLLIN, 0};
-            if (::poll(&p, 1, Milliseconds) <= 0) break;
-            char buffer[256];
-            const ssize_t n = ::read(FMaster, buffer, sizeof buffer);
-            if (n <= 0) break;
-            data.append(buffer, n);
-        }
-        return data;
-    }
-
-private:
-    int FMaster = -1;
-    int FSlave = -1;
-    QString FPortName;
-};
 
 TEST(LineDisplayTest, WritesTheCommandsInShiftJisToItsSerialPort)
 {
     TPseudoTerminal pty;
     TDevicePort port;
     port.Kind = TDevicePort::dkSerial;
-    port.Path = pty.PortName();
+    port.Path = pty.SlaveName();
     TLineDisplay display;
     ASSERT_EQ(display.Open(port), 0);
     ASSERT_EQ(display.ClaimDevice(2000), 0);
@@ -67,7 +26,7 @@ TEST(LineDisplayTest, WritesTheCommandsInShiftJisToItsSerialPort)
     ASSERT_EQ(display.DirectIO(0, data, text), 0);
     // FF, US "T" with the codes 9 and 5, half-width kana as single bytes, the line feed untouched
     const QByteArray expected("\x0c\x1fT\x09\x05\xba\xde\xd8\xd6\xb3\n");
-    EXPECT_EQ(pty.Read(expected.size()), expected);
+    EXPECT_EQ(pty.ReadUntil(expected), expected);
 }
 
 TEST(LineDisplayTest, AMissingPortShowsInTheNextResult)

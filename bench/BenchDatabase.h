@@ -1,0 +1,24 @@
+#pragma once
+// A new database with its schema and initial rows in a temporary folder, for the benchmarks of
+// the data modules; a failure to create it skips the benchmark with its message.
+
+#include "platform/db/Database.h"
+#include "schema/MasterInitializeModule.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+struct TBenchDatabase {
+    QTemporaryDir Folder;
+    TDatabase Db;
+
+    explicit TBenchDatabase(benchmark::State& state)
+    {
+        PrepareEmbeddedEngine();
+        Db.Create(Folder.filePath(QStringLiteral("bench.fdb")));
+        TMasterInitializeModule(Db, [&](const QString& message) { state.SkipWithError(message.toStdString().c_str()); })
+            .ExecInitialize();
+    }
+    // The local settings file beside the database.
+    QString LocalSettings() const { return Folder.filePath(QStringLiteral("Orvan4Local.ini")); }
+};
