@@ -43,7 +43,12 @@ void TBRPrintable::SetParentReport(TCustomBandReport* Report)
 
 namespace {
 int ToPixels(double Native, int Zoom) { return int(std::lround(Native * BRScreenPixelsPerNative * Zoom / 100)); }
+double ToNative(int Pixels, int Zoom) { return Pixels / BRScreenPixelsPerNative * 100 / Zoom; }
 }
+
+void TBRPrintable::SetPixelLeft(int Value) { FSize.SetNativeLeft(ToNative(Value, FSize.Zoom())); }
+void TBRPrintable::SetPixelWidth(int Value) { FSize.SetNativeWidth(ToNative(Value, FSize.Zoom())); }
+void TBRPrintable::SetPixelHeight(int Value) { FSize.SetNativeHeight(ToNative(Value, FSize.Zoom())); }
 
 int TBRPrintable::PixelLeft() const { return ToPixels(FSize.NativeLeft(), FSize.Zoom()); }
 int TBRPrintable::PixelTop() const { return ToPixels(FSize.NativeTop(), FSize.Zoom()); }

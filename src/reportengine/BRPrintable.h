@@ -62,6 +62,9 @@ public:
     int PixelWidth() const;
     int PixelHeight() const;
     int PixelTop() const;
+    void SetPixelLeft(int Value);
+    void SetPixelWidth(int Value);
+    void SetPixelHeight(int Value);
 
     // False only for a disabled, visible control.
     virtual bool IsEnabled() const { return Enabled || !Visible; }

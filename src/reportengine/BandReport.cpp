@@ -225,17 +225,19 @@ void TCustomBandReport::SetBandValues()
 
 // Text measuring -------------------------------------------------------------------------
 
-int TCustomBandReport::TextWidth(const QFont& Font, const QString& Text) const
+const QFontMetrics& TCustomBandReport::Metrics(const QFont& Font) const
 {
-    const QFontMetrics metrics(Font, &FReference);
-    return metrics.horizontalAdvance(Text) + 1;
+    if (!FMetrics || FMetrics->first != Font)
+        FMetrics.emplace(Font, QFontMetrics(Font, &FReference));
+    return FMetrics->second;
 }
 
-int TCustomBandReport::TextHeight(const QFont& Font, const QString& Text) const
+int TCustomBandReport::TextWidth(const QFont& Font, const QString& Text) const
 {
-    const QFontMetrics metrics(Font, &FReference);
-    return metrics.height();
+    return Metrics(Font).horizontalAdvance(Text) + 1;
 }
+
+int TCustomBandReport::TextHeight(const QFont& Font, const QString& Text) const { return Metrics(Font).height(); }
 
 // Output ----------------------------------------------------------------------------------
 

@@ -10,7 +10,9 @@
 #include "reportengine/BRPrinter.h"
 #include "reportengine/Evaluator.h"
 
+#include <QFontMetrics>
 #include <QImage>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -204,6 +206,9 @@ private:
     TPrinterDevice* FPrinterDevice = nullptr;
     TBRExportFilter* FExportFilter = nullptr;
     QImage FReference;
+    // The metrics of the font measured last: a run measures one control's font many times.
+    const QFontMetrics& Metrics(const QFont& Font) const;
+    mutable std::optional<std::pair<QFont, QFontMetrics>> FMetrics;
     bool FAvailable = true;
     bool FCancelled = false;
     bool FExporting = false;

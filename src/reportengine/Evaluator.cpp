@@ -332,6 +332,7 @@ void TBREvElementDataField::Value(TBRFiFo& FiFo, TBREvResult& Result)
     switch (FDataSet->FieldType(FFieldNo)) {
     case TBRFieldType::ftString:
     case TBRFieldType::ftWideString:
+    case TBRFieldType::ftMemo:
         Result = TBREvResult::String(v.toString());
         break;
     case TBRFieldType::ftInteger:

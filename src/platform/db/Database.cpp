@@ -997,6 +997,30 @@ int TQuery::FieldCount() const
     return int(FImpl->Fields.size());
 }
 
+TQuery::TColumnKind TQuery::ColumnKind(int index) const
+{
+    return Guarded([&](TStatusPtr st) {
+        FImpl->Prepare(st);
+        const TColumn column = ColumnOf(st, FImpl->OutMeta.get(), unsigned(index));
+        switch (column.Type) {
+        case SQL_TEXT:
+        case SQL_VARYING: return column.CharSet == CharSetOctets ? TColumnKind::ckBlob : TColumnKind::ckText;
+        case SQL_SHORT: return column.Scale ? TColumnKind::ckScaled : TColumnKind::ckSmallint;
+        case SQL_LONG: return column.Scale ? TColumnKind::ckScaled : TColumnKind::ckInteger;
+        case SQL_INT64: return column.Scale ? TColumnKind::ckScaled : TColumnKind::ckBigint;
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: return TColumnKind::ckFloat;
+        case SQL_TYPE_DATE: return TColumnKind::ckDate;
+        case SQL_TYPE_TIME: return TColumnKind::ckTime;
+        case SQL_TIMESTAMP: return TColumnKind::ckTimeStamp;
+        case SQL_BOOLEAN: return TColumnKind::ckBoolean;
+        case SQL_BLOB: return column.SubType == 1 ? TColumnKind::ckTextBlob : TColumnKind::ckBlob;
+        default: return TColumnKind::ckOther;
+        }
+    });
+}
+
 const TField& TQuery::Field(int index) const
 {
     Guarded([&](TStatusPtr st) { FImpl->Prepare(st); });

@@ -228,6 +228,10 @@ public:
     const TField& Field(int index) const;
     const TField& Field(const QString& name) const;  // by column name or alias, case-insensitive
     bool HasField(const QString& name) const;
+    // The declared kind of a result column, for readers that show values by type (reports).
+    enum class TColumnKind { ckText, ckSmallint, ckInteger, ckBigint, ckScaled, ckFloat, ckDate, ckTime,
+                             ckTimeStamp, ckBoolean, ckTextBlob, ckBlob, ckOther };
+    TColumnKind ColumnKind(int index) const;
 
     // Convenience: Open, fetch the first row; false when there is none.
     bool OpenFirst() { Open(); return Next(); }

@@ -1,0 +1,64 @@
+#include "reportengine/PageText.h"
+
+#include "platform/JapaneseText.h"
+#include "reportengine/EmfRecords.h"
+#include "reportengine/Metafile.h"
+
+#include <cstdlib>
+
+QStringList PageTexts(const TMetafile& Page)
+{
+    QStringList texts;
+    // A string drawn in several fonts (Japanese and Latin) is recorded in several pieces, one
+    // after the other on its baseline: they are read as the one string they were drawn as.
+    int lastY = 0, lastRight = 0;
+    auto add = [&](const QString& Text, int Y, int Left, int Right) {
+        if (!texts.isEmpty() && Y == lastY && std::abs(Left - lastRight) <= 2)
+            texts.last() += Text;
+        else
+            texts.append(Text);
+        lastY = Y;
+        lastRight = Right;
+    };
+    const QByteArray& bytes = Page.Bytes();
+    qsizetype at = 0;
+    while (at + 8 <= bytes.size()) {
+        const TEmfReader r(bytes, at);
+        const uint32_t type = r.U32(0), size = r.U32(4);
+        if (size < 8 || size % 4 != 0 || size > bytes.size() - at || type == EMR_EOF)
+            break;
+        if ((type == EMR_EXTTEXTOUTW || type == EMR_EXTTEXTOUTA) && size >= 8 + ExtTextOutFixedSize) {
+            const uint32_t chars = r.U32(44), offString = r.U32(48);
+            const uint32_t unit = type == EMR_EXTTEXTOUTW ? 2 : 1;
+            if (offString <= size && chars <= (size - offString) / unit) {
+                if (unit == 2) {
+                    QString text(qsizetype(chars), Qt::Uninitialized);
+                    for (uint32_t i = 0; i < chars; ++i)
+                        text[qsizetype(i)] = QChar(r.U16(offString + 2 * i));
+                    add(text, r.I32(40), r.I32(8), r.I32(16));
+                } else {
+                    add(FromShiftJis(QByteArray(r.At(offString), qsizetype(chars))), r.I32(40), r.I32(8), r.I32(16));
+                }
+            }
+        }
+        at += size;
+    }
+    return texts;
+}
+
+bool PageContainsText(const QString& AText, const TMetafile& Page, bool MatchCase)
+{
+    static bool busy = false;
+    if (busy)
+        return false;
+    busy = true;
+    const QString wanted = MatchCase ? AText : AText.toUpper();
+    bool found = false;
+    for (const QString& text : PageTexts(Page))
+        if ((MatchCase ? text : text.toUpper()).contains(wanted)) {
+            found = true;
+            break;
+        }
+    busy = false;
+    return found;
+}
