@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 
@@ -49,6 +50,8 @@ struct TSalesList {
         header.AddPrintable<TBRLabel>().SetCaption(u"売上一覧"_s);
         TBRBand& detail = Report.CreateBand(TBRBandType::rbDetail);
         detail.Size().SetNativeHeight(51);   // 50 of them below the header, not 51
+        // Text on white paper: nothing to fill behind the lines, as in the bare pages.
+        detail.TransparentBand = true;
         int left = 0;
         for (const auto& [field, mask, width] : {std::tuple{u"No"_s, QString(), 150}, {u"Name"_s, QString(), 600},
                                                   {u"Amount"_s, u"#,##0"_s, 400}}) {
@@ -57,6 +60,7 @@ struct TSalesList {
             text.SetDataSet(&Data);
             text.SetDataField(field);
             text.Mask = mask;
+            text.SetTransparent(true);
             text.Size().SetBoundsMM(left / 10.0, 0, width / 10.0, 4.5);
             left += width + 50;
         }
@@ -66,52 +70,63 @@ struct TSalesList {
 void BM_SalesList(benchmark::State& State)
 {
     using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration D) { return std::chrono::duration<double, std::milli>(D).count(); };
     PrepareEmbeddedEngine();
     QTemporaryDir folder;
     TDatabase db;
     db.Create(folder.filePath(u"bench.fdb"_s));
     FillSales(db);
     for (auto _ : State) {
-        const auto reportStart = Clock::now();
-        TTransaction tr(db);
-        TQuery query(tr, u"SELECT \"No\", \"Name\", \"Amount\" FROM \"Sales\" ORDER BY \"No\""_s);
-        TBRQueryDataSet data(u"Sales"_s, query);
-        data.Open();
-        const auto layoutStart = Clock::now();
-        TSalesList list(data);
-        list.Report.Prepare();
-        const auto saveStart = Clock::now();
-        list.Report.BRPrinter()->Save(folder.filePath(u"list.brp"_s));
-        const auto reportEnd = Clock::now();
-        const double report = std::chrono::duration<double>(reportEnd - reportStart).count();
-        State.counters["query_ms"] = std::chrono::duration<double>(layoutStart - reportStart).count() * 1000;
-        State.counters["layout_ms"] = std::chrono::duration<double>(saveStart - layoutStart).count() * 1000;
-        State.counters["save_ms"] = std::chrono::duration<double>(reportEnd - saveStart).count() * 1000;
-        const int pages = list.Report.BRPrinter()->PageCount();
-
-        // Bare: the same strings, placed by hand, into the recorder.
-        const auto bareStart = Clock::now();
-        QFont font = list.Report.Font;
-        for (int p = 0; p < pages; ++p) {
-            TMetafileCanvas canvas(QSize(794, 1123));
-            {
-                QPainter painter(&canvas);
-                painter.setFont(font);
-                painter.drawText(QPointF(38, 50), u"売上一覧"_s);
-                for (int line = 0; line < RowsPerPage; ++line) {
-                    const int row = p * RowsPerPage + line + 1;
-                    const double y = 120 + line * 19;
-                    painter.drawText(QPointF(38, y), QString::number(row));
-                    painter.drawText(QPointF(113, y), u"キャスト%1"_s.arg(row % 97));
-                    painter.drawText(QPointF(359, y), *BRFormatFloat(u"#,##0"_s, double(row) * 1234));
-                }
+        // Both sides run three times, interleaved; the fastest of each counts (a shared
+        // machine's load only ever slows a round down).
+        double report = 1e12, bare = 1e12, query = 0, layout = 0, save = 0;
+        int pages = 0;
+        for (int round = 0; round < 3; ++round) {
+            const auto queryStart = Clock::now();
+            TTransaction tr(db);
+            TQuery sales(tr, u"SELECT \"No\", \"Name\", \"Amount\" FROM \"Sales\" ORDER BY \"No\""_s);
+            TBRQueryDataSet data(u"Sales"_s, sales);
+            data.Open();
+            const auto layoutStart = Clock::now();
+            TSalesList list(data);
+            list.Report.Prepare();
+            const auto saveStart = Clock::now();
+            list.Report.BRPrinter()->Save(folder.filePath(u"list.brp"_s));
+            const auto reportEnd = Clock::now();
+            pages = list.Report.BRPrinter()->PageCount();
+            if (ms(reportEnd - queryStart) < report) {
+                report = ms(reportEnd - queryStart);
+                query = ms(layoutStart - queryStart);
+                layout = ms(saveStart - layoutStart);
+                save = ms(reportEnd - saveStart);
             }
-            benchmark::DoNotOptimize(canvas.Finish());
+
+            // Bare: the same strings, placed by hand, into the recorder.
+            const auto bareStart = Clock::now();
+            for (int p = 0; p < pages; ++p) {
+                TMetafileCanvas canvas(QSize(794, 1123));
+                {
+                    QPainter painter(&canvas);
+                    painter.setFont(list.Report.Font);
+                    painter.drawText(QPointF(38, 50), u"売上一覧"_s);
+                    for (int line = 0; line < RowsPerPage; ++line) {
+                        const int row = p * RowsPerPage + line + 1;
+                        const double y = 120 + line * 19;
+                        painter.drawText(QPointF(38, y), QString::number(row));
+                        painter.drawText(QPointF(113, y), u"キャスト%1"_s.arg(row % 97));
+                        painter.drawText(QPointF(359, y), *BRFormatFloat(u"#,##0"_s, double(row) * 1234));
+                    }
+                }
+                benchmark::DoNotOptimize(canvas.Finish());
+            }
+            bare = std::min(bare, ms(Clock::now() - bareStart));
         }
-        const double bare = std::chrono::duration<double>(Clock::now() - bareStart).count();
         State.counters["pages"] = pages;
-        State.counters["report_ms"] = report * 1000;
-        State.counters["bare_ms"] = bare * 1000;
+        State.counters["report_ms"] = report;
+        State.counters["query_ms"] = query;
+        State.counters["layout_ms"] = layout;
+        State.counters["save_ms"] = save;
+        State.counters["bare_ms"] = bare;
         State.counters["ratio"] = report / bare;
     }
 }

@@ -194,6 +194,18 @@ void TBRCustomLabel::ForceFinish()
     FCurrentLine = 0;
 }
 
+const QFontMetricsF& TBRCustomLabel::DeviceMetrics()
+{
+    const QPaintDevice* device = FBRPrinter->Canvas()->device();
+    const int dpi = device->logicalDpiY();
+    if (!FDeviceMetrics || FDeviceFont != Font || FDeviceDpi != dpi) {
+        FDeviceMetrics.emplace(Font, device);
+        FDeviceFont = Font;
+        FDeviceDpi = dpi;
+    }
+    return *FDeviceMetrics;
+}
+
 TAlignment TBRCustomLabel::EffectiveAlignment() const
 {
     if (!RightToLeft || Alignment() == TAlignment::taCenter)
@@ -208,23 +220,25 @@ void TBRCustomLabel::DrawText(const QString& Text, int DeviceX, double y, TAlign
         return;
     canvas->setFont(Font);
     canvas->setPen(FontColor);
-    const QFontMetricsF metrics(Font, canvas->device());
-    const double width = metrics.horizontalAdvance(Text);
-    const double left = Align == TAlignment::taRightJustify ? DeviceX - width
-                      : Align == TAlignment::taCenter       ? DeviceX - width / 2
-                                                            : DeviceX;
+    const QFontMetricsF& metrics = DeviceMetrics();
+    double left = DeviceX;
+    if (Align != TAlignment::taLeftJustify) {
+        const double width = metrics.horizontalAdvance(Text);
+        left -= Align == TAlignment::taRightJustify ? width : width / 2;
+    }
     canvas->drawText(QPointF(left, FBRPrinter->YPos(y) + metrics.ascent()), Text);
 }
 
 void TBRCustomLabel::JustifiedLine(const QString& Line, double x, double& y, double L)
 {
-    QPainter* canvas = FBRPrinter->Canvas();
+    if (!FBRPrinter->Canvas())
+        return;
     const bool exporting = FParentReport->Exporting() && FParentReport->ExportFilter();
     QStringList words;
     for (const QString& piece : Line.split(u' '))
         if (!piece.trimmed().isEmpty())
             words.append(piece.trimmed());
-    const QFontMetricsF metrics(Font, canvas ? canvas->device() : nullptr);
+    const QFontMetricsF& metrics = DeviceMetrics();
     double total = 0;
     for (const QString& w : words)
         total += metrics.horizontalAdvance(w);
@@ -303,7 +317,7 @@ void TBRCustomLabel::PrintAt(int OfsX, int OfsY)
     double Y = Size().NativeTop() + OfsY;
     auto lineHeight = [&] {
         if (canvas)
-            return QFontMetricsF(Font, canvas->device()).height() / printer.YFactor();
+            return DeviceMetrics().height() / printer.YFactor();
         return FParentReport->TextHeight(Font, QStringLiteral("W")) / BRScreenPixelsPerNative;
     };
     double L = lineHeight();
@@ -328,7 +342,7 @@ void TBRCustomLabel::PrintAt(int OfsX, int OfsY)
     if (FParentReport->FinalPass() && !Transparent() && canvas) {
         double left = X, right = X + width;
         if (align == TAlignment::taRightJustify) {
-            const double textWidth = QFontMetricsF(Font, canvas->device()).horizontalAdvance(FPrintCaption) / printer.XFactor();
+            const double textWidth = DeviceMetrics().horizontalAdvance(FPrintCaption) / printer.XFactor();
             left = std::max(X, X + W0 - textWidth);
             right = X + W0;
         }
@@ -355,7 +369,7 @@ void TBRCustomLabel::PrintAt(int OfsX, int OfsY)
     else if (align == TAlignment::taCenter)
         x += width / 2;
     if (FFormattedLines.size() == 1 && canvas) {
-        const double H = QFontMetricsF(Font, canvas->device()).height();
+        const double H = DeviceMetrics().height();
         const double free = (height * printer.YFactor() - H) / printer.YFactor();
         if (VerticalAlignment == TTextLayout::tlCenter)
             y += free / 2;

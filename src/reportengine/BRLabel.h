@@ -4,7 +4,9 @@
 // background, frame, full justification and stretching over pages; and the fixed caption.
 #include "reportengine/BRPrintable.h"
 
+#include <QFontMetricsF>
 #include <QStringList>
+#include <optional>
 #include <functional>
 
 enum class TWrapStyle { BreakOnSpaces, BreakAnywhere };
@@ -67,6 +69,8 @@ private:
     void OutputLine(const QString& Line, double x, double& y, double L, TAlignment Align);
     void JustifiedLine(const QString& Line, double x, double& y, double L);
     void DrawText(const QString& Text, int DeviceX, double y, TAlignment Align);
+    // The font's metrics on the printer's canvas, kept while font and resolution stay.
+    const QFontMetricsF& DeviceMetrics();
 
     bool UpdatingBounds = false;
     // This print's growth of the band, and whether it grew it already.
@@ -74,6 +78,9 @@ private:
     bool FBandExpanded = false;
     // Left edge of the control on the page during a print, for the strips a stretch adds.
     double FStripLeft = 0;
+    std::optional<QFontMetricsF> FDeviceMetrics;
+    QFont FDeviceFont;
+    int FDeviceDpi = 0;
 };
 
 // A fixed caption.

@@ -51,8 +51,9 @@ TEST_P(BRLabelFormatTest, LinesFollowTheBreakRules)
     label.SetCaption(QString::fromUtf16(c.Text));
     EXPECT_EQ(label.FormattedLines(), Strings(c.Lines));
     EXPECT_EQ(log.Lines().size(), c.LogLines) << log.Lines().join(u'\n').toStdString();
-    if (c.AutoSize)
+    if (c.AutoSize) {
         EXPECT_EQ(label.PixelWidth(), report.TextWidth(label.Font, label.FormattedLines().value(0)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BRLabelFormatTest, ::testing::Values(
