@@ -95,9 +95,12 @@ void TCustomBandReport::AfterPrint()
 
 TBRBand& TCustomBandReport::CreateBand(TBRBandType BandType)
 {
-    TBRBand& band = CreateBandOf<TBRBand>();
-    band.SetBandType(BandType);
-    return band;
+    // Typed before it joins the report, so that it is named after its type.
+    auto band = std::make_unique<TBRBand>(*this);
+    band->SetBandType(BandType);
+    TBRBand& result = *band;
+    AdoptBand(std::move(band));
+    return result;
 }
 
 void TCustomBandReport::AdoptBand(std::unique_ptr<TBRCustomBand> Band)
@@ -196,7 +199,8 @@ void TCustomBandReport::RebuildBandList()
     FController->RegisterBands(list);
     registerAll(TBRBandType::rbPageFooter);
     for (TBRCustomBand* b : FBandList)
-        RegisterBand(b, list);
+        if (std::any_of(FBands.begin(), FBands.end(), [b](const auto& owned) { return owned.get() == b; }))
+            RegisterBand(b, list);
     for (const auto& b : FBands)
         RegisterBand(b.get(), list);
     FBandList = std::move(list);
@@ -353,8 +357,12 @@ void TCustomBandReport::Preview()
         FBRPrinter.reset();
         return;
     }
+    const bool shown = FBRPrinter && FBRPrinter->ShowingPreview();
     while (FBRPrinter && FBRPrinter->ShowingPreview() && !QCoreApplication::closingDown())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // The window has closed: its pages go with it.
+    if (shown)
+        FBRPrinter.reset();
 }
 
 void TCustomBandReport::PreviewModal()

@@ -5,6 +5,7 @@
 
 #include "reportengine/BRSubDetail.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using Trace = std::vector<std::string>;
@@ -255,4 +256,73 @@ TEST(BandReportTest, SubDetailPrintsItsRowsUnderEachMasterRecord)
     report.Probe(*sub.HeaderBand());
     EXPECT_EQ(report.Run(), (Trace{"1:Master@100,100", "1:LineHead@100,300", "1:Line@100,350", "1:Line@100,450",
                                    "1:Master@100,550", "1:LineHead@100,750", "1:Line@100,800", "1:Line@100,900"}));
+}
+
+TEST(BandReportTest, NewBandsAreNamedAfterTheirType)
+{
+    TProbeReport report;
+    EXPECT_EQ(report.CreateBand(rbTitle).Name(), QStringLiteral("TitleBand1"));
+    EXPECT_EQ(report.CreateBand(rbDetail).Name(), QStringLiteral("DetailBand1"));
+    EXPECT_EQ(report.CreateBand(rbDetail).Name(), QStringLiteral("DetailBand2"));
+    report.SetHasBand(rbSummary, true);
+    EXPECT_TRUE(report.HasBand(rbSummary));
+    report.SetHasBand(rbTitle, false);
+    EXPECT_FALSE(report.HasBand(rbTitle));
+}
+
+TEST(BandReportTest, PrintSendsEveryPageToThePrinter)
+{
+    TProbeReport report;
+    TMemoryDataSet data = Rows(7);
+    report.SetDataSet(&data);
+    report.ReportTitle = QStringLiteral("売上一覧");
+    report.Band(rbDetail, 500, QStringLiteral("Detail"));
+    report.Print();
+    EXPECT_EQ(report.Device.Sheets.size(), 2u);
+    EXPECT_EQ(report.Device.JobTitle, QStringLiteral("売上一覧"));
+    EXPECT_EQ(report.Device.Jobs, 1);
+    EXPECT_TRUE(report.Available());
+}
+
+TEST(BandReportTest, PreviewReturnsWhenItsWindowCloses)
+{
+    TProbeReport report;
+    TMemoryDataSet data = Rows(7);
+    report.SetDataSet(&data);
+    report.Band(rbDetail, 500, QStringLiteral("Detail"));
+    int pagesWhileOpen = 0;
+    // The window opens before the run and is closed by its user once the pages are there.
+    report.OnPreview = [](TBRPrinter& Printer) { Printer.SetShowingPreview(true); };
+    report.OnPreviewShowing = [&](TCustomBandReport& Sender) {
+        pagesWhileOpen = Sender.BRPrinter()->PageCount();
+        QTimer::singleShot(0, Sender.BRPrinter(), [&Sender] { Sender.BRPrinter()->ClosePreview(); });
+    };
+    report.Preview();
+    EXPECT_EQ(pagesWhileOpen, 2);
+    EXPECT_EQ(report.BRPrinter(), nullptr);
+    EXPECT_TRUE(report.Available());
+}
+
+TEST(BandReportTest, PreviewOfAFailingRunClosesItsWindowAndCanRunAgain)
+{
+    TProbeReport report;
+    TMemoryDataSet data = Rows(2);
+    report.SetDataSet(&data);
+    TBRBand& detail = report.Band(rbDetail, 500, QStringLiteral("Detail"));
+    bool fail = true;
+    detail.BeforePrint = [&](TBRCustomBand&, bool&) {
+        if (fail)
+            throw std::runtime_error("broken handler");
+    };
+    bool closed = false;
+    report.OnPreview = [&](TBRPrinter& Printer) {
+        Printer.SetShowingPreview(true);
+        Printer.OnAfterPreview = [&](TBRPrinter&) { closed = true; };
+    };
+    report.Preview();   // the error does not reach the caller
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(report.Available());
+    fail = false;
+    report.OnPreview = nullptr;
+    EXPECT_EQ(report.Run(), (Trace{"1:Detail@100,100", "1:Detail@100,600"}));
 }
