@@ -45,20 +45,3 @@ QStringList PageTexts(const TMetafile& Page)
     }
     return texts;
 }
-
-bool PageContainsText(const QString& AText, const TMetafile& Page, bool MatchCase)
-{
-    static bool busy = false;
-    if (busy)
-        return false;
-    busy = true;
-    const QString wanted = MatchCase ? AText : AText.toUpper();
-    bool found = false;
-    for (const QString& text : PageTexts(Page))
-        if ((MatchCase ? text : text.toUpper()).contains(wanted)) {
-            found = true;
-            break;
-        }
-    busy = false;
-    return found;
-}

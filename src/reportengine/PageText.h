@@ -1,6 +1,6 @@
 #pragma once
-// The text on a finished page: every text-output record of its metafile, in order. The
-// preview's search and the layout tests read pages through it.
+// The text on a finished page: every text-output record of its metafile, in order, as the
+// strings that were drawn.
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +10,3 @@ class TMetafile;
 // from Shift-JIS).
 QStringList PageTexts(const TMetafile& Page);
 
-// Whether a page holds a text, in full UTF-16, so that Japanese text is found too; without
-// MatchCase letters are compared in upper case. A search started while another one runs is
-// refused (false).
-bool PageContainsText(const QString& AText, const TMetafile& Page, bool MatchCase);

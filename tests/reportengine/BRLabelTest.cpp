@@ -219,18 +219,15 @@ TEST(BRDBTextTest, MissingFieldPrintsNothingAndSaysSoInTheLog)
     EXPECT_TRUE(log.Lines()[0].contains(QStringLiteral("Kingaku")));
 }
 
-TEST(PageTextTest, SearchFindsJapaneseTextInFull)
+TEST(PageTextTest, StringDrawnInSeveralFontsReadsAsOne)
 {
     TProbeReport report;
     TMemoryDataSet data(QStringLiteral("D"), {{QStringLiteral("N"), TBRFieldType::ftInteger, 0}});
     data.Rows = {{1}};
     report.SetDataSet(&data);
-    report.CreateBand(rbDetail).AddPrintable<TBRLabel>().SetCaption(QStringLiteral("売上 Total"));
+    TBRBand& detail = report.CreateBand(rbDetail);
+    detail.AddPrintable<TBRLabel>().SetCaption(QStringLiteral("売上 Total 合計!"));
+    detail.AddPrintable<TBRLabel>().SetCaption(QStringLiteral("次"));
     report.Prepare();
-    const TMetafile page = *report.BRPrinter()->GetPage(1);
-    EXPECT_TRUE(PageContainsText(QStringLiteral("売上"), page, true));
-    EXPECT_TRUE(PageContainsText(QStringLiteral("total"), page, false));
-    EXPECT_FALSE(PageContainsText(QStringLiteral("total"), page, true));
-    // The same low bytes as 売 (U+58F2) are not a match.
-    EXPECT_FALSE(PageContainsText(QString(QChar(0x00F2)), page, true));
+    EXPECT_EQ(PageTexts(*report.BRPrinter()->GetPage(1)), (QStringList{QStringLiteral("売上 Total 合計!"), QStringLiteral("次")}));
 }
