@@ -231,3 +231,21 @@ TEST(PageTextTest, StringDrawnInSeveralFontsReadsAsOne)
     report.Prepare();
     EXPECT_EQ(PageTexts(*report.BRPrinter()->GetPage(1)), (QStringList{QStringLiteral("売上 Total 合計!"), QStringLiteral("次")}));
 }
+
+TEST(BRDBTextTest, ValueTheMaskCannotFormatPrintsNothingAndSaysSoInTheLog)
+{
+    TReportLog log;
+    TProbeReport report;
+    TMemoryDataSet data(QStringLiteral("D"), {{QStringLiteral("Rate"), TBRFieldType::ftFloat, 0}});
+    data.Rows = {{std::nan("")}, {2.0}};
+    report.SetDataSet(&data);
+    TBRDBText& text = report.CreateBand(rbDetail).AddPrintable<TBRDBText>();
+    text.SetDataSet(&data);
+    text.SetDataField(QStringLiteral("Rate"));
+    text.Mask = QStringLiteral("##0.0'%'");
+    report.Prepare();
+    // The next record prints again.
+    EXPECT_EQ(PageTexts(*report.BRPrinter()->GetPage(1)), QStringList{QStringLiteral("2.0%")});
+    ASSERT_EQ(log.Lines().size(), 1);
+    EXPECT_TRUE(log.Lines()[0].contains(QStringLiteral("cannot format")));
+}
