@@ -249,3 +249,52 @@ TEST(BRDBTextTest, ValueTheMaskCannotFormatPrintsNothingAndSaysSoInTheLog)
     ASSERT_EQ(log.Lines().size(), 1);
     EXPECT_TRUE(log.Lines()[0].contains(QStringLiteral("cannot format")));
 }
+
+namespace {
+
+// Writes down what an export run hands it.
+class TRecordingFilter : public TBRExportFilter {
+public:
+    TRecordingFilter() : TBRExportFilter(QStringLiteral("out.txt")) {}
+    QStringList Calls;
+    void Start(int PaperWidth, int PaperHeight, const QFont& Font) override
+    {
+        TBRExportFilter::Start(PaperWidth, PaperHeight, Font);
+        Calls.append(QStringLiteral("Start %1x%2").arg(PaperWidth).arg(PaperHeight));
+    }
+    void NewPage() override { Calls.append(QStringLiteral("NewPage")); }
+    void EndPage() override { Calls.append(QStringLiteral("EndPage")); }
+    void Finish() override
+    {
+        TBRExportFilter::Finish();
+        Calls.append(QStringLiteral("Finish"));
+    }
+    void TextOut(double X, double Y, const QFont&, const QColor&, Qt::Alignment, const QString& Text) override
+    {
+        Calls.append(QStringLiteral("%1 @%2,%3").arg(Text).arg(X).arg(Y));
+    }
+};
+
+} // namespace
+
+TEST(BRLabelExportTest, ExportRunHandsEveryLineToTheFilterInNativeUnits)
+{
+    TProbeReport report;
+    TMemoryDataSet data(QStringLiteral("D"), {{QStringLiteral("N"), TBRFieldType::ftInteger, 0}});
+    data.Rows = {{1}, {2}};
+    report.SetDataSet(&data);
+    TBRBand& detail = report.CreateBand(rbDetail);
+    detail.Size().SetNativeHeight(2000);
+    TBRDBText& text = detail.AddPrintable<TBRDBText>();
+    text.SetDataSet(&data);
+    text.SetDataField(QStringLiteral("N"));
+    text.Size().SetNativeLeft(50);
+    TRecordingFilter filter;
+    report.ExportToFilter(filter);
+    // One record a page; the text sits 50 right of the left margin, at the band's top.
+    EXPECT_EQ(filter.Calls, (QStringList{QStringLiteral("Start 2100x2970"), QStringLiteral("NewPage"), QStringLiteral("1 @150,100"),
+                                         QStringLiteral("EndPage"), QStringLiteral("NewPage"), QStringLiteral("2 @150,100"),
+                                         QStringLiteral("EndPage"), QStringLiteral("Finish")}));
+    EXPECT_FALSE(report.Exporting());
+    EXPECT_TRUE(report.FinalPass());
+}
