@@ -310,9 +310,19 @@ void TBRCustomBand::PrintContents()
             if (needed > report.AvailableSpace())
                 report.NewColumn();
         }
+        // A band taller than the page is cut off at the foot of the page's band area.
+        const bool clip = RequiredHeight(true) > page.NativeLength() - page.NativeTopMargin() - page.NativeBottomMargin()
+            && printer->Canvas();
+        if (clip) {
+            printer->Canvas()->save();
+            printer->Canvas()->setClipRect(QRect(QPoint(0, 0), QPoint(printer->XSize(page.NativeWidth()) - 1,
+                                                                      printer->YPos(report.AvailableSpace() + report.FCurrentY) - 1)));
+        }
         if (!TransparentBand)
             PaintBackground();
         PrintPrintables();
+        if (clip)
+            printer->Canvas()->restore();
         AdvanceCurrentY();
         FSize.SetNativeHeight(heightBefore);
     } else if (FNotifyController && !Enabled) {

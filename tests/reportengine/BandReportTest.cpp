@@ -3,7 +3,9 @@
 #include "MemoryDataSet.h"
 #include "ReportProbe.h"
 
+#include "reportengine/BRLabel.h"
 #include "reportengine/BRSubDetail.h"
+#include "reportengine/MetafilePlayer.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -325,4 +327,29 @@ TEST(BandReportTest, PreviewOfAFailingRunClosesItsWindowAndCanRunAgain)
     fail = false;
     report.OnPreview = nullptr;
     EXPECT_EQ(report.Run(), (Trace{"1:Detail@100,100", "1:Detail@100,600"}));
+}
+
+TEST(BandReportTest, BandTallerThanThePageIsCutOffAtTheBottomMargin)
+{
+    TProbeReport report;
+    TMemoryDataSet data = Rows(1);
+    report.SetDataSet(&data);
+    TBRBand& detail = report.CreateBand(rbDetail);
+    detail.Size().SetNativeHeight(3200);
+    // A red block from 2600 to 3100 below the band's top at 100: it reaches past the bottom
+    // margin (2870) and the page's end (2970).
+    TBRLabel& block = detail.AddPrintable<TBRLabel>();
+    block.AutoSize = false;
+    block.Color = Qt::red;
+    block.Size().SetBoundsMM(10, 250, 50, 50);
+    report.Prepare();
+    QImage image(794, 1123, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        TMetafilePlayer::Play(*report.BRPrinter()->GetPage(1), painter, QRectF(0, 0, 794, 1123));
+    }
+    // 96 pixels per inch: 2850 native is pixel 1077, 2900 is pixel 1096.
+    EXPECT_EQ(image.pixelColor(100, 1077), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(100, 1096), QColor(Qt::white));
 }
