@@ -353,3 +353,18 @@ TEST(BandReportTest, BandTallerThanThePageIsCutOffAtTheBottomMargin)
     EXPECT_EQ(image.pixelColor(100, 1077), QColor(Qt::red));
     EXPECT_EQ(image.pixelColor(100, 1096), QColor(Qt::white));
 }
+
+TEST(BandReportTest, SummaryAlignedToBottomSitsAboveTheFootersAndMargin)
+{
+    TProbeReport report;
+    TMemoryDataSet data = Rows(2);
+    report.SetDataSet(&data);
+    report.Band(rbDetail, 500, QStringLiteral("Detail"));
+    report.Band(rbSummary, 300, QStringLiteral("Summary")).AlignToBottom = true;
+    report.Band(rbPageFooter, 200, QStringLiteral("Foot"));
+    // 2970 - 100 margin - 200 footer - 300 summary = 2370.
+    EXPECT_EQ(report.Run(), (Trace{"1:Detail@100,100", "1:Detail@100,600", "1:Summary@100,2370", "1:Foot@100,2670"}));
+    // Without the last page's footer nothing is kept for it.
+    report.Options.LastPageFooter = false;
+    EXPECT_EQ(report.Run(), (Trace{"1:Detail@100,100", "1:Detail@100,600", "1:Summary@100,2570"}));
+}
