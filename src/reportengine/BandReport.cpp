@@ -145,7 +145,8 @@ void TCustomBandReport::RemoveBand(TBRCustomBand& Band)
         return;
     std::unique_ptr<TBRCustomBand> removed = std::move(*it);
     FBands.erase(it);
-    std::erase(FBandList, removed.get());
+    // The rebuild reads the old list: the band must not come back from it.
+    std::erase(FBandList, &Band);
     RebuildBandList();
 }
 
