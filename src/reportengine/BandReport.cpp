@@ -6,6 +6,7 @@
 #include "reportengine/BRProgressForm.h"
 #include "reportengine/BRSubDetail.h"
 #include "reportengine/ExportFilter.h"
+#include "reportengine/PrintDialog.h"
 #include "reportengine/PrinterDevice.h"
 
 #include <QCoreApplication>
@@ -401,9 +402,44 @@ void TCustomBandReport::Prepare()
 
 void TCustomBandReport::PrinterSetup()
 {
-    // The print dialog belongs to the preview; without one there is nothing to choose.
-    if (FBRPrinter)
-        FBRPrinter->PrintSetup();
+    TPrinterDevice* device = PrinterDevice();
+    TBRPrintDialog dialog(device);
+    const bool finished = FBRPrinter && FBRPrinter->Status() == TBRPrinterStatus::mpFinished;
+    dialog.MinPage = finished ? 1 : 0;
+    dialog.MaxPage = finished ? FBRPrinter->PageCount() : 9999;
+    dialog.Options = poPageNums | poWarning;
+    dialog.Orientation = FPage->Orientation() == TPrinterOrientation::poLandscape ? 2 : 1;
+    dialog.SetCopies(FPrinterSettings.Copies);
+    if (!dialog.Execute()) {
+        Tag = 1;
+        return;
+    }
+    const TPrinterOrientation orientation = dialog.Orientation == 2 ? TPrinterOrientation::poLandscape : TPrinterOrientation::poPortrait;
+    FPrinterSettings.Copies = dialog.Copies();
+    FPrinterSettings.PrinterIndex = device->PrinterIndex();
+    FPage->SetOrientation(orientation);
+    TBRPrinterSettings& user = UserPrinterSettings;
+    // The paper source the dialog chose, by its code (driver codes above 255 less 256).
+    const int bin = dialog.OutputBin > 255 ? dialog.OutputBin - 256 : dialog.OutputBin;
+    user.OutputBin = FPrinterSettings.OutputBin;
+    for (int i = 0; i <= int(TBRBin::Last); ++i)
+        if (BinCode(TBRBin(i)) == bin) {
+            user.OutputBin = TBRBin(i);
+            break;
+        }
+    user.ExtendedDuplex = dialog.DuplexCode;
+    user.PrintQuality = dialog.PrintQuality;
+    user.Collate = dialog.Collate;
+    user.ColorOption = dialog.ColorOption;
+    user.Copies = dialog.Copies();
+    user.Orientation = orientation;
+    user.PrinterIndex = FPrinterSettings.PrinterIndex;
+    user.Duplex = dialog.Duplex;
+    user.CustomPaperCode = dialog.PaperSize;
+    const bool range = dialog.PrintRange == TPrintRange::prPageNums;
+    FPrinterSettings.FirstPage = user.FirstPage = range ? dialog.FromPage : 0;
+    FPrinterSettings.LastPage = user.LastPage = range ? dialog.ToPage : 0;
+    Tag = 0;
 }
 
 void TCustomBandReport::ExportToFilter(TBRExportFilter& Filter)
