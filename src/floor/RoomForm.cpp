@@ -60,6 +60,14 @@ void SetPixelFont(QWidget* w, int height, bool bold = false)
     w->setFont(f);
 }
 
+// A label as tall as its font height, the text centred in it: the rows of the tile stack at
+// font-height steps, whatever line spacing the installed font adds.
+void FitLabel(QLabel* l)
+{
+    l->adjustSize();
+    l->resize(l->width(), std::max(1, l->font().pixelSize()));
+}
+
 QString ColorRule(const QString& name, const TRoomElement& e)
 {
     QString rule = u"#%1{color:%2;"_s.arg(name, e.Color.name());
@@ -84,6 +92,7 @@ TRoomForm::TRoomForm(int rptr, int roomNumber, const QString& roomName, const TF
     auto label = [this](const char* name) {
         auto* l = new QLabel(RoomPanel);
         l->setObjectName(QString::fromLatin1(name));
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         return l;
     };
     auto field = [this](const char* name) {
@@ -169,7 +178,7 @@ void TRoomForm::Apply(const TRoomView& v)
     auto text = [](QWidget* w, const TRoomElement& e) {
         if (auto* l = qobject_cast<QLabel*>(w)) {
             l->setText(e.Text);
-            l->adjustSize();
+            FitLabel(l);
         } else {
             static_cast<QLineEdit*>(w)->setText(e.Text);
         }
@@ -183,7 +192,7 @@ void TRoomForm::Apply(const TRoomView& v)
     text(ReserveConfirm, v.Reserve);
     if (Person->font().bold() != v.PersonBold) {
         SetPixelFont(Person, Person->font().pixelSize(), v.PersonBold);
-        Person->adjustSize();
+        FitLabel(Person);
     }
     PlaceAccompany();
     ChargeStopMark->setVisible(v.ChargeStopVisible);
@@ -279,16 +288,16 @@ void TRoomForm::FormResize()
     const int h4 = (H - 4 * b) / 4, h5 = (H - 4 * b) / 5, h6 = (H - 4 * b) / 6;
 
     SetPixelFont(RoomNumber, h4, true);
-    RoomNumber->adjustSize();
+    FitLabel(RoomNumber);
     RoomNumber->move(2 * b, 2 * b);
     SetPixelFont(RoomName, h6);
-    RoomName->adjustSize();
+    FitLabel(RoomName);
     RoomName->move(2 * b, RoomNumber->y() + h4);
     SetPixelFont(AccompanyLabel, h6);
-    AccompanyLabel->adjustSize();
+    FitLabel(AccompanyLabel);
     PlaceAccompany();
     SetPixelFont(Person, h6, Person->font().bold());
-    Person->adjustSize();
+    FitLabel(Person);
     Person->move(W - 2 * b - (5 * h6) / 2, 2 * b);
     MemoImage->move(Person->x() - MemoImage->width() - 1, 2 * b + 2);
     SetPixelFont(StayTime, h5);
@@ -302,7 +311,7 @@ void TRoomForm::FormResize()
     CastNameEdit->setGeometry(castLeft, castTop, Memo->geometry().right() + 1 - castLeft,
                               std::max(0, Memo->y() - castTop - 2));
     SetPixelFont(ReserveConfirm, h6);
-    ReserveConfirm->adjustSize();
+    FitLabel(ReserveConfirm);
     ReserveConfirm->move(2 * b, Memo->y());
     SetLineSpace();
     update();

@@ -26,8 +26,8 @@ TTenpoInfoForm::TTenpoInfoForm(TTenpoInfo& info, QWidget* parent)
     setWindowTitle(u"店舗情報設定"_s);
     auto* grid = new QGridLayout(this);
     int row = 0;
-    auto add = [&](const QString& caption, QWidget* field) {
-        grid->addWidget(new QLabel(caption, this), row, 0);
+    auto add = [&](const QString& caption, QWidget* field, Qt::Alignment align = Qt::AlignVCenter) {
+        grid->addWidget(new QLabel(caption, this), row, 0, align);
         grid->addWidget(field, row++, 1);
     };
     auto text = [this](const char* name, bool inputMethod) {
@@ -64,7 +64,7 @@ TTenpoInfoForm::TTenpoInfoForm(TTenpoInfo& info, QWidget* parent)
         AppealMessage->setPlainText(memo.left(MemoLength));
         AppealMessage->moveCursor(QTextCursor::End);
     });
-    add(u"備考"_s, AppealMessage);
+    add(u"備考"_s, AppealMessage, Qt::AlignTop);
 
     BitBtn1 = new QPushButton(u"登録"_s, this);
     BitBtn1->setObjectName(u"BitBtn1"_s);
