@@ -25,6 +25,7 @@
 #include "model/UriageDataModule.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
+#include "platform/Sntp.h"
 #include "platform/SystemClock.h"
 
 #include <QApplication>
@@ -60,17 +61,18 @@ struct TLocalSettings : QSettings {
     }
 };
 
-QLineEdit* SummaryField(QWidget* parent, const QString& name, const QString& caption, int x, int y)
+QLineEdit* SummaryField(QWidget* parent, const QString& name, const QString& caption, int x, int y,
+                        int captionWidth = 24)
 {
     auto* label = new QLabel(caption, parent);
-    label->setGeometry(x, y, 34, 24);
+    label->setGeometry(x, y, captionWidth, 24);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
     edit->setAlignment(Qt::AlignRight);
-    edit->setGeometry(x + 36, y, 46, 24);
+    edit->setGeometry(x + captionWidth + 2, y, 50, 24);
     return edit;
 }
 
@@ -108,6 +110,7 @@ TAppMainForm::TAppMainForm(QWidget* parent)
         FDMType = ini.value(u"DMType"_s, 0).toInt();
         FAutoTimeAdjust = ini.value(u"AutoTimeAdjust"_s, true).toBool();
         FDataClearPassWord = ini.value(u"DataClearPassword"_s, u"530718"_s).toString();
+        FTimeServer = ini.value(u"TimeServer"_s, u"ntp.nict.jp"_s).toString();
     }
     if (module.TerminalMode() == tmFront) FScreenMode = smFront;
 
@@ -124,10 +127,7 @@ TAppMainForm::TAppMainForm(QWidget* parent)
     work.ScheduledSends = [](const QTime& from, const QTime& to) {
         if (const auto& send = MainScreenServices().ScheduledSends) send(from, to);
     };
-    work.TimeServer = [] {
-        const auto& server = MainScreenServices().TimeServer;
-        return server ? server() : std::optional<QDateTime>();
-    };
+    work.TimeServer = [server = FTimeServer] { return SntpTime(server); };
     work.SetClock = [](const QDateTime& at) { return SetSystemClock(at); };
     work.BroadcastClock = [] {
         if (TSocketDataModule* sockets = SocketDataModule()) sockets->SendTimeAdjust();
@@ -213,12 +213,15 @@ void TAppMainForm::BuildWindow()
     Panel2 = new QWidget(Panel1);
     Panel2->setObjectName(u"Panel2"_s);
     Panel2->setGeometry(546, 0, DesignWidth - 546, BarHeight);
+    QFont small = Panel2->font();
+    small.setPixelSize(11);
+    Panel2->setFont(small);
     UriageEdit = SummaryField(Panel2, u"UriageEdit"_s, u"売上"_s, 0, 4);
     KyakusuuEdit = SummaryField(Panel2, u"KyakusuuEdit"_s, u"客数"_s, 0, 34);
-    KumisuuEdit = SummaryField(Panel2, u"KumisuuEdit"_s, u"組数"_s, 82, 4);
-    CompanionEdit = SummaryField(Panel2, u"CompanionEdit"_s, u"出勤"_s, 82, 34);
-    SubEdit = SummaryField(Panel2, u"SubEdit"_s, u"差"_s, 164, 4);
-    RateEdit = SummaryField(Panel2, u"RateEdit"_s, u"回転率"_s, 164, 34);
+    KumisuuEdit = SummaryField(Panel2, u"KumisuuEdit"_s, u"組数"_s, 80, 4);
+    CompanionEdit = SummaryField(Panel2, u"CompanionEdit"_s, u"出勤"_s, 80, 34);
+    SubEdit = SummaryField(Panel2, u"SubEdit"_s, u"差"_s, 160, 4, 34);
+    RateEdit = SummaryField(Panel2, u"RateEdit"_s, u"回転率"_s, 160, 34, 34);
     Panel2->hide();
 
     FStatusBar->setParent(client);

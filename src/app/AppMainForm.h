@@ -139,6 +139,7 @@ private:
     int FSelectRoomPointer = 0;
     QDateTime FCalcChargeTime;
     QString FDataClearPassWord;
+    QString FTimeServer;   // SYSTEM/"TimeServer": the time server of minute 57
     bool FDataClearFlag = false;
     bool FAutoTimeAdjust = true;
     int FDMType = 0;

@@ -2,9 +2,10 @@
 
 #include "app/CommonProcedures.h"
 #include "app/DataBaseModule.h"
-#include "app/MainScreenServices.h"
 #include "app/OperationLog.h"
+#include "devices/PrintQueue.h"
 #include "devices/ReceiptModule.h"
+#include "devices/SuitouDataModule.h"
 #include "model/KadouDataModule.h"
 #include "model/ReserveDataModule.h"
 #include "model/RoomInfoDataModule.h"
@@ -16,6 +17,19 @@ using namespace Qt::StringLiterals;
 
 bool BackupDetached(QWidget* owner, TBackupType type)
 {
+    // The print queues poll the database; they wait while it is closed.
+    std::vector<TPrintQueue*> queues;
+    if (TReceiptModule* receipts = ReceiptModule()) queues.push_back(&receipts->Queue());
+    if (TKitchenModule* kitchen = KitchenModule()) queues.push_back(&kitchen->Queue());
+    for (TPrintQueue* queue : queues) queue->Stop();
+    struct TResume {
+        std::vector<TPrintQueue*>& Queues;
+        ~TResume()
+        {
+            for (TPrintQueue* queue : Queues) queue->Resume();
+        }
+    } resume{queues};
+
     TDatabase& db = DataBaseModule().Database();
     db.Detach();
     bool ok = false;
@@ -34,8 +48,8 @@ bool TBusinessDay::NewBusinessDay()
 {
     const TSystemType role = DataBaseModule().SystemType();
     if (role != stStandAlone && role != stServer) return false;
-    const auto& check = MainScreenServices().CarryOverCheck;
-    return check && check();
+    TSuitouDataModule* cashBook = SuitouDataModule();
+    return cashBook && cashBook->KurikosiCheck();
 }
 
 void TBusinessDay::Purge(int lastRoomIndex)

@@ -10,7 +10,6 @@
 #include <QTime>
 #include <array>
 #include <functional>
-#include <optional>
 
 class QWidget;
 
@@ -28,15 +27,10 @@ constexpr int mrDataClear = 12;
 struct TMainScreenServices {
     // ---- Services
 
-    // The cash book's carry-over check: writes the carry-over rows the current business day
-    // lacks; true when it had none yet (the first start of a new business day).
-    std::function<bool()> CarryOverCheck;
     // The customer display shows the time.
     std::function<void(int hour, int minute)> CustomerDisplayTime;
     // The scheduled report mails and web reporting due between two times of day.
     std::function<void(const QTime& from, const QTime& to)> ScheduledSends;
-    // The time server's time (nullopt when it did not answer).
-    std::function<std::optional<QDateTime>()> TimeServer;
     // Clocks every cast still on duty on the business date out at endTime; how many.
     std::function<int(const QDate& dataDate, const QDateTime& endTime)> TaikinAll;
 

@@ -418,23 +418,19 @@ TEST(MainClockTest, AServerPassesItsClockEveryFifthMinuteAndAClientNeverSetsIts)
 TEST_F(FloorScreenTest, TheBusinessDayChangesAtTheDayChangeTimeWithItsBackup)
 {
     Tables(2);
-    int checks = 0;
-    MainScreenServices().CarryOverCheck = [&] { return ++checks > 1; };   // the first start found its carry-over
-    Before()
-        .Row(u"Reserve"_s, {{u"KeyNo"_s, 1}, {u"KanriNo"_s, 0}, {u"StartTime"_s, QDateTime(QDate(2026, 8, 5), QTime(20, 0))},
-                            {u"EndTime"_s, QDateTime(QDate(2026, 8, 5), QTime(21, 0))}, {u"Rptr"_s, 1},
-                            {u"StoreNo"_s, 0}, {u"MemberNo"_s, 0}, {u"Persons"_s, 2}, {u"Tanto"_s, 0}});
+    // Before 6:00 the business day is still the 5th: its start writes its carry-over, no backup.
     Start(QDateTime(QDate(2026, 8, 6), QTime(5, 59, 58)));
-    ASSERT_EQ(checks, 1);
     const QString backups = DataBaseModule().BackupPath();
     EXPECT_TRUE(QDir(backups).entryList({u"Backup*.fbk"_s}).isEmpty());
+    Data().Row(u"Reserve"_s, {{u"KeyNo"_s, 1}, {u"KanriNo"_s, 0}, {u"StartTime"_s, QDateTime(QDate(2026, 8, 5), QTime(20, 0))},
+                              {u"EndTime"_s, QDateTime(QDate(2026, 8, 5), QTime(21, 0))}, {u"Rptr"_s, 1},
+                              {u"StoreNo"_s, 0}, {u"MemberNo"_s, 0}, {u"Persons"_s, 2}, {u"Tanto"_s, 0}});
 
     TickUntil(QDateTime(QDate(2026, 8, 6), QTime(6, 0, 0)));
-    EXPECT_EQ(checks, 2);
+    // The first terminal on the new day: the backup, then the purges.
     EXPECT_EQ(QDir(backups).entryList({u"Backup*.fbk"_s}), QStringList{u"Backup202608060600.fbk"_s});
-    // After the backup: the old reservation is gone, the day's first operation records written.
     EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"Reserve\""_s), 0);
-    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"Kadou\""_s), 2);
+    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"Suitou\" WHERE \"InOutCode\" = 2"_s), 2);
     // The connection is open again: the floor keeps working.
     Rooms().SetRoomMaintenance(0);
     EXPECT_EQ(Data().ScalarInt(u"SELECT \"Condition\" FROM \"RoomInfo\" WHERE \"Rptr\" = 0"_s), int(rcMaintenance));

@@ -329,7 +329,11 @@ TEST_F(StartupTest, FloorSurvivesANewStartUp)
     // The check-in went into the operation history through the program's own module.
     TDatabase db;
     db.Attach(DefaultDatabase());
-    EXPECT_EQ(TTestDataBuilder(db).ScalarInt(u"SELECT COUNT(*) FROM \"Kadou\" WHERE \"Rptr\" = 0"_s, {}), 1);
+    // (A start of the business day adds its own record per table.)
+    EXPECT_EQ(TTestDataBuilder(db).ScalarInt(u"SELECT COUNT(*) FROM \"Kadou\" WHERE \"Rptr\" = 0 AND \"ActionCode\" = :P1 "
+                                             "AND \"DateTime\" = :P2"_s,
+                                             {int(rcStaying), checkIn}),
+              1);
 }
 
 
