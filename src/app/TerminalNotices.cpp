@@ -10,9 +10,11 @@
 #include "model/ChargePresetDataModule.h"
 #include "model/DIODataModule.h"
 #include "model/FloorEvents.h"
+#include "model/MenuItemDataModule.h"
 #include "model/ReserveDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
+#include "model/TaxDataModule.h"
 #include "platform/SystemClock.h"
 
 #include <QApplication>
@@ -73,7 +75,11 @@ void FileEdit(quint8 subCommand)
         if (rooms) rooms->ReloadRoomPreset();
         break;
     case scMenuItem:
+        if (TMenuItemDataModule* menu = MenuItemDataModule()) menu->LoadMenuPreset();
         if (rooms) emit rooms->Events().CastNameListChanged(-1);
+        break;
+    case scTaxPreset:
+        if (TTaxDataModule* tax = TaxDataModule()) tax->LoadTaxPreset();
         break;
     case scRoomChargePreset:
         if (TChargePresetDataModule* charges = ChargePresetDataModule()) charges->LoadPreset();
@@ -110,6 +116,8 @@ void ConnectTerminalNotices(TSocketDataModule& sockets, TRoomInfoDataModule* roo
             rooms->SetCheckOutCallConfirm(r, true);
             rooms->OutCallCheck();
         });
+        QObject::connect(&sockets, &TSocketDataModule::MemberInfoReloadReceived, &sockets,
+                         [rooms] { rooms->MemberInfoReload(); });
     }
     QObject::connect(&sockets, &TSocketDataModule::OrderReceiptReceived, &sockets, [](int r, int keyNo) {
         TOrderReceiptModule* slips = OrderReceiptModule();

@@ -337,6 +337,47 @@ TEST_F(StartupTest, FloorSurvivesANewStartUp)
 }
 
 
+TEST_F(StartupTest, NoticesOfOtherTerminalsRereadMembersAndMenuItems)
+{
+    PlaceDatabase(TTemplateDatabase::TemplatePath());
+    {
+        TDatabase db;
+        db.Attach(DefaultDatabase());
+        TTestDataBuilder(db)
+            .Room({.Rptr = 0, .Number = 1, .Name = u"A1"_s, .Capacity = 4})
+            .Member({.Number = 15, .Name = u"山田"_s, .MemberClass = 2});
+    }
+    QString nameAfterNotice, itemAfterNotice;
+    TStartup startup({u"TEST"_s}, Services());
+    EXPECT_EQ(RunAndClose(startup, [&] {
+                  TRoomInfoDataModule& rooms = *RoomInfoDataModule();
+                  TRoomInfo info;
+                  info.CheckInTime = TClock::Now();
+                  info.ReserveTime = 60;
+                  info.Person = 1;
+                  info.ChargeRank = 2;
+                  TLateInEarlyOutList guests;
+                  guests.AddItem(info.CheckInTime, QDateTime(), 15);
+                  rooms.SetRoomCheckIn(0, info, guests);
+                  rooms.ChangeRoomMember(0, 15);
+                  // Another terminal's member register renamed the member and said so.
+                  TDatabase other;
+                  other.Attach(DefaultDatabase());
+                  TTestDataBuilder(other)
+                      .Execute(u"UPDATE \"Member\" SET \"Name\" = :P1 WHERE \"MemberNo\" = 15"_s, {u"佐藤"_s})
+                      .MenuItem({.Code = 5, .Name = u"ビール"_s, .Price = 800});
+                  emit SocketDataModule()->MemberInfoReloadReceived();
+                  emit SocketDataModule()->FileEditReceived(scMenuItem);
+                  rooms.GetRoomInfo(0, info);
+                  nameAfterNotice = info.MemberName;
+                  itemAfterNotice = MenuItemDataModule()->GetMenuItem(5).Name;
+              }),
+              0);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
+    EXPECT_EQ(nameAfterNotice, u"佐藤"_s);
+    EXPECT_EQ(itemAfterNotice, u"ビール"_s);
+}
+
 // ---- The program under a real signal ----
 
 struct TSignalCase {
