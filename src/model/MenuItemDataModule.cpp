@@ -2,6 +2,8 @@
 
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
+#include "app/SystemPresetDataModule.h"
+#include "model/FieldTexts.h"
 #include "model/LateInEarlyOut.h"
 #include "platform/Clock.h"
 #include "platform/db/Database.h"
@@ -125,17 +127,32 @@ bool TMyMenuItem::IsNominate() const
 
 // ---------------------------------------------------------------- module
 
-TMenuItemDataModule::TMenuItemDataModule(TDatabase& db) : FDb(db)
+TMenuItemDataModule::TMenuItemDataModule(TDatabase& db)
+    : FDb(db), FMenuItemTable(db, "MenuItem"), FMenuClassTable(db, "MenuClass"),
+      FSetMenuItemTable(db, "SetMenuItem"), FCompanionTable(db, "Companion")
 {
+    for (TMasterTable* table : {&FMenuItemTable, &FSetMenuItemTable}) {
+        table->SetTextHandler(u"Tax1Flag"_s, TaxFlagHandler());
+        table->SetTextHandler(u"Tax2Flag"_s, TaxFlagHandler());
+    }
+    FMenuItemTable.SetTextHandler(u"IncludePattern"_s, IncludePatternHandler());
+    FMenuItemTable.SetTextHandler(u"FractionUnit"_s, FractionUnitHandler());
+    FMenuItemTable.SetTextHandler(u"FractionOmit"_s, FractionOmitHandler());
+    FMenuItemTable.SetTextHandler(u"IncludeTime"_s, IncludeTimeHandler());
     FMenuItemBuffer.reserve(BufferCount);
     for (int i = 0; i < BufferCount; ++i)
         FMenuItemBuffer.push_back(std::make_unique<TMyMenuItem>());
     LoadMenuPreset();
+    SetCompanionSortOrder(SystemPreset.CompanionSortOrder);
+    if (TSystemPresetDataModule* settings = SystemPresetDataModule())
+        FSortOrderConnection = QObject::connect(settings, &TSystemPresetDataModule::CompanionSortOrderChanged,
+                                                settings, [this](TCompanionSortOrder order) { SetCompanionSortOrder(order); });
     InstanceOfMenuItem = this;
 }
 
 TMenuItemDataModule::~TMenuItemDataModule()
 {
+    QObject::disconnect(FSortOrderConnection);
     if (InstanceOfMenuItem == this)
         InstanceOfMenuItem = nullptr;
 }
@@ -269,35 +286,35 @@ int TMenuItemDataModule::GetNominateColor(int code) const { return GetMenuItem(c
 
 int TMenuItemDataModule::GetBackPointListCount(int code) const { return GetMenuItem(code).BackPointList.Count(); }
 
+int TMenuItemDataModule::GetAutoExtendCode(int menuCode, int chargeRank) const
+{
+    return GetMenuItem(menuCode).GetExtendMenuCode(chargeRank);
+}
+
+bool TMenuItemDataModule::IsAutoExtendCode(int menuCode, int extendCode) const
+{
+    for (const auto& [rank, ext] : GetMenuItem(menuCode).AutoExtend)
+        if (extendCode < 0 ? ext > 0 : ext == extendCode)
+            return true;
+    return false;
+}
+
 std::vector<std::pair<QString, int>> TMenuItemDataModule::GetNominationMenuList(bool autoExtendOnly) const
 {
     std::vector<std::pair<QString, int>> list;
     for (int code = 1; code < BufferCount; ++code) {
         const TMyMenuItem& item = *FMenuItemBuffer[size_t(code)];
-        if (!item.IsNominate())
-            continue;
-        if (autoExtendOnly) {
-            bool any = false;
-            for (const auto& [rank, ext] : item.AutoExtend)
-                any = any || ext > 0;
-            if (!any)
-                continue;
-        }
-        list.emplace_back(item.Name, code);
+        if (item.IsNominate() && (!autoExtendOnly || IsAutoExtendCode(code, -1)))
+            list.emplace_back(item.Name, code);
     }
     return list;
 }
 
 bool TMenuItemDataModule::IsHourlyBillingExtendMenu(int menuCode) const
 {
-    for (int code = 1; code < BufferCount; ++code) {
-        const TMyMenuItem& item = *FMenuItemBuffer[size_t(code)];
-        if (!item.OptionFlag.Has(opHourlyBilling))
-            continue;
-        for (const auto& [rank, ext] : item.AutoExtend)
-            if (ext == menuCode)
-                return true;
-    }
+    for (int code = 1; code < BufferCount; ++code)
+        if (FMenuItemBuffer[size_t(code)]->OptionFlag.Has(opHourlyBilling) && IsAutoExtendCode(code, menuCode))
+            return true;
     return false;
 }
 
@@ -342,6 +359,77 @@ std::vector<std::pair<QString, uint32_t>> TMenuItemDataModule::GetSetMenuNameLis
     q.Close();
     scope.Commit();
     return list;
+}
+
+// ---------------------------------------------------------------- pickers, lists, code change
+
+void TMenuItemDataModule::SetCompanionSortOrder(TCompanionSortOrder order)
+{
+    FCompanionQuerySQL = QStringList{
+        u"SELECT C.\"Code\", C.\"RankNo\", C.\"Name\" FROM \"Companion\" C, \"Kintai\" K"_s,
+        u"WHERE C.\"Code\" = K.\"CompanionCode\" AND K.\"DataDate\" = :DT"_s,
+        u"AND K.\"StartTime\" IS NOT NULL AND K.\"EndTime\" IS NULL"_s,
+        u"AND (C.\"RankNo\" IN (SELECT B.\"RankNo\" FROM \"BackPoint\" B"_s,
+        u"WHERE B.\"MenuCode\" = :MENU_CODE"_s,
+        u"AND (\"BackPoint\" > 0 OR \"BackCharge\" > 0 OR \"Sales\" > 0 OR \"FreePoint\" > 0)"_s,
+        u"))"_s,
+        order == csoName ? u"ORDER BY C.\"Name\""_s : u"ORDER BY C.\"Code\""_s,
+    }.join(u'\r');
+}
+
+TQueryRows TMenuItemDataModule::CompanionQuery(const QDate& dt, int menuCode) const
+{
+    return TQueryRows::Read(FDb, FCompanionQuerySQL, {{u"DT"_s, dt}, {u"MENU_CODE"_s, menuCode}});
+}
+
+TQueryRows TMenuItemDataModule::CompanionQuery2(int menuCode) const
+{
+    return TQueryRows::Read(FDb, u"SELECT C.\"Code\", C.\"RankNo\", C.\"Name\" FROM \"Companion\" C "
+                                  "WHERE C.\"RankNo\" IN (SELECT B.\"RankNo\" FROM \"BackPoint\" B "
+                                  "WHERE B.\"MenuCode\" = :MENU_CODE AND (B.\"BackPoint\" > 0 OR "
+                                  "B.\"BackCharge\" > 0 OR B.\"Sales\" > 0 OR B.\"FreePoint\" > 0)) "
+                                  "ORDER BY C.\"Code\""_s,
+                            {{u"MENU_CODE"_s, menuCode}});
+}
+
+TQueryRows TMenuItemDataModule::CompanionQuery3() const
+{
+    return TQueryRows::Read(FDb, u"SELECT \"Code\", \"RankNo\", \"Name\" FROM \"Companion\" "
+                                  "WHERE \"DeleteFlag\" = 0 ORDER BY \"Code\""_s);
+}
+
+TQueryRows TMenuItemDataModule::MenuItemListQuery() const
+{
+    return TQueryRows::Read(FDb, u"SELECT MI.\"Code\", MI.\"Name\", MI.\"Price\", MI.\"MenuClass\", "
+                                  "MC.\"Name\" AS \"MenuClassName\", MI.\"UriageCode\", "
+                                  "UC.\"Name\" AS \"UriageClassName\" FROM \"MenuItem\" MI "
+                                  "LEFT OUTER JOIN \"MenuClass\" MC ON MC.\"Code\" = MI.\"MenuClass\" "
+                                  "LEFT OUTER JOIN \"UriageClass\" UC ON UC.\"Code\" = MI.\"UriageCode\" "
+                                  "WHERE MI.\"Code\" < :LIMIT ORDER BY MI.\"Code\""_s,
+                            {{u"LIMIT"_s, BufferCount}});
+}
+
+void TMenuItemDataModule::MoveMenuCode(int oldCode, int newCode)
+{
+    // (table, column) pairs of this file. The item itself moves before its stock links: they
+    // name it through a foreign key and could not point at a code that does not exist yet
+    // (the key carries them along; their own statement then finds nothing left).
+    static const std::pair<const char*, const char*> moves[] = {
+        {"UriageOrder", "MenuCode"},        {"SetMenuItem", "ParentCode"},
+        {"MenuItem", "Code"},               {"ItemLink", "MenuCode"},
+        {"BackPoint", "MenuCode"},          {"UriageNominateItem", "MenuCode"},
+        {"UriageSetChargeRank", "MenuCode"}, {"BackPointHourly", "MenuCode"},
+    };
+    TTransactionScope scope(FDb);
+    for (const auto& [table, column] : moves) {
+        const QString c = QLatin1String(column);
+        TQuery q(scope.Transaction(), u"UPDATE \"%1\" SET \"%2\" = :NEW_CODE WHERE \"%2\" = :OLD_CODE"_s
+                                          .arg(QLatin1String(table), c));
+        q.Param(u"NEW_CODE"_s).SetInteger(newCode);
+        q.Param(u"OLD_CODE"_s).SetInteger(oldCode);
+        q.Execute();
+    }
+    scope.Commit();
 }
 
 // ---------------------------------------------------------------- casts and staff

@@ -9,9 +9,13 @@
 // when the menu master closes); between loads it does not follow the database. Callers get
 // references to the cached entries: they must not keep them across a reload.
 
+#include "app/SystemPreset.h"
+#include "model/MasterTable.h"
+#include "model/QueryRows.h"
 #include "platform/Currency.h"
 
 #include <QDateTime>
+#include <QMetaObject>
 #include <QString>
 #include <QTime>
 #include <array>
@@ -168,6 +172,11 @@ public:
     bool GetMenuItem(const QString& barcode, const TMyMenuItem*& buf) const;
     int GetNominateColor(int code) const;
     int GetBackPointListCount(int code) const;
+    // The automatic extension item of an item for a charge rank, 0 when none.
+    int GetAutoExtendCode(int menuCode, int chargeRank) const;
+    // extendCode < 0: the item has some automatic extension item; otherwise extendCode is one
+    // of its automatic extension items.
+    bool IsAutoExtendCode(int menuCode, int extendCode) const;
     // Nomination items 1..999 in code order as (name, code); with autoExtendOnly only those
     // with at least one automatic extension item.
     std::vector<std::pair<QString, int>> GetNominationMenuList(bool autoExtendOnly) const;
@@ -193,6 +202,33 @@ public:
     std::vector<std::pair<QString, int>> GetCompanionVeinPattern() const;
     std::vector<std::pair<QString, int>> GetStaffVeinPattern() const;
     int FindCompanionByVeinPattern(const QString& veinPattern) const;   // 0 when none
+
+    // ---- Datasets, pickers, lists and the code change of the menu master
+
+    // The master tables the menu master and cast screens edit, with the text handlers of
+    // their coded fields (tax flags, include pattern, rounding, seat time) bound.
+    TMasterTable& MenuItemTable() { return FMenuItemTable; }
+    TMasterTable& MenuClassTable() { return FMenuClassTable; }
+    TMasterTable& SetMenuItemTable() { return FSetMenuItemTable; }
+    TMasterTable& CompanionTable() { return FCompanionTable; }
+
+    // The order of the cast picker: at creation the shared setting's, later as the shared
+    // settings change it.
+    void SetCompanionSortOrder(TCompanionSortOrder order);
+    const QString& CompanionQuerySQL() const { return FCompanionQuerySQL; }
+    // The cast picker: casts on duty on business date dt (clocked in, not out) whose rank earns
+    // a back value for the item ("Code", "RankNo", "Name").
+    TQueryRows CompanionQuery(const QDate& dt, int menuCode) const;
+    // Every cast whose rank earns a back value for the item, by code.
+    TQueryRows CompanionQuery2(int menuCode) const;
+    // Every cast not deleted, by code.
+    TQueryRows CompanionQuery3() const;
+    // Items below code 1000 with "MenuClassName" and "UriageClassName", by code.
+    TQueryRows MenuItemListQuery() const;
+    // The menu master's code change: the item and every row naming its code (recorded orders,
+    // set components, stock links, back values, recorded nominations and charge sets) move to
+    // newCode in one unit of work; a code already taken fails and changes nothing.
+    void MoveMenuCode(int oldCode, int newCode);
 
     // ---- Hourly billing
 
@@ -225,6 +261,12 @@ private:
     TDatabase& FDb;
     std::vector<std::unique_ptr<TMyMenuItem>> FMenuItemBuffer;   // BufferCount entries
     std::set<int> FOrderClasses;
+    QString FCompanionQuerySQL;
+    TMasterTable FMenuItemTable;
+    TMasterTable FMenuClassTable;
+    TMasterTable FSetMenuItemTable;
+    TMasterTable FCompanionTable;
+    QMetaObject::Connection FSortOrderConnection;
 };
 
 // The one instance (nullptr before it was created).

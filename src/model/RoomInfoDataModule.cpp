@@ -1758,10 +1758,16 @@ void TRoomInfoDataModule::ChangeCheckInTime(int rptr, const QDateTime& checkIn)
         OutCallCheck();
         Marks();
         Refresh(rptr);
-        // The guest sets are priced again from the new time at once.
+        // The guest sets are priced again from the new time at once. A charge preset that
+        // cannot price them must not keep the other terminals from hearing of the change.
         if (IsRoomPointer(rptr))
-            if (const TChargePresetDataModule* charges = ChargePresetDataModule())
-                charges->CalcTotalRoomCharge(*Record(rptr), QDateTime(), &GetLateInEarlyOutList(rptr), false);
+            if (const TChargePresetDataModule* charges = ChargePresetDataModule()) {
+                try {
+                    charges->CalcTotalRoomCharge(*Record(rptr), QDateTime(), &GetLateInEarlyOutList(rptr), false);
+                } catch (const EChargeCalcError& e) {
+                    OperationLog().WriteLogFile(QStringLiteral("ChangeCheckInTime(%1): %2").arg(rptr).arg(e.Message()));
+                }
+            }
         Notice(rptr);
     });
     scope.Commit();

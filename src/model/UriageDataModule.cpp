@@ -5,6 +5,8 @@
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
 #include "model/ChargePresetDataModule.h"
+#include "model/FieldTexts.h"
+#include "model/KinkenDataModule.h"
 #include "model/MemberDataModule.h"
 #include "model/MenuItemDataModule.h"
 #include "model/RoomInfoDataModule.h"
@@ -89,8 +91,13 @@ struct TUriageDataModule::TPassResult {
 TUriageDataModule::TUriageDataModule(TDatabase& db, TMenuItemDataModule& menu, TTaxDataModule& tax,
                                      TRoomInfoDataModule& rooms, TRoomPresetDataModule& presets,
                                      TChargePresetDataModule& charges)
-    : FDb(db), FMenu(menu), FTax(tax), FRooms(rooms), FPresets(presets), FCharges(charges)
+    : FDb(db), FMenu(menu), FTax(tax), FRooms(rooms), FPresets(presets), FCharges(charges),
+      FUriageClassTable(db, "UriageClass"), FSeisanClassTable(db, "SeisanClass"),
+      FReportTimeZoneTable(db, "ReportTimeZone")
 {
+    FUriageClassTable.SetTextHandler(u"Tax1Flag"_s, TaxFlagHandler());
+    for (const char* column : {"Start0", "Start1", "Start2", "Start3", "End0", "End1", "End2", "End3"})
+        FReportTimeZoneTable.SetTextHandler(QLatin1String(column), ReportTimeHandler());
     if (LocalPreset.SystemType == stStandAlone || LocalPreset.SystemType == stServer)
         InitializeClasses();
     InstanceOfUriage = this;
@@ -381,6 +388,159 @@ QString TUriageDataModule::GetMeisaiOrderSQL(bool doSum, bool byTime)
     return lines.join(u'\r');
 }
 
+// ---------------------------------------------------------------- listings
+
+TQueryRows TUriageDataModule::MeisaiChargeQuery(int rptr)
+{
+    return TQueryRows::Read(FDb, u"SELECT MC.\"UriageCode\", UC.\"Name\", MC.\"Quantity\", MC.\"Price\" "
+                                  "FROM \"MeisaiCharge\" MC LEFT OUTER JOIN \"UriageClass\" UC "
+                                  "ON UC.\"Code\" = MC.\"UriageCode\" "
+                                  "WHERE MC.\"Rptr\" = :RPTR AND MC.\"Quantity\" > 0 AND MC.\"Price\" <> 0 "
+                                  "ORDER BY MC.\"UriageCode\""_s,
+                            {{u"RPTR"_s, rptr}});
+}
+
+TQueryRows TUriageDataModule::MeisaiSeisanQuery(int rptr)
+{
+    return TQueryRows::Read(FDb, u"SELECT MS.\"SeisanCode\", SC.\"Name\", MS.\"Quantity\", MS.\"Price\" "
+                                  "FROM \"MeisaiSeisan\" MS LEFT OUTER JOIN \"SeisanClass\" SC "
+                                  "ON SC.\"Code\" = MS.\"SeisanCode\" "
+                                  "WHERE MS.\"Rptr\" = :RPTR ORDER BY MS.\"SeisanCode\""_s,
+                            {{u"RPTR"_s, rptr}});
+}
+
+TQueryRows TUriageDataModule::MeisaiOrderQuery(int rptr)
+{
+    return TQueryRows::Read(FDb, u"SELECT MO.\"KeyNo\", MO.\"MenuCode\", MI.\"Name\", MO.\"Tanto\", "
+                                  "CO.\"Name\" AS \"CompanionName\", SUM(MO.\"Quantity\") AS \"Quantity\", "
+                                  "SUM(MO.\"Quantity\" * MO.\"Price\") AS \"Price\" "
+                                  "FROM \"MeisaiOrder\" MO JOIN \"MenuItem\" MI ON MI.\"Code\" = MO.\"MenuCode\" "
+                                  "LEFT OUTER JOIN \"Companion\" CO ON CO.\"Code\" = MO.\"Tanto\" "
+                                  "WHERE MO.\"Rptr\" = :RPTR "
+                                  "GROUP BY MO.\"KeyNo\", MO.\"MenuCode\", MI.\"Name\", MO.\"Tanto\", CO.\"Name\" "
+                                  "HAVING SUM(MO.\"Quantity\") > 0 ORDER BY MO.\"KeyNo\""_s,
+                            {{u"RPTR"_s, rptr}});
+}
+
+TQueryRows TUriageDataModule::MeisaiOrderBackQuery2(qint64 keyNo)
+{
+    return TQueryRows::Read(FDb, u"SELECT OB.\"KeyNo\", OB.\"CompanionCode\", CO.\"Name\" AS \"CompanionName\", "
+                                  "OB.\"BackPoint\", OB.\"BackCharge\", OB.\"Sales\", OB.\"FreePoint\" "
+                                  "FROM \"MeisaiOrderBack\" OB LEFT OUTER JOIN \"Companion\" CO "
+                                  "ON CO.\"Code\" = OB.\"CompanionCode\" "
+                                  "WHERE OB.\"KeyNo\" = :KEYNO ORDER BY OB.\"CompanionCode\""_s,
+                            {{u"KEYNO"_s, keyNo}});
+}
+
+std::vector<qint64> TUriageDataModule::QuantityZeroMeisaiOrderQuery(int rptr)
+{
+    const TQueryRows rows = TQueryRows::Read(
+        FDb, u"SELECT MO.\"KeyNo\" FROM \"MeisaiOrder\" MO WHERE MO.\"Rptr\" = :RPTR AND "
+              "(SELECT SUM(X.\"Quantity\") FROM \"MeisaiOrder\" X WHERE X.\"Rptr\" = MO.\"Rptr\" "
+              "AND X.\"MenuCode\" = MO.\"MenuCode\" AND X.\"Price\" = MO.\"Price\") = 0 ORDER BY MO.\"KeyNo\""_s,
+        {{u"RPTR"_s, rptr}});
+    std::vector<qint64> keys;
+    for (int i = 0; i < rows.Count(); ++i)
+        keys.push_back(rows.Field(i, u"KeyNo"_s).AsInteger());
+    return keys;
+}
+
+TQueryRows TUriageDataModule::CompanionNameQuery(int rptr)
+{
+    return TQueryRows::Read(FDb, u"SELECT N.\"Rptr\", N.\"CompanionCode\", CO.\"Name\" AS \"CompanionName\" "
+                                  "FROM \"NominateItem\" N JOIN \"RoomInfo\" R ON R.\"Rptr\" = N.\"Rptr\" "
+                                  "JOIN \"MenuItem\" MI ON MI.\"Code\" = N.\"MenuCode\" "
+                                  "JOIN \"Companion\" CO ON CO.\"Code\" = N.\"CompanionCode\" "
+                                  "WHERE R.\"Condition\" IN (:STAYING, :AFTERCHECK, :STANDBY) "
+                                  "AND MI.\"CompanionNameDispFlag\" = 1 AND (:RPTR = -1 OR N.\"Rptr\" = :RPTR) "
+                                  "GROUP BY N.\"Rptr\", N.\"CompanionCode\", CO.\"Name\" "
+                                  "ORDER BY N.\"Rptr\", N.\"CompanionCode\""_s,
+                            {{u"STAYING"_s, int(rcStaying)},
+                             {u"AFTERCHECK"_s, int(rcAfterCheck)},
+                             {u"STANDBY"_s, int(rcStandBy)},
+                             {u"RPTR"_s, rptr}});
+}
+
+namespace {
+
+// The ordered nominations of a bill: orders by a cast of an item that cast was nominated with.
+QString NominationOrdersSQL(const char* orders, const char* nominations, const char* key)
+{
+    const QString o = QLatin1String(orders), n = QLatin1String(nominations), k = QLatin1String(key);
+    return u"SELECT O.\"Tanto\" AS \"CompanionCode\", CO.\"Name\" AS \"CompanionName\", O.\"MenuCode\", "
+           "MI.\"Name\", O.\"Price\", SUM(O.\"Quantity\") AS \"Quantity\" "
+           "FROM \"%1\" O JOIN \"MenuItem\" MI ON MI.\"Code\" = O.\"MenuCode\" "
+           "LEFT OUTER JOIN \"Companion\" CO ON CO.\"Code\" = O.\"Tanto\" "
+           "WHERE O.\"%3\" = :KEY AND EXISTS (SELECT 1 FROM \"%2\" N WHERE N.\"%3\" = O.\"%3\" "
+           "AND N.\"MenuCode\" = O.\"MenuCode\" AND N.\"CompanionCode\" = O.\"Tanto\") "
+           "GROUP BY O.\"Tanto\", CO.\"Name\", O.\"MenuCode\", MI.\"Name\", O.\"Price\" "
+           "HAVING SUM(O.\"Quantity\") <> 0 ORDER BY O.\"Tanto\", O.\"MenuCode\""_s.arg(o, n, k);
+}
+
+} // namespace
+
+TQueryRows TUriageDataModule::CompanionNameQuery2(qint64 receiptNo)
+{
+    return TQueryRows::Read(FDb, NominationOrdersSQL("UriageOrder", "UriageNominateItem", "ReceiptNo"),
+                            {{u"KEY"_s, receiptNo}});
+}
+
+TQueryRows TUriageDataModule::CompanionNameQuery3(int rptr)
+{
+    return TQueryRows::Read(FDb, NominationOrdersSQL("MeisaiOrder", "NominateItem", "Rptr"), {{u"KEY"_s, rptr}});
+}
+
+void TUriageDataModule::KinkenResetQuery(int rptr)
+{
+    TTransactionScope scope(FDb);
+    TQuery q(scope.Transaction(),
+             u"UPDATE \"MeisaiSeisan\" MS SET \"Price\" = MS.\"Quantity\" * (SELECT KP.\"Price\" FROM "
+             "\"KinkenPreset\" KP WHERE KP.\"Code\" = MS.\"SeisanCode\" - :BASE) "
+             "WHERE MS.\"Rptr\" = :RPTR AND MS.\"SeisanCode\" BETWEEN :FIRST AND :LAST AND EXISTS "
+             "(SELECT 1 FROM \"KinkenPreset\" KP WHERE KP.\"Code\" = MS.\"SeisanCode\" - :BASE "
+             "AND KP.\"Method\" = :FIXED)"_s);
+    q.Param(u"RPTR"_s).SetInteger(rptr);
+    q.Param(u"BASE"_s).SetInteger(KinkenSeisanCodeBase);
+    q.Param(u"FIRST"_s).SetInteger(KinkenSeisanCodeBase);
+    q.Param(u"LAST"_s).SetInteger(KinkenSeisanCodeBase + KinkenCount - 1);
+    q.Param(u"FIXED"_s).SetInteger(kmFixedPrice);
+    q.Execute();
+    scope.Commit();
+}
+
+Currency TUriageDataModule::KinkenTsurisenQuery(int rptr)
+{
+    const TQueryRows rows = TQueryRows::Read(
+        FDb, u"SELECT COALESCE(SUM(MS.\"Price\"), 0) AS \"Price\" FROM \"MeisaiSeisan\" MS "
+              "JOIN \"KinkenPreset\" KP ON KP.\"Code\" = MS.\"SeisanCode\" - :BASE "
+              "WHERE MS.\"Rptr\" = :RPTR AND MS.\"SeisanCode\" BETWEEN :FIRST AND :LAST "
+              "AND KP.\"Tsurisen\" = 0"_s,
+        {{u"RPTR"_s, rptr},
+         {u"BASE"_s, KinkenSeisanCodeBase},
+         {u"FIRST"_s, KinkenSeisanCodeBase},
+         {u"LAST"_s, KinkenSeisanCodeBase + KinkenCount - 1}});
+    return rows.Field(0, u"Price"_s).AsCurrency();
+}
+
+TUriageDataModule::TKumisuu TUriageDataModule::KumisuuQuery(const QDateTime& from, const QDateTime& to)
+{
+    const TQueryRows rows = TQueryRows::Read(
+        FDb, u"SELECT COUNT(*) AS \"Sales\", COALESCE(SUM(\"Person\"), 0) AS \"Persons\" FROM \"Uriage\" "
+              "WHERE \"CheckOutTime\" BETWEEN :DT1 AND :DT2 AND \"ReStartCount\" = 0 AND \"Rptr\" < :FRONT"_s,
+        {{u"DT1"_s, from}, {u"DT2"_s, to}, {u"FRONT"_s, FrontPointer}});
+    return {int(rows.Field(0, u"Sales"_s).AsInteger()), int(rows.Field(0, u"Persons"_s).AsInteger())};
+}
+
+TQueryRows TUriageDataModule::GuideMasterQuery()
+{
+    return TQueryRows::Read(FDb, u"SELECT \"GuideNo\", \"GuideName\" FROM \"GuideMaster\" ORDER BY \"GuideNo\""_s);
+}
+
+QString TUriageDataModule::OrderItemText(const QString& itemName, const QString& companionName)
+{
+    return companionName.isEmpty() ? itemName : itemName + u'(' + companionName + u')';
+}
+
 // ---------------------------------------------------------------- order classes
 
 TUriageDataModule::TOrderCharge TUriageDataModule::SumOrders(const TOpenBill& bill) const
@@ -595,9 +755,20 @@ void TUriageDataModule::AddAutoExtendOrders(TOpenBill& bill, const TLateInEarlyO
     }
 }
 
+void TUriageDataModule::AddAdmissionFee(TOpenBill& bill, const TRoomInfo& info) const
+{
+    const TMemberDataModule* members = MemberDataModule();
+    TMemberRecord member;
+    if (info.MemberNumber <= 0 || !members || !members->GetMemberRecord(info.MemberNumber, member))
+        return;
+    // A member who has paid it owes none; otherwise the fee of the member's class, if any.
+    const Currency fee = member.AdmissionFee ? Currency() : members->GetAdmissionFee(member.MemberClass);
+    bill.SetLine(ucRegistrationFee, fee == Currency() ? 0 : 1, fee);
+}
+
 TUriageDataModule::TPassResult TUriageDataModule::CalcChargePass(TOpenBill& bill, const TRoomInfo& info,
                                                                  TLateInEarlyOutList& guests, bool isExtend,
-                                                                 const TCalcChargeOptions& options, bool cashDiscount,
+                                                                 const TCalcChargeOptions& options, bool minuteTick,
                                                                  QStringList* trace)
 {
     auto step = [trace](const QString& line) {
@@ -614,6 +785,8 @@ TUriageDataModule::TPassResult TUriageDataModule::CalcChargePass(TOpenBill& bill
     ApplyOrderCharge(bill, sums);
     const TRoomChargeInclude& include = sums.Include;
     step(u">c飲食料金計算"_s);
+    if (minuteTick)
+        AddAdmissionFee(bill, info);
 
     const int includeTime = std::max(include[ipTime].IncludeTime, include[ipSetMenu].IncludeTime);
     step(u">cテーブル料包括時間の計算"_s);
@@ -699,7 +872,7 @@ TUriageDataModule::TPassResult TUriageDataModule::CalcChargePass(TOpenBill& bill
 
     // The old cash discount goes before the tax is computed, so the tax never counts a
     // discount that this pass decides against.
-    if (cashDiscount)
+    if (!minuteTick)
         bill.RemoveLine(ucCashDiscount);
     auto writeTax = [&] {
         result.Tax = FTax.CalcTax(bill, result.WithService);
@@ -711,7 +884,7 @@ TUriageDataModule::TPassResult TUriageDataModule::CalcChargePass(TOpenBill& bill
 
     result.Total = bill.Total();
     const int cashRate = RateOfPattern(SystemPreset.CashDiscountRate, info.ServiceRatePattern);
-    if (cashDiscount && cashRate > 0 && !options.WithoutCashDiscount && bill.CreditCharge() == Currency()) {
+    if (!minuteTick && cashRate > 0 && !options.WithoutCashDiscount && bill.CreditCharge() == Currency()) {
         const Currency base = result.Total - bill.Price(ucServiceCharge) - bill.Price(ucTax);
         const Currency discount = RoundByFraction(cashRate, 100, SystemPreset.ServiceChargeFractionUnit,
                                                   SystemPreset.ServiceChargeFractionOmit, base);
@@ -727,7 +900,7 @@ TUriageDataModule::TPassResult TUriageDataModule::CalcChargePass(TOpenBill& bill
     return result;
 }
 
-TCalcChargeResult TUriageDataModule::CalcCurrent(int rptr, const TCalcChargeOptions& options, bool cashDiscount,
+TCalcChargeResult TUriageDataModule::CalcCurrent(int rptr, const TCalcChargeOptions& options, bool minuteTick,
                                                  QStringList* trace)
 {
     TRoomInfo info;
@@ -741,7 +914,7 @@ TCalcChargeResult TUriageDataModule::CalcCurrent(int rptr, const TCalcChargeOpti
     TOpenBill bill = before;
     TPassResult pass;
     try {
-        pass = CalcChargePass(bill, info, guests, false, options, cashDiscount, trace);
+        pass = CalcChargePass(bill, info, guests, false, options, minuteTick, trace);
     } catch (const EChargeCalcError&) {
         // Nothing is written yet: the unit around this table (the minute tick's) stays good.
         scope.Commit();
@@ -779,7 +952,7 @@ TCalcChargeResult TUriageDataModule::CalcCharge(int rptr, const TCalcChargeOptio
         TLateInEarlyOutList guests;
         guests.CopyData(FRooms.GetLateInEarlyOutList(rptr));
         TOpenBill bill = LoadBill(rptr);
-        const TPassResult pass = CalcChargePass(bill, estimate, guests, true, options, true, nullptr);
+        const TPassResult pass = CalcChargePass(bill, estimate, guests, true, options, false, nullptr);
         extendCharge = pass.Total;
         extendMaxSetCount = pass.MaxSetCount;
     } catch (const EChargeCalcError& e) {
@@ -788,7 +961,7 @@ TCalcChargeResult TUriageDataModule::CalcCharge(int rptr, const TCalcChargeOptio
     }
 
     trace << u">c現在料金計算開始"_s;
-    TCalcChargeResult result = CalcCurrent(rptr, options, true, &trace);
+    TCalcChargeResult result = CalcCurrent(rptr, options, false, &trace);
     result.ExtendCharge = extendCharge;
     result.ExtendMaxSetCount = extendMaxSetCount;
     result.ExtendError = extendError;
@@ -808,8 +981,9 @@ void TUriageDataModule::CalcChargeAllTable(int lastRoomIndex)
             continue;
         const QString previous = FChargeErrors[size_t(rptr)];
         try {
-            // The minute tick leaves the cash discount as the last full calculation wrote it.
-            FBilledAmounts[size_t(rptr)] = CalcCurrent(rptr, options, false, nullptr).Total;
+            // The minute tick leaves the cash discount as the last full calculation wrote it
+            // and adds the member's admission fee.
+            FBilledAmounts[size_t(rptr)] = CalcCurrent(rptr, options, true, nullptr).Total;
             FChargeErrors[size_t(rptr)].clear();
         } catch (const EChargeCalcError& e) {
             // One table's broken charge preset must not stop the floor: log it, mark the

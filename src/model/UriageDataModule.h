@@ -10,11 +10,17 @@
 //              GetAutoExtendtOrderList, GetExtendOrder
 //   totals     TotalOrderCharge, TotalMeisaiTatekae, GetCreditCharge, IsAccompanyInOrder,
 //              CheckOrderBackMenu, GetMeisaiOrderSQL
+//   listings   MeisaiChargeQuery, MeisaiSeisanQuery, MeisaiOrderQuery, MeisaiOrderBackQuery2,
+//              QuantityZeroMeisaiOrderQuery, CompanionNameQuery(2, 3), KinkenResetQuery,
+//              KinkenTsurisenQuery, KumisuuQuery, GuideMasterQuery, OrderItemText,
+//              UriageClassTable, SeisanClassTable, ReportTimeZoneTable
 //   charges    CalcOrderCharge, CalcServiceCharge, ReCalcCardFee, CalcCharge, CalcChargeAllTable
 // Every operation is one unit of work of its own, or joins the caller's (TTransactionScope).
 
 #include "model/LateInEarlyOut.h"
+#include "model/MasterTable.h"
 #include "model/OpenBill.h"
+#include "model/QueryRows.h"
 #include "model/TaxDataModule.h"
 
 #include <QString>
@@ -122,6 +128,49 @@ public:
     // one row per order; by time or by menu code.
     static QString GetMeisaiOrderSQL(bool doSum, bool byTime);
 
+    // ---- Listings the floor and settlement screens show
+
+    // Class lines with their class name ("Name") that have a quantity and an amount, by code.
+    TQueryRows MeisaiChargeQuery(int rptr);
+    // Payment lines with their class name, by code.
+    TQueryRows MeisaiSeisanQuery(int rptr);
+    // Orders per key, item and cast ("KeyNo", "MenuCode", "Name", "Tanto", "CompanionName",
+    // "Quantity", "Price" = amount) with a positive quantity, by key.
+    TQueryRows MeisaiOrderQuery(int rptr);
+    // The casts' shares of one order with the cast's name ("CompanionName").
+    TQueryRows MeisaiOrderBackQuery2(qint64 keyNo);
+    // Keys of the table's orders whose item and price sum to quantity 0 (cancelled pairs).
+    std::vector<qint64> QuantityZeroMeisaiOrderQuery(int rptr);
+    // Nominated casts shown on the tiles ("Rptr", "CompanionCode", "CompanionName"): tables
+    // staying, after check or standing by, items shown with the cast's name; rptr −1: all.
+    TQueryRows CompanionNameQuery(int rptr);
+    // Nominations of a recorded sale / of an open bill, as ordered ("CompanionCode",
+    // "CompanionName", "MenuCode", "Name", "Price", "Quantity").
+    TQueryRows CompanionNameQuery2(qint64 receiptNo);
+    TQueryRows CompanionNameQuery3(int rptr);
+    // Reprices the table's voucher payments of a fixed face value (500 + voucher code) as
+    // quantity × the voucher's present face value; entered amounts stay as entered.
+    void KinkenResetQuery(int rptr);
+    // The table's voucher payments that give no change.
+    Currency KinkenTsurisenQuery(int rptr);
+    // Sales and persons checked out from..to (both included), first visits only (no restart),
+    // floor tables only.
+    struct TKumisuu {
+        int Sales = 0;
+        int Persons = 0;
+    };
+    TKumisuu KumisuuQuery(const QDateTime& from, const QDateTime& to);
+    // The guide offices by number ("GuideNo", "GuideName").
+    TQueryRows GuideMasterQuery();
+
+    // The master tables of the sales classes (tax flag shown by name), the payment classes
+    // and the report time zones (times shown "hh:nn").
+    TMasterTable& UriageClassTable() { return FUriageClassTable; }
+    TMasterTable& SeisanClassTable() { return FSeisanClassTable; }
+    TMasterTable& ReportTimeZoneTable() { return FReportTimeZoneTable; }
+    // The order listing's item text: name, and "(cast)" when the order has a cast.
+    static QString OrderItemText(const QString& itemName, const QString& companionName);
+
     // ---- Charges
 
     // The order classes of the stored bill rewritten from its orders; returns what the
@@ -163,10 +212,13 @@ public:
 private:
     struct TPassResult;
     TPassResult CalcChargePass(TOpenBill& bill, const TRoomInfo& info, TLateInEarlyOutList& guests, bool isExtend,
-                               const TCalcChargeOptions& options, bool cashDiscount, QStringList* trace);
+                               const TCalcChargeOptions& options, bool minuteTick, QStringList* trace);
+    // The minute tick's registration fee line (class 40) of a member's table.
+    void AddAdmissionFee(TOpenBill& bill, const TRoomInfo& info) const;
     void AddAutoExtendOrders(TOpenBill& bill, const TLateInEarlyOutList& guests, const TCalcChargeOptions& options);
-    // The current pass, written in one unit of work; cashDiscount false keeps line 200 as is.
-    TCalcChargeResult CalcCurrent(int rptr, const TCalcChargeOptions& options, bool cashDiscount, QStringList* trace);
+    // The current pass, written in one unit of work. The minute tick keeps line 200 as it is
+    // and writes the member's admission fee.
+    TCalcChargeResult CalcCurrent(int rptr, const TCalcChargeOptions& options, bool minuteTick, QStringList* trace);
     void AddLine(const char* table, const char* codeColumn, int rptr, int code, int quantity, Currency price,
                  bool replaceFlag);
     qint64 AppendOrder(class TTransaction& tr, int rptr, const QDateTime& at, int menuCode, int quantity,
@@ -179,6 +231,9 @@ private:
     TRoomPresetDataModule& FPresets;
     TChargePresetDataModule& FCharges;
     TBillDiscounts FDiscounts;
+    TMasterTable FUriageClassTable;
+    TMasterTable FSeisanClassTable;
+    TMasterTable FReportTimeZoneTable;
     std::array<Currency, 129> FBilledAmounts{};
     std::array<QString, 129> FChargeErrors;
 };

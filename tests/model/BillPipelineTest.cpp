@@ -3,6 +3,8 @@
 // class lines and totals compared with figures worked out by hand beside each step.
 #include "BillFixture.h"
 
+#include "model/MemberDataModule.h"
+
 #include "platform/Clock.h"
 
 #include <gtest/gtest.h>
@@ -186,5 +188,72 @@ TEST_F(BillPipelineTest, MinuteTickContainsASeatChargeError)
     EXPECT_EQ(Uriage().BilledAmount(1), Currency(8000));
     EXPECT_EQ(Lines(1), QStringList({u"0:2:8000"_s}));
 }
+
+
+TEST_F(BillPipelineTest, CheckInTimeChangeThatCannotBePricedIsStillAnnounced)
+{
+    CheckInParty();
+    Data().ChargeRank({.ModeNo = 1, .ZoneNo = 1, .RankNo = 3, .BaseTime = -10, .BasePersonCharge = 5000});
+    Charges().LoadPreset();
+    Rooms().GetLateInEarlyOutList(0).Get(0)->SetChargeRankList.Get(0)->ChargeRank = 3;
+    Signals().clear();
+    TPinnedClock clock(CheckIn.addSecs(30 * 60));
+    Rooms().ChangeCheckInTime(0, CheckIn.addSecs(-10 * 60));
+    // Stored and shown, and the other terminals told, though the sets could not be priced.
+    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"RoomInfo\" WHERE \"Rptr\" = 0 AND \"CheckInTime\" = :P1"_s,
+                               {CheckIn.addSecs(-10 * 60)}),
+              1);
+    EXPECT_TRUE(Signals().contains(u"notice 0"_s));
+}
+
+// The minute tick's registration fee (class 40) of a member's table.
+struct TAdmissionCase {
+    const char* Name;
+    int MemberNumber;        // the table's member, 0: a walk-in
+    bool Paid;               // the member's admission fee settled
+    int ClassFee;            // the member class's admission fee
+    QString LineBefore;      // class 40 as the settlement left it ("" none)
+    QString LineAfter;       // class 40 after the tick ("" none)
+};
+
+class AdmissionFeeTest : public BillPipelineTest, public ::testing::WithParamInterface<TAdmissionCase> {};
+
+TEST_P(AdmissionFeeTest, MinuteTickWritesTheFeeOfTheMembersClass)
+{
+    const TAdmissionCase& c = GetParam();
+    TMemberDataModule members(Db());
+    Data()
+        .MemberClass({.Code = 2, .Name = u"ゴールド"_s, .AdmissionFee = c.ClassFee})
+        .Member({.Number = 15, .Name = u"山田"_s, .MemberClass = 2})
+        .Execute(u"UPDATE \"Member\" SET \"AdmissionFee\" = :P1 WHERE \"MemberNo\" = 15"_s, {int(c.Paid)});
+    CheckInParty();
+    TRoomInfo info;
+    Rooms().GetRoomInfo(0, info);
+    info.MemberNumber = c.MemberNumber;
+    Rooms().SetRoomInfo(0, info);
+    if (!c.LineBefore.isEmpty()) {
+        const QStringList parts = c.LineBefore.split(u':');
+        Uriage().AddUriageToMeisai(0, ucRegistrationFee, parts[0].toInt(), parts[1].toInt(), true);
+    }
+    RunClockTo(CheckIn.addSecs(30 * 60));
+    Uriage().CalcChargeAllTable(0);
+    const TBillLine fee = Uriage().LoadBill(0).Line(ucRegistrationFee);
+    EXPECT_EQ(fee.Quantity == 0 ? QString() : u"%1:%2"_s.arg(fee.Quantity).arg(fee.Price.ToString()), c.LineAfter);
+    // Two guests' first hour (2 × 5000, inclusive) and the fee line make the billed amount.
+    EXPECT_EQ(Uriage().BilledAmount(0), Currency(10000) + fee.Price);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AdmissionFeeTest,
+    ::testing::Values(
+        // Not yet paid: the class's fee is owed.
+        TAdmissionCase{"UnpaidMemberOwesTheClassFee", 15, false, 3000, u""_s, u"1:3000"_s},
+        // Paid at an earlier visit: an old fee line goes.
+        TAdmissionCase{"PaidMemberOwesNothing", 15, true, 3000, u"1:3000"_s, u""_s},
+        // A class without a fee: no line.
+        TAdmissionCase{"ClassWithoutFee", 15, false, 0, u"1:3000"_s, u""_s},
+        // No member on the table: the tick leaves what the settlement wrote.
+        TAdmissionCase{"WalkInKeepsTheSettlementLine", 0, false, 3000, u"1:2000"_s, u"1:2000"_s}),
+    [](const ::testing::TestParamInfo<TAdmissionCase>& info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -155,3 +155,132 @@ TEST_F(MenuItemDataModuleTest, HourlyBillingKeepsOneLinePerOrderAndStopsWithTheG
 }
 
 } // namespace
+
+namespace {
+
+// One column of every row as text.
+QStringList Column(const TQueryRows& rows, const QString& name)
+{
+    QStringList values;
+    for (int i = 0; i < rows.Count(); ++i)
+        values << rows.Field(i, name).AsString();
+    return values;
+}
+
+TEST_F(MenuItemDataModuleTest, CastPickersFollowDutyBackValuesAndTheSortOrder)
+{
+    const QDate day(2026, 3, 6);
+    const QDateTime start(day, QTime(19, 0));
+    Data()
+        .Cast({.Code = 7, .Name = u"ゆき"_s, .RankNo = 1})
+        .Cast({.Code = 8, .Name = u"あや"_s, .RankNo = 1})
+        .Cast({.Code = 9, .Name = u"みき"_s, .RankNo = 2})   // her rank earns nothing for the item
+        .Cast({.Code = 10, .Name = u"えみ"_s, .RankNo = 1})  // clocked out
+        .MenuItem({.Code = 60, .Name = u"本指名"_s, .Price = 3000})
+        .BackPoint(60, 1, 100)
+        .BackPoint(60, 2, 0);
+    for (int cast : {7, 8, 9, 10})
+        Data().Row(u"Kintai"_s, {{u"DataDate"_s, day}, {u"CompanionCode"_s, cast}, {u"StartTime"_s, start}});
+    Data().Execute(u"UPDATE \"Kintai\" SET \"EndTime\" = :P1 WHERE \"CompanionCode\" = 10"_s, {start.addSecs(3600)});
+
+    Menu().SetCompanionSortOrder(csoCode);
+    EXPECT_EQ(Column(Menu().CompanionQuery(day, 60), u"Code"_s), QStringList({u"7"_s, u"8"_s}));
+    Menu().SetCompanionSortOrder(csoName);
+    EXPECT_EQ(Column(Menu().CompanionQuery(day, 60), u"Name"_s), QStringList({u"あや"_s, u"ゆき"_s}));
+    EXPECT_TRUE(Menu().CompanionQuerySQL().endsWith(u"ORDER BY C.\"Name\""_s));
+    EXPECT_EQ(Menu().CompanionQuery(day.addDays(1), 60).Count(), 0);   // nobody on duty that day
+
+    // Off duty too, every cast whose rank earns something; and every cast not deleted.
+    EXPECT_EQ(Column(Menu().CompanionQuery2(60), u"Code"_s), QStringList({u"7"_s, u"8"_s, u"10"_s}));
+    Data().Execute(u"UPDATE \"Companion\" SET \"DeleteFlag\" = 1 WHERE \"Code\" = 8"_s);
+    EXPECT_EQ(Column(Menu().CompanionQuery3(), u"Code"_s), QStringList({u"7"_s, u"9"_s, u"10"_s}));
+}
+
+TEST_F(MenuItemDataModuleTest, MenuListCarriesTheClassNames)
+{
+    Data()
+        .Row(u"MenuClass"_s, {{u"Code"_s, 3}, {u"Name"_s, u"ドリンク"_s}}, {u"Code"_s})
+        .MenuItem({.Code = 5, .Name = u"ビール"_s, .Price = 800, .UriageCode = 10, .MenuClass = 3});
+    const TQueryRows rows = Menu().MenuItemListQuery();
+    ASSERT_EQ(rows.Count(), 1);
+    EXPECT_EQ(rows.Field(0, u"MenuClassName"_s).AsString(), u"ドリンク"_s);
+    EXPECT_EQ(rows.Field(0, u"UriageClassName"_s).AsString(), u"ドリンク料"_s);
+}
+
+TEST_F(MenuItemDataModuleTest, CodeChangeMovesTheItemWithEveryRowNamingIt)
+{
+    Data()
+        .MenuItem({.Code = 5, .Name = u"セット"_s, .Price = 5000})
+        .MenuItem({.Code = 6, .Name = u"ビール"_s, .Price = 800})
+        .SetMenuPart(5, u"セットドリンク"_s, 10, 2000)
+        .BackPoint(5, 1, 100)
+        .AutoExtend(5, 1, 6)
+        .Row(u"Material"_s, {{u"Code"_s, 1}, {u"Name"_s, u"氷"_s}, {u"MaterialClass"_s, 0}})
+        .Row(u"ItemLink"_s, {{u"MenuCode"_s, 5}, {u"MaterialCode"_s, 1}, {u"UseQuantity"_s, 1.0}});
+    auto count = [this](const char* table, const char* column, int code) {
+        return Data().ScalarInt(u"SELECT COUNT(*) FROM \"%1\" WHERE \"%2\" = :P1"_s.arg(QLatin1String(table),
+                                                                                      QLatin1String(column)),
+                                {code});
+    };
+    // The stock link names the item through a foreign key: it must not block the move.
+    Menu().MoveMenuCode(5, 7);
+    const std::pair<const char*, const char*> moved[] = {{"MenuItem", "Code"}, {"SetMenuItem", "ParentCode"},
+                                                         {"BackPoint", "MenuCode"}, {"ItemLink", "MenuCode"},
+                                                         {"AutoExtendMenuItem", "MenuCode"}};
+    for (const auto& [table, column] : moved) {
+        EXPECT_EQ(count(table, column, 5), 0) << table;
+        EXPECT_EQ(count(table, column, 7), 1) << table;
+    }
+    // A code already taken: the move fails as a whole.
+    EXPECT_THROW(Menu().MoveMenuCode(7, 6), EDatabaseError);
+    EXPECT_EQ(count("SetMenuItem", "ParentCode", 7), 1);
+    EXPECT_EQ(count("BackPoint", "MenuCode", 7), 1);
+}
+
+TEST_F(MenuItemDataModuleTest, MasterDatasetsShowAndTakeTheFieldTexts)
+{
+    Data().MenuItem({.Code = 5, .Name = u"ビール"_s, .Price = 800, .UriageCode = 10});
+    TMasterTable& items = Menu().MenuItemTable();
+    items.Open();
+    ASSERT_EQ(items.Count(), 1);
+    EXPECT_EQ(items.Text(0, u"Tax1Flag"_s), u"親に準拠"_s);   // the column's default, 3
+    items.SetText(0, u"Tax1Flag"_s, u"外税"_s);
+    items.SetText(0, u"Tax2Flag"_s, u"消費税"_s);              // no such text: 0
+    items.SetText(0, u"IncludePattern"_s, u"時間指定"_s);
+    items.SetText(0, u"FractionOmit"_s, u"四捨五入"_s);
+    items.SetText(0, u"IncludeTime"_s, u"1:30"_s);
+    items.Post();
+    EXPECT_EQ(items.Text(0, u"Tax1Flag"_s), u"外税"_s);
+    EXPECT_EQ(items.Text(0, u"Tax2Flag"_s), u"非課税"_s);
+    EXPECT_EQ(items.Text(0, u"IncludePattern"_s), u"時間指定"_s);
+    EXPECT_EQ(items.Text(0, u"FractionOmit"_s), u"四捨五入"_s);
+    EXPECT_EQ(items.Text(0, u"IncludeTime"_s), u"01:30"_s);
+    items.SetText(0, u"IncludeTime"_s, u"半日"_s);             // no time: 0:00
+    items.Post();
+    EXPECT_EQ(items.Text(0, u"IncludeTime"_s), u"00:00"_s);
+    Menu().LoadMenuPreset();
+    EXPECT_EQ(Menu().GetMenuItem(5).Tax1Flag, tfExclusive);
+
+    // Rows added and removed in one post; a post that fails keeps the edits and writes nothing.
+    // (Classes 0..99 are the initial ones.)
+    TMasterTable& classes = Menu().MenuClassTable();
+    classes.Open();
+    const int rows = classes.Count();
+    const int added = classes.Append();
+    classes.SetValue(added, u"Code"_s, 100);
+    classes.SetValue(added, u"Name"_s, u"ドリンク"_s);
+    classes.Delete(rows - 1);                                  // class 99
+    classes.Post();
+    EXPECT_EQ(classes.Count(), rows);
+    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"MenuClass\" WHERE \"Code\" IN (99, 100)"_s), 1);
+    const int twin = classes.Append();
+    classes.SetValue(twin, u"Code"_s, 100);                    // the same code again
+    classes.SetValue(twin, u"Name"_s, u"フード"_s);
+    classes.SetValue(0, u"Name"_s, u"変更"_s);
+    EXPECT_THROW(classes.Post(), EDatabaseError);
+    EXPECT_EQ(classes.Count(), rows + 1);
+    EXPECT_EQ(classes.Value(0, u"Name"_s).toString(), u"変更"_s);
+    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"MenuClass\" WHERE \"Name\" = :P1"_s, {u"変更"_s}), 0);
+}
+
+} // namespace

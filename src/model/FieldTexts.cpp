@@ -1,0 +1,52 @@
+#include "model/FieldTexts.h"
+
+#include "app/CommonProcedures.h"
+
+#include <QTime>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString TimeText(const QVariant& value)
+{
+    const QTime time = value.toTime();
+    return time.isValid() ? time.toString(u"hh:mm"_s) : QString();
+}
+
+QTime ParseTime(const QString& text) { return QTime::fromString(text.trimmed(), u"H:mm:ss"_s); }
+
+} // namespace
+
+TMasterTable::TTextHandler TaxFlagHandler()
+{
+    return TMasterTable::IndexTexts({u"非課税"_s, u"外税"_s, u"内税"_s, u"親に準拠"_s});
+}
+
+TMasterTable::TTextHandler IncludePatternHandler()
+{
+    return TMasterTable::IndexTexts(
+        {u"なし"_s, u"金額指定"_s, u"割合指定"_s, u"全額置換"_s, u"時間指定"_s, u"セットメニュー"_s});
+}
+
+TMasterTable::TTextHandler FractionUnitHandler() { return TMasterTable::IndexTexts(FractionUnitLabels()); }
+
+TMasterTable::TTextHandler FractionOmitHandler() { return TMasterTable::IndexTexts(FractionOmitLabels()); }
+
+TMasterTable::TTextHandler IncludeTimeHandler()
+{
+    return {&TimeText, [](const QString& text) {
+                QTime time = ParseTime(text);
+                if (!time.isValid())
+                    time = ParseTime(text.trimmed() + u":00"_s);
+                return QVariant(time.isValid() ? time : QTime(0, 0));
+            }};
+}
+
+TMasterTable::TTextHandler ReportTimeHandler()
+{
+    return {&TimeText, [](const QString& text) {
+                const QTime time = ParseTime(text.trimmed() + u":00"_s);
+                return time.isValid() ? QVariant(time) : QVariant();
+            }};
+}

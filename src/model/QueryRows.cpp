@@ -1,0 +1,33 @@
+#include "model/QueryRows.h"
+
+#include "platform/db/TransactionScope.h"
+
+#include <stdexcept>
+
+TQueryRows TQueryRows::Read(TDatabase& db, const QString& sql, const TQueryParams& params)
+{
+    TQueryRows rows;
+    TTransactionScope scope(db, {.ReadOnly = true});
+    TQuery q(scope.Transaction(), sql);
+    for (const auto& [name, value] : params)
+        q.Param(name).SetValue(value);
+    q.Open();
+    while (q.Next()) {
+        std::vector<TField> row;
+        row.reserve(size_t(q.FieldCount()));
+        for (int i = 0; i < q.FieldCount(); ++i)
+            row.push_back(q.Field(i));
+        rows.FRows.push_back(std::move(row));
+    }
+    q.Close();
+    scope.Commit();
+    return rows;
+}
+
+const TField& TQueryRows::Field(int row, const QString& name) const
+{
+    for (const TField& field : FRows.at(size_t(row)))
+        if (field.Name().compare(name, Qt::CaseInsensitive) == 0)
+            return field;
+    throw std::out_of_range("no field " + name.toStdString());
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The rows of one statement read whole: what a screen's list or picker shows (the open bill's
+// lines, the cast pickers, the menu list). Read in the caller's unit of work or a read-only
+// one of its own; the values keep their column types (money exact, see TField).
+
+#include "platform/db/Database.h"
+
+#include <QString>
+#include <QVariant>
+#include <utility>
+#include <vector>
+
+using TQueryParams = std::vector<std::pair<QString, QVariant>>;
+
+class TQueryRows {
+public:
+    // Runs sql with the named parameters bound and keeps every row.
+    static TQueryRows Read(TDatabase& db, const QString& sql, const TQueryParams& params = {});
+
+    int Count() const { return int(FRows.size()); }
+    // The field of a row by column name or alias (any case); throws std::out_of_range for a
+    // row or a name the statement does not have.
+    const TField& Field(int row, const QString& name) const;
+
+private:
+    std::vector<std::vector<TField>> FRows;
+};

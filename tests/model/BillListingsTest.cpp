@@ -1,0 +1,139 @@
+// The open bill's listings as the floor and settlement screens read them, the voucher
+// repricing, the visit count of a period and the class and time-zone datasets.
+#include "BillFixture.h"
+
+#include "model/KinkenDataModule.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class BillListingsTest : public TBillFixture {
+protected:
+    void SetUp() override
+    {
+        TBillFixture::SetUp();
+        Data()
+            .Cast({.Code = 7, .Name = u"ゆき"_s, .RankNo = 1})
+            .Cast({.Code = 8, .Name = u"あや"_s, .RankNo = 1})
+            .MenuItem({.Code = 1, .Name = u"ビール"_s, .Price = 800, .UriageCode = 10})
+            .MenuItem({.Code = 60, .Name = u"本指名"_s, .Price = 3000, .UriageCode = 50, .CompanionNameDispFlag = 1})
+            .MenuItem({.Code = 61, .Name = u"場内指名"_s, .Price = 2000, .UriageCode = 50});
+        Menu().LoadMenuPreset();
+    }
+
+    // One column of every row as text.
+    static QStringList Column(const TQueryRows& rows, const QString& name)
+    {
+        QStringList values;
+        for (int i = 0; i < rows.Count(); ++i)
+            values << rows.Field(i, name).AsString();
+        return values;
+    }
+};
+
+TEST_F(BillListingsTest, ClassAndOrderListingsShowWhatIsBilled)
+{
+    Uriage().AddUriageToMeisai(0, 10, 2, 1600, true);
+    Uriage().AddUriageToMeisai(0, 52, 1, 0, true);       // no amount: not listed
+    Uriage().AddUriageToMeisai(0, 1, -1, -2000, true);   // no positive quantity: not listed
+    const TQueryRows charges = Uriage().MeisaiChargeQuery(0);
+    EXPECT_EQ(Column(charges, u"Name"_s), QStringList({u"ドリンク料"_s}));
+    EXPECT_EQ(charges.Field(0, u"Price"_s).AsCurrency(), Currency(1600));
+
+    Uriage().AddSeisanToMeisai(0, 0, 1, 5000, true);
+    EXPECT_EQ(Column(Uriage().MeisaiSeisanQuery(0), u"Name"_s), QStringList({u"現金"_s}));
+
+    // A beer by cast 7 and a cancellation (its own key, negative): only the beer is listed,
+    // and the pair of them sums to nothing.
+    Uriage().AddMeisaiOrder(0, 1, 2, 7, {});
+    Uriage().AddMeisaiOrder(0, 1, -2, 7, {});
+    Uriage().AddMeisaiOrder(0, 60, 1, 8, {});
+    const TQueryRows orders = Uriage().MeisaiOrderQuery(0);
+    EXPECT_EQ(Column(orders, u"CompanionName"_s), QStringList({u"ゆき"_s, u"あや"_s}));
+    EXPECT_EQ(orders.Field(0, u"Price"_s).AsCurrency(), Currency(1600));
+    const std::vector<qint64> zero = Uriage().QuantityZeroMeisaiOrderQuery(0);
+    ASSERT_EQ(zero.size(), 2u);
+    EXPECT_EQ(zero[0], orders.Field(0, u"KeyNo"_s).AsInteger());
+
+    EXPECT_EQ(TUriageDataModule::OrderItemText(u"ビール"_s, u"ゆき"_s), u"ビール(ゆき)"_s);
+    EXPECT_EQ(TUriageDataModule::OrderItemText(u"ビール"_s, {}), u"ビール"_s);
+}
+
+TEST_F(BillListingsTest, NominationsOfTheTilesAndOfTheBill)
+{
+    // Table 0: cast 7 nominated with an item shown on the tile, cast 8 with one that is not;
+    // table 1 is empty.
+    const QDateTime in(QDate(2026, 3, 6), QTime(20, 0));
+    Data().Visit({.Rptr = 0,
+                  .CheckInTime = in,
+                  .Guests = {{.Sets = {{.Nominations = {{60, 7}, {61, 8}}}}}},
+                  .Orders = {{.Rptr = 0, .MenuCode = 60, .Price = 3000, .Tanto = 7},
+                             {.Rptr = 0, .MenuCode = 61, .Price = 2000, .Tanto = 8},
+                             {.Rptr = 0, .MenuCode = 1, .Price = 800, .Tanto = 7}}});
+    const TQueryRows tiles = Uriage().CompanionNameQuery(-1);
+    EXPECT_EQ(Column(tiles, u"CompanionName"_s), QStringList({u"ゆき"_s}));
+    EXPECT_EQ(Uriage().CompanionNameQuery(1).Count(), 0);
+
+    // The bill's nominations are the orders of a nominated item by its cast, not the beer.
+    const TQueryRows bill = Uriage().CompanionNameQuery3(0);
+    EXPECT_EQ(Column(bill, u"Name"_s), QStringList({u"本指名"_s, u"場内指名"_s}));
+    EXPECT_EQ(bill.Field(1, u"Price"_s).AsCurrency(), Currency(2000));
+}
+
+TEST_F(BillListingsTest, VouchersArePricedAgainFromThePreset)
+{
+    Data()
+        .Kinken({.Code = 1, .Name = u"商品券"_s, .Price = 1000, .Tsurisen = 0, .Method = kmFixedPrice})
+        .Kinken({.Code = 2, .Name = u"食事券"_s, .Price = 0, .Tsurisen = 1, .Method = kmPriceEntry});
+    Uriage().AddSeisanToMeisai(0, 501, 3, 2400, true);   // face value since raised to 1000
+    Uriage().AddSeisanToMeisai(0, 502, 1, 1500, true);   // amount entered at payment
+    Uriage().KinkenResetQuery(0);
+    const TOpenBill bill = Uriage().LoadBill(0);
+    EXPECT_EQ(bill.Seisan.at(501).Price, Currency(3000));
+    EXPECT_EQ(bill.Seisan.at(502).Price, Currency(1500));   // an entered amount stays
+    EXPECT_EQ(Uriage().KinkenTsurisenQuery(0), Currency(3000));
+}
+
+TEST_F(BillListingsTest, VisitsOfAPeriodCountFirstSettlementsOfFloorTables)
+{
+    const QDate day(2026, 3, 6);
+    Data()
+        .Uriage({.ReceiptNo = 1, .Rptr = 0, .CheckOutTime = QDateTime(day, QTime(21, 0)), .Person = 2})
+        .Uriage({.ReceiptNo = 2, .Rptr = 1, .CheckOutTime = QDateTime(day, QTime(23, 0)), .Person = 3})
+        .Uriage({.ReceiptNo = 3, .Rptr = FrontPointer, .CheckOutTime = QDateTime(day, QTime(22, 0)), .Person = 1})
+        .Uriage({.ReceiptNo = 4, .Rptr = 2, .CheckOutTime = QDateTime(day.addDays(1), QTime(21, 0)), .Person = 4})
+        .Execute(u"UPDATE \"Uriage\" SET \"ReStartCount\" = 1 WHERE \"ReceiptNo\" = 2"_s);
+    // Receipt 2 is a restart, 3 the front sale, 4 the next day: only receipt 1 counts.
+    const TUriageDataModule::TKumisuu k =
+        Uriage().KumisuuQuery(QDateTime(day, QTime(18, 0)), QDateTime(day.addDays(1), QTime(5, 59, 59)));
+    EXPECT_EQ(k.Sales, 1);
+    EXPECT_EQ(k.Persons, 2);
+}
+
+TEST_F(BillListingsTest, ClassAndTimeZoneTablesShowTheirTexts)
+{
+    TMasterTable& classes = Uriage().UriageClassTable();
+    classes.Open();
+    const int row = classes.Append();
+    classes.SetValue(row, u"Code"_s, 70);
+    classes.SetValue(row, u"Name"_s, u"チャージ"_s);
+    classes.SetText(row, u"Tax1Flag"_s, u"外税"_s);
+    classes.Post();
+    EXPECT_EQ(Data().ScalarInt(u"SELECT \"Tax1Flag\" FROM \"UriageClass\" WHERE \"Code\" = 70"_s), 1);
+
+    TMasterTable& zones = Uriage().ReportTimeZoneTable();
+    zones.Open();
+    const int z = zones.Count() > 0 ? 0 : zones.Append();
+    if (zones.Value(z, u"Tenpo"_s).isNull())
+        zones.SetValue(z, u"Tenpo"_s, 0);
+    zones.SetText(z, u"Start1"_s, u"21:30"_s);   // stored as 21:30:00
+    zones.SetText(z, u"End1"_s, u"夜"_s);       // no time: stored empty
+    zones.Post();
+    EXPECT_EQ(zones.Text(0, u"Start1"_s), u"21:30"_s);
+    EXPECT_EQ(zones.Text(0, u"End1"_s), QString());
+}
+
+} // namespace
