@@ -3,6 +3,7 @@
 #include "app/AppMainForm.h"
 #include "app/AuthorityDataModule.h"
 #include "app/CommonProcedures.h"
+#include "app/MainScreenServices.h"
 #include "app/OperationLog.h"
 #include "app/ReigaiDataModule.h"
 #include "app/SearchDatabaseServerForm.h"
@@ -220,6 +221,9 @@ std::vector<TCreationStep> StandardCreationSteps()
                 DataBaseModule().TerminalMode() == tmLounge, std::move(services));
         }),
         CreationStep<TCustomerDisplayModule>("TCustomerDisplayModule", [] {
+            MainScreenServices().CustomerDisplayTime = [](int hour, int minute) {
+                if (TCustomerDisplayModule* display = CustomerDisplayModule()) display->AdjustDisplayTime(hour, minute);
+            };
             return std::make_shared<TCustomerDisplayModule>(Created(ReceiptPresetForm(), "TReceiptPresetForm"),
                                                             LocalPreset.CustomerDisplayType, ProgramVersion());
         }),

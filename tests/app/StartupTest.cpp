@@ -6,6 +6,7 @@
 #include "app/StartupTestSupport.h"
 #include "app/SystemPresetDataModule.h"
 #include "app/CommonProcedures.h"
+#include "app/DataBaseModule.h"
 #include "devices/CustomerDisplayModule.h"
 #include "devices/OrderReceiptModule.h"
 #include "devices/ReceiptModule.h"
@@ -34,6 +35,7 @@
 #include "platform/SingleInstance.h"
 #include "support/SchemaFixture.h"
 #include "support/TestDataBuilder.h"
+#include "support/WaitUntil.h"
 #include "platform/Clock.h"
 
 #include <QDeadlineTimer>
@@ -227,6 +229,21 @@ TEST_F(StartupTest, StandardModulesComeUpAndGo)
     EXPECT_TRUE(MainFormTitle.startsWith(u"CLUB管理システム  Ver"_s)) << MainFormTitle.toStdString();
     EXPECT_EQ(SystemPresetDataModule(), nullptr);
     EXPECT_TRUE(PowerRequests.isEmpty());
+}
+
+TEST_F(StartupTest, FirstStartOfTheBusinessDayCarriesTheCashOver)
+{
+    PlaceDatabase(TTemplateDatabase::TemplatePath());
+    const auto carryOvers = [] {
+        return TTestDataBuilder(DataBaseModule().Database())
+            .ScalarInt(u"SELECT COUNT(*) FROM \"Suitou\" WHERE \"InOutCode\" = 2"_s, {});
+    };
+    int written = 0;
+    TStartup startup({u"TEST"_s}, Services());
+    // The floor screen's first activation runs the cash book's business start.
+    EXPECT_EQ(RunAndClose(startup, [&] { if (WaitUntil([&] { return carryOvers() > 0; }, 10000)) written = carryOvers(); }), 0);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
+    EXPECT_EQ(written, 1);
 }
 
 TEST_F(StartupTest, StandardModulesComeUpInOrderOnAFreshDatabase)
