@@ -40,6 +40,7 @@
 #include "platform/PowerControl.h"
 #include "platform/db/ClientShutdown.h"
 #include "platform/SingleInstance.h"
+#include "reportengine/StandardPreview.h"
 #include "schema/Backup.h"
 #include "schema/BackupForm.h"
 #include "schema/MasterInitializeModule.h"
@@ -289,6 +290,8 @@ TStartup::~TStartup() = default;
 int TStartup::Run()
 {
     SetMessageFont();
+    // Every report's preview opens in the standard preview window.
+    TBRStandardPreviewInterface::Install();
     TCloseSignals closeSignals;
     QObject::connect(&closeSignals, &TCloseSignals::CloseRequested, [this](int) { CloseBySignal(); });
     DeferClientShutdownOnSignals(&TCloseSignals::Request);

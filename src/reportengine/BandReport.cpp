@@ -1,4 +1,5 @@
 #include "reportengine/BandReport.h"
+#include "reportengine/BandReportPreview.h"
 
 #include "reportengine/BRDataSet.h"
 #include "reportengine/BRGroup.h"
@@ -33,6 +34,7 @@ int Round(double Value) { return int(std::lround(Value)); }
 TCustomBandReport::TCustomBandReport()
     : FPage(std::make_unique<TBRPage>(this)),
       FController(std::make_unique<TBRCustomController>(this, this)),
+      FPreviewSide(std::make_unique<TBandReportPreview>(*this)),
       FReference(1, 1, QImage::Format_RGB32)
 {
     // Text is measured as on a 96-dpi screen, the resolution the reports are laid out at.
@@ -251,7 +253,7 @@ bool TCustomBandReport::NewBRPrinter()
 {
     if (!FAvailable)
         return false;
-    auto printer = std::make_unique<TBRPrinter>(this, PrinterDevice());
+    auto printer = std::make_unique<TBRPrinter>(FPreviewSide.get(), PrinterDevice());
     if (FBRPrinter)
         printer->SetClient(FBRPrinter->Client());
     printer->OnAfterPreview = [this](TBRPrinter& Sender) {

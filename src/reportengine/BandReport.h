@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class TBandReportPreview;
 class TBRDataSet;
 class TBRExportFilter;
 class TPrinterDevice;
@@ -202,6 +203,8 @@ private:
     std::vector<std::unique_ptr<TBRPrintable>> FPrintables;
     TBRDataSetList FAllDataSets;
     TBRPrintable* FBackgroundcontrol = nullptr;
+    // What the preview window sees of this report; the parent of every printer it makes.
+    std::unique_ptr<TBandReportPreview> FPreviewSide;
     std::unique_ptr<TBRPrinter> FBRPrinter;
     TPrinterDevice* FPrinterDevice = nullptr;
     TBRExportFilter* FExportFilter = nullptr;

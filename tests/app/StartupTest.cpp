@@ -37,6 +37,7 @@
 #include "support/TestDataBuilder.h"
 #include "support/WaitUntil.h"
 #include "platform/Clock.h"
+#include "reportengine/BRPrinter.h"
 
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -225,6 +226,7 @@ TEST_F(StartupTest, StandardModulesComeUpAndGo)
     EXPECT_EQ(RunAndClose(startup), 0);
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
     EXPECT_TRUE(presetModuleDuringLoop);
+    EXPECT_TRUE(TBRPrinter::PreviewInterface) << "reports preview in the standard window";
     // The floor screen shows its caption with the version once it is shown.
     EXPECT_TRUE(MainFormTitle.startsWith(u"CLUB管理システム  Ver"_s)) << MainFormTitle.toStdString();
     EXPECT_EQ(SystemPresetDataModule(), nullptr);

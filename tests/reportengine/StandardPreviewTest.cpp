@@ -3,8 +3,10 @@
 // print dialog to a PDF printer, and closing.
 #include "reportengine/StandardPreview.h"
 
+#include "MemoryDataSet.h"
 #include "PreviewSupport.h"
 #include "platform/Clock.h"
+#include "reportengine/BandReport.h"
 #include "reportengine/BRPreview.h"
 #include "reportengine/PageTextSearch.h"
 #include "reportengine/PrintDialog.h"
@@ -27,6 +29,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -410,6 +413,38 @@ TEST_F(PdfPreviewTest, ACancelledSetupChangesNothing)
     window->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
+}
+
+TEST(BandReportPreviewTest, ABandReportOpensTheWindowWithItsTitleAndOptions)
+{
+    TScreenGuard screen;
+    TBRStandardPreviewInterface::Install();
+    TTestPrinterDevice device;
+    TBandReport report;
+    report.SetPrinterDevice(&device);
+    report.SetShowProgress(false);
+    report.ReportTitle = QStringLiteral("売上日報");
+    report.PrevShowThumbs = false;
+    TMemoryDataSet data(QStringLiteral("Data"), {{QStringLiteral("No"), TBRFieldType::ftInteger, 0}});
+    data.Rows = {{1}, {2}};
+    report.SetDataSet(&data);
+    report.CreateBand(TBRBandType::rbDetail);
+    QString title;
+    bool thumbsShown = true;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<TBRStandardPreview*>(widget); window && window->isVisible()) {
+                title = window->windowTitle();
+                thumbsShown = window->findChild<QTableWidget*>(QStringLiteral("ThumbGrid"))->isVisible();
+                window->close();
+            }
+    });
+    poll.start(20);
+    report.Preview();   // returns once the window has closed
+    EXPECT_EQ(title, QStringLiteral("Report Preview : 売上日報"));
+    EXPECT_FALSE(thumbsShown);
+    EXPECT_TRUE(report.Available());
 }
 
 } // namespace
