@@ -3,6 +3,7 @@
 // main clock does every minute. The yardstick, measured in the same run: reading the same
 // bills' rows once. The benchmark reports both and their ratio (goal: within 3).
 #include "BenchHarness.h"
+#include "FullHouse.h"
 #include "app/ReigaiDataModule.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
@@ -24,19 +25,7 @@
 
 namespace {
 
-constexpr int Tables = 128;
-constexpr int OrdersPerTable = 10;
-const QDateTime CheckIn(QDate(2026, 3, 6), QTime(20, 0));
-
-void Exec(TDatabase& db, const QString& sql, const QVariantList& params = {})
-{
-    TTransaction tr(db);
-    TQuery q(tr, sql);
-    for (int i = 0; i < params.size(); ++i)
-        q.Param(QStringLiteral("P%1").arg(i + 1)).SetValue(params[i]);
-    q.Execute();
-    tr.Commit();
-}
+using namespace FullHouse;
 
 struct TFloor {
     QTemporaryDir Folder;
@@ -57,34 +46,8 @@ struct TFloor {
         PrepareEmbeddedEngine();
         Db.Create(Folder.filePath(QStringLiteral("bench.fdb")));
         TMasterInitializeModule(Db, [](const QString&) {}).ExecInitialize();
-        for (int r = 0; r < Tables; ++r)
-            Exec(Db, QStringLiteral("UPDATE OR INSERT INTO \"RoomPreset\" (\"RoomPointer\", \"RoomNumber\", \"RoomName\", "
-                                    "\"Capacity\", \"ClassCode\", \"CommonChargeClass\", \"MemberChargeClass\", \"DIOPort\", "
-                                    "\"OrderPrinter1\", \"DisplayPointer\") VALUES (:P1, :P2, :P3, 4, 0, 1, 1, :P1, -1, :P1) "
-                                    "MATCHING (\"RoomPointer\")"),
-                 {r, r + 1, QStringLiteral("T%1").arg(r + 1)});
-        Exec(Db, QStringLiteral("UPDATE \"ChargeRank\" SET \"BaseTime\" = 60, \"BasePersonCharge\" = 5000, "
-                                "\"BaseCalcMethod\" = 1, \"ExtendTime\" = 30, \"ExtendPersonCharge\" = 3000, "
-                                "\"ExtendCalcMethod\" = 1 WHERE \"RankNo\" = 1"));
-        for (int code = 1; code <= OrdersPerTable; ++code)
-            Exec(Db, QStringLiteral("UPDATE OR INSERT INTO \"MenuItem\" (\"Code\", \"UriageCode\", \"Name\", \"Price\", "
-                                    "\"MenuClass\", \"IncludePattern\") VALUES (:P1, :P2, :P3, :P4, 0, 0) MATCHING (\"Code\")"),
-                 {code, code % 2 ? 10 : 20, QStringLiteral("品%1").arg(code), 500.0 * code});
-        {
-            TTransaction tr(Db);
-            TQuery q(tr, QStringLiteral("INSERT INTO \"MeisaiOrder\" (\"KeyNo\", \"Rptr\", \"DateTime\", \"MenuCode\", "
-                                        "\"Quantity\", \"Price\", \"OptionFlag\", \"Tanto\", \"TantoRank\", \"Comment\") "
-                                        "VALUES (0, :R, :T, :M, 1, :P, 0, 0, 0, '')"));
-            for (int r = 0; r < Tables; ++r)
-                for (int code = 1; code <= OrdersPerTable; ++code) {
-                    q.Param(QStringLiteral("R")).SetInteger(r);
-                    q.Param(QStringLiteral("T")).SetDateTime(CheckIn);
-                    q.Param(QStringLiteral("M")).SetInteger(code);
-                    q.Param(QStringLiteral("P")).SetDouble(500.0 * code);
-                    q.Execute();
-                }
-            tr.Commit();
-        }
+        AddPresets(Db);
+        AddOrders(Db);
 
         Settings = std::make_unique<TSystemPresetDataModule>(Db, Folder.filePath(QStringLiteral("Orvan4Local.ini")));
         SystemPreset.ServiceChargeRate[1] = 10;

@@ -3,6 +3,7 @@
 // times, check-out calls, every open bill recalculated, 128 tiles redrawn and painted). The
 // yardstick, measured in the same run: the bills' recalculation alone. The ratio says what the
 // screen adds to the model's work.
+#include "FullHouse.h"
 #include "app/AppMainForm.h"
 #include "app/MainClock.h"
 #include "app/Startup.h"
@@ -20,18 +21,7 @@
 
 namespace {
 
-constexpr int Tables = 128;
-constexpr int OrdersPerTable = 10;
-const QDateTime CheckIn(QDate(2026, 3, 6), QTime(20, 0));
-
-void Exec(TDatabase& db, const QString& sql, const QVariantList& params = {})
-{
-    TTransaction tr(db);
-    TQuery q(tr, sql);
-    for (int i = 0; i < params.size(); ++i) q.Param(QStringLiteral("P%1").arg(i + 1)).SetValue(params[i]);
-    q.Execute();
-    tr.Commit();
-}
+using namespace FullHouse;
 
 // A data folder with a database of a full house, as the program finds it at start.
 void PrepareFullHouse(const QString& databaseFile)
@@ -39,12 +29,8 @@ void PrepareFullHouse(const QString& databaseFile)
     TDatabase db;
     db.Create(databaseFile);
     TMasterInitializeModule(db, [](const QString&) {}).ExecInitialize();
+    AddPresets(db);
     for (int r = 0; r < Tables; ++r) {
-        Exec(db, QStringLiteral("UPDATE OR INSERT INTO \"RoomPreset\" (\"RoomPointer\", \"RoomNumber\", \"RoomName\", "
-                                "\"Capacity\", \"ClassCode\", \"CommonChargeClass\", \"MemberChargeClass\", \"DIOPort\", "
-                                "\"OrderPrinter1\", \"DisplayPointer\") VALUES (:P1, :P2, :P3, 4, 0, 1, 1, :P1, -1, :P1) "
-                                "MATCHING (\"RoomPointer\")"),
-             {r, r + 1, QStringLiteral("T%1").arg(r + 1)});
         Exec(db, QStringLiteral("UPDATE OR INSERT INTO \"RoomInfo\" (\"Rptr\", \"Condition\", \"CheckInTime\", "
                                 "\"CheckOutTime\", \"ReserveTime\", \"Person\", \"ReStartCount\", \"ChargeRank\", "
                                 "\"PreReceiptNo\") VALUES (:P1, 1, :P2, :P2, 60, 2, 0, 1, -1) MATCHING (\"Rptr\")"),
@@ -58,26 +44,7 @@ void PrepareFullHouse(const QString& databaseFile)
                  {r, g, CheckIn});
         }
     }
-    Exec(db, QStringLiteral("UPDATE \"ChargeRank\" SET \"BaseTime\" = 60, \"BasePersonCharge\" = 5000, "
-                            "\"BaseCalcMethod\" = 1, \"ExtendTime\" = 30, \"ExtendPersonCharge\" = 3000, "
-                            "\"ExtendCalcMethod\" = 1 WHERE \"RankNo\" = 1"));
-    for (int code = 1; code <= OrdersPerTable; ++code)
-        Exec(db, QStringLiteral("UPDATE OR INSERT INTO \"MenuItem\" (\"Code\", \"UriageCode\", \"Name\", \"Price\", "
-                                "\"MenuClass\", \"IncludePattern\") VALUES (:P1, :P2, :P3, :P4, 0, 0) MATCHING (\"Code\")"),
-             {code, code % 2 ? 10 : 20, QStringLiteral("品%1").arg(code), 500.0 * code});
-    TTransaction tr(db);
-    TQuery q(tr, QStringLiteral("INSERT INTO \"MeisaiOrder\" (\"KeyNo\", \"Rptr\", \"DateTime\", \"MenuCode\", "
-                                "\"Quantity\", \"Price\", \"OptionFlag\", \"Tanto\", \"TantoRank\", \"Comment\") "
-                                "VALUES (0, :R, :T, :M, 1, :P, 0, 0, 0, '')"));
-    for (int r = 0; r < Tables; ++r)
-        for (int code = 1; code <= OrdersPerTable; ++code) {
-            q.Param(QStringLiteral("R")).SetInteger(r);
-            q.Param(QStringLiteral("T")).SetDateTime(CheckIn);
-            q.Param(QStringLiteral("M")).SetInteger(code);
-            q.Param(QStringLiteral("P")).SetDouble(500.0 * code);
-            q.Execute();
-        }
-    tr.Commit();
+    AddOrders(db);
 }
 
 void BM_FloorMinuteTick(benchmark::State& state)

@@ -1,0 +1,63 @@
+#pragma once
+// The full house of the floor benchmarks: 128 tables, each with ten order lines on the menu's ten
+// items, charged by one rank (an hour at 5,000 per person, then 3,000 per half hour).
+
+#include "platform/db/Database.h"
+
+#include <QDateTime>
+#include <QVariantList>
+
+namespace FullHouse {
+
+constexpr int Tables = 128;
+constexpr int OrdersPerTable = 10;
+inline const QDateTime CheckIn(QDate(2026, 3, 6), QTime(20, 0));
+
+// One statement with parameters :P1, :P2 … in a transaction of its own.
+inline void Exec(TDatabase& db, const QString& sql, const QVariantList& params = {})
+{
+    TTransaction tr(db);
+    TQuery q(tr, sql);
+    for (int i = 0; i < params.size(); ++i)
+        q.Param(QStringLiteral("P%1").arg(i + 1)).SetValue(params[i]);
+    q.Execute();
+    tr.Commit();
+}
+
+// The tables, the charge rank and the menu.
+inline void AddPresets(TDatabase& db)
+{
+    for (int r = 0; r < Tables; ++r)
+        Exec(db, QStringLiteral("UPDATE OR INSERT INTO \"RoomPreset\" (\"RoomPointer\", \"RoomNumber\", \"RoomName\", "
+                                "\"Capacity\", \"ClassCode\", \"CommonChargeClass\", \"MemberChargeClass\", \"DIOPort\", "
+                                "\"OrderPrinter1\", \"DisplayPointer\") VALUES (:P1, :P2, :P3, 4, 0, 1, 1, :P1, -1, :P1) "
+                                "MATCHING (\"RoomPointer\")"),
+             {r, r + 1, QStringLiteral("T%1").arg(r + 1)});
+    Exec(db, QStringLiteral("UPDATE \"ChargeRank\" SET \"BaseTime\" = 60, \"BasePersonCharge\" = 5000, "
+                            "\"BaseCalcMethod\" = 1, \"ExtendTime\" = 30, \"ExtendPersonCharge\" = 3000, "
+                            "\"ExtendCalcMethod\" = 1 WHERE \"RankNo\" = 1"));
+    for (int code = 1; code <= OrdersPerTable; ++code)
+        Exec(db, QStringLiteral("UPDATE OR INSERT INTO \"MenuItem\" (\"Code\", \"UriageCode\", \"Name\", \"Price\", "
+                                "\"MenuClass\", \"IncludePattern\") VALUES (:P1, :P2, :P3, :P4, 0, 0) MATCHING (\"Code\")"),
+             {code, code % 2 ? 10 : 20, QStringLiteral("品%1").arg(code), 500.0 * code});
+}
+
+// Every item ordered once on every table at check-in.
+inline void AddOrders(TDatabase& db)
+{
+    TTransaction tr(db);
+    TQuery q(tr, QStringLiteral("INSERT INTO \"MeisaiOrder\" (\"KeyNo\", \"Rptr\", \"DateTime\", \"MenuCode\", "
+                                "\"Quantity\", \"Price\", \"OptionFlag\", \"Tanto\", \"TantoRank\", \"Comment\") "
+                                "VALUES (0, :R, :T, :M, 1, :P, 0, 0, 0, '')"));
+    for (int r = 0; r < Tables; ++r)
+        for (int code = 1; code <= OrdersPerTable; ++code) {
+            q.Param(QStringLiteral("R")).SetInteger(r);
+            q.Param(QStringLiteral("T")).SetDateTime(CheckIn);
+            q.Param(QStringLiteral("M")).SetInteger(code);
+            q.Param(QStringLiteral("P")).SetDouble(500.0 * code);
+            q.Execute();
+        }
+    tr.Commit();
+}
+
+} // namespace FullHouse
