@@ -254,7 +254,9 @@ TDataBaseModuleServices StandardDataBaseServices()
     };
     services.ShiftPressed = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); };
     services.SearchServer = [] {
-        TSearchDatabaseServerForm form(nullptr, {DataBaseModule().BroadcastAddresses()});
+        TServerSearchSettings settings;
+        settings.BroadcastAddresses = DataBaseModule().BroadcastAddresses();
+        TSearchDatabaseServerForm form(nullptr, settings);
         QString found;
         return form.Execute(found) == TSearchDatabaseServerForm::mrOk ? found : QString();
     };
