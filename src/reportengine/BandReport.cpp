@@ -7,6 +7,7 @@
 #include "reportengine/BRProgressForm.h"
 #include "reportengine/BRSubDetail.h"
 #include "reportengine/ExportFilter.h"
+#include "reportengine/PageTextSearch.h"
 #include "reportengine/PrintDialog.h"
 #include "reportengine/PrinterDevice.h"
 
@@ -400,6 +401,11 @@ void TCustomBandReport::Prepare()
     FBRPrinter->SetMaster(this);
     FBRPrinter->SetTitle(ReportTitle);
     CreateReport(false);
+}
+
+bool TCustomBandReport::PageContainsText(const QString& AText, const TMetafile& Page, bool MatchCase) const
+{
+    return TBRPageTextSearch().Contains(AText, Page, MatchCase);
 }
 
 void TCustomBandReport::PrinterSetup()

@@ -134,6 +134,9 @@ public:
     void PreviewModal();
     void Prepare();
     void PrinterSetup();
+    // Whether a finished page contains a text, in the full UTF-16 text of each text record;
+    // refused with EBRError while another search runs.
+    bool PageContainsText(const QString& AText, const TMetafile& Page, bool MatchCase) const;
     void ExportToFilter(TBRExportFilter& Filter);
     void Cancel();
 

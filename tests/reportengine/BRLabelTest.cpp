@@ -277,6 +277,21 @@ public:
 
 } // namespace
 
+TEST(BandReportTest, PageContainsTheTextItPrinted)
+{
+    TProbeReport report;
+    TMemoryDataSet data(QStringLiteral("D"), {{QStringLiteral("V"), TBRFieldType::ftInteger, 0}});
+    data.Rows = {{1}};
+    report.SetDataSet(&data);
+    report.CreateBand(rbDetail).AddPrintable<TBRLabel>().SetCaption(QStringLiteral("売上合計 Total"));
+    report.Prepare();
+    const TMetafile page = *report.BRPrinter()->GetPage(1);
+    EXPECT_TRUE(report.PageContainsText(QStringLiteral("合計"), page, true));   // Japanese is found
+    EXPECT_TRUE(report.PageContainsText(QStringLiteral("TOTAL"), page, false));
+    EXPECT_FALSE(report.PageContainsText(QStringLiteral("TOTAL"), page, true));
+    EXPECT_FALSE(report.PageContainsText(QStringLiteral("明細"), page, false));
+}
+
 TEST(BRLabelExportTest, ExportRunHandsEveryLineToTheFilterInNativeUnits)
 {
     TProbeReport report;
