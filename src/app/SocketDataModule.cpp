@@ -1,6 +1,7 @@
 #include "app/SocketDataModule.h"
 
 #include "app/OperationLog.h"
+#include "app/PublishedModule.h"
 #include "platform/Clock.h"
 
 #include <QApplication>
@@ -10,8 +11,6 @@
 #include <QTcpSocket>
 
 namespace {
-
-TSocketDataModule* Instance = nullptr;
 
 // The notices the server passes on to its other clients. The receipt edit mark (15) goes to
 // every terminal too: the correction lock it carries is meant for the whole system.
@@ -48,7 +47,7 @@ QString Address(const QTcpSocket* socket) { return socket->peerAddress().toStrin
 
 } // namespace
 
-TSocketDataModule* SocketDataModule() { return Instance; }
+TSocketDataModule* SocketDataModule() { return TPublished<TSocketDataModule>::Module(); }
 
 TSocketDataModule::TSocketDataModule(TSystemType systemType, const QString& serverAddress, TSocketOptions options,
                                      QObject* parent)
@@ -79,12 +78,10 @@ TSocketDataModule::TSocketDataModule(TSystemType systemType, const QString& serv
         if (!FServerSocket->listen(QHostAddress::Any, FOptions.Port))
             OperationLog().WriteLogFile(QStringLiteral("ServerSocketError Listen ") + FServerSocket->errorString());
     }
-    Instance = this;
 }
 
 TSocketDataModule::~TSocketDataModule()
 {
-    if (Instance == this) Instance = nullptr;
     FReconnectTimer.stop();
     FClientSocket->disconnect(this);
     FClientSocket->abort();

@@ -130,5 +130,5 @@ private:
     std::vector<TConnection> FConnections;
 };
 
-// The one messaging module of the program (nullptr before it is created).
+// The messaging module of the published set of data modules (nullptr when it holds none).
 TSocketDataModule* SocketDataModule();

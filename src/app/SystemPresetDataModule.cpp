@@ -4,6 +4,7 @@
 #include "app/NamedSettings.h"
 #include "app/OperationLog.h"
 #include "app/PromptService.h"
+#include "app/PublishedModule.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
 
@@ -14,8 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-TSystemPresetDataModule* Instance = nullptr;
 
 const QString SystemSection = u"SYSTEM"_s;
 
@@ -166,7 +165,7 @@ constexpr int DefaultBLevels[6][2] = {{75, 100}, {50, 75}, {30, 50}, {10, 30}, {
 
 TSystemPresetDataModule* SystemPresetDataModule()
 {
-    return Instance;
+    return TPublished<TSystemPresetDataModule>::Module();
 }
 
 TSystemPresetDataModule::TSystemPresetDataModule(TDatabase& database, const QString& localSettingsFileName,
@@ -176,14 +175,9 @@ TSystemPresetDataModule::TSystemPresetDataModule(TDatabase& database, const QStr
     LoadPreset(true);
     // The log file is named after the business date, which depends on the day-change time.
     OperationLog().SetLogFileName();
-    Instance = this;   // published only once complete
 }
 
-TSystemPresetDataModule::~TSystemPresetDataModule()
-{
-    if (Instance == this)
-        Instance = nullptr;
-}
+TSystemPresetDataModule::~TSystemPresetDataModule() = default;
 
 // ---------------------------------------------------------------------------------------------
 // Shared settings table

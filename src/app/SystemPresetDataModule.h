@@ -18,8 +18,8 @@ class TTransaction;
 class TSystemPresetDataModule : public QObject {
     Q_OBJECT
 public:
-    // Becomes the one instance behind SystemPresetDataModule() and runs the create handler:
-    // LoadPreset(true), then the log file name (it depends on SystemPreset.UpdateTime).
+    // Runs the create handler: LoadPreset(true), then the log file name (it depends on
+    // SystemPreset.UpdateTime).
     // localSettingsFileName is the full path of the local settings file.
     TSystemPresetDataModule(TDatabase& database, const QString& localSettingsFileName,
                             QObject* parent = nullptr);
@@ -103,5 +103,5 @@ private:
     std::function<QString()> FSelfIPSource;
 };
 
-// The one instance (nullptr before it was created).
+// The module of the published set of data modules (nullptr when it holds none).
 TSystemPresetDataModule* SystemPresetDataModule();

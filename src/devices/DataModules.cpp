@@ -1,6 +1,7 @@
 #include "devices/DataModules.h"
 
 #include "app/AuthorityDataModule.h"
+#include "app/PublishedModule.h"
 #include "app/ReigaiDataModule.h"
 #include "app/SystemPresetDataModule.h"
 #include "app/Version.h"
@@ -32,9 +33,19 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The published set, whose modules the older accessors hand out.
+const TDataModules* PublishedSet = nullptr;
+
+} // namespace
+
 TDataModules::TDataModules(TDatabase& database, TDataModulesSettings settings)
     : FDatabase(database), FSettings(std::move(settings))
 {
+    if (!FSettings.Published) return;
+    if (PublishedSet) throw std::logic_error("a published set of data modules exists already");
+    PublishedSet = this;
 }
 
 TDataModules::~TDataModules()
@@ -44,6 +55,7 @@ TDataModules::~TDataModules()
         FCreated.pop_back();
         release();
     }
+    if (PublishedSet == this) PublishedSet = nullptr;
 }
 
 void TDataModules::Missing(const char* className)
@@ -58,7 +70,13 @@ T& TDataModules::Keep(std::unique_ptr<T> module)
     if (slot) throw std::logic_error("a data module was created twice");
     slot = std::move(module);
     T& created = *slot;
-    FCreated.push_back({&created, [this] { std::get<std::unique_ptr<T>>(FModules).reset(); }});
+    // Published once complete, withdrawn before it goes.
+    const bool published = PublishedSet == this;
+    if (published) TPublished<T>::FModule = &created;
+    FCreated.push_back({&created, [this, published] {
+                            if (published) TPublished<T>::FModule = nullptr;
+                            std::get<std::unique_ptr<T>>(FModules).reset();
+                        }});
     return created;
 }
 
@@ -101,6 +119,11 @@ std::vector<TDataModuleStep> TDataModules::StepsBeforeMainForm()
             // The floor's loops end at the last tile; until the floor screen counts its tiles,
             // they are the leading configured tables.
             rooms->Events().SetLastRoomIndex(presets.GetMaxRoomCount() - 1);
+            // The modules it calls on come later: it finds this set's when it needs them.
+            rooms->SetLinks({[this] { return Find<TKadouDataModule>(); }, [this] { return Find<TReigaiDataModule>(); },
+                             [this] { return Find<TReserveDataModule>(); }, [this] { return Find<TMemberDataModule>(); },
+                             [this] { return Find<TUriageDataModule>(); },
+                             [this]() -> const TChargePresetDataModule* { return Find<TChargePresetDataModule>(); }});
             return rooms;
         }),
         Step<TReigaiDataModule>("TReigaiDataModule", [this] { return std::make_unique<TReigaiDataModule>(FDatabase); }),

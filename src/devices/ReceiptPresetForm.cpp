@@ -3,6 +3,7 @@
 #include "app/DrawerService.h"
 #include "app/OperationLog.h"
 #include "app/PromptService.h"
+#include "app/PublishedModule.h"
 #include "app/SystemPresetDataModule.h"
 #include "devices/ReceiptText.h"
 #include "platform/devices/CashDrawer.h"
@@ -19,8 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-TReceiptPresetForm* Instance = nullptr;
 
 constexpr int ClaimTimeout = 2000;
 constexpr int StampLength = 40;
@@ -47,7 +46,7 @@ void Log(const QString& text)
 
 TReceiptPresetForm* ReceiptPresetForm()
 {
-    return Instance;
+    return TPublished<TReceiptPresetForm>::Module();
 }
 
 TReceiptPresetForm::TReceiptPresetForm(TSystemPresetDataModule& Presets, TSuitouDataModule& Suitou,
@@ -61,17 +60,13 @@ TReceiptPresetForm::TReceiptPresetForm(TSystemPresetDataModule& Presets, TSuitou
     for (int i = 0; i < 4; ++i) FStamp[i]->setText(FPresets.GetSharePreset(StampKeys[i]));
     CreateDevices();
     if (FOPOSEnabled) OpenDevices();
-    Instance = this;
     // The drawer keys of every form (Alt+D, Pause) open the drawer through this host.
     SetDrawerOpener([this](TDrawerStatus status) { DrawerOpen(status); });
 }
 
 TReceiptPresetForm::~TReceiptPresetForm()
 {
-    if (Instance == this) {
-        Instance = nullptr;
-        SetDrawerOpener({});
-    }
+    SetDrawerOpener({});
     // Every device is released and closed; their errors no longer matter.
     if (FDisplay) FDisplay->Close();
     for (auto& kitchen : FKitchen)

@@ -34,8 +34,8 @@ public:
     // Results of PrintReceipt and PrintKitchen.
     static constexpr int prSent = 1, prNotPrinted = 2, prRetry = 4;
 
-    // Becomes the one instance behind ReceiptPresetForm(); opens the devices the local
-    // settings name (LocalPreset), warning where a counter terminal needs to know.
+    // Opens the devices the local settings name (LocalPreset), warning where a counter
+    // terminal needs to know.
     TReceiptPresetForm(TSystemPresetDataModule& Presets, TSuitouDataModule& Suitou, TDeviceHostSettings Settings,
                        QWidget* parent = nullptr);
     ~TReceiptPresetForm() override;
@@ -104,5 +104,5 @@ private:
     QPushButton* FLogoTestButton = nullptr;
 };
 
-// The one instance (nullptr before it was created).
+// The module of the published set of data modules (nullptr when it holds none).
 TReceiptPresetForm* ReceiptPresetForm();

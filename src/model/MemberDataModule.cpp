@@ -2,6 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/PromptService.h"
+#include "app/PublishedModule.h"
 #include "model/PointDataModule.h"
 #include "model/StampedInsert.h"
 #include "model/TenpoInfo.h"
@@ -16,8 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-TMemberDataModule* Instance = nullptr;
 
 const QString WalkInName = u"会員以外"_s;
 const QDate NoExpiry(2087, 12, 31);
@@ -81,15 +80,11 @@ QDate Expiry(const QDateTime& lastCome, int n, int unit)
 
 } // namespace
 
-TMemberDataModule* MemberDataModule() { return Instance; }
+TMemberDataModule* MemberDataModule() { return TPublished<TMemberDataModule>::Module(); }
 
-TMemberDataModule::TMemberDataModule(TDatabase& db) : FDb(db) { Instance = this; }
+TMemberDataModule::TMemberDataModule(TDatabase& db) : FDb(db) {}
 
-TMemberDataModule::~TMemberDataModule()
-{
-    if (Instance == this)
-        Instance = nullptr;
-}
+TMemberDataModule::~TMemberDataModule() = default;
 
 int TMemberDataModule::StoreCode() const { return TenpoInfo() ? TenpoInfo()->GetTenpoCode() : 0; }
 

@@ -68,7 +68,6 @@ constexpr int MembersPerStore = 1000000;
 
 class TMemberDataModule {
 public:
-    // Becomes the one instance behind MemberDataModule().
     explicit TMemberDataModule(TDatabase& db);
     ~TMemberDataModule();
     TMemberDataModule(const TMemberDataModule&) = delete;
@@ -131,5 +130,5 @@ private:
     TDatabase& FDb;
 };
 
-// The one instance (nullptr before it was created).
+// The module of the published set of data modules (nullptr when it holds none).
 TMemberDataModule* MemberDataModule();

@@ -2,6 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
+#include "app/PublishedModule.h"
 #include "app/SystemPresetDataModule.h"
 #include "model/FieldTexts.h"
 #include "model/LateInEarlyOut.h"
@@ -15,8 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-TMenuItemDataModule* InstanceOfMenuItem = nullptr;
 
 // The "MenuItem" column behind each option flag, in the order of TOptionFlagItem.
 constexpr std::array<const char*, OptionFlagItemCount> OptionFlagColumns = {
@@ -44,7 +43,7 @@ bool InCache(int code) { return code >= 1 && code < TMenuItemDataModule::BufferC
 
 } // namespace
 
-TMenuItemDataModule* MenuItemDataModule() { return InstanceOfMenuItem; }
+TMenuItemDataModule* MenuItemDataModule() { return TPublished<TMenuItemDataModule>::Module(); }
 
 // ---------------------------------------------------------------- lists
 
@@ -147,14 +146,11 @@ TMenuItemDataModule::TMenuItemDataModule(TDatabase& db)
     if (TSystemPresetDataModule* settings = SystemPresetDataModule())
         FSortOrderConnection = QObject::connect(settings, &TSystemPresetDataModule::CompanionSortOrderChanged,
                                                 settings, [this](TCompanionSortOrder order) { SetCompanionSortOrder(order); });
-    InstanceOfMenuItem = this;
 }
 
 TMenuItemDataModule::~TMenuItemDataModule()
 {
     QObject::disconnect(FSortOrderConnection);
-    if (InstanceOfMenuItem == this)
-        InstanceOfMenuItem = nullptr;
 }
 
 void TMenuItemDataModule::LoadBackPoints(TTransaction& tr, TMyMenuItem& item)

@@ -153,7 +153,7 @@ class TMenuItemDataModule {
 public:
     static constexpr int BufferCount = 1000;
 
-    // Becomes the one instance behind MenuItemDataModule() and loads the cache.
+    // Loads the cache.
     explicit TMenuItemDataModule(TDatabase& db);
     ~TMenuItemDataModule();
     TMenuItemDataModule(const TMenuItemDataModule&) = delete;
@@ -269,5 +269,5 @@ private:
     QMetaObject::Connection FSortOrderConnection;
 };
 
-// The one instance (nullptr before it was created).
+// The module of the published set of data modules (nullptr when it holds none).
 TMenuItemDataModule* MenuItemDataModule();

@@ -5,6 +5,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
+#include "app/PublishedModule.h"
 #include "app/ReigaiDataModule.h"
 #include "app/SystemPreset.h"
 #include "model/ChargePreset.h"
@@ -23,8 +24,6 @@
 #include <stdexcept>
 
 namespace {
-
-TRoomInfoDataModule* Instance = nullptr;
 
 using TColumns = std::vector<std::pair<const char*, QVariant>>;
 
@@ -109,7 +108,13 @@ std::map<int, int> CountCompanions(TTransaction& tr, int rptr)
     return counts;
 }
 
-// The program's instance of a module this one uses after its own creation.
+// A module of the set this one uses after its own creation, nullptr without it.
+template <class T>
+T* Linked(const std::function<T*()>& link)
+{
+    return link ? link() : nullptr;
+}
+
 template <class T>
 T& Existing(T* instance, const char* className)
 {
@@ -154,21 +159,18 @@ ERoomStateChanged::ERoomStateChanged(int rptr, int roomNumber)
 {
 }
 
-TRoomInfoDataModule* RoomInfoDataModule() { return Instance; }
+TRoomInfoDataModule* RoomInfoDataModule() { return TPublished<TRoomInfoDataModule>::Module(); }
 
 TRoomInfoDataModule::TRoomInfoDataModule(TDatabase& db, TRoomPresetDataModule& presets)
     : FDb(db), FPresets(presets)
 {
     NumberRecords();
-    Instance = this;
 }
 
 TRoomInfoDataModule::~TRoomInfoDataModule()
 {
-    if (TReserveDataModule* reserve = ReserveDataModule())
+    if (TReserveDataModule* reserve = Linked(FLinks.Reserve))
         reserve->SetRoomInfoDataModule(nullptr);
-    if (Instance == this)
-        Instance = nullptr;
 }
 
 void TRoomInfoDataModule::NumberRecords()
@@ -190,17 +192,17 @@ void TRoomInfoDataModule::NumberFloor(TFloorCopy& floor)
 
 TKadouDataModule& TRoomInfoDataModule::Kadou() const
 {
-    return Existing(KadouDataModule(), "TKadouDataModule");
+    return Existing(Linked(FLinks.Kadou), "TKadouDataModule");
 }
 
 TReserveDataModule& TRoomInfoDataModule::Reserve() const
 {
-    return Existing(ReserveDataModule(), "TReserveDataModule");
+    return Existing(Linked(FLinks.Reserve), "TReserveDataModule");
 }
 
 TReigaiDataModule& TRoomInfoDataModule::Reigai() const
 {
-    return Existing(ReigaiDataModule(), "TReigaiDataModule");
+    return Existing(Linked(FLinks.Reigai), "TReigaiDataModule");
 }
 
 // ---------------------------------------------------------------- records and rows
@@ -1685,7 +1687,7 @@ void TRoomInfoDataModule::SetRoomChargeCourse(int rptr, int no)
 void TRoomInfoDataModule::ResetAccompanyFlag(int rptr)
 {
     CheckRoomPointer(rptr);
-    TUriageDataModule* bill = UriageDataModule();
+    TUriageDataModule* bill = Linked(FLinks.Uriage);
     const bool accompanyInOrder = bill && bill->IsAccompanyInOrder(rptr);
     TRoomInfo info = *Record(rptr);
     if (accompanyInOrder == bool(info.ChargeCourse & ccAccompany))
@@ -1761,7 +1763,7 @@ void TRoomInfoDataModule::ChangeCheckInTime(int rptr, const QDateTime& checkIn)
         // The guest sets are priced again from the new time at once. A charge preset that
         // cannot price them must not keep the other terminals from hearing of the change.
         if (IsRoomPointer(rptr))
-            if (const TChargePresetDataModule* charges = ChargePresetDataModule()) {
+            if (const TChargePresetDataModule* charges = Linked(FLinks.Charges)) {
                 try {
                     charges->CalcTotalRoomCharge(*Record(rptr), QDateTime(), &GetLateInEarlyOutList(rptr), false);
                 } catch (const EChargeCalcError& e) {
@@ -1776,7 +1778,7 @@ void TRoomInfoDataModule::ChangeCheckInTime(int rptr, const QDateTime& checkIn)
 void TRoomInfoDataModule::ChangeRoomMember(int rptr, int mno)
 {
     TMemberRecord member;
-    Existing(MemberDataModule(), "TMemberDataModule").GetMemberRecord(mno, member);
+    Existing(Linked(FLinks.Members), "TMemberDataModule").GetMemberRecord(mno, member);
     TRoomInfo info = *Record(rptr);
     SetMember(info, member);
     TColumns columns = MemberColumns(info);
@@ -1805,7 +1807,7 @@ void TRoomInfoDataModule::ChangeRoomMember(int rptr, int mno)
 
 void TRoomInfoDataModule::MemberInfoReload()
 {
-    const TMemberDataModule& members = Existing(MemberDataModule(), "TMemberDataModule");
+    const TMemberDataModule& members = Existing(Linked(FLinks.Members), "TMemberDataModule");
     std::vector<int> tables;
     for (int rptr = FirstFloorPointer; rptr <= FEvents.LastRoomIndex(); ++rptr)
         tables.push_back(rptr);

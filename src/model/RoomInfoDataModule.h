@@ -18,10 +18,13 @@
 
 class TDatabase;
 class TTransaction;
+class TChargePresetDataModule;
 class TKadouDataModule;
+class TMemberDataModule;
 class TReigaiDataModule;
 class TReserveDataModule;
 class TRoomPresetDataModule;
+class TUriageDataModule;
 
 // What the restart of a settled visit needs of the charge presets, the menu cache and the
 // open bill; those modules register it at start.
@@ -35,6 +38,17 @@ struct TRestartServices {
     std::function<int(int menuCode, int chargeRank)> RestartMenuCode;
     // Books one nomination order (quantity 1, the item's price, the cast and her rank).
     std::function<void(int rptr, const QDateTime& at, int menuCode, int companionCode)> AddNominationOrder;
+};
+
+// Where the table state finds the modules created after it; the set of data modules links its
+// own when it creates the state. A module not linked counts as missing.
+struct TRoomInfoLinks {
+    std::function<TKadouDataModule*()> Kadou;
+    std::function<TReigaiDataModule*()> Reigai;
+    std::function<TReserveDataModule*()> Reserve;
+    std::function<TMemberDataModule*()> Members;
+    std::function<TUriageDataModule*()> Uriage;
+    std::function<const TChargePresetDataModule*()> Charges;
 };
 
 // One on-duty cast of the cast status board. F[0]: order lines on tables with a check-out call;
@@ -71,9 +85,9 @@ private:
 
 class TRoomInfoDataModule {
 public:
-    // Becomes the one instance behind RoomInfoDataModule(); every record starts vacant.
-    // The program creates it before the operation history, the audit records and the
-    // reservations: it reaches their instances when it uses them, and owns the floor's events.
+    // Every record starts vacant. The program creates it before the operation history, the
+    // audit records and the reservations: it reaches them through its links when it uses
+    // them, and owns the floor's events.
     TRoomInfoDataModule(TDatabase& db, TRoomPresetDataModule& presets);
     ~TRoomInfoDataModule();
     TRoomInfoDataModule(const TRoomInfoDataModule&) = delete;
@@ -138,6 +152,7 @@ public:
     // nominations of its last set booked again.
     void IncReStartCount(int rptr);
     void SetRestartServices(TRestartServices services) { FRestart = std::move(services); }
+    void SetLinks(TRoomInfoLinks links) { FLinks = std::move(links); }
     // Moves the visit of src to dis, with its guest sets, open bill, advances and co-serving
     // casts, in one unit of work.
     void SetRoomChange(int src, int dis, bool chargeTakeOver);
@@ -262,7 +277,7 @@ private:
 
     void NumberRecords();                             // each record's own pointer
     static void NumberFloor(TFloorCopy& floor);
-    // The program's instances, which must exist by the time they are used.
+    // The linked modules, which must exist by the time they are used.
     TKadouDataModule& Kadou() const;
     TReserveDataModule& Reserve() const;
     TReigaiDataModule& Reigai() const;
@@ -271,6 +286,7 @@ private:
     TRoomPresetDataModule& FPresets;
     TFloorEvents FEvents;
     TRestartServices FRestart;
+    TRoomInfoLinks FLinks;
 
     std::array<TRoomInfo, RoomBufferCount> FRoomInfoBuffer;
     std::array<TRoomInfo, LastLoungePointer - FirstLoungePointer + 1> FLoungeInfoBuffer;
@@ -280,5 +296,5 @@ private:
     std::array<TLateInEarlyOutList, RoomBufferCount + 1> FLateInEarlyOutList;   // 129 = pointer 999
 };
 
-// The one instance (nullptr before it was created).
+// The module of the published set of data modules (nullptr when it holds none).
 TRoomInfoDataModule* RoomInfoDataModule();

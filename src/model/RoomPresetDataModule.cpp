@@ -1,28 +1,23 @@
 #include "model/RoomPresetDataModule.h"
 
+#include "app/PublishedModule.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
 
 namespace {
-TRoomPresetDataModule* Instance = nullptr;
 }
 
-TRoomPresetDataModule* RoomPresetDataModule() { return Instance; }
+TRoomPresetDataModule* RoomPresetDataModule() { return TPublished<TRoomPresetDataModule>::Module(); }
 
 TRoomPresetDataModule::TRoomPresetDataModule(TDatabase& db, TSystemPresetDataModule& settings)
     : FDb(db), FSettings(settings)
 {
     LoadPreset();
-    Instance = this;
 }
 
-TRoomPresetDataModule::~TRoomPresetDataModule()
-{
-    if (Instance == this)
-        Instance = nullptr;
-}
+TRoomPresetDataModule::~TRoomPresetDataModule() = default;
 
 void TRoomPresetDataModule::LoadPreset()
 {

@@ -30,7 +30,7 @@ struct TLoungePreset {
 
 class TRoomPresetDataModule {
 public:
-    // Loads the presets and becomes the one instance behind RoomPresetDataModule().
+    // Loads the presets.
     TRoomPresetDataModule(TDatabase& db, TSystemPresetDataModule& settings);
     ~TRoomPresetDataModule();
     TRoomPresetDataModule(const TRoomPresetDataModule&) = delete;
@@ -76,5 +76,5 @@ private:
     int FCapacitySum = 0;
 };
 
-// The one instance (nullptr before it was created).
+// The module of the published set of data modules (nullptr when it holds none).
 TRoomPresetDataModule* RoomPresetDataModule();

@@ -2,6 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
+#include "app/PublishedModule.h"
 #include "app/SystemPresetDataModule.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
@@ -9,23 +10,17 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-TTaxDataModule* InstanceOfTax = nullptr;
 }
 
-TTaxDataModule* TaxDataModule() { return InstanceOfTax; }
+TTaxDataModule* TaxDataModule() { return TPublished<TTaxDataModule>::Module(); }
 
 TTaxDataModule::TTaxDataModule(TDatabase& db, TSystemPresetDataModule& settings, const TMenuItemDataModule& menu)
     : FDb(db), FSettings(settings), FMenu(menu)
 {
     LoadTaxPreset();
-    InstanceOfTax = this;
 }
 
-TTaxDataModule::~TTaxDataModule()
-{
-    if (InstanceOfTax == this)
-        InstanceOfTax = nullptr;
-}
+TTaxDataModule::~TTaxDataModule() = default;
 
 void TTaxDataModule::LoadTaxPreset()
 {

@@ -1,6 +1,7 @@
 #include "model/TicketDataModule.h"
 
 #include "app/CommonProcedures.h"
+#include "app/PublishedModule.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/LateInEarlyOut.h"
 #include "model/RoomInfoDataModule.h"
@@ -14,8 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-TTicketDataModule* Instance = nullptr;
 
 // A table of this class (a counter) has no table charge to give away.
 constexpr int NoChargeRoomClass = 99;
@@ -59,7 +58,7 @@ struct TTicketLine {
 
 } // namespace
 
-TTicketDataModule* TicketDataModule() { return Instance; }
+TTicketDataModule* TicketDataModule() { return TPublished<TTicketDataModule>::Module(); }
 
 void EditOpenBill(TDatabase& db, int rptr, const std::function<void(TOpenBill&)>& edit)
 {
@@ -74,14 +73,9 @@ void EditOpenBill(TDatabase& db, int rptr, const std::function<void(TOpenBill&)>
 TTicketDataModule::TTicketDataModule(TDatabase& db) : FDb(db)
 {
     LoadPreset();
-    Instance = this;
 }
 
-TTicketDataModule::~TTicketDataModule()
-{
-    if (Instance == this)
-        Instance = nullptr;
-}
+TTicketDataModule::~TTicketDataModule() = default;
 
 void TTicketDataModule::LoadPreset()
 {

@@ -2,6 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
+#include "app/PublishedModule.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
 #include "model/ChargePresetDataModule.h"
@@ -20,8 +21,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-TUriageDataModule* InstanceOfUriage = nullptr;
 
 constexpr int NoSeatChargeClass = 99;          // counter seats: no seat charge
 
@@ -56,7 +55,7 @@ bool SameSets(const TLateInEarlyOutList& a, const TLateInEarlyOutList& b)
 
 } // namespace
 
-TUriageDataModule* UriageDataModule() { return InstanceOfUriage; }
+TUriageDataModule* UriageDataModule() { return TPublished<TUriageDataModule>::Module(); }
 
 TBillDiscounts StandardBillDiscounts()
 {
@@ -100,14 +99,9 @@ TUriageDataModule::TUriageDataModule(TDatabase& db, TMenuItemDataModule& menu, T
         FReportTimeZoneTable.SetTextHandler(QLatin1String(column), ReportTimeHandler());
     if (LocalPreset.SystemType == stStandAlone || LocalPreset.SystemType == stServer)
         InitializeClasses();
-    InstanceOfUriage = this;
 }
 
-TUriageDataModule::~TUriageDataModule()
-{
-    if (InstanceOfUriage == this)
-        InstanceOfUriage = nullptr;
-}
+TUriageDataModule::~TUriageDataModule() = default;
 
 void TUriageDataModule::InitializeClasses()
 {

@@ -76,8 +76,8 @@ struct TBillDiscounts {
 
 class TUriageDataModule {
 public:
-    // Becomes the one instance behind UriageDataModule(). On a stand-alone or server terminal
-    // the missing initial sales and payment classes are added.
+    // On a stand-alone or server terminal the missing initial sales and payment classes are
+    // added.
     TUriageDataModule(TDatabase& db, TMenuItemDataModule& menu, TTaxDataModule& tax, TRoomInfoDataModule& rooms,
                       TRoomPresetDataModule& presets, TChargePresetDataModule& charges);
     ~TUriageDataModule();
@@ -238,7 +238,7 @@ private:
     std::array<QString, 129> FChargeErrors;
 };
 
-// The one instance (nullptr before it was created).
+// The module of the published set of data modules (nullptr when it holds none).
 TUriageDataModule* UriageDataModule();
 
 // The program's discounts, reached when a bill is priced: the tickets (TicketDataModule())

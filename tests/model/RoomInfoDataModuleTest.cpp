@@ -808,7 +808,7 @@ TEST_F(RoomInfoTest, TransitionsInACallersUnitShowOnlyAfterItsCommit)
 
 namespace {
 
-// A second terminal: its own connection and its own floor modules, started now.
+// A second terminal: its own connection and its own set of modules, started now.
 class TwoTerminalTest : public RoomInfoTest {
 protected:
     void SetUp() override
@@ -817,21 +817,22 @@ protected:
         CheckIn(0, Visit(Minute(-30), 2));
         Data().Order({.Rptr = 0, .MenuCode = 600, .Price = 800});
         FOtherDb.Attach(DatabasePath());
-        FOtherPresets = std::make_unique<TRoomPresetDataModule>(FOtherDb, Settings());
-        FOther = std::make_unique<TRoomInfoDataModule>(FOtherDb, *FOtherPresets);
-        FOther->Events().SetLastRoomIndex(2);
-        Record(FOther->Events(), FOtherSignals);
-        FOther->LoadRoomInfo(-1);
-        FOther->LoadLateInEarlyOut(-1);
+        TDataModulesSettings settings = ModulesSettings();
+        settings.Published = false;
+        FOther = std::make_unique<TDataModules>(FOtherDb, settings);
+        FOther->CreateAll();
+        Other().Events().SetLastRoomIndex(2);
+        Record(Other().Events(), FOtherSignals);
+        Other().LoadRoomInfo(-1);
+        Other().LoadLateInEarlyOut(-1);
     }
     void TearDown() override
     {
         FOther.reset();
-        FOtherPresets.reset();
         FOtherDb.Detach();
         RoomInfoTest::TearDown();
     }
-    TRoomInfoDataModule& Other() { return *FOther; }
+    TRoomInfoDataModule& Other() { return FOther->Rooms(); }
     QStringList& OtherSignals() { return FOtherSignals; }
 
     // The other terminal's transition is refused and shows the table as stored afterwards.
@@ -851,8 +852,7 @@ protected:
 
 private:
     TDatabase FOtherDb;
-    std::unique_ptr<TRoomPresetDataModule> FOtherPresets;
-    std::unique_ptr<TRoomInfoDataModule> FOther;
+    std::unique_ptr<TDataModules> FOther;
     QStringList FOtherSignals;
 };
 

@@ -1,8 +1,9 @@
-#include "app/BusinessDay.h"
+#include "startup/BusinessDay.h"
 
 #include "app/CommonProcedures.h"
 #include "app/DataBaseModule.h"
 #include "app/OperationLog.h"
+#include "devices/DataModules.h"
 #include "devices/PrintQueue.h"
 #include "devices/ReceiptModule.h"
 #include "devices/SuitouDataModule.h"
@@ -15,12 +16,12 @@
 
 using namespace Qt::StringLiterals;
 
-bool BackupDetached(QWidget* owner, TBackupType type)
+bool BackupDetached(QWidget* owner, const TDataModules& modules, TBackupType type)
 {
     // The print queues poll the database; they wait while it is closed.
     std::vector<TPrintQueue*> queues;
-    if (TReceiptModule* receipts = ReceiptModule()) queues.push_back(&receipts->Queue());
-    if (TKitchenModule* kitchen = KitchenModule()) queues.push_back(&kitchen->Queue());
+    if (TReceiptModule* receipts = modules.Find<TReceiptModule>()) queues.push_back(&receipts->Queue());
+    if (TKitchenModule* kitchen = modules.Find<TKitchenModule>()) queues.push_back(&kitchen->Queue());
     for (TPrintQueue* queue : queues) queue->Stop();
     struct TResume {
         std::vector<TPrintQueue*>& Queues;
@@ -44,23 +45,23 @@ bool BackupDetached(QWidget* owner, TBackupType type)
     return ok;
 }
 
-bool TBusinessDay::NewBusinessDay()
+bool TBusinessDay::NewBusinessDay() const
 {
     const TSystemType role = DataBaseModule().SystemType();
     if (role != stStandAlone && role != stServer) return false;
-    TSuitouDataModule* cashBook = SuitouDataModule();
+    TSuitouDataModule* cashBook = FModules.Find<TSuitouDataModule>();
     return cashBook && cashBook->KurikosiCheck();
 }
 
-void TBusinessDay::Purge(int lastRoomIndex)
+void TBusinessDay::Purge(int lastRoomIndex) const
 {
-    if (TReceiptModule* receipts = ReceiptModule())
+    if (TReceiptModule* receipts = FModules.Find<TReceiptModule>())
         receipts->DeleteReceiptJournal(
             QDateTime(TClock::Today().addMonths(-SystemPreset.ReceiptJournalLimit), SystemPreset.UpdateTime));
-    if (TReserveDataModule* reserve = ReserveDataModule()) reserve->DeleteOldReserve();
-    if (TSalesRecordDataModule* sales = SalesRecordDataModule()) sales->DeletePreReceiptNo();
-    if (TKadouDataModule* kadou = KadouDataModule()) {
-        TRoomInfoDataModule* rooms = RoomInfoDataModule();
+    if (TReserveDataModule* reserve = FModules.Find<TReserveDataModule>()) reserve->DeleteOldReserve();
+    if (TSalesRecordDataModule* sales = FModules.Find<TSalesRecordDataModule>()) sales->DeletePreReceiptNo();
+    if (TKadouDataModule* kadou = FModules.Find<TKadouDataModule>()) {
+        TRoomInfoDataModule* rooms = FModules.Find<TRoomInfoDataModule>();
         kadou->InitializeKadouData(lastRoomIndex, [rooms](int rptr) { return rooms->GetRoomCondition(rptr); });
     }
 }
@@ -76,10 +77,10 @@ void TBusinessDay::DayChange(int lastRoomIndex)
     DataBaseModule().DeleteBackup();
     OperationLog().SetLogFileName();
     if (NewBusinessDay()) {
-        if (!BackupDetached(FOwner, btNormal)) return;
+        if (!BackupDetached(FOwner, FModules, btNormal)) return;
         Purge(lastRoomIndex);
     }
-    TRoomInfoDataModule& rooms = *RoomInfoDataModule();
+    TRoomInfoDataModule& rooms = FModules.Rooms();
     rooms.LoadRoomInfo(-1);
     rooms.LoadLateInEarlyOut(-1);
 }

@@ -1,4 +1,4 @@
-#include "app/EndQueryDialog.h"
+#include "startup/EndQueryDialog.h"
 
 #include "app/OperationLog.h"
 #include "app/forms/FormScaling.h"

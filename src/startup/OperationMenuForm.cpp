@@ -1,4 +1,4 @@
-#include "app/OperationMenuForm.h"
+#include "startup/OperationMenuForm.h"
 
 #include "app/DataBaseModule.h"
 #include "app/MainScreenServices.h"
@@ -23,8 +23,8 @@ const std::array<QString, 22> Captions{
 
 } // namespace
 
-TOperationMenuForm::TOperationMenuForm(QWidget* floorScreen, int lastRoomIndex)
-    : TMenuBaseForm(floorScreen), FFloorScreen(floorScreen), FLastRoomIndex(lastRoomIndex)
+TOperationMenuForm::TOperationMenuForm(QWidget* floorScreen, const TRoomInfoDataModule& rooms, int lastRoomIndex)
+    : TMenuBaseForm(floorScreen), FFloorScreen(floorScreen), FRooms(rooms), FLastRoomIndex(lastRoomIndex)
 {
     setObjectName(u"OperationMenuForm"_s);
     SetTitle(u"業務メニュー"_s);
@@ -80,9 +80,8 @@ void TOperationMenuForm::Hibarai()
 
 void TOperationMenuForm::Settings()
 {
-    TRoomInfoDataModule& rooms = *RoomInfoDataModule();
     bool staying = false;
-    for (int rptr = 0; rptr <= FLastRoomIndex && !staying; ++rptr) staying = rooms.GetRoomCondition(rptr) == rcStaying;
+    for (int rptr = 0; rptr <= FLastRoomIndex && !staying; ++rptr) staying = FRooms.GetRoomCondition(rptr) == rcStaying;
     if (staying)
         Prompt().Info(u"滞在中に設定を変更するとデータに不整合が生じる場合があります.\r注意して設定してください."_s);
     if (MainScreenServices().SettingMenu(this) == mrDataClear) done(mrDataClear);

@@ -1,23 +1,24 @@
-#include "app/BusinessClose.h"
+#include "startup/BusinessClose.h"
 
 #include "app/AuthorityDataModule.h"
-#include "app/BusinessDay.h"
 #include "app/CommonProcedures.h"
 #include "app/DataBaseModule.h"
-#include "app/DataClearQueryForm.h"
-#include "app/EndQueryDialog.h"
 #include "app/MainScreenServices.h"
 #include "app/OperationLog.h"
 #include "app/PromptService.h"
 #include "app/ReigaiDataModule.h"
-#include "app/SalesStatus.h"
 #include "app/SocketDataModule.h"
 #include "app/forms/PassWordCheckForm.h"
+#include "devices/DataModules.h"
 #include "devices/PrintQueue.h"
 #include "devices/ReceiptModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "platform/Clock.h"
 #include "platform/db/TransactionScope.h"
+#include "startup/BusinessDay.h"
+#include "startup/DataClearQueryForm.h"
+#include "startup/EndQueryDialog.h"
+#include "startup/SalesStatus.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -42,18 +43,18 @@ QString RoleWord(TSystemType role)
     return {};
 }
 
-bool ConnectedToServer()
+} // namespace
+
+bool TBusinessClose::ConnectedToServer() const
 {
-    TSocketDataModule* sockets = SocketDataModule();
+    TSocketDataModule* sockets = FModules.Find<TSocketDataModule>();
     return sockets && sockets->ClientConnected();
 }
 
-void Audit(int code, const QString& text)
+void TBusinessClose::Audit(int code, const QString& text) const
 {
-    if (TReigaiDataModule* reigai = ReigaiDataModule()) reigai->SaveReigaiInfo(QDateTime(), code, text);
+    if (TReigaiDataModule* reigai = FModules.Find<TReigaiDataModule>()) reigai->SaveReigaiInfo(QDateTime(), code, text);
 }
-
-} // namespace
 
 std::optional<TCloseDecision> TBusinessClose::Ask(bool shutDownRequest)
 {
@@ -67,11 +68,11 @@ std::optional<TCloseDecision> TBusinessClose::Ask(bool shutDownRequest)
         if (result == TEndQueryDialog::Cancel) return std::nullopt;
         decision.Kind = result == TEndQueryDialog::Pause ? TCloseKind::Pause : TCloseKind::EndOfBusiness;
     }
-    TAuthorityDataModule* authority = AuthorityDataModule();
+    TAuthorityDataModule* authority = FModules.Find<TAuthorityDataModule>();
     const QString operation = decision.Kind == TCloseKind::Pause ? u"EndProcess"_s : u"QuitProcess"_s;
     if (!authority || !authority->AuthorityLevelCheck(operation)) return std::nullopt;
 
-    TRoomInfoDataModule& rooms = *RoomInfoDataModule();
+    const TRoomInfoDataModule& rooms = FModules.Rooms();
     for (int rptr = 0; rptr <= FLastRoomIndex; ++rptr)
         if (rooms.GetRoomCondition(rptr) == rcStaying) ++decision.StayingTables;
     if (decision.StayingTables > 0 && !module.TestStart()) {
@@ -106,16 +107,16 @@ QString TBusinessClose::AuditText(const TCloseDecision& decision, bool counted) 
     return text;
 }
 
-void TBusinessClose::SaveFloor()
+void TBusinessClose::SaveFloor() const
 {
-    TRoomInfoDataModule& rooms = *RoomInfoDataModule();
+    TRoomInfoDataModule& rooms = FModules.Rooms();
     rooms.SaveRoomInfo();
     rooms.SaveLateInEarlyOut(-1);
 }
 
-void TBusinessClose::ShutDownClients()
+void TBusinessClose::ShutDownClients() const
 {
-    TSocketDataModule* sockets = SocketDataModule();
+    TSocketDataModule* sockets = FModules.Find<TSocketDataModule>();
     if (!sockets) return;
     sockets->RequestShotDown();
     // The clients need a moment to close before the backup.
@@ -136,7 +137,7 @@ void TBusinessClose::Close(const TCloseDecision& decision, bool shutDownRequest,
         SaveFloor();
         if (CounterTerminal(role) && !module.TestStart() && !decision.Quiet
             && Prompt().Confirm(u"バックアップを行いますか？"_s, mbYesNo) == idYes) {
-            TSocketDataModule* sockets = SocketDataModule();
+            TSocketDataModule* sockets = FModules.Find<TSocketDataModule>();
             if (role == stServer && sockets && sockets->ConnectionCount() > 0
                 && Prompt().Warning(u"他の端末が稼動中の場合はバックアップに失敗する場合があります.\r"
                                     "他の端末を終了しますか？"_s,
@@ -180,7 +181,7 @@ bool TBusinessClose::DataClear(const QString& password)
         clearReigai = query.ClearReigai();
     }
     // Nothing is deleted without a backup to go back to.
-    if (!BackupDetached(FOwner, btClear)) return false;
+    if (!BackupDetached(FOwner, FModules, btClear)) return false;
     {
         const TWaitCursor busy;
         ClearBusinessData(DataBaseModule().Database(), clearJournal, clearReigai);
@@ -219,7 +220,7 @@ void TBusinessClose::ClearBusinessData(TDatabase& db, bool clearJournal, bool cl
 
 void TBusinessClose::DeleteQueuedReceipts()
 {
-    TReceiptModule* receipts = ReceiptModule();
+    TReceiptModule* receipts = FModules.Find<TReceiptModule>();
     if (!receipts) return;
     receipts->Queue().Stop();
     if (Prompt().Confirm(u"印刷待ちのレシートを消去します。\r本当によろしいですか？"_s, mbYesNo | mbDefButton2) == idYes) {

@@ -1,5 +1,6 @@
-#include "app/ReserveTimeline.h"
+#include "startup/ReserveTimeline.h"
 
+#include "devices/DataModules.h"
 #include "model/ReserveDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
@@ -26,8 +27,8 @@ QColor ConditionColor(TRoomCondition condition)
 
 } // namespace
 
-TReserveTimeline::TReserveTimeline(QWidget* parent)
-    : QWidget(parent)
+TReserveTimeline::TReserveTimeline(const TDataModules& modules, QWidget* parent)
+    : QWidget(parent), FModules(modules)
 {
     setObjectName(u"PaintBox1"_s);
 }
@@ -56,8 +57,8 @@ void TReserveTimeline::paintEvent(QPaintEvent*)
     p.drawText(QRect(b + 6 * u, 0, 3 * b, b), Qt::AlignCenter, u"ﾃｰﾌﾞﾙ"_s);
     p.drawLine(0, b, width(), b);
 
-    const TRoomInfoDataModule* rooms = RoomInfoDataModule();
-    const TRoomPresetDataModule* presets = RoomPresetDataModule();
+    const TRoomInfoDataModule* rooms = FModules.Find<TRoomInfoDataModule>();
+    const TRoomPresetDataModule* presets = FModules.Find<TRoomPresetDataModule>();
     p.fillRect(QRect(0, b, x0, rows * b), QColor(0, 0, 128));
     p.fillRect(QRect(right, b, width() - right, rows * b), QColor(0, 0, 128));
     p.drawLine(x0, b, x0, b * (rows + 1));
@@ -84,7 +85,7 @@ void TReserveTimeline::paintEvent(QPaintEvent*)
         p.drawLine(x + u / 2, b, x + u / 2, b * (rows + 1));
     }
 
-    const TReserveDataModule* reserve = ReserveDataModule();
+    const TReserveDataModule* reserve = FModules.Find<TReserveDataModule>();
     if (!reserve || !FStart.isValid()) return;
     const QDateTime end = FStart.addSecs(6 * 3600);
     const auto xOf = [&](const QDateTime& t) { return x0 + int(double(FStart.msecsTo(t)) / 3600000.0 * u); };

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QWidget;
+class TDataModules;
 class TDatabase;
 
 enum class TCloseKind { Pause, EndOfBusiness };
@@ -22,7 +23,10 @@ struct TCloseDecision {
 
 class TBusinessClose {
 public:
-    TBusinessClose(QWidget* owner, int lastRoomIndex) : FOwner(owner), FLastRoomIndex(lastRoomIndex) {}
+    TBusinessClose(QWidget* owner, TDataModules& modules, int lastRoomIndex)
+        : FOwner(owner), FModules(modules), FLastRoomIndex(lastRoomIndex)
+    {
+    }
 
     // The questions: the end-query dialog, the access level, the tables still staying, the
     // casts still on duty. nullopt keeps the program running. With shutDownRequest nothing is
@@ -43,9 +47,12 @@ public:
 
 private:
     QString AuditText(const TCloseDecision& decision, bool counted) const;
-    static void SaveFloor();
-    static void ShutDownClients();
+    void SaveFloor() const;
+    void ShutDownClients() const;
+    bool ConnectedToServer() const;
+    void Audit(int code, const QString& text) const;
 
     QWidget* FOwner;
+    TDataModules& FModules;
     int FLastRoomIndex;
 };

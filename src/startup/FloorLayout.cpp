@@ -1,4 +1,4 @@
-#include "app/FloorLayout.h"
+#include "startup/FloorLayout.h"
 
 #include <array>
 

@@ -6,11 +6,14 @@
 
 #include "app/forms/MenuBaseForm.h"
 
+class TRoomInfoDataModule;
+
 class TOperationMenuForm : public TMenuBaseForm {
     Q_OBJECT
 public:
-    // floorScreen receives the close request of "業務終了"; lastRoomIndex bounds the floor.
-    TOperationMenuForm(QWidget* floorScreen, int lastRoomIndex);
+    // floorScreen receives the close request of "業務終了"; the tables of rooms up to
+    // lastRoomIndex are the floor.
+    TOperationMenuForm(QWidget* floorScreen, const TRoomInfoDataModule& rooms, int lastRoomIndex);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -23,6 +26,7 @@ private:
     void ApplyEnablingRules();
 
     QWidget* FFloorScreen;
+    const TRoomInfoDataModule& FRooms;
     int FLastRoomIndex;
     bool FRulesApplied = false;
 };

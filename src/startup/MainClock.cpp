@@ -1,4 +1,4 @@
-#include "app/MainClock.h"
+#include "startup/MainClock.h"
 
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"

@@ -1,13 +1,6 @@
 // The floor screen as the staff use it: started through the program's own creation steps on
 // a database of its own, driven by keys and clicks with the clock pinned.
-#include "app/AppMainForm.h"
-#include "app/BusinessClose.h"
-#include "app/FloorLayout.h"
-#include "app/MainClock.h"
-#include "app/MainStatusBar.h"
-#include "app/OperationMenuForm.h"
 #include "app/ReigaiDataModule.h"
-#include "app/StartupTestSupport.h"
 #include "app/SystemPresetDataModule.h"
 #include "app/controls/EditNumX.h"
 #include "floor/RoomForm.h"
@@ -16,10 +9,17 @@
 #include "model/UriageDataModule.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
+#include "startup/AppMainForm.h"
+#include "startup/BusinessClose.h"
+#include "startup/FloorLayout.h"
+#include "startup/MainClock.h"
+#include "startup/MainStatusBar.h"
+#include "startup/OperationMenuForm.h"
 #include "support/ModalDriver.h"
 #include "support/RecordedPrompts.h"
 #include "support/SchemaFixture.h"
 #include "support/ScreenFixture.h"
+#include "support/StartupEnvironment.h"
 #include "support/TestDataBuilder.h"
 
 #include <QCheckBox>
@@ -105,7 +105,7 @@ protected:
     }
 
     TTestDataBuilder Data() { return TTestDataBuilder(DataBaseModule().Database()); }
-    TRoomInfoDataModule& Rooms() { return *RoomInfoDataModule(); }
+    TRoomInfoDataModule& Rooms() { return FSet->Rooms(); }
 
     QStringList Reigai()
     {
@@ -555,7 +555,7 @@ TEST_F(FloorScreenTest, ClosingTheStaffCastChooserEndsTheWageAdvance)
     };
     MainScreenServices().Hibarai = [&](QWidget*, bool casts) { advances << (casts ? u"casts"_s : u"staff"_s); };
     Start();
-    TOperationMenuForm menu(Main, Main->LastRoomIndex());
+    TOperationMenuForm menu(Main, Rooms(), Main->LastRoomIndex());
     DriveModal(
         [&] { return menu.Execute(); },
         {[&](QWidget*) {
@@ -575,7 +575,7 @@ TEST_F(FloorScreenTest, OperationMenuOnAnOrderTerminalLeavesOnlySettingsAndCastS
     MainScreenServices().Hibarai = [](QWidget*, bool) {};
     Start();
     LocalPreset.SystemType = stPantry;
-    TOperationMenuForm menu(Main, Main->LastRoomIndex());
+    TOperationMenuForm menu(Main, Rooms(), Main->LastRoomIndex());
     QStringList enabled;
     DriveModal([&] { return menu.Execute(); },
                {[&](QWidget*) {

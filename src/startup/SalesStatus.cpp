@@ -1,4 +1,4 @@
-#include "app/SalesStatus.h"
+#include "startup/SalesStatus.h"
 
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"

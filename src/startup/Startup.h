@@ -6,6 +6,7 @@
 // everything in reverse order.
 
 #include "app/DataBaseModule.h"
+#include "app/SearchDatabaseServerForm.h"
 #include "devices/DataModules.h"
 
 #include <QApplication>
@@ -50,8 +51,10 @@ using TCreationSteps = std::function<std::vector<TCreationStep>(TDataModules& mo
 TDataModulesSettings StandardModulesSettings(TDataBaseModule& module);
 // Every subsystem's screens in the registry, each given the modules it uses from the set.
 void RegisterStandardScreens(TMainScreenServices& screens, TDataModules& modules);
-// The real schema, backup, message boxes and power control for the database module.
-TDataBaseModuleServices StandardDataBaseServices();
+// The real schema, backup, message boxes, server search and power control for the database
+// module. search: the server search's ports and timing; it asks the database module's
+// broadcast addresses unless it names its own.
+TDataBaseModuleServices StandardDataBaseServices(TServerSearchSettings search = {});
 
 class TStartup {
 public:

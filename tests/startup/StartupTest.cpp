@@ -1,12 +1,11 @@
-#include "app/Startup.h"
-#include "app/AppMainForm.h"
+#include "startup/Startup.h"
 #include "app/AuthorityDataModule.h"
-#include "app/ReigaiDataModule.h"
-#include "app/StartupForm.h"
-#include "app/StartupTestSupport.h"
-#include "app/SystemPresetDataModule.h"
 #include "app/CommonProcedures.h"
 #include "app/DataBaseModule.h"
+#include "app/MainScreenServices.h"
+#include "app/ReigaiDataModule.h"
+#include "app/SocketDataModule.h"
+#include "app/SystemPresetDataModule.h"
 #include "devices/CustomerDisplayModule.h"
 #include "devices/OrderReceiptModule.h"
 #include "devices/ReceiptModule.h"
@@ -14,10 +13,9 @@
 #include "devices/SuitouDataModule.h"
 #include "model/CalendarPreset.h"
 #include "model/ChargePresetDataModule.h"
+#include "model/DIODataModule.h"
 #include "model/FloorEvents.h"
 #include "model/KadouDataModule.h"
-#include "app/SocketDataModule.h"
-#include "model/DIODataModule.h"
 #include "model/KinkenDataModule.h"
 #include "model/MemberDataModule.h"
 #include "model/MenuItemDataModule.h"
@@ -31,13 +29,16 @@
 #include "model/TenpoInfo.h"
 #include "model/TicketDataModule.h"
 #include "model/UriageDataModule.h"
+#include "platform/Clock.h"
 #include "platform/JapaneseText.h"
 #include "platform/SingleInstance.h"
+#include "reportengine/BRPrinter.h"
+#include "startup/AppMainForm.h"
+#include "startup/StartupForm.h"
 #include "support/SchemaFixture.h"
+#include "support/StartupEnvironment.h"
 #include "support/TestDataBuilder.h"
 #include "support/WaitUntil.h"
-#include "platform/Clock.h"
-#include "reportengine/BRPrinter.h"
 
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -135,7 +136,11 @@ protected:
                 }
         });
         closer.start();
-        QTimer::singleShot(30000, [] { QCoreApplication::exit(99); });   // never hang the suite
+        // Never hang the suite; the guard goes with this run, so it cannot end a later one.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        guard.start(30000);
         return startup.Run();
     }
 
@@ -223,13 +228,21 @@ TEST_F(StartupTest, StandardModulesComeUpAndGo)
 {
     PlaceDatabase(TTemplateDatabase::TemplatePath());
     bool presetModuleDuringLoop = false;
+    bool modelScreensDuringLoop = false;
     QTimer probe;
-    QObject::connect(&probe, &QTimer::timeout, [&] { presetModuleDuringLoop |= SystemPresetDataModule() != nullptr; });
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        presetModuleDuringLoop |= SystemPresetDataModule() != nullptr;
+        const TMainScreenServices& screens = MainScreenServices();
+        modelScreensDuringLoop |= screens.CalendarPresetForm && screens.TenpoInfoForm && screens.EigyoubiCheckForm;
+    });
     probe.start(1);
     TStartup startup({u"TEST"_s}, Services());
     EXPECT_EQ(RunAndClose(startup), 0);
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
     EXPECT_TRUE(presetModuleDuringLoop);
+    // The model registered its screens for the program's run, and they went with it.
+    EXPECT_TRUE(modelScreensDuringLoop);
+    EXPECT_FALSE(MainScreenServices().CalendarPresetForm);
     EXPECT_TRUE(TBRPrinter::PreviewInterface) << "reports preview in the standard window";
     // The floor screen shows its caption with the version once it is shown.
     EXPECT_TRUE(MainFormTitle.startsWith(u"CLUB管理システム  Ver"_s)) << MainFormTitle.toStdString();

@@ -1,4 +1,4 @@
-#include "app/MainStatusBar.h"
+#include "startup/MainStatusBar.h"
 
 #include <QPainter>
 

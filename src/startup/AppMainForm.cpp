@@ -1,18 +1,10 @@
-#include "app/AppMainForm.h"
+#include "startup/AppMainForm.h"
 
-#include "app/BusinessClose.h"
-#include "app/BusinessDay.h"
 #include "app/CommonProcedures.h"
 #include "app/DataBaseModule.h"
 #include "app/DrawerService.h"
-#include "app/FloorLayout.h"
-#include "app/MainClock.h"
-#include "app/MainStatusBar.h"
 #include "app/OperationLog.h"
-#include "app/OperationMenuForm.h"
 #include "app/ReigaiDataModule.h"
-#include "app/ReserveTimeline.h"
-#include "app/SalesStatus.h"
 #include "app/SocketDataModule.h"
 #include "app/controls/EditNumX.h"
 #include "app/forms/FormScaling.h"
@@ -27,6 +19,14 @@
 #include "platform/JapaneseText.h"
 #include "platform/Sntp.h"
 #include "platform/SystemClock.h"
+#include "startup/BusinessClose.h"
+#include "startup/BusinessDay.h"
+#include "startup/FloorLayout.h"
+#include "startup/MainClock.h"
+#include "startup/MainStatusBar.h"
+#include "startup/OperationMenuForm.h"
+#include "startup/ReserveTimeline.h"
+#include "startup/SalesStatus.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -127,8 +127,8 @@ TAppMainForm::TAppMainForm(TDataModules& modules, QWidget* parent)
     };
     work.TimeServer = [server = FTimeServer] { return SntpTime(server); };
     work.SetClock = [](const QDateTime& at) { return SetSystemClock(at); };
-    work.BroadcastClock = [] {
-        if (TSocketDataModule* sockets = SocketDataModule()) sockets->SendTimeAdjust();
+    work.BroadcastClock = [this] {
+        if (TSocketDataModule* sockets = FModules.Find<TSocketDataModule>()) sockets->SendTimeAdjust();
     };
     work.CheckOutCallPending = [this] { return FBuzzerStatus == bsCheckOutCall; };
     work.Beep = [] { QApplication::beep(); };
@@ -156,7 +156,7 @@ void TAppMainForm::BuildWindow()
     MainScreen->setAutoFillBackground(true);
     MainScreen->setStyleSheet(u"QWidget#MainScreen { background: rgb(128, 128, 128); }"_s);
     MainScreen->setGeometry(0, 0, DesignWidth, DesignHeight - BarHeight);
-    PaintBox1 = new TReserveTimeline(MainScreen);
+    PaintBox1 = new TReserveTimeline(FModules, MainScreen);
     PaintBox1->hide();
 
     Panel1 = new QWidget(client);
@@ -204,7 +204,7 @@ void TAppMainForm::BuildWindow()
     BulkCheckButton->setGeometry(486, 32, 56, 28);
     connect(BulkCheckButton, &QPushButton::clicked, this, [this] {
         RunCommand(BulkCheckButton, [this] {
-            if (MainScreenServices().BulkCheckTime(this) == mrOk) RoomInfoDataModule()->OutCallCheck();
+            if (MainScreenServices().BulkCheckTime(this) == mrOk) FModules.Rooms().OutCallCheck();
         });
     });
 
@@ -242,12 +242,15 @@ void TAppMainForm::BuildWindow()
 
 void TAppMainForm::CreateTiles()
 {
-    const TRoomPresetDataModule* presets = RoomPresetDataModule();
+    const TRoomPresetDataModule* presets = FModules.Find<TRoomPresetDataModule>();
+    TRoomInfoDataModule* rooms = FModules.Find<TRoomInfoDataModule>();
+    const TChargePresetDataModule* charges = FModules.Find<TChargePresetDataModule>();
     const bool backOffice = DataBaseModule().TerminalMode() == tmBack;
-    for (int rptr = 0; presets && rptr <= LastFloorPointer; ++rptr) {
+    // A floor whose modules did not come up has no tiles.
+    for (int rptr = 0; presets && rooms && charges && rptr <= LastFloorPointer; ++rptr) {
         const int number = presets->GetRoomNumber(rptr);
         if (number == 0) break;
-        auto* tile = new TRoomForm(rptr, number, presets->GetRoomName(rptr), FDisplay, MainScreen);
+        auto* tile = new TRoomForm(rptr, number, presets->GetRoomName(rptr), FDisplay, *rooms, *charges, MainScreen);
         tile->RoomNameBuf = presets->GetRoomName(rptr);
         tile->AccessFlag = false;
         if (!backOffice) {
@@ -260,13 +263,13 @@ void TAppMainForm::CreateTiles()
         connect(tile, &TRoomForm::StatusMessage, this, [this](const QString& text) { FStatusBar->SetText(0, text); });
         FRoomForms.push_back(tile);
     }
-    if (TRoomInfoDataModule* rooms = RoomInfoDataModule()) rooms->Events().SetLastRoomIndex(LastRoomIndex());
+    if (rooms) rooms->Events().SetLastRoomIndex(LastRoomIndex());
     PaintBox1->SetRoomCount(RoomCount());
 }
 
 void TAppMainForm::ConnectModel()
 {
-    TRoomInfoDataModule* rooms = RoomInfoDataModule();
+    TRoomInfoDataModule* rooms = FModules.Find<TRoomInfoDataModule>();
     if (!rooms) return;
     TFloorEvents& events = rooms->Events();
     connect(&events, &TFloorEvents::RoomChanged, this, &TAppMainForm::RoomRefresh);
@@ -281,7 +284,7 @@ void TAppMainForm::ConnectModel()
 
 void TAppMainForm::ConnectMessaging()
 {
-    TSocketDataModule* sockets = SocketDataModule();
+    TSocketDataModule* sockets = FModules.Find<TSocketDataModule>();
     if (!sockets) return;
     const auto showState = [this, sockets] {
         FStatusBar->SetNetworkState(sockets->ClientConnected(), sockets->ConnectionCount());
@@ -328,7 +331,7 @@ void TAppMainForm::showEvent(QShowEvent* e)
     else if (mode == tmBack) setWindowTitle(u"バックヤード  "_s + version);
     else setWindowTitle(u"CLUB管理システム  "_s + version);
 
-    if (TRoomInfoDataModule* rooms = RoomInfoDataModule()) {
+    if (TRoomInfoDataModule* rooms = FModules.Find<TRoomInfoDataModule>()) {
         rooms->UpdateCheckOutTime();
         rooms->ReloadRoomPreset();
         rooms->OutCallCheck();
@@ -347,7 +350,7 @@ void TAppMainForm::showEvent(QShowEvent* e)
 void TAppMainForm::LayoutFloor()
 {
     const TFloorGrid grid = RoomLayoutGrid(LocalPreset.RoomLayout);
-    const TRoomPresetDataModule* presets = RoomPresetDataModule();
+    const TRoomPresetDataModule* presets = FModules.Find<TRoomPresetDataModule>();
     for (TRoomForm* tile : FRoomForms) {
         const int position = presets ? presets->GetRoomDisplayPointer(tile->Rptr()) : tile->Rptr();
         tile->setGeometry(TileRect(MainScreen->size(), grid, position));
@@ -426,20 +429,20 @@ void TAppMainForm::FirstActivation()
     static const std::array<QString, 4> RoleWords{QString(), u"クライアント "_s, u"サーバー "_s, u"パントリー "_s};
     static const std::array<QString, 5> ModeWords{QString(), u"オーダー端末モード "_s, u"バックヤードモード "_s,
                                                   u"売上管理モード "_s, u"テーブルモード "_s};
-    if (TReigaiDataModule* reigai = ReigaiDataModule())
+    if (TReigaiDataModule* reigai = FModules.Find<TReigaiDataModule>())
         reigai->SaveReigaiInfo(QDateTime(), 1,
                                RoleWords[size_t(module.SystemType())] + ModeWords[size_t(module.TerminalMode() % 5)]
                                    + module.VersionCaption());
     OperationLog().WriteLogFile(u"システム起動 "_s + module.VersionCaption());
 
-    TRoomInfoDataModule* rooms = RoomInfoDataModule();
+    TRoomInfoDataModule* rooms = FModules.Find<TRoomInfoDataModule>();
     if (!rooms) return;
-    TBusinessDay(this).StartOfDay(LastRoomIndex());
+    TBusinessDay(this, FModules).StartOfDay(LastRoomIndex());
     rooms->LoadRoomInfo(-1);
     rooms->LoadLateInEarlyOut(-1);
     GetCastNameList(-1);
     rooms->OutCallCheck();
-    if (TReserveDataModule* reserve = ReserveDataModule()) {
+    if (TReserveDataModule* reserve = FModules.Find<TReserveDataModule>()) {
         reserve->AllRoomReserveCheck();
         reserve->SetReserveData();
     }
@@ -464,7 +467,7 @@ void TAppMainForm::RedrawTiles()
 void TAppMainForm::LoungeButtonDisplay(int rptr)
 {
     QPushButton* b = FLoungeButtons[size_t(rptr - FirstLoungePointer)];
-    const TRoomInfoDataModule* rooms = RoomInfoDataModule();
+    const TRoomInfoDataModule* rooms = FModules.Find<TRoomInfoDataModule>();
     const bool occupied = rooms && rooms->GetRoomCondition(rptr) != rcVacant;
     b->setIcon(occupied ? style()->standardIcon(QStyle::SP_DialogYesButton) : QIcon());
     b->setStyleSheet(occupied ? u"color: blue;"_s : QString());
@@ -474,8 +477,8 @@ void TAppMainForm::GetCastNameList(int rptr)
 {
     QElapsedTimer timer;
     timer.start();
-    TRoomInfoDataModule* rooms = RoomInfoDataModule();
-    const TMenuItemDataModule* menu = MenuItemDataModule();
+    TRoomInfoDataModule* rooms = FModules.Find<TRoomInfoDataModule>();
+    const TMenuItemDataModule* menu = FModules.Find<TMenuItemDataModule>();
     const auto fill = [&](int r) {
         TCastNameList& names = FDisplay.CastNameLists[size_t(r)];
         names.clear();
@@ -518,7 +521,7 @@ void TAppMainForm::SetCastNameFontSize(int size)
 
 void TAppMainForm::CalcChargeAllTable()
 {
-    TUriageDataModule* bill = UriageDataModule();
+    TUriageDataModule* bill = FModules.Find<TUriageDataModule>();
     if (!bill) return;
     {
         const TWaitCursor busy;
@@ -535,8 +538,8 @@ void TAppMainForm::CalcStatusValue()
         Panel2->hide();
         return;
     }
-    TRoomInfoDataModule* rooms = RoomInfoDataModule();
-    TRoomPresetDataModule* presets = RoomPresetDataModule();
+    TRoomInfoDataModule* rooms = FModules.Find<TRoomInfoDataModule>();
+    TRoomPresetDataModule* presets = FModules.Find<TRoomPresetDataModule>();
     if (!rooms || !presets) return;
     Panel2->show();
     const TSalesStatusValues v = TSalesStatus(DataBaseModule().Database(), *rooms, *presets).Calc(LastRoomIndex());
@@ -552,14 +555,14 @@ void TAppMainForm::CalcStatusValue()
 
 void TAppMainForm::ProcessMinuteTick(const QDateTime& now, const QDate& preDate)
 {
-    TRoomInfoDataModule* rooms = RoomInfoDataModule();
+    TRoomInfoDataModule* rooms = FModules.Find<TRoomInfoDataModule>();
     if (!rooms) return;
     rooms->UpdateCheckOutTime();
     rooms->OutCallCheck();
     if (ZeroSecondEnabled && FDisplay.RoomDisplayItem == rdBilledAmount && !LocalPreset.OptionFlag[loNoIntervalCalc])
         CalcChargeAllTable();
     RedrawTiles();
-    if (GetBusinessDate(now) > preDate) TBusinessDay(this).DayChange(LastRoomIndex());
+    if (GetBusinessDate(now) > preDate) TBusinessDay(this, FModules).DayChange(LastRoomIndex());
 }
 
 // ---- Commands
@@ -616,7 +619,7 @@ void TAppMainForm::SpeedButtonClick(int tag)
         case 9: s.ReserveEntry(this); break;
         case 11: s.MemberMenu(this); break;
         case 12: {
-            TOperationMenuForm menu(this, LastRoomIndex());
+            TOperationMenuForm menu(this, FModules.Rooms(), LastRoomIndex());
             if (menu.Execute() == mrDataClear) {
                 FDataClearFlag = true;
                 ShutDownRequest = true;
@@ -649,7 +652,7 @@ void TAppMainForm::RoomClick(TRoomForm* tile)
     const int rptr = tile->Rptr();
     FSelectRoomPointer = rptr;
     if (LocalPreset.SystemType == stPantry) {
-        if (RoomInfoDataModule()->GetRoomCondition(rptr) != rcStaying) return;
+        if (FModules.Rooms().GetRoomCondition(rptr) != rcStaying) return;
         OpenOrderEntry(rptr);
     } else if (const auto& select = MainScreenServices().SelectAction) {
         select(this, rptr, tile->RoomPanel);
@@ -669,7 +672,7 @@ std::unique_ptr<QMenu> TAppMainForm::RoomPopupMenu(int rptr)
 {
     if (rptr < 0 || rptr > LastRoomIndex() || DataBaseModule().TerminalMode() == tmBack) return nullptr;
     FSelectRoomPointer = rptr;
-    TRoomInfoDataModule& rooms = *RoomInfoDataModule();
+    TRoomInfoDataModule& rooms = FModules.Rooms();
     const TMainScreenServices& s = MainScreenServices();
     const quint8 mode = DataBaseModule().TerminalMode();
     const TRoomCondition c = rooms.GetRoomCondition(rptr);
@@ -696,14 +699,14 @@ std::unique_ptr<QMenu> TAppMainForm::RoomPopupMenu(int rptr)
         CalcStatusValue();
     });
     add(menu.get(), u"待機開始"_s, (c == rcVacant || c == rcCleaning) && !lounge, true,
-        [rptr] { RoomInfoDataModule()->SetRoomMaintenance(rptr); });
+        [this, rptr] { FModules.Rooms().SetRoomMaintenance(rptr); });
     add(menu.get(), u"待機終了"_s, c == rcMaintenance && !lounge, true,
-        [rptr] { RoomInfoDataModule()->SetRoomVacant(rptr); });
+        [this, rptr] { FModules.Rooms().SetRoomVacant(rptr); });
     add(menu.get(), u"延長"_s, staying && !lounge && edit, bool(s.Extend),
         [this, rptr] { MainScreenServices().Extend(this, rptr); });
-    add(menu.get(), u"警告確認"_s, staying && rooms.GetRoomOutCallStatus(rptr) > 0 && !lounge, true, [rptr] {
-        RoomInfoDataModule()->SetCheckOutCallConfirm(rptr, false);
-        RoomInfoDataModule()->OutCallCheck();
+    add(menu.get(), u"警告確認"_s, staying && rooms.GetRoomOutCallStatus(rptr) > 0 && !lounge, true, [this, rptr] {
+        FModules.Rooms().SetCheckOutCallConfirm(rptr, false);
+        FModules.Rooms().OutCallCheck();
     });
     add(menu.get(), u"精算"_s, staying && edit, bool(s.CheckOut), [this, rptr] { CheckOutAction(rptr); });
     add(menu.get(), u"オーダー入力"_s, staying, bool(s.OrderEntry), [this, rptr] {
@@ -713,10 +716,10 @@ std::unique_ptr<QMenu> TAppMainForm::RoomPopupMenu(int rptr)
     QMenu* change = menu->addMenu(u"変更"_s);
     change->menuAction()->setVisible(staying && edit);
     add(change, u"来店時刻変更"_s, !lounge, bool(s.ChangeInTime),
-        [this, rptr] { MainScreenServices().ChangeInTime(this, rptr, RoomInfoDataModule()->GetRoomCheckInTime(rptr)); });
+        [this, rptr] { MainScreenServices().ChangeInTime(this, rptr, FModules.Rooms().GetRoomCheckInTime(rptr)); });
     add(change, u"会員番号変更"_s, true, bool(s.ChangeMember), [this, rptr] {
         TRoomInfo info;
-        RoomInfoDataModule()->GetRoomInfo(rptr, info);
+        FModules.Rooms().GetRoomInfo(rptr, info);
         MainScreenServices().ChangeMember(this, rptr, int(info.MemberNumber));
     });
     add(change, u"料金ランク変更"_s, !lounge, bool(s.ChangeChargeRank),
@@ -725,18 +728,18 @@ std::unique_ptr<QMenu> TAppMainForm::RoomPopupMenu(int rptr)
         MainScreenServices().CancelCheckIn(this, rptr);
         CalcStatusValue();
     });
-    add(menu.get(), u"退席"_s, c == rcAfterCheck && edit, true, [rptr] { RoomInfoDataModule()->SetRoomMaintenance(rptr); });
+    add(menu.get(), u"退席"_s, c == rcAfterCheck && edit, true, [this, rptr] { FModules.Rooms().SetRoomMaintenance(rptr); });
     return menu;
 }
 
 void TAppMainForm::ReloadButtonClick()
 {
-    TRoomInfoDataModule* rooms = RoomInfoDataModule();
+    TRoomInfoDataModule* rooms = FModules.Find<TRoomInfoDataModule>();
     if (!rooms) return;
     rooms->LoadRoomInfo(-1);
     rooms->LoadLateInEarlyOut(-1);
     rooms->UpdateCheckOutTime();
-    if (TReserveDataModule* reserve = ReserveDataModule()) {
+    if (TReserveDataModule* reserve = FModules.Find<TReserveDataModule>()) {
         reserve->AllRoomReserveCheck();
         reserve->SetReserveData();
     }
@@ -792,7 +795,7 @@ bool TAppMainForm::HotKey(const QKeyEvent* key)
             return true;
         }
         if (k == Qt::Key_Q) {
-            TBusinessClose(this, LastRoomIndex()).DeleteQueuedReceipts();
+            TBusinessClose(this, FModules, LastRoomIndex()).DeleteQueuedReceipts();
             return true;
         }
         return false;
@@ -801,7 +804,7 @@ bool TAppMainForm::HotKey(const QKeyEvent* key)
     case Qt::Key_Pause: DrawerOpen(dsExchange); return true;
     case Qt::Key_Backspace:
         QApplication::beep();
-        if (TSocketDataModule* sockets = SocketDataModule()) sockets->SendFileEdit(scBeep);
+        if (TSocketDataModule* sockets = FModules.Find<TSocketDataModule>()) sockets->SendFileEdit(scBeep);
         return true;
     case Qt::Key_Space: NextDisplayItem(); return true;
     case Qt::Key_Left:
@@ -835,7 +838,7 @@ bool TAppMainForm::eventFilter(QObject* watched, QEvent* e)
 
 void TAppMainForm::DataClear()
 {
-    if (!TBusinessClose(this, LastRoomIndex()).DataClear(FDataClearPassWord)) return;
+    if (!TBusinessClose(this, FModules, LastRoomIndex()).DataClear(FDataClearPassWord)) return;
     FDataClearFlag = true;
     ShutDownRequest = true;
     close();
@@ -866,10 +869,10 @@ void TAppMainForm::closeEvent(QCloseEvent* e)
         }
     } reset{FClosing};
 
-    TBusinessClose closing(this, LastRoomIndex());
+    TBusinessClose closing(this, FModules, LastRoomIndex());
     std::optional<TCloseDecision> decision;
     if (FQuietClose) decision = TCloseDecision{.Kind = TCloseKind::Pause, .Quiet = true};
-    else if (RoomInfoDataModule()) decision = closing.Ask(ShutDownRequest);
+    else if (FModules.Find<TRoomInfoDataModule>()) decision = closing.Ask(ShutDownRequest);
     else decision = TCloseDecision{};
     if (!decision) {
         e->ignore();
@@ -877,7 +880,7 @@ void TAppMainForm::closeEvent(QCloseEvent* e)
     }
     FClock->Stop();
     WriteLocalSettings();
-    if (RoomInfoDataModule()) closing.Close(*decision, ShutDownRequest, FDataClearFlag);
+    if (FModules.Find<TRoomInfoDataModule>()) closing.Close(*decision, ShutDownRequest, FDataClearFlag);
     reset.Keep = true;
     e->accept();
 }

@@ -5,10 +5,13 @@
 #include <QDateTime>
 #include <QWidget>
 
+class TDataModules;
+
 class TReserveTimeline : public QWidget {
     Q_OBJECT
 public:
-    explicit TReserveTimeline(QWidget* parent = nullptr);
+    // Draws the tables, visits and reservations of the modules' floor.
+    TReserveTimeline(const TDataModules& modules, QWidget* parent);
 
     // The left edge of the window; the view repaints.
     void SetStart(const QDateTime& start);
@@ -20,6 +23,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    const TDataModules& FModules;
     QDateTime FStart;
     int FRoomCount = 0;
 };

@@ -6,15 +6,16 @@
 #include "schema/Backup.h"
 
 class QWidget;
+class TDataModules;
 
 // Closes the connection, runs a backup of the kind with the backup form (owned by owner) and
-// opens the connection again, whatever happened; false when the backup failed (the form has
-// shown why).
-bool BackupDetached(QWidget* owner, TBackupType type);
+// opens the connection again, whatever happened, with the print queues of modules held
+// meanwhile; false when the backup failed (the form has shown why).
+bool BackupDetached(QWidget* owner, const TDataModules& modules, TBackupType type);
 
 class TBusinessDay {
 public:
-    explicit TBusinessDay(QWidget* owner) : FOwner(owner) {}
+    TBusinessDay(QWidget* owner, TDataModules& modules) : FOwner(owner), FModules(modules) {}
 
     // The first activation of the floor screen: the purges when the cash book says that this
     // is the first start of the business day (stand-alone or server terminal only).
@@ -26,8 +27,9 @@ public:
 
 private:
     // The cash book's verdict, on a terminal that keeps the cash book.
-    static bool NewBusinessDay();
-    static void Purge(int lastRoomIndex);
+    bool NewBusinessDay() const;
+    void Purge(int lastRoomIndex) const;
 
     QWidget* FOwner;
+    TDataModules& FModules;
 };

@@ -1,4 +1,4 @@
-#include "app/StartupForm.h"
+#include "startup/StartupForm.h"
 #include "app/Version.h"
 
 #include <QLabel>

@@ -1,12 +1,10 @@
-#include "app/Startup.h"
+#include "startup/Startup.h"
 
-#include "app/AppMainForm.h"
 #include "app/CommonProcedures.h"
 #include "app/MainScreenServices.h"
 #include "app/OperationLog.h"
 #include "app/SearchDatabaseServerForm.h"
 #include "app/SocketDataModule.h"
-#include "app/StartupForm.h"
 #include "app/forms/VisualStyle.h"
 #include "devices/DeviceScreens.h"
 #include "floor/FloorScreens.h"
@@ -16,13 +14,15 @@
 #include "model/forms/ModelScreens.h"
 #include "platform/CloseSignals.h"
 #include "platform/PowerControl.h"
-#include "platform/db/ClientShutdown.h"
 #include "platform/SingleInstance.h"
+#include "platform/db/ClientShutdown.h"
 #include "reportengine/StandardPreview.h"
 #include "schema/Backup.h"
 #include "schema/BackupForm.h"
 #include "schema/MasterInitializeModule.h"
 #include "schema/UpgradeChain.h"
+#include "startup/AppMainForm.h"
+#include "startup/StartupForm.h"
 
 #include <QDialog>
 #include <QFont>
@@ -101,7 +101,7 @@ void RegisterStandardScreens(TMainScreenServices& screens, TDataModules& modules
     RegisterFloorScreens(screens, modules);
 }
 
-TDataBaseModuleServices StandardDataBaseServices()
+TDataBaseModuleServices StandardDataBaseServices(TServerSearchSettings search)
 {
     TDataBaseModuleServices services;
     services.WarningMessage = [](const QString& text, int flags) { return WarningMessage(text, flags); };
@@ -109,9 +109,9 @@ TDataBaseModuleServices StandardDataBaseServices()
         ShowMessageDialog(text, QStringLiteral("Orvan4"), mbOK | mbIconError);
     };
     services.ShiftPressed = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); };
-    services.SearchServer = [] {
-        TServerSearchSettings settings;
-        settings.BroadcastAddresses = DataBaseModule().BroadcastAddresses();
+    services.SearchServer = [search] {
+        TServerSearchSettings settings = search;
+        if (settings.BroadcastAddresses.isEmpty()) settings.BroadcastAddresses = DataBaseModule().BroadcastAddresses();
         TSearchDatabaseServerForm form(nullptr, settings);
         QString found;
         return form.Execute(found) == TSearchDatabaseServerForm::mrOk ? found : QString();

@@ -1,8 +1,11 @@
 #pragma once
 // A fresh per-user data folder ($XDG_DATA_HOME) for each test, and start-up services whose
-// message boxes are answered by the test and recorded.
+// message boxes are answered by the test and recorded, with the UDP service and the server
+// search on the loopback and on ports of their own: no packet leaves the machine, and a
+// search that nobody answers gives up at once.
 
-#include "app/Startup.h"
+#include "startup/Startup.h"
+#include "support/FreeUdpPort.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -58,10 +61,20 @@ protected:
         ASSERT_TRUE(QFile::copy(templatePath, DefaultDatabase()));
     }
 
-    // The real services with the boxes, the Shift key and the power control of the test.
+    // The real services with the boxes, the Shift key, the network and the power control of
+    // the test.
     TDataBaseModuleServices Services()
     {
-        TDataBaseModuleServices services = StandardDataBaseServices();
+        TServerSearchSettings search;
+        search.BroadcastAddresses = {QStringLiteral("127.0.0.1")};
+        search.RequestPort = FreeUdpPort();
+        search.ListenPort = FreeUdpPort();
+        search.RetryInterval = 20;
+        TDataBaseModuleServices services = StandardDataBaseServices(search);
+        services.Udp.BroadcastAddresses = {QStringLiteral("127.0.0.1")};
+        services.Udp.SelfIPTarget = QHostAddress(QHostAddress::LocalHost);
+        services.Udp.Port = FreeUdpPort();
+        services.Udp.AnswerPort = FreeUdpPort();
         services.WarningMessage = [this](const QString& text, int) {
             Warnings << text;
             if (Answers.empty()) return 1;   // OK

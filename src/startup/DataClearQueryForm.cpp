@@ -1,4 +1,4 @@
-#include "app/DataClearQueryForm.h"
+#include "startup/DataClearQueryForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
