@@ -12,6 +12,7 @@
 //     TSocketDataModule sockets(stClient, u"192.168.1.10"_s);
 //     sockets.SendFileEdit(scMenuItem);              // the others reload their menu items
 
+#include "app/SocketOptions.h"
 #include "app/SocketPacket.h"
 #include "app/SystemPreset.h"
 
@@ -25,14 +26,6 @@
 
 class QTcpServer;
 class QTcpSocket;
-
-struct TSocketOptions {
-    quint16 Port = 4989;
-    int ReconnectInterval = 5000;          // attempts while not connected
-    int ReconnectAfterDropInterval = 15000; // the first attempt after a lost connection
-    int MaxConnections = 254;              // one per client number
-    QHostAddress LocalAddress;             // a client's own address when the machine has several
-};
 
 class TSocketDataModule : public QObject {
     Q_OBJECT

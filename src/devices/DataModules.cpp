@@ -3,6 +3,7 @@
 #include "app/AuthorityDataModule.h"
 #include "app/PublishedModule.h"
 #include "app/ReigaiDataModule.h"
+#include "app/SocketDataModule.h"
 #include "app/SystemPresetDataModule.h"
 #include "app/Version.h"
 #include "devices/CustomerDisplayModule.h"

@@ -14,7 +14,7 @@
 // a test's second terminal is a set of its own that is not published.
 
 #include "app/DataBaseModule.h"
-#include "app/SocketDataModule.h"
+#include "app/SocketOptions.h"
 
 #include <QString>
 #include <functional>
@@ -41,6 +41,7 @@ class TReserveDataModule;
 class TRoomInfoDataModule;
 class TRoomPresetDataModule;
 class TSalesRecordDataModule;
+class TSocketDataModule;
 class TStockControlDataModule;
 class TSuitouDataModule;
 class TSystemPresetDataModule;

@@ -1,6 +1,7 @@
 // The one composition root: the set of data modules in the start-up's order, its parts, and
 // which modules the older accessors hand out.
 #include "app/ReigaiDataModule.h"
+#include "app/SocketDataModule.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
 #include "devices/DataModules.h"
