@@ -1,4 +1,5 @@
-// A screen's action that fails is shown once, in the system's words, and the screen goes on.
+// A screen's action that fails is shown once, in the system's words, and the screen goes on
+// (the box shows the line break of the texts as a new line).
 #include "floor/ScreenAction.h"
 #include "model/RoomInfoDataModule.h"
 #include "platform/db/Database.h"
@@ -38,9 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {u"テーブル4は他の端末で変更されています。最新の状態を読み込みました。もう一度操作してください。"_s}},
         // The database's failure with its code and text, under the operation's name.
         TActionCase{"DatabaseFailure", [] { throw EDatabaseError(335544345, -901, u"lock conflict"_s); }, false,
-                    {u"テーブル変更に失敗しました Code:335544345\rlock conflict"_s}},
+                    {u"テーブル変更に失敗しました Code:335544345\nlock conflict"_s}},
         TActionCase{"AnyOtherError", [] { throw std::runtime_error("bad pointer"); }, false,
-                    {u"テーブル変更で問題が発生しました\rbad pointer"_s}}),
+                    {u"テーブル変更で問題が発生しました\nbad pointer"_s}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
