@@ -14,9 +14,9 @@
 #include "app/TerminalNotices.h"
 #include "app/forms/VisualStyle.h"
 #include "devices/CustomerDisplayModule.h"
+#include "devices/DeviceHost.h"
 #include "devices/OrderReceiptModule.h"
 #include "devices/ReceiptModule.h"
-#include "devices/ReceiptPresetForm.h"
 #include "devices/SuitouDataModule.h"
 #include "model/CalendarPreset.h"
 #include "model/ChargePresetDataModule.h"
@@ -188,19 +188,20 @@ std::vector<TCreationStep> StandardCreationSteps()
         }),
         CreationStep<TAppMainForm>("TAppMainForm", [] { return std::make_shared<TAppMainForm>(); }),
         OnDatabase<TSuitouDataModule>("TSuitouDataModule"),
-        CreationStep<TReceiptPresetForm>("TReceiptPresetForm", [] {
+        // The device host is what the receipt printer settings screen shows.
+        CreationStep<TDeviceHost>("TReceiptPresetForm", [] {
             const QString folder = DataBaseModule().MyPath();
-            return std::make_shared<TReceiptPresetForm>(
+            return std::make_shared<TDeviceHost>(
                 Created(SystemPresetDataModule(), "TSystemPresetDataModule"), Created(SuitouDataModule(), "TSuitouDataModule"),
                 TDeviceHostSettings{DataBaseModule().TerminalMode(), folder + QStringLiteral("Devices.ini"), folder + QStringLiteral("Spool")});
         }),
         CreationStep<TReceiptModule>("TReceiptModule", [] {
             return std::make_shared<TReceiptModule>(DataBaseModule().Database(),
-                                                    Created(ReceiptPresetForm(), "TReceiptPresetForm"), PrintTerminal(false));
+                                                    Created(DeviceHost(), "TReceiptPresetForm"), PrintTerminal(false));
         }),
         CreationStep<TKitchenModule>("TKitchenModule", [] {
             return std::make_shared<TKitchenModule>(DataBaseModule().Database(),
-                                                    Created(ReceiptPresetForm(), "TReceiptPresetForm"), PrintTerminal(true));
+                                                    Created(DeviceHost(), "TReceiptPresetForm"), PrintTerminal(true));
         }),
         CreationStep<TOrderReceiptModule>("TOrderReceiptModule", [] {
             const TMenuItemDataModule& menu = Created(MenuItemDataModule(), "TMenuItemDataModule");
@@ -215,7 +216,7 @@ std::vector<TCreationStep> StandardCreationSteps()
                 if (TSocketDataModule* sockets = SocketDataModule()) sockets->SendOrderReceiptPrint(rptr, keyNo);
             };
             return std::make_shared<TOrderReceiptModule>(
-                DataBaseModule().Database(), Created(ReceiptPresetForm(), "TReceiptPresetForm"),
+                DataBaseModule().Database(), Created(DeviceHost(), "TReceiptPresetForm"),
                 Created(ReceiptModule(), "TReceiptModule"), Created(KitchenModule(), "TKitchenModule"),
                 Created(RoomPresetDataModule(), "TRoomPresetDataModule"), Created(RoomInfoDataModule(), "TRoomInfoDataModule"),
                 Created(SystemPresetDataModule(), "TSystemPresetDataModule").GetClientNo(),
@@ -225,7 +226,7 @@ std::vector<TCreationStep> StandardCreationSteps()
             MainScreenServices().CustomerDisplayTime = [](int hour, int minute) {
                 if (TCustomerDisplayModule* display = CustomerDisplayModule()) display->AdjustDisplayTime(hour, minute);
             };
-            return std::make_shared<TCustomerDisplayModule>(Created(ReceiptPresetForm(), "TReceiptPresetForm"),
+            return std::make_shared<TCustomerDisplayModule>(Created(DeviceHost(), "TReceiptPresetForm"),
                                                             LocalPreset.CustomerDisplayType, ProgramVersion());
         }),
         // The store information and the calendar are the logic behind their screens.

@@ -4,7 +4,7 @@
 #include "app/PromptService.h"
 #include "app/SystemPreset.h"
 #include "devices/ReceiptModule.h"
-#include "devices/ReceiptPresetForm.h"
+#include "devices/DeviceHost.h"
 #include "model/MenuItemDataModule.h"
 #include "model/RoomPresetDataModule.h"
 #include "model/StampedInsert.h"
@@ -305,7 +305,7 @@ bool TSuitouDataModule::KurikosiCheck()
     receipt.PrintReceipt(QChar(24) + receipt.ReceiptHeaderString(u"営業開始"_s, false)
                              + pad + AnsiFormat(u"%10s  "_s, {u"前日繰越"_s}) + amount + u"\n\n\n"_s
                              + pad + u"レジ内現金  "_s + amount + u"\n\n"_s
-                             + TReceiptModule::TantoStamp() + Needed(ReceiptPresetForm(), "TReceiptPresetForm").PaperCutStr(0),
+                             + TReceiptModule::TantoStamp() + Needed(DeviceHost(), "TDeviceHost").PaperCutStr(0),
                          true);
     return true;
 }
@@ -419,7 +419,7 @@ void TSuitouDataModule::SetSuitouListTable(const QDate& BusinessDate, QStringLis
     const QString footer = AnsiFormat(u"%11s%-*s"_s, {QString(), memoWidth, u"レジ内現金"_s}) + AnsiFormat(u" %10.0n"_s, {total});
     if (receipt) {
         text += receipt->ReceiptSeparator() + footer + u"\n\n\n"_s + TReceiptModule::TantoStamp()
-                + Needed(ReceiptPresetForm(), "TReceiptPresetForm").PaperCutStr(0);
+                + Needed(DeviceHost(), "TDeviceHost").PaperCutStr(0);
     } else {
         *List << rule << footer;
     }

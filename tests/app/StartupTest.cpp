@@ -10,7 +10,7 @@
 #include "devices/CustomerDisplayModule.h"
 #include "devices/OrderReceiptModule.h"
 #include "devices/ReceiptModule.h"
-#include "devices/ReceiptPresetForm.h"
+#include "devices/DeviceHost.h"
 #include "devices/SuitouDataModule.h"
 #include "model/CalendarPreset.h"
 #include "model/ChargePresetDataModule.h"
@@ -106,7 +106,7 @@ const std::vector<TStandardModule>& StandardModules()
         {u"TDIODataModule"_s, [] { return static_cast<const void*>(DIODataModule()); }},
         {u"TAppMainForm"_s, nullptr},
         {u"TSuitouDataModule"_s, [] { return static_cast<const void*>(SuitouDataModule()); }},
-        {u"TReceiptPresetForm"_s, [] { return static_cast<const void*>(ReceiptPresetForm()); }},
+        {u"TReceiptPresetForm"_s, [] { return static_cast<const void*>(DeviceHost()); }},
         {u"TReceiptModule"_s, [] { return static_cast<const void*>(ReceiptModule()); }},
         {u"TKitchenModule"_s, [] { return static_cast<const void*>(KitchenModule()); }},
         {u"TOrderReceiptModule"_s, [] { return static_cast<const void*>(OrderReceiptModule()); }},

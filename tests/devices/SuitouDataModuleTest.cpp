@@ -6,7 +6,7 @@
 #include "model/SalesFixture.h"
 
 #include "devices/ReceiptModule.h"
-#include "devices/ReceiptPresetForm.h"
+#include "devices/DeviceHost.h"
 #include "devices/SuitouDataModule.h"
 #include "model/MenuItemDataModule.h"
 #include "model/SalesRecordDataModule.h"
@@ -44,7 +44,7 @@ protected:
     {
         FReceipt.reset();
         FHost.reset();
-        FHost = std::make_unique<TReceiptPresetForm>(Settings(), *FSuitou,
+        FHost = std::make_unique<TDeviceHost>(Settings(), *FSuitou,
                                                      TDeviceHostSettings{tmNormal, DevicesFile(), TempFolder() + u"/Spool"_s});
         FReceipt = std::make_unique<TReceiptModule>(Db(), *FHost, TPrintTerminal{0, true});
     }
@@ -125,7 +125,7 @@ protected:
     std::unique_ptr<TMenuItemDataModule> FMenu;
     std::unique_ptr<TSalesRecordDataModule> FSales;
     std::unique_ptr<TSuitouDataModule> FSuitou;
-    std::unique_ptr<TReceiptPresetForm> FHost;
+    std::unique_ptr<TDeviceHost> FHost;
     std::unique_ptr<TReceiptModule> FReceipt;
 };
 
