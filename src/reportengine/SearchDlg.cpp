@@ -38,3 +38,10 @@ TSearchDlg::TSearchDlg(QWidget* Parent)
 void TSearchDlg::GetText(QString& AText) const { AText = Edit1->text(); }
 
 bool TSearchDlg::GetCase() const { return CheckBox1->isChecked(); }
+
+void TSearchDlg::SetTexts(const QString& Caption, const QString& Label, const QString& MatchCase)
+{
+    setWindowTitle(Caption);
+    Label1->setText(Label);
+    CheckBox1->setText(MatchCase);
+}

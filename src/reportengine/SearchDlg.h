@@ -17,6 +17,9 @@ public:
     // Set unless the search button closed the dialog.
     bool cancel = true;
 
+protected:
+    void SetTexts(const QString& Caption, const QString& Label, const QString& MatchCase);
+
 private:
     QLineEdit* Edit1;
     QLabel* Label1;
