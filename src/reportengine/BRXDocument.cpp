@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTextStream>
 
 namespace {
 
@@ -17,7 +18,7 @@ namespace {
 void ApplyDeclaredDefaults(QDomDocument& Dom)
 {
     static const QRegularExpression Attlist(
-        QStringLiteral(R"(<!ATTLIST\s+(\w+)\s+(\w+)\s+CDATA\s+"([^"]*)"\s*>)"));
+        QStringLiteral("<!ATTLIST\\s+(\\w+)\\s+(\\w+)\\s+CDATA\\s+\"([^\"]*)\"\\s*>"));
     const QString subset = Dom.doctype().internalSubset();
     for (auto m = Attlist.globalMatch(subset); m.hasNext();) {
         const QRegularExpressionMatch d = m.next();
@@ -44,7 +45,7 @@ void ForEachText(QDomNode Node, const F& Replace)
 
 QString StyleSheetOf(const QDomDocument& Dom)
 {
-    static const QRegularExpression Href(QStringLiteral(R"(href\s*=\s*"([^"]*)")"));
+    static const QRegularExpression Href(QStringLiteral("href\\s*=\\s*\"([^\"]*)\""));
     for (QDomNode n = Dom.firstChild(); !n.isNull(); n = n.nextSibling())
         if (n.isProcessingInstruction() && n.toProcessingInstruction().target() == u"xml-stylesheet")
             return Href.match(n.toProcessingInstruction().data()).captured(1);
@@ -151,7 +152,13 @@ bool TBRXDocument::LoadFromStream(QIODevice& instream)
     return Adopt(instream.readAll(), QStringLiteral("The report document"));
 }
 
-QByteArray TBRXDocument::Markup() const { return FDomDocument.documentElement().toString(1).toUtf8(); }
+QByteArray TBRXDocument::Markup() const
+{
+    QString markup;
+    QTextStream stream(&markup);
+    FDomDocument.documentElement().save(stream, 1);
+    return markup.toUtf8();
+}
 
 void TBRXDocument::SaveToFile(const QString& filename) const
 {

@@ -244,10 +244,11 @@ QImage TBRXDocumentFilter::ControlPicture(QObject* GControl, QSize& Size) const
     QImage bitmap(box, QImage::Format_RGB32);
     bitmap.fill(Qt::white);
     QImage picture;
-    bool stretch = false;
+    bool stretch = false, centre = false;
     if (const auto* image = dynamic_cast<const TBRImage*>(GControl)) {
         picture = image->Picture();
         stretch = image->Stretch;
+        centre = image->Center;
     } else if (const auto* db = dynamic_cast<const TBRDBImage*>(GControl)) {
         const int field = db->DataSet ? db->DataSet->FindField(db->DataField) : -1;
         if (field >= 0 && db->DataSet->FieldType(field) == TBRFieldType::ftBlob)
@@ -263,6 +264,8 @@ QImage TBRXDocumentFilter::ControlPicture(QObject* GControl, QSize& Size) const
         QPainter painter(&bitmap);
         if (stretch)
             painter.drawImage(QRect(QPoint(0, 0), box), picture);
+        else if (centre)
+            painter.drawImage(QPoint((box.width() - picture.width()) / 2, (box.height() - picture.height()) / 2), picture);
         else
             painter.drawImage(QPoint(0, 0), picture);
     }

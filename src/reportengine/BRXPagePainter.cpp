@@ -204,7 +204,7 @@ bool TBRXPagePainter::DrawShape(const QDomElement& Item)
     QPen pen(at.Color, width);
     QBrush brush(*fill);
     const QString FT = Item.attribute(QStringLiteral("FT")).toLower();
-    if (*SP == 0 || *SP == 1 || *SP == 6) {
+    if (*SP == 0 || *SP == 1) {
         if (FT == u"fill")
             pen = Qt::NoPen;
         else if (FT == u"out")

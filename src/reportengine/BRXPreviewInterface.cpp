@@ -49,3 +49,5 @@ void TBRXMLStandardPreviewInterface::Install()
 {
     BRXMLPreviewInterfaceClass = [] { return std::make_unique<TBRXMLStandardPreviewInterface>(); };
 }
+
+TBRXStandardViewer* TBRXMLStandardPreviewInterface::Viewer() const { return FStandPrev; }

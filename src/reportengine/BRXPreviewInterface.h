@@ -36,7 +36,7 @@ public:
     void SetDocument(TBRXDocument* aDoc) override;
     void newpage(int pnum) override;
     void ReportCompleted(int pnum) override;
-    TBRXStandardViewer* Viewer() const { return FStandPrev; }
+    TBRXStandardViewer* Viewer() const;
 
     // Makes documents open the standard viewer.
     static void Install();

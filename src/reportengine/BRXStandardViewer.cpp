@@ -159,6 +159,8 @@ void TBRXStandardViewer::BuildForm()
     layout->addLayout(status);
 }
 
+TBRXDocument* TBRXStandardViewer::Document() const { return FBRXDocument; }
+
 int TBRXStandardViewer::PageCount() const { return FBRXDocument ? FBRXDocument->Pagecount() : 0; }
 
 QString TBRXStandardViewer::PanelText(int Panel) const { return FPanels[Panel]->text(); }

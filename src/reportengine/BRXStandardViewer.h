@@ -61,7 +61,7 @@ public:
     void ImageMouseMove(QPoint At);
 
     int PageNumber = 1;
-    TBRXDocument* Document() const { return FBRXDocument; }
+    TBRXDocument* Document() const;
     TBRZoomState ZoomState() const { return FZoomState; }
     QString PanelText(int Panel) const;
     const std::vector<TPageItem>& SearchResults() const { return FResults; }
