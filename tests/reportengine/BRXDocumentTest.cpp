@@ -401,6 +401,13 @@ TEST_F(BRXDocumentTest, HtmlPlacesPagesBelowEachOtherWithEscapedUtf8Text)
     EXPECT_TRUE(jpeg.read(3) == QByteArray("\xFF\xD8\xFF"));
     // A 2-pixel pen (0.53 mm) is a rule of one point and a half, made once into points.
     EXPECT_TRUE(shapesHtml.contains(QStringLiteral("size=\"1\"")));
+
+    // ORVAN_HTML_SAMPLE=folder writes the ruled list and the shapes there, to be looked at in a browser.
+    if (const QString folder = qEnvironmentVariable("ORVAN_HTML_SAMPLE"); !folder.isEmpty()) {
+        TRuledGroupList list;
+        Loaded(Exported(list))->SaveAsHTMLFile(QDir(folder).filePath(QStringLiteral("ruled-group-list.html")));
+        shapes->SaveAsHTMLFile(QDir(folder).filePath(QStringLiteral("shapes-and-picture.html")));
+    }
 }
 
 } // namespace
