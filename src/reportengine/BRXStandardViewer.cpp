@@ -354,12 +354,7 @@ void TBRXStandardViewer::ResizeThumb()
 bool TBRXStandardViewer::GetTextSearch(bool& MatchCase, QString& AText)
 {
     TBRXSearchDlg dialog(this);
-    dialog.exec();
-    if (dialog.cancel)
-        return false;
-    dialog.GetText(AText);
-    MatchCase = dialog.GetCase();
-    return true;
+    return dialog.Ask(AText, MatchCase);
 }
 
 void TBRXStandardViewer::FindButtonClick()

@@ -45,3 +45,13 @@ void TSearchDlg::SetTexts(const QString& Caption, const QString& Label, const QS
     Label1->setText(Label);
     CheckBox1->setText(MatchCase);
 }
+
+bool TSearchDlg::Ask(QString& AText, bool& MatchCase)
+{
+    exec();
+    if (cancel)
+        return false;
+    GetText(AText);
+    MatchCase = GetCase();
+    return true;
+}

@@ -12,6 +12,8 @@ class TSearchDlg : public QDialog {
 public:
     explicit TSearchDlg(QWidget* Parent = nullptr);
 
+    // Runs the dialog; false when cancelled, else the text and whether case matters.
+    bool Ask(QString& AText, bool& MatchCase);
     void GetText(QString& AText) const;
     bool GetCase() const;
     // Set unless the search button closed the dialog.

@@ -463,12 +463,7 @@ void TBRStandardPreview::ThumbGridSelectCell(int Row)
 bool TBRStandardPreview::GetTextSearch(bool& MatchCase, QString& AText)
 {
     TSearchDlg dialog(this);
-    dialog.exec();
-    if (dialog.cancel)
-        return false;
-    dialog.GetText(AText);
-    MatchCase = dialog.GetCase();
-    return true;
+    return dialog.Ask(AText, MatchCase);
 }
 
 void TBRStandardPreview::FindButtonClick()
