@@ -13,6 +13,9 @@
 
 namespace {
 
+// Millimetres: larger than any paper a printer takes (A0 is 1189 long).
+constexpr double LargestPaper = 5000;
+
 // Applies the attribute defaults of the document's internal declaration to the elements that
 // lack them, as a validating reader would.
 void ApplyDeclaredDefaults(QDomDocument& Dom)
@@ -86,8 +89,8 @@ bool TBRXDocument::Adopt(const QByteArray& Text, const QString& Source)
             return false;
         }
         size[i] = BRXReadNumber(header.attribute(name));
-        if (!size[i] || *size[i] <= 0) {
-            FLoadError = QStringLiteral("%1 is not a report document: the %2 \"%3\" is not a number of millimetres.")
+        if (!size[i] || *size[i] <= 0 || *size[i] > LargestPaper) {
+            FLoadError = QStringLiteral("%1 is not a report document: the %2 \"%3\" is no paper size in millimetres.")
                              .arg(Source, name, header.attribute(name));
             return false;
         }

@@ -62,7 +62,8 @@ std::optional<double> BRXReadNumber(const QString& Text)
 {
     bool ok = false;
     const double value = Text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    // Nothing on a page lies a kilometre away: such a number is damage, not a position.
+    if (!ok || !std::isfinite(value) || std::abs(value) > BRXLargestNumber)
         return std::nullopt;
     return value;
 }
@@ -71,7 +72,7 @@ std::optional<int> BRXReadInteger(const QString& Text)
 {
     bool ok = false;
     const int value = Text.trimmed().toInt(&ok);
-    if (!ok)
+    if (!ok || std::abs(value) > BRXLargestNumber)
         return std::nullopt;
     return value;
 }

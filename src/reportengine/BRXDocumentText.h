@@ -25,6 +25,8 @@ QStringList BRXHeaderLines(const TBRXHeader& Header);
 
 // A number with Decimals places and "." as separator, right-aligned in Width characters.
 QString BRXNumber(double Value, int Decimals, int Width = 0);
+// The largest number a document holds; anything larger is taken for damage.
+constexpr int BRXLargestNumber = 1000000;
 // A decimal number as written in a document ("." separator, blanks around allowed).
 std::optional<double> BRXReadNumber(const QString& Text);
 // A whole number as written in a document; a fraction or anything else gives none.

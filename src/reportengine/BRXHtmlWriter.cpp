@@ -83,14 +83,12 @@ void TBRXHtmlWriter::Text(const QDomElement& Item, int Tp)
     const bool italic = Item.attribute(QStringLiteral("Dec")).toLower().contains(u"italic");
     Line(QStringLiteral("<div style=\"position:absolute;top:%1px;left:%2px;font-family:%3;font-size:%4pt;color:%5;"
                         "text-decoration:none;text-align:left;background-color:transparent;font-style:%6;"
-                        "font-weight :%7;white-space:pre;\">")
+                        "font-weight :%7;white-space:pre;\">%8</DIV>")
              .arg(Tp + Px(*Y))
              .arg(Px(*X))
              .arg(BRXEscape(Item.attribute(QStringLiteral("Font")).trimmed()), BRXNumber(*H * FZoom, 1),
                   BRXColorString(*color), italic ? QStringLiteral("italic") : QStringLiteral("normal"),
-                  bold ? QStringLiteral("bold") : QStringLiteral("normal")));
-    Line(BRXEscape(BRXItemText(Item)));
-    Line(QStringLiteral("</DIV>"));
+                  bold ? QStringLiteral("bold") : QStringLiteral("normal"), BRXEscape(BRXItemText(Item))));
 }
 
 void TBRXHtmlWriter::Bar(int Left, int Top, int Width, int Height, const QString& Colour)
@@ -151,17 +149,20 @@ void TBRXHtmlWriter::Shape(const QDomElement& Item, int Tp)
         Bar(L + Wp, T + 10, t, Hp, penColour);
         break;
     case 1:
-    case 6:
+    case 6: {
+        // Only an ellipse or a rectangle has a fill type; a rounded box is filled and outlined.
+        const QString fillType = *SP == 1 ? FT : QString();
         Line(QStringLiteral("<DIV style=\"position:absolute;left:%1px;top:%2px;width:%3px;height:%4px;border:%5px solid %6;"
                             "border-radius:%7;background-color:%8;box-sizing:border-box;\"></DIV>")
                  .arg(L)
                  .arg(T + 10)
                  .arg(Wp)
                  .arg(Hp)
-                 .arg(FT == u"fill" ? 0 : t)
+                 .arg(fillType == u"fill" ? 0 : t)
                  .arg(penColour, *SP == 1 ? QStringLiteral("50%") : QStringLiteral("12%"),
-                      FT == u"out" ? QStringLiteral("transparent") : fillColour));
+                      fillType == u"out" ? QStringLiteral("transparent") : fillColour));
         break;
+    }
     default:
         // Diagonals have no block of their own in HTML.
         break;

@@ -13,6 +13,8 @@ namespace {
 
 constexpr int TopLayer = 3;
 constexpr double ScreenDpi = 96;
+// Font sizes beyond a poster's are damage; they would only keep the glyph cache busy.
+constexpr int MaxPoints = 1000;
 
 // A Windows colour reference: red in the low byte.
 QColor FromColorRef(int Value) { return QColor(Value & 0xFF, (Value >> 8) & 0xFF, (Value >> 16) & 0xFF); }
@@ -163,7 +165,7 @@ bool TBRXPagePainter::DrawText(const QDomElement& Item)
     const std::optional<double> rotation = BRXAttribute(Item, QStringLiteral("FR"));
     if (!rotation)
         return false;
-    const int points = int(std::nearbyint(at.h));
+    const int points = std::clamp(int(std::nearbyint(at.h)), 1, MaxPoints);
     QFont font(Item.attribute(QStringLiteral("Font")));
     font.setPixelSize(std::max(1, int(std::lround(points * FDpi / 72))));
     font.setBold(Item.attribute(QStringLiteral("FW")).toLower() == u"bold");
@@ -352,7 +354,7 @@ bool TBRXPagePainter::DrawVector(const QDomElement& Item)
             break;
         }
         case 11: font.setFamily(c.Fields[1]); break;
-        case 12: font.setPixelSize(std::max(1, int(std::lround(n(c, 1) * FDrawing.Zoom / 100 * FDpi / 72)))); break;
+        case 12: font.setPixelSize(std::max(1, int(std::lround(std::clamp(n(c, 1), 1, MaxPoints) * FDrawing.Zoom / 100 * FDpi / 72)))); break;
         default: break;
         }
     }

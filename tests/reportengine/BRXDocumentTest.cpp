@@ -215,8 +215,9 @@ TEST_F(BRXDocumentTest, AFailedLoadKeepsTheDocumentAndSaysWhy)
         {"another format", png, "not a readable report document"},
         {"another XML", QByteArray("<?xml version=\"1.0\"?><html><body/></html>"), "no document header"},
         {"no page width", QByteArray("<QXDocument><Header Pageheight=\"297\"/></QXDocument>"), "page width missing"},
-        {"width no number", QByteArray("<QXDocument><Header Pagewidth=\"2l0\" Pageheight=\"297\"/></QXDocument>"), "not a number"},
-        {"width with comma", QByteArray("<QXDocument><Header Pagewidth=\"210,00\" Pageheight=\"297\"/></QXDocument>"), "not a number"},
+        {"width no number", QByteArray("<QXDocument><Header Pagewidth=\"2l0\" Pageheight=\"297\"/></QXDocument>"), "no paper size"},
+        {"width with comma", QByteArray("<QXDocument><Header Pagewidth=\"210,00\" Pageheight=\"297\"/></QXDocument>"), "no paper size"},
+        {"width of a kilometre", QByteArray("<QXDocument><Header Pagewidth=\"1000000\" Pageheight=\"297\"/></QXDocument>"), "no paper size"},
     };
     for (const auto& b : bad) {
         QByteArray bytes = b.Text;
