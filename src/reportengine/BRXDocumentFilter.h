@@ -11,7 +11,6 @@
 #include <functional>
 
 class QImage;
-class QWidget;
 
 // Sender, the picture control, var ImageURL, var IncludeByRef.
 using TBRXImageURLNeeded = std::function<void(QObject* Sender, QObject* ImageCtrl, QString& ImageURL, bool& IncludeByRef)>;
