@@ -18,6 +18,7 @@
 #include "platform/PowerControl.h"
 #include "platform/db/ClientShutdown.h"
 #include "platform/SingleInstance.h"
+#include "reportengine/BRXPreviewInterface.h"
 #include "reportengine/StandardPreview.h"
 #include "schema/Backup.h"
 #include "schema/BackupForm.h"
@@ -150,6 +151,8 @@ int TStartup::Run()
     SetMessageFont();
     // Every report's preview opens in the standard preview window.
     TBRStandardPreviewInterface::Install();
+    // And a report document opens in the document viewer.
+    TBRXMLStandardPreviewInterface::Install();
     TCloseSignals closeSignals;
     QObject::connect(&closeSignals, &TCloseSignals::CloseRequested, [this](int) { CloseBySignal(); });
     DeferClientShutdownOnSignals(&TCloseSignals::Request);
