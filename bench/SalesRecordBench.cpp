@@ -113,8 +113,14 @@ void BM_SaveUriageData(benchmark::State& state)
     OpenBill(db, rooms, in);
     const TTaxAmount tax{.Tax1Exclude = 2000, .Tax1Object = 20000, .Tax1ObjectExc = 20000};
 
+    // A visit is recorded once: both sales of a round go again before the next one.
     const TTimesAgainstBare times = TimeAgainstBare(
-        state, [&] { benchmark::DoNotOptimize(sales.SaveUriageData(0, tax, false, 20000)); }, [&] { BareRows(db, in); });
+        state, [&] { benchmark::DoNotOptimize(sales.SaveUriageData(0, tax, false, 20000)); }, [&] { BareRows(db, in); },
+        [&] {
+            TTransaction tr(db);
+            Exec(tr, u"DELETE FROM \"Uriage\" WHERE \"Rptr\" = 0"_s, {});
+            tr.Commit();
+        });
     state.counters["ratio"] = times.Ratio();
 }
 BENCHMARK(BM_SaveUriageData)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
