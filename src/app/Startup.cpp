@@ -35,6 +35,7 @@
 #include "model/TaxDataModule.h"
 #include "model/TenpoInfo.h"
 #include "model/TicketDataModule.h"
+#include "model/UncleanEndCheck.h"
 #include "model/UriageDataModule.h"
 #include "platform/CloseSignals.h"
 #include "platform/PowerControl.h"
@@ -269,6 +270,7 @@ TDataBaseModuleServices StandardDataBaseServices()
         module.ExecUpdate([](const QString& line) { OperationLog().WriteLogFile(line); });
     };
     services.DataVersion = [](TDatabase& db) { return ReadDataVersion(db); };
+    services.CheckAfterUncleanEnd = &CheckAfterUncleanEnd;
     services.DeleteBackup = [](const QString& backupPath) { DeleteOldBackups(backupPath); };
     services.Backup = [] {
         TBackupForm form(nullptr);

@@ -6,7 +6,14 @@
 #include <QNetworkDatagram>
 #include <QPushButton>
 #include <QUdpSocket>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -132,6 +139,56 @@ TEST_F(UdpServiceTest, NoticeTestFromAnotherTerminalIsShownOwnIsNot)
     other.writeDatagram("$$Confirm @@Test ", QHostAddress::LocalHost, client->LocalPort());
     ASSERT_TRUE(WaitUntil([&] { return !prompts->Prompts.empty(); }));
     EXPECT_EQ(prompts->Prompts[0].Text, u"127.0.0.2からの通知を受信しました"_s);
+}
+
+// A box that keeps the event loop running while it is open, as a message box does.
+class TOpenBoxPrompts : public TPromptService {
+public:
+    int Show(TPromptKind, const QString& text, int) override
+    {
+        Texts << text;
+        WaitUntil([] { return false; }, 300);
+        return idOK;
+    }
+    QStringList Texts;
+};
+
+// Every test datagram opened a box of its own: a stream of them stacked boxes on the floor.
+TEST_F(UdpServiceTest, NoticeTestsShowOneBoxAtATime)
+{
+    auto client = Start(stClient);
+    auto prompts = std::make_unique<TOpenBoxPrompts>();
+    TOpenBoxPrompts* shown = prompts.get();
+    auto previous = SetPromptService(std::move(prompts));
+    QUdpSocket other;
+    other.bind(QHostAddress(u"127.0.0.2"_s), 0);
+    for (int i = 0; i < 5; ++i) other.writeDatagram("$$Confirm @@Test ", QHostAddress::LocalHost, client->LocalPort());
+    WaitUntil([&] { return false; }, 500);
+    EXPECT_EQ(shown->Texts, QStringList{u"127.0.0.2からの通知を受信しました"_s});
+    SetPromptService(std::move(previous));
+}
+
+// The first send at start failed (no route yet) and took the socket with it for good.
+TEST_F(UdpServiceTest, TheServiceBindsAgainOnceTheNetworkIsThere)
+{
+    // A network namespace of this test's own, whose loopback is down: nothing can be sent.
+    if (::unshare(CLONE_NEWNET) != 0) GTEST_SKIP() << "no network namespace: " << std::strerror(errno);
+    TUdpServiceSettings s;
+    s.SystemType = stClient;
+    s.Port = 0;
+    s.SelfIPTarget = QHostAddress::LocalHost;
+    s.RebindInterval = 50;
+    TUdpService service(s);
+    EXPECT_FALSE(service.WaitForSelfIP(100));
+
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ifreq request {};
+    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+    ASSERT_EQ(::ioctl(fd, SIOCGIFFLAGS, &request), 0);
+    request.ifr_flags = short(request.ifr_flags | IFF_UP);
+    ASSERT_EQ(::ioctl(fd, SIOCSIFFLAGS, &request), 0);
+    ::close(fd);
+    EXPECT_TRUE(WaitUntil([&] { return service.SelfIP() == u"127.0.0.1"_s; }, 5000));
 }
 
 class ServerSearchTest : public ::testing::Test {

@@ -20,3 +20,18 @@ void BackupDatabase(const QString& databaseName, const QString& backupFile,
 // Page size 4096. Throws EDatabaseError.
 void RestoreDatabase(const QString& backupFile, const QString& databaseName, bool replace,
                      const TServiceLineHandler& onLine, const TServiceLogin& login = {});
+
+// The engine's online validation of databaseName's pages (the database may stay in use); every
+// line of the service goes to onLine. Returns the number of tables and indexes it found faults
+// in. Throws EDatabaseError.
+int ValidateDatabase(const QString& databaseName, const TServiceLineHandler& onLine, const TServiceLogin& login = {});
+
+// Sweeps databaseName: removes what the transactions that never ended left behind. Throws
+// EDatabaseError.
+void SweepDatabase(const QString& databaseName, const TServiceLogin& login = {});
+
+// The sweep a database with the automatic sweep off needs now and then: only when the online
+// validation found no fault (a sweep over the pages a crashed engine left inconsistent can make
+// uncommitted rows visible). The validation's fault lines go to onLine. True when it swept.
+// Throws EDatabaseError.
+bool SweepIfConsistent(const QString& databaseName, const TServiceLineHandler& onLine, const TServiceLogin& login = {});
