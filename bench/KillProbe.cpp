@@ -11,8 +11,9 @@
 //
 // --sweep-interval N puts the engine's automatic sweep back on at N transactions (the engine's
 // own default is 20000; the program switches it off), so that the probe can show what it does
-// after a killed terminal. --housekeeping K runs the program's business-day housekeeping (the
-// sweep after the engine found the pages consistent) at every K-th start.
+// after a killed terminal. --housekeeping K sweeps at every K-th start when the engine's online
+// validation found the pages consistent: the housekeeping the program would need to run a
+// sweep of its own, which the probe showed unsafe.
 //
 // The parts run as processes of their own: "--worker DB SEED" is the terminal, "--start DB
 // SINCE" the next start; the driver runs them in turn.
@@ -292,9 +293,14 @@ int Start(const QString& path, const QDateTime& since, bool housekeeping)
     faults += Ledger(db);
     db.Detach();
     if (housekeeping) {
+        // A sweep only over pages the engine's validation found consistent (this is what the
+        // probe showed unsafe: the damage comes with such a sweep all the same).
         QStringList lines;
-        const bool swept = SweepIfConsistent(path, [&](const QString& line) { lines << line; });
-        Say(swept ? u"swept"_s : u"not swept: "_s + lines.join(u" | "_s));
+        const int found = ValidateDatabase(path, [&](const QString& line) {
+            if (line.contains(u"ERROR"_s)) lines << line;
+        });
+        if (found == 0) SweepDatabase(path);
+        Say(found == 0 ? u"swept after a clean validation"_s : u"not swept: "_s + lines.join(u" | "_s));
         db.Attach(path);
         faults += Ledger(db);
         db.Detach();
@@ -364,9 +370,13 @@ int Driver(const TOptions& options)
         start.start(self, arguments);
         start.waitForFinished(-1);
         const QString output = QString::fromUtf8(start.readAll()).trimmed();
-        const bool bad = start.exitStatus() != QProcess::NormalExit || start.exitCode() != 0;
+        const bool crashed = start.exitStatus() != QProcess::NormalExit;
+        const bool bad = crashed || start.exitCode() != 0;
         if (bad) ++damaged;
-        Say(u"kill %1: %2%3"_s.arg(kill).arg(bad ? u"DAMAGED"_s : u"ok"_s).arg(output.isEmpty() ? QString() : u"\n"_s + output));
+        const QString verdict = !bad ? u"ok"_s
+                                : crashed ? u"DAMAGED (the start crashed)"_s
+                                          : u"DAMAGED (exit code %1)"_s.arg(start.exitCode());
+        Say(u"kill %1: %2%3"_s.arg(kill).arg(verdict).arg(output.isEmpty() ? QString() : u"\n"_s + output));
         if (bad && options.Keep.isEmpty()) break;   // the file goes with the folder: stop at the first
     }
     Say(u"kills %1, damaged %2"_s.arg(options.Kills).arg(damaged));

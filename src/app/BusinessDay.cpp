@@ -11,7 +11,6 @@
 #include "model/RoomInfoDataModule.h"
 #include "model/SalesRecordDataModule.h"
 #include "platform/Clock.h"
-#include "platform/db/Services.h"
 #include "schema/BackupForm.h"
 
 using namespace Qt::StringLiterals;
@@ -66,20 +65,6 @@ void TBusinessDay::Purge(int lastRoomIndex)
     }
 }
 
-void TBusinessDay::Sweep()
-{
-    // The engine's own sweep is off (it can run over a killed terminal's traces); the day's
-    // sweep runs only over pages the engine's validation found consistent.
-    try {
-        const bool swept = SweepIfConsistent(DataBaseModule().DatabaseName(), [](const QString& line) {
-            OperationLog().WriteLogFile(u"データベース検証 "_s + line);
-        });
-        OperationLog().WriteLogFile(swept ? u"スイープ完了"_s : u"データベース検証で不整合が見つかったためスイープしません"_s);
-    } catch (const EDatabaseError& e) {
-        OperationLog().WriteLogFile(e.FailureText(u"スイープ"_s));
-    }
-}
-
 void TBusinessDay::StartOfDay(int lastRoomIndex)
 {
     if (NewBusinessDay()) Purge(lastRoomIndex);
@@ -93,7 +78,6 @@ void TBusinessDay::DayChange(int lastRoomIndex)
     if (NewBusinessDay()) {
         if (!BackupDetached(FOwner, btNormal)) return;
         Purge(lastRoomIndex);
-        Sweep();
     }
     TRoomInfoDataModule& rooms = *RoomInfoDataModule();
     rooms.LoadRoomInfo(-1);

@@ -28,8 +28,6 @@ private:
     // The cash book's verdict, on a terminal that keeps the cash book.
     static bool NewBusinessDay();
     static void Purge(int lastRoomIndex);
-    // The sweep after the day's backup, when the database's pages are consistent.
-    static void Sweep();
 
     QWidget* FOwner;
 };

@@ -60,8 +60,8 @@ void TMasterInitializeModule::StopAutomaticSweep()
 {
     // A terminal killed in the middle of its work is a crashed engine on an embedded database,
     // and the engine's own sweep after such a crash can make the killed work's uncommitted rows
-    // visible. The program sweeps only after the pages were found consistent (the business day's
-    // housekeeping).
+    // visible; even after the engine's validation found the pages consistent (the kill probe).
+    // The program runs no sweep.
     if (FDb.SweepInterval() != 0)
         FDb.SetSweepInterval(0);
 }

@@ -113,12 +113,3 @@ void SweepDatabase(const QString& databaseName, const TServiceLogin& login)
     });
 }
 
-bool SweepIfConsistent(const QString& databaseName, const TServiceLineHandler& onLine, const TServiceLogin& login)
-{
-    const int faults = ValidateDatabase(databaseName, [&](const QString& line) {
-        if (onLine && (line.contains(u"ERROR"_s) || line.contains(u"Error"_s) || line.contains(u"Warning"_s))) onLine(line);
-    }, login);
-    if (faults > 0) return false;
-    SweepDatabase(databaseName, login);
-    return true;
-}

@@ -30,8 +30,3 @@ int ValidateDatabase(const QString& databaseName, const TServiceLineHandler& onL
 // EDatabaseError.
 void SweepDatabase(const QString& databaseName, const TServiceLogin& login = {});
 
-// The sweep a database with the automatic sweep off needs now and then: only when the online
-// validation found no fault (a sweep over the pages a crashed engine left inconsistent can make
-// uncommitted rows visible). The validation's fault lines go to onLine. True when it swept.
-// Throws EDatabaseError.
-bool SweepIfConsistent(const QString& databaseName, const TServiceLineHandler& onLine, const TServiceLogin& login = {});
