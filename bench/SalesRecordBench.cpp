@@ -48,6 +48,10 @@ void OpenBill(TDatabase& db, TRoomInfoDataModule& rooms, const QDateTime& in)
     info.CheckOutTime = in.addSecs(5400);
     info.Person = 2;
     rooms.SetRoomInfo(0, info);
+    // SetRoomInfo leaves the stored state alone: the row stays as a check-in leaves it.
+    TTransaction staying(db);
+    Exec(staying, u"UPDATE \"RoomInfo\" SET \"Condition\" = 1 WHERE \"Rptr\" = 0"_s);
+    staying.Commit();
     TLateInEarlyOutList& guests = rooms.GetLateInEarlyOutList(0);
     for (int g = 0; g < 2; ++g)
         guests.Get(guests.AddItem(in, QDateTime(), 0))->SetChargeRankList.AddItem(1, 1, 1, 1, in, 3000);

@@ -163,14 +163,17 @@ void TUdpService::Answer(const QString& text, const QHostAddress& sender)
 
 void TUdpService::ShowNoticeTest(const QHostAddress& sender)
 {
-    // One box at a time: a test reaches a terminal once per broadcast address of the sender,
-    // and a stream of them must not stack boxes on the floor.
-    if (FTestShown) {
+    // One box for a test: it reaches a terminal once per broadcast address of its sender, and a
+    // stream of them must not put box after box on the floor. What comes while the box is open
+    // or shortly after it closed is only logged.
+    if (FTestShown || !FTestQuiet.hasExpired()) {
         OperationLog().WriteLogFile(QStringLiteral("通知テスト受信 ") + sender.toString());
         return;
     }
     FTestShown = true;
     const QPointer<TUdpService> self(this);   // the box runs the event loop: the start-up may end meanwhile
     Prompt().Info(sender.toString() + QStringLiteral("からの通知を受信しました"));
-    if (self) FTestShown = false;
+    if (!self) return;
+    FTestShown = false;
+    FTestQuiet.setRemainingTime(FSettings.NoticeTestQuietTime);
 }

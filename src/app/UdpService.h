@@ -13,6 +13,7 @@
 
 #include "app/SystemPreset.h"
 
+#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QTimer>
@@ -39,6 +40,7 @@ struct TUdpServiceSettings {
     // Where the terminal's own address request goes: the limited broadcast address.
     QHostAddress SelfIPTarget = QHostAddress(QHostAddress::Broadcast);
     int RebindInterval = 5000;
+    int NoticeTestQuietTime = 10000;   // after a notice test's box, further tests are only logged
 };
 
 class TUdpService : public QObject {
@@ -78,4 +80,5 @@ private:
     QString FSelfIP = QStringLiteral("0.0.0.0");
     QTimer FRebindTimer;
     bool FTestShown = false;               // a notice test's box is open
+    QDeadlineTimer FTestQuiet;             // expired: a notice test may show its box
 };

@@ -478,7 +478,7 @@ TEST_F(ExistingDatabaseTest, AStartAfterAnUncleanEndSaysSoAndChecksTheFigures)
                           "VALUES (0, 7, '山田', 1)"_s);
         member.Execute();
         TQuery sale(tr, u"INSERT INTO \"Uriage\" (\"ReceiptNo\", \"CheckInTime\", \"CheckOutTime\", \"Rptr\", "
-                        "\"Person\", \"MemberNo\") VALUES (0, :In, :Out, 0, 1, 7) RETURNING \"ReceiptNo\""_s);
+                        "\"Person\", \"MemberNo\", \"Azukari\") VALUES (0, :In, :Out, 0, 1, 7, 0) RETURNING \"ReceiptNo\""_s);
         sale.Param(u"In"_s).SetDateTime(TClock::Now().addSecs(-3600));
         sale.Param(u"Out"_s).SetDateTime(TClock::Now());
         sale.Execute();
