@@ -5,7 +5,10 @@
 
 #include <QNetworkDatagram>
 #include <QPushButton>
+#include <QEventLoop>
+#include <QThread>
 #include <QUdpSocket>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -171,24 +174,46 @@ TEST_F(UdpServiceTest, NoticeTestsShowOneBoxAtATime)
 // The first send at start failed (no route yet) and took the socket with it for good.
 TEST_F(UdpServiceTest, TheServiceBindsAgainOnceTheNetworkIsThere)
 {
-    // A network namespace of this test's own, whose loopback is down: nothing can be sent.
-    if (::unshare(CLONE_NEWNET) != 0) GTEST_SKIP() << "no network namespace: " << std::strerror(errno);
-    TUdpServiceSettings s;
-    s.SystemType = stClient;
-    s.Port = 0;
-    s.SelfIPTarget = QHostAddress::LocalHost;
-    s.RebindInterval = 50;
-    TUdpService service(s);
-    EXPECT_FALSE(service.WaitForSelfIP(100));
-
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    ifreq request {};
-    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
-    ASSERT_EQ(::ioctl(fd, SIOCGIFFLAGS, &request), 0);
-    request.ifr_flags = short(request.ifr_flags | IFF_UP);
-    ASSERT_EQ(::ioctl(fd, SIOCSIFFLAGS, &request), 0);
-    ::close(fd);
-    EXPECT_TRUE(WaitUntil([&] { return service.SelfIP() == u"127.0.0.1"_s; }, 5000));
+    // A thread in a network namespace of its own, whose loopback is down: nothing can be sent.
+    // (The namespace is the thread's: the rest of the tests keep the machine's.)
+    enum TOutcome { Running, NoNamespace, AnsweredAtOnce, Learned, NeverLearned };
+    std::atomic<int> outcome{Running};
+    QString why;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        if (::unshare(CLONE_NEWNET) != 0) {
+            why = QString::fromLocal8Bit(std::strerror(errno));
+            outcome = NoNamespace;
+            return;
+        }
+        TUdpServiceSettings s;
+        s.SystemType = stClient;
+        s.Port = 0;
+        s.SelfIPTarget = QHostAddress::LocalHost;
+        s.RebindInterval = 50;
+        TUdpService service(s);
+        if (service.WaitForSelfIP(100)) {
+            outcome = AnsweredAtOnce;
+            return;
+        }
+        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        ifreq request {};
+        std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+        ::ioctl(fd, SIOCGIFFLAGS, &request);
+        request.ifr_flags = short(request.ifr_flags | IFF_UP);
+        ::ioctl(fd, SIOCSIFFLAGS, &request);
+        ::close(fd);
+        QEventLoop loop;
+        const QDeadlineTimer deadline(5000);
+        while (service.SelfIP() != u"127.0.0.1"_s && !deadline.hasExpired()) {
+            loop.processEvents(QEventLoop::AllEvents, 50);
+            QThread::msleep(5);
+        }
+        outcome = service.SelfIP() == u"127.0.0.1"_s ? Learned : NeverLearned;
+    }));
+    thread->start();
+    thread->wait();
+    if (outcome == NoNamespace) GTEST_SKIP() << "no network namespace: " << why.toStdString();
+    EXPECT_EQ(outcome, Learned);
 }
 
 class ServerSearchTest : public ::testing::Test {
