@@ -851,7 +851,8 @@ void TAppMainForm::CloseQuietly()
 
 void TAppMainForm::closeEvent(QCloseEvent* e)
 {
-    // A second close request while the questions are open waits for their answer.
+    // A second close request while the questions are open waits for their answer; a quiet
+    // close (a signal) asked meanwhile is taken up once they have closed.
     if (FClosing) {
         e->ignore();
         return;
@@ -867,10 +868,10 @@ void TAppMainForm::closeEvent(QCloseEvent* e)
     } reset{FClosing};
 
     TBusinessClose closing(this, LastRoomIndex());
-    std::optional<TCloseDecision> decision;
+    std::optional<TCloseDecision> decision = TCloseDecision{};
+    if (!FQuietClose && RoomInfoDataModule()) decision = closing.Ask(ShutDownRequest);
+    // Also when the signal came while the questions were open: they ended as cancelled.
     if (FQuietClose) decision = TCloseDecision{.Kind = TCloseKind::Pause, .Quiet = true};
-    else if (RoomInfoDataModule()) decision = closing.Ask(ShutDownRequest);
-    else decision = TCloseDecision{};
     if (!decision) {
         e->ignore();
         return;

@@ -520,6 +520,23 @@ TEST_F(FloorScreenTest, PauseWithCastsLeftOnDutyRecordsThemAndPowersNothingOff)
     EXPECT_EQ(DataBaseModule().ExitStatus(), esNothing);
 }
 
+// A signal while "業務を終了しますか？" was open cancelled the question, and the quiet close it
+// asked for was refused as a second close: the program sat on until it was killed.
+TEST_F(FloorScreenTest, ASignalDuringTheEndQuestionStillEndsTheProgramQuietly)
+{
+    Tables(1);
+    Start();
+    DriveModal([&] { return Main->close(); }, {[&](QWidget* dialog) {
+                   // What the start-up does on SIGTERM: the open question ends as cancelled,
+                   // then the floor closes quietly.
+                   qobject_cast<QDialog*>(dialog)->reject();
+                   Main->CloseQuietly();
+               }});
+    EXPECT_FALSE(Main->isVisible());
+    EXPECT_FALSE(DataBaseModule().DoBackup());
+    EXPECT_EQ(DataBaseModule().ExitStatus(), esNothing);
+}
+
 // ---- Operations menu
 
 TEST_F(FloorScreenTest, OperationMenuEndsTheBusinessDayThroughTheCloseQuery)
