@@ -83,7 +83,10 @@ bool TDBDateEditJP::eventFilter(QObject* watched, QEvent* event)
 
 void TDBDateEditJP::FocusChanged(QWidget* old, QWidget* now)
 {
-    const bool left = old && (old == this || isAncestorOf(old)) && !(now && (now == this || isAncestorOf(now)));
+    // Leaving means another control of the same window takes the focus; a window that is
+    // deactivated or closed keeps its control as it is.
+    const bool left = old && (old == this || isAncestorOf(old)) && now && now != this && !isAncestorOf(now)
+                      && now->window() == window();
     if (!left || !FModified) return;
     try {
         UpdateRecord();
