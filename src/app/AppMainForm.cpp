@@ -41,6 +41,7 @@
 #include <QSettings>
 #include <QStyle>
 #include <QToolButton>
+#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -554,12 +555,20 @@ void TAppMainForm::ProcessMinuteTick(const QDateTime& now, const QDate& preDate)
 {
     TRoomInfoDataModule* rooms = RoomInfoDataModule();
     if (!rooms) return;
-    rooms->UpdateCheckOutTime();
-    rooms->OutCallCheck();
-    if (ZeroSecondEnabled && FDisplay.RoomDisplayItem == rdBilledAmount && !LocalPreset.OptionFlag[loNoIntervalCalc])
-        CalcChargeAllTable();
-    RedrawTiles();
+    // The business day changes whatever the floor's work did: a failure there must not skip
+    // the day's backup, carry-over and purges. The failure is reported after the change.
+    std::exception_ptr failure;
+    try {
+        rooms->UpdateCheckOutTime();
+        rooms->OutCallCheck();
+        if (ZeroSecondEnabled && FDisplay.RoomDisplayItem == rdBilledAmount && !LocalPreset.OptionFlag[loNoIntervalCalc])
+            CalcChargeAllTable();
+        RedrawTiles();
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
     if (GetBusinessDate(now) > preDate) TBusinessDay(this).DayChange(LastRoomIndex());
+    if (failure) std::rethrow_exception(failure);
 }
 
 // ---- Commands

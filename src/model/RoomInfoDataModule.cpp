@@ -1325,6 +1325,21 @@ void TRoomInfoDataModule::SaveLateInEarlyOut(int rptr)
     scope.Commit();
 }
 
+void TRoomInfoDataModule::SaveLateInEarlyOut(int rptr, const TLateInEarlyOutList& sets)
+{
+    if (!IsRoomPointer(rptr))
+        return;
+    auto stored = std::make_shared<TLateInEarlyOutList>();
+    stored->CopyData(sets);
+    TTransactionScope scope(FDb);
+    WriteGuestSets(scope.Transaction(), rptr, *stored, true);
+    scope.AfterCommit([this, rptr, stored] {
+        FLateInEarlyOutList[size_t(rptr)].CopyData(*stored);
+        Notice(rptr);
+    });
+    scope.Commit();
+}
+
 void TRoomInfoDataModule::ClearLateInEarlyOut(int rptr)
 {
     TTransactionScope scope(FDb);

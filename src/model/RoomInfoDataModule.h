@@ -188,6 +188,9 @@ public:
     void LoadLateInEarlyOut(int rptr);
     // -1 writes tables 0..128 without notice; 0..128 writes that table and sends the notice.
     void SaveLateInEarlyOut(int rptr);
+    // Writes sets as the guest sets of table 0..128 in the caller's unit of work; the table's
+    // list in memory takes them after the commit, then the notice goes out.
+    void SaveLateInEarlyOut(int rptr, const TLateInEarlyOutList& sets);
     // Deletes the table's stored guest sets; the list in memory stays.
     void ClearLateInEarlyOut(int rptr);
     // Appends copies of the guests of data, saves the table and redraws its tile.
