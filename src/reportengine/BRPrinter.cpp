@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "reportengine/BRError.h"
+#include "reportengine/BRProgressForm.h"
 #include "reportengine/ExportFilter.h"
 #include "reportengine/MetafilePlayer.h"
 #include "reportengine/PrinterDevice.h"
@@ -42,6 +43,8 @@ int RoundEven(double Value) { return int(std::nearbyint(Value)); }
 TBRPrinter::TBRPrinter(TBRPrinterReport* ParentReport, TPrinterDevice* Printer)
     : FParentReport(ParentReport), FPrinter(Printer)
 {
+    if (FPrinter)
+        FPrinterLife = FPrinter->Life();
     FPrinterOK = FPrinter && !FPrinter->Printers().isEmpty();
     if (FParentReport) {
         FSettings.UseStandardPrinter = FParentReport->PrinterSettings().UseStandardPrinter;
@@ -232,8 +235,8 @@ void TBRPrinter::Cleanup()
 {
     if (FStatus == TBRPrinterStatus::mpBusy)
         FCancelled = true;
-    if (FPrinter && FPrinter->Printing())
-        FPrinter->Abort();
+    if (TPrinterDevice* device = LiveDevice(); device && device->Printing())
+        device->Abort();
     FMetafilePainter.reset();
     FMetafile.reset();
     FCanvas = nullptr;
@@ -320,6 +323,19 @@ void TBRPrinter::Print()
     if (!FPrinter->BeginDoc())
         return;
     FCancelled = false;
+    // The progress window is the client while the pages go out; its Cancel ends the job.
+    std::unique_ptr<TBRProgressForm> progressForm;
+    const QPointer<QObject> client = FClient;
+    struct TRestoreClient {
+        TBRPrinter& P;
+        QPointer<QObject> Client;
+        ~TRestoreClient() { P.FClient = Client; }
+    } restoreClient{*this, client};
+    if (progress) {
+        progressForm = std::make_unique<TBRProgressForm>(*this, QCoreApplication::translate("TBRProgressForm", "Printing progress"));
+        progressForm->show();
+        FClient = progressForm.get();
+    }
     try {
         int first = 1, last = FPageCount;
         if (FParentReport) {

@@ -168,8 +168,12 @@ private:
     void Post(QObject* Receiver, int Type, int Value);
     void FindPaperOfLoadedPages();
 
+    // The device while it lives; none once it has been destroyed.
+    TPrinterDevice* LiveDevice() const { return FPrinterLife.expired() ? nullptr : FPrinter; }
+
     TBRPrinterReport* FParentReport;
     TPrinterDevice* FPrinter;
+    std::weak_ptr<const void> FPrinterLife;
     TPrinterSettings FSettings;
     TBRPageList FPageList;
     bool FPrinterOK = false;

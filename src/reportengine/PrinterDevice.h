@@ -75,6 +75,13 @@ public:
     virtual QPainter* Canvas() = 0;
     // The Qt printer behind the device, for Qt's print dialog; none for other devices.
     virtual QPrinter* QtPrinter() { return nullptr; }
+
+    // Expires when the device is destroyed: a printer object that outlives its device (a
+    // report whose derived class owned the device) then leaves it alone.
+    std::weak_ptr<const void> Life() const { return FLife; }
+
+private:
+    std::shared_ptr<const int> FLife = std::make_shared<const int>(0);
 };
 
 // Qt's printing: the CUPS printers, or, given an output file, one printer "PDF" writing there.

@@ -302,9 +302,10 @@ TEST(BRShapeTest, ExportRunsHandShapesAndPicturesToTheFilter)
         TGraphicFilter filter(QString{});
         filter.FilterName = filterName;
         report.ExportToFilter(filter);
+        // The band's background comes first; the rule goes to the PDF filter alone.
         const QStringList expected = filterName == QStringLiteral("PDF")
-            ? QStringList{QStringLiteral("Box"), QStringLiteral("Rule"), QStringLiteral("Logo")}
-            : QStringList{QStringLiteral("Box"), QStringLiteral("Logo")};
+            ? QStringList{QStringLiteral("Background"), QStringLiteral("Box"), QStringLiteral("Rule"), QStringLiteral("Logo")}
+            : QStringList{QStringLiteral("Background"), QStringLiteral("Box"), QStringLiteral("Logo")};
         EXPECT_EQ(filter.Received, expected) << filterName.toStdString();
     }
 }
