@@ -2,6 +2,8 @@
 
 #include "platform/Clock.h"
 #include "reportengine/BRError.h"
+#include "reportengine/BRImage.h"
+#include "reportengine/BRPDFDocumentFilter.h"
 #include "reportengine/BRProgressForm.h"
 #include "reportengine/ExportFilter.h"
 #include "reportengine/MetafilePlayer.h"
@@ -399,6 +401,34 @@ void TBRPrinter::PrintMetafileDirect(int FromPage, int ToPage)
             TMetafilePlayer::Play(*page, *FPrinter->Canvas(), target);
     }
     FPrinter->EndDoc();
+}
+
+void TBRPrinter::ExportMetafile(const QString& FileName, int FromPage, int ToPage)
+{
+    if (FStatus != TBRPrinterStatus::mpFinished)
+        return;
+    // Pages drawn at 150 dpi, each the picture of a whole page.
+    constexpr double Dpi = 150;
+    TBRPDFDocumentFilter filter(FileName);
+    TBRImage picture;
+    picture.Stretch = true;
+    bool started = false;
+    for (int p = std::max(FromPage, 1); p <= std::min(ToPage, FPageCount); ++p) {
+        const std::optional<TMetafile> page = FPageList.GetPage(p);
+        if (!page)
+            continue;
+        const QSizeF native(page->Width() / ScreenFactor(), page->Height() / ScreenFactor());
+        if (!started) {
+            filter.Start(int(std::lround(native.width())), int(std::lround(native.height())), QFont());
+            started = true;
+        }
+        filter.NewPage();
+        picture.SetPicture(TMetafilePlayer::Render(*page, (native * Dpi / 254).toSize()));
+        picture.Size().SetNativeWidth(native.width());
+        picture.Size().SetNativeHeight(native.height());
+        filter.AcceptGraphic(0, 0, &picture);
+    }
+    filter.Finish();
 }
 
 void TBRPrinter::Preview()

@@ -88,6 +88,8 @@ public:
     void LoadFromStream(const QByteArray& Bytes);
     void Print();
     void PrintMetafileDirect(int FromPage, int ToPage);
+    // Writes the stored pages FromPage to ToPage to a PDF file, each page as a picture.
+    void ExportMetafile(const QString& FileName, int FromPage, int ToPage);
     void Preview();
     void PreviewModal();
     void ClosePreview();

@@ -3,6 +3,7 @@
 
 #include "reportengine/BRDataSet.h"
 #include "reportengine/BRGroup.h"
+#include "reportengine/BRPDFDocumentFilter.h"
 #include "reportengine/BRLog.h"
 #include "reportengine/BRProgressForm.h"
 #include "reportengine/BRShape.h"
@@ -369,6 +370,16 @@ void TCustomBandReport::Modify()
 
 void TCustomBandReport::Print()
 {
+    // A printer that writes a PDF file gets the report's own PDF: its text is the text the
+    // report printed, searchable and copyable, Japanese included; its pages are the preview's.
+    if (const QString pdf = PrinterDevice()->PdfFileName(); !pdf.isEmpty() && FAvailable) {
+        TBRPDFDocumentFilter filter(pdf);
+        filter.SetDocumentInfo(QStringLiteral("Orvan4"), QString(), ReportTitle, QString());
+        ExportToFilter(filter);
+        FPrinterSettings.FirstPage = FPrinterSettings.LastPage = 0;
+        AfterPrint();
+        return;
+    }
     std::unique_ptr<TBRPrinter> previous = std::move(FBRPrinter);
     if (!FAvailable || !NewBRPrinter() || !FBRPrinter->PrinterOK()) {
         FBRPrinter = std::move(previous);

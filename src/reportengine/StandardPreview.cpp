@@ -2,6 +2,7 @@
 
 #include "app/PromptService.h"
 #include "reportengine/BRError.h"
+#include "reportengine/BRPDFDocumentFilter.h"
 #include "reportengine/BRPageList.h"
 #include "reportengine/BRPreview.h"
 #include "reportengine/BRPrinter.h"
@@ -662,6 +663,11 @@ void TBRStandardPreview::SaveClick()
             return;
         }
         const TBRExportFilterLibraryEntry* entry = library.GetFilterByExtension(extension);
+        // Pages loaded from a file have no report to run again: they go out as they are.
+        if (entry && extension == QStringLiteral("PDF") && (!FReport || FBRPrinter->ReportLoaded())) {
+            FBRPrinter->ExportMetafile(fileName, 1, PageCount());
+            return;
+        }
         if (!entry || !FReport) {
             Prompt().Error(QStringLiteral("Saving as .%1 is not available - save abandoned.").arg(extension));
             return;
@@ -873,6 +879,8 @@ void TBRStandardPreviewInterface::ShowModal(TBRPrinter& ABRPrinter)
 
 void TBRStandardPreviewInterface::Install()
 {
+    // The window's Save offers PDF beside the saved-page file.
+    ExportFilterLibrary().AddFilter(ExportFilterClassOf<TBRPDFDocumentFilter>(QStringLiteral("TBRPDFDocumentFilter")));
     TBRPrinter::PreviewInterface = [](TBRPrinter& Printer, bool Modal) -> QObject* {
         if (!Modal)
             return Show(Printer);

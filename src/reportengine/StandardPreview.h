@@ -121,6 +121,6 @@ public:
     static TBRStandardPreview* Show(TBRPrinter& ABRPrinter);
     // Returns after the window has closed.
     static void ShowModal(TBRPrinter& ABRPrinter);
-    // Makes printer objects open this window.
+    // Makes printer objects open this window, and offers PDF in its Save.
     static void Install();
 };

@@ -210,7 +210,9 @@ TEST(MonthlyListTest, PrintingBreaksPagesWhereThePreviewDoes)
 
 TEST(MonthlyListTest, TextPrintedToPdfCanBeSearchedAndCopied)
 {
-    // Every character of a page comes back from the PDF: page numbers and slip numbers too.
+    // Every character of a page comes back from the PDF: page numbers and slip numbers too,
+    // and 月 as 月 (a writer that maps a glyph back through its font's character map gives the
+    // radical ⽉ of the same glyph).
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
@@ -225,9 +227,7 @@ TEST(MonthlyListTest, TextPrintedToPdfCanBeSearchedAndCopied)
     QProcess text;
     text.start(pdftotext, {QStringLiteral("-layout"), file, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(60000));
-    // Qt's writer maps a glyph back to the first character its font maps to it: 月 comes back
-    // as the radical ⽉ of the same glyph, which compatibility normalisation folds.
-    const QString out = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
     for (const QString& wanted : {QStringLiteral("Page 1 of %1").arg(pages), QStringLiteral("S-1001"), QStringLiteral("綾瀬かおり"),
                                   QStringLiteral("焼酎ボトル"), QStringLiteral("2026/08/01"), QStringLiteral("月間売上一覧")})
         EXPECT_TRUE(out.contains(wanted)) << wanted.toStdString() << " not in:\n" << out.left(600).toStdString();
