@@ -74,6 +74,11 @@ struct TMainScreenServices {
     // Whether the current business date is a business day, asked at the first clock-in of
     // the day's staff.
     std::function<void(QWidget* owner)> EigyoubiCheckForm;
+
+    // ---- Screens of the devices that other subsystems open
+
+    // "レシートプリンタ設定" of the settings menu.
+    std::function<void(QWidget* owner)> ReceiptPresetForm;
 };
 
 // The program's one registry (empty until the subsystems register theirs; the start-up

@@ -3,9 +3,11 @@
 #include "app/CommonProcedures.h"
 #include "app/PublishedModule.h"
 #include "model/ChargePresetDataModule.h"
+#include "model/FieldTexts.h"
 #include "model/LateInEarlyOut.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
+#include "model/TaxDataModule.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
 
@@ -70,8 +72,11 @@ void EditOpenBill(TDatabase& db, int rptr, const std::function<void(TOpenBill&)>
     scope.Commit();
 }
 
-TTicketDataModule::TTicketDataModule(TDatabase& db) : FDb(db)
+TTicketDataModule::TTicketDataModule(TDatabase& db) : FDb(db), FTicketPresetTable(db, "TicketPreset")
 {
+    FTicketPresetTable.SetTextHandler(u"Method"_s, DiscountMethodHandler());
+    FTicketPresetTable.SetTextHandler(u"FractionUnit"_s, FractionUnitHandler());
+    FTicketPresetTable.SetTextHandler(u"FractionOmit"_s, FractionOmitHandler());
     LoadPreset();
 }
 
@@ -121,6 +126,7 @@ void TTicketDataModule::CopyToUriageClass()
         write.Execute();
     }
     read.Close();
+    scope.AfterCommit(&SalesClassesChanged);
     scope.Commit();
 }
 

@@ -6,7 +6,7 @@
 
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
-#include "devices/ReceiptPresetForm.h"
+#include "devices/DeviceHost.h"
 #include "devices/SuitouDataModule.h"
 #include "support/ModulesFixture.h"
 #include "support/RecordedPrompts.h"
@@ -39,14 +39,14 @@ protected:
         QSettings ini(DevicesFile(), QSettings::IniFormat);
         ini.setValue(name + u'/' + key, value);
     }
-    TReceiptPresetForm& CreateHost(quint8 terminalMode = tmNormal)
+    TDeviceHost& CreateHost(quint8 terminalMode = tmNormal)
     {
         FHost.reset();
-        FHost = std::make_unique<TReceiptPresetForm>(Modules().Settings(), Modules().Suitou(),
+        FHost = std::make_unique<TDeviceHost>(Modules().Settings(), Modules().Suitou(),
                                                      TDeviceHostSettings{terminalMode, DevicesFile(), SpoolRoot()});
         return *FHost;
     }
-    TReceiptPresetForm& Host() { return *FHost; }
+    TDeviceHost& Host() { return *FHost; }
     // The "ExchangeLog" statuses in key order.
     std::vector<int> ExchangeStatuses()
     {
@@ -59,5 +59,5 @@ protected:
     }
 
     TPromptsInstalled Prompts;
-    std::unique_ptr<TReceiptPresetForm> FHost;
+    std::unique_ptr<TDeviceHost> FHost;
 };
