@@ -16,7 +16,7 @@
 #include "app/SocketDataModule.h"
 #include "app/controls/EditNumX.h"
 #include "app/forms/FormScaling.h"
-#include "devices/CustomerDisplayModule.h"
+#include "devices/DataModules.h"
 #include "floor/RoomForm.h"
 #include "model/MenuItemDataModule.h"
 #include "model/ReserveDataModule.h"
@@ -41,6 +41,7 @@
 #include <QSettings>
 #include <QStyle>
 #include <QToolButton>
+#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -92,8 +93,8 @@ struct TDisabledWhileRunning {
 
 } // namespace
 
-TAppMainForm::TAppMainForm(QWidget* parent)
-    : QMainWindow(parent)
+TAppMainForm::TAppMainForm(TDataModules& modules, QWidget* parent)
+    : QMainWindow(parent), FModules(modules)
 {
     setObjectName(u"AppMainForm"_s);
     setWindowTitle(u"Orvan4"_s);
@@ -120,8 +121,6 @@ TAppMainForm::TAppMainForm(QWidget* parent)
     work.NewMinute = [this](const QDateTime& now, const QDate& preDate) {
         FStatusBar->SetText(3, StatusClockText(now));
         if (const auto& show = MainScreenServices().CustomerDisplayTime) show(now.time().hour(), now.time().minute());
-        else if (TCustomerDisplayModule* display = CustomerDisplayModule())
-            display->AdjustDisplayTime(now.time().hour(), now.time().minute());
         ProcessMinuteTick(now, preDate);
     };
     work.ScheduledSends = [](const QTime& from, const QTime& to) {
@@ -570,12 +569,20 @@ void TAppMainForm::ProcessMinuteTick(const QDateTime& now, const QDate& preDate)
 {
     TRoomInfoDataModule* rooms = RoomInfoDataModule();
     if (!rooms) return;
-    rooms->UpdateCheckOutTime();
-    rooms->OutCallCheck();
-    if (ZeroSecondEnabled && FDisplay.RoomDisplayItem == rdBilledAmount && !LocalPreset.OptionFlag[loNoIntervalCalc])
-        CalcChargeAllTable();
-    RedrawTiles();
+    // The business day changes whatever the floor's work did: a failure there must not skip
+    // the day's backup, carry-over and purges. The failure is reported after the change.
+    std::exception_ptr failure;
+    try {
+        rooms->UpdateCheckOutTime();
+        rooms->OutCallCheck();
+        if (ZeroSecondEnabled && FDisplay.RoomDisplayItem == rdBilledAmount && !LocalPreset.OptionFlag[loNoIntervalCalc])
+            CalcChargeAllTable();
+        RedrawTiles();
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
     if (GetBusinessDate(now) > preDate) TBusinessDay(this).DayChange(LastRoomIndex());
+    if (failure) std::rethrow_exception(failure);
 }
 
 // ---- Commands
@@ -867,7 +874,8 @@ void TAppMainForm::CloseQuietly()
 
 void TAppMainForm::closeEvent(QCloseEvent* e)
 {
-    // A second close request while the questions are open waits for their answer.
+    // A second close request while the questions are open waits for their answer; a quiet
+    // close (a signal) asked meanwhile is taken up once they have closed.
     if (FClosing) {
         e->ignore();
         return;
@@ -883,10 +891,10 @@ void TAppMainForm::closeEvent(QCloseEvent* e)
     } reset{FClosing};
 
     TBusinessClose closing(this, LastRoomIndex());
-    std::optional<TCloseDecision> decision;
+    std::optional<TCloseDecision> decision = TCloseDecision{};
+    if (!FQuietClose && RoomInfoDataModule()) decision = closing.Ask(ShutDownRequest);
+    // Also when the signal came while the questions were open: they ended as cancelled.
     if (FQuietClose) decision = TCloseDecision{.Kind = TCloseKind::Pause, .Quiet = true};
-    else if (RoomInfoDataModule()) decision = closing.Ask(ShutDownRequest);
-    else decision = TCloseDecision{};
     if (!decision) {
         e->ignore();
         return;

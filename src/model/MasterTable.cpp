@@ -197,6 +197,8 @@ void TMasterTable::Post()
         FStored = FRows;
         FDeleted.clear();
         Open();
+        if (FAfterPost)
+            FAfterPost();
     });
     scope.Commit();
 }

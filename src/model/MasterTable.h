@@ -50,6 +50,9 @@ public:
     // open); once that commits, the edits count as stored and the table is read again. A
     // failure writes nothing and keeps the edits.
     void Post();
+    // Work that follows every successful Post once its unit has committed (the caches that
+    // read the table reload, the other terminals are told).
+    void SetAfterPost(std::function<void()> work) { FAfterPost = std::move(work); }
     // Drops the edits not posted: the rows as last read or stored.
     void Revert();
 
@@ -81,4 +84,5 @@ private:
     std::vector<TRow> FStored;             // FRows as last read or stored, for Revert
     std::vector<std::vector<QVariant>> FDeleted;
     std::map<int, TTextHandler> FHandlers; // by position in FColumns
+    std::function<void()> FAfterPost;
 };

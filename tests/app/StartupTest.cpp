@@ -10,7 +10,7 @@
 #include "devices/CustomerDisplayModule.h"
 #include "devices/OrderReceiptModule.h"
 #include "devices/ReceiptModule.h"
-#include "devices/ReceiptPresetForm.h"
+#include "devices/DeviceHost.h"
 #include "devices/SuitouDataModule.h"
 #include "model/CalendarPreset.h"
 #include "model/ChargePresetDataModule.h"
@@ -106,7 +106,7 @@ const std::vector<TStandardModule>& StandardModules()
         {u"TDIODataModule"_s, [] { return static_cast<const void*>(DIODataModule()); }},
         {u"TAppMainForm"_s, nullptr},
         {u"TSuitouDataModule"_s, [] { return static_cast<const void*>(SuitouDataModule()); }},
-        {u"TReceiptPresetForm"_s, [] { return static_cast<const void*>(ReceiptPresetForm()); }},
+        {u"TReceiptPresetForm"_s, [] { return static_cast<const void*>(DeviceHost()); }},
         {u"TReceiptModule"_s, [] { return static_cast<const void*>(ReceiptModule()); }},
         {u"TKitchenModule"_s, [] { return static_cast<const void*>(KitchenModule()); }},
         {u"TOrderReceiptModule"_s, [] { return static_cast<const void*>(OrderReceiptModule()); }},
@@ -157,8 +157,9 @@ TEST_F(StartupTest, SecondCopyIsRefused)
     TSingleInstance first;
     ASSERT_EQ(first.Acquire(u"Global\\ORVAN_MUTEX"_s), TSingleInstance::TResult::Acquired);
     bool stepRan = false;
-    TStartup startup({}, Services(),
-                     {CreationStep<int>("TAny", [&stepRan] { stepRan = true; return std::make_shared<int>(); })});
+    TStartup startup({}, Services(), [&stepRan](TDataModules&) {
+        return std::vector{CreationStep<int>("TAny", [&stepRan] { stepRan = true; return std::make_shared<int>(); })};
+    });
     EXPECT_EQ(startup.Run(), 0);
     EXPECT_EQ(Warnings, QStringList{u"既に起動しています"_s});
     // The message font is fixed before anything is shown, mapped to an installed Japanese font.
@@ -175,8 +176,9 @@ TEST_F(StartupTest, EndOfStartupShowsNoSplashAndCreatesNothing)
 {
     Answers = {idNo};   // do not create the missing database
     QString seen;
-    TStartup startup({}, Services(),
-                     {CreationStep<int>("TAny", [&seen] { seen = SplashText(); return std::make_shared<int>(); })});
+    TStartup startup({}, Services(), [&seen](TDataModules&) {
+        return std::vector{CreationStep<int>("TAny", [&seen] { seen = SplashText(); return std::make_shared<int>(); })};
+    });
     EXPECT_EQ(startup.Run(), 0);
     EXPECT_TRUE(seen.isEmpty());
     EXPECT_EQ(Errors, QStringList{u"指定されたデータベースが存在しません"_s});
@@ -196,11 +198,13 @@ TEST_F(StartupTest, StepsRunInOrderUnderTheSplashAndAreReleasedInReverse)
             return std::make_shared<TProbe>(&released, QString::fromLatin1(name));
         });
     };
-    TStartup startup({u"TEST"_s}, Services(),
-                     {probe("TFirst"),
-                      CreationStep<TAppMainForm>("TAppMainForm", [] { return std::make_shared<TAppMainForm>(); }),
-                      CreationStep<int>("TBroken", []() -> std::shared_ptr<int> { throw std::runtime_error("boom"); }),
-                      probe("TLast")});
+    TStartup startup({u"TEST"_s}, Services(), [&probe](TDataModules& modules) {
+        return std::vector{
+            probe("TFirst"),
+            CreationStep<TAppMainForm>("TAppMainForm", [&modules] { return std::make_shared<TAppMainForm>(modules); }),
+            CreationStep<int>("TBroken", []() -> std::shared_ptr<int> { throw std::runtime_error("boom"); }),
+            probe("TLast")};
+    });
     EXPECT_EQ(RunAndClose(startup), 0);
 
     EXPECT_EQ(seen, (QStringList{u"1/4 TFirst"_s, u"4/4 TLast"_s}));
@@ -256,30 +260,38 @@ TEST_F(StartupTest, StandardModulesComeUpInOrderOnAFreshDatabase)
     QStringList seen;
     QStringList instances;
     QStringList released;
-    std::vector<TCreationStep> steps = StandardCreationSteps();
-    for (TCreationStep& step : steps) {
-        auto module = std::find_if(StandardModules().begin(), StandardModules().end(),
-                                   [&step](const TStandardModule& m) { return m.ClassName == step.ClassName; });
-        ASSERT_NE(module, StandardModules().end()) << step.ClassName.toStdString();
-        step.Create = [&, create = step.Create, module] {
-            seen << SplashText();
-            TCreatedModule created = create();
-            const void* object = created.Object.get();
-            if (module->Instance ? module->Instance() == object : created.Form == object)
-                instances << module->ClassName;
-            created.Object = std::shared_ptr<void>(
-                created.Object.get(), [&released, module, inner = created.Object](void*) mutable {
-                    inner.reset();
-                    const bool stillSet = module->Instance && module->Instance();
-                    released << module->ClassName + (stillSet ? u" (still set)"_s : QString());
-                });
-            return created;
-        };
-    }
+    QStringList unknown;
+    const auto recorded = [&](TDataModules& modules) {
+        std::vector<TCreationStep> steps = StandardCreationSteps(modules);
+        for (TCreationStep& step : steps) {
+            auto module = std::find_if(StandardModules().begin(), StandardModules().end(),
+                                       [&step](const TStandardModule& m) { return m.ClassName == step.ClassName; });
+            if (module == StandardModules().end()) {
+                unknown << step.ClassName;
+                continue;
+            }
+            step.Create = [&, create = step.Create, module] {
+                seen << SplashText();
+                TCreatedModule created = create();
+                const void* object = created.Object.get();
+                if (module->Instance ? module->Instance() == object : created.Form == object)
+                    instances << module->ClassName;
+                created.Object = std::shared_ptr<void>(
+                    created.Object.get(), [&released, module, inner = created.Object](void*) mutable {
+                        inner.reset();
+                        const bool stillSet = module->Instance && module->Instance();
+                        released << module->ClassName + (stillSet ? u" (still set)"_s : QString());
+                    });
+                return created;
+            };
+        }
+        return steps;
+    };
     int lastRoomIndex = 0;
-    TStartup startup({u"TEST"_s}, Services(), std::move(steps));
+    TStartup startup({u"TEST"_s}, Services(), recorded);
     EXPECT_EQ(RunAndClose(startup, [&] { lastRoomIndex = RoomInfoDataModule()->Events().LastRoomIndex(); }), 0);
 
+    EXPECT_TRUE(unknown.isEmpty()) << unknown.join(u' ').toStdString();
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
     QStringList names;
     QStringList splash;
@@ -356,7 +368,7 @@ TEST_F(StartupTest, FloorSurvivesANewStartUp)
 }
 
 
-TEST_F(StartupTest, NoticesOfOtherTerminalsRereadMembersAndMenuItems)
+TEST_F(StartupTest, NoticesOfOtherTerminalsRereadMembersMenuItemsAndTaxFlags)
 {
     PlaceDatabase(TTemplateDatabase::TemplatePath());
     {
@@ -367,6 +379,7 @@ TEST_F(StartupTest, NoticesOfOtherTerminalsRereadMembersAndMenuItems)
             .Member({.Number = 15, .Name = u"山田"_s, .MemberClass = 2});
     }
     QString nameAfterNotice, itemAfterNotice;
+    int flagBefore = -1, flagAfter = -1;
     TStartup startup({u"TEST"_s}, Services());
     EXPECT_EQ(RunAndClose(startup, [&] {
                   TRoomInfoDataModule& rooms = *RoomInfoDataModule();
@@ -384,9 +397,13 @@ TEST_F(StartupTest, NoticesOfOtherTerminalsRereadMembersAndMenuItems)
                   other.Attach(DefaultDatabase());
                   TTestDataBuilder(other)
                       .Execute(u"UPDATE \"Member\" SET \"Name\" = :P1 WHERE \"MemberNo\" = 15"_s, {u"佐藤"_s})
-                      .MenuItem({.Code = 5, .Name = u"ビール"_s, .Price = 800});
+                      .MenuItem({.Code = 5, .Name = u"ビール"_s, .Price = 800})
+                      .UriageClass(10, u"ドリンク料"_s, tfExclusive);
+                  flagBefore = TaxDataModule()->GetTaxFlag(10);
                   emit SocketDataModule()->MemberInfoReloadReceived();
                   emit SocketDataModule()->FileEditReceived(scMenuItem);
+                  emit SocketDataModule()->FileEditReceived(scTaxPreset);
+                  flagAfter = TaxDataModule()->GetTaxFlag(10);
                   rooms.GetRoomInfo(0, info);
                   nameAfterNotice = info.MemberName;
                   itemAfterNotice = MenuItemDataModule()->GetMenuItem(5).Name;
@@ -395,6 +412,9 @@ TEST_F(StartupTest, NoticesOfOtherTerminalsRereadMembersAndMenuItems)
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
     EXPECT_EQ(nameAfterNotice, u"佐藤"_s);
     EXPECT_EQ(itemAfterNotice, u"ビール"_s);
+    // Another terminal saved the drinks class as exclusive: the tax notice rereads the flags.
+    EXPECT_NE(flagBefore, int(tfExclusive));
+    EXPECT_EQ(flagAfter, int(tfExclusive));
 }
 
 // ---- The program under a real signal ----
