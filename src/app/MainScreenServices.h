@@ -79,6 +79,12 @@ struct TMainScreenServices {
 
     // "レシートプリンタ設定" of the settings menu.
     std::function<void(QWidget* owner)> ReceiptPresetForm;
+
+    // ---- Screens of the masters that other subsystems open
+
+    // "テーブル情報設定" and "各種区分設定" of the settings menu.
+    std::function<void(QWidget* owner)> RoomPresetForm;
+    std::function<void(QWidget* owner)> ClassPresetMenuForm;
 };
 
 // The program's one registry (empty until the subsystems register theirs; the start-up

@@ -1,5 +1,6 @@
 #include "masters/ClassPresetMenuForm.h"
 
+#include "devices/DataModules.h"
 #include "masters/CategoryPresetForm.h"
 #include "masters/ChargeRankNamePresetForm.h"
 #include "masters/CompanionRankEntryForm.h"
@@ -14,24 +15,20 @@
 
 using namespace Qt::StringLiterals;
 
-TClassPresetMenuForm::TClassPresetMenuForm(const TClassMasterModules& m, QWidget* parent) : TMenuBaseForm(parent)
+TClassPresetMenuForm::TClassPresetMenuForm(TDataModules& m, QWidget* parent) : TMenuBaseForm(parent)
 {
     setObjectName(u"ClassPresetMenuForm"_s);
     SetTitle(u"各種区分設定"_s);
-    TDatabase& db = m.Db;
+    TDatabase& db = m.Database();
     SetMenuItem(1, u"テーブル種別設定"_s, [this, &db] { TRoomClassPresetForm(db, this).Execute(); });
-    SetMenuItem(2, u"料金ランク名設定"_s,
-                [this, &db, &charges = m.Charges, sockets = m.Sockets] {
-                    TChargeRankNamePresetForm(db, charges, sockets, this).Execute();
-                });
+    SetMenuItem(2, u"料金ランク名設定"_s, [this, &db, &m] {
+        TChargeRankNamePresetForm(db, m.Charges(), m.Find<TSocketDataModule>(), this).Execute();
+    });
     SetMenuItem(3, u"会員区分設定"_s, [this, &db] { TMemberClassPresetForm(db, this).Execute(); });
-    SetMenuItem(4, u"商品区分設定"_s, [this, &menu = m.Menu] { TMenuClassPresetForm(menu, this).Execute(); });
+    SetMenuItem(4, u"商品区分設定"_s, [this, &m] { TMenuClassPresetForm(m.Menu(), this).Execute(); });
     SetMenuItem(5, u"出金項目設定"_s, [this, &db] { TSuitouOutKindPresetForm(db, this).Execute(); });
     SetMenuItem(6, u"会員分類設定"_s, [this, &db] { TCategoryPresetForm(db, this).Execute(); });
-    SetMenuItem(7, u"売上区分設定"_s,
-                [this, &uriage = m.Uriage, &tax = m.Tax, sockets = m.Sockets] {
-                    TUriageClassPresetForm(uriage, tax, sockets, this).Execute();
-                });
+    SetMenuItem(7, u"売上区分設定"_s, [this, &m] { TUriageClassPresetForm(m.Uriage(), this).Execute(); });
     SetMenuItem(8, u"キャスト区分設定"_s, [this, &db] { TCompanionRankEntryForm(db, this).Execute(); });
     SetMenuItem(9, u"案内所設定"_s, [this, &db] { TGuidePresetForm(db, this).Execute(); });
     SetMenuItem(10, u"立替金項目設定"_s, [this, &db] { TTatekaeKindPresetForm(db, this).Execute(); });

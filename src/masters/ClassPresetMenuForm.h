@@ -5,25 +5,11 @@
 
 #include "app/forms/MenuBaseForm.h"
 
-class TChargePresetDataModule;
-class TDatabase;
-class TMenuItemDataModule;
-class TSocketDataModule;
-class TTaxDataModule;
-class TUriageDataModule;
-
-// The modules the class masters work on.
-struct TClassMasterModules {
-    TDatabase& Db;
-    TChargePresetDataModule& Charges;
-    TMenuItemDataModule& Menu;
-    TUriageDataModule& Uriage;
-    TTaxDataModule& Tax;
-    TSocketDataModule* Sockets = nullptr;
-};
+class TDataModules;
 
 class TClassPresetMenuForm : public TMenuBaseForm {
     Q_OBJECT
 public:
-    TClassPresetMenuForm(const TClassMasterModules& modules, QWidget* parent = nullptr);
+    // Each screen takes its modules from the set, which outlives the menu.
+    explicit TClassPresetMenuForm(TDataModules& modules, QWidget* parent = nullptr);
 };

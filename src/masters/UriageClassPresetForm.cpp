@@ -1,14 +1,12 @@
 #include "masters/UriageClassPresetForm.h"
 
-#include "model/TaxDataModule.h"
 #include "model/UriageDataModule.h"
 
 #include <QComboBox>
 
 using namespace Qt::StringLiterals;
 
-TUriageClassPresetForm::TUriageClassPresetForm(TUriageDataModule& uriage, TTaxDataModule& tax,
-                                               TSocketDataModule* sockets, QWidget* parent)
+TUriageClassPresetForm::TUriageClassPresetForm(TUriageDataModule& uriage, QWidget* parent)
     : TMasterForm({.Name = u"UriageClassPresetForm"_s,
                    .Caption = u"売上区分設定"_s,
                    .Buttons = {.CanInsert = false, .CanDelete = false},
@@ -21,5 +19,4 @@ TUriageClassPresetForm::TUriageClassPresetForm(TUriageDataModule& uriage, TTaxDa
     AddCodeField(u"Code"_s, u"コード"_s, 4);
     AddNameField(u"Name"_s, u"売上区分名"_s);
     SetFirstField(AddListField(u"Tax1Flag"_s, u"税区分"_s, QStringList{u"非課税"_s, u"外税"_s, u"内税"_s}));
-    AnnounceSaves([&tax] { tax.LoadTaxPreset(); }, sockets, scTaxPreset);
 }

@@ -2,25 +2,24 @@
 // and each screen stores what was typed, reloads what this terminal keeps in memory and tells
 // the others only once its save committed; failures are shown and keep the edit.
 
+#include "app/MainScreenServices.h"
 #include "app/SystemPreset.h"
-#include "app/SystemPresetDataModule.h"
 #include "app/controls/EditCurrency.h"
 #include "app/controls/EditNumX.h"
 #include "masters/CategoryPresetForm.h"
 #include "masters/ChargeRankNamePresetForm.h"
 #include "masters/ClassPresetMenuForm.h"
 #include "masters/CreditCardPresetForm.h"
+#include "devices/TerminalNotices.h"
 #include "masters/MasterScreenFixture.h"
+#include "masters/MasterScreens.h"
 #include "masters/MemberClassPresetForm.h"
 #include "masters/MenuClassPresetForm.h"
 #include "masters/RoomClassPresetForm.h"
 #include "masters/UriageClassPresetForm.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/MenuItemDataModule.h"
-#include "model/RoomInfoDataModule.h"
-#include "model/RoomPresetDataModule.h"
 #include "model/TaxDataModule.h"
-#include "model/UriageDataModule.h"
 
 #include <QColorDialog>
 #include <QToolButton>
@@ -34,25 +33,13 @@ protected:
     void SetUp() override
     {
         TMasterScreenTest::SetUp();
-        FSettings = std::make_unique<TSystemPresetDataModule>(Db(), TempFolder() + u"/Orvan4Local.ini"_s);
+        FModules = Modules(Db(), TempFolder());
         SystemPreset.ServiceChargeRate[1] = 10;
         SystemPreset.ServiceChargeRate[2] = 15;
-        FPresets = std::make_unique<TRoomPresetDataModule>(Db(), *FSettings);
-        FRooms = std::make_unique<TRoomInfoDataModule>(Db(), *FPresets);
-        FCharges = std::make_unique<TChargePresetDataModule>(Db());
-        FMenu = std::make_unique<TMenuItemDataModule>(Db());
-        FTax = std::make_unique<TTaxDataModule>(Db(), *FSettings, *FMenu);
-        FUriage = std::make_unique<TUriageDataModule>(Db(), *FMenu, *FTax, *FRooms, *FPresets, *FCharges);
     }
     void TearDown() override
     {
-        FUriage.reset();
-        FTax.reset();
-        FMenu.reset();
-        FCharges.reset();
-        FRooms.reset();
-        FPresets.reset();
-        FSettings.reset();
+        FModules.reset();
         SystemPreset = {};
         TMasterScreenTest::TearDown();
     }
@@ -71,40 +58,46 @@ protected:
         return holder;
     }
 
-    std::unique_ptr<TSystemPresetDataModule> FSettings;
-    std::unique_ptr<TRoomPresetDataModule> FPresets;
-    std::unique_ptr<TRoomInfoDataModule> FRooms;
-    std::unique_ptr<TChargePresetDataModule> FCharges;
-    std::unique_ptr<TMenuItemDataModule> FMenu;
-    std::unique_ptr<TTaxDataModule> FTax;
-    std::unique_ptr<TUriageDataModule> FUriage;
+    std::unique_ptr<TDataModules> FModules;
     std::unique_ptr<TDatabase> FOther;
 };
 
-TEST_F(ClassMastersTest, TheClassMenuOpensEveryScreenOfItsButtons)
+// The settings menu reaches the table master and the class menu through the registry; the
+// class menu opens every screen of its buttons, holding the button while the screen runs.
+TEST_F(ClassMastersTest, TheRegistryOpensTheTableMasterAndTheClassMenuWhichOpensEveryScreen)
 {
-    TClassPresetMenuForm menu({Db(), *FCharges, *FMenu, *FUriage, *FTax, nullptr});
+    TMainScreenServices screens;
+    RegisterMasterScreens(screens, *FModules);
+    ASSERT_TRUE(screens.RoomPresetForm);
+    ASSERT_TRUE(screens.ClassPresetMenuForm);
     QStringList opened;
-    DriveModal([&] { return menu.Execute(); }, {[&](QWidget* m) {
-                   EXPECT_EQ(menu.windowTitle(), u"各種区分設定"_s);
-                   EXPECT_FALSE(menu.SpeedButton(12)->isVisible()) << "the material classes come with the stock";
+    auto close = [&](QWidget* screen) {
+        opened << screen->windowTitle();
+        QTest::keyClick(screen, Qt::Key_Escape);
+    };
+    DriveModal([&] { screens.RoomPresetForm(nullptr); return 0; }, {close});
+    DriveModal([&] { screens.ClassPresetMenuForm(nullptr); return 0; }, {[&](QWidget* m) {
+                   auto* menu = qobject_cast<TMenuBaseForm*>(m);
+                   ASSERT_NE(menu, nullptr);
+                   opened << menu->windowTitle();
+                   EXPECT_FALSE(menu->SpeedButton(12)->isVisible()) << "the material classes come with the stock";
                    for (int n = 1; n <= 11; ++n)
                        DriveModal(
                            [&] {
-                               QTest::mouseClick(menu.SpeedButton(n), Qt::LeftButton);
+                               QTest::mouseClick(menu->SpeedButton(n), Qt::LeftButton);
                                return 0;
                            },
                            {[&, n](QWidget* screen) {
-                               EXPECT_FALSE(menu.SpeedButton(n)->isEnabled()) << "held while its screen runs";
-                               opened << screen->windowTitle();
-                               QTest::keyClick(screen, Qt::Key_Escape);
+                               EXPECT_FALSE(menu->SpeedButton(n)->isEnabled()) << "held while its screen runs";
+                               close(screen);
                            }});
-                   EXPECT_TRUE(menu.SpeedButton(1)->isEnabled());
+                   EXPECT_TRUE(menu->SpeedButton(1)->isEnabled());
                    QTest::keyClick(m, Qt::Key_Escape);
                }});
-    EXPECT_EQ(opened, (QStringList{u"テーブル種別設定"_s, u"料金ランク名設定"_s, u"会員区分設定"_s, u"商品区分設定"_s,
-                                   u"出金項目設定"_s, u"会員分類設定"_s, u"売上区分設定"_s, u"キャスト区分設定"_s,
-                                   u"案内所設定"_s, u"立替金項目設定"_s, u"クレジットカード設定"_s}));
+    EXPECT_EQ(opened, (QStringList{u"テーブル情報設定"_s, u"各種区分設定"_s, u"テーブル種別設定"_s, u"料金ランク名設定"_s,
+                                   u"会員区分設定"_s, u"商品区分設定"_s, u"出金項目設定"_s, u"会員分類設定"_s,
+                                   u"売上区分設定"_s, u"キャスト区分設定"_s, u"案内所設定"_s, u"立替金項目設定"_s,
+                                   u"クレジットカード設定"_s}));
 }
 
 // The names of classes 98 and 99 stay; closing posts a pending edit, and a close that cannot
@@ -135,7 +128,7 @@ TEST_F(ClassMastersTest, TableClassesAreRenamedAndClosingStoresThePendingName)
 // after the commit only.
 TEST_F(ClassMastersTest, ChargeRankNamesReloadHereAndTellTheOthersAfterTheCommit)
 {
-    TChargeRankNamePresetForm form(Db(), *FCharges, Sockets());
+    TChargeRankNamePresetForm form(Db(), FModules->Charges(), Sockets());
     std::vector<quint8> afterFailure;
     Run(form, [&](QWidget* w) {
         auto* patterns = Child<QComboBox>(w, u"ServiceRatePatternList"_s);
@@ -147,15 +140,15 @@ TEST_F(ClassMastersTest, ChargeRankNamesReloadHereAndTellTheOthersAfterTheCommit
         auto holder = Hold(u"UPDATE \"ChargeRankName\" SET \"RankName\" = \"RankName\" WHERE \"RankCode\" = 2"_s);
         Answer([&] { Click(w, "ExecButton"); });
         afterFailure = ReceivedNotices();
-        EXPECT_EQ(FCharges->GetChargeRankName(2), u"料金ランク2"_s) << "nothing reloaded";
+        EXPECT_EQ(FModules->Charges().GetChargeRankName(2), u"料金ランク2"_s) << "nothing reloaded";
         holder->Rollback();
         Click(w, "ExecButton");
         Click(w, "CloseButton");
     });
     EXPECT_TRUE(afterFailure.empty()) << "no notice for a failed save";
     EXPECT_EQ(ReceivedNotices(), std::vector<quint8>{scChargeRankName});
-    EXPECT_EQ(FCharges->GetChargeRankName(2), u"ＶＩＰ料金"_s);
-    EXPECT_EQ(FCharges->GetServiceRatePattern(2), 1);
+    EXPECT_EQ(FModules->Charges().GetChargeRankName(2), u"ＶＩＰ料金"_s);
+    EXPECT_EQ(FModules->Charges().GetServiceRatePattern(2), 1);
 }
 
 // The fields are plain: a typed code that exists takes the fields' values; a code without a
@@ -195,7 +188,7 @@ TEST_F(ClassMastersTest, AMenuClassColourCancelledKeepsTheOldOneAndRegisteredIsS
             colors->accept();
         };
     };
-    TMenuClassPresetForm form(*FMenu);
+    TMenuClassPresetForm form(FModules->Menu());
     Run(form, [&](QWidget* w) {
         ClickRow(w, 0, u"07"_s);
         DriveModal([&] { Click(w, "ColorSelectButton"); return 0; }, {pick(Qt::red)});
@@ -259,9 +252,12 @@ TEST_F(ClassMastersTest, CategoryDetailsAreNumberedFromZeroAndATakenNumberIsRefu
 TEST_F(ClassMastersTest, ASalesClassTaxFlagTaxesAtOnceHereAndIsAnnounced)
 {
     Data().UriageClass(30, u"フード"_s, 1);
-    FTax->LoadTaxPreset();
-    ASSERT_EQ(FTax->GetTaxFlag(30), 1);
-    TUriageClassPresetForm form(*FUriage, *FTax, Sockets());
+    TTaxDataModule& tax = FModules->Tax();
+    tax.LoadClassFlags();
+    ASSERT_EQ(tax.GetTaxFlag(30), 1);
+    // This terminal's messaging tied to its modules, as the start-up ties them.
+    ConnectTerminalNotices(*Sockets(), *FModules);
+    TUriageClassPresetForm form(FModules->Uriage());
     QStringList messages;
     std::vector<quint8> afterFailure;
     Run(form, [&](QWidget* w) {
@@ -272,7 +268,7 @@ TEST_F(ClassMastersTest, ASalesClassTaxFlagTaxesAtOnceHereAndIsAnnounced)
         auto holder = Hold(u"UPDATE \"UriageClass\" SET \"Name\" = \"Name\" WHERE \"Code\" = 30"_s);
         messages = Answer([&] { Click(w, "ExecButton"); });
         afterFailure = ReceivedNotices();
-        EXPECT_EQ(FTax->GetTaxFlag(30), 1);
+        EXPECT_EQ(tax.GetTaxFlag(30), 1);
         holder->Rollback();
         Click(w, "ExecButton");
         Click(w, "CloseButton");
@@ -280,7 +276,7 @@ TEST_F(ClassMastersTest, ASalesClassTaxFlagTaxesAtOnceHereAndIsAnnounced)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(u"売上区分登録で問題が発生しました。"_s)) << messages[0].toStdString();
     EXPECT_TRUE(afterFailure.empty());
-    EXPECT_EQ(FTax->GetTaxFlag(30), 2);
+    EXPECT_EQ(tax.GetTaxFlag(30), 2);
     EXPECT_EQ(ReceivedNotices(), std::vector<quint8>{scTaxPreset});
 }
 

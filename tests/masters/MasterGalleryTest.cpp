@@ -8,12 +8,8 @@
 #include "masters/MasterScreenFixture.h"
 #include "masters/RoomPresetForm.h"
 #include "masters/SelectDisplayPointerForm.h"
-#include "model/ChargePresetDataModule.h"
-#include "model/MenuItemDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
-#include "model/TaxDataModule.h"
-#include "model/UriageDataModule.h"
 
 #include <QDir>
 
@@ -69,14 +65,8 @@ TEST_F(MasterGallery, TableMasterAndItsPicker)
 
 TEST_F(MasterGallery, ClassMenu)
 {
-    TSystemPresetDataModule settings(Db(), TempFolder() + u"/Orvan4Local.ini"_s);
-    TRoomPresetDataModule presets(Db(), settings);
-    TRoomInfoDataModule rooms(Db(), presets);
-    TChargePresetDataModule charges(Db());
-    TMenuItemDataModule menu(Db());
-    TTaxDataModule tax(Db(), settings, menu);
-    TUriageDataModule uriage(Db(), menu, tax, rooms, presets, charges);
-    TClassPresetMenuForm classes({Db(), charges, menu, uriage, tax, nullptr});
+    auto modules = Modules(Db(), TempFolder());
+    TClassPresetMenuForm classes(*modules);
     DriveModal([&] { return classes.Execute(); }, {[&](QWidget* w) {
                    Save(w, u"ClassPresetMenuForm"_s);
                    QTest::keyClick(w, Qt::Key_Escape);

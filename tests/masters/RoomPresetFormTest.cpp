@@ -3,9 +3,8 @@
 // the reload that follows each save here and on a second terminal.
 
 #include "app/SystemPreset.h"
-#include "app/SystemPresetDataModule.h"
-#include "app/TerminalNotices.h"
 #include "app/controls/EditNumX.h"
+#include "devices/TerminalNotices.h"
 #include "masters/MasterScreenFixture.h"
 #include "masters/RoomPresetForm.h"
 #include "masters/SelectDisplayPointerForm.h"
@@ -21,24 +20,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The floor modules of one terminal on its own connection.
-struct TTerminalModules {
-    explicit TTerminalModules(TDatabase& db, const QString& folder)
-        : Settings(db, folder + u"/Orvan4Local.ini"_s), Presets(db, Settings), Rooms(db, Presets)
-    {
-    }
-    TSystemPresetDataModule Settings;
-    TRoomPresetDataModule Presets;
-    TRoomInfoDataModule Rooms;
-};
-
 class RoomPresetFormTest : public TMasterScreenTest {
 protected:
     void SetUp() override
     {
         TMasterScreenTest::SetUp();
         LocalPreset.RoomLayout = 0;   // 5 × 6 cells
-        Here = std::make_unique<TTerminalModules>(Db(), TempFolder());
+        Here = Modules(Db(), TempFolder());
     }
     void TearDown() override
     {
@@ -48,7 +36,7 @@ protected:
     }
     int Run(TModalStep step)
     {
-        TRoomPresetForm form(Db(), Here->Presets, Here->Rooms, Sockets());
+        TRoomPresetForm form(Db(), Here->RoomPresets(), Here->Rooms(), Sockets());
         return DriveModal([&] { return form.Execute(); }, {std::move(step)});
     }
     // Picks cell `position` in the picker that 表示位置選択 opens.
@@ -82,53 +70,61 @@ protected:
                       "|| ':' || \"DisplayPointer\" FROM \"RoomPreset\" WHERE "_s + where + u" ORDER BY \"RoomPointer\""_s);
     }
 
-    std::unique_ptr<TTerminalModules> Here;
+    std::unique_ptr<TDataModules> Here;
 };
 
 // What the issue shows: on a new database ten tables are named and placed; every save reloads
 // the presets here (the floor is told) and the other terminal reloads through its notice.
 TEST_F(RoomPresetFormTest, TenTablesAreNamedAndPlacedAndEveryTerminalReloadsThem)
 {
-    // The second terminal: its own connection and floor modules, tied to its messaging as the
-    // program ties them (it is created last, so the notices' work reaches its modules).
-    Sockets();
+    // The second terminal: its own connection and modules, tied to its messaging as the
+    // start-up ties them.
     TDatabase secondDb;
     secondDb.Attach(DatabasePath());
     QTemporaryDir secondFolder;
-    TTerminalModules second(secondDb, secondFolder.path());
-    QSignalSpy secondFloor(&second.Rooms.Events(), &TFloorEvents::RoomPresetReloaded);
-    QSignalSpy hereFloor(&Here->Rooms.Events(), &TFloorEvents::RoomPresetReloaded);
-    ConnectTerminalNotices(*SecondTerminalSockets(), &second.Rooms, nullptr);
-    ASSERT_EQ(Here->Presets.GetRoomNumber(0), 0) << "a new database: no table has a number";
+    auto second = Modules(secondDb, secondFolder.path());
+    ConnectTerminalNotices(*SecondTerminalSockets(), *second);
+    QSignalSpy secondFloor(&second->Rooms().Events(), &TFloorEvents::RoomPresetReloaded);
+    QSignalSpy hereFloor(&Here->Rooms().Events(), &TFloorEvents::RoomPresetReloaded);
+    ASSERT_EQ(Here->RoomPresets().GetRoomNumber(0), 0) << "a new database: no table has a number";
 
     QString label;
+    // The receiving terminal folds equal notices that arrive together, so each save's notice
+    // is looked for before the next save.
+    std::vector<std::vector<quint8>> notices;
     Run([&](QWidget* w) {
         ClickRow(w, 0, u"0"_s);
         TypeNumber(w, u"RoomNumberEdit"_s, u"1"_s);
         Retype(w, u"RoomNameEdit"_s, u"Ａ1"_s);
         PickPosition(w, 6, &label);
         Click(w, "ExecButton");
-        for (int i = 1; i < 10; ++i)
+        notices.push_back(ReceivedNotices());
+        for (int i = 1; i < 10; ++i) {
             NameTable(w, i, i + 1, u"Ａ"_s + QString::number(i + 1), i < 5 ? 6 + i : 13 + i);
+            notices.push_back(ReceivedNotices());
+        }
         Click(w, "CloseButton");
     });
     EXPECT_EQ(label, u"テーブル１の表示位置を選択してください"_s);
     EXPECT_EQ(Tables(), (QStringList{u"0:1:Ａ1:6"_s, u"1:2:Ａ2:7"_s, u"2:3:Ａ3:8"_s, u"3:4:Ａ4:9"_s, u"4:5:Ａ5:10"_s,
                                      u"5:6:Ａ6:18"_s, u"6:7:Ａ7:19"_s, u"7:8:Ａ8:20"_s, u"8:9:Ａ9:21"_s,
                                      u"9:10:Ａ10:22"_s}));
-    EXPECT_EQ(Here->Presets.GetRoomNumber(9), 10);
-    EXPECT_EQ(Here->Presets.GetRoomDisplayPointer(5), 18);
+    EXPECT_EQ(Here->RoomPresets().GetRoomNumber(9), 10);
+    EXPECT_EQ(Here->RoomPresets().GetRoomDisplayPointer(5), 18);
     TRoomInfo info;
-    ASSERT_TRUE(Here->Rooms.GetRoomInfo(9, info));
+    ASSERT_TRUE(Here->Rooms().GetRoomInfo(9, info));
     EXPECT_EQ(info.RoomName, u"Ａ10"_s);
     EXPECT_EQ(hereFloor.count(), 10) << "one reload per save";
-    EXPECT_EQ(ReceivedNotices(), std::vector<quint8>(10, scRoomPreset));
-    ASSERT_TRUE(WaitUntil([&] { return second.Presets.GetRoomNumber(9) == 10; }));
-    EXPECT_EQ(second.Presets.GetRoomName(0), u"Ａ1"_s);
-    EXPECT_EQ(second.Presets.GetRoomDisplayPointer(9), 22);
-    ASSERT_TRUE(second.Rooms.GetRoomInfo(4, info));
+    EXPECT_EQ(notices, std::vector<std::vector<quint8>>(10, {scRoomPreset})) << "one notice per save";
+    EXPECT_TRUE(ReceivedNotices().empty()) << "closing sends nothing more";
+    TRoomPresetDataModule& presets = second->RoomPresets();
+    ASSERT_TRUE(WaitUntil([&] { return presets.GetRoomNumber(9) == 10; }));
+    EXPECT_EQ(presets.GetRoomName(0), u"Ａ1"_s);
+    EXPECT_EQ(presets.GetRoomDisplayPointer(9), 22);
+    ASSERT_TRUE(second->Rooms().GetRoomInfo(4, info));
     EXPECT_EQ(info.RoomNumber, 5);
-    EXPECT_GE(secondFloor.count(), 1);
+    EXPECT_EQ(presets.GetRoomNumber(10), 0) << "its floor, too, shows the tables up to the first unnumbered: ten";
+    EXPECT_GE(secondFloor.count(), 1) << "its floor builds its tiles again";
 }
 
 // 削除（Del） returns a table to its first state, with the ranks of ordinary guests and members
@@ -165,7 +161,7 @@ TEST_F(RoomPresetFormTest, ResettingATableGivesItsFirstStateWithRankOne)
                      "\"DIOPort\" || ' ' || \"OrderPrinter1\" || \"OrderPrinter3\" || ' ' || \"DisplayPointer\" "
                      "FROM \"RoomPreset\" WHERE \"RoomPointer\" = 3"_s),
               QStringList{u"-9 - 5 0 1 1 3 -1-1 3"_s});
-    EXPECT_EQ(Here->Presets.GetRoomChargeRank(3), 1);
+    EXPECT_EQ(Here->RoomPresets().GetRoomChargeRank(3), 1);
     EXPECT_EQ(Tables(u"\"RoomPointer\" = 128"_s), QStringList{u"128:-:フロント販売:0"_s});
 }
 
@@ -207,7 +203,7 @@ TEST_F(RoomPresetFormTest, ResettingThePositionsIsStoredOrItsErrorShown)
 {
     Data().Row(u"RoomPreset"_s, {{u"RoomPointer"_s, 0}, {u"RoomNumber"_s, 1}, {u"RoomName"_s, u"Ａ"_s},
                                  {u"DisplayPointer"_s, 12}}, {u"RoomPointer"_s});
-    Here->Presets.LoadPreset();
+    Here->RoomPresets().LoadPreset();
     TDatabase other;
     other.Attach(DatabasePath());
     auto holder = std::make_unique<TTransaction>(other);
@@ -217,7 +213,7 @@ TEST_F(RoomPresetFormTest, ResettingThePositionsIsStoredOrItsErrorShown)
     Run([&](QWidget* w) {
         messages = Answer([&] { Click(w, "SpeedButton1"); }, {u"はい"_s});
         afterFailure = ReceivedNotices();
-        EXPECT_EQ(Here->Presets.GetRoomDisplayPointer(0), 12) << "nothing reloaded";
+        EXPECT_EQ(Here->RoomPresets().GetRoomDisplayPointer(0), 12) << "nothing reloaded";
         EXPECT_EQ(Tables(), QStringList{u"0:1:Ａ:12"_s}) << "nothing written";
         holder->Rollback();
         Answer([&] { Click(w, "SpeedButton1"); }, {u"はい"_s});
@@ -229,7 +225,7 @@ TEST_F(RoomPresetFormTest, ResettingThePositionsIsStoredOrItsErrorShown)
     EXPECT_TRUE(messages[1].startsWith(u"テーブル情報登録で問題が発生しました。"_s)) << messages[1].toStdString();
     EXPECT_TRUE(afterFailure.empty());
     EXPECT_EQ(Tables(), QStringList{u"0:1:Ａ:0"_s});
-    EXPECT_EQ(Here->Presets.GetRoomDisplayPointer(0), 0);
+    EXPECT_EQ(Here->RoomPresets().GetRoomDisplayPointer(0), 0);
     EXPECT_EQ(ReceivedNotices(), std::vector<quint8>{scRoomPreset});
 }
 
