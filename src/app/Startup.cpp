@@ -13,6 +13,7 @@
 #include "model/CalendarPreset.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/TenpoInfo.h"
+#include "model/UncleanEndCheck.h"
 #include "model/forms/ModelScreens.h"
 #include "platform/CloseSignals.h"
 #include "platform/PowerControl.h"
@@ -126,6 +127,7 @@ TDataBaseModuleServices StandardDataBaseServices()
         module.ExecUpdate([](const QString& line) { OperationLog().WriteLogFile(line); });
     };
     services.DataVersion = [](TDatabase& db) { return ReadDataVersion(db); };
+    services.CheckAfterUncleanEnd = &CheckAfterUncleanEnd;
     services.DeleteBackup = [](const QString& backupPath) { DeleteOldBackups(backupPath); };
     services.Backup = [] {
         TBackupForm form(nullptr);

@@ -371,7 +371,7 @@ TEST_F(StartupTest, FloorSurvivesANewStartUp)
 }
 
 
-TEST_F(StartupTest, NoticesOfOtherTerminalsRereadMembersAndMenuItems)
+TEST_F(StartupTest, NoticesOfOtherTerminalsRereadMembersMenuItemsAndTaxFlags)
 {
     PlaceDatabase(TTemplateDatabase::TemplatePath());
     {
@@ -382,6 +382,7 @@ TEST_F(StartupTest, NoticesOfOtherTerminalsRereadMembersAndMenuItems)
             .Member({.Number = 15, .Name = u"山田"_s, .MemberClass = 2});
     }
     QString nameAfterNotice, itemAfterNotice;
+    int flagBefore = -1, flagAfter = -1;
     TStartup startup({u"TEST"_s}, Services());
     EXPECT_EQ(RunAndClose(startup, [&] {
                   TRoomInfoDataModule& rooms = *RoomInfoDataModule();
@@ -399,9 +400,13 @@ TEST_F(StartupTest, NoticesOfOtherTerminalsRereadMembersAndMenuItems)
                   other.Attach(DefaultDatabase());
                   TTestDataBuilder(other)
                       .Execute(u"UPDATE \"Member\" SET \"Name\" = :P1 WHERE \"MemberNo\" = 15"_s, {u"佐藤"_s})
-                      .MenuItem({.Code = 5, .Name = u"ビール"_s, .Price = 800});
+                      .MenuItem({.Code = 5, .Name = u"ビール"_s, .Price = 800})
+                      .UriageClass(10, u"ドリンク料"_s, tfExclusive);
+                  flagBefore = TaxDataModule()->GetTaxFlag(10);
                   emit SocketDataModule()->MemberInfoReloadReceived();
                   emit SocketDataModule()->FileEditReceived(scMenuItem);
+                  emit SocketDataModule()->FileEditReceived(scTaxPreset);
+                  flagAfter = TaxDataModule()->GetTaxFlag(10);
                   rooms.GetRoomInfo(0, info);
                   nameAfterNotice = info.MemberName;
                   itemAfterNotice = MenuItemDataModule()->GetMenuItem(5).Name;
@@ -410,6 +415,9 @@ TEST_F(StartupTest, NoticesOfOtherTerminalsRereadMembersAndMenuItems)
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
     EXPECT_EQ(nameAfterNotice, u"佐藤"_s);
     EXPECT_EQ(itemAfterNotice, u"ビール"_s);
+    // Another terminal saved the drinks class as exclusive: the tax notice rereads the flags.
+    EXPECT_NE(flagBefore, int(tfExclusive));
+    EXPECT_EQ(flagAfter, int(tfExclusive));
 }
 
 // ---- The program under a real signal ----
