@@ -26,6 +26,7 @@ class TCalendarPreset;
 class TChargePresetDataModule;
 class TCustomerDisplayModule;
 class TDIODataModule;
+class TFingerPrintModule;
 class TKadouDataModule;
 class TKinkenDataModule;
 class TKitchenModule;
@@ -47,6 +48,7 @@ class TTaxDataModule;
 class TTenpoInfo;
 class TTicketDataModule;
 class TUriageDataModule;
+class TVeinPatternForm;
 
 // What the set needs to know of this terminal, and which of its parts it holds.
 struct TDataModulesSettings {
@@ -124,6 +126,10 @@ public:
     TKitchenModule& Kitchen() const { return Need<TKitchenModule>("TKitchenModule"); }
     TOrderReceiptModule& OrderSlips() const { return Need<TOrderReceiptModule>("TOrderReceiptModule"); }
     TCustomerDisplayModule& CustomerDisplay() const { return Need<TCustomerDisplayModule>("TCustomerDisplayModule"); }
+    // The fingerprint and palm-vein readers (each without its device when the devices file
+    // names none).
+    TFingerPrintModule& FingerPrint() const { return Need<TFingerPrintModule>("TFingerPrintModule"); }
+    TVeinPatternForm& VeinPattern() const { return Need<TVeinPatternForm>("TVeinPatternForm"); }
 
     // The module of class T, nullptr when the set does not hold it.
     template <class T>
@@ -134,7 +140,7 @@ public:
 
 private:
     using TModules = std::tuple<
-        std::unique_ptr<TSystemPresetDataModule>, std::unique_ptr<TReigaiDataModule>,
+        std::unique_ptr<TSystemPresetDataModule>, std::unique_ptr<TFingerPrintModule>, std::unique_ptr<TReigaiDataModule>,
         std::unique_ptr<TAuthorityDataModule>, std::unique_ptr<TSocketDataModule>,
         std::unique_ptr<TRoomPresetDataModule>, std::unique_ptr<TRoomInfoDataModule>,
         std::unique_ptr<TKadouDataModule>, std::unique_ptr<TMemberDataModule>, std::unique_ptr<TMenuItemDataModule>,
@@ -144,7 +150,7 @@ private:
         std::unique_ptr<TReserveDataModule>, std::unique_ptr<TDIODataModule>, std::unique_ptr<TTenpoInfo>,
         std::unique_ptr<TCalendarPreset>, std::unique_ptr<TSuitouDataModule>, std::unique_ptr<TDeviceHost>,
         std::unique_ptr<TReceiptModule>, std::unique_ptr<TKitchenModule>, std::unique_ptr<TOrderReceiptModule>,
-        std::unique_ptr<TCustomerDisplayModule>>;
+        std::unique_ptr<TCustomerDisplayModule>, std::unique_ptr<TVeinPatternForm>>;
 
     // A created module, in creation order, with what releases it.
     struct TCreated {
@@ -167,6 +173,8 @@ private:
     T& Keep(std::unique_ptr<T> module);
     // This terminal's number among the print queues and the per-terminal rows.
     int ClientNo() const;
+    // The devices file of this terminal.
+    QString DevicesFile() const;
 
     TDatabase& FDatabase;
     TDataModulesSettings FSettings;

@@ -4,7 +4,10 @@
 #include "devices/CustomerDisplayModule.h"
 #include "devices/DataModules.h"
 #include "devices/DeviceHost.h"
+#include "devices/FingerPrintModule.h"
+#include "devices/KintaiAuthenticationForm.h"
 #include "devices/ReceiptPresetForm.h"
+#include "devices/VeinPatternForm.h"
 
 void RegisterDeviceScreens(TMainScreenServices& screens, TDataModules& modules)
 {
@@ -14,6 +17,16 @@ void RegisterDeviceScreens(TMainScreenServices& screens, TDataModules& modules)
         screens.ReceiptPresetForm = [host](QWidget* owner) {
             TReceiptPresetForm form(*host, owner);
             form.Execute();
+        };
+    }
+    TFingerPrintModule* fingers = modules.Find<TFingerPrintModule>();
+    TVeinPatternForm* veins = modules.Find<TVeinPatternForm>();
+    if (fingers && veins) {
+        screens.DeputyIdentityCheck = [&db = modules.Database(), fingers, veins](QWidget* owner, int staffCode) {
+            const TAuthenticationType type = LocalPreset.StaffAuthenticationType;
+            if (type == atNone) return TIdentityCheckResult{atNone, true};
+            TKintaiAuthenticationForm check(db, *fingers, *veins, owner);
+            return TIdentityCheckResult{type, check.StaffExecute(staffCode) == mrOk};
         };
     }
 }
