@@ -15,6 +15,7 @@
 #include "app/forms/VisualStyle.h"
 #include "devices/CustomerDisplayModule.h"
 #include "devices/OrderReceiptModule.h"
+#include "devices/PointCardModule.h"
 #include "devices/ReceiptModule.h"
 #include "devices/ReceiptPresetForm.h"
 #include "devices/SuitouDataModule.h"
@@ -40,6 +41,7 @@
 #include "platform/PowerControl.h"
 #include "platform/db/ClientShutdown.h"
 #include "platform/SingleInstance.h"
+#include "platform/devices/CardReaderWriter.h"
 #include "reportengine/StandardPreview.h"
 #include "schema/Backup.h"
 #include "schema/BackupForm.h"
@@ -227,6 +229,14 @@ std::vector<TCreationStep> StandardCreationSteps()
             };
             return std::make_shared<TCustomerDisplayModule>(Created(ReceiptPresetForm(), "TReceiptPresetForm"),
                                                             LocalPreset.CustomerDisplayType, ProgramVersion());
+        }),
+        // The card reader/writer: counter terminals only, on the device the devices file names.
+        CreationStep<TPointCardModule>("TPointCardModule", [] {
+            const QString folder = DataBaseModule().MyPath();
+            const bool counter = DataBaseModule().TerminalMode() != tmBack && LocalPreset.SystemType != stPantry;
+            return std::make_shared<TPointCardModule>(
+                Created(MemberDataModule(), "TMemberDataModule"), Created(PointDataModule(), "TPointDataModule"),
+                MakeCardReaderWriter(folder + QStringLiteral("Devices.ini"), folder), counter);
         }),
         // The store information and the calendar are the logic behind their screens.
         CreationStep<TTenpoInfo>("TTenpoInfoForm", [] {

@@ -11,6 +11,7 @@
 #include "model/DIODataModule.h"
 #include "model/FloorEvents.h"
 #include "model/MenuItemDataModule.h"
+#include "model/PointDataModule.h"
 #include "model/ReserveDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
@@ -90,6 +91,10 @@ void FileEdit(quint8 subCommand)
         break;
     case scSystemPreset:
         if (TSystemPresetDataModule* settings = SystemPresetDataModule()) settings->LoadPreset(false);
+        break;
+    case scCardImage:
+        // The card module keeps the templates it is handed here.
+        if (TPointDataModule* points = PointDataModule()) points->LoadCardImagePreset();
         break;
     case scChargeRankName:
         if (TChargePresetDataModule* charges = ChargePresetDataModule()) charges->LoadChargeRankName();
