@@ -735,14 +735,24 @@ TCardTask TPointCardModule::Eject()
 TCardTask TPointCardModule::WaitForRemoval()
 {
     if (!FCardEnable) co_return;
-    co_await Led(4);
+    co_await WithLamp(4, UntilTaken());
+}
+
+TCardTask TPointCardModule::UntilTaken()
+{
+    for (;;) {
+        co_await ReadStatus();
+        if (FCardStatus != csInside) co_return;
+        co_await Delay(333);
+    }
+}
+
+TCardTask TPointCardModule::WithLamp(int Mode, TCardTask Body)
+{
+    co_await Led(Mode);
     std::exception_ptr failure;
     try {
-        for (;;) {
-            co_await ReadStatus();
-            if (FCardStatus != csInside) break;
-            co_await Delay(333);
-        }
+        co_await Body;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -775,20 +785,13 @@ TCardTask TPointCardModule::Reset()
 TCardTask TPointCardModule::Cleaning()
 {
     if (!FCardEnable) co_return;
-    co_await Led(1);
-    std::exception_ptr failure;
-    try {
-        auto cleaning = Command(cmdCleaning, {0});
-        co_await cleaning;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    try {
-        co_await Led(0);
-    } catch (...) {
-        if (!failure) failure = std::current_exception();
-    }
-    if (failure) std::rethrow_exception(failure);
+    co_await WithLamp(1, CleanHead());
+}
+
+TCardTask TPointCardModule::CleanHead()
+{
+    auto cleaning = Command(cmdCleaning, {0});
+    co_await cleaning;
 }
 
 TCardTask TPointCardModule::Led(int Mode)
@@ -821,12 +824,12 @@ TCardTask TPointCardModule::Open()
         auto buzzer = Command(cmdBuzzer, {10, 10, 2});
         co_await buzzer;
         co_await Delay((10 + 10) * 2 * 10);   // the buzzer sounds meanwhile
-        const auto mode = co_await Command(cmdGetMode);
-        FNATECAntiMagnetic = mode.Reply.Values.empty() ? 0 : mode.Reply.Values[0];
+        // The operating mode is read as the device expects at start; it is left as it is.
+        co_await Command(cmdGetMode);
+        // The print parameters the faces need, the print power (the sixth value) kept.
         const auto print = co_await Command(cmdGetPrintMode);
         std::vector<int> values = print.Reply.Values;
         values.resize(8);
-        FNATECPrintPower = values[5];
         const bool headRight = std::equal(PrintModeHead.begin(), PrintModeHead.end(), values.begin());
         const bool tailRight = std::equal(PrintModeTail.begin(), PrintModeTail.end(), values.begin() + 6);
         if (!headRight || !tailRight) {

@@ -179,12 +179,16 @@ private:
     TCardTask WriteAndWait(int MemberNumber, TCardWriteMode WriteMode);
     TCardTask Eject();
     TCardTask WaitForRemoval();
+    TCardTask UntilTaken();
     TCardTask Reset();
     TCardTask CancelWait();
     TCardTask ReadStatus();
     TCardTask Cleaning();
+    TCardTask CleanHead();
     TCardTask Reopen();
     TCardTask Led(int Mode);
+    // Runs Body with the lamp in Mode and puts the lamp out afterwards, also after a failure.
+    TCardTask WithLamp(int Mode, TCardTask Body);
 
     TMemberDataModule& FMembers;
     TPointDataModule& FPoints;
@@ -200,8 +204,6 @@ private:
     TCommandStatus FCommandStatus = csFinished;
     int FWaitCardFunction = 0;
     int FWaitCardResult = 0;
-    int FNATECPrintPower = 0;
-    int FNATECAntiMagnetic = 0;
 
     // The window told when a card has been put in.
     QPointer<QObject> FReceiver;
