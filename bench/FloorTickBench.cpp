@@ -60,9 +60,10 @@ void BM_FloorMinuteTick(benchmark::State& state)
     services.PowerControl = [](bool, QString&) { return true; };
     {
         TDataBaseModule module({QStringLiteral("TEST")}, services);
+        TDataModules set(module.Database(), StandardModulesSettings(module));
         std::vector<TCreatedModule> modules;
         TAppMainForm* form = nullptr;
-        for (const TCreationStep& step : StandardCreationSteps()) {
+        for (const TCreationStep& step : StandardCreationSteps(set)) {
             modules.push_back(step.Create());
             if (!form) form = qobject_cast<TAppMainForm*>(modules.back().Form);
         }
@@ -83,7 +84,7 @@ void BM_FloorMinuteTick(benchmark::State& state)
             form->MainClock().Tick();
             form->repaint();
             const auto t1 = TSteady::now();
-            UriageDataModule()->CalcChargeAllTable(Tables - 1);
+            set.Uriage().CalcChargeAllTable(Tables - 1);
             const auto t2 = TSteady::now();
             tickSeconds += std::chrono::duration<double>(t1 - t0).count();
             bareSeconds += std::chrono::duration<double>(t2 - t1).count();

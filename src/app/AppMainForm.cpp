@@ -16,7 +16,7 @@
 #include "app/SocketDataModule.h"
 #include "app/controls/EditNumX.h"
 #include "app/forms/FormScaling.h"
-#include "devices/CustomerDisplayModule.h"
+#include "devices/DataModules.h"
 #include "floor/RoomForm.h"
 #include "model/MenuItemDataModule.h"
 #include "model/ReserveDataModule.h"
@@ -92,8 +92,8 @@ struct TDisabledWhileRunning {
 
 } // namespace
 
-TAppMainForm::TAppMainForm(QWidget* parent)
-    : QMainWindow(parent)
+TAppMainForm::TAppMainForm(TDataModules& modules, QWidget* parent)
+    : QMainWindow(parent), FModules(modules)
 {
     setObjectName(u"AppMainForm"_s);
     setWindowTitle(u"Orvan4"_s);
@@ -120,8 +120,6 @@ TAppMainForm::TAppMainForm(QWidget* parent)
     work.NewMinute = [this](const QDateTime& now, const QDate& preDate) {
         FStatusBar->SetText(3, StatusClockText(now));
         if (const auto& show = MainScreenServices().CustomerDisplayTime) show(now.time().hour(), now.time().minute());
-        else if (TCustomerDisplayModule* display = CustomerDisplayModule())
-            display->AdjustDisplayTime(now.time().hour(), now.time().minute());
         ProcessMinuteTick(now, preDate);
     };
     work.ScheduledSends = [](const QTime& from, const QTime& to) {

@@ -22,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class TDataModules;
 class TEditNumX;
 class TMainClock;
 class TMainStatusBar;
@@ -33,7 +34,9 @@ enum TScreenMode { smKaraoke, smLounge, smReserve, smFront };
 class TAppMainForm : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TAppMainForm(QWidget* parent = nullptr);
+    // modules: the set the floor works on; at this point it holds the modules created before
+    // the floor screen, the others come before it is shown.
+    explicit TAppMainForm(TDataModules& modules, QWidget* parent = nullptr);
     ~TAppMainForm() override;
 
     // ---- What the rest of the system calls
@@ -107,6 +110,7 @@ private:
     void DataClear();
     bool CounterTerminal() const;
 
+    TDataModules& FModules;
     TFloorDisplay FDisplay;
     std::vector<TRoomForm*> FRoomForms;
     std::array<QPushButton*, 10> FLoungeButtons{};

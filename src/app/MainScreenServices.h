@@ -1,8 +1,9 @@
 #pragma once
-// What the floor screen and its operations menu use of the subsystems built on top of the
-// model: the screens they open and a few services. Each subsystem registers its entries at
-// start-up; a command whose screen is not registered stays disabled, and a service not
-// registered is skipped.
+// The screen registry: what the floor screen, its operations menu and the screens of one
+// subsystem use of the screens and services of another. Each subsystem's library registers
+// its entries through one function that the start-up calls (RegisterModelScreens,
+// RegisterDeviceScreens, RegisterFloorScreens …); a command whose screen is not registered
+// stays disabled, and a service not registered is skipped.
 
 #include "app/forms/BaseForm.h"   // modal results mrOk, mrCancel
 
@@ -64,7 +65,22 @@ struct TMainScreenServices {
     std::function<int(QWidget* owner)> SelectStaffCast;
     // The wage advance entry, for casts or for staff.
     std::function<void(QWidget* owner, bool casts)> Hibarai;
+
+    // ---- Screens of the model that other subsystems open
+
+    // "カレンダー設定" and "店舗情報設定" of the settings menu.
+    std::function<void(QWidget* owner)> CalendarPresetForm;
+    std::function<void(QWidget* owner)> TenpoInfoForm;
+    // Whether the current business date is a business day, asked at the first clock-in of
+    // the day's staff.
+    std::function<void(QWidget* owner)> EigyoubiCheckForm;
+
+    // ---- Screens of the devices that other subsystems open
+
+    // "カードイメージ設定" of the settings menu.
+    std::function<void(QWidget* owner)> CardSettingForm;
 };
 
-// The program's one set (empty until the subsystems register theirs).
+// The program's one registry (empty until the subsystems register theirs; the start-up
+// empties it again when it ends).
 TMainScreenServices& MainScreenServices();

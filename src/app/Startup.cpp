@@ -1,47 +1,23 @@
 #include "app/Startup.h"
 
 #include "app/AppMainForm.h"
-#include "app/AuthorityDataModule.h"
 #include "app/CommonProcedures.h"
 #include "app/MainScreenServices.h"
 #include "app/OperationLog.h"
-#include "app/ReigaiDataModule.h"
 #include "app/SearchDatabaseServerForm.h"
 #include "app/SocketDataModule.h"
 #include "app/StartupForm.h"
-#include "app/SystemPresetDataModule.h"
-#include "app/Version.h"
-#include "app/TerminalNotices.h"
 #include "app/forms/VisualStyle.h"
-#include "devices/CustomerDisplayModule.h"
-#include "devices/OrderReceiptModule.h"
-#include "devices/PointCardModule.h"
-#include "devices/ReceiptModule.h"
-#include "devices/ReceiptPresetForm.h"
-#include "devices/SuitouDataModule.h"
+#include "devices/DeviceScreens.h"
+#include "floor/FloorScreens.h"
 #include "model/CalendarPreset.h"
 #include "model/ChargePresetDataModule.h"
-#include "model/DIODataModule.h"
-#include "model/FloorEvents.h"
-#include "model/KadouDataModule.h"
-#include "model/KinkenDataModule.h"
-#include "model/MemberDataModule.h"
-#include "model/MenuItemDataModule.h"
-#include "model/PointDataModule.h"
-#include "model/ReserveDataModule.h"
-#include "model/RoomInfoDataModule.h"
-#include "model/RoomPresetDataModule.h"
-#include "model/SalesRecordDataModule.h"
-#include "model/StockControlDataModule.h"
-#include "model/TaxDataModule.h"
 #include "model/TenpoInfo.h"
-#include "model/TicketDataModule.h"
-#include "model/UriageDataModule.h"
+#include "model/forms/ModelScreens.h"
 #include "platform/CloseSignals.h"
 #include "platform/PowerControl.h"
 #include "platform/db/ClientShutdown.h"
 #include "platform/SingleInstance.h"
-#include "platform/devices/CardReaderWriter.h"
 #include "reportengine/StandardPreview.h"
 #include "schema/Backup.h"
 #include "schema/BackupForm.h"
@@ -56,21 +32,6 @@ namespace {
 
 const QString MutexName = QStringLiteral("Global\\ORVAN_MUTEX");
 
-// A module made on the program's one connection.
-template <class T>
-TCreationStep OnDatabase(const char* className)
-{
-    return CreationStep<T>(className, [] { return std::make_shared<T>(DataBaseModule().Database()); });
-}
-
-// A module an earlier step created; its failure is this step's failure too.
-template <class T>
-T& Created(T* module, const char* className)
-{
-    if (!module) throw std::runtime_error(std::string(className) + " does not exist");
-    return *module;
-}
-
 // The fonts the forms name are not installed here: map them to the installed Japanese ones.
 void SetMessageFont()
 {
@@ -78,7 +39,7 @@ void SetMessageFont()
     QApplication::setFont(QFont(QStringLiteral("Meiryo UI"), 16), "QMessageBox");
 }
 
-// The modules created so far, released in reverse order of creation.
+// The objects the steps created so far, released in reverse order of creation.
 class TModuleList {
 public:
     ~TModuleList()
@@ -91,168 +52,53 @@ private:
     std::vector<TCreatedModule> FModules;
 };
 
-// This terminal's place among the print queues: only a counter terminal prints.
-TPrintTerminal PrintTerminal(bool kitchen)
+// A step of the set: the module it made stays in the set, and leaves it when the start-up
+// releases the step's object.
+TCreationStep ModuleStep(TDataModules& modules, TDataModuleStep step)
 {
-    const quint8 mode = DataBaseModule().TerminalMode();
-    const bool counter = (mode == tmNormal || mode == tmFront || mode == tmLounge) && LocalPreset.SystemType != stPantry;
-    return {Created(SystemPresetDataModule(), "TSystemPresetDataModule").GetClientNo(),
-            counter && (!kitchen || LocalPreset.OptionFlag[loKitchenPrinter])};
+    return {step.ClassName, [&modules, create = std::move(step.Create)] {
+                void* module = create();
+                return TCreatedModule{std::shared_ptr<void>(module, [&modules](void* m) { modules.Release(m); }), nullptr};
+            }};
 }
+
+// The registry holds the subsystems' screens while the program runs, and nothing after it.
+class TRegisteredScreens {
+public:
+    explicit TRegisteredScreens(TDataModules& modules) { RegisterStandardScreens(MainScreenServices(), modules); }
+    ~TRegisteredScreens() { MainScreenServices() = {}; }
+    TRegisteredScreens(const TRegisteredScreens&) = delete;
+    TRegisteredScreens& operator=(const TRegisteredScreens&) = delete;
+};
 
 } // namespace
 
-std::vector<TCreationStep> StandardCreationSteps()
+std::vector<TCreationStep> StandardCreationSteps(TDataModules& modules)
 {
-    return {
-        CreationStep<TSystemPresetDataModule>("TSystemPresetDataModule", [] {
-            auto settings = std::make_shared<TSystemPresetDataModule>(DataBaseModule().Database(),
-                                                                      DataBaseModule().LocalSettingsFileName());
-            settings->SetSelfIPSource([] { return DataBaseModule().SelfIP(); });
-            settings->CheckClientNo();
-            return settings;
-        }),
-        CreationStep<TRoomPresetDataModule>("TRoomPresetDataModule", [] {
-            return std::make_shared<TRoomPresetDataModule>(DataBaseModule().Database(),
-                                                           Created(SystemPresetDataModule(), "TSystemPresetDataModule"));
-        }),
-        CreationStep<TRoomInfoDataModule>("TRoomInfoDataModule", [] {
-            TRoomPresetDataModule& presets = Created(RoomPresetDataModule(), "TRoomPresetDataModule");
-            auto rooms = std::make_shared<TRoomInfoDataModule>(DataBaseModule().Database(), presets);
-            // The floor's loops end at the last tile; until the floor screen counts its tiles,
-            // they are the leading configured tables.
-            rooms->Events().SetLastRoomIndex(presets.GetMaxRoomCount() - 1);
-            return rooms;
-        }),
-        OnDatabase<TReigaiDataModule>("TReigaiDataModule"),
-        OnDatabase<TAuthorityDataModule>("TAuthorityDataModule"),
-        OnDatabase<TKadouDataModule>("TKadouDataModule"),
-        OnDatabase<TMemberDataModule>("TMemberDataModule"),
-        OnDatabase<TMenuItemDataModule>("TMenuItemDataModule"),
-        OnDatabase<TTicketDataModule>("TTicketDataModule"),
-        OnDatabase<TKinkenDataModule>("TKinkenDataModule"),
-        CreationStep<TTaxDataModule>("TTaxDataModule", [] {
-            return std::make_shared<TTaxDataModule>(DataBaseModule().Database(),
-                                                    Created(SystemPresetDataModule(), "TSystemPresetDataModule"),
-                                                    Created(MenuItemDataModule(), "TMenuItemDataModule"));
-        }),
-        OnDatabase<TChargePresetDataModule>("TChargePresetDataModule"),
-        CreationStep<TStockControlDataModule>("TStockControlDataModule", [] {
-            TSystemPresetDataModule& settings = Created(SystemPresetDataModule(), "TSystemPresetDataModule");
-            return std::make_shared<TStockControlDataModule>(DataBaseModule().Database(), settings, settings.GetClientNo());
-        }),
-        CreationStep<TPointDataModule>("TPointDataModule", [] {
-            return std::make_shared<TPointDataModule>(DataBaseModule().Database(),
-                                                      DataBaseModule().LocalSettingsFileName());
-        }),
-        CreationStep<TUriageDataModule>("TUriageDataModule", [] {
-            TRoomInfoDataModule& rooms = Created(RoomInfoDataModule(), "TRoomInfoDataModule");
-            auto bill = std::make_shared<TUriageDataModule>(
-                DataBaseModule().Database(), Created(MenuItemDataModule(), "TMenuItemDataModule"),
-                Created(TaxDataModule(), "TTaxDataModule"), rooms,
-                Created(RoomPresetDataModule(), "TRoomPresetDataModule"),
-                Created(ChargePresetDataModule(), "TChargePresetDataModule"));
-            // The restart of a settled visit: a new period of its last set's extension time,
-            // the old bill removed, the nominations booked again.
-            TRestartServices restart;
-            restart.ExtendTime = [](int modeNo, int zoneNo, int chargeRank) {
-                return Created(ChargePresetDataModule(), "TChargePresetDataModule")
-                    .GetChargeExtendTime(modeNo, zoneNo, chargeRank);
-            };
-            restart.DeleteMeisai = [](int rptr) { Created(UriageDataModule(), "TUriageDataModule").DeleteMeisai(rptr); };
-            restart.RestartMenuCode = [](int menuCode, int chargeRank) {
-                const TMyMenuItem& item = Created(MenuItemDataModule(), "TMenuItemDataModule").GetMenuItem(menuCode);
-                const int ext = item.OptionFlag.Has(opExtendObject) ? item.GetExtendMenuCode(chargeRank) : 0;
-                return ext > 0 ? ext : menuCode;
-            };
-            restart.AddNominationOrder = [](int rptr, const QDateTime& at, int menuCode, int companionCode) {
-                Created(UriageDataModule(), "TUriageDataModule").AddNominationOrder(rptr, at, menuCode, companionCode);
-            };
-            rooms.SetRestartServices(std::move(restart));
-            bill->SetDiscounts(StandardBillDiscounts());
-            return bill;
-        }),
-        // The recording of settled bills belongs with the open bills.
-        CreationStep<TSalesRecordDataModule>("TSalesRecordDataModule", [] {
-            return std::make_shared<TSalesRecordDataModule>(
-                DataBaseModule().Database(), Created(RoomInfoDataModule(), "TRoomInfoDataModule"),
-                Created(RoomPresetDataModule(), "TRoomPresetDataModule"),
-                Created(SystemPresetDataModule(), "TSystemPresetDataModule").GetClientNo());
-        }),
-        CreationStep<TReserveDataModule>("TReserveDataModule", [] {
-            TRoomInfoDataModule& rooms = Created(RoomInfoDataModule(), "TRoomInfoDataModule");
-            auto reserve = std::make_shared<TReserveDataModule>(DataBaseModule().Database(), rooms.Events());
-            reserve->SetRoomInfoDataModule(&rooms);
-            return reserve;
-        }),
-        CreationStep<TDIODataModule>("TDIODataModule", [] {
-            return std::make_shared<TDIODataModule>(LocalPreset, &Created(RoomInfoDataModule(), "TRoomInfoDataModule").Events());
-        }),
-        CreationStep<TAppMainForm>("TAppMainForm", [] { return std::make_shared<TAppMainForm>(); }),
-        OnDatabase<TSuitouDataModule>("TSuitouDataModule"),
-        CreationStep<TReceiptPresetForm>("TReceiptPresetForm", [] {
-            const QString folder = DataBaseModule().MyPath();
-            return std::make_shared<TReceiptPresetForm>(
-                Created(SystemPresetDataModule(), "TSystemPresetDataModule"), Created(SuitouDataModule(), "TSuitouDataModule"),
-                TDeviceHostSettings{DataBaseModule().TerminalMode(), folder + QStringLiteral("Devices.ini"), folder + QStringLiteral("Spool")});
-        }),
-        CreationStep<TReceiptModule>("TReceiptModule", [] {
-            return std::make_shared<TReceiptModule>(DataBaseModule().Database(),
-                                                    Created(ReceiptPresetForm(), "TReceiptPresetForm"), PrintTerminal(false));
-        }),
-        CreationStep<TKitchenModule>("TKitchenModule", [] {
-            return std::make_shared<TKitchenModule>(DataBaseModule().Database(),
-                                                    Created(ReceiptPresetForm(), "TReceiptPresetForm"), PrintTerminal(true));
-        }),
-        CreationStep<TOrderReceiptModule>("TOrderReceiptModule", [] {
-            const TMenuItemDataModule& menu = Created(MenuItemDataModule(), "TMenuItemDataModule");
-            TOrderReceiptServices services;
-            services.Menu.MenuItem = [&menu](int code) {
-                const TMyMenuItem& item = menu.GetMenuItem(code);
-                return TOrderSlipItem{item.Name, item.OptionFlag.ToInt(), item.IncludePattern};
-            };
-            services.Menu.SetComponents = [&menu](int code) { return menu.GetSetMenuNameList(code); };
-            // The messaging starts after this module: it is looked up when a slip goes out.
-            services.SendOrderReceiptPrint = [](int rptr, int keyNo) {
-                if (TSocketDataModule* sockets = SocketDataModule()) sockets->SendOrderReceiptPrint(rptr, keyNo);
-            };
-            return std::make_shared<TOrderReceiptModule>(
-                DataBaseModule().Database(), Created(ReceiptPresetForm(), "TReceiptPresetForm"),
-                Created(ReceiptModule(), "TReceiptModule"), Created(KitchenModule(), "TKitchenModule"),
-                Created(RoomPresetDataModule(), "TRoomPresetDataModule"), Created(RoomInfoDataModule(), "TRoomInfoDataModule"),
-                Created(SystemPresetDataModule(), "TSystemPresetDataModule").GetClientNo(),
-                DataBaseModule().TerminalMode() == tmLounge, std::move(services));
-        }),
-        CreationStep<TCustomerDisplayModule>("TCustomerDisplayModule", [] {
-            MainScreenServices().CustomerDisplayTime = [](int hour, int minute) {
-                if (TCustomerDisplayModule* display = CustomerDisplayModule()) display->AdjustDisplayTime(hour, minute);
-            };
-            return std::make_shared<TCustomerDisplayModule>(Created(ReceiptPresetForm(), "TReceiptPresetForm"),
-                                                            LocalPreset.CustomerDisplayType, ProgramVersion());
-        }),
-        // The card reader/writer: counter terminals only, on the device the devices file names.
-        CreationStep<TPointCardModule>("TPointCardModule", [] {
-            const QString folder = DataBaseModule().MyPath();
-            const bool counter = DataBaseModule().TerminalMode() != tmBack && LocalPreset.SystemType != stPantry;
-            return std::make_shared<TPointCardModule>(
-                Created(MemberDataModule(), "TMemberDataModule"), Created(PointDataModule(), "TPointDataModule"),
-                MakeCardReaderWriter(folder + QStringLiteral("Devices.ini"), folder), counter);
-        }),
-        // The store information and the calendar are the logic behind their screens.
-        CreationStep<TTenpoInfo>("TTenpoInfoForm", [] {
-            return std::make_shared<TTenpoInfo>(Created(SystemPresetDataModule(), "TSystemPresetDataModule"));
-        }),
-        OnDatabase<TCalendarPreset>("TCalendarPresetForm"),
-        // The messaging starts once the main form and every module it reloads exist.
-        CreationStep<TSocketDataModule>("TSocketDataModule", [] {
-            auto sockets = std::make_shared<TSocketDataModule>(LocalPreset.SystemType, LocalPreset.ServerAddress);
-            QWidget* mainForm = nullptr;
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (qobject_cast<TAppMainForm*>(widget)) mainForm = widget;
-            ConnectTerminalNotices(*sockets, RoomInfoDataModule(), mainForm);
-            return sockets;
-        }),
-    };
+    std::vector<TCreationStep> steps;
+    for (TDataModuleStep& step : modules.StepsBeforeMainForm()) steps.push_back(ModuleStep(modules, std::move(step)));
+    steps.push_back(CreationStep<TAppMainForm>("TAppMainForm", [&modules] { return std::make_shared<TAppMainForm>(modules); }));
+    for (TDataModuleStep& step : modules.StepsAfterMainForm()) steps.push_back(ModuleStep(modules, std::move(step)));
+    return steps;
+}
+
+TDataModulesSettings StandardModulesSettings(TDataBaseModule& module)
+{
+    TDataModulesSettings settings;
+    settings.LocalSettingsFileName = module.LocalSettingsFileName();
+    settings.DataFolder = module.MyPath();
+    settings.TerminalMode = module.TerminalMode();
+    settings.SelfIP = [&module] { return module.SelfIP(); };
+    return settings;
+}
+
+void RegisterStandardScreens(TMainScreenServices& screens, TDataModules& modules)
+{
+    // A screen whose modules did not come up stays unregistered: its command stays disabled.
+    if (modules.Find<TCalendarPreset>() && modules.Find<TChargePresetDataModule>() && modules.Find<TTenpoInfo>())
+        RegisterModelScreens(screens, modules.Calendar(), modules.Charges(), modules.Tenpo());
+    RegisterDeviceScreens(screens, modules);
+    RegisterFloorScreens(screens, modules);
 }
 
 TDataBaseModuleServices StandardDataBaseServices()
@@ -290,7 +136,7 @@ TDataBaseModuleServices StandardDataBaseServices()
     return services;
 }
 
-TStartup::TStartup(QStringList arguments, TDataBaseModuleServices services, std::vector<TCreationStep> steps)
+TStartup::TStartup(QStringList arguments, TDataBaseModuleServices services, TCreationSteps steps)
     : FArguments(std::move(arguments))
     , FServices(std::move(services))
     , FSteps(std::move(steps))
@@ -336,25 +182,32 @@ int TStartup::Run()
         ApplyVisualStyle(dataBaseModule.StyleName());
         if (dataBaseModule.ExitStatus() == esEndStartup || FClosing) return 0;
 
-        TModuleList modules;
+        TDataModules modules(dataBaseModule.Database(), StandardModulesSettings(dataBaseModule));
+        TModuleList created;
         {
+            const std::vector<TCreationStep> steps = FSteps(modules);
             TStartupForm splash;
-            splash.SetProgressMax(int(FSteps.size()));
+            splash.SetProgressMax(int(steps.size()));
             splash.show();
             splash.repaint();
-            for (const TCreationStep& step : FSteps) {
+            for (const TCreationStep& step : steps) {
                 if (FClosing) break;
                 splash.DispCount(step.ClassName);
                 try {
-                    TCreatedModule created = step.Create();
-                    if (created.Form && !FMainForm) FMainForm = created.Form;
-                    modules.Add(std::move(created));
+                    TCreatedModule object = step.Create();
+                    if (object.Form && !FMainForm) FMainForm = object.Form;
+                    created.Add(std::move(object));
                 } catch (const std::exception& e) {
                     HandleException(step.ClassName, QString::fromUtf8(e.what()));
                 }
             }
             splash.DispCount(QString());
         }
+        const TRegisteredScreens screens(modules);
+        // The server's shutdown notice closes the floor screen as its close button would.
+        if (TSocketDataModule* sockets = modules.Find<TSocketDataModule>(); sockets && FMainForm)
+            QObject::connect(sockets, &TSocketDataModule::ShutDownReceived, FMainForm, &QWidget::close,
+                             Qt::QueuedConnection);
         if (FMainForm && !FClosing) {
             FMainForm->show();
             result = QCoreApplication::exec();

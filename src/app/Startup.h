@@ -1,9 +1,12 @@
 #pragma once
 // The start-up of the program: the single-instance guard, the message font, the database
-// module, the splash with the creation of the long-lived modules in their fixed order, the
-// message loop until the main form closes, and the release of everything in reverse order.
+// module, the splash with the creation of the long-lived modules in their fixed order (the
+// set of data modules, with the floor screen among them), the registration of every
+// subsystem's screens, the message loop until the main form closes, and the release of
+// everything in reverse order.
 
 #include "app/DataBaseModule.h"
+#include "devices/DataModules.h"
 
 #include <QApplication>
 #include <QString>
@@ -12,6 +15,8 @@
 #include <memory>
 #include <type_traits>
 #include <vector>
+
+struct TMainScreenServices;
 
 // One creation step: the class name the splash shows, and the factory. The object lives
 // until the program ends; Form is set when it is a window (the first one is the main form).
@@ -37,8 +42,14 @@ TCreationStep CreationStep(const char* className, Make make)
             }};
 }
 
-// The program's own modules, in their creation order.
-std::vector<TCreationStep> StandardCreationSteps();
+// The start-up's steps: the set's creation steps, the floor screen's own between them.
+std::vector<TCreationStep> StandardCreationSteps(TDataModules& modules);
+// The creation steps the start-up runs, on the set it made on the database module's connection.
+using TCreationSteps = std::function<std::vector<TCreationStep>(TDataModules& modules)>;
+// What the set of data modules needs of the terminal, as the database module learnt it.
+TDataModulesSettings StandardModulesSettings(TDataBaseModule& module);
+// Every subsystem's screens in the registry, each given the modules it uses from the set.
+void RegisterStandardScreens(TMainScreenServices& screens, TDataModules& modules);
 // The real schema, backup, message boxes and power control for the database module.
 TDataBaseModuleServices StandardDataBaseServices();
 
@@ -46,7 +57,7 @@ class TStartup {
 public:
     explicit TStartup(QStringList arguments,
                       TDataBaseModuleServices services = StandardDataBaseServices(),
-                      std::vector<TCreationStep> steps = StandardCreationSteps());
+                      TCreationSteps steps = StandardCreationSteps);
     ~TStartup();
     TStartup(const TStartup&) = delete;
     TStartup& operator=(const TStartup&) = delete;
@@ -68,7 +79,7 @@ private:
 
     QStringList FArguments;
     TDataBaseModuleServices FServices;
-    std::vector<TCreationStep> FSteps;
+    TCreationSteps FSteps;
     QWidget* FMainForm = nullptr;
     bool FClosing = false;
 };

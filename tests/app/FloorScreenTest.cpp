@@ -59,6 +59,7 @@ protected:
         if (Main && Main->isVisible()) Main->CloseQuietly();
         Main = nullptr;
         while (!FModules.empty()) FModules.pop_back();
+        FSet.reset();
         FDataBase.reset();
         MainScreenServices() = {};
         LocalPreset = {};
@@ -92,7 +93,8 @@ protected:
         TClock::Pin(at);
         FDataBase = std::make_unique<TDataBaseModule>(QStringList{u"TEST"_s}, Services());
         ASSERT_FALSE(FDataBase->DontStartup());
-        for (const TCreationStep& step : StandardCreationSteps()) {
+        FSet = std::make_unique<TDataModules>(FDataBase->Database(), StandardModulesSettings(*FDataBase));
+        for (const TCreationStep& step : StandardCreationSteps(*FSet)) {
             TCreatedModule created = step.Create();
             if (auto* form = qobject_cast<TAppMainForm*>(created.Form); form && !Main) Main = form;
             FModules.push_back(std::move(created));
@@ -142,6 +144,7 @@ protected:
 private:
     std::unique_ptr<TDatabase> FBeforeDb;
     std::unique_ptr<TDataBaseModule> FDataBase;
+    std::unique_ptr<TDataModules> FSet;
     std::vector<TCreatedModule> FModules;
     TScreenGuard FScreen;
 };

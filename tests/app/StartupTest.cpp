@@ -159,8 +159,9 @@ TEST_F(StartupTest, SecondCopyIsRefused)
     TSingleInstance first;
     ASSERT_EQ(first.Acquire(u"Global\\ORVAN_MUTEX"_s), TSingleInstance::TResult::Acquired);
     bool stepRan = false;
-    TStartup startup({}, Services(),
-                     {CreationStep<int>("TAny", [&stepRan] { stepRan = true; return std::make_shared<int>(); })});
+    TStartup startup({}, Services(), [&stepRan](TDataModules&) {
+        return std::vector{CreationStep<int>("TAny", [&stepRan] { stepRan = true; return std::make_shared<int>(); })};
+    });
     EXPECT_EQ(startup.Run(), 0);
     EXPECT_EQ(Warnings, QStringList{u"既に起動しています"_s});
     // The message font is fixed before anything is shown, mapped to an installed Japanese font.
@@ -177,8 +178,9 @@ TEST_F(StartupTest, EndOfStartupShowsNoSplashAndCreatesNothing)
 {
     Answers = {idNo};   // do not create the missing database
     QString seen;
-    TStartup startup({}, Services(),
-                     {CreationStep<int>("TAny", [&seen] { seen = SplashText(); return std::make_shared<int>(); })});
+    TStartup startup({}, Services(), [&seen](TDataModules&) {
+        return std::vector{CreationStep<int>("TAny", [&seen] { seen = SplashText(); return std::make_shared<int>(); })};
+    });
     EXPECT_EQ(startup.Run(), 0);
     EXPECT_TRUE(seen.isEmpty());
     EXPECT_EQ(Errors, QStringList{u"指定されたデータベースが存在しません"_s});
@@ -198,11 +200,13 @@ TEST_F(StartupTest, StepsRunInOrderUnderTheSplashAndAreReleasedInReverse)
             return std::make_shared<TProbe>(&released, QString::fromLatin1(name));
         });
     };
-    TStartup startup({u"TEST"_s}, Services(),
-                     {probe("TFirst"),
-                      CreationStep<TAppMainForm>("TAppMainForm", [] { return std::make_shared<TAppMainForm>(); }),
-                      CreationStep<int>("TBroken", []() -> std::shared_ptr<int> { throw std::runtime_error("boom"); }),
-                      probe("TLast")});
+    TStartup startup({u"TEST"_s}, Services(), [&probe](TDataModules& modules) {
+        return std::vector{
+            probe("TFirst"),
+            CreationStep<TAppMainForm>("TAppMainForm", [&modules] { return std::make_shared<TAppMainForm>(modules); }),
+            CreationStep<int>("TBroken", []() -> std::shared_ptr<int> { throw std::runtime_error("boom"); }),
+            probe("TLast")};
+    });
     EXPECT_EQ(RunAndClose(startup), 0);
 
     EXPECT_EQ(seen, (QStringList{u"1/4 TFirst"_s, u"4/4 TLast"_s}));
@@ -258,30 +262,38 @@ TEST_F(StartupTest, StandardModulesComeUpInOrderOnAFreshDatabase)
     QStringList seen;
     QStringList instances;
     QStringList released;
-    std::vector<TCreationStep> steps = StandardCreationSteps();
-    for (TCreationStep& step : steps) {
-        auto module = std::find_if(StandardModules().begin(), StandardModules().end(),
-                                   [&step](const TStandardModule& m) { return m.ClassName == step.ClassName; });
-        ASSERT_NE(module, StandardModules().end()) << step.ClassName.toStdString();
-        step.Create = [&, create = step.Create, module] {
-            seen << SplashText();
-            TCreatedModule created = create();
-            const void* object = created.Object.get();
-            if (module->Instance ? module->Instance() == object : created.Form ? created.Form == object : object != nullptr)
-                instances << module->ClassName;
-            created.Object = std::shared_ptr<void>(
-                created.Object.get(), [&released, module, inner = created.Object](void*) mutable {
-                    inner.reset();
-                    const bool stillSet = module->Instance && module->Instance();
-                    released << module->ClassName + (stillSet ? u" (still set)"_s : QString());
-                });
-            return created;
-        };
-    }
+    QStringList unknown;
+    const auto recorded = [&](TDataModules& modules) {
+        std::vector<TCreationStep> steps = StandardCreationSteps(modules);
+        for (TCreationStep& step : steps) {
+            auto module = std::find_if(StandardModules().begin(), StandardModules().end(),
+                                       [&step](const TStandardModule& m) { return m.ClassName == step.ClassName; });
+            if (module == StandardModules().end()) {
+                unknown << step.ClassName;
+                continue;
+            }
+            step.Create = [&, create = step.Create, module] {
+                seen << SplashText();
+                TCreatedModule created = create();
+                const void* object = created.Object.get();
+                if (module->Instance ? module->Instance() == object : created.Form ? created.Form == object : object != nullptr)
+                    instances << module->ClassName;
+                created.Object = std::shared_ptr<void>(
+                    created.Object.get(), [&released, module, inner = created.Object](void*) mutable {
+                        inner.reset();
+                        const bool stillSet = module->Instance && module->Instance();
+                        released << module->ClassName + (stillSet ? u" (still set)"_s : QString());
+                    });
+                return created;
+            };
+        }
+        return steps;
+    };
     int lastRoomIndex = 0;
-    TStartup startup({u"TEST"_s}, Services(), std::move(steps));
+    TStartup startup({u"TEST"_s}, Services(), recorded);
     EXPECT_EQ(RunAndClose(startup, [&] { lastRoomIndex = RoomInfoDataModule()->Events().LastRoomIndex(); }), 0);
 
+    EXPECT_TRUE(unknown.isEmpty()) << unknown.join(u' ').toStdString();
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
     QStringList names;
     QStringList splash;

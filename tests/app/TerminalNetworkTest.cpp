@@ -3,17 +3,15 @@
 
 #include "app/SocketDataModule.h"
 #include "app/SystemPresetDataModule.h"
-#include "app/TerminalNotices.h"
-#include "model/KadouDataModule.h"
-#include "model/ReserveDataModule.h"
+#include "devices/DataModules.h"
 #include "model/RoomInfoDataModule.h"
-#include "model/RoomPresetDataModule.h"
 #include "support/FirebirdServer.h"
 #include "support/RecordedPrompts.h"
 #include "support/SchemaFixture.h"
 #include "support/TestDataBuilder.h"
 #include "support/WaitUntil.h"
 
+#include <QSettings>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -21,37 +19,30 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The modules of one client terminal on its own connection to the server's database.
+// The modules of one client terminal on its own connection to the server's database, as the
+// program builds them (the devices left out). The local settings file makes it a client of
+// the messaging on 127.0.0.1.
 struct TTerminal {
     // ownAddress: the loopback address the terminal's messaging comes from (the server relays
     // a notice to the connections of other addresses only).
     TTerminal(const QString& databaseName, const QString& folder, const QString& ownAddress, quint16 messagingPort)
     {
         Db.Attach(databaseName);
-        Settings = std::make_unique<TSystemPresetDataModule>(Db, folder + u"/Orvan4Local.ini"_s);
-        Presets = std::make_unique<TRoomPresetDataModule>(Db, *Settings);
-        Rooms = std::make_unique<TRoomInfoDataModule>(Db, *Presets);
+        TDataModulesSettings settings;
+        settings.LocalSettingsFileName = folder + u"/Orvan4Local.ini"_s;
+        settings.DataFolder = folder + u'/';
+        settings.SelfIP = [ownAddress] { return ownAddress; };
+        settings.Devices = false;
+        settings.MessagingOptions.Port = messagingPort;
+        settings.MessagingOptions.ReconnectInterval = 50;
+        settings.MessagingOptions.ReconnectAfterDropInterval = 100;
+        settings.MessagingOptions.LocalAddress = QHostAddress(ownAddress);
+        Modules = std::make_unique<TDataModules>(Db, settings);
+        Modules->CreateAll();
+        Rooms = &Modules->Rooms();
         Rooms->Events().SetLastRoomIndex(1);
-        Kadou = std::make_unique<TKadouDataModule>(Db);
-        Reserve = std::make_unique<TReserveDataModule>(Db, Rooms->Events());
-        Reserve->SetRoomInfoDataModule(Rooms.get());
-        TSocketOptions o;
-        o.Port = messagingPort;
-        o.ReconnectInterval = 50;
-        o.ReconnectAfterDropInterval = 100;
-        o.LocalAddress = QHostAddress(ownAddress);
-        Sockets = std::make_unique<TSocketDataModule>(stClient, u"127.0.0.1"_s, o);
-        ConnectTerminalNotices(*Sockets, Rooms.get(), nullptr);
-    }
-    ~TTerminal()
-    {
-        // The messaging first: no notice may reach modules on their way out.
-        Sockets.reset();
-        Reserve.reset();
-        Kadou.reset();
-        Rooms.reset();
-        Presets.reset();
-        Settings.reset();
+        Sockets = &Modules->Sockets();
+        Settings = &Modules->Settings();
     }
 
     void CheckIn(int rptr, const QDateTime& at)
@@ -67,12 +58,10 @@ struct TTerminal {
     }
 
     TDatabase Db;
-    std::unique_ptr<TSystemPresetDataModule> Settings;
-    std::unique_ptr<TRoomPresetDataModule> Presets;
-    std::unique_ptr<TRoomInfoDataModule> Rooms;
-    std::unique_ptr<TKadouDataModule> Kadou;
-    std::unique_ptr<TReserveDataModule> Reserve;
-    std::unique_ptr<TSocketDataModule> Sockets;
+    std::unique_ptr<TDataModules> Modules;   // the messaging is released first
+    TRoomInfoDataModule* Rooms = nullptr;
+    TSocketDataModule* Sockets = nullptr;
+    TSystemPresetDataModule* Settings = nullptr;
 };
 
 class TerminalNetworkTest : public TSchemaFixture {
@@ -90,6 +79,11 @@ protected:
         // From here on only the server opens the file.
         Db().Detach();
         StartMessaging();
+        {
+            QSettings ini(TempFolder() + u"/Orvan4Local.ini"_s, QSettings::IniFormat);
+            ini.setValue(u"SYSTEM/SystemType"_s, int(stClient));
+            ini.setValue(u"SYSTEM/ServerAddress"_s, u"127.0.0.1"_s);
+        }
         const QString name = Firebird->ConnectionString(DatabasePath());
         Watching = std::make_unique<TTerminal>(name, TempFolder(), u"127.0.0.2"_s, MessagingPort);
         Working = std::make_unique<TTerminal>(name, TempFolder(), u"127.0.0.3"_s, MessagingPort);

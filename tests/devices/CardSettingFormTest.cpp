@@ -8,6 +8,9 @@
 #include "devices/CardPreviewBox.h"
 #include "devices/CardSettingForm.h"
 #include "devices/CardUpdateForm.h"
+#include "devices/DataModules.h"
+#include "devices/DeviceScreens.h"
+#include "app/MainScreenServices.h"
 #include "platform/Clock.h"
 
 #include <QDeadlineTimer>
@@ -260,6 +263,42 @@ TEST_F(CardSettingFormTest, Gallery)
                    ASSERT_TRUE(QTest::qWaitFor([&] { return Cards->CommandStatus() == csWaitInsert; }, 5000));
                    Grab(dialog, u"CardUpdateForm-waiting"_s);
                    QTest::mouseClick(Child<QPushButton>(dialog, u"CloseButton"_s), Qt::LeftButton);
+               }});
+}
+
+// The program's set of modules with the simulated reader/writer switched on in the devices
+// file: the card module comes up with it, and the settings menu finds the screen registered.
+class CardSettingRegistryTest : public TSchemaFixture {
+protected:
+    TScreenGuard Screen;
+    TPromptsInstalled Prompts;
+};
+
+TEST_F(CardSettingRegistryTest, TheSetBringsTheCardModuleAndRegistersTheScreen)
+{
+    const QString folder = TempFolder() + u'/';
+    {
+        QSettings local(folder + u"Orvan4Local.ini"_s, QSettings::IniFormat);
+        local.setValue(u"SYSTEM/PointUnit"_s, 2);
+        local.setValue(u"SYSTEM/CardPortName"_s, u"COM1"_s);
+        QSettings devices(folder + u"Devices.ini"_s, QSettings::IniFormat);
+        devices.setValue(u"CARD/Port"_s, u"simulator"_s);
+    }
+    TDataModulesSettings settings;
+    settings.LocalSettingsFileName = folder + u"Orvan4Local.ini"_s;
+    settings.DataFolder = folder;
+    settings.SelfIP = [] { return u"127.0.0.1"_s; };
+    TDataModules modules(Db(), settings);
+    modules.CreateAll();
+    TPointCardModule& cards = modules.PointCards();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cards.PointCardEnabled(); }, 5000));
+
+    TMainScreenServices screens;
+    RegisterDeviceScreens(screens, modules);
+    ASSERT_TRUE(screens.CardSettingForm);
+    DriveModal([&] { screens.CardSettingForm(nullptr); }, {[](QWidget* screen) {
+                   EXPECT_EQ(screen->windowTitle(), u"カードイメージ設定"_s);
+                   QTest::mouseClick(Child<QPushButton>(screen, u"CloseButton"_s), Qt::LeftButton);
                }});
 }
 

@@ -1,8 +1,9 @@
-#include "app/TerminalNotices.h"
+#include "devices/TerminalNotices.h"
 
 #include "app/OperationLog.h"
 #include "app/SocketDataModule.h"
 #include "app/SystemPresetDataModule.h"
+#include "devices/DataModules.h"
 #include "devices/OrderReceiptModule.h"
 #include "devices/PrintQueue.h"
 #include "devices/ReceiptModule.h"
@@ -20,8 +21,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPointer>
-#include <QWidget>
 
 namespace {
 
@@ -35,7 +34,7 @@ void Timed(const QString& prefix, const char* name, Step step)
     OperationLog().WriteLogFile(prefix + QString::fromLatin1(name) + u' ' + QString::number(timer.elapsed()));
 }
 
-void RoomEdit(TRoomInfoDataModule& rooms, int r)
+void RoomEdit(const TDataModules& modules, TRoomInfoDataModule& rooms, int r)
 {
     if (!IsRoomPointer(r) && !IsLoungePointer(r)) {
         OperationLog().WriteLogFile(QStringLiteral("AnalyzeSocketPacket.mcRoomEdit 不正なテーブル ") + QString::number(r));
@@ -44,15 +43,15 @@ void RoomEdit(TRoomInfoDataModule& rooms, int r)
     const QString prefix = QStringLiteral("AnalyzeSocketPacket.mcRoomEdit.");
     Timed(prefix, "LoadRoomInfo", [&] { rooms.LoadRoomInfo(r); });
     Timed(prefix, "LoadLateInEarlyOut", [&] { rooms.LoadLateInEarlyOut(r); });
-    if (TReserveDataModule* reserve = ReserveDataModule())
+    if (TReserveDataModule* reserve = modules.Find<TReserveDataModule>())
         Timed(prefix, "SetReserveData", [&] { reserve->SetReserveData(); });
     Timed(prefix, "SetCompanionCount", [&] { rooms.SetCompanionCount(r); });
     Timed(prefix, "GetCastNameList", [&] { emit rooms.Events().CastNameListChanged(r); });
     Timed(prefix, "RoomRefresh", [&] { emit rooms.Events().RoomChanged(r); });
     // The server owns the lamp box: a client's change lights the table's lamp here.
     if (LocalPreset.SystemType == stServer && IsRoomPointer(r))
-        if (TDIODataModule* dio = DIODataModule(); dio && RoomPresetDataModule())
-            dio->OutSetting(RoomPresetDataModule()->GetRoomDIOPortNo(r), rooms.GetRoomCondition(r),
+        if (TDIODataModule* dio = modules.Find<TDIODataModule>(); dio && modules.Find<TRoomPresetDataModule>())
+            dio->OutSetting(modules.RoomPresets().GetRoomDIOPortNo(r), rooms.GetRoomCondition(r),
                             rooms.GetRoomOutCallStatus(r), rooms.GetRoomChargeStop(r));
 }
 
@@ -67,37 +66,37 @@ void CompanionCount(TRoomInfoDataModule& rooms, int r)
     OperationLog().WriteLogFile(QStringLiteral("AnalyzeSocketPacket.mcCompanionCount") + QString::number(timer.elapsed()));
 }
 
-void FileEdit(quint8 subCommand)
+void FileEdit(const TDataModules& modules, quint8 subCommand)
 {
-    TRoomInfoDataModule* rooms = RoomInfoDataModule();
+    TRoomInfoDataModule* rooms = modules.Find<TRoomInfoDataModule>();
     switch (subCommand) {
     case scRoomPreset:
-        if (TRoomPresetDataModule* presets = RoomPresetDataModule()) presets->LoadPreset();
+        if (TRoomPresetDataModule* presets = modules.Find<TRoomPresetDataModule>()) presets->LoadPreset();
         if (rooms) rooms->ReloadRoomPreset();
         break;
     case scMenuItem:
-        if (TMenuItemDataModule* menu = MenuItemDataModule()) menu->LoadMenuPreset();
+        if (TMenuItemDataModule* menu = modules.Find<TMenuItemDataModule>()) menu->LoadMenuPreset();
         if (rooms) emit rooms->Events().CastNameListChanged(-1);
         break;
     case scTaxPreset:
-        if (TTaxDataModule* tax = TaxDataModule()) tax->LoadTaxPreset();
+        if (TTaxDataModule* tax = modules.Find<TTaxDataModule>()) tax->LoadTaxPreset();
         break;
     case scRoomChargePreset:
-        if (TChargePresetDataModule* charges = ChargePresetDataModule()) charges->LoadPreset();
-        if (TCalendarPreset* calendar = CalendarPreset()) calendar->LoadCalendarPreset();
+        if (TChargePresetDataModule* charges = modules.Find<TChargePresetDataModule>()) charges->LoadPreset();
+        if (TCalendarPreset* calendar = modules.Find<TCalendarPreset>()) calendar->LoadCalendarPreset();
         break;
     case scCalendarPreset:
-        if (TCalendarPreset* calendar = CalendarPreset()) calendar->LoadCalendarPreset();
+        if (TCalendarPreset* calendar = modules.Find<TCalendarPreset>()) calendar->LoadCalendarPreset();
         break;
     case scSystemPreset:
-        if (TSystemPresetDataModule* settings = SystemPresetDataModule()) settings->LoadPreset(false);
+        if (TSystemPresetDataModule* settings = modules.Find<TSystemPresetDataModule>()) settings->LoadPreset(false);
         break;
     case scCardImage:
         // The card module keeps the templates it is handed here.
-        if (TPointDataModule* points = PointDataModule()) points->LoadCardImagePreset();
+        if (TPointDataModule* points = modules.Find<TPointDataModule>()) points->LoadCardImagePreset();
         break;
     case scChargeRankName:
-        if (TChargePresetDataModule* charges = ChargePresetDataModule()) charges->LoadChargeRankName();
+        if (TChargePresetDataModule* charges = modules.Find<TChargePresetDataModule>()) charges->LoadChargeRankName();
         break;
     case scBeep: QApplication::beep(); break;
     default: break;   // nothing to reload here (yet), or not a sub-command
@@ -106,14 +105,14 @@ void FileEdit(quint8 subCommand)
 
 } // namespace
 
-void ConnectTerminalNotices(TSocketDataModule& sockets, TRoomInfoDataModule* rooms, QWidget* mainForm)
+void ConnectTerminalNotices(TSocketDataModule& sockets, TDataModules& modules)
 {
-    if (rooms) {
+    if (TRoomInfoDataModule* rooms = modules.Find<TRoomInfoDataModule>()) {
         TFloorEvents& events = rooms->Events();
         QObject::connect(&events, &TFloorEvents::RoomEditNoticeRequested, &sockets, &TSocketDataModule::SendRoomEdit);
         QObject::connect(&events, &TFloorEvents::CompanionCountNoticeRequested, &sockets,
                          &TSocketDataModule::SendCompanionCount);
-        QObject::connect(&sockets, &TSocketDataModule::RoomEditReceived, &sockets, [rooms](int r) { RoomEdit(*rooms, r); });
+        QObject::connect(&sockets, &TSocketDataModule::RoomEditReceived, &sockets, [&modules, rooms](int r) { RoomEdit(modules, *rooms, r); });
         QObject::connect(&sockets, &TSocketDataModule::CompanionCountReceived, &sockets,
                          [rooms](int r) { CompanionCount(*rooms, r); });
         QObject::connect(&sockets, &TSocketDataModule::CheckOutCallReceived, &sockets, [rooms](int r) {
@@ -124,8 +123,8 @@ void ConnectTerminalNotices(TSocketDataModule& sockets, TRoomInfoDataModule* roo
         QObject::connect(&sockets, &TSocketDataModule::MemberInfoReloadReceived, &sockets,
                          [rooms] { rooms->MemberInfoReload(); });
     }
-    QObject::connect(&sockets, &TSocketDataModule::OrderReceiptReceived, &sockets, [](int r, int keyNo) {
-        TOrderReceiptModule* slips = OrderReceiptModule();
+    QObject::connect(&sockets, &TSocketDataModule::OrderReceiptReceived, &sockets, [&modules](int r, int keyNo) {
+        TOrderReceiptModule* slips = modules.Find<TOrderReceiptModule>();
         if (!slips) return;
         try {
             slips->PrintOrderReceiptNet(r, keyNo);
@@ -134,12 +133,13 @@ void ConnectTerminalNotices(TSocketDataModule& sockets, TRoomInfoDataModule* roo
             OperationLog().WriteLogFile(QStringLiteral("AnalyzeSocketPacket.mcOrderReceipt ") + QString::fromUtf8(e.what()));
         }
     });
-    QObject::connect(&sockets, &TSocketDataModule::ReceiptPrintReceived, &sockets, [] {
-        if (TReceiptModule* receipts = ReceiptModule()) receipts->Queue().Resume();
+    QObject::connect(&sockets, &TSocketDataModule::ReceiptPrintReceived, &sockets, [&modules] {
+        if (TReceiptModule* receipts = modules.Find<TReceiptModule>()) receipts->Queue().Resume();
     });
-    QObject::connect(&sockets, &TSocketDataModule::FileEditReceived, &sockets, &FileEdit);
-    QObject::connect(&sockets, &TSocketDataModule::ReserveCheckReceived, &sockets, [] {
-        if (TReserveDataModule* reserve = ReserveDataModule()) {
+    QObject::connect(&sockets, &TSocketDataModule::FileEditReceived, &sockets,
+                     [&modules](quint8 subCommand) { FileEdit(modules, subCommand); });
+    QObject::connect(&sockets, &TSocketDataModule::ReserveCheckReceived, &sockets, [&modules] {
+        if (TReserveDataModule* reserve = modules.Find<TReserveDataModule>()) {
             reserve->AllRoomReserveCheck();
             reserve->SetReserveData();
         }
@@ -147,9 +147,5 @@ void ConnectTerminalNotices(TSocketDataModule& sockets, TRoomInfoDataModule* roo
     QObject::connect(&sockets, &TSocketDataModule::TimeSetReceived, &sockets, [](const QDateTime& now) {
         QString reason;
         if (!SetSystemClock(now, &reason)) OperationLog().WriteLogFile(QStringLiteral("時刻設定失敗 ") + reason);
-    });
-    QPointer<QWidget> form(mainForm);
-    QObject::connect(&sockets, &TSocketDataModule::ShutDownReceived, &sockets, [form] {
-        if (form) QMetaObject::invokeMethod(form, &QWidget::close, Qt::QueuedConnection);
     });
 }

@@ -1,0 +1,177 @@
+#pragma once
+// The long-lived data modules of the frame, the model and the devices in one typed set: built
+// on one connection in the start-up's creation order, released in reverse order. The
+// start-up runs the creation steps under its splash with the floor screen's own step between
+// the two halves; a test fixture creates them all at once (tests/support/ModulesFixture.h).
+//
+// A screen or module takes the modules it needs from the set through its constructor:
+//
+//     TCheckInForm form(modules.Rooms(), modules.Uriage(), this);
+//
+// Asking by name for a module the set does not hold (its creation failed, or its part was
+// left out) throws; Find<T>() asks without throwing. The older accessors
+// (RoomInfoDataModule() …) hand out the modules the set created.
+
+#include "app/DataBaseModule.h"
+#include "app/SocketDataModule.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+class TAuthorityDataModule;
+class TCalendarPreset;
+class TChargePresetDataModule;
+class TCustomerDisplayModule;
+class TDIODataModule;
+class TKadouDataModule;
+class TKinkenDataModule;
+class TKitchenModule;
+class TMemberDataModule;
+class TMenuItemDataModule;
+class TOrderReceiptModule;
+class TPointCardModule;
+class TPointDataModule;
+class TReceiptModule;
+class TReceiptPresetForm;
+class TReigaiDataModule;
+class TReserveDataModule;
+class TRoomInfoDataModule;
+class TRoomPresetDataModule;
+class TSalesRecordDataModule;
+class TStockControlDataModule;
+class TSuitouDataModule;
+class TSystemPresetDataModule;
+class TTaxDataModule;
+class TTenpoInfo;
+class TTicketDataModule;
+class TUriageDataModule;
+
+// What the set needs to know of this terminal, and which of its parts it holds.
+struct TDataModulesSettings {
+    QString LocalSettingsFileName;     // the local settings file (full path)
+    QString DataFolder;                // "Devices.ini" and the print spool live here (trailing '/')
+    quint8 TerminalMode = tmNormal;    // from the command line
+    // This terminal's own address, which numbers it among the terminals; none: "0.0.0.0".
+    std::function<QString()> SelfIP;
+    // The printers, drawer, display and print queues, with the order slips and the point-card
+    // reader/writer (the cash book is always there).
+    bool Devices = true;
+    // The terminal messaging, tied to the floor, the presets and the print queues.
+    bool Messaging = true;
+    TSocketOptions MessagingOptions;
+};
+
+// One creation step: the class name the splash shows, and the creation of that module into
+// the set, which returns the module. A failure throws and leaves the module out.
+struct TDataModuleStep {
+    QString ClassName;
+    std::function<void*()> Create;
+};
+
+class TDataModules {
+public:
+    // Creates nothing yet: the steps do.
+    TDataModules(TDatabase& database, TDataModulesSettings settings);
+    // Releases the modules still held, in reverse order of creation.
+    ~TDataModules();
+    TDataModules(const TDataModules&) = delete;
+    TDataModules& operator=(const TDataModules&) = delete;
+
+    // The creation steps in the start-up's order: those the floor screen's creation may use,
+    // and those created after it.
+    std::vector<TDataModuleStep> StepsBeforeMainForm();
+    std::vector<TDataModuleStep> StepsAfterMainForm();
+    // Runs every step in order (a fixture, a benchmark); a failure throws.
+    void CreateAll();
+    // Releases one module a step returned, before the rest (the start-up releases each step's
+    // object in reverse order, the floor screen's among them).
+    void Release(const void* module);
+
+    TDatabase& Database() const { return FDatabase; }
+    const TDataModulesSettings& Terminal() const { return FSettings; }
+
+    // ---- The frame
+    TSystemPresetDataModule& Settings() const { return Need<TSystemPresetDataModule>("TSystemPresetDataModule"); }
+    TReigaiDataModule& Reigai() const { return Need<TReigaiDataModule>("TReigaiDataModule"); }
+    TAuthorityDataModule& Authority() const { return Need<TAuthorityDataModule>("TAuthorityDataModule"); }
+    TSocketDataModule& Sockets() const { return Need<TSocketDataModule>("TSocketDataModule"); }
+
+    // ---- The model
+    TRoomPresetDataModule& RoomPresets() const { return Need<TRoomPresetDataModule>("TRoomPresetDataModule"); }
+    TRoomInfoDataModule& Rooms() const { return Need<TRoomInfoDataModule>("TRoomInfoDataModule"); }
+    TKadouDataModule& Kadou() const { return Need<TKadouDataModule>("TKadouDataModule"); }
+    TMemberDataModule& Members() const { return Need<TMemberDataModule>("TMemberDataModule"); }
+    TMenuItemDataModule& Menu() const { return Need<TMenuItemDataModule>("TMenuItemDataModule"); }
+    TTicketDataModule& Tickets() const { return Need<TTicketDataModule>("TTicketDataModule"); }
+    TKinkenDataModule& Kinken() const { return Need<TKinkenDataModule>("TKinkenDataModule"); }
+    TTaxDataModule& Tax() const { return Need<TTaxDataModule>("TTaxDataModule"); }
+    TChargePresetDataModule& Charges() const { return Need<TChargePresetDataModule>("TChargePresetDataModule"); }
+    TStockControlDataModule& Stock() const { return Need<TStockControlDataModule>("TStockControlDataModule"); }
+    TPointDataModule& Points() const { return Need<TPointDataModule>("TPointDataModule"); }
+    TUriageDataModule& Uriage() const { return Need<TUriageDataModule>("TUriageDataModule"); }
+    TSalesRecordDataModule& Sales() const { return Need<TSalesRecordDataModule>("TSalesRecordDataModule"); }
+    TReserveDataModule& Reserve() const { return Need<TReserveDataModule>("TReserveDataModule"); }
+    TDIODataModule& Lamps() const { return Need<TDIODataModule>("TDIODataModule"); }
+    TTenpoInfo& Tenpo() const { return Need<TTenpoInfo>("TTenpoInfo"); }
+    TCalendarPreset& Calendar() const { return Need<TCalendarPreset>("TCalendarPreset"); }
+
+    // ---- The devices and the cash book
+    TSuitouDataModule& Suitou() const { return Need<TSuitouDataModule>("TSuitouDataModule"); }
+    TReceiptPresetForm& DeviceHost() const { return Need<TReceiptPresetForm>("TReceiptPresetForm"); }
+    TReceiptModule& Receipts() const { return Need<TReceiptModule>("TReceiptModule"); }
+    TKitchenModule& Kitchen() const { return Need<TKitchenModule>("TKitchenModule"); }
+    TOrderReceiptModule& OrderSlips() const { return Need<TOrderReceiptModule>("TOrderReceiptModule"); }
+    TCustomerDisplayModule& CustomerDisplay() const { return Need<TCustomerDisplayModule>("TCustomerDisplayModule"); }
+    TPointCardModule& PointCards() const { return Need<TPointCardModule>("TPointCardModule"); }
+
+    // The module of class T, nullptr when the set does not hold it.
+    template <class T>
+    T* Find() const
+    {
+        return std::get<std::unique_ptr<T>>(FModules).get();
+    }
+
+private:
+    using TModules = std::tuple<
+        std::unique_ptr<TSystemPresetDataModule>, std::unique_ptr<TReigaiDataModule>,
+        std::unique_ptr<TAuthorityDataModule>, std::unique_ptr<TSocketDataModule>,
+        std::unique_ptr<TRoomPresetDataModule>, std::unique_ptr<TRoomInfoDataModule>,
+        std::unique_ptr<TKadouDataModule>, std::unique_ptr<TMemberDataModule>, std::unique_ptr<TMenuItemDataModule>,
+        std::unique_ptr<TTicketDataModule>, std::unique_ptr<TKinkenDataModule>, std::unique_ptr<TTaxDataModule>,
+        std::unique_ptr<TChargePresetDataModule>, std::unique_ptr<TStockControlDataModule>,
+        std::unique_ptr<TPointDataModule>, std::unique_ptr<TUriageDataModule>, std::unique_ptr<TSalesRecordDataModule>,
+        std::unique_ptr<TReserveDataModule>, std::unique_ptr<TDIODataModule>, std::unique_ptr<TTenpoInfo>,
+        std::unique_ptr<TCalendarPreset>, std::unique_ptr<TSuitouDataModule>, std::unique_ptr<TReceiptPresetForm>,
+        std::unique_ptr<TReceiptModule>, std::unique_ptr<TKitchenModule>, std::unique_ptr<TOrderReceiptModule>,
+        std::unique_ptr<TCustomerDisplayModule>, std::unique_ptr<TPointCardModule>>;
+
+    // A created module, in creation order, with what releases it.
+    struct TCreated {
+        const void* Module;
+        std::function<void()> Release;
+    };
+
+    template <class T>
+    T& Need(const char* className) const
+    {
+        if (T* module = Find<T>()) return *module;
+        Missing(className);
+    }
+    [[noreturn]] static void Missing(const char* className);
+
+    // A step that creates T with make() and keeps it.
+    template <class T, class Make>
+    TDataModuleStep Step(const char* className, Make make);
+    template <class T>
+    T& Keep(std::unique_ptr<T> module);
+    // This terminal's number among the print queues and the per-terminal rows.
+    int ClientNo() const;
+
+    TDatabase& FDatabase;
+    TDataModulesSettings FSettings;
+    TModules FModules;
+    std::vector<TCreated> FCreated;
+};

@@ -1,0 +1,8 @@
+#pragma once
+// The devices' entries in the screen registry: the time on the customer display, the card
+// image settings.
+
+class TDataModules;
+struct TMainScreenServices;
+
+void RegisterDeviceScreens(TMainScreenServices& screens, TDataModules& modules);

@@ -1,0 +1,24 @@
+#include "model/forms/ModelScreens.h"
+
+#include "app/MainScreenServices.h"
+#include "model/forms/CalendarPresetForm.h"
+#include "model/forms/EigyoubiCheckForm.h"
+#include "model/forms/TenpoInfoForm.h"
+
+void RegisterModelScreens(TMainScreenServices& screens, TCalendarPreset& calendar,
+                          const TChargePresetDataModule& charges, TTenpoInfo& tenpo)
+{
+    screens.CalendarPresetForm = [&calendar, &charges](QWidget* owner) {
+        TCalendarPresetForm form(calendar, charges, owner);
+        form.Execute();
+    };
+    screens.TenpoInfoForm = [&tenpo](QWidget* owner) {
+        TTenpoInfoForm form(tenpo, owner);
+        form.Execute();
+    };
+    // Shown without a date, it asks about the current business date.
+    screens.EigyoubiCheckForm = [&calendar](QWidget* owner) {
+        TEigyoubiCheckForm form(calendar, owner);
+        form.exec();
+    };
+}
