@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 
-.PHONY: all deps configure build test run bench clean
+.PHONY: all deps configure build test run bench kill-probe clean
 
 all: build
 
@@ -26,6 +26,10 @@ run: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# A killed terminal must never damage committed data: 100 kills of the visit loop, 0 damaged.
+kill-probe: build
+	$(BUILD)/bench/kill_probe --kills 100
 
 clean:
 	rm -rf $(BUILD)

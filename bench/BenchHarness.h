@@ -13,9 +13,14 @@ struct TTimesAgainstBare {
     double Ratio() const { return Bare > 0 ? Work / Bare : 0; }
 };
 
-// Runs work, then bare, in each iteration; an iteration's manual time is the work's alone.
-template <class TWork, class TBare>
-TTimesAgainstBare TimeAgainstBare(benchmark::State& state, TWork work, TBare bare)
+struct TNoReset {
+    void operator()() const {}
+};
+
+// Runs work, then bare, then (untimed) reset in each iteration; an iteration's manual time is
+// the work's alone.
+template <class TWork, class TBare, class TReset = TNoReset>
+TTimesAgainstBare TimeAgainstBare(benchmark::State& state, TWork work, TBare bare, TReset reset = {})
 {
     using TClockType = std::chrono::steady_clock;
     TTimesAgainstBare times;
@@ -29,6 +34,7 @@ TTimesAgainstBare TimeAgainstBare(benchmark::State& state, TWork work, TBare bar
         times.Work += seconds;
         times.Bare += std::chrono::duration<double>(t2 - t1).count();
         state.SetIterationTime(seconds);
+        reset();
     }
     return times;
 }

@@ -48,6 +48,10 @@ void OpenBill(TDatabase& db, TRoomInfoDataModule& rooms, const QDateTime& in)
     info.CheckOutTime = in.addSecs(5400);
     info.Person = 2;
     rooms.SetRoomInfo(0, info);
+    // SetRoomInfo leaves the stored state alone: the row stays as a check-in leaves it.
+    TTransaction staying(db);
+    Exec(staying, u"UPDATE \"RoomInfo\" SET \"Condition\" = 1 WHERE \"Rptr\" = 0"_s);
+    staying.Commit();
     TLateInEarlyOutList& guests = rooms.GetLateInEarlyOutList(0);
     for (int g = 0; g < 2; ++g)
         guests.Get(guests.AddItem(in, QDateTime(), 0))->SetChargeRankList.AddItem(1, 1, 1, 1, in, 3000);
@@ -113,8 +117,14 @@ void BM_SaveUriageData(benchmark::State& state)
     OpenBill(db, rooms, in);
     const TTaxAmount tax{.Tax1Exclude = 2000, .Tax1Object = 20000, .Tax1ObjectExc = 20000};
 
+    // A visit is recorded once: both sales of a round go again before the next one.
     const TTimesAgainstBare times = TimeAgainstBare(
-        state, [&] { benchmark::DoNotOptimize(sales.SaveUriageData(0, tax, false, 20000)); }, [&] { BareRows(db, in); });
+        state, [&] { benchmark::DoNotOptimize(sales.SaveUriageData(0, tax, false, 20000)); }, [&] { BareRows(db, in); },
+        [&] {
+            TTransaction tr(db);
+            Exec(tr, u"DELETE FROM \"Uriage\" WHERE \"Rptr\" = 0"_s, {});
+            tr.Commit();
+        });
     state.counters["ratio"] = times.Ratio();
 }
 BENCHMARK(BM_SaveUriageData)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -3,6 +3,22 @@
 set(ORVAN_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 set(ORVAN_QT_DEFINES QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY)
 
+# Compiler cache. Every compile uses the shared precompiled header, and ccache's defaults
+# then miss on every call: its rules for GCC precompiled headers (the sloppiness of the
+# launcher, -fpch-preprocess) make them hit. The launcher carries the settings, so a fresh
+# clone needs nothing in the environment; the cache stays in ccache's own folder (CCACHE_DIR
+# when set). Paths under the source folder are hashed relative to it, so that a new build
+# folder of the same checkout reuses what an earlier one compiled.
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/ccache-launcher.in ${PROJECT_BINARY_DIR}/ccache-launcher @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${PROJECT_BINARY_DIR}/ccache-launcher)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-fpch-preprocess)
+  endif()
+endif()
+
 # One precompiled header shared by every target.
 add_library(orvan_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(orvan_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network)

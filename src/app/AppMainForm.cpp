@@ -41,6 +41,7 @@
 #include <QSettings>
 #include <QStyle>
 #include <QToolButton>
+#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -554,12 +555,20 @@ void TAppMainForm::ProcessMinuteTick(const QDateTime& now, const QDate& preDate)
 {
     TRoomInfoDataModule* rooms = RoomInfoDataModule();
     if (!rooms) return;
-    rooms->UpdateCheckOutTime();
-    rooms->OutCallCheck();
-    if (ZeroSecondEnabled && FDisplay.RoomDisplayItem == rdBilledAmount && !LocalPreset.OptionFlag[loNoIntervalCalc])
-        CalcChargeAllTable();
-    RedrawTiles();
+    // The business day changes whatever the floor's work did: a failure there must not skip
+    // the day's backup, carry-over and purges. The failure is reported after the change.
+    std::exception_ptr failure;
+    try {
+        rooms->UpdateCheckOutTime();
+        rooms->OutCallCheck();
+        if (ZeroSecondEnabled && FDisplay.RoomDisplayItem == rdBilledAmount && !LocalPreset.OptionFlag[loNoIntervalCalc])
+            CalcChargeAllTable();
+        RedrawTiles();
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
     if (GetBusinessDate(now) > preDate) TBusinessDay(this).DayChange(LastRoomIndex());
+    if (failure) std::rethrow_exception(failure);
 }
 
 // ---- Commands
@@ -851,7 +860,8 @@ void TAppMainForm::CloseQuietly()
 
 void TAppMainForm::closeEvent(QCloseEvent* e)
 {
-    // A second close request while the questions are open waits for their answer.
+    // A second close request while the questions are open waits for their answer; a quiet
+    // close (a signal) asked meanwhile is taken up once they have closed.
     if (FClosing) {
         e->ignore();
         return;
@@ -867,10 +877,10 @@ void TAppMainForm::closeEvent(QCloseEvent* e)
     } reset{FClosing};
 
     TBusinessClose closing(this, LastRoomIndex());
-    std::optional<TCloseDecision> decision;
+    std::optional<TCloseDecision> decision = TCloseDecision{};
+    if (!FQuietClose && RoomInfoDataModule()) decision = closing.Ask(ShutDownRequest);
+    // Also when the signal came while the questions were open: they ended as cancelled.
     if (FQuietClose) decision = TCloseDecision{.Kind = TCloseKind::Pause, .Quiet = true};
-    else if (RoomInfoDataModule()) decision = closing.Ask(ShutDownRequest);
-    else decision = TCloseDecision{};
     if (!decision) {
         e->ignore();
         return;

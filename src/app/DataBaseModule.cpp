@@ -121,6 +121,7 @@ TDataBaseModule::TDataBaseModule(const QStringList& arguments, TDataBaseModuleSe
             const bool created = OpenDatabase();
             // A new database carries the current layout already: no upgrade in the same start.
             if (!created && !FDontStartup && FSystemType != stClient) UpdateSchema();
+            if (!FDontStartup && FDatabase.Connected()) CheckLastEnd();
         }
         StartUdpService();
         if (!FDontStartup && FSystemType != stClient) DeleteUnusedKintai();
@@ -440,9 +441,42 @@ QString TDataBaseModule::SelfIP() const
     return FUdpService ? FUdpService->SelfIP() : QStringLiteral("0.0.0.0");
 }
 
+void TDataBaseModule::CheckLastEnd()
+{
+    QFile marker(RunMarkerFileName());
+    if (marker.exists()) {
+        QDateTime since;
+        if (marker.open(QIODevice::ReadOnly)) since = QDateTime::fromString(QString::fromLatin1(marker.readAll()).trimmed(), Qt::ISODateWithMs);
+        marker.close();
+        if (!since.isValid()) since = QFileInfo(marker).lastModified();
+        FLog->WriteLogFile(QStringLiteral("前回は正常に終了していません 起動 ") + since.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")));
+        if (FServices.CheckAfterUncleanEnd) {
+            try {
+                const QStringList faults = FServices.CheckAfterUncleanEnd(FDatabase, since);
+                for (const QString& fault : faults) FLog->WriteLogFile(QStringLiteral("異常終了後の点検 ") + fault);
+                FLog->WriteLogFile(QStringLiteral("異常終了後の点検 不整合%1件").arg(faults.size()));
+                if (!faults.isEmpty())
+                    FServices.WarningMessage(QStringLiteral("前回は正常に終了していません。\r点検で不整合が%1件見つかりました。\r")
+                                                     .arg(faults.size())
+                                                 + faults.first() + QStringLiteral("\r詳しくはログをご覧ください。"),
+                                             mbOK);
+            } catch (const EDatabaseError& e) {
+                FLog->WriteLogFile(e.FailureText(QStringLiteral("異常終了後の点検")));
+            }
+        }
+    }
+    // Written at every start: a run that ends in order removes it again.
+    if (marker.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        marker.write(TClock::Now().toString(Qt::ISODateWithMs).toLatin1());
+        FRunMarkerWritten = marker.flush();
+        marker.close();
+    }
+}
+
 void TDataBaseModule::Shutdown()
 {
     CloseQuietly();
+    if (FRunMarkerWritten) QFile::remove(RunMarkerFileName());
     FUdpService.reset();
     if (FDontStartup) return;
     if (FDoBackup && FServices.Backup) FServices.Backup();

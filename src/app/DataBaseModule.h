@@ -51,6 +51,10 @@ struct TDataBaseModuleServices {
     // The data version stored in a database, empty when it has none; the version is stored
     // last, so a database without one was never finished.
     std::function<QString(TDatabase&)> DataVersion;
+    // After a start that found the program had not ended in order the last time: what the
+    // club's figures say about the work of that run (started at `since`), one line per fault
+    // found. Throws EDatabaseError.
+    std::function<QStringList(TDatabase&, const QDateTime& since)> CheckAfterUncleanEnd;
     // Deletes the backup files older than 15 days from the backup folder.
     std::function<void(const QString& backupPath)> DeleteBackup;
     // A normal backup of the (closed) database at exit.
@@ -142,6 +146,10 @@ private:
     void EndStartup(const QString& message);
     void Shutdown();
     void StartUdpService();
+    // The run marker in the data folder: written once the database is open, removed at an
+    // orderly end. Found at start, it tells that the last run ended without one.
+    QString RunMarkerFileName() const { return FMyPath + QStringLiteral("Orvan4.run"); }
+    void CheckLastEnd();
 
     TDataBaseModuleServices FServices;
     TDatabase FDatabase;
@@ -153,6 +161,7 @@ private:
     quint8 FExitStatus = esNothing;
     bool FDontStartup = false;
     bool FDoBackup = false;
+    bool FRunMarkerWritten = false;
 
     QString FMyPath;
     QString FLocalSettingsFileName;

@@ -77,6 +77,8 @@ struct TMainScreenServices {
 
     // ---- Screens of the devices that other subsystems open
 
+    // "レシートプリンタ設定" of the settings menu.
+    std::function<void(QWidget* owner)> ReceiptPresetForm;
     // "カードイメージ設定" of the settings menu.
     std::function<void(QWidget* owner)> CardSettingForm;
 };

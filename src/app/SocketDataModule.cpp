@@ -14,13 +14,13 @@ namespace {
 TSocketDataModule* Instance = nullptr;
 
 // The notices the server passes on to its other clients. The receipt edit mark (15) goes to
-// every terminal too: the correction lock it carries is meant for the whole system.
+// every terminal too: the correction lock it carries is meant for the whole system. The clock
+// is the server's own to give.
 bool Relayed(quint8 command)
 {
     switch (command) {
     case mcFileEdit:
     case mcRoomEdit:
-    case mcTimeSet:
     case mcMaxRoom:
     case mcReserveCheck:
     case mcRoomAccess:
@@ -46,6 +46,13 @@ QString EventName(QAbstractSocket::SocketError error)
 
 QString Address(const QTcpSocket* socket) { return socket->peerAddress().toString(); }
 
+// Marks take effect in the order they come; every other notice asks for work that doing twice
+// in a row adds nothing to.
+bool ActsAtOnce(quint8 command) { return command == mcRoomAccess || command == mcReceiptEdit; }
+
+// The longest a burst's work holds the event loop before the floor gets its turn.
+constexpr int SliceMilliseconds = 50;
+
 } // namespace
 
 TSocketDataModule* SocketDataModule() { return Instance; }
@@ -59,6 +66,10 @@ TSocketDataModule::TSocketDataModule(TSystemType systemType, const QString& serv
     FDisconnectTimer.setInterval(1000);
     FDisconnectTimer.setSingleShot(true);
     connect(&FDisconnectTimer, &QTimer::timeout, this, &TSocketDataModule::StatusChanged);
+    FBurstTimer.setSingleShot(true);
+    connect(&FBurstTimer, &QTimer::timeout, this, &TSocketDataModule::FlushBurst);
+    FIdleTimer.setInterval(std::max(50, std::min(FOptions.GreetingTimeout, FOptions.KeepAliveInterval) / 4));
+    connect(&FIdleTimer, &QTimer::timeout, this, &TSocketDataModule::IdleTimerTimer);
 
     FServerSocket = std::make_unique<QTcpServer>();
     FServerSocket->setMaxPendingConnections(FOptions.MaxConnections);
@@ -79,6 +90,7 @@ TSocketDataModule::TSocketDataModule(TSystemType systemType, const QString& serv
         if (!FServerSocket->listen(QHostAddress::Any, FOptions.Port))
             OperationLog().WriteLogFile(QStringLiteral("ServerSocketError Listen ") + FServerSocket->errorString());
     }
+    if (FSystemType != stStandAlone) FIdleTimer.start();
     Instance = this;
 }
 
@@ -114,6 +126,9 @@ bool TSocketDataModule::ClientConnected() const
 void TSocketDataModule::ClientSocketConnect()
 {
     FReconnectTimer.stop();
+    // The greeting: the server keeps only connections that say who they are.
+    WriteAll(FClientSocket.get(), TSocketPacket(mcStartUp).ToBytes());
+    FClientSilence.setRemainingTime(FOptions.KeepAliveInterval);
     OperationLog().WriteLogFile(QStringLiteral("接続 ADDR ") + FServerAddress);
     emit StatusChanged();
 }
@@ -175,12 +190,19 @@ void TSocketDataModule::ServerSocketClientConnect()
 {
     while (QTcpSocket* socket = FServerSocket->nextPendingConnection()) {
         if (int(FConnections.size()) >= FOptions.MaxConnections) {
-            OperationLog().WriteLogFile(QStringLiteral("接続拒否 ADDR ") + Address(socket));
-            socket->abort();
-            socket->deleteLater();
-            continue;
+            // A full house makes room by the oldest connection that has not greeted yet: a
+            // terminal greets at once, whatever else has taken the places has not.
+            const auto silent = std::find_if(FConnections.begin(), FConnections.end(),
+                                             [](const TConnection& c) { return !c.Greeted; });
+            if (silent == FConnections.end()) {
+                OperationLog().WriteLogFile(QStringLiteral("接続拒否 ADDR ") + Address(socket));
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
+            CloseConnection(silent->Socket, QStringLiteral("接続待ち超過"));
         }
-        FConnections.push_back({socket, {}, 0});
+        FConnections.push_back({socket, {}, 0, false, QDeadlineTimer(FOptions.GreetingTimeout)});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ServerSocketClientRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { ServerSocketClientDisconnect(socket); });
         connect(socket, &QTcpSocket::errorOccurred, this, [socket](QAbstractSocket::SocketError error) {
@@ -207,6 +229,40 @@ void TSocketDataModule::ServerSocketClientDisconnect(QTcpSocket* socket)
     QApplication::beep();
 }
 
+void TSocketDataModule::Heard(QTcpSocket* socket)
+{
+    if (TConnection* connection = Find(socket)) {
+        connection->Greeted = true;
+        connection->Silence.setRemainingTime(FOptions.IdleTimeout);
+    }
+}
+
+void TSocketDataModule::CloseConnection(QTcpSocket* socket, const QString& why)
+{
+    OperationLog().WriteLogFile(QStringLiteral("切断 ") + why + QStringLiteral(" ADDR ") + Address(socket));
+    socket->disconnect(this);
+    std::erase_if(FConnections, [socket](const TConnection& c) { return c.Socket == socket; });
+    socket->abort();
+    socket->deleteLater();
+    FDisconnectTimer.start();
+}
+
+void TSocketDataModule::IdleTimerTimer()
+{
+    if (IsClientRole()) {
+        if (ClientConnected() && FClientSilence.hasExpired()) {
+            WriteAll(FClientSocket.get(), TSocketPacket(mcStartUp).ToBytes());
+            FClientSilence.setRemainingTime(FOptions.KeepAliveInterval);
+        }
+        return;
+    }
+    std::vector<std::pair<QTcpSocket*, QString>> expired;
+    for (const TConnection& c : FConnections)
+        if (c.Silence.hasExpired())
+            expired.emplace_back(c.Socket, c.Greeted ? QStringLiteral("無通信") : QStringLiteral("接続通知なし"));
+    for (const auto& [socket, why] : expired) CloseConnection(socket, why);
+}
+
 void TSocketDataModule::ServerSocketClientRead(QTcpSocket* socket)
 {
     TConnection* connection = Find(socket);
@@ -230,10 +286,9 @@ QStringList TSocketDataModule::ConnectionAddresses() const
     return addresses;
 }
 
-void TSocketDataModule::Relay(const TSocketPacket& packet, QTcpSocket* from)
+void TSocketDataModule::Relay(const TSocketPacket& packet, const QString& sender)
 {
     if (!Relayed(packet.MessageCommand())) return;
-    const QString sender = Address(from);
     const QByteArray bytes = packet.ToBytes();
     for (const TConnection& c : FConnections)
         if (Address(c.Socket) != sender) WriteAll(c.Socket, bytes);
@@ -254,30 +309,74 @@ void TSocketDataModule::RequestShotDown(const std::function<bool()>& cancelled)
 
 void TSocketDataModule::TakePackets(QByteArray& pending, QTcpSocket* from)
 {
-    qsizetype skipped = 0;
-    while (pending.size() >= TSocketPacket::Size) {
-        // The stream has no header: a record whose filler bytes are not zero is out of step,
-        // so one byte is dropped until the records line up again.
-        if (!TSocketPacket::LooksLikePacket(pending.constData())) {
-            pending.remove(0, 1);
-            ++skipped;
+    if (from) Heard(from);
+    const QString sender = from ? Address(from) : QString();
+    qsizetype at = 0;
+    for (; pending.size() - at >= TSocketPacket::Size; at += TSocketPacket::Size) {
+        const TSocketPacket packet = TSocketPacket::FromBytes(pending.constData() + at);
+        // A record that no terminal sends is dropped whole: the stream keeps its 16-byte step,
+        // and sliding a byte at a time would sooner or later read noise as a notice.
+        if (!packet.Plausible() || !Accepted(packet, from)) {
+            ++FDropped;
             continue;
         }
-        const TSocketPacket packet = TSocketPacket::FromBytes(pending.constData());
-        pending.remove(0, TSocketPacket::Size);
-        try {
-            AnalyzeSocketPacket(packet);
-        } catch (const std::exception& e) {
-            // The notice's work failed here (the database away, say): nobody here asked for it,
-            // so the log says why, and the other terminals and the notices behind it still go on.
-            OperationLog().WriteLogFile(QStringLiteral("AnalyzeSocketPacket失敗 ") + Describe(packet) + u'\n'
-                                        + QString::fromUtf8(e.what()));
+        if (packet.MessageCommand() == mcStartUp) continue;   // a greeting: nothing to do
+        if (ActsAtOnce(packet.MessageCommand())) {
+            Act({packet, sender});
+            continue;
         }
-        if (from && FSystemType == stServer && Find(from)) Relay(packet, from);
+        const QByteArray bytes = packet.ToBytes();
+        if (!FBurstKeys.contains(bytes)) {
+            FBurstKeys.insert(bytes);
+            FBurst.push_back({packet, sender});
+        }
     }
-    if (skipped > 0)
-        OperationLog().WriteLogFile(QStringLiteral("SocketPacket 不正なデータを破棄 ") + QString::number(skipped)
+    pending.remove(0, at);
+    if ((!FBurst.empty() || FDropped > 0) && !FBurstTimer.isActive()) FBurstTimer.start(FOptions.BurstWindow);
+}
+
+void TSocketDataModule::Act(const TPendingNotice& notice)
+{
+    try {
+        AnalyzeSocketPacket(notice.Packet);
+    } catch (const std::exception& e) {
+        // The notice's work failed here (the database away, say): nobody here asked for it,
+        // so the log says why, and the other terminals and the notices behind it still go on.
+        OperationLog().WriteLogFile(QStringLiteral("AnalyzeSocketPacket失敗 ") + Describe(notice.Packet) + u'\n'
+                                    + QString::fromUtf8(e.what()));
+    }
+    if (!notice.Sender.isEmpty() && FSystemType == stServer) Relay(notice.Packet, notice.Sender);
+}
+
+bool TSocketDataModule::Accepted(const TSocketPacket& packet, QTcpSocket* from) const
+{
+    // The clock and the end of business are the server's word: a client takes them from its
+    // server's connection, the server from nobody.
+    const quint8 command = packet.MessageCommand();
+    if (command != mcTimeSet && command != mcShutDown) return true;
+    return from == nullptr && IsClientRole();
+}
+
+void TSocketDataModule::FlushBurst()
+{
+    if (FDropped > 0) {
+        OperationLog().WriteLogFile(QStringLiteral("SocketPacket 不正なデータを破棄 ") + QString::number(FDropped * TSocketPacket::Size)
                                     + QStringLiteral("byte"));
+        FDropped = 0;
+    }
+    QElapsedTimer slice;
+    slice.start();
+    while (!FBurst.empty()) {
+        if (slice.elapsed() >= SliceMilliseconds) {
+            // The rest after the floor's own events; what arrives meanwhile joins it.
+            FBurstTimer.start(0);
+            return;
+        }
+        const TPendingNotice notice = FBurst.front();
+        FBurst.pop_front();
+        FBurstKeys.remove(notice.Packet.ToBytes());
+        Act(notice);
+    }
 }
 
 void TSocketDataModule::AnalyzeSocketPacket(const TSocketPacket& packet)
@@ -310,6 +409,7 @@ void TSocketDataModule::AnalyzeSocketPacket(const TSocketPacket& packet)
 
 bool TSocketDataModule::WriteAll(QTcpSocket* socket, const QByteArray& bytes)
 {
+    if (socket == FClientSocket.get()) FClientSilence.setRemainingTime(FOptions.KeepAliveInterval);
     return socket->state() == QAbstractSocket::ConnectedState && socket->write(bytes) == bytes.size();
 }
 

@@ -9,6 +9,12 @@
 // signal per kind, which the start-up connects to the model. It keeps the receipt edit marks
 // itself.
 //
+// A terminal keeps answering whatever its peers send: a notice that cannot be real is dropped
+// whole, the reloads a burst of notices asks for are done once each, a clock or shutdown notice
+// counts only from the server, and the server drops connections that never greet it (a client
+// greets with mcStartUp when it connects and whenever it has been quiet for a while) or fall
+// silent.
+//
 //     TSocketDataModule sockets(stClient, u"192.168.1.10"_s);
 //     sockets.SendFileEdit(scMenuItem);              // the others reload their menu items
 
@@ -16,9 +22,12 @@
 #include "app/SystemPreset.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
+#include <deque>
 #include <map>
 #include <memory>
 #include <vector>
@@ -32,6 +41,10 @@ struct TSocketOptions {
     int ReconnectAfterDropInterval = 15000; // the first attempt after a lost connection
     int MaxConnections = 254;              // one per client number
     QHostAddress LocalAddress;             // a client's own address when the machine has several
+    int GreetingTimeout = 10000;           // the server drops a connection that said nothing by then
+    int IdleTimeout = 180000;              // ... or that has been silent this long
+    int KeepAliveInterval = 60000;         // a client greets again after this long without sending
+    int BurstWindow = 20;                  // the notices arriving within it are acted on together
 };
 
 class TSocketDataModule : public QObject {
@@ -99,6 +112,14 @@ private:
         QTcpSocket* Socket;
         QByteArray Pending;
         int UserData = 0;
+        bool Greeted = false;
+        QDeadlineTimer Silence;            // expires when the connection has said nothing too long
+    };
+    // A notice waiting for the end of its burst, and the address of the terminal it came from
+    // (empty from the server).
+    struct TPendingNotice {
+        TSocketPacket Packet;
+        QString Sender;
     };
 
     bool IsClientRole() const { return FSystemType == stClient || FSystemType == stPantry; }
@@ -110,10 +131,22 @@ private:
     void ServerSocketClientConnect();
     void ServerSocketClientDisconnect(QTcpSocket* socket);
     void ServerSocketClientRead(QTcpSocket* socket);
-    // Cuts whole notices off pending (skipping bytes that cannot start one) and hands each on.
+    // Cuts whole notices off pending and hands each on: a mark at once, the others at the end
+    // of the burst, a repeat of one still waiting not at all.
     void TakePackets(QByteArray& pending, QTcpSocket* from);
+    // Whether this terminal takes packet from that side (nullptr: the server's connection).
+    bool Accepted(const TSocketPacket& packet, QTcpSocket* from) const;
+    // Acts on the notices of the burst (and the server passes them on), a slice at a time so
+    // that the floor keeps answering.
+    void FlushBurst();
+    // Acts on one notice (its failure logged) and, on the server, passes it on.
+    void Act(const TPendingNotice& notice);
     void AnalyzeSocketPacket(const TSocketPacket& packet);
-    void Relay(const TSocketPacket& packet, QTcpSocket* from);
+    void Relay(const TSocketPacket& packet, const QString& sender);
+    // The server's check of its connections' greetings and silence; a client's keep-alive.
+    void IdleTimerTimer();
+    void Heard(QTcpSocket* socket);
+    void CloseConnection(QTcpSocket* socket, const QString& why);
     TConnection* Find(QTcpSocket* socket);
     bool WriteAll(QTcpSocket* socket, const QByteArray& bytes);
     static QString Describe(const TSocketPacket& packet);
@@ -123,6 +156,12 @@ private:
     TSocketOptions FOptions;
     QTimer FReconnectTimer;
     QTimer FDisconnectTimer;
+    QTimer FIdleTimer;
+    QTimer FBurstTimer;
+    std::deque<TPendingNotice> FBurst;
+    QSet<QByteArray> FBurstKeys;           // the notices in FBurst
+    QDeadlineTimer FClientSilence;         // a client's time until it greets again
+    qint64 FDropped = 0;                   // implausible notices not yet logged
     std::map<int, bool> FReceiptNoList;
     std::unique_ptr<QTcpServer> FServerSocket;
     std::unique_ptr<QTcpSocket> FClientSocket;

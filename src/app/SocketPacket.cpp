@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -49,9 +50,47 @@ QByteArray TSocketPacket::ToBytes() const
     return QByteArray(reinterpret_cast<const char*>(FBytes.data()), Size);
 }
 
-bool TSocketPacket::LooksLikePacket(const char* bytes)
+namespace {
+
+// The table pointers a notice can name: the floor tables and the front (0..128), the lounges
+// (1000..1009).
+bool IsTablePointer(qint32 rptr) { return (rptr >= 0 && rptr <= 128) || (rptr >= 1000 && rptr <= 1009); }
+
+// Bytes from..to-1 are all zero.
+bool Zero(const std::array<quint8, TSocketPacket::Size>& bytes, int from, int to)
 {
-    return bytes[1] == 0 && bytes[2] == 0 && bytes[3] == 0;
+    return std::all_of(bytes.begin() + from, bytes.begin() + to, [](quint8 b) { return b == 0; });
+}
+
+} // namespace
+
+bool TSocketPacket::Plausible() const
+{
+    if (!Zero(FBytes, 1, 4)) return false;
+    const qint32 rptr = Rptr();
+    const bool flagOnly = FBytes[8] <= 1 && Zero(FBytes, 9, Size);
+    switch (MessageCommand()) {
+    case mcFileEdit: return rptr == 0 && FBytes[8] <= scBeep && Zero(FBytes, 9, Size);
+    case mcRoomEdit:
+    case mcCheckOutCall:
+    case mcCompanionCount: return IsTablePointer(rptr) && Zero(FBytes, 8, Size);
+    case mcTimeSet: {
+        const QDateTime at = NowTime();
+        return rptr == 0 && at.isValid() && at.date().year() >= 2000 && at.date().year() < 2100;
+    }
+    case mcMaxRoom: return rptr == 0 && KeyNo() >= 0 && KeyNo() <= 129 && Zero(FBytes, 12, Size);
+    case mcRoomAccess: return IsTablePointer(rptr) && flagOnly;
+    case mcShutDown: return rptr == 0 && FBytes[8] <= ssReboot && Zero(FBytes, 9, Size);
+    case mcOrderReceipt: return IsTablePointer(rptr) && KeyNo() > 0 && Zero(FBytes, 12, Size);
+    case mcReceiptEdit: return rptr > 0 && flagOnly;
+    case mcStartUp:
+    case mcReceiptPrint:
+    case mcReserveCheck:
+    case mcSetFreeOrderFlag:
+    case mcGetFreeOrderFlag:
+    case mcMemberInfoReload: return Zero(FBytes, 4, Size);
+    default: return false;
+    }
 }
 
 qint32 TSocketPacket::Int32At(int offset) const

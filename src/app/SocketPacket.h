@@ -32,8 +32,11 @@ public:
     // The notice in 16 received bytes.
     static TSocketPacket FromBytes(const char* bytes);
     QByteArray ToBytes() const;
-    // A 16-byte record could be a notice: its three filler bytes are zero.
-    static bool LooksLikePacket(const char* bytes);
+    // A notice another terminal can really have sent: a known command, the filler and every
+    // byte the command does not use zero, and what it carries within its range (a table
+    // pointer of the floor, front or lounges, a sub-command, a flag, a key, a clock between
+    // 2000 and 2100). Anything else is noise on the line or forged.
+    bool Plausible() const;
 
     quint8 MessageCommand() const { return FBytes[0]; }
     qint32 Rptr() const { return Int32At(4); }

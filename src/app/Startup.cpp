@@ -13,11 +13,13 @@
 #include "model/CalendarPreset.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/TenpoInfo.h"
+#include "model/UncleanEndCheck.h"
 #include "model/forms/ModelScreens.h"
 #include "platform/CloseSignals.h"
 #include "platform/PowerControl.h"
 #include "platform/db/ClientShutdown.h"
 #include "platform/SingleInstance.h"
+#include "reportengine/BRXPreviewInterface.h"
 #include "reportengine/StandardPreview.h"
 #include "schema/Backup.h"
 #include "schema/BackupForm.h"
@@ -125,6 +127,7 @@ TDataBaseModuleServices StandardDataBaseServices()
         module.ExecUpdate([](const QString& line) { OperationLog().WriteLogFile(line); });
     };
     services.DataVersion = [](TDatabase& db) { return ReadDataVersion(db); };
+    services.CheckAfterUncleanEnd = &CheckAfterUncleanEnd;
     services.DeleteBackup = [](const QString& backupPath) { DeleteOldBackups(backupPath); };
     services.Backup = [] {
         TBackupForm form(nullptr);
@@ -150,6 +153,8 @@ int TStartup::Run()
     SetMessageFont();
     // Every report's preview opens in the standard preview window.
     TBRStandardPreviewInterface::Install();
+    // And a report document opens in the document viewer.
+    TBRXMLStandardPreviewInterface::Install();
     TCloseSignals closeSignals;
     QObject::connect(&closeSignals, &TCloseSignals::CloseRequested, [this](int) { CloseBySignal(); });
     DeferClientShutdownOnSignals(&TCloseSignals::Request);

@@ -3,6 +3,8 @@
 #include "app/Version.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -43,6 +45,7 @@ TStartupForm::TStartupForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("StartupForm"));
     setFixedSize(FormWidth, FormHeight);
+    qApp->installEventFilter(this);
 
     QPainterPath rounded;
     rounded.addRoundedRect(QRectF(0, 0, FormWidth, FormHeight), CornerEllipse / 2.0, CornerEllipse / 2.0);
@@ -87,6 +90,22 @@ void TStartupForm::SetProgressMax(int Value)
     Gauge1->setMaximum(Value);
     Gauge1->setValue(0);
     ShowCounter();
+}
+
+bool TStartupForm::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto* dialog = qobject_cast<QDialog*>(watched);
+    if (!dialog || !dialog->isWindow() || (event->type() != QEvent::Show && event->type() != QEvent::Hide))
+        return false;
+    if (event->type() == QEvent::Show) {
+        if (FDialogsOpen++ == 0) {
+            FShownBeforeDialog = isVisible();
+            hide();
+        }
+    } else if (FDialogsOpen > 0 && --FDialogsOpen == 0 && FShownBeforeDialog) {
+        show();
+    }
+    return false;
 }
 
 void TStartupForm::DispCount(const QString& Name)

@@ -1,7 +1,8 @@
 #pragma once
 // The splash shown while the long-lived modules are created: a rounded, borderless window
 // with the program version, a progress gauge, the counter "n/max" and the name of the class
-// being created.
+// being created. It steps aside while a message box or any other dialog is open, which would
+// otherwise sit hidden behind it with the start waiting for an answer nobody can give.
 
 #include <QWidget>
 
@@ -22,6 +23,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ShowCounter();
@@ -30,4 +32,6 @@ private:
     QProgressBar* Gauge1;
     QLabel* Label2;
     QLabel* Label4;
+    int FDialogsOpen = 0;
+    bool FShownBeforeDialog = false;
 };

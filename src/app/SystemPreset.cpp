@@ -1,331 +1,184 @@
 #include "app/SystemPreset.h"
 
+#include <iterator>
+
 namespace {
 
-constexpr const char* SharePresetNames[SharePresetCount] = {
-    "spSystemVersion",
-    "spUpdateDate",
-    "spUpdateTime",
-    "spCheckOutCallTime",
-    "spDefaultStayTime",
-    "spDefaultRemainTime",
-    "spKitchenPrintStyle1",
-    "spKitchenPrintStyle2",
-    "spKitchenPrintStyle3",
-    "spKitchenPrintStyle4",
-    "spKitchenPrintStyle5",
-    "spDoubleReceipt",
-    "spMaeukekin",
-    "spMishuukin",
-    "spCheckInRankSelect",
-    "spOrderMark",
-    "spCheckInRankSelectHold",
-    "spDoubleCheckInReceipt",
-    "spNoPrintWarikan",
-    "spSortOrderByTime",
-    "spAutoOrderEntry",
-    "spEnableTableChargeService",
-    "spNoPrintCheckOutTime",
-    "spCastPointFractionOmitDaily",
-    "spShareTableCharge",
-    "spEnableAutoAddExtend",
-    "spForceDivideOrderBack",
-    "spServiceChargeRate",
-    "spServiceChargeFractionUnit",
-    "spServiceChargeFractionOmit",
-    "spCardFeeRate",
-    "spCardFeeRateFractionUnit",
-    "spCardFeeRateFractionOmit",
-    "spFillRateBase",
-    "spAuthenticationType",
-    "spCommonPassword",
-    "spStartTimeCast",
-    "spEndTimeCast",
-    "spPaymentBaseTimeCast",
-    "spStartTimeStaff",
-    "spEndTimeStaff",
-    "spPaymentBaseTimeStaff",
-    "spTenpoCode",
-    "spTenpoName",
-    "spTenpoZip",
-    "spTenpoAddr1",
-    "spTenpoAddr2",
-    "spTenpoTel1",
-    "spTenpoTel2",
-    "spTenpoMemo",
-    "spTax1Rate",
-    "spTaxFractionUnit",
-    "spTaxFractionOmit",
-    "spStockUpdateDate",
-    "spLoungeName",
-    "spLoungePrinter1",
-    "spLoungePrinter2",
-    "spLoungePrinter3",
-    "spLoungePrinter4",
-    "spLoungePrinter5",
-    "spReceiptStamp1",
-    "spReceiptStamp2",
-    "spReceiptStamp3",
-    "spOrderCollect",
-    "spMailStartCount",
-    "spMailEndCount",
-    "spMailDivideCount",
-    "spMailIntervalTime",
-    "spMailSendMethod",
-    "spSMTPServer",
-    "spPOP3Server",
-    "spSMTPUserID",
-    "spSMTPPassword",
-    "spPOP3UserID",
-    "spPOP3Password",
-    "spMailAddress",
-    "spReplyAddress",
-    "spPOP3Authentication",
-    "spSMTPAuthentication",
-    "spUseSubmissionPort",
-    "spSMTPSSL",
-    "spPOP3SSL",
-    "spSMTPPortNo",
-    "spPOP3PortNo",
-    "spSendToAddress",
-    "spLastSendTime",
-    "spWebServerURL",
-    "spReportRecipientAddress1",
-    "spReportRecipientAddress2",
-    "spReportRecipientAddress3",
-    "spReportRecipientUTF8Flag1",
-    "spReportRecipientUTF8Flag2",
-    "spReportRecipientUTF8Flag3",
-    "spReportSendTime1",
-    "spReportSendTime2",
-    "spSendReportWhenTerminate",
-    "spProgramHash",
-    "spReportSendTime3",
-    "spReportSendTime4",
-    "spReportSendTime5",
-    "spWarningChangePerson",
-    "spStaffAuthenticationType",
-    "spCashDiscountRate",
-    "spGuideEnabled",
-    "spSendToAddress2",
-    "spSendToAddress3",
-    "spReportRecipientAddress4",
-    "spReportRecipientAddress5",
-    "spReportRecipientUTF8Flag4",
-    "spReportRecipientUTF8Flag5",
-    "spStoreNo",
-    "spAlertTime1",
-    "spAlertTime2",
-    "spAlertTime3",
-    "spAlertColor0",
-    "spAlertColor1",
-    "spAlertColor2",
-    "spAlertColor3",
-    "spSendCompanionMail",
-    "spSendCompanionSales",
-    "spCompanionMailUpdateDate",
-    "spServiceChargeRate1",
-    "spServiceChargeRate2",
-    "spServiceChargeRate3",
-    "spServiceChargeRate4",
-    "spCashDiscountRate1",
-    "spCashDiscountRate2",
-    "spCashDiscountRate3",
-    "spCashDiscountRate4",
-    "spJournalLimit",
-    "spWorkTimeFractionOmitDaily",
-    "spCompanionSortOrder",
-    "spExtendSetTimeA1",
-    "spExtendSetRankA1",
-    "spExtendSetTimeA2",
-    "spExtendSetRankA2",
-    "spExtendSetTimeB1",
-    "spExtendSetRankB1",
-    "spExtendSetTimeB2",
-    "spExtendSetRankB2",
-    "spReportRecipientAddress6",
-    "spReportRecipientUTF8Flag6",
-    "spWithoutTatekaeService",
-    "spWithoutTatekaeCardFee",
-    "spServerApiUrl",
-    "spServerSendTime1",
-    "spServerSendTime2",
-    "spServerSendTime3",
-    "spServerSendTime4",
-    "spServerSendTime5",
-    "spReportWithDeduction",
-    "spDivideOrderBackBNominate",
-    "spMonthlyCost",
-    "spBranchWithoutBNominate",
-    "spDisableAutoCalcCharge",
-    "spReceiptStamp4",
-    "spTenpoRegistrationNo",
-    "spOrderBackIgnoreSet",
-    "spUnPrintCardFee",
+// The enumerator's own name goes into the row, so the two cannot drift apart.
+#define Key(key, type, text) TSharePresetKey{key, #key, type, text}
+
+constexpr TSharePresetKey SharePresetTable[] = {
+    Key(spSystemVersion,              ptString,    u"3.0.1.1"),
+    Key(spUpdateDate,                 ptInteger,   u"0"),
+    Key(spUpdateTime,                 ptTime,      u"6:00:00"),
+    Key(spCheckOutCallTime,           ptInteger,   u"0"),
+    Key(spDefaultStayTime,            ptInteger,   u"60"),
+    Key(spDefaultRemainTime,          ptInteger,   u"0"),
+    Key(spKitchenPrintStyle1,         ptBoolean,   u"0"),
+    Key(spKitchenPrintStyle2,         ptBoolean,   u"0"),
+    Key(spKitchenPrintStyle3,         ptBoolean,   u"0"),
+    Key(spKitchenPrintStyle4,         ptBoolean,   u"0"),
+    Key(spKitchenPrintStyle5,         ptBoolean,   u"0"),
+    Key(spDoubleReceipt,              ptBoolean,   u"0"),
+    Key(spMaeukekin,                  ptBoolean,   u"0"),
+    Key(spMishuukin,                  ptBoolean,   u"0"),
+    Key(spCheckInRankSelect,          ptBoolean,   u"0"),
+    Key(spOrderMark,                  ptBoolean,   u"0"),
+    Key(spCheckInRankSelectHold,      ptBoolean,   u"0"),
+    Key(spDoubleCheckInReceipt,       ptBoolean,   u"0"),
+    Key(spNoPrintWarikan,             ptBoolean,   u"0"),
+    Key(spSortOrderByTime,            ptBoolean,   u"0"),
+    Key(spAutoOrderEntry,             ptBoolean,   u"0"),
+    Key(spEnableTableChargeService,   ptBoolean,   u"0"),
+    Key(spNoPrintCheckOutTime,        ptBoolean,   u"0"),
+    Key(spCastPointFractionOmitDaily, ptBoolean,   u"0"),
+    Key(spShareTableCharge,           ptBoolean,   u"0"),
+    Key(spEnableAutoAddExtend,        ptBoolean,   u"0"),
+    Key(spForceDivideOrderBack,       ptBoolean,   u"0"),
+    Key(spServiceChargeRate,          ptInteger,   u"0"),
+    Key(spServiceChargeFractionUnit,  ptInteger,   u"0"),
+    Key(spServiceChargeFractionOmit,  ptInteger,   u"0"),
+    Key(spCardFeeRate,                ptInteger,   u"0"),
+    Key(spCardFeeRateFractionUnit,    ptInteger,   u"0"),
+    Key(spCardFeeRateFractionOmit,    ptInteger,   u"0"),
+    Key(spFillRateBase,               ptInteger,   u"0"),
+    Key(spAuthenticationType,         ptInteger,   u"0"),
+    Key(spCommonPassword,             ptString,    u"6137"),
+    Key(spStartTimeCast,              ptTime,      u"16:0:0"),
+    Key(spEndTimeCast,                ptTime,      u"8:0:0"),
+    Key(spPaymentBaseTimeCast,        ptInteger,   u"30"),
+    Key(spStartTimeStaff,             ptTime,      u"16:0:0"),
+    Key(spEndTimeStaff,               ptTime,      u"8:0:0"),
+    Key(spPaymentBaseTimeStaff,       ptInteger,   u"30"),
+    Key(spTenpoCode,                  ptInteger,   u"0"),
+    Key(spTenpoName,                  ptString,    u""),
+    Key(spTenpoZip,                   ptString,    u""),
+    Key(spTenpoAddr1,                 ptString,    u""),
+    Key(spTenpoAddr2,                 ptString,    u""),
+    Key(spTenpoTel1,                  ptString,    u""),
+    Key(spTenpoTel2,                  ptString,    u""),
+    Key(spTenpoMemo,                  ptMemo,      u""),
+    Key(spTax1Rate,                   ptInteger,   u"10"),
+    Key(spTaxFractionUnit,            ptInteger,   u"0"),
+    Key(spTaxFractionOmit,            ptInteger,   u"0"),
+    Key(spStockUpdateDate,            ptInteger,   u"99"),
+    Key(spLoungeName,                 ptString,    u"ラウンジ"),
+    Key(spLoungePrinter1,             ptInteger,   u"0"),
+    Key(spLoungePrinter2,             ptInteger,   u"0"),
+    Key(spLoungePrinter3,             ptInteger,   u"0"),
+    Key(spLoungePrinter4,             ptInteger,   u"0"),
+    Key(spLoungePrinter5,             ptInteger,   u"0"),
+    Key(spReceiptStamp1,              ptString,    u""),
+    Key(spReceiptStamp2,              ptString,    u""),
+    Key(spReceiptStamp3,              ptString,    u""),
+    Key(spOrderCollect,               ptBoolean,   u"1"),
+    Key(spMailStartCount,             ptInteger,   u"0"),
+    Key(spMailEndCount,               ptInteger,   u"0"),
+    Key(spMailDivideCount,            ptInteger,   u"30"),
+    Key(spMailIntervalTime,           ptInteger,   u"5"),
+    Key(spMailSendMethod,             ptInteger,   u"0"),
+    Key(spSMTPServer,                 ptString,    u""),
+    Key(spPOP3Server,                 ptString,    u""),
+    Key(spSMTPUserID,                 ptString,    u""),
+    Key(spSMTPPassword,               ptString,    u""),
+    Key(spPOP3UserID,                 ptString,    u""),
+    Key(spPOP3Password,               ptString,    u""),
+    Key(spMailAddress,                ptString,    u""),
+    Key(spReplyAddress,               ptString,    u""),
+    Key(spPOP3Authentication,         ptInteger,   u"0"),
+    Key(spSMTPAuthentication,         ptInteger,   u"0"),
+    Key(spUseSubmissionPort,          ptBoolean,   u"0"),
+    Key(spSMTPSSL,                    ptBoolean,   u"0"),
+    Key(spPOP3SSL,                    ptBoolean,   u"0"),
+    Key(spSMTPPortNo,                 ptInteger,   u"587"),
+    Key(spPOP3PortNo,                 ptInteger,   u"110"),
+    Key(spSendToAddress,              ptString,    u""),
+    Key(spLastSendTime,               ptDateTime,  u"0"),
+    Key(spWebServerURL,               ptString,    u""),
+    Key(spReportRecipientAddress1,    ptString,    u""),
+    Key(spReportRecipientAddress2,    ptString,    u""),
+    Key(spReportRecipientAddress3,    ptString,    u""),
+    Key(spReportRecipientUTF8Flag1,   ptBoolean,   u"0"),
+    Key(spReportRecipientUTF8Flag2,   ptBoolean,   u"0"),
+    Key(spReportRecipientUTF8Flag3,   ptBoolean,   u"0"),
+    Key(spReportSendTime1,            ptDateTime,  u"1899/12/29"),
+    Key(spReportSendTime2,            ptDateTime,  u"1899/12/29"),
+    Key(spSendReportWhenTerminate,    ptBoolean,   u"0"),
+    Key(spProgramHash,                ptString,    u""),
+    Key(spReportSendTime3,            ptDateTime,  u"1899/12/29"),
+    Key(spReportSendTime4,            ptDateTime,  u"1899/12/29"),
+    Key(spReportSendTime5,            ptDateTime,  u"1899/12/29"),
+    Key(spWarningChangePerson,        ptBoolean,   u"0"),
+    Key(spStaffAuthenticationType,    ptInteger,   u"0"),
+    Key(spCashDiscountRate,           ptInteger,   u"0"),
+    Key(spGuideEnabled,               ptBoolean,   u"0"),
+    Key(spSendToAddress2,             ptString,    u""),
+    Key(spSendToAddress3,             ptString,    u""),
+    Key(spReportRecipientAddress4,    ptString,    u""),
+    Key(spReportRecipientAddress5,    ptString,    u""),
+    Key(spReportRecipientUTF8Flag4,   ptBoolean,   u"0"),
+    Key(spReportRecipientUTF8Flag5,   ptBoolean,   u"0"),
+    Key(spStoreNo,                    ptInt64,     u"0"),
+    Key(spAlertTime1,                 ptInteger,   u"45"),
+    Key(spAlertTime2,                 ptInteger,   u"30"),
+    Key(spAlertTime3,                 ptInteger,   u"15"),
+    Key(spAlertColor0,                ptInteger,   u"16777215"),
+    Key(spAlertColor1,                ptInteger,   u"15780518"),
+    Key(spAlertColor2,                ptInteger,   u"12639424"),
+    Key(spAlertColor3,                ptInteger,   u"65535"),
+    Key(spSendCompanionMail,          ptBoolean,   u"0"),
+    Key(spSendCompanionSales,         ptBoolean,   u"0"),
+    Key(spCompanionMailUpdateDate,    ptInteger,   u"0"),
+    Key(spServiceChargeRate1,         ptInteger,   u"0"),
+    Key(spServiceChargeRate2,         ptInteger,   u"0"),
+    Key(spServiceChargeRate3,         ptInteger,   u"0"),
+    Key(spServiceChargeRate4,         ptInteger,   u"0"),
+    Key(spCashDiscountRate1,          ptInteger,   u"0"),
+    Key(spCashDiscountRate2,          ptInteger,   u"0"),
+    Key(spCashDiscountRate3,          ptInteger,   u"0"),
+    Key(spCashDiscountRate4,          ptInteger,   u"0"),
+    Key(spJournalLimit,               ptInteger,   u"60"),
+    Key(spWorkTimeFractionOmitDaily,  ptBoolean,   u"0"),
+    Key(spCompanionSortOrder,         ptInteger,   u"0"),
+    Key(spExtendSetTimeA1,            ptInteger,   u"60"),
+    Key(spExtendSetRankA1,            ptInteger,   u"1"),
+    Key(spExtendSetTimeA2,            ptInteger,   u"30"),
+    Key(spExtendSetRankA2,            ptInteger,   u"0"),
+    Key(spExtendSetTimeB1,            ptInteger,   u"60"),
+    Key(spExtendSetRankB1,            ptInteger,   u"1"),
+    Key(spExtendSetTimeB2,            ptInteger,   u"30"),
+    Key(spExtendSetRankB2,            ptInteger,   u"0"),
+    Key(spReportRecipientAddress6,    ptString,    u""),
+    Key(spReportRecipientUTF8Flag6,   ptBoolean,   u"0"),
+    Key(spWithoutTatekaeService,      ptBoolean,   u"0"),
+    Key(spWithoutTatekaeCardFee,      ptBoolean,   u"0"),
+    Key(spServerApiUrl,               ptString,    u""),
+    Key(spServerSendTime1,            ptTime,      u"21:00:00"),
+    Key(spServerSendTime2,            ptTime,      u"22:00:00"),
+    Key(spServerSendTime3,            ptTime,      u"23:00:00"),
+    Key(spServerSendTime4,            ptTime,      u"00:00:00"),
+    Key(spServerSendTime5,            ptTime,      u"01:00:00"),
+    Key(spReportWithDeduction,        ptBoolean,   u"1"),
+    Key(spDivideOrderBackBNominate,   ptBoolean,   u"0"),
+    Key(spMonthlyCost,                ptInt64,     u"0"),
+    Key(spBranchWithoutBNominate,     ptBoolean,   u"0"),
+    Key(spDisableAutoCalcCharge,      ptBoolean,   u"0"),
+    Key(spReceiptStamp4,              ptString,    u""),
+    Key(spTenpoRegistrationNo,        ptString,    u""),
+    Key(spOrderBackIgnoreSet,         ptBoolean,   u"0"),
+    Key(spUnPrintCardFee,             ptBoolean,   u"0"),
 };
 
-// SharePresetDefaults, in key order.
-constexpr const char16_t* SharePresetDefaults[SharePresetCount] = {
-    u"3.0.1.1",     // spSystemVersion
-    u"0",           // spUpdateDate
-    u"6:00:00",     // spUpdateTime
-    u"0",           // spCheckOutCallTime
-    u"60",          // spDefaultStayTime
-    u"0",           // spDefaultRemainTime
-    u"0",           // spKitchenPrintStyle1
-    u"0",           // spKitchenPrintStyle2
-    u"0",           // spKitchenPrintStyle3
-    u"0",           // spKitchenPrintStyle4
-    u"0",           // spKitchenPrintStyle5
-    u"0",           // spDoubleReceipt
-    u"0",           // spMaeukekin
-    u"0",           // spMishuukin
-    u"0",           // spCheckInRankSelect
-    u"0",           // spOrderMark
-    u"0",           // spCheckInRankSelectHold
-    u"0",           // spDoubleCheckInReceipt
-    u"0",           // spNoPrintWarikan
-    u"0",           // spSortOrderByTime
-    u"0",           // spAutoOrderEntry
-    u"0",           // spEnableTableChargeService
-    u"0",           // spNoPrintCheckOutTime
-    u"0",           // spCastPointFractionOmitDaily
-    u"0",           // spShareTableCharge
-    u"0",           // spEnableAutoAddExtend
-    u"0",           // spForceDivideOrderBack
-    u"0",           // spServiceChargeRate
-    u"0",           // spServiceChargeFractionUnit
-    u"0",           // spServiceChargeFractionOmit
-    u"0",           // spCardFeeRate
-    u"0",           // spCardFeeRateFractionUnit
-    u"0",           // spCardFeeRateFractionOmit
-    u"0",           // spFillRateBase
-    u"0",           // spAuthenticationType
-    u"6137",        // spCommonPassword
-    u"16:0:0",      // spStartTimeCast
-    u"8:0:0",       // spEndTimeCast
-    u"30",          // spPaymentBaseTimeCast
-    u"16:0:0",      // spStartTimeStaff
-    u"8:0:0",       // spEndTimeStaff
-    u"30",          // spPaymentBaseTimeStaff
-    u"0",           // spTenpoCode
-    u"",            // spTenpoName
-    u"",            // spTenpoZip
-    u"",            // spTenpoAddr1
-    u"",            // spTenpoAddr2
-    u"",            // spTenpoTel1
-    u"",            // spTenpoTel2
-    u"",            // spTenpoMemo
-    u"10",          // spTax1Rate
-    u"0",           // spTaxFractionUnit
-    u"0",           // spTaxFractionOmit
-    u"99",          // spStockUpdateDate
-    u"ラウンジ",        // spLoungeName
-    u"0",           // spLoungePrinter1
-    u"0",           // spLoungePrinter2
-    u"0",           // spLoungePrinter3
-    u"0",           // spLoungePrinter4
-    u"0",           // spLoungePrinter5
-    u"",            // spReceiptStamp1
-    u"",            // spReceiptStamp2
-    u"",            // spReceiptStamp3
-    u"1",           // spOrderCollect
-    u"0",           // spMailStartCount
-    u"0",           // spMailEndCount
-    u"30",          // spMailDivideCount
-    u"5",           // spMailIntervalTime
-    u"0",           // spMailSendMethod
-    u"",            // spSMTPServer
-    u"",            // spPOP3Server
-    u"",            // spSMTPUserID
-    u"",            // spSMTPPassword
-    u"",            // spPOP3UserID
-    u"",            // spPOP3Password
-    u"",            // spMailAddress
-    u"",            // spReplyAddress
-    u"0",           // spPOP3Authentication
-    u"0",           // spSMTPAuthentication
-    u"0",           // spUseSubmissionPort
-    u"0",           // spSMTPSSL
-    u"0",           // spPOP3SSL
-    u"587",         // spSMTPPortNo
-    u"110",         // spPOP3PortNo
-    u"",            // spSendToAddress
-    u"0",           // spLastSendTime
-    u"",            // spWebServerURL
-    u"",            // spReportRecipientAddress1
-    u"",            // spReportRecipientAddress2
-    u"",            // spReportRecipientAddress3
-    u"0",           // spReportRecipientUTF8Flag1
-    u"0",           // spReportRecipientUTF8Flag2
-    u"0",           // spReportRecipientUTF8Flag3
-    u"1899/12/29",  // spReportSendTime1
-    u"1899/12/29",  // spReportSendTime2
-    u"0",           // spSendReportWhenTerminate
-    u"",            // spProgramHash
-    u"1899/12/29",  // spReportSendTime3
-    u"1899/12/29",  // spReportSendTime4
-    u"1899/12/29",  // spReportSendTime5
-    u"0",           // spWarningChangePerson
-    u"0",           // spStaffAuthenticationType
-    u"0",           // spCashDiscountRate
-    u"0",           // spGuideEnabled
-    u"",            // spSendToAddress2
-    u"",            // spSendToAddress3
-    u"",            // spReportRecipientAddress4
-    u"",            // spReportRecipientAddress5
-    u"0",           // spReportRecipientUTF8Flag4
-    u"0",           // spReportRecipientUTF8Flag5
-    u"0",           // spStoreNo
-    u"45",          // spAlertTime1
-    u"30",          // spAlertTime2
-    u"15",          // spAlertTime3
-    u"16777215",    // spAlertColor0
-    u"15780518",    // spAlertColor1
-    u"12639424",    // spAlertColor2
-    u"65535",       // spAlertColor3
-    u"0",           // spSendCompanionMail
-    u"0",           // spSendCompanionSales
-    u"0",           // spCompanionMailUpdateDate
-    u"0",           // spServiceChargeRate1
-    u"0",           // spServiceChargeRate2
-    u"0",           // spServiceChargeRate3
-    u"0",           // spServiceChargeRate4
-    u"0",           // spCashDiscountRate1
-    u"0",           // spCashDiscountRate2
-    u"0",           // spCashDiscountRate3
-    u"0",           // spCashDiscountRate4
-    u"60",          // spJournalLimit
-    u"0",           // spWorkTimeFractionOmitDaily
-    u"0",           // spCompanionSortOrder
-    u"60",          // spExtendSetTimeA1
-    u"1",           // spExtendSetRankA1
-    u"30",          // spExtendSetTimeA2
-    u"0",           // spExtendSetRankA2
-    u"60",          // spExtendSetTimeB1
-    u"1",           // spExtendSetRankB1
-    u"30",          // spExtendSetTimeB2
-    u"0",           // spExtendSetRankB2
-    u"",            // spReportRecipientAddress6
-    u"0",           // spReportRecipientUTF8Flag6
-    u"0",           // spWithoutTatekaeService
-    u"0",           // spWithoutTatekaeCardFee
-    u"",            // spServerApiUrl
-    u"21:00:00",    // spServerSendTime1
-    u"22:00:00",    // spServerSendTime2
-    u"23:00:00",    // spServerSendTime3
-    u"00:00:00",    // spServerSendTime4
-    u"01:00:00",    // spServerSendTime5
-    u"1",           // spReportWithDeduction
-    u"0",           // spDivideOrderBackBNominate
-    u"0",           // spMonthlyCost
-    u"0",           // spBranchWithoutBNominate
-    u"0",           // spDisableAutoCalcCharge
-    u"",            // spReceiptStamp4
-    u"",            // spTenpoRegistrationNo
-    u"0",           // spOrderBackIgnoreSet
-    u"0",           // spUnPrintCardFee
-};
+#undef Key
+
+constexpr bool InKeyOrder()
+{
+    for (int i = 0; i < int(std::size(SharePresetTable)); ++i)
+        if (SharePresetTable[i].Key != i) return false;
+    return true;
+}
+static_assert(std::size(SharePresetTable) == SharePresetCount && InKeyOrder(),
+              "one entry per key, in key order: the ordinals are stored in every database");
 
 constexpr const char* LocalOptionFlagNames[LocalOptionFlagCount] = {
     "loKitchenPrinter", "loOrderEntry2", "loNoReceipt", "loNoDrawer", "loNoCheckInReceipt",
@@ -341,14 +194,19 @@ TLocalPreset LocalPreset;
 TMailPreset MailPreset;
 TResultLevels ResultLevels;
 
+std::span<const TSharePresetKey, SharePresetCount> SharePresetKeys()
+{
+    return SharePresetTable;
+}
+
 QString SharePresetName(TSharePreset key)
 {
-    return QLatin1StringView(SharePresetNames[key]).toString();
+    return QLatin1StringView(SharePresetTable[key].Name).toString();
 }
 
 QString SharePresetDefault(TSharePreset key)
 {
-    return QString::fromUtf16(SharePresetDefaults[key]);
+    return QString::fromUtf16(SharePresetTable[key].Default);
 }
 
 QString LocalOptionFlagName(TLocalOptionFlag flag)

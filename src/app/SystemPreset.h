@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 
 // A fixed array indexed from Low to High, so that entries keep the numbers the settings
 // give them (service-charge patterns 1 to 5, kitchen printers 1 to 5, alert times 1 to 3).
@@ -84,6 +85,24 @@ enum TSharePreset : int {
 };
 constexpr int SharePresetCount = 159;
 
+// What a key holds, and so which typed read and write of the settings store fit it.
+enum TSharePresetType {
+    ptString, ptBoolean, ptInteger, ptInt64,
+    ptTime,       // a time of day, kept on day zero
+    ptDateTime,   // a date and time; the day before day zero means "not set"
+    ptMemo        // a text with a long value beside it
+};
+
+// One key of the shared settings table.
+struct TSharePresetKey {
+    TSharePreset Key;
+    const char* Name;           // the row's "DataName": the enumerator's name
+    TSharePresetType Type;
+    const char16_t* Default;    // a new database's text, and the text of a missing row
+};
+
+// Every key, in key order.
+std::span<const TSharePresetKey, SharePresetCount> SharePresetKeys();
 // "spStoreNo" for spStoreNo.
 QString SharePresetName(TSharePreset key);
 // The default text of a key (a new database's row, and the value of a missing row).

@@ -68,33 +68,110 @@ int ColorToWindows(const QColor& color)
     return color.red() | (color.green() << 8) | (color.blue() << 16);
 }
 
+// How many values an enumeration of the settings records has: a stored number outside is
+// not a value of it.
 template <typename Enum>
-Enum EnumFromInt(int value, int count, Enum fallback)
+constexpr int EnumCount = 0;
+template <> constexpr int EnumCount<TAuthenticationType> = 5;
+template <> constexpr int EnumCount<TCompanionSortOrder> = 2;
+template <> constexpr int EnumCount<TDIO_Version> = 5;
+template <> constexpr int EnumCount<TCustomerDisplayType> = 2;
+template <> constexpr int EnumCount<TSystemType> = 4;
+
+// The text form of a value, in the shared settings table and the local settings file alike.
+template <typename T>
+QString ValueText(const T& value)
 {
-    return value >= 0 && value < count ? Enum(value) : fallback;
+    if constexpr (std::is_same_v<T, bool>)
+        return value ? u"1"_s : u"0"_s;
+    else if constexpr (std::is_same_v<T, QString>)
+        return value;
+    else if constexpr (std::is_same_v<T, QTime>)
+        return DateTimeText(ZeroDateTime(value));
+    else if constexpr (std::is_same_v<T, QDateTime>)
+        return DateTimeText(value);
+    else if constexpr (std::is_same_v<T, std::optional<QTime>>)
+        return DateTimeText(value ? ZeroDateTime(*value) : NotSetDateTime());
+    else if constexpr (std::is_same_v<T, QColor>)
+        return QString::number(ColorToWindows(value));
+    else
+        return QString::number(qint64(value));   // integers and enumerations
 }
 
-constexpr TSharePreset OptionFlagKey(int index) { return TSharePreset(spDoubleReceipt + index); }
+// A value from its shared text: nothing when the text is empty or is no value of the type.
+template <typename T>
+std::optional<T> SharedValue(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    if constexpr (std::is_same_v<T, bool>) {
+        return text != u"0"_s;
+    } else if constexpr (std::is_same_v<T, QString>) {
+        return text;
+    } else if constexpr (std::is_same_v<T, qint64>) {
+        const qint64 value = text.toLongLong(&ok);
+        return ok ? std::optional<T>(value) : std::nullopt;
+    } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, QColor> || std::is_enum_v<T>) {
+        const int value = text.toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+        if constexpr (std::is_same_v<T, QColor>)
+            return ColorFromWindows(value);
+        else if constexpr (std::is_enum_v<T>)
+            return value >= 0 && value < EnumCount<T> ? std::optional<T>(T(value)) : std::nullopt;
+        else
+            return value;
+    } else {
+        const std::optional<QDateTime> dt = ParseDateTimeText(text);
+        if (!dt)
+            return std::nullopt;
+        if constexpr (std::is_same_v<T, QDateTime>)
+            return *dt;
+        else if constexpr (std::is_same_v<T, QTime>)
+            return dt->time();
+        else
+            return std::make_optional<T>(*dt == NotSetDateTime() ? std::nullopt : std::optional<QTime>(dt->time()));
+    }
+}
 
-constexpr TSharePreset ServiceChargeRateKeys[] = {spServiceChargeRate, spServiceChargeRate1,
-    spServiceChargeRate2, spServiceChargeRate3, spServiceChargeRate4};
-constexpr TSharePreset CashDiscountRateKeys[] = {spCashDiscountRate, spCashDiscountRate1,
-    spCashDiscountRate2, spCashDiscountRate3, spCashDiscountRate4};
-constexpr TSharePreset KitchenPrintStyleKeys[] = {spKitchenPrintStyle1, spKitchenPrintStyle2,
-    spKitchenPrintStyle3, spKitchenPrintStyle4, spKitchenPrintStyle5};
-constexpr TSharePreset AlertTimeKeys[] = {spAlertTime1, spAlertTime2, spAlertTime3};
-constexpr TSharePreset AlertColorKeys[] = {spAlertColor0, spAlertColor1, spAlertColor2, spAlertColor3};
-constexpr TSharePreset SendToAddressKeys[] = {spSendToAddress, spSendToAddress2, spSendToAddress3};
-constexpr TSharePreset ReportRecipientAddressKeys[] = {spReportRecipientAddress1,
-    spReportRecipientAddress2, spReportRecipientAddress3, spReportRecipientAddress4,
-    spReportRecipientAddress5, spReportRecipientAddress6};
-constexpr TSharePreset ReportRecipientUTF8FlagKeys[] = {spReportRecipientUTF8Flag1,
-    spReportRecipientUTF8Flag2, spReportRecipientUTF8Flag3, spReportRecipientUTF8Flag4,
-    spReportRecipientUTF8Flag5, spReportRecipientUTF8Flag6};
-constexpr TSharePreset ReportSendTimeKeys[] = {spReportSendTime1, spReportSendTime2,
-    spReportSendTime3, spReportSendTime4, spReportSendTime5};
-constexpr TSharePreset ServerSendTimeKeys[] = {spServerSendTime1, spServerSendTime2,
-    spServerSendTime3, spServerSendTime4, spServerSendTime5};
+// A field's value from the text its key read: the key's default where the text gives none.
+template <typename T>
+T SharedFieldValue(TSharePreset key, const QString& text)
+{
+    if (std::optional<T> value = SharedValue<T>(text))
+        return *value;
+    if (std::optional<T> value = SharedValue<T>(SharePresetDefault(key)))
+        return *value;
+    if constexpr (std::is_same_v<T, QDateTime>)
+        return ZeroDateTime();   // a date-time that never was set is day zero
+    else
+        return T{};
+}
+
+// A value from the local settings file: Booleans are numbers there, and an empty entry is
+// an empty text.
+template <typename T>
+std::optional<T> LocalValue(const QString& text)
+{
+    if constexpr (std::is_same_v<T, bool>) {
+        const std::optional<int> value = SharedValue<int>(text);
+        return value ? std::optional<bool>(*value != 0) : std::nullopt;
+    } else if constexpr (std::is_same_v<T, QString>) {
+        return text;
+    } else {
+        return SharedValue<T>(text);
+    }
+}
+
+// Several fields of one kind, element n stored under keys[n - Low].
+template <typename T, int Low, int High>
+void AddFields(std::vector<TSharedPresetField>& fields, const TSharePreset (&keys)[High - Low + 1],
+               TBoundArray<T, Low, High>& array)
+{
+    for (int i = Low; i <= High; ++i)
+        fields.push_back({keys[i - Low], &array[i]});
+}
 
 // Section "SYSTEM" of the local settings file, in the same ini form as the named settings.
 class TLocalIniFile {
@@ -108,18 +185,7 @@ public:
     {
         return FSettings.contains(key) ? FSettings.value(key).toString() : defaultValue;
     }
-    // A text that is not a number reads as the default.
-    int ReadInteger(const QString& key, int defaultValue) const
-    {
-        bool ok = false;
-        const int value = ReadString(key, QString()).toInt(&ok);
-        return ok ? value : defaultValue;
-    }
-    bool ReadBool(const QString& key, bool defaultValue) const { return ReadInteger(key, defaultValue ? 1 : 0) != 0; }
-
     void WriteString(const QString& key, const QString& value) { FSettings.setValue(key, value); }
-    void WriteInteger(const QString& key, int value) { WriteString(key, QString::number(value)); }
-    void WriteBool(const QString& key, bool value) { WriteString(key, value ? u"1"_s : u"0"_s); }
 
     // Writes the file; throws when it could not be written.
     void Close()
@@ -140,14 +206,12 @@ TAuthenticationType ReadAuthenticationType(TLocalIniFile& ini, const QString& ke
 {
     const QString text = ini.ReadString(key, QString());
     if (text.isEmpty()) {
-        ini.WriteInteger(key, shared);
+        ini.WriteString(key, ValueText(shared));
         return shared;
     }
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok)
+    if (!SharedValue<int>(text))
         throw std::invalid_argument("'" + text.toStdString() + "' is not a valid integer value");
-    return EnumFromInt(value, 5, atNone);
+    return SharedValue<TAuthenticationType>(text).value_or(atNone);
 }
 
 const QString ReadFailure = u"システム共通データの取得に失敗\r"_s;
@@ -167,6 +231,127 @@ constexpr int DefaultBLevels[6][2] = {{75, 100}, {50, 75}, {30, 50}, {10, 30}, {
 TSystemPresetDataModule* SystemPresetDataModule()
 {
     return Instance;
+}
+
+const std::vector<TSharedPresetField>& SharedPresetFields()
+{
+    static const std::vector<TSharedPresetField> fields = [] {
+        TSystemPreset& p = SystemPreset;
+        TMailPreset& m = MailPreset;
+        std::vector<TSharedPresetField> f{
+            {spStoreNo, &p.StoreNo},
+            {spCheckOutCallTime, &p.CheckOutCallTime},
+            {spDefaultStayTime, &p.DefaultStayTime},
+            {spDefaultRemainTime, &p.DefaultRemainTime},
+            {spUpdateDate, &p.UpdateDate},
+            {spUpdateTime, &p.UpdateTime},
+        };
+        AddFields(f, {spKitchenPrintStyle1, spKitchenPrintStyle2, spKitchenPrintStyle3, spKitchenPrintStyle4,
+                      spKitchenPrintStyle5}, p.KitchenPrintStyle);
+        // The system options are the keys from spDoubleReceipt on, in order.
+        for (int i = 0; i < int(p.OptionFlag.size()); ++i)
+            f.push_back({TSharePreset(spDoubleReceipt + i), &p.OptionFlag[i]});
+        AddFields(f, {spServiceChargeRate, spServiceChargeRate1, spServiceChargeRate2, spServiceChargeRate3,
+                      spServiceChargeRate4}, p.ServiceChargeRate);
+        AddFields(f, {spCashDiscountRate, spCashDiscountRate1, spCashDiscountRate2, spCashDiscountRate3,
+                      spCashDiscountRate4}, p.CashDiscountRate);
+        f.insert(f.end(), {
+            {spServiceChargeFractionUnit, &p.ServiceChargeFractionUnit},
+            {spServiceChargeFractionOmit, &p.ServiceChargeFractionOmit},
+            {spCardFeeRate, &p.CardFeeRate},
+            {spCardFeeRateFractionUnit, &p.CardFeeFractionUnit},
+            {spCardFeeRateFractionOmit, &p.CardFeeFractionOmit},
+            {spFillRateBase, &p.FillRateBase},
+            {spAuthenticationType, &p.AuthenticationType},
+            {spStaffAuthenticationType, &p.StaffAuthenticationType},
+            {spCommonPassword, &p.CommonPassword},
+            {spStartTimeCast, &p.StartTimeCast},
+            {spEndTimeCast, &p.EndTimeCast},
+            {spPaymentBaseTimeCast, &p.PaymentBaseTimeCast},
+            {spStartTimeStaff, &p.StartTimeStaff},
+            {spEndTimeStaff, &p.EndTimeStaff},
+            {spPaymentBaseTimeStaff, &p.PaymentBaseTimeStaff},
+            {spWarningChangePerson, &p.WarningChangePerson},
+            {spGuideEnabled, &p.GuideEnabled},
+            {spSendCompanionMail, &p.SendCompanionMail},
+            {spSendCompanionSales, &p.SendCompanionSales},
+            // The advances' flags keep the stored Boolean as it is, without inversion.
+            {spWithoutTatekaeService, &p.IsTargetTatekaeService},
+            {spWithoutTatekaeCardFee, &p.IsTargetTatekaeCardFee},
+            {spDivideOrderBackBNominate, &p.DivideOrderBackBNominate},
+            {spBranchWithoutBNominate, &p.BranchWithoutBNominate},
+            {spDisableAutoCalcCharge, &p.DisableAutoCalcCharge},
+            {spOrderBackIgnoreSet, &p.OrderBackIgnoreSet},
+            {spUnPrintCardFee, &p.UnPrintCardFee},
+            {spMonthlyCost, &p.MonthlyCost},
+            {spCompanionMailUpdateDate, &p.CompanionMailUpdateDate},
+        });
+        AddFields(f, {spAlertTime1, spAlertTime2, spAlertTime3}, p.AlertTime);
+        const TSharePreset alertColorKeys[] = {spAlertColor0, spAlertColor1, spAlertColor2, spAlertColor3};
+        for (int i = 0; i < int(p.AlertColor.size()); ++i)
+            f.push_back({alertColorKeys[i], &p.AlertColor[i]});
+        f.insert(f.end(), {
+            {spJournalLimit, &p.ReceiptJournalLimit},
+            {spCompanionSortOrder, &p.CompanionSortOrder},
+
+            {spSMTPServer, &m.SMTPServer},
+            {spPOP3Server, &m.POP3Server},
+            {spSMTPUserID, &m.SMTPUserID},
+            {spPOP3UserID, &m.POP3UserID},
+            {spSMTPPassword, &m.SMTPPassword},
+            {spPOP3Password, &m.POP3Password},
+            {spMailAddress, &m.MailAddress},
+            {spWebServerURL, &m.WebServerURL},
+            {spServerApiUrl, &m.ServerApiUrl},
+            {spSMTPAuthentication, &m.SMTPAuthentication},
+            {spUseSubmissionPort, &m.UseSubmissionPort},
+            {spSendReportWhenTerminate, &m.SendReportWhenTerminate},
+            {spReportWithDeduction, &m.ReportWithDeduction},
+            {spLastSendTime, &m.LastSendTime},
+        });
+        AddFields(f, {spSendToAddress, spSendToAddress2, spSendToAddress3}, m.SendToAddress);
+        const TSharePreset addressKeys[] = {spReportRecipientAddress1, spReportRecipientAddress2,
+            spReportRecipientAddress3, spReportRecipientAddress4, spReportRecipientAddress5, spReportRecipientAddress6};
+        const TSharePreset utf8Keys[] = {spReportRecipientUTF8Flag1, spReportRecipientUTF8Flag2,
+            spReportRecipientUTF8Flag3, spReportRecipientUTF8Flag4, spReportRecipientUTF8Flag5, spReportRecipientUTF8Flag6};
+        for (int i = 1; i <= 6; ++i) {
+            f.push_back({addressKeys[i - 1], &m.ReportRecipientAddress[i]});
+            f.push_back({utf8Keys[i - 1], &m.ReportRecipientUTF8Flag[i]});
+        }
+        AddFields(f, {spReportSendTime1, spReportSendTime2, spReportSendTime3, spReportSendTime4, spReportSendTime5},
+                  m.ReportSendTime);
+        AddFields(f, {spServerSendTime1, spServerSendTime2, spServerSendTime3, spServerSendTime4, spServerSendTime5},
+                  m.ServerSendTime);
+        return f;
+    }();
+    return fields;
+}
+
+const std::vector<TLocalPresetField>& LocalPresetFields()
+{
+    static const std::vector<TLocalPresetField> fields = [] {
+        TLocalPreset& l = LocalPreset;
+        std::vector<TLocalPresetField> f{
+            {u"DIO_Version"_s, &l.DIO_Version, u"0"_s},
+            {u"DIO_PortNo"_s, &l.DIO_PortNo, u"0"_s},
+            {u"CustomerDisplayType"_s, &l.CustomerDisplayType, u"0"_s},
+            {u"RoomLayout"_s, &l.RoomLayout, u"0"_s},
+            {u"SystemType"_s, &l.SystemType, u"0"_s},
+            {u"ServerAddress"_s, &l.ServerAddress, u"192.168.1.1"_s},
+        };
+        for (int i = 1; i <= 5; ++i)
+            f.push_back({u"KitchenPrinterEnable"_s + QString::number(i), &l.KitchenPrinterEnable[i], u"0"_s});
+        for (int i = 0; i < LocalOptionFlagCount; ++i)
+            f.push_back({LocalOptionFlagName(TLocalOptionFlag(i)), &l.OptionFlag[i], u"0"_s});
+        f.insert(f.end(), {
+            {u"QRCodePortNo"_s, &l.QRCodePortNo, u"0"_s},
+            {u"AuthenticationType"_s, &l.AuthenticationType, {}, &SystemPreset.AuthenticationType},
+            {u"StaffAuthenticationType"_s, &l.StaffAuthenticationType, {}, &SystemPreset.StaffAuthenticationType},
+            {u"CastNameFontSize"_s, &l.CastNameFontSize, u"0"_s},
+        });
+        return f;
+    }();
+    return fields;
 }
 
 TSystemPresetDataModule::TSystemPresetDataModule(TDatabase& database, const QString& localSettingsFileName,
@@ -203,32 +388,27 @@ QString TSystemPresetDataModule::GetSharePreset(TSharePreset key, const QString&
 
 bool TSystemPresetDataModule::GetSharePresetBoolean(TSharePreset key, bool defaultValue)
 {
-    const QString text = GetSharePreset(key);
-    return text.isEmpty() ? defaultValue : text != u"0"_s;
+    return SharedValue<bool>(GetSharePreset(key)).value_or(defaultValue);
 }
 
 int TSystemPresetDataModule::GetSharePresetInt(TSharePreset key, int defaultValue)
 {
-    bool ok = false;
-    const int value = GetSharePreset(key).toInt(&ok);
-    return ok ? value : defaultValue;
+    return SharedValue<int>(GetSharePreset(key)).value_or(defaultValue);
 }
 
 qint64 TSystemPresetDataModule::GetSharePresetInt64(TSharePreset key, qint64 defaultValue)
 {
-    bool ok = false;
-    const qint64 value = GetSharePreset(key).toLongLong(&ok);
-    return ok ? value : defaultValue;
+    return SharedValue<qint64>(GetSharePreset(key)).value_or(defaultValue);
 }
 
 QDateTime TSystemPresetDataModule::GetSharePresetDateTime(TSharePreset key, const QDateTime& defaultValue)
 {
-    return ParseDateTimeText(GetSharePreset(key)).value_or(defaultValue);
+    return SharedValue<QDateTime>(GetSharePreset(key)).value_or(defaultValue);
 }
 
 QTime TSystemPresetDataModule::GetSharePresetTime(TSharePreset key, const QTime& defaultValue)
 {
-    return GetSharePresetDateTime(key, ZeroDateTime(defaultValue)).time();
+    return SharedValue<QTime>(GetSharePreset(key)).value_or(defaultValue);
 }
 
 bool TSystemPresetDataModule::GetSharePresetStream(TSharePreset key, QByteArray& data)
@@ -287,27 +467,27 @@ void TSystemPresetDataModule::SetSharePreset(TSharePreset key, const QString& da
 
 void TSystemPresetDataModule::SetSharePreset(TSharePreset key, const QDateTime& data)
 {
-    WriteText(key, DateTimeText(data), nullptr);
+    WriteText(key, ValueText(data), nullptr);
 }
 
 void TSystemPresetDataModule::SetSharePreset(TSharePreset key, const QTime& data)
 {
-    WriteText(key, DateTimeText(ZeroDateTime(data)), nullptr);
+    WriteText(key, ValueText(data), nullptr);
 }
 
 void TSystemPresetDataModule::SetSharePreset(TSharePreset key, int data)
 {
-    WriteText(key, QString::number(data), nullptr);
+    WriteText(key, ValueText(data), nullptr);
 }
 
 void TSystemPresetDataModule::SetSharePreset(TSharePreset key, qint64 data)
 {
-    WriteText(key, QString::number(data), nullptr);
+    WriteText(key, ValueText(data), nullptr);
 }
 
 void TSystemPresetDataModule::SetSharePreset(TSharePreset key, bool data)
 {
-    WriteText(key, data ? u"1"_s : u"0"_s, nullptr);
+    WriteText(key, ValueText(data), nullptr);
 }
 
 void TSystemPresetDataModule::SetSharePreset(TSharePreset key, const QByteArray& stream, const QString& data)
@@ -339,86 +519,11 @@ void TSystemPresetDataModule::LoadSharedPart()
 {
     // One read of every key: a failure ends the load with one message (LoadPreset's).
     TTransactionScope scope(FDatabase);
-    TSystemPreset& p = SystemPreset;
-    p.StoreNo = GetSharePresetInt64(spStoreNo, 0);
-    p.CheckOutCallTime = GetSharePresetInt(spCheckOutCallTime, 0);
-    p.DefaultStayTime = GetSharePresetInt(spDefaultStayTime, 60);
-    p.DefaultRemainTime = GetSharePresetInt(spDefaultRemainTime, 0);
-    p.UpdateDate = GetSharePresetInt(spUpdateDate, 0);
-    p.UpdateTime = GetSharePresetTime(spUpdateTime, QTime(6, 0));
-    for (int i = 1; i <= 5; ++i)
-        p.KitchenPrintStyle[i] = GetSharePresetBoolean(KitchenPrintStyleKeys[i - 1], false);
-    for (int i = 0; i < int(p.OptionFlag.size()); ++i)
-        p.OptionFlag[i] = GetSharePresetBoolean(OptionFlagKey(i), false);
-    for (int i = 1; i <= 5; ++i)
-        p.ServiceChargeRate[i] = GetSharePresetInt(ServiceChargeRateKeys[i - 1], 0);
-    for (int i = 1; i <= 5; ++i)
-        p.CashDiscountRate[i] = GetSharePresetInt(CashDiscountRateKeys[i - 1], 0);
-    p.ServiceChargeFractionUnit = GetSharePresetInt(spServiceChargeFractionUnit, 0);
-    p.ServiceChargeFractionOmit = GetSharePresetInt(spServiceChargeFractionOmit, 0);
-    p.CardFeeRate = GetSharePresetInt(spCardFeeRate, 0);
-    p.CardFeeFractionUnit = GetSharePresetInt(spCardFeeRateFractionUnit, 0);
-    p.CardFeeFractionOmit = GetSharePresetInt(spCardFeeRateFractionOmit, 0);
-    p.FillRateBase = GetSharePresetInt(spFillRateBase, 0);
-    p.AuthenticationType = EnumFromInt(GetSharePresetInt(spAuthenticationType, 0), 5, atNone);
-    p.StaffAuthenticationType = EnumFromInt(GetSharePresetInt(spStaffAuthenticationType, 0), 5, atNone);
-    p.CommonPassword = GetSharePreset(spCommonPassword, u"6137"_s);
-    p.StartTimeCast = GetSharePresetTime(spStartTimeCast, QTime(16, 0));
-    p.EndTimeCast = GetSharePresetTime(spEndTimeCast, QTime(8, 0));
-    p.PaymentBaseTimeCast = GetSharePresetInt(spPaymentBaseTimeCast, 30);
-    p.StartTimeStaff = GetSharePresetTime(spStartTimeStaff, QTime(16, 0));
-    p.EndTimeStaff = GetSharePresetTime(spEndTimeStaff, QTime(8, 0));
-    p.PaymentBaseTimeStaff = GetSharePresetInt(spPaymentBaseTimeStaff, 30);
-    p.WarningChangePerson = GetSharePresetBoolean(spWarningChangePerson, false);
-    p.GuideEnabled = GetSharePresetBoolean(spGuideEnabled, false);
-    p.SendCompanionMail = GetSharePresetBoolean(spSendCompanionMail, false);
-    p.SendCompanionSales = GetSharePresetBoolean(spSendCompanionSales, false);
-    p.IsTargetTatekaeService = GetSharePresetBoolean(spWithoutTatekaeService, false);
-    p.IsTargetTatekaeCardFee = GetSharePresetBoolean(spWithoutTatekaeCardFee, false);
-    p.DivideOrderBackBNominate = GetSharePresetBoolean(spDivideOrderBackBNominate, false);
-    p.BranchWithoutBNominate = GetSharePresetBoolean(spBranchWithoutBNominate, false);
-    p.DisableAutoCalcCharge = GetSharePresetBoolean(spDisableAutoCalcCharge, false);
-    p.OrderBackIgnoreSet = GetSharePresetBoolean(spOrderBackIgnoreSet, false);
-    p.UnPrintCardFee = GetSharePresetBoolean(spUnPrintCardFee, false);
-    p.MonthlyCost = GetSharePresetInt64(spMonthlyCost, 0);
-    p.CompanionMailUpdateDate = GetSharePresetInt(spCompanionMailUpdateDate, 0);
-    for (int i = 1; i <= 3; ++i)
-        p.AlertTime[i] = GetSharePresetInt(AlertTimeKeys[i - 1], SharePresetDefault(AlertTimeKeys[i - 1]).toInt());
-    for (int i = 0; i < 4; ++i)
-        p.AlertColor[i] = ColorFromWindows(
-            GetSharePresetInt(AlertColorKeys[i], SharePresetDefault(AlertColorKeys[i]).toInt()));
-    p.ReceiptJournalLimit = GetSharePresetInt(spJournalLimit, 60);
-    p.CompanionSortOrder = EnumFromInt(GetSharePresetInt(spCompanionSortOrder, 0), 2, csoCode);
-
-    TMailPreset& m = MailPreset;
-    m.SMTPServer = GetSharePreset(spSMTPServer);
-    m.POP3Server = GetSharePreset(spPOP3Server);
-    m.SMTPUserID = GetSharePreset(spSMTPUserID);
-    m.POP3UserID = GetSharePreset(spPOP3UserID);
-    m.SMTPPassword = GetSharePreset(spSMTPPassword);
-    m.POP3Password = GetSharePreset(spPOP3Password);
-    m.MailAddress = GetSharePreset(spMailAddress);
-    m.WebServerURL = GetSharePreset(spWebServerURL);
-    m.ServerApiUrl = GetSharePreset(spServerApiUrl);
-    m.SMTPAuthentication = GetSharePresetInt(spSMTPAuthentication, 0);
-    m.UseSubmissionPort = GetSharePresetBoolean(spUseSubmissionPort, false);
-    m.SendReportWhenTerminate = GetSharePresetBoolean(spSendReportWhenTerminate, false);
-    m.ReportWithDeduction = GetSharePresetBoolean(spReportWithDeduction, true);
-    m.LastSendTime = GetSharePresetDateTime(spLastSendTime, ZeroDateTime());
-    for (int i = 1; i <= 3; ++i)
-        m.SendToAddress[i] = GetSharePreset(SendToAddressKeys[i - 1]);
-    for (int i = 1; i <= 6; ++i) {
-        m.ReportRecipientAddress[i] = GetSharePreset(ReportRecipientAddressKeys[i - 1]);
-        m.ReportRecipientUTF8Flag[i] = GetSharePresetBoolean(ReportRecipientUTF8FlagKeys[i - 1], false);
+    for (const TSharedPresetField& f : SharedPresetFields()) {
+        const QString text = GetSharePreset(f.Key);
+        std::visit([&](auto* field) { *field = SharedFieldValue<std::remove_pointer_t<decltype(field)>>(f.Key, text); },
+                   f.Field);
     }
-    for (int i = 1; i <= 5; ++i) {
-        const QDateTime sendTime = GetSharePresetDateTime(ReportSendTimeKeys[i - 1], NotSetDateTime());
-        m.ReportSendTime[i] = sendTime == NotSetDateTime()
-            ? std::nullopt : std::optional<QTime>(sendTime.time());
-    }
-    for (int i = 1; i <= 5; ++i)
-        m.ServerSendTime[i] = GetSharePresetTime(ServerSendTimeKeys[i - 1],
-                                                 ParseDateTimeText(SharePresetDefault(ServerSendTimeKeys[i - 1]))->time());
     scope.Commit();
 }
 
@@ -437,126 +542,36 @@ void TSystemPresetDataModule::SaveSharedPart()
 {
     // Every key in one unit of work: a failed write keeps the settings stored before.
     TTransactionScope scope(FDatabase);
-    const TSystemPreset& p = SystemPreset;
-    SetSharePreset(spStoreNo, p.StoreNo);
-    SetSharePreset(spCheckOutCallTime, p.CheckOutCallTime);
-    SetSharePreset(spDefaultStayTime, p.DefaultStayTime);
-    SetSharePreset(spDefaultRemainTime, p.DefaultRemainTime);
-    SetSharePreset(spUpdateDate, p.UpdateDate);
-    SetSharePreset(spUpdateTime, p.UpdateTime);
-    for (int i = 1; i <= 5; ++i)
-        SetSharePreset(KitchenPrintStyleKeys[i - 1], p.KitchenPrintStyle[i]);
-    for (int i = 0; i < int(p.OptionFlag.size()); ++i)
-        SetSharePreset(OptionFlagKey(i), p.OptionFlag[i]);
-    for (int i = 1; i <= 5; ++i)
-        SetSharePreset(ServiceChargeRateKeys[i - 1], p.ServiceChargeRate[i]);
-    for (int i = 1; i <= 5; ++i)
-        SetSharePreset(CashDiscountRateKeys[i - 1], p.CashDiscountRate[i]);
-    SetSharePreset(spServiceChargeFractionUnit, p.ServiceChargeFractionUnit);
-    SetSharePreset(spServiceChargeFractionOmit, p.ServiceChargeFractionOmit);
-    SetSharePreset(spCardFeeRate, p.CardFeeRate);
-    SetSharePreset(spCardFeeRateFractionUnit, p.CardFeeFractionUnit);
-    SetSharePreset(spCardFeeRateFractionOmit, p.CardFeeFractionOmit);
-    SetSharePreset(spFillRateBase, p.FillRateBase);
-    SetSharePreset(spAuthenticationType, int(p.AuthenticationType));
-    SetSharePreset(spStaffAuthenticationType, int(p.StaffAuthenticationType));
-    SetSharePreset(spCommonPassword, p.CommonPassword);
-    SetSharePreset(spStartTimeCast, p.StartTimeCast);
-    SetSharePreset(spEndTimeCast, p.EndTimeCast);
-    SetSharePreset(spPaymentBaseTimeCast, p.PaymentBaseTimeCast);
-    SetSharePreset(spStartTimeStaff, p.StartTimeStaff);
-    SetSharePreset(spEndTimeStaff, p.EndTimeStaff);
-    SetSharePreset(spPaymentBaseTimeStaff, p.PaymentBaseTimeStaff);
-    SetSharePreset(spWarningChangePerson, p.WarningChangePerson);
-    SetSharePreset(spGuideEnabled, p.GuideEnabled);
-    SetSharePreset(spSendCompanionMail, p.SendCompanionMail);
-    SetSharePreset(spSendCompanionSales, p.SendCompanionSales);
-    SetSharePreset(spWithoutTatekaeService, p.IsTargetTatekaeService);
-    SetSharePreset(spWithoutTatekaeCardFee, p.IsTargetTatekaeCardFee);
-    SetSharePreset(spDivideOrderBackBNominate, p.DivideOrderBackBNominate);
-    SetSharePreset(spBranchWithoutBNominate, p.BranchWithoutBNominate);
-    SetSharePreset(spDisableAutoCalcCharge, p.DisableAutoCalcCharge);
-    SetSharePreset(spOrderBackIgnoreSet, p.OrderBackIgnoreSet);
-    SetSharePreset(spUnPrintCardFee, p.UnPrintCardFee);
-    SetSharePreset(spMonthlyCost, p.MonthlyCost);
-    SetSharePreset(spCompanionMailUpdateDate, p.CompanionMailUpdateDate);
-    for (int i = 1; i <= 3; ++i)
-        SetSharePreset(AlertTimeKeys[i - 1], p.AlertTime[i]);
-    for (int i = 0; i < 4; ++i)
-        SetSharePreset(AlertColorKeys[i], ColorToWindows(p.AlertColor[i]));
-    SetSharePreset(spJournalLimit, p.ReceiptJournalLimit);
-    SetSharePreset(spCompanionSortOrder, int(p.CompanionSortOrder));
-
-    const TMailPreset& m = MailPreset;
-    SetSharePreset(spSMTPServer, m.SMTPServer);
-    SetSharePreset(spPOP3Server, m.POP3Server);
-    SetSharePreset(spSMTPUserID, m.SMTPUserID);
-    SetSharePreset(spPOP3UserID, m.POP3UserID);
-    SetSharePreset(spSMTPPassword, m.SMTPPassword);
-    SetSharePreset(spPOP3Password, m.POP3Password);
-    SetSharePreset(spMailAddress, m.MailAddress);
-    SetSharePreset(spWebServerURL, m.WebServerURL);
-    SetSharePreset(spServerApiUrl, m.ServerApiUrl);
-    SetSharePreset(spSMTPAuthentication, m.SMTPAuthentication);
-    SetSharePreset(spUseSubmissionPort, m.UseSubmissionPort);
-    SetSharePreset(spSendReportWhenTerminate, m.SendReportWhenTerminate);
-    SetSharePreset(spReportWithDeduction, m.ReportWithDeduction);
-    SetSharePreset(spLastSendTime, m.LastSendTime);
-    for (int i = 1; i <= 3; ++i)
-        SetSharePreset(SendToAddressKeys[i - 1], m.SendToAddress[i]);
-    for (int i = 1; i <= 6; ++i) {
-        SetSharePreset(ReportRecipientAddressKeys[i - 1], m.ReportRecipientAddress[i]);
-        SetSharePreset(ReportRecipientUTF8FlagKeys[i - 1], m.ReportRecipientUTF8Flag[i]);
-    }
-    for (int i = 1; i <= 5; ++i)
-        SetSharePreset(ReportSendTimeKeys[i - 1], m.ReportSendTime[i]
-            ? ZeroDateTime(*m.ReportSendTime[i]) : NotSetDateTime());
-    for (int i = 1; i <= 5; ++i)
-        SetSharePreset(ServerSendTimeKeys[i - 1], m.ServerSendTime[i]);
+    for (const TSharedPresetField& f : SharedPresetFields())
+        std::visit([&](const auto* field) { WriteText(f.Key, ValueText(*field), nullptr); }, f.Field);
     scope.Commit();
 }
 
 void TSystemPresetDataModule::LoadLocalPart()
 {
     TLocalIniFile ini(FLocalSettingsFileName);
-    TLocalPreset& p = LocalPreset;
-    p.DIO_Version = EnumFromInt(ini.ReadInteger(u"DIO_Version"_s, 0), 5, dvNone);
-    p.DIO_PortNo = ini.ReadInteger(u"DIO_PortNo"_s, 0);
-    p.CustomerDisplayType = EnumFromInt(ini.ReadInteger(u"CustomerDisplayType"_s, 0), 2, cdNone);
-    p.RoomLayout = ini.ReadInteger(u"RoomLayout"_s, 0);
-    p.SystemType = EnumFromInt(ini.ReadInteger(u"SystemType"_s, 0), 4, stStandAlone);
-    p.ServerAddress = ini.ReadString(u"ServerAddress"_s, u"192.168.1.1"_s);
-    for (int i = 1; i <= 5; ++i)
-        p.KitchenPrinterEnable[i] = ini.ReadBool(u"KitchenPrinterEnable"_s + QString::number(i), false);
-    for (int i = 0; i < LocalOptionFlagCount; ++i)
-        p.OptionFlag[i] = ini.ReadBool(LocalOptionFlagName(TLocalOptionFlag(i)), false);
-    p.QRCodePortNo = ini.ReadInteger(u"QRCodePortNo"_s, 0);
-    // A terminal without its own identity check takes the shared one and keeps it from now on.
-    p.AuthenticationType = ReadAuthenticationType(ini, u"AuthenticationType"_s, SystemPreset.AuthenticationType);
-    p.StaffAuthenticationType = ReadAuthenticationType(ini, u"StaffAuthenticationType"_s,
-                                                       SystemPreset.StaffAuthenticationType);
-    p.CastNameFontSize = ini.ReadInteger(u"CastNameFontSize"_s, 0);
+    for (const TLocalPresetField& f : LocalPresetFields()) {
+        if (f.Shared) {
+            // A terminal without its own identity check takes the shared one and keeps it from now on.
+            *std::get<TAuthenticationType*>(f.Field) = ReadAuthenticationType(ini, f.Name, *f.Shared);
+            continue;
+        }
+        const QString text = ini.ReadString(f.Name, f.Default);
+        std::visit(
+            [&](auto* field) {
+                using T = std::remove_pointer_t<decltype(field)>;
+                *field = LocalValue<T>(text).value_or(LocalValue<T>(f.Default).value_or(T{}));
+            },
+            f.Field);
+    }
     ini.Close();
 }
 
 void TSystemPresetDataModule::SaveLocalPart()
 {
     TLocalIniFile ini(FLocalSettingsFileName);
-    const TLocalPreset& p = LocalPreset;
-    ini.WriteInteger(u"DIO_Version"_s, p.DIO_Version);
-    ini.WriteInteger(u"DIO_PortNo"_s, p.DIO_PortNo);
-    ini.WriteInteger(u"CustomerDisplayType"_s, p.CustomerDisplayType);
-    ini.WriteInteger(u"RoomLayout"_s, p.RoomLayout);
-    ini.WriteInteger(u"SystemType"_s, p.SystemType);
-    ini.WriteString(u"ServerAddress"_s, p.ServerAddress);
-    for (int i = 1; i <= 5; ++i)
-        ini.WriteBool(u"KitchenPrinterEnable"_s + QString::number(i), p.KitchenPrinterEnable[i]);
-    for (int i = 0; i < LocalOptionFlagCount; ++i)
-        ini.WriteBool(LocalOptionFlagName(TLocalOptionFlag(i)), p.OptionFlag[i]);
-    ini.WriteInteger(u"QRCodePortNo"_s, p.QRCodePortNo);
-    ini.WriteInteger(u"AuthenticationType"_s, p.AuthenticationType);
-    ini.WriteInteger(u"StaffAuthenticationType"_s, p.StaffAuthenticationType);
-    ini.WriteInteger(u"CastNameFontSize"_s, p.CastNameFontSize);
+    for (const TLocalPresetField& f : LocalPresetFields())
+        std::visit([&](const auto* field) { ini.WriteString(f.Name, ValueText(*field)); }, f.Field);
     ini.Close();
 }
 

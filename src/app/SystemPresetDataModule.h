@@ -6,14 +6,42 @@
 #include "app/SystemPreset.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QTime>
 #include <functional>
+#include <optional>
+#include <variant>
+#include <vector>
 
 class TDatabase;
 class TTransaction;
+
+// A field of the settings records; its type gives its text form.
+using TPresetField = std::variant<bool*, int*, qint64*, QString*, QTime*, QDateTime*, std::optional<QTime>*, QColor*,
+                                  TAuthenticationType*, TCompanionSortOrder*, TDIO_Version*, TCustomerDisplayType*,
+                                  TSystemType*>;
+
+// A field of SystemPreset or MailPreset and the shared key it is stored under. A row with
+// no value for the field (empty, or not of its type) gives the key's default.
+struct TSharedPresetField {
+    TSharePreset Key;
+    TPresetField Field;
+};
+
+// A field of LocalPreset and its key in section "SYSTEM" of the local settings file.
+struct TLocalPresetField {
+    QString Name;
+    TPresetField Field;
+    QString Default;                               // for a missing entry, or one of another type
+    const TAuthenticationType* Shared = nullptr;   // set: an empty entry takes this shared value and keeps it
+};
+
+// The fields LoadPreset and SavePreset go through, in that order: the one list both follow.
+const std::vector<TSharedPresetField>& SharedPresetFields();
+const std::vector<TLocalPresetField>& LocalPresetFields();
 
 class TSystemPresetDataModule : public QObject {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
+#include <QPointer>
 #include <QUdpSocket>
 
 namespace {
@@ -54,12 +55,32 @@ TUdpService::TUdpService(TUdpServiceSettings settings, QObject* parent)
     : QObject(parent), FSettings(std::move(settings)), FSocket(std::make_unique<QUdpSocket>())
 {
     connect(FSocket.get(), &QUdpSocket::readyRead, this, &TUdpService::ReadDatagrams);
-    if (!FSocket->bind(QHostAddress::AnyIPv4, FSettings.Port, QUdpSocket::ShareAddress)) {
-        OperationLog().WriteLogFile(QStringLiteral("サーバー問い合わせ受付 ") + FSocket->errorString());
-        return;
-    }
+    FRebindTimer.setInterval(FSettings.RebindInterval);
+    connect(&FRebindTimer, &QTimer::timeout, this, &TUdpService::Bind);
     FCheckCommand = QString::number(QDeadlineTimer::current().deadline());
-    Send(QByteArrayLiteral("$$Request @@SelfIP ") + FCheckCommand.toLatin1(), FSettings.SelfIPTarget, LocalPort());
+    Bind();
+}
+
+bool TUdpService::Bind()
+{
+    if (FSocket->state() != QAbstractSocket::BoundState
+        && !FSocket->bind(QHostAddress::AnyIPv4, FSettings.Port, QUdpSocket::ShareAddress)) {
+        OperationLog().WriteLogFile(QStringLiteral("サーバー問い合わせ受付 ") + FSocket->errorString());
+        FRebindTimer.start();
+        return false;
+    }
+    FRebindTimer.stop();
+    // A send that fails (no route yet) starts the timer again.
+    if (FSelfIP == u"0.0.0.0")
+        Send(QByteArrayLiteral("$$Request @@SelfIP ") + FCheckCommand.toLatin1(), FSettings.SelfIPTarget, LocalPort());
+    return FSocket->state() == QAbstractSocket::BoundState;
+}
+
+void TUdpService::Lost()
+{
+    // The network is not there yet (at start, say): the socket may have gone with the send, and
+    // the own-address request went nowhere. Both are tried again until it is.
+    if (!FRebindTimer.isActive()) FRebindTimer.start();
 }
 
 TUdpService::~TUdpService() = default;
@@ -68,8 +89,10 @@ quint16 TUdpService::LocalPort() const { return FSocket->localPort(); }
 
 void TUdpService::Send(const QByteArray& datagram, const QHostAddress& to, quint16 port)
 {
-    if (FSocket->writeDatagram(datagram, to, port) < 0)
+    if (FSocket->writeDatagram(datagram, to, port) < 0) {
         OperationLog().WriteLogFile(QStringLiteral("サーバー問い合わせ受付 ") + FSocket->errorString());
+        Lost();
+    }
 }
 
 void TUdpService::SendVersionNotice()
@@ -84,14 +107,20 @@ void TUdpService::SendVersionNotice()
     const QString failure = FSettings.SystemType == stServer ? QStringLiteral("バージョン通知 ")
                                                               : QStringLiteral("バージョン問い合わせ ");
     for (const QString& address : FSettings.BroadcastAddresses)
-        if (FSocket->writeDatagram(datagram, QHostAddress(address), FSettings.Port) < 0)
+        if (FSocket->writeDatagram(datagram, QHostAddress(address), FSettings.Port) < 0) {
             OperationLog().WriteLogFile(failure + FSocket->errorString());
+            Lost();
+        }
 }
 
 bool TUdpService::WaitForSelfIP(int Milliseconds)
 {
     const QDeadlineTimer deadline(Milliseconds);
-    while (FSelfIP == u"0.0.0.0" && FSocket->state() == QAbstractSocket::BoundState && !deadline.hasExpired()) {
+    while (FSelfIP == u"0.0.0.0" && !deadline.hasExpired()) {
+        if (FSocket->state() != QAbstractSocket::BoundState) {
+            // No network yet: the rebind timer keeps trying after the start.
+            if (!Bind()) break;
+        }
         if (FSocket->waitForReadyRead(int(deadline.remainingTime()))) ReadDatagrams();
     }
     return FSelfIP != u"0.0.0.0";
@@ -128,6 +157,23 @@ void TUdpService::Answer(const QString& text, const QHostAddress& sender)
         }
     } else if (text.contains(u"$$Confirm ")) {
         if (!topic.contains(u"@@SystemPreset ") && topic.contains(u"@@Test ") && from.toString() != FSelfIP)
-            Prompt().Info(from.toString() + QStringLiteral("からの通知を受信しました"));
+            ShowNoticeTest(from);
     }
+}
+
+void TUdpService::ShowNoticeTest(const QHostAddress& sender)
+{
+    // One box for a test: it reaches a terminal once per broadcast address of its sender, and a
+    // stream of them must not put box after box on the floor. What comes while the box is open
+    // or shortly after it closed is only logged.
+    if (FTestShown || !FTestQuiet.hasExpired()) {
+        OperationLog().WriteLogFile(QStringLiteral("通知テスト受信 ") + sender.toString());
+        return;
+    }
+    FTestShown = true;
+    const QPointer<TUdpService> self(this);   // the box runs the event loop: the start-up may end meanwhile
+    Prompt().Info(sender.toString() + QStringLiteral("からの通知を受信しました"));
+    if (!self) return;
+    FTestShown = false;
+    FTestQuiet.setRemainingTime(FSettings.NoticeTestQuietTime);
 }

@@ -8,12 +8,15 @@
 //     "$$Request @@ProgramVersion "   a server answers "$$ProgramVersion " + its version (to 12347)
 //     "$$Confirm @@Test "             the notice test of the settings screen: an information box
 //
-// Everything runs in the Qt event loop.
+// Everything runs in the Qt event loop. A socket the network took away (no route yet at start)
+// is bound again every few seconds, and the own-address request sent again.
 
 #include "app/SystemPreset.h"
 
+#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QObject>
+#include <QTimer>
 #include <QStringList>
 #include <memory>
 
@@ -36,6 +39,8 @@ struct TUdpServiceSettings {
     quint16 AnswerPort = 22347;
     // Where the terminal's own address request goes: the limited broadcast address.
     QHostAddress SelfIPTarget = QHostAddress(QHostAddress::Broadcast);
+    int RebindInterval = 5000;
+    int NoticeTestQuietTime = 10000;   // after a notice test's box, further tests are only logged
 };
 
 class TUdpService : public QObject {
@@ -60,6 +65,11 @@ public:
     static constexpr int MaxDatagramSize = 1024;
 
 private:
+    // Binds the socket and asks for the own address; false (and the rebind timer running)
+    // when the network is not there.
+    bool Bind();
+    void Lost();
+    void ShowNoticeTest(const QHostAddress& sender);
     void ReadDatagrams();
     void Answer(const QString& text, const QHostAddress& sender);
     void Send(const QByteArray& datagram, const QHostAddress& to, quint16 port);
@@ -68,4 +78,7 @@ private:
     std::unique_ptr<QUdpSocket> FSocket;
     QString FCheckCommand;
     QString FSelfIP = QStringLiteral("0.0.0.0");
+    QTimer FRebindTimer;
+    bool FTestShown = false;               // a notice test's box is open
+    QDeadlineTimer FTestQuiet;             // expired: a notice test may show its box
 };

@@ -1,6 +1,6 @@
 #include "devices/CustomerDisplayModule.h"
 
-#include "devices/ReceiptPresetForm.h"
+#include "devices/DeviceHost.h"
 #include "platform/Clock.h"
 
 using namespace Qt::StringLiterals;
@@ -27,7 +27,7 @@ QString TCustomerDisplayModule::ClockCommand(int hh, int mm)
     return QString(US) + u'T' + QChar(hh) + QChar(mm);
 }
 
-TCustomerDisplayModule::TCustomerDisplayModule(TReceiptPresetForm& Devices, TCustomerDisplayType Type,
+TCustomerDisplayModule::TCustomerDisplayModule(TDeviceHost& Devices, TCustomerDisplayType Type,
                                                const QString& Version, QObject* parent)
     : QObject(parent)
     , FDevices(Devices)

@@ -8,14 +8,14 @@
 #include <QObject>
 #include <QTimer>
 
-class TReceiptPresetForm;
+class TDeviceHost;
 
 class TCustomerDisplayModule : public QObject {
     Q_OBJECT
 public:
     // Becomes the one instance behind CustomerDisplayModule(); with cdEpson it initialises
     // the display and shows the program name and Version for 12 seconds.
-    TCustomerDisplayModule(TReceiptPresetForm& Devices, TCustomerDisplayType Type, const QString& Version,
+    TCustomerDisplayModule(TDeviceHost& Devices, TCustomerDisplayType Type, const QString& Version,
                            QObject* parent = nullptr);
     ~TCustomerDisplayModule() override;
 
@@ -33,7 +33,7 @@ private:
     void Send(const QString& Data);
     void PauseEnd();
 
-    TReceiptPresetForm& FDevices;
+    TDeviceHost& FDevices;
     TCustomerDisplayType FType;
     bool FFirstTime = false;
     bool FShowing = false;   // a text is shown (the pause timer is on, with or without a time)

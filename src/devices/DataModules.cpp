@@ -8,7 +8,7 @@
 #include "devices/OrderReceiptModule.h"
 #include "devices/PointCardModule.h"
 #include "devices/ReceiptModule.h"
-#include "devices/ReceiptPresetForm.h"
+#include "devices/DeviceHost.h"
 #include "devices/SuitouDataModule.h"
 #include "devices/TerminalNotices.h"
 #include "model/CalendarPreset.h"
@@ -175,9 +175,9 @@ std::vector<TDataModuleStep> TDataModules::StepsAfterMainForm()
                                  && LocalPreset.SystemType != stPantry;
             return TPrintTerminal{ClientNo(), counter && (!kitchen || LocalPreset.OptionFlag[loKitchenPrinter])};
         };
-        steps.push_back(Step<TReceiptPresetForm>("TReceiptPresetForm", [this] {
+        steps.push_back(Step<TDeviceHost>("TReceiptPresetForm", [this] {
             const QString folder = FSettings.DataFolder;
-            return std::make_unique<TReceiptPresetForm>(
+            return std::make_unique<TDeviceHost>(
                 Settings(), Suitou(),
                 TDeviceHostSettings{FSettings.TerminalMode, folder + u"Devices.ini"_s, folder + u"Spool"_s});
         }));

@@ -35,7 +35,7 @@ class TOrderReceiptModule;
 class TPointCardModule;
 class TPointDataModule;
 class TReceiptModule;
-class TReceiptPresetForm;
+class TDeviceHost;
 class TReigaiDataModule;
 class TReserveDataModule;
 class TRoomInfoDataModule;
@@ -120,7 +120,7 @@ public:
 
     // ---- The devices and the cash book
     TSuitouDataModule& Suitou() const { return Need<TSuitouDataModule>("TSuitouDataModule"); }
-    TReceiptPresetForm& DeviceHost() const { return Need<TReceiptPresetForm>("TReceiptPresetForm"); }
+    TDeviceHost& DeviceHost() const { return Need<TDeviceHost>("TDeviceHost"); }
     TReceiptModule& Receipts() const { return Need<TReceiptModule>("TReceiptModule"); }
     TKitchenModule& Kitchen() const { return Need<TKitchenModule>("TKitchenModule"); }
     TOrderReceiptModule& OrderSlips() const { return Need<TOrderReceiptModule>("TOrderReceiptModule"); }
@@ -144,7 +144,7 @@ private:
         std::unique_ptr<TChargePresetDataModule>, std::unique_ptr<TStockControlDataModule>,
         std::unique_ptr<TPointDataModule>, std::unique_ptr<TUriageDataModule>, std::unique_ptr<TSalesRecordDataModule>,
         std::unique_ptr<TReserveDataModule>, std::unique_ptr<TDIODataModule>, std::unique_ptr<TTenpoInfo>,
-        std::unique_ptr<TCalendarPreset>, std::unique_ptr<TSuitouDataModule>, std::unique_ptr<TReceiptPresetForm>,
+        std::unique_ptr<TCalendarPreset>, std::unique_ptr<TSuitouDataModule>, std::unique_ptr<TDeviceHost>,
         std::unique_ptr<TReceiptModule>, std::unique_ptr<TKitchenModule>, std::unique_ptr<TOrderReceiptModule>,
         std::unique_ptr<TCustomerDisplayModule>, std::unique_ptr<TPointCardModule>>;
 

@@ -2,7 +2,7 @@
 
 #include "app/SystemPreset.h"
 #include "devices/ReceiptModule.h"
-#include "devices/ReceiptPresetForm.h"
+#include "devices/DeviceHost.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
 #include "platform/Clock.h"
@@ -25,7 +25,7 @@ TOrderReceiptModule* OrderReceiptModule()
     return Instance;
 }
 
-TOrderReceiptModule::TOrderReceiptModule(TDatabase& Database, TReceiptPresetForm& Devices, TReceiptModule& Receipt,
+TOrderReceiptModule::TOrderReceiptModule(TDatabase& Database, TDeviceHost& Devices, TReceiptModule& Receipt,
                                          TKitchenModule& Kitchen, TRoomPresetDataModule& Presets,
                                          TRoomInfoDataModule& Rooms, int ClientNo, bool LoungeTerminal,
                                          TOrderReceiptServices Services)

@@ -11,7 +11,7 @@
 class TDatabase;
 class TKitchenModule;
 class TReceiptModule;
-class TReceiptPresetForm;
+class TDeviceHost;
 class TRoomInfoDataModule;
 class TRoomPresetDataModule;
 
@@ -23,7 +23,7 @@ struct TOrderReceiptServices {
 
 class TOrderReceiptModule {
 public:
-    TOrderReceiptModule(TDatabase& Database, TReceiptPresetForm& Devices, TReceiptModule& Receipt,
+    TOrderReceiptModule(TDatabase& Database, TDeviceHost& Devices, TReceiptModule& Receipt,
                         TKitchenModule& Kitchen, TRoomPresetDataModule& Presets, TRoomInfoDataModule& Rooms,
                         int ClientNo, bool LoungeTerminal, TOrderReceiptServices Services);
     ~TOrderReceiptModule();
@@ -43,7 +43,7 @@ private:
     std::vector<TOrderGroup> ReadGroups(const QString& sql, int KeyNo);
 
     TDatabase& FDatabase;
-    TReceiptPresetForm& FDevices;
+    TDeviceHost& FDevices;
     TReceiptModule& FReceipt;
     TKitchenModule& FKitchen;
     TRoomPresetDataModule& FPresets;

@@ -87,7 +87,7 @@ void TPrintQueue::Tick()
     qint64 index = 0;
     int addr = 0;
     QString text;
-    {
+    try {
         TTransactionScope scope(FDatabase, {.ReadOnly = true});
         // Rows queued in the same millisecond keep the order they were queued in.
         TQuery first(scope.Transaction(),
@@ -96,6 +96,7 @@ void TPrintQueue::Tick()
         first.Param(u"ClientNo"_s).SetInteger(FClientNo);
         if (!first.OpenFirst()) {
             FCurrent.reset();
+            FPollFailed = false;
             return;   // idle until the next row is queued
         }
         index = first.Field(u"PrintIndex"_s).AsInteger();
@@ -103,7 +104,16 @@ void TPrintQueue::Tick()
         if (FTable.HasAddress) addr = int(first.Field(u"Address"_s).AsInteger());
         first.Close();
         scope.Commit();
+    } catch (const EDatabaseError& e) {
+        // The database is out of reach (a lost server): the waiting rows are still there, so
+        // the queue keeps polling and goes on once the connection is back. Logged once.
+        if (!FPollFailed) Log(e.FailureText(u"PrintQueue"_s));
+        FPollFailed = true;
+        FTimer.start();
+        return;
     }
+    if (FPollFailed) Log(u"resumed"_s);
+    FPollFailed = false;
 
     if (FFinishedIndex == index) {
         DeleteCurrent();

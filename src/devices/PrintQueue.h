@@ -85,6 +85,7 @@ private:
     QTimer FTimer;
     bool FRunning = false;
     bool FDraining = false;   // closing down: nothing new is sent
+    bool FPollFailed = false; // the last poll could not read the table (logged once)
     std::optional<TCurrent> FCurrent;
     // The row done with (printed, or given up), until its delete has gone through: the next
     // tick deletes it rather than printing it again.

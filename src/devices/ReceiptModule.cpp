@@ -3,7 +3,7 @@
 #include "app/OperationLog.h"
 #include "app/PromptService.h"
 #include "devices/PrintQueue.h"
-#include "devices/ReceiptPresetForm.h"
+#include "devices/DeviceHost.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
@@ -19,7 +19,7 @@ constexpr int ReceiptInterval = 1000, KitchenInterval = 300;
 constexpr int ShutdownWait = 5000;   // ms a text in the printer may take to complete at exit
 
 // The printer calls of a queue: the receipt printer (Addr 0) or kitchen printer Addr.
-TPrintQueue::TPrinter PrinterOf(TReceiptPresetForm& devices, bool kitchen)
+TPrintQueue::TPrinter PrinterOf(TDeviceHost& devices, bool kitchen)
 {
     return {
         [&devices, kitchen](const QString& text, int addr, int& sentID) {
@@ -74,7 +74,7 @@ TKitchenModule* KitchenModule()
     return KitchenInstance;
 }
 
-TReceiptModule::TReceiptModule(TDatabase& Database, TReceiptPresetForm& Devices, TPrintTerminal Terminal, QObject* parent)
+TReceiptModule::TReceiptModule(TDatabase& Database, TDeviceHost& Devices, TPrintTerminal Terminal, QObject* parent)
     : QObject(parent)
     , FDatabase(Database)
     , FTerminal(Terminal)
@@ -83,9 +83,9 @@ TReceiptModule::TReceiptModule(TDatabase& Database, TReceiptPresetForm& Devices,
                                            TPrintQueue::TTable{u"ReceiptQueue"_s, false, ReceiptInterval, u"ReceiptQueue"_s},
                                            Terminal.ClientNo, PrinterOf(Devices, false)))
 {
-    connect(&Devices, &TReceiptPresetForm::ReceiptOutputComplete, FQueue.get(),
+    connect(&Devices, &TDeviceHost::ReceiptOutputComplete, FQueue.get(),
             [this](int id) { FQueue->OutputComplete(0, id); });
-    connect(&Devices, &TReceiptPresetForm::ReceiptOutputFailed, FQueue.get(),
+    connect(&Devices, &TDeviceHost::ReceiptOutputFailed, FQueue.get(),
             [this](const QString& question) { FQueue->OutputFailed(0, question); });
     if (FTerminal.MayQueue) {
         try {
@@ -188,16 +188,16 @@ void TReceiptModule::ClearReceiptQueue()
     scope.Commit();
 }
 
-TKitchenModule::TKitchenModule(TDatabase& Database, TReceiptPresetForm& Devices, TPrintTerminal Terminal, QObject* parent)
+TKitchenModule::TKitchenModule(TDatabase& Database, TDeviceHost& Devices, TPrintTerminal Terminal, QObject* parent)
     : QObject(parent)
     , FTerminal(Terminal)
     , FQueue(std::make_unique<TPrintQueue>(Database,
                                            TPrintQueue::TTable{u"Kitchen1Queue"_s, true, KitchenInterval, u"Kitchen1Queue"_s},
                                            Terminal.ClientNo, PrinterOf(Devices, true)))
 {
-    connect(&Devices, &TReceiptPresetForm::KitchenOutputComplete, FQueue.get(),
+    connect(&Devices, &TDeviceHost::KitchenOutputComplete, FQueue.get(),
             [this](int addr, int id) { FQueue->OutputComplete(addr, id); });
-    connect(&Devices, &TReceiptPresetForm::KitchenOutputFailed, FQueue.get(),
+    connect(&Devices, &TDeviceHost::KitchenOutputFailed, FQueue.get(),
             [this](int addr, const QString& question) { FQueue->OutputFailed(addr, question); });
     if (FTerminal.MayQueue) {
         try {

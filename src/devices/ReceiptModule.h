@@ -13,7 +13,7 @@
 
 class TDatabase;
 class TPrintQueue;
-class TReceiptPresetForm;
+class TDeviceHost;
 
 // Who this terminal is to the print queues.
 struct TPrintTerminal {
@@ -28,7 +28,7 @@ class TReceiptModule : public QObject {
 public:
     // Becomes the one instance behind ReceiptModule(); takes the line width from the device
     // host once, and goes on with the rows an earlier run left.
-    TReceiptModule(TDatabase& Database, TReceiptPresetForm& Devices, TPrintTerminal Terminal, QObject* parent = nullptr);
+    TReceiptModule(TDatabase& Database, TDeviceHost& Devices, TPrintTerminal Terminal, QObject* parent = nullptr);
     ~TReceiptModule() override;
 
     // Queues a text; Flag also keeps it in the journal (not the bare drawer kick). Failures
@@ -75,7 +75,7 @@ class TKitchenModule : public QObject {
     Q_OBJECT
 public:
     // Terminal.MayQueue must already include the terminal's kitchen-printer option.
-    TKitchenModule(TDatabase& Database, TReceiptPresetForm& Devices, TPrintTerminal Terminal, QObject* parent = nullptr);
+    TKitchenModule(TDatabase& Database, TDeviceHost& Devices, TPrintTerminal Terminal, QObject* parent = nullptr);
     ~TKitchenModule() override;
 
     // Queues a text for kitchen printer Addr (1 to 5); never journaled.

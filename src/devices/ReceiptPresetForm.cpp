@@ -1,388 +1,65 @@
 #include "devices/ReceiptPresetForm.h"
 
-#include "app/DrawerService.h"
-#include "app/OperationLog.h"
-#include "app/PromptService.h"
-#include "app/SystemPresetDataModule.h"
-#include "devices/ReceiptText.h"
-#include "platform/devices/CashDrawer.h"
-#include "platform/devices/LineDisplay.h"
-#include "platform/devices/PosPrinter.h"
+#include "devices/DeviceHost.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-TReceiptPresetForm* Instance = nullptr;
-
-constexpr int ClaimTimeout = 2000;
-constexpr int StampLength = 40;
-const std::array<TSharePreset, 4> StampKeys{spReceiptStamp1, spReceiptStamp2, spReceiptStamp3, spReceiptStamp4};
-
-bool LocalOption(TLocalOptionFlag flag)
-{
-    return LocalPreset.OptionFlag[flag];
-}
-
-// A failed step of opening a device: its message for the log.
-class EOpenFailed : public std::runtime_error {
-public:
-    explicit EOpenFailed(const QString& text) : std::runtime_error(text.toStdString()), Text(text) {}
-    QString Text;
-};
-
-void Log(const QString& text)
-{
-    OperationLog().WriteLogFile(text);
-}
-
-} // namespace
-
-TReceiptPresetForm* ReceiptPresetForm()
-{
-    return Instance;
-}
-
-TReceiptPresetForm::TReceiptPresetForm(TSystemPresetDataModule& Presets, TSuitouDataModule& Suitou,
-                                       TDeviceHostSettings Settings, QWidget* parent)
-    : QDialog(parent)
-    , FPresets(Presets)
-    , FSuitou(Suitou)
-    , FSettings(std::move(Settings))
-{
-    BuildScreen();
-    for (int i = 0; i < 4; ++i) FStamp[i]->setText(FPresets.GetSharePreset(StampKeys[i]));
-    CreateDevices();
-    if (FOPOSEnabled) OpenDevices();
-    Instance = this;
-    // The drawer keys of every form (Alt+D, Pause) open the drawer through this host.
-    SetDrawerOpener([this](TDrawerStatus status) { DrawerOpen(status); });
-}
-
-TReceiptPresetForm::~TReceiptPresetForm()
-{
-    if (Instance == this) {
-        Instance = nullptr;
-        SetDrawerOpener({});
-    }
-    // Every device is released and closed; their errors no longer matter.
-    if (FDisplay) FDisplay->Close();
-    for (auto& kitchen : FKitchen)
-        if (kitchen) kitchen->Close();
-    if (FDrawer) FDrawer->Close();
-    if (FPrinter) FPrinter->Close();
-}
-
-void TReceiptPresetForm::BuildScreen()
+TReceiptPresetForm::TReceiptPresetForm(TDeviceHost& host, QWidget* parent)
+    : TBaseForm(u"ReceiptPresetForm"_s, parent), FHost(host)
 {
     setWindowTitle(u"レシートプリンタ設定"_s);
-    auto* form = new QFormLayout;
-    for (int i = 0; i < 4; ++i) {
-        FStamp[i] = new QLineEdit(this);
-        FStamp[i]->setMaxLength(StampLength);
-        form->addRow(QString::number(i + 1), FStamp[i]);
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(u"レシートスタンプ"_s, this), 0, 0, 1, 2);
+    for (int i = 0; i < TDeviceHost::StampCount; ++i) {
+        Stamp[i] = new QLineEdit(this);
+        Stamp[i]->setObjectName(u"Stamp%1"_s.arg(i + 1));
+        Stamp[i]->setMaxLength(TDeviceHost::StampLength);
+        grid->addWidget(new QLabel(QString::number(i + 1), this), i + 1, 0);
+        grid->addWidget(Stamp[i], i + 1, 1);
     }
-    FNewLogoCheckBox = new QCheckBox(u"TM-m30M以降の新しいLogoを使う"_s, this);
-    FLogoTestButton = new QPushButton(u"Logo印字テスト"_s, this);
-    auto* closeButton = new QPushButton(u"閉じる"_s, this);
-    connect(FLogoTestButton, &QPushButton::clicked, this, [this] {
-        FLogoTestButton->setEnabled(false);
-        try {
-            PrintLogo();
-        } catch (...) {
-            FLogoTestButton->setEnabled(true);
-            throw;
-        }
-        FLogoTestButton->setEnabled(true);
+    NewLogoCheckBox = new QCheckBox(u"TM-m30M以降の新しいLogoを使う"_s, this);
+    NewLogoCheckBox->setObjectName(u"NewLogoCheckBox"_s);
+    grid->addWidget(NewLogoCheckBox, 5, 1);
+    LogoTestButton = new QPushButton(u"Logo印字テスト"_s, this);
+    LogoTestButton->setObjectName(u"LogoTestButton"_s);
+    LogoTestButton->setAutoDefault(false);
+    connect(LogoTestButton, &QPushButton::clicked, this, [this] {
+        // Not pressed again while the printer works; a failed print is told and returns here.
+        LogoTestButton->setEnabled(false);
+        FHost.PrintLogo();
+        LogoTestButton->setEnabled(true);
     });
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(FNewLogoCheckBox);
-    layout->addWidget(FLogoTestButton);
-    layout->addWidget(closeButton);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(LogoTestButton);
+    buttons->addStretch();
+    buttons->addWidget(CloseButton());
+    grid->addLayout(buttons, 6, 0, 1, 2);
+    BindFieldKeys({Stamp[0], Stamp[1], Stamp[2], Stamp[3]});
+    resize(520, 300);
 }
 
-bool TReceiptPresetForm::CounterTerminal() const
+int TReceiptPresetForm::Execute()
 {
-    return FSettings.TerminalMode != tmOrder && LocalPreset.SystemType != stPantry;
-}
-
-void TReceiptPresetForm::CreateDevices()
-{
-    bool anyKitchen = false;
-    for (int n = 1; n <= KitchenCount; ++n) anyKitchen |= LocalPreset.KitchenPrinterEnable[n];
-    auto port = [this](const QString& name) { return ReadDevicePort(FSettings.DevicesFile, name, FSettings.SpoolRoot); };
-    try {
-        if (!LocalOption(loNoReceipt)) {
-            try {
-                auto printer = std::make_unique<TPosPrinter>();
-                printer->Open(port(u"PRINTER"_s));
-                connect(printer.get(), &TPosPrinter::OutputCompleteEvent, this, [this](int id) {
-                    // compared first: the queue may hand over its next text at once
-                    const bool mismatch = id != FPrintID;
-                    emit ReceiptOutputComplete(id);
-                    if (mismatch) Prompt().Error(u"印刷ＩＤに矛盾が発生しました"_s);
-                });
-                connect(printer.get(), &TPosPrinter::ErrorEvent, this, [this](int rc, int rce, int locus) {
-                    Log(u"ReceiptErrorEvent %1:%2:%3"_s.arg(rc).arg(rce).arg(locus));
-                    emit ReceiptOutputFailed(u"レシートを印刷できません"_s + ErrcodeStr(u"PRINTER"_s)
-                                             + u"\r\nキャンセルを押すと印刷データは失われます"_s);
-                });
-                FPrinter = std::move(printer);
-                if (!LocalOption(loNoDrawer)) FDrawer = std::make_unique<TCashDrawer>();
-                FFrontReceiptEnabled = true;
-            } catch (const std::exception&) {
-                FPrinter.reset();
-                FDrawer.reset();
-                if (!anyKitchen) throw;
-            }
-        }
-        if (LocalOption(loKitchenPrinter)) {
-            for (int n = 1; n <= KitchenCount; ++n) {
-                if (!LocalPreset.KitchenPrinterEnable[n]) continue;
-                auto kitchen = std::make_unique<TPosPrinter>();
-                kitchen->Open(port(u"KITCHEN"_s + QString::number(n)));
-                connect(kitchen.get(), &TPosPrinter::OutputCompleteEvent, this, [this, n](int id) {
-                    const bool mismatch = id != FKitchenPrintID[n - 1];
-                    emit KitchenOutputComplete(n, id);
-                    if (mismatch) Prompt().Error(u"キッチンレシート印刷ＩＤに矛盾が発生しました"_s);
-                });
-                connect(kitchen.get(), &TPosPrinter::ErrorEvent, this, [this, n](int rc, int rce, int locus) {
-                    Log(u"KitchenErrorEvent%1 %2:%3:%4"_s.arg(n).arg(rc).arg(rce).arg(locus));
-                    emit KitchenOutputFailed(n, u"キッチンレシートを印刷できません"_s + ErrcodeStr(u"KITCHEN"_s + QString::number(n))
-                                                    + u"\r\nキャンセルを押すと印刷データは失われます"_s);
-                });
-                FKitchen[n - 1] = std::move(kitchen);
-            }
-        }
-        if (LocalPreset.CustomerDisplayType == cdEpson) {
-            auto display = std::make_unique<TLineDisplay>();
-            display->Open(port(u"DISPLAY"_s));
-            FDisplay = std::move(display);
-        }
-        FOPOSEnabled = true;
-    } catch (const std::exception& e) {
-        Log(QString::fromUtf8(e.what()));
-        Prompt().Warning(u"レシートプリンタの制御システム(OPOS)が\rインストールされていないか初期化できません"_s);
-        FOPOSEnabled = false;
-    }
-}
-
-void TReceiptPresetForm::OpenDevices()
-{
-    const bool counter = CounterTerminal();
-    if (!LocalOption(loNoReceipt)) {
-        if (FFrontReceiptEnabled) {
-            try {
-                if (FPrinter->ResultCode() != DeviceResult::Success)
-                    throw EOpenFailed(u"レシートオープン失敗"_s + ErrcodeStr(u"PRINTER"_s));
-                if (FPrinter->ClaimDevice(ClaimTimeout) != DeviceResult::Success)
-                    throw EOpenFailed(u"レシート占有失敗"_s + ErrcodeStr(u"PRINTER"_s));
-                FPrinter->SetDeviceEnabled(true);
-            } catch (const EOpenFailed& e) {
-                Log(e.Text);
-                if (counter) Prompt().Warning(u"レシートプリンタを確認してください"_s);
-            }
-        }
-        if (FDrawer && counter && FPrinter && FPrinter->DeviceEnabled()) {
-            try {
-                if (FDrawer->Open(FPrinter.get()) != DeviceResult::Success)
-                    throw EOpenFailed(u"ドロアーオープン失敗"_s + ErrcodeStr(u"DRAWER"_s));
-                FDrawer->SetDeviceEnabled(true);
-            } catch (const EOpenFailed& e) {
-                Log(e.Text);
-                Prompt().Warning(u"ドロアを確認してください"_s);
-            }
-        }
-    }
-    for (int n = 1; n <= KitchenCount; ++n) {
-        TPosPrinter* kitchen = Kitchen(n);
-        if (!kitchen) continue;
-        const QString name = u"KITCHEN"_s + QString::number(n);
-        if (kitchen->ResultCode() != DeviceResult::Success)
-            Log(u"キッチン"_s + QString::number(n) + u"オープン失敗"_s + ErrcodeStr(name));
-        else if (kitchen->ClaimDevice(ClaimTimeout) != DeviceResult::Success)
-            Log(u"キッチン"_s + QString::number(n) + u"占有失敗"_s + ErrcodeStr(name));
-        else
-            kitchen->SetDeviceEnabled(true);
-    }
-    if (FDisplay && counter) {
-        try {
-            if (FDisplay->ResultCode() != DeviceResult::Success)
-                throw EOpenFailed(u"カスタマディスプレイオープン失敗"_s + ErrcodeStr(u"DISPLAY"_s));
-            if (FDisplay->ClaimDevice(ClaimTimeout) != DeviceResult::Success)
-                throw EOpenFailed(u"カスタマディスプレイ占有失敗"_s + ErrcodeStr(u"DISPLAY"_s));
-            FDisplay->SetDeviceEnabled(true);
-        } catch (const EOpenFailed& e) {
-            Log(e.Text);
-            Prompt().Warning(u"料金表示機を確認してください"_s);
-        }
-    }
-}
-
-TPosPrinter* TReceiptPresetForm::Kitchen(int addr) const
-{
-    return addr >= 1 && addr <= KitchenCount ? FKitchen[addr - 1].get() : nullptr;
-}
-
-bool TReceiptPresetForm::ReceiptUsable() const
-{
-    return FFrontReceiptEnabled && !LocalOption(loNoReceipt) && FPrinter;
-}
-
-bool TReceiptPresetForm::KitchenUsable(int addr) const
-{
-    return FOPOSEnabled && LocalOption(loKitchenPrinter) && addr >= 1 && addr <= KitchenCount
-           && LocalPreset.KitchenPrinterEnable[addr] && Kitchen(addr);
-}
-
-int TReceiptPresetForm::GetRecLineChars() const
-{
-    if (!LocalOption(loNoReceipt) && FPrinter && FPrinter->DeviceEnabled()) return FPrinter->RecLineChars();
-    return 42;
-}
-
-QString TReceiptPresetForm::GetStamp() const
-{
-    QString result;
-    for (QLineEdit* stamp : FStamp)
-        if (!stamp->text().isEmpty()) result += stamp->text() + u'\n';
-    return result + u'\n';
-}
-
-QString TReceiptPresetForm::PaperCutStr(int skip) const
-{
-    if (!ReceiptUsable()) return u"\n"_s;
-    return QString(std::max(0, FPrinter->RecLinesToPaperCut() - skip), u'\n') + PosEsc::FullCut;
-}
-
-QString TReceiptPresetForm::KitchenPaperCutStr(int addr) const
-{
-    if (!KitchenUsable(addr)) return u"\n"_s;
-    return QString(Kitchen(addr)->RecLinesToPaperCut(), u'\n') + PosEsc::FullCut;
-}
-
-QString TReceiptPresetForm::ErrcodeStr(const QString& DeviceName) const
-{
-    auto text = [](int rc, int rce) { return u" RC:%1 ERC:%2"_s.arg(rc).arg(rce); };
-    if (DeviceName == u"PRINTER"_s && FPrinter) return text(FPrinter->ResultCode(), FPrinter->ResultCodeExtended());
-    if (DeviceName == u"DRAWER"_s && FDrawer) return text(FDrawer->ResultCode(), FDrawer->ResultCodeExtended());
-    if (DeviceName == u"DISPLAY"_s && FDisplay) return text(FDisplay->ResultCode(), FDisplay->ResultCodeExtended());
-    for (int n = 1; n <= KitchenCount; ++n)
-        if (DeviceName == u"KITCHEN"_s + QString::number(n) && Kitchen(n))
-            return text(Kitchen(n)->ResultCode(), Kitchen(n)->ResultCodeExtended());
-    return {};
-}
-
-int TReceiptPresetForm::PrintReceipt(const QString& Text)
-{
-    if (!ReceiptUsable()) return prNotPrinted;
-    if (FPrinter->PrintNormal(TPosPrinter::ReceiptStation, Text) == DeviceResult::Success) {
-        FPrintID = FPrinter->OutputID();
-        return prSent;
-    }
-    const int answer = Prompt().Confirm(u"レシートを印刷できません"_s + ErrcodeStr(u"PRINTER"_s)
-                                            + u"\r\nキャンセルを押すと印刷データは失われます"_s,
-                                        mbRetryCancel);
-    return answer == idRetry ? prRetry : prNotPrinted;
-}
-
-int TReceiptPresetForm::PrintKitchen(const QString& Text, int addr)
-{
-    if (!KitchenUsable(addr)) return prNotPrinted;
-    TPosPrinter* kitchen = Kitchen(addr);
-    if (kitchen->PrintNormal(TPosPrinter::ReceiptStation, Text) == DeviceResult::Success) {
-        FKitchenPrintID[addr - 1] = kitchen->OutputID();
-        return prSent;
-    }
-    const int answer = Prompt().Confirm(u"キッチンレシートを印刷できません"_s + ErrcodeStr(u"KITCHEN"_s + QString::number(addr))
-                                            + u"\r\nキャンセルを押すと印刷データは失われます"_s,
-                                        mbRetryCancel);
-    return answer == idRetry ? prRetry : prNotPrinted;
-}
-
-int TReceiptPresetForm::PrintID() const
-{
-    return FPrintID;
-}
-
-int TReceiptPresetForm::KitchenPrintID(int addr) const
-{
-    return addr >= 1 && addr <= KitchenCount ? FKitchenPrintID[addr - 1] : 0;
-}
-
-void TReceiptPresetForm::SendBitmap(TPosPrinter& printer, bool receipt, int BitMapNo, int Align)
-{
-    QString alignment = Align == 1 ? u"-1"_s : Align == 2 ? u"-2"_s : u"-3"_s;
-    printer.SetRecLetterQuality(true);
-    int data = BitMapNo;
-    if (receipt && LocalOption(loNewReceiptLogo)) {
-        data = 2097184;
-        printer.DirectIO(TPosPrinter::DirectIONewLogo, data, alignment);
-    } else {
-        printer.DirectIO(TPosPrinter::DirectIOLogo, data, alignment);
-    }
-    printer.SetRecLetterQuality(false);
-}
-
-void TReceiptPresetForm::PrintBitmap(int BitMapNo, int Align)
-{
-    if (ReceiptUsable()) SendBitmap(*FPrinter, true, BitMapNo, Align);
-}
-
-void TReceiptPresetForm::PrintBitmap(int addr, int BitMapNo, int Align)
-{
-    if (KitchenUsable(addr)) SendBitmap(*Kitchen(addr), false, BitMapNo, Align);
-}
-
-void TReceiptPresetForm::DrawerOpen(TDrawerStatus DrawerStatus)
-{
-    FSuitou.AddExchangeLog(QDateTime(), DrawerStatus);
-    if (FOPOSEnabled && !LocalOption(loNoReceipt) && !LocalOption(loNoDrawer) && FDrawer && FDrawer->DeviceEnabled())
-        FDrawer->OpenDrawer();
-}
-
-void TReceiptPresetForm::CustomerDisplay(const QString& PrintData)
-{
-    if (!FOPOSEnabled || LocalPreset.CustomerDisplayType == cdNone || !FDisplay) return;
-    int data = 0;
-    QString text = PrintData;
-    if (FDisplay->DirectIO(0, data, text) != DeviceResult::Success)
-        Log(u"料金表示機エラー"_s + ErrcodeStr(u"DISPLAY"_s));
-}
-
-void TReceiptPresetForm::PrintLogo()
-{
-    if (!FPrinter) return;
-    PrintBitmap(1, 2);
-    const int result = FPrinter->PrintNormal(TPosPrinter::ReceiptStation,
-                                             QString(FPrinter->RecLinesToPaperCut(), u'\n') + PosEsc::FullCut);
-    if (result == DeviceResult::Success)
-        FPrintID = FPrinter->OutputID();
-    else
-        Prompt().Info(u"Error Code:"_s + QString::number(result));
-}
-
-void TReceiptPresetForm::showEvent(QShowEvent* event)
-{
-    FNewLogoCheckBox->setChecked(LocalOption(loNewReceiptLogo));
-    FLogoTestButton->setEnabled(FOPOSEnabled);
-    QDialog::showEvent(event);
+    const TReceiptPresetValues values = FHost.Values();
+    for (int i = 0; i < TDeviceHost::StampCount; ++i) Stamp[i]->setText(values.Stamps[i]);
+    NewLogoCheckBox->setChecked(values.NewReceiptLogo);
+    LogoTestButton->setEnabled(FHost.OPOSEnabled());
+    return exec();
 }
 
 void TReceiptPresetForm::done(int result)
 {
-    for (int i = 0; i < 4; ++i) FPresets.SetSharePreset(StampKeys[i], FStamp[i]->text());
-    LocalPreset.OptionFlag[loNewReceiptLogo] = FNewLogoCheckBox->isChecked();
-    QSettings ini(FPresets.LocalSettingsFileName(), QSettings::IniFormat);
-    ini.setValue(u"SYSTEM/loNewReceiptLogo"_s, FNewLogoCheckBox->isChecked() ? u"1"_s : u"0"_s);
-    QDialog::done(result);
+    if (AuthorityOK()) {
+        TReceiptPresetValues values;
+        for (int i = 0; i < TDeviceHost::StampCount; ++i) values.Stamps[i] = Stamp[i]->text();
+        values.NewReceiptLogo = NewLogoCheckBox->isChecked();
+        if (!FHost.SaveValues(values)) return;
+    }
+    TBaseForm::done(result);
 }

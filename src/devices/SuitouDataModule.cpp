@@ -4,7 +4,7 @@
 #include "app/PromptService.h"
 #include "app/SystemPreset.h"
 #include "devices/ReceiptModule.h"
-#include "devices/ReceiptPresetForm.h"
+#include "devices/DeviceHost.h"
 #include "model/MenuItemDataModule.h"
 #include "model/RoomPresetDataModule.h"
 #include "model/StampedInsert.h"
@@ -85,6 +85,54 @@ void CheckRow(const TSuitouRow& row)
     throw std::invalid_argument("unknown InOutCode");
 }
 
+// A business date the cash screens may write: the present one or a day either side of it (a
+// count entered just after the day change, a closing row a second past it).
+void CheckBusinessDate(const QDate& date, const QString& what, const QString& given)
+{
+    const QDate today = GetBusinessDate(TClock::Now());
+    if (!date.isValid() || std::abs(today.daysTo(date)) > 1)
+        throw ESuitouError(u"%1 %2 は営業日 %3 から離れすぎているため記録できません"_s
+                               .arg(what, given.isEmpty() ? u"(なし)"_s : given, today.toString(u"yyyy/MM/dd"_s)));
+}
+
+void CheckInstant(const QDateTime& at)
+{
+    CheckBusinessDate(GetBusinessDate(at), u"現金出納の日時"_s, at.toString(u"yyyy/MM/dd hh:mm"_s));
+}
+
+void CheckDataDate(const QDate& date, const QString& what)
+{
+    CheckBusinessDate(date, what + u"の日付"_s, date.toString(u"yyyy/MM/dd"_s));
+}
+
+QDateTime RowInstant(const TSuitouRow& row) { return row.DateTime.isValid() ? row.DateTime : TClock::Now(); }
+
+void BindRow(TQuery& q, const TSuitouRow& row)
+{
+    q.Param(u"InOutCode"_s).SetInteger(row.InOutCode);
+    q.Param(u"Kind"_s).SetInteger(row.Kind);
+    if (row.Tanto) q.Param(u"Tanto"_s).SetInteger(*row.Tanto);
+    else q.Param(u"Tanto"_s).SetNull();
+    q.Param(u"Kingaku"_s).SetCurrency(row.Kingaku);
+    if (row.Memo.isEmpty()) q.Param(u"Memo"_s).SetNull();
+    else q.Param(u"Memo"_s).SetString(row.Memo);
+    q.Param(u"Tax"_s).SetInteger(row.Tax);
+}
+
+TSuitouRow ReadRow(TQuery& q)
+{
+    const std::optional<qint64> tanto = q.Field(u"Tanto"_s).AsOptionalInteger();
+    return {.DateTime = q.Field(u"DateTime"_s).AsDateTime(),
+            .InOutCode = int(q.Field(u"InOutCode"_s).AsInteger()),
+            .Kind = int(q.Field(u"Kind"_s).AsInteger()),
+            .Tanto = tanto ? std::optional<int>(int(*tanto)) : std::nullopt,
+            .Kingaku = q.Field(u"Kingaku"_s).AsCurrency(),
+            .Memo = q.Field(u"Memo"_s).AsString(),
+            .Tax = int(q.Field(u"Tax"_s).AsInteger())};
+}
+
+constexpr int MaxKinshu = 999;   // three digits on the count screens
+
 // The report's memo of a sales line: the front or the table number.
 QString PlaceMemo(int rptr)
 {
@@ -162,24 +210,70 @@ TBusinessWindow TSuitouDataModule::Window(const QDate& BusinessDate)
 
 // ---- Cash-book rows
 
+Currency TKinshuCount::Total() const
+{
+    Currency total;
+    for (size_t i = 0; i < Kinshu.size(); ++i) total += Currency(qint64(Kinshu[i]) * Denominations[i].Value);
+    return total;
+}
+
 QDateTime TSuitouDataModule::AddSuitou(const TSuitouRow& Row)
 {
     CheckRow(Row);
+    CheckInstant(RowInstant(Row));
+    return InsertSuitou(Row);
+}
+
+QDateTime TSuitouDataModule::InsertSuitou(const TSuitouRow& Row)
+{
     TTransactionScope scope(FDatabase);
     TQuery insert(scope.Transaction(),
                   u"INSERT INTO \"Suitou\" (\"DateTime\", \"InOutCode\", \"Kind\", \"Tanto\", \"Kingaku\", \"Memo\", \"Tax\") "
                   u"VALUES (:DateTime, :InOutCode, :Kind, :Tanto, :Kingaku, :Memo, :Tax)"_s);
-    insert.Param(u"InOutCode"_s).SetInteger(Row.InOutCode);
-    insert.Param(u"Kind"_s).SetInteger(Row.Kind);
-    if (Row.Tanto) insert.Param(u"Tanto"_s).SetInteger(*Row.Tanto);
-    else insert.Param(u"Tanto"_s).SetNull();
-    insert.Param(u"Kingaku"_s).SetCurrency(Row.Kingaku);
-    if (Row.Memo.isEmpty()) insert.Param(u"Memo"_s).SetNull();
-    else insert.Param(u"Memo"_s).SetString(Row.Memo);
-    insert.Param(u"Tax"_s).SetInteger(Row.Tax);
-    const QDateTime stored = InsertStamped(insert, u"DateTime"_s, Row.DateTime.isValid() ? Row.DateTime : TClock::Now());
+    BindRow(insert, Row);
+    const QDateTime stored = InsertStamped(insert, u"DateTime"_s, RowInstant(Row));
     scope.Commit();
     return stored;
+}
+
+std::optional<TSuitouRow> TSuitouDataModule::GetSuitou(const QDateTime& At)
+{
+    TTransactionScope scope(FDatabase);
+    TQuery q(scope.Transaction(), u"SELECT \"DateTime\", \"InOutCode\", \"Kind\", \"Tanto\", \"Kingaku\", \"Memo\", \"Tax\" "
+                                  u"FROM \"Suitou\" WHERE \"DateTime\" = :DateTime"_s);
+    q.Param(u"DateTime"_s).SetDateTime(At);
+    std::optional<TSuitouRow> row;
+    if (q.OpenFirst()) row = ReadRow(q);
+    q.Close();
+    scope.Commit();
+    return row;
+}
+
+bool TSuitouDataModule::UpdateSuitou(const QDateTime& At, const TSuitouRow& Row)
+{
+    CheckRow(Row);
+    CheckInstant(At);
+    TTransactionScope scope(FDatabase);
+    TQuery update(scope.Transaction(),
+                  u"UPDATE \"Suitou\" SET \"InOutCode\" = :InOutCode, \"Kind\" = :Kind, \"Tanto\" = :Tanto, "
+                  u"\"Kingaku\" = :Kingaku, \"Memo\" = :Memo, \"Tax\" = :Tax WHERE \"DateTime\" = :DateTime"_s);
+    BindRow(update, Row);
+    update.Param(u"DateTime"_s).SetDateTime(At);
+    update.Execute();
+    const bool found = update.RowsAffected() > 0;
+    scope.Commit();
+    return found;
+}
+
+bool TSuitouDataModule::DeleteSuitou(const QDateTime& At)
+{
+    TTransactionScope scope(FDatabase);
+    TQuery remove(scope.Transaction(), u"DELETE FROM \"Suitou\" WHERE \"DateTime\" = :DateTime"_s);
+    remove.Param(u"DateTime"_s).SetDateTime(At);
+    remove.Execute();
+    const bool found = remove.RowsAffected() > 0;
+    scope.Commit();
+    return found;
 }
 
 std::vector<TSuitouRow> TSuitouDataModule::SuitouRows(const QDate& BusinessDate, std::optional<int> InOutCode)
@@ -193,19 +287,93 @@ std::vector<TSuitouRow> TSuitouDataModule::SuitouRows(const QDate& BusinessDate,
     if (InOutCode) q.Param(u"CODE"_s).SetInteger(*InOutCode);
     q.Open();
     std::vector<TSuitouRow> rows;
-    while (q.Next()) {
-        std::optional<qint64> tanto = q.Field(5).AsOptionalInteger();
-        rows.push_back({.DateTime = q.Field(0).AsDateTime(),
-                        .InOutCode = int(q.Field(1).AsInteger()),
-                        .Kind = int(q.Field(4).AsInteger()),
-                        .Tanto = tanto ? std::optional<int>(int(*tanto)) : std::nullopt,
-                        .Kingaku = q.Field(3).AsCurrency(),
-                        .Memo = q.Field(2).AsString(),
-                        .Tax = int(q.Field(6).AsInteger())});
-    }
+    while (q.Next()) rows.push_back(ReadRow(q));
     q.Close();
     scope.Commit();
     return rows;
+}
+
+// ---- Counts of notes and coins, the next day's float
+
+std::optional<TKinshuCount> TSuitouDataModule::GetKinshuCount(const QString& Table, const QDate& DataDate)
+{
+    TTransactionScope scope(FDatabase);
+    // The table name is one of the two fixed names of this file.
+    TQuery q(scope.Transaction(), u"SELECT * FROM \"%1\" WHERE \"DataDate\" = :DataDate"_s.arg(Table));
+    q.Param(u"DataDate"_s).SetDate(DataDate);
+    std::optional<TKinshuCount> count;
+    if (q.OpenFirst()) {
+        count.emplace();
+        count->DataDate = q.Field(u"DataDate"_s).AsDate();
+        count->ExecTime = q.Field(u"ExecTime"_s).AsDateTime();
+        for (size_t i = 0; i < count->Kinshu.size(); ++i)
+            count->Kinshu[i] = int(q.Field(u"Kinshu%1"_s.arg(i)).AsInteger());
+    }
+    q.Close();
+    scope.Commit();
+    return count;
+}
+
+void TSuitouDataModule::SaveKinshuCount(const QString& Table, const TKinshuCount& Count)
+{
+    CheckDataDate(Count.DataDate, u"金種"_s);
+    if (!Count.ExecTime.isValid()) throw ESuitouError(u"金種の入力日時がありません"_s);
+    for (size_t i = 0; i < Count.Kinshu.size(); ++i)
+        if (Count.Kinshu[i] < 0 || Count.Kinshu[i] > MaxKinshu)
+            throw ESuitouError(u"%1の枚数 %2 は 0 から %3 で入力してください"_s
+                                   .arg(QString::fromUtf16(Denominations[i].Name)).arg(Count.Kinshu[i]).arg(MaxKinshu));
+    QStringList columns{u"\"DataDate\""_s, u"\"ExecTime\""_s, u"\"Tanto\""_s}, values{u":DataDate"_s, u":ExecTime"_s, u"0"_s};
+    for (size_t i = 0; i < Count.Kinshu.size(); ++i) {
+        columns << u"\"Kinshu%1\""_s.arg(i);
+        values << u":Kinshu%1"_s.arg(i);
+    }
+    TTransactionScope scope(FDatabase);
+    TQuery put(scope.Transaction(), u"UPDATE OR INSERT INTO \"%1\" (%2) VALUES (%3) MATCHING (\"DataDate\")"_s
+                                        .arg(Table, columns.join(u", "_s), values.join(u", "_s)));
+    put.Param(u"DataDate"_s).SetDate(Count.DataDate);
+    put.Param(u"ExecTime"_s).SetDateTime(Count.ExecTime);
+    for (size_t i = 0; i < Count.Kinshu.size(); ++i) put.Param(u"Kinshu%1"_s.arg(i)).SetInteger(Count.Kinshu[i]);
+    put.Execute();
+    scope.Commit();
+}
+
+std::optional<TKinshuCount> TSuitouDataModule::GetTurisenIn(const QDate& DataDate)
+{
+    return GetKinshuCount(u"TurisenIn"_s, DataDate);
+}
+
+std::optional<TKinshuCount> TSuitouDataModule::GetSimeShukkin(const QDate& DataDate)
+{
+    return GetKinshuCount(u"SimeShukkin"_s, DataDate);
+}
+
+void TSuitouDataModule::SaveTurisenIn(const TKinshuCount& Count) { SaveKinshuCount(u"TurisenIn"_s, Count); }
+
+void TSuitouDataModule::SaveSimeShukkin(const TKinshuCount& Count) { SaveKinshuCount(u"SimeShukkin"_s, Count); }
+
+std::optional<Currency> TSuitouDataModule::GetJunbikin(const QDate& DataDate)
+{
+    TTransactionScope scope(FDatabase);
+    TQuery q(scope.Transaction(), u"SELECT \"Kingaku\" FROM \"Junbikin\" WHERE \"DataDate\" = :DataDate"_s);
+    q.Param(u"DataDate"_s).SetDate(DataDate);
+    std::optional<Currency> amount;
+    if (q.OpenFirst()) amount = q.Field(0).AsCurrency();
+    q.Close();
+    scope.Commit();
+    return amount;
+}
+
+void TSuitouDataModule::SaveJunbikin(const QDate& DataDate, Currency Kingaku)
+{
+    CheckDataDate(DataDate, u"翌日釣銭準備金"_s);
+    if (Kingaku < Currency()) throw ESuitouError(u"翌日釣銭準備金に負の金額は記録できません"_s);
+    TTransactionScope scope(FDatabase);
+    TQuery put(scope.Transaction(), u"UPDATE OR INSERT INTO \"Junbikin\" (\"DataDate\", \"Kingaku\") "
+                                    u"VALUES (:DataDate, :Kingaku) MATCHING (\"DataDate\")"_s);
+    put.Param(u"DataDate"_s).SetDate(DataDate);
+    put.Param(u"Kingaku"_s).SetCurrency(Kingaku);
+    put.Execute();
+    scope.Commit();
 }
 
 // ---- Sums
@@ -276,7 +444,8 @@ QDateTime TSuitouDataModule::InsertKurikosi(const QDateTime& At, Currency Amount
     row.DateTime = At;
     row.InOutCode = icKurikosi;
     row.Kingaku = std::max(Amount, Currency());
-    return AddSuitou(row);
+    // Days that never started lie in the past by design.
+    return InsertSuitou(row);
 }
 
 bool TSuitouDataModule::KurikosiCheck()
@@ -305,7 +474,7 @@ bool TSuitouDataModule::KurikosiCheck()
     receipt.PrintReceipt(QChar(24) + receipt.ReceiptHeaderString(u"営業開始"_s, false)
                              + pad + AnsiFormat(u"%10s  "_s, {u"前日繰越"_s}) + amount + u"\n\n\n"_s
                              + pad + u"レジ内現金  "_s + amount + u"\n\n"_s
-                             + TReceiptModule::TantoStamp() + Needed(ReceiptPresetForm(), "TReceiptPresetForm").PaperCutStr(0),
+                             + TReceiptModule::TantoStamp() + Needed(DeviceHost(), "TDeviceHost").PaperCutStr(0),
                          true);
     return true;
 }
@@ -419,7 +588,7 @@ void TSuitouDataModule::SetSuitouListTable(const QDate& BusinessDate, QStringLis
     const QString footer = AnsiFormat(u"%11s%-*s"_s, {QString(), memoWidth, u"レジ内現金"_s}) + AnsiFormat(u" %10.0n"_s, {total});
     if (receipt) {
         text += receipt->ReceiptSeparator() + footer + u"\n\n\n"_s + TReceiptModule::TantoStamp()
-                + Needed(ReceiptPresetForm(), "TReceiptPresetForm").PaperCutStr(0);
+                + Needed(DeviceHost(), "TDeviceHost").PaperCutStr(0);
     } else {
         *List << rule << footer;
     }

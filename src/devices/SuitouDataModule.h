@@ -18,6 +18,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 class TDatabase;
@@ -40,6 +41,15 @@ struct TDenomination {
 };
 extern const std::array<TDenomination, 10> Denominations;
 
+// A cash-book row that cannot be recorded as given; Message() is the text the user sees.
+class ESuitouError : public std::invalid_argument {
+public:
+    explicit ESuitouError(const QString& message) : std::invalid_argument(message.toStdString()), FMessage(message) {}
+    QString Message() const { return FMessage; }
+private:
+    QString FMessage;
+};
+
 // One row of "Suitou".
 struct TSuitouRow {
     QDateTime DateTime;              // invalid: now
@@ -49,6 +59,15 @@ struct TSuitouRow {
     Currency Kingaku;                // + into the register, - out of it
     QString Memo;                    // empty is stored as NULL
     int Tax = 0;                     // percent of a cash-out expense: 10, 8 or 0
+};
+
+// The notes and coins of one business day by denomination: the change fund put in
+// ("TurisenIn") or the closing count ("SimeShukkin").
+struct TKinshuCount {
+    QDate DataDate;                  // the business date
+    QDateTime ExecTime;              // when it was entered; a deposit's cash-book row has this instant
+    std::array<int, 10> Kinshu{};    // counts in the order of Denominations, 0 to 999 each
+    Currency Total() const;
 };
 
 // From the start of a business date (its day-change time) to one millisecond before the next.
@@ -89,8 +108,34 @@ public:
 
     // Writes one cash-book row, joining the caller's unit of work; returns the instant stored
     // (the row's own, or the next free millisecond). Throws std::invalid_argument for an
-    // unknown code or an amount whose sign goes against it, EDatabaseError on a write failure.
+    // unknown code or an amount whose sign goes against it, ESuitouError for an instant
+    // outside the present business day and the days either side of it, EDatabaseError on a
+    // write failure.
     QDateTime AddSuitou(const TSuitouRow& Row);
+    // The row stored at exactly At, nullopt when there is none.
+    std::optional<TSuitouRow> GetSuitou(const QDateTime& At);
+    // Rewrites the code, kind, person, amount, memo and tax of the row stored at At with
+    // Row's (the instant stays, Row.DateTime is not read); checked as AddSuitou checks. False,
+    // writing nothing, when no row is stored at At. Joins the caller's unit of work.
+    bool UpdateSuitou(const QDateTime& At, const TSuitouRow& Row);
+    // Deletes the row stored at At (a correction); false when there was none. Joins the
+    // caller's unit of work; errors reach the caller.
+    bool DeleteSuitou(const QDateTime& At);
+
+    // The change fund put in and the closing count of a business date; nullopt before the
+    // first entry of the day.
+    std::optional<TKinshuCount> GetTurisenIn(const QDate& DataDate);
+    std::optional<TKinshuCount> GetSimeShukkin(const QDate& DataDate);
+    // Stores the day's count, replacing an earlier one of the same date ("Tanto" 0). Throws
+    // ESuitouError for a date outside the present business day and the days either side of
+    // it, a count outside 0 to 999 or no entry time. Joins the caller's unit of work.
+    void SaveTurisenIn(const TKinshuCount& Count);
+    void SaveSimeShukkin(const TKinshuCount& Count);
+    // The next day's change float fixed at the closing of a business date; nullopt when none.
+    std::optional<Currency> GetJunbikin(const QDate& DataDate);
+    // Stores it, replacing an earlier one of the same date; a negative float or a date as
+    // SaveTurisenIn refuses it throws ESuitouError. Joins the caller's unit of work.
+    void SaveJunbikin(const QDate& DataDate, Currency Kingaku);
     // The cash-book rows of a business day in time order (every row, or those of one code).
     std::vector<TSuitouRow> SuitouRows(const QDate& BusinessDate, std::optional<int> InOutCode = std::nullopt);
 
@@ -130,6 +175,10 @@ public:
     qint64 AddExchangeLog(const QDateTime& DateTime, TDrawerStatus DrawerStatus);
 
 private:
+    // The insert of AddSuitou without its checks (the business start fills past days).
+    QDateTime InsertSuitou(const TSuitouRow& Row);
+    std::optional<TKinshuCount> GetKinshuCount(const QString& Table, const QDate& DataDate);
+    void SaveKinshuCount(const QString& Table, const TKinshuCount& Count);
     Currency SumOf(TTransaction& tr, TCashSum Sum, const TBusinessWindow& window);
     std::vector<TSeisanDetail> Detail(const QDate& BusinessDate, int FirstCode, int LastCode);
     QDateTime InsertKurikosi(const QDateTime& At, Currency Amount);

@@ -112,6 +112,8 @@ void ConnectTerminalNotices(TSocketDataModule& sockets, TDataModules& modules)
         QObject::connect(&events, &TFloorEvents::RoomEditNoticeRequested, &sockets, &TSocketDataModule::SendRoomEdit);
         QObject::connect(&events, &TFloorEvents::CompanionCountNoticeRequested, &sockets,
                          &TSocketDataModule::SendCompanionCount);
+        QObject::connect(&events, &TFloorEvents::FileEditNoticeRequested, &sockets,
+                         [&sockets](int subCommand) { sockets.SendFileEdit(TSubCommand(subCommand)); });
         QObject::connect(&sockets, &TSocketDataModule::RoomEditReceived, &sockets, [&modules, rooms](int r) { RoomEdit(modules, *rooms, r); });
         QObject::connect(&sockets, &TSocketDataModule::CompanionCountReceived, &sockets,
                          [rooms](int r) { CompanionCount(*rooms, r); });

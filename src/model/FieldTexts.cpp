@@ -1,7 +1,9 @@
 #include "model/FieldTexts.h"
 
 #include "app/CommonProcedures.h"
+#include "model/ChargePreset.h"
 
+#include <QDate>
 #include <QTime>
 
 using namespace Qt::StringLiterals;
@@ -48,5 +50,28 @@ TMasterTable::TTextHandler ReportTimeHandler()
     return {&TimeText, [](const QString& text) {
                 const QTime time = ParseTime(text.trimmed() + u":00"_s);
                 return time.isValid() ? QVariant(time) : QVariant();
+            }};
+}
+
+TMasterTable::TTextHandler DiscountMethodHandler()
+{
+    QStringList names;
+    for (int method = 0; method < DiscountMethodCount; ++method)
+        names << DiscountMethodName(method);
+    const TMasterTable::TTextHandler texts = TMasterTable::IndexTexts(names);
+    return {[texts](const QVariant& value) { return texts.Get(value.toInt() % 128); }, texts.Set};
+}
+
+TMasterTable::TTextHandler DateHandler()
+{
+    return {[](const QVariant& value) {
+                const QDate date = value.toDate();
+                return date.isValid() ? date.toString(u"yyyy/MM/dd"_s) : QString();
+            },
+            [](const QString& text) {
+                QString typed = text.trimmed();
+                typed.replace(u'-', u'/');
+                const QDate date = QDate::fromString(typed, u"yyyy/M/d"_s);
+                return date.isValid() ? QVariant(date) : QVariant();
             }};
 }

@@ -16,3 +16,9 @@ TMasterTable::TTextHandler FractionOmitHandler();
 TMasterTable::TTextHandler IncludeTimeHandler();
 // A report time: "hh:nn" typed, read with ":00" added; text that is no time stores null.
 TMasterTable::TTextHandler ReportTimeHandler();
+// A discount method ("Method" of tickets and member discounts): "未使用" … "金額入力", the
+// stored index taken modulo 128.
+TMasterTable::TTextHandler DiscountMethodHandler();
+// A date shown "yyyy/mm/dd"; typed text read as a date ("yyyy/m/d" or "yyyy-m-d"), text that is
+// no date stores null.
+TMasterTable::TTextHandler DateHandler();

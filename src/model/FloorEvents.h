@@ -35,6 +35,8 @@ signals:
     void RoomEditNoticeRequested(int rptr);
     // Tell the other terminals to recount the table's casts (mcCompanionCount).
     void CompanionCountNoticeRequested(int rptr);
+    // Tell the other terminals to reload a kind of master (mcFileEdit with the sub-command).
+    void FileEditNoticeRequested(int subCommand);
 
 private:
     int FLastRoomIndex = LastFloorPointer;

@@ -1106,3 +1106,9 @@ std::vector<TStockListRow> TGeppouDataModule::StockListQuery()
     scope.Commit();
     return rows;
 }
+
+TQueryRows TGeppouDataModule::StockCheckListQuery()
+{
+    return TQueryRows::Read(FDb, u"SELECT \"Code\", \"Name\", \"UnitStock\", \"UnitName\", \"LooseStock\", \"LooseName\" "
+                                  "FROM \"Material\" ORDER BY \"Code\""_s);
+}

@@ -6,6 +6,7 @@
 // statement per kind of figure; a run writes its work table in one unit of work.
 
 #include "model/JoshiRank.h"
+#include "model/QueryRows.h"
 #include "model/ReportPeriod.h"
 #include "model/ReportWorkTable.h"
 #include "platform/Currency.h"
@@ -122,6 +123,9 @@ public:
     // difference and their amounts.
     void CalcStockTakeList(int yy, int mm);
     std::vector<TStockListRow> StockListQuery();
+    // The stock check list: every material with its present stock ("Code", "Name",
+    // "UnitStock", "UnitName", "LooseStock", "LooseName"), by code.
+    TQueryRows StockCheckListQuery();
 
     // This terminal's option "B指名を売上から除外": receipts a cast served only with a B
     // nomination are not her sales, and her price per nomination counts A nominations alone.

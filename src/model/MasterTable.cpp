@@ -152,6 +152,8 @@ void TMasterTable::Post()
             bindKey(q, row.Key);
         q.Execute();
     }
+    if (FAfterPost)
+        scope.AfterCommit(FAfterPost);
     scope.Commit();
     Open();
 }

@@ -40,6 +40,9 @@ public:
     // Writes the new, changed and deleted rows in one unit of work, then reads the table again.
     // A failure writes nothing and keeps the edits.
     void Post();
+    // Work that follows every successful Post once its unit has committed (the caches that
+    // read the table reload, the other terminals are told).
+    void SetAfterPost(std::function<void()> work) { FAfterPost = std::move(work); }
 
     void SetTextHandler(const QString& column, TTextHandler handler);
     // The field through its handler, or as plain text.
@@ -63,4 +66,5 @@ private:
     std::vector<TRow> FRows;
     std::vector<std::vector<QVariant>> FDeleted;
     std::map<int, TTextHandler> FHandlers; // by position in FColumns
+    std::function<void()> FAfterPost;
 };

@@ -2,6 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/PromptService.h"
+#include "model/FieldTexts.h"
 #include "model/PointDataModule.h"
 #include "model/StampedInsert.h"
 #include "model/TenpoInfo.h"
@@ -83,7 +84,14 @@ QDate Expiry(const QDateTime& lastCome, int n, int unit)
 
 TMemberDataModule* MemberDataModule() { return Instance; }
 
-TMemberDataModule::TMemberDataModule(TDatabase& db) : FDb(db) { Instance = this; }
+TMemberDataModule::TMemberDataModule(TDatabase& db) : FDb(db), FMemberTable(db, "Member")
+{
+    for (const char* column : {"Birth", "Touroku"})
+        FMemberTable.SetTextHandler(QLatin1String(column), DateHandler());
+    FMemberTable.SetTextHandler(u"Sex"_s, {[](const QVariant& value) { return SexName(value.toInt()); },
+                                           [](const QString& text) { return QVariant(SexFromName(text)); }});
+    Instance = this;
+}
 
 TMemberDataModule::~TMemberDataModule()
 {
@@ -227,10 +235,14 @@ void TMemberDataModule::AddRaitenPoint(int mno, int mclass, int Point1, int Poin
     if (Urikake != Currency())
         UpdateBillLog(mno, LastCome, Urikake);
 
-    TQuery fee(scope.Transaction(), u"UPDATE \"Member\" SET \"AdmissionFee\" = IIF(\"Raiten\" > 0, 1, 0) "
-                                    "WHERE \"StoreNo\" = 0 AND \"MemberNo\" = :MemberNo"_s);
-    fee.Param(u"MemberNo"_s).SetInteger(mno);
-    fee.Execute();
+    // Cancel gave up the member's row, which the other terminal still holds: the admission
+    // flag is left to that row's next update, and the rest of the unit goes on.
+    if (updated) {
+        TQuery fee(scope.Transaction(), u"UPDATE \"Member\" SET \"AdmissionFee\" = IIF(\"Raiten\" > 0, 1, 0) "
+                                        "WHERE \"StoreNo\" = 0 AND \"MemberNo\" = :MemberNo"_s);
+        fee.Param(u"MemberNo"_s).SetInteger(mno);
+        fee.Execute();
+    }
     scope.Commit();
 }
 
@@ -507,4 +519,13 @@ int TMemberDataModule::SexFromName(const QString& name)
         if (SexName(sex) == name)
             return sex;
     return 0;
+}
+
+TQueryRows TMemberDataModule::MemberCategoryDetailQuery(int categoryNo) const
+{
+    if (categoryNo < 1 || categoryNo > MemberCategoryCount)
+        throw std::out_of_range("member category outside 1..20");
+    return TQueryRows::Read(FDb, u"SELECT \"DetailNo\", \"Name\" FROM \"MemberCategoryDetail\" "
+                                  "WHERE \"CategoryNo\" = :CATEGORY ORDER BY \"DetailNo\""_s,
+                            {{u"CATEGORY"_s, categoryNo}});
 }

@@ -7,6 +7,8 @@
 // (store code × 1000000 + serial).
 
 #include "model/ChargePreset.h"
+#include "model/MasterTable.h"
+#include "model/QueryRows.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -65,6 +67,7 @@ private:
 
 constexpr int MemberDiscountUriageCode = 80;
 constexpr int MembersPerStore = 1000000;
+constexpr int MemberCategoryCount = 20;
 
 class TMemberDataModule {
 public:
@@ -84,8 +87,10 @@ public:
 
     // Adds a visit's figures to the member (negated figures take a cancelled visit back),
     // renews the expiry from the member's class, keeps the receivable log and the admission
-    // flag. A member busy on another terminal is retried while the user asks for it. Throws
-    // EMemberError, changing nothing, when no member has the number.
+    // flag. A member busy on another terminal is retried while the user asks for it; Cancel
+    // gives up the member's figures only: the receivable log is still written and the
+    // caller's unit goes on. Throws EMemberError, changing nothing, when no member has the
+    // number.
     void AddRaitenPoint(int mno, int mclass, int Point1, int Point2, int Raiten, int Taizai, int Nsuu,
                         const QDateTime& LastCome, Currency Uriage, Currency Urikake);
     // The visit history. A failure is shown and the work around goes on.
@@ -123,12 +128,20 @@ public:
     static QString SexName(int sex);
     static int SexFromName(const QString& name);
 
+    // The member register's table, its fields shown through their handlers: "Birth" and
+    // "Touroku" as "yyyy/mm/dd", "Sex" by its name.
+    TMasterTable& MemberTable() { return FMemberTable; }
+    // The choices of member category 1..20 ("DetailNo", "Name"), by number; throws
+    // std::out_of_range for another category.
+    TQueryRows MemberCategoryDetailQuery(int categoryNo) const;
+
 private:
     int InsertMember(int mno, const QString& MName, const QDate& Birth, int Sex, int Rank, int defaultPoint);
     void UpdateBillLog(int mno, const QDateTime& LastCome, Currency Urikake);
     int StoreCode() const;
 
     TDatabase& FDb;
+    TMasterTable FMemberTable;
 };
 
 // The one instance (nullptr before it was created).

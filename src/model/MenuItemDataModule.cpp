@@ -524,7 +524,9 @@ int TMenuItemDataModule::HourlyExtendCount(int elapsed, int baseMinutes, int ste
 
 void TMenuItemDataModule::DeleteHourlyBillingExtend(TTransaction& tr, int rptr)
 {
-    std::vector<int> codes;
+    // Code 0 is no item: such lines were left by hourly items without an extension item and
+    // go with the extension lines.
+    std::vector<int> codes{0};
     {
         TQuery q(tr, u"SELECT DISTINCT M.\"ExtendMenuCode\" FROM \"MeisaiOrder\" O, \"MenuItem\" M "
                      "WHERE O.\"Rptr\" = :RPTR AND O.\"MenuCode\" = M.\"Code\" AND M.\"HourlyBillingFlag\" = 1 "
@@ -594,7 +596,8 @@ void TMenuItemDataModule::CalcHourlyBilling(int rptr, int extendDelay, const TLa
         }
         const int elapsed = std::abs(SignedMinutesBetween(end, order.At));
         const int count = HourlyExtendCount(elapsed, order.Base, order.Step, extendDelay);
-        if (count <= 0)
+        // An item without an extension item has nothing to bill per period.
+        if (count <= 0 || order.ExtendMenuCode <= 0)
             continue;
         const TMyMenuItem& ext = GetMenuItem(order.ExtendMenuCode);
         add.Param(u"RPTR"_s).SetInteger(rptr);

@@ -147,10 +147,11 @@ void CopyMember(TRoomInfo& to, const TRoomInfo& from)
 
 } // namespace
 
-ERoomStateChanged::ERoomStateChanged(int rptr, int roomNumber)
-    : std::runtime_error(QStringLiteral("テーブル%1は他の端末で変更されています。最新の状態を読み込みました。もう一度操作してください。")
+ERoomStateChanged::ERoomStateChanged(int rptr, int roomNumber, bool busy)
+    : std::runtime_error((busy ? QStringLiteral("テーブル%1は他の端末で処理中です。しばらくしてからもう一度操作してください。")
+                               : QStringLiteral("テーブル%1は他の端末で変更されています。最新の状態を読み込みました。もう一度操作してください。"))
                              .arg(roomNumber).toStdString()),
-      FRptr(rptr)
+      FRptr(rptr), FBusy(busy)
 {
 }
 
@@ -635,13 +636,29 @@ void TRoomInfoDataModule::Marks() { Reserve().SetReserveData(); }
 
 // ---------------------------------------------------------------- the floor as shown
 
+int TRoomInfoDataModule::ShownRoomNumber(int rptr) const
+{
+    // A table never used since the database was made has no number in its record yet.
+    const int number = Record(rptr)->RoomNumber;
+    return number != 0 || !IsRoomPointer(rptr) ? number : FPresets.GetRoomNumber(rptr);
+}
+
 void TRoomInfoDataModule::ExpectAsShown(TTransaction& tr, int rptr)
 {
     // The lock keeps any other terminal from changing the row until this unit ends; one that
-    // changed it before shows in the row read after it.
+    // changed it before shows in the row read after it. A unit of another terminal that holds
+    // the row now is the same refusal: its change is not there to reload yet.
     TQuery lock(tr, QStringLiteral("UPDATE \"RoomInfo\" SET \"Condition\" = \"Condition\" WHERE \"Rptr\" = :RPTR"));
     lock.Param(QStringLiteral("RPTR")).SetInteger(rptr);
-    lock.Execute();
+    try {
+        lock.Execute();
+    } catch (const EDatabaseError& e) {
+        if (e.ErrorCode() != FbCode::Deadlock && e.ErrorCode() != FbCode::LockConflict)
+            throw;
+        const int roomNumber = ShownRoomNumber(rptr);
+        ReloadCommitted(rptr);
+        throw ERoomStateChanged(rptr, roomNumber, true);
+    }
     const TRoomInfo& shown = *Record(rptr);
     TRoomInfo stored;
     const bool same = ReadRow(tr, rptr, stored)
@@ -649,9 +666,30 @@ void TRoomInfoDataModule::ExpectAsShown(TTransaction& tr, int rptr)
         : shown.Condition == rcVacant;
     if (same)
         return;
-    const int roomNumber = shown.RoomNumber;
+    const int roomNumber = ShownRoomNumber(rptr);
     ReloadCommitted(rptr);
     throw ERoomStateChanged(rptr, roomNumber);
+}
+
+void TRoomInfoDataModule::ExpectUnsettled(int rptr)
+{
+    if (!IsRoomPointer(rptr) && !IsLoungePointer(rptr))
+        return;
+    TTransactionScope scope(FDb);
+    ExpectAsShown(scope.Transaction(), rptr);
+    // The row is held now: a sale of this visit recorded by another terminal is committed.
+    TQuery recorded(scope.Transaction(), QStringLiteral(
+        "SELECT FIRST 1 1 FROM \"Uriage\" WHERE \"Rptr\" = :RPTR AND \"CheckInTime\" = :CHECKIN"));
+    recorded.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+    recorded.Param(QStringLiteral("CHECKIN")).SetValue(DateTimeParam(Record(rptr)->CheckInTime));
+    const bool settled = recorded.OpenFirst();
+    recorded.Close();
+    if (settled) {
+        const int roomNumber = ShownRoomNumber(rptr);
+        ReloadCommitted(rptr);
+        throw ERoomStateChanged(rptr, roomNumber);
+    }
+    scope.Commit();
 }
 
 void TRoomInfoDataModule::ReloadCommitted(int rptr)
@@ -1284,6 +1322,21 @@ void TRoomInfoDataModule::SaveLateInEarlyOut(int rptr)
     TTransactionScope scope(FDb);
     WriteGuestSets(scope.Transaction(), rptr, FLateInEarlyOutList[size_t(rptr)], true);
     scope.AfterCommit([this, rptr] { Notice(rptr); });
+    scope.Commit();
+}
+
+void TRoomInfoDataModule::SaveLateInEarlyOut(int rptr, const TLateInEarlyOutList& sets)
+{
+    if (!IsRoomPointer(rptr))
+        return;
+    auto stored = std::make_shared<TLateInEarlyOutList>();
+    stored->CopyData(sets);
+    TTransactionScope scope(FDb);
+    WriteGuestSets(scope.Transaction(), rptr, *stored, true);
+    scope.AfterCommit([this, rptr, stored] {
+        FLateInEarlyOutList[size_t(rptr)].CopyData(*stored);
+        Notice(rptr);
+    });
     scope.Commit();
 }
 

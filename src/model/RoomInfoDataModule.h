@@ -59,14 +59,17 @@ struct TTimeTableRow {
 };
 
 // A transition refused because another terminal changed the table since this one last
-// loaded it; the table has been reloaded when this is thrown.
+// loaded it, or (busy) because another terminal's unit of work holds the table right now; the
+// table has been reloaded when this is thrown. roomNumber: the table's number as staff know it.
 class ERoomStateChanged : public std::runtime_error {
 public:
-    ERoomStateChanged(int rptr, int roomNumber);
+    ERoomStateChanged(int rptr, int roomNumber, bool busy = false);
     int Rptr() const { return FRptr; }
+    bool Busy() const { return FBusy; }
 
 private:
     int FRptr;
+    bool FBusy;
 };
 
 class TRoomInfoDataModule {
@@ -141,6 +144,11 @@ public:
     // Moves the visit of src to dis, with its guest sets, open bill, advances and co-serving
     // casts, in one unit of work.
     void SetRoomChange(int src, int dis, bool chargeTakeOver);
+    // For recording the sale of rptr's visit (floor, front or lounge): locks the table's row
+    // for the caller's unit of work and checks that it still holds the visit this terminal
+    // shows and that no sale of that visit has been recorded; otherwise reloads the table and
+    // throws ERoomStateChanged. Other pointers are left alone.
+    void ExpectUnsettled(int rptr);
 
     // ---- Table data changes (no change of state)
 
@@ -180,6 +188,9 @@ public:
     void LoadLateInEarlyOut(int rptr);
     // -1 writes tables 0..128 without notice; 0..128 writes that table and sends the notice.
     void SaveLateInEarlyOut(int rptr);
+    // Writes sets as the guest sets of table 0..128 in the caller's unit of work; the table's
+    // list in memory takes them after the commit, then the notice goes out.
+    void SaveLateInEarlyOut(int rptr, const TLateInEarlyOutList& sets);
     // Deletes the table's stored guest sets; the list in memory stays.
     void ClearLateInEarlyOut(int rptr);
     // Appends copies of the guests of data, saves the table and redraws its tile.
@@ -238,6 +249,7 @@ private:
     // Locks the table's row for the unit and checks that it holds what memory shows; else
     // reloads the table and throws ERoomStateChanged.
     void ExpectAsShown(TTransaction& tr, int rptr);
+    int ShownRoomNumber(int rptr) const;
     void ReloadCommitted(int rptr);
 
     void DeleteGuestSets(TTransaction& tr, int rptr);

@@ -120,6 +120,9 @@ qint64 TSalesRecordDataModule::SaveUriageData(int rptr, const TTaxAmount& Tax, b
     if (!FRooms.GetRoomInfo(rptr, info))
         throw std::out_of_range("テーブル連番に範囲外の値が指定されました.");
     TTransactionScope scope(FDb);
+    // The table is held until the sale is in: another terminal settling the same visit, in this
+    // moment or before, is refused here (ERoomStateChanged) instead of recording it again.
+    FRooms.ExpectUnsettled(rptr);
     TTransaction& tr = scope.Transaction();
     qint64 receiptNo = 0;
 

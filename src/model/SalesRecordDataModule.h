@@ -29,7 +29,9 @@ public:
     // rate in force (the one the tax was computed at), the money handed over and the table's guests; returns the receipt number. The
     // open bill stays. A failure raises EDatabaseError whose text names the stage
     // ("売上ヘッダー:", "飲食明細:", "売上項目:", "精算項目:", "消費税:", "立替金:") and
-    // nothing of the sale is stored.
+    // nothing of the sale is stored. The table's row is locked for the unit, and a table that
+    // no longer holds the visit this terminal shows, or whose visit has a sale already, is
+    // refused with ERoomStateChanged.
     qint64 SaveUriageData(int rptr, const TTaxAmount& Tax, bool NewComer, Currency Azukari);
     // Rewrites a recorded sale from its correction on table Rptr: persons, class and payment
     // lines, tax (with the rate in force) and this terminal's pending correction orders

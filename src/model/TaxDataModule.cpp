@@ -2,7 +2,9 @@
 
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
+#include "app/SocketPacket.h"
 #include "app/SystemPresetDataModule.h"
+#include "model/RoomInfoDataModule.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
 
@@ -13,6 +15,14 @@ TTaxDataModule* InstanceOfTax = nullptr;
 }
 
 TTaxDataModule* TaxDataModule() { return InstanceOfTax; }
+
+void SalesClassesChanged()
+{
+    if (TTaxDataModule* tax = TaxDataModule())
+        tax->LoadClassFlags();
+    if (TRoomInfoDataModule* rooms = RoomInfoDataModule())
+        emit rooms->Events().FileEditNoticeRequested(scTaxPreset);
+}
 
 TTaxDataModule::TTaxDataModule(TDatabase& db, TSystemPresetDataModule& settings, const TMenuItemDataModule& menu)
     : FDb(db), FSettings(settings), FMenu(menu)
@@ -32,19 +42,25 @@ void TTaxDataModule::LoadTaxPreset()
     TaxPreset.Tax1Rate = FSettings.GetSharePresetInt(spTax1Rate, 8);
     TaxPreset.FractionUnit = FSettings.GetSharePresetInt(spTaxFractionUnit, 0);
     TaxPreset.FractionOmit = FSettings.GetSharePresetInt(spTaxFractionOmit, 0);
+    LoadClassFlags();
+}
 
-    FClassFlags.clear();
+void TTaxDataModule::LoadClassFlags()
+{
+    std::map<int, int> flags;
     TTransactionScope scope(FDb, {.ReadOnly = true});
     TQuery q(scope.Transaction(), u"SELECT \"Code\", \"Tax1Flag\" FROM \"UriageClass\""_s);
     q.Open();
     while (q.Next()) {
         const int code = int(q.Field(0).AsInteger()), flag = int(q.Field(1).AsInteger());
-        FClassFlags[code] = flag;
+        flags[code] = flag;
         if (flag < tfNonTaxable || flag > tfInclusive)
             OperationLog().WriteLogFile(u"売上区分%1の課税区分%2は無効です: 非課税として計算します"_s.arg(code).arg(flag));
     }
     q.Close();
     scope.Commit();
+    // A failed read keeps the flags taxed by so far.
+    FClassFlags = std::move(flags);
 }
 
 void TTaxDataModule::SaveTaxPreset()

@@ -42,6 +42,8 @@ public:
     // tax flags of the sales classes. Run at creation and on the tax-preset notice.
     void LoadTaxPreset();
     void SaveTaxPreset();
+    // Reads the tax flags of the sales classes again (after the sales classes were saved).
+    void LoadClassFlags();
 
     // The tax of the stored open bill of rptr; withService: the seat charge taxed as inclusive.
     TTaxAmount CalcTax(int rptr, int person, Currency withService);
@@ -70,3 +72,8 @@ private:
 
 // The one instance (nullptr before it was created).
 TTaxDataModule* TaxDataModule();
+
+// The sales classes were saved: this terminal's tax module reads their flags again and the
+// other terminals are told to reload their tax preset (the tax notice), so that no terminal
+// taxes by an old flag. Run after the commit.
+void SalesClassesChanged();

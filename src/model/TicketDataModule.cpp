@@ -2,9 +2,11 @@
 
 #include "app/CommonProcedures.h"
 #include "model/ChargePresetDataModule.h"
+#include "model/FieldTexts.h"
 #include "model/LateInEarlyOut.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
+#include "model/TaxDataModule.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
 
@@ -71,8 +73,11 @@ void EditOpenBill(TDatabase& db, int rptr, const std::function<void(TOpenBill&)>
     scope.Commit();
 }
 
-TTicketDataModule::TTicketDataModule(TDatabase& db) : FDb(db)
+TTicketDataModule::TTicketDataModule(TDatabase& db) : FDb(db), FTicketPresetTable(db, "TicketPreset")
 {
+    FTicketPresetTable.SetTextHandler(u"Method"_s, DiscountMethodHandler());
+    FTicketPresetTable.SetTextHandler(u"FractionUnit"_s, FractionUnitHandler());
+    FTicketPresetTable.SetTextHandler(u"FractionOmit"_s, FractionOmitHandler());
     LoadPreset();
     Instance = this;
 }
@@ -127,6 +132,7 @@ void TTicketDataModule::CopyToUriageClass()
         write.Execute();
     }
     read.Close();
+    scope.AfterCommit(&SalesClassesChanged);
     scope.Commit();
 }
 

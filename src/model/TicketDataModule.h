@@ -5,6 +5,7 @@
 // table charges and the part that lowers the orders.
 
 #include "model/ChargePreset.h"
+#include "model/MasterTable.h"
 #include "model/OpenBill.h"
 
 #include <QString>
@@ -65,8 +66,13 @@ public:
     // and that is earlier. Nothing for a table of class 99 or a table without a record.
     TTimeRangeCharge CalcTimeRangeCharge(int rptr, int minutes, bool atChargeStop) const;
 
+    // The ticket master's table, its "Method", "FractionUnit" and "FractionOmit" shown and
+    // typed by their names.
+    TMasterTable& TicketPresetTable() { return FTicketPresetTable; }
+
 private:
     TDatabase& FDb;
+    TMasterTable FTicketPresetTable;
     std::array<TDiscountPreset, TicketCount> FTicketPreset;
     std::array<QString, TicketCount> FTicketName;
 };

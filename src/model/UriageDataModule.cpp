@@ -96,6 +96,7 @@ TUriageDataModule::TUriageDataModule(TDatabase& db, TMenuItemDataModule& menu, T
       FReportTimeZoneTable(db, "ReportTimeZone")
 {
     FUriageClassTable.SetTextHandler(u"Tax1Flag"_s, TaxFlagHandler());
+    FUriageClassTable.SetAfterPost(&SalesClassesChanged);
     for (const char* column : {"Start0", "Start1", "Start2", "Start3", "End0", "End1", "End2", "End3"})
         FReportTimeZoneTable.SetTextHandler(QLatin1String(column), ReportTimeHandler());
     if (LocalPreset.SystemType == stStandAlone || LocalPreset.SystemType == stServer)
@@ -587,12 +588,15 @@ TUriageDataModule::TOrderCharge TUriageDataModule::SumOrders(const TOpenBill& bi
 
 void TUriageDataModule::ApplyOrderCharge(TOpenBill& bill, const TOrderCharge& sums) const
 {
-    // Lines the bill calculation owns are rewritten; lines of classes no item is sold under
-    // (the settlement's registration and nomination fees) stay.
+    // The order classes below the card fee are rewritten from the orders: a stale line of
+    // such a class goes. Lines of classes no item is sold under (the settlement's
+    // registration and nomination fees) stay, and so does every line from the card fee up
+    // (hand discounts, tickets, member discount) that no order on this bill feeds, even when
+    // some item is sold under its class.
     for (auto it = bill.Charges.begin(); it != bill.Charges.end();) {
         const int code = it->first;
         const bool owned = code == ucRoomCharge || code == ucRoomChargeInclude || code == ucVIPRoomCharge ||
-                           code == ucServiceCharge || FMenu.IsOrderClass(code);
+                           code == ucServiceCharge || (code < ucCardFee && FMenu.IsOrderClass(code));
         it = owned ? bill.Charges.erase(it) : std::next(it);
     }
     for (const auto& [code, line] : sums.Classes)
@@ -921,12 +925,11 @@ TCalcChargeResult TUriageDataModule::CalcCurrent(int rptr, const TCalcChargeOpti
         throw;
     }
     bill.WriteCharges(scope.Transaction(), before);
-    const bool setsChanged = !SameSets(guests, live);
+    // The sets the seat charge left are written in the same unit; memory takes them after
+    // the commit.
+    if (!SameSets(guests, live))
+        FRooms.SaveLateInEarlyOut(rptr, guests);
     scope.Commit();
-    if (setsChanged) {
-        live.CopyData(guests);
-        FRooms.SaveLateInEarlyOut(rptr);
-    }
     TCalcChargeResult result;
     result.Total = pass.Total;
     result.Tax = pass.Tax;
@@ -972,14 +975,14 @@ TCalcChargeResult TUriageDataModule::CalcCharge(int rptr, const TCalcChargeOptio
 void TUriageDataModule::CalcChargeAllTable(int lastRoomIndex)
 {
     const TCalcChargeOptions options;
-    // One unit for the whole floor: a tick that changes nothing costs one commit, not one
-    // per table.
-    TTransactionScope scope(FDb);
     for (int rptr = 0; rptr <= std::min(lastRoomIndex, LastFloorPointer); ++rptr) {
-        FBilledAmounts[size_t(rptr)] = Currency();
-        if (FRooms.GetRoomCondition(rptr) != rcStaying)
+        if (FRooms.GetRoomCondition(rptr) != rcStaying) {
+            FBilledAmounts[size_t(rptr)] = Currency();
             continue;
+        }
         const QString previous = FChargeErrors[size_t(rptr)];
+        // Each table is a unit of its own: a bill that another terminal holds (its settlement
+        // under way) keeps that table back this minute only; it is priced at the next.
         try {
             // The minute tick leaves the cash discount as the last full calculation wrote it
             // and adds the member's admission fee.
@@ -988,13 +991,19 @@ void TUriageDataModule::CalcChargeAllTable(int lastRoomIndex)
         } catch (const EChargeCalcError& e) {
             // One table's broken charge preset must not stop the floor: log it, mark the
             // table and go on with the others.
+            FBilledAmounts[size_t(rptr)] = Currency();
             FChargeErrors[size_t(rptr)] = e.Message();
             OperationLog().WriteLogFile(u"CalcChargeAllTable(%1): %2"_s.arg(rptr).arg(e.Message()));
+        } catch (const EDatabaseError& e) {
+            // Nothing of this table was committed: its amount stays the one last priced.
+            OperationLog().WriteLogFile(e.FailureText(u"CalcChargeAllTable(%1)"_s.arg(rptr)));
+            // Without the server no other table can be priced either.
+            if (IsConnectionLost(e.ErrorCode()))
+                throw;
         }
         if (previous != FChargeErrors[size_t(rptr)])
-            scope.AfterCommit([this, rptr] { emit FRooms.Events().RoomChanged(rptr); });
+            emit FRooms.Events().RoomChanged(rptr);
     }
-    scope.Commit();
 }
 
 Currency TUriageDataModule::BilledAmount(int rptr) const

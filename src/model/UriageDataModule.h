@@ -186,8 +186,11 @@ public:
     // trace lines of the current pass are appended to debugMsg.
     TCalcChargeResult CalcCharge(int rptr, const TCalcChargeOptions& options, QString& debugMsg);
     // The minute tick: the current bill of every staying table 0..lastRoomIndex, without
-    // trace, extension estimate or cash discount. A seat-charge error of one table is logged
-    // and marks that table (ChargeError), the others go on.
+    // trace, extension estimate or cash discount, each table in a unit of work of its own (so
+    // not inside a caller's). A seat-charge error of one table is logged and marks that table
+    // (ChargeError); a database error (another terminal holding the bill) is logged and the
+    // table keeps its last amount until the next tick; the others go on. Only a lost
+    // connection ends the tick, with EDatabaseError.
     void CalcChargeAllTable(int lastRoomIndex);
     Currency BilledAmount(int rptr) const;
     // The seat-charge error of the table's last minute tick, "" when none.

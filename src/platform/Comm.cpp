@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -46,6 +47,21 @@ void SetModemLine(int handle, int line, bool on)
 
 } // namespace
 
+constexpr int LineWatchMs = 20;
+constexpr int LineEventBits = evCts | evDsr | evRlsd | evRing | evBreak | evErr;
+
+int CommLineEvents(const TCommLineCounts& before, const TCommLineCounts& after)
+{
+    int events = 0;
+    if (after.Cts != before.Cts) events |= evCts;
+    if (after.Dsr != before.Dsr) events |= evDsr;
+    if (after.Rlsd != before.Rlsd) events |= evRlsd;
+    if (after.Ring != before.Ring) events |= evRing;
+    if (after.Break != before.Break) events |= evBreak;
+    if (after.Err != before.Err) events |= evErr;
+    return events;
+}
+
 ECommError::ECommError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
 ECommOpenError::ECommOpenError(int errorCode)
@@ -58,7 +74,11 @@ ECommReadWriteError::ECommReadWriteError(unsigned errorCode)
 {
 }
 
-TComm::TComm(QObject* parent) : QObject(parent) {}
+TComm::TComm(QObject* parent) : QObject(parent), FLineWatch(new QTimer(this))
+{
+    FLineWatch->setInterval(LineWatchMs);
+    connect(FLineWatch, &QTimer::timeout, this, &TComm::WatchLine);
+}
 
 TComm::~TComm()
 {
@@ -118,6 +138,25 @@ void TComm::SetTimeouts(int readTotalMs, int writeTotalMs)
     FWriteTimeoutMs = writeTotalMs;
 }
 
+void TComm::SetReceiveNotifySize(int size)
+{
+    FReceiveNotifySize = size;
+    if (IsOpen()) ReleaseHold();
+}
+
+void TComm::SetSendNotifySize(int size)
+{
+    FSendNotifySize = size;
+    if (IsOpen()) ReleaseHold();
+}
+
+void TComm::SetEventMask(int mask)
+{
+    FEventMask = mask;
+    if (IsOpen()) FLineCounts = ReadLineCounts();   // events from now on
+    UpdateWatch();
+}
+
 void TComm::Open()
 {
     if (IsOpen()) return;
@@ -136,13 +175,17 @@ void TComm::Open()
         FHandle = -1;
         throw;
     }
+    FHeld = FDeviceGone = FSending = false;
     FNotifier = std::make_unique<QSocketNotifier>(FHandle, QSocketNotifier::Read);
-    connect(FNotifier.get(), &QSocketNotifier::activated, this, &TComm::TakeArrivedBytes);
+    connect(FNotifier.get(), &QSocketNotifier::activated, this, [this] { TakeArrivedBytes(FReceiveNotifySize + 1); });
+    FLineCounts = ReadLineCounts();
+    UpdateWatch();
 }
 
 void TComm::Close()
 {
     if (!IsOpen()) return;
+    FLineWatch->stop();
     FNotifier.reset();
     const int line = TIOCM_DTR;
     ioctl(FHandle, TIOCMBIC, &line);
@@ -206,19 +249,24 @@ void TComm::Write(const char* data, qsizetype size)
         const ssize_t n = ::write(FHandle, data + written, size_t(size - written));
         if (n > 0) {
             written += n;
+            FSending = true;
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN) throw ECommReadWriteError(unsigned(errno));
+        // The device takes no more (flow control held off): a block that does not go out
+        // whole in time is reported, not dropped in silence.
         pollfd p{FHandle, POLLOUT, 0};
-        if (poll(&p, 1, int(deadline.remainingTime())) <= 0) return;
+        const int ready = poll(&p, 1, int(deadline.remainingTime()));
+        if (ready == 0) throw ECommReadWriteError(ETIMEDOUT);
+        if (ready < 0 && errno != EINTR) throw ECommReadWriteError(unsigned(errno));
     }
 }
 
-void TComm::TakeArrivedBytes()
+void TComm::TakeArrivedBytes(qsizetype wanted)
 {
     char buffer[512];
-    for (;;) {
+    while (FInput.size() < wanted) {
         const ssize_t n = ::read(FHandle, buffer, sizeof buffer);
         if (n > 0) {
             // What exceeds the input queue is lost, as on an overrun.
@@ -229,10 +277,24 @@ void TComm::TakeArrivedBytes()
         if (n < 0 && errno == EINTR) continue;
         // Without a minimum count, an empty read only means nothing more waits; a hang-up of
         // the device (EIO) would wake us forever.
-        if (n < 0 && errno != EAGAIN) FNotifier->setEnabled(false);
+        if (n < 0 && errno != EAGAIN) {
+            FDeviceGone = true;
+            FNotifier->setEnabled(false);
+        }
         break;
     }
+    if (FInput.size() > FReceiveNotifySize && !FHeld) {
+        FHeld = true;
+        FNotifier->setEnabled(false);
+    }
     if (!FInput.isEmpty()) emit CommReceive(int(FInput.size()));
+}
+
+void TComm::ReleaseHold()
+{
+    if (!FHeld || FInput.size() >= FSendNotifySize) return;
+    FHeld = false;
+    if (FNotifier && !FDeviceGone) FNotifier->setEnabled(true);
 }
 
 qsizetype TComm::Read(char* buffer, qsizetype size)
@@ -243,12 +305,13 @@ qsizetype TComm::Read(char* buffer, qsizetype size)
         pollfd p{FHandle, POLLIN, 0};
         if (poll(&p, 1, int(deadline.remainingTime())) <= 0) break;
         const qsizetype before = FInput.size();
-        TakeArrivedBytes();
+        TakeArrivedBytes(size);
         if (FInput.size() == before) break;
     }
     const qsizetype n = std::min(size, FInput.size());
     std::copy_n(FInput.constData(), n, buffer);
     FInput.remove(0, n);
+    ReleaseHold();
     return n;
 }
 
@@ -257,6 +320,7 @@ void TComm::Purge()
     RequireOpen();
     FInput.clear();
     if (tcflush(FHandle, TCIOFLUSH) != 0) throw ECommReadWriteError(unsigned(errno));
+    ReleaseHold();
 }
 
 void TComm::SendBreak()
@@ -280,3 +344,47 @@ bool TComm::ModemLine(int line) const
 bool TComm::DsrState() const { return ModemLine(TIOCM_DSR); }
 
 bool TComm::CtsState() const { return ModemLine(TIOCM_CTS); }
+
+TCommLineCounts TComm::ReadLineCounts() const
+{
+    TCommLineCounts counts;
+    serial_icounter_struct ic{};
+    if (ioctl(FHandle, TIOCGICOUNT, &ic) == 0) {
+        counts = {ic.cts, ic.dsr, ic.dcd, ic.rng, ic.brk, ic.frame + ic.overrun + ic.parity + ic.buf_overrun};
+        return counts;
+    }
+    // A device without counters: the lines' states, whose changes are the events.
+    int status = 0;
+    if (ioctl(FHandle, TIOCMGET, &status) == 0)
+        counts = {(status & TIOCM_CTS) != 0, (status & TIOCM_DSR) != 0, (status & TIOCM_CAR) != 0,
+                  (status & TIOCM_RNG) != 0, 0, 0};
+    return counts;
+}
+
+int TComm::OutputQueued() const
+{
+    int queued = 0;
+    return ioctl(FHandle, TIOCOUTQ, &queued) == 0 ? queued : 0;
+}
+
+void TComm::UpdateWatch()
+{
+    if (IsOpen() && (FEventMask & (LineEventBits | evTxempty))) {
+        if (!FLineWatch->isActive()) FLineWatch->start();
+    } else {
+        FLineWatch->stop();
+    }
+}
+
+void TComm::WatchLine()
+{
+    if (!IsOpen()) return;
+    const TCommLineCounts now = ReadLineCounts();
+    const int events = CommLineEvents(FLineCounts, now) & FEventMask;
+    FLineCounts = now;
+    if (FSending && OutputQueued() == 0) {
+        FSending = false;
+        if (FEventMask & evTxempty) emit CommTransmit(0);
+    }
+    if (events) emit CommEvent(events);
+}

@@ -3,6 +3,7 @@
 #include "reportengine/BRBand.h"
 #include "reportengine/BRLog.h"
 #include "reportengine/BRPrinter.h"
+#include "reportengine/BRXDocumentFilter.h"
 #include "reportengine/BandReport.h"
 #include "reportengine/ExportFilter.h"
 
@@ -280,7 +281,31 @@ void TBRCustomLabel::OutputLine(const QString& Line, double x, double& y, double
             const Qt::Alignment a = Align == TAlignment::taRightJustify ? Qt::AlignRight
                                   : Align == TAlignment::taCenter       ? Qt::AlignHCenter
                                                                         : Qt::AlignLeft;
-            FParentReport->ExportFilter()->TextOut(x, y, Font, Color, a, Line);
+            TBRExportFilter& filter = *FParentReport->ExportFilter();
+            if (filter.Name() == TBRXDocumentFilter::FilterName) {
+                TExportInfoRec info;
+                info.Xpos = x;
+                info.Ypos = y;
+                info.Font = Font;
+                info.BGColor = Color;
+                info.Alignment = a;
+                info.Text = Line;
+                info.Column = XLColumn;
+                info.ExportAs = ExportAs;
+                info.ControlName = Name();
+                info.ControlWidth = FPrintBox.width();
+                info.controlHeight = FPrintBox.height();
+                info.controlLeft = FPrintBox.left();
+                info.controlTop = FPrintBox.top();
+                info.XLNumFormat = XLNumFormat;
+                info.VAlignment = VerticalAlignment == TTextLayout::tlCenter ? Qt::AlignVCenter
+                                : VerticalAlignment == TTextLayout::tlBottom ? Qt::AlignBottom
+                                                                              : Qt::AlignTop;
+                info.FontColor = FontColor;
+                filter.TextOutRec(info);
+            } else {
+                filter.TextOut(x, y, Font, Color, a, Line);
+            }
         }
     }
     y += L;
@@ -355,6 +380,8 @@ void TBRCustomLabel::PrintAt(int OfsX, int OfsY)
     if (Frame.DrawLeft)
         X += f;
     FStripLeft = X;
+    FPrintBox = QRectF(X, Y, width, height);
+    TBRRunState::PrintingControl = Name();
     double B = Y + height + 1;
     double y = Y;
     double x = X;

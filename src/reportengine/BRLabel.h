@@ -5,6 +5,7 @@
 #include "reportengine/BRPrintable.h"
 
 #include <QFontMetricsF>
+#include <QRectF>
 #include <QStringList>
 #include <optional>
 #include <functional>
@@ -78,6 +79,9 @@ private:
     bool FBandExpanded = false;
     // Left edge of the control on the page during a print, for the strips a stretch adds.
     double FStripLeft = 0;
+    // The control's box of this print in native units (left and top inside the frame), for the
+    // document export.
+    QRectF FPrintBox;
     std::optional<QFontMetricsF> FDeviceMetrics;
     QFont FDeviceFont;
     int FDeviceDpi = 0;

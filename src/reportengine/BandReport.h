@@ -8,6 +8,7 @@
 #include "reportengine/BRController.h"
 #include "reportengine/BRPage.h"
 #include "reportengine/BRPrinter.h"
+#include "reportengine/BRXPreviewEvent.h"
 #include "reportengine/Evaluator.h"
 
 #include <QFontMetrics>
@@ -37,6 +38,8 @@ struct TBRRunState {
     // Grows with every new page of any report.
     static inline int PageCounter = 0;
     static inline bool Composite = false;
+    // The name of the text control printing now, for the exports that name each text's control.
+    static inline QString PrintingControl;
 };
 
 class TCustomBandReport : public TBRBasePanel, public TBRPrinterReport, public TBREvReportContext {
@@ -85,6 +88,8 @@ public:
     std::function<void(QObject* Sender)> AfterPreview;
     // Sender, var ExportHandled.
     std::function<void(TCustomBandReport& Sender, bool& ExportHandled)> OnExport;
+    // The report document viewer's buttons and mouse.
+    TBRPreviewXEvent OnPrevXEvent;
 
     // The printers a printed run goes to (not owned); the program's Qt printers by default.
     TPrinterDevice* PrinterDevice() const;

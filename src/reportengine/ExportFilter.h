@@ -39,6 +39,8 @@ struct TExportInfoRec {
     double ControlWidth = 0, controlHeight = 0, controlLeft = 0, controlTop = 0;
     TXLNumFormat XLNumFormat = TXLNumFormat::nfGeneral;
     Qt::Alignment VAlignment = Qt::AlignTop;
+    // The text's own colour (a font here carries none).
+    QColor FontColor = Qt::black;
 };
 
 class TBRExportFilter {

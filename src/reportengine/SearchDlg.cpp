@@ -38,3 +38,20 @@ TSearchDlg::TSearchDlg(QWidget* Parent)
 void TSearchDlg::GetText(QString& AText) const { AText = Edit1->text(); }
 
 bool TSearchDlg::GetCase() const { return CheckBox1->isChecked(); }
+
+void TSearchDlg::SetTexts(const QString& Caption, const QString& Label, const QString& MatchCase)
+{
+    setWindowTitle(Caption);
+    Label1->setText(Label);
+    CheckBox1->setText(MatchCase);
+}
+
+bool TSearchDlg::Ask(QString& AText, bool& MatchCase)
+{
+    exec();
+    if (cancel)
+        return false;
+    GetText(AText);
+    MatchCase = GetCase();
+    return true;
+}

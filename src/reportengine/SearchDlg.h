@@ -12,10 +12,15 @@ class TSearchDlg : public QDialog {
 public:
     explicit TSearchDlg(QWidget* Parent = nullptr);
 
+    // Runs the dialog; false when cancelled, else the text and whether case matters.
+    bool Ask(QString& AText, bool& MatchCase);
     void GetText(QString& AText) const;
     bool GetCase() const;
     // Set unless the search button closed the dialog.
     bool cancel = true;
+
+protected:
+    void SetTexts(const QString& Caption, const QString& Label, const QString& MatchCase);
 
 private:
     QLineEdit* Edit1;

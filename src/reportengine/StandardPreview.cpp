@@ -9,6 +9,7 @@
 #include "reportengine/PageInfoList.h"
 #include "reportengine/PageTextSearch.h"
 #include "reportengine/SearchDlg.h"
+#include "reportengine/ThumbDelegate.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -44,22 +45,6 @@ namespace {
 
 const QString BRPExtension = QStringLiteral("BRP");
 constexpr int WheelStep = 40;
-
-// Paints the thumbnail grid's rows through the window.
-class TThumbDelegate : public QStyledItemDelegate {
-public:
-    using TDraw = std::function<void(QPainter&, const QRect&, int)>;
-    TThumbDelegate(QObject* Parent, TDraw Draw) : QStyledItemDelegate(Parent), FDraw(std::move(Draw)) {}
-    void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
-    {
-        if (Option.state & QStyle::State_Selected)
-            Painter->fillRect(Option.rect, Option.palette.highlight());
-        FDraw(*Painter, Option.rect, Index.row());
-    }
-
-private:
-    TDraw FDraw;
-};
 
 // Qt's file-dialog filters from the "description|pattern|..." list of the filter library.
 QStringList DialogFilters(const QString& FilterString)
@@ -478,12 +463,7 @@ void TBRStandardPreview::ThumbGridSelectCell(int Row)
 bool TBRStandardPreview::GetTextSearch(bool& MatchCase, QString& AText)
 {
     TSearchDlg dialog(this);
-    dialog.exec();
-    if (dialog.cancel)
-        return false;
-    dialog.GetText(AText);
-    MatchCase = dialog.GetCase();
-    return true;
+    return dialog.Ask(AText, MatchCase);
 }
 
 void TBRStandardPreview::FindButtonClick()

@@ -53,9 +53,29 @@ void TMasterInitializeModule::ExecInitialize()
     if (!stored)
         throw ESchemaInitializeError(failures);
     FDb.SetForcedWrites(true);
+    StopAutomaticSweep();
+}
+
+void TMasterInitializeModule::StopAutomaticSweep()
+{
+    // A terminal killed in the middle of its work is a crashed engine on an embedded database,
+    // and the engine's own sweep after such a crash can make the killed work's uncommitted rows
+    // visible; even after the engine's validation found the pages consistent (the kill probe).
+    // The program runs no sweep.
+    if (FDb.SweepInterval() != 0)
+        FDb.SetSweepInterval(0);
 }
 
 bool TMasterInitializeModule::ExecUpdate(const std::function<void(const QString& line)>& onLog)
 {
-    return RunUpgradeChain(FDb, {FOnFailure, onLog}, ProgramVersion());
+    const bool current = RunUpgradeChain(FDb, {FOnFailure, onLog}, ProgramVersion());
+    try {
+        if (FDb.SweepInterval() != 0) {
+            StopAutomaticSweep();
+            onLog(u"自動スイープを停止しました"_s);
+        }
+    } catch (const EDatabaseError& e) {
+        FOnFailure(TSchemaBuilder::FailureText(u"自動スイープの停止に失敗しました Code:"_s, e));
+    }
+    return current;
 }

@@ -29,6 +29,7 @@ public:
     // Fills a freshly created, empty database: every table with its keys, indexes, sequences and
     // triggers, the stored procedures, the initial rows and the authority rows, then marks it current
     // by storing this program's version as the data version, so that no upgrade step applies to it.
+    // The finished database has forced writes on and the engine's automatic sweep off.
     //
     // The data version is stored only when everything before it succeeded. Otherwise the database
     // stays unmarked and ExecInitialize throws: ESchemaInitializeError when schema changes, the
@@ -41,9 +42,13 @@ public:
     // work); answers true when every needed step completed. Not for a database created in this start.
     // onLog (required) receives the lines for the operation log. Errors of the authority rows and of
     // the audit purge pass, as does any non-database exception.
+    // Also switches the engine's automatic sweep off when it is on (an older database).
     bool ExecUpdate(const std::function<void(const QString& line)>& onLog);
 
 private:
+    // Sweep interval 0: see the .cpp for why.
+    void StopAutomaticSweep();
+
     TDatabase& FDb;
     TSchemaFailureHandler FOnFailure;
 };

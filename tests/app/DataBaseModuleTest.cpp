@@ -463,6 +463,47 @@ TEST_F(ExistingDatabaseTest, UnusedAttendanceRowsBeforeYesterdayArePurged)
     tr.Commit();
 }
 
+// A killed terminal left a receipt of member 7 without the member's point log (what the
+// engine's sweep over the killed work's traces did): the next start says so and finds it.
+TEST_F(ExistingDatabaseTest, AStartAfterAnUncleanEndSaysSoAndChecksTheFigures)
+{
+    const QString marker = DataFolder() + u"Orvan4.run"_s;
+    QByteArray left;
+    qint64 receipt = 0;
+    {
+        TDataBaseModule module({}, Services());
+        ASSERT_TRUE(QFileInfo::exists(marker));
+        TTransaction tr(module.Database());
+        TQuery member(tr, u"INSERT INTO \"Member\" (\"StoreNo\", \"MemberNo\", \"Name\", \"MemberClass\") "
+                          "VALUES (0, 7, '山田', 1)"_s);
+        member.Execute();
+        TQuery sale(tr, u"INSERT INTO \"Uriage\" (\"ReceiptNo\", \"CheckInTime\", \"CheckOutTime\", \"Rptr\", "
+                        "\"Person\", \"MemberNo\", \"Azukari\") VALUES (0, :In, :Out, 0, 1, 7, 0) RETURNING \"ReceiptNo\""_s);
+        sale.Param(u"In"_s).SetDateTime(TClock::Now().addSecs(-3600));
+        sale.Param(u"Out"_s).SetDateTime(TClock::Now());
+        sale.Execute();
+        receipt = sale.Field(0).AsInteger();
+        tr.Commit();
+        QFile file(marker);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        left = file.readAll();
+    }
+    EXPECT_FALSE(QFileInfo::exists(marker));   // an orderly end takes it away
+    EXPECT_FALSE(ReadLog().contains(u"前回は正常に終了していません"_s));
+
+    // The run was killed: its marker stayed behind.
+    QFile file(marker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(left);
+    file.close();
+    TDataBaseModule again({}, Services());
+    const QString log = ReadLog();
+    EXPECT_TRUE(log.contains(u"前回は正常に終了していません"_s)) << log.toStdString();
+    EXPECT_TRUE(log.contains(u"伝票番号%1（会員番号7）のポイント記録がありません"_s.arg(receipt))) << log.toStdString();
+    ASSERT_EQ(Warnings.size(), 1);
+    EXPECT_TRUE(Warnings[0].startsWith(u"前回は正常に終了していません。\r点検で不整合が"_s)) << Warnings[0].toStdString();
+}
+
 TEST_F(ExistingDatabaseTest, UpgradeRunsOnEveryRoleButClient)
 {
     for (const int role : {stStandAlone, stServer, stPantry, stClient}) {

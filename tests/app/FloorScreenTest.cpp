@@ -439,6 +439,40 @@ TEST_F(FloorScreenTest, TheBusinessDayChangesAtTheDayChangeTimeWithItsBackup)
     EXPECT_EQ(Data().ScalarInt(u"SELECT \"Condition\" FROM \"RoomInfo\" WHERE \"Rptr\" = 0"_s), int(rcMaintenance));
 }
 
+// Another terminal's settlement holds table 0's bill in the day-change minute: the other
+// table is priced, and the business day still changes with its backup and carry-over.
+TEST_F(FloorScreenTest, ABillHeldElsewhereNeitherStopsTheFloorNorTheDayChange)
+{
+    Tables(2);
+    const QDateTime in(QDate(2026, 8, 6), QTime(5, 0));
+    Before()
+        .ChargeMode(1, u"通常"_s)
+        .ChargeZone(1, 1, 0)
+        .ChargeRank({.ModeNo = 1, .ZoneNo = 1, .RankNo = 1, .BaseTime = 120, .BasePersonCharge = 3000})
+        .MenuItem({.Code = 100, .Name = u"ビール"_s, .Price = 800, .UriageCode = 10})
+        .Visit({.Rptr = 0, .CheckInTime = in, .Orders = {{.MenuCode = 100, .Quantity = 2, .Price = 800}}})
+        .Visit({.Rptr = 1, .CheckInTime = in, .Orders = {{.MenuCode = 100, .Quantity = 1, .Price = 800}}});
+    for (int week = 0; week <= 8; ++week) Before().WeekMode(week, 1);
+    Start(QDateTime(QDate(2026, 8, 6), QTime(5, 59, 57)));
+    for (int i = 0; i < 5; ++i) PressKey(Qt::Key_Space);
+    ASSERT_EQ(Main->Display().RoomDisplayItem, rdBilledAmount);
+    const Currency table0 = Main->Display().BilledAmounts[0], table1 = Main->Display().BilledAmounts[1];
+
+    TDatabase other;
+    other.Attach(DefaultDatabase());
+    TTransaction settlement(other);
+    TQuery(settlement, u"UPDATE \"MeisaiCharge\" SET \"Quantity\" = \"Quantity\" WHERE \"Rptr\" = 0"_s).Execute();
+    for (int rptr : {0, 1}) Data().Order({.Rptr = rptr, .MenuCode = 100, .Quantity = 1, .Price = 800});
+    const QString backups = DataBaseModule().BackupPath();
+    TickUntil(QDateTime(QDate(2026, 8, 6), QTime(6, 0, 0)));
+
+    EXPECT_EQ(Main->Display().BilledAmounts[0], table0);
+    EXPECT_EQ(Main->Display().BilledAmounts[1], table1 + Currency(800));
+    EXPECT_EQ(QDir(backups).entryList({u"Backup*.fbk"_s}), QStringList{u"Backup202608060600.fbk"_s});
+    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"Suitou\" WHERE \"InOutCode\" = 2"_s), 2);
+    settlement.Rollback();
+}
+
 // ---- Summary panel
 
 TEST_F(FloorScreenTest, TurnoverTakesTheSeatsWhenTheSettingIsZero)
@@ -516,6 +550,23 @@ TEST_F(FloorScreenTest, PauseWithCastsLeftOnDutyRecordsThemAndPowersNothingOff)
     ASSERT_EQ(prompts->Prompts.size(), 1u);
     EXPECT_TRUE(prompts->Prompts[0].Text.startsWith(u"退勤していないキャストがいます。"_s));
     EXPECT_TRUE(Reigai().contains(u"2 出勤中キャスト:1"_s)) << Reigai().join(u'|').toStdString();
+    EXPECT_FALSE(DataBaseModule().DoBackup());
+    EXPECT_EQ(DataBaseModule().ExitStatus(), esNothing);
+}
+
+// A signal while "業務を終了しますか？" was open cancelled the question, and the quiet close it
+// asked for was refused as a second close: the program sat on until it was killed.
+TEST_F(FloorScreenTest, ASignalDuringTheEndQuestionStillEndsTheProgramQuietly)
+{
+    Tables(1);
+    Start();
+    DriveModal([&] { return Main->close(); }, {[&](QWidget* dialog) {
+                   // What the start-up does on SIGTERM: the open question ends as cancelled,
+                   // then the floor closes quietly.
+                   qobject_cast<QDialog*>(dialog)->reject();
+                   Main->CloseQuietly();
+               }});
+    EXPECT_FALSE(Main->isVisible());
     EXPECT_FALSE(DataBaseModule().DoBackup());
     EXPECT_EQ(DataBaseModule().ExitStatus(), esNothing);
 }

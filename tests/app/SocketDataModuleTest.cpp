@@ -184,6 +184,26 @@ TEST_F(SocketNetworkTest, ServersOwnNoticeReachesEveryClient)
     EXPECT_TRUE(ServerSeen->Notices.isEmpty());
 }
 
+// One shutdown notice from any terminal opened the end question on the server, and a clock
+// notice of any terminal set the server's clock and went on to every client.
+TEST_F(SocketNetworkTest, ClockAndShutdownCountOnlyFromTheServer)
+{
+    TSocketPacket time(mcTimeSet);
+    time.SetNowTime(QDateTime(QDate(2030, 1, 1), QTime(3, 0)));
+    TSocketPacket shutdown(mcShutDown);
+    shutdown.SetShutdownStatus(ssShutdown);
+    ClientA->SendSocketPacket(time);
+    ClientA->SendSocketPacket(shutdown);
+    ClientA->SendRoomEdit(99);
+    ASSERT_TRUE(WaitUntil([&] { return SeenB->Notices.contains(u"RoomEdit 99"_s); }));
+    EXPECT_EQ(ServerSeen->Notices, QStringList{u"RoomEdit 99"_s});
+    EXPECT_EQ(SeenB->Notices, QStringList{u"RoomEdit 99"_s});
+    // The server's own word counts.
+    Server->SendTimeAdjust();
+    ASSERT_TRUE(WaitUntil([&] { return !SeenA->Notices.isEmpty(); }));
+    EXPECT_EQ(SeenA->Notices, QStringList{u"TimeSet 2024/08/05 21:30:00"_s});
+}
+
 TEST_F(SocketNetworkTest, ShutdownRequestClosesTheClientsAndTheWaitEnds)
 {
     // A terminal closes after the notice has been handled, as its main form does.
@@ -238,11 +258,35 @@ TEST_F(SocketStreamTest, JoinedNoticesAreTakenOneByOne)
     EXPECT_EQ(Seen->Notices, (QStringList{u"RoomEdit 5"_s, u"RoomEdit 6"_s, u"RoomEdit 5"_s}));
 }
 
-TEST_F(SocketStreamTest, GarbageIsSkippedUntilNoticesLineUpAgain)
+// Noise was skipped a byte at a time until it looked like a notice: the first record here,
+// read one byte on, is a notice for table 9.
+TEST_F(SocketStreamTest, ARecordThatCannotBeANoticeIsDroppedWhole)
 {
-    Send(QByteArray("\x07garbage!", 9) + Room5);
-    ASSERT_TRUE(WaitUntil([&] { return Seen->Notices.size() == 1; }));
+    Send(Bytes({7, 1, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})        // filler not zero
+         + Bytes({1, 0, 0, 0, 0x10, 0x27, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})  // table 10000
+         + Bytes({0, 0, 0, 0, 0, 0, 0, 0, 99, 0, 0, 0, 0, 0, 0, 0})       // no such sub-command
+         + Bytes({11, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})       // an order slip of no order
+         + Room5);
+    ASSERT_TRUE(WaitUntil([&] { return !Seen->Notices.isEmpty(); }));
+    WaitUntil([] { return false; }, 100);
     EXPECT_EQ(Seen->Notices, QStringList{u"RoomEdit 5"_s});
+}
+
+// 20,000 all-zero notices (a reload of the table presets each) kept a server's floor frozen for
+// 379 s: what a burst asks for is done once.
+TEST_F(SocketStreamTest, AFloodOfNoticesIsActedOnOncePerBurst)
+{
+    QByteArray flood;
+    for (int i = 0; i < 20000; ++i) flood += TSocketPacket(mcFileEdit).ToBytes();
+    for (int i = 0; i < 1000; ++i) flood += Room5;
+    flood += Room6;   // the last one: everything before it has been read
+    Raw.write(flood);
+    Raw.flush();
+    ASSERT_TRUE(WaitUntil([&] { return Seen->Notices.contains(u"RoomEdit 6"_s); }, 30000));
+    const auto times = [&](const QString& notice) { return Seen->Notices.count(notice); };
+    EXPECT_GE(times(u"FileEdit 0"_s), 1);
+    EXPECT_LT(times(u"FileEdit 0"_s), 100);   // one per burst of reads, not one per notice
+    EXPECT_LT(times(u"RoomEdit 5"_s), 100);
 }
 
 TEST_F(SocketStreamTest, UnknownCommandsAndATruncatedNoticeChangeNothing)
@@ -253,7 +297,9 @@ TEST_F(SocketStreamTest, UnknownCommandsAndATruncatedNoticeChangeNothing)
     EXPECT_TRUE(Seen->Notices.isEmpty());
 }
 
-TEST(SocketFloodTest, ConnectionsBeyondTheLimitAreRefusedAndTheServerGoesOn)
+// 300 idle connections took every place and a real terminal got no greeting: a full server
+// makes room by the connections that never said who they are.
+TEST(SocketFloodTest, SilentConnectionsNeverKeepATerminalOut)
 {
     TSocketOptions o = QuickOptions();
     o.MaxConnections = 4;
@@ -268,8 +314,41 @@ TEST(SocketFloodTest, ConnectionsBeyondTheLimitAreRefusedAndTheServerGoesOn)
         return std::count_if(flood.begin(), flood.end(), [](const auto& s) { return s->state() == QAbstractSocket::UnconnectedState; }) == 36;
     }));
     EXPECT_EQ(server.ConnectionCount(), 4);
-    flood.front()->write(TSocketPacket(mcRoomEdit, 1).ToBytes());
+
+    TSocketOptions c = QuickOptions(u"127.0.0.2"_s);
+    c.Port = server.ServerPort();
+    TSocketDataModule terminal(stClient, u"127.0.0.1"_s, c);
+    TReceived welcomed(terminal);
+    ASSERT_TRUE(WaitUntil([&] { return !welcomed.Notices.isEmpty(); }));
+    EXPECT_TRUE(welcomed.Notices.first().startsWith(u"TimeSet "_s));
+    terminal.SendRoomEdit(1);
     ASSERT_TRUE(WaitUntil([&] { return seen.Notices.size() == 1; }));
+    EXPECT_EQ(server.ConnectionCount(), 4);
+}
+
+// A connection that never greets, or greets and falls silent, goes; a terminal keeps its
+// connection alive however quiet its floor.
+TEST(SocketIdleTest, TheServerDropsSilentConnectionsAndKeepsItsTerminals)
+{
+    TSocketOptions o = QuickOptions();
+    o.GreetingTimeout = 300;
+    o.IdleTimeout = 600;
+    o.KeepAliveInterval = 150;
+    TSocketDataModule server(stServer, QString(), o);
+    TSocketOptions c = QuickOptions(u"127.0.0.2"_s);
+    c.Port = server.ServerPort();
+    c.KeepAliveInterval = 150;
+    TSocketDataModule terminal(stClient, u"127.0.0.1"_s, c);
+    QTcpSocket silent, greetedOnce;
+    silent.connectToHost(u"127.0.0.1"_s, server.ServerPort());
+    greetedOnce.connectToHost(u"127.0.0.1"_s, server.ServerPort());
+    ASSERT_TRUE(WaitUntil([&] { return greetedOnce.state() == QAbstractSocket::ConnectedState; }));
+    greetedOnce.write(TSocketPacket(mcStartUp).ToBytes());
+    ASSERT_TRUE(WaitUntil([&] { return silent.state() == QAbstractSocket::UnconnectedState; }));
+    ASSERT_TRUE(WaitUntil([&] { return greetedOnce.state() == QAbstractSocket::UnconnectedState; }));
+    WaitUntil([] { return false; }, 700);   // longer than the silence the server allows
+    EXPECT_TRUE(terminal.ClientConnected());
+    EXPECT_EQ(server.ConnectionCount(), 1);
 }
 
 TEST(SocketReconnectTest, ClientComesBackWhenTheServerDoes)

@@ -1,5 +1,7 @@
 #include "app/StartupForm.h"
+#include "app/CommonProcedures.h"
 #include "app/Version.h"
+#include "support/ModalDriver.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -53,6 +55,21 @@ TEST(StartupFormTest, RoundedWindowWithVersion)
     EXPECT_NEAR(bottom.blue(), 152, 3);
     EXPECT_NEAR(bottom.green(), 78, 3);
     EXPECT_GT(top.lightness(), bottom.lightness() + 60);
+}
+
+// A start whose own address went unanswered warned about the client number behind the splash:
+// the start looked frozen.
+TEST(StartupFormTest, NoMessageBoxIsHiddenBehindTheSplash)
+{
+    TStartupForm splash;
+    splash.show();
+    bool splashVisibleWithBox = true;
+    DriveModals([] { WarningMessage(u"端末番号が重複しています"_s, mbOK); }, [&](QWidget* box) {
+        splashVisibleWithBox = splash.isVisible();
+        qobject_cast<QDialog*>(box)->accept();
+    });
+    EXPECT_FALSE(splashVisibleWithBox);
+    EXPECT_TRUE(splash.isVisible());   // back once the box is answered
 }
 
 } // namespace

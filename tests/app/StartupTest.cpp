@@ -10,7 +10,7 @@
 #include "devices/CustomerDisplayModule.h"
 #include "devices/OrderReceiptModule.h"
 #include "devices/ReceiptModule.h"
-#include "devices/ReceiptPresetForm.h"
+#include "devices/DeviceHost.h"
 #include "devices/SuitouDataModule.h"
 #include "model/CalendarPreset.h"
 #include "model/ChargePresetDataModule.h"
@@ -107,7 +107,7 @@ const std::vector<TStandardModule>& StandardModules()
         {u"TDIODataModule"_s, [] { return static_cast<const void*>(DIODataModule()); }},
         {u"TAppMainForm"_s, nullptr},
         {u"TSuitouDataModule"_s, [] { return static_cast<const void*>(SuitouDataModule()); }},
-        {u"TReceiptPresetForm"_s, [] { return static_cast<const void*>(ReceiptPresetForm()); }},
+        {u"TReceiptPresetForm"_s, [] { return static_cast<const void*>(DeviceHost()); }},
         {u"TReceiptModule"_s, [] { return static_cast<const void*>(ReceiptModule()); }},
         {u"TKitchenModule"_s, [] { return static_cast<const void*>(KitchenModule()); }},
         {u"TOrderReceiptModule"_s, [] { return static_cast<const void*>(OrderReceiptModule()); }},
@@ -370,7 +370,7 @@ TEST_F(StartupTest, FloorSurvivesANewStartUp)
 }
 
 
-TEST_F(StartupTest, NoticesOfOtherTerminalsRereadMembersAndMenuItems)
+TEST_F(StartupTest, NoticesOfOtherTerminalsRereadMembersMenuItemsAndTaxFlags)
 {
     PlaceDatabase(TTemplateDatabase::TemplatePath());
     {
@@ -381,6 +381,7 @@ TEST_F(StartupTest, NoticesOfOtherTerminalsRereadMembersAndMenuItems)
             .Member({.Number = 15, .Name = u"山田"_s, .MemberClass = 2});
     }
     QString nameAfterNotice, itemAfterNotice;
+    int flagBefore = -1, flagAfter = -1;
     TStartup startup({u"TEST"_s}, Services());
     EXPECT_EQ(RunAndClose(startup, [&] {
                   TRoomInfoDataModule& rooms = *RoomInfoDataModule();
@@ -398,9 +399,13 @@ TEST_F(StartupTest, NoticesOfOtherTerminalsRereadMembersAndMenuItems)
                   other.Attach(DefaultDatabase());
                   TTestDataBuilder(other)
                       .Execute(u"UPDATE \"Member\" SET \"Name\" = :P1 WHERE \"MemberNo\" = 15"_s, {u"佐藤"_s})
-                      .MenuItem({.Code = 5, .Name = u"ビール"_s, .Price = 800});
+                      .MenuItem({.Code = 5, .Name = u"ビール"_s, .Price = 800})
+                      .UriageClass(10, u"ドリンク料"_s, tfExclusive);
+                  flagBefore = TaxDataModule()->GetTaxFlag(10);
                   emit SocketDataModule()->MemberInfoReloadReceived();
                   emit SocketDataModule()->FileEditReceived(scMenuItem);
+                  emit SocketDataModule()->FileEditReceived(scTaxPreset);
+                  flagAfter = TaxDataModule()->GetTaxFlag(10);
                   rooms.GetRoomInfo(0, info);
                   nameAfterNotice = info.MemberName;
                   itemAfterNotice = MenuItemDataModule()->GetMenuItem(5).Name;
@@ -409,6 +414,9 @@ TEST_F(StartupTest, NoticesOfOtherTerminalsRereadMembersAndMenuItems)
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
     EXPECT_EQ(nameAfterNotice, u"佐藤"_s);
     EXPECT_EQ(itemAfterNotice, u"ビール"_s);
+    // Another terminal saved the drinks class as exclusive: the tax notice rereads the flags.
+    EXPECT_NE(flagBefore, int(tfExclusive));
+    EXPECT_EQ(flagAfter, int(tfExclusive));
 }
 
 // ---- The program under a real signal ----

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QSettings>
+#include <set>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -99,6 +100,145 @@ TEST_F(SystemPresetTest, EmptyTableLoadsTheSameSettingsAsANewDatabase)
     EXPECT_EQ(MailPreset.ServerSendTime[1], QTime(21, 0));
     EXPECT_EQ(MailPreset.ServerSendTime[4], QTime(0, 0));
     EXPECT_EQ(MailPreset.ServerSendTime[5], QTime(1, 0));
+}
+
+// --- The table of keys -----------------------------------------------------------------------
+
+// Rows are found by their ordinal and must carry the enumerator's name: a table out of step
+// with the stored rows reads every key as missing.
+TEST_F(SystemPresetTest, FreshDatabaseHoldsEveryKeyOfTheTableUnderItsOrdinalAndName)
+{
+    TTransaction tr(Db());
+    TQuery query(tr, u"SELECT \"DataID\", \"DataName\", \"StringData\" FROM \"SharePresetData\" ORDER BY \"DataID\""_s);
+    query.Open();
+    for (const TSharePresetKey& key : SharePresetKeys()) {
+        ASSERT_TRUE(query.Next()) << key.Name;
+        EXPECT_EQ(query.Field(0).AsInteger(), key.Key) << key.Name;
+        EXPECT_EQ(query.Field(1).AsString(), QString::fromLatin1(key.Name));
+        if (key.Key != spSystemVersion) {   // the data version is the program's own
+            EXPECT_EQ(query.Field(2).AsString(), QString::fromUtf16(key.Default)) << key.Name;
+        }
+    }
+    EXPECT_FALSE(query.Next()) << "a row without a key";
+}
+
+// Every key keeps a value of its type away from its default, through the typed read and write.
+TEST_F(SystemPresetTest, EveryKeyOfTheTableReadsBackWhatItsTypeWrote)
+{
+    TPromptsInstalled prompts;
+    TSystemPresetDataModule module(Db(), IniPath());
+    for (const TSharePresetKey& k : SharePresetKeys()) {
+        const TSharePreset key = k.Key;
+        const int n = key;   // a value of its own for each key
+        SCOPED_TRACE(k.Name);
+        switch (k.Type) {
+        case ptString: {
+            const QString value = u"値%1"_s.arg(n);
+            module.SetSharePreset(key, value);
+            EXPECT_EQ(module.GetSharePreset(key), value);
+            break;
+        }
+        case ptBoolean: {
+            const bool value = SharePresetDefault(key) == u"0"_s;
+            module.SetSharePreset(key, value);
+            EXPECT_EQ(module.GetSharePresetBoolean(key, !value), value);
+            break;
+        }
+        case ptInteger:
+            module.SetSharePreset(key, -1000 - n);
+            EXPECT_EQ(module.GetSharePresetInt(key, 0), -1000 - n);
+            break;
+        case ptInt64:
+            module.SetSharePreset(key, qint64(5000000000LL + n));
+            EXPECT_EQ(module.GetSharePresetInt64(key, 0), 5000000000LL + n);
+            break;
+        case ptTime:
+            module.SetSharePreset(key, QTime(n % 24, n % 60, 7));
+            EXPECT_EQ(module.GetSharePresetTime(key, {}), QTime(n % 24, n % 60, 7));
+            break;
+        case ptDateTime: {
+            const QDateTime value(QDate(2026, 8, 5).addDays(n), QTime(n % 24, 30, 1));
+            module.SetSharePreset(key, value);
+            EXPECT_EQ(module.GetSharePresetDateTime(key, {}), value);
+            break;
+        }
+        case ptMemo: {
+            const QByteArray memo = u"メモ%1\r\n"_s.arg(n).toUtf8();
+            module.SetSharePreset(key, memo, u"要約"_s);
+            QByteArray read;
+            EXPECT_TRUE(module.GetSharePresetStream(key, read));
+            EXPECT_EQ(read, memo);
+            EXPECT_EQ(module.GetSharePreset(key), u"要約"_s);
+            break;
+        }
+        }
+        EXPECT_EQ(RawRow(key).first, QString::fromLatin1(k.Name));
+    }
+    EXPECT_TRUE(prompts->Prompts.empty());
+}
+
+// The type of a key as the table declares it, for the field a record keeps it in.
+struct TFieldType {
+    TSharePresetType operator()(const bool*) const { return ptBoolean; }
+    TSharePresetType operator()(const qint64*) const { return ptInt64; }
+    TSharePresetType operator()(const QString*) const { return ptString; }
+    TSharePresetType operator()(const QTime*) const { return ptTime; }
+    TSharePresetType operator()(const QDateTime*) const { return ptDateTime; }
+    TSharePresetType operator()(const std::optional<QTime>*) const { return ptDateTime; }
+    TSharePresetType operator()(const auto*) const { return ptInteger; }   // numbers, enumerations, colours
+};
+
+// Moves a field away from the value it has (the loaded default); n keeps fields apart.
+struct TChangeField {
+    int n;
+    void operator()(bool* f) const { *f = !*f; }
+    void operator()(int* f) const { *f += 7 + n; }
+    void operator()(qint64* f) const { *f += 5000000000LL + n; }
+    void operator()(QString* f) const { *f += u"値%1"_s.arg(n); }
+    void operator()(QTime* f) const { *f = f->addSecs(60 * (n + 1)); }
+    void operator()(QDateTime* f) const { *f = QDateTime(QDate(2026, 8, 5).addDays(n), QTime(n % 24, 15)); }
+    void operator()(std::optional<QTime>* f) const { *f = QTime(n % 24, 45); }
+    void operator()(QColor* f) const { *f = QColor(n, 255 - n, 9); }
+    template <typename Enum>
+    void operator()(Enum* f) const { *f = Enum(int(*f) == 1 ? 0 : 1); }
+};
+
+// Load and save go through one table: each field comes back from the key it went to, each
+// key once, under its own name and of the type the key table gives it.
+TEST_F(SystemPresetTest, EveryFieldOfTheTablesLoadsWhatWasSaved)
+{
+    TPromptsInstalled prompts;
+    TSystemPresetDataModule module(Db(), IniPath());
+    std::set<int> keys;
+    for (const TSharedPresetField& f : SharedPresetFields()) {
+        EXPECT_TRUE(keys.insert(f.Key).second) << SharePresetName(f.Key).toStdString() << " is bound twice";
+        EXPECT_EQ(std::visit(TFieldType{}, f.Field), SharePresetKeys()[f.Key].Type) << SharePresetName(f.Key).toStdString();
+        std::visit(TChangeField{int(keys.size())}, f.Field);
+    }
+    std::set<QString> names;
+    for (const TLocalPresetField& f : LocalPresetFields()) {
+        EXPECT_TRUE(names.insert(f.Name).second) << f.Name.toStdString() << " is bound twice";
+        std::visit(TChangeField{int(names.size())}, f.Field);
+    }
+    const TSystemPreset system = SystemPreset;
+    const TMailPreset mail = MailPreset;
+    const TLocalPreset local = LocalPreset;
+    module.SavePreset();
+
+    for (const TSharedPresetField& f : SharedPresetFields())
+        EXPECT_EQ(RawRow(f.Key).first, SharePresetName(f.Key));
+    QSettings ini(IniPath(), QSettings::IniFormat);
+    for (const TLocalPresetField& f : LocalPresetFields())
+        EXPECT_TRUE(ini.contains(u"SYSTEM/"_s + f.Name)) << f.Name.toStdString();
+
+    SystemPreset = {};
+    MailPreset = {};
+    LocalPreset = {};
+    module.LoadPreset(false);
+    EXPECT_EQ(SystemPreset, system);
+    EXPECT_EQ(MailPreset, mail);
+    EXPECT_EQ(LocalPreset, local);
+    EXPECT_TRUE(prompts->Prompts.empty());
 }
 
 // --- Read rule -----------------------------------------------------------------------------

@@ -5,8 +5,18 @@
 
 #include <QNetworkDatagram>
 #include <QPushButton>
+#include <QEventLoop>
+#include <QThread>
 #include <QUdpSocket>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -132,6 +142,78 @@ TEST_F(UdpServiceTest, NoticeTestFromAnotherTerminalIsShownOwnIsNot)
     other.writeDatagram("$$Confirm @@Test ", QHostAddress::LocalHost, client->LocalPort());
     ASSERT_TRUE(WaitUntil([&] { return !prompts->Prompts.empty(); }));
     EXPECT_EQ(prompts->Prompts[0].Text, u"127.0.0.2からの通知を受信しました"_s);
+}
+
+// A box that keeps the event loop running while it is open, as a message box does.
+class TOpenBoxPrompts : public TPromptService {
+public:
+    int Show(TPromptKind, const QString& text, int) override
+    {
+        Texts << text;
+        WaitUntil([] { return false; }, 300);
+        return idOK;
+    }
+    QStringList Texts;
+};
+
+// Every test datagram opened a box of its own: a stream of them stacked boxes on the floor.
+TEST_F(UdpServiceTest, NoticeTestsShowOneBoxAtATime)
+{
+    auto client = Start(stClient);
+    auto prompts = std::make_unique<TOpenBoxPrompts>();
+    TOpenBoxPrompts* shown = prompts.get();
+    auto previous = SetPromptService(std::move(prompts));
+    QUdpSocket other;
+    other.bind(QHostAddress(u"127.0.0.2"_s), 0);
+    for (int i = 0; i < 5; ++i) other.writeDatagram("$$Confirm @@Test ", QHostAddress::LocalHost, client->LocalPort());
+    WaitUntil([&] { return false; }, 500);
+    EXPECT_EQ(shown->Texts, QStringList{u"127.0.0.2からの通知を受信しました"_s});
+    SetPromptService(std::move(previous));
+}
+
+// The first send at start failed (no route yet) and took the socket with it for good.
+TEST_F(UdpServiceTest, TheServiceBindsAgainOnceTheNetworkIsThere)
+{
+    // A thread in a network namespace of its own, whose loopback is down: nothing can be sent.
+    // (The namespace is the thread's: the rest of the tests keep the machine's.)
+    enum TOutcome { Running, NoNamespace, AnsweredAtOnce, Learned, NeverLearned };
+    std::atomic<int> outcome{Running};
+    QString why;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        if (::unshare(CLONE_NEWNET) != 0) {
+            why = QString::fromLocal8Bit(std::strerror(errno));
+            outcome = NoNamespace;
+            return;
+        }
+        TUdpServiceSettings s;
+        s.SystemType = stClient;
+        s.Port = 0;
+        s.SelfIPTarget = QHostAddress::LocalHost;
+        s.RebindInterval = 50;
+        TUdpService service(s);
+        if (service.WaitForSelfIP(100)) {
+            outcome = AnsweredAtOnce;
+            return;
+        }
+        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        ifreq request {};
+        std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+        ::ioctl(fd, SIOCGIFFLAGS, &request);
+        request.ifr_flags = short(request.ifr_flags | IFF_UP);
+        ::ioctl(fd, SIOCSIFFLAGS, &request);
+        ::close(fd);
+        QEventLoop loop;
+        const QDeadlineTimer deadline(5000);
+        while (service.SelfIP() != u"127.0.0.1"_s && !deadline.hasExpired()) {
+            loop.processEvents(QEventLoop::AllEvents, 50);
+            QThread::msleep(5);
+        }
+        outcome = service.SelfIP() == u"127.0.0.1"_s ? Learned : NeverLearned;
+    }));
+    thread->start();
+    thread->wait();
+    if (outcome == NoNamespace) GTEST_SKIP() << "no network namespace: " << why.toStdString();
+    EXPECT_EQ(outcome, Learned);
 }
 
 class ServerSearchTest : public ::testing::Test {

@@ -5,7 +5,7 @@
 
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
-#include "devices/ReceiptPresetForm.h"
+#include "devices/DeviceHost.h"
 #include "devices/SuitouDataModule.h"
 #include "support/RecordedPrompts.h"
 #include "support/SchemaFixture.h"
@@ -42,14 +42,14 @@ protected:
         QSettings ini(DevicesFile(), QSettings::IniFormat);
         ini.setValue(name + u'/' + key, value);
     }
-    TReceiptPresetForm& CreateHost(quint8 terminalMode = tmNormal)
+    TDeviceHost& CreateHost(quint8 terminalMode = tmNormal)
     {
         FHost.reset();
-        FHost = std::make_unique<TReceiptPresetForm>(*FSettings, *FSuitou,
+        FHost = std::make_unique<TDeviceHost>(*FSettings, *FSuitou,
                                                      TDeviceHostSettings{terminalMode, DevicesFile(), SpoolRoot()});
         return *FHost;
     }
-    TReceiptPresetForm& Host() { return *FHost; }
+    TDeviceHost& Host() { return *FHost; }
     // The "ExchangeLog" statuses in key order.
     std::vector<int> ExchangeStatuses()
     {
@@ -64,5 +64,5 @@ protected:
     TPromptsInstalled Prompts;
     std::unique_ptr<TSystemPresetDataModule> FSettings;
     std::unique_ptr<TSuitouDataModule> FSuitou;
-    std::unique_ptr<TReceiptPresetForm> FHost;
+    std::unique_ptr<TDeviceHost> FHost;
 };

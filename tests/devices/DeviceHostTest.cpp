@@ -16,10 +16,10 @@ class DeviceHostTest : public TDeviceFixture {};
 TEST_F(DeviceHostTest, WithoutReceiptPrinterNothingPrintsButTheDrawerIsLogged)
 {
     LocalPreset.OptionFlag[loNoReceipt] = true;
-    TReceiptPresetForm& host = CreateHost();
+    TDeviceHost& host = CreateHost();
     EXPECT_EQ(host.GetRecLineChars(), 42);
     EXPECT_EQ(host.PaperCutStr(0), u"\n"_s);
-    EXPECT_EQ(host.PrintReceipt(u"x"_s), TReceiptPresetForm::prNotPrinted);
+    EXPECT_EQ(host.PrintReceipt(u"x"_s), TDeviceHost::prNotPrinted);
     host.DrawerOpen(dsCashIn);
     EXPECT_EQ(ExchangeStatuses(), std::vector<int>{dsCashIn});
     EXPECT_FALSE(QFile::exists(SpoolRoot() + u"/PRINTER/Drawer.log"_s));
@@ -30,7 +30,7 @@ TEST_F(DeviceHostTest, DrawerKicksThroughThePrinterAfterItsLogRow)
 {
     TTestPrinter printer;
     SetDevice(u"PRINTER"_s, u"Port"_s, printer.PortText());
-    TReceiptPresetForm& host = CreateHost();
+    TDeviceHost& host = CreateHost();
     host.DrawerOpen(dsCheck);
     host.DrawerOpen(dsCheck);   // two requests in the same second: two rows
     EXPECT_EQ(ExchangeStatuses(), (std::vector<int>{dsCheck, dsCheck}));
@@ -55,7 +55,7 @@ TEST_F(DeviceHostTest, DrawerIsNotOpenedOnAnOrderTerminal)
 {
     TTestPrinter printer;
     SetDevice(u"PRINTER"_s, u"Port"_s, printer.PortText());
-    TReceiptPresetForm& host = CreateHost(tmOrder);
+    TDeviceHost& host = CreateHost(tmOrder);
     host.DrawerOpen(dsExchange);
     EXPECT_EQ(ExchangeStatuses(), std::vector<int>{dsExchange});   // the row still
     QCoreApplication::processEvents();
@@ -68,7 +68,7 @@ TEST_F(DeviceHostTest, PaperCutAndLineWidthComeFromThePrinter)
     SetDevice(u"PRINTER"_s, u"Port"_s, printer.PortText());
     SetDevice(u"PRINTER"_s, u"LineChars"_s, 48);
     SetDevice(u"PRINTER"_s, u"LinesToPaperCut"_s, 3);
-    TReceiptPresetForm& host = CreateHost();
+    TDeviceHost& host = CreateHost();
     EXPECT_EQ(host.GetRecLineChars(), 48);
     EXPECT_EQ(host.PaperCutStr(0), u"\n\n\n"_s + PosEsc::FullCut);
     EXPECT_EQ(host.PaperCutStr(3), PosEsc::FullCut);   // skip = all: the cut alone
@@ -90,19 +90,19 @@ TEST_F(DeviceHostTest, BadPrinterSettingWithAKitchenPrinterLeavesTheKitchenWorki
     SetDevice(u"KITCHEN2"_s, u"Port"_s, kitchen.PortText());
     LocalPreset.OptionFlag[loKitchenPrinter] = true;
     LocalPreset.KitchenPrinterEnable[2] = true;
-    TReceiptPresetForm& host = CreateHost();
+    TDeviceHost& host = CreateHost();
     EXPECT_TRUE(Prompts->Prompts.empty());   // no warning about the printer system
     EXPECT_TRUE(host.OPOSEnabled());
     EXPECT_FALSE(host.FrontReceiptEnabled());
-    EXPECT_EQ(host.PrintReceipt(u"x"_s), TReceiptPresetForm::prNotPrinted);
-    EXPECT_EQ(host.PrintKitchen(u"厨房\n"_s, 2), TReceiptPresetForm::prSent);
+    EXPECT_EQ(host.PrintReceipt(u"x"_s), TDeviceHost::prNotPrinted);
+    EXPECT_EQ(host.PrintKitchen(u"厨房\n"_s, 2), TDeviceHost::prSent);
     EXPECT_TRUE(WaitUntil([&] { return kitchen.Lines().contains(u"厨房"_s); }));
 }
 
 TEST_F(DeviceHostTest, BadPrinterSettingAloneWarnsOnceAndTouchesNoDevice)
 {
     SetDevice(u"PRINTER"_s, u"Port"_s, u"parallel:1"_s);
-    TReceiptPresetForm& host = CreateHost();
+    TDeviceHost& host = CreateHost();
     ASSERT_EQ(Prompts->Prompts.size(), 1u);
     EXPECT_EQ(Prompts->Prompts[0].Text, u"レシートプリンタの制御システム(OPOS)が\rインストールされていないか初期化できません"_s);
     EXPECT_FALSE(host.OPOSEnabled());
@@ -127,8 +127,8 @@ TEST_F(DeviceHostTest, PrinterThatCannotOpenWarnsOnlyACounterTerminal)
     // a printer that never opened: each text asks retry or cancel
     Prompts->Prompts.clear();
     Prompts->Answers = {idRetry, idCancel};
-    EXPECT_EQ(Host().PrintReceipt(u"x"_s), TReceiptPresetForm::prRetry);
-    EXPECT_EQ(Host().PrintReceipt(u"x"_s), TReceiptPresetForm::prNotPrinted);
+    EXPECT_EQ(Host().PrintReceipt(u"x"_s), TDeviceHost::prRetry);
+    EXPECT_EQ(Host().PrintReceipt(u"x"_s), TDeviceHost::prNotPrinted);
     ASSERT_EQ(Prompts->Prompts.size(), 2u);
     EXPECT_EQ(Prompts->Prompts[0].Text, u"レシートを印刷できません RC:101 ERC:0\r\nキャンセルを押すと印刷データは失われます"_s);
     EXPECT_EQ(Prompts->Prompts[0].Flags, mbRetryCancel);
@@ -142,7 +142,7 @@ TEST_F(DeviceHostTest, NewLogoCommandOnlyOnTheReceiptPrinter)
     LocalPreset.OptionFlag[loKitchenPrinter] = true;
     LocalPreset.KitchenPrinterEnable[1] = true;
     LocalPreset.OptionFlag[loNewReceiptLogo] = true;
-    TReceiptPresetForm& host = CreateHost();
+    TDeviceHost& host = CreateHost();
     host.PrintBitmap(3, 2);
     host.PrintBitmap(1, 3, 2);
     EXPECT_TRUE(WaitUntil([&] { return receipt.Lines().contains(u"<NVLOGO>"_s) && kitchen.Lines().contains(u"<LOGO 3>"_s); }));
@@ -150,7 +150,7 @@ TEST_F(DeviceHostTest, NewLogoCommandOnlyOnTheReceiptPrinter)
 
 TEST_F(DeviceHostTest, WithoutADevicesFileTheSpoolFolderHoldsWhatWasPrinted)
 {
-    TReceiptPresetForm& host = CreateHost();
+    TDeviceHost& host = CreateHost();
     TReceiptModule receipt(Db(), host, {1, true});
     receipt.PrintReceipt(u"\x1b|4C領収証\x1b|1C\n"_s + host.PaperCutStr(0), true);
     host.DrawerOpen(dsCheck);

@@ -134,6 +134,20 @@ TEST_F(PrintQueueTest, RowsLeftByAnEarlierRunPrintAfterARestartAndOnlyOnce)
     EXPECT_EQ(Printer.Lines(), QStringList{u"left over"_s});
 }
 
+// The database goes out of reach between polls: the poll fails without an error escaping,
+// the queue keeps polling, and the waiting receipt prints once the database is back, with
+// nothing else queued.
+TEST_F(PrintQueueTest, PollingGoesOnThroughALostConnectionAndPrintsOnceItIsBack)
+{
+    TReceiptModule& receipt = CreateReceipt();
+    Db().Detach();
+    EXPECT_NO_THROW(receipt.Queue().Tick());
+    Db().Attach(DatabasePath());
+    Queue(ClientNo, TClock::Now(), u"waiting\n"_s);
+    ASSERT_TRUE(WaitUntil([&] { return Idle(); }));
+    EXPECT_EQ(Printer.Lines(), QStringList{u"waiting"_s});
+}
+
 TEST_F(PrintQueueTest, LogoTextKeepsItsRowAndRetriesFromTheFailedPart)
 {
     // "before" prints; the logo and "after" meet the end of the paper

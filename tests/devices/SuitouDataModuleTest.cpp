@@ -6,7 +6,7 @@
 #include "model/SalesFixture.h"
 
 #include "devices/ReceiptModule.h"
-#include "devices/ReceiptPresetForm.h"
+#include "devices/DeviceHost.h"
 #include "devices/SuitouDataModule.h"
 #include "model/MenuItemDataModule.h"
 #include "model/SalesRecordDataModule.h"
@@ -44,7 +44,7 @@ protected:
     {
         FReceipt.reset();
         FHost.reset();
-        FHost = std::make_unique<TReceiptPresetForm>(Settings(), *FSuitou,
+        FHost = std::make_unique<TDeviceHost>(Settings(), *FSuitou,
                                                      TDeviceHostSettings{tmNormal, DevicesFile(), TempFolder() + u"/Spool"_s});
         FReceipt = std::make_unique<TReceiptModule>(Db(), *FHost, TPrintTerminal{0, true});
     }
@@ -125,7 +125,7 @@ protected:
     std::unique_ptr<TMenuItemDataModule> FMenu;
     std::unique_ptr<TSalesRecordDataModule> FSales;
     std::unique_ptr<TSuitouDataModule> FSuitou;
-    std::unique_ptr<TReceiptPresetForm> FHost;
+    std::unique_ptr<TDeviceHost> FHost;
     std::unique_ptr<TReceiptModule> FReceipt;
 };
 
@@ -272,6 +272,7 @@ TEST_F(SuitouTest, EmptyDayPrintsHeaderSeparatorsAndZero)
 TEST_F(CashDayTest, StartAfterSkippedDaysFillsEachDayFromTheOneBefore)
 {
     // The 13th never starts but pays 5000 out; the 14th never starts and pays out 50000.
+    TClock::Pin(At(Day.addDays(1), 21, 0));
     Move({.DateTime = At(Day.addDays(1), 21, 0), .InOutCode = icOut, .Kingaku = -5000, .Memo = u"修理"_s});
     Move({.DateTime = At(Day.addDays(2), 21, 0), .InOutCode = icOut, .Kingaku = -50000, .Memo = u"家賃"_s});
     TClock::Pin(At(Day.addDays(3), 12, 0));
@@ -333,6 +334,7 @@ TEST_F(SuitouTest, TwoTerminalsWritingInTheSameInstantBothKeepTheirRow)
 
 TEST_F(SuitouTest, CashInKeepsRowsWithoutMemo)
 {
+    TPinnedClock pin(At(Day, 21, 30));
     // A carry-over and a cash in typed without a description both have no memo.
     Move({.DateTime = At(Day, 6, 0), .InOutCode = icKurikosi, .Kingaku = 20000});
     Move({.DateTime = At(Day, 20, 0), .InOutCode = icIn, .Kingaku = 3000});
@@ -365,6 +367,79 @@ TEST_F(SuitouTest, MovementAgainstItsDirectionIsRefused)
     // An amount of 0 is a movement like any other.
     Move({.InOutCode = icIn, .Kingaku = 0});
     EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"Suitou\""_s), 1);
+}
+
+// A row dated far from the business day (a mistyped year) is refused with the reason, and
+// nothing is stored; the day before and after are still taken (the day change).
+TEST_F(SuitouTest, RowFarFromTheBusinessDayIsRefused)
+{
+    TPinnedClock pin(At(Day, 21, 0));
+    for (const QDateTime& far : {At(QDate(2199, 1, 1), 0, 0), At(Day.addDays(2), 12, 0), At(Day.addDays(-2), 12, 0)}) {
+        try {
+            Move({.DateTime = far, .InOutCode = icIn, .Kingaku = 1000});
+            ADD_FAILURE() << far.toString().toStdString();
+        } catch (const ESuitouError& e) {
+            EXPECT_TRUE(e.Message().contains(far.date().toString(u"yyyy/MM/dd"_s))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(u"2026/03/12"_s)) << e.Message().toStdString();
+        }
+    }
+    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"Suitou\""_s), 0);
+    Move({.DateTime = At(Day, 5, 59), .InOutCode = icIn, .Kingaku = 100});            // the 11th
+    Move({.DateTime = At(Day.addDays(2), 5, 59), .InOutCode = icIn, .Kingaku = 100}); // the 13th
+    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"Suitou\""_s), 2);
+}
+
+// The rows the cash screens keep: a cash-book row corrected in place or removed by its
+// instant, the day's change fund and closing count by denomination, the next day's float.
+TEST_F(SuitouTest, CashScreensReadAndRewriteTheirRows)
+{
+    TPinnedClock pin(At(Day, 18, 5));
+    const QDateTime at = Move({.InOutCode = icIn, .Kind = ikTurisen, .Tanto = 0, .Kingaku = 30000, .Memo = u"釣り銭"_s});
+    EXPECT_TRUE(Suitou().UpdateSuitou(at, {.InOutCode = icIn, .Kind = ikTurisen, .Tanto = 0, .Kingaku = 35000,
+                                           .Memo = u"釣り銭"_s}));
+    const std::optional<TSuitouRow> row = Suitou().GetSuitou(at);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->DateTime, at);
+    EXPECT_EQ(row->Kingaku, Currency(35000));
+    EXPECT_EQ(row->Tanto, 0);
+    EXPECT_EQ(Suitou().CashSum(TCashSum::Turisen, Day), Currency(35000));
+    // A cash out rewritten as cash in of a negative amount goes against its direction.
+    EXPECT_THROW(Suitou().UpdateSuitou(at, {.InOutCode = icIn, .Kingaku = -1}), std::invalid_argument);
+    EXPECT_FALSE(Suitou().UpdateSuitou(at.addSecs(1), {.InOutCode = icIn, .Kingaku = 1}));
+    EXPECT_TRUE(Suitou().DeleteSuitou(at));
+    EXPECT_FALSE(Suitou().DeleteSuitou(at));
+    EXPECT_FALSE(Suitou().GetSuitou(at));
+
+    EXPECT_FALSE(Suitou().GetTurisenIn(Day));
+    TKinshuCount count{.DataDate = Day, .ExecTime = at, .Kinshu = {2, 1, 0, 4, 1, 3, 0, 5, 0, 2}};
+    Suitou().SaveTurisenIn(count);
+    count.Kinshu[0] = 3;   // a re-entry replaces the day's count
+    Suitou().SaveTurisenIn(count);
+    const std::optional<TKinshuCount> stored = Suitou().GetTurisenIn(Day);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->ExecTime, at);
+    EXPECT_EQ(stored->Kinshu, count.Kinshu);
+    // 30000 + 5000 + 4000 + 500 + 300 + 50 + 2
+    EXPECT_EQ(stored->Total(), Currency(39852));
+    EXPECT_FALSE(Suitou().GetSimeShukkin(Day));
+    count.Kinshu[9] = 1000;   // four digits
+    EXPECT_THROW(Suitou().SaveSimeShukkin(count), ESuitouError);
+    count.Kinshu[9] = 999;
+    Suitou().SaveSimeShukkin(count);
+    EXPECT_EQ(Suitou().GetSimeShukkin(Day)->Kinshu[9], 999);
+    EXPECT_EQ(Data().ScalarInt(u"SELECT \"Tanto\" FROM \"SimeShukkin\""_s), 0);
+    // The greatest count of every denomination.
+    count.Kinshu.fill(999);
+    EXPECT_EQ(count.Total(), Currency(18647334));
+    count.DataDate = QDate(2199, 1, 1);
+    EXPECT_THROW(Suitou().SaveTurisenIn(count), ESuitouError);
+
+    EXPECT_FALSE(Suitou().GetJunbikin(Day));
+    Suitou().SaveJunbikin(Day, 20000);
+    Suitou().SaveJunbikin(Day, 25000);
+    EXPECT_EQ(Suitou().GetJunbikin(Day), Currency(25000));
+    EXPECT_THROW(Suitou().SaveJunbikin(Day, -1), ESuitouError);
+    EXPECT_THROW(Suitou().SaveJunbikin(QDate(2199, 1, 1), 1), ESuitouError);
 }
 
 TEST_F(CashDayTest, DataClearEmptiesEveryCashTable)

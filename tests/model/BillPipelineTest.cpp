@@ -189,6 +189,37 @@ TEST_F(BillPipelineTest, MinuteTickContainsASeatChargeError)
     EXPECT_EQ(Lines(1), QStringList({u"0:2:8000"_s}));
 }
 
+// Another terminal's settlement holds table 0's bill: the tick passes it over, prices table 1
+// and keeps table 0's amount as last committed; the next tick after the settlement prices it.
+TEST_F(BillPipelineTest, MinuteTickPassesOverABillHeldByAnotherTerminal)
+{
+    CheckInParty();
+    {
+        TPinnedClock clock(CheckIn);
+        TLateInEarlyOutList guests;
+        guests.AddItem(CheckIn, QDateTime(), 0);
+        guests.Get(0)->SetChargeRankList.AddItem(1, 1, 1, 2, CheckIn, 0);
+        Rooms().SetRoomCheckIn(1, Visit(CheckIn, 1, 60), guests);
+    }
+    RunClockTo(CheckIn.addSecs(30 * 60));
+    Uriage().CalcChargeAllTable(1);
+    ASSERT_EQ(Uriage().BilledAmount(0), Currency(10000));
+
+    TDatabase other;
+    other.Attach(DatabasePath());
+    TTransaction settlement(other);
+    TQuery(settlement, u"UPDATE \"MeisaiCharge\" SET \"Quantity\" = \"Quantity\" WHERE \"Rptr\" = 0"_s).Execute();
+    RunClockTo(CheckIn.addSecs(70 * 60));
+    Rooms().SetRoomCheckOutTime(1, TClock::Now());
+    EXPECT_NO_THROW(Uriage().CalcChargeAllTable(1));
+    EXPECT_EQ(Uriage().BilledAmount(0), Currency(10000));
+    EXPECT_EQ(Lines(0), QStringList({u"0:2:10000"_s}));
+    EXPECT_EQ(Uriage().BilledAmount(1), Currency(8000));   // 5000 + one extension of 3000
+
+    settlement.Rollback();
+    Uriage().CalcChargeAllTable(1);
+    EXPECT_EQ(Uriage().BilledAmount(0), Currency(16000));
+}
 
 TEST_F(BillPipelineTest, CheckInTimeChangeThatCannotBePricedIsStillAnnounced)
 {

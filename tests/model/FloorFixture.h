@@ -84,7 +84,7 @@ protected:
     }
 
     // Every announcement as one line: "lamp 10 1 0 0", "room 0", "notice 0", "count 0",
-    // "casts 0", "mark 0" (with " set" when a time is shown).
+    // "casts 0", "reload 2" (a master notice), "mark 0" (with " set" when a time is shown).
     static void Record(TFloorEvents& events, QStringList& into)
     {
         QObject::connect(&events, &TFloorEvents::LampRequested, &events,
@@ -99,6 +99,8 @@ protected:
                          [&into](int r) { into << QStringLiteral("count %1").arg(r); });
         QObject::connect(&events, &TFloorEvents::CastNameListChanged, &events,
                          [&into](int r) { into << QStringLiteral("casts %1").arg(r); });
+        QObject::connect(&events, &TFloorEvents::FileEditNoticeRequested, &events,
+                         [&into](int sub) { into << QStringLiteral("reload %1").arg(sub); });
         QObject::connect(&events, &TFloorEvents::ReserveFlagChanged, &events,
                          [&into](int r, const QDateTime& t) {
                              into << QStringLiteral("mark %1").arg(r) + (t.isValid() ? QStringLiteral(" set") : QString());

@@ -59,6 +59,8 @@ protected:
             info.CheckOutTime = out;
             info.Person = persons;
             Rooms().SetRoomInfo(rptr, info);
+            // SetRoomInfo leaves the stored state alone: the row stays as a check-in leaves it.
+            Data().Execute(QStringLiteral("UPDATE \"RoomInfo\" SET \"Condition\" = 1 WHERE \"Rptr\" = :P1"), {rptr});
         }
         for (const auto& [code, price] : charges)
             Data().Charge(rptr, code, 1, price);

@@ -156,6 +156,67 @@ TEST_F(MemberTest, MemberBusyOnAnotherTerminalIsRetriedOnOK)
     EXPECT_EQ(Scalar(u"SELECT \"Raiten\" FROM \"Member\" WHERE \"MemberNo\" = 15"_s), 2);
 }
 
+// The same at a settlement, answered Cancel: only the member's figures are given up; the
+// settlement's own writes and the receivable log are committed.
+TEST_F(MemberTest, CancelWhileTheMemberIsBusyKeepsTheRestOfTheSettlement)
+{
+    TDatabase other;
+    other.Attach(DatabasePath());
+    TTransaction otherTx(other);
+    TQuery hold(otherTx, u"UPDATE \"Member\" SET \"Raiten\" = \"Raiten\" + 1 WHERE \"MemberNo\" = 15"_s);
+    hold.Execute();
+
+    TPromptsInstalled prompts;
+    prompts->DefaultAnswer = idCancel;
+    {
+        TTransactionScope settlement(Db());
+        TQuery(settlement.Transaction(), u"INSERT INTO \"Uriage\" (\"ReceiptNo\", \"Azukari\") VALUES (501, 0)"_s).Execute();
+        EXPECT_NO_THROW(Members().AddRaitenPoint(15, 1, 10, 0, 1, 60, 1, Evening(), 20000, 5000));
+        settlement.Commit();
+    }
+    otherTx.Rollback();
+    ASSERT_EQ(prompts->Prompts.size(), 1u);
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM \"Uriage\" WHERE \"ReceiptNo\" = 501"_s), 1);
+    EXPECT_EQ(BillLogRows(u"\"Bill\" = 5000"_s), 1);
+    TMemberRecord r;
+    Members().GetMemberRecord(15, r);
+    EXPECT_EQ(r.Raiten, 0);
+    EXPECT_EQ(r.SeisanPoint, 0);
+}
+
+TEST_F(MemberTest, RegisterFieldsShowByTheirTextsAndCategoriesListTheirChoices)
+{
+    Data().Execute(u"UPDATE \"Member\" SET \"Birth\" = '1980-05-06', \"Touroku\" = '2026-03-01', \"Sex\" = 2 "
+                   "WHERE \"MemberNo\" = 15"_s);
+    TMasterTable& members = Members().MemberTable();
+    members.Open();
+    ASSERT_EQ(members.Count(), 1);
+    EXPECT_EQ(members.Text(0, u"Birth"_s), u"1980/05/06"_s);
+    EXPECT_EQ(members.Text(0, u"Touroku"_s), u"2026/03/01"_s);
+    EXPECT_EQ(members.Text(0, u"Sex"_s), u"女性"_s);
+    members.SetText(0, u"Birth"_s, u"1981/7/9"_s);
+    members.SetText(0, u"Touroku"_s, u"いつか"_s);          // no date: none stored
+    members.SetText(0, u"Sex"_s, u"不明"_s);               // no such name: 0
+    members.Post();
+    TMemberRecord r;
+    Members().GetMemberRecord(15, r);
+    EXPECT_EQ(r.Birth, QDate(1981, 7, 9));
+    EXPECT_FALSE(r.Touroku.isValid());
+    EXPECT_EQ(r.Sex, 0);
+    EXPECT_EQ(members.Text(0, u"Sex"_s), u"法人"_s);
+
+    Data()
+        .Row(u"MemberCategory"_s, {{u"Category"_s, 3}, {u"Name"_s, u"趣味"_s}}, {u"Category"_s})
+        .Row(u"MemberCategoryDetail"_s, {{u"CategoryNo"_s, 3}, {u"DetailNo"_s, 2}, {u"Name"_s, u"ゴルフ"_s}})
+        .Row(u"MemberCategoryDetail"_s, {{u"CategoryNo"_s, 3}, {u"DetailNo"_s, 0}, {u"Name"_s, u"釣り"_s}});
+    const TQueryRows hobbies = Members().MemberCategoryDetailQuery(3);
+    ASSERT_EQ(hobbies.Count(), 2);
+    EXPECT_EQ(hobbies.Field(0, u"Name"_s).AsString(), u"釣り"_s);
+    EXPECT_EQ(hobbies.Field(1, u"DetailNo"_s).AsInteger(), 2);
+    EXPECT_EQ(Members().MemberCategoryDetailQuery(20).Count(), 0);
+    EXPECT_THROW(Members().MemberCategoryDetailQuery(21), std::out_of_range);
+}
+
 TEST_F(MemberTest, NewNumbersStayInsideTheStoresBlock)
 {
     struct {

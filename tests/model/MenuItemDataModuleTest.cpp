@@ -154,6 +154,25 @@ TEST_F(MenuItemDataModuleTest, HourlyBillingKeepsOneLinePerOrderAndStopsWithTheG
     EXPECT_EQ(extension(), 1);
 }
 
+// An hourly item without an extension item bills nothing per period: no line of code 0, and
+// the code-0 lines earlier runs left on the bill go.
+TEST_F(MenuItemDataModuleTest, HourlyItemWithoutExtensionItemAddsNoLine)
+{
+    const QDateTime in(QDate(2026, 3, 6), QTime(20, 0));
+    TPinnedClock clock(in.addSecs(130 * 60));
+    Data()
+        .MenuItem({.Code = 30, .Name = u"時間指名"_s, .Price = 5000})
+        .MenuTerms(30, {.HourlyBillingFlag = 1, .HourlyBaseMinutes = 60, .HourlyExtendMinutes = 30})
+        .Order({.Rptr = 0, .MenuCode = 30, .Price = 5000, .DateTime = in})
+        .Order({.Rptr = 0, .MenuCode = 0, .Quantity = 2, .Price = 0, .DateTime = in.addSecs(100 * 60)});
+    Menu().LoadMenuPreset();
+    TLateInEarlyOutList guests;
+    guests.AddItem(in, QDateTime(), 0);
+    for (int run = 0; run < 3; ++run) Menu().CalcHourlyBilling(0, 5, guests);
+    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"MeisaiOrder\" WHERE \"Rptr\" = 0 AND \"MenuCode\" = 0"_s), 0);
+    EXPECT_EQ(Data().CountRows(u"MeisaiOrder"_s, 0), 1);
+}
+
 } // namespace
 
 namespace {

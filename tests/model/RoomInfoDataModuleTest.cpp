@@ -890,7 +890,14 @@ TEST_F(TwoTerminalTest, TwoTerminalsNeverBothSucceedOnOneTable)
         TRoomInfo settled;
         Rooms().GetRoomInfo(0, settled);
         Rooms().SetRoomCheckOut(0, settled);
-        EXPECT_THROW(Other().SetRoomChange(0, 1, false), EDatabaseError);   // the row is held
+        // The row is held: the refusal in the system's words, not the engine's lock conflict.
+        try {
+            Other().SetRoomChange(0, 1, false);
+            ADD_FAILURE() << "the move went through";
+        } catch (const ERoomStateChanged& e) {
+            EXPECT_TRUE(e.Busy());
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("他の端末で処理中です"))) << e.what();
+        }
         scope.Commit();
     }
     EXPECT_EQ(StoredCondition(0), int(rcMaintenance));
@@ -920,6 +927,24 @@ TEST_F(TwoTerminalTest, EveryTransitionChecksTheVisitItActsOn)
         EXPECT_EQ(shown.CheckInTime, Minute(-minutesAgo));
         EXPECT_EQ(shown.Person, 4);
         ++minutesAgo;
+    }
+}
+
+// A table never used since the database was made has no number in its record: the refusal
+// named it "テーブル0".
+TEST_F(TwoTerminalTest, TheRefusalNamesANeverUsedTableByItsNumber)
+{
+    const int target = 2;
+    ASSERT_EQ(Data().CountRows(QStringLiteral("RoomInfo"), target), 0);
+    CheckIn(target, Visit(Minute(-1), 2));
+    try {
+        Other().SetRoomChange(0, target, false);
+        ADD_FAILURE() << "the stale move went through";
+    } catch (const ERoomStateChanged& e) {
+        EXPECT_EQ(e.Rptr(), target);
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("テーブル%1は").arg(Presets().GetRoomNumber(target))))
+            << e.what();
+        EXPECT_NE(Presets().GetRoomNumber(target), 0);
     }
 }
 

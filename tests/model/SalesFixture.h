@@ -79,6 +79,8 @@ protected:
         info.MemberNumber = member;
         info.MemberClass = memberClass;
         Rooms().SetRoomInfo(rptr, info);
+        // SetRoomInfo leaves the stored state alone: the row stays as a check-in leaves it.
+        Data().Execute(QStringLiteral("UPDATE \"RoomInfo\" SET \"Condition\" = 1 WHERE \"Rptr\" = :P1"), {rptr});
         TLateInEarlyOutList& guests = Rooms().GetLateInEarlyOutList(rptr);
         guests.Clear();
         for (int i = 0; i < persons; ++i)

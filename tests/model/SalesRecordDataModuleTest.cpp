@@ -4,6 +4,8 @@
 #include "SalesFixture.h"
 
 #include "model/MenuItemDataModule.h"
+#include "model/RoomInfoDataModule.h"
+#include "model/RoomPresetDataModule.h"
 #include "model/SalesRecordDataModule.h"
 #include "platform/db/TransactionScope.h"
 
@@ -269,6 +271,40 @@ TEST_F(SettledVisitTest, FailureAfterTheSaleTakesTheSaleBack)
     EXPECT_THROW(Settle(), EMemberError);
     EXPECT_EQ(Rows(u"Uriage"_s), 0);
     EXPECT_EQ(Rows(u"PointLog"_s), 0);
+}
+
+// Two terminals settled one visit and both recorded it (10 of 10) when the check-out was not in
+// the recording's unit: the recording now holds the table and checks the visit is still open.
+TEST_F(SettledVisitTest, TwoTerminalsRecordAVisitOnce)
+{
+    TDatabase otherDb;
+    otherDb.Attach(DatabasePath());
+    TRoomPresetDataModule otherPresets(otherDb, Settings());
+    TRoomInfoDataModule otherRooms(otherDb, otherPresets);
+    otherRooms.Events().SetLastRoomIndex(Rooms().Events().LastRoomIndex());
+    otherRooms.LoadRoomInfo(-1);
+    otherRooms.LoadLateInEarlyOut(-1);
+    TSalesRecordDataModule otherSales(otherDb, otherRooms, otherPresets, 4);
+    const auto refused = [&](bool busy) {
+        try {
+            otherSales.SaveUriageData(0, Tax(21360, 2136), false, 20000);
+            ADD_FAILURE() << "the other terminal recorded the visit";
+        } catch (const ERoomStateChanged& e) {
+            EXPECT_EQ(e.Busy(), busy);
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(u"テーブル%1は"_s.arg(Presets().GetRoomNumber(0))))
+                << e.what();
+        }
+    };
+    {
+        // This terminal's settlement is under way: the table is held, not a raw lock conflict.
+        TTransactionScope settlement(Db());
+        Sales().SaveUriageData(0, Tax(21360, 2136), false, 20000);
+        refused(true);
+        settlement.Commit();
+    }
+    // Recorded, the table not yet checked out: the visit has its sale.
+    refused(false);
+    EXPECT_EQ(Rows(u"Uriage"_s), 1);
 }
 
 TEST_F(SettledVisitTest, FailedCorrectionKeepsTheSaleAsRecorded)

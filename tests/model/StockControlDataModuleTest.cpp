@@ -274,4 +274,19 @@ TEST_F(StockTest, StockTakeListOfAMonth)
     EXPECT_TRUE(prompts->Prompts.empty());
 }
 
+// The stock check list: every material with its stock as it stands, by code.
+TEST_F(StockTest, StockCheckListGivesEveryMaterialsStock)
+{
+    Material(3, u"氷"_s, 1, 0, 0);
+    Data().Row(u"Material"_s, {{u"Code"_s, 1}, {u"UnitName"_s, u"本"_s}, {u"LooseName"_s, u"杯"_s}}, {u"Code"_s});
+    const TQueryRows rows = Geppou().StockCheckListQuery();
+    QStringList lines;
+    for (int i = 0; i < rows.Count(); ++i)
+        lines << u"%1 %2 %3%4 %5%6"_s.arg(rows.Field(i, u"Code"_s).AsInteger())
+                     .arg(rows.Field(i, u"Name"_s).AsString(), rows.Field(i, u"UnitStock"_s).AsCurrency().ToString(),
+                          rows.Field(i, u"UnitName"_s).AsString(), rows.Field(i, u"LooseStock"_s).AsCurrency().ToString(),
+                          rows.Field(i, u"LooseName"_s).AsString());
+    EXPECT_EQ(lines, QStringList({u"1 ウイスキー 3本 5杯"_s, u"2 ビール 24 0"_s, u"3 氷 0 0"_s}));
+}
+
 } // namespace

@@ -106,7 +106,10 @@ TEST_F(TicketTest, ClassesFollowTheMasterAndKeepTheirTaxFlagUnlessTaxFree)
     Data().Ticket({.Code = 3, .Name = u"誕生日券"_s, .TaxFreeFlag = 1}).Ticket({.Code = 4, .Name = u"紹介券"_s});
     Data().Execute(u"UPDATE OR INSERT INTO \"UriageClass\" (\"Code\", \"Name\", \"Tax1Flag\") VALUES (104, 'x', 2) "
                    "MATCHING (\"Code\")"_s);
+    Signals().clear();
     Tickets().CopyToUriageClass();
+    // The classes' tax flags changed: the other terminals reload their tax (scTaxPreset).
+    EXPECT_EQ(Signals(), QStringList{u"reload 2"_s});
     Tickets().CopyToUriageClass();   // again: the same rows, updated in place
     EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM \"UriageClass\" WHERE \"Code\" = 103"_s), 1);
     EXPECT_EQ(Scalar(u"SELECT \"Tax1Flag\" FROM \"UriageClass\" WHERE \"Code\" = 103"_s), 0);
@@ -115,6 +118,24 @@ TEST_F(TicketTest, ClassesFollowTheMasterAndKeepTheirTaxFlagUnlessTaxFree)
     EXPECT_EQ(Tickets().GetTicketName(4), u"紹介券"_s);
     EXPECT_THROW(Tickets().GetTicketName(100), std::out_of_range);
     EXPECT_THROW(Tickets().GetTicketPreset(-1), std::out_of_range);
+}
+
+TEST_F(TicketTest, MasterShowsAndTakesTheMethodAndRoundingByName)
+{
+    Data().Ticket({.Code = 1, .Name = u"割引券"_s, .Method = dcmRoomRate, .FractionUnit = 1, .FractionOmit = 2});
+    Data().Ticket({.Code = 2, .Name = u"古い券"_s}).Execute(u"UPDATE \"TicketPreset\" SET \"Method\" = 129 WHERE \"Code\" = 2"_s);
+    TMasterTable& tickets = Tickets().TicketPresetTable();
+    tickets.Open();   // codes 0 to 99, by code
+    ASSERT_EQ(tickets.Value(1, u"Code"_s).toInt(), 1);
+    EXPECT_EQ(tickets.Text(1, u"Method"_s), u"テーブル料割合"_s);
+    EXPECT_EQ(tickets.Text(1, u"FractionUnit"_s), u"十円単位"_s);
+    EXPECT_EQ(tickets.Text(1, u"FractionOmit"_s), u"四捨五入"_s);
+    EXPECT_EQ(tickets.Text(2, u"Method"_s), u"一定金額"_s);   // 129 modulo 128
+    tickets.SetText(1, u"Method"_s, u"金額入力"_s);
+    tickets.SetText(2, u"Method"_s, u"半額"_s);                // no such method: 0
+    tickets.Post();
+    EXPECT_EQ(Scalar(u"SELECT \"Method\" FROM \"TicketPreset\" WHERE \"Code\" = 1"_s), int(dcmPriceEntry));
+    EXPECT_EQ(Scalar(u"SELECT \"Method\" FROM \"TicketPreset\" WHERE \"Code\" = 2"_s), int(dcmNone));
 }
 
 struct TKinkenCase {

@@ -108,7 +108,8 @@ TEST_F(UriageDataModuleTest, OrderClassesFollowTheOrdersAndSettlementLinesStay)
         .MenuItem({.Code = 50, .Name = u"セット"_s, .Price = 5000, .UriageCode = 30})
         .MenuTerms(50, {.IncludePattern = ipSetMenu})
         .SetMenuPart(50, u"セットドリンク"_s, 10, 2000)
-        .SetMenuPart(50, u"セットフード"_s, 20, 3000);
+        .SetMenuPart(50, u"セットフード"_s, 20, 3000)
+        .MenuItem({.Code = 51, .Name = u"サービス値引"_s, .Price = -500, .UriageCode = 63});
     Menu().LoadMenuPreset();
     Uriage().AddMeisaiOrder(0, 1, 2, 0, {});    // class 10: 2 × 800
     Uriage().AddMeisaiOrder(0, 3, 1, 0, {});    // class 20: 3000, cancelled below
@@ -117,13 +118,41 @@ TEST_F(UriageDataModuleTest, OrderClassesFollowTheOrdersAndSettlementLinesStay)
     Uriage().AddUriageToMeisai(0, 15, 1, 12000, true);   // a stale bottle line: no bottle ordered
     Uriage().AddUriageToMeisai(0, 40, 1, 5000, true);    // registration fee of the settlement
     Uriage().AddUriageToMeisai(0, 53, 1, 2000, true);    // nomination fee of the settlement
+    // A hand discount of the settlement under class 63, which item 51 is sold under, though
+    // not on this bill.
+    Uriage().AddUriageToMeisai(0, 63, 1, -2000, true);
     TRoomChargeInclude include;
     Currency adjust;
     Uriage().CalcOrderCharge(0, include, adjust);
     // 10: beer 1600 + set drink 2000; 20: fruit +1 −1 and set food 3000 (quantity 1);
-    // 15 vanished; 40 and 53 are no order classes and stay.
-    EXPECT_EQ(Lines(0), QStringList({u"10:3:3600"_s, u"20:1:3000"_s, u"40:1:5000"_s, u"53:1:2000"_s}));
+    // 15 vanished; 40 and 53 are no order classes and stay; no order feeds 63: the discount stays.
+    EXPECT_EQ(Lines(0), QStringList({u"10:3:3600"_s, u"20:1:3000"_s, u"40:1:5000"_s, u"53:1:2000"_s,
+                                     u"63:1:-2000"_s}));
     EXPECT_TRUE(include[ipSetMenu].Ordered);
+}
+
+// A sales class saved as exclusive taxes this terminal's next bill on top at once, and the
+// other terminals are told to reload their tax (scTaxPreset).
+TEST_F(UriageDataModuleTest, SavedSalesClassTaxFlagTakesEffectAtOnceAndIsAnnounced)
+{
+    Data().UriageClass(10, u"ドリンク料"_s, tfInclusive);
+    Tax().LoadClassFlags();
+    Uriage().AddMeisaiOrder(0, 1, 1, 0, {});    // beer 800 under class 10
+    TRoomChargeInclude include;
+    Currency adjust;
+    Uriage().CalcOrderCharge(0, include, adjust);
+    ASSERT_EQ(Tax().CalcTax(0, 1, {}).Tax1Exclude, Currency());
+
+    TMasterTable& classes = Uriage().UriageClassTable();
+    classes.Open();
+    int row = 0;
+    while (classes.Value(row, u"Code"_s).toInt() != 10) ++row;
+    classes.SetText(row, u"Tax1Flag"_s, u"外税"_s);
+    Signals().clear();
+    classes.Post();
+    EXPECT_EQ(Tax().GetTaxFlag(10), tfExclusive);
+    EXPECT_EQ(Tax().CalcTax(0, 1, {}).Tax1Exclude, Currency(80));
+    EXPECT_EQ(Signals(), QStringList{u"reload 2"_s});
 }
 
 TEST_F(UriageDataModuleTest, StartAddsMissingClassesAndKeepsRenamedCardCompanies)

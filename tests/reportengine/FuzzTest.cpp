@@ -2,6 +2,7 @@
 // evaluator: thousands of damaged files and texts end in a clear error or a value, never in
 // a crash, a hang or a read past the end (run under the address and undefined-behaviour
 // sanitizers to see the last).
+#include "BRXFuzzCorpus.h"
 #include "reportengine/BRPageList.h"
 #include "reportengine/Evaluator.h"
 #include "reportengine/MetafileCanvas.h"
@@ -123,4 +124,17 @@ TEST(FuzzTest, MutatedExpressionsEvaluateToAValue)
     deep.Prepare(QString(100000, u'(') + u'1' + QString(100000, u')'));
     EXPECT_EQ(deep.Value().Kind, resError);
     EXPECT_GT(evaluated, 0);
+}
+
+// A short run of the document fuzzing; bench/ReportDocumentFuzz.cpp runs 10,000.
+TEST(FuzzTest, DamagedReportDocumentsLoadOrFailCleanly)
+{
+    QRandomGenerator random(6151);
+    const QByteArray seed = BRXFuzzSeed();
+    ASSERT_TRUE(BRXFuzzOne(seed));
+    int loaded = 0;
+    for (int i = 0; i < 300; ++i)
+        loaded += BRXFuzzOne(BRXFuzzMutate(seed, random));
+    EXPECT_GT(loaded, 0);
+    EXPECT_LT(loaded, 300);
 }

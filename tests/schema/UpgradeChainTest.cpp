@@ -2,6 +2,7 @@
 #include "schema/UpgradeChain.h"
 
 #include "app/Version.h"
+#include "schema/MasterInitializeModule.h"
 #include "schema/SchemaBuilder.h"
 #include "schema/SchemaDefinition.h"
 #include "support/SchemaFixture.h"
@@ -270,6 +271,20 @@ TEST_F(UpgradeChainTest, StoredVersionNeverGoesDown)
 
     EXPECT_TRUE(StoreDataVersion(Db(), u"4.0.0.121"_s, ProgramVersion()));
     EXPECT_EQ(ReadDataVersion(Db()), u"4.0.0.121"_s);
+}
+
+// The engine's own sweep after a killed embedded terminal made the killed work's rows visible:
+// a new database has it off, and the upgrade switches it off on an older one.
+TEST_F(UpgradeChainTest, TheEngineNeverSweepsByItself)
+{
+    EXPECT_EQ(Db().SweepInterval(), 0);   // the template database was made by ExecInitialize
+    Db().SetSweepInterval(20000);         // the engine's default, as older databases have it
+    ASSERT_EQ(Db().SweepInterval(), 20000);
+    QStringList lines;
+    TMasterInitializeModule(Db(), [](const QString& failure) { ADD_FAILURE() << failure.toStdString(); })
+        .ExecUpdate([&](const QString& line) { lines << line; });
+    EXPECT_EQ(Db().SweepInterval(), 0);
+    EXPECT_TRUE(lines.contains(u"自動スイープを停止しました"_s)) << lines.join(u'|').toStdString();
 }
 
 TEST_F(UpgradeChainTest, SequenceRepairNeverLetsAKeyCollide)

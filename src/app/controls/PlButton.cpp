@@ -15,6 +15,11 @@ TplButton::TplButton(QWidget* parent)
     resize(75, 26);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);   // the paint covers everything
+    connect(this, &QObject::objectNameChanged, this, [this](const QString& name) {
+        if (!FCaptionIsName) return;
+        FCaptionA.Caption = name;
+        update();
+    });
 }
 
 void TplButton::SetButtonStyle(TplButtonStyle style)

@@ -3,7 +3,8 @@
 // (the rounded ones also clip the window), two caption lines with their own alignment
 // (including characters spread evenly over the width) and an optional picture. A click
 // with the mouse (or Esc on a Cancel button, anywhere in its window) sets its dialog's
-// result to ModalResult; Enter on the focused button only raises Click.
+// result to ModalResult; Enter on the focused button only raises Click. A new button shows
+// its name as its caption.
 
 #include <QPixmap>
 #include <QWidget>
@@ -59,9 +60,10 @@ public:
     void SetImage(const TplBtnImage& image) { FImage = image; update(); }
     bool DisableImage() const { return FDisableImage; }
     void SetDisableImage(bool on) { FDisableImage = on; update(); }
+    // A new button shows its name (objectName) until a caption is given.
     const TplBtnCaption& CaptionA() const { return FCaptionA; }
-    void SetCaptionA(const TplBtnCaption& c) { FCaptionA = c; update(); }
-    void SetCaptionA(const QString& text) { FCaptionA.Caption = text; update(); }
+    void SetCaptionA(const TplBtnCaption& c) { FCaptionA = c; FCaptionIsName = false; update(); }
+    void SetCaptionA(const QString& text) { FCaptionA.Caption = text; FCaptionIsName = false; update(); }
     const TplBtnCaption& CaptionB() const { return FCaptionB; }
     void SetCaptionB(const TplBtnCaption& c) { FCaptionB = c; update(); }
     void SetCaptionB(const QString& text) { FCaptionB.Caption = text; update(); }
@@ -120,6 +122,7 @@ private:
     int FRoundDiameter = 7;
     bool fgMouseDown = false;
     QShortcut* FCancelKey = nullptr;
+    bool FCaptionIsName = true;   // CaptionA follows the name until one is given
 };
 
 // The left edges of characters of the given widths spread evenly from left to right: the

@@ -144,8 +144,14 @@ namespace {
 
 enum class TOpenMode { Attach, Create };
 
+// Header settings an attach can change besides opening the database.
+struct THeaderSettings {
+    std::optional<bool> ForcedWrites;
+    std::optional<int> SweepInterval;
+};
+
 IAttachment* OpenAttachment(TOpenMode mode, const QString& databaseName, const QString& user,
-                            const QString& password, std::optional<bool> forcedWrites = std::nullopt)
+                            const QString& password, const THeaderSettings& header = {})
 {
     return Guarded([&](TStatusPtr st) {
         TXpbHolder dpb = NewXpb(st, IXpbBuilder::DPB);
@@ -157,8 +163,10 @@ IAttachment* OpenAttachment(TOpenMode mode, const QString& databaseName, const Q
             dpb->insertString(st, isc_dpb_set_db_charset, "CP943C");
             dpb->insertInt(st, isc_dpb_sql_dialect, int(SqlDialect));
         }
-        if (forcedWrites)
-            dpb->insertInt(st, isc_dpb_force_write, *forcedWrites ? 1 : 0);
+        if (header.ForcedWrites)
+            dpb->insertInt(st, isc_dpb_force_write, *header.ForcedWrites ? 1 : 0);
+        if (header.SweepInterval)
+            dpb->insertInt(st, isc_dpb_sweep_interval, *header.SweepInterval);
         THolder<IProvider> provider(Master()->getDispatcher());
         const QByteArray name = FileNameBytes(databaseName);
         const unsigned length = dpb->getBufferLength(st);
@@ -200,7 +208,7 @@ void TDatabase::Create(const QString& databaseName, const QString& user, const Q
     Detach();
     // Building a schema writes thousands of pages: without forced writes that takes
     // seconds instead of half a minute. SetForcedWrites(true) once the database is complete.
-    FHolder->Attachment.reset(OpenAttachment(TOpenMode::Create, databaseName, user, password, false));
+    FHolder->Attachment.reset(OpenAttachment(TOpenMode::Create, databaseName, user, password, {.ForcedWrites = false, .SweepInterval = std::nullopt}));
     FDatabaseName = databaseName;
     FUser = user;
     FPassword = password;
@@ -210,7 +218,27 @@ void TDatabase::SetForcedWrites(bool on)
 {
     // The write mode is a database header setting that only an attach can change.
     Detach();
-    FHolder->Attachment.reset(OpenAttachment(TOpenMode::Attach, FDatabaseName, FUser, FPassword, on));
+    FHolder->Attachment.reset(OpenAttachment(TOpenMode::Attach, FDatabaseName, FUser, FPassword, {.ForcedWrites = on, .SweepInterval = std::nullopt}));
+}
+
+void TDatabase::SetSweepInterval(int transactions)
+{
+    Detach();
+    FHolder->Attachment.reset(
+        OpenAttachment(TOpenMode::Attach, FDatabaseName, FUser, FPassword, {.ForcedWrites = std::nullopt, .SweepInterval = transactions}));
+}
+
+int TDatabase::SweepInterval() const
+{
+    if (!FHolder->Attachment)
+        Raise(isc_bad_db_handle);
+    const unsigned char items[] = {isc_info_sweep_interval, isc_info_end};
+    unsigned char buffer[64] {};
+    Guarded([&](TStatusPtr st) { FHolder->Attachment->getInfo(st, sizeof items, items, sizeof buffer, buffer); });
+    if (buffer[0] != isc_info_sweep_interval)
+        Raise(isc_bad_db_format);
+    const int length = int(isc_vax_integer(reinterpret_cast<const char*>(buffer + 1), 2));
+    return int(isc_vax_integer(reinterpret_cast<const char*>(buffer + 3), short(length)));
 }
 
 void TDatabase::Detach()

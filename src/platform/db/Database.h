@@ -77,6 +77,11 @@ public:
     // Switches synchronous page writes on or off for the database file (reattaches;
     // no transaction may be open). New databases start with them off.
     void SetForcedWrites(bool on);
+    // The engine's automatic sweep starts after this many transactions past the oldest
+    // interesting one; 0 switches it off. Set like the write mode (reattaches; no transaction
+    // may be open). SweepInterval reads the database header's value.
+    void SetSweepInterval(int transactions);
+    int SweepInterval() const;
     bool Connected() const;
     // After the server went away: drops the dead attachment and attaches again by the same
     // name. Throws EDatabaseError while the server is still away; the next transaction tries

@@ -88,3 +88,28 @@ void RestoreDatabase(const QString& backupFile, const QString& databaseName, boo
         spb->insertInt(st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
     });
 }
+
+int ValidateDatabase(const QString& databaseName, const TServiceLineHandler& onLine, const TServiceLogin& login)
+{
+    int faults = 0;
+    const auto count = [&](const QString& line) {
+        // "<object> : <n> ERRORS found" closes the report of each faulty table or index.
+        if (line.contains(u"ERRORS found"_s)) ++faults;
+        if (onLine) onLine(line);
+    };
+    RunService(databaseName, login, count, [&](ThrowStatusWrapper* st, IXpbBuilder* spb, const QString& database) {
+        spb->insertTag(st, isc_action_svc_validate);
+        spb->insertString(st, isc_spb_dbname, QFile::encodeName(database).constData());
+    });
+    return faults;
+}
+
+void SweepDatabase(const QString& databaseName, const TServiceLogin& login)
+{
+    RunService(databaseName, login, {}, [&](ThrowStatusWrapper* st, IXpbBuilder* spb, const QString& database) {
+        spb->insertTag(st, isc_action_svc_repair);
+        spb->insertString(st, isc_spb_dbname, QFile::encodeName(database).constData());
+        spb->insertInt(st, isc_spb_options, isc_spb_rpr_sweep_db);
+    });
+}
+

@@ -20,3 +20,13 @@ void BackupDatabase(const QString& databaseName, const QString& backupFile,
 // Page size 4096. Throws EDatabaseError.
 void RestoreDatabase(const QString& backupFile, const QString& databaseName, bool replace,
                      const TServiceLineHandler& onLine, const TServiceLogin& login = {});
+
+// The engine's online validation of databaseName's pages (the database may stay in use); every
+// line of the service goes to onLine. Returns the number of tables and indexes it found faults
+// in. Throws EDatabaseError.
+int ValidateDatabase(const QString& databaseName, const TServiceLineHandler& onLine, const TServiceLogin& login = {});
+
+// Sweeps databaseName: removes what the transactions that never ended left behind. Throws
+// EDatabaseError.
+void SweepDatabase(const QString& databaseName, const TServiceLogin& login = {});
+

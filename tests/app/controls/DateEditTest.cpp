@@ -1,5 +1,6 @@
 // The date controls typed and clicked as staff do, with the era list up to 令和.
 #include "app/controls/DateEditEx.h"
+#include "app/controls/DBDateEditJP.h"
 #include "app/controls/DateEditJP.h"
 #include "platform/Clock.h"
 #include "support/RecordedPrompts.h"
@@ -8,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 namespace {
 
@@ -230,6 +232,113 @@ TEST_F(DateEditTest, FullWidthFieldsAndLettersIgnored)
     QTest::mouseClick(Next, Qt::LeftButton);
     EXPECT_EQ(JP->D_Date(), QDate(2023, 5, 5)) << "a letter is swallowed";
     EXPECT_EQ(DateEditZenkaku(QStringLiteral("\"'\\~ 1")), QStringLiteral("”’￥￣\u3000１"));
+}
+
+// One record with a date field, as a screen's dataset holds it: its stored value, whether it
+// may be modified at all, its edit mode.
+struct TDateRecord {
+    QVariant Stored;             // null: no date
+    bool Modifiable = true;
+    bool Editing = false;
+    bool Refuse = false;         // the record refuses what is written
+    TDBFieldLink Link()
+    {
+        return {[this] { return Stored; },
+                [this](const QVariant& value) {
+                    if (!Editing) throw std::logic_error("written without edit mode");
+                    if (Refuse) throw std::runtime_error("生年月日が正しくありません");
+                    Stored = value;
+                },
+                [this] { return Modifiable; }, [this] { return Editing; },
+                [this] {
+                    Editing = Modifiable;
+                    return Editing;
+                }};
+    }
+};
+
+class DBDateEditTest : public DateEditTest {
+protected:
+    void SetUp() override
+    {
+        DateEditTest::SetUp();
+        DB = new TDBDateEditJP(Form.get());
+        Form->layout()->addWidget(DB);
+    }
+    QString ShownDB() const
+    {
+        return DB->GengoComboBox()->currentText() + QLatin1Char(' ') + DB->YearEdit()->text() + QLatin1Char('/')
+             + DB->MonthEdit()->text() + QLatin1Char('/') + DB->DayEdit()->text();
+    }
+    TDBDateEditJP* DB = nullptr;
+    TDateRecord Record;
+};
+
+TEST_F(DBDateEditTest, TypingStartsTheEditAndLeavingWritesTheField)
+{
+    DB->SetDataLink({});
+    EXPECT_TRUE(DB->ReadOnly()) << "no field: nothing to edit";
+    Record.Stored = QDate(1989, 1, 10);
+    DB->SetDataLink(Record.Link());
+    EXPECT_EQ(ShownDB(), QStringLiteral("平成 01/01/10"));
+    EXPECT_FALSE(DB->Modified());
+    TypeField(DB->DayEdit(), QStringLiteral("20"));
+    EXPECT_TRUE(Record.Editing) << "the first digit puts the record into edit mode";
+    QTest::mouseClick(Next, Qt::LeftButton);
+    EXPECT_EQ(Record.Stored.toDate(), QDate(1989, 1, 20));
+    EXPECT_FALSE(DB->Modified());
+
+    // Esc after typing shows the stored value again; nothing is written.
+    TypeField(DB->DayEdit(), QStringLiteral("25"));
+    QTest::keyClick(DB->DayEdit(), Qt::Key_Escape);
+    EXPECT_EQ(ShownDB(), QStringLiteral("平成 01/01/20"));
+    QTest::mouseClick(Next, Qt::LeftButton);
+    EXPECT_EQ(Record.Stored.toDate(), QDate(1989, 1, 20));
+}
+
+TEST_F(DBDateEditTest, NullFieldIsBlankAndAnEraChosenStartsTheEdit)
+{
+    DB->SetDataLink(Record.Link());
+    EXPECT_TRUE(DB->IsNull());
+    EXPECT_EQ(ShownDB(), QStringLiteral(" //"));
+    QTest::mouseClick(DB->YearEdit(), Qt::LeftButton);
+    QTest::mouseClick(Next, Qt::LeftButton);
+    EXPECT_TRUE(Record.Stored.isNull()) << "left unchanged: still no date";
+
+    DB->GengoComboBox()->setFocus();
+    DB->GengoComboBox()->showPopup();
+    QAbstractItemView* view = DB->GengoComboBox()->view();
+    view->setCurrentIndex(view->model()->index(DB->GengoComboBox()->findText(QStringLiteral("令和")), 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_TRUE(Record.Editing);
+    EXPECT_EQ(DB->D_Date(), QDate(2019, 5, 1));
+    QTest::mouseClick(Next, Qt::LeftButton);
+    EXPECT_EQ(Record.Stored.toDate(), QDate(2019, 5, 1));
+}
+
+TEST_F(DBDateEditTest, ARecordThatCannotBeEditedOrRefusesTheDateKeepsItsValue)
+{
+    Record.Stored = QDate(2001, 2, 3);
+    Record.Modifiable = false;
+    DB->SetDataLink(Record.Link());
+    EXPECT_TRUE(DB->ReadOnly());
+    TypeField(DB->DayEdit(), QStringLiteral("9"));
+    QTest::mouseClick(Next, Qt::LeftButton);
+    EXPECT_EQ(Record.Stored.toDate(), QDate(2001, 2, 3));
+    EXPECT_EQ(ShownDB(), QStringLiteral("平成 13/02/03"));
+
+    // A date the record refuses: the error is shown and the focus comes back.
+    TPromptsInstalled prompts;
+    Record.Modifiable = true;
+    Record.Refuse = true;
+    DB->DataChange();
+    TypeField(DB->DayEdit(), QStringLiteral("4"));
+    QTest::mouseClick(Next, Qt::LeftButton);
+    ASSERT_EQ(prompts->Prompts.size(), 1u);
+    EXPECT_EQ(prompts->Prompts[0].Text, QStringLiteral("生年月日が正しくありません"));
+    EXPECT_TRUE(DB->DayEdit()->hasFocus());
+    EXPECT_EQ(Record.Stored.toDate(), QDate(2001, 2, 3));
+    EXPECT_TRUE(DB->Modified());
 }
 
 } // namespace

@@ -41,6 +41,17 @@ protected:
     TplButton* Cancel = nullptr;
 };
 
+TEST_F(PlButtonTest, ANewButtonShowsItsNameUntilACaptionIsGiven)
+{
+    auto* fresh = new TplButton(Dialog.get());
+    fresh->setObjectName(QStringLiteral("plButton3"));
+    EXPECT_EQ(fresh->CaptionA().Caption, QStringLiteral("plButton3"));
+    fresh->SetCaptionA(QStringLiteral("精算"));
+    fresh->setObjectName(QStringLiteral("SeisanButton"));   // a caption given stays
+    EXPECT_EQ(fresh->CaptionA().Caption, QStringLiteral("精算"));
+    EXPECT_EQ(Ok->CaptionA().Caption, QStringLiteral("決定"));
+}
+
 TEST_F(PlButtonTest, MouseClickEndsTheDialogWithItsResult)
 {
     QSignalSpy clicks(Ok, &TplButton::Click);
