@@ -20,11 +20,7 @@ protected:
     void SetUp() override
     {
         TCardFixture::SetUp();
-        Data.MemberClass({.Code = 1, .Name = u"一般"_s})
-            .Member({.Number = 1234, .Name = u"山田　太郎"_s, .MemberClass = 1, .SeisanPoint = 120, .RaitenPoint = 10})
-            .Member({.Number = 5678, .Name = u"佐藤　花子"_s, .MemberClass = 1});
-        Data.Row(u"CardImage"_s, {{u"RankNo"_s, 1}, {u"FormatName"_s, u"カードイメージ1"_s},
-                                  {u"PrintFmt1"_s, u"$2%-14s様\n"_s}, {u"Orientation"_s, 0}});
+        MembersOfClassOne(u"$2%-14s様\n"_s);
         CreateCards();
         ASSERT_TRUE(Cards->PointCardEnabled());
     }

@@ -41,6 +41,20 @@ protected:
     }
     QString LocalFile() const { return TempFolder() + QStringLiteral("/Orvan4Local.ini"); }
 
+    // Class 1 "一般" with member 1234 (3 visits, 120 settlement and 10 visit points) and member
+    // 5678, and the class's vertical card template.
+    void MembersOfClassOne(const QString& printFmt1)
+    {
+        Data.MemberClass({.Code = 1, .Name = QStringLiteral("一般")})
+            .Member({.Number = 1234, .Name = QStringLiteral("山田　太郎"), .MemberClass = 1, .Raiten = 3,
+                     .SeisanPoint = 120, .RaitenPoint = 10})
+            .Member({.Number = 5678, .Name = QStringLiteral("佐藤　花子"), .MemberClass = 1});
+        Data.Row(QStringLiteral("CardImage"), {{QStringLiteral("RankNo"), 1},
+                                               {QStringLiteral("FormatName"), QStringLiteral("カードイメージ1")},
+                                               {QStringLiteral("PrintFmt1"), printFmt1},
+                                               {QStringLiteral("Orientation"), 0}});
+    }
+
     // The card module on a fresh simulator; waits until the device has opened (or failed to).
     TPointCardModule& CreateCards(bool counterTerminal = true, bool openFails = false)
     {
