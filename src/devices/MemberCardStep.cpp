@@ -31,7 +31,10 @@ public:
 } // namespace
 
 TMemberCardStep::TMemberCardStep(TPointCardModule& Cards, QWidget* Screen)
-    : QObject(Screen), FCards(Cards), FScreen(Screen)
+    : QObject(Screen)
+    , FCards(Cards)
+    , FScreen(Screen)
+    , FScreenName(Screen ? QString::fromLatin1(Screen->metaObject()->className()) : QString())
 {
 }
 
@@ -50,7 +53,7 @@ void TMemberCardStep::ArmUnlessInside(std::function<void(bool Inside)> Then)
 {
     if (!Enabled()) return;
     FCards.GetCardStatus(this, [this, Then](TCardStatus status, const QString& error) {
-        if (!error.isEmpty()) LogAndShow(u".GetCardStatus:"_s, error);
+        if (!error.isEmpty()) LogAndShow(FScreenName + u".GetCardStatus:"_s, error);
         const bool inside = error.isEmpty() && status == csInside;
         if (!inside) Arm();
         if (Then) Then(inside);
@@ -64,8 +67,9 @@ void TMemberCardStep::Eject()
 
 void TMemberCardStep::Reset(const QString& LogContext)
 {
-    FCards.PointCardReset(this, [this, LogContext](const QString& error) {
-        if (!error.isEmpty()) LogAndShow(LogContext, error);
+    // A screen that resets as it closes is gone before the reset ends: its failure is still told.
+    FCards.PointCardReset(nullptr, [name = FScreenName, LogContext](const QString& error) {
+        if (!error.isEmpty()) LogAndShow(name + LogContext, error);
     });
 }
 
@@ -99,8 +103,9 @@ void TMemberCardStep::WriteAfterCommit(int MemberNumber, int ThisPoint, int Used
     FCards.CardPrintData().ThisPoint = ThisPoint;
     FCards.CardPrintData().UsedPoint = UsedPoint;
     if (CardInside) {
-        FCards.WriteMemberCard(MemberNumber, cwmUpdate, this, [this](const QString& error) {
-            if (!error.isEmpty()) LogAndShow(QString(), error);
+        // The settlement may close before the card is written and taken.
+        FCards.WriteMemberCard(MemberNumber, cwmUpdate, nullptr, [name = FScreenName](const QString& error) {
+            if (!error.isEmpty()) LogAndShow(name, error);
         });
         return;
     }
@@ -131,13 +136,12 @@ void TMemberCardStep::IssueInsertedCard(int MemberNumber, std::function<void()> 
         wait.accept();
     });
     wait.exec();
-    if (!failure.isEmpty()) LogAndShow(u".カード仮発行:"_s, failure);
+    if (!failure.isEmpty()) LogAndShow(FScreenName + u".カード仮発行:"_s, failure);
     if (Then) Then();
 }
 
-void TMemberCardStep::LogAndShow(const QString& Context, const QString& Error)
+void TMemberCardStep::LogAndShow(const QString& Where, const QString& Error)
 {
-    const QString name = FScreen ? QString::fromLatin1(FScreen->metaObject()->className()) : QString();
-    OperationLog().WriteLogFile(name + Context + Error);
+    OperationLog().WriteLogFile(Where + Error);
     Prompt().Warning(Error);
 }

@@ -59,13 +59,15 @@ public:
     // The card comes out and the reader waits until it is taken.
     void Eject();
     // A pending wait is cancelled, a card left inside comes out; a failure is logged as the
-    // screen's class name + LogContext + the error text and shown.
+    // screen's class name + LogContext + the error text and shown, also when the screen has
+    // closed meanwhile.
     void Reset(const QString& LogContext);
 
     // After a settlement or its cancel has committed: the face gets this visit's points and the
     // points used, then the member's card is rewritten: the card inside (CardInside) at once and
     // waited for until taken, otherwise through the update dialog, which asks for the member's
-    // card. A failure is logged and shown. Nothing without a member or the reader.
+    // card. A failure is logged and shown, also when the screen has closed meanwhile. Nothing
+    // without a member or the reader.
     void WriteAfterCommit(int MemberNumber, int ThisPoint, int UsedPoint, bool CardInside);
     // A card for a member typed in: the reader reset, no per-visit points on the face, the issue
     // dialog.
@@ -77,8 +79,10 @@ public:
 private:
     void CardReadEnd();
     void CardRead(const TCardRead& Card);
-    void LogAndShow(const QString& Context, const QString& Error);
+    // Writes Where + Error to the day's log and shows Error.
+    static void LogAndShow(const QString& Where, const QString& Error);
 
     TPointCardModule& FCards;
     QWidget* FScreen;
+    QString FScreenName;
 };

@@ -267,6 +267,8 @@ TEST_F(MemberCardStepTest, AFailedWriteAfterTheCommitIsSaidAndTheCardComesOut)
     Swipe(Card1234);
     Sim->InjectResult(TCardCommandKind::WriteMagnetic, 42);
     Step->WriteAfterCommit(1234, 35, 0, true);
+    // The settlement closes at once; the card is written afterwards, and its failure still said.
+    Screen.reset();
     WaitIdle();
     EXPECT_EQ(Warnings(), QStringList{u"磁気データ書き込み関数実行エラー:42"_s});
     EXPECT_EQ(Sim->Track(), Card1234);
