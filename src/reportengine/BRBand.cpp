@@ -84,6 +84,7 @@ void TBRCustomBand::InsertPrintable(std::unique_ptr<TBRPrintable> Printable)
     for (const auto& p : FPrintables)
         left = std::max(left, p->Size().NativeLeft() + p->Size().NativeWidth() + 10 / BRScreenPixelsPerNative);
     Printable->Font = Font;
+    FParentReport.NameNewPrintable(*Printable);
     Printable->SetParent(this, &FParentReport);
     Printable->Size().SetNativeLeft(left);
     FPrintables.push_back(std::move(Printable));
@@ -192,6 +193,8 @@ void TBRCustomBand::PaintBackground()
     BandFrameRect = QRect(QPoint(printer->XPos(report.FCurrentX), printer->YPos(report.FCurrentY)),
                           QPoint(printer->XPos(report.FCurrentX + FSize.NativeWidth()) - 1,
                                  printer->YPos(report.FCurrentY + height) - 1));
+    if (report.Exporting())
+        report.ExportRectangle(QRectF(report.FCurrentX, report.FCurrentY, FSize.NativeWidth(), height), Color);
     if (report.FinalPass() && printer->Canvas() && std::lround(FSize.NativeHeight() * BRScreenPixelsPerNative) != 0)
         printer->Canvas()->fillRect(BandFrameRect, Color);
 }
@@ -214,6 +217,12 @@ void TBRCustomBand::PrintPrintables()
             if (firstPass || !p->PrintFinished()) {
                 const int before = p->OutputCount();
                 p->PrintAt(report.FCurrentX, report.FCurrentY);
+                if (report.UsePreviewLinks) {
+                    const TBRPrintableSize& size = p->Size();
+                    report.AddPageLink(*p, QRect(printer->XPos(report.FCurrentX + size.NativeLeft()),
+                                                 printer->YPos(report.FCurrentY + size.NativeTop()),
+                                                 printer->XSize(size.NativeWidth()), printer->YSize(size.NativeHeight())));
+                }
                 // A control that had a whole fresh column and still put nothing there never
                 // finishes: it is finished by force instead of starting page after page.
                 if (freshColumn && !p->PrintFinished() && p->OutputCount() == before) {

@@ -275,6 +275,10 @@ void TBRController::Execute()
         if (report.PagesInPreview > 0)
             moreData = moreData && report.BRPrinter()->PageNumber() <= report.PagesInPreview;
     }
+    // The loop leaves the dataset past its last record: the closing footers and the summary
+    // show the last record's values, as the group footers inside the loop do.
+    if (useDataSet && DataSet->Eof() && FDetailNumber > 0)
+        DataSet->Prior();
     FlipGroupChanges();
     PrintGroupFooters();
     if (drivesProgress)

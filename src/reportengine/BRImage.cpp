@@ -77,11 +77,34 @@ TBRImage::TBRImage() { SetPixelSize(*this, DefaultPictureSize, DefaultPictureSiz
 void TBRImage::SetPicture(const QImage& Value)
 {
     FPicture = Value;
+    FUnreadable = false;
     if (FAutoSize && FPicture.width() > 0 && FPicture.height() > 0)
         SetPixelSize(*this, FPicture.width(), FPicture.height());
 }
 
-void TBRImage::LoadPicture(const QByteArray& Bytes) { SetPicture(DecodePicture(Bytes, Name())); }
+void TBRImage::LoadPicture(const QByteArray& Bytes)
+{
+    SetPicture(DecodePicture(Bytes, Name()));
+    FUnreadable = !Bytes.isEmpty() && FPicture.isNull();
+}
+
+QImage TBRImage::ExportedPicture(bool& Unreadable) const
+{
+    Unreadable = FUnreadable;
+    return FPicture;
+}
+
+QImage TBRDBImage::ExportedPicture(bool& Unreadable) const
+{
+    Unreadable = false;
+    const int field = DataSet ? DataSet->FindField(DataField) : -1;
+    if (field < 0 || DataSet->FieldType(field) != TBRFieldType::ftBlob)
+        return {};
+    const QByteArray bytes = DataSet->FieldValue(field).toByteArray();
+    QImage picture = bytes.isEmpty() ? QImage() : QImage::fromData(bytes);
+    Unreadable = !bytes.isEmpty() && picture.isNull();
+    return picture;
+}
 
 void TBRImage::SetAutoSize(bool Value)
 {

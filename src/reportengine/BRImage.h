@@ -21,6 +21,10 @@ public:
     // line when they are no picture.
     static QImage DecodePicture(const QByteArray& Bytes, const QString& Owner);
 
+    // The picture an export draws for the current print; Unreadable when there were picture
+    // bytes that no image format reads (an export says so rather than leave a hole).
+    virtual QImage ExportedPicture(bool& Unreadable) const = 0;
+
 protected:
     // The control's rectangle on the page, in printer pixels.
     QRect PageRect(int OfsX, int OfsY) const;
@@ -39,6 +43,7 @@ public:
     // With AutoSize the control takes the picture's pixel size.
     void SetPicture(const QImage& Value);
     void LoadPicture(const QByteArray& Bytes);
+    QImage ExportedPicture(bool& Unreadable) const override;
     bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool Value);
 
@@ -48,6 +53,7 @@ public:
 private:
     QImage FPicture;
     bool FAutoSize = false;
+    bool FUnreadable = false;
 };
 
 // A picture from a blob field of the current record.
@@ -61,6 +67,7 @@ public:
     void PrintAt(int OfsX, int OfsY) override;
     void GetExpandedHeight(double& NewHeight) override;
     bool ExpandsBand() const override { return true; }
+    QImage ExportedPicture(bool& Unreadable) const override;
 
 protected:
     // The current record's picture; false when the field is no blob field (nothing to draw).

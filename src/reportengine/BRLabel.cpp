@@ -429,3 +429,10 @@ void TBRLabel::GetExpandedHeight(double& NewHeight)
     FormatLines();
     NewHeight = FFormattedLines.size() * std::lround(LineHeightPixels(QStringLiteral("W")));
 }
+
+void TBRLabel::SetWidecaption(const QString& Value)
+{
+    FWidecaption = FWideprintcaption = Value;
+    DoneFormat = false;
+    FormatLines();
+}

@@ -91,4 +91,12 @@ private:
 class TBRLabel : public TBRCustomLabel {
 public:
     void GetExpandedHeight(double& NewHeight) override;
+
+    // A second designed text kept beside the caption; formatting and printing use the caption.
+    QString Widecaption() const { return FWidecaption; }
+    void SetWidecaption(const QString& Value);
+
+private:
+    QString FWidecaption;
+    QString FWideprintcaption;
 };

@@ -352,8 +352,8 @@ void TBRPageList::ReadHeaderAs(qint64 Size)
 }
 
 // Every record must follow the previous one with the next page number, link forward to the
-// next record and back to itself, and the last must end the file; a header without a count
-// takes the number of records found.
+// next record and back to itself; a header without a count takes the number of records up
+// to the end of the file, a counted header needs at least its count of records.
 void TBRPageList::CheckChain()
 {
     const qint64 size = FStream->Size();
@@ -373,8 +373,16 @@ void TBRPageList::CheckChain()
         start = next;
         ++records;
     }
-    if (start != size || (counted && records != FPageCount))
+    if (counted ? records != FPageCount : start != size)
         throw Damaged();
+    // A run cancelled before its header was mended counts fewer pages than its chain holds:
+    // the file opens with the pages its header counts, and the rest is left behind.
+    if (start < size) {
+        auto kept = std::make_unique<TBRStream>(FStream->MemoryLimit());
+        FStream->Seek(0);
+        kept->Write(FStream->ReadBytes(start));
+        FStream = std::move(kept);
+    }
     FPageCount = records;
 }
 

@@ -4,6 +4,7 @@
 // The band report implements it; a printer object whose parent report does not is shown
 // with the window's own defaults.
 #include "reportengine/BRPrinter.h"
+#include "reportengine/BRXPreviewEvent.h"
 #include "reportengine/ExportFilter.h"
 
 #include <QRect>
@@ -15,6 +16,7 @@ struct TPageItemRec;
 enum class TBRZoomState { brZoomToFit, brZoomToWidth, brZoomOther, brZoom100 };
 enum class TStandPrevEventType { spOpen, spClose, spCopy, spPrint, spPrintSetup, spLoad, spSave, spCancel };
 enum class TStandPrevMouseEventType { meMouseClick, meMouseOver, meMouseOut };
+enum class TBRFormStyle { fsNormal, fsStayOnTop };
 
 // The optional preview options of a report; every button is shown unless switched off.
 struct TBRPreviewController {
@@ -52,12 +54,13 @@ public:
     virtual TPrevSaveType PreviewDefaultSaveType() const { return TPrevSaveType::stPDF; }
     virtual int PagesInPreview() const { return 0; }
 
-    // Fired before each user action of the window; true when the report handled it.
-    virtual bool StandPrevEvent(TStandPrevEventType EventType, const QString& ContName) { return false; }
+    // Fired, with the window as Sender, before each user action of the window; true when the
+    // report handled it.
+    virtual bool StandPrevEvent(QObject* Sender, TStandPrevEventType EventType, const QString& ContName) { return false; }
     // Page links: the list when the report collects them, and its mouse handler.
     virtual const TBRPageInfoList* PreviewLinks() const { return nullptr; }
     virtual bool HasStandPrevMouseEvent() const { return false; }
-    virtual void StandPrevMouseEvent(TStandPrevMouseEventType EventType, const TPageItemRec* ItemInfo) {}
+    virtual void StandPrevMouseEvent(QObject* Sender, TStandPrevMouseEventType EventType, const TPageItemRec* ItemInfo) {}
 
     virtual bool UserCancel() const = 0;
     // Also cancels the composite report this report runs in.

@@ -2,6 +2,9 @@
 
 #include "platform/Clock.h"
 #include "reportengine/BRError.h"
+#include "reportengine/BRImage.h"
+#include "reportengine/BRPDFDocumentFilter.h"
+#include "reportengine/BRProgressForm.h"
 #include "reportengine/ExportFilter.h"
 #include "reportengine/MetafilePlayer.h"
 #include "reportengine/PrinterDevice.h"
@@ -42,6 +45,8 @@ int RoundEven(double Value) { return int(std::nearbyint(Value)); }
 TBRPrinter::TBRPrinter(TBRPrinterReport* ParentReport, TPrinterDevice* Printer)
     : FParentReport(ParentReport), FPrinter(Printer)
 {
+    if (FPrinter)
+        FPrinterLife = FPrinter->Life();
     FPrinterOK = FPrinter && !FPrinter->Printers().isEmpty();
     if (FParentReport) {
         FSettings.UseStandardPrinter = FParentReport->PrinterSettings().UseStandardPrinter;
@@ -232,8 +237,8 @@ void TBRPrinter::Cleanup()
 {
     if (FStatus == TBRPrinterStatus::mpBusy)
         FCancelled = true;
-    if (FPrinter && FPrinter->Printing())
-        FPrinter->Abort();
+    if (TPrinterDevice* device = LiveDevice(); device && device->Printing())
+        device->Abort();
     FMetafilePainter.reset();
     FMetafile.reset();
     FCanvas = nullptr;
@@ -320,6 +325,19 @@ void TBRPrinter::Print()
     if (!FPrinter->BeginDoc())
         return;
     FCancelled = false;
+    // The progress window is the client while the pages go out; its Cancel ends the job.
+    std::unique_ptr<TBRProgressForm> progressForm;
+    const QPointer<QObject> client = FClient;
+    struct TRestoreClient {
+        TBRPrinter& P;
+        QPointer<QObject> Client;
+        ~TRestoreClient() { P.FClient = Client; }
+    } restoreClient{*this, client};
+    if (progress) {
+        progressForm = std::make_unique<TBRProgressForm>(*this, QCoreApplication::translate("TBRProgressForm", "Printing progress"));
+        progressForm->show();
+        FClient = progressForm.get();
+    }
     try {
         int first = 1, last = FPageCount;
         if (FParentReport) {
@@ -383,6 +401,34 @@ void TBRPrinter::PrintMetafileDirect(int FromPage, int ToPage)
             TMetafilePlayer::Play(*page, *FPrinter->Canvas(), target);
     }
     FPrinter->EndDoc();
+}
+
+void TBRPrinter::ExportMetafile(const QString& FileName, int FromPage, int ToPage)
+{
+    if (FStatus != TBRPrinterStatus::mpFinished)
+        return;
+    // Pages drawn at 150 dpi, each the picture of a whole page.
+    constexpr double Dpi = 150;
+    TBRPDFDocumentFilter filter(FileName);
+    TBRImage picture;
+    picture.Stretch = true;
+    bool started = false;
+    for (int p = std::max(FromPage, 1); p <= std::min(ToPage, FPageCount); ++p) {
+        const std::optional<TMetafile> page = FPageList.GetPage(p);
+        if (!page)
+            continue;
+        const QSizeF native(page->Width() / ScreenFactor(), page->Height() / ScreenFactor());
+        if (!started) {
+            filter.Start(int(std::lround(native.width())), int(std::lround(native.height())), QFont());
+            started = true;
+        }
+        filter.NewPage();
+        picture.SetPicture(TMetafilePlayer::Render(*page, (native * Dpi / 254).toSize()));
+        picture.Size().SetNativeWidth(native.width());
+        picture.Size().SetNativeHeight(native.height());
+        filter.AcceptGraphic(0, 0, &picture);
+    }
+    filter.Finish();
 }
 
 void TBRPrinter::Preview()

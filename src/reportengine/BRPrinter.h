@@ -88,6 +88,8 @@ public:
     void LoadFromStream(const QByteArray& Bytes);
     void Print();
     void PrintMetafileDirect(int FromPage, int ToPage);
+    // Writes the stored pages FromPage to ToPage to a PDF file, each page as a picture.
+    void ExportMetafile(const QString& FileName, int FromPage, int ToPage);
     void Preview();
     void PreviewModal();
     void ClosePreview();
@@ -168,8 +170,12 @@ private:
     void Post(QObject* Receiver, int Type, int Value);
     void FindPaperOfLoadedPages();
 
+    // The device while it lives; none once it has been destroyed.
+    TPrinterDevice* LiveDevice() const { return FPrinterLife.expired() ? nullptr : FPrinter; }
+
     TBRPrinterReport* FParentReport;
     TPrinterDevice* FPrinter;
+    std::weak_ptr<const void> FPrinterLife;
     TPrinterSettings FSettings;
     TBRPageList FPageList;
     bool FPrinterOK = false;

@@ -1,6 +1,6 @@
 #include "reportengine/BRProgressForm.h"
 
-#include "reportengine/BandReport.h"
+#include "reportengine/BRPrinter.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TBRProgressForm::TBRProgressForm(TCustomBandReport& Report, TBRPrinter& Printer, const QString& Caption)
-    : FReport(Report), FBRPrinter(Printer)
+TBRProgressForm::TBRProgressForm(TBRPrinter& Printer, const QString& Caption, std::function<void()> OnCancel)
+    : FBRPrinter(Printer), FOnCancel(std::move(OnCancel))
 {
     setWindowTitle(Caption);
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
@@ -19,12 +19,14 @@ TBRProgressForm::TBRProgressForm(TCustomBandReport& Report, TBRPrinter& Printer,
     Gauge = new QProgressBar(this);
     Gauge->setRange(0, 100);
     auto* cancel = new QPushButton(QCoreApplication::translate("TBRProgressForm", "Cancel"), this);
+    cancel->setObjectName(QStringLiteral("CancelButton"));
     layout->addWidget(Info);
     layout->addWidget(Gauge);
     layout->addWidget(cancel, 0, Qt::AlignHCenter);
     connect(cancel, &QPushButton::clicked, this, [this] {
-        FReport.UserCancel = true;
         FBRPrinter.Cancel();
+        if (FOnCancel)
+            FOnCancel();
     });
 }
 

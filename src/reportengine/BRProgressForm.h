@@ -1,15 +1,16 @@
 #pragma once
 // The progress window of a printed or exported run: percent done and a Cancel button.
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QProgressBar;
 class TBRPrinter;
-class TCustomBandReport;
 
 class TBRProgressForm : public QDialog {
 public:
-    TBRProgressForm(TCustomBandReport& Report, TBRPrinter& Printer, const QString& Caption);
+    // Cancel cancels the printer and then calls OnCancel (the report marks its run cancelled).
+    TBRProgressForm(TBRPrinter& Printer, const QString& Caption, std::function<void()> OnCancel = {});
 
     QLabel* Info;
     QProgressBar* Gauge;
@@ -18,6 +19,6 @@ protected:
     bool event(QEvent* Event) override;
 
 private:
-    TCustomBandReport& FReport;
     TBRPrinter& FBRPrinter;
+    std::function<void()> FOnCancel;
 };

@@ -9,7 +9,7 @@
 namespace {
 
 // The name the PDF export filter gives itself.
-const QString PdfFilterName = QStringLiteral("PDF");
+const QString PdfFilterName = QStringLiteral("PDF document");
 
 void SetPixelSize(TBRPrintable& Control, int Width, int Height)
 {

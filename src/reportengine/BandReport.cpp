@@ -3,8 +3,10 @@
 
 #include "reportengine/BRDataSet.h"
 #include "reportengine/BRGroup.h"
+#include "reportengine/BRPDFDocumentFilter.h"
 #include "reportengine/BRLog.h"
 #include "reportengine/BRProgressForm.h"
+#include "reportengine/BRShape.h"
 #include "reportengine/BRSubDetail.h"
 #include "reportengine/ExportFilter.h"
 #include "reportengine/PageTextSearch.h"
@@ -12,10 +14,14 @@
 #include "reportengine/PrinterDevice.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
 
 Q_LOGGING_CATEGORY(lcReport, "orvan.reportengine.report")
 
@@ -29,6 +35,16 @@ TPrinterDevice& ProgramPrinters()
 }
 
 int Round(double Value) { return int(std::lround(Value)); }
+
+// The control's class name as written in code ("TBRLabel").
+QString ClassNameOf(const TBRPrintable& Control)
+{
+    int status = 0;
+    const std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(Control).name(), nullptr, nullptr, &status),
+                                                           std::free);
+    const QString name = status == 0 && demangled ? QString::fromLatin1(demangled.get()) : QStringLiteral("TBRPrintable");
+    return name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
+}
 
 } // namespace
 
@@ -93,6 +109,26 @@ void TCustomBandReport::AfterPrint()
 {
     if (AfterPrintEvent)
         AfterPrintEvent(this);
+}
+
+void TCustomBandReport::NameNewPrintable(TBRPrintable& Printable) const
+{
+    if (!Printable.Name().isEmpty())
+        return;
+    QString prefix = ClassNameOf(Printable);
+    if (prefix.startsWith(QLatin1Char('T')))
+        prefix.remove(0, 1);
+    QSet<QString> taken;
+    for (const auto& p : FPrintables)
+        taken.insert(p->Name());
+    for (const auto& band : FBands)
+        for (const auto& p : band->Printables())
+            taken.insert(p->Name());
+    for (int n = 1;; ++n)
+        if (!taken.contains(prefix + QString::number(n))) {
+            Printable.SetName(prefix + QString::number(n));
+            return;
+        }
 }
 
 // Bands ---------------------------------------------------------------------------------
@@ -295,19 +331,68 @@ void TCustomBandReport::ApplyPrinterSettings()
     device.ColorOption = s.ColorOption;
     device.UseExtendedDuplex = s.UseExtendedDuplex;
     device.ExtendedDuplex = s.ExtendedDuplex;
+    device.OnApplyPrinterSettings = OnApplyPrinterSettings;
+    device.OnGetPrinterSettings = OnGetPrinterSettings;
+}
+
+void TCustomBandReport::AddPageLink(TBRPrintable& Control, const QRect& Rect)
+{
+    if (!UsePreviewLinks || !currLinkPage)
+        return;
+    TPageItemRec item;
+    item.controlname = Control.Name();
+    item.controlclass = ClassNameOf(Control);
+    item.recordnumber = TBRRunState::CurrentDetail;
+    item.left = Rect.left();
+    item.top = Rect.top();
+    item.width = Rect.width();
+    item.height = Rect.height();
+    QString text;
+    Control.GetFieldString(text);
+    item.textcontent = text;
+    currLinkPage->addItemRec(std::move(item));
+}
+
+void TCustomBandReport::SetHideBands(bool Value)
+{
+    if (Value == FHideBands)
+        return;
+    FHideBands = Value;
+    SetBandValues();
+}
+
+void TCustomBandReport::Modify()
+{
+    if (FModified)
+        return;
+    FModified = true;
 }
 
 void TCustomBandReport::Print()
 {
+    // A printer that writes a PDF file gets the report's own PDF: its text is the text the
+    // report printed, searchable and copyable, Japanese included; its pages are the preview's.
+    if (const QString pdf = PrinterDevice()->PdfFileName(); !pdf.isEmpty() && FAvailable) {
+        TBRPDFDocumentFilter filter(pdf);
+        filter.SetDocumentInfo(QStringLiteral("Orvan4"), QString(), ReportTitle, QString());
+        ExportToFilter(filter);
+        FPrinterSettings.FirstPage = FPrinterSettings.LastPage = 0;
+        AfterPrint();
+        return;
+    }
     std::unique_ptr<TBRPrinter> previous = std::move(FBRPrinter);
     if (!FAvailable || !NewBRPrinter() || !FBRPrinter->PrinterOK()) {
         FBRPrinter = std::move(previous);
         return;
     }
-    FBRPrinter->SetDestination(TBRPrinterDestination::brdPrinter);
+    // The pages are laid out as the preview lays them out, into the page store, and the stored
+    // pages are printed: paper breaks exactly where the preview does, and thin rules keep the
+    // width they have on screen.
+    FBRPrinter->SetDestination(TBRPrinterDestination::brdMetafile);
     std::unique_ptr<TBRProgressForm> progress;
     if (FShowProgress) {
-        progress = std::make_unique<TBRProgressForm>(*this, *FBRPrinter, QCoreApplication::translate("TBRProgressForm", "Printing progress"));
+        progress = std::make_unique<TBRProgressForm>(*FBRPrinter, QCoreApplication::translate("TBRProgressForm", "Printing progress"),
+                                                     [this] { UserCancel = true; });
         progress->show();
         FBRPrinter->SetClient(progress.get());
     } else {
@@ -319,6 +404,9 @@ void TCustomBandReport::Print()
     };
     try {
         CreateReport(false);
+        progress.reset();
+        if (!FCancelled && !UserCancel && FBRPrinter->Status() == TBRPrinterStatus::mpFinished)
+            FBRPrinter->Print();
     } catch (...) {
         restore();
         throw;
@@ -401,6 +489,8 @@ void TCustomBandReport::Prepare()
     FBRPrinter->SetMaster(this);
     FBRPrinter->SetTitle(ReportTitle);
     CreateReport(false);
+    if (!FCancelled && FBRPrinter)
+        FPreparedPages = FBRPrinter->PageCount();
 }
 
 bool TCustomBandReport::PageContainsText(const QString& AText, const TMetafile& Page, bool MatchCase) const
@@ -468,7 +558,8 @@ void TCustomBandReport::ExportToFilter(TBRExportFilter& Filter)
     FBRPrinter->SetDestination(TBRPrinterDestination::brdMetafile);
     std::unique_ptr<TBRProgressForm> progress;
     if (FShowProgress) {
-        progress = std::make_unique<TBRProgressForm>(*this, *FBRPrinter, QCoreApplication::translate("TBRProgressForm", "Export Progress"));
+        progress = std::make_unique<TBRProgressForm>(*FBRPrinter, QCoreApplication::translate("TBRProgressForm", "Export Progress"),
+                                                     [this] { UserCancel = true; });
         progress->show();
         FBRPrinter->SetClient(progress.get());
     }
@@ -597,6 +688,10 @@ void TCustomBandReport::CreateReport(bool FromComposite)
         ForAllPrintables([](TBRPrintable& p) { p.PreparePrinting(); });
         TBRRunState::Composite = FromComposite;
         TBRRunState::BreakFlag = false;
+        if (UsePreviewLinks) {
+            FPageLinkInfoList.Initialise();
+            currLinkPage = std::make_unique<TBRLinkPage>();
+        }
         ExecuteController();
         FCurrentX = Round(page.NativeLeftMargin());
         FLastPage = true;
@@ -705,16 +800,43 @@ void TCustomBandReport::NewColumn()
 void TCustomBandReport::PaintPageBackground()
 {
     TBRPrinter& printer = *FBRPrinter;
-    if (BackgroundColor != QColor(Qt::white) && printer.Canvas() && FFinalPass)
-        printer.Canvas()->fillRect(QRect(0, 0, printer.XSize(FPage->NativeWidth()), printer.YSize(FPage->NativeLength())), BackgroundColor);
+    if (BackgroundColor != QColor(Qt::white)) {
+        if (printer.Canvas() && FFinalPass)
+            printer.Canvas()->fillRect(QRect(0, 0, printer.XSize(FPage->NativeWidth()), printer.YSize(FPage->NativeLength())),
+                                       BackgroundColor);
+        if (FExporting)
+            ExportRectangle(QRectF(0, 0, FPage->NativeWidth(), FPage->NativeLength()), BackgroundColor);
+    }
     if (FBackgroundcontrol)
         FBackgroundcontrol->PrintAt(0, 0);
+}
+
+void TCustomBandReport::ExportRectangle(const QRectF& Native, const QColor& Fill)
+{
+    if (!FExportFilter || !FBRPrinter)
+        return;
+    if (!FExportShape)
+        FExportShape = std::make_unique<TBRShape>();
+    TBRShape& shape = *FExportShape;
+    shape.SetName(QStringLiteral("Background"));
+    shape.Shape = TBRShapeType::brsRectangle;
+    shape.Pen = QPen(Qt::NoPen);
+    shape.Brush = QBrush(Fill);
+    shape.Size().SetNativeLeft(0);
+    shape.Size().SetNativeTop(0);
+    shape.Size().SetNativeWidth(Native.width());
+    shape.Size().SetNativeHeight(Native.height());
+    FExportFilter->AcceptGraphic(FBRPrinter->XPos(Native.left()), FBRPrinter->YPos(Native.top()), &shape);
 }
 
 void TCustomBandReport::NewPage(bool PrintHeaders)
 {
     EndPage();
     ++FPagecount;
+    if (UsePreviewLinks) {
+        currLinkPage = std::make_unique<TBRLinkPage>();
+        currLinkPage->pagenumber = FPagecount;
+    }
     if (FExporting && FExportFilter)
         FExportFilter->NewPage();
     ++TBRRunState::PageCounter;
@@ -747,10 +869,23 @@ void TCustomBandReport::NewPage(bool PrintHeaders)
     FColumnBodyTop = FCurrentY;
 }
 
+void TCustomBandReport::StoreLinkPage()
+{
+    if (!UsePreviewLinks)
+        return;
+    FPageLinkInfoList.addPageRec(currLinkPage ? std::move(currLinkPage) : std::make_unique<TBRLinkPage>());
+}
+
 void TCustomBandReport::EndPage()
 {
-    if (FCurrentY == -1 || FPagecount == 0)
+    // The filter and the link list hear of an end also before the first page: it is the first
+    // half of every page break, the first one included (link entry 0 stands before page 1).
+    if (FCurrentY == -1 || FPagecount == 0) {
+        StoreLinkPage();
+        if (FExporting && FExportFilter)
+            FExportFilter->EndPage();
         return;
+    }
     TBRPrinter& printer = *FBRPrinter;
     FCurrentY = Round(FPage->NativeLength() - FPage->NativeBottomMargin() - FPageFooterSize);
     FCurrentX = Round(FPage->NativeLeftMargin());
@@ -767,6 +902,7 @@ void TCustomBandReport::EndPage()
     }
     if (OnEndPage)
         OnEndPage(*this);
+    StoreLinkPage();
     if (FExporting && FExportFilter)
         FExportFilter->EndPage();
 }

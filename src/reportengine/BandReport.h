@@ -7,9 +7,11 @@
 #include "reportengine/BRBasePanel.h"
 #include "reportengine/BRController.h"
 #include "reportengine/BRPage.h"
+#include "reportengine/BRPreviewReport.h"
 #include "reportengine/BRPrinter.h"
 #include "reportengine/BRXPreviewEvent.h"
 #include "reportengine/Evaluator.h"
+#include "reportengine/PageInfoList.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -21,6 +23,7 @@
 class TBandReportPreview;
 class TBRDataSet;
 class TBRExportFilter;
+class TBRShape;
 class TPrinterDevice;
 
 struct TBrevantOptions {
@@ -72,6 +75,36 @@ public:
     void SetPreviewHeight(int Value) { FPreviewHeight = Value; }
     bool PrevShowThumbs = true;
     bool PrevShowSearch = true;
+
+    // The preview window's options; a preview controller (not owned) takes over from them.
+    TBRPreviewController* PreviewController = nullptr;
+    TBRFormStyle PrevFormStyle = TBRFormStyle::fsNormal;
+    TBRZoomState PrevInitialZoom = TBRZoomState::brZoomOther;
+    // Maximised unless the report asks for a window of its own size and place.
+    Qt::WindowState PreviewInitialState = Qt::WindowMaximized;
+    int PreviewLeft = 0;
+    int PreviewTop = 0;
+    TPrevSaveType PreviewDefaultSaveType = TPrevSaveType::stPDF;
+    // The window's events. Sender is the window; a handler that sets Handled takes the action over.
+    std::function<void(QObject* Sender, TStandPrevEventType EventType, const QString& ContName, bool& Handled)> OnStandPrevEvent;
+    std::function<void(QObject* Sender, TStandPrevMouseEventType EventType, const TPageItemRec* ItemInfo)> onStandPrevMouseEvent;
+    // Around reading and applying the printer's device mode (Sender, var Cancel, DevMode).
+    TBRPrinterSettingsEvent OnGetPrinterSettings;
+    TBRPrinterSettingsEvent OnApplyPrinterSettings;
+
+    // Page links: with UsePreviewLinks every printed control leaves its rectangle per page.
+    bool UsePreviewLinks = false;
+    const TBRPageInfoList& PageLinkInfoList() const { return FPageLinkInfoList; }
+    // Notes a control printed into Rect (printer pixels) on the current page.
+    void AddPageLink(TBRPrintable& Control, const QRect& Rect);
+
+    QStringList Description;
+    // While set, the bands are kept off the design surface (label sheets being prepared).
+    bool HideBands() const { return FHideBands; }
+    void SetHideBands(bool Value);
+    bool Modified() const { return FModified; }
+    // Marks the report modified (the report has no design surface whose picture to drop).
+    void Modify();
     bool AdjustScreenRes() const override { return true; }
     // Restored after every run, also one that failed.
     bool Visible = true;
@@ -126,10 +159,14 @@ public:
     {
         auto printable = std::make_unique<T>();
         T& result = *printable;
+        NameNewPrintable(result);
         printable->SetParent(nullptr, this);
         FPrintables.push_back(std::move(printable));
         return result;
     }
+    // A control made in code is named as a designer names it: its class without the T and
+    // the lowest number free on the report ("BRLabel3"), so that logs can say which it is.
+    void NameNewPrintable(TBRPrintable& Printable) const;
     const std::vector<std::unique_ptr<TBRPrintable>>& Printables() const { return FPrintables; }
     void AddNotifyClient(TBRPrintable* Value) { FController->AddNotifyClient(Value); }
 
@@ -152,6 +189,9 @@ public:
     int AvailableSpace() const;
     void ResetPageFooterSize();
     void PrintBand(TBRCustomBand* Band);
+    // Hands the export filter a solid rectangle without outline (native units on the page):
+    // the page's and the bands' backgrounds.
+    void ExportRectangle(const QRectF& Native, const QColor& Fill);
 
     // Text measuring for layout, in screen pixels: the width plus one pixel; 0 on failure.
     int TextWidth(const QFont& Font, const QString& Text) const;
@@ -179,7 +219,9 @@ public:
     // What expressions and printables read during a run.
     int RecordCount() const override { return FRecordCount; }
     int RecordNumber() const override { return TBRRunState::CurrentDetail + 1; }
-    int TotalPageCount() const override { return FPagecount; }
+    // The page count of the last Prepare when the report was prepared first, else the
+    // pages begun so far in this run.
+    int TotalPageCount() const override { return FPreparedPages > 0 ? FPreparedPages : FPagecount; }
     QSizeF PageSizeNative() const override;
     void AfterPrint() override;
     // The datasets of the run, for expressions.
@@ -200,6 +242,8 @@ private:
     void ForAllPrintables(const std::function<void(TBRPrintable&)>& Action);
     void RunWithRestore(const std::function<void()>& Run);
     void PaintPageBackground();
+    // Adds the current link page to the link list (an empty one before page 1).
+    void StoreLinkPage();
     double PaperLengthNative() const;
 
     std::unique_ptr<TBRPage> FPage;
@@ -216,6 +260,8 @@ private:
     std::unique_ptr<TBRPrinter> FBRPrinter;
     TPrinterDevice* FPrinterDevice = nullptr;
     TBRExportFilter* FExportFilter = nullptr;
+    // The shape the backgrounds are handed to the export filter as.
+    std::unique_ptr<TBRShape> FExportShape;
     QImage FReference;
     // The metrics of the font measured last: a run measures one control's font many times.
     const QFontMetrics& Metrics(const QFont& Font) const;
@@ -229,9 +275,14 @@ private:
     bool FDestroying = false;
     int FCurrentColumn = 1;
     int FPagecount = 0;
+    int FPreparedPages = 0;
     double FPageFooterSize = 0;
     int FRecordCount = 0;
     int FPreviewWidth = 0, FPreviewHeight = 0;
+    TBRPageInfoList FPageLinkInfoList;
+    std::unique_ptr<TBRLinkPage> currLinkPage;
+    bool FHideBands = false;
+    bool FModified = false;
     TBREvElement* EvPageNumber = nullptr;
     TBREvElement* EvColumnNumber = nullptr;
     TBREvElement* EvReportTitle = nullptr;

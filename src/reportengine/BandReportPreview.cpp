@@ -11,9 +11,41 @@ bool TBandReportPreview::ShowProgress() const { return Printed().ShowProgress();
 QSizeF TBandReportPreview::PageSizeNative() const { return Printed().PageSizeNative(); }
 void TBandReportPreview::AfterPrint() { Printed().AfterPrint(); }
 
+const TBRPreviewController* TBandReportPreview::PreviewController() const { return FReport.PreviewController; }
+bool TBandReportPreview::PrevStayOnTop() const { return FReport.PrevFormStyle == TBRFormStyle::fsStayOnTop; }
 bool TBandReportPreview::PrevShowThumbs() const { return FReport.PrevShowThumbs; }
 bool TBandReportPreview::PrevShowSearch() const { return FReport.PrevShowSearch; }
-QRect TBandReportPreview::PreviewGeometry() const { return QRect(0, 0, FReport.PreviewWidth(), FReport.PreviewHeight()); }
+TBRZoomState TBandReportPreview::PrevInitialZoom() const { return FReport.PrevInitialZoom; }
+Qt::WindowState TBandReportPreview::PreviewInitialState() const { return FReport.PreviewInitialState; }
+QRect TBandReportPreview::PreviewGeometry() const
+{
+    return QRect(FReport.PreviewLeft, FReport.PreviewTop, FReport.PreviewWidth(), FReport.PreviewHeight());
+}
+void TBandReportPreview::SetPagePaper(TBRPaperSize PaperSize, TPrinterOrientation Orientation)
+{
+    FReport.Page().SetPaperSize(PaperSize);
+    FReport.Page().SetOrientation(Orientation);
+}
+TPrevSaveType TBandReportPreview::PreviewDefaultSaveType() const { return FReport.PreviewDefaultSaveType; }
+
+bool TBandReportPreview::StandPrevEvent(QObject* Sender, TStandPrevEventType EventType, const QString& ContName)
+{
+    bool handled = false;
+    if (FReport.OnStandPrevEvent)
+        FReport.OnStandPrevEvent(Sender, EventType, ContName, handled);
+    return handled;
+}
+
+const TBRPageInfoList* TBandReportPreview::PreviewLinks() const
+{
+    return FReport.UsePreviewLinks ? &FReport.PageLinkInfoList() : nullptr;
+}
+bool TBandReportPreview::HasStandPrevMouseEvent() const { return bool(FReport.onStandPrevMouseEvent); }
+void TBandReportPreview::StandPrevMouseEvent(QObject* Sender, TStandPrevMouseEventType EventType, const TPageItemRec* ItemInfo)
+{
+    if (FReport.onStandPrevMouseEvent)
+        FReport.onStandPrevMouseEvent(Sender, EventType, ItemInfo);
+}
 int TBandReportPreview::Zoom() const { return FReport.Zoom(); }
 QString TBandReportPreview::ReportTitle() const { return FReport.ReportTitle; }
 TPrinterOrientation TBandReportPreview::PageOrientation() const { return FReport.Page().Orientation(); }

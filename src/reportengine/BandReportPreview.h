@@ -17,9 +17,19 @@ public:
     QSizeF PageSizeNative() const override;
     void AfterPrint() override;
 
+    const TBRPreviewController* PreviewController() const override;
+    bool PrevStayOnTop() const override;
     bool PrevShowThumbs() const override;
     bool PrevShowSearch() const override;
+    TBRZoomState PrevInitialZoom() const override;
+    Qt::WindowState PreviewInitialState() const override;
     QRect PreviewGeometry() const override;
+    void SetPagePaper(TBRPaperSize PaperSize, TPrinterOrientation Orientation) override;
+    TPrevSaveType PreviewDefaultSaveType() const override;
+    bool StandPrevEvent(QObject* Sender, TStandPrevEventType EventType, const QString& ContName) override;
+    const TBRPageInfoList* PreviewLinks() const override;
+    bool HasStandPrevMouseEvent() const override;
+    void StandPrevMouseEvent(QObject* Sender, TStandPrevMouseEventType EventType, const TPageItemRec* ItemInfo) override;
     int Zoom() const override;
     QString ReportTitle() const override;
     TPrinterOrientation PageOrientation() const override;

@@ -4,6 +4,8 @@
 
 #include <QPaintDevice>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -129,7 +131,8 @@ QFont FontFromLog(const char* Data)
         face.append(c);
     }
     QFont font(face);
-    font.setPixelSize(std::clamp(std::abs(r.I32(0)), 1, 10000));
+    // Widened first: the height of a damaged record may be INT_MIN, whose int negation overflows.
+    font.setPixelSize(int(std::clamp<int64_t>(std::abs(int64_t(r.I32(0))), 1, 10000)));
     font.setWeight(QFont::Weight(std::clamp(r.I32(16), 1, 1000)));
     font.setItalic(r.U8(20) != 0);
     font.setUnderline(r.U8(21) != 0);

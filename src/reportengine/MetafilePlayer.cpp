@@ -2,6 +2,7 @@
 
 #include "reportengine/EmfObjects.h"
 #include "reportengine/EmfRecords.h"
+#include "reportengine/TextGlyphs.h"
 
 #include <QLoggingCategory>
 #include <QPainter>
@@ -234,7 +235,10 @@ private:
             at.ry() -= metrics.descent();
         const QPen pen = FPainter.pen();
         FPainter.setPen(FTextColor);
-        FPainter.drawText(at, text);
+        // Drawn as the character map's glyphs, so a PDF printer can map every glyph back to its text.
+        const TTextGlyphs glyphs = TextGlyphs(text, FPainter.font(), FPainter.device());
+        for (const TTextGlyphRun& run : glyphs.Runs)
+            FPainter.drawGlyphRun(at - QPointF(0, glyphs.Ascent), run.Run);
         FPainter.setPen(pen);
         return true;
     }

@@ -75,6 +75,15 @@ public:
     virtual QPainter* Canvas() = 0;
     // The Qt printer behind the device, for Qt's print dialog; none for other devices.
     virtual QPrinter* QtPrinter() { return nullptr; }
+    // The file a device that writes PDF writes to; empty for paper printers.
+    virtual QString PdfFileName() const { return {}; }
+
+    // Expires when the device is destroyed: a printer object that outlives its device (a
+    // report whose derived class owned the device) then leaves it alone.
+    std::weak_ptr<const void> Life() const { return FLife; }
+
+private:
+    std::shared_ptr<const int> FLife = std::make_shared<const int>(0);
 };
 
 // Qt's printing: the CUPS printers, or, given an output file, one printer "PDF" writing there.
@@ -105,6 +114,7 @@ public:
     bool Printing() const override;
     QPainter* Canvas() override;
     QPrinter* QtPrinter() override { return FPrinter.get(); }
+    QString PdfFileName() const override { return FPdfFileName; }
 
 private:
     void MakePrinter();

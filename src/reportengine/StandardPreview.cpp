@@ -2,6 +2,7 @@
 
 #include "app/PromptService.h"
 #include "reportengine/BRError.h"
+#include "reportengine/BRPDFDocumentFilter.h"
 #include "reportengine/BRPageList.h"
 #include "reportengine/BRPreview.h"
 #include "reportengine/BRPrinter.h"
@@ -91,7 +92,7 @@ TBRStandardPreview::TBRStandardPreview(QWidget* Owner, TBRPrinter* ABRPrinter) :
                 setGeometry(FReport->PreviewGeometry());
         }
         zoom = FReport->Zoom();
-        FReport->StandPrevEvent(TStandPrevEventType::spOpen, QStringLiteral("Open"));
+        FReport->StandPrevEvent(this, TStandPrevEventType::spOpen, QStringLiteral("Open"));
     } else {
         setWindowState(Qt::WindowMaximized);
     }
@@ -105,7 +106,7 @@ TBRStandardPreview::TBRStandardPreview(QWidget* Owner, TBRPrinter* ABRPrinter) :
     Tabs->setVisible(ShowThumbs || ShowSearch);
     ThumbGrid->setRowCount(PageCount());
     Tabs->setTabVisible(Tabs->indexOf(TabThumbs), ShowThumbs);
-    FindButton->setVisible(ShowSearch);
+    SetButtonVisible(FindButton, ShowSearch);
     Tabs->setTabVisible(Tabs->indexOf(TabSearchResult), ShowSearch);
 
     switch (InitZoom) {
@@ -128,16 +129,28 @@ TBRStandardPreview::TBRStandardPreview(QWidget* Owner, TBRPrinter* ABRPrinter) :
 
 TBRStandardPreview::~TBRStandardPreview() = default;
 
-QToolButton* TBRStandardPreview::AddButton(const QString& Name, const QString& Hint, void (TBRStandardPreview::*Click)())
+QToolButton* TBRStandardPreview::AddButton(const QString& Name, const QString& Caption, const QString& Hint,
+                                           void (TBRStandardPreview::*Click)())
 {
+    // A short caption that fits the button, the hint as its tooltip; at least 32 x 32.
     auto* button = new QToolButton;
     button->setObjectName(Name);
     button->setToolTip(Hint);
-    button->setText(Hint);
-    button->setFixedSize(32, 32);
+    button->setText(Caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setMinimumSize(32, 32);
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     if (Click)
         connect(button, &QToolButton::clicked, this, [this, Click] { (this->*Click)(); });
     return button;
+}
+
+void TBRStandardPreview::SetButtonVisible(QToolButton* Button, bool Visible)
+{
+    // A widget on a tool bar is shown and hidden through the bar's action that holds it.
+    for (QAction* action : ToolBar->actions())
+        if (ToolBar->widgetForAction(action) == Button)
+            action->setVisible(Visible);
 }
 
 void TBRStandardPreview::BuildForm()
@@ -148,15 +161,15 @@ void TBRStandardPreview::BuildForm()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* toolBar = new QToolBar;
+    auto* toolBar = ToolBar = new QToolBar;
     toolBar->setObjectName(QStringLiteral("ToolBar1"));
     toolBar->setIconSize(QSize(32, 32));
-    ZoomFit = AddButton(QStringLiteral("ZoomFit"), QStringLiteral("Zoom to fit"), &TBRStandardPreview::ZoomFitClick);
-    ZoomToWidth = AddButton(QStringLiteral("ZoomToWidth"), QStringLiteral("Zoom to width"), &TBRStandardPreview::ZoomToWidthClick);
-    Zoom100 = AddButton(QStringLiteral("Zoom100"), QStringLiteral("100% Size"), &TBRStandardPreview::Zoom100Click);
+    ZoomFit = AddButton(QStringLiteral("ZoomFit"), QStringLiteral("Fit"), QStringLiteral("Zoom to fit"), &TBRStandardPreview::ZoomFitClick);
+    ZoomToWidth = AddButton(QStringLiteral("ZoomToWidth"), QStringLiteral("Width"), QStringLiteral("Zoom to width"), &TBRStandardPreview::ZoomToWidthClick);
+    Zoom100 = AddButton(QStringLiteral("Zoom100"), QStringLiteral("100%"), QStringLiteral("100% Size"), &TBRStandardPreview::Zoom100Click);
     for (QToolButton* b : {ZoomFit, ZoomToWidth, Zoom100})
         b->setCheckable(true), b->setAutoExclusive(true);
-    ZoomPickButton = AddButton(QStringLiteral("ZoomPickButton"), QStringLiteral("Set Display Zoom"), nullptr);
+    ZoomPickButton = AddButton(QStringLiteral("ZoomPickButton"), QStringLiteral("Zoom"), QStringLiteral("Set Display Zoom"), nullptr);
     Zoommenu = new QMenu(this);
     Zoommenu->setObjectName(QStringLiteral("Zoommenu"));
     for (int z = 50; z <= 200; z += 10) {
@@ -166,21 +179,21 @@ void TBRStandardPreview::BuildForm()
     }
     connect(ZoomPickButton, &QToolButton::clicked, this,
             [this] { Zoommenu->popup(ZoomPickButton->mapToGlobal(ZoomPickButton->rect().center())); });
-    FirstPage = AddButton(QStringLiteral("FirstPage"), QStringLiteral("First page"), &TBRStandardPreview::FirstPageClick);
-    PreviousPage = AddButton(QStringLiteral("PreviousPage"), QStringLiteral("Previous page"), &TBRStandardPreview::PreviousPageClick);
-    nextPage = AddButton(QStringLiteral("nextPage"), QStringLiteral("Next page"), &TBRStandardPreview::NextPageClick);
-    LastPage = AddButton(QStringLiteral("LastPage"), QStringLiteral("Last page"), &TBRStandardPreview::LastPageClick);
-    GotoPageButton = AddButton(QStringLiteral("GotoPageButton"), QStringLiteral("Select a Page"), &TBRStandardPreview::GotoPageButtonClick);
-    FindButton = AddButton(QStringLiteral("FindButton"), QStringLiteral("Search for Text"), &TBRStandardPreview::FindButtonClick);
-    copybutton = AddButton(QStringLiteral("copybutton"), QStringLiteral("Copy page to clipboard"), &TBRStandardPreview::CopyButtonClick);
-    PrintSetup = AddButton(QStringLiteral("PrintSetup"), QStringLiteral("Printer setup"), &TBRStandardPreview::PrintSetupClick);
-    Print = AddButton(QStringLiteral("Print"), QStringLiteral("Print"), &TBRStandardPreview::PrintClick);
-    LoadReport = AddButton(QStringLiteral("LoadReport"), QStringLiteral("Load report"), &TBRStandardPreview::LoadClick);
-    SaveReport = AddButton(QStringLiteral("SaveReport"), QStringLiteral("Save report"), &TBRStandardPreview::SaveClick);
-    CancelButton = AddButton(QStringLiteral("CancelButton"), QStringLiteral("Cancel the report"), &TBRStandardPreview::CancelButtonClick);
-    ExitButton = AddButton(QStringLiteral("ExitButton"), QStringLiteral("Close Preview"), nullptr);
+    FirstPage = AddButton(QStringLiteral("FirstPage"), QStringLiteral("|<"), QStringLiteral("First page"), &TBRStandardPreview::FirstPageClick);
+    PreviousPage = AddButton(QStringLiteral("PreviousPage"), QStringLiteral("<"), QStringLiteral("Previous page"), &TBRStandardPreview::PreviousPageClick);
+    nextPage = AddButton(QStringLiteral("nextPage"), QStringLiteral(">"), QStringLiteral("Next page"), &TBRStandardPreview::NextPageClick);
+    LastPage = AddButton(QStringLiteral("LastPage"), QStringLiteral(">|"), QStringLiteral("Last page"), &TBRStandardPreview::LastPageClick);
+    GotoPageButton = AddButton(QStringLiteral("GotoPageButton"), QStringLiteral("Go to"), QStringLiteral("Select a Page"), &TBRStandardPreview::GotoPageButtonClick);
+    FindButton = AddButton(QStringLiteral("FindButton"), QStringLiteral("Find"), QStringLiteral("Search for Text"), &TBRStandardPreview::FindButtonClick);
+    copybutton = AddButton(QStringLiteral("copybutton"), QStringLiteral("Copy"), QStringLiteral("Copy page to clipboard"), &TBRStandardPreview::CopyButtonClick);
+    PrintSetup = AddButton(QStringLiteral("PrintSetup"), QStringLiteral("Setup"), QStringLiteral("Printer setup"), &TBRStandardPreview::PrintSetupClick);
+    Print = AddButton(QStringLiteral("Print"), QStringLiteral("Print"), QStringLiteral("Print"), &TBRStandardPreview::PrintClick);
+    LoadReport = AddButton(QStringLiteral("LoadReport"), QStringLiteral("Load"), QStringLiteral("Load report"), &TBRStandardPreview::LoadClick);
+    SaveReport = AddButton(QStringLiteral("SaveReport"), QStringLiteral("Save"), QStringLiteral("Save report"), &TBRStandardPreview::SaveClick);
+    CancelButton = AddButton(QStringLiteral("CancelButton"), QStringLiteral("Cancel"), QStringLiteral("Cancel the report"), &TBRStandardPreview::CancelButtonClick);
+    ExitButton = AddButton(QStringLiteral("ExitButton"), QStringLiteral("Close"), QStringLiteral("Close Preview"), nullptr);
     ExitButton->setText(QStringLiteral("&Close"));
-    ExitButton->setFixedWidth(67);
+    ExitButton->setMinimumWidth(67);
     QFont exitFont(QStringLiteral("Arial"));
     exitFont.setPixelSize(15);
     ExitButton->setFont(exitFont);
@@ -289,7 +302,7 @@ void TBRStandardPreview::SetupFromController(const TBRPreviewController& Prevcon
         {FirstPage, Prevcon.ShowFirstButton}, {PreviousPage, Prevcon.ShowPrevButton},
         {nextPage, Prevcon.ShowNextButton}, {LastPage, Prevcon.ShowLastButton}};
     for (const auto& [button, visible] : shown)
-        button->setVisible(visible);
+        SetButtonVisible(button, visible);
     setWindowFlag(Qt::WindowMinimizeButtonHint, Prevcon.ShowMinimise);
     setWindowFlag(Qt::WindowMaximizeButtonHint, Prevcon.ShowMaximise);
     setWindowFlag(Qt::WindowSystemMenuHint, Prevcon.ShowSysMenu);
@@ -303,7 +316,7 @@ QString TBRStandardPreview::PanelText(int Panel) const { return FPanels[Panel]->
 
 bool TBRStandardPreview::Handled(TStandPrevEventType Type, const QString& Name)
 {
-    return FReport && FReport->StandPrevEvent(Type, Name);
+    return FReport && FReport->StandPrevEvent(this, Type, Name);
 }
 
 void TBRStandardPreview::UpdateInfo()
@@ -339,7 +352,9 @@ void TBRStandardPreview::BRPreviewPageAvailable(int PageNum)
             b->setEnabled(true);
         CancelButton->setEnabled(false);
     }
-    if (FReport && FReport->PagesInPreview() != 0 && FReport->PagesInPreview() == FBRPrinter->AvailablePages()) {
+    // The notice carries the count it was posted with: by the time it arrives the run may
+    // have begun further pages, so the limit is reached once the count is at or past it.
+    if (FReport && FReport->PagesInPreview() != 0 && PageNum >= FReport->PagesInPreview()) {
         FReport->SetUserCancel(true);
         UpdateInfo();
     }
@@ -628,6 +643,11 @@ void TBRStandardPreview::SaveClick()
             return;
         }
         const TBRExportFilterLibraryEntry* entry = library.GetFilterByExtension(extension);
+        // Pages loaded from a file have no report to run again: they go out as they are.
+        if (entry && extension == QStringLiteral("PDF") && (!FReport || FBRPrinter->ReportLoaded())) {
+            FBRPrinter->ExportMetafile(fileName, 1, PageCount());
+            return;
+        }
         if (!entry || !FReport) {
             Prompt().Error(QStringLiteral("Saving as .%1 is not available - save abandoned.").arg(extension));
             return;
@@ -769,7 +789,8 @@ void TBRStandardPreview::WheelScroll(QWheelEvent* Event)
             FormKeyDown(Qt::Key_Down, Qt::NoModifier);
     } else if (Event->angleDelta().y() > 0) {
         bar->setValue(before - WheelStep);
-        if (bar->value() <= 0 && before <= 0)
+        // Reaching the top pages back at once, as the wheel down pages on at the bottom.
+        if (bar->value() <= 0)
             FormKeyDown(Qt::Key_Up, Qt::NoModifier);
     }
 }
@@ -784,9 +805,9 @@ void TBRStandardPreview::PreviewMouse(QEvent* Event)
     const double scale = BRPreview->Zoom() * udpifact / 100.0;
     const TPageItemRec* item = page->HitTest(int(std::lround(at.x() / scale)), int(std::lround(at.y() / scale)));
     if (Event->type() == QEvent::MouseButtonPress)
-        FReport->StandPrevMouseEvent(TStandPrevMouseEventType::meMouseClick, item);
+        FReport->StandPrevMouseEvent(this, TStandPrevMouseEventType::meMouseClick, item);
     else
-        FReport->StandPrevMouseEvent(item ? TStandPrevMouseEventType::meMouseOver : TStandPrevMouseEventType::meMouseOut, item);
+        FReport->StandPrevMouseEvent(this, item ? TStandPrevMouseEventType::meMouseOver : TStandPrevMouseEventType::meMouseOut, item);
 }
 
 void TBRStandardPreview::keyPressEvent(QKeyEvent* Event)
@@ -838,6 +859,8 @@ void TBRStandardPreviewInterface::ShowModal(TBRPrinter& ABRPrinter)
 
 void TBRStandardPreviewInterface::Install()
 {
+    // The window's Save offers PDF beside the saved-page file.
+    ExportFilterLibrary().AddFilter(ExportFilterClassOf<TBRPDFDocumentFilter>(QStringLiteral("TBRPDFDocumentFilter")));
     TBRPrinter::PreviewInterface = [](TBRPrinter& Printer, bool Modal) -> QObject* {
         if (!Modal)
             return Show(Printer);

@@ -15,6 +15,7 @@ class QListWidget;
 class QMenu;
 class QTabWidget;
 class QTableWidget;
+class QToolBar;
 class QToolButton;
 class QWheelEvent;
 class TBRPreview;
@@ -67,7 +68,8 @@ protected:
 
 private:
     void BuildForm();
-    QToolButton* AddButton(const QString& Name, const QString& Hint, void (TBRStandardPreview::*Click)());
+    QToolButton* AddButton(const QString& Name, const QString& Caption, const QString& Hint, void (TBRStandardPreview::*Click)());
+    void SetButtonVisible(QToolButton* Button, bool Visible);
     // Fires the report's preview event; true when the report handled the action.
     bool Handled(TStandPrevEventType Type, const QString& Name);
     // A key the form handles before its controls; false when it is not one of them.
@@ -98,6 +100,7 @@ private:
     double udpifact = 1;
 
     QLabel* FPanels[4] = {};
+    QToolBar* ToolBar = nullptr;
     QToolButton *ZoomFit = nullptr, *ZoomToWidth = nullptr, *Zoom100 = nullptr, *ZoomPickButton = nullptr;
     QToolButton *FirstPage = nullptr, *PreviousPage = nullptr, *nextPage = nullptr, *LastPage = nullptr;
     QToolButton *GotoPageButton = nullptr, *FindButton = nullptr, *copybutton = nullptr, *PrintSetup = nullptr;
@@ -118,6 +121,6 @@ public:
     static TBRStandardPreview* Show(TBRPrinter& ABRPrinter);
     // Returns after the window has closed.
     static void ShowModal(TBRPrinter& ABRPrinter);
-    // Makes printer objects open this window.
+    // Makes printer objects open this window, and offers PDF in its Save.
     static void Install();
 };

@@ -307,7 +307,7 @@ TEST(BRLabelExportTest, ExportRunHandsEveryLineToTheFilterInNativeUnits)
     TRecordingFilter filter;
     report.ExportToFilter(filter);
     // One record a page; the text sits 50 right of the left margin, at the band's top.
-    EXPECT_EQ(filter.Calls, (QStringList{QStringLiteral("Start 2100x2970"), QStringLiteral("NewPage"), QStringLiteral("1 @150,100"),
+    EXPECT_EQ(filter.Calls, (QStringList{QStringLiteral("Start 2100x2970"), QStringLiteral("EndPage"), QStringLiteral("NewPage"), QStringLiteral("1 @150,100"),
                                          QStringLiteral("EndPage"), QStringLiteral("NewPage"), QStringLiteral("2 @150,100"),
                                          QStringLiteral("EndPage"), QStringLiteral("Finish")}));
     EXPECT_FALSE(report.Exporting());

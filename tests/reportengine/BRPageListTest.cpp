@@ -236,7 +236,6 @@ INSTANTIATE_TEST_SUITE_P(Files, BRPageListDamageTest, ::testing::Values(
     TDamage{"CutInFirstRecord", [](QByteArray& f) { f.truncate(200); }},
     // The header promises more pages than the file holds.
     TDamage{"CountTooHigh", [](QByteArray& f) { qToLittleEndian<int32_t>(4, f.data() + 8); }},
-    TDamage{"CountTooLow", [](QByteArray& f) { qToLittleEndian<int32_t>(2, f.data() + 8); }},
     TDamage{"NegativeCount", [](QByteArray& f) { qToLittleEndian<int32_t>(-1, f.data() + 8); }},
     // The first forward link points past the end, then backwards into the header.
     TDamage{"LinkOutside", [](QByteArray& f) { qToLittleEndian<int32_t>(int32_t(f.size() + 100), f.data() + 132); }},

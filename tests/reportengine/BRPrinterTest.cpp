@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <functional>
+#include <typeinfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -194,9 +196,33 @@ TEST_F(BRPrinterTest, PagesSavedLoadedAndReplayedLookTheSame)
     EXPECT_NE(first[0], first[1]);
 }
 
+// Watches the progress notices of the whole program: the stored-page print shows them in a
+// progress window of its own.
+class TProgressWatch : public QObject {
+public:
+    std::vector<int> Values;
+    std::vector<QString> Receivers;
+    std::function<void()> OnFirst;
+    TProgressWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TProgressWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (int(Event->type()) == BRPM_PROGRESS) {
+            Values.push_back(static_cast<TBRPrinterEvent*>(Event)->Value());
+            Receivers.push_back(QString::fromLatin1(typeid(*Watched).name()));
+            if (OnFirst && Values.size() == 1)
+                OnFirst();
+        }
+        return false;
+    }
+};
+
 TEST_F(BRPrinterTest, PrintingStoredPagesHonoursTheRangeAndProgress)
 {
     TNoticeCatcher client;
+    TProgressWatch progress;
     TBRPrinter printer(&Report, &Device);
     RunReport(printer, 5);
     printer.SetClient(&client);
@@ -206,7 +232,11 @@ TEST_F(BRPrinterTest, PrintingStoredPagesHonoursTheRangeAndProgress)
     printer.Print();
     QCoreApplication::processEvents();
     EXPECT_EQ(Device.Sheets.size(), 2u);
-    EXPECT_EQ(client.Values(BRPM_PROGRESS), (std::vector<int>{50, 100}));
+    // The progress goes to the print's own progress window; the client is the client again.
+    EXPECT_EQ(progress.Values, (std::vector<int>{50}));
+    ASSERT_FALSE(progress.Receivers.empty());
+    EXPECT_TRUE(progress.Receivers.front().contains(QStringLiteral("TBRProgressForm")));
+    EXPECT_EQ(printer.Client(), &client);
     EXPECT_EQ(Report.AfterPrints, 1);
     EXPECT_EQ(Report.Settings.FirstPage, 0);
     // The sheets show pages 2 and 3: the box of page 3 is wider.
@@ -220,14 +250,9 @@ TEST_F(BRPrinterTest, CancelStopsTheStoredPagePrintLoop)
 {
     TBRPrinter printer(&Report, &Device);
     RunReport(printer, 5);
-    // The progress notice of the first sheet cancels the job.
-    class TCanceller : public QObject {
-    public:
-        TBRPrinter* Printer;
-        void customEvent(QEvent*) override { Printer->Cancel(); }
-    } canceller;
-    canceller.Printer = &printer;
-    printer.SetClient(&canceller);
+    // The progress notice of the first sheet cancels the job, as the window's Cancel does.
+    TProgressWatch progress;
+    progress.OnFirst = [&] { printer.Cancel(); };
     Report.Progress = true;
     printer.Print();
     // The notice of sheet 1 arrives while sheet 2 is prepared; the job ends there instead of

@@ -293,7 +293,7 @@ public:
 
 TEST(BRShapeTest, ExportRunsHandShapesAndPicturesToTheFilter)
 {
-    for (const QString& filterName : {QStringLiteral("Graphics"), QStringLiteral("PDF")}) {
+    for (const QString& filterName : {QStringLiteral("Graphics"), QStringLiteral("PDF document")}) {
         TShapeReport report;
         report.Add<TBRShape>(10, 10, 20, 20).SetName(QStringLiteral("Box"));
         report.Add<TBRHRule>(10, 40, 20, 10).SetName(QStringLiteral("Rule"));
@@ -302,9 +302,10 @@ TEST(BRShapeTest, ExportRunsHandShapesAndPicturesToTheFilter)
         TGraphicFilter filter(QString{});
         filter.FilterName = filterName;
         report.ExportToFilter(filter);
-        const QStringList expected = filterName == QStringLiteral("PDF")
-            ? QStringList{QStringLiteral("Box"), QStringLiteral("Rule"), QStringLiteral("Logo")}
-            : QStringList{QStringLiteral("Box"), QStringLiteral("Logo")};
+        // The band's background comes first; the rule goes to the PDF filter alone.
+        const QStringList expected = filterName == QStringLiteral("PDF document")
+            ? QStringList{QStringLiteral("Background"), QStringLiteral("Box"), QStringLiteral("Rule"), QStringLiteral("Logo")}
+            : QStringList{QStringLiteral("Background"), QStringLiteral("Box"), QStringLiteral("Logo")};
         EXPECT_EQ(filter.Received, expected) << filterName.toStdString();
     }
 }

@@ -130,4 +130,11 @@ TEST(MetafileTest, UnknownAndDamagedRecordsNeverCrash)
             TMetafilePlayer::Render(TMetafile(spoiled), QSize(80, 110));
         }
     }
+    // A font height of INT_MIN, whose absolute value does not fit an int (the sanitizer's
+    // build stops on it), is read as the largest height.
+    QByteArray tallest = bytes;
+    for (qsizetype at = TMetafile::HeaderSize; at + 8 <= tallest.size(); at += TEmfReader(tallest, at).U32(4))
+        if (TEmfReader(tallest, at).U32(0) == EMR_EXTCREATEFONTINDIRECTW)
+            SetU32(tallest, at + 12, 0x80000000u);
+    TMetafilePlayer::Render(TMetafile(tallest), QSize(80, 110));
 }

@@ -30,7 +30,7 @@ public:
     TBRZoomState PrevInitialZoom() const override { return InitialZoom; }
     QString ReportTitle() const override { return Title; }
     int PagesInPreview() const override { return PagesLimit; }
-    bool StandPrevEvent(TStandPrevEventType Type, const QString&) override
+    bool StandPrevEvent(QObject*, TStandPrevEventType Type, const QString&) override
     {
         Events.push_back(Type);
         return false;

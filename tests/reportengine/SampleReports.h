@@ -83,6 +83,20 @@ public:
     }
 };
 
+// The mean difference of two pages in grey, 0 to 255, both taken at a quarter of A's size:
+// there two renderers' edges blur into one and only what is placed differently shows.
+inline double PageDifference(const QImage& A, const QImage& B)
+{
+    const QSize coarse = A.size() / 4;
+    const QImage a = A.scaled(coarse, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_Grayscale8);
+    const QImage b = B.scaled(coarse, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_Grayscale8);
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            sum += std::abs(int(a.constScanLine(y)[x]) - int(b.constScanLine(y)[x]));
+    return sum / (double(a.width()) * a.height());
+}
+
 // Sales of one evening by category, with ruled columns, a subtotal per category and a total.
 class TRuledGroupList : public TSampleReport {
 public:
@@ -218,5 +232,74 @@ public:
         p.drawEllipse(QRect(40, 20, 40, 40));
         p.fillRect(QRect(10, 65, 100, 6), Qt::white);
         return image;
+    }
+};
+
+// A month's sales slips, 300 rows over ten days: a group per day with its total, the month's
+// total and closing month in the summary, and "Page n of N" at the foot of every page.
+class TMonthlySalesList : public TSampleReport {
+public:
+    TMemoryDataSet Data{QStringLiteral("Sales"),
+                        {{QStringLiteral("Day"), TBRFieldType::ftString, 10},
+                         {QStringLiteral("Slip"), TBRFieldType::ftString, 10},
+                         {QStringLiteral("Guest"), TBRFieldType::ftString, 20},
+                         {QStringLiteral("Item"), TBRFieldType::ftString, 20},
+                         {QStringLiteral("Amount"), TBRFieldType::ftFloat, 0},
+                         {QStringLiteral("Month"), TBRFieldType::ftString, 10}}};
+    TBRDBText* SummaryMonth = nullptr;
+
+    explicit TMonthlySalesList(int Rows = 300)
+    {
+        const char16_t* guests[] = {u"綾瀬かおり", u"佐藤一郎", u"Tanaka Ken", u"山口みさき", u"高橋ゆうこ"};
+        const char16_t* items[] = {u"焼酎ボトル", u"セット料金", u"延長30分", u"Champagne", u"フルーツ盛合せ"};
+        for (int i = 0; i < Rows; ++i)
+            Data.Rows.push_back({QStringLiteral("2026/08/%1").arg(1 + i * 10 / Rows, 2, 10, QLatin1Char('0')),
+                                 QStringLiteral("S-%1").arg(1001 + i), QString::fromUtf16(guests[i % 5]),
+                                 QString::fromUtf16(items[(i / 5) % 5]), double(1000 + (i % 7) * 1500),
+                                 QStringLiteral("2026年8月")});
+        SetDataSet(&Data);
+        ReportTitle = QStringLiteral("月間売上一覧");
+
+        TBRBand& header = CreateBand(TBRBandType::rbPageHeader);
+        header.Size().SetNativeHeight(160);
+        Label(header, QStringLiteral("月間売上一覧"), 0, 0, 100, 14);
+        Label(header, QStringLiteral("伝票"), 2, 9, 25);
+        Label(header, QStringLiteral("お客様"), 30, 9, 50);
+        Label(header, QStringLiteral("品名"), 85, 9, 50);
+        Label(header, QStringLiteral("金額"), 140, 9, 48, 10, TAlignment::taRightJustify);
+
+        TBRGroup& day = CreateBandOf<TBRGroup>();
+        day.Expression = QStringLiteral("Sales.Day");
+        day.Size().SetNativeHeight(70);
+        Field(day, Data, QStringLiteral("Day"), 2, 1, 60).Font.setBold(true);
+
+        TBRBand& detail = CreateBand(TBRBandType::rbDetail);
+        detail.Size().SetNativeHeight(60);
+        Field(detail, Data, QStringLiteral("Slip"), 2, 0.5, 25);
+        Field(detail, Data, QStringLiteral("Guest"), 30, 0.5, 50);
+        Field(detail, Data, QStringLiteral("Item"), 85, 0.5, 50);
+        Field(detail, Data, QStringLiteral("Amount"), 140, 0.5, 48, TAlignment::taRightJustify, QStringLiteral("#,##0"));
+        TBRShape& rule = Shape(detail, TBRShapeType::brsHorLine, 0, 5, 190, 1);
+        rule.Pen = QPen(Qt::black, 1, Qt::DotLine);
+
+        TBRBand& dayFooter = CreateBand(TBRBandType::rbDetail);
+        dayFooter.Size().SetNativeHeight(80);
+        day.SetFooterBand(&dayFooter);
+        Label(dayFooter, QStringLiteral("日計"), 100, 1, 28, 10, TAlignment::taRightJustify);
+        Total(dayFooter, QStringLiteral("SUM(Sales.Amount)"), 140, 1, 48).ResetAfterPrint = true;
+
+        TBRBand& summary = CreateBand(TBRBandType::rbSummary);
+        summary.Size().SetNativeHeight(100);
+        Label(summary, QStringLiteral("月計"), 60, 2, 28, 11, TAlignment::taRightJustify);
+        SummaryMonth = &Field(summary, Data, QStringLiteral("Month"), 2, 2, 50);
+        Total(summary, QStringLiteral("SUM(Sales.Amount)"), 140, 2, 48);
+
+        TBRBand& footer = CreateBand(TBRBandType::rbPageFooter);
+        footer.Size().SetNativeHeight(80);
+        TBRExpr& number = Place<TBRExpr>(footer, 70, 2, 50, 5);
+        number.AutoSize = false;
+        number.Font = QFont(QStringLiteral("Noto Sans CJK JP"), 10);
+        number.SetAlignment(TAlignment::taCenter);
+        number.SetExpression(QStringLiteral("'Page ' + STR(PAGENUMBER) + ' of ' + STR(PAGECOUNT)"));
     }
 };

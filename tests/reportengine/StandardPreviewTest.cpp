@@ -433,8 +433,11 @@ TEST(BandReportPreviewTest, ABandReportOpensTheWindowWithItsTitleAndOptions)
     bool thumbsShown = true;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
+        // Closed once the run has finished (Print is enabled then): a close during the run is
+        // refused with a message box, which is not what this test is about.
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* window = qobject_cast<TBRStandardPreview*>(widget); window && window->isVisible()) {
+            if (auto* window = qobject_cast<TBRStandardPreview*>(widget);
+                window && window->isVisible() && window->findChild<QToolButton*>(QStringLiteral("Print"))->isEnabled()) {
                 title = window->windowTitle();
                 thumbsShown = window->findChild<QTableWidget*>(QStringLiteral("ThumbGrid"))->isVisible();
                 window->close();
