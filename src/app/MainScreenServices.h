@@ -95,6 +95,8 @@ struct TMainScreenServices {
     // The identity check of a staff member chosen as deputy, by this terminal's staff
     // authentication type. Not registered: nobody is asked, as with atNone.
     std::function<TIdentityCheckResult(QWidget* owner, int staffCode)> DeputyIdentityCheck;
+    // "カードイメージ設定" of the settings menu.
+    std::function<void(QWidget* owner)> CardSettingForm;
 };
 
 // The program's one registry (empty until the subsystems register theirs; the start-up

@@ -7,6 +7,7 @@
 #include "app/Version.h"
 #include "devices/CustomerDisplayModule.h"
 #include "devices/OrderReceiptModule.h"
+#include "devices/PointCardModule.h"
 #include "devices/ReceiptModule.h"
 #include "devices/DeviceHost.h"
 #include "devices/FingerPrintModule.h"
@@ -32,6 +33,7 @@
 #include "model/UriageDataModule.h"
 #include "platform/devices/FingerPrintReader.h"
 #include "platform/devices/VeinReader.h"
+#include "platform/devices/CardReaderWriter.h"
 
 #include <stdexcept>
 
@@ -234,6 +236,13 @@ std::vector<TDataModuleStep> TDataModules::StepsAfterMainForm()
         steps.push_back(Step<TCustomerDisplayModule>("TCustomerDisplayModule", [this] {
             return std::make_unique<TCustomerDisplayModule>(DeviceHost(), LocalPreset.CustomerDisplayType,
                                                             ProgramVersion());
+        }));
+        // The point-card reader/writer: counter terminals only, on the device the devices file names.
+        steps.push_back(Step<TPointCardModule>("TPointCardModule", [this] {
+            const bool counter = FSettings.TerminalMode != tmBack && LocalPreset.SystemType != stPantry;
+            return std::make_unique<TPointCardModule>(
+                Members(), Points(), MakeCardReaderWriter(FSettings.DataFolder + u"Devices.ini"_s, FSettings.DataFolder),
+                counter);
         }));
     }
     // A terminal that checks by palm vein is warned here when it cannot use its reader.

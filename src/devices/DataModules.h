@@ -33,6 +33,7 @@ class TKitchenModule;
 class TMemberDataModule;
 class TMenuItemDataModule;
 class TOrderReceiptModule;
+class TPointCardModule;
 class TPointDataModule;
 class TReceiptModule;
 class TDeviceHost;
@@ -57,8 +58,8 @@ struct TDataModulesSettings {
     quint8 TerminalMode = tmNormal;    // from the command line
     // This terminal's own address, which numbers it among the terminals; none: "0.0.0.0".
     std::function<QString()> SelfIP;
-    // The printers, drawer, display and print queues, with the order slips (the cash book
-    // is always there).
+    // The printers, drawer, display and print queues, with the order slips and the point-card
+    // reader/writer (the cash book is always there).
     bool Devices = true;
     // The terminal messaging, tied to the floor, the presets and the print queues.
     bool Messaging = true;
@@ -130,6 +131,7 @@ public:
     // names none).
     TFingerPrintModule& FingerPrint() const { return Need<TFingerPrintModule>("TFingerPrintModule"); }
     TVeinPatternForm& VeinPattern() const { return Need<TVeinPatternForm>("TVeinPatternForm"); }
+    TPointCardModule& PointCards() const { return Need<TPointCardModule>("TPointCardModule"); }
 
     // The module of class T, nullptr when the set does not hold it.
     template <class T>
@@ -150,7 +152,8 @@ private:
         std::unique_ptr<TReserveDataModule>, std::unique_ptr<TDIODataModule>, std::unique_ptr<TTenpoInfo>,
         std::unique_ptr<TCalendarPreset>, std::unique_ptr<TSuitouDataModule>, std::unique_ptr<TDeviceHost>,
         std::unique_ptr<TReceiptModule>, std::unique_ptr<TKitchenModule>, std::unique_ptr<TOrderReceiptModule>,
-        std::unique_ptr<TCustomerDisplayModule>, std::unique_ptr<TVeinPatternForm>>;
+        std::unique_ptr<TCustomerDisplayModule>, std::unique_ptr<TVeinPatternForm>,
+        std::unique_ptr<TPointCardModule>>;
 
     // A created module, in creation order, with what releases it.
     struct TCreated {

@@ -1,6 +1,7 @@
 #include "devices/DeviceScreens.h"
 
 #include "app/MainScreenServices.h"
+#include "devices/CardSettingForm.h"
 #include "devices/CustomerDisplayModule.h"
 #include "devices/DataModules.h"
 #include "devices/DeviceHost.h"
@@ -29,4 +30,11 @@ void RegisterDeviceScreens(TMainScreenServices& screens, TDataModules& modules)
             return TIdentityCheckResult{type, check.StaffExecute(staffCode) == mrOk};
         };
     }
+    // The card templates are edited wherever the card module and the messaging came up.
+    TPointCardModule* cards = modules.Find<TPointCardModule>();
+    TSocketDataModule* sockets = modules.Find<TSocketDataModule>();
+    if (cards && sockets)
+        screens.CardSettingForm = [cards, sockets, &modules](QWidget* owner) {
+            TCardSettingForm form(*cards, modules.Points(), modules.Members(), *sockets, modules.Database(), owner);
+            form.Execute();
 }

@@ -114,6 +114,7 @@ const std::vector<TStandardModule>& StandardModules()
         {u"TOrderReceiptModule"_s, [] { return static_cast<const void*>(OrderReceiptModule()); }},
         {u"TCustomerDisplayModule"_s, [] { return static_cast<const void*>(CustomerDisplayModule()); }},
         {u"TVeinPatternForm"_s, nullptr},
+        {u"TPointCardModule"_s, nullptr},
         {u"TTenpoInfoForm"_s, [] { return static_cast<const void*>(TenpoInfo()); }},
         {u"TCalendarPresetForm"_s, [] { return static_cast<const void*>(CalendarPreset()); }},
         {u"TSocketDataModule"_s, [] { return static_cast<const void*>(SocketDataModule()); }},
