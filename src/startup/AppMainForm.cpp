@@ -21,7 +21,7 @@
 #include "platform/SystemClock.h"
 #include "startup/BusinessClose.h"
 #include "startup/BusinessDay.h"
-#include "startup/FloorLayout.h"
+#include "floor/FloorLayout.h"
 #include "startup/MainClock.h"
 #include "startup/MainStatusBar.h"
 #include "startup/OperationMenuForm.h"
@@ -243,16 +243,26 @@ void TAppMainForm::BuildWindow()
 
 void TAppMainForm::CreateTiles()
 {
+    // The floor shows the tables up to the first one without a number. After the table presets
+    // were read again (the table master, here or on another terminal) the tiles of the tables
+    // that stay keep their widget and take the new number and name. A floor whose modules did
+    // not come up has no tiles.
     const TRoomPresetDataModule* presets = FModules.Find<TRoomPresetDataModule>();
     TRoomInfoDataModule* rooms = FModules.Find<TRoomInfoDataModule>();
     const TChargePresetDataModule* charges = FModules.Find<TChargePresetDataModule>();
+    int count = 0;
+    while (presets && rooms && charges && count <= LastFloorPointer && presets->GetRoomNumber(count) != 0) ++count;
+    while (int(FRoomForms.size()) > count) {
+        FRoomForms.back()->hide();
+        FRoomForms.back()->deleteLater();
+        FRoomForms.pop_back();
+    }
+    for (TRoomForm* tile : FRoomForms)
+        tile->SetPreset(presets->GetRoomNumber(tile->Rptr()), presets->GetRoomName(tile->Rptr()));
     const bool backOffice = DataBaseModule().TerminalMode() == tmBack;
-    // A floor whose modules did not come up has no tiles.
-    for (int rptr = 0; presets && rooms && charges && rptr <= LastFloorPointer; ++rptr) {
-        const int number = presets->GetRoomNumber(rptr);
-        if (number == 0) break;
-        auto* tile = new TRoomForm(rptr, number, presets->GetRoomName(rptr), FDisplay, *rooms, *charges, MainScreen);
-        tile->RoomNameBuf = presets->GetRoomName(rptr);
+    for (int rptr = int(FRoomForms.size()); rptr < count; ++rptr) {
+        auto* tile = new TRoomForm(rptr, presets->GetRoomNumber(rptr), presets->GetRoomName(rptr), FDisplay, *rooms,
+                                   *charges, MainScreen);
         tile->AccessFlag = false;
         if (!backOffice) {
             connect(tile, &TRoomForm::Clicked, this, &TAppMainForm::RoomClick);
@@ -266,6 +276,10 @@ void TAppMainForm::CreateTiles()
     }
     if (rooms) rooms->Events().SetLastRoomIndex(LastRoomIndex());
     PaintBox1->SetRoomCount(RoomCount());
+    if (FShown) {
+        LayoutFloor();
+        ApplyScreenMode();
+    }
 }
 
 void TAppMainForm::ConnectModel()
@@ -274,6 +288,7 @@ void TAppMainForm::ConnectModel()
     if (!rooms) return;
     TFloorEvents& events = rooms->Events();
     connect(&events, &TFloorEvents::RoomChanged, this, &TAppMainForm::RoomRefresh);
+    connect(&events, &TFloorEvents::RoomPresetReloaded, this, &TAppMainForm::CreateTiles);
     connect(&events, &TFloorEvents::CastNameListChanged, this, [this](int rptr) {
         GetCastNameList(rptr);
         if (rptr >= 0) RoomRefresh(rptr);

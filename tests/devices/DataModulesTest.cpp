@@ -44,22 +44,25 @@ TEST_F(DataModulesTest, StepsFollowTheStartUpOrderAroundTheFloorScreen)
     TDataModules modules(Db(), Settings());
     // The floor screen's creation may use the first half only.
     EXPECT_EQ(Names(modules.StepsBeforeMainForm()),
-              (QStringList{u"TSystemPresetDataModule"_s, u"TRoomPresetDataModule"_s, u"TRoomInfoDataModule"_s,
+              (QStringList{u"TSystemPresetDataModule"_s, u"TFingerPrintModule"_s, u"TRoomPresetDataModule"_s,
+                           u"TRoomInfoDataModule"_s,
                            u"TReigaiDataModule"_s, u"TAuthorityDataModule"_s, u"TKadouDataModule"_s,
                            u"TMemberDataModule"_s, u"TMenuItemDataModule"_s, u"TTicketDataModule"_s,
                            u"TKinkenDataModule"_s, u"TTaxDataModule"_s, u"TChargePresetDataModule"_s,
                            u"TStockControlDataModule"_s, u"TPointDataModule"_s, u"TUriageDataModule"_s,
                            u"TSalesRecordDataModule"_s, u"TReserveDataModule"_s, u"TDIODataModule"_s}));
-    // Without devices and messaging the cash book, the store information and the calendar stay.
-    EXPECT_EQ(Names(modules.StepsAfterMainForm()),
-              (QStringList{u"TSuitouDataModule"_s, u"TTenpoInfoForm"_s, u"TCalendarPresetForm"_s}));
+    // Without devices and messaging the cash book, the palm-vein check, the store information and
+    // the calendar stay.
+    EXPECT_EQ(Names(modules.StepsAfterMainForm()), (QStringList{u"TSuitouDataModule"_s, u"TVeinPatternForm"_s,
+                                                                u"TTenpoInfoForm"_s, u"TCalendarPresetForm"_s}));
     TDataModulesSettings full = Settings(false);
     full.Devices = full.Messaging = true;
     TDataModules program(Db(), full);
     EXPECT_EQ(Names(program.StepsAfterMainForm()),
               (QStringList{u"TSuitouDataModule"_s, u"TReceiptPresetForm"_s, u"TReceiptModule"_s, u"TKitchenModule"_s,
-                           u"TOrderReceiptModule"_s, u"TCustomerDisplayModule"_s, u"TTenpoInfoForm"_s,
-                           u"TCalendarPresetForm"_s, u"TSocketDataModule"_s}));
+                           u"TOrderReceiptModule"_s, u"TCustomerDisplayModule"_s, u"TPointCardModule"_s,
+                           u"TVeinPatternForm"_s, u"TTenpoInfoForm"_s, u"TCalendarPresetForm"_s,
+                           u"TSocketDataModule"_s}));
 }
 
 TEST_F(DataModulesTest, AccessorsHandOutThePublishedSetWhileItHoldsItsModules)

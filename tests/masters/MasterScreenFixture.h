@@ -6,6 +6,7 @@
 
 #include "app/SocketDataModule.h"
 #include "app/controls/NumberEdit.h"
+#include "devices/DataModules.h"
 #include "masters/MasterForm.h"
 #include "support/FormTestSupport.h"
 #include "support/RecordedPrompts.h"
@@ -33,6 +34,30 @@ protected:
     }
 
     TTestDataBuilder Data() { return TTestDataBuilder(Db()); }
+
+    // The fixture's set numbers this terminal 127.0.0.1; its messaging is the fixture's own
+    // (Sockets()).
+    TDataModulesSettings ModulesSettings() const override
+    {
+        TDataModulesSettings settings = TFormTest::ModulesSettings();
+        settings.SelfIP = [] { return QStringLiteral("127.0.0.1"); };
+        return settings;
+    }
+    // The data modules of another terminal on db, created as the start-up creates them,
+    // without devices and messaging of their own, and not published.
+    static std::unique_ptr<TDataModules> OtherTerminalModules(TDatabase& db, const QString& folder)
+    {
+        TDataModulesSettings settings;
+        settings.LocalSettingsFileName = folder + QStringLiteral("/Orvan4Local.ini");
+        settings.DataFolder = folder + QLatin1Char('/');
+        settings.SelfIP = [] { return QStringLiteral("127.0.0.1"); };
+        settings.Devices = false;
+        settings.Messaging = false;
+        settings.Published = false;
+        auto modules = std::make_unique<TDataModules>(db, settings);
+        modules->CreateAll();
+        return modules;
+    }
 
     // The messaging of this terminal (a server) and of one other terminal listening to it.
     TSocketDataModule* Sockets()

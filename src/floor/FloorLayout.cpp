@@ -1,4 +1,4 @@
-#include "startup/FloorLayout.h"
+#include "floor/FloorLayout.h"
 
 #include <array>
 
