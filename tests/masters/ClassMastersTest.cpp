@@ -48,18 +48,8 @@ protected:
     {
         return DriveModal([&] { return form.Execute(); }, {std::move(step)});
     }
-    // Another terminal's transaction holding one row of a table.
-    std::unique_ptr<TTransaction> Hold(const QString& updateSql)
-    {
-        FOther = std::make_unique<TDatabase>();
-        FOther->Attach(DatabasePath());
-        auto holder = std::make_unique<TTransaction>(*FOther);
-        TQuery(*holder, updateSql).Execute();
-        return holder;
-    }
 
     std::unique_ptr<TDataModules> FModules;
-    std::unique_ptr<TDatabase> FOther;
 };
 
 // The settings menu reaches the table master and the class menu through the registry; the
