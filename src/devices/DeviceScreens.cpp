@@ -11,9 +11,9 @@ void RegisterDeviceScreens(TMainScreenServices& screens, TDataModules& modules)
     if (TCustomerDisplayModule* display = modules.Find<TCustomerDisplayModule>())
         screens.CustomerDisplayTime = [display](int hour, int minute) { display->AdjustDisplayTime(hour, minute); };
     if (TDeviceHost* host = modules.Find<TDeviceHost>()) {
-        screens.ReceiptPresetForm = [host](QWidget* owner) {
+        screens.SettingScreens[ssReceiptPreset] = [host](QWidget* owner) {
             TReceiptPresetForm form(*host, owner);
-            form.Execute();
+            return form.Execute();
         };
     }
 }

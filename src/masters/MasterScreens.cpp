@@ -1,0 +1,44 @@
+#include "masters/MasterScreens.h"
+
+#include "app/DataBaseModule.h"
+#include "app/MainScreenServices.h"
+#include "app/ReigaiDataModule.h"
+#include "app/SystemPresetDataModule.h"
+#include "devices/DataModules.h"
+#include "masters/JissekiShuukeiPresetForm.h"
+#include "masters/LoungePresetForm.h"
+#include "masters/SettingMenuForm.h"
+#include "masters/SystemPresetForm.h"
+#include "model/PointDataModule.h"
+#include "model/RoomInfoDataModule.h"
+#include "model/RoomPresetDataModule.h"
+
+void RegisterMasterScreens(TMainScreenServices& screens, TDataModules& modules)
+{
+    screens.SettingMenu = [&screens, &modules](QWidget* owner) {
+        TRoomInfoDataModule* rooms = modules.Find<TRoomInfoDataModule>();
+        TSettingMenuForm menu(screens, modules.Terminal().TerminalMode, rooms ? &rooms->Events() : nullptr, owner);
+        return menu.Execute();
+    };
+    if (TSystemPresetDataModule* settings = modules.Find<TSystemPresetDataModule>()) {
+        TReigaiDataModule* reigai = modules.Find<TReigaiDataModule>();
+        TPointDataModule* points = modules.Find<TPointDataModule>();
+        if (reigai && points) {
+            screens.SettingScreens[ssSystemPreset] = [&screens, &modules, settings, reigai, points](QWidget* owner) {
+                TSystemPresetForm form({*settings, *reigai, *points, modules.Find<TSocketDataModule>()},
+                                       StandardTerminalServices(DataBaseModule()), screens, owner);
+                return form.Execute();
+            };
+        }
+        screens.SettingScreens[ssJissekiShuukeiPreset] = [settings](QWidget* owner) {
+            TJissekiShuukeiPresetForm form(*settings, owner);
+            return form.Execute();
+        };
+    }
+    if (TRoomPresetDataModule* presets = modules.Find<TRoomPresetDataModule>()) {
+        screens.SettingScreens[ssLoungePreset] = [presets](QWidget* owner) {
+            TLoungePresetForm form(*presets, owner);
+            return form.Execute();
+        };
+    }
+}
