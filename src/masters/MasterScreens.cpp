@@ -5,8 +5,10 @@
 #include "app/ReigaiDataModule.h"
 #include "app/SystemPresetDataModule.h"
 #include "devices/DataModules.h"
+#include "masters/ClassPresetMenuForm.h"
 #include "masters/JissekiShuukeiPresetForm.h"
 #include "masters/LoungePresetForm.h"
+#include "masters/RoomPresetForm.h"
 #include "masters/SettingMenuForm.h"
 #include "masters/SystemPresetForm.h"
 #include "model/PointDataModule.h"
@@ -20,25 +22,40 @@ void RegisterMasterScreens(TMainScreenServices& screens, TDataModules& modules)
         TSettingMenuForm menu(screens, modules.Terminal().TerminalMode, rooms ? &rooms->Events() : nullptr, owner);
         return menu.Execute();
     };
-    if (TSystemPresetDataModule* settings = modules.Find<TSystemPresetDataModule>()) {
-        TReigaiDataModule* reigai = modules.Find<TReigaiDataModule>();
-        TPointDataModule* points = modules.Find<TPointDataModule>();
-        if (reigai && points) {
-            screens.SettingScreens[ssSystemPreset] = [&screens, &modules, settings, reigai, points](QWidget* owner) {
-                TSystemPresetForm form({*settings, *reigai, *points, modules.Find<TSocketDataModule>()},
-                                       StandardTerminalServices(DataBaseModule()), screens, owner);
-                return form.Execute();
-            };
-        }
-        screens.SettingScreens[ssJissekiShuukeiPreset] = [settings](QWidget* owner) {
-            TJissekiShuukeiPresetForm form(*settings, owner);
+
+    // A screen whose modules did not come up stays unregistered.
+    TRoomPresetDataModule* presets = modules.Find<TRoomPresetDataModule>();
+    TRoomInfoDataModule* rooms = modules.Find<TRoomInfoDataModule>();
+    if (presets && rooms)
+        screens.SettingScreens[ssRoomPreset] = [&db = modules.Database(), presets, rooms,
+                                                sockets = modules.Find<TSocketDataModule>()](QWidget* owner) {
+            TRoomPresetForm form(db, *presets, *rooms, sockets, owner);
             return form.Execute();
         };
-    }
-    if (TRoomPresetDataModule* presets = modules.Find<TRoomPresetDataModule>()) {
+    if (modules.Find<TChargePresetDataModule>() && modules.Find<TMenuItemDataModule>()
+        && modules.Find<TUriageDataModule>())
+        screens.SettingScreens[ssClassPresetMenu] = [&modules](QWidget* owner) {
+            TClassPresetMenuForm menu(modules, owner);
+            return menu.Execute();
+        };
+    if (presets)
         screens.SettingScreens[ssLoungePreset] = [presets](QWidget* owner) {
             TLoungePresetForm form(*presets, owner);
             return form.Execute();
         };
-    }
+
+    TSystemPresetDataModule* settings = modules.Find<TSystemPresetDataModule>();
+    if (!settings) return;
+    screens.SettingScreens[ssJissekiShuukeiPreset] = [settings](QWidget* owner) {
+        TJissekiShuukeiPresetForm form(*settings, owner);
+        return form.Execute();
+    };
+    TReigaiDataModule* reigai = modules.Find<TReigaiDataModule>();
+    TPointDataModule* points = modules.Find<TPointDataModule>();
+    if (reigai && points)
+        screens.SettingScreens[ssSystemPreset] = [&screens, &modules, settings, reigai, points](QWidget* owner) {
+            TSystemPresetForm form({*settings, *reigai, *points, modules.Find<TSocketDataModule>()},
+                                   StandardTerminalServices(DataBaseModule()), screens, owner);
+            return form.Execute();
+        };
 }

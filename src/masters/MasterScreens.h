@@ -1,6 +1,6 @@
 #pragma once
-// The master screens in the screen registry: the settings menu of keypad 13 and of the
-// operations menu, and the settings menu's screens built in this library.
+// The masters' entries in the screen registry: the table master and the class menu, as the
+// settings menu opens them, each given its modules from the set.
 
 class TDataModules;
 struct TMainScreenServices;

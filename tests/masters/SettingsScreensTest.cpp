@@ -242,6 +242,34 @@ TEST_F(SettingsScreensTest, NoSlotIsTypedAsNinetyNineAndStoredAsNegative)
     EXPECT_FALSE(MailPreset.ReportSendTime[3]);
 }
 
+// A stand-alone terminal becomes a client of the server its search found: the role goes to
+// the local settings file, the database name (after its question) to the connection settings.
+TEST_F(SettingsScreensTest, AStandAloneTerminalBecomesAClientOfTheServerFound)
+{
+    TPromptsInstalled prompts;
+    QString databaseName = u"/var/orvan/Orvan4.FDB"_s;
+    TTerminalServices t;
+    t.DatabaseName = [&] { return databaseName; };
+    t.SetDatabaseName = [&](const QString& name) { databaseName = name; };
+    TSystemPresetEditor editor({*Settings, *Reigai, *Points, nullptr}, t, Screens);
+    TSystemPresetValues v = Valid(editor);
+    v.Local.SystemType = stClient;
+    v.Local.ServerAddress = u"192.168.1.10"_s;
+    v.DatabaseName = TServerAnswer{u"192.168.1.10"_s, u"/srv/orvan/Orvan4.FDB"_s}.ConnectionString();
+    prompts->Answers = {idYes};
+    ASSERT_EQ(editor.Save(v), TSystemPresetEditor::TSaveResult::Saved);
+    EXPECT_EQ(databaseName, u"192.168.1.10:/srv/orvan/Orvan4.FDB"_s);
+    QStringList texts;
+    for (const TRecordedPrompt& p : prompts->Prompts) texts << p.Text;
+    EXPECT_TRUE(texts.contains(u"運用形態やサーバーのアドレスを変更した場合は\r再起動する必要があります。"_s)) << texts.join(u'|').toStdString();
+
+    // The next start reads the role from the file.
+    LocalPreset = {};
+    Settings->LoadPreset(false);
+    EXPECT_EQ(LocalPreset.SystemType, stClient);
+    EXPECT_EQ(LocalPreset.ServerAddress, u"192.168.1.10"_s);
+}
+
 // ---- Program update and external reporting ------------------------------------------------
 
 TEST_F(SettingsScreensTest, TheUpdaterGetsThisProcessesId)
