@@ -5,6 +5,7 @@
 // RegisterDeviceScreens, RegisterFloorScreens …); a command whose screen is not registered
 // stays disabled, and a service not registered is skipped.
 
+#include "app/SystemPreset.h"      // TAuthenticationType
 #include "app/forms/BaseForm.h"   // modal results mrOk, mrCancel
 
 #include <QDateTime>
@@ -20,7 +21,6 @@ enum TEntryStatus { esNone, esCheckIn, esReserve, esExtend, esAlarm, esCheckout,
                     esReserveEntry, esFrontSale };
 
 // Further modal results the floor screens hand back.
-constexpr int mrYes = 6, mrNo = 7;
 // The check-out screen asks for more orders first.
 constexpr int mrAddOrder = 4;
 // The settings menu (and with it the operations menu) asks for the data clear and shutdown.
@@ -52,6 +52,13 @@ enum TSettingScreen {
     ssStockControlMenu,      // "在庫管理メニュー"
 };
 constexpr int SettingScreenCount = ssStockControlMenu;
+
+// What an identity check came to: the authentication type it went by (atNone: this terminal
+// checks nobody, and nobody is asked) and whether the person counts as confirmed.
+struct TIdentityCheckResult {
+    TAuthenticationType AuthType = atNone;
+    bool Confirmed = true;
+};
 
 struct TMainScreenServices {
     // ---- Services
@@ -134,6 +141,12 @@ struct TMainScreenServices {
     // The hourly clock setting from the time server, kept by the floor screen until it ends.
     std::function<bool()> AutoTimeAdjust;
     std::function<void(bool on)> SetAutoTimeAdjust;
+
+    // ---- Identity checks
+
+    // The identity check of a staff member chosen as deputy, by this terminal's staff
+    // authentication type. Not registered: nobody is asked, as with atNone.
+    std::function<TIdentityCheckResult(QWidget* owner, int staffCode)> DeputyIdentityCheck;
 };
 
 // The program's one registry (empty until the subsystems register theirs; the start-up
