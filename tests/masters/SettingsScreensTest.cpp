@@ -18,6 +18,7 @@
 #include "app/SystemPresetDataModule.h"
 #include "app/controls/EditNumX.h"
 #include "model/PointDataModule.h"
+#include "model/forms/ModelScreens.h"
 #include "model/RoomPresetDataModule.h"
 #include "platform/Clock.h"
 
@@ -492,6 +493,29 @@ TEST_F(SettingsScreensTest, ClearingNoReceiptLeavesNoDrawerTickedButChangeable)
     click(loNoReceipt);
     click(loNoDrawer);
     EXPECT_EQ(options->item(loNoDrawer)->checkState(), Qt::Unchecked);
+}
+
+// ---- Access levels of the screens kept from start-up --------------------------------------------
+
+class SettingsAccessTest : public TMasterScreenTest {};
+
+// The calendar, the receipt-printer settings and the store information were kept from the
+// start-up and checked once; now each opening from the menu creates the screen, which checks.
+TEST_F(SettingsAccessTest, TheStoreInformationChecksItsLevelEachTimeItOpens)
+{
+    auto modules = Modules(Db(), TempFolder());
+    TMainScreenServices screens;
+    RegisterModelScreens(screens, modules->Calendar(), modules->Charges(), modules->Tenpo());
+    Protect(u"TenpoInfoForm"_s, 3);
+    SetPassword(3, u"6137"_s);
+    int asked = 0;
+    for (int i = 0; i < 2; ++i)
+        DriveModals([&] { screens.SettingScreens[ssTenpoInfo](nullptr); }, [&](QWidget* modal) {
+            if (!modal->findChild<QLineEdit*>(u"PassWordEdit"_s)) return;
+            ++asked;
+            AnswerPassword(u"0000"_s, "CancelButton")(modal);
+        });
+    EXPECT_EQ(asked, 2);
 }
 
 } // namespace
