@@ -584,6 +584,7 @@ QWidget* TSystemPresetForm::BuildWebTab()
     PostDateEdit->setObjectName(u"PostDateEdit"_s);
     PostDateEdit->setCalendarPopup(true);
     PostDateEdit->setDisplayFormat(u"yyyy/MM/dd"_s);
+    PostDateEdit->setMinimumWidth(130);
     PostButton = Button(tab, u"PostButton"_s, u"データ送信"_s);
     connect(PostButton, &QPushButton::clicked, this, &TSystemPresetForm::PostDay);
     grid->addWidget(Row(tab, {PostDateEdit, PostButton}), 2, 1);
