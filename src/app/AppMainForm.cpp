@@ -137,12 +137,35 @@ TAppMainForm::TAppMainForm(TDataModules& modules, QWidget* parent)
         std::move(work), TMainClockRole{module.SystemType(), module.TerminalMode() == tmBack, FAutoTimeAdjust});
 
     ConnectModel();
+    RegisterFloorServices();
     qApp->installEventFilter(this);
 }
 
 TAppMainForm::~TAppMainForm()
 {
     qApp->removeEventFilter(this);
+    TMainScreenServices& s = MainScreenServices();
+    s.SetCastNameFontSize = nullptr;
+    s.CastNameFontSize = nullptr;
+    s.CalcStatusValue = nullptr;
+    s.AutoTimeAdjust = nullptr;
+    s.SetAutoTimeAdjust = nullptr;
+}
+
+void TAppMainForm::RegisterFloorServices()
+{
+    TMainScreenServices& s = MainScreenServices();
+    s.SetCastNameFontSize = [this](int size) { SetCastNameFontSize(size); };
+    s.CastNameFontSize = [this]() -> std::optional<int> {
+        if (FRoomForms.empty()) return std::nullopt;
+        return FRoomForms.front()->GetCastNameFontSize();
+    };
+    s.CalcStatusValue = [this] { CalcStatusValue(); };
+    s.AutoTimeAdjust = [this] { return FAutoTimeAdjust; };
+    s.SetAutoTimeAdjust = [this](bool on) {
+        FAutoTimeAdjust = on;
+        FClock->SetAutoTimeAdjust(on);
+    };
 }
 
 void TAppMainForm::BuildWindow()
@@ -797,7 +820,14 @@ void TAppMainForm::EditNumEnter()
         QToolButton* button = FSpeedButtons[size_t(n - 1)];
         if (!button->isHidden()) button->click();
     } else if (n == 13) {
-        if (const auto& settings = MainScreenServices().SettingMenu) settings(this);
+        // A restore in the system settings replaced the database: the program ends as after the
+        // operations menu's restore.
+        const auto& settings = MainScreenServices().SettingMenu;
+        if (settings && settings(this) == mrDataClear) {
+            FDataClearFlag = true;
+            ShutDownRequest = true;
+            close();
+        }
     }
 }
 

@@ -227,7 +227,7 @@ struct TMailPreset {
     TBoundArray<QString, 1, 6> ReportRecipientAddress;
     TBoundArray<bool, 1, 6> ReportRecipientUTF8Flag;
     TBoundArray<std::optional<QTime>, 1, 5> ReportSendTime; // empty = not sent at that slot
-    TBoundArray<QTime, 1, 5> ServerSendTime;
+    TBoundArray<std::optional<QTime>, 1, 5> ServerSendTime; // empty = no aggregation at that slot
 
     friend bool operator==(const TMailPreset&, const TMailPreset&) = default;
 };

@@ -58,15 +58,15 @@ TEST_F(ClassMastersTest, TheRegistryOpensTheTableMasterAndTheClassMenuWhichOpens
 {
     TMainScreenServices screens;
     RegisterMasterScreens(screens, *FModules);
-    ASSERT_TRUE(screens.RoomPresetForm);
-    ASSERT_TRUE(screens.ClassPresetMenuForm);
+    ASSERT_TRUE(screens.SettingScreens[ssRoomPreset]);
+    ASSERT_TRUE(screens.SettingScreens[ssClassPresetMenu]);
     QStringList opened;
     auto close = [&](QWidget* screen) {
         opened << screen->windowTitle();
         QTest::keyClick(screen, Qt::Key_Escape);
     };
-    DriveModal([&] { screens.RoomPresetForm(nullptr); return 0; }, {close});
-    DriveModal([&] { screens.ClassPresetMenuForm(nullptr); return 0; }, {[&](QWidget* m) {
+    DriveModal([&] { screens.SettingScreens[ssRoomPreset](nullptr); return 0; }, {close});
+    DriveModal([&] { screens.SettingScreens[ssClassPresetMenu](nullptr); return 0; }, {[&](QWidget* m) {
                    auto* menu = qobject_cast<TMenuBaseForm*>(m);
                    ASSERT_NE(menu, nullptr);
                    opened << menu->windowTitle();
