@@ -48,6 +48,9 @@ public:
     // A mode as the charge-mode or member-class discount screen returns it; modified when it
     // differs from the working copy.
     void SetMode(int mode, const TChargePreset& preset);
+    // A mode the charge-mode screen has stored: it replaces the working copy's, which holds
+    // nothing unsaved of it any more.
+    void SetStoredMode(int mode, const TChargePreset& preset) { FModes[mode] = preset; }
     bool Modified() const { return FModified; }
     bool WarningChangePerson() const { return FWarningChangePerson; }
     void SetWarningChangePerson(bool on);

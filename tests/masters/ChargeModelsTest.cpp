@@ -1,13 +1,11 @@
 // The editing models of the charge screens without a window: the grid of the sixteen modes,
 // the charge table of one mode and the member-class discounts, on a real database; and the
 // round trip from what the screens take to the seat charge the floor computes.
-#include "app/SystemPresetDataModule.h"
 #include "masters/ChargePresetModel.h"
 #include "masters/ChargeTexts.h"
 #include "masters/MClassDiscountModel.h"
 #include "masters/ModePresetModel.h"
-#include "model/ChargePresetDataModule.h"
-#include "masters/MasterScreenFixture.h"
+#include "masters/ChargeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,38 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class ChargeModelsTest : public TMasterScreenTest {
-protected:
-    void SetUp() override
-    {
-        TMasterScreenTest::SetUp();
-        SystemPreset.UpdateTime = QTime(6, 0);
-        Settings = std::make_unique<TSystemPresetDataModule>(Db(), TempFolder() + u"/Orvan4Local.ini"_s);
-        Charges = std::make_unique<TChargePresetDataModule>(Db());
-    }
-    void TearDown() override
-    {
-        Charges.reset();
-        Settings.reset();
-        TMasterScreenTest::TearDown();
-    }
-    // What a new terminal reads of mode.
-    TChargePreset StoredMode(int mode)
-    {
-        TChargePresetDataModule fresh(Db());
-        return fresh.GetModePreset(mode);
-    }
-    // Another terminal's unit holding the row of mode 1, so that a save of it fails.
-    std::unique_ptr<TTransaction> HoldModeRow()
-    {
-        auto tr = std::make_unique<TTransaction>(Db());
-        tr->ExecuteImmediate(u"UPDATE \"ChargeMode\" SET \"ModeName\" = \"ModeName\" WHERE \"ModeNo\" = 1"_s);
-        return tr;
-    }
-
-    std::unique_ptr<TSystemPresetDataModule> Settings;
-    std::unique_ptr<TChargePresetDataModule> Charges;
-};
+using ChargeModelsTest = TChargeFixture;
 
 // ---------------------------------------------------------------- times
 
