@@ -43,6 +43,7 @@ public:
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
+        if (index.row() == 0) return Qt::ItemIsEnabled;   // the titles: drawn, never chosen
         if (!FModel.Selectable(index.row(), index.column())) return Qt::NoItemFlags;
         Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
         if (index.column() != ColNo) f |= Qt::ItemIsEditable;
@@ -89,6 +90,7 @@ TChargePresetForm::TChargePresetForm(TChargePresetDataModule& charges, TSystemPr
     StringGrid1->setObjectName(u"StringGrid1"_s);
     StringGrid1->setModel(FItems);
     StringGrid1->horizontalHeader()->hide();
+    StringGrid1->horizontalHeader()->setMinimumSectionSize(8);
     StringGrid1->verticalHeader()->hide();
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -98,7 +100,6 @@ TChargePresetForm::TChargePresetForm(TChargePresetDataModule& charges, TSystemPr
     StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid1->setStyleSheet(u"QTableView::item:selected { background: blue; color: white; }"_s);
     StringGrid1->viewport()->installEventFilter(this);
-    StringGrid1->installEventFilter(this);
     connect(StringGrid1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { FItems->Confirm(); });
 
     WarningCheck = new QCheckBox(u"在席人数が変更される操作を行う時に警告する"_s, this);
@@ -221,7 +222,7 @@ bool TChargePresetForm::eventFilter(QObject* watched, QEvent* e)
 {
     // The base form watches the whole application, also before the grid exists.
     if (!StringGrid1) return TBaseForm::eventFilter(watched, e);
-    if (watched == StringGrid1 && e->type() == QEvent::Resize) {
+    if (watched == StringGrid1->viewport() && e->type() == QEvent::Resize) {
         // Columns 1 to 11 share the width by 16, 8, 8, 4, 4, 4, 6, 6, 6, 6, 6 seventy-sixths;
         // No takes the rest; the title row is twice as high.
         static const int Shares[] = {0, 16, 8, 8, 4, 4, 4, 6, 6, 6, 6, 6};

@@ -304,7 +304,8 @@ TModePresetForm::TModePresetForm(TChargePresetDataModule& charges, TSocketDataMo
     checks->addWidget(WithCardFeeCheck);
     checks->addStretch();
     zoneLayout->addLayout(checks);
-    auto* blocks = new QHBoxLayout;
+    // One block above the other: the eight step columns need the width.
+    auto* blocks = new QVBoxLayout;
     blocks->addWidget(BasePanel, 1);
     blocks->addWidget(ExtendPanel, 1);
     zoneLayout->addLayout(blocks, 1);
