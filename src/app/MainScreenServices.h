@@ -66,6 +66,15 @@ struct TMainScreenServices {
     // The wage advance entry, for casts or for staff.
     std::function<void(QWidget* owner, bool casts)> Hibarai;
 
+    // ---- Screens of attendance that the floor's pickers open
+
+    // The staff clock-in screen, identifying the staff member first where this terminal
+    // does; the deputy picker opens it when no staff member is on duty.
+    std::function<void(QWidget* owner)> StaffClockIn;
+    // The identity check of a staff member (this terminal's staff authentication type);
+    // mrOk when it passed.
+    std::function<int(QWidget* owner, int staffCode)> StaffIdentityCheck;
+
     // ---- Screens of the model that other subsystems open
 
     // "カレンダー設定" and "店舗情報設定" of the settings menu.
