@@ -20,6 +20,12 @@ const TTableDef& TableDef(const char* table)
 
 QString Quoted(const char* name) { return u'"' + QLatin1String(name) + u'"'; }
 
+bool IsNumberType(const QLatin1String type)
+{
+    return type == "INTEGER"_L1 || type == "SMALLINT"_L1 || type == "BIGINT"_L1 || type == "DOUBLE PRECISION"_L1
+        || type.startsWith("NUMERIC"_L1) || type.startsWith("DECIMAL"_L1);
+}
+
 } // namespace
 
 TMasterTable::TTextHandler TMasterTable::IndexTexts(QStringList texts)
@@ -49,6 +55,33 @@ int TMasterTable::Column(const QString& column) const
     throw std::out_of_range("no column " + column.toStdString());
 }
 
+const TColumnDef& TMasterTable::Def(int column) const { return FDef.Columns[size_t(FColumns[size_t(column)])]; }
+
+QStringList TMasterTable::Columns() const
+{
+    QStringList names;
+    for (int c = 0; c < int(FColumns.size()); ++c)
+        names << QLatin1String(Def(c).Name);
+    return names;
+}
+
+QStringList TMasterTable::KeyColumns() const
+{
+    QStringList names;
+    for (const char* key : FDef.PrimaryKey)
+        names << QLatin1String(key);
+    return names;
+}
+
+int TMasterTable::TextLength(const QString& column) const
+{
+    const QLatin1String type(Def(Column(column)).Type);
+    if (!type.startsWith("VARCHAR("_L1) && !type.startsWith("CHAR("_L1))
+        return 0;
+    const qsizetype open = type.indexOf(u'('), close = type.indexOf(u')');
+    return QString(type.sliced(open + 1, close - open - 1)).toInt();
+}
+
 TMasterTable::TRow& TMasterTable::At(int row) { return FRows.at(size_t(row)); }
 const TMasterTable::TRow& TMasterTable::At(int row) const { return FRows.at(size_t(row)); }
 
@@ -76,6 +109,7 @@ void TMasterTable::Open()
     q.Close();
     scope.Commit();
     FRows = std::move(rows);
+    FStored = FRows;
     FDeleted.clear();
 }
 
@@ -152,10 +186,27 @@ void TMasterTable::Post()
             bindKey(q, row.Key);
         q.Execute();
     }
-    if (FAfterPost)
-        scope.AfterCommit(FAfterPost);
+    scope.AfterCommit([this] {
+        // Stored: nothing of it is written again, even if the reading fails.
+        for (TRow& row : FRows) {
+            row.Key.clear();
+            for (int k : FKey)
+                row.Key.push_back(row.Values[size_t(k)]);
+            row.Changed.assign(row.Values.size(), false);
+        }
+        FStored = FRows;
+        FDeleted.clear();
+        Open();
+        if (FAfterPost)
+            FAfterPost();
+    });
     scope.Commit();
-    Open();
+}
+
+void TMasterTable::Revert()
+{
+    FRows = FStored;
+    FDeleted.clear();
 }
 
 void TMasterTable::SetTextHandler(const QString& column, TTextHandler handler)
@@ -163,17 +214,32 @@ void TMasterTable::SetTextHandler(const QString& column, TTextHandler handler)
     FHandlers[Column(column)] = std::move(handler);
 }
 
-QString TMasterTable::Text(int row, const QString& column) const
-{
-    const int c = Column(column);
-    const QVariant& value = At(row).Values[size_t(c)];
-    const auto it = FHandlers.find(c);
-    return it != FHandlers.end() ? it->second.Get(value) : value.toString();
-}
+QString TMasterTable::Text(int row, const QString& column) const { return TextOf(column, Value(row, column)); }
 
 void TMasterTable::SetText(int row, const QString& column, const QString& text)
 {
+    SetValue(row, column, ValueOf(column, text));
+}
+
+QString TMasterTable::TextOf(const QString& column, const QVariant& value) const
+{
+    const auto it = FHandlers.find(Column(column));
+    return it != FHandlers.end() ? it->second.Get(value) : value.toString();
+}
+
+QVariant TMasterTable::ValueOf(const QString& column, const QString& text) const
+{
     const int c = Column(column);
-    const auto it = FHandlers.find(c);
-    SetValue(row, column, it != FHandlers.end() ? it->second.Set(text) : QVariant(text));
+    if (const auto it = FHandlers.find(c); it != FHandlers.end())
+        return it->second.Set(text);
+    const QLatin1String type(Def(c).Type);
+    if (!IsNumberType(type))
+        return text;
+    bool ok = false;
+    if (type == "DOUBLE PRECISION"_L1 || type.startsWith("NUMERIC"_L1) || type.startsWith("DECIMAL"_L1)) {
+        const double number = text.trimmed().toDouble(&ok);
+        return ok ? QVariant(number) : QVariant();
+    }
+    const qint64 number = text.trimmed().toLongLong(&ok);
+    return ok ? QVariant(number) : QVariant();
 }

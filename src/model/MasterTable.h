@@ -1,9 +1,10 @@
 #pragma once
 // One master table read whole for the screen that edits it (menu items, menu classes, set
 // components, casts, sales and payment classes, report time zones): its rows by column name,
-// shown and typed through the text handlers bound to coded fields, written back by Post in
-// one unit of work. Table and columns come from the schema definition; every value is bound
-// as a parameter.
+// shown and typed through the text handlers bound to coded fields (other fields by their
+// column's type), written back by Post in one unit of work. Table and columns come from the
+// schema definition; every value is bound as a parameter. The master screens reach it through
+// TGridModel.
 
 #include <QStringList>
 #include <QVariant>
@@ -12,6 +13,7 @@
 #include <vector>
 
 class TDatabase;
+struct TColumnDef;
 struct TTableDef;
 
 class TMasterTable {
@@ -28,26 +30,40 @@ public:
     // table: a table of the schema definition (throws std::invalid_argument otherwise).
     TMasterTable(TDatabase& db, const char* table);
 
+    TDatabase& Database() const { return FDb; }
+
     // Reads every row, by primary key; edits not posted are dropped.
     void Open();
     int Count() const { return int(FRows.size()); }
+    // The dataset's columns in table order (the update-time stamp is not one of them).
+    QStringList Columns() const;
+    QStringList KeyColumns() const;
+    // The declared length of a text column ("VARCHAR(20)": 20), 0 for other columns.
+    int TextLength(const QString& column) const;
     // Throw std::out_of_range for a row or a column the table does not have.
     QVariant Value(int row, const QString& column) const;
     void SetValue(int row, const QString& column, const QVariant& value);
     // A new row: the columns not set take their defaults when posted.
     int Append();
     void Delete(int row);
-    // Writes the new, changed and deleted rows in one unit of work, then reads the table again.
-    // A failure writes nothing and keeps the edits.
+    // Writes the new, changed and deleted rows in one unit of work (the caller's, when one is
+    // open); once that commits, the edits count as stored and the table is read again. A
+    // failure writes nothing and keeps the edits.
     void Post();
     // Work that follows every successful Post once its unit has committed (the caches that
     // read the table reload, the other terminals are told).
     void SetAfterPost(std::function<void()> work) { FAfterPost = std::move(work); }
+    // Drops the edits not posted: the rows as last read or stored.
+    void Revert();
 
     void SetTextHandler(const QString& column, TTextHandler handler);
-    // The field through its handler, or as plain text.
+    // The field through its handler, or as the text of its value.
     QString Text(int row, const QString& column) const;
     void SetText(int row, const QString& column, const QString& text);
+    // The same for a value that is not (yet) in a row: typed text without a handler is stored
+    // by the column's type, empty text as NULL in a number column.
+    QString TextOf(const QString& column, const QVariant& value) const;
+    QVariant ValueOf(const QString& column, const QString& text) const;
 
 private:
     struct TRow {
@@ -56,6 +72,7 @@ private:
         std::vector<bool> Changed;
     };
     int Column(const QString& column) const;
+    const TColumnDef& Def(int column) const;
     TRow& At(int row);
     const TRow& At(int row) const;
 
@@ -64,6 +81,7 @@ private:
     std::vector<int> FColumns;             // indexes into FDef.Columns that the dataset holds
     std::vector<int> FKey;                 // positions in FColumns of the primary key
     std::vector<TRow> FRows;
+    std::vector<TRow> FStored;             // FRows as last read or stored, for Revert
     std::vector<std::vector<QVariant>> FDeleted;
     std::map<int, TTextHandler> FHandlers; // by position in FColumns
     std::function<void()> FAfterPost;

@@ -12,6 +12,8 @@ TQueryRows TQueryRows::Read(TDatabase& db, const QString& sql, const TQueryParam
     for (const auto& [name, value] : params)
         q.Param(name).SetValue(value);
     q.Open();
+    for (int i = 0; i < q.FieldCount(); ++i)
+        rows.FColumns << q.Field(i).Name();
     while (q.Next()) {
         std::vector<TField> row;
         row.reserve(size_t(q.FieldCount()));

@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <utility>
 #include <vector>
@@ -18,10 +19,13 @@ public:
     static TQueryRows Read(TDatabase& db, const QString& sql, const TQueryParams& params = {});
 
     int Count() const { return int(FRows.size()); }
+    // The statement's column names or aliases, in order (also without rows).
+    const QStringList& Columns() const { return FColumns; }
     // The field of a row by column name or alias (any case); throws std::out_of_range for a
     // row or a name the statement does not have.
     const TField& Field(int row, const QString& name) const;
 
 private:
+    QStringList FColumns;
     std::vector<std::vector<TField>> FRows;
 };

@@ -88,8 +88,6 @@ public:
     // The window's events. Sender is the window; a handler that sets Handled takes the action over.
     std::function<void(QObject* Sender, TStandPrevEventType EventType, const QString& ContName, bool& Handled)> OnStandPrevEvent;
     std::function<void(QObject* Sender, TStandPrevMouseEventType EventType, const TPageItemRec* ItemInfo)> onStandPrevMouseEvent;
-    // The document viewer's events (Sender, eventNum, cName, CText, rec).
-    std::function<void(QObject* Sender, TPrevEventType EventNum, const QString& CName, const QString& CText, int Rec)> OnPrevXEvent;
     // Around reading and applying the printer's device mode (Sender, var Cancel, DevMode).
     TBRPrinterSettingsEvent OnGetPrinterSettings;
     TBRPrinterSettingsEvent OnApplyPrinterSettings;
