@@ -27,6 +27,13 @@ inline void TypeText(QWidget* w, const QString& text)
     }
 }
 
+// With ORVAN_GRAB_DIR set, saves a look at w there as name.
+inline void GrabIfAsked(QWidget* w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
+    if (!dir.isEmpty()) EXPECT_TRUE(w->grab().save(dir + u'/' + name));
+}
+
 // Clicks the child button named name of w.
 inline void Click(QWidget* w, const QString& name)
 {

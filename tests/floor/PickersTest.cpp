@@ -6,7 +6,6 @@
 #include "floor/SelectCompanionForm.h"
 #include "model/RoomInfoDataModule.h"
 
-#include <QDir>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -425,8 +424,7 @@ TEST_F(PickersTest, PickerWithThirtyCasts)
     DriveModal([&] { return picker.Execute(Nomination, 2, u"本指名"_s, code, rank, TodayBusinessDate()); },
                {[&](QWidget* w) {
                    EXPECT_EQ(Names(w).size(), 30);
-                   const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
-                   if (!dir.isEmpty()) w->grab().save(QDir(dir).filePath(u"cast-picker.png"_s));
+                   GrabIfAsked(w, u"cast-picker.png"_s);
                    Click(w, u"CloseButton"_s);
                }});
 }
