@@ -118,9 +118,6 @@ struct TMainScreenServices {
     // The staff clock-in screen, identifying the staff member first where this terminal
     // does; the deputy picker opens it when no staff member is on duty.
     std::function<void(QWidget* owner)> StaffClockIn;
-    // The identity check of a staff member (this terminal's staff authentication type);
-    // mrOk when it passed.
-    std::function<int(QWidget* owner, int staffCode)> StaffIdentityCheck;
 
     // ---- Screens of the model that other subsystems open
 

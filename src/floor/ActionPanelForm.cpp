@@ -65,8 +65,7 @@ void TActionPanelForm::FitToScreen()
     // Over the floor screen's function bar: the owner's bottom edge, at least its width.
     QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
     if (!owner) {
-        TBaseForm::FitToScreen();
-        resize(DesignWidth, DesignHeight);
+        ScaleCentred(1.0);
         return;
     }
     resize(std::max(DesignWidth, owner->width()), DesignHeight);

@@ -232,12 +232,13 @@ void TSelectCompanionForm::NameClicked(QToolButton* button)
     case pmStaff:
     case pmDeputy: {
         TAuthenticationType check = atNone;
-        if (FMode == pmDeputy && LocalPreset.StaffAuthenticationType != atNone) {
-            // The check comes with the attendance screens; until then the deputy is taken as
-            // chosen and recorded as unchecked.
-            if (const auto& identify = MainScreenServices().StaffIdentityCheck) {
-                if (identify(this, tag) != mrOk) return;
-                check = LocalPreset.StaffAuthenticationType;
+        if (FMode == pmDeputy) {
+            // A failed check leaves the picker open with no deputy; without a registered check
+            // nobody is asked, and the deputy is recorded as unchecked.
+            if (const auto& identify = MainScreenServices().DeputyIdentityCheck) {
+                const TIdentityCheckResult passed = identify(this, tag);
+                if (!passed.Confirmed) return;
+                check = passed.AuthType;
             }
         }
         DeputyStaffCode = tag;

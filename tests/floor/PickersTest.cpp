@@ -367,11 +367,11 @@ TEST_P(DeputyTest, PicksAStaffMemberOnDuty)
         };
     std::deque<int> checks(c.Checks.begin(), c.Checks.end());
     if (!c.Checks.empty())
-        MainScreenServices().StaffIdentityCheck = [&](QWidget*, int staffCode) {
+        MainScreenServices().DeputyIdentityCheck = [&](QWidget*, int staffCode) {
             EXPECT_EQ(staffCode, 4);
             const int r = checks.front();
             checks.pop_front();
-            return r;
+            return TIdentityCheckResult{c.AuthType, r == mrOk};
         };
     LocalPreset.StaffAuthenticationType = c.AuthType;
     TPromptsInstalled prompts;
