@@ -677,7 +677,7 @@ void TAppMainForm::SpeedButtonClick(int tag)
                 TAppMainForm* Form;
                 ~TRestore() { Form->SetFunctionButtonsEnabled(true); }
             } restore{this};
-            s.ActionPanel(this, TEntryStatus(tag));
+            s.ActionPanel(this, EntryStatusOfKey(tag));
             if (tag != 10) CalcStatusValue();
             break;
         }
@@ -698,7 +698,7 @@ void TAppMainForm::RoomClick(TRoomForm* tile)
         if (RoomInfoDataModule()->GetRoomCondition(rptr) != rcStaying) return;
         OpenOrderEntry(rptr);
     } else if (const auto& select = MainScreenServices().SelectAction) {
-        select(this, rptr, tile->RoomPanel);
+        select(this, rptr, tile);
     }
     CalcStatusValue();
 }

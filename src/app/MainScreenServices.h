@@ -16,9 +16,20 @@
 
 class QWidget;
 
-// The keypad action panel's statuses (the ordinal is the function key's number).
-enum TEntryStatus { esNone, esCheckIn, esReserve, esExtend, esAlarm, esCheckout, esOrder, esModify, esCancel,
-                    esReserveEntry, esFrontSale };
+class TLateInEarlyOutList;
+class Currency;
+
+// The keypad action panel's statuses: the action it asks a table or a choice for.
+enum TEntryStatus { esNone, esCleaning, esCheckin, esExtend, esAlarm, esCheckout, esOrder, esModify, esCancel,
+                    esFrontSale, esLounge, esCheckInCancel, esCheckOutCancel, esOutCall, esChargeStop };
+
+// The status a function key of the floor screen opens the panel with: F3 to F8 give esExtend
+// to esCancel (the key's number is the status), F10 esFrontSale; other keys esNone.
+constexpr TEntryStatus EntryStatusOfKey(int key)
+{
+    if (key >= esExtend && key <= esCancel) return TEntryStatus(key);
+    return key == 10 ? esFrontSale : esNone;
+}
 
 // Further modal results the floor screens hand back.
 // The check-out screen asks for more orders first.
@@ -83,7 +94,8 @@ struct TMainScreenServices {
 
     // ---- Screens of a table
 
-    std::function<void(QWidget* owner, int rptr, QWidget* tile)> SelectAction;   // the per-table menu
+    // The per-table menu; tile is the table's tile, whose party the move button drags.
+    std::function<void(QWidget* owner, int rptr, QWidget* tile)> SelectAction;
     std::function<int(QWidget* owner, int rptr)> CheckIn;
     std::function<int(QWidget* owner, int rptr)> OrderEntry;
     std::function<int(QWidget* owner, int rptr)> CheckOut;
@@ -92,6 +104,34 @@ struct TMainScreenServices {
     std::function<void(QWidget* owner, int rptr, int memberNumber)> ChangeMember;
     std::function<void(QWidget* owner, int rptr)> ChangeChargeRank;
     std::function<void(QWidget* owner, int rptr)> CancelCheckIn;
+    // Guests leaving early (mode 0), one guest's arrival cancelled (1), a leave cancelled (2).
+    std::function<void(QWidget* owner, int rptr, int mode)> EarlyOut;
+    // The cancel of the table's settlement; its modal result.
+    std::function<int(QWidget* owner, int rptr)> CheckOutCancel;
+    // The table data screen (the keypad panel's "変更"); its modal result.
+    std::function<int(QWidget* owner, int rptr)> ModifyRoomInfo;
+    // The newcomers of a staying table: their number, the stay proposed to them, their set
+    // charge and their guest sets; mrOk when they were entered.
+    std::function<int(QWidget* owner, int rptr, int persons, int memberNumber, int& newPersons, int& stayMinutes,
+                      Currency& totalCharge, TLateInEarlyOutList& guests)>
+        LateIn;
+    // The advance payment at check-in: the amount, the card fee and the settlement class taken;
+    // mrOk when it was taken.
+    std::function<int(QWidget* owner, int rptr, int servicePattern, Currency& totalCharge, Currency& cardFee,
+                      int& seisanClass)>
+        CheckInAdvance;
+
+    // ---- Screens the keypad panel opens without a table
+
+    std::function<int(QWidget* owner)> FrontSale;          // the front sale's first screen
+    std::function<int(QWidget* owner, int rptr)> LoungeIn; // check-in of a lounge table
+    std::function<void(QWidget* owner)> ReserveCancel;
+    std::function<int(QWidget* owner)> FrontSaleCancel;
+    std::function<int(QWidget* owner)> ReceiptReprint;
+    // The floor screen shows the lounge tables (true) or the floor again.
+    std::function<void(bool lounge)> ShowLoungeFloor;
+    // The point-card reader is made ready for the next card.
+    std::function<void()> PointCardReset;
 
     // ---- Screens of the operations menu, by button number (5, 13 and 24 have their own)
 
@@ -109,6 +149,12 @@ struct TMainScreenServices {
     std::array<std::function<int(QWidget* owner)>, SettingScreenCount + 1> SettingScreens;
     // "延長パターン設定" of the system settings.
     std::function<void(QWidget* owner)> ExtendPatternPresetForm;
+
+    // ---- Screens of attendance that the floor's pickers open
+
+    // The staff clock-in screen, identifying the staff member first where this terminal
+    // does; the deputy picker opens it when no staff member is on duty.
+    std::function<void(QWidget* owner)> StaffClockIn;
 
     // ---- Screens of the model that other subsystems open
 

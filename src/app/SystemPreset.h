@@ -241,5 +241,8 @@ using TResultLevels = std::array<std::array<TResultLevel, 2>, 6>;
 
 extern TSystemPreset SystemPreset;
 extern TLocalPreset LocalPreset;
+
+// One of the shared options by its key (spDoubleReceipt .. spForceDivideOrderBack).
+inline bool SystemOption(TSharePreset key) { return SystemPreset.OptionFlag[size_t(key - spDoubleReceipt)]; }
 extern TMailPreset MailPreset;
 extern TResultLevels ResultLevels;

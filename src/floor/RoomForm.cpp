@@ -393,7 +393,7 @@ void TRoomForm::DropMove(const TRoomDragObject& source)
     if (ConfirmMessage(question, mbYesNo | mbDefButton2) != idYes) return;
     try {
         RoomInfoDataModule()->SetRoomChange(source.Rptr, FRptr,
-                                            SystemPreset.OptionFlag[size_t(spCheckInRankSelectHold - spDoubleReceipt)]);
+                                            SystemOption(spCheckInRankSelectHold));
     } catch (const ERoomStateChanged& err) {
         ErrorMessage(QString::fromStdString(err.what()));
     } catch (const EDatabaseError& err) {
