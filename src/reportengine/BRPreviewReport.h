@@ -4,6 +4,7 @@
 // The band report implements it; a printer object whose parent report does not is shown
 // with the window's own defaults.
 #include "reportengine/BRPrinter.h"
+#include "reportengine/BRXPreviewEvent.h"
 #include "reportengine/ExportFilter.h"
 
 #include <QRect>
@@ -15,8 +16,6 @@ struct TPageItemRec;
 enum class TBRZoomState { brZoomToFit, brZoomToWidth, brZoomOther, brZoom100 };
 enum class TStandPrevEventType { spOpen, spClose, spCopy, spPrint, spPrintSetup, spLoad, spSave, spCancel };
 enum class TStandPrevMouseEventType { meMouseClick, meMouseOver, meMouseOut };
-// The events of the document viewer's buttons and items.
-enum class TPrevEventType { etPrintButton, etSaveButton, etControlClick, etLoadButton, etPrintSetup, etMouseOver, etMouseOut, etBandClick };
 enum class TBRFormStyle { fsNormal, fsStayOnTop };
 
 // The optional preview options of a report; every button is shown unless switched off.
