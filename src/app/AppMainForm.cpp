@@ -243,13 +243,22 @@ void TAppMainForm::BuildWindow()
 
 void TAppMainForm::CreateTiles()
 {
+    // The floor shows the tables up to the first one without a number. After the table presets
+    // were read again (the table master, here or on another terminal) the tiles of the tables
+    // that stay keep their widget and take the new number and name.
     const TRoomPresetDataModule* presets = RoomPresetDataModule();
+    int count = 0;
+    while (presets && count <= LastFloorPointer && presets->GetRoomNumber(count) != 0) ++count;
+    while (int(FRoomForms.size()) > count) {
+        FRoomForms.back()->hide();
+        FRoomForms.back()->deleteLater();
+        FRoomForms.pop_back();
+    }
+    for (TRoomForm* tile : FRoomForms)
+        tile->SetPreset(presets->GetRoomNumber(tile->Rptr()), presets->GetRoomName(tile->Rptr()));
     const bool backOffice = DataBaseModule().TerminalMode() == tmBack;
-    for (int rptr = 0; presets && rptr <= LastFloorPointer; ++rptr) {
-        const int number = presets->GetRoomNumber(rptr);
-        if (number == 0) break;
-        auto* tile = new TRoomForm(rptr, number, presets->GetRoomName(rptr), FDisplay, MainScreen);
-        tile->RoomNameBuf = presets->GetRoomName(rptr);
+    for (int rptr = int(FRoomForms.size()); rptr < count; ++rptr) {
+        auto* tile = new TRoomForm(rptr, presets->GetRoomNumber(rptr), presets->GetRoomName(rptr), FDisplay, MainScreen);
         tile->AccessFlag = false;
         if (!backOffice) {
             connect(tile, &TRoomForm::Clicked, this, &TAppMainForm::RoomClick);
@@ -263,6 +272,10 @@ void TAppMainForm::CreateTiles()
     }
     if (TRoomInfoDataModule* rooms = RoomInfoDataModule()) rooms->Events().SetLastRoomIndex(LastRoomIndex());
     PaintBox1->SetRoomCount(RoomCount());
+    if (FShown) {
+        LayoutFloor();
+        ApplyScreenMode();
+    }
 }
 
 void TAppMainForm::ConnectModel()
@@ -271,6 +284,7 @@ void TAppMainForm::ConnectModel()
     if (!rooms) return;
     TFloorEvents& events = rooms->Events();
     connect(&events, &TFloorEvents::RoomChanged, this, &TAppMainForm::RoomRefresh);
+    connect(&events, &TFloorEvents::RoomPresetReloaded, this, &TAppMainForm::CreateTiles);
     connect(&events, &TFloorEvents::CastNameListChanged, this, [this](int rptr) {
         GetCastNameList(rptr);
         if (rptr >= 0) RoomRefresh(rptr);

@@ -126,6 +126,16 @@ TWaitCursor::TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
 TWaitCursor::~TWaitCursor() { QApplication::restoreOverrideCursor(); }
 
+QColor ColorFromWindows(int value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+int ColorToWindows(const QColor& color)
+{
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
+}
+
 int ShowMessageDialog(const QString& Text, const QString& Caption, int Flags)
 {
     static const std::vector<int> buttonSets[] = {

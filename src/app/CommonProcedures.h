@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Currency.h"
 
+#include <QColor>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -50,6 +51,11 @@ int CalcAge(const QDate& Birth, const QDate& Today = TClock::Today());
 
 // Number of days of the month: 28 to 31.
 int DaysOfMonth(int Year, int Month);
+
+// Colours as the database and the shared settings keep them: Windows colour values, red in
+// the low byte.
+QColor ColorFromWindows(int value);
+int ColorToWindows(const QColor& color);
 
 // Shows the hourglass cursor for the life of the object (a listing, a backup); nests.
 class TWaitCursor {

@@ -5,6 +5,7 @@
 // RegisterDeviceScreens, RegisterFloorScreens …); a command whose screen is not registered
 // stays disabled, and a service not registered is skipped.
 
+#include "app/SystemPreset.h"      // TAuthenticationType
 #include "app/forms/BaseForm.h"   // modal results mrOk, mrCancel
 
 #include <QDateTime>
@@ -19,11 +20,17 @@ enum TEntryStatus { esNone, esCheckIn, esReserve, esExtend, esAlarm, esCheckout,
                     esReserveEntry, esFrontSale };
 
 // Further modal results the floor screens hand back.
-constexpr int mrYes = 6, mrNo = 7;
 // The check-out screen asks for more orders first.
 constexpr int mrAddOrder = 4;
 // The settings menu (and with it the operations menu) asks for the data clear and shutdown.
 constexpr int mrDataClear = 12;
+
+// What an identity check came to: the authentication type it went by (atNone: this terminal
+// checks nobody, and nobody is asked) and whether the person counts as confirmed.
+struct TIdentityCheckResult {
+    TAuthenticationType AuthType = atNone;
+    bool Confirmed = true;
+};
 
 struct TMainScreenServices {
     // ---- Services
@@ -79,6 +86,17 @@ struct TMainScreenServices {
 
     // "レシートプリンタ設定" of the settings menu.
     std::function<void(QWidget* owner)> ReceiptPresetForm;
+
+    // ---- Screens of the masters that other subsystems open
+
+    // "テーブル情報設定" and "各種区分設定" of the settings menu.
+    std::function<void(QWidget* owner)> RoomPresetForm;
+    std::function<void(QWidget* owner)> ClassPresetMenuForm;
+    // The identity check of a staff member chosen as deputy, by this terminal's staff
+    // authentication type. Not registered: nobody is asked, as with atNone.
+    std::function<TIdentityCheckResult(QWidget* owner, int staffCode)> DeputyIdentityCheck;
+    // "カードイメージ設定" of the settings menu.
+    std::function<void(QWidget* owner)> CardSettingForm;
 };
 
 // The program's one registry (empty until the subsystems register theirs; the start-up

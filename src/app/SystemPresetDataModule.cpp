@@ -57,17 +57,6 @@ QString DateTimeText(const QDateTime& dt)
     return value.date().toString(u"yyyy/MM/dd"_s) + u' ' + time;
 }
 
-// Windows colour values keep red in the low byte.
-QColor ColorFromWindows(int value)
-{
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
-int ColorToWindows(const QColor& color)
-{
-    return color.red() | (color.green() << 8) | (color.blue() << 16);
-}
-
 // How many values an enumeration of the settings records has: a stored number outside is
 // not a value of it.
 template <typename Enum>

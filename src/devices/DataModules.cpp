@@ -1,15 +1,19 @@
 #include "devices/DataModules.h"
 
 #include "app/AuthorityDataModule.h"
+#include "app/OperationLog.h"
 #include "app/ReigaiDataModule.h"
 #include "app/SystemPresetDataModule.h"
 #include "app/Version.h"
 #include "devices/CustomerDisplayModule.h"
 #include "devices/OrderReceiptModule.h"
+#include "devices/PointCardModule.h"
 #include "devices/ReceiptModule.h"
 #include "devices/DeviceHost.h"
+#include "devices/FingerPrintModule.h"
 #include "devices/SuitouDataModule.h"
 #include "devices/TerminalNotices.h"
+#include "devices/VeinPatternForm.h"
 #include "model/CalendarPreset.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/DIODataModule.h"
@@ -27,10 +31,30 @@
 #include "model/TenpoInfo.h"
 #include "model/TicketDataModule.h"
 #include "model/UriageDataModule.h"
+#include "platform/devices/FingerPrintReader.h"
+#include "platform/devices/VeinReader.h"
+#include "platform/devices/CardReaderWriter.h"
 
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The reader the devices file names; one no back end knows is logged, and the terminal goes
+// without it.
+template <class Make>
+auto OpenReader(const QString& logName, Make make) -> decltype(make())
+{
+    try {
+        return make();
+    } catch (const std::invalid_argument& e) {
+        OperationLog().WriteLogFile(logName + u' ' + QString::fromUtf8(e.what()));
+        return nullptr;
+    }
+}
+
+} // namespace
 
 TDataModules::TDataModules(TDatabase& database, TDataModulesSettings settings)
     : FDatabase(database), FSettings(std::move(settings))
@@ -84,6 +108,11 @@ int TDataModules::ClientNo() const
     return Settings().GetClientNo();
 }
 
+QString TDataModules::DevicesFile() const
+{
+    return FSettings.DataFolder + u"Devices.ini"_s;
+}
+
 std::vector<TDataModuleStep> TDataModules::StepsBeforeMainForm()
 {
     return {
@@ -92,6 +121,10 @@ std::vector<TDataModuleStep> TDataModules::StepsBeforeMainForm()
             settings->SetSelfIPSource(FSettings.SelfIP);
             settings->CheckClientNo();
             return settings;
+        }),
+        Step<TFingerPrintModule>("TFingerPrintModule", [this] {
+            return std::make_unique<TFingerPrintModule>(
+                OpenReader(u"FingerPrintModuleCreate"_s, [this] { return MakeFingerPrintReader(DevicesFile()); }));
         }),
         Step<TRoomPresetDataModule>("TRoomPresetDataModule",
                                     [this] { return std::make_unique<TRoomPresetDataModule>(FDatabase, Settings()); }),
@@ -174,10 +207,9 @@ std::vector<TDataModuleStep> TDataModules::StepsAfterMainForm()
             return TPrintTerminal{ClientNo(), counter && (!kitchen || LocalPreset.OptionFlag[loKitchenPrinter])};
         };
         steps.push_back(Step<TDeviceHost>("TReceiptPresetForm", [this] {
-            const QString folder = FSettings.DataFolder;
             return std::make_unique<TDeviceHost>(
                 Settings(), Suitou(),
-                TDeviceHostSettings{FSettings.TerminalMode, folder + u"Devices.ini"_s, folder + u"Spool"_s});
+                TDeviceHostSettings{FSettings.TerminalMode, DevicesFile(), FSettings.DataFolder + u"Spool"_s});
         }));
         steps.push_back(Step<TReceiptModule>("TReceiptModule", [this, printTerminal] {
             return std::make_unique<TReceiptModule>(FDatabase, DeviceHost(), printTerminal(false));
@@ -205,7 +237,19 @@ std::vector<TDataModuleStep> TDataModules::StepsAfterMainForm()
             return std::make_unique<TCustomerDisplayModule>(DeviceHost(), LocalPreset.CustomerDisplayType,
                                                             ProgramVersion());
         }));
+        // The point-card reader/writer: counter terminals only, on the device the devices file names.
+        steps.push_back(Step<TPointCardModule>("TPointCardModule", [this] {
+            const bool counter = FSettings.TerminalMode != tmBack && LocalPreset.SystemType != stPantry;
+            return std::make_unique<TPointCardModule>(
+                Members(), Points(), MakeCardReaderWriter(FSettings.DataFolder + u"Devices.ini"_s, FSettings.DataFolder),
+                counter);
+        }));
     }
+    // A terminal that checks by palm vein is warned here when it cannot use its reader.
+    steps.push_back(Step<TVeinPatternForm>("TVeinPatternForm", [this] {
+        return std::make_unique<TVeinPatternForm>(
+            Menu(), OpenReader(u"VeinPatternFormCreate"_s, [this] { return MakeVeinReader(DevicesFile()); }));
+    }));
     // The store information and the calendar are the logic behind their screens, which give
     // the steps their names.
     steps.push_back(Step<TTenpoInfo>("TTenpoInfoForm", [this] { return std::make_unique<TTenpoInfo>(Settings()); }));

@@ -26,12 +26,14 @@ class TCalendarPreset;
 class TChargePresetDataModule;
 class TCustomerDisplayModule;
 class TDIODataModule;
+class TFingerPrintModule;
 class TKadouDataModule;
 class TKinkenDataModule;
 class TKitchenModule;
 class TMemberDataModule;
 class TMenuItemDataModule;
 class TOrderReceiptModule;
+class TPointCardModule;
 class TPointDataModule;
 class TReceiptModule;
 class TDeviceHost;
@@ -47,6 +49,7 @@ class TTaxDataModule;
 class TTenpoInfo;
 class TTicketDataModule;
 class TUriageDataModule;
+class TVeinPatternForm;
 
 // What the set needs to know of this terminal, and which of its parts it holds.
 struct TDataModulesSettings {
@@ -55,8 +58,8 @@ struct TDataModulesSettings {
     quint8 TerminalMode = tmNormal;    // from the command line
     // This terminal's own address, which numbers it among the terminals; none: "0.0.0.0".
     std::function<QString()> SelfIP;
-    // The printers, drawer, display and print queues, with the order slips (the cash book
-    // is always there).
+    // The printers, drawer, display and print queues, with the order slips and the point-card
+    // reader/writer (the cash book is always there).
     bool Devices = true;
     // The terminal messaging, tied to the floor, the presets and the print queues.
     bool Messaging = true;
@@ -124,6 +127,11 @@ public:
     TKitchenModule& Kitchen() const { return Need<TKitchenModule>("TKitchenModule"); }
     TOrderReceiptModule& OrderSlips() const { return Need<TOrderReceiptModule>("TOrderReceiptModule"); }
     TCustomerDisplayModule& CustomerDisplay() const { return Need<TCustomerDisplayModule>("TCustomerDisplayModule"); }
+    // The fingerprint and palm-vein readers (each without its device when the devices file
+    // names none).
+    TFingerPrintModule& FingerPrint() const { return Need<TFingerPrintModule>("TFingerPrintModule"); }
+    TVeinPatternForm& VeinPattern() const { return Need<TVeinPatternForm>("TVeinPatternForm"); }
+    TPointCardModule& PointCards() const { return Need<TPointCardModule>("TPointCardModule"); }
 
     // The module of class T, nullptr when the set does not hold it.
     template <class T>
@@ -134,7 +142,7 @@ public:
 
 private:
     using TModules = std::tuple<
-        std::unique_ptr<TSystemPresetDataModule>, std::unique_ptr<TReigaiDataModule>,
+        std::unique_ptr<TSystemPresetDataModule>, std::unique_ptr<TFingerPrintModule>, std::unique_ptr<TReigaiDataModule>,
         std::unique_ptr<TAuthorityDataModule>, std::unique_ptr<TSocketDataModule>,
         std::unique_ptr<TRoomPresetDataModule>, std::unique_ptr<TRoomInfoDataModule>,
         std::unique_ptr<TKadouDataModule>, std::unique_ptr<TMemberDataModule>, std::unique_ptr<TMenuItemDataModule>,
@@ -144,7 +152,8 @@ private:
         std::unique_ptr<TReserveDataModule>, std::unique_ptr<TDIODataModule>, std::unique_ptr<TTenpoInfo>,
         std::unique_ptr<TCalendarPreset>, std::unique_ptr<TSuitouDataModule>, std::unique_ptr<TDeviceHost>,
         std::unique_ptr<TReceiptModule>, std::unique_ptr<TKitchenModule>, std::unique_ptr<TOrderReceiptModule>,
-        std::unique_ptr<TCustomerDisplayModule>>;
+        std::unique_ptr<TCustomerDisplayModule>, std::unique_ptr<TVeinPatternForm>,
+        std::unique_ptr<TPointCardModule>>;
 
     // A created module, in creation order, with what releases it.
     struct TCreated {
@@ -167,6 +176,8 @@ private:
     T& Keep(std::unique_ptr<T> module);
     // This terminal's number among the print queues and the per-terminal rows.
     int ClientNo() const;
+    // The devices file of this terminal.
+    QString DevicesFile() const;
 
     TDatabase& FDatabase;
     TDataModulesSettings FSettings;

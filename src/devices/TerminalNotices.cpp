@@ -12,6 +12,7 @@
 #include "model/DIODataModule.h"
 #include "model/FloorEvents.h"
 #include "model/MenuItemDataModule.h"
+#include "model/PointDataModule.h"
 #include "model/ReserveDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
@@ -89,6 +90,10 @@ void FileEdit(const TDataModules& modules, quint8 subCommand)
         break;
     case scSystemPreset:
         if (TSystemPresetDataModule* settings = modules.Find<TSystemPresetDataModule>()) settings->LoadPreset(false);
+        break;
+    case scCardImage:
+        // The card module keeps the templates it is handed here.
+        if (TPointDataModule* points = modules.Find<TPointDataModule>()) points->LoadCardImagePreset();
         break;
     case scChargeRankName:
         if (TChargePresetDataModule* charges = modules.Find<TChargePresetDataModule>()) charges->LoadChargeRankName();

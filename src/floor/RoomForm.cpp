@@ -143,6 +143,12 @@ TRoomForm::TRoomForm(int rptr, int roomNumber, const QString& roomName, const TF
     resize(180, 143);
 }
 
+void TRoomForm::SetPreset(int roomNumber, const QString& roomName)
+{
+    RoomNumber->setText(QString::number(roomNumber));
+    RoomNameBuf = roomName;
+}
+
 void TRoomForm::RoomDataDisplay()
 {
     TRoomInfoDataModule& rooms = *RoomInfoDataModule();

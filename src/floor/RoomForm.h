@@ -41,6 +41,9 @@ public:
 
     int Rptr() const { return FRptr; }
 
+    // The table's number and name after the table presets changed (redrawn by RoomDataDisplay).
+    void SetPreset(int roomNumber, const QString& roomName);
+
     // Redraws the tile from the table's current state; model errors pass to the caller.
     void RoomDataDisplay();
 

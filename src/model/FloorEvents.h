@@ -27,6 +27,8 @@ signals:
     void LampRequested(int portNo, TRoomCondition condition, int outCallStatus, bool chargeStop);
     // Redraw the table's tile.
     void RoomChanged(int rptr);
+    // The table presets were read again: the floor builds its tiles from them.
+    void RoomPresetReloaded();
     // Re-read the names of the casts shown on the table's tile.
     void CastNameListChanged(int rptr);
     // Show the table's next reservation on its tile (a null time removes the mark).

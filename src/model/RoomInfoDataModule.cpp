@@ -533,6 +533,7 @@ void TRoomInfoDataModule::ReloadRoomPreset()
         info.RoomName.clear();
         info.Capacity = 5;
     }
+    emit FEvents.RoomPresetReloaded();
 }
 
 QString TRoomInfoDataModule::GetRoomMemo(int rptr) const

@@ -7,10 +7,12 @@
 #include "app/MainStatusBar.h"
 #include "app/OperationMenuForm.h"
 #include "app/ReigaiDataModule.h"
+#include "app/SocketDataModule.h"
 #include "app/StartupTestSupport.h"
 #include "app/SystemPresetDataModule.h"
 #include "app/controls/EditNumX.h"
 #include "floor/RoomForm.h"
+#include "masters/RoomPresetForm.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
 #include "model/UriageDataModule.h"
@@ -31,6 +33,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -219,6 +222,45 @@ TEST_F(FloorScreenTest, ACheckInThroughTheModelShowsOnItsTile)
     EXPECT_NE(Main->GetRoomForm(1)->Person->text(), before);
     EXPECT_TRUE(Main->GetRoomForm(1)->Person->text().contains(u'2') || Main->GetRoomForm(1)->Person->text().contains(u"２"_s))
         << Main->GetRoomForm(1)->Person->text().toStdString();
+}
+
+// A new database shows an empty floor. The table master names and places ten tables, and
+// after the saves the floor shows their ten tiles in their cells.
+TEST_F(FloorScreenTest, TheTableMasterNamesTenTablesAndTheFloorShowsTheirTiles)
+{
+    Start();
+    EXPECT_EQ(Main->RoomCount(), 0) << "every table of a new database is unnamed";
+    TRoomPresetForm form(DataBaseModule().Database(), *RoomPresetDataModule(), Rooms(), SocketDataModule(), Main);
+    DriveModal([&] { return form.Execute(); }, {[](QWidget* w) {
+                   auto* grid = Child<QTableView>(w, u"DBGrid1"_s);
+                   auto type = [w](const QString& field, const QString& text) {
+                       auto* edit = Child<QLineEdit>(w, field);
+                       edit->setFocus();
+                       edit->selectAll();
+                       QTest::keyClick(edit, Qt::Key_Backspace);
+                       QTest::keyClicks(edit, text);
+                   };
+                   for (int i = 0; i < 10; ++i) {
+                       const QModelIndex row = grid->model()->index(i, 0);
+                       QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(row).center());
+                       type(u"RoomNumberEdit"_s, QString::number(i + 1));
+                       type(u"RoomNameEdit"_s, u"A"_s + QString::number(i + 1));
+                       // Two rows of five, the second two rows below the first.
+                       type(u"DisplayPointerEdit"_s, QString::number(i < 5 ? 6 + i : 13 + i));
+                       QTest::mouseClick(Child<QPushButton>(w, u"ExecButton"_s), Qt::LeftButton);
+                   }
+                   QTest::mouseClick(Child<QPushButton>(w, u"CloseButton"_s), Qt::LeftButton);
+               }});
+    ASSERT_EQ(Main->RoomCount(), 10);
+    EXPECT_EQ(Rooms().Events().LastRoomIndex(), 9);
+    EXPECT_EQ(Main->GetRoomForm(9)->RoomNumber->text(), u"10"_s);
+    EXPECT_TRUE(Main->GetRoomForm(9)->isVisible());
+    // 5 × 6 cells: tile 0 at the start of the second row (cell 6), tile 1 (cell 7) right of
+    // it, tile 5 (cell 18) two rows below it.
+    const QRect first = Main->GetRoomForm(0)->geometry();
+    EXPECT_EQ(first.topLeft(), QPoint(0, first.height()));
+    EXPECT_EQ(Main->GetRoomForm(1)->geometry().left(), first.right() + 1);
+    EXPECT_EQ(Main->GetRoomForm(5)->geometry().topLeft(), first.topLeft() + QPoint(0, 2 * first.height()));
 }
 
 // ---- Keys

@@ -78,7 +78,8 @@ QString SplashText()
 }
 
 // The program's modules in their creation order: the name the splash shows and the instance
-// the rest of the program reaches (none for the main form).
+// the rest of the program reaches (none for the main form, nor for a module handed to the
+// screens that use it).
 struct TStandardModule {
     QString ClassName;
     std::function<const void*()> Instance;
@@ -87,6 +88,7 @@ const std::vector<TStandardModule>& StandardModules()
 {
     static const std::vector<TStandardModule> modules = {
         {u"TSystemPresetDataModule"_s, [] { return static_cast<const void*>(SystemPresetDataModule()); }},
+        {u"TFingerPrintModule"_s, nullptr},
         {u"TRoomPresetDataModule"_s, [] { return static_cast<const void*>(RoomPresetDataModule()); }},
         {u"TRoomInfoDataModule"_s, [] { return static_cast<const void*>(RoomInfoDataModule()); }},
         {u"TReigaiDataModule"_s, [] { return static_cast<const void*>(ReigaiDataModule()); }},
@@ -111,6 +113,8 @@ const std::vector<TStandardModule>& StandardModules()
         {u"TKitchenModule"_s, [] { return static_cast<const void*>(KitchenModule()); }},
         {u"TOrderReceiptModule"_s, [] { return static_cast<const void*>(OrderReceiptModule()); }},
         {u"TCustomerDisplayModule"_s, [] { return static_cast<const void*>(CustomerDisplayModule()); }},
+        {u"TVeinPatternForm"_s, nullptr},
+        {u"TPointCardModule"_s, nullptr},
         {u"TTenpoInfoForm"_s, [] { return static_cast<const void*>(TenpoInfo()); }},
         {u"TCalendarPresetForm"_s, [] { return static_cast<const void*>(CalendarPreset()); }},
         {u"TSocketDataModule"_s, [] { return static_cast<const void*>(SocketDataModule()); }},
@@ -274,7 +278,7 @@ TEST_F(StartupTest, StandardModulesComeUpInOrderOnAFreshDatabase)
                 seen << SplashText();
                 TCreatedModule created = create();
                 const void* object = created.Object.get();
-                if (module->Instance ? module->Instance() == object : created.Form == object)
+                if (module->Instance ? module->Instance() == object : created.Form ? created.Form == object : object != nullptr)
                     instances << module->ClassName;
                 created.Object = std::shared_ptr<void>(
                     created.Object.get(), [&released, module, inner = created.Object](void*) mutable {

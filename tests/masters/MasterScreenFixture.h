@@ -6,6 +6,7 @@
 
 #include "app/SocketDataModule.h"
 #include "app/controls/NumberEdit.h"
+#include "devices/DataModules.h"
 #include "masters/MasterForm.h"
 #include "support/FormTestSupport.h"
 #include "support/RecordedPrompts.h"
@@ -33,6 +34,21 @@ protected:
     }
 
     TTestDataBuilder Data() { return TTestDataBuilder(Db()); }
+
+    // The data modules of one terminal on db, created as the start-up creates them, without
+    // devices and without messaging of their own (the fixture's messaging stands in).
+    static std::unique_ptr<TDataModules> Modules(TDatabase& db, const QString& folder)
+    {
+        TDataModulesSettings settings;
+        settings.LocalSettingsFileName = folder + QStringLiteral("/Orvan4Local.ini");
+        settings.DataFolder = folder + QLatin1Char('/');
+        settings.SelfIP = [] { return QStringLiteral("127.0.0.1"); };
+        settings.Devices = false;
+        settings.Messaging = false;
+        auto modules = std::make_unique<TDataModules>(db, settings);
+        modules->CreateAll();
+        return modules;
+    }
 
     // The messaging of this terminal (a server) and of one other terminal listening to it.
     TSocketDataModule* Sockets()

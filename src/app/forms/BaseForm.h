@@ -34,7 +34,7 @@
 class QPushButton;
 
 // Modal results of the system's forms.
-constexpr int mrNone = 0, mrOk = 1, mrCancel = 2;
+constexpr int mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7;
 
 class TBaseForm : public QDialog {
     Q_OBJECT

@@ -41,3 +41,15 @@ TDevicePort ReadDevicePort(const QString& DevicesFile, const QString& LogicalNam
     }
     return port;
 }
+
+std::unique_ptr<QSettings> SimulatedReaderSection(const QString& DevicesFile, const QString& Section)
+{
+    if (DevicesFile.isEmpty() || !QFile::exists(DevicesFile)) return nullptr;
+    auto ini = std::make_unique<QSettings>(DevicesFile, QSettings::IniFormat);
+    ini->beginGroup(Section);
+    const QString reader = ini->value(u"Reader"_s).toString().trimmed();
+    if (reader.isEmpty()) return nullptr;
+    if (reader.compare(u"simulator"_s, Qt::CaseInsensitive) != 0)
+        throw std::invalid_argument("unknown reader in [" + Section.toStdString() + "]: " + reader.toStdString());
+    return ini;
+}

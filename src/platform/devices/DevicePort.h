@@ -13,7 +13,10 @@
 // would have been printed or shown. The drawer opens through the receipt printer.
 
 #include <QString>
+#include <memory>
 #include <stdexcept>
+
+class QSettings;
 
 struct TDevicePort {
     enum TKind { dkSpool, dkTcp, dkFile, dkSerial };
@@ -29,6 +32,11 @@ struct TDevicePort {
 // The port of LogicalName; a device without a section spools into SpoolRoot/LogicalName.
 // Throws std::invalid_argument for a Port text that names no known kind.
 TDevicePort ReadDevicePort(const QString& DevicesFile, const QString& LogicalName, const QString& SpoolRoot);
+
+// The settings of a reader in the devices file (its section open) when the section's
+// "Reader" is "simulator"; nullptr when the file or the section names no reader. Throws
+// std::invalid_argument for a reader of any other kind.
+std::unique_ptr<QSettings> SimulatedReaderSection(const QString& DevicesFile, const QString& Section);
 
 // Result codes of the device operations and of their failures (the receipt printer's own
 // numbering, shown to the operator as " RC:… ERC:…").

@@ -1,0 +1,76 @@
+// Grabs of the table master (ten tables named, the fourth one being edited), its cell picker
+// and the class menu to PNG files under gallery/ in the test's build folder, for a look at
+// them as the staff see them.
+
+#include "app/SystemPreset.h"
+#include "app/SystemPresetDataModule.h"
+#include "masters/ClassPresetMenuForm.h"
+#include "masters/MasterScreenFixture.h"
+#include "masters/RoomPresetForm.h"
+#include "masters/SelectDisplayPointerForm.h"
+#include "model/RoomInfoDataModule.h"
+#include "model/RoomPresetDataModule.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class MasterGallery : public TMasterScreenTest {
+protected:
+    static void Save(QWidget* w, const QString& name)
+    {
+        QApplication::processEvents();
+        QDir().mkpath(u"gallery"_s);
+        const QImage image = w->grab().toImage();
+        const QString file = u"gallery/"_s + name + u".png"_s;
+        ASSERT_TRUE(image.save(file)) << file.toStdString();
+        // Something was drawn: not one colour all over.
+        bool varied = false;
+        for (int y = 0; y < image.height() && !varied; y += 3)
+            for (int x = 0; x < image.width() && !varied; x += 3) varied = image.pixel(x, y) != image.pixel(0, 0);
+        EXPECT_TRUE(varied) << file.toStdString();
+    }
+};
+
+TEST_F(MasterGallery, TableMasterAndItsPicker)
+{
+    for (int i = 0; i < 10; ++i)
+        Data().Row(u"RoomPreset"_s,
+                   {{u"RoomPointer"_s, i}, {u"RoomNumber"_s, i + 1}, {u"RoomName"_s, u"テーブル"_s + QString::number(i + 1)},
+                    {u"DisplayPointer"_s, i < 5 ? 6 + i : 13 + i}},
+                   {u"RoomPointer"_s});
+    TSystemPresetDataModule settings(Db(), TempFolder() + u"/Orvan4Local.ini"_s);
+    TRoomPresetDataModule presets(Db(), settings);
+    TRoomInfoDataModule rooms(Db(), presets);
+    TRoomPresetForm form(Db(), presets, rooms, nullptr);
+    DriveModal([&] { return form.Execute(); }, {[&](QWidget* w) {
+                   ClickRow(w, 0, u"3"_s);
+                   Retype(w, u"RoomNameEdit"_s, u"ＶＩＰ席"_s);
+                   Save(w, u"RoomPresetForm"_s);
+                   DriveModal(
+                       [&] {
+                           Click(w, "SpeedButton3");
+                           return 0;
+                       },
+                       {[&](QWidget* picker) {
+                           Save(picker, u"SelectDisplayPointerForm"_s);
+                           Click(picker, "CloseButton");
+                       }});
+                   Click(w, "CancelButton");
+                   Click(w, "CloseButton");
+               }});
+}
+
+TEST_F(MasterGallery, ClassMenu)
+{
+    auto modules = Modules(Db(), TempFolder());
+    TClassPresetMenuForm classes(*modules);
+    DriveModal([&] { return classes.Execute(); }, {[&](QWidget* w) {
+                   Save(w, u"ClassPresetMenuForm"_s);
+                   QTest::keyClick(w, Qt::Key_Escape);
+               }});
+}
+
+} // namespace
