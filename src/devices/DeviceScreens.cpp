@@ -37,4 +37,5 @@ void RegisterDeviceScreens(TMainScreenServices& screens, TDataModules& modules)
         screens.CardSettingForm = [cards, sockets, &modules](QWidget* owner) {
             TCardSettingForm form(*cards, modules.Points(), modules.Members(), *sockets, modules.Database(), owner);
             form.Execute();
+        };
 }
