@@ -393,6 +393,6 @@ void TRoomForm::DropMove(const TRoomDragObject& source)
     const QString question = u"テーブル"_s + source.RNo + u"をテーブル"_s + RoomNumber->text() + u"へ移動しますか？"_s;
     if (ConfirmMessage(question, mbYesNo | mbDefButton2) != idYes) return;
     RunScreenAction(u"テーブル変更"_s, [&] {
-        FRooms.SetRoomChange(source.Rptr, FRptr, SystemPreset.OptionFlag[size_t(spCheckInRankSelectHold - spDoubleReceipt)]);
+        FRooms.SetRoomChange(source.Rptr, FRptr, SystemOption(spCheckInRankSelectHold));
     });
 }

@@ -300,23 +300,42 @@ void TChargePresetDataModule::SavePreset(int AMode)
     timer.start();
     // All modes or none: a failed write rolls the whole save back and passes the error on.
     TTransactionScope scope(FDatabase);
-    if (AMode == 0) {
-        for (int mode = 1; mode <= ChargeModeCount; ++mode)
-            SaveMode(scope.Transaction(), mode);
-    } else {
-        SaveMode(scope.Transaction(), AMode);
+    for (int mode = AMode == 0 ? 1 : AMode; mode <= (AMode == 0 ? ChargeModeCount : AMode); ++mode)
+        SaveMode(scope.Transaction(), mode, FChargePreset[mode]);
+    scope.AfterCommit([this, elapsed = timer.elapsed()] { Saved(elapsed); });
+    scope.Commit();
+}
+
+void TChargePresetDataModule::SaveModePresets(const std::map<int, TChargePreset>& modes)
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::map<int, TChargePreset> written;
+    TTransactionScope scope(FDatabase);
+    for (const auto& [mode, preset] : modes) {
+        if (!InRange(mode, 1, ChargeModeCount))
+            throw std::out_of_range("charge mode out of range");
+        TChargePreset p = preset;
+        ::CalcZoneRelativeStart(p);
+        SaveMode(scope.Transaction(), mode, p);
+        written[mode] = std::move(p);
     }
-    scope.AfterCommit([this, elapsed = timer.elapsed()] {
-        OperationLog().WriteLogFile(u"料金設定書き込み:"_s + QString::number(elapsed) + u"ms"_s);
-        emit PresetSaved();
+    scope.AfterCommit([this, written = std::move(written), elapsed = timer.elapsed()] {
+        for (const auto& [mode, preset] : written)
+            FChargePreset[mode] = preset;
+        Saved(elapsed);
     });
     scope.Commit();
 }
 
-void TChargePresetDataModule::SaveMode(TTransaction& tr, int mode)
+void TChargePresetDataModule::Saved(qint64 elapsed)
 {
-    const TChargePreset& p = FChargePreset[mode];
+    OperationLog().WriteLogFile(u"料金設定書き込み:"_s + QString::number(elapsed) + u"ms"_s);
+    emit PresetSaved();
+}
 
+void TChargePresetDataModule::SaveMode(TTransaction& tr, int mode, const TChargePreset& p)
+{
     TQuery modeRow(tr, u"UPDATE OR INSERT INTO \"ChargeMode\" (\"ModeNo\", \"ModeName\", \"OpenTime\", \"CloseTime\", "
                        "\"CompareMode\", \"CheckInDelay\", \"ExtendDelay\") VALUES (:ModeNo, :ModeName, :OpenTime, "
                        ":CloseTime, :CompareMode, :CheckInDelay, :ExtendDelay)"_s);

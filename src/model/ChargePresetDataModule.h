@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <map>
 #include <memory>
 
 class TDatabase;
@@ -53,6 +54,10 @@ public:
     // Writes mode AMode, or every mode when AMode is 0, in one unit of work, and announces the
     // change after its commit. A failed write rolls every row back and throws EDatabaseError.
     void SavePreset(int AMode);
+    // Writes the given modes (number -> record) in one unit of work; once it commits they
+    // replace the modes in memory (relative zone starts recomputed) and PresetSaved follows. A
+    // failure writes nothing, leaves memory as it was and throws EDatabaseError.
+    void SaveModePresets(const std::map<int, TChargePreset>& modes);
 
     const TChargePresetTable& Presets() const { return FChargePreset; }
 
@@ -74,7 +79,8 @@ signals:
 
 private:
     const TChargeRankPreset& RankPreset(int AMode, int AZone, int ARank) const;
-    void SaveMode(class TTransaction& tr, int mode);
+    void SaveMode(class TTransaction& tr, int mode, const TChargePreset& p);
+    void Saved(qint64 elapsed);
 
     TDatabase& FDatabase;
     TChargePresetTable FChargePreset;

@@ -335,6 +335,28 @@ int TMemberDataModule::GetNewNumber() const
     return int(largest > 0 ? largest + 1 : low + 1);
 }
 
+TQueryRows TMemberDataModule::MemberClassQuery() const
+{
+    return TQueryRows::Read(FDb, u"SELECT \"ClassCode\", \"Name\" FROM \"MemberClass\" ORDER BY \"ClassCode\""_s);
+}
+
+TQueryRows TMemberDataModule::SearchMembers(TMemberSearchKind kind, const QString& text) const
+{
+    static const QString select = u"SELECT \"MemberNo\", \"Name\", \"HomeTel1\" FROM \"Member\" "_s;
+    static const QString order = u" ORDER BY \"MemberNo\""_s;
+    // An empty field is looked up as a text no telephone number or reading has.
+    const QString value = text.isEmpty() ? u"QQ"_s : text;
+    switch (kind) {
+    case msTel:
+        return TQueryRows::Read(FDb, select + u"WHERE \"HomeTel1\" = :TEL"_s + order, {{u"TEL"_s, value}});
+    case msKanaExact:
+        return TQueryRows::Read(FDb, select + u"WHERE \"Kana\" = :KANA"_s + order, {{u"KANA"_s, value}});
+    case msKanaPrefix:
+        return TQueryRows::Read(FDb, select + u"WHERE \"Kana\" LIKE :KANA"_s + order, {{u"KANA"_s, value + u'%'}});
+    }
+    return {};
+}
+
 int TMemberDataModule::NewMemberRegist(int mno, const QString& MName, const QDate& Birth, int Sex, int Rank)
 {
     try {

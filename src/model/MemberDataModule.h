@@ -123,6 +123,13 @@ public:
     Currency CalcMemberDiscount(TOpenBill& bill, int MemberClass, const TDiscountPreset& MemberDiscountPreset,
                                 Currency RoomDiscount, Currency OrderDiscount) const;
 
+    // The member classes by code ("ClassCode", "Name").
+    TQueryRows MemberClassQuery() const;
+    // The members whose telephone is text, whose reading is text, or whose reading starts
+    // with text ("MemberNo", "Name", "HomeTel1"), by number; an empty text finds nobody.
+    enum TMemberSearchKind { msTel, msKanaExact, msKanaPrefix };
+    TQueryRows SearchMembers(TMemberSearchKind kind, const QString& text) const;
+
     // The names of the sex column; a name that matches none stores 0.
     static QString SexName(int sex);
     static int SexFromName(const QString& name);

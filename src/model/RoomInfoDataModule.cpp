@@ -27,9 +27,6 @@ namespace {
 
 using TColumns = std::vector<std::pair<const char*, QVariant>>;
 
-// System option "テーブル変更時に前テーブルの料金セットを引き継ぐ".
-constexpr size_t OptionChargeTakeOver = 5;
-
 [[noreturn]] void RaiseOutOfRange()
 {
     throw std::out_of_range(QStringLiteral("テーブル連番に範囲外の値が指定されました.").toStdString());
@@ -893,7 +890,7 @@ void TRoomInfoDataModule::SetRoomCheckOut(int rptr, const TRoomInfo& info)
     CheckRoomOrLounge(rptr);
     const bool lounge = IsLoungePointer(rptr);
     // The after-check state is used when the system option says guests stay seated after settling.
-    const TRoomCondition newState = lounge ? rcVacant : SystemPreset.OptionFlag[3] ? rcAfterCheck : rcMaintenance;
+    const TRoomCondition newState = lounge ? rcVacant : SystemOption(spCheckInRankSelect) ? rcAfterCheck : rcMaintenance;
     const int receiptNo = info.PreReceiptNo;
     TTransactionScope scope(FDb);
     ExpectAsShown(scope.Transaction(), rptr);
@@ -1354,11 +1351,16 @@ void TRoomInfoDataModule::ClearLateInEarlyOut(int rptr)
 void TRoomInfoDataModule::AddLateIn(int rptr, const TLateInEarlyOutList& data)
 {
     CheckRoomPointer(rptr);
-    TLateInEarlyOutList& list = FLateInEarlyOutList[size_t(rptr)];
+    // The guests as they will stand, written in the caller's unit; memory follows its commit.
+    TLateInEarlyOutList guests;
+    guests.CopyData(FLateInEarlyOutList[size_t(rptr)]);
     for (const auto& guest : data)
-        list.Get(list.AddItem(QDateTime(), QDateTime(), 0))->CopyData(*guest);
-    SaveLateInEarlyOut(rptr);
-    Refresh(rptr);
+        guests.Get(guests.AddItem(QDateTime(), QDateTime(), 0))->CopyData(*guest);
+    TTransactionScope scope(FDb);
+    ExpectAsShown(scope.Transaction(), rptr);
+    SaveLateInEarlyOut(rptr, guests);
+    scope.AfterCommit([this, rptr] { Refresh(rptr); });
+    scope.Commit();
 }
 
 bool TRoomInfoDataModule::LateInEarlyOutTableFieldCheck(const QString& errorMessage)
@@ -1893,7 +1895,7 @@ void TRoomInfoDataModule::ChangeChargeRank(int rptr, int rank)
 {
     TRoomInfo info = *Record(rptr);
     info.ChargeRank = rank;
-    const bool keepSets = IsRoomPointer(rptr) && SystemPreset.OptionFlag[OptionChargeTakeOver];
+    const bool keepSets = IsRoomPointer(rptr) && SystemOption(spCheckInRankSelectHold);
     if (keepSets)
         info.ChargeCourse = int16_t(info.ChargeCourse | ccRankFixed);
     TTransactionScope scope(FDb);

@@ -208,7 +208,8 @@ public:
     void SaveLateInEarlyOut(int rptr, const TLateInEarlyOutList& sets);
     // Deletes the table's stored guest sets; the list in memory stays.
     void ClearLateInEarlyOut(int rptr);
-    // Appends copies of the guests of data, saves the table and redraws its tile.
+    // Appends copies of the guests of data and saves the table (in the caller's unit of work);
+    // memory, the tile and the notice follow the commit.
     void AddLateIn(int rptr, const TLateInEarlyOutList& data);
     // The guest-set table is never dropped because of an error text: the error is logged and
     // false returned, so the caller reports it.

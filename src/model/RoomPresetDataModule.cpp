@@ -19,13 +19,26 @@ TRoomPresetDataModule::TRoomPresetDataModule(TDatabase& db, TSystemPresetDataMod
 
 TRoomPresetDataModule::~TRoomPresetDataModule() = default;
 
+namespace {
+const TSharePreset LoungePrinterKeys[5] = {spLoungePrinter1, spLoungePrinter2, spLoungePrinter3, spLoungePrinter4,
+                                           spLoungePrinter5};
+} // namespace
+
+void TRoomPresetDataModule::SaveLoungePreset(const TLoungePreset& preset)
+{
+    TTransactionScope scope(FDb);
+    FSettings.SetSharePreset(spLoungeName, preset.LoungeName);
+    for (int i = 0; i < 5; ++i)
+        FSettings.SetSharePreset(LoungePrinterKeys[i], preset.OrderPrinter[size_t(i)]);
+    scope.AfterCommit([this, preset] { FLoungePreset = preset; });
+    scope.Commit();
+}
+
 void TRoomPresetDataModule::LoadPreset()
 {
     FLoungePreset.LoungeName = FSettings.GetSharePreset(spLoungeName, QStringLiteral("レストラン"));
-    const TSharePreset printerKeys[5] = {spLoungePrinter1, spLoungePrinter2, spLoungePrinter3,
-                                         spLoungePrinter4, spLoungePrinter5};
     for (int i = 0; i < 5; ++i)
-        FLoungePreset.OrderPrinter[size_t(i)] = FSettings.GetSharePresetInt(printerKeys[i], -1);
+        FLoungePreset.OrderPrinter[size_t(i)] = FSettings.GetSharePresetInt(LoungePrinterKeys[i], -1);
 
     TTransactionScope scope(FDb);
 

@@ -54,6 +54,9 @@ public:
     int GetOrderPrinterNo(int rptr, int pno) const;  // pno 1 to 5
 
     const TLoungePreset& LoungePreset() const { return FLoungePreset; }
+    // Stores the lounge's name and order printers in one unit of work (joining the caller's);
+    // they are the lounge preset once it committed. Throws EDatabaseError.
+    void SaveLoungePreset(const TLoungePreset& preset);
 
     // Guests per turnover for every division by it: the configured value, or the seats of all
     // configured tables (at least 1) while the setting is 0.

@@ -162,6 +162,11 @@ public:
     TKumisuu KumisuuQuery(const QDateTime& from, const QDateTime& to);
     // The guide offices by number ("GuideNo", "GuideName").
     TQueryRows GuideMasterQuery();
+    // The table's orders of hourly-billed items ("KeyNo", "DateTime" = the start, "Name",
+    // "Tanto", "CompanionName"), by key.
+    TQueryRows HourlyBillingOrderQuery(int rptr);
+    // Moves the start of one order (an hourly-billed item's billing runs from it).
+    void SetOrderDateTime(qint64 keyNo, const QDateTime& start);
 
     // The master tables of the sales classes (tax flag shown by name), the payment classes
     // and the report time zones (times shown "hh:nn").

@@ -137,12 +137,35 @@ TAppMainForm::TAppMainForm(TDataModules& modules, QWidget* parent)
         std::move(work), TMainClockRole{module.SystemType(), module.TerminalMode() == tmBack, FAutoTimeAdjust});
 
     ConnectModel();
+    RegisterFloorServices();
     qApp->installEventFilter(this);
 }
 
 TAppMainForm::~TAppMainForm()
 {
     qApp->removeEventFilter(this);
+    TMainScreenServices& s = MainScreenServices();
+    s.SetCastNameFontSize = nullptr;
+    s.CastNameFontSize = nullptr;
+    s.CalcStatusValue = nullptr;
+    s.AutoTimeAdjust = nullptr;
+    s.SetAutoTimeAdjust = nullptr;
+}
+
+void TAppMainForm::RegisterFloorServices()
+{
+    TMainScreenServices& s = MainScreenServices();
+    s.SetCastNameFontSize = [this](int size) { SetCastNameFontSize(size); };
+    s.CastNameFontSize = [this]() -> std::optional<int> {
+        if (FRoomForms.empty()) return std::nullopt;
+        return FRoomForms.front()->GetCastNameFontSize();
+    };
+    s.CalcStatusValue = [this] { CalcStatusValue(); };
+    s.AutoTimeAdjust = [this] { return FAutoTimeAdjust; };
+    s.SetAutoTimeAdjust = [this](bool on) {
+        FAutoTimeAdjust = on;
+        FClock->SetAutoTimeAdjust(on);
+    };
 }
 
 void TAppMainForm::BuildWindow()
@@ -658,7 +681,7 @@ void TAppMainForm::SpeedButtonClick(int tag)
                 TAppMainForm* Form;
                 ~TRestore() { Form->SetFunctionButtonsEnabled(true); }
             } restore{this};
-            s.ActionPanel(this, TEntryStatus(tag));
+            s.ActionPanel(this, EntryStatusOfKey(tag));
             if (tag != 10) CalcStatusValue();
             break;
         }
@@ -679,7 +702,7 @@ void TAppMainForm::RoomClick(TRoomForm* tile)
         if (FModules.Rooms().GetRoomCondition(rptr) != rcStaying) return;
         OpenOrderEntry(rptr);
     } else if (const auto& select = MainScreenServices().SelectAction) {
-        select(this, rptr, tile->RoomPanel);
+        select(this, rptr, tile);
     }
     CalcStatusValue();
 }
@@ -801,7 +824,14 @@ void TAppMainForm::EditNumEnter()
         QToolButton* button = FSpeedButtons[size_t(n - 1)];
         if (!button->isHidden()) button->click();
     } else if (n == 13) {
-        if (const auto& settings = MainScreenServices().SettingMenu) settings(this);
+        // A restore in the system settings replaced the database: the program ends as after the
+        // operations menu's restore.
+        const auto& settings = MainScreenServices().SettingMenu;
+        if (settings && settings(this) == mrDataClear) {
+            FDataClearFlag = true;
+            ShutDownRequest = true;
+            close();
+        }
     }
 }
 

@@ -97,6 +97,8 @@ private:
     void FirstActivation();
     void ConnectModel();
     void ConnectMessaging();
+    // What the settings screens ask of the floor screen, in the screen registry while it exists.
+    void RegisterFloorServices();
     void ProcessMinuteTick(const QDateTime& now, const QDate& preDate);
     void RedrawTiles();
     void LoungeButtonDisplay(int rptr);

@@ -46,17 +46,7 @@ protected:
     {
         return DriveModal([&] { return form.Execute(); }, {std::move(step)});
     }
-    // Another terminal's transaction holding one row of a table.
-    std::unique_ptr<TTransaction> Hold(const QString& updateSql)
-    {
-        FOther = std::make_unique<TDatabase>();
-        FOther->Attach(DatabasePath());
-        auto holder = std::make_unique<TTransaction>(*FOther);
-        TQuery(*holder, updateSql).Execute();
-        return holder;
-    }
 
-    std::unique_ptr<TDatabase> FOther;
 };
 
 // The settings menu reaches the table master and the class menu through the registry; the
@@ -65,15 +55,15 @@ TEST_F(ClassMastersTest, TheRegistryOpensTheTableMasterAndTheClassMenuWhichOpens
 {
     TMainScreenServices screens;
     RegisterMasterScreens(screens, Modules());
-    ASSERT_TRUE(screens.RoomPresetForm);
-    ASSERT_TRUE(screens.ClassPresetMenuForm);
+    ASSERT_TRUE(screens.SettingScreens[ssRoomPreset]);
+    ASSERT_TRUE(screens.SettingScreens[ssClassPresetMenu]);
     QStringList opened;
     auto close = [&](QWidget* screen) {
         opened << screen->windowTitle();
         QTest::keyClick(screen, Qt::Key_Escape);
     };
-    DriveModal([&] { screens.RoomPresetForm(nullptr); return 0; }, {close});
-    DriveModal([&] { screens.ClassPresetMenuForm(nullptr); return 0; }, {[&](QWidget* m) {
+    DriveModal([&] { screens.SettingScreens[ssRoomPreset](nullptr); return 0; }, {close});
+    DriveModal([&] { screens.SettingScreens[ssClassPresetMenu](nullptr); return 0; }, {[&](QWidget* m) {
                    auto* menu = qobject_cast<TMenuBaseForm*>(m);
                    ASSERT_NE(menu, nullptr);
                    opened << menu->windowTitle();
@@ -242,6 +232,29 @@ TEST_F(ClassMastersTest, CategoryDetailsAreNumberedFromZeroAndATakenNumberIsRefu
     EXPECT_EQ(messages, (QStringList{u"その番号は既に登録されています"_s, u"「golf」を削除しますか？"_s}));
     EXPECT_EQ(Column(u"SELECT \"CategoryNo\" || ' ' || \"DetailNo\" || ' ' || \"Name\" FROM \"MemberCategoryDetail\""_s),
               QStringList{u"2 1 fishing"_s});
+}
+
+// Closing stores a category's pending name; when that fails, the error is shown and the
+// screen stays with the name typed.
+TEST_F(ClassMastersTest, ACategoryNamePendingAtCloseIsStoredOrItsErrorShown)
+{
+    auto holder = Hold(u"UPDATE \"MemberCategory\" SET \"Name\" = \"Name\" WHERE \"Category\" = 3"_s);
+    TCategoryPresetForm form(Db());
+    QStringList messages;
+    DriveModal([&] { return form.Execute(); }, {[&](QWidget* w) {
+                   ClickRow(w, 0, u"03"_s, "ClassGrid");
+                   QTableView* categories = Grid(w, "ClassGrid");
+                   TypeIntoCell(categories, 1, u"golf"_s);
+                   messages = Answer([&] { Click(w, "CloseButton"); });
+                   EXPECT_TRUE(w->isVisible()) << "the close failed: the screen stays";
+                   EXPECT_EQ(categories->model()->index(categories->currentIndex().row(), 1).data().toString(),
+                             u"golf"_s);
+                   holder->Rollback();
+                   Click(w, "CloseButton");
+               }});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(u"会員分類設定の記録で問題が発生しました"_s)) << messages[0].toStdString();
+    EXPECT_EQ(Column(u"SELECT \"Name\" FROM \"MemberCategory\" WHERE \"Category\" = 3"_s), QStringList{u"golf"_s});
 }
 
 // A sales class's tax flag: this terminal taxes by it at once, the others are told; a failed

@@ -220,10 +220,7 @@ TEST_F(CodeMastersTest, FocusingTheListDropsANewRowAndClosingDropsAnEdit)
 TEST_F(CodeMastersTest, AFailedRegistrationIsShownAndKeepsTheEdit)
 {
     Data().Row(u"CompanionRank"_s, {{u"RankNo"_s, 1}, {u"Name"_s, u"ヘルプ"_s}});
-    TDatabase other;
-    other.Attach(DatabasePath());
-    auto holder = std::make_unique<TTransaction>(other);
-    TQuery(*holder, u"UPDATE \"CompanionRank\" SET \"Name\" = \"Name\" WHERE \"RankNo\" = 1"_s).Execute();
+    auto holder = Hold(u"UPDATE \"CompanionRank\" SET \"Name\" = \"Name\" WHERE \"RankNo\" = 1"_s);
     TCompanionRankEntryForm form(Db());
     QStringList messages;
     Run(form, [&](QWidget* w) {

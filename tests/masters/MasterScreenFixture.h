@@ -28,6 +28,7 @@ protected:
     }
     void TearDown() override
     {
+        FOther.reset();
         FClient.reset();
         FServer.reset();
         TFormTest::TearDown();
@@ -57,6 +58,19 @@ protected:
         auto modules = std::make_unique<TDataModules>(db, settings);
         modules->CreateAll();
         return modules;
+    }
+
+    // Another terminal's transaction holding the rows that updateSql touches, so that a save
+    // of them fails (the screens' transactions do not wait) until it is rolled back.
+    std::unique_ptr<TTransaction> Hold(const QString& updateSql)
+    {
+        if (!FOther) {
+            FOther = std::make_unique<TDatabase>();
+            FOther->Attach(DatabasePath());
+        }
+        auto holder = std::make_unique<TTransaction>(*FOther);
+        TQuery(*holder, updateSql).Execute();
+        return holder;
     }
 
     // The messaging of this terminal (a server) and of one other terminal listening to it.
@@ -195,5 +209,6 @@ protected:
     std::vector<quint8> Notices;
 
 private:
+    std::unique_ptr<TDatabase> FOther;
     std::unique_ptr<TSocketDataModule> FServer, FClient;
 };

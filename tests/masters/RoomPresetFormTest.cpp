@@ -203,10 +203,7 @@ TEST_F(RoomPresetFormTest, ResettingThePositionsIsStoredOrItsErrorShown)
     Data().Row(u"RoomPreset"_s, {{u"RoomPointer"_s, 0}, {u"RoomNumber"_s, 1}, {u"RoomName"_s, u"Ａ"_s},
                                  {u"DisplayPointer"_s, 12}}, {u"RoomPointer"_s});
     Here->RoomPresets().LoadPreset();
-    TDatabase other;
-    other.Attach(DatabasePath());
-    auto holder = std::make_unique<TTransaction>(other);
-    TQuery(*holder, u"UPDATE \"RoomPreset\" SET \"Capacity\" = \"Capacity\" WHERE \"RoomPointer\" = 40"_s).Execute();
+    auto holder = Hold(u"UPDATE \"RoomPreset\" SET \"Capacity\" = \"Capacity\" WHERE \"RoomPointer\" = 40"_s);
     QStringList messages;
     std::vector<quint8> afterFailure;
     Run([&](QWidget* w) {

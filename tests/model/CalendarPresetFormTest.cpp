@@ -216,9 +216,9 @@ TEST_F(CalendarPresetFormTest, TheModelsScreensOpenFromTheRegistry)
     RegisterModelScreens(screens, Calendar(), Modules().Charges(), Modules().Tenpo());
     QStringList opened;
     const auto seen = [&opened](QWidget* w) { opened << QString::fromLatin1(w->metaObject()->className()); };
-    DriveModal([&] { screens.CalendarPresetForm(nullptr); return 0; },
+    DriveModal([&] { screens.SettingScreens[ssCalendarPreset](nullptr); return 0; },
                {[&](QWidget* w) { seen(w); Close(w); }});
-    DriveModal([&] { screens.TenpoInfoForm(nullptr); return 0; },
+    DriveModal([&] { screens.SettingScreens[ssTenpoInfo](nullptr); return 0; },
                {[&](QWidget* w) { seen(w); QTest::keyClick(w, Qt::Key_Escape); }});
     // Shown without a date it asks about today's business date.
     DriveModal([&] { screens.EigyoubiCheckForm(nullptr); return 0; }, {[&](QWidget* w) {

@@ -494,6 +494,21 @@ TEST_F(RoomInfoTest, AddLateInAppendsAndSaves)
     EXPECT_EQ(Signals(), (QStringList{QStringLiteral("notice 0"), QStringLiteral("room 0")}));
 }
 
+TEST_F(RoomInfoTest, AddLateInOfAFailedUnitLeavesTheGuestsAsTheyWere)
+{
+    CheckIn(0, Visit(Minute(-30), 2), 1);
+    TLateInEarlyOutList late;
+    Guests(late, 2, Minute(-5));
+    Signals().clear();
+    {
+        TTransactionScope unit(Db());
+        Rooms().AddLateIn(0, late);
+    }   // left without its commit: the arrival's other writes failed
+    EXPECT_EQ(Rooms().GetLateInEarlyOutList(0).Count(), 1);
+    EXPECT_EQ(Data().CountRows(QStringLiteral("LateInEarlyOut"), 0), 1);
+    EXPECT_TRUE(Signals().isEmpty());
+}
+
 TEST_F(RoomInfoTest, CoServingCastsAreKeptOncePerCast)
 {
     Rooms().AddAiban(0, 20);

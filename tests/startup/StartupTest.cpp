@@ -237,7 +237,7 @@ TEST_F(StartupTest, StandardModulesComeUpAndGo)
     QObject::connect(&probe, &QTimer::timeout, [&] {
         presetModuleDuringLoop |= SystemPresetDataModule() != nullptr;
         const TMainScreenServices& screens = MainScreenServices();
-        modelScreensDuringLoop |= screens.CalendarPresetForm && screens.TenpoInfoForm && screens.EigyoubiCheckForm;
+        modelScreensDuringLoop |= screens.SettingScreens[ssCalendarPreset] && screens.SettingScreens[ssTenpoInfo] && screens.EigyoubiCheckForm;
     });
     probe.start(1);
     TStartup startup({u"TEST"_s}, Services());
@@ -246,7 +246,7 @@ TEST_F(StartupTest, StandardModulesComeUpAndGo)
     EXPECT_TRUE(presetModuleDuringLoop);
     // The model registered its screens for the program's run, and they went with it.
     EXPECT_TRUE(modelScreensDuringLoop);
-    EXPECT_FALSE(MainScreenServices().CalendarPresetForm);
+    EXPECT_FALSE(MainScreenServices().SettingScreens[ssCalendarPreset]);
     EXPECT_TRUE(TBRPrinter::PreviewInterface) << "reports preview in the standard window";
     // The floor screen shows its caption with the version once it is shown.
     EXPECT_TRUE(MainFormTitle.startsWith(u"CLUB管理システム  Ver"_s)) << MainFormTitle.toStdString();
