@@ -1,0 +1,302 @@
+#include "model/RoomInfoDataModule.h"
+
+#include "app/CommonProcedures.h"
+#include "app/OperationLog.h"
+#include "model/RoomInfoStorage.h"
+#include "model/RoomPresetDataModule.h"
+#include "platform/Clock.h"
+#include "platform/db/TransactionScope.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <stdexcept>
+
+// The "RoomInfo" rows: reading and writing them, loading and saving the floor, and the check
+// that a row still holds what this terminal shows.
+
+using RoomInfoStorage::CountCompanions;
+using RoomInfoStorage::LogElapsed;
+using RoomInfoStorage::MemoParam;
+using RoomInfoStorage::RowColumns;
+using RoomInfoStorage::StoredReserveTime;
+using RoomInfoStorage::TColumns;
+
+namespace {
+
+[[noreturn]] void RaiseMissingRow()
+{
+    throw std::runtime_error(QStringLiteral("テーブル情報テーブルに異常があります").toStdString());
+}
+
+} // namespace
+
+void TRoomInfoDataModule::ReadRoomInfoRow(const TQuery& q, TRoomInfo& info) const
+{
+    auto integer = [&q](const char* name) { return q.Field(QLatin1String(name)).AsInteger(); };
+    info.Rptr = int(integer("Rptr"));
+    info.RoomNumber = int(integer("RoomNumber"));
+    info.RoomName = q.Field(QStringLiteral("RoomName")).AsString();
+    info.Capacity = int(integer("Capacity"));
+    const qint64 condition = integer("Condition");
+    info.Condition = condition >= rcVacant && condition <= rcStandBy ? TRoomCondition(condition) : rcVacant;
+    info.CheckInTime = DateTimeField(q.Field(QStringLiteral("CheckInTime")));
+    info.CheckOutTime = DateTimeField(q.Field(QStringLiteral("CheckOutTime")));
+    info.ReserveTime = StoredReserveTime(int(integer("ReserveTime")));
+    info.Person = int(integer("Person"));
+    info.ReStartCount = int(integer("ReStartCount"));
+    info.MemberNumber = int(int32_t(integer("MemberNo")));
+    info.MemberName = q.Field(QStringLiteral("MemberName")).AsString();
+    info.MemberClass = int(integer("MemberClass"));
+    info.MemberAge = int(integer("MemberAge"));
+    info.MemberSex = int(integer("MemberSex"));
+    info.ChargeStop = integer("ChargeStop") != 0;
+    info.OutCallStatus = int16_t(integer("OutCallStatus"));
+    const qint64 chargeCourse = integer("ChargeCourse");
+    info.ChargeCourse = int16_t(chargeCourse & 0xFFFF);
+    info.ChargeRank = int(integer("ChargeRank"));
+    info.PreReceiptNo = int(integer("PreReceiptNo"));
+    info.ChargeStopTime = DateTimeField(q.Field(QStringLiteral("ChargeStopTime")));
+    info.RemainTime = RemainMinutes(info, info.Condition == rcStaying ? TClock::Now()
+                                                                       : info.CheckOutTime);
+    info.ReserveKeyNo = int(integer("ReserveKeyNo"));
+    info.FirstReserveTime = int(integer("OptionFlag"));
+    info.GuideNo = int(integer("GuideNo"));
+    info.ServiceRatePattern = int(uint32_t(chargeCourse) >> 16);
+}
+
+void TRoomInfoDataModule::WriteColumns(TTransaction& tr, int rptr, const TColumns& columns)
+{
+    // Column names come from this file only; every value is a parameter.
+    auto bind = [&](TQuery& q, const TColumns& values) {
+        q.Param(QStringLiteral("P0")).SetInteger(rptr);
+        for (size_t i = 0; i < values.size(); ++i)
+            q.Param(QStringLiteral("P%1").arg(i + 1)).SetValue(values[i].second);
+    };
+    QString assignments;
+    for (size_t i = 0; i < columns.size(); ++i)
+        assignments += QStringLiteral("%1\"%2\" = :P%3").arg(i ? QStringLiteral(", ") : QString(),
+                                                              QLatin1String(columns[i].first)).arg(i + 1);
+    if (!columns.empty()) {
+        TQuery update(tr, QStringLiteral("UPDATE \"RoomInfo\" SET %1 WHERE \"Rptr\" = :P0").arg(assignments));
+        bind(update, columns);
+        update.Execute();
+        if (update.RowsAffected() > 0)
+            return;
+    }
+    // A new row takes the table's number, name and seats from the presets, so that a record
+    // read back from it is complete.
+    TColumns inserted = columns;
+    auto missing = [&](const char* name) {
+        return std::none_of(columns.begin(), columns.end(),
+                            [name](const auto& column) { return qstrcmp(column.first, name) == 0; });
+    };
+    if (missing("RoomNumber"))
+        inserted.emplace_back("RoomNumber", FPresets.GetRoomNumber(rptr));
+    if (missing("RoomName"))
+        inserted.emplace_back("RoomName", FPresets.GetRoomName(rptr));
+    if (missing("Capacity"))
+        inserted.emplace_back("Capacity", FPresets.GetRoomCapacity(rptr));
+    QString names = QStringLiteral("\"Rptr\"");
+    QString values = QStringLiteral(":P0");
+    for (size_t i = 0; i < inserted.size(); ++i) {
+        names += QStringLiteral(", \"%1\"").arg(QLatin1String(inserted[i].first));
+        values += QStringLiteral(", :P%1").arg(i + 1);
+    }
+    TQuery insert(tr, QStringLiteral("INSERT INTO \"RoomInfo\" (%1) VALUES (%2)").arg(names, values));
+    bind(insert, inserted);
+    insert.Execute();
+}
+
+bool TRoomInfoDataModule::ReadRow(TTransaction& tr, int rptr, TRoomInfo& info, QString* memo) const
+{
+    TQuery q(tr, QStringLiteral("SELECT * FROM \"RoomInfo\" WHERE \"Rptr\" = :RPTR"));
+    q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+    if (!q.OpenFirst())
+        return false;
+    ReadRoomInfoRow(q, info);
+    if (memo)
+        *memo = q.Field(QStringLiteral("Memo")).AsString();
+    q.Close();
+    return true;
+}
+
+TRoomInfo TRoomInfoDataModule::ReadExistingRow(TTransaction& tr, int rptr) const
+{
+    TRoomInfo info;
+    if (!ReadRow(tr, rptr, info))
+        RaiseMissingRow();
+    return info;
+}
+
+void TRoomInfoDataModule::LoadRoomInfo(int rptr)
+{
+    QElapsedTimer timer;
+    timer.start();
+    // Read in one unit of work into a copy of the floor, which replaces memory after the commit.
+    TTransactionScope scope(FDb);
+    TTransaction& tr = scope.Transaction();
+    if (rptr == -1) {
+        auto floor = std::make_shared<TFloorCopy>();
+        NumberFloor(*floor);
+        TQuery q(tr, QStringLiteral("SELECT * FROM \"RoomInfo\" ORDER BY \"Rptr\""));
+        q.Open();
+        while (q.Next()) {
+            const int r = int(q.Field(QStringLiteral("Rptr")).AsInteger());
+            if (IsRoomPointer(r)) {
+                ReadRoomInfoRow(q, floor->Rooms[size_t(r)]);
+                floor->Memos[size_t(r)] = q.Field(QStringLiteral("Memo")).AsString();
+            } else if (IsLoungePointer(r)) {
+                ReadRoomInfoRow(q, floor->Lounges[size_t(r - FirstLoungePointer)]);
+            }
+        }
+        q.Close();
+        for (const auto& [r, count] : CountCompanions(tr, -1))
+            if (IsRoomPointer(r) && floor->Rooms[size_t(r)].Condition == rcStaying)
+                floor->Rooms[size_t(r)].CompanionCount = count;
+        LoadAiban(tr, -1, floor->Aiban);
+        scope.AfterCommit([this, floor] {
+            FRoomInfoBuffer = floor->Rooms;
+            FRoomMemoBuffer = floor->Memos;
+            FLoungeInfoBuffer = floor->Lounges;
+            FAibanList = floor->Aiban;
+        });
+    } else if (IsLoungePointer(rptr)) {
+        TRoomInfo info = *Record(rptr);
+        if (ReadRow(tr, rptr, info))
+            scope.AfterCommit([this, rptr, info] { *Record(rptr) = info; });
+    } else if (IsRoomPointer(rptr)) {
+        TRoomInfo info = FRoomInfoBuffer[size_t(rptr)];
+        QString memo;
+        const bool found = ReadRow(tr, rptr, info, &memo);
+        if (found)
+            info.CompanionCount = CountCompanions(tr, rptr)[rptr];
+        auto aiban = std::make_shared<TAibanLists>();
+        LoadAiban(tr, rptr, *aiban);
+        scope.AfterCommit([this, rptr, info, memo, found, aiban] {
+            if (found) {
+                FRoomInfoBuffer[size_t(rptr)] = info;
+                FRoomMemoBuffer[size_t(rptr)] = memo;
+            }
+            FAibanList[size_t(rptr)] = (*aiban)[size_t(rptr)];
+        });
+    }
+    scope.Commit();
+    LogElapsed(QStringLiteral("LoadRoomInfo"), rptr, timer);
+}
+
+void TRoomInfoDataModule::SaveRoomInfo()
+{
+    TTransactionScope scope(FDb);
+    TTransaction& tr = scope.Transaction();
+    for (int r = 0; r < RoomBufferCount; ++r) {
+        TColumns columns = RowColumns(FRoomInfoBuffer[size_t(r)], true);
+        columns.emplace_back("Memo", MemoParam(FRoomMemoBuffer[size_t(r)]));
+        WriteColumns(tr, r, columns);
+    }
+    for (int r = FirstLoungePointer; r <= LastLoungePointer; ++r)
+        WriteColumns(tr, r, RowColumns(*Record(r), true));
+    scope.Commit();
+}
+
+void TRoomInfoDataModule::SetRoomInfo(int rptr, const TRoomInfo& info)
+{
+    if (!Record(rptr))
+        return;
+    TTransactionScope scope(FDb);
+    WriteColumns(scope.Transaction(), rptr, RowColumns(info, false));
+    scope.AfterCommit([this, rptr, info] { *Record(rptr) = info; });
+    scope.Commit();
+}
+
+void TRoomInfoDataModule::SetRoomCheckOutTime(int rptr, const QDateTime& outTime)
+{
+    CheckRoomOrLounge(rptr);
+    TRoomInfo info = *Record(rptr);
+    info.CheckOutTime = outTime;
+    SetRoomInfo(rptr, info);
+    if (IsRoomPointer(rptr))
+        Refresh(rptr);
+}
+
+// ---------------------------------------------------------------- the floor as shown
+
+int TRoomInfoDataModule::ShownRoomNumber(int rptr) const
+{
+    // A table never used since the database was made has no number in its record yet.
+    const int number = Record(rptr)->RoomNumber;
+    return number != 0 || !IsRoomPointer(rptr) ? number : FPresets.GetRoomNumber(rptr);
+}
+
+void TRoomInfoDataModule::ExpectAsShown(TTransaction& tr, int rptr)
+{
+    // The lock keeps any other terminal from changing the row until this unit ends; one that
+    // changed it before shows in the row read after it. A unit of another terminal that holds
+    // the row now is the same refusal: its change is not there to reload yet.
+    TQuery lock(tr, QStringLiteral("UPDATE \"RoomInfo\" SET \"Condition\" = \"Condition\" WHERE \"Rptr\" = :RPTR"));
+    lock.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+    try {
+        lock.Execute();
+    } catch (const EDatabaseError& e) {
+        if (e.ErrorCode() != FbCode::Deadlock && e.ErrorCode() != FbCode::LockConflict)
+            throw;
+        const int roomNumber = ShownRoomNumber(rptr);
+        ReloadCommitted(rptr);
+        throw ERoomStateChanged(rptr, roomNumber, true);
+    }
+    const TRoomInfo& shown = *Record(rptr);
+    TRoomInfo stored;
+    const bool same = ReadRow(tr, rptr, stored)
+        ? stored.Condition == shown.Condition && (shown.Condition == rcVacant || stored.CheckInTime == shown.CheckInTime)
+        : shown.Condition == rcVacant;
+    if (same)
+        return;
+    const int roomNumber = ShownRoomNumber(rptr);
+    ReloadCommitted(rptr);
+    throw ERoomStateChanged(rptr, roomNumber);
+}
+
+void TRoomInfoDataModule::ExpectUnsettled(int rptr)
+{
+    if (!IsRoomPointer(rptr) && !IsLoungePointer(rptr))
+        return;
+    TTransactionScope scope(FDb);
+    ExpectAsShown(scope.Transaction(), rptr);
+    // The row is held now: a sale of this visit recorded by another terminal is committed.
+    TQuery recorded(scope.Transaction(), QStringLiteral(
+        "SELECT FIRST 1 1 FROM \"Uriage\" WHERE \"Rptr\" = :RPTR AND \"CheckInTime\" = :CHECKIN"));
+    recorded.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+    recorded.Param(QStringLiteral("CHECKIN")).SetValue(DateTimeParam(Record(rptr)->CheckInTime));
+    const bool settled = recorded.OpenFirst();
+    recorded.Close();
+    if (settled) {
+        const int roomNumber = ShownRoomNumber(rptr);
+        ReloadCommitted(rptr);
+        throw ERoomStateChanged(rptr, roomNumber);
+    }
+    scope.Commit();
+}
+
+void TRoomInfoDataModule::ReloadCommitted(int rptr)
+{
+    // A transaction of its own: the unit of the refused transition is about to fail, and
+    // memory must show what the other terminals committed.
+    TTransaction tr(FDb, TTxIsolation::ReadCommitted, false, true);
+    TRoomInfo info = *Record(rptr);
+    QString memo;
+    const bool found = ReadRow(tr, rptr, info, &memo);
+    if (IsRoomPointer(rptr)) {
+        if (found)
+            info.CompanionCount = CountCompanions(tr, rptr)[rptr];
+        FAibanList[size_t(rptr)].clear();
+        LoadAiban(tr, rptr, FAibanList);
+        FLateInEarlyOutList[size_t(rptr)].Clear();
+        ReadGuestSets(tr, rptr);
+        if (found)
+            FRoomMemoBuffer[size_t(rptr)] = memo;
+    }
+    tr.Commit();
+    if (found)
+        *Record(rptr) = info;
+    if (IsRoomPointer(rptr) || IsLoungePointer(rptr))
+        Refresh(rptr);
+}
