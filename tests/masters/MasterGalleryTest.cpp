@@ -4,10 +4,15 @@
 
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
+#include "masters/AdvanceChargePresetForm.h"
 #include "masters/ClassPresetMenuForm.h"
 #include "masters/MasterScreenFixture.h"
+#include "masters/PointPresetForm.h"
 #include "masters/RoomPresetForm.h"
 #include "masters/SelectDisplayPointerForm.h"
+#include "masters/ShojiPresetForm.h"
+#include "masters/TaxPresetForm.h"
+#include "masters/TicketPresetForm.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
 
@@ -69,6 +74,44 @@ TEST_F(MasterGallery, ClassMenu)
     TClassPresetMenuForm classes(*modules);
     DriveModal([&] { return classes.Execute(); }, {[&](QWidget* w) {
                    Save(w, u"ClassPresetMenuForm"_s);
+                   QTest::keyClick(w, Qt::Key_Escape);
+               }});
+}
+
+// The presets of the settings menu, each with a row being edited.
+TEST_F(MasterGallery, PresetScreens)
+{
+    auto modules = Modules(Db(), TempFolder());
+    TPointPresetForm points(Db(), modules->Points(), nullptr);
+    DriveModal([&] { return points.Execute(); }, {[&](QWidget* w) {
+                   ClickRow(w, 0, u"01"_s);
+                   Choose(w, u"PointCalcMethodList"_s, u"一定金額毎"_s);
+                   Save(w, u"PointPresetForm"_s);
+                   Click(w, "CancelButton");
+                   QTest::keyClick(w, Qt::Key_Escape);
+               }});
+    TTicketPresetForm tickets(modules->Tickets(), nullptr);
+    DriveModal([&] { return tickets.Execute(); }, {[&](QWidget* w) {
+                   ClickRow(w, 0, u"01"_s);
+                   Choose(w, u"MethodList"_s, u"総額割合"_s);
+                   Save(w, u"TicketPresetForm"_s);
+                   Click(w, "CancelButton");
+                   QTest::keyClick(w, Qt::Key_Escape);
+               }});
+    TTaxPresetForm tax(Db(), modules->Tax(), nullptr);
+    DriveModal([&] { return tax.Execute(); }, {[&](QWidget* w) {
+                   Save(w, u"TaxPresetForm"_s);
+                   QTest::keyClick(w, Qt::Key_Escape);
+               }});
+    TAdvanceChargePresetForm advance(Db());
+    DriveModal([&] { return advance.Execute(); }, {[&](QWidget* w) {
+                   Save(w, u"AdvanceChargePresetForm"_s);
+                   QTest::keyClick(w, Qt::Key_Escape);
+               }});
+    TShojiPresetForm shoji(Db());
+    DriveModal([&] { return shoji.Execute(); }, {[&](QWidget* w) {
+                   ClickRow(w, 0, u"ヘアメイク"_s);
+                   Save(w, u"ShojiPresetForm"_s);
                    QTest::keyClick(w, Qt::Key_Escape);
                }});
 }
