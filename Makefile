@@ -25,10 +25,12 @@ run: build
 	$(BUILD)/src/orvan4
 
 bench: build
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 # A killed terminal must never damage committed data: 100 kills of the visit loop, 0 damaged.
 kill-probe: build
+	cmake --build $(BUILD) -j $(JOBS) --target kill_probe
 	$(BUILD)/bench/kill_probe --kills 100
 
 clean:

@@ -2,6 +2,7 @@
 // A new database with its schema and initial rows in a temporary folder, for the benchmarks of
 // the data modules; a failure to create it skips the benchmark with its message.
 
+#include "devices/DataModules.h"
 #include "platform/db/Database.h"
 #include "schema/MasterInitializeModule.h"
 
@@ -21,4 +22,16 @@ struct TBenchDatabase {
     }
     // The local settings file beside the database.
     QString LocalSettings() const { return Folder.filePath(QStringLiteral("Orvan4Local.ini")); }
+    // The program's data modules as a stand-alone terminal without devices builds them here.
+    TDataModulesSettings ModulesSettings() const { return BenchModulesSettings(Folder); }
+
+    static TDataModulesSettings BenchModulesSettings(const QTemporaryDir& folder)
+    {
+        TDataModulesSettings settings;
+        settings.LocalSettingsFileName = folder.filePath(QStringLiteral("Orvan4Local.ini"));
+        settings.DataFolder = folder.path() + QStringLiteral("/");
+        settings.Devices = false;
+        settings.Messaging = false;
+        return settings;
+    }
 };

@@ -2,18 +2,13 @@
 // ten order lines, recalculated (orders by class, seat charge, service charge, tax) as the
 // main clock does every minute. The yardstick, measured in the same run: reading the same
 // bills' rows once. The benchmark reports both and their ratio (goal: within 3).
+#include "BenchDatabase.h"
 #include "BenchHarness.h"
 #include "FullHouse.h"
-#include "app/ReigaiDataModule.h"
 #include "app/SystemPreset.h"
-#include "app/SystemPresetDataModule.h"
+#include "devices/DataModules.h"
 #include "model/ChargePresetDataModule.h"
-#include "model/KadouDataModule.h"
-#include "model/MenuItemDataModule.h"
-#include "model/ReserveDataModule.h"
 #include "model/RoomInfoDataModule.h"
-#include "model/RoomPresetDataModule.h"
-#include "model/TaxDataModule.h"
 #include "model/UriageDataModule.h"
 #include "platform/Clock.h"
 #include "platform/db/Database.h"
@@ -30,16 +25,7 @@ using namespace FullHouse;
 struct TFloor {
     QTemporaryDir Folder;
     TDatabase Db;
-    std::unique_ptr<TSystemPresetDataModule> Settings;
-    std::unique_ptr<TReigaiDataModule> Reigai;
-    std::unique_ptr<TRoomPresetDataModule> Presets;
-    std::unique_ptr<TRoomInfoDataModule> Rooms;
-    std::unique_ptr<TKadouDataModule> Kadou;
-    std::unique_ptr<TReserveDataModule> Reserve;
-    std::unique_ptr<TChargePresetDataModule> Charges;
-    std::unique_ptr<TMenuItemDataModule> Menu;
-    std::unique_ptr<TTaxDataModule> Tax;
-    std::unique_ptr<TUriageDataModule> Uriage;
+    std::unique_ptr<TDataModules> Modules;
 
     TFloor()
     {
@@ -49,22 +35,14 @@ struct TFloor {
         AddPresets(Db);
         AddOrders(Db);
 
-        Settings = std::make_unique<TSystemPresetDataModule>(Db, Folder.filePath(QStringLiteral("Orvan4Local.ini")));
+        Modules = std::make_unique<TDataModules>(Db, TBenchDatabase::BenchModulesSettings(Folder));
+        Modules->CreateAll();
         SystemPreset.ServiceChargeRate[1] = 10;
-        Reigai = std::make_unique<TReigaiDataModule>(Db);
-        Presets = std::make_unique<TRoomPresetDataModule>(Db, *Settings);
-        Rooms = std::make_unique<TRoomInfoDataModule>(Db, *Presets);
-        Rooms->Events().SetLastRoomIndex(Tables - 1);
-        Kadou = std::make_unique<TKadouDataModule>(Db);
-        Reserve = std::make_unique<TReserveDataModule>(Db, Rooms->Events());
-        Reserve->SetRoomInfoDataModule(Rooms.get());
-        Charges = std::make_unique<TChargePresetDataModule>(Db);
+        TRoomInfoDataModule& rooms = Modules->Rooms();
+        rooms.Events().SetLastRoomIndex(Tables - 1);
         TRoomChargeContext context = StandardRoomChargeContext();
         context.ChargeMode = [](const QDateTime&) { return 1; };
-        Charges->SetCalcContext(context);
-        Menu = std::make_unique<TMenuItemDataModule>(Db);
-        Tax = std::make_unique<TTaxDataModule>(Db, *Settings, *Menu);
-        Uriage = std::make_unique<TUriageDataModule>(Db, *Menu, *Tax, *Rooms, *Presets, *Charges);
+        Modules->Charges().SetCalcContext(context);
 
         TClock::Pin(CheckIn);
         for (int r = 0; r < Tables; ++r) {
@@ -79,27 +57,18 @@ struct TFloor {
             info.ReserveTime = 60;
             info.Person = 2;
             info.ChargeRank = 1;
-            Rooms->SetRoomCheckIn(r, info, guests);
+            rooms.SetRoomCheckIn(r, info, guests);
         }
         // 100 minutes into the visit; the first tick writes every bill, later ticks find them current.
         TClock::Pin(CheckIn.addSecs(100 * 60));
         for (int r = 0; r < Tables; ++r)
-            Rooms->SetRoomCheckOutTime(r, TClock::Now());
-        Uriage->CalcChargeAllTable(Tables - 1);
+            rooms.SetRoomCheckOutTime(r, TClock::Now());
+        Modules->Uriage().CalcChargeAllTable(Tables - 1);
     }
 
     ~TFloor()
     {
-        Uriage.reset();
-        Tax.reset();
-        Menu.reset();
-        Charges.reset();
-        Reserve.reset();
-        Kadou.reset();
-        Rooms.reset();
-        Presets.reset();
-        Reigai.reset();
-        Settings.reset();
+        Modules.reset();
         TClock::Release();
         Db.Drop();
     }
@@ -122,7 +91,7 @@ void BM_MinuteTickFullFloor(benchmark::State& state)
 {
     TFloor floor;
     const TTimesAgainstBare times = TimeAgainstBare(
-        state, [&] { floor.Uriage->CalcChargeAllTable(Tables - 1); }, [&] { benchmark::DoNotOptimize(floor.ReadBills()); });
+        state, [&] { floor.Modules->Uriage().CalcChargeAllTable(Tables - 1); }, [&] { benchmark::DoNotOptimize(floor.ReadBills()); });
     const double n = double(state.iterations());
     state.counters["recalc_ms"] = 1000 * times.Work / n;
     state.counters["read_ms"] = 1000 * times.Bare / n;

@@ -4,14 +4,14 @@
 // yardstick, measured in the same run: the bills' recalculation alone. The ratio says what the
 // screen adds to the model's work.
 #include "FullHouse.h"
-#include "app/AppMainForm.h"
-#include "app/MainClock.h"
-#include "app/Startup.h"
 #include "model/UriageDataModule.h"
 #include "platform/Clock.h"
 #include "platform/ProcessSetup.h"
 #include "platform/db/Database.h"
 #include "schema/MasterInitializeModule.h"
+#include "startup/AppMainForm.h"
+#include "startup/MainClock.h"
+#include "startup/Startup.h"
 
 #include <QApplication>
 #include <QDir>

@@ -104,14 +104,13 @@ void BM_AggregateYear(benchmark::State& state)
     TBenchDatabase bench(state);
     TDatabase& db = bench.Db;
     FillYear(db);
+    TDataModules modules(db, bench.ModulesSettings());
+    modules.CreateAll();
     SystemPreset.UpdateTime = QTime(6, 0);
-    TSystemPresetDataModule settings(db, bench.LocalSettings());
-    TRoomPresetDataModule presets(db, settings);
-    TChargePresetDataModule charges(db);
     TRoomChargeContext context = StandardRoomChargeContext();
     context.ChargeMode = [](const QDateTime&) { return 1; };   // no calendar: one mode every day
-    charges.SetCalcContext(context);
-    TGeppouDataModule geppou(db, settings, presets, charges, 1);
+    modules.Charges().SetCalcContext(context);
+    TGeppouDataModule geppou(db, modules.Settings(), modules.RoomPresets(), modules.Charges(), 1);
     const QDate lastDay = FirstDay.addYears(1).addDays(-1);
 
     const TTimesAgainstBare times = TimeAgainstBare(state, [&] {

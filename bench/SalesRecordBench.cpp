@@ -4,9 +4,7 @@
 #include "BenchDatabase.h"
 #include "BenchHarness.h"
 #include "app/SystemPreset.h"
-#include "app/SystemPresetDataModule.h"
 #include "model/RoomInfoDataModule.h"
-#include "model/RoomPresetDataModule.h"
 #include "model/SalesRecordDataModule.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
@@ -109,12 +107,11 @@ void BM_SaveUriageData(benchmark::State& state)
 {
     TBenchDatabase bench(state);
     TDatabase& db = bench.Db;
-    TSystemPresetDataModule settings(db, bench.LocalSettings());
-    TRoomPresetDataModule presets(db, settings);
-    TRoomInfoDataModule rooms(db, presets);
-    TSalesRecordDataModule sales(db, rooms, presets, 1);
+    TDataModules modules(db, bench.ModulesSettings());
+    modules.CreateAll();
+    TSalesRecordDataModule& sales = modules.Sales();
     const QDateTime in(QDate(2026, 3, 12), QTime(20, 0));
-    OpenBill(db, rooms, in);
+    OpenBill(db, modules.Rooms(), in);
     const TTaxAmount tax{.Tax1Exclude = 2000, .Tax1Object = 20000, .Tax1ObjectExc = 20000};
 
     // A visit is recorded once: both sales of a round go again before the next one.

@@ -36,11 +36,13 @@ function(orvan_add_library name)
   target_precompile_headers(${name} REUSE_FROM orvan_pch)
 endfunction()
 
-# orvan_add_test(name SOURCES a.cpp ... DEPENDS lib ...): one GoogleTest binary; CTest lists
-# each of its cases (discovered when the tests run), so that a failure names its case and
-# ctest -R selects cases.
+# orvan_add_test(name SOURCES a.cpp ... DEPENDS lib ... [TIMEOUT seconds]): one GoogleTest
+# binary. CTest runs it as one process when it has few cases, or one process per suite
+# (cmake/OrvanSuiteTests.cmake, read when the tests run), so that every binary's cases run
+# together as they do when the binary is run whole, without a process start per case; a
+# failure's output names its case, and ctest -R selects suites.
 find_package(GTest REQUIRED)
-include(GoogleTest)
+set(ORVAN_SUITE_THRESHOLD 40 CACHE STRING "Test binaries with more cases than this are one CTest test per suite")
 function(orvan_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
   # The shared main is compiled into each binary with the folders its cases use by default:
@@ -52,10 +54,13 @@ function(orvan_add_test name)
   target_compile_options(${name} PRIVATE ${ORVAN_WARNINGS})
   target_precompile_headers(${name} REUSE_FROM orvan_pch)
   if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 120)
+    set(ARG_TIMEOUT 900)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"set(ORVAN_CMAKE_COMMAND \"${CMAKE_COMMAND}\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/OrvanSuiteTests.cmake\")
+orvan_suite_tests(\"$<TARGET_FILE:${name}>\" \"${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake\" ${name} ${ARG_TIMEOUT} ${ORVAN_SUITE_THRESHOLD})
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()

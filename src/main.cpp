@@ -1,4 +1,4 @@
-#include "app/Startup.h"
+#include "startup/Startup.h"
 #include "platform/ProcessSetup.h"
 #include "platform/db/ClientShutdown.h"
 

@@ -1,6 +1,7 @@
 #include "app/AuthorityDataModule.h"
 
 #include "app/OperationLog.h"
+#include "app/PublishedModule.h"
 #include "app/forms/PassWordCheckForm.h"
 #include "platform/db/TransactionScope.h"
 
@@ -9,7 +10,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-TAuthorityDataModule* Instance = nullptr;
 
 // The password of a level; empty when there is none. Throws on a database failure.
 QString ReadPassword(TDatabase& db, int level)
@@ -26,7 +26,7 @@ QString ReadPassword(TDatabase& db, int level)
 
 TAuthorityDataModule* AuthorityDataModule()
 {
-    return Instance;
+    return TPublished<TAuthorityDataModule>::Module();
 }
 
 TAuthorityDataModule::TAuthorityDataModule(TDatabase& database, TPasswordPrompt prompt)
@@ -38,13 +38,9 @@ TAuthorityDataModule::TAuthorityDataModule(TDatabase& database, TPasswordPrompt 
             TPassWordCheckForm form(QApplication::activeWindow());
             return form.EnterPassWord(password);
         };
-    Instance = this;
 }
 
-TAuthorityDataModule::~TAuthorityDataModule()
-{
-    if (Instance == this) Instance = nullptr;
-}
+TAuthorityDataModule::~TAuthorityDataModule() = default;
 
 std::optional<int> TAuthorityDataModule::GetAuthorityLevel(const QString& FormName)
 {

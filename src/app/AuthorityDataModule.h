@@ -23,8 +23,7 @@ public:
     // Asks for a password: returns the modal result (1 = OK) and the typed text.
     using TPasswordPrompt = std::function<int(QString& password)>;
 
-    // Becomes the one instance behind AuthorityDataModule(). The prompt is the password
-    // form unless another is given.
+    // The prompt is the password form unless another is given.
     explicit TAuthorityDataModule(TDatabase& database, TPasswordPrompt prompt = {});
     ~TAuthorityDataModule();
     TAuthorityDataModule(const TAuthorityDataModule&) = delete;

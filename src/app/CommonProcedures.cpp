@@ -85,6 +85,17 @@ QDate GetBusinessDate(const QDateTime& D, const QTime& ChangeTime)
     return D.time() < ChangeTime ? D.date().addDays(-1) : D.date();
 }
 
+QDateTime BusinessDayTime(const QTime& T, const QDateTime& Now)
+{
+    return BusinessDayTime(T, Now, SystemPreset.UpdateTime);
+}
+
+QDateTime BusinessDayTime(const QTime& T, const QDateTime& Now, const QTime& ChangeTime)
+{
+    const QDate day = GetBusinessDate(Now, ChangeTime);
+    return QDateTime(T < ChangeTime ? day.addDays(1) : day, T);
+}
+
 int SignedMinutesBetween(const QDateTime& A, const QDateTime& B)
 {
     const qint64 ms = B.msecsTo(A);

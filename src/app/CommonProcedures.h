@@ -35,6 +35,12 @@ Currency RoundByFraction(int Numerator, int Denominator, int FractionUnit, int F
 // previous date. The first form uses the shared setting SystemPreset.UpdateTime.
 QDate GetBusinessDate(const QDateTime& D);
 QDate GetBusinessDate(const QDateTime& D, const QTime& ChangeTime);
+// The moment a time of day typed for the business day of Now stands for: on the business
+// date, or on the calendar day after it when the time lies before the day-change time (02:30
+// with the day changing at 06:00 is the night after the business date). The first form uses
+// the shared day-change time.
+QDateTime BusinessDayTime(const QTime& T, const QDateTime& Now);
+QDateTime BusinessDayTime(const QTime& T, const QDateTime& Now, const QTime& ChangeTime);
 
 // Whole minutes between A and B (fractions dropped), positive when A is the later one.
 int SignedMinutesBetween(const QDateTime& A, const QDateTime& B);

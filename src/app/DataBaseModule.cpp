@@ -111,7 +111,8 @@ TDataBaseModule::TDataBaseModule(const QStringList& arguments, TDataBaseModuleSe
     for (const QString& word : commandLine.Ignored)
         FLog->WriteLogFile(QStringLiteral("起動パラメータを無視しました ") + word);
 
-    FBroadcastAddresses = GetBroadcastAddresses();
+    FBroadcastAddresses = FServices.Udp.BroadcastAddresses.isEmpty() ? GetBroadcastAddresses()
+                                                                     : FServices.Udp.BroadcastAddresses;
     try {
         if (!LoadLocalSettings()) return;
         FLog->DeleteLogFile();
@@ -425,7 +426,7 @@ void TDataBaseModule::DeleteBackup()
 void TDataBaseModule::StartUdpService()
 {
     if (FSystemType == stStandAlone) return;
-    TUdpServiceSettings settings;
+    TUdpServiceSettings settings = FServices.Udp;
     settings.SystemType = FSystemType;
     settings.DatabaseName = FDatabaseName;
     settings.BackupPath = FBackupPath;

@@ -62,6 +62,10 @@ struct TDataBaseModuleServices {
     // Asks the system to power off (false: restart); true when the request was accepted,
     // otherwise the system's reason in errorText (written to the log).
     std::function<bool(bool powerOff, QString& errorText)> PowerControl;
+    // The UDP service's ports and where its notices go: the directed broadcast addresses of
+    // this machine's interfaces unless BroadcastAddresses names others. Tests keep it on the
+    // loopback.
+    TUdpServiceSettings Udp;
 };
 
 class TDataBaseModule {

@@ -12,18 +12,57 @@
 #include <QTime>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
-// The keypad action panel's statuses (the ordinal is the function key's number).
-enum TEntryStatus { esNone, esCheckIn, esReserve, esExtend, esAlarm, esCheckout, esOrder, esModify, esCancel,
-                    esReserveEntry, esFrontSale };
+class TLateInEarlyOutList;
+class Currency;
+
+// The keypad action panel's statuses: the action it asks a table or a choice for.
+enum TEntryStatus { esNone, esCleaning, esCheckin, esExtend, esAlarm, esCheckout, esOrder, esModify, esCancel,
+                    esFrontSale, esLounge, esCheckInCancel, esCheckOutCancel, esOutCall, esChargeStop };
+
+// The status a function key of the floor screen opens the panel with: F3 to F8 give esExtend
+// to esCancel (the key's number is the status), F10 esFrontSale; other keys esNone.
+constexpr TEntryStatus EntryStatusOfKey(int key)
+{
+    if (key >= esExtend && key <= esCancel) return TEntryStatus(key);
+    return key == 10 ? esFrontSale : esNone;
+}
 
 // Further modal results the floor screens hand back.
 // The check-out screen asks for more orders first.
 constexpr int mrAddOrder = 4;
 // The settings menu (and with it the operations menu) asks for the data clear and shutdown.
 constexpr int mrDataClear = 12;
+
+// The buttons of the settings menu ("設定メニュー") and the screen each opens.
+enum TSettingScreen {
+    ssRoomPreset = 1,        // "テーブル情報設定"
+    ssChargePreset,          // "料金設定"
+    ssMenuItemPreset,        // "商品メニュー設定"
+    ssJissekiShuukeiPreset,  // "実績集計設定"
+    ssKinkenPreset,          // "金券設定"
+    ssCalendarPreset,        // "カレンダー設定"
+    ssPointPreset,           // "ポイント処理設定"
+    ssTicketPreset,          // "割引券設定"
+    ssTaxPreset,             // "税金関係設定"
+    ssClassPresetMenu,       // "各種区分設定"
+    ssCardSetting,           // "カードイメージ設定"
+    ssLoungePreset,          // "ラウンジ設定"
+    ssSystemPreset,          // "システム制御項目設定"
+    ssReceiptPreset,         // "レシートプリンタ設定"
+    ssTenpoInfo,             // "店舗情報設定"
+    ssStaffEntry,            // "スタッフ設定"
+    ssCompanionEntry,        // "キャスト設定"
+    ssShojiPreset,           // "諸事金額設定"
+    ssAuthorityPreset,       // "処理権限レベル設定"
+    ssPasswordPreset,        // "パスワード設定"
+    ssAdvanceChargePreset,   // "前受追加料金設定"
+    ssStockControlMenu,      // "在庫管理メニュー"
+};
+constexpr int SettingScreenCount = ssStockControlMenu;
 
 // What an identity check came to: the authentication type it went by (atNone: this terminal
 // checks nobody, and nobody is asked) and whether the person counts as confirmed.
@@ -55,7 +94,8 @@ struct TMainScreenServices {
 
     // ---- Screens of a table
 
-    std::function<void(QWidget* owner, int rptr, QWidget* tile)> SelectAction;   // the per-table menu
+    // The per-table menu; tile is the table's tile, whose party the move button drags.
+    std::function<void(QWidget* owner, int rptr, QWidget* tile)> SelectAction;
     std::function<int(QWidget* owner, int rptr)> CheckIn;
     std::function<int(QWidget* owner, int rptr)> OrderEntry;
     std::function<int(QWidget* owner, int rptr)> CheckOut;
@@ -64,6 +104,34 @@ struct TMainScreenServices {
     std::function<void(QWidget* owner, int rptr, int memberNumber)> ChangeMember;
     std::function<void(QWidget* owner, int rptr)> ChangeChargeRank;
     std::function<void(QWidget* owner, int rptr)> CancelCheckIn;
+    // Guests leaving early (mode 0), one guest's arrival cancelled (1), a leave cancelled (2).
+    std::function<void(QWidget* owner, int rptr, int mode)> EarlyOut;
+    // The cancel of the table's settlement; its modal result.
+    std::function<int(QWidget* owner, int rptr)> CheckOutCancel;
+    // The table data screen (the keypad panel's "変更"); its modal result.
+    std::function<int(QWidget* owner, int rptr)> ModifyRoomInfo;
+    // The newcomers of a staying table: their number, the stay proposed to them, their set
+    // charge and their guest sets; mrOk when they were entered.
+    std::function<int(QWidget* owner, int rptr, int persons, int memberNumber, int& newPersons, int& stayMinutes,
+                      Currency& totalCharge, TLateInEarlyOutList& guests)>
+        LateIn;
+    // The advance payment at check-in: the amount, the card fee and the settlement class taken;
+    // mrOk when it was taken.
+    std::function<int(QWidget* owner, int rptr, int servicePattern, Currency& totalCharge, Currency& cardFee,
+                      int& seisanClass)>
+        CheckInAdvance;
+
+    // ---- Screens the keypad panel opens without a table
+
+    std::function<int(QWidget* owner)> FrontSale;          // the front sale's first screen
+    std::function<int(QWidget* owner, int rptr)> LoungeIn; // check-in of a lounge table
+    std::function<void(QWidget* owner)> ReserveCancel;
+    std::function<int(QWidget* owner)> FrontSaleCancel;
+    std::function<int(QWidget* owner)> ReceiptReprint;
+    // The floor screen shows the lounge tables (true) or the floor again.
+    std::function<void(bool lounge)> ShowLoungeFloor;
+    // The point-card reader is made ready for the next card.
+    std::function<void()> PointCardReset;
 
     // ---- Screens of the operations menu, by button number (5, 13 and 24 have their own)
 
@@ -73,30 +141,58 @@ struct TMainScreenServices {
     // The wage advance entry, for casts or for staff.
     std::function<void(QWidget* owner, bool casts)> Hibarai;
 
+    // ---- The settings menu's screens, by button number (the enumeration below): each
+    // library registers its own; a button whose screen is not registered stays disabled. The
+    // result is the screen's modal result (the system settings end with mrDataClear after a
+    // restore).
+
+    std::array<std::function<int(QWidget* owner)>, SettingScreenCount + 1> SettingScreens;
+    // "延長パターン設定" of the system settings.
+    std::function<void(QWidget* owner)> ExtendPatternPresetForm;
+
+    // ---- Screens of attendance that the floor's pickers open
+
+    // The staff clock-in screen, identifying the staff member first where this terminal
+    // does; the deputy picker opens it when no staff member is on duty.
+    std::function<void(QWidget* owner)> StaffClockIn;
+
     // ---- Screens of the model that other subsystems open
 
-    // "カレンダー設定" and "店舗情報設定" of the settings menu.
-    std::function<void(QWidget* owner)> CalendarPresetForm;
-    std::function<void(QWidget* owner)> TenpoInfoForm;
     // Whether the current business date is a business day, asked at the first clock-in of
     // the day's staff.
     std::function<void(QWidget* owner)> EigyoubiCheckForm;
 
-    // ---- Screens of the devices that other subsystems open
+    // ---- External reporting and the program update
 
-    // "レシートプリンタ設定" of the settings menu.
-    std::function<void(QWidget* owner)> ReceiptPresetForm;
+    // The sales report mail in its test mode, with the settings in memory.
+    std::function<void()> SendReportTest;
+    // Posts one business day's figures of an aggregation slot (1 to 6) to the web reporting
+    // interface, and the day's accounts.
+    std::function<void(const QDate& day, int slot)> ServerApiSendData;
+    std::function<void(const QDate& day)> ServerApiSendKaikei;
+    // Posts the five aggregation times to the web reporting interface.
+    std::function<void()> ServerApiSetTimeZone;
+    // Downloads a new program version by the protocol (0 active FTP, 1 passive FTP, 2 HTTP);
+    // 1 when a new program is ready for the updater.
+    std::function<int(QWidget* owner, int protocol)> DownloadProgram;
 
-    // ---- Screens of the masters that other subsystems open
+    // ---- The floor screen's own services (registered while it exists)
 
-    // "テーブル情報設定" and "各種区分設定" of the settings menu.
-    std::function<void(QWidget* owner)> RoomPresetForm;
-    std::function<void(QWidget* owner)> ClassPresetMenuForm;
+    // Applies the cast-name font size to every tile at once (0: automatic).
+    std::function<void(int size)> SetCastNameFontSize;
+    // The font size the first tile uses for cast names now; nothing when the floor has no table.
+    std::function<std::optional<int>()> CastNameFontSize;
+    // Recomputes the figures of the summary panel.
+    std::function<void()> CalcStatusValue;
+    // The hourly clock setting from the time server, kept by the floor screen until it ends.
+    std::function<bool()> AutoTimeAdjust;
+    std::function<void(bool on)> SetAutoTimeAdjust;
+
+    // ---- Identity checks
+
     // The identity check of a staff member chosen as deputy, by this terminal's staff
     // authentication type. Not registered: nobody is asked, as with atNone.
     std::function<TIdentityCheckResult(QWidget* owner, int staffCode)> DeputyIdentityCheck;
-    // "カードイメージ設定" of the settings menu.
-    std::function<void(QWidget* owner)> CardSettingForm;
 };
 
 // The program's one registry (empty until the subsystems register theirs; the start-up

@@ -2,6 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/PromptService.h"
+#include "app/PublishedModule.h"
 #include "app/SystemPreset.h"
 #include "platform/Clock.h"
 #include "platform/db/Database.h"
@@ -12,8 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-TReigaiDataModule* Instance = nullptr;
 
 // Width of the "Memo" columns: a longer text is cut so that the record is still kept.
 constexpr int MemoLength = 160;
@@ -139,7 +138,7 @@ QString AuthenticationTypeName(int authType)
 
 TReigaiDataModule* ReigaiDataModule()
 {
-    return Instance;
+    return TPublished<TReigaiDataModule>::Module();
 }
 
 TReigaiDataModule::TReigaiDataModule(TDatabase& database)
@@ -148,14 +147,9 @@ TReigaiDataModule::TReigaiDataModule(TDatabase& database)
     // Clients leave the shared name tables to the server.
     if (LocalPreset.SystemType == stStandAlone || LocalPreset.SystemType == stServer)
         WriteCodeNames();
-    Instance = this;   // published only once complete: a failed write leaves no instance
 }
 
-TReigaiDataModule::~TReigaiDataModule()
-{
-    if (Instance == this)
-        Instance = nullptr;
-}
+TReigaiDataModule::~TReigaiDataModule() = default;
 
 void TReigaiDataModule::WriteCodeNames()
 {

@@ -98,8 +98,8 @@ struct TKintaiReigaiListItem {
 
 class TReigaiDataModule {
 public:
-    // Becomes the one instance behind ReigaiDataModule(). On a stand-alone or server terminal
-    // (LocalPreset.SystemType) it rewrites the names of both code tables.
+    // On a stand-alone or server terminal (LocalPreset.SystemType) it rewrites the names of
+    // both code tables.
     explicit TReigaiDataModule(TDatabase& database);
     ~TReigaiDataModule();
     TReigaiDataModule(const TReigaiDataModule&) = delete;
@@ -128,5 +128,5 @@ private:
     TDatabase& FDatabase;
 };
 
-// The one instance (nullptr before it was created).
+// The module of the published set of data modules (nullptr when it holds none).
 TReigaiDataModule* ReigaiDataModule();

@@ -1,6 +1,7 @@
 #include "app/SocketDataModule.h"
 
 #include "app/OperationLog.h"
+#include "app/PublishedModule.h"
 #include "platform/Clock.h"
 
 #include <QApplication>
@@ -10,8 +11,6 @@
 #include <QTcpSocket>
 
 namespace {
-
-TSocketDataModule* Instance = nullptr;
 
 // The notices the server passes on to its other clients. The receipt edit mark (15) goes to
 // every terminal too: the correction lock it carries is meant for the whole system. The clock
@@ -55,7 +54,7 @@ constexpr int SliceMilliseconds = 50;
 
 } // namespace
 
-TSocketDataModule* SocketDataModule() { return Instance; }
+TSocketDataModule* SocketDataModule() { return TPublished<TSocketDataModule>::Module(); }
 
 TSocketDataModule::TSocketDataModule(TSystemType systemType, const QString& serverAddress, TSocketOptions options,
                                      QObject* parent)
@@ -91,12 +90,10 @@ TSocketDataModule::TSocketDataModule(TSystemType systemType, const QString& serv
             OperationLog().WriteLogFile(QStringLiteral("ServerSocketError Listen ") + FServerSocket->errorString());
     }
     if (FSystemType != stStandAlone) FIdleTimer.start();
-    Instance = this;
 }
 
 TSocketDataModule::~TSocketDataModule()
 {
-    if (Instance == this) Instance = nullptr;
     FReconnectTimer.stop();
     FClientSocket->disconnect(this);
     FClientSocket->abort();

@@ -18,6 +18,7 @@
 //     TSocketDataModule sockets(stClient, u"192.168.1.10"_s);
 //     sockets.SendFileEdit(scMenuItem);              // the others reload their menu items
 
+#include "app/SocketOptions.h"
 #include "app/SocketPacket.h"
 #include "app/SystemPreset.h"
 
@@ -34,18 +35,6 @@
 
 class QTcpServer;
 class QTcpSocket;
-
-struct TSocketOptions {
-    quint16 Port = 4989;
-    int ReconnectInterval = 5000;          // attempts while not connected
-    int ReconnectAfterDropInterval = 15000; // the first attempt after a lost connection
-    int MaxConnections = 254;              // one per client number
-    QHostAddress LocalAddress;             // a client's own address when the machine has several
-    int GreetingTimeout = 10000;           // the server drops a connection that said nothing by then
-    int IdleTimeout = 180000;              // ... or that has been silent this long
-    int KeepAliveInterval = 60000;         // a client greets again after this long without sending
-    int BurstWindow = 20;                  // the notices arriving within it are acted on together
-};
 
 class TSocketDataModule : public QObject {
     Q_OBJECT
@@ -169,5 +158,5 @@ private:
     std::vector<TConnection> FConnections;
 };
 
-// The one messaging module of the program (nullptr before it is created).
+// The messaging module of the published set of data modules (nullptr when it holds none).
 TSocketDataModule* SocketDataModule();

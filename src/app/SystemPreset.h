@@ -227,7 +227,7 @@ struct TMailPreset {
     TBoundArray<QString, 1, 6> ReportRecipientAddress;
     TBoundArray<bool, 1, 6> ReportRecipientUTF8Flag;
     TBoundArray<std::optional<QTime>, 1, 5> ReportSendTime; // empty = not sent at that slot
-    TBoundArray<QTime, 1, 5> ServerSendTime;
+    TBoundArray<std::optional<QTime>, 1, 5> ServerSendTime; // empty = no aggregation at that slot
 
     friend bool operator==(const TMailPreset&, const TMailPreset&) = default;
 };
@@ -241,5 +241,8 @@ using TResultLevels = std::array<std::array<TResultLevel, 2>, 6>;
 
 extern TSystemPreset SystemPreset;
 extern TLocalPreset LocalPreset;
+
+// One of the shared options by its key (spDoubleReceipt .. spForceDivideOrderBack).
+inline bool SystemOption(TSharePreset key) { return SystemPreset.OptionFlag[size_t(key - spDoubleReceipt)]; }
 extern TMailPreset MailPreset;
 extern TResultLevels ResultLevels;

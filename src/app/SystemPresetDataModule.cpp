@@ -4,6 +4,7 @@
 #include "app/NamedSettings.h"
 #include "app/OperationLog.h"
 #include "app/PromptService.h"
+#include "app/PublishedModule.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
 
@@ -14,8 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-TSystemPresetDataModule* Instance = nullptr;
 
 const QString SystemSection = u"SYSTEM"_s;
 
@@ -120,7 +119,8 @@ std::optional<T> SharedValue(const QString& text)
         else if constexpr (std::is_same_v<T, QTime>)
             return dt->time();
         else
-            return std::make_optional<T>(*dt == NotSetDateTime() ? std::nullopt : std::optional<QTime>(dt->time()));
+            // Any time before day zero (the -1 of "not set" among them) is no time at that slot.
+            return std::make_optional<T>(dt->date() < ZeroDate() ? std::nullopt : std::optional<QTime>(dt->time()));
     }
 }
 
@@ -219,7 +219,7 @@ constexpr int DefaultBLevels[6][2] = {{75, 100}, {50, 75}, {30, 50}, {10, 30}, {
 
 TSystemPresetDataModule* SystemPresetDataModule()
 {
-    return Instance;
+    return TPublished<TSystemPresetDataModule>::Module();
 }
 
 const std::vector<TSharedPresetField>& SharedPresetFields()
@@ -350,14 +350,9 @@ TSystemPresetDataModule::TSystemPresetDataModule(TDatabase& database, const QStr
     LoadPreset(true);
     // The log file is named after the business date, which depends on the day-change time.
     OperationLog().SetLogFileName();
-    Instance = this;   // published only once complete
 }
 
-TSystemPresetDataModule::~TSystemPresetDataModule()
-{
-    if (Instance == this)
-        Instance = nullptr;
-}
+TSystemPresetDataModule::~TSystemPresetDataModule() = default;
 
 // ---------------------------------------------------------------------------------------------
 // Shared settings table
@@ -519,20 +514,63 @@ void TSystemPresetDataModule::LoadSharedPart()
 void TSystemPresetDataModule::SavePreset()
 {
     try {
-        SaveSharedPart();
+        SaveSharedPart(SystemPreset, MailPreset);
     } catch (const EDatabaseError& e) {
         Prompt().Error(u"システム共通データの登録に失敗\r"_s + e.Message());
     }
-    SaveLocalPart();
+    SaveLocalPart(LocalPreset);
     emit CompanionSortOrderChanged(SystemPreset.CompanionSortOrder);
 }
 
-void TSystemPresetDataModule::SaveSharedPart()
+void TSystemPresetDataModule::StorePreset(const TSystemPreset& system, const TMailPreset& mail,
+                                          const TLocalPreset& local, const std::function<void()>& inUnit)
 {
+    {
+        TTransactionScope scope(FDatabase);
+        if (inUnit)
+            inUnit();
+        SaveSharedPart(system, mail);
+        scope.Commit();
+    }
+    SystemPreset = system;
+    MailPreset = mail;
+    SaveLocalPart(local);
+    LocalPreset = local;
+    emit CompanionSortOrderChanged(SystemPreset.CompanionSortOrder);
+}
+
+namespace {
+
+// Puts records in place of the settings records for as long as it lives: the field lists
+// name the records' fields, so the texts of other records are read through them this way.
+template <class T>
+class TRecordInPlace {
+public:
+    TRecordInPlace(T& place, const T& record) : FPlace(place), FSaved(place) { FPlace = record; }
+    ~TRecordInPlace() { FPlace = FSaved; }
+    TRecordInPlace(const TRecordInPlace&) = delete;
+    TRecordInPlace& operator=(const TRecordInPlace&) = delete;
+
+private:
+    T& FPlace;
+    T FSaved;
+};
+
+} // namespace
+
+void TSystemPresetDataModule::SaveSharedPart(const TSystemPreset& system, const TMailPreset& mail)
+{
+    std::vector<std::pair<TSharePreset, QString>> texts;
+    {
+        const TRecordInPlace<TSystemPreset> systemInPlace(SystemPreset, system);
+        const TRecordInPlace<TMailPreset> mailInPlace(MailPreset, mail);
+        for (const TSharedPresetField& f : SharedPresetFields())
+            std::visit([&](const auto* field) { texts.emplace_back(f.Key, ValueText(*field)); }, f.Field);
+    }
     // Every key in one unit of work: a failed write keeps the settings stored before.
     TTransactionScope scope(FDatabase);
-    for (const TSharedPresetField& f : SharedPresetFields())
-        std::visit([&](const auto* field) { WriteText(f.Key, ValueText(*field), nullptr); }, f.Field);
+    for (const auto& [key, text] : texts)
+        WriteText(key, text, nullptr);
     scope.Commit();
 }
 
@@ -556,9 +594,10 @@ void TSystemPresetDataModule::LoadLocalPart()
     ini.Close();
 }
 
-void TSystemPresetDataModule::SaveLocalPart()
+void TSystemPresetDataModule::SaveLocalPart(const TLocalPreset& local)
 {
     TLocalIniFile ini(FLocalSettingsFileName);
+    const TRecordInPlace<TLocalPreset> inPlace(LocalPreset, local);
     for (const TLocalPresetField& f : LocalPresetFields())
         std::visit([&](const auto* field) { ini.WriteString(f.Name, ValueText(*field)); }, f.Field);
     ini.Close();
@@ -601,7 +640,7 @@ void TSystemPresetDataModule::LoadResultLevel()
     }
 }
 
-void TSystemPresetDataModule::SaveResultLevel()
+bool TSystemPresetDataModule::SaveResultLevel(const TResultLevels& levels)
 {
     try {
         TTransactionScope scope(FDatabase);
@@ -611,15 +650,18 @@ void TSystemPresetDataModule::SaveResultLevel()
         for (TNominateKind kind : {nkANominate, nkBNominate}) {
             for (int n = 0; n <= 5; ++n) {
                 query.Param(u"LNO"_s).SetInteger(kind == nkANominate ? n : 100 + n);
-                query.Param(u"LowerLevel"_s).SetCurrency(ResultLevels[n][kind].LowerLevel);
-                query.Param(u"UpperLevel"_s).SetCurrency(ResultLevels[n][kind].UpperLevel);
+                query.Param(u"LowerLevel"_s).SetCurrency(levels[n][kind].LowerLevel);
+                query.Param(u"UpperLevel"_s).SetCurrency(levels[n][kind].UpperLevel);
                 query.Execute();
             }
         }
         scope.Commit();
     } catch (const std::exception& e) {
         Prompt().Error(u"実績集計設定の保存に失敗しました\r"_s + QString::fromUtf8(e.what()));
+        return false;
     }
+    ResultLevels = levels;
+    return true;
 }
 
 int TSystemPresetDataModule::CheckResultLevel(TNominateKind Kind, int ShukkinSuu, int NominateCount,

@@ -46,8 +46,8 @@ const std::vector<TLocalPresetField>& LocalPresetFields();
 class TSystemPresetDataModule : public QObject {
     Q_OBJECT
 public:
-    // Becomes the one instance behind SystemPresetDataModule() and runs the create handler:
-    // LoadPreset(true), then the log file name (it depends on SystemPreset.UpdateTime).
+    // Runs the create handler: LoadPreset(true), then the log file name (it depends on
+    // SystemPreset.UpdateTime).
     // localSettingsFileName is the full path of the local settings file.
     TSystemPresetDataModule(TDatabase& database, const QString& localSettingsFileName,
                             QObject* parent = nullptr);
@@ -91,8 +91,18 @@ public:
     void LoadPreset(bool FirstTime);
     // Writes SystemPreset, MailPreset and LocalPreset back, then announces the sort order.
     void SavePreset();
+    // The save of a settings screen: the shared part of the records, with the caller's own
+    // writes of inUnit (an audit record), in one unit of work, then this terminal's part to
+    // the local settings file; SystemPreset and MailPreset become the records once the unit
+    // has committed, LocalPreset once the file is written, and the sort order is announced.
+    // A failed write throws: EDatabaseError with nothing stored and the records in memory as
+    // they were, ERegError with the shared part stored and in memory.
+    void StorePreset(const TSystemPreset& system, const TMailPreset& mail, const TLocalPreset& local,
+                     const std::function<void()>& inUnit = {});
     void LoadResultLevel();
-    void SaveResultLevel();
+    // Writes the thresholds in one unit of work; they become ResultLevels once it committed.
+    // A failure is told ("実績集計設定の保存に失敗しました") and false returned.
+    bool SaveResultLevel(const TResultLevels& levels = ResultLevels);
 
     // Result level 0..5 of a cast with ShukkinSuu attendance days and NominateCount
     // nominations of the kind, by ResultLevels.
@@ -119,8 +129,8 @@ signals:
 private:
     void LoadSharedPart();
     void LoadLocalPart();
-    void SaveSharedPart();
-    void SaveLocalPart();
+    void SaveSharedPart(const TSystemPreset& system, const TMailPreset& mail);
+    void SaveLocalPart(const TLocalPreset& local);
     void WriteText(TSharePreset key, const QString& data, const QByteArray* stream);
     // Runs work on the shared table in a unit of its own, or in the one open, where a failure
     // passes on. Alone, a failure is told after failure and the call returns false.
@@ -131,5 +141,5 @@ private:
     std::function<QString()> FSelfIPSource;
 };
 
-// The one instance (nullptr before it was created).
+// The module of the published set of data modules (nullptr when it holds none).
 TSystemPresetDataModule* SystemPresetDataModule();

@@ -1,13 +1,12 @@
 #include "devices/CustomerDisplayModule.h"
 
+#include "app/PublishedModule.h"
 #include "devices/DeviceHost.h"
 #include "platform/Clock.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-TCustomerDisplayModule* Instance = nullptr;
 
 const QChar ESC(27), US(31), FF(12);
 constexpr int InitialiseWait = 300;   // ms the display needs after its initialisation
@@ -19,7 +18,7 @@ const QString TCustomerDisplayModule::IdleText = u"ｺﾞﾘﾖｳ ｱﾘｶﾞ�
 
 TCustomerDisplayModule* CustomerDisplayModule()
 {
-    return Instance;
+    return TPublished<TCustomerDisplayModule>::Module();
 }
 
 QString TCustomerDisplayModule::ClockCommand(int hh, int mm)
@@ -35,7 +34,6 @@ TCustomerDisplayModule::TCustomerDisplayModule(TDeviceHost& Devices, TCustomerDi
 {
     FPauseTimer.setSingleShot(true);
     connect(&FPauseTimer, &QTimer::timeout, this, &TCustomerDisplayModule::PauseEnd);
-    Instance = this;
     if (FType == cdNone) return;
 
     FFirstTime = true;
@@ -53,7 +51,6 @@ TCustomerDisplayModule::TCustomerDisplayModule(TDeviceHost& Devices, TCustomerDi
 TCustomerDisplayModule::~TCustomerDisplayModule()
 {
     FPauseTimer.stop();
-    if (Instance == this) Instance = nullptr;
 }
 
 void TCustomerDisplayModule::Send(const QString& Data)

@@ -13,8 +13,8 @@ class TDeviceHost;
 class TCustomerDisplayModule : public QObject {
     Q_OBJECT
 public:
-    // Becomes the one instance behind CustomerDisplayModule(); with cdEpson it initialises
-    // the display and shows the program name and Version for 12 seconds.
+    // With cdEpson it initialises the display and shows the program name and Version for
+    // 12 seconds.
     TCustomerDisplayModule(TDeviceHost& Devices, TCustomerDisplayType Type, const QString& Version,
                            QObject* parent = nullptr);
     ~TCustomerDisplayModule() override;

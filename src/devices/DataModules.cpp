@@ -2,7 +2,9 @@
 
 #include "app/AuthorityDataModule.h"
 #include "app/OperationLog.h"
+#include "app/PublishedModule.h"
 #include "app/ReigaiDataModule.h"
+#include "app/SocketDataModule.h"
 #include "app/SystemPresetDataModule.h"
 #include "app/Version.h"
 #include "devices/CustomerDisplayModule.h"
@@ -41,6 +43,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The published set, whose modules the older accessors hand out.
+const TDataModules* PublishedSet = nullptr;
+
 // The reader the devices file names; one no back end knows is logged, and the terminal goes
 // without it.
 template <class Make>
@@ -59,6 +64,9 @@ auto OpenReader(const QString& logName, Make make) -> decltype(make())
 TDataModules::TDataModules(TDatabase& database, TDataModulesSettings settings)
     : FDatabase(database), FSettings(std::move(settings))
 {
+    if (!FSettings.Published) return;
+    if (PublishedSet) throw std::logic_error("a published set of data modules exists already");
+    PublishedSet = this;
 }
 
 TDataModules::~TDataModules()
@@ -68,6 +76,7 @@ TDataModules::~TDataModules()
         FCreated.pop_back();
         release();
     }
+    if (PublishedSet == this) PublishedSet = nullptr;
 }
 
 void TDataModules::Missing(const char* className)
@@ -82,7 +91,13 @@ T& TDataModules::Keep(std::unique_ptr<T> module)
     if (slot) throw std::logic_error("a data module was created twice");
     slot = std::move(module);
     T& created = *slot;
-    FCreated.push_back({&created, [this] { std::get<std::unique_ptr<T>>(FModules).reset(); }});
+    // Published once complete, withdrawn before it goes.
+    const bool published = PublishedSet == this;
+    if (published) TPublished<T>::FModule = &created;
+    FCreated.push_back({&created, [this, published] {
+                            if (published) TPublished<T>::FModule = nullptr;
+                            std::get<std::unique_ptr<T>>(FModules).reset();
+                        }});
     return created;
 }
 
@@ -134,6 +149,11 @@ std::vector<TDataModuleStep> TDataModules::StepsBeforeMainForm()
             // The floor's loops end at the last tile; until the floor screen counts its tiles,
             // they are the leading configured tables.
             rooms->Events().SetLastRoomIndex(presets.GetMaxRoomCount() - 1);
+            // The modules it calls on come later: it finds this set's when it needs them.
+            rooms->SetLinks({[this] { return Find<TKadouDataModule>(); }, [this] { return Find<TReigaiDataModule>(); },
+                             [this] { return Find<TReserveDataModule>(); }, [this] { return Find<TMemberDataModule>(); },
+                             [this] { return Find<TUriageDataModule>(); },
+                             [this]() -> const TChargePresetDataModule* { return Find<TChargePresetDataModule>(); }});
             return rooms;
         }),
         Step<TReigaiDataModule>("TReigaiDataModule", [this] { return std::make_unique<TReigaiDataModule>(FDatabase); }),

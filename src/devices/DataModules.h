@@ -9,11 +9,12 @@
 //     TCheckInForm form(modules.Rooms(), modules.Uriage(), this);
 //
 // Asking by name for a module the set does not hold (its creation failed, or its part was
-// left out) throws; Find<T>() asks without throwing. The older accessors
-// (RoomInfoDataModule() …) hand out the modules the set created.
+// left out) throws; Find<T>() asks without throwing. The set the program or a test fixture
+// publishes is the one whose modules the older accessors (RoomInfoDataModule() …) hand out;
+// a test's second terminal is a set of its own that is not published.
 
 #include "app/DataBaseModule.h"
-#include "app/SocketDataModule.h"
+#include "app/SocketOptions.h"
 
 #include <QString>
 #include <functional>
@@ -42,6 +43,7 @@ class TReserveDataModule;
 class TRoomInfoDataModule;
 class TRoomPresetDataModule;
 class TSalesRecordDataModule;
+class TSocketDataModule;
 class TStockControlDataModule;
 class TSuitouDataModule;
 class TSystemPresetDataModule;
@@ -64,6 +66,9 @@ struct TDataModulesSettings {
     // The terminal messaging, tied to the floor, the presets and the print queues.
     bool Messaging = true;
     TSocketOptions MessagingOptions;
+    // The older accessors hand out this set's modules (app/PublishedModule.h). One set at a
+    // time is published.
+    bool Published = true;
 };
 
 // One creation step: the class name the splash shows, and the creation of that module into

@@ -3,6 +3,7 @@
 #include "app/DrawerService.h"
 #include "app/OperationLog.h"
 #include "app/PromptService.h"
+#include "app/PublishedModule.h"
 #include "app/SystemPresetDataModule.h"
 #include "devices/ReceiptText.h"
 #include "platform/devices/CashDrawer.h"
@@ -16,8 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-TDeviceHost* Instance = nullptr;
 
 constexpr int ClaimTimeout = 2000;
 const std::array<TSharePreset, TDeviceHost::StampCount> StampKeys{spReceiptStamp1, spReceiptStamp2, spReceiptStamp3, spReceiptStamp4};
@@ -43,7 +42,7 @@ void Log(const QString& text)
 
 TDeviceHost* DeviceHost()
 {
-    return Instance;
+    return TPublished<TDeviceHost>::Module();
 }
 
 TDeviceHost::TDeviceHost(TSystemPresetDataModule& Presets, TSuitouDataModule& Suitou, TDeviceHostSettings Settings,
@@ -56,17 +55,13 @@ TDeviceHost::TDeviceHost(TSystemPresetDataModule& Presets, TSuitouDataModule& Su
     for (int i = 0; i < StampCount; ++i) FStamps[i] = FPresets.GetSharePreset(StampKeys[i]);
     CreateDevices();
     if (FOPOSEnabled) OpenDevices();
-    Instance = this;
     // The drawer keys of every form (Alt+D, Pause) open the drawer through this host.
     SetDrawerOpener([this](TDrawerStatus status) { DrawerOpen(status); });
 }
 
 TDeviceHost::~TDeviceHost()
 {
-    if (Instance == this) {
-        Instance = nullptr;
-        SetDrawerOpener({});
-    }
+    SetDrawerOpener({});
     // Every device is released and closed; their errors no longer matter.
     if (FDisplay) FDisplay->Close();
     for (auto& kitchen : FKitchen)

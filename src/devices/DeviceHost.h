@@ -42,8 +42,8 @@ public:
     // Results of PrintReceipt and PrintKitchen.
     static constexpr int prSent = 1, prNotPrinted = 2, prRetry = 4;
 
-    // Becomes the one instance behind DeviceHost(); loads the stamps and opens the devices
-    // the local settings name (LocalPreset), warning where a counter terminal needs to know.
+    // Loads the stamps and opens the devices the local settings name (LocalPreset), warning
+    // where a counter terminal needs to know.
     TDeviceHost(TSystemPresetDataModule& Presets, TSuitouDataModule& Suitou, TDeviceHostSettings Settings,
                 QObject* parent = nullptr);
     ~TDeviceHost() override;
@@ -113,5 +113,5 @@ private:
     std::array<std::unique_ptr<TPosPrinter>, KitchenCount> FKitchen;
 };
 
-// The one instance (nullptr before it was created).
+// The module of the published set of data modules (nullptr when it holds none).
 TDeviceHost* DeviceHost();

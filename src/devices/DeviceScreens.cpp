@@ -15,9 +15,9 @@ void RegisterDeviceScreens(TMainScreenServices& screens, TDataModules& modules)
     if (TCustomerDisplayModule* display = modules.Find<TCustomerDisplayModule>())
         screens.CustomerDisplayTime = [display](int hour, int minute) { display->AdjustDisplayTime(hour, minute); };
     if (TDeviceHost* host = modules.Find<TDeviceHost>()) {
-        screens.ReceiptPresetForm = [host](QWidget* owner) {
+        screens.SettingScreens[ssReceiptPreset] = [host](QWidget* owner) {
             TReceiptPresetForm form(*host, owner);
-            form.Execute();
+            return form.Execute();
         };
     }
     TFingerPrintModule* fingers = modules.Find<TFingerPrintModule>();
@@ -34,8 +34,8 @@ void RegisterDeviceScreens(TMainScreenServices& screens, TDataModules& modules)
     TPointCardModule* cards = modules.Find<TPointCardModule>();
     TSocketDataModule* sockets = modules.Find<TSocketDataModule>();
     if (cards && sockets)
-        screens.CardSettingForm = [cards, sockets, &modules](QWidget* owner) {
+        screens.SettingScreens[ssCardSetting] = [cards, sockets, &modules](QWidget* owner) {
             TCardSettingForm form(*cards, modules.Points(), modules.Members(), *sockets, modules.Database(), owner);
-            form.Execute();
+            return form.Execute();
         };
 }

@@ -1,5 +1,6 @@
 #include "devices/OrderReceiptModule.h"
 
+#include "app/PublishedModule.h"
 #include "app/SystemPreset.h"
 #include "devices/ReceiptModule.h"
 #include "devices/DeviceHost.h"
@@ -14,15 +15,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TOrderReceiptModule* Instance = nullptr;
-
 constexpr int SlotCount = 5;
 
 } // namespace
 
 TOrderReceiptModule* OrderReceiptModule()
 {
-    return Instance;
+    return TPublished<TOrderReceiptModule>::Module();
 }
 
 TOrderReceiptModule::TOrderReceiptModule(TDatabase& Database, TDeviceHost& Devices, TReceiptModule& Receipt,
@@ -39,13 +38,9 @@ TOrderReceiptModule::TOrderReceiptModule(TDatabase& Database, TDeviceHost& Devic
     , FLounge(LoungeTerminal)
     , FServices(std::move(Services))
 {
-    Instance = this;
 }
 
-TOrderReceiptModule::~TOrderReceiptModule()
-{
-    if (Instance == this) Instance = nullptr;
-}
+TOrderReceiptModule::~TOrderReceiptModule() = default;
 
 std::vector<TOrderGroup> TOrderReceiptModule::ReadGroups(const QString& sql, int KeyNo)
 {

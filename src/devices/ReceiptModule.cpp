@@ -2,6 +2,7 @@
 
 #include "app/OperationLog.h"
 #include "app/PromptService.h"
+#include "app/PublishedModule.h"
 #include "devices/PrintQueue.h"
 #include "devices/DeviceHost.h"
 #include "platform/Clock.h"
@@ -11,9 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-TReceiptModule* ReceiptInstance = nullptr;
-TKitchenModule* KitchenInstance = nullptr;
 
 constexpr int ReceiptInterval = 1000, KitchenInterval = 300;
 constexpr int ShutdownWait = 5000;   // ms a text in the printer may take to complete at exit
@@ -66,12 +64,12 @@ QString JournalText(QString text, int charCount)
 
 TReceiptModule* ReceiptModule()
 {
-    return ReceiptInstance;
+    return TPublished<TReceiptModule>::Module();
 }
 
 TKitchenModule* KitchenModule()
 {
-    return KitchenInstance;
+    return TPublished<TKitchenModule>::Module();
 }
 
 TReceiptModule::TReceiptModule(TDatabase& Database, TDeviceHost& Devices, TPrintTerminal Terminal, QObject* parent)
@@ -94,13 +92,11 @@ TReceiptModule::TReceiptModule(TDatabase& Database, TDeviceHost& Devices, TPrint
             OperationLog().WriteLogFile(u"ReceiptModuleCreate "_s + e.Message());
         }
     }
-    ReceiptInstance = this;
 }
 
 TReceiptModule::~TReceiptModule()
 {
     FQueue->Drain(ShutdownWait);
-    if (ReceiptInstance == this) ReceiptInstance = nullptr;
 }
 
 void TReceiptModule::PrintReceipt(const QString& PrintData, bool Flag)
@@ -206,13 +202,11 @@ TKitchenModule::TKitchenModule(TDatabase& Database, TDeviceHost& Devices, TPrint
             OperationLog().WriteLogFile(u"KitchenModuleCreate "_s + e.Message());
         }
     }
-    KitchenInstance = this;
 }
 
 TKitchenModule::~TKitchenModule()
 {
     FQueue->Drain(ShutdownWait);
-    if (KitchenInstance == this) KitchenInstance = nullptr;
 }
 
 void TKitchenModule::PrintReceipt(const QString& PrintData, int Addr)

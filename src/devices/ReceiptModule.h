@@ -26,8 +26,8 @@ struct TPrintTerminal {
 class TReceiptModule : public QObject {
     Q_OBJECT
 public:
-    // Becomes the one instance behind ReceiptModule(); takes the line width from the device
-    // host once, and goes on with the rows an earlier run left.
+    // Takes the line width from the device host once, and goes on with the rows an earlier
+    // run left.
     TReceiptModule(TDatabase& Database, TDeviceHost& Devices, TPrintTerminal Terminal, QObject* parent = nullptr);
     ~TReceiptModule() override;
 
@@ -67,7 +67,7 @@ private:
     std::unique_ptr<TPrintQueue> FQueue;
 };
 
-// The one instance (nullptr before it was created).
+// The module of the published set of data modules (nullptr when it holds none).
 TReceiptModule* ReceiptModule();
 
 // The kitchen print queue ("Kitchen1Queue") for the five kitchen printers of this terminal.

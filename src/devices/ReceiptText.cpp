@@ -28,7 +28,7 @@ QString TReceiptText::ReceiptHeaderString(const QString& Title, bool CheckNoPrin
 
     const QDateTime now = TClock::Now();
     const bool dateOnly = CheckNoPrintCheckOutTimeFlag
-                          && SystemPreset.OptionFlag[spNoPrintCheckOutTime - spDoubleReceipt];
+                          && SystemOption(spNoPrintCheckOutTime);
     if (dateOnly)
         result += QString(10, u' ') + u"印刷日付  "_s + GetBusinessDate(now).toString(u"yyyy/MM/dd"_s) + u'\n';
     else

@@ -2,6 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/PromptService.h"
+#include "app/PublishedModule.h"
 #include "app/SystemPreset.h"
 #include "devices/ReceiptModule.h"
 #include "devices/DeviceHost.h"
@@ -18,7 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-TSuitouDataModule* Instance = nullptr;
 
 const QString TurisenMemo = u"釣り銭"_s;
 constexpr int FrontPointer = 128, LastFloorPointer = 127;
@@ -189,18 +189,14 @@ const std::array<TDenomination, 10> Denominations{{{u"一万円", 10000},
 
 TSuitouDataModule* SuitouDataModule()
 {
-    return Instance;
+    return TPublished<TSuitouDataModule>::Module();
 }
 
 TSuitouDataModule::TSuitouDataModule(TDatabase& database) : FDatabase(database)
 {
-    Instance = this;
 }
 
-TSuitouDataModule::~TSuitouDataModule()
-{
-    if (Instance == this) Instance = nullptr;
-}
+TSuitouDataModule::~TSuitouDataModule() = default;
 
 TBusinessWindow TSuitouDataModule::Window(const QDate& BusinessDate)
 {

@@ -98,7 +98,6 @@ struct TSeisanDetail {
 
 class TSuitouDataModule {
 public:
-    // Becomes the one instance behind SuitouDataModule().
     explicit TSuitouDataModule(TDatabase& database);
     ~TSuitouDataModule();
     TSuitouDataModule(const TSuitouDataModule&) = delete;
@@ -188,5 +187,5 @@ private:
     TDatabase& FDatabase;
 };
 
-// The one instance (nullptr before it was created).
+// The module of the published set of data modules (nullptr when it holds none).
 TSuitouDataModule* SuitouDataModule();

@@ -2,10 +2,10 @@
 
 #include "app/CommonProcedures.h"
 #include "app/SystemPreset.h"
+#include "floor/ScreenAction.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "platform/Clock.h"
-#include "platform/db/Database.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -77,8 +77,9 @@ QString ColorRule(const QString& name, const TRoomElement& e)
 
 } // namespace
 
-TRoomForm::TRoomForm(int rptr, int roomNumber, const QString& roomName, const TFloorDisplay& display, QWidget* parent)
-    : QWidget(parent), RoomNameBuf(roomName), FRptr(rptr), FDisplay(display),
+TRoomForm::TRoomForm(int rptr, int roomNumber, const QString& roomName, const TFloorDisplay& display,
+                     TRoomInfoDataModule& rooms, const TChargePresetDataModule& charges, QWidget* parent)
+    : QWidget(parent), RoomNameBuf(roomName), FRptr(rptr), FDisplay(display), FRooms(rooms), FCharges(charges),
       FCastNameFontSize(LocalPreset.CastNameFontSize)
 {
     setObjectName(u"RoomForm"_s);
@@ -151,7 +152,7 @@ void TRoomForm::SetPreset(int roomNumber, const QString& roomName)
 
 void TRoomForm::RoomDataDisplay()
 {
-    TRoomInfoDataModule& rooms = *RoomInfoDataModule();
+    TRoomInfoDataModule& rooms = FRooms;
     TRoomViewInput in;
     rooms.GetRoomInfo(FRptr, in.Info);
     in.RoomName = RoomNameBuf;
@@ -166,7 +167,7 @@ void TRoomForm::RoomDataDisplay()
         in.HasMemo = !rooms.GetRoomMemo(FRptr).isEmpty();
         if (in.DisplayItem == rdChargeRank && !guests.IsEmpty() && !guests.Get(0)->SetChargeRankList.IsEmpty())
             in.ChargeRankName =
-                ChargePresetDataModule()->GetChargeRankName(guests.Get(0)->SetChargeRankList.Get(0)->ChargeRank);
+                FCharges.GetChargeRankName(guests.Get(0)->SetChargeRankList.Get(0)->ChargeRank);
         in.CastNames = FDisplay.CastNameLists[size_t(FRptr)];
         in.BilledAmount = FDisplay.BilledAmounts[size_t(FRptr)];
     }
@@ -391,14 +392,7 @@ void TRoomForm::DropMove(const TRoomDragObject& source)
 {
     const QString question = u"テーブル"_s + source.RNo + u"をテーブル"_s + RoomNumber->text() + u"へ移動しますか？"_s;
     if (ConfirmMessage(question, mbYesNo | mbDefButton2) != idYes) return;
-    try {
-        RoomInfoDataModule()->SetRoomChange(source.Rptr, FRptr,
-                                            SystemPreset.OptionFlag[size_t(spCheckInRankSelectHold - spDoubleReceipt)]);
-    } catch (const ERoomStateChanged& err) {
-        ErrorMessage(QString::fromStdString(err.what()));
-    } catch (const EDatabaseError& err) {
-        ErrorMessage(err.FailureText(u"テーブル変更"_s));
-    } catch (const std::exception& err) {
-        ErrorMessage(u"テーブル変更で問題が発生しました\r"_s + QString::fromStdString(err.what()));
-    }
+    RunScreenAction(u"テーブル変更"_s, [&] {
+        FRooms.SetRoomChange(source.Rptr, FRptr, SystemOption(spCheckInRankSelectHold));
+    });
 }

@@ -4,7 +4,7 @@
 // click anywhere but on the reservation text reports the tile; a party is moved by dragging
 // it from its tile (StartMove, started by the per-table menu) onto a vacant one.
 //
-//     auto* tile = new TRoomForm(rptr, number, name, display, mainScreen);
+//     auto* tile = new TRoomForm(rptr, number, name, display, modules.Rooms(), modules.Charges(), mainScreen);
 //     connect(tile, &TRoomForm::Clicked, this, &TAppMainForm::RoomClick);
 //     connect(tile, &TRoomForm::StatusMessage, this, [this](const QString& s) { ... panel 0 ... });
 //     tile->setGeometry(...);            // lays the elements out for that size
@@ -22,6 +22,8 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QTextEdit;
+class TChargePresetDataModule;
+class TRoomInfoDataModule;
 
 // The data of a move in progress: the source table and its displayed number.
 class TRoomDragObject : public QMimeData {
@@ -35,9 +37,9 @@ public:
 class TRoomForm : public QWidget {
     Q_OBJECT
 public:
-    // display: the floor screen's display state, which outlives the tile.
+    // display: the floor screen's display state, which outlives the tile, as do the modules.
     TRoomForm(int rptr, int roomNumber, const QString& roomName, const TFloorDisplay& display,
-              QWidget* parent = nullptr);
+              TRoomInfoDataModule& rooms, const TChargePresetDataModule& charges, QWidget* parent = nullptr);
 
     int Rptr() const { return FRptr; }
 
@@ -100,6 +102,8 @@ private:
 
     const int FRptr;
     const TFloorDisplay& FDisplay;
+    TRoomInfoDataModule& FRooms;
+    const TChargePresetDataModule& FCharges;
     QDateTime FReserveStart;
     int FCastNameFontSize;
     QPointer<TRoomDragObject> MyDragObject;

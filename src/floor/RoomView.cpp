@@ -19,8 +19,6 @@ const QColor Olive{128, 128, 0};
 const QColor Purple{128, 0, 128};
 const QColor Fuchsia{255, 0, 255};
 
-bool SystemOption(TSharePreset key) { return SystemPreset.OptionFlag[size_t(key - spDoubleReceipt)]; }
-
 // "h:mm" as the hours and minutes of a number of minutes; pad the hours to two places or not.
 QString HoursMinutes(int minutes, bool padHours)
 {

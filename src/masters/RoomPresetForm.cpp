@@ -1,7 +1,7 @@
 #include "masters/RoomPresetForm.h"
 
 #include "app/CommonProcedures.h"
-#include "app/FloorLayout.h"
+#include "floor/FloorLayout.h"
 #include "app/SystemPreset.h"
 #include "app/controls/EditNumX.h"
 #include "masters/SelectDisplayPointerForm.h"

@@ -1,6 +1,6 @@
 #include "masters/SelectDisplayPointerForm.h"
 
-#include "app/FloorLayout.h"
+#include "floor/FloorLayout.h"
 #include "app/SystemPreset.h"
 #include "app/forms/FormScaling.h"
 #include "platform/JapaneseText.h"

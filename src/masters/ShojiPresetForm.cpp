@@ -15,7 +15,7 @@ TShojiPresetForm::TShojiPresetForm(TDatabase& db, QWidget* parent)
 {
     auto table = std::make_unique<TMasterTable>(db, "ShojiName");
     table->SetTextHandler(u"Price"_s, YenHandler());
-    SetTable(std::move(table), {{u"Name"_s, u"名称"_s, {.Share = 2}}, {u"Price"_s, u"金額"_s, {.Share = 1}}});
+    SetTable(std::move(table), {{u"Name"_s, u"名称"_s, {.Share = 2}}, {u"Price"_s, u"金額"_s, {.Share = 1, .Right = true}}});
     AddNameField(u"Name"_s, u"名称"_s);
     AddCurrencyField(u"Price"_s, u"金額"_s, 7);
     AddListField(u"Kind"_s, u"種別"_s, QStringList{u"送迎"_s, u"ヘアメイク"_s, u"その他"_s});

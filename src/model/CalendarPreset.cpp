@@ -2,6 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/PromptService.h"
+#include "app/PublishedModule.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/Database.h"
@@ -11,8 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-TCalendarPreset* Instance = nullptr;
 
 bool IsMonday(const QDate& d) { return d.dayOfWeek() == Qt::Monday; }
 
@@ -118,19 +117,14 @@ TCalendarMonth MakeMonthGrid(int Year, int Month)
     return g;
 }
 
-TCalendarPreset* CalendarPreset() { return Instance; }
+TCalendarPreset* CalendarPreset() { return TPublished<TCalendarPreset>::Module(); }
 
 TCalendarPreset::TCalendarPreset(TDatabase& database) : FDatabase(database)
 {
     LoadCalendarPreset();
-    Instance = this;
 }
 
-TCalendarPreset::~TCalendarPreset()
-{
-    if (Instance == this)
-        Instance = nullptr;
-}
+TCalendarPreset::~TCalendarPreset() = default;
 
 int TCalendarPreset::WeeklyMode(const QDate& d) const
 {

@@ -57,7 +57,7 @@ TCalendarMonth MakeMonthGrid(int Year, int Month);
 
 class TCalendarPreset {
 public:
-    // Becomes the one instance behind CalendarPreset() and loads the weekly slots.
+    // Loads the weekly slots.
     explicit TCalendarPreset(TDatabase& database);
     ~TCalendarPreset();
     TCalendarPreset(const TCalendarPreset&) = delete;
@@ -94,5 +94,5 @@ private:
     int FTomorrowMode = 0;    // date entry of the day after
 };
 
-// The one instance (nullptr before it was created).
+// The module of the published set of data modules (nullptr when it holds none).
 TCalendarPreset* CalendarPreset();

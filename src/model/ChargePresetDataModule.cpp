@@ -2,6 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
+#include "app/PublishedModule.h"
 #include "model/CalendarPreset.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
@@ -14,8 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-TChargePresetDataModule* Instance = nullptr;
 
 // The rank and its two period blocks share one column layout: prefix "Base" or "Extend".
 void ReadCalcPreset(const TQuery& q, const QString& prefix, TChargeCalcPreset& c)
@@ -60,7 +59,7 @@ QTime TimeOfDay(int minutes, int mode)
 
 } // namespace
 
-TChargePresetDataModule* ChargePresetDataModule() { return Instance; }
+TChargePresetDataModule* ChargePresetDataModule() { return TPublished<TChargePresetDataModule>::Module(); }
 
 TRoomChargeContext StandardRoomChargeContext()
 {
@@ -107,14 +106,9 @@ TChargePresetDataModule::TChargePresetDataModule(TDatabase& database, QObject* p
     SetCalcContext(StandardRoomChargeContext());
     LoadPreset();
     LoadChargeRankName();
-    Instance = this;
 }
 
-TChargePresetDataModule::~TChargePresetDataModule()
-{
-    if (Instance == this)
-        Instance = nullptr;
-}
+TChargePresetDataModule::~TChargePresetDataModule() = default;
 
 TChargePreset TChargePresetDataModule::GetModePreset(int mode) const { return FChargePreset[mode]; }
 

@@ -17,8 +17,7 @@ class TDatabase;
 class TChargePresetDataModule : public QObject {
     Q_OBJECT
 public:
-    // Becomes the one instance behind ChargePresetDataModule(): every mode gets its defaults,
-    // then LoadPreset and LoadChargeRankName run.
+    // Every mode gets its defaults, then LoadPreset and LoadChargeRankName run.
     explicit TChargePresetDataModule(TDatabase& database, QObject* parent = nullptr);
     ~TChargePresetDataModule() override;
     TChargePresetDataModule(const TChargePresetDataModule&) = delete;
@@ -91,7 +90,7 @@ private:
     std::unique_ptr<TRoomChargeCalc> FCalc;
 };
 
-// The one instance (nullptr before it was created).
+// The module of the published set of data modules (nullptr when it holds none).
 TChargePresetDataModule* ChargePresetDataModule();
 
 // The program's own sources of the calculation, reached when it runs: CalendarPreset(),

@@ -1,6 +1,7 @@
 #include "model/DIODataModule.h"
 
 #include "app/PromptService.h"
+#include "app/PublishedModule.h"
 #include "model/FloorEvents.h"
 
 #include <QCoreApplication>
@@ -8,8 +9,6 @@
 #include <stdexcept>
 
 namespace {
-
-TDIODataModule* Instance = nullptr;
 
 const QString TimeOutText = QStringLiteral("ＤＩＯタイムアウト");
 const QString ReplyErrorText = QStringLiteral("ＤＩＯ通信エラー");
@@ -24,7 +23,7 @@ constexpr char Ack = 0x06;
 
 } // namespace
 
-TDIODataModule* DIODataModule() { return Instance; }
+TDIODataModule* DIODataModule() { return TPublished<TDIODataModule>::Module(); }
 
 TDIODataModule::TDIODataModule(const TLocalPreset& local, TFloorEvents* events, QObject* parent)
     : QObject(parent)
@@ -37,12 +36,10 @@ TDIODataModule::TDIODataModule(const TLocalPreset& local, TFloorEvents* events, 
     connect(&FComPort, &TComm::CommReceive, this, [this](int size) { FReceiveCount = size; });
     Open(local);
     if (events) connect(events, &TFloorEvents::LampRequested, this, &TDIODataModule::OutSetting);
-    Instance = this;
 }
 
 TDIODataModule::~TDIODataModule()
 {
-    if (Instance == this) Instance = nullptr;
     if (!FPortEnableFlag) return;
     try {
         if (FVersion == dvKV10) FComPort.SendString(QByteArrayLiteral("CQ\r"));

@@ -17,8 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TGeppouDataModule* Instance = nullptr;
-
 constexpr int FrontRptr = 128;
 
 const TTableDef HibetuGeppouDef{
@@ -177,8 +175,6 @@ const QString InPeriod = u"U.\"CheckOutTime\" >= :PeriodStart AND U.\"CheckOutTi
 
 } // namespace
 
-TGeppouDataModule* GeppouDataModule() { return Instance; }
-
 TGeppouDataModule::TGeppouDataModule(TDatabase& db, TSystemPresetDataModule& settings,
                                      const TRoomPresetDataModule& presets, const TChargePresetDataModule& charges,
                                      int clientNo)
@@ -193,14 +189,9 @@ TGeppouDataModule::TGeppouDataModule(TDatabase& db, TSystemPresetDataModule& set
     FHibetu.Prepare();
     FHeyabetu.Prepare();
     FStockList.Prepare();
-    Instance = this;
 }
 
-TGeppouDataModule::~TGeppouDataModule()
-{
-    if (Instance == this)
-        Instance = nullptr;
-}
+TGeppouDataModule::~TGeppouDataModule() = default;
 
 TReportPeriod TGeppouDataModule::Period(const QDate& StartDate, const QDate& EndDate) const
 {

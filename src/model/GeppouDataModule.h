@@ -86,8 +86,8 @@ public:
     // The by-day and tax reports cover at most this many days.
     static constexpr int MaxDays = 31;
 
-    // Becomes the module behind GeppouDataModule() and prepares its work tables. clientNo:
-    // this terminal's number, the key of its rows in the work tables.
+    // Prepares its work tables. clientNo: this terminal's number, the key of its rows in the
+    // work tables.
     TGeppouDataModule(TDatabase& db, TSystemPresetDataModule& settings, const TRoomPresetDataModule& presets,
                       const TChargePresetDataModule& charges, int clientNo);
     ~TGeppouDataModule();
@@ -152,6 +152,3 @@ private:
     TReportWorkTable FStockList;
     bool FWithoutBNominate = false;
 };
-
-// The module of the report being shown (nullptr when none).
-TGeppouDataModule* GeppouDataModule();

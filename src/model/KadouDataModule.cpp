@@ -2,26 +2,21 @@
 
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
+#include "app/PublishedModule.h"
 #include "app/SystemPreset.h"
 #include "platform/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
 
 namespace {
-TKadouDataModule* InstanceOfKadou = nullptr;
 }
 
-TKadouDataModule* KadouDataModule() { return InstanceOfKadou; }
+TKadouDataModule* KadouDataModule() { return TPublished<TKadouDataModule>::Module(); }
 
 TKadouDataModule::TKadouDataModule(TDatabase& db) : FDb(db) {
-    InstanceOfKadou = this;
 }
 
-TKadouDataModule::~TKadouDataModule()
-{
-    if (InstanceOfKadou == this)
-        InstanceOfKadou = nullptr;
-}
+TKadouDataModule::~TKadouDataModule() = default;
 
 int TKadouDataModule::ActionCode(TRoomCondition condition)
 {

@@ -20,7 +20,6 @@ struct TKadouRecord {
 
 class TKadouDataModule {
 public:
-    // Becomes the one instance behind KadouDataModule().
     explicit TKadouDataModule(TDatabase& db);
     ~TKadouDataModule();
     TKadouDataModule(const TKadouDataModule&) = delete;
@@ -62,5 +61,5 @@ private:
     TDatabase& FDb;
 };
 
-// The one instance (nullptr before it was created).
+// The module of the published set of data modules (nullptr when it holds none).
 TKadouDataModule* KadouDataModule();

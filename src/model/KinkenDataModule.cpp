@@ -1,5 +1,6 @@
 #include "model/KinkenDataModule.h"
 
+#include "app/PublishedModule.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
 
@@ -8,8 +9,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-TKinkenDataModule* Instance = nullptr;
 
 bool IsKinkenCode(qint64 code) { return code >= 0 && code < KinkenCount; }
 
@@ -20,19 +19,14 @@ TKinkenMethod MethodOf(qint64 value)
 
 } // namespace
 
-TKinkenDataModule* KinkenDataModule() { return Instance; }
+TKinkenDataModule* KinkenDataModule() { return TPublished<TKinkenDataModule>::Module(); }
 
 TKinkenDataModule::TKinkenDataModule(TDatabase& db) : FDb(db)
 {
     LoadPreset();
-    Instance = this;
 }
 
-TKinkenDataModule::~TKinkenDataModule()
-{
-    if (Instance == this)
-        Instance = nullptr;
-}
+TKinkenDataModule::~TKinkenDataModule() = default;
 
 void TKinkenDataModule::LoadPreset()
 {

@@ -30,7 +30,7 @@ constexpr int KinkenSeisanCodeBase = 500;
 
 class TKinkenDataModule {
 public:
-    // Loads the presets and becomes the one instance behind KinkenDataModule().
+    // Loads the presets.
     explicit TKinkenDataModule(TDatabase& db);
     ~TKinkenDataModule();
     TKinkenDataModule(const TKinkenDataModule&) = delete;
@@ -55,5 +55,5 @@ private:
     std::array<TKinkenPreset, KinkenCount> FKinkenPreset;
 };
 
-// The one instance (nullptr before it was created).
+// The module of the published set of data modules (nullptr when it holds none).
 TKinkenDataModule* KinkenDataModule();

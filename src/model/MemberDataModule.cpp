@@ -2,6 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/PromptService.h"
+#include "app/PublishedModule.h"
 #include "model/FieldTexts.h"
 #include "model/PointDataModule.h"
 #include "model/StampedInsert.h"
@@ -17,8 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-TMemberDataModule* Instance = nullptr;
 
 const QString WalkInName = u"会員以外"_s;
 const QDate NoExpiry(2087, 12, 31);
@@ -82,7 +81,7 @@ QDate Expiry(const QDateTime& lastCome, int n, int unit)
 
 } // namespace
 
-TMemberDataModule* MemberDataModule() { return Instance; }
+TMemberDataModule* MemberDataModule() { return TPublished<TMemberDataModule>::Module(); }
 
 TMemberDataModule::TMemberDataModule(TDatabase& db) : FDb(db), FMemberTable(db, "Member")
 {
@@ -90,14 +89,9 @@ TMemberDataModule::TMemberDataModule(TDatabase& db) : FDb(db), FMemberTable(db, 
         FMemberTable.SetTextHandler(QLatin1String(column), DateHandler());
     FMemberTable.SetTextHandler(u"Sex"_s, {[](const QVariant& value) { return SexName(value.toInt()); },
                                            [](const QString& text) { return QVariant(SexFromName(text)); }});
-    Instance = this;
 }
 
-TMemberDataModule::~TMemberDataModule()
-{
-    if (Instance == this)
-        Instance = nullptr;
-}
+TMemberDataModule::~TMemberDataModule() = default;
 
 int TMemberDataModule::StoreCode() const { return TenpoInfo() ? TenpoInfo()->GetTenpoCode() : 0; }
 
@@ -339,6 +333,28 @@ int TMemberDataModule::GetNewNumber() const
     q.Close();
     scope.Commit();
     return int(largest > 0 ? largest + 1 : low + 1);
+}
+
+TQueryRows TMemberDataModule::MemberClassQuery() const
+{
+    return TQueryRows::Read(FDb, u"SELECT \"ClassCode\", \"Name\" FROM \"MemberClass\" ORDER BY \"ClassCode\""_s);
+}
+
+TQueryRows TMemberDataModule::SearchMembers(TMemberSearchKind kind, const QString& text) const
+{
+    static const QString select = u"SELECT \"MemberNo\", \"Name\", \"HomeTel1\" FROM \"Member\" "_s;
+    static const QString order = u" ORDER BY \"MemberNo\""_s;
+    // An empty field is looked up as a text no telephone number or reading has.
+    const QString value = text.isEmpty() ? u"QQ"_s : text;
+    switch (kind) {
+    case msTel:
+        return TQueryRows::Read(FDb, select + u"WHERE \"HomeTel1\" = :TEL"_s + order, {{u"TEL"_s, value}});
+    case msKanaExact:
+        return TQueryRows::Read(FDb, select + u"WHERE \"Kana\" = :KANA"_s + order, {{u"KANA"_s, value}});
+    case msKanaPrefix:
+        return TQueryRows::Read(FDb, select + u"WHERE \"Kana\" LIKE :KANA"_s + order, {{u"KANA"_s, value + u'%'}});
+    }
+    return {};
 }
 
 int TMemberDataModule::NewMemberRegist(int mno, const QString& MName, const QDate& Birth, int Sex, int Rank)

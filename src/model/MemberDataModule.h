@@ -71,7 +71,6 @@ constexpr int MemberCategoryCount = 20;
 
 class TMemberDataModule {
 public:
-    // Becomes the one instance behind MemberDataModule().
     explicit TMemberDataModule(TDatabase& db);
     ~TMemberDataModule();
     TMemberDataModule(const TMemberDataModule&) = delete;
@@ -124,6 +123,13 @@ public:
     Currency CalcMemberDiscount(TOpenBill& bill, int MemberClass, const TDiscountPreset& MemberDiscountPreset,
                                 Currency RoomDiscount, Currency OrderDiscount) const;
 
+    // The member classes by code ("ClassCode", "Name").
+    TQueryRows MemberClassQuery() const;
+    // The members whose telephone is text, whose reading is text, or whose reading starts
+    // with text ("MemberNo", "Name", "HomeTel1"), by number; an empty text finds nobody.
+    enum TMemberSearchKind { msTel, msKanaExact, msKanaPrefix };
+    TQueryRows SearchMembers(TMemberSearchKind kind, const QString& text) const;
+
     // The names of the sex column; a name that matches none stores 0.
     static QString SexName(int sex);
     static int SexFromName(const QString& name);
@@ -144,5 +150,5 @@ private:
     TMasterTable FMemberTable;
 };
 
-// The one instance (nullptr before it was created).
+// The module of the published set of data modules (nullptr when it holds none).
 TMemberDataModule* MemberDataModule();

@@ -2,6 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
+#include "app/PublishedModule.h"
 #include "app/SystemPresetDataModule.h"
 #include "model/FieldTexts.h"
 #include "model/LateInEarlyOut.h"
@@ -15,8 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-TMenuItemDataModule* InstanceOfMenuItem = nullptr;
 
 // The "MenuItem" column behind each option flag, in the order of TOptionFlagItem.
 constexpr std::array<const char*, OptionFlagItemCount> OptionFlagColumns = {
@@ -44,7 +43,7 @@ bool InCache(int code) { return code >= 1 && code < TMenuItemDataModule::BufferC
 
 } // namespace
 
-TMenuItemDataModule* MenuItemDataModule() { return InstanceOfMenuItem; }
+TMenuItemDataModule* MenuItemDataModule() { return TPublished<TMenuItemDataModule>::Module(); }
 
 // ---------------------------------------------------------------- lists
 
@@ -147,14 +146,11 @@ TMenuItemDataModule::TMenuItemDataModule(TDatabase& db)
     if (TSystemPresetDataModule* settings = SystemPresetDataModule())
         FSortOrderConnection = QObject::connect(settings, &TSystemPresetDataModule::CompanionSortOrderChanged,
                                                 settings, [this](TCompanionSortOrder order) { SetCompanionSortOrder(order); });
-    InstanceOfMenuItem = this;
 }
 
 TMenuItemDataModule::~TMenuItemDataModule()
 {
     QObject::disconnect(FSortOrderConnection);
-    if (InstanceOfMenuItem == this)
-        InstanceOfMenuItem = nullptr;
 }
 
 void TMenuItemDataModule::LoadBackPoints(TTransaction& tr, TMyMenuItem& item)
@@ -363,9 +359,10 @@ std::vector<std::pair<QString, uint32_t>> TMenuItemDataModule::GetSetMenuNameLis
 
 // ---------------------------------------------------------------- pickers, lists, code change
 
-void TMenuItemDataModule::SetCompanionSortOrder(TCompanionSortOrder order)
+namespace {
+QString CompanionQueryText(TCompanionSortOrder order)
 {
-    FCompanionQuerySQL = QStringList{
+    return QStringList{
         u"SELECT C.\"Code\", C.\"RankNo\", C.\"Name\" FROM \"Companion\" C, \"Kintai\" K"_s,
         u"WHERE C.\"Code\" = K.\"CompanionCode\" AND K.\"DataDate\" = :DT"_s,
         u"AND K.\"StartTime\" IS NOT NULL AND K.\"EndTime\" IS NULL"_s,
@@ -376,10 +373,21 @@ void TMenuItemDataModule::SetCompanionSortOrder(TCompanionSortOrder order)
         order == csoName ? u"ORDER BY C.\"Name\""_s : u"ORDER BY C.\"Code\""_s,
     }.join(u'\r');
 }
+} // namespace
+
+void TMenuItemDataModule::SetCompanionSortOrder(TCompanionSortOrder order)
+{
+    FCompanionQuerySQL = CompanionQueryText(order);
+}
 
 TQueryRows TMenuItemDataModule::CompanionQuery(const QDate& dt, int menuCode) const
 {
     return TQueryRows::Read(FDb, FCompanionQuerySQL, {{u"DT"_s, dt}, {u"MENU_CODE"_s, menuCode}});
+}
+
+TQueryRows TMenuItemDataModule::CompanionQuery(const QDate& dt, int menuCode, TCompanionSortOrder order) const
+{
+    return TQueryRows::Read(FDb, CompanionQueryText(order), {{u"DT"_s, dt}, {u"MENU_CODE"_s, menuCode}});
 }
 
 TQueryRows TMenuItemDataModule::CompanionQuery2(int menuCode) const
@@ -396,6 +404,27 @@ TQueryRows TMenuItemDataModule::CompanionQuery3() const
 {
     return TQueryRows::Read(FDb, u"SELECT \"Code\", \"RankNo\", \"Name\" FROM \"Companion\" "
                                   "WHERE \"DeleteFlag\" = 0 ORDER BY \"Code\""_s);
+}
+
+TQueryRows TMenuItemDataModule::OrderCompanionQuery(int rptr) const
+{
+    return TQueryRows::Read(FDb, u"SELECT C.\"Code\", C.\"RankNo\", C.\"Name\" FROM \"Companion\" C "
+                                  "WHERE C.\"Code\" IN (SELECT O.\"Tanto\" FROM \"MeisaiOrder\" O "
+                                  "WHERE O.\"Rptr\" = :RPTR AND O.\"Tanto\" > 0) ORDER BY C.\"Code\""_s,
+                            {{u"RPTR"_s, rptr}});
+}
+
+TQueryRows TMenuItemDataModule::StaffQuery() const
+{
+    return TQueryRows::Read(FDb, u"SELECT \"Code\", \"Name\" FROM \"Staff\" WHERE \"DeleteFlag\" = 0 ORDER BY \"Code\""_s);
+}
+
+TQueryRows TMenuItemDataModule::StaffOnDutyQuery(const QDate& dt) const
+{
+    return TQueryRows::Read(FDb, u"SELECT S.\"Code\", S.\"Name\" FROM \"Staff\" S, \"StaffKintai\" K "
+                                  "WHERE S.\"Code\" = K.\"StaffCode\" AND K.\"DataDate\" = :DT "
+                                  "AND K.\"StartTime\" IS NOT NULL AND K.\"EndTime\" IS NULL ORDER BY S.\"Code\""_s,
+                            {{u"DT"_s, dt}});
 }
 
 TQueryRows TMenuItemDataModule::MenuItemListQuery() const

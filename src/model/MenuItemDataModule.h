@@ -153,7 +153,7 @@ class TMenuItemDataModule {
 public:
     static constexpr int BufferCount = 1000;
 
-    // Becomes the one instance behind MenuItemDataModule() and loads the cache.
+    // Loads the cache.
     explicit TMenuItemDataModule(TDatabase& db);
     ~TMenuItemDataModule();
     TMenuItemDataModule(const TMenuItemDataModule&) = delete;
@@ -217,12 +217,20 @@ public:
     void SetCompanionSortOrder(TCompanionSortOrder order);
     const QString& CompanionQuerySQL() const { return FCompanionQuerySQL; }
     // The cast picker: casts on duty on business date dt (clocked in, not out) whose rank earns
-    // a back value for the item ("Code", "RankNo", "Name").
+    // a back value for the item ("Code", "RankNo", "Name"); in the shared order, or by name or
+    // code as order says.
     TQueryRows CompanionQuery(const QDate& dt, int menuCode) const;
+    TQueryRows CompanionQuery(const QDate& dt, int menuCode, TCompanionSortOrder order) const;
     // Every cast whose rank earns a back value for the item, by code.
     TQueryRows CompanionQuery2(int menuCode) const;
     // Every cast not deleted, by code.
     TQueryRows CompanionQuery3() const;
+    // The distinct casts in charge of the table's open orders ("Code", "RankNo", "Name"), by code.
+    TQueryRows OrderCompanionQuery(int rptr) const;
+    // Every staff member not deleted ("Code", "Name"), by code.
+    TQueryRows StaffQuery() const;
+    // The staff on duty on business date dt: clocked in, not out ("Code", "Name"), by code.
+    TQueryRows StaffOnDutyQuery(const QDate& dt) const;
     // Items below code 1000 with "MenuClassName" and "UriageClassName", by code.
     TQueryRows MenuItemListQuery() const;
     // The menu master's code change: the item and every row naming its code (recorded orders,
@@ -269,5 +277,5 @@ private:
     QMetaObject::Connection FSortOrderConnection;
 };
 
-// The one instance (nullptr before it was created).
+// The module of the published set of data modules (nullptr when it holds none).
 TMenuItemDataModule* MenuItemDataModule();

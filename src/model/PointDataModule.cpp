@@ -1,6 +1,7 @@
 #include "model/PointDataModule.h"
 
 #include "app/PromptService.h"
+#include "app/PublishedModule.h"
 #include "model/MemberDataModule.h"
 #include "model/StampedInsert.h"
 #include "model/WriteAside.h"
@@ -14,8 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-TPointDataModule* Instance = nullptr;
 
 bool IsMemberClass(qint64 mclass) { return mclass >= 0 && mclass < 100; }
 
@@ -46,21 +45,16 @@ E EnumOf(qint64 value, E last, E otherwise)
 
 } // namespace
 
-TPointDataModule* PointDataModule() { return Instance; }
+TPointDataModule* PointDataModule() { return TPublished<TPointDataModule>::Module(); }
 
 TPointDataModule::TPointDataModule(TDatabase& db, const QString& localSettingsFileName)
     : FDb(db), FLocalSettingsFileName(localSettingsFileName)
 {
     LoadPointPreset();
     LoadCardImagePreset();
-    Instance = this;
 }
 
-TPointDataModule::~TPointDataModule()
-{
-    if (Instance == this)
-        Instance = nullptr;
-}
+TPointDataModule::~TPointDataModule() = default;
 
 void TPointDataModule::LoadPointPreset()
 {

@@ -59,8 +59,7 @@ constexpr int PointDiscountUriageCode = 90;
 
 class TPointDataModule {
 public:
-    // Loads the point rules and the card templates; becomes the one instance behind
-    // PointDataModule().
+    // Loads the point rules and the card templates.
     TPointDataModule(TDatabase& db, const QString& localSettingsFileName);
     ~TPointDataModule();
     TPointDataModule(const TPointDataModule&) = delete;
@@ -117,5 +116,5 @@ private:
     TCardImageHandler FCardImageHandler;
 };
 
-// The one instance (nullptr before it was created).
+// The module of the published set of data modules (nullptr when it holds none).
 TPointDataModule* PointDataModule();

@@ -2,6 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
+#include "app/PublishedModule.h"
 #include "app/SystemPreset.h"
 #include "model/FloorEvents.h"
 #include "platform/Clock.h"
@@ -26,20 +27,14 @@ std::pair<QDateTime, QDateTime> BusinessDayWindow(const QDateTime& x)
 } // namespace
 
 namespace {
-TReserveDataModule* InstanceOfReserve = nullptr;
 }
 
-TReserveDataModule* ReserveDataModule() { return InstanceOfReserve; }
+TReserveDataModule* ReserveDataModule() { return TPublished<TReserveDataModule>::Module(); }
 
 TReserveDataModule::TReserveDataModule(TDatabase& db, TFloorEvents& events) : FDb(db), FEvents(events) {
-    InstanceOfReserve = this;
 }
 
-TReserveDataModule::~TReserveDataModule()
-{
-    if (InstanceOfReserve == this)
-        InstanceOfReserve = nullptr;
-}
+TReserveDataModule::~TReserveDataModule() = default;
 
 bool TReserveDataModule::DoubleCheck(const QDateTime& startDt, const QDateTime& endDt, int rptr)
 {

@@ -25,7 +25,6 @@ struct TReserveListItem {
 
 class TReserveDataModule {
 public:
-    // Becomes the one instance behind ReserveDataModule().
     TReserveDataModule(TDatabase& db, TFloorEvents& events);
     ~TReserveDataModule();
     TReserveDataModule(const TReserveDataModule&) = delete;
@@ -63,5 +62,5 @@ private:
     std::vector<TReserveListItem> FReserveDataList;
 };
 
-// The one instance (nullptr before it was created).
+// The module of the published set of data modules (nullptr when it holds none).
 TReserveDataModule* ReserveDataModule();

@@ -5,6 +5,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
+#include "app/PublishedModule.h"
 #include "app/ReigaiDataModule.h"
 #include "app/SystemPreset.h"
 #include "model/ChargePreset.h"
@@ -24,12 +25,7 @@
 
 namespace {
 
-TRoomInfoDataModule* Instance = nullptr;
-
 using TColumns = std::vector<std::pair<const char*, QVariant>>;
-
-// System option "テーブル変更時に前テーブルの料金セットを引き継ぐ".
-constexpr size_t OptionChargeTakeOver = 5;
 
 [[noreturn]] void RaiseOutOfRange()
 {
@@ -109,7 +105,13 @@ std::map<int, int> CountCompanions(TTransaction& tr, int rptr)
     return counts;
 }
 
-// The program's instance of a module this one uses after its own creation.
+// A module of the set this one uses after its own creation, nullptr without it.
+template <class T>
+T* Linked(const std::function<T*()>& link)
+{
+    return link ? link() : nullptr;
+}
+
 template <class T>
 T& Existing(T* instance, const char* className)
 {
@@ -155,21 +157,18 @@ ERoomStateChanged::ERoomStateChanged(int rptr, int roomNumber, bool busy)
 {
 }
 
-TRoomInfoDataModule* RoomInfoDataModule() { return Instance; }
+TRoomInfoDataModule* RoomInfoDataModule() { return TPublished<TRoomInfoDataModule>::Module(); }
 
 TRoomInfoDataModule::TRoomInfoDataModule(TDatabase& db, TRoomPresetDataModule& presets)
     : FDb(db), FPresets(presets)
 {
     NumberRecords();
-    Instance = this;
 }
 
 TRoomInfoDataModule::~TRoomInfoDataModule()
 {
-    if (TReserveDataModule* reserve = ReserveDataModule())
+    if (TReserveDataModule* reserve = Linked(FLinks.Reserve))
         reserve->SetRoomInfoDataModule(nullptr);
-    if (Instance == this)
-        Instance = nullptr;
 }
 
 void TRoomInfoDataModule::NumberRecords()
@@ -191,17 +190,17 @@ void TRoomInfoDataModule::NumberFloor(TFloorCopy& floor)
 
 TKadouDataModule& TRoomInfoDataModule::Kadou() const
 {
-    return Existing(KadouDataModule(), "TKadouDataModule");
+    return Existing(Linked(FLinks.Kadou), "TKadouDataModule");
 }
 
 TReserveDataModule& TRoomInfoDataModule::Reserve() const
 {
-    return Existing(ReserveDataModule(), "TReserveDataModule");
+    return Existing(Linked(FLinks.Reserve), "TReserveDataModule");
 }
 
 TReigaiDataModule& TRoomInfoDataModule::Reigai() const
 {
-    return Existing(ReigaiDataModule(), "TReigaiDataModule");
+    return Existing(Linked(FLinks.Reigai), "TReigaiDataModule");
 }
 
 // ---------------------------------------------------------------- records and rows
@@ -891,7 +890,7 @@ void TRoomInfoDataModule::SetRoomCheckOut(int rptr, const TRoomInfo& info)
     CheckRoomOrLounge(rptr);
     const bool lounge = IsLoungePointer(rptr);
     // The after-check state is used when the system option says guests stay seated after settling.
-    const TRoomCondition newState = lounge ? rcVacant : SystemPreset.OptionFlag[3] ? rcAfterCheck : rcMaintenance;
+    const TRoomCondition newState = lounge ? rcVacant : SystemOption(spCheckInRankSelect) ? rcAfterCheck : rcMaintenance;
     const int receiptNo = info.PreReceiptNo;
     TTransactionScope scope(FDb);
     ExpectAsShown(scope.Transaction(), rptr);
@@ -1352,11 +1351,16 @@ void TRoomInfoDataModule::ClearLateInEarlyOut(int rptr)
 void TRoomInfoDataModule::AddLateIn(int rptr, const TLateInEarlyOutList& data)
 {
     CheckRoomPointer(rptr);
-    TLateInEarlyOutList& list = FLateInEarlyOutList[size_t(rptr)];
+    // The guests as they will stand, written in the caller's unit; memory follows its commit.
+    TLateInEarlyOutList guests;
+    guests.CopyData(FLateInEarlyOutList[size_t(rptr)]);
     for (const auto& guest : data)
-        list.Get(list.AddItem(QDateTime(), QDateTime(), 0))->CopyData(*guest);
-    SaveLateInEarlyOut(rptr);
-    Refresh(rptr);
+        guests.Get(guests.AddItem(QDateTime(), QDateTime(), 0))->CopyData(*guest);
+    TTransactionScope scope(FDb);
+    ExpectAsShown(scope.Transaction(), rptr);
+    SaveLateInEarlyOut(rptr, guests);
+    scope.AfterCommit([this, rptr] { Refresh(rptr); });
+    scope.Commit();
 }
 
 bool TRoomInfoDataModule::LateInEarlyOutTableFieldCheck(const QString& errorMessage)
@@ -1739,7 +1743,7 @@ void TRoomInfoDataModule::SetRoomChargeCourse(int rptr, int no)
 void TRoomInfoDataModule::ResetAccompanyFlag(int rptr)
 {
     CheckRoomPointer(rptr);
-    TUriageDataModule* bill = UriageDataModule();
+    TUriageDataModule* bill = Linked(FLinks.Uriage);
     const bool accompanyInOrder = bill && bill->IsAccompanyInOrder(rptr);
     TRoomInfo info = *Record(rptr);
     if (accompanyInOrder == bool(info.ChargeCourse & ccAccompany))
@@ -1815,7 +1819,7 @@ void TRoomInfoDataModule::ChangeCheckInTime(int rptr, const QDateTime& checkIn)
         // The guest sets are priced again from the new time at once. A charge preset that
         // cannot price them must not keep the other terminals from hearing of the change.
         if (IsRoomPointer(rptr))
-            if (const TChargePresetDataModule* charges = ChargePresetDataModule()) {
+            if (const TChargePresetDataModule* charges = Linked(FLinks.Charges)) {
                 try {
                     charges->CalcTotalRoomCharge(*Record(rptr), QDateTime(), &GetLateInEarlyOutList(rptr), false);
                 } catch (const EChargeCalcError& e) {
@@ -1830,7 +1834,7 @@ void TRoomInfoDataModule::ChangeCheckInTime(int rptr, const QDateTime& checkIn)
 void TRoomInfoDataModule::ChangeRoomMember(int rptr, int mno)
 {
     TMemberRecord member;
-    Existing(MemberDataModule(), "TMemberDataModule").GetMemberRecord(mno, member);
+    Existing(Linked(FLinks.Members), "TMemberDataModule").GetMemberRecord(mno, member);
     TRoomInfo info = *Record(rptr);
     SetMember(info, member);
     TColumns columns = MemberColumns(info);
@@ -1859,7 +1863,7 @@ void TRoomInfoDataModule::ChangeRoomMember(int rptr, int mno)
 
 void TRoomInfoDataModule::MemberInfoReload()
 {
-    const TMemberDataModule& members = Existing(MemberDataModule(), "TMemberDataModule");
+    const TMemberDataModule& members = Existing(Linked(FLinks.Members), "TMemberDataModule");
     std::vector<int> tables;
     for (int rptr = FirstFloorPointer; rptr <= FEvents.LastRoomIndex(); ++rptr)
         tables.push_back(rptr);
@@ -1891,7 +1895,7 @@ void TRoomInfoDataModule::ChangeChargeRank(int rptr, int rank)
 {
     TRoomInfo info = *Record(rptr);
     info.ChargeRank = rank;
-    const bool keepSets = IsRoomPointer(rptr) && SystemPreset.OptionFlag[OptionChargeTakeOver];
+    const bool keepSets = IsRoomPointer(rptr) && SystemOption(spCheckInRankSelectHold);
     if (keepSets)
         info.ChargeCourse = int16_t(info.ChargeCourse | ccRankFixed);
     TTransactionScope scope(FDb);

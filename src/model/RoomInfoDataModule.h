@@ -18,10 +18,13 @@
 
 class TDatabase;
 class TTransaction;
+class TChargePresetDataModule;
 class TKadouDataModule;
+class TMemberDataModule;
 class TReigaiDataModule;
 class TReserveDataModule;
 class TRoomPresetDataModule;
+class TUriageDataModule;
 
 // What the restart of a settled visit needs of the charge presets, the menu cache and the
 // open bill; those modules register it at start.
@@ -35,6 +38,17 @@ struct TRestartServices {
     std::function<int(int menuCode, int chargeRank)> RestartMenuCode;
     // Books one nomination order (quantity 1, the item's price, the cast and her rank).
     std::function<void(int rptr, const QDateTime& at, int menuCode, int companionCode)> AddNominationOrder;
+};
+
+// Where the table state finds the modules created after it; the set of data modules links its
+// own when it creates the state. A module not linked counts as missing.
+struct TRoomInfoLinks {
+    std::function<TKadouDataModule*()> Kadou;
+    std::function<TReigaiDataModule*()> Reigai;
+    std::function<TReserveDataModule*()> Reserve;
+    std::function<TMemberDataModule*()> Members;
+    std::function<TUriageDataModule*()> Uriage;
+    std::function<const TChargePresetDataModule*()> Charges;
 };
 
 // One on-duty cast of the cast status board. F[0]: order lines on tables with a check-out call;
@@ -74,9 +88,9 @@ private:
 
 class TRoomInfoDataModule {
 public:
-    // Becomes the one instance behind RoomInfoDataModule(); every record starts vacant.
-    // The program creates it before the operation history, the audit records and the
-    // reservations: it reaches their instances when it uses them, and owns the floor's events.
+    // Every record starts vacant. The program creates it before the operation history, the
+    // audit records and the reservations: it reaches them through its links when it uses
+    // them, and owns the floor's events.
     TRoomInfoDataModule(TDatabase& db, TRoomPresetDataModule& presets);
     ~TRoomInfoDataModule();
     TRoomInfoDataModule(const TRoomInfoDataModule&) = delete;
@@ -141,6 +155,7 @@ public:
     // nominations of its last set booked again.
     void IncReStartCount(int rptr);
     void SetRestartServices(TRestartServices services) { FRestart = std::move(services); }
+    void SetLinks(TRoomInfoLinks links) { FLinks = std::move(links); }
     // Moves the visit of src to dis, with its guest sets, open bill, advances and co-serving
     // casts, in one unit of work.
     void SetRoomChange(int src, int dis, bool chargeTakeOver);
@@ -193,7 +208,8 @@ public:
     void SaveLateInEarlyOut(int rptr, const TLateInEarlyOutList& sets);
     // Deletes the table's stored guest sets; the list in memory stays.
     void ClearLateInEarlyOut(int rptr);
-    // Appends copies of the guests of data, saves the table and redraws its tile.
+    // Appends copies of the guests of data and saves the table (in the caller's unit of work);
+    // memory, the tile and the notice follow the commit.
     void AddLateIn(int rptr, const TLateInEarlyOutList& data);
     // The guest-set table is never dropped because of an error text: the error is logged and
     // false returned, so the caller reports it.
@@ -274,7 +290,7 @@ private:
 
     void NumberRecords();                             // each record's own pointer
     static void NumberFloor(TFloorCopy& floor);
-    // The program's instances, which must exist by the time they are used.
+    // The linked modules, which must exist by the time they are used.
     TKadouDataModule& Kadou() const;
     TReserveDataModule& Reserve() const;
     TReigaiDataModule& Reigai() const;
@@ -283,6 +299,7 @@ private:
     TRoomPresetDataModule& FPresets;
     TFloorEvents FEvents;
     TRestartServices FRestart;
+    TRoomInfoLinks FLinks;
 
     std::array<TRoomInfo, RoomBufferCount> FRoomInfoBuffer;
     std::array<TRoomInfo, LastLoungePointer - FirstLoungePointer + 1> FLoungeInfoBuffer;
@@ -292,5 +309,5 @@ private:
     std::array<TLateInEarlyOutList, RoomBufferCount + 1> FLateInEarlyOutList;   // 129 = pointer 999
 };
 
-// The one instance (nullptr before it was created).
+// The module of the published set of data modules (nullptr when it holds none).
 TRoomInfoDataModule* RoomInfoDataModule();

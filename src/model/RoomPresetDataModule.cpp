@@ -1,36 +1,44 @@
 #include "model/RoomPresetDataModule.h"
 
+#include "app/PublishedModule.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
 
 namespace {
-TRoomPresetDataModule* Instance = nullptr;
 }
 
-TRoomPresetDataModule* RoomPresetDataModule() { return Instance; }
+TRoomPresetDataModule* RoomPresetDataModule() { return TPublished<TRoomPresetDataModule>::Module(); }
 
 TRoomPresetDataModule::TRoomPresetDataModule(TDatabase& db, TSystemPresetDataModule& settings)
     : FDb(db), FSettings(settings)
 {
     LoadPreset();
-    Instance = this;
 }
 
-TRoomPresetDataModule::~TRoomPresetDataModule()
+TRoomPresetDataModule::~TRoomPresetDataModule() = default;
+
+namespace {
+const TSharePreset LoungePrinterKeys[5] = {spLoungePrinter1, spLoungePrinter2, spLoungePrinter3, spLoungePrinter4,
+                                           spLoungePrinter5};
+} // namespace
+
+void TRoomPresetDataModule::SaveLoungePreset(const TLoungePreset& preset)
 {
-    if (Instance == this)
-        Instance = nullptr;
+    TTransactionScope scope(FDb);
+    FSettings.SetSharePreset(spLoungeName, preset.LoungeName);
+    for (int i = 0; i < 5; ++i)
+        FSettings.SetSharePreset(LoungePrinterKeys[i], preset.OrderPrinter[size_t(i)]);
+    scope.AfterCommit([this, preset] { FLoungePreset = preset; });
+    scope.Commit();
 }
 
 void TRoomPresetDataModule::LoadPreset()
 {
     FLoungePreset.LoungeName = FSettings.GetSharePreset(spLoungeName, QStringLiteral("レストラン"));
-    const TSharePreset printerKeys[5] = {spLoungePrinter1, spLoungePrinter2, spLoungePrinter3,
-                                         spLoungePrinter4, spLoungePrinter5};
     for (int i = 0; i < 5; ++i)
-        FLoungePreset.OrderPrinter[size_t(i)] = FSettings.GetSharePresetInt(printerKeys[i], -1);
+        FLoungePreset.OrderPrinter[size_t(i)] = FSettings.GetSharePresetInt(LoungePrinterKeys[i], -1);
 
     TTransactionScope scope(FDb);
 

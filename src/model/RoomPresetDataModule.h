@@ -30,7 +30,7 @@ struct TLoungePreset {
 
 class TRoomPresetDataModule {
 public:
-    // Loads the presets and becomes the one instance behind RoomPresetDataModule().
+    // Loads the presets.
     TRoomPresetDataModule(TDatabase& db, TSystemPresetDataModule& settings);
     ~TRoomPresetDataModule();
     TRoomPresetDataModule(const TRoomPresetDataModule&) = delete;
@@ -54,6 +54,9 @@ public:
     int GetOrderPrinterNo(int rptr, int pno) const;  // pno 1 to 5
 
     const TLoungePreset& LoungePreset() const { return FLoungePreset; }
+    // Stores the lounge's name and order printers in one unit of work (joining the caller's);
+    // they are the lounge preset once it committed. Throws EDatabaseError.
+    void SaveLoungePreset(const TLoungePreset& preset);
 
     // Guests per turnover for every division by it: the configured value, or the seats of all
     // configured tables (at least 1) while the setting is 0.
@@ -76,5 +79,5 @@ private:
     int FCapacitySum = 0;
 };
 
-// The one instance (nullptr before it was created).
+// The module of the published set of data modules (nullptr when it holds none).
 TRoomPresetDataModule* RoomPresetDataModule();

@@ -1,5 +1,6 @@
 #include "model/SalesRecordDataModule.h"
 
+#include "app/PublishedModule.h"
 #include "model/MemberDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
@@ -12,8 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-TSalesRecordDataModule* Instance = nullptr;
 
 // A re-opened sale without a stored deposit.
 const Currency NoAzukari = -99999;
@@ -82,20 +81,15 @@ const QString CopySeisanLines =
 
 } // namespace
 
-TSalesRecordDataModule* SalesRecordDataModule() { return Instance; }
+TSalesRecordDataModule* SalesRecordDataModule() { return TPublished<TSalesRecordDataModule>::Module(); }
 
 TSalesRecordDataModule::TSalesRecordDataModule(TDatabase& db, TRoomInfoDataModule& rooms,
                                                TRoomPresetDataModule& presets, int clientNo)
     : FDb(db), FRooms(rooms), FPresets(presets), FClientNo(clientNo)
 {
-    Instance = this;
 }
 
-TSalesRecordDataModule::~TSalesRecordDataModule()
-{
-    if (Instance == this)
-        Instance = nullptr;
-}
+TSalesRecordDataModule::~TSalesRecordDataModule() = default;
 
 void TSalesRecordDataModule::InsertTax(TTransaction& tr, qint64 receiptNo, const TTaxAmount& tax)
 {

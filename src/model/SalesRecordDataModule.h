@@ -18,8 +18,7 @@ class TRoomPresetDataModule;
 
 class TSalesRecordDataModule {
 public:
-    // Becomes the one instance behind SalesRecordDataModule(). clientNo: this terminal's
-    // number, which keys its pending correction orders.
+    // clientNo: this terminal's number, which keys its pending correction orders.
     TSalesRecordDataModule(TDatabase& db, TRoomInfoDataModule& rooms, TRoomPresetDataModule& presets, int clientNo);
     ~TSalesRecordDataModule();
     TSalesRecordDataModule(const TSalesRecordDataModule&) = delete;
@@ -83,5 +82,5 @@ private:
     QString FMessage;
 };
 
-// The one instance (nullptr before it was created).
+// The module of the published set of data modules (nullptr when it holds none).
 TSalesRecordDataModule* SalesRecordDataModule();

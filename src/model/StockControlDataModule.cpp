@@ -1,6 +1,7 @@
 #include "model/StockControlDataModule.h"
 
 #include "app/PromptService.h"
+#include "app/PublishedModule.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
 #include "platform/Clock.h"
@@ -11,8 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-TStockControlDataModule* Instance = nullptr;
 
 constexpr int FirstMaterial = 1, LastMaterial = 999;
 
@@ -71,20 +70,15 @@ QDate LastDayOf(int yy, int mm) { return QDate(yy, mm, 1).addMonths(1).addDays(-
 
 } // namespace
 
-TStockControlDataModule* StockControlDataModule() { return Instance; }
+TStockControlDataModule* StockControlDataModule() { return TPublished<TStockControlDataModule>::Module(); }
 
 TStockControlDataModule::TStockControlDataModule(TDatabase& db, TSystemPresetDataModule& settings, int clientNo)
     : FDb(db), FSettings(settings), FClientNo(clientNo)
 {
     LoadStockPreset();
-    Instance = this;
 }
 
-TStockControlDataModule::~TStockControlDataModule()
-{
-    if (Instance == this)
-        Instance = nullptr;
-}
+TStockControlDataModule::~TStockControlDataModule() = default;
 
 void TStockControlDataModule::LoadStockPreset()
 {

@@ -22,7 +22,7 @@ public:
     // The closing day that means the end of the calendar month.
     static constexpr int MonthEnd = 99;
 
-    // Becomes the one instance behind StockControlDataModule() and loads the closing day.
+    // Loads the closing day.
     // clientNo: this terminal's number, the key of its pending rows.
     TStockControlDataModule(TDatabase& db, TSystemPresetDataModule& settings, int clientNo);
     ~TStockControlDataModule();
@@ -66,5 +66,5 @@ private:
     int FStockUpdateDate = MonthEnd;
 };
 
-// The one instance (nullptr before it was created).
+// The module of the published set of data modules (nullptr when it holds none).
 TStockControlDataModule* StockControlDataModule();

@@ -2,6 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
+#include "app/PublishedModule.h"
 #include "app/SocketPacket.h"
 #include "app/SystemPresetDataModule.h"
 #include "model/RoomInfoDataModule.h"
@@ -11,10 +12,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-TTaxDataModule* InstanceOfTax = nullptr;
 }
 
-TTaxDataModule* TaxDataModule() { return InstanceOfTax; }
+TTaxDataModule* TaxDataModule() { return TPublished<TTaxDataModule>::Module(); }
 
 void SalesClassesChanged()
 {
@@ -28,14 +28,9 @@ TTaxDataModule::TTaxDataModule(TDatabase& db, TSystemPresetDataModule& settings,
     : FDb(db), FSettings(settings), FMenu(menu)
 {
     LoadTaxPreset();
-    InstanceOfTax = this;
 }
 
-TTaxDataModule::~TTaxDataModule()
-{
-    if (InstanceOfTax == this)
-        InstanceOfTax = nullptr;
-}
+TTaxDataModule::~TTaxDataModule() = default;
 
 void TTaxDataModule::LoadTaxPreset()
 {

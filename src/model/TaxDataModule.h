@@ -30,7 +30,7 @@ struct TTaxAmount {
 
 class TTaxDataModule {
 public:
-    // Becomes the one instance behind TaxDataModule(); loads the preset and the class flags.
+    // Loads the preset and the class flags.
     TTaxDataModule(TDatabase& db, TSystemPresetDataModule& settings, const TMenuItemDataModule& menu);
     ~TTaxDataModule();
     TTaxDataModule(const TTaxDataModule&) = delete;
@@ -70,7 +70,7 @@ private:
     std::map<int, int> FClassFlags;
 };
 
-// The one instance (nullptr before it was created).
+// The module of the published set of data modules (nullptr when it holds none).
 TTaxDataModule* TaxDataModule();
 
 // The sales classes were saved: this terminal's tax module reads their flags again and the

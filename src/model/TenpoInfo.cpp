@@ -1,34 +1,24 @@
 #include "model/TenpoInfo.h"
 
+#include "app/PublishedModule.h"
 #include "app/SystemPresetDataModule.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-TTenpoInfo* Instance = nullptr;
-
-} // namespace
-
 TTenpoInfo* TenpoInfo()
 {
-    return Instance;
+    return TPublished<TTenpoInfo>::Module();
 }
 
 TTenpoInfo::TTenpoInfo(TSystemPresetDataModule& settings)
     : FSettings(settings)
 {
     LoadFromFile();
-    Instance = this;   // published only once complete
 }
 
-TTenpoInfo::~TTenpoInfo()
-{
-    if (Instance == this)
-        Instance = nullptr;
-}
+TTenpoInfo::~TTenpoInfo() = default;
 
 void TTenpoInfo::LoadFromFile()
 {

@@ -23,7 +23,7 @@ struct TTenpoValues {
 // The values as last loaded or edited since.
 class TTenpoInfo : public TTenpoValues {
 public:
-    // Becomes the one instance behind TenpoInfo() and loads the values.
+    // Loads the values.
     explicit TTenpoInfo(TSystemPresetDataModule& settings);
     ~TTenpoInfo();
     TTenpoInfo(const TTenpoInfo&) = delete;
@@ -43,5 +43,5 @@ private:
     TSystemPresetDataModule& FSettings;
 };
 
-// The one instance (nullptr before it was created).
+// The module of the published set of data modules (nullptr when it holds none).
 TTenpoInfo* TenpoInfo();

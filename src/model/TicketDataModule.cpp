@@ -1,6 +1,7 @@
 #include "model/TicketDataModule.h"
 
 #include "app/CommonProcedures.h"
+#include "app/PublishedModule.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/FieldTexts.h"
 #include "model/LateInEarlyOut.h"
@@ -16,8 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-TTicketDataModule* Instance = nullptr;
 
 // A table of this class (a counter) has no table charge to give away.
 constexpr int NoChargeRoomClass = 99;
@@ -61,7 +60,7 @@ struct TTicketLine {
 
 } // namespace
 
-TTicketDataModule* TicketDataModule() { return Instance; }
+TTicketDataModule* TicketDataModule() { return TPublished<TTicketDataModule>::Module(); }
 
 void EditOpenBill(TDatabase& db, int rptr, const std::function<void(TOpenBill&)>& edit)
 {
@@ -79,14 +78,9 @@ TTicketDataModule::TTicketDataModule(TDatabase& db) : FDb(db), FTicketPresetTabl
     FTicketPresetTable.SetTextHandler(u"FractionUnit"_s, FractionUnitHandler());
     FTicketPresetTable.SetTextHandler(u"FractionOmit"_s, FractionOmitHandler());
     LoadPreset();
-    Instance = this;
 }
 
-TTicketDataModule::~TTicketDataModule()
-{
-    if (Instance == this)
-        Instance = nullptr;
-}
+TTicketDataModule::~TTicketDataModule() = default;
 
 void TTicketDataModule::LoadPreset()
 {

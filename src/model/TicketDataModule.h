@@ -25,7 +25,7 @@ struct TTimeRangeCharge {
 
 class TTicketDataModule {
 public:
-    // Loads the presets and becomes the one instance behind TicketDataModule().
+    // Loads the presets.
     explicit TTicketDataModule(TDatabase& db);
     ~TTicketDataModule();
     TTicketDataModule(const TTicketDataModule&) = delete;
@@ -77,7 +77,7 @@ private:
     std::array<QString, TicketCount> FTicketName;
 };
 
-// The one instance (nullptr before it was created).
+// The module of the published set of data modules (nullptr when it holds none).
 TTicketDataModule* TicketDataModule();
 
 // Loads the table's open bill, lets edit change it in memory and writes back the class lines

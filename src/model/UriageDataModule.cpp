@@ -2,6 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
+#include "app/PublishedModule.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
 #include "model/ChargePresetDataModule.h"
@@ -21,11 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TUriageDataModule* InstanceOfUriage = nullptr;
-
 constexpr int NoSeatChargeClass = 99;          // counter seats: no seat charge
-
-bool SystemOption(TSharePreset key) { return SystemPreset.OptionFlag[size_t(key - spDoubleReceipt)]; }
 
 // The rate of a pattern 0..4 from an array of entries 1..5 (an unknown pattern counts as 0).
 int RateOfPattern(const TBoundArray<int, 1, 5>& rates, int pattern)
@@ -56,7 +53,7 @@ bool SameSets(const TLateInEarlyOutList& a, const TLateInEarlyOutList& b)
 
 } // namespace
 
-TUriageDataModule* UriageDataModule() { return InstanceOfUriage; }
+TUriageDataModule* UriageDataModule() { return TPublished<TUriageDataModule>::Module(); }
 
 TBillDiscounts StandardBillDiscounts()
 {
@@ -101,14 +98,9 @@ TUriageDataModule::TUriageDataModule(TDatabase& db, TMenuItemDataModule& menu, T
         FReportTimeZoneTable.SetTextHandler(QLatin1String(column), ReportTimeHandler());
     if (LocalPreset.SystemType == stStandAlone || LocalPreset.SystemType == stServer)
         InitializeClasses();
-    InstanceOfUriage = this;
 }
 
-TUriageDataModule::~TUriageDataModule()
-{
-    if (InstanceOfUriage == this)
-        InstanceOfUriage = nullptr;
-}
+TUriageDataModule::~TUriageDataModule() = default;
 
 void TUriageDataModule::InitializeClasses()
 {
@@ -535,6 +527,26 @@ TUriageDataModule::TKumisuu TUriageDataModule::KumisuuQuery(const QDateTime& fro
 TQueryRows TUriageDataModule::GuideMasterQuery()
 {
     return TQueryRows::Read(FDb, u"SELECT \"GuideNo\", \"GuideName\" FROM \"GuideMaster\" ORDER BY \"GuideNo\""_s);
+}
+
+TQueryRows TUriageDataModule::HourlyBillingOrderQuery(int rptr)
+{
+    return TQueryRows::Read(FDb, u"SELECT O.\"KeyNo\", O.\"DateTime\", M.\"Name\", O.\"Tanto\", "
+                                  "CO.\"Name\" AS \"CompanionName\" "
+                                  "FROM \"MeisaiOrder\" O JOIN \"MenuItem\" M ON O.\"MenuCode\" = M.\"Code\" "
+                                  "LEFT OUTER JOIN \"Companion\" CO ON O.\"Tanto\" = CO.\"Code\" "
+                                  "WHERE O.\"Rptr\" = :RPTR AND M.\"HourlyBillingFlag\" = 1 ORDER BY O.\"KeyNo\""_s,
+                            {{u"RPTR"_s, rptr}});
+}
+
+void TUriageDataModule::SetOrderDateTime(qint64 keyNo, const QDateTime& start)
+{
+    TTransactionScope scope(FDb);
+    TQuery q(scope.Transaction(), u"UPDATE \"MeisaiOrder\" SET \"DateTime\" = :DT WHERE \"KeyNo\" = :KEYNO"_s);
+    q.Param(u"DT"_s).SetDateTime(start);
+    q.Param(u"KEYNO"_s).SetInteger(keyNo);
+    q.Execute();
+    scope.Commit();
 }
 
 QString TUriageDataModule::OrderItemText(const QString& itemName, const QString& companionName)

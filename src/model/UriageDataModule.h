@@ -76,8 +76,8 @@ struct TBillDiscounts {
 
 class TUriageDataModule {
 public:
-    // Becomes the one instance behind UriageDataModule(). On a stand-alone or server terminal
-    // the missing initial sales and payment classes are added.
+    // On a stand-alone or server terminal the missing initial sales and payment classes are
+    // added.
     TUriageDataModule(TDatabase& db, TMenuItemDataModule& menu, TTaxDataModule& tax, TRoomInfoDataModule& rooms,
                       TRoomPresetDataModule& presets, TChargePresetDataModule& charges);
     ~TUriageDataModule();
@@ -162,6 +162,11 @@ public:
     TKumisuu KumisuuQuery(const QDateTime& from, const QDateTime& to);
     // The guide offices by number ("GuideNo", "GuideName").
     TQueryRows GuideMasterQuery();
+    // The table's orders of hourly-billed items ("KeyNo", "DateTime" = the start, "Name",
+    // "Tanto", "CompanionName"), by key.
+    TQueryRows HourlyBillingOrderQuery(int rptr);
+    // Moves the start of one order (an hourly-billed item's billing runs from it).
+    void SetOrderDateTime(qint64 keyNo, const QDateTime& start);
 
     // The master tables of the sales classes (tax flag shown by name), the payment classes
     // and the report time zones (times shown "hh:nn").
@@ -241,7 +246,7 @@ private:
     std::array<QString, 129> FChargeErrors;
 };
 
-// The one instance (nullptr before it was created).
+// The module of the published set of data modules (nullptr when it holds none).
 TUriageDataModule* UriageDataModule();
 
 // The program's discounts, reached when a bill is priced: the tickets (TicketDataModule())

@@ -115,10 +115,10 @@ bool TBRCustomBand::MakeSpace()
                                              .arg(report.ReportTitle, Name());
     if (fits) {
         if (FBRBandType == TBRBandType::rbDetail)
-            TBRRunState::BreakFlag = false;
+            FParentReport.RunContext().BreakFlag = false;
         return true;
     }
-    TBRRunState::BreakFlag = FBRBandType == TBRBandType::rbDetail;
+    FParentReport.RunContext().BreakFlag = FBRBandType == TBRBandType::rbDetail;
     if (!(report.Page().Continuous && report.PageCount() > 0))
         report.NewColumn();
     return false;
@@ -178,7 +178,7 @@ void TBRCustomBand::PrintChild(bool Before)
         as = FBRBandType;
     child->FBRBandType = as;
     if (!Before)
-        TBRRunState::BreakFlag = false;
+        FParentReport.RunContext().BreakFlag = false;
     FParentReport.PrintBand(child);
     child->FBRBandType = TBRBandType::rbChild;
 }
@@ -243,9 +243,9 @@ void TBRCustomBand::PrintPrintables()
         }
         if (allFinished || report.Cancelled())
             return;
-        TBRRunState::BreakFlag = true;
+        FParentReport.RunContext().BreakFlag = true;
         report.NewColumn();
-        TBRRunState::BreakFlag = false;
+        FParentReport.RunContext().BreakFlag = false;
         FSize.SetNativeHeight(designHeight);
         FExpanded = 0;
         firstPass = false;
@@ -289,13 +289,13 @@ void TBRCustomBand::PrintContents()
                 report.NewPage(true);
             else
                 report.NewColumn();
-        } else if (ForceNewPage && !TBRRunState::BreakFlag && OneOfTheBreakingSix(FBRBandType) && controller.DetailNumber() > 1) {
+        } else if (ForceNewPage && !FParentReport.RunContext().BreakFlag && OneOfTheBreakingSix(FBRBandType) && controller.DetailNumber() > 1) {
             auto* group = dynamic_cast<TBRGroup*>(this);
             if (!(group && group->InGroup())) {
                 suppressBeforePrint = true;
                 report.NewPage(true);
                 suppressBeforePrint = false;
-                TBRRunState::BreakFlag = false;
+                FParentReport.RunContext().BreakFlag = false;
                 stop = controller.IsColHeader(this);
             }
         } else if (ForceNewColumn && OneOfTheBreakingSix(FBRBandType) && report.PageCount() > 0) {
@@ -308,7 +308,7 @@ void TBRCustomBand::PrintContents()
             stop = (FBRBandType == TBRBandType::rbGroupHeader && FPrintedInHeader) || report.Cancelled();
         }
         if (stop) {
-            TBRRunState::BreakFlag = false;
+            FParentReport.RunContext().BreakFlag = false;
             return;
         }
         if (FNotifyController && report.Controller().DetailNumber() >= 1)
@@ -340,7 +340,7 @@ void TBRCustomBand::PrintContents()
     if (AfterPrint)
         AfterPrint(*this, printIt);
     PrintChild(false);
-    TBRRunState::BreakFlag = false;
+    FParentReport.RunContext().BreakFlag = false;
 }
 
 TBRChildBand::TBRChildBand(TCustomBandReport& Report) : TBRCustomBand(Report)

@@ -238,7 +238,7 @@ void TBRController::Execute()
     if (report.Cancelled())
         return;
     report.PrintBand(Header);
-    if (&report.Controller() == this && (report.PageCount() <= 1 || TBRRunState::Composite))
+    if (&report.Controller() == this && (report.PageCount() <= 1 || report.RunContext().Composite))
         report.PrintRepeatedHeaders();
     CheckGroups();
     report.UserCancel = false;
@@ -248,7 +248,7 @@ void TBRController::Execute()
         QCoreApplication::processEvents();
         if (!report.BRPrinter() || report.BRPrinter()->Cancelled())
             break;
-        TBRRunState::CurrentDetail = FDetailNumber;
+        report.RunContext().CurrentDetail = FDetailNumber;
         ++FDetailNumber;
         PrintGroupHeaders();
         ExecuteBeforeControllers();

@@ -16,6 +16,8 @@ public:
     virtual QString Name() const = 0;
     // The field's position, -1 when the dataset has no field of that name (any case).
     virtual int FindField(const QString& Name) const = 0;
+    // Fields are numbered from 0 in their order.
+    virtual int FieldCount() const = 0;
     virtual QString FieldName(int Field) const = 0;
     virtual TBRFieldType FieldType(int Field) const = 0;
     // The current record's value; a null QVariant for NULL.

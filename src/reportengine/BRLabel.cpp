@@ -381,7 +381,8 @@ void TBRCustomLabel::PrintAt(int OfsX, int OfsY)
         X += f;
     FStripLeft = X;
     FPrintBox = QRectF(X, Y, width, height);
-    TBRRunState::PrintingControl = Name();
+    if (ParentReport())
+        ParentReport()->RunContext().PrintingControl = Name();
     double B = Y + height + 1;
     double y = Y;
     double x = X;

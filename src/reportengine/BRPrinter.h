@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -179,7 +180,8 @@ private:
     TPrinterSettings FSettings;
     TBRPageList FPageList;
     bool FPrinterOK = false;
-    bool FCancelled = false;
+    // Also set from the window's thread while a background run draws.
+    std::atomic<bool> FCancelled = false;
     QPainter* FCanvas = nullptr;
     std::unique_ptr<TMetafileCanvas> FMetafile;
     std::unique_ptr<QPainter> FMetafilePainter;

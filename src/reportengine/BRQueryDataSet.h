@@ -17,6 +17,7 @@ public:
 
     QString Name() const override { return FName; }
     int FindField(const QString& Name) const override;
+    int FieldCount() const override { return int(FFields.size()); }
     QString FieldName(int Field) const override { return FFields[size_t(Field)].Name; }
     TBRFieldType FieldType(int Field) const override { return FFields[size_t(Field)].Type; }
     QVariant FieldValue(int Field) const override;

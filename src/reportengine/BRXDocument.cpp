@@ -1,6 +1,8 @@
 #include "reportengine/BRXDocument.h"
 
+#include "reportengine/BRCompositeReport.h"
 #include "reportengine/BRError.h"
+#include "reportengine/BRPDFDocumentFilter.h"
 #include "reportengine/BRXDocumentFilter.h"
 #include "reportengine/BRXPreviewInterface.h"
 #include "reportengine/BandReport.h"
@@ -10,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextStream>
+#include <cmath>
 
 namespace {
 
@@ -313,6 +316,32 @@ void TBRXDocument::RunIntoViewer(TCustomBandReport& BReport, bool Modal)
     EndViewing();
 }
 
+bool TBRXDocument::ViewCompositeReport(TBRCompositeReport& CReport)
+{
+    FLoadedFromFile = false;
+    FTitle = CReport.ReportTitle;
+    TBRXDocumentFilter filter{QString()};
+    filter.FCompressImages = true;
+    CReport.ExportToFilter(filter);
+    // The window reads the first report's settings.
+    if (!CReport.FirstReport())
+        return false;
+    SetReport(CReport.FirstReport());
+    QByteArray data = filter.StreamData();
+    QBuffer stream(&data);
+    if (!LoadFromStream(stream))
+        return false;
+    FTitle = CReport.ReportTitle;
+    FDisplayFinished = true;
+    BeginViewing();
+    FViewer->SetDocument(this);
+    RenderPage(FCurrentPage);
+    FViewer->ReportCompleted(Pagecount());
+    FViewer->Show();
+    EndViewing();
+    return true;
+}
+
 void TBRXDocument::ViewDocument(bool modal)
 {
     if (!FDocumentLoaded)
@@ -386,4 +415,59 @@ void TBRXDocument::FinishReport()
     if (FViewer)
         FViewer->ReportCompleted(-1);
     FDisplayFinished = true;
+}
+
+// PDF conversion ----------------------------------------------------------------------------
+
+void TBRXDocument::SaveAsPDFStream(QIODevice& pdfstream)
+{
+    TBRPDFDocumentFilter filter{QString()};
+    SaveAsPDF(filter);
+    if (pdfstream.write(filter.Stream()) != filter.Stream().size())
+        throw EBRError(QStringLiteral("The PDF could not be written. %1").arg(pdfstream.errorString()));
+}
+
+void TBRXDocument::SaveAsPDFFile(const QString& pdffile)
+{
+    TBRPDFDocumentFilter filter(pdffile);
+    SaveAsPDF(filter);
+}
+
+void TBRXDocument::SaveAsPDF(TBRPDFDocumentFilter& Filter)
+{
+    if (!FDocumentLoaded)
+        throw EBRError(QStringLiteral("No document is loaded."));
+    Filter.SetOwner(this);
+    Filter.SetDocumentInfo(QStringLiteral("Orvan4"), QString(), FTitle, QString());
+    // The filter takes tenths of a millimetre; the document holds millimetres.
+    Filter.Start(int(std::lround(FPagewidth * 10)), int(std::lround(FPageheight * 10)), QFont());
+    for (int p = 0; p < Pagecount(); ++p) {
+        Filter.NewPage();
+        PDFOnePage(Filter, p);
+    }
+    Filter.Finish();
+}
+
+void TBRXDocument::PDFOnePage(TBRPDFDocumentFilter& Filter, int pagenum)
+{
+    int skipped = 0;
+    for (const QDomElement& item : BRXLayeredItems(GetPage(pagenum), skipped))
+        if (BRXItemType(item) == u"text")
+            PDFText(Filter, item);
+}
+
+void TBRXDocument::PDFText(TBRPDFDocumentFilter& Filter, const QDomElement& Item)
+{
+    const std::optional<double> X = BRXAttribute(Item, QStringLiteral("X")), Y = BRXAttribute(Item, QStringLiteral("Y")),
+                                H = BRXAttribute(Item, QStringLiteral("Height"));
+    const std::optional<QColor> color = BRXReadColor(Item.attribute(QStringLiteral("Color"), QStringLiteral("#000000")));
+    // An item that cannot be read is left out.
+    if (!X || !Y || !H || !color || *H <= 0)
+        return;
+    QFont font(Item.attribute(QStringLiteral("Font")).trimmed());
+    font.setPointSizeF(std::max(1.0, std::round(*H)));
+    font.setBold(Item.attribute(QStringLiteral("FW")).toLower() == u"bold");
+    font.setItalic(Item.attribute(QStringLiteral("Dec")).toLower().contains(u"italic"));
+    Filter.SetTextColor(*color);
+    Filter.TextOut(*X * 10, *Y * 10, font, QColor(Qt::black), Qt::AlignLeft, BRXItemText(Item));
 }

@@ -20,6 +20,8 @@
 
 class QIODevice;
 class QLabel;
+class TBRCompositeReport;
+class TBRPDFDocumentFilter;
 class TBRXMLPreviewInterface;
 class TCustomBandReport;
 class TPrinterDevice;
@@ -72,6 +74,9 @@ public:
     // the document, load and show a file, or save a report's document.
     void ViewReport(TCustomBandReport& BReport);
     void ViewReportModal(TCustomBandReport& BReport);
+    // Runs every report of the composite into one complete document, then shows it; false
+    // when nothing could be made (the composite ran no report).
+    bool ViewCompositeReport(TBRCompositeReport& CReport);
     void ViewDocument(bool modal);
     // From inStream when given, else from the file; false when nothing could be loaded.
     bool LoadAndViewXML(const QString& filename, QIODevice* inStream, bool modal);
@@ -121,6 +126,11 @@ public:
     // Conversion to one HTML page with its pictures as JPEG files beside it.
     void SaveAsHTMLStream(QIODevice& htmstream);
     void SaveAsHTMLFile(const QString& htmfile);
+    // Conversion to PDF through the PDF writer: the texts of every page, each page a page of
+    // its own at the document's paper size. The file is written whole or not at all
+    // (EBRError says why).
+    void SaveAsPDFStream(QIODevice& pdfstream);
+    void SaveAsPDFFile(const QString& pdffile);
 
     // Header values.
     bool DocumentLoaded() const { return FDocumentLoaded; }
@@ -161,6 +171,9 @@ private:
     void PaintPage(QPainter& Painter, int pagenum, const TBRXDrawing& Drawing, std::vector<TPageItem>* Items,
                    std::vector<TPageItem>* Bands, int* Skipped) const;
     QByteArray Markup() const;
+    void SaveAsPDF(TBRPDFDocumentFilter& Filter);
+    void PDFOnePage(TBRPDFDocumentFilter& Filter, int pagenum);
+    void PDFText(TBRPDFDocumentFilter& Filter, const QDomElement& Item);
 
     QDomDocument FDomDocument;
     std::vector<QDomElement> FPages;

@@ -173,8 +173,8 @@ void TBRXDocumentFilter::TextOut(double X, double Y, const QFont& Font, const QC
                           "IW=\"%15\" IH=\"%16\">")
                .arg(BRXEscape(Font.family()), Mm(x), Mm(Y / 10), QString::number(points), BRXColorString(FFontColor),
                     QStringLiteral("%1").arg(0, 3), Font.bold() ? QStringLiteral("Bold") : QStringLiteral("normal"), dec,
-                    BRXEscape(TBRRunState::PrintingControl))
-               .arg(TBRRunState::CurrentDetail)
+                    BRXEscape(Run().PrintingControl))
+               .arg(Run().CurrentDetail)
                .arg(HA, VA, Mm(FOX), Mm(FOY), Mm(FIW), Mm(FIH)));
     Append(BRXEscape(Text));
     Append(QStringLiteral("</Item>"));
@@ -232,8 +232,15 @@ void TBRXDocumentFilter::AcceptShape(double X, double Y, QObject* GControl)
                .arg(LY, Mm(X), Mm(Y), Mm(shape.Pen.widthF() * MMPerScreenPixel), QString::number(SP), Mm(width), Mm(height),
                     BRXColorString(shape.Pen.color()), BRXColorString(shape.Brush.color()))
                .arg(FT, BRXEscape(shape.Name()))
-               .arg(TBRRunState::CurrentDetail));
+               .arg(Run().CurrentDetail));
     Append(QStringLiteral("</Item>"));
+}
+
+const TBRRunContext& TBRXDocumentFilter::Run() const
+{
+    static const TBRRunContext Idle;
+    const auto* report = dynamic_cast<const TCustomBandReport*>(Owner());
+    return report ? report->RunContext() : Idle;
 }
 
 QImage TBRXDocumentFilter::ControlPicture(QObject* GControl, QSize& Size) const
@@ -293,7 +300,7 @@ void TBRXDocumentFilter::AcceptImage(double X, double Y, QObject* GControl)
     if (byRef) {
         Append(start + QStringLiteral("ImageFile=\"%1\">").arg(BRXEscape(url)));
     } else {
-        Append(start + QStringLiteral("CID=\"%1\" DBR=\"%2\">").arg(BRXEscape(name)).arg(TBRRunState::CurrentDetail));
+        Append(start + QStringLiteral("CID=\"%1\" DBR=\"%2\">").arg(BRXEscape(name)).arg(Run().CurrentDetail));
         if (FDoImages) {
             QByteArray bytes;
             QBuffer buffer(&bytes);
@@ -321,7 +328,7 @@ void TBRXDocumentFilter::AcceptBand(QObject* Band, double Xoff, double Yoff, dou
                           "Cmp=\"none\" CID=\"%6\" DBR=\"%7\"></Item>")
                .arg(Mm(Xoff), Mm(Yoff), QString::number(width), QString::number(height), BRXNumber(1, 3, 6),
                     BRXEscape(band->Name()))
-               .arg(TBRRunState::CurrentDetail));
+               .arg(Run().CurrentDetail));
 }
 
 void TBRXDocumentFilter::AcceptVector(const QStringList& comms)

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QImage;
+struct TBRRunContext;
 
 // Sender, the picture control, var ImageURL, var IncludeByRef.
 using TBRXImageURLNeeded = std::function<void(QObject* Sender, QObject* ImageCtrl, QString& ImageURL, bool& IncludeByRef)>;
@@ -72,6 +73,8 @@ private:
     // The picture of an image control as the control prints it; Size is the printed size in
     // pixels (it may be smaller than the picture for a data picture fitted to its control).
     QImage ControlPicture(QObject* GControl, QSize& Size) const;
+    // The run of the report exporting (control names and record numbers), or an idle one.
+    const TBRRunContext& Run() const;
     // Left edge in millimetres of text that ends (right) or is centred at X native units.
     double AlignedLeft(double X, const QFont& Font, const QString& Text, bool Centred) const;
     void WriteDocument(const QByteArray& Bytes);

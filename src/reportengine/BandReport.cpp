@@ -1,6 +1,9 @@
 #include "reportengine/BandReport.h"
 #include "reportengine/BandReportPreview.h"
 
+#include "reportengine/BRCompositeReport.h"
+#include "reportengine/BRCreateReportThread.h"
+
 #include "reportengine/BRDataSet.h"
 #include "reportengine/BRGroup.h"
 #include "reportengine/BRPDFDocumentFilter.h"
@@ -68,6 +71,10 @@ TCustomBandReport::TCustomBandReport()
 TCustomBandReport::~TCustomBandReport()
 {
     FDestroying = true;
+    if (BGThread) {
+        Cancel();
+        BGThread.reset();
+    }
     FBRPrinter.reset();
     FBandList.clear();
     FBands.clear();
@@ -288,7 +295,7 @@ int TCustomBandReport::TextHeight(const QFont& Font, const QString& Text) const 
 
 bool TCustomBandReport::NewBRPrinter()
 {
-    if (!FAvailable)
+    if (!FAvailable || RunningInBackground())
         return false;
     auto printer = std::make_unique<TBRPrinter>(FPreviewSide.get(), PrinterDevice());
     if (FBRPrinter)
@@ -301,10 +308,12 @@ bool TCustomBandReport::NewBRPrinter()
     return true;
 }
 
-void TCustomBandReport::ApplyPrinterSettings()
+void TCustomBandReport::ApplyPrinterSettings() { ApplyPrinterSettingsTo(*FBRPrinter, FPrinterSettings); }
+
+void TCustomBandReport::ApplyPrinterSettingsTo(TBRPrinter& Printer, const TBRPrinterSettings& Settings) const
 {
-    TBRPrinter& printer = *FBRPrinter;
-    const TBRPrinterSettings& s = FPrinterSettings;
+    TBRPrinter& printer = Printer;
+    const TBRPrinterSettings& s = Settings;
     printer.SetPrinterIndex(s.PrinterIndex);
     printer.SetPaperSize(FPage->PaperSize());
     printer.SetOrientation(FPage->Orientation());
@@ -342,7 +351,7 @@ void TCustomBandReport::AddPageLink(TBRPrintable& Control, const QRect& Rect)
     TPageItemRec item;
     item.controlname = Control.Name();
     item.controlclass = ClassNameOf(Control);
-    item.recordnumber = TBRRunState::CurrentDetail;
+    item.recordnumber = RunContext().CurrentDetail;
     item.left = Rect.left();
     item.top = Rect.top();
     item.width = Rect.width();
@@ -370,6 +379,10 @@ void TCustomBandReport::Modify()
 
 void TCustomBandReport::Print()
 {
+    if (ParentComposite) {
+        ParentComposite->Print();
+        return;
+    }
     // A printer that writes a PDF file gets the report's own PDF: its text is the text the
     // report printed, searchable and copyable, Japanese included; its pages are the preview's.
     if (const QString pdf = PrinterDevice()->PdfFileName(); !pdf.isEmpty() && FAvailable) {
@@ -421,18 +434,14 @@ void TCustomBandReport::Preview()
     if (FBRPrinter && FBRPrinter->ShowingPreview())
         return;
     QCoreApplication::processEvents();
+    if (CreateInBGThread) {
+        PreviewModeless();
+        return;
+    }
     if (!NewBRPrinter())
         return;
-    TBRPrinter& printer = *FBRPrinter;
-    printer.SetDestination(TBRPrinterDestination::brdMetafile);
-    printer.SetMaster(this);
-    printer.OnPrintSetup = [this](TBRPrinter&) { PrinterSetup(); };
-    printer.OnExportToFilter = [this](TBRExportFilter& Filter) { ExportToFilter(Filter); };
-    printer.SetTitle(ReportTitle);
-    if (OnPreview)
-        printer.OnPreview = OnPreview;
-    ApplyPrinterSettings();
-    printer.Preview();
+    SetUpPreviewPrinter();
+    FBRPrinter->Preview();
     try {
         CreateReport(false);
     } catch (const std::exception& e) {
@@ -462,16 +471,13 @@ void TCustomBandReport::PreviewModal()
 {
     if (FPrinterSettings.PrintMetafile)
         PrintStoredPages = true;
+    if (CreateInBGThread) {
+        PreviewModeless();
+        return;
+    }
     if ((FBRPrinter && FBRPrinter->ShowingPreview()) || !NewBRPrinter())
         return;
-    TBRPrinter& printer = *FBRPrinter;
-    printer.SetDestination(TBRPrinterDestination::brdMetafile);
-    printer.SetMaster(this);
-    printer.OnPrintSetup = [this](TBRPrinter&) { PrinterSetup(); };
-    printer.SetTitle(ReportTitle);
-    if (OnPreview)
-        printer.OnPreview = OnPreview;
-    ApplyPrinterSettings();
+    SetUpPreviewPrinter();
     CreateReport(false);
     if (OnPreviewShowing)
         OnPreviewShowing(*this);
@@ -479,6 +485,136 @@ void TCustomBandReport::PreviewModal()
         FBRPrinter.reset();
     else
         FBRPrinter->PreviewModal();
+}
+
+void TCustomBandReport::SetUpPreviewPrinter()
+{
+    TBRPrinter& printer = *FBRPrinter;
+    printer.SetDestination(TBRPrinterDestination::brdMetafile);
+    printer.SetMaster(this);
+    printer.OnPrintSetup = [this](TBRPrinter&) { PrinterSetup(); };
+    printer.OnExportToFilter = [this](TBRExportFilter& Filter) { ExportToFilter(Filter); };
+    printer.SetTitle(ReportTitle);
+    if (OnPreview)
+        printer.OnPreview = OnPreview;
+    ApplyPrinterSettings();
+}
+
+// Background runs ----------------------------------------------------------------------------
+
+bool TCustomBandReport::RunningInBackground() const { return BGThread && BGThread->isRunning(); }
+
+void TCustomBandReport::WaitForBackgroundRun()
+{
+    if (BGThread)
+        BGThread->wait();
+}
+
+void TCustomBandReport::StartBackgroundRun()
+{
+    BGThread.reset();
+    // The run is taken here, before the worker starts: a cancel that comes before the worker
+    // has begun still stops it, and nothing else starts a run meanwhile.
+    FAvailable = false;
+    FCancelled = false;
+    FClaimedForBackground = true;
+    TBRPrinter* printer = FBRPrinter.get();
+    BGThread = std::make_unique<TBRCreateReportThread>([this] {
+        try {
+            CreateReport(false);
+        } catch (const std::exception& e) {
+            qCWarning(lcReport).noquote() << QStringLiteral("Report \"%1\" failed: %2").arg(ReportTitle, QString::fromUtf8(e.what()));
+            FCancelled = true;
+        }
+    });
+    // The printer of a cancelled run is freed on the report's own thread, not the worker's.
+    QObject::connect(BGThread.get(), &QThread::finished, this, [this, printer] {
+        if (FCancelled && !FDestroying && FBRPrinter.get() == printer)
+            FBRPrinter.reset();
+    });
+    BGThread->start();
+}
+
+void TCustomBandReport::PreviewModeless()
+{
+    if (FPrinterSettings.PrintMetafile)
+        PrintStoredPages = true;
+    if ((FBRPrinter && FBRPrinter->ShowingPreview()) || !NewBRPrinter())
+        return;
+    SetUpPreviewPrinter();
+    FBRPrinter->Preview();
+    StartBackgroundRun();
+}
+
+void TCustomBandReport::PrintBackground()
+{
+    if (!NewBRPrinter() || !FBRPrinter->PrinterOK())
+        return;
+    FBRPrinter->SetDestination(TBRPrinterDestination::brdMetafile);
+    FBRPrinter->SetClient(nullptr);
+    StartBackgroundRun();
+    // The stored pages go to the printer once the worker has made them.
+    QObject::connect(BGThread.get(), &QThread::finished, this, [this] {
+        if (!FCancelled && FBRPrinter && FBRPrinter->Status() == TBRPrinterStatus::mpFinished)
+            FBRPrinter->Print();
+    });
+}
+
+// Composite parts ----------------------------------------------------------------------------
+
+void TCustomBandReport::RunInComposite(TBRCompositePart& Part) { RunPart(Part, nullptr); }
+
+void TCustomBandReport::ExportComposite(TBRExportFilter& Filter, TBRCompositePart& Part)
+{
+    SetZoom(100);
+    RunPart(Part, &Filter);
+}
+
+void TCustomBandReport::RunPart(TBRCompositePart& Part, TBRExportFilter* Filter)
+{
+    if (!FAvailable)
+        return;
+    // The report borrows the composite's printer and run state for its part.
+    std::unique_ptr<TBRPrinter> own = std::move(FBRPrinter);
+    FBRPrinter = std::move(Part.Printer);
+    FRunContext = &Part.Context;
+    FCompositeLast = Part.Last;
+    FPagecount = Part.PageCount;
+    FCurrentY = StartNewPageInComposite && Part.PageCount > 0 ? Round(PaperLengthNative()) : Part.CurrentY;
+    std::unique_ptr<TBRProgressForm> progress;
+    if (Filter) {
+        FExportFilter = Filter;
+        FExporting = true;
+        Filter->SetOwner(this);
+        Filter->SetOriginalBRPrinter(own.get());
+        FFinalPass = false;
+        if (FShowProgress) {
+            progress = std::make_unique<TBRProgressForm>(*FBRPrinter, QCoreApplication::translate("TBRProgressForm", "Export Progress"),
+                                                         [this] { UserCancel = true; });
+            progress->show();
+            FBRPrinter->SetClient(progress.get());
+        }
+    }
+    struct TGiveBack {
+        TCustomBandReport& R;
+        TBRCompositePart& Part;
+        std::unique_ptr<TBRPrinter>& Own;
+        ~TGiveBack()
+        {
+            Part.CurrentY = R.FCurrentY;
+            Part.PageCount = R.FPagecount;
+            Part.Printer = std::move(R.FBRPrinter);
+            R.FBRPrinter = std::move(Own);
+            R.FRunContext = &R.FOwnContext;
+            R.FCompositeLast = false;
+            R.FExportFilter = nullptr;
+            R.FExporting = false;
+            R.FFinalPass = true;
+        }
+    } giveBack{*this, Part, own};
+    CreateReport(true);
+    if (progress && Part.Printer)
+        Part.Printer->SetClient(nullptr);
 }
 
 void TCustomBandReport::Prepare()
@@ -498,45 +634,52 @@ bool TCustomBandReport::PageContainsText(const QString& AText, const TMetafile& 
     return TBRPageTextSearch().Contains(AText, Page, MatchCase);
 }
 
+bool ExecutePrinterSetup(TPrinterDevice& Device, const TBRPrinter* Printer, TPrinterOrientation& Orientation,
+                         TBRPrinterSettings& Settings, TBRPrinterSettings& User)
+{
+    TBRPrintDialog dialog(&Device);
+    const bool finished = Printer && Printer->Status() == TBRPrinterStatus::mpFinished;
+    dialog.MinPage = finished ? 1 : 0;
+    dialog.MaxPage = finished ? Printer->PageCount() : 9999;
+    dialog.Options = poPageNums | poWarning;
+    dialog.Orientation = Orientation == TPrinterOrientation::poLandscape ? 2 : 1;
+    dialog.SetCopies(Settings.Copies);
+    if (!dialog.Execute())
+        return false;
+    Orientation = dialog.Orientation == 2 ? TPrinterOrientation::poLandscape : TPrinterOrientation::poPortrait;
+    Settings.Copies = dialog.Copies();
+    Settings.PrinterIndex = Device.PrinterIndex();
+    // The paper source the dialog chose, by its code (driver codes above 255 less 256).
+    const int bin = dialog.OutputBin > 255 ? dialog.OutputBin - 256 : dialog.OutputBin;
+    User.OutputBin = Settings.OutputBin;
+    for (int i = 0; i <= int(TBRBin::Last); ++i)
+        if (BinCode(TBRBin(i)) == bin) {
+            User.OutputBin = TBRBin(i);
+            break;
+        }
+    User.ExtendedDuplex = dialog.DuplexCode;
+    User.PrintQuality = dialog.PrintQuality;
+    User.Collate = dialog.Collate;
+    User.ColorOption = dialog.ColorOption;
+    User.Copies = dialog.Copies();
+    User.Orientation = Orientation;
+    User.PrinterIndex = Settings.PrinterIndex;
+    User.Duplex = dialog.Duplex;
+    User.CustomPaperCode = dialog.PaperSize;
+    const bool range = dialog.PrintRange == TPrintRange::prPageNums;
+    Settings.FirstPage = User.FirstPage = range ? dialog.FromPage : 0;
+    Settings.LastPage = User.LastPage = range ? dialog.ToPage : 0;
+    return true;
+}
+
 void TCustomBandReport::PrinterSetup()
 {
-    TPrinterDevice* device = PrinterDevice();
-    TBRPrintDialog dialog(device);
-    const bool finished = FBRPrinter && FBRPrinter->Status() == TBRPrinterStatus::mpFinished;
-    dialog.MinPage = finished ? 1 : 0;
-    dialog.MaxPage = finished ? FBRPrinter->PageCount() : 9999;
-    dialog.Options = poPageNums | poWarning;
-    dialog.Orientation = FPage->Orientation() == TPrinterOrientation::poLandscape ? 2 : 1;
-    dialog.SetCopies(FPrinterSettings.Copies);
-    if (!dialog.Execute()) {
+    TPrinterOrientation orientation = FPage->Orientation();
+    if (!ExecutePrinterSetup(*PrinterDevice(), FBRPrinter.get(), orientation, FPrinterSettings, UserPrinterSettings)) {
         Tag = 1;
         return;
     }
-    const TPrinterOrientation orientation = dialog.Orientation == 2 ? TPrinterOrientation::poLandscape : TPrinterOrientation::poPortrait;
-    FPrinterSettings.Copies = dialog.Copies();
-    FPrinterSettings.PrinterIndex = device->PrinterIndex();
     FPage->SetOrientation(orientation);
-    TBRPrinterSettings& user = UserPrinterSettings;
-    // The paper source the dialog chose, by its code (driver codes above 255 less 256).
-    const int bin = dialog.OutputBin > 255 ? dialog.OutputBin - 256 : dialog.OutputBin;
-    user.OutputBin = FPrinterSettings.OutputBin;
-    for (int i = 0; i <= int(TBRBin::Last); ++i)
-        if (BinCode(TBRBin(i)) == bin) {
-            user.OutputBin = TBRBin(i);
-            break;
-        }
-    user.ExtendedDuplex = dialog.DuplexCode;
-    user.PrintQuality = dialog.PrintQuality;
-    user.Collate = dialog.Collate;
-    user.ColorOption = dialog.ColorOption;
-    user.Copies = dialog.Copies();
-    user.Orientation = orientation;
-    user.PrinterIndex = FPrinterSettings.PrinterIndex;
-    user.Duplex = dialog.Duplex;
-    user.CustomPaperCode = dialog.PaperSize;
-    const bool range = dialog.PrintRange == TPrintRange::prPageNums;
-    FPrinterSettings.FirstPage = user.FirstPage = range ? dialog.FromPage : 0;
-    FPrinterSettings.LastPage = user.LastPage = range ? dialog.ToPage : 0;
     Tag = 0;
 }
 
@@ -622,7 +765,8 @@ void TCustomBandReport::ExecuteController() { FController->Execute(); }
 
 void TCustomBandReport::CreateReport(bool FromComposite)
 {
-    if (!FAvailable)
+    const bool claimed = FClaimedForBackground.exchange(false);
+    if (!FAvailable && !claimed)
         return;
     const bool wasVisible = Visible;
     TBRPage& page = *FPage;
@@ -631,7 +775,8 @@ void TCustomBandReport::CreateReport(bool FromComposite)
     if (page.NativeLength() - page.NativeTopMargin() - page.NativeBottomMargin() < 0)
         page.SetNativeMargins(page.NativeLeftMargin(), 0, page.NativeRightMargin(), 0);
     FAvailable = false;
-    FCancelled = false;
+    if (!claimed)
+        FCancelled = false;
     FLastPage = false;
     FAllDataSets.clear();
     FBackgroundcontrol = nullptr;
@@ -660,12 +805,15 @@ void TCustomBandReport::CreateReport(bool FromComposite)
     bool prepared = false;
     try {
         SetUnits(TBRUnit::Native);
-        ApplyPrinterSettings();
-        printer.SetTitle(ReportTitle);
-        printer.SetCompression(Options.Compression);
-        printer.BeginDoc();
-        FCurrentY = -1;
-        FPagecount = 0;
+        // A composite part goes on in the composite's document, from where the last one ended.
+        if (!FromComposite) {
+            ApplyPrinterSettings();
+            printer.SetTitle(ReportTitle);
+            printer.SetCompression(Options.Compression);
+            printer.BeginDoc();
+            FCurrentY = -1;
+            FPagecount = 0;
+        }
         FCurrentColumn = page.Columns();
         if (FExporting && FExportFilter && !FExportFilter->Active())
             FExportFilter->Start(Round(page.NativeWidth()), Round(page.NativeLength()), Font);
@@ -682,23 +830,27 @@ void TCustomBandReport::CreateReport(bool FromComposite)
         EvColumnNumber = FEnvironment.GetConstant(QStringLiteral("COLUMNNUMBER"));
         EvReportTitle = FEnvironment.GetConstant(QStringLiteral("REPORTTITLE"));
         TBREvEnvironment::SetStringConstant(EvReportTitle, ReportTitle);
+        // A composite part goes on numbering from where the report before it ended.
+        TBREvEnvironment::SetIntegerConstant(EvPageNumber, FPagecount);
         for (TBRCustomBand* band : FBandList)
             band->ResetPrinting();
         FController->PrepareRun();
         ForAllPrintables([](TBRPrintable& p) { p.PreparePrinting(); });
-        TBRRunState::Composite = FromComposite;
-        TBRRunState::BreakFlag = false;
+        FRunContext->Composite = FromComposite;
+        FRunContext->BreakFlag = false;
         if (UsePreviewLinks) {
             FPageLinkInfoList.Initialise();
             currLinkPage = std::make_unique<TBRLinkPage>();
         }
         ExecuteController();
-        FCurrentX = Round(page.NativeLeftMargin());
-        FLastPage = true;
-        if (!FCancelled)
-            EndPage();
-        if (FExporting && FExportFilter)
-            FExportFilter->Finish();
+        if (!FromComposite || FCompositeLast) {
+            FCurrentX = Round(page.NativeLeftMargin());
+            FLastPage = true;
+            if (!FCancelled)
+                EndPage();
+            if (FExporting && FExportFilter)
+                FExportFilter->Finish();
+        }
     } catch (...) {
         if (prepared) {
             ForAllPrintables([](TBRPrintable& p) { p.UnPreparePrinting(); });
@@ -707,7 +859,9 @@ void TCustomBandReport::CreateReport(bool FromComposite)
             BRGlobalEnvironment().Unprepare();
         }
         SetUnits(savedUnits);
-        printer.AbortDoc();
+        // The composite ends its own document.
+        if (!FromComposite)
+            printer.AbortDoc();
         FEnvironment.Report = nullptr;
         throw;
     }
@@ -717,6 +871,8 @@ void TCustomBandReport::CreateReport(bool FromComposite)
     FEnvironment.Unprepare();
     BRGlobalEnvironment().Unprepare();
     FEnvironment.Report = nullptr;
+    if (FromComposite)
+        return;
     if (FCancelled || !FFinalPass)
         printer.AbortDoc();
     else
@@ -839,7 +995,7 @@ void TCustomBandReport::NewPage(bool PrintHeaders)
     }
     if (FExporting && FExportFilter)
         FExportFilter->NewPage();
-    ++TBRRunState::PageCounter;
+    ++FRunContext->PageCounter;
     TBREvEnvironment::SetIntegerConstant(EvPageNumber, FPagecount);
     TBRPrinter& printer = *FBRPrinter;
     if (FFinalPass || FPagecount == 1)

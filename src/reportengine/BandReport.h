@@ -15,6 +15,7 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <atomic>
 #include <optional>
 #include <functional>
 #include <memory>
@@ -32,17 +33,33 @@ struct TBrevantOptions {
     bool Compression = false;      // stored pages compressed
 };
 
-// Values shared by every report of the process: only one report runs at a time.
-struct TBRRunState {
+// The state of one run that its bands, printables and export filters share. A report run
+// alone has its own; the reports of a composite share the composite's, so that pages count
+// on from one report to the next. No two runs share one, so runs may go on side by side.
+struct TBRRunContext {
     // True while a page or column break caused by a detail band is being carried out.
-    static inline bool BreakFlag = false;
+    bool BreakFlag = false;
     // 0-based index of the detail record being printed.
-    static inline int CurrentDetail = 0;
-    // Grows with every new page of any report.
-    static inline int PageCounter = 0;
-    static inline bool Composite = false;
+    int CurrentDetail = 0;
+    // Grows with every new page of the run (of every report of a composite).
+    int PageCounter = 0;
+    bool Composite = false;
     // The name of the text control printing now, for the exports that name each text's control.
-    static inline QString PrintingControl;
+    QString PrintingControl;
+};
+
+class TBRCompositeReport;
+class TBRCreateReportThread;
+
+// One report's share of a composite run: the composite's printer and run state, where the
+// report starts and, once it has run, where it ended.
+struct TBRCompositePart {
+    std::unique_ptr<TBRPrinter>& Printer;
+    TBRRunContext& Context;
+    int CurrentY = 0;
+    int PageCount = 0;
+    // The last report ends the last page and finishes the export.
+    bool Last = false;
 };
 
 class TCustomBandReport : public TBRBasePanel, public TBRPrinterReport, public TBREvReportContext {
@@ -182,6 +199,26 @@ public:
     void ExportToFilter(TBRExportFilter& Filter);
     void Cancel();
 
+    // Composite reports: the composite running this report (its Print prints them all),
+    // whether the report begins on a page of its own, and the report's run as one part.
+    TBRCompositeReport* ParentComposite = nullptr;
+    bool StartNewPageInComposite = false;
+    void RunInComposite(TBRCompositePart& Part);
+    // Gives a printer this report's paper and orientation and the device settings of Settings.
+    void ApplyPrinterSettingsTo(TBRPrinter& Printer, const TBRPrinterSettings& Settings) const;
+    void ExportComposite(TBRExportFilter& Filter, TBRCompositePart& Part);
+
+    // Background runs: the pages are made on a worker thread while the preview shows them.
+    // The worker draws only on the page recorder; the windows hear of pages by posted notices.
+    bool CreateInBGThread = false;
+    void PreviewModeless();
+    void PrintBackground();
+    // Waits for a background run to end (at once when none runs). A report whose own members
+    // (its datasets, its printers) go before this base class must be cancelled and waited for
+    // by its owner before it is destroyed; the base waits only for what it holds itself.
+    void WaitForBackgroundRun();
+    bool RunningInBackground() const;
+
     // Page control, also for event handlers during a run.
     void NewPage(bool PrintHeaders);
     void NewColumn();
@@ -218,7 +255,7 @@ public:
 
     // What expressions and printables read during a run.
     int RecordCount() const override { return FRecordCount; }
-    int RecordNumber() const override { return TBRRunState::CurrentDetail + 1; }
+    int RecordNumber() const override { return FRunContext->CurrentDetail + 1; }
     // The page count of the last Prepare when the report was prepared first, else the
     // pages begun so far in this run.
     int TotalPageCount() const override { return FPreparedPages > 0 ? FPreparedPages : FPagecount; }
@@ -226,6 +263,8 @@ public:
     void AfterPrint() override;
     // The datasets of the run, for expressions.
     TBRDataSetList& RunDataSets() { return FAllDataSets; }
+    // The state of the run going on (the composite's while the report is one of its parts).
+    TBRRunContext& RunContext() const { return *FRunContext; }
 
 protected:
     bool event(QEvent* Event) override;
@@ -241,6 +280,10 @@ private:
     void ApplyPrinterSettings();
     void ForAllPrintables(const std::function<void(TBRPrintable&)>& Action);
     void RunWithRestore(const std::function<void()>& Run);
+    // Sets the run's printer up for the screen, as every preview does.
+    void SetUpPreviewPrinter();
+    void StartBackgroundRun();
+    void RunPart(TBRCompositePart& Part, TBRExportFilter* Filter);
     void PaintPageBackground();
     // Adds the current link page to the link list (an empty one before page 1).
     void StoreLinkPage();
@@ -258,6 +301,10 @@ private:
     // What the preview window sees of this report; the parent of every printer it makes.
     std::unique_ptr<TBandReportPreview> FPreviewSide;
     std::unique_ptr<TBRPrinter> FBRPrinter;
+    TBRRunContext FOwnContext;
+    TBRRunContext* FRunContext = &FOwnContext;
+    bool FCompositeLast = false;
+    std::unique_ptr<TBRCreateReportThread> BGThread;
     TPrinterDevice* FPrinterDevice = nullptr;
     TBRExportFilter* FExportFilter = nullptr;
     // The shape the backgrounds are handed to the export filter as.
@@ -266,8 +313,12 @@ private:
     // The metrics of the font measured last: a run measures one control's font many times.
     const QFontMetrics& Metrics(const QFont& Font) const;
     mutable std::optional<std::pair<QFont, QFontMetrics>> FMetrics;
-    bool FAvailable = true;
-    bool FCancelled = false;
+    // Read by the window's thread while a background run goes on.
+    std::atomic<bool> FAvailable = true;
+    // Set when a background run has been taken for the worker that is about to start.
+    std::atomic<bool> FClaimedForBackground = false;
+    // Set from the window's thread while a background run goes on.
+    std::atomic<bool> FCancelled = false;
     bool FExporting = false;
     bool FFinalPass = true;
     bool FLastPage = false;
@@ -287,6 +338,12 @@ private:
     TBREvElement* EvColumnNumber = nullptr;
     TBREvElement* EvReportTitle = nullptr;
 };
+
+// The print dialog of a report's or a composite's printer setup, started from Settings and
+// Orientation; the choices go into them and into User. False when the dialog was cancelled.
+// Printer: the printer holding the last run's pages, whose page count the range offers.
+bool ExecutePrinterSetup(TPrinterDevice& Device, const TBRPrinter* Printer, TPrinterOrientation& Orientation,
+                         TBRPrinterSettings& Settings, TBRPrinterSettings& User);
 
 // The report placed on report forms: bound to a dataset or to OnNeedData.
 class TBandReport : public TCustomBandReport {

@@ -755,6 +755,16 @@ void TBREvEnvironment::DeleteFunction(const QString& Name)
     std::erase_if(FEntries, [&](const TEntry& e) { return e.Name == upper; });
 }
 
+void TBREvEnvironment::RenameFunction(int Index, const QString& Name) { FEntries[size_t(Index)].Name = Name.toUpper(); }
+
+bool TBREvEnvironment::ChangeFunction(int Index, const QString& Expression)
+{
+    if (Prepared())
+        return false;
+    FEntries[size_t(Index)].Function = std::make_unique<TBREvEmbeddedFunction>(Expression);
+    return true;
+}
+
 TBRDataSetList& TBREvEnvironment::Datasets()
 {
     if (!FDatasets) {
@@ -771,6 +781,7 @@ void TBREvEnvironment::PrepareEntry(TEntry& Entry)
 
 void TBREvEnvironment::Prepare()
 {
+    const std::lock_guard lock(FPrepareLock);
     if (++FPrepareCount == 1)
         for (TEntry& e : FEntries)
             PrepareEntry(e);
@@ -778,6 +789,7 @@ void TBREvEnvironment::Prepare()
 
 void TBREvEnvironment::Unprepare()
 {
+    const std::lock_guard lock(FPrepareLock);
     if (FPrepareCount == 0)
         return;
     if (--FPrepareCount == 0)

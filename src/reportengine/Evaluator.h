@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 enum TBREvResultType { resInt, resDouble, resString, resBool, resError };
@@ -237,6 +238,11 @@ public:
 
     void AddFunction(const QString& Name, const QString& Expression);
     void DeleteFunction(const QString& Name);
+    // The entry at Index takes Name in upper case (no test for a name already used).
+    void RenameFunction(int Index, const QString& Name);
+    // The entry at Index takes a new expression; refused (false) while the environment is
+    // prepared, when its evaluators may be running.
+    bool ChangeFunction(int Index, const QString& Expression);
     void Clear() { FEntries.clear(); }
     TBRDataSetList& Datasets();
     void SetDatasets(TBRDataSetList* List) { FDatasets = List; }
@@ -272,6 +278,8 @@ private:
 
     std::vector<TEntry> FEntries;
     int FPrepareCount = 0;
+    // The process-wide environment is prepared by every run, also by runs on worker threads.
+    std::recursive_mutex FPrepareLock;
     std::unique_ptr<TBRDataSetList> FOwnDatasets;
     TBRDataSetList* FDatasets = nullptr;
 };

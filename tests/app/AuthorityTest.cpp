@@ -23,7 +23,7 @@ TEST_P(AccessCheck, Answer)
     const TAccessCase& c = GetParam();
     if (c.Level > 0) Protect(QStringLiteral("GuardedForm"), c.Level);
     SetPassword(c.Level > 0 ? c.Level : 3, QString::fromUtf16(c.Password));
-    const bool allowed = DriveModal([&] { return Authority->AuthorityLevelCheck(QString::fromUtf16(c.FormName)); },
+    const bool allowed = DriveModal([&] { return Authority().AuthorityLevelCheck(QString::fromUtf16(c.FormName)); },
                                     {c.Prompt.begin(), c.Prompt.end()});
     EXPECT_EQ(allowed, c.Allowed);
 }
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AccessCheck, ::testing::Values(
 TEST_F(TFormTest, BothSalaryExportScreensShareOneLevel)
 {
     Protect(QStringLiteral("CompanionSalaryCSVExportForm"), 3);
-    EXPECT_FALSE(DriveModal([&] { return Authority->AuthorityLevelCheck(QStringLiteral("CompanionSalaryCSVExportFormB")); },
+    EXPECT_FALSE(DriveModal([&] { return Authority().AuthorityLevelCheck(QStringLiteral("CompanionSalaryCSVExportFormB")); },
                             {AnswerPassword(QStringLiteral("0000"))}));
 }
 
@@ -59,7 +59,7 @@ TEST_F(TFormTest, StrictestOfSharedRowsHolds)
 {
     Protect(QStringLiteral("GuardedForm"), 1);   // level 1 has no password
     Protect(QStringLiteral("GuardedForm"), 3);
-    EXPECT_FALSE(DriveModal([&] { return Authority->AuthorityLevelCheck(QStringLiteral("GuardedForm")); },
+    EXPECT_FALSE(DriveModal([&] { return Authority().AuthorityLevelCheck(QStringLiteral("GuardedForm")); },
                             {AnswerPassword(QStringLiteral("wrong"))}));
 }
 
@@ -67,14 +67,14 @@ TEST_F(TFormTest, StrictestOfSharedRowsHolds)
 TEST_F(TFormTest, NoConnectionDenies)
 {
     Db().Detach();
-    EXPECT_FALSE(Authority->AuthorityLevelCheck(QStringLiteral("OpenForm")));
+    EXPECT_FALSE(Authority().AuthorityLevelCheck(QStringLiteral("OpenForm")));
 }
 
 // Mend: a lookup that fails denies (here the table is gone).
 TEST_F(TFormTest, FailedLookupDenies)
 {
     Exec(u"DROP TABLE \"Authority\""_s);
-    EXPECT_FALSE(Authority->AuthorityLevelCheck(u"OpenForm"_s));
+    EXPECT_FALSE(Authority().AuthorityLevelCheck(u"OpenForm"_s));
 }
 
 class GuardedForm : public TBaseForm {

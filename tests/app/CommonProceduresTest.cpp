@@ -86,6 +86,47 @@ TEST(BusinessDate, ChangesAtTheChangeTime)
     EXPECT_EQ(GetBusinessDate(QDateTime(QDate(2026, 3, 10), QTime(5, 0))), QDate(2026, 3, 9));
 }
 
+// A time of day typed during a business day, dated: around the day-change time (6:00) and
+// midnight, from both sides of each.
+struct TBusinessDayTimeCase {
+    const char* Name;
+    QDateTime Now;
+    QTime Typed;
+    QDateTime Expected;
+};
+class BusinessDayTimeTest : public ::testing::TestWithParam<TBusinessDayTimeCase> {};
+
+TEST_P(BusinessDayTimeTest, DatesTheTimeInTheBusinessDayOfNow)
+{
+    const TBusinessDayTimeCase& c = GetParam();
+    EXPECT_EQ(BusinessDayTime(c.Typed, c.Now, QTime(6, 0)), c.Expected);
+}
+
+const QDate Aug5(2026, 8, 5), Aug6(2026, 8, 6), Aug4(2026, 8, 4);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BusinessDayTimeTest,
+    ::testing::Values(
+        // In the evening the night's small hours belong to the next calendar day.
+        TBusinessDayTimeCase{"EveningSmallHours", QDateTime(Aug5, QTime(23, 0)), QTime(2, 30), QDateTime(Aug6, QTime(2, 30))},
+        TBusinessDayTimeCase{"EveningEvening", QDateTime(Aug5, QTime(23, 0)), QTime(21, 15), QDateTime(Aug5, QTime(21, 15))},
+        // After midnight the business day is still the previous date: an evening time is
+        // yesterday's, a small hour today's.
+        TBusinessDayTimeCase{"AfterMidnightEvening", QDateTime(Aug6, QTime(0, 30)), QTime(23, 50), QDateTime(Aug5, QTime(23, 50))},
+        TBusinessDayTimeCase{"AfterMidnightSmallHours", QDateTime(Aug6, QTime(0, 30)), QTime(0, 10), QDateTime(Aug6, QTime(0, 10))},
+        TBusinessDayTimeCase{"MidnightItself", QDateTime(Aug5, QTime(22, 0)), QTime(0, 0), QDateTime(Aug6, QTime(0, 0))},
+        // The day-change time itself opens the business day; a minute before closes the last.
+        TBusinessDayTimeCase{"ChangeTimeOpensTheDay", QDateTime(Aug5, QTime(6, 0)), QTime(6, 0), QDateTime(Aug5, QTime(6, 0))},
+        TBusinessDayTimeCase{"MinuteBeforeChangeIsTheNight", QDateTime(Aug5, QTime(6, 0)), QTime(5, 59), QDateTime(Aug6, QTime(5, 59))},
+        TBusinessDayTimeCase{"JustBeforeChangeNowIsYesterday", QDateTime(Aug5, QTime(5, 59)), QTime(6, 0), QDateTime(Aug4, QTime(6, 0))},
+        TBusinessDayTimeCase{"JustBeforeChangeSmallHour", QDateTime(Aug5, QTime(5, 59)), QTime(5, 0), QDateTime(Aug5, QTime(5, 0))}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(BusinessDate, BusinessDayTimeUsesTheSharedChangeTime)
+{
+    // Without a change time given, the shared setting (6:00 by default) decides.
+    EXPECT_EQ(BusinessDayTime(QTime(2, 30), QDateTime(Aug5, QTime(23, 0))), QDateTime(Aug6, QTime(2, 30)));
+}
+
 TEST(TimeArithmetic, SignedMinutesDropFractions)
 {
     const QDate d(2026, 3, 10);

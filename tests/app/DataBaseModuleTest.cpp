@@ -2,11 +2,11 @@
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
 #include "app/Version.h"
-#include "app/StartupTestSupport.h"
+#include "platform/Clock.h"
 #include "platform/JapaneseText.h"
 #include "support/SchemaFixture.h"
+#include "support/StartupEnvironment.h"
 #include "support/TempDatabase.h"
-#include "platform/Clock.h"
 
 #include <QDirIterator>
 #include <QFileInfo>

@@ -261,17 +261,3 @@ TEST(AuthenticationTypeNameTest, NamesEveryIdentityCheck)
 }
 
 } // namespace
-
-namespace {
-
-// The accessor returned the instance of a constructor that had thrown: a destroyed object.
-TEST_F(ReigaiTest, AFailedCreationPublishesNoInstance)
-{
-    LocalPreset.SystemType = stStandAlone;   // writes the name tables at creation
-    Exec(u"CREATE EXCEPTION \"TestFailure\" 'refused'"_s);
-    Exec(u"CREATE TRIGGER \"TestRefuse\" FOR \"ReigaiName\" BEFORE INSERT OR UPDATE AS BEGIN EXCEPTION \"TestFailure\"; END"_s);
-    EXPECT_THROW(TReigaiDataModule{Db()}, EDatabaseError);
-    EXPECT_EQ(ReigaiDataModule(), nullptr);
-}
-
-} // namespace

@@ -740,16 +740,6 @@ TEST_F(SystemPresetTest, SendToAddressCountsOnlyWhenNotBlank)
     EXPECT_TRUE(module.IsPresetSendToAddress());
 }
 
-TEST_F(SystemPresetTest, AccessorFollowsTheInstance)
-{
-    EXPECT_EQ(SystemPresetDataModule(), nullptr);
-    {
-        TSystemPresetDataModule module(Db(), IniPath());
-        EXPECT_EQ(SystemPresetDataModule(), &module);
-    }
-    EXPECT_EQ(SystemPresetDataModule(), nullptr);
-}
-
 } // namespace
 
 namespace {

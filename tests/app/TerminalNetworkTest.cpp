@@ -24,8 +24,10 @@ namespace {
 // the messaging on 127.0.0.1.
 struct TTerminal {
     // ownAddress: the loopback address the terminal's messaging comes from (the server relays
-    // a notice to the connections of other addresses only).
-    TTerminal(const QString& databaseName, const QString& folder, const QString& ownAddress, quint16 messagingPort)
+    // a notice to the connections of other addresses only). published: this terminal's set is
+    // the one the older accessors hand out (one per process, as in the program).
+    TTerminal(const QString& databaseName, const QString& folder, const QString& ownAddress, quint16 messagingPort,
+              bool published)
     {
         Db.Attach(databaseName);
         TDataModulesSettings settings;
@@ -37,6 +39,7 @@ struct TTerminal {
         settings.MessagingOptions.ReconnectInterval = 50;
         settings.MessagingOptions.ReconnectAfterDropInterval = 100;
         settings.MessagingOptions.LocalAddress = QHostAddress(ownAddress);
+        settings.Published = published;
         Modules = std::make_unique<TDataModules>(Db, settings);
         Modules->CreateAll();
         Rooms = &Modules->Rooms();
@@ -85,8 +88,8 @@ protected:
             ini.setValue(u"SYSTEM/ServerAddress"_s, u"127.0.0.1"_s);
         }
         const QString name = Firebird->ConnectionString(DatabasePath());
-        Watching = std::make_unique<TTerminal>(name, TempFolder(), u"127.0.0.2"_s, MessagingPort);
-        Working = std::make_unique<TTerminal>(name, TempFolder(), u"127.0.0.3"_s, MessagingPort);
+        Watching = std::make_unique<TTerminal>(name, TempFolder(), u"127.0.0.2"_s, MessagingPort, true);
+        Working = std::make_unique<TTerminal>(name, TempFolder(), u"127.0.0.3"_s, MessagingPort, false);
         ASSERT_TRUE(prompts->Prompts.empty()) << prompts->Prompts.front().Text.toStdString();
         ASSERT_TRUE(WaitUntil([&] { return Watching->Sockets->ClientConnected() && Working->Sockets->ClientConnected(); }));
     }

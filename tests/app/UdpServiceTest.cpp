@@ -1,5 +1,6 @@
 #include "app/SearchDatabaseServerForm.h"
 #include "app/UdpService.h"
+#include "support/FreeUdpPort.h"
 #include "support/RecordedPrompts.h"
 #include "support/WaitUntil.h"
 
@@ -47,13 +48,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 // A free UDP port of the loopback for the answers.
-quint16 FreePort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress::LocalHost, 0);
-    return probe.localPort();
-}
-
 class UdpServiceTest : public ::testing::Test {
 protected:
     std::unique_ptr<TUdpService> Start(TSystemType type)
@@ -91,8 +85,9 @@ TEST_F(UdpServiceTest, OwnAddressIsAwaitedWithoutTheEventLoopAndTheWaitIsBounded
     EXPECT_TRUE(service.WaitForSelfIP(5000));
     EXPECT_EQ(service.SelfIP(), u"127.0.0.1"_s);
 
-    // A request that never comes back (a documentation address nobody answers from).
-    s.SelfIPTarget = QHostAddress(u"192.0.2.1"_s);
+    // A request that never comes back: an IPv6 address the IPv4 socket cannot send to, so
+    // that nothing leaves the machine.
+    s.SelfIPTarget = QHostAddress(QHostAddress::LocalHostIPv6);
     TUdpService unanswered(s);
     EXPECT_FALSE(unanswered.WaitForSelfIP(100));
     EXPECT_EQ(unanswered.SelfIP(), u"0.0.0.0"_s);
@@ -224,7 +219,7 @@ protected:
         s.SystemType = stServer;
         s.DatabaseName = u"/srv/データ/Orvan4.FDB"_s;
         s.Port = 0;
-        s.AnswerPort = FreePort();
+        s.AnswerPort = FreeUdpPort();
         Server = std::make_unique<TUdpService>(s);
         Settings.BroadcastAddresses = {u"127.0.0.1"_s};
         Settings.RequestPort = Server->LocalPort();

@@ -1,6 +1,6 @@
 #pragma once
-// A terminal with a point-card reader/writer on a test database: the member and point
-// modules ("PointUnit" and "CardPortName" from the local settings file written first), the
+// A terminal with a point-card reader/writer on the set of data modules: the set's member
+// module, a point module ("PointUnit" and "CardPortName" from the local settings file written first), the
 // card module on a simulated device whose clock for time limits the test moves, the prompts
 // recorded. Tests set up members and templates, then CreateCards().
 
@@ -21,14 +21,13 @@ protected:
     void SetUp() override
     {
         TFormTest::SetUp();
-        Members = std::make_unique<TMemberDataModule>(Db());
+        Members = &Modules().Members();
         SetLocal(2, QStringLiteral("COM3"));
     }
     void TearDown() override
     {
         Cards.reset();
         Points.reset();
-        Members.reset();
         TFormTest::TearDown();
     }
 
@@ -106,7 +105,7 @@ protected:
 
     TPromptsInstalled Prompts;
     TTestDataBuilder Data{Db()};
-    std::unique_ptr<TMemberDataModule> Members;
+    TMemberDataModule* Members = nullptr;   // the set's
     std::unique_ptr<TPointDataModule> Points;
     std::unique_ptr<TPointCardModule> Cards;
     TCardSimulator* Sim = nullptr;

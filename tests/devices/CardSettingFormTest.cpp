@@ -295,8 +295,8 @@ TEST_F(CardSettingRegistryTest, TheSetBringsTheCardModuleAndRegistersTheScreen)
 
     TMainScreenServices screens;
     RegisterDeviceScreens(screens, modules);
-    ASSERT_TRUE(screens.CardSettingForm);
-    DriveModal([&] { screens.CardSettingForm(nullptr); }, {[](QWidget* screen) {
+    ASSERT_TRUE(screens.SettingScreens[ssCardSetting]);
+    DriveModal([&] { screens.SettingScreens[ssCardSetting](nullptr); }, {[](QWidget* screen) {
                    EXPECT_EQ(screen->windowTitle(), u"カードイメージ設定"_s);
                    QTest::mouseClick(Child<QPushButton>(screen, u"CloseButton"_s), Qt::LeftButton);
                }});

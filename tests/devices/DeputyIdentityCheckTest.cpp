@@ -9,7 +9,7 @@
 #include "devices/DeviceScreens.h"
 #include "support/ModalDriver.h"
 #include "support/RecordedPrompts.h"
-#include "support/SchemaFixture.h"
+#include "support/ModulesFixture.h"
 #include "support/ScreenFixture.h"
 #include "support/TestDataBuilder.h"
 
@@ -21,28 +21,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class DeputyIdentityCheckTest : public TSchemaFixture {
+class DeputyIdentityCheckTest : public TModulesFixture {
 protected:
     void TearDown() override
     {
-        Modules.reset();
         LocalPreset = TLocalPreset{};
         SystemPreset = TSystemPreset{};
-        TSchemaFixture::TearDown();
+        TModulesFixture::TearDown();
     }
 
     // The terminal starts with this staff authentication type in its local settings file.
     void StartTerminal(TAuthenticationType staffType)
     {
         QSettings(LocalSettingsFile(), QSettings::IniFormat).setValue(u"SYSTEM/StaffAuthenticationType"_s, int(staffType));
-        TDataModulesSettings settings;
-        settings.LocalSettingsFileName = LocalSettingsFile();
-        settings.DataFolder = TempFolder() + u'/';
-        settings.Devices = false;
-        settings.Messaging = false;
-        Modules = std::make_unique<TDataModules>(Db(), settings);
-        Modules->CreateAll();
-        RegisterDeviceScreens(Screens, *Modules);
+        RecreateModules();
+        RegisterDeviceScreens(Screens, Modules());
     }
     // The simulated reader of section switched on, taking what (a finger or a palm) after
     // delay milliseconds.
@@ -70,7 +63,6 @@ protected:
     TScreenGuard Screen;
     TPromptsInstalled Prompts;
     TMainScreenServices Screens;
-    std::unique_ptr<TDataModules> Modules;
 };
 
 // The staff see the dialog ask for the finger; a moment later the finger is on the reader.

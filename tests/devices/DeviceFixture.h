@@ -1,37 +1,34 @@
 #pragma once
-// A terminal's devices on a test database: the settings store, the exchange log and the
-// device host with its devices file, the prompts recorded. Tests configure LocalPreset and
-// the devices file, then CreateHost(); LocalPreset is restored afterwards.
+// A terminal's device host under test on the program's data modules (the settings store
+// and the cash book's exchange log), with its devices file, the prompts recorded. Tests
+// configure LocalPreset and the devices file, then CreateHost(); LocalPreset is restored
+// afterwards.
 
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
 #include "devices/DeviceHost.h"
 #include "devices/SuitouDataModule.h"
+#include "support/ModulesFixture.h"
 #include "support/RecordedPrompts.h"
-#include "support/SchemaFixture.h"
 #include "support/TestPrinter.h"
 
 #include <QCoreApplication>
 #include <QSettings>
 #include <memory>
 
-class TDeviceFixture : public TSchemaFixture {
+class TDeviceFixture : public TModulesFixture {
 protected:
     void SetUp() override
     {
-        TSchemaFixture::SetUp();
-        FSettings = std::make_unique<TSystemPresetDataModule>(Db(), TempFolder() + QStringLiteral("/Orvan4Local.ini"));
-        FSuitou = std::make_unique<TSuitouDataModule>(Db());
+        TModulesFixture::SetUp();
         LocalPreset = TLocalPreset{};
     }
     void TearDown() override
     {
         FHost.reset();
-        FSuitou.reset();
-        FSettings.reset();
         LocalPreset = TLocalPreset{};
         SystemPreset = TSystemPreset{};
-        TSchemaFixture::TearDown();
+        TModulesFixture::TearDown();
     }
 
     QString DevicesFile() const { return TempFolder() + QStringLiteral("/Devices.ini"); }
@@ -45,7 +42,7 @@ protected:
     TDeviceHost& CreateHost(quint8 terminalMode = tmNormal)
     {
         FHost.reset();
-        FHost = std::make_unique<TDeviceHost>(*FSettings, *FSuitou,
+        FHost = std::make_unique<TDeviceHost>(Modules().Settings(), Modules().Suitou(),
                                                      TDeviceHostSettings{terminalMode, DevicesFile(), SpoolRoot()});
         return *FHost;
     }
@@ -62,7 +59,5 @@ protected:
     }
 
     TPromptsInstalled Prompts;
-    std::unique_ptr<TSystemPresetDataModule> FSettings;
-    std::unique_ptr<TSuitouDataModule> FSuitou;
     std::unique_ptr<TDeviceHost> FHost;
 };

@@ -79,7 +79,7 @@ TEST_F(DeviceHostTest, PaperCutAndLineWidthComeFromThePrinter)
 TEST_F(DeviceHostTest, StampLinesSkipTheEmptyOnes)
 {
     EXPECT_EQ(CreateHost().GetStamp(), u"\n"_s);
-    FSettings->SetSharePreset(spReceiptStamp3, u"またのご来店を"_s);
+    Modules().Settings().SetSharePreset(spReceiptStamp3, u"またのご来店を"_s);
     EXPECT_EQ(CreateHost().GetStamp(), u"またのご来店を\n\n"_s);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The identity check's parts on a test database: the template reads of the menu module, the
+// The identity check's parts on the set of data modules: the template reads of its menu module, the
 // fingerprint module and the palm-vein form on simulated readers the test scripts, the
 // prompts recorded and no window left behind. People with their enrolment go in through Enrol().
 
@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         TFormTest::SetUp();
-        Menu = std::make_unique<TMenuItemDataModule>(Db());
+        Menu = &Modules().Menu();
         auto finger = std::make_unique<TFingerPrintSimulator>();
         Finger = finger.get();
         Finger->SetReplyWait(ReplyWait);
@@ -37,7 +37,6 @@ protected:
     {
         Veins.reset();
         Fingers.reset();
-        Menu.reset();
         LocalPreset = TLocalPreset{};
         SystemPreset = TSystemPreset{};
         TFormTest::TearDown();
@@ -93,7 +92,7 @@ protected:
     }
 
     TPromptsInstalled Prompts;
-    std::unique_ptr<TMenuItemDataModule> Menu;
+    TMenuItemDataModule* Menu = nullptr;   // the set's
     TFingerPrintSimulator* Finger = nullptr;
     TVeinSimulator* Vein = nullptr;
     std::unique_ptr<TFingerPrintModule> Fingers;

@@ -25,27 +25,26 @@ const std::map<int, TOrderSlipItem> Menu{
 
 class OrderReceiptModuleTest : public TDeviceFixture {
 protected:
+    // slot 1 (order slip) on the receipt printer, slot 3 (kitchen 1 items) on kitchen printer 2
+    void BeforeModules() override
+    {
+        TTestDataBuilder(Db()).Room({.Rptr = 0, .Number = 1, .Name = u"A1"_s, .OrderPrinter1 = 0});
+        Exec(u"UPDATE \"RoomPreset\" SET \"OrderPrinter3\" = 2 WHERE \"RoomPointer\" = 0"_s);
+    }
     void SetUp() override
     {
         TDeviceFixture::SetUp();
-        // slot 1 (order slip) on the receipt printer, slot 3 (kitchen 1 items) on kitchen printer 2
-        TTestDataBuilder(Db()).Room({.Rptr = 0, .Number = 1, .Name = u"A1"_s, .OrderPrinter1 = 0});
-        Exec(u"UPDATE \"RoomPreset\" SET \"OrderPrinter3\" = 2 WHERE \"RoomPointer\" = 0"_s);
         SetDevice(u"PRINTER"_s, u"Port"_s, Receipt.PortText());
         SetDevice(u"KITCHEN2"_s, u"Port"_s, Kitchen2.PortText());
         LocalPreset.KitchenPrinterEnable[2] = true;
         SystemPreset.KitchenPrintStyle[1] = true;    // list slip
         SystemPreset.KitchenPrintStyle[3] = false;   // one slip per item
-        FPresets = std::make_unique<TRoomPresetDataModule>(Db(), *FSettings);
-        FRooms = std::make_unique<TRoomInfoDataModule>(Db(), *FPresets);
     }
     void TearDown() override
     {
         FModule.reset();
         FKitchen.reset();
         FReceipt.reset();
-        FRooms.reset();
-        FPresets.reset();
         TDeviceFixture::TearDown();
     }
     // One terminal with client number clientNo and its options.
@@ -63,8 +62,8 @@ protected:
         services.Menu.MenuItem = [](int code) { return Menu.count(code) ? Menu.at(code) : TOrderSlipItem{}; };
         services.Menu.SetComponents = [](int) { return std::vector<std::pair<QString, uint32_t>>{}; };
         services.SendOrderReceiptPrint = [this](int rptr, int keyNo) { Notices.push_back({rptr, keyNo}); };
-        FModule = std::make_unique<TOrderReceiptModule>(Db(), Host(), *FReceipt, *FKitchen, *FPresets, *FRooms, clientNo,
-                                                        false, std::move(services));
+        FModule = std::make_unique<TOrderReceiptModule>(Db(), Host(), *FReceipt, *FKitchen, Modules().RoomPresets(),
+                                                        Modules().Rooms(), clientNo, false, std::move(services));
         return *FModule;
     }
     // An order of this client, already committed to table 0's bill.
@@ -92,8 +91,6 @@ protected:
 
     TTestPrinter Receipt, Kitchen2;
     std::vector<std::pair<int, int>> Notices;
-    std::unique_ptr<TRoomPresetDataModule> FPresets;
-    std::unique_ptr<TRoomInfoDataModule> FRooms;
     std::unique_ptr<TReceiptModule> FReceipt;
     std::unique_ptr<TKitchenModule> FKitchen;
     std::unique_ptr<TOrderReceiptModule> FModule;

@@ -1,7 +1,6 @@
 // The receipt printer settings screen over the device host: it shows the host's stamps and
 // logo option, stores them when it closes (the four stamps in one unit), and prints the logo
 // test on the receipt printer.
-#include "app/AuthorityDataModule.h"
 #include "devices/DeviceFixture.h"
 #include "devices/ReceiptPresetForm.h"
 #include "platform/db/Database.h"
@@ -19,17 +18,6 @@ namespace {
 
 class ReceiptPresetFormTest : public TDeviceFixture {
 protected:
-    void SetUp() override
-    {
-        TDeviceFixture::SetUp();
-        Authority = std::make_unique<TAuthorityDataModule>(Db());   // the screen fails closed without it
-    }
-    void TearDown() override
-    {
-        Authority.reset();
-        TDeviceFixture::TearDown();
-    }
-
     int Run(TModalStep step)
     {
         TReceiptPresetForm form(Host());
@@ -47,16 +35,15 @@ protected:
     static void Close(QWidget* form) { QTest::mouseClick(Child<QPushButton>(form, u"CloseButton"_s), Qt::LeftButton); }
     QString StoredLogoOption() const
     {
-        return QSettings(FSettings->LocalSettingsFileName(), QSettings::IniFormat).value(u"SYSTEM/loNewReceiptLogo"_s).toString();
+        return QSettings(LocalSettingsFile(), QSettings::IniFormat).value(u"SYSTEM/loNewReceiptLogo"_s).toString();
     }
 
     TScreenGuard Screen;
-    std::unique_ptr<TAuthorityDataModule> Authority;
 };
 
 TEST_F(ReceiptPresetFormTest, ShowsTheHostsValuesAndStoresThemWhenClosed)
 {
-    FSettings->SetSharePreset(spReceiptStamp2, u"またのご来店を"_s);
+    Modules().Settings().SetSharePreset(spReceiptStamp2, u"またのご来店を"_s);
     LocalPreset.OptionFlag[loNewReceiptLogo] = true;
     TDeviceHost& host = CreateHost();
     Run([](QWidget* form) {
@@ -70,7 +57,7 @@ TEST_F(ReceiptPresetFormTest, ShowsTheHostsValuesAndStoresThemWhenClosed)
         Close(form);
     });
     EXPECT_EQ(host.GetStamp(), u"Club Moon\nTEL 03-1234-5678\n\n"_s) << "receipts print the saved stamps at once";
-    EXPECT_EQ(FSettings->GetSharePreset(spReceiptStamp2), QString());
+    EXPECT_EQ(Modules().Settings().GetSharePreset(spReceiptStamp2), QString());
     EXPECT_FALSE(LocalPreset.OptionFlag[loNewReceiptLogo]);
     EXPECT_EQ(StoredLogoOption(), u"0"_s);
     EXPECT_EQ(CreateHost().GetStamp(), u"Club Moon\nTEL 03-1234-5678\n\n"_s) << "as the next start loads them";
@@ -80,8 +67,8 @@ TEST_F(ReceiptPresetFormTest, ShowsTheHostsValuesAndStoresThemWhenClosed)
 // A store used to take one unit per stamp: a failure part-way left the first stamps changed.
 TEST_F(ReceiptPresetFormTest, AFailedStoreChangesNothingAndKeepsTheEdits)
 {
-    FSettings->SetSharePreset(spReceiptStamp1, u"旧１"_s);
-    FSettings->SetSharePreset(spReceiptStamp3, u"旧３"_s);
+    Modules().Settings().SetSharePreset(spReceiptStamp1, u"旧１"_s);
+    Modules().Settings().SetSharePreset(spReceiptStamp3, u"旧３"_s);
     CreateHost();
     // Another terminal holds the row of the third stamp.
     TDatabase other;
@@ -95,14 +82,14 @@ TEST_F(ReceiptPresetFormTest, AFailedStoreChangesNothingAndKeepsTheEdits)
         EXPECT_TRUE(form->isVisible()) << "the edits stay on the screen";
         ASSERT_EQ(Prompts->Prompts.size(), 1u);
         EXPECT_TRUE(Prompts->Prompts[0].Text.startsWith(u"システム共通データの登録に失敗\r"_s));
-        EXPECT_EQ(FSettings->GetSharePreset(spReceiptStamp1), u"旧１"_s);
+        EXPECT_EQ(Modules().Settings().GetSharePreset(spReceiptStamp1), u"旧１"_s);
         EXPECT_EQ(Host().GetStamp(), u"旧１\n旧３\n\n"_s);
 
         blocker->Rollback();
         Close(form);
     });
     EXPECT_EQ(Host().GetStamp(), u"新１\n新３\n\n"_s);
-    EXPECT_EQ(FSettings->GetSharePreset(spReceiptStamp3), u"新３"_s);
+    EXPECT_EQ(Modules().Settings().GetSharePreset(spReceiptStamp3), u"新３"_s);
 }
 
 TEST_F(ReceiptPresetFormTest, LogoTestPrintsOnTheReceiptPrinterOnlyWhenThereAreDevices)

@@ -6,7 +6,6 @@
 #include "model/SalesFixture.h"
 
 #include "devices/ReceiptModule.h"
-#include "devices/DeviceHost.h"
 #include "devices/SuitouDataModule.h"
 #include "model/MenuItemDataModule.h"
 #include "model/SalesRecordDataModule.h"
@@ -29,46 +28,34 @@ QDateTime At(const QDate& date, int hour, int minute, int second = 0)
 
 class SuitouTest : public TSalesFixture {
 protected:
-    void SetUp() override
+    // The devices from the devices file in the test's folder ("Devices.ini"), spooling there.
+    TDataModulesSettings ModulesSettings() const override
     {
-        TSalesFixture::SetUp();
+        TDataModulesSettings settings = TSalesFixture::ModulesSettings();
+        settings.Devices = true;
+        return settings;
+    }
+    void BeforeModules() override
+    {
+        TSalesFixture::BeforeModules();
         Data().Cast({.Code = 10, .Name = u"あかり"_s}).Staff({.Code = 3, .Name = u"佐藤"_s});
-        FMenu = std::make_unique<TMenuItemDataModule>(Db());
-        FSales = std::make_unique<TSalesRecordDataModule>(Db(), Rooms(), Presets(), 0);
-        FSuitou = std::make_unique<TSuitouDataModule>(Db());
-        CreateDevices();
+    }
+    void AfterModules() override
+    {
+        TSalesFixture::AfterModules();
         Tenpo().TenpoName = u"銀座本店"_s;
     }
-    // The device host and the receipt queue, from the devices file as it is now.
-    void CreateDevices()
-    {
-        FReceipt.reset();
-        FHost.reset();
-        FHost = std::make_unique<TDeviceHost>(Settings(), *FSuitou,
-                                                     TDeviceHostSettings{tmNormal, DevicesFile(), TempFolder() + u"/Spool"_s});
-        FReceipt = std::make_unique<TReceiptModule>(Db(), *FHost, TPrintTerminal{0, true});
-    }
-    // A receipt printer of lineChars columns on loopback.
+    // A receipt printer of lineChars columns on loopback; the terminal starts again with it.
     void UsePrinter(const TTestPrinter& printer, int lineChars)
     {
-        QSettings ini(DevicesFile(), QSettings::IniFormat);
+        QSettings ini(TempFolder() + u"/Devices.ini"_s, QSettings::IniFormat);
         ini.setValue(u"PRINTER/Port"_s, printer.PortText());
         ini.setValue(u"PRINTER/LineChars"_s, lineChars);
         ini.sync();
-        CreateDevices();
-    }
-    QString DevicesFile() const { return TempFolder() + u"/Devices.ini"_s; }
-    void TearDown() override
-    {
-        FReceipt.reset();
-        FHost.reset();
-        FSuitou.reset();
-        FSales.reset();
-        FMenu.reset();
-        TSalesFixture::TearDown();
+        RecreateModules();
     }
 
-    TSuitouDataModule& Suitou() { return *FSuitou; }
+    TSuitouDataModule& Suitou() { return Modules().Suitou(); }
 
     // A visit of table rptr settled at checkOut with the given payment lines (code, price),
     // recorded by the sales module; the bill is emptied, as after the settlement. Returns the
@@ -87,7 +74,7 @@ protected:
         qint64 receipt = 0;
         {
             TTransactionScope settlement(Db());
-            receipt = FSales->SaveUriageData(rptr, {}, false, billed);
+            receipt = Modules().Sales().SaveUriageData(rptr, {}, false, billed);
             settlement.Commit();
         }
         for (const QString& table : {u"MeisaiCharge"_s, u"MeisaiSeisan"_s})
@@ -122,11 +109,6 @@ protected:
         return rows;
     }
 
-    std::unique_ptr<TMenuItemDataModule> FMenu;
-    std::unique_ptr<TSalesRecordDataModule> FSales;
-    std::unique_ptr<TSuitouDataModule> FSuitou;
-    std::unique_ptr<TDeviceHost> FHost;
-    std::unique_ptr<TReceiptModule> FReceipt;
 };
 
 // A screen line of the report: time, type, memo padded to 20 bytes, amount in 10 columns.
@@ -237,7 +219,7 @@ TEST_F(CashDayTest, PrintedListGoesToTheJournal)
     const QString text = journal[1];
     EXPECT_TRUE(text.contains(u"現金出納日報"_s));
     EXPECT_TRUE(text.contains(u"銀座本店\n2026年 3月 12日分\n\n時 刻 種別 "_s));
-    EXPECT_EQ(text.count(FReceipt->ReceiptSeparator()), 2);
+    EXPECT_EQ(text.count(Modules().Receipts().ReceiptSeparator()), 2);
     EXPECT_TRUE(text.contains(Line(u"23:30"_s, u"前受"_s, u"テーブル1"_s, u"3,000"_s) + u'\n'));
     EXPECT_TRUE(text.contains(u"レジ内現金"_s + QString(10, u' ') + u"     48,000\n\n\n"_s));
 }
@@ -265,7 +247,7 @@ TEST_F(SuitouTest, EmptyDayPrintsHeaderSeparatorsAndZero)
     Suitou().SetSuitouListTable(Day, nullptr);
     const QStringList journal = Journal();
     ASSERT_EQ(journal.size(), 1);
-    EXPECT_EQ(journal[0].count(FReceipt->ReceiptSeparator()), 2);
+    EXPECT_EQ(journal[0].count(Modules().Receipts().ReceiptSeparator()), 2);
     EXPECT_TRUE(journal[0].contains(u"レジ内現金"_s + QString(10, u' ') + u"          0\n"_s));
 }
 

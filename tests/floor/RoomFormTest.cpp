@@ -23,9 +23,9 @@ namespace {
 
 class RoomFormTest : public TFloorFixture {
 protected:
-    void SetUp() override
+    void AfterModules() override
     {
-        TFloorFixture::SetUp();
+        TFloorFixture::AfterModules();
         SystemPreset.AlertTime[1] = 45;
         SystemPreset.AlertTime[2] = 30;
         SystemPreset.AlertTime[3] = 15;
@@ -36,7 +36,8 @@ protected:
     // The floor screen's part: one tile per table, redrawn when the model says so.
     TRoomForm* Tile(int rptr)
     {
-        auto* tile = new TRoomForm(rptr, Presets().GetRoomNumber(rptr), Presets().GetRoomName(rptr), Display, &Screen);
+        auto* tile = new TRoomForm(rptr, Presets().GetRoomNumber(rptr), Presets().GetRoomName(rptr), Display, Rooms(),
+                                   Modules().Charges(), &Screen);
         QObject::connect(&Rooms().Events(), &TFloorEvents::RoomChanged, tile, [tile](int r) {
             if (r == tile->Rptr()) tile->RoomDataDisplay();
         });

@@ -33,13 +33,11 @@ protected:
     void SetUp() override
     {
         TMasterScreenTest::SetUp();
-        FModules = Modules(Db(), TempFolder());
         SystemPreset.ServiceChargeRate[1] = 10;
         SystemPreset.ServiceChargeRate[2] = 15;
     }
     void TearDown() override
     {
-        FModules.reset();
         SystemPreset = {};
         TMasterScreenTest::TearDown();
     }
@@ -49,7 +47,6 @@ protected:
         return DriveModal([&] { return form.Execute(); }, {std::move(step)});
     }
 
-    std::unique_ptr<TDataModules> FModules;
 };
 
 // The settings menu reaches the table master and the class menu through the registry; the
@@ -57,16 +54,16 @@ protected:
 TEST_F(ClassMastersTest, TheRegistryOpensTheTableMasterAndTheClassMenuWhichOpensEveryScreen)
 {
     TMainScreenServices screens;
-    RegisterMasterScreens(screens, *FModules);
-    ASSERT_TRUE(screens.RoomPresetForm);
-    ASSERT_TRUE(screens.ClassPresetMenuForm);
+    RegisterMasterScreens(screens, Modules());
+    ASSERT_TRUE(screens.SettingScreens[ssRoomPreset]);
+    ASSERT_TRUE(screens.SettingScreens[ssClassPresetMenu]);
     QStringList opened;
     auto close = [&](QWidget* screen) {
         opened << screen->windowTitle();
         QTest::keyClick(screen, Qt::Key_Escape);
     };
-    DriveModal([&] { screens.RoomPresetForm(nullptr); return 0; }, {close});
-    DriveModal([&] { screens.ClassPresetMenuForm(nullptr); return 0; }, {[&](QWidget* m) {
+    DriveModal([&] { screens.SettingScreens[ssRoomPreset](nullptr); return 0; }, {close});
+    DriveModal([&] { screens.SettingScreens[ssClassPresetMenu](nullptr); return 0; }, {[&](QWidget* m) {
                    auto* menu = qobject_cast<TMenuBaseForm*>(m);
                    ASSERT_NE(menu, nullptr);
                    opened << menu->windowTitle();
@@ -118,7 +115,7 @@ TEST_F(ClassMastersTest, TableClassesAreRenamedAndClosingStoresThePendingName)
 // after the commit only.
 TEST_F(ClassMastersTest, ChargeRankNamesReloadHereAndTellTheOthersAfterTheCommit)
 {
-    TChargeRankNamePresetForm form(Db(), FModules->Charges(), Sockets());
+    TChargeRankNamePresetForm form(Db(), Modules().Charges(), Sockets());
     std::vector<quint8> afterFailure;
     Run(form, [&](QWidget* w) {
         auto* patterns = Child<QComboBox>(w, u"ServiceRatePatternList"_s);
@@ -130,15 +127,15 @@ TEST_F(ClassMastersTest, ChargeRankNamesReloadHereAndTellTheOthersAfterTheCommit
         auto holder = Hold(u"UPDATE \"ChargeRankName\" SET \"RankName\" = \"RankName\" WHERE \"RankCode\" = 2"_s);
         Answer([&] { Click(w, "ExecButton"); });
         afterFailure = ReceivedNotices();
-        EXPECT_EQ(FModules->Charges().GetChargeRankName(2), u"料金ランク2"_s) << "nothing reloaded";
+        EXPECT_EQ(Modules().Charges().GetChargeRankName(2), u"料金ランク2"_s) << "nothing reloaded";
         holder->Rollback();
         Click(w, "ExecButton");
         Click(w, "CloseButton");
     });
     EXPECT_TRUE(afterFailure.empty()) << "no notice for a failed save";
     EXPECT_EQ(ReceivedNotices(), std::vector<quint8>{scChargeRankName});
-    EXPECT_EQ(FModules->Charges().GetChargeRankName(2), u"ＶＩＰ料金"_s);
-    EXPECT_EQ(FModules->Charges().GetServiceRatePattern(2), 1);
+    EXPECT_EQ(Modules().Charges().GetChargeRankName(2), u"ＶＩＰ料金"_s);
+    EXPECT_EQ(Modules().Charges().GetServiceRatePattern(2), 1);
 }
 
 // The fields are plain: a typed code that exists takes the fields' values; a code without a
@@ -178,7 +175,7 @@ TEST_F(ClassMastersTest, AMenuClassColourCancelledKeepsTheOldOneAndRegisteredIsS
             colors->accept();
         };
     };
-    TMenuClassPresetForm form(FModules->Menu());
+    TMenuClassPresetForm form(Modules().Menu());
     Run(form, [&](QWidget* w) {
         ClickRow(w, 0, u"07"_s);
         DriveModal([&] { Click(w, "ColorSelectButton"); return 0; }, {pick(Qt::red)});
@@ -265,12 +262,12 @@ TEST_F(ClassMastersTest, ACategoryNamePendingAtCloseIsStoredOrItsErrorShown)
 TEST_F(ClassMastersTest, ASalesClassTaxFlagTaxesAtOnceHereAndIsAnnounced)
 {
     Data().UriageClass(30, u"フード"_s, 1);
-    TTaxDataModule& tax = FModules->Tax();
+    TTaxDataModule& tax = Modules().Tax();
     tax.LoadClassFlags();
     ASSERT_EQ(tax.GetTaxFlag(30), 1);
     // This terminal's messaging tied to its modules, as the start-up ties them.
-    ConnectTerminalNotices(*Sockets(), *FModules);
-    TUriageClassPresetForm form(FModules->Uriage());
+    ConnectTerminalNotices(*Sockets(), Modules());
+    TUriageClassPresetForm form(Modules().Uriage());
     QStringList messages;
     std::vector<quint8> afterFailure;
     Run(form, [&](QWidget* w) {

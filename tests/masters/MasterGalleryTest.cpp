@@ -9,14 +9,24 @@
 #include "masters/MasterScreenFixture.h"
 #include "masters/PointPresetForm.h"
 #include "masters/RoomPresetForm.h"
+#include "masters/AlertColorPresetForm.h"
+#include "masters/JissekiShuukeiPresetForm.h"
+#include "masters/LoungePresetForm.h"
+#include "masters/MasterScreens.h"
 #include "masters/SelectDisplayPointerForm.h"
 #include "masters/ShojiPresetForm.h"
 #include "masters/TaxPresetForm.h"
 #include "masters/TicketPresetForm.h"
+#include "masters/SettingMenuForm.h"
+#include "masters/SystemPresetForm.h"
+#include "app/MainScreenServices.h"
+#include "app/ReigaiDataModule.h"
+#include "model/PointDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
 
 #include <QDir>
+#include <QTabWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -70,10 +80,34 @@ TEST_F(MasterGallery, TableMasterAndItsPicker)
 
 TEST_F(MasterGallery, ClassMenu)
 {
-    auto modules = Modules(Db(), TempFolder());
-    TClassPresetMenuForm classes(*modules);
+    TClassPresetMenuForm classes(Modules());
     DriveModal([&] { return classes.Execute(); }, {[&](QWidget* w) {
                    Save(w, u"ClassPresetMenuForm"_s);
+                   QTest::keyClick(w, Qt::Key_Escape);
+               }});
+}
+
+// The settings menu with the masters' screens registered (the others' buttons disabled), and
+// every tab of the system settings of a stand-alone terminal.
+TEST_F(MasterGallery, SettingsMenuAndSystemSettings)
+{
+    TDataModules* modules = &Modules();
+    TMainScreenServices screens;
+    RegisterMasterScreens(screens, *modules);
+    TSettingMenuForm menu(screens, tmNormal, nullptr);
+    DriveModal([&] { return menu.Execute(); }, {[&](QWidget* w) {
+                   Save(w, u"SettingMenuForm"_s);
+                   QTest::keyClick(w, Qt::Key_Escape);
+               }});
+    TSystemPresetForm form({modules->Settings(), modules->Reigai(), modules->Points(), nullptr}, TTerminalServices{},
+                           screens);
+    DriveModal([&] { return form.Execute(); }, {[&](QWidget* w) {
+                   auto* tabs = Child<QTabWidget>(w, u"PageControl1"_s);
+                   const QString names[] = {u"Shared"_s, u"Terminal"_s, u"Mail"_s, u"Web"_s};
+                   for (int t = 0; t < tabs->count(); ++t) {
+                       tabs->setCurrentIndex(t);
+                       Save(w, u"SystemPresetForm"_s + names[t]);
+                   }
                    QTest::keyClick(w, Qt::Key_Escape);
                }});
 }
@@ -81,7 +115,7 @@ TEST_F(MasterGallery, ClassMenu)
 // The presets of the settings menu, each with a row being edited.
 TEST_F(MasterGallery, PresetScreens)
 {
-    auto modules = Modules(Db(), TempFolder());
+    TDataModules* modules = &Modules();
     TPointPresetForm points(Db(), modules->Points(), nullptr);
     DriveModal([&] { return points.Execute(); }, {[&](QWidget* w) {
                    ClickRow(w, 0, u"01"_s);
@@ -114,6 +148,22 @@ TEST_F(MasterGallery, PresetScreens)
                    Save(w, u"ShojiPresetForm"_s);
                    QTest::keyClick(w, Qt::Key_Escape);
                }});
+}
+
+TEST_F(MasterGallery, ResultLevelsAlertColoursAndLounge)
+{
+    TDataModules* modules = &Modules();
+    TJissekiShuukeiPresetForm levels(modules->Settings());
+    TAlertColorPresetForm colours(modules->Settings());
+    TLoungePresetForm lounge(modules->RoomPresets());
+    const std::pair<QDialog*, QString> forms[] = {{&levels, u"JissekiShuukeiPresetForm"_s},
+                                                  {&colours, u"AlertColorPresetForm"_s},
+                                                  {&lounge, u"LoungePresetForm"_s}};
+    for (const auto& [form, name] : forms)
+        DriveModal([form] { return form->exec(); }, {[name](QWidget* w) {
+                       Save(w, name);
+                       QTest::keyClick(w, Qt::Key_Escape);
+                   }});
 }
 
 } // namespace

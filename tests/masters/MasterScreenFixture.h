@@ -36,9 +36,17 @@ protected:
 
     TTestDataBuilder Data() { return TTestDataBuilder(Db()); }
 
-    // The data modules of one terminal on db, created as the start-up creates them, without
-    // devices and without messaging of their own (the fixture's messaging stands in).
-    static std::unique_ptr<TDataModules> Modules(TDatabase& db, const QString& folder)
+    // The fixture's set numbers this terminal 127.0.0.1; its messaging is the fixture's own
+    // (Sockets()).
+    TDataModulesSettings ModulesSettings() const override
+    {
+        TDataModulesSettings settings = TFormTest::ModulesSettings();
+        settings.SelfIP = [] { return QStringLiteral("127.0.0.1"); };
+        return settings;
+    }
+    // The data modules of another terminal on db, created as the start-up creates them,
+    // without devices and messaging of their own, and not published.
+    static std::unique_ptr<TDataModules> OtherTerminalModules(TDatabase& db, const QString& folder)
     {
         TDataModulesSettings settings;
         settings.LocalSettingsFileName = folder + QStringLiteral("/Orvan4Local.ini");
@@ -46,6 +54,7 @@ protected:
         settings.SelfIP = [] { return QStringLiteral("127.0.0.1"); };
         settings.Devices = false;
         settings.Messaging = false;
+        settings.Published = false;
         auto modules = std::make_unique<TDataModules>(db, settings);
         modules->CreateAll();
         return modules;

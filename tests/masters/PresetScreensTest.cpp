@@ -2,21 +2,29 @@
 // member class with this terminal's point device, the discount tickets, the consumption tax,
 // the advance-charge items and the cast money items; what each stores, refuses and announces.
 
+#include "app/DataBaseModule.h"
+#include "app/MainScreenServices.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
 #include "app/controls/EditNumX.h"
 #include "masters/AdvanceChargePresetForm.h"
+#include "devices/TerminalNotices.h"
 #include "masters/MasterScreenFixture.h"
+#include "masters/MasterScreens.h"
 #include "masters/PointPresetForm.h"
+#include "masters/SettingMenuForm.h"
 #include "masters/ShojiPresetForm.h"
 #include "masters/TaxPresetForm.h"
 #include "masters/TicketPresetForm.h"
+#include "model/KinkenDataModule.h"
 #include "model/PointDataModule.h"
 #include "model/TaxDataModule.h"
 #include "model/TicketDataModule.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QSettings>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -56,16 +64,6 @@ TEST(PointRulesTest, RateIsAnAmountOfOneDecimalAtMost)
 
 class PresetScreensTest : public TMasterScreenTest {
 protected:
-    void SetUp() override
-    {
-        TMasterScreenTest::SetUp();
-        Set = Modules(Db(), TempFolder());
-    }
-    void TearDown() override
-    {
-        Set.reset();
-        TMasterScreenTest::TearDown();
-    }
     static bool Enabled(QWidget* form, const char* name) { return Child<QWidget>(form, QString::fromLatin1(name))->isEnabled(); }
     static bool Visible(QWidget* form, const char* name) { return Child<QWidget>(form, QString::fromLatin1(name))->isVisible(); }
     // Clicks the list's row (0-based) and presses Enter on it.
@@ -77,8 +75,6 @@ protected:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
         QTest::keyClick(view, Qt::Key_Return);
     }
-
-    std::unique_ptr<TDataModules> Set;
 };
 
 // Class 3 earns a share of its sales: the method shows only what it uses, a rate that is no
@@ -86,7 +82,7 @@ protected:
 // reloads the rules and tells the others.
 TEST_F(PresetScreensTest, PointRulesOfAClassAndThePointDevice)
 {
-    TPointPresetForm form(Db(), Set->Points(), Sockets());
+    TPointPresetForm form(Db(), Modules().Points(), Sockets());
     DriveModal([&] { return form.Execute(); }, {[&](QWidget* w) {
         ClickRow(w, 1, u"会員区分３"_s);
         EXPECT_FALSE(Enabled(w, "DefaultPointEdit")) << "a new class computes no points";
@@ -115,14 +111,14 @@ TEST_F(PresetScreensTest, PointRulesOfAClassAndThePointDevice)
         QTest::keyClick(w, Qt::Key_Escape);
     }});
     EXPECT_EQ(ReceivedNotices(), std::vector<quint8>{scPointPreset});
-    const TPointPreset& p = Set->Points().GetPointPreset(3);
+    const TPointPreset& p = Modules().Points().GetPointPreset(3);
     EXPECT_EQ(p.PointCalcMethod, cmRetio);
     EXPECT_EQ(p.ChangeRate, 5);
     EXPECT_EQ(p.DiscountRate, Currency::FromString(u"2.5"_s));
     EXPECT_EQ(p.NextClass, 4);
-    EXPECT_EQ(Set->Points().GetPointPreset(2).PointCalcMethod, cmNone) << "only class 3 was stored";
-    EXPECT_EQ(Set->Points().PointUnit, puInternal);
-    EXPECT_EQ(QSettings(TempFolder() + u"/Orvan4Local.ini"_s, QSettings::IniFormat).value(u"SYSTEM/PointUnit"_s).toString(), u"1"_s);
+    EXPECT_EQ(Modules().Points().GetPointPreset(2).PointCalcMethod, cmNone) << "only class 3 was stored";
+    EXPECT_EQ(Modules().Points().PointUnit, puInternal);
+    EXPECT_EQ(QSettings(LocalSettingsFile(), QSettings::IniFormat).value(u"SYSTEM/PointUnit"_s).toString(), u"1"_s);
 }
 
 // A ticket's method enables its fields ("金額入力" none, "一定時間" the count and the minutes);
@@ -130,7 +126,7 @@ TEST_F(PresetScreensTest, PointRulesOfAClassAndThePointDevice)
 // class, tax-exempt for a tax-free ticket, and then tells the others.
 TEST_F(PresetScreensTest, TicketMethodFieldsRateRangeAndItsSalesClass)
 {
-    TTicketPresetForm form(Set->Tickets(), Sockets());
+    TTicketPresetForm form(Modules().Tickets(), Sockets());
     QStringList warnings;
     DriveModal([&] { return form.Execute(); }, {[&](QWidget* w) {
         ClickRow(w, 0, u"02"_s);
@@ -161,7 +157,7 @@ TEST_F(PresetScreensTest, TicketMethodFieldsRateRangeAndItsSalesClass)
     }});
     EXPECT_EQ(warnings, QStringList{TicketRateRangeText});
     EXPECT_EQ(ReceivedNotices(), std::vector<quint8>{scTicketPreset});
-    const TDiscountPreset& t = Set->Tickets().GetTicketPreset(2);
+    const TDiscountPreset& t = Modules().Tickets().GetTicketPreset(2);
     EXPECT_EQ(t.Method, dcmTotalRate);
     EXPECT_EQ(t.Rate, 10);
     EXPECT_EQ(t.FractionUnit, 1);
@@ -174,9 +170,9 @@ TEST_F(PresetScreensTest, TicketMethodFieldsRateRangeAndItsSalesClass)
 // stores nothing.
 TEST_F(PresetScreensTest, TaxIsStoredOnceValidAndAnnouncedAfterTheCommit)
 {
-    TTaxPresetForm form(Db(), Set->Tax(), Sockets());
+    TTaxPresetForm form(Db(), Modules().Tax(), Sockets());
     QStringList refused, failed;
-    const int before = Set->Tax().TaxPreset.Tax1Rate;
+    const int before = Modules().Tax().TaxPreset.Tax1Rate;
     const int result = DriveModal([&] { return form.Execute(); }, {[&](QWidget* w) {
         EXPECT_EQ(Child<TEditNumX>(w, u"Tax1RateEdit"_s)->num(), before);
         TypeNumber(w, u"Tax1RateEdit"_s, u"120"_s);
@@ -190,7 +186,7 @@ TEST_F(PresetScreensTest, TaxIsStoredOnceValidAndAnnouncedAfterTheCommit)
             failed = Answer([&] { Click(w, "ExecButton"); });
         }
         EXPECT_TRUE(w->isVisible());
-        EXPECT_EQ(Set->Tax().TaxPreset.Tax1Rate, before) << "taxing by what is stored";
+        EXPECT_EQ(Modules().Tax().TaxPreset.Tax1Rate, before) << "taxing by what is stored";
         EXPECT_TRUE(ReceivedNotices().empty());
         Click(w, "ExecButton");
     }});
@@ -204,7 +200,7 @@ TEST_F(PresetScreensTest, TaxIsStoredOnceValidAndAnnouncedAfterTheCommit)
     EXPECT_EQ(fresh.GetSharePresetInt(spTaxFractionUnit, 0), 1);
     EXPECT_EQ(fresh.GetSharePresetInt(spTaxFractionOmit, 0), 1);
 
-    TTaxPresetForm again(Db(), Set->Tax(), Sockets());
+    TTaxPresetForm again(Db(), Modules().Tax(), Sockets());
     EXPECT_EQ(DriveModal([&] { return again.Execute(); }, {[&](QWidget* w) {
                   TypeNumber(w, u"Tax1RateEdit"_s, u"5"_s);
                   Click(w, "CloseButton");
@@ -251,6 +247,64 @@ TEST_F(PresetScreensTest, MiscellaneousItemKindAndExportFlag)
     EXPECT_EQ(Column(u"SELECT \"Kind\" || ' ' || \"DisplayCastCSV\" || ' ' || CAST(\"Price\" AS INTEGER) FROM \"ShojiName\" "
                      "WHERE \"Code\" = 4"_s),
               QStringList{u"1 1 3000"_s});
+}
+
+// ---------------------------------------------------------------- the way in and the others
+
+// Each of these settings-menu buttons opens its screen once the masters have registered them.
+TEST_F(PresetScreensTest, TheSettingsMenuOpensEachPresetScreen)
+{
+    TMainScreenServices screens;
+    RegisterMasterScreens(screens, Modules());
+    const std::pair<TSettingScreen, QString> buttons[] = {
+        {ssChargePreset, u"料金設定"_s},         {ssKinkenPreset, u"金券設定"_s},
+        {ssPointPreset, u"ポイント処理設定"_s},  {ssTicketPreset, u"割引券設定"_s},
+        {ssTaxPreset, u"税金設定"_s},            {ssShojiPreset, u"諸事金額設定"_s},
+        {ssAdvanceChargePreset, u"前受追加料金設定"_s}};
+    TSettingMenuForm menu(screens, tmNormal, nullptr);
+    QStringList opened;
+    DriveModal([&] { return menu.Execute(); }, {[&](QWidget* w) {
+        for (const auto& [button, caption] : buttons) {
+            ASSERT_TRUE(menu.SpeedButton(button)->isEnabled()) << caption.toStdString();
+            DriveModal([&] { QTest::mouseClick(menu.SpeedButton(button), Qt::LeftButton); return 0; },
+                       {[&](QWidget* screen) {
+                           opened << screen->windowTitle();
+                           QTest::keyClick(screen, Qt::Key_Escape);
+                       }});
+        }
+        QTest::keyClick(w, Qt::Key_Escape);
+    }});
+    QStringList captions;
+    for (const auto& b : buttons) captions << b.second;
+    EXPECT_EQ(opened, captions);
+}
+
+// What one terminal's screens announce, another terminal reloads: the tickets, the vouchers and
+// the point rules it settles with are the ones just stored.
+TEST_F(PresetScreensTest, AnotherTerminalReloadsWhatIsAnnounced)
+{
+    const QString folder = TempFolder() + u"/other"_s;
+    QDir().mkpath(folder);
+    auto other = OtherTerminalModules(Db(), folder);
+    ConnectTerminalNotices(*SecondTerminalSockets(), *other);
+    const struct {
+        TSubCommand Notice;
+        QString Update;
+        std::function<bool()> Reloaded;
+    } cases[] = {
+        {scTicketPreset, u"UPDATE \"TicketPreset\" SET \"Name\" = 'ハッピーアワー' WHERE \"Code\" = 5"_s,
+         [&] { return other->Tickets().GetTicketName(5) == u"ハッピーアワー"_s; }},
+        {scKinkenPreset, u"UPDATE \"KinkenPreset\" SET \"Method\" = 1, \"Price\" = 1000 WHERE \"Code\" = 5"_s,
+         [&] { return other->Kinken().GetKinkenPreset(5).Price == Currency(1000); }},
+        {scPointPreset, u"UPDATE \"PointPreset\" SET \"RaitenPoint\" = 7 WHERE \"MemberClass\" = 5"_s,
+         [&] { return other->Points().GetRaitenPoint(5) == 7; }},
+    };
+    for (const auto& c : cases) {
+        Exec(c.Update);
+        EXPECT_FALSE(c.Reloaded()) << int(c.Notice) << ": read only when told";
+        Sockets()->SendFileEdit(c.Notice);
+        EXPECT_TRUE(WaitUntil(c.Reloaded)) << int(c.Notice);
+    }
 }
 
 } // namespace

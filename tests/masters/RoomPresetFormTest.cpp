@@ -26,11 +26,10 @@ protected:
     {
         TMasterScreenTest::SetUp();
         LocalPreset.RoomLayout = 0;   // 5 × 6 cells
-        Here = Modules(Db(), TempFolder());
+        Here = &Modules();
     }
     void TearDown() override
     {
-        Here.reset();
         LocalPreset = {};
         TMasterScreenTest::TearDown();
     }
@@ -70,7 +69,7 @@ protected:
                       "|| ':' || \"DisplayPointer\" FROM \"RoomPreset\" WHERE "_s + where + u" ORDER BY \"RoomPointer\""_s);
     }
 
-    std::unique_ptr<TDataModules> Here;
+    TDataModules* Here = nullptr;   // this terminal's set
 };
 
 // What the issue shows: on a new database ten tables are named and placed; every save reloads
@@ -82,7 +81,7 @@ TEST_F(RoomPresetFormTest, TenTablesAreNamedAndPlacedAndEveryTerminalReloadsThem
     TDatabase secondDb;
     secondDb.Attach(DatabasePath());
     QTemporaryDir secondFolder;
-    auto second = Modules(secondDb, secondFolder.path());
+    auto second = OtherTerminalModules(secondDb, secondFolder.path());
     ConnectTerminalNotices(*SecondTerminalSockets(), *second);
     QSignalSpy secondFloor(&second->Rooms().Events(), &TFloorEvents::RoomPresetReloaded);
     QSignalSpy hereFloor(&Here->Rooms().Events(), &TFloorEvents::RoomPresetReloaded);

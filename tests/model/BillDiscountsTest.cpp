@@ -33,22 +33,14 @@ protected:
         mode.MemberClassDiscount[3] = {.Method = dcmTotalRate, .Rate = 10, .FractionUnit = fuOneYen,
                                        .FractionOmit = foRoundDown};
         Charges().SetModePreset(1, mode);
-        FTickets = std::make_unique<TTicketDataModule>(Db());
-        FMembers = std::make_unique<TMemberDataModule>(Db());
-        Uriage().SetDiscounts(StandardBillDiscounts());
+        Modules().Tickets().LoadPreset();
     }
 
     void TearDown() override
     {
         TClock::Release();
-        FMembers.reset();
-        FTickets.reset();
         TBillFixture::TearDown();
     }
-
-private:
-    std::unique_ptr<TTicketDataModule> FTickets;
-    std::unique_ptr<TMemberDataModule> FMembers;
 };
 
 TEST_F(BillDiscountsTest, TicketThenMemberClass)

@@ -252,7 +252,6 @@ class AdmissionFeeTest : public BillPipelineTest, public ::testing::WithParamInt
 TEST_P(AdmissionFeeTest, MinuteTickWritesTheFeeOfTheMembersClass)
 {
     const TAdmissionCase& c = GetParam();
-    TMemberDataModule members(Db());
     Data()
         .MemberClass({.Code = 2, .Name = u"ゴールド"_s, .AdmissionFee = c.ClassFee})
         .Member({.Number = 15, .Name = u"山田"_s, .MemberClass = 2})

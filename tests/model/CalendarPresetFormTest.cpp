@@ -1,12 +1,15 @@
 // The calendar screens as the staff use them: the weekly slots stored on closing, a day's
 // mode and its business day set from the month grid, the month and year fields.
 
-#include "model/CalendarPreset.h"
-#include "model/ChargePresetDataModule.h"
-#include "model/forms/CalendarPresetForm.h"
-#include "model/forms/EigyoubiCheckForm.h"
+#include "app/MainScreenServices.h"
 #include "app/controls/EditNumX.h"
 #include "app/controls/PlButton.h"
+#include "model/CalendarPreset.h"
+#include "model/ChargePresetDataModule.h"
+#include "model/TenpoInfo.h"
+#include "model/forms/CalendarPresetForm.h"
+#include "model/forms/EigyoubiCheckForm.h"
+#include "model/forms/ModelScreens.h"
 #include "platform/Clock.h"
 #include "support/FormTestSupport.h"
 #include "support/TestDataBuilder.h"
@@ -26,27 +29,18 @@ protected:
     // Monday 10 November 2025 in the evening.
     TPinnedClock FClock{QDateTime(QDate(2025, 11, 10), QTime(20, 0))};
 
-    void SetUp() override
+    void BeforeModules() override
     {
-        TFormTest::SetUp();
         TTestDataBuilder data(Db());
         for (int week = 0; week < WeekSlotCount; ++week)
             data.WeekMode(week, 1);
         data.WeekMode(6, 3).WeekMode(WeekSlotHolidayEve, HolidayEveNoMode).ChargeMode(1, u"平日"_s);
         data.Execute(u"UPDATE \"ChargeMode\" SET \"ModeName\" = '' WHERE \"ModeNo\" = 2"_s);
-        FCharges = std::make_unique<TChargePresetDataModule>(Db());
-        FCalendar = std::make_unique<TCalendarPreset>(Db());
-    }
-    void TearDown() override
-    {
-        FCalendar.reset();
-        FCharges.reset();
-        TFormTest::TearDown();
     }
 
     int Run(std::deque<TModalStep> steps)
     {
-        TCalendarPresetForm form(*FCalendar, *FCharges);
+        TCalendarPresetForm form(Calendar(), Modules().Charges());
         return DriveModal([&] { return form.Execute(); }, std::move(steps));
     }
 
@@ -85,8 +79,7 @@ protected:
         return int(TTestDataBuilder(Db()).ScalarInt(u"SELECT \"ModeNo\" FROM \"Calendar\" WHERE \"DataDate\" = :P1"_s, {d}));
     }
 
-    std::unique_ptr<TChargePresetDataModule> FCharges;
-    std::unique_ptr<TCalendarPreset> FCalendar;
+    TCalendarPreset& Calendar() { return Modules().Calendar(); }
 };
 
 TEST_F(CalendarPresetFormTest, WeeklySlotsAreShownAndStoredOnClosing)
@@ -106,8 +99,8 @@ TEST_F(CalendarPresetFormTest, WeeklySlotsAreShownAndStoredOnClosing)
     EXPECT_EQ(StoredWeekMode(8), 12);
     EXPECT_EQ(StoredWeekMode(6), 3);
     // A later Monday that is neither today nor tomorrow, and the eve of 23 November.
-    EXPECT_EQ(FCalendar->GetChargeMode(QDateTime(QDate(2025, 12, 1), QTime(21, 0))), 5);
-    EXPECT_EQ(FCalendar->GetChargeMode(QDateTime(QDate(2025, 11, 22), QTime(21, 0))), 12);
+    EXPECT_EQ(Calendar().GetChargeMode(QDateTime(QDate(2025, 12, 1), QTime(21, 0))), 5);
+    EXPECT_EQ(Calendar().GetChargeMode(QDateTime(QDate(2025, 11, 22), QTime(21, 0))), 12);
 }
 
 TEST_F(CalendarPresetFormTest, DayModeIsSetAndRemovedFromTheGridMenu)
@@ -128,7 +121,7 @@ TEST_F(CalendarPresetFormTest, DayModeIsSetAndRemovedFromTheGridMenu)
         Close(form);
     }});
     // Ten days ahead: neither today nor tomorrow, so the entry is read from the table.
-    EXPECT_EQ(FCalendar->GetChargeMode(QDateTime(day, QTime(21, 0))), 7);
+    EXPECT_EQ(Calendar().GetChargeMode(QDateTime(day, QTime(21, 0))), 7);
 
     Run({[&](QWidget* form) {
         EXPECT_EQ(Form(form)->Month().MonthMode[20], 7) << "read back with the month";
@@ -146,9 +139,9 @@ TEST_F(CalendarPresetFormTest, TodaysNewEntryWaitsForTheNextLoad)
         Item(ClickDay(form, 10), u"MMode9"_s)->trigger();
         Close(form);
     }});
-    EXPECT_EQ(FCalendar->GetChargeMode(TClock::Now()), 1);
-    FCalendar->LoadCalendarPreset();
-    EXPECT_EQ(FCalendar->GetChargeMode(TClock::Now()), 9);
+    EXPECT_EQ(Calendar().GetChargeMode(TClock::Now()), 1);
+    Calendar().LoadCalendarPreset();
+    EXPECT_EQ(Calendar().GetChargeMode(TClock::Now()), 9);
 }
 
 TEST_F(CalendarPresetFormTest, BusinessDayIsAskedFromTheGridMenu)
@@ -174,15 +167,15 @@ TEST_F(CalendarPresetFormTest, BusinessDayIsAskedFromTheGridMenu)
 
 TEST_F(CalendarPresetFormTest, ClosedDayRemovesTheBusinessDay)
 {
-    FCalendar->SetEigyoubi(QDate(2025, 11, 9), true);
-    TEigyoubiCheckForm check(*FCalendar);
+    Calendar().SetEigyoubi(QDate(2025, 11, 9), true);
+    TEigyoubiCheckForm check(Calendar());
     // Shown as it is, it asks about today's business date: 20:00 on the 10th is the 10th.
     EXPECT_EQ(Child<QLabel>(&check, u"Label1"_s)->text(), u"本日は営業日ですか？"_s);
     EXPECT_EQ(Child<QLabel>(&check, u"DateLabel"_s)->text(), u"2025年11月10日"_s);
     const int result = DriveModal([&] { return check.Execute(QDate(2025, 11, 9)); },
                                   {[](QWidget* w) { QTest::mouseClick(Child<TplButton>(w, u"plButton2"_s), Qt::LeftButton); }});
     EXPECT_EQ(result, mrOk);
-    EXPECT_FALSE(FCalendar->LoadMonthData(2025, 11).Eigyoubi[9]);
+    EXPECT_FALSE(Calendar().LoadMonthData(2025, 11).Eigyoubi[9]);
 }
 
 TEST_F(CalendarPresetFormTest, MonthAndYearFieldsKeepToRealMonths)
@@ -213,6 +206,27 @@ TEST_F(CalendarPresetFormTest, MonthAndYearFieldsKeepToRealMonths)
         EXPECT_EQ(month.Year, 2025) << "too far back: this year";
         Close(form);
     }});
+}
+
+// The settings menu and the staff's first clock-in reach the model's screens through the
+// registry; each opens on the modules it was registered with.
+TEST_F(CalendarPresetFormTest, TheModelsScreensOpenFromTheRegistry)
+{
+    TMainScreenServices screens;
+    RegisterModelScreens(screens, Calendar(), Modules().Charges(), Modules().Tenpo());
+    QStringList opened;
+    const auto seen = [&opened](QWidget* w) { opened << QString::fromLatin1(w->metaObject()->className()); };
+    DriveModal([&] { screens.SettingScreens[ssCalendarPreset](nullptr); return 0; },
+               {[&](QWidget* w) { seen(w); Close(w); }});
+    DriveModal([&] { screens.SettingScreens[ssTenpoInfo](nullptr); return 0; },
+               {[&](QWidget* w) { seen(w); QTest::keyClick(w, Qt::Key_Escape); }});
+    // Shown without a date it asks about today's business date.
+    DriveModal([&] { screens.EigyoubiCheckForm(nullptr); return 0; }, {[&](QWidget* w) {
+                   seen(w);
+                   QTest::mouseClick(Child<TplButton>(w, u"plButton1"_s), Qt::LeftButton);
+               }});
+    EXPECT_EQ(opened, (QStringList{u"TCalendarPresetForm"_s, u"TTenpoInfoForm"_s, u"TEigyoubiCheckForm"_s}));
+    EXPECT_TRUE(Calendar().LoadMonthData(2025, 11).Eigyoubi[10]);
 }
 
 } // namespace

@@ -149,7 +149,6 @@ protected:
 
 TEST_F(CalendarPresetTest, NewDatabaseStartsInModeOne)
 {
-    EXPECT_EQ(CalendarPreset(), FCalendar.get());
     TCalendarPreset fresh(Db());
     for (int slot = 0; slot < WeekSlotCount; ++slot)
         EXPECT_EQ(fresh.WeekModePreset(slot), 1);

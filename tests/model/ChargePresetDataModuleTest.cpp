@@ -46,7 +46,6 @@ protected:
 
 TEST_F(ChargePresetDataModuleTest, NewDatabaseHasInitialModes)
 {
-    EXPECT_EQ(ChargePresetDataModule(), FModule.get());
     EXPECT_EQ(FModule->GetModeName(1), u"料金モード１"_s);
     EXPECT_EQ(FModule->GetModeName(16), u"料金モード１６"_s);
     const TChargePreset p = FModule->GetModePreset(1);

@@ -1,6 +1,6 @@
 #pragma once
-// A database with three configured tables and the floor modules created on it in start-up
-// order, with every announcement of the model recorded.
+// A database with three configured tables and the program's data modules on it, with every
+// announcement of the model recorded.
 
 #include "app/ReigaiDataModule.h"
 #include "app/SystemPreset.h"
@@ -11,11 +11,10 @@
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
 #include "platform/Clock.h"
-#include "support/SchemaFixture.h"
+#include "support/ModulesFixture.h"
 #include "support/TestDataBuilder.h"
 
 #include <QStringList>
-#include <memory>
 
 // Readable failures when records differ.
 inline void PrintTo(const TRoomInfo& i, std::ostream* os)
@@ -30,14 +29,13 @@ inline void PrintTo(const TRoomInfo& i, std::ostream* os)
         << i.CompanionCount << " Guide " << i.GuideNo << " Pattern " << i.ServiceRatePattern << "}";
 }
 
-class TFloorFixture : public TSchemaFixture {
+class TFloorFixture : public TModulesFixture {
 protected:
     // A Wednesday evening in business hours; tests move it with TClock::Advance.
     TPinnedClock FClock{QDateTime(QDate(2026, 8, 5), QTime(21, 30, 15))};
 
-    void SetUp() override
+    void BeforeModules() override
     {
-        TSchemaFixture::SetUp();
         Data()
             .RoomClass(99, QStringLiteral("カウンター"))
             .Room({.Rptr = 0, .Number = 1, .Name = QStringLiteral("A1"), .Capacity = 4, .ChargeRank = 2,
@@ -46,42 +44,18 @@ protected:
                    .MemberChargeRank = 5, .DIOPort = 11})
             .Room({.Rptr = 2, .Number = 3, .Name = QStringLiteral("C1"), .Capacity = 6, .ClassCode = 99,
                    .DIOPort = 12});
-        FSettings = std::make_unique<TSystemPresetDataModule>(Db(), TempFolder() + QStringLiteral("/Orvan4Local.ini"));
-        FReigai = std::make_unique<TReigaiDataModule>(Db());
-        CreateFloor();
     }
 
-    void TearDown() override
+    // The floor's loops end at the last of the three tables; every announcement is recorded.
+    void AfterModules() override
     {
-        DestroyFloor();
-        FReigai.reset();
-        FSettings.reset();
-        TSchemaFixture::TearDown();
-    }
-
-    // The modules of one terminal; a second call gives a terminal that starts afresh.
-    void CreateFloor()
-    {
-        DestroyFloor();
-        FPresets = std::make_unique<TRoomPresetDataModule>(Db(), *FSettings);
-        FRooms = std::make_unique<TRoomInfoDataModule>(Db(), *FPresets);
-        FEvents = &FRooms->Events();
-        FEvents->SetLastRoomIndex(2);
-        FKadou = std::make_unique<TKadouDataModule>(Db());
-        FReserve = std::make_unique<TReserveDataModule>(Db(), *FEvents);
-        FReserve->SetRoomInfoDataModule(FRooms.get());
-        Record(*FEvents, FSignals);
-    }
-
-    void DestroyFloor()
-    {
-        FReserve.reset();
-        FKadou.reset();
-        FEvents = nullptr;
-        FRooms.reset();
-        FPresets.reset();
         FSignals.clear();
+        Rooms().Events().SetLastRoomIndex(2);
+        Record(Rooms().Events(), FSignals);
     }
+
+    // A terminal that starts afresh on the same database.
+    void CreateFloor() { RecreateModules(); }
 
     // Every announcement as one line: "lamp 10 1 0 0", "room 0", "notice 0", "count 0",
     // "casts 0", "reload 2" (a master notice), "mark 0" (with " set" when a time is shown).
@@ -108,11 +82,11 @@ protected:
     }
 
     TTestDataBuilder Data() { return TTestDataBuilder(Db()); }
-    TRoomInfoDataModule& Rooms() { return *FRooms; }
-    TKadouDataModule& Kadou() { return *FKadou; }
-    TReserveDataModule& Reserve() { return *FReserve; }
-    TRoomPresetDataModule& Presets() { return *FPresets; }
-    TSystemPresetDataModule& Settings() { return *FSettings; }
+    TRoomInfoDataModule& Rooms() { return Modules().Rooms(); }
+    TKadouDataModule& Kadou() { return Modules().Kadou(); }
+    TReserveDataModule& Reserve() { return Modules().Reserve(); }
+    TRoomPresetDataModule& Presets() { return Modules().RoomPresets(); }
+    TSystemPresetDataModule& Settings() { return Modules().Settings(); }
     QStringList& Signals() { return FSignals; }
 
     // A record as the check-in screen builds it.
@@ -161,12 +135,5 @@ protected:
     }
 
 private:
-    std::unique_ptr<TSystemPresetDataModule> FSettings;
-    std::unique_ptr<TReigaiDataModule> FReigai;
-    TFloorEvents* FEvents = nullptr;   // owned by the room-info module
-    std::unique_ptr<TRoomPresetDataModule> FPresets;
-    std::unique_ptr<TKadouDataModule> FKadou;
-    std::unique_ptr<TReserveDataModule> FReserve;
-    std::unique_ptr<TRoomInfoDataModule> FRooms;
     QStringList FSignals;
 };

@@ -5,7 +5,6 @@
 #include "SalesFixture.h"
 
 #include "model/GeppouDataModule.h"
-#include "model/MenuItemDataModule.h"
 #include "model/SalesRecordDataModule.h"
 
 class TGeppouFixture : public TSalesFixture {
@@ -14,30 +13,29 @@ protected:
 
     // The business day changes at 06:00; the store is open from 19:00 to 01:00 (a quarter of a
     // day) on every day.
+    void AfterModules() override
+    {
+        TSalesFixture::AfterModules();
+        TChargePreset mode = Modules().Charges().GetModePreset(1);
+        mode.OpenTime = 19 * 60;
+        mode.CloseTime = 60;
+        Modules().Charges().SetModePreset(1, mode);
+    }
     void SetUp() override
     {
         TSalesFixture::SetUp();
-        TChargePreset mode = ChargePresetDataModule()->GetModePreset(1);
-        mode.OpenTime = 19 * 60;
-        mode.CloseTime = 60;
-        ChargePresetDataModule()->SetModePreset(1, mode);
-        FMenu = std::make_unique<TMenuItemDataModule>(Db());
-        FTax = std::make_unique<TTaxDataModule>(Db(), Settings(), *FMenu);
-        FSales = std::make_unique<TSalesRecordDataModule>(Db(), Rooms(), Presets(), ClientNo);
         FGeppou = NewGeppou(Db(), ClientNo);
     }
     void TearDown() override
     {
         FGeppou.reset();
-        FSales.reset();
-        FTax.reset();
-        FMenu.reset();
         TSalesFixture::TearDown();
     }
 
+    // A report's aggregation, as its menu creates it for the report.
     std::unique_ptr<TGeppouDataModule> NewGeppou(TDatabase& db, int clientNo)
     {
-        return std::make_unique<TGeppouDataModule>(db, Settings(), Presets(), *ChargePresetDataModule(), clientNo);
+        return std::make_unique<TGeppouDataModule>(db, Settings(), Presets(), Modules().Charges(), clientNo);
     }
 
     using TLines = std::vector<std::pair<int, Currency>>;   // class or payment code, amount
@@ -66,7 +64,7 @@ protected:
             Data().Charge(rptr, code, 1, price);
         for (const auto& [code, price] : payments)
             Data().Seisan(rptr, code, 1, price);
-        return FSales->SaveUriageData(rptr, tax, false, 0);
+        return Sales().SaveUriageData(rptr, tax, false, 0);
     }
 
     // Marks the dates as business days.
@@ -79,11 +77,8 @@ protected:
     static QDateTime At(int day, int hour, int minute = 0) { return QDateTime(QDate(2026, 3, day), QTime(hour, minute)); }
 
     TGeppouDataModule& Geppou() { return *FGeppou; }
-    TSalesRecordDataModule& Sales() { return *FSales; }
+    TSalesRecordDataModule& Sales() { return Modules().Sales(); }
 
 private:
-    std::unique_ptr<TMenuItemDataModule> FMenu;
-    std::unique_ptr<TTaxDataModule> FTax;
-    std::unique_ptr<TSalesRecordDataModule> FSales;
     std::unique_ptr<TGeppouDataModule> FGeppou;
 };

@@ -112,7 +112,6 @@ TEST_F(RoomDataChangesTest, ChangesWriteTheirAuditRecords)
 
 TEST_F(RoomDataChangesTest, MemberChangeAndReload)
 {
-    TMemberDataModule members(Db());
     Data().Member({.Number = 15, .Name = u"山田"_s, .MemberClass = 2});
     TPinnedClock clock(CheckIn.addSecs(20 * 60));
 

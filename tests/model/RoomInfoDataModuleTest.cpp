@@ -494,6 +494,21 @@ TEST_F(RoomInfoTest, AddLateInAppendsAndSaves)
     EXPECT_EQ(Signals(), (QStringList{QStringLiteral("notice 0"), QStringLiteral("room 0")}));
 }
 
+TEST_F(RoomInfoTest, AddLateInOfAFailedUnitLeavesTheGuestsAsTheyWere)
+{
+    CheckIn(0, Visit(Minute(-30), 2), 1);
+    TLateInEarlyOutList late;
+    Guests(late, 2, Minute(-5));
+    Signals().clear();
+    {
+        TTransactionScope unit(Db());
+        Rooms().AddLateIn(0, late);
+    }   // left without its commit: the arrival's other writes failed
+    EXPECT_EQ(Rooms().GetLateInEarlyOutList(0).Count(), 1);
+    EXPECT_EQ(Data().CountRows(QStringLiteral("LateInEarlyOut"), 0), 1);
+    EXPECT_TRUE(Signals().isEmpty());
+}
+
 TEST_F(RoomInfoTest, CoServingCastsAreKeptOncePerCast)
 {
     Rooms().AddAiban(0, 20);
@@ -808,7 +823,7 @@ TEST_F(RoomInfoTest, TransitionsInACallersUnitShowOnlyAfterItsCommit)
 
 namespace {
 
-// A second terminal: its own connection and its own floor modules, started now.
+// A second terminal: its own connection and its own set of modules, started now.
 class TwoTerminalTest : public RoomInfoTest {
 protected:
     void SetUp() override
@@ -817,21 +832,22 @@ protected:
         CheckIn(0, Visit(Minute(-30), 2));
         Data().Order({.Rptr = 0, .MenuCode = 600, .Price = 800});
         FOtherDb.Attach(DatabasePath());
-        FOtherPresets = std::make_unique<TRoomPresetDataModule>(FOtherDb, Settings());
-        FOther = std::make_unique<TRoomInfoDataModule>(FOtherDb, *FOtherPresets);
-        FOther->Events().SetLastRoomIndex(2);
-        Record(FOther->Events(), FOtherSignals);
-        FOther->LoadRoomInfo(-1);
-        FOther->LoadLateInEarlyOut(-1);
+        TDataModulesSettings settings = ModulesSettings();
+        settings.Published = false;
+        FOther = std::make_unique<TDataModules>(FOtherDb, settings);
+        FOther->CreateAll();
+        Other().Events().SetLastRoomIndex(2);
+        Record(Other().Events(), FOtherSignals);
+        Other().LoadRoomInfo(-1);
+        Other().LoadLateInEarlyOut(-1);
     }
     void TearDown() override
     {
         FOther.reset();
-        FOtherPresets.reset();
         FOtherDb.Detach();
         RoomInfoTest::TearDown();
     }
-    TRoomInfoDataModule& Other() { return *FOther; }
+    TRoomInfoDataModule& Other() { return FOther->Rooms(); }
     QStringList& OtherSignals() { return FOtherSignals; }
 
     // The other terminal's transition is refused and shows the table as stored afterwards.
@@ -851,8 +867,7 @@ protected:
 
 private:
     TDatabase FOtherDb;
-    std::unique_ptr<TRoomPresetDataModule> FOtherPresets;
-    std::unique_ptr<TRoomInfoDataModule> FOther;
+    std::unique_ptr<TDataModules> FOther;
     QStringList FOtherSignals;
 };
 

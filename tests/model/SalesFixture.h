@@ -1,7 +1,6 @@
 #pragma once
-// The floor of TFloorFixture with what settling a visit needs on top: the charge presets
-// (one charge mode, table rank 2 at 1000 yen per started 10 minutes), the store information
-// and the ticket, voucher, point and member modules, created in start-up order.
+// The floor of TFloorFixture set for settling a visit: one charge mode, table rank 2 at 1000
+// yen per started 10 minutes.
 
 #include "FloorFixture.h"
 
@@ -21,40 +20,22 @@ protected:
     // 20:00 on a business day that began at 06:00.
     static QDateTime Evening(int minutes = 0) { return QDateTime(QDate(2026, 3, 12), QTime(20, 0)).addSecs(minutes * 60); }
 
-    void SetUp() override
+    void AfterModules() override
     {
-        TFloorFixture::SetUp();
+        TFloorFixture::AfterModules();
         SystemPreset.UpdateTime = QTime(6, 0);
-        FCharges = std::make_unique<TChargePresetDataModule>(Db());
-        TChargePreset mode = FCharges->GetModePreset(1);
+        TChargePresetDataModule& charges = Modules().Charges();
+        TChargePreset mode = charges.GetModePreset(1);
         for (TChargeCalcPreset* period : {&mode.Zone[1].Rank[2].Base, &mode.Zone[1].Rank[2].Extend}) {
             period->CalcMethod = ccmPerson;
             period->Time = 10;
             period->PersonCharge = Currency(1000);
         }
-        FCharges->SetModePreset(1, mode);
+        charges.SetModePreset(1, mode);
         TRoomChargeContext context = StandardRoomChargeContext();
         context.ChargeMode = [](const QDateTime&) { return 1; };
-        FCharges->SetCalcContext(context);
-        FTenpo = std::make_unique<TTenpoInfo>(Settings());
-        FKinken = std::make_unique<TKinkenDataModule>(Db());
-        FTickets = std::make_unique<TTicketDataModule>(Db());
-        FPoints = std::make_unique<TPointDataModule>(Db(), LocalSettingsFile());
-        FMembers = std::make_unique<TMemberDataModule>(Db());
+        charges.SetCalcContext(context);
     }
-
-    void TearDown() override
-    {
-        FMembers.reset();
-        FPoints.reset();
-        FTickets.reset();
-        FKinken.reset();
-        FTenpo.reset();
-        FCharges.reset();
-        TFloorFixture::TearDown();
-    }
-
-    QString LocalSettingsFile() const { return TempFolder() + QStringLiteral("/Orvan4Local.ini"); }
 
     // This terminal's "PointUnit", read when the point rules are loaded next.
     void UsePoints(int unit)
@@ -105,17 +86,9 @@ protected:
 
     qint64 Scalar(const QString& sql, const QVariantList& params = {}) { return Data().ScalarInt(sql, params); }
 
-    TKinkenDataModule& Kinken() { return *FKinken; }
-    TTicketDataModule& Tickets() { return *FTickets; }
-    TPointDataModule& Points() { return *FPoints; }
-    TMemberDataModule& Members() { return *FMembers; }
-    TTenpoInfo& Tenpo() { return *FTenpo; }
-
-private:
-    std::unique_ptr<TChargePresetDataModule> FCharges;
-    std::unique_ptr<TTenpoInfo> FTenpo;
-    std::unique_ptr<TKinkenDataModule> FKinken;
-    std::unique_ptr<TTicketDataModule> FTickets;
-    std::unique_ptr<TPointDataModule> FPoints;
-    std::unique_ptr<TMemberDataModule> FMembers;
+    TKinkenDataModule& Kinken() { return Modules().Kinken(); }
+    TTicketDataModule& Tickets() { return Modules().Tickets(); }
+    TPointDataModule& Points() { return Modules().Points(); }
+    TMemberDataModule& Members() { return Modules().Members(); }
+    TTenpoInfo& Tenpo() { return Modules().Tenpo(); }
 };

@@ -18,20 +18,17 @@ protected:
     void SetUp() override
     {
         TSalesFixture::SetUp();
-        FMenu = std::make_unique<TMenuItemDataModule>(Db());
-        FTax = std::make_unique<TTaxDataModule>(Db(), Settings(), *FMenu);
+        // The module under test as client 3 keys its correction orders.
         FSales = std::make_unique<TSalesRecordDataModule>(Db(), Rooms(), Presets(), 3);
     }
     void TearDown() override
     {
         FSales.reset();
-        FTax.reset();
-        FMenu.reset();
         TSalesFixture::TearDown();
     }
 
     TSalesRecordDataModule& Sales() { return *FSales; }
-    TTaxDataModule& Taxes() { return *FTax; }
+    TTaxDataModule& Taxes() { return Modules().Tax(); }
 
     int Rows(const QString& table, qint64 receiptNo)
     {
@@ -56,8 +53,6 @@ protected:
         return lines;
     }
 
-    std::unique_ptr<TMenuItemDataModule> FMenu;
-    std::unique_ptr<TTaxDataModule> FTax;
     std::unique_ptr<TSalesRecordDataModule> FSales;
 };
 

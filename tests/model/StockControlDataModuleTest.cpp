@@ -16,7 +16,6 @@ protected:
     void SetUp() override
     {
         TGeppouFixture::SetUp();
-        FStock = std::make_unique<TStockControlDataModule>(Db(), Settings(), ClientNo);
         // Whisky: 12 glasses to a bottle; beer: counted in cans only.
         Material(1, u"ウイスキー"_s, 12, 3, 5);
         Material(2, u"ビール"_s, 1, 24, 0);
@@ -27,12 +26,6 @@ protected:
         Link(101, 1, 12);
         Link(102, 2, 1);
     }
-    void TearDown() override
-    {
-        FStock.reset();
-        TGeppouFixture::TearDown();
-    }
-
     void Material(int code, const QString& name, double unitLoose, double units, double loose)
     {
         Data().Row(u"Material"_s, {{u"Code"_s, code}, {u"Name"_s, name}, {u"MaterialClass"_s, 1}, {u"UnitLoose"_s, unitLoose},
@@ -63,10 +56,10 @@ protected:
         return text;
     }
 
-    TStockControlDataModule& StockModule() { return *FStock; }
+    // The stand-alone terminal's number, which keys its pending orders.
+    static constexpr int ThisTerminal = 0;
 
-private:
-    std::unique_ptr<TStockControlDataModule> FStock;
+    TStockControlDataModule& StockModule() { return Modules().Stock(); }
 };
 
 struct TBookingCase {
@@ -109,11 +102,11 @@ TEST_F(StockTest, ADayOfOrdersMatchesAHandCount)
     TPromptsInstalled prompts;
     const auto batch = [&](std::initializer_list<std::pair<int, int>> orders) {
         for (const auto& [menu, quantity] : orders)
-            Pending(ClientNo, menu, quantity);
+            Pending(ThisTerminal, menu, quantity);
         StockModule().DecrementStock(dsOrderEntry);
-        Data().Execute(u"DELETE FROM \"OrderTemp\" WHERE \"ClientNo\" = :P1"_s, {ClientNo});
+        Data().Execute(u"DELETE FROM \"OrderTemp\" WHERE \"ClientNo\" = :P1"_s, {ThisTerminal});
     };
-    Pending(ClientNo + 1, 102, 10);   // another terminal's order entry, not yet committed
+    Pending(ThisTerminal + 1, 102, 10);   // another terminal's order entry, not yet committed
     batch({{100, 3}, {102, 2}});
     batch({{101, 1}, {102, 3}});
     batch({{100, 2}});
@@ -123,7 +116,7 @@ TEST_F(StockTest, ADayOfOrdersMatchesAHandCount)
 
     // A settlement correction books its own pending rows.
     Data().Execute(u"EXECUTE PROCEDURE \"AppendRegiMinusOrderTemp\" (:P1, 100, 1, 0, 0, :P2, 0, 0, '')"_s,
-                   {ClientNo, TClock::Now()});
+                   {ThisTerminal, TClock::Now()});
     StockModule().DecrementStock(dsRegiMinus);
     EXPECT_EQ(Stock(1), u"1/11"_s);
 }
@@ -138,8 +131,8 @@ TEST_F(StockTest, ABookingThatMeetsALockChangesNothing)
     {
         TTransaction holding(other);
         holding.ExecuteImmediate(u"UPDATE \"Material\" SET \"Name\" = 'X' WHERE \"Code\" = 2"_s);
-        Pending(ClientNo, 100, 1);
-        Pending(ClientNo, 102, 1);
+        Pending(ThisTerminal, 100, 1);
+        Pending(ThisTerminal, 102, 1);
         StockModule().DecrementStock(dsOrderEntry);
         holding.Rollback();
     }
@@ -156,7 +149,7 @@ TEST_F(StockTest, StockMonthFollowsTheClosingDay)
     EXPECT_EQ(StockModule().GetStockUpdateDate(2026, 2), QDate(2026, 2, 28));
     StockModule().SetStockUpdateDay(20);
     StockModule().SaveStockPreset();
-    TStockControlDataModule reloaded(Db(), Settings(), ClientNo);
+    TStockControlDataModule reloaded(Db(), Settings(), ThisTerminal);
     EXPECT_EQ(reloaded.GetStockUpdateDay(), 20);
     EXPECT_EQ(reloaded.GetStockStartDate(2026, 3), QDate(2026, 2, 21));
     EXPECT_EQ(reloaded.GetStockUpdateDate(2026, 3), QDate(2026, 3, 20));

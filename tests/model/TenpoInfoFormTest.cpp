@@ -19,25 +19,17 @@ protected:
     void SetUp() override
     {
         TFormTest::SetUp();
-        FSettings = std::make_unique<TSystemPresetDataModule>(Db(), TempFolder() + u"/Orvan4Local.ini"_s);
-        FInfo = std::make_unique<TTenpoInfo>(*FSettings);
-        FInfo->TenpoCode = 12;
-        FInfo->TenpoName = u"クラブ　月の雫"_s;
-        FInfo->TelNo = u"03-1234-5678"_s;
-        FInfo->AppealMessage = {u"またのお越しを"_s};
-        FInfo->SaveToFile();
-    }
-    void TearDown() override
-    {
-        FInfo.reset();
-        FSettings.reset();
-        TFormTest::TearDown();
+        Info().TenpoCode = 12;
+        Info().TenpoName = u"クラブ　月の雫"_s;
+        Info().TelNo = u"03-1234-5678"_s;
+        Info().AppealMessage = {u"またのお越しを"_s};
+        Info().SaveToFile();
     }
 
     // Runs the screen with step on it.
     int Run(TModalStep step)
     {
-        TTenpoInfoForm form(*FInfo);
+        TTenpoInfoForm form(Info());
         return DriveModal([&] { return form.Execute(); }, {std::move(step)});
     }
 
@@ -56,13 +48,13 @@ protected:
     }
     static void Register(QWidget* form) { QTest::mouseClick(Child<QPushButton>(form, u"BitBtn1"_s), Qt::LeftButton); }
 
-    std::unique_ptr<TSystemPresetDataModule> FSettings;
-    std::unique_ptr<TTenpoInfo> FInfo;
+    TTenpoInfo& Info() { return Modules().Tenpo(); }
+    TSystemPresetDataModule& Settings() { return Modules().Settings(); }
 };
 
 TEST_F(TenpoInfoFormTest, ShowsTheStoredValuesAndStoresWhatWasTyped)
 {
-    FInfo->TenpoName = u"未保存の編集"_s;   // the screen shows what is stored, not this
+    Info().TenpoName = u"未保存の編集"_s;   // the screen shows what is stored, not this
     const int result = Run([](QWidget* form) {
         EXPECT_EQ(Child<TEditNumX>(form, u"TenpoCode"_s)->num(), 12);
         EXPECT_EQ(Child<QLineEdit>(form, u"TenpoName"_s)->text(), u"クラブ　月の雫"_s);
@@ -75,8 +67,8 @@ TEST_F(TenpoInfoFormTest, ShowsTheStoredValuesAndStoresWhatWasTyped)
         Register(form);
     });
     EXPECT_EQ(result, mrOk);
-    EXPECT_EQ(FInfo->GetTenpoName(), u"ラウンジ星"_s) << "readers see the saved values";
-    TTenpoInfo other(*FSettings);   // as another terminal loads them
+    EXPECT_EQ(Info().GetTenpoName(), u"ラウンジ星"_s) << "readers see the saved values";
+    TTenpoInfo other(Settings());   // as another terminal loads them
     EXPECT_EQ(other.GetTenpoCode(), 12);
     EXPECT_EQ(other.GetTenpoName(), u"ラウンジ星"_s);
     EXPECT_EQ(other.Addr1, u"東京都中央区銀座８－１－１"_s);
@@ -91,8 +83,8 @@ TEST_F(TenpoInfoFormTest, ClosingWithoutRegisteringStoresNothing)
         QTest::mouseClick(Child<QPushButton>(form, u"CloseButton"_s), Qt::LeftButton);
     });
     EXPECT_EQ(result, mrCancel);
-    EXPECT_EQ(FInfo->GetTenpoName(), u"クラブ　月の雫"_s);
-    EXPECT_EQ(TTenpoInfo(*FSettings).GetTenpoName(), u"クラブ　月の雫"_s);
+    EXPECT_EQ(Info().GetTenpoName(), u"クラブ　月の雫"_s);
+    EXPECT_EQ(TTenpoInfo(Settings()).GetTenpoName(), u"クラブ　月の雫"_s);
 }
 
 TEST_F(TenpoInfoFormTest, FieldsKeepToTheirLengths)
@@ -132,15 +124,15 @@ TEST_F(TenpoInfoFormTest, FailedSaveStoresNoneOfTheValues)
         Retype(form, "TenpoName", u"ラウンジ星"_s);
         messages = CatchMessageBoxes([&] { Register(form); });
         EXPECT_TRUE(form->isVisible()) << "the typed values stay on the screen";
-        EXPECT_EQ(FInfo->GetTenpoName(), u"クラブ　月の雫"_s) << "readers keep the stored values";
-        EXPECT_EQ(FSettings->GetSharePresetInt(spTenpoCode, 0), 12) << "written before the failure, rolled back";
+        EXPECT_EQ(Info().GetTenpoName(), u"クラブ　月の雫"_s) << "readers keep the stored values";
+        EXPECT_EQ(Settings().GetSharePresetInt(spTenpoCode, 0), 12) << "written before the failure, rolled back";
         holder->Rollback();
         Register(form);
     });
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(u"店舗情報の登録に失敗しました Code:"_s)) << messages[0].toStdString();
     EXPECT_EQ(result, mrOk);
-    TTenpoInfo stored(*FSettings);
+    TTenpoInfo stored(Settings());
     EXPECT_EQ(stored.GetTenpoCode(), 345);
     EXPECT_EQ(stored.GetTenpoName(), u"ラウンジ星"_s);
 }

@@ -4,7 +4,7 @@
 
 #include "support/ModalDriver.h"
 #include "app/SystemPresetDataModule.h"
-#include "support/SchemaFixture.h"
+#include "support/ModulesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,26 +12,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class TenpoInfoTest : public TSchemaFixture {
+class TenpoInfoTest : public TModulesFixture {
 protected:
-    void SetUp() override
-    {
-        TSchemaFixture::SetUp();
-        FSettings = std::make_unique<TSystemPresetDataModule>(Db(), TempFolder() + u"/Orvan4Local.ini"_s);
-    }
-    void TearDown() override
-    {
-        FSettings.reset();
-        TSchemaFixture::TearDown();
-    }
-
-    std::unique_ptr<TSystemPresetDataModule> FSettings;
+    TSystemPresetDataModule& Settings() { return Modules().Settings(); }
 };
 
 TEST_F(TenpoInfoTest, NewDatabaseHasNumberZeroAndEmptyTexts)
 {
-    TTenpoInfo info(*FSettings);
-    EXPECT_EQ(TenpoInfo(), &info);
+    TTenpoInfo info(Settings());
     EXPECT_EQ(info.GetTenpoCode(), 0);
     EXPECT_EQ(info.GetTenpoName(), QString());
     EXPECT_EQ(info.Addr1, QString());
@@ -44,7 +32,7 @@ TEST_F(TenpoInfoTest, NewDatabaseHasNumberZeroAndEmptyTexts)
 TEST_F(TenpoInfoTest, SavedValuesReachTheNextLoad)
 {
     {
-        TTenpoInfo info(*FSettings);
+        TTenpoInfo info(Settings());
         info.TenpoCode = 123;
         info.TenpoName = u"クラブ　月の雫"_s;
         info.Addr1 = u"東京都中央区銀座８－１－１"_s;
@@ -55,7 +43,7 @@ TEST_F(TenpoInfoTest, SavedValuesReachTheNextLoad)
         info.SaveToFile();
     }
     // Another terminal (a new instance) sees the saved values.
-    TTenpoInfo other(*FSettings);
+    TTenpoInfo other(Settings());
     EXPECT_EQ(other.GetTenpoCode(), 123);
     EXPECT_EQ(other.GetTenpoName(), u"クラブ　月の雫"_s);
     EXPECT_EQ(other.Addr1, u"東京都中央区銀座８－１－１"_s);
@@ -65,16 +53,16 @@ TEST_F(TenpoInfoTest, SavedValuesReachTheNextLoad)
     // Two lines are stored as one text with a line break and come back as two lines.
     EXPECT_EQ(other.AppealMessage, (QStringList{u"またのお越しを"_s, u"お待ちしております"_s}));
     QByteArray memo;
-    ASSERT_TRUE(FSettings->GetSharePresetStream(spTenpoMemo, memo));
+    ASSERT_TRUE(Settings().GetSharePresetStream(spTenpoMemo, memo));
     EXPECT_EQ(QString::fromUtf8(memo), u"またのお越しを\r\nお待ちしております\r\n"_s);
     // The store number is stored under its shared key for the member numbering.
-    EXPECT_EQ(FSettings->GetSharePresetInt64(spTenpoCode, 0), 123);
+    EXPECT_EQ(Settings().GetSharePresetInt64(spTenpoCode, 0), 123);
 }
 
 TEST_F(TenpoInfoTest, MemoWithAWaveDashIsStored)
 {
     // U+301C has no place in the database's character set; it is kept as its full-width twin.
-    TTenpoInfo info(*FSettings);
+    TTenpoInfo info(Settings());
     info.AppealMessage = {u"営業時間 20:00〜翌1:00"_s};
     const QStringList boxes = CatchMessageBoxes([&] { info.SaveToFile(); });
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
@@ -84,7 +72,7 @@ TEST_F(TenpoInfoTest, MemoWithAWaveDashIsStored)
 
 TEST_F(TenpoInfoTest, UnsavedEditsAreReplacedByTheNextLoad)
 {
-    TTenpoInfo info(*FSettings);
+    TTenpoInfo info(Settings());
     info.TenpoName = u"未保存"_s;
     info.AppealMessage = {u"a"_s, QString(), u"b"_s};
     info.SaveToFile();

@@ -25,6 +25,7 @@ public:
                 return int(i);
         return -1;
     }
+    int FieldCount() const override { return int(FFields.size()); }
     QString FieldName(int Field) const override { return FFields[size_t(Field)].Name; }
     TBRFieldType FieldType(int Field) const override { return FFields[size_t(Field)].Type; }
     QVariant FieldValue(int Field) const override

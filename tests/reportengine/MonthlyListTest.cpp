@@ -2,6 +2,7 @@
 // printed and exported. Each case names what a regression would break for every report
 // built on the engine.
 #include "SampleReports.h"
+#include "StandardPreviewInstalled.h"
 
 #include "reportengine/BRError.h"
 #include "reportengine/BRPageList.h"
@@ -32,7 +33,7 @@ QStringList Texts(TCustomBandReport& Report, int Page) { return PageTexts(*Repor
 // finished, then closes it; returns when the window has closed.
 void PreviewFinished(TCustomBandReport& Report, const std::function<void(TBRStandardPreview&)>& Check)
 {
-    TBRStandardPreviewInterface::Install();
+    const TStandardPreviewInstalled installed;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         for (QWidget* widget : QApplication::topLevelWidgets())

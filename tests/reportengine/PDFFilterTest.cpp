@@ -3,6 +3,7 @@
 #include "reportengine/BRPDFDocumentFilter.h"
 
 #include "SampleReports.h"
+#include "StandardPreviewInstalled.h"
 #include "reportengine/BRError.h"
 #include "reportengine/PDFConst.h"
 #include "reportengine/PageText.h"
@@ -195,7 +196,7 @@ TEST(PDFFilterTest, ThePreviewSavesPdfWithSelectableJapanese)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("history.pdf"));
     TRuledGroupList report;
-    TBRStandardPreviewInterface::Install();
+    const TStandardPreviewInstalled installed;
     EXPECT_TRUE(ExportFilterLibrary().SaveDialogFilterString().contains(QStringLiteral("|PDF document (*.PDF)|*.PDF")));
     // The window over the report's finished pages, as its preview leaves it.
     report.Prepare();

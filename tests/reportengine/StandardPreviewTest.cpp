@@ -4,6 +4,7 @@
 #include "reportengine/StandardPreview.h"
 
 #include "MemoryDataSet.h"
+#include "StandardPreviewInstalled.h"
 #include "PreviewSupport.h"
 #include "platform/Clock.h"
 #include "reportengine/BandReport.h"
@@ -418,7 +419,7 @@ TEST_F(PdfPreviewTest, ACancelledSetupChangesNothing)
 TEST(BandReportPreviewTest, ABandReportOpensTheWindowWithItsTitleAndOptions)
 {
     TScreenGuard screen;
-    TBRStandardPreviewInterface::Install();
+    const TStandardPreviewInstalled installed;
     TTestPrinterDevice device;
     TBandReport report;
     report.SetPrinterDevice(&device);

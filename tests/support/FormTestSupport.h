@@ -1,28 +1,19 @@
 #pragma once
-// Fixture of the frame's screen tests: a database of its own with the access module on it
-// (the base forms fail closed without it), the fonts pinned and no window left at the end.
+// Fixture of the screen tests: a database of its own with the program's data modules on it
+// (TModulesFixture; the base forms ask the access module and fail closed without it), the
+// fonts pinned and no window left at the end.
 
 #include "app/AuthorityDataModule.h"
 #include "support/ModalDriver.h"
-#include "support/SchemaFixture.h"
+#include "support/ModulesFixture.h"
 #include "support/ScreenFixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <memory>
 
-class TFormTest : public TSchemaFixture {
+class TFormTest : public TModulesFixture {
 protected:
-    void SetUp() override
-    {
-        TSchemaFixture::SetUp();
-        Authority = std::make_unique<TAuthorityDataModule>(Db());
-    }
-    void TearDown() override
-    {
-        Authority.reset();
-        TSchemaFixture::TearDown();
-    }
+    TAuthorityDataModule& Authority() { return Modules().Authority(); }
     // Gives name a level (one more row of "Authority").
     void Protect(const QString& name, int level)
     {
@@ -37,7 +28,6 @@ protected:
     }
 
     TScreenGuard Screen;
-    std::unique_ptr<TAuthorityDataModule> Authority;
 };
 
 // Types text into the password prompt and presses button ("ExecButton" or "CancelButton").

@@ -8,13 +8,14 @@
 void RegisterModelScreens(TMainScreenServices& screens, TCalendarPreset& calendar,
                           const TChargePresetDataModule& charges, TTenpoInfo& tenpo)
 {
-    screens.CalendarPresetForm = [&calendar, &charges](QWidget* owner) {
+    // Created for each showing, so that the access check runs every time.
+    screens.SettingScreens[ssCalendarPreset] = [&calendar, &charges](QWidget* owner) {
         TCalendarPresetForm form(calendar, charges, owner);
-        form.Execute();
+        return form.Execute();
     };
-    screens.TenpoInfoForm = [&tenpo](QWidget* owner) {
+    screens.SettingScreens[ssTenpoInfo] = [&tenpo](QWidget* owner) {
         TTenpoInfoForm form(tenpo, owner);
-        form.Execute();
+        return form.Execute();
     };
     // Shown without a date, it asks about the current business date.
     screens.EigyoubiCheckForm = [&calendar](QWidget* owner) {

@@ -1,0 +1,50 @@
+# Read by CTest (not by CMake's configure step) for each test binary: lists the binary's
+# cases once per build of it and declares its CTest tests. A binary with few cases is one
+# test; a larger one is one test per suite, so that `ctest -j` still spreads it over the
+# cores; a test is named after its binary, and its suite where it is one
+# (test_model.RoomInfoTest). Each test is one process running its cases together, which both
+# saves a process start per case and runs the cases as a whole binary does. GoogleTest's
+# output names every failing case, which `ctest --output-on-failure` shows.
+#
+# orvan_suite_tests(<test binary> <list file> <binary name> <timeout> <suite threshold>)
+function(orvan_suite_tests exe listfile name timeout threshold)
+  if(NOT EXISTS "${exe}")
+    add_test("${name}_NOT_BUILT" "${name}_NOT_BUILT")
+    return()
+  endif()
+  if(NOT EXISTS "${listfile}" OR "${exe}" IS_NEWER_THAN "${listfile}")
+    execute_process(COMMAND "${ORVAN_CMAKE_COMMAND}" -E env QT_QPA_PLATFORM=offscreen "${exe}" --gtest_list_tests
+      OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE result TIMEOUT 120)
+    if(NOT result EQUAL 0)
+      message(WARNING "${name}: listing its cases failed (${result}): ${errors}")
+      add_test("${name}_LIST_FAILED" "${exe}" --gtest_list_tests)
+      return()
+    endif()
+    # Suites are the lines that do not start with a space ("Suite." or "Prefix/Suite/0.",
+    # maybe followed by a comment); cases are indented below them.
+    string(REPLACE ";" "\\;" listing "${listing}")
+    string(REPLACE "\n" ";" lines "${listing}")
+    set(suites "")
+    set(cases 0)
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^([^ #][^ ]*)\\.")
+        list(APPEND suites "${CMAKE_MATCH_1}")
+      elseif(line MATCHES "^  [^ ]")
+        math(EXPR cases "${cases} + 1")
+      endif()
+    endforeach()
+    set(env "QT_QPA_PLATFORM=offscreen")
+    if(cases LESS_EQUAL threshold)
+      set(content "add_test(\"${name}\" \"${exe}\")\n")
+      string(APPEND content "set_tests_properties(\"${name}\" PROPERTIES TIMEOUT ${timeout} ENVIRONMENT \"${env}\")\n")
+    else()
+      set(content "")
+      foreach(suite IN LISTS suites)
+        string(APPEND content "add_test(\"${name}.${suite}\" \"${exe}\" \"--gtest_filter=${suite}.*\")\n")
+        string(APPEND content "set_tests_properties(\"${name}.${suite}\" PROPERTIES TIMEOUT ${timeout} ENVIRONMENT \"${env}\")\n")
+      endforeach()
+    endif()
+    file(WRITE "${listfile}" "${content}")
+  endif()
+  include("${listfile}")
+endfunction()

@@ -1,0 +1,16 @@
+#pragma once
+// The port and timing of the terminal messaging (TSocketDataModule); tests choose their own.
+
+#include <QHostAddress>
+
+struct TSocketOptions {
+    quint16 Port = 4989;
+    int ReconnectInterval = 5000;          // attempts while not connected
+    int ReconnectAfterDropInterval = 15000; // the first attempt after a lost connection
+    int MaxConnections = 254;              // one per client number
+    QHostAddress LocalAddress;             // a client's own address when the machine has several
+    int GreetingTimeout = 10000;           // the server drops a connection that said nothing by then
+    int IdleTimeout = 180000;              // ... or that has been silent this long
+    int KeepAliveInterval = 60000;         // a client greets again after this long without sending
+    int BurstWindow = 20;                  // the notices arriving within it are acted on together
+};

@@ -1,0 +1,86 @@
+#include "startup/BusinessDay.h"
+
+#include "app/CommonProcedures.h"
+#include "app/DataBaseModule.h"
+#include "app/OperationLog.h"
+#include "devices/DataModules.h"
+#include "devices/PrintQueue.h"
+#include "devices/ReceiptModule.h"
+#include "devices/SuitouDataModule.h"
+#include "model/KadouDataModule.h"
+#include "model/ReserveDataModule.h"
+#include "model/RoomInfoDataModule.h"
+#include "model/SalesRecordDataModule.h"
+#include "platform/Clock.h"
+#include "schema/BackupForm.h"
+
+using namespace Qt::StringLiterals;
+
+bool BackupDetached(QWidget* owner, const TDataModules& modules, TBackupType type)
+{
+    // The print queues poll the database; they wait while it is closed.
+    std::vector<TPrintQueue*> queues;
+    if (TReceiptModule* receipts = modules.Find<TReceiptModule>()) queues.push_back(&receipts->Queue());
+    if (TKitchenModule* kitchen = modules.Find<TKitchenModule>()) queues.push_back(&kitchen->Queue());
+    for (TPrintQueue* queue : queues) queue->Stop();
+    struct TResume {
+        std::vector<TPrintQueue*>& Queues;
+        ~TResume()
+        {
+            for (TPrintQueue* queue : Queues) queue->Resume();
+        }
+    } resume{queues};
+
+    TDatabase& db = DataBaseModule().Database();
+    db.Detach();
+    bool ok = false;
+    try {
+        TBackupForm form(owner);
+        ok = form.Backup(type);
+    } catch (...) {
+        db.Attach(DataBaseModule().DatabaseName());
+        throw;
+    }
+    db.Attach(DataBaseModule().DatabaseName());
+    return ok;
+}
+
+bool TBusinessDay::NewBusinessDay() const
+{
+    const TSystemType role = DataBaseModule().SystemType();
+    if (role != stStandAlone && role != stServer) return false;
+    TSuitouDataModule* cashBook = FModules.Find<TSuitouDataModule>();
+    return cashBook && cashBook->KurikosiCheck();
+}
+
+void TBusinessDay::Purge(int lastRoomIndex) const
+{
+    if (TReceiptModule* receipts = FModules.Find<TReceiptModule>())
+        receipts->DeleteReceiptJournal(
+            QDateTime(TClock::Today().addMonths(-SystemPreset.ReceiptJournalLimit), SystemPreset.UpdateTime));
+    if (TReserveDataModule* reserve = FModules.Find<TReserveDataModule>()) reserve->DeleteOldReserve();
+    if (TSalesRecordDataModule* sales = FModules.Find<TSalesRecordDataModule>()) sales->DeletePreReceiptNo();
+    if (TKadouDataModule* kadou = FModules.Find<TKadouDataModule>()) {
+        TRoomInfoDataModule* rooms = FModules.Find<TRoomInfoDataModule>();
+        kadou->InitializeKadouData(lastRoomIndex, [rooms](int rptr) { return rooms->GetRoomCondition(rptr); });
+    }
+}
+
+void TBusinessDay::StartOfDay(int lastRoomIndex)
+{
+    if (NewBusinessDay()) Purge(lastRoomIndex);
+}
+
+void TBusinessDay::DayChange(int lastRoomIndex)
+{
+    OperationLog().DeleteLogFile();
+    DataBaseModule().DeleteBackup();
+    OperationLog().SetLogFileName();
+    if (NewBusinessDay()) {
+        if (!BackupDetached(FOwner, FModules, btNormal)) return;
+        Purge(lastRoomIndex);
+    }
+    TRoomInfoDataModule& rooms = FModules.Rooms();
+    rooms.LoadRoomInfo(-1);
+    rooms.LoadLateInEarlyOut(-1);
+}

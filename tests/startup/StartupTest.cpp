@@ -1,0 +1,512 @@
+#include "startup/Startup.h"
+#include "app/AuthorityDataModule.h"
+#include "app/CommonProcedures.h"
+#include "app/DataBaseModule.h"
+#include "app/MainScreenServices.h"
+#include "app/ReigaiDataModule.h"
+#include "app/SocketDataModule.h"
+#include "app/SystemPresetDataModule.h"
+#include "devices/CustomerDisplayModule.h"
+#include "devices/OrderReceiptModule.h"
+#include "devices/ReceiptModule.h"
+#include "devices/DeviceHost.h"
+#include "devices/SuitouDataModule.h"
+#include "model/CalendarPreset.h"
+#include "model/ChargePresetDataModule.h"
+#include "model/DIODataModule.h"
+#include "model/FloorEvents.h"
+#include "model/KadouDataModule.h"
+#include "model/KinkenDataModule.h"
+#include "model/MemberDataModule.h"
+#include "model/MenuItemDataModule.h"
+#include "model/PointDataModule.h"
+#include "model/ReserveDataModule.h"
+#include "model/RoomInfoDataModule.h"
+#include "model/RoomPresetDataModule.h"
+#include "model/SalesRecordDataModule.h"
+#include "model/StockControlDataModule.h"
+#include "model/TaxDataModule.h"
+#include "model/TenpoInfo.h"
+#include "model/TicketDataModule.h"
+#include "model/UriageDataModule.h"
+#include "platform/Clock.h"
+#include "platform/JapaneseText.h"
+#include "platform/SingleInstance.h"
+#include "reportengine/BRPrinter.h"
+#include "startup/AppMainForm.h"
+#include "startup/StartupForm.h"
+#include "support/SchemaFixture.h"
+#include "support/StartupEnvironment.h"
+#include "support/TestDataBuilder.h"
+#include "support/WaitUntil.h"
+
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <algorithm>
+#include <functional>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct TTemplateDatabase : TSchemaFixture {
+    using TSchemaFixture::TemplatePath;
+};
+
+// Something a step creates: notes its release.
+struct TProbe {
+    TProbe(QStringList* released, QString name) : Released(released), Name(std::move(name)) {}
+    ~TProbe() { *Released << Name; }
+    QStringList* Released;
+    QString Name;
+};
+
+// The splash's counter and class name, as a step sees them while it runs.
+QString SplashText()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* splash = qobject_cast<TStartupForm*>(widget); splash && splash->isVisible())
+            return splash->findChild<QLabel*>(u"Label2"_s)->text() + u' '
+                   + splash->findChild<QLabel*>(u"Label4"_s)->text();
+    return u"<no splash>"_s;
+}
+
+// The program's modules in their creation order: the name the splash shows and the instance
+// the rest of the program reaches (none for the main form, nor for a module handed to the
+// screens that use it).
+struct TStandardModule {
+    QString ClassName;
+    std::function<const void*()> Instance;
+};
+const std::vector<TStandardModule>& StandardModules()
+{
+    static const std::vector<TStandardModule> modules = {
+        {u"TSystemPresetDataModule"_s, [] { return static_cast<const void*>(SystemPresetDataModule()); }},
+        {u"TFingerPrintModule"_s, nullptr},
+        {u"TRoomPresetDataModule"_s, [] { return static_cast<const void*>(RoomPresetDataModule()); }},
+        {u"TRoomInfoDataModule"_s, [] { return static_cast<const void*>(RoomInfoDataModule()); }},
+        {u"TReigaiDataModule"_s, [] { return static_cast<const void*>(ReigaiDataModule()); }},
+        {u"TAuthorityDataModule"_s, [] { return static_cast<const void*>(AuthorityDataModule()); }},
+        {u"TKadouDataModule"_s, [] { return static_cast<const void*>(KadouDataModule()); }},
+        {u"TMemberDataModule"_s, [] { return static_cast<const void*>(MemberDataModule()); }},
+        {u"TMenuItemDataModule"_s, [] { return static_cast<const void*>(MenuItemDataModule()); }},
+        {u"TTicketDataModule"_s, [] { return static_cast<const void*>(TicketDataModule()); }},
+        {u"TKinkenDataModule"_s, [] { return static_cast<const void*>(KinkenDataModule()); }},
+        {u"TTaxDataModule"_s, [] { return static_cast<const void*>(TaxDataModule()); }},
+        {u"TChargePresetDataModule"_s, [] { return static_cast<const void*>(ChargePresetDataModule()); }},
+        {u"TStockControlDataModule"_s, [] { return static_cast<const void*>(StockControlDataModule()); }},
+        {u"TPointDataModule"_s, [] { return static_cast<const void*>(PointDataModule()); }},
+        {u"TUriageDataModule"_s, [] { return static_cast<const void*>(UriageDataModule()); }},
+        {u"TSalesRecordDataModule"_s, [] { return static_cast<const void*>(SalesRecordDataModule()); }},
+        {u"TReserveDataModule"_s, [] { return static_cast<const void*>(ReserveDataModule()); }},
+        {u"TDIODataModule"_s, [] { return static_cast<const void*>(DIODataModule()); }},
+        {u"TAppMainForm"_s, nullptr},
+        {u"TSuitouDataModule"_s, [] { return static_cast<const void*>(SuitouDataModule()); }},
+        {u"TReceiptPresetForm"_s, [] { return static_cast<const void*>(DeviceHost()); }},
+        {u"TReceiptModule"_s, [] { return static_cast<const void*>(ReceiptModule()); }},
+        {u"TKitchenModule"_s, [] { return static_cast<const void*>(KitchenModule()); }},
+        {u"TOrderReceiptModule"_s, [] { return static_cast<const void*>(OrderReceiptModule()); }},
+        {u"TCustomerDisplayModule"_s, [] { return static_cast<const void*>(CustomerDisplayModule()); }},
+        {u"TPointCardModule"_s, nullptr},
+        {u"TVeinPatternForm"_s, nullptr},
+        {u"TTenpoInfoForm"_s, [] { return static_cast<const void*>(TenpoInfo()); }},
+        {u"TCalendarPresetForm"_s, [] { return static_cast<const void*>(CalendarPreset()); }},
+        {u"TSocketDataModule"_s, [] { return static_cast<const void*>(SocketDataModule()); }},
+    };
+    return modules;
+}
+
+class StartupTest : public TStartupEnvironment {
+protected:
+    // Runs the start-up and closes the main form as soon as the message loop shows it, after
+    // running atMainForm.
+    int RunAndClose(TStartup& startup, const std::function<void()>& atMainForm = {})
+    {
+        QTimer closer;
+        closer.setInterval(10);
+        QObject::connect(&closer, &QTimer::timeout, [this, &atMainForm] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* form = qobject_cast<TAppMainForm*>(widget); form && form->isVisible()) {
+                    MainFormTitle = form->windowTitle();
+                    if (atMainForm) atMainForm();
+                    form->CloseQuietly();
+                }
+        });
+        closer.start();
+        // Never hang the suite; the guard goes with this run, so it cannot end a later one.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        guard.start(30000);
+        return startup.Run();
+    }
+
+    QString ReadLogs() const
+    {
+        QString text;
+        for (const QString& name : QDir(DataFolder()).entryList({u"*.LOG"_s}, QDir::Files)) {
+            QFile file(DataFolder() + name);
+            if (file.open(QIODevice::ReadOnly)) text += FromShiftJis(file.readAll());
+        }
+        return text;
+    }
+
+    QString MainFormTitle;
+};
+
+TEST_F(StartupTest, SecondCopyIsRefused)
+{
+    TSingleInstance first;
+    ASSERT_EQ(first.Acquire(u"Global\\ORVAN_MUTEX"_s), TSingleInstance::TResult::Acquired);
+    bool stepRan = false;
+    TStartup startup({}, Services(), [&stepRan](TDataModules&) {
+        return std::vector{CreationStep<int>("TAny", [&stepRan] { stepRan = true; return std::make_shared<int>(); })};
+    });
+    EXPECT_EQ(startup.Run(), 0);
+    EXPECT_EQ(Warnings, QStringList{u"既に起動しています"_s});
+    // The message font is fixed before anything is shown, mapped to an installed Japanese font.
+    const QFont messageFont = QApplication::font("QMessageBox");
+    EXPECT_EQ(messageFont.family(), u"Meiryo UI"_s);
+    EXPECT_EQ(messageFont.pointSize(), 16);
+    EXPECT_EQ(QFontInfo(messageFont).family(), u"Noto Sans CJK JP"_s);
+    // Nothing of the program started: not even the data folder.
+    EXPECT_FALSE(stepRan);
+    EXPECT_FALSE(QFileInfo::exists(DataFolder()));
+}
+
+TEST_F(StartupTest, EndOfStartupShowsNoSplashAndCreatesNothing)
+{
+    Answers = {idNo};   // do not create the missing database
+    QString seen;
+    TStartup startup({}, Services(), [&seen](TDataModules&) {
+        return std::vector{CreationStep<int>("TAny", [&seen] { seen = SplashText(); return std::make_shared<int>(); })};
+    });
+    EXPECT_EQ(startup.Run(), 0);
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_EQ(Errors, QStringList{u"指定されたデータベースが存在しません"_s});
+    // The lock is free again.
+    TSingleInstance next;
+    EXPECT_EQ(next.Acquire(u"Global\\ORVAN_MUTEX"_s), TSingleInstance::TResult::Acquired);
+}
+
+TEST_F(StartupTest, StepsRunInOrderUnderTheSplashAndAreReleasedInReverse)
+{
+    PlaceDatabase(TTemplateDatabase::TemplatePath());
+    QStringList seen;
+    QStringList released;
+    auto probe = [&](const char* name) {
+        return CreationStep<TProbe>(name, [&seen, &released, name] {
+            seen << SplashText();
+            return std::make_shared<TProbe>(&released, QString::fromLatin1(name));
+        });
+    };
+    TStartup startup({u"TEST"_s}, Services(), [&probe](TDataModules& modules) {
+        return std::vector{
+            probe("TFirst"),
+            CreationStep<TAppMainForm>("TAppMainForm", [&modules] { return std::make_shared<TAppMainForm>(modules); }),
+            CreationStep<int>("TBroken", []() -> std::shared_ptr<int> { throw std::runtime_error("boom"); }),
+            probe("TLast")};
+    });
+    EXPECT_EQ(RunAndClose(startup), 0);
+
+    EXPECT_EQ(seen, (QStringList{u"1/4 TFirst"_s, u"4/4 TLast"_s}));
+    // The floor screen shows its caption with the version once it is shown.
+    EXPECT_TRUE(MainFormTitle.startsWith(u"CLUB管理システム  Ver"_s)) << MainFormTitle.toStdString();
+    // A failing step is shown, the next one still runs; after the main form it is logged too.
+    EXPECT_EQ(Errors, QStringList{u"boom"_s});
+    EXPECT_TRUE(ReadLogs().contains(u"未処理例外 TBroken <boom>"_s)) << ReadLogs().toStdString();
+    EXPECT_EQ(released, (QStringList{u"TLast"_s, u"TFirst"_s}));
+    EXPECT_THROW(DataBaseModule(), std::logic_error);
+    TSingleInstance next;
+    EXPECT_EQ(next.Acquire(u"Global\\ORVAN_MUTEX"_s), TSingleInstance::TResult::Acquired);
+}
+
+TEST_F(StartupTest, StandardModulesComeUpAndGo)
+{
+    PlaceDatabase(TTemplateDatabase::TemplatePath());
+    bool presetModuleDuringLoop = false;
+    bool modelScreensDuringLoop = false;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        presetModuleDuringLoop |= SystemPresetDataModule() != nullptr;
+        const TMainScreenServices& screens = MainScreenServices();
+        modelScreensDuringLoop |= screens.SettingScreens[ssCalendarPreset] && screens.SettingScreens[ssTenpoInfo] && screens.EigyoubiCheckForm;
+    });
+    probe.start(1);
+    TStartup startup({u"TEST"_s}, Services());
+    EXPECT_EQ(RunAndClose(startup), 0);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
+    EXPECT_TRUE(presetModuleDuringLoop);
+    // The model registered its screens for the program's run, and they went with it.
+    EXPECT_TRUE(modelScreensDuringLoop);
+    EXPECT_FALSE(MainScreenServices().SettingScreens[ssCalendarPreset]);
+    EXPECT_TRUE(TBRPrinter::PreviewInterface) << "reports preview in the standard window";
+    // The floor screen shows its caption with the version once it is shown.
+    EXPECT_TRUE(MainFormTitle.startsWith(u"CLUB管理システム  Ver"_s)) << MainFormTitle.toStdString();
+    EXPECT_EQ(SystemPresetDataModule(), nullptr);
+    EXPECT_TRUE(PowerRequests.isEmpty());
+}
+
+TEST_F(StartupTest, FirstStartOfTheBusinessDayCarriesTheCashOver)
+{
+    PlaceDatabase(TTemplateDatabase::TemplatePath());
+    const auto carryOvers = [] {
+        return TTestDataBuilder(DataBaseModule().Database())
+            .ScalarInt(u"SELECT COUNT(*) FROM \"Suitou\" WHERE \"InOutCode\" = 2"_s, {});
+    };
+    int written = 0;
+    TStartup startup({u"TEST"_s}, Services());
+    // The floor screen's first activation runs the cash book's business start.
+    EXPECT_EQ(RunAndClose(startup, [&] { if (WaitUntil([&] { return carryOvers() > 0; }, 10000)) written = carryOvers(); }), 0);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
+    EXPECT_EQ(written, 1);
+}
+
+TEST_F(StartupTest, StandardModulesComeUpInOrderOnAFreshDatabase)
+{
+    Answers = {idYes};   // create the missing database
+    // Each standard step as it runs under the splash, whether its instance is the created
+    // object afterwards, and its release with the instance gone.
+    QStringList seen;
+    QStringList instances;
+    QStringList released;
+    QStringList unknown;
+    const auto recorded = [&](TDataModules& modules) {
+        std::vector<TCreationStep> steps = StandardCreationSteps(modules);
+        for (TCreationStep& step : steps) {
+            auto module = std::find_if(StandardModules().begin(), StandardModules().end(),
+                                       [&step](const TStandardModule& m) { return m.ClassName == step.ClassName; });
+            if (module == StandardModules().end()) {
+                unknown << step.ClassName;
+                continue;
+            }
+            step.Create = [&, create = step.Create, module] {
+                seen << SplashText();
+                TCreatedModule created = create();
+                const void* object = created.Object.get();
+                if (module->Instance ? module->Instance() == object : created.Form ? created.Form == object : object != nullptr)
+                    instances << module->ClassName;
+                created.Object = std::shared_ptr<void>(
+                    created.Object.get(), [&released, module, inner = created.Object](void*) mutable {
+                        inner.reset();
+                        const bool stillSet = module->Instance && module->Instance();
+                        released << module->ClassName + (stillSet ? u" (still set)"_s : QString());
+                    });
+                return created;
+            };
+        }
+        return steps;
+    };
+    int lastRoomIndex = 0;
+    TStartup startup({u"TEST"_s}, Services(), recorded);
+    EXPECT_EQ(RunAndClose(startup, [&] { lastRoomIndex = RoomInfoDataModule()->Events().LastRoomIndex(); }), 0);
+
+    EXPECT_TRUE(unknown.isEmpty()) << unknown.join(u' ').toStdString();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
+    QStringList names;
+    QStringList splash;
+    for (const TStandardModule& module : StandardModules()) {
+        names << module.ClassName;
+        splash << u"%1/%2 %3"_s.arg(names.size()).arg(StandardModules().size()).arg(module.ClassName);
+    }
+    EXPECT_EQ(seen, splash);
+    EXPECT_EQ(instances, names);
+    std::reverse(names.begin(), names.end());
+    EXPECT_EQ(released, names);
+    // A new database has no table configured: the floor has no tile.
+    EXPECT_EQ(lastRoomIndex, -1);
+    EXPECT_FALSE(ReadLogs().isEmpty());
+}
+
+TEST_F(StartupTest, FloorSurvivesANewStartUp)
+{
+    PlaceDatabase(TTemplateDatabase::TemplatePath());
+    {
+        TDatabase db;
+        db.Attach(DefaultDatabase());
+        TTestDataBuilder(db)
+            .Room({.Rptr = 0, .Number = 1, .Name = u"A1"_s, .Capacity = 4})
+            .Room({.Rptr = 1, .Number = 2, .Name = u"A2"_s, .Capacity = 4});
+    }
+    const QDateTime checkIn = TClock::Now().addSecs(-600);
+    int lastRoomIndex = 0;
+    {
+        TStartup startup({u"TEST"_s}, Services());
+        EXPECT_EQ(RunAndClose(startup, [&] {
+                      TRoomInfoDataModule& rooms = *RoomInfoDataModule();
+                      lastRoomIndex = rooms.Events().LastRoomIndex();
+                      TRoomInfo info;
+                      info.CheckInTime = checkIn;
+                      info.CheckOutTime = checkIn;
+                      info.ReserveTime = 60;
+                      info.Person = 3;
+                      info.ChargeRank = 2;
+                      TLateInEarlyOutList guests;
+                      guests.AddItem(checkIn, QDateTime(), 0);
+                      rooms.SetRoomCheckIn(0, info, guests);
+                  }),
+                  0);
+    }
+    EXPECT_EQ(lastRoomIndex, 1);
+    TRoomCondition condition = rcVacant;
+    int persons = 0;
+    int guests = 0;
+    {
+        TStartup startup({u"TEST"_s}, Services());
+        EXPECT_EQ(RunAndClose(startup, [&] {
+                      TRoomInfoDataModule& rooms = *RoomInfoDataModule();
+                      rooms.LoadRoomInfo(-1);
+                      rooms.LoadLateInEarlyOut(-1);
+                      condition = rooms.GetRoomCondition(0);
+                      persons = rooms.GetRoomPersons(0);
+                      guests = rooms.GetLateInEarlyOutList(0).Count();
+                  }),
+                  0);
+    }
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
+    EXPECT_EQ(condition, rcStaying);
+    EXPECT_EQ(persons, 3);
+    EXPECT_EQ(guests, 1);
+    // The check-in went into the operation history through the program's own module.
+    TDatabase db;
+    db.Attach(DefaultDatabase());
+    // (A start of the business day adds its own record per table.)
+    EXPECT_EQ(TTestDataBuilder(db).ScalarInt(u"SELECT COUNT(*) FROM \"Kadou\" WHERE \"Rptr\" = 0 AND \"ActionCode\" = :P1 "
+                                             "AND \"DateTime\" = :P2"_s,
+                                             {int(rcStaying), checkIn}),
+              1);
+}
+
+
+TEST_F(StartupTest, NoticesOfOtherTerminalsRereadMembersMenuItemsAndTaxFlags)
+{
+    PlaceDatabase(TTemplateDatabase::TemplatePath());
+    {
+        TDatabase db;
+        db.Attach(DefaultDatabase());
+        TTestDataBuilder(db)
+            .Room({.Rptr = 0, .Number = 1, .Name = u"A1"_s, .Capacity = 4})
+            .Member({.Number = 15, .Name = u"山田"_s, .MemberClass = 2});
+    }
+    QString nameAfterNotice, itemAfterNotice;
+    int flagBefore = -1, flagAfter = -1;
+    TStartup startup({u"TEST"_s}, Services());
+    EXPECT_EQ(RunAndClose(startup, [&] {
+                  TRoomInfoDataModule& rooms = *RoomInfoDataModule();
+                  TRoomInfo info;
+                  info.CheckInTime = TClock::Now();
+                  info.ReserveTime = 60;
+                  info.Person = 1;
+                  info.ChargeRank = 2;
+                  TLateInEarlyOutList guests;
+                  guests.AddItem(info.CheckInTime, QDateTime(), 15);
+                  rooms.SetRoomCheckIn(0, info, guests);
+                  rooms.ChangeRoomMember(0, 15);
+                  // Another terminal's member register renamed the member and said so.
+                  TDatabase other;
+                  other.Attach(DefaultDatabase());
+                  TTestDataBuilder(other)
+                      .Execute(u"UPDATE \"Member\" SET \"Name\" = :P1 WHERE \"MemberNo\" = 15"_s, {u"佐藤"_s})
+                      .MenuItem({.Code = 5, .Name = u"ビール"_s, .Price = 800})
+                      .UriageClass(10, u"ドリンク料"_s, tfExclusive);
+                  flagBefore = TaxDataModule()->GetTaxFlag(10);
+                  emit SocketDataModule()->MemberInfoReloadReceived();
+                  emit SocketDataModule()->FileEditReceived(scMenuItem);
+                  emit SocketDataModule()->FileEditReceived(scTaxPreset);
+                  flagAfter = TaxDataModule()->GetTaxFlag(10);
+                  rooms.GetRoomInfo(0, info);
+                  nameAfterNotice = info.MemberName;
+                  itemAfterNotice = MenuItemDataModule()->GetMenuItem(5).Name;
+              }),
+              0);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
+    EXPECT_EQ(nameAfterNotice, u"佐藤"_s);
+    EXPECT_EQ(itemAfterNotice, u"ビール"_s);
+    // Another terminal saved the drinks class as exclusive: the tax notice rereads the flags.
+    EXPECT_NE(flagBefore, int(tfExclusive));
+    EXPECT_EQ(flagAfter, int(tfExclusive));
+}
+
+// ---- The program under a real signal ----
+
+struct TSignalCase {
+    const char* Name;
+    int Signal;
+    bool WithDatabase;   // without one the program waits at the question whether to create it
+};
+
+class SignalClose : public ::testing::TestWithParam<TSignalCase> {};
+
+// orvan4 itself, in data, runtime and temporary folders of its own.
+TEST_P(SignalClose, EndsTheProgramInOrder)
+{
+    const TSignalCase& c = GetParam();
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString data = home.filePath(u"data"_s), temp = home.filePath(u"tmp"_s);
+    ASSERT_TRUE(QDir().mkpath(data + u"/Orvan4/Data"_s) && QDir().mkpath(temp) && QDir().mkpath(home.filePath(u"run"_s)));
+    const QString database = data + u"/Orvan4/Data/Orvan4.FDB"_s;
+    if (c.WithDatabase)
+        ASSERT_TRUE(QFile::copy(TTemplateDatabase::TemplatePath(), database));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_DATA_HOME"_s, data);
+    environment.insert(u"XDG_RUNTIME_DIR"_s, home.filePath(u"run"_s));
+    environment.insert(u"TMPDIR"_s, temp);
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(ORVAN_PROGRAM_FILE), {});
+    ASSERT_TRUE(program.waitForStarted());
+
+    // The program takes its single-instance lock once its handlers are in place.
+    const QByteArray lock = QFile::encodeName(temp + u"/Global_ORVAN_MUTEX.lock"_s);
+    QDeadlineTimer deadline(std::chrono::minutes(2));
+    bool held = false;
+    while (!held && !deadline.hasExpired() && program.state() == QProcess::Running) {
+        const int fd = ::open(lock.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+            ::close(fd);
+        }
+        if (!held) program.waitForFinished(20);
+    }
+    ASSERT_TRUE(held) << program.readAllStandardError().toStdString();
+
+    // A signal that lands while the database library is attaching can be taken by the
+    // library's own handler before the program's is back; an operator presses Ctrl-C again.
+    bool finished = false;
+    for (int attempt = 0; attempt < 4 && !finished; ++attempt) {
+        ::kill(pid_t(program.processId()), c.Signal);
+        finished = program.waitForFinished(30000);
+    }
+    ASSERT_TRUE(finished) << "the program sat on after the signal";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitCode(), 0);
+
+    const QStringList logs = QDir(data + u"/Orvan4"_s).entryList({u"MSG_*.LOG"_s}, QDir::Files);
+    ASSERT_EQ(logs.size(), 1);
+    QFile log(data + u"/Orvan4/"_s + logs[0]);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    // The client library may have caught the signal first and passed it on: either way it shows.
+    EXPECT_TRUE(FromShiftJis(log.readAll()).contains(u"終了のシグナルを受けて終了します"_s));
+    // The question was answered as cancelled: nothing was created.
+    EXPECT_EQ(QFileInfo::exists(database), c.WithDatabase);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SignalClose,
+    ::testing::Values(TSignalCase{"TermAtTheCreationQuestion", SIGTERM, false},
+                      TSignalCase{"IntAtTheCreationQuestion", SIGINT, false},
+                      TSignalCase{"TermInTheMainLoop", SIGTERM, true},
+                      TSignalCase{"IntInTheMainLoop", SIGINT, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace
