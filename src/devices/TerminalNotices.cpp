@@ -11,12 +11,14 @@
 #include "model/ChargePresetDataModule.h"
 #include "model/DIODataModule.h"
 #include "model/FloorEvents.h"
+#include "model/KinkenDataModule.h"
 #include "model/MenuItemDataModule.h"
 #include "model/PointDataModule.h"
 #include "model/ReserveDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
 #include "model/TaxDataModule.h"
+#include "model/TicketDataModule.h"
 #include "platform/SystemClock.h"
 
 #include <QApplication>
@@ -90,6 +92,15 @@ void FileEdit(const TDataModules& modules, quint8 subCommand)
         break;
     case scSystemPreset:
         if (TSystemPresetDataModule* settings = modules.Find<TSystemPresetDataModule>()) settings->LoadPreset(false);
+        break;
+    case scTicketPreset:
+        if (TTicketDataModule* tickets = modules.Find<TTicketDataModule>()) tickets->LoadPreset();
+        break;
+    case scKinkenPreset:
+        if (TKinkenDataModule* kinken = modules.Find<TKinkenDataModule>()) kinken->LoadPreset();
+        break;
+    case scPointPreset:
+        if (TPointDataModule* points = modules.Find<TPointDataModule>()) points->LoadPointPreset();
         break;
     case scCardImage:
         // The card module keeps the templates it is handed here.

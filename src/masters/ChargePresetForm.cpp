@@ -223,9 +223,9 @@ bool TChargePresetForm::eventFilter(QObject* watched, QEvent* e)
     // The base form watches the whole application, also before the grid exists.
     if (!StringGrid1) return TBaseForm::eventFilter(watched, e);
     if (watched == StringGrid1->viewport() && e->type() == QEvent::Resize) {
-        // Columns 1 to 11 share the width by 16, 8, 8, 4, 4, 4, 6, 6, 6, 6, 6 seventy-sixths;
-        // No takes the rest; the title row is twice as high.
-        static const int Shares[] = {0, 16, 8, 8, 4, 4, 4, 6, 6, 6, 6, 6};
+        // Columns 1 to 11 share the width by 14, 8, 8, 4, 4, 4, 6, 6, 6, 6, 6 seventy-sixths;
+        // No takes the rest (wide enough for its title); the title row is twice as high.
+        static const int Shares[] = {0, 14, 8, 8, 4, 4, 4, 6, 6, 6, 6, 6};
         const int usable = StringGrid1->viewport()->width() - ChargeGridColumns - 3;
         int used = 0;
         for (int c = 1; c < ChargeGridColumns; ++c) {

@@ -1,7 +1,5 @@
 #include "masters/KinkenPresetForm.h"
 
-#include "app/CommonProcedures.h"
-#include "app/SocketDataModule.h"
 #include "app/controls/EditCurrency.h"
 #include "model/KinkenDataModule.h"
 
@@ -18,7 +16,7 @@ TKinkenPresetForm::TKinkenPresetForm(TDatabase& db, TKinkenDataModule& kinken, T
                    .Texts = {.ErrorPrefix = u"金券登録で問題が発生しました。\r"_s},
                    .EnterEdits = true},
                   parent),
-      FKinken(kinken), FSockets(sockets)
+      FKinken(kinken)
 {
     SetTable(std::make_unique<TMasterTable>(db, "KinkenPreset"),
              {{u"Code"_s, u"コード"_s, {.Digits = 2, .Centred = true}}, {u"Name"_s, u"金券名称"_s, {.Share = 5}}});
@@ -34,27 +32,12 @@ TKinkenPresetForm::TKinkenPresetForm(TDatabase& db, TKinkenDataModule& kinken, T
     connect(&Model(), &TGridModel::CurrentChanged, this, &TKinkenPresetForm::ShowKind);
     connect(&Model(), &TGridModel::FieldChanged, this, &TKinkenPresetForm::ShowKind);
     connect(&Model(), &TGridModel::StateChanged, this, &TKinkenPresetForm::ShowKind);
+    // The payment classes follow the vouchers; only once they are stored is anyone told.
+    AnnounceOnClose([this] { FKinken.CopyToSeisanClass(); }, [this] { FKinken.LoadPreset(); }, sockets, scKinkenPreset);
 }
 
 void TKinkenPresetForm::ShowKind()
 {
     FPriceField->setEnabled(Model().Value(u"Method"_s).toInt() == kmFixedPrice);
     FTsurisenCheck->setChecked(Model().Value(u"Tsurisen"_s).toInt() != 0);
-}
-
-void TKinkenPresetForm::reject()
-{
-    if (AuthorityOK()) {
-        if (Model().Editing()) Model().Cancel();
-        // The payment classes follow the vouchers; only once they are stored is anyone told.
-        if (!SaveMasterUnit(Model().Database(), Spec().Texts, [this] { FKinken.CopyToSeisanClass(); })) return;
-        try {
-            FKinken.LoadPreset();
-        } catch (const std::exception& e) {
-            // Stored already: the others still reload, and this terminal says why it could not.
-            ErrorMessage(Spec().Texts.ErrorPrefix + QString::fromUtf8(e.what()));
-        }
-        if (FSockets) FSockets->SendFileEdit(scKinkenPreset);
-    }
-    TMasterForm::reject();
 }

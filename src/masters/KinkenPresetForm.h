@@ -15,13 +15,10 @@ class TKinkenPresetForm : public TMasterForm {
 public:
     TKinkenPresetForm(TDatabase& db, TKinkenDataModule& kinken, TSocketDataModule* sockets, QWidget* parent = nullptr);
 
-    void reject() override;
-
 private:
     void ShowKind();
 
     TKinkenDataModule& FKinken;
-    TSocketDataModule* FSockets;
     QWidget* FPriceField;
     QCheckBox* FTsurisenCheck;
 };

@@ -9,6 +9,7 @@
 #include "platform/db/TransactionScope.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -131,10 +132,40 @@ void TMasterForm::AddField(const QString& caption, QWidget* widget, const QStrin
 void TMasterForm::AddFieldRow(const QString& caption, QWidget* widget)
 {
     const int row = FFields->rowCount();
-    if (!caption.isEmpty())
-        FFields->addWidget(new QLabel(caption, FFields->parentWidget()), row, 0);
+    if (!caption.isEmpty()) {
+        auto* label = new QLabel(caption, FFields->parentWidget());
+        FFields->addWidget(label, row, 0);
+        FCaptions[widget] = label;
+    }
     FFields->addWidget(widget, row, 1, Qt::AlignLeft);
     widget->setParent(FFields->parentWidget());
+}
+
+QLabel* TMasterForm::AddUnit(QWidget* field, const QString& unit)
+{
+    // The field and its unit share the field's cell.
+    const int index = FFields->indexOf(field);
+    int row = 0, column = 0, rows = 0, columns = 0;
+    FFields->getItemPosition(index, &row, &column, &rows, &columns);
+    FFields->removeWidget(field);
+    auto* cell = new QWidget(FFields->parentWidget());
+    auto* line = new QHBoxLayout(cell);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(field);
+    auto* label = new QLabel(unit, cell);
+    line->addWidget(label);
+    FFields->addWidget(cell, row, column, Qt::AlignLeft);
+    FUnits[field] = label;
+    return label;
+}
+
+void TMasterForm::ShowField(QWidget* field, bool visible, bool enabled)
+{
+    for (QWidget* w : {field, static_cast<QWidget*>(FCaptions[field].data()), static_cast<QWidget*>(FUnits[field].data())})
+        if (w) {
+            w->setVisible(visible);
+            w->setEnabled(enabled);
+        }
 }
 
 QLabel* TMasterForm::AddNote(const QString& text)
@@ -242,6 +273,15 @@ QComboBox* TMasterForm::AddListField(const QString& field, const QString& captio
     return list;
 }
 
+QCheckBox* TMasterForm::AddCheckField(const QString& field, const QString& caption)
+{
+    auto* check = new QCheckBox(caption, this);
+    check->setObjectName(field + u"Check"_s);
+    connect(check, &QCheckBox::clicked, this, [this, field](bool on) { Changed(field, on ? 1 : 0); });
+    AddField(QString(), check, field, [this, check, field] { check->setChecked(Model().Value(field).toInt() != 0); });
+    return check;
+}
+
 QComboBox* TMasterForm::AddListField(const QString& field, const QString& caption, const QStringList& texts)
 {
     TListItems items;
@@ -252,9 +292,27 @@ QComboBox* TMasterForm::AddListField(const QString& field, const QString& captio
 
 void TMasterForm::AnnounceSaves(std::function<void()> reload, TSocketDataModule* sockets, TSubCommand notice)
 {
-    FReload = std::move(reload);
-    FSockets = sockets;
-    FNotice = notice;
+    FSaveAnnouncement = TAnnouncement{std::move(reload), sockets, notice};
+}
+
+void TMasterForm::AnnounceOnClose(std::function<void()> work, std::function<void()> reload, TSocketDataModule* sockets,
+                                  TSubCommand notice)
+{
+    FCloseWork = std::move(work);
+    FCloseAnnouncement = TAnnouncement{std::move(reload), sockets, notice};
+}
+
+void TMasterForm::Announce(const TAnnouncement& announcement)
+{
+    if (announcement.Reload) {
+        try {
+            announcement.Reload();
+        } catch (const std::exception& e) {
+            // Stored already: the others still reload, and this terminal says why it could not.
+            ErrorMessage(FSpec.Texts.ErrorPrefix + QString::fromUtf8(e.what()));
+        }
+    }
+    if (announcement.Sockets) announcement.Sockets->SendFileEdit(announcement.Notice);
 }
 
 // ---------------------------------------------------------------- showing
@@ -415,15 +473,7 @@ bool TMasterForm::Save(const std::function<void()>& work)
 {
     QWidget* code = FCodeField && !FCodeField->isReadOnly() ? FCodeField : nullptr;
     if (!SaveMasterUnit(Model().Database(), FSpec.Texts, work, code)) return false;
-    if (FReload) {
-        try {
-            FReload();
-        } catch (const std::exception& e) {
-            // Stored already: the others still reload, and this terminal says why it could not.
-            ErrorMessage(FSpec.Texts.ErrorPrefix + QString::fromUtf8(e.what()));
-        }
-    }
-    if (FSockets) FSockets->SendFileEdit(FNotice);
+    if (FSaveAnnouncement) Announce(*FSaveAnnouncement);
     return true;
 }
 
@@ -435,6 +485,10 @@ void TMasterForm::reject()
         } else {
             Model().Cancel();
         }
+    }
+    if (FModel && FCloseWork && AuthorityOK()) {
+        if (!SaveMasterUnit(Model().Database(), FSpec.Texts, FCloseWork)) return;
+        Announce(*FCloseAnnouncement);
     }
     TBaseForm::reject();
 }

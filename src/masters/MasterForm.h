@@ -44,10 +44,13 @@
 
 #include <QPointer>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -124,12 +127,21 @@ protected:
     QComboBox* AddListField(const QString& field, const QString& caption, TListItems items);
     // A list of the field's own texts, stored as their positions (0, 1, …).
     QComboBox* AddListField(const QString& field, const QString& caption, const QStringList& texts);
+    // A check box: checked stores 1, unchecked 0.
+    QCheckBox* AddCheckField(const QString& field, const QString& caption);
     // A widget of the screen's own in the next row of the fields (buttons, samples).
     void AddFieldRow(const QString& caption, QWidget* widget);
     // A line of text under the fields.
     QLabel* AddNote(const QString& text);
+    // The unit written after a field ("分", "％").
+    QLabel* AddUnit(QWidget* field, const QString& unit);
     // After each save: reload runs here, then sockets tells the others to reload.
     void AnnounceSaves(std::function<void()> reload, TSocketDataModule* sockets, TSubCommand notice);
+    // On closing, after an edit was dropped: work (what follows the rows elsewhere) in one unit
+    // of work, then reload here and the notice to the others. A failure is shown as the policy
+    // says and the screen stays open, unannounced.
+    void AnnounceOnClose(std::function<void()> work, std::function<void()> reload, TSocketDataModule* sockets,
+                         TSubCommand notice);
 
     // ---- Hooks
 
@@ -158,6 +170,8 @@ protected:
     void Refuse(const QString& message, QWidget* field);
     // Sets the buttons from the state; a screen calls it when RowDeletable changed for its own reasons.
     void ApplyState();
+    // Shows or hides a field with its caption and unit, and enables or disables them together.
+    void ShowField(QWidget* field, bool visible, bool enabled);
     const TMasterSpec& Spec() const { return FSpec; }
     TEditNumX* CodeField() const { return FCodeField; }
     QLineEdit* NameField() const { return FNameField; }
@@ -177,6 +191,13 @@ private:
         QPointer<QWidget> Widget;
         std::function<void()> Show;
     };
+    struct TAnnouncement {
+        std::function<void()> Reload;
+        TSocketDataModule* Sockets = nullptr;
+        TSubCommand Notice = scRoomPreset;
+    };
+    // The reload here, then the notice (after a commit).
+    void Announce(const TAnnouncement& announcement);
     void Bind(std::unique_ptr<TGridModel> model);
     void AddField(const QString& caption, QWidget* widget, const QString& field, std::function<void()> show);
     void ShowFields();
@@ -199,7 +220,8 @@ private:
     QString FCodeName, FNameName, FNameCaption;
     bool FNameRequired = true;
     bool FShowing = false;
-    std::function<void()> FReload;
-    TSocketDataModule* FSockets = nullptr;
-    TSubCommand FNotice = scRoomPreset;
+    std::map<QWidget*, QPointer<QLabel>> FCaptions, FUnits;
+    std::optional<TAnnouncement> FSaveAnnouncement;
+    std::function<void()> FCloseWork;
+    std::optional<TAnnouncement> FCloseAnnouncement;
 };

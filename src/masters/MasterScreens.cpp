@@ -5,15 +5,72 @@
 #include "app/ReigaiDataModule.h"
 #include "app/SystemPresetDataModule.h"
 #include "devices/DataModules.h"
+#include "masters/AdvanceChargePresetForm.h"
+#include "masters/ChargePresetForm.h"
 #include "masters/ClassPresetMenuForm.h"
 #include "masters/JissekiShuukeiPresetForm.h"
+#include "masters/KinkenPresetForm.h"
 #include "masters/LoungePresetForm.h"
+#include "masters/PointPresetForm.h"
 #include "masters/RoomPresetForm.h"
 #include "masters/SettingMenuForm.h"
+#include "masters/ShojiPresetForm.h"
 #include "masters/SystemPresetForm.h"
+#include "masters/TaxPresetForm.h"
+#include "masters/TicketPresetForm.h"
+#include "model/ChargePresetDataModule.h"
+#include "model/MemberDataModule.h"
 #include "model/PointDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
+
+namespace {
+
+// The charges, vouchers, points, tickets, tax and the small money items of the settings menu.
+void RegisterPresetScreens(TMainScreenServices& screens, TDataModules& modules)
+{
+    TDatabase& db = modules.Database();
+    TSocketDataModule* sockets = modules.Find<TSocketDataModule>();
+    TChargePresetDataModule* charges = modules.Find<TChargePresetDataModule>();
+    TSystemPresetDataModule* settings = modules.Find<TSystemPresetDataModule>();
+    TMemberDataModule* members = modules.Find<TMemberDataModule>();
+    if (charges && settings && members)
+        screens.SettingScreens[ssChargePreset] = [charges, settings, members, sockets](QWidget* owner) {
+            TChargePresetForm form(*charges, *settings, sockets,
+                                   [members](int c) { return members->GetMemberClassName(c); }, owner);
+            return form.Execute();
+        };
+    if (TKinkenDataModule* kinken = modules.Find<TKinkenDataModule>())
+        screens.SettingScreens[ssKinkenPreset] = [&db, kinken, sockets](QWidget* owner) {
+            TKinkenPresetForm form(db, *kinken, sockets, owner);
+            return form.Execute();
+        };
+    if (TPointDataModule* points = modules.Find<TPointDataModule>())
+        screens.SettingScreens[ssPointPreset] = [&db, points, sockets](QWidget* owner) {
+            TPointPresetForm form(db, *points, sockets, owner);
+            return form.Execute();
+        };
+    if (TTicketDataModule* tickets = modules.Find<TTicketDataModule>())
+        screens.SettingScreens[ssTicketPreset] = [tickets, sockets](QWidget* owner) {
+            TTicketPresetForm form(*tickets, sockets, owner);
+            return form.Execute();
+        };
+    if (TTaxDataModule* tax = modules.Find<TTaxDataModule>())
+        screens.SettingScreens[ssTaxPreset] = [&db, tax, sockets](QWidget* owner) {
+            TTaxPresetForm form(db, *tax, sockets, owner);
+            return form.Execute();
+        };
+    screens.SettingScreens[ssShojiPreset] = [&db](QWidget* owner) {
+        TShojiPresetForm form(db, owner);
+        return form.Execute();
+    };
+    screens.SettingScreens[ssAdvanceChargePreset] = [&db](QWidget* owner) {
+        TAdvanceChargePresetForm form(db, owner);
+        return form.Execute();
+    };
+}
+
+} // namespace
 
 void RegisterMasterScreens(TMainScreenServices& screens, TDataModules& modules)
 {
@@ -43,6 +100,8 @@ void RegisterMasterScreens(TMainScreenServices& screens, TDataModules& modules)
             TLoungePresetForm form(*presets, owner);
             return form.Execute();
         };
+
+    RegisterPresetScreens(screens, modules);
 
     TSystemPresetDataModule* settings = modules.Find<TSystemPresetDataModule>();
     if (!settings) return;

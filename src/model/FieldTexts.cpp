@@ -75,3 +75,13 @@ TMasterTable::TTextHandler DateHandler()
                 return date.isValid() ? QVariant(date) : QVariant();
             }};
 }
+
+TMasterTable::TTextHandler YenHandler()
+{
+    return {[](const QVariant& value) { return Currency::FromDouble(value.toDouble()).ToYenString(); },
+            [](const QString& text) {
+                bool ok = false;
+                const Currency amount = Currency::FromString(text.trimmed(), &ok);
+                return QVariant(ok ? amount.ToDouble() : 0.0);
+            }};
+}

@@ -22,3 +22,6 @@ TMasterTable::TTextHandler DiscountMethodHandler();
 // A date shown "yyyy/mm/dd"; typed text read as a date ("yyyy/m/d" or "yyyy-m-d"), text that is
 // no date stores null.
 TMasterTable::TTextHandler DateHandler();
+// An amount shown "#,##0" (whole yen); typed text read as an amount, commas allowed; text that
+// is no amount stores 0.
+TMasterTable::TTextHandler YenHandler();

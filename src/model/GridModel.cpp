@@ -170,8 +170,9 @@ QVariant TGridModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         return Shown(column, RowValue(index.row(), column.Field));
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::Alignment((column.Options.Centred ? Qt::AlignHCenter : Qt::AlignLeft)
-                                                 | Qt::AlignVCenter));
+        return QVariant::fromValue(Qt::Alignment(
+            (column.Options.Centred ? Qt::AlignHCenter : column.Options.Right ? Qt::AlignRight : Qt::AlignLeft)
+            | Qt::AlignVCenter));
     default:
         return {};
     }

@@ -44,6 +44,7 @@ struct TGridColumnOptions {
     int Share = 1;           // the column's share of the grid's width
     bool Centred = false;
     bool Editable = false;   // typed into the grid's cell
+    bool Right = false;      // amounts: aligned to the right
 };
 
 struct TGridColumn {

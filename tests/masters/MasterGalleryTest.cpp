@@ -4,14 +4,19 @@
 
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
+#include "masters/AdvanceChargePresetForm.h"
 #include "masters/ClassPresetMenuForm.h"
 #include "masters/MasterScreenFixture.h"
+#include "masters/PointPresetForm.h"
 #include "masters/RoomPresetForm.h"
 #include "masters/AlertColorPresetForm.h"
 #include "masters/JissekiShuukeiPresetForm.h"
 #include "masters/LoungePresetForm.h"
 #include "masters/MasterScreens.h"
 #include "masters/SelectDisplayPointerForm.h"
+#include "masters/ShojiPresetForm.h"
+#include "masters/TaxPresetForm.h"
+#include "masters/TicketPresetForm.h"
 #include "masters/SettingMenuForm.h"
 #include "masters/SystemPresetForm.h"
 #include "app/MainScreenServices.h"
@@ -103,6 +108,44 @@ TEST_F(MasterGallery, SettingsMenuAndSystemSettings)
                        tabs->setCurrentIndex(t);
                        Save(w, u"SystemPresetForm"_s + names[t]);
                    }
+                   QTest::keyClick(w, Qt::Key_Escape);
+               }});
+}
+
+// The presets of the settings menu, each with a row being edited.
+TEST_F(MasterGallery, PresetScreens)
+{
+    TDataModules* modules = &Modules();
+    TPointPresetForm points(Db(), modules->Points(), nullptr);
+    DriveModal([&] { return points.Execute(); }, {[&](QWidget* w) {
+                   ClickRow(w, 0, u"01"_s);
+                   Choose(w, u"PointCalcMethodList"_s, u"一定金額毎"_s);
+                   Save(w, u"PointPresetForm"_s);
+                   Click(w, "CancelButton");
+                   QTest::keyClick(w, Qt::Key_Escape);
+               }});
+    TTicketPresetForm tickets(modules->Tickets(), nullptr);
+    DriveModal([&] { return tickets.Execute(); }, {[&](QWidget* w) {
+                   ClickRow(w, 0, u"01"_s);
+                   Choose(w, u"MethodList"_s, u"総額割合"_s);
+                   Save(w, u"TicketPresetForm"_s);
+                   Click(w, "CancelButton");
+                   QTest::keyClick(w, Qt::Key_Escape);
+               }});
+    TTaxPresetForm tax(Db(), modules->Tax(), nullptr);
+    DriveModal([&] { return tax.Execute(); }, {[&](QWidget* w) {
+                   Save(w, u"TaxPresetForm"_s);
+                   QTest::keyClick(w, Qt::Key_Escape);
+               }});
+    TAdvanceChargePresetForm advance(Db());
+    DriveModal([&] { return advance.Execute(); }, {[&](QWidget* w) {
+                   Save(w, u"AdvanceChargePresetForm"_s);
+                   QTest::keyClick(w, Qt::Key_Escape);
+               }});
+    TShojiPresetForm shoji(Db());
+    DriveModal([&] { return shoji.Execute(); }, {[&](QWidget* w) {
+                   ClickRow(w, 0, u"ヘアメイク"_s);
+                   Save(w, u"ShojiPresetForm"_s);
                    QTest::keyClick(w, Qt::Key_Escape);
                }});
 }
