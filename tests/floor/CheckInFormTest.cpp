@@ -1,0 +1,238 @@
+// The check-in screens driven as staff would: member, persons, stay and table typed, the
+// guest details with ranks and a nominated cast, the table from the vacant list (F2), a
+// member's reservation, the direct check-in, registration on the spot, 14 guests.
+
+#include "CheckInFixture.h"
+
+#include "app/controls/EditNumX.h"
+#include "floor/CheckInForm.h"
+#include "floor/CheckInForm2.h"
+#include "floor/FloorScreens.h"
+#include "model/UriageDataModule.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+class CheckInFormTest : public TCheckInFixture {
+protected:
+    // Types a number into a number field as staff do: the field's value starts afresh.
+    static void TypeNumber(QWidget* w, const QString& name, int value)
+    {
+        auto* field = Child<TEditNumX>(w, name);
+        field->setFocus();
+        field->Setnum(0);
+        QTest::keyClicks(field, QString::number(value));
+    }
+    // Presses a button after the present step has returned, so that the dialog it opens is
+    // the next step's.
+    static void ClickLater(QWidget* w, const QString& name)
+    {
+        auto* b = Child<QAbstractButton>(w, name);
+        QTimer::singleShot(0, b, [b] { b->click(); });
+    }
+    // One step down in a closed list, as the arrow key picks the next entry.
+    static void Next(QWidget* w, const QString& name) { QTest::keyClick(Child<QComboBox>(w, name), Qt::Key_Down); }
+};
+} // namespace
+
+// The way a party is seated at the counter: member 12, 2 persons, 1:30, table 1; in the guest
+// details the second guest takes rank 3 and the first nominates cast 7; the table turns
+// staying with the member, the order and the guests.
+TEST_F(CheckInFormTest, StaffCheckInAMemberWithANominatedCast)
+{
+    TCheckInForm form(Modules(), SlipRecorder());
+    const int result = DriveModal([&] { return form.Execute(1); },
+                                  {[&](QWidget* w) {
+                                       auto* member = Child<TEditNumX>(w, u"MemberNoEdit"_s);
+                                       member->setFocus();
+                                       QTest::keyClicks(member, u"12"_s);
+                                       QTest::keyClick(member, Qt::Key_Return);
+                                       EXPECT_TRUE(Child<QLabel>(w, u"MemberPanel"_s)->text().contains(u"山田"_s));
+                                       TypeNumber(w, u"NsuuEdit"_s, 2);
+                                       TypeNumber(w, u"HourEdit"_s, 1);
+                                       TypeNumber(w, u"MinuteEdit"_s, 30);
+                                       EXPECT_EQ(Child<TEditNumX>(w, u"RoomNoEdit"_s)->num(), 1);
+                                       GrabIfAsked(w, u"checkin-member.png"_s);
+                                       ClickLater(w, u"CheckInButton"_s);
+                                   },
+                                   [&](QWidget* w) {
+                                       EXPECT_EQ(Child<QLineEdit>(w, u"NsuuEdit"_s)->text(), u"２"_s);
+                                       // The member's rank 3 is proposed; the second guest goes one down.
+                                       Next(w, u"ChargeRankComboBox2"_s);
+                                       Next(w, u"CastComboBox1"_s);
+                                       Click(w, u"ExecButton"_s);
+                                   }});
+    EXPECT_EQ(result, mrOk);
+    TRoomInfo info;
+    Rooms().GetRoomInfo(0, info);
+    EXPECT_EQ(info.Condition, rcStaying);
+    EXPECT_EQ(info.MemberNumber, 12);
+    EXPECT_EQ(info.Person, 2);
+    EXPECT_EQ(info.ChargeRank, 3);
+    const TLateInEarlyOutList& guests = Rooms().GetLateInEarlyOutList(0);
+    ASSERT_EQ(guests.Count(), 2);
+    EXPECT_EQ(guests.Get(1)->SetChargeRankList.Get(0)->ChargeRank, 4);
+    const TOpenBill bill = Uriage().LoadBill(0);
+    ASSERT_EQ(bill.Orders.size(), 1u);
+    EXPECT_EQ(bill.Orders[0].Tanto, 7);
+    ASSERT_EQ(Slips.size(), 1u);
+    EXPECT_EQ(Slips[0].MemberNumber, 12);
+}
+
+// F2: the table comes from the vacant list; the screen hands back its pointer.
+TEST_F(CheckInFormTest, TableFromTheVacantList)
+{
+    TCheckInForm form(Modules(), SlipRecorder());
+    int rptr = -1;
+    const int result = DriveModal([&] { return form.Execute2(rptr); },
+                                  {[&](QWidget* w) {
+                                       auto* list = Child<QTableWidget>(w, u"ListView1"_s);
+                                       EXPECT_EQ(list->item(2, 2)->text(), u"次予約なし"_s);
+                                       auto* room = Child<TEditNumX>(w, u"RoomNoEdit"_s);
+                                       room->setFocus();
+                                       QTest::keyClick(room, Qt::Key_Down);
+                                       EXPECT_EQ(room->num(), 1);
+                                       QTest::keyClick(list, Qt::Key_Down);
+                                       EXPECT_EQ(room->num(), 2);
+                                       QTest::keyClick(list, Qt::Key_Return);
+                                       ClickLater(w, u"CheckInButton"_s);
+                                   },
+                                   [&](QWidget* w) { Click(w, u"ExecButton"_s); }});
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(rptr, 1);
+    EXPECT_EQ(Rooms().GetRoomCondition(1), rcStaying);
+}
+
+// The member's reservation fills persons, stay and table, and fixes the check-in time at the
+// pick; the reservation is marked used.
+TEST_F(CheckInFormTest, ReservationPicked)
+{
+    const QDateTime start = TClock::Now().addSecs(600);
+    const int key = Reserve().InsertReserve(0, start, start.addSecs(2 * 3600), 1, 0, 12, 3, u"山田様"_s, 0);
+    const QDateTime pick = TClock::Now();
+    TCheckInForm form(Modules(), SlipRecorder());
+    const int result = DriveModal([&] { return form.Execute(0); },
+                                  {[&](QWidget* w) {
+                                       auto* member = Child<TEditNumX>(w, u"MemberNoEdit"_s);
+                                       member->setFocus();
+                                       QTest::keyClicks(member, u"12"_s);
+                                       QTest::keyClick(member, Qt::Key_Return);
+                                       auto* grid = Child<QTableWidget>(w, u"DBGrid1"_s);
+                                       EXPECT_TRUE(grid->isVisible());
+                                       EXPECT_EQ(grid->item(0, 1)->text(), u"2:00"_s);
+                                       GrabIfAsked(w, u"checkin-reservation.png"_s);
+                                       QTest::keyClick(grid, Qt::Key_Return);
+                                       EXPECT_EQ(Child<TEditNumX>(w, u"NsuuEdit"_s)->num(), 3);
+                                       EXPECT_EQ(Child<TEditNumX>(w, u"HourEdit"_s)->num(), 2);
+                                       EXPECT_EQ(Child<TEditNumX>(w, u"RoomNoEdit"_s)->num(), 2);
+                                       TClock::Advance(5 * 60 * 1000);
+                                       ClickLater(w, u"CheckInButton"_s);
+                                   },
+                                   [&](QWidget* w) { Click(w, u"ExecButton"_s); }});
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(KanriNo(key), 1);
+    EXPECT_EQ(Rooms().GetRoomCheckInTime(1), pick);
+}
+
+// The direct check-in refuses an occupied table before touching it: its open bill stays.
+TEST_F(CheckInFormTest, DirectCheckInOfAnOccupiedTableKeepsItsBill)
+{
+    Rooms().SetRoomCheckIn(0, Visit(TClock::Now(), 2), TLateInEarlyOutList());
+    Data().Order({.Rptr = 0, .MenuCode = 60, .Price = 3000});
+    TCheckInForm form(Modules(), SlipRecorder());
+    EXPECT_EQ(form.Execute3(1), mrCancel);
+    ASSERT_EQ(Prompts->Prompts.size(), 1u);
+    EXPECT_EQ(Prompts->Prompts[0].Text, u"そのテーブルは空席ではありません。"_s);
+    EXPECT_EQ(Data().CountRows(u"MeisaiOrder"_s, 0), 1);
+    EXPECT_EQ(Rooms().GetRoomCondition(0), rcStaying);
+}
+
+// The direct check-in runs the guest details with "待機" and commits them as stand-by.
+TEST_F(CheckInFormTest, DirectCheckInAsStandBy)
+{
+    TCheckInForm form(Modules(), SlipRecorder());
+    const int result = DriveModal([&] { return form.Execute3(2); },
+                                  {[&](QWidget* w) {
+                                       EXPECT_TRUE(Child<QPushButton>(w, u"StandByButton"_s)->isVisible());
+                                       Click(w, u"StandByButton"_s);
+                                   }});
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(Rooms().GetRoomCondition(1), rcStandBy);
+    EXPECT_EQ(Reigai(), QStringList{u"1012 テーブル:2人数:1 "_s});
+}
+
+// An unknown number is registered on the spot only when the entry is confirmed, with the
+// class it chose; cancelling the entry registers nobody.
+TEST_F(CheckInFormTest, RegistrationOnTheSpot)
+{
+    Data().MemberClass({.Code = 2, .Name = u"ゴールド"_s});
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm);
+        Prompts->Answers = {idYes};
+        TCheckInForm form(Modules(), SlipRecorder());
+        DriveModal([&] { return form.Execute(1); },
+                   {[&](QWidget* w) {
+                        auto* member = Child<TEditNumX>(w, u"MemberNoEdit"_s);
+                        member->setFocus();
+                        QTest::keyClicks(member, u"345"_s);
+                        QTimer::singleShot(0, member, [member] { QTest::keyClick(member, Qt::Key_Return); });
+                    },
+                    [&](QWidget* w) {
+                        QTest::keyClicks(Child<QLineEdit>(w, u"NameEdit"_s), u"Suzuki"_s);
+                        if (confirm) Click(w, u"BitBtn1"_s);
+                        else w->close();
+                    },
+                    [&](QWidget* w) { w->close(); }});
+        TMemberRecord m;
+        EXPECT_EQ(Modules().Members().GetMemberRecord(345, m), confirm);
+        if (confirm) EXPECT_EQ(m.Name, u"Suzuki"_s);
+    }
+}
+
+// Fourteen guests: rows 13 and 14 are made one pitch below row 12, and all count.
+TEST_F(CheckInFormTest, FourteenGuests)
+{
+    TCheckInForm2 detail(Modules());
+    int persons = 14, guide = 0, stay = 90;
+    Currency total;
+    TLateInEarlyOutList guests;
+    const int result = DriveModal([&] { return detail.Execute(0, 0, 0, persons, guide, stay, total, guests); },
+                                  {[&](QWidget* w) {
+                                       auto* row12 = Child<QComboBox>(w, u"ChargeRankComboBox12"_s);
+                                       auto* row13 = Child<QComboBox>(w, u"ChargeRankComboBox13"_s);
+                                       auto* row14 = Child<QLineEdit>(w, u"EditCurrency14"_s);
+                                       const int pitch = Child<QComboBox>(w, u"ChargeRankComboBox2"_s)->y()
+                                                         - Child<QComboBox>(w, u"ChargeRankComboBox1"_s)->y();
+                                       EXPECT_EQ(row13->y() - row12->y(), pitch);
+                                       EXPECT_EQ(row14->text(), u"5,000"_s);
+                                       EXPECT_EQ(Child<QLineEdit>(w, u"EditCurrency0"_s)->text(), u"70,000"_s);
+                                       GrabIfAsked(w, u"guest-details-14.png"_s);
+                                       Click(w, u"ExecButton"_s);
+                                   }});
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(guests.Count(), 14);
+    EXPECT_EQ(total, Currency(70000));
+    EXPECT_EQ(stay, 90);
+}
+
+// The registry opens the check-in for a table, or the direct check-in with the terminal's
+// option to skip the screen.
+TEST_F(CheckInFormTest, RegisteredScreens)
+{
+    RegisterFloorScreens(MainScreenServices(), Modules());
+    ASSERT_TRUE(MainScreenServices().CheckIn);
+    ASSERT_TRUE(MainScreenServices().CheckInSelect);
+    LocalPreset.OptionFlag[loSkipCheckinRoomSelect] = true;
+    const int result = DriveModal([&] { return MainScreenServices().CheckIn(nullptr, 2); },
+                                  {[&](QWidget* w) {
+                                       EXPECT_NE(qobject_cast<TCheckInForm2*>(w), nullptr);
+                                       Click(w, u"ExecButton"_s);
+                                   }});
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(Rooms().GetRoomCondition(2), rcStaying);
+}
