@@ -58,11 +58,7 @@ void TGuestDetail::SetPersons(int persons)
 
 QDateTime TGuestDetail::DatedTime(const QString& hhnn) const
 {
-    const QDateTime now = TClock::Now();
-    const QTime t = QTime::fromString(hhnn, u"hh:mm"_s);
-    QDateTime dated(now.date(), t);
-    if (now.time() < SystemPreset.UpdateTime && t >= SystemPreset.UpdateTime) dated = dated.addDays(-1);
-    return dated;
+    return BusinessDayTime(QTime::fromString(hhnn, u"hh:mm"_s), TClock::Now());
 }
 
 QDateTime TGuestDetail::LookupTime(int n) const

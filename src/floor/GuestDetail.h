@@ -67,8 +67,7 @@ public:
     int PlannedMinutes() const { return FStayMinutes; }
     // The rows shown.
     Currency Total() const;
-    // "hh:nn" of the present business day: a time from the day change on, typed while the
-    // clock is still before it, belongs to the previous calendar day.
+    // "hh:nn" as a moment of the present business day.
     QDateTime DatedTime(const QString& hhnn) const;
 
     // The rows shown as guest sets (nominations of a cast only); the log line's text after

@@ -4,10 +4,14 @@
 
 #include "CheckInFixture.h"
 
+#include "app/DrawerService.h"
+#include "app/controls/EditCurrency.h"
 #include "app/controls/EditNumX.h"
+#include "floor/CheckInAdvanceForm.h"
 #include "floor/CheckInForm.h"
 #include "floor/CheckInForm2.h"
 #include "floor/FloorScreens.h"
+#include "floor/LoungeInForm.h"
 #include "model/UriageDataModule.h"
 
 #include <QComboBox>
@@ -235,4 +239,115 @@ TEST_F(CheckInFormTest, RegisteredScreens)
                                    }});
     EXPECT_EQ(result, mrOk);
     EXPECT_EQ(Rooms().GetRoomCondition(2), rcStaying);
+}
+
+// The advance dialog proposes the amount, takes the money on its pad, switches to a card and
+// back, and hands back amount, card fee and class on OK; the drawer opens when it shows.
+TEST_F(CheckInFormTest, AdvanceDialog)
+{
+    Data().SeisanClass(101, u"ＶＩＳＡ"_s);
+    SystemPreset.ServiceChargeRate[1] = 10;
+    SystemPreset.CardFeeRate = 3;
+    SystemPreset.OptionFlag[spEnableTableChargeService - spDoubleReceipt] = true;
+    Data().Execute(u"DELETE FROM \"UriageClass\" WHERE \"Code\" IN (0, 52)"_s);
+    Data().UriageClass(0, u"テーブル料"_s, tfExclusive).UriageClass(52, u"サービス料"_s, tfExclusive);
+    Tax().LoadClassFlags();
+    std::vector<TDrawerStatus> drawer;
+    const TDrawerOpener previous = SetDrawerOpener([&](TDrawerStatus s) { drawer.push_back(s); });
+    Currency amount = 10000, fee;
+    int seisanClass = 0;
+    TCheckInAdvanceForm form(Modules());
+    const int result = DriveModal([&] { return form.Execute(0, 0, amount, fee, seisanClass); },
+                                  {[&](QWidget* w) {
+                                       auto* advance = Child<TEditCurrency>(w, u"EditCurrency1"_s);
+                                       auto* received = Child<TEditCurrency>(w, u"EditCurrency2"_s);
+                                       auto* change = Child<TEditCurrency>(w, u"EditCurrency3"_s);
+                                       EXPECT_EQ(advance->Value(), Currency(12100));
+                                       auto* classes = Child<QComboBox>(w, u"SeisanClassComboBox"_s);
+                                       classes->setCurrentIndex(1);
+                                       EXPECT_EQ(advance->Value(), Currency(12430));   // 300 fee, taxed
+                                       classes->setCurrentIndex(0);
+                                       EXPECT_EQ(advance->Value(), Currency(12100));
+                                       classes->setCurrentIndex(1);
+                                       received->setFocus();
+                                       for (const char* key : {"PadButton9", "PadButton13", "PadButton14", "PadButton14"})
+                                           Click(w, QString::fromLatin1(key));   // "１" "０" "00" "00"
+                                       EXPECT_EQ(received->Value(), Currency(100000));
+                                       EXPECT_EQ(change->Value(), Currency(100000 - 12430));
+                                       Click(w, u"PadButton8"_s);              // "AC"
+                                       QTest::keyClick(received, Qt::Key_Return);   // empty: takes the advance over
+                                       EXPECT_EQ(change->Value(), Currency());
+                                       Click(w, u"OKButton"_s);
+                                   }});
+    SetDrawerOpener(previous);
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(amount, Currency(12430));
+    EXPECT_EQ(fee, Currency(300));
+    EXPECT_EQ(seisanClass, 101);
+    EXPECT_EQ(drawer, std::vector<TDrawerStatus>{dsAdvance});
+}
+
+// With the advance at check-in, the check-in screen runs the registered advance dialog; a
+// cancelled advance leaves no visit and no order.
+TEST_F(CheckInFormTest, CancelledAdvanceLeavesNothing)
+{
+    SystemPreset.OptionFlag[spMaeukekin - spDoubleReceipt] = true;
+    RegisterFloorScreens(MainScreenServices(), Modules());
+    const TDrawerOpener previous = SetDrawerOpener([](TDrawerStatus) {});
+    TCheckInForm form(Modules(), SlipRecorder());
+    DriveModal([&] { return form.Execute(1); },
+               {[&](QWidget* w) { ClickLater(w, u"CheckInButton"_s); },
+                [&](QWidget* w) {
+                    Next(w, u"CastComboBox1"_s);
+                    Click(w, u"ExecButton"_s);
+                },
+                [&](QWidget* w) { Click(w, u"CloseButton"_s); },
+                [&](QWidget* w) { w->close(); }});
+    SetDrawerOpener(previous);
+    EXPECT_EQ(Rooms().GetRoomCondition(0), rcVacant);
+    EXPECT_EQ(Traces(0), 0);
+}
+
+// Lounge table 1009 shows as table 10; a walk-in without a member is checked in as "会員以外";
+// persons 0 and an unknown member keep the screen open.
+TEST_F(CheckInFormTest, LoungeCheckIn)
+{
+    TLoungeInForm form(Modules());
+    const int result = DriveModal([&] { return form.ExecLoungeIn(1009); },
+                                  {[&](QWidget* w) {
+                                       EXPECT_EQ(Child<QLineEdit>(w, u"RoomNumberEdit"_s)->text(), u"１０"_s);
+                                       TypeNumber(w, u"PersonsEdit"_s, 0);
+                                       Click(w, u"CheckInButton"_s);
+                                       EXPECT_TRUE(w->isVisible());
+                                       TypeNumber(w, u"PersonsEdit"_s, 3);
+                                       TypeNumber(w, u"MemberNumberEdit"_s, 77);
+                                       Click(w, u"CheckInButton"_s);
+                                       EXPECT_TRUE(w->isVisible());
+                                       TypeNumber(w, u"MemberNumberEdit"_s, 0);
+                                       Click(w, u"CheckInButton"_s);
+                                   }});
+    EXPECT_EQ(result, mrOk);
+    QStringList said;
+    for (const TRecordedPrompt& p : Prompts->Prompts) said << p.Text;
+    EXPECT_EQ(said, (QStringList{u"人数を０にはできません。"_s, u"その会員番号は登録されていません。"_s}));
+    TRoomInfo info;
+    Rooms().GetRoomInfo(1009, info);
+    EXPECT_EQ(info.Condition, rcStaying);
+    EXPECT_EQ(info.Person, 3);
+    EXPECT_EQ(info.MemberName, u"会員以外"_s);
+    EXPECT_EQ(info.ReserveTime, 60);
+}
+
+// A lounge table another terminal took meanwhile: the failure is said and returned, so that no
+// order entry follows.
+TEST_F(CheckInFormTest, LoungeCheckInFailureIsReturned)
+{
+    TMemberRecord nobody;
+    Modules().Members().GetMemberRecord(0, nobody);
+    ASSERT_TRUE(CheckInLounge(Modules(), 1000, 2, nobody));
+    Data().Execute(u"UPDATE \"RoomInfo\" SET \"Condition\" = 0 WHERE \"Rptr\" = 1000"_s);
+    Data().Order({.Rptr = 1000, .MenuCode = 60, .Price = 3000});
+    EXPECT_FALSE(CheckInLounge(Modules(), 1000, 2, nobody));
+    EXPECT_EQ(Prompts->Prompts.size(), 1u);
+    EXPECT_EQ(Data().CountRows(u"MeisaiOrder"_s, 1000), 1);   // the failed unit deleted nothing
 }
