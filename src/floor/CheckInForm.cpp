@@ -17,6 +17,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -36,6 +37,7 @@ QTableWidget* List(QWidget* parent, const QString& name, const QStringList& titl
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->verticalHeader()->hide();
     t->horizontalHeader()->setStretchLastSection(true);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return t;
 }
 
@@ -86,12 +88,8 @@ TCheckInForm::TCheckInForm(TDataModules& modules, std::function<void(const TChec
     DBGrid1->hide();
     ListView1 = List(this, u"ListView1"_s, {u"テーブル"_s, u"種別"_s, u"滞在可能時間"_s, u"定員"_s}, {20, 300, 655, 370});
     ListView2 = List(this, u"ListView2"_s, {u"テーブル"_s, u"種別"_s, u"待ち時間"_s, u"定員"_s}, {690, 300, 656, 370});
-    for (QTableWidget* t : {ListView1, ListView2}) {
-        t->setColumnWidth(0, 160);
-        t->setColumnWidth(1, 250);
-        t->setColumnWidth(2, 160);
-    }
     ListView2->setFocusPolicy(Qt::NoFocus);
+    for (QTableWidget* t : {ListView1, ListView2, DBGrid1}) t->viewport()->installEventFilter(this);
 
     CheckInButton = new QPushButton(u"来店"_s, this);
     CheckInButton->setObjectName(u"CheckInButton"_s);
@@ -389,7 +387,20 @@ void TCheckInForm::TakeReservation()
 bool TCheckInForm::eventFilter(QObject* watched, QEvent* e)
 {
     auto* field = qobject_cast<QWidget*>(watched);
-    if (e->type() == QEvent::FocusIn && field) {
+    if (e->type() == QEvent::Resize) {
+        // The columns keep their shares of the list's width: class, time and capacity 18, 14
+        // and 6 of 46 in the table lists; the reservation grid 11, 8, 4 and 6 of 45.
+        const int width = static_cast<QResizeEvent*>(e)->size().width();
+        for (QTableWidget* t : {ListView1, ListView2}) {
+            if (watched != t->viewport()) continue;
+            t->setColumnWidth(0, width - width * 18 / 46 - width * 14 / 46 - width * 6 / 46);
+            t->setColumnWidth(1, width * 18 / 46);
+            t->setColumnWidth(2, width * 14 / 46);
+        }
+        if (watched == DBGrid1->viewport())
+            for (const auto& [column, part] : {std::pair{0, 11}, {1, 8}, {2, 4}, {3, 6}})
+                DBGrid1->setColumnWidth(column, width * part / 45);
+    } else if (e->type() == QEvent::FocusIn && field) {
         ShowStatus(field);
         if (field == MemberNoEdit) {
             MemberPanel->hide();

@@ -79,7 +79,7 @@ TCheckInForm2::TCheckInForm2(TDataModules& modules, QWidget* parent)
     ScrollBox1->setObjectName(u"ScrollBox1"_s);
     ScrollBox1->setGeometry(10, 92, 1346, 560);
     FRowArea = new QWidget;
-    FRowArea->resize(1320, DesignedRows * RowPitch);
+    FRowArea->resize(1250, DesignedRows * RowPitch);
     ScrollBox1->setWidget(FRowArea);
 
     FKinds = FModules.Menu().GetNominationMenuList(false);
