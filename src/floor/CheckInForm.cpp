@@ -311,6 +311,9 @@ void TCheckInForm::MemberNoEnter()
         return;
     }
     ShowMember();
+    // Said once, when the member is entered, not at every redraw of the panel.
+    if (FMember.Kigen.isValid() && GetBusinessDate(TClock::Now()) > FMember.Kigen)
+        Prompt().Warning(u"会員期限が切れています"_s);
     ReservationStep();
 }
 
@@ -346,7 +349,6 @@ void TCheckInForm::ShowMember()
           << m.Memo.toHtmlEscaped();
     MemberPanel->setText(lines.join(u"<br>"_s));
     MemberPanel->show();
-    if (expired) Prompt().Warning(u"会員期限が切れています"_s);
 }
 
 void TCheckInForm::ReservationStep()

@@ -351,3 +351,44 @@ TEST_F(CheckInFormTest, LoungeCheckInFailureIsReturned)
     EXPECT_EQ(Prompts->Prompts.size(), 1u);
     EXPECT_EQ(Data().CountRows(u"MeisaiOrder"_s, 1000), 1);   // the failed unit deleted nothing
 }
+
+// Leaving persons at 0 or minutes at 60 is refused as the field is left; an expired member is
+// warned about.
+TEST_F(CheckInFormTest, FieldRefusals)
+{
+    Data().Execute(u"UPDATE \"Member\" SET \"Kigen\" = :P1 WHERE \"MemberNo\" = 12"_s, {QDate(2026, 8, 1)});
+    TCheckInForm form(Modules(), SlipRecorder());
+    DriveModal([&] { return form.Execute(1); },
+               {[&](QWidget* w) {
+                    auto* member = Child<TEditNumX>(w, u"MemberNoEdit"_s);
+                    member->setFocus();
+                    QTest::keyClicks(member, u"12"_s);
+                    QTest::keyClick(member, Qt::Key_Return);
+                    TypeNumber(w, u"NsuuEdit"_s, 0);
+                    TypeNumber(w, u"MinuteEdit"_s, 75);
+                    Child<TEditNumX>(w, u"RoomNoEdit"_s)->setFocus();
+                    EXPECT_EQ(Child<TEditNumX>(w, u"NsuuEdit"_s)->num(), 1);
+                    EXPECT_EQ(Child<TEditNumX>(w, u"MinuteEdit"_s)->num(), 0);
+                    w->close();
+                }});
+    QStringList said;
+    for (const TRecordedPrompt& p : Prompts->Prompts) said << p.Text;
+    EXPECT_EQ(said, (QStringList{u"会員期限が切れています"_s, u"人数を入力してください。"_s,
+                                 u"滞在時間(分)が正しくありません。"_s}));
+}
+
+// A lounge-table terminal never prints the check-in slip.
+TEST_F(CheckInFormTest, NoSlipOnALoungeTableTerminal)
+{
+    TDatabase otherDb;
+    otherDb.Attach(DatabasePath());
+    TDataModulesSettings settings = ModulesSettings();
+    settings.Published = false;
+    settings.TerminalMode = tmLounge;
+    auto lounge = std::make_unique<TDataModules>(otherDb, settings);
+    lounge->CreateAll();
+    ASSERT_EQ(TCheckIn(*lounge, SlipRecorder()).Commit(Entry(1, 0)), ciDone);
+    EXPECT_TRUE(Slips.empty());
+    lounge.reset();
+    otherDb.Detach();
+}
