@@ -1,10 +1,31 @@
 #include "floor/FloorScreens.h"
 
 #include "app/MainScreenServices.h"
+#include "app/SystemPreset.h"
 #include "devices/DataModules.h"
+#include "devices/DeviceHost.h"
+#include "devices/ReceiptModule.h"
 #include "floor/ActionPanelForm.h"
+#include "floor/CheckInAdvanceForm.h"
+#include "floor/CheckInForm.h"
+#include "floor/CheckInSlip.h"
+#include "floor/LoungeInForm.h"
 #include "floor/RoomForm.h"
 #include "floor/SelectActionForm.h"
+#include "model/RoomPresetDataModule.h"
+
+namespace {
+// The check-in slip goes to this terminal's receipt queue; a terminal without devices prints none.
+std::function<void(const TCheckInSlip&)> CheckInSlipPrinter(TDataModules& modules)
+{
+    if (!modules.Find<TReceiptModule>() || !modules.Find<TDeviceHost>()) return {};
+    return [&modules](const TCheckInSlip& slip) {
+        TDeviceHost& host = modules.DeviceHost();
+        TReceiptModule& receipts = modules.Receipts();
+        receipts.PrintReceipt(CheckInSlipText(slip, receipts.Text(), host.GetStamp(), host.PaperCutStr(0)), true);
+    };
+}
+} // namespace
 
 void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
 {
@@ -19,5 +40,19 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
         TActionPanelForm panel(modules.Rooms(), modules.RoomPresets(), modules.Database(),
                                modules.Terminal().TerminalMode, owner);
         panel.DoSubAction(status);
+    };
+    screens.CheckIn = [&modules](QWidget* owner, int rptr) {
+        TCheckInForm form(modules, CheckInSlipPrinter(modules), owner);
+        const int roomNo = modules.RoomPresets().GetRoomNumber(rptr);
+        return LocalPreset.OptionFlag[loSkipCheckinRoomSelect] ? form.Execute3(roomNo) : form.Execute(roomNo);
+    };
+    screens.CheckInAdvance = [&modules](QWidget* owner, int rptr, int servicePattern, Currency& totalCharge,
+                                        Currency& cardFee, int& seisanClass) {
+        return TCheckInAdvanceForm(modules, owner).Execute(rptr, servicePattern, totalCharge, cardFee, seisanClass);
+    };
+    screens.LoungeIn = [&modules](QWidget* owner, int rptr) { return TLoungeInForm(modules, owner).ExecLoungeIn(rptr); };
+    screens.CheckInSelect = [&modules](QWidget* owner, int& rptr) {
+        TCheckInForm form(modules, CheckInSlipPrinter(modules), owner);
+        return form.Execute2(rptr);
     };
 }

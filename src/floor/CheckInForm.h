@@ -1,0 +1,79 @@
+#pragma once
+// The check-in screen ("来店"): member (typed, searched or registered on the spot), persons,
+// planned stay and the table (typed, from the vacant list, or from one of the member's
+// reservations); then the guest details, the advance where it is taken at check-in, and the
+// commit of TCheckIn. Execute3 checks a table in without showing this screen.
+//
+//     TCheckInForm form(modules, printSlip, this);
+//     if (form.Execute(roomNumber) == mrOk) … order entry …
+
+#include "app/forms/BaseForm.h"
+#include "floor/CheckIn.h"
+#include "floor/RoomQueue.h"
+#include "model/MemberDataModule.h"
+
+#include <functional>
+
+class QLabel;
+class QTableWidget;
+class QTimer;
+class TEditNumX;
+
+class TCheckInForm : public TBaseForm {
+    Q_OBJECT
+public:
+    TCheckInForm(TDataModules& modules, std::function<void(const TCheckInSlip&)> printSlip, QWidget* parent = nullptr);
+    ~TCheckInForm() override;
+
+    // The screen with the table number preset; mrOk after a check-in.
+    int Execute(int roomNo);
+    // The screen; after a check-in rptr is the table chosen.
+    int Execute2(int& rptr);
+    // Check-in of the table without this screen: mrOk after a check-in; mrCancel when the
+    // table is unknown or occupied, the advance was cancelled, a reservation conflicts or the
+    // commit failed; otherwise the guest details' result.
+    int Execute3(int roomNo);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void FillLists();
+    void MemberNoEnter();
+    void MemberSearch();
+    void ShowMember();
+    void ReservationStep();
+    void TakeReservation();
+    void CommitClick(bool standBy);
+    // Guest details (already run by Execute3), advance, commit; the TCheckIn result or -1
+    // when the guest details or the advance were left.
+    int Finish(int rptr, TCheckInEntry& entry, Currency guestsCharge);
+    bool RunAdvance(int rptr, TCheckInEntry& entry, Currency guestsCharge);
+    void ShowStatus(QWidget* field);
+
+    TDataModules& FModules;
+    TCheckIn FCheckIn;
+    TMemberRecord FMember;
+    TRoomQueues FQueues;
+    std::vector<TMemberReservation> FReservations;
+    int ReserveKeyNo = 0;
+    QDateTime CheckInTime;
+    int FChosenRptr = -1;
+    bool FCommitting = false;
+
+    TEditNumX* MemberNoEdit;
+    TEditNumX* NsuuEdit;
+    TEditNumX* HourEdit;
+    TEditNumX* MinuteEdit;
+    TEditNumX* RoomNoEdit;
+    QTableWidget* DBGrid1;
+    QTableWidget* ListView1;
+    QTableWidget* ListView2;
+    QLabel* MemberPanel;
+    QLabel* HelpPanel;
+    QLabel* ClockPanel;
+    QPushButton* CheckInButton;
+    QPushButton* StandByButton;
+    QPushButton* MemberSearchButton;
+    QTimer* FClock;
+};
