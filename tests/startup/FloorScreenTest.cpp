@@ -88,6 +88,20 @@ protected:
             Before().Room({.Rptr = i, .Number = i + 1, .Name = u"A%1"_s.arg(i + 1), .Capacity = 4});
     }
 
+    // Tables A1 and A2, a seat charge of 3,000 a guest for the first hour every day, and
+    // table A1 in use since the evening with two beers of 800.
+    void TableZeroInUseSinceTheEvening()
+    {
+        Tables(2);
+        Before()
+            .ChargeMode(1, u"通常"_s)
+            .ChargeZone(1, 1, 0)
+            .ChargeRank({.ModeNo = 1, .ZoneNo = 1, .RankNo = 1, .BaseTime = 60, .BasePersonCharge = 3000})
+            .MenuItem({.Code = 100, .Name = u"ビール"_s, .Price = 800, .UriageCode = 10})
+            .Visit({.Rptr = 0, .CheckInTime = Evening, .Orders = {{.MenuCode = 100, .Quantity = 2, .Price = 800}}});
+        for (int week = 0; week <= 8; ++week) Before().WeekMode(week, 1);
+    }
+
     // The program's start with the clock pinned at `at`: the database module, every creation
     // step in its order, the floor screen shown and activated with its timer held (the tests
     // tick it).
@@ -378,15 +392,7 @@ TEST_F(FloorScreenTest, PopupStartsAndEndsMaintenanceThroughTheModel)
 
 TEST_F(FloorScreenTest, TheMinuteWorkRecalculatesBillsOnlyWhileTilesShowThem)
 {
-    Tables(2);
-    // A seat charge of 3,000 a guest for the first hour, every day.
-    Before()
-        .ChargeMode(1, u"通常"_s)
-        .ChargeZone(1, 1, 0)
-        .ChargeRank({.ModeNo = 1, .ZoneNo = 1, .RankNo = 1, .BaseTime = 60, .BasePersonCharge = 3000})
-        .MenuItem({.Code = 100, .Name = u"ビール"_s, .Price = 800, .UriageCode = 10})
-        .Visit({.Rptr = 0, .CheckInTime = Evening, .Orders = {{.MenuCode = 100, .Quantity = 2, .Price = 800}}});
-    for (int week = 0; week <= 8; ++week) Before().WeekMode(week, 1);
+    TableZeroInUseSinceTheEvening();
     Start(QDateTime(Evening.date(), QTime(21, 59, 57)));
     TickUntil(QDateTime(Evening.date(), QTime(22, 0, 1)));
     // Showing member names, the minute passed without a bill.
@@ -497,14 +503,7 @@ std::unique_ptr<TFirebirdServer> FloorOnServerTest::Firebird;
 
 TEST_P(FloorOnServerTest, AMinuteWorkFailingForMinutesShowsOneMessageThatGoesWhenItWorksAgain)
 {
-    Tables(2);
-    Before()
-        .ChargeMode(1, u"通常"_s)
-        .ChargeZone(1, 1, 0)
-        .ChargeRank({.ModeNo = 1, .ZoneNo = 1, .RankNo = 1, .BaseTime = 60, .BasePersonCharge = 3000})
-        .MenuItem({.Code = 100, .Name = u"ビール"_s, .Price = 800, .UriageCode = 10})
-        .Visit({.Rptr = 0, .CheckInTime = Evening, .Orders = {{.MenuCode = 100, .Quantity = 2, .Price = 800}}});
-    for (int week = 0; week <= 8; ++week) Before().WeekMode(week, 1);
+    TableZeroInUseSinceTheEvening();
     Start(QDateTime(Evening.date(), QTime(21, 59, 57)));
     // The tiles show the bills: the minute work prices them on the database.
     for (int i = 0; i < 5; ++i) PressKey(Qt::Key_Space);
