@@ -3,6 +3,7 @@
 #include "app/CommonProcedures.h"
 #include "app/DataBaseModule.h"
 #include "app/DrawerService.h"
+#include "app/FailureNotices.h"
 #include "app/OperationLog.h"
 #include "app/ReigaiDataModule.h"
 #include "app/SocketDataModule.h"
@@ -41,7 +42,6 @@
 #include <QSettings>
 #include <QStyle>
 #include <QToolButton>
-#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -101,6 +101,7 @@ TAppMainForm::TAppMainForm(TDataModules& modules, QWidget* parent)
     TDataBaseModule& module = DataBaseModule();
 
     FStatusBar = new TMainStatusBar(module.SystemType(), this);
+    FFailures = new TFailureNotices(this);
     BuildWindow();
 
     FDisplay.RoomDisplayItem = rdMemberName;
@@ -596,20 +597,19 @@ void TAppMainForm::ProcessMinuteTick(const QDateTime& now, const QDate& preDate)
 {
     TRoomInfoDataModule* rooms = FModules.Find<TRoomInfoDataModule>();
     if (!rooms) return;
-    // The business day changes whatever the floor's work did: a failure there must not skip
-    // the day's backup, carry-over and purges. The failure is reported after the change.
-    std::exception_ptr failure;
-    try {
+    // Each part of the work fails on its own, into one message that stays until that part
+    // goes through again (the database server away and back, say). The business day changes
+    // whatever the floor's work did: a failure there must not skip the day's backup,
+    // carry-over and purges.
+    FFailures->Run(u"ProcessMinuteTick"_s, [&] {
         rooms->UpdateCheckOutTime();
         rooms->OutCallCheck();
         if (ZeroSecondEnabled && FDisplay.RoomDisplayItem == rdBilledAmount && !LocalPreset.OptionFlag[loNoIntervalCalc])
             CalcChargeAllTable();
         RedrawTiles();
-    } catch (const std::exception&) {
-        failure = std::current_exception();
-    }
-    if (GetBusinessDate(now) > preDate) TBusinessDay(this, FModules).DayChange(LastRoomIndex());
-    if (failure) std::rethrow_exception(failure);
+    });
+    if (GetBusinessDate(now) > preDate)
+        FFailures->Run(u"DayChange"_s, [&] { TBusinessDay(this, FModules).DayChange(LastRoomIndex()); });
 }
 
 // ---- Commands

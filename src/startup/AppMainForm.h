@@ -24,6 +24,7 @@ class QPushButton;
 class QToolButton;
 class TDataModules;
 class TEditNumX;
+class TFailureNotices;
 class TMainClock;
 class TMainStatusBar;
 class TReserveTimeline;
@@ -135,6 +136,8 @@ private:
     QLineEdit* RateEdit = nullptr;
     TMainStatusBar* FStatusBar = nullptr;
     std::unique_ptr<TMainClock> FClock;
+    // The messages of the minute work's parts while they fail.
+    TFailureNotices* FFailures = nullptr;
 
     TScreenMode FScreenMode = smKaraoke;
     bool FFirstTime = true;

@@ -1,4 +1,5 @@
 #include "app/CommonProcedures.h"
+#include "app/FailureNotices.h"
 #include "app/OperationLog.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
@@ -121,6 +122,63 @@ TEST(MessageBox, ErrorMessageWritesTheLogFirst)
     QFile file(log.LogFileName());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(FromShiftJis(file.readAll()), QStringLiteral("12:00:00.000 保存に失敗しました\r\n"));
+}
+
+// The boxes of failing actions on screen: their texts.
+QStringList FailureBoxes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList texts;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) texts << box->text();
+    texts.sort();
+    return texts;
+}
+
+TEST(FailureNotices, OneBoxPerFailingActionUntilItGoesThroughAgain)
+{
+    QTemporaryDir dir;
+    TPinnedClock pin(QDateTime(QDate(2026, 8, 5), QTime(12, 0)));
+    TOperationLog log(dir.path());
+    SetOperationLog(&log);
+    QWidget owner;
+    TFailureNotices notices(&owner);
+    bool serverAway = true;
+    const auto minuteWork = [&] {
+        if (serverAway) throw std::runtime_error("サーバーがありません\r再度実行してください");
+    };
+    const auto failing = [] { throw std::runtime_error("印刷できません"); };
+
+    // Retried every minute: one box, without blocking the retries.
+    for (int minute = 0; minute < 3; ++minute) notices.Run(QStringLiteral("Minute"), minuteWork);
+    EXPECT_EQ(FailureBoxes(), QStringList{QStringLiteral("サーバーがありません\n再度実行してください")});
+    // Another action failing meanwhile has its own.
+    notices.Run(QStringLiteral("Print"), failing);
+    EXPECT_EQ(FailureBoxes().size(), 2);
+
+    // The operator closed the print box: it is not shown again while printing keeps failing.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->text() == QStringLiteral("印刷できません"))
+            box->button(QMessageBox::Ok)->click();
+    notices.Run(QStringLiteral("Print"), failing);
+    EXPECT_EQ(FailureBoxes().size(), 1);
+
+    // The work goes through: its box goes by itself; a later failure is told again.
+    serverAway = false;
+    notices.Run(QStringLiteral("Minute"), minuteWork);
+    EXPECT_TRUE(FailureBoxes().isEmpty());
+    serverAway = true;
+    notices.Run(QStringLiteral("Minute"), minuteWork);
+    EXPECT_EQ(FailureBoxes().size(), 1);
+    serverAway = false;
+    notices.Run(QStringLiteral("Minute"), minuteWork);
+    EXPECT_TRUE(FailureBoxes().isEmpty());
+    SetOperationLog(nullptr);
+
+    // Logged once per failure and once per recovery, not once a minute.
+    QFile file(log.LogFileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(FromShiftJis(file.readAll()).count(QStringLiteral("サーバーがありません")), 2);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "startup/MainClock.h"
 #include "startup/MainStatusBar.h"
 #include "startup/OperationMenuForm.h"
+#include "support/FirebirdServer.h"
 #include "support/ModalDriver.h"
 #include "support/RecordedPrompts.h"
 #include "support/SchemaFixture.h"
@@ -85,6 +86,20 @@ protected:
     {
         for (int i = 0; i < n; ++i)
             Before().Room({.Rptr = i, .Number = i + 1, .Name = u"A%1"_s.arg(i + 1), .Capacity = 4});
+    }
+
+    // Tables A1 and A2, a seat charge of 3,000 a guest for the first hour every day, and
+    // table A1 in use since the evening with two beers of 800.
+    void TableZeroInUseSinceTheEvening()
+    {
+        Tables(2);
+        Before()
+            .ChargeMode(1, u"通常"_s)
+            .ChargeZone(1, 1, 0)
+            .ChargeRank({.ModeNo = 1, .ZoneNo = 1, .RankNo = 1, .BaseTime = 60, .BasePersonCharge = 3000})
+            .MenuItem({.Code = 100, .Name = u"ビール"_s, .Price = 800, .UriageCode = 10})
+            .Visit({.Rptr = 0, .CheckInTime = Evening, .Orders = {{.MenuCode = 100, .Quantity = 2, .Price = 800}}});
+        for (int week = 0; week <= 8; ++week) Before().WeekMode(week, 1);
     }
 
     // The program's start with the clock pinned at `at`: the database module, every creation
@@ -377,15 +392,7 @@ TEST_F(FloorScreenTest, PopupStartsAndEndsMaintenanceThroughTheModel)
 
 TEST_F(FloorScreenTest, TheMinuteWorkRecalculatesBillsOnlyWhileTilesShowThem)
 {
-    Tables(2);
-    // A seat charge of 3,000 a guest for the first hour, every day.
-    Before()
-        .ChargeMode(1, u"通常"_s)
-        .ChargeZone(1, 1, 0)
-        .ChargeRank({.ModeNo = 1, .ZoneNo = 1, .RankNo = 1, .BaseTime = 60, .BasePersonCharge = 3000})
-        .MenuItem({.Code = 100, .Name = u"ビール"_s, .Price = 800, .UriageCode = 10})
-        .Visit({.Rptr = 0, .CheckInTime = Evening, .Orders = {{.MenuCode = 100, .Quantity = 2, .Price = 800}}});
-    for (int week = 0; week <= 8; ++week) Before().WeekMode(week, 1);
+    TableZeroInUseSinceTheEvening();
     Start(QDateTime(Evening.date(), QTime(21, 59, 57)));
     TickUntil(QDateTime(Evening.date(), QTime(22, 0, 1)));
     // Showing member names, the minute passed without a bill.
@@ -461,6 +468,64 @@ TEST(MainClockTest, AServerPassesItsClockEveryFifthMinuteAndAClientNeverSetsIts)
         EXPECT_EQ(seen, expected) << int(role);
     }
 }
+
+// The floor of a server terminal and of a client on a database server that goes away for a
+// few minutes and comes back.
+class FloorOnServerTest : public FloorScreenTest, public ::testing::WithParamInterface<TSystemType> {
+protected:
+    static void SetUpTestSuite() { Firebird = std::make_unique<TFirebirdServer>(); }
+    static void TearDownTestSuite() { Firebird.reset(); }
+    void SetUp() override
+    {
+        FloorScreenTest::SetUp();
+        ASSERT_TRUE(Firebird->Running() || Firebird->Start()) << Firebird->Error().toStdString();
+        WriteSetting(u"DatabaseName"_s, Firebird->ConnectionString(DefaultDatabase()));
+        WriteSetting(u"SystemType"_s, int(GetParam()));
+        WriteSetting(u"ServerAddress"_s, u"127.0.0.1"_s);
+        WriteSetting(u"AutoTimeAdjust"_s, false);
+    }
+    // The boxes on screen that say the database is out of reach.
+    static int ConnectionLostBoxes()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QString text = ConnectionLostText;
+        text.replace(u'\r', u'\n');
+        int count = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && box->text() == text) ++count;
+        return count;
+    }
+
+    static std::unique_ptr<TFirebirdServer> Firebird;
+};
+
+std::unique_ptr<TFirebirdServer> FloorOnServerTest::Firebird;
+
+TEST_P(FloorOnServerTest, AMinuteWorkFailingForMinutesShowsOneMessageThatGoesWhenItWorksAgain)
+{
+    TableZeroInUseSinceTheEvening();
+    Start(QDateTime(Evening.date(), QTime(21, 59, 57)));
+    // The tiles show the bills: the minute work prices them on the database.
+    for (int i = 0; i < 5; ++i) PressKey(Qt::Key_Space);
+    ASSERT_EQ(Main->Display().RoomDisplayItem, rdBilledAmount);
+    ASSERT_GT(Main->Display().BilledAmounts[0], Currency());
+    ASSERT_EQ(ConnectionLostBoxes(), 0);
+
+    Firebird->Stop();
+    EXPECT_NO_THROW(TickUntil(QDateTime(Evening.date(), QTime(22, 3, 1))));
+    EXPECT_EQ(ConnectionLostBoxes(), 1);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
+
+    ASSERT_TRUE(Firebird->Start()) << Firebird->Error().toStdString();
+    Data().Order({.Rptr = 0, .MenuCode = 100, .Quantity = 1, .Price = 800});
+    const Currency before = Main->Display().BilledAmounts[0];
+    EXPECT_NO_THROW(TickUntil(QDateTime(Evening.date(), QTime(22, 4, 1))));
+    EXPECT_EQ(ConnectionLostBoxes(), 0);
+    EXPECT_GE(Main->Display().BilledAmounts[0], before + Currency(800));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, FloorOnServerTest, ::testing::Values(stServer, stClient),
+                         [](const auto& info) { return info.param == stServer ? "Server" : "Client"; });
 
 TEST_F(FloorScreenTest, TheBusinessDayChangesAtTheDayChangeTimeWithItsBackup)
 {
