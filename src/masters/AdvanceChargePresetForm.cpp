@@ -15,7 +15,7 @@ TAdvanceChargePresetForm::TAdvanceChargePresetForm(TDatabase& db, QWidget* paren
 {
     auto table = std::make_unique<TMasterTable>(db, "AdvanceCharge");
     table->SetTextHandler(u"Kingaku"_s, YenHandler());
-    SetTable(std::move(table), {{u"Name"_s, u"名称"_s, {.Share = 4}}, {u"Kingaku"_s, u"金額"_s, {.Share = 1, .Right = true}}});
+    SetTable(std::move(table), {{u"Name"_s, u"名称"_s, {.Share = 2}}, {u"Kingaku"_s, u"金額"_s, {.Share = 1, .Right = true}}});
     AddNameField(u"Name"_s, u"名称"_s);
     AddCurrencyField(u"Kingaku"_s, u"金額"_s, 6);
 }
