@@ -55,6 +55,7 @@ TEditNumX* NumberField(QWidget* parent, const QString& name, int fig, int tag, c
     e->SetFig(fig);
     e->setProperty("Tag", tag);
     e->setGeometry(at);
+    e->SetZenkaku(true);
     return e;
 }
 } // namespace
@@ -236,16 +237,10 @@ void TCheckInForm::CommitClick(bool standBy)
 {
     QPushButton* button = standBy ? StandByButton : CheckInButton;
     button->setEnabled(false);
-    FCommitting = true;
     struct TReenable {
         QPushButton* Button;
-        bool& Committing;
-        ~TReenable()
-        {
-            Button->setEnabled(true);
-            Committing = false;
-        }
-    } reenable{button, FCommitting};
+        ~TReenable() { Button->setEnabled(true); }
+    } reenable{button};
 
     const int roomNo = int(RoomNoEdit->num());
     const int rptr = FCheckIn.VacantRoomPointer(roomNo);

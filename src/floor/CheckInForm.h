@@ -59,7 +59,6 @@ private:
     int ReserveKeyNo = 0;
     QDateTime CheckInTime;
     int FChosenRptr = -1;
-    bool FCommitting = false;
 
     TEditNumX* MemberNoEdit;
     TEditNumX* NsuuEdit;

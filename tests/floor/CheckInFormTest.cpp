@@ -39,6 +39,14 @@ protected:
         auto* b = Child<QAbstractButton>(w, name);
         QTimer::singleShot(0, b, [b] { b->click(); });
     }
+    // The member number typed and Enter pressed in the member field.
+    static void EnterMember(QWidget* w, int mno)
+    {
+        auto* member = Child<TEditNumX>(w, u"MemberNoEdit"_s);
+        member->setFocus();
+        QTest::keyClicks(member, QString::number(mno));
+        QTest::keyClick(member, Qt::Key_Return);
+    }
     // One step down in a closed list, as the arrow key picks the next entry.
     static void Next(QWidget* w, const QString& name) { QTest::keyClick(Child<QComboBox>(w, name), Qt::Key_Down); }
 };
@@ -52,10 +60,7 @@ TEST_F(CheckInFormTest, StaffCheckInAMemberWithANominatedCast)
     TCheckInForm form(Modules(), SlipRecorder());
     const int result = DriveModal([&] { return form.Execute(1); },
                                   {[&](QWidget* w) {
-                                       auto* member = Child<TEditNumX>(w, u"MemberNoEdit"_s);
-                                       member->setFocus();
-                                       QTest::keyClicks(member, u"12"_s);
-                                       QTest::keyClick(member, Qt::Key_Return);
+                                       EnterMember(w, 12);
                                        EXPECT_TRUE(Child<QLabel>(w, u"MemberPanel"_s)->text().contains(u"山田"_s));
                                        TypeNumber(w, u"NsuuEdit"_s, 2);
                                        TypeNumber(w, u"HourEdit"_s, 1);
@@ -122,10 +127,7 @@ TEST_F(CheckInFormTest, ReservationPicked)
     TCheckInForm form(Modules(), SlipRecorder());
     const int result = DriveModal([&] { return form.Execute(0); },
                                   {[&](QWidget* w) {
-                                       auto* member = Child<TEditNumX>(w, u"MemberNoEdit"_s);
-                                       member->setFocus();
-                                       QTest::keyClicks(member, u"12"_s);
-                                       QTest::keyClick(member, Qt::Key_Return);
+                                       EnterMember(w, 12);
                                        auto* grid = Child<QTableWidget>(w, u"DBGrid1"_s);
                                        EXPECT_TRUE(grid->isVisible());
                                        EXPECT_EQ(grid->item(0, 1)->text(), u"2:00"_s);
@@ -360,10 +362,7 @@ TEST_F(CheckInFormTest, FieldRefusals)
     TCheckInForm form(Modules(), SlipRecorder());
     DriveModal([&] { return form.Execute(1); },
                {[&](QWidget* w) {
-                    auto* member = Child<TEditNumX>(w, u"MemberNoEdit"_s);
-                    member->setFocus();
-                    QTest::keyClicks(member, u"12"_s);
-                    QTest::keyClick(member, Qt::Key_Return);
+                    EnterMember(w, 12);
                     TypeNumber(w, u"NsuuEdit"_s, 0);
                     TypeNumber(w, u"MinuteEdit"_s, 75);
                     Child<TEditNumX>(w, u"RoomNoEdit"_s)->setFocus();
