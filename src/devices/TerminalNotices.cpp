@@ -11,12 +11,14 @@
 #include "model/ChargePresetDataModule.h"
 #include "model/DIODataModule.h"
 #include "model/FloorEvents.h"
+#include "model/KinkenDataModule.h"
 #include "model/MenuItemDataModule.h"
 #include "model/PointDataModule.h"
 #include "model/ReserveDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
 #include "model/TaxDataModule.h"
+#include "model/TicketDataModule.h"
 #include "platform/SystemClock.h"
 
 #include <QApplication>
@@ -47,6 +49,8 @@ void RoomEdit(const TDataModules& modules, TRoomInfoDataModule& rooms, int r)
         Timed(prefix, "SetReserveData", [&] { reserve->SetReserveData(); });
     Timed(prefix, "SetCompanionCount", [&] { rooms.SetCompanionCount(r); });
     Timed(prefix, "GetCastNameList", [&] { emit rooms.Events().CastNameListChanged(r); });
+    // The reloaded table may be due for its check-out call (and the buzzer) here too.
+    Timed(prefix, "OutCallCheck", [&] { rooms.OutCallCheck(); });
     Timed(prefix, "RoomRefresh", [&] { emit rooms.Events().RoomChanged(r); });
     // The server owns the lamp box: a client's change lights the table's lamp here.
     if (LocalPreset.SystemType == stServer && IsRoomPointer(r))
@@ -87,6 +91,15 @@ void FileEdit(const TDataModules& modules, quint8 subCommand)
         break;
     case scCalendarPreset:
         if (TCalendarPreset* calendar = modules.Find<TCalendarPreset>()) calendar->LoadCalendarPreset();
+        break;
+    case scTicketPreset:
+        if (TTicketDataModule* tickets = modules.Find<TTicketDataModule>()) tickets->LoadPreset();
+        break;
+    case scKinkenPreset:
+        if (TKinkenDataModule* kinken = modules.Find<TKinkenDataModule>()) kinken->LoadPreset();
+        break;
+    case scPointPreset:
+        if (TPointDataModule* points = modules.Find<TPointDataModule>()) points->LoadPointPreset();
         break;
     case scSystemPreset:
         if (TSystemPresetDataModule* settings = modules.Find<TSystemPresetDataModule>()) settings->LoadPreset(false);
