@@ -21,6 +21,8 @@ class TerminalNoticesTest : public TModulesFixture {
 protected:
     TPinnedClock FClock{QDateTime(QDate(2026, 8, 5), QTime(21, 30))};
 
+    TTestDataBuilder Data() { return TTestDataBuilder(Db()); }
+
     void BeforeModules() override { Data().Room({.Rptr = 0, .Number = 1, .Name = u"A1"_s, .Capacity = 4}); }
     TDataModulesSettings ModulesSettings() const override
     {

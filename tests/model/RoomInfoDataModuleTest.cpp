@@ -70,6 +70,7 @@ protected:
 
 TEST_F(RoomInfoTest, RowMappingKeepsPatternBitsAndDefaultStay)
 {
+    Rooms().LoadRoomInfo(-1);   // a terminal reads its floor before it saves it whole
     TRoomInfo info = Visit(Minute(-10), 3);
     info.ReserveTime = -1;                      // stands for the shared default stay
     info.ChargeCourse = ccAddedCharge | ccAccompany;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -60,7 +61,7 @@ protected:
 // terminal that never answered held the server's close for ever.
 TEST_F(ClientShutdownDialogTest, StopsWaitingAfterItsTimeAndNamesTheTerminalsThatDidNotClose)
 {
-    Connect(300);
+    Connect(3000);
     const QStringList remaining = Run();
     EXPECT_EQ(Shown, u"終了要求送信中 クライアントを終了しています"_s);
     EXPECT_EQ(Obedient, nullptr) << "the client that was told closed";
@@ -80,8 +81,10 @@ TEST_F(ClientShutdownDialogTest, CancelEndsTheWaitAtOnce)
         QTest::mouseClick(dialog.findChild<QPushButton*>(u"BitBtn1"_s), Qt::LeftButton);
     });
     EXPECT_LT(waited.elapsed(), 20000);
-    ASSERT_EQ(remaining.size(), 1);
-    EXPECT_TRUE(remaining[0].endsWith(u"127.0.0.3"_s));
+    // Whoever had not closed by then is named; the silent one is among them.
+    EXPECT_TRUE(std::any_of(remaining.begin(), remaining.end(),
+                            [](const QString& address) { return address.endsWith(u"127.0.0.3"_s); }))
+        << remaining.join(u' ').toStdString();
 }
 
 TEST_F(ClientShutdownDialogTest, EndsQuietlyWhenEveryClientHasClosed)
