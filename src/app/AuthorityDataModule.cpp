@@ -1,6 +1,7 @@
 #include "app/AuthorityDataModule.h"
 
 #include "app/OperationLog.h"
+#include "app/PromptService.h"
 #include "app/PublishedModule.h"
 #include "app/forms/PassWordCheckForm.h"
 #include "platform/db/TransactionScope.h"
@@ -42,6 +43,11 @@ TAuthorityDataModule::TAuthorityDataModule(TDatabase& database, TPasswordPrompt 
 
 TAuthorityDataModule::~TAuthorityDataModule() = default;
 
+void TAuthorityDataModule::CheckFailed(const QString& reason)
+{
+    Prompt().Error(u"権限の確認ができないため、この操作は行えません。\r"_s + reason);
+}
+
 std::optional<int> TAuthorityDataModule::GetAuthorityLevel(const QString& FormName)
 {
     if (FormName == u"PasswordLevel1"_s) return 1;
@@ -60,13 +66,17 @@ std::optional<int> TAuthorityDataModule::GetAuthorityLevel(const QString& FormNa
         return level;
     } catch (const std::exception& e) {
         OperationLog().WriteLogFile(u"GetAuthorityLevel"_s + QString::fromUtf8(e.what()));
+        CheckFailed(QString::fromUtf8(e.what()));
         return std::nullopt;
     }
 }
 
 bool TAuthorityDataModule::AuthorityLevelCheck(const QString& FormName)
 {
-    if (!FDatabase.Connected()) return false;
+    if (!FDatabase.Connected()) {
+        CheckFailed(ConnectionLostText);
+        return false;
+    }
     const std::optional<int> level = GetAuthorityLevel(FormName);
     if (!level) return false;
     if (*level <= 0) return true;
@@ -75,6 +85,7 @@ bool TAuthorityDataModule::AuthorityLevelCheck(const QString& FormName)
         password = ReadPassword(FDatabase, *level);
     } catch (const std::exception& e) {
         OperationLog().WriteLogFile(u"GetAuthorityLevel"_s + QString::fromUtf8(e.what()));
+        CheckFailed(QString::fromUtf8(e.what()));
         return false;
     }
     if (password.isEmpty()) return true;

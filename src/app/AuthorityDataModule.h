@@ -4,7 +4,8 @@
 // asks for the password (the password prompt) when the name's level has one.
 //
 // The check fails closed: without a database connection, or when a lookup fails (logged as
-// "GetAuthorityLevel…"), access is denied. Where several rows share a name, the strictest
+// "GetAuthorityLevel…"), access is denied, and the operator is told why (an error prompt),
+// so that a refused screen or close query does not just do nothing. Where several rows share a name, the strictest
 // (highest) level holds. The typed text must equal the level's password exactly, or the
 // master override code.
 //
@@ -36,7 +37,9 @@ public:
     static QString MasterOverrideCode() { return QStringLiteral("5284930176402851"); }
 
 private:
-    // The level of a name: 0 when unprotected, nothing when the lookup failed.
+    // Tells the operator that the check could not be made, and why.
+    static void CheckFailed(const QString& reason);
+    // The level of a name: 0 when unprotected, nothing when the lookup failed (and told).
     std::optional<int> GetAuthorityLevel(const QString& FormName);
 
     TDatabase& FDatabase;

@@ -291,15 +291,24 @@ void TSocketDataModule::Relay(const TSocketPacket& packet, const QString& sender
         if (Address(c.Socket) != sender) WriteAll(c.Socket, bytes);
 }
 
-void TSocketDataModule::RequestShotDown(const std::function<bool()>& cancelled)
+QStringList TSocketDataModule::RequestShotDown(const std::function<bool()>& cancelled)
 {
     TSocketPacket packet(mcShutDown);
     packet.SetShutdownStatus(ssShutdown);
     for (auto it = FConnections.rbegin(); it != FConnections.rend(); ++it) WriteAll(it->Socket, packet.ToBytes());
-    QTimer tick;   // wakes the wait for the cancel check
+    QTimer tick;   // wakes the wait for the cancel check and the time limit
     tick.start(50);
-    while (!FConnections.empty() && !(cancelled && cancelled()))
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const QDeadlineTimer limit(FOptions.ShutdownWait);
+    try {
+        while (!FConnections.empty() && !(cancelled && cancelled()) && !limit.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    } catch (const std::exception& e) {
+        OperationLog().WriteLogFile(QStringLiteral("RequestShotDown ") + QString::fromUtf8(e.what()));
+    }
+    const QStringList remaining = ConnectionAddresses();
+    for (const QString& address : remaining)
+        OperationLog().WriteLogFile(QStringLiteral("終了要求に応答なし ADDR ") + address);
+    return remaining;
 }
 
 // ------------------------------------------------------------------ receiving

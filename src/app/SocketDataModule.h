@@ -63,8 +63,9 @@ public:
     // mcReceiptPrint straight over the client connection, without a log line.
     void SendReceiptPrintMessage();
     // The server's request that every client closes: mcShutDown to each connection, then
-    // events are processed until none is left or cancelled() says so.
-    void RequestShotDown(const std::function<bool()>& cancelled = {});
+    // events are processed until none is left, cancelled() says so or the options' shutdown
+    // wait has passed. Returns the addresses of the terminals still connected (also logged).
+    QStringList RequestShotDown(const std::function<bool()>& cancelled = {});
     // A client or pantry terminal takes the new address, reconnecting when it was connected.
     void SetServerAddress(const QString& address);
 

@@ -13,4 +13,5 @@ struct TSocketOptions {
     int IdleTimeout = 180000;              // ... or that has been silent this long
     int KeepAliveInterval = 60000;         // a client greets again after this long without sending
     int BurstWindow = 20;                  // the notices arriving within it are acted on together
+    int ShutdownWait = 30000;              // the server's shutdown request waits this long for its clients
 };

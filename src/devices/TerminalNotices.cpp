@@ -49,6 +49,8 @@ void RoomEdit(const TDataModules& modules, TRoomInfoDataModule& rooms, int r)
         Timed(prefix, "SetReserveData", [&] { reserve->SetReserveData(); });
     Timed(prefix, "SetCompanionCount", [&] { rooms.SetCompanionCount(r); });
     Timed(prefix, "GetCastNameList", [&] { emit rooms.Events().CastNameListChanged(r); });
+    // The reloaded table may be due for its check-out call (and the buzzer) here too.
+    Timed(prefix, "OutCallCheck", [&] { rooms.OutCallCheck(); });
     Timed(prefix, "RoomRefresh", [&] { emit rooms.Events().RoomChanged(r); });
     // The server owns the lamp box: a client's change lights the table's lamp here.
     if (LocalPreset.SystemType == stServer && IsRoomPointer(r))
@@ -90,9 +92,6 @@ void FileEdit(const TDataModules& modules, quint8 subCommand)
     case scCalendarPreset:
         if (TCalendarPreset* calendar = modules.Find<TCalendarPreset>()) calendar->LoadCalendarPreset();
         break;
-    case scSystemPreset:
-        if (TSystemPresetDataModule* settings = modules.Find<TSystemPresetDataModule>()) settings->LoadPreset(false);
-        break;
     case scTicketPreset:
         if (TTicketDataModule* tickets = modules.Find<TTicketDataModule>()) tickets->LoadPreset();
         break;
@@ -101,6 +100,9 @@ void FileEdit(const TDataModules& modules, quint8 subCommand)
         break;
     case scPointPreset:
         if (TPointDataModule* points = modules.Find<TPointDataModule>()) points->LoadPointPreset();
+        break;
+    case scSystemPreset:
+        if (TSystemPresetDataModule* settings = modules.Find<TSystemPresetDataModule>()) settings->LoadPreset(false);
         break;
     case scCardImage:
         // The card module keeps the templates it is handed here.

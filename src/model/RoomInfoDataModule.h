@@ -103,7 +103,9 @@ public:
 
     // -1 loads every table; a floor, front or lounge pointer reloads that one.
     void LoadRoomInfo(int rptr);
-    // Writes every floor, front and lounge record with its memo.
+    // Writes every floor, front and lounge record with its memo. A floor never loaded whole
+    // (LoadRoomInfo(-1)) is not written: its records are the vacant ones of a new module, and
+    // writing them would wipe every staying table.
     void SaveRoomInfo();
     // Copies the record, remaining time recomputed; false (info untouched) for a pointer
     // that is not a floor, front, lounge or correction table.
@@ -201,7 +203,8 @@ public:
 
     // -1 loads every floor table; 0..128 reloads that table.
     void LoadLateInEarlyOut(int rptr);
-    // -1 writes tables 0..128 without notice; 0..128 writes that table and sends the notice.
+    // -1 writes tables 0..128 without notice (not before they were all loaded); 0..128 writes
+    // that table and sends the notice.
     void SaveLateInEarlyOut(int rptr);
     // Writes sets as the guest sets of table 0..128 in the caller's unit of work; the table's
     // list in memory takes them after the commit, then the notice goes out.
@@ -307,6 +310,9 @@ private:
     std::array<QString, RoomBufferCount> FRoomMemoBuffer;
     TAibanLists FAibanList;
     std::array<TLateInEarlyOutList, RoomBufferCount + 1> FLateInEarlyOutList;   // 129 = pointer 999
+    // The whole floor and all guest sets have been read from the database.
+    bool FFloorLoaded = false;
+    bool FGuestSetsLoaded = false;
 };
 
 // The module of the published set of data modules (nullptr when it holds none).

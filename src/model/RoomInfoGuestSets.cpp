@@ -91,6 +91,8 @@ void TRoomInfoDataModule::ReadGuestSets(TTransaction& tr, int rptr)
 void TRoomInfoDataModule::LoadLateInEarlyOut(int rptr)
 {
     if (rptr == -1) {
+        // Half-read lists must not be written back over the stored ones.
+        FGuestSetsLoaded = false;
         for (int r = 0; r < RoomBufferCount; ++r)
             FLateInEarlyOutList[size_t(r)].Clear();
     } else if (IsRoomPointer(rptr)) {
@@ -101,12 +103,17 @@ void TRoomInfoDataModule::LoadLateInEarlyOut(int rptr)
     TTransactionScope scope(FDb);
     TTransaction& tr = scope.Transaction();
     ReadGuestSets(tr, rptr);
+    if (rptr == -1) scope.AfterCommit([this] { FGuestSetsLoaded = true; });
     scope.Commit();
 }
 
 void TRoomInfoDataModule::SaveLateInEarlyOut(int rptr)
 {
     if (rptr == -1) {
+        if (!FGuestSetsLoaded) {
+            OperationLog().WriteLogFile(QStringLiteral("SaveLateInEarlyOut 来店データが未読込のため保存しません"));
+            return;
+        }
         TTransactionScope scope(FDb);
         TTransaction& tr = scope.Transaction();
         for (int r = 0; r < RoomBufferCount; ++r)

@@ -159,6 +159,7 @@ void TRoomInfoDataModule::LoadRoomInfo(int rptr)
             FRoomMemoBuffer = floor->Memos;
             FLoungeInfoBuffer = floor->Lounges;
             FAibanList = floor->Aiban;
+            FFloorLoaded = true;
         });
     } else if (IsLoungePointer(rptr)) {
         TRoomInfo info = *Record(rptr);
@@ -186,6 +187,10 @@ void TRoomInfoDataModule::LoadRoomInfo(int rptr)
 
 void TRoomInfoDataModule::SaveRoomInfo()
 {
+    if (!FFloorLoaded) {
+        OperationLog().WriteLogFile(QStringLiteral("SaveRoomInfo テーブル状態が未読込のため保存しません"));
+        return;
+    }
     TTransactionScope scope(FDb);
     TTransaction& tr = scope.Transaction();
     for (int r = 0; r < RoomBufferCount; ++r) {

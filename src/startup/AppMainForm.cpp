@@ -332,7 +332,15 @@ void TAppMainForm::ConnectMessaging()
     connect(sockets, &TSocketDataModule::StatusChanged, this, showState);
     connect(sockets, &TSocketDataModule::RoomAccessReceived, this, &TAppMainForm::SetRoomAccessFlag);
     connect(sockets, &TSocketDataModule::RoomEditReceived, this, [this] { CalcStatusValue(); });
+    // Queued: the notice is handled to its end before the form closes.
+    connect(sockets, &TSocketDataModule::ShutDownReceived, this, &TAppMainForm::ShutDownByServer, Qt::QueuedConnection);
     showState();
+}
+
+void TAppMainForm::ShutDownByServer()
+{
+    ShutDownRequest = true;
+    close();
 }
 
 bool TAppMainForm::CounterTerminal() const
@@ -385,6 +393,9 @@ void TAppMainForm::showEvent(QShowEvent* e)
     PaintBox1->SetStart(QDateTime(now.date(), QTime(now.time().hour(), 0)));
     ApplyScreenMode();
     ConnectMessaging();
+    // Without a window manager (a kiosk terminal) the window is not activated until someone
+    // clicks it: the floor is read once the form has been shown, whatever activates it.
+    QMetaObject::invokeMethod(this, &TAppMainForm::FirstActivation, Qt::QueuedConnection);
 }
 
 void TAppMainForm::LayoutFloor()
@@ -456,15 +467,15 @@ void TAppMainForm::ApplyScreenMode()
 bool TAppMainForm::event(QEvent* e)
 {
     const bool result = QMainWindow::event(e);
-    if (e->type() == QEvent::WindowActivate && FFirstTime) {
-        FFirstTime = false;
-        FirstActivation();
-    }
+    if (e->type() == QEvent::WindowActivate) FirstActivation();
     return result;
 }
 
 void TAppMainForm::FirstActivation()
 {
+    // A form already closing does not start its day (a refused close is activated again).
+    if (!FFirstTime || FClosing) return;
+    FFirstTime = false;
     TDataBaseModule& module = DataBaseModule();
     static const std::array<QString, 4> RoleWords{QString(), u"クライアント "_s, u"サーバー "_s, u"パントリー "_s};
     static const std::array<QString, 5> ModeWords{QString(), u"オーダー端末モード "_s, u"バックヤードモード "_s,

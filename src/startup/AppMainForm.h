@@ -67,6 +67,8 @@ public:
     bool ZeroSecondEnabled = false;
     // Close without asking: the server ordered it, or the business data was cleared.
     bool ShutDownRequest = false;
+    // The server's shutdown notice: the business ends here without any question.
+    void ShutDownByServer();
     TMainClock& MainClock() { return *FClock; }
     TMainStatusBar& StatusBar() { return *FStatusBar; }
 
@@ -95,6 +97,8 @@ private:
     void ApplyTerminalMode();
     void LayoutFloor();
     void ApplyScreenMode();
+    // Reads the floor and starts the business day's work: once, as soon as the form has been
+    // shown or activated.
     void FirstActivation();
     void ConnectModel();
     void ConnectMessaging();

@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/db/TransactionScope.h"
 #include "startup/BusinessDay.h"
+#include "startup/ClientShutdownDialog.h"
 #include "startup/DataClearQueryForm.h"
 #include "startup/EndQueryDialog.h"
 #include "startup/SalesStatus.h"
@@ -118,7 +119,7 @@ void TBusinessClose::ShutDownClients() const
 {
     TSocketDataModule* sockets = FModules.Find<TSocketDataModule>();
     if (!sockets) return;
-    sockets->RequestShotDown();
+    TClientShutdownDialog(FOwner).Execute(*sockets);
     // The clients need a moment to close before the backup.
     const QDeadlineTimer wait(3000);
     while (!wait.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);

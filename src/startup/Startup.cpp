@@ -4,7 +4,6 @@
 #include "app/MainScreenServices.h"
 #include "app/OperationLog.h"
 #include "app/SearchDatabaseServerForm.h"
-#include "app/SocketDataModule.h"
 #include "app/forms/VisualStyle.h"
 #include "devices/DeviceScreens.h"
 #include "floor/FloorScreens.h"
@@ -211,10 +210,6 @@ int TStartup::Run()
             splash.DispCount(QString());
         }
         const TRegisteredScreens screens(modules);
-        // The server's shutdown notice closes the floor screen as its close button would.
-        if (TSocketDataModule* sockets = modules.Find<TSocketDataModule>(); sockets && FMainForm)
-            QObject::connect(sockets, &TSocketDataModule::ShutDownReceived, FMainForm, &QWidget::close,
-                             Qt::QueuedConnection);
         if (FMainForm && !FClosing) {
             FMainForm->show();
             result = QCoreApplication::exec();

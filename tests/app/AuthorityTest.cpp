@@ -2,6 +2,7 @@
 // clicked as staff do.
 #include "app/forms/BaseForm.h"
 #include "support/FormTestSupport.h"
+#include "support/RecordedPrompts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -63,18 +64,33 @@ TEST_F(TFormTest, StrictestOfSharedRowsHolds)
                             {AnswerPassword(QStringLiteral("wrong"))}));
 }
 
-// Mend: without a connection the check denies instead of letting everyone in.
-TEST_F(TFormTest, NoConnectionDenies)
+// The one prompt of a check that could not be made: an error that says so and why.
+void ExpectToldWhy(const TRecordedPrompts& prompts, const QString& reason)
 {
-    Db().Detach();
-    EXPECT_FALSE(Authority().AuthorityLevelCheck(QStringLiteral("OpenForm")));
+    ASSERT_EQ(prompts.Prompts.size(), 1u);
+    EXPECT_EQ(prompts.Prompts[0].Kind, TPromptKind::Error);
+    EXPECT_TRUE(prompts.Prompts[0].Text.startsWith(u"権限の確認ができないため、この操作は行えません。\r"_s))
+        << prompts.Prompts[0].Text.toStdString();
+    EXPECT_TRUE(prompts.Prompts[0].Text.contains(reason)) << prompts.Prompts[0].Text.toStdString();
 }
 
-// Mend: a lookup that fails denies (here the table is gone).
+// Mend: without a connection the check denies instead of letting everyone in, and says why
+// instead of doing nothing.
+TEST_F(TFormTest, NoConnectionDenies)
+{
+    TPromptsInstalled prompts;
+    Db().Detach();
+    EXPECT_FALSE(Authority().AuthorityLevelCheck(QStringLiteral("OpenForm")));
+    ExpectToldWhy(*prompts, ConnectionLostText);
+}
+
+// Mend: a lookup that fails denies (here the table is gone), and says why.
 TEST_F(TFormTest, FailedLookupDenies)
 {
+    TPromptsInstalled prompts;
     Exec(u"DROP TABLE \"Authority\""_s);
     EXPECT_FALSE(Authority().AuthorityLevelCheck(u"OpenForm"_s));
+    ExpectToldWhy(*prompts, u"Authority"_s);
 }
 
 class GuardedForm : public TBaseForm {
@@ -91,6 +107,16 @@ TEST_F(TFormTest, RefusedFormEndsAsCancelledAsSoonAsItRuns)
         EXPECT_EQ(form.exec(), mrCancel);
         return 0;
     }, {AnswerPassword(QStringLiteral("1111"))});
+}
+
+// Mend: a screen that closes itself because the check could not be made says why, once.
+TEST_F(TFormTest, AScreenRefusedForAFailedCheckSaysWhy)
+{
+    TPromptsInstalled prompts;
+    Exec(u"DROP TABLE \"Authority\""_s);
+    GuardedForm form;
+    EXPECT_EQ(form.exec(), mrCancel);
+    ExpectToldWhy(*prompts, u"Authority"_s);
 }
 
 TEST_F(TFormTest, AllowedFormRunsUntilClosed)

@@ -70,6 +70,7 @@ protected:
 
 TEST_F(RoomInfoTest, RowMappingKeepsPatternBitsAndDefaultStay)
 {
+    Rooms().LoadRoomInfo(-1);   // a terminal reads its floor before it saves it whole
     TRoomInfo info = Visit(Minute(-10), 3);
     info.ReserveTime = -1;                      // stands for the shared default stay
     info.ChargeCourse = ccAddedCharge | ccAccompany;
@@ -93,6 +94,27 @@ TEST_F(RoomInfoTest, RowMappingKeepsPatternBitsAndDefaultStay)
     Rooms().SaveRoomInfo();
     EXPECT_EQ(Data().ScalarInt(QStringLiteral("SELECT \"ReserveTime\" FROM \"RoomInfo\" WHERE \"Rptr\" = 0")), 60);
     ExpectReloadRestores({0, 1, 2, 128, 1000});
+}
+
+// Mend: a terminal that closes before it has read the floor (a kiosk's close before the
+// first click, a signal during start-up, a failed load) wrote its blank memory over every
+// row: staying tables came back vacant and lost their guests.
+TEST_F(RoomInfoTest, AFloorNeverLoadedIsNeverSaved)
+{
+    CheckIn(1, Visit(Minute(-20), 3));
+    CreateFloor();
+    ASSERT_EQ(Rooms().GetRoomCondition(1), rcVacant);   // a new module's memory
+    Rooms().SaveRoomInfo();
+    Rooms().SaveLateInEarlyOut(-1);
+    EXPECT_EQ(StoredCondition(1), int(rcStaying));
+    EXPECT_EQ(Data().ScalarInt(QStringLiteral("SELECT COUNT(*) FROM \"LateInEarlyOut\" WHERE \"Rptr\" = 1")), 2);
+    // Once read, the floor is written again as it stands.
+    Rooms().LoadRoomInfo(-1);
+    Rooms().LoadLateInEarlyOut(-1);
+    Rooms().SaveRoomInfo();
+    Rooms().SaveLateInEarlyOut(-1);
+    ExpectReloadRestores({1});
+    EXPECT_EQ(Rooms().GetRoomCondition(1), rcStaying);
 }
 
 TEST_F(RoomInfoTest, RemainingTimeRunsUntilTheVisitEnds)

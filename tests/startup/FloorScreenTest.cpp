@@ -26,12 +26,14 @@
 #include "support/TestDataBuilder.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -102,10 +104,15 @@ protected:
         for (int week = 0; week <= 8; ++week) Before().WeekMode(week, 1);
     }
 
+    // How the floor screen comes up: shown and activated, as under a window manager; shown
+    // only, as on a kiosk's bare X server, where nothing activates it until someone clicks;
+    // or not even shown yet (the test shows it).
+    enum class TShown { Activated, NeverActivated, NotShown };
+
     // The program's start with the clock pinned at `at`: the database module, every creation
     // step in its order, the floor screen shown and activated with its timer held (the tests
     // tick it).
-    void Start(const QDateTime& at = Evening)
+    void Start(const QDateTime& at = Evening, TShown shown = TShown::Activated)
     {
         FBeforeDb.reset();
         TClock::Pin(at);
@@ -118,7 +125,14 @@ protected:
             FModules.push_back(std::move(created));
         }
         ASSERT_NE(Main, nullptr);
-        ShowActive(*Main);
+        if (shown == TShown::NotShown) return;
+        if (shown == TShown::Activated) {
+            ShowActive(*Main);
+        } else {
+            FNoWindowManager.Watch(Main);
+            Main->show();
+            QCoreApplication::processEvents();
+        }
         Main->MainClock().Stop();
     }
 
@@ -135,6 +149,13 @@ protected:
         while (q.Next()) rows << QString::number(q.Field(0).AsInteger()) + u' ' + q.Field(1).AsString();
         tr.Commit();
         return rows;
+    }
+
+    // The program's start has been recorded (audit code 1).
+    bool Started()
+    {
+        const QStringList rows = Reigai();
+        return std::any_of(rows.begin(), rows.end(), [](const QString& row) { return row.startsWith(u"1 "_s); });
     }
 
     // Ticks the main clock once a second from now until `to`.
@@ -161,6 +182,22 @@ protected:
     TAppMainForm* Main = nullptr;
 
 private:
+    // Swallows every activation of the watched window, as a bare X server never gives one.
+    struct TNoWindowManager : QObject {
+        QPointer<QWidget> Window;
+        void Watch(QWidget* window)
+        {
+            Window = window;
+            qApp->installEventFilter(this);
+        }
+        ~TNoWindowManager() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* e) override
+        {
+            return watched == Window && (e->type() == QEvent::WindowActivate || e->type() == QEvent::ActivationChange);
+        }
+    };
+
+    TNoWindowManager FNoWindowManager;
     std::unique_ptr<TDatabase> FBeforeDb;
     std::unique_ptr<TDataBaseModule> FDataBase;
     std::unique_ptr<TDataModules> FSet;
@@ -678,6 +715,81 @@ TEST_F(FloorScreenTest, ASignalDuringTheEndQuestionStillEndsTheProgramQuietly)
     EXPECT_FALSE(Main->isVisible());
     EXPECT_FALSE(DataBaseModule().DoBackup());
     EXPECT_EQ(DataBaseModule().ExitStatus(), esNothing);
+}
+
+// Mend: a kiosk terminal (an X server without a window manager) never activates the floor
+// screen until someone clicks it, and the floor was read only on that first activation: every
+// staying table showed vacant, and a close before the first click (here a signal) wrote them
+// back vacant.
+TEST_F(FloorScreenTest, AKioskReadsTheFloorOnceShownAndKeepsItThroughAClose)
+{
+    Tables(2);
+    Before().Visit({.Rptr = 1, .CheckInTime = Evening.addSecs(-1200)});
+    Start(Evening, TShown::NeverActivated);
+    EXPECT_EQ(Rooms().GetRoomCondition(1), rcStaying);
+    EXPECT_EQ(Rooms().GetLateInEarlyOutList(1).Count(), 2);
+    EXPECT_TRUE(Started()) << "the start is recorded: " << Reigai().join(u'|').toStdString();
+    Main->CloseQuietly();
+    EXPECT_FALSE(Main->isVisible());
+    EXPECT_EQ(Data().ScalarInt(u"SELECT \"Condition\" FROM \"RoomInfo\" WHERE \"Rptr\" = 1"_s), int(rcStaying));
+    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"LateInEarlyOut\" WHERE \"Rptr\" = 1"_s), 2);
+}
+
+// Mend: closed before its floor was read (a signal right after the window came up), the floor
+// screen saved its blank memory over every table.
+TEST_F(FloorScreenTest, AFloorClosedBeforeItWasReadSavesNothing)
+{
+    Tables(2);
+    Before().Visit({.Rptr = 0, .CheckInTime = Evening.addSecs(-600)});
+    Start(Evening, TShown::NotShown);
+    Main->show();
+    Main->CloseQuietly();   // before the event loop has run once
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Main->isVisible());
+    EXPECT_EQ(Data().ScalarInt(u"SELECT \"Condition\" FROM \"RoomInfo\" WHERE \"Rptr\" = 0"_s), int(rcStaying));
+    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"LateInEarlyOut\" WHERE \"Rptr\" = 0"_s), 2);
+    // Nor does the floor start its day once it is closing.
+    EXPECT_FALSE(Started()) << Reigai().join(u'|').toStdString();
+}
+
+// Mend: a client told by the server to shut down showed "業務を終了しますか？": the notice closed
+// the form without marking the shutdown request. It closes without any question, records the
+// end of business with the role word only and saves no table.
+TEST_F(FloorScreenTest, TheServersShutdownNoticeClosesWithoutAnyQuestion)
+{
+    Tables(1);
+    Before().Visit({.Rptr = 0, .CheckInTime = Evening.addSecs(-600)});
+    Start();
+    TPromptsInstalled prompts;
+    // Any question shown would fail here (and be closed as "続行").
+    const bool closed = DriveModal(
+        [&] {
+            emit Modules().Sockets().ShutDownReceived();
+            return QTest::qWaitFor([&] { return !Main->isVisible(); }, 5000);
+        },
+        {});
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(prompts->Prompts.empty());
+    EXPECT_EQ(Reigai().last(), u"3 "_s);
+    EXPECT_EQ(DataBaseModule().ExitStatus(), esPowerOff);
+    EXPECT_FALSE(DataBaseModule().DoBackup());
+}
+
+// Mend: with the database server away, "終了" did nothing and said nothing: the access check
+// failed closed in silence. It still refuses, and says why.
+TEST_F(FloorScreenTest, EndWhenTheAccessCheckCannotBeMadeSaysWhyAndKeepsRunning)
+{
+    Tables(1);
+    Start();
+    Data().Execute(u"DROP TABLE \"Authority\""_s);
+    TPromptsInstalled prompts;
+    DriveModal([&] { return Main->close(); }, {EndQuery(true)});
+    EXPECT_TRUE(Main->isVisible());
+    ASSERT_EQ(prompts->Prompts.size(), 1u);
+    EXPECT_EQ(prompts->Prompts[0].Kind, TPromptKind::Error);
+    EXPECT_TRUE(prompts->Prompts[0].Text.startsWith(u"権限の確認ができないため、この操作は行えません。"_s))
+        << prompts->Prompts[0].Text.toStdString();
+    EXPECT_FALSE(DataBaseModule().DoBackup());
 }
 
 // ---- Operations menu

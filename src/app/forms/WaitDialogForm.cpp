@@ -42,7 +42,9 @@ void TWaitDialogForm::showEvent(QShowEvent* e)
 }
 
 TWaitDialog2Form::TWaitDialog2Form(QWidget* parent)
-    : TBaseForm(QStringLiteral("WaitDialog2Form"), parent)
+    // A wait dialog guards nothing: it asks no access level (and so shows no access failure
+    // while the database is away).
+    : TBaseForm(QStringLiteral("WaitDialog2Form"), parent, TAccessCheck::Skip)
 {
     auto* column = new QVBoxLayout(this);
     Label1 = new QLabel(this);
@@ -50,14 +52,17 @@ TWaitDialog2Form::TWaitDialog2Form(QWidget* parent)
     Label1->setAlignment(Qt::AlignCenter);
     BitBtn1 = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        CancelFlag = true;
-        reject();
-    });
+    connect(BitBtn1, &QPushButton::clicked, this, &TWaitDialog2Form::reject);
     column->addWidget(Label1);
     column->addWidget(BitBtn1, 0, Qt::AlignHCenter);
     CloseButton()->hide();
     resize(360, 130);
+}
+
+void TWaitDialog2Form::reject()
+{
+    CancelFlag = true;
+    TBaseForm::reject();
 }
 
 void TWaitDialog2Form::showEvent(QShowEvent* e)

@@ -38,9 +38,12 @@ class TWaitDialog2Form : public TBaseForm {
 public:
     explicit TWaitDialog2Form(QWidget* parent = nullptr);
 
-    bool CancelFlag = false;   // "ｷｬﾝｾﾙ" was pressed
+    bool CancelFlag = false;   // "ｷｬﾝｾﾙ" (or Esc) was pressed
     QLabel* Label1;
     QPushButton* BitBtn1;
+
+    // "ｷｬﾝｾﾙ" and Esc set CancelFlag and close the dialog.
+    void reject() override;
 
 protected:
     void FitToScreen() override;
