@@ -48,7 +48,9 @@
 #include <utility>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -124,8 +126,18 @@ protected:
     QComboBox* AddListField(const QString& field, const QString& caption, TListItems items);
     // A list of the field's own texts, stored as their positions (0, 1, …).
     QComboBox* AddListField(const QString& field, const QString& caption, const QStringList& texts);
+    // A flag of 1 (checked) or 0.
+    QCheckBox* AddCheckField(const QString& field, const QString& caption);
+    // A time typed and shown as "hh:nn" through the field's text handler.
+    QLineEdit* AddTimeField(const QString& field, const QString& caption);
     // A widget of the screen's own in the next row of the fields (buttons, samples).
     void AddFieldRow(const QString& caption, QWidget* widget);
+    // The fields declared from now on go into a new column to the right of the others.
+    void StartFieldColumn();
+    // Shows or hides a field together with its caption.
+    void SetFieldVisible(QWidget* field, bool visible);
+    // A button of the screen's own in the row of 追加 … 登録, before 閉じる.
+    QPushButton* AddButton(const QString& caption, const char* name);
     // A line of text under the fields.
     QLabel* AddNote(const QString& text);
     // After each save: reload runs here, then sockets tells the others to reload.
@@ -141,10 +153,14 @@ protected:
     virtual bool ConfirmDelete();
     // The write of 削除 (inside the unit of work): the current row goes.
     virtual void DeleteRow() { Model().Delete(); }
+    // 削除: the question, then DeleteRow in one unit of work.
+    virtual void DeleteClicked();
     // The current row may be deleted: a row that is no fixed code.
     virtual bool RowDeletable() const;
     // The current row moved or the rows were read again; the buttons are set already.
     virtual void RowChanged() {}
+    // 追加 made a new row (with its free code, when the master has a code): its other defaults.
+    virtual void NewRow() {}
 
     // ---- Services for the hooks
 
@@ -181,7 +197,6 @@ private:
     void AddField(const QString& caption, QWidget* widget, const QString& field, std::function<void()> show);
     void ShowFields();
     void InsertClicked();
-    void DeleteClicked();
     void CancelClicked();
     bool CheckFields();
     // The user changed a field: the row takes it (never while the fields are being shown).
@@ -190,7 +205,9 @@ private:
     TMasterSpec FSpec;
     std::unique_ptr<TMasterTable> FOwnTable;
     std::unique_ptr<TGridModel> FModel;
-    QGridLayout* FFields;
+    QGridLayout* FFields = nullptr;
+    QHBoxLayout* FFieldColumns;
+    QHBoxLayout* FButtons;
     QWidget* FNotes;
     std::vector<TLink> FLinks;
     TEditNumX* FCodeField = nullptr;
