@@ -86,14 +86,14 @@ struct TColumn {
     TAlignment Align;
 };
 const TColumn Columns[] = {
-    {"コード", "Code", 0, 14, TAlignment::taCenter},
-    {"商品名", "Name", 16, 52, TAlignment::taLeftJustify},
-    {"商品区分", "MenuClassName", 70, 26, TAlignment::taLeftJustify},
-    {"売上区分", "UriageClassName", 98, 26, TAlignment::taLeftJustify},
-    {"売価", "Price", 126, 20, TAlignment::taRightJustify},
-    {"無料商品", "FreeMark", 148, 14, TAlignment::taCenter},
-    {"消費税", "TaxText", 164, 14, TAlignment::taCenter},
-    {"バーコード", "Barcode", 180, 30, TAlignment::taLeftJustify},
+    {"コード", "Code", 0, 12, TAlignment::taCenter},
+    {"商品名", "Name", 14, 46, TAlignment::taLeftJustify},
+    {"商品区分", "MenuClassName", 62, 24, TAlignment::taLeftJustify},
+    {"売上区分", "UriageClassName", 88, 24, TAlignment::taLeftJustify},
+    {"売価", "Price", 114, 18, TAlignment::taRightJustify},
+    {"無料商品", "FreeMark", 134, 14, TAlignment::taCenter},
+    {"消費税", "TaxText", 150, 12, TAlignment::taCenter},
+    {"バーコード", "Barcode", 164, 26, TAlignment::taLeftJustify},
 };
 
 } // namespace
@@ -109,13 +109,13 @@ TMenuItemListBRForm::TMenuItemListBRForm(TMenuItemDataModule& menu) : FMenu(menu
     header.Size().SetNativeHeight(260);
     Place<TBRLabel>(header, 0, 0, 120, 9, 16, TAlignment::taLeftJustify).SetCaption(u"商品メニュー一覧表"_s);
     Place<TBRLabel>(header, 130, 2, 20, 5, 9, TAlignment::taRightJustify).SetCaption(u"印刷日時"_s);
-    Place<TBRLabel>(header, 152, 2, 58, 5, 9, TAlignment::taLeftJustify)
+    Place<TBRLabel>(header, 152, 2, 38, 5, 9, TAlignment::taLeftJustify)
         .SetCaption(TClock::Now().toString(u"yyyy/MM/dd hh:mm"_s));
     for (const TColumn& c : Columns)
         Place<TBRLabel>(header, c.Left, 19, c.Width, 5, 9, c.Align).SetCaption(QString::fromUtf8(c.Caption));
     TBRShape& rule = header.AddPrintable<TBRShape>();
     rule.Shape = TBRShapeType::brsHorLine;
-    rule.Size().SetBoundsMM(0, 25, 210, 1);
+    rule.Size().SetBoundsMM(0, 25, 190, 1);
 
     TBRBand& detail = BandReport1.CreateBand(TBRBandType::rbDetail);
     detail.Size().SetNativeHeight(60);
@@ -128,7 +128,7 @@ TMenuItemListBRForm::TMenuItemListBRForm(TMenuItemDataModule& menu) : FMenu(menu
 
     TBRBand& footer = BandReport1.CreateBand(TBRBandType::rbPageFooter);
     footer.Size().SetNativeHeight(80);
-    Place<TBRSysData>(footer, 90, 2, 30, 5, 9, TAlignment::taCenter).SetData(TBRSysDataType::brsPageNumber);
+    Place<TBRSysData>(footer, 80, 2, 30, 5, 9, TAlignment::taCenter).SetData(TBRSysDataType::brsPageNumber);
 }
 
 TMenuItemListBRForm::~TMenuItemListBRForm() = default;

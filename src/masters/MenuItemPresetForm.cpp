@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -325,6 +326,20 @@ void TMenuItemPresetForm::ReloadBackPoints(int code)
     } catch (const std::exception& e) {
         ErrorMessage(Spec().Texts.ErrorPrefix + QString::fromUtf8(e.what()));
     }
+}
+
+bool TMenuItemPresetForm::eventFilter(QObject* watched, QEvent* e)
+{
+    // In the list, Insert adds and Delete deletes, as their buttons do while shown.
+    if (watched == DBGrid1 && e->type() == QEvent::KeyPress && DBGrid1->hasFocus()) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        QPushButton* button = key == Qt::Key_Insert ? InsertButton : key == Qt::Key_Delete ? DeleteButton : nullptr;
+        if (button) {
+            if (button->isVisible() && button->isEnabled()) button->click();
+            return true;
+        }
+    }
+    return TMasterForm::eventFilter(watched, e);
 }
 
 void TMenuItemPresetForm::reject()

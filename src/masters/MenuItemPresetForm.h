@@ -32,6 +32,7 @@ protected:
     void DeleteClicked() override;
     void NewRow() override;
     void RowChanged() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void Refresh();

@@ -7,6 +7,7 @@
 #include "masters/MenuItemPresetForm.h"
 #include "masters/MenuItemRules.h"
 #include "model/MenuItemDataModule.h"
+#include "model/UriageDataModule.h"
 
 #include <QCheckBox>
 
@@ -28,7 +29,7 @@ protected:
 // staff would; the cache the bill reads has them at their prices and terms once the screen closes.
 TEST_F(MenuItemPresetFormTest, ItemsAreEnteredWithTheDefaultsAndReachTheBillsCacheOnClosing)
 {
-    TMenuItemDataModule menu(Db());
+    TMenuItemDataModule& menu = Modules().Menu();
     TMenuItemPresetForm form(menu, Sockets());
     Run(form, [&](QWidget* w) {
         const std::vector<std::tuple<QString, QString, QString>> items = {
@@ -36,7 +37,8 @@ TEST_F(MenuItemPresetFormTest, ItemsAreEnteredWithTheDefaultsAndReachTheBillsCac
             {u"ドリンク３杯セット"_s, u"3000"_s, u"内税"_s},
             {u"本指名"_s, u"0"_s, u"非課税"_s}};
         for (const auto& [name, price, tax] : items) {
-            Click(w, "InsertButton");
+            Grid(w)->setFocus();
+            QTest::keyClick(Grid(w), Qt::Key_Insert);
             EXPECT_TRUE(Flag(w, u"ChargeFree"_s)->isChecked()) << "a new item starts free";
             EXPECT_TRUE(Flag(w, u"ReceiptPrint"_s)->isChecked());
             EXPECT_FALSE(Flag(w, u"KOSNoOrder"_s)->isChecked());
@@ -46,6 +48,7 @@ TEST_F(MenuItemPresetFormTest, ItemsAreEnteredWithTheDefaultsAndReachTheBillsCac
             // A price other than 0 ends "無料商品" and locks the box.
             EXPECT_EQ(Flag(w, u"ChargeFree"_s)->isChecked(), price == u"0"_s) << name.toStdString();
             EXPECT_EQ(Flag(w, u"ChargeFree"_s)->isEnabled(), price == u"0"_s) << name.toStdString();
+            if (name == u"本指名"_s) QTest::mouseClick(Flag(w, u"ServiceInclude"_s), Qt::LeftButton);
             Click(w, "ExecButton");
         }
         EXPECT_EQ(Grid(w)->model()->rowCount(), 3);
@@ -63,6 +66,10 @@ TEST_F(MenuItemPresetFormTest, ItemsAreEnteredWithTheDefaultsAndReachTheBillsCac
     EXPECT_TRUE(whisky.OptionFlag.Has(opReceiptPrint));
     EXPECT_FALSE(whisky.OptionFlag.Has(opChargeFree));
     EXPECT_TRUE(menu.GetMenuItem(3).OptionFlag.Has(opChargeFree));
+    EXPECT_TRUE(menu.GetMenuItem(3).OptionFlag.Has(opServiceInclude));
+    // The bill sells them at those prices.
+    EXPECT_EQ(Modules().Uriage().AddMeisaiOrder(0, 1, 2, 0, {}), Currency(24000));
+    EXPECT_EQ(Modules().Uriage().AddMeisaiOrder(0, 2, 1, 0, {}), Currency(3000));
 }
 
 // The proposal: up from the current item, down from it when the codes above are taken; a
@@ -134,7 +141,8 @@ TEST_F(MenuItemPresetFormTest, DeleteAndMoveAsTheStaffDoThem)
     };
     Run(form, [&](QWidget* w) {
         ClickRow(w, 0, u"005"_s);
-        messages << Answer([&] { Click(w, "DeleteButton"); }, {u"はい"_s});
+        Grid(w)->setFocus();
+        messages << Answer([&] { QTest::keyClick(Grid(w), Qt::Key_Delete); }, {u"はい"_s});
         EXPECT_EQ(Grid(w)->model()->rowCount(), 2) << "the deleted item left the list";
         ClickRow(w, 0, u"006"_s);
         move(w, u"7"_s, {});
@@ -185,6 +193,27 @@ TEST_F(MenuItemPresetFormTest, ClosingSavesOrDropsTheEditAndThenAnnounces)
     }
     EXPECT_EQ(ReceivedNotices(), std::vector<quint8>{scMenuItem});
     EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM \"MenuItem\""_s), 1);
+    {
+        // Another terminal holds the item: the save on closing fails, is shown, and the screen
+        // stays open with the edit; nothing is announced until a save succeeds.
+        TMenuItemPresetForm form(menu, Sockets());
+        auto holder = Hold(u"UPDATE \"MenuItem\" SET \"Price\" = 800 WHERE \"Code\" = 1"_s);
+        QStringList shown;
+        Run(form, [&](QWidget* w) {
+            Retype(w, u"NameEdit"_s, u"黒ビール"_s);
+            shown << Answer([&] { Click(w, "CloseButton"); }, {u"はい"_s});
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(Child<QLineEdit>(w, u"NameEdit"_s)->text(), u"黒ビール"_s);
+            EXPECT_TRUE(ReceivedNotices().empty());
+            holder->Rollback();
+            Click(w, "ExecButton");
+            Click(w, "CloseButton");
+        });
+        ASSERT_EQ(shown.size(), 2);
+        EXPECT_TRUE(shown[1].startsWith(u"商品メニューの登録で問題が発生しました"_s)) << shown[1].toStdString();
+    }
+    EXPECT_EQ(ReceivedNotices(), std::vector<quint8>{scMenuItem});
+    EXPECT_EQ(Column(u"SELECT \"Name\" FROM \"MenuItem\""_s), QStringList{u"黒ビール"_s});
 }
 
 } // namespace
