@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTabBar>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -158,6 +159,17 @@ QListWidget* CheckList(QWidget* parent, const QString& name, const QStringList& 
     return list;
 }
 
+// A tab's page in a frameless scroll area, so that the screen fits a 768-pixel screen whatever
+// the font: the page scrolls instead of the dialog growing past the screen.
+QScrollArea* Scrolled(QWidget* page)
+{
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(page);
+    return area;
+}
+
 bool Ticked(const QListWidget* list, int row)
 {
     return list->item(row)->checkState() == Qt::Checked;
@@ -195,10 +207,10 @@ TSystemPresetForm::TSystemPresetForm(TSystemPresetEditor::TModules modules, TTer
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(u"PageControl1"_s);
     // The terminal's own tab comes first where the shared tabs are hidden.
-    if (FEditor.SharedTabsShown()) PageControl1->addTab(BuildSharedTab(), u"システム共通の設定"_s);
-    PageControl1->addTab(BuildTerminalTab(), u"端末固有の設定"_s);
-    if (FEditor.SharedTabsShown()) PageControl1->addTab(BuildMailTab(), u"メール関係"_s);
-    PageControl1->addTab(BuildWebTab(), u"WEBサーバー連携"_s);
+    if (FEditor.SharedTabsShown()) PageControl1->addTab(Scrolled(BuildSharedTab()), u"システム共通の設定"_s);
+    PageControl1->addTab(Scrolled(BuildTerminalTab()), u"端末固有の設定"_s);
+    if (FEditor.SharedTabsShown()) PageControl1->addTab(Scrolled(BuildMailTab()), u"メール関係"_s);
+    PageControl1->addTab(Scrolled(BuildWebTab()), u"WEBサーバー連携"_s);
     PageControl1->tabBar()->setTabTextColor(0, FEditor.SharedTabsShown() ? Qt::blue : Qt::darkGreen);
     if (FEditor.SharedTabsShown()) PageControl1->tabBar()->setTabTextColor(1, Qt::darkGreen);
 
