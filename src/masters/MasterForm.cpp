@@ -49,13 +49,9 @@ TMasterForm::TMasterForm(TMasterSpec spec, QWidget* parent) : TBaseForm(spec.Nam
         if (QWidget* first = FirstField()) first->setFocus();
     });
 
-    auto* fieldPanel = new QWidget(this);
-    fieldPanel->setObjectName(u"FieldPanel"_s);
-    FFields = new QGridLayout(fieldPanel);
-    FFields->setContentsMargins(0, 0, 0, 0);
-    FFields->setHorizontalSpacing(12);
-    FFields->setVerticalSpacing(10);
-    FFields->setColumnStretch(1, 1);
+    FFieldColumns = new QHBoxLayout;
+    FFieldColumns->setSpacing(16);
+    StartFieldColumn();
     FNotes = new QWidget(this);
     new QVBoxLayout(FNotes);
     FNotes->layout()->setContentsMargins(0, 0, 0, 0);
@@ -70,16 +66,16 @@ TMasterForm::TMasterForm(TMasterSpec spec, QWidget* parent) : TBaseForm(spec.Nam
     connect(ExecButton, &QPushButton::clicked, this, [this] { Register(); });
     CloseButton()->setMinimumSize(120, 48);
 
-    auto* buttons = new QHBoxLayout;
+    FButtons = new QHBoxLayout;
     for (QPushButton* b : {InsertButton, DeleteButton, CancelButton, ExecButton})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(CloseButton());
+        FButtons->addWidget(b);
+    FButtons->addStretch();
+    FButtons->addWidget(CloseButton());
     auto* right = new QVBoxLayout;
-    right->addWidget(fieldPanel);
+    right->addLayout(FFieldColumns);
     right->addWidget(FNotes);
     right->addStretch();
-    right->addLayout(buttons);
+    right->addLayout(FButtons);
     auto* main = new QHBoxLayout(this);
     main->setContentsMargins(12, 12, 12, 12);
     main->setSpacing(16);
@@ -132,13 +128,48 @@ void TMasterForm::AddField(const QString& caption, QWidget* widget, const QStrin
 void TMasterForm::AddFieldRow(const QString& caption, QWidget* widget)
 {
     const int row = FFields->rowCount();
+    widget->setParent(FFields->parentWidget());
     if (!caption.isEmpty()) {
         auto* label = new QLabel(caption, FFields->parentWidget());
+        label->setBuddy(widget);
         FFields->addWidget(label, row, 0);
         FCaptions[widget] = label;
     }
     FFields->addWidget(widget, row, 1, Qt::AlignLeft);
-    widget->setParent(FFields->parentWidget());
+}
+
+void TMasterForm::StartFieldColumn()
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(FFields ? u"FieldPanel%1"_s.arg(FFieldColumns->count() + 1) : u"FieldPanel"_s);
+    FFields = new QGridLayout(panel);
+    FFields->setContentsMargins(0, 0, 0, 0);
+    FFields->setHorizontalSpacing(12);
+    FFields->setVerticalSpacing(10);
+    FFields->setColumnStretch(1, 1);
+    FFieldColumns->addWidget(panel, 0, Qt::AlignTop);
+}
+
+QPushButton* TMasterForm::AddButton(const QString& caption, const char* name)
+{
+    QPushButton* b = Button(caption, name, this);
+    FButtons->insertWidget(FButtons->count() - 2, b);
+    return b;
+}
+
+QLineEdit* TMasterForm::AddTimeField(const QString& field, const QString& caption)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(field + u"Edit"_s);
+    edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    edit->setInputMask(u"90:00;_"_s);
+    edit->setFixedWidth(90);
+    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
+        if (FShowing || !FModel || (!Model().Editing() && Model().Current() < 0)) return;
+        Model().SetText(field, text);
+    });
+    AddField(caption, edit, field, [this, edit, field] { edit->setText(Model().Text(field)); });
+    return edit;
 }
 
 QLabel* TMasterForm::AddUnit(QWidget* field, const QString& unit)
@@ -384,16 +415,20 @@ void TMasterForm::InsertClicked()
 {
     if (Model().Editing()) return;
     std::optional<int> current;
-    if (Model().Current() >= 0) current = Model().Value(FCodeName).toInt();
+    if (Model().Current() >= 0 && !FCodeName.isEmpty()) current = Model().Value(FCodeName).toInt();
+    // A master without a code of its own (generated keys) takes any number of rows.
     const std::optional<int> code =
-        FreeCode(FSpec.Codes, [this](int n) { return Model().Find(FCodeName, n) >= 0; }, current);
+        FCodeName.isEmpty() ? std::optional<int>(0)
+                            : FreeCode(FSpec.Codes, [this](int n) { return Model().Find(FCodeName, n) >= 0; }, current);
     if (!code) {
         WarningMessage(FSpec.Texts.RangeExhausted);
         return;
     }
     Model().Insert();
-    Model().SetValue(FCodeName, *code);
+    if (!FCodeName.isEmpty()) Model().SetValue(FCodeName, *code);
+    NewRow();
     if (FCodeField) FCodeField->setFocus();
+    else if (QWidget* first = FirstField()) first->setFocus();
 }
 
 bool TMasterForm::ConfirmDelete() { return ConfirmMessage(FSpec.Texts.DeleteQuestion, mbYesNo) == idYes; }

@@ -52,6 +52,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -129,8 +130,14 @@ protected:
     QComboBox* AddListField(const QString& field, const QString& caption, const QStringList& texts);
     // A check box: checked stores 1, unchecked 0.
     QCheckBox* AddCheckField(const QString& field, const QString& caption);
+    // A time typed and shown as "hh:nn" through the field's text handler.
+    QLineEdit* AddTimeField(const QString& field, const QString& caption);
     // A widget of the screen's own in the next row of the fields (buttons, samples).
     void AddFieldRow(const QString& caption, QWidget* widget);
+    // The fields declared from now on go into a new column to the right of the others.
+    void StartFieldColumn();
+    // A button of the screen's own in the row of 追加 … 登録, before 閉じる.
+    QPushButton* AddButton(const QString& caption, const char* name);
     // A line of text under the fields.
     QLabel* AddNote(const QString& text);
     // The unit written after a field ("分", "％").
@@ -153,10 +160,14 @@ protected:
     virtual bool ConfirmDelete();
     // The write of 削除 (inside the unit of work): the current row goes.
     virtual void DeleteRow() { Model().Delete(); }
+    // 削除: the question, then DeleteRow in one unit of work.
+    virtual void DeleteClicked();
     // The current row may be deleted: a row that is no fixed code.
     virtual bool RowDeletable() const;
     // The current row moved or the rows were read again; the buttons are set already.
     virtual void RowChanged() {}
+    // 追加 made a new row (with its free code, when the master has a code): its other defaults.
+    virtual void NewRow() {}
 
     // ---- Services for the hooks
 
@@ -202,7 +213,6 @@ private:
     void AddField(const QString& caption, QWidget* widget, const QString& field, std::function<void()> show);
     void ShowFields();
     void InsertClicked();
-    void DeleteClicked();
     void CancelClicked();
     bool CheckFields();
     // The user changed a field: the row takes it (never while the fields are being shown).
@@ -211,7 +221,9 @@ private:
     TMasterSpec FSpec;
     std::unique_ptr<TMasterTable> FOwnTable;
     std::unique_ptr<TGridModel> FModel;
-    QGridLayout* FFields;
+    QGridLayout* FFields = nullptr;
+    QHBoxLayout* FFieldColumns;
+    QHBoxLayout* FButtons;
     QWidget* FNotes;
     std::vector<TLink> FLinks;
     TEditNumX* FCodeField = nullptr;

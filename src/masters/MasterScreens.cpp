@@ -6,11 +6,14 @@
 #include "app/SystemPresetDataModule.h"
 #include "devices/DataModules.h"
 #include "masters/AdvanceChargePresetForm.h"
+#include "masters/AuthorityPresetForm.h"
 #include "masters/ChargePresetForm.h"
 #include "masters/ClassPresetMenuForm.h"
 #include "masters/JissekiShuukeiPresetForm.h"
 #include "masters/KinkenPresetForm.h"
 #include "masters/LoungePresetForm.h"
+#include "masters/MenuItemPresetForm.h"
+#include "masters/PasswordPresetForm.h"
 #include "masters/PointPresetForm.h"
 #include "masters/RoomPresetForm.h"
 #include "masters/SettingMenuForm.h"
@@ -94,6 +97,19 @@ void RegisterMasterScreens(TMainScreenServices& screens, TDataModules& modules)
         screens.SettingScreens[ssClassPresetMenu] = [&modules](QWidget* owner) {
             TClassPresetMenuForm menu(modules, owner);
             return menu.Execute();
+        };
+    screens.SettingScreens[ssAuthorityPreset] = [&db = modules.Database()](QWidget* owner) {
+        TAuthorityPresetForm form(db, owner);
+        return form.Execute();
+    };
+    screens.SettingScreens[ssPasswordPreset] = [&db = modules.Database()](QWidget* owner) {
+        TPasswordPresetForm form(db, owner);
+        return form.Execute();
+    };
+    if (TMenuItemDataModule* menu = modules.Find<TMenuItemDataModule>())
+        screens.SettingScreens[ssMenuItemPreset] = [menu, sockets = modules.Find<TSocketDataModule>()](QWidget* owner) {
+            TMenuItemPresetForm form(*menu, sockets, owner);
+            return form.Execute();
         };
     if (presets)
         screens.SettingScreens[ssLoungePreset] = [presets](QWidget* owner) {

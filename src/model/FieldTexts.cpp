@@ -20,16 +20,16 @@ QTime ParseTime(const QString& text) { return QTime::fromString(text.trimmed(), 
 
 } // namespace
 
-TMasterTable::TTextHandler TaxFlagHandler()
+QStringList TaxFlagTexts() { return {u"非課税"_s, u"外税"_s, u"内税"_s, u"親に準拠"_s}; }
+
+QStringList IncludePatternTexts()
 {
-    return TMasterTable::IndexTexts({u"非課税"_s, u"外税"_s, u"内税"_s, u"親に準拠"_s});
+    return {u"なし"_s, u"金額指定"_s, u"割合指定"_s, u"全額置換"_s, u"時間指定"_s, u"セットメニュー"_s};
 }
 
-TMasterTable::TTextHandler IncludePatternHandler()
-{
-    return TMasterTable::IndexTexts(
-        {u"なし"_s, u"金額指定"_s, u"割合指定"_s, u"全額置換"_s, u"時間指定"_s, u"セットメニュー"_s});
-}
+TMasterTable::TTextHandler TaxFlagHandler() { return TMasterTable::IndexTexts(TaxFlagTexts()); }
+
+TMasterTable::TTextHandler IncludePatternHandler() { return TMasterTable::IndexTexts(IncludePatternTexts()); }
 
 TMasterTable::TTextHandler FractionUnitHandler() { return TMasterTable::IndexTexts(FractionUnitLabels()); }
 

@@ -5,6 +5,9 @@
 
 #include "model/MasterTable.h"
 
+// The texts of the tax flags and include patterns, at their stored values.
+QStringList TaxFlagTexts();
+QStringList IncludePatternTexts();
 // Tax1Flag, Tax2Flag: "非課税", "外税", "内税", "親に準拠".
 TMasterTable::TTextHandler TaxFlagHandler();
 // IncludePattern: "なし" … "セットメニュー".

@@ -137,7 +137,8 @@ TMenuItemDataModule::TMenuItemDataModule(TDatabase& db)
     FMenuItemTable.SetTextHandler(u"IncludePattern"_s, IncludePatternHandler());
     FMenuItemTable.SetTextHandler(u"FractionUnit"_s, FractionUnitHandler());
     FMenuItemTable.SetTextHandler(u"FractionOmit"_s, FractionOmitHandler());
-    FMenuItemTable.SetTextHandler(u"IncludeTime"_s, IncludeTimeHandler());
+    for (const QString& time : {u"IncludeTime"_s, u"HourlyBaseTime"_s, u"HourlyExtendTime"_s})
+        FMenuItemTable.SetTextHandler(time, IncludeTimeHandler());
     FMenuItemBuffer.reserve(BufferCount);
     for (int i = 0; i < BufferCount; ++i)
         FMenuItemBuffer.push_back(std::make_unique<TMyMenuItem>());
@@ -429,27 +430,53 @@ TQueryRows TMenuItemDataModule::StaffOnDutyQuery(const QDate& dt) const
 
 TQueryRows TMenuItemDataModule::MenuItemListQuery() const
 {
-    return TQueryRows::Read(FDb, u"SELECT MI.\"Code\", MI.\"Name\", MI.\"Price\", MI.\"MenuClass\", "
-                                  "MC.\"Name\" AS \"MenuClassName\", MI.\"UriageCode\", "
+    return TQueryRows::Read(FDb, u"SELECT MI.*, MC.\"Name\" AS \"MenuClassName\", "
                                   "UC.\"Name\" AS \"UriageClassName\" FROM \"MenuItem\" MI "
-                                  "LEFT OUTER JOIN \"MenuClass\" MC ON MC.\"Code\" = MI.\"MenuClass\" "
-                                  "LEFT OUTER JOIN \"UriageClass\" UC ON UC.\"Code\" = MI.\"UriageCode\" "
+                                  "JOIN \"MenuClass\" MC ON MC.\"Code\" = MI.\"MenuClass\" "
+                                  "JOIN \"UriageClass\" UC ON UC.\"Code\" = MI.\"UriageCode\" "
                                   "WHERE MI.\"Code\" < :LIMIT ORDER BY MI.\"Code\""_s,
                             {{u"LIMIT"_s, BufferCount}});
 }
 
-void TMenuItemDataModule::MoveMenuCode(int oldCode, int newCode)
+namespace {
+
+// The rows of tables not yet settled or orders not yet sent that name an item: while one
+// exists the item keeps its code, or the bill would charge whatever item takes the code next.
+bool NamedByOpenWork(TTransaction& tr, int code)
+{
+    TQuery q(tr, u"SELECT FIRST 1 1 FROM RDB$DATABASE WHERE "
+                 "EXISTS (SELECT 1 FROM \"MeisaiOrder\" WHERE \"MenuCode\" = :CODE) "
+                 "OR EXISTS (SELECT 1 FROM \"NominateItem\" WHERE \"MenuCode\" = :CODE) "
+                 "OR EXISTS (SELECT 1 FROM \"OrderTemp\" WHERE \"Code\" = :CODE) "
+                 "OR EXISTS (SELECT 1 FROM \"RegiMinusOrderTemp\" WHERE \"Code\" = :CODE)"_s);
+    q.Param(u"CODE"_s).SetInteger(code);
+    const bool named = q.OpenFirst();
+    q.Close();
+    return named;
+}
+
+} // namespace
+
+EMenuItemInUse::EMenuItemInUse()
+    : std::runtime_error(u"精算前の伝票か送信前のオーダーにこの商品があるため、移動も削除もできません。"_s.toStdString())
+{
+}
+
+void TMenuItemDataModule::MoveMenuCode(int oldCode, int newCode, bool deleting)
 {
     // (table, column) pairs of this file. The item itself moves before its stock links: they
     // name it through a foreign key and could not point at a code that does not exist yet
-    // (the key carries them along; their own statement then finds nothing left).
+    // (the key carries them along; their own statement then finds nothing left). The items
+    // added on extension follow the item too.
     static const std::pair<const char*, const char*> moves[] = {
         {"UriageOrder", "MenuCode"},        {"SetMenuItem", "ParentCode"},
         {"MenuItem", "Code"},               {"ItemLink", "MenuCode"},
         {"BackPoint", "MenuCode"},          {"UriageNominateItem", "MenuCode"},
         {"UriageSetChargeRank", "MenuCode"}, {"BackPointHourly", "MenuCode"},
+        {"MenuItem", "ExtendMenuCode"},     {"AutoExtendMenuItem", "ExtendMenuCode"},
     };
     TTransactionScope scope(FDb);
+    if (NamedByOpenWork(scope.Transaction(), oldCode)) throw EMenuItemInUse();
     for (const auto& [table, column] : moves) {
         const QString c = QLatin1String(column);
         TQuery q(scope.Transaction(), u"UPDATE \"%1\" SET \"%2\" = :NEW_CODE WHERE \"%2\" = :OLD_CODE"_s
@@ -458,7 +485,34 @@ void TMenuItemDataModule::MoveMenuCode(int oldCode, int newCode)
         q.Param(u"OLD_CODE"_s).SetInteger(oldCode);
         q.Execute();
     }
+    if (deleting) {
+        TQuery stop(scope.Transaction(), u"UPDATE \"MenuItem\" SET \"KOSNoOrder\" = 1 WHERE \"Code\" = :CODE"_s);
+        stop.Param(u"CODE"_s).SetInteger(newCode);
+        stop.Execute();
+    }
     scope.Commit();
+}
+
+bool TMenuItemDataModule::CodeExists(int code) const
+{
+    return !ScalarText(u"SELECT \"Code\" FROM \"MenuItem\" WHERE \"Code\" = :CODE"_s, code).isEmpty();
+}
+
+int TMenuItemDataModule::DeleteMenuCode(int code)
+{
+    TTransactionScope scope(FDb);
+    // Back values left behind at deleted codes by earlier versions would block the new code.
+    TQuery orphans(scope.Transaction(), u"DELETE FROM \"BackPoint\" B WHERE B.\"MenuCode\" >= :FIRST AND NOT EXISTS "
+                                        "(SELECT 1 FROM \"MenuItem\" M WHERE M.\"Code\" = B.\"MenuCode\")"_s);
+    orphans.Param(u"FIRST"_s).SetInteger(FirstDeletedCode);
+    orphans.Execute();
+    TQuery last(scope.Transaction(), u"SELECT MAX(\"Code\") FROM \"MenuItem\" WHERE \"Code\" >= :FIRST"_s);
+    last.Param(u"FIRST"_s).SetInteger(FirstDeletedCode);
+    const int newCode = last.OpenFirst() && !last.Field(0).IsNull() ? int(last.Field(0).AsInteger()) + 1 : FirstDeletedCode;
+    last.Close();
+    MoveMenuCode(code, newCode, true);
+    scope.Commit();
+    return newCode;
 }
 
 // ---------------------------------------------------------------- casts and staff

@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -149,6 +150,12 @@ public:
 };
 
 
+// A move or delete refused because the item is on an open bill or a pending order.
+class EMenuItemInUse : public std::runtime_error {
+public:
+    EMenuItemInUse();
+};
+
 class TMenuItemDataModule {
 public:
     static constexpr int BufferCount = 1000;
@@ -234,9 +241,17 @@ public:
     // Items below code 1000 with "MenuClassName" and "UriageClassName", by code.
     TQueryRows MenuItemListQuery() const;
     // The menu master's code change: the item and every row naming its code (recorded orders,
-    // set components, stock links, back values, recorded nominations and charge sets) move to
-    // newCode in one unit of work; a code already taken fails and changes nothing.
-    void MoveMenuCode(int oldCode, int newCode);
+    // set components, stock links, back values, recorded nominations and charge sets, the items
+    // that add it on extension) move to newCode in one unit of work; deleting marks it
+    // order-stop too. A code already taken fails (EDatabaseError) and changes nothing; so does an
+    // item on a table not yet settled or on an order not yet sent (EMenuItemInUse).
+    void MoveMenuCode(int oldCode, int newCode, bool deleting = false);
+    // Deletes an item by moving it past the live codes, to the code after the highest deleted
+    // one (FirstDeletedCode for the first), in one unit of work; the new code.
+    int DeleteMenuCode(int code);
+    // A "MenuItem" row has the code (a live or a deleted item).
+    bool CodeExists(int code) const;
+    static constexpr int FirstDeletedCode = 10000;
 
     // ---- Hourly billing
 

@@ -452,13 +452,16 @@ const std::vector<TAuthorityDefault>& AuthorityDefaults()
     {90020, u"PasswordPresetForm"_s, u"パスワード設定"_s, 3},
     {90021, u"KintaiReigaiDisplayForm"_s, u"出退勤例外処理記録"_s, 3},
     {90022, u"AdvanceChargePresetForm"_s, u"前受追加料金設定"_s, 3},
-    {90401, u"MaterialPresetForm"_s, u"商品素材情報設定"_s, 0},
-    {90402, u"VendorPresetForm"_s, u"仕入先情報設定"_s, 0},
+    // Screens that check their level without a row of their own had level 0: they keep it.
+    {90023, u"ChargePresetForm"_s, u"料金設定"_s, 0},
+    {90024, u"ModePresetForm"_s, u"料金モード設定"_s, 0},
+    {90025, u"JissekiShuukeiPresetForm"_s, u"実績集計設定"_s, 0},
+    {90026, u"KinkenPresetForm"_s, u"金券設定"_s, 0},
+    {90403, u"MaterialLinkEntryForm"_s, u"使用素材数量入力"_s, 0},
     {91001, u"RoomClassPresetForm"_s, u"テーブル種別設定"_s, 0},
     {91002, u"ChargeRankNamePresetForm"_s, u"料金ランク名設定"_s, 0},
     {91003, u"MemberClassPresetForm"_s, u"会員区分設定"_s, 0},
     {91004, u"MenuClassPresetForm"_s, u"商品区分設定"_s, 0},
-    {91005, u"MaterialClassPresetForm"_s, u"素材区分設定"_s, 0},
     {91006, u"CompanionEntryForm"_s, u"キャスト設定"_s, 0},
     {91007, u"CompanionRankEntryForm"_s, u"キャスト区分設定"_s, 0},
     {91008, u"StaffEntryForm"_s, u"スタッフ設定"_s, 0},
@@ -467,6 +470,7 @@ const std::vector<TAuthorityDefault>& AuthorityDefaults()
     {91011, u"PointBackGraphForm"_s, u"月間ポイント比較グラフ"_s, 3},
     {91012, u"TatekaeKindPresetForm"_s, u"立替金項目設定"_s, 3},
     {91013, u"CreditCardPresetForm"_s, u"クレジットカード設定"_s, 3},
+    {91014, u"CategoryPresetForm"_s, u"会員分類設定"_s, 0},
     {92001, u"MaterialPresetForm"_s, u"商品素材情報設定"_s, 3},
     {92002, u"MaterialClassPresetForm"_s, u"素材区分設定"_s, 3},
     {92003, u"VendorPresetForm"_s, u"仕入先情報設定"_s, 3},
@@ -550,6 +554,27 @@ void AppendMissingAuthority(TTransaction& tr)
         throw;
     }
     tr.Commit();
+}
+
+void MergeDuplicateAuthority(TTransaction& tr)
+{
+    // The older row of each pair goes; the one kept takes the stricter of the two levels.
+    static const std::pair<int, int> pairs[] = {{90401, 92001}, {90402, 92003}, {91005, 92002}};
+    InOneTransaction(tr, [&] {
+        for (const auto& [old, kept] : pairs) {
+            TQuery raise(tr, u"UPDATE \"Authority\" K SET K.\"AuthorityLevel\" = (SELECT O.\"AuthorityLevel\" "
+                             "FROM \"Authority\" O WHERE O.\"Code\" = :OLD) WHERE K.\"Code\" = :KEPT AND "
+                             "K.\"AuthorityLevel\" < (SELECT O.\"AuthorityLevel\" FROM \"Authority\" O WHERE O.\"Code\" = :OLD)"_s);
+            raise.Param(u"OLD"_s).SetInteger(old);
+            raise.Param(u"KEPT"_s).SetInteger(kept);
+            raise.Execute();
+            TQuery drop(tr, u"DELETE FROM \"Authority\" WHERE \"Code\" = :OLD AND EXISTS "
+                            "(SELECT 1 FROM \"Authority\" WHERE \"Code\" = :KEPT)"_s);
+            drop.Param(u"OLD"_s).SetInteger(old);
+            drop.Param(u"KEPT"_s).SetInteger(kept);
+            drop.Execute();
+        }
+    });
 }
 
 void EnsureSuitouOutKind(TTransaction& tr, int code, const QString& name)

@@ -55,6 +55,10 @@ void WriteInitialData(TTransaction& tr);
 // Inserts the authority rows whose code is missing; existing rows are never changed.
 // What was inserted before a failure is committed, then the error passes on.
 void AppendMissingAuthority(TTransaction& tr);
+// Screens once had two rows under one form name (the materials, vendors and material classes
+// of the settings menu and the stock menu): the older row goes, the other keeps the stricter
+// level. Commits; errors pass to the caller.
+void MergeDuplicateAuthority(TTransaction& tr);
 
 // Makes the cash-out kind `code` exist with exactly `name`.
 void EnsureSuitouOutKind(TTransaction& tr, int code, const QString& name);

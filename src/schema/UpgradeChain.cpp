@@ -923,6 +923,10 @@ void TUpgradeRun::Tail()
         TTransaction tr(FDb);
         AppendMissingAuthority(tr);
     }
+    {
+        TTransaction tr(FDb);
+        MergeDuplicateAuthority(tr);
+    }
 
     // T7: audit and reprint records older than the retention go; errors pass to the caller.
     {

@@ -9,6 +9,11 @@
 #include "masters/MasterScreenFixture.h"
 #include "masters/PointPresetForm.h"
 #include "masters/RoomPresetForm.h"
+#include "masters/AuthorityPresetForm.h"
+#include "masters/MenuItemPresetForm.h"
+#include "masters/PasswordPresetForm.h"
+#include "masters/SetMenuEntryForm.h"
+#include "model/MenuItemDataModule.h"
 #include "masters/AlertColorPresetForm.h"
 #include "masters/JissekiShuukeiPresetForm.h"
 #include "masters/LoungePresetForm.h"
@@ -164,6 +169,46 @@ TEST_F(MasterGallery, ResultLevelsAlertColoursAndLounge)
                        Save(w, name);
                        QTest::keyClick(w, Qt::Key_Escape);
                    }});
+}
+
+// The menu master with a few items (a set menu current, its include time and set button
+// shown), the set menu's components, and the access level and password screens.
+TEST_F(MasterGallery, MenuItemMasterAndAccessScreens)
+{
+    Data()
+        .MenuItem({.Code = 1, .Name = u"ウイスキーボトル"_s, .Price = 12000, .UriageCode = 10})
+        .MenuItem({.Code = 2, .Name = u"ドリンク３杯セット"_s, .Price = 3000, .UriageCode = 10})
+        .MenuItem({.Code = 3, .Name = u"本指名"_s, .Price = 2000, .UriageCode = 10, .NominateColor = 255})
+        .MenuTerms(2, {.IncludePattern = 5, .IncludeMinutes = 60})
+        .SetMenuPart(2, u"ハイボール"_s, 10, 1500)
+        .SetMenuPart(2, u"ウーロン茶"_s, 10, 1500);
+    TMenuItemDataModule menu(Db());
+    TMenuItemPresetForm form(menu, nullptr);
+    DriveModal([&] { return form.Execute(); }, {[&](QWidget* w) {
+                   ClickRow(w, 1, u"ドリンク３杯セット"_s);
+                   Save(w, u"MenuItemPresetForm"_s);
+                   DriveModal(
+                       [&] {
+                           Click(w, "SetMenuButton");
+                           return 0;
+                       },
+                       {[&](QWidget* set) {
+                           Save(set, u"SetMenuEntryForm"_s);
+                           Click(set, "CloseButton");
+                       }});
+                   Click(w, "CloseButton");
+               }});
+    TAuthorityPresetForm levels(Db());
+    DriveModal([&] { return levels.Execute(); }, {[](QWidget* w) {
+                   ClickRow(w, 0, u"前受追加料金設定"_s);
+                   Save(w, u"AuthorityPresetForm"_s);
+                   QTest::keyClick(w, Qt::Key_Escape);
+               }});
+    TPasswordPresetForm passwords(Db());
+    DriveModal([&] { return passwords.Execute(); }, {[](QWidget* w) {
+                   Save(w, u"PasswordPresetForm"_s);
+                   QTest::keyClick(w, Qt::Key_Escape);
+               }});
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -254,6 +256,54 @@ TEST_F(MenuItemDataModuleTest, CodeChangeMovesTheItemWithEveryRowNamingIt)
     EXPECT_THROW(Menu().MoveMenuCode(7, 6), EDatabaseError);
     EXPECT_EQ(count("SetMenuItem", "ParentCode", 7), 1);
     EXPECT_EQ(count("BackPoint", "MenuCode", 7), 1);
+}
+
+// An item on a table not yet settled or on an order not yet sent keeps its code: moved or
+// deleted, the code could go to a new item and the open bill would charge that one.
+TEST_F(MenuItemDataModuleTest, AnItemOnAnOpenBillOrAPendingOrderNeitherMovesNorGoes)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"bill line", [this] { Data().Order({.Rptr = 0, .MenuCode = 5, .Price = 800}); }},
+        {"pending order", [this] {
+             Data().Row(u"OrderTemp"_s, {{u"ClientNo"_s, 0}, {u"SerialNo"_s, 1}, {u"Code"_s, 5},
+                                         {u"DateTime"_s, QDateTime(QDate(2026, 8, 5), QTime(21, 0))},
+                                         {u"TantoCode"_s, 0}, {u"TantoRank"_s, 0}});
+         }},
+    };
+    for (const auto& [name, open] : cases) {
+        Data().Execute(u"DELETE FROM \"MeisaiOrder\""_s).Execute(u"DELETE FROM \"OrderTemp\""_s)
+            .Execute(u"DELETE FROM \"MenuItem\""_s);
+        Data().MenuItem({.Code = 5, .Name = u"ビール"_s, .Price = 800});
+        open();
+        EXPECT_THROW(Menu().MoveMenuCode(5, 7), EMenuItemInUse) << name;
+        EXPECT_THROW(Menu().DeleteMenuCode(5), EMenuItemInUse) << name;
+        EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"MenuItem\" WHERE \"Code\" = 5"_s), 1) << name;
+    }
+}
+
+// Deleting moves an item past the live codes (10000, then 10001), order-stop, with its sales
+// history; the items that add it on extension follow it to the new code.
+TEST_F(MenuItemDataModuleTest, DeletedItemsTakeTheNextDeletedCodeWithEveryRowNamingThem)
+{
+    Data()
+        .MenuItem({.Code = 5, .Name = u"延長指名"_s, .Price = 2000})
+        .MenuItem({.Code = 6, .Name = u"セット"_s, .Price = 5000, .ExtendMenuCode = 5})
+        .MenuItem({.Code = 8, .Name = u"ビール"_s, .Price = 800})
+        .AutoExtend(6, 1, 5)
+        .Uriage({.ReceiptNo = 1})
+        .UriageOrder(1, {.MenuCode = 5, .Price = 2000})
+        .Row(u"BackPoint"_s, {{u"MenuCode"_s, 10000}, {u"RankNo"_s, 0}, {u"BackPoint"_s, 1.0}, {u"BackCharge"_s, 0.0},
+                              {u"Sales"_s, 0.0}, {u"FreePoint"_s, 0.0}});
+    EXPECT_EQ(Menu().DeleteMenuCode(5), 10000) << "the back value left at 10000 without an item goes first";
+    EXPECT_EQ(Menu().DeleteMenuCode(8), 10001);
+    EXPECT_EQ(Data().ScalarInt(u"SELECT \"KOSNoOrder\" FROM \"MenuItem\" WHERE \"Code\" = 10000"_s), 1);
+    EXPECT_EQ(Data().ScalarInt(u"SELECT \"MenuCode\" FROM \"UriageOrder\""_s), 10000);
+    EXPECT_EQ(Data().ScalarInt(u"SELECT \"ExtendMenuCode\" FROM \"MenuItem\" WHERE \"Code\" = 6"_s), 10000);
+    EXPECT_EQ(Data().ScalarInt(u"SELECT \"ExtendMenuCode\" FROM \"AutoExtendMenuItem\" WHERE \"MenuCode\" = 6"_s), 10000);
+    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"BackPoint\""_s), 0);
+    EXPECT_FALSE(Menu().CodeExists(5));
+    EXPECT_TRUE(Menu().CodeExists(10001));
+    EXPECT_EQ(Menu().MenuItemListQuery().Count(), 1) << "deleted items are no longer listed";
 }
 
 TEST_F(MenuItemDataModuleTest, MasterDatasetsShowAndTakeTheFieldTexts)

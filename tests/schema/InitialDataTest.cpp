@@ -50,7 +50,7 @@ TEST_F(InitialDataTest, NewDatabaseHoldsEveryInitialRow)
         {u"CreditCardFee"_s, 100}, {u"AdvanceCharge"_s, 20}, {u"MaterialClass"_s, 100}, {u"MenuClass"_s, 100},
         {u"ChargeMode"_s, 16}, {u"MemberDiscount"_s, 1600}, {u"ChargeTimeZone"_s, 80}, {u"ChargeRank"_s, 1600},
         {u"StepChargePreset"_s, 12800}, {u"ResultLevel"_s, 6}, {u"GuideMaster"_s, 1}, {u"SuitouOutKind"_s, 4},
-        {u"Authority"_s, 80}};
+        {u"Authority"_s, 83}};
     for (const auto& [table, rows] : expected)
         EXPECT_EQ(Count(Db(), table), rows) << table.toStdString();
 }
@@ -146,9 +146,37 @@ TEST_F(InitialDataTest, MissingAuthorityRowsComeBackAndChosenLevelsStay)
     }
     TTransaction tr(Db());
     AppendMissingAuthority(tr);
-    EXPECT_EQ(Count(Db(), u"Authority"_s), 80);
+    EXPECT_EQ(Count(Db(), u"Authority"_s), 83);
     EXPECT_EQ(Value(Db(), uR"(SELECT "AuthorityLevel" FROM "Authority" WHERE "Code"=90013)"_s).AsInteger(), 0);
     EXPECT_EQ(Value(Db(), uR"(SELECT "AuthorityLevel" FROM "Authority" WHERE "Code"=90001)"_s).AsInteger(), 3);
+}
+
+// Every screen that checks its level has one row of its own: the pairs under one form name
+// that older databases hold become one row with the stricter level.
+TEST_F(InitialDataTest, EveryFormNameHasOneAuthorityRowWithTheStricterLevel)
+{
+    const QString duplicates = uR"(SELECT COUNT(*) - COUNT(DISTINCT "FormName") FROM "Authority")"_s;
+    EXPECT_EQ(Value(Db(), duplicates).AsInteger(), 0);
+    for (const char* form : {"ChargePresetForm", "ModePresetForm", "JissekiShuukeiPresetForm", "KinkenPresetForm",
+                             "MaterialLinkEntryForm", "CategoryPresetForm"})
+        EXPECT_EQ(Value(Db(), uR"(SELECT COUNT(*) FROM "Authority" WHERE "FormName"='%1')"_s.arg(QLatin1String(form)))
+                      .AsInteger(),
+                  1)
+            << form;
+    {
+        TTransaction tr(Db());
+        tr.ExecuteImmediate(uR"(INSERT INTO "Authority" ("Code", "FormName", "CaptionName", "AuthorityLevel") )"
+                            uR"(VALUES (90401, 'MaterialPresetForm', 'x', 2))"_s);
+        tr.ExecuteImmediate(uR"(INSERT INTO "Authority" ("Code", "FormName", "CaptionName", "AuthorityLevel") )"
+                            uR"(VALUES (90402, 'VendorPresetForm', 'x', 0))"_s);
+        tr.ExecuteImmediate(uR"(UPDATE "Authority" SET "AuthorityLevel"=0 WHERE "Code"=92001)"_s);
+        tr.Commit();
+    }
+    TTransaction tr(Db());
+    MergeDuplicateAuthority(tr);
+    EXPECT_EQ(Value(Db(), duplicates).AsInteger(), 0);
+    EXPECT_EQ(Value(Db(), uR"(SELECT "AuthorityLevel" FROM "Authority" WHERE "Code"=92001)"_s).AsInteger(), 2);
+    EXPECT_EQ(Value(Db(), uR"(SELECT "AuthorityLevel" FROM "Authority" WHERE "Code"=92003)"_s).AsInteger(), 3);
 }
 
 TEST_F(InitialDataTest, FixedCashOutKindsGetTheirNamesBack)
