@@ -3,6 +3,7 @@
 #include "app/OperationLog.h"
 #include "app/PublishedModule.h"
 #include "platform/Clock.h"
+#include "platform/db/Database.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -341,15 +342,31 @@ void TSocketDataModule::TakePackets(QByteArray& pending, QTcpSocket* from)
     if ((!FBurst.empty() || FDropped > 0) && !FBurstTimer.isActive()) FBurstTimer.start(FOptions.BurstWindow);
 }
 
+// The notice's work failed here (the database away, say): nobody here asked for it, so the log
+// says why, and the other terminals and the notices behind it still go on.
+void TSocketDataModule::LogFailure(const TPendingNotice& notice, const std::exception& e)
+{
+    OperationLog().WriteLogFile(QStringLiteral("AnalyzeSocketPacket失敗 ") + Describe(notice.Packet) + u'\n'
+                                + QString::fromUtf8(e.what()));
+}
+
 void TSocketDataModule::Act(const TPendingNotice& notice)
 {
-    try {
-        AnalyzeSocketPacket(notice.Packet);
-    } catch (const std::exception& e) {
-        // The notice's work failed here (the database away, say): nobody here asked for it,
-        // so the log says why, and the other terminals and the notices behind it still go on.
-        OperationLog().WriteLogFile(QStringLiteral("AnalyzeSocketPacket失敗 ") + Describe(notice.Packet) + u'\n'
-                                    + QString::fromUtf8(e.what()));
+    // A connection to the database found lost is attached again by the next transaction, so the
+    // first notice after the server came back is worked once more instead of being lost.
+    for (bool retried = false;;) {
+        try {
+            AnalyzeSocketPacket(notice.Packet);
+        } catch (const EDatabaseError& e) {
+            if (!retried && IsConnectionLost(e.ErrorCode())) {
+                retried = true;
+                continue;
+            }
+            LogFailure(notice, e);
+        } catch (const std::exception& e) {
+            LogFailure(notice, e);
+        }
+        break;
     }
     if (!notice.Sender.isEmpty() && FSystemType == stServer) Relay(notice.Packet, notice.Sender);
 }

@@ -131,6 +131,7 @@ private:
     void FlushBurst();
     // Acts on one notice (its failure logged) and, on the server, passes it on.
     void Act(const TPendingNotice& notice);
+    void LogFailure(const TPendingNotice& notice, const std::exception& e);
     void AnalyzeSocketPacket(const TSocketPacket& packet);
     void Relay(const TSocketPacket& packet, const QString& sender);
     // The server's check of its connections' greetings and silence; a client's keep-alive.
