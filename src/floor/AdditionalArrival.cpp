@@ -54,6 +54,9 @@ bool RunAdditionalArrival(QWidget* owner, int rptr, TDatabase& db, TRoomInfoData
             if (cardFee > Currency()) uriage.AddUriageToMeisai(rptr, CardFeeClass, 1, cardFee, true);
         }
         rooms.AddLateIn(rptr, guests);
+        ForEachCastNomination(guests, [&](const TNominateItem& item) {
+            uriage.AddMeisaiOrder(rptr, item.MenuCode, 1, item.CompanionNo, QString());
+        });
         unit.Commit();
     });
 }

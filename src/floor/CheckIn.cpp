@@ -22,17 +22,6 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr int StandByAuditCode = 1012;        // "待機開始"
 constexpr int ReserveMarginMinutes = 15;      // kept free before the next reservation
-
-// Every nomination of a cast in the guests' sets.
-template <typename F>
-void ForEachCastNomination(const TLateInEarlyOutList* guests, F f)
-{
-    if (!guests) return;
-    for (const auto& guest : *guests)
-        for (const auto& set : guest->SetChargeRankList)
-            for (const auto& item : set->NominateItemList)
-                if (item->CompanionNo > 0) f(*item);
-}
 } // namespace
 
 std::vector<TMemberReservation> MemberReservations(TDatabase& db, int memberNo, const QDateTime& now)
@@ -103,8 +92,9 @@ int TCheckIn::DefaultRank(int rptr, int memberNumber) const
 Currency TCheckIn::AdvanceBase(const TCheckInEntry& entry, Currency guestsCharge) const
 {
     Currency base = guestsCharge;
-    ForEachCastNomination(entry.Guests,
-                          [&](const TNominateItem& item) { base += FModules.Menu().GetMenuItem(item.MenuCode).Price; });
+    if (entry.Guests)
+        ForEachCastNomination(*entry.Guests,
+                              [&](const TNominateItem& item) { base += FModules.Menu().GetMenuItem(item.MenuCode).Price; });
     return base;
 }
 
@@ -139,7 +129,7 @@ TCheckInResult TCheckIn::Commit(const TCheckInEntry& entry)
         uriage.DeleteMeisai(rptr);
         rooms.ClearReStartCount(rptr);
         QStringList castNames;
-        ForEachCastNomination(entry.Guests, [&](const TNominateItem& item) {
+        if (entry.Guests) ForEachCastNomination(*entry.Guests, [&](const TNominateItem& item) {
             uriage.AddMeisaiOrder(rptr, item.MenuCode, 1, item.CompanionNo, QString());
             castNames << FModules.Menu().GetCompanionName(item.CompanionNo);
         });

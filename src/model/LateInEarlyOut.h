@@ -118,6 +118,16 @@ protected:
     QString RangeMessage(int index) const override;
 };
 
+// Every nomination of a cast (a companion named) in the guests' sets.
+template <typename F>
+void ForEachCastNomination(const TLateInEarlyOutList& guests, F f)
+{
+    for (const auto& guest : guests)
+        for (const auto& set : guest->SetChargeRankList)
+            for (const auto& item : set->NominateItemList)
+                if (item->CompanionNo > 0) f(*item);
+}
+
 class TNominateCastListItem {
 public:
     int CastCode = 0;

@@ -253,11 +253,14 @@ TEST_P(AdditionalArrivalTest, WritesEverythingOrNothing)
     const int seisan = int(Data().ScalarInt(u"SELECT COUNT(*) FROM \"MeisaiSeisan\" WHERE \"Rptr\" = 0"_s));
     const int cardFee = int(Data().ScalarInt(u"SELECT COUNT(*) FROM \"MeisaiCharge\" WHERE \"Rptr\" = 0 AND \"UriageCode\" = 54"_s));
     const int nominations = int(Data().ScalarInt(u"SELECT COUNT(*) FROM \"NominateItem\" WHERE \"Rptr\" = 0"_s));
+    const int nominationOrders = int(Data().ScalarInt(
+        u"SELECT COUNT(*) FROM \"MeisaiOrder\" WHERE \"Rptr\" = 0 AND \"MenuCode\" = 500 AND \"Tanto\" = 10"_s));
     if (c.Joined) {
         EXPECT_EQ(Rooms().GetRoomPersons(0), 4);
         EXPECT_EQ(Rooms().GetLateInEarlyOutList(0).Count(), 4);
         EXPECT_EQ(Data().CountRows(u"LateInEarlyOut"_s, 0), 4);
         EXPECT_EQ(nominations, 1);   // only the nomination of a cast
+        EXPECT_EQ(nominationOrders, 1);   // and its order on the bill
         EXPECT_EQ(seisan, c.Advance ? 1 : 0);
         EXPECT_EQ(cardFee, c.Advance ? 1 : 0);
         EXPECT_EQ(orders, 1);
@@ -266,6 +269,7 @@ TEST_P(AdditionalArrivalTest, WritesEverythingOrNothing)
         EXPECT_EQ(Rooms().GetLateInEarlyOutList(0).Count(), 2);
         EXPECT_EQ(Data().CountRows(u"LateInEarlyOut"_s, 0), 2);
         EXPECT_EQ(nominations, 0);
+        EXPECT_EQ(nominationOrders, 0);
         EXPECT_EQ(seisan, 0);
         EXPECT_EQ(cardFee, 0);
         EXPECT_EQ(orders, 0);
