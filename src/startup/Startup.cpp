@@ -7,6 +7,7 @@
 #include "app/forms/VisualStyle.h"
 #include "devices/DeviceScreens.h"
 #include "floor/FloorScreens.h"
+#include "floor/settlement/SettlementScreens.h"
 #include "masters/MasterScreens.h"
 #include "model/CalendarPreset.h"
 #include "model/ChargePresetDataModule.h"
@@ -101,6 +102,7 @@ void RegisterStandardScreens(TMainScreenServices& screens, TDataModules& modules
         RegisterModelScreens(screens, modules.Calendar(), modules.Charges(), modules.Tenpo());
     RegisterDeviceScreens(screens, modules);
     RegisterFloorScreens(screens, modules);
+    RegisterSettlementScreens(screens, modules);
     RegisterMasterScreens(screens, modules);
 }
 
