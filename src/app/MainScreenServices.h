@@ -17,6 +17,7 @@
 class QWidget;
 
 class TLateInEarlyOutList;
+class TMyMenuItem;
 class Currency;
 
 // The keypad action panel's statuses: the action it asks a table or a choice for.
@@ -120,6 +121,19 @@ struct TMainScreenServices {
     std::function<int(QWidget* owner, int rptr, int servicePattern, Currency& totalCharge, Currency& cardFee,
                       int& seisanClass)>
         CheckInAdvance;
+
+    // ---- Dialogs order entry opens
+
+    // The guest a nomination ordered at table rptr goes to ("指名割付"): mrOk with the guest's
+    // index in the table's guest list; anything else assigns nobody.
+    std::function<int(QWidget* owner, int rptr, int& guestIndex)> AssignNomination;
+    // The order-back split of this terminal's pending order line serialNo of table rptr among
+    // the table's casts: writes the line's shares ("OrderBackTemp"). Not registered: no split.
+    std::function<int(QWidget* owner, const TMyMenuItem& item, const Currency& price, int quantity, qint64 serialNo,
+                      int rptr)>
+        DivideOrderBack;
+    // The discount tickets of table rptr ("割引券"); mrOk when they changed.
+    std::function<int(QWidget* owner, int rptr)> TicketEntry;
 
     // ---- Screens the keypad panel opens without a table
 

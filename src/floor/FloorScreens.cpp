@@ -4,15 +4,25 @@
 #include "app/SystemPreset.h"
 #include "devices/DataModules.h"
 #include "devices/DeviceHost.h"
+#include "devices/OrderReceiptModule.h"
 #include "devices/ReceiptModule.h"
 #include "floor/ActionPanelForm.h"
 #include "floor/CheckInAdvanceForm.h"
 #include "floor/CheckInForm.h"
 #include "floor/CheckInSlip.h"
+#include "floor/HourlyBillingStartTimeForm.h"
 #include "floor/LoungeInForm.h"
+#include "floor/OrderCommentEntryForm.h"
+#include "floor/OrderEntryForm.h"
+#include "floor/OrderEntryForm2.h"
+#include "floor/PrintOrderPaperForm.h"
+#include "floor/SelectCompanionForm.h"
 #include "floor/RoomForm.h"
 #include "floor/SelectActionForm.h"
+#include "model/MenuItemDataModule.h"
 #include "model/RoomPresetDataModule.h"
+
+#include <QApplication>
 
 namespace {
 // The check-in slip goes to this terminal's receipt queue; a terminal without devices prints none.
@@ -24,6 +34,50 @@ std::function<void(const TCheckInSlip&)> CheckInSlipPrinter(TDataModules& module
         TReceiptModule& receipts = modules.Receipts();
         receipts.PrintReceipt(CheckInSlipText(slip, receipts.Text(), host.GetStamp(), host.PaperCutStr(0)), true);
     };
+}
+
+// The order slips of this terminal's committed order; a terminal without devices prints none.
+std::function<void(int)> OrderSlipPrinter(TDataModules& modules)
+{
+    if (!modules.Find<TOrderReceiptModule>()) return {};
+    return [&modules](int rptr) { modules.OrderSlips().PrintOrderReceipt(rptr); };
+}
+
+// The dialogs a line of order entry asks, each in front of the order screen; those of other
+// screens come from the registry.
+TOrderEntryDialogs OrderEntryDialogs(TDataModules& modules, TMainScreenServices& screens, QWidget* owner)
+{
+    const auto parent = [owner] { return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : owner; };
+    TOrderEntryDialogs d;
+    d.PickCast = [&modules, parent](int menuCode, int& code, int& rank, const QDate& date) {
+        TSelectCompanionForm picker(modules.Menu(), modules.Rooms(), parent());
+        picker.Execute(menuCode, code, rank, date);
+    };
+    d.PickCasts = [&modules, parent](int menuCode, int quantity, const QString& itemName, int& code, int& rank,
+                                     std::vector<TCastChoice>& casts, const QDate& date) {
+        TSelectCompanionForm picker(modules.Menu(), modules.Rooms(), parent());
+        const int result = picker.Execute(menuCode, quantity, itemName, code, rank, date);
+        if (result == TSelectCompanionForm::mrMultiSelect)
+            for (const auto& cast : picker.GetCompanionList())
+                if (cast->Selected) casts.push_back({cast->Code, cast->RankNo});
+        return result;
+    };
+    d.StartTime = [parent](QTime& start) { THourlyBillingStartTimeForm(parent()).Execute(start); };
+    d.Comment = [parent](const QString& itemName, Currency price, QString& comment) {
+        TOrderCommentEntryForm form(parent());
+        const int result = form.Execute(itemName, price);
+        if (result == mrOk) comment = form.Comment();
+        return result;
+    };
+    d.AssignGuest = [&screens, parent](int rptr, int& guestIndex) {
+        return screens.AssignNomination ? screens.AssignNomination(parent(), rptr, guestIndex) : int(mrCancel);
+    };
+    d.DivideOrderBack = [&screens, parent](const TMyMenuItem& item, Currency price, int quantity, qint64 serialNo,
+                                           int rptr) {
+        return screens.DivideOrderBack ? screens.DivideOrderBack(parent(), item, price, quantity, serialNo, rptr)
+                                       : int(mrCancel);
+    };
+    return d;
 }
 } // namespace
 
@@ -54,5 +108,30 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
     screens.CheckInSelect = [&modules](QWidget* owner, int& rptr) {
         TCheckInForm form(modules, CheckInSlipPrinter(modules), owner);
         return form.Execute2(rptr);
+    };
+    screens.OrderEntry = [&modules, &screens](QWidget* owner, int rptr) {
+        if (LocalPreset.OptionFlag[loOrderEntry2]) {
+            std::function<int(int)> tickets;
+            if (screens.TicketEntry) tickets = [&screens, owner](int r) {
+                return screens.TicketEntry(QApplication::activeModalWidget() ? QApplication::activeModalWidget() : owner, r);
+            };
+            TOrderEntryForm2 form(modules, OrderEntryDialogs(modules, screens, owner), OrderSlipPrinter(modules),
+                                  tickets, owner);
+            return form.ExecOrderEntry(rptr);
+        }
+        TOrderEntryForm form(modules, OrderEntryDialogs(modules, screens, owner), OrderSlipPrinter(modules), owner);
+        return form.ExecOrderEntry(rptr);
+    };
+    // The operations menu's "オーダー用紙印刷".
+    screens.OperationScreens[21] = [&modules](QWidget* owner) {
+        TOrderPaperPrinter printer;
+        if (modules.Find<TReceiptModule>() && modules.Find<TDeviceHost>()) {
+            printer.Separator = modules.Receipts().ReceiptSeparator();
+            printer.PaperCut = modules.DeviceHost().PaperCutStr(0);
+            printer.Print = [&modules](const QString& text) { modules.Receipts().PrintReceipt(text, false); };
+        }
+        TPrintOrderPaperForm form(printer, DataBaseModule().OrderPaperCount(), owner);
+        form.exec();
+        DataBaseModule().SetOrderPaperCount(form.Sheets());
     };
 }

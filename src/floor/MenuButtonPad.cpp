@@ -1,0 +1,181 @@
+#include "floor/MenuButtonPad.h"
+
+#include "app/CommonProcedures.h"
+#include "platform/db/TransactionScope.h"
+
+#include <QFrame>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int MaxClasses = 100;   // class codes run from 0 to 99
+} // namespace
+
+TMenuPages::TMenuPages(TDatabase& db, int itemPage, bool orderByCode)
+    : FDb(db), FItemPage(itemPage), FOrderByCode(orderByCode)
+{
+}
+
+void TMenuPages::LoadClasses()
+{
+    FClasses.clear();
+    TTransactionScope scope(FDb, {.ReadOnly = true});
+    TQuery q(scope.Transaction(), u"SELECT DISTINCT B.\"Code\", B.\"Name\", B.\"DisplayColor\" FROM \"MenuItem\" A, "
+                                  "\"MenuClass\" B WHERE A.\"MenuClass\" = B.\"Code\" AND A.\"Code\" < 1000 "
+                                  "ORDER BY B.\"Code\""_s);
+    q.Open();
+    while (q.Next() && int(FClasses.size()) < MaxClasses)
+        FClasses.push_back({int(q.Field(0).AsInteger()), q.Field(1).AsString(), int(q.Field(2).AsInteger())});
+    q.Close();
+    scope.Commit();
+    FClassStart = 0;
+}
+
+void TMenuPages::ShowClass(int index)
+{
+    FItems.clear();
+    FItemStart = 0;
+    if (index < 0 || index >= int(FClasses.size())) {
+        FCurrentClass = -1;
+        return;
+    }
+    FCurrentClass = index;
+    TTransactionScope scope(FDb, {.ReadOnly = true});
+    TQuery q(scope.Transaction(), u"SELECT \"Code\", \"Name\" FROM \"MenuItem\" WHERE \"MenuClass\" = :MENUCLASS "
+                                  "AND \"Code\" < 1000 AND \"KOSNoOrder\" = 0"_s
+                                      + (FOrderByCode ? u" ORDER BY \"Code\""_s : QString()));
+    q.Param(u"MENUCLASS"_s).SetInteger(FClasses[size_t(index)].Code);
+    q.Open();
+    while (q.Next()) FItems.push_back({int(q.Field(0).AsInteger()), q.Field(1).AsString()});
+    q.Close();
+    scope.Commit();
+}
+
+void TMenuPages::PageClasses(int step)
+{
+    if (CanPageClasses(step)) FClassStart += step;
+}
+
+void TMenuPages::PageItems(int step)
+{
+    if (CanPageItems(step)) FItemStart += step;
+}
+
+TMenuButtonPad::TMenuButtonPad(TDatabase& db, int itemPage, bool orderByCode, int itemColumns, const QRect& at,
+                               QWidget* parent)
+    : QWidget(parent), FPages(db, itemPage, orderByCode)
+{
+    setObjectName(u"MenuButtonPad"_s);
+    setGeometry(at);
+    const int w = at.width();
+    // Class rows: "前の区分", 7 classes / 7 classes, "次の区分" - 8 columns, 2 rows.
+    const int classW = w / 8, classH = 44;
+    const auto button = [this](const QString& name, const QString& text, const QRect& r) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setGeometry(r);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    FPriorClass = button(u"PriorClassButton"_s, u"前の区分"_s, QRect(0, 0, classW, classH));
+    FNextClass = button(u"NextClassButton"_s, u"次の区分"_s, QRect(7 * classW, classH, classW, classH));
+    for (int i = 0; i < TMenuPages::ClassPage; ++i) {
+        const int row = i / 7, col = i % 7 + (row == 0 ? 1 : 0);
+        QPushButton* b = button(u"ClassButton%1"_s.arg(i + 1), QString(), QRect(col * classW, row * classH, classW, classH));
+        connect(b, &QPushButton::clicked, this, [this, b] {
+            b->setEnabled(false);
+            ShowClass(b->property("Tag").toInt());
+            b->setEnabled(true);
+        });
+        FClassButtons.push_back(b);
+    }
+    FItemArea = new QFrame(this);
+    FItemArea->setObjectName(u"ItemArea"_s);
+    FItemArea->setGeometry(0, 2 * classH + 4, w, at.height() - 2 * classH - 4);
+    FItemArea->setAutoFillBackground(true);
+    // Items: itemPage buttons and the two paging buttons, in rows of itemColumns.
+    const int cells = itemPage + 2;
+    const int rows = (cells + itemColumns - 1) / itemColumns;
+    const int itemW = FItemArea->width() / itemColumns, itemH = FItemArea->height() / rows;
+    const auto cell = [&](int n) { return QRect(n % itemColumns * itemW + 1, n / itemColumns * itemH + 1, itemW - 2, itemH - 2); };
+    for (int i = 0; i < itemPage; ++i) {
+        auto* b = new QPushButton(FItemArea);
+        b->setObjectName(u"ItemButton%1"_s.arg(i + 1));
+        b->setGeometry(cell(i));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setStyleSheet(u"QPushButton { white-space: normal; }"_s);
+        connect(b, &QPushButton::clicked, this, [this, b] {
+            b->setEnabled(false);
+            emit ItemClicked(b->property("Tag").toInt());
+            b->setEnabled(true);
+        });
+        FItemButtons.push_back(b);
+    }
+    FPriorItem = new QPushButton(u"前の商品"_s, FItemArea);
+    FPriorItem->setObjectName(u"PriorItemButton"_s);
+    FPriorItem->setGeometry(cell(cells - 2));
+    FNextItem = new QPushButton(u"次の商品"_s, FItemArea);
+    FNextItem->setObjectName(u"NextItemButton"_s);
+    FNextItem->setGeometry(cell(cells - 1));
+    for (QPushButton* b : {FPriorItem, FNextItem}) b->setFocusPolicy(Qt::NoFocus);
+
+    connect(FPriorClass, &QPushButton::clicked, this, [this] { FPages.PageClasses(-TMenuPages::ClassPage); ShowClassPage(); });
+    connect(FNextClass, &QPushButton::clicked, this, [this] { FPages.PageClasses(TMenuPages::ClassPage); ShowClassPage(); });
+    connect(FPriorItem, &QPushButton::clicked, this, [this] { FPages.PageItems(-FPages.ItemPage()); ShowItemPage(); });
+    connect(FNextItem, &QPushButton::clicked, this, [this] { FPages.PageItems(FPages.ItemPage()); ShowItemPage(); });
+
+    FPages.LoadClasses();
+    ShowClassPage();
+    ShowClass(0);
+}
+
+void TMenuButtonPad::ShowClassPage()
+{
+    const auto& classes = FPages.Classes();
+    for (int i = 0; i < TMenuPages::ClassPage; ++i) {
+        QPushButton* b = FClassButtons[size_t(i)];
+        const int n = FPages.ClassStart() + i;
+        if (n < int(classes.size())) {
+            b->setText(classes[size_t(n)].Name);
+            b->setStyleSheet(u"QPushButton { color: %1; }"_s.arg(ColorFromWindows(classes[size_t(n)].DisplayColor).name()));
+            b->setProperty("Tag", n);
+            b->show();
+        } else {
+            b->setProperty("Tag", -1);
+            b->hide();
+        }
+    }
+    FPriorClass->setEnabled(FPages.CanPageClasses(-1));
+    FNextClass->setEnabled(FPages.CanPageClasses(1));
+}
+
+void TMenuButtonPad::ShowClass(int index)
+{
+    FPages.ShowClass(index);
+    QPalette p = FItemArea->palette();
+    const int c = FPages.CurrentClass();
+    p.setColor(QPalette::Window, c >= 0 ? ColorFromWindows(FPages.Classes()[size_t(c)].DisplayColor) : palette().color(QPalette::Window));
+    FItemArea->setPalette(p);
+    ShowItemPage();
+    emit ClassShown();
+}
+
+void TMenuButtonPad::ShowItemPage()
+{
+    const auto& items = FPages.Items();
+    for (int i = 0; i < FPages.ItemPage(); ++i) {
+        QPushButton* b = FItemButtons[size_t(i)];
+        const int n = FPages.ItemStart() + i;
+        if (n < int(items.size())) {
+            b->setText(items[size_t(n)].Name);
+            b->setProperty("Tag", items[size_t(n)].Code);
+            b->show();
+        } else {
+            b->setProperty("Tag", -1);
+            b->hide();
+        }
+    }
+    FPriorItem->setEnabled(FPages.CanPageItems(-1));
+    FNextItem->setEnabled(FPages.CanPageItems(1));
+}

@@ -1,0 +1,428 @@
+#include "floor/OrderEntry.h"
+
+#include "app/CommonProcedures.h"
+#include "app/OperationLog.h"
+#include "app/PromptService.h"
+#include "app/ReigaiDataModule.h"
+#include "app/SystemPresetDataModule.h"
+#include "devices/DataModules.h"
+#include "model/MenuItemDataModule.h"
+#include "model/RoomInfoDataModule.h"
+#include "model/RoomPresetDataModule.h"
+#include "model/StockControlDataModule.h"
+#include "model/UriageDataModule.h"
+#include "platform/Clock.h"
+#include "platform/JapaneseText.h"
+#include "platform/db/TransactionScope.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int MaxCommentLength = 20;
+} // namespace
+
+TOrderEntry::TOrderEntry(TDataModules& modules, int rptr, TOrderEntryVariant variant, TOrderEntryDialogs dialogs,
+                         std::function<void(int)> printSlips)
+    : FModules(modules)
+    , FRptr(rptr)
+    , FVariant(variant)
+    , FDialogs(std::move(dialogs))
+    , FPrintSlips(std::move(printSlips))
+    , FClientNo(modules.Settings().GetClientNo())
+{
+    Refresh();
+}
+
+void TOrderEntry::Refresh()
+{
+    FModules.Rooms().GetRoomInfo(FRptr, FInfo);
+}
+
+int TOrderEntry::TableNumber() const
+{
+    if (FRptr >= FirstLoungePointer && FRptr <= LastLoungePointer) return FRptr % 1000 + 1;
+    if (FRptr < FrontPointer) return FModules.RoomPresets().GetRoomNumber(FRptr);
+    return FInfo.RoomNumber;
+}
+
+void TOrderEntry::ClearPending()
+{
+    TTransactionScope scope(FModules.Database());
+    for (const QString& table : {u"OrderTemp"_s, u"OrderBackTemp"_s}) {
+        TQuery q(scope.Transaction(), u"DELETE FROM \"%1\" WHERE \"ClientNo\" = :CLIENT_NO"_s.arg(table));
+        q.Param(u"CLIENT_NO"_s).SetInteger(FClientNo);
+        q.Execute();
+    }
+    scope.Commit();
+    FSetIndex.clear();
+}
+
+qint64 TOrderEntry::AppendPending(int code, int quantity, Currency price, uint32_t optionFlag, const QDateTime& at,
+                                  int tanto, int rank, const QString& comment)
+{
+    TTransactionScope scope(FModules.Database());
+    TQuery q(scope.Transaction(), u"EXECUTE PROCEDURE \"AppendOrderTemp\"(:CLIENT_NO, :CODE, :QTY, :PRICE, :FLAG, "
+                                  ":DT, :TANTO, :RANK, :COMMENT)"_s);
+    q.Param(u"CLIENT_NO"_s).SetInteger(FClientNo);
+    q.Param(u"CODE"_s).SetInteger(code);
+    q.Param(u"QTY"_s).SetInteger(quantity);
+    q.Param(u"PRICE"_s).SetCurrency(price);
+    q.Param(u"FLAG"_s).SetInteger(optionFlag);
+    q.Param(u"DT"_s).SetDateTime(at);
+    q.Param(u"TANTO"_s).SetInteger(tanto);
+    q.Param(u"RANK"_s).SetInteger(rank);
+    q.Param(u"COMMENT"_s).SetString(comment);
+    q.Execute();
+    const qint64 serial = q.Field(0).AsInteger();
+    scope.Commit();
+    return serial;
+}
+
+bool TOrderEntry::RefuseBelowZero(int code, int quantity) const
+{
+    TTransactionScope scope(FModules.Database(), {.ReadOnly = true});
+    TQuery billed(scope.Transaction(), u"SELECT SUM(\"Quantity\") AS \"Quantity\" FROM \"MeisaiOrder\" "
+                                       "WHERE \"Rptr\" = :RPTR AND \"MenuCode\" = :MCODE"_s);
+    billed.Param(u"RPTR"_s).SetInteger(FRptr);
+    billed.Param(u"MCODE"_s).SetInteger(code);
+    billed.Execute();
+    qint64 total = billed.Field(0).AsInteger();
+    TQuery pending(scope.Transaction(), u"SELECT SUM(\"Quantity\") AS \"Quantity\" FROM \"OrderTemp\" "
+                                        "WHERE \"Code\" = :MCODE AND \"ClientNo\" = :CLIENT_NO"_s);
+    pending.Param(u"MCODE"_s).SetInteger(code);
+    pending.Param(u"CLIENT_NO"_s).SetInteger(FClientNo);
+    pending.Execute();
+    total += pending.Field(0).AsInteger();
+    scope.Commit();
+    if (total + quantity >= 0) return false;
+    Prompt().Warning(u"数量の合計が０未満になる入力はできません。"_s);
+    return true;
+}
+
+TOrderLineResult TOrderEntry::AddOrderLine(const TOrderLineInput& in)
+{
+    if (in.Quantity == 0) return olNeedQuantity;
+    TMenuItemDataModule& menu = FModules.Menu();
+    const TMyMenuItem& item = menu.GetMenuItem(in.Code);
+    if (item.Code == 0) return olNeedCode;
+
+    if (FInfo.MemberNumber > 0 && FInfo.MemberAge < 20 && !item.OptionFlag.Has(opMinority)
+        && Prompt().Confirm(u"未成年に販売できません。\rオーダーを受け付けますか？"_s, mbYesNo) != idYes)
+        return olRefused;
+    if (in.Quantity < 0) {
+        if (FVariant == oeTouch && menu.IsHourlyBillingExtendMenu(in.Code)) {
+            Prompt().Warning(u"元オーダーから削除するか、元オーダーのスタート時間を変更してください"_s);
+            return olRefused;
+        }
+        if (RefuseBelowZero(in.Code, in.Quantity)) return olRefused;
+    }
+
+    // The cast of the line: none, the cast of a returned bill line, one picked, or several.
+    const QDateTime now = TClock::Now();
+    const QDate businessDate = GetBusinessDate(now);
+    const bool takesCast = item.BackPointList.Count() > 0;
+    const bool keepsGuests = IsRoomPointer(FRptr);
+    int cast = 0, rank = 0;
+    int guest = -1;                  // the guest the nomination is assigned to
+    bool returnOfBillLine = false;
+    bool several = false;
+    std::vector<TCastChoice> casts;
+    const auto pickOne = [&] {
+        if (FDialogs.PickCast) FDialogs.PickCast(in.Code, cast, rank, businessDate);
+        int chosen = -1;
+        if (item.OptionFlag.Has(opCompanionSumField) && keepsGuests && FDialogs.AssignGuest
+            && FDialogs.AssignGuest(FRptr, chosen) == 1)
+            guest = chosen;
+    };
+    if (!takesCast || item.OptionFlag.Has(opShareOrderChargeObject) || (FVariant == oeByCode && in.Quantity > 1)) {
+        // no cast
+    } else if (in.DeleteCompanionCode >= 0) {
+        cast = in.DeleteCompanionCode;
+        rank = in.DeleteCompanionRank;
+        returnOfBillLine = true;
+    } else if (FVariant == oeByCode || item.OptionFlag.Has(opCompanionSumField)
+               || item.OptionFlag.Has(opCommentRequire) || item.OptionFlag.Has(opHourlyBilling) || in.Quantity < 0) {
+        pickOne();
+    } else if (FDialogs.PickCasts) {
+        several = FDialogs.PickCasts(in.Code, in.Quantity, item.Name, cast, rank, casts, businessDate)
+                  == TOrderEntryDialogs::MultiSelected;
+    }
+
+    // The order time: now, or the start of an hourly-billed item in the business day.
+    QDateTime at = now;
+    if (FVariant == oeTouch && item.OptionFlag.Has(opHourlyBilling)) {
+        if (in.Quantity < 0) {
+            menu.DeleteHourlyBillingExtend(FRptr);
+        } else {
+            QTime start(now.time().hour(), now.time().minute());
+            if (FDialogs.StartTime) FDialogs.StartTime(start);
+            at = BusinessDayTime(start, now);
+        }
+    }
+
+    QString comment;
+    if (FVariant == oeTouch && item.OptionFlag.Has(opCommentRequire)) {
+        if (!FDialogs.Comment || FDialogs.Comment(item.Name, in.Price, comment) != 1 || comment.isEmpty()
+            || comment.size() > MaxCommentLength)
+            return olRefused;
+    }
+
+    const uint32_t flags = item.OptionFlag.ToInt();
+    if (several) {
+        for (const TCastChoice& c : casts) AppendPending(in.Code, in.Quantity, in.Price, flags, at, c.Code, c.Rank, {});
+        return olAdded;
+    }
+    const qint64 serial = AppendPending(in.Code, in.Quantity, in.Price, flags, at, cast, rank, comment);
+    if (guest >= 0) FSetIndex[serial] = guest;
+    else if (returnOfBillLine && keepsGuests) NoteNominationOfReturn(serial, in.Code, cast);
+    if (item.OptionFlag.Has(opShareOrderChargeObject) && FDialogs.DivideOrderBack)
+        FDialogs.DivideOrderBack(item, in.Price, in.Quantity, serial, FRptr);
+    return olAdded;
+}
+
+void TOrderEntry::NoteNominationOfReturn(qint64 serialNo, int code, int cast)
+{
+    const TLateInEarlyOutList& guests = FModules.Rooms().GetLateInEarlyOutList(FRptr);
+    for (int g = 0; g < guests.Count(); ++g) {
+        const TSetChargeRankList& sets = guests.Get(g)->SetChargeRankList;
+        for (int s = sets.Count() - 1; s >= 0; --s)
+            for (const auto& n : sets.Get(s)->NominateItemList)
+                if (n->MenuCode == code && n->CompanionNo == cast) {
+                    FSetIndex[serialNo] = g;
+                    return;
+                }
+    }
+}
+
+void TOrderEntry::DeletePending(qint64 serialNo)
+{
+    TTransactionScope scope(FModules.Database());
+    for (const QString& table : {u"OrderTemp"_s, u"OrderBackTemp"_s}) {
+        TQuery q(scope.Transaction(),
+                 u"DELETE FROM \"%1\" WHERE \"SerialNo\" = :SNO AND \"ClientNo\" = :CLIENT_NO"_s.arg(table));
+        q.Param(u"SNO"_s).SetInteger(serialNo);
+        q.Param(u"CLIENT_NO"_s).SetInteger(FClientNo);
+        q.Execute();
+    }
+    scope.Commit();
+    FSetIndex.erase(serialNo);
+}
+
+bool TOrderEntry::PickReturn(const TBillOrderRow& row, TOrderLineInput& input)
+{
+    if (row.Quantity == 0) return false;
+    const TMyMenuItem& item = FModules.Menu().GetMenuItem(row.MenuCode);
+    const bool checked = FVariant == oeByCode ? row.Tanto > 0 : row.Tanto > 0 && item.IsNominate();
+    if (checked && FModules.Uriage().CheckOrderBackMenu(FRptr, row.Tanto)) {
+        if (FVariant == oeByCode || item.CompanionSummaryClass == 1 || item.CompanionSummaryClass == 3) {
+            Prompt().Info(u"この指名は分割オーダーバックの対象になっています.\r先に分割オーダーを削除してから指名を削除してください.\r"
+                          u"指名の変更は分割オーダーを削除してから入れなおしてください."_s);
+            return false;
+        }
+        if (Prompt().Confirm(u"この指名は分割オーダーバックの対象になっています.\rこのまま削除した場合はオーダーバックの確認が必要です.\r"
+                             u"このまま削除しますか？"_s,
+                             mbYesNo) != idYes)
+            return false;
+    }
+    input.Code = row.MenuCode;
+    input.Quantity = -row.Quantity;
+    // An open price returns at the line's unit price; a fixed price stays the item's.
+    const bool openPrice = item.Price == Currency() && !item.OptionFlag.Has(opChargeFree);
+    input.Price = openPrice ? Currency::FromScaled(row.Amount.Scaled() / row.Quantity) : item.Price;
+    input.DeleteCompanionCode = row.Tanto;
+    input.DeleteCompanionRank = row.TantoRank;
+    return true;
+}
+
+QString TOrderEntry::AuditText(int code, int quantity, Currency price) const
+{
+    // The yen sign as the Shift-JIS records hold it (0x5C), which the database can store.
+    return AnsiFormat(u"テーブル%d [%d]%s 数:%d 単価:%.0m"_s,
+                      {TableNumber(), code, FModules.Menu().GetMenuItem(code).Name, quantity, price})
+        .replace(QChar(0x00A5), u'\\');
+}
+
+bool TOrderEntry::Commit()
+{
+    FCommitted = 0;
+    TRoomInfoDataModule& rooms = FModules.Rooms();
+    const bool keepsGuests = IsRoomPointer(FRptr);
+    TLateInEarlyOutList guests;
+    if (keepsGuests) guests.CopyData(rooms.GetLateInEarlyOutList(FRptr));
+    const bool floorTable = FRptr >= FirstFloorPointer && FRptr <= rooms.Events().LastRoomIndex();
+    const QString logLine = (FVariant == oeTouch ? u"オーダー入力 テーブル:"_s : u"オーダー入力2 テーブル:"_s)
+                            + QString::number(TableNumber());
+    int committed = 0;
+    try {
+        TTransactionScope unit(FModules.Database());
+        TTransaction& tr = unit.Transaction();
+        FModules.Stock().DecrementStock(dsOrderEntry);
+
+        std::vector<TPendingOrderLine> lines;
+        {
+            TQuery q(tr, u"SELECT \"SerialNo\", \"Code\", \"Quantity\", \"Price\", \"OptionFlag\", \"DateTime\", "
+                         "\"TantoCode\", \"TantoRank\", \"Comment\" FROM \"OrderTemp\" WHERE \"ClientNo\" = :CLIENT_NO "
+                         "ORDER BY \"SerialNo\""_s);
+            q.Param(u"CLIENT_NO"_s).SetInteger(FClientNo);
+            q.Open();
+            while (q.Next()) {
+                TPendingOrderLine l;
+                l.SerialNo = q.Field(u"SerialNo"_s).AsInteger();
+                l.Code = int(q.Field(u"Code"_s).AsInteger());
+                l.Quantity = int(q.Field(u"Quantity"_s).AsInteger());
+                l.Price = q.Field(u"Price"_s).AsCurrency();
+                l.OptionFlag = uint32_t(q.Field(u"OptionFlag"_s).AsInteger());
+                l.DateTime = q.Field(u"DateTime"_s).AsDateTime();
+                l.TantoCode = int(q.Field(u"TantoCode"_s).AsInteger());
+                l.TantoRank = int(q.Field(u"TantoRank"_s).AsInteger());
+                l.Comment = q.Field(u"Comment"_s).AsString();
+                lines.push_back(l);
+            }
+            q.Close();
+        }
+        TQuery append(tr, u"EXECUTE PROCEDURE \"AppendMeisaiOrder\"(:RPTR, :DT, :MCODE, :QTY, :PRICE, :FLAG, :TANTO, "
+                          ":TANTORANK, :COMMENT)"_s);
+        TQuery backs(tr, u"INSERT INTO \"MeisaiOrderBack\" (\"KeyNo\", \"CompanionCode\", \"BackPoint\", \"BackCharge\", "
+                         "\"Sales\", \"FreePoint\") SELECT :KEYNO, \"CompanionNo\", \"BackPoint\", \"BackCharge\", "
+                         "\"Sales\", \"FreePoint\" FROM \"OrderBackTemp\" WHERE \"SerialNo\" = :SNO "
+                         "AND \"ClientNo\" = :CLIENT_NO"_s);
+        for (const TPendingOrderLine& line : lines) {
+            if (auto it = FSetIndex.find(line.SerialNo); it != FSetIndex.end() && keepsGuests && it->second >= 0
+                                                         && it->second < guests.Count()) {
+                TSetChargeRankList& sets = guests.Get(it->second)->SetChargeRankList;
+                if (line.Quantity > 0) {
+                    if (sets.Count() > 0)
+                        sets.Get(sets.Count() - 1)->NominateItemList.AddItem(line.Code, line.TantoCode);
+                } else {
+                    bool removed = false;
+                    for (int s = sets.Count() - 1; s >= 0 && !removed; --s) {
+                        TNominateItemList& noms = sets.Get(s)->NominateItemList;
+                        for (int n = 0; n < noms.Count(); ++n)
+                            if (noms.Get(n)->MenuCode == line.Code && noms.Get(n)->CompanionNo == line.TantoCode) {
+                                noms.Delete(n);
+                                removed = true;
+                                break;
+                            }
+                    }
+                }
+            }
+            append.Param(u"RPTR"_s).SetInteger(FRptr);
+            append.Param(u"DT"_s).SetDateTime(line.DateTime);
+            append.Param(u"MCODE"_s).SetInteger(line.Code);
+            append.Param(u"QTY"_s).SetInteger(line.Quantity);
+            append.Param(u"PRICE"_s).SetCurrency(line.Price);
+            append.Param(u"FLAG"_s).SetInteger(line.OptionFlag);
+            append.Param(u"TANTO"_s).SetInteger(line.TantoCode);
+            append.Param(u"TANTORANK"_s).SetInteger(line.TantoRank);
+            append.Param(u"COMMENT"_s).SetString(line.Comment);
+            append.Execute();
+            const qint64 key = append.Field(0).AsInteger();
+            backs.Param(u"KEYNO"_s).SetInteger(key);
+            backs.Param(u"SNO"_s).SetInteger(line.SerialNo);
+            backs.Param(u"CLIENT_NO"_s).SetInteger(FClientNo);
+            backs.Execute();
+            if (line.Quantity < 0)
+                FModules.Reigai().SaveReigaiInfo(line.DateTime, OrderCancelAuditCode,
+                                                 AuditText(line.Code, line.Quantity, line.Price));
+            ++committed;
+        }
+        if (keepsGuests) rooms.SaveLateInEarlyOut(FRptr, guests);
+        if (committed > 0 && floorTable) rooms.SetRoomChargeCourse(FRptr, 1);
+        if (FVariant == oeTouch) {
+            // Lines that cancel out leave the bill: the same item at the same price by the same
+            // cast, so another cast's lines and back values stay.
+            TQuery zero(tr, u"SELECT M.\"KeyNo\" FROM \"MeisaiOrder\" M WHERE M.\"Rptr\" = :RPTR AND "
+                            "(SELECT SUM(X.\"Quantity\") FROM \"MeisaiOrder\" X WHERE X.\"Rptr\" = M.\"Rptr\" "
+                            "AND X.\"MenuCode\" = M.\"MenuCode\" AND X.\"Price\" = M.\"Price\" "
+                            "AND COALESCE(X.\"Tanto\", 0) = COALESCE(M.\"Tanto\", 0)) = 0"_s);
+            zero.Param(u"RPTR"_s).SetInteger(FRptr);
+            zero.Open();
+            std::vector<qint64> keys;
+            while (zero.Next()) keys.push_back(zero.Field(0).AsInteger());
+            zero.Close();
+            TQuery dropBacks(tr, u"DELETE FROM \"MeisaiOrderBack\" WHERE \"KeyNo\" = :KEYNO"_s);
+            TQuery dropLine(tr, u"DELETE FROM \"MeisaiOrder\" WHERE \"KeyNo\" = :KEYNO"_s);
+            for (qint64 key : keys) {
+                dropBacks.Param(u"KEYNO"_s).SetInteger(key);
+                dropBacks.Execute();
+                dropLine.Param(u"KEYNO"_s).SetInteger(key);
+                dropLine.Execute();
+            }
+        }
+        if (keepsGuests) rooms.ResetAccompanyFlag(FRptr);
+        unit.AfterCommit([&rooms, rptr = FRptr, recount = committed > 0 && floorTable, logLine] {
+            if (recount) {
+                rooms.SetCompanionCount(rptr);
+                rooms.SendCompanionCountPacket(rptr);
+            }
+            OperationLog().WriteLogFile(logLine);
+        });
+        unit.Commit();
+    } catch (const ERoomStateChanged& e) {
+        Prompt().Warning(QString::fromStdString(e.what()));
+        return false;
+    } catch (const std::exception& e) {
+        Prompt().Error(u"オーダー入力でトラブルが発生しました。\rオーダーは入力されていません。\r"_s
+                       + QString::fromStdString(e.what()));
+        return false;
+    }
+    FCommitted = committed;
+    FSetIndex.clear();
+    if (FPrintSlips) {
+        try {
+            FPrintSlips(FRptr);
+        } catch (const std::exception& e) {
+            // The order stands; only its slips are missing.
+            Prompt().Error(u"オーダー伝票の印刷でトラブルが発生しました。\r"_s + QString::fromStdString(e.what()));
+        }
+    }
+    Refresh();
+    return true;
+}
+
+std::vector<TPendingOrderLine> TOrderEntry::PendingLines() const
+{
+    const TQueryRows rows = TQueryRows::Read(
+        FModules.Database(),
+        u"SELECT OT.\"SerialNo\", OT.\"Code\", MI.\"Name\", OT.\"Quantity\", OT.\"Price\", OT.\"DateTime\", "
+        "OT.\"TantoCode\", OT.\"TantoRank\", OT.\"Comment\", CO.\"Name\" AS \"CompanionName\" "
+        "FROM \"OrderTemp\" OT LEFT OUTER JOIN \"Companion\" CO ON OT.\"TantoCode\" = CO.\"Code\", \"MenuItem\" MI "
+        "WHERE OT.\"Code\" = MI.\"Code\" AND OT.\"ClientNo\" = :CLIENT_NO ORDER BY OT.\"SerialNo\""_s,
+        {{u"CLIENT_NO"_s, FClientNo}});
+    std::vector<TPendingOrderLine> lines;
+    for (int i = 0; i < rows.Count(); ++i) {
+        TPendingOrderLine l;
+        l.SerialNo = rows.Field(i, u"SerialNo"_s).AsInteger();
+        l.Code = int(rows.Field(i, u"Code"_s).AsInteger());
+        l.Name = rows.Field(i, u"Name"_s).AsString();
+        l.Quantity = int(rows.Field(i, u"Quantity"_s).AsInteger());
+        l.Price = rows.Field(i, u"Price"_s).AsCurrency();
+        l.DateTime = rows.Field(i, u"DateTime"_s).AsDateTime();
+        l.TantoCode = int(rows.Field(i, u"TantoCode"_s).AsInteger());
+        l.TantoRank = int(rows.Field(i, u"TantoRank"_s).AsInteger());
+        l.Comment = rows.Field(i, u"Comment"_s).AsString();
+        l.CompanionName = rows.Field(i, u"CompanionName"_s).AsString();
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+std::vector<TBillOrderRow> TOrderEntry::BillLines(bool collect) const
+{
+    const TQueryRows rows =
+        TQueryRows::Read(FModules.Database(), TUriageDataModule::GetMeisaiOrderSQL(collect, false), {{u"RPTR"_s, FRptr}});
+    std::vector<TBillOrderRow> lines;
+    for (int i = 0; i < rows.Count(); ++i) {
+        TBillOrderRow r;
+        r.KeyNo = rows.Field(i, u"KeyNo"_s).AsInteger();
+        r.MenuCode = int(rows.Field(i, u"MenuCode"_s).AsInteger());
+        r.Name = rows.Field(i, u"Name"_s).AsString();
+        r.Tanto = int(rows.Field(i, u"Tanto"_s).AsInteger());
+        r.TantoRank = int(rows.Field(i, u"TantoRank"_s).AsInteger());
+        r.CompanionName = rows.Field(i, u"CompanionName"_s).AsString();
+        r.Quantity = int(rows.Field(i, u"Quantity"_s).AsInteger());
+        r.Amount = rows.Field(i, u"Price"_s).AsCurrency();
+        lines.push_back(r);
+    }
+    return lines;
+}

@@ -1,0 +1,243 @@
+// The order screens driven as staff would: the touch entry opened through the registry, a
+// class and items touched, a nomination with its cast and guest, "入力" twice; the item pages;
+// the item picker; the order comment; the order sheets and their registration.
+
+#include "OrderEntryFixture.h"
+
+#include "app/controls/EditNumX.h"
+#include "devices/DataModules.h"
+#include "floor/FloorScreens.h"
+#include "floor/MenuButtonPad.h"
+#include "floor/OrderCommentEntryForm.h"
+#include "floor/OrderEntryForm.h"
+#include "floor/PrintOrderPaperForm.h"
+#include "floor/SelectOrderForm.h"
+#include "model/UriageDataModule.h"
+#include "platform/JapaneseText.h"
+
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+class OrderEntryFormTest : public TOrderEntryFixture {
+protected:
+    void SetUp() override
+    {
+        TOrderEntryFixture::SetUp();
+        Data()
+            .Row(u"MenuClass"_s, {{u"Code"_s, 0}, {u"Name"_s, u"指名"_s}, {u"DisplayColor"_s, 0x00C0FFC0}}, {u"Code"_s})
+            .Row(u"MenuClass"_s, {{u"Code"_s, 1}, {u"Name"_s, u"ドリンク"_s}, {u"DisplayColor"_s, 0x00FFE0C0}}, {u"Code"_s})
+            .Execute(u"UPDATE \"MenuItem\" SET \"CompanionNameDispFlag\" = 1 WHERE \"Code\" = 60"_s);
+        ReloadMasters();
+    }
+
+    // Presses a button after the present step has returned, so that the window it opens is
+    // the next step's.
+    static void ClickLater(QWidget* w, const QString& name)
+    {
+        auto* b = Child<QAbstractButton>(w, name);
+        QTimer::singleShot(0, b, [b] { b->click(); });
+    }
+    // The visible button of pad w whose caption is text.
+    static void Touch(QWidget* w, const QString& text)
+    {
+        for (auto* b : w->findChildren<QPushButton*>())
+            if (b->isVisible() && b->text() == text) {
+                b->click();
+                return;
+            }
+        ADD_FAILURE() << "no button " << text.toStdString();
+    }
+    static QStringList Rows(QWidget* w, const QString& grid)
+    {
+        QStringList rows;
+        auto* t = Child<QTableWidget>(w, grid);
+        for (int r = 0; r < t->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < t->columnCount(); ++c) cells << t->item(r, c)->text();
+            rows << cells.join(u' ');
+        }
+        return rows;
+    }
+    // Items code .. code + n - 1 of class 2.
+    void ClassOfItems(int n)
+    {
+        Data().Row(u"MenuClass"_s, {{u"Code"_s, 2}, {u"Name"_s, u"フード"_s}, {u"DisplayColor"_s, 0}}, {u"Code"_s});
+        for (int i = 0; i < n; ++i)
+            Data().MenuItem({.Code = 300 + i, .Name = u"品%1"_s.arg(i + 1), .Price = 500, .UriageCode = 20, .MenuClass = 2});
+        ReloadMasters();
+    }
+};
+
+int VisibleItems(TMenuButtonPad* pad, int page)
+{
+    int n = 0;
+    for (int i = 0; i < page; ++i) n += pad->ItemButton(i)->isVisibleTo(pad) ? 1 : 0;
+    return n;
+}
+} // namespace
+
+// オーダー入力 on a staying table: "ドリンク", "ビール" twice and "入力" add two beers; "指名",
+// "本指名", "入力" ask the cast (キャスト8) and the guest; "入力" again books both lines, the
+// nomination goes to the second guest and the tile's cast names follow.
+TEST_F(OrderEntryFormTest, StaffOrderDrinksAndANominationWithItsCast)
+{
+    RegisterFloorScreens(MainScreenServices(), Modules());
+    QStringList assigned;
+    MainScreenServices().AssignNomination = [&assigned](QWidget*, int rptr, int& guest) {
+        assigned << QString::number(rptr);
+        guest = 1;
+        return int(mrOk);
+    };
+    const int result = DriveModal(
+        [] { return MainScreenServices().OrderEntry(nullptr, 0); },
+        {[&](QWidget* w) {
+             EXPECT_EQ(w->windowTitle(), u"オーダー入力"_s);
+             EXPECT_EQ(Rows(w, u"OrderGrid"_s), QStringList{u"60 本指名(キャスト7) 1 3,000"_s});
+             Touch(w, u"ドリンク"_s);
+             Touch(w, u"ビール"_s);
+             Touch(w, u"ビール"_s);
+             EXPECT_EQ(Child<TEditNumX>(w, u"QuantityEdit"_s)->num(), 2);
+             Click(w, u"EntryButton"_s);
+             EXPECT_EQ(Rows(w, u"TempGrid"_s), QStringList{u"21 ビール 2 1600"_s});
+             Touch(w, u"指名"_s);
+             Touch(w, u"本指名"_s);
+             ClickLater(w, u"EntryButton"_s);
+         },
+         [&](QWidget* picker) {
+             for (auto* b : picker->findChildren<QToolButton*>())
+                 if (b->isVisible() && b->text() == u"キャスト8"_s) b->click();
+         },
+         [&](QWidget* w) {
+             EXPECT_EQ(Rows(w, u"TempGrid"_s), (QStringList{u"21 ビール 2 1600"_s, u"60 本指名(キャスト8) 1 3000"_s}));
+             GrabIfAsked(w, u"order-entry-touch-cast.png"_s);
+             Click(w, u"EntryButton"_s);
+         }});
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(assigned, QStringList{u"0"_s});
+    EXPECT_EQ(BillOrders(), (QStringList{u"60x1 @3000 cast 7"_s, u"21x2 @800 cast 0"_s, u"60x1 @3000 cast 8"_s}));
+    EXPECT_EQ(Nominations(), (QStringList{u"0:1 60/7"_s, u"1:1 60/8"_s}));
+    const TQueryRows casts = Uriage().CompanionNameQuery(0);
+    QStringList names;
+    for (int i = 0; i < casts.Count(); ++i) names << casts.Field(i, u"CompanionName"_s).AsString();
+    EXPECT_EQ(names, (QStringList{u"キャスト7"_s, u"キャスト8"_s}));
+    EXPECT_EQ(LogLines(), QStringList{u"オーダー入力 テーブル:1"_s});
+}
+
+// "取消" leaves the bill as it was and returns cancel; the pending lines stay for the next
+// screen to clear.
+TEST_F(OrderEntryFormTest, CancelLeavesTheBillAlone)
+{
+    RegisterFloorScreens(MainScreenServices(), Modules());
+    const int result = DriveModal([] { return MainScreenServices().OrderEntry(nullptr, 0); },
+                                  {[&](QWidget* w) {
+                                      auto* code = Child<TEditNumX>(w, u"CodeEdit"_s);
+                                      code->setFocus();
+                                      QTest::keyClicks(code, u"21"_s);
+                                      QTest::keyClick(code, Qt::Key_Return);
+                                      EXPECT_EQ(Child<QLabel>(w, u"ItemNameLabel"_s)->text(), u"ビール"_s);
+                                      QTest::keyClick(Child<TEditNumX>(w, u"QuantityEdit"_s), Qt::Key_Return);
+                                      EXPECT_EQ(Rows(w, u"TempGrid"_s), QStringList{u"21 ビール 1 800"_s});
+                                      Click(w, u"CancelButton"_s);
+                                  }});
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_EQ(BillOrders(), QStringList{u"60x1 @3000 cast 7"_s});
+}
+
+// Item pages: 34 buttons a page in order entry, 30 in the picker; "次の商品" only when more.
+TEST_F(OrderEntryFormTest, ItemPagesShowAPageAndOfferTheNext)
+{
+    ClassOfItems(35);
+    TOrderEntryForm form(Modules(), {}, {});
+    TMenuButtonPad* pad = form.ButtonPad();
+    pad->ShowClass(2);
+    EXPECT_EQ(VisibleItems(pad, TOrderEntryForm::ItemPage), 34);
+    auto* next = pad->findChild<QPushButton*>(u"NextItemButton"_s);
+    auto* prior = pad->findChild<QPushButton*>(u"PriorItemButton"_s);
+    EXPECT_TRUE(next->isEnabled());
+    EXPECT_FALSE(prior->isEnabled());
+    next->click();
+    EXPECT_EQ(VisibleItems(pad, TOrderEntryForm::ItemPage), 1);
+    EXPECT_EQ(pad->ItemButton(0)->text(), u"品35"_s);
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_TRUE(prior->isEnabled());
+
+    TSelectOrderForm picker(Db());
+    picker.ButtonPad()->ShowClass(2);
+    EXPECT_EQ(VisibleItems(picker.ButtonPad(), TSelectOrderForm::ItemPage), 30);
+    EXPECT_TRUE(picker.ButtonPad()->findChild<QPushButton*>(u"NextItemButton"_s)->isEnabled());
+}
+
+// The picker closes on an item with its code; closed otherwise it gives no item.
+TEST_F(OrderEntryFormTest, ThePickerHandsBackTheItemTouched)
+{
+    TSelectOrderForm picker(Db());
+    int code = 0;
+    EXPECT_EQ(DriveModal([&] { return picker.Execute(code); },
+                         {[](QWidget* w) {
+                             Touch(w, u"ドリンク"_s);
+                             Touch(w, u"フルーツ"_s);
+                         }}),
+              mrOk);
+    EXPECT_EQ(code, 22);
+}
+
+// The comment: 20 characters go in, the field takes no more; empty is refused and the dialog
+// stays; cancelling gives no comment.
+TEST_F(OrderEntryFormTest, TheCommentTakesUpToTwentyCharacters)
+{
+    TOrderCommentEntryForm form;
+    const QString twenty = u"おめでとうございます誕生日ケーキ持込み"_s + u"を"_s;
+    ASSERT_EQ(twenty.size(), 20);
+    EXPECT_EQ(DriveModal([&] { return form.Execute(u"バースデー"_s, Currency(5000)); },
+                         {[&](QWidget* w) {
+                             EXPECT_EQ(Child<QLabel>(w, u"PriceLabel"_s)->text(), u"５，０００"_s);
+                             auto* edit = Child<QLineEdit>(w, u"CommentEdit"_s);
+                             QTest::keyClick(edit, Qt::Key_Return);   // empty: refused, still open
+                             EXPECT_TRUE(w->isVisible());
+                             TypeText(edit, twenty + u"X"_s);
+                             EXPECT_EQ(edit->text(), twenty);
+                             QTest::keyClick(edit, Qt::Key_Return);
+                         }}),
+              mrOk);
+    EXPECT_EQ(form.Comment(), twenty);
+    ASSERT_EQ(Prompts->Prompts.size(), 1u);
+    EXPECT_EQ(Prompts->Prompts[0].Text, u"コメントを入力してください"_s);
+
+    TOrderCommentEntryForm cancelled;
+    EXPECT_NE(DriveModal([&] { return cancelled.Execute(u"バースデー"_s, Currency(5000)); },
+                         {[](QWidget* w) { Click(w, u"CloseButton"_s); }}),
+              mrOk);
+}
+
+// Three sheets are one job: each its two heading lines, the separator, "order" and a cut.
+TEST_F(OrderEntryFormTest, OrderSheetsAreOneJobWithCutsBetween)
+{
+    const QString cut = u"\n\n\x1b|fP"_s;
+    const QByteArray sheet = QByteArray("table          |cast\n"
+                                        "               |\n")
+                             + QByteArray(42, '-') + "\norder\n\n" + "\n\n\x1b|fP";
+    EXPECT_EQ(ToShiftJis(OrderPaperText(3, QString(42, u'-') + u'\n', cut)), sheet + sheet + sheet);
+
+    // The dialog: the box starts at the terminal's setting; "印　刷" queues one job and closes.
+    QStringList jobs;
+    TPrintOrderPaperForm form({QString(42, u'-') + u'\n', cut, [&jobs](const QString& text) { jobs << text; }}, 5);
+    DriveModal([&] { return form.exec(); },
+               {[&](QWidget* w) {
+                   EXPECT_EQ(w->windowTitle(), u"オーダー用紙印刷"_s);
+                   auto* box = Child<QSpinBox>(w, u"SheetsEdit"_s);
+                   EXPECT_EQ(box->value(), 5);
+                   box->setValue(3);
+                   Click(w, u"PrintButton"_s);
+               }});
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(ToShiftJis(jobs[0]), sheet + sheet + sheet);
+    EXPECT_EQ(form.Sheets(), 3);
+    RegisterFloorScreens(MainScreenServices(), Modules());
+    EXPECT_TRUE(MainScreenServices().OperationScreens[21]);
+}

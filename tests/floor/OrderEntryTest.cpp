@@ -1,0 +1,287 @@
+// Order entry without a window: the checks of a line, the casts and guests it takes, the
+// commit as one unit of work (bill lines, order-back rows, nominations, audit, cleanup,
+// charge course, cast count, log) with the slips after it, and two terminals kept apart.
+
+#include "OrderEntryFixture.h"
+
+#include "devices/DataModules.h"
+#include "model/MenuItemDataModule.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+class OrderEntryTest : public TOrderEntryFixture {};
+
+QStringList Pending(const TOrderEntry& entry)
+{
+    QStringList rows;
+    for (const TPendingOrderLine& l : entry.PendingLines())
+        rows << u"%1x%2 @%3 cast %4"_s.arg(l.Code).arg(l.Quantity).arg(l.Price.ToString()).arg(l.TantoCode);
+    return rows;
+}
+
+QStringList PromptTexts(const TRecordedPrompts& prompts)
+{
+    QStringList texts;
+    for (const auto& p : prompts.Prompts) texts << p.Text;
+    return texts;
+}
+} // namespace
+
+// What a line asks and what it adds, case by case.
+TEST_F(OrderEntryTest, LinesAskWhatTheItemNeedsAndAddWhatWasChosen)
+{
+    struct Case {
+        const char* why;
+        std::function<void()> arrange;
+        TOrderLineInput input;
+        TOrderLineResult result;
+        QStringList asked;
+        QStringList pending;
+        QStringList prompts;
+    };
+    const std::vector<Case> cases = {
+        {"no quantity asks the quantity", [] {}, {.Code = 21}, olNeedQuantity, {}, {}, {}},
+        {"no item asks the code", [] {}, {.Code = 0, .Quantity = 1}, olNeedCode, {}, {}, {}},
+        {"an item without casts goes straight in", [] {}, {.Code = 21, .Quantity = 2, .Price = 800}, olAdded, {},
+         {u"21x2 @800 cast 0"_s}, {}},
+        {"a return below zero is refused", [] {}, {.Code = 60, .Quantity = -2, .Price = 3000}, olRefused, {}, {},
+         {u"数量の合計が０未満になる入力はできません。"_s}},
+        {"several casts give one line each with the full quantity",
+         [this] { PickedCasts = {{7, 1}, {8, 1}, {9, 1}}; }, {.Code = 70, .Quantity = 2, .Price = 1000}, olAdded,
+         {u"casts 70x2"_s}, {u"70x2 @1000 cast 7"_s, u"70x2 @1000 cast 8"_s, u"70x2 @1000 cast 9"_s}, {}},
+        {"one cast picked among several", [this] { PickedCast = 8; }, {.Code = 70, .Quantity = 1, .Price = 1000},
+         olAdded, {u"casts 70x1"_s}, {u"70x1 @1000 cast 8"_s}, {}},
+        {"a nomination asks the cast, then the guest", [this] { PickedCast = 8; },
+         {.Code = 60, .Quantity = 1, .Price = 3000}, olAdded, {u"cast 60"_s, u"assign"_s}, {u"60x1 @3000 cast 8"_s}, {}},
+        {"a return picked from the bill keeps its cast without the picker", [] {},
+         {.Code = 60, .Quantity = -1, .Price = 3000, .DeleteCompanionCode = 7, .DeleteCompanionRank = 1}, olAdded, {},
+         {u"60x-1 @3000 cast 7"_s}, {}},
+        {"a comment not confirmed adds nothing", [] {}, {.Code = 90, .Quantity = 1, .Price = 5000}, olRefused,
+         {u"comment バースデー"_s}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Asked.clear();
+        PickedCast = 0;
+        PickedCasts.clear();
+        Prompts->Prompts.clear();
+        c.arrange();
+        auto entry = Entry();
+        EXPECT_EQ(entry->AddOrderLine(c.input), c.result);
+        EXPECT_EQ(Asked, c.asked);
+        EXPECT_EQ(Pending(*entry), c.pending);
+        EXPECT_EQ(PromptTexts(*Prompts), c.prompts);
+    }
+}
+
+// A member under 20 is asked about an item not for minors; "No" adds nothing, items for
+// minors are not asked.
+TEST_F(OrderEntryTest, AMinorIsConfirmedBeforeAnItemNotForMinors)
+{
+    Data().Row(u"RoomInfo"_s, {{u"Rptr"_s, 0}, {u"MemberNo"_s, 12}, {u"MemberAge"_s, 19}}, {u"Rptr"_s});
+    Reload();
+    auto entry = Entry();
+    Prompts->Answers = {idNo};
+    EXPECT_EQ(entry->AddOrderLine({.Code = 21, .Quantity = 1, .Price = 800}), olRefused);
+    ASSERT_EQ(Prompts->Prompts.size(), 1u);
+    EXPECT_EQ(Prompts->Prompts[0].Text, u"未成年に販売できません。\rオーダーを受け付けますか？"_s);
+    EXPECT_EQ(Prompts->Prompts[0].Kind, TPromptKind::Confirm);
+    Prompts->Answers = {idYes};
+    EXPECT_EQ(entry->AddOrderLine({.Code = 21, .Quantity = 1, .Price = 800}), olAdded);
+    EXPECT_EQ(entry->AddOrderLine({.Code = 22, .Quantity = 1, .Price = 1500}), olAdded);
+    EXPECT_EQ(Prompts->Prompts.size(), 2u);
+    EXPECT_EQ(Pending(*entry), (QStringList{u"21x1 @800 cast 0"_s, u"22x1 @1500 cast 0"_s}));
+}
+
+// An hourly-billed item started after midnight but before the day change belongs to the
+// night after the business date; one started in the evening to the business date itself.
+TEST_F(OrderEntryTest, AnHourlyStartBeforeTheDayChangeIsDatedTheNextDay)
+{
+    SystemPreset.UpdateTime = QTime(6, 0);
+    PickedCast = 7;
+    for (auto [start, day] : {std::pair{QTime(0, 30), QDate(2026, 8, 6)}, std::pair{QTime(21, 0), QDate(2026, 8, 5)}}) {
+        StartTime = start;
+        auto entry = Entry();
+        ASSERT_EQ(entry->AddOrderLine({.Code = 80, .Quantity = 1, .Price = 2000}), olAdded);
+        ASSERT_EQ(entry->PendingLines().size(), 1u);
+        EXPECT_EQ(entry->PendingLines()[0].DateTime, QDateTime(day, start));
+    }
+    EXPECT_EQ(Asked.filter(u"start"_s), (QStringList{u"start 21:30"_s, u"start 21:30"_s}));
+}
+
+// The commit books every pending line with its shares, nominations and audit at once; the
+// slips print after it and see the committed lines.
+TEST_F(OrderEntryTest, CommitBooksTheOrderAsOneUnitThenPrints)
+{
+    auto entry = Entry();
+    ASSERT_EQ(entry->AddOrderLine({.Code = 21, .Quantity = 2, .Price = 800}), olAdded);
+    PickedCast = 8;
+    AssignedGuest = 1;
+    ASSERT_EQ(entry->AddOrderLine({.Code = 60, .Quantity = 1, .Price = 3000}), olAdded);   // D = 1
+    ASSERT_EQ(entry->AddOrderLine({.Code = 60, .Quantity = -1, .Price = 3000, .DeleteCompanionCode = 7,
+                                   .DeleteCompanionRank = 1}),
+              olAdded);                                                                    // D = 5
+    const qint64 beer = entry->PendingLines()[0].SerialNo;
+    Data().Row(u"OrderBackTemp"_s, {{u"ClientNo"_s, entry->ClientNo()}, {u"SerialNo"_s, beer}, {u"CompanionNo"_s, 9},
+                                    {u"BackPoint"_s, 1.5}, {u"BackCharge"_s, 200.0}, {u"Sales"_s, 0.0},
+                                    {u"FreePoint"_s, 0.0}});
+    EXPECT_EQ(entry->SetIndexList().size(), 2u);
+    Signals().clear();
+
+    ASSERT_TRUE(entry->Commit()) << Said();
+    EXPECT_EQ(entry->CommittedLines(), 3);
+    // The nomination of cast 7 and its return cancel out and leave the bill.
+    EXPECT_EQ(BillOrders(), (QStringList{u"21x2 @800 cast 0"_s, u"60x1 @3000 cast 8"_s}));
+    EXPECT_EQ(Nominations(), QStringList{u"1:1 60/8"_s});
+    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"MeisaiOrderBack\" B JOIN \"MeisaiOrder\" M "
+                               u"ON M.\"KeyNo\" = B.\"KeyNo\" WHERE M.\"MenuCode\" = 21 AND B.\"CompanionCode\" = 9 "
+                               u"AND B.\"BackCharge\" = 200"_s),
+              1);
+    EXPECT_EQ(Reigai(), QStringList{u"2001 テーブル1 [60]本指名 数:-1 単価:\\3,000"_s});
+    EXPECT_EQ(ChargeCourse() & 1, 1);
+    EXPECT_TRUE(Signals().contains(u"count 0"_s));
+    EXPECT_EQ(LogLines(), QStringList{u"オーダー入力 テーブル:1"_s});
+    EXPECT_EQ(SlipBills, QStringList{u"2"_s});
+    // The pending lines stay for the slips; the next screen empties them.
+    EXPECT_EQ(entry->PendingLines().size(), 3u);
+    Reload();
+    EXPECT_EQ(Rooms().GetLateInEarlyOutList(0).Get(1)->SetChargeRankList.Get(0)->NominateItemList.Count(), 1);
+}
+
+// "入力" with nothing pending books nothing and sets no flag, but is logged.
+TEST_F(OrderEntryTest, AnEmptyCommitStillLogs)
+{
+    auto entry = Entry();
+    ASSERT_TRUE(entry->Commit());
+    EXPECT_EQ(entry->CommittedLines(), 0);
+    EXPECT_EQ(BillOrders(), QStringList{u"60x1 @3000 cast 7"_s});
+    EXPECT_EQ(ChargeCourse() & 1, 0);
+    EXPECT_EQ(LogLines(), QStringList{u"オーダー入力 テーブル:1"_s});
+    EXPECT_TRUE(Reigai().isEmpty());
+}
+
+// A commit that fails half-way keeps nothing: no bill line, share, nomination or audit; it
+// says so, returns false, prints nothing and leaves the pending lines for another try.
+TEST_F(OrderEntryTest, AFailedCommitKeepsNothing)
+{
+    auto entry = Entry();
+    ASSERT_EQ(entry->AddOrderLine({.Code = 21, .Quantity = 1, .Price = 800}), olAdded);
+    PickedCast = 8;
+    AssignedGuest = 1;
+    ASSERT_EQ(entry->AddOrderLine({.Code = 60, .Quantity = 1, .Price = 3000}), olAdded);
+    ASSERT_EQ(entry->AddOrderLine({.Code = 21, .Quantity = -1, .Price = 800}), olAdded);
+    // Another terminal holds the table's row: the charge course cannot be written.
+    TDatabase other;
+    other.Attach(DatabasePath());
+    {
+        TTransaction lock(other);
+        TQuery q(lock, u"UPDATE \"RoomInfo\" SET \"Person\" = \"Person\" WHERE \"Rptr\" = 0"_s);
+        q.Execute();
+        EXPECT_FALSE(entry->Commit());
+        lock.Rollback();
+    }
+    other.Detach();
+    EXPECT_EQ(BillOrders(), QStringList{u"60x1 @3000 cast 7"_s});
+    EXPECT_EQ(Nominations(), QStringList{u"0:1 60/7"_s});
+    EXPECT_TRUE(Reigai().isEmpty());
+    EXPECT_TRUE(SlipBills.isEmpty());
+    EXPECT_EQ(ChargeCourse() & 1, 0);
+    ASSERT_FALSE(Prompts->Prompts.empty());
+    EXPECT_EQ(Prompts->Prompts.back().Kind, TPromptKind::Error);
+    EXPECT_TRUE(Prompts->Prompts.back().Text.startsWith(u"オーダー入力でトラブルが発生しました。"_s));
+    EXPECT_EQ(entry->PendingLines().size(), 3u);
+    // Once the row is free the same lines go through.
+    ASSERT_TRUE(entry->Commit());
+    EXPECT_EQ(BillOrders(), (QStringList{u"60x1 @3000 cast 7"_s, u"60x1 @3000 cast 8"_s}));
+    EXPECT_EQ(Nominations(), (QStringList{u"0:1 60/7"_s, u"1:1 60/8"_s}));
+}
+
+// Lines that cancel out leave the bill only within the same item, price and cast: another
+// cast's line of the item stays with its back values and nomination.
+TEST_F(OrderEntryTest, TheCleanupKeepsOtherCastsLines)
+{
+    Data().Order({.Rptr = 0, .MenuCode = 60, .Quantity = 1, .Price = 3000, .Tanto = 8});
+    const qint64 castEight = Data().ScalarInt(u"SELECT MAX(\"KeyNo\") FROM \"MeisaiOrder\""_s);
+    Data().Row(u"MeisaiOrderBack"_s, {{u"KeyNo"_s, castEight}, {u"CompanionCode"_s, 8}, {u"BackPoint"_s, 1.0},
+                                      {u"BackCharge"_s, 500.0}, {u"Sales"_s, 0.0}, {u"FreePoint"_s, 0.0}});
+    auto entry = Entry();
+    ASSERT_EQ(entry->AddOrderLine({.Code = 60, .Quantity = -1, .Price = 3000, .DeleteCompanionCode = 7,
+                                   .DeleteCompanionRank = 1}),
+              olAdded);
+    ASSERT_TRUE(entry->Commit());
+    EXPECT_EQ(BillOrders(), QStringList{u"60x1 @3000 cast 8"_s});
+    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"MeisaiOrderBack\" WHERE \"KeyNo\" = :P1"_s, {castEight}), 1);
+    EXPECT_TRUE(Nominations().isEmpty());   // cast 7's nomination went with its return
+}
+
+// A bill line picked for return: its cast travels with it; a cast sharing a split order back
+// is refused for a main nomination and asked for others; by code any cast is refused.
+TEST_F(OrderEntryTest, PickingAReturnFromTheBill)
+{
+    const TBillOrderRow nomination{.MenuCode = 60, .Name = u"本指名"_s, .Tanto = 7, .TantoRank = 1, .Quantity = 1,
+                                   .Amount = 3000};
+    auto entry = Entry();
+    TOrderLineInput in;
+    ASSERT_TRUE(entry->PickReturn(nomination, in));
+    EXPECT_EQ(in.Code, 60);
+    EXPECT_EQ(in.Quantity, -1);
+    EXPECT_EQ(in.Price, Currency(3000));
+    EXPECT_EQ(in.DeleteCompanionCode, 7);
+
+    // Cast 7 takes part in a split of a shared item.
+    Data().Order({.Rptr = 0, .MenuCode = 70, .Quantity = 1, .Price = 1000});
+    const qint64 shared = Data().ScalarInt(u"SELECT MAX(\"KeyNo\") FROM \"MeisaiOrder\""_s);
+    Data().Row(u"MeisaiOrderBack"_s, {{u"KeyNo"_s, shared}, {u"CompanionCode"_s, 7}, {u"BackPoint"_s, 1.0},
+                                      {u"BackCharge"_s, 500.0}, {u"Sales"_s, 0.0}, {u"FreePoint"_s, 0.0}});
+    EXPECT_FALSE(entry->PickReturn(nomination, in));
+    ASSERT_EQ(Prompts->Prompts.size(), 1u);
+    EXPECT_EQ(Prompts->Prompts[0].Kind, TPromptKind::Info);
+
+    Data().Execute(u"UPDATE \"MenuItem\" SET \"CompanionSummaryClass\" = 5 WHERE \"Code\" = 60"_s);
+    ReloadMasters();
+    Prompts->Answers = {idNo, idYes};
+    EXPECT_FALSE(entry->PickReturn(nomination, in));
+    EXPECT_TRUE(entry->PickReturn(nomination, in));
+    EXPECT_EQ(Prompts->Prompts.back().Kind, TPromptKind::Confirm);
+
+    auto byCode = Entry(oeByCode);
+    const TBillOrderRow drink{.MenuCode = 70, .Name = u"ドリンクバック"_s, .Tanto = 7, .Quantity = 1, .Amount = 1000};
+    EXPECT_FALSE(byCode->PickReturn(drink, in));
+    EXPECT_EQ(Prompts->Prompts.back().Kind, TPromptKind::Info);
+}
+
+// Two terminals on one database: each sees, commits and clears only its own pending lines.
+TEST_F(OrderEntryTest, TwoTerminalsKeepTheirPendingLinesApart)
+{
+    TDatabase otherDb;
+    otherDb.Attach(DatabasePath());
+    {
+        TDataModulesSettings settings = ModulesSettings();
+        settings.Published = false;
+        settings.SelfIP = [] { return u"127.0.0.6"_s; };
+        TDataModules other(otherDb, settings);
+        other.CreateAll();
+        // A networked terminal is numbered by its address (the set read the settings again).
+        LocalPreset.SystemType = stServer;
+        Settings().SetSelfIPSource([] { return u"127.0.0.5"_s; });
+        other.Rooms().LoadRoomInfo(-1);
+        other.Rooms().LoadLateInEarlyOut(-1);
+
+        auto mine = Entry();
+        TOrderEntry theirs(other, 0, oeTouch, {}, {});
+        EXPECT_NE(mine->ClientNo(), theirs.ClientNo());
+        theirs.ClearPending();
+        ASSERT_EQ(mine->AddOrderLine({.Code = 21, .Quantity = 1, .Price = 800}), olAdded);
+        ASSERT_EQ(theirs.AddOrderLine({.Code = 22, .Quantity = 3, .Price = 1200}), olAdded);
+        EXPECT_EQ(Pending(*mine), QStringList{u"21x1 @800 cast 0"_s});
+        EXPECT_EQ(Pending(theirs), QStringList{u"22x3 @1200 cast 0"_s});
+
+        ASSERT_TRUE(theirs.Commit());
+        EXPECT_EQ(BillOrders(), (QStringList{u"60x1 @3000 cast 7"_s, u"22x3 @1200 cast 0"_s}));
+        mine->ClearPending();
+        EXPECT_EQ(Pending(theirs), QStringList{u"22x3 @1200 cast 0"_s});
+        EXPECT_TRUE(mine->PendingLines().empty());
+    }
+    otherDb.Detach();
+}
