@@ -69,8 +69,12 @@ TMenuButtonPad::TMenuButtonPad(TDatabase& db, int itemPage, bool orderByCode, in
     setObjectName(u"MenuButtonPad"_s);
     setGeometry(at);
     const int w = at.width();
-    // Class rows: "前の区分", 7 classes / 7 classes, "次の区分" - 8 columns, 2 rows.
-    const int classW = w / 8, classH = 44;
+    // Classes in four columns: "前の区分", 14 classes, "次の区分".
+    constexpr int classColumns = 4, classRows = (TMenuPages::ClassPage + 2 + classColumns - 1) / classColumns;
+    const int classW = w / classColumns, classH = 40;
+    const auto classCell = [&](int n) {
+        return QRect(n % classColumns * classW, n / classColumns * classH, classW - 2, classH - 2);
+    };
     const auto button = [this](const QString& name, const QString& text, const QRect& r) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
@@ -78,11 +82,10 @@ TMenuButtonPad::TMenuButtonPad(TDatabase& db, int itemPage, bool orderByCode, in
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
-    FPriorClass = button(u"PriorClassButton"_s, u"前の区分"_s, QRect(0, 0, classW, classH));
-    FNextClass = button(u"NextClassButton"_s, u"次の区分"_s, QRect(7 * classW, classH, classW, classH));
+    FPriorClass = button(u"PriorClassButton"_s, u"前の区分"_s, classCell(0));
+    FNextClass = button(u"NextClassButton"_s, u"次の区分"_s, classCell(TMenuPages::ClassPage + 1));
     for (int i = 0; i < TMenuPages::ClassPage; ++i) {
-        const int row = i / 7, col = i % 7 + (row == 0 ? 1 : 0);
-        QPushButton* b = button(u"ClassButton%1"_s.arg(i + 1), QString(), QRect(col * classW, row * classH, classW, classH));
+        QPushButton* b = button(u"ClassButton%1"_s.arg(i + 1), QString(), classCell(i + 1));
         connect(b, &QPushButton::clicked, this, [this, b] {
             b->setEnabled(false);
             ShowClass(b->property("Tag").toInt());
@@ -90,9 +93,10 @@ TMenuButtonPad::TMenuButtonPad(TDatabase& db, int itemPage, bool orderByCode, in
         });
         FClassButtons.push_back(b);
     }
+    const int classBottom = classRows * classH;
     FItemArea = new QFrame(this);
     FItemArea->setObjectName(u"ItemArea"_s);
-    FItemArea->setGeometry(0, 2 * classH + 4, w, at.height() - 2 * classH - 4);
+    FItemArea->setGeometry(0, classBottom + 2, w, at.height() - classBottom - 2);
     FItemArea->setAutoFillBackground(true);
     // Items: itemPage buttons and the two paging buttons, in rows of itemColumns.
     const int cells = itemPage + 2;

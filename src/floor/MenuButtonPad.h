@@ -66,8 +66,8 @@ private:
 class TMenuButtonPad : public QWidget {
     Q_OBJECT
 public:
-    // Laid out in at (design pixels of the parent): two rows of class buttons on top, the
-    // item buttons in columns below.
+    // Laid out in at (design pixels of the parent): the class buttons in four columns on top,
+    // the item buttons in itemColumns columns below.
     TMenuButtonPad(TDatabase& db, int itemPage, bool orderByCode, int itemColumns, const QRect& at,
                    QWidget* parent = nullptr);
 

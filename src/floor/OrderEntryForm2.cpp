@@ -46,7 +46,7 @@ TOrderEntryForm2::TOrderEntryForm2(TDataModules& modules, TOrderEntryDialogs dia
     const int w = 384 - 24;
     BillGrid->setColumnWidth(2, w / 4);
     BillGrid->setColumnWidth(1, w / 8);
-    BillGrid->setColumnWidth(0, w - w / 4 - w / 8);
+    BillGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     BilledAmountLabel = new QLabel(this);
     BilledAmountLabel->setObjectName(u"BilledAmountLabel"_s);
     BilledAmountLabel->setGeometry(400, 334, 384, 48);

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 
 using namespace Qt::StringLiterals;
@@ -42,13 +43,15 @@ QTableWidget* OrderTable(QWidget* parent, const QString& name, const QStringList
     t->verticalHeader()->hide();
     t->verticalHeader()->setDefaultSectionSize(22);
     t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     t->setContextMenuPolicy(Qt::CustomContextMenu);
-    // Code, name, quantity, amount: W x 4/35, the rest, W x 3/35, W x 8/35.
-    const int w = at.width() - 20;
+    // Code, quantity and amount take W x 4/35, 3/35 and 8/35 of the width W inside the frame
+    // and the scroll bar; the name takes the rest, however the screen was scaled.
+    const int w = at.width() - t->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - int(titles.size()) - 5;
     t->setColumnWidth(0, w * 4 / 35);
     t->setColumnWidth(2, w * 3 / 35);
     t->setColumnWidth(3, w * 8 / 35);
-    t->setColumnWidth(1, w - w * 4 / 35 - w * 3 / 35 - w * 8 / 35);
+    t->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     return t;
 }
 
@@ -130,7 +133,6 @@ TOrderEntryScreen::TOrderEntryScreen(const QString& name, TDataModules& modules,
     MemberNoLabel = Caption(MemberPanel, {}, QRect(36, 2, 80, 24), u"MemberNoLabel"_s);
     Caption(MemberPanel, u"年齢"_s, QRect(118, 2, 32, 24));
     MemberAgeLabel = Caption(MemberPanel, {}, QRect(150, 2, 30, 24), u"MemberAgeLabel"_s);
-    MemberAgeLabel->setAutoFillBackground(true);
     Caption(MemberPanel, u"氏名"_s, QRect(184, 2, 32, 24));
     MemberNameLabel = Caption(MemberPanel, {}, QRect(216, 2, w - 300, 24), u"MemberNameLabel"_s);
     MemberClassLabel = Caption(MemberPanel, {}, QRect(w - 82, 2, 80, 24), u"MemberClassLabel"_s);
@@ -265,7 +267,7 @@ void TOrderEntryScreen::ShowMember()
     MemberClassLabel->setText(found ? FModules.Members().GetMemberClassName(member.MemberClass) : QString());
     const int age = found && member.Birth.isValid() ? CalcAge(member.Birth) : -1;
     MemberAgeLabel->setText(age >= 0 ? QString::number(age) : QString());
-    MemberAgeLabel->setStyleSheet(age >= 0 && age < 20 ? u"background: yellow;"_s : u"background: white;"_s);
+    MemberAgeLabel->setStyleSheet(age < 0 ? QString() : age < 20 ? u"background: yellow;"_s : u"background: white;"_s);
     const bool points = found && FModules.Points().PointUnit != puNone;
     SeisanPointLabel->setEnabled(points);
     RaitenPointLabel->setEnabled(points);

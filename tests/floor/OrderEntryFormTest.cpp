@@ -30,8 +30,8 @@ protected:
     {
         TOrderEntryFixture::SetUp();
         Data()
-            .Row(u"MenuClass"_s, {{u"Code"_s, 0}, {u"Name"_s, u"指名"_s}, {u"DisplayColor"_s, 0x00C0FFC0}}, {u"Code"_s})
-            .Row(u"MenuClass"_s, {{u"Code"_s, 1}, {u"Name"_s, u"ドリンク"_s}, {u"DisplayColor"_s, 0x00FFE0C0}}, {u"Code"_s})
+            .Row(u"MenuClass"_s, {{u"Code"_s, 0}, {u"Name"_s, u"指名"_s}, {u"DisplayColor"_s, 0x00008000}}, {u"Code"_s})
+            .Row(u"MenuClass"_s, {{u"Code"_s, 1}, {u"Name"_s, u"ドリンク"_s}, {u"DisplayColor"_s, 0x00800000}}, {u"Code"_s})
             .Execute(u"UPDATE \"MenuItem\" SET \"CompanionNameDispFlag\" = 1 WHERE \"Code\" = 60"_s);
         ReloadMasters();
     }
