@@ -1,5 +1,14 @@
 #include "floor/settlement/CheckOutForm.h"
 
+#include "floor/settlement/CreditEntryForm.h"
+#include "floor/settlement/KinkenEntryForm.h"
+#include "floor/settlement/MaeukeEntryForm.h"
+#include "floor/settlement/PointDiscountEntryForm.h"
+#include "floor/settlement/TatekaekinEntryForm.h"
+#include "floor/settlement/TicketEntryForm.h"
+#include "floor/settlement/WaribikiEntry.h"
+#include "floor/settlement/WaribikiEntryForm.h"
+
 #include "app/CommonProcedures.h"
 #include "app/MainScreenServices.h"
 #include "app/OperationLog.h"
@@ -225,10 +234,8 @@ TCheckOutForm::TCheckOutForm(TDataModules& modules, QWidget* parent)
         l->setObjectName(u"KeyLabel%1"_s.arg(n));
         KeyLabels.push_back(l);
     }
-    // The payment and discount dialogs come with their screens.
-    for (QPushButton* b : {TicketButton, KinkenButton, WaribikiButton, CreditButton, MaeukeButton, PointButton,
-                           TatekaeButton, CardFeeOffButton, SetListButton, ExtendButton})
-        b->setEnabled(false);
+    // The set-charge check and the extension dialog come with their screens.
+    for (QPushButton* b : {SetListButton, ExtendButton}) b->setEnabled(false);
 
     ReceiptTimer = new QTimer(this);
     ReceiptTimer->setInterval(1000);
@@ -306,6 +313,7 @@ TCheckOutForm::TCheckOutForm(TDataModules& modules, QWidget* parent)
             RecalcBill();
         });
     });
+    ConnectPaymentDialogs();
     connect(ReceiptTimer, &QTimer::timeout, this, [this] {
         FCheckOut.TickBillWait();
         if (FCheckOut.BillWait() > 0) {
@@ -324,6 +332,77 @@ TCheckOutForm::TCheckOutForm(TDataModules& modules, QWidget* parent)
 }
 
 TCheckOutForm::~TCheckOutForm() = default;
+
+void TCheckOutForm::ConnectPaymentDialogs()
+{
+    connect(TicketButton, &QPushButton::clicked, this, [this] {
+        WithButton(TicketButton, [this] {
+            if (TTicketEntryForm(FModules, this).ExecTicketEntry(FCheckOut.Rptr()) == mrOk) FCheckOut.RecalcBill();
+        });
+    });
+    connect(KinkenButton, &QPushButton::clicked, this, [this] {
+        WithButton(KinkenButton, [this] {
+            FCheckOut.BeginVoucherEntry();
+            TKinkenEntryForm(FModules, this).ExecKinkenEntry(FCheckOut.Rptr());
+            FCheckOut.EndVoucherEntry();
+        });
+    });
+    connect(WaribikiButton, &QPushButton::clicked, this, [this] {
+        WithButton(WaribikiButton, [this] {
+            THandDiscounts d = CurrentHandDiscounts(FModules.Uriage(), FCheckOut.Rptr());
+            if (TWaribikiEntryForm(FModules, this).ExecWaribikiEntry(FCheckOut.Rptr(), d.Room, d.Order) == mrOk)
+                FCheckOut.RecalcBill();
+        });
+    });
+    connect(CreditButton, &QPushButton::clicked, this, [this] {
+        WithButton(CreditButton, [this] {
+            const TCheckOut::TCardBase base = FCheckOut.CardBase();
+            if (base.Zengaku > Currency())
+                TCreditEntryForm(FModules, this)
+                    .ExecCreditEntry(FCheckOut.Rptr(), base.Zengaku, base.WithCardFee, CardFeeOffButton->isChecked());
+            else
+                Prompt().Info(u"請求残額がありません"_s);
+            // The card's amounts were taken without the cash discount: the bill is priced again
+            // whatever the dialog did.
+            FCheckOut.RecalcBill();
+            FCheckOut.RefreshPayments();
+        });
+    });
+    connect(MaeukeButton, &QPushButton::clicked, this, [this] {
+        WithButton(MaeukeButton, [this] {
+            TMaeukeEntryForm(FModules, this).ExecMaeukeEntry(FCheckOut.Rptr());
+            FCheckOut.RefreshPayments();
+        });
+    });
+    connect(PointButton, &QPushButton::clicked, this, [this] {
+        WithButton(PointButton, [this] {
+            TPointDiscountEntryForm(FModules, this)
+                .ExecPointDiscount(FCheckOut.Rptr(), FCheckOut.Member().SeisanPoint, FCheckOut.Member().MemberClass,
+                                   FCheckOut.PointDiscountBase());
+            FCheckOut.RecalcBill();
+        });
+    });
+    connect(TatekaeButton, &QPushButton::clicked, this, [this] {
+        WithButton(TatekaeButton, [this] {
+            TTatekaekinEntryForm(FModules, this).Execute(FCheckOut.Rptr());
+            FCheckOut.RefreshTatekaekin();
+            if (SystemPreset.IsTargetTatekaeService) FCheckOut.RecalcBill();
+            FCheckOut.RefreshPayments();
+        });
+    });
+    connect(CardFeeOffButton, &QPushButton::toggled, this, [this](bool down) {
+        QFont f = CardFeeOffButton->font();
+        f.setBold(down);
+        CardFeeOffButton->setFont(f);
+        if (FModules.Uriage().GetCreditCharge(FCheckOut.Rptr()) <= Currency()) return;
+        WithButton(CardFeeOffButton, [this, down] {
+            const TCheckOut::TCardBase base = FCheckOut.CardBase();
+            TCreditEntryForm(FModules, this).ReCalcCardFee(FCheckOut.Rptr(), base.WithCardFee, down);
+            FCheckOut.RecalcBill();
+            FCheckOut.RefreshPayments();
+        });
+    });
+}
 
 QPushButton* TCheckOutForm::Button(const QString& name, const QString& caption, const QRect& at)
 {

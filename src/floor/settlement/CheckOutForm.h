@@ -60,6 +60,8 @@ private:
     void ReceiptButtonClick();
     void KeypadKey(const QString& key);
     void CashEntered();
+    // The buttons of the payment and discount dialogs and what follows each.
+    void ConnectPaymentDialogs();
     QPushButton* Button(const QString& name, const QString& caption, const QRect& at);
     // Runs a dialog's follow-up with the button disabled meanwhile.
     void WithButton(QPushButton* button, const std::function<void()>& action);
