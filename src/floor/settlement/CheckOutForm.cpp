@@ -639,6 +639,10 @@ void TCheckOutForm::CheckOutButtonClick()
                        (QWidget*)MaeukeButton})
         w->hide();
     for (QLabel* l : KeyLabels) l->hide();
+    // The bill is recorded: nothing may change it any more.
+    for (QPushButton* b : {SetListButton, BillButton, KeypadButton, CardFeeOffButton, TatekaeButton, HourlyButton,
+                           ServiceButton, ExtendButton, OrderButton})
+        b->setEnabled(false);
     CashEdit->setEnabled(false);
     ReceiptButton->show();
     ReceiptButton->setEnabled(FCheckOut.ReceiptNumber() >= 0);

@@ -117,6 +117,38 @@ TEST_F(CheckOutFormTest, FailedCommitKeepsTheScreenForARetry)
     EXPECT_EQ(Count(u"Uriage"_s), 1);
 }
 
+// The whole bill by card through "クレジット": the card dialog opens with what is left, F1
+// picks the first company, "全額" takes it all; back on the screen nothing remains, "精算"
+// goes through without cash and the receipt lists the card.
+TEST_F(CheckOutFormTest, CardPaymentThroughItsDialog)
+{
+    CheckInTable(2);
+    TCheckOutForm form(Modules());
+    const auto later = [](QWidget* w, const QString& name) {
+        auto* b = Child<QPushButton>(w, name);
+        QTimer::singleShot(0, b, [b] { b->click(); });
+    };
+    const int result = DriveModal([&] { return form.ExecCheckOut(0); },
+                                  {[&](QWidget* w) { later(w, u"CreditButton"_s); },
+                                   [&](QWidget* card) {
+                                       QTest::keyClick(card, Qt::Key_F1);
+                                       Child<QPushButton>(card, u"AllAmountButton"_s)->click();
+                                       GrabIfAsked(card, u"settlement-card-dialog.png"_s);
+                                       Child<QPushButton>(card, u"ExecButton"_s)->click();
+                                   },
+                                   [&](QWidget* w) {
+                                       EXPECT_EQ(Text(w, u"RemainLabel"_s), u"¥0"_s);
+                                       EXPECT_EQ(Text(w, u"ChangeLabel"_s), u"¥0"_s);
+                                       ASSERT_TRUE(ButtonOf(w, u"CheckOutButton"_s)->isEnabled());
+                                       ButtonOf(w, u"CheckOutButton"_s)->click();
+                                       ButtonOf(w, u"CloseAfterButton"_s)->click();
+                                   }});
+    EXPECT_EQ(result, mrCancel);
+    ASSERT_EQ(Count(u"Uriage"_s), 1);
+    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"UriageSeisan\" WHERE \"SeisanCode\" = 101 AND \"Price\" = 14300"_s), 1);
+    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"UriageSeisan\" WHERE \"SeisanCode\" = 0"_s), 0);
+}
+
 // The registry's entry opens the settlement for a floor table, the front sale and a lounge
 // table; "取消" ends it with 2 and "オーダ入力" with 4.
 TEST_F(CheckOutFormTest, RegisteredForEveryKindOfTable)
