@@ -121,6 +121,11 @@ struct TMainScreenServices {
     std::function<int(QWidget* owner, int rptr, int servicePattern, Currency& totalCharge, Currency& cardFee,
                       int& seisanClass)>
         CheckInAdvance;
+    // The discount tickets of a table's bill ("割引券入力"); mrOk when its lines changed.
+    std::function<int(QWidget* owner, int rptr)> TicketEntry;
+    // An advance during the stay, from the extension ("前受金入力"): proposes what one more
+    // extension of extendCharge costs at the service pattern; mrOk once entered.
+    std::function<int(QWidget* owner, int rptr, int servicePattern, const Currency& extendCharge)> MaeukeEntry;
 
     // ---- Dialogs order entry opens
 

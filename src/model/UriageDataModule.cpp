@@ -916,12 +916,21 @@ TUriageDataModule::TPassResult TUriageDataModule::CalcChargePass(TOpenBill& bill
     return result;
 }
 
+namespace {
+// The guest sets a bill is priced with: a lounge table keeps none (its bill is its lines).
+const TLateInEarlyOutList& GuestSetsOf(TRoomInfoDataModule& rooms, int rptr)
+{
+    static const TLateInEarlyOutList none;
+    return IsLoungePointer(rptr) ? none : rooms.GetLateInEarlyOutList(rptr);
+}
+} // namespace
+
 TCalcChargeResult TUriageDataModule::CalcCurrent(int rptr, const TCalcChargeOptions& options, bool minuteTick,
                                                  QStringList* trace)
 {
     TRoomInfo info;
     FRooms.GetRoomInfo(rptr, info);
-    TLateInEarlyOutList& live = FRooms.GetLateInEarlyOutList(rptr);
+    const TLateInEarlyOutList& live = GuestSetsOf(FRooms, rptr);
     TLateInEarlyOutList guests;
     guests.CopyData(live);
 
@@ -939,7 +948,7 @@ TCalcChargeResult TUriageDataModule::CalcCurrent(int rptr, const TCalcChargeOpti
     bill.WriteCharges(scope.Transaction(), before);
     // The sets the seat charge left are written in the same unit; memory takes them after
     // the commit.
-    if (!SameSets(guests, live))
+    if (!IsLoungePointer(rptr) && !SameSets(guests, live))
         FRooms.SaveLateInEarlyOut(rptr, guests);
     scope.Commit();
     TCalcChargeResult result;
@@ -965,7 +974,7 @@ TCalcChargeResult TUriageDataModule::CalcCharge(int rptr, const TCalcChargeOptio
         TRoomInfo estimate = info;
         estimate.CheckOutTime = info.CheckInTime.addSecs(qint64(minutes - 1) * 60);
         TLateInEarlyOutList guests;
-        guests.CopyData(FRooms.GetLateInEarlyOutList(rptr));
+        guests.CopyData(GuestSetsOf(FRooms, rptr));
         TOpenBill bill = LoadBill(rptr);
         const TPassResult pass = CalcChargePass(bill, estimate, guests, true, options, false, nullptr);
         extendCharge = pass.Total;

@@ -1,5 +1,6 @@
 #include "startup/Startup.h"
 
+#include "app/PracticeMode.h"
 #include "app/CommonProcedures.h"
 #include "app/MainScreenServices.h"
 #include "app/OperationLog.h"
@@ -213,6 +214,7 @@ int TStartup::Run()
         }
         const TRegisteredScreens screens(modules);
         if (FMainForm && !FClosing) {
+            AskPracticeMode(modules.Terminal().LocalSettingsFileName, modules.Find<TReigaiDataModule>());
             FMainForm->show();
             result = QCoreApplication::exec();
         }

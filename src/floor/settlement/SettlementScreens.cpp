@@ -2,9 +2,24 @@
 
 #include "app/MainScreenServices.h"
 #include "devices/DataModules.h"
+#include "floor/settlement/CheckOutForm.h"
+#include "floor/settlement/MaeukeEntryForm.h"
+#include "floor/settlement/TicketEntryForm.h"
 
 void RegisterSettlementScreens(TMainScreenServices& screens, TDataModules& modules)
 {
-    (void)screens;
-    (void)modules;
+    // The one settlement screen serves the floor tables, the front-sale loop (pointer 128) and
+    // the lounge tables alike: every caller reaches it through this entry.
+    screens.CheckOut = [&modules](QWidget* owner, int rptr) {
+        TCheckOutForm form(modules, owner);
+        return form.ExecCheckOut(rptr);
+    };
+    // The dialogs the settlement screen opens it creates itself; these entries serve the
+    // screens of the floor below.
+    screens.TicketEntry = [&modules](QWidget* owner, int rptr) {
+        return TTicketEntryForm(modules, owner).ExecTicketEntry(rptr);
+    };
+    screens.MaeukeEntry = [&modules](QWidget* owner, int rptr, int servicePattern, const Currency& extendCharge) {
+        return TMaeukeEntryForm(modules, owner).ExecMaeukeEntry(rptr, servicePattern, extendCharge);
+    };
 }

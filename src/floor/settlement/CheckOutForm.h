@@ -1,0 +1,131 @@
+#pragma once
+// The settlement screen ("精算処理") of a floor table, the front sale or a lounge table: the
+// charge, payment and order lines of the open bill, the remaining amount, the cash with its
+// change, the payment and discount dialogs, the receivable, the bill print, the member's card;
+// "精算" commits (TCheckOut), after which only the formal receipt and closing remain and the
+// screen closes by itself after 90 seconds.
+//
+//     TCheckOutForm form(modules, owner);
+//     if (form.ExecCheckOut(rptr) == mrAddOrder) … order entry for the same table …
+
+#include "app/forms/BaseForm.h"
+#include "floor/settlement/CheckOut.h"
+
+#include <QPointer>
+
+class QComboBox;
+class QLabel;
+class QTableWidget;
+class QTimer;
+class QWidget;
+class TEditCurrency;
+class TMemberCardStep;
+
+class TCheckOutForm : public TBaseForm {
+    Q_OBJECT
+public:
+    TCheckOutForm(TDataModules& modules, QWidget* parent = nullptr);
+    ~TCheckOutForm() override;
+
+    // mrAddOrder from "オーダ入力"; mrOk when Esc after the commit or the close timer closed it;
+    // mrCancel from "取消", "閉じる" or a failure while opening.
+    int ExecCheckOut(int rptr);
+    // The bill printed without showing the screen (the bulk charge stop).
+    void PrintCheckReceipt(int rptr);
+
+    const TCheckOut& Settlement() const { return FCheckOut; }
+    static constexpr int CloseAfterCommitMs = 90000;
+
+    void done(int result) override;
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void PrepareHeader(int rptr);
+    void ShowAll();
+    void ShowLines();
+    void ShowFigures();
+    void ShowMember();
+    void ArmCard();
+    void CardReadEnd();
+    void RecalcBill();
+    void RefreshPayments();
+    void PrintBill();
+    void ReceivableClick();
+    void CheckOutButtonClick();
+    void WriteMemberCard();
+    void ReceiptButtonClick();
+    void KeypadKey(const QString& key);
+    void CashEntered();
+    // The buttons of the payment and discount dialogs and what follows each.
+    void ConnectPaymentDialogs();
+    QPushButton* Button(const QString& name, const QString& caption, const QRect& at);
+    // Runs a dialog's follow-up with the button disabled meanwhile.
+    void WithButton(QPushButton* button, const std::function<void()>& action);
+
+    TDataModules& FModules;
+    TCheckOut FCheckOut;
+    TMemberCardStep* FCardStep = nullptr;
+    bool FCardReady = false;
+    bool FClosed = false;
+    int FLoadedGuide = 0;
+
+    QLabel* TitleLabel;
+    QLabel* RoomNoLabel;
+    QLabel* RoomNameLabel;
+    QLabel* InTimeLabel;
+    QLabel* OutTimeLabel;
+    QLabel* StayLabel;
+    QLabel* PersonLabel;
+    QLabel* ChargeStopLabel;
+    QPushButton* MemoButton;
+    QLabel* MemberNoLabel;
+    QLabel* AgeLabel;
+    QLabel* MemberNameLabel;
+    QLabel* SeisanPointLabel;
+    QLabel* RaitenPointLabel;
+    QLabel* MemberMemoLabel;
+    QTableWidget* ChargeGrid;
+    QTableWidget* SeisanGrid;
+    QTableWidget* OrderGrid;
+    QWidget* Keypad;
+    QLabel* BilledLabel;
+    QLabel* TatekaeLabel;
+    QLabel* RemainLabel;
+    QLabel* SplitLabel;
+    QLabel* SplitRemainderLabel;
+    TEditCurrency* CashEdit;
+    QLabel* ChangeLabel;
+    QLabel* ExtendLabel;
+    QLabel* ExtendSetLabel;
+    QLabel* CardPanel;
+    QComboBox* GuideCombo;
+    QLabel* GuideCaption;
+    QLabel* PrintWaitLabel;
+    QPushButton* SetListButton;
+    QPushButton* BillButton;
+    QPushButton* KeypadButton;
+    QPushButton* CardFeeOffButton;
+    QPushButton* TatekaeButton;
+    QPushButton* HourlyButton;
+    QPushButton* ServiceButton;
+    QPushButton* ExtendButton;
+    QPushButton* TicketButton;
+    QPushButton* UrikakeButton;
+    QPushButton* KinkenButton;
+    QPushButton* WaribikiButton;
+    QPushButton* CreditButton;
+    QPushButton* MaeukeButton;
+    QPushButton* PointButton;
+    QPushButton* OrderButton;
+    QPushButton* CheckOutButton;
+    QPushButton* ReceiptButton;
+    QPushButton* CancelButton;
+    QPushButton* CloseAfterButton;
+    std::vector<QLabel*> KeyLabels;
+    QTimer* ReceiptTimer;
+    QTimer* CloseTimer;
+};

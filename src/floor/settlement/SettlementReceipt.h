@@ -1,0 +1,109 @@
+#pragma once
+// The settlement's printouts for the receipt printer, as fixed-width Shift-JIS text: the
+// settlement receipt ("明細書", kind 0), the bill ("会計伝票", kind 2) and the formal receipt
+// ("領収証"). The texts are built from what was gathered of the visit (TSettlementReceipt,
+// TFormalReceipt), so they are tested without a database or a printer.
+//
+//     const QString text = SettlementReceiptText(data, receipts.Text(), host.GetStamp(), host.PaperCutStr(0));
+
+#include "platform/Currency.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <vector>
+
+class TReceiptText;
+
+// Kinds of the settlement texts.
+enum TSettlementTextKind { stReceipt = 0, stBill = 2 };
+
+struct TReceiptAmount {
+    QString Name;
+    Currency Price;
+};
+
+struct TReceiptCast {
+    QString CastName;
+    QString ItemName;
+    int Quantity = 0;
+};
+
+struct TReceiptOrder {
+    int MenuCode = 0;
+    QString Name;
+    int Quantity = 0;
+    Currency Price;
+};
+
+// The sets of one charge rank, first sets or extension sets.
+struct TReceiptSets {
+    QString RankName;
+    int Count = 0;
+    Currency Charge;
+};
+
+struct TReceiptCharge {
+    int Code = 0;
+    QString Name;
+    Currency Price;
+};
+
+struct TSettlementReceipt {
+    TSettlementTextKind Kind = stReceipt;
+    bool Practice = false;                 // "練習モード" instead of the number
+    qint64 ReceiptNumber = 0;
+    int Rptr = 0;
+    int ReStartCount = 0;
+    bool Aiban = false;                    // co-serving casts: the journal's marker
+    QString RoomName;
+    int RoomNumber = 0;                    // as shown (a lounge table: pointer mod 1000 + 1)
+    int Persons = 0;                       // guests present
+    int MemberNumber = 0;                  // 0: "上  様"
+    QString MemberClassName;
+    QString MemberName;
+    bool DateLine = false;                 // front sale, lounge table or lounge terminal
+    bool NoPrintCheckOutTime = false;      // spNoPrintCheckOutTime
+    QDateTime CheckInTime;
+    QDateTime CheckOutTime;
+    QDateTime LeaveTime;                   // "お帰り": check-in plus the planned stay
+    QString StayText;                      // "滞在" as shown
+    bool GuideEnabled = false;
+    QString GuideName;
+    std::vector<TReceiptCast> Casts;       // the bill only
+    std::vector<TReceiptOrder> Orders;     // items printed on the receipt
+    std::vector<TReceiptSets> FirstSets;
+    std::vector<TReceiptSets> ExtensionSets;
+    std::vector<TReceiptCharge> Charges;   // by code
+    bool UnPrintCardFee = false;           // spUnPrintCardFee
+    Currency Billed;                       // "請求金額"
+    int TaxRate = 0;
+    Currency TaxObject, TaxExclude, TaxInclude;
+    std::vector<TReceiptAmount> Tatekae;   // advanced money by item
+    Currency TatekaeTotal;
+    std::vector<TReceiptAmount> Payments;
+    Currency Remaining, Cash, Change, Split, SplitRemainder;
+    bool PrintWarikan = true;              // spNoPrintWarikan off
+    bool PrintPoints = false;              // a member and a point unit
+    int SeisanPoint = 0;
+};
+
+// The settlement receipt or the bill: logo, stamp, title block and the body, ending with the
+// person-in-charge stamp (the receipt) and paperCut.
+QString SettlementReceiptText(const TSettlementReceipt& r, const TReceiptText& text, const QString& stamp,
+                              const QString& paperCut);
+
+struct TFormalReceipt {
+    bool Practice = false;
+    qint64 Serial = 0;                     // the reissue log's serial ("99999999" in practice)
+    qint64 ReceiptNumber = 0;
+    Currency Amount;                       // the bill less the no-change vouchers
+    int TaxRate = 0;
+    Currency TaxObject, TaxExclude, TaxInclude;
+    Currency Credit;                       // the first card payment
+    QDate Date;
+    QString TenpoName, Addr1, Addr2, TelNo, RegistrationNo;
+};
+
+// The formal receipt ("領収証") with the revenue-stamp box, ending with paperCut.
+QString FormalReceiptText(const TFormalReceipt& r, const TReceiptText& text, const QString& paperCut);

@@ -1,0 +1,186 @@
+// The settlement screen driven as staff would: the figures as cash is typed, "精算" with the
+// change, the state after the commit and the close timer; a failed commit kept open for a
+// retry; the registry's entry for every kind of table.
+
+#include "SettlementFixture.h"
+
+#include "app/MainScreenServices.h"
+#include "app/controls/EditCurrency.h"
+#include "floor/settlement/CheckOutForm.h"
+#include "floor/settlement/SettlementScreens.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class CheckOutFormTest : public TSettlementFixture {
+protected:
+    // Types an amount into the cash field as staff do.
+    static void TypeCash(QWidget* w, int amount)
+    {
+        auto* cash = Child<TEditCurrency>(w, u"CashEdit"_s);
+        cash->setFocus();
+        cash->SetValue(Currency());
+        QTest::keyClicks(cash, QString::number(amount));
+    }
+    static QString Text(QWidget* w, const QString& name) { return Child<QLabel>(w, name)->text(); }
+    static QPushButton* ButtonOf(QWidget* w, const QString& name) { return Child<QPushButton>(w, name); }
+};
+
+// Two guests with a nomination and two beers: 16060 billed. Staff type 20000: the change reads
+// 3940 and "精算" is enabled; pressed, the screen offers only "領収証" and "閉じる", the table
+// is settled, and the close timer ends the screen with 1.
+TEST_F(CheckOutFormTest, CashWithChangeThenTheCloseTimer)
+{
+    CheckInTable(2);
+    Uriage().AddMeisaiOrder(0, 100, 2, 0, QString());
+    TCheckOutForm form(Modules());
+    const int result = DriveModal([&] { return form.ExecCheckOut(0); }, {[&](QWidget* w) {
+        EXPECT_EQ(Text(w, u"BilledLabel"_s), u"¥16,060"_s);
+        EXPECT_EQ(Text(w, u"RemainLabel"_s), u"¥16,060"_s);
+        EXPECT_EQ(Text(w, u"SplitLabel"_s), u"¥8,030"_s);
+        EXPECT_FALSE(ButtonOf(w, u"CheckOutButton"_s)->isEnabled());
+        TypeCash(w, 15000);
+        EXPECT_EQ(Text(w, u"ChangeLabel"_s), u"-¥1,060"_s);
+        EXPECT_FALSE(ButtonOf(w, u"CheckOutButton"_s)->isEnabled());
+        TypeCash(w, 20000);
+        EXPECT_EQ(Text(w, u"ChangeLabel"_s), u"¥3,940"_s);
+        ASSERT_TRUE(ButtonOf(w, u"CheckOutButton"_s)->isEnabled());
+        GrabIfAsked(w, u"settlement-cash-change.png"_s);
+        ButtonOf(w, u"CheckOutButton"_s)->click();
+        EXPECT_FALSE(ButtonOf(w, u"CheckOutButton"_s)->isVisible());
+        EXPECT_FALSE(ButtonOf(w, u"CancelButton"_s)->isVisible());
+        EXPECT_TRUE(ButtonOf(w, u"ReceiptButton"_s)->isVisible());
+        EXPECT_TRUE(ButtonOf(w, u"ReceiptButton"_s)->isEnabled());
+        EXPECT_TRUE(ButtonOf(w, u"CloseAfterButton"_s)->isVisible());
+        GrabIfAsked(w, u"settlement-after-commit.png"_s);
+        QTimer* closing = nullptr;
+        for (QTimer* t : w->findChildren<QTimer*>())
+            if (t->interval() == TCheckOutForm::CloseAfterCommitMs && t->isActive()) closing = t;
+        ASSERT_NE(closing, nullptr);
+        closing->start(1);   // the 90 seconds, shortened
+    }});
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(Rooms().GetRoomCondition(0), rcMaintenance);
+    EXPECT_EQ(Count(u"Uriage"_s), 1);
+    EXPECT_EQ(Printed(1).filter(QRegularExpression(u".*明細書.*"_s)).size(), 1);
+}
+
+// "領収証" prints the formal receipt once and writes its audit record; Esc after the commit
+// closes with 1.
+TEST_F(CheckOutFormTest, FormalReceiptOnceThenEsc)
+{
+    CheckInTable(2);
+    TCheckOutForm form(Modules());
+    const int result = DriveModal([&] { return form.ExecCheckOut(0); }, {[&](QWidget* w) {
+        TypeCash(w, 20000);
+        ButtonOf(w, u"CheckOutButton"_s)->click();
+        ButtonOf(w, u"ReceiptButton"_s)->click();
+        EXPECT_FALSE(ButtonOf(w, u"ReceiptButton"_s)->isEnabled());
+        ButtonOf(w, u"ReceiptButton"_s)->click();
+        QTest::keyClick(w, Qt::Key_Escape);
+    }});
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(Count(u"ReceiptReissueLog"_s), 1);
+    EXPECT_EQ(Reigai().filter(QRegularExpression(u"^1007 "_s)).size(), 1);
+    EXPECT_EQ(Printed(2).filter(QRegularExpression(u".*領　収　証.*"_s)).size(), 1);
+}
+
+// A failed recording keeps the screen as it was: "精算" stays for a retry, which records one
+// sale; "取消" would have left the table staying.
+TEST_F(CheckOutFormTest, FailedCommitKeepsTheScreenForARetry)
+{
+    CheckInTable(2);
+    Data().Execute(u"CREATE EXCEPTION \"TestFailure\" 'refused'"_s);
+    Data().Execute(u"CREATE TRIGGER \"TestRefuse\" FOR \"UriageTax\" BEFORE INSERT AS BEGIN EXCEPTION \"TestFailure\"; END"_s);
+    TCheckOutForm form(Modules());
+    const int result = DriveModal([&] { return form.ExecCheckOut(0); }, {[&](QWidget* w) {
+        TypeCash(w, 20000);
+        ButtonOf(w, u"CheckOutButton"_s)->click();
+        ASSERT_EQ(Prompts->Prompts.size(), 1u);
+        EXPECT_TRUE(Prompts->Prompts[0].Text.startsWith(u"売上情報の書き込み中にトラブル発生\r"_s));
+        EXPECT_TRUE(ButtonOf(w, u"CheckOutButton"_s)->isVisible());
+        EXPECT_TRUE(ButtonOf(w, u"CheckOutButton"_s)->isEnabled());
+        EXPECT_TRUE(ButtonOf(w, u"CancelButton"_s)->isVisible());
+        EXPECT_EQ(Rooms().GetRoomCondition(0), rcStaying);
+        Data().Execute(u"DROP TRIGGER \"TestRefuse\""_s);
+        ButtonOf(w, u"CheckOutButton"_s)->click();
+        EXPECT_TRUE(ButtonOf(w, u"ReceiptButton"_s)->isVisible());
+        ButtonOf(w, u"CloseAfterButton"_s)->click();
+    }});
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_EQ(Count(u"Uriage"_s), 1);
+}
+
+// The whole bill by card through "クレジット": the card dialog opens with what is left, F1
+// picks the first company, "全額" takes it all; back on the screen nothing remains, "精算"
+// goes through without cash and the receipt lists the card.
+TEST_F(CheckOutFormTest, CardPaymentThroughItsDialog)
+{
+    CheckInTable(2);
+    TCheckOutForm form(Modules());
+    const auto later = [](QWidget* w, const QString& name) {
+        auto* b = Child<QPushButton>(w, name);
+        QTimer::singleShot(0, b, [b] { b->click(); });
+    };
+    const int result = DriveModal([&] { return form.ExecCheckOut(0); },
+                                  {[&](QWidget* w) { later(w, u"CreditButton"_s); },
+                                   [&](QWidget* card) {
+                                       QTest::keyClick(card, Qt::Key_F1);
+                                       Child<QPushButton>(card, u"AllAmountButton"_s)->click();
+                                       GrabIfAsked(card, u"settlement-card-dialog.png"_s);
+                                       Child<QPushButton>(card, u"ExecButton"_s)->click();
+                                   },
+                                   [&](QWidget* w) {
+                                       EXPECT_EQ(Text(w, u"RemainLabel"_s), u"¥0"_s);
+                                       EXPECT_EQ(Text(w, u"ChangeLabel"_s), u"¥0"_s);
+                                       ASSERT_TRUE(ButtonOf(w, u"CheckOutButton"_s)->isEnabled());
+                                       ButtonOf(w, u"CheckOutButton"_s)->click();
+                                       ButtonOf(w, u"CloseAfterButton"_s)->click();
+                                   }});
+    EXPECT_EQ(result, mrCancel);
+    ASSERT_EQ(Count(u"Uriage"_s), 1);
+    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"UriageSeisan\" WHERE \"SeisanCode\" = 101 AND \"Price\" = 14300"_s), 1);
+    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"UriageSeisan\" WHERE \"SeisanCode\" = 0"_s), 0);
+}
+
+// The registry's entry opens the settlement for a floor table, the front sale and a lounge
+// table; "取消" ends it with 2 and "オーダ入力" with 4.
+TEST_F(CheckOutFormTest, RegisteredForEveryKindOfTable)
+{
+    RegisterSettlementScreens(MainScreenServices(), Modules());
+    ASSERT_TRUE(bool(MainScreenServices().CheckOut));
+    CheckInTable(2);
+    struct Case {
+        int rptr;
+        QString button;
+        int result;
+        QString title;
+    };
+    for (const Case& c : {Case{0, u"CancelButton"_s, mrCancel, u"テーブル"_s}, Case{0, u"OrderButton"_s, mrAddOrder, u"テーブル"_s},
+                          Case{FrontPointer, u"CancelButton"_s, mrCancel, u"フロント販売"_s},
+                          Case{1003, u"CancelButton"_s, mrCancel, u"ﾃｰﾌﾞﾙ"_s}}) {
+        SCOPED_TRACE(c.rptr);
+        QWidget owner;
+        const int result = DriveModal([&] { return MainScreenServices().CheckOut(&owner, c.rptr); }, {[&](QWidget* w) {
+            const auto labels = w->findChildren<QLabel*>();
+            EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->text() == c.title; }));
+            if (c.rptr == 1003) {
+                EXPECT_EQ(Text(w, u"RoomNoLabel"_s), u"4"_s);
+            }
+            if (c.rptr == FrontPointer) {
+                EXPECT_FALSE(ButtonOf(w, u"OrderButton"_s)->isVisible());
+            }
+            ButtonOf(w, c.button)->click();
+        }});
+        EXPECT_EQ(result, c.result);
+    }
+    EXPECT_EQ(Rooms().GetRoomCondition(0), rcStaying);
+}
+
+} // namespace
