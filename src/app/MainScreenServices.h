@@ -137,8 +137,6 @@ struct TMainScreenServices {
     std::function<int(QWidget* owner, const TMyMenuItem& item, const Currency& price, int quantity, qint64 serialNo,
                       int rptr)>
         DivideOrderBack;
-    // The discount tickets of table rptr ("割引券"); mrOk when they changed.
-    std::function<int(QWidget* owner, int rptr)> TicketEntry;
 
     // ---- Screens the keypad panel opens without a table
 
