@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -169,6 +170,41 @@ TEST_F(CreditEntryTest, NothingIsHeldWhileTheDialogWaits)
     other.Detach();
     EXPECT_EQ(result, mrOk);
     EXPECT_EQ(Payments(0), QStringList{u"101:1:7000"_s});
+}
+
+// "入力" is one unit of work: when the fee line cannot be written (another terminal holds it)
+// the failure is shown, the old card line stays and the dialog stays open.
+TEST_F(CreditEntryTest, AFailedWriteLeavesTheCardLineAsItWas)
+{
+    Data().Seisan(0, 101, 1, 5250).Charge(0, ucCardFee, 1, 250);
+    TDatabase other;
+    other.Attach(DatabasePath());
+    QString shown;
+    {
+        TTransactionScope hold(other);
+        TQuery q(hold.Transaction(), u"UPDATE \"MeisaiCharge\" SET \"Price\" = 300 WHERE \"Rptr\" = 0 "
+                                     "AND \"UriageCode\" = 54"_s);
+        q.Execute();
+        TCreditEntryForm form(Modules());
+        const int result = DriveModal([&] { return form.ExecCreditEntry(0, Currency(20000), Currency(), false); },
+                                      {[&](QWidget* w) {
+                                           Type(w, u"AmountEdit"_s, u"8000"_s);
+                                           // Pressed once this step has returned: the failure's box is the next step.
+                                           auto* exec = Child<QAbstractButton>(w, u"ExecButton"_s);
+                                           QTimer::singleShot(0, exec, [exec] { exec->click(); });
+                                       },
+                                       [&](QWidget* box) {
+                                           if (auto* b = qobject_cast<QMessageBox*>(box)) shown = b->text();
+                                           box->close();
+                                       },
+                                       [&](QWidget* w) { Click(w, u"CloseButton"_s); }});
+        EXPECT_EQ(result, mrCancel);
+        hold.Rollback();
+    }
+    other.Detach();
+    EXPECT_TRUE(shown.startsWith(u"クレジット支払額の登録に失敗しました"_s)) << shown.toStdString();
+    EXPECT_EQ(Payments(0), QStringList{u"101:1:5250"_s});
+    EXPECT_EQ(Lines(0), QStringList{u"54:1:250"_s});
 }
 
 // The fee switch of the settlement screen recomputes the card line without the dialog.

@@ -7,6 +7,7 @@
 #include "floor/settlement/PointDiscountEntry.h"
 #include "floor/settlement/PointDiscountEntryForm.h"
 #include "model/PointDataModule.h"
+#include "platform/db/TransactionScope.h"
 
 using namespace Qt::StringLiterals;
 
@@ -64,10 +65,40 @@ TEST_F(PointDiscountEntryTest, StaffUsePointsUpToTheBalance)
                    Click(w, u"ExecButton"_s);
                    EXPECT_TRUE(w->isVisible());
                    EXPECT_TRUE(Lines(0).isEmpty());
-                   Pad(w, {u"AC"_s, u"１"_s, u"２"_s, u"０"_s, u"Enter"_s, u"Enter"_s});
+                   Pad(w, {u"AC"_s, u"１"_s, u"２"_s, u"０"_s});
+                   GrabIfAsked(w, u"point-discount.png"_s);
+                   Pad(w, {u"Enter"_s, u"Enter"_s});
                }});
     EXPECT_EQ(PromptTexts(prompts), QStringList{u"使用ポイントがポイント残高を超えています。"_s});
     EXPECT_EQ(Lines(0), QStringList{u"90:1:-1200"_s});
+}
+
+// A discount line another terminal holds cannot be written: the message with the database's
+// text, the dialog closes and the line stays as it was.
+TEST_F(PointDiscountEntryTest, AFailedWriteIsShownAndChangesNothing)
+{
+    Data().Charge(0, PointDiscountUriageCode, 1, -500);
+    TDatabase other;
+    other.Attach(DatabasePath());
+    TPromptsInstalled prompts;
+    {
+        TTransactionScope hold(other);
+        TQuery q(hold.Transaction(), u"UPDATE \"MeisaiCharge\" SET \"Price\" = -600 WHERE \"Rptr\" = 0 "
+                                     "AND \"UriageCode\" = 90"_s);
+        q.Execute();
+        TPointDiscountEntryForm form(Modules());
+        DriveModal([&] { form.ExecPointDiscount(0, 300, 2, Currency(5000)); },
+                   {[&](QWidget* w) {
+                       Pad(w, {u"AC"_s, u"１"_s, u"０"_s, u"０"_s});
+                       Click(w, u"ExecButton"_s);
+                   }});
+        hold.Rollback();
+    }
+    other.Detach();
+    ASSERT_EQ(prompts->Prompts.size(), 1u);
+    EXPECT_EQ(prompts->Prompts[0].Kind, TPromptKind::Error);
+    EXPECT_TRUE(prompts->Prompts[0].Text.startsWith(u"ポイント割引額の登録で問題が発生しました\r"_s));
+    EXPECT_EQ(Lines(0), QStringList{u"90:1:-500"_s});
 }
 
 } // namespace

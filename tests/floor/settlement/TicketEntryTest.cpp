@@ -71,6 +71,7 @@ TEST_F(TicketEntryTest, ShowsEachTicketAsTheBillHoldsIt)
                    EXPECT_FALSE(Child<QLabel>(w, u"NoLabel4"_s)->isVisible());
                    EXPECT_FALSE(Child<QWidget>(w, u"AmountEdit"_s)->isEnabled());
                    QTest::keyClick(w, Qt::Key_F3);
+                   GrabIfAsked(w, u"ticket-entry.png"_s);
                    EXPECT_EQ(Child<TEditNumX>(w, u"QuantityEdit"_s)->num(), 1);
                    EXPECT_EQ(Child<TEditCurrency>(w, u"AmountEdit"_s)->Value(), Currency(700));
                    EXPECT_TRUE(Child<QWidget>(w, u"AmountEdit"_s)->isEnabled());
