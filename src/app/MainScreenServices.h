@@ -106,6 +106,8 @@ struct TMainScreenServices {
     std::function<void(QWidget* owner, int rptr)> CancelCheckIn;
     // Guests leaving early (mode 0), one guest's arrival cancelled (1), a leave cancelled (2).
     std::function<void(QWidget* owner, int rptr, int mode)> EarlyOut;
+    // The order-back correction of a settled receipt ("オーダーバック修正"); its modal result.
+    std::function<int(QWidget* owner, qint64 receiptNo)> EditOrderBack;
     // The cancel of the table's settlement; its modal result.
     std::function<int(QWidget* owner, int rptr)> CheckOutCancel;
     // The table data screen (the keypad panel's "変更"); its modal result.

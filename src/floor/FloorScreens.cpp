@@ -9,6 +9,8 @@
 #include "floor/CheckInAdvanceForm.h"
 #include "floor/CheckInForm.h"
 #include "floor/CheckInSlip.h"
+#include "floor/EarlyOutForm.h"
+#include "floor/EditOrderBackForm.h"
 #include "floor/LoungeInForm.h"
 #include "floor/RoomForm.h"
 #include "floor/SelectActionForm.h"
@@ -54,5 +56,11 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
     screens.CheckInSelect = [&modules](QWidget* owner, int& rptr) {
         TCheckInForm form(modules, CheckInSlipPrinter(modules), owner);
         return form.Execute2(rptr);
+    };
+    screens.EarlyOut = [&modules](QWidget* owner, int rptr, int mode) {
+        TEarlyOutForm(modules, owner).Execute(rptr, mode, nullptr);
+    };
+    screens.EditOrderBack = [&modules](QWidget* owner, qint64 receiptNo) {
+        return TEditOrderBackForm(modules.Database(), modules.Reigai(), owner).Execute(receiptNo);
     };
 }
