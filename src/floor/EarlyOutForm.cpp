@@ -20,16 +20,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int DesignWidth = 1366, DesignHeight = 768;
-constexpr int TickWidth = 60, TimeWidth = 140, RankWidth = 260, ChargeWidth = 200, CastWidth = 560;
+// The columns share the row's width: box, arrival, rank, charge, casts.
+constexpr int TickShare = 1, TimeShare = 3, RankShare = 5, ChargeShare = 4, CastShare = 11;
 constexpr int RowHeight = 40;
 const QColor MoneyGreen(192, 220, 192);
 
-QLabel* Title(QWidget* parent, const QString& text, int x, int width)
+// A widget whose width is only its column's share, so titles and rows line up.
+QWidget* Shared(QWidget* w)
 {
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(x, 120, width, 28);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
+    w->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return w;
+}
+
+QHBoxLayout* RowLayout(QWidget* line)
+{
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    return layout;
 }
 } // namespace
 
@@ -50,19 +58,24 @@ TEarlyOutForm::TEarlyOutForm(TDataModules& modules, QWidget* parent)
     instruction.setPointSize(14);
     Label3->setFont(instruction);
 
-    int x = 24 + TickWidth;
-    Title(this, u"来店時刻"_s, x, TimeWidth);
-    Title(this, u"料金ランク"_s, x += TimeWidth + 6, RankWidth);
-    Title(this, u"現在の金額"_s, x += RankWidth + 6, ChargeWidth);
-    Title(this, u"指名キャスト"_s, x += ChargeWidth + 6, CastWidth);
-
     auto* scroll = new QScrollArea(this);
-    scroll->setGeometry(24, 152, DesignWidth - 48, DesignHeight - 152 - 92);
+    scroll->setGeometry(24, 116, DesignWidth - 48, DesignHeight - 116 - 92);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FRows = new QWidget;
     FRowLayout = new QVBoxLayout(FRows);
-    FRowLayout->setContentsMargins(0, 0, 0, 0);
+    FRowLayout->setContentsMargins(4, 4, 4, 4);
     FRowLayout->setSpacing(6);
+    auto* titles = new QWidget(FRows);
+    QHBoxLayout* titleLayout = RowLayout(titles);
+    titleLayout->addWidget(Shared(new QWidget(titles)), TickShare);
+    for (const auto& [text, share] : {std::pair{u"来店時刻"_s, TimeShare}, {u"料金ランク"_s, RankShare},
+                                      {u"現在の金額"_s, ChargeShare}, {u"指名キャスト"_s, CastShare}}) {
+        auto* label = new QLabel(text, titles);
+        label->setAlignment(Qt::AlignCenter);
+        titleLayout->addWidget(Shared(label), share);
+    }
+    FRowLayout->addWidget(titles);
     FRowLayout->addStretch();
     scroll->setWidget(FRows);
     FRadioGroup = new QButtonGroup(this);
@@ -80,9 +93,7 @@ void TEarlyOutForm::AddRow(int n, const TEarlyOutRow& row)
 {
     auto* line = new QWidget(FRows);
     line->setFixedHeight(RowHeight);
-    auto* layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
+    QHBoxLayout* layout = RowLayout(line);
     QAbstractButton* tick = nullptr;
     if (CancelFlag == eoAssign) {
         tick = new QRadioButton(line);
@@ -92,27 +103,24 @@ void TEarlyOutForm::AddRow(int n, const TEarlyOutRow& row)
         tick = new QCheckBox(line);
         tick->setObjectName(u"CheckBox%1"_s.arg(n));
     }
-    tick->setFixedWidth(TickWidth);
-    layout->addWidget(tick);
-    auto field = [&](const QString& name, const QString& text, int width, Qt::Alignment align) {
+    layout->addWidget(Shared(tick), TickShare);
+    auto field = [&](const QString& name, const QString& text, int share, Qt::Alignment align) {
         auto* edit = new QLineEdit(text, line);
         edit->setObjectName(name.arg(n));
         edit->setReadOnly(true);
         edit->setFocusPolicy(Qt::NoFocus);
-        edit->setFixedWidth(width);
         edit->setAlignment(align);
         if (row.Marked) {
             QPalette p = edit->palette();
             p.setColor(QPalette::Base, MoneyGreen);
             edit->setPalette(p);
         }
-        layout->addWidget(edit);
+        layout->addWidget(Shared(edit), share);
     };
-    field(u"Edit%1"_s, row.Arrival, TimeWidth, Qt::AlignCenter);
-    field(u"RankEdit%1"_s, row.RankName, RankWidth, Qt::AlignLeft);
-    field(u"EditCurrency%1"_s, row.Charge.ToYenString(), ChargeWidth, Qt::AlignRight);
-    field(u"CastNameEdit%1"_s, row.CastNames, CastWidth, Qt::AlignLeft);
-    layout->addStretch();
+    field(u"Edit%1"_s, row.Arrival, TimeShare, Qt::AlignCenter);
+    field(u"RankEdit%1"_s, row.RankName, RankShare, Qt::AlignLeft);
+    field(u"EditCurrency%1"_s, row.Charge.ToYenString(), ChargeShare, Qt::AlignRight);
+    field(u"CastNameEdit%1"_s, row.CastNames, CastShare, Qt::AlignLeft);
     FRowLayout->insertWidget(FRowLayout->count() - 1, line);
     IndexNo.push_back(row.IndexNo);
     FTicks.push_back(tick);

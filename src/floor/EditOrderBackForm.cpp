@@ -77,6 +77,13 @@ int TEditOrderBackForm::Execute(qint64 ReceiptNo)
     return result;
 }
 
+void TEditOrderBackForm::showEvent(QShowEvent* e)
+{
+    TBaseForm::showEvent(e);
+    if (FLines) FitColumns(OrderGrid, *FLines);
+    if (FBacks) FitColumns(BackGrid, *FBacks);
+}
+
 void TEditOrderBackForm::ShowBackRows()
 {
     BackGrid->setModel(nullptr);

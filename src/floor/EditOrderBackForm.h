@@ -25,6 +25,10 @@ public:
     // Shows the receipt's order lines; the modal result. Every "登録" is stored when pressed.
     int Execute(qint64 ReceiptNo);
 
+protected:
+    // The columns share the grids' widths once the form is scaled to the screen.
+    void showEvent(QShowEvent* e) override;
+
 private:
     // The back rows of the order line now current.
     void ShowBackRows();
