@@ -77,6 +77,7 @@ TEST_F(DivideOrderBackFormTest, ThreeCastsConfirmOrCancel)
               mrOk);
     EXPECT_EQ(PendingRows(11), (QStringList{u"7:3.3333:666.6667:6666.6667:1"_s, u"8:3.3333:666.6667:6666.6667:1"_s,
                                             u"9:3.3334:666.6666:6666.6666:1"_s}));
+    EXPECT_TRUE(Prompts->Prompts.empty());
     EXPECT_EQ(Split(1, 12, {Press("CloseButton")}), mrCancel);
     EXPECT_TRUE(PendingRows(12).empty());
 }
