@@ -107,6 +107,8 @@ struct TMainScreenServices {
     std::function<void(QWidget* owner, int rptr)> CancelCheckIn;
     // Guests leaving early (mode 0), one guest's arrival cancelled (1), a leave cancelled (2).
     std::function<void(QWidget* owner, int rptr, int mode)> EarlyOut;
+    // The order-back correction of a settled receipt ("オーダーバック修正"); its modal result.
+    std::function<int(QWidget* owner, qint64 receiptNo)> EditOrderBack;
     // The cancel of the table's settlement; its modal result.
     std::function<int(QWidget* owner, int rptr)> CheckOutCancel;
     // The table data screen (the keypad panel's "変更"); its modal result.
@@ -127,16 +129,6 @@ struct TMainScreenServices {
     // extension of extendCharge costs at the service pattern; mrOk once entered.
     std::function<int(QWidget* owner, int rptr, int servicePattern, const Currency& extendCharge)> MaeukeEntry;
 
-    // ---- Dialogs order entry opens
-
-    // The guest a nomination ordered at table rptr goes to ("指名割付"): mrOk with the guest's
-    // index in the table's guest list; anything else assigns nobody.
-    std::function<int(QWidget* owner, int rptr, int& guestIndex)> AssignNomination;
-    // The order-back split of this terminal's pending order line serialNo of table rptr among
-    // the table's casts: writes the line's shares ("OrderBackTemp"). Not registered: no split.
-    std::function<int(QWidget* owner, const TMyMenuItem& item, const Currency& price, int quantity, qint64 serialNo,
-                      int rptr)>
-        DivideOrderBack;
 
     // ---- Screens the keypad panel opens without a table
 

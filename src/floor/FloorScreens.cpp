@@ -10,6 +10,9 @@
 #include "floor/CheckInAdvanceForm.h"
 #include "floor/CheckInForm.h"
 #include "floor/CheckInSlip.h"
+#include "floor/DivideOrderBackForm.h"
+#include "floor/EarlyOutForm.h"
+#include "floor/EditOrderBackForm.h"
 #include "floor/HourlyBillingStartTimeForm.h"
 #include "floor/LoungeInForm.h"
 #include "floor/OrderCommentEntryForm.h"
@@ -43,9 +46,8 @@ std::function<void(int)> OrderSlipPrinter(TDataModules& modules)
     return [&modules](int rptr) { modules.OrderSlips().PrintOrderReceipt(rptr); };
 }
 
-// The dialogs a line of order entry asks, each in front of the order screen; those of other
-// screens come from the registry.
-TOrderEntryDialogs OrderEntryDialogs(TDataModules& modules, TMainScreenServices& screens, QWidget* owner)
+// The dialogs a line of order entry asks, each in front of the order screen.
+TOrderEntryDialogs OrderEntryDialogs(TDataModules& modules, QWidget* owner)
 {
     const auto parent = [owner] { return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : owner; };
     TOrderEntryDialogs d;
@@ -69,13 +71,20 @@ TOrderEntryDialogs OrderEntryDialogs(TDataModules& modules, TMainScreenServices&
         if (result == mrOk) comment = form.Comment();
         return result;
     };
-    d.AssignGuest = [&screens, parent](int rptr, int& guestIndex) {
-        return screens.AssignNomination ? screens.AssignNomination(parent(), rptr, guestIndex) : int(mrCancel);
+    d.AssignGuest = [&modules, parent](int rptr, int& guestIndex) {
+        TSetIndexList assigned;
+        if (TEarlyOutForm(modules, parent()).Execute(rptr, eoAssign, &assigned) != 1) return int(mrCancel);
+        for (const TSetIndexEntry& entry : assigned)
+            if (entry.Serial == SetIndexMarker) {
+                guestIndex = entry.GuestIndex;
+                return int(mrOk);
+            }
+        return int(mrCancel);
     };
-    d.DivideOrderBack = [&screens, parent](const TMyMenuItem& item, Currency price, int quantity, qint64 serialNo,
+    d.DivideOrderBack = [&modules, parent](const TMyMenuItem& item, Currency price, int quantity, qint64 serialNo,
                                            int rptr) {
-        return screens.DivideOrderBack ? screens.DivideOrderBack(parent(), item, price, quantity, serialNo, rptr)
-                                       : int(mrCancel);
+        return TDivideOrderBackForm(modules.Database(), modules.Settings().GetClientNo(), parent())
+            .Execute(item, price, quantity, serialNo, rptr);
     };
     return d;
 }
@@ -115,11 +124,11 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
             if (screens.TicketEntry) tickets = [&screens, owner](int r) {
                 return screens.TicketEntry(QApplication::activeModalWidget() ? QApplication::activeModalWidget() : owner, r);
             };
-            TOrderEntryForm2 form(modules, OrderEntryDialogs(modules, screens, owner), OrderSlipPrinter(modules),
+            TOrderEntryForm2 form(modules, OrderEntryDialogs(modules, owner), OrderSlipPrinter(modules),
                                   tickets, owner);
             return form.ExecOrderEntry(rptr);
         }
-        TOrderEntryForm form(modules, OrderEntryDialogs(modules, screens, owner), OrderSlipPrinter(modules), owner);
+        TOrderEntryForm form(modules, OrderEntryDialogs(modules, owner), OrderSlipPrinter(modules), owner);
         return form.ExecOrderEntry(rptr);
     };
     // The operations menu's "オーダー用紙印刷".
@@ -133,5 +142,11 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
         TPrintOrderPaperForm form(printer, DataBaseModule().OrderPaperCount(), owner);
         form.exec();
         DataBaseModule().SetOrderPaperCount(form.Sheets());
+    };
+    screens.EarlyOut = [&modules](QWidget* owner, int rptr, int mode) {
+        TEarlyOutForm(modules, owner).Execute(rptr, mode, nullptr);
+    };
+    screens.EditOrderBack = [&modules](QWidget* owner, qint64 receiptNo) {
+        return TEditOrderBackForm(modules.Database(), modules.Reigai(), owner).Execute(receiptNo);
     };
 }

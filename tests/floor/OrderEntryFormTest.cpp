@@ -88,12 +88,6 @@ int VisibleItems(TMenuButtonPad* pad, int page)
 TEST_F(OrderEntryFormTest, StaffOrderDrinksAndANominationWithItsCast)
 {
     RegisterFloorScreens(MainScreenServices(), Modules());
-    QStringList assigned;
-    MainScreenServices().AssignNomination = [&assigned](QWidget*, int rptr, int& guest) {
-        assigned << QString::number(rptr);
-        guest = 1;
-        return int(mrOk);
-    };
     const int result = DriveModal(
         [] { return MainScreenServices().OrderEntry(nullptr, 0); },
         {[&](QWidget* w) {
@@ -113,13 +107,17 @@ TEST_F(OrderEntryFormTest, StaffOrderDrinksAndANominationWithItsCast)
              for (auto* b : picker->findChildren<QToolButton*>())
                  if (b->isVisible() && b->text() == u"キャスト8"_s) b->click();
          },
+         [&](QWidget* assign) {
+             EXPECT_EQ(assign->windowTitle(), u"指名割付"_s);
+             Child<QAbstractButton>(assign, u"RadioButton2"_s)->click();
+             Child<QAbstractButton>(assign, u"ExecButton"_s)->click();
+         },
          [&](QWidget* w) {
              EXPECT_EQ(Rows(w, u"TempGrid"_s), (QStringList{u"21 ビール 2 1600"_s, u"60 本指名(キャスト8) 1 3000"_s}));
              GrabIfAsked(w, u"order-entry-touch-cast.png"_s);
              Click(w, u"EntryButton"_s);
          }});
     EXPECT_EQ(result, mrOk);
-    EXPECT_EQ(assigned, QStringList{u"0"_s});
     EXPECT_EQ(BillOrders(), (QStringList{u"60x1 @3000 cast 7"_s, u"21x2 @800 cast 0"_s, u"60x1 @3000 cast 8"_s}));
     EXPECT_EQ(Nominations(), (QStringList{u"0:1 60/7"_s, u"1:1 60/8"_s}));
     const TQueryRows casts = Uriage().CompanionNameQuery(0);
