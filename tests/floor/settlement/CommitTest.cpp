@@ -112,6 +112,25 @@ TEST_F(CommitTest, VisitCheckedInOrderedAndSettled)
     EXPECT_TRUE(LogText().contains(u"精算:テーブル1"_s));
 }
 
+// The front sale settles under its own pointer and logs itself as such; its customer display
+// names no table.
+TEST_F(CommitTest, FrontSaleIsSettledAndLoggedAsSuch)
+{
+    Rooms().SetRoomCheckIn(FrontPointer, Visit(TClock::Now(), 1), TLateInEarlyOutList());
+    Uriage().AddMeisaiOrder(FrontPointer, 100, 1, 0, QString());
+    TCheckOut co(Modules());
+    co.Open(FrontPointer);
+    EXPECT_EQ(co.Figures().Billed, Currency(880));   // a beer and its tax
+    EXPECT_TRUE(co.DisplayText().startsWith(u"ﾃｰﾌﾞﾙ  "_s));
+    EXPECT_EQ(co.StayText(), u" 0:00"_s);
+    co.SetCash(1000);
+    ASSERT_TRUE(co.Commit()) << Errors().join(u'\n').toStdString();
+    EXPECT_EQ(Data().ScalarInt(u"SELECT \"Rptr\" FROM \"Uriage\" WHERE \"ReceiptNo\" = :P1"_s, {co.ReceiptNumber()}),
+              FrontPointer);
+    EXPECT_EQ(Recorded(u"UriageSeisan"_s, u"SeisanCode"_s, co.ReceiptNumber()), QStringList{u"0:1:880"_s});
+    EXPECT_TRUE(LogText().contains(u"精算:フロント"_s));
+}
+
 // The lines the commit adds to the open bill before recording it.
 TEST_F(CommitTest, PaymentLinesOfTheCommit)
 {
