@@ -131,6 +131,29 @@ TEST_F(CommitTest, FrontSaleIsSettledAndLoggedAsSuch)
     EXPECT_TRUE(LogText().contains(u"精算:フロント"_s));
 }
 
+// On a printer of 48 columns the receipt that reaches it is laid out for 48: the separators,
+// the amount lines and the order lines fill the line exactly.
+class Commit48Test : public CommitTest {
+protected:
+    int PrinterColumns() const override { return 48; }
+};
+
+TEST_F(Commit48Test, ReceiptReachesThePrinterAt48Columns)
+{
+    CheckInTable(2);
+    Uriage().AddMeisaiOrder(0, 100, 2, 0, QString());
+    TCheckOut co(Modules());
+    co.Open(0);
+    co.SetCash(20000);
+    ASSERT_TRUE(co.Commit());
+    const QStringList lines = Printed(1);
+    for (const QString& start : {u"------"_s, u"現金お預かり"_s, u"おつり"_s, u"請求金額"_s, u"0100 ビール"_s}) {
+        const QStringList found = lines.filter(QRegularExpression(u"^"_s + start));
+        ASSERT_FALSE(found.isEmpty()) << start.toStdString();
+        EXPECT_EQ(ToShiftJis(found.first()).size(), 48) << found.first().toStdString();
+    }
+}
+
 // The lines the commit adds to the open bill before recording it.
 TEST_F(CommitTest, PaymentLinesOfTheCommit)
 {
