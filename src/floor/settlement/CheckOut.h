@@ -126,7 +126,6 @@ public:
     void PrintSettlementText(TSettlementTextKind kind);
     // The formal receipt, once: audit 1007, the reissue serial, the text queued.
     void PrintFormalReceipt();
-    bool FormalReceiptPrinted() const { return FFormalPrinted; }
 
 private:
     struct TPayment {

@@ -301,7 +301,7 @@ TCheckOutForm::TCheckOutForm(TDataModules& modules, QWidget* parent)
             int pattern = FCheckOut.Info().ServiceRatePattern;
             if (TSelectServicePatternForm(this).Execute(pattern) != mrOk) return;
             FModules.Rooms().SetServiceRatePattern(FCheckOut.Rptr(), pattern);
-            RecalcBill();
+            FCheckOut.RecalcBill();
         });
     });
     connect(HourlyButton, &QPushButton::clicked, this, [this] {
@@ -310,7 +310,7 @@ TCheckOutForm::TCheckOutForm(TDataModules& modules, QWidget* parent)
             FModules.Menu().CalcHourlyBilling(
                 FCheckOut.Rptr(), FModules.Charges().GetExtendDelay(FModules.Charges().GetChargeMode(FCheckOut.Info().CheckInTime)),
                 FModules.Rooms().GetLateInEarlyOutList(FCheckOut.Rptr()));
-            RecalcBill();
+            FCheckOut.RecalcBill();
         });
     });
     ConnectPaymentDialogs();
@@ -581,18 +581,6 @@ void TCheckOutForm::ShowFigures()
     CheckOutButton->setEnabled(f.CanCommit() && !FCheckOut.Done());
     const bool urikake = FCheckOut.Urikake() != Currency();
     UrikakeButton->setText(urikake ? u"売掛解除"_s : u"売掛金"_s);
-}
-
-void TCheckOutForm::RecalcBill()
-{
-    RunScreenAction(u"請求金額の計算"_s, [this] { FCheckOut.RecalcBill(); });
-    ShowAll();
-}
-
-void TCheckOutForm::RefreshPayments()
-{
-    RunScreenAction(u"精算項目の表示"_s, [this] { FCheckOut.RefreshPayments(); });
-    ShowAll();
 }
 
 void TCheckOutForm::PrintBill()

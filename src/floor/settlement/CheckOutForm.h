@@ -33,7 +33,6 @@ public:
     // The bill printed without showing the screen (the bulk charge stop).
     void PrintCheckReceipt(int rptr);
 
-    const TCheckOut& Settlement() const { return FCheckOut; }
     static constexpr int CloseAfterCommitMs = 90000;
 
     void done(int result) override;
@@ -51,8 +50,6 @@ private:
     void ShowMember();
     void ArmCard();
     void CardReadEnd();
-    void RecalcBill();
-    void RefreshPayments();
     void PrintBill();
     void ReceivableClick();
     void CheckOutButtonClick();

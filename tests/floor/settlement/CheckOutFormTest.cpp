@@ -149,6 +149,21 @@ TEST_F(CheckOutFormTest, CardPaymentThroughItsDialog)
     EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"UriageSeisan\" WHERE \"SeisanCode\" = 0"_s), 0);
 }
 
+// The bulk charge stop prints the bill without showing the screen; the table stays staying.
+TEST_F(CheckOutFormTest, BillPrintedWithoutTheScreen)
+{
+    CheckInTable(2);
+    TCheckOutForm form(Modules());
+    form.PrintCheckReceipt(0);
+    EXPECT_FALSE(form.isVisible());
+    const QStringList lines = Printed(1);
+    EXPECT_EQ(lines.filter(u"会計伝票"_s).size(), 1);
+    EXPECT_EQ(lines.filter(u"お会計金額"_s).size(), 1);
+    EXPECT_EQ(lines.count(u"<KICK>"_s), 0);
+    EXPECT_EQ(Rooms().GetRoomCondition(0), rcStaying);
+    EXPECT_EQ(Count(u"Uriage"_s), 0);
+}
+
 // The registry's entry opens the settlement for a floor table, the front sale and a lounge
 // table; "取消" ends it with 2 and "オーダ入力" with 4.
 TEST_F(CheckOutFormTest, RegisteredForEveryKindOfTable)

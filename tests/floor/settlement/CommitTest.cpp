@@ -112,6 +112,48 @@ TEST_F(CommitTest, VisitCheckedInOrderedAndSettled)
     EXPECT_TRUE(LogText().contains(u"精算:テーブル1"_s));
 }
 
+// The front sale settles under its own pointer and logs itself as such; its customer display
+// names no table.
+TEST_F(CommitTest, FrontSaleIsSettledAndLoggedAsSuch)
+{
+    Rooms().SetRoomCheckIn(FrontPointer, Visit(TClock::Now(), 1), TLateInEarlyOutList());
+    Uriage().AddMeisaiOrder(FrontPointer, 100, 1, 0, QString());
+    TCheckOut co(Modules());
+    co.Open(FrontPointer);
+    EXPECT_EQ(co.Figures().Billed, Currency(880));   // a beer and its tax
+    EXPECT_TRUE(co.DisplayText().startsWith(u"ﾃｰﾌﾞﾙ  "_s));
+    EXPECT_EQ(co.StayText(), u" 0:00"_s);
+    co.SetCash(1000);
+    ASSERT_TRUE(co.Commit()) << Errors().join(u'\n').toStdString();
+    EXPECT_EQ(Data().ScalarInt(u"SELECT \"Rptr\" FROM \"Uriage\" WHERE \"ReceiptNo\" = :P1"_s, {co.ReceiptNumber()}),
+              FrontPointer);
+    EXPECT_EQ(Recorded(u"UriageSeisan"_s, u"SeisanCode"_s, co.ReceiptNumber()), QStringList{u"0:1:880"_s});
+    EXPECT_TRUE(LogText().contains(u"精算:フロント"_s));
+}
+
+// On a printer of 48 columns the receipt that reaches it is laid out for 48: the separators,
+// the amount lines and the order lines fill the line exactly.
+class Commit48Test : public CommitTest {
+protected:
+    int PrinterColumns() const override { return 48; }
+};
+
+TEST_F(Commit48Test, ReceiptReachesThePrinterAt48Columns)
+{
+    CheckInTable(2);
+    Uriage().AddMeisaiOrder(0, 100, 2, 0, QString());
+    TCheckOut co(Modules());
+    co.Open(0);
+    co.SetCash(20000);
+    ASSERT_TRUE(co.Commit());
+    const QStringList lines = Printed(1);
+    for (const QString& start : {u"------"_s, u"現金お預かり"_s, u"おつり"_s, u"請求金額"_s, u"0100 ビール"_s}) {
+        const QStringList found = lines.filter(QRegularExpression(u"^"_s + start));
+        ASSERT_FALSE(found.isEmpty()) << start.toStdString();
+        EXPECT_EQ(ToShiftJis(found.first()).size(), 48) << found.first().toStdString();
+    }
+}
+
 // The lines the commit adds to the open bill before recording it.
 TEST_F(CommitTest, PaymentLinesOfTheCommit)
 {
