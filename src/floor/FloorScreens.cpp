@@ -8,6 +8,7 @@
 #include "floor/ActionPanelForm.h"
 #include "floor/CheckInAdvanceForm.h"
 #include "floor/CheckInForm.h"
+#include "floor/CheckInForm2.h"
 #include "floor/CheckInSlip.h"
 #include "floor/LoungeInForm.h"
 #include "floor/RoomForm.h"
@@ -54,5 +55,13 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
     screens.CheckInSelect = [&modules](QWidget* owner, int& rptr) {
         TCheckInForm form(modules, CheckInSlipPrinter(modules), owner);
         return form.Execute2(rptr);
+    };
+    screens.LateIn = [&modules](QWidget* owner, int rptr, int persons, int memberNumber, int& newPersons,
+                                int& stayMinutes, Currency& totalCharge, TLateInEarlyOutList& guests, QString& logLine) {
+        TCheckInForm2 detail(modules, owner);
+        const int result =
+            detail.LateInExecute(rptr, persons, memberNumber, newPersons, stayMinutes, totalCharge, guests);
+        if (result == mrOk) logLine = detail.LogLine();
+        return result;
     };
 }
