@@ -4,6 +4,7 @@
 #include "app/SystemPreset.h"
 #include "devices/DataModules.h"
 #include "devices/DeviceHost.h"
+#include "devices/PointCardModule.h"
 #include "devices/ReceiptModule.h"
 #include "floor/ActionPanelForm.h"
 #include "floor/CheckInAdvanceForm.h"
@@ -43,7 +44,7 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
         panel.DoSubAction(status);
     };
     screens.CheckIn = [&modules](QWidget* owner, int rptr) {
-        TCheckInForm form(modules, CheckInSlipPrinter(modules), owner);
+        TCheckInForm form(modules, CheckInSlipPrinter(modules), modules.Find<TPointCardModule>(), owner);
         const int roomNo = modules.RoomPresets().GetRoomNumber(rptr);
         return LocalPreset.OptionFlag[loSkipCheckinRoomSelect] ? form.Execute3(roomNo) : form.Execute(roomNo);
     };
@@ -51,9 +52,11 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
                                         Currency& cardFee, int& seisanClass) {
         return TCheckInAdvanceForm(modules, owner).Execute(rptr, servicePattern, totalCharge, cardFee, seisanClass);
     };
-    screens.LoungeIn = [&modules](QWidget* owner, int rptr) { return TLoungeInForm(modules, owner).ExecLoungeIn(rptr); };
+    screens.LoungeIn = [&modules](QWidget* owner, int rptr) {
+        return TLoungeInForm(modules, modules.Find<TPointCardModule>(), owner).ExecLoungeIn(rptr);
+    };
     screens.CheckInSelect = [&modules](QWidget* owner, int& rptr) {
-        TCheckInForm form(modules, CheckInSlipPrinter(modules), owner);
+        TCheckInForm form(modules, CheckInSlipPrinter(modules), modules.Find<TPointCardModule>(), owner);
         return form.Execute2(rptr);
     };
     screens.LateIn = [&modules](QWidget* owner, int rptr, int persons, int memberNumber, int& newPersons,
