@@ -40,6 +40,8 @@ QTableWidget* List(QWidget* parent, const QString& name, const QStringList& titl
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->verticalHeader()->hide();
     t->horizontalHeader()->setStretchLastSection(true);
+    // The shares of the list's width decide, not the style's least width of a column.
+    t->horizontalHeader()->setMinimumSectionSize(1);
     t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return t;
 }
@@ -104,6 +106,9 @@ TCheckInForm::TCheckInForm(TDataModules& modules, std::function<void(const TChec
     ListView1 = List(this, u"ListView1"_s, {u"テーブル"_s, u"種別"_s, u"滞在可能時間"_s, u"定員"_s}, {20, 300, 655, 370});
     ListView2 = List(this, u"ListView2"_s, {u"テーブル"_s, u"種別"_s, u"待ち時間"_s, u"定員"_s}, {690, 300, 656, 370});
     ListView2->setFocusPolicy(Qt::NoFocus);
+    // Every column of the table lists is sized on each resize (a stretched last column kept
+    // the width of a larger list when the screen scaled the lists down).
+    for (QTableWidget* t : {ListView1, ListView2}) t->horizontalHeader()->setStretchLastSection(false);
     for (QTableWidget* t : {ListView1, ListView2, DBGrid1}) t->viewport()->installEventFilter(this);
 
     CheckInButton = new QPushButton(u"来店"_s, this);
@@ -453,13 +458,16 @@ bool TCheckInForm::eventFilter(QObject* watched, QEvent* e)
     auto* field = qobject_cast<QWidget*>(watched);
     if (e->type() == QEvent::Resize) {
         // The columns keep their shares of the list's width: class, time and capacity 18, 14
-        // and 6 of 46 in the table lists; the reservation grid 11, 8, 4 and 6 of 45.
+        // and 6 of 46 in the table lists, the capacity never narrower than its title, the
+        // number the rest; the reservation grid 11, 8, 4 and 6 of 45.
         const int width = static_cast<QResizeEvent*>(e)->size().width();
         for (QTableWidget* t : {ListView1, ListView2}) {
             if (watched != t->viewport()) continue;
-            t->setColumnWidth(0, width - width * 18 / 46 - width * 14 / 46 - width * 6 / 46);
+            const int capacity = std::max(width * 6 / 46, t->horizontalHeader()->sectionSizeHint(3));
+            t->setColumnWidth(0, std::max(1, width - width * 18 / 46 - width * 14 / 46 - capacity));
             t->setColumnWidth(1, width * 18 / 46);
             t->setColumnWidth(2, width * 14 / 46);
+            t->setColumnWidth(3, capacity);
         }
         if (watched == DBGrid1->viewport())
             for (const auto& [column, part] : {std::pair{0, 11}, {1, 8}, {2, 4}, {3, 6}})
