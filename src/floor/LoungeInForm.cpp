@@ -103,7 +103,13 @@ TLoungeInForm::TLoungeInForm(TDataModules& modules, TPointCardModule* cards, QWi
     CardLabel = new QLabel(u"カード受付可能"_s, this);
     CardLabel->setObjectName(u"CardLabel"_s);
     CardLabel->setGeometry(20, 200, 300, 44);
-    CardLabel->setStyleSheet(u"color: blue; font-weight: bold"_s);
+    // Palette and font rather than a style sheet, so that the label scales with the screen.
+    QPalette blue = CardLabel->palette();
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    CardLabel->setPalette(blue);
+    QFont bold = CardLabel->font();
+    bold.setBold(true);
+    CardLabel->setFont(bold);
     CardLabel->hide();
     for (QPushButton* b : {CheckInButton, CloseButton(), MemberSearchButton}) b->setAutoDefault(false);
     connect(CheckInButton, &QPushButton::clicked, this, &TLoungeInForm::CheckInClick);

@@ -170,6 +170,7 @@ TEST_F(CheckInCardTest, LoungeCheckInByCard)
                                                         && Armed() && Sim->Slot() == TCardSimulator::slEjected; },
                                            5000));
                                        EXPECT_EQ(Child<TEditNumX>(w, u"MemberNumberEdit"_s)->num(), 12);
+                                       GrabIfAsked(w, u"lounge-card.png"_s);
                                        Click(w, u"CheckInButton"_s);
                                    }});
     EXPECT_EQ(result, mrOk);

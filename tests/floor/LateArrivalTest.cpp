@@ -166,6 +166,7 @@ TEST_P(LateArrivalMenuTest, WritesTheNewcomersWithTheLogLine)
                     cast->setCurrentIndex(cast->findData(7));
                     emit cast->activated(cast->currentIndex());
                     if (c.FirstTime) Child<QCheckBox>(w, u"FirstTimeCheckBox"_s)->click();
+                    GrabIfAsked(w, u"late-arrival-%1.png"_s.arg(QString::fromLatin1(c.Name)));
                     Click(w, u"ExecButton"_s);
                 }});
 
