@@ -114,9 +114,10 @@ struct TMainScreenServices {
     // The table data screen (the keypad panel's "変更"); its modal result.
     std::function<int(QWidget* owner, int rptr)> ModifyRoomInfo;
     // The newcomers of a staying table: their number, the stay proposed to them, their set
-    // charge and their guest sets; mrOk when they were entered.
+    // charge, their dated guest sets and the log line to write with the caller's commit; mrOk
+    // when they were entered. Nothing is written.
     std::function<int(QWidget* owner, int rptr, int persons, int memberNumber, int& newPersons, int& stayMinutes,
-                      Currency& totalCharge, TLateInEarlyOutList& guests)>
+                      Currency& totalCharge, TLateInEarlyOutList& guests, QString& logLine)>
         LateIn;
     // The advance payment at check-in: the amount, the card fee and the settlement class taken;
     // mrOk when it was taken.

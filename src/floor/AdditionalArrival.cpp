@@ -1,6 +1,7 @@
 #include "floor/AdditionalArrival.h"
 
 #include "app/MainScreenServices.h"
+#include "app/OperationLog.h"
 #include "app/SystemPreset.h"
 #include "floor/ScreenAction.h"
 #include "model/LateInEarlyOut.h"
@@ -37,7 +38,10 @@ bool RunAdditionalArrival(QWidget* owner, int rptr, TDatabase& db, TRoomInfoData
     int newPersons = 1;
     int stayMinutes = int(TClock::Now().secsTo(info.CheckInTime.addSecs(qint64(info.ReserveTime) * 60)) / 60);
     Currency totalCharge;
-    if (screens.LateIn(owner, rptr, info.Person, info.MemberNumber, newPersons, stayMinutes, totalCharge, guests) != mrOk)
+    QString logLine;
+    if (screens.LateIn(owner, rptr, info.Person, info.MemberNumber, newPersons, stayMinutes, totalCharge, guests,
+                       logLine)
+        != mrOk)
         return false;
     const bool advance = SystemOption(spMaeukekin);
     Currency cardFee;
@@ -56,6 +60,11 @@ bool RunAdditionalArrival(QWidget* owner, int rptr, TDatabase& db, TRoomInfoData
         rooms.AddLateIn(rptr, guests);
         ForEachCastNomination(guests, [&](const TNominateItem& item) {
             uriage.AddMeisaiOrder(rptr, item.MenuCode, 1, item.CompanionNo, QString());
+        });
+        rooms.ResetAccompanyFlag(rptr);
+        unit.AfterCommit([&] {
+            rooms.SetCompanionCount(rptr);
+            if (!logLine.isEmpty()) OperationLog().WriteLogFile(logLine);
         });
         unit.Commit();
     });

@@ -6,6 +6,8 @@
 #include "app/SystemPreset.h"
 #include "app/controls/EditNumX.h"
 #include "devices/DataModules.h"
+#include "devices/MemberCardStep.h"
+#include "devices/PointCardModule.h"
 #include "floor/CheckInForm2.h"
 #include "floor/MemberSearchForm.h"
 #include "floor/NewMemberEntryForm.h"
@@ -19,6 +21,7 @@
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -37,6 +40,8 @@ QTableWidget* List(QWidget* parent, const QString& name, const QStringList& titl
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->verticalHeader()->hide();
     t->horizontalHeader()->setStretchLastSection(true);
+    // The shares of the list's width decide, not the style's least width of a column.
+    t->horizontalHeader()->setMinimumSectionSize(1);
     t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return t;
 }
@@ -47,6 +52,13 @@ void SetRow(QTableWidget* t, int row, const QStringList& cells)
 }
 
 QString Zen(int n) { return ToZenkaku(QString::number(n)); }
+
+// The focus moved within the screen, not because a dialog came or went in front of it.
+bool ByStaff(QEvent* e)
+{
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
 
 TEditNumX* NumberField(QWidget* parent, const QString& name, int fig, int tag, const QRect& at)
 {
@@ -61,9 +73,13 @@ TEditNumX* NumberField(QWidget* parent, const QString& name, int fig, int tag, c
 } // namespace
 
 TCheckInForm::TCheckInForm(TDataModules& modules, std::function<void(const TCheckInSlip&)> printSlip,
-                           QWidget* parent)
+                           TPointCardModule* cards, QWidget* parent)
     : TBaseForm(u"CheckInForm"_s, parent), FModules(modules), FCheckIn(modules, std::move(printSlip))
 {
+    if (cards) {
+        FCardStep = new TMemberCardStep(*cards, this);
+        FCardStep->Taken = [this](const TCardRead& card) { return CardTaken(card); };
+    }
     setWindowTitle(u"来店処理"_s);
     resize(1366, 768);
     const std::vector<std::pair<QString, QRect>> labels = {
@@ -90,6 +106,9 @@ TCheckInForm::TCheckInForm(TDataModules& modules, std::function<void(const TChec
     ListView1 = List(this, u"ListView1"_s, {u"テーブル"_s, u"種別"_s, u"滞在可能時間"_s, u"定員"_s}, {20, 300, 655, 370});
     ListView2 = List(this, u"ListView2"_s, {u"テーブル"_s, u"種別"_s, u"待ち時間"_s, u"定員"_s}, {690, 300, 656, 370});
     ListView2->setFocusPolicy(Qt::NoFocus);
+    // Every column of the table lists is sized on each resize (a stretched last column kept
+    // the width of a larger list when the screen scaled the lists down).
+    for (QTableWidget* t : {ListView1, ListView2}) t->horizontalHeader()->setStretchLastSection(false);
     for (QTableWidget* t : {ListView1, ListView2, DBGrid1}) t->viewport()->installEventFilter(this);
 
     CheckInButton = new QPushButton(u"来店"_s, this);
@@ -143,7 +162,49 @@ TCheckInForm::TCheckInForm(TDataModules& modules, std::function<void(const TChec
     MinuteEdit->Setnum(SystemPreset.DefaultStayTime % 60);
 }
 
-TCheckInForm::~TCheckInForm() = default;
+TCheckInForm::~TCheckInForm()
+{
+    if (FCardStep) FCardStep->Reset(u".OnDestroy:"_s);
+}
+
+void TCheckInForm::OfferCard(int mno)
+{
+    if (!FCardStep || !FCardStep->Enabled()) return;
+    ShowMember();
+    if (Prompt().Confirm(u"カードを発行しますか？"_s, mbYesNo) == idYes) FCardStep->IssueCard(FModules.Members(), mno);
+}
+
+TCardAnswer TCheckInForm::CardTaken(const TCardRead& card)
+{
+    if (FBusy) return {TCardAnswer::Eject};
+    if (card.MemberNumber >= 0) {
+        MemberNoEdit->Setnum(card.MemberNumber);
+        return {TCardAnswer::Eject, {}, [this] { MemberNoEnter(true); }};
+    }
+    if (Prompt().Confirm(u"カードが無効です。仮登録しますか？"_s, mbYesNo) != idYes) return {TCardAnswer::Again};
+    return {TCardAnswer::Keep, {}, [this] { RegisterCardMember(); }};
+}
+
+void TCheckInForm::RegisterCardMember()
+{
+    const QScopedValueRollback busy(FBusy, true);
+    TMemberDataModule& members = FModules.Members();
+    const int mno = members.GetNewNumber();
+    QString name;
+    QDate birth;
+    int sex = 0, memberClass = 0;
+    if (TNewMemberEntryForm(members, this).ExecNewMemberEntry(mno, name, birth, sex, memberClass) != mrOk) {
+        // Not registered: the card comes out and the next one is awaited.
+        FCardStep->Eject();
+        FCardStep->Arm();
+        return;
+    }
+    members.NewMemberRegist(mno, name, birth, sex, memberClass);
+    FCardStep->IssueInsertedCard(mno, [this, mno] {
+        MemberNoEdit->Setnum(mno);
+        MemberNoEnter(true);
+    });
+}
 
 void TCheckInForm::FillLists()
 {
@@ -235,6 +296,10 @@ int TCheckInForm::Finish(int rptr, TCheckInEntry& entry, Currency guestsCharge)
 
 void TCheckInForm::CommitClick(bool standBy)
 {
+    if (FBusy) return;
+    const QScopedValueRollback busy(FBusy, true);
+    // The button takes no focus: the member field's wait for a card ends here as on leaving it.
+    if (FCardStep) FCardStep->Reset(u".MemberNoEditExit:"_s);
     QPushButton* button = standBy ? StandByButton : CheckInButton;
     button->setEnabled(false);
     struct TReenable {
@@ -280,8 +345,9 @@ void TCheckInForm::CommitClick(bool standBy)
     }
 }
 
-void TCheckInForm::MemberNoEnter()
+void TCheckInForm::MemberNoEnter(bool fromCard)
 {
+    const QScopedValueRollback busy(FBusy, true);
     const int mno = int(MemberNoEdit->num());
     TMemberDataModule& members = FModules.Members();
     if (!members.GetMemberRecord(mno, FMember)) {
@@ -302,9 +368,11 @@ void TCheckInForm::MemberNoEnter()
         members.NewMemberRegist(mno, name, birth, sex, memberClass);
         members.GetMemberRecord(mno, FMember);
         ShowMember();
+        if (!fromCard) OfferCard(mno);
         NsuuEdit->setFocus();
         return;
     }
+    if (mno > 0 && !fromCard) OfferCard(mno);
     ShowMember();
     // Said once, when the member is entered, not at every redraw of the panel.
     if (FMember.Kigen.isValid() && GetBusinessDate(TClock::Now()) > FMember.Kigen)
@@ -314,8 +382,12 @@ void TCheckInForm::MemberNoEnter()
 
 void TCheckInForm::MemberSearch()
 {
+    if (FBusy) return;
     int mno = -1;
-    TMemberSearchForm(FModules.Members(), this).ExecuteMemberSearch(mno);
+    {
+        const QScopedValueRollback busy(FBusy, true);
+        TMemberSearchForm(FModules.Members(), this).ExecuteMemberSearch(mno);
+    }
     if (mno < 0) return;
     MemberNoEdit->Setnum(mno);
     MemberNoEnter();
@@ -386,13 +458,16 @@ bool TCheckInForm::eventFilter(QObject* watched, QEvent* e)
     auto* field = qobject_cast<QWidget*>(watched);
     if (e->type() == QEvent::Resize) {
         // The columns keep their shares of the list's width: class, time and capacity 18, 14
-        // and 6 of 46 in the table lists; the reservation grid 11, 8, 4 and 6 of 45.
+        // and 6 of 46 in the table lists, the capacity never narrower than its title, the
+        // number the rest; the reservation grid 11, 8, 4 and 6 of 45.
         const int width = static_cast<QResizeEvent*>(e)->size().width();
         for (QTableWidget* t : {ListView1, ListView2}) {
             if (watched != t->viewport()) continue;
-            t->setColumnWidth(0, width - width * 18 / 46 - width * 14 / 46 - width * 6 / 46);
+            const int capacity = std::max(width * 6 / 46, t->horizontalHeader()->sectionSizeHint(3));
+            t->setColumnWidth(0, std::max(1, width - width * 18 / 46 - width * 14 / 46 - capacity));
             t->setColumnWidth(1, width * 18 / 46);
             t->setColumnWidth(2, width * 14 / 46);
+            t->setColumnWidth(3, capacity);
         }
         if (watched == DBGrid1->viewport())
             for (const auto& [column, part] : {std::pair{0, 11}, {1, 8}, {2, 4}, {3, 6}})
@@ -402,11 +477,13 @@ bool TCheckInForm::eventFilter(QObject* watched, QEvent* e)
         if (field == MemberNoEdit) {
             MemberPanel->hide();
             ReserveKeyNo = 0;
+            if (FCardStep && ByStaff(e)) FCardStep->Arm();
         }
         if (field == RoomNoEdit && ReserveKeyNo == 0) CheckInTime = TClock::Now();
     } else if (e->type() == QEvent::FocusOut) {
         if (field == MemberNoEdit) {
             ShowMember();
+            if (FCardStep && ByStaff(e)) FCardStep->Reset(u".MemberNoEditExit:"_s);
         } else if (field == NsuuEdit && NsuuEdit->num() == 0) {
             Prompt().Warning(u"人数を入力してください。"_s);
             NsuuEdit->Setnum(1);

@@ -2,9 +2,11 @@
 // The check-in screen ("来店"): member (typed, searched or registered on the spot), persons,
 // planned stay and the table (typed, from the vacant list, or from one of the member's
 // reservations); then the guest details, the advance where it is taken at check-in, and the
-// commit of TCheckIn. Execute3 checks a table in without showing this screen.
+// commit of TCheckIn. Execute3 checks a table in without showing this screen. With a card
+// reader the member field waits for a member's card; a member typed or searched is offered a
+// card.
 //
-//     TCheckInForm form(modules, printSlip, this);
+//     TCheckInForm form(modules, printSlip, modules.Find<TPointCardModule>(), this);
 //     if (form.Execute(roomNumber) == mrOk) … order entry …
 
 #include "app/forms/BaseForm.h"
@@ -18,11 +20,17 @@ class QLabel;
 class QTableWidget;
 class QTimer;
 class TEditNumX;
+class TMemberCardStep;
+class TPointCardModule;
+struct TCardAnswer;
+struct TCardRead;
 
 class TCheckInForm : public TBaseForm {
     Q_OBJECT
 public:
-    TCheckInForm(TDataModules& modules, std::function<void(const TCheckInSlip&)> printSlip, QWidget* parent = nullptr);
+    // cards: this terminal's card reader/writer; nullptr: none.
+    TCheckInForm(TDataModules& modules, std::function<void(const TCheckInSlip&)> printSlip,
+                 TPointCardModule* cards = nullptr, QWidget* parent = nullptr);
     ~TCheckInForm() override;
 
     // The screen with the table number preset; mrOk after a check-in.
@@ -39,8 +47,14 @@ protected:
 
 private:
     void FillLists();
-    void MemberNoEnter();
+    // fromCard: the number came from a card, which is not offered again.
+    void MemberNoEnter(bool fromCard = false);
     void MemberSearch();
+    // "カードを発行しますか？" for the member just entered.
+    void OfferCard(int mno);
+    TCardAnswer CardTaken(const TCardRead& card);
+    // An invalid card inside: a new member registered on the spot and the card issued to them.
+    void RegisterCardMember();
     void ShowMember();
     void ReservationStep();
     void TakeReservation();
@@ -59,6 +73,10 @@ private:
     int ReserveKeyNo = 0;
     QDateTime CheckInTime;
     int FChosenRptr = -1;
+    TMemberCardStep* FCardStep = nullptr;
+    // An entry, search or commit runs (its dialogs may be open): a card read meanwhile is
+    // handed back untouched.
+    bool FBusy = false;
 
     TEditNumX* MemberNoEdit;
     TEditNumX* NsuuEdit;

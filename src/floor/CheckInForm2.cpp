@@ -291,7 +291,9 @@ int TCheckInForm2::LateInExecute(int rptr, int baseNsuu, int memberNo, int& nsuu
         w->hide();
     nsuu = 1;
     int guideNo = 0;
-    return Execute(rptr, baseNsuu, memberNo, nsuu, guideNo, stayMinutes, totalCharge, dataList);
+    const int result = Execute(rptr, baseNsuu, memberNo, nsuu, guideNo, stayMinutes, totalCharge, dataList);
+    if (result == mrOk) FDetail.DateLateGuests(dataList, totalCharge);
+    return result;
 }
 
 void TCheckInForm2::NsuuButtonClick()

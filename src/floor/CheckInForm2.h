@@ -40,7 +40,8 @@ public:
     int Execute2(int rptr, int baseNsuu, int memberNo, int& nsuu, int& guideNo, int& stayMinutes,
                  Currency& totalCharge, TLateInEarlyOutList& dataList, bool& isStandBy);
     // Guests joining a seated party: one person proposed, the row times changeable and the
-    // first-time box offered; stayMinutes is the table's remaining stay.
+    // first-time box offered; stayMinutes is the table's remaining stay. On mrOk the guest sets
+    // are dated (TGuestDetail::DateLateGuests) and totalCharge holds their extension items too.
     int LateInExecute(int rptr, int baseNsuu, int memberNo, int& nsuu, int& stayMinutes, Currency& totalCharge,
                       TLateInEarlyOutList& dataList);
     // The log line of the last confirmation.

@@ -5,10 +5,12 @@
 #include "devices/DataModules.h"
 #include "devices/DeviceHost.h"
 #include "devices/OrderReceiptModule.h"
+#include "devices/PointCardModule.h"
 #include "devices/ReceiptModule.h"
 #include "floor/ActionPanelForm.h"
 #include "floor/CheckInAdvanceForm.h"
 #include "floor/CheckInForm.h"
+#include "floor/CheckInForm2.h"
 #include "floor/CheckInSlip.h"
 #include "floor/DivideOrderBackForm.h"
 #include "floor/EarlyOutForm.h"
@@ -105,7 +107,7 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
         panel.DoSubAction(status);
     };
     screens.CheckIn = [&modules](QWidget* owner, int rptr) {
-        TCheckInForm form(modules, CheckInSlipPrinter(modules), owner);
+        TCheckInForm form(modules, CheckInSlipPrinter(modules), modules.Find<TPointCardModule>(), owner);
         const int roomNo = modules.RoomPresets().GetRoomNumber(rptr);
         return LocalPreset.OptionFlag[loSkipCheckinRoomSelect] ? form.Execute3(roomNo) : form.Execute(roomNo);
     };
@@ -113,9 +115,11 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
                                         Currency& cardFee, int& seisanClass) {
         return TCheckInAdvanceForm(modules, owner).Execute(rptr, servicePattern, totalCharge, cardFee, seisanClass);
     };
-    screens.LoungeIn = [&modules](QWidget* owner, int rptr) { return TLoungeInForm(modules, owner).ExecLoungeIn(rptr); };
+    screens.LoungeIn = [&modules](QWidget* owner, int rptr) {
+        return TLoungeInForm(modules, modules.Find<TPointCardModule>(), owner).ExecLoungeIn(rptr);
+    };
     screens.CheckInSelect = [&modules](QWidget* owner, int& rptr) {
-        TCheckInForm form(modules, CheckInSlipPrinter(modules), owner);
+        TCheckInForm form(modules, CheckInSlipPrinter(modules), modules.Find<TPointCardModule>(), owner);
         return form.Execute2(rptr);
     };
     screens.OrderEntry = [&modules, &screens](QWidget* owner, int rptr) {
@@ -148,5 +152,13 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
     };
     screens.EditOrderBack = [&modules](QWidget* owner, qint64 receiptNo) {
         return TEditOrderBackForm(modules.Database(), modules.Reigai(), owner).Execute(receiptNo);
+    };
+    screens.LateIn = [&modules](QWidget* owner, int rptr, int persons, int memberNumber, int& newPersons,
+                                int& stayMinutes, Currency& totalCharge, TLateInEarlyOutList& guests, QString& logLine) {
+        TCheckInForm2 detail(modules, owner);
+        const int result =
+            detail.LateInExecute(rptr, persons, memberNumber, newPersons, stayMinutes, totalCharge, guests);
+        if (result == mrOk) logLine = detail.LogLine();
+        return result;
     };
 }

@@ -186,6 +186,55 @@ void TGuestDetail::Confirm(TLateInEarlyOutList& guests) const
     }
 }
 
+void TGuestDetail::DateLateGuests(TLateInEarlyOutList& guests, Currency& totalCharge) const
+{
+    const TChargePresetDataModule& charges = FModules.Charges();
+    const TMenuItemDataModule& menu = FModules.Menu();
+    const QString tableTime = FRoomInfo.CheckInTime.toString(u"hh:mm"_s);
+    const int totalNsuu = FBaseNsuu + FPersons;
+    for (int r = 0; r < guests.Count() && r < RowCount(); ++r) {
+        TLateInEarlyOut& guest = *guests.Get(r);
+        TSetChargeRankList& sets = guest.SetChargeRankList;
+        if (sets.IsEmpty()) continue;
+        const QString& rowTime = Row(r + 1).TimeText;
+        QDateTime in, out;
+        const bool withTable = rowTime == tableTime;
+        if (!withTable) {
+            in = DatedTime(rowTime);
+            guest.CheckInTime = in;
+            out = std::max(in.addSecs(qint64(FStayMinutes) * 60 - 60), TClock::Now());
+        } else {
+            in = FRoomInfo.CheckInTime;
+            out = in.addSecs(qint64(FRoomInfo.ReserveTime) * 60 - 60);
+        }
+        const bool delegate = r == 0;
+        const TGuestRoomCharge charge = charges.CalcRoomCharge(FRptr, 1, totalNsuu, FMemberNo, FRoomInfo.ReStartCount,
+                                                               sets, in, out, withTable, delegate);
+        if (sets.Count() >= charge.ChargeCount) continue;
+        // The periods beyond the guest's sets as the same walk charges them.
+        TSetChargeRankList walked;
+        walked.CopyData(sets);
+        charges.CalcRoomCharge(FRptr, 1, totalNsuu, FMemberNo, FRoomInfo.ReStartCount, walked, in, out, true, delegate);
+        const TSetChargeRank& first = *sets.Get(0);
+        std::vector<std::pair<int, int>> extensions;   // (menu code, cast) booked with every further set
+        for (const auto& item : first.NominateItemList) {
+            const TMyMenuItem& kind = menu.GetMenuItem(item->MenuCode);
+            if (item->CompanionNo <= 0 || !kind.OptionFlag.Has(opExtendObject)) continue;
+            const int extendCode = kind.GetExtendMenuCode(first.ChargeRank);
+            extensions.emplace_back(extendCode > 0 ? extendCode : item->MenuCode, item->CompanionNo);
+        }
+        for (int i = sets.Count(); i < walked.Count(); ++i) {
+            const TSetChargeRank& period = *walked.Get(i);
+            TSetChargeRank* added = sets.Get(sets.AddItem(period.SetNo, period.ModeNo, period.ZoneNo, period.ChargeRank,
+                                                          period.StartTime, period.Charge));
+            for (const auto& [code, cast] : extensions) {
+                added->NominateItemList.AddItem(code, cast);
+                totalCharge += menu.GetMenuItem(code).Price;
+            }
+        }
+    }
+}
+
 QString TGuestDetail::LogText(const QString& caption) const
 {
     const TMenuItemDataModule& menu = FModules.Menu();

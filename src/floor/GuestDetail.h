@@ -74,6 +74,13 @@ public:
     // caption.
     void Confirm(TLateInEarlyOutList& guests) const;
     QString LogText(const QString& caption) const;
+    // Late arrival, on the confirmed guest sets (guest r from row r + 1): a guest whose time is
+    // not the table's check-in is dated from it over the planned stay (until now at least) and
+    // keeps its sets; one who arrived with the table is priced from the table's check-in over
+    // the table's planned stay with its sets rebuilt. Periods charged beyond a guest's sets
+    // become sets of their own, each with the extension items of the first set's nominations
+    // (kind carrying the extension option, cast named); their prices go into totalCharge.
+    void DateLateGuests(TLateInEarlyOutList& guests, Currency& totalCharge) const;
 
 private:
     void InitRow(TGuestRow& row) const;

@@ -4,6 +4,8 @@
 #include "app/PromptService.h"
 #include "app/controls/EditNumX.h"
 #include "devices/DataModules.h"
+#include "devices/MemberCardStep.h"
+#include "devices/PointCardModule.h"
 #include "floor/MemberSearchForm.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/UriageDataModule.h"
@@ -57,9 +59,13 @@ QLineEdit* Shown(QWidget* parent, const QString& label, const QString& name, int
 }
 } // namespace
 
-TLoungeInForm::TLoungeInForm(TDataModules& modules, QWidget* parent)
+TLoungeInForm::TLoungeInForm(TDataModules& modules, TPointCardModule* cards, QWidget* parent)
     : TBaseForm(u"LoungeInForm"_s, parent), FModules(modules)
 {
+    if (cards) {
+        FCardStep = new TMemberCardStep(*cards, this);
+        FCardStep->Taken = [this](const TCardRead& card) { return CardTaken(card); };
+    }
     setWindowTitle(u"来店処理"_s);
     resize(780, 400);
     (new QLabel(u"テーブル"_s, this))->setGeometry(20, 20, 120, 44);
@@ -94,6 +100,17 @@ TLoungeInForm::TLoungeInForm(TDataModules& modules, QWidget* parent)
     MemberSearchButton = new QPushButton(u"会員検索"_s, this);
     MemberSearchButton->setObjectName(u"MemberSearchButton"_s);
     MemberSearchButton->setGeometry(590, 320, 160, 60);
+    CardLabel = new QLabel(u"カード受付可能"_s, this);
+    CardLabel->setObjectName(u"CardLabel"_s);
+    CardLabel->setGeometry(20, 200, 300, 44);
+    // Palette and font rather than a style sheet, so that the label scales with the screen.
+    QPalette blue = CardLabel->palette();
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    CardLabel->setPalette(blue);
+    QFont bold = CardLabel->font();
+    bold.setBold(true);
+    CardLabel->setFont(bold);
+    CardLabel->hide();
     for (QPushButton* b : {CheckInButton, CloseButton(), MemberSearchButton}) b->setAutoDefault(false);
     connect(CheckInButton, &QPushButton::clicked, this, &TLoungeInForm::CheckInClick);
     connect(MemberSearchButton, &QPushButton::clicked, this, &TLoungeInForm::MemberSearch);
@@ -104,6 +121,20 @@ TLoungeInForm::TLoungeInForm(TDataModules& modules, QWidget* parent)
     PersonsEdit->Setnum(1);
 }
 
+void TLoungeInForm::done(int result)
+{
+    if (FCardStep && FCardStep->Enabled()) FCardStep->Reset(u".OnClose:"_s);
+    TBaseForm::done(result);
+}
+
+TCardAnswer TLoungeInForm::CardTaken(const TCardRead& card)
+{
+    if (card.MemberNumber <= 0) return {TCardAnswer::Again, u"カードが無効です。"_s};
+    MemberNumberEdit->Setnum(card.MemberNumber);
+    LoadMember();
+    return {TCardAnswer::Again};
+}
+
 int TLoungeInForm::ExecLoungeIn(int rptr)
 {
     Rptr = rptr;
@@ -112,6 +143,10 @@ int TLoungeInForm::ExecLoungeIn(int rptr)
     ShowMember();
     MemberRecord.Number = -1;
     PersonsEdit->setFocus();
+    if (FCardStep && FCardStep->Enabled()) {
+        FCardStep->Arm();
+        CardLabel->show();
+    }
     return exec() == mrOk ? mrOk : mrCancel;
 }
 

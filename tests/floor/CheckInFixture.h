@@ -70,15 +70,16 @@ protected:
     {
         return int(Data().ScalarInt(QStringLiteral("SELECT \"KanriNo\" FROM \"Reserve\" WHERE \"KeyNo\" = :P1"), {keyNo}));
     }
-    // The check-in's lines of today's operation log, without their time stamps.
-    QStringList LogLines() const
+    // The check-in's lines (those beginning with prefix) of today's operation log, without
+    // their time stamps.
+    QStringList LogLines(const QString& prefix = QStringLiteral("来店")) const
     {
         QStringList lines;
         for (const QString& name : QDir(TempFolder()).entryList({QStringLiteral("MSG_*.LOG")})) {
             QFile f(TempFolder() + u'/' + name);
             if (!f.open(QIODevice::ReadOnly)) continue;
             for (const QString& line : FromShiftJis(f.readAll()).split(u'\n', Qt::SkipEmptyParts))
-                if (line.mid(13).startsWith(QStringLiteral("来店"))) lines << line.mid(13).trimmed();
+                if (line.mid(13).startsWith(prefix)) lines << line.mid(13).trimmed();
         }
         return lines;
     }

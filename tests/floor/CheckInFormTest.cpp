@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -390,4 +391,22 @@ TEST_F(CheckInFormTest, NoSlipOnALoungeTableTerminal)
     EXPECT_TRUE(Slips.empty());
     lounge.reset();
     otherDb.Detach();
+}
+
+// The table lists keep every column inside the list, the capacity at least as wide as its
+// title, also when the screen scales the lists down (the tests' screen is 800 wide).
+TEST_F(CheckInFormTest, TheCapacityColumnFitsTheList)
+{
+    TCheckInForm form(Modules(), SlipRecorder());
+    DriveModal([&] { return form.Execute(1); },
+               {[&](QWidget* w) {
+                   for (const QString& name : {u"ListView1"_s, u"ListView2"_s}) {
+                       SCOPED_TRACE(name.toStdString());
+                       auto* list = Child<QTableWidget>(w, name);
+                       QHeaderView* header = list->horizontalHeader();
+                       EXPECT_LE(header->sectionPosition(3) + header->sectionSize(3), list->viewport()->width());
+                       EXPECT_GE(header->sectionSize(3), header->sectionSizeHint(3));
+                   }
+                   Click(w, u"CloseButton"_s);
+               }});
 }

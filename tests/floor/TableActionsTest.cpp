@@ -99,7 +99,7 @@ TEST(TableActionScreens, AButtonWhoseScreenIsNotRegisteredIsNotAvailable)
     EXPECT_FALSE(TableActionAvailable(taEarlyOut, screens, false));
     EXPECT_TRUE(TableActionAvailable(taUseStart, screens, false));
     EXPECT_TRUE(TableActionAvailable(taMemoRead, screens, false));
-    screens.LateIn = [](QWidget*, int, int, int, int&, int&, Currency&, TLateInEarlyOutList&) { return mrOk; };
+    screens.LateIn = [](QWidget*, int, int, int, int&, int&, Currency&, TLateInEarlyOutList&, QString&) { return mrOk; };
     EXPECT_TRUE(TableActionAvailable(taAddArrival, screens, false));
     // With the advance taken at arrival, its screen is needed as well.
     EXPECT_FALSE(TableActionAvailable(taAddArrival, screens, true));
@@ -226,7 +226,7 @@ TEST_P(AdditionalArrivalTest, WritesEverythingOrNothing)
     SystemPreset.OptionFlag[size_t(spMaeukekin - spDoubleReceipt)] = c.Advance;
     int proposedPersons = 0, proposedStay = 0, orders = 0;
     MainScreenServices().LateIn = [&](QWidget*, int, int, int, int& newPersons, int& stayMinutes, Currency& total,
-                                      TLateInEarlyOutList& guests) {
+                                      TLateInEarlyOutList& guests, QString&) {
         proposedPersons = newPersons;
         proposedStay = stayMinutes;
         newPersons = 2;
