@@ -10,6 +10,8 @@
 #include "floor/CheckInForm.h"
 #include "floor/CheckInSlip.h"
 #include "floor/LoungeInForm.h"
+#include "floor/ReserveCancelForm.h"
+#include "floor/ReserveEntryForm.h"
 #include "floor/RoomForm.h"
 #include "floor/SelectActionForm.h"
 #include "model/RoomPresetDataModule.h"
@@ -55,4 +57,6 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
         TCheckInForm form(modules, CheckInSlipPrinter(modules), owner);
         return form.Execute2(rptr);
     };
+    screens.ReserveEntry = [&modules](QWidget* owner) { TReserveEntryForm(modules, owner).exec(); };
+    screens.ReserveCancel = [&modules](QWidget* owner) { TReserveCancelForm(modules, owner).exec(); };
 }
