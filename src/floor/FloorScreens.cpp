@@ -10,6 +10,7 @@
 #include "floor/CheckInForm.h"
 #include "floor/CheckInSlip.h"
 #include "floor/LoungeInForm.h"
+#include "floor/OperatingStatusForm2.h"
 #include "floor/ReserveCancelForm.h"
 #include "floor/ReserveEntryForm.h"
 #include "floor/RoomForm.h"
@@ -59,4 +60,5 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
     };
     screens.ReserveEntry = [&modules](QWidget* owner) { TReserveEntryForm(modules, owner).exec(); };
     screens.ReserveCancel = [&modules](QWidget* owner) { TReserveCancelForm(modules, owner).exec(); };
+    screens.CastStatusBoard = [&modules](QWidget* owner) { TOperatingStatusForm2(modules.Rooms(), owner).exec(); };
 }
