@@ -16,8 +16,6 @@ class TOperatingStatusForm2 : public TBaseForm {
 public:
     explicit TOperatingStatusForm2(TRoomInfoDataModule& rooms, QWidget* parent = nullptr);
 
-    const TCastStatusHead& Head() const { return FHead; }
-
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;

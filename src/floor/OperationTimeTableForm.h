@@ -17,8 +17,6 @@ public:
     // Fills the table of the cast and shows it modally; the modal result.
     int Execute(int companionCode);
 
-    const TTimeTable& TimeTable() const { return FTable; }
-
 private:
     TRoomInfoDataModule& FRooms;
     TTimeTable FTable;
