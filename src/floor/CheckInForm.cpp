@@ -9,6 +9,7 @@
 #include "devices/MemberCardStep.h"
 #include "devices/PointCardModule.h"
 #include "floor/CheckInForm2.h"
+#include "floor/MemberPanel.h"
 #include "floor/MemberSearchForm.h"
 #include "floor/NewMemberEntryForm.h"
 #include "model/ReserveDataModule.h"
@@ -396,25 +397,8 @@ void TCheckInForm::MemberSearch()
 void TCheckInForm::ShowMember()
 {
     const TMemberRecord& m = FMember;
-    if (m.Number == 0) {
-        MemberPanel->setText(u"会員以外です"_s);
-        MemberPanel->show();
-        return;
-    }
-    const int age = m.Sex != 0 ? CalcAge(m.Birth) : 20;
-    const QString color = m.Sex == 1 ? u"blue"_s : m.Sex == 2 ? u"red"_s : u"black"_s;
-    const QString ageText = age < 0 || age > 120 ? u"???"_s : QString::number(age);
-    const bool expired = m.Kigen.isValid() && GetBusinessDate(TClock::Now()) > m.Kigen;
-    QStringList lines;
-    lines << u"氏名：<span style='color:%1'>%2</span>"_s.arg(color, m.Name.toHtmlEscaped())
-          << ageText + u"才 来店回数 "_s + AnsiFormat(u"%.0n"_s, {m.Raiten})
-          << FModules.Members().GetMemberClassName(m.MemberClass)
-          << u"精算ﾎﾟｲﾝﾄ "_s + AnsiFormat(u"%.0n"_s, {m.SeisanPoint}) + u"　来店ﾎﾟｲﾝﾄ "_s
-                 + AnsiFormat(u"%.0n"_s, {m.RaitenPoint})
-          << u"最終来店日 "_s + (m.LastCome.isValid() ? m.LastCome.toString(u"yyyy/MM/dd"_s) : u"****/**/**"_s)
-                 + (expired ? u"　<b>期限切れ</b>"_s : QString())
-          << m.Memo.toHtmlEscaped();
-    MemberPanel->setText(lines.join(u"<br>"_s));
+    const bool expired = m.Number != 0 && m.Kigen.isValid() && GetBusinessDate(TClock::Now()) > m.Kigen;
+    MemberPanel->setText(MemberPanelText(m, FModules.Members().GetMemberClassName(m.MemberClass), expired));
     MemberPanel->show();
 }
 

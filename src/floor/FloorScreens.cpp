@@ -22,6 +22,9 @@
 #include "floor/OrderEntryForm2.h"
 #include "floor/PrintOrderPaperForm.h"
 #include "floor/SelectCompanionForm.h"
+#include "floor/OperatingStatusForm2.h"
+#include "floor/ReserveCancelForm.h"
+#include "floor/ReserveEntryForm.h"
 #include "floor/RoomForm.h"
 #include "floor/SelectActionForm.h"
 #include "model/MenuItemDataModule.h"
@@ -161,4 +164,7 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
         if (result == mrOk) logLine = detail.LogLine();
         return result;
     };
+    screens.ReserveEntry = [&modules](QWidget* owner) { TReserveEntryForm(modules, owner).exec(); };
+    screens.ReserveCancel = [&modules](QWidget* owner) { TReserveCancelForm(modules, owner).exec(); };
+    screens.CastStatusBoard = [&modules](QWidget* owner) { TOperatingStatusForm2(modules.Rooms(), owner).exec(); };
 }

@@ -26,9 +26,6 @@ std::pair<QDateTime, QDateTime> BusinessDayWindow(const QDateTime& x)
 
 } // namespace
 
-namespace {
-}
-
 TReserveDataModule* ReserveDataModule() { return TPublished<TReserveDataModule>::Module(); }
 
 TReserveDataModule::TReserveDataModule(TDatabase& db, TFloorEvents& events) : FDb(db), FEvents(events) {
@@ -42,8 +39,7 @@ bool TReserveDataModule::DoubleCheck(const QDateTime& startDt, const QDateTime& 
     TTransaction& tr = scope.Transaction();
     TQuery q(tr, QStringLiteral(
         "SELECT COUNT(*) FROM \"Reserve\" WHERE \"Rptr\" = :RPTR AND \"KanriNo\" = 0 AND "
-        "((\"StartTime\" <= :START_DT AND :START_DT <= \"EndTime\") OR "
-        "(\"StartTime\" <= :END_DT AND :END_DT <= \"EndTime\"))"));
+        "\"StartTime\" <= :END_DT AND :START_DT <= \"EndTime\""));
     q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
     q.Param(QStringLiteral("START_DT")).SetDateTime(startDt);
     q.Param(QStringLiteral("END_DT")).SetDateTime(endDt);

@@ -13,7 +13,9 @@ class TRoomInfoDataModule;
 
 // One bar of the reservation timeline.
 struct TReserveListItem {
-    enum TKind : uint8_t { rkSettled = 0, rkReserve = 1, rkRunning = 2 };
+    // 3 to 5 are the entry screen's own: a table free for the asked span that seats the guests,
+    // one free but too small, and the reservation being entered.
+    enum TKind : uint8_t { rkSettled = 0, rkReserve = 1, rkRunning = 2, rkFree = 3, rkFreeSmall = 4, rkEntry = 5 };
     int Rptr = 0;
     QDateTime StartTime;
     QDateTime EndTime;
@@ -33,7 +35,8 @@ public:
     // The table-state module whose running visits the timeline shows; it registers itself.
     void SetRoomInfoDataModule(const TRoomInfoDataModule* rooms) { FRooms = rooms; }
 
-    // True when an open reservation of the table contains startDt or endDt (ends included).
+    // True when an open reservation of the table meets the span startDt to endDt (ends
+    // included, so a span that only touches one counts). Joins the caller's unit of work.
     bool DoubleCheck(const QDateTime& startDt, const QDateTime& endDt, int rptr);
     // Earliest open reservation of the table from now to the end of the business day;
     // null when there is none or the lookup fails.

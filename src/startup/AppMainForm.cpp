@@ -26,7 +26,7 @@
 #include "startup/MainClock.h"
 #include "startup/MainStatusBar.h"
 #include "startup/OperationMenuForm.h"
-#include "startup/ReserveTimeline.h"
+#include "floor/ReserveTimeline.h"
 #include "startup/SalesStatus.h"
 
 #include <QApplication>
@@ -181,7 +181,8 @@ void TAppMainForm::BuildWindow()
     MainScreen->setAutoFillBackground(true);
     MainScreen->setStyleSheet(u"QWidget#MainScreen { background: rgb(128, 128, 128); }"_s);
     MainScreen->setGeometry(0, 0, DesignWidth, DesignHeight - BarHeight);
-    PaintBox1 = new TReserveTimeline(FModules, MainScreen);
+    PaintBox1 = new TReserveTimeline(
+        [this](const QDateTime& origin) { return FloorReserveTimelineView(FModules, RoomCount(), origin); }, MainScreen);
     PaintBox1->hide();
 
     Panel1 = new QWidget(client);
@@ -299,7 +300,6 @@ void TAppMainForm::CreateTiles()
         FRoomForms.push_back(tile);
     }
     if (rooms) rooms->Events().SetLastRoomIndex(LastRoomIndex());
-    PaintBox1->SetRoomCount(RoomCount());
     if (FShown) {
         LayoutFloor();
         ApplyScreenMode();

@@ -23,14 +23,16 @@ protected:
     QDateTime Now;
 };
 
-TEST_F(ReserveTest, DoubleCheckFindsAPeriodContainingEitherEnd)
+TEST_F(ReserveTest, DoubleCheckFindsEveryPeriodThatMeetsTheAskedOne)
 {
     const QDateTime base(QDate(2026, 3, 12), QTime(20, 0));
     Add(0, base.addSecs(30 * 60), base.addSecs(45 * 60));   // 20:30 to 20:45
     Add(1, base.addSecs(-3600), base);                       // 19:00 to 20:00
+    Add(2, base.addSecs(3601), base.addSecs(7200));          // 21:00:01 to 22:00
     struct { int Rptr; bool Expected; const char* Why; } cases[] = {
-        {0, false, "a stored period strictly inside the asked one is not found"},
+        {0, true, "a stored period inside the asked one would be booked twice"},
         {1, true, "the ends touch"},
+        {2, false, "starts after the asked period ends"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Reserve().DoubleCheck(base, base.addSecs(3600), c.Rptr), c.Expected) << c.Why;
