@@ -2,6 +2,7 @@
 
 #include "app/MainScreenServices.h"
 #include "app/SystemPreset.h"
+#include "app/SystemPresetDataModule.h"
 #include "devices/DataModules.h"
 #include "devices/DeviceHost.h"
 #include "devices/OrderReceiptModule.h"
