@@ -35,7 +35,7 @@ TStockCheckListBRForm::TStockCheckListBRForm()
     PlaceControl<TBRLabel>(title, 150, 3, 40, 5, 8).SetCaption(TClock::Now().toString(u"yyyy/MM/dd hh:mm"_s));
 
     TBRBand& header = BandReport1.CreateBand(TBRBandType::rbColumnHeader);
-    header.Size().SetNativeHeight(120);
+    header.Size().SetNativeHeight(125);
     const struct {
         const char* Caption;
         double Left, Width, Top;

@@ -90,7 +90,7 @@ TStockListBRForm::TStockListBRForm() : FRows(u"StockListQuery"_s, Fields())
     PlaceControl<TBRLabel>(title, 222, 3, 50, 5, 8).SetCaption(TClock::Now().toString(u"yyyy/MM/dd hh:mm"_s));
 
     TBRBand& header = BandReport1.CreateBand(TBRBandType::rbColumnHeader);
-    header.Size().SetNativeHeight(110);
+    header.Size().SetNativeHeight(115);
     for (const THeading& h : Headings)
         PlaceControl<TBRLabel>(header, h.Left, h.Top + 0.5, h.Width, 4.5, 7, TAlignment::taCenter).SetCaption(QString::fromUtf8(h.Caption));
     PlaceShape(header, TBRShapeType::brsRectangle, 0, 0, Width, 11);
