@@ -10,6 +10,7 @@
 #include "floor/CheckInForm.h"
 #include "floor/CheckInSlip.h"
 #include "floor/LoungeInForm.h"
+#include "floor/MemberSearchForm.h"
 #include "floor/RoomForm.h"
 #include "floor/SelectActionForm.h"
 #include "model/RoomPresetDataModule.h"
@@ -31,6 +32,9 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
 {
     // Each screen takes the modules it uses from the set (docs/architecture.md, "How to add a
     // screen"); the screens it opens in turn come from the registry.
+    screens.MemberSearch = [&modules](QWidget* owner, int& mno) {
+        return TMemberSearchForm(modules.Members(), owner).ExecuteMemberSearch(mno);
+    };
     screens.SelectAction = [&modules](QWidget* owner, int rptr, QWidget* tile) {
         TSelectActionForm menu(modules.Rooms(), modules.Uriage(), modules.RoomPresets(), modules.Database(),
                                modules.Terminal().TerminalMode, owner);
