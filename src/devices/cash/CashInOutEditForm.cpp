@@ -90,6 +90,5 @@ void TCashInOutEditForm::resizeEvent(QResizeEvent* e)
     const int w = DBGrid1->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - columns - 15;
     DBGrid1->setColumnWidth(0, w * 6 / 80);
     DBGrid1->setColumnWidth(1, w * 10 / 80);
-    DBGrid1->setColumnWidth(3, w * 12 / 80);
-    DBGrid1->setColumnWidth(2, w - w * 6 / 80 - w * 10 / 80 - w * 12 / 80);
+    DBGrid1->setColumnWidth(2, w - w * 6 / 80 - w * 10 / 80 - w * 12 / 80);   // "金　額" takes the rest
 }

@@ -13,7 +13,7 @@ QTableWidget* CashGrid(QWidget* parent, const QString& name, const QStringList& 
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
-    grid->horizontalHeader()->setStretchLastSection(false);
+    grid->horizontalHeader()->setStretchLastSection(true);   // the last column takes what is left
     return grid;
 }
 

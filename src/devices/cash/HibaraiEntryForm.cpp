@@ -200,8 +200,7 @@ void THibaraiEntryForm::resizeEvent(QResizeEvent* e)
     TBaseForm::resizeEvent(e);
     const int w = DBGrid1->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - DBGrid1->columnCount() - 3;
     DBGrid1->setColumnWidth(0, w / 5);
-    DBGrid1->setColumnWidth(2, w * 3 / 10);
-    DBGrid1->setColumnWidth(1, w - w / 5 - w * 3 / 10);
+    DBGrid1->setColumnWidth(1, w - w / 5 - w * 3 / 10);   // the amount takes the rest
 }
 
 TSelectStaffCastForm::TSelectStaffCastForm(QWidget* parent) : TBaseForm(u"SelectStaffCastForm"_s, parent)

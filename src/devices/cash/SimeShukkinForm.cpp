@@ -44,6 +44,7 @@ TSimeShukkinForm::TSimeShukkinForm(TClosingCount& closing, QWidget* parent)
     titleFont.setBold(true);
     title->setFont(titleFont);
     title->setAlignment(Qt::AlignCenter);
+    column->addStretch();
     column->addWidget(title);
 
     auto* sides = new QHBoxLayout;
@@ -93,6 +94,7 @@ TSimeShukkinForm::TSimeShukkinForm(TClosingCount& closing, QWidget* parent)
     }
     column->addSpacing(16);
     column->addLayout(buttons);
+    column->addStretch();
     CloseButton()->hide();
     auto* outer = new QHBoxLayout(this);
     outer->addStretch();

@@ -27,6 +27,7 @@ TTurisenInForm::TTurisenInForm(TChangeFund& fund, QWidget* parent) : TBaseForm(u
     titleFont.setBold(true);
     title->setFont(titleFont);
     title->setAlignment(Qt::AlignCenter);
+    column->addStretch();
     column->addWidget(title);
     FCounts = new TKinshuCountPanel(panel);
     column->addWidget(FCounts);
@@ -41,6 +42,7 @@ TTurisenInForm::TTurisenInForm(TChangeFund& fund, QWidget* parent) : TBaseForm(u
         buttons->addWidget(b);
     }
     column->addLayout(buttons);
+    column->addStretch();
     CloseButton()->hide();
     auto* outer = new QHBoxLayout(this);
     outer->addStretch();

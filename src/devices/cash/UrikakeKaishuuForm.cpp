@@ -386,6 +386,5 @@ void TUrikakeKaishuuForm::resizeEvent(QResizeEvent* e)
     TBaseForm::resizeEvent(e);
     const int w = DBGrid1->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 5;
     DBGrid1->setColumnWidth(0, w * 3 / 5);
-    DBGrid1->setColumnWidth(1, w - w * 3 / 5);
     SpeedButton16->setFixedSize(MemberNoEdit->sizeHint().height(), MemberNoEdit->sizeHint().height());
 }

@@ -93,5 +93,16 @@ protected:
         for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 
+    // A picture of the screen at its design size, for looking at the layout.
+    static void Grab(QWidget* screen, const QString& name)
+    {
+        const QSize shown = screen->size();
+        screen->resize(1366, 768);
+        QCoreApplication::processEvents();
+        screen->grab().save(QStringLiteral("/work/grabs/cash/") + name + QStringLiteral(".png"));
+        screen->resize(shown);
+        QCoreApplication::processEvents();
+    }
+
     TPromptsInstalled Prompts;
 };

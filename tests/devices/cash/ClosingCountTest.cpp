@@ -253,7 +253,7 @@ TEST_F(ClosingCountTest, StaffCountAShortageAndCloseOnTheScreen)
         type(u"Junbikin"_s, u"30000"_s);
         Child<QLineEdit>(w, u"DBEdit1"_s)->setFocus();
         EXPECT_FALSE(form.GetSimeShukkinDocument().isEmpty());
-        w->grab().save(u"/work/grabs/cash/closing-count-shortage.png"_s);
+        Grab(w, u"closing-count-shortage"_s);
         QTest::mouseClick(Child<QPushButton>(w, u"ExecButton"_s), Qt::LeftButton);
     }});
     EXPECT_EQ(result, mrOk);

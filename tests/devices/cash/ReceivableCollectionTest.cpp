@@ -173,7 +173,7 @@ TEST_F(ReceivableCollectionTest, StaffCollectTheBalanceOnTheScreen)
         EXPECT_EQ(grid->item(1, 1)->text(), u"10,000"_s);
         EXPECT_EQ(Child<TEditCurrency>(w, u"UrikakeEdit"_s)->Value(), Currency(30000));
         EXPECT_FALSE(exec->isEnabled());
-        w->grab().save(u"/work/grabs/cash/receivable-collection-ledger.png"_s);
+        Grab(w, u"receivable-collection-ledger"_s);
         // The collected rows shown as well; the member is read again.
         Child<QCheckBox>(w, u"CheckBox1"_s)->setChecked(true);
         EXPECT_EQ(grid->rowCount(), 0);

@@ -125,7 +125,7 @@ TEST_F(WageAdvancesTest, StaffPayACastOnTheScreen)
         QTest::mouseClick(Child<QPushButton>(w, u"ExecButton"_s), Qt::LeftButton);
         EXPECT_EQ(grid->item(0, 2)->text(), u"5,000"_s);
         EXPECT_TRUE(Child<QPushButton>(w, u"PrintButton"_s)->isVisible());
-        w->grab().save(u"/work/grabs/cash/wage-advances.png"_s);
+        Grab(w, u"wage-advances"_s);
         QTest::mouseClick(Child<QPushButton>(w, u"PrintButton"_s), Qt::LeftButton);
         QTest::mouseClick(Child<QPushButton>(w, u"DeleteButton"_s), Qt::LeftButton);
         EXPECT_EQ(grid->item(0, 2)->text(), QString());
