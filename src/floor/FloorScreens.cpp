@@ -18,16 +18,17 @@
 #include "floor/EditOrderBackForm.h"
 #include "floor/HourlyBillingStartTimeForm.h"
 #include "floor/LoungeInForm.h"
+#include "floor/MemberSearchForm.h"
+#include "floor/OperatingStatusForm2.h"
 #include "floor/OrderCommentEntryForm.h"
 #include "floor/OrderEntryForm.h"
 #include "floor/OrderEntryForm2.h"
 #include "floor/PrintOrderPaperForm.h"
-#include "floor/SelectCompanionForm.h"
-#include "floor/OperatingStatusForm2.h"
 #include "floor/ReserveCancelForm.h"
 #include "floor/ReserveEntryForm.h"
 #include "floor/RoomForm.h"
 #include "floor/SelectActionForm.h"
+#include "floor/SelectCompanionForm.h"
 #include "model/MenuItemDataModule.h"
 #include "model/RoomPresetDataModule.h"
 
@@ -100,6 +101,9 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
 {
     // Each screen takes the modules it uses from the set (docs/architecture.md, "How to add a
     // screen"); the screens it opens in turn come from the registry.
+    screens.MemberSearch = [&modules](QWidget* owner, int& mno) {
+        return TMemberSearchForm(modules.Members(), owner).ExecuteMemberSearch(mno);
+    };
     screens.SelectAction = [&modules](QWidget* owner, int rptr, QWidget* tile) {
         TSelectActionForm menu(modules.Rooms(), modules.Uriage(), modules.RoomPresets(), modules.Database(),
                                modules.Terminal().TerminalMode, owner);
