@@ -10,6 +10,7 @@
 #include "devices/ReceiptModule.h"
 #include "floor/ActionPanelForm.h"
 #include "floor/CheckInAdvanceForm.h"
+#include "floor/CheckInCancelForm.h"
 #include "floor/CheckInForm.h"
 #include "floor/CheckInForm2.h"
 #include "floor/CheckInSlip.h"
@@ -51,6 +52,17 @@ std::function<void(int)> OrderSlipPrinter(TDataModules& modules)
 {
     if (!modules.Find<TOrderReceiptModule>()) return {};
     return [&modules](int rptr) { modules.OrderSlips().PrintOrderReceipt(rptr); };
+}
+
+// The check-in cancel printout on this terminal's receipt printer (journaled); a terminal
+// without devices prints none.
+std::function<void(const TCheckInCancelPrintout&)> CheckInCancelPrinter(TDataModules& modules)
+{
+    if (!modules.Find<TReceiptModule>() || !modules.Find<TDeviceHost>()) return {};
+    return [&modules](const TCheckInCancelPrintout& printout) {
+        TReceiptModule& receipts = modules.Receipts();
+        receipts.PrintReceipt(CheckInCancelText(printout, receipts.Text(), modules.DeviceHost().PaperCutStr(0)), true);
+    };
 }
 
 // The dialogs a line of order entry asks, each in front of the order screen.
@@ -172,4 +184,8 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
     screens.ReserveEntry = [&modules](QWidget* owner) { TReserveEntryForm(modules, owner).exec(); };
     screens.ReserveCancel = [&modules](QWidget* owner) { TReserveCancelForm(modules, owner).exec(); };
     screens.CastStatusBoard = [&modules](QWidget* owner) { TOperatingStatusForm2(modules.Rooms(), owner).exec(); };
+    screens.CancelCheckIn = [&modules](QWidget* owner, int rptr) {
+        TCheckInCancelForm(modules, CheckInCancelPrinter(modules), OrderSlipPrinter(modules), owner)
+            .ExecInCancel(rptr, false);
+    };
 }
