@@ -1,5 +1,7 @@
 #include "devices/cash/ClosingCount.h"
 
+#include "app/PracticeMode.h"
+
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
 #include "app/PromptService.h"
@@ -61,7 +63,9 @@ Currency TClosingFigures::Counted() const
 QString SimeCheckReceiptText(const TReceiptText& Text, const QString& StoreName, const TClosingFigures& Figures,
                              const QString& PaperCut)
 {
-    return Header(Text, u"点検レシート"_s, StoreName) + Totals(Text, Figures, u"売上合計"_s) + Counts(Text, Figures)
+    // A practice count is marked as such; it is only ever checked, never closed.
+    const QString practice = PracticeMode() ? u"練習モード\n"_s : QString();
+    return Header(Text, u"点検レシート"_s, StoreName) + practice + Totals(Text, Figures, u"売上合計"_s) + Counts(Text, Figures)
            + Result(Text, Figures, false) + u'\n' + TReceiptText::TantoStamp() + Seal + PaperCut;
 }
 

@@ -1,5 +1,7 @@
 #include "devices/cash/SimeShukkinForm.h"
 
+#include "app/PracticeMode.h"
+
 #include "app/PromptService.h"
 #include "app/controls/EditCurrency.h"
 #include "devices/cash/KinshuCountPanel.h"
@@ -119,7 +121,8 @@ int TSimeShukkinForm::Execute()
     UriageTotal->SetValue(FSums.UriageTotal);
     CashUriageTotal->SetValue(FSums.UriageCash);
     DoneLabel->setVisible(FSums.Done);
-    ExecButton->setEnabled(!FSums.Done);
+    // Practice closes nothing: the count can only be checked.
+    ExecButton->setEnabled(!FSums.Done && !PracticeMode());
     FCounts->SetCounts(figures.Kinshu);
     CountChanged();
     FCounts->CountField(0)->setFocus();
@@ -179,7 +182,7 @@ void TSimeShukkinForm::Exec()
     if (!JunbikinChecked()) return;
     ExecButton->setEnabled(false);
     const TClosingResult result = FClosing.Close(Figures());
-    ExecButton->setEnabled(true);
+    ExecButton->setEnabled(!PracticeMode());
     done(result == TClosingResult::Closed ? mrOk : mrCancel);
 }
 

@@ -9,6 +9,7 @@
 #include "devices/cash/ChangeFund.h"
 #include "devices/cash/ClosingCount.h"
 #include "devices/cash/SimeShukkinForm.h"
+#include "app/PracticeMode.h"
 #include "app/controls/EditCurrency.h"
 #include "devices/cash/CashReceiptLines.h"
 #include "platform/JapaneseText.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -271,6 +273,23 @@ TEST_F(ClosingCountTest, StaffCountAShortageAndCloseOnTheScreen)
     }});
     EXPECT_TRUE(Journal().back().contains(u"点検レシート"_s));
     EXPECT_EQ(Suitou().GetSimeShukkin(Day())->Kinshu, Count58000()) << "the count is kept";
+}
+
+// A practice terminal only checks the count: "精算" stays disabled and the check receipt says
+// "練習モード".
+TEST_F(ClosingCountTest, PracticeOnlyChecksTheCount)
+{
+    SetPracticeMode(true);
+    const auto normal = qScopeGuard([] { SetPracticeMode(false); });
+    TClosingCount closing = Closing();
+    TSimeShukkinForm form(closing);
+    DriveModal([&] { return form.Execute(); }, {[](QWidget* w) {
+        EXPECT_FALSE(Child<QPushButton>(w, u"ExecButton"_s)->isEnabled());
+        QTest::mouseClick(Child<QPushButton>(w, u"CheckButton"_s), Qt::LeftButton);
+    }});
+    ASSERT_FALSE(Journal().isEmpty());
+    EXPECT_TRUE(Journal().back().contains(u"点検レシート"_s));
+    EXPECT_TRUE(Journal().back().contains(u"\n\n練習モード\n"_s));
 }
 
 } // namespace
