@@ -124,15 +124,20 @@ bool TRealStockEntryForm::OpenMonth(const QDate& month)
 bool TRealStockEntryForm::StoreRow()
 {
     if (!FRows || !FRows->Editing()) return true;
-    // The list keeps trying to leave the row while the warning is up: one warning is enough.
+    // The list tries to leave the row again while the warning is up and once it has gone (queued
+    // focus and selection events): one warning per refused entry is enough.
     if (FRefusing) return false;
+    const QString typed = FRows->Value(u"UnitStock"_s).toString() + u'\t' + FRows->Value(u"LooseStock"_s).toString();
     for (const QString& field : {u"UnitStock"_s, u"LooseStock"_s})
         if (!QuantityTyped(FRows->Value(field))) {
+            if (typed == FRefused) return false;
+            FRefused = typed;
             FRefusing = true;
             WarningMessage(u"在庫数が正しくありません。0から99999.9999までの数を入力してください。"_s);
             FRefusing = false;
             return false;
         }
+    FRefused.clear();
     try {
         TTransactionScope scope(FDb);
         FRows->Post();

@@ -42,6 +42,7 @@ private:
     TRealStockEntry FEntry;
     QDate FMonth;
     bool FRefusing = false;
+    QString FRefused;   // the entry last refused, warned about once
     std::unique_ptr<TGridModel> FRows;
     TEditNumX* YearEdit;
     TEditNumX* MonthEdit;
