@@ -2,12 +2,14 @@
 
 #include "app/MainScreenServices.h"
 #include "app/SystemPreset.h"
+#include "app/SystemPresetDataModule.h"
 #include "devices/DataModules.h"
 #include "devices/DeviceHost.h"
 #include "devices/OrderReceiptModule.h"
 #include "devices/PointCardModule.h"
 #include "devices/ReceiptModule.h"
 #include "floor/ActionPanelForm.h"
+#include "floor/CheckChargeSetForm.h"
 #include "floor/CheckInAdvanceForm.h"
 #include "floor/CheckInForm.h"
 #include "floor/CheckInForm2.h"
@@ -15,6 +17,7 @@
 #include "floor/DivideOrderBackForm.h"
 #include "floor/EarlyOutForm.h"
 #include "floor/EditOrderBackForm.h"
+#include "floor/ExtendTimeForm.h"
 #include "floor/HourlyBillingStartTimeForm.h"
 #include "floor/LoungeInForm.h"
 #include "floor/OrderCommentEntryForm.h"
@@ -167,4 +170,10 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
     screens.ReserveEntry = [&modules](QWidget* owner) { TReserveEntryForm(modules, owner).exec(); };
     screens.ReserveCancel = [&modules](QWidget* owner) { TReserveCancelForm(modules, owner).exec(); };
     screens.CastStatusBoard = [&modules](QWidget* owner) { TOperatingStatusForm2(modules.Rooms(), owner).exec(); };
+    screens.ExtendTime = [&modules](QWidget* owner, int rptr) {
+        return TExtendTimeForm(modules.Rooms(), modules.Reserve(), owner).ExecExtend(rptr);
+    };
+    screens.CheckChargeSet = [&modules](QWidget* owner, int rptr) {
+        return TCheckChargeSetForm(modules.Database(), modules.Rooms(), modules.Charges(), owner).Execute(rptr);
+    };
 }
