@@ -164,6 +164,12 @@ struct TMainScreenServices {
     // "延長パターン設定" of the system settings.
     std::function<void(QWidget* owner)> ExtendPatternPresetForm;
 
+    // ---- Pickers of the floor that lower subsystems open
+
+    // The member search: memberNumber in (the number shown) and out (the one chosen); the
+    // modal result, mrOk when a member was chosen.
+    std::function<int(QWidget* owner, int& memberNumber)> MemberSearch;
+
     // ---- Screens of attendance that the floor's pickers open
 
     // The staff clock-in screen, identifying the staff member first where this terminal
@@ -186,6 +192,12 @@ struct TMainScreenServices {
     std::function<void(const QDate& day)> ServerApiSendKaikei;
     // Posts the five aggregation times to the web reporting interface.
     std::function<void()> ServerApiSetTimeZone;
+    // The end-of-business sales report mail, carrying the closing-count document.
+    std::function<void(const QString& simeShukkinDocument)> SendEndReport;
+    // Every cast's order-back mail of the day.
+    std::function<void()> SendOrderBackMails;
+    // The sales-data mail of a business day.
+    std::function<void(QWidget* owner, const QDate& day)> SendUriageData;
     // Downloads a new program version by the protocol (0 active FTP, 1 passive FTP, 2 HTTP);
     // 1 when a new program is ready for the updater.
     std::function<int(QWidget* owner, int protocol)> DownloadProgram;

@@ -9,6 +9,7 @@
 #include "devices/KintaiAuthenticationForm.h"
 #include "devices/ReceiptPresetForm.h"
 #include "devices/VeinPatternForm.h"
+#include "devices/cash/CashScreens.h"
 
 void RegisterDeviceScreens(TMainScreenServices& screens, TDataModules& modules)
 {
@@ -38,4 +39,5 @@ void RegisterDeviceScreens(TMainScreenServices& screens, TDataModules& modules)
             TCardSettingForm form(*cards, modules.Points(), modules.Members(), *sockets, modules.Database(), owner);
             return form.Execute();
         };
+    RegisterCashScreens(screens, modules);
 }

@@ -61,6 +61,8 @@ public:
     void OutputFailed(int Addr, const QString& Question);
 
     bool ThreadRunning() const { return FRunning; }
+    // Nothing of this client waits or prints.
+    bool Idle() const { return !FRunning && !FTimer.isActive(); }
     // One poll step (the timer's work).
     void Tick();
 

@@ -11,6 +11,7 @@
 #include "floor/ActionPanelForm.h"
 #include "floor/CheckChargeSetForm.h"
 #include "floor/CheckInAdvanceForm.h"
+#include "floor/CheckInCancelForm.h"
 #include "floor/CheckInForm.h"
 #include "floor/CheckInForm2.h"
 #include "floor/CheckInSlip.h"
@@ -20,16 +21,17 @@
 #include "floor/ExtendTimeForm.h"
 #include "floor/HourlyBillingStartTimeForm.h"
 #include "floor/LoungeInForm.h"
+#include "floor/MemberSearchForm.h"
+#include "floor/OperatingStatusForm2.h"
 #include "floor/OrderCommentEntryForm.h"
 #include "floor/OrderEntryForm.h"
 #include "floor/OrderEntryForm2.h"
 #include "floor/PrintOrderPaperForm.h"
-#include "floor/SelectCompanionForm.h"
-#include "floor/OperatingStatusForm2.h"
 #include "floor/ReserveCancelForm.h"
 #include "floor/ReserveEntryForm.h"
 #include "floor/RoomForm.h"
 #include "floor/SelectActionForm.h"
+#include "floor/SelectCompanionForm.h"
 #include "model/MenuItemDataModule.h"
 #include "model/RoomPresetDataModule.h"
 
@@ -52,6 +54,17 @@ std::function<void(int)> OrderSlipPrinter(TDataModules& modules)
 {
     if (!modules.Find<TOrderReceiptModule>()) return {};
     return [&modules](int rptr) { modules.OrderSlips().PrintOrderReceipt(rptr); };
+}
+
+// The check-in cancel printout on this terminal's receipt printer (journaled); a terminal
+// without devices prints none.
+std::function<void(const TCheckInCancelPrintout&)> CheckInCancelPrinter(TDataModules& modules)
+{
+    if (!modules.Find<TReceiptModule>() || !modules.Find<TDeviceHost>()) return {};
+    return [&modules](const TCheckInCancelPrintout& printout) {
+        TReceiptModule& receipts = modules.Receipts();
+        receipts.PrintReceipt(CheckInCancelText(printout, receipts.Text(), modules.DeviceHost().PaperCutStr(0)), true);
+    };
 }
 
 // The dialogs a line of order entry asks, each in front of the order screen.
@@ -102,6 +115,9 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
 {
     // Each screen takes the modules it uses from the set (docs/architecture.md, "How to add a
     // screen"); the screens it opens in turn come from the registry.
+    screens.MemberSearch = [&modules](QWidget* owner, int& mno) {
+        return TMemberSearchForm(modules.Members(), owner).ExecuteMemberSearch(mno);
+    };
     screens.SelectAction = [&modules](QWidget* owner, int rptr, QWidget* tile) {
         TSelectActionForm menu(modules.Rooms(), modules.Uriage(), modules.RoomPresets(), modules.Database(),
                                modules.Terminal().TerminalMode, owner);
@@ -175,5 +191,9 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
     };
     screens.CheckChargeSet = [&modules](QWidget* owner, int rptr) {
         return TCheckChargeSetForm(modules.Database(), modules.Rooms(), modules.Charges(), owner).Execute(rptr);
+    };
+    screens.CancelCheckIn = [&modules](QWidget* owner, int rptr) {
+        TCheckInCancelForm(modules, CheckInCancelPrinter(modules), OrderSlipPrinter(modules), owner)
+            .ExecInCancel(rptr, false);
     };
 }

@@ -5,6 +5,8 @@
 #include "app/ReigaiDataModule.h"
 #include "app/SystemPresetDataModule.h"
 #include "devices/DataModules.h"
+#include "devices/DeviceHost.h"
+#include "devices/ReceiptModule.h"
 #include "masters/AdvanceChargePresetForm.h"
 #include "masters/AuthorityPresetForm.h"
 #include "masters/ChargePresetForm.h"
@@ -13,10 +15,12 @@
 #include "masters/KinkenPresetForm.h"
 #include "masters/LoungePresetForm.h"
 #include "masters/MenuItemPresetForm.h"
+#include "masters/MenuLossEntryForm.h"
 #include "masters/PasswordPresetForm.h"
 #include "masters/PointPresetForm.h"
 #include "masters/RoomPresetForm.h"
 #include "masters/SettingMenuForm.h"
+#include "masters/StockControlMenuForm.h"
 #include "masters/ShojiPresetForm.h"
 #include "masters/SystemPresetForm.h"
 #include "masters/TaxPresetForm.h"
@@ -26,6 +30,7 @@
 #include "model/PointDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
+#include "model/StockControlDataModule.h"
 
 namespace {
 
@@ -70,6 +75,29 @@ void RegisterPresetScreens(TMainScreenServices& screens, TDataModules& modules)
     screens.SettingScreens[ssAdvanceChargePreset] = [&db](QWidget* owner) {
         TAdvanceChargePresetForm form(db, owner);
         return form.Execute();
+    };
+}
+
+// The stock control menu, when the stock module and what its lists aggregate with came up.
+void RegisterStockScreens(TMainScreenServices& screens, TDataModules& modules)
+{
+    TStockControlDataModule* stock = modules.Find<TStockControlDataModule>();
+    TSystemPresetDataModule* settings = modules.Find<TSystemPresetDataModule>();
+    TRoomPresetDataModule* presets = modules.Find<TRoomPresetDataModule>();
+    TChargePresetDataModule* charges = modules.Find<TChargePresetDataModule>();
+    if (!stock) return;
+    // The loss entry of the operations menu; without the receipt queue it prints no slip.
+    screens.OperationScreens[19] = [&db = modules.Database(), stock, receipts = modules.Find<TReceiptModule>(),
+                                    host = modules.Find<TDeviceHost>()](QWidget* owner) {
+        TMenuLossEntryForm form(db, *stock, receipts, [host] { return host ? host->PaperCutStr(0) : QStringLiteral("\n"); },
+                                owner);
+        form.Execute();
+    };
+    if (!settings || !presets || !charges) return;
+    const TStockModules stockModules{modules.Database(), *stock, *settings, *presets, *charges, settings->GetClientNo()};
+    screens.SettingScreens[ssStockControlMenu] = [stockModules](QWidget* owner) {
+        TStockControlMenuForm menu(stockModules, owner);
+        return menu.Execute();
     };
 }
 
@@ -118,6 +146,7 @@ void RegisterMasterScreens(TMainScreenServices& screens, TDataModules& modules)
         };
 
     RegisterPresetScreens(screens, modules);
+    RegisterStockScreens(screens, modules);
 
     TSystemPresetDataModule* settings = modules.Find<TSystemPresetDataModule>();
     if (!settings) return;

@@ -4,6 +4,7 @@
 // free item at price 0), the tax flag's text and the barcode; the page number at the foot.
 // Items whose class or sales class has no row are left out. Nothing prints without items.
 
+#include "masters/ReportRows.h"
 #include "reportengine/BandReport.h"
 
 #include <memory>
@@ -23,7 +24,6 @@ public:
     TBandReport BandReport1;
 
 private:
-    class TRows;
     TMenuItemDataModule& FMenu;
-    std::unique_ptr<TRows> FRows;
+    TBRRowsDataSet FRows;
 };

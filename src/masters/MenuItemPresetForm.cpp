@@ -7,6 +7,7 @@
 #include "masters/BackPointPresetForm.h"
 #include "masters/ExtendMenuCodePresetForm.h"
 #include "masters/HourlyBillingPresetForm.h"
+#include "masters/MaterialLinkEntryForm.h"
 #include "masters/MenuItemListBRForm.h"
 #include "masters/MenuItemRules.h"
 #include "masters/MoveMenuItemForm.h"
@@ -122,6 +123,7 @@ TMenuItemPresetForm::TMenuItemPresetForm(TMenuItemDataModule& menu, TSocketDataM
     BackPointButton = SubButton(u"バック設定"_s, "BackPointButton");
     HourlyButton = SubButton(u"時間設定"_s, "HourlyButton");
     ExtendButton = SubButton(u"自動追加商品設定"_s, "ExtendButton");
+    MaterialButton = SubButton(u"素材設定"_s, "MaterialButton");
 
     MoveButton = AddButton(u"移動"_s, "MoveButton");
     ListButton = AddButton(u"一覧表"_s, "ListButton");
@@ -133,6 +135,7 @@ TMenuItemPresetForm::TMenuItemPresetForm(TMenuItemDataModule& menu, TSocketDataM
     connect(BackPointButton, &QPushButton::clicked, this, &TMenuItemPresetForm::BackPointClicked);
     connect(HourlyButton, &QPushButton::clicked, this, &TMenuItemPresetForm::HourlyClicked);
     connect(ExtendButton, &QPushButton::clicked, this, &TMenuItemPresetForm::ExtendClicked);
+    connect(MaterialButton, &QPushButton::clicked, this, &TMenuItemPresetForm::MaterialClicked);
     connect(static_cast<QCheckBox*>(FieldWidget(u"ReceiptPrint"_s)), &QCheckBox::clicked, this,
             &TMenuItemPresetForm::ReceiptPrintClicked);
     connect(&Model(), &TGridModel::FieldChanged, this, [this](const QString& field) {
@@ -194,6 +197,7 @@ void TMenuItemPresetForm::Refresh()
     ColorButton->setStyleSheet(u"color: %1;"_s.arg(color.name()));
     ColorButton->setEnabled(row);
     MoveButton->setVisible(!Model().Editing() && Model().Current() >= 0);
+    MaterialButton->setEnabled(!Model().Editing() && Model().Current() >= 0);
 }
 
 bool TMenuItemPresetForm::CheckRow()
@@ -317,6 +321,17 @@ void TMenuItemPresetForm::ExtendClicked()
     }
     Refresh();
     ExtendButton->setFocus();
+}
+
+void TMenuItemPresetForm::MaterialClicked()
+{
+    if (Model().Editing() || Model().Current() < 0) return;
+    MaterialButton->setEnabled(false);
+    {
+        TMaterialLinkEntryForm form(Model().Database(), Model().Value(Code).toInt(), Model().Text(Name), this);
+        form.Execute();
+    }
+    Refresh();
 }
 
 void TMenuItemPresetForm::ReloadBackPoints(int code)

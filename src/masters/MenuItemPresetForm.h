@@ -44,6 +44,7 @@ private:
     void BackPointClicked();
     void HourlyClicked();
     void ExtendClicked();
+    void MaterialClicked();
     QPushButton* SubButton(const QString& caption, const char* name);
     void ReloadBackPoints(int code);
     QWidget* FieldWidget(const QString& field) const;
@@ -66,4 +67,5 @@ private:
     QPushButton* BackPointButton;
     QPushButton* HourlyButton;
     QPushButton* ExtendButton;
+    QPushButton* MaterialButton;
 };

@@ -168,6 +168,11 @@ TEST_P(LateArrivalMenuTest, WritesTheNewcomersWithTheLogLine)
                     if (c.FirstTime) Child<QCheckBox>(w, u"FirstTimeCheckBox"_s)->click();
                     GrabIfAsked(w, u"late-arrival-%1.png"_s.arg(QString::fromLatin1(c.Name)));
                     Click(w, u"ExecButton"_s);
+                },
+                [](QWidget* w) {
+                    // The newcomers' orders follow the arrival; nothing is ordered here.
+                    EXPECT_EQ(w->windowTitle(), u"オーダー入力"_s);
+                    Click(w, u"CancelButton"_s);
                 }});
 
     EXPECT_EQ(Rooms().GetRoomPersons(0), 3);

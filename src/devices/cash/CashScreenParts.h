@@ -1,0 +1,27 @@
+#pragma once
+// Widgets the cash screens share: a read-only list of whole rows, and a caption that opens
+// something when clicked.
+
+#include <QLabel>
+#include <QStringList>
+#include <functional>
+
+class QTableWidget;
+
+// A read-only grid of whole rows with the given column titles; one row selected at a time
+// unless multi.
+QTableWidget* CashGrid(QWidget* parent, const QString& name, const QStringList& titles, bool multi = false);
+// Replaces row of the grid with the texts (right-aligned where rightAligned says so).
+void SetCashGridRow(QTableWidget* grid, int row, const QStringList& cells, const std::vector<bool>& rightAligned = {});
+
+class TClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    TClickLabel(const QString& text, QWidget* parent, std::function<void()> clicked);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    std::function<void()> FClicked;
+};

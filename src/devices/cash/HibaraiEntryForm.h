@@ -1,0 +1,60 @@
+#pragma once
+// "日払い入力" / "男子スタッフ日払い入力": the persons clocked in on the business day with their
+// wage advance; an advance is entered, changed (登録, 取消) or deleted (削除) through
+// TWageAdvances, and its receipt with the signature line printed (印刷).
+
+#include "app/forms/BaseForm.h"
+#include "devices/cash/WageAdvances.h"
+
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class TEditCurrency;
+
+class THibaraiEntryForm : public TBaseForm {
+    Q_OBJECT
+public:
+    THibaraiEntryForm(TWageAdvances& advances, QWidget* parent = nullptr);
+    // The casts' advances; the advances must be those of casts.
+    int Execute();
+    // The staff's advances; the advances must be those of staff.
+    int StaffHibarai();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    int Show();
+    void Reload(int row);
+    void RowReached();
+    void SetEditing(bool editing);
+    void Register();
+    void Delete();
+    void Print();
+    const TWageRow* Current() const;
+
+    TWageAdvances& FAdvances;
+    std::vector<TWageRow> FRows;
+    Currency PreAmount;
+    bool FEditing = false;
+    bool FShowing = false;   // the amount field is being filled, not edited
+    QTableWidget* DBGrid1;
+    QLineEdit* CodeEdit;
+    QLineEdit* NameEdit;
+    TEditCurrency* AmountEdit;
+    QPushButton* DeleteButton;
+    QPushButton* CancelButton;
+    QPushButton* ExecButton;
+    QPushButton* PrintButton;
+};
+
+// "男子・女子選択": mrOk for casts, mrYes for male staff, mrCancel when closed.
+class TSelectStaffCastForm : public TBaseForm {
+    Q_OBJECT
+public:
+    explicit TSelectStaffCastForm(QWidget* parent = nullptr);
+    int Execute() { return exec(); }
+
+protected:
+    void FitToScreen() override;
+};

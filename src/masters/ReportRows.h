@@ -1,0 +1,80 @@
+#pragma once
+// What the list reports of the masters share: rows held in memory as a report dataset, and
+// controls and rules placed on a band in millimetres with the reports' font.
+
+#include "reportengine/BRBand.h"
+#include "reportengine/BRDataSet.h"
+#include "reportengine/BRLabel.h"
+#include "reportengine/BRPrintable.h"
+#include "reportengine/BRShape.h"
+
+#include <QFont>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+class TBRRowsDataSet : public TBRDataSet {
+public:
+    using TFields = std::vector<std::pair<QString, TBRFieldType>>;
+    TBRRowsDataSet(const QString& name, TFields fields) : FName(name), FFields(std::move(fields)) {}
+
+    // The rows, each with a value per field in the fields' order; the walk starts again.
+    void SetRows(std::vector<std::vector<QVariant>> rows)
+    {
+        FRows = std::move(rows);
+        FCurrent = 0;
+    }
+
+    QString Name() const override { return FName; }
+    int FindField(const QString& name) const override
+    {
+        for (size_t i = 0; i < FFields.size(); ++i)
+            if (FFields[i].first.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+        return -1;
+    }
+    int FieldCount() const override { return int(FFields.size()); }
+    QString FieldName(int field) const override { return FFields[size_t(field)].first; }
+    TBRFieldType FieldType(int field) const override { return FFields[size_t(field)].second; }
+    QVariant FieldValue(int field) const override { return Eof() ? QVariant() : FRows[size_t(FCurrent)][size_t(field)]; }
+    int FieldSize(int) const override { return 0; }
+    int RecordCount() const override { return int(FRows.size()); }
+    bool Active() const override { return true; }
+    void First() override { FCurrent = 0; }
+    void Next() override { FCurrent = std::min(FCurrent + 1, RecordCount()); }
+    void Prior() override { FCurrent = std::max(FCurrent - 1, 0); }
+    void Last() override { FCurrent = std::max(RecordCount() - 1, 0); }
+    bool Eof() const override { return FCurrent >= RecordCount(); }
+
+private:
+    QString FName;
+    TFields FFields;
+    std::vector<std::vector<QVariant>> FRows;
+    int FCurrent = 0;
+};
+
+// The font of the list reports.
+inline const QString ReportFontFamily = QStringLiteral("Noto Sans CJK JP");
+
+// A control on band at left, top (millimetres), width by height, in the reports' font.
+template <class T>
+T& PlaceControl(TBRCustomBand& band, double left, double top, double width, double height, int points,
+                TAlignment align = TAlignment::taLeftJustify)
+{
+    T& control = band.AddPrintable<T>();
+    control.Size().SetBoundsMM(left, top, width, height);
+    control.AutoSize = false;
+    control.SetTransparent(true);
+    control.Font = QFont(ReportFontFamily, points);
+    control.SetAlignment(align);
+    return control;
+}
+
+// A rule or frame on band (millimetres), drawn without a fill.
+inline TBRShape& PlaceShape(TBRCustomBand& band, TBRShapeType kind, double left, double top, double width, double height)
+{
+    TBRShape& shape = band.AddPrintable<TBRShape>();
+    shape.Shape = kind;
+    shape.Brush = Qt::NoBrush;
+    shape.Size().SetBoundsMM(left, top, width, height);
+    return shape;
+}

@@ -1,0 +1,149 @@
+#include "masters/StockListBRForm.h"
+
+#include "model/GeppouDataModule.h"
+#include "platform/Clock.h"
+#include "reportengine/BRDBText.h"
+#include "reportengine/BRExpr.h"
+#include "reportengine/BRShape.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double Width = 272;
+const QString Quantity = u"#,##0.##"_s, Amount = u"#,##0"_s;
+
+// A detail column: the field, left and width in millimetres, its mask.
+struct TColumn {
+    const char* Field;
+    double Left, Width;
+    const QString* Mask;
+};
+const TColumn Columns[] = {
+    {"Code", 0, 9, nullptr},
+    {"Name", 10, 34, nullptr},
+    {"CarryUnitQuantity", 45, 12, &Quantity},
+    {"CarryLooseQuantity", 57, 12, &Quantity},
+    {"InUnitQuantity", 69, 12, &Quantity},
+    {"InLooseQuantity", 81, 12, &Quantity},
+    {"OutQuantity", 93, 12, &Quantity},
+    {"LossQuantity", 105, 12, &Quantity},
+    {"RealUnitQuantity", 117, 12, &Quantity},
+    {"RealLooseQuantity", 129, 12, &Quantity},
+    {"DiffUnitQuantity", 141, 12, &Quantity},
+    {"DiffLooseQuantity", 153, 12, &Quantity},
+    {"LossAmount", 166, 16, &Amount},
+    {"InAmount", 182, 16, &Amount},
+    {"SaleAmount", 198, 16, &Amount},
+    {"DiffAmount", 214, 16, &Amount},
+    {"StockAmount", 230, 16, &Amount},
+    {"UnitName", 248, 12, nullptr},
+    {"LooseName", 260, 12, nullptr},
+};
+
+// The column header: captions on the first line (spanning pairs) and the second.
+struct THeading {
+    const char* Caption;
+    double Left, Width, Top;
+};
+const THeading Headings[] = {
+    {"コード", 0, 9, 3},         {"素材名", 10, 34, 3},      {"前月繰越", 45, 24, 0},     {"当月入庫数", 69, 24, 0},
+    {"当月出庫数", 92, 14, 3},   {"ロス数量", 105, 12, 3},   {"当月末実在庫数", 117, 24, 0}, {"数量誤差", 141, 24, 0},
+    {"ロス金額", 166, 16, 3},    {"仕入金額", 182, 16, 3},   {"出庫売金額", 198, 16, 3},  {"差益金額", 214, 16, 3},
+    {"在庫金額", 230, 16, 3},    {"単位名", 248, 24, 0},
+    {"数量", 45, 12, 5.5},       {"ﾊﾞﾗ数量", 57, 12, 5.5},   {"数量", 69, 12, 5.5},       {"ﾊﾞﾗ数量", 81, 12, 5.5},
+    {"数量", 117, 12, 5.5},      {"ﾊﾞﾗ数量", 129, 12, 5.5},  {"数量", 141, 12, 5.5},      {"ﾊﾞﾗ数量", 153, 12, 5.5},
+    {"ケース", 248, 12, 5.5},    {"バラ", 260, 12, 5.5},
+};
+
+TBRRowsDataSet::TFields Fields()
+{
+    TBRRowsDataSet::TFields fields;
+    for (const TColumn& c : Columns) {
+        const QString name = QLatin1String(c.Field);
+        fields.emplace_back(name, c.Mask ? TBRFieldType::ftFloat : name == u"Code"_s ? TBRFieldType::ftInteger : TBRFieldType::ftString);
+    }
+    return fields;
+}
+
+QVariant Number(Currency c) { return c.ToDouble(); }
+
+
+} // namespace
+
+TStockListBRForm::TStockListBRForm() : FRows(u"StockListQuery"_s, Fields())
+{
+    BandReport1.ReportTitle = u"棚卸在庫一覧表"_s;
+    BandReport1.Page().SetPaperSize(TBRPaperSize::A4);
+    BandReport1.Page().SetOrientation(TPrinterOrientation::poLandscape);
+    BandReport1.Font = QFont(ReportFontFamily, 8);
+    BandReport1.SetDataSet(&FRows);
+    FPreview.ShowSaveReportButton = false;
+    FPreview.ShowLoadReportButton = false;
+    BandReport1.PreviewController = &FPreview;
+
+    TBRBand& title = BandReport1.CreateBand(TBRBandType::rbTitle);
+    title.Size().SetNativeHeight(160);
+    PlaceControl<TBRLabel>(title, 0, 0, 100, 9, 16).SetCaption(u"棚卸在庫一覧表"_s);
+    DataDate = &PlaceControl<TBRLabel>(title, 105, 3, 50, 6, 11);
+    PlaceControl<TBRLabel>(title, 200, 3, 20, 5, 8, TAlignment::taRightJustify).SetCaption(u"印刷日時"_s);
+    PlaceControl<TBRLabel>(title, 222, 3, 50, 5, 8).SetCaption(TClock::Now().toString(u"yyyy/MM/dd hh:mm"_s));
+
+    TBRBand& header = BandReport1.CreateBand(TBRBandType::rbColumnHeader);
+    header.Size().SetNativeHeight(115);
+    for (const THeading& h : Headings)
+        PlaceControl<TBRLabel>(header, h.Left, h.Top + 0.5, h.Width, 4.5, 7, TAlignment::taCenter).SetCaption(QString::fromUtf8(h.Caption));
+    PlaceShape(header, TBRShapeType::brsRectangle, 0, 0, Width, 11);
+    PlaceShape(header, TBRShapeType::brsHorLine, 45, 5.3, 48, 1);
+    PlaceShape(header, TBRShapeType::brsHorLine, 117, 5.3, 48, 1);
+    PlaceShape(header, TBRShapeType::brsHorLine, 248, 5.3, 24, 1);
+
+    TBRBand& detail = BandReport1.CreateBand(TBRBandType::rbDetail);
+    detail.Size().SetNativeHeight(55);
+    for (const TColumn& c : Columns) {
+        const bool number = c.Mask != nullptr || QLatin1String(c.Field) == u"Code"_s;
+        TBRDBText& text = PlaceControl<TBRDBText>(detail, c.Left, 0.5, c.Width - 0.5, 4.5, 8,
+                                                  number ? TAlignment::taRightJustify : TAlignment::taLeftJustify);
+        text.SetDataSet(&FRows);
+        text.SetDataField(QLatin1String(c.Field));
+        if (c.Mask) text.Mask = *c.Mask;
+    }
+    PlaceShape(detail, TBRShapeType::brsHorLine, 0, 5.4, Width, 1).Pen.setStyle(Qt::DotLine);
+
+    TBRBand& summary = BandReport1.CreateBand(TBRBandType::rbSummary);
+    summary.Size().SetNativeHeight(80);
+    PlaceShape(summary, TBRShapeType::brsTopAndBottom, 0, 0, Width, 7);
+    PlaceControl<TBRLabel>(summary, 10, 1.5, 34, 5, 9).SetCaption(u"合計"_s);
+    for (const TColumn& c : Columns)
+        if (c.Mask == &Amount) {
+            TBRExpr& total = PlaceControl<TBRExpr>(summary, c.Left, 1.5, c.Width - 0.5, 5, 8, TAlignment::taRightJustify);
+            total.SetExpression(u"SUM(StockListQuery.%1)"_s.arg(QLatin1String(c.Field)));
+            total.SetMask(Amount);
+        }
+
+    TBRBand& footer = BandReport1.CreateBand(TBRBandType::rbPageFooter);
+    footer.Size().SetNativeHeight(70);
+    PlaceControl<TBRSysData>(footer, 121, 2, 30, 5, 9, TAlignment::taCenter).SetData(TBRSysDataType::brsPageNumber);
+}
+
+TStockListBRForm::~TStockListBRForm() = default;
+
+bool TStockListBRForm::Open(TGeppouDataModule& geppou, int year, int month)
+{
+    geppou.CalcStockTakeList(year, month);
+    DataDate->SetCaption(u"%1年 %2月分"_s.arg(year).arg(month));
+    std::vector<std::vector<QVariant>> rows;
+    for (const TStockListRow& r : geppou.StockListQuery())
+        rows.push_back({r.Code, r.Name, Number(r.CarryUnitQuantity), Number(r.CarryLooseQuantity), Number(r.InUnitQuantity),
+                        Number(r.InLooseQuantity), Number(r.OutQuantity), Number(r.LossQuantity),
+                        Number(r.RealUnitQuantity), Number(r.RealLooseQuantity), Number(r.DiffUnitQuantity),
+                        Number(r.DiffLooseQuantity), Number(r.LossAmount), Number(r.InAmount), Number(r.SaleAmount),
+                        Number(r.DiffAmount), Number(r.StockAmount), r.UnitName, r.LooseName});
+    FRows.SetRows(std::move(rows));
+    return FRows.RecordCount() > 0;
+}
+
+void TStockListBRForm::Preview()
+{
+    if (FRows.RecordCount() > 0) BandReport1.Preview();
+}
