@@ -113,6 +113,10 @@ struct TMainScreenServices {
     std::function<int(QWidget* owner, int rptr)> CheckOutCancel;
     // The table data screen (the keypad panel's "変更"); its modal result.
     std::function<int(QWidget* owner, int rptr)> ModifyRoomInfo;
+    // The stay time change of the settlement screen ("時間延長"); its modal result.
+    std::function<int(QWidget* owner, int rptr)> ExtendTime;
+    // The table charge set by set ("セット料金詳細"); 4 when a change was saved.
+    std::function<int(QWidget* owner, int rptr)> CheckChargeSet;
     // The newcomers of a staying table: their number, the stay proposed to them, their set
     // charge, their dated guest sets and the log line to write with the caller's commit; mrOk
     // when they were entered. Nothing is written.

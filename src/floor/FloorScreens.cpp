@@ -9,6 +9,7 @@
 #include "devices/PointCardModule.h"
 #include "devices/ReceiptModule.h"
 #include "floor/ActionPanelForm.h"
+#include "floor/CheckChargeSetForm.h"
 #include "floor/CheckInAdvanceForm.h"
 #include "floor/CheckInCancelForm.h"
 #include "floor/CheckInForm.h"
@@ -17,6 +18,7 @@
 #include "floor/DivideOrderBackForm.h"
 #include "floor/EarlyOutForm.h"
 #include "floor/EditOrderBackForm.h"
+#include "floor/ExtendTimeForm.h"
 #include "floor/HourlyBillingStartTimeForm.h"
 #include "floor/LoungeInForm.h"
 #include "floor/MemberSearchForm.h"
@@ -184,6 +186,12 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
     screens.ReserveEntry = [&modules](QWidget* owner) { TReserveEntryForm(modules, owner).exec(); };
     screens.ReserveCancel = [&modules](QWidget* owner) { TReserveCancelForm(modules, owner).exec(); };
     screens.CastStatusBoard = [&modules](QWidget* owner) { TOperatingStatusForm2(modules.Rooms(), owner).exec(); };
+    screens.ExtendTime = [&modules](QWidget* owner, int rptr) {
+        return TExtendTimeForm(modules.Rooms(), modules.Reserve(), owner).ExecExtend(rptr);
+    };
+    screens.CheckChargeSet = [&modules](QWidget* owner, int rptr) {
+        return TCheckChargeSetForm(modules.Database(), modules.Rooms(), modules.Charges(), owner).Execute(rptr);
+    };
     screens.CancelCheckIn = [&modules](QWidget* owner, int rptr) {
         TCheckInCancelForm(modules, CheckInCancelPrinter(modules), OrderSlipPrinter(modules), owner)
             .ExecInCancel(rptr, false);
