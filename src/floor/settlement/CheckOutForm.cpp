@@ -234,8 +234,9 @@ TCheckOutForm::TCheckOutForm(TDataModules& modules, QWidget* parent)
         l->setObjectName(u"KeyLabel%1"_s.arg(n));
         KeyLabels.push_back(l);
     }
-    // The set-charge check and the extension dialog come with their screens.
-    for (QPushButton* b : {SetListButton, ExtendButton}) b->setEnabled(false);
+    // The set-charge check and the stay time change are the floor's screens, from the registry.
+    SetListButton->setEnabled(bool(MainScreenServices().CheckChargeSet));
+    ExtendButton->setEnabled(bool(MainScreenServices().ExtendTime));
 
     ReceiptTimer = new QTimer(this);
     ReceiptTimer->setInterval(1000);
@@ -312,6 +313,17 @@ TCheckOutForm::TCheckOutForm(TDataModules& modules, QWidget* parent)
                 FModules.Rooms().GetLateInEarlyOutList(FCheckOut.Rptr()));
             FCheckOut.RecalcBill();
         });
+    });
+    connect(SetListButton, &QPushButton::clicked, this, [this] {
+        WithButton(SetListButton, [this] {
+            // A saved change of the sets reprices the stay: the bill is opened again.
+            if (MainScreenServices().CheckChargeSet(this, FCheckOut.Rptr()) != 4) return;
+            FCheckOut.Open(FCheckOut.Rptr());
+        });
+    });
+    connect(ExtendButton, &QPushButton::clicked, this, [this] {
+        MainScreenServices().ExtendTime(this, FCheckOut.Rptr());
+        done(mrCancel);
     });
     ConnectPaymentDialogs();
     connect(ReceiptTimer, &QTimer::timeout, this, [this] {

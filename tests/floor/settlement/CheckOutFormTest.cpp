@@ -6,6 +6,7 @@
 
 #include "app/MainScreenServices.h"
 #include "app/controls/EditCurrency.h"
+#include "floor/FloorScreens.h"
 #include "floor/settlement/CheckOutForm.h"
 #include "floor/settlement/SettlementScreens.h"
 
@@ -195,6 +196,35 @@ TEST_F(CheckOutFormTest, RegisteredForEveryKindOfTable)
         }});
         EXPECT_EQ(result, c.result);
     }
+    EXPECT_EQ(Rooms().GetRoomCondition(0), rcStaying);
+}
+
+
+// "セット一覧" opens the set-charge check and comes back to the screen; "時間延長" opens the stay
+// time change and the settlement closes after it with 2.
+TEST_F(CheckOutFormTest, SetListAndStayTimeOpenTheFloorsScreens)
+{
+    RegisterFloorScreens(MainScreenServices(), Modules());
+    CheckInTable(2);
+    TCheckOutForm form(Modules());
+    QStringList opened;
+    const auto clickLater = [](QPushButton* b) { QTimer::singleShot(0, b, [b] { b->click(); }); };
+    const int result = DriveModal([&] { return form.ExecCheckOut(0); },
+                                  {[&](QWidget* w) { clickLater(ButtonOf(w, u"SetListButton"_s)); },
+                                   [&](QWidget* sets) {
+                                       opened << sets->windowTitle();
+                                       QTest::keyClick(sets, Qt::Key_Escape);
+                                   },
+                                   [&](QWidget* w) {
+                                       EXPECT_TRUE(ButtonOf(w, u"CancelButton"_s)->isVisible());
+                                       clickLater(ButtonOf(w, u"ExtendButton"_s));
+                                   },
+                                   [&](QWidget* extend) {
+                                       opened << extend->windowTitle();
+                                       QTest::keyClick(extend, Qt::Key_Escape);
+                                   }});
+    EXPECT_EQ(opened, (QStringList{u"セット料金詳細"_s, u"延長処理"_s}));
+    EXPECT_EQ(result, mrCancel);
     EXPECT_EQ(Rooms().GetRoomCondition(0), rcStaying);
 }
 
