@@ -2,6 +2,7 @@
 
 #include "app/MainScreenServices.h"
 #include "app/SystemPreset.h"
+#include "app/SystemPresetDataModule.h"
 #include "devices/DataModules.h"
 #include "devices/DeviceHost.h"
 #include "devices/OrderReceiptModule.h"
@@ -12,11 +13,14 @@
 #include "floor/CheckInForm.h"
 #include "floor/CheckInForm2.h"
 #include "floor/CheckInSlip.h"
+#include "floor/CheckInTimeModifyForm.h"
 #include "floor/DivideOrderBackForm.h"
 #include "floor/EarlyOutForm.h"
 #include "floor/EditOrderBackForm.h"
 #include "floor/HourlyBillingStartTimeForm.h"
 #include "floor/LoungeInForm.h"
+#include "floor/MemberNoModifyForm.h"
+#include "floor/ModifyRoomInfoForm.h"
 #include "floor/OrderCommentEntryForm.h"
 #include "floor/OrderEntryForm.h"
 #include "floor/OrderEntryForm2.h"
@@ -167,4 +171,13 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
     screens.ReserveEntry = [&modules](QWidget* owner) { TReserveEntryForm(modules, owner).exec(); };
     screens.ReserveCancel = [&modules](QWidget* owner) { TReserveCancelForm(modules, owner).exec(); };
     screens.CastStatusBoard = [&modules](QWidget* owner) { TOperatingStatusForm2(modules.Rooms(), owner).exec(); };
+    screens.ChangeInTime = [&modules](QWidget* owner, int rptr, const QDateTime& checkIn) {
+        TCheckInTimeModifyForm(modules, owner).ExecInTimeModify(rptr, checkIn);
+    };
+    screens.ChangeMember = [&modules](QWidget* owner, int rptr, int memberNumber) {
+        TMemberNoModifyForm(modules, owner).ExecMemberNoModify(rptr, memberNumber);
+    };
+    screens.ModifyRoomInfo = [&modules](QWidget* owner, int rptr) {
+        return TModifyRoomInfoForm(modules, owner).ExecModify(rptr);
+    };
 }
