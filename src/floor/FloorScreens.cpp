@@ -15,13 +15,16 @@
 #include "floor/CheckInForm.h"
 #include "floor/CheckInForm2.h"
 #include "floor/CheckInSlip.h"
+#include "floor/CheckInTimeModifyForm.h"
 #include "floor/DivideOrderBackForm.h"
 #include "floor/EarlyOutForm.h"
 #include "floor/EditOrderBackForm.h"
 #include "floor/ExtendTimeForm.h"
 #include "floor/HourlyBillingStartTimeForm.h"
 #include "floor/LoungeInForm.h"
+#include "floor/MemberNoModifyForm.h"
 #include "floor/MemberSearchForm.h"
+#include "floor/ModifyRoomInfoForm.h"
 #include "floor/OperatingStatusForm2.h"
 #include "floor/OrderCommentEntryForm.h"
 #include "floor/OrderEntryForm.h"
@@ -195,5 +198,14 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
     screens.CancelCheckIn = [&modules](QWidget* owner, int rptr) {
         TCheckInCancelForm(modules, CheckInCancelPrinter(modules), OrderSlipPrinter(modules), owner)
             .ExecInCancel(rptr, false);
+    };
+    screens.ChangeInTime = [&modules](QWidget* owner, int rptr, const QDateTime& checkIn) {
+        TCheckInTimeModifyForm(modules, owner).ExecInTimeModify(rptr, checkIn);
+    };
+    screens.ChangeMember = [&modules](QWidget* owner, int rptr, int memberNumber) {
+        TMemberNoModifyForm(modules, owner).ExecMemberNoModify(rptr, memberNumber);
+    };
+    screens.ModifyRoomInfo = [&modules](QWidget* owner, int rptr) {
+        return TModifyRoomInfoForm(modules, owner).ExecModify(rptr);
     };
 }

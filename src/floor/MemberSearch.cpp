@@ -8,7 +8,8 @@ bool TMemberSearch::Search(TMemberDataModule::TMemberSearchKind kind, const QStr
     FHits.clear();
     for (int r = 0; r < rows.Count(); ++r)
         FHits.push_back({int(rows.Field(r, u"MemberNo"_s).AsInteger()), rows.Field(r, u"Name"_s).AsString(),
-                         rows.Field(r, u"HomeTel1"_s).AsString()});
+                         rows.Field(r, u"HomeTel1"_s).AsString(), rows.Field(r, u"Kana"_s).AsString(),
+                         rows.Field(r, u"CompanyName"_s).AsString()});
     FPosition = 0;
     return !FHits.empty();
 }

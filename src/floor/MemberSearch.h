@@ -15,6 +15,8 @@ struct TMemberHit {
     int MemberNo = 0;
     QString Name;
     QString HomeTel1;
+    QString Kana;
+    QString CompanyName;   // the person in charge
 };
 
 class TMemberSearch {
@@ -26,6 +28,7 @@ public:
     int Count() const { return int(FHits.size()); }
     // The current hit; number 0 and "該当者なし" without hits.
     TMemberHit Current() const;
+    const std::vector<TMemberHit>& Hits() const { return FHits; }
     int Position() const { return FPosition; }
     bool CanPrev() const { return FPosition > 0; }
     bool CanNext() const { return FPosition + 1 < Count(); }

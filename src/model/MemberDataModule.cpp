@@ -342,7 +342,8 @@ TQueryRows TMemberDataModule::MemberClassQuery() const
 
 TQueryRows TMemberDataModule::SearchMembers(TMemberSearchKind kind, const QString& text) const
 {
-    static const QString select = u"SELECT \"MemberNo\", \"Name\", \"HomeTel1\" FROM \"Member\" "_s;
+    static const QString select =
+        u"SELECT \"MemberNo\", \"Name\", \"Kana\", \"CompanyName\", \"HomeTel1\" FROM \"Member\" "_s;
     static const QString order = u" ORDER BY \"MemberNo\""_s;
     // An empty field is looked up as a text no telephone number or reading has.
     const QString value = text.isEmpty() ? u"QQ"_s : text;
@@ -353,8 +354,40 @@ TQueryRows TMemberDataModule::SearchMembers(TMemberSearchKind kind, const QStrin
         return TQueryRows::Read(FDb, select + u"WHERE \"Kana\" = :KANA"_s + order, {{u"KANA"_s, value}});
     case msKanaPrefix:
         return TQueryRows::Read(FDb, select + u"WHERE \"Kana\" LIKE :KANA"_s + order, {{u"KANA"_s, value + u'%'}});
+    case msNameContains:
+    case msKanaContains: {
+        // The typed text is matched literally: its own wildcards and the escape are escaped.
+        QString literal = value;
+        literal.replace(u'\\', u"\\\\"_s).replace(u'%', u"\\%"_s).replace(u'_', u"\\_"_s);
+        const QString column = kind == msNameContains ? u"\"Name\""_s : u"\"Kana\""_s;
+        return TQueryRows::Read(FDb, select + u"WHERE "_s + column + u" LIKE :TEXT ESCAPE '\\'"_s + order,
+                                {{u"TEXT"_s, u'%' + literal + u'%'}});
+    }
     }
     return {};
+}
+
+void TMemberDataModule::StoreMemberNames(int mno, const QString& MName, const QString& Kana, const QString& Tanto)
+{
+    TTransactionScope scope(FDb);
+    TQuery update(scope.Transaction(), u"UPDATE \"Member\" SET \"Name\" = :Name, \"Kana\" = :Kana, "
+                                       "\"CompanyName\" = :Tanto WHERE \"StoreNo\" = 0 AND \"MemberNo\" = :MemberNo"_s);
+    update.Param(u"Name"_s).SetString(MName);
+    update.Param(u"Kana"_s).SetString(Kana);
+    update.Param(u"Tanto"_s).SetString(Tanto);
+    update.Param(u"MemberNo"_s).SetInteger(mno);
+    update.Execute();
+    if (update.RowsAffected() == 0) {
+        TQuery insert(scope.Transaction(), u"INSERT INTO \"Member\" (\"StoreNo\", \"MemberNo\", \"Name\", \"Kana\", "
+                                           "\"CompanyName\", \"Touroku\") VALUES (0, :MemberNo, :Name, :Kana, :Tanto, :Touroku)"_s);
+        insert.Param(u"Name"_s).SetString(MName);
+        insert.Param(u"Kana"_s).SetString(Kana);
+        insert.Param(u"Tanto"_s).SetString(Tanto);
+        insert.Param(u"MemberNo"_s).SetInteger(mno);
+        insert.Param(u"Touroku"_s).SetDate(GetBusinessDate(TClock::Now()));
+        insert.Execute();
+    }
+    scope.Commit();
 }
 
 int TMemberDataModule::NewMemberRegist(int mno, const QString& MName, const QDate& Birth, int Sex, int Rank)

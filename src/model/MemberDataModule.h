@@ -108,6 +108,10 @@ public:
     int NewMemberRegist(int mno, const QString& MName, const QDate& Birth, int Sex, int Rank);
     // The next free number of this store's block (store code × 1000000 + 1 onwards).
     int GetNewNumber() const;
+    // Stores the name, reading and person in charge ("CompanyName") of member mno, inserting
+    // the member (registered on today's business date) when there is none yet; an existing
+    // member keeps its registration date. One unit of work.
+    void StoreMemberNames(int mno, const QString& MName, const QString& Kana, const QString& Tanto);
 
     // Rank-up after a settlement, logged under its receipt, and its withdrawal when the
     // settlement is cancelled. Failures are shown.
@@ -125,9 +129,11 @@ public:
 
     // The member classes by code ("ClassCode", "Name").
     TQueryRows MemberClassQuery() const;
-    // The members whose telephone is text, whose reading is text, or whose reading starts
-    // with text ("MemberNo", "Name", "HomeTel1"), by number; an empty text finds nobody.
-    enum TMemberSearchKind { msTel, msKanaExact, msKanaPrefix };
+    // The members whose telephone is text, whose reading is text, whose reading starts with
+    // text, or whose name or reading contains text (taken literally, % and _ included)
+    // ("MemberNo", "Name", "Kana", "CompanyName", "HomeTel1"), by number; an empty text finds
+    // nobody.
+    enum TMemberSearchKind { msTel, msKanaExact, msKanaPrefix, msNameContains, msKanaContains };
     TQueryRows SearchMembers(TMemberSearchKind kind, const QString& text) const;
 
     // The names of the sex column; a name that matches none stores 0.
