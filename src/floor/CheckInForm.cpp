@@ -12,6 +12,7 @@
 #include "floor/MemberPanel.h"
 #include "floor/MemberSearchForm.h"
 #include "floor/NewMemberEntryForm.h"
+#include "floor/RowList.h"
 #include "model/ReserveDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
@@ -32,18 +33,10 @@ using namespace Qt::StringLiterals;
 namespace {
 QTableWidget* List(QWidget* parent, const QString& name, const QStringList& titles, const QRect& at)
 {
-    auto* t = new QTableWidget(0, int(titles.size()), parent);
-    t->setObjectName(name);
-    t->setHorizontalHeaderLabels(titles);
-    t->setGeometry(at);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->verticalHeader()->hide();
+    QTableWidget* t = NewRowList(parent, name, titles, at);
     t->horizontalHeader()->setStretchLastSection(true);
     // The shares of the list's width decide, not the style's least width of a column.
     t->horizontalHeader()->setMinimumSectionSize(1);
-    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return t;
 }
 

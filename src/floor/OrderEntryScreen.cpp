@@ -6,6 +6,7 @@
 #include "app/SystemPresetDataModule.h"
 #include "app/controls/EditNumX.h"
 #include "devices/DataModules.h"
+#include "floor/RowList.h"
 #include "floor/SelectCompanionForm.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/FloorEvents.h"
@@ -33,16 +34,8 @@ using namespace Qt::StringLiterals;
 namespace {
 QTableWidget* OrderTable(QWidget* parent, const QString& name, const QStringList& titles, const QRect& at)
 {
-    auto* t = new QTableWidget(0, int(titles.size()), parent);
-    t->setObjectName(name);
-    t->setHorizontalHeaderLabels(titles);
-    t->setGeometry(at);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->verticalHeader()->hide();
+    QTableWidget* t = NewRowList(parent, name, titles, at);
     t->verticalHeader()->setDefaultSectionSize(22);
-    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     t->setContextMenuPolicy(Qt::CustomContextMenu);
     // Code, quantity and amount take W x 4/35, 3/35 and 8/35 of the width W inside the frame

@@ -23,6 +23,7 @@
 #include "floor/RoomMemoForm.h"
 #include "floor/ScreenAction.h"
 #include "floor/SelectServicePatternForm.h"
+#include "floor/RowList.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/MenuItemDataModule.h"
 #include "model/PointDataModule.h"
@@ -47,16 +48,8 @@ namespace {
 
 QTableWidget* Grid(QWidget* parent, const QString& name, const QStringList& titles, const QRect& at)
 {
-    auto* t = new QTableWidget(0, int(titles.size()), parent);
-    t->setObjectName(name);
-    t->setHorizontalHeaderLabels(titles);
-    t->setGeometry(at);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QTableWidget* t = NewRowList(parent, name, titles, at);
     t->setFocusPolicy(Qt::NoFocus);
-    t->verticalHeader()->hide();
-    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return t;
 }
 
