@@ -7,6 +7,8 @@
 #include "reportengine/BRLabel.h"
 #include "reportengine/BRPrintable.h"
 #include "reportengine/BRShape.h"
+#include "reportengine/BRPreviewReport.h"
+#include "reportengine/BandReport.h"
 
 #include <QFont>
 #include <algorithm>
@@ -77,4 +79,18 @@ inline TBRShape& PlaceShape(TBRCustomBand& band, TBRShapeType kind, double left,
     shape.Brush = Qt::NoBrush;
     shape.Size().SetBoundsMM(left, top, width, height);
     return shape;
+}
+
+// What the stock lists set up alike: the title, A4 paper, the reports' font, their rows and a
+// preview that neither saves nor loads pages.
+inline void SetUpStockReport(TBandReport& report, TBRPreviewController& preview, TBRDataSet& rows, const QString& title,
+                             int points)
+{
+    report.ReportTitle = title;
+    report.Page().SetPaperSize(TBRPaperSize::A4);
+    report.Font = QFont(ReportFontFamily, points);
+    report.SetDataSet(&rows);
+    preview.ShowSaveReportButton = false;
+    preview.ShowLoadReportButton = false;
+    report.PreviewController = &preview;
 }

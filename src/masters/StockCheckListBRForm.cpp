@@ -19,13 +19,7 @@ TStockCheckListBRForm::TStockCheckListBRForm()
                                         {u"UnitStock"_s, TBRFieldType::ftFloat}, {u"UnitName"_s, TBRFieldType::ftString},
                                         {u"LooseStock"_s, TBRFieldType::ftFloat}, {u"LooseName"_s, TBRFieldType::ftString}})
 {
-    BandReport1.ReportTitle = u"棚卸チェックリスト"_s;
-    BandReport1.Page().SetPaperSize(TBRPaperSize::A4);
-    BandReport1.Font = QFont(ReportFontFamily, 10);
-    BandReport1.SetDataSet(&FRows);
-    FPreview.ShowSaveReportButton = false;
-    FPreview.ShowLoadReportButton = false;
-    BandReport1.PreviewController = &FPreview;
+    SetUpStockReport(BandReport1, FPreview, FRows, u"棚卸チェックリスト"_s, 10);
 
     TBRBand& title = BandReport1.CreateBand(TBRBandType::rbTitle);
     title.Size().SetNativeHeight(160);

@@ -73,14 +73,8 @@ QVariant Number(Currency c) { return c.ToDouble(); }
 
 TStockListBRForm::TStockListBRForm() : FRows(u"StockListQuery"_s, Fields())
 {
-    BandReport1.ReportTitle = u"棚卸在庫一覧表"_s;
-    BandReport1.Page().SetPaperSize(TBRPaperSize::A4);
+    SetUpStockReport(BandReport1, FPreview, FRows, u"棚卸在庫一覧表"_s, 8);
     BandReport1.Page().SetOrientation(TPrinterOrientation::poLandscape);
-    BandReport1.Font = QFont(ReportFontFamily, 8);
-    BandReport1.SetDataSet(&FRows);
-    FPreview.ShowSaveReportButton = false;
-    FPreview.ShowLoadReportButton = false;
-    BandReport1.PreviewController = &FPreview;
 
     TBRBand& title = BandReport1.CreateBand(TBRBandType::rbTitle);
     title.Size().SetNativeHeight(160);
