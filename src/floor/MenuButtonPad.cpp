@@ -32,7 +32,7 @@ void TMenuPages::LoadClasses()
     FClassStart = 0;
 }
 
-void TMenuPages::ShowClass(int index)
+void TMenuPages::ShowMenuItemPage(int index)
 {
     FItems.clear();
     FItemStart = 0;
@@ -88,7 +88,7 @@ TMenuButtonPad::TMenuButtonPad(TDatabase& db, int itemPage, bool orderByCode, in
         QPushButton* b = button(u"ClassButton%1"_s.arg(i + 1), QString(), classCell(i + 1));
         connect(b, &QPushButton::clicked, this, [this, b] {
             b->setEnabled(false);
-            ShowClass(b->property("Tag").toInt());
+            ShowMenuItemPage(b->property("Tag").toInt());
             b->setEnabled(true);
         });
         FClassButtons.push_back(b);
@@ -131,7 +131,7 @@ TMenuButtonPad::TMenuButtonPad(TDatabase& db, int itemPage, bool orderByCode, in
 
     FPages.LoadClasses();
     ShowClassPage();
-    ShowClass(0);
+    ShowMenuItemPage(0);
 }
 
 void TMenuButtonPad::ShowClassPage()
@@ -154,9 +154,9 @@ void TMenuButtonPad::ShowClassPage()
     FNextClass->setEnabled(FPages.CanPageClasses(1));
 }
 
-void TMenuButtonPad::ShowClass(int index)
+void TMenuButtonPad::ShowMenuItemPage(int index)
 {
-    FPages.ShowClass(index);
+    FPages.ShowMenuItemPage(index);
     QPalette p = FItemArea->palette();
     const int c = FPages.CurrentClass();
     p.setColor(QPalette::Window, c >= 0 ? ColorFromWindows(FPages.Classes()[size_t(c)].DisplayColor) : palette().color(QPalette::Window));

@@ -39,7 +39,7 @@ public:
     // The classes of the items below 1000, by class code (at most 100).
     void LoadClasses();
     // The orderable items of the class at list position index; the item page starts at 0.
-    void ShowClass(int index);
+    void ShowMenuItemPage(int index);
     void PageClasses(int step);
     void PageItems(int step);
 
@@ -73,7 +73,7 @@ public:
 
     TMenuPages& Pages() { return FPages; }
     // Shows the class at list position index.
-    void ShowClass(int index);
+    void ShowMenuItemPage(int index);
 
     QPushButton* ClassButton(int i) const { return FClassButtons.at(size_t(i)); }
     QPushButton* ItemButton(int i) const { return FItemButtons.at(size_t(i)); }

@@ -153,7 +153,7 @@ TEST_F(OrderEntryFormTest, ItemPagesShowAPageAndOfferTheNext)
     ClassOfItems(35);
     TOrderEntryForm form(Modules(), {}, {});
     TMenuButtonPad* pad = form.ButtonPad();
-    pad->ShowClass(2);
+    pad->ShowMenuItemPage(2);
     EXPECT_EQ(VisibleItems(pad, TOrderEntryForm::ItemPage), 34);
     auto* next = pad->findChild<QPushButton*>(u"NextItemButton"_s);
     auto* prior = pad->findChild<QPushButton*>(u"PriorItemButton"_s);
@@ -166,7 +166,7 @@ TEST_F(OrderEntryFormTest, ItemPagesShowAPageAndOfferTheNext)
     EXPECT_TRUE(prior->isEnabled());
 
     TSelectOrderForm picker(Db());
-    picker.ButtonPad()->ShowClass(2);
+    picker.ButtonPad()->ShowMenuItemPage(2);
     EXPECT_EQ(VisibleItems(picker.ButtonPad(), TSelectOrderForm::ItemPage), 30);
     EXPECT_TRUE(picker.ButtonPad()->findChild<QPushButton*>(u"NextItemButton"_s)->isEnabled());
 }
