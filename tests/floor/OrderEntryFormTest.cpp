@@ -241,3 +241,34 @@ TEST_F(OrderEntryFormTest, OrderSheetsAreOneJobWithCutsBetween)
     RegisterFloorScreens(MainScreenServices(), Modules());
     EXPECT_TRUE(MainScreenServices().OperationScreens[21]);
 }
+
+// The front sale and a lounge table: the table panel says which, and the order goes on their
+// bill without guests, nominations or a charge-course flag.
+TEST_F(OrderEntryFormTest, FrontSaleAndLoungeTablesTakeOrders)
+{
+    for (int rptr : {FrontPointer, FirstLoungePointer + 2}) {
+        SCOPED_TRACE(rptr);
+        Data().Visit({.Rptr = rptr, .Guests = {}});
+        Rooms().LoadRoomInfo(rptr);
+        TOrderEntryForm form(Modules(), Dialogs(), {});
+        const int result = DriveModal([&] { return form.ExecOrderEntry(rptr); },
+                                      {[&](QWidget* w) {
+                                          auto* caption = Child<QLabel>(w, u"TableCaption"_s);
+                                          auto* number = Child<QLabel>(w, u"RoomNumberLabel"_s);
+                                          if (rptr == FrontPointer) {
+                                              EXPECT_EQ(caption->text(), u"フロント販売"_s);
+                                              EXPECT_FALSE(number->isVisible());
+                                          } else {
+                                              EXPECT_EQ(caption->text(), u"ﾃｰﾌﾞﾙ "_s);
+                                              EXPECT_TRUE(number->text().endsWith(u"３"_s));
+                                          }
+                                          Touch(w, u"ドリンク"_s);
+                                          Touch(w, u"ビール"_s);
+                                          Click(w, u"EntryButton"_s);
+                                          Click(w, u"EntryButton"_s);
+                                      }});
+        EXPECT_EQ(result, mrOk);
+        EXPECT_EQ(BillOrders(rptr), QStringList{u"21x1 @800 cast 0"_s});
+    }
+    EXPECT_EQ(LogLines(), (QStringList{u"オーダー入力 テーブル:0"_s, u"オーダー入力 テーブル:3"_s}));
+}
