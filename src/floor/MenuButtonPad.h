@@ -75,7 +75,6 @@ public:
     // Shows the class at list position index.
     void ShowMenuItemPage(int index);
 
-    QPushButton* ClassButton(int i) const { return FClassButtons.at(size_t(i)); }
     QPushButton* ItemButton(int i) const { return FItemButtons.at(size_t(i)); }
 
 signals:

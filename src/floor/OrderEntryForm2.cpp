@@ -8,7 +8,6 @@
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>

@@ -329,7 +329,7 @@ void TOrderEntryScreen::ClearFields()
     DeleteCompanionRank = 0;
 }
 
-bool TOrderEntryScreen::AddOrderLine()
+void TOrderEntryScreen::AddOrderLine()
 {
     TOrderLineInput in;
     in.Code = int(CodeEdit->num());
@@ -338,15 +338,14 @@ bool TOrderEntryScreen::AddOrderLine()
     in.DeleteCompanionCode = DeleteCompanionCode;
     in.DeleteCompanionRank = DeleteCompanionRank;
     switch (FEntry->AddOrderLine(in)) {
-    case olNeedQuantity: QuantityEdit->setFocus(); return false;
-    case olNeedCode: CodeEdit->setFocus(); return false;
-    case olRefused: ClearFields(); CodeEdit->setFocus(); return true;
+    case olNeedQuantity: QuantityEdit->setFocus(); return;
+    case olNeedCode: CodeEdit->setFocus(); return;
+    case olRefused: ClearFields(); CodeEdit->setFocus(); return;
     case olAdded: break;
     }
     ClearFields();
     ReloadGrids();
     CodeEdit->setFocus();
-    return true;
 }
 
 void TOrderEntryScreen::CodeEnter()

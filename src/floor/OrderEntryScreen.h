@@ -12,7 +12,6 @@
 
 class QCheckBox;
 class QLabel;
-class QMenu;
 class QPushButton;
 class QTableWidget;
 class TEditNumX;
@@ -40,9 +39,9 @@ protected:
     // After the table state was read on showing.
     virtual void Shown() {}
 
-    // The line in the fields goes to the pending lines; true when it was added or refused
-    // (the fields are then cleared), false when a field is still missing.
-    bool AddOrderLine();
+    // The line in the fields goes to the pending lines and the fields are cleared; a field
+    // still missing takes the focus instead.
+    void AddOrderLine();
     // The code field takes code and quantity 1 (an item button, the picker).
     void TakeCode(int code);
     void ReloadGrids();

@@ -239,3 +239,63 @@ TEST_F(OrderEntryFormTest, OrderSheetsAreOneJobWithCutsBetween)
     RegisterFloorScreens(MainScreenServices(), Modules());
     EXPECT_TRUE(MainScreenServices().OperationScreens[21]);
 }
+
+// The front sale and a lounge table: the table panel says which, and the order goes on their
+// bill without guests, nominations or a charge-course flag.
+TEST_F(OrderEntryFormTest, FrontSaleAndLoungeTablesTakeOrders)
+{
+    for (int rptr : {FrontPointer, FirstLoungePointer + 2}) {
+        SCOPED_TRACE(rptr);
+        Data().Visit({.Rptr = rptr, .Guests = {}});
+        Rooms().LoadRoomInfo(rptr);
+        TOrderEntryForm form(Modules(), Dialogs(), {});
+        const int result = DriveModal([&] { return form.ExecOrderEntry(rptr); },
+                                      {[&](QWidget* w) {
+                                          auto* caption = Child<QLabel>(w, u"TableCaption"_s);
+                                          auto* number = Child<QLabel>(w, u"RoomNumberLabel"_s);
+                                          if (rptr == FrontPointer) {
+                                              EXPECT_EQ(caption->text(), u"フロント販売"_s);
+                                              EXPECT_FALSE(number->isVisible());
+                                          } else {
+                                              EXPECT_EQ(caption->text(), u"ﾃｰﾌﾞﾙ "_s);
+                                              EXPECT_TRUE(number->text().endsWith(u"３"_s));
+                                          }
+                                          Touch(w, u"ドリンク"_s);
+                                          Touch(w, u"ビール"_s);
+                                          Click(w, u"EntryButton"_s);
+                                          Click(w, u"EntryButton"_s);
+                                      }});
+        EXPECT_EQ(result, mrOk);
+        EXPECT_EQ(BillOrders(rptr), QStringList{u"21x1 @800 cast 0"_s});
+    }
+    EXPECT_EQ(LogLines(), (QStringList{u"オーダー入力 テーブル:0"_s, u"オーダー入力 テーブル:3"_s}));
+}
+
+// "削除" on a bill line returns it with its cast, without the cast picker; "削除" on a pending
+// line drops it; the commit takes the nomination back from the guest who held it.
+TEST_F(OrderEntryFormTest, StaffReturnANominationFromTheBill)
+{
+    TOrderEntryForm form(Modules(), Dialogs(), {});
+    const int result = DriveModal([&] { return form.ExecOrderEntry(0); },
+                                  {[&](QWidget* w) {
+                                      auto* bill = Child<QTableWidget>(w, u"OrderGrid"_s);
+                                      auto* pending = Child<QTableWidget>(w, u"TempGrid"_s);
+                                      Touch(w, u"ドリンク"_s);
+                                      Touch(w, u"ビール"_s);
+                                      Click(w, u"EntryButton"_s);
+                                      pending->setFocus();
+                                      pending->selectRow(0);
+                                      Click(w, u"DeleteButton"_s);
+                                      EXPECT_EQ(pending->rowCount(), 0);
+                                      bill->setFocus();
+                                      bill->selectRow(0);
+                                      Click(w, u"DeleteButton"_s);
+                                      EXPECT_EQ(Rows(w, u"TempGrid"_s), QStringList{u"60 本指名(キャスト7) -1 -3000"_s});
+                                      Click(w, u"EntryButton"_s);
+                                  }});
+    EXPECT_EQ(result, mrOk);
+    EXPECT_TRUE(Asked.filter(u"cast"_s).isEmpty());
+    EXPECT_TRUE(BillOrders().isEmpty());   // the nomination and its return cancel out
+    EXPECT_TRUE(Nominations().isEmpty());
+    EXPECT_EQ(Reigai(), QStringList{u"2001 テーブル1 [60]本指名 数:-1 単価:\\3,000"_s});
+}

@@ -5,7 +5,12 @@
 #include "OrderEntryFixture.h"
 
 #include "devices/DataModules.h"
+#include "devices/OrderReceiptModule.h"
+#include "devices/PrintQueue.h"
+#include "devices/ReceiptModule.h"
 #include "model/MenuItemDataModule.h"
+#include "model/RoomPresetDataModule.h"
+#include "support/WaitUntil.h"
 
 using namespace Qt::StringLiterals;
 
@@ -284,4 +289,96 @@ TEST_F(OrderEntryTest, TwoTerminalsKeepTheirPendingLinesApart)
         EXPECT_TRUE(mine->PendingLines().empty());
     }
     otherDb.Detach();
+}
+
+namespace {
+// Order entry on a terminal with its devices: the receipt printer spools to the test's folder
+// and table 1 prints its order slips there as one list (slot 1).
+class OrderSlipsTest : public TOrderEntryFixture {
+protected:
+    TDataModulesSettings ModulesSettings() const override
+    {
+        TDataModulesSettings settings = TOrderEntryFixture::ModulesSettings();
+        settings.Devices = true;
+        return settings;
+    }
+    void SetUp() override
+    {
+        TOrderEntryFixture::SetUp();
+        Data()
+            .Execute(u"UPDATE \"RoomPreset\" SET \"OrderPrinter1\" = 0 WHERE \"RoomPointer\" = 0"_s)
+            .Execute(u"UPDATE \"MenuItem\" SET \"OrderPrint\" = 1 WHERE \"Code\" IN (21, 22, 97)"_s)
+            .MenuItem({.Code = 97, .Name = u"セット"_s, .Price = 5000, .UriageCode = 20, .MenuClass = 1})
+            .MenuTerms(97, {.IncludePattern = 5})
+            .SetMenuPart(97, u"前菜"_s, 20, Currency(2000))
+            .SetMenuPart(97, u"デザート"_s, 20, Currency(3000))
+            .Execute(u"UPDATE \"SetMenuItem\" SET \"OrderPrint\" = 1 WHERE \"ParentCode\" = 97"_s)
+            .Execute(u"UPDATE \"MenuItem\" SET \"OrderPrint\" = 1 WHERE \"Code\" = 97"_s);
+        // The table's number and name as its check-in leaves them in its record.
+        Data().Row(u"RoomInfo"_s, {{u"Rptr"_s, 0}, {u"RoomNumber"_s, 1}, {u"RoomName"_s, u"A1"_s}}, {u"Rptr"_s});
+        Reload();
+        Presets().LoadPreset();
+        ReloadMasters();
+        SystemPreset.KitchenPrintStyle[1] = true;
+    }
+    // The texts spooled by the receipt printer, in order, once the slip's total is among them
+    // and the queue has emptied.
+    QStringList Spooled()
+    {
+        const QString folder = TempFolder() + u"/Spool/PRINTER"_s;
+        const auto texts = [&] {
+            QStringList all;
+            for (const QString& name : QDir(folder).entryList({u"*.txt"_s}, QDir::Files, QDir::Name)) {
+                QFile f(folder + u'/' + name);
+                if (f.open(QIODevice::ReadOnly)) all << QString::fromUtf8(f.readAll());
+            }
+            return all;
+        };
+        EXPECT_TRUE(WaitUntil([&] {
+            return !texts().filter(u"合計"_s).isEmpty() && !Modules().Receipts().Queue().ThreadRunning();
+        }));
+        return texts();
+    }
+};
+} // namespace
+
+// One commit with two additions, a set item and a return prints the committed lines on the
+// table's order slip.
+TEST_F(OrderSlipsTest, ACommittedOrderPrintsItsSlip)
+{
+    Data().Order({.Rptr = 0, .MenuCode = 22, .Quantity = 1, .Price = 1200});
+    auto entry = std::make_unique<TOrderEntry>(Modules(), 0, oeTouch, Dialogs(),
+                                               [this](int rptr) { Modules().OrderSlips().PrintOrderReceipt(rptr); });
+    entry->ClearPending();
+    ASSERT_EQ(entry->AddOrderLine({.Code = 21, .Quantity = 2, .Price = 800}), olAdded);
+    ASSERT_EQ(entry->AddOrderLine({.Code = 97, .Quantity = 1, .Price = 5000}), olAdded);
+    ASSERT_EQ(entry->AddOrderLine({.Code = 22, .Quantity = -1, .Price = 1200}), olAdded);
+    ASSERT_TRUE(entry->Commit()) << Said();
+    const QStringList slips = Spooled();
+    ASSERT_FALSE(slips.isEmpty());
+    // Additions and the return of the commit, the table's total after it.
+    EXPECT_EQ(slips.last(),
+        u"\n"
+        u"人数 ２名    8/5 21:30\n"
+        u"テーブル１\n"
+        u"テーブル名 A1\n"
+        u"\n"
+        u"残り時間 あと６０分\n"
+        u"\n"
+        u"《追加》\n"
+        u"□021 ビール                2      1,600\n"
+        u"□097 セット                1      5,000\n"
+        u"\n"
+        u"《取消》\n"
+        u"■022 フルーツ             -1     -1,200\n"
+        u"────────────────────\n"
+        u"      小計     5,400\n"
+        u"      合計     9,600\n"
+        u"\n"
+        u"\n"
+        u"\n"
+        u"\n"
+        u"\n"
+        u"\n"
+        u"================================\n"_s);
 }
