@@ -142,6 +142,9 @@ struct TMainScreenServices {
     std::function<void(QWidget* owner)> ReserveCancel;
     std::function<int(QWidget* owner)> FrontSaleCancel;
     std::function<int(QWidget* owner)> ReceiptReprint;
+    // The settlement correction of a recorded receipt, opened by the receipts list (display
+    // only: read-only, as the daily lists show a sale); its modal result.
+    std::function<int(QWidget* owner, qint64 receiptNo, bool displayOnly)> RegiMinus;
     // The floor screen shows the lounge tables (true) or the floor again.
     std::function<void(bool lounge)> ShowLoungeFloor;
     // The point-card reader is made ready for the next card.
