@@ -101,6 +101,9 @@ struct TMainScreenServices {
     std::function<int(QWidget* owner, int rptr)> OrderEntry;
     std::function<int(QWidget* owner, int rptr)> CheckOut;
     std::function<void(QWidget* owner, int rptr)> Extend;
+    // The extension the extension screen proposes for a staying table, applied without showing
+    // it (the bulk charge stop); false when nothing was applied.
+    std::function<bool(int rptr)> ForceExtend;
     std::function<void(QWidget* owner, int rptr, const QDateTime& checkIn)> ChangeInTime;
     std::function<void(QWidget* owner, int rptr, int memberNumber)> ChangeMember;
     std::function<void(QWidget* owner, int rptr)> ChangeChargeRank;
