@@ -18,8 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPainter>
 #include <QScrollArea>
-#include <QStyle>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -58,6 +58,25 @@ void SelectData(QComboBox* box, int value)
     box->setCurrentIndex(i < 0 ? 0 : i);
 }
 
+// The print button's picture: a receipt printer with paper coming out.
+QIcon PrinterIcon()
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.5));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(9, 2.5, 14, 10));
+    p.setBrush(QColor(90, 90, 90));
+    p.drawRoundedRect(QRectF(2.5, 10.5, 27, 12), 2, 2);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(8, 18.5, 16, 11));
+    p.drawLine(QLineF(11, 23, 21, 23));
+    p.drawLine(QLineF(11, 26, 19, 26));
+    return QIcon(pm);
+}
+
 QLabel* Caption(QWidget* parent, const QString& text, const QRect& r)
 {
     auto* label = new QLabel(text, parent);
@@ -93,9 +112,10 @@ TExtendEntryForm::TExtendEntryForm(TDataModules& modules, QWidget* parent)
     Caption(this, u"料金ランク"_s, {130, 60, 200, 28});
     Caption(this, u"延長料金"_s, {370, 60, 130, 28});
     Caption(this, u"自動追加対象オーダー"_s, {510, 60, 230, 28});
-    QLabel* hint = Caption(this, u"追加しないオーダーをクリックして選択できます"_s, {745, 60, 250, 28});
+    QLabel* hint = Caption(this, u"追加しないオーダーをクリックして選択できます"_s, {735, 56, 260, 34});
+    hint->setWordWrap(true);
     QFont small = big;
-    small.setPointSize(9);
+    small.setPointSize(8);
     hint->setFont(small);
 
     auto* scroll = new QScrollArea(this);
@@ -131,9 +151,8 @@ TExtendEntryForm::TExtendEntryForm(TDataModules& modules, QWidget* parent)
     ExtendChargeEdit->setReadOnly(true);
     PrintButton = new QToolButton(panel);
     PrintButton->setObjectName(u"PrintButton"_s);
-    PrintButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    PrintButton->setIcon(QIcon::fromTheme(u"document-print"_s, PrintButton->icon()));
-    PrintButton->setIconSize({28, 28});
+    PrintButton->setIcon(PrinterIcon());
+    PrintButton->setIconSize({32, 32});
     PrintButton->setGeometry(900, 6, 60, 40);
 
     ExecButton = new QPushButton(u"延長確定"_s, this);
