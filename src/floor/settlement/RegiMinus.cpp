@@ -152,11 +152,7 @@ void TRegiMinus::ReadLines()
         FCharges.push_back({int(charges.Field(i, u"UriageCode"_s).AsInteger()), charges.Field(i, u"Name"_s).AsString(),
                             int(charges.Field(i, u"Quantity"_s).AsInteger()), charges.Field(i, u"Price"_s).AsCurrency()});
     // A payment of a code without a class still counts: it is listed without a name.
-    const TQueryRows payments = TQueryRows::Read(
-        db, u"SELECT S.\"Name\", M.\"Quantity\", M.\"Price\", M.\"SeisanCode\" FROM \"MeisaiSeisan\" M "
-            "LEFT JOIN \"SeisanClass\" S ON M.\"SeisanCode\" = S.\"Code\" WHERE M.\"Rptr\" = :RPTR "
-            "ORDER BY M.\"SeisanCode\""_s,
-        slot);
+    const TQueryRows payments = FModules.Uriage().MeisaiSeisanQuery(RegiMinusPointer);
     FPayments.clear();
     for (int i = 0; i < payments.Count(); ++i)
         FPayments.push_back({int(payments.Field(i, u"SeisanCode"_s).AsInteger()), payments.Field(i, u"Name"_s).AsString(),

@@ -11,7 +11,6 @@
 #include "platform/JapaneseText.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -57,18 +56,12 @@ void FillOrders(QTableWidget* grid, const std::vector<TRegiMinusOrder>& orders)
     }
 }
 
-// Column widths by shares of the grid's width; the last column takes what is left.
-void ShareWidths(QTableWidget* grid, std::initializer_list<double> shares)
+// The name takes what the other columns, fitted to their contents, leave.
+void FitColumns(QTableWidget* grid, int nameColumn)
 {
-    const int width = grid->viewport()->width();
-    int used = 0, c = 0;
-    for (double share : shares) {
-        if (c == grid->columnCount() - 1) break;
-        const int w = int(width * share);
-        grid->setColumnWidth(c++, w);
-        used += w;
-    }
-    if (c < grid->columnCount()) grid->setColumnWidth(c, std::max(0, width - used));
+    QHeaderView* h = grid->horizontalHeader();
+    for (int c = 0; c < grid->columnCount(); ++c)
+        h->setSectionResizeMode(c, c == nameColumn ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
 }
 
 } // namespace
@@ -122,6 +115,8 @@ TRegiMinusForm::TRegiMinusForm(TDataModules& modules, QWidget* parent)
     DBGrid3 = NewRowList(this, u"DBGrid3"_s, {u"No."_s, u"商品名"_s, u"数量"_s, u"金 額"_s}, {470, 106, 560, 470});
     DBGrid4 = NewRowList(this, u"DBGrid4"_s, {u""_s, u""_s, u""_s, u""_s}, {470, 582, 560, 142});
     DBGrid4->horizontalHeader()->hide();
+    for (QTableWidget* grid : {DBGrid1, DBGrid2}) FitColumns(grid, 0);
+    for (QTableWidget* grid : {DBGrid3, DBGrid4}) FitColumns(grid, 1);
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(u"PopupMenu1"_s);
     for (QTableWidget* grid : {DBGrid3, DBGrid4}) {
@@ -261,7 +256,6 @@ void TRegiMinusForm::ShowLines()
     FillOrders(DBGrid3, FCorrection.Orders());
     FillOrders(DBGrid4, FCorrection.Pending());
     DBGrid1->setCurrentCell(DBGrid1->rowCount() ? 0 : -1, 0);
-    ShareColumns();
 }
 
 void TRegiMinusForm::ShowTotals()
@@ -272,25 +266,6 @@ void TRegiMinusForm::ShowTotals()
     AzukariEdit->SetValue(c.Azukari());
     OturiEdit->setText(Yen(c.Oturi()));
     RegiMinusButton->setEnabled(!FDisplayOnly && c.CanCommit());
-}
-
-void TRegiMinusForm::resizeEvent(QResizeEvent* e)
-{
-    TBaseForm::resizeEvent(e);
-    ShareColumns();
-}
-
-void TRegiMinusForm::ShareColumns()
-{
-    // The name takes what the amount (a quarter) and the quantity (an eighth) leave.
-    for (QTableWidget* grid : {DBGrid1, DBGrid2}) {
-        const int w = grid->viewport()->width();
-        grid->setColumnWidth(1, w / 8);
-        grid->setColumnWidth(2, w / 4);
-        grid->setColumnWidth(0, w - w / 8 - w / 4);
-    }
-    ShareWidths(DBGrid3, {1.0 / 9, 1.0 - 1.0 / 9 - 1.0 / 9 - 8.0 / 36, 1.0 / 9, 8.0 / 36});
-    for (int c = 0; c < DBGrid3->columnCount(); ++c) DBGrid4->setColumnWidth(c, DBGrid3->columnWidth(c));
 }
 
 void TRegiMinusForm::CreditButtonClick()

@@ -30,9 +30,6 @@ public:
     // ends with mrCancel without showing the screen.
     int Execute();
 
-protected:
-    void resizeEvent(QResizeEvent* e) override;
-
 private:
     void ShowAll();
     void ShowTable();
@@ -43,7 +40,6 @@ private:
     void CardFeeButtonClick(bool down);
     void RegiMinusButtonClick();
     void PopupMenu1Popup(QTableWidget* grid);
-    void ShareColumns();
 
     TDataModules& FModules;
     TRegiMinus FCorrection;

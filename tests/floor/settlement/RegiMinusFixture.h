@@ -18,7 +18,10 @@ protected:
     qint64 SettledSale(TPaidWith paid = pwCash)
     {
         CheckInTable(2);
-        if (paid == pwVoucherAndCash) Data().Seisan(0, 501, 1, 5000);
+        if (paid == pwVoucherAndCash) {
+            Data().SeisanClass(501, QStringLiteral("商品券"));
+            Data().Seisan(0, 501, 1, 5000);
+        }
         TCheckOut co(Modules());
         co.Open(0);
         co.SetCash(co.Figures().Remaining());
