@@ -10,6 +10,7 @@
 #include "floor/settlement/SettlementScreens.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -85,7 +86,18 @@ TEST_F(RegiMinusFormTest, DisplayOnly)
                                        EXPECT_FALSE(Child<QWidget>(w, u"AzukariEdit"_s)->isVisible());
                                        EXPECT_FALSE(Child<QWidget>(w, u"OturiEdit"_s)->isVisible());
                                        EXPECT_TRUE(ButtonOf(w, u"CardFeeButton"_s)->isVisible());
-                                       EXPECT_EQ(Child<QTableWidget>(w, u"DBGrid3"_s)->rowCount(), 1);
+                                       auto* orders = Child<QTableWidget>(w, u"DBGrid3"_s);
+                                       ASSERT_EQ(orders->rowCount(), 1);
+                                       EXPECT_EQ(orders->item(0, 1)->text(), u"本指名(キャスト7)"_s);
+                                       // The popup names the line's cast.
+                                       orders->setCurrentCell(0, 1);
+                                       emit orders->customContextMenuRequested(QPoint(5, 5));
+                                       auto* popup = Child<QMenu>(w, u"PopupMenu1"_s);
+                                       const auto actions = popup->findChildren<QAction*>(u"MICompanionName"_s);
+                                       ASSERT_EQ(actions.size(), 1);
+                                       EXPECT_EQ(actions[0]->text(), u"キャスト7"_s);
+                                       EXPECT_TRUE(actions[0]->isVisible());
+                                       popup->close();
                                        ButtonOf(w, u"BitBtn1"_s)->click();
                                    }});
     EXPECT_EQ(result, mrCancel);

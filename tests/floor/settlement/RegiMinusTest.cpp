@@ -227,6 +227,24 @@ TEST_F(RegiMinusTest, FailureKeepsTheSaleAndRetryBooksOnce)
     Printed(cuts + 2);
 }
 
+// With the shared option for a second copy the correction receipt comes twice; a sale
+// recorded again unchanged opens the drawer only for the receipt and books nothing.
+TEST_F(RegiMinusTest, SecondCopyOfTheReceipt)
+{
+    const qint64 receipt = SettledSale();
+    Drawers();
+    const int cuts = Printer.Cuts();
+    SystemPreset.OptionFlag[size_t(spDoubleReceipt - spDoubleReceipt)] = true;
+    TRegiMinus correction(Modules());
+    correction.Open(receipt);
+    ASSERT_TRUE(correction.Commit());
+    SystemPreset.OptionFlag[size_t(spDoubleReceipt - spDoubleReceipt)] = false;
+    const QStringList lines = Printed(cuts + 2);
+    EXPECT_EQ(lines.filter(u"明細書"_s).size(), 3);   // the settlement's, then the correction's twice
+    EXPECT_EQ(Drawers(), std::vector<int>{dsCheck});
+    EXPECT_TRUE(CashBook().isEmpty());
+}
+
 // Practice records nothing: the sale, the cash book and the audit stay as they were; the
 // correction receipt prints with "練習モード".
 TEST_F(RegiMinusTest, PracticeModeRecordsNothing)
