@@ -1,7 +1,7 @@
 #pragma once
 // The settlement correction on the settlement's floor: a sale of table 1 settled through the
 // settlement (two guests of rank 2 and cast 7's nomination, 14300 with the tax on top), paid
-// in cash or with a voucher of 5000 and cash, then reopened on the correction slot.
+// in cash, with a voucher of 5000 and cash, or by card, then reopened on the correction slot.
 
 #include "SettlementFixture.h"
 
@@ -9,7 +9,7 @@
 #include "floor/settlement/RegiMinus.h"
 
 // How the settled sale was paid.
-enum TPaidWith { pwCash, pwVoucherAndCash };
+enum TPaidWith { pwCash, pwVoucherAndCash, pwCard };
 
 class TRegiMinusFixture : public TSettlementFixture {
 protected:
@@ -21,6 +21,11 @@ protected:
         if (paid == pwVoucherAndCash) {
             Data().SeisanClass(501, QStringLiteral("商品券"));
             Data().Seisan(0, 501, 1, 5000);
+        }
+        if (paid == pwCard) {
+            TCreditEntry card(Db(), Uriage(), Tax());
+            card.Load(0, 14300, 0, false);
+            EXPECT_EQ(card.Enter(101, 14300), TCreditEntry::ceWritten);
         }
         TCheckOut co(Modules());
         co.Open(0);

@@ -72,6 +72,32 @@ TEST_F(RegiMinusFormTest, CardReEntryThenCorrect)
     EXPECT_EQ(CashBook(), QStringList{u"1:99:-5000:精算修正 No.%1:0"_s.arg(receipt)});
 }
 
+// "C手数料OFF" on a card sale: the card lines go after the message, the card dialog opens
+// again; cancelled, the payments no longer cover the sale and "修正" stays disabled.
+TEST_F(RegiMinusFormTest, FeeOffOnACardSaleThenCardCancelled)
+{
+    const qint64 receipt = SettledSale(pwCard);
+    QWidget owner;
+    const int result = DriveModal([&] { return MainScreenServices().RegiMinus(&owner, receipt, false); },
+                                  {[&](QWidget* w) {
+                                       EXPECT_EQ(Text(w, u"SeisanAmountEdit"_s), u"¥14,300"_s);
+                                       Later(w, u"CardFeeButton"_s);
+                                   },
+                                   [&](QWidget* card) { QTest::keyClick(card, Qt::Key_Escape); },
+                                   [&](QWidget* w) {
+                                       EXPECT_TRUE(ButtonOf(w, u"CardFeeButton"_s)->isChecked());
+                                       EXPECT_TRUE(ButtonOf(w, u"CardFeeButton"_s)->font().bold());
+                                       EXPECT_EQ(Text(w, u"UriageAmountEdit"_s), u"¥14,300"_s);
+                                       EXPECT_EQ(Text(w, u"SeisanAmountEdit"_s), u"¥0"_s);
+                                       EXPECT_FALSE(ButtonOf(w, u"RegiMinusButton"_s)->isEnabled());
+                                       ButtonOf(w, u"BitBtn1"_s)->click();
+                                   }});
+    EXPECT_EQ(result, mrCancel);
+    ASSERT_EQ(Prompts->Prompts.size(), 1u);
+    EXPECT_EQ(Prompts->Prompts[0].Text, u"クレジット金額を再入力してください"_s);
+    EXPECT_EQ(Recorded(u"UriageSeisan"_s, u"SeisanCode"_s, receipt), QStringList{u"101:1:14300"_s});
+}
+
 // Read-only: "戻る" and no payment controls; leaving changes nothing recorded.
 TEST_F(RegiMinusFormTest, DisplayOnly)
 {
