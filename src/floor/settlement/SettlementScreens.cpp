@@ -4,6 +4,7 @@
 #include "devices/DataModules.h"
 #include "floor/settlement/CheckOutForm.h"
 #include "floor/settlement/MaeukeEntryForm.h"
+#include "floor/settlement/RegiMinusForm.h"
 #include "floor/settlement/TicketEntryForm.h"
 
 void RegisterSettlementScreens(TMainScreenServices& screens, TDataModules& modules)
@@ -21,5 +22,12 @@ void RegisterSettlementScreens(TMainScreenServices& screens, TDataModules& modul
     };
     screens.MaeukeEntry = [&modules](QWidget* owner, int rptr, int servicePattern, const Currency& extendCharge) {
         return TMaeukeEntryForm(modules, owner).ExecMaeukeEntry(rptr, servicePattern, extendCharge);
+    };
+    // The receipts list holds the correction slot while this runs.
+    screens.RegiMinus = [&modules](QWidget* owner, qint64 receiptNo, bool displayOnly) {
+        TRegiMinusForm form(modules, owner);
+        form.SetReceiptNo(receiptNo);
+        if (displayOnly) form.SetDisplayOnly();
+        return form.Execute();
     };
 }
