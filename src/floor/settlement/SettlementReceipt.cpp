@@ -1,8 +1,12 @@
 #include "floor/settlement/SettlementReceipt.h"
 
+#include "app/CommonProcedures.h"
 #include "devices/ReceiptText.h"
+#include "model/LateInEarlyOut.h"
 #include "model/RoomInfo.h"
 #include "platform/JapaneseText.h"
+
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -32,13 +36,15 @@ QString ReceiptCastBlock(const std::vector<TReceiptCast>& casts, const TReceiptT
     return s + u'\n';
 }
 
-QString ReceiptOrderBlock(const std::vector<TReceiptOrder>& orders, const TReceiptText& text)
+QString ReceiptOrderBlock(const std::vector<TReceiptOrder>& orders, const TReceiptText& text, bool reprint)
 {
     if (orders.empty()) return {};
     QString s = u"No.  商  品  名          "_s + ReceiptNameIndent(text) + u"数量     金  額\n"_s + text.ReceiptSeparator();
-    for (const TReceiptOrder& o : orders)
-        s += AnsiFormat(u"%.4d "_s, {o.MenuCode}) + AnsiFormat(u"%-20.20s"_s, {o.Name}) + ReceiptNameIndent(text)
-             + AnsiFormat(u"%4d "_s, {o.Quantity}) + ReceiptMoney(u"%10.0m"_s, o.Price) + u'\n';
+    for (const TReceiptOrder& o : orders) {
+        s += reprint && o.MenuCode >= 1000 ? u"**** "_s : AnsiFormat(u"%.4d "_s, {o.MenuCode});
+        s += AnsiFormat(u"%-20.20s"_s, {reprint && o.Name.isNull() ? u"*** 削除ﾒﾆｭｰ ***"_s : o.Name})
+             + ReceiptNameIndent(text) + AnsiFormat(u"%4d "_s, {o.Quantity}) + ReceiptMoney(u"%10.0m"_s, o.Price) + u'\n';
+    }
     return s + text.ReceiptSeparator();
 }
 
@@ -140,16 +146,18 @@ QString ChargeLines(const TSettlementReceipt& r, const TReceiptText& text)
     return s + text.ReceiptSeparator();
 }
 
+QString TaxLine(const TReceiptText& text, const QString& label, Currency amount)
+{
+    return AnsiFormat(u"%30.30s"_s, {u"("_s + label}) + ReceiptNameIndent(text) + ReceiptMoney(u"%9.0m)"_s, amount) + u'\n';
+}
+
 QString TaxLines(const TSettlementReceipt& r, const TReceiptText& text)
 {
     const QString rate = QString::number(r.TaxRate) + u'%';
-    const auto line = [&](const QString& label, Currency amount) {
-        return AnsiFormat(u"%30.30s"_s, {u"("_s + label}) + ReceiptNameIndent(text) + ReceiptMoney(u"%9.0m)"_s, amount) + u'\n';
-    };
     QString s;
-    if (r.TaxExclude != Currency() || r.TaxInclude != Currency()) s += line(rate + u"対象額"_s, r.TaxObject);
-    if (r.TaxExclude != Currency()) s += line(u"消費税外税分"_s + rate, r.TaxExclude);
-    if (r.TaxInclude != Currency()) s += line(u"消費税内税分"_s + rate, r.TaxInclude);
+    if (r.TaxExclude != Currency() || r.TaxInclude != Currency()) s += TaxLine(text, rate + u"対象額"_s, r.TaxObject);
+    if (r.TaxExclude != Currency()) s += TaxLine(text, u"消費税外税分"_s + rate, r.TaxExclude);
+    if (r.TaxInclude != Currency()) s += TaxLine(text, u"消費税内税分"_s + rate, r.TaxInclude);
     return s;
 }
 
@@ -189,7 +197,84 @@ QString ReceiptEnd(const TSettlementReceipt& r, const TReceiptText& text)
     return s + u"ご利用ありがとうございました。\n\n"_s + TReceiptText::TantoStamp();
 }
 
+QString ReprintNumberLines(const TSettlementReceipt& r)
+{
+    if (r.Practice) return u"練習モード\n"_s;
+    QString s = u"\n精算日付  "_s + r.CheckOutTime.toString(u"yyyy/MM/dd"_s) + u"\n\n"_s
+                + AnsiFormat(u"No.%8.8d "_s, {r.ReceiptNumber});
+    if (r.Rptr < FrontPointer) {
+        if (r.ReStartCount > 0) s += u" 延長"_s + ToZenkaku(QString::number(r.ReStartCount));
+        if (r.Aiban) s += u" [[@@]]"_s;
+    }
+    return s + u'\n';
+}
+
+QString ReprintTableLines(const TSettlementReceipt& r)
+{
+    QString s;
+    if (r.Rptr == FrontPointer) s = u"フロント販売 "_s;
+    else if (r.Rptr > FrontPointer) s = u"テーブル番号 "_s + ToZenkaku(QString::number(r.RoomNumber));
+    else s = u"テーブル名　 "_s + r.RoomName + u"\nテーブル番号 "_s + ToZenkaku(QString::number(r.RoomNumber));
+    return s + u"  人数 "_s + ToZenkaku(QString::number(r.Persons)) + u"名\n"_s;
+}
+
+QString ReprintTimeLine(const TSettlementReceipt& r)
+{
+    if (r.NoPrintCheckOutTime) return u"\n"_s;
+    const int m = SignedMinutesBetween(r.CheckOutTime, r.CheckInTime);
+    return u"来店 "_s + r.CheckInTime.toString(u"h:mm"_s) + u"  精算 "_s + r.CheckOutTime.toString(u"h:mm"_s)
+           + u"  滞在 "_s + AnsiFormat(u"%d:%.2d"_s, {m / 60, m % 60}) + u'\n';
+}
+
+// The recorded tax, each line only when it has an amount.
+QString ReprintTaxLines(const TSettlementReceipt& r, const TReceiptText& text)
+{
+    const QString rate = QString::number(r.TaxRate) + u'%';
+    QString s;
+    if (r.TaxObject != Currency()) s += TaxLine(text, rate + u"対象額"_s, r.TaxObject);
+    if (r.TaxExclude != Currency()) s += TaxLine(text, u"消費税外税分"_s + rate, r.TaxExclude);
+    if (r.TaxInclude != Currency()) s += TaxLine(text, u"消費税内税分"_s + rate, r.TaxInclude);
+    return s + u'\n';
+}
+
 } // namespace
+
+void SumChargeSets(const TLateInEarlyOutList& guests, int reStartCount, const std::function<QString(int)>& rankName,
+                   TSettlementReceipt& r)
+{
+    constexpr int MaxChargeRank = 20;
+    std::map<int, TReceiptSets> first, extension;
+    for (int g = 0; g < guests.Count(); ++g) {
+        const TSetChargeRankList& sets = guests.Get(g)->SetChargeRankList;
+        for (int s = 0; s < sets.Count(); ++s) {
+            const TSetChargeRank& set = *sets.Get(s);
+            if (set.ChargeRank < 1 || set.ChargeRank > MaxChargeRank) continue;
+            TReceiptSets& sum = (s == 0 && reStartCount == 0 ? first : extension)[set.ChargeRank];
+            ++sum.Count;
+            sum.Charge += set.Charge;
+        }
+    }
+    for (auto* into : {&first, &extension})
+        for (auto& [rank, sets] : *into) {
+            sets.RankName = rankName(rank);
+            (into == &first ? r.FirstSets : r.ExtensionSets).push_back(sets);
+        }
+}
+
+QString ReprintReceiptText(const TReprintReceipt& p, const TReceiptText& text, const QString& stamp,
+                           const QString& paperCut)
+{
+    const TSettlementReceipt& r = p.Sale;
+    QString s = stamp + text.ReceiptHeaderString(p.DeleteSlip ? u"伝票削除"_s : u"明細書"_s, false);
+    s += ReprintNumberLines(r) + ReprintTableLines(r) + GuestLines(r) + ReprintTimeLine(r);
+    s += ReceiptCastBlock(r.Casts, text) + ReceiptOrderBlock(r.Orders, text, true) + SetLines(r, text);
+    for (const TReceiptCharge& c : r.Charges) s += ReceiptAmountLine(text, c.Name, c.Price);
+    if (!r.Charges.empty()) s += text.ReceiptSeparator();
+    s += ReceiptAmountLine(text, u"請求金額"_s, r.Billed) + ReprintTaxLines(r, text) + PaymentLines(r, text);
+    if (p.Azukari > Currency()) s += u'\n' + ReceiptAmountLine(text, u"現金お預かり"_s, p.Azukari);
+    if (p.Azukari - r.Billed > Currency()) s += ReceiptAmountLine(text, u"おつり"_s, p.Azukari - r.Billed) + u'\n';
+    return s + paperCut;
+}
 
 QString SettlementReceiptText(const TSettlementReceipt& r, const TReceiptText& text, const QString& stamp,
                               const QString& paperCut)
@@ -214,16 +299,20 @@ QString FormalReceiptText(const TFormalReceipt& r, const TReceiptText& text, con
     const auto right = [w](const QString& s) { return AnsiFormat(u"%*s"_s, {w, s}) + u'\n'; };
     QString s = QString(wide ? 14 : 11, u' ') + PosEsc::DoubleSize + u"領　収　証"_s + PosEsc::Normal + u"\n\n"_s;
     s += r.Practice ? u"練習モード\n"_s : AnsiFormat(u"領収証No.%8.8d"_s, {r.Serial}) + u'\n';
-    s += AnsiFormat(u"伝票No.%8.8d"_s, {r.ReceiptNumber}) + u"\n\n"_s;
-    s += j + PosEsc::UnderlineOn + PosEsc::DoubleSize + QString(16, u' ') + u"様"_s + PosEsc::Normal
-         + PosEsc::UnderlineOff + u"\n\n\n\n"_s;
+    s += (r.Copy > 0 ? AnsiFormat(u"伝票No.%8.8d-%d"_s, {r.ReceiptNumber, r.Copy})
+                     : AnsiFormat(u"伝票No.%8.8d"_s, {r.ReceiptNumber}))
+         + u"\n\n"_s;
+    s += j + PosEsc::UnderlineOn
+         + (r.Addressee.size() > 16 ? PosEsc::DoubleHigh + AnsiFormat(u"%32s"_s, {r.Addressee})
+                                     : PosEsc::DoubleSize + AnsiFormat(u"%16s"_s, {r.Addressee}))
+         + u"様"_s + PosEsc::Normal + PosEsc::UnderlineOff + u"\n\n\n\n"_s;
     s += j + PosEsc::UnderlineOn + PosEsc::DoubleSize + ToZenkaku(AnsiFormat(u"%8.0m-"_s, {r.Amount})) + PosEsc::Normal
          + PosEsc::UnderlineOff + u"\n\n"_s;
     if (r.TaxObject > Currency()) s += right(InCodePage(AnsiFormat(u"（%s%%対象額 %m）"_s, {rate, r.TaxObject})));
     if (r.TaxExclude > Currency()) s += right(InCodePage(AnsiFormat(u"（消費税外税分%s%% %m）"_s, {rate, r.TaxExclude})));
     if (r.TaxInclude > Currency()) s += right(InCodePage(AnsiFormat(u"（消費税内税分%s%% %m）"_s, {rate, r.TaxInclude})));
     s += u'\n';
-    s += j + PosEsc::UnderlineOn + u"但し  "_s + AnsiFormat(u"%-30.30s"_s, {u"ご飲食代金として"_s}) + PosEsc::UnderlineOff
+    s += j + PosEsc::UnderlineOn + u"但し  "_s + AnsiFormat(u"%-30.30s"_s, {r.Note}) + PosEsc::UnderlineOff
          + u'\n';
     s += r.Credit != Currency() ? right(InCodePage(AnsiFormat(u"（うちクレジット%m-）"_s, {r.Credit}))) + u'\n' : u"\n"_s;
     s += u"        上記正に領収いたしました。\n\n"_s;

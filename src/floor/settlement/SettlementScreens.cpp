@@ -4,8 +4,15 @@
 #include "devices/DataModules.h"
 #include "floor/settlement/CheckOutForm.h"
 #include "floor/settlement/MaeukeEntryForm.h"
+#include "floor/settlement/ReceiptReprintForm.h"
 #include "floor/settlement/RegiMinusForm.h"
 #include "floor/settlement/TicketEntryForm.h"
+
+namespace {
+
+constexpr size_t omReceiptReprint = 2;   // the operations menu's button
+
+} // namespace
 
 void RegisterSettlementScreens(TMainScreenServices& screens, TDataModules& modules)
 {
@@ -30,4 +37,8 @@ void RegisterSettlementScreens(TMainScreenServices& screens, TDataModules& modul
         if (displayOnly) form.SetDisplayOnly();
         return form.Execute();
     };
+    // The receipts of the day: the keypad panel's 取消 → 再発行 and the operations menu's
+    // "レシート再発行処理".
+    screens.ReceiptReprint = [&modules](QWidget* owner) { return TReceiptReprintForm(modules, owner).Execute(); };
+    screens.OperationScreens[omReceiptReprint] = [&screens](QWidget* owner) { screens.ReceiptReprint(owner); };
 }
