@@ -8,6 +8,7 @@
 #include "app/controls/EditNumX.h"
 #include "floor/ExtendEntryForm.h"
 #include "floor/FloorScreens.h"
+#include "floor/SelectExtendNominateForm.h"
 #include "platform/db/TransactionScope.h"
 
 #include <QComboBox>
