@@ -265,10 +265,22 @@ Currency TExtendEntry::AdvanceBase() const
     return sum;
 }
 
+void TExtendEntry::ExpectSameVisit() const
+{
+    TRoomInfoDataModule& rooms = FModules.Rooms();
+    rooms.ExpectUnsettled(FRptr);
+    TRoomInfo now;
+    rooms.GetRoomInfo(FRptr, now);
+    if (now.Condition != rcStaying || now.CheckInTime != FInfo.CheckInTime)
+        throw ERoomStateChanged(FRptr, FInfo.RoomNumber);
+}
+
 void TExtendEntry::Apply(bool force, const TExtendAdvance* advance)
 {
     TRoomInfoDataModule& rooms = FModules.Rooms();
     TUriageDataModule& uriage = FModules.Uriage();
+    TTransactionScope unit(FModules.Database());
+    ExpectSameVisit();
     TLateInEarlyOutList sets;
     sets.CopyData(rooms.GetLateInEarlyOutList(FRptr));
     TAutoExtendtOrderList booked;
@@ -282,7 +294,6 @@ void TExtendEntry::Apply(bool force, const TExtendAdvance* advance)
         for (const auto& o : booked)
             if (o->RowCnt == n) set.NominateItemList.AddItem(o->MenuCode, o->CompanionCode);
     }
-    TTransactionScope unit(FModules.Database());
     rooms.SaveLateInEarlyOut(FRptr, sets);
     rooms.ExtendStayTime(FRptr, FMinutes);
     uriage.AppendAutoExtendtOrder(FRptr, booked, nullptr);
@@ -298,9 +309,10 @@ void TExtendEntry::CancelLast()
 {
     TRoomInfoDataModule& rooms = FModules.Rooms();
     TUriageDataModule& uriage = FModules.Uriage();
+    TTransactionScope unit(FModules.Database());
+    ExpectSameVisit();
     TLateInEarlyOutList sets;
     sets.CopyData(rooms.GetLateInEarlyOutList(FRptr));
-    TTransactionScope unit(FModules.Database());
     int added = 0;
     for (const TExtendRow& row : FRows) {
         if (row.IndexNo >= sets.Count()) continue;

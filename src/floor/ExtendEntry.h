@@ -112,6 +112,9 @@ public:
     void CancelLast();
 
 private:
+    // Locks the table's row for the unit and refuses (ERoomStateChanged) when the visit the
+    // dialog opened on is no longer the table's staying one.
+    void ExpectSameVisit() const;
     void ProposeLength(bool useRowRanks);
     void UpdateRowOrders(int n);
     void RecalcRows();

@@ -6,9 +6,11 @@
 #include "app/controls/EditNumX.h"
 #include "devices/DataModules.h"
 #include "floor/ExtendEstimate.h"
+#include "floor/NominationMenuList.h"
 #include "floor/ScreenAction.h"
 #include "floor/SelectExtendPatternForm.h"
 #include "floor/SelectChargeRankForm.h"
+#include "floor/SelectExtendNominateForm.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/MenuItemDataModule.h"
 #include "platform/JapaneseText.h"
@@ -41,21 +43,6 @@ void Tint(QWidget* w, const QColor& color)
     p.setColor(QPalette::Button, color);
     w->setPalette(p);
     w->setAutoFillBackground(true);
-}
-
-// "指定しない" (0), then the nomination items by name with their codes.
-void FillMenuList(QComboBox* box, const TMenuItemDataModule& menu)
-{
-    box->addItem(u"指定しない"_s, 0);
-    for (const auto& [name, code] : menu.GetNominationMenuList(false)) box->addItem(name, code);
-    box->setMaxVisibleItems(20);
-}
-
-void SelectData(QComboBox* box, int value)
-{
-    const QSignalBlocker quiet(box);
-    const int i = box->findData(value);
-    box->setCurrentIndex(i < 0 ? 0 : i);
 }
 
 // The print button's picture: a receipt printer with paper coming out.
@@ -171,7 +158,7 @@ TExtendEntryForm::TExtendEntryForm(TDataModules& modules, QWidget* parent)
     connect(ChargeRankButton0, &QPushButton::clicked, this, [this] {
         int rank = ChargeRankComboBox0->currentData().toInt();
         if (TSelectChargeRankForm(FModules.Charges(), this).Execute(rank) != mrOk) return;
-        SelectData(ChargeRankComboBox0, rank);
+        SelectComboData(ChargeRankComboBox0, rank);
         BulkRankChanged();
     });
     connect(ExecButton, &QPushButton::clicked, this, &TExtendEntryForm::ExecClick);
@@ -215,7 +202,7 @@ void TExtendEntryForm::AddRow()
     row.MenuItemComboBox = new QComboBox(FRowArea);
     row.MenuItemComboBox->setObjectName(u"MenuItemComboBox"_s + no);
     row.MenuItemComboBox->setGeometry(505, top, 220, RowHeight);
-    FillMenuList(row.MenuItemComboBox, FModules.Menu());
+    FillNominationMenuList(row.MenuItemComboBox, FModules.Menu());
     row.ExtendMenuButton = new QPushButton(u"個別選択"_s, FRowArea);
     row.ExtendMenuButton->setObjectName(u"ExtendMenuButton"_s + no);
     row.ExtendMenuButton->setGeometry(row.MenuItemComboBox->geometry());
@@ -250,7 +237,7 @@ int TExtendEntryForm::Execute(int Rptr, bool ForceExec)
     if (!Step([&] { FEntry.Open(Rptr); })) return mrCancel;
     while (MaxCompoCount() < FEntry.RowCapacity()) AddRow();
     CancelExtendButton->setEnabled(FEntry.CanCancel());
-    SelectData(ChargeRankComboBox0, FEntry.RoomInfo().ChargeRank);
+    SelectComboData(ChargeRankComboBox0, FEntry.RoomInfo().ChargeRank);
     RoomNumberLabel->setText(u"テーブル"_s + ToZenkaku(QString::number(FEntry.RoomInfo().RoomNumber)));
     ShowRows();
     const int result = exec();
@@ -281,9 +268,9 @@ void TExtendEntryForm::ShowRow(int n)
     c.Edit->setText(row.TimeText);
     const QColor base = row.Late ? MoneyGreen : palette().color(QPalette::Base);
     for (QWidget* w : std::initializer_list<QWidget*>{c.Edit, c.ChargeRankComboBox, c.EditCurrency}) Tint(w, base);
-    SelectData(c.ChargeRankComboBox, row.ChargeRank);
+    SelectComboData(c.ChargeRankComboBox, row.ChargeRank);
     c.EditCurrency->SetValue(row.Charge);
-    SelectData(c.MenuItemComboBox, row.MenuCode);
+    SelectComboData(c.MenuItemComboBox, row.MenuCode);
     c.ExtendMenuButton->setVisible(FEntry.RowOrderCount(n) >= 2);
     c.CastNameEdit->setText(FEntry.RowCastText(n));
     Tint(c.CastNameEdit, FEntry.RowOrdersOff(n) ? Grey : QColor(Qt::white));
@@ -308,7 +295,7 @@ void TExtendEntryForm::PickRank(int n)
 {
     int rank = FEntry.Row(n).ChargeRank;
     if (TSelectChargeRankForm(FModules.Charges(), this).Execute(rank) != mrOk) return;
-    SelectData(FRows[size_t(n - 1)].ChargeRankComboBox, rank);
+    SelectComboData(FRows[size_t(n - 1)].ChargeRankComboBox, rank);
     RankChanged(n);
 }
 
@@ -380,72 +367,4 @@ void TExtendEntryForm::PrintClick()
     if (TSelectExtendPatternForm(FModules, this).Execute(time1, time2, rank1, rank2) != mrOk) return;
     Step([&] { PrintEstimate(FModules, FEntry, time1, rank1, time2, rank2); });
     ShowTotals();
-}
-
-// ---- the individual selection
-
-TSelectExtendNominateForm::TSelectExtendNominateForm(const TMenuItemDataModule& menu, QWidget* parent)
-    : TBaseForm(u"SelectExtendNominateForm"_s, parent), FMenu(menu)
-{
-    setWindowTitle(u"自動追加オーダー個別選択"_s);
-    resize(560, 640);
-    QFont big = font();
-    big.setPointSize(14);
-    setFont(big);
-    auto* scroll = new QScrollArea(this);
-    scroll->setGeometry(10, 10, 540, TExtendEntry::FirstRows * RowPitch + 6);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FLineArea = new QWidget;
-    FLineArea->resize(520, TExtendEntry::FirstRows * RowPitch);
-    scroll->setWidget(FLineArea);
-    ExecButton = new QPushButton(u"決定"_s, this);
-    ExecButton->setObjectName(u"ExecButton"_s);
-    ExecButton->setGeometry(100, 580, 160, 48);
-    auto* cancel = new QPushButton(u"キャンセル"_s, this);
-    cancel->setObjectName(u"CancelButton"_s);
-    cancel->setGeometry(300, 580, 160, 48);
-    CloseButton()->hide();
-    for (QPushButton* b : {ExecButton, cancel}) {
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-    }
-    connect(ExecButton, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TSelectExtendNominateForm::FitToScreen()
-{
-    ScaleCentred(ScreenRect().height() / 768.0);
-}
-
-int TSelectExtendNominateForm::Execute(int RowCnt, TAutoExtendtOrderList& AutoExtendOrderList)
-{
-    // A line per order of the row, as the row holds them now.
-    std::vector<TAutoExtendtOrder*> orders;
-    for (const auto& order : AutoExtendOrderList)
-        if (order->RowCnt == RowCnt) orders.push_back(order.get());
-    for (size_t i = 0; i < orders.size(); ++i) {
-        const int top = int(i) * RowPitch;
-        const QString no = QString::number(i + 1);
-        auto* cast = new QLineEdit(orders[i]->CompanionName, FLineArea);
-        cast->setObjectName(u"CastNameEdit"_s + no);
-        cast->setReadOnly(true);
-        cast->setProperty("Tag", orders[i]->CompanionCode);
-        cast->setGeometry(0, top, 220, RowHeight);
-        auto* box = new QComboBox(FLineArea);
-        box->setObjectName(u"MenuItemComboBox"_s + no);
-        box->setGeometry(230, top, 280, RowHeight);
-        FillMenuList(box, FMenu);
-        SelectData(box, orders[i]->MenuCode);
-        FLines.emplace_back(cast, box);
-    }
-    FLineArea->resize(FLineArea->width(), std::max(TExtendEntry::FirstRows, int(orders.size())) * RowPitch);
-    if (exec() != mrOk) return mrCancel;
-    for (size_t i = 0; i < orders.size(); ++i) {
-        const int code = FLines[i].second->currentData().toInt();
-        orders[i]->MenuCode = code;
-        orders[i]->ItemName = code == 0 ? QString() : FMenu.GetMenuItem(code).Name;
-    }
-    return mrOk;
 }

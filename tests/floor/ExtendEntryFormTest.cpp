@@ -8,6 +8,7 @@
 #include "app/controls/EditNumX.h"
 #include "floor/ExtendEntryForm.h"
 #include "floor/FloorScreens.h"
+#include "floor/SelectExtendNominateForm.h"
 #include "platform/db/TransactionScope.h"
 
 #include <QComboBox>
@@ -137,6 +138,7 @@ TEST_F(ExtendEntryFormTest, IndividualSelectionReachesEveryOrder)
                     ASSERT_NE(nominate, nullptr);
                     EXPECT_EQ(nominate->windowTitle(), u"自動追加オーダー個別選択"_s);
                     ASSERT_EQ(nominate->LineCount(), 14);
+                    GrabIfAsked(w, u"extend-individual-selection.png"_s);
                     QComboBox* last = nominate->MenuItemComboBox(14);
                     last->setCurrentIndex(last->findData(62));
                     QComboBox* first = nominate->MenuItemComboBox(1);

@@ -255,22 +255,41 @@ TEST_F(ExtendEntryTest, ForcedExtensionWithAdvance)
     EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"MeisaiSeisan\" WHERE \"Rptr\" = 0"_s), 1);
 }
 
-// Applying is one unit of work: a failure on the way leaves sets, stay and orders as they were.
+// Applying is one unit of work: a failure at its last write (the advance line held by another
+// terminal's unit) leaves sets, stay and orders as they were.
 TEST_F(ExtendEntryTest, FailedApplyWritesNothing)
+{
+    CheckIn({7, 8});
+    Data().Seisan(0, 800, 1, Currency(1000));
+    TExtendEntry ext(Modules());
+    ext.Open(0);
+    TDatabase other;
+    other.Attach(DatabasePath());
+    TTransaction hold(other);
+    TQuery q(hold, u"UPDATE \"MeisaiSeisan\" SET \"Price\" = \"Price\" WHERE \"Rptr\" = 0"_s);
+    q.Execute();
+    const TExtendAdvance advance{800, Currency(5000), Currency()};
+    EXPECT_ANY_THROW(ext.Apply(false, &advance));
+    hold.Rollback();
+    other.Detach();
+    EXPECT_EQ(Planned(), 90);
+    EXPECT_EQ(StoredPlanned(), 90);
+    EXPECT_EQ(StoredSets(), (QStringList{u"0.1 2/0[60:7]"_s, u"1.1 2/0[60:8]"_s}));
+    EXPECT_TRUE(Orders().isEmpty());
+    EXPECT_EQ(Rooms().GetLateInEarlyOutList(0).MaxSetCount(), 1);
+}
+
+// A dialog left open while the visit ended (its check-in cancelled) writes nothing.
+TEST_F(ExtendEntryTest, VisitGoneMeanwhile)
 {
     CheckIn({7, 8});
     TExtendEntry ext(Modules());
     ext.Open(0);
-    // The table's row held by another connection's unit: the stay cannot be written.
-    TDatabase other;
-    other.Attach(DatabasePath());
-    TTransaction hold(other);
-    TQuery q(hold, u"UPDATE \"RoomInfo\" SET \"ReserveTime\" = \"ReserveTime\" WHERE \"Rptr\" = 0"_s);
-    q.Execute();
-    EXPECT_ANY_THROW(ext.Apply(false, nullptr));
-    hold.Rollback();
-    EXPECT_EQ(Planned(), 90);
-    EXPECT_EQ(StoredSets(), (QStringList{u"0.1 2/0[60:7]"_s, u"1.1 2/0[60:8]"_s}));
+    Rooms().SetRoomCheckInCancel(0);
+    const int sets = Data().CountRows(u"SetChargeRank"_s, 0);
+    EXPECT_THROW(ext.Apply(false, nullptr), ERoomStateChanged);
+    EXPECT_THROW(ext.CancelLast(), ERoomStateChanged);
+    EXPECT_EQ(Data().CountRows(u"SetChargeRank"_s, 0), sets);
     EXPECT_TRUE(Orders().isEmpty());
-    EXPECT_EQ(Rooms().GetLateInEarlyOutList(0).MaxSetCount(), 1);
+    EXPECT_EQ(Rooms().GetRoomCondition(0), rcVacant);
 }

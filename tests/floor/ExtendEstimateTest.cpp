@@ -5,15 +5,22 @@
 #include "ExtendFixture.h"
 
 #include "app/controls/EditNumX.h"
+#include "devices/DataModules.h"
+#include "devices/PrintQueue.h"
+#include "devices/ReceiptModule.h"
 #include "devices/ReceiptText.h"
 #include "floor/ExtendEntry.h"
+#include "floor/ExtendEntryForm.h"
 #include "floor/ExtendEstimate.h"
 #include "floor/ExtendPattern.h"
 #include "floor/ExtendPatternPresetForm.h"
 #include "floor/SelectExtendPatternForm.h"
 #include "platform/JapaneseText.h"
+#include "support/WaitUntil.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -286,4 +293,51 @@ TEST_F(ExtendEstimateTest, PatternChoice)
     GrabIfAsked(&preset, u"extend-pattern-preset.png"_s);
     DriveModal([&] { return preset.exec(); }, {[](QWidget* w) { Click(w, u"RegistButton"_s); }});
     EXPECT_EQ(LoadExtendPattern(Settings(), 1), (TExtendPattern{20, 0, 90, 5}));
+}
+
+namespace {
+// The extension dialog on a terminal whose receipt printer spools to the test's folder.
+class ExtendEstimatePrintTest : public TExtendFixture {
+protected:
+    TDataModulesSettings ModulesSettings() const override
+    {
+        TDataModulesSettings settings = TExtendFixture::ModulesSettings();
+        settings.Devices = true;
+        return settings;
+    }
+    // The spooled receipt texts once one holds the estimate's last scenario and the queue is idle.
+    QStringList Spooled(const QString& awaited)
+    {
+        const QString folder = TempFolder() + u"/Spool/PRINTER"_s;
+        const auto texts = [&] {
+            QStringList all;
+            for (const QString& name : QDir(folder).entryList({u"*.txt"_s}, QDir::Files, QDir::Name)) {
+                QFile f(folder + u'/' + name);
+                if (f.open(QIODevice::ReadOnly)) all << QString::fromUtf8(f.readAll());
+            }
+            return all;
+        };
+        EXPECT_TRUE(WaitUntil([&] {
+            return !texts().filter(awaited).isEmpty() && !Modules().Receipts().Queue().ThreadRunning();
+        }));
+        return texts();
+    }
+};
+} // namespace
+
+// The printer button: the pattern chosen, the estimate with its two scenarios is spooled.
+TEST_F(ExtendEstimatePrintTest, PrinterButtonSpoolsTheEstimate)
+{
+    CheckIn({7, 8});
+    SaveExtendPatterns(Settings(), {30, 2, 60, -1}, {0, 0, 0, 0});
+    TExtendEntryForm form(Modules());
+    DriveModal([&] { form.Execute(0, false); },
+               {[](QWidget* w) { QTimer::singleShot(0, w, [w] { Click(w, u"PrintButton"_s); }); },
+                [](QWidget* w) { QTest::mouseClick(Child<QWidget>(w, u"Panel1"_s), Qt::LeftButton); },
+                [](QWidget* w) { w->close(); }});
+    const QStringList texts = Spooled(u"延長時会計金額(現在のランク)"_s);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].contains(u"現在の会計金額"_s));
+    EXPECT_TRUE(texts[0].contains(u"延長時会計金額("_s + Charges().GetChargeRankName(2).trimmed() + u')'));
+    EXPECT_EQ(Planned(), 90);
 }
