@@ -8,10 +8,13 @@
 #include "app/MainScreenServices.h"
 #include "app/controls/EditCurrency.h"
 #include "app/controls/EditNumX.h"
+#include "app/SystemPresetDataModule.h"
+#include "floor/settlement/CorrectionSlotLock.h"
 #include "floor/settlement/ReceiptReprintForm.h"
 #include "floor/settlement/ReceiptReprintSubForm.h"
 #include "floor/settlement/SettlementScreens.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,23 +80,34 @@ TEST_F(ReceiptReprintFormTest, OpenedFromTheRegistryWithTheDaysList)
     }});
 }
 
-// "表示" hands the number to the registered correction; the list is read again afterwards.
-TEST_F(ReceiptReprintFormTest, DisplayOpensTheCorrection)
+// "表示" hands the number to the registered correction while this terminal holds the slot;
+// while another terminal holds it, the warning comes and no correction opens.
+TEST_F(ReceiptReprintFormTest, DisplayOpensTheCorrectionUnderTheSlotLock)
 {
     const qint64 receipt = SettledTable();
     std::vector<std::pair<qint64, bool>> opened;
+    bool slotHeld = false;
     MainScreenServices().RegiMinus = [&](QWidget*, qint64 no, bool displayOnly) {
         opened.emplace_back(no, displayOnly);
+        slotHeld = !TCorrectionSlotLock::Take(Db(), nullptr, Modules().Settings().GetClientNo() + 1);
         return mrOk;
     };
+    auto other = TCorrectionSlotLock::Take(Db(), nullptr, Modules().Settings().GetClientNo() + 1);
+    ASSERT_TRUE(other);
     TReceiptReprintForm form(Modules());
     DriveModal([&] { return form.Execute(); }, {[&](QWidget* w) {
         EXPECT_TRUE(ButtonOf(w, u"EditButton"_s)->isEnabled());
+        EXPECT_TRUE(w->findChild<QAction*>(u"MIDeleteReceipt"_s)->isEnabled());   // no closing yet
+        ButtonOf(w, u"EditButton"_s)->click();
+        EXPECT_TRUE(opened.empty());
+        other.reset();
         ButtonOf(w, u"EditButton"_s)->click();
         EXPECT_TRUE(ButtonOf(w, u"EditButton"_s)->isEnabled());
         w->close();
     }});
     EXPECT_EQ(opened, (std::vector<std::pair<qint64, bool>>{{receipt, false}}));
+    EXPECT_TRUE(slotHeld);
+    EXPECT_EQ(Prompts->Prompts.front().Text, TCorrectionSlotLock::BusyText);
 }
 
 // Select mode shows "選択" without the print buttons and returns the receipt only after "はい".
