@@ -88,6 +88,8 @@ TReceiptReprintForm::TReceiptReprintForm(TDataModules& modules, QWidget* parent)
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setItemDelegate(new TAibanDelegate(DBGrid1));
     DBGrid1->verticalHeader()->hide();
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     DBGrid1->installEventFilter(this);
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     MIDeleteReceipt = new QAction(u"伝票削除"_s, DBGrid1);
@@ -273,12 +275,9 @@ bool TReceiptReprintForm::eventFilter(QObject* watched, QEvent* e)
 
 void TReceiptReprintForm::FitColumns()
 {
-    // Shares of 85: number, time and member number 9, table 6, persons 4, name 16; casts the rest.
+    // Shares of 85: number, time and member number 9, table 6, persons 4, name 16; the casts
+    // take the rest (the last column stretches).
     const int b = DBGrid1->width() - DBGrid1->verticalScrollBar()->sizeHint().width() - DBGrid1->columnCount() - 15;
-    int used = 0;
-    for (const auto& [column, part] : {std::pair{0, 9}, {1, 9}, {2, 6}, {3, 4}, {4, 9}, {5, 16}}) {
+    for (const auto& [column, part] : {std::pair{0, 9}, {1, 9}, {2, 6}, {3, 4}, {4, 9}, {5, 16}})
         DBGrid1->setColumnWidth(column, b * part / 85);
-        used += b * part / 85;
-    }
-    DBGrid1->setColumnWidth(6, b - used);
 }
