@@ -9,6 +9,7 @@
 #include "devices/PointCardModule.h"
 #include "devices/ReceiptModule.h"
 #include "floor/ActionPanelForm.h"
+#include "floor/ChangeChargeRankForm.h"
 #include "floor/CheckChargeSetForm.h"
 #include "floor/CheckInAdvanceForm.h"
 #include "floor/CheckInCancelForm.h"
@@ -208,4 +209,5 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
     screens.ModifyRoomInfo = [&modules](QWidget* owner, int rptr) {
         return TModifyRoomInfoForm(modules, owner).ExecModify(rptr);
     };
+    screens.ChangeChargeRank = [&modules](QWidget* owner, int rptr) { TChangeChargeRankForm(modules, owner).Execute(rptr); };
 }
