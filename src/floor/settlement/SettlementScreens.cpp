@@ -2,6 +2,7 @@
 
 #include "app/MainScreenServices.h"
 #include "devices/DataModules.h"
+#include "floor/settlement/BulkCheckOutTimeForm.h"
 #include "floor/settlement/CheckOutForm.h"
 #include "floor/settlement/MaeukeEntryForm.h"
 #include "floor/settlement/TicketEntryForm.h"
@@ -21,5 +22,12 @@ void RegisterSettlementScreens(TMainScreenServices& screens, TDataModules& modul
     };
     screens.MaeukeEntry = [&modules](QWidget* owner, int rptr, int servicePattern, const Currency& extendCharge) {
         return TMaeukeEntryForm(modules, owner).ExecMaeukeEntry(rptr, servicePattern, extendCharge);
+    };
+    // "全精算": the forced extension is the extension screen's, when its library registered it
+    // (otherwise no table is extended); each bill is printed by a settlement screen made for it
+    // alone and never shown.
+    screens.BulkCheckTime = [&modules, &screens](QWidget* owner) {
+        const auto printBill = [&modules, owner](int rptr) { TCheckOutForm(modules, owner).PrintCheckReceipt(rptr); };
+        return TBulkCheckOutTimeForm(modules, screens.ForceExtend, printBill, owner).Execute();
     };
 }
