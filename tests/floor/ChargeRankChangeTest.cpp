@@ -8,6 +8,7 @@
 #include "app/controls/EditNumX.h"
 #include "floor/ChangeChargeRankForm.h"
 #include "floor/ChargeRankChange.h"
+#include "floor/ChargeSetCheck.h"
 #include "floor/FloorScreens.h"
 #include "platform/db/Database.h"
 
@@ -214,6 +215,30 @@ TEST_F(ChargeRankChangeTest, LateTimeAfterNowIsStoredForThePreviousDay)
     EXPECT_EQ(change->Row(1).Arrival, u">22:00"_s);
     change->Save();
     EXPECT_EQ(StoredGuests().Get(1)->CheckInTime, QDateTime(TClock::Today().addDays(-1), QTime(22, 0)));
+}
+
+// The set list saved meanwhile: the working copy is taken again with the typed time and the
+// edited nominations kept, and confirming keeps the set list's rank of a middle set.
+TEST_F(ChargeRankChangeTest, SetListChangesSurviveTheConfirm)
+{
+    auto change = Opened();
+    change->SetArrival(1, QTime(19, 30));
+    change->Nominations(0).Clear();
+    change->Nominations(0).AddItem(60, 8);
+    change->NominationsEdited(0);
+    TChargeSetCheck sets(Db(), Rooms(), Charges());
+    sets.Open(0);
+    ASSERT_TRUE(sets.ChangeRank({0}, 0, 3));
+    sets.Save();
+
+    change->ReloadSets();
+    EXPECT_EQ(change->Row(1).Arrival, u"19:30"_s);
+    EXPECT_EQ(change->Row(0).CastNames, u"キャスト8"_s);
+    change->Save();
+    const TLateInEarlyOutList& guests = StoredGuests();
+    EXPECT_EQ(guests.Get(0)->SetChargeRankList.Get(0)->ChargeRank, 3);
+    EXPECT_EQ(Last(guests, 0).NominateItemList.Get(0)->CompanionNo, 8);
+    EXPECT_FALSE(guests.Get(1)->CheckInTime.isValid());
 }
 
 // A failure while storing (the table's row refused) leaves no order and no guest-set change.
