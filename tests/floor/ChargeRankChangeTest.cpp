@@ -260,6 +260,32 @@ TEST_F(ChargeRankChangeTest, FailedConfirmLeavesTheTableAsItWas)
     EXPECT_EQ(Last(guests, 0).NominateItemList.Get(0)->CompanionNo, 7);
 }
 
+// Cast 7's nomination order has an order-back share: the row's nominations ask first, and
+// "キャンセル" (preselected) leaves them without opening the editor; guest 2 has no such cast.
+TEST_F(ChargeRankChangeTest, SharedNominationAsksBeforeEditing)
+{
+    Data().Order({.Rptr = 0, .MenuCode = 60, .Price = 3000, .Tanto = 7});
+    const qint64 key = Data().ScalarInt(u"SELECT MAX(\"KeyNo\") FROM \"MeisaiOrder\""_s);
+    Data().Row(u"MeisaiOrderBack"_s, {{u"KeyNo"_s, key}, {u"CompanionCode"_s, 7}, {u"BackPoint"_s, 1.0}});
+    auto change = Opened();
+    EXPECT_TRUE(change->NominationShared(0));
+    EXPECT_FALSE(change->NominationShared(1));
+
+    Prompts->Answers = {idCancel};
+    TChangeChargeRankForm form(Modules());
+    DriveModal([&] { return form.Execute(0); },
+               {[](QWidget* w) {
+                   // Later, so that an editor opened by mistake is answered by the driver.
+                   QTimer::singleShot(0, w, [w] {
+                       Click(w, u"CastButton1"_s);
+                       Click(w, u"CloseButton"_s);
+                   });
+               }});
+    ASSERT_EQ(Prompts->Prompts.size(), 1u);
+    EXPECT_TRUE(Prompts->Prompts[0].Text.startsWith(u"この指名は分割オーダーバックの対象になっています."_s));
+    EXPECT_EQ(Prompts->Prompts[0].Flags, mbOKCancel | mbDefButton2);
+}
+
 // As registered: a rank from the row's list, a time through the time entry, "変更確定".
 TEST_F(ChargeRankChangeTest, DialogAsRegistered)
 {
