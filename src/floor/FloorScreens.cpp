@@ -9,6 +9,7 @@
 #include "devices/PointCardModule.h"
 #include "devices/ReceiptModule.h"
 #include "floor/ActionPanelForm.h"
+#include "floor/ChangeChargeRankForm.h"
 #include "floor/CheckChargeSetForm.h"
 #include "floor/CheckInAdvanceForm.h"
 #include "floor/CheckInCancelForm.h"
@@ -214,4 +215,5 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
     screens.Extend = [&modules](QWidget* owner, int rptr) { TExtendEntryForm(modules, owner).Execute(rptr, false); };
     screens.ForceExtend = [&modules, &screens](int rptr) { return ForceExtension(modules, screens, rptr); };
     screens.ExtendPatternPresetForm = [&modules](QWidget* owner) { TExtendPatternPresetForm(modules, owner).exec(); };
+    screens.ChangeChargeRank = [&modules](QWidget* owner, int rptr) { TChangeChargeRankForm(modules, owner).Execute(rptr); };
 }

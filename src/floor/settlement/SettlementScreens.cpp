@@ -2,6 +2,7 @@
 
 #include "app/MainScreenServices.h"
 #include "devices/DataModules.h"
+#include "floor/settlement/BulkCheckOutTimeForm.h"
 #include "floor/settlement/CheckOutForm.h"
 #include "floor/settlement/MaeukeEntryForm.h"
 #include "floor/settlement/ReceiptReprintForm.h"
@@ -41,4 +42,11 @@ void RegisterSettlementScreens(TMainScreenServices& screens, TDataModules& modul
     // "レシート再発行処理".
     screens.ReceiptReprint = [&modules](QWidget* owner) { return TReceiptReprintForm(modules, owner).Execute(); };
     screens.OperationScreens[omReceiptReprint] = [&screens](QWidget* owner) { screens.ReceiptReprint(owner); };
+    // "全精算": the forced extension is the extension screen's, when its library registered it
+    // (otherwise no table is extended); each bill is printed by a settlement screen made for it
+    // alone and never shown.
+    screens.BulkCheckTime = [&modules, &screens](QWidget* owner) {
+        const auto printBill = [&modules, owner](int rptr) { TCheckOutForm(modules, owner).PrintCheckReceipt(rptr); };
+        return TBulkCheckOutTimeForm(modules, screens.ForceExtend, printBill, owner).Execute();
+    };
 }
