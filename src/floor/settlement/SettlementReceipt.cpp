@@ -1,5 +1,6 @@
 #include "floor/settlement/SettlementReceipt.h"
 
+#include "app/CommonProcedures.h"
 #include "devices/ReceiptText.h"
 #include "model/RoomInfo.h"
 #include "platform/JapaneseText.h"
@@ -223,4 +224,32 @@ QString FormalReceiptText(const TFormalReceipt& r, const TReceiptText& text, con
     for (const QString& box : {u"┌──┐"_s, u"│収入│"_s, u"│印紙│"_s, u"└──┘"_s})
         s += AnsiFormat(u"%31s"_s, {QString()}) + box + u'\n';
     return s + paperCut;
+}
+
+QString CancelSlipText(const TCancelSlip& s, const TReceiptText& text, const QString& paperCut)
+{
+    QString out = text.ReceiptHeaderString(u"精算取消"_s, false) + AnsiFormat(u"No.%8.8d"_s, {s.ReceiptNumber}) + u'\n';
+    if (s.Rptr == FrontPointer) out += u"フロント販売 "_s;
+    else if (s.Rptr > FrontPointer) out += u"テーブル番号 "_s + ToZenkaku(AnsiFormat(u"%d"_s, {s.RoomNumber}));
+    else out += u"テーブル名　 "_s + s.RoomName + u"\nテーブル番号 "_s + ToZenkaku(AnsiFormat(u"%d"_s, {s.RoomNumber}));
+    out += u"  人数 "_s + ToZenkaku(QString::number(s.Persons)) + u"名\n"_s;
+    TSettlementReceipt guest;
+    guest.MemberNumber = s.MemberNumber;
+    guest.MemberClassName = s.MemberClassName;
+    guest.MemberName = s.MemberName;
+    out += GuestLines(guest);
+    const int m = SignedMinutesBetween(s.CheckOutTime, s.CheckInTime);   // from check-in to the settlement
+    out += u"来店 "_s + s.CheckInTime.toString(u"h:mm"_s) + u"  精算 "_s + s.CheckOutTime.toString(u"h:mm"_s)
+           + u"  滞在 "_s + AnsiFormat(u"%d:%.2d"_s, {m / 60, m % 60}) + u'\n';
+    TSettlementReceipt lists;
+    lists.Kind = stBill;
+    lists.Casts = s.Casts;
+    lists.Orders = s.Orders;
+    out += CastLines(lists, text) + OrderLines(lists, text);
+    for (const TReceiptAmount& c : s.Charges) out += AmountLine(text, c.Name, c.Price);
+    if (!s.Charges.empty()) out += text.ReceiptSeparator();
+    out += AmountLine(text, u"請求金額"_s, s.Billed);
+    if (s.TatekaeTotal > Currency()) out += AmountLine(text, u"立替金"_s, s.TatekaeTotal);
+    for (const TReceiptAmount& p : s.Payments) out += AmountLine(text, p.Name, p.Price);
+    return out + paperCut;
 }

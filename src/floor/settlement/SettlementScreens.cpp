@@ -2,6 +2,7 @@
 
 #include "app/MainScreenServices.h"
 #include "devices/DataModules.h"
+#include "floor/settlement/CheckOutCancelForm.h"
 #include "floor/settlement/CheckOutForm.h"
 #include "floor/settlement/MaeukeEntryForm.h"
 #include "floor/settlement/TicketEntryForm.h"
@@ -21,5 +22,9 @@ void RegisterSettlementScreens(TMainScreenServices& screens, TDataModules& modul
     };
     screens.MaeukeEntry = [&modules](QWidget* owner, int rptr, int servicePattern, const Currency& extendCharge) {
         return TMaeukeEntryForm(modules, owner).ExecMaeukeEntry(rptr, servicePattern, extendCharge);
+    };
+    // The cancel of a settlement, from the table's menu and the keypad panel's 取消 choice.
+    screens.CheckOutCancel = [&modules](QWidget* owner, int rptr) {
+        return TCheckOutCancelForm(modules, owner).ExecOutCancel(rptr);
     };
 }
