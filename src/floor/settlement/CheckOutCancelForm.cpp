@@ -93,7 +93,9 @@ TCheckOutCancelForm::TCheckOutCancelForm(TDataModules& modules, QWidget* parent)
     PersonLabel = Field(this, u"PersonLabel"_s, {938, 12, 90, 44}, Qt::AlignRight);
     ChargeStopCaption = Caption(this, u"精算待ち"_s, {1060, 12, 110, 44});
     ChargeStopCaption->setObjectName(u"ChargeStopCaption"_s);
-    ChargeStopCaption->setStyleSheet(u"color: red"_s);
+    QPalette red = ChargeStopCaption->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    ChargeStopCaption->setPalette(red);
     ChargeStopLabel = Field(this, u"ChargeStopLabel"_s, {1170, 12, 90, 44}, Qt::AlignCenter);
 
     // ---- The member
@@ -176,12 +178,16 @@ void TCheckOutCancelForm::ShowMember()
     const TRoomInfo& info = FCancel.Info();
     const bool member = FCancel.HasMember();
     MemberNoLabel->setText(member ? QString::number(info.MemberNumber) : QString());
+    // Colours through the palette: a style sheet would drop the font the screen was scaled to.
     MemberNameLabel->setText(info.MemberName);
-    MemberNameLabel->setStyleSheet(info.MemberSex == 1 ? u"color: blue"_s : info.MemberSex == 2 ? u"color: red"_s
-                                                                                               : u"color: black"_s);
+    QPalette name = MemberNameLabel->palette();
+    name.setColor(QPalette::WindowText, info.MemberSex == 1 ? Qt::blue : info.MemberSex == 2 ? Qt::red : Qt::black);
+    MemberNameLabel->setPalette(name);
     MemoLabel->setText(FCancel.MemberMemo());
     AgeLabel->setText(member ? QString::number(info.MemberAge) : QString());
-    AgeLabel->setStyleSheet(member && info.MemberAge <= 19 ? u"background: yellow"_s : QString());
+    QPalette age = AgeLabel->palette();
+    age.setColor(QPalette::Window, member && info.MemberAge <= 19 ? Qt::yellow : Qt::white);
+    AgeLabel->setPalette(age);
     ClassNameLabel->setText(member ? FCancel.MemberClassName() : QString());
     const bool points = FCancel.ShowPoints();
     SeisanPointLabel->setText(points ? QString::number(FCancel.Member().SeisanPoint) : QString());

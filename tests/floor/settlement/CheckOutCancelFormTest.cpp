@@ -121,6 +121,44 @@ TEST_F(CheckOutCancelFormTest, YesCancelsThenTheCardLosesTheVisitsPoints)
     EXPECT_TRUE(Printed(2).contains(u"来店 21:30  精算 23:00  滞在 1:30"_s));
 }
 
+// A stopped charge shows "精算待ち" with its time; the front sale shows its number without a
+// table name or charge rank, and "来店" for the check-in.
+TEST_F(CheckOutCancelFormTest, StoppedChargeAndFrontSale)
+{
+    CheckInTable(2);
+    Rooms().SetRoomChargeStop(0, true, TClock::Now().addSecs(60 * 60));
+    TClock::Advance(90 * 60 * 1000);
+    TCheckOut table(Modules());
+    table.Open(0);
+    table.SetCash(table.Figures().Remaining());
+    ASSERT_TRUE(table.Commit());
+    Rooms().SetRoomCheckIn(FrontPointer, Visit(TClock::Now(), 1), TLateInEarlyOutList());
+    Uriage().AddMeisaiOrder(FrontPointer, 100, 1, 0, QString());
+    TCheckOut front(Modules());
+    front.Open(FrontPointer);
+    front.SetCash(front.Figures().Remaining());
+    ASSERT_TRUE(front.Commit());
+
+    Prompts->DefaultAnswer = idNo;
+    TCheckOutCancelForm stopped(Modules());
+    DriveModal([&] { return stopped.ExecOutCancel(0); }, {[&](QWidget* w) {
+        EXPECT_TRUE(Child<QLabel>(w, u"ChargeStopCaption"_s)->isVisible());
+        EXPECT_EQ(Text(w, u"ChargeStopLabel"_s), u"22:30"_s);
+        EXPECT_TRUE(Text(w, u"MemberNoLabel"_s).isEmpty());
+        EXPECT_FALSE(Child<QLabel>(w, u"SeisanPointLabel"_s)->isEnabled());
+        w->close();
+    }});
+    TCheckOutCancelForm frontSale(Modules());
+    DriveModal([&] { return frontSale.ExecOutCancel(FrontPointer); }, {[&](QWidget* w) {
+        EXPECT_EQ(Text(w, u"RoomNoLabel"_s), u"129"_s);
+        EXPECT_FALSE(Child<QLabel>(w, u"RoomNameLabel"_s)->isVisible());
+        EXPECT_FALSE(Child<QLabel>(w, u"ChargeRankLabel"_s)->isVisible());
+        const auto labels = w->findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == u"来店"_s; }));
+        w->close();
+    }});
+}
+
 // The table menu and the keypad panel reach the screen through the registry; a table with no
 // settlement is refused before the screen shows.
 TEST_F(CheckOutCancelFormTest, RegisteredForTheFloor)
