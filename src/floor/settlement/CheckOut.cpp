@@ -375,7 +375,7 @@ void TCheckOut::WriteSale()
         });
         part(head, u"ポイント記録："_s, [&] { points.AddPointLog(mno, p1, p2, out); });
         part(head, u"来店記録："_s, [&] {
-            members.AddRaitenPoint(mno, FInfo.MemberClass, p1, p2, 1, SignedMinutesBetween(in, out), FInfo.Person, out,
+            members.AddRaitenPoint(mno, FInfo.MemberClass, p1, p2, 1, SignedMinutesBetween(out, in), FInfo.Person, out,
                                    f.Billed, FUrikake);
         });
         part(head, u"ﾗﾝｸｱｯﾌﾟ："_s, [&] { points.RankupCheck(int(receipt), mno); });

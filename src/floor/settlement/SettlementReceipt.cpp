@@ -325,3 +325,27 @@ QString FormalReceiptText(const TFormalReceipt& r, const TReceiptText& text, con
         s += AnsiFormat(u"%31s"_s, {QString()}) + box + u'\n';
     return s + paperCut;
 }
+
+QString CancelSlipText(const TCancelSlip& s, const TReceiptText& text, const QString& paperCut)
+{
+    // The table, guest and time lines read as the reprint's.
+    TSettlementReceipt sale;
+    sale.Rptr = s.Rptr;
+    sale.RoomName = s.RoomName;
+    sale.RoomNumber = s.RoomNumber;
+    sale.Persons = s.Persons;
+    sale.MemberNumber = s.MemberNumber;
+    sale.MemberClassName = s.MemberClassName;
+    sale.MemberName = s.MemberName;
+    sale.CheckInTime = s.CheckInTime;
+    sale.CheckOutTime = s.CheckOutTime;
+    QString out = text.ReceiptHeaderString(u"精算取消"_s, false) + AnsiFormat(u"No.%8.8d"_s, {s.ReceiptNumber}) + u'\n';
+    out += ReprintTableLines(sale) + GuestLines(sale) + ReprintTimeLine(sale);
+    out += ReceiptCastBlock(s.Casts, text) + ReceiptOrderBlock(s.Orders, text);
+    for (const TReceiptAmount& c : s.Charges) out += ReceiptAmountLine(text, c.Name, c.Price);
+    if (!s.Charges.empty()) out += text.ReceiptSeparator();
+    out += ReceiptAmountLine(text, u"請求金額"_s, s.Billed);
+    if (s.TatekaeTotal > Currency()) out += ReceiptAmountLine(text, u"立替金"_s, s.TatekaeTotal);
+    for (const TReceiptAmount& p : s.Payments) out += ReceiptAmountLine(text, p.Name, p.Price);
+    return out + paperCut;
+}

@@ -144,3 +144,26 @@ class TLateInEarlyOutList;
 // of each guest when the visit never restarted) and ExtensionSets, named by rankName.
 void SumChargeSets(const TLateInEarlyOutList& guests, int reStartCount, const std::function<QString(int)>& rankName,
                    TSettlementReceipt& r);
+// What the settlement cancel's slip ("精算取消") prints of the settled visit, gathered before
+// the cancel deletes the sale and its payment lines.
+struct TCancelSlip {
+    qint64 ReceiptNumber = 0;              // the settlement's receipt
+    int Rptr = 0;
+    QString RoomName;
+    int RoomNumber = 0;                    // as shown
+    int Persons = 0;
+    int MemberNumber = 0;                  // 0: "上  様"
+    QString MemberClassName;
+    QString MemberName;
+    QDateTime CheckInTime;
+    QDateTime CheckOutTime;                // the settlement
+    std::vector<TReceiptCast> Casts;       // the receipt's nominations
+    std::vector<TReceiptOrder> Orders;     // items printed on receipts
+    std::vector<TReceiptAmount> Charges;   // the open bill's class lines
+    Currency Billed;
+    Currency TatekaeTotal;
+    std::vector<TReceiptAmount> Payments;  // the open bill's payment lines
+};
+
+// The settlement cancel's slip, ending with paperCut; the journal keeps it by its title.
+QString CancelSlipText(const TCancelSlip& s, const TReceiptText& text, const QString& paperCut);

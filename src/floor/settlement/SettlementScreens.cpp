@@ -3,6 +3,7 @@
 #include "app/MainScreenServices.h"
 #include "devices/DataModules.h"
 #include "floor/settlement/BulkCheckOutTimeForm.h"
+#include "floor/settlement/CheckOutCancelForm.h"
 #include "floor/settlement/CheckOutForm.h"
 #include "floor/settlement/MaeukeEntryForm.h"
 #include "floor/settlement/ReceiptReprintForm.h"
@@ -48,5 +49,9 @@ void RegisterSettlementScreens(TMainScreenServices& screens, TDataModules& modul
     screens.BulkCheckTime = [&modules, &screens](QWidget* owner) {
         const auto printBill = [&modules, owner](int rptr) { TCheckOutForm(modules, owner).PrintCheckReceipt(rptr); };
         return TBulkCheckOutTimeForm(modules, screens.ForceExtend, printBill, owner).Execute();
+    };
+    // The cancel of a settlement, from the table's menu and the keypad panel's 取消 choice.
+    screens.CheckOutCancel = [&modules](QWidget* owner, int rptr) {
+        return TCheckOutCancelForm(modules, owner).ExecOutCancel(rptr);
     };
 }
