@@ -5,7 +5,15 @@
 #include "floor/settlement/CheckOutCancelForm.h"
 #include "floor/settlement/CheckOutForm.h"
 #include "floor/settlement/MaeukeEntryForm.h"
+#include "floor/settlement/ReceiptReprintForm.h"
+#include "floor/settlement/RegiMinusForm.h"
 #include "floor/settlement/TicketEntryForm.h"
+
+namespace {
+
+constexpr size_t omReceiptReprint = 2;   // the operations menu's button
+
+} // namespace
 
 void RegisterSettlementScreens(TMainScreenServices& screens, TDataModules& modules)
 {
@@ -23,6 +31,17 @@ void RegisterSettlementScreens(TMainScreenServices& screens, TDataModules& modul
     screens.MaeukeEntry = [&modules](QWidget* owner, int rptr, int servicePattern, const Currency& extendCharge) {
         return TMaeukeEntryForm(modules, owner).ExecMaeukeEntry(rptr, servicePattern, extendCharge);
     };
+    // The receipts list holds the correction slot while this runs.
+    screens.RegiMinus = [&modules](QWidget* owner, qint64 receiptNo, bool displayOnly) {
+        TRegiMinusForm form(modules, owner);
+        form.SetReceiptNo(receiptNo);
+        if (displayOnly) form.SetDisplayOnly();
+        return form.Execute();
+    };
+    // The receipts of the day: the keypad panel's 取消 → 再発行 and the operations menu's
+    // "レシート再発行処理".
+    screens.ReceiptReprint = [&modules](QWidget* owner) { return TReceiptReprintForm(modules, owner).Execute(); };
+    screens.OperationScreens[omReceiptReprint] = [&screens](QWidget* owner) { screens.ReceiptReprint(owner); };
     // The cancel of a settlement, from the table's menu and the keypad panel's 取消 choice.
     screens.CheckOutCancel = [&modules](QWidget* owner, int rptr) {
         return TCheckOutCancelForm(modules, owner).ExecOutCancel(rptr);
