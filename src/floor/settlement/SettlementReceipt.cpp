@@ -11,20 +11,44 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Money in the printer's code page: the yen sign of the currency format is the byte 0x5C
+// Text in the printer's code page: the yen sign of the currency format is the byte 0x5C
 // there, which the print queues store as a backslash.
 QString InCodePage(QString text) { return text.replace(QChar(0x00A5), u'\\'); }
-QString Money(const QString& format, Currency amount) { return InCodePage(AnsiFormat(format, {amount})); }
+} // namespace
 
-// The indent between a name and its amount: wider on a 48-column printer.
-QString Indent(const TReceiptText& text) { return QString(text.CharCount() >= 48 ? 8 : 2, u' '); }
+QString ReceiptMoney(const QString& format, Currency amount) { return InCodePage(AnsiFormat(format, {amount})); }
 
-// A name and its amount in full-width digits, then a line feed.
-QString AmountLine(const TReceiptText& text, const QString& name, Currency price)
+QString ReceiptNameIndent(const TReceiptText& text) { return QString(text.CharCount() >= 48 ? 8 : 2, u' '); }
+
+QString ReceiptAmountLine(const TReceiptText& text, const QString& name, Currency price)
 {
-    return AnsiFormat(u"%-20.20s"_s, {name}) + Indent(text) + ToZenkaku(AnsiFormat(u"%10.0m"_s, {price})) + u'\n';
+    return AnsiFormat(u"%-20.20s"_s, {name}) + ReceiptNameIndent(text) + ToZenkaku(AnsiFormat(u"%10.0m"_s, {price}))
+           + u'\n';
 }
+
+QString ReceiptCastBlock(const std::vector<TReceiptCast>& casts, const TReceiptText& text)
+{
+    if (casts.empty()) return {};
+    const int w = text.CharCount() >= 48 ? 20 : 16;
+    QString s = AnsiFormat(u"%16.16s"_s, {u"【キャスト】"_s}) + u'\n';
+    for (const TReceiptCast& c : casts)
+        s += AnsiFormat(u"%*.*s：%2d："_s, {w, w, AnsiTruncate(c.CastName, w), c.Quantity}) + c.ItemName + u'\n';
+    return s + u'\n';
+}
+
+QString ReceiptOrderBlock(const std::vector<TReceiptOrder>& orders, const TReceiptText& text, bool reprint)
+{
+    if (orders.empty()) return {};
+    QString s = u"No.  商  品  名          "_s + ReceiptNameIndent(text) + u"数量     金  額\n"_s + text.ReceiptSeparator();
+    for (const TReceiptOrder& o : orders) {
+        s += reprint && o.MenuCode >= 1000 ? u"**** "_s : AnsiFormat(u"%.4d "_s, {o.MenuCode});
+        s += AnsiFormat(u"%-20.20s"_s, {reprint && o.Name.isNull() ? u"*** 削除ﾒﾆｭｰ ***"_s : o.Name})
+             + ReceiptNameIndent(text) + AnsiFormat(u"%4d "_s, {o.Quantity}) + ReceiptMoney(u"%10.0m"_s, o.Price) + u'\n';
+    }
+    return s + text.ReceiptSeparator();
+}
+
+namespace {
 
 QString Clock(const QDateTime& t) { return t.toString(u"hh:mm"_s); }
 
@@ -71,43 +95,25 @@ QString TimeLines(const TSettlementReceipt& r)
     return visit(r.CheckOutTime);
 }
 
-QString CastBlock(const std::vector<TReceiptCast>& casts, const TReceiptText& text)
-{
-    if (casts.empty()) return {};
-    const int w = text.CharCount() >= 48 ? 20 : 16;
-    QString s = AnsiFormat(u"%16.16s"_s, {u"【キャスト】"_s}) + u'\n';
-    for (const TReceiptCast& c : casts)
-        s += AnsiFormat(u"%*.*s：%2d："_s, {w, w, AnsiTruncate(c.CastName, w), c.Quantity}) + c.ItemName + u'\n';
-    return s + u'\n';
-}
-
 QString CastLines(const TSettlementReceipt& r, const TReceiptText& text)
 {
-    return r.Kind == stBill ? CastBlock(r.Casts, text) : QString();
+    return r.Kind == stBill ? ReceiptCastBlock(r.Casts, text) : QString();
 }
 
-// The reprint marks what the menu no longer knows: a code beyond four digits, a deleted item.
-QString OrderLines(const TSettlementReceipt& r, const TReceiptText& text, bool reprint = false)
+QString OrderLines(const TSettlementReceipt& r, const TReceiptText& text)
 {
-    if (r.Orders.empty()) return {};
-    QString s = u"No.  商  品  名          "_s + Indent(text) + u"数量     金  額\n"_s + text.ReceiptSeparator();
-    for (const TReceiptOrder& o : r.Orders) {
-        s += reprint && o.MenuCode >= 1000 ? u"**** "_s : AnsiFormat(u"%.4d "_s, {o.MenuCode});
-        s += AnsiFormat(u"%-20.20s"_s, {reprint && o.Name.isNull() ? u"*** 削除ﾒﾆｭｰ ***"_s : o.Name}) + Indent(text)
-             + AnsiFormat(u"%4d "_s, {o.Quantity}) + Money(u"%10.0m"_s, o.Price) + u'\n';
-    }
-    return s + text.ReceiptSeparator();
+    return ReceiptOrderBlock(r.Orders, text);
 }
 
 QString SetLines(const TSettlementReceipt& r, const TReceiptText& text)
 {
     QString s;
     for (const TReceiptSets& sets : r.FirstSets)
-        s += Indent(text) + AnsiFormat(u"%-25.25s"_s, {sets.RankName}) + AnsiFormat(u"%4d "_s, {sets.Count})
-             + Money(u"%10.0m"_s, sets.Charge) + u'\n';
+        s += ReceiptNameIndent(text) + AnsiFormat(u"%-25.25s"_s, {sets.RankName}) + AnsiFormat(u"%4d "_s, {sets.Count})
+             + ReceiptMoney(u"%10.0m"_s, sets.Charge) + u'\n';
     for (const TReceiptSets& sets : r.ExtensionSets)
-        s += Indent(text) + AnsiFormat(u"%-20.20s 延長"_s, {sets.RankName}) + AnsiFormat(u"%4d "_s, {sets.Count})
-             + Money(u"%10.0m"_s, sets.Charge) + u'\n';
+        s += ReceiptNameIndent(text) + AnsiFormat(u"%-20.20s 延長"_s, {sets.RankName}) + AnsiFormat(u"%4d "_s, {sets.Count})
+             + ReceiptMoney(u"%10.0m"_s, sets.Charge) + u'\n';
     return s.isEmpty() ? s : s + text.ReceiptSeparator();
 }
 
@@ -126,23 +132,23 @@ QString ChargeLines(const TSettlementReceipt& r, const TReceiptText& text)
         } else if (c.Code == CardFeeCode && r.UnPrintCardFee) {
             cardFee = c.Price;
         } else {
-            s += AmountLine(text, c.Name, c.Price);
+            s += ReceiptAmountLine(text, c.Name, c.Price);
         }
     }
     if (subtotal != Currency()) {
-        s += text.ReceiptSeparator() + AmountLine(text, u"小計"_s, subtotal);
+        s += text.ReceiptSeparator() + ReceiptAmountLine(text, u"小計"_s, subtotal);
         if (withoutNomination != Currency())
-            s += AnsiFormat(u"%-20.20s"_s, {u"【指名料以外小計】"_s}) + Indent(text)
-                 + AnsiFormat(u"%20.20s"_s, {Money(u"(%.0m)"_s, withoutNomination)}) + u'\n';
+            s += AnsiFormat(u"%-20.20s"_s, {u"【指名料以外小計】"_s}) + ReceiptNameIndent(text)
+                 + AnsiFormat(u"%20.20s"_s, {ReceiptMoney(u"(%.0m)"_s, withoutNomination)}) + u'\n';
     }
     if (service != Currency() || cardFee != Currency())
-        s += text.ReceiptSeparator() + AmountLine(text, serviceName, service + cardFee);
+        s += text.ReceiptSeparator() + ReceiptAmountLine(text, serviceName, service + cardFee);
     return s + text.ReceiptSeparator();
 }
 
 QString TaxLine(const TReceiptText& text, const QString& label, Currency amount)
 {
-    return AnsiFormat(u"%30.30s"_s, {u"("_s + label}) + Indent(text) + Money(u"%9.0m)"_s, amount) + u'\n';
+    return AnsiFormat(u"%30.30s"_s, {u"("_s + label}) + ReceiptNameIndent(text) + ReceiptMoney(u"%9.0m)"_s, amount) + u'\n';
 }
 
 QString TaxLines(const TSettlementReceipt& r, const TReceiptText& text)
@@ -159,14 +165,14 @@ QString TatekaeLines(const TSettlementReceipt& r, const TReceiptText& text)
 {
     if (r.TatekaeTotal <= Currency()) return {};
     QString s = text.ReceiptSeparator() + u"\n【立替金】\n"_s;
-    for (const TReceiptAmount& a : r.Tatekae) s += AmountLine(text, a.Name, a.Price);
-    return s + text.ReceiptSeparator() + AmountLine(text, u"立替金合計"_s, r.TatekaeTotal);
+    for (const TReceiptAmount& a : r.Tatekae) s += ReceiptAmountLine(text, a.Name, a.Price);
+    return s + text.ReceiptSeparator() + ReceiptAmountLine(text, u"立替金合計"_s, r.TatekaeTotal);
 }
 
 QString PaymentLines(const TSettlementReceipt& r, const TReceiptText& text)
 {
     QString s;
-    for (const TReceiptAmount& a : r.Payments) s += AmountLine(text, a.Name, a.Price);
+    for (const TReceiptAmount& a : r.Payments) s += ReceiptAmountLine(text, a.Name, a.Price);
     return s;
 }
 
@@ -174,19 +180,19 @@ QString BillEnd(const TSettlementReceipt& r, const TReceiptText& text)
 {
     QString s = text.ReceiptSeparator() + PaymentLines(r, text);
     if (!r.Payments.empty()) s += text.ReceiptSeparator();
-    return s + AmountLine(text, u"お会計金額"_s, r.Remaining);
+    return s + ReceiptAmountLine(text, u"お会計金額"_s, r.Remaining);
 }
 
 QString ReceiptEnd(const TSettlementReceipt& r, const TReceiptText& text)
 {
     QString s = u"\n"_s + PaymentLines(r, text);
-    if (r.Cash != Currency()) s += AmountLine(text, u"現金お預かり"_s, r.Cash);
-    if (r.Change != Currency()) s += AmountLine(text, u"おつり"_s, r.Change) + u'\n';
+    if (r.Cash != Currency()) s += ReceiptAmountLine(text, u"現金お預かり"_s, r.Cash);
+    if (r.Change != Currency()) s += ReceiptAmountLine(text, u"おつり"_s, r.Change) + u'\n';
     if (r.Split != Currency() && r.PrintWarikan)
-        s += AmountLine(text, u"割り勘（一人分）"_s, r.Split) + AmountLine(text, u"割り勘（あまり）"_s, r.SplitRemainder)
+        s += ReceiptAmountLine(text, u"割り勘（一人分）"_s, r.Split) + ReceiptAmountLine(text, u"割り勘（あまり）"_s, r.SplitRemainder)
              + u'\n';
     if (r.PrintPoints)
-        s += AnsiFormat(u"%-20.20s"_s, {u"累計ポイント"_s}) + Indent(text)
+        s += AnsiFormat(u"%-20.20s"_s, {u"累計ポイント"_s}) + ReceiptNameIndent(text)
              + ToZenkaku(AnsiFormat(u"%10.0n"_s, {qint64(r.SeisanPoint)})) + u"\n\n"_s;
     return s + u"ご利用ありがとうございました。\n\n"_s + TReceiptText::TantoStamp();
 }
@@ -261,12 +267,12 @@ QString ReprintReceiptText(const TReprintReceipt& p, const TReceiptText& text, c
     const TSettlementReceipt& r = p.Sale;
     QString s = stamp + text.ReceiptHeaderString(p.DeleteSlip ? u"伝票削除"_s : u"明細書"_s, false);
     s += ReprintNumberLines(r) + ReprintTableLines(r) + GuestLines(r) + ReprintTimeLine(r);
-    s += CastBlock(r.Casts, text) + OrderLines(r, text, true) + SetLines(r, text);
-    for (const TReceiptCharge& c : r.Charges) s += AmountLine(text, c.Name, c.Price);
+    s += ReceiptCastBlock(r.Casts, text) + ReceiptOrderBlock(r.Orders, text, true) + SetLines(r, text);
+    for (const TReceiptCharge& c : r.Charges) s += ReceiptAmountLine(text, c.Name, c.Price);
     if (!r.Charges.empty()) s += text.ReceiptSeparator();
-    s += AmountLine(text, u"請求金額"_s, r.Billed) + ReprintTaxLines(r, text) + PaymentLines(r, text);
-    if (p.Azukari > Currency()) s += u'\n' + AmountLine(text, u"現金お預かり"_s, p.Azukari);
-    if (p.Azukari - r.Billed > Currency()) s += AmountLine(text, u"おつり"_s, p.Azukari - r.Billed) + u'\n';
+    s += ReceiptAmountLine(text, u"請求金額"_s, r.Billed) + ReprintTaxLines(r, text) + PaymentLines(r, text);
+    if (p.Azukari > Currency()) s += u'\n' + ReceiptAmountLine(text, u"現金お預かり"_s, p.Azukari);
+    if (p.Azukari - r.Billed > Currency()) s += ReceiptAmountLine(text, u"おつり"_s, p.Azukari - r.Billed) + u'\n';
     return s + paperCut;
 }
 
@@ -279,7 +285,7 @@ QString SettlementReceiptText(const TSettlementReceipt& r, const TReceiptText& t
     s += NumberLine(r) + TableLines(r) + GuestLines(r) + TimeLines(r);
     if (r.GuideEnabled) s += u"案内所:"_s + r.GuideName + u'\n';
     s += CastLines(r, text) + OrderLines(r, text) + SetLines(r, text) + ChargeLines(r, text);
-    s += AmountLine(text, u"請求金額"_s, r.Billed) + TaxLines(r, text) + TatekaeLines(r, text);
+    s += ReceiptAmountLine(text, u"請求金額"_s, r.Billed) + TaxLines(r, text) + TatekaeLines(r, text);
     s += receipt ? ReceiptEnd(r, text) : BillEnd(r, text);
     return s + paperCut;
 }

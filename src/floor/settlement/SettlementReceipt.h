@@ -89,6 +89,20 @@ struct TSettlementReceipt {
     int SeisanPoint = 0;
 };
 
+// Pieces every printout of a sale shares.
+// A money format in the printer's code page (the yen sign as 0x5C).
+QString ReceiptMoney(const QString& format, Currency amount);
+// The blanks between a name and its amount: 8 on a 48-column printer, 2 otherwise.
+QString ReceiptNameIndent(const TReceiptText& text);
+// "%-20.20s" of the name, the indent and "%10.0m" of the amount in full width, line feed.
+QString ReceiptAmountLine(const TReceiptText& text, const QString& name, Currency price);
+// "【キャスト】" and one line per cast and item, then an empty line; nothing without casts.
+QString ReceiptCastBlock(const std::vector<TReceiptCast>& casts, const TReceiptText& text);
+// The order lines between their title and two separators; nothing without orders. A reprint
+// marks what the menu no longer knows: a null name as a deleted item, a code of 1000 or more
+// as "****".
+QString ReceiptOrderBlock(const std::vector<TReceiptOrder>& orders, const TReceiptText& text, bool reprint = false);
+
 // The settlement receipt or the bill: logo, stamp, title block and the body, ending with the
 // person-in-charge stamp (the receipt) and paperCut.
 QString SettlementReceiptText(const TSettlementReceipt& r, const TReceiptText& text, const QString& stamp,

@@ -5,6 +5,7 @@
 #include "floor/settlement/CheckOutForm.h"
 #include "floor/settlement/MaeukeEntryForm.h"
 #include "floor/settlement/ReceiptReprintForm.h"
+#include "floor/settlement/RegiMinusForm.h"
 #include "floor/settlement/TicketEntryForm.h"
 
 namespace {
@@ -28,6 +29,13 @@ void RegisterSettlementScreens(TMainScreenServices& screens, TDataModules& modul
     };
     screens.MaeukeEntry = [&modules](QWidget* owner, int rptr, int servicePattern, const Currency& extendCharge) {
         return TMaeukeEntryForm(modules, owner).ExecMaeukeEntry(rptr, servicePattern, extendCharge);
+    };
+    // The receipts list holds the correction slot while this runs.
+    screens.RegiMinus = [&modules](QWidget* owner, qint64 receiptNo, bool displayOnly) {
+        TRegiMinusForm form(modules, owner);
+        form.SetReceiptNo(receiptNo);
+        if (displayOnly) form.SetDisplayOnly();
+        return form.Execute();
     };
     // The receipts of the day: the keypad panel's 取消 → 再発行 and the operations menu's
     // "レシート再発行処理".
