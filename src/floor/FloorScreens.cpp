@@ -20,6 +20,7 @@
 #include "floor/EarlyOutForm.h"
 #include "floor/EditOrderBackForm.h"
 #include "floor/ExtendTimeForm.h"
+#include "floor/FrontSaleForm.h"
 #include "floor/HourlyBillingStartTimeForm.h"
 #include "floor/LoungeInForm.h"
 #include "floor/MemberNoModifyForm.h"
@@ -208,4 +209,14 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
     screens.ModifyRoomInfo = [&modules](QWidget* owner, int rptr) {
         return TModifyRoomInfoForm(modules, owner).ExecModify(rptr);
     };
+    // The front sale: its screen, then the sale loop on the pseudo table while this terminal
+    // holds it; a sale whose order entry was left gives the card back.
+    screens.FrontSale = [&modules, &screens](QWidget* owner) {
+        TFrontSaleForm form(modules, modules.Find<TPointCardModule>(), TFrontSaleForm::Modal, owner);
+        const int result = form.Execute();
+        if (result == mrOk && form.RunSaleLoop(owner) != mrOk && screens.PointCardReset) screens.PointCardReset();
+        return result;
+    };
+    if (TPointCardModule* cards = modules.Find<TPointCardModule>())
+        screens.PointCardReset = [cards] { cards->PointCardReset(); };
 }
