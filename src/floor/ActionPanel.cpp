@@ -252,13 +252,8 @@ int TActionPanel::FrontSaleFlow()
     const TMainScreenServices& s = MainScreenServices();
     if (FrontSaleExec || !s.FrontSale || !s.OrderEntry || !s.CheckOut) return prReset;
     const TOnce once(FrontSaleExec);
-    if (s.FrontSale(FOwner) != mrOk) return mrOk;
-    if (s.OrderEntry(FOwner, FrontPointer) != mrOk) {
-        if (s.PointCardReset) s.PointCardReset();
-        return mrOk;
-    }
-    while (s.CheckOut(FOwner, FrontPointer) != mrOk)
-        if (s.OrderEntry(FOwner, FrontPointer) != mrOk) break;
+    // The entry runs the sale loop itself: the terminal holds the pseudo table until it ends.
+    s.FrontSale(FOwner);
     return mrOk;
 }
 

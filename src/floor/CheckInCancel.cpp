@@ -17,50 +17,24 @@
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
 
-#include <cstdlib>
-
 using namespace Qt::StringLiterals;
-
-namespace {
-// The yen sign of the currency format is the byte 0x5C in the printer's code page.
-QString Money(Currency amount) { return AnsiFormat(u"%10.0m"_s, {amount}).replace(QChar(0x00A5), u'\\'); }
-QString Indent(const TReceiptText& text) { return QString(text.CharCount() >= 48 ? 8 : 2, u' '); }
-QString Clock(const QDateTime& t) { return t.toString(u"h:mm"_s); }
-QString Zenkaku(int n) { return ToZenkaku(QString::number(n)); }
-} // namespace
 
 QString CheckInCancelText(const TCheckInCancelPrintout& p, const TReceiptText& text, const QString& paperCut)
 {
     QString s = text.ReceiptHeaderString(p.StandBy ? u"待機取消"_s : u"来店取消"_s, false) + u'\n';
     if (p.Practice) s += u"練習モード\n"_s;
-    s += p.Rptr == FrontPointer ? u"フロント販売 "_s : u"テーブル番号 "_s + Zenkaku(p.RoomNumber);
-    s += u"  人数 "_s + Zenkaku(p.Persons) + u"名\n"_s;
-    if (p.MemberNumber != 0)
-        s += u"会員番号 "_s + ToZenkaku(AnsiFormat(u"%.8d"_s, {p.MemberNumber})) + u'\n' + u"会員区分 "_s
-             + p.MemberClassName + u'\n' + (p.MemberName.isEmpty() ? u"上  様"_s : p.MemberName + u" 様"_s) + u'\n';
-    else
-        s += u"上  様\n"_s;
-    const int stay = int(p.CheckInTime.secsTo(p.CheckOutTime) / 60);
-    s += u"来店 "_s + Clock(p.CheckInTime) + u"  "_s + u"精算 "_s + Clock(p.CheckOutTime) + u"  "_s + u"滞在 "_s
-         + AnsiFormat(u"%d:%.2d"_s, {stay / 60, std::abs(stay % 60)}) + u'\n';
-    if (!p.Orders.empty() && p.Orders.front().MenuCode != 0) {
-        bool headed = false;
-        for (const TCancelOrderRow& o : p.Orders) {
-            if (!o.ReceiptPrint) continue;
-            if (!headed) {
-                s += u"No.  商  品  名          "_s + Indent(text) + u"数量     金  額\n"_s + text.ReceiptSeparator();
-                headed = true;
-            }
-            s += AnsiFormat(u"%.4d "_s, {o.MenuCode}) + AnsiFormat(u"%-20.20s"_s, {o.Name}) + Indent(text)
-                 + AnsiFormat(u"%4d "_s, {o.Quantity}) + Money(o.Amount) + u'\n';
-        }
-        if (headed) s += text.ReceiptSeparator();
-    }
-    for (const TCancelBillRow& b : p.Bill)
-        s += AnsiFormat(u"%-20.20s"_s, {b.Name}) + Indent(text) + ToZenkaku(AnsiFormat(u"%10.0m"_s, {b.Price})) + u'\n';
+    s += CancelSlipGuestLines({.Rptr = p.Rptr,
+                               .RoomNumber = p.RoomNumber,
+                               .Persons = p.Persons,
+                               .MemberNumber = p.MemberNumber,
+                               .MemberClassName = p.MemberClassName,
+                               .MemberName = p.MemberName,
+                               .CheckInTime = p.CheckInTime,
+                               .CheckOutTime = p.CheckOutTime});
+    s += CancelSlipOrderLines(p.Orders, text);
+    s += CancelSlipAmountLines(p.Bill, text);
     if (!p.Bill.empty()) s += text.ReceiptSeparator();
-    s += AnsiFormat(u"%-20.20s"_s, {u"請求金額"_s}) + Indent(text) + ToZenkaku(AnsiFormat(u"%10.0m"_s, {p.Billed})) + u'\n';
-    return s + paperCut;
+    return s + CancelSlipBilledLine(p.Billed, text) + paperCut;
 }
 
 TCheckInCancel::TCheckInCancel(TDataModules& modules, std::function<void(const TCheckInCancelPrintout&)> printCancel,

@@ -11,6 +11,7 @@
 //     cancel.Load(rptr);                          // what the screen shows
 //     if (RunScreenAction(u"来店取消"_s, [&] { cancel.Cancel(); })) … close with 1 …
 
+#include "floor/CancelSlip.h"
 #include "model/RoomInfo.h"
 #include "platform/Currency.h"
 
@@ -21,25 +22,6 @@
 
 class TDataModules;
 class TReceiptText;
-
-// One ordered item of the bill, collected by item, price and cast.
-struct TCancelOrderRow {
-    int MenuCode = 0;
-    QString Name;
-    bool ReceiptPrint = false;
-    int Tanto = 0;
-    int TantoRank = 0;
-    QString CompanionName;
-    int Quantity = 0;
-    Currency Amount;
-};
-
-// One sales-class line of the bill.
-struct TCancelBillRow {
-    QString Name;
-    int Quantity = 0;
-    Currency Price;
-};
 
 // What the cancel printout shows.
 struct TCheckInCancelPrintout {

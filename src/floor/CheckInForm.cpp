@@ -345,21 +345,12 @@ void TCheckInForm::MemberNoEnter(bool fromCard)
     const int mno = int(MemberNoEdit->num());
     TMemberDataModule& members = FModules.Members();
     if (!members.GetMemberRecord(mno, FMember)) {
-        if (Prompt().Confirm(u"その会員番号は未登録です。この場で登録しますか？"_s, mbYesNo) != idYes) {
-            MemberNoEdit->Setnum(0);
-            members.GetMemberRecord(0, FMember);
-            return;
-        }
-        QString name;
-        QDate birth;
-        int sex = 0, memberClass = 0;
         // Registered only when the entry was confirmed, with the class it chose.
-        if (TNewMemberEntryForm(members, this).ExecNewMemberEntry(mno, name, birth, sex, memberClass) != mrOk) {
+        if (!RegisterMemberOnTheSpot(members, mno, this)) {
             MemberNoEdit->Setnum(0);
             members.GetMemberRecord(0, FMember);
             return;
         }
-        members.NewMemberRegist(mno, name, birth, sex, memberClass);
         members.GetMemberRecord(mno, FMember);
         ShowMember();
         if (!fromCard) OfferCard(mno);

@@ -24,6 +24,7 @@
 #include "floor/ExtendEntryForm.h"
 #include "floor/ExtendPatternPresetForm.h"
 #include "floor/ExtendTimeForm.h"
+#include "floor/FrontSaleForm.h"
 #include "floor/HourlyBillingStartTimeForm.h"
 #include "floor/LoungeInForm.h"
 #include "floor/MemberNoModifyForm.h"
@@ -216,4 +217,14 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
     screens.ForceExtend = [&modules, &screens](int rptr) { return ForceExtension(modules, screens, rptr); };
     screens.ExtendPatternPresetForm = [&modules](QWidget* owner) { TExtendPatternPresetForm(modules, owner).exec(); };
     screens.ChangeChargeRank = [&modules](QWidget* owner, int rptr) { TChangeChargeRankForm(modules, owner).Execute(rptr); };
+    // The front sale: its screen, then the sale loop on the pseudo table while this terminal
+    // holds it; a sale whose order entry was left gives the card back.
+    screens.FrontSale = [&modules, &screens](QWidget* owner) {
+        TFrontSaleForm form(modules, modules.Find<TPointCardModule>(), TFrontSaleForm::Modal, owner);
+        const int result = form.Execute();
+        if (result == mrOk && form.RunSaleLoop(owner) != mrOk && screens.PointCardReset) screens.PointCardReset();
+        return result;
+    };
+    if (TPointCardModule* cards = modules.Find<TPointCardModule>())
+        screens.PointCardReset = [cards] { cards->PointCardReset(); };
 }

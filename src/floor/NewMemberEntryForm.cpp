@@ -1,5 +1,7 @@
 #include "floor/NewMemberEntryForm.h"
 
+#include "app/CommonProcedures.h"
+#include "app/PromptService.h"
 #include "app/controls/EditNumX.h"
 #include "app/forms/FormScaling.h"
 #include "model/MemberDataModule.h"
@@ -204,4 +206,16 @@ bool TNewMemberEntryForm::eventFilter(QObject* watched, QEvent* e)
         }
     }
     return TBaseForm::eventFilter(watched, e);
+}
+
+bool RegisterMemberOnTheSpot(TMemberDataModule& members, int mno, QWidget* parent)
+{
+    if (Prompt().Confirm(u"その会員番号は未登録です。この場で登録しますか？"_s, mbYesNo) != idYes) return false;
+    QString name;
+    QDate birth;
+    int sex = 0, memberClass = 0;
+    if (TNewMemberEntryForm(members, parent).ExecNewMemberEntry(mno, name, birth, sex, memberClass) != mrOk)
+        return false;
+    members.NewMemberRegist(mno, name, birth, sex, memberClass);
+    return true;
 }

@@ -60,3 +60,8 @@ private:
     QPushButton* BitBtn1;
     QLabel* StatusBar;
 };
+
+// A member number that is not registered, registered on the spot by a counter screen: the
+// question "その会員番号は未登録です。この場で登録しますか？", then this dialog; the member is
+// registered only when it returns mrOk. True when the member was registered.
+bool RegisterMemberOnTheSpot(TMemberDataModule& members, int mno, QWidget* parent);

@@ -10,7 +10,10 @@
 #include "app/controls/EditNumX.h"
 #include "app/forms/FormScaling.h"
 #include "devices/DataModules.h"
+#include "devices/PointCardModule.h"
+#include "floor/FrontSaleForm.h"
 #include "floor/RoomForm.h"
+#include "model/MemberDataModule.h"
 #include "model/MenuItemDataModule.h"
 #include "model/ReserveDataModule.h"
 #include "model/RoomInfoDataModule.h"
@@ -434,6 +437,7 @@ void TAppMainForm::ApplyTerminalMode()
             if (i != 7) FSpeedButtons[size_t(i)]->setEnabled(false);
         NumberLabel->hide();
         EditNumX1->hide();
+        EmbedFrontSale();
     } else if (mode == tmLounge) {
         FSpeedButtons[1]->setText(u"2：来店"_s);
         FSpeedButtons[2]->hide();
@@ -447,6 +451,16 @@ void TAppMainForm::ApplyTerminalMode()
         FSpeedButtons[1]->setText(u"2：来店"_s);
     }
     if (module.SystemType() == stClient || module.SystemType() == stPantry) BulkCheckButton->hide();
+}
+
+void TAppMainForm::EmbedFrontSale()
+{
+    if (FFrontSale || !FModules.Find<TMemberDataModule>() || !FModules.Find<TUriageDataModule>()) return;
+    FFrontSale = new TFrontSaleForm(FModules, FModules.Find<TPointCardModule>(), TFrontSaleForm::Embedded, MainScreen);
+    // Queued, as the posted message was: "入力" has returned before the sale loop opens.
+    connect(FFrontSale, &TFrontSaleForm::DoFrontSale, this, [this] { FFrontSale->RunSaleLoop(this); },
+            Qt::QueuedConnection);
+    FFrontSale->Embed();
 }
 
 void TAppMainForm::SetScreenMode(TScreenMode mode)
@@ -627,11 +641,18 @@ void TAppMainForm::ProcessMinuteTick(const QDateTime& now, const QDate& preDate)
 
 void TAppMainForm::RunCommand(QAbstractButton* button, const std::function<void()>& command)
 {
+    // A front-sale terminal's command starts from a reader without a card and leaves the
+    // front-sale screen ready for the next sale.
+    if (FFrontSale) {
+        FFrontSale->FocusPersons();
+        if (TPointCardModule* cards = FModules.Find<TPointCardModule>()) cards->PointCardReset();
+    }
     {
         const TDisabledWhileRunning running(button);
         command();
     }
-    if (DataBaseModule().TerminalMode() != tmFront && EditNumX1->isVisible()) EditNumX1->setFocus();
+    if (FFrontSale) FFrontSale->ResetEntry();
+    else if (DataBaseModule().TerminalMode() != tmFront && EditNumX1->isVisible()) EditNumX1->setFocus();
 }
 
 void TAppMainForm::SetFunctionButtonsEnabled(bool enabled)
@@ -894,6 +915,9 @@ bool TAppMainForm::eventFilter(QObject* watched, QEvent* e)
     if (widget->window() != this || (widget != QApplication::focusWidget() && widget != this))
         return QMainWindow::eventFilter(watched, e);
     const auto* key = static_cast<QKeyEvent*>(e);
+    // The embedded front-sale screen keeps its fields' keys; the function keys stay the floor's.
+    if (FFrontSale && FFrontSale->isAncestorOf(widget) && !(key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F12))
+        return QMainWindow::eventFilter(watched, e);
     if (widget == EditNumX1 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
         EditNumEnter();
         return true;

@@ -25,6 +25,7 @@ class QToolButton;
 class TDataModules;
 class TEditNumX;
 class TFailureNotices;
+class TFrontSaleForm;
 class TMainClock;
 class TMainStatusBar;
 class TReserveTimeline;
@@ -95,6 +96,8 @@ private:
     void BuildWindow();
     void CreateTiles();
     void ApplyTerminalMode();
+    // A front-sale terminal: the front-sale screen over the whole floor area, once.
+    void EmbedFrontSale();
     void LayoutFloor();
     void ApplyScreenMode();
     // Reads the floor and starts the business day's work: once, as soon as the form has been
@@ -139,6 +142,8 @@ private:
     QLineEdit* SubEdit = nullptr;
     QLineEdit* RateEdit = nullptr;
     TMainStatusBar* FStatusBar = nullptr;
+    // A front-sale terminal's front-sale screen, embedded over the floor for the whole run.
+    TFrontSaleForm* FFrontSale = nullptr;
     std::unique_ptr<TMainClock> FClock;
     // The messages of the minute work's parts while they fail.
     TFailureNotices* FFailures = nullptr;

@@ -3,7 +3,7 @@
 // card read while the check-in commits does not reach into it, the lounge screen waits for
 // cards while it is shown.
 
-#include "CheckInFixture.h"
+#include "CardReaderFixture.h"
 
 #include "app/controls/EditNumX.h"
 #include "devices/PointCardModule.h"
@@ -20,56 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class CheckInCardTest : public TCheckInFixture {
-protected:
-    void SetUp() override
-    {
-        TCheckInFixture::SetUp();
-        Data().Row(u"CardImage"_s, {{u"RankNo"_s, 1},
-                                    {u"FormatName"_s, u"カードイメージ"_s},
-                                    {u"PrintFmt1"_s, u"$2%-14s様\n"_s},
-                                    {u"Orientation"_s, 0}});
-        {
-            QSettings ini(LocalSettingsFile(), QSettings::IniFormat);
-            ini.setValue(u"SYSTEM/PointUnit"_s, 2);
-            ini.setValue(u"SYSTEM/CardPortName"_s, u"COM3"_s);
-        }
-        Points = std::make_unique<TPointDataModule>(Db(), LocalSettingsFile());
-        auto device = std::make_unique<TCardSimulator>();
-        Sim = device.get();
-        TCardTiming timing;
-        timing.Ticks = [] { return qint64(0); };
-        timing.CommandPoll = 1;
-        timing.InsertPoll = 5;
-        Cards = std::make_unique<TPointCardModule>(Modules().Members(), *Points, std::move(device), true, timing);
-        WaitIdle();
-        ASSERT_TRUE(Cards->PointCardEnabled());
-    }
-    void TearDown() override
-    {
-        Cards.reset();
-        Points.reset();
-        TCheckInFixture::TearDown();
-    }
-
-    void WaitIdle() { ASSERT_TRUE(QTest::qWaitFor([this] { return !Cards->Busy(); }, 5000)); }
-    bool Armed() const { return Cards->CommandStatus() == csWaitInsert && !Cards->Busy(); }
-    static QByteArray CardOf(int number)
-    {
-        return TPointCardModule::MagneticText(number, 0, 0, QDateTime(QDate(2026, 8, 1), QTime(22, 15))).toLatin1();
-    }
-    QStringList Said(TPromptKind kind) const
-    {
-        QStringList texts;
-        for (const TRecordedPrompt& p : Prompts->Prompts)
-            if (p.Kind == kind) texts << p.Text;
-        return texts;
-    }
-
-    std::unique_ptr<TPointDataModule> Points;
-    std::unique_ptr<TPointCardModule> Cards;
-    TCardSimulator* Sim = nullptr;
-};
+class CheckInCardTest : public TCardReaderFixture {};
 
 // Entering the member field waits for a card; the member's card puts the number in as Enter
 // would, comes out, and is not offered again; leaving the field ends the wait.

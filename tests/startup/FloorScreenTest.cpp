@@ -5,6 +5,7 @@
 #include "app/SystemPresetDataModule.h"
 #include "app/controls/EditNumX.h"
 #include "floor/FloorLayout.h"
+#include "floor/FrontSaleForm.h"
 #include "floor/RoomForm.h"
 #include "masters/RoomPresetForm.h"
 #include "model/RoomInfoDataModule.h"
@@ -116,7 +117,7 @@ protected:
     {
         FBeforeDb.reset();
         TClock::Pin(at);
-        FDataBase = std::make_unique<TDataBaseModule>(QStringList{u"TEST"_s}, Services());
+        FDataBase = std::make_unique<TDataBaseModule>(CommandLine, Services());
         ASSERT_FALSE(FDataBase->DontStartup());
         FSet = std::make_unique<TDataModules>(FDataBase->Database(), StandardModulesSettings(*FDataBase));
         for (const TCreationStep& step : StandardCreationSteps(*FSet)) {
@@ -180,6 +181,8 @@ protected:
     }
 
     TAppMainForm* Main = nullptr;
+    // The program's command line (a terminal-mode word may follow).
+    QStringList CommandLine{u"TEST"_s};
 
 private:
     // Swallows every activation of the watched window, as a bare X server never gives one.
@@ -971,4 +974,49 @@ TEST_F(FloorScreenTest, GrabOfABusyFloor)
     EXPECT_GT(image.width(), 0);
 }
 
+// A front-sale terminal: the front-sale screen lies over the whole floor from the start with
+// its member field focused; "入力" runs the sale loop on 128 from the floor screen, after which
+// the screen starts again from member 0 and one person.
+TEST_F(FloorScreenTest, AFrontSaleTerminalSellsFromTheScreenOverTheFloor)
+{
+    Tables(2);
+    CommandLine << u"FRONT"_s;
+    Start();
+    auto* form = Main->findChild<TFrontSaleForm*>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->geometry(), Child<QWidget>(Main, u"MainScreen"_s)->rect());
+    EXPECT_FALSE(Main->GetRoomForm(0)->isVisible());
+    auto* member = Child<TEditNumX>(form, u"MemberNoEdit"_s);
+    auto* persons = Child<TEditNumX>(form, u"NsuuEdit"_s);
+    EXPECT_TRUE(member->hasFocus());
+    const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
+    if (!dir.isEmpty()) {
+        EXPECT_TRUE(Main->grab().save(dir + u"/FrontSaleTerminal.png"_s));
+    }
+
+    QStringList calls;
+    MainScreenServices().OrderEntry = [&](QWidget*, int rptr) {
+        calls << u"order %1"_s.arg(rptr);
+        return mrOk;
+    };
+    MainScreenServices().CheckOut = [&](QWidget*, int rptr) {
+        calls << u"checkout %1"_s.arg(rptr);
+        return mrOk;
+    };
+    QTest::keyClick(member, Qt::Key_Return);
+    ASSERT_TRUE(persons->hasFocus());
+    persons->Setnum(0);
+    QTest::keyClicks(persons, u"3"_s);
+    QTest::keyClick(persons, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls.size() == 2 && persons->num() == 1; }, 5000));
+    EXPECT_EQ(calls, (QStringList{u"order 128"_s, u"checkout 128"_s}));
+    EXPECT_EQ(member->num(), 0);
+    EXPECT_TRUE(member->hasFocus());
+    TRoomInfo front;
+    Rooms().GetRoomInfo(FrontPointer, front);
+    EXPECT_EQ(front.Person, 3);
+}
+
 } // namespace
+

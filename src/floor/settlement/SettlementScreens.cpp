@@ -2,9 +2,12 @@
 
 #include "app/MainScreenServices.h"
 #include "devices/DataModules.h"
+#include "devices/DeviceHost.h"
+#include "devices/ReceiptModule.h"
 #include "floor/settlement/BulkCheckOutTimeForm.h"
 #include "floor/settlement/CheckOutCancelForm.h"
 #include "floor/settlement/CheckOutForm.h"
+#include "floor/settlement/FrontSaleCancelForm.h"
 #include "floor/settlement/MaeukeEntryForm.h"
 #include "floor/settlement/ReceiptReprintForm.h"
 #include "floor/settlement/RegiMinusForm.h"
@@ -53,5 +56,16 @@ void RegisterSettlementScreens(TMainScreenServices& screens, TDataModules& modul
     // The cancel of a settlement, from the table's menu and the keypad panel's 取消 choice.
     screens.CheckOutCancel = [&modules](QWidget* owner, int rptr) {
         return TCheckOutCancelForm(modules, owner).ExecOutCancel(rptr);
+    };
+    // The keypad panel's 取消 → 他販売; the receipt goes to this terminal's printer, none
+    // without devices.
+    screens.FrontSaleCancel = [&modules](QWidget* owner) {
+        std::function<void(const TFrontSaleCancelPrintout&)> print;
+        if (modules.Find<TReceiptModule>() && modules.Find<TDeviceHost>())
+            print = [&modules](const TFrontSaleCancelPrintout& p) {
+                TReceiptModule& receipts = modules.Receipts();
+                receipts.PrintReceipt(FrontSaleCancelText(p, receipts.Text(), modules.DeviceHost().PaperCutStr(0)), true);
+            };
+        return TFrontSaleCancelForm(modules, print, owner).Execute();
     };
 }
