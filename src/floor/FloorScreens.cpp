@@ -20,6 +20,9 @@
 #include "floor/DivideOrderBackForm.h"
 #include "floor/EarlyOutForm.h"
 #include "floor/EditOrderBackForm.h"
+#include "floor/ExtendEntry.h"
+#include "floor/ExtendEntryForm.h"
+#include "floor/ExtendPatternPresetForm.h"
 #include "floor/ExtendTimeForm.h"
 #include "floor/HourlyBillingStartTimeForm.h"
 #include "floor/LoungeInForm.h"
@@ -210,4 +213,7 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
         return TModifyRoomInfoForm(modules, owner).ExecModify(rptr);
     };
     screens.ChangeChargeRank = [&modules](QWidget* owner, int rptr) { TChangeChargeRankForm(modules, owner).Execute(rptr); };
+    screens.Extend = [&modules](QWidget* owner, int rptr) { TExtendEntryForm(modules, owner).Execute(rptr, false); };
+    screens.ForceExtend = [&modules, &screens](int rptr) { return ForceExtension(modules, screens, rptr); };
+    screens.ExtendPatternPresetForm = [&modules](QWidget* owner) { TExtendPatternPresetForm(modules, owner).exec(); };
 }

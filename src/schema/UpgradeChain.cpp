@@ -858,8 +858,13 @@ bool TUpgradeRun::Step_4_0_0_87()
 bool TUpgradeRun::Step_4_0_0_98() { return AddStepColumns(u"ShojiName"_s); }
 
 // A sale keeps the tax rate it was recorded at; older sales have none (reprints take the rate
-// in force for them).
-bool TUpgradeRun::Step_4_0_0_100() { return AddStepColumns(u"UriageTax"_s); }
+// in force for them). The guest sets keep the minutes their extension added, so that
+// cancelling it takes exactly those back.
+bool TUpgradeRun::Step_4_0_0_100()
+{
+    const bool ok = AddStepColumns(u"UriageTax"_s);
+    return AddStepColumns(u"SetChargeRank"_s) && ok;
+}
 
 // The audit texts grew longer; a new database has the longer columns from its definitions.
 bool TUpgradeRun::Step_WidenAuditTexts()
