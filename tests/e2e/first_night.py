@@ -46,9 +46,10 @@ CASH_OUT = 3000
 BILLS = {1: 5000 + 2 * 1000 + 2 * 3000,      # Beer x2, Fruit x2 -> 13,000, cash
          2: 5000 + 8000 + 3 * 500,           # Whisky, Soft drink x3 -> 14,500, card
          3: 5000 + 4 * 1000,                 # Beer x4 -> 9,000, cash
-         4: 5000 + 2 * 500,                  # Soft drink x2 -> 6,000, cash
+         8: 5000 + 2 * 500,                  # Soft drink x2 at table 4, moved to 8 -> 6,000, cash
          5: 5000 + 1000}                     # Beer -> 6,000, cash
-CASH_TABLES = [1, 3, 4, 5]
+CASH_TABLES = [1, 3, 5, 8]
+CHECKED_IN = [1, 2, 3, 4, 5, 6]      # table 6 is cancelled, table 4 moves to 8
 SALES = sum(BILLS.values())
 CASH_SALES = sum(BILLS[t] for t in CASH_TABLES)
 REGISTER = CHANGE_FUND_TOTAL - CASH_OUT + CASH_SALES
@@ -237,6 +238,42 @@ def settle(desk, form, table, cash=None):
     desk.wait_window(cls="TAppMainForm")
 
 
+def move(table, to):
+    """変更 (F7), the table, 席替, the table it moves to, はい."""
+    def step(desk):
+        desk.key("F7")
+        desk.wait_window(cls="TActionPanelForm")
+        desk.type(str(table))
+        desk.key("Return")
+        desk.press(desk.wait_window("データ変更"), name="MoveButton")
+        desk.wait_window("席替え処理")
+        desk.type(str(to))
+        desk.key("Return")
+        desk.grab(f"move-{table}-{to}")
+        answer(desk, "はい", "確認")                    # …を…へ移動しますか？
+        desk.wait_window(cls="TAppMainForm")
+    step.__name__ = f"step_move_{table}_to_{to}"
+    return step
+
+
+def cancel_check_in(table):
+    """取消 (F8), 来店, the table, 来店取消, はい."""
+    def step(desk):
+        desk.key("F8")
+        desk.press(desk.wait_window(cls="TActionPanelForm"), name="SpeedButton1")
+        desk.wait("the table prompt", lambda entries: any(
+            e.text == "来店取消" for e in entries if e.name == "Label2"), 10)
+        desk.type(str(table))
+        desk.key("Return")
+        form = desk.wait_window("来店取消")
+        desk.grab(f"check-in-cancel-{table}")
+        desk.press(form, name="CancelButton")
+        answer(desk, "はい", "確認")                    # 本当に取り消しますか？
+        desk.wait_window(cls="TAppMainForm")
+    step.__name__ = f"step_cancel_check_in_{table}"
+    return step
+
+
 DISPLAY_SEEN = {}   # the line display during each settlement, by table
 
 
@@ -357,6 +394,11 @@ NIGHT = [
     visit(4, 1, [(3, 2)]),
     at(19, 40),
     visit(5, 2, [(1, 1)]),
+    at(19, 45),
+    move(4, 8),
+    visit(6, 1, [(3, 1)]),
+    at(19, 48),
+    cancel_check_in(6),
     at(19, 50),
     settle_cash(1, 15000),
     at(19, 55),
@@ -364,7 +406,7 @@ NIGHT = [
     at(20, 5),
     settle_cash(3, 10000),
     at(20, 15),
-    settle_cash(4, 6000),
+    settle_cash(8, 6000),
     at(20, 25),
     settle_cash(5, 6000),
     at(20, 30),
@@ -413,6 +455,9 @@ def check_receipts(desk):
         number = next(line for line in text.splitlines() if line.startswith("テーブル番号")).split()[1]
         bills[int(unicodedata.normalize("NFKC", number))] = text
     expect("tables with a settlement receipt", sorted(bills), sorted(BILLS))
+    slips = sorted(int(unicodedata.normalize("NFKC", line.split()[1])) for text in texts if "来店伝票" in text
+                   for line in text.splitlines() if line.startswith("テーブル番号"))
+    expect("check-in slips", slips, CHECKED_IN)
     for table, amount in BILLS.items():
         expect(f"table {table} billed", receipt_line(bills[table], "請求金額"), yen(amount))
     expect("table 1 change", receipt_line(bills[1], "おつり"), yen(15000 - BILLS[1]))
@@ -485,7 +530,11 @@ def main():
     failed = False
     try:
         desk.start_x()
+        until = os.environ.get("FIRST_NIGHT_UNTIL")   # by hand: stop after this step
         for step in NIGHT:
+            if until and step.__name__ == until:
+                step(desk)
+                return 0
             print(f"{datetime.datetime.now():%H:%M:%S} {step.__name__}", flush=True)
             step(desk)
         desk.stop()
