@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -112,6 +113,7 @@ TMenuItemPresetForm::TMenuItemPresetForm(TMenuItemDataModule& menu, TSocketDataM
     FractionOmitList = AddListField(u"FractionOmit"_s, u"丸め処理"_s, FractionOmitLabels());
     IncludeTimeEdit = AddTimeField(u"IncludeTime"_s, u"包括時間"_s);
     SetMenuButton = SubButton(u"セット内容設定"_s, "SetMenuButton");
+    AddFieldRow(QString(), SetMenuButton);
     AddListField(u"CompanionSummaryClass"_s, u"給与集計先"_s, CompanionSummaryClassTexts());
 
     StartFieldColumn();
@@ -124,6 +126,15 @@ TMenuItemPresetForm::TMenuItemPresetForm(TMenuItemDataModule& menu, TSocketDataM
     HourlyButton = SubButton(u"時間設定"_s, "HourlyButton");
     ExtendButton = SubButton(u"自動追加商品設定"_s, "ExtendButton");
     MaterialButton = SubButton(u"素材設定"_s, "MaterialButton");
+    // Two by two under the flags, so that the screen keeps its buttons within 768 lines.
+    auto* subButtons = new QWidget(this);
+    auto* subGrid = new QGridLayout(subButtons);
+    subGrid->setContentsMargins(0, 0, 0, 0);
+    subGrid->addWidget(BackPointButton, 0, 0);
+    subGrid->addWidget(HourlyButton, 0, 1);
+    subGrid->addWidget(ExtendButton, 1, 0);
+    subGrid->addWidget(MaterialButton, 1, 1);
+    AddFieldRow(QString(), subButtons);
 
     MoveButton = AddButton(u"移動"_s, "MoveButton");
     ListButton = AddButton(u"一覧表"_s, "ListButton");
@@ -152,8 +163,7 @@ QPushButton* TMenuItemPresetForm::SubButton(const QString& caption, const char* 
     auto* b = new QPushButton(caption, this);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
-    b->setMinimumSize(200, 40);
-    AddFieldRow(QString(), b);
+    b->setMinimumSize(130, 40);
     return b;
 }
 

@@ -286,7 +286,6 @@ TModePresetForm::TModePresetForm(TChargePresetDataModule& charges, TSocketDataMo
     ExecButton = new QPushButton(u"登録"_s, this);
     ExecButton->setObjectName(u"ExecButton"_s);
     ExecButton->setAutoDefault(false);
-    for (QPushButton* b : {ExecButton, CloseButton()}) b->setMinimumSize(120, 48);
 
     auto* zone = new QWidget(this);
     auto* zoneLayout = new QVBoxLayout(zone);
@@ -310,21 +309,23 @@ TModePresetForm::TModePresetForm(TChargePresetDataModule& charges, TSocketDataMo
     blocks->addWidget(ExtendPanel, 1);
     zoneLayout->addLayout(blocks, 1);
 
+    // The buttons go under the rank list, so that the two blocks keep their height within
+    // the screen's 768 lines.
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(u"料金ランク"_s, this));
     left->addWidget(RankList, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ExecButton);
+    buttons->addWidget(CloseButton());
+    for (QPushButton* b : {ExecButton, CloseButton()}) b->setMinimumSize(90, 48);
+    left->addLayout(buttons);
     auto* middle = new QHBoxLayout;
     middle->addLayout(left);
     middle->addWidget(zone, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ExecButton);
-    buttons->addWidget(CloseButton());
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(12, 12, 12, 12);
     main->addWidget(ModeNameLabel);
     main->addLayout(middle, 1);
-    main->addLayout(buttons);
 
     auto changed = [this] { Changed(); };
     BasePanel->ConnectChanges(this, changed);

@@ -1,8 +1,10 @@
 #include "platform/Clock.h"
+#include "platform/ClockFile.h"
 #include "platform/PowerControl.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemClock.h"
 #include "platform/UserFolders.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,5 +100,46 @@ TEST(Clock, PinnedClockStaysPutUntilMovedOrReleased)
         EXPECT_EQ(TClock::Today(), QDate(2026, 12, 13));   // crossing midnight moves the date
     }
     EXPECT_FALSE(TClock::Pinned());
+    EXPECT_LE(qAbs(TClock::Now().msecsTo(QDateTime::currentDateTime())), 5000);
+}
+
+namespace {
+void WriteClockFile(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+}
+
+// The whole program under test: the clock follows the file the test rewrites, runs on with
+// real time in between, ignores a half-written file, yields to a pinned clock, and goes back
+// to the system clock when the file is let go.
+TEST(Clock, FollowsTheClockFileAndRunsOnFromIt)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("clock"));
+    const QDateTime evening(QDate(2026, 8, 5), QTime(19, 0));
+    WriteClockFile(path, "2026-08-05T19:00:00\n");
+    FollowClockFile(path);
+    const QDateTime first = TClock::Now();
+    EXPECT_GE(first, evening);
+    EXPECT_LT(first, evening.addSecs(60));
+    EXPECT_TRUE(WaitUntil([&] { return TClock::Now() > first; }));   // runs on with real time
+
+    WriteClockFile(path, "2026-08-05T21:30:00");
+    const QDateTime later(QDate(2026, 8, 5), QTime(21, 30));
+    EXPECT_TRUE(WaitUntil([&] { return TClock::Now() >= later; }));
+    EXPECT_LT(TClock::Now(), later.addSecs(60));
+
+    WriteClockFile(path, "2026-08-0");                                  // being written
+    EXPECT_TRUE(WaitUntil([&] { return TClock::Now() > later.addMSecs(2 * ClockFileRecheck); }));
+    EXPECT_LT(TClock::Now(), later.addSecs(60));
+
+    {
+        TPinnedClock pinned(evening);
+        EXPECT_EQ(TClock::Now(), evening);
+    }
+    FollowClockFile(QString());
     EXPECT_LE(qAbs(TClock::Now().msecsTo(QDateTime::currentDateTime())), 5000);
 }

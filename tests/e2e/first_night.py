@@ -1,0 +1,557 @@
+#!/usr/bin/env python3
+"""A club's first night on the real orvan4: from a new database to the end of business, driven
+only through the screens with keys and clicks, on a clock the test moves.
+
+    first_night.py PATH/TO/orvan4 WORK_FOLDER
+
+The work folder keeps the grabs of every screen the night passes through (grabs/), the data
+folder with the spool, the program's output, and the database read at the end. Each step of
+the night is one function in NIGHT; a new screen adds one more step there and its figures to
+EXPECTED.
+"""
+
+import datetime
+import os
+import subprocess
+import sys
+import time
+import traceback
+import unicodedata
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desk import Desk, DeskError  # noqa: E402
+
+EVENING = datetime.datetime(2026, 8, 5, 18, 0)
+
+# The club's masters as staff enter them.
+TABLES = [(n, f"A{n}") for n in range(1, 11)]            # table number, name; positions 0..9
+# Names are typed in ASCII: xdotool sends a character outside the keyboard map through a key
+# code it rebinds for each one, and the program loses some of those under load.
+TABLE_CLASSES = ["BOX", "VIP"]
+# Charge mode 1: a 60-minute set and a 30-minute extension, per table, at two ranks.
+RANKS = {1: (5000, 2500), 2: (4000, 2000)}
+
+
+# Menu items: code, name, price; the last one counts as a nomination.
+MENU_ITEMS = [(1, "Beer", 1000), (2, "Whisky", 8000), (3, "Soft drink", 500),
+              (4, "Fruit", 3000), (5, "Shimei", 2000)]
+NOMINATION_FLAGS = ["CompanionSumFieldCheck", "NominateResultFlagCheck"]
+# The change fund: (the count edit of the denomination, how many); 1,000 yen and 100 yen.
+CHANGE_FUND = [("DBEdit4", 20), ("DBEdit6", 50)]
+CHANGE_FUND_TOTAL = 25000
+CASH_OUT = 3000
+
+# The night's bills, worked out by hand: the set is per table (5,000 at rank 1), orders at
+# their prices, no service charge, tax included.
+BILLS = {1: 5000 + 2 * 1000 + 2 * 3000,      # Beer x2, Fruit x2 -> 13,000, cash
+         2: 5000 + 8000 + 3 * 500,           # Whisky, Soft drink x3 -> 14,500, card
+         3: 5000 + 4 * 1000,                 # Beer x4 -> 9,000, cash
+         8: 5000 + 2 * 500,                  # Soft drink x2 at table 4, moved to 8 -> 6,000, cash
+         5: 5000 + 1000}                     # Beer -> 6,000, cash
+CASH_TABLES = [1, 3, 5, 8]
+CHECKED_IN = [1, 2, 3, 4, 5, 6]      # table 6 is cancelled, table 4 moves to 8
+SALES = sum(BILLS.values())
+CASH_SALES = sum(BILLS[t] for t in CASH_TABLES)
+REGISTER = CHANGE_FUND_TOTAL - CASH_OUT + CASH_SALES
+NEXT_DAY_FLOAT = 25000
+# The counted register at the close: ten-thousands and thousands.
+CLOSING_COUNT = [("DBEdit1", REGISTER // 10000), ("DBEdit4", REGISTER % 10000 // 1000)]
+CLOSING_FIGURES = {"Turisen": CHANGE_FUND_TOTAL, "OutCashTotal": -CASH_OUT, "UriageTotal": SALES,
+                   "CashUriageTotal": CASH_SALES, "RegiCashTotal": REGISTER, "CashDifference": 0,
+                   "Junbikin": NEXT_DAY_FLOAT}
+
+
+# --- the steps of the night -------------------------------------------------------------------
+
+def open_settings(desk, screen):
+    """From the floor: 業務 (F12), 設定処理, then the settings screen with this caption."""
+    main = desk.wait_window(cls="TAppMainForm")
+    desk.key("F12")
+    menu = desk.wait_window("業務メニュー")
+    desk.press(menu, "設定処理")
+    settings = desk.wait_window("設定メニュー")
+    desk.press(settings, screen)
+    return main
+
+
+def leave_settings(desk):
+    """Back from the settings menu and the operations menu to the floor."""
+    desk.press(desk.wait_window("設定メニュー"), name="CloseButton")
+    desk.press(desk.wait_window("業務メニュー"), name="CloseButton")
+    desk.wait_window(cls="TAppMainForm")
+
+
+def answer(desk, caption, title=None):
+    """Answers the message box that is up with the button of this caption."""
+    box = desk.wait_window(title, cls="QMessageBox")
+    desk.press(box, caption)
+
+
+def save_master_row(desk, form, row, fields, column):
+    """Selects the row of a master list, types the fields, registers (登録), and waits until
+    the list shows the last field's text in that column."""
+    desk.click(desk.cells(form, "DBGrid1")[(row, 0)])
+    for name, text in fields:
+        desk.field(form, name, text)
+    desk.press(form, name="ExecButton")
+    shown = fields[-1][1]
+    desk.wait(f"row {row} saved", lambda entries: (lambda c: c and c.text.strip() == shown)(
+        desk.cells(form, "DBGrid1", entries).get((row, column))), 10)
+
+
+def step_new_database(desk):
+    # The counter terminal has a line display (on the spool folder, as every device here).
+    os.makedirs(desk.data, exist_ok=True)
+    with open(os.path.join(desk.data, "Orvan4Local.ini"), "w") as f:
+        f.write("[SYSTEM]\nCustomerDisplayType=1\n")
+    desk.start_program("TEST")                # a test start: the end of business powers nothing off
+    answer(desk, "はい")                       # データベースが存在しません。新規に作成しますか？
+    desk.wait_window(cls="TAppMainForm", timeout=120)
+    desk.grab("floor-empty")
+
+
+def step_tables(desk):
+    open_settings(desk, "テーブル情報設定")
+    form = desk.wait_window("テーブル情報設定")
+    for row, (number, name) in enumerate(TABLES):
+        save_master_row(desk, form, row, [("RoomNumberEdit", str(number)), ("RoomNameEdit", name)], 2)
+    desk.grab("tables")
+    desk.press(form, name="CloseButton")
+
+
+def step_table_classes(desk):
+    desk.press(desk.wait_window("設定メニュー"), "各種区分設定")
+    menu = desk.wait_window("各種区分設定")
+    desk.press(menu, "テーブル種別設定")
+    form = desk.wait_window("テーブル種別設定")
+    for row, name in enumerate(TABLE_CLASSES):
+        save_master_row(desk, form, row, [("ClassNameEdit", name)], 1)
+    desk.grab("table-classes")
+    desk.press(form, name="CloseButton")
+    desk.press(desk.wait_window("各種区分設定"), name="CloseButton")
+
+
+def step_charges(desk):
+    desk.press(desk.wait_window("設定メニュー"), "料金設定")
+    charges = desk.wait_window("料金設定")
+    desk.press(charges, name="ModeButton")
+    form = desk.wait_window("料金モード設定")
+    for rank, (base, extension) in RANKS.items():
+        if rank > 1:
+            desk.click(desk.cells(form, "RankList")[(rank - 1, 0)])
+            answer(desk, "はい", "確認")                 # 変更内容を登録しますか？
+            form = desk.wait_window("料金モード設定")
+        desk.field(form, "BaseTimeEdit", "1:00")
+        desk.field(form, "BaseRoomChargeEdit", str(base), f"{base:,}")
+        desk.field(form, "ExtendTimeEdit", "0:30")
+        desk.field(form, "ExtendRoomChargeEdit", str(extension), f"{extension:,}")
+        desk.grab(f"charge-rank{rank}")
+    desk.press(form, name="ExecButton")
+    charges = desk.wait_window("料金設定")
+    desk.press(charges, name="CloseButton")
+    desk.wait_window("設定メニュー")
+
+
+def step_menu_items(desk):
+    desk.press(desk.wait_window("設定メニュー"), "商品メニュー設定")
+    form = desk.wait_window("商品メニュー設定")
+    for code, name, price in MENU_ITEMS:
+        desk.press(form, name="InsertButton")
+        desk.field(form, "CodeEdit", str(code), f"{code:03d}")
+        desk.field(form, "NameEdit", name)
+        desk.field(form, "PriceEdit", str(price), f"{price:,}")
+        if name == MENU_ITEMS[-1][1]:
+            for check in NOMINATION_FLAGS:
+                desk.press(form, name=check)
+        desk.press(form, name="ExecButton")
+        desk.wait(f"menu item {code} saved", lambda entries: any(
+            c.text == name for c in desk.cells(form, "DBGrid1", entries).values()), 10)
+    desk.grab("menu-items")
+    desk.press(form, name="CloseButton")
+    leave_settings(desk)
+
+
+def step_open_day(desk):
+    """The change fund goes into the register: 業務 (F12), 釣り銭入金処理."""
+    desk.wait_window(cls="TAppMainForm")
+    desk.key("F12")
+    desk.press(desk.wait_window("業務メニュー"), "釣り銭入金処理")
+    form = desk.wait_window("釣り銭入金")
+    for edit, count in CHANGE_FUND:
+        desk.field(form, edit, str(count))
+    desk.wait("change fund total", lambda entries: (lambda f: f and f.text.strip() == f"{CHANGE_FUND_TOTAL:,}")(
+        desk.find(form, name="EditCurrency11", entries=entries)), 5)
+    desk.grab("change-fund")
+    desk.press(form, name="ExecButton")
+    desk.press(desk.wait_window("業務メニュー"), name="CloseButton")
+    desk.wait_window(cls="TAppMainForm")
+
+
+def check_in(desk, table, persons):
+    """来店 (F2): no member, the persons, the stay as proposed, the table; then 来店確定."""
+    desk.wait_window(cls="TAppMainForm")
+    desk.key("F2")
+    form = desk.wait_window("来店処理")
+    desk.key("Return")                                  # member number 0: no member
+    desk.type(str(persons))
+    desk.key("Return", "Return", "Return")              # persons, hours, minutes
+    desk.type(str(table))
+    desk.key("Return")
+    details = desk.wait_window("来店", cls="TCheckInForm2")
+    desk.grab(f"check-in-{table}")
+    desk.press(details, name="ExecButton")              # 来店確定
+
+
+def order(desk, table, lines):
+    """Order entry, as it follows the check-in: code and quantity for each line, then 入力."""
+    form = desk.wait_window("オーダー入力")
+    desk.click(desk.widget(form, name="CodeEdit"))
+    for code, quantity in lines:
+        desk.type(str(code))
+        desk.key("Return")
+        desk.type(str(quantity))
+        desk.key("Return")
+    desk.grab(f"order-{table}")
+    desk.press(form, name="EntryButton")
+    desk.wait_window(cls="TAppMainForm")
+
+
+def open_settlement(desk, table):
+    """精算 (F5) and the table's number."""
+    desk.wait_window(cls="TAppMainForm")
+    desk.key("F5")
+    desk.wait_window(cls="TActionPanelForm")
+    desk.type(str(table))
+    desk.key("Return")
+    return desk.wait_window("精算処理")
+
+
+def settle(desk, form, table, cash=None):
+    """Cash handed over (when any), 精算, then 閉じる once the receipt is out."""
+    if cash is not None:
+        desk.field(form, "CashEdit", str(cash), f"{cash:,}")
+        desk.key("Return")
+    desk.grab(f"settlement-{table}")
+    DISPLAY_SEEN[table] = display(desk)
+    desk.press(form, name="CheckOutButton")
+    desk.press(form, name="CloseAfterButton", timeout=20)
+    desk.wait_window(cls="TAppMainForm")
+
+
+def move(table, to):
+    """変更 (F7), the table, 席替, the table it moves to, はい."""
+    def step(desk):
+        desk.key("F7")
+        desk.wait_window(cls="TActionPanelForm")
+        desk.type(str(table))
+        desk.key("Return")
+        desk.press(desk.wait_window("データ変更"), name="MoveButton")
+        desk.wait_window("席替え処理")
+        desk.type(str(to))
+        desk.key("Return")
+        desk.grab(f"move-{table}-{to}")
+        answer(desk, "はい", "確認")                    # …を…へ移動しますか？
+        desk.wait_window(cls="TAppMainForm")
+    step.__name__ = f"step_move_{table}_to_{to}"
+    return step
+
+
+def cancel_check_in(table):
+    """取消 (F8), 来店, the table, 来店取消, はい."""
+    def step(desk):
+        desk.key("F8")
+        desk.press(desk.wait_window(cls="TActionPanelForm"), name="SpeedButton1")
+        desk.wait("the table prompt", lambda entries: any(
+            e.text == "来店取消" for e in entries if e.name == "Label2"), 10)
+        desk.type(str(table))
+        desk.key("Return")
+        form = desk.wait_window("来店取消")
+        desk.grab(f"check-in-cancel-{table}")
+        desk.press(form, name="CancelButton")
+        answer(desk, "はい", "確認")                    # 本当に取り消しますか？
+        desk.wait_window(cls="TAppMainForm")
+    step.__name__ = f"step_cancel_check_in_{table}"
+    return step
+
+
+DISPLAY_SEEN = {}   # the line display during each settlement, by table
+
+
+def display(desk):
+    try:
+        with open(os.path.join(desk.data, "Spool", "DISPLAY", "Display.txt"), encoding="utf-8") as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
+
+
+def visit(table, persons, lines):
+    def step(desk):
+        check_in(desk, table, persons)
+        order(desk, table, lines)
+    step.__name__ = f"step_visit_{table}"
+    return step
+
+
+def at(hour, minute):
+    def step(desk):
+        desk.set_clock(EVENING.replace(hour=hour, minute=minute))
+        time.sleep(1.5)   # the program reads the file within 0.1 s; the floor ticks each second
+    step.__name__ = f"step_clock_{hour:02d}{minute:02d}"
+    return step
+
+
+def settle_cash(table, cash):
+    def step(desk):
+        settle(desk, open_settlement(desk, table), table, cash=cash)
+    step.__name__ = f"step_settle_{table}_cash"
+    return step
+
+
+def settle_card(table):
+    """クレジット: the first card kind, 全額, 入力; then 精算."""
+    def step(desk):
+        form = open_settlement(desk, table)
+        desk.press(form, name="CreditButton")
+        card = desk.wait_window("クレジット支払額入力")
+        desk.press(card, name="AllAmountButton")
+        desk.grab(f"card-{table}")
+        desk.press(card, name="ExecButton")
+        desk.wait("nothing left to pay", lambda entries: (lambda f: f and f.text == "¥0")(
+            desk.find(form, name="RemainLabel", entries=entries)), 10)
+        settle(desk, form, table)
+    step.__name__ = f"step_settle_{table}_card"
+    return step
+
+
+def step_cash_out(desk):
+    """出金処理: money taken from the register for the shop's own expense."""
+    desk.key("F12")
+    desk.press(desk.wait_window("業務メニュー"), "出金処理")
+    form = desk.wait_window("出金処理")
+    desk.field(form, "EditCurrency1", str(CASH_OUT), zenkaku(f"{CASH_OUT:,}"))
+    desk.grab("cash-out")
+    desk.press(form, name="ExecButton")
+    desk.wait_window("業務メニュー")
+
+
+def step_closing_count(desk):
+    """最終締め出金処理: the counted register, the next day's float kept, the rest taken out."""
+    desk.press(desk.wait_window("業務メニュー"), "最終締め出金処理")
+    form = desk.wait_window("締め出金金種入力")
+    for edit, count in CLOSING_COUNT:
+        desk.field(form, edit, str(count))
+    desk.field(form, "Junbikin", str(NEXT_DAY_FLOAT), zenkaku(f"{NEXT_DAY_FLOAT:,}"))
+    shown = {e.name: e.text.strip() for e in desk.listing() if e.window == form.window}
+    for name, figure in CLOSING_FIGURES.items():
+        expected = zenkaku(f"{figure:,}".replace("-", "－"))
+        if shown.get(name) != expected:
+            raise DeskError(f"closing count {name}: shown {shown.get(name)}, worked out {expected}")
+    desk.grab("closing-count")
+    desk.press(form, name="ExecButton")
+    answer(desk, "はい", "確認")        # 翌日釣銭準備金を残してレジ内金を全額出金しますか？
+    desk.wait_window("業務メニュー")
+
+
+def step_end_of_business(desk):
+    """業務終了: 営業を終了し電源を切る, 終了; the program ends (a test start powers nothing off)."""
+    desk.press(desk.wait_window("業務メニュー"), "業務終了")
+    form = desk.wait_window("業務終了")
+    desk.press(form, name="EndOfBusiness")
+    desk.grab("end-of-business")
+    desk.press(form, name="BitBtn1")
+    while True:   # whatever the end of business still asks is answered as staff would
+        try:
+            box = desk.wait_window(cls="QMessageBox", timeout=5)
+        except DeskError:
+            break
+        desk.grab("end-of-business-question")
+        for caption in ("はい", "OK"):
+            if desk.find(box, text=caption):
+                desk.press(box, caption)
+                break
+    desk.wait_program_end(120)
+
+
+def zenkaku(text):
+    return "".join(chr(ord(c) + 0xFEE0) if "!" <= c <= "~" else c for c in text)
+
+
+NIGHT = [
+    step_new_database,
+    step_tables,
+    step_table_classes,
+    step_charges,
+    step_menu_items,
+    step_open_day,
+    at(19, 0),
+    visit(1, 2, [(1, 2), (4, 2)]),
+    at(19, 10),
+    visit(2, 3, [(2, 1), (3, 3)]),
+    at(19, 20),
+    visit(3, 2, [(1, 4)]),
+    at(19, 30),
+    visit(4, 1, [(3, 2)]),
+    at(19, 40),
+    visit(5, 2, [(1, 1)]),
+    at(19, 45),
+    move(4, 8),
+    visit(6, 1, [(3, 1)]),
+    at(19, 48),
+    cancel_check_in(6),
+    at(19, 50),
+    settle_cash(1, 15000),
+    at(19, 55),
+    settle_card(2),
+    at(20, 5),
+    settle_cash(3, 10000),
+    at(20, 15),
+    settle_cash(8, 6000),
+    at(20, 25),
+    settle_cash(5, 6000),
+    at(20, 30),
+    step_cash_out,
+    at(20, 40),
+    step_closing_count,
+    step_end_of_business,
+]
+
+
+# --- what the night left behind, read after the program ended ------------------------------
+
+def spool(desk):
+    folder = os.path.join(desk.data, "Spool", "PRINTER")
+    texts = []
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".txt"):
+            with open(os.path.join(folder, name), encoding="utf-8") as f:
+                texts.append(f.read())
+    return texts
+
+
+def expect(what, shown, worked_out):
+    if shown != worked_out:
+        raise DeskError(f"{what}: {shown!r}, worked out {worked_out!r}")
+
+
+def yen(amount):
+    return zenkaku(f"￥{amount:,}")
+
+
+def receipt_line(text, caption):
+    """The figure after a caption on a receipt, as printed (full-width yen)."""
+    for line in text.splitlines():
+        if line.strip().startswith(caption):
+            return line.strip()[len(caption):].strip().replace("\u3000", "")
+    return None
+
+
+def check_receipts(desk):
+    texts = spool(desk)
+    bills = {}
+    for text in texts:
+        if "明細書" not in text:
+            continue
+        number = next(line for line in text.splitlines() if line.startswith("テーブル番号")).split()[1]
+        bills[int(unicodedata.normalize("NFKC", number))] = text
+    expect("tables with a settlement receipt", sorted(bills), sorted(BILLS))
+    slips = sorted(int(unicodedata.normalize("NFKC", line.split()[1])) for text in texts if "来店伝票" in text
+                   for line in text.splitlines() if line.startswith("テーブル番号"))
+    expect("check-in slips", slips, CHECKED_IN)
+    for table, amount in BILLS.items():
+        expect(f"table {table} billed", receipt_line(bills[table], "請求金額"), yen(amount))
+    expect("table 1 change", receipt_line(bills[1], "おつり"), yen(15000 - BILLS[1]))
+    expect("change fund slip", sum(receipt_line(t, "釣り銭入金合計") == yen(CHANGE_FUND_TOTAL)
+                                   for t in texts if "釣り銭入金" in t), 1)
+    closing = [t for t in texts if "精算レシート" in t]
+    expect("closing count slips", len(closing), 1)
+    for caption, figure in (("当日売上", SALES), ("現金売上", CASH_SALES), ("レジ内現金", REGISTER),
+                            ("締め出金", REGISTER), ("翌日釣銭準備金", NEXT_DAY_FLOAT),
+                            ("預入金", REGISTER - NEXT_DAY_FLOAT)):
+        expect(f"closing count {caption}", receipt_line(closing[0], caption), yen(figure))
+
+
+def check_drawer(desk):
+    """The drawer opens for the change fund, each settlement, the cash out and the close."""
+    with open(os.path.join(desk.data, "Spool", "PRINTER", "Drawer.log")) as f:
+        opens = [line for line in f if line.rstrip().endswith("OPEN")]
+    expect("drawer openings", len(opens), 1 + len(BILLS) + 1 + 1)
+
+
+def isql(desk, statement):
+    """Rows of a statement, read with the Firebird tools from the program's database."""
+    lock = os.path.join(desk.work, "firebird-lock")
+    os.makedirs(lock, exist_ok=True)
+    script = f"SET HEADING OFF;\n{statement};\n"
+    out = subprocess.run(["isql-fb", "-user", "SYSDBA", "-ch", "UTF8", "-q",
+                          os.path.join(desk.data, "Data", "Orvan4.FDB")], input=script, text=True,
+                         capture_output=True, env={**os.environ, "FIREBIRD_LOCK": lock}, timeout=120)
+    if out.returncode != 0 or "Statement failed" in out.stdout + out.stderr:
+        raise DeskError(f"isql-fb: {out.stdout}{out.stderr}")
+    return [line.split() for line in out.stdout.splitlines() if line.strip()]
+
+
+def check_database(desk):
+    # The sales: one receipt per settled table (the table's place in the floor is its number
+    # less one), its lines adding up to the bill, paid in cash (0) or by the first card (101).
+    rows = isql(desk, 'SELECT u."Rptr", SUM(c."Price") FROM "Uriage" u JOIN "UriageCharge" c '
+                      'ON c."ReceiptNo" = u."ReceiptNo" GROUP BY u."Rptr" ORDER BY 1')
+    expect("sales by table", {int(r) + 1: round(float(a)) for r, a in rows}, BILLS)
+    rows = isql(desk, 'SELECT u."Rptr", s."SeisanCode", s."Price" FROM "Uriage" u JOIN "UriageSeisan" s '
+                      'ON s."ReceiptNo" = u."ReceiptNo" ORDER BY 1, 2')
+    expect("payments", [(int(r) + 1, int(c), round(float(a))) for r, c, a in rows],
+           [(t, 0 if t in CASH_TABLES else 101, BILLS[t]) for t in sorted(BILLS)])
+    # The cash book: the change fund, the cash out, the closing count's withdrawal and the
+    # next day's float carried over.
+    rows = isql(desk, 'SELECT "InOutCode", "Kingaku" FROM "Suitou" WHERE "Kingaku" <> 0 ORDER BY "DateTime"')
+    expect("cash book", [(int(c), round(float(a))) for c, a in rows],
+           [(0, CHANGE_FUND_TOTAL), (1, -CASH_OUT), (3, -REGISTER), (0, NEXT_DAY_FLOAT)])
+    rows = isql(desk, 'SELECT "DataDate", "Kingaku" FROM "Junbikin"')
+    expect("next day's float", [(d, round(float(a))) for d, a in rows],
+           [(EVENING.strftime("%Y-%m-%d"), NEXT_DAY_FLOAT)])
+
+
+def check_display(desk):
+    """The line display shows the guests what is still to pay while the bill is settled (after
+    a card payment nothing), and thanks them once the night is over."""
+    for table, amount in BILLS.items():
+        shown = " ".join((DISPLAY_SEEN.get(table) or "").split())
+        due = amount if table in CASH_TABLES else 0
+        expect(f"display while table {table} pays", shown, f"ﾙｰﾑ {table} ｾｲｷｭｳ ｷﾝｶﾞｸ ¥{due:,}")
+    expect("display at the end", display(desk).strip().startswith("ｺﾞﾘﾖｳ ｱﾘｶﾞﾄｳｺﾞｻﾞｲﾏｽ"), True)
+
+
+CHECKS = [check_receipts, check_drawer, check_display, check_database]
+
+
+def main():
+    program, work = sys.argv[1], sys.argv[2]
+    desk = Desk(program, work, EVENING)
+    failed = False
+    try:
+        desk.start_x()
+        until = os.environ.get("FIRST_NIGHT_UNTIL")   # by hand: stop after this step
+        for step in NIGHT:
+            if until and step.__name__ == until:
+                step(desk)
+                return 0
+            print(f"{datetime.datetime.now():%H:%M:%S} {step.__name__}", flush=True)
+            step(desk)
+        desk.stop()
+        for check in CHECKS:
+            print(f"{datetime.datetime.now():%H:%M:%S} {check.__name__}", flush=True)
+            check(desk)
+    except (DeskError, subprocess.CalledProcessError):
+        traceback.print_exc()
+        failed = True
+    finally:
+        if os.environ.get("FIRST_NIGHT_KEEP"):   # leaves the desk up for a look by hand
+            print(f"DISPLAY={desk.display} orvan4 {desk.proc.pid if desk.proc else '-'} Xvfb {desk.xvfb.pid}")
+        else:
+            desk.stop()
+    print(f"grabs in {desk.grabs}")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
