@@ -9,6 +9,7 @@
 #include "devices/PointCardModule.h"
 #include "devices/ReceiptModule.h"
 #include "floor/ActionPanelForm.h"
+#include "floor/ChangeChargeRankForm.h"
 #include "floor/CheckChargeSetForm.h"
 #include "floor/CheckInAdvanceForm.h"
 #include "floor/CheckInCancelForm.h"
@@ -19,6 +20,9 @@
 #include "floor/DivideOrderBackForm.h"
 #include "floor/EarlyOutForm.h"
 #include "floor/EditOrderBackForm.h"
+#include "floor/ExtendEntry.h"
+#include "floor/ExtendEntryForm.h"
+#include "floor/ExtendPatternPresetForm.h"
 #include "floor/ExtendTimeForm.h"
 #include "floor/FrontSaleForm.h"
 #include "floor/HourlyBillingStartTimeForm.h"
@@ -219,4 +223,8 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
     };
     if (TPointCardModule* cards = modules.Find<TPointCardModule>())
         screens.PointCardReset = [cards] { cards->PointCardReset(); };
+    screens.Extend = [&modules](QWidget* owner, int rptr) { TExtendEntryForm(modules, owner).Execute(rptr, false); };
+    screens.ForceExtend = [&modules, &screens](int rptr) { return ForceExtension(modules, screens, rptr); };
+    screens.ExtendPatternPresetForm = [&modules](QWidget* owner) { TExtendPatternPresetForm(modules, owner).exec(); };
+    screens.ChangeChargeRank = [&modules](QWidget* owner, int rptr) { TChangeChargeRankForm(modules, owner).Execute(rptr); };
 }

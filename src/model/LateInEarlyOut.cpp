@@ -91,6 +91,7 @@ void TSetChargeRankList::CopyData(const TSetChargeRankList& src)
     for (const auto& set : src) {
         const int ix = AddItem(set->SetNo, set->ModeNo, set->ZoneNo, set->ChargeRank, set->StartTime,
                                set->Charge);
+        Get(ix)->ExtendTime = set->ExtendTime;
         Get(ix)->NominateItemList.CopyData(set->NominateItemList);
     }
 }

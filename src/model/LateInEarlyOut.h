@@ -78,6 +78,9 @@ public:
     int ChargeRank = 0;
     QDateTime StartTime;
     Currency Charge;
+    // Minutes the extension that appended this set added to the planned stay (0: the set did
+    // not come from an extension); cancelling the extension takes exactly these back.
+    int ExtendTime = 0;
     TNominateItemList NominateItemList;
 };
 

@@ -26,8 +26,8 @@ void TRoomInfoDataModule::WriteGuestSets(TTransaction& tr, int rptr, const TLate
         "VALUES (:RPTR, :INDEXNO, :INTIME, :OUTTIME, :MEMBERNO) MATCHING (\"Rptr\", \"IndexNo\")"));
     TQuery setQuery(tr, QStringLiteral(
         "UPDATE OR INSERT INTO \"SetChargeRank\" (\"Rptr\", \"IndexNo\", \"SetNo\", \"ModeNo\", \"ZoneNo\", "
-        "\"ChargeRank\", \"StartTime\", \"Charge\") VALUES (:RPTR, :INDEXNO, :SETNO, :MODENO, :ZONENO, "
-        ":CHARGERANK, :STARTTIME, :CHARGE) MATCHING (\"Rptr\", \"IndexNo\", \"SetNo\")"));
+        "\"ChargeRank\", \"StartTime\", \"Charge\", \"ExtendTime\") VALUES (:RPTR, :INDEXNO, :SETNO, :MODENO, "
+        ":ZONENO, :CHARGERANK, :STARTTIME, :CHARGE, :EXTENDTIME) MATCHING (\"Rptr\", \"IndexNo\", \"SetNo\")"));
     TQuery nominateQuery(tr, QStringLiteral(
         "UPDATE OR INSERT INTO \"NominateItem\" (\"Rptr\", \"IndexNo\", \"SetNo\", \"ItemIndex\", \"MenuCode\", "
         "\"CompanionCode\") VALUES (:RPTR, :INDEXNO, :SETNO, :ITEMINDEX, :MENUCODE, :COMPANIONCODE) "
@@ -50,6 +50,7 @@ void TRoomInfoDataModule::WriteGuestSets(TTransaction& tr, int rptr, const TLate
             setQuery.Param(QStringLiteral("CHARGERANK")).SetInteger(set->ChargeRank);
             setQuery.Param(QStringLiteral("STARTTIME")).SetValue(DateTimeParam(set->StartTime));
             setQuery.Param(QStringLiteral("CHARGE")).SetCurrency(set->Charge);
+            setQuery.Param(QStringLiteral("EXTENDTIME")).SetInteger(set->ExtendTime);
             setQuery.Execute();
             for (int k = 0; k < set->NominateItemList.Count(); ++k) {
                 const TNominateItem* item = set->NominateItemList.Get(k);
@@ -73,11 +74,13 @@ void TRoomInfoDataModule::ReadGuestSets(TTransaction& tr, int rptr)
                                                              int(q.Field(3).AsInteger()));
                   });
     ReadFloorRows(tr, QStringLiteral("SELECT \"Rptr\", \"IndexNo\", \"SetNo\", \"ModeNo\", \"ZoneNo\", \"ChargeRank\", "
-                                     "\"StartTime\", \"Charge\" FROM \"SetChargeRank\""),
+                                     "\"StartTime\", \"Charge\", \"ExtendTime\" FROM \"SetChargeRank\""),
                   QStringLiteral("\"Rptr\", \"IndexNo\", \"SetNo\""), rptr, [this](const TQuery& q, int r) {
                       FLateInEarlyOutList[size_t(r)].Get(int(q.Field(1).AsInteger()))->SetChargeRankList.AddItem(
                           int(q.Field(2).AsInteger()), int(q.Field(3).AsInteger()), int(q.Field(4).AsInteger()),
                           int(q.Field(5).AsInteger()), DateTimeField(q.Field(6)), q.Field(7).AsCurrency());
+                      TSetChargeRankList& sets = FLateInEarlyOutList[size_t(r)].Get(int(q.Field(1).AsInteger()))->SetChargeRankList;
+                      sets.Get(sets.Count() - 1)->ExtendTime = int(q.Field(8).AsInteger());
                   });
     ReadFloorRows(tr, QStringLiteral("SELECT \"Rptr\", \"IndexNo\", \"SetNo\", \"MenuCode\", \"CompanionCode\" "
                                      "FROM \"NominateItem\""),

@@ -604,6 +604,7 @@ const std::vector<TTableDef> Tables = {
          {"ChargeRank", "INTEGER", true},
          {"StartTime", "TIMESTAMP", true},
          {"Charge", "DOUBLE PRECISION", true},
+         {"ExtendTime", "INTEGER", false, nullptr, "4.0.0.101"},
      },
      .PrimaryKey = {"Rptr", "IndexNo", "SetNo"},
      .ForeignKeys = {{{"Rptr", "IndexNo"}, "LateInEarlyOut", {"Rptr", "IndexNo"}}},

@@ -314,6 +314,7 @@ private:
     bool Step_4_0_0_98();
     bool Step_WidenAuditTexts();
     bool Step_4_0_0_100();
+    bool Step_4_0_0_101();
 
     bool AddKintaiColumns();
     bool RebuildSiireDetail();
@@ -376,6 +377,7 @@ const std::vector<TUpgradeRun::TStep>& TUpgradeRun::Steps()
         {u"4.0.0.98"_s, u"4.0.0.98"_s, &TUpgradeRun::Step_4_0_0_98},
         {WidenAuditStep, WidenAuditStep, &TUpgradeRun::Step_WidenAuditTexts},
         {u"4.0.0.100"_s, u"4.0.0.100"_s, &TUpgradeRun::Step_4_0_0_100},
+        {u"4.0.0.101"_s, u"4.0.0.101"_s, &TUpgradeRun::Step_4_0_0_101},
     };
     return steps;
 }
@@ -858,8 +860,12 @@ bool TUpgradeRun::Step_4_0_0_87()
 bool TUpgradeRun::Step_4_0_0_98() { return AddStepColumns(u"ShojiName"_s); }
 
 // A sale keeps the tax rate it was recorded at; older sales have none (reprints take the rate
-// in force for them).
+// in force for them). The guest sets keep the minutes their extension added, so that
+// cancelling it takes exactly those back.
 bool TUpgradeRun::Step_4_0_0_100() { return AddStepColumns(u"UriageTax"_s); }
+
+// The minutes an extension added, kept with each set it appended.
+bool TUpgradeRun::Step_4_0_0_101() { return AddStepColumns(u"SetChargeRank"_s); }
 
 // The audit texts grew longer; a new database has the longer columns from its definitions.
 bool TUpgradeRun::Step_WidenAuditTexts()

@@ -10,6 +10,7 @@
 #include "floor/RoomInfoSheet.h"
 
 #include <QTableWidget>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -82,4 +83,41 @@ TEST_F(ModifyRoomInfoTest, StoppedChargeIsShown)
     Rooms().SetRoomChargeStop(0, true, At(21, 20));
     const TRoomInfoSheet sheet = OpenRoomInfoSheet(Modules(), 0);
     EXPECT_EQ(sheet.StopText, u"21:20"_s);
+}
+
+// "時間": a changed check-in time closes the data screen with 1; the time dialog closed
+// without a change leaves it open. The nested dialog is opened after the step returns, so the
+// driver answers it (a click inside the step would wait in the nested loop for ever).
+TEST_F(ModifyRoomInfoTest, CheckInTimeChangeClosesTheScreen)
+{
+    Party();
+    RegisterFloorScreens(MainScreenServices(), Modules());
+    const auto openTimeDialog = [](QWidget* w) {
+        auto* b = Child<QPushButton>(w, u"InTimeButton"_s);
+        QTimer::singleShot(0, b, [b] { b->click(); });
+    };
+    int result = DriveModal([] { return MainScreenServices().ModifyRoomInfo(nullptr, 0); },
+                            {openTimeDialog,
+                             [](QWidget* time) {
+                                 EXPECT_EQ(time->windowTitle(), u"来店時刻変更"_s);
+                                 Click(time, u"CloseButton"_s);
+                             },
+                             [](QWidget* w) {
+                                 EXPECT_EQ(w->windowTitle(), u"データ変更"_s);
+                                 EXPECT_TRUE(Child<QPushButton>(w, u"InTimeButton"_s)->isEnabled());
+                                 Click(w, u"CloseButton"_s);
+                             }});
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_EQ(StoredCheckIn(0), u"21:00"_s);
+
+    result = DriveModal([] { return MainScreenServices().ModifyRoomInfo(nullptr, 0); },
+                        {openTimeDialog, [](QWidget* time) {
+                             Child<TEditNumX>(time, u"HourEdit"_s)->Setnum(20);
+                             Child<TEditNumX>(time, u"MinuteEdit"_s)->Setnum(50);
+                             Click(time, u"ExecButton"_s);
+                         }});
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(StoredCheckIn(0), u"20:50"_s);
+    EXPECT_EQ(CheckInInMemory(0), At(20, 50));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

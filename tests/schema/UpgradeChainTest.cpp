@@ -219,6 +219,7 @@ TEST_F(UpgradeChainTest, StepsRunOnlyAboveTheStoredVersion)
         {"3.0.18.309", "4.0.0.18"},
         {"4.0.0.98", "4.0.0.99"},
         {"4.0.0.99", "4.0.0.100"},
+        {"4.0.0.100", "4.0.0.101"},
         {"9.0.0.0", nullptr},
     };
     for (const TCase& c : cases) {

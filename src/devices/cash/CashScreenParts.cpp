@@ -1,8 +1,36 @@
 #include "devices/cash/CashScreenParts.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTableWidget>
+#include <QVBoxLayout>
+
+TCashColumn CenteredCashColumn(QDialog* form, const QString& title, int width, int pointSize)
+{
+    form->setWindowTitle(title);
+    form->resize(1366, 768);
+    QFont big = form->font();
+    big.setPointSize(pointSize);
+    form->setFont(big);
+    auto* panel = new QWidget(form);
+    panel->setFixedWidth(width);
+    auto* column = new QVBoxLayout(panel);
+    auto* caption = new QLabel(title, panel);
+    QFont titleFont = big;
+    titleFont.setPointSize(22);
+    titleFont.setBold(true);
+    caption->setFont(titleFont);
+    caption->setAlignment(Qt::AlignCenter);
+    column->addStretch();
+    column->addWidget(caption);
+    auto* outer = new QHBoxLayout(form);
+    outer->addStretch();
+    outer->addWidget(panel);
+    outer->addStretch();
+    return {panel, column};
+}
 
 QTableWidget* CashGrid(QWidget* parent, const QString& name, const QStringList& titles, bool multi)
 {

@@ -1,12 +1,23 @@
 #pragma once
-// Widgets the cash screens share: a read-only list of whole rows, and a caption that opens
-// something when clicked.
+// Widgets the cash screens share: the full-screen column under a large title, a read-only
+// list of whole rows, and a caption that opens something when clicked.
 
 #include <QLabel>
 #include <QStringList>
 #include <functional>
 
+class QDialog;
 class QTableWidget;
+class QVBoxLayout;
+
+// The full-screen form of the money counts: the form at 1366 x 768 in a font of pointSize, a
+// column of the given width centred on it with the title on top. The caller fills the column
+// (its parent widget is Panel) and ends it with a stretch.
+struct TCashColumn {
+    QWidget* Panel;
+    QVBoxLayout* Column;
+};
+TCashColumn CenteredCashColumn(QDialog* form, const QString& title, int width, int pointSize);
 
 // A read-only grid of whole rows with the given column titles; one row selected at a time
 // unless multi.

@@ -4,6 +4,7 @@
 
 #include "app/PromptService.h"
 #include "app/controls/EditCurrency.h"
+#include "devices/cash/CashScreenParts.h"
 #include "devices/cash/KinshuCountPanel.h"
 
 #include <QFocusEvent>
@@ -31,23 +32,7 @@ TEditCurrency* Amount(QWidget* parent, const QString& name, bool readOnly = true
 TSimeShukkinForm::TSimeShukkinForm(TClosingCount& closing, QWidget* parent)
     : TBaseForm(u"SimeShukkinForm"_s, parent), FClosing(closing)
 {
-    setWindowTitle(u"締め出金金種入力"_s);
-    resize(1366, 768);
-    QFont big = font();
-    big.setPointSize(15);
-    setFont(big);
-
-    auto* panel = new QWidget(this);
-    panel->setFixedWidth(1100);
-    auto* column = new QVBoxLayout(panel);
-    auto* title = new QLabel(u"締め出金金種入力"_s, panel);
-    QFont titleFont = big;
-    titleFont.setPointSize(22);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    title->setAlignment(Qt::AlignCenter);
-    column->addStretch();
-    column->addWidget(title);
+    const auto [panel, column] = CenteredCashColumn(this, u"締め出金金種入力"_s, 1100, 15);
 
     auto* sides = new QHBoxLayout;
     FCounts = new TKinshuCountPanel(panel);
@@ -98,10 +83,6 @@ TSimeShukkinForm::TSimeShukkinForm(TClosingCount& closing, QWidget* parent)
     column->addLayout(buttons);
     column->addStretch();
     CloseButton()->hide();
-    auto* outer = new QHBoxLayout(this);
-    outer->addStretch();
-    outer->addWidget(panel);
-    outer->addStretch();
 
     connect(FCounts, &TKinshuCountPanel::Changed, this, &TSimeShukkinForm::CountChanged);
     connect(Junbikin, &TEditCurrency::Change, this, &TSimeShukkinForm::CountChanged);

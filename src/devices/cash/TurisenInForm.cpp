@@ -1,6 +1,7 @@
 #include "devices/cash/TurisenInForm.h"
 
 #include "app/PromptService.h"
+#include "devices/cash/CashScreenParts.h"
 #include "devices/cash/KinshuCountPanel.h"
 #include "platform/db/Database.h"
 
@@ -13,22 +14,7 @@ using namespace Qt::StringLiterals;
 
 TTurisenInForm::TTurisenInForm(TChangeFund& fund, QWidget* parent) : TBaseForm(u"TurisenInForm"_s, parent), FFund(fund)
 {
-    setWindowTitle(u"釣り銭入金"_s);
-    resize(1366, 768);
-    QFont big = font();
-    big.setPointSize(16);
-    setFont(big);
-    auto* panel = new QWidget(this);
-    panel->setFixedWidth(620);
-    auto* column = new QVBoxLayout(panel);
-    auto* title = new QLabel(u"釣り銭入金"_s, panel);
-    QFont titleFont = big;
-    titleFont.setPointSize(22);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    title->setAlignment(Qt::AlignCenter);
-    column->addStretch();
-    column->addWidget(title);
+    const auto [panel, column] = CenteredCashColumn(this, u"釣り銭入金"_s, 620, 16);
     FCounts = new TKinshuCountPanel(panel);
     column->addWidget(FCounts);
     ExecButton = new QPushButton(u"入金"_s, panel);
@@ -44,10 +30,6 @@ TTurisenInForm::TTurisenInForm(TChangeFund& fund, QWidget* parent) : TBaseForm(u
     column->addLayout(buttons);
     column->addStretch();
     CloseButton()->hide();
-    auto* outer = new QHBoxLayout(this);
-    outer->addStretch();
-    outer->addWidget(panel);
-    outer->addStretch();
     connect(ExecButton, &QPushButton::clicked, this, &TTurisenInForm::Exec);
     connect(CancelButton, &QPushButton::clicked, this, &TTurisenInForm::reject);
 }

@@ -37,7 +37,6 @@ constexpr int scCash = 0, scUrikake = 200, scTatekae = 300, scAdvanceRefund = 70
 constexpr int FirstKinkenCode = 500, LastKinkenCode = 599;
 constexpr int FormalReceiptAuditCode = 1007;   // "領収証発行"
 constexpr qint64 PracticeSerial = 99999999;
-constexpr int MaxChargeRank = 20;
 
 QString ErrorText(const std::exception& e)
 {
@@ -463,24 +462,10 @@ TSettlementReceipt TCheckOut::ReceiptData(TSettlementTextKind kind) const
                                     orders.Field(i, u"Price"_s).AsCurrency()});
 
     if (IsRoomPointer(FRptr)) {
-        std::map<int, TReceiptSets> first, extension;
         TLateInEarlyOutList guests;
         guests.CopyData(FModules.Rooms().GetLateInEarlyOutList(FRptr));
-        for (int g = 0; g < guests.Count(); ++g) {
-            const TSetChargeRankList& sets = guests.Get(g)->SetChargeRankList;
-            for (int s = 0; s < sets.Count(); ++s) {
-                const TSetChargeRank& set = *sets.Get(s);
-                if (set.ChargeRank < 1 || set.ChargeRank > MaxChargeRank) continue;
-                TReceiptSets& sum = (s == 0 && FInfo.ReStartCount == 0 ? first : extension)[set.ChargeRank];
-                ++sum.Count;
-                sum.Charge += set.Charge;
-            }
-        }
-        for (auto* into : {&first, &extension})
-            for (auto& [rank, sets] : *into) {
-                sets.RankName = FModules.Charges().GetChargeRankName(rank);
-                (into == &first ? r.FirstSets : r.ExtensionSets).push_back(sets);
-            }
+        SumChargeSets(guests, FInfo.ReStartCount,
+                      [this](int rank) { return FModules.Charges().GetChargeRankName(rank); }, r);
     }
 
     const TQueryRows charges = FModules.Uriage().MeisaiChargeQuery(FRptr);

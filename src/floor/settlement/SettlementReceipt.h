@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class TReceiptText;
@@ -88,6 +89,20 @@ struct TSettlementReceipt {
     int SeisanPoint = 0;
 };
 
+// Pieces every printout of a sale shares.
+// A money format in the printer's code page (the yen sign as 0x5C).
+QString ReceiptMoney(const QString& format, Currency amount);
+// The blanks between a name and its amount: 8 on a 48-column printer, 2 otherwise.
+QString ReceiptNameIndent(const TReceiptText& text);
+// "%-20.20s" of the name, the indent and "%10.0m" of the amount in full width, line feed.
+QString ReceiptAmountLine(const TReceiptText& text, const QString& name, Currency price);
+// "【キャスト】" and one line per cast and item, then an empty line; nothing without casts.
+QString ReceiptCastBlock(const std::vector<TReceiptCast>& casts, const TReceiptText& text);
+// The order lines between their title and two separators; nothing without orders. A reprint
+// marks what the menu no longer knows: a null name as a deleted item, a code of 1000 or more
+// as "****".
+QString ReceiptOrderBlock(const std::vector<TReceiptOrder>& orders, const TReceiptText& text, bool reprint = false);
+
 // The settlement receipt or the bill: logo, stamp, title block and the body, ending with the
 // person-in-charge stamp (the receipt) and paperCut.
 QString SettlementReceiptText(const TSettlementReceipt& r, const TReceiptText& text, const QString& stamp,
@@ -97,6 +112,9 @@ struct TFormalReceipt {
     bool Practice = false;
     qint64 Serial = 0;                     // the reissue log's serial ("99999999" in practice)
     qint64 ReceiptNumber = 0;
+    int Copy = 0;                          // a split issue's copy, after the slip number ("-2"); 0: not split
+    QString Addressee;                     // up to 16 characters double size, longer double height
+    QString Note = QStringLiteral("ご飲食代金として");   // "但し"
     Currency Amount;                       // the bill less the no-change vouchers
     int TaxRate = 0;
     Currency TaxObject, TaxExclude, TaxInclude;
@@ -107,3 +125,22 @@ struct TFormalReceipt {
 
 // The formal receipt ("領収証") with the revenue-stamp box, ending with paperCut.
 QString FormalReceiptText(const TFormalReceipt& r, const TReceiptText& text, const QString& paperCut);
+
+// The reprint of a recorded sale, titled "明細書", or "伝票削除" when the slip is deleted: the
+// settlement date and number, table, guest, times, casts, orders (a null item name prints as a
+// deleted item, a code of 1000 or more as "****"), sets, class lines, "請求金額", the sale's
+// tax and its payments, then the money tendered and the change. Sale.Payments leave out the
+// cash line when a tendered amount was recorded.
+struct TReprintReceipt {
+    bool DeleteSlip = false;
+    TSettlementReceipt Sale;
+    Currency Azukari;                      // the money tendered; negative when none was recorded
+};
+QString ReprintReceiptText(const TReprintReceipt& r, const TReceiptText& text, const QString& stamp,
+                           const QString& paperCut);
+
+class TLateInEarlyOutList;
+// The charge sets of a visit's guests summed per rank 1 to 20 into FirstSets (the first set
+// of each guest when the visit never restarted) and ExtensionSets, named by rankName.
+void SumChargeSets(const TLateInEarlyOutList& guests, int reStartCount, const std::function<QString(int)>& rankName,
+                   TSettlementReceipt& r);

@@ -4,10 +4,19 @@
 #include "devices/DataModules.h"
 #include "devices/DeviceHost.h"
 #include "devices/ReceiptModule.h"
+#include "floor/settlement/BulkCheckOutTimeForm.h"
 #include "floor/settlement/CheckOutForm.h"
 #include "floor/settlement/FrontSaleCancelForm.h"
 #include "floor/settlement/MaeukeEntryForm.h"
+#include "floor/settlement/ReceiptReprintForm.h"
+#include "floor/settlement/RegiMinusForm.h"
 #include "floor/settlement/TicketEntryForm.h"
+
+namespace {
+
+constexpr size_t omReceiptReprint = 2;   // the operations menu's button
+
+} // namespace
 
 void RegisterSettlementScreens(TMainScreenServices& screens, TDataModules& modules)
 {
@@ -35,5 +44,23 @@ void RegisterSettlementScreens(TMainScreenServices& screens, TDataModules& modul
                 receipts.PrintReceipt(FrontSaleCancelText(p, receipts.Text(), modules.DeviceHost().PaperCutStr(0)), true);
             };
         return TFrontSaleCancelForm(modules, print, owner).Execute();
+    };
+    // The receipts list holds the correction slot while this runs.
+    screens.RegiMinus = [&modules](QWidget* owner, qint64 receiptNo, bool displayOnly) {
+        TRegiMinusForm form(modules, owner);
+        form.SetReceiptNo(receiptNo);
+        if (displayOnly) form.SetDisplayOnly();
+        return form.Execute();
+    };
+    // The receipts of the day: the keypad panel's 取消 → 再発行 and the operations menu's
+    // "レシート再発行処理".
+    screens.ReceiptReprint = [&modules](QWidget* owner) { return TReceiptReprintForm(modules, owner).Execute(); };
+    screens.OperationScreens[omReceiptReprint] = [&screens](QWidget* owner) { screens.ReceiptReprint(owner); };
+    // "全精算": the forced extension is the extension screen's, when its library registered it
+    // (otherwise no table is extended); each bill is printed by a settlement screen made for it
+    // alone and never shown.
+    screens.BulkCheckTime = [&modules, &screens](QWidget* owner) {
+        const auto printBill = [&modules, owner](int rptr) { TCheckOutForm(modules, owner).PrintCheckReceipt(rptr); };
+        return TBulkCheckOutTimeForm(modules, screens.ForceExtend, printBill, owner).Execute();
     };
 }

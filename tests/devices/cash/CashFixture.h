@@ -93,13 +93,15 @@ protected:
         for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 
-    // A picture of the screen at its design size, for looking at the layout.
+    // A picture of the screen at its design size under gallery/ of the test's folder, for
+    // looking at the layout.
     static void Grab(QWidget* screen, const QString& name)
     {
         const QSize shown = screen->size();
         screen->resize(1366, 768);
         QCoreApplication::processEvents();
-        screen->grab().save(QStringLiteral("/work/grabs/cash/") + name + QStringLiteral(".png"));
+        QDir().mkpath(QStringLiteral("gallery"));
+        EXPECT_TRUE(screen->grab().save(QStringLiteral("gallery/") + name + QStringLiteral(".png"))) << name.toStdString();
         screen->resize(shown);
         QCoreApplication::processEvents();
     }

@@ -1,0 +1,384 @@
+// The printouts of a recorded receipt in golden Shift-JIS bytes at 42 and 48 columns: its
+// reprint "明細書", its deletion slip "伝票削除" and the copies of a formal receipt split
+// between persons.
+
+#include "floor/settlement/SettlementReceipt.h"
+
+#include "devices/ReceiptText.h"
+#include "platform/Clock.h"
+#include "platform/JapaneseText.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A member's visit at table A1 on its third period, settled with 20000 handed over: two
+// beers, an item whose code is beyond four digits and one the menu lost its name for; two
+// extension sets of rank 2; the tax of the sale at its own rate of 8 %.
+TReprintReceipt Reprint()
+{
+    TReprintReceipt p;
+    p.Azukari = 20000;
+    TSettlementReceipt& r = p.Sale;
+    r.ReceiptNumber = 123;
+    r.Rptr = 0;
+    r.ReStartCount = 2;
+    r.Aiban = true;
+    r.RoomName = u"A1"_s;
+    r.RoomNumber = 1;
+    r.Persons = 2;
+    r.MemberNumber = 12;
+    r.MemberClassName = u"一般"_s;
+    r.MemberName = u"山田"_s;
+    r.CheckInTime = QDateTime(QDate(2026, 8, 5), QTime(20, 5));
+    r.CheckOutTime = QDateTime(QDate(2026, 8, 5), QTime(21, 35));
+    r.Casts = {{u"キャスト7"_s, u"本指名"_s, 1}};
+    r.Orders = {{100, u"ビール"_s, 2, 1600}, {1234, u"特製カクテル"_s, 1, 1500}, {300, QString(), 1, 500}};
+    r.ExtensionSets = {{u"ランク２"_s, 2, 10000}};
+    r.Charges = {{0, u"テーブル料"_s, 10000}, {10, u"ドリンク料"_s, 3600}, {9998, u"消費税等"_s, 1088}};
+    r.Billed = 14688;
+    r.TaxRate = 8;
+    r.TaxObject = 13600;
+    r.TaxExclude = 1088;
+    r.Payments = {{u"立替金"_s, -1000}};
+    return p;
+}
+
+// The same sale deleted from the front counter, the money handed over never recorded: the cash
+// line prints as recorded, no tendered amount and no change.
+TReprintReceipt DeleteSlip()
+{
+    TReprintReceipt p = Reprint();
+    p.DeleteSlip = true;
+    p.Azukari = -99999;
+    p.Sale.Rptr = 128;
+    p.Sale.RoomNumber = 0;
+    p.Sale.Aiban = false;
+    p.Sale.MemberNumber = 0;
+    p.Sale.Casts = {};
+    p.Sale.ExtensionSets = {};
+    p.Sale.Payments = {{u"現金"_s, 14688}};
+    return p;
+}
+
+// The third of three copies of a formal receipt of 10000: 3334 with the remainder, the tax of
+// the whole receipt divided by three.
+TFormalReceipt ThirdCopy()
+{
+    TFormalReceipt f;
+    f.Serial = 44;
+    f.ReceiptNumber = 123;
+    f.Copy = 3;
+    f.Addressee = u"山田商事"_s;
+    f.Note = u"会議費として"_s;
+    f.Amount = 3334;
+    f.TaxRate = 10;
+    f.TaxObject = Currency(9091).MulDiv(1, 3);
+    f.TaxInclude = Currency(909).MulDiv(1, 3);
+    f.Date = QDate(2026, 8, 5);
+    f.TenpoName = u"クラブ銀座"_s;
+    f.Addr1 = u"東京都中央区銀座1-1"_s;
+    f.TelNo = u"03-1234-5678"_s;
+    f.RegistrationNo = u"事業者登録番号:T1234567890123"_s;
+    return f;
+}
+
+const QString ReprintGolden42 = QString::fromUtf16(
+    u"STAMP\n"
+    u"               \x1b|4C明細書\x1b|1C\n"
+    u"\n"
+    u"       印刷日時  2026/08/06 00:40\n"
+    u"\n"
+    u"精算日付  2026/08/05\n"
+    u"\n"
+    u"No.00000123  延長２ [[@@]]\n"
+    u"テーブル名　 A1\n"
+    u"テーブル番号 １  人数 ２名\n"
+    u"会員番号 ００００００１２\n"
+    u"会員区分 一般\n"
+    u"山田 様\n"
+    u"来店 20:05  精算 21:35  滞在 1:30\n"
+    u"    【キャスト】\n"
+    u"       キャスト7： 1：本指名\n"
+    u"\n"
+    u"No.  商  品  名            数量     金  額\n"
+    u"------------------------------------------\n"
+    u"0100 ビール                   2     \\1,600\n"
+    u"**** 特製カクテル             1     \\1,500\n"
+    u"0300 *** 削除ﾒﾆｭｰ ***         1       \\500\n"
+    u"------------------------------------------\n"
+    u"  ランク２             延長   2    \\10,000\n"
+    u"------------------------------------------\n"
+    u"テーブル料            　　　￥１０，０００\n"
+    u"ドリンク料            　　　　￥３，６００\n"
+    u"消費税等              　　　　￥１，０８８\n"
+    u"------------------------------------------\n"
+    u"請求金額              　　　￥１４，６８８\n"
+    u"                     (8%対象額    \\13,600)\n"
+    u"               (消費税外税分8%     \\1,088)\n"
+    u"\n"
+    u"立替金                　　　－￥１，０００\n"
+    u"\n"
+    u"現金お預かり          　　　￥２０，０００\n"
+    u"おつり                　　　　￥５，３１２\n"
+    u"\n"
+    u"\x1b|100P");
+
+const QString DeleteGolden42 = QString::fromUtf16(
+    u"STAMP\n"
+    u"             \x1b|4C伝票削除\x1b|1C\n"
+    u"\n"
+    u"       印刷日時  2026/08/06 00:40\n"
+    u"\n"
+    u"精算日付  2026/08/05\n"
+    u"\n"
+    u"No.00000123 \n"
+    u"フロント販売   人数 ２名\n"
+    u"上  様\n"
+    u"来店 20:05  精算 21:35  滞在 1:30\n"
+    u"No.  商  品  名            数量     金  額\n"
+    u"------------------------------------------\n"
+    u"0100 ビール                   2     \\1,600\n"
+    u"**** 特製カクテル             1     \\1,500\n"
+    u"0300 *** 削除ﾒﾆｭｰ ***         1       \\500\n"
+    u"------------------------------------------\n"
+    u"テーブル料            　　　￥１０，０００\n"
+    u"ドリンク料            　　　　￥３，６００\n"
+    u"消費税等              　　　　￥１，０８８\n"
+    u"------------------------------------------\n"
+    u"請求金額              　　　￥１４，６８８\n"
+    u"                     (8%対象額    \\13,600)\n"
+    u"               (消費税外税分8%     \\1,088)\n"
+    u"\n"
+    u"現金                  　　　￥１４，６８８\n"
+    u"\x1b|100P");
+
+const QString FormalGolden42 = QString::fromUtf16(
+    u"           \x1b|4C領　収　証\x1b|1C\n"
+    u"\n"
+    u"領収証No.00000044\n"
+    u"伝票No.00000123-3\n"
+    u"\n"
+    u"   \x1b|2uC\x1b|4C        山田商事様\x1b|1C\x1b|0uC\n"
+    u"\n"
+    u"\n"
+    u"\n"
+    u"   \x1b|2uC\x1b|4C　　￥３，３３４－\x1b|1C\x1b|0uC\n"
+    u"\n"
+    u"                   （10%対象額 \\3,030）\n"
+    u"               （消費税内税分10% \\303）\n"
+    u"\n"
+    u"   \x1b|2uC但し  会議費として                  \x1b|0uC\n"
+    u"\n"
+    u"        上記正に領収いたしました。\n"
+    u"\n"
+    u"            ２０２６年８月５日\n"
+    u"\n"
+    u"                クラブ銀座\n"
+    u"           東京都中央区銀座1-1\n"
+    u"               03-1234-5678\n"
+    u"\n"
+    u"      事業者登録番号:T1234567890123\n"
+    u"\n"
+    u"                             印\n"
+    u"\n"
+    u"                               ┌──┐\n"
+    u"                               │収入│\n"
+    u"                               │印紙│\n"
+    u"                               └──┘\n"
+    u"\x1b|100P");
+
+const QString ReprintGolden48 = QString::fromUtf16(
+    u"STAMP\n"
+    u"                  \x1b|4C明細書\x1b|1C\n"
+    u"\n"
+    u"       印刷日時  2026/08/06 00:40\n"
+    u"\n"
+    u"精算日付  2026/08/05\n"
+    u"\n"
+    u"No.00000123  延長２ [[@@]]\n"
+    u"テーブル名　 A1\n"
+    u"テーブル番号 １  人数 ２名\n"
+    u"会員番号 ００００００１２\n"
+    u"会員区分 一般\n"
+    u"山田 様\n"
+    u"来店 20:05  精算 21:35  滞在 1:30\n"
+    u"    【キャスト】\n"
+    u"           キャスト7： 1：本指名\n"
+    u"\n"
+    u"No.  商  品  名                  数量     金  額\n"
+    u"------------------------------------------------\n"
+    u"0100 ビール                         2     \\1,600\n"
+    u"**** 特製カクテル                   1     \\1,500\n"
+    u"0300 *** 削除ﾒﾆｭｰ ***               1       \\500\n"
+    u"------------------------------------------------\n"
+    u"        ランク２             延長   2    \\10,000\n"
+    u"------------------------------------------------\n"
+    u"テーブル料                  　　　￥１０，０００\n"
+    u"ドリンク料                  　　　　￥３，６００\n"
+    u"消費税等                    　　　　￥１，０８８\n"
+    u"------------------------------------------------\n"
+    u"請求金額                    　　　￥１４，６８８\n"
+    u"                     (8%対象額          \\13,600)\n"
+    u"               (消費税外税分8%           \\1,088)\n"
+    u"\n"
+    u"立替金                      　　　－￥１，０００\n"
+    u"\n"
+    u"現金お預かり                　　　￥２０，０００\n"
+    u"おつり                      　　　　￥５，３１２\n"
+    u"\n"
+    u"\x1b|100P");
+
+const QString DeleteGolden48 = QString::fromUtf16(
+    u"STAMP\n"
+    u"                \x1b|4C伝票削除\x1b|1C\n"
+    u"\n"
+    u"       印刷日時  2026/08/06 00:40\n"
+    u"\n"
+    u"精算日付  2026/08/05\n"
+    u"\n"
+    u"No.00000123 \n"
+    u"フロント販売   人数 ２名\n"
+    u"上  様\n"
+    u"来店 20:05  精算 21:35  滞在 1:30\n"
+    u"No.  商  品  名                  数量     金  額\n"
+    u"------------------------------------------------\n"
+    u"0100 ビール                         2     \\1,600\n"
+    u"**** 特製カクテル                   1     \\1,500\n"
+    u"0300 *** 削除ﾒﾆｭｰ ***               1       \\500\n"
+    u"------------------------------------------------\n"
+    u"テーブル料                  　　　￥１０，０００\n"
+    u"ドリンク料                  　　　　￥３，６００\n"
+    u"消費税等                    　　　　￥１，０８８\n"
+    u"------------------------------------------------\n"
+    u"請求金額                    　　　￥１４，６８８\n"
+    u"                     (8%対象額          \\13,600)\n"
+    u"               (消費税外税分8%           \\1,088)\n"
+    u"\n"
+    u"現金                        　　　￥１４，６８８\n"
+    u"\x1b|100P");
+
+const QString FormalGolden48 = QString::fromUtf16(
+    u"              \x1b|4C領　収　証\x1b|1C\n"
+    u"\n"
+    u"領収証No.00000044\n"
+    u"伝票No.00000123-3\n"
+    u"\n"
+    u"      \x1b|2uC\x1b|4C        山田商事様\x1b|1C\x1b|0uC\n"
+    u"\n"
+    u"\n"
+    u"\n"
+    u"      \x1b|2uC\x1b|4C　　￥３，３３４－\x1b|1C\x1b|0uC\n"
+    u"\n"
+    u"                      （10%対象額 \\3,030）\n"
+    u"                  （消費税内税分10% \\303）\n"
+    u"\n"
+    u"      \x1b|2uC但し  会議費として                  \x1b|0uC\n"
+    u"\n"
+    u"        上記正に領収いたしました。\n"
+    u"\n"
+    u"               ２０２６年８月５日\n"
+    u"\n"
+    u"                   クラブ銀座\n"
+    u"              東京都中央区銀座1-1\n"
+    u"                  03-1234-5678\n"
+    u"\n"
+    u"         事業者登録番号:T1234567890123\n"
+    u"\n"
+    u"                             印\n"
+    u"\n"
+    u"                               ┌──┐\n"
+    u"                               │収入│\n"
+    u"                               │印紙│\n"
+    u"                               └──┘\n"
+    u"\x1b|100P");
+
+const QString Stamp = u"STAMP\n"_s;
+const QString Cut = u"\x1b|100P"_s;
+
+void ExpectGolden(const QString& actual, const QString& golden)
+{
+    const QByteArray a = ToShiftJis(actual), g = ToShiftJis(golden);
+    EXPECT_EQ(a, g) << "actual:\n" << actual.toStdString() << "\ngolden:\n" << golden.toStdString();
+}
+
+class ReprintTextTest : public ::testing::Test {
+protected:
+    TPinnedClock Clock{QDateTime(QDate(2026, 8, 6), QTime(0, 40))};
+};
+
+// The reprint, the deletion slip and the third formal-receipt copy, byte for byte.
+TEST_F(ReprintTextTest, GoldenShiftJisBytes)
+{
+    struct Case {
+        int width;
+        const QString& reprint;
+        const QString& deletion;
+        const QString& formal;
+    };
+    for (const Case& c : {Case{42, ReprintGolden42, DeleteGolden42, FormalGolden42},
+                          Case{48, ReprintGolden48, DeleteGolden48, FormalGolden48}}) {
+        SCOPED_TRACE(c.width);
+        const TReceiptText text(c.width);
+        ExpectGolden(ReprintReceiptText(Reprint(), text, Stamp, Cut), c.reprint);
+        ExpectGolden(ReprintReceiptText(DeleteSlip(), text, Stamp, Cut), c.deletion);
+        ExpectGolden(FormalReceiptText(ThirdCopy(), text, Cut), c.formal);
+    }
+}
+
+// The variants the golden texts do not show, line by line.
+TEST_F(ReprintTextTest, Variants)
+{
+    struct Case {
+        const char* why;
+        std::function<void(TReprintReceipt&)> change;
+        QStringList present;
+        QStringList absent;
+    };
+    const std::vector<Case> cases = {
+        // Practice mode replaces the date and number lines; the table line follows at once.
+        {"practice", [](TReprintReceipt& p) { p.Sale.Practice = true; }, {u"練習モード"_s, u"テーブル名　 A1"_s},
+         {u"精算日付  2026/08/05"_s, u"No.00000123  延長２ [[@@]]"_s}},
+        {"lounge table", [](TReprintReceipt& p) { p.Sale.Rptr = 1003; p.Sale.RoomNumber = 4; },
+         {u"テーブル番号 ４  人数 ２名"_s, u"No.00000123 "_s}, {u"テーブル名　 A1"_s}},
+        {"no check-out time", [](TReprintReceipt& p) { p.Sale.NoPrintCheckOutTime = true; }, {},
+         {u"来店 20:05  精算 21:35  滞在 1:30"_s}},
+        {"first visit, no co-serving", [](TReprintReceipt& p) { p.Sale.ReStartCount = 0; p.Sale.Aiban = false; },
+         {u"No.00000123 "_s}, {}},
+        // Nothing handed over beyond the bill: no change line.
+        {"exact cash", [](TReprintReceipt& p) { p.Azukari = 14688; }, {u"現金お預かり          　　　￥１４，６８８"_s},
+         {u"おつり                　　　　￥５，３１２"_s}},
+        {"no tax", [](TReprintReceipt& p) { p.Sale.TaxObject = 0; p.Sale.TaxExclude = 0; }, {},
+         {u"                     (8%対象額    \\13,600)"_s}},
+    };
+    const TReceiptText text(42);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TReprintReceipt p = Reprint();
+        c.change(p);
+        const QStringList lines = ReprintReceiptText(p, text, Stamp, Cut).split(u'\n');
+        for (const QString& line : c.present) EXPECT_TRUE(lines.contains(line)) << line.toStdString();
+        for (const QString& line : c.absent) EXPECT_FALSE(lines.contains(line)) << line.toStdString();
+    }
+}
+
+// A formal receipt's addressee: up to 16 characters double size, 17 to 32 double height only,
+// none leaves the blanks before "様"; a single copy carries no "-n".
+TEST_F(ReprintTextTest, FormalReceiptAddresseeAndCopy)
+{
+    const TReceiptText text(42);
+    TFormalReceipt f = ThirdCopy();
+    f.Copy = 0;
+    f.Addressee = u"株式会社山田商事東京支店営業部第一課"_s;   // 18 characters
+    QStringList lines = FormalReceiptText(f, text, Cut).split(u'\n');
+    EXPECT_TRUE(lines.contains(u"伝票No.00000123"_s));
+    EXPECT_TRUE(lines.contains(u"   \x1b|2uC\x1b|3C株式会社山田商事東京支店営業部第一課様\x1b|1C\x1b|0uC"_s));
+    f.Addressee.clear();
+    lines = FormalReceiptText(f, text, Cut).split(u'\n');
+    EXPECT_TRUE(lines.contains(u"   \x1b|2uC\x1b|4C"_s + QString(16, u' ') + u"様\x1b|1C\x1b|0uC"_s));
+}
+
+} // namespace
