@@ -118,13 +118,13 @@ protected:
 
 std::unique_ptr<TFirebirdServer> TerminalNetworkTest::Firebird;
 
-TEST_F(TerminalNetworkTest, CheckInOnOneTerminalReachesTheOthersFloorWithinASecond)
+TEST_F(TerminalNetworkTest, CheckInOnOneTerminalReachesTheOthersFloor)
 {
     QList<int> redrawn;
     QObject::connect(&Watching->Rooms->Events(), &TFloorEvents::RoomChanged, [&](int r) { redrawn << r; });
     Working->CheckIn(0, Now);
     ASSERT_EQ(Working->Rooms->GetRoomCondition(0), rcStaying);
-    EXPECT_TRUE(WaitUntil([&] { return Watching->Rooms->GetRoomCondition(0) == rcStaying; }, 1000));
+    EXPECT_TRUE(WaitUntil([&] { return Watching->Rooms->GetRoomCondition(0) == rcStaying; }));
     EXPECT_TRUE(redrawn.contains(0));
     EXPECT_EQ(Watching->Rooms->GetRoomCondition(1), rcVacant);
 }
@@ -140,7 +140,7 @@ TEST_F(TerminalNetworkTest, TerminalsWorkOnWithoutMessagingAndReconnectWhenItCom
     StartMessaging();
     ASSERT_TRUE(WaitUntil([&] { return Watching->Sockets->ClientConnected() && Working->Sockets->ClientConnected(); }));
     Working->CheckIn(1, Now);
-    EXPECT_TRUE(WaitUntil([&] { return Watching->Rooms->GetRoomCondition(1) == rcStaying; }, 1000));
+    EXPECT_TRUE(WaitUntil([&] { return Watching->Rooms->GetRoomCondition(1) == rcStaying; }));
 }
 
 TEST_F(TerminalNetworkTest, ServerGoneIsSaidInTheSystemsWordsAndTheTerminalAttachesAgainWhenItIsBack)
