@@ -86,13 +86,18 @@ QString TRegiMinusOrderBack::Caption() const
            + u",  Other2 : "_s + QString::number(FreePoint);
 }
 
+namespace {
+
+QString CorrectionMemo(qint64 receiptNo) { return u"精算修正 No."_s + QString::number(receiptNo); }
+
+} // namespace
+
 std::optional<TSuitouRow> CorrectionCashBookRow(qint64 receiptNo, Currency difference, const QDateTime& now)
 {
     if (difference == Currency()) return std::nullopt;
     const bool in = difference >= Currency();
     return TSuitouRow{.DateTime = now, .InOutCode = in ? icIn : icOut, .Kind = in ? ikAdjustment : okAdjustment,
-                      .Tanto = std::nullopt, .Kingaku = difference, .Memo = u"精算修正 No."_s + QString::number(receiptNo),
-                      .Tax = 0};
+                      .Tanto = std::nullopt, .Kingaku = difference, .Memo = CorrectionMemo(receiptNo), .Tax = 0};
 }
 
 TDrawerStatus CorrectionDrawerStatus(Currency difference) { return difference >= Currency() ? dsCashIn : dsCashOut; }
@@ -180,6 +185,13 @@ void TRegiMinus::ReadTotals()
 {
     FUriageAmount = Sum(FModules.Database(), u"MeisaiCharge"_s);
     FSeisanAmount = Sum(FModules.Database(), u"MeisaiSeisan"_s);
+    // Cash in is stored positive, a refund negative.
+    const TQueryRows booked = TQueryRows::Read(
+        FModules.Database(),
+        u"SELECT SUM(\"Kingaku\") AS \"Total\" FROM \"Suitou\" WHERE \"Memo\" = :MEMO AND \"InOutCode\" IN (:IN, :OUT)"_s,
+        {{u"MEMO"_s, CorrectionMemo(FReceiptNo)}, {u"IN"_s, int(icIn)}, {u"OUT"_s, int(icOut)}});
+    const TField& total = booked.Field(0, u"Total"_s);
+    FBooked = total.IsNull() ? Currency() : total.AsCurrency();
 }
 
 QString TRegiMinus::StayText() const

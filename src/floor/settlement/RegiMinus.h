@@ -118,7 +118,10 @@ public:
     Currency OriginalAmount() const { return FOriginalAmount; }
     Currency UriageAmount() const { return FUriageAmount; }   // "売上合計"
     Currency SeisanAmount() const { return FSeisanAmount; }   // "精算合計"
-    Currency Difference() const { return FUriageAmount - FSeisanAmount; }
+    // What the cash book still owes the sale: the sales less the payments less what earlier
+    // corrections of the receipt booked already (a refund lives in the cash book only, so a
+    // second correction would otherwise pay it out again).
+    Currency Difference() const { return FUriageAmount - FSeisanAmount - FBooked; }
     Currency Azukari() const { return {}; }                   // "お預かり" stays 0
     Currency Oturi() const { return Azukari() - Difference(); }
     // "修正": the payments cover the sales, and not committed yet.
@@ -163,7 +166,7 @@ private:
     QString FMemberClassName;
     std::vector<TRegiMinusLine> FCharges, FPayments;
     std::vector<TRegiMinusOrder> FOrders, FPending;
-    Currency FOriginalAmount, FUriageAmount, FSeisanAmount;
+    Currency FOriginalAmount, FUriageAmount, FSeisanAmount, FBooked;
     bool FCardFeeOff = false;
     bool FDone = false;
 };

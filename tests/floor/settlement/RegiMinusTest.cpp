@@ -227,6 +227,27 @@ TEST_F(RegiMinusTest, FailureKeepsTheSaleAndRetryBooksOnce)
     Printed(cuts + 2);
 }
 
+// A refund lives only in the cash book, so the corrected sale's payments stay above its
+// sales: opening it again owes nothing more, and a second "修正" books no second refund.
+TEST_F(RegiMinusTest, ASecondCorrectionOfARefundBooksNothingMore)
+{
+    const qint64 receipt = SettledSale(pwVoucherAndCash);
+    {
+        TRegiMinus first(Modules());
+        first.Open(receipt);
+        EnterCard(first, 14300);
+        ASSERT_EQ(first.Difference(), Currency(-5000));
+        ASSERT_TRUE(first.Commit());
+    }
+    ASSERT_EQ(CashBook().size(), 1);
+    TRegiMinus second(Modules());
+    second.Open(receipt);
+    EXPECT_EQ(second.SeisanAmount() - second.UriageAmount(), Currency(5000));
+    EXPECT_EQ(second.Difference(), Currency());
+    ASSERT_TRUE(second.Commit());
+    EXPECT_EQ(CashBook().size(), 1);
+}
+
 // With the shared option for a second copy the correction receipt comes twice; a sale
 // recorded again unchanged opens the drawer only for the receipt and books nothing.
 TEST_F(RegiMinusTest, SecondCopyOfTheReceipt)
