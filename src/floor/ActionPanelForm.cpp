@@ -23,7 +23,9 @@ TActionPanelForm::TActionPanelForm(TRoomInfoDataModule& rooms, const TRoomPreset
 {
     setWindowFlag(Qt::FramelessWindowHint);
     resize(DesignWidth, DesignHeight);
-    setStyleSheet(u"TActionPanelForm { background-color: rgb(0, 0, 192); } QLabel { color: white; }"_s);
+    // Only the panel's own captions: the screens it opens are its children and would take the
+    // rule along with them.
+    setStyleSheet(u"TActionPanelForm { background-color: rgb(0, 0, 192); } TActionPanelForm > QLabel { color: white; }"_s);
     setAttribute(Qt::WA_StyledBackground);
     Label2 = new QLabel(this);
     Label2->setObjectName(u"Label2"_s);
