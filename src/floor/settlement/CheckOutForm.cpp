@@ -3,6 +3,7 @@
 #include "floor/settlement/CreditEntryForm.h"
 #include "floor/settlement/KinkenEntryForm.h"
 #include "floor/settlement/MaeukeEntryForm.h"
+#include "floor/settlement/PanelLabels.h"
 #include "floor/settlement/PointDiscountEntryForm.h"
 #include "floor/settlement/TatekaekinEntryForm.h"
 #include "floor/settlement/TicketEntryForm.h"
@@ -53,44 +54,8 @@ QTableWidget* Grid(QWidget* parent, const QString& name, const QStringList& titl
     return t;
 }
 
-// The name column takes what the quantity and amount columns leave, whatever the scale.
-void ShareColumns(QTableWidget* t, int nameColumn)
-{
-    QHeaderView* h = t->horizontalHeader();
-    for (int c = 0; c < t->columnCount(); ++c)
-        h->setSectionResizeMode(c, c == nameColumn ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
-}
-
 QString Yen(Currency c) { return AnsiFormat(u"%.0m"_s, {c}); }
 
-QTableWidgetItem* Cell(const QString& text, bool right = false)
-{
-    auto* item = new QTableWidgetItem(text);
-    if (right) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
-}
-
-QLabel* Caption(QWidget* parent, const QString& text, const QRect& at)
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(at);
-    return l;
-}
-
-QLabel* Value(QWidget* parent, const QString& name, const QRect& at, bool right = true)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setGeometry(at);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    l->setPalette(p);
-    return l;
-}
 
 } // namespace
 
@@ -104,63 +69,63 @@ TCheckOutForm::TCheckOutForm(TDataModules& modules, QWidget* parent)
     setFont(big);
 
     // ---- Header: the table and the visit
-    TitleLabel = Caption(this, u"テーブル"_s, {10, 8, 100, 40});
-    RoomNoLabel = Value(this, u"RoomNoLabel"_s, {110, 8, 70, 40});
-    RoomNameLabel = Value(this, u"RoomNameLabel"_s, {185, 8, 170, 40}, false);
-    Caption(this, u"来店"_s, {370, 8, 60, 40})->setObjectName(u"InTimeCaption"_s);
-    InTimeLabel = Value(this, u"InTimeLabel"_s, {430, 8, 90, 40});
-    Caption(this, u"お帰り"_s, {530, 8, 80, 40})->setObjectName(u"OutTimeCaption"_s);
-    OutTimeLabel = Value(this, u"OutTimeLabel"_s, {610, 8, 90, 40});
-    Caption(this, u"滞在"_s, {710, 8, 60, 40})->setObjectName(u"StayCaption"_s);
-    StayLabel = Value(this, u"StayLabel"_s, {770, 8, 90, 40});
-    Caption(this, u"精算時人数"_s, {870, 8, 120, 40});
-    PersonLabel = Value(this, u"PersonLabel"_s, {990, 8, 90, 40});
-    ChargeStopLabel = Value(this, u"ChargeStopLabel"_s, {1090, 8, 150, 40}, false);
+    TitleLabel = PanelCaption(this, u"テーブル"_s, {10, 8, 100, 40});
+    RoomNoLabel = PanelField(this, u"RoomNoLabel"_s, {110, 8, 70, 40});
+    RoomNameLabel = PanelField(this, u"RoomNameLabel"_s, {185, 8, 170, 40}, false);
+    PanelCaption(this, u"来店"_s, {370, 8, 60, 40})->setObjectName(u"InTimeCaption"_s);
+    InTimeLabel = PanelField(this, u"InTimeLabel"_s, {430, 8, 90, 40});
+    PanelCaption(this, u"お帰り"_s, {530, 8, 80, 40})->setObjectName(u"OutTimeCaption"_s);
+    OutTimeLabel = PanelField(this, u"OutTimeLabel"_s, {610, 8, 90, 40});
+    PanelCaption(this, u"滞在"_s, {710, 8, 60, 40})->setObjectName(u"StayCaption"_s);
+    StayLabel = PanelField(this, u"StayLabel"_s, {770, 8, 90, 40});
+    PanelCaption(this, u"精算時人数"_s, {870, 8, 120, 40});
+    PersonLabel = PanelField(this, u"PersonLabel"_s, {990, 8, 90, 40});
+    ChargeStopLabel = PanelField(this, u"ChargeStopLabel"_s, {1090, 8, 150, 40}, false);
     MemoButton = Button(u"MemoButton"_s, u"メモ"_s, {1250, 8, 106, 40});
     MemoButton->setToolTip(u"メモがあります"_s);
 
     // ---- The member
-    Caption(this, u"番号"_s, {10, 56, 60, 40});
-    MemberNoLabel = Value(this, u"MemberNoLabel"_s, {70, 56, 130, 40});
-    Caption(this, u"年齢"_s, {210, 56, 60, 40});
-    AgeLabel = Value(this, u"AgeLabel"_s, {270, 56, 60, 40});
-    Caption(this, u"氏名"_s, {340, 56, 60, 40});
-    MemberNameLabel = Value(this, u"MemberNameLabel"_s, {400, 56, 330, 40}, false);
-    Caption(this, u"精算P"_s, {740, 56, 70, 40})->setObjectName(u"SeisanPointCaption"_s);
-    SeisanPointLabel = Value(this, u"SeisanPointLabel"_s, {810, 56, 100, 40});
-    Caption(this, u"来店P"_s, {920, 56, 70, 40})->setObjectName(u"RaitenPointCaption"_s);
-    RaitenPointLabel = Value(this, u"RaitenPointLabel"_s, {990, 56, 90, 40});
-    MemberMemoLabel = Value(this, u"MemberMemoLabel"_s, {1090, 56, 266, 40}, false);
+    PanelCaption(this, u"番号"_s, {10, 56, 60, 40});
+    MemberNoLabel = PanelField(this, u"MemberNoLabel"_s, {70, 56, 130, 40});
+    PanelCaption(this, u"年齢"_s, {210, 56, 60, 40});
+    AgeLabel = PanelField(this, u"AgeLabel"_s, {270, 56, 60, 40});
+    PanelCaption(this, u"氏名"_s, {340, 56, 60, 40});
+    MemberNameLabel = PanelField(this, u"MemberNameLabel"_s, {400, 56, 330, 40}, false);
+    PanelCaption(this, u"精算P"_s, {740, 56, 70, 40})->setObjectName(u"SeisanPointCaption"_s);
+    SeisanPointLabel = PanelField(this, u"SeisanPointLabel"_s, {810, 56, 100, 40});
+    PanelCaption(this, u"来店P"_s, {920, 56, 70, 40})->setObjectName(u"RaitenPointCaption"_s);
+    RaitenPointLabel = PanelField(this, u"RaitenPointLabel"_s, {990, 56, 90, 40});
+    MemberMemoLabel = PanelField(this, u"MemberMemoLabel"_s, {1090, 56, 266, 40}, false);
 
     // ---- The lines
     ChargeGrid = Grid(this, u"ChargeGrid"_s, {u"売上項目"_s, u"数量"_s, u"金  額"_s}, {10, 106, 440, 390});
-    Caption(this, u"請求金額"_s, {10, 502, 140, 44});
-    BilledLabel = Value(this, u"BilledLabel"_s, {150, 502, 300, 44});
-    Caption(this, u"立替金"_s, {10, 552, 140, 44})->setObjectName(u"TatekaeCaption"_s);
-    TatekaeLabel = Value(this, u"TatekaeLabel"_s, {150, 552, 300, 44});
+    PanelCaption(this, u"請求金額"_s, {10, 502, 140, 44});
+    BilledLabel = PanelField(this, u"BilledLabel"_s, {150, 502, 300, 44});
+    PanelCaption(this, u"立替金"_s, {10, 552, 140, 44})->setObjectName(u"TatekaeCaption"_s);
+    TatekaeLabel = PanelField(this, u"TatekaeLabel"_s, {150, 552, 300, 44});
     SeisanGrid = Grid(this, u"SeisanGrid"_s, {u"精算項目"_s, u"数量"_s, u"金  額"_s}, {460, 106, 440, 240});
-    Caption(this, u"請求残"_s, {460, 352, 150, 44});
-    RemainLabel = Value(this, u"RemainLabel"_s, {610, 352, 290, 44});
-    Caption(this, u"割り勘(1人)"_s, {460, 402, 150, 44});
-    SplitLabel = Value(this, u"SplitLabel"_s, {610, 402, 170, 44});
-    Caption(this, u"余り"_s, {790, 402, 50, 44});
-    SplitRemainderLabel = Value(this, u"SplitRemainderLabel"_s, {840, 402, 60, 44});
-    Caption(this, u"現金"_s, {460, 452, 150, 44});
+    PanelCaption(this, u"請求残"_s, {460, 352, 150, 44});
+    RemainLabel = PanelField(this, u"RemainLabel"_s, {610, 352, 290, 44});
+    PanelCaption(this, u"割り勘(1人)"_s, {460, 402, 150, 44});
+    SplitLabel = PanelField(this, u"SplitLabel"_s, {610, 402, 170, 44});
+    PanelCaption(this, u"余り"_s, {790, 402, 50, 44});
+    SplitRemainderLabel = PanelField(this, u"SplitRemainderLabel"_s, {840, 402, 60, 44});
+    PanelCaption(this, u"現金"_s, {460, 452, 150, 44});
     CashEdit = new TEditCurrency(this);
     CashEdit->setObjectName(u"CashEdit"_s);
     CashEdit->setGeometry(610, 452, 290, 44);
     CashEdit->SetFig(9);
     CashEdit->SetCommaDsp(true);
-    Caption(this, u"おつり"_s, {460, 502, 150, 44});
-    ChangeLabel = Value(this, u"ChangeLabel"_s, {610, 502, 290, 44});
-    Caption(this, u"延長会計金額"_s, {460, 552, 150, 44})->setObjectName(u"ExtendCaption"_s);
-    ExtendLabel = Value(this, u"ExtendLabel"_s, {610, 552, 290, 44});
-    ExtendSetLabel = Caption(this, QString(), {460, 596, 440, 24});
+    PanelCaption(this, u"おつり"_s, {460, 502, 150, 44});
+    ChangeLabel = PanelField(this, u"ChangeLabel"_s, {610, 502, 290, 44});
+    PanelCaption(this, u"延長会計金額"_s, {460, 552, 150, 44})->setObjectName(u"ExtendCaption"_s);
+    ExtendLabel = PanelField(this, u"ExtendLabel"_s, {610, 552, 290, 44});
+    ExtendSetLabel = PanelCaption(this, QString(), {460, 596, 440, 24});
     ExtendSetLabel->setObjectName(u"ExtendSetLabel"_s);
     OrderGrid = Grid(this, u"OrderGrid"_s, {u"ｺｰﾄﾞ"_s, u"商  品  名"_s, u"数量"_s, u"金  額"_s}, {910, 106, 446, 440});
-    ShareColumns(ChargeGrid, 0);
-    ShareColumns(SeisanGrid, 0);
-    ShareColumns(OrderGrid, 1);
+    FitNameColumn(ChargeGrid, 0);
+    FitNameColumn(SeisanGrid, 0);
+    FitNameColumn(OrderGrid, 1);
     Keypad = new QWidget(this);
     Keypad->setObjectName(u"Keypad"_s);
     Keypad->setGeometry(910, 106, 446, 440);
@@ -175,16 +140,16 @@ TCheckOutForm::TCheckOutForm(TDataModules& modules, QWidget* parent)
         connect(k, &QPushButton::clicked, this, [this, key = keys[i]] { KeypadKey(key); });
     }
     Keypad->hide();
-    CardPanel = Caption(this, u"カードを入れてください"_s, {910, 552, 446, 44});
+    CardPanel = PanelCaption(this, u"カードを入れてください"_s, {910, 552, 446, 44});
     CardPanel->setObjectName(u"CardPanel"_s);
     CardPanel->setAlignment(Qt::AlignCenter);
     CardPanel->setStyleSheet(u"color: red"_s);
     CardPanel->hide();
-    GuideCaption = Caption(this, u"紹介案内所"_s, {10, 602, 140, 40});
+    GuideCaption = PanelCaption(this, u"紹介案内所"_s, {10, 602, 140, 40});
     GuideCombo = new QComboBox(this);
     GuideCombo->setObjectName(u"GuideCombo"_s);
     GuideCombo->setGeometry(150, 602, 300, 40);
-    PrintWaitLabel = Caption(this, QString(), {910, 600, 200, 24});
+    PrintWaitLabel = PanelCaption(this, QString(), {910, 600, 200, 24});
     PrintWaitLabel->setObjectName(u"PrintWaitLabel"_s);
     PrintWaitLabel->hide();
 
@@ -222,7 +187,7 @@ TCheckOutForm::TCheckOutForm(TDataModules& modules, QWidget* parent)
                                                              {WaribikiButton, 8}, {CreditButton, 9}, {MaeukeButton, 10},
                                                              {PointButton, 11}};
     for (const auto& [b, n] : fkeys) {
-        QLabel* l = Caption(this, QString::number(n), {b->x(), bottomY + bh, bw, 22});
+        QLabel* l = PanelCaption(this, QString::number(n), {b->x(), bottomY + bh, bw, 22});
         l->setAlignment(Qt::AlignCenter);
         l->setObjectName(u"KeyLabel%1"_s.arg(n));
         KeyLabels.push_back(l);
@@ -544,26 +509,26 @@ void TCheckOutForm::ShowLines()
     const TQueryRows charges = FModules.Uriage().MeisaiChargeQuery(rptr);
     ChargeGrid->setRowCount(charges.Count());
     for (int i = 0; i < charges.Count(); ++i) {
-        ChargeGrid->setItem(i, 0, Cell(charges.Field(i, u"Name"_s).AsString()));
-        ChargeGrid->setItem(i, 1, Cell(QString::number(charges.Field(i, u"Quantity"_s).AsInteger()), true));
-        ChargeGrid->setItem(i, 2, Cell(Yen(charges.Field(i, u"Price"_s).AsCurrency()), true));
+        ChargeGrid->setItem(i, 0, PanelCell(charges.Field(i, u"Name"_s).AsString()));
+        ChargeGrid->setItem(i, 1, PanelCell(QString::number(charges.Field(i, u"Quantity"_s).AsInteger()), true));
+        ChargeGrid->setItem(i, 2, PanelCell(Yen(charges.Field(i, u"Price"_s).AsCurrency()), true));
     }
     const TQueryRows seisan = FModules.Uriage().MeisaiSeisanQuery(rptr);
     SeisanGrid->setRowCount(seisan.Count());
     for (int i = 0; i < seisan.Count(); ++i) {
-        SeisanGrid->setItem(i, 0, Cell(seisan.Field(i, u"Name"_s).AsString()));
-        SeisanGrid->setItem(i, 1, Cell(QString::number(seisan.Field(i, u"Quantity"_s).AsInteger()), true));
-        SeisanGrid->setItem(i, 2, Cell(Yen(seisan.Field(i, u"Price"_s).AsCurrency()), true));
+        SeisanGrid->setItem(i, 0, PanelCell(seisan.Field(i, u"Name"_s).AsString()));
+        SeisanGrid->setItem(i, 1, PanelCell(QString::number(seisan.Field(i, u"Quantity"_s).AsInteger()), true));
+        SeisanGrid->setItem(i, 2, PanelCell(Yen(seisan.Field(i, u"Price"_s).AsCurrency()), true));
     }
     const TQueryRows orders = TQueryRows::Read(
         FModules.Database(), TUriageDataModule::GetMeisaiOrderSQL(true, SystemOption(spSortOrderByTime)), {{u"RPTR"_s, rptr}});
     OrderGrid->setRowCount(orders.Count());
     for (int i = 0; i < orders.Count(); ++i) {
-        OrderGrid->setItem(i, 0, Cell(QString::number(orders.Field(i, u"MenuCode"_s).AsInteger())));
-        OrderGrid->setItem(i, 1, Cell(TUriageDataModule::OrderItemText(orders.Field(i, u"Name"_s).AsString(),
+        OrderGrid->setItem(i, 0, PanelCell(QString::number(orders.Field(i, u"MenuCode"_s).AsInteger())));
+        OrderGrid->setItem(i, 1, PanelCell(TUriageDataModule::OrderItemText(orders.Field(i, u"Name"_s).AsString(),
                                                                        orders.Field(i, u"CompanionName"_s).AsString())));
-        OrderGrid->setItem(i, 2, Cell(QString::number(orders.Field(i, u"Quantity"_s).AsInteger()), true));
-        OrderGrid->setItem(i, 3, Cell(Yen(orders.Field(i, u"Price"_s).AsCurrency()), true));
+        OrderGrid->setItem(i, 2, PanelCell(QString::number(orders.Field(i, u"Quantity"_s).AsInteger()), true));
+        OrderGrid->setItem(i, 3, PanelCell(Yen(orders.Field(i, u"Price"_s).AsCurrency()), true));
         if (orders.Field(i, u"Tanto"_s).AsInteger() > 0)
             for (int c = 0; c < 4; ++c) OrderGrid->item(i, c)->setBackground(palette().color(QPalette::ToolTipBase));
     }

@@ -1,6 +1,8 @@
 #include "floor/settlement/PanelLabels.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QTableWidget>
 
 QLabel* PanelCaption(QWidget* parent, const QString& text, const QRect& at)
 {
@@ -22,4 +24,18 @@ QLabel* PanelField(QWidget* parent, const QString& name, const QRect& at, bool r
     p.setColor(QPalette::Window, Qt::white);
     l->setPalette(p);
     return l;
+}
+
+QTableWidgetItem* PanelCell(const QString& text, bool right)
+{
+    auto* item = new QTableWidgetItem(text);
+    if (right) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+void FitNameColumn(QTableWidget* grid, int nameColumn)
+{
+    QHeaderView* h = grid->horizontalHeader();
+    for (int c = 0; c < grid->columnCount(); ++c)
+        h->setSectionResizeMode(c, c == nameColumn ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
 }

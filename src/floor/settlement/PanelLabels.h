@@ -1,12 +1,18 @@
 #pragma once
-// The labels of the settlement's panels: a caption, and a sunken white field that shows a
-// value (amounts to the right, texts to the left).
+// The parts of the settlement's panels, shared by the screens on a bill: a caption, a sunken
+// white field that shows a value (amounts to the right, texts to the left), a grid cell, and
+// a grid whose name column takes what the others leave.
 
 #include <QRect>
 #include <QString>
 
 class QLabel;
+class QTableWidget;
+class QTableWidgetItem;
 class QWidget;
 
 QLabel* PanelCaption(QWidget* parent, const QString& text, const QRect& at);
 QLabel* PanelField(QWidget* parent, const QString& name, const QRect& at, bool right = true);
+QTableWidgetItem* PanelCell(const QString& text, bool right = false);
+// The name column takes what the quantity and amount columns leave, whatever the scale.
+void FitNameColumn(QTableWidget* grid, int nameColumn);

@@ -23,20 +23,13 @@ namespace {
 
 QString Yen(Currency c) { return AnsiFormat(u"%.0m"_s, {c}); }
 
-QTableWidgetItem* Cell(const QString& text, bool right = false)
-{
-    auto* item = new QTableWidgetItem(text);
-    if (right) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
-}
-
 void FillLines(QTableWidget* grid, const std::vector<TRegiMinusLine>& lines)
 {
     grid->setRowCount(int(lines.size()));
     for (int i = 0; i < int(lines.size()); ++i) {
-        grid->setItem(i, 0, Cell(lines[size_t(i)].Name));
-        grid->setItem(i, 1, Cell(QString::number(lines[size_t(i)].Quantity), true));
-        grid->setItem(i, 2, Cell(Yen(lines[size_t(i)].Price), true));
+        grid->setItem(i, 0, PanelCell(lines[size_t(i)].Name));
+        grid->setItem(i, 1, PanelCell(QString::number(lines[size_t(i)].Quantity), true));
+        grid->setItem(i, 2, PanelCell(Yen(lines[size_t(i)].Price), true));
     }
 }
 
@@ -49,7 +42,7 @@ void FillOrders(QTableWidget* grid, const std::vector<TRegiMinusOrder>& orders)
         const TRegiMinusOrder& o = orders[size_t(i)];
         const QString cells[] = {AnsiFormat(u"%.4d"_s, {o.MenuCode}), o.ShownName(), QString::number(o.Quantity), Yen(o.Price)};
         for (int c = 0; c < 4; ++c) {
-            QTableWidgetItem* item = Cell(cells[c], c >= 2);
+            QTableWidgetItem* item = PanelCell(cells[c], c >= 2);
             if (o.Tanto > 0) item->setBackground(cast);
             grid->setItem(i, c, item);
         }
@@ -57,13 +50,6 @@ void FillOrders(QTableWidget* grid, const std::vector<TRegiMinusOrder>& orders)
 }
 
 // The name takes what the other columns, fitted to their contents, leave.
-void FitColumns(QTableWidget* grid, int nameColumn)
-{
-    QHeaderView* h = grid->horizontalHeader();
-    for (int c = 0; c < grid->columnCount(); ++c)
-        h->setSectionResizeMode(c, c == nameColumn ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
-}
-
 } // namespace
 
 TRegiMinusForm::TRegiMinusForm(TDataModules& modules, QWidget* parent)
@@ -115,8 +101,8 @@ TRegiMinusForm::TRegiMinusForm(TDataModules& modules, QWidget* parent)
     DBGrid3 = NewRowList(this, u"DBGrid3"_s, {u"No."_s, u"商品名"_s, u"数量"_s, u"金 額"_s}, {470, 106, 560, 470});
     DBGrid4 = NewRowList(this, u"DBGrid4"_s, {u""_s, u""_s, u""_s, u""_s}, {470, 582, 560, 142});
     DBGrid4->horizontalHeader()->hide();
-    for (QTableWidget* grid : {DBGrid1, DBGrid2}) FitColumns(grid, 0);
-    for (QTableWidget* grid : {DBGrid3, DBGrid4}) FitColumns(grid, 1);
+    for (QTableWidget* grid : {DBGrid1, DBGrid2}) FitNameColumn(grid, 0);
+    for (QTableWidget* grid : {DBGrid3, DBGrid4}) FitNameColumn(grid, 1);
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(u"PopupMenu1"_s);
     for (QTableWidget* grid : {DBGrid3, DBGrid4}) {
