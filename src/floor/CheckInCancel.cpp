@@ -6,6 +6,7 @@
 #include "app/SystemPresetDataModule.h"
 #include "devices/DataModules.h"
 #include "devices/ReceiptText.h"
+#include "floor/BillRefresh.h"
 #include "model/MemberDataModule.h"
 #include "model/QueryRows.h"
 #include "model/RoomInfoDataModule.h"
@@ -49,6 +50,8 @@ TCheckInCancel::TCheckInCancel(TDataModules& modules, std::function<void(const T
 void TCheckInCancel::Load(int rptr)
 {
     FRptr = rptr;
+    // The bill as it stands now, as the table data screen shows it.
+    RecomputeOpenBill(FModules, rptr);
     FModules.Rooms().GetRoomInfo(rptr, FInfo);
     FOrders.clear();
     FBill.clear();

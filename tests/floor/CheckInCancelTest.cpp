@@ -6,6 +6,7 @@
 #include "OrderEntryFixture.h"
 
 #include "devices/ReceiptText.h"
+#include "floor/BillRefresh.h"
 #include "floor/CheckInCancel.h"
 #include "floor/CheckInCancelForm.h"
 #include "floor/FloorScreens.h"
@@ -139,6 +140,19 @@ TEST_F(CheckInCancelTest, StockComesBackAndPrintoutsFollowTheCommit)
     EXPECT_EQ(Printed, (QStringList{u"cancel 来店取消 condition 0"_s, u"slips 0 pending 2"_s}));
     EXPECT_EQ(Rooms().GetRoomCondition(0), rcVacant);
     EXPECT_TRUE(Prompts->Prompts.empty()) << Said();
+}
+
+// The bill shown is the table's as it stands now, computed as the table data screen computes
+// it, not whatever the last pass left: here the drinks ordered since.
+TEST_F(CheckInCancelTest, TheBillIsTheTablesAsItStandsNow)
+{
+    Orders({{21, 3, 800, 7, 2}});
+    const Currency stale = ReadBillPanel(Db(), 0).Total;
+    auto cancel = Cancel();
+    cancel->Load(0);
+    EXPECT_GE(cancel->Billed(), stale + Currency(2400));
+    EXPECT_EQ(cancel->Billed(), ReadBillPanel(Db(), 0).Total);
+    EXPECT_FALSE(cancel->Bill().empty());
 }
 
 // The stock another terminal holds makes the cancel fail whole: the table stays, the pending
