@@ -179,16 +179,8 @@ void TCheckOutCancel::WriteCancel()
         throw ESalesRecordError(AnsiFormat(u"伝票番号%.8dの売上がありません。"_s, {receipt}));
     FModules.Sales().DeleteUriageData(FRptr, receipt);
     if (FModules.Uriage().TotalMeisaiTatekae(FRptr) > Currency()) FModules.Suitou().DeleteTatekae(receipt);
-    TReversedVisit visit;
-    visit.Rptr = FRptr;
-    visit.ReceiptNo = receipt;
-    visit.MemberNumber = FInfo.MemberNumber;
-    visit.MemberClass = FInfo.MemberClass;
-    visit.Persons = FInfo.Person;
-    visit.CheckInTime = FInfo.CheckInTime;
-    visit.CheckOutTime = settledAt;
-    visit.Urikake = urikake;
-    TMemberVisitReversal(FModules.Members(), FModules.Points()).Reverse(visit);
+    TMemberVisitReversal(FModules.Members(), FModules.Points())
+        .Reverse(ReversedVisitOf(FInfo, FRptr, receipt, settledAt, urikake));
     unit.Commit();
 }
 

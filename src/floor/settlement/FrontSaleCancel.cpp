@@ -160,17 +160,11 @@ bool TFrontSaleCancel::Cancel(qint64 receiptNo)
         FModules.Sales().CopyUriageToMeisai(receiptNo, RegiMinusPointer, info, azukari);
         printout = Gather(receiptNo, info);
         memberNo = info.MemberNumber;
-        TReversedVisit visit;
-        visit.Rptr = RegiMinusPointer;
-        visit.ReceiptNo = receiptNo;
-        visit.MemberNumber = info.MemberNumber;
-        visit.MemberClass = info.MemberClass;
-        visit.Persons = info.Person;
-        visit.CheckInTime = info.CheckInTime;
         QDateTime lastCome;
-        visit.Urikake = FModules.Sales().GetUrikake(receiptNo, lastCome);
-        visit.CheckOutTime = lastCome.isValid() ? lastCome : info.CheckOutTime;
-        TMemberVisitReversal(FModules.Members(), FModules.Points()).Reverse(visit);
+        const Currency urikake = FModules.Sales().GetUrikake(receiptNo, lastCome);
+        TMemberVisitReversal(FModules.Members(), FModules.Points())
+            .Reverse(ReversedVisitOf(info, RegiMinusPointer, receiptNo,
+                                     lastCome.isValid() ? lastCome : info.CheckOutTime, urikake));
         FModules.Sales().DeleteUriageData2(receiptNo);
         FModules.Reigai().SaveReigaiInfo(TClock::Now(), CancelAuditCode, u"フロント販売 会員番号:%1"_s.arg(memberNo));
         unit.Commit();

@@ -3,7 +3,15 @@
 #include "app/CommonProcedures.h"
 #include "model/MemberDataModule.h"
 #include "model/PointDataModule.h"
+#include "model/RoomInfo.h"
 #include "platform/Clock.h"
+
+TReversedVisit ReversedVisitOf(const TRoomInfo& sale, int rptr, qint64 receiptNo, const QDateTime& checkOut,
+                               Currency urikake)
+{
+    return {.Rptr = rptr, .ReceiptNo = receiptNo, .MemberNumber = sale.MemberNumber, .MemberClass = sale.MemberClass,
+            .Persons = sale.Person, .CheckInTime = sale.CheckInTime, .CheckOutTime = checkOut, .Urikake = urikake};
+}
 
 TMemberVisitReversal::TMemberVisitReversal(TMemberDataModule& members, TPointDataModule& points)
     : FMembers(members), FPoints(points)

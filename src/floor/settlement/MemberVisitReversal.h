@@ -17,6 +17,7 @@
 
 class TMemberDataModule;
 class TPointDataModule;
+struct TRoomInfo;
 
 struct TReversedVisit {
     int Rptr = 0;              // the open bill holding the sale's lines (the table, or 999)
@@ -27,6 +28,11 @@ struct TReversedVisit {
     QDateTime CheckInTime, CheckOutTime;
     Currency Urikake;          // the receivable recorded with the receipt
 };
+
+// The visit of a recorded sale: member, class, persons and check-in from the sale's table
+// record, its lines in the open bill rptr, settled at checkOut with the receivable urikake.
+TReversedVisit ReversedVisitOf(const TRoomInfo& sale, int rptr, qint64 receiptNo, const QDateTime& checkOut,
+                               Currency urikake);
 
 class TMemberVisitReversal {
 public:

@@ -164,9 +164,7 @@ bool TReceiptReprint::DeleteSlip(const TReceiptListRow& row)
         const Currency urikake = FModules.Sales().GetUrikake(receiptNo, checkOut);
         // The visit's points are counted from the slot, which holds the sale's lines now.
         TMemberVisitReversal(FModules.Members(), FModules.Points())
-            .Reverse({.Rptr = RegiMinusPointer, .ReceiptNo = receiptNo, .MemberNumber = info.MemberNumber,
-                      .MemberClass = info.MemberClass, .Persons = info.Person, .CheckInTime = info.CheckInTime,
-                      .CheckOutTime = info.CheckOutTime, .Urikake = urikake});
+            .Reverse(ReversedVisitOf(info, RegiMinusPointer, receiptNo, info.CheckOutTime, urikake));
         FModules.Suitou().DeleteTatekae(receiptNo);
         FModules.Sales().DeleteUriageData(-1, receiptNo);
         unit.Commit();

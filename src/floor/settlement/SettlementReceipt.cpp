@@ -67,13 +67,14 @@ QString NumberLine(const TSettlementReceipt& r)
     return s + u'\n';
 }
 
-QString TableLines(const TSettlementReceipt& r)
+// The table and the persons under personsLabel (" 精算時人数 " on the settlement's receipt).
+QString TableLines(const TSettlementReceipt& r, const QString& personsLabel = u" 精算時人数 "_s)
 {
     QString s;
     if (r.Rptr == FrontPointer) s = u"フロント販売 "_s;
     else if (r.Rptr > FrontPointer) s = u"テーブル番号 "_s + ToZenkaku(QString::number(r.RoomNumber));
     else s = u"テーブル名　 "_s + r.RoomName + u"\nテーブル番号 "_s + ToZenkaku(QString::number(r.RoomNumber));
-    return s + u" 精算時人数 "_s + ToZenkaku(QString::number(r.Persons)) + u"名\n"_s;
+    return s + personsLabel + ToZenkaku(QString::number(r.Persons)) + u"名\n"_s;
 }
 
 QString GuestLines(const TSettlementReceipt& r)
@@ -209,14 +210,7 @@ QString ReprintNumberLines(const TSettlementReceipt& r)
     return s + u'\n';
 }
 
-QString ReprintTableLines(const TSettlementReceipt& r)
-{
-    QString s;
-    if (r.Rptr == FrontPointer) s = u"フロント販売 "_s;
-    else if (r.Rptr > FrontPointer) s = u"テーブル番号 "_s + ToZenkaku(QString::number(r.RoomNumber));
-    else s = u"テーブル名　 "_s + r.RoomName + u"\nテーブル番号 "_s + ToZenkaku(QString::number(r.RoomNumber));
-    return s + u"  人数 "_s + ToZenkaku(QString::number(r.Persons)) + u"名\n"_s;
-}
+QString ReprintTableLines(const TSettlementReceipt& r) { return TableLines(r, u"  人数 "_s); }
 
 QString ReprintTimeLine(const TSettlementReceipt& r)
 {
