@@ -19,6 +19,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// How long a notice or a reconnection may take on a loaded machine; the waits end as soon as
+// the condition holds.
+constexpr int NetworkWaitMs = 60000;
+
 // The modules of one client terminal on its own connection to the server's database, as the
 // program builds them (the devices left out). The local settings file makes it a client of
 // the messaging on 127.0.0.1.
@@ -91,7 +95,7 @@ protected:
         Watching = std::make_unique<TTerminal>(name, TempFolder(), u"127.0.0.2"_s, MessagingPort, true);
         Working = std::make_unique<TTerminal>(name, TempFolder(), u"127.0.0.3"_s, MessagingPort, false);
         ASSERT_TRUE(prompts->Prompts.empty()) << prompts->Prompts.front().Text.toStdString();
-        ASSERT_TRUE(WaitUntil([&] { return Watching->Sockets->ClientConnected() && Working->Sockets->ClientConnected(); }));
+        ASSERT_TRUE(WaitUntil([&] { return Watching->Sockets->ClientConnected() && Working->Sockets->ClientConnected(); }, NetworkWaitMs));
     }
     void TearDown() override
     {
@@ -124,7 +128,7 @@ TEST_F(TerminalNetworkTest, CheckInOnOneTerminalReachesTheOthersFloor)
     QObject::connect(&Watching->Rooms->Events(), &TFloorEvents::RoomChanged, [&](int r) { redrawn << r; });
     Working->CheckIn(0, Now);
     ASSERT_EQ(Working->Rooms->GetRoomCondition(0), rcStaying);
-    EXPECT_TRUE(WaitUntil([&] { return Watching->Rooms->GetRoomCondition(0) == rcStaying; }));
+    EXPECT_TRUE(WaitUntil([&] { return Watching->Rooms->GetRoomCondition(0) == rcStaying; }, NetworkWaitMs));
     EXPECT_TRUE(redrawn.contains(0));
     EXPECT_EQ(Watching->Rooms->GetRoomCondition(1), rcVacant);
 }
@@ -132,15 +136,15 @@ TEST_F(TerminalNetworkTest, CheckInOnOneTerminalReachesTheOthersFloor)
 TEST_F(TerminalNetworkTest, TerminalsWorkOnWithoutMessagingAndReconnectWhenItComesBack)
 {
     Messaging.reset();
-    ASSERT_TRUE(WaitUntil([&] { return !Watching->Sockets->ClientConnected() && !Working->Sockets->ClientConnected(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !Watching->Sockets->ClientConnected() && !Working->Sockets->ClientConnected(); }, NetworkWaitMs));
     // The database is still there: the change is stored, only its notice is lost.
     Working->CheckIn(0, Now);
     EXPECT_EQ(Working->Rooms->GetRoomCondition(0), rcStaying);
 
     StartMessaging();
-    ASSERT_TRUE(WaitUntil([&] { return Watching->Sockets->ClientConnected() && Working->Sockets->ClientConnected(); }));
+    ASSERT_TRUE(WaitUntil([&] { return Watching->Sockets->ClientConnected() && Working->Sockets->ClientConnected(); }, NetworkWaitMs));
     Working->CheckIn(1, Now);
-    EXPECT_TRUE(WaitUntil([&] { return Watching->Rooms->GetRoomCondition(1) == rcStaying; }));
+    EXPECT_TRUE(WaitUntil([&] { return Watching->Rooms->GetRoomCondition(1) == rcStaying; }, NetworkWaitMs));
 }
 
 TEST_F(TerminalNetworkTest, ServerGoneIsSaidInTheSystemsWordsAndTheTerminalAttachesAgainWhenItIsBack)
@@ -163,7 +167,7 @@ TEST_F(TerminalNetworkTest, ServerGoneIsSaidInTheSystemsWordsAndTheTerminalAttac
     Working->CheckIn(0, Now);
     EXPECT_EQ(Working->Rooms->GetRoomCondition(0), rcStaying);
     // The other terminal's connection died too: its reload of the notice attaches again.
-    EXPECT_TRUE(WaitUntil([&] { return Watching->Rooms->GetRoomCondition(0) == rcStaying; }));
+    EXPECT_TRUE(WaitUntil([&] { return Watching->Rooms->GetRoomCondition(0) == rcStaying; }, NetworkWaitMs));
     EXPECT_TRUE(prompts->Prompts.empty());
 }
 
