@@ -41,17 +41,33 @@ CHANGE_FUND = [("DBEdit4", 20), ("DBEdit6", 50)]
 CHANGE_FUND_TOTAL = 25000
 CASH_OUT = 3000
 
-# The night's bills, worked out by hand: the set is per table (5,000 at rank 1), orders at
-# their prices, no service charge, tax included.
-BILLS = {1: 5000 + 2 * 1000 + 2 * 3000,      # Beer x2, Fruit x2 -> 13,000, cash
-         2: 5000 + 8000 + 3 * 500,           # Whisky, Soft drink x3 -> 14,500, card
-         3: 5000 + 4 * 1000,                 # Beer x4 -> 9,000, cash
-         8: 5000 + 2 * 500,                  # Soft drink x2 at table 4, moved to 8 -> 6,000, cash
-         5: 5000 + 1000}                     # Beer -> 6,000, cash
-CASH_TABLES = [1, 3, 5, 8]
+CASH, CARD = 0, 101      # payment kinds as the sales store them ("SeisanCode")
+
+
+class Settlement:
+    """One settled bill as worked out by hand: the table it was settled at, what it came to,
+    how it was paid (kind, amount), and the cash the guests handed over."""
+
+    def __init__(self, table, bill, payments=None, handed=None):
+        self.table, self.bill, self.handed = table, bill, handed
+        self.payments = payments or [(CASH, bill)]
+
+    def paid(self, kind):
+        return sum(amount for k, amount in self.payments if k == kind)
+
+
+# The night's bills in the order they are settled: the set is per table (5,000 at rank 1),
+# orders at their prices, no service charge, tax included.
+SETTLEMENTS = [
+    Settlement(1, 5000 + 2 * 1000 + 2 * 3000, handed=15000),     # Beer x2, Fruit x2
+    Settlement(2, 5000 + 8000 + 3 * 500, [(CARD, 14500)]),       # Whisky, Soft drink x3
+    Settlement(3, 5000 + 4 * 1000, handed=10000),                # Beer x4
+    Settlement(8, 5000 + 2 * 500, handed=6000),                  # Soft drink x2 at 4, moved to 8
+    Settlement(5, 5000 + 1000, handed=6000),                     # Beer
+]
 CHECKED_IN = [1, 2, 3, 4, 5, 6]      # table 6 is cancelled, table 4 moves to 8
-SALES = sum(BILLS.values())
-CASH_SALES = sum(BILLS[t] for t in CASH_TABLES)
+SALES = sum(s.bill for s in SETTLEMENTS)
+CASH_SALES = sum(s.paid(CASH) for s in SETTLEMENTS)
 REGISTER = CHANGE_FUND_TOTAL - CASH_OUT + CASH_SALES
 NEXT_DAY_FLOAT = 25000
 # The counted register at the close: ten-thousands and thousands.
@@ -232,7 +248,7 @@ def settle(desk, form, table, cash=None):
         desk.field(form, "CashEdit", str(cash), f"{cash:,}")
         desk.key("Return")
     desk.grab(f"settlement-{table}")
-    DISPLAY_SEEN[table] = display(desk)
+    DISPLAY_SEEN.append((table, display(desk)))
     desk.press(form, name="CheckOutButton")
     desk.press(form, name="CloseAfterButton", timeout=20)
     desk.wait_window(cls="TAppMainForm")
@@ -274,7 +290,7 @@ def cancel_check_in(table):
     return step
 
 
-DISPLAY_SEEN = {}   # the line display during each settlement, by table
+DISPLAY_SEEN = []   # the line display during each settlement: (table, text)
 
 
 def display(desk):
@@ -446,21 +462,24 @@ def receipt_line(text, caption):
     return None
 
 
+def table_of(text):
+    number = next(line for line in text.splitlines() if line.startswith("テーブル番号")).split()[1]
+    return int(unicodedata.normalize("NFKC", number))
+
+
 def check_receipts(desk):
     texts = spool(desk)
-    bills = {}
-    for text in texts:
-        if "明細書" not in text:
-            continue
-        number = next(line for line in text.splitlines() if line.startswith("テーブル番号")).split()[1]
-        bills[int(unicodedata.normalize("NFKC", number))] = text
-    expect("tables with a settlement receipt", sorted(bills), sorted(BILLS))
-    slips = sorted(int(unicodedata.normalize("NFKC", line.split()[1])) for text in texts if "来店伝票" in text
-                   for line in text.splitlines() if line.startswith("テーブル番号"))
+    bills = [text for text in texts if "明細書" in text]
+    expect("tables with a settlement receipt", [table_of(t) for t in bills],
+           [s.table for s in SETTLEMENTS])
+    slips = sorted(table_of(text) for text in texts if "来店伝票" in text)
     expect("check-in slips", slips, CHECKED_IN)
-    for table, amount in BILLS.items():
-        expect(f"table {table} billed", receipt_line(bills[table], "請求金額"), yen(amount))
-    expect("table 1 change", receipt_line(bills[1], "おつり"), yen(15000 - BILLS[1]))
+    for text, settlement in zip(bills, SETTLEMENTS):
+        expect(f"table {settlement.table} billed", receipt_line(text, "請求金額"), yen(settlement.bill))
+        if settlement.handed:   # exact money prints no change line
+            change = settlement.handed - settlement.paid(CASH)
+            expect(f"table {settlement.table} change", receipt_line(text, "おつり"),
+                   yen(change) if change else None)
     expect("change fund slip", sum(receipt_line(t, "釣り銭入金合計") == yen(CHANGE_FUND_TOTAL)
                                    for t in texts if "釣り銭入金" in t), 1)
     closing = [t for t in texts if "精算レシート" in t]
@@ -475,7 +494,7 @@ def check_drawer(desk):
     """The drawer opens for the change fund, each settlement, the cash out and the close."""
     with open(os.path.join(desk.data, "Spool", "PRINTER", "Drawer.log")) as f:
         opens = [line for line in f if line.rstrip().endswith("OPEN")]
-    expect("drawer openings", len(opens), 1 + len(BILLS) + 1 + 1)
+    expect("drawer openings", len(opens), 1 + len(SETTLEMENTS) + 1 + 1)
 
 
 def isql(desk, statement):
@@ -492,15 +511,16 @@ def isql(desk, statement):
 
 
 def check_database(desk):
-    # The sales: one receipt per settled table (the table's place in the floor is its number
-    # less one), its lines adding up to the bill, paid in cash (0) or by the first card (101).
+    # The sales: one receipt per settlement (the table's place in the floor is its number less
+    # one), its lines adding up to the bill, and its payments by kind.
     rows = isql(desk, 'SELECT u."Rptr", SUM(c."Price") FROM "Uriage" u JOIN "UriageCharge" c '
-                      'ON c."ReceiptNo" = u."ReceiptNo" GROUP BY u."Rptr" ORDER BY 1')
-    expect("sales by table", {int(r) + 1: round(float(a)) for r, a in rows}, BILLS)
+                      'ON c."ReceiptNo" = u."ReceiptNo" GROUP BY u."ReceiptNo", u."Rptr" ORDER BY u."ReceiptNo"')
+    expect("sales", [(int(r) + 1, round(float(a))) for r, a in rows],
+           [(s.table, s.bill) for s in SETTLEMENTS])
     rows = isql(desk, 'SELECT u."Rptr", s."SeisanCode", s."Price" FROM "Uriage" u JOIN "UriageSeisan" s '
-                      'ON s."ReceiptNo" = u."ReceiptNo" ORDER BY 1, 2')
+                      'ON s."ReceiptNo" = u."ReceiptNo" ORDER BY u."ReceiptNo", 2')
     expect("payments", [(int(r) + 1, int(c), round(float(a))) for r, c, a in rows],
-           [(t, 0 if t in CASH_TABLES else 101, BILLS[t]) for t in sorted(BILLS)])
+           [(s.table, kind, amount) for s in SETTLEMENTS for kind, amount in sorted(s.payments)])
     # The cash book: the change fund, the cash out, the closing count's withdrawal and the
     # next day's float carried over.
     rows = isql(desk, 'SELECT "InOutCode", "Kingaku" FROM "Suitou" WHERE "Kingaku" <> 0 ORDER BY "DateTime"')
@@ -514,10 +534,11 @@ def check_database(desk):
 def check_display(desk):
     """The line display shows the guests what is still to pay while the bill is settled (after
     a card payment nothing), and thanks them once the night is over."""
-    for table, amount in BILLS.items():
-        shown = " ".join((DISPLAY_SEEN.get(table) or "").split())
-        due = amount if table in CASH_TABLES else 0
-        expect(f"display while table {table} pays", shown, f"ﾙｰﾑ {table} ｾｲｷｭｳ ｷﾝｶﾞｸ ¥{due:,}")
+    expect("displays", [table for table, _ in DISPLAY_SEEN], [s.table for s in SETTLEMENTS])
+    for (table, text), settlement in zip(DISPLAY_SEEN, SETTLEMENTS):
+        shown = " ".join((text or "").split())
+        expect(f"display while table {table} pays", shown,
+               f"ﾙｰﾑ {table} ｾｲｷｭｳ ｷﾝｶﾞｸ ¥{settlement.paid(CASH):,}")
     expect("display at the end", display(desk).strip().startswith("ｺﾞﾘﾖｳ ｱﾘｶﾞﾄｳｺﾞｻﾞｲﾏｽ"), True)
 
 
