@@ -204,12 +204,20 @@ def choose(desk, form, before, name, text):
     desk.wait(f"{name} focused", lambda entries: (lambda f: f and "F" in f.flags)(
         desk.find(form, name=name, entries=entries)), 5)
     for _ in range(10):
-        if desk.find(form, name=name).text == text:
+        shown = desk.widget(form, name=name).text
+        if shown == text:
             return
-        shown = desk.find(form, name=name).text
         desk.key("Down")
-        desk.wait(f"{name} past {shown}", lambda entries: desk.find(form, name=name, entries=entries).text != shown, 5)
+        desk.wait(f"{name} past {shown}", lambda entries: (lambda f: f and f.text != shown)(
+            desk.find(form, name=name, entries=entries)), 5)
     raise DeskError(f"{name} does not offer {text}")
+
+
+def post_first_row(desk, form, name):
+    """登録, and waits until the screen is back to browsing (登録 gone) with the first row's name."""
+    desk.press(form, name="ExecButton")
+    desk.wait(f"{name} saved", lambda entries: not desk.find(form, name="ExecButton", entries=entries) and (
+        lambda c: c and c.text.strip() == name)(desk.cells(form, "DBGrid1", entries).get((0, 1))), 10)
 
 
 def step_tickets_and_vouchers(desk):
@@ -221,9 +229,7 @@ def step_tickets_and_vouchers(desk):
     desk.field(form, "NameEdit", name)
     choose(desk, form, "NameEdit", "MethodList", "一定金額")
     desk.field(form, "AmountEdit", str(amount), f"{amount:,}")
-    desk.press(form, name="ExecButton")
-    desk.wait("ticket saved", lambda entries: (lambda c: c and c.text.strip() == name)(
-        desk.cells(form, "DBGrid1", entries).get((0, 1))), 10)
+    post_first_row(desk, form, name)
     desk.grab("tickets")
     desk.press(form, name="CloseButton")
     desk.press(desk.wait_window("設定メニュー"), "金券設定")
@@ -233,9 +239,7 @@ def step_tickets_and_vouchers(desk):
     desk.field(form, "NameEdit", name)
     choose(desk, form, "NameEdit", "MethodList", "一定金額")
     desk.field(form, "PriceEdit", str(price), f"{price:,}")
-    desk.press(form, name="ExecButton")
-    desk.wait("voucher saved", lambda entries: (lambda c: c and c.text.strip() == name)(
-        desk.cells(form, "DBGrid1", entries).get((0, 1))), 10)
+    post_first_row(desk, form, name)
     desk.grab("vouchers")
     desk.press(form, name="CloseButton")
     leave_settings(desk)
