@@ -130,6 +130,17 @@ void TPrintQueue::Tick()
 
 void TPrintQueue::SendSegment()
 {
+    // A part without text sends its logo only: a text that begins (or ends) with a logo would
+    // otherwise leave an empty printout of its own, and an empty text nothing but that.
+    while (FCurrent->Segments[FCurrent->Next].Text.isEmpty()) {
+        const TPrintSegment& empty = FCurrent->Segments[FCurrent->Next];
+        if (empty.BitmapNo > 0) FPrinter.PrintBitmap(FCurrent->Addr, empty.BitmapNo, empty.Align);
+        if (++FCurrent->Next == FCurrent->Segments.size()) {
+            FFinishedIndex = FCurrent->PrintIndex;
+            DeleteCurrent();
+            return;
+        }
+    }
     const TPrintSegment& segment = FCurrent->Segments[FCurrent->Next];
     if (segment.BitmapNo > 0) FPrinter.PrintBitmap(FCurrent->Addr, segment.BitmapNo, segment.Align);
     int id = 0;
