@@ -171,6 +171,29 @@ TEST_F(OrderEntryFormTest, ItemPagesShowAPageAndOfferTheNext)
     EXPECT_TRUE(picker.ButtonPad()->findChild<QPushButton*>(u"NextItemButton"_s)->isEnabled());
 }
 
+// The item captions take their class's colour on the buttons' own face: the navy of
+// "ドリンク", and black for a class whose colour was never chosen (0), which the area behind
+// the buttons does not take either.
+TEST_F(OrderEntryFormTest, ItemCaptionsTakeTheClassColourOnTheButtonsFace)
+{
+    ClassOfItems(2);
+    TOrderEntryForm form(Modules(), {}, {});
+    TMenuButtonPad* pad = form.ButtonPad();
+    const auto caption = [pad] {
+        pad->ItemButton(0)->ensurePolished();
+        return pad->ItemButton(0)->palette().color(QPalette::ButtonText);
+    };
+    auto* area = pad->findChild<QWidget*>(u"ItemArea"_s);
+    const QColor face = pad->palette().color(QPalette::Window);
+    for (const auto& [index, name, colour] : {std::tuple{1, u"ドリンク"_s, QColor(0x00, 0x00, 0x80)},
+                                              std::tuple{2, u"フード"_s, QColor(Qt::black)}}) {
+        pad->ShowMenuItemPage(index);
+        ASSERT_EQ(pad->Pages().Classes()[size_t(index)].Name, name);
+        EXPECT_EQ(caption(), colour) << name.toStdString();
+        EXPECT_TRUE(!area->autoFillBackground() || area->palette().color(QPalette::Window) == face) << name.toStdString();
+    }
+}
+
 // The picker closes on an item with its code; closed otherwise it gives no item.
 TEST_F(OrderEntryFormTest, ThePickerHandsBackTheItemTouched)
 {
