@@ -3,13 +3,32 @@
 #include "app/CommonProcedures.h"
 #include "platform/db/TransactionScope.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QPushButton>
+#include <QStyle>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int MaxClasses = 100;   // class codes run from 0 to 99
+
+// Shrinks the type of b until its caption fits between the button's frame and margins. The
+// font is set on the button, so that fitting the screen scales it with the button.
+void FitCaption(QPushButton* b)
+{
+    const QStyle* style = b->style();
+    const int room = b->width() - 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b)
+                                       + style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b));
+    QFont font = b->font();
+    if (QFontMetrics(font).horizontalAdvance(b->text()) <= room) return;
+    for (int pixels = QFontInfo(font).pixelSize() - 1; pixels >= 8; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetrics(font).horizontalAdvance(b->text()) <= room) break;
+    }
+    b->setFont(font);
+}
 
 // The item captions take the class colour (a colour a club chooses for its class's items; a
 // new class has 0, black), on the buttons' own face.
@@ -128,7 +147,10 @@ TMenuButtonPad::TMenuButtonPad(TDatabase& db, int itemPage, bool orderByCode, in
     FNextItem = new QPushButton(u"次の商品"_s, FItemArea);
     FNextItem->setObjectName(u"NextItemButton"_s);
     FNextItem->setGeometry(cell(cells - 1));
-    for (QPushButton* b : {FPriorItem, FNextItem}) b->setFocusPolicy(Qt::NoFocus);
+    for (QPushButton* b : {FPriorItem, FNextItem}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        FitCaption(b);
+    }
 
     connect(FPriorClass, &QPushButton::clicked, this, [this] { FPages.PageClasses(-TMenuPages::ClassPage); ShowClassPage(); });
     connect(FNextClass, &QPushButton::clicked, this, [this] { FPages.PageClasses(TMenuPages::ClassPage); ShowClassPage(); });

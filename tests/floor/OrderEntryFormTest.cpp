@@ -5,6 +5,7 @@
 #include "OrderEntryFixture.h"
 
 #include "app/controls/EditNumX.h"
+#include "app/forms/FormScaling.h"
 #include "devices/DataModules.h"
 #include "floor/FloorScreens.h"
 #include "floor/MenuButtonPad.h"
@@ -15,8 +16,10 @@
 #include "model/UriageDataModule.h"
 #include "platform/JapaneseText.h"
 
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -192,6 +195,20 @@ TEST_F(OrderEntryFormTest, ItemCaptionsTakeTheClassColourOnTheButtonsFace)
         EXPECT_EQ(caption(), colour) << name.toStdString();
         EXPECT_TRUE(!area->autoFillBackground() || area->palette().color(QPalette::Window) == face) << name.toStdString();
     }
+}
+
+// At 1366 x 768 the paging captions "前の商品" / "次の商品" fit their buttons.
+TEST_F(OrderEntryFormTest, PagingCaptionsFitTheirButtonsOnTheScreen)
+{
+    TOrderEntryForm form(Modules(), {}, {});
+    ScaleForm(form, FillScale({1366, 768}, form.size()));
+    for (const char* name : {"PriorItemButton", "NextItemButton"}) {
+        auto* b = form.ButtonPad()->findChild<QPushButton*>(QString::fromLatin1(name));
+        const int margins = 2 * (b->style()->pixelMetric(QStyle::PM_ButtonMargin) + b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()) + margins, b->width()) << name;
+        EXPECT_GE(QFontInfo(b->font()).pixelSize(), QFontInfo(form.font()).pixelSize() * 0.7) << name << ": still readable";
+    }
+    GrabIfAsked(&form, u"order-entry-1366.png"_s);
 }
 
 // The picker closes on an item with its code; closed otherwise it gives no item.
