@@ -64,7 +64,12 @@ void TPrintQueue::Add(const QString& Text, int Addr, const QDateTime& At)
     insert.Param(u"PrintData"_s).SetString(Text);
     if (FTable.HasAddress) insert.Param(u"Address"_s).SetInteger(Addr);
     insert.Execute();
-    scope.AfterCommit([this] { FTimer.start(); });
+    // The text goes to the printer as soon as the caller is back in the event loop, not a poll
+    // interval later: a slip printed just before the program ends would otherwise stay queued.
+    scope.AfterCommit([this] {
+        FTimer.start();
+        QTimer::singleShot(0, this, &TPrintQueue::Tick);
+    });
     scope.Commit();
 }
 
