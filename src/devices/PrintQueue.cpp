@@ -64,7 +64,12 @@ void TPrintQueue::Add(const QString& Text, int Addr, const QDateTime& At)
     insert.Param(u"PrintData"_s).SetString(Text);
     if (FTable.HasAddress) insert.Param(u"Address"_s).SetInteger(Addr);
     insert.Execute();
-    scope.AfterCommit([this] { FTimer.start(); });
+    // The text goes to the printer as soon as the caller is back in the event loop, not a poll
+    // interval later: a slip printed just before the program ends would otherwise stay queued.
+    scope.AfterCommit([this] {
+        FTimer.start();
+        QTimer::singleShot(0, this, &TPrintQueue::Tick);
+    });
     scope.Commit();
 }
 
@@ -130,6 +135,17 @@ void TPrintQueue::Tick()
 
 void TPrintQueue::SendSegment()
 {
+    // A part without text sends its logo only: a text that begins (or ends) with a logo would
+    // otherwise leave an empty printout of its own, and an empty text nothing but that.
+    while (FCurrent->Segments[FCurrent->Next].Text.isEmpty()) {
+        const TPrintSegment& empty = FCurrent->Segments[FCurrent->Next];
+        if (empty.BitmapNo > 0) FPrinter.PrintBitmap(FCurrent->Addr, empty.BitmapNo, empty.Align);
+        if (++FCurrent->Next == FCurrent->Segments.size()) {
+            FFinishedIndex = FCurrent->PrintIndex;
+            DeleteCurrent();
+            return;
+        }
+    }
     const TPrintSegment& segment = FCurrent->Segments[FCurrent->Next];
     if (segment.BitmapNo > 0) FPrinter.PrintBitmap(FCurrent->Addr, segment.BitmapNo, segment.Align);
     int id = 0;

@@ -45,8 +45,9 @@ public:
     TPrintQueue(TDatabase& Database, TTable Table, int ClientNo, TPrinter Printer, QObject* parent = nullptr);
     ~TPrintQueue() override;
 
-    // Inserts a row of this client at At in a unit of work (joining an open one) and starts
-    // polling; EDatabaseError reaches the caller.
+    // Inserts a row of this client at At in a unit of work (joining an open one); once that
+    // commits, the queue looks at its rows at once and then polls. EDatabaseError reaches the
+    // caller.
     void Add(const QString& Text, int Addr, const QDateTime& At);
     // Polls when rows of this client are waiting (after a restart). EDatabaseError reaches the caller.
     void Resume();

@@ -3,13 +3,39 @@
 #include "app/CommonProcedures.h"
 #include "platform/db/TransactionScope.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QPushButton>
+#include <QStyle>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int MaxClasses = 100;   // class codes run from 0 to 99
+
+// Shrinks the type of b until its caption fits between the button's frame and margins. The
+// font is set on the button, so that fitting the screen scales it with the button.
+void FitCaption(QPushButton* b)
+{
+    const QStyle* style = b->style();
+    const int room = b->width() - 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b)
+                                       + style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b));
+    QFont font = b->font();
+    if (QFontMetrics(font).horizontalAdvance(b->text()) <= room) return;
+    for (int pixels = QFontInfo(font).pixelSize() - 1; pixels >= 8; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetrics(font).horizontalAdvance(b->text()) <= room) break;
+    }
+    b->setFont(font);
+}
+
+// The item captions take the class colour (a colour a club chooses for its class's items; a
+// new class has 0, black), on the buttons' own face.
+QString ItemStyle(const QColor& colour)
+{
+    return u"QPushButton { color: %1; white-space: normal; }"_s.arg(colour.name());
+}
 } // namespace
 
 TMenuPages::TMenuPages(TDatabase& db, int itemPage, bool orderByCode)
@@ -97,7 +123,6 @@ TMenuButtonPad::TMenuButtonPad(TDatabase& db, int itemPage, bool orderByCode, in
     FItemArea = new QFrame(this);
     FItemArea->setObjectName(u"ItemArea"_s);
     FItemArea->setGeometry(0, classBottom + 2, w, at.height() - classBottom - 2);
-    FItemArea->setAutoFillBackground(true);
     // Items: itemPage buttons and the two paging buttons, in rows of itemColumns.
     const int cells = itemPage + 2;
     const int rows = (cells + itemColumns - 1) / itemColumns;
@@ -108,7 +133,7 @@ TMenuButtonPad::TMenuButtonPad(TDatabase& db, int itemPage, bool orderByCode, in
         b->setObjectName(u"ItemButton%1"_s.arg(i + 1));
         b->setGeometry(cell(i));
         b->setFocusPolicy(Qt::NoFocus);
-        b->setStyleSheet(u"QPushButton { white-space: normal; }"_s);
+        b->setStyleSheet(ItemStyle(Qt::black));
         connect(b, &QPushButton::clicked, this, [this, b] {
             b->setEnabled(false);
             emit ItemClicked(b->property("Tag").toInt());
@@ -122,7 +147,10 @@ TMenuButtonPad::TMenuButtonPad(TDatabase& db, int itemPage, bool orderByCode, in
     FNextItem = new QPushButton(u"次の商品"_s, FItemArea);
     FNextItem->setObjectName(u"NextItemButton"_s);
     FNextItem->setGeometry(cell(cells - 1));
-    for (QPushButton* b : {FPriorItem, FNextItem}) b->setFocusPolicy(Qt::NoFocus);
+    for (QPushButton* b : {FPriorItem, FNextItem}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        FitCaption(b);
+    }
 
     connect(FPriorClass, &QPushButton::clicked, this, [this] { FPages.PageClasses(-TMenuPages::ClassPage); ShowClassPage(); });
     connect(FNextClass, &QPushButton::clicked, this, [this] { FPages.PageClasses(TMenuPages::ClassPage); ShowClassPage(); });
@@ -157,10 +185,10 @@ void TMenuButtonPad::ShowClassPage()
 void TMenuButtonPad::ShowMenuItemPage(int index)
 {
     FPages.ShowMenuItemPage(index);
-    QPalette p = FItemArea->palette();
     const int c = FPages.CurrentClass();
-    p.setColor(QPalette::Window, c >= 0 ? ColorFromWindows(FPages.Classes()[size_t(c)].DisplayColor) : palette().color(QPalette::Window));
-    FItemArea->setPalette(p);
+    const QString style = ItemStyle(c >= 0 ? ColorFromWindows(FPages.Classes()[size_t(c)].DisplayColor) : QColor(Qt::black));
+    for (QPushButton* b : FItemButtons)
+        if (b->styleSheet() != style) b->setStyleSheet(style);
     ShowItemPage();
     emit ClassShown();
 }

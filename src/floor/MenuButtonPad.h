@@ -1,7 +1,8 @@
 #pragma once
 // The class and item buttons of the order screens and the item picker: 14 class buttons with
 // "前の区分" / "次の区分", and a page of item buttons with "前の商品" / "次の商品"; the item
-// area takes the colour of the class shown. Touching an item button reports its code.
+// captions take the colour of the class shown (the class's text colour, as its class button
+// shows it). Touching an item button reports its code.
 //
 // TMenuPages is the paging without a window (the menu classes that have orderable items, the
 // orderable items of one class, the two page starts); TMenuButtonPad shows it on buttons.

@@ -92,7 +92,7 @@ TMenuItemPresetForm::TMenuItemPresetForm(TMenuItemDataModule& menu, TSocketDataM
 {
     resize(1366, 768);
     SetTable(menu.MenuItemTable(), {{Code, u"コード"_s, {.Digits = 3, .Centred = true}}, {Name, u"商品名"_s, {.Share = 5}}});
-    DBGrid1->setFixedWidth(330);
+    DBGrid1->setFixedWidth(320);   // with the three field columns, within 1366
 
     AddCodeField(Code, u"コード"_s, 3);
     AddNameField(Name, u"商品名"_s);

@@ -164,4 +164,32 @@ TEST_F(DeviceHostTest, WithoutADevicesFileTheSpoolFolderHoldsWhatWasPrinted)
     EXPECT_TRUE(Prompts->Prompts.empty());
 }
 
+// A receipt that begins with its logo spools the logo and then its text, and one that ends
+// with a logo the text and then the logo: no empty printout beside them. An empty text
+// spools nothing and leaves the queue.
+TEST_F(DeviceHostTest, LogoAtEitherEndOfATextSpoolsNoEmptyPrintout)
+{
+    TDeviceHost& host = CreateHost();
+    TReceiptModule receipt(Db(), host, {1, true});
+    receipt.PrintReceipt(PosEsc::LogoMarker(1, 2) + u"明細書\n"_s, false);
+    receipt.PrintReceipt(u"来店伝票\n"_s + PosEsc::LogoMarker(2, 2), false);
+    receipt.PrintReceipt(QString(), false);
+    const QString folder = SpoolRoot() + u"/PRINTER"_s;
+    const auto spooled = [&] {
+        QStringList texts;
+        for (const QString& name : QDir(folder).entryList({u"*.txt"_s}, QDir::Files, QDir::Name)) {
+            QFile file(folder + u'/' + name);
+            texts << (file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : u"?"_s);
+        }
+        return texts;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return receipt.Queue().Idle() && spooled().size() >= 4; }));
+    EXPECT_EQ(spooled(), (QStringList{u"[LOGO 1]\n"_s, u"明細書\n"_s, u"来店伝票\n"_s, u"[LOGO 2]\n"_s}))
+        << spooled().join(u'|').toStdString();
+    TTransaction tr(Db());
+    TQuery rows(tr, u"SELECT COUNT(*) FROM \"ReceiptQueue\""_s);
+    rows.Execute();
+    EXPECT_EQ(rows.Field(0).AsInteger(), 0);
+}
+
 } // namespace

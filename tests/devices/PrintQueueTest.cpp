@@ -68,6 +68,19 @@ TEST_F(PrintQueueTest, QueuedTextPrintsAndItsRowGoesWhileTheJournalKeepsIt)
     EXPECT_TRUE(Prompts->Prompts.empty());
 }
 
+// A queued text goes to the printer as soon as the program is back in its event loop, without
+// waiting for the next poll of the queue.
+TEST_F(PrintQueueTest, AQueuedTextIsSentWithoutWaitingForThePoll)
+{
+    TReceiptModule& receipt = CreateReceipt();
+    receipt.PrintReceipt(u"明細書\n"_s, false);
+    EXPECT_FALSE(receipt.Queue().ThreadRunning());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(receipt.Queue().ThreadRunning()) << "sent at once";
+    ASSERT_TRUE(WaitUntil([&] { return Idle(); }));
+    EXPECT_EQ(Printer.Lines(), QStringList{u"明細書"_s});
+}
+
 TEST_F(PrintQueueTest, SameMillisecondRowsPrintInQueuingOrderAndTimeComesFirst)
 {
     TPinnedClock pin(QDateTime(QDate(2026, 12, 12), QTime(22, 0)));

@@ -5,6 +5,7 @@
 #include "OrderEntryFixture.h"
 
 #include "app/controls/EditNumX.h"
+#include "app/forms/FormScaling.h"
 #include "devices/DataModules.h"
 #include "floor/FloorScreens.h"
 #include "floor/MenuButtonPad.h"
@@ -15,8 +16,10 @@
 #include "model/UriageDataModule.h"
 #include "platform/JapaneseText.h"
 
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -169,6 +172,43 @@ TEST_F(OrderEntryFormTest, ItemPagesShowAPageAndOfferTheNext)
     picker.ButtonPad()->ShowMenuItemPage(2);
     EXPECT_EQ(VisibleItems(picker.ButtonPad(), TSelectOrderForm::ItemPage), 30);
     EXPECT_TRUE(picker.ButtonPad()->findChild<QPushButton*>(u"NextItemButton"_s)->isEnabled());
+}
+
+// The item captions take their class's colour on the buttons' own face: the navy of
+// "ドリンク", and black for a class whose colour was never chosen (0), which the area behind
+// the buttons does not take either.
+TEST_F(OrderEntryFormTest, ItemCaptionsTakeTheClassColourOnTheButtonsFace)
+{
+    ClassOfItems(2);
+    TOrderEntryForm form(Modules(), {}, {});
+    TMenuButtonPad* pad = form.ButtonPad();
+    const auto caption = [pad] {
+        pad->ItemButton(0)->ensurePolished();
+        return pad->ItemButton(0)->palette().color(QPalette::ButtonText);
+    };
+    auto* area = pad->findChild<QWidget*>(u"ItemArea"_s);
+    const QColor face = pad->palette().color(QPalette::Window);
+    for (const auto& [index, name, colour] : {std::tuple{1, u"ドリンク"_s, QColor(0x00, 0x00, 0x80)},
+                                              std::tuple{2, u"フード"_s, QColor(Qt::black)}}) {
+        pad->ShowMenuItemPage(index);
+        ASSERT_EQ(pad->Pages().Classes()[size_t(index)].Name, name);
+        EXPECT_EQ(caption(), colour) << name.toStdString();
+        EXPECT_TRUE(!area->autoFillBackground() || area->palette().color(QPalette::Window) == face) << name.toStdString();
+    }
+}
+
+// At 1366 x 768 the paging captions "前の商品" / "次の商品" fit their buttons.
+TEST_F(OrderEntryFormTest, PagingCaptionsFitTheirButtonsOnTheScreen)
+{
+    TOrderEntryForm form(Modules(), {}, {});
+    ScaleForm(form, FillScale({1366, 768}, form.size()));
+    for (const char* name : {"PriorItemButton", "NextItemButton"}) {
+        auto* b = form.ButtonPad()->findChild<QPushButton*>(QString::fromLatin1(name));
+        const int margins = 2 * (b->style()->pixelMetric(QStyle::PM_ButtonMargin) + b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()) + margins, b->width()) << name;
+        EXPECT_GE(QFontInfo(b->font()).pixelSize(), QFontInfo(form.font()).pixelSize() * 0.7) << name << ": still readable";
+    }
+    GrabIfAsked(&form, u"order-entry-1366.png"_s);
 }
 
 // The picker closes on an item with its code; closed otherwise it gives no item.

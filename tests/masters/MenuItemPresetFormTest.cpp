@@ -10,6 +10,7 @@
 #include "model/UriageDataModule.h"
 
 #include <QCheckBox>
+#include <QLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -70,6 +71,22 @@ TEST_F(MenuItemPresetFormTest, ItemsAreEnteredWithTheDefaultsAndReachTheBillsCac
     // The bill sells them at those prices.
     EXPECT_EQ(Modules().Uriage().AddMeisaiOrder(0, 1, 2, 0, {}), Currency(24000));
     EXPECT_EQ(Modules().Uriage().AddMeisaiOrder(0, 2, 1, 0, {}), Currency(3000));
+}
+
+// The screen keeps within 1366 x 768, the screen it is designed for (shown there at its design
+// size): what its layout needs at that size, frame margins included, is no more than that.
+TEST_F(MenuItemPresetFormTest, TheScreenFitsA1366By768Display)
+{
+    TMenuItemPresetForm form(Modules().Menu(), Sockets());
+    ASSERT_EQ(form.size(), QSize(1366, 768));
+    form.ensurePolished();
+    for (QWidget* child : form.findChildren<QWidget*>()) child->ensurePolished();
+    form.layout()->activate();
+    const QSize needed = form.layout()->totalMinimumSize();
+    EXPECT_LE(needed.width(), 1366) << needed.width() << " x " << needed.height();
+    EXPECT_LE(needed.height(), 768) << needed.width() << " x " << needed.height();
+    if (const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR"); !dir.isEmpty())
+        EXPECT_TRUE(form.grab().save(dir + u"/menu-items-1366.png"_s));
 }
 
 // The proposal: up from the current item, down from it when the codes above are taken; a

@@ -127,8 +127,13 @@ void TSimeShukkinForm::CountChanged()
     RegiCashTotal->SetValue(figures.Counted());
     const Currency difference = figures.Difference();
     CashDifference->SetValue(difference);
-    const QString colour = difference == Currency() ? u"black"_s : difference > Currency() ? u"#FF00FF"_s : u"red"_s;
-    CashDifference->setStyleSheet(u"color: %1;"_s.arg(colour));
+    // Through the palette: a style sheet set on the field would fix its font before the
+    // screen is scaled, leaving it smaller than the figures beside it.
+    QPalette palette = CashDifference->palette();
+    palette.setColor(QPalette::Text, difference == Currency() ? RegiCashTotal->palette().color(QPalette::Text)
+                                     : difference > Currency() ? QColor(0xFF, 0x00, 0xFF)
+                                                               : QColor(Qt::red));
+    CashDifference->setPalette(palette);
 }
 
 bool TSimeShukkinForm::JunbikinChecked()

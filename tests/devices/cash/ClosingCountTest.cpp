@@ -248,7 +248,7 @@ TEST_F(ClosingCountTest, StaffCountAShortageAndCloseOnTheScreen)
         type(u"DBEdit4"_s, u"3"_s);
         EXPECT_EQ(Child<TEditCurrency>(w, u"RegiCashTotal"_s)->Value(), Currency(58000));
         EXPECT_EQ(Child<TEditCurrency>(w, u"CashDifference"_s)->Value(), Currency(-500));
-        EXPECT_TRUE(Child<QLineEdit>(w, u"CashDifference"_s)->styleSheet().contains(u"red"_s));
+        EXPECT_EQ(Child<QLineEdit>(w, u"CashDifference"_s)->palette().color(QPalette::Text), QColor(Qt::red));
         type(u"Junbikin"_s, u"60000"_s);
         Child<QLineEdit>(w, u"DBEdit1"_s)->setFocus();
         EXPECT_EQ(Child<TEditCurrency>(w, u"Junbikin"_s)->Value(), Currency()) << "the float above the cash is reset";
@@ -273,6 +273,31 @@ TEST_F(ClosingCountTest, StaffCountAShortageAndCloseOnTheScreen)
     }});
     EXPECT_TRUE(Journal().back().contains(u"点検レシート"_s));
     EXPECT_EQ(Suitou().GetSimeShukkin(Day())->Kinshu, Count58000()) << "the count is kept";
+}
+
+// The difference is coloured by its sign and keeps the font of the figures beside it, both
+// as the screen opens and once the count changes it.
+TEST_F(ClosingCountTest, TheDifferenceIsDrawnInTheFontOfItsNeighbours)
+{
+    TClosingCount closing = Closing();
+    TSimeShukkinForm form(closing);
+    DriveModal([&] { return form.Execute(); }, {[](QWidget* w) {
+        auto* difference = Child<QLineEdit>(w, u"CashDifference"_s);
+        auto* register_ = Child<QLineEdit>(w, u"RegiCashTotal"_s);
+        const auto same = [&](const char* when) {
+            QApplication::processEvents();
+            EXPECT_EQ(difference->font().toString().toStdString(), register_->font().toString().toStdString()) << when;
+            EXPECT_EQ(difference->height(), register_->height()) << when;
+        };
+        same("opened");
+        auto* count = Child<QLineEdit>(w, u"DBEdit1"_s);
+        count->setFocus();
+        count->selectAll();
+        QTest::keyClicks(count, u"5"_s);
+        EXPECT_EQ(difference->palette().color(QPalette::Text), QColor(Qt::red)) << "a shortage";
+        same("counted");
+        Child<QPushButton>(w, u"CancelButton"_s)->click();
+    }});
 }
 
 // A practice terminal only checks the count: "精算" stays disabled and the check receipt says
