@@ -144,8 +144,8 @@ TOrderEntryScreen::TOrderEntryScreen(const QString& name, TDataModules& modules,
     Caption(this, u"追加するオーダー"_s, QRect(0, 306, 200, 20));
     TempGrid = OrderTable(this, u"TempGrid"_s, {u"ｺｰﾄﾞ"_s, u"商品名"_s, quantity, u"金 額"_s}, QRect(0, 326, w, 112));
 
-    FEntryWidgets << Caption(this, u"コード"_s, QRect(0, 444, 44, 26), u"CodeCaption"_s);
-    CodeEdit = NumberField(this, u"CodeEdit"_s, 3, QRect(44, 442, 52, 30));
+    FEntryWidgets << Caption(this, u"コード"_s, QRect(0, 444, 50, 26), u"CodeCaption"_s);
+    CodeEdit = NumberField(this, u"CodeEdit"_s, 3, QRect(50, 442, 46, 30));
     CodeEdit->SetZeroDsp(true);
     ItemNameLabel = Caption(this, {}, QRect(100, 442, w - 200, 30), u"ItemNameLabel"_s);
     ItemNameLabel->setFrameShape(QFrame::Panel);
