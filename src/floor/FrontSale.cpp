@@ -78,7 +78,11 @@ int TFrontSale::RunSaleLoop(QWidget* owner)
     if (!FLock || !s.OrderEntry || !s.CheckOut) return mrCancel;
     const int first = s.OrderEntry(owner, FrontPointer);
     if (first != mrOk) return first;
-    while (s.CheckOut(owner, FrontPointer) != mrOk)
+    // The settlement closed by "閉じる" after its commit says cancel, yet the sale is recorded:
+    // the pseudo table has left the vacant state the preparation gave it, and ordering on it
+    // again would bill a settled sale.
+    const auto settled = [this] { return FModules.Rooms().GetRoomCondition(FrontPointer) != rcVacant; };
+    while (s.CheckOut(owner, FrontPointer) != mrOk && !settled())
         if (s.OrderEntry(owner, FrontPointer) != mrOk) break;
     return first;
 }

@@ -39,7 +39,8 @@ public:
     // This terminal holds the pseudo table for a prepared sale.
     bool Held() const { return bool(FLock); }
     // Order entry for 128 and, after it returned 1, the settlement, alternately while the
-    // settlement does not return 1 and order entry does; both from the screen registry. The
+    // settlement neither returns 1 nor recorded the sale and order entry returns 1; both from
+    // the screen registry. The
     // hold ends with it, however it ends. Returns the first order entry's result (mrCancel
     // when nothing was prepared or a screen is not registered).
     int RunSaleLoop(QWidget* owner);

@@ -47,18 +47,33 @@ VOUCHER = ("Gift", 5000)
 
 CASH, CARD = 0, 101      # payment kinds as the sales store them ("SeisanCode")
 KINKEN = 500             # the voucher of code 0 (500 + its code)
+PAYMENT_NAMES = {CASH: "現金", CARD: "ＶＩＳＡ"}   # as receipts print them
+FRONT = "FRONT"          # the front sale's pseudo table (pointer 128) in the tables below
+FRONT_POINTER = 128
 
 
 class Settlement:
     """One settled bill as worked out by hand: the table it was settled at, what it came to,
-    how it was paid (kind, amount), and the cash the guests handed over."""
+    how it was paid (kind, amount), and the cash the guests handed over. A settlement corrected
+    later keeps what was paid at the counter (the receipt, the display, the change) and names
+    the payments the sale holds after the correction."""
 
-    def __init__(self, table, bill, payments=None, handed=None):
+    def __init__(self, table, bill, payments=None, handed=None, corrected=None):
         self.table, self.bill, self.handed = table, bill, handed
         self.payments = payments or [(CASH, bill)]
+        self.corrected = corrected
 
     def paid(self, kind):
+        """Paid at the counter."""
         return sum(amount for k, amount in self.payments if k == kind)
+
+    @property
+    def booked_payments(self):
+        """The payments the sale holds at the end of the night."""
+        return self.corrected or self.payments
+
+    def booked(self, kind):
+        return sum(amount for k, amount in self.booked_payments if k == kind)
 
 
 # The night's bills in the order they are settled: the set is per table (5,000 at rank 1),
@@ -66,21 +81,45 @@ class Settlement:
 SETTLEMENTS = [
     Settlement(1, 5000 + 2 * 1000 + 2 * 3000, handed=15000),     # Beer x2, Fruit x2
     Settlement(2, 5000 + 8000 + 3 * 500, [(CARD, 14500)]),       # Whisky, Soft drink x3
-    Settlement(3, 5000 + 4 * 1000, handed=10000),                # Beer x4
+    # Beer x4; corrected at the end of the night: 1,000 of it by card after all, and 1,000 of
+    # the cash handed back.
+    Settlement(3, 5000 + 4 * 1000, handed=10000, corrected=[(CASH, 8000), (CARD, 1000)]),
     Settlement(8, 5000 + 2 * 500, handed=6000),                  # Soft drink x2 at 4, moved to 8
     Settlement(5, 5000 + 1000, handed=6000),                     # Beer
     Settlement(7, 5000 + 3 * 1000 - 1000, handed=10000),         # Beer x3, the ticket off the bill
     Settlement(9, 5000 + 8000, [(KINKEN, 5000), (CASH, 8000)], handed=10000),   # Whisky
     Settlement(10, 5000 + 3000 + 2 * 500, handed=9000),          # Fruit, Soft drink x2, exact money
+    # A walk-in guest at the counter: no set, Beer x2 and a Soft drink.
+    Settlement(FRONT, 2 * 1000 + 500, handed=3000),
 ]
 TICKETS = {7: 1}     # the tables that hand in the ticket, and how many
+# A correction re-enters the card payments only: the sale keeps its bill, cash covers what
+# the card leaves, and the cash handed back is the cash the sale no longer holds.
+CORRECTED = [s for s in SETTLEMENTS if s.corrected]
+FRONT_SALE_ORDER = [(1, 2), (3, 1)]
 CHECKED_IN = [1, 2, 3, 4, 5, 6, 7, 9, 10]      # table 6 is cancelled, table 4 moves to 8
 SALES = sum(s.bill for s in SETTLEMENTS)
-CASH_SALES = sum(s.paid(CASH) for s in SETTLEMENTS)
+CASH_SALES = sum(s.booked(CASH) for s in SETTLEMENTS)
 REGISTER = CHANGE_FUND_TOTAL - CASH_OUT + CASH_SALES
 NEXT_DAY_FLOAT = 25000
-# The counted register at the close: ten-thousands and thousands.
-CLOSING_COUNT = [("DBEdit1", REGISTER // 10000), ("DBEdit4", REGISTER % 10000 // 1000)]
+# The denominations of the count, in the order of the count's edits (DBEdit1 ...) and of the
+# stored counts ("Kinshu0" ...).
+KINSHU = [10000, 5000, 2000, 1000, 500, 100, 50, 10, 5, 1]
+
+
+def kinshu_count(amount, used=(10000, 1000, 500, 100)):
+    """How many of each denomination make the amount, from the largest of those used."""
+    counts = [0] * len(KINSHU)
+    for value in used:
+        counts[KINSHU.index(value)], amount = divmod(amount, value)
+    if amount:
+        raise ValueError(f"{amount} left over")
+    return counts
+
+
+# The counted register at the close: ten-thousands, thousands, five hundreds and hundreds.
+CLOSING_KINSHU = kinshu_count(REGISTER)
+CLOSING_COUNT = [(f"DBEdit{i + 1}", n) for i, n in enumerate(CLOSING_KINSHU) if n]
 CLOSING_FIGURES = {"Turisen": CHANGE_FUND_TOTAL, "OutCashTotal": -CASH_OUT, "UriageTotal": SALES,
                    "CashUriageTotal": CASH_SALES, "RegiCashTotal": REGISTER, "CashDifference": 0,
                    "Junbikin": NEXT_DAY_FLOAT}
@@ -421,6 +460,67 @@ def settle_with(table, key, title, what):
     return step
 
 
+def step_front_sale(desk):
+    """販売 (F10), 1: the front sale; no member, one guest; order entry for the counter, then
+    the settlement in cash."""
+    desk.wait_window(cls="TAppMainForm")
+    desk.key("F10")
+    desk.wait_window(cls="TActionPanelForm")
+    desk.type("1")
+    desk.key("Return")
+    desk.wait_window("フロント販売", cls="TFrontSaleForm")
+    desk.key("Return")                                  # member number 0: no member
+    desk.wait("the persons field", lambda entries: any(
+        e.text == "人数を入力してください。" for e in entries if e.name == "StatusBar1"), 10)
+    desk.grab("front-sale")
+    desk.key("Return")                                  # one guest: 入力
+    orders = desk.wait_window("オーダー入力")
+    desk.click(desk.widget(orders, name="CodeEdit"))
+    for code, quantity in FRONT_SALE_ORDER:
+        desk.type(str(code))
+        desk.key("Return")
+        desk.type(str(quantity))
+        desk.key("Return")
+    desk.grab("order-front")
+    desk.press(orders, name="EntryButton")
+    settle(desk, desk.wait_window("精算処理"), FRONT, cash=settlement_of(FRONT).handed)
+
+
+def step_settlement_correction(desk):
+    """業務 (F12), レシート再発行処理: the corrected table's receipt, 表示; in 精算修正 the card
+    re-entered (クレジット, the amount, 入力), then 修正."""
+    settlement = CORRECTED[0]
+    card = settlement.booked(CARD)
+    desk.wait_window(cls="TAppMainForm")
+    desk.key("F12")
+    desk.press(desk.wait_window("業務メニュー"), "レシート再発行処理")
+    receipts = desk.wait_window("レシート再発行")
+    row = desk.wait(f"table {settlement.table}'s receipt", lambda entries: next(
+        (cell for (r, c), cell in desk.cells(receipts, "DBGrid1", entries).items()
+         if c == 2 and cell.text.strip() == str(settlement.table)), None), 10)
+    desk.click(row)
+    desk.grab("receipts")
+    desk.press(receipts, name="EditButton")                       # 表示
+    form = desk.wait_window("精算修正")
+    desk.wait("the sale's payments", lambda entries: (lambda f: f and f.text == f"¥{settlement.bill:,}")(
+        desk.find(form, name="SeisanAmountEdit", entries=entries)), 10)
+    desk.grab("correction")
+    desk.press(form, name="CreditButton")
+    dialog = desk.wait_window("クレジット支払額入力")
+    desk.field(dialog, "AmountEdit", str(card), f"{card:,}")
+    desk.grab("correction-card")
+    desk.press(dialog, name="ExecButton")
+    form = desk.wait_window("精算修正")
+    desk.wait("the card in the payments", lambda entries: any(
+        cell.text == f"¥{card:,}" for (r, c), cell in desk.cells(form, "DBGrid2", entries).items() if c == 2), 10)
+    desk.grab("correction-card-entered")
+    desk.press(form, name="RegiMinusButton")                      # 修正
+    receipts = desk.wait_window("レシート再発行")
+    desk.press(receipts, name="CloseButton")
+    desk.press(desk.wait_window("業務メニュー"), name="CloseButton")
+    desk.wait_window(cls="TAppMainForm")
+
+
 def step_cash_out(desk):
     """出金処理: money taken from the register for the shop's own expense."""
     desk.key("F12")
@@ -448,13 +548,18 @@ def step_closing_count(desk):
     desk.press(form, name="ExecButton")
     answer(desk, "はい", "確認")        # 翌日釣銭準備金を残してレジ内金を全額出金しますか？
     desk.wait_window("業務メニュー")
+    # The printer works through its queue a job a second; staff wait for the slip before they
+    # end the day (what is still queued at the end prints at the next start).
+    desk.wait("the closing count's slip", lambda _: any("精算レシート" in t for t in spool(desk)), 60)
 
 
 def step_end_of_business(desk):
     """業務終了: 営業を終了し電源を切る, 終了; the program ends (a test start powers nothing off)."""
     desk.press(desk.wait_window("業務メニュー"), "業務終了")
     form = desk.wait_window("業務終了")
-    desk.press(form, name="EndOfBusiness")
+    # A radio button takes a click on its mark and caption only, not on the rest of its width.
+    radio = desk.widget(form, name="EndOfBusiness")
+    desk.click_at(radio.x + 8, radio.y + radio.h // 2)
     desk.grab("end-of-business")
     desk.press(form, name="BitBtn1")
     while True:   # whatever the end of business still asks is answered as staff would
@@ -519,6 +624,10 @@ NIGHT = [
     settle_with(9, "F3", "金券入力", "voucher"),
     at(21, 20),
     settle_cash(10, 9000),
+    at(22, 36),
+    step_front_sale,
+    at(22, 50),
+    step_settlement_correction,
     at(23, 10),
     step_cash_out,
     at(23, 20),
@@ -557,13 +666,26 @@ def receipt_line(text, caption):
 
 
 def table_of(text):
+    if any(line.startswith("フロント販売") for line in text.splitlines()):
+        return FRONT
     number = next(line for line in text.splitlines() if line.startswith("テーブル番号")).split()[1]
     return int(unicodedata.normalize("NFKC", number))
 
 
+def correction_receipt(text):
+    """A correction's receipt is a 明細書 too: it carries what was paid before."""
+    return "明細書" in text and "前回お預かり合計" in text
+
+
+def refund(settlement):
+    """What the correction's commit pays out of the register (a negative difference) or takes
+    in: the bill less the payments the sale now holds."""
+    return settlement.bill - sum(amount for _, amount in settlement.booked_payments)
+
+
 def check_receipts(desk):
     texts = spool(desk)
-    bills = [text for text in texts if "明細書" in text]
+    bills = [text for text in texts if "明細書" in text and not correction_receipt(text)]
     expect("tables with a settlement receipt", [table_of(t) for t in bills],
            [s.table for s in SETTLEMENTS])
     slips = sorted(table_of(text) for text in texts if "来店伝票" in text)
@@ -574,6 +696,18 @@ def check_receipts(desk):
             change = settlement.handed - settlement.paid(CASH)
             expect(f"table {settlement.table} change", receipt_line(text, "おつり"),
                    yen(change) if change else None)
+    corrections = [text for text in texts if correction_receipt(text)]
+    expect("tables with a correction receipt", [table_of(t) for t in corrections], [s.table for s in CORRECTED])
+    for text, settlement in zip(corrections, CORRECTED):
+        what = f"table {settlement.table}'s correction"
+        expect(f"{what} billed", receipt_line(text, "請求金額"), yen(settlement.bill))
+        expect(f"{what} shows the stay", "**:**" in text, False)
+        expect(f"{what} paid", receipt_line(text, "前回お預かり合計"),
+               yen(sum(amount for _, amount in settlement.booked_payments)))
+        expect(f"{what} cash", receipt_line(text, PAYMENT_NAMES[CASH]), yen(settlement.booked(CASH)))
+        expect(f"{what} card", receipt_line(text, PAYMENT_NAMES[CARD]), yen(settlement.booked(CARD)))
+        expect(f"{what} refund", receipt_line(text, "返金"), yen(-refund(settlement)) if refund(settlement) < 0 else None)
+    expect("correction cash slips", sum("精算修正】" in t for t in texts), sum(refund(s) != 0 for s in CORRECTED))
     expect("change fund slip", sum(receipt_line(t, "釣り銭入金合計") == yen(CHANGE_FUND_TOTAL)
                                    for t in texts if "釣り銭入金" in t), 1)
     closing = [t for t in texts if "精算レシート" in t]
@@ -584,11 +718,16 @@ def check_receipts(desk):
         expect(f"closing count {caption}", receipt_line(closing[0], caption), yen(figure))
 
 
+def drawer_openings():
+    return 1 + len(SETTLEMENTS) + sum(1 + (refund(s) != 0) for s in CORRECTED) + 1 + 1
+
+
 def check_drawer(desk):
-    """The drawer opens for the change fund, each settlement, the cash out and the close."""
+    """The drawer opens for the change fund, each settlement, each correction (its receipt, and
+    its cash slip when money changes hands), the cash out and the close."""
     with open(os.path.join(desk.data, "Spool", "PRINTER", "Drawer.log")) as f:
         opens = [line for line in f if line.rstrip().endswith("OPEN")]
-    expect("drawer openings", len(opens), 1 + len(SETTLEMENTS) + 1 + 1)
+    expect("drawer openings", len(opens), drawer_openings())
 
 
 def isql(desk, statement):
@@ -604,25 +743,64 @@ def isql(desk, statement):
     return [line.split() for line in out.stdout.splitlines() if line.strip()]
 
 
+def table_at(rptr):
+    """The table of a sale's pointer as the tables above name it."""
+    return FRONT if int(rptr) == FRONT_POINTER else int(rptr) + 1
+
+
 def check_database(desk):
     # The sales: one receipt per settlement (the table's place in the floor is its number less
-    # one), its lines adding up to the bill, and its payments by kind.
+    # one, the front sale's the pseudo table's), its lines adding up to the bill, and its
+    # payments by kind as they stand after the corrections.
     rows = isql(desk, 'SELECT u."Rptr", SUM(c."Price") FROM "Uriage" u JOIN "UriageCharge" c '
                       'ON c."ReceiptNo" = u."ReceiptNo" GROUP BY u."ReceiptNo", u."Rptr" ORDER BY u."ReceiptNo"')
-    expect("sales", [(int(r) + 1, round(float(a))) for r, a in rows],
+    expect("sales", [(table_at(r), round(float(a))) for r, a in rows],
            [(s.table, s.bill) for s in SETTLEMENTS])
     rows = isql(desk, 'SELECT u."Rptr", s."SeisanCode", s."Price" FROM "Uriage" u JOIN "UriageSeisan" s '
                       'ON s."ReceiptNo" = u."ReceiptNo" ORDER BY u."ReceiptNo", 2')
-    expect("payments", [(int(r) + 1, int(c), round(float(a))) for r, c, a in rows],
-           [(s.table, kind, amount) for s in SETTLEMENTS for kind, amount in sorted(s.payments)])
-    # The cash book: the change fund, the cash out, the closing count's withdrawal and the
-    # next day's float carried over.
+    expect("payments", [(table_at(r), int(c), round(float(a))) for r, c, a in rows],
+           [(s.table, kind, amount) for s in SETTLEMENTS for kind, amount in sorted(s.booked_payments)])
+    # The cash book: the change fund, what a correction paid out or took in, the cash out, the
+    # closing count's withdrawal and the next day's float carried over.
     rows = isql(desk, 'SELECT "InOutCode", "Kingaku" FROM "Suitou" WHERE "Kingaku" <> 0 ORDER BY "DateTime"')
     expect("cash book", [(int(c), round(float(a))) for c, a in rows],
-           [(0, CHANGE_FUND_TOTAL), (1, -CASH_OUT), (3, -REGISTER), (0, NEXT_DAY_FLOAT)])
+           [(0, CHANGE_FUND_TOTAL)] + [(0 if refund(s) > 0 else 1, refund(s)) for s in CORRECTED if refund(s)]
+           + [(1, -CASH_OUT), (3, -REGISTER), (0, NEXT_DAY_FLOAT)])
     rows = isql(desk, 'SELECT "DataDate", "Kingaku" FROM "Junbikin"')
     expect("next day's float", [(d, round(float(a))) for d, a in rows],
            [(EVENING.strftime("%Y-%m-%d"), NEXT_DAY_FLOAT)])
+
+
+def check_day_figures(desk):
+    """What the closing count and the end of business stored for the day: the count itself,
+    the figures it was taken against as the database holds them, the audit trail of the
+    correction and of the end of business, and each opening of the drawer."""
+    day = EVENING.strftime("%Y-%m-%d")
+    rows = isql(desk, 'SELECT "DataDate", "ExecTime", ' + ", ".join(f'"Kinshu{i}"' for i in range(len(KINSHU)))
+                + ' FROM "SimeShukkin"')
+    expect("closing count", [(r[0], r[2][:5], [int(n) for n in r[3:]]) for r in rows],
+           [(day, "23:20", CLOSING_KINSHU)])
+    expect("closing count total", sum(n * v for n, v in zip(CLOSING_KINSHU, KINSHU)), REGISTER)
+    # The day's sales, cash sales and card sales as the sales tables hold them.
+    rows = isql(desk, 'SELECT SUM("Price") FROM "UriageCharge"')
+    expect("the day's sales", round(float(rows[0][0])), SALES)
+    rows = isql(desk, 'SELECT s."SeisanCode", SUM(s."Price") FROM "UriageSeisan" s GROUP BY 1 ORDER BY 1')
+    kinds = sorted({kind for s in SETTLEMENTS for kind, _ in s.booked_payments})
+    expect("the day's payments by kind", [(int(c), round(float(a))) for c, a in rows],
+           [(kind, sum(s.booked(kind) for s in SETTLEMENTS)) for kind in kinds])
+    # The closing's own rows in the cash book, by what they say.
+    rows = isql(desk, 'SELECT "InOutCode", "Memo" FROM "Suitou" WHERE "Memo" STARTING WITH \'最終締め\' '
+                      'OR "Memo" = \'翌日釣銭準備金\' ORDER BY "DateTime"')
+    expect("the closing's cash book rows", [(int(c), m) for c, m, *_ in rows],
+           [(3, "最終締め"), (0, "翌日釣銭準備金")])
+    # The audit trail: each correction with its receipt and difference, then the end of business.
+    receipts = [int(r[0]) for r in isql(desk, 'SELECT "ReceiptNo" FROM "Uriage" ORDER BY "ReceiptNo"')]
+    rows = isql(desk, 'SELECT "Code", "Memo" FROM "Reigai" WHERE "Code" IN (1006, 3) ORDER BY "DateTime"')
+    expect("audit records", [(int(r[0]), " ".join(r[1:])) for r in rows],
+           [(1006, f"ﾚｼｰﾄ番号:{receipts[SETTLEMENTS.index(s)]} 差額:￥{refund(s):,}") for s in CORRECTED] + [(3, "")])
+    # The drawer's log in the database: one row per opening.
+    rows = isql(desk, 'SELECT COUNT(*) FROM "ExchangeLog"')
+    expect("drawer log rows", int(rows[0][0]), drawer_openings())
 
 
 def check_display(desk):
@@ -631,8 +809,9 @@ def check_display(desk):
     expect("displays", [table for table, _ in DISPLAY_SEEN], [s.table for s in SETTLEMENTS])
     for (table, text), settlement in zip(DISPLAY_SEEN, SETTLEMENTS):
         shown = " ".join((text or "").split())
+        head = "ﾃｰﾌﾞﾙ 0" if table == FRONT else f"ﾙｰﾑ {table}"   # the counter has no table number
         expect(f"display while table {table} pays", shown,
-               f"ﾙｰﾑ {table} ｾｲｷｭｳ ｷﾝｶﾞｸ ¥{settlement.paid(CASH):,}")
+               f"{head} ｾｲｷｭｳ ｷﾝｶﾞｸ ¥{settlement.paid(CASH):,}")
     expect("display at the end", display(desk).strip().startswith("ｺﾞﾘﾖｳ ｱﾘｶﾞﾄｳｺﾞｻﾞｲﾏｽ"), True)
 
 
@@ -642,7 +821,7 @@ def check_tickets_and_vouchers(desk):
     def signed_yen(amount):
         return zenkaku(("-" if amount < 0 else "") + f"￥{abs(amount):,}")
 
-    bills = [text for text in spool(desk) if "明細書" in text]
+    bills = [text for text in spool(desk) if "明細書" in text and not correction_receipt(text)]
     name, amount = TICKET
     for text, settlement in zip(bills, SETTLEMENTS):
         tickets = TICKETS.get(settlement.table, 0)
@@ -661,7 +840,7 @@ def check_tickets_and_vouchers(desk):
     expect("the voucher's payment class", rows, [["500", VOUCHER[0]]])
 
 
-CHECKS = [check_receipts, check_drawer, check_display, check_database, check_tickets_and_vouchers]
+CHECKS = [check_receipts, check_drawer, check_display, check_database, check_tickets_and_vouchers, check_day_figures]
 
 
 def main():

@@ -343,6 +343,38 @@ TEST_F(FrontSaleTest, TheRegistryRunsTheSaleLoop)
     EXPECT_TRUE(TFrontTableLock::Take(Other().Database(), 5) != nullptr);
 }
 
+// A settlement closed as a cancel: "取消" before the commit sends the sale back to order
+// entry; "閉じる" after the commit (also a cancel) ends the loop, for the sale is recorded and
+// the pseudo table left after check.
+TEST_F(FrontSaleTest, ASettledSaleEndsTheLoopHoweverTheSettlementCloses)
+{
+    struct TCase {
+        bool Commits;
+        QStringList Calls;
+    };
+    for (const TCase& c : {TCase{false, {u"order 128"_s, u"checkout 128"_s, u"order 128"_s}},
+                           TCase{true, {u"order 128"_s, u"checkout 128"_s}}}) {
+        SCOPED_TRACE(c.Commits);
+        Calls.clear();
+        TFrontSale sale(Modules());
+        ASSERT_TRUE(sale.Prepare(Member(15), 1));
+        FakeSaleScreens({mrOk, mrCancel}, {mrCancel});
+        if (c.Commits) {
+            const auto checkOut = MainScreenServices().CheckOut;
+            MainScreenServices().CheckOut = [this, checkOut](QWidget* owner, int rptr) {
+                TRoomInfo info;
+                Rooms().GetRoomInfo(rptr, info);
+                info.PreReceiptNo = 1;
+                Rooms().SetRoomCheckOut(rptr, info);
+                return checkOut(owner, rptr);
+            };
+        }
+        EXPECT_EQ(sale.RunSaleLoop(nullptr), mrOk);
+        EXPECT_EQ(Calls, c.Calls);
+        EXPECT_FALSE(sale.Held());
+    }
+}
+
 // Embedded on a front-sale terminal: "入力" asks for the sale loop (queued), and after it the
 // screen starts from member 0 and one person, sale after sale.
 TEST_F(FrontSaleTest, EmbeddedTheScreenStartsEachSaleAfresh)

@@ -196,7 +196,7 @@ void TRegiMinus::ReadTotals()
 
 QString TRegiMinus::StayText() const
 {
-    const int minutes = SignedMinutesBetween(FInfo.CheckInTime, FInfo.CheckOutTime);
+    const int minutes = SignedMinutesBetween(FInfo.CheckOutTime, FInfo.CheckInTime);
     if (minutes < 0) return u"**:**"_s;
     return AnsiFormat(u"%2d:%.2d"_s, {minutes / 60, minutes % 60});
 }

@@ -10,6 +10,7 @@
 #include "app/SystemPresetDataModule.h"
 #include "floor/settlement/CorrectionSlotLock.h"
 #include "model/TaxDataModule.h"
+#include "platform/Clock.h"
 
 #include <functional>
 
@@ -287,11 +288,13 @@ TEST_F(RegiMinusTest, PracticeModeRecordsNothing)
     EXPECT_TRUE(lines.contains(u"練習モード"_s)) << lines.join(u'\n').toStdString();
 }
 
-// What the screen shows of a reopened sale: the table, the member, the lines and the totals;
-// the card base leaves the cash discount out.
+// What the screen shows of a reopened sale: the table, the member, the stay from check-in to
+// settlement, the lines and the totals; the card base leaves the cash discount out.
 TEST_F(RegiMinusTest, OpenShowsTheSale)
 {
+    const TPinnedClock clock(QDateTime(QDate::currentDate(), QTime(20, 0)));
     CheckInTable(2, 12);
+    TClock::Advance(90 * 60 * 1000);
     TCheckOut co(Modules());
     co.Open(0);
     co.SetCash(20000);
@@ -307,7 +310,7 @@ TEST_F(RegiMinusTest, OpenShowsTheSale)
     EXPECT_EQ(correction.Member().Name, u"山田"_s);
     EXPECT_EQ(correction.AgeText(), u"??"_s);
     EXPECT_EQ(correction.CurrentPersons(), 2);
-    EXPECT_EQ(correction.StayText(), u" 0:00"_s);
+    EXPECT_EQ(correction.StayText(), u" 1:30"_s);
     const Currency total = correction.UriageAmount();
     EXPECT_EQ(correction.CardBase(), total + Currency(500));
     EXPECT_EQ(correction.SeisanAmount(), total + Currency(500));
