@@ -40,8 +40,13 @@ NOMINATION_FLAGS = ["CompanionSumFieldCheck", "NominateResultFlagCheck"]
 CHANGE_FUND = [("DBEdit4", 20), ("DBEdit6", 50)]
 CHANGE_FUND_TOTAL = 25000
 CASH_OUT = 3000
+# A discount ticket (code 0, a fixed amount off the bill) and a voucher taken in payment (code 0,
+# a fixed face value).
+TICKET = ("Coupon", 1000)
+VOUCHER = ("Gift", 5000)
 
 CASH, CARD = 0, 101      # payment kinds as the sales store them ("SeisanCode")
+KINKEN = 500             # the voucher of code 0 (500 + its code)
 
 
 class Settlement:
@@ -64,13 +69,17 @@ SETTLEMENTS = [
     Settlement(3, 5000 + 4 * 1000, handed=10000),                # Beer x4
     Settlement(8, 5000 + 2 * 500, handed=6000),                  # Soft drink x2 at 4, moved to 8
     Settlement(5, 5000 + 1000, handed=6000),                     # Beer
+    Settlement(7, 5000 + 3 * 1000 - 1000, handed=10000),         # Beer x3, the ticket off the bill
+    Settlement(9, 5000 + 8000, [(KINKEN, 5000), (CASH, 8000)], handed=10000),   # Whisky
+    Settlement(10, 5000 + 3000 + 2 * 500, handed=9000),          # Fruit, Soft drink x2, exact money
     # 21:30-22:35, members: table 2 from 21:35 to 22:30 (55 minutes, one set; the guest who
     # joins at 22:05 adds no table charge to a per-table set, only the Beer); table 1 from
     # 21:30 to 22:34, extended by 30 minutes at 22:00 (the set and one extension).
     Settlement(2, 5000 + 2 * 500 + 2000 + 1000, handed=10000),   # Soft drink x2, Shimei; Beer
     Settlement(1, 5000 + 2500 + 2 * 1000 + 2000, handed=12000),  # Beer x2, Shimei
 ]
-CHECKED_IN = [1, 2, 3, 4, 5, 6]      # table 6 is cancelled, table 4 moves to 8
+TICKETS = {7: 1}     # the tables that hand in the ticket, and how many
+CHECKED_IN = [1, 2, 3, 4, 5, 6, 7, 9, 10]      # table 6 is cancelled, table 4 moves to 8
 CHECKED_IN += [1, 2]                 # the members' visits
 
 
@@ -215,6 +224,55 @@ def step_menu_items(desk):
         desk.wait(f"menu item {code} saved", lambda entries: any(
             c.text == name for c in desk.cells(form, "DBGrid1", entries).values()), 10)
     desk.grab("menu-items")
+    desk.press(form, name="CloseButton")
+    leave_settings(desk)
+
+
+def choose(desk, form, before, name, text):
+    """Picks text in the list named name: from the field before it, Tab, then the arrow keys
+    until the list shows it."""
+    desk.click(desk.widget(form, name=before))
+    desk.key("Tab")
+    desk.wait(f"{name} focused", lambda entries: (lambda f: f and "F" in f.flags)(
+        desk.find(form, name=name, entries=entries)), 5)
+    for _ in range(10):
+        shown = desk.widget(form, name=name).text
+        if shown == text:
+            return
+        desk.key("Down")
+        desk.wait(f"{name} past {shown}", lambda entries: (lambda f: f and f.text != shown)(
+            desk.find(form, name=name, entries=entries)), 5)
+    raise DeskError(f"{name} does not offer {text}")
+
+
+def post_first_row(desk, form, name):
+    """登録, and waits until the screen is back to browsing (登録 gone) with the first row's name."""
+    desk.press(form, name="ExecButton")
+    desk.wait(f"{name} saved", lambda entries: not desk.find(form, name="ExecButton", entries=entries) and (
+        lambda c: c and c.text.strip() == name)(desk.cells(form, "DBGrid1", entries).get((0, 1))), 10)
+
+
+def step_tickets_and_vouchers(desk):
+    """The first discount ticket takes a fixed amount off; the first voucher pays its face value."""
+    open_settings(desk, "割引券設定")
+    form = desk.wait_window("割引券設定")
+    name, amount = TICKET
+    desk.click(desk.cells(form, "DBGrid1")[(0, 0)])
+    desk.field(form, "NameEdit", name)
+    choose(desk, form, "NameEdit", "MethodList", "一定金額")
+    desk.field(form, "AmountEdit", str(amount), f"{amount:,}")
+    post_first_row(desk, form, name)
+    desk.grab("tickets")
+    desk.press(form, name="CloseButton")
+    desk.press(desk.wait_window("設定メニュー"), "金券設定")
+    form = desk.wait_window("金券設定")
+    name, price = VOUCHER
+    desk.click(desk.cells(form, "DBGrid1")[(0, 0)])
+    desk.field(form, "NameEdit", name)
+    choose(desk, form, "NameEdit", "MethodList", "一定金額")
+    desk.field(form, "PriceEdit", str(price), f"{price:,}")
+    post_first_row(desk, form, name)
+    desk.grab("vouchers")
     desk.press(form, name="CloseButton")
     leave_settings(desk)
 
@@ -372,6 +430,29 @@ def settle_card(table):
     return step
 
 
+def settlement_of(table):
+    return next(s for s in SETTLEMENTS if s.table == table)
+
+
+def settle_with(table, key, title, what):
+    """Opens the dialog of key on the settlement (割引券 F1, 金券 F3), one of the first kind,
+    入力, and waits until the screen shows what is left to pay in cash; then the cash."""
+    def step(desk):
+        form = open_settlement(desk, table)
+        settlement = settlement_of(table)
+        desk.key(key)
+        dialog = desk.wait_window(title)
+        desk.field(dialog, "QuantityEdit", "1")
+        desk.grab(f"{what}-{table}")
+        desk.press(dialog, name="ExecButton")
+        rest = settlement.paid(CASH)
+        desk.wait(f"{rest} left to pay", lambda entries: (lambda f: f and f.text == f"¥{rest:,}")(
+            desk.find(form, name="RemainLabel", entries=entries)), 10)
+        settle(desk, form, table, cash=settlement.handed)
+    step.__name__ = f"step_settle_{table}_{what}"
+    return step
+
+
 def table_menu(desk, table):
     """A click on the table's tile on the floor: the table's action menu (テーブル n)."""
     main = desk.wait_window(cls="TAppMainForm")
@@ -522,6 +603,7 @@ NIGHT = [
     step_table_classes,
     step_charges,
     step_menu_items,
+    step_tickets_and_vouchers,
     step_open_day,
     at(19, 0),
     visit(1, 2, [(1, 2), (4, 2)]),
@@ -548,6 +630,18 @@ NIGHT = [
     settle_cash(8, 6000),
     at(20, 25),
     settle_cash(5, 6000),
+    at(20, 31),
+    visit(7, 2, [(1, 3)]),
+    at(20, 34),
+    visit(9, 3, [(2, 1)]),
+    at(20, 37),
+    visit(10, 2, [(4, 1), (3, 2)]),
+    at(21, 10),
+    settle_with(7, "F1", "割引券入力", "ticket"),
+    at(21, 15),
+    settle_with(9, "F3", "金券入力", "voucher"),
+    at(21, 20),
+    settle_cash(10, 9000),
     at(21, 30),
     free_table(1),
     member_visit(1, 2, [(1, 2), (5, 1)]),
@@ -711,7 +805,33 @@ def check_display(desk):
     expect("display at the end", display(desk).strip().startswith("ｺﾞﾘﾖｳ ｱﾘｶﾞﾄｳｺﾞｻﾞｲﾏｽ"), True)
 
 
-CHECKS = [check_receipts, check_drawer, check_display, check_database, check_member_visits]
+def check_tickets_and_vouchers(desk):
+    """The ticket is a line of the bill, priced off it; the voucher is a payment beside the cash,
+    on the receipt and in the recorded sale."""
+    def signed_yen(amount):
+        return zenkaku(("-" if amount < 0 else "") + f"￥{abs(amount):,}")
+
+    bills = [text for text in spool(desk) if "明細書" in text]
+    name, amount = TICKET
+    for text, settlement in zip(bills, SETTLEMENTS):
+        tickets = TICKETS.get(settlement.table, 0)
+        expect(f"table {settlement.table} ticket line", receipt_line(text, name),
+               signed_yen(-tickets * amount) if tickets else None)
+        vouchers = settlement.paid(KINKEN)
+        expect(f"table {settlement.table} voucher line", receipt_line(text, VOUCHER[0]),
+               yen(vouchers) if vouchers else None)
+        if vouchers:
+            expect(f"table {settlement.table} cash line", receipt_line(text, "現金 "), yen(settlement.paid(CASH)))
+    rows = isql(desk, 'SELECT u."Rptr", c."UriageCode", c."Quantity", c."Price" FROM "Uriage" u JOIN "UriageCharge" c '
+                      'ON c."ReceiptNo" = u."ReceiptNo" WHERE c."UriageCode" BETWEEN 100 AND 199 ORDER BY u."ReceiptNo"')
+    expect("tickets in the sales", [(int(r) + 1, int(c), int(q), round(float(p))) for r, c, q, p in rows],
+           [(table, 100, count, -count * amount) for table, count in TICKETS.items()])
+    rows = isql(desk, 'SELECT "Code", "Name" FROM "SeisanClass" WHERE "Code" = 500')
+    expect("the voucher's payment class", rows, [["500", VOUCHER[0]]])
+
+
+CHECKS = [check_receipts, check_drawer, check_display, check_database, check_tickets_and_vouchers,
+          check_member_visits]
 
 
 def main():
