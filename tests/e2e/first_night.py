@@ -89,6 +89,11 @@ SETTLEMENTS = [
     Settlement(7, 5000 + 3 * 1000 - 1000, handed=10000),         # Beer x3, the ticket off the bill
     Settlement(9, 5000 + 8000, [(KINKEN, 5000), (CASH, 8000)], handed=10000),   # Whisky
     Settlement(10, 5000 + 3000 + 2 * 500, handed=9000),          # Fruit, Soft drink x2, exact money
+    # 21:30-22:35, members: table 2 from 21:35 to 22:30 (55 minutes, one set; the guest who
+    # joins at 22:05 adds no table charge to a per-table set, only the Beer); table 1 from
+    # 21:30 to 22:34, extended by 30 minutes at 22:00 (the set and one extension).
+    Settlement(2, 5000 + 2 * 500 + 2000 + 1000, handed=10000),   # Soft drink x2, Shimei; Beer
+    Settlement(1, 5000 + 2500 + 2 * 1000 + 2000, handed=12000),  # Beer x2, Shimei
     # A walk-in guest at the counter: no set, Beer x2 and a Soft drink.
     Settlement(FRONT, 2 * 1000 + 500, handed=3000),
 ]
@@ -98,6 +103,31 @@ TICKETS = {7: 1}     # the tables that hand in the ticket, and how many
 CORRECTED = [s for s in SETTLEMENTS if s.corrected]
 FRONT_SALE_ORDER = [(1, 2), (3, 1)]
 CHECKED_IN = [1, 2, 3, 4, 5, 6, 7, 9, 10]      # table 6 is cancelled, table 4 moves to 8
+CHECKED_IN += [1, 2]                 # the members' visits
+
+
+class MemberVisit:
+    """A visit of a member registered at its check-in, as worked out by hand: the member's
+    number and name, the persons at the settlement, the table charge, and the guests' charge
+    sets (guest, set, start "hh:mm", charge) the sale keeps."""
+
+    def __init__(self, table, number, name, persons, table_charge, sets):
+        self.table, self.number, self.name = table, number, name
+        self.persons, self.table_charge, self.sets = persons, table_charge, sets
+
+
+MEMBER_VISITS = [
+    # Two guests: the set from 21:30 for the table (the second guest's is free at a per-table
+    # charge), and the extension's set each from 22:30.
+    MemberVisit(1, 101, "Tanaka", 2, 5000 + 2500,
+                [(0, 1, "21:30", 5000), (0, 2, "22:30", 2500), (1, 1, "21:30", 0), (1, 2, "22:30", 0)]),
+    # Two guests from 21:35 and the one who joins at 22:05, who adds no table charge.
+    MemberVisit(2, 102, "Suzuki", 3, 5000,
+                [(0, 1, "21:35", 5000), (1, 1, "21:35", 0), (2, 1, "22:05", 0)]),
+]
+NEW_MEMBERS = {v.table: (v.number, v.name) for v in MEMBER_VISITS}
+# The extension as the extension screen proposes it: minutes and what it adds (one per table).
+EXTENSIONS = {1: (30, 2500)}
 SALES = sum(s.bill for s in SETTLEMENTS)
 CASH_SALES = sum(s.booked(CASH) for s in SETTLEMENTS)
 REGISTER = CHANGE_FUND_TOTAL - CASH_OUT + CASH_SALES
@@ -521,6 +551,94 @@ def step_settlement_correction(desk):
     desk.wait_window(cls="TAppMainForm")
 
 
+def table_menu(desk, table):
+    """A click on the table's tile on the floor: the table's action menu (テーブル n)."""
+    main = desk.wait_window(cls="TAppMainForm")
+    desk.click(desk.widget(main, name="RoomNumber", text=str(table)))
+    return desk.wait_window(f"テーブル {zenkaku(str(table))}", cls="TSelectActionForm")
+
+
+def free_table(table):
+    """A settled table is being made ready until staff end its use: 使用終了 in its menu."""
+    def step(desk):
+        menu = table_menu(desk, table)
+        desk.grab(f"table-menu-{table}")
+        desk.press(menu, "使用終了")
+        desk.wait_window(cls="TAppMainForm")
+    step.__name__ = f"step_free_table_{table}"
+    return step
+
+
+def member_visit(table, persons, lines):
+    """来店 (F2) with a member number not yet known: はい to registering the member on the spot,
+    the name in 新規登録, then persons, stay and table as for any check-in; the orders follow."""
+    number, name = NEW_MEMBERS[table]
+
+    def step(desk):
+        desk.wait_window(cls="TAppMainForm")
+        desk.key("F2")
+        form = desk.wait_window("来店処理")
+        desk.field(form, "MemberNoEdit", str(number), zenkaku(f"{number:08d}"))
+        desk.key("Return")
+        answer(desk, "はい")                   # その会員番号は未登録です。この場で登録しますか？
+        entry = desk.wait_window("新規登録", cls="TNewMemberEntryForm")
+        desk.field(entry, "NameEdit", name)
+        desk.wait("the new member's number", lambda entries: (lambda f: f and f.text.strip() == str(number))(
+            desk.find(entry, name="MemberNoEdit", entries=entries)), 5)
+        desk.grab(f"new-member-{number}")
+        desk.press(entry, name="BitBtn1")     # 登録
+        form = desk.wait_window("来店処理")
+        desk.wait("the member on the check-in", lambda entries: (lambda p: p and name in p.text)(
+            desk.find(form, name="MemberPanel", entries=entries)), 10)
+        desk.grab(f"check-in-member-{number}")
+        # The persons are touched: with no window manager nothing takes the keys back to the
+        # check-in once the registration has closed.
+        desk.field(form, "NsuuEdit", str(persons), zenkaku(str(persons)))
+        desk.key("Return", "Return", "Return")          # persons, hours, minutes
+        desk.type(str(table))
+        desk.key("Return")
+        details = desk.wait_window("来店", cls="TCheckInForm2")
+        desk.grab(f"check-in-{table}-member")
+        desk.press(details, name="ExecButton")          # 来店確定
+        order(desk, table, lines)
+    step.__name__ = f"step_member_visit_{table}"
+    return step
+
+
+def extend(table):
+    """延長 (F3), the table: the proposed extension as it stands, 延長確定, はい."""
+    def step(desk):
+        desk.wait_window(cls="TAppMainForm")
+        desk.key("F3")
+        desk.wait_window(cls="TActionPanelForm")
+        desk.type(str(table))
+        desk.key("Return")
+        form = desk.wait_window("延長処理", cls="TExtendEntryForm")
+        minutes, charge = EXTENSIONS[table]
+        desk.wait("the proposed extension", lambda entries: (lambda t, c: t and c and t.text.strip() == str(minutes)
+                                                               and c.text.strip() == f"{charge:,}")(
+            desk.find(form, name="ExtendTimeEdit", entries=entries), desk.find(form, name="EditCurrency0", entries=entries)), 10)
+        desk.grab(f"extension-{table}")
+        desk.press(form, name="ExecButton")             # 延長確定
+        answer(desk, "はい")                            # この内容で延長を確定します.よろしいですか？
+        desk.wait_window(cls="TAppMainForm")
+    step.__name__ = f"step_extend_{table}"
+    return step
+
+
+def additional_arrival(table, lines):
+    """The table's menu, 追加来店: one more guest as proposed, 来店確定; the orders follow."""
+    def step(desk):
+        menu = table_menu(desk, table)
+        desk.press(menu, "追加来店")
+        form = desk.wait_window("追加来店", cls="TCheckInForm2")
+        desk.grab(f"additional-arrival-{table}")
+        desk.press(form, name="ExecButton")             # 来店確定
+        order(desk, table, lines)
+    step.__name__ = f"step_additional_arrival_{table}"
+    return step
+
+
 def step_cash_out(desk):
     """出金処理: money taken from the register for the shop's own expense."""
     desk.key("F12")
@@ -624,6 +742,20 @@ NIGHT = [
     settle_with(9, "F3", "金券入力", "voucher"),
     at(21, 20),
     settle_cash(10, 9000),
+    at(21, 30),
+    free_table(1),
+    member_visit(1, 2, [(1, 2), (5, 1)]),
+    at(21, 35),
+    free_table(2),
+    member_visit(2, 2, [(3, 2), (5, 1)]),
+    at(22, 0),
+    extend(1),
+    at(22, 5),
+    additional_arrival(2, [(1, 1)]),
+    at(22, 30),
+    settle_cash(2, 10000),
+    at(22, 34),
+    settle_cash(1, 12000),
     at(22, 36),
     step_front_sale,
     at(22, 50),
@@ -689,7 +821,7 @@ def check_receipts(desk):
     expect("tables with a settlement receipt", [table_of(t) for t in bills],
            [s.table for s in SETTLEMENTS])
     slips = sorted(table_of(text) for text in texts if "来店伝票" in text)
-    expect("check-in slips", slips, CHECKED_IN)
+    expect("check-in slips", slips, sorted(CHECKED_IN))
     for text, settlement in zip(bills, SETTLEMENTS):
         expect(f"table {settlement.table} billed", receipt_line(text, "請求金額"), yen(settlement.bill))
         if settlement.handed:   # exact money prints no change line
@@ -803,6 +935,38 @@ def check_day_figures(desk):
     expect("drawer log rows", int(rows[0][0]), drawer_openings())
 
 
+def check_member_visits(desk):
+    """The members registered at their check-in: each on the receipt of the visit, with the
+    persons (the guest who joined counted), the table charge (the extension's set in it) and
+    the extension's line; the sale with its guests' sets; the member with one visit and its
+    bill as sales."""
+    bills = [text for text in spool(desk) if "明細書" in text]
+    for v in MEMBER_VISITS:
+        number = zenkaku(f"{v.number:08d}")
+        mine = [text for text in bills if f"会員番号 {number}" in text]
+        expect(f"receipts of member {v.number}", [table_of(text) for text in mine], [v.table])
+        expect(f"member {v.number}'s name on the receipt", f"{v.name} 様" in mine[0].splitlines(), True)
+        expect(f"table {v.table} persons", receipt_line(mine[0], f"テーブル番号 {zenkaku(str(v.table))} 精算時人数"),
+               zenkaku(f"{v.persons}名"))
+        expect(f"table {v.table} table charge", receipt_line(mine[0], "テーブル料"), yen(v.table_charge))
+        extensions = [line.split()[-1] for line in mine[0].splitlines() if "延長" in line]
+        expect(f"table {v.table} extensions", extensions,
+               [f"\\{EXTENSIONS[v.table][1]:,}"] if v.table in EXTENSIONS else [])
+    rows = isql(desk, 'SELECT u."Rptr", u."MemberNo", u."Person", c."Price" FROM "Uriage" u JOIN "UriageCharge" c '
+                      'ON c."ReceiptNo" = u."ReceiptNo" AND c."UriageCode" = 0 WHERE u."MemberNo" > 0')
+    expect("members' sales", sorted((int(r) + 1, int(m), int(p), round(float(a))) for r, m, p, a in rows),
+           sorted((v.table, v.number, v.persons, v.table_charge) for v in MEMBER_VISITS))
+    rows = isql(desk, 'SELECT u."MemberNo", s."IndexNo", s."SetNo", SUBSTRING(CAST(s."StartTime" AS VARCHAR(24)) '
+                      'FROM 12 FOR 5), s."Charge" FROM "Uriage" u JOIN "UriageSetChargeRank" s '
+                      'ON s."ReceiptNo" = u."ReceiptNo" WHERE u."MemberNo" > 0')
+    expect("members' guest sets", sorted((int(m), int(i), int(n), t, round(float(c))) for m, i, n, t, c in rows),
+           sorted((v.number, *guest_set) for v in MEMBER_VISITS for guest_set in v.sets))
+    rows = isql(desk, 'SELECT "MemberNo", "Raiten", "Uriage", "Name" FROM "Member" WHERE "MemberNo" > 0')
+    expect("members", sorted((int(n), int(visits), round(float(u)), " ".join(name)) for n, visits, u, *name in rows),
+           sorted((v.number, 1, [s.bill for s in SETTLEMENTS if s.table == v.table][-1], v.name)
+                  for v in MEMBER_VISITS))
+
+
 def check_display(desk):
     """The line display shows the guests what is still to pay while the bill is settled (after
     a card payment nothing), and thanks them once the night is over."""
@@ -840,7 +1004,8 @@ def check_tickets_and_vouchers(desk):
     expect("the voucher's payment class", rows, [["500", VOUCHER[0]]])
 
 
-CHECKS = [check_receipts, check_drawer, check_display, check_database, check_tickets_and_vouchers, check_day_figures]
+CHECKS = [check_receipts, check_drawer, check_display, check_database, check_tickets_and_vouchers,
+          check_member_visits, check_day_figures]
 
 
 def main():
