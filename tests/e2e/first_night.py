@@ -47,6 +47,7 @@ VOUCHER = ("Gift", 5000)
 
 CASH, CARD = 0, 101      # payment kinds as the sales store them ("SeisanCode")
 KINKEN = 500             # the voucher of code 0 (500 + its code)
+URIKAKE = 200            # what is left on the member's account
 PAYMENT_NAMES = {CASH: "現金", CARD: "ＶＩＳＡ"}   # as receipts print them
 FRONT = "FRONT"          # the front sale's pseudo table (pointer 128) in the tables below
 FRONT_POINTER = 128
@@ -93,7 +94,8 @@ SETTLEMENTS = [
     # joins at 22:05 adds no table charge to a per-table set, only the Beer); table 1 from
     # 21:30 to 22:34, extended by 30 minutes at 22:00 (the set and one extension).
     Settlement(2, 5000 + 2 * 500 + 2000 + 1000, handed=10000),   # Soft drink x2, Shimei; Beer
-    Settlement(1, 5000 + 2500 + 2 * 1000 + 2000, handed=12000),  # Beer x2, Shimei
+    # Beer x2, Shimei; 10,000 in cash and the rest on the member's account.
+    Settlement(1, 5000 + 2500 + 2 * 1000 + 2000, [(CASH, 10000), (URIKAKE, 1500)], handed=10000),
     # A walk-in guest at the counter: no set, Beer x2 and a Soft drink.
     Settlement(FRONT, 2 * 1000 + 500, handed=3000),
 ]
@@ -468,7 +470,9 @@ def settle_card(table):
 
 
 def settlement_of(table):
-    return next(s for s in SETTLEMENTS if s.table == table)
+    """The table's settlement that comes next (a table is settled again after its next guests)."""
+    done = sum(1 for t, _ in DISPLAY_SEEN if t == table)
+    return [s for s in SETTLEMENTS if s.table == table][done]
 
 
 def settle_with(table, key, title, what):
@@ -487,6 +491,24 @@ def settle_with(table, key, title, what):
             desk.find(form, name="RemainLabel", entries=entries)), 10)
         settle(desk, form, table, cash=settlement.handed)
     step.__name__ = f"step_settle_{table}_{what}"
+    return step
+
+
+def settle_receivable(table):
+    """The cash handed over, 売掛金 (F2), はい to leaving the rest on the member's account; then
+    精算."""
+    def step(desk):
+        form = open_settlement(desk, table)
+        settlement = settlement_of(table)
+        cash = settlement.paid(CASH)
+        desk.field(form, "CashEdit", str(cash), f"{cash:,}")
+        desk.key("Return")
+        desk.key("F2")
+        answer(desk, "はい")                    # 残りの…を売掛金にしますか？
+        desk.wait(f"{cash} left to pay", lambda entries: (lambda f: f and f.text == f"¥{cash:,}")(
+            desk.find(form, name="RemainLabel", entries=entries)), 10)
+        settle(desk, form, table)
+    step.__name__ = f"step_settle_{table}_receivable"
     return step
 
 
@@ -755,7 +777,7 @@ NIGHT = [
     at(22, 30),
     settle_cash(2, 10000),
     at(22, 34),
-    settle_cash(1, 12000),
+    settle_receivable(1),
     at(22, 36),
     step_front_sale,
     at(22, 50),
@@ -828,6 +850,9 @@ def check_receipts(desk):
             change = settlement.handed - settlement.paid(CASH)
             expect(f"table {settlement.table} change", receipt_line(text, "おつり"),
                    yen(change) if change else None)
+        receivable = settlement.paid(URIKAKE)
+        expect(f"table {settlement.table} receivable", receipt_line(text, "売掛金"),
+               yen(receivable) if receivable else None)
     corrections = [text for text in texts if correction_receipt(text)]
     expect("tables with a correction receipt", [table_of(t) for t in corrections], [s.table for s in CORRECTED])
     for text, settlement in zip(corrections, CORRECTED):
@@ -961,10 +986,12 @@ def check_member_visits(desk):
                       'ON s."ReceiptNo" = u."ReceiptNo" WHERE u."MemberNo" > 0')
     expect("members' guest sets", sorted((int(m), int(i), int(n), t, round(float(c))) for m, i, n, t, c in rows),
            sorted((v.number, *guest_set) for v in MEMBER_VISITS for guest_set in v.sets))
-    rows = isql(desk, 'SELECT "MemberNo", "Raiten", "Uriage", "Name" FROM "Member" WHERE "MemberNo" > 0')
-    expect("members", sorted((int(n), int(visits), round(float(u)), " ".join(name)) for n, visits, u, *name in rows),
-           sorted((v.number, 1, [s.bill for s in SETTLEMENTS if s.table == v.table][-1], v.name)
-                  for v in MEMBER_VISITS))
+    # Each member: one visit, the bill as sales, and what was left on the account as receivable.
+    rows = isql(desk, 'SELECT "MemberNo", "Raiten", "Uriage", "Urikake", "Name" FROM "Member" WHERE "MemberNo" > 0')
+    expect("members", sorted((int(n), int(visits), round(float(u)), round(float(k)), " ".join(name))
+                             for n, visits, u, k, *name in rows),
+           sorted((v.number, 1, s.bill, s.paid(URIKAKE), v.name)
+                  for v in MEMBER_VISITS for s in [[s for s in SETTLEMENTS if s.table == v.table][-1]]))
 
 
 def check_display(desk):
