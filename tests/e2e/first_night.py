@@ -291,28 +291,24 @@ def post_first_row(desk, form, name):
         lambda c: c and c.text.strip() == name)(desk.cells(form, "DBGrid1", entries).get((0, 1))), 10)
 
 
+def fixed_amount_preset(desk, screen, name, amount, amount_field, what):
+    """The first row of a ticket or voucher screen: its name, 一定金額 and the amount, 登録."""
+    form = desk.wait_window(screen)
+    desk.click(desk.cells(form, "DBGrid1")[(0, 0)])
+    desk.field(form, "NameEdit", name)
+    choose(desk, form, "NameEdit", "MethodList", "一定金額")
+    desk.field(form, amount_field, str(amount), f"{amount:,}")
+    post_first_row(desk, form, name)
+    desk.grab(what)
+    desk.press(form, name="CloseButton")
+
+
 def step_tickets_and_vouchers(desk):
     """The first discount ticket takes a fixed amount off; the first voucher pays its face value."""
     open_settings(desk, "割引券設定")
-    form = desk.wait_window("割引券設定")
-    name, amount = TICKET
-    desk.click(desk.cells(form, "DBGrid1")[(0, 0)])
-    desk.field(form, "NameEdit", name)
-    choose(desk, form, "NameEdit", "MethodList", "一定金額")
-    desk.field(form, "AmountEdit", str(amount), f"{amount:,}")
-    post_first_row(desk, form, name)
-    desk.grab("tickets")
-    desk.press(form, name="CloseButton")
+    fixed_amount_preset(desk, "割引券設定", *TICKET, "AmountEdit", "tickets")
     desk.press(desk.wait_window("設定メニュー"), "金券設定")
-    form = desk.wait_window("金券設定")
-    name, price = VOUCHER
-    desk.click(desk.cells(form, "DBGrid1")[(0, 0)])
-    desk.field(form, "NameEdit", name)
-    choose(desk, form, "NameEdit", "MethodList", "一定金額")
-    desk.field(form, "PriceEdit", str(price), f"{price:,}")
-    post_first_row(desk, form, name)
-    desk.grab("vouchers")
-    desk.press(form, name="CloseButton")
+    fixed_amount_preset(desk, "金券設定", *VOUCHER, "PriceEdit", "vouchers")
     leave_settings(desk)
 
 
@@ -347,8 +343,8 @@ def check_in(desk, table, persons):
     desk.press(details, name="ExecButton")              # 来店確定
 
 
-def order(desk, table, lines):
-    """Order entry, as it follows the check-in: code and quantity for each line, then 入力."""
+def enter_orders(desk, table, lines):
+    """Order entry: code and quantity for each line, then 入力."""
     form = desk.wait_window("オーダー入力")
     desk.click(desk.widget(form, name="CodeEdit"))
     for code, quantity in lines:
@@ -358,6 +354,11 @@ def order(desk, table, lines):
         desk.key("Return")
     desk.grab(f"order-{table}")
     desk.press(form, name="EntryButton")
+
+
+def order(desk, table, lines):
+    """Order entry as it follows the check-in, back to the floor."""
+    enter_orders(desk, table, lines)
     desk.wait_window(cls="TAppMainForm")
 
 
@@ -526,15 +527,7 @@ def step_front_sale(desk):
         e.text == "人数を入力してください。" for e in entries if e.name == "StatusBar1"), 10)
     desk.grab("front-sale")
     desk.key("Return")                                  # one guest: 入力
-    orders = desk.wait_window("オーダー入力")
-    desk.click(desk.widget(orders, name="CodeEdit"))
-    for code, quantity in FRONT_SALE_ORDER:
-        desk.type(str(code))
-        desk.key("Return")
-        desk.type(str(quantity))
-        desk.key("Return")
-    desk.grab("order-front")
-    desk.press(orders, name="EntryButton")
+    enter_orders(desk, "front", FRONT_SALE_ORDER)
     settle(desk, desk.wait_window("精算処理"), FRONT, cash=settlement_of(FRONT).handed)
 
 
