@@ -144,10 +144,10 @@ TCheckInForm::TCheckInForm(TDataModules& modules, std::function<void(const TChec
                             + u") "_s + now.toString(u"hh:mm"_s));
     };
     tick();
+    // Redrawn each second rather than only on second 0, which a late timer on a busy terminal
+    // can miss, leaving the panel a minute behind.
     FClock = new QTimer(this);
-    connect(FClock, &QTimer::timeout, this, [tick] {
-        if (TClock::Now().time().second() == 0) tick();
-    });
+    connect(FClock, &QTimer::timeout, this, tick);
     FClock->start(1000);
 
     FillLists();

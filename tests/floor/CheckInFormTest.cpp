@@ -13,6 +13,7 @@
 #include "floor/FloorScreens.h"
 #include "floor/LoungeInForm.h"
 #include "model/UriageDataModule.h"
+#include "support/WaitUntil.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -407,6 +408,23 @@ TEST_F(CheckInFormTest, TheCapacityColumnFitsTheList)
                        EXPECT_LE(header->sectionPosition(3) + header->sectionSize(3), list->viewport()->width());
                        EXPECT_GE(header->sectionSize(3), header->sectionSizeHint(3));
                    }
+                   Click(w, u"CloseButton"_s);
+               }});
+}
+
+// The clock panel follows the minute even when the one-second timer never lands on second 0,
+// as happens on a busy terminal.
+TEST_F(CheckInFormTest, TheClockPanelCatchesUpAMissedMinute)
+{
+    TClock::Pin(QDateTime(QDate(2026, 8, 5), QTime(21, 59, 58)));
+    TCheckInForm form(Modules(), SlipRecorder());
+    DriveModal([&] { return form.Execute(1); },
+               {[&](QWidget* w) {
+                   auto* panel = Child<QLabel>(w, u"ClockPanel"_s);
+                   EXPECT_TRUE(panel->text().endsWith(u"21:59"_s)) << panel->text().toStdString();
+                   TClock::Advance(3000);   // 22:00:01: second 0 passed between two ticks
+                   EXPECT_TRUE(WaitUntil([&] { return panel->text().endsWith(u"22:00"_s); }, 5000))
+                       << panel->text().toStdString();
                    Click(w, u"CloseButton"_s);
                }});
 }
