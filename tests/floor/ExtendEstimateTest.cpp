@@ -16,6 +16,7 @@
 #include "floor/ExtendPatternPresetForm.h"
 #include "floor/SelectExtendPatternForm.h"
 #include "platform/JapaneseText.h"
+#include "support/GoldenText.h"
 #include "support/WaitUntil.h"
 
 #include <QComboBox>
@@ -166,11 +167,6 @@ TExtendEstimate Estimate()
     return e;
 }
 
-void ExpectGolden(const QString& actual, const QString& golden)
-{
-    EXPECT_EQ(ToShiftJis(actual), ToShiftJis(golden)) << "actual:\n" << actual.toStdString() << "\ngolden:\n"
-                                                     << golden.toStdString();
-}
 } // namespace
 
 // n = H: the size code without blanks or underline; n < H: centred at the size asked for;

@@ -6,6 +6,7 @@
 #include "devices/ReceiptText.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
+#include "support/GoldenText.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -113,8 +114,7 @@ TEST_F(CancelSlipTextTest, GoldenShiftJisBytes)
 {
     for (const auto& [width, golden] : {std::pair{42, &Golden42}, std::pair{48, &Golden48}}) {
         SCOPED_TRACE(width);
-        const QString actual = CancelSlipText(Slip(), TReceiptText(width), Cut);
-        EXPECT_EQ(ToShiftJis(actual), ToShiftJis(*golden)) << "actual:\n" << actual.toStdString();
+        ExpectGolden(CancelSlipText(Slip(), TReceiptText(width), Cut), *golden);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "devices/ReceiptText.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
+#include "support/GoldenText.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -181,12 +182,6 @@ const QString CashInGolden48 = QString::fromUtf16(
 
 const QString Stamp = u"STAMP\n"_s;
 const QString Cut = u"\x1b|100P"_s;
-
-void ExpectGolden(const QString& actual, const QString& golden)
-{
-    EXPECT_EQ(ToShiftJis(actual), ToShiftJis(golden)) << "actual:\n" << actual.toStdString() << "\ngolden:\n"
-                                                      << golden.toStdString();
-}
 
 class CorrectionReceiptTest : public ::testing::Test {
 protected:

@@ -7,6 +7,7 @@
 #include "devices/ReceiptText.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
+#include "support/GoldenText.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -298,12 +299,6 @@ const QString FormalGolden48 = QString::fromUtf16(
 
 const QString Stamp = u"STAMP\n"_s;
 const QString Cut = u"\x1b|100P"_s;
-
-void ExpectGolden(const QString& actual, const QString& golden)
-{
-    const QByteArray a = ToShiftJis(actual), g = ToShiftJis(golden);
-    EXPECT_EQ(a, g) << "actual:\n" << actual.toStdString() << "\ngolden:\n" << golden.toStdString();
-}
 
 class ReprintTextTest : public ::testing::Test {
 protected:
