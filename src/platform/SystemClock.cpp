@@ -4,8 +4,18 @@
 #include <cstring>
 #include <ctime>
 
+namespace {
+bool SystemClockChangesAllowed = false;
+}
+
+void AllowSystemClockChanges() { SystemClockChangesAllowed = true; }
+
 bool SetSystemClock(const QDateTime& D, QString* ErrorText)
 {
+    if (!SystemClockChangesAllowed) {
+        if (ErrorText) *ErrorText = QStringLiteral("the clock of this process is not the system's");
+        return false;
+    }
     if (!D.isValid()) {
         if (ErrorText) *ErrorText = QStringLiteral("invalid time");
         return false;

@@ -89,6 +89,16 @@ TEST(SystemClock, AnInvalidTimeIsRefused)
     EXPECT_FALSE(reason.isEmpty());
 }
 
+// Tests run as root: a clock notice worked on by a test terminal once moved the machine's
+// clock years back. Only the program itself allows the change; a test asking for the very
+// time it is (harmless if it went through) is refused.
+TEST(SystemClock, ATestProcessNeverSetsTheMachinesClock)
+{
+    QString reason;
+    EXPECT_FALSE(SetSystemClock(QDateTime::currentDateTime(), &reason));
+    EXPECT_FALSE(reason.isEmpty());
+}
+
 TEST(Clock, PinnedClockStaysPutUntilMovedOrReleased)
 {
     const QDateTime at(QDate(2026, 12, 12), QTime(23, 59, 30));
