@@ -115,6 +115,9 @@ bool IsConnectionLost(int errorCode)
     case FbCode::NetworkWriteError:
     case FbCode::ConnectionLost:
     case FbCode::ConnectionShutdown:
+    // "Error occurred during login": a server that has just started takes a few seconds before
+    // it checks logins, so for the terminal it is not there yet (a wrong password is isc_login).
+    case isc_login_error:
         return true;
     default:
         return false;
