@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 
-.PHONY: all deps configure build test run bench kill-probe clean
+.PHONY: all deps configure build test run bench kill-probe restart-probe clean
 
 all: build
 
@@ -32,6 +32,11 @@ bench: build
 kill-probe: build
 	cmake --build $(BUILD) -j $(JOBS) --target kill_probe
 	$(BUILD)/bench/kill_probe --kills 100
+
+# The server stopped for 30 s in the middle of a night: no sale lost or recorded twice.
+restart-probe: build
+	cmake --build $(BUILD) -j $(JOBS) --target restart_probe
+	$(BUILD)/bench/restart_probe
 
 clean:
 	rm -rf $(BUILD)

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -50,6 +51,21 @@ QString Address(const QTcpSocket* socket) { return socket->peerAddress().toStrin
 // in a row adds nothing to.
 bool ActsAtOnce(quint8 command) { return command == mcRoomAccess || command == mcReceiptEdit; }
 
+// The notices that only ask the others to read something again: sending one twice costs a
+// reload, losing one leaves a floor stale. Marks are left out (an old mark sent again would
+// undo a newer one of another terminal), and so are order slips (printed twice) and the beep.
+bool SentAgain(const TSocketPacket& packet)
+{
+    switch (packet.MessageCommand()) {
+    case mcFileEdit: return packet.SubCommand() != scBeep;
+    case mcRoomEdit:
+    case mcCompanionCount:
+    case mcReserveCheck:
+    case mcMemberInfoReload: return true;
+    default: return false;
+    }
+}
+
 // The longest a burst's work holds the event loop before the floor gets its turn.
 constexpr int SliceMilliseconds = 50;
 
@@ -70,6 +86,7 @@ TSocketDataModule::TSocketDataModule(TSystemType systemType, const QString& serv
     connect(&FBurstTimer, &QTimer::timeout, this, &TSocketDataModule::FlushBurst);
     FIdleTimer.setInterval(std::max(50, std::min(FOptions.GreetingTimeout, FOptions.KeepAliveInterval) / 4));
     connect(&FIdleTimer, &QTimer::timeout, this, &TSocketDataModule::IdleTimerTimer);
+    FIdleTick.start();
 
     FServerSocket = std::make_unique<QTcpServer>();
     FServerSocket->setMaxPendingConnections(FOptions.MaxConnections);
@@ -128,7 +145,24 @@ void TSocketDataModule::ClientSocketConnect()
     WriteAll(FClientSocket.get(), TSocketPacket(mcStartUp).ToBytes());
     FClientSilence.setRemainingTime(FOptions.KeepAliveInterval);
     OperationLog().WriteLogFile(QStringLiteral("接続 ADDR ") + FServerAddress);
+    // What this terminal announced while it was away, or just before its connection dropped,
+    // may never have reached the others.
+    for (const TSocketPacket& packet : FResend) {
+        WriteAll(FClientSocket.get(), packet.ToBytes());
+        OperationLog().WriteLogFile(QStringLiteral("SendSocketPacket再送 ") + Describe(packet));
+    }
     emit StatusChanged();
+    // ... and what the others announced meanwhile may not have reached this one.
+    if (FEverConnected) Work(QStringLiteral("再接続後の再読込失敗"), [this] { emit Reconnected(); });
+    FEverConnected = true;
+}
+
+void TSocketDataModule::KeepForResend(const TSocketPacket& packet)
+{
+    if (!IsClientRole() || !SentAgain(packet)) return;
+    const QByteArray bytes = packet.ToBytes();
+    std::erase_if(FResend, [&bytes](const TSocketPacket& kept) { return kept.ToBytes() == bytes; });
+    FResend.push_back(packet);
 }
 
 void TSocketDataModule::ClientSocketDisconnect()
@@ -184,12 +218,31 @@ TSocketDataModule::TConnection* TSocketDataModule::Find(QTcpSocket* socket)
     return nullptr;
 }
 
+bool TSocketDataModule::MayBeTerminal(const QHostAddress& address) const
+{
+    bool v4 = false;
+    const QHostAddress peer(address.toIPv4Address(&v4));
+    if (!v4) return false;
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface& i : interfaces)
+        for (const QNetworkAddressEntry& entry : i.addressEntries())
+            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol && peer.isInSubnet(entry.ip(), entry.prefixLength()))
+                return true;
+    return false;
+}
+
+int TSocketDataModule::GreetedCount() const
+{
+    return int(std::count_if(FConnections.begin(), FConnections.end(), [](const TConnection& c) { return c.Greeted; }));
+}
+
 void TSocketDataModule::ServerSocketClientConnect()
 {
     while (QTcpSocket* socket = FServerSocket->nextPendingConnection()) {
         if (int(FConnections.size()) >= FOptions.MaxConnections) {
             // A full house makes room by the oldest connection that has not greeted yet: a
-            // terminal greets at once, whatever else has taken the places has not.
+            // terminal greets at once, whatever else has taken the places has not. Greeted
+            // connections never take the last place, so there always is one.
             const auto silent = std::find_if(FConnections.begin(), FConnections.end(),
                                              [](const TConnection& c) { return !c.Greeted; });
             if (silent == FConnections.end()) {
@@ -200,7 +253,8 @@ void TSocketDataModule::ServerSocketClientConnect()
             }
             CloseConnection(silent->Socket, QStringLiteral("接続待ち超過"));
         }
-        FConnections.push_back({socket, {}, 0, false, QDeadlineTimer(FOptions.GreetingTimeout)});
+        FConnections.push_back({socket, {}, 0, false, !MayBeTerminal(socket->peerAddress()),
+                                QDeadlineTimer(FOptions.GreetingTimeout)});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ServerSocketClientRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { ServerSocketClientDisconnect(socket); });
         connect(socket, &QTcpSocket::errorOccurred, this, [socket](QAbstractSocket::SocketError error) {
@@ -227,12 +281,27 @@ void TSocketDataModule::ServerSocketClientDisconnect(QTcpSocket* socket)
     QApplication::beep();
 }
 
-void TSocketDataModule::Heard(QTcpSocket* socket)
+bool TSocketDataModule::Heard(QTcpSocket* socket)
 {
-    if (TConnection* connection = Find(socket)) {
+    TConnection* connection = Find(socket);
+    if (!connection || connection->Stranger) return false;
+    if (!connection->Greeted) {
+        // One connection per address: a terminal that connects again replaces the connection
+        // it left behind, and a crowd from one address holds one place.
+        const QString address = Address(socket);
+        std::vector<QTcpSocket*> older;
+        for (const TConnection& c : FConnections)
+            if (c.Socket != socket && Address(c.Socket) == address) older.push_back(c.Socket);
+        for (QTcpSocket* s : older) CloseConnection(s, QStringLiteral("再接続"));
+        if (GreetedCount() >= FOptions.MaxConnections - 1) {
+            CloseConnection(socket, QStringLiteral("接続数超過"));
+            return false;
+        }
+        connection = Find(socket);
         connection->Greeted = true;
-        connection->Silence.setRemainingTime(FOptions.IdleTimeout);
     }
+    connection->Silence.setRemainingTime(FOptions.IdleTimeout);
+    return true;
 }
 
 void TSocketDataModule::CloseConnection(QTcpSocket* socket, const QString& why)
@@ -254,6 +323,10 @@ void TSocketDataModule::IdleTimerTimer()
         }
         return;
     }
+    // A tick that comes late means this process was held up (a long reload, a loaded machine):
+    // nothing could be heard meanwhile, so that time is no connection's silence.
+    if (const qint64 late = FIdleTick.restart() - FIdleTimer.interval(); late > 0)
+        for (TConnection& c : FConnections) c.Silence += late;
     std::vector<std::pair<QTcpSocket*, QString>> expired;
     for (const TConnection& c : FConnections)
         if (c.Silence.hasExpired())
@@ -316,14 +389,15 @@ QStringList TSocketDataModule::RequestShotDown(const std::function<bool()>& canc
 
 void TSocketDataModule::TakePackets(QByteArray& pending, QTcpSocket* from)
 {
-    if (from) Heard(from);
     const QString sender = from ? Address(from) : QString();
+    bool heard = false;   // the connection counts: a terminal's, still open
     qsizetype at = 0;
     for (; pending.size() - at >= TSocketPacket::Size; at += TSocketPacket::Size) {
         const TSocketPacket packet = TSocketPacket::FromBytes(pending.constData() + at);
         // A record that no terminal sends is dropped whole: the stream keeps its 16-byte step,
-        // and sliding a byte at a time would sooner or later read noise as a notice.
-        if (!packet.Plausible() || !Accepted(packet, from)) {
+        // and sliding a byte at a time would sooner or later read noise as a notice. Only a
+        // well-formed notice greets, and only a terminal's notices count.
+        if (!packet.Plausible() || !Accepted(packet, from) || (from && !heard && !(heard = Heard(from)))) {
             ++FDropped;
             continue;
         }
@@ -342,32 +416,33 @@ void TSocketDataModule::TakePackets(QByteArray& pending, QTcpSocket* from)
     if ((!FBurst.empty() || FDropped > 0) && !FBurstTimer.isActive()) FBurstTimer.start(FOptions.BurstWindow);
 }
 
-// The notice's work failed here (the database away, say): nobody here asked for it, so the log
-// says why, and the other terminals and the notices behind it still go on.
-void TSocketDataModule::LogFailure(const TPendingNotice& notice, const std::exception& e)
+// The work failed here (the database away, say): nobody here asked for it, so the log says why,
+// and the other terminals and the notices behind it still go on. A connection to the database
+// found lost is attached again by the next transaction, so the first work after the server came
+// back is done once more instead of being lost.
+void TSocketDataModule::Work(const QString& what, const std::function<void()>& work)
 {
-    OperationLog().WriteLogFile(QStringLiteral("AnalyzeSocketPacket失敗 ") + Describe(notice.Packet) + u'\n'
-                                + QString::fromUtf8(e.what()));
-}
-
-void TSocketDataModule::Act(const TPendingNotice& notice)
-{
-    // A connection to the database found lost is attached again by the next transaction, so the
-    // first notice after the server came back is worked once more instead of being lost.
     for (bool retried = false;;) {
         try {
-            AnalyzeSocketPacket(notice.Packet);
+            work();
         } catch (const EDatabaseError& e) {
             if (!retried && IsConnectionLost(e.ErrorCode())) {
                 retried = true;
                 continue;
             }
-            LogFailure(notice, e);
+            OperationLog().WriteLogFile(what + u'\n' + QString::fromUtf8(e.what()));
         } catch (const std::exception& e) {
-            LogFailure(notice, e);
+            OperationLog().WriteLogFile(what + u'\n' + QString::fromUtf8(e.what()));
         }
         break;
     }
+}
+
+void TSocketDataModule::Act(const TPendingNotice& notice)
+{
+    OperationLog().WriteLogFile(QStringLiteral("AnalyzeSocketPacket ") + Describe(notice.Packet)
+                                + (notice.Sender.isEmpty() ? QString() : QStringLiteral(" ADDR ") + notice.Sender));
+    Work(QStringLiteral("AnalyzeSocketPacket失敗 ") + Describe(notice.Packet), [&] { AnalyzeSocketPacket(notice.Packet); });
     if (!notice.Sender.isEmpty() && FSystemType == stServer) Relay(notice.Packet, notice.Sender);
 }
 
@@ -453,6 +528,7 @@ QString TSocketDataModule::Describe(const TSocketPacket& packet)
 void TSocketDataModule::SendSocketPacket(const TSocketPacket& packet)
 {
     const QByteArray bytes = packet.ToBytes();
+    KeepForResend(packet);
     QString failure;
     if (IsClientRole()) {
         if (!WriteAll(FClientSocket.get(), bytes)) failure = FClientSocket->errorString();

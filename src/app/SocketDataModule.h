@@ -13,7 +13,13 @@
 // whole, the reloads a burst of notices asks for are done once each, a clock or shutdown notice
 // counts only from the server, and the server drops connections that never greet it (a client
 // greets with mcStartUp when it connects and whenever it has been quiet for a while) or fall
-// silent.
+// silent. A greeting counts only as a well-formed notice from an address of the server's own
+// networks; one address holds one connection (a new greeting replaces the old connection),
+// and one place stays free for a terminal the server does not know yet. The time the server's
+// own event loop was held up is nobody's silence.
+//
+// A notice can be lost with a dropped connection: a client sends the reloads it announced
+// again whenever it connects, and after a drop reads its floor again (Reconnected).
 //
 //     TSocketDataModule sockets(stClient, u"192.168.1.10"_s);
 //     sockets.SendFileEdit(scMenuItem);              // the others reload their menu items
@@ -24,11 +30,13 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QSet>
 #include <QTimer>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -84,6 +92,9 @@ public:
 signals:
     // The connection state changed: the status bar shows it.
     void StatusChanged();
+    // A client's connection came back after a drop: what the others announced meanwhile may
+    // not have arrived, so the floor is read again.
+    void Reconnected();
     // One signal per received notice that concerns the layers above.
     void FileEditReceived(quint8 subCommand);
     void RoomEditReceived(int rptr);
@@ -103,6 +114,7 @@ private:
         QByteArray Pending;
         int UserData = 0;
         bool Greeted = false;
+        bool Stranger = false;             // from outside the server's networks: never greets
         QDeadlineTimer Silence;            // expires when the connection has said nothing too long
     };
     // A notice waiting for the end of its burst, and the address of the terminal it came from
@@ -118,6 +130,8 @@ private:
     void ClientSocketDisconnect();
     void ClientSocketRead();
     void ReconnectTimerTimer();
+    // Keeps a notice that asks for a reload, to send it again when the connection comes back.
+    void KeepForResend(const TSocketPacket& packet);
     void ServerSocketClientConnect();
     void ServerSocketClientDisconnect(QTcpSocket* socket);
     void ServerSocketClientRead(QTcpSocket* socket);
@@ -131,12 +145,17 @@ private:
     void FlushBurst();
     // Acts on one notice (its failure logged) and, on the server, passes it on.
     void Act(const TPendingNotice& notice);
-    void LogFailure(const TPendingNotice& notice, const std::exception& e);
+    // Runs work caused by the network; a database connection found lost is attached again and
+    // the work runs once more; a failure is logged under what.
+    void Work(const QString& what, const std::function<void()>& work);
     void AnalyzeSocketPacket(const TSocketPacket& packet);
     void Relay(const TSocketPacket& packet, const QString& sender);
     // The server's check of its connections' greetings and silence; a client's keep-alive.
     void IdleTimerTimer();
-    void Heard(QTcpSocket* socket);
+    // A well-formed notice came on the connection: false when the connection was closed for it.
+    bool Heard(QTcpSocket* socket);
+    bool MayBeTerminal(const QHostAddress& address) const;
+    int GreetedCount() const;
     void CloseConnection(QTcpSocket* socket, const QString& why);
     TConnection* Find(QTcpSocket* socket);
     bool WriteAll(QTcpSocket* socket, const QByteArray& bytes);
@@ -149,6 +168,7 @@ private:
     QTimer FDisconnectTimer;
     QTimer FIdleTimer;
     QTimer FBurstTimer;
+    QElapsedTimer FIdleTick;               // since the server's last look at its connections
     std::deque<TPendingNotice> FBurst;
     QSet<QByteArray> FBurstKeys;           // the notices in FBurst
     QDeadlineTimer FClientSilence;         // a client's time until it greets again
@@ -157,6 +177,8 @@ private:
     std::unique_ptr<QTcpServer> FServerSocket;
     std::unique_ptr<QTcpSocket> FClientSocket;
     QByteArray FClientPending;
+    bool FEverConnected = false;
+    std::vector<TSocketPacket> FResend;    // the distinct reload notices this client has sent
     std::vector<TConnection> FConnections;
 };
 

@@ -59,6 +59,23 @@ void RoomEdit(const TDataModules& modules, TRoomInfoDataModule& rooms, int r)
                             rooms.GetRoomOutCallStatus(r), rooms.GetRoomChargeStop(r));
 }
 
+// The messaging came back after a drop: the notices of the gap may be lost, so every table is
+// read again, as the floor's refresh does.
+void FloorReload(const TDataModules& modules, TRoomInfoDataModule& rooms)
+{
+    const QString prefix = QStringLiteral("Reconnected.");
+    Timed(prefix, "LoadRoomInfo", [&] { rooms.LoadRoomInfo(-1); });
+    Timed(prefix, "LoadLateInEarlyOut", [&] { rooms.LoadLateInEarlyOut(-1); });
+    if (TReserveDataModule* reserve = modules.Find<TReserveDataModule>())
+        Timed(prefix, "SetReserveData", [&] { reserve->SetReserveData(); });
+    Timed(prefix, "SetCompanionCount", [&] { rooms.SetCompanionCount(-1); });
+    Timed(prefix, "GetCastNameList", [&] { emit rooms.Events().CastNameListChanged(-1); });
+    Timed(prefix, "OutCallCheck", [&] { rooms.OutCallCheck(); });
+    Timed(prefix, "RoomRefresh", [&] {
+        for (int r = 0; r <= rooms.Events().LastRoomIndex(); ++r) emit rooms.Events().RoomChanged(r);
+    });
+}
+
 void CompanionCount(TRoomInfoDataModule& rooms, int r)
 {
     if (!IsRoomPointer(r)) return;
@@ -128,6 +145,7 @@ void ConnectTerminalNotices(TSocketDataModule& sockets, TDataModules& modules)
         QObject::connect(&events, &TFloorEvents::FileEditNoticeRequested, &sockets,
                          [&sockets](int subCommand) { sockets.SendFileEdit(TSubCommand(subCommand)); });
         QObject::connect(&sockets, &TSocketDataModule::RoomEditReceived, &sockets, [&modules, rooms](int r) { RoomEdit(modules, *rooms, r); });
+        QObject::connect(&sockets, &TSocketDataModule::Reconnected, &sockets, [&modules, rooms] { FloorReload(modules, *rooms); });
         QObject::connect(&sockets, &TSocketDataModule::CompanionCountReceived, &sockets,
                          [rooms](int r) { CompanionCount(*rooms, r); });
         QObject::connect(&sockets, &TSocketDataModule::CheckOutCallReceived, &sockets, [rooms](int r) {

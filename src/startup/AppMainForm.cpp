@@ -335,6 +335,7 @@ void TAppMainForm::ConnectMessaging()
     connect(sockets, &TSocketDataModule::StatusChanged, this, showState);
     connect(sockets, &TSocketDataModule::RoomAccessReceived, this, &TAppMainForm::SetRoomAccessFlag);
     connect(sockets, &TSocketDataModule::RoomEditReceived, this, [this] { CalcStatusValue(); });
+    connect(sockets, &TSocketDataModule::Reconnected, this, [this] { CalcStatusValue(); });
     // Queued: the notice is handled to its end before the form closes.
     connect(sockets, &TSocketDataModule::ShutDownReceived, this, &TAppMainForm::ShutDownByServer, Qt::QueuedConnection);
     showState();

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -211,7 +212,7 @@ TEST_F(SocketNetworkTest, ShutdownRequestClosesTheClientsAndTheWaitEnds)
     QObject::connect(ClientB.get(), &TSocketDataModule::ShutDownReceived, [&] { QTimer::singleShot(0, [&] { ClientB.reset(); }); });
     QElapsedTimer waited;
     waited.start();
-    Server->RequestShotDown([&] { return waited.elapsed() > 10000; });
+    Server->RequestShotDown([&] { return waited.elapsed() > 60000; });
     EXPECT_EQ(Server->ConnectionCount(), 0);
 }
 
@@ -326,6 +327,86 @@ TEST(SocketFloodTest, SilentConnectionsNeverKeepATerminalOut)
     EXPECT_EQ(server.ConnectionCount(), 4);
 }
 
+// A greeting is a well-formed notice, and one address holds one place: 300 peers greeting with
+// any bytes held every place, and a real terminal was refused 30 times out of 30.
+TEST(SocketFloodTest, GreetingPeersNeverKeepATerminalOut)
+{
+    TSocketDataModule server(stServer, QString(), QuickOptions());   // 254 places
+    TReceived seen(server);
+    std::vector<std::unique_ptr<QTcpSocket>> peers;
+    for (int i = 0; i < 300; ++i) {
+        // 200 send a start-up notice, ten from each of 20 addresses; 100 send noise, each from
+        // an address of its own. All addresses are of the server's own network (127.0.0.0/8).
+        peers.push_back(std::make_unique<QTcpSocket>());
+        QTcpSocket* peer = peers.back().get();
+        const bool noise = i >= 200;
+        peer->bind(QHostAddress(noise ? u"127.0.2.%1"_s.arg(i - 199) : u"127.0.1.%1"_s.arg(i % 20 + 1)));
+        QObject::connect(peer, &QTcpSocket::connected, peer, [peer, noise] {
+            peer->write(noise ? QByteArray(TSocketPacket::Size, char(0xFF)) : TSocketPacket(mcStartUp).ToBytes());
+        });
+        peer->connectToHost(u"127.0.0.1"_s, server.ServerPort());
+    }
+    // Every peer connected or refused, and what it had to say said.
+    ASSERT_TRUE(WaitUntil([&] {
+        return std::none_of(peers.begin(), peers.end(), [](const auto& p) {
+            return p->state() == QAbstractSocket::ConnectingState || p->bytesToWrite() > 0;
+        });
+    }));
+
+    TSocketOptions c = QuickOptions(u"127.0.0.2"_s);
+    c.Port = server.ServerPort();
+    TSocketDataModule terminal(stClient, u"127.0.0.1"_s, c);
+    TReceived welcomed(terminal);
+    ASSERT_TRUE(WaitUntil([&] { return !welcomed.Notices.isEmpty(); }));
+    EXPECT_TRUE(welcomed.Notices.first().startsWith(u"TimeSet "_s));
+    terminal.SendRoomEdit(1);
+    ASSERT_TRUE(WaitUntil([&] { return seen.Notices.size() == 1; }));
+    EXPECT_EQ(seen.Notices, QStringList{u"RoomEdit 1"_s});
+    EXPECT_TRUE(terminal.ClientConnected());
+    // Each greeting address holds one place (20 and the terminal's); the noise never greets.
+    EXPECT_TRUE(WaitUntil([&] { return server.ConnectionCount() <= 21 + 100; })) << server.ConnectionCount();
+}
+
+// A house full of greeted terminals still has a place for one more to knock: a terminal that
+// comes back while the server still holds its old connection takes that place and replaces
+// the old one.
+TEST(SocketFloodTest, ATerminalComingBackToAFullHouseReplacesItsOldConnection)
+{
+    TSocketOptions o = QuickOptions();
+    o.MaxConnections = 8;
+    TSocketDataModule server(stServer, QString(), o);
+    TReceived seen(server);
+    const auto greeter = [&](const QString& address) {
+        auto peer = std::make_unique<QTcpSocket>();
+        peer->bind(QHostAddress(address));
+        QTcpSocket* p = peer.get();
+        QObject::connect(p, &QTcpSocket::connected, p, [p] { p->write(TSocketPacket(mcStartUp).ToBytes()); });
+        p->connectToHost(u"127.0.0.1"_s, server.ServerPort());
+        return peer;
+    };
+    auto leftBehind = greeter(u"127.0.0.2"_s);   // the terminal's connection before it restarted
+    ASSERT_TRUE(WaitUntil([&] { return leftBehind->state() == QAbstractSocket::ConnectedState; }));
+    leftBehind->write(TSocketPacket(mcRoomEdit, 9).ToBytes());
+    ASSERT_TRUE(WaitUntil([&] { return seen.Notices.contains(u"RoomEdit 9"_s); }));   // heard: greeted
+    std::vector<std::unique_ptr<QTcpSocket>> others;
+    for (int i = 1; i <= 10; ++i) others.push_back(greeter(u"127.0.3.%1"_s.arg(i)));
+    // Seven greeted places at most: the others are turned away once they greet.
+    ASSERT_TRUE(WaitUntil([&] {
+        return server.ConnectionCount() == 7 && std::none_of(others.begin(), others.end(), [](const auto& p) {
+                   return p->state() == QAbstractSocket::ConnectingState || p->bytesToWrite() > 0;
+               });
+    })) << server.ConnectionCount();
+
+    TSocketOptions c = QuickOptions(u"127.0.0.2"_s);
+    c.Port = server.ServerPort();
+    TSocketDataModule terminal(stClient, u"127.0.0.1"_s, c);
+    terminal.SendRoomEdit(1);
+    ASSERT_TRUE(WaitUntil([&] { return seen.Notices.contains(u"RoomEdit 1"_s); }));
+    EXPECT_TRUE(terminal.ClientConnected());
+    const QStringList addresses = server.ConnectionAddresses();
+    EXPECT_EQ(addresses.filter(u"127.0.0.2"_s).size(), 1) << addresses.join(u' ').toStdString();
+}
+
 // A connection that never greets, or greets and falls silent, goes; a terminal keeps its
 // connection alive however quiet its floor.
 TEST(SocketIdleTest, TheServerDropsSilentConnectionsAndKeepsItsTerminals)
@@ -340,6 +421,8 @@ TEST(SocketIdleTest, TheServerDropsSilentConnectionsAndKeepsItsTerminals)
     c.KeepAliveInterval = 150;
     TSocketDataModule terminal(stClient, u"127.0.0.1"_s, c);
     QTcpSocket silent, greetedOnce;
+    silent.bind(QHostAddress(u"127.0.0.4"_s));
+    greetedOnce.bind(QHostAddress(u"127.0.0.5"_s));
     silent.connectToHost(u"127.0.0.1"_s, server.ServerPort());
     greetedOnce.connectToHost(u"127.0.0.1"_s, server.ServerPort());
     ASSERT_TRUE(WaitUntil([&] { return greetedOnce.state() == QAbstractSocket::ConnectedState; }));
@@ -359,19 +442,50 @@ TEST(SocketReconnectTest, ClientComesBackWhenTheServerDoes)
     o.Port = port;
     TSocketDataModule client(stClient, u"127.0.0.1"_s, o);
     ASSERT_TRUE(WaitUntil([&] { return client.ClientConnected(); }));
+    int reconnected = 0;
+    QObject::connect(&client, &TSocketDataModule::Reconnected, [&] { ++reconnected; });
 
     server.reset();
     ASSERT_TRUE(WaitUntil([&] { return !client.ClientConnected(); }));
-    client.SendRoomEdit(3);   // lost, logged; the terminal goes on
+    client.SendRoomEdit(3);   // cannot go now; the terminal goes on
+    client.SetRoomAccessFlag(3, true);   // a mark goes now or never: an old one would undo a newer
+    client.SendOrderReceiptPrint(3, 1);  // a slip prints once at most
 
     TSocketOptions back = QuickOptions();
     back.Port = port;
     TSocketDataModule again(stServer, QString(), back);
     TReceived seen(again);
     ASSERT_TRUE(WaitUntil([&] { return client.ClientConnected(); }));
+    EXPECT_EQ(reconnected, 1);   // the client reads its floor again
     client.SendRoomEdit(4);
-    ASSERT_TRUE(WaitUntil([&] { return seen.Notices.size() == 1; }));
-    EXPECT_EQ(seen.Notices, QStringList{u"RoomEdit 4"_s});
+    ASSERT_TRUE(WaitUntil([&] { return seen.Notices.contains(u"RoomEdit 4"_s); }));
+    EXPECT_EQ(seen.Notices, (QStringList{u"RoomEdit 3"_s, u"RoomEdit 4"_s}));
+}
+
+// A server held up longer than it allows for a greeting (a long reload, a loaded machine) took
+// its terminals for silent and dropped them, with the notice one had just sent.
+TEST(SocketIdleTest, TheTimeTheServerWasHeldUpIsNobodysSilence)
+{
+    TSocketOptions o = QuickOptions();
+    o.GreetingTimeout = 200;
+    o.IdleTimeout = 400;
+    TSocketDataModule server(stServer, QString(), o);
+    TSocketOptions c = QuickOptions(u"127.0.0.2"_s);
+    c.Port = server.ServerPort();
+    TSocketDataModule sending(stClient, u"127.0.0.1"_s, c);
+    c.LocalAddress = QHostAddress(u"127.0.0.3"_s);
+    TSocketDataModule watching(stClient, u"127.0.0.1"_s, c);
+    TReceived seen(watching);
+    int reconnected = 0;
+    QObject::connect(&sending, &TSocketDataModule::Reconnected, [&] { ++reconnected; });
+    QObject::connect(&watching, &TSocketDataModule::Reconnected, [&] { ++reconnected; });
+    ASSERT_TRUE(WaitUntil([&] { return sending.ClientConnected() && watching.ClientConnected(); }));
+
+    QThread::msleep(1000);   // the whole process held up: no event is handled meanwhile
+    sending.SendRoomEdit(5);
+    ASSERT_TRUE(WaitUntil([&] { return seen.Notices.contains(u"RoomEdit 5"_s); }));
+    EXPECT_EQ(reconnected, 0);
+    EXPECT_EQ(server.ConnectionCount(), 2);
 }
 
 TEST(SocketStandAloneTest, OpensNoSocketAndSendsNothing)

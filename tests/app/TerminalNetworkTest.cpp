@@ -1,18 +1,22 @@
 // Two client terminals on one database served by a private Firebird server, with the
 // messaging server between them: all on the loopback, real sockets, the real server program.
 
+#include "app/OperationLog.h"
 #include "app/SocketDataModule.h"
-#include "app/SystemPresetDataModule.h"
-#include "devices/DataModules.h"
 #include "model/RoomInfoDataModule.h"
+#include "platform/JapaneseText.h"
+#include "support/ClientTerminal.h"
 #include "support/FirebirdServer.h"
 #include "support/RecordedPrompts.h"
 #include "support/SchemaFixture.h"
 #include "support/TestDataBuilder.h"
 #include "support/WaitUntil.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -23,54 +27,6 @@ namespace {
 // the condition holds.
 constexpr int NetworkWaitMs = 60000;
 
-// The modules of one client terminal on its own connection to the server's database, as the
-// program builds them (the devices left out). The local settings file makes it a client of
-// the messaging on 127.0.0.1.
-struct TTerminal {
-    // ownAddress: the loopback address the terminal's messaging comes from (the server relays
-    // a notice to the connections of other addresses only). published: this terminal's set is
-    // the one the older accessors hand out (one per process, as in the program).
-    TTerminal(const QString& databaseName, const QString& folder, const QString& ownAddress, quint16 messagingPort,
-              bool published)
-    {
-        Db.Attach(databaseName);
-        TDataModulesSettings settings;
-        settings.LocalSettingsFileName = folder + u"/Orvan4Local.ini"_s;
-        settings.DataFolder = folder + u'/';
-        settings.SelfIP = [ownAddress] { return ownAddress; };
-        settings.Devices = false;
-        settings.MessagingOptions.Port = messagingPort;
-        settings.MessagingOptions.ReconnectInterval = 50;
-        settings.MessagingOptions.ReconnectAfterDropInterval = 100;
-        settings.MessagingOptions.LocalAddress = QHostAddress(ownAddress);
-        settings.Published = published;
-        Modules = std::make_unique<TDataModules>(Db, settings);
-        Modules->CreateAll();
-        Rooms = &Modules->Rooms();
-        Rooms->Events().SetLastRoomIndex(1);
-        Sockets = &Modules->Sockets();
-        Settings = &Modules->Settings();
-    }
-
-    void CheckIn(int rptr, const QDateTime& at)
-    {
-        TRoomInfo info;
-        info.CheckInTime = info.CheckOutTime = at;
-        info.ReserveTime = 60;
-        info.Person = 1;
-        info.ChargeRank = 2;
-        TLateInEarlyOutList guests;
-        guests.Get(guests.AddItem(at, QDateTime(), 0))->SetChargeRankList.AddItem(1, 1, 1, 2, at, Currency(3000));
-        Rooms->SetRoomCheckIn(rptr, info, guests);
-    }
-
-    TDatabase Db;
-    std::unique_ptr<TDataModules> Modules;   // the messaging is released first
-    TRoomInfoDataModule* Rooms = nullptr;
-    TSocketDataModule* Sockets = nullptr;
-    TSystemPresetDataModule* Settings = nullptr;
-};
-
 class TerminalNetworkTest : public TSchemaFixture {
 protected:
     static void SetUpTestSuite() { Firebird = std::make_unique<TFirebirdServer>(); }
@@ -79,6 +35,9 @@ protected:
     void SetUp() override
     {
         TSchemaFixture::SetUp();
+        // The program's own log of every notice sent, received and worked: shown when a case fails.
+        Log = std::make_unique<TOperationLog>(TempFolder());
+        SetOperationLog(Log.get());
         ASSERT_TRUE(Firebird->Running() || Firebird->Start()) << Firebird->Error().toStdString();
         TTestDataBuilder(Db())
             .Room({.Rptr = 0, .Number = 1, .Name = u"A1"_s, .Capacity = 4, .ChargeRank = 2})
@@ -92,8 +51,8 @@ protected:
             ini.setValue(u"SYSTEM/ServerAddress"_s, u"127.0.0.1"_s);
         }
         const QString name = Firebird->ConnectionString(DatabasePath());
-        Watching = std::make_unique<TTerminal>(name, TempFolder(), u"127.0.0.2"_s, MessagingPort, true);
-        Working = std::make_unique<TTerminal>(name, TempFolder(), u"127.0.0.3"_s, MessagingPort, false);
+        Watching = std::make_unique<TClientTerminal>(name, TempFolder(), u"127.0.0.2"_s, MessagingPort, true);
+        Working = std::make_unique<TClientTerminal>(name, TempFolder(), u"127.0.0.3"_s, MessagingPort, false);
         ASSERT_TRUE(prompts->Prompts.empty()) << prompts->Prompts.front().Text.toStdString();
         ASSERT_TRUE(WaitUntil([&] { return Watching->Sockets->ClientConnected() && Working->Sockets->ClientConnected(); }, NetworkWaitMs));
     }
@@ -102,6 +61,13 @@ protected:
         Working.reset();
         Watching.reset();
         Messaging.reset();
+        SetOperationLog(nullptr);
+        if (HasFailure())
+            for (const QString& name : QDir(TempFolder()).entryList({u"MSG_*.LOG"_s})) {
+                QFile file(TempFolder() + u'/' + name);
+                if (file.open(QIODevice::ReadOnly)) std::cerr << FromShiftJis(file.readAll()).toStdString();
+            }
+        Log.reset();
         TSchemaFixture::TearDown();
     }
     void StartMessaging()
@@ -113,10 +79,11 @@ protected:
     }
 
     static std::unique_ptr<TFirebirdServer> Firebird;
+    std::unique_ptr<TOperationLog> Log;
     TPromptsInstalled prompts;
     quint16 MessagingPort = 0;
     std::unique_ptr<TSocketDataModule> Messaging;
-    std::unique_ptr<TTerminal> Watching, Working;
+    std::unique_ptr<TClientTerminal> Watching, Working;
     const QDateTime Now = QDateTime(QDate(2024, 8, 5), QTime(21, 0));
 };
 
@@ -137,12 +104,14 @@ TEST_F(TerminalNetworkTest, TerminalsWorkOnWithoutMessagingAndReconnectWhenItCom
 {
     Messaging.reset();
     ASSERT_TRUE(WaitUntil([&] { return !Watching->Sockets->ClientConnected() && !Working->Sockets->ClientConnected(); }, NetworkWaitMs));
-    // The database is still there: the change is stored, only its notice is lost.
+    // The database is still there: the change is stored, its notice cannot go yet.
     Working->CheckIn(0, Now);
     EXPECT_EQ(Working->Rooms->GetRoomCondition(0), rcStaying);
 
     StartMessaging();
     ASSERT_TRUE(WaitUntil([&] { return Watching->Sockets->ClientConnected() && Working->Sockets->ClientConnected(); }, NetworkWaitMs));
+    // The change made while the messaging was away shows once it is back.
+    EXPECT_TRUE(WaitUntil([&] { return Watching->Rooms->GetRoomCondition(0) == rcStaying; }, NetworkWaitMs));
     Working->CheckIn(1, Now);
     EXPECT_TRUE(WaitUntil([&] { return Watching->Rooms->GetRoomCondition(1) == rcStaying; }, NetworkWaitMs));
 }

@@ -64,12 +64,21 @@ protected:
         return service;
     }
     void SetUp() override { Requester.bind(QHostAddress::LocalHost, 0); }
-    QStringList Request(TUdpService& service, const QByteArray& datagram)
+    // The answers to datagram: the expected ones are awaited however long a loaded machine takes,
+    // then a moment more for any others (no answer is also an answer).
+    QStringList Request(TUdpService& service, const QByteArray& datagram, int expected = 0)
     {
         Requester.writeDatagram(datagram, QHostAddress::LocalHost, service.LocalPort());
         QStringList answers;
-        WaitUntil([&] { return false; }, 100);   // no answer is also an answer
-        while (Requester.hasPendingDatagrams()) answers << QString::fromLatin1(Requester.receiveDatagram().data());
+        const auto take = [&] {
+            while (Requester.hasPendingDatagrams()) answers << QString::fromLatin1(Requester.receiveDatagram().data());
+            return answers.size() >= expected;
+        };
+        WaitUntil(take, 60000);
+        WaitUntil([&] {
+            take();
+            return false;
+        }, 100);
         return answers;
     }
     QUdpSocket Requester;
@@ -96,12 +105,12 @@ TEST_F(UdpServiceTest, OwnAddressIsAwaitedWithoutTheEventLoopAndTheWaitIsBounded
 TEST_F(UdpServiceTest, ServerNamesItsDatabaseAndBackupFolder)
 {
     auto server = Start(stServer);
-    const QStringList answers = Request(*server, "$$Request @@DatabaseName ");
+    const QStringList answers = Request(*server, "$$Request @@DatabaseName ", 1);
     ASSERT_EQ(answers.size(), 1);
     ASSERT_TRUE(answers[0].startsWith(u"$$DatabaseName "_s));
     EXPECT_EQ(DecodeDatabaseName(answers[0].mid(15).toLatin1()), u"/srv/データ/Orvan4.FDB"_s);
     // Answers are 7-bit text: each character beyond it is a "?".
-    EXPECT_EQ(Request(*server, "$$Request @@BackupPath "), QStringList{u"$$BackupPath /srv/??????/"_s});
+    EXPECT_EQ(Request(*server, "$$Request @@BackupPath ", 1), QStringList{u"$$BackupPath /srv/??????/"_s});
 }
 
 TEST_F(UdpServiceTest, OnlyAServerAnswers)
@@ -122,7 +131,7 @@ TEST_F(UdpServiceTest, MalformedAndOversizedDatagramsAreIgnored)
     EXPECT_TRUE(Request(*server, "$$Request @@SelfIP 1").isEmpty());   // a foreign token
     EXPECT_EQ(server->SelfIP(), u"127.0.0.1"_s);
     // The service still works.
-    EXPECT_EQ(Request(*server, "$$Request @@DatabaseName ").size(), 1);
+    EXPECT_EQ(Request(*server, "$$Request @@DatabaseName ", 1).size(), 1);
     EXPECT_TRUE(prompts->Prompts.empty());
 }
 

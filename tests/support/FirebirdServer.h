@@ -23,6 +23,8 @@ public:
     bool Running() const { return FProcess.state() == QProcess::Running; }
     QString Error() const { return FError; }
     quint16 Port() const { return FPort; }
+    // The server program's process, for a probe that stops it from another thread.
+    qint64 ProcessId() const { return FProcess.processId(); }
     // "127.0.0.1/port:path": a database of this server as every terminal opens it.
     QString ConnectionString(const QString& path) const;
     // The server going away and coming back (on the same port). Start answers whether it

@@ -115,6 +115,11 @@ bool IsConnectionLost(int errorCode)
     case FbCode::NetworkWriteError:
     case FbCode::ConnectionLost:
     case FbCode::ConnectionShutdown:
+    // "Error occurred during login", "connection rejected by remote interface": a server that
+    // is stopping or has just started turns attachments away for a few seconds, so for the
+    // terminal it is not there (a wrong password is isc_login).
+    case isc_login_error:
+    case isc_connect_reject:
         return true;
     default:
         return false;
