@@ -1,6 +1,9 @@
 # Small build API: every library and test of the program is declared through these.
 
-set(ORVAN_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# Designated initializers that leave fields at their default member initializers are the
+# code's way of writing settings records, texts and test rows; GCC 12 warns about each of them
+# as a missing initializer (-Wextra), so that warning is off.
+set(ORVAN_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 # In CI a warning fails the build: .ci/run sets the option, and so does a configure with CI=true
 # in the environment. A developer's build shows warnings without stopping.
 if("$ENV{CI}" STREQUAL "true")
