@@ -7,31 +7,29 @@
 // their receipts and point logs, every table must hold a whole visit or none). The figure is
 // the number of kills after which anything disagreed; it must be 0.
 //
-//     kill_probe [--kills N] [--seed S] [--sweep-interval N] [--housekeeping K] [--keep DIR]
+//     kill_probe [--kills N] [--seed S] [--sweep-interval N] [--housekeeping K] [--backup K] [--keep DIR]
 //
+// Each kill also tells whether it came inside a settlement (between its start and its commit);
+// a step of the loop that fails, or a box it shows, fails the probe as damage does.
 // --sweep-interval N puts the engine's automatic sweep back on at N transactions (the engine's
 // own default is 20000; the program switches it off), so that the probe can show what it does
 // after a killed terminal. --housekeeping K sweeps at every K-th start when the engine's online
 // validation found the pages consistent: the housekeeping the program would need to run a
-// sweep of its own, which the probe showed unsafe.
+// sweep of its own, which the probe showed unsafe. --backup K runs the program's backup at every
+// K-th start, right after the crash: it must collect none of the killed work's garbage, and its
+// restore must hold the ledger.
 //
 // The parts run as processes of their own: "--worker DB SEED" is the terminal, "--start DB
 // SINCE" the next start; the driver runs them in turn.
 #include "FullHouse.h"
 #include "app/PromptService.h"
-#include "app/ReigaiDataModule.h"
 #include "app/SystemPreset.h"
-#include "app/SystemPresetDataModule.h"
+#include "devices/DataModules.h"
 #include "model/ChargePresetDataModule.h"
-#include "model/KadouDataModule.h"
 #include "model/MemberDataModule.h"
-#include "model/MenuItemDataModule.h"
 #include "model/PointDataModule.h"
-#include "model/ReserveDataModule.h"
 #include "model/RoomInfoDataModule.h"
-#include "model/RoomPresetDataModule.h"
 #include "model/SalesRecordDataModule.h"
-#include "model/TaxDataModule.h"
 #include "model/UncleanEndCheck.h"
 #include "model/UriageDataModule.h"
 #include "platform/Clock.h"
@@ -71,7 +69,8 @@ class TNoPrompts : public TPromptService {
 public:
     int Show(TPromptKind, const QString& text, int) override
     {
-        std::fprintf(stderr, "prompt: %s\n", text.toUtf8().constData());
+        // A box in the loop of one terminal is a failure the driver counts.
+        Say(u"prompt: "_s + text.simplified());
         return idCancel;
     }
 };
@@ -80,52 +79,36 @@ public:
 
 struct TTerminal {
     TDatabase Db;
-    std::unique_ptr<TSystemPresetDataModule> Settings;
-    std::unique_ptr<TReigaiDataModule> Reigai;
-    std::unique_ptr<TRoomPresetDataModule> Presets;
-    std::unique_ptr<TRoomInfoDataModule> Rooms;
-    std::unique_ptr<TKadouDataModule> Kadou;
-    std::unique_ptr<TReserveDataModule> Reserve;
-    std::unique_ptr<TChargePresetDataModule> Charges;
-    std::unique_ptr<TMenuItemDataModule> Menu;
-    std::unique_ptr<TTaxDataModule> Tax;
-    std::unique_ptr<TMemberDataModule> MemberModule;
-    std::unique_ptr<TPointDataModule> Points;
-    std::unique_ptr<TUriageDataModule> Bill;
-    std::unique_ptr<TSalesRecordDataModule> Sales;
+    std::unique_ptr<TDataModules> Modules;
     QRandomGenerator Random;
 
     TTerminal(const QString& path, quint32 seed) : Random(seed)
     {
         Db.Attach(path);
-        const QString ini = QFileInfo(path).dir().filePath(u"Orvan4Local.ini"_s);
-        Settings = std::make_unique<TSystemPresetDataModule>(Db, ini);
-        Reigai = std::make_unique<TReigaiDataModule>(Db);
-        Presets = std::make_unique<TRoomPresetDataModule>(Db, *Settings);
-        Rooms = std::make_unique<TRoomInfoDataModule>(Db, *Presets);
-        Rooms->Events().SetLastRoomIndex(Tables - 1);
-        Kadou = std::make_unique<TKadouDataModule>(Db);
-        Reserve = std::make_unique<TReserveDataModule>(Db, Rooms->Events());
-        Reserve->SetRoomInfoDataModule(Rooms.get());
-        Charges = std::make_unique<TChargePresetDataModule>(Db);
+        // The program's own set of modules, as a stand-alone terminal without devices builds it.
+        TDataModulesSettings settings;
+        settings.LocalSettingsFileName = QFileInfo(path).dir().filePath(u"Orvan4Local.ini"_s);
+        settings.DataFolder = QFileInfo(path).dir().path() + u"/"_s;
+        settings.Devices = false;
+        settings.Messaging = false;
+        Modules = std::make_unique<TDataModules>(Db, settings);
+        Modules->CreateAll();
+        Rooms().Events().SetLastRoomIndex(Tables - 1);
         TRoomChargeContext context = StandardRoomChargeContext();
         context.ChargeMode = [](const QDateTime&) { return 1; };
-        Charges->SetCalcContext(context);
-        Menu = std::make_unique<TMenuItemDataModule>(Db);
-        Tax = std::make_unique<TTaxDataModule>(Db, *Settings, *Menu);
-        MemberModule = std::make_unique<TMemberDataModule>(Db);
-        Points = std::make_unique<TPointDataModule>(Db, ini);
-        Bill = std::make_unique<TUriageDataModule>(Db, *Menu, *Tax, *Rooms, *Presets, *Charges);
-        Sales = std::make_unique<TSalesRecordDataModule>(Db, *Rooms, *Presets, 1);
-        Rooms->LoadRoomInfo(-1);
-        Rooms->LoadLateInEarlyOut(-1);
+        Modules->Charges().SetCalcContext(context);
+        Rooms().LoadRoomInfo(-1);
+        Rooms().LoadLateInEarlyOut(-1);
     }
+
+    TRoomInfoDataModule& Rooms() const { return Modules->Rooms(); }
+    TUriageDataModule& Bill() const { return Modules->Uriage(); }
 
     int Pick(int below) { return int(Random.bounded(below)); }
 
     void Order(int rptr)
     {
-        Bill->AddMeisaiOrder(rptr, 1 + Pick(MenuItems), 1 + Pick(3), 0, QString());
+        Bill().AddMeisaiOrder(rptr, 1 + Pick(MenuItems), 1 + Pick(3), 0, QString());
     }
 
     void Advance(int rptr)
@@ -160,7 +143,7 @@ struct TTerminal {
         for (int g = 0; g < info.Person; ++g)
             guests.Get(guests.AddItem(now, QDateTime(), member))->SetChargeRankList.AddItem(1, 1, 1, 1, now, 0);
         TTransactionScope unit(Db);
-        Rooms->SetRoomCheckIn(rptr, info, guests);
+        Rooms().SetRoomCheckIn(rptr, info, guests);
         Order(rptr);
         Advance(rptr);
         unit.Commit();
@@ -172,35 +155,37 @@ struct TTerminal {
     {
         // The settlement screen sets the check-out time when it opens, then commits as one unit.
         const QDateTime now = TClock::Now();
-        Rooms->SetRoomCheckOutTime(rptr, now);
+        Say(u"settle"_s);
+        Rooms().SetRoomCheckOutTime(rptr, now);
         TTransactionScope unit(Db);
         QString trace;
-        const TCalcChargeResult bill = Bill->CalcCharge(rptr, {}, trace);
-        const qint64 receipt = Sales->SaveUriageData(rptr, {}, false, bill.Total);
+        const TCalcChargeResult bill = Bill().CalcCharge(rptr, {}, trace);
+        const qint64 receipt = Modules->Sales().SaveUriageData(rptr, {}, false, bill.Total);
         TRoomInfo info;
-        Rooms->GetRoomInfo(rptr, info);
+        Rooms().GetRoomInfo(rptr, info);
         if (info.MemberNumber > 0) {
             const int mno = info.MemberNumber;
-            MemberModule->AddCareer(mno, info.Person, bill.Total, info.CheckInTime, now);
-            const int earned = Points->CalcPoint(rptr, info.MemberClass);
-            const int visit = Points->GetRaitenPoint(info.MemberClass);
-            Points->AddPointLog(mno, earned, visit, now);
-            MemberModule->AddRaitenPoint(mno, info.MemberClass, earned, visit, 1,
+            Modules->Members().AddCareer(mno, info.Person, bill.Total, info.CheckInTime, now);
+            const int earned = Modules->Points().CalcPoint(rptr, info.MemberClass);
+            const int visit = Modules->Points().GetRaitenPoint(info.MemberClass);
+            Modules->Points().AddPointLog(mno, earned, visit, now);
+            Modules->Members().AddRaitenPoint(mno, info.MemberClass, earned, visit, 1,
                                          int(info.CheckInTime.secsTo(now) / 60), info.Person, now, bill.Total, {});
         }
         info.PreReceiptNo = int(receipt);
         info.CheckOutTime = now;
-        Rooms->SetRoomCheckOut(rptr, info);
-        Bill->DeleteMeisai(rptr);
+        Rooms().SetRoomCheckOut(rptr, info);
+        Bill().DeleteMeisai(rptr);
         unit.Commit();
+        Say(u"settled"_s);
     }
 
     void Move(int rptr)
     {
         for (int tries = 0; tries < Tables; ++tries) {
             const int target = Pick(Tables);
-            if (target != rptr && Rooms->GetRoomCondition(target) == rcVacant) {
-                Rooms->SetRoomChange(rptr, target, false);
+            if (target != rptr && Rooms().GetRoomCondition(target) == rcVacant) {
+                Rooms().SetRoomChange(rptr, target, false);
                 return;
             }
         }
@@ -209,18 +194,18 @@ struct TTerminal {
     void Step()
     {
         const int rptr = Pick(Tables);
-        switch (Rooms->GetRoomCondition(rptr)) {
+        switch (Rooms().GetRoomCondition(rptr)) {
         case rcVacant: CheckIn(rptr); break;
         case rcStaying: {
             const int what = Pick(10);
             if (what < 4) Order(rptr);
             else if (what < 5) Advance(rptr);
-            else if (what < 7) Bill->CalcChargeAllTable(Tables - 1);   // the minute pricing
+            else if (what < 7) Bill().CalcChargeAllTable(Tables - 1);   // the minute pricing
             else if (what < 8) Move(rptr);
             else Settle(rptr);
             break;
         }
-        default: Rooms->SetRoomVacant(rptr); break;
+        default: Rooms().SetRoomVacant(rptr); break;
         }
     }
 };
@@ -234,7 +219,8 @@ int Worker(const QString& path, quint32 seed)
         try {
             terminal.Step();
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "step failed: %s\n", e.what());
+            // One line, so that the driver counts it.
+            Say(u"step failed: "_s + QString::fromUtf8(e.what()).simplified());
         }
     }
 }
@@ -285,12 +271,52 @@ QStringList Ledger(TDatabase& db)
     return faults;
 }
 
-int Start(const QString& path, const QDateTime& since, bool housekeeping)
+// The garbage the engine has collected in this process's attachments of the database so far:
+// back versions undone (backouts), removed (purges) and deleted records gone (expunges).
+qint64 CollectedGarbage(TDatabase& db)
+{
+    TTransaction tr(db);
+    TQuery q(tr, u"SELECT S.MON$RECORD_BACKOUTS + S.MON$RECORD_PURGES + S.MON$RECORD_EXPUNGES AS N "
+                  "FROM MON$DATABASE D JOIN MON$RECORD_STATS S ON S.MON$STAT_ID = D.MON$STAT_ID"_s);
+    const qint64 n = q.OpenFirst() ? q.Field(u"N"_s).AsInteger() : -1;
+    q.Close();
+    tr.Commit();
+    return n;
+}
+
+// The business-day backup right after the crash, as the program runs it: what it collected
+// of the killed terminal's traces, and whether a restore of it holds the loop's ledger.
+QStringList BackupAfterCrash(TDatabase& db, const QString& path)
+{
+    const QString backup = path + u".fbk"_s;
+    const QString restored = path + u".restored.fdb"_s;
+    QFile::remove(backup);
+    QFile::remove(restored);
+    const qint64 before = CollectedGarbage(db);
+    BackupDatabase(path, backup, {});
+    const qint64 collected = CollectedGarbage(db) - before;
+    QStringList faults = Ledger(db);
+    RestoreDatabase(backup, restored, false, {});
+    TDatabase copy;
+    copy.Attach(restored);
+    const QStringList restoredFaults = Ledger(copy);
+    copy.Detach();
+    QFile::remove(backup);
+    QFile::remove(restored);
+    Say(u"backup: %1 garbage records collected; its restore holds the ledger%2"_s.arg(collected)
+            .arg(restoredFaults.isEmpty() ? QString() : u" NOT"_s));
+    if (collected != 0) faults << u"バックアップがガベージ%1件を回収"_s.arg(collected);
+    for (const QString& fault : restoredFaults) faults << u"復元後: "_s + fault;
+    return faults;
+}
+
+int Start(const QString& path, const QDateTime& since, bool housekeeping, bool backup)
 {
     TDatabase db;
     db.Attach(path);
     QStringList faults = CheckAfterUncleanEnd(db, since);
     faults += Ledger(db);
+    if (backup) faults += BackupAfterCrash(db, path);
     db.Detach();
     if (housekeeping) {
         // A sweep only over pages the engine's validation found consistent (this is what the
@@ -334,6 +360,7 @@ struct TOptions {
     quint32 Seed = 1;
     int SweepInterval = -1;   // -1: as the program leaves it
     int Housekeeping = 0;
+    int Backup = 0;
     QString Keep;
 };
 
@@ -349,6 +376,8 @@ int Driver(const TOptions& options)
     QRandomGenerator random(options.Seed);
     const QString self = QCoreApplication::applicationFilePath();
     int damaged = 0;
+    int failedSteps = 0;
+    int killsInSettlement = 0;
     for (int kill = 1; kill <= options.Kills; ++kill) {
         QProcess worker;
         worker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -361,12 +390,29 @@ int Driver(const TOptions& options)
         QThread::msleep(50 + random.bounded(3000));
         ::kill(pid_t(worker.processId()), SIGKILL);
         worker.waitForFinished(-1);
+        // What the terminal said of its loop: its failed steps and boxes, and whether the kill
+        // came between a settlement's start and its commit.
+        bool inSettlement = false;
+        QStringList failures;
+        for (const QString& line : QString::fromUtf8(worker.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+            if (line == u"settle") {
+                inSettlement = true;
+            } else if (line == u"settled") {
+                inSettlement = false;
+            } else if (line.startsWith(u"step failed: "_s) || line.startsWith(u"prompt: "_s)) {
+                inSettlement = false;
+                failures << line;
+            }
+        }
+        failedSteps += int(failures.size());
+        if (inSettlement) ++killsInSettlement;
 
         QProcess start;
         start.setProcessChannelMode(QProcess::MergedChannels);
         const bool housekeeping = options.Housekeeping > 0 && kill % options.Housekeeping == 0;
         QStringList arguments{u"--start"_s, path, since.toString(Qt::ISODateWithMs)};
         if (housekeeping) arguments << u"--housekeeping"_s;
+        if (options.Backup > 0 && kill % options.Backup == 0) arguments << u"--backup"_s;
         start.start(self, arguments);
         start.waitForFinished(-1);
         const QString output = QString::fromUtf8(start.readAll()).trimmed();
@@ -376,11 +422,16 @@ int Driver(const TOptions& options)
         const QString verdict = !bad ? u"ok"_s
                                 : crashed ? u"DAMAGED (the start crashed)"_s
                                           : u"DAMAGED (exit code %1)"_s.arg(start.exitCode());
-        Say(u"kill %1: %2%3"_s.arg(kill).arg(verdict).arg(output.isEmpty() ? QString() : u"\n"_s + output));
+        Say(u"kill %1%2: %3%4"_s.arg(kill).arg(inSettlement ? u" (inside a settlement)"_s : QString(), verdict,
+                                            output.isEmpty() ? QString() : u"\n"_s + output));
+        for (const QString& failure : failures.mid(0, 3)) Say(u"  "_s + failure);
+        if (failures.size() > 3) Say(u"  … %1 failed steps in all"_s.arg(failures.size()));
         if (bad && options.Keep.isEmpty()) break;   // the file goes with the folder: stop at the first
     }
-    Say(u"kills %1, damaged %2"_s.arg(options.Kills).arg(damaged));
-    return damaged == 0 ? 0 : 1;
+    Say(u"kills %1, inside a settlement %2, damaged %3, failed steps %4"_s.arg(options.Kills).arg(killsInSettlement)
+            .arg(damaged).arg(failedSteps));
+    // The probe shows something only when its loop ran: a failing step fails it as damage does.
+    return damaged == 0 && failedSteps == 0 ? 0 : 1;
 }
 
 } // namespace
@@ -394,13 +445,15 @@ int main(int argc, char** argv)
     try {
         if (args.size() >= 4 && args[1] == u"--worker") return Worker(args[2], args[3].toUInt());
         if (args.size() >= 4 && args[1] == u"--start")
-            return Start(args[2], QDateTime::fromString(args[3], Qt::ISODateWithMs), args.contains(u"--housekeeping"_s));
+            return Start(args[2], QDateTime::fromString(args[3], Qt::ISODateWithMs), args.contains(u"--housekeeping"_s),
+                         args.contains(u"--backup"_s));
         TOptions options;
         for (int i = 1; i + 1 < args.size(); i += 2) {
             if (args[i] == u"--kills") options.Kills = args[i + 1].toInt();
             else if (args[i] == u"--seed") options.Seed = args[i + 1].toUInt();
             else if (args[i] == u"--sweep-interval") options.SweepInterval = args[i + 1].toInt();
             else if (args[i] == u"--housekeeping") options.Housekeeping = args[i + 1].toInt();
+            else if (args[i] == u"--backup") options.Backup = args[i + 1].toInt();
             else if (args[i] == u"--keep") options.Keep = args[i + 1];
         }
         return Driver(options);

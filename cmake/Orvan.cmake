@@ -1,6 +1,20 @@
 # Small build API: every library and test of the program is declared through these.
 
-set(ORVAN_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# Designated initializers that leave fields at their default member initializers are the
+# code's way of writing settings records, texts and test rows; GCC 12 warns about each of them
+# as a missing initializer (-Wextra), so that warning is off.
+set(ORVAN_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# In CI a warning fails the build: .ci/run sets the option, and so does a configure with CI=true
+# in the environment. A developer's build shows warnings without stopping.
+if("$ENV{CI}" STREQUAL "true")
+  set(ORVAN_WARNINGS_AS_ERRORS_DEFAULT ON)
+else()
+  set(ORVAN_WARNINGS_AS_ERRORS_DEFAULT OFF)
+endif()
+option(ORVAN_WARNINGS_AS_ERRORS "Compiler warnings fail the build (CI)" ${ORVAN_WARNINGS_AS_ERRORS_DEFAULT})
+if(ORVAN_WARNINGS_AS_ERRORS)
+  list(APPEND ORVAN_WARNINGS -Werror)
+endif()
 set(ORVAN_QT_DEFINES QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY)
 
 # Compiler cache. Every compile uses the shared precompiled header, and ccache's defaults
@@ -41,8 +55,14 @@ endfunction()
 # (cmake/OrvanSuiteTests.cmake, read when the tests run), so that every binary's cases run
 # together as they do when the binary is run whole, without a process start per case; a
 # failure's output names its case, and ctest -R selects suites.
+#
+# Time-outs: each CTest test takes its figure from tests/TestTimeouts.txt (about three times
+# its measured time; scripts/test-timeouts writes it from a run's cost data); a test not
+# listed there yet takes the binary's TIMEOUT, or ORVAN_TEST_TIMEOUT.
 find_package(GTest REQUIRED)
 set(ORVAN_SUITE_THRESHOLD 40 CACHE STRING "Test binaries with more cases than this are one CTest test per suite")
+set(ORVAN_TEST_TIMEOUT 180 CACHE STRING "CTest time-out in seconds of a test without its own figure in tests/TestTimeouts.txt")
+set(ORVAN_TEST_TIMEOUTS_FILE ${PROJECT_SOURCE_DIR}/tests/TestTimeouts.txt)
 function(orvan_add_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
   # The shared main is compiled into each binary with the folders its cases use by default:
@@ -54,13 +74,13 @@ function(orvan_add_test name)
   target_compile_options(${name} PRIVATE ${ORVAN_WARNINGS})
   target_precompile_headers(${name} REUSE_FROM orvan_pch)
   if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 900)
+    set(ARG_TIMEOUT ${ORVAN_TEST_TIMEOUT})
   endif()
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake")
   file(GENERATE OUTPUT "${include_file}" CONTENT
 "set(ORVAN_CMAKE_COMMAND \"${CMAKE_COMMAND}\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/OrvanSuiteTests.cmake\")
-orvan_suite_tests(\"$<TARGET_FILE:${name}>\" \"${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake\" ${name} ${ARG_TIMEOUT} ${ORVAN_SUITE_THRESHOLD})
+orvan_suite_tests(\"$<TARGET_FILE:${name}>\" \"${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake\" ${name} ${ARG_TIMEOUT} ${ORVAN_SUITE_THRESHOLD} \"${ORVAN_TEST_TIMEOUTS_FILE}\")
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()

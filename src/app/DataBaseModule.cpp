@@ -7,6 +7,7 @@
 #include "app/Version.h"
 #include "platform/Clock.h"
 #include "platform/UserFolders.h"
+#include "platform/db/DatabaseLocation.h"
 #include "platform/db/TransactionScope.h"
 
 #include <QCoreApplication>
@@ -26,12 +27,9 @@ const QString ItemSystemType = QStringLiteral("SystemType");
 const QString ItemBackupPath = QStringLiteral("BackupPath");
 const QString ItemStyleName = QStringLiteral("StyleName");
 
-// A connection string "host:path" names a database on a server; anything else is a file here.
-bool IsServerPath(const QString& databaseName)
-{
-    const qsizetype colon = databaseName.indexOf(u':');
-    return colon > 0 && !databaseName.left(colon).contains(u'/');
-}
+// A name in any of the client's server forms names a database on a server; anything else is
+// a file here.
+bool IsServerPath(const QString& databaseName) { return ParseDatabaseLocation(databaseName).OnServer(); }
 
 QString WithTrailingSlash(const QString& folder)
 {
@@ -178,12 +176,15 @@ bool TDataBaseModule::LoadLocalSettings()
     const int systemType = FLocalRegManager->GetRegFiler(ItemSystemType).AsInteger();
     FSystemType = (systemType >= stStandAlone && systemType <= stPantry) ? TSystemType(systemType) : stStandAlone;
 
-    FBackupPath = FLocalRegManager->GetRegFiler(ItemBackupPath).AsString();
-    // The configured folder is kept as written; a path that is no absolute path here (the
-    // drive-letter default of the settings file) stands for the folder beside the data.
-    const QString backupFolder = QDir::isAbsolutePath(FBackupPath) ? FBackupPath : FMyPath + QStringLiteral("Backup/");
-    if (!QDir::isAbsolutePath(FBackupPath)) FBackupPath = backupFolder;
-    QDir().mkpath(backupFolder);
+    // The backups go to the configured folder, by default "Backup/" in the data folder. A
+    // configured path that is no absolute path here (a drive-letter path of an older settings
+    // file) cannot be used: the log says where the backups go instead.
+    const QString configured = FLocalRegManager->GetRegFiler(ItemBackupPath).AsString();
+    FBackupPath = QDir::isAbsolutePath(configured) ? configured : FMyPath + QStringLiteral("Backup/");
+    if (!configured.isEmpty() && FBackupPath != configured)
+        FLog->WriteLogFile(QStringLiteral("バックアップフォルダ ") + configured + QStringLiteral(" は使えないため ")
+                           + FBackupPath + QStringLiteral(" に保存します"));
+    QDir().mkpath(FBackupPath);
 
     FDatabaseName = FLocalRegManager->GetRegFiler(ItemDatabaseName).AsString();
     if (!FDatabaseName.isEmpty()) return true;

@@ -254,7 +254,7 @@ std::unique_ptr<TRegManager> CreateLocalRegManager(const QString& IniFileName)
     const TRegItem items[] = {
         {QStringLiteral("DatabaseName"), system, QStringLiteral("DatabaseName"), QString()},
         {QStringLiteral("SystemType"), system, QStringLiteral("SystemType"), QStringLiteral("0")},
-        {QStringLiteral("BackupPath"), system, QStringLiteral("BackupPath"), QStringLiteral("C:\\Orvan Backup\\")},
+        {QStringLiteral("BackupPath"), system, QStringLiteral("BackupPath"), QString()},   // "Backup/" in the data folder
         {QStringLiteral("StyleName"), system, QStringLiteral("StyleName"), QStringLiteral("Glow")},
         {QStringLiteral("DownloadProtocol"), system, QStringLiteral("DownloadProtocol"), QStringLiteral("1")},
         {QStringLiteral("WithoutBNominate"), rank, QStringLiteral("B指名を売上から除外"), QStringLiteral("False")},

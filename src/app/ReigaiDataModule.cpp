@@ -9,6 +9,8 @@
 #include "platform/db/TransactionScope.h"
 
 #include <functional>
+#include <map>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -39,13 +41,24 @@ void WriteRecord(TDatabase& database, const QString& failure, const std::functio
     }
 }
 
+// Writes the names the table lacks or holds differently; a table that holds them all is only
+// read, so that terminals starting together write nothing.
 void WriteNames(TTransaction& tr, const QString& table, const std::vector<TReigaiCodeName>& names)
 {
-    TQuery query(tr, u"UPDATE OR INSERT INTO \"%1\" (\"Code\", \"Name\") VALUES (:Code, :Name) MATCHING (\"Code\")"_s.arg(table));
+    std::map<qint64, QString> stored;
+    TQuery read(tr, u"SELECT \"Code\", \"Name\" FROM \"%1\""_s.arg(table));
+    read.Open();
+    while (read.Next()) stored[read.Field(u"Code"_s).AsInteger()] = read.Field(u"Name"_s).AsString();
+    read.Close();
+    std::optional<TQuery> write;
     for (const TReigaiCodeName& item : names) {
-        query.Param(u"Code"_s).SetInteger(item.Code);
-        query.Param(u"Name"_s).SetString(item.Name);
-        query.Execute();
+        const auto found = stored.find(item.Code);
+        if (found != stored.end() && found->second == item.Name) continue;
+        if (!write)
+            write.emplace(tr, u"UPDATE OR INSERT INTO \"%1\" (\"Code\", \"Name\") VALUES (:Code, :Name) MATCHING (\"Code\")"_s.arg(table));
+        write->Param(u"Code"_s).SetInteger(item.Code);
+        write->Param(u"Name"_s).SetString(item.Name);
+        write->Execute();
     }
 }
 
@@ -153,11 +166,23 @@ TReigaiDataModule::~TReigaiDataModule() = default;
 
 void TReigaiDataModule::WriteCodeNames()
 {
-    TTransactionScope scope(FDatabase);
-    TTransaction& tr = scope.Transaction();
-    WriteNames(tr, u"ReigaiName"_s, ReigaiNames());
-    WriteNames(tr, u"KintaiReigaiName"_s, KintaiReigaiNames());
-    scope.Commit();
+    // A terminal starting at the same moment may be writing the same names: its conflict
+    // means they are being written, and the next try reads them back as they should be.
+    constexpr int Tries = 3;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            TTransactionScope scope(FDatabase);
+            TTransaction& tr = scope.Transaction();
+            WriteNames(tr, u"ReigaiName"_s, ReigaiNames());
+            WriteNames(tr, u"KintaiReigaiName"_s, KintaiReigaiNames());
+            scope.Commit();
+            return;
+        } catch (const EDatabaseError& e) {
+            const bool conflict = e.ErrorCode() == FbCode::Deadlock || e.ErrorCode() == FbCode::LockConflict
+                                  || e.ErrorCode() == FbCode::UniqueViolation;
+            if (!conflict || attempt == Tries) throw;
+        }
+    }
 }
 
 void TReigaiDataModule::SaveReigaiInfo(const QDateTime& dt, int code, const QString& msg)

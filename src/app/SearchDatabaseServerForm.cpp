@@ -1,6 +1,7 @@
 #include "app/SearchDatabaseServerForm.h"
 
 #include "app/UdpService.h"
+#include "platform/NetworkScope.h"
 #include "platform/db/Database.h"
 
 #include <QLabel>
@@ -81,8 +82,9 @@ void TSearchDatabaseServerForm::ShowRetryCount()
 void TSearchDatabaseServerForm::SendRequest()
 {
     for (const QString& address : FSettings.BroadcastAddresses)
-        IdUDPServer1->writeDatagram(QByteArrayLiteral("$$Request @@DatabaseName "), QHostAddress(address),
-                                    FSettings.RequestPort);
+        if (MayReach(QHostAddress(address)))
+            IdUDPServer1->writeDatagram(QByteArrayLiteral("$$Request @@DatabaseName "), QHostAddress(address),
+                                        FSettings.RequestPort);
 }
 
 void TSearchDatabaseServerForm::NextTry()

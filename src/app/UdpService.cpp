@@ -2,6 +2,7 @@
 
 #include "app/OperationLog.h"
 #include "app/PromptService.h"
+#include "platform/NetworkScope.h"
 
 #include <QDeadlineTimer>
 #include <QNetworkDatagram>
@@ -89,6 +90,10 @@ quint16 TUdpService::LocalPort() const { return FSocket->localPort(); }
 
 void TUdpService::Send(const QByteArray& datagram, const QHostAddress& to, quint16 port)
 {
+    if (!MayReach(to)) {
+        OperationLog().WriteLogFile(QStringLiteral("サーバー問い合わせ受付 送信先外 ") + to.toString());
+        return;
+    }
     if (FSocket->writeDatagram(datagram, to, port) < 0) {
         OperationLog().WriteLogFile(QStringLiteral("サーバー問い合わせ受付 ") + FSocket->errorString());
         Lost();
@@ -107,7 +112,7 @@ void TUdpService::SendVersionNotice()
     const QString failure = FSettings.SystemType == stServer ? QStringLiteral("バージョン通知 ")
                                                               : QStringLiteral("バージョン問い合わせ ");
     for (const QString& address : FSettings.BroadcastAddresses)
-        if (FSocket->writeDatagram(datagram, QHostAddress(address), FSettings.Port) < 0) {
+        if (MayReach(QHostAddress(address)) && FSocket->writeDatagram(datagram, QHostAddress(address), FSettings.Port) < 0) {
             OperationLog().WriteLogFile(failure + FSocket->errorString());
             Lost();
         }

@@ -28,9 +28,18 @@ QLabel* Caption(const QString& text, QWidget* parent, int left, int top, int wid
     return label;
 }
 
-TEditNumX* NumberField(const QString& name, int digits, QWidget* parent)
+// A part of the birth date: empty while it is 0 (no date), not "0".
+class TBirthDatePart : public TEditNumX {
+public:
+    using TEditNumX::TEditNumX;
+
+protected:
+    QString DisplayText() const override { return num() == 0 ? QString() : TEditNumX::DisplayText(); }
+};
+
+TEditNumX* NumberField(const QString& name, int digits, QWidget* parent, bool birthDatePart = false)
 {
-    auto* field = new TEditNumX(parent);
+    TEditNumX* field = birthDatePart ? new TBirthDatePart(parent) : new TEditNumX(parent);
     field->setObjectName(name);
     field->SetFig(digits);
     return field;
@@ -66,13 +75,13 @@ TNewMemberEntryForm::TNewMemberEntryForm(const TMemberDataModule& members, QWidg
     NameEdit->setGeometry(110, 16, 300, 32);
 
     Caption(u"生年月日"_s, this, 16, 60);
-    YearEdit = NumberField(u"YearEdit"_s, 4, this);
+    YearEdit = NumberField(u"YearEdit"_s, 4, this, true);
     YearEdit->setGeometry(110, 60, 70, 32);
     Caption(u"年"_s, this, 184, 60, 24);
-    MonthEdit = NumberField(u"MonthEdit"_s, 2, this);
+    MonthEdit = NumberField(u"MonthEdit"_s, 2, this, true);
     MonthEdit->setGeometry(212, 60, 44, 32);
     Caption(u"月"_s, this, 260, 60, 24);
-    DayEdit = NumberField(u"DayEdit"_s, 2, this);
+    DayEdit = NumberField(u"DayEdit"_s, 2, this, true);
     DayEdit->setGeometry(288, 60, 44, 32);
     Caption(u"日"_s, this, 336, 60, 24);
 

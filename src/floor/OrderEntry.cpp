@@ -6,6 +6,7 @@
 #include "app/ReigaiDataModule.h"
 #include "app/SystemPresetDataModule.h"
 #include "devices/DataModules.h"
+#include "devices/cash/CashReceiptLines.h"
 #include "model/MenuItemDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
@@ -236,10 +237,9 @@ bool TOrderEntry::PickReturn(const TBillOrderRow& row, TOrderLineInput& input)
 
 QString TOrderEntry::AuditText(int code, int quantity, Currency price) const
 {
-    // The yen sign as the Shift-JIS records hold it (0x5C), which the database can store.
-    return AnsiFormat(u"テーブル%d [%d]%s 数:%d 単価:%.0m"_s,
-                      {TableNumber(), code, FModules.Menu().GetMenuItem(code).Name, quantity, price})
-        .replace(QChar(0x00A5), u'\\');
+    // The unit price as every audit text writes money (the yen sign "￥").
+    return AnsiFormat(u"テーブル%d [%d]%s 数:%d 単価:%s"_s,
+                      {TableNumber(), code, FModules.Menu().GetMenuItem(code).Name, quantity, StoredMoney(u"%.0m"_s, price)});
 }
 
 bool TOrderEntry::Commit()

@@ -1,5 +1,7 @@
 #include "masters/ServerSearch.h"
 
+#include "platform/NetworkScope.h"
+
 #include <QNetworkDatagram>
 #include <QStringDecoder>
 #include <QUdpSocket>
@@ -15,7 +17,7 @@ constexpr int MaxDatagramSize = 1024;
 void SendTo(QUdpSocket& socket, const QByteArray& datagram, const QStringList& addresses, quint16 port)
 {
     for (const QString& address : addresses)
-        if (socket.writeDatagram(datagram, QHostAddress(address), port) != datagram.size())
+        if (MayReach(QHostAddress(address)) && socket.writeDatagram(datagram, QHostAddress(address), port) != datagram.size())
             throw std::runtime_error((u"UDP送信エラー "_s + address + u' ' + socket.errorString()).toStdString());
 }
 

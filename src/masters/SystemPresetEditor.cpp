@@ -45,11 +45,12 @@ bool SlotTime(const QString& text, std::optional<QTime>& time)
 } // namespace
 
 const QString NotAvailableText = u"この機能は利用できません。"_s;
+const QString UpdaterProgramName = u"orvan4-update"_s;
 
 std::pair<QString, QStringList> UpdaterCommand(const QString& programPath, qint64 processId)
 {
     const QFileInfo program(programPath);
-    return {program.absolutePath() + u"/UpdateProgram.exe"_s, {QString::number(processId), program.absoluteFilePath()}};
+    return {program.absolutePath() + u'/' + UpdaterProgramName, {QString::number(processId), program.absoluteFilePath()}};
 }
 
 QString TimeFieldText(const std::optional<QTime>& time)

@@ -45,8 +45,11 @@ struct TSystemPresetValues {
 QString TimeFieldText(const std::optional<QTime>& time);
 // A typed time of day ("6:00", "06:00", " 6:00"); nothing when it is none.
 std::optional<QTime> TimeOfDay(const QString& text);
-// The updater of the program update: the program in the program's folder and its arguments,
-// this process's id and the program's path.
+// The external updater of the program update, a program of its own outside the system: its
+// file name, in the folder of the program file ("orvan4-update" beside "orvan4").
+extern const QString UpdaterProgramName;
+// The updater's command: that program and its arguments, this process's id and the program's
+// path.
 std::pair<QString, QStringList> UpdaterCommand(const QString& programPath, qint64 processId);
 // What a function of the external reporting says while it is not there.
 extern const QString NotAvailableText;

@@ -103,7 +103,8 @@ public:
 
     // -1 loads every table; a floor, front or lounge pointer reloads that one.
     void LoadRoomInfo(int rptr);
-    // Writes every floor, front and lounge record with its memo. A floor never loaded whole
+    // Writes the floor, front and lounge records (with their memos) that differ from what
+    // their rows hold, read in one statement first. A floor never loaded whole
     // (LoadRoomInfo(-1)) is not written: its records are the vacant ones of a new module, and
     // writing them would wipe every staying table.
     void SaveRoomInfo();

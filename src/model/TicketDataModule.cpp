@@ -111,8 +111,15 @@ void TTicketDataModule::CopyToUriageClass()
     TQuery read(scope.Transaction(), u"SELECT \"Code\", \"Name\", \"TaxFreeFlag\" FROM \"TicketPreset\" ORDER BY \"Code\""_s);
     TQuery taxFree(scope.Transaction(), u"UPDATE OR INSERT INTO \"UriageClass\" (\"Code\", \"Name\", \"Tax1Flag\") "
                                         "VALUES (:Code, :Name, 0) MATCHING (\"Code\")"_s);
-    TQuery keepTax(scope.Transaction(), u"UPDATE OR INSERT INTO \"UriageClass\" (\"Code\", \"Name\") "
-                                        "VALUES (:Code, :Name) MATCHING (\"Code\")"_s);
+    // A ticket the tax calculation includes has a taxed class, as the ticket screen shows it: a
+    // new class is taxed like the other discounts ("内税"), and a tax-free one becomes so; a
+    // taxed class keeps the kind of tax given to it in the class master.
+    TQuery keepTax(scope.Transaction(),
+                   u"MERGE INTO \"UriageClass\" C USING (SELECT CAST(:Code AS INTEGER) AS \"Code\", "
+                   "CAST(:Name AS VARCHAR(20)) AS \"Name\" FROM RDB$DATABASE) T ON C.\"Code\" = T.\"Code\" "
+                   "WHEN MATCHED THEN UPDATE SET C.\"Name\" = T.\"Name\", "
+                   "C.\"Tax1Flag\" = IIF(C.\"Tax1Flag\" = 0, 2, C.\"Tax1Flag\") "
+                   "WHEN NOT MATCHED THEN INSERT (\"Code\", \"Name\", \"Tax1Flag\") VALUES (T.\"Code\", T.\"Name\", 2)"_s);
     read.Open();
     while (read.Next()) {
         const qint64 code = read.Field(u"Code"_s).AsInteger();

@@ -1,5 +1,7 @@
 #include "platform/Sntp.h"
 
+#include "platform/NetworkScope.h"
+
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QUdpSocket>
@@ -27,6 +29,7 @@ std::optional<QDateTime> SntpTime(const QString& host, quint16 port, int timeout
         if (info.addresses().isEmpty()) return std::nullopt;
         address = info.addresses().first();
     }
+    if (!MayReach(address)) return std::nullopt;
     QUdpSocket socket;
     QByteArray request(PacketSize, '\0');
     request[0] = char(0x1B);   // no leap warning, version 3, client

@@ -1,7 +1,9 @@
 #include "schema/Backup.h"
 
+#include "app/OperationLog.h"
 #include "platform/Clock.h"
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseLocation.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,9 +27,8 @@ QString KindWord(TBackupType type)
 
 QString Stamp(const QDateTime& at) { return at.toString(u"yyyyMMddHHmm"_s); }
 
-// A name "host:path" lives on a server, whatever the host name's length (the services read it
-// the same way; there are no drive letters here): its file is not reachable from here.
-bool IsOnServer(const QString& databaseName) { return databaseName.indexOf(u':') > 0; }
+// A name in a server form lives on a server: its file is not reachable from here.
+bool IsOnServer(const QString& databaseName) { return ParseDatabaseLocation(databaseName).OnServer(); }
 
 // The service reports some failures only as output lines.
 QString ServiceErrorOf(const QStringList& lines)
@@ -94,8 +95,15 @@ bool TBackupService::Backup(TBackupType type, const TServiceLineHandler& onLine,
     // A backup written here must exist afterwards, whatever the service said.
     if (FErrorText.isEmpty() && !IsOnServer(FLocations.DatabaseName) && !QFileInfo(FLastBackupFileName).isFile())
         FErrorText = u"バックアップファイルが作成されませんでした "_s + FLastBackupFileName;
-    if (!FErrorText.isEmpty())
+    if (!FErrorText.isEmpty()) {
         lines << FErrorText;
+    } else {
+        // Where the backup went: on the screen's lines, in its own log and in the day's log.
+        const QString where = u"バックアップ先 "_s + FLastBackupFileName;
+        if (onLine) onLine(where);
+        lines << where;
+        OperationLog().WriteLogFile(where);
+    }
     SaveLines(LogFileName(type, at), lines);
     return FErrorText.isEmpty();
 }
@@ -125,7 +133,7 @@ TRestoreTarget RestoreTarget(bool serverTerminal, const QString& databaseName, c
 {
     if (!serverTerminal || !broadcastAddresses.isEmpty())
         return {databaseName, false};
-    return {IsOnServer(databaseName) ? databaseName.mid(databaseName.indexOf(u':') + 1) : databaseName, true};
+    return {ParseDatabaseLocation(databaseName).Path, true};
 }
 
 TRestoreService::TRestoreService(TBackupLocations locations) : FLocations(std::move(locations)) {}

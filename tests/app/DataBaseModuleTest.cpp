@@ -622,7 +622,7 @@ TEST_F(ExistingDatabaseTest, RefusedPowerOffLeavesTheReasonInTheLog)
 
 TEST_F(ExistingDatabaseTest, OldBackupsAndLogsArePurgedAtStart)
 {
-    // With the drive-letter default of the settings file the backups go beside the data.
+    // By default the backups go to "Backup/" in the data folder.
     const QString backups = DataFolder() + u"Backup/"_s;
     ASSERT_TRUE(QDir().mkpath(backups));
     const QDateTime now = TClock::Now();
@@ -640,6 +640,25 @@ TEST_F(ExistingDatabaseTest, OldBackupsAndLogsArePurgedAtStart)
     EXPECT_EQ(QDir(backups).entryList({u"*.fbk"_s}), QStringList{u"Backup202001020000.fbk"_s});
     EXPECT_FALSE(QFileInfo::exists(DataFolder() + u"MSG_0101.LOG"_s));
     EXPECT_TRUE(QFileInfo::exists(DataFolder() + u"MSG_0102.LOG"_s));
+}
+
+TEST_F(ExistingDatabaseTest, UnusableBackupFolderIsReplacedAndTheLogSaysWhere)
+{
+    // A drive-letter folder of an older settings file is no folder here: the backups go to the
+    // data folder's "Backup/", and the day's log names both.
+    WriteSetting(u"BackupPath"_s, u"C:\\Orvan Backup\\"_s);
+    QString logFile;
+    {
+        TDataBaseModule module({}, Services());
+        ASSERT_EQ(module.ExitStatus(), esNothing);
+        EXPECT_EQ(module.BackupPath(), DataFolder() + u"Backup/"_s);
+        logFile = OperationLog().LogFileName();
+    }
+    EXPECT_TRUE(QFileInfo(DataFolder() + u"Backup/"_s).isDir());
+    QFile file(logFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(FromShiftJis(file.readAll()).contains(u"バックアップフォルダ C:\\Orvan Backup\\ は使えないため "_s + DataFolder()
+                                                      + u"Backup/ に保存します"_s));
 }
 
 TEST_F(ExistingDatabaseTest, MarkedBackupIsWrittenAtExit)

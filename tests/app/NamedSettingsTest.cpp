@@ -50,7 +50,7 @@ void AnswerErrorBox(QString& text)
 TEST_F(NamedSettingsTest, ItemsOfTheLocalSettingsFile)
 {
     // Missing keys read their defaults.
-    EXPECT_EQ(Manager->GetRegFiler(QStringLiteral("BackupPath")).AsString(), QStringLiteral("C:\\Orvan Backup\\"));
+    EXPECT_EQ(Manager->GetRegFiler(QStringLiteral("BackupPath")).AsString(), QString());   // the data folder's "Backup/"
     EXPECT_EQ(Manager->GetRegFiler(QStringLiteral("StyleName")).AsString(), QStringLiteral("Glow"));
     EXPECT_EQ(Manager->GetRegFiler(QStringLiteral("OrderPaperCount")).AsInteger(), 5);
     EXPECT_FALSE(Manager->GetRegFiler(QStringLiteral("WithSalesB")).AsBoolean());

@@ -97,6 +97,24 @@ TEST_F(ReigaiTest, ClientLeavesTheCodeNamesAlone)
     EXPECT_EQ(NameOf(u"KintaiReigaiName"_s, 10), u"<none>"_s);   // not in a new database's rows
 }
 
+TEST_F(ReigaiTest, StartWritesNothingWhenTheNamesAreCurrent)
+{
+    // Another terminal starting at the same moment holds the name rows in its open unit: a
+    // start that wrote them again would fail with "update conflicts with concurrent update".
+    LocalPreset.SystemType = stServer;
+    { TReigaiDataModule first(Db()); }
+    TDatabase other;
+    other.Attach(DatabasePath());
+    TTransaction holding(other);
+    TQuery hold(holding, u"UPDATE \"ReigaiName\" SET \"Name\" = \"Name\""_s);
+    hold.Execute();
+    TQuery holdKintai(holding, u"UPDATE \"KintaiReigaiName\" SET \"Name\" = \"Name\""_s);
+    holdKintai.Execute();
+
+    EXPECT_NO_THROW({ TReigaiDataModule second(Db()); });
+    holding.Rollback();
+}
+
 // --- Records -------------------------------------------------------------------------------
 
 TEST_F(ReigaiTest, AuditRecordKeepsCodeTextAndGivenTime)

@@ -1,5 +1,6 @@
 #include "app/SearchDatabaseServerForm.h"
 #include "app/UdpService.h"
+#include "platform/NetworkScope.h"
 #include "support/FreeUdpPort.h"
 #include "support/RecordedPrompts.h"
 #include "support/WaitUntil.h"
@@ -102,6 +103,47 @@ TEST_F(UdpServiceTest, OwnAddressIsAwaitedWithoutTheEventLoopAndTheWaitIsBounded
     EXPECT_EQ(unanswered.SelfIP(), u"0.0.0.0"_s);
 }
 
+TEST_F(UdpServiceTest, DefaultTargetsAreOutOfReachOfATest)
+{
+    // Started with the program's defaults (the own-address request to 255.255.255.255, the
+    // version notice to this machine's broadcast addresses), a service in a test sends nothing:
+    // on a machine with a network the request would come back with its LAN address.
+    TUdpServiceSettings s;
+    s.SystemType = stServer;
+    s.Port = 0;
+    s.BroadcastAddresses = GetBroadcastAddresses() << u"255.255.255.255"_s;
+    TUdpService service(s);
+    service.SendVersionNotice();
+    EXPECT_FALSE(service.WaitForSelfIP(200));
+    EXPECT_EQ(service.SelfIP(), u"0.0.0.0"_s);
+}
+
+struct TReachCase {
+    const char* Name;
+    QHostAddress Address;
+    bool Reachable;
+};
+
+class ReachInTestsTest : public ::testing::TestWithParam<TReachCase> {};
+
+TEST_P(ReachInTestsTest, OnlyLoopbackIsReachable)
+{
+    EXPECT_EQ(MayReach(GetParam().Address), GetParam().Reachable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, ReachInTestsTest,
+    ::testing::Values(TReachCase{"LimitedBroadcast", QHostAddress(QHostAddress::Broadcast), false},
+                      TReachCase{"DirectedBroadcast", QHostAddress(u"192.168.1.255"_s), false},
+                      TReachCase{"LanHost", QHostAddress(u"10.0.0.5"_s), false},
+                      TReachCase{"Loopback", QHostAddress(QHostAddress::LocalHost), true},
+                      TReachCase{"OtherLoopback", QHostAddress(u"127.0.0.2"_s), true},
+                      TReachCase{"Ipv6Loopback", QHostAddress(QHostAddress::LocalHostIPv6), true},
+                      // An IPv4 sender on a dual-stack socket.
+                      TReachCase{"MappedLoopback", QHostAddress(u"::ffff:127.0.0.1"_s), true},
+                      TReachCase{"MappedLan", QHostAddress(u"::ffff:10.0.0.5"_s), false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(UdpServiceTest, ServerNamesItsDatabaseAndBackupFolder)
 {
     auto server = Start(stServer);
@@ -110,7 +152,7 @@ TEST_F(UdpServiceTest, ServerNamesItsDatabaseAndBackupFolder)
     ASSERT_TRUE(answers[0].startsWith(u"$$DatabaseName "_s));
     EXPECT_EQ(DecodeDatabaseName(answers[0].mid(15).toLatin1()), u"/srv/データ/Orvan4.FDB"_s);
     // Answers are 7-bit text: each character beyond it is a "?".
-    EXPECT_EQ(Request(*server, "$$Request @@BackupPath ", 1), QStringList{u"$$BackupPath /srv/??????/"_s});
+    EXPECT_EQ(Request(*server, "$$Request @@BackupPath ", 1), QStringList{u"$$BackupPath /srv/"_s + QString(6, u'?') + u'/'});
 }
 
 TEST_F(UdpServiceTest, OnlyAServerAnswers)

@@ -244,8 +244,12 @@ TEST_F(NewMemberTest, DateFieldsMoveOnOnlyWithAnAcceptableValue)
     int sex = -1, memberClass = -1;
     QStringList focus;
     qint64 year = -1, day = -1;
+    QStringList shownAtOpen;
+    QString clearedDay;
     const int result = DriveModal([&] { return form.ExecNewMemberEntry(12000005, name, birth, sex, memberClass); },
                                   {[&](QWidget* w) {
+                                      for (const QString& part : {u"YearEdit"_s, u"MonthEdit"_s, u"DayEdit"_s})
+                                          shownAtOpen << Child<QLineEdit>(w, part)->text();
                                       focus << Enter(w, u"NameEdit"_s, u"鈴木"_s);
                                       focus << Enter(w, u"YearEdit"_s, u"1879"_s);   // cleared, stays
                                       year = Child<TEditNumX>(w, u"YearEdit"_s)->num();
@@ -253,6 +257,7 @@ TEST_F(NewMemberTest, DateFieldsMoveOnOnlyWithAnAcceptableValue)
                                       focus << Enter(w, u"MonthEdit"_s, u"2"_s);
                                       focus << Enter(w, u"DayEdit"_s, u"30"_s);      // cleared, stays
                                       day = Child<TEditNumX>(w, u"DayEdit"_s)->num();
+                                      clearedDay = Child<QLineEdit>(w, u"DayEdit"_s)->text();
                                       focus << Enter(w, u"DayEdit"_s, u"29"_s);
                                       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
                                       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
@@ -265,6 +270,9 @@ TEST_F(NewMemberTest, DateFieldsMoveOnOnlyWithAnAcceptableValue)
                                   u"RadioButton1"_s, u"ComboBox1"_s}));
     EXPECT_EQ(year, 0);
     EXPECT_EQ(day, 0);
+    // A birth date not typed yet, or cleared, shows empty fields rather than "0".
+    EXPECT_EQ(shownAtOpen, QStringList({QString(), QString(), QString()}));
+    EXPECT_EQ(clearedDay.trimmed(), QString());
     // Esc: the entered values come back all the same, and the result says "do not register".
     EXPECT_EQ(result, mrCancel);
     EXPECT_EQ(name, u"鈴木"_s);

@@ -337,5 +337,5 @@ TEST_F(OrderEntryFormTest, StaffReturnANominationFromTheBill)
     EXPECT_TRUE(Asked.filter(u"cast"_s).isEmpty());
     EXPECT_TRUE(BillOrders().isEmpty());   // the nomination and its return cancel out
     EXPECT_TRUE(Nominations().isEmpty());
-    EXPECT_EQ(Reigai(), QStringList{u"2001 テーブル1 [60]本指名 数:-1 単価:\\3,000"_s});
+    EXPECT_EQ(Reigai(), QStringList{u"2001 テーブル1 [60]本指名 数:-1 単価:￥3,000"_s});
 }

@@ -143,7 +143,7 @@ TEST_F(OrderEntryTest, CommitBooksTheOrderAsOneUnitThenPrints)
                                u"ON M.\"KeyNo\" = B.\"KeyNo\" WHERE M.\"MenuCode\" = 21 AND B.\"CompanionCode\" = 9 "
                                u"AND B.\"BackCharge\" = 200"_s),
               1);
-    EXPECT_EQ(Reigai(), QStringList{u"2001 テーブル1 [60]本指名 数:-1 単価:\\3,000"_s});
+    EXPECT_EQ(Reigai(), QStringList{u"2001 テーブル1 [60]本指名 数:-1 単価:￥3,000"_s});
     EXPECT_EQ(ChargeCourse() & 1, 1);
     EXPECT_TRUE(Signals().contains(u"count 0"_s));
     EXPECT_EQ(LogLines(), QStringList{u"オーダー入力 テーブル:1"_s});

@@ -280,7 +280,7 @@ TEST_F(SettingsScreensTest, TheUpdaterGetsThisProcessesId)
     TSystemPresetEditor editor = Editor();
     prompts->Answers = {idYes};
     EXPECT_TRUE(editor.UpdateProgram(nullptr));
-    EXPECT_EQ(Started.first, TempFolder() + u"/UpdateProgram.exe"_s);
+    EXPECT_EQ(Started.first, TempFolder() + u"/orvan4-update"_s);   // beside the program file
     ASSERT_EQ(Started.second.size(), 2);
     EXPECT_EQ(Started.second[0], QString::number(QCoreApplication::applicationPid()));
     EXPECT_NE(Started.second[0], u"4294967295"_s);

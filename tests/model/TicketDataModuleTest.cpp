@@ -104,8 +104,12 @@ TEST_F(TicketTest, OfFixedTimeDiscountsOnlyTheMinutesStayed)
 TEST_F(TicketTest, ClassesFollowTheMasterAndKeepTheirTaxFlagUnlessTaxFree)
 {
     Data().Ticket({.Code = 3, .Name = u"誕生日券"_s, .TaxFreeFlag = 1}).Ticket({.Code = 4, .Name = u"紹介券"_s});
-    Data().Execute(u"UPDATE OR INSERT INTO \"UriageClass\" (\"Code\", \"Name\", \"Tax1Flag\") VALUES (104, 'x', 2) "
+    Data().Ticket({.Code = 5, .Name = u"新券"_s}).Ticket({.Code = 6, .Name = u"元は非課税"_s});
+    Data().Execute(u"UPDATE OR INSERT INTO \"UriageClass\" (\"Code\", \"Name\", \"Tax1Flag\") VALUES (104, 'x', 1) "
                    "MATCHING (\"Code\")"_s);
+    Data().Execute(u"UPDATE OR INSERT INTO \"UriageClass\" (\"Code\", \"Name\", \"Tax1Flag\") VALUES (106, 'x', 0) "
+                   "MATCHING (\"Code\")"_s);
+    Data().Execute(u"DELETE FROM \"UriageClass\" WHERE \"Code\" = 105"_s);
     Signals().clear();
     Tickets().CopyToUriageClass();
     // The classes' tax flags changed: the other terminals reload their tax (scTaxPreset).
@@ -113,7 +117,11 @@ TEST_F(TicketTest, ClassesFollowTheMasterAndKeepTheirTaxFlagUnlessTaxFree)
     Tickets().CopyToUriageClass();   // again: the same rows, updated in place
     EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM \"UriageClass\" WHERE \"Code\" = 103"_s), 1);
     EXPECT_EQ(Scalar(u"SELECT \"Tax1Flag\" FROM \"UriageClass\" WHERE \"Code\" = 103"_s), 0);
-    EXPECT_EQ(Scalar(u"SELECT \"Tax1Flag\" FROM \"UriageClass\" WHERE \"Code\" = 104"_s), 2);
+    EXPECT_EQ(Scalar(u"SELECT \"Tax1Flag\" FROM \"UriageClass\" WHERE \"Code\" = 104"_s), 1);   // its own kind of tax
+    // Not marked tax-free: a new class is taxed ("内税"), not tax-free by the column's default,
+    // and a class left tax-free by an earlier mark is taxed again.
+    EXPECT_EQ(Scalar(u"SELECT \"Tax1Flag\" FROM \"UriageClass\" WHERE \"Code\" = 105"_s), 2);
+    EXPECT_EQ(Scalar(u"SELECT \"Tax1Flag\" FROM \"UriageClass\" WHERE \"Code\" = 106"_s), 2);
     Tickets().LoadPreset();
     EXPECT_EQ(Tickets().GetTicketName(4), u"紹介券"_s);
     EXPECT_THROW(Tickets().GetTicketName(100), std::out_of_range);

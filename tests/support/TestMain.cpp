@@ -1,4 +1,5 @@
 // Shared main of every test binary: a QApplication on the offscreen platform, fixed fonts.
+#include "platform/NetworkScope.h"
 #include "platform/ProcessSetup.h"
 #include "platform/db/Database.h"
 
@@ -9,6 +10,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     PrepareProcess();
+    // Every packet of a test stays on this machine, whatever a test's settings say.
+    ConfineToLoopback();
     // Screen tests lay out and grab at a fixed resolution.
     qputenv("QT_FONT_DPI", "96");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");

@@ -1,6 +1,7 @@
 #include "platform/db/Services.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseLocation.h"
 #include "platform/db/FbApi.h"
 
 #include <QFile>
@@ -11,8 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Where the service runs and the database name as that machine sees it. "host:path" names a
-// server whatever the host name's length; there are no drive letters here.
+// Where the service runs and the database name as that machine sees it.
 struct TServiceTarget {
     QString Manager;
     QString Database;
@@ -20,10 +20,8 @@ struct TServiceTarget {
 
 TServiceTarget ServiceTargetOf(const QString& databaseName)
 {
-    const qsizetype colon = databaseName.indexOf(u':');
-    if (colon > 0)
-        return {databaseName.left(colon) + u":service_mgr"_s, databaseName.mid(colon + 1)};
-    return {u"service_mgr"_s, databaseName};
+    const TDatabaseLocation location = ParseDatabaseLocation(databaseName);
+    return {location.ServiceManager(), location.Path};
 }
 
 // Starts the service action that fillStart writes, hands every output line to onLine and
@@ -73,6 +71,9 @@ void BackupDatabase(const QString& databaseName, const QString& backupFile, cons
         spb->insertString(st, isc_spb_dbname, QFile::encodeName(database).constData());
         spb->insertString(st, isc_spb_bkp_file, QFile::encodeName(backupFile).constData());
         spb->insertTag(st, isc_spb_verbose);
+        // A backup reads every record; by default it also collects the garbage it passes, and
+        // so would clean up after a crashed terminal as a sweep does (see Services.h).
+        spb->insertInt(st, isc_spb_options, isc_spb_bkp_no_garbage_collect);
     });
 }
 

@@ -13,6 +13,8 @@ struct TServiceLogin {
 
 // Backs up databaseName ("path" or "host:path") into backupFile (a path on the machine the
 // service runs on). Every verbose line of the service goes to onLine. Throws EDatabaseError.
+// It collects no garbage (gbak -g): what a killed terminal left in the database stays as it
+// is, and the backup holds committed data only, so a restore of it is the clean database.
 void BackupDatabase(const QString& databaseName, const QString& backupFile,
                     const TServiceLineHandler& onLine, const TServiceLogin& login = {});
 
