@@ -32,6 +32,41 @@ constexpr std::array<const char*, OptionFlagItemCount> OptionFlagColumns = {
     throw std::out_of_range((u"Indexが範囲を超えています\r"_s + QLatin1String(listName)).toStdString());
 }
 
+bool AllZero(Currency a, Currency b, Currency c, Currency d);
+
+// The back points of the items first .. last, two statements for all of them, each row handed
+// to the list of itemOf(code) (none: an item not in the cache).
+void ReadBackPoints(TTransaction& tr, int first, int last, const std::function<TMyMenuItem*(int code)>& itemOf)
+{
+    TQuery q(tr, u"SELECT \"MenuCode\", \"RankNo\", \"BackPoint\", \"BackCharge\", \"FreePoint\", \"Sales\" "
+                 "FROM \"BackPoint\" WHERE \"MenuCode\" BETWEEN :FIRST AND :LAST ORDER BY \"MenuCode\", \"RankNo\""_s);
+    q.Param(u"FIRST"_s).SetInteger(first);
+    q.Param(u"LAST"_s).SetInteger(last);
+    q.Open();
+    while (q.Next()) {
+        TMyMenuItem* item = itemOf(int(q.Field(0).AsInteger()));
+        const Currency bp = q.Field(2).AsCurrency(), bc = q.Field(3).AsCurrency(), fp = q.Field(4).AsCurrency(),
+                       sales = q.Field(5).AsCurrency();
+        if (item && !AllZero(bp, bc, fp, sales))
+            item->BackPointList.AddItem(int(q.Field(1).AsInteger()), bp, bc, fp, sales);
+    }
+    q.Close();
+    TQuery h(tr, u"SELECT \"MenuCode\", \"RankNo\", \"SetIndex\", \"BackCharge\", \"BackPoint\", \"FreePoint\", \"Sales\" "
+                 "FROM \"BackPointHourly\" WHERE \"MenuCode\" BETWEEN :FIRST AND :LAST "
+                 "ORDER BY \"MenuCode\", \"RankNo\", \"SetIndex\""_s);
+    h.Param(u"FIRST"_s).SetInteger(first);
+    h.Param(u"LAST"_s).SetInteger(last);
+    h.Open();
+    while (h.Next()) {
+        TMyMenuItem* item = itemOf(int(h.Field(0).AsInteger()));
+        const Currency bc = h.Field(3).AsCurrency(), bp = h.Field(4).AsCurrency(), fp = h.Field(5).AsCurrency(),
+                       sales = h.Field(6).AsCurrency();
+        if (item && !AllZero(bp, bc, fp, sales))
+            item->BackPointHourlyList.AddItem(int(h.Field(1).AsInteger()), int(h.Field(2).AsInteger()), bp, bc, fp,
+                                              sales);
+    }
+}
+
 bool AllZero(Currency a, Currency b, Currency c, Currency d)
 {
     return a == Currency() && b == Currency() && c == Currency() && d == Currency();
@@ -158,28 +193,7 @@ void TMenuItemDataModule::LoadBackPoints(TTransaction& tr, TMyMenuItem& item)
 {
     item.BackPointList.Clear();
     item.BackPointHourlyList.Clear();
-    TQuery q(tr, u"SELECT \"RankNo\", \"BackPoint\", \"BackCharge\", \"FreePoint\", \"Sales\" FROM \"BackPoint\" "
-                 "WHERE \"MenuCode\" = :MENU_CODE"_s);
-    q.Param(u"MENU_CODE"_s).SetInteger(item.Code);
-    q.Open();
-    while (q.Next()) {
-        const Currency bp = q.Field(1).AsCurrency(), bc = q.Field(2).AsCurrency(), fp = q.Field(3).AsCurrency(),
-                       sales = q.Field(4).AsCurrency();
-        if (!AllZero(bp, bc, fp, sales))
-            item.BackPointList.AddItem(int(q.Field(0).AsInteger()), bp, bc, fp, sales);
-    }
-    q.Close();
-    TQuery h(tr, u"SELECT \"RankNo\", \"SetIndex\", \"BackCharge\", \"BackPoint\", \"FreePoint\", \"Sales\" "
-                 "FROM \"BackPointHourly\" WHERE \"MenuCode\" = :MENU_CODE"_s);
-    h.Param(u"MENU_CODE"_s).SetInteger(item.Code);
-    h.Open();
-    while (h.Next()) {
-        const Currency bc = h.Field(2).AsCurrency(), bp = h.Field(3).AsCurrency(), fp = h.Field(4).AsCurrency(),
-                       sales = h.Field(5).AsCurrency();
-        if (!AllZero(bp, bc, fp, sales))
-            item.BackPointHourlyList.AddItem(int(h.Field(0).AsInteger()), int(h.Field(1).AsInteger()), bp, bc, fp,
-                                             sales);
-    }
+    ReadBackPoints(tr, item.Code, item.Code, [&](int) { return &item; });
 }
 
 void TMenuItemDataModule::LoadMenuPreset()
@@ -220,9 +234,12 @@ void TMenuItemDataModule::LoadMenuPreset()
         item.IncludeTime = MinutesOf(q.Field(u"IncludeTime"_s).AsTime());
         item.ExtendMenuCode = integer("ExtendMenuCode");
         FOrderClasses.insert(item.UriageCode);
-        LoadBackPoints(scope.Transaction(), item);
     }
     q.Close();
+    // The items' back points in two reads for the whole menu, not two per item.
+    ReadBackPoints(scope.Transaction(), 1, BufferCount - 1, [&](int code) {
+        return InCache(code) && FMenuItemBuffer[size_t(code)]->Code == code ? FMenuItemBuffer[size_t(code)].get() : nullptr;
+    });
 
     TQuery set(scope.Transaction(), u"SELECT \"ParentCode\", \"UriageCode\", \"Price\", \"Tax1Flag\" FROM \"SetMenuItem\" "
                                     "ORDER BY \"KeyCode\""_s);

@@ -1,25 +1,34 @@
 #include "model/OpenBill.h"
+#include "model/OpenBills.h"
 
 #include "platform/db/Database.h"
 
 using namespace Qt::StringLiterals;
 
-TOpenBill TOpenBill::Load(TTransaction& tr, int rptr)
+namespace {
+
+// The four tables of the bills of the tables in FROM .. TO, in one statement: kind, key,
+// time, code, quantity, price, option, cast, cast rank, table.
+const QString BillRowsSql =
+    u"SELECT 0, \"KeyNo\", \"DateTime\", \"MenuCode\", \"Quantity\", \"Price\", \"OptionFlag\", \"Tanto\", "
+    "\"TantoRank\", \"Rptr\" FROM \"MeisaiOrder\" WHERE \"Rptr\" BETWEEN :RFROM AND :RTO "
+    "UNION ALL SELECT 1, 0, NULL, \"UriageCode\", \"Quantity\", \"Price\", 0, 0, 0, \"Rptr\" FROM \"MeisaiCharge\" "
+    "WHERE \"Rptr\" BETWEEN :RFROM AND :RTO "
+    "UNION ALL SELECT 2, 0, NULL, \"SeisanCode\", \"Quantity\", \"Price\", 0, 0, 0, \"Rptr\" FROM \"MeisaiSeisan\" "
+    "WHERE \"Rptr\" BETWEEN :RFROM AND :RTO "
+    "UNION ALL SELECT 3, 0, NULL, 0, 0, \"Amount\", 0, 0, 0, \"Rptr\" FROM \"MeisaiTatekae\" "
+    "WHERE \"Rptr\" BETWEEN :RFROM AND :RTO "
+    "ORDER BY 10, 1, 2"_s;
+
+// Reads the bills of the tables from .. to, each handed to billOf(rptr) row by row.
+template <class TBillOf> void ReadBillRows(TTransaction& tr, int from, int to, TBillOf billOf)
 {
-    TOpenBill bill;
-    bill.Rptr = rptr;
-    // One round trip for the four tables of the bill: the bill is read every minute per table.
-    TQuery q(tr, u"SELECT 0, \"KeyNo\", \"DateTime\", \"MenuCode\", \"Quantity\", \"Price\", \"OptionFlag\", \"Tanto\", "
-                 "\"TantoRank\" FROM \"MeisaiOrder\" WHERE \"Rptr\" = :RPTR "
-                 "UNION ALL SELECT 1, 0, NULL, \"UriageCode\", \"Quantity\", \"Price\", 0, 0, 0 FROM \"MeisaiCharge\" "
-                 "WHERE \"Rptr\" = :RPTR "
-                 "UNION ALL SELECT 2, 0, NULL, \"SeisanCode\", \"Quantity\", \"Price\", 0, 0, 0 FROM \"MeisaiSeisan\" "
-                 "WHERE \"Rptr\" = :RPTR "
-                 "UNION ALL SELECT 3, 0, NULL, 0, 0, \"Amount\", 0, 0, 0 FROM \"MeisaiTatekae\" WHERE \"Rptr\" = :RPTR "
-                 "ORDER BY 1, 2"_s);
-    q.Param(u"RPTR"_s).SetInteger(rptr);
+    TQuery q(tr, BillRowsSql);
+    q.Param(u"RFROM"_s).SetInteger(from);
+    q.Param(u"RTO"_s).SetInteger(to);
     q.Open();
     while (q.Next()) {
+        TOpenBill& bill = billOf(int(q.Field(9).AsInteger()));
         const int kind = int(q.Field(0).AsInteger());
         const int code = int(q.Field(3).AsInteger());
         const TBillLine line{int(q.Field(4).AsInteger()), q.Field(5).AsCurrency()};
@@ -34,7 +43,28 @@ TOpenBill TOpenBill::Load(TTransaction& tr, int rptr)
         default: bill.Tatekae += line.Price; break;
         }
     }
+}
+
+} // namespace
+
+TOpenBill TOpenBill::Load(TTransaction& tr, int rptr)
+{
+    TOpenBill bill;
+    bill.Rptr = rptr;
+    // One round trip for the four tables of the bill.
+    ReadBillRows(tr, rptr, rptr, [&](int) -> TOpenBill& { return bill; });
     return bill;
+}
+
+std::map<int, TOpenBill> LoadOpenBills(TTransaction& tr, int lastRptr)
+{
+    std::map<int, TOpenBill> bills;
+    ReadBillRows(tr, 0, lastRptr, [&](int rptr) -> TOpenBill& {
+        TOpenBill& bill = bills[rptr];
+        bill.Rptr = rptr;
+        return bill;
+    });
+    return bills;
 }
 
 TBillLine TOpenBill::Line(int code) const
@@ -70,29 +100,40 @@ Currency TOpenBill::CreditCharge() const
 
 void TOpenBill::WriteCharges(TTransaction& tr, const TOpenBill& before) const
 {
-    std::unique_ptr<TQuery> upsert, remove;
+    std::vector<std::pair<int, TBillLine>> changed;
+    std::vector<int> vanished;
     for (const auto& [code, line] : Charges) {
         const auto old = before.Charges.find(code);
-        if (old != before.Charges.end() && old->second == line)
-            continue;
-        if (!upsert)
-            upsert = std::make_unique<TQuery>(
-                tr, u"UPDATE OR INSERT INTO \"MeisaiCharge\" (\"Rptr\", \"UriageCode\", \"Quantity\", \"Price\", "
-                    "\"OptionFlag\") VALUES (:RPTR, :CODE, :QTY, :PRICE, 0) MATCHING (\"Rptr\", \"UriageCode\")"_s);
-        upsert->Param(u"RPTR"_s).SetInteger(Rptr);
-        upsert->Param(u"CODE"_s).SetInteger(code);
-        upsert->Param(u"QTY"_s).SetInteger(line.Quantity);
-        upsert->Param(u"PRICE"_s).SetCurrency(line.Price);
-        upsert->Execute();
+        if (old == before.Charges.end() || !(old->second == line))
+            changed.emplace_back(code, line);
     }
-    for (const auto& [code, line] : before.Charges) {
-        if (Charges.count(code))
-            continue;
-        if (!remove)
-            remove = std::make_unique<TQuery>(
-                tr, u"DELETE FROM \"MeisaiCharge\" WHERE \"Rptr\" = :RPTR AND \"UriageCode\" = :CODE"_s);
-        remove->Param(u"RPTR"_s).SetInteger(Rptr);
-        remove->Param(u"CODE"_s).SetInteger(code);
-        remove->Execute();
+    for (const auto& [code, line] : before.Charges)
+        if (!Charges.count(code))
+            vanished.push_back(code);
+    if (changed.empty() && vanished.empty())
+        return;
+    // One statement for every changed line: one round trip, and all of them or none (a line
+    // another terminal holds undoes the whole statement). Its text depends only on the number
+    // of lines, so each shape is prepared once.
+    QStringList inputs{u"\"R\" INTEGER = :RPTR"_s};
+    QString body;
+    for (size_t i = 0; i < changed.size(); ++i) {
+        inputs << u"\"C%1\" INTEGER = :C%1, \"Q%1\" INTEGER = :Q%1, \"P%1\" DOUBLE PRECISION = :P%1"_s.arg(i);
+        body += u"UPDATE OR INSERT INTO \"MeisaiCharge\" (\"Rptr\", \"UriageCode\", \"Quantity\", \"Price\", \"OptionFlag\") "
+                "VALUES (:\"R\", :\"C%1\", :\"Q%1\", :\"P%1\", 0) MATCHING (\"Rptr\", \"UriageCode\"); "_s.arg(i);
     }
+    for (size_t i = 0; i < vanished.size(); ++i) {
+        inputs << u"\"D%1\" INTEGER = :D%1"_s.arg(i);
+        body += u"DELETE FROM \"MeisaiCharge\" WHERE \"Rptr\" = :\"R\" AND \"UriageCode\" = :\"D%1\"; "_s.arg(i);
+    }
+    TQuery write(tr, u"EXECUTE BLOCK ("_s + inputs.join(u", "_s) + u") AS BEGIN "_s + body + u"END"_s);
+    write.Param(u"RPTR"_s).SetInteger(Rptr);
+    for (size_t i = 0; i < changed.size(); ++i) {
+        write.Param(u"C%1"_s.arg(i)).SetInteger(changed[i].first);
+        write.Param(u"Q%1"_s.arg(i)).SetInteger(changed[i].second.Quantity);
+        write.Param(u"P%1"_s.arg(i)).SetCurrency(changed[i].second.Price);
+    }
+    for (size_t i = 0; i < vanished.size(); ++i)
+        write.Param(u"D%1"_s.arg(i)).SetInteger(vanished[i]);
+    write.Execute();
 }

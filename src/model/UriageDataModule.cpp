@@ -10,6 +10,7 @@
 #include "model/KinkenDataModule.h"
 #include "model/MemberDataModule.h"
 #include "model/MenuItemDataModule.h"
+#include "model/OpenBills.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
 #include "model/TicketDataModule.h"
@@ -996,19 +997,16 @@ TCalcChargeResult TUriageDataModule::CalcCharge(int rptr, const TCalcChargeOptio
 void TUriageDataModule::CalcChargeAllTable(int lastRoomIndex)
 {
     const TCalcChargeOptions options;
-    for (int rptr = 0; rptr <= std::min(lastRoomIndex, LastFloorPointer); ++rptr) {
-        if (FRooms.GetRoomCondition(rptr) != rcStaying) {
-            FBilledAmounts[size_t(rptr)] = Currency();
-            continue;
-        }
+    const int last = std::min(lastRoomIndex, LastFloorPointer);
+    // Prices one table through work, which gives its amount (none: decided later); a table
+    // whose seat charge fails is marked, a database failure keeps its amount as last priced.
+    const auto price = [&](int rptr, const std::function<std::optional<Currency>()>& work) {
         const QString previous = FChargeErrors[size_t(rptr)];
-        // Each table is a unit of its own: a bill that another terminal holds (its settlement
-        // under way) keeps that table back this minute only; it is priced at the next.
         try {
-            // The minute tick leaves the cash discount as the last full calculation wrote it
-            // and adds the member's admission fee.
-            FBilledAmounts[size_t(rptr)] = CalcCurrent(rptr, options, true, nullptr).Total;
-            FChargeErrors[size_t(rptr)].clear();
+            if (const std::optional<Currency> amount = work()) {
+                FBilledAmounts[size_t(rptr)] = *amount;
+                FChargeErrors[size_t(rptr)].clear();
+            }
         } catch (const EChargeCalcError& e) {
             // One table's broken charge preset must not stop the floor: log it, mark the
             // table and go on with the others.
@@ -1024,7 +1022,53 @@ void TUriageDataModule::CalcChargeAllTable(int lastRoomIndex)
         }
         if (previous != FChargeErrors[size_t(rptr)])
             emit FRooms.Events().RoomChanged(rptr);
+    };
+
+    // The floor is priced in one unit of work: one read of every bill, then one statement per
+    // table whose bill changed. A bill another terminal holds (its settlement under way) fails
+    // that one statement, which the engine undoes alone: the table keeps its amount this
+    // minute and is priced at the next, and the others go on. The minute tick leaves the cash
+    // discount as the last full calculation wrote it and adds the member's admission fee.
+    std::vector<int> setsMoved;
+    std::vector<std::pair<int, Currency>> priced;   // shown once the unit has committed
+    TTransactionScope scope(FDb);
+    const std::map<int, TOpenBill> bills = LoadOpenBills(scope.Transaction(), last);
+    for (int rptr = 0; rptr <= last; ++rptr) {
+        if (FRooms.GetRoomCondition(rptr) != rcStaying) {
+            FBilledAmounts[size_t(rptr)] = Currency();
+            continue;
+        }
+        price(rptr, [&]() -> std::optional<Currency> {
+            TRoomInfo info;
+            FRooms.GetRoomInfo(rptr, info);
+            const TLateInEarlyOutList& live = GuestSetsOf(FRooms, rptr);
+            TLateInEarlyOutList guests;
+            guests.CopyData(live);
+            const auto found = bills.find(rptr);
+            TOpenBill before = found != bills.end() ? found->second : TOpenBill();
+            before.Rptr = rptr;
+            TOpenBill bill = before;
+            const TPassResult pass = CalcChargePass(bill, info, guests, false, options, true, nullptr);
+            if (!IsLoungePointer(rptr) && !SameSets(guests, live)) {
+                setsMoved.push_back(rptr);
+                return std::nullopt;
+            }
+            bill.WriteCharges(scope.Transaction(), before);
+            priced.emplace_back(rptr, pass.Total);
+            return std::nullopt;
+        });
     }
+    scope.Commit();
+    for (const auto& [rptr, amount] : priced) {
+        const QString previous = FChargeErrors[size_t(rptr)];
+        FBilledAmounts[size_t(rptr)] = amount;
+        FChargeErrors[size_t(rptr)].clear();
+        if (!previous.isEmpty())
+            emit FRooms.Events().RoomChanged(rptr);
+    }
+    // A table whose guest sets the seat charge moved writes sets and bill in a unit of its own.
+    for (int rptr : setsMoved)
+        price(rptr, [&]() -> std::optional<Currency> { return CalcCurrent(rptr, options, true, nullptr).Total; });
 }
 
 Currency TUriageDataModule::BilledAmount(int rptr) const

@@ -385,18 +385,25 @@ const std::vector<TUpgradeRun::TStep>& TUpgradeRun::Steps()
 bool TUpgradeRun::Run()
 {
     bool complete = true;
+    // The stored version is read once, and again after each step that ran (a step may store
+    // it itself): a current database passes every step without a read of its own.
+    QString stored;
+    bool storedRead = false;
     for (const TStep& step : Steps()) {
-        QString stored;
-        try {
-            stored = ReadDataVersion(FDb);
-        } catch (const EDatabaseError& e) {
-            // Without the stored version no later step may run either.
-            Fail(u"データバージョンの取得に失敗しました Code:"_s, e);
-            complete = false;
-            break;
+        if (!storedRead) {
+            try {
+                stored = ReadDataVersion(FDb);
+                storedRead = true;
+            } catch (const EDatabaseError& e) {
+                // Without the stored version no later step may run either.
+                Fail(u"データバージョンの取得に失敗しました Code:"_s, e);
+                complete = false;
+                break;
+            }
         }
         if (CompareVersions(step.Version, stored) <= 0)
             continue;
+        storedRead = false;
         FCurrentStep = step.Version;
         if (!(this->*step.Entries)()) {
             // The version stays, so that the next start runs this step again; a later step must

@@ -9,6 +9,10 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <mutex>
+#include <unordered_map>
+#include <list>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -129,11 +133,67 @@ bool IsConnectionLost(int errorCode)
 // ---------------------------------------------------------------------------------------------
 // TDatabase
 
-struct TDatabase::Holder {
-    THolder<IAttachment> Attachment;
+namespace {
+
+// A prepared statement with what its queries read of it, kept on its connection for the next
+// query of the same SQL text.
+struct TPreparedStatement {
+    QString Sql;
+    THolder<IStatement> Statement;
+    THolder<IMessageMetadata> InMeta;
+    THolder<IMessageMetadata> OutMeta;
+    unsigned Type = 0;
+    std::vector<QString> Aliases;
+    std::vector<QString> ColumnNames;
+    quint64 Generation = 0;
 };
 
-TDatabase::TDatabase() : FHolder(std::make_unique<Holder>()) {}
+// The kept statements stay few: a terminal's working set of statements is a few hundred.
+constexpr size_t MaxKeptStatements = 400;
+
+// The statements of one connection.
+struct TConnectionStatements {
+    // Statements not in use, the most recently used first. A query takes its statement out and
+    // gives it back when it goes, so two queries of one text at once have one each.
+    std::list<TPreparedStatement> Kept;
+    // Statements of an older generation (another attachment, before a schema change) are freed
+    // when their query gives them back.
+    quint64 Generation = 0;
+    // A schema change ran in a transaction still open: its statements go again once it ends.
+    bool SchemaChanged = false;
+    int Prepared = 0;
+
+    void Release()
+    {
+        Kept.clear();
+        ++Generation;
+    }
+};
+
+// Every connection's statements, found by its database (a query knows its database only).
+std::mutex ConnectionsLock;
+std::unordered_map<const TDatabase*, TConnectionStatements*> Connections;
+
+TConnectionStatements& StatementsOf(const TDatabase& db)
+{
+    const std::lock_guard lock(ConnectionsLock);
+    return *Connections.at(&db);
+}
+
+} // namespace
+
+struct TDatabase::Holder {
+    THolder<IAttachment> Attachment;
+    TConnectionStatements Statements;
+};
+
+int PreparedStatementCount(const TDatabase& db) { return StatementsOf(db).Prepared; }
+
+TDatabase::TDatabase() : FHolder(std::make_unique<Holder>())
+{
+    const std::lock_guard lock(ConnectionsLock);
+    Connections[this] = &FHolder->Statements;
+}
 
 TDatabase::~TDatabase()
 {
@@ -143,7 +203,10 @@ TDatabase::~TDatabase()
         qWarning().noquote() << "Detach failed:" << e.Message();
         FHolder->Attachment.reset();
     }
+    const std::lock_guard lock(ConnectionsLock);
+    Connections.erase(this);
 }
+
 
 namespace {
 
@@ -248,6 +311,7 @@ int TDatabase::SweepInterval() const
 
 void TDatabase::Detach()
 {
+    FHolder->Statements.Release();
     if (!FHolder->Attachment)
         return;
     Guarded([&](TStatusPtr st) { FHolder->Attachment->detach(st); });
@@ -268,6 +332,16 @@ IAttachment* TDatabase::Attachment() const { return FHolder->Attachment.get(); }
 
 // ---------------------------------------------------------------------------------------------
 // TTransaction
+
+namespace {
+// A transaction that changed the schema has ended: statements prepared while the change was
+// pending may describe the tables as they were, so they are prepared again.
+template <class TDbHolder> void ReleaseAfterSchemaChange(TDbHolder& holder)
+{
+    if (std::exchange(holder.SchemaChanged, false))
+        holder.Release();
+}
+} // namespace
 
 struct TTransaction::Holder {
     THolder<ITransaction> Transaction;
@@ -328,12 +402,14 @@ void TTransaction::Commit()
     ITransaction* transaction = Handle();
     Guarded([&](TStatusPtr st) { transaction->commit(st); });
     Forget(FHolder->Transaction);
+    ReleaseAfterSchemaChange(FDb.FHolder->Statements);
 }
 
 void TTransaction::CommitRetaining()
 {
     ITransaction* transaction = Handle();
     Guarded([&](TStatusPtr st) { transaction->commitRetaining(st); });
+    ReleaseAfterSchemaChange(FDb.FHolder->Statements);
 }
 
 void TTransaction::Rollback()
@@ -342,6 +418,7 @@ void TTransaction::Rollback()
         return;
     Guarded([&](TStatusPtr st) { FHolder->Transaction->rollback(st); });
     Forget(FHolder->Transaction);
+    ReleaseAfterSchemaChange(FDb.FHolder->Statements);
 }
 
 bool TTransaction::Active() const { return bool(FHolder->Transaction); }
@@ -360,6 +437,9 @@ void TTransaction::ExecuteImmediate(const QString& sql)
     if (!attachment)
         Raise(isc_bad_db_handle);
     const QByteArray text = Utf8(sql);
+    // A kept statement on a table would make its change fail as "object in use".
+    FDb.FHolder->Statements.Release();
+    FDb.FHolder->Statements.SchemaChanged = true;
     Guarded([&](TStatusPtr st) {
         attachment->execute(st, transaction, unsigned(text.size()), text.constData(), SqlDialect, nullptr,
                             nullptr, nullptr, nullptr);
@@ -619,21 +699,23 @@ bool IsIntegerVariant(const QVariant& v)
 } // namespace
 
 struct TQuery::Impl {
-    TTransaction& Tr;
-    QString Sql;                       // with "?" in place of the names
+    TTransaction& Tr;                  // may end before the query: the destructor does not touch it
+    TDatabase& Db;
     std::deque<TNamedParam> Params;    // deque: TParam& handed out stays valid
     std::vector<size_t> Slots;
-    THolder<IStatement> Statement;
-    THolder<IMessageMetadata> OutMeta;
+    TPreparedStatement Prepared;       // Sql with "?" in place of the names; taken from the kept ones
     THolder<IResultSet> Cursor;
     std::vector<unsigned char> OutBuffer;
     std::vector<TField> Fields;
-    std::vector<QString> ColumnNames;
     int RowsAffected = 0;
+    bool CountAsked = false;           // the count of the last write is read from the server on demand
 
-    Impl(TTransaction& tr, const QString& sql) : Tr(tr) { Sql = ParseParams(sql, Params, Slots); }
+    Impl(TTransaction& tr, const QString& sql) : Tr(tr), Db(tr.Database()) { Prepared.Sql = ParseParams(sql, Params, Slots); }
+    ~Impl();
 
+    TConnectionStatements& Connection() const { return StatementsOf(Db); }
     void Prepare(TStatusPtr st);
+
     // The input message: the statement's metadata adjusted to the bound values, and its buffer.
     struct TInput {
         THolder<IMessageMetadata> Meta;
@@ -648,28 +730,65 @@ struct TQuery::Impl {
 
 void TQuery::Impl::Prepare(TStatusPtr st)
 {
-    if (Statement)
+    if (Prepared.Statement)
         return;
     IAttachment* attachment = Tr.Database().Attachment();
     if (!attachment)
         Raise(isc_bad_db_handle);
-    const QByteArray text = Utf8(Sql);
-    Statement.reset(attachment->prepare(st, Tr.Handle(), unsigned(text.size()), text.constData(), SqlDialect,
-                                        IStatement::PREPARE_PREFETCH_METADATA));
-    OutMeta.reset(Statement->getOutputMetadata(st));
-    OutBuffer.assign(OutMeta->getMessageLength(st), 0);
-    const unsigned count = OutMeta->getCount(st);
-    Fields.assign(count, TField());
-    ColumnNames.clear();
-    for (unsigned i = 0; i < count; ++i) {
-        ColumnNames.push_back(QString::fromUtf8(OutMeta->getField(st, i)));
-        Fields[i].Assign(QString::fromUtf8(OutMeta->getAlias(st, i)), QVariant());
+    TConnectionStatements& connection = Connection();
+    const auto kept = std::find_if(connection.Kept.begin(), connection.Kept.end(),
+                                   [&](const TPreparedStatement& p) { return p.Sql == Prepared.Sql; });
+    if (kept != connection.Kept.end()) {
+        Prepared = std::move(*kept);
+        connection.Kept.erase(kept);
+    } else {
+        const QByteArray text = Utf8(Prepared.Sql);
+        ++connection.Prepared;
+        Prepared.Statement.reset(attachment->prepare(st, Tr.Handle(), unsigned(text.size()), text.constData(),
+                                                     SqlDialect, IStatement::PREPARE_PREFETCH_METADATA));
+        Prepared.Generation = connection.Generation;
+        Prepared.Type = Prepared.Statement->getType(st);
+        Prepared.InMeta.reset(Prepared.Statement->getInputMetadata(st));
+        Prepared.OutMeta.reset(Prepared.Statement->getOutputMetadata(st));
+        IMessageMetadata* out = Prepared.OutMeta.get();
+        for (unsigned i = 0, count = out->getCount(st); i < count; ++i) {
+            Prepared.ColumnNames.push_back(QString::fromUtf8(out->getField(st, i)));
+            Prepared.Aliases.push_back(QString::fromUtf8(out->getAlias(st, i)));
+        }
     }
+    OutBuffer.assign(Prepared.OutMeta->getMessageLength(st), 0);
+    Fields.assign(Prepared.Aliases.size(), TField());
+    for (size_t i = 0; i < Fields.size(); ++i)
+        Fields[i].Assign(Prepared.Aliases[i], QVariant());
+}
+
+TQuery::Impl::~Impl()
+{
+    if (!Prepared.Statement)
+        return;
+    // An open cursor is closed so that the statement can run again. Its transaction may have
+    // ended already (a query often outlives the unit it read in), and with it the cursor in
+    // the engine: closing it then fails, and only the client's side is left to release.
+    if (Cursor) {
+        try {
+            Guarded([&](TStatusPtr st) { Cursor->close(st); });
+            Forget(Cursor);
+        } catch (const EDatabaseError&) {
+            Cursor.reset();
+        }
+    }
+    TConnectionStatements& connection = Connection();
+    const bool ddl = Prepared.Type == isc_info_sql_stmt_ddl;
+    if (ddl || Prepared.Generation != connection.Generation || !Db.Connected())
+        return;
+    connection.Kept.push_front(std::move(Prepared));
+    if (connection.Kept.size() > MaxKeptStatements)
+        connection.Kept.pop_back();
 }
 
 TQuery::Impl::TInput TQuery::Impl::BuildInput(TStatusPtr st)
 {
-    THolder<IMessageMetadata> declared(Statement->getInputMetadata(st));
+    IMessageMetadata* const declared = Prepared.InMeta.get();
     const unsigned count = declared->getCount(st);
     if (count != Slots.size())
         Raise(isc_dsql_wrong_param_num, {intptr_t(count), intptr_t(Slots.size())});
@@ -689,7 +808,7 @@ TQuery::Impl::TInput TQuery::Impl::BuildInput(TStatusPtr st)
     THolder<IMetadataBuilder> builder(declared->getBuilder(st));
     for (unsigned i = 0; i < count; ++i) {
         const TParam& param = Params[Slots[i]].Value;
-        const TColumn target = ColumnOf(st, declared.get(), i);
+        const TColumn target = ColumnOf(st, declared, i);
         TPlan& plan = plans[i];
         plan.Message = target;
         QVariant v = param.Value();
@@ -838,12 +957,12 @@ void TQuery::Impl::ReadFields(TStatusPtr st)
     for (unsigned i = 0; i < Fields.size(); ++i) {
         TField& field = Fields[i];
         const QString name = field.Name();
-        if (Load<short>(buffer + OutMeta->getNullOffset(st, i))) {
+        if (Load<short>(buffer + Prepared.OutMeta->getNullOffset(st, i))) {
             field.Assign(name, QVariant());
             continue;
         }
-        const TColumn column = ColumnOf(st, OutMeta.get(), i);
-        const unsigned char* data = buffer + OutMeta->getOffset(st, i);
+        const TColumn column = ColumnOf(st, Prepared.OutMeta.get(), i);
+        const unsigned char* data = buffer + Prepared.OutMeta->getOffset(st, i);
         const bool binary = column.CharSet == CharSetOctets;
         switch (column.Type) {
         case SQL_TEXT: {
@@ -922,11 +1041,7 @@ void TQuery::Impl::ClearFields()
 
 TQuery::TQuery(TTransaction& tr, const QString& sql) : FImpl(std::make_unique<Impl>(tr, sql)) {}
 
-TQuery::~TQuery()
-{
-    // A cursor whose transaction has ended is gone in the engine already; just drop it.
-    FImpl->Cursor.reset();
-}
+TQuery::~TQuery() = default;
 
 TParam& TQuery::Param(const QString& name)
 {
@@ -958,11 +1073,12 @@ void TQuery::Open()
     Guarded([&](TStatusPtr st) {
         FImpl->Prepare(st);
         Impl::TInput input = FImpl->BuildInput(st);
-        FImpl->Cursor.reset(FImpl->Statement->openCursor(st, transaction, input.Meta.get(), input.Buffer.data(),
-                                                         FImpl->OutMeta.get(), 0));
+        FImpl->Cursor.reset(FImpl->Prepared.Statement->openCursor(st, transaction, input.Meta.get(), input.Buffer.data(),
+                                                         FImpl->Prepared.OutMeta.get(), 0));
     });
     FImpl->ClearFields();
     FImpl->RowsAffected = 0;
+    FImpl->CountAsked = false;
 }
 
 bool TQuery::Next()
@@ -994,11 +1110,9 @@ void TQuery::Execute()
 {
     Close();
     ITransaction* transaction = FImpl->Tr.Handle();
-    const bool select = Guarded([&](TStatusPtr st) {
-        FImpl->Prepare(st);
-        const unsigned type = FImpl->Statement->getType(st);
-        return type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
-    });
+    Guarded([&](TStatusPtr st) { FImpl->Prepare(st); });
+    const unsigned type = FImpl->Prepared.Type;
+    const bool select = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
     if (select) {
         // Run as a statement, a select yields its first row, or NULLs when there is none
         // (Firebird's singleton execution would raise "not found").
@@ -1007,22 +1121,34 @@ void TQuery::Execute()
         Close();
         return;
     }
+    TConnectionStatements& connection = FImpl->Connection();
+    if (type == isc_info_sql_stmt_ddl) {
+        // A kept statement on a table would make its change fail as "object in use".
+        connection.Release();
+        connection.SchemaChanged = true;
+    }
     Guarded([&](TStatusPtr st) {
         Impl::TInput input = FImpl->BuildInput(st);
         const bool returnsRow = !FImpl->Fields.empty();
         // An UPDATE ... RETURNING that hit no row leaves the buffer as is: start from NULLs.
         for (unsigned i = 0; i < FImpl->Fields.size(); ++i)
-            Store<short>(FImpl->OutBuffer.data() + FImpl->OutMeta->getNullOffset(st, i), -1);
-        FImpl->Statement->execute(st, transaction, input.Meta.get(), input.Buffer.data(),
-                                  returnsRow ? FImpl->OutMeta.get() : nullptr,
+            Store<short>(FImpl->OutBuffer.data() + FImpl->Prepared.OutMeta->getNullOffset(st, i), -1);
+        FImpl->Prepared.Statement->execute(st, transaction, input.Meta.get(), input.Buffer.data(),
+                                  returnsRow ? FImpl->Prepared.OutMeta.get() : nullptr,
                                   returnsRow ? FImpl->OutBuffer.data() : nullptr);
-        FImpl->RowsAffected = int(FImpl->Statement->getAffectedRecords(st));
+        FImpl->CountAsked = true;
         if (returnsRow)
             FImpl->ReadFields(st);
     });
 }
 
-int TQuery::RowsAffected() const { return FImpl->RowsAffected; }
+int TQuery::RowsAffected() const
+{
+    // The server is asked only by the callers that want the count: a round trip across a LAN.
+    if (std::exchange(FImpl->CountAsked, false))
+        FImpl->RowsAffected = Guarded([&](TStatusPtr st) { return int(FImpl->Prepared.Statement->getAffectedRecords(st)); });
+    return FImpl->RowsAffected;
+}
 
 int TQuery::FieldCount() const
 {
@@ -1034,7 +1160,7 @@ TQuery::TColumnKind TQuery::ColumnKind(int index) const
 {
     return Guarded([&](TStatusPtr st) {
         FImpl->Prepare(st);
-        const TColumn column = ColumnOf(st, FImpl->OutMeta.get(), unsigned(index));
+        const TColumn column = ColumnOf(st, FImpl->Prepared.OutMeta.get(), unsigned(index));
         switch (column.Type) {
         case SQL_TEXT:
         case SQL_VARYING: return column.CharSet == CharSetOctets ? TColumnKind::ckBlob : TColumnKind::ckText;
@@ -1081,7 +1207,7 @@ std::optional<size_t> FieldIndex(const std::vector<TField>& fields, const std::v
 const TField& TQuery::Field(const QString& name) const
 {
     Guarded([&](TStatusPtr st) { FImpl->Prepare(st); });
-    const std::optional<size_t> index = FieldIndex(FImpl->Fields, FImpl->ColumnNames, name);
+    const std::optional<size_t> index = FieldIndex(FImpl->Fields, FImpl->Prepared.ColumnNames, name);
     if (!index)
         throw std::invalid_argument("unknown field " + name.toStdString());
     return FImpl->Fields[*index];
@@ -1090,7 +1216,7 @@ const TField& TQuery::Field(const QString& name) const
 bool TQuery::HasField(const QString& name) const
 {
     Guarded([&](TStatusPtr st) { FImpl->Prepare(st); });
-    return FieldIndex(FImpl->Fields, FImpl->ColumnNames, name).has_value();
+    return FieldIndex(FImpl->Fields, FImpl->Prepared.ColumnNames, name).has_value();
 }
 
 std::vector<TField> ExecuteProcedure(TTransaction& tr, const QString& procedureName,

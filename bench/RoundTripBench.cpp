@@ -1,0 +1,292 @@
+// The round trips of a terminal across a LAN. A private Firebird server on loopback, and a
+// proxy between it and the program that delays every packet by 1 ms each way (the first
+// argument gives another delay in microseconds) and counts round trips. Through it the program
+// starts to its floor and runs the paths a LAN makes slow: the minute tick with the tiles on the
+// billed amount (20 and 128 staying tables), the switch of the tiles to the billed amount, a
+// check-in, an order of two lines, the settlement opened and committed. Printed per path: round
+// trips and wall time; and the bare write of ten rows in one transaction as the yardstick.
+// Then, on one machine (embedded database), the start to the floor against a bare window
+// shown after an attach to the same database (ratio, goal at most 2).
+#include "FullHouse.h"
+#include "floor/CheckIn.h"
+#include "floor/OrderEntry.h"
+#include "floor/settlement/CheckOut.h"
+#include "platform/Clock.h"
+#include "platform/ProcessSetup.h"
+#include "platform/db/Database.h"
+#include "schema/MasterInitializeModule.h"
+#include "startup/AppMainForm.h"
+#include "startup/MainClock.h"
+#include "startup/Startup.h"
+#include "support/FirebirdServer.h"
+#include "support/RecordedPrompts.h"
+#include "support/RoundTripProxy.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMainWindow>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using namespace FullHouse;
+using TSteady = std::chrono::steady_clock;
+
+// Round trips and wall time of one piece of work through the proxy.
+template <class TWork> void Measure(TRoundTripProxy& proxy, const char* path, TWork work)
+{
+    proxy.ResetCount();
+    const auto t0 = TSteady::now();
+    work();
+    const double ms = std::chrono::duration<double, std::milli>(TSteady::now() - t0).count();
+    std::printf("| %-52s | %11ld | %9.1f |\n", path, proxy.RoundTrips(), ms);
+    std::fflush(stdout);
+}
+
+// A database on the server with the full house's tables and menu; the first staying tables
+// checked in with two guests at 20:00 and ten order lines each.
+void PrepareDatabase(const QString& connection, int staying)
+{
+    TDatabase db;
+    db.Create(connection);
+    TMasterInitializeModule(db, [](const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); })
+        .ExecInitialize();
+    AddPresets(db);
+    TTransaction tr(db);
+    TQuery room(tr, u"UPDATE OR INSERT INTO \"RoomInfo\" (\"Rptr\", \"Condition\", \"CheckInTime\", \"CheckOutTime\", "
+                    "\"ReserveTime\", \"Person\", \"ReStartCount\", \"ChargeRank\", \"PreReceiptNo\") "
+                    "VALUES (:R, 1, :T, :T, 60, 2, 0, 1, -1) MATCHING (\"Rptr\")"_s);
+    TQuery guest(tr, u"INSERT INTO \"LateInEarlyOut\" (\"Rptr\", \"IndexNo\", \"InTime\", \"OutTime\", \"MemberNo\") "
+                     "VALUES (:R, :G, :T, :Z, 0)"_s);
+    TQuery set(tr, u"INSERT INTO \"SetChargeRank\" (\"Rptr\", \"IndexNo\", \"SetNo\", \"ModeNo\", \"ZoneNo\", "
+                   "\"ChargeRank\", \"StartTime\", \"Charge\") VALUES (:R, :G, 1, 1, 1, 1, :T, 0)"_s);
+    TQuery order(tr, u"INSERT INTO \"MeisaiOrder\" (\"KeyNo\", \"Rptr\", \"DateTime\", \"MenuCode\", \"Quantity\", "
+                     "\"Price\", \"OptionFlag\", \"Tanto\", \"TantoRank\", \"Comment\") "
+                     "VALUES (0, :R, :T, :M, 1, :P, 0, 0, 0, '')"_s);
+    for (int r = 0; r < staying; ++r) {
+        room.Param(u"R"_s).SetInteger(r);
+        room.Param(u"T"_s).SetDateTime(CheckIn);
+        room.Execute();
+        for (int g = 0; g < 2; ++g) {
+            for (TQuery* q : {&guest, &set}) {
+                q->Param(u"R"_s).SetInteger(r);
+                q->Param(u"G"_s).SetInteger(g);
+                q->Param(u"T"_s).SetDateTime(CheckIn);
+            }
+            guest.Param(u"Z"_s).SetDateTime(ZeroDateTime());
+            guest.Execute();
+            set.Execute();
+        }
+        for (int code = 1; code <= OrdersPerTable; ++code) {
+            order.Param(u"R"_s).SetInteger(r);
+            order.Param(u"T"_s).SetDateTime(CheckIn);
+            order.Param(u"M"_s).SetInteger(code);
+            order.Param(u"P"_s).SetDouble(500.0 * code);
+            order.Execute();
+        }
+    }
+    tr.Commit();
+}
+
+// The bare yardstick: ten rows written by one prepared statement and committed.
+void BareWrite(TDatabase& db)
+{
+    TTransaction tr(db);
+    TQuery q(tr, u"INSERT INTO \"Kadou\" (\"Rptr\", \"DateTime\", \"ActionCode\") VALUES (:R, CURRENT_TIMESTAMP, 99)"_s);
+    for (int i = 0; i < 10; ++i) {
+        q.Param(u"R"_s).SetInteger(900 + i);
+        q.Execute();
+    }
+    tr.Commit();
+}
+
+void PrintPrompts(TPromptsInstalled& prompts)
+{
+    for (const TRecordedPrompt& p : prompts->Prompts)
+        std::fprintf(stderr, "  prompt: %s\n", qPrintable(QString(p.Text).replace(u'\r', u' ')));
+    prompts->Prompts.clear();
+}
+
+// The program from its database module to its floor shown, on the database named in the data
+// folder's settings; done: what runs on the floor before it is taken down.
+void StartToFloor(const std::function<void(TDataModules&, TAppMainForm&)>& done)
+{
+    TDataBaseModuleServices services = StandardDataBaseServices();
+    services.PowerControl = [](bool, QString&) { return true; };
+    TDataBaseModule module(QStringList{u"TEST"_s}, services);
+    TDataModules set(module.Database(), StandardModulesSettings(module));
+    std::vector<TCreatedModule> modules;
+    TAppMainForm* form = nullptr;
+    for (const TCreationStep& step : StandardCreationSteps(set)) {
+        modules.push_back(step.Create());
+        if (!form) form = qobject_cast<TAppMainForm*>(modules.back().Form);
+    }
+    form->show();
+    QApplication::processEvents();
+    done(set, *form);
+    form->CloseQuietly();
+    while (!modules.empty()) modules.pop_back();
+}
+
+// The data folder of a terminal whose settings name databaseName.
+void WriteTerminalSettings(const QString& home, const QString& databaseName)
+{
+    qputenv("XDG_DATA_HOME", home.toUtf8());
+    const QString dataFolder = home + u"/Orvan4/"_s;
+    QDir().mkpath(dataFolder);
+    QSettings ini(dataFolder + u"Orvan4Local.ini"_s, QSettings::IniFormat);
+    ini.setValue(u"SYSTEM/DatabaseName"_s, databaseName);
+    ini.setValue(u"SYSTEM/SystemType"_s, 0);
+}
+
+double Seconds(const std::function<void()>& work)
+{
+    const auto t0 = TSteady::now();
+    work();
+    return std::chrono::duration<double>(TSteady::now() - t0).count();
+}
+
+// One machine: the start to the floor of 20 staying tables on an embedded database, against
+// an attach to it and a bare main window shown; the medians of five runs each.
+void StartRatioOnOneMachine()
+{
+    QTemporaryDir home;
+    const QString file = home.filePath(u"local.fdb"_s);
+    PrepareDatabase(file, 20);
+    WriteTerminalSettings(home.path(), file);
+    TPromptsInstalled prompts;
+    TPinnedClock pin(CheckIn.addSecs(100 * 60));
+    std::vector<double> start, bare;
+    for (int run = 0; run < 6; ++run) {
+        const double s = Seconds([] { StartToFloor([](TDataModules&, TAppMainForm&) {}); });
+        const double b = Seconds([&] {
+            TDatabase db;
+            db.Attach(file);
+            QMainWindow window;
+            window.resize(1366, 768);
+            window.show();
+            QApplication::processEvents();
+        });
+        if (run == 0) continue;   // the first of each warms the caches
+        start.push_back(s);
+        bare.push_back(b);
+    }
+    std::sort(start.begin(), start.end());
+    std::sort(bare.begin(), bare.end());
+    const double s = start[start.size() / 2], b = bare[bare.size() / 2];
+    std::printf("\nOne machine: start to floor %.0f ms, bare window plus attach %.0f ms, ratio %.2f (goal at most 2)\n",
+                1000 * s, 1000 * b, s / b);
+    PrintPrompts(prompts);
+    TDatabase drop;
+    drop.Attach(file);
+    drop.Drop();
+}
+
+// The visit of table 21 on the floor: check-in, an order of two lines, the settlement opened
+// and committed; then the bare yardstick.
+void RunVisit(TDataModules& m, TRoundTripProxy& proxy, TPromptsInstalled& prompts)
+{
+    constexpr int Rptr = 20;
+    TLateInEarlyOutList guests;
+    for (int g = 0; g < 2; ++g)
+        guests.Get(guests.AddItem(QDateTime(), QDateTime(), 0))
+            ->SetChargeRankList.AddItem(1, 1, 1, 1, QDateTime(), Currency(5000));
+    TCheckInEntry entry;
+    entry.RoomNumber = Rptr + 1;
+    entry.Persons = 2;
+    entry.StayHours = 1;
+    entry.Guests = &guests;
+    Measure(proxy, "check-in commit", [&] {
+        TCheckIn checkIn(m);
+        if (checkIn.Commit(entry) != ciDone) std::fprintf(stderr, "  the check-in failed\n");
+    });
+    PrintPrompts(prompts);
+    TOrderEntry order(m, Rptr, oeByCode, {}, {});
+    Measure(proxy, "order: two lines entered", [&] {
+        order.Refresh();
+        order.ClearPending();
+        order.AddOrderLine({.Code = 1, .Quantity = 1, .Price = Currency(500)});
+        order.AddOrderLine({.Code = 2, .Quantity = 2, .Price = Currency(1000)});
+    });
+    Measure(proxy, "order of two lines, commit", [&] {
+        if (!order.Commit()) std::fprintf(stderr, "  the order failed\n");
+    });
+    PrintPrompts(prompts);
+    TCheckOut checkOut(m);
+    Measure(proxy, "open the settlement", [&] { checkOut.Open(Rptr); });
+    Measure(proxy, "settlement commit, two lines, cash", [&] {
+        checkOut.SetCash(checkOut.Figures().Remaining() + Currency(5000));
+        if (!checkOut.Commit()) std::fprintf(stderr, "  the settlement failed\n");
+    });
+    PrintPrompts(prompts);
+    Measure(proxy, "bare write of 10 rows and commit", [&] { BareWrite(m.Database()); });
+}
+
+// The program started through the proxy on a floor of `staying` tables; with actions, the
+// visit of table 21 follows.
+void RunFloor(TFirebirdServer& server, TRoundTripProxy& proxy, int staying, bool actions)
+{
+    QTemporaryDir home;
+    const QString file = home.filePath(u"floor.fdb"_s);
+    PrepareDatabase(server.ConnectionString(file), staying);
+    WriteTerminalSettings(home.path(), u"127.0.0.1/%1:%2"_s.arg(proxy.Port()).arg(file));
+    TPromptsInstalled prompts;
+    TPinnedClock pin(CheckIn.addSecs(100 * 60));
+    proxy.ResetCount();
+    const auto t0 = TSteady::now();
+    StartToFloor([&](TDataModules& m, TAppMainForm& form) {
+        std::printf("| %-52s | %11ld | %9.1f |\n", qPrintable(u"start to floor, %1 staying tables"_s.arg(staying)),
+                    proxy.RoundTrips(), std::chrono::duration<double, std::milli>(TSteady::now() - t0).count());
+        PrintPrompts(prompts);
+        form.MainClock().Stop();
+        Measure(proxy, qPrintable(u"switch the tiles to the billed amount, %1 tables"_s.arg(staying)), [&] {
+            while (form.Display().RoomDisplayItem != rdBilledAmount) form.NextDisplayItem();
+            form.repaint();
+        });
+        for (int tick = 0; tick < 2; ++tick) {
+            TClock::Advance(59 * 1000);
+            form.MainClock().Tick();
+            TClock::Advance(1000);
+            Measure(proxy, qPrintable(u"minute tick, %1 staying tables (minute %2)"_s.arg(staying).arg(101 + tick)), [&] {
+                form.MainClock().Tick();
+                form.repaint();
+            });
+        }
+        PrintPrompts(prompts);
+        if (actions) RunVisit(m, proxy, prompts);
+    });
+    TDatabase drop;
+    drop.Attach(server.ConnectionString(file));
+    drop.Drop();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepareProcess();
+    PrepareEmbeddedEngine();
+    QApplication app(argc, argv);
+    const long delayUs = argc > 1 ? std::atol(argv[1]) : 1000;
+    TFirebirdServer server;
+    if (!server.Running()) {
+        std::fprintf(stderr, "round trips: no Firebird server: %s\n", qPrintable(server.Error()));
+        return 0;
+    }
+    TRoundTripProxy proxy(server.Port(), std::chrono::microseconds(delayUs));
+    std::printf("Round trips through a proxy adding %ld us each way\n\n", delayUs);
+    std::printf("| %-52s | round trips | wall (ms) |\n|%s|%s|%s|\n", "path", std::string(54, '-').c_str(),
+                std::string(13, '-').c_str(), std::string(11, '-').c_str());
+    RunFloor(server, proxy, 20, true);
+    RunFloor(server, proxy, Tables, false);
+    StartRatioOnOneMachine();
+    return 0;
+}
