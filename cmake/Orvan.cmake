@@ -50,7 +50,7 @@ function(orvan_add_library name)
   target_precompile_headers(${name} REUSE_FROM orvan_pch)
 endfunction()
 
-# orvan_add_test(name SOURCES a.cpp ... DEPENDS lib ... [TIMEOUT seconds]): one GoogleTest
+# orvan_add_test(name SOURCES a.cpp ... DEPENDS lib ... [TIMEOUT seconds] [MODAL_CHECK]): one GoogleTest
 # binary. CTest runs it as one process when it has few cases, or one process per suite
 # (cmake/OrvanSuiteTests.cmake, read when the tests run), so that every binary's cases run
 # together as they do when the binary is run whole, without a process start per case; a
@@ -64,13 +64,17 @@ set(ORVAN_SUITE_THRESHOLD 40 CACHE STRING "Test binaries with more cases than th
 set(ORVAN_TEST_TIMEOUT 180 CACHE STRING "CTest time-out in seconds of a test without its own figure in tests/TestTimeouts.txt")
 set(ORVAN_TEST_TIMEOUTS_FILE ${PROJECT_SOURCE_DIR}/tests/TestTimeouts.txt)
 function(orvan_add_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "MODAL_CHECK" "TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
   # The shared main is compiled into each binary with the folders its cases use by default:
   # the template database of the build and a temporary folder beside the binary.
   add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
   target_compile_definitions(${name} PRIVATE
     ORVAN_TEST_TEMPLATE_DIR="${PROJECT_BINARY_DIR}/testdata" ORVAN_TEST_TMPDIR="${CMAKE_CURRENT_BINARY_DIR}")
   target_link_libraries(${name} PRIVATE orvan_testsupport ${ARG_DEPENDS} GTest::gtest GTest::gmock)
+  # Fails a case that opens a modal box while a unit of work is open (support/ModalInUnitCheck.h).
+  if(ARG_MODAL_CHECK)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/ModalInUnitCheckOn.cpp)
+  endif()
   target_compile_options(${name} PRIVATE ${ORVAN_WARNINGS})
   target_precompile_headers(${name} REUSE_FROM orvan_pch)
   if(NOT ARG_TIMEOUT)

@@ -1,4 +1,5 @@
 #include "app/PromptService.h"
+#include "app/PromptObserver.h"
 
 namespace {
 
@@ -22,9 +23,32 @@ std::unique_ptr<TPromptService>& Installed()
     return service;
 }
 
+std::function<void(const QString&)>& Observer()
+{
+    static std::function<void(const QString&)> observer;
+    return observer;
+}
+
+// The installed service, told to the observer first.
+class TObservedPrompts : public TPromptService {
+public:
+    int Show(TPromptKind kind, const QString& text, int flags) override
+    {
+        Observer()(text);
+        return Installed()->Show(kind, text, flags);
+    }
+};
+
 }   // namespace
 
-TPromptService& Prompt() { return *Installed(); }
+TPromptService& Prompt()
+{
+    static TObservedPrompts observed;
+    if (Observer()) return observed;
+    return *Installed();
+}
+
+void SetPromptObserver(std::function<void(const QString& text)> observer) { Observer() = std::move(observer); }
 
 std::unique_ptr<TPromptService> SetPromptService(std::unique_ptr<TPromptService> service)
 {

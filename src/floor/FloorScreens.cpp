@@ -153,7 +153,8 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
         return form.Execute2(rptr);
     };
     screens.OrderEntry = [&modules, &screens](QWidget* owner, int rptr) {
-        if (LocalPreset.OptionFlag[loOrderEntry2]) {
+        // The front sale is entered on the touch screen whatever the option.
+        if (LocalPreset.OptionFlag[loOrderEntry2] && rptr != FrontPointer) {
             std::function<int(int)> tickets;
             if (screens.TicketEntry) tickets = [&screens, owner](int r) {
                 return screens.TicketEntry(QApplication::activeModalWidget() ? QApplication::activeModalWidget() : owner, r);

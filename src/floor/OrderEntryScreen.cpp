@@ -1,6 +1,7 @@
 #include "floor/OrderEntryScreen.h"
 
 #include "app/CommonProcedures.h"
+#include "app/MinuteWorkPause.h"
 #include "app/PromptService.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
@@ -196,6 +197,7 @@ TOrderEntryScreen::~TOrderEntryScreen()
 
 int TOrderEntryScreen::ExecOrderEntry(int rptr)
 {
+    const TMinuteWorkPause pause;
     FRptr = rptr;
     FEntry = std::make_unique<TOrderEntry>(FModules, rptr, FVariant, FDialogs, FPrintSlips);
     FEntry->ClearPending();

@@ -229,6 +229,8 @@ bool TReserveEntry::Reserve(const TReserveFields& fields)
         lock.OpenFirst();
         lock.Close();
         if (FReserve.DoubleCheck(start, end, rptr)) {
+            // The table row stays locked until the unit ends: free it before the box waits.
+            scope.Rollback();
             Prompt().Warning(u"予約が重複しています。"_s);
             return false;
         }

@@ -1,6 +1,8 @@
 #include "devices/cash/CashScreens.h"
 
 #include "app/MainScreenServices.h"
+#include "app/PracticeMode.h"
+#include "app/PromptService.h"
 #include "devices/DataModules.h"
 #include "devices/DeviceHost.h"
 #include "devices/ReceiptModule.h"
@@ -18,6 +20,15 @@
 namespace {
 // The operations menu's buttons of the cash screens.
 constexpr size_t omCashIn = 6, omCashOut = 7, omTurisenIn = 8, omSimeShukkin = 9, omSuitouCorrection = 10, omUrikakeKaishuu = 11;
+
+// Practice moves no real money: the screens that write the cash book open nothing. (The
+// closing count still opens: it only checks in practice.)
+bool RefusedInPractice()
+{
+    if (!PracticeMode()) return false;
+    Prompt().Info(QStringLiteral("練習モードのため入出金は記録されません。"));
+    return true;
+}
 }
 
 void RegisterCashScreens(TMainScreenServices& screens, TDataModules& modules)
@@ -29,16 +40,19 @@ void RegisterCashScreens(TMainScreenServices& screens, TDataModules& modules)
         return TCashInOut(modules.Database(), modules.Suitou(), modules.Reigai(), *receipts, *host);
     };
     screens.OperationScreens[omCashIn] = [&modules, cash](QWidget* owner) {
+        if (RefusedInPractice()) return;
         TCashInOut movement = cash();
         TCashInForm form(movement, modules.Terminal().DataFolder, owner);
         form.Execute();
     };
     screens.OperationScreens[omCashOut] = [&modules, cash](QWidget* owner) {
+        if (RefusedInPractice()) return;
         TCashInOut movement = cash();
         TCashOutForm form(movement, CashOutKinds(modules.Database()), modules.Terminal().DataFolder, owner);
         form.Execute();
     };
     screens.OperationScreens[omTurisenIn] = [&modules, host, receipts](QWidget* owner) {
+        if (RefusedInPractice()) return;
         TChangeFund fund(modules.Database(), modules.Suitou(), modules.Reigai(), *receipts, *host);
         TTurisenInForm form(fund, owner);
         form.Execute();
@@ -59,11 +73,13 @@ void RegisterCashScreens(TMainScreenServices& screens, TDataModules& modules)
         form.Execute();
     };
     screens.OperationScreens[omSuitouCorrection] = [&modules](QWidget* owner) {
+        if (RefusedInPractice()) return;
         TSuitouCorrection correction(modules.Database(), modules.Suitou(), modules.Reigai());
         TCashInOutEditForm form(correction, owner);
         form.Execute();
     };
     screens.OperationScreens[omUrikakeKaishuu] = [&screens, &modules, host, receipts](QWidget* owner) {
+        if (RefusedInPractice()) return;
         TReceivableCollection collection(modules.Database(), modules.Members(), modules.Suitou(), *receipts, *host);
         // The search of the floor, looked up when the screen opens: the floor registers later.
         TUrikakeKaishuuForm form(collection, modules.Find<TPointCardModule>(), screens.MemberSearch, owner);
@@ -73,6 +89,7 @@ void RegisterCashScreens(TMainScreenServices& screens, TDataModules& modules)
     if (!screens.SelectStaffCast)
         screens.SelectStaffCast = [](QWidget* owner) { return TSelectStaffCastForm(owner).Execute(); };
     screens.Hibarai = [&modules, host, receipts](QWidget* owner, bool casts) {
+        if (RefusedInPractice()) return;
         TWageAdvances advances(modules.Database(), modules.Suitou(), *receipts, *host, !casts);
         THibaraiEntryForm form(advances, owner);
         if (casts) form.Execute();

@@ -76,29 +76,28 @@ void TCheckOut::Open(int rptr)
     FReceiptNumber = -1;
     FFormalPrinted = false;
     FUrikake = {};
-    FStep = u"精算時刻の設定"_s;
+    FSteps = u" 精算時刻の設定"_s;
     FModules.Rooms().SetRoomCheckOutTime(rptr, TClock::Now());
-    FStep = u"テーブル情報の取得"_s;
+    AddStep(u">テーブル情報の取得"_s);
     ReadInfo();
-    FStep = u"会員登録手数料"_s;
+    AddStep(u">会員登録手数料"_s);
     SetAdmissionFee();
-    FStep = u"請求金額の計算・表示"_s;
+    AddStep(u">請求金額の計算・表示"_s);
     if (IsRoomPointer(rptr)) {
         TChargePresetDataModule& charges = FModules.Charges();
         FModules.Menu().CalcHourlyBilling(rptr, charges.GetExtendDelay(charges.GetChargeMode(FInfo.CheckInTime)),
                                           FModules.Rooms().GetLateInEarlyOutList(rptr));
     }
     CalcBill();
-    FStep = u"金券処理"_s;
+    AddStep(u">金券処理"_s);
     ApplyVoucherLimit();
-    FStep = u"精算項目の表示"_s;
+    AddStep(u">精算項目の表示"_s);
     RefreshPayments();
     RefreshTatekaekin();
     FFigures.Cash = {};
     FGuideNo = FInfo.GuideNo;
-    FStep = u"料金表示器へ表示"_s;
+    AddStep(u">料金表示器へ表示"_s);
     ShowOnDisplay();
-    FStep.clear();
 }
 
 void TCheckOut::ShowOnDisplay() const

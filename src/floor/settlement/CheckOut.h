@@ -34,10 +34,13 @@ class TCheckOut {
 public:
     explicit TCheckOut(TDataModules& modules);
 
-    // The steps of showing the screen; errors reach the caller, which names the step.
+    // The steps of showing the screen; errors reach the caller, which logs the steps reached.
     void Open(int rptr);
-    // The step Open is at ("精算時刻の設定" …), for the caller's failure text.
-    const QString& Step() const { return FStep; }
+    // The steps of showing the screen reached so far, each name appended as it starts
+    // (" 精算時刻の設定>テーブル情報の取得>…"), for the caller's failure log line.
+    const QString& Steps() const { return FSteps; }
+    // The screen's own showing steps join the same text (">商品明細の表示" …).
+    void AddStep(const QString& step) { FSteps += step; }
 
     // The bill recomputed (with the cash discount) and every figure after it.
     void RecalcBill();
@@ -144,7 +147,7 @@ private:
 
     TDataModules& FModules;
     int FRptr = -1;
-    QString FStep;
+    QString FSteps;
     TRoomInfo FInfo;
     TMemberRecord FMember;
     TBillFigures FFigures;

@@ -12,6 +12,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/MainScreenServices.h"
+#include "app/MinuteWorkPause.h"
 #include "app/OperationLog.h"
 #include "app/PracticeMode.h"
 #include "app/PromptService.h"
@@ -416,17 +417,19 @@ void TCheckOutForm::PrepareHeader(int rptr)
 
 int TCheckOutForm::ExecCheckOut(int rptr)
 {
+    const TMinuteWorkPause pause;
     PrepareHeader(rptr);
     try {
         FCheckOut.Open(rptr);
+        FLoadedGuide = FCheckOut.GuideNo();
+        FCheckOut.AddStep(u">商品明細の表示"_s);
+        ShowAll();
     } catch (const std::exception& e) {
         const QString text = QString::fromUtf8(e.what());
-        OperationLog().WriteLogFile(u"TCheckOutForm.OnShow:"_s + text + u" "_s + FCheckOut.Step());
+        OperationLog().WriteLogFile(u"TCheckOutForm.OnShow:"_s + text + FCheckOut.Steps());
         Prompt().Warning(text);
         return mrCancel;
     }
-    FLoadedGuide = FCheckOut.GuideNo();
-    ShowAll();
     ArmCard();
     CashEdit->setFocus();
     return exec();

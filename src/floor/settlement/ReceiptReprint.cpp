@@ -147,6 +147,11 @@ int TReceiptReprint::BulkPrint()
 
 bool TReceiptReprint::DeleteSlip(const TReceiptListRow& row)
 {
+    // The receipts listed are real sales: practice deletes none of them.
+    if (PracticeMode()) {
+        Prompt().Info(u"練習モードのため伝票削除は行われません。"_s);
+        return false;
+    }
     if (!CanDelete(row)) return false;
     if (Prompt().Confirm(u"この伝票を削除します.\rよろしいですか？"_s, mbYesNo | mbDefButton2) != idYes) return false;
     const auto slot = TCorrectionSlotLock::Take(FModules);

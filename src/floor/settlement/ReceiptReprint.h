@@ -68,7 +68,8 @@ public:
     // "伝票削除" of a receipt settled after the last closing: asks, then in one unit of work
     // the audit record, the member's visit, points, receivable and rank-up taken back, the
     // advanced-money row and the sale deleted; only then the log line and the slip
-    // "伝票削除". False when refused, answered "いいえ" or failed (then nothing changed).
+    // "伝票削除". False when refused (in practice mode with "練習モードのため伝票削除は行われません。"),
+    // answered "いいえ" or failed (then nothing changed).
     bool DeleteSlip(const TReceiptListRow& row);
     // Runs work (the settlement correction) while holding the correction slot; false after the
     // warning "他の端末で処理中です。".

@@ -145,7 +145,8 @@ void TReceiptReprintForm::showEvent(QShowEvent* e)
     PrintButton->setEnabled(!PracticeMode());
     const TMainScreenServices& screens = MainScreenServices();
     if (!FSelectFlag) EditButton->setEnabled(bool(screens.RegiMinus));
-    OrderBackButton->setEnabled(bool(screens.EditOrderBack));
+    // The order-back of a real sale is not practised on.
+    OrderBackButton->setEnabled(bool(screens.EditOrderBack) && !PracticeMode());
     ReceiptNoEdit->setFocus();
     FitColumns();
 }
@@ -184,7 +185,7 @@ void TReceiptReprintForm::RowChanged()
     const bool inList = row >= 0 && row < int(rows.size());
     ReceiptNoEdit->Setnum(inList ? rows[size_t(row)].ReceiptNo : 0);
     ReceiptNoEdit->selectAll();
-    MIDeleteReceipt->setEnabled(inList && !FSelectFlag && FReceipts.CanDelete(rows[size_t(row)]));
+    MIDeleteReceipt->setEnabled(inList && !FSelectFlag && !PracticeMode() && FReceipts.CanDelete(rows[size_t(row)]));
 }
 
 bool TReceiptReprintForm::FindReceipt()

@@ -251,6 +251,7 @@ void TRegiMinus::CardEntered(bool changed)
         TTransactionScope unit(FModules.Database());
         uriage.AddUriageToMeisai(RegiMinusPointer, ucCashDiscount, 0, Currency(), true);
         uriage.AddSeisanToMeisai(RegiMinusPointer, scCash, 0, Currency(), true);
+        WriteSlotTax();
         const Currency sales = Sum(FModules.Database(), u"MeisaiCharge"_s);
         const Currency paid = Sum(FModules.Database(), u"MeisaiSeisan"_s);
         if (sales > paid) uriage.AddSeisanToMeisai(RegiMinusPointer, scCash, 1, sales - paid, true);
@@ -275,6 +276,7 @@ bool TRegiMinus::SetCardFeeOff(bool down)
     fee.Param(u"CODE"_s).SetInteger(ucCardFee);
     fee.Param(u"RPTR"_s).SetInteger(RegiMinusPointer);
     fee.Execute();
+    WriteSlotTax();
     unit.Commit();
     Refresh();
     return true;
@@ -311,6 +313,16 @@ bool TRegiMinus::Commit()
         Prompt().Error(u"レシート印刷中にトラブル発生\r"_s + ErrorText(e));
     }
     return true;
+}
+
+void TRegiMinus::WriteSlotTax()
+{
+    // The card line holds the fee's tax on top: the sale's tax line has to grow or shrink
+    // with the fee, or the payments no longer match the sale by that tax.
+    const TTaxAmount tax =
+        FModules.Tax().RegiMinusCalcTax(RegiMinusPointer, FInfo.Person, FModules.Settings().GetClientNo());
+    FModules.Uriage().AddUriageToMeisai(RegiMinusPointer, ucTax, tax.Tax1Exclude == Currency() ? 0 : 1,
+                                        tax.Tax1Exclude, true);
 }
 
 void TRegiMinus::WriteCorrectionCashBook(Currency difference)

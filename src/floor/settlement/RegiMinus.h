@@ -134,10 +134,12 @@ public:
     Currency WithCardFee() const { return {}; }
     bool CardFeeOff() const { return FCardFeeOff; }
     // After the card dialog; changed: it wrote the card lines. Then the cash discount and
-    // the cash line go, and cash covers what the card left; the totals are read again.
+    // the cash line go, the tax line follows the fee, and cash covers what the card left;
+    // the totals are read again.
     void CardEntered(bool changed);
     // "C手数料OFF" down or up. Card payments on the slot are removed with the card-fee line
-    // (after "クレジット金額を再入力してください"); true when so, and the card is to be entered again.
+    // (after "クレジット金額を再入力してください") and the tax line follows; true when so, and the
+    // card is to be entered again.
     bool SetCardFeeOff(bool down);
 
     // ---- The commit
@@ -158,6 +160,8 @@ private:
     // After the commit: the drawer and the correction receipt (twice with spDoubleReceipt).
     void PrintCorrectionReceipt();
     void ClearPending();
+    // The slot's tax line (class 9998) recomputed from its lines, in the caller's unit.
+    void WriteSlotTax();
 
     TDataModules& FModules;
     qint64 FReceiptNo = 0;

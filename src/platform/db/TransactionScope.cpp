@@ -1,4 +1,5 @@
 #include "platform/db/TransactionScope.h"
+#include "platform/db/OpenUnits.h"
 
 #include <QDebug>
 #include <stdexcept>
@@ -114,3 +115,5 @@ void TTransactionScope::AfterCommit(std::function<void()> work)
 }
 
 bool TTransactionScope::InUnit(const TDatabase& db) { return OpenUnits.count(&db) != 0; }
+
+bool AnyUnitOfWorkOpen() { return !OpenUnits.empty(); }

@@ -5,6 +5,8 @@
 
 #include "SettlementFixture.h"
 
+#include "floor/settlement/CheckOutForm.h"
+
 #include "model/PointDataModule.h"
 
 #include <QDir>
@@ -296,6 +298,27 @@ TEST_F(CommitTest, MemberVisitPointsAndNewComer)
     EXPECT_GT(co.ThisPoint(), 0);
     EXPECT_EQ(Count(u"MemberCareer"_s), 1);
     EXPECT_EQ(Count(u"PointLog"_s), 1);
+}
+
+// A screen that cannot be shown logs how far it came: the steps reached, in order, after the
+// error ("TCheckOutForm.OnShow:" + error + " 精算時刻の設定>テーブル情報の取得>…"); it says the
+// error and does not open.
+TEST_F(CommitTest, AFailedShowingLogsTheStepsItReached)
+{
+    CheckInTable(2);
+    Data().Execute(u"CREATE EXCEPTION \"TestFailure\" 'refused'"_s);
+    Data().Execute(u"CREATE TRIGGER \"TestRefuse\" FOR \"MeisaiCharge\" BEFORE INSERT OR UPDATE AS "
+                   "BEGIN EXCEPTION \"TestFailure\"; END"_s);
+    TCheckOutForm form(Modules());
+    EXPECT_EQ(form.ExecCheckOut(0), mrCancel);
+    ASSERT_EQ(Prompts->Prompts.size(), 1u);
+    const QString log = LogText();
+    const qsizetype at = log.indexOf(u"TCheckOutForm.OnShow:"_s);
+    ASSERT_GE(at, 0) << log.toStdString();
+    const QString line = log.mid(at, log.indexOf(u'\n', at) - at);
+    EXPECT_TRUE(line.contains(u"TestFailure"_s)) << line.toStdString();
+    EXPECT_TRUE(line.trimmed().endsWith(u" 精算時刻の設定>テーブル情報の取得>会員登録手数料>請求金額の計算・表示"_s))
+        << line.toStdString();
 }
 
 // Practice mode records and changes nothing: no payment line, no sale, no cash-book row, no

@@ -80,6 +80,25 @@ TEST_F(ReceiptReprintFormTest, OpenedFromTheRegistryWithTheDaysList)
     }});
 }
 
+// In practice the real receipts of the day can be looked at but not changed: "印刷",
+// "バック修正" and the list's "伝票削除" are disabled.
+TEST_F(ReceiptReprintFormTest, PracticeModeOffersNothingThatChangesASale)
+{
+    SettledTable();
+    RegisterSettlementScreens(MainScreenServices(), Modules());
+    MainScreenServices().EditOrderBack = [](QWidget*, qint64) { return int(mrOk); };
+    SetPracticeMode(true);
+    DriveModal([&] { MainScreenServices().OperationScreens[2](nullptr); }, {[&](QWidget* w) {
+        EXPECT_FALSE(ButtonOf(w, u"PrintButton"_s)->isEnabled());
+        EXPECT_FALSE(ButtonOf(w, u"OrderBackButton"_s)->isEnabled());
+        auto* remove = w->findChild<QAction*>(u"MIDeleteReceipt"_s);
+        ASSERT_NE(remove, nullptr);
+        EXPECT_FALSE(remove->isEnabled());
+        ButtonOf(w, u"CloseButton"_s)->click();
+    }});
+    SetPracticeMode(false);
+}
+
 // "表示" hands the number to the registered correction while this terminal holds the slot;
 // while another terminal holds it, the warning comes and no correction opens.
 TEST_F(ReceiptReprintFormTest, DisplayOpensTheCorrectionUnderTheSlotLock)

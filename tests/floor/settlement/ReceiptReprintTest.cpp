@@ -309,6 +309,29 @@ TEST_F(ReceiptDeletionTest, RefusedBeforeTheLastClosingAndOnNo)
     EXPECT_EQ(Audits(), 0);
 }
 
+// Practice deletes no real sale: the receipt, the member's visit, the advanced money and the
+// audit trail stay, nothing is printed, and staff are told why.
+TEST_F(ReceiptDeletionTest, PracticeModeDeletesNothing)
+{
+    const qint64 receipt = SettledMemberTable();
+    TMemberRecord settled;
+    Members().GetMemberRecord(12, settled);
+    const int cuts = Printer.Cuts();
+    SetPracticeMode(true);
+    Prompts->Answers = {idYes};
+    EXPECT_FALSE(Receipts().DeleteSlip(Row(receipt)));
+    SetPracticeMode(false);
+    EXPECT_EQ(Prompts->Prompts.back().Text, u"練習モードのため伝票削除は行われません。"_s);
+    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"Uriage\" WHERE \"ReceiptNo\" = :P1"_s, {receipt}), 1);
+    TMemberRecord kept;
+    Members().GetMemberRecord(12, kept);
+    EXPECT_EQ(kept.Raiten, settled.Raiten);
+    EXPECT_EQ(kept.Urikake, settled.Urikake);
+    EXPECT_EQ(Count(u"Suitou"_s), 1);
+    EXPECT_EQ(Audits(), 0);
+    EXPECT_EQ(Printer.Cuts(), cuts);
+}
+
 class FormalReceiptIssueTest : public ReceiptReprintTest {
 protected:
     TFormalReceiptAmounts Amounts() const

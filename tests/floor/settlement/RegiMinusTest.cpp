@@ -191,6 +191,30 @@ TEST_F(RegiMinusTest, StoresTheTaxOfTheCorrectedSale)
                                                              slot.Tax1Include.ToString())});
 }
 
+// A card fee that bears the tax on top: the card line holds the fee and its tax, and the
+// slot's tax line grows by that tax, so the payments still match the sale and no refund of
+// the fee's tax is booked.
+TEST_F(RegiMinusTest, ACardFeeTakesItsTaxIntoTheSale)
+{
+    const qint64 receipt = SettledSale();
+    SystemPreset.CardFeeRate = 5;
+    Data().UriageClass(ucCardFee, u"Ｃ手数料"_s, tfExclusive);
+    ReloadMasters();
+    Tax().LoadClassFlags();
+    TRegiMinus correction(Modules());
+    correction.Open(receipt);
+    EnterCard(correction, 14300);
+    // The fee is 5 % of 14300; the tax of 13000 was 1300 and the fee's comes on top.
+    const Currency fee(715), feeTax = Tax().CalcRoomChargeTax(fee);
+    ASSERT_GT(feeTax, Currency());
+    EXPECT_EQ(Payments(RegiMinusPointer), QStringList{u"101:1:%1"_s.arg((Currency(14300) + fee + feeTax).ToString())});
+    EXPECT_EQ(Uriage().LoadBill(RegiMinusPointer).Price(ucTax), Currency(1300) + feeTax);
+    EXPECT_EQ(correction.Difference(), Currency());
+    ASSERT_TRUE(correction.Commit()) << Errors().join(u'|').toStdString();
+    EXPECT_EQ(TaxRow(receipt), QStringList{u"13715:%1:0"_s.arg((Currency(1300) + feeTax).ToString())});
+    EXPECT_TRUE(CashBook().isEmpty());
+}
+
 // A failure late in the unit (the cash book refuses its row) takes everything back: the sale,
 // the audit record, the pending lines; nothing opens the drawer or prints. The retry books once.
 TEST_F(RegiMinusTest, FailureKeepsTheSaleAndRetryBooksOnce)
