@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 
-.PHONY: all deps configure build test run bench kill-probe restart-probe clean
+.PHONY: all deps configure build test run bench kill-probe restart-probe load-probe clean
 
 all: build
 
@@ -37,6 +37,12 @@ kill-probe: build
 restart-probe: build
 	cmake --build $(BUILD) -j $(JOBS) --target restart_probe
 	$(BUILD)/bench/restart_probe
+
+# Ten terminals on one server settle 2,000 visits on 40 shared tables: nothing lost or twice,
+# every refusal in the system's words (a private server on loopback, at most five minutes).
+load-probe: configure
+	cmake --build $(BUILD) -j $(JOBS) --target load_probe
+	$(BUILD)/bench/load_probe --terminals 10 --tables 40 --visits 2000 --seconds 300
 
 clean:
 	rm -rf $(BUILD)

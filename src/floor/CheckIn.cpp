@@ -13,6 +13,7 @@
 #include "model/ReserveDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
+#include "model/UnitRefusal.h"
 #include "model/UriageDataModule.h"
 #include "platform/Clock.h"
 #include "platform/db/TransactionScope.h"
@@ -116,7 +117,10 @@ TCheckInResult TCheckIn::Commit(const TCheckInEntry& entry)
     TUriageDataModule& uriage = FModules.Uriage();
     try {
         TTransactionScope unit(FModules.Database());
-        // The reservation taken is marked first, so that the check below looks past it; a
+        // The table first: locked and checked before anything is written, so that a second
+        // terminal checking the same table in is refused in the system's words and writes nothing.
+        LockTableAsShown(rooms, rptr);
+        // The reservation taken is marked next, so that the check below looks past it; a
         // conflict rolls the mark back with everything else.
         if (entry.ReserveKeyNo > 0) FModules.Reserve().SetKanriNo(entry.ReserveKeyNo);
         const QDateTime next = FModules.Reserve().NextReserveCheck(rptr);
@@ -171,11 +175,8 @@ TCheckInResult TCheckIn::Commit(const TCheckInEntry& entry)
             OperationLog().WriteLogFile(u"来店 テーブル:%1人数:%2"_s.arg(entry.RoomNumber).arg(entry.Persons));
         });
         unit.Commit();
-    } catch (const ERoomStateChanged& e) {
-        Prompt().Warning(QString::fromStdString(e.what()));
-        return ciFailed;
     } catch (const std::exception& e) {
-        Prompt().Error(u"来店処理でトラブルが発生しました。\r"_s + QString::fromStdString(e.what()));
+        if (!SayRefusal(e)) Prompt().Error(u"来店処理でトラブルが発生しました。\r"_s + QString::fromStdString(e.what()));
         return ciFailed;
     }
     PrintSlips(rptr, entry, member.Number > 0 ? member.Name : QString(), checkIn);

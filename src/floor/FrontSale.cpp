@@ -6,6 +6,7 @@
 #include "app/SystemPresetDataModule.h"
 #include "devices/DataModules.h"
 #include "floor/FrontTableLock.h"
+#include "model/UnitRefusal.h"
 #include "model/MemberDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/UriageDataModule.h"
@@ -57,12 +58,13 @@ bool TFrontSale::Prepare(const TMemberRecord& member, int persons)
         rooms.SetRoomInfo(FrontPointer, info);
         unit.Commit();
         return true;
-    } catch (const ERoomStateChanged& e) {
-        Prompt().Warning(QString::fromUtf8(e.what()));
-    } catch (const EDatabaseError& e) {
-        Prompt().Error(e.FailureText(u"フロント販売"_s));
     } catch (const std::exception& e) {
-        Prompt().Error(u"フロント販売で問題が発生しました\r"_s + QString::fromUtf8(e.what()));
+        if (SayRefusal(e)) {
+        } else if (const auto* db = dynamic_cast<const EDatabaseError*>(&e)) {
+            Prompt().Error(db->FailureText(u"フロント販売"_s));
+        } else {
+            Prompt().Error(u"フロント販売で問題が発生しました\r"_s + QString::fromUtf8(e.what()));
+        }
     }
     Release();
     return false;

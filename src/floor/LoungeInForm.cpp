@@ -7,6 +7,7 @@
 #include "devices/MemberCardStep.h"
 #include "devices/PointCardModule.h"
 #include "floor/MemberSearchForm.h"
+#include "model/UnitRefusal.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/UriageDataModule.h"
 #include "platform/Clock.h"
@@ -35,14 +36,13 @@ bool CheckInLounge(TDataModules& modules, int rptr, int persons, const TMemberRe
     info.MemberSex = member.Sex;
     try {
         TTransactionScope unit(modules.Database());
+        LockTableAsShown(modules.Rooms(), rptr);   // the table first, before its old bill goes
         modules.Uriage().DeleteMeisai(rptr);
         modules.Rooms().SetRoomCheckIn(rptr, info, TLateInEarlyOutList());
         unit.Commit();
         return true;
-    } catch (const ERoomStateChanged& e) {
-        Prompt().Warning(QString::fromStdString(e.what()));
     } catch (const std::exception& e) {
-        Prompt().Error(u"来店処理でトラブルが発生しました。\r"_s + QString::fromStdString(e.what()));
+        if (!SayRefusal(e)) Prompt().Error(u"来店処理でトラブルが発生しました。\r"_s + QString::fromStdString(e.what()));
     }
     return false;
 }

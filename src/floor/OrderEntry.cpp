@@ -11,6 +11,7 @@
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
 #include "model/StockControlDataModule.h"
+#include "model/UnitRefusal.h"
 #include "model/UriageDataModule.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
@@ -256,6 +257,9 @@ bool TOrderEntry::Commit()
     try {
         TTransactionScope unit(FModules.Database());
         TTransaction& tr = unit.Transaction();
+        // The table first: locked and checked before any line is written, so that an order
+        // meeting another terminal's settlement or move of the table is refused and writes nothing.
+        LockTableAsShown(rooms, FRptr);
         FModules.Stock().DecrementStock(dsOrderEntry);
 
         std::vector<TPendingOrderLine> lines;
@@ -358,12 +362,10 @@ bool TOrderEntry::Commit()
             OperationLog().WriteLogFile(logLine);
         });
         unit.Commit();
-    } catch (const ERoomStateChanged& e) {
-        Prompt().Warning(QString::fromStdString(e.what()));
-        return false;
     } catch (const std::exception& e) {
-        Prompt().Error(u"オーダー入力でトラブルが発生しました。\rオーダーは入力されていません。\r"_s
-                       + QString::fromStdString(e.what()));
+        if (!SayRefusal(e))
+            Prompt().Error(u"オーダー入力でトラブルが発生しました。\rオーダーは入力されていません。\r"_s
+                           + QString::fromStdString(e.what()));
         return false;
     }
     FCommitted = committed;

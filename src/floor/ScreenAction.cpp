@@ -1,7 +1,7 @@
 #include "floor/ScreenAction.h"
 
 #include "app/CommonProcedures.h"
-#include "model/RoomInfoDataModule.h"
+#include "model/UnitRefusal.h"
 #include "platform/db/Database.h"
 
 using namespace Qt::StringLiterals;
@@ -11,12 +11,15 @@ bool RunScreenAction(const QString& operation, const std::function<void()>& acti
     try {
         action();
         return true;
-    } catch (const ERoomStateChanged& e) {
-        ErrorMessage(QString::fromStdString(e.what()));
-    } catch (const EDatabaseError& e) {
-        ErrorMessage(e.FailureText(operation));
     } catch (const std::exception& e) {
-        ErrorMessage(operation + u"で問題が発生しました\r"_s + QString::fromStdString(e.what()));
+        if (const std::optional<QString> refusal = RefusalText(e)) {
+            ErrorMessage(*refusal);
+            return false;
+        }
+        if (const auto* db = dynamic_cast<const EDatabaseError*>(&e))
+            ErrorMessage(db->FailureText(operation));
+        else
+            ErrorMessage(operation + u"で問題が発生しました\r"_s + QString::fromStdString(e.what()));
     }
     return false;
 }

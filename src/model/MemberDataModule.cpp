@@ -8,11 +8,14 @@
 #include "model/StampedInsert.h"
 #include "model/TenpoInfo.h"
 #include "model/TicketDataModule.h"
+#include "model/UnitRefusal.h"
 #include "model/WriteAside.h"
 #include "platform/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -23,6 +26,9 @@ const QString WalkInName = u"会員以外"_s;
 const QDate NoExpiry(2087, 12, 31);
 // Taking a new number gives up after this many numbers taken by other terminals meanwhile.
 constexpr int MaxNumberTries = 100;
+
+// Between two tries at a member row another terminal holds.
+constexpr int RowRetryPauseMs = 50;
 
 bool IsMemberClass(int mclass) { return mclass >= 0 && mclass < MemberClassCount; }
 
@@ -188,6 +194,9 @@ QString TMemberDataModule::GetMemberClassName(int mclass) const { return ReadCla
 
 Currency TMemberDataModule::GetAdmissionFee(int mclass) const { return ReadClass(FDb, mclass).AdmissionFee; }
 
+// A member row another terminal's unit holds is waited for (MemberRowWait) and tried again; past
+// the wait EMemberBusy fails the caller's whole unit, and the question is asked outside it
+// (RunAskingWhileMemberBusy). Nothing is ever asked here.
 void TMemberDataModule::AddRaitenPoint(int mno, int mclass, int Point1, int Point2, int Raiten, int Taizai, int Nsuu,
                                        const QDateTime& LastCome, Currency Uriage, Currency Urikake)
 {
@@ -209,34 +218,31 @@ void TMemberDataModule::AddRaitenPoint(int mno, int mclass, int Point1, int Poin
     q.Param(u"LastCome"_s).SetDateTime(LastCome);
     q.Param(u"Kigen"_s).SetDate(Expiry(LastCome, cls.AdmissionLimit, cls.AdmissionLimitUnit));
     q.Param(u"MemberNo"_s).SetInteger(mno);
-    bool updated = false;
+    // A statement that meets a held row changes nothing, and the unit stays usable for the next try.
+    QElapsedTimer waited;
+    waited.start();
     for (;;) {
         try {
             q.Execute();
-            updated = true;
             break;
         } catch (const EDatabaseError& e) {
             if (!IsBusy(e))
                 throw;
+            if (waited.elapsed() >= MemberRowWait())
+                throw EMemberBusy();
         }
-        if (Prompt().Warning(u"その会員は他の端末で登録中です。\r他の端末での作業を終了してＯＫを押してください。"_s,
-                             mbOKCancel) != idOK)
-            break;
+        QThread::msleep(RowRetryPauseMs);
     }
-    if (updated && q.RowsAffected() == 0)
+    if (q.RowsAffected() == 0)
         throw EMemberError(u"会員番号%1の会員が登録されていません"_s.arg(mno));
 
     if (Urikake != Currency())
         UpdateBillLog(mno, LastCome, Urikake);
 
-    // Cancel gave up the member's row, which the other terminal still holds: the admission
-    // flag is left to that row's next update, and the rest of the unit goes on.
-    if (updated) {
-        TQuery fee(scope.Transaction(), u"UPDATE \"Member\" SET \"AdmissionFee\" = IIF(\"Raiten\" > 0, 1, 0) "
-                                        "WHERE \"StoreNo\" = 0 AND \"MemberNo\" = :MemberNo"_s);
-        fee.Param(u"MemberNo"_s).SetInteger(mno);
-        fee.Execute();
-    }
+    TQuery fee(scope.Transaction(), u"UPDATE \"Member\" SET \"AdmissionFee\" = IIF(\"Raiten\" > 0, 1, 0) "
+                                    "WHERE \"StoreNo\" = 0 AND \"MemberNo\" = :MemberNo"_s);
+    fee.Param(u"MemberNo"_s).SetInteger(mno);
+    fee.Execute();
     scope.Commit();
 }
 

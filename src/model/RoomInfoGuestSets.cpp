@@ -68,6 +68,12 @@ void TRoomInfoDataModule::WriteGuestSets(TTransaction& tr, int rptr, const TLate
 
 void TRoomInfoDataModule::ReadGuestSets(TTransaction& tr, int rptr)
 {
+    // The caller reads in one snapshot, so that the three tables agree; a row whose guest or set
+    // is not there all the same (a table damaged by hand) is left out rather than read past a list.
+    const auto guestOf = [this](int r, qint64 index) -> TLateInEarlyOut* {
+        TLateInEarlyOutList& guests = FLateInEarlyOutList[size_t(r)];
+        return index >= 0 && index < guests.Count() ? guests.Get(int(index)) : nullptr;
+    };
     ReadFloorRows(tr, QStringLiteral("SELECT \"Rptr\", \"InTime\", \"OutTime\", \"MemberNo\" FROM \"LateInEarlyOut\""),
                   QStringLiteral("\"Rptr\", \"IndexNo\""), rptr, [this](const TQuery& q, int r) {
                       FLateInEarlyOutList[size_t(r)].AddItem(DateTimeField(q.Field(1)), DateTimeField(q.Field(2)),
@@ -75,19 +81,25 @@ void TRoomInfoDataModule::ReadGuestSets(TTransaction& tr, int rptr)
                   });
     ReadFloorRows(tr, QStringLiteral("SELECT \"Rptr\", \"IndexNo\", \"SetNo\", \"ModeNo\", \"ZoneNo\", \"ChargeRank\", "
                                      "\"StartTime\", \"Charge\", \"ExtendTime\" FROM \"SetChargeRank\""),
-                  QStringLiteral("\"Rptr\", \"IndexNo\", \"SetNo\""), rptr, [this](const TQuery& q, int r) {
-                      FLateInEarlyOutList[size_t(r)].Get(int(q.Field(1).AsInteger()))->SetChargeRankList.AddItem(
-                          int(q.Field(2).AsInteger()), int(q.Field(3).AsInteger()), int(q.Field(4).AsInteger()),
-                          int(q.Field(5).AsInteger()), DateTimeField(q.Field(6)), q.Field(7).AsCurrency());
-                      TSetChargeRankList& sets = FLateInEarlyOutList[size_t(r)].Get(int(q.Field(1).AsInteger()))->SetChargeRankList;
-                      sets.Get(sets.Count() - 1)->ExtendTime = int(q.Field(8).AsInteger());
+                  QStringLiteral("\"Rptr\", \"IndexNo\", \"SetNo\""), rptr, [&guestOf](const TQuery& q, int r) {
+                      TLateInEarlyOut* guest = guestOf(r, q.Field(1).AsInteger());
+                      if (!guest)
+                          return;
+                      TSetChargeRankList& sets = guest->SetChargeRankList;
+                      sets.Get(sets.AddItem(int(q.Field(2).AsInteger()), int(q.Field(3).AsInteger()),
+                                            int(q.Field(4).AsInteger()), int(q.Field(5).AsInteger()),
+                                            DateTimeField(q.Field(6)), q.Field(7).AsCurrency()))
+                          ->ExtendTime = int(q.Field(8).AsInteger());
                   });
     ReadFloorRows(tr, QStringLiteral("SELECT \"Rptr\", \"IndexNo\", \"SetNo\", \"MenuCode\", \"CompanionCode\" "
                                      "FROM \"NominateItem\""),
-                  QStringLiteral("\"Rptr\", \"IndexNo\", \"SetNo\", \"ItemIndex\""), rptr, [this](const TQuery& q, int r) {
-                      const TLateInEarlyOut* guest = FLateInEarlyOutList[size_t(r)].Get(int(q.Field(1).AsInteger()));
-                      guest->SetChargeRankList.Get(int(q.Field(2).AsInteger()) - 1)
-                          ->NominateItemList.AddItem(int(q.Field(3).AsInteger()), int(q.Field(4).AsInteger()));
+                  QStringLiteral("\"Rptr\", \"IndexNo\", \"SetNo\", \"ItemIndex\""), rptr, [&guestOf](const TQuery& q, int r) {
+                      TLateInEarlyOut* guest = guestOf(r, q.Field(1).AsInteger());
+                      const qint64 set = q.Field(2).AsInteger() - 1;
+                      if (!guest || set < 0 || set >= guest->SetChargeRankList.Count())
+                          return;
+                      guest->SetChargeRankList.Get(int(set))->NominateItemList.AddItem(int(q.Field(3).AsInteger()),
+                                                                                       int(q.Field(4).AsInteger()));
                   });
 }
 
@@ -103,7 +115,9 @@ void TRoomInfoDataModule::LoadLateInEarlyOut(int rptr)
     } else {
         return;
     }
-    TTransactionScope scope(FDb);
+    // One snapshot for the guests, their sets and nominations: a check-in committed between
+    // the three reads must not leave sets without their guest.
+    TTransactionScope scope(FDb, {.Isolation = TTxIsolation::Snapshot, .ReadOnly = true});
     TTransaction& tr = scope.Transaction();
     ReadGuestSets(tr, rptr);
     if (rptr == -1) scope.AfterCommit([this] { FGuestSetsLoaded = true; });

@@ -4,6 +4,7 @@
 #include "app/OperationLog.h"
 #include "model/RoomInfoStorage.h"
 #include "model/RoomPresetDataModule.h"
+#include "model/UnitRefusal.h"
 #include "platform/Clock.h"
 #include "platform/db/TransactionScope.h"
 
@@ -114,7 +115,17 @@ void TRoomInfoDataModule::WriteColumns(TTransaction& tr, int rptr, const TColumn
     }
     TQuery insert(tr, QStringLiteral("INSERT INTO \"RoomInfo\" (%1) VALUES (%2)").arg(names, values));
     bind(insert, inserted);
-    insert.Execute();
+    try {
+        insert.Execute();
+    } catch (const EDatabaseError& e) {
+        // A table's first use by two terminals at once: the second meets the first one's row
+        // (committed or not) and is refused in the system's words, its unit rolled back.
+        if (!IsConcurrencyConflict(e.ErrorCode()) || !Record(rptr))
+            throw;
+        const int roomNumber = ShownRoomNumber(rptr);
+        ReloadCommitted(rptr);
+        throw ERoomStateChanged(rptr, roomNumber, true);
+    }
 }
 
 bool TRoomInfoDataModule::ReadRow(TTransaction& tr, int rptr, TRoomInfo& info, QString* memo) const
@@ -240,11 +251,17 @@ void TRoomInfoDataModule::SetRoomInfo(int rptr, const TRoomInfo& info)
 void TRoomInfoDataModule::SetRoomCheckOutTime(int rptr, const QDateTime& outTime)
 {
     CheckRoomOrLounge(rptr);
-    TRoomInfo info = *Record(rptr);
-    info.CheckOutTime = outTime;
-    SetRoomInfo(rptr, info);
-    if (IsRoomPointer(rptr))
-        Refresh(rptr);
+    // Only the one column, on the visit this terminal shows: a stale record must not write
+    // another terminal's changes back.
+    TTransactionScope scope(FDb);
+    ExpectAsShown(scope.Transaction(), rptr);
+    WriteColumns(scope.Transaction(), rptr, {{"CheckOutTime", DateTimeParam(outTime)}});
+    scope.AfterCommit([this, rptr, outTime] {
+        Record(rptr)->CheckOutTime = outTime;
+        if (IsRoomPointer(rptr))
+            Refresh(rptr);
+    });
+    scope.Commit();
 }
 
 // ---------------------------------------------------------------- the floor as shown
@@ -266,7 +283,7 @@ void TRoomInfoDataModule::ExpectAsShown(TTransaction& tr, int rptr)
     try {
         lock.Execute();
     } catch (const EDatabaseError& e) {
-        if (e.ErrorCode() != FbCode::Deadlock && e.ErrorCode() != FbCode::LockConflict)
+        if (!IsConcurrencyConflict(e.ErrorCode()))
             throw;
         const int roomNumber = ShownRoomNumber(rptr);
         ReloadCommitted(rptr);
@@ -309,7 +326,7 @@ void TRoomInfoDataModule::ReloadCommitted(int rptr)
 {
     // A transaction of its own: the unit of the refused transition is about to fail, and
     // memory must show what the other terminals committed.
-    TTransaction tr(FDb, TTxIsolation::ReadCommitted, false, true);
+    TTransaction tr(FDb, TTxIsolation::Snapshot, false, true);
     TRoomInfo info = *Record(rptr);
     QString memo;
     const bool found = ReadRow(tr, rptr, info, &memo);

@@ -213,7 +213,9 @@ qint64 TSalesRecordDataModule::SaveUriageData(int rptr, const TTaxAmount& Tax, b
 
 void TSalesRecordDataModule::CheckReceipt(TTransaction& tr, qint64 receiptNo)
 {
-    TQuery q(tr, u"SELECT 1 FROM \"Uriage\" WHERE \"ReceiptNo\" = :ReceiptNo"_s);
+    // The header stays locked for the unit: a cancel or deletion of the same receipt by
+    // another terminal is refused while it runs, and one committed before is seen here.
+    TQuery q(tr, u"SELECT 1 FROM \"Uriage\" WHERE \"ReceiptNo\" = :ReceiptNo WITH LOCK"_s);
     q.Param(u"ReceiptNo"_s).SetInteger(receiptNo);
     const bool found = q.OpenFirst();
     q.Close();

@@ -1,5 +1,6 @@
 #include "model/StampedInsert.h"
 
+#include "model/UnitRefusal.h"
 #include "platform/db/Database.h"
 
 namespace {
@@ -15,7 +16,8 @@ QDateTime InsertStamped(TQuery& insert, const QString& stampParam, const QDateTi
             insert.Execute();
             return at;
         } catch (const EDatabaseError& e) {
-            if (e.ErrorCode() != FbCode::UniqueViolation || attempt == MaxTries)
+            // A key another terminal has just written, committed or not, is taken.
+            if (!IsConcurrencyConflict(e.ErrorCode()) || attempt == MaxTries)
                 throw;
         }
         at = at.addMSecs(1);

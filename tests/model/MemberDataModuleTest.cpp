@@ -5,6 +5,11 @@
 
 #include "app/CommonProcedures.h"
 #include "platform/db/TransactionScope.h"
+#include "model/UnitRefusal.h"
+#include "support/RecordedPrompts.h"
+
+#include <chrono>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -118,70 +123,73 @@ TEST_F(MemberTest, UnknownMemberIsRefusedAndNothingChanges)
     EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM \"BillLog\""_s), 0);
 }
 
-// The member row is held by another terminal's open settlement: the user is asked, and
-// OK once the other terminal has finished adds this visit on top of the other one.
-TEST_F(MemberTest, MemberBusyOnAnotherTerminalIsRetriedOnOK)
-{
-    TDatabase other;
-    other.Attach(DatabasePath());
-    auto otherTx = std::make_unique<TTransaction>(other);
-    TQuery hold(*otherTx, u"UPDATE \"Member\" SET \"Raiten\" = \"Raiten\" + 1 WHERE \"MemberNo\" = 15"_s);
-    hold.Execute();
-
-    class TFinishOtherThenOK : public TPromptService {
-    public:
-        explicit TFinishOtherThenOK(std::unique_ptr<TTransaction>& tx) : FTx(tx) {}
-        int Show(TPromptKind, const QString& text, int) override
-        {
-            Texts << text;
-            if (FTx) {
-                FTx->Commit();
-                FTx.reset();
-            }
-            return idOK;
-        }
-        QStringList Texts;
-    private:
-        std::unique_ptr<TTransaction>& FTx;
-    };
-    auto owned = std::make_unique<TFinishOtherThenOK>(otherTx);
-    TFinishOtherThenOK* prompts = owned.get();
-    auto previous = SetPromptService(std::move(owned));
-    Members().AddRaitenPoint(15, 1, 0, 0, 1, 0, 1, Evening(), 0, 0);
-    const QStringList texts = prompts->Texts;
-    SetPromptService(std::move(previous));
-
-    ASSERT_EQ(texts.size(), 1);
-    EXPECT_EQ(texts[0], u"その会員は他の端末で登録中です。\r他の端末での作業を終了してＯＫを押してください。"_s);
-    EXPECT_EQ(Scalar(u"SELECT \"Raiten\" FROM \"Member\" WHERE \"MemberNo\" = 15"_s), 2);
-}
-
-// The same at a settlement, answered Cancel: only the member's figures are given up; the
-// settlement's own writes and the receivable log are committed.
-TEST_F(MemberTest, CancelWhileTheMemberIsBusyKeepsTheRestOfTheSettlement)
+// The member row is held by another terminal's open settlement for a moment: the update waits
+// for it, asks nothing, and adds this visit on top of the other one.
+TEST_F(MemberTest, AMemberHeldForAMomentIsWaitedForWithoutAsking)
 {
     TDatabase other;
     other.Attach(DatabasePath());
     TTransaction otherTx(other);
-    TQuery hold(otherTx, u"UPDATE \"Member\" SET \"Raiten\" = \"Raiten\" + 1 WHERE \"MemberNo\" = 15"_s);
-    hold.Execute();
+    TQuery(otherTx, u"UPDATE \"Member\" SET \"Raiten\" = \"Raiten\" + 1 WHERE \"MemberNo\" = 15"_s).Execute();
+    // The other terminal ends its unit while this one waits (or before it starts: the same result).
+    std::thread finishing([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        otherTx.Commit();
+    });
+    TPromptsInstalled prompts;
+    const int wait = MemberRowWait();
+    SetMemberRowWait(60000);
+    EXPECT_NO_THROW(Members().AddRaitenPoint(15, 1, 0, 0, 1, 0, 1, Evening(), 0, 0));
+    finishing.join();
+    SetMemberRowWait(wait);
+    EXPECT_TRUE(prompts->Prompts.empty());
+    EXPECT_EQ(Scalar(u"SELECT \"Raiten\" FROM \"Member\" WHERE \"MemberNo\" = 15"_s), 2);
+}
+
+// Held past the wait at a settlement: the update asks nothing inside the unit (a box there would
+// keep the table and the sale locked); it fails with EMemberBusy, and nothing of the unit stays:
+// neither the sale nor the receivable log nor the member's figures.
+TEST_F(MemberTest, AMemberHeldPastTheWaitFailsTheWholeUnitWithoutAsking)
+{
+    TDatabase other;
+    other.Attach(DatabasePath());
+    TTransaction otherTx(other);
+    TQuery(otherTx, u"UPDATE \"Member\" SET \"Raiten\" = \"Raiten\" + 1 WHERE \"MemberNo\" = 15"_s).Execute();
 
     TPromptsInstalled prompts;
-    prompts->DefaultAnswer = idCancel;
+    const int wait = MemberRowWait();
+    SetMemberRowWait(100);
     {
         TTransactionScope settlement(Db());
         TQuery(settlement.Transaction(), u"INSERT INTO \"Uriage\" (\"ReceiptNo\", \"Azukari\") VALUES (501, 0)"_s).Execute();
-        EXPECT_NO_THROW(Members().AddRaitenPoint(15, 1, 10, 0, 1, 60, 1, Evening(), 20000, 5000));
-        settlement.Commit();
+        EXPECT_THROW(Members().AddRaitenPoint(15, 1, 10, 0, 1, 60, 1, Evening(), 20000, 5000), EMemberBusy);
     }
+    SetMemberRowWait(wait);
     otherTx.Rollback();
-    ASSERT_EQ(prompts->Prompts.size(), 1u);
-    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM \"Uriage\" WHERE \"ReceiptNo\" = 501"_s), 1);
-    EXPECT_EQ(BillLogRows(u"\"Bill\" = 5000"_s), 1);
+    EXPECT_TRUE(prompts->Prompts.empty());
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM \"Uriage\" WHERE \"ReceiptNo\" = 501"_s), 0);
+    EXPECT_EQ(BillLogRows(), 0);
     TMemberRecord r;
     Members().GetMemberRecord(15, r);
     EXPECT_EQ(r.Raiten, 0);
-    EXPECT_EQ(r.SeisanPoint, 0);
+}
+
+// The question is asked between runs of the unit: OK runs the whole unit again, Cancel gives up.
+TEST_F(MemberTest, TheBusyMemberQuestionIsAskedOutsideTheUnit)
+{
+    TPromptsInstalled prompts;
+    prompts->Answers = {idOK, idCancel};
+    int runs = 0;
+    const bool done = RunAskingWhileMemberBusy([&] {
+        ++runs;
+        TTransactionScope unit(Db());
+        throw EMemberBusy();
+    });
+    EXPECT_FALSE(done);
+    EXPECT_EQ(runs, 2);
+    ASSERT_EQ(prompts->Prompts.size(), 2u);
+    EXPECT_EQ(prompts->Prompts[0].Text, u"その会員は他の端末で登録中です。\r他の端末での作業を終了してＯＫを押してください。"_s);
+    EXPECT_EQ(prompts->Prompts[0].Flags, mbOKCancel);
 }
 
 TEST_F(MemberTest, RegisterFieldsShowByTheirTextsAndCategoriesListTheirChoices)

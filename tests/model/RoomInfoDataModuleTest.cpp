@@ -514,14 +514,19 @@ TEST_F(RoomInfoTest, GuestSetsAreStoredDenseAndLoadBack)
     EXPECT_EQ(loaded.Get(1)->SetChargeRankList.Get(2)->NominateItemList.Get(1)->CompanionNo, 11);
 }
 
-TEST_F(RoomInfoTest, AGapInTheStoredGuestRowsFailsTheLoad)
+// A set whose guest is not among the guests read (a gap in the stored rows, or a check-in
+// committed between two reads) made a starting terminal fail with "Indexが範囲を超えています /
+// TLateInEarlyOutList": the three tables are read in one snapshot, and such a row is left out.
+TEST_F(RoomInfoTest, ASetWithoutItsGuestIsLeftOutOfTheLoad)
 {
     Data().Execute(QStringLiteral("INSERT INTO \"LateInEarlyOut\" (\"Rptr\", \"IndexNo\") VALUES (1, 1)"))
         .Execute(QStringLiteral("INSERT INTO \"SetChargeRank\" (\"Rptr\", \"IndexNo\", \"SetNo\", \"ModeNo\", "
                                 "\"ZoneNo\", \"ChargeRank\", \"StartTime\", \"Charge\") "
                                 "VALUES (1, 1, 1, 1, 1, 1, CURRENT_TIMESTAMP, 0)"));
-    EXPECT_EQ(ErrorOf([&] { Rooms().LoadLateInEarlyOut(1); }),
-              QStringLiteral("Indexが範囲を超えています\rTLateInEarlyOutList"));
+    EXPECT_EQ(ErrorOf([&] { Rooms().LoadLateInEarlyOut(-1); }), QString());
+    const TLateInEarlyOutList& loaded = Rooms().GetLateInEarlyOutList(1);
+    ASSERT_EQ(loaded.Count(), 1);
+    EXPECT_EQ(loaded.Get(0)->SetChargeRankList.Count(), 0);
 }
 
 TEST_F(RoomInfoTest, AnErrorTextNeverDropsTheGuestSetTable)

@@ -2,6 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "devices/DataModules.h"
+#include "model/UnitRefusal.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
 #include "platform/Clock.h"
@@ -42,12 +43,10 @@ bool TBulkCheckOut::RunTable(int rptr, const QString& operation, TBulkOutcome& o
     try {
         work();
         return true;
-    } catch (const ERoomStateChanged& e) {
-        reason = QString::fromUtf8(e.what());
-    } catch (const EDatabaseError& e) {
-        reason = e.FailureText(operation);
     } catch (const std::exception& e) {
-        reason = operation + u"で問題が発生しました "_s + QString::fromUtf8(e.what());
+        const auto* db = dynamic_cast<const EDatabaseError*>(&e);
+        reason = RefusalText(e).value_or(db ? db->FailureText(operation)
+                                            : operation + u"で問題が発生しました "_s + QString::fromUtf8(e.what()));
     }
     outcome.Failures << u"テーブル%1: %2"_s.arg(FModules.RoomPresets().GetRoomNumber(rptr)).arg(reason);
     return false;

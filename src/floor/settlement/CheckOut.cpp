@@ -18,6 +18,7 @@
 #include "model/RoomInfoDataModule.h"
 #include "model/SalesRecordDataModule.h"
 #include "model/TenpoInfo.h"
+#include "model/UnitRefusal.h"
 #include "model/UriageDataModule.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
@@ -318,15 +319,14 @@ bool TCheckOut::Commit()
         return true;
     }
     try {
-        WriteSale();
-    } catch (const ERoomStateChanged& e) {
-        Prompt().Warning(QString::fromUtf8(e.what()));
-        return false;
+        // A member held by another terminal: the unit has rolled back, the table still stays,
+        // and staff are asked with nothing held whether to try again.
+        if (!RunAskingWhileMemberBusy([this] { WriteSale(); })) return false;
     } catch (const TCommitFailure& f) {
         Prompt().Error(f.Head + u'\r' + f.Prefix);
         return false;
     } catch (const std::exception& e) {
-        Prompt().Error(u"売上情報の書き込み中にトラブル発生\r"_s + ErrorText(e));
+        if (!SayRefusal(e)) Prompt().Error(u"売上情報の書き込み中にトラブル発生\r"_s + ErrorText(e));
         return false;
     }
     AfterCommit();
@@ -340,6 +340,9 @@ void TCheckOut::WriteSale()
     const int mno = FInfo.MemberNumber;
     TUriageDataModule& uriage = FModules.Uriage();
     TTransactionScope unit(FModules.Database());
+    // The table first: locked and checked (still this visit, no sale of it yet) before the first
+    // payment line is written, so that a second terminal settling it is refused and writes nothing.
+    FModules.Rooms().ExpectUnsettled(rptr);
     for (const TPayment& p : FinalPayments()) uriage.AddSeisanToMeisai(rptr, p.Code, 1, p.Price, p.Replace);
     if (FGuideNo != FInfo.GuideNo) FModules.Rooms().SetRoomGuideNo(rptr, FGuideNo);
     const qint64 receipt = FModules.Sales().SaveUriageData(rptr, FTax, NewComer(), f.Cash);
@@ -347,9 +350,8 @@ void TCheckOut::WriteSale()
     const auto part = [](const QString& head, const QString& prefix, const auto& work) {
         try {
             work();
-        } catch (const ERoomStateChanged&) {
-            throw;
         } catch (const std::exception& e) {
+            if (RefusalText(e)) throw;   // another terminal's doing: said in the system's words
             throw TCommitFailure{head, prefix + ErrorText(e)};
         }
     };

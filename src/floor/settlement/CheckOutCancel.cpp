@@ -14,6 +14,7 @@
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
 #include "model/SalesRecordDataModule.h"
+#include "model/UnitRefusal.h"
 #include "model/UriageDataModule.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
@@ -145,15 +146,11 @@ TCheckOutCancelOutcome TCheckOutCancel::Cancel()
         return coPractice;
     }
     try {
-        WriteCancel();
-    } catch (const ERoomStateChanged& e) {
-        Prompt().Warning(QString::fromUtf8(e.what()));
-        return coFailed;
-    } catch (const EDatabaseError& e) {
-        Prompt().Error(e.FailureText(u"精算取消"_s));
-        return coFailed;
+        if (!RunAskingWhileMemberBusy([this] { WriteCancel(); })) return coFailed;
     } catch (const std::exception& e) {
-        Prompt().Error(u"精算取消で問題が発生しました\r"_s + QString::fromUtf8(e.what()));
+        if (SayRefusal(e)) return coFailed;
+        if (const auto* db = dynamic_cast<const EDatabaseError*>(&e)) Prompt().Error(db->FailureText(u"精算取消"_s));
+        else Prompt().Error(u"精算取消で問題が発生しました\r"_s + QString::fromUtf8(e.what()));
         return coFailed;
     }
     OperationLog().WriteLogFile(CheckOutCancelLogText(TableNumber()));

@@ -14,6 +14,7 @@
 #include "model/QueryRows.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/SalesRecordDataModule.h"
+#include "model/UnitRefusal.h"
 #include "model/UriageDataModule.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
@@ -152,7 +153,9 @@ bool TFrontSaleCancel::Cancel(qint64 receiptNo)
     if (!lock) return false;
     TFrontSaleCancelPrintout printout;
     int memberNo = 0;
-    {
+    // A member held by another terminal: everything rolls back, and staff are asked with
+    // nothing held whether to try again.
+    const bool cancelled = RunAskingWhileMemberBusy([&] {
         TTransactionScope unit(FModules.Database());
         TRoomInfo info;
         TRoomInfoDataModule::ClearRoomInfo(info);
@@ -168,7 +171,8 @@ bool TFrontSaleCancel::Cancel(qint64 receiptNo)
         FModules.Sales().DeleteUriageData2(receiptNo);
         FModules.Reigai().SaveReigaiInfo(TClock::Now(), CancelAuditCode, u"フロント販売 会員番号:%1"_s.arg(memberNo));
         unit.Commit();
-    }
+    });
+    if (!cancelled) return false;
     OperationLog().WriteLogFile(u"フロント販売取消 "_s + QString::number(receiptNo));
     try {
         if (FPrint) FPrint(printout);

@@ -20,6 +20,7 @@
 #include "model/ReportPeriod.h"
 #include "model/RoomInfo.h"
 #include "model/SalesRecordDataModule.h"
+#include "model/UnitRefusal.h"
 #include "model/UriageDataModule.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
@@ -158,7 +159,9 @@ bool TReceiptReprint::DeleteSlip(const TReceiptListRow& row)
     if (!slot) return false;
     const qint64 receiptNo = row.ReceiptNo;
     TReprintReceipt slip;
-    {
+    // A member held by another terminal: everything rolls back, and staff are asked with
+    // nothing held whether to try again.
+    const bool deleted = RunAskingWhileMemberBusy([&] {
         TTransactionScope unit(FModules.Database());
         TRoomInfo info;
         slip = ReprintData(true, receiptNo, info);
@@ -173,7 +176,8 @@ bool TReceiptReprint::DeleteSlip(const TReceiptListRow& row)
         FModules.Suitou().DeleteTatekae(receiptNo);
         FModules.Sales().DeleteUriageData(-1, receiptNo);
         unit.Commit();
-    }
+    });
+    if (!deleted) return false;
     OperationLog().WriteLogFile(u"伝票削除 No."_s + QString::number(receiptNo));
     PrintReprint(slip);
     if (const auto& totals = MainScreenServices().CalcStatusValue) totals();

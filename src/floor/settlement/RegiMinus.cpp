@@ -19,6 +19,7 @@
 #include "model/SalesRecordDataModule.h"
 #include "model/StockControlDataModule.h"
 #include "model/TaxDataModule.h"
+#include "model/UnitRefusal.h"
 #include "model/UriageDataModule.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
@@ -301,7 +302,7 @@ bool TRegiMinus::Commit()
             ClearPending();
             unit.Commit();
         } catch (const std::exception& e) {
-            Prompt().Error(ErrorText(e));
+            if (!SayRefusal(e)) Prompt().Error(ErrorText(e));
             return false;
         }
     }
