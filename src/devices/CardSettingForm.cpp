@@ -323,6 +323,14 @@ bool TCardSettingForm::Save()
 {
     const int rank = CurrentClass();
     if (rank < 0) return true;
+    // Lines the card cannot hold are not dropped silently: the staff shorten the template.
+    const int orientation = PageControl1->currentIndex() == 0 ? coVertical : coHorizontal;
+    const QPlainTextEdit* editor = orientation == coVertical ? FormatMemo : FormatMemo2;
+    if (const int beyond = FirstLineBeyondCard(editor->toPlainText().split(u'\n'), orientation)) {
+        const int lines = CardLayout(orientation).Lines;
+        Prompt().Warning(u"カードに印字できるのは%1行までです。\r%2行目から後を消してから登録してください。"_s.arg(lines).arg(beyond));
+        return false;
+    }
     const TCardTemplates& templates = FCards.Templates();
     try {
         FTable.Save(rank, templates.PrintFmt1(rank), templates.Orientation(rank));

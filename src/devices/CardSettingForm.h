@@ -4,8 +4,9 @@
 // each, filled from the test values on the right; "登録" stores the class's template, "設定
 // コピー" copies it to another class, "テスト印字" prints it on a card (empty magnetic data),
 // "カード初期化" erases a card, "クリーニング" cleans the head. Changing the class or closing
-// with changes asks whether to save them; what is not saved is dropped. Closing tells every
-// terminal to reload the templates.
+// with changes asks whether to save them; what is not saved is dropped. A template with more
+// lines than the card holds is not stored: the screen says from which line to cut and stays
+// open. Closing tells every terminal to reload the templates.
 
 #include "app/forms/BaseForm.h"
 #include "devices/CardImageTable.h"

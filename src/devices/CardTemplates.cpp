@@ -141,6 +141,13 @@ TCardLayout CardLayout(int Orientation)
     return Orientation == coVertical ? TCardLayout{17, 25, 17} : TCardLayout{11, 38, 11};
 }
 
+int FirstLineBeyondCard(const QStringList& Lines, int Orientation)
+{
+    for (qsizetype i = CardLayout(Orientation).Lines; i < Lines.size(); ++i)
+        if (!Lines[i].trimmed().isEmpty()) return int(i) + 1;
+    return 0;
+}
+
 TCardLine FillCardLine(const QString& TemplateLine, const TCardPrintData& Data, int Width)
 {
     TCardLine line;

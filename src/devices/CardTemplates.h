@@ -47,6 +47,9 @@ struct TCardLayout {
     int Budget;
 };
 TCardLayout CardLayout(int Orientation);
+// The first of Lines (counted from 1) beyond the lines of a card of Orientation that holds
+// more than blanks; 0 when the card holds every line that prints something.
+int FirstLineBeyondCard(const QStringList& Lines, int Orientation);
 
 // One filled line: its text (with size marks) and its height (1, or 2 with $T or $X).
 struct TCardLine {
@@ -84,7 +87,8 @@ public:
     void TableDataToCardLines(int RankNo, const QString& Data1, const QString& Data2);
     // Slot LineNo (1 to 17) of the class; empty outside.
     QString Line(int RankNo, int LineNo) const;
-    // Every slot of the class cleared, then filled from Lines (at most 17).
+    // Every slot of the class cleared, then filled from Lines (at most 17; the settings screen
+    // refuses to store more than the card holds, FirstLineBeyondCard).
     void SetLines(int RankNo, const QStringList& Lines);
     QStringList Lines(int RankNo) const;
     int Orientation(int RankNo) const;

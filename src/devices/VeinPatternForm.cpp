@@ -5,9 +5,6 @@
 #include "model/MenuItemDataModule.h"
 #include "platform/db/Database.h"
 
-#include <QEventLoop>
-#include <QTimer>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -80,45 +77,15 @@ void TVeinPatternForm::Prepare(bool showUI)
     FReader->Apply(FSettings);
 }
 
-bool TVeinPatternForm::RunCapture(const std::function<bool()>& start, bool& silent)
+TVeinCaptureForm::TOutcome TVeinPatternForm::RunCapture(bool endsOnSuccess, const std::function<bool()>& start)
 {
-    silent = false;
-    QEventLoop wait;
-    FCapture = &wait;
-    FEnded = false;
+    TVeinCaptureForm dialog(*FReader, endsOnSuccess);
+    FCapture = &dialog;
     struct TDone {
-        QEventLoop*& Capture;
+        TVeinCaptureForm*& Capture;
         ~TDone() { Capture = nullptr; }
     } done{FCapture};
-    if (!start()) return false;
-    QTimer replyWait;
-    replyWait.setSingleShot(true);
-    connect(&replyWait, &QTimer::timeout, &wait, [this, &silent] {
-        silent = true;
-        FReader->Cancel();
-        End();
-    });
-    replyWait.start(FReader->ReplyWait());
-    // Clicks and keys wait until the capture has ended: none of them can start another.
-    if (!FEnded) wait.exec(QEventLoop::ExcludeUserInputEvents);
-    return true;
-}
-
-void TVeinPatternForm::End()
-{
-    FEnded = true;
-    if (FCapture) FCapture->quit();
-}
-
-bool TVeinPatternForm::RunToFinish(const std::function<bool()>& start, bool& silent)
-{
-    bool finished = false;
-    TConnections reports;
-    reports << connect(FReader.get(), &TVeinReader::Finished, this, [this, &finished](bool success) {
-        finished = success;
-        End();
-    });
-    return RunCapture(start, silent) && finished;
+    return dialog.Execute(start);
 }
 
 bool TVeinPatternForm::CheckVeinPattern(const QString& VeinPattern)
@@ -127,10 +94,19 @@ bool TVeinPatternForm::CheckVeinPattern(const QString& VeinPattern)
     try {
         if (!DeviceCheck()) return false;
         Prepare(false);
-        bool silent = false;
-        if (RunToFinish([&] { return FReader->Verify(VeinPattern); }, silent)) return FReader->VerifyResult();
-        if (silent) Prompt().Warning(u"認証失敗\r"_s + NoReplyText);
-        else if (FReader->ErrorCode() != VeinError::Abandoned) Prompt().Warning(u"認証失敗\r"_s + FReader->ErrorMessage());
+        switch (RunCapture(true, [&] { return FReader->Verify(VeinPattern); })) {
+        case TVeinCaptureForm::TOutcome::Finished:
+            return FReader->VerifyResult();
+        case TVeinCaptureForm::TOutcome::Silent:
+            Prompt().Warning(u"認証失敗\r"_s + NoReplyText);
+            return false;
+        case TVeinCaptureForm::TOutcome::Closed:
+            return false;   // the staff gave it up themselves
+        case TVeinCaptureForm::TOutcome::Refused:
+        case TVeinCaptureForm::TOutcome::Failed:
+            break;
+        }
+        if (FReader->ErrorCode() != VeinError::Abandoned) Prompt().Warning(u"認証失敗\r"_s + FReader->ErrorMessage());
         return false;
     } catch (const EVeinReaderError& e) {
         Prompt().Error(e.Text);
@@ -144,12 +120,20 @@ bool TVeinPatternForm::GetVeinPattern(QString& VeinPattern, bool AtRegist)
     try {
         if (!DeviceCheck()) return false;
         Prepare(AtRegist);
-        bool silent = false;
-        if (RunToFinish([&] { return FReader->Enroll(AtRegist ? 3 : 1); }, silent)) {
+        switch (RunCapture(true, [&] { return FReader->Enroll(AtRegist ? 3 : 1); })) {
+        case TVeinCaptureForm::TOutcome::Finished:
             VeinPattern = FReader->NewStoredTemplate();
             return true;
+        case TVeinCaptureForm::TOutcome::Silent:
+            Prompt().Warning(u"静脈の読み取りに失敗\r"_s + NoReplyText);
+            return false;
+        case TVeinCaptureForm::TOutcome::Closed:
+            return false;
+        case TVeinCaptureForm::TOutcome::Refused:
+        case TVeinCaptureForm::TOutcome::Failed:
+            break;
         }
-        Prompt().Warning(u"静脈の読み取りに失敗\r"_s + (silent ? NoReplyText : FReader->ErrorMessage()));
+        Prompt().Warning(u"静脈の読み取りに失敗\r"_s + FReader->ErrorMessage());
         return false;
     } catch (const EVeinReaderError& e) {
         Prompt().Warning(u"認証装置の制御に失敗\r"_s + e.Text);
@@ -177,27 +161,26 @@ int TVeinPatternForm::Identify(const std::function<TTemplates()>& readTemplates)
         TemplateIndex = 0;
         Prepare(false);
         IdentifyEndFlag = false;
-        bool failed = false;
         TConnections reports;
         reports << connect(FReader.get(), &TVeinReader::Query, this, &TVeinPatternForm::JMXCtrlQuery);
         reports << connect(FReader.get(), &TVeinReader::Result, this, &TVeinPatternForm::JMXCtrlResult);
-        reports << connect(FReader.get(), &TVeinReader::Finished, this, [this, &failed](bool success) {
-            if (success) return;   // the reader has asked its last; the results decide
-            failed = true;
-            End();
-        });
-        bool silent = false;
-        if (!RunCapture([this] { return FReader->Identify(); }, silent) || failed) {
-            if (Abandoned(FReader->ErrorCode())) return -1;
-            Prompt().Warning(u"認証失敗\r"_s + FReader->ErrorMessage());
-            return 0;
-        }
-        if (silent) {
+        // The reader's Finished(true) only says it has asked its last: the results decide.
+        switch (RunCapture(false, [this] { return FReader->Identify(); })) {
+        case TVeinCaptureForm::TOutcome::Finished:
+            FReader->Cancel();   // nothing further is asked of the reader
+            return TemplateIndex < TemplateBuffer.size() ? TemplateBuffer[TemplateIndex].second : 0;
+        case TVeinCaptureForm::TOutcome::Silent:
             Prompt().Warning(u"認証失敗\r"_s + NoReplyText);
             return 0;
+        case TVeinCaptureForm::TOutcome::Closed:
+            return -1;   // abandoned by the staff
+        case TVeinCaptureForm::TOutcome::Refused:
+        case TVeinCaptureForm::TOutcome::Failed:
+            break;
         }
-        FReader->Cancel();   // nothing further is asked of the reader
-        return TemplateIndex < TemplateBuffer.size() ? TemplateBuffer[TemplateIndex].second : 0;
+        if (Abandoned(FReader->ErrorCode())) return -1;
+        Prompt().Warning(u"認証失敗\r"_s + FReader->ErrorMessage());
+        return 0;
     } catch (const EVeinReaderError& e) {
         Prompt().Error(e.Text);
         return 0;
@@ -218,5 +201,5 @@ void TVeinPatternForm::JMXCtrlResult(bool oneVerifyResult)
     if (IdentifyEndFlag) return;
     if (!oneVerifyResult && ++TemplateIndex < TemplateBuffer.size()) return;   // the next template is asked for
     IdentifyEndFlag = true;
-    End();
+    if (FCapture) FCapture->Finish();
 }

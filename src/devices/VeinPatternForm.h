@@ -1,12 +1,13 @@
 #pragma once
-// The palm-vein reader of this terminal, never shown: enrolment, verification against one
-// stored template, and identification of a cast or a staff member among every stored
-// template (the person's "FingerPrintData"). Each capture waits for the reader on the event
-// loop with the user's input held back until it ends, so that no click starts a second one;
-// a capture asked for while one runs is refused, and a reader that stops reporting ends the
-// capture as a failure after its reply wait. Failures are told here (through the prompt
-// service) and come back as false or 0; nothing is thrown to the caller.
+// The palm-vein reader of this terminal: enrolment, verification against one stored template,
+// and identification of a cast or a staff member among every stored template (the person's
+// "FingerPrintData"). Each capture runs as the dialog "静脈認証" (TVeinCaptureForm), moved on
+// by the reader's reports; the staff may close it, which abandons the capture. A capture
+// asked for while one runs is refused, and a reader that stops reporting ends the capture as
+// a failure after its reply wait. Failures are told here (through the prompt service) and
+// come back as false or 0; nothing is thrown to the caller.
 
+#include "devices/VeinCaptureForm.h"
 #include "platform/devices/VeinReader.h"
 
 #include <QObject>
@@ -16,7 +17,6 @@
 #include <utility>
 #include <vector>
 
-class QEventLoop;
 class TMenuItemDataModule;
 
 class TVeinPatternForm : public QObject {
@@ -46,14 +46,8 @@ private:
     bool DeviceCheck();
     // The settings of every capture (enrolment adds ShowUI).
     void Prepare(bool showUI);
-    // Runs one capture that start() begins on the reader, until the reader's reports call
-    // End() or its reply wait runs out. Returns whether start() was accepted; silent is set
-    // when the reader never ended it. Never while another capture runs (FCapture).
-    bool RunCapture(const std::function<bool()>& start, bool& silent);
-    void End();
-    // An enrolment or verification: RunCapture until the reader's Finished; true when it
-    // finished with success.
-    bool RunToFinish(const std::function<bool()>& start, bool& silent);
+    // Runs one capture that start() begins on the reader as the capture dialog; how it ended.
+    TVeinCaptureForm::TOutcome RunCapture(bool endsOnSuccess, const std::function<bool()>& start);
     // Stored templates with the person's code, in the order they are offered to the reader.
     using TTemplates = std::vector<std::pair<QString, int>>;
     // Identifies among the templates readTemplates gives, read once the device answered.
@@ -65,8 +59,7 @@ private:
     std::unique_ptr<TVeinReader> FReader;
     TVeinSettings FSettings;
     bool FEnabled = false;
-    QEventLoop* FCapture = nullptr;   // the wait of the running capture
-    bool FEnded = false;
+    TVeinCaptureForm* FCapture = nullptr;   // the dialog of the running capture
     // The identification running: the templates with their codes, the one asked about,
     // and whether it has ended.
     TTemplates TemplateBuffer;

@@ -7,7 +7,6 @@
 #include "model/QueryRows.h"
 #include "platform/db/TransactionScope.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
@@ -155,8 +154,8 @@ void TMaterialPresetForm::ApplyVendorButtons()
 bool TMaterialPresetForm::CheckRow()
 {
     if (Model().Value(u"UnitLoose"_s).toDouble() <= 0) {
-        // As the screen always did: the focus goes back to the conversion, nothing is stored.
-        QApplication::beep();
+        // Nothing is stored; the staff are told why and the focus goes back to the conversion.
+        WarningMessage(u"１%1あたりの%2数は0より大きい数にしてください"_s.arg(Model().Text(u"UnitName"_s), Model().Text(u"LooseName"_s)));
         UnitLooseEdit->setFocus();
         return false;
     }

@@ -471,6 +471,8 @@ const std::vector<TAuthorityDefault>& AuthorityDefaults()
     {91012, u"TatekaeKindPresetForm"_s, u"立替金項目設定"_s, 3},
     {91013, u"CreditCardPresetForm"_s, u"クレジットカード設定"_s, 3},
     {91014, u"CategoryPresetForm"_s, u"会員分類設定"_s, 0},
+    // The cash-out kinds ask for the level of the other cash and guide masters.
+    {91015, u"SuitouOutKindPresetForm"_s, u"出金項目設定"_s, 3},
     {92001, u"MaterialPresetForm"_s, u"商品素材情報設定"_s, 3},
     {92002, u"MaterialClassPresetForm"_s, u"素材区分設定"_s, 3},
     {92003, u"VendorPresetForm"_s, u"仕入先情報設定"_s, 3},

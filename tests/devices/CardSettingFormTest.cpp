@@ -171,6 +171,48 @@ TEST_F(CardSettingFormTest, WhatIsNotSavedIsDropped)
     EXPECT_TRUE(QTest::qWaitFor([&] { return Notices.contains(quint8(scCardImage)); }, 5000));
 }
 
+// A template longer than the card is never cut silently: "登録" and the save on closing say
+// from which line to cut and store nothing, the screen stays open; once shortened it stores.
+// Blank lines beyond the card lose nothing and pass.
+TEST_F(CardSettingFormTest, ATemplateLongerThanTheCardIsRefusedWithTheLineToCut)
+{
+    const auto numbered = [](int from, int to) {
+        QStringList lines;
+        for (int i = from; i <= to; ++i) lines << u"行"_s + QString::number(i);
+        return lines;
+    };
+    const QString before = Stored(0).first;
+    Prompts->Answers = {idOK, idYes, idOK, idOK, idYes};
+    Run({[&](QWidget* screen) {
+        auto* memo = Editor(screen, u"FormatMemo"_s);
+        Type(memo, numbered(1, 18));
+        Click(screen, u"RegistButton"_s);
+        EXPECT_EQ(Stored(0).first, before) << "nothing stored";
+        // Closing offers the save, which is refused again: the screen stays.
+        Click(screen, u"CloseButton"_s);
+        EXPECT_TRUE(screen->isVisible());
+        Type(memo, numbered(1, 17) << QString() << u"　"_s);
+        Click(screen, u"RegistButton"_s);
+        // The horizontal card holds 11.
+        Child<QTabWidget>(screen, u"PageControl1"_s)->setCurrentIndex(1);
+        Type(Editor(screen, u"FormatMemo2"_s), numbered(1, 12));
+        Click(screen, u"RegistButton"_s);
+        EXPECT_EQ(Stored(0).second, int(coVertical)) << "the horizontal template was not stored";
+        Type(Editor(screen, u"FormatMemo2"_s), numbered(1, 11));
+        Click(screen, u"CloseButton"_s);
+    }});
+    QStringList texts;
+    for (const TRecordedPrompt& p : Prompts->Prompts) texts << p.Text;
+    EXPECT_EQ(texts, (QStringList{u"カードに印字できるのは17行までです。\r18行目から後を消してから登録してください。"_s,
+                                  u"変更を保存しますか？"_s,
+                                  u"カードに印字できるのは17行までです。\r18行目から後を消してから登録してください。"_s,
+                                  u"カードに印字できるのは11行までです。\r12行目から後を消してから登録してください。"_s,
+                                  u"変更を保存しますか？"_s}));
+    const auto [text, orientation] = Stored(0);
+    EXPECT_EQ(orientation, int(coHorizontal));
+    EXPECT_EQ(text, numbered(1, 11).join(u'\n') + QString(7, u'\n'));
+}
+
 TEST_F(CardSettingFormTest, CopiesAClassToAnotherAndSavesIt)
 {
     Run({[&](QWidget* screen) { Later(screen, u"CopyButton"_s); },

@@ -71,6 +71,9 @@ const TModalStep FingerAsked = [](QWidget* dialog) {
     EXPECT_EQ(Child<QLabel>(dialog, u"Label1"_s)->text(), u"指を置いてください"_s);
 };
 
+// The staff see the capture dialog ask for the palm; a moment later the palm is on the reader.
+const TModalStep PalmAsked = [](QWidget* dialog) { EXPECT_EQ(dialog->windowTitle(), u"静脈認証"_s); };
+
 // The staff member types the password into the check's prompt.
 const TModalStep PasswordTyped = [](QWidget* prompt) {
     EXPECT_EQ(prompt->windowTitle(), u"本人確認"_s);
@@ -118,10 +121,10 @@ TEST_F(DeputyIdentityCheckTest, ATerminalWithoutTypeAsksNobody)
 
 TEST_F(DeputyIdentityCheckTest, TheSimulatedPalmVeinReaderConfirmsTheDeputy)
 {
-    SimulatedReader(u"VEIN"_s, u"Palm"_s, u"palm 3"_s, 0);
+    SimulatedReader(u"VEIN"_s, u"Palm"_s, u"palm 3"_s, 100);
     StaffMember("palm 3");
     StartTerminal(atVeinPattern);
-    const TIdentityCheckResult result = ChooseDeputy({});
+    const TIdentityCheckResult result = ChooseDeputy({PalmAsked});
     EXPECT_EQ(result.AuthType, atVeinPattern);
     EXPECT_TRUE(result.Confirmed);
     EXPECT_TRUE(Prompts->Prompts.empty());

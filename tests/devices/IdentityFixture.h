@@ -14,6 +14,7 @@
 #include "support/RecordedPrompts.h"
 #include "support/TestDataBuilder.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
 #include <memory>
@@ -69,6 +70,15 @@ protected:
         std::copy(text.begin(), text.end(), info.Minutiae.begin());
         info.lengthMinutiae = int(text.size());
         return info.ToBytes();
+    }
+
+    // The staff see the palm-vein capture ask for the palm; the simulated palm (set to come
+    // after CaptureDelay) is taken a moment later.
+    static constexpr int CaptureDelay = 100;
+    static void PalmAsked(QWidget* dialog)
+    {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("静脈認証"));
+        EXPECT_EQ(Child<QLabel>(dialog, QStringLiteral("Label1"))->text(), QStringLiteral("手のひらを読み取り装置にかざしてください"));
     }
 
     // The check as a caller runs it, the modal windows it opens answered by steps.

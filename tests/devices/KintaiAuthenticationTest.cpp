@@ -247,9 +247,10 @@ TEST_F(KintaiAuthenticationTest, ThePalmVeinConfirmsAgainstTheStoredTemplate)
     LocalPreset.AuthenticationType = atVeinPattern;
     Enrol(TKintaiPerson::Cast, 4, u"Ab12"_s, "palm 4");
     Vein->SetPalm(u"palm 4"_s);
-    EXPECT_EQ(RunCheck(TKintaiPerson::Cast, 4), mrOk);
+    Vein->SetCapture(TVeinCapture::Palm, 0, CaptureDelay);
+    EXPECT_EQ(RunCheck(TKintaiPerson::Cast, 4, {PalmAsked}), mrOk);
     Vein->SetPalm(u"palm 5"_s);
-    EXPECT_EQ(RunCheck(TKintaiPerson::Cast, 4), mrNo);
+    EXPECT_EQ(RunCheck(TKintaiPerson::Cast, 4, {PalmAsked}), mrNo);
     EXPECT_EQ(PromptTexts(), QStringList{u"静紋認証できませんでした"_s});
 }
 
@@ -269,9 +270,9 @@ TEST_F(KintaiAuthenticationTest, AnAbandonedCaptureIsNotConfirmed)
     LocalPreset.StaffAuthenticationType = atVeinPattern;
     Enrol(TKintaiPerson::Staff, 4, u"Ab12"_s, "palm 4");
     Vein->SetPalm(u"palm 4"_s);
-    Vein->SetCapture(TVeinCapture::Abandon, VeinError::Abandoned);
+    Vein->SetCapture(TVeinCapture::Abandon, VeinError::Abandoned, CaptureDelay);
     const int records = RecordCount();
-    EXPECT_EQ(RunCheck(TKintaiPerson::Staff, 4), mrNo);
+    EXPECT_EQ(RunCheck(TKintaiPerson::Staff, 4, {PalmAsked}), mrNo);
     EXPECT_EQ(PromptTexts(), QStringList{u"静紋認証できませんでした"_s});
     EXPECT_EQ(RecordCount(), records);
 }

@@ -4,6 +4,8 @@
 // asked for while one waits.
 #include "devices/IdentityFixture.h"
 
+#include <QDir>
+#include <QPushButton>
 #include <QTimer>
 #include <optional>
 
@@ -186,6 +188,40 @@ TEST_F(VeinPatternFormTest, EnrolsAPalm)
     Vein->FailWith(u"設定エラー"_s);
     EXPECT_FALSE(Veins->GetVeinPattern(pattern, true));
     EXPECT_EQ(PromptTexts(), (QStringList{u"静脈の読み取りに失敗\r読み取りを中止しました"_s, u"認証装置の制御に失敗\r設定エラー"_s}));
+}
+
+// Each capture is the dialog "静脈認証" the staff see while the reader works; closing it gives
+// the capture up: the reader is cancelled, nobody is identified and nothing is told.
+TEST_F(VeinPatternFormTest, TheCaptureIsADialogTheStaffCanClose)
+{
+    Enrol(TKintaiPerson::Staff, 1, u"a"_s, "palm 1");
+    Vein->SetPalm(u"palm 1"_s);
+    Vein->SetCapture(TVeinCapture::Silent);   // no palm comes; the reply wait is ample
+    const auto closeIt = [](QWidget* dialog) {
+        PalmAsked(dialog);
+        QDir().mkpath(u"gallery"_s);
+        EXPECT_TRUE(dialog->grab().save(QDir(u"gallery"_s).filePath(u"VeinCaptureForm.png"_s)));
+        QTest::mouseClick(Child<QPushButton>(dialog, u"CloseButton"_s), Qt::LeftButton);
+    };
+    EXPECT_EQ(DriveModal([&] { return Veins->GetStaffCode(); }, {closeIt}), -1);
+    EXPECT_FALSE(DriveModal([&] { return Veins->CheckVeinPattern(u"palm 1"_s); }, {closeIt}));
+    QString pattern;
+    EXPECT_FALSE(DriveModal([&] { return Veins->GetVeinPattern(pattern, true); }, {closeIt}));
+    EXPECT_TRUE(pattern.isEmpty());
+    EXPECT_EQ(Vein->Calls().count(u"Cancel"_s), 3);
+    EXPECT_TRUE(Prompts->Prompts.empty());
+}
+
+// The palm taken while the dialog is up ends it with the reader's answer.
+TEST_F(VeinPatternFormTest, TheReadersAnswerEndsTheDialog)
+{
+    Enrol(TKintaiPerson::Staff, 1, u"a"_s, "palm 1");
+    Enrol(TKintaiPerson::Staff, 2, u"b"_s, "palm 2");
+    Vein->SetPalm(u"palm 2"_s);
+    Vein->SetCapture(TVeinCapture::Palm, 0, CaptureDelay);
+    EXPECT_EQ(DriveModal([&] { return Veins->GetStaffCode(); }, {PalmAsked}), 2);
+    EXPECT_TRUE(DriveModal([&] { return Veins->CheckVeinPattern(u"palm 2"_s); }, {PalmAsked}));
+    EXPECT_TRUE(Prompts->Prompts.empty());
 }
 
 // A timer that asks for a capture while one waits is refused at once; the waiting one ends

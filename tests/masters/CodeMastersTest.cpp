@@ -47,6 +47,22 @@ TEST_F(CodeMastersTest, AGuideOfficeIsAddedWithTheFreeCodeAndStoredByRegistratio
     EXPECT_EQ(Guides(), (QStringList{u"0 指定なし"_s, u"1 駅前案内所"_s}));
 }
 
+// The cash-out kinds ask for level 3 as the guide offices and the advance kinds do: with a
+// level-3 password set, each screen asks for it as it opens.
+TEST_F(CodeMastersTest, TheCashOutKindsAskForLevelThreeAsTheGuideAndAdvanceKindsDo)
+{
+    SetPassword(3, u"high"_s);
+    const std::vector<std::pair<const char*, std::function<void()>>> screens = {
+        {"案内所設定", [&] { TGuidePresetForm form(Db()); }},
+        {"立替金項目設定", [&] { TTatekaeKindPresetForm form(Db()); }},
+        {"出金項目設定", [&] { TSuitouOutKindPresetForm form(Db()); }},
+    };
+    for (const auto& [caption, open] : screens) {
+        SCOPED_TRACE(caption);
+        DriveModal([&] { open(); }, {AnswerPassword(u"high"_s)});
+    }
+}
+
 // The proposal starts at the current row; a code typed over it that is taken gives the
 // duplicate warning, keeps what was typed and writes nothing; another code then stores.
 TEST_F(CodeMastersTest, ATakenCodeGivesTheDuplicateWarningAndKeepsTheNewRow)

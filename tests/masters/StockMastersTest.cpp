@@ -60,7 +60,7 @@ protected:
 };
 
 // 追加 proposes the next code with a case of 12 bottles costing nothing; a conversion of 0 is
-// refused and nothing is stored; a conversion of 24 stores.
+// refused with the reason and nothing is stored; a conversion of 24 stores.
 TEST_F(StockMastersTest, ANewMaterialIsACaseOfTwelveAndNeedsAConversion)
 {
     AddMaterial(Data(), {.Code = 1, .Name = u"ビール"_s});
@@ -74,8 +74,7 @@ TEST_F(StockMastersTest, ANewMaterialIsACaseOfTwelveAndNeedsAConversion)
         EXPECT_EQ(Child<TEditCurrency>(w, u"UnitCostEdit"_s)->Value(), Currency(0));
         Retype(w, u"NameEdit"_s, u"焼酎"_s);
         Child<TEditCurrency>(w, u"UnitLooseEdit"_s)->SetValue(Currency(0));
-        const QStringList silent = Answer([&] { Click(w, "ExecButton"); });
-        EXPECT_TRUE(silent.isEmpty());
+        EXPECT_EQ(Answer([&] { Click(w, "ExecButton"); }), QStringList{u"１ケースあたりの本数は0より大きい数にしてください"_s});
         EXPECT_TRUE(Focused(w, u"UnitLooseEdit"_s)) << "the conversion gets the focus back";
         EXPECT_TRUE(Child<QPushButton>(w, u"ExecButton"_s)->isVisible()) << "still entering";
         Child<TEditCurrency>(w, u"UnitLooseEdit"_s)->SetValue(Currency(24));

@@ -50,7 +50,7 @@ TEST_F(InitialDataTest, NewDatabaseHoldsEveryInitialRow)
         {u"CreditCardFee"_s, 100}, {u"AdvanceCharge"_s, 20}, {u"MaterialClass"_s, 100}, {u"MenuClass"_s, 100},
         {u"ChargeMode"_s, 16}, {u"MemberDiscount"_s, 1600}, {u"ChargeTimeZone"_s, 80}, {u"ChargeRank"_s, 1600},
         {u"StepChargePreset"_s, 12800}, {u"ResultLevel"_s, 6}, {u"GuideMaster"_s, 1}, {u"SuitouOutKind"_s, 4},
-        {u"Authority"_s, 83}};
+        {u"Authority"_s, 84}};
     for (const auto& [table, rows] : expected)
         EXPECT_EQ(Count(Db(), table), rows) << table.toStdString();
 }
@@ -146,7 +146,7 @@ TEST_F(InitialDataTest, MissingAuthorityRowsComeBackAndChosenLevelsStay)
     }
     TTransaction tr(Db());
     AppendMissingAuthority(tr);
-    EXPECT_EQ(Count(Db(), u"Authority"_s), 83);
+    EXPECT_EQ(Count(Db(), u"Authority"_s), 84);
     EXPECT_EQ(Value(Db(), uR"(SELECT "AuthorityLevel" FROM "Authority" WHERE "Code"=90013)"_s).AsInteger(), 0);
     EXPECT_EQ(Value(Db(), uR"(SELECT "AuthorityLevel" FROM "Authority" WHERE "Code"=90001)"_s).AsInteger(), 3);
 }

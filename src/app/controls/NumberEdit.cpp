@@ -172,6 +172,11 @@ int DigitLimit(int places, bool separators)
     return d;
 }
 
+int PlacesForDigits(int digits, bool separators)
+{
+    return separators && digits > 0 ? digits + (digits - 1) / 3 : digits;
+}
+
 qint64 ReduceToDigits(qint64 v, int digits)
 {
     if (digits >= 19) return v;

@@ -70,6 +70,9 @@ QString GroupedNumber(qint64 v);
 // The number of digits a field of places character places holds: all of them, or, with
 // separators, as many as fit with one place per separator.
 int DigitLimit(int places, bool separators);
+// The character places a field needs to hold digits digits: with separators, one place more
+// for each group of three after the first (9 digits: "123,456,789", 11 places).
+int PlacesForDigits(int digits, bool separators);
 // v reduced modulo 10 to the digits (the remainder keeps the sign).
 qint64 ReduceToDigits(qint64 v, int digits);
 // Text right-aligned in width places (never cut).

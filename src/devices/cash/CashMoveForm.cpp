@@ -47,7 +47,7 @@ TCashMoveForm::TCashMoveForm(const QString& name, TCashDirection direction, TCas
 
     EditCurrency1 = new TEditCurrency(this);
     EditCurrency1->setObjectName(u"EditCurrency1"_s);
-    EditCurrency1->SetFig(in ? 9 : 10);
+    EditCurrency1->SetFig(PlacesForDigits(in ? 9 : 10, true));
     EditCurrency1->SetMinus(false);
     EditCurrency1->SetZenkaku(true);
     grid->addWidget(new QLabel(in ? u"入金金額"_s : u"出金金額"_s, this), 0, 0);

@@ -14,6 +14,8 @@
 #include "platform/db/TransactionScope.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -50,6 +52,8 @@ QString Header(const TReceiptText& text, const QString& title, const QString& st
 
 const QString Seal = u"    印\n\n"_s;
 const QString WriteFailure = u"現金出納ファイルの書き込み中にトラブル発生\r"_s;
+const QString ReceiptsPendingText = u"レシートの印刷が終わっていません。\r\nプリンターを確認してください。\r\n\r\n"
+                                   "もう一度印刷の終わりを待ちますか？\r\n（いいえ：待たずに売上データを転送します）"_s;
 
 } // namespace
 
@@ -212,10 +216,23 @@ void TClosingCount::SendReports(const TClosingFigures& Figures)
     if (FSends.WebKaikei) FSends.WebKaikei(today);
     if (FSends.SalesData && FSends.SalesDataAddress && FSends.SalesDataAddress()
         && Prompt().Confirm(u"売上データを転送しますか？"_s, mbYesNo) == idYes) {
-        // The day's last receipts go out before the database is sent.
-        while (FSends.ReceiptQueueIdle && !FSends.ReceiptQueueIdle())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        WaitForReceipts();
         FSends.SalesData(today);
         Prompt().Info(u"売上データを転送しました"_s);
+    }
+}
+
+void TClosingCount::WaitForReceipts()
+{
+    // The day's last receipts go out before the database is sent; a printer that holds them
+    // does not hold the closing: after the wait the staff choose to wait again or to go on.
+    if (!FSends.ReceiptQueueIdle) return;
+    for (;;) {
+        const QDeadlineTimer deadline(FSends.ReceiptQueueWait);
+        while (!FSends.ReceiptQueueIdle() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, int(std::min<qint64>(100, deadline.remainingTime())));
+        if (FSends.ReceiptQueueIdle()) return;
+        OperationLog().WriteLogFile(u"締め処理 レシート印刷待ち時間切れ"_s);
+        if (Prompt().Confirm(ReceiptsPendingText, mbYesNo) != idYes) return;
     }
 }

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <array>
+#include <chrono>
 #include <functional>
 
 class TDatabase;
@@ -51,6 +52,8 @@ struct TClosingSends {
     std::function<bool()> SalesDataAddress;                     // a sales-data destination is set
     std::function<void(const QDate& day)> SalesData;            // the sales-data mail
     std::function<bool()> ReceiptQueueIdle;                     // this terminal's receipts are out
+    // How long the sales data waits for the receipts before asking whether to wait again.
+    std::chrono::milliseconds ReceiptQueueWait{30000};
 };
 
 enum class TClosingResult { Closed, Declined, Refused, Failed };
@@ -77,6 +80,9 @@ public:
 private:
     void Book(const TClosingFigures& Figures);
     void SendReports(const TClosingFigures& Figures);
+    // Waits a bounded while for this terminal's receipts to be out, then asks whether to wait
+    // again or go on.
+    void WaitForReceipts();
 
     TDatabase& FDatabase;
     TSuitouDataModule& FSuitou;

@@ -16,7 +16,7 @@ TEditCurrency* AmountField(QWidget* parent, const QString& name)
 {
     auto* field = new TEditCurrency(parent);
     field->setObjectName(name);
-    field->SetFig(10);
+    field->SetFig(PlacesForDigits(10, true));
     field->setReadOnly(true);
     field->setFocusPolicy(Qt::NoFocus);
     return field;

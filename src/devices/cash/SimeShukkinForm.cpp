@@ -21,7 +21,7 @@ TEditCurrency* Amount(QWidget* parent, const QString& name, bool readOnly = true
 {
     auto* field = new TEditCurrency(parent);
     field->setObjectName(name);
-    field->SetFig(10);
+    field->SetFig(PlacesForDigits(10, true));
     field->SetZenkaku(true);
     field->setReadOnly(readOnly);
     if (readOnly) field->setFocusPolicy(Qt::NoFocus);

@@ -4,6 +4,8 @@
 // the staff use them.
 #include "devices/cash/CashFixture.h"
 
+#include "app/controls/EditCurrency.h"
+
 #include "devices/cash/CashInOut.h"
 #include "devices/cash/CashInOutEditForm.h"
 #include "devices/cash/CashMoveForm.h"
@@ -180,6 +182,39 @@ TEST_F(CashInOutTest, StaffTakeCashOutForSuppliesOnTheScreen)
     QFile history(folder + u"CashOutMemo.txt"_s);
     ASSERT_TRUE(history.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(history.readAll()), u"備品購入\n食材購入\nその他\nおしぼり\n"_s);
+}
+
+// Cash in takes up to 9 digits and cash out up to 10, the thousands separators the amount
+// shows taking none of them; one digit more leaves the amount as it was.
+TEST_F(CashInOutTest, TheAmountHoldsItsDigitsBesideTheSeparators)
+{
+    struct TCase {
+        const char* Name;
+        TCashDirection Direction;
+        QString Typed;
+        Currency Held;
+    };
+    const std::vector<TCase> cases = {
+        {"cash in, nine digits", TCashDirection::In, u"123456789"_s, Currency(123456789)},
+        {"cash in, a tenth refused", TCashDirection::In, u"1234567890"_s, Currency(123456789)},
+        {"cash out, ten digits", TCashDirection::Out, u"1234567890"_s, Currency(1234567890)},
+        {"cash out, an eleventh refused", TCashDirection::Out, u"12345678901"_s, Currency(1234567890)},
+    };
+    TCashInOut cash = Cash();
+    const QString folder = TempFolder() + u"/"_s;
+    for (const TCase& c : cases) {
+        std::unique_ptr<TCashMoveForm> form;
+        if (c.Direction == TCashDirection::In) form = std::make_unique<TCashInForm>(cash, folder);
+        else form = std::make_unique<TCashOutForm>(cash, CashOutKinds(Db()), folder);
+        DriveModal([&] { return form->Execute(); }, {[&](QWidget* w) {
+                       auto* amount = Child<TEditCurrency>(w, u"EditCurrency1"_s);
+                       amount->setFocus();
+                       QTest::keyClicks(amount, c.Typed);
+                       EXPECT_EQ(amount->Value(), c.Held) << c.Name;
+                       QTest::mouseClick(Child<QPushButton>(w, u"CancelButton"_s), Qt::LeftButton);
+                   }});
+    }
+    EXPECT_TRUE(Book().empty());
 }
 
 TEST_F(CashInOutTest, StaffCancelAWrongRowOnTheCorrectionScreen)

@@ -157,6 +157,49 @@ TEST_F(ClosingCountTest, QuestionsComeBeforeAnythingIsWrittenOrSent)
     EXPECT_EQ(Prompts->Prompts[3].Text, u"売上データを転送しました"_s);
 }
 
+const QString ReceiptsPendingText = u"レシートの印刷が終わっていません。\r\nプリンターを確認してください。\r\n\r\n"
+                                   "もう一度印刷の終わりを待ちますか？\r\n（いいえ：待たずに売上データを転送します）"_s;
+
+struct TStuckQueueCase {
+    const char* Name;
+    bool FixedAfterFirstQuestion;   // the staff mend the printer while the question is up
+    std::deque<int> Answers;        // after the closing, the difference and the sales data
+    int Questions;                  // times the pending receipts were told
+};
+
+class ClosingStuckQueueTest : public ClosingCountTest, public ::testing::WithParamInterface<TStuckQueueCase> {};
+
+// A printer that holds the day's last receipts does not hold the closing: after a bounded wait
+// the staff are asked; "はい" waits again, "いいえ" sends the sales data without them.
+TEST_P(ClosingStuckQueueTest, IsToldAndTheStaffWaitAgainOrGoOn)
+{
+    const TStuckQueueCase& c = GetParam();
+    QStringList sent;
+    TClosingSends sends = Recording(sent);
+    sends.ReceiptQueueIdle = [&] {
+        return c.FixedAfterFirstQuestion && std::any_of(Prompts->Prompts.begin(), Prompts->Prompts.end(), [](const TRecordedPrompt& p) {
+                   return p.Text == ReceiptsPendingText;
+               });
+    };
+    sends.ReceiptQueueWait = std::chrono::milliseconds(20);
+    TClosingCount closing = Closing(std::move(sends));
+    TClosingFigures figures = closing.Open();
+    figures.Kinshu = Count58000();
+    Prompts->Answers = {idYes, idYes, idYes};
+    Prompts->Answers.insert(Prompts->Answers.end(), c.Answers.begin(), c.Answers.end());
+    ASSERT_EQ(closing.Close(figures), TClosingResult::Closed);
+    EXPECT_TRUE(sent.contains(u"sales "_s + Day().toString(Qt::ISODate)));
+    QStringList texts;
+    for (const TRecordedPrompt& p : Prompts->Prompts) texts << p.Text;
+    EXPECT_EQ(texts.count(ReceiptsPendingText), c.Questions);
+    EXPECT_EQ(texts.last(), u"売上データを転送しました"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClosingStuckQueueTest,
+                         ::testing::Values(TStuckQueueCase{"StuckWaitOnceMoreThenGoOn", false, {idYes, idNo}, 2},
+                                           TStuckQueueCase{"MendedTheSecondWaitSeesThemOut", true, {idYes}, 1}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(ClosingCountTest, RefusesWithoutItsSumsTwiceOrAboveTheCash)
 {
     QStringList sent;
