@@ -15,11 +15,6 @@
 #include "devices/PrintQueue.h"
 #include "model/TenpoInfo.h"
 
-namespace {
-// The operations menu's buttons of the cash screens.
-constexpr size_t omCashIn = 6, omCashOut = 7, omTurisenIn = 8, omSimeShukkin = 9, omSuitouCorrection = 10, omUrikakeKaishuu = 11;
-}
-
 void RegisterCashScreens(TMainScreenServices& screens, TDataModules& modules)
 {
     TDeviceHost* host = modules.Find<TDeviceHost>();
