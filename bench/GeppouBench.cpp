@@ -76,7 +76,7 @@ void PlainSums(TDatabase& db, const QDateTime& start, const QDateTime& end, bool
 {
     const QString day = u"CAST(DATEADD(MILLISECOND, -21600000, U.\"CheckOutTime\") AS DATE)"_s;
     const QString key = byTable ? u"U.\"Rptr\""_s : day;
-    const QString period = u" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" <= :E GROUP BY 1"_s;
+    const QString period = u" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1"_s;
     QStringList sums = {
         u"SELECT "_s + key + u", COUNT(*), SUM(U.\"Person\"), SUM(U.\"CheckOutTime\" - U.\"CheckInTime\") FROM \"Uriage\" U"_s + period,
         u"SELECT "_s + key + u", C.\"UriageCode\", SUM(C.\"Price\") FROM \"Uriage\" U JOIN \"UriageCharge\" C "

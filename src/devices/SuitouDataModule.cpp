@@ -33,8 +33,8 @@ T& Needed(T* module, const char* name)
 }
 
 const QString SalesFrom = u"FROM \"Uriage\" A JOIN \"UriageSeisan\" B ON B.\"ReceiptNo\" = A.\"ReceiptNo\" "
-                          u"WHERE A.\"CheckOutTime\" BETWEEN :START_DT AND :END_DT"_s;
-const QString SuitouFrom = u"FROM \"Suitou\" WHERE \"DateTime\" BETWEEN :START_DT AND :END_DT"_s;
+                          u"WHERE A.\"CheckOutTime\" >= :START_DT AND A.\"CheckOutTime\" < :END_DT"_s;
+const QString SuitouFrom = u"FROM \"Suitou\" WHERE \"DateTime\" >= :START_DT AND \"DateTime\" < :END_DT"_s;
 
 QString SumStatement(TCashSum sum)
 {
@@ -57,11 +57,7 @@ QString SumStatement(TCashSum sum)
     throw std::invalid_argument("unknown cash sum");
 }
 
-void BindWindow(TQuery& q, const TBusinessWindow& window)
-{
-    q.Param(u"START_DT"_s).SetDateTime(window.Start);
-    q.Param(u"END_DT"_s).SetDateTime(window.End);
-}
+void BindWindow(TQuery& q, const TReportPeriod& window) { window.Bind(q, u"START_DT"_s, u"END_DT"_s); }
 
 QDate CheckedDate(const QDate& date)
 {
@@ -198,10 +194,9 @@ TSuitouDataModule::TSuitouDataModule(TDatabase& database) : FDatabase(database)
 
 TSuitouDataModule::~TSuitouDataModule() = default;
 
-TBusinessWindow TSuitouDataModule::Window(const QDate& BusinessDate)
+TReportPeriod TSuitouDataModule::Window(const QDate& BusinessDate)
 {
-    const QDateTime start(CheckedDate(BusinessDate), SystemPreset.UpdateTime);
-    return {start, start.addDays(1).addMSecs(-1)};
+    return TReportPeriod::Day(CheckedDate(BusinessDate), SystemPreset.UpdateTime);
 }
 
 // ---- Cash-book rows
@@ -274,7 +269,7 @@ bool TSuitouDataModule::DeleteSuitou(const QDateTime& At)
 
 std::vector<TSuitouRow> TSuitouDataModule::SuitouRows(const QDate& BusinessDate, std::optional<int> InOutCode)
 {
-    const TBusinessWindow window = Window(BusinessDate);
+    const TReportPeriod window = Window(BusinessDate);
     TTransactionScope scope(FDatabase);
     TQuery q(scope.Transaction(), u"SELECT \"DateTime\", \"InOutCode\", \"Memo\", \"Kingaku\", \"Kind\", \"Tanto\", \"Tax\" "_s
                                       + SuitouFrom + (InOutCode ? u" AND \"InOutCode\" = :CODE"_s : QString())
@@ -374,7 +369,7 @@ void TSuitouDataModule::SaveJunbikin(const QDate& DataDate, Currency Kingaku)
 
 // ---- Sums
 
-Currency TSuitouDataModule::SumOf(TTransaction& tr, TCashSum Sum, const TBusinessWindow& window)
+Currency TSuitouDataModule::SumOf(TTransaction& tr, TCashSum Sum, const TReportPeriod& window)
 {
     TQuery q(tr, SumStatement(Sum));
     BindWindow(q, window);
@@ -387,7 +382,7 @@ Currency TSuitouDataModule::SumOf(TTransaction& tr, TCashSum Sum, const TBusines
 
 Currency TSuitouDataModule::CashSum(TCashSum Sum, const QDate& BusinessDate)
 {
-    const TBusinessWindow window = Window(BusinessDate);
+    const TReportPeriod window = Window(BusinessDate);
     TTransactionScope scope(FDatabase);
     const Currency sum = SumOf(scope.Transaction(), Sum, window);
     scope.Commit();
@@ -396,7 +391,7 @@ Currency TSuitouDataModule::CashSum(TCashSum Sum, const QDate& BusinessDate)
 
 Currency TSuitouDataModule::CalcRegiCash(const QDate& BusinessDate)
 {
-    const TBusinessWindow window = Window(BusinessDate);
+    const TReportPeriod window = Window(BusinessDate);
     TTransactionScope scope(FDatabase);
     const Currency cash = SumOf(scope.Transaction(), TCashSum::Suitou, window)
                           + SumOf(scope.Transaction(), TCashSum::UriageCash, window);
@@ -406,7 +401,7 @@ Currency TSuitouDataModule::CalcRegiCash(const QDate& BusinessDate)
 
 std::vector<TSeisanDetail> TSuitouDataModule::Detail(const QDate& BusinessDate, int FirstCode, int LastCode)
 {
-    const TBusinessWindow window = Window(BusinessDate);
+    const TReportPeriod window = Window(BusinessDate);
     TTransactionScope scope(FDatabase);
     TQuery q(scope.Transaction(), u"SELECT B.\"SeisanCode\", SUM(B.\"Price\"), COUNT(B.\"Price\") "_s + SalesFrom
                                       + u" AND B.\"SeisanCode\" BETWEEN :FIRST AND :LAST GROUP BY B.\"SeisanCode\""_s);
@@ -477,7 +472,7 @@ bool TSuitouDataModule::KurikosiCheck()
 
 // ---- Cash daily report
 
-void TSuitouDataModule::FillWorkTable(TTransaction& tr, const TBusinessWindow& window)
+void TSuitouDataModule::FillWorkTable(TTransaction& tr, const TReportPeriod& window)
 {
     TQuery(tr, u"DELETE FROM \"SuitouTemp\""_s).Execute();
     TQuery insert(tr, u"INSERT INTO \"SuitouTemp\" (\"DateTime\", \"Name\", \"Memo\", \"Kingaku\") "
@@ -538,7 +533,7 @@ void TSuitouDataModule::FillWorkTable(TTransaction& tr, const TBusinessWindow& w
 void TSuitouDataModule::SetSuitouListTable(const QDate& BusinessDate, QStringList* List,
                                            const std::function<void(int, int)>& Progress)
 {
-    const TBusinessWindow window = Window(BusinessDate);
+    const TReportPeriod window = Window(BusinessDate);
     TReceiptModule* receipt = List ? nullptr : &Needed(ReceiptModule(), "TReceiptModule");
     const int memoWidth = receipt && receipt->CharCount() == 48 ? 26 : 20;
     const QString rule(ScreenWidth, u'-');

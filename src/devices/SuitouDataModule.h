@@ -9,6 +9,7 @@
 // terminals at once, two rows of one operation) moves on by a millisecond instead of failing.
 
 #include "app/DrawerService.h"
+#include "model/ReportPeriod.h"
 #include "platform/Currency.h"
 
 #include <QDate>
@@ -70,11 +71,6 @@ struct TKinshuCount {
     Currency Total() const;
 };
 
-// From the start of a business date (its day-change time) to one millisecond before the next.
-struct TBusinessWindow {
-    QDateTime Start, End;
-};
-
 // The sums over one business day that other screens and reports share.
 enum class TCashSum {
     Suitou,        // the whole cash book
@@ -103,7 +99,8 @@ public:
     TSuitouDataModule(const TSuitouDataModule&) = delete;
     TSuitouDataModule& operator=(const TSuitouDataModule&) = delete;
 
-    static TBusinessWindow Window(const QDate& BusinessDate);
+    // The business day's window (the report period of that one day).
+    static TReportPeriod Window(const QDate& BusinessDate);
 
     // Writes one cash-book row, joining the caller's unit of work; returns the instant stored
     // (the row's own, or the next free millisecond). Throws std::invalid_argument for an
@@ -178,10 +175,10 @@ private:
     QDateTime InsertSuitou(const TSuitouRow& Row);
     std::optional<TKinshuCount> GetKinshuCount(const QString& Table, const QDate& DataDate);
     void SaveKinshuCount(const QString& Table, const TKinshuCount& Count);
-    Currency SumOf(TTransaction& tr, TCashSum Sum, const TBusinessWindow& window);
+    Currency SumOf(TTransaction& tr, TCashSum Sum, const TReportPeriod& window);
     std::vector<TSeisanDetail> Detail(const QDate& BusinessDate, int FirstCode, int LastCode);
     QDateTime InsertKurikosi(const QDateTime& At, Currency Amount);
-    void FillWorkTable(TTransaction& tr, const TBusinessWindow& window);
+    void FillWorkTable(TTransaction& tr, const TReportPeriod& window);
     void EmptyTables(const QStringList& Tables);
 
     TDatabase& FDatabase;

@@ -167,7 +167,7 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
         return form.ExecOrderEntry(rptr);
     };
     // The operations menu's "オーダー用紙印刷".
-    screens.OperationScreens[21] = [&modules](QWidget* owner) {
+    screens.OperationScreens[omOrderPaper] = [&modules](QWidget* owner) {
         TOrderPaperPrinter printer;
         if (modules.Find<TReceiptModule>() && modules.Find<TDeviceHost>()) {
             printer.Separator = modules.Receipts().ReceiptSeparator();

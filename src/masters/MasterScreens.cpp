@@ -87,7 +87,7 @@ void RegisterStockScreens(TMainScreenServices& screens, TDataModules& modules)
     TChargePresetDataModule* charges = modules.Find<TChargePresetDataModule>();
     if (!stock) return;
     // The loss entry of the operations menu; without the receipt queue it prints no slip.
-    screens.OperationScreens[19] = [&db = modules.Database(), stock, receipts = modules.Find<TReceiptModule>(),
+    screens.OperationScreens[omMenuLoss] = [&db = modules.Database(), stock, receipts = modules.Find<TReceiptModule>(),
                                     host = modules.Find<TDeviceHost>()](QWidget* owner) {
         TMenuLossEntryForm form(db, *stock, receipts, [host] { return host ? host->PaperCutStr(0) : QStringLiteral("\n"); },
                                 owner);

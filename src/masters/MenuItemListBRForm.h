@@ -4,7 +4,7 @@
 // free item at price 0), the tax flag's text and the barcode; the page number at the foot.
 // Items whose class or sales class has no row are left out. Nothing prints without items.
 
-#include "masters/ReportRows.h"
+#include "reportengine/ReportRows.h"
 #include "reportengine/BandReport.h"
 
 #include <memory>

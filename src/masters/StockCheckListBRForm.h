@@ -3,7 +3,7 @@
 // stock as last calculated, in cases and loose units, and empty boxes with the unit names to
 // write the count into; the page number at the foot. Nothing prints without materials.
 
-#include "masters/ReportRows.h"
+#include "reportengine/ReportRows.h"
 #include "reportengine/BRPreviewReport.h"
 #include "reportengine/BandReport.h"
 

@@ -5,7 +5,7 @@
 // with the totals of the amounts at the end and the page number at the foot. The rows are
 // the monthly aggregation's (TGeppouDataModule::CalcStockTakeList); nothing prints without.
 
-#include "masters/ReportRows.h"
+#include "reportengine/ReportRows.h"
 #include "reportengine/BRPreviewReport.h"
 #include "reportengine/BandReport.h"
 

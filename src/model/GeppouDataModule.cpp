@@ -162,8 +162,7 @@ class TPeriodQuery : public TQuery {
 public:
     TPeriodQuery(TTransaction& tr, const QString& sql, const TReportPeriod& period) : TQuery(tr, sql)
     {
-        Param(u"PeriodStart"_s).SetDateTime(period.Start);
-        Param(u"PeriodEnd"_s).SetDateTime(period.End);
+        period.Bind(*this, u"PeriodStart"_s, u"PeriodEnd"_s);
         if (HasParam(u"Shift"_s))
             Param(u"Shift"_s).SetInteger(period.Shift());
     }
@@ -171,7 +170,7 @@ public:
 
 // The business date of a sale's check-out, in SQL.
 const QString BusinessDate = u"CAST(DATEADD(MILLISECOND, CAST(:Shift AS BIGINT), U.\"CheckOutTime\") AS DATE)"_s;
-const QString InPeriod = u"U.\"CheckOutTime\" >= :PeriodStart AND U.\"CheckOutTime\" <= :PeriodEnd"_s;
+const QString InPeriod = u"U.\"CheckOutTime\" >= :PeriodStart AND U.\"CheckOutTime\" < :PeriodEnd"_s;
 
 } // namespace
 
@@ -510,7 +509,7 @@ TReceiptTantos ReceiptTantos(TTransaction& tr, const TReportPeriod& period, bool
                    "MAX(CASE WHEN M.\"BRankNominateFlag\" = 1 THEN 1 ELSE 0 END) "
                    "FROM (SELECT O.\"ReceiptNo\", O.\"Tanto\", O.\"MenuCode\" FROM \"UriageOrder\" O "
                    "JOIN \"MenuItem\" I ON I.\"Code\" = O.\"MenuCode\" "
-                   "WHERE O.\"ReceiptNo\" > 0 AND O.\"DateTime\" >= :PeriodStart AND O.\"DateTime\" <= :PeriodEnd "_s
+                   "WHERE O.\"ReceiptNo\" > 0 AND O.\"DateTime\" >= :PeriodStart AND O.\"DateTime\" < :PeriodEnd "_s
                        + (setItemsOnly ? u"AND I.\"TableChargeWhenSelectFlag\" <> 0 "_s : QString())
                        + u"GROUP BY O.\"ReceiptNo\", O.\"Tanto\", O.\"MenuCode\" HAVING SUM(O.\"Quantity\") > 0) X "
                          "JOIN \"MenuItem\" M ON M.\"Code\" = X.\"MenuCode\" GROUP BY X.\"ReceiptNo\", X.\"Tanto\""_s,
@@ -658,7 +657,7 @@ void TGeppouDataModule::CalcJoshiRank(const QDate& StartDate, const QDate& EndDa
                                   "FROM \"UriageSetChargeRank\" S JOIN \"UriageNominateItem\" N ON N.\"ReceiptNo\" = S.\"ReceiptNo\" "
                                   "AND N.\"IndexNo\" = S.\"IndexNo\" AND N.\"SetNo\" = S.\"SetNo\" "
                                   "JOIN \"MenuItem\" M ON M.\"Code\" = N.\"MenuCode\" WHERE S.\"ReceiptNo\" > 0 "
-                                  "AND S.\"StartTime\" >= :PeriodStart AND S.\"StartTime\" <= :PeriodEnd ORDER BY 1, 2, 3"_s,
+                                  "AND S.\"StartTime\" >= :PeriodStart AND S.\"StartTime\" < :PeriodEnd ORDER BY 1, 2, 3"_s,
                               period);
             sets.Open();
             struct TRow {
@@ -709,7 +708,7 @@ void TGeppouDataModule::CalcJoshiRank(const QDate& StartDate, const QDate& EndDa
                                  "JOIN \"UriageNominateItem\" N ON N.\"ReceiptNo\" = S.\"ReceiptNo\" "
                                  "AND N.\"IndexNo\" = S.\"IndexNo\" AND N.\"SetNo\" = S.\"SetNo\" "
                                  "JOIN \"MenuItem\" M ON M.\"Code\" = N.\"MenuCode\" WHERE S.\"ReceiptNo\" > 0 "
-                                 "AND S.\"StartTime\" >= :PeriodStart AND S.\"StartTime\" <= :PeriodEnd GROUP BY 1, 2, 3"_s,
+                                 "AND S.\"StartTime\" >= :PeriodStart AND S.\"StartTime\" < :PeriodEnd GROUP BY 1, 2, 3"_s,
                              period);
         results.Open();
         while (results.Next())
@@ -1015,7 +1014,7 @@ void TGeppouDataModule::CalcStockTakeList(int yy, int mm)
     {
         TPeriodQuery q(tr, u"SELECT L.\"MaterialCode\", SUM(O.\"Quantity\" * L.\"UseQuantity\"), SUM(O.\"Quantity\" * O.\"Price\") "
                            "FROM \"UriageOrder\" O JOIN \"ItemLink\" L ON L.\"MenuCode\" = O.\"MenuCode\" "
-                           "WHERE O.\"DateTime\" >= :PeriodStart AND O.\"DateTime\" <= :PeriodEnd GROUP BY 1"_s,
+                           "WHERE O.\"DateTime\" >= :PeriodStart AND O.\"DateTime\" < :PeriodEnd GROUP BY 1"_s,
                        period);
         q.Open();
         while (q.Next())
@@ -1026,7 +1025,7 @@ void TGeppouDataModule::CalcStockTakeList(int yy, int mm)
     }
     {
         TPeriodQuery q(tr, u"SELECT \"MaterialCode\", SUM(\"Quantity\") FROM \"MenuLoss\" "
-                           "WHERE \"DateTime\" >= :PeriodStart AND \"DateTime\" <= :PeriodEnd GROUP BY 1"_s,
+                           "WHERE \"DateTime\" >= :PeriodStart AND \"DateTime\" < :PeriodEnd GROUP BY 1"_s,
                        period);
         q.Open();
         while (q.Next())

@@ -1,24 +1,45 @@
 #pragma once
-// The moments a range of business days covers: from the day-change time of the first date up
-// to one millisecond before the change time of the day after the last, both ends included.
+// The business-day window of every report: a day or a range of business days as the half-open
+// span of instants [first date + change time, day after the last date + change time). A
+// statement binds it as parameters and compares "t >= :S AND t < :E", so an instant at the very
+// change time belongs to the day it opens and no instant falls between two days.
+//
+//     const TReportPeriod day = TReportPeriod::Day(date, SystemPreset.UpdateTime);
+//     TQuery q(tr, u"SELECT ... WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E"_s);
+//     day.Bind(q);
+
+#include "platform/db/Database.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
 
-struct TReportPeriod {
-    QDate StartDate, EndDate;
+// A half-open span of instants [Start, End); empty when End is not after Start.
+struct TTimeWindow {
     QDateTime Start, End;
-    QTime ChangeTime;
+
+    bool Contains(const QDateTime& t) const { return t >= Start && t < End; }
+    bool Empty() const { return !(Start < End); }
+    // Binds Start to :startName and End to :endName.
+    void Bind(TQuery& q, const QString& startName = QStringLiteral("S"), const QString& endName = QStringLiteral("E")) const
+    {
+        q.Param(startName).SetDateTime(Start);
+        q.Param(endName).SetDateTime(End);
+    }
+};
+
+struct TReportPeriod : TTimeWindow {
+    QDate StartDate, EndDate;
+    QTime ChangeTime;       // End is not in the period: the change time of the day after EndDate
 
     TReportPeriod(const QDate& startDate, const QDate& endDate, const QTime& changeTime)
-        : StartDate(startDate)
+        : TTimeWindow{QDateTime(startDate, changeTime), QDateTime(endDate.addDays(1), changeTime)}
+        , StartDate(startDate)
         , EndDate(endDate)
-        , Start(startDate, changeTime)
-        , End(QDateTime(endDate.addDays(1), changeTime).addMSecs(-1))
         , ChangeTime(changeTime)
     {
     }
+    static TReportPeriod Day(const QDate& date, const QTime& changeTime) { return {date, date, changeTime}; }
 
     // Dates from StartDate to EndDate; none when the range ends before it starts.
     int Days() const { return EndDate < StartDate ? 0 : int(StartDate.daysTo(EndDate)) + 1; }

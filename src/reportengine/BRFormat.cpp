@@ -1,5 +1,7 @@
 #include "reportengine/BRFormat.h"
 
+#include "platform/DateText.h"
+
 #include <QRegularExpression>
 #include <cmath>
 
@@ -165,68 +167,7 @@ std::optional<QString> BRFormatFloat(const QString& Mask, double Value)
     return m.Prefix + number + m.Suffix;
 }
 
-QString BRFormatDateTime(const QString& Mask, const QDateTime& Value)
-{
-    const QDate d = Value.date();
-    const QTime t = Value.time();
-    const QLocale& names = BRFormatSettings().Names;
-    const bool twelveHours = Mask.contains(QStringLiteral("am/pm"), Qt::CaseInsensitive);
-    QString out;
-    bool afterHour = false;
-    auto run = [&](qsizetype i, QChar c) {
-        qsizetype n = 0;
-        while (i + n < Mask.size() && Mask[i + n].toLower() == c)
-            ++n;
-        return n;
-    };
-    for (qsizetype i = 0; i < Mask.size();) {
-        const QChar c = Mask[i];
-        const QChar lower = c.toLower();
-        if (c == u'\'' || c == u'"') {
-            const qsizetype end = Mask.indexOf(c, i + 1);
-            const qsizetype stop = end < 0 ? Mask.size() : end;
-            out += Mask.mid(i + 1, stop - i - 1);
-            i = stop + 1;
-            continue;
-        }
-        if (Mask.mid(i, 5).compare(QStringLiteral("am/pm"), Qt::CaseInsensitive) == 0) {
-            out += t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
-            i += 5;
-            continue;
-        }
-        const qsizetype n = run(i, lower);
-        auto two = [](int v) { return QString::number(v).rightJustified(2, u'0'); };
-        if (lower == u'y') {
-            out += n <= 2 ? two(d.year() % 100) : QString::number(d.year()).rightJustified(4, u'0');
-        } else if (lower == u'm' && afterHour && n <= 2) {
-            out += n == 2 ? two(t.minute()) : QString::number(t.minute());
-            afterHour = false;
-        } else if (lower == u'm') {
-            out += n >= 4 ? names.monthName(d.month(), QLocale::LongFormat) : n == 3 ? names.monthName(d.month(), QLocale::ShortFormat)
-                 : n == 2 ? two(d.month()) : QString::number(d.month());
-        } else if (lower == u'd') {
-            out += n >= 4 ? names.dayName(d.dayOfWeek(), QLocale::LongFormat) : n == 3 ? names.dayName(d.dayOfWeek(), QLocale::ShortFormat)
-                 : n == 2 ? two(d.day()) : QString::number(d.day());
-        } else if (lower == u'h') {
-            const int hour = twelveHours ? (t.hour() + 11) % 12 + 1 : t.hour();
-            out += n >= 2 ? two(hour) : QString::number(hour);
-        } else if (lower == u'n') {
-            out += n >= 2 ? two(t.minute()) : QString::number(t.minute());
-        } else if (lower == u's') {
-            out += n >= 2 ? two(t.second()) : QString::number(t.second());
-        } else if (lower == u'z') {
-            out += n >= 3 ? QString::number(t.msec()).rightJustified(3, u'0') : QString::number(t.msec());
-        } else {
-            out += QString(n, c);
-        }
-        if (lower == u'h')
-            afterHour = true;
-        else if (lower != u':' && lower != u' ' && lower != u'm')
-            afterHour = false;
-        i += n;
-    }
-    return out;
-}
+QString BRFormatDateTime(const QString& Mask, const QDateTime& Value) { return DateText(Mask, Value); }
 
 std::optional<QTime> BRParseTime(const QString& Text)
 {

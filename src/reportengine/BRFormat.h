@@ -22,8 +22,8 @@ const TBRFormatSettings& BRFormatSettings();
 // point, E+/E- exponents, quoted literal text, and up to three sections (positive; negative;
 // zero). None when the mask cannot format the value.
 std::optional<QString> BRFormatFloat(const QString& Mask, double Value);
-// A date and time by a mask of yyyy, yy, m(m), mmm(m), d(d), ddd(d), h(h), n(n), s(s), z(zz),
-// am/pm and quoted text; "m" after an hour means minutes.
+// A date and time by a mask: the program's one date text function, DateText
+// (platform/DateText.h).
 QString BRFormatDateTime(const QString& Mask, const QDateTime& Value);
 // A date, a time or both in the short date and long time formats (seconds optional).
 std::optional<QDateTime> BRParseDateTime(const QString& Text);

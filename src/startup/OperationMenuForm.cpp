@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const std::array<QString, 22> Captions{
+const std::array<QString, OperationScreenCount + 1> Captions{
     QString(),           u"来店ポイント処理"_s, u"レシート再発行処理"_s, u"現状売上確認"_s, u"予約一覧"_s,
     u"日払い処理"_s,     u"入金処理"_s,         u"出金処理"_s,           u"釣り銭入金処理"_s, u"最終締め出金処理"_s,
     u"現金出納訂正処理"_s, u"売掛金回収処理"_s,   u"メール受信処理"_s,     u"設定処理"_s,     u"売上データ送信"_s,
@@ -28,13 +28,13 @@ TOperationMenuForm::TOperationMenuForm(QWidget* floorScreen, const TRoomInfoData
 {
     setObjectName(u"OperationMenuForm"_s);
     SetTitle(u"業務メニュー"_s);
-    for (int n = 1; n <= 21; ++n) {
-        if (n == 5) SetMenuItem(n, Captions[size_t(n)], [this] { Hibarai(); });
-        else if (n == 13) SetMenuItem(n, Captions[size_t(n)], [this] { Settings(); });
+    for (int n = 1; n <= OperationScreenCount; ++n) {
+        if (n == omHibarai) SetMenuItem(n, Captions[size_t(n)], [this] { Hibarai(); });
+        else if (n == omSettings) SetMenuItem(n, Captions[size_t(n)], [this] { Settings(); });
         else SetMenuItem(n, Captions[size_t(n)], [this, n] { OpenScreen(n); });
     }
-    SetMenuItem(24, u"業務終了"_s, [this] { EndOfBusiness(); });
-    SpeedButton(24)->setStyleSheet(u"color: red;"_s);
+    SetMenuItem(omEndOfBusiness, u"業務終了"_s, [this] { EndOfBusiness(); });
+    SpeedButton(omEndOfBusiness)->setStyleSheet(u"color: red;"_s);
 }
 
 void TOperationMenuForm::showEvent(QShowEvent* e)
@@ -48,20 +48,22 @@ void TOperationMenuForm::showEvent(QShowEvent* e)
 void TOperationMenuForm::ApplyEnablingRules()
 {
     const TMainScreenServices& services = MainScreenServices();
-    for (int n = 1; n <= 21; ++n) {
+    for (int n = 1; n <= OperationScreenCount; ++n) {
         bool registered = bool(services.OperationScreens[size_t(n)]);
-        if (n == 5) registered = services.SelectStaffCast && services.Hibarai;
-        if (n == 13) registered = bool(services.SettingMenu);
+        if (n == omHibarai) registered = services.SelectStaffCast && services.Hibarai;
+        if (n == omSettings) registered = bool(services.SettingMenu);
         if (!registered) SpeedButton(n)->setEnabled(false);
     }
     const quint8 mode = DataBaseModule().TerminalMode();
     if (mode == tmBack) {
-        for (int n : {1, 2, 6, 7, 8, 9, 10, 21}) SpeedButton(n)->setEnabled(false);
+        for (int n : {omVisitPoint, omReceiptReprint, omCashIn, omCashOut, omTurisenIn, omSimeShukkin,
+                      omSuitouCorrection, omOrderPaper})
+            SpeedButton(n)->setEnabled(false);
     } else if (mode == tmOrder || LocalPreset.SystemType == stPantry) {
         for (int n = 1; n <= 30; ++n)
-            if (n != 13 && n != 20) SpeedButton(n)->setEnabled(false);
+            if (n != omSettings && n != omCastSalesAdjustment) SpeedButton(n)->setEnabled(false);
     }
-    if (LocalPreset.OptionFlag[loNoReceipt]) SpeedButton(21)->setEnabled(false);
+    if (LocalPreset.OptionFlag[loNoReceipt]) SpeedButton(omOrderPaper)->setEnabled(false);
 }
 
 void TOperationMenuForm::OpenScreen(int n)

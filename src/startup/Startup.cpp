@@ -21,6 +21,8 @@
 #include "platform/db/ClientShutdown.h"
 #include "reportengine/BRXPreviewInterface.h"
 #include "reportengine/StandardPreview.h"
+#include "reports/ReportScreens.h"
+#include "reports/daily/DailyReportScreens.h"
 #include "schema/Backup.h"
 #include "schema/BackupForm.h"
 #include "schema/MasterInitializeModule.h"
@@ -105,6 +107,8 @@ void RegisterStandardScreens(TMainScreenServices& screens, TDataModules& modules
     RegisterFloorScreens(screens, modules);
     RegisterSettlementScreens(screens, modules);
     RegisterMasterScreens(screens, modules);
+    RegisterReportMenus(screens);
+    RegisterDailyReportScreens(screens, modules);
 }
 
 TDataBaseModuleServices StandardDataBaseServices(TServerSearchSettings search)

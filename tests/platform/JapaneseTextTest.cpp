@@ -122,3 +122,57 @@ TEST(AnsiFormat, MismatchedArgumentsAreErrors)
     EXPECT_THROW(AnsiFormat(u"%s"_s, {5}), EFormatError);
     EXPECT_THROW(AnsiFormat(u"%q"_s, {5}), EFormatError);
 }
+
+// Every fixed-width format the receipt and report lines use, over zero, negatives, grouping
+// and names mixing half- and full-width characters.
+TEST(AnsiFormat, ReportFormats)
+{
+    struct Case { const char16_t* format; TFormatArg arg; const char16_t* expected; };
+    const Case cases[] = {
+        {u"%.0n", Currency(0), u"0"},
+        {u"%.0n", Currency(1234567), u"1,234,567"},
+        {u"%.0n", Currency(-1234567), u"-1,234,567"},
+        {u"%8.2n", 1234.5, u"1,234.50"},
+        {u"%8.2n", -3.0, u"   -3.00"},
+        {u"%.0m", Currency(0), u"¥0"},
+        {u"%.0m", Currency(-1234567), u"-¥1,234,567"},
+        {u"%8.0m", Currency(1234567), u"¥1,234,567"},   // wider than the field: never cut
+        {u"%8.0m", Currency(-12), u"    -¥12"},
+        {u"%.d", 0, u"0"},                         // an empty precision is 0, and 0 still prints
+        {u"%.d", -1234567, u"-1234567"},
+        {u"%11.0d", 1234567, u"    1234567"},
+        {u"%11.0d", 0, u"          0"},
+        {u"%0.7d", 42, u"0000042"},
+        {u"%0.7d", -42, u"-0000042"},
+        {u"%5.1f%%", 12.34, u" 12.3%"},
+        {u"%5.1f%%", 0.0, u"  0.0%"},
+        {u"%5.1f%%", -5.0, u" -5.0%"},
+        // Halves are rounded away from zero, on the value as stored: 0.125 and 2.5 are exact
+        // halves; 2.675 is stored just below its half and goes down.
+        {u"%.0f", 2.5, u"3"},
+        {u"%.0f", -2.5, u"-3"},
+        {u"%.2f", 0.125, u"0.13"},
+        {u"%.2f", 2.675, u"2.67"},
+        {u"%.0n", 1234567.5, u"1,234,568"},
+        {u"%.0m", Currency::FromScaled(-25000), u"-¥3"},
+        {u"%.0f", -0.4, u"0"},
+        {u"%-18.18s|", Q(u"ﾏｲｸ田中ﾀﾛｳ様ABC"), u"ﾏｲｸ田中ﾀﾛｳ様ABC   |"},   // 15 bytes, three blanks
+        {u"%-18.18s|", Q(u"ABCDEFGHIJKLMNOPQ漢字"), u"ABCDEFGHIJKLMNOPQ |"},   // no half character
+        {u"%-18.18s|", Q(u"シャンパン・ドンペリニヨン"), u"シャンパン・ドンペ|"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AnsiFormat(Q(c.format), {c.arg}), Q(c.expected)) << QString::fromUtf16(c.format).toStdString();
+    EXPECT_EQ(AnsiFormat(u"%*s|"_s, {6, Q(u"ｱｲ")}), Q(u"    ｱｲ|"));
+}
+
+// A receipt row of the 48-column and the 42-column paper keeps its byte sum whatever the name.
+TEST(AnsiFormat, ReceiptRowsKeepTheirByteSums)
+{
+    const QString names[] = {Q(u""), Q(u"ﾋﾞｰﾙ"), Q(u"ドンペリニヨン・ロゼ・ヴィンテージ"), Q(u"A列ﾋﾞｰﾙ大瓶ｾｯﾄ(ﾎﾞﾄﾙ)")};
+    for (const QString& name : names) {
+        const QString wide = AnsiFormat(u"%-18.18s%5d%10.0n%15.0m"_s, {name, -12, Currency(-1234567), Currency(1234567)});
+        EXPECT_EQ(ShiftJisLength(wide), 48) << wide.toStdString();
+        const QString narrow = AnsiFormat(u"%-16.16s%4d%11.0n%11.0m"_s, {name, 0, Currency(0), Currency(-9999)});
+        EXPECT_EQ(ShiftJisLength(narrow), 42) << narrow.toStdString();
+    }
+}

@@ -1,9 +1,11 @@
 #pragma once
-// A printed text compared with its golden copy as the printer receives both: Shift-JIS bytes.
+// A printed text or a CSV file compared with its golden copy as the printer or the file
+// receives both: Shift-JIS bytes.
 // On a difference both texts are shown whole.
 
 #include "platform/JapaneseText.h"
 
+#include <QFile>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -12,3 +14,16 @@ inline void ExpectGolden(const QString& actual, const QString& golden)
     EXPECT_EQ(ToShiftJis(actual), ToShiftJis(golden)) << "actual:\n" << actual.toStdString() << "\ngolden:\n"
                                                       << golden.toStdString();
 }
+
+// A golden copy kept as a data file beside its test (UTF-8, lines ended by LF, which stand for
+// the CR LF the printer or the file receives); an unreadable file fails the test.
+inline QString GoldenFileText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "no golden file " << path.toStdString();
+        return {};
+    }
+    return QString::fromUtf8(file.readAll()).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+}
+inline void ExpectGoldenFile(const QString& actual, const QString& path) { ExpectGolden(actual, GoldenFileText(path)); }

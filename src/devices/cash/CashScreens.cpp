@@ -18,9 +18,6 @@
 #include "model/TenpoInfo.h"
 
 namespace {
-// The operations menu's buttons of the cash screens.
-constexpr size_t omCashIn = 6, omCashOut = 7, omTurisenIn = 8, omSimeShukkin = 9, omSuitouCorrection = 10, omUrikakeKaishuu = 11;
-
 // Practice moves no real money: the screens that write the cash book open nothing. (The
 // closing count still opens: it only checks in practice.)
 bool RefusedInPractice()

@@ -42,7 +42,7 @@ const QString ListSQL =
     "LEFT JOIN \"Member\" M ON M.\"MemberNo\" = U.\"MemberNo\" AND M.\"StoreNo\" = U.\"MemberStoreNo\" "
     "LEFT JOIN \"RoomPreset\" R ON R.\"RoomPointer\" = U.\"Rptr\" "
     "LEFT JOIN \"Aiban\" A ON A.\"ReceiptNo\" = U.\"ReceiptNo\" "
-    "WHERE U.\"CheckOutTime\" BETWEEN :START_DT AND :END_DT "
+    "WHERE U.\"CheckOutTime\" >= :START_DT AND U.\"CheckOutTime\" < :END_DT "
     "GROUP BY U.\"ReceiptNo\", U.\"CheckOutTime\", U.\"Person\", U.\"CheckInTime\", U.\"ReStartCount\", "
     "U.\"MemberNo\", M.\"Name\", U.\"Rptr\", R.\"RoomNumber\" "
     "ORDER BY U.\"ReceiptNo\""_s;
@@ -54,7 +54,7 @@ const QString CastsSQL =
     " UNION SELECT O.\"ReceiptNo\", O.\"Tanto\" FROM \"UriageOrder\" O) X "
     "JOIN \"Companion\" C ON C.\"Code\" = X.\"Cast\" "
     "JOIN \"Uriage\" U ON U.\"ReceiptNo\" = X.\"ReceiptNo\" "
-    "WHERE U.\"CheckOutTime\" BETWEEN :START_DT AND :END_DT"_s;
+    "WHERE U.\"CheckOutTime\" >= :START_DT AND U.\"CheckOutTime\" < :END_DT"_s;
 
 int WholeYen(Currency amount) { return int(amount.Trunc()); }
 
@@ -64,9 +64,10 @@ TReceiptReprint::TReceiptReprint(TDataModules& modules) : FModules(modules) {}
 
 void TReceiptReprint::Load(const QDate& businessDate)
 {
-    const TReportPeriod day(businessDate, businessDate, SystemPreset.UpdateTime);
+    const TReportPeriod day = TReportPeriod::Day(businessDate, SystemPreset.UpdateTime);
     const QDateTime now = TClock::Now();
-    const QDateTime end = businessDate == GetBusinessDate(now) ? now : day.End;
+    // The present business day up to now, its instant included.
+    const QDateTime end = businessDate == GetBusinessDate(now) ? now.addMSecs(1) : day.End;
     TDatabase& db = FModules.Database();
     TTransactionScope scope(db, {.ReadOnly = true});
     const TQueryParams range{{u"START_DT"_s, day.Start}, {u"END_DT"_s, end}};

@@ -13,12 +13,6 @@
 #include "floor/settlement/RegiMinusForm.h"
 #include "floor/settlement/TicketEntryForm.h"
 
-namespace {
-
-constexpr size_t omReceiptReprint = 2;   // the operations menu's button
-
-} // namespace
-
 void RegisterSettlementScreens(TMainScreenServices& screens, TDataModules& modules)
 {
     // The one settlement screen serves the floor tables, the front-sale loop (pointer 128) and

@@ -1,5 +1,5 @@
 #pragma once
-// What the list reports of the masters share: rows held in memory as a report dataset, and
+// What the list reports share: rows held in memory as a report dataset, and
 // controls and rules placed on a band in millimetres with the reports' font.
 
 #include "reportengine/BRBand.h"

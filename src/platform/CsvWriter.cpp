@@ -1,0 +1,95 @@
+#include "platform/CsvWriter.h"
+
+#include "platform/DateText.h"
+#include "platform/JapaneseText.h"
+
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+
+TCsvWriter& TCsvWriter::Header(const QStringList& captions)
+{
+    for (const QString& caption : captions) Text(caption);
+    return EndRow();
+}
+
+TCsvWriter& TCsvWriter::Text(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(u'"', u"\"\""_s);
+    Field(ToShiftJis(u'"' + quoted + u'"'));
+    return *this;
+}
+
+TCsvWriter& TCsvWriter::Number(qint64 value)
+{
+    Field(QByteArray::number(value));
+    return *this;
+}
+
+TCsvWriter& TCsvWriter::Number(const Currency& value)
+{
+    Field(value.ToString().toLatin1());
+    return *this;
+}
+
+TCsvWriter& TCsvWriter::Number(double value, int decimals)
+{
+    QString text = QString::number(value, 'f', decimals);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0')) text.chop(1);
+        if (text.endsWith(u'.')) text.chop(1);
+    }
+    if (text == u"-0"_s) text = u"0"_s;
+    Field(text.toLatin1());
+    return *this;
+}
+
+TCsvWriter& TCsvWriter::Date(const QDate& value, const QString& mask)
+{
+    Field(value.isValid() ? ToShiftJis(DateText(mask, value)) : QByteArray());
+    return *this;
+}
+
+TCsvWriter& TCsvWriter::Date(const QDateTime& value, const QString& mask)
+{
+    Field(value.isValid() ? ToShiftJis(DateText(mask, value)) : QByteArray());
+    return *this;
+}
+
+TCsvWriter& TCsvWriter::Empty()
+{
+    Field({});
+    return *this;
+}
+
+TCsvWriter& TCsvWriter::EndRow()
+{
+    FBytes += "\r\n";
+    FRowStarted = false;
+    return *this;
+}
+
+void TCsvWriter::Field(const QByteArray& bytes)
+{
+    if (FRowStarted) FBytes += ',';
+    FBytes += bytes;
+    FRowStarted = true;
+}
+
+void TCsvWriter::Save(const QString& path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(FBytes) != FBytes.size() || !file.commit())
+        throw ECsvWriteError(u"%1 に書き込めません: %2"_s.arg(path, file.errorString()).toStdString());
+}
+
+QString CsvFileName(const QString& title, const QString& subject)
+{
+    return subject.isEmpty() ? title + u".csv"_s : title + u'(' + subject + u")"_s + u".csv"_s;
+}
+
+QString PeriodText(const QDate& from, const QDate& to)
+{
+    return DateText(u"yyyymmdd"_s, from) + u'-' + DateText(u"yyyymmdd"_s, to);
+}

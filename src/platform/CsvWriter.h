@@ -1,0 +1,64 @@
+#pragma once
+// The CSV files of the reports: Shift-JIS (code page 932), lines ended by CR LF, text and
+// captions in double quotes with inner quotes doubled, amounts and counts unquoted in plain
+// decimal (no grouping, decimals only when present), an empty field for a missing date. The
+// file is written beside its place and renamed over it once whole, so a failed write leaves
+// no half file and the old file, if any, as it was.
+//
+//     TCsvWriter csv;
+//     csv.Header({u"日付"_s, u"キャスト名"_s, u"給与"_s});
+//     for (const TDayRow& r : rows)
+//         csv.Date(r.Day, u"yyyy/m/d"_s).Text(r.Name).Number(r.Pay).EndRow();
+//     csv.Save(path);                      // throws ECsvWriteError
+//     QString name = CsvFileName(u"キャスト給与期間集計"_s, PeriodText(from, to));
+
+#include "platform/Currency.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+class ECsvWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TCsvWriter {
+public:
+    // One row of quoted captions (a section's header where a report repeats it).
+    TCsvWriter& Header(const QStringList& captions);
+    TCsvWriter& Text(const QString& text);
+    TCsvWriter& Number(qint64 value);
+    TCsvWriter& Number(int value) { return Number(qint64(value)); }
+    TCsvWriter& Number(const Currency& value);
+    // Up to decimals places, trailing zeros dropped: 12.5, 3.
+    TCsvWriter& Number(double value, int decimals = 4);
+    // A date or time by a DateText mask, unquoted; an empty field when there is none.
+    TCsvWriter& Date(const QDate& value, const QString& mask);
+    TCsvWriter& Date(const QDateTime& value, const QString& mask);
+    // An empty field.
+    TCsvWriter& Empty();
+    // Ends the row (CR LF).
+    TCsvWriter& EndRow();
+
+    // The text so far as Shift-JIS bytes.
+    const QByteArray& Bytes() const { return FBytes; }
+    // Writes the file at path whole or not at all; throws ECsvWriteError with the system's
+    // reason when it cannot.
+    void Save(const QString& path) const;
+
+private:
+    void Field(const QByteArray& bytes);
+
+    QByteArray FBytes;
+    bool FRowStarted = false;
+};
+
+// The file name a report's save dialog proposes: the title, the subject (a person, a day or a
+// period) in parentheses, ".csv"; without a subject the title alone.
+QString CsvFileName(const QString& title, const QString& subject = {});
+// A period as the file names write it: "yyyymmdd-yyyymmdd".
+QString PeriodText(const QDate& from, const QDate& to);

@@ -1,0 +1,12 @@
+#pragma once
+// "月報印刷", the monthly report menu (button 2 of the report and member menu): 35 date-range
+// reports, each enabled when its library has registered it (rsGeppou + button); button 21
+// only while the referral-desk setting is on.
+
+#include "reports/ReportMenuForm.h"
+
+class TGeppouMenuForm : public TReportMenuForm {
+    Q_OBJECT
+public:
+    explicit TGeppouMenuForm(const TMainScreenServices& screens, QWidget* parent = nullptr);
+};

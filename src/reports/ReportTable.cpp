@@ -1,0 +1,110 @@
+#include "reports/ReportTable.h"
+
+#include "platform/CsvWriter.h"
+#include "platform/DateText.h"
+#include "platform/JapaneseText.h"
+
+using namespace Qt::StringLiterals;
+
+int TReportTable::Column(const QString& field) const
+{
+    for (size_t i = 0; i < Columns.size(); ++i)
+        if (Columns[i].Field == field) return int(i);
+    return -1;
+}
+
+QVariant MoneyValue(const Currency& amount) { return QVariant::fromValue(amount); }
+
+Currency MoneyOf(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<Currency>()) return value.value<Currency>();
+    return value.isValid() ? Currency::FromDouble(value.toDouble()) : Currency();
+}
+
+namespace {
+
+bool Numeric(TReportKind kind) { return kind != rkText && kind != rkDate && kind != rkTime; }
+
+} // namespace
+
+TReportValues SumRow(const TReportTable& table, const QString& label)
+{
+    TReportValues sums(table.Columns.size());
+    bool labelled = false;
+    for (size_t c = 0; c < table.Columns.size(); ++c) {
+        const TReportKind kind = table.Columns[c].Kind;
+        if (kind == rkText && !labelled) {
+            sums[c] = label;
+            labelled = true;
+        } else if (kind == rkMoney) {
+            Currency sum;
+            for (const TReportValues& row : table.Rows) sum += MoneyOf(row[c]);
+            sums[c] = MoneyValue(sum);
+        } else if (kind == rkCount || kind == rkMinutes) {
+            qint64 sum = 0;
+            for (const TReportValues& row : table.Rows) sum += row[c].toLongLong();
+            sums[c] = sum;
+        } else if (kind == rkDecimal) {
+            double sum = 0;
+            for (const TReportValues& row : table.Rows) sum += row[c].toDouble();
+            sums[c] = sum;
+        }
+    }
+    return sums;
+}
+
+bool RightAligned(TReportKind kind) { return Numeric(kind); }
+
+QString CellText(TReportKind kind, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) return {};
+    switch (kind) {
+    case rkText: return value.toString();
+    case rkCount: return AnsiFormat(u"%.0n"_s, {value.toLongLong()});
+    case rkMoney: return AnsiFormat(u"%.0m"_s, {MoneyOf(value)});
+    case rkDecimal: {
+        QString text = AnsiFormat(u"%.2n"_s, {value.toDouble()});
+        while (text.endsWith(u'0')) text.chop(1);
+        if (text.endsWith(u'.')) text.chop(1);
+        return text;
+    }
+    case rkPercent: return AnsiFormat(u"%.1f%%"_s, {value.toDouble()});
+    case rkMinutes: {
+        const qint64 minutes = value.toLongLong();
+        return AnsiFormat(u"%s%d:%.2d"_s, {minutes < 0 ? u"-"_s : QString(), qAbs(minutes) / 60, qAbs(minutes) % 60});
+    }
+    case rkDate: return DateText(u"yyyy/mm/dd"_s, value.toDate());
+    case rkTime:
+        return value.typeId() == QMetaType::QTime ? DateText(u"hh:nn"_s, value.toTime())
+                                                  : DateText(u"hh:nn"_s, value.toDateTime());
+    }
+    return value.toString();
+}
+
+void WriteCsv(TCsvWriter& csv, const TReportTable& table)
+{
+    QStringList captions;
+    for (const TReportColumnInfo& c : table.Columns) captions << c.Caption;
+    csv.Header(captions);
+    auto write = [&](const TReportValues& row) {
+        for (size_t c = 0; c < table.Columns.size(); ++c) {
+            const QVariant& v = row[c];
+            switch (table.Columns[c].Kind) {
+            case rkText: csv.Text(v.toString()); break;
+            case rkCount:
+            case rkMinutes: v.isValid() ? csv.Number(v.toLongLong()) : csv.Empty(); break;
+            case rkMoney: v.isValid() ? csv.Number(MoneyOf(v)) : csv.Empty(); break;
+            case rkDecimal:
+            case rkPercent: v.isValid() ? csv.Number(v.toDouble(), 2) : csv.Empty(); break;
+            case rkDate: csv.Date(v.toDate(), u"yyyy/mm/dd"_s); break;
+            case rkTime:
+                v.typeId() == QMetaType::QTime ? csv.Date(QDateTime(QDate(1899, 12, 30), v.toTime()), u"hh:nn"_s)
+                                               : csv.Date(v.toDateTime(), u"hh:nn"_s);
+                break;
+            }
+        }
+        csv.EndRow();
+    };
+    for (const TReportValues& row : table.Rows) write(row);
+    for (const TReportValues& row : table.Totals) write(row);
+}

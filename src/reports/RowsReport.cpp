@@ -1,0 +1,112 @@
+#include "reports/RowsReport.h"
+
+#include "reportengine/BRDBText.h"
+#include "reportengine/BRPDFDocumentFilter.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The page's printable width in millimetres.
+double PageWidth(bool landscape) { return landscape ? 272 : 185; }
+
+TBRRowsDataSet::TFields Fields(const TReportTable& table)
+{
+    TBRRowsDataSet::TFields fields;
+    for (size_t c = 0; c < table.Columns.size(); ++c) fields.emplace_back(u"F%1"_s.arg(c), TBRFieldType::ftString);
+    return fields;
+}
+
+// Every row as the texts the grid shows.
+std::vector<std::vector<QVariant>> Texts(const TReportTable& table)
+{
+    std::vector<std::vector<QVariant>> rows;
+    for (const TReportValues& row : table.Rows) {
+        std::vector<QVariant> texts;
+        for (size_t c = 0; c < table.Columns.size(); ++c) texts.push_back(CellText(table.Columns[c].Kind, row[c]));
+        rows.push_back(std::move(texts));
+    }
+    return rows;
+}
+
+} // namespace
+
+TRowsReport::TRowsReport(const QString& title, const QStringList& headings, const TReportTable& table, bool landscape)
+    : FRows(u"ReportRows"_s, Fields(table)), FEmpty(table.Rows.empty())
+{
+    BandReport1.ReportTitle = title;
+    BandReport1.Page().SetPaperSize(TBRPaperSize::A4);
+    if (landscape) BandReport1.Page().SetOrientation(TPrinterOrientation::poLandscape);
+    BandReport1.Font = QFont(ReportFontFamily, 9);
+    BandReport1.SetDataSet(&FRows);
+    FPreview.ShowSaveReportButton = false;
+    FPreview.ShowLoadReportButton = false;
+    BandReport1.PreviewController = &FPreview;
+    FRows.SetRows(Texts(table));
+
+    const double width = PageWidth(landscape);
+    std::vector<std::pair<double, double>> spans;   // left and width of each column
+    int shares = 0;
+    for (const TReportColumnInfo& c : table.Columns) shares += std::max(c.Share, 1);
+    double left = 0;
+    for (const TReportColumnInfo& c : table.Columns) {
+        const double w = shares ? width * std::max(c.Share, 1) / shares : width;
+        spans.emplace_back(left, w);
+        left += w;
+    }
+
+    TBRBand& titleBand = BandReport1.CreateBand(TBRBandType::rbTitle);
+    titleBand.Size().SetNativeHeight(100 + 55 * headings.size());
+    PlaceControl<TBRLabel>(titleBand, 0, 0, width, 9, 16, TAlignment::taCenter).SetCaption(title);
+    for (int i = 0; i < headings.size(); ++i)
+        PlaceControl<TBRLabel>(titleBand, 0, 10 + 5.5 * i, width, 5, 10).SetCaption(headings[i]);
+
+    TBRBand& header = BandReport1.CreateBand(TBRBandType::rbColumnHeader);
+    header.Size().SetNativeHeight(60);
+    for (size_t c = 0; c < table.Columns.size(); ++c)
+        PlaceControl<TBRLabel>(header, spans[c].first, 0.5, spans[c].second - 0.5, 4.5, 8, TAlignment::taCenter)
+            .SetCaption(table.Columns[c].Caption);
+    PlaceShape(header, TBRShapeType::brsTopAndBottom, 0, 0, width, 5.5);
+
+    TBRBand& detail = BandReport1.CreateBand(TBRBandType::rbDetail);
+    detail.Size().SetNativeHeight(50);
+    for (size_t c = 0; c < table.Columns.size(); ++c) {
+        TBRDBText& text = PlaceControl<TBRDBText>(detail, spans[c].first, 0.5, spans[c].second - 0.5, 4.5, 8,
+                                                  RightAligned(table.Columns[c].Kind) ? TAlignment::taRightJustify
+                                                                                     : TAlignment::taLeftJustify);
+        text.SetDataSet(&FRows);
+        text.SetDataField(u"F%1"_s.arg(c));
+    }
+
+    if (!table.Totals.empty()) {
+        TBRBand& summary = BandReport1.CreateBand(TBRBandType::rbSummary);
+        summary.Size().SetNativeHeight(20 + 50 * int(table.Totals.size()));
+        PlaceShape(summary, TBRShapeType::brsHorLine, 0, 0, width, 1);
+        for (size_t r = 0; r < table.Totals.size(); ++r)
+            for (size_t c = 0; c < table.Columns.size(); ++c)
+                PlaceControl<TBRLabel>(summary, spans[c].first, 1 + 5 * double(r), spans[c].second - 0.5, 4.5, 8,
+                                       RightAligned(table.Columns[c].Kind) ? TAlignment::taRightJustify
+                                                                          : TAlignment::taLeftJustify)
+                    .SetCaption(CellText(table.Columns[c].Kind, table.Totals[r][c]));
+    }
+
+    TBRBand& footer = BandReport1.CreateBand(TBRBandType::rbPageFooter);
+    footer.Size().SetNativeHeight(60);
+    PlaceControl<TBRSysData>(footer, width / 2 - 15, 1, 30, 5, 9, TAlignment::taCenter).SetData(TBRSysDataType::brsPageNumber);
+}
+
+TRowsReport::~TRowsReport() = default;
+
+void TRowsReport::Output(TOutput output, const QString& path)
+{
+    if (FEmpty) return;
+    switch (output) {
+    case Preview: BandReport1.Preview(); break;
+    case Print: BandReport1.Print(); break;
+    case Pdf: {
+        TBRPDFDocumentFilter filter(path);
+        BandReport1.ExportToFilter(filter);
+        break;
+    }
+    }
+}

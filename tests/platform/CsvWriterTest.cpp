@@ -1,0 +1,62 @@
+#include "platform/CsvWriter.h"
+
+#include "support/GoldenText.h"
+#include "platform/JapaneseText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TCsvWriter Report()
+{
+    TCsvWriter csv;
+    csv.Header({u"日付"_s, u"キャスト名"_s, u"時間"_s, u"給与"_s, u"備考"_s});
+    csv.Date(QDate(2026, 3, 1), u"yyyy/m/d"_s).Text(u"あいり"_s).Number(3.5).Number(Currency(12345)).Text(u"ﾍﾙﾌﾟ \"A\""_s).EndRow();
+    csv.Date(QDate(), u"yyyy/m/d"_s).Text(u"ＢＡＲ,カンナ"_s).Number(0.0).Number(Currency::FromScaled(-15005000)).Text({}).EndRow();
+    csv.Text(u"合計"_s).Empty().Number(3.5).Number(Currency::FromScaled(108445000)).Text({}).EndRow();
+    return csv;
+}
+
+} // namespace
+
+// Quoted texts with their quotes doubled, plain numbers, an empty field for a missing date,
+// Shift-JIS and CR LF.
+TEST(CsvWriter, WritesTheReportForm)
+{
+    const TCsvWriter csv = Report();
+    EXPECT_TRUE(csv.Bytes().contains("\r\n"));
+    ExpectGoldenFile(FromShiftJis(csv.Bytes()), QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/report.csv"));
+    EXPECT_EQ(TCsvWriter().Number(qint64(-1234567)).Number(1.0 / 3, 2).Number(-0.0001, 2).EndRow().Bytes(), "-1234567,0.33,0\r\n");
+}
+
+// A save replaces the file only once it is whole; one that cannot be written leaves the old file.
+TEST(CsvWriter, SaveIsWholeOrNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"list.csv"_s);
+    Report().Save(path);
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), Report().Bytes());
+    saved.close();
+
+    EXPECT_THROW(Report().Save(dir.filePath(u"missing/list.csv"_s)), ECsvWriteError);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"taken.csv"_s));
+    EXPECT_THROW(TCsvWriter().Text(u"x"_s).Save(dir.filePath(u"taken.csv"_s)), ECsvWriteError);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), Report().Bytes());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"list.csv"_s}) << "no half-written file beside it";
+}
+
+TEST(CsvWriter, ProposedFileNames)
+{
+    EXPECT_EQ(CsvFileName(u"個別キャスト給与集計"_s, u"あいり"_s), u"個別キャスト給与集計(あいり).csv"_s);
+    EXPECT_EQ(CsvFileName(u"キャスト給与期間集計"_s, PeriodText(QDate(2026, 3, 1), QDate(2026, 3, 31))),
+              u"キャスト給与期間集計(20260301-20260331).csv"_s);
+    EXPECT_EQ(CsvFileName(u"暫定給比率"_s), u"暫定給比率.csv"_s);
+}

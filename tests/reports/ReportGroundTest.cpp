@@ -1,0 +1,187 @@
+// The typed-rows pipeline: a calculator's rows through one column description into the grid's
+// read-only models, the A4 pages and the CSV file.
+
+#include "reports/ReportGrid.h"
+#include "reports/ReportTable.h"
+#include "reports/RowsReport.h"
+
+#include "support/GoldenText.h"
+#include "platform/CsvWriter.h"
+#include "platform/JapaneseText.h"
+#include "reportengine/BRPrinter.h"
+#include "reportengine/MetafilePlayer.h"
+#include "reportengine/PageText.h"
+#include "reportengine/TestPrinterDevice.h"
+#include "support/ScreenFixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What a salary calculator might return: a row per cast.
+struct TCastRow {
+    QString Name;
+    QDate Day;
+    int Minutes = 0;
+    int Count = 0;
+    Currency Pay;
+    double Ratio = 0;
+};
+
+const TReportColumns<TCastRow> Columns{
+    {u"Name"_s, u"キャスト名"_s, rkText, [](const TCastRow& r) { return QVariant(r.Name); }, 3},
+    {u"Day"_s, u"最終出勤日"_s, rkDate, [](const TCastRow& r) { return r.Day.isValid() ? QVariant(r.Day) : QVariant(); }, 2},
+    {u"Minutes"_s, u"勤務時間"_s, rkMinutes, [](const TCastRow& r) { return QVariant(r.Minutes); }},
+    {u"Count"_s, u"指名"_s, rkCount, [](const TCastRow& r) { return QVariant(r.Count); }},
+    {u"Pay"_s, u"給与"_s, rkMoney, [](const TCastRow& r) { return MoneyValue(r.Pay); }, 2},
+    {u"Ratio"_s, u"比率"_s, rkPercent, [](const TCastRow& r) { return QVariant(r.Ratio); }},
+};
+
+TReportTable Casts()
+{
+    const std::vector<TCastRow> rows{
+        {u"あいり"_s, QDate(2026, 3, 31), 1830, 12, Currency(1234567), 45.25},
+        {u"ﾐｶ \"ﾍﾙﾌﾟ\""_s, QDate(), 0, 0, Currency(0), 0},
+        {u"ゆうな"_s, QDate(2026, 3, 2), 95, 1, Currency(-1500), -2.5},
+    };
+    TReportTable table = Tabulate(Columns, rows);
+    table.Totals = {SumRow(table, u"合計"_s)};
+    return table;
+}
+
+QStringList RowTexts(const QAbstractItemModel& model, int row)
+{
+    QStringList texts;
+    for (int c = 0; c < model.columnCount(); ++c) texts << model.data(model.index(row, c)).toString();
+    return texts;
+}
+
+} // namespace
+
+TEST(ReportTable, RowsTotalsAndTexts)
+{
+    const TReportTable table = Casts();
+    ASSERT_EQ(table.Rows.size(), 3u);
+    EXPECT_EQ(table.Column(u"Pay"_s), 4);
+    EXPECT_EQ(table.Column(u"None"_s), -1);
+    EXPECT_EQ(MoneyOf(table.Totals[0][4]), Currency(1233067));
+    EXPECT_EQ(table.Totals[0][2].toLongLong(), 1925);
+    EXPECT_FALSE(table.Totals[0][1].isValid()) << "dates are not summed";
+    EXPECT_FALSE(table.Totals[0][5].isValid()) << "percentages are not summed";
+
+    TReportRowsModel rows(TReportRowsModel::Rows), totals(TReportRowsModel::Totals);
+    QAbstractItemModelTester rowsTester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester totalsTester(&totals, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    rows.SetTable(table);
+    totals.SetTable(table);
+    ASSERT_EQ(rows.rowCount(), 3);
+    ASSERT_EQ(totals.rowCount(), 1);
+    EXPECT_EQ(RowTexts(rows, 0), (QStringList{u"あいり"_s, u"2026/03/31"_s, u"30:30"_s, u"12"_s, u"¥1,234,567"_s, u"45.3%"_s}));
+    EXPECT_EQ(RowTexts(rows, 1), (QStringList{u"ﾐｶ \"ﾍﾙﾌﾟ\""_s, QString(), u"0:00"_s, u"0"_s, u"¥0"_s, u"0.0%"_s}));
+    EXPECT_EQ(RowTexts(rows, 2), (QStringList{u"ゆうな"_s, u"2026/03/02"_s, u"1:35"_s, u"1"_s, u"-¥1,500"_s, u"-2.5%"_s}));
+    EXPECT_EQ(RowTexts(totals, 0), (QStringList{u"合計"_s, QString(), u"32:05"_s, u"13"_s, u"¥1,233,067"_s, QString()}));
+    EXPECT_EQ(rows.headerData(4, Qt::Horizontal).toString(), u"給与"_s);
+    EXPECT_EQ(rows.data(rows.index(0, 4), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight, Qt::AlignRight);
+    EXPECT_EQ(rows.data(rows.index(0, 0), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignLeft, Qt::AlignLeft);
+    EXPECT_FALSE(rows.flags(rows.index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(rows.setData(rows.index(0, 0), u"x"_s));
+
+    // A new calculation replaces the rows.
+    rows.SetTable({});
+    EXPECT_EQ(rows.rowCount(), 0);
+    EXPECT_EQ(rows.columnCount(), 0);
+}
+
+TEST(ReportTable, CsvOfTheSameRows)
+{
+    TCsvWriter csv;
+    WriteCsv(csv, Casts());
+    ExpectGoldenFile(FromShiftJis(csv.Bytes()), QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/casts.csv"));
+}
+
+class ReportGridTest : public TScreenTest {};
+
+TEST_F(ReportGridTest, TotalsBeneathFollowTheRowsSideways)
+{
+    TReportGrid grid;
+    grid.resize(1000, 400);
+    grid.SetTable(Casts());
+    grid.show();
+    QApplication::processEvents();
+    QTableView* rows = grid.RowsView();
+    QTableView* totals = grid.TotalsView();
+    EXPECT_TRUE(totals->isVisible());
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(totals->columnWidth(c), rows->columnWidth(c)) << c;
+    EXPECT_GT(rows->columnWidth(0), rows->columnWidth(3)) << "the name takes three shares";
+    // Every caption fits a wide grid and is centred.
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(grid.RowsModel()->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                  Qt::AlignCenter)
+            << c << " " << rows->columnWidth(c);
+
+    // Narrowed: the columns keep a readable width, so the rows scroll and the totals with them;
+    // a caption that no longer fits starts at the left.
+    rows->setColumnWidth(1, 45);
+    EXPECT_EQ(totals->columnWidth(1), rows->columnWidth(1));
+    EXPECT_EQ(grid.RowsModel()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignLeft | Qt::AlignVCenter);
+    grid.resize(300, 400);
+    QApplication::processEvents();
+    ASSERT_GT(rows->horizontalScrollBar()->maximum(), 0);
+    rows->horizontalScrollBar()->setValue(rows->horizontalScrollBar()->maximum());
+    EXPECT_EQ(totals->horizontalScrollBar()->value(), rows->horizontalScrollBar()->value());
+
+    // No totals: the rows take the whole grid.
+    TReportTable plain = Casts();
+    plain.Totals.clear();
+    grid.SetTable(plain);
+    EXPECT_FALSE(totals->isVisible());
+    QDir().mkpath(u"gallery"_s);
+    grid.SetTable(Casts());
+    grid.resize(900, 300);
+    QApplication::processEvents();
+    grid.grab().save(u"gallery/ReportGrid.png"_s);
+}
+
+TEST(RowsReport, PagesAndPdfOfTheSameRows)
+{
+    TRowsReport report(u"キャスト給与期間集計"_s, {u"001:本店"_s, u"2026年 3月 1日 ～ 2026年 3月 31日"_s}, Casts());
+    TTestPrinterDevice device;
+    report.BandReport1.SetPrinterDevice(&device);
+    report.BandReport1.SetShowProgress(false);
+    report.BandReport1.Prepare();
+    ASSERT_EQ(report.BandReport1.BRPrinter()->PageCount(), 1);
+    const TMetafile page = *report.BandReport1.BRPrinter()->GetPage(1);
+    EXPECT_EQ(PageTexts(page),
+              (QStringList{u"キャスト給与期間集計"_s, u"001:本店"_s, u"2026年 3月 1日 ～ 2026年 3月 31日"_s,
+                           u"キャスト名"_s, u"最終出勤日"_s, u"勤務時間"_s, u"指名"_s, u"給与"_s, u"比率"_s,
+                           u"あいり"_s, u"2026/03/31"_s, u"30:30"_s, u"12"_s, u"¥1,234,567"_s, u"45.3%"_s,
+                           u"ﾐｶ \"ﾍﾙﾌﾟ\""_s, u"0:00"_s, u"0"_s, u"¥0"_s, u"0.0%"_s,
+                           u"ゆうな"_s, u"2026/03/02"_s, u"1:35"_s, u"1"_s, u"-¥1,500"_s, u"-2.5%"_s,
+                           u"合計"_s, u"32:05"_s, u"13"_s, u"¥1,233,067"_s, u"1"_s}));
+    QDir().mkpath(u"gallery"_s);
+    TMetafilePlayer::Render(page, page.Size()).save(u"gallery/RowsReport.png"_s);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"casts.pdf"_s);
+    TRowsReport again(u"キャスト給与期間集計"_s, {}, Casts());
+    again.Output(TRowsReport::Pdf, pdf);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("%PDF-"));
+
+    // Nothing is made of a table without rows.
+    TRowsReport empty(u"空"_s, {}, TReportTable{});
+    const QString none = dir.filePath(u"none.pdf"_s);
+    empty.Output(TRowsReport::Pdf, none);
+    EXPECT_FALSE(QFile::exists(none));
+}

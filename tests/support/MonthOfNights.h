@@ -1,0 +1,40 @@
+#pragma once
+// A month of nights for report tests and benchmarks: casts and staff with their attendance
+// (breaks, plus and minus adjustments), sundry items and wage advances, and every night's
+// settled visits with orders, nominations, order backs, co-serving casts and payments of every
+// kind (cash, card, receivable, voucher, advance), and the cash book's rows. The same size
+// gives the same rows: every figure follows from the night, the person and the visit number.
+//
+//     const TMonthOfNights month = BuildMonthOfNights(Db(), {.Casts = 3, .Days = 7});
+//     ... month.Sales, month.KintaiRows ...
+//
+// The business day changes at 06:00; night d is the business date FirstDay + d.
+
+#include "platform/Currency.h"
+
+#include <QDate>
+
+class TDatabase;
+
+struct TMonthOfNightsSize {
+    QDate FirstDay{2026, 3, 1};
+    int Days = 30;
+    int Casts = 4;           // 100 for the benchmarks
+    int Staff = 2;
+    int VisitsPerNight = 3;
+};
+
+// What was written, for the tests' expectations.
+struct TMonthOfNights {
+    int KintaiRows = 0, StaffKintaiRows = 0, Receipts = 0, OrderLines = 0, SuitouRows = 0;
+    Currency Sales;          // every payment line of the receipts
+    Currency CashSales;      // the cash payments (code 0)
+    Currency Hibarai;        // the casts' wage advances
+};
+
+// Writes the menu items 1 to 5 and the casts and staff from code 1 through TTestDataBuilder,
+// then the month in one unit of work.
+TMonthOfNights BuildMonthOfNights(TDatabase& db, const TMonthOfNightsSize& size = {});
+
+// The cast of code c works night d (one night off a week each, on different nights).
+inline bool CastWorks(int c, int d) { return (c + d) % 7 != 0; }
