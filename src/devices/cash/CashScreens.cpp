@@ -1,5 +1,7 @@
 #include "devices/cash/CashScreens.h"
 
+#include "app/forms/SelectStaffCastForm.h"
+
 #include "app/MainScreenServices.h"
 #include "devices/DataModules.h"
 #include "devices/DeviceHost.h"
