@@ -320,6 +320,8 @@ struct TMainScreenServices {
     std::function<void(const QString& simeShukkinDocument)> SendEndReport;
     // Every cast's order-back mail of the day.
     std::function<void()> SendOrderBackMails;
+    // One cast's order-back mail ("個別送信" of the cast register).
+    std::function<void(QWidget* owner, int companionCode)> SendOrderBackReport;
     // The sales-data mail of a business day.
     std::function<void(QWidget* owner, const QDate& day)> SendUriageData;
     // Downloads a new program version by the protocol (0 active FTP, 1 passive FTP, 2 HTTP);

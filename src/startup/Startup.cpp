@@ -27,6 +27,7 @@
 #include "schema/BackupForm.h"
 #include "schema/MasterInitializeModule.h"
 #include "schema/UpgradeChain.h"
+#include "staff/StaffScreens.h"
 #include "startup/AppMainForm.h"
 #include "startup/StartupForm.h"
 
@@ -107,6 +108,7 @@ void RegisterStandardScreens(TMainScreenServices& screens, TDataModules& modules
     RegisterFloorScreens(screens, modules);
     RegisterSettlementScreens(screens, modules);
     RegisterMasterScreens(screens, modules);
+    RegisterStaffScreens(screens, modules);
     RegisterReportMenus(screens);
     RegisterDailyReportScreens(screens, modules);
 }

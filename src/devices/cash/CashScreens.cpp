@@ -1,5 +1,7 @@
 #include "devices/cash/CashScreens.h"
 
+#include "app/forms/SelectStaffCastForm.h"
+
 #include "app/MainScreenServices.h"
 #include "app/PracticeMode.h"
 #include "app/PromptService.h"

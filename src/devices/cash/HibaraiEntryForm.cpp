@@ -202,32 +202,3 @@ void THibaraiEntryForm::resizeEvent(QResizeEvent* e)
     DBGrid1->setColumnWidth(0, w / 5);
     DBGrid1->setColumnWidth(1, w - w / 5 - w * 3 / 10);   // the amount takes the rest
 }
-
-TSelectStaffCastForm::TSelectStaffCastForm(QWidget* parent) : TBaseForm(u"SelectStaffCastForm"_s, parent)
-{
-    setWindowTitle(u"男子・女子選択"_s);
-    resize(520, 240);
-    QFont big = font();
-    big.setPointSize(18);
-    setFont(big);
-    auto* casts = new QPushButton(u"女子"_s, this);
-    casts->setObjectName(u"CastButton"_s);
-    auto* staff = new QPushButton(u"男子"_s, this);
-    staff->setObjectName(u"StaffButton"_s);
-    auto* layout = new QVBoxLayout(this);
-    auto* row = new QHBoxLayout;
-    for (QPushButton* b : {casts, staff}) {
-        b->setAutoDefault(false);
-        b->setMinimumSize(200, 110);
-        row->addWidget(b);
-    }
-    layout->addLayout(row);
-    layout->addWidget(CloseButton(), 0, Qt::AlignRight);
-    connect(casts, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(staff, &QPushButton::clicked, this, [this] { done(mrYes); });
-}
-
-void TSelectStaffCastForm::FitToScreen()
-{
-    ScaleCentred(DesignScale(ScreenRect().size(), size()));
-}

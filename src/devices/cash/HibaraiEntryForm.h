@@ -47,14 +47,3 @@ private:
     QPushButton* ExecButton;
     QPushButton* PrintButton;
 };
-
-// "男子・女子選択": mrOk for casts, mrYes for male staff, mrCancel when closed.
-class TSelectStaffCastForm : public TBaseForm {
-    Q_OBJECT
-public:
-    explicit TSelectStaffCastForm(QWidget* parent = nullptr);
-    int Execute() { return exec(); }
-
-protected:
-    void FitToScreen() override;
-};

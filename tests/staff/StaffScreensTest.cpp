@@ -1,0 +1,84 @@
+// The subsystem's entries in the screen registry, and grabs of its screens to PNG files under
+// gallery/ in the test's build folder (the cast register with an enrolled finger, the
+// correction of a receipt's lines, the back adjustment grid), for a look as the staff see them.
+
+#include "app/MainScreenServices.h"
+#include "platform/Clock.h"
+#include "staff/CastAdjustForm.h"
+#include "staff/CompanionEntryForm.h"
+#include "staff/NominateEditForm.h"
+#include "staff/StaffFixture.h"
+#include "staff/StaffScreens.h"
+
+#include <QDir>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class StaffScreensTest : public TStaffTest {
+protected:
+    static void Save(QWidget* w, const QString& name)
+    {
+        QApplication::processEvents();
+        QDir().mkpath(u"gallery"_s);
+        const QString file = u"gallery/"_s + name + u".png"_s;
+        ASSERT_TRUE(w->grab().save(file)) << file.toStdString();
+    }
+};
+
+TEST_F(StaffScreensTest, TheRegistersAndCorrectionsAreRegistered)
+{
+    TMainScreenServices screens;
+    RegisterStaffScreens(screens, Modules());
+    EXPECT_TRUE(screens.SettingScreens[ssCompanionEntry]);
+    EXPECT_TRUE(screens.SettingScreens[ssStaffEntry]);
+    for (size_t n : {16u, 17u, 20u}) EXPECT_TRUE(screens.OperationScreens[n]) << n;
+}
+
+TEST_F(StaffScreensTest, Gallery)
+{
+    LocalPreset.AuthenticationType = atFingerPrint;
+    Data().Row(u"CompanionRank"_s, {{u"RankNo"_s, 1}, {u"Name"_s, u"レギュラー"_s}}, {u"RankNo"_s});
+    for (int code = 1; code <= 12; ++code)
+        Data().Row(u"Companion"_s, {{u"Code"_s, code}, {u"Name"_s, u"キャスト%1"_s.arg(code)}, {u"RankNo"_s, 1},
+                                    {u"PaymentPerHour"_s, 1500}, {u"PasswordStr"_s, u"1234"_s}});
+    Data().Row(u"Companion"_s, {{u"Code"_s, 3}, {u"FingerPrintData"_s, FingerTemplate("finger")}, {u"TrueName"_s, u"山田花子"_s},
+                                {u"MailAddress"_s, u"hanako@example.jp"_s}, {u"Tel1"_s, u"090-1234-5678"_s}},
+               {u"Code"_s});
+    TPersonRegisterServices services;
+    services.Fingers = Fingers.get();
+    TCompanionEntryForm casts(Db(), services);
+    DriveModal([&] { return casts.Execute(); },
+               {[&](QWidget* w) {
+                   ClickRow(w, 0, u"3"_s);
+                   Save(w, u"CompanionEntryForm"_s);
+                   Click(w, "CloseButton");
+               }});
+
+    TPinnedClock clock(QDateTime(QDate(2026, 12, 12), QTime(22, 0)));
+    Data().MenuItem({.Code = 600, .Name = u"ビール"_s, .Price = 800}).MenuItem({.Code = 500, .Name = u"本指名"_s, .Price = 3000});
+    Data().Uriage({.ReceiptNo = 1234, .Rptr = 3, .CheckInTime = QDateTime(QDate(2026, 12, 12), QTime(20, 0)),
+                   .CheckOutTime = QDateTime(QDate(2026, 12, 12), QTime(21, 30)), .Person = 2});
+    Data().UriageOrder(1234, {.MenuCode = 500, .Quantity = 1, .Price = 3000, .Tanto = 3});
+    Data().UriageOrder(1234, {.MenuCode = 600, .Quantity = 2, .Price = 800, .Tanto = 5});
+    TNominateCorrection correction(Db(), Modules().Reigai());
+    TNominateEditDetailForm detail(correction, [](QWidget*, int, int&, QString&) { return mrCancel; });
+    DriveModal([&] { return detail.Execute(1234); },
+               {[&](QWidget* w) {
+                   Save(w, u"NominateEditDetailForm"_s);
+                   Click(w, "CloseButton");
+               }});
+
+    TCastAdjustments back(Db(), Modules().Reigai(), OrderBackAdjustKind());
+    TOrderBackAdjustForm adjust(back);
+    DriveModal([&] { return adjust.Execute(); },
+               {[&](QWidget* w) {
+                   Click(w, "CalcButton");
+                   Save(w, u"OrderBackAdjustForm"_s);
+                   Answer([&] { Click(w, "CloseButton"); });
+               }});
+}
+
+} // namespace
