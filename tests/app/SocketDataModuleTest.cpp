@@ -130,7 +130,7 @@ TEST_P(SocketRelayTest, ServerActsAndPassesOnByKind)
     ASSERT_TRUE(WaitUntil([&] { return SeenB->Notices.contains(u"RoomEdit 99"_s); }));
     EXPECT_EQ(ServerSeen->Notices.value(0), c.Notice);
     EXPECT_EQ(SeenB->Notices.size(), c.Relayed ? 2 : 1) << SeenB->Notices.join(u'|').toStdString();
-    if (c.Relayed) EXPECT_EQ(SeenB->Notices.first(), c.Notice);
+    if (c.Relayed) { EXPECT_EQ(SeenB->Notices.first(), c.Notice); }
     EXPECT_TRUE(SeenA->Notices.isEmpty());   // never back to the sender
 }
 

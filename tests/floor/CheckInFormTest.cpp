@@ -198,7 +198,7 @@ TEST_F(CheckInFormTest, RegistrationOnTheSpot)
                     [&](QWidget* w) { w->close(); }});
         TMemberRecord m;
         EXPECT_EQ(Modules().Members().GetMemberRecord(345, m), confirm);
-        if (confirm) EXPECT_EQ(m.Name, u"Suzuki"_s);
+        if (confirm) { EXPECT_EQ(m.Name, u"Suzuki"_s); }
     }
 }
 

@@ -31,7 +31,7 @@ inline void TypeText(QWidget* w, const QString& text)
 inline void GrabIfAsked(QWidget* w, const QString& name)
 {
     const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
-    if (!dir.isEmpty()) EXPECT_TRUE(w->grab().save(dir + u'/' + name));
+    if (!dir.isEmpty()) { EXPECT_TRUE(w->grab().save(dir + u'/' + name)); }
 }
 
 // Clicks the child button named name of w.

@@ -82,7 +82,7 @@ TEST_P(GridCellTest, StoresOrRefusesWithTheOldValueKept)
     const QString warning = grid.SetCellText(2, c.Column, QString::fromUtf8(c.Text));
     EXPECT_EQ(warning, QString::fromUtf8(c.Warning));
     EXPECT_EQ(grid.CellText(2, c.Column), QString::fromUtf8(c.Shown));
-    if (!warning.isEmpty()) EXPECT_EQ(grid.Mode(2), before);
+    if (!warning.isEmpty()) { EXPECT_EQ(grid.Mode(2), before); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, GridCellTest, ::testing::Values(

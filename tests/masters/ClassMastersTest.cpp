@@ -213,7 +213,7 @@ TEST_F(ClassMastersTest, CategoryDetailsAreNumberedFromZeroAndATakenNumberIsRefu
     DriveModal([&] { return form.Execute(); }, {[&](QWidget* w) {
                    ClickRow(w, 0, u"02"_s, "ClassGrid");
                    QTableView* details = Grid(w, "DetailGrid");
-                   for (const QString name : {u"golf"_s, u"fishing"_s}) {
+                   for (const QString& name : {u"golf"_s, u"fishing"_s}) {
                        Click(w, "InsertDetailButton");
                        TypeIntoCell(details, 1, name);
                        Click(w, "RegistDetailButton");

@@ -142,7 +142,7 @@ TEST_F(CodeMastersTest, TheSystemsCashOutKindsShowTheirNoteAndKeepTheirNames)
 {
     TSuitouOutKindPresetForm form(Db());
     Run(form, [&](QWidget* w) {
-        for (const QString code : {u"00"_s, u"01"_s, u"98"_s, u"99"_s}) {
+        for (const QString& code : {u"00"_s, u"01"_s, u"98"_s, u"99"_s}) {
             ClickRow(w, 0, code);
             EXPECT_TRUE(Child<QLabel>(w, u"FixedNote"_s)->isVisible()) << code.toStdString();
             EXPECT_TRUE(Child<QLineEdit>(w, u"NameEdit"_s)->isReadOnly()) << code.toStdString();

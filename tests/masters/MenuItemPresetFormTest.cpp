@@ -85,8 +85,9 @@ TEST_F(MenuItemPresetFormTest, TheScreenFitsA1366By768Display)
     const QSize needed = form.layout()->totalMinimumSize();
     EXPECT_LE(needed.width(), 1366) << needed.width() << " x " << needed.height();
     EXPECT_LE(needed.height(), 768) << needed.width() << " x " << needed.height();
-    if (const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR"); !dir.isEmpty()) {
         EXPECT_TRUE(form.grab().save(dir + u"/menu-items-1366.png"_s));
+    }
 }
 
 // The proposal: up from the current item, down from it when the codes above are taken; a

@@ -318,7 +318,7 @@ TEST(ServerAnswerTest, ReadsTheAddressAndDatabaseOrSaysWhyNot)
     ASSERT_TRUE(std::holds_alternative<TServerAnswer>(good));
     EXPECT_EQ(std::get<TServerAnswer>(good).ConnectionString(), u"192.168.1.10:/srv/orvan/Orvan4.FDB"_s);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(ReadServerAnswer("$$Confirm @@Test ", from)));
-    for (const QByteArray bad : {QByteArray("$$DatabaseName "), QByteArray("$$DatabaseName ***not base64***"),
+    for (const QByteArray& bad : {QByteArray("$$DatabaseName "), QByteArray("$$DatabaseName ***not base64***"),
                                  QByteArray("$$DatabaseName ") + QByteArray("\xff\xfe", 2).toBase64()})
         EXPECT_TRUE(std::holds_alternative<QString>(ReadServerAnswer(bad, from))) << bad.toStdString();
 }

@@ -307,8 +307,9 @@ TEST_F(BRXDocumentTest, ValueFormsOfTheText)
     for (const auto& c : colours) {
         const std::optional<QColor> colour = BRXReadColor(QString::fromLatin1(c.Text));
         EXPECT_EQ(colour.has_value(), c.Rgb.has_value()) << c.Text;
-        if (colour && c.Rgb)
+        if (colour && c.Rgb) {
             EXPECT_EQ(colour->rgb() & 0xFFFFFF, *c.Rgb) << c.Text;
+        }
     }
     EXPECT_EQ(BRXColorString(QColor(1, 171, 255)), QStringLiteral("#01ABFF"));
 }

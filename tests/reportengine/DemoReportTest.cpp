@@ -54,8 +54,9 @@ TEST_F(DemoReportTest, TheHistoryOfOneTable)
     EXPECT_FALSE(search.Contains(QStringLiteral("2026/03/01 20:00"), page, true));
     const QImage image = report.PageImage();
     EXPECT_FALSE(image.isNull());
-    if (const QString out = qEnvironmentVariable("ORVAN_DEMO_REPORT_PNG"); !out.isEmpty())
+    if (const QString out = qEnvironmentVariable("ORVAN_DEMO_REPORT_PNG"); !out.isEmpty()) {
         EXPECT_TRUE(image.save(out));
+    }
     tr.Commit();
 }
 

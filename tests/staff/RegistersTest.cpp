@@ -100,7 +100,7 @@ TEST_P(FreeCodeTest, AddProposes)
     RunCasts([&](QWidget* w) {
         if (!c.Current.isEmpty()) ClickRow(w, 0, c.Current);
         messages = Answer([&] { Click(w, "InsertButton"); });
-        if (c.Proposed) EXPECT_EQ(Code(w)->num(), c.Proposed);
+        if (c.Proposed) { EXPECT_EQ(Code(w)->num(), c.Proposed); }
         else EXPECT_FALSE(Child<QPushButton>(w, u"ExecButton"_s)->isVisible()) << "nothing inserted";
         Click(w, c.Proposed ? "CancelButton" : "CloseButton");
         if (c.Proposed) Click(w, "CloseButton");

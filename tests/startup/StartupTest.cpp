@@ -453,8 +453,9 @@ TEST_P(SignalClose, EndsTheProgramInOrder)
     const QString data = home.filePath(u"data"_s), temp = home.filePath(u"tmp"_s);
     ASSERT_TRUE(QDir().mkpath(data + u"/Orvan4/Data"_s) && QDir().mkpath(temp) && QDir().mkpath(home.filePath(u"run"_s)));
     const QString database = data + u"/Orvan4/Data/Orvan4.FDB"_s;
-    if (c.WithDatabase)
+    if (c.WithDatabase) {
         ASSERT_TRUE(QFile::copy(TTemplateDatabase::TemplatePath(), database));
+    }
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"XDG_DATA_HOME"_s, data);

@@ -412,7 +412,7 @@ TEST_F(FormalReceiptIssueTest, AmountsCopiesAndRefusal)
         for (const TFormalReceipt& f : issue.Printed()) {
             amounts.push_back(int(f.Amount.Trunc()));
             EXPECT_EQ(f.TaxInclude.Round(), c.taxInclude);
-            if (c.practice) EXPECT_EQ(f.Serial, 99999999);
+            if (c.practice) { EXPECT_EQ(f.Serial, 99999999); }
         }
         EXPECT_EQ(amounts, c.amounts);
         EXPECT_EQ(ReissueRows(), c.reissueRows);
