@@ -10,7 +10,6 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
-#include <map>
 #include <stdexcept>
 
 // The "RoomInfo" rows: reading and writing them, loading and saving the floor, and the check
@@ -28,15 +27,6 @@ namespace {
 [[noreturn]] void RaiseMissingRow()
 {
     throw std::runtime_error(QStringLiteral("テーブル情報テーブルに異常があります").toStdString());
-}
-
-// The values a record and its memo give its row, in the order of RowColumns.
-std::vector<QVariant> RowValues(const TRoomInfo& info, const QString& memo)
-{
-    std::vector<QVariant> values;
-    for (const auto& column : RowColumns(info, true)) values.push_back(column.second);
-    values.push_back(MemoParam(memo));
-    return values;
 }
 
 } // namespace
@@ -214,27 +204,13 @@ void TRoomInfoDataModule::SaveRoomInfo()
     }
     TTransactionScope scope(FDb);
     TTransaction& tr = scope.Transaction();
-    // What the rows hold, read in one statement: only the records memory holds differently
-    // (the check-out calls and times that live in memory) are written.
-    std::map<int, std::vector<QVariant>> stored;
-    TQuery q(tr, QStringLiteral("SELECT * FROM \"RoomInfo\""));
-    q.Open();
-    while (q.Next()) {
-        TRoomInfo info;
-        ReadRoomInfoRow(q, info);
-        const QString memo = IsRoomPointer(info.Rptr) ? q.Field(QStringLiteral("Memo")).AsString() : QString();
-        stored.emplace(info.Rptr, RowValues(info, memo));
-    }
-    q.Close();
-    const auto save = [&](int r, const QString& memo) {
-        const auto row = stored.find(r);
-        if (row != stored.end() && row->second == RowValues(*Record(r), memo)) return;
-        TColumns columns = RowColumns(*Record(r), true);
-        if (IsRoomPointer(r)) columns.emplace_back("Memo", MemoParam(memo));
+    for (int r = 0; r < RoomBufferCount; ++r) {
+        TColumns columns = RowColumns(FRoomInfoBuffer[size_t(r)], true);
+        columns.emplace_back("Memo", MemoParam(FRoomMemoBuffer[size_t(r)]));
         WriteColumns(tr, r, columns);
-    };
-    for (int r = 0; r < RoomBufferCount; ++r) save(r, FRoomMemoBuffer[size_t(r)]);
-    for (int r = FirstLoungePointer; r <= LastLoungePointer; ++r) save(r, QString());
+    }
+    for (int r = FirstLoungePointer; r <= LastLoungePointer; ++r)
+        WriteColumns(tr, r, RowColumns(*Record(r), true));
     scope.Commit();
 }
 

@@ -193,8 +193,8 @@ TEST_F(OrderEntryTest, AFailedCommitKeepsNothing)
     EXPECT_TRUE(SlipBills.isEmpty());
     EXPECT_EQ(ChargeCourse() & 1, 0);
     ASSERT_FALSE(Prompts->Prompts.empty());
-    EXPECT_EQ(Prompts->Prompts.back().Kind, TPromptKind::Error);
-    EXPECT_TRUE(Prompts->Prompts.back().Text.startsWith(u"オーダー入力でトラブルが発生しました。"_s));
+    // The held table is said in the system's words.
+    EXPECT_TRUE(Prompts->Prompts.back().Text.contains(u"他の端末で処理中です"_s)) << Prompts->Prompts.back().Text.toStdString();
     EXPECT_EQ(entry->PendingLines().size(), 3u);
     // Once the row is free the same lines go through.
     ASSERT_TRUE(entry->Commit());

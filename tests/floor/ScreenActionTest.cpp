@@ -38,8 +38,11 @@ INSTANTIATE_TEST_SUITE_P(
         TActionCase{"TableChangedElsewhere", [] { throw ERoomStateChanged(3, 4); }, false,
                     {u"テーブル4は他の端末で変更されています。最新の状態を読み込みました。もう一度操作してください。"_s}},
         // The database's failure with its code and text, under the operation's name.
-        TActionCase{"DatabaseFailure", [] { throw EDatabaseError(335544345, -901, u"lock conflict"_s); }, false,
-                    {u"テーブル変更に失敗しました Code:335544345\nlock conflict"_s}},
+        TActionCase{"DatabaseFailure", [] { throw EDatabaseError(335544569, -104, u"Dynamic SQL Error"_s); }, false,
+                    {u"テーブル変更に失敗しました Code:335544569\nDynamic SQL Error"_s}},
+        // Another terminal holding the rows is said in the system's words, not the engine's.
+        TActionCase{"LockConflict", [] { throw EDatabaseError(335544345, -901, u"lock conflict"_s); }, false,
+                    {u"他の端末で処理中です。"_s}},
         TActionCase{"AnyOtherError", [] { throw std::runtime_error("bad pointer"); }, false,
                     {u"テーブル変更で問題が発生しました\nbad pointer"_s}}),
     [](const auto& info) { return std::string(info.param.Name); });

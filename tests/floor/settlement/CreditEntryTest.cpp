@@ -202,7 +202,8 @@ TEST_F(CreditEntryTest, AFailedWriteLeavesTheCardLineAsItWas)
         hold.Rollback();
     }
     other.Detach();
-    EXPECT_TRUE(shown.startsWith(u"クレジット支払額の登録に失敗しました"_s)) << shown.toStdString();
+    // Another terminal holding the line is said in the system's words, not the engine's.
+    EXPECT_EQ(shown, u"他の端末で処理中です。"_s);
     EXPECT_EQ(Payments(0), QStringList{u"101:1:5250"_s});
     EXPECT_EQ(Lines(0), QStringList{u"54:1:250"_s});
 }
