@@ -1,5 +1,6 @@
 #include "devices/FingerPrintSampleForm.h"
 
+#include "devices/CapturePrompt.h"
 #include "app/PromptService.h"
 #include "app/forms/FormScaling.h"
 #include "devices/FingerPrintModule.h"
@@ -19,17 +20,7 @@ TFingerPrintSampleForm::TFingerPrintSampleForm(const QString& name, TFingerPrint
     : TBaseForm(name, parent), FModule(module), FSampling(std::move(sampling)), FReplyTimer(new QTimer(this))
 {
     setWindowTitle(FSampling.Caption);
-    auto* layout = new QVBoxLayout(this);
-    Label1 = new QLabel(u"指を置いてください"_s, this);
-    Label1->setObjectName(u"Label1"_s);
-    Label1->setAlignment(Qt::AlignCenter);
-    QFont font = Label1->font();
-    font.setPixelSize(24);
-    Label1->setFont(font);
-    layout->addWidget(Label1, 1);
-    CloseButton()->setAutoDefault(false);
-    layout->addWidget(CloseButton(), 0, Qt::AlignRight);
-    resize(420, 180);
+    Label1 = LayOutCapturePrompt(this, u"指を置いてください"_s, 420);
 
     FReplyTimer->setSingleShot(true);
     connect(FReplyTimer, &QTimer::timeout, this, [this] {

@@ -1,5 +1,6 @@
 #include "devices/VeinCaptureForm.h"
 
+#include "devices/CapturePrompt.h"
 #include "app/forms/FormScaling.h"
 #include "platform/devices/VeinReader.h"
 
@@ -19,17 +20,7 @@ TVeinCaptureForm::TVeinCaptureForm(TVeinReader& reader, bool EndsOnSuccess, QWid
     , FReplyTimer(new QTimer(this))
 {
     setWindowTitle(u"静脈認証"_s);
-    auto* layout = new QVBoxLayout(this);
-    Label1 = new QLabel(u"手のひらを読み取り装置にかざしてください"_s, this);
-    Label1->setObjectName(u"Label1"_s);
-    Label1->setAlignment(Qt::AlignCenter);
-    QFont font = Label1->font();
-    font.setPixelSize(24);
-    Label1->setFont(font);
-    layout->addWidget(Label1, 1);
-    CloseButton()->setAutoDefault(false);
-    layout->addWidget(CloseButton(), 0, Qt::AlignRight);
-    resize(560, 180);
+    Label1 = LayOutCapturePrompt(this, u"手のひらを読み取り装置にかざしてください"_s, 560);
 
     FReplyTimer->setSingleShot(true);
     connect(FReplyTimer, &QTimer::timeout, this, [this] { End(TOutcome::Silent); });
