@@ -8,6 +8,7 @@
 // the number of kills after which anything disagreed; it must be 0.
 //
 //     kill_probe [--kills N] [--seed S] [--sweep-interval N] [--housekeeping K] [--backup K] [--keep DIR]
+//                [--clock-jumps 1]
 //
 // Each kill also tells whether it came inside a settlement (between its start and its commit);
 // a step of the loop that fails, or a box it shows, fails the probe as damage does.
@@ -17,7 +18,10 @@
 // validation found the pages consistent: the housekeeping the program would need to run a
 // sweep of its own, which the probe showed unsafe. --backup K runs the program's backup at every
 // K-th start, right after the crash: it must collect none of the killed work's garbage, and its
-// restore must hold the ledger.
+// restore must hold the ledger. --clock-jumps 1 sets the terminal's clock back and forward by up
+// to two hours now and then, as the time server or staff set a machine's clock in the middle of
+// a night: no visit may look damaged for it (a check that compares a line's instant with its
+// visit's took such visits for damage).
 //
 // The parts run as processes of their own: "--worker DB SEED" is the terminal, "--start DB
 // SINCE" the next start; the driver runs them in turn.
@@ -82,7 +86,7 @@ struct TTerminal {
     std::unique_ptr<TDataModules> Modules;
     QRandomGenerator Random;
 
-    TTerminal(const QString& path, quint32 seed) : Random(seed)
+    TTerminal(const QString& path, quint32 seed, bool clockJumps) : Random(seed), ClockJumps(clockJumps)
     {
         Db.Attach(path);
         // The program's own set of modules, as a stand-alone terminal without devices builds it.
@@ -100,6 +104,9 @@ struct TTerminal {
         Rooms().LoadRoomInfo(-1);
         Rooms().LoadLateInEarlyOut(-1);
     }
+
+    const bool ClockJumps;
+    qint64 ClockOffset = 0;   // ms the terminal's clock is set away from the machine's
 
     TRoomInfoDataModule& Rooms() const { return Modules->Rooms(); }
     TUriageDataModule& Bill() const { return Modules->Uriage(); }
@@ -191,8 +198,18 @@ struct TTerminal {
         }
     }
 
+    // The clock of a terminal whose machine's clock is set now and then: the probe's own reading
+    // of the machine's clock, moved by the jumps so far.
+    void TickClock()
+    {
+        if (!ClockJumps) return;
+        if (Pick(25) == 0) ClockOffset += (Pick(2) == 0 ? -1 : 1) * qint64(1 + Pick(7200)) * 1000;
+        TClock::Pin(QDateTime::currentDateTime().addMSecs(ClockOffset));
+    }
+
     void Step()
     {
+        TickClock();
         const int rptr = Pick(Tables);
         switch (Rooms().GetRoomCondition(rptr)) {
         case rcVacant: CheckIn(rptr); break;
@@ -210,10 +227,10 @@ struct TTerminal {
     }
 };
 
-int Worker(const QString& path, quint32 seed)
+int Worker(const QString& path, quint32 seed, bool clockJumps)
 {
     SetPromptService(std::make_unique<TNoPrompts>());
-    TTerminal terminal(path, seed);
+    TTerminal terminal(path, seed, clockJumps);
     Say(u"ready"_s);
     for (;;) {
         try {
@@ -253,17 +270,15 @@ QStringList Ledger(TDatabase& db)
     rows(u"SELECT M.\"MemberNo\", M.\"Raiten\", (SELECT COUNT(*) FROM \"MemberCareer\" C WHERE C.\"MemberNo\" = M.\"MemberNo\") "
          "FROM \"Member\" M WHERE M.\"Raiten\" <> (SELECT COUNT(*) FROM \"MemberCareer\" C WHERE C.\"MemberNo\" = M.\"MemberNo\")"_s,
          u"会員%1 来店%2回 来店記録%3件"_s);
-    // A table holds one visit whole: its bill is no older than its check-in, a settled or empty
-    // table has no bill, and a staying one has no sale yet.
+    // A settled or empty table has no bill. Whether a staying table's bill or a sale holds lines
+    // of another visit the program's own check says (CheckAfterUncleanEnd), by the lines
+    // themselves: their instants say nothing of it once the clock has been set.
     rows(u"SELECT R.\"Rptr\", COUNT(*) FROM \"RoomInfo\" R JOIN \"MeisaiOrder\" O ON O.\"Rptr\" = R.\"Rptr\" "
-         "WHERE R.\"Condition\" <> 1 OR O.\"DateTime\" < R.\"CheckInTime\" GROUP BY R.\"Rptr\""_s,
+         "WHERE R.\"Condition\" <> 1 GROUP BY R.\"Rptr\""_s,
          u"テーブル連番%1に他の来店の注文%2件"_s);
     rows(u"SELECT R.\"Rptr\", COUNT(*) FROM \"RoomInfo\" R JOIN \"MeisaiTatekae\" T ON T.\"Rptr\" = R.\"Rptr\" "
-         "WHERE R.\"Condition\" <> 1 OR T.\"DateTime\" < R.\"CheckInTime\" GROUP BY R.\"Rptr\""_s,
+         "WHERE R.\"Condition\" <> 1 GROUP BY R.\"Rptr\""_s,
          u"テーブル連番%1に他の来店の立替金%2件"_s);
-    rows(u"SELECT U.\"ReceiptNo\", COUNT(*) FROM \"Uriage\" U JOIN \"UriageOrder\" O ON O.\"ReceiptNo\" = U.\"ReceiptNo\" "
-         "WHERE O.\"DateTime\" < U.\"CheckInTime\" OR O.\"DateTime\" > U.\"CheckOutTime\" GROUP BY U.\"ReceiptNo\""_s,
-         u"伝票番号%1に他の来店の注文%2件"_s);
     rows(u"SELECT U.\"Rptr\", U.\"CheckInTime\", COUNT(*) FROM \"Uriage\" U GROUP BY U.\"Rptr\", U.\"CheckInTime\" "
          "HAVING COUNT(*) > 1"_s,
          u"テーブル連番%1 %2 の来店に伝票%3枚"_s);
@@ -361,6 +376,7 @@ struct TOptions {
     int SweepInterval = -1;   // -1: as the program leaves it
     int Housekeeping = 0;
     int Backup = 0;
+    bool ClockJumps = false;
     QString Keep;
 };
 
@@ -372,7 +388,9 @@ int Driver(const TOptions& options)
     const QString path = dir + u"/Orvan4.FDB"_s;
     QFile::remove(path);
     Prepare(path, options.SweepInterval);
-    const QDateTime since = TClock::Now().addSecs(-1);
+    // The probe's database holds its run alone: the next start checks all of it, wherever the
+    // terminal's clock was when it wrote.
+    const QDateTime since(QDate(2000, 1, 1), QTime(0, 0));
     QRandomGenerator random(options.Seed);
     const QString self = QCoreApplication::applicationFilePath();
     int damaged = 0;
@@ -381,7 +399,7 @@ int Driver(const TOptions& options)
     for (int kill = 1; kill <= options.Kills; ++kill) {
         QProcess worker;
         worker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        worker.start(self, {u"--worker"_s, path, QString::number(random.generate())});
+        worker.start(self, {u"--worker"_s, path, QString::number(random.generate()), options.ClockJumps ? u"1"_s : u"0"_s});
         if (!worker.waitForReadyRead(60000)) {
             Say(u"kill %1: the terminal did not start"_s.arg(kill));
             return 2;
@@ -443,7 +461,7 @@ int main(int argc, char** argv)
     PrepareEmbeddedEngine();
     const QStringList args = app.arguments();
     try {
-        if (args.size() >= 4 && args[1] == u"--worker") return Worker(args[2], args[3].toUInt());
+        if (args.size() >= 5 && args[1] == u"--worker") return Worker(args[2], args[3].toUInt(), args[4] == u"1");
         if (args.size() >= 4 && args[1] == u"--start")
             return Start(args[2], QDateTime::fromString(args[3], Qt::ISODateWithMs), args.contains(u"--housekeeping"_s),
                          args.contains(u"--backup"_s));
@@ -455,6 +473,7 @@ int main(int argc, char** argv)
             else if (args[i] == u"--housekeeping") options.Housekeeping = args[i + 1].toInt();
             else if (args[i] == u"--backup") options.Backup = args[i + 1].toInt();
             else if (args[i] == u"--keep") options.Keep = args[i + 1];
+            else if (args[i] == u"--clock-jumps") options.ClockJumps = args[i + 1] == u"1";
         }
         return Driver(options);
     } catch (const std::exception& e) {

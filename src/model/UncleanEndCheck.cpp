@@ -42,12 +42,33 @@ const TCheck Checks[] = {
     {u"SELECT R.\"RoomNumber\", U.\"ReceiptNo\" FROM \"RoomInfo\" R JOIN \"Uriage\" U ON U.\"Rptr\" = R.\"Rptr\" "
      "AND U.\"CheckInTime\" = R.\"CheckInTime\" WHERE R.\"Condition\" = 1"_s,
      u"テーブル%1は滞在中ですが精算済みです（伝票番号%2）"_s},
+    // A settlement records the bill and deletes it in one unit: a bill line of a staying table
+    // that a sale of the table already holds is a settlement's deletion lost, and a line two
+    // sales of one table hold is such a line recorded again. A line is told by its own instant
+    // and content, never by comparing instants with the visit's: the machine's clock may have
+    // been set (the time server, staff) between a check-in and its orders.
     {u"SELECT R.\"RoomNumber\", COUNT(*) FROM \"RoomInfo\" R JOIN \"MeisaiOrder\" O ON O.\"Rptr\" = R.\"Rptr\" "
-     "WHERE R.\"Condition\" = 1 AND O.\"DateTime\" < R.\"CheckInTime\" GROUP BY R.\"RoomNumber\""_s,
-     u"テーブル%1に入店より前の注文が%2件あります"_s},
-    {u"SELECT U.\"ReceiptNo\", T.\"DateTime\" FROM \"Uriage\" U JOIN \"Tatekaekin\" T ON T.\"ReceiptNo\" = U.\"ReceiptNo\" "
-     "WHERE U.\"CheckOutTime\" >= :SINCE AND (T.\"DateTime\" < U.\"CheckInTime\" OR T.\"DateTime\" > U.\"CheckOutTime\")"_s,
-     u"伝票番号%1に来店時間外の立替金（%2）があります"_s},
+     "WHERE R.\"Condition\" = 1 AND EXISTS (SELECT 1 FROM \"Uriage\" U JOIN \"UriageOrder\" S ON S.\"ReceiptNo\" = "
+     "U.\"ReceiptNo\" WHERE U.\"Rptr\" = R.\"Rptr\" AND U.\"CheckOutTime\" >= :SINCE AND S.\"DateTime\" = O.\"DateTime\" "
+     "AND S.\"MenuCode\" = O.\"MenuCode\" AND S.\"Quantity\" = O.\"Quantity\") GROUP BY R.\"RoomNumber\""_s,
+     u"テーブル%1に精算済みの注文が%2件残っています"_s},
+    {u"SELECT R.\"RoomNumber\", COUNT(*) FROM \"RoomInfo\" R JOIN \"MeisaiTatekae\" T ON T.\"Rptr\" = R.\"Rptr\" "
+     "WHERE R.\"Condition\" = 1 AND EXISTS (SELECT 1 FROM \"Uriage\" U JOIN \"Tatekaekin\" S ON S.\"ReceiptNo\" = "
+     "U.\"ReceiptNo\" WHERE U.\"Rptr\" = R.\"Rptr\" AND U.\"CheckOutTime\" >= :SINCE AND S.\"DateTime\" = T.\"DateTime\" "
+     "AND S.\"KindCode\" = T.\"KindCode\" AND S.\"Amount\" = T.\"Amount\") GROUP BY R.\"RoomNumber\""_s,
+     u"テーブル%1に精算済みの立替金が%2件残っています"_s},
+    {u"WITH L AS (SELECT U.\"Rptr\", U.\"ReceiptNo\", O.\"DateTime\", O.\"MenuCode\", O.\"Quantity\" FROM \"Uriage\" U "
+     "JOIN \"UriageOrder\" O ON O.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :SINCE) "
+     "SELECT A.\"ReceiptNo\", COUNT(*) FROM L A JOIN L B ON B.\"Rptr\" = A.\"Rptr\" AND B.\"DateTime\" = A.\"DateTime\" "
+     "AND B.\"MenuCode\" = A.\"MenuCode\" AND B.\"Quantity\" = A.\"Quantity\" AND B.\"ReceiptNo\" < A.\"ReceiptNo\" "
+     "GROUP BY A.\"ReceiptNo\""_s,
+     u"伝票番号%1に他の伝票の注文が%2件あります"_s},
+    {u"WITH L AS (SELECT U.\"Rptr\", U.\"ReceiptNo\", T.\"DateTime\", T.\"KindCode\", T.\"Amount\" FROM \"Uriage\" U "
+     "JOIN \"Tatekaekin\" T ON T.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :SINCE) "
+     "SELECT A.\"ReceiptNo\", COUNT(*) FROM L A JOIN L B ON B.\"Rptr\" = A.\"Rptr\" AND B.\"DateTime\" = A.\"DateTime\" "
+     "AND B.\"KindCode\" = A.\"KindCode\" AND B.\"Amount\" = A.\"Amount\" AND B.\"ReceiptNo\" < A.\"ReceiptNo\" "
+     "GROUP BY A.\"ReceiptNo\""_s,
+     u"伝票番号%1に他の伝票の立替金が%2件あります"_s},
 };
 
 QString Value(const TField& field)
