@@ -115,7 +115,6 @@ void TMemberEntryForm::BuildTop()
     Caption(u"会員番号"_s, this, 16, 12, 90);
     FNumber = Number("FNumber", this, 110, 12, 150, 8);
     NoInputMethod(FNumber);
-    FNumber->installEventFilter(this);
     SearchButton = Button(u"検索(F12)"_s, "SearchButton", this, 276, 10, 130, 34);
     NewNumberButton = Button(u"新規番号"_s, "NewNumberButton", this, 414, 10, 130, 34);
     StatusLabel = new QLabel(this);
@@ -221,10 +220,7 @@ void TMemberEntryForm::BuildParticulars()
     for (TEditNumX* figure : {PointEdit, RaitenPointEdit, RaitenEdit}) {
         figure->SetCommaDsp(true);
         figure->setReadOnly(true);
-        figure->installEventFilter(this);
     }
-    PointCaption->installEventFilter(this);
-    RaitenCaption->installEventFilter(this);
     Caption(u"最終来店日"_s, this, R, 164, 120);
     LastComeEdit = Edit("LastComeEdit", this, RE, 164, 150);
     Caption(u"売掛金額"_s, this, R, 200, 120);
@@ -245,7 +241,6 @@ void TMemberEntryForm::BuildParticulars()
     MailEdit = Edit("MailEdit", this, 1000, 128, 160, 40);
     MailEdit->setPlaceholderText(u"＠より前の部分を入力"_s);
     NoInputMethod(MailEdit);
-    MailEdit->installEventFilter(this);
     DomainCombo = new QComboBox(this);
     DomainCombo->setObjectName(u"DomainCombo"_s);
     DomainCombo->setEditable(true);
@@ -380,6 +375,9 @@ void TMemberEntryForm::BuildButtons()
     SaveButton = Button(u"登録(F12)"_s, "SaveButton", this, 880, Y, 150, 44);
     CancelButton = Button(u"ｷｬﾝｾﾙ"_s, "CancelButton", this, 1040, Y, 150, 44);
     CloseButton()->setGeometry(1200, Y, 150, 44);
+    // "閉じる" closes whatever is shown; Esc (reject) gives up the member first.
+    disconnect(CloseButton(), &QPushButton::clicked, this, nullptr);
+    connect(CloseButton(), &QPushButton::clicked, this, [this] { done(mrCancel); });
     connect(DeleteButton, &QPushButton::clicked, this, [this] { DeleteClicked(); });
     connect(IssueButton, &QPushButton::clicked, this, [this] { IssueClicked(); });
     connect(SaveButton, &QPushButton::clicked, this, [this] { SaveClicked(); });
@@ -429,6 +427,15 @@ void TMemberEntryForm::showEvent(QShowEvent* e)
         FNumber->setFocus();
 }
 
+void TMemberEntryForm::reject()
+{
+    // Esc: "ｷｬﾝｾﾙ" while a member is open, otherwise the screen closes.
+    if (CancelButton->isVisible())
+        CancelButton->click();
+    else
+        TBaseForm::reject();
+}
+
 void TMemberEntryForm::keyPressEvent(QKeyEvent* e)
 {
     const auto press = [e](QPushButton* b) {
@@ -436,9 +443,6 @@ void TMemberEntryForm::keyPressEvent(QKeyEvent* e)
         e->accept();
     };
     switch (e->key()) {
-    case Qt::Key_Escape:
-        if (CancelButton->isVisible()) return press(CancelButton);
-        break;
     case Qt::Key_F8: return press(DeleteButton);
     case Qt::Key_F9:
         if (FNumber->hasFocus() && e->modifiers().testFlag(Qt::ControlModifier)) {

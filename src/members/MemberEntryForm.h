@@ -55,6 +55,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void reject() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:

@@ -35,7 +35,6 @@ TRaitenPointUpdateForm::TRaitenPointUpdateForm(TRaitenPointUpdate& update, TMemb
     NumberEdit->SetFig(8);
     NumberEdit->setGeometry(170, 40, 200, 40);
     NumberEdit->setReadOnly(true);
-    NumberEdit->installEventFilter(this);
     MessageLabel = new QLabel(this);
     MessageLabel->setObjectName(u"MessageLabel"_s);
     MessageLabel->setGeometry(400, 40, 900, 40);
@@ -66,6 +65,9 @@ TRaitenPointUpdateForm::TRaitenPointUpdateForm(TRaitenPointUpdate& update, TMemb
     AddButton->setGeometry(900, 680, 200, 60);
     AddButton->setEnabled(false);
     CloseButton()->setGeometry(1126, 680, 200, 60);
+    // "閉じる" closes whatever is shown; Esc (reject) gives up the member first.
+    disconnect(CloseButton(), &QPushButton::clicked, this, nullptr);
+    connect(CloseButton(), &QPushButton::clicked, this, [this] { done(mrCancel); });
     connect(AddButton, &QPushButton::clicked, this, [this] { AddClicked(); });
 
     if (FCards) {
@@ -129,21 +131,20 @@ bool TRaitenPointUpdateForm::eventFilter(QObject* watched, QEvent* e)
     return TBaseForm::eventFilter(watched, e);
 }
 
-void TRaitenPointUpdateForm::keyPressEvent(QKeyEvent* e)
+void TRaitenPointUpdateForm::reject()
 {
-    if (e->key() == Qt::Key_Escape && AddButton->isEnabled()) {
-        // The member shown is given up: the card comes out and the next one is waited for.
-        if (CardMode()) {
-            FCardStep->Eject();
-            WaitForCard();
-        }
-        HideMember();
-        NumberEdit->Setnum(0);
-        CloseButton()->setFocus();
-        e->accept();
+    if (!AddButton->isEnabled()) {
+        TBaseForm::reject();
         return;
     }
-    TBaseForm::keyPressEvent(e);
+    // Esc gives the member shown up: the card comes out and the next one is waited for.
+    if (CardMode()) {
+        FCardStep->Eject();
+        WaitForCard();
+    }
+    HideMember();
+    NumberEdit->Setnum(0);
+    CloseButton()->setFocus();
 }
 
 void TRaitenPointUpdateForm::NumberEntered()

@@ -110,6 +110,42 @@ TEST_F(MemberEntryFormTest, PointsUnlockedByThePasswordAreSavedWithTheirAudit)
     EXPECT_EQ(PointLogs(15), QStringList{u"30/0"_s});
 }
 
+TEST_F(MemberEntryFormTest, IssuingACardSavesAnUnlockedChangeFirst)
+{
+    Protect(u"ComeCountEdit"_s, 3);
+    SetPassword(3, u"123"_s);
+    QStringList auditsAtIssue;
+    int issuedTo = 0;
+    TMemberEntryServices services;
+    services.IssueCard = [&](QWidget*, int number) {
+        issuedTo = number;
+        auditsAtIssue = Audits();
+    };
+    Form = std::make_unique<TMemberEntryForm>(*Entry, Modules().Authority(), services);
+    ShowActive(*Form);
+    OpenNumber(u"15"_s);
+    auto* visits = Get<TEditNumX>("RaitenEdit");
+    AnswerNextModal(AnswerPassword(u"123"_s));
+    QTest::mouseClick(visits, Qt::LeftButton, Qt::ControlModifier);
+    ASSERT_FALSE(visits->isReadOnly());
+    QTest::keyClicks(visits, u"6"_s);
+    QTest::keyClick(Form.get(), Qt::Key_F9);
+    EXPECT_EQ(issuedTo, 15);
+    EXPECT_EQ(auditsAtIssue, QStringList{u"3006 会員番号:15 4->6"_s});
+}
+
+TEST_F(MemberEntryFormTest, EscGivesUpTheMemberAndThenClosesTheScreen)
+{
+    OpenNumber(u"15"_s);
+    Get<QLineEdit>("NameEdit")->setText(u"変更"_s);
+    QTest::keyClick(Get<QLineEdit>("NameEdit"), Qt::Key_Escape);
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_FALSE(Get<QPushButton>("SaveButton")->isVisible());
+    EXPECT_EQ(Column(u"SELECT \"Name\" FROM \"Member\" WHERE \"MemberNo\" = 15"_s), QStringList{u"山田"_s});
+    QTest::keyClick(Get<TEditNumX>("FNumber"), Qt::Key_Escape);
+    EXPECT_FALSE(Form->isVisible());
+}
+
 TEST_F(MemberEntryFormTest, NumberZeroIsRefused)
 {
     QStringList texts = CatchMessageBoxes([&] { OpenNumber(u"0"_s); });
