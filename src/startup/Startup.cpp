@@ -10,6 +10,7 @@
 #include "floor/FloorScreens.h"
 #include "floor/settlement/SettlementScreens.h"
 #include "masters/MasterScreens.h"
+#include "members/MemberScreens.h"
 #include "model/CalendarPreset.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/TenpoInfo.h"
@@ -109,6 +110,7 @@ void RegisterStandardScreens(TMainScreenServices& screens, TDataModules& modules
     RegisterSettlementScreens(screens, modules);
     RegisterMasterScreens(screens, modules);
     RegisterStaffScreens(screens, modules);
+    RegisterMemberScreens(screens, modules);
     RegisterReportMenus(screens);
     RegisterDailyReportScreens(screens, modules);
 }

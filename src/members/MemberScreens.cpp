@@ -1,0 +1,69 @@
+#include "members/MemberScreens.h"
+
+#include "app/MainScreenServices.h"
+#include "app/SocketDataModule.h"
+#include "devices/CardIssueForm.h"
+#include "devices/DataModules.h"
+#include "devices/PointCardModule.h"
+#include "floor/settlement/ReceiptReprintForm.h"
+#include "members/MemberEntryForm.h"
+#include "members/PostAddressSearchForm.h"
+#include "members/RaitenPointUpdateForm.h"
+#include "model/PointDataModule.h"
+#include "model/RoomInfoDataModule.h"
+
+namespace {
+
+TMemberEntryServices EntryServices(TMainScreenServices& screens, TDataModules& modules)
+{
+    TMemberEntryServices s;
+    if (screens.MemberSearch)
+        s.MemberSearch = screens.MemberSearch;
+    s.SelectReceipt = [&modules](QWidget* owner, qint64& receiptNo) {
+        return TReceiptReprintForm(modules, owner).SelectReceipt(receiptNo);
+    };
+    TPointCardModule* cards = modules.Find<TPointCardModule>();
+    if (cards && cards->PointCardEnabled())
+        s.IssueCard = [&modules, cards](QWidget* owner, int memberNumber) {
+            TCardIssueForm(*cards, modules.Members(), owner).ExecuteCardIssue(memberNumber);
+        };
+    s.GetAddress = [&modules](QWidget* owner, const QString& zip, QString& address) {
+        return TPostAddressSearchForm(modules.Database(), owner).GetAddress(zip, address);
+    };
+    s.GetZipCode = [&modules](QWidget* owner, const QString& address, QString& zip) {
+        return TPostAddressSearchForm(modules.Database(), owner).GetZipCode(address, zip);
+    };
+    return s;
+}
+
+// Every terminal reads the member names, classes, ages and sexes on its tables again.
+std::function<void()> MemberReload(TDataModules& modules)
+{
+    return [&modules] {
+        if (auto* rooms = modules.Find<TRoomInfoDataModule>())
+            rooms->MemberInfoReload();
+        if (auto* sockets = modules.Find<TSocketDataModule>())
+            sockets->SendMemberReloadPacket();
+    };
+}
+
+} // namespace
+
+void RegisterMemberScreens(TMainScreenServices& screens, TDataModules& modules)
+{
+    if (!modules.Find<TMemberDataModule>() || !modules.Find<TPointDataModule>() || !modules.Find<TReigaiDataModule>()
+        || !modules.Find<TAuthorityDataModule>())
+        return;
+    screens.ReportScreens[rsMemberEntry] = [&screens, &modules](QWidget* owner) {
+        TMemberEntry entry(modules.Database(), modules.Members(), modules.Points(), modules.Reigai(),
+                           MemberReload(modules));
+        TMemberEntryForm form(entry, modules.Authority(), EntryServices(screens, modules), owner);
+        form.exec();
+    };
+    screens.OperationScreens[omVisitPoint] = [&modules](QWidget* owner) {
+        TRaitenPointUpdate update(modules.Database(), modules.Members(), modules.Points());
+        TRaitenPointUpdateForm form(update, modules.Members(), modules.Find<TPointCardModule>(),
+                                    modules.Points().PointUnit, owner);
+        form.Execute();
+    };
+}
