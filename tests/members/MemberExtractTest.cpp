@@ -3,7 +3,11 @@
 
 #include "MemberFixture.h"
 
+#include "members/MemberCsv.h"
 #include "members/MemberExtract.h"
+#include "platform/CsvWriter.h"
+#include "platform/JapaneseText.h"
+#include "support/GoldenText.h"
 #include "support/DatabaseRelations.h"
 
 using namespace Qt::StringLiterals;
@@ -111,6 +115,26 @@ TEST_F(MemberExtractRelationsTest, ASearchCreatesNothingAndBindsTheTypedText)
     const TMemberSql sql = TMemberExtract::BuildMemberSql(c, QDate(2026, 8, 5));
     EXPECT_FALSE(sql.Text.contains(u"OR 1=1"_s));
     ExpectRelationsKept(Db(), [&] { TMemberExtract(Db()).Search(c); });
+}
+
+TEST_F(MemberExtractRelationsTest, TheCsvHoldsTheMembersFound)
+{
+    Data().Member({.Number = 1234, .Name = u"大\"山\""_s, .MemberClass = 2, .Raiten = 3, .SeisanPoint = 150, .RaitenPoint = 20});
+    Exec(u"UPDATE \"Member\" SET \"Kana\" = 'ｵｵﾔﾏ', \"Kigen\" = '2027-03-31', \"Birth\" = '1975-05-05', "
+         "\"Touroku\" = '2026-01-10', \"LastCome\" = '2026-07-20 22:30:00', \"HomePost\" = '100-0005', "
+         "\"HomeAddr1\" = '千代田区丸の内', \"Memo\" = 'ボトル, 焼酎', \"MailAddress\" = 'oyama@example.jp' "
+         "WHERE \"MemberNo\" = 1234"_s);
+    TMemberConditions c;
+    c.MemberNo = {true, 0, 1000, 2000};
+    TCsvWriter csv;
+    WriteMemberCsv(csv, TMemberExtract(Db()).Search(c));
+    ExpectGoldenFile(FromShiftJis(csv.Bytes()), QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/members.csv"));
+
+    // Nobody found: the header alone.
+    c.MemberNo = {true, 0, 5000, 6000};
+    TCsvWriter empty;
+    WriteMemberCsv(empty, TMemberExtract(Db()).Search(c));
+    EXPECT_EQ(FromShiftJis(empty.Bytes()).count(u"\r\n"_s), 1);
 }
 
 } // namespace
