@@ -69,6 +69,19 @@ QStringList TPostAddressBook::AddressLines(const QString& zipCode) const
     return lines;
 }
 
+QString TPostAddressBook::RemovePrefecture(const QString& address)
+{
+    const qsizetype ken = address.indexOf(u'県');
+    if (ken >= 0)
+        return address.mid(ken + 1);
+    for (const QString& prefecture : {u"東京都"_s, u"大阪府"_s, u"京都府"_s, u"北海道"_s}) {
+        const qsizetype at = address.indexOf(prefecture);
+        if (at >= 0)
+            return address.mid(at + prefecture.size());
+    }
+    return address;
+}
+
 QString TPostAddressBook::WithoutPrefecture(const QString& address)
 {
     static const QRegularExpression blockNumber(u"[ 0-9　０-９]"_s);
@@ -76,16 +89,21 @@ QString TPostAddressBook::WithoutPrefecture(const QString& address)
     const qsizetype block = text.indexOf(blockNumber);
     if (block >= 0)
         text.truncate(block);
-    text = text.trimmed();
-    const qsizetype ken = text.indexOf(u'県');
-    if (ken >= 0)
-        return text.mid(ken + 1);
-    for (const QString& prefecture : {u"東京都"_s, u"大阪府"_s, u"京都府"_s, u"北海道"_s}) {
-        const qsizetype at = text.indexOf(prefecture);
-        if (at >= 0)
-            return text.mid(at + prefecture.size());
-    }
-    return text;
+    return RemovePrefecture(text.trimmed());
+}
+
+QStringList TPostAddressBook::TownNames(int zip) const
+{
+    QStringList towns;
+    TTransactionScope scope(FPostal, ReadOnly);
+    TQuery q(scope.Transaction(), u"SELECT \"TownName\" FROM \"TownName\" WHERE \"NewZip\" = :ZIP_CODE"_s);
+    q.Param(u"ZIP_CODE"_s).SetInteger(zip);
+    q.Open();
+    while (q.Next())
+        towns << q.Field(0).AsString().trimmed();
+    q.Close();
+    scope.Commit();
+    return towns;
 }
 
 int TPostAddressBook::CityCodeOf(const QString& text, QString& cityName) const

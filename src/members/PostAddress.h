@@ -36,6 +36,11 @@ public:
     static QString ZipOfLine(const QString& line);
     // The address without its prefecture and cut before the first block number.
     static QString WithoutPrefecture(const QString& address);
+    // The text after the first "県", else after the first of "東京都", "大阪府", "京都府",
+    // "北海道"; the text itself without any.
+    static QString RemovePrefecture(const QString& address);
+    // The town names of a postal code as stored.
+    QStringList TownNames(int zip) const;
 
     // The city whose name the text begins with (the first 2, 3 … 10 characters tried in
     // turn); -1 when none.

@@ -27,6 +27,12 @@ TCsvWriter& TCsvWriter::Number(qint64 value)
     return *this;
 }
 
+TCsvWriter& TCsvWriter::ZeroPadded(qint64 value, int width)
+{
+    Field(QByteArray::number(value).rightJustified(width, '0'));
+    return *this;
+}
+
 TCsvWriter& TCsvWriter::Number(const Currency& value)
 {
     Field(value.ToString().toLatin1());

@@ -33,6 +33,8 @@ public:
     TCsvWriter& Text(const QString& text);
     TCsvWriter& Number(qint64 value);
     TCsvWriter& Number(int value) { return Number(qint64(value)); }
+    // A code written with leading zeros to width digits, unquoted: 00001234.
+    TCsvWriter& ZeroPadded(qint64 value, int width);
     TCsvWriter& Number(const Currency& value);
     // Up to decimals places, trailing zeros dropped: 12.5, 3.
     TCsvWriter& Number(double value, int decimals = 4);

@@ -1,0 +1,159 @@
+#include "members/MemberExtract.h"
+
+#include "platform/Clock.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The pieces of one statement with their parameters P1, P2 …
+class TPieces {
+public:
+    explicit TPieces(TQueryParams& params) : FParams(params) {}
+
+    QString Bind(const QVariant& value)
+    {
+        const QString name = u"P%1"_s.arg(FParams.size() + 1);
+        FParams.emplace_back(name, value);
+        return u':' + name;
+    }
+    QString Numeric(const QString& c, const TNumericCondition& n)
+    {
+        switch (n.Mode) {
+        case 1: return u"(%1 >= %2)"_s.arg(c, Bind(n.A));
+        case 2: return u"(%1 <= %2)"_s.arg(c, Bind(n.A));
+        default: return u"(%1 BETWEEN %2 AND %3)"_s.arg(c, Bind(n.A), Bind(n.B));
+        }
+    }
+    QString Date(const QString& c, int mode, const QDate& a, const QDate& b)
+    {
+        const QString d = u"CAST(%1 AS DATE)"_s.arg(c);
+        switch (mode) {
+        case 1: return u"(%1 >= %2)"_s.arg(d, Bind(a));
+        case 2: return u"(%1 <= %2)"_s.arg(d, Bind(a));
+        default: return u"(%1 BETWEEN %2 AND %3)"_s.arg(d, Bind(a), Bind(b));
+        }
+    }
+    QString Date(const QString& c, const TDateCondition& d) { return Date(c, d.Mode, d.A, d.B); }
+    // From a to b: b itself and everything that begins with it included; begins with a;
+    // contains a. The typed text is a value: no wildcard of it counts.
+    QString Text(const QString& c, const TTextCondition& t)
+    {
+        switch (t.Mode) {
+        case 1: return u"(%1 STARTING WITH %2)"_s.arg(c, Bind(t.A));
+        case 2: return u"(POSITION(%2 IN %1) > 0)"_s.arg(c, Bind(t.A));
+        default: {
+            const QString b = Bind(t.B);
+            return u"(%1 BETWEEN %2 AND %3 OR %1 STARTING WITH %3)"_s.arg(c, Bind(t.A), b);
+        }
+        }
+    }
+    QString CodeRange(const QString& c, const TTextCondition& t)
+    {
+        switch (t.Mode) {
+        case 1: return u"(%1 >= %2)"_s.arg(c, Bind(t.A));
+        case 2: return u"(%1 <= %2)"_s.arg(c, Bind(t.A));
+        default: return u"(%1 BETWEEN %2 AND %3)"_s.arg(c, Bind(t.A), Bind(t.B));
+        }
+    }
+    QString Equal(const QString& c, const TEqualCondition& e) { return u"(%1 = %2)"_s.arg(c, Bind(e.Value)); }
+    QString Birthday(const TBirthdayCondition& b)
+    {
+        const QString m = u"(EXTRACT(MONTH FROM \"Birth\") * 100 + EXTRACT(DAY FROM \"Birth\"))"_s;
+        const int s = b.Month1 * 100 + b.Day1, e = b.Month2 * 100 + b.Day2;
+        switch (b.Mode) {
+        case 1: return u"(%1 >= %2)"_s.arg(m, Bind(s));
+        case 2: return u"(%1 <= %2)"_s.arg(m, Bind(s));
+        default:
+            if (e >= s) return u"(%1 BETWEEN %2 AND %3)"_s.arg(m, Bind(s), Bind(e));
+            return u"(%1 <= %2 OR %1 >= %3)"_s.arg(m, Bind(e), Bind(s));   // over the new year
+        }
+    }
+    // The member's visits in the period, grouped, with the figure in its range.
+    QString Period(const QString& figure, const TPeriodCondition& p, const TMemberConditions& all)
+    {
+        QString where = Date(u"c.\"CheckOutTime\""_s, p.DateMode, p.A, p.B);
+        if (all.MemberNo.On)
+            where += u" AND "_s + Numeric(u"c.\"MemberNo\""_s, all.MemberNo);
+        return u"EXISTS (SELECT 1 FROM \"MemberCareer\" c WHERE c.\"MemberStoreNo\" = m.\"StoreNo\" AND "
+               "c.\"MemberNo\" = m.\"MemberNo\" AND "_s
+               + where + u" GROUP BY c.\"MemberStoreNo\", c.\"MemberNo\" HAVING "_s + Numeric(figure, p.Figure) + u')';
+    }
+
+private:
+    TQueryParams& FParams;
+};
+
+QString Quoted(const char* column) { return u"m.\""_s + QString::fromLatin1(column) + u'"'; }
+
+} // namespace
+
+TMemberSql TMemberExtract::BuildMemberSql(const TMemberConditions& c, const QDate& today)
+{
+    TMemberSql sql;
+    TPieces p(sql.Params);
+    const QString number = c.MemberNo.On ? p.Numeric(Quoted("MemberNo"), c.MemberNo) : QString();
+    QStringList others;
+    if (c.MemberClass.On) others << p.Equal(Quoted("MemberClass"), c.MemberClass);
+    if (c.Touroku.On) others << p.Date(Quoted("Touroku"), c.Touroku);
+    if (c.Renew.On) others << p.Date(Quoted("Renew"), c.Renew);
+    if (c.Kana.On) others << p.Text(Quoted("Kana"), c.Kana);
+    if (c.Sex.On) others << p.Equal(Quoted("Sex"), c.Sex);
+    if (c.Birth.On) others << p.Date(Quoted("Birth"), c.Birth);
+    if (c.Birthday.On) others << p.Birthday(c.Birthday);
+    if (c.HomePost.On) others << p.CodeRange(Quoted("HomePost"), c.HomePost);
+    if (c.HomeTel1.On) others << p.Text(Quoted("HomeTel1"), c.HomeTel1);
+    if (c.HomeTel2.On) others << p.Text(Quoted("HomeTel2"), c.HomeTel2);
+    for (int i = 0; i < 20; ++i)
+        if (c.Category[size_t(i)].On)
+            others << p.Equal(u"m.\"Category%1\""_s.arg(i + 1), c.Category[size_t(i)]);
+    if (c.RaitenPoint.On) others << p.Numeric(Quoted("RaitenPoint"), c.RaitenPoint);
+    if (c.SeisanPoint.On) others << p.Numeric(Quoted("SeisanPoint"), c.SeisanPoint);
+    if (c.Raiten.On) others << p.Numeric(Quoted("Raiten"), c.Raiten);
+    if (c.LastCome.On) others << p.Date(Quoted("LastCome"), c.LastCome);
+    if (c.MailAddress.On) others << p.Text(Quoted("MailAddress"), c.MailAddress);
+    if (c.SendMail) others << u"(m.\"SendMail\" = 1)"_s;
+    if (c.SendDM) others << u"(m.\"SendDM\" = 1)"_s;
+    // Members without visits have no averages: they are skipped, not divided by zero.
+    if (c.AveragePersons.On)
+        others << p.Numeric(u"m.\"Ninzuu\" / NULLIF(m.\"Raiten\", 0)"_s, c.AveragePersons);
+    if (c.AverageStay.On)
+        others << p.Numeric(u"m.\"Taizai\" / NULLIF(m.\"Raiten\", 0)"_s, c.AverageStay);
+    if (c.Tanto.On) others << p.Text(Quoted("CompanyName"), c.Tanto);
+    if (c.PeriodCount.On) others << p.Period(u"COUNT(*)"_s, c.PeriodCount, c);
+    if (c.PeriodAmount.On) others << p.Period(u"SUM(c.\"Uriage\")"_s, c.PeriodAmount, c);
+    if (c.PeriodGap.On) {
+        // The period's length in days over the number of visits in it.
+        const QDate end = c.PeriodGap.DateMode == 1 ? today : c.PeriodGap.B;
+        const qint64 days = c.PeriodGap.A.daysTo(end);
+        others << p.Period(u"%1 / CAST(COUNT(*) AS DOUBLE PRECISION)"_s.arg(days), c.PeriodGap, c);
+    }
+
+    QString where;
+    const QString rest = others.join(u" AND "_s);
+    if (c.Match == mmNoneOfAll) {
+        QStringList all = others;
+        if (!number.isEmpty()) all.prepend(number);
+        if (!all.isEmpty()) where = u"NOT ("_s + all.join(u" AND "_s) + u')';
+    } else if (c.Match == mmNoneButNumber && !others.isEmpty()) {
+        where = (number.isEmpty() ? QString() : number + u" AND "_s) + u"NOT ("_s + rest + u')';
+    } else {
+        QStringList all = others;
+        if (!number.isEmpty()) all.prepend(number);
+        where = all.join(u" AND "_s);
+    }
+    sql.Text = u"SELECT m.*, k.\"Name\" AS \"ClassName\" FROM \"Member\" m LEFT JOIN \"MemberClass\" k "
+               "ON k.\"ClassCode\" = m.\"MemberClass\""_s;
+    if (!where.isEmpty())
+        sql.Text += u" WHERE "_s + where;
+    sql.Text += c.ByKana ? u" ORDER BY m.\"Kana\""_s : u" ORDER BY m.\"MemberNo\""_s;
+    return sql;
+}
+
+TQueryRows TMemberExtract::Search(const TMemberConditions& conditions) const
+{
+    const TMemberSql sql = BuildMemberSql(conditions, TClock::Today());
+    return TQueryRows::Read(FDb, sql.Text, sql.Params);
+}
