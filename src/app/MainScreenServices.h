@@ -300,6 +300,13 @@ struct TMainScreenServices {
     // does; the deputy picker opens it when no staff member is on duty.
     std::function<void(QWidget* owner)> StaffClockIn;
 
+    // The web reporting of a cast's attendance day ("set_kintai", "del_kintai"), called after
+    // the attendance is committed.
+    std::function<void(const QDate& day, int companionCode)> SetKintai;
+    std::function<void(const QDate& day, int companionCode)> DelKintai;
+    // The cast attendance daily report printed for a business day (the cast board's "リスト印刷").
+    std::function<void(QWidget* owner, const QDate& day)> PrintKintaiNippou;
+
     // ---- Screens of the model that other subsystems open
 
     // Whether the current business date is a business day, asked at the first clock-in of
