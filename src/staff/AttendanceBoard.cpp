@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
-#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -28,18 +27,15 @@ constexpr int Columns = 4, VisibleRows = 14, PanelHeight = 44;
 const QColor OnDutyColour(0x00, 0x66, 0xAA), ClockedOutColour(0xAA, 0x00, 0x66);
 
 // The state's colour behind "出退": on duty, clocked out, or the button face.
-void Paint(QToolButton* panel, const TAttendanceRow& row)
+void Paint(QPushButton* panel, const TAttendanceRow& row)
 {
     auto* check = panel->findChild<QCheckBox*>();
     check->setChecked(row.State() == TAttendanceRow::OnDuty);
-    const QColor face = panel->palette().color(QPalette::Button);
     const QColor colour = row.State() == TAttendanceRow::OnDuty       ? OnDutyColour
                         : row.State() == TAttendanceRow::ClockedOut ? ClockedOutColour
-                                                                      : face;
-    QPalette c = check->palette();
-    c.setColor(QPalette::Window, colour);
-    c.setColor(QPalette::WindowText, colour == face ? panel->palette().color(QPalette::ButtonText) : QColor(Qt::white));
-    check->setPalette(c);
+                                                                      : QColor();
+    check->setStyleSheet(colour.isValid() ? u"QCheckBox { background-color: %1; color: white; padding-left: 4px; }"_s.arg(colour.name())
+                                          : u"QCheckBox { padding-left: 4px; }"_s);
     panel->setText(row.Name);
 }
 
@@ -84,7 +80,7 @@ QPushButton* TAttendanceBoard::AddButton(const QString& caption, const char* nam
     return b;
 }
 
-QToolButton* TAttendanceBoard::Panel(int code) const
+QPushButton* TAttendanceBoard::Panel(int code) const
 {
     const auto it = FPanels.find(code);
     return it == FPanels.end() ? nullptr : it->second;
@@ -114,18 +110,17 @@ void TAttendanceBoard::Reload()
         FPanels.clear();
         for (size_t i = 0; i < FRows.size(); ++i) {
             const int code = FRows[i].Code;
-            auto* panel = new QToolButton(FPanelArea);
+            auto* panel = new QPushButton(FPanelArea);
             panel->setObjectName(u"Panel%1"_s.arg(code));
-            panel->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            panel->setAutoDefault(false);
             panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             panel->setFixedHeight(PanelHeight);
-            panel->setStyleSheet(u"QToolButton { text-align: left; padding-left: 8px; }"_s);
+            // "出退" on its colour patch at the panel's left; a touch on it is the panel's.
             auto* check = new QCheckBox(u"出退"_s, panel);
-            check->setAutoFillBackground(true);
             check->setAttribute(Qt::WA_TransparentForMouseEvents);
             check->setFocusPolicy(Qt::NoFocus);
-            check->setGeometry(0, 0, 64, PanelHeight - 8);
-            connect(panel, &QToolButton::clicked, this, [this, code] { ClockAction(code); });
+            check->setGeometry(4, 4, 76, PanelHeight - 8);
+            connect(panel, &QPushButton::clicked, this, [this, code] { ClockAction(code); });
             if (FAttendance.Group() == TAttendanceGroup::Casts) {
                 auto* sundry = new QAction(u"諸事入力"_s, panel);
                 sundry->setObjectName(u"ShojiAction"_s);
@@ -137,12 +132,7 @@ void TAttendanceBoard::Reload()
             FPanels[code] = panel;
         }
     }
-    const int panelWidth = (FScroll->viewport()->width() - (Columns - 1) * FGrid->spacing()) / Columns;
-    for (const TAttendanceRow& row : FRows) {
-        QToolButton* panel = FPanels[row.Code];
-        Paint(panel, row);
-        panel->findChild<QCheckBox*>()->move(std::max(0, panelWidth - 72), 4);
-    }
+    for (const TAttendanceRow& row : FRows) Paint(FPanels[row.Code], row);
     CountLabel->setText(QString::number(FAttendance.OnDutyCount(FDay)));
 }
 

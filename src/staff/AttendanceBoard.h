@@ -18,7 +18,6 @@ class QCheckBox;
 class QGridLayout;
 class QLabel;
 class QScrollArea;
-class QToolButton;
 
 class TAttendanceBoard : public TBaseForm {
     Q_OBJECT
@@ -29,7 +28,7 @@ public:
     // The board was opened for code.
     bool IsVerified(int code) const { return code > 0 && code == FCode; }
     // The panel of a person (its name button), for the staff's touch.
-    QToolButton* Panel(int code) const;
+    QPushButton* Panel(int code) const;
 
 protected:
     TAttendanceBoard(const QString& name, TAttendance& attendance, const TAttendanceServices& services, QWidget* parent);
@@ -52,7 +51,7 @@ private:
     QDate FDay;
     int FCode = 0;
     std::vector<TAttendanceRow> FRows;
-    std::map<int, QToolButton*> FPanels;
+    std::map<int, QPushButton*> FPanels;
     QWidget* FPanelArea;
     QGridLayout* FGrid;
     QScrollArea* FScroll;

@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTableWidget>
-#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -73,7 +72,7 @@ protected:
     }
     static void Touch(QWidget* board, int code, std::deque<TModalStep> steps)
     {
-        auto* panel = Child<QToolButton>(board, u"Panel%1"_s.arg(code));
+        auto* panel = Child<QPushButton>(board, u"Panel%1"_s.arg(code));
         Modal([panel] { QTest::mouseClick(panel, Qt::LeftButton); }, std::move(steps));
     }
     // Presses the message box's button captioned caption (its first one when none is).
@@ -89,7 +88,7 @@ protected:
     static QString Count(QWidget* board) { return Child<QLabel>(board, u"CountLabel"_s)->text(); }
     static bool Ticked(QWidget* board, int code)
     {
-        return Child<QToolButton>(board, u"Panel%1"_s.arg(code))->findChild<QCheckBox*>()->isChecked();
+        return Child<QPushButton>(board, u"Panel%1"_s.arg(code))->findChild<QCheckBox*>()->isChecked();
     }
     QString Times(int code)
     {
@@ -255,7 +254,7 @@ TEST_F(AttendanceBoardTest, SundryItemsAreEnteredAndCancelled)
     QStringList refused, cancelQuestion;
     DriveModal([&] { return board.Execute(0); },
                {[&](QWidget* w) {
-                   auto* panel = Child<QToolButton>(w, u"Panel1"_s);
+                   auto* panel = Child<QPushButton>(w, u"Panel1"_s);
                    Modal([panel] { panel->findChild<QAction*>(u"ShojiAction"_s)->trigger(); },
                          {[&](QWidget* dialog) {
                              Modal([&] { Click(dialog, "ShojiButton"); },
