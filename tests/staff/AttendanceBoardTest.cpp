@@ -8,6 +8,7 @@
 #include "staff/SelectShojiForm.h"
 #include "staff/ShojiEntryForm.h"
 #include "staff/ShukkinKakuninForm.h"
+#include "staff/ShuttaikinTimeForm.h"
 #include "staff/StaffFixture.h"
 
 #include "app/controls/EditNumX.h"
@@ -285,6 +286,44 @@ TEST_F(AttendanceBoardTest, SundryItemsAreEnteredAndCancelled)
               QStringList{u"7 7 花子 送迎１:\\1,000"_s});
     EXPECT_EQ(Posts, QStringList{}) << "a sundry item is no clock action";
 }
+
+struct TQuestionCase {
+    const char* Name;
+    QTime Start, Now;
+    QString Question;
+};
+
+const TQuestionCase QuestionCases[] = {
+    {"FortyMinutes", QTime(21, 0), QTime(21, 40), u"出勤して１時間未満ですが退勤しますか？"_s},
+    {"NinetyMinutes", QTime(21, 0), QTime(22, 30), u"退勤しますか？"_s},
+    // Over midnight the negative difference gains a day: 40 minutes.
+    {"OverMidnight", QTime(23, 30), QTime(0, 10), u"出勤して１時間未満ですが退勤しますか？"_s},
+};
+
+class ClockOutQuestionTest : public AttendanceBoardTest, public ::testing::WithParamInterface<TQuestionCase> {};
+
+// The clock-out asks by the time on duty; "いいえ" keeps the dialog open.
+TEST_P(ClockOutQuestionTest, AsksByTheTimeOnDuty)
+{
+    const TQuestionCase& c = GetParam();
+    TAttendance casts = Casts();
+    const TAttendanceRow row{.Code = 1, .Name = u"花子"_s, .StartTime = TAttendance::ClockTime(D, c.Start, QTime(6, 0))};
+    TShuttaikinTimeForm dialog(casts, Services, {});
+    QStringList asked;
+    const TClockEntry entry = DriveModal([&] { return dialog.TaikinExecute(D, row, c.Now); },
+                                        {[&](QWidget* w) {
+                                            asked = Answer([&] { Click(w, "ExecButton"); }, {u"いいえ"_s});
+                                            EXPECT_TRUE(w->isVisible());
+                                            asked += Answer([&] { Click(w, "ExecButton"); }, {u"はい"_s});
+                                        }});
+    EXPECT_EQ(asked, (QStringList{c.Question, c.Question}));
+    EXPECT_EQ(entry.Result, TClockEntry::Registered);
+    EXPECT_TRUE(entry.ClockOut);
+    EXPECT_EQ(entry.End, c.Now);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClockOutQuestionTest, ::testing::ValuesIn(QuestionCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 struct TPageCase {
     const char* Name;
