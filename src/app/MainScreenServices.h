@@ -165,6 +165,9 @@ enum TReportScreen {
     rsDailyCompanionResult = rsNippou + 21, // "キャスト成績日報"
     rsKaikeiList = rsNippou + 22,           // "会計リスト表示"
     rsTatekaekinNippou = rsNippou + 23,     // "立替金日報"
+    // Monthly menu button 25 opens this screen instead of rsCompanionSalaryCSVExport while the
+    // terminal's option loNewSalaryCSVExport is on.
+    rsCompanionSalaryCSVExportB = 300,      // "キャスト成績CSV出力"
 };
 constexpr int GeppouScreenCount = 35, NippouScreenCount = 23;
 
