@@ -25,16 +25,13 @@
 #include "floor/settlement/CheckOut.h"
 #include "model/MemberDataModule.h"
 #include "model/RoomInfoDataModule.h"
+#include "model/UnitRefusal.h"
 #include "model/UriageDataModule.h"
 #include "platform/Clock.h"
 #include "platform/ProcessSetup.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
 #include "schema/MasterInitializeModule.h"
-#if __has_include("model/UnitRefusal.h")
-#include "model/UnitRefusal.h"
-#define ORVAN_HAS_UNIT_REFUSAL 1
-#endif
 #include "support/FirebirdServer.h"
 
 #include <QCoreApplication>
@@ -92,9 +89,7 @@ struct TShown {
 // What the screen's action (RunScreenAction) shows for a failure that reached it.
 QString ScreenText(const std::exception& e)
 {
-#ifdef ORVAN_HAS_UNIT_REFUSAL
     if (const std::optional<QString> refusal = RefusalText(e)) return *refusal;
-#endif
     if (const auto* db = dynamic_cast<const EDatabaseError*>(&e)) return db->FailureText(u"操作"_s);
     return QString::fromUtf8(e.what());
 }
@@ -304,7 +299,7 @@ int Check(TDatabase& db, const std::map<qint64, int>& told, const TShown& shown)
 {
     const auto scalar = [&](const QString& sql) { return Scalar(db, sql); };
     const qint64 sales = scalar(u"SELECT COUNT(*) FROM \"Uriage\""_s);
-    const qint64 duplicates = scalar(u"SELECT COUNT(*) FROM (SELECT 1 FROM \"Uriage\" GROUP BY \"Rptr\", \"CheckInTime\" "
+    const qint64 duplicates = scalar(u"SELECT COUNT(*) FROM (SELECT 1 AS N FROM \"Uriage\" GROUP BY \"Rptr\", \"CheckInTime\" "
                                       "HAVING COUNT(*) > 1)"_s);
     qint64 lost = 0;
     {

@@ -165,6 +165,9 @@ enum TReportScreen {
     rsDailyCompanionResult = rsNippou + 21, // "キャスト成績日報"
     rsKaikeiList = rsNippou + 22,           // "会計リスト表示"
     rsTatekaekinNippou = rsNippou + 23,     // "立替金日報"
+    // Monthly menu button 25 opens this screen instead of rsCompanionSalaryCSVExport while the
+    // terminal's option loNewSalaryCSVExport is on.
+    rsCompanionSalaryCSVExportB = 300,      // "キャスト成績CSV出力"
 };
 constexpr int GeppouScreenCount = 35, NippouScreenCount = 23;
 
@@ -299,6 +302,13 @@ struct TMainScreenServices {
     // The staff clock-in screen, identifying the staff member first where this terminal
     // does; the deputy picker opens it when no staff member is on duty.
     std::function<void(QWidget* owner)> StaffClockIn;
+
+    // The web reporting of a cast's attendance day ("set_kintai", "del_kintai"), called after
+    // the attendance is committed.
+    std::function<void(const QDate& day, int companionCode)> SetKintai;
+    std::function<void(const QDate& day, int companionCode)> DelKintai;
+    // The cast attendance daily report printed for a business day (the cast board's "リスト印刷").
+    std::function<void(QWidget* owner, const QDate& day)> PrintKintaiNippou;
 
     // ---- Screens of the model that other subsystems open
 

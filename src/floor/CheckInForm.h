@@ -9,6 +9,7 @@
 //     TCheckInForm form(modules, printSlip, modules.Find<TPointCardModule>(), this);
 //     if (form.Execute(roomNumber) == mrOk) … order entry …
 
+#include "app/MinuteWorkPause.h"
 #include "app/forms/BaseForm.h"
 #include "floor/CheckIn.h"
 #include "floor/RoomQueue.h"
@@ -65,6 +66,8 @@ private:
     bool RunAdvance(int rptr, TCheckInEntry& entry, Currency guestsCharge);
     void ShowStatus(QWidget* field);
 
+    // The floor's minute recalculation waits while the screen exists.
+    const TMinuteWorkPause FPause;
     TDataModules& FModules;
     TCheckIn FCheckIn;
     TMemberRecord FMember;

@@ -76,37 +76,39 @@ TExtendEntryForm::TExtendEntryForm(TDataModules& modules, QWidget* parent)
     : TBaseForm(u"ExtendEntryForm"_s, parent), FModules(modules), FEntry(modules)
 {
     setWindowTitle(u"延長処理"_s);
-    resize(1000, 740);
+    // The whole height of the design screen: without a window frame a shorter dialog would leave
+    // a strip of the floor (its "戻る") showing below it.
+    resize(1000, 768);
     QFont big = font();
     big.setPointSize(14);
     setFont(big);
 
     RoomNumberLabel = new QLabel(this);
     RoomNumberLabel->setObjectName(u"RoomNumberLabel"_s);
-    RoomNumberLabel->setGeometry(20, 12, 300, 40);
+    RoomNumberLabel->setGeometry(20, 26, 300, 40);
     QFont title = big;
     title.setPointSize(18);
     RoomNumberLabel->setFont(title);
-    Caption(this, u"延長時間"_s, {640, 12, 100, 40});
+    Caption(this, u"延長時間"_s, {640, 26, 100, 40});
     ExtendTimeEdit = new TEditNumX(this);
     ExtendTimeEdit->setObjectName(u"ExtendTimeEdit"_s);
     ExtendTimeEdit->SetFig(3);
-    ExtendTimeEdit->setGeometry(740, 12, 90, 40);
+    ExtendTimeEdit->setGeometry(740, 26, 90, 40);
     ExtendTimeEdit->installEventFilter(this);
-    Caption(this, u"分"_s, {836, 12, 40, 40});
+    Caption(this, u"分"_s, {836, 26, 40, 40});
 
-    Caption(this, u"来店時刻"_s, {20, 60, 100, 28});
-    Caption(this, u"料金ランク"_s, {130, 60, 200, 28});
-    Caption(this, u"延長料金"_s, {370, 60, 130, 28});
-    Caption(this, u"自動追加対象オーダー"_s, {510, 60, 230, 28});
-    QLabel* hint = Caption(this, u"追加しないオーダーをクリックして選択できます"_s, {735, 56, 260, 34});
+    Caption(this, u"来店時刻"_s, {20, 74, 100, 28});
+    Caption(this, u"料金ランク"_s, {130, 74, 200, 28});
+    Caption(this, u"延長料金"_s, {370, 74, 130, 28});
+    Caption(this, u"自動追加対象オーダー"_s, {510, 74, 230, 28});
+    QLabel* hint = Caption(this, u"追加しないオーダーをクリックして選択できます"_s, {735, 70, 260, 34});
     hint->setWordWrap(true);
     QFont small = big;
     small.setPointSize(8);
     hint->setFont(small);
 
     auto* scroll = new QScrollArea(this);
-    scroll->setGeometry(10, 92, 980, VisibleRows * RowPitch + 6);
+    scroll->setGeometry(10, 106, 980, VisibleRows * RowPitch + 6);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FRowArea = new QWidget;
@@ -117,7 +119,7 @@ TExtendEntryForm::TExtendEntryForm(TDataModules& modules, QWidget* parent)
     auto* panel = new QFrame(this);
     panel->setObjectName(u"Panel1"_s);
     panel->setFrameShape(QFrame::StyledPanel);
-    panel->setGeometry(10, 630, 980, 52);
+    panel->setGeometry(10, 644, 980, 52);
     Caption(panel, u"一括指定"_s, {10, 8, 90, 36});
     ChargeRankComboBox0 = NewRankList(panel);
     ChargeRankComboBox0->setObjectName(u"ChargeRankComboBox0"_s);
@@ -144,12 +146,12 @@ TExtendEntryForm::TExtendEntryForm(TDataModules& modules, QWidget* parent)
 
     ExecButton = new QPushButton(u"延長確定"_s, this);
     ExecButton->setObjectName(u"ExecButton"_s);
-    ExecButton->setGeometry(310, 690, 220, 44);
+    ExecButton->setGeometry(310, 704, 220, 44);
     CancelExtendButton = new QPushButton(u"延長取消"_s, this);
     CancelExtendButton->setObjectName(u"CancelExtendButton"_s);
-    CancelExtendButton->setGeometry(20, 690, 180, 44);
+    CancelExtendButton->setGeometry(20, 704, 180, 44);
     CloseButton()->setText(u"延長せずに戻る"_s);
-    CloseButton()->setGeometry(760, 690, 220, 44);
+    CloseButton()->setGeometry(760, 704, 220, 44);
     for (QPushButton* b : {ChargeRankButton0, ExecButton, CancelExtendButton, CloseButton()}) {
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);

@@ -1,5 +1,6 @@
 #include "floor/HourlyBillingStartTimeForm.h"
 
+#include "app/controls/TimeEdit.h"
 #include "app/PromptService.h"
 #include "app/forms/FormScaling.h"
 
@@ -17,10 +18,8 @@ THourlyBillingStartTimeForm::THourlyBillingStartTimeForm(QWidget* parent)
     resize(320, 150);
     auto* label = new QLabel(u"開始時刻"_s, this);
     label->setGeometry(20, 24, 100, 36);
-    StartTimeEdit = new QLineEdit(this);
+    StartTimeEdit = new TTimeEdit(this);
     StartTimeEdit->setObjectName(u"StartTimeEdit"_s);
-    // hh:nn, the first digit of the hour optional.
-    StartTimeEdit->setInputMask(u"09:99; "_s);
     StartTimeEdit->setGeometry(130, 24, 100, 36);
     CloseButton()->setGeometry(180, 90, 120, 48);
 }

@@ -14,14 +14,16 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr int MaxClasses = 100;   // class codes run from 0 to 99
 
-// Shrinks the type of b until its caption fits between the button's frame and margins. The
-// font is set on the button, so that fitting the screen scales it with the button.
+// Shrinks the type of b until its caption fits between the button's frame and margins. Each
+// caption starts from the pad's type, so a long one shrinks no later caption of the button.
+// The font is set on the button, so that fitting the screen scales it with the button.
 void FitCaption(QPushButton* b)
 {
     const QStyle* style = b->style();
     const int room = b->width() - 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b)
                                        + style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b));
-    QFont font = b->font();
+    QFont font = b->parentWidget()->font();
+    b->setFont(font);
     if (QFontMetrics(font).horizontalAdvance(b->text()) <= room) return;
     for (int pixels = QFontInfo(font).pixelSize() - 1; pixels >= 8; --pixels) {
         font.setPixelSize(pixels);
@@ -170,6 +172,7 @@ void TMenuButtonPad::ShowClassPage()
         const int n = FPages.ClassStart() + i;
         if (n < int(classes.size())) {
             b->setText(classes[size_t(n)].Name);
+            FitCaption(b);
             b->setStyleSheet(u"QPushButton { color: %1; }"_s.arg(ColorFromWindows(classes[size_t(n)].DisplayColor).name()));
             b->setProperty("Tag", n);
             b->show();
@@ -201,6 +204,7 @@ void TMenuButtonPad::ShowItemPage()
         const int n = FPages.ItemStart() + i;
         if (n < int(items.size())) {
             b->setText(items[size_t(n)].Name);
+            FitCaption(b);
             b->setProperty("Tag", items[size_t(n)].Code);
             b->show();
         } else {

@@ -4,6 +4,7 @@
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 
@@ -105,6 +106,17 @@ void TReserveTimeline::SetStart(const QDateTime& start)
     update();
 }
 
+QFont TReserveTimeline::BarFont(int rowHeight)
+{
+    // The whole line, ascent and descent, fits in a bar (two pixels lower than its row): a
+    // Japanese font's line is well taller than its pixel size.
+    QFont font(u"ＭＳ Ｐゴシック"_s);
+    int size = std::max(rowHeight - 2, 1);
+    font.setPixelSize(size);
+    while (size > 1 && QFontMetrics(font).height() > rowHeight - 2) font.setPixelSize(--size);
+    return font;
+}
+
 void TReserveTimeline::paintEvent(QPaintEvent*)
 {
     const TReserveTimelineView view = View();
@@ -112,8 +124,7 @@ void TReserveTimeline::paintEvent(QPaintEvent*)
     p.fillRect(rect(), Qt::white);
     const int rows = std::max(view.Rows, 1);
     const int b = std::max(height() / (rows + 1), 2);
-    QFont font(u"ＭＳ Ｐゴシック"_s);
-    font.setPixelSize(std::max(b - 2, 1));
+    const QFont font = BarFont(b);
     p.setFont(font);
     const int x0 = 2 * b;
     const int u = std::max((width() - 4 * b) / WindowHours, 1);

@@ -66,6 +66,8 @@ public:
     QDateTime Start() const { return FStart; }
     // What a paint now draws.
     TReserveTimelineView View() const { return FSource(FStart); }
+    // The font of the bars and labels in a row of rowHeight pixels: its line fits in a bar.
+    static QFont BarFont(int rowHeight);
 
 protected:
     void paintEvent(QPaintEvent* e) override;

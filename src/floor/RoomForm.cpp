@@ -192,6 +192,7 @@ void TRoomForm::Apply(const TRoomView& v)
         w->setVisible(e.Visible);
     };
     text(RoomName, v.Name);
+    FNameText = v.Name.Text;
     text(AccompanyLabel, v.Accompany);
     text(Person, v.Person);
     text(StayTime, v.StayTime);
@@ -201,8 +202,8 @@ void TRoomForm::Apply(const TRoomView& v)
         SetPixelFont(Person, Person->font().pixelSize(), v.PersonBold);
         FitLabel(Person);
     }
-    PlaceAccompany();
     ChargeStopMark->setVisible(v.ChargeStopVisible);
+    PlaceNameRow();
     MemoImage->setVisible(v.MemoImageVisible);
     CastNameEdit->setVisible(v.CastNamesVisible);
     if (v.CastNamesVisible && (v.CastNames.size() != FView.CastNames.size() || !FView.CastNamesVisible ||
@@ -289,6 +290,7 @@ void TRoomForm::resizeEvent(QResizeEvent* e)
 
 void TRoomForm::FormResize()
 {
+    FSized = true;
     RoomPanel->setGeometry(rect());
     const int b = RoomPanel->lineWidth();
     const int H = height(), W = width();
@@ -298,18 +300,16 @@ void TRoomForm::FormResize()
     FitLabel(RoomNumber);
     RoomNumber->move(2 * b, 2 * b);
     SetPixelFont(RoomName, h6);
-    FitLabel(RoomName);
     RoomName->move(2 * b, RoomNumber->y() + h4);
     SetPixelFont(AccompanyLabel, h6);
     FitLabel(AccompanyLabel);
-    PlaceAccompany();
     SetPixelFont(Person, h6, Person->font().bold());
     FitLabel(Person);
     Person->move(W - 2 * b - (5 * h6) / 2, 2 * b);
     MemoImage->move(Person->x() - MemoImage->width() - 1, 2 * b + 2);
     SetPixelFont(StayTime, h5);
     StayTime->setGeometry(6 * b, RoomName->y() + h6 + 2, 3 * h5, h5 + 6);
-    ChargeStopMark->move(W - 2 * b - ChargeStopMark->width(), RoomName->y());
+    PlaceNameRow();
     SetPixelFont(Memo, h6);
     const int memoHeight = h6 + 8;
     Memo->setGeometry(6 * b, H - memoHeight - 2 * b - 2, W - 12 * b, memoHeight);
@@ -324,9 +324,17 @@ void TRoomForm::FormResize()
     update();
 }
 
-void TRoomForm::PlaceAccompany()
+void TRoomForm::PlaceNameRow()
 {
+    const int b = RoomPanel->lineWidth();
+    int right = RoomPanel->width() - 2 * b;
     AccompanyLabel->move(RoomPanel->width() - AccompanyLabel->width() - 4, RoomName->y());
+    if (!AccompanyLabel->isHidden() && !AccompanyLabel->text().isEmpty()) right = AccompanyLabel->x() - 2;
+    ChargeStopMark->move(right - ChargeStopMark->width(), RoomName->y());
+    if (!ChargeStopMark->isHidden()) right = ChargeStopMark->x() - 2;
+    const int room = std::max(1, right - RoomName->x());
+    RoomName->setText(FSized ? RoomName->fontMetrics().elidedText(FNameText, Qt::ElideRight, room) : FNameText);
+    FitLabel(RoomName);
 }
 
 bool TRoomForm::eventFilter(QObject* watched, QEvent* e)

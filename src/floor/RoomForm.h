@@ -93,7 +93,9 @@ protected:
 private:
     void FormResize();
     void Apply(const TRoomView& view);
-    void PlaceAccompany();
+    // The name row: the accompany text at the right, the charge-stop mark left of it, and the
+    // name in what is left, elided, so nothing overlaps or leaves the tile.
+    void PlaceNameRow();
     void ShowCastNames(const TCastNameList& names);
     int CastNameTextHeight() const;
     // The source of a move that may drop here, or nullptr.
@@ -108,5 +110,7 @@ private:
     int FCastNameFontSize;
     QPointer<TRoomDragObject> MyDragObject;
     TRoomView FView;
+    QString FNameText;   // the name row's whole text; the label shows it elided
+    bool FSized = false; // laid out for a size of its own: the name row may be elided
     QString FStyle;
 };

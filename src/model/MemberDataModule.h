@@ -86,10 +86,11 @@ public:
 
     // Adds a visit's figures to the member (negated figures take a cancelled visit back),
     // renews the expiry from the member's class, keeps the receivable log and the admission
-    // flag. A member busy on another terminal is retried while the user asks for it; Cancel
-    // gives up the member's figures only: the receivable log is still written and the
-    // caller's unit goes on. Throws EMemberError, changing nothing, when no member has the
-    // number.
+    // flag, in the caller's unit of work. It asks nothing: a member row another terminal's
+    // unit holds is waited for (MemberRowWait) and tried again; past the wait it throws
+    // EMemberBusy, and the caller's whole unit rolls back, sale and all (the caller asks staff
+    // with nothing held through RunAskingWhileMemberBusy). Throws EMemberError, changing
+    // nothing, when no member has the number.
     void AddRaitenPoint(int mno, int mclass, int Point1, int Point2, int Raiten, int Taizai, int Nsuu,
                         const QDateTime& LastCome, Currency Uriage, Currency Urikake);
     // The visit history. A failure is shown and the work around goes on.

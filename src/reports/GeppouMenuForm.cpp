@@ -24,6 +24,11 @@ TGeppouMenuForm::TGeppouMenuForm(const TMainScreenServices& screens, QWidget* pa
     : TReportMenuForm(screens, u"月報印刷"_s, parent)
 {
     setObjectName(u"GeppouMenuForm"_s);
-    for (int n = 1; n <= GeppouScreenCount; ++n) AddScreen(n, Captions[size_t(n)], TReportScreen(rsGeppou + n));
+    for (int n = 1; n <= GeppouScreenCount; ++n)
+        if (n != rsCompanionSalaryCSVExport - rsGeppou) AddScreen(n, Captions[size_t(n)], TReportScreen(rsGeppou + n));
+    // The terminal's option is read at each click.
+    AddScreen(rsCompanionSalaryCSVExport - rsGeppou, Captions[rsCompanionSalaryCSVExport - rsGeppou],
+              [] { return LocalPreset.OptionFlag[loNewSalaryCSVExport] ? rsCompanionSalaryCSVExportB : rsCompanionSalaryCSVExport; },
+              {rsCompanionSalaryCSVExport, rsCompanionSalaryCSVExportB});
     if (!SystemPreset.GuideEnabled) Refuse(rsGuideReport - rsGeppou);
 }

@@ -17,6 +17,10 @@ public:
 protected:
     // Button n with its caption opens the screen registered for key, read at the click.
     void AddScreen(int n, const QString& caption, TReportScreen key);
+    // Button n opens the screen registered for the key that key() names at the click; it is
+    // enabled when one of keys is registered.
+    void AddScreen(int n, const QString& caption, std::function<TReportScreen()> key,
+                   std::initializer_list<TReportScreen> keys);
     // Button n can neither be clicked nor chosen by its number.
     void Refuse(int n);
 

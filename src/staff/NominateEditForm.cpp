@@ -3,6 +3,7 @@
 #include "app/CommonProcedures.h"
 #include "app/SystemPreset.h"
 #include "app/controls/EditNumX.h"
+#include "app/forms/FormScaling.h"
 #include "floor/RowList.h"
 #include "platform/Clock.h"
 #include "platform/db/Database.h"
@@ -130,6 +131,8 @@ void TNominateEditDetailForm::Correct()
     }
     ShowLines();
 }
+
+void TNominateEditDetailForm::FitToScreen() { ScaleCentred(DesignScale(ScreenRect().size(), size())); }
 
 void TNominateEditDetailForm::resizeEvent(QResizeEvent* e)
 {

@@ -24,6 +24,8 @@ public:
     int Execute(qint64 ReceiptNo);
 
 protected:
+    // Centred at its design size, scaled against the design screen of 1366 x 768.
+    void FitToScreen() override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:

@@ -57,7 +57,8 @@ TPersonEntryForm::TPersonEntryForm(TDatabase& db, const TPersonTexts& texts, TPe
     AddTextField(u"Address2"_s, u"住所２"_s);
     StartFieldColumn();
     if (!texts.Staff) {
-        AddTextField(u"MailAddress"_s, u"メールアドレス"_s, true);
+        // Room for a whole address.
+        AddTextField(u"MailAddress"_s, u"メールアドレス"_s, true)->setMinimumWidth(300);
         AddCheckField(u"SendMailFlag"_s, u"成績メールを送信する"_s);
     }
     AddTextField(u"Tel1"_s, u"電話番号１"_s, true);

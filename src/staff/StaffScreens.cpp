@@ -1,18 +1,25 @@
 #include "staff/StaffScreens.h"
 
+#include "app/CommonProcedures.h"
 #include "app/MainScreenServices.h"
+#include "app/PromptService.h"
 #include "app/ReigaiDataModule.h"
 #include "app/SocketDataModule.h"
+#include "app/forms/SelectStaffCastForm.h"
 #include "devices/DataModules.h"
 #include "devices/FingerPrintModule.h"
+#include "devices/KintaiAuthenticationForm.h"
 #include "devices/VeinPatternForm.h"
 #include "floor/SelectCompanionForm.h"
 #include "model/MenuItemDataModule.h"
 #include "model/RoomInfoDataModule.h"
+#include "staff/AttendanceBoard.h"
 #include "staff/CastAdjustForm.h"
 #include "staff/CompanionEntryForm.h"
 #include "staff/NominateEditForm.h"
 #include "staff/StaffEntryForm.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -73,10 +80,94 @@ void RegisterCorrections(TMainScreenServices& screens, TDataModules& modules)
     };
 }
 
+// The attendance screens' services, looked up when a board opens (the report and web
+// libraries register theirs later).
+TAttendanceServices AttendanceServices(TMainScreenServices& screens, TDataModules& modules)
+{
+    TAttendanceServices s;
+    TMenuItemDataModule* menu = modules.Find<TMenuItemDataModule>();
+    TRoomInfoDataModule* rooms = modules.Find<TRoomInfoDataModule>();
+    if (menu && rooms)
+        s.Deputy = [menu, rooms](QWidget* owner, TAuthoriser& by, QString& name) {
+            TSelectCompanionForm picker(*menu, *rooms, owner);
+            int code = 0;
+            TAuthenticationType type = atNone;
+            if (picker.DeputyExecute(code, type, name, false) != mrOk) return false;
+            by = {code, type};
+            return true;
+        };
+    TFingerPrintModule* fingers = modules.Find<TFingerPrintModule>();
+    TVeinPatternForm* veins = modules.Find<TVeinPatternForm>();
+    if (fingers && veins)
+        s.Identify = [&db = modules.Database(), fingers, veins](QWidget* owner, TAttendanceGroup group, int code) {
+            TKintaiAuthenticationForm check(db, *fingers, *veins, owner);
+            return (group == TAttendanceGroup::Casts ? check.Execute(code) : check.StaffExecute(code)) == mrOk;
+        };
+    s.BusinessDayQuestion = screens.EigyoubiCheckForm;
+    s.PrintDailyReport = screens.PrintKintaiNippou;
+    return s;
+}
+
+// A board of the group; where this terminal identifies the group by palm vein, the person is
+// identified first and the board opens for her.
+void OpenBoard(TMainScreenServices& screens, TDataModules& modules, TReigaiDataModule& reigai, QWidget* owner,
+               TAttendanceGroup group)
+{
+    TAttendanceNotices notices;
+    notices.SetKintai = [&screens](const QDate& day, int code) {
+        if (screens.SetKintai) screens.SetKintai(day, code);
+    };
+    notices.DelKintai = [&screens](const QDate& day, int code) {
+        if (screens.DelKintai) screens.DelKintai(day, code);
+    };
+    TAttendance attendance(modules.Database(), reigai, group, notices);
+    const TAttendanceServices services = AttendanceServices(screens, modules);
+    const bool casts = group == TAttendanceGroup::Casts;
+    int code = 0;
+    TVeinPatternForm* veins = modules.Find<TVeinPatternForm>();
+    if ((casts ? LocalPreset.AuthenticationType : LocalPreset.StaffAuthenticationType) == atVeinPattern && veins
+        && veins->Enabled()) {
+        code = casts ? veins->GetCompanionCode() : veins->GetStaffCode();
+        if (code == 0) InfoMessage(casts ? u"該当するキャストが見つかりません"_s : u"該当するスタッフが見つかりません"_s);
+        code = std::max(code, 0);
+    }
+    if (casts) {
+        TShukkinEntryForm board(attendance, services, owner);
+        board.Execute(code);
+    } else {
+        TStaffShukkinEntryForm board(attendance, services, owner);
+        board.Execute(code);
+    }
+}
+
+void RegisterAttendance(TMainScreenServices& screens, TDataModules& modules)
+{
+    TReigaiDataModule* reigai = modules.Find<TReigaiDataModule>();
+    if (!reigai) return;
+    screens.ClockIn = [&screens, &modules, reigai](QWidget* owner) {
+        TSelectStaffCastForm chooser(owner);
+        const int choice = chooser.Execute();
+        if (choice == mrOk) OpenBoard(screens, modules, *reigai, owner, TAttendanceGroup::Casts);
+        else if (choice == mrYes) OpenBoard(screens, modules, *reigai, owner, TAttendanceGroup::Staff);
+    };
+    screens.StaffClockIn = [&screens, &modules, reigai](QWidget* owner) {
+        OpenBoard(screens, modules, *reigai, owner, TAttendanceGroup::Staff);
+    };
+    screens.TaikinAll = [&modules, reigai](const QDate& day, const QDateTime& end) {
+        try {
+            return TAttendance(modules.Database(), *reigai, TAttendanceGroup::Casts).TaikinAll(day, end);
+        } catch (const EDatabaseError& e) {
+            Prompt().Error(u"一括退勤で問題が発生しました\r"_s + e.Message());
+            return 0;
+        }
+    };
+}
+
 } // namespace
 
 void RegisterStaffScreens(TMainScreenServices& screens, TDataModules& modules)
 {
     RegisterRegisters(screens, modules);
     RegisterCorrections(screens, modules);
+    RegisterAttendance(screens, modules);
 }

@@ -5,6 +5,7 @@
 #include "CheckInFixture.h"
 
 #include "app/DrawerService.h"
+#include "app/MinuteWorkPause.h"
 #include "app/controls/EditCurrency.h"
 #include "app/controls/EditNumX.h"
 #include "floor/CheckInAdvanceForm.h"
@@ -93,6 +94,17 @@ TEST_F(CheckInFormTest, StaffCheckInAMemberWithANominatedCast)
     EXPECT_EQ(bill.Orders[0].Tanto, 7);
     ASSERT_EQ(Slips.size(), 1u);
     EXPECT_EQ(Slips[0].MemberNumber, 12);
+}
+
+// The floor's minute recalculation of the bills waits from the screen's creation to its end.
+TEST_F(CheckInFormTest, TheMinuteRecalculationWaitsWhileTheScreenExists)
+{
+    ASSERT_FALSE(TMinuteWorkPause::Paused());
+    {
+        TCheckInForm form(Modules(), SlipRecorder());
+        EXPECT_TRUE(TMinuteWorkPause::Paused());
+    }
+    EXPECT_FALSE(TMinuteWorkPause::Paused());
 }
 
 // F2: the table comes from the vacant list; the screen hands back its pointer.

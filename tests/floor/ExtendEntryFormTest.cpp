@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +58,10 @@ TEST_F(ExtendEntryFormTest, ThreeGuestsConfirmed)
                    EXPECT_EQ(Child<QComboBox>(w, u"MenuItemComboBox1"_s)->currentData().toInt(), 61);
                    EXPECT_FALSE(Child<QWidget>(w, u"ExtendMenuButton1"_s)->isVisibleTo(w));
                    EXPECT_FALSE(Child<QWidget>(w, u"CancelExtendButton"_s)->isEnabled());
+                   // Top to bottom of the screen: no strip of the floor shows below it.
+                   const QRect screen = w->screen()->geometry();
+                   EXPECT_LE(w->geometry().top(), screen.top() + 1);
+                   EXPECT_GE(w->geometry().bottom(), screen.bottom() - 1);
                    GrabIfAsked(w, u"extend-three-guests.png"_s);
                    Click(w, u"ExecButton"_s);
                }});

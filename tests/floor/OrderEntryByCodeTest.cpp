@@ -7,6 +7,7 @@
 #include "app/controls/EditNumX.h"
 #include "floor/BillRefresh.h"
 #include "floor/FloorScreens.h"
+#include "floor/OrderEntryForm.h"
 #include "floor/OrderEntryForm2.h"
 #include "model/UriageDataModule.h"
 
@@ -76,6 +77,26 @@ TEST_F(OrderEntryByCodeTest, TheBillFollowsWhatTheOrdersInclude)
         for (int code : c.items) Data().Order({.Rptr = c.rptr, .MenuCode = code, .Price = 6000});
         RecomputeOpenBill(Modules(), c.rptr);
         EXPECT_EQ(SeatLines(c.rptr), c.seat);
+    }
+}
+
+// The front sale is entered on the touch screen also on a terminal that takes orders by code:
+// the registry's order entry for the pseudo table 128 is the touch one, for a table the one
+// by code.
+TEST_F(OrderEntryByCodeTest, TheFrontSaleNeverOrdersByCode)
+{
+    LocalPreset.OptionFlag[loOrderEntry2] = true;
+    RegisterFloorScreens(MainScreenServices(), Modules());
+    for (const auto& [rptr, byCode] : {std::pair{FrontPointer, false}, std::pair{0, true}}) {
+        bool touch = false, code = false;
+        DriveModal([rptr] { return MainScreenServices().OrderEntry(nullptr, rptr); },
+                   {[&](QWidget* w) {
+                       touch = qobject_cast<TOrderEntryForm*>(w) != nullptr;
+                       code = qobject_cast<TOrderEntryForm2*>(w) != nullptr;
+                       static_cast<QDialog*>(w)->reject();
+                   }});
+        EXPECT_EQ(code, byCode) << rptr;
+        EXPECT_EQ(touch, !byCode) << rptr;
     }
 }
 

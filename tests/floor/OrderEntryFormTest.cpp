@@ -211,6 +211,28 @@ TEST_F(OrderEntryFormTest, PagingCaptionsFitTheirButtonsOnTheScreen)
     GrabIfAsked(&form, u"order-entry-1366.png"_s);
 }
 
+// At 1366 x 768 a long item caption ("Champagne") shrinks to fit its button.
+TEST_F(OrderEntryFormTest, ItemCaptionsFitTheirButtonsOnTheScreen)
+{
+    Data().MenuItem({.Code = 95, .Name = u"Champagne"_s, .Price = 30000, .UriageCode = 10, .MenuClass = 1});
+    ReloadMasters();
+    TOrderEntryForm form(Modules(), {}, {});
+    ScaleForm(form, FillScale({1366, 768}, form.size()));
+    TMenuButtonPad* pad = form.ButtonPad();
+    const auto& classes = pad->Pages().Classes();
+    const auto drinks = std::find_if(classes.begin(), classes.end(), [](const auto& c) { return c.Name == u"ドリンク"_s; });
+    ASSERT_NE(drinks, classes.end());
+    pad->ShowMenuItemPage(int(drinks - classes.begin()));
+    QPushButton* champagne = nullptr;
+    for (int i = 0; i < TOrderEntryForm::ItemPage; ++i)
+        if (pad->ItemButton(i)->text() == u"Champagne"_s) champagne = pad->ItemButton(i);
+    ASSERT_NE(champagne, nullptr);
+    const int margins = 2 * (champagne->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, champagne)
+                             + champagne->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, champagne));
+    EXPECT_LE(champagne->fontMetrics().horizontalAdvance(champagne->text()) + margins, champagne->width());
+    GrabIfAsked(&form, u"order-entry-champagne.png"_s);
+}
+
 // The picker closes on an item with its code; closed otherwise it gives no item.
 TEST_F(OrderEntryFormTest, ThePickerHandsBackTheItemTouched)
 {

@@ -10,6 +10,7 @@
 #include "model/QueryRows.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -123,6 +124,14 @@ TEST_F(ReserveEntryFormTest, StaffReserveATableForAMemberOnTheTimeline)
     EXPECT_EQ(rows.Field(0, u"EndTime"_s).AsDateTime(), At(23, 45));
     EXPECT_EQ(rows.Field(0, u"Persons"_s).AsInteger(), 4);
     EXPECT_EQ(rows.Field(0, u"Name"_s).AsString(), u"山田"_s);
+}
+
+// A bar's text ("定員 5名") is drawn whole: the font's line, ascent and descent, fits in the
+// bar at every row height the reservation screen and the floor's timeline come to.
+TEST(ReserveTimelineTest, TheBarTextFitsInItsBar)
+{
+    for (int row = 12; row <= 48; ++row)
+        EXPECT_LE(QFontMetrics(TReserveTimeline::BarFont(row)).height(), row - 2) << "row height " << row;
 }
 
 // A stay under half an hour is refused as the staff reach the guests, and the focus goes back

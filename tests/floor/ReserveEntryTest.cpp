@@ -3,6 +3,7 @@
 
 #include "FloorScreenFixture.h"
 
+#include "app/PromptService.h"
 #include "floor/ReserveCancel.h"
 #include "floor/ReserveEntry.h"
 #include "floor/ReserveTimeline.h"
@@ -222,6 +223,41 @@ TEST_F(ReserveEntryTest, TwoTerminalsCannotBookOneTableAtOnce)
     // Committed, the other booking is seen by the overlap check.
     EXPECT_FALSE(Entry().Reserve(Fields));
     EXPECT_EQ(PromptTexts(), QStringList{u"予約が重複しています。"_s});
+}
+
+// The overlap found at "予約" is said once the unit has ended: while the warning waits, another
+// terminal can take the table's row.
+TEST_F(ReserveEntryTest, TheOverlapWarningWaitsWithTheTableFree)
+{
+    Stored(1, 23, 24);
+    TDatabase other;
+    other.Attach(DatabasePath());
+    struct TTryTheTable : TPromptService {
+        TDatabase& Other;
+        QStringList Free;
+        explicit TTryTheTable(TDatabase& db) : Other(db) {}
+        int Show(TPromptKind, const QString& text, int) override
+        {
+            TTransaction unit(Other);
+            TQuery lock(unit, u"SELECT \"RoomPointer\" FROM \"RoomPreset\" WHERE \"RoomPointer\" = 1 WITH LOCK"_s);
+            try {
+                lock.OpenFirst();
+                lock.Close();
+                Free << text;
+            } catch (const EDatabaseError&) {
+            }
+            return idOK;
+        }
+    };
+    auto owned = std::make_unique<TTryTheTable>(other);
+    TTryTheTable& prompts = *owned;
+    auto previous = SetPromptService(std::move(owned));
+    Fields.RoomNumber = 2;
+    EXPECT_FALSE(Entry().Reserve(Fields));
+    const QStringList free = prompts.Free;
+    SetPromptService(std::move(previous));
+    other.Detach();
+    EXPECT_EQ(free, QStringList{u"予約が重複しています。"_s});
 }
 
 TEST_F(ReserveEntryTest, CancelListsOpenReservationsAndDeletesAfterTheQuestion)

@@ -259,6 +259,48 @@ TEST_F(RoomMoveTest, MovePromptStandsWhileTheDragRuns)
     EXPECT_EQ(prompts, QStringList({u"移動先のテーブルをクリックしてください"_s, QString()}));
 }
 
+// The name row keeps to its tile: a table stopped after an extension shows the charge-stop mark
+// beside "延長1", not over it, and a name of 20 characters ends elided before the marks instead
+// of running across the tile's edge.
+TEST_F(RoomFormTest, TheNameRowKeepsItsMarksApartAndItsNameInsideTheTile)
+{
+    const QString longName = u"ＶＩＰルームスペシャルシャンパンタワー席"_s;
+    ASSERT_EQ(longName.size(), 20);
+    Data().Room({.Rptr = 3, .Number = 4, .Name = longName, .Capacity = 4, .ChargeRank = 2});
+    CreateFloor();
+    Rooms().Events().SetLastRoomIndex(3);
+    Rooms().ReloadRoomPreset();
+    TRoomForm* tile = Tile(3);
+    tile->setFixedSize(180, 143);
+    Screen.show();
+    // Two guests on their second set: one extension.
+    const QDateTime at = TClock::Now().addSecs(-90 * 60);
+    TLateInEarlyOutList guests;
+    for (int i = 0; i < 2; ++i) {
+        auto* guest = guests.Get(guests.AddItem(at, QDateTime(), 0));
+        guest->SetChargeRankList.AddItem(1, 1, 1, 2, at, Currency(3000));
+        guest->SetChargeRankList.AddItem(2, 1, 1, 2, at.addSecs(60 * 60), Currency(3000));
+    }
+    Rooms().SetRoomCheckIn(3, Visit(at, 2, 120), guests);
+    Rooms().SetRoomChargeStop(3, true, QDateTime());
+    tile->RoomDataDisplay();
+    ASSERT_EQ(tile->AccompanyLabel->text(), u"延長1"_s);
+    ASSERT_FALSE(tile->ChargeStopMark->isHidden());
+    EXPECT_FALSE(tile->ChargeStopMark->geometry().intersects(tile->AccompanyLabel->geometry()));
+    EXPECT_LT(tile->RoomName->geometry().right(), tile->ChargeStopMark->x());
+
+    Rooms().SetRoomVacant(3);
+    tile->RoomDataDisplay();
+    EXPECT_TRUE(tile->RoomName->text().endsWith(u"…"_s)) << tile->RoomName->text().toStdString();
+    EXPECT_TRUE(longName.startsWith(tile->RoomName->text().chopped(1)));
+    EXPECT_LE(tile->RoomName->geometry().right(), tile->width() - 4);
+
+    const QByteArray dir = qgetenv("ORVAN_GRAB_DIR");
+    if (!dir.isEmpty()) {
+        EXPECT_TRUE(tile->grab().save(QString::fromLocal8Bit(dir) + u"/long-name-tile.png"_s));
+    }
+}
+
 // A row of tiles in every state; with ORVAN_GRAB_DIR set the row is saved there as tiles.png
 // to look at.
 TEST_F(RoomFormTest, RowOfTilesInEveryState)

@@ -7,8 +7,10 @@
 #include "reports/ReportScreens.h"
 
 #include "app/SystemPreset.h"
+#include "app/forms/FormScaling.h"
 #include "app/controls/EditNumX.h"
 #include "support/ModalDriver.h"
+#include "support/RecordedPrompts.h"
 #include "support/ScreenFixture.h"
 
 #include <QTest>
@@ -20,7 +22,19 @@ namespace {
 
 class ReportMenusTest : public TScreenTest {
 protected:
-    void TearDown() override { SystemPreset = TSystemPreset(); }
+    void TearDown() override
+    {
+        SystemPreset = TSystemPreset();
+        LocalPreset = TLocalPreset();
+    }
+    // With ORVAN_GRAB_DIR set, the menu is saved there as name.png for a look.
+    static void SaveGrab(QWidget& w, const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
+        if (!dir.isEmpty()) {
+            EXPECT_TRUE(w.grab().save(dir + u'/' + name + u".png"_s));
+        }
+    }
     TMainScreenServices Screens;
 };
 
@@ -82,4 +96,54 @@ TEST_F(ReportMenusTest, TheMonthlyMenuByButtonNumber)
                    geppou->reject();
                }});
     EXPECT_EQ(opened, 1);
+}
+
+// The menus' behaviour as a table of what the user does and what follows.
+TEST_F(ReportMenusTest, TheMenusKeysAndButtons)
+{
+    QStringList opened;
+    const auto screen = [&](const QString& name) { return [&opened, name](QWidget*) { opened << name; }; };
+    Screens.ReportScreens[rsCompanionSalaryCSVExport] = screen(u"A"_s);
+    Screens.ReportScreens[rsCompanionSalaryCSVExportB] = screen(u"B"_s);
+    Screens.ReportScreens[rsHeyabetuGeppou] = [](QWidget*) { throw std::runtime_error("テーブル別売上月報 failed"); };
+    Screens.ReportScreens[rsMemberEntry] = screen(u"member"_s);
+    TPromptsInstalled prompts;
+
+    TGeppouMenuForm geppou(Screens);
+    ShowActive(geppou);
+    SaveGrab(geppou, u"GeppouMenu"_s);
+    // Button 25 follows the terminal's option at each click.
+    TypeKeys(geppou.NumberEdit(), u"25\r"_s);
+    LocalPreset.OptionFlag[loNewSalaryCSVExport] = true;
+    TypeKeys(geppou.NumberEdit(), u"25\r"_s);
+    EXPECT_EQ(opened, (QStringList{u"A"_s, u"B"_s}));
+    // 36 is no button: nothing happens and the menu stays.
+    TypeKeys(geppou.NumberEdit(), u"36\r"_s);
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_TRUE(geppou.isVisible());
+    // A screen that fails is shown, and its button comes back.
+    TypeKeys(geppou.NumberEdit(), u"1\r"_s);
+    ASSERT_EQ(prompts->Prompts.size(), 1u);
+    EXPECT_TRUE(prompts->Prompts[0].Text.contains(u"テーブル別売上月報"_s));
+    EXPECT_TRUE(geppou.SpeedButton(1)->isEnabled());
+    EXPECT_TRUE(geppou.isVisible());
+    // 0 and Enter closes.
+    TypeKeys(geppou.NumberEdit(), u"0\r"_s);
+    EXPECT_FALSE(geppou.isVisible());
+
+    TMemberMenuForm member(Screens);
+    ShowActive(member);
+    SaveGrab(member, u"MemberMenu"_s);
+    // Its highest button is 6: 648 pixels wide at design size, the one column centred.
+    const double factor = DesignScale(member.screen()->geometry().size(), {648, 523});
+    EXPECT_EQ(member.width(), qRound(648 * factor));
+    const QToolButton* first = member.SpeedButton(1);
+    EXPECT_NEAR(first->x() + first->width() / 2.0, first->parentWidget()->width() / 2.0, 1.0);
+    TypeKeys(member.NumberEdit(), u"3\r"_s);
+    EXPECT_TRUE(opened.size() == 2 && member.isVisible()) << "button 3 is not defined";
+    TypeKeys(member.NumberEdit(), u"5\r"_s);
+    EXPECT_EQ(opened.last(), u"member"_s);
+    // Esc closes.
+    QTest::keyClick(member.NumberEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(member.isVisible());
 }

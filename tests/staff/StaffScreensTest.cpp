@@ -28,13 +28,30 @@ protected:
     }
 };
 
-TEST_F(StaffScreensTest, TheRegistersAndCorrectionsAreRegistered)
+TEST_F(StaffScreensTest, TheRegistersCorrectionsAndBoardsAreRegistered)
 {
     TMainScreenServices screens;
     RegisterStaffScreens(screens, Modules());
     EXPECT_TRUE(screens.SettingScreens[ssCompanionEntry]);
     EXPECT_TRUE(screens.SettingScreens[ssStaffEntry]);
     for (size_t n : {16u, 17u, 20u}) EXPECT_TRUE(screens.OperationScreens[n]) << n;
+    EXPECT_TRUE(screens.ClockIn);
+    EXPECT_TRUE(screens.StaffClockIn);
+    EXPECT_TRUE(screens.TaikinAll);
+}
+
+// The close query's bulk clock-out goes through the registry: every cast on duty, no one else.
+TEST_F(StaffScreensTest, TheEndOfBusinessClocksOutEveryCastOnDuty)
+{
+    const QDate day(2026, 12, 12);
+    Data().Cast({.Code = 1, .Name = u"花子"_s}).Cast({.Code = 2, .Name = u"桃子"_s});
+    Data().Row(u"Kintai"_s, {{u"DataDate"_s, day}, {u"CompanionCode"_s, 1}, {u"StartTime"_s, QDateTime(day, QTime(20, 0))}});
+    Data().Row(u"Kintai"_s, {{u"DataDate"_s, day}, {u"CompanionCode"_s, 2}});
+    TMainScreenServices screens;
+    RegisterStaffScreens(screens, Modules());
+    EXPECT_EQ(screens.TaikinAll(day, QDateTime(day.addDays(1), QTime(2, 0, 33))), 1);
+    EXPECT_EQ(Column(u"SELECT CAST(\"EndTime\" AS VARCHAR(24)) FROM \"Kintai\" WHERE \"EndTime\" IS NOT NULL"_s),
+              QStringList{u"2026-12-13 02:00:33.0000"_s});
 }
 
 TEST_F(StaffScreensTest, Gallery)

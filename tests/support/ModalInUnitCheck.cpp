@@ -2,6 +2,7 @@
 
 #include "app/PromptObserver.h"
 #include "platform/db/OpenUnits.h"
+#include "platform/db/TransactionScope.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,13 +14,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 bool GEnabled = false;
+const TDatabase* GWatched = nullptr;
 
-// Still asked inside the settlement's unit; moved out of it by its own change.
-bool KnownCase(const QString& text) { return text.startsWith(u"その会員は他の端末で登録中です。"_s); }
+bool UnitOpen() { return GWatched ? TTransactionScope::InUnit(*GWatched) : AnyUnitOfWorkOpen(); }
 
 void Check(const char* kind, const QString& text)
 {
-    if (!GEnabled || !AnyUnitOfWorkOpen() || KnownCase(text)) return;
+    if (!GEnabled || !UnitOpen()) return;
     ADD_FAILURE() << kind << " opened while a unit of work is open: " << text.toStdString();
 }
 
@@ -43,6 +44,8 @@ protected:
 };
 
 } // namespace
+
+void WatchUnitsOf(const TDatabase* db) { GWatched = db; }
 
 void EnableModalInUnitCheck()
 {

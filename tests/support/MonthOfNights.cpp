@@ -51,6 +51,14 @@ TMonthOfNights BuildMonthOfNights(TDatabase& db, const TMonthOfNightsSize& size)
     TTransaction& tr = scope.Transaction();
     TQuery pay(tr, u"UPDATE \"Companion\" SET \"PaymentPerHour\" = 3000 + 100 * MOD(\"Code\", 5)"_s);
     pay.Execute();
+    // The set and the main nomination charge the table when chosen; the nomination, beer and
+    // champagne earn order backs at charge rank 0.
+    TQuery tableCharge(tr, u"UPDATE \"MenuItem\" SET \"TableChargeWhenSelectFlag\" = 1 WHERE \"Code\" IN (1, 2)"_s);
+    tableCharge.Execute();
+    TInsert backPoint(tr, u"BackPoint"_s, {u"MenuCode"_s, u"RankNo"_s, u"BackPoint"_s, u"BackCharge"_s, u"Sales"_s, u"FreePoint"_s});
+    backPoint.Run({2, 0, 1.0, 1000.0, 0.0, 0.5});
+    backPoint.Run({4, 0, 0.1, 100.0, 0.0, 0.0});
+    backPoint.Run({5, 0, 3.0, 3000.0, 0.0, 0.0});
 
     const QStringList kintaiColumns{u"DataDate"_s, u"StartTime"_s, u"EndTime"_s, u"OutTime"_s, u"InTime"_s, u"AdjustTime"_s, u"MinusAdjust"_s};
     TInsert kintai(tr, u"Kintai"_s, QStringList{u"CompanionCode"_s} + kintaiColumns);
@@ -68,6 +76,9 @@ TMonthOfNights BuildMonthOfNights(TDatabase& db, const TMonthOfNightsSize& size)
     TInsert set(tr, u"UriageSetChargeRank"_s, {u"ReceiptNo"_s, u"IndexNo"_s, u"SetNo"_s, u"ModeNo"_s, u"ZoneNo"_s, u"ChargeRank"_s, u"StartTime"_s, u"Charge"_s});
     TInsert nominate(tr, u"UriageNominateItem"_s, {u"ReceiptNo"_s, u"IndexNo"_s, u"SetNo"_s, u"ItemIndex"_s, u"MenuCode"_s, u"CompanionCode"_s});
     TInsert aiban(tr, u"Aiban"_s, {u"ReceiptNo"_s, u"CompanionCode"_s});
+    TInsert charge(tr, u"UriageCharge"_s, {u"ReceiptNo"_s, u"UriageCode"_s, u"Quantity"_s, u"Price"_s});
+    TInsert adjust(tr, u"OrderBackAdjust"_s, {u"DataDate"_s, u"CompanionCode"_s, u"BackPoint"_s, u"BackCharge"_s, u"Sales"_s, u"FreePoint"_s});
+    TInsert salesAdjust(tr, u"CastSalesAdjust"_s, {u"DataDate"_s, u"CompanionCode"_s, u"Sales"_s});
     TInsert seisan(tr, u"UriageSeisan"_s, {u"ReceiptNo"_s, u"SeisanCode"_s, u"Quantity"_s, u"Price"_s, u"OptionFlag"_s});
     TInsert suitou(tr, u"Suitou"_s, {u"DateTime"_s, u"InOutCode"_s, u"Kind"_s, u"Tanto"_s, u"Kingaku"_s, u"Memo"_s});
 
@@ -113,6 +124,9 @@ TMonthOfNights BuildMonthOfNights(TDatabase& db, const TMonthOfNightsSize& size)
                 total += Currency(qint64(l.Quantity) * l.Price);
                 if (l.Tanto) back.Run({key, l.Tanto, double(l.Price) / 1000, double(l.Price) / 10, double(l.Quantity * l.Price), 0.0});
             }
+            // The bill lines: the two sets as table charge (class 0), the rest as drinks (10).
+            charge.Run({no, 0, 2, 10000.0});
+            charge.Run({no, 10, 1, (total - Currency(10000)).ToDouble()});
             for (int g = 0; g < 2; ++g) {
                 guest.Run({no, g, in, out, 0, 0, 1});
                 set.Run({no, g, 1, 1, 1, 1, in, 5000.0});
@@ -124,6 +138,11 @@ TMonthOfNights BuildMonthOfNights(TDatabase& db, const TMonthOfNightsSize& size)
             month.Sales += total;
             if (code == 0) month.CashSales += total;
             ++month.Receipts;
+        }
+        // Every seventh night the first cast's order backs and sales are corrected by hand.
+        if (d % 7 == 6) {
+            adjust.Run({day, 1, 2.5, 500.0, 0.0, 0.0});
+            salesAdjust.Run({day, 1, 1000.0});
         }
         // The night's cash book: the carry-over at the change time and an expense.
         suitou.Run({At(day, 6 * 60), 2, 0, 0, 30000.0, QVariant()});

@@ -2,7 +2,10 @@
 // A month of nights for report tests and benchmarks: casts and staff with their attendance
 // (breaks, plus and minus adjustments), sundry items and wage advances, and every night's
 // settled visits with orders, nominations, order backs, co-serving casts and payments of every
-// kind (cash, card, receivable, voucher, advance), and the cash book's rows. The same size
+// kind (cash, card, receivable, voucher, advance), the bill lines (the set as table charge, the
+// rest as drinks), the back-point master (items 2, 4, 5 at rank 0; items 1 and 2 charge the
+// table when chosen), an order-back and a sales correction of cast 1 every seventh night, and
+// the cash book's rows. The same size
 // gives the same rows: every figure follows from the night, the person and the visit number.
 //
 //     const TMonthOfNights month = BuildMonthOfNights(Db(), {.Casts = 3, .Days = 7});

@@ -3,6 +3,7 @@
 #include "app/SystemPreset.h"
 #include "platform/Clock.h"
 #include "schema/MasterInitializeModule.h"
+#include "support/ModalInUnitCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,10 +122,13 @@ void TSchemaFixture::SetUp()
     // The copy must be writable even when the template's permissions were narrower.
     QFile::setPermissions(FDatabasePath, QFile::ReadOwner | QFile::WriteOwner);
     FDb.Attach(FDatabasePath);
+    // This terminal's connection: a second one a test attaches stands for another terminal.
+    WatchUnitsOf(&FDb);
 }
 
 void TSchemaFixture::TearDown()
 {
+    WatchUnitsOf(nullptr);
     FDb.Detach();
 }
 

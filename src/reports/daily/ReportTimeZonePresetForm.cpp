@@ -69,9 +69,14 @@ int TReportTimeZonePresetForm::Execute()
     FRow = -1;
     for (int r = 0; r < FTable.Count() && FRow < 0; ++r)
         if (FTable.Value(r, u"Tenpo"_s).toInt() == 0) FRow = r;
+    // A zone not stored shows 00:00, as in an empty table.
+    const auto shown = [this](const QString& column) {
+        const QString text = FRow < 0 ? QString() : FTable.Text(FRow, column);
+        return text.isEmpty() ? u"00:00"_s : text;
+    };
     for (int n = 0; n < ReportTimeZoneCount; ++n) {
-        StartEdit[size_t(n)]->setText(FRow < 0 ? u"00:00"_s : FTable.Text(FRow, StartColumn(n)));
-        EndEdit[size_t(n)]->setText(FRow < 0 ? u"00:00"_s : FTable.Text(FRow, EndColumn(n)));
+        StartEdit[size_t(n)]->setText(shown(StartColumn(n)));
+        EndEdit[size_t(n)]->setText(shown(EndColumn(n)));
     }
     const int result = exec();
     // Whatever was not stored is dropped.

@@ -1,6 +1,6 @@
 #pragma once
 // "帳票時間帯設定": the four report time zones of the business day, the one ReportTimeZone row
-// with Tenpo 0 (an empty table shows four zones 00:00 ～ 00:00). Times are typed as "hh:nn"
+// with Tenpo 0 (an empty table, or a zone not stored, shows 00:00 ～ 00:00). Times are typed as "hh:nn"
 // and stored with zero seconds. "登録" stores the row at once, in a unit of work of its own,
 // and closes the screen; a time that is no time of day or a failing write is shown with
 // ErrorMessage and the screen stays open with the times as typed. Closing without "登録"

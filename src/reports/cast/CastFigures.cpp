@@ -1,0 +1,256 @@
+#include "reports/cast/CastFigures.h"
+
+#include "platform/db/TransactionScope.h"
+
+using namespace Qt::StringLiterals;
+
+TCastFigureVariant CastFigureVariant(TCastReport report)
+{
+    switch (report) {
+    case crPointRanking: return {.CoServing = csOwnExcluded};
+    case crHibetuPointResult: return {.CoServing = csCoServedExcluded};
+    case crPointBackGraph: return {.CoServing = csNoJoin, .SplitRows = false};
+    case crDailyCastResults: return {.PositiveReceipts = true, .SecondEnd = true, .PointOrChargeOnly = true};
+    case crCastRank: return {.PositiveReceipts = true, .SecondEnd = true};
+    case crCastSales: return {.SecondEnd = true};
+    case crOrderBackPeriod: return {.SecondEnd = true};
+    case crCastCsvExport: return {};
+    case crWebSales: return {.PointOrChargeOnly = true};
+    case crOrderBackMail: return {.SecondEnd = true};
+    }
+    return {};
+}
+
+std::map<int, TBackFigures> TCastBackDays::Items() const
+{
+    std::map<int, TBackFigures> items;
+    for (const auto& [day, dayItems] : Days)
+        for (const auto& [item, f] : dayItems) items[item] += f;
+    return items;
+}
+
+TBackFigures TCastBackDays::Total(bool truncateDaily) const
+{
+    TBackFigures total;
+    for (const auto& [day, dayItems] : Days) {
+        TBackFigures sum;
+        for (const auto& [item, f] : dayItems) sum += f;
+        if (truncateDaily) {
+            sum.BackPoint = Currency(sum.BackPoint.Trunc());
+            sum.FreePoint = Currency(sum.FreePoint.Trunc());
+        }
+        total += sum;
+    }
+    return total;
+}
+
+Currency PeriodTotal(const std::map<QDate, Currency>& days)
+{
+    Currency total;
+    for (const auto& [day, amount] : days) total += amount;
+    return total;
+}
+
+TCastFigures::TCastFigures(TDatabase& db, const TReportPeriod& period, const TCastFigureVariant& variant)
+    : FDb(db), FPeriod(period), FVariant(variant)
+{
+}
+
+// "column >= :S AND column < :E", or with the end at the period's last whole second
+// "column <= :E" (the reports that wrote their bounds to the second).
+QString TCastFigures::Window(const QString& column) const
+{
+    return column + u" >= :S AND "_s + column + (FVariant.SecondEnd ? u" <= :E"_s : u" < :E"_s);
+}
+
+QDate TCastFigures::BusinessDate(const QDateTime& t) const
+{
+    return t.addMSecs(FPeriod.Shift()).date();
+}
+
+namespace {
+
+// Binds the window and the cast where the statement names them.
+void BindCommon(TQuery& q, const TReportPeriod& period, const TCastFigureVariant& variant)
+{
+    q.Param(u"S"_s).SetDateTime(period.Start);
+    q.Param(u"E"_s).SetDateTime(variant.SecondEnd ? period.End.addSecs(-1) : period.End);
+    if (variant.Cast && q.HasParam(u"Cast"_s)) q.Param(u"Cast"_s).SetInteger(*variant.Cast);
+}
+
+void BindDates(TQuery& q, const TReportPeriod& period, const TCastFigureVariant& variant)
+{
+    q.Param(u"F"_s).SetDate(period.StartDate);
+    q.Param(u"T"_s).SetDate(period.EndDate);
+    if (variant.Cast) q.Param(u"Cast"_s).SetInteger(*variant.Cast);
+}
+
+TBackFigures BackOf(const TQuery& q, int first)
+{
+    return {q.Field(first).AsCurrency(), q.Field(first + 1).AsCurrency(), q.Field(first + 2).AsCurrency(),
+            q.Field(first + 3).AsCurrency()};
+}
+
+} // namespace
+
+TCastSales TCastFigures::SalesShare()
+{
+    const QString positive = FVariant.PositiveReceipts ? u" AND O.\"ReceiptNo\" > 0"_s : QString();
+    // The table-charge groups of a receipt: per person in charge and item, kept while their
+    // quantities add up to more than 0.
+    const auto groups = [&](const QString& itemCondition) {
+        return u"SELECT O.\"ReceiptNo\", O.\"Tanto\", O.\"MenuCode\" FROM \"UriageOrder\" O "
+               u"JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
+               u"WHERE M.\"TableChargeWhenSelectFlag\" <> 0"_s
+               + itemCondition + u" AND "_s + Window(u"O.\"DateTime\""_s) + positive
+               + u" GROUP BY O.\"ReceiptNo\", O.\"Tanto\", O.\"MenuCode\" HAVING SUM(O.\"Quantity\") > 0"_s;
+    };
+    const QString bFilter = FVariant.BNominate == bnWithoutB ? u" AND M.\"BRankNominateFlag\" = 0"_s
+                            : FVariant.BNominate == bnOnlyB  ? u" AND M.\"BRankNominateFlag\" <> 0"_s
+                                                             : QString();
+    const QString cast = FVariant.Cast ? u"G.\"Tanto\" = :Cast"_s : u"G.\"Tanto\" <> 0"_s;
+    const QString sql =
+        u"SELECT T2.\"Tanto\", U.\"CheckOutTime\", SUM(C.\"Price\") / T.\"TantoCnt\" FROM \"Uriage\" U "
+        u"JOIN (SELECT G.\"ReceiptNo\", COUNT(DISTINCT G.\"Tanto\") AS \"TantoCnt\" FROM ("_s
+        + groups(QString())
+        + u") G GROUP BY G.\"ReceiptNo\") T ON T.\"ReceiptNo\" = U.\"ReceiptNo\" "
+          u"JOIN (SELECT DISTINCT G.\"ReceiptNo\", G.\"Tanto\" FROM ("_s
+        + groups(bFilter) + u") G WHERE "_s + cast
+        + u") T2 ON T2.\"ReceiptNo\" = U.\"ReceiptNo\" "
+          u"JOIN \"UriageCharge\" C ON C.\"ReceiptNo\" = U.\"ReceiptNo\" "
+          u"WHERE C.\"UriageCode\" <> 52 AND C.\"UriageCode\" <> 54 AND C.\"UriageCode\" < 9998 AND "_s
+        + Window(u"U.\"CheckOutTime\""_s) + (FVariant.PositiveReceipts ? u" AND U.\"ReceiptNo\" > 0"_s : QString())
+        + u" GROUP BY T2.\"Tanto\", U.\"ReceiptNo\", U.\"CheckOutTime\", T.\"TantoCnt\""_s;
+    TCastSales sales;
+    TTransactionScope scope(FDb, {.ReadOnly = true});
+    {
+        TQuery q(scope.Transaction(), sql);
+        BindCommon(q, FPeriod, FVariant);
+        q.Open();
+        while (q.Next())
+            if (!q.Field(2).IsNull())
+                sales[int(q.Field(0).AsInteger())][BusinessDate(q.Field(1).AsDateTime())] += q.Field(2).AsCurrency();
+    }
+    scope.Commit();
+    return sales;
+}
+
+TCastSales TCastFigures::SalesAdjust()
+{
+    TCastSales adjust;
+    TTransactionScope scope(FDb, {.ReadOnly = true});
+    {
+        TQuery q(scope.Transaction(), u"SELECT \"CompanionCode\", \"DataDate\", \"Sales\" FROM \"CastSalesAdjust\" "
+                                      u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s
+                                          + (FVariant.Cast ? u" AND \"CompanionCode\" = :Cast"_s : QString()));
+        BindDates(q, FPeriod, FVariant);
+        q.Open();
+        while (q.Next()) adjust[int(q.Field(0).AsInteger())][q.Field(1).AsDate()] += q.Field(2).AsCurrency();
+    }
+    scope.Commit();
+    return adjust;
+}
+
+std::map<int, Currency> TCastFigures::SetShare()
+{
+    const QString sql =
+        u"SELECT N.\"CompanionCode\", R.\"ChargeRank\", R.\"SetNo\", K.\"Nsuu\", SUM(R.\"Charge\") "
+        u"FROM \"UriageSetChargeRank\" R "
+        u"JOIN \"UriageNominateItem\" N ON N.\"ReceiptNo\" = R.\"ReceiptNo\" AND N.\"IndexNo\" = R.\"IndexNo\" "
+        u"AND N.\"SetNo\" = R.\"SetNo\" "
+        u"JOIN (SELECT I.\"ReceiptNo\", I.\"IndexNo\", I.\"SetNo\", COUNT(DISTINCT I.\"CompanionCode\") AS \"Nsuu\" "
+        u"FROM \"UriageNominateItem\" I JOIN \"Uriage\" U ON U.\"ReceiptNo\" = I.\"ReceiptNo\" WHERE "_s
+        + Window(u"U.\"CheckOutTime\""_s)
+        + u" GROUP BY I.\"ReceiptNo\", I.\"IndexNo\", I.\"SetNo\") K ON K.\"ReceiptNo\" = R.\"ReceiptNo\" "
+          u"AND K.\"IndexNo\" = R.\"IndexNo\" AND K.\"SetNo\" = R.\"SetNo\" WHERE "_s
+        + Window(u"R.\"StartTime\""_s) + (FVariant.Cast ? u" AND N.\"CompanionCode\" = :Cast"_s : QString())
+        + u" GROUP BY N.\"CompanionCode\", R.\"ChargeRank\", R.\"SetNo\", K.\"Nsuu\""_s;
+    std::map<int, Currency> shares;
+    TTransactionScope scope(FDb, {.ReadOnly = true});
+    {
+        TQuery q(scope.Transaction(), sql);
+        BindCommon(q, FPeriod, FVariant);
+        q.Open();
+        while (q.Next()) {
+            const qint64 nsuu = q.Field(3).AsInteger();
+            if (nsuu <= 0) continue;
+            // Per group, cut toward zero to whole yen.
+            shares[int(q.Field(0).AsInteger())] += Currency(q.Field(4).AsCurrency().Scaled() / Currency::Scale / nsuu);
+        }
+    }
+    scope.Commit();
+    return shares;
+}
+
+TCastBacks TCastFigures::OrderBacks()
+{
+    TCastBacks backs;
+    const auto add = [&](int cast, const QDate& day, int item, const TBackFigures& f) {
+        backs[cast].Days[day][item] += f;
+    };
+    TTransactionScope scope(FDb, {.ReadOnly = true});
+    TTransaction& tr = scope.Transaction();
+    if (FVariant.OrderLines) {
+        QString coServing;
+        if (FVariant.CoServing == csOwnExcluded)
+            coServing = u" AND NOT EXISTS (SELECT 1 FROM \"Aiban\" A WHERE A.\"ReceiptNo\" = O.\"ReceiptNo\" "
+                        u"AND A.\"CompanionCode\" = O.\"Tanto\")"_s;
+        else if (FVariant.CoServing == csCoServedExcluded)
+            coServing = u" AND NOT EXISTS (SELECT 1 FROM \"Aiban\" A WHERE A.\"ReceiptNo\" = O.\"ReceiptNo\")"_s;
+        const QString values = FVariant.PointOrChargeOnly
+                                   ? u"(B.\"BackPoint\" <> 0 OR B.\"BackCharge\" <> 0)"_s
+                                   : u"(B.\"BackPoint\" <> 0 OR B.\"BackCharge\" <> 0 OR B.\"Sales\" <> 0 OR B.\"FreePoint\" <> 0)"_s;
+        TQuery q(tr, u"SELECT O.\"Tanto\", O.\"DateTime\", O.\"MenuCode\", B.\"BackPoint\" * O.\"Quantity\", "
+                     u"B.\"BackCharge\" * O.\"Quantity\", B.\"Sales\" * O.\"Quantity\", B.\"FreePoint\" * O.\"Quantity\" "
+                     u"FROM \"UriageOrder\" O JOIN \"BackPoint\" B ON B.\"MenuCode\" = O.\"MenuCode\" "
+                     u"AND B.\"RankNo\" = O.\"TantoRank\" WHERE "_s
+                         + Window(u"O.\"DateTime\""_s)
+                         + (FVariant.Cast ? u" AND O.\"Tanto\" = :Cast"_s : u" AND O.\"Tanto\" <> 0"_s) + u" AND "_s
+                         + values + coServing);
+        BindCommon(q, FPeriod, FVariant);
+        q.Open();
+        while (q.Next())
+            add(int(q.Field(0).AsInteger()), BusinessDate(q.Field(1).AsDateTime()), int(q.Field(2).AsInteger()),
+                BackOf(q, 3));
+    }
+    if (FVariant.SplitRows) {
+        TQuery q(tr, u"SELECT OB.\"CompanionCode\", UO.\"DateTime\", UO.\"MenuCode\", OB.\"BackPoint\", OB.\"BackCharge\", "
+                     u"OB.\"Sales\", OB.\"FreePoint\" FROM \"UriageOrderBack\" OB "
+                     u"JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" WHERE "_s
+                         + Window(u"UO.\"DateTime\""_s)
+                         + (FVariant.Cast ? u" AND OB.\"CompanionCode\" = :Cast"_s : QString()));
+        BindCommon(q, FPeriod, FVariant);
+        q.Open();
+        while (q.Next())
+            add(int(q.Field(0).AsInteger()), BusinessDate(q.Field(1).AsDateTime()), int(q.Field(2).AsInteger()),
+                BackOf(q, 3));
+    }
+    if (FVariant.Adjustments) {
+        TQuery q(tr, u"SELECT \"CompanionCode\", \"DataDate\", \"BackPoint\", \"BackCharge\", \"Sales\", \"FreePoint\" "
+                     u"FROM \"OrderBackAdjust\" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s
+                         + (FVariant.Cast ? u" AND \"CompanionCode\" = :Cast"_s : QString()));
+        BindDates(q, FPeriod, FVariant);
+        q.Open();
+        while (q.Next()) add(int(q.Field(0).AsInteger()), q.Field(1).AsDate(), BackAdjustItem, BackOf(q, 2));
+    }
+    scope.Commit();
+    return backs;
+}
+
+std::vector<TTargetItem> TCastFigures::TargetItems(TDatabase& db, bool shareTableCharge)
+{
+    std::vector<TTargetItem> items;
+    if (shareTableCharge) items.push_back({SetChargeItem, u"セット料金"_s});
+    TTransactionScope scope(db, {.ReadOnly = true});
+    {
+        TQuery q(scope.Transaction(),
+                 u"SELECT DISTINCT B.\"MenuCode\", M.\"Name\" FROM \"BackPoint\" B JOIN \"MenuItem\" M ON M.\"Code\" = B.\"MenuCode\" "
+                 u"WHERE B.\"BackPoint\" <> 0 OR B.\"BackCharge\" <> 0 OR B.\"Sales\" <> 0 OR B.\"FreePoint\" <> 0 "
+                 u"OR M.\"OrderChargeWhenSelectFlag\" <> 0 ORDER BY 1"_s);
+        q.Open();
+        while (q.Next()) items.push_back({int(q.Field(0).AsInteger()), q.Field(1).AsString()});
+    }
+    scope.Commit();
+    items.push_back({BackAdjustItem, u"バック調整"_s});
+    return items;
+}
