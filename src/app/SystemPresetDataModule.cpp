@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 #include <QSettings>
+#include <map>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -501,14 +502,26 @@ void TSystemPresetDataModule::LoadPreset(bool FirstTime)
 
 void TSystemPresetDataModule::LoadSharedPart()
 {
-    // One read of every key: a failure ends the load with one message (LoadPreset's).
-    TTransactionScope scope(FDatabase);
+    // One statement reads every key: a failure ends the load with one message (LoadPreset's).
+    // A key reads as GetSharePreset reads it: its text when a row stands under the key's own
+    // name, else the key's default.
+    std::map<int, std::pair<QString, QString>> rows;   // by DataID: name and text
+    {
+        TTransactionScope scope(FDatabase);
+        TQuery query(scope.Transaction(), u"SELECT \"DataID\", \"DataName\", \"StringData\" FROM \"SharePresetData\""_s);
+        query.Open();
+        while (query.Next())
+            rows[int(query.Field(0).AsInteger())] = {query.Field(1).AsString(), query.Field(2).AsString()};
+        query.Close();
+        scope.Commit();
+    }
     for (const TSharedPresetField& f : SharedPresetFields()) {
-        const QString text = GetSharePreset(f.Key);
+        const auto row = rows.find(int(f.Key));
+        const QString text = row != rows.end() && row->second.first == SharePresetName(f.Key) ? row->second.second
+                                                                                             : SharePresetDefault(f.Key);
         std::visit([&](auto* field) { *field = SharedFieldValue<std::remove_pointer_t<decltype(field)>>(f.Key, text); },
                    f.Field);
     }
-    scope.Commit();
 }
 
 void TSystemPresetDataModule::SavePreset()
@@ -609,31 +622,23 @@ void TSystemPresetDataModule::SaveLocalPart(const TLocalPreset& local)
 void TSystemPresetDataModule::LoadResultLevel()
 {
     try {
+        // Rows 0 to 5 (kind A) and 100 to 105 (kind B) in one statement; a missing row reads as
+        // no level for A and as the built-in threshold for B.
+        for (int n = 0; n <= 5; ++n) {
+            ResultLevels[n][nkANominate] = TResultLevel{};
+            ResultLevels[n][nkBNominate] = TResultLevel{Currency(DefaultBLevels[n][0]), Currency(DefaultBLevels[n][1])};
+        }
         TTransactionScope scope(FDatabase);
-        TTransaction& tr = scope.Transaction();
-        TQuery query(tr, u"SELECT * FROM \"ResultLevel\" WHERE \"LevelNo\" = :LNO"_s);
-        for (int n = 0; n <= 5; ++n) {
-            query.Param(u"LNO"_s).SetInteger(n);
-            TResultLevel& level = ResultLevels[n][nkANominate];
-            if (query.OpenFirst()) {
-                level.LowerLevel = query.Field(u"LowerLevel"_s).AsCurrency();
-                level.UpperLevel = query.Field(u"UpperLevel"_s).AsCurrency();
-            } else {
-                level = TResultLevel{};
-            }
-            query.Close();
+        TQuery query(scope.Transaction(), u"SELECT \"LevelNo\", \"LowerLevel\", \"UpperLevel\" FROM \"ResultLevel\" "
+                                          "WHERE \"LevelNo\" BETWEEN 0 AND 5 OR \"LevelNo\" BETWEEN 100 AND 105"_s);
+        query.Open();
+        while (query.Next()) {
+            const int number = int(query.Field(0).AsInteger());
+            TResultLevel& level = ResultLevels[number % 100][number < 100 ? nkANominate : nkBNominate];
+            level.LowerLevel = query.Field(1).AsCurrency();
+            level.UpperLevel = query.Field(2).AsCurrency();
         }
-        for (int n = 0; n <= 5; ++n) {
-            query.Param(u"LNO"_s).SetInteger(100 + n);
-            TResultLevel& level = ResultLevels[n][nkBNominate];
-            if (query.OpenFirst()) {
-                level.LowerLevel = query.Field(u"LowerLevel"_s).AsCurrency();
-                level.UpperLevel = query.Field(u"UpperLevel"_s).AsCurrency();
-            } else {
-                level = TResultLevel{Currency(DefaultBLevels[n][0]), Currency(DefaultBLevels[n][1])};
-            }
-            query.Close();
-        }
+        query.Close();
         scope.Commit();
     } catch (const std::exception& e) {
         Prompt().Error(u"実績集計設定の読み込みに失敗しました\r"_s + QString::fromUtf8(e.what()));

@@ -89,7 +89,7 @@ void TRoomInfoDataModule::SetAiban(int rptr, const std::vector<int>& aibanList)
             codes.push_back(code);
     TTransactionScope scope(FDb);
     TTransaction& tr = scope.Transaction();
-    DeleteByRptr(tr, "MeisaiAiban", rptr);
+    DeleteByRptr(tr, {"MeisaiAiban"}, rptr);
     TQuery q(tr, QStringLiteral("INSERT INTO \"MeisaiAiban\" (\"Rptr\", \"CompanionCode\") VALUES (:RPTR, :CODE)"));
     for (int code : codes) {
         q.Param(QStringLiteral("RPTR")).SetInteger(rptr);

@@ -18,6 +18,7 @@
 
 class TDatabase;
 class TTransaction;
+class TTransactionScope;
 class TChargePresetDataModule;
 class TKadouDataModule;
 class TMemberDataModule;
@@ -210,6 +211,9 @@ public:
     // Writes sets as the guest sets of table 0..128 in the caller's unit of work; the table's
     // list in memory takes them after the commit, then the notice goes out.
     void SaveLateInEarlyOut(int rptr, const TLateInEarlyOutList& sets);
+    // The same in the unit itself, in one statement: a failure (a row another terminal holds)
+    // is that statement's alone and leaves the unit good.
+    void SaveLateInEarlyOut(TTransactionScope& unit, int rptr, const TLateInEarlyOutList& sets);
     // Deletes the table's stored guest sets; the list in memory stays.
     void ClearLateInEarlyOut(int rptr);
     // Appends copies of the guests of data and saves the table (in the caller's unit of work);

@@ -25,9 +25,12 @@ void LogElapsed(const QString& what, int rptr, const QElapsedTimer& timer)
                  QString::number(timer.elapsed()) + QStringLiteral("ms"));
 }
 
-void DeleteByRptr(TTransaction& tr, const char* table, int rptr)
+void DeleteByRptr(TTransaction& tr, std::initializer_list<const char*> tables, int rptr)
 {
-    TQuery q(tr, QStringLiteral("DELETE FROM \"%1\" WHERE \"Rptr\" = :RPTR").arg(QLatin1String(table)));
+    QString body;
+    for (const char* table : tables)
+        body += QStringLiteral("DELETE FROM \"%1\" WHERE \"Rptr\" = :\"R\"; ").arg(QLatin1String(table));
+    TQuery q(tr, QStringLiteral("EXECUTE BLOCK (\"R\" INTEGER = :RPTR) AS BEGIN %1END").arg(body));
     q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
     q.Execute();
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -28,7 +29,8 @@ qint64 ChargeCourseColumn(const TRoomInfo& info);
 // The stored columns of a record; with the preset columns also number, name, seats and state.
 TColumns RowColumns(const TRoomInfo& info, bool withPreset);
 void LogElapsed(const QString& what, int rptr, const QElapsedTimer& timer);
-void DeleteByRptr(TTransaction& tr, const char* table, int rptr);
+// Deletes the table's rows from each of tables, in one statement.
+void DeleteByRptr(TTransaction& tr, std::initializer_list<const char*> tables, int rptr);
 // Distinct casts with nomination-coloured orders, per table; rptr -1 counts every table.
 std::map<int, int> CountCompanions(TTransaction& tr, int rptr);
 

@@ -126,7 +126,7 @@ void TRoomInfoDataModule::ReplaceVisit(int rptr, const TRoomInfo& info, const TL
     TTransaction& tr = scope.Transaction();
     WriteColumns(tr, rptr, columns);
     const TRoomInfo stored = ReadExistingRow(tr, rptr);
-    DeleteByRptr(tr, "MeisaiAiban", rptr);
+    DeleteByRptr(tr, {"MeisaiAiban"}, rptr);
     DeleteGuestSets(tr, rptr);
     if (!chargeRankList.IsEmpty())
         WriteGuestSets(tr, rptr, chargeRankList, false);
@@ -474,8 +474,7 @@ void TRoomInfoDataModule::SetRoomChange(int src, int dis, bool chargeTakeOver)
     }
     // The target's own open bill is discarded; the visit's bill, advances and co-serving
     // casts move over whole, so nothing of the visit stays behind on the source.
-    for (const char* table : {"MeisaiOrder", "MeisaiSeisan", "MeisaiCharge", "MeisaiTatekae", "MeisaiAiban"})
-        DeleteByRptr(tr, table, dis);
+    DeleteByRptr(tr, {"MeisaiOrder", "MeisaiSeisan", "MeisaiCharge", "MeisaiTatekae", "MeisaiAiban"}, dis);
     for (const char* table : {"MeisaiOrder", "MeisaiSeisan", "MeisaiCharge", "MeisaiTatekae", "MeisaiAiban"})
         MoveByRptr(tr, table, src, dis);
     if (src < FrontPointer)

@@ -194,11 +194,13 @@ void TUriageDataModule::AddSeisanToMeisai(int rptr, int code, int quantity, Curr
 void TUriageDataModule::DeleteMeisai(int rptr)
 {
     TTransactionScope scope(FDb);
-    for (const char* table : {"MeisaiOrder", "MeisaiCharge", "MeisaiSeisan", "MeisaiTatekae"}) {
-        TQuery q(scope.Transaction(), u"DELETE FROM \"%1\" WHERE \"Rptr\" = :RPTR"_s.arg(QLatin1String(table)));
-        q.Param(u"RPTR"_s).SetInteger(rptr);
-        q.Execute();
-    }
+    TQuery q(scope.Transaction(), u"EXECUTE BLOCK (\"R\" INTEGER = :RPTR) AS BEGIN "
+                                  "DELETE FROM \"MeisaiOrder\" WHERE \"Rptr\" = :\"R\"; "
+                                  "DELETE FROM \"MeisaiCharge\" WHERE \"Rptr\" = :\"R\"; "
+                                  "DELETE FROM \"MeisaiSeisan\" WHERE \"Rptr\" = :\"R\"; "
+                                  "DELETE FROM \"MeisaiTatekae\" WHERE \"Rptr\" = :\"R\"; END"_s);
+    q.Param(u"RPTR"_s).SetInteger(rptr);
+    q.Execute();
     scope.Commit();
 }
 
@@ -1025,11 +1027,10 @@ void TUriageDataModule::CalcChargeAllTable(int lastRoomIndex)
     };
 
     // The floor is priced in one unit of work: one read of every bill, then one statement per
-    // table whose bill changed. A bill another terminal holds (its settlement under way) fails
+    // table whose bill changed and one for its guest sets when the seat charge moved them. A bill another terminal holds (its settlement under way) fails
     // that one statement, which the engine undoes alone: the table keeps its amount this
     // minute and is priced at the next, and the others go on. The minute tick leaves the cash
     // discount as the last full calculation wrote it and adds the member's admission fee.
-    std::vector<int> setsMoved;
     std::vector<std::pair<int, Currency>> priced;   // shown once the unit has committed
     TTransactionScope scope(FDb);
     const std::map<int, TOpenBill> bills = LoadOpenBills(scope.Transaction(), last);
@@ -1049,11 +1050,12 @@ void TUriageDataModule::CalcChargeAllTable(int lastRoomIndex)
             before.Rptr = rptr;
             TOpenBill bill = before;
             const TPassResult pass = CalcChargePass(bill, info, guests, false, options, true, nullptr);
-            if (!IsLoungePointer(rptr) && !SameSets(guests, live)) {
-                setsMoved.push_back(rptr);
-                return std::nullopt;
-            }
             bill.WriteCharges(scope.Transaction(), before);
+            // The sets the seat charge moved follow the bill, in one statement of their own: a
+            // bill another terminal holds leaves them as they were, and sets held after the bill
+            // went through are moved again at the next minute from the sets as stored.
+            if (!IsLoungePointer(rptr) && !SameSets(guests, live))
+                FRooms.SaveLateInEarlyOut(scope, rptr, guests);
             priced.emplace_back(rptr, pass.Total);
             return std::nullopt;
         });
@@ -1066,9 +1068,6 @@ void TUriageDataModule::CalcChargeAllTable(int lastRoomIndex)
         if (!previous.isEmpty())
             emit FRooms.Events().RoomChanged(rptr);
     }
-    // A table whose guest sets the seat charge moved writes sets and bill in a unit of its own.
-    for (int rptr : setsMoved)
-        price(rptr, [&]() -> std::optional<Currency> { return CalcCurrent(rptr, options, true, nullptr).Total; });
 }
 
 Currency TUriageDataModule::BilledAmount(int rptr) const

@@ -7,6 +7,7 @@
 
 #include <QVariant>
 #include <initializer_list>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -541,13 +542,16 @@ void AppendMissingAuthority(TTransaction& tr)
 {
     EnsureStarted(tr);
     try {
-        TQuery find(tr, u"SELECT \"Code\" FROM \"Authority\" WHERE \"Code\"=:Code"_s);
+        // The codes present in one read; only the missing rows are written.
+        std::set<qint64> present;
+        TQuery codes(tr, u"SELECT \"Code\" FROM \"Authority\""_s);
+        codes.Open();
+        while (codes.Next())
+            present.insert(codes.Field(0).AsInteger());
+        codes.Close();
         TRowInsert insert(tr, u"Authority"_s, {"Code", "FormName", "CaptionName", "AuthorityLevel"});
         for (const TAuthorityDefault& row : AuthorityDefaults()) {
-            find.Param(u"Code"_s).SetInteger(row.Code);
-            const bool exists = find.OpenFirst();
-            find.Close();
-            if (!exists)
+            if (!present.contains(row.Code))
                 insert.Row({row.Code, row.FormName, row.CaptionName, row.AuthorityLevel});
         }
     } catch (...) {
@@ -558,12 +562,17 @@ void AppendMissingAuthority(TTransaction& tr)
     tr.Commit();
 }
 
+const std::vector<std::pair<int, int>>& MergedAuthorityPairs()
+{
+    static const std::vector<std::pair<int, int>> pairs = {{90401, 92001}, {90402, 92003}, {91005, 92002}};
+    return pairs;
+}
+
 void MergeDuplicateAuthority(TTransaction& tr)
 {
     // The older row of each pair goes; the one kept takes the stricter of the two levels.
-    static const std::pair<int, int> pairs[] = {{90401, 92001}, {90402, 92003}, {91005, 92002}};
     InOneTransaction(tr, [&] {
-        for (const auto& [old, kept] : pairs) {
+        for (const auto& [old, kept] : MergedAuthorityPairs()) {
             TQuery raise(tr, u"UPDATE \"Authority\" K SET K.\"AuthorityLevel\" = (SELECT O.\"AuthorityLevel\" "
                              "FROM \"Authority\" O WHERE O.\"Code\" = :OLD) WHERE K.\"Code\" = :KEPT AND "
                              "K.\"AuthorityLevel\" < (SELECT O.\"AuthorityLevel\" FROM \"Authority\" O WHERE O.\"Code\" = :OLD)"_s);

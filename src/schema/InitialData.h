@@ -57,7 +57,8 @@ void WriteInitialData(TTransaction& tr);
 void AppendMissingAuthority(TTransaction& tr);
 // Screens once had two rows under one form name (the materials, vendors and material classes
 // of the settings menu and the stock menu): the older row goes, the other keeps the stricter
-// level. Commits; errors pass to the caller.
+// level. Commits; errors pass to the caller. The pairs: the older code and the kept one.
+const std::vector<std::pair<int, int>>& MergedAuthorityPairs();
 void MergeDuplicateAuthority(TTransaction& tr);
 
 // Makes the cash-out kind `code` exist with exactly `name`.

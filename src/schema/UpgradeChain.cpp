@@ -76,6 +76,18 @@ int VarcharLength(const char* type)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
+// What the tail finds to do, read in one statement; a part without work is not run. A database
+// whose state cannot be read (a table an earlier step failed to make) runs every part.
+struct TTailWork {
+    bool KintaiTimes = true;       // T1
+    bool Hibarai = true;           // T2
+    bool NominateKind = true;      // T3
+    bool SuitouOutKinds = true;    // T4, T5
+    bool Authority = true;         // T6
+    bool OldAudit = true;          // T7
+    std::vector<bool> Sequences;   // T8, in the order of RepairedSequences()
+};
+
 class TUpgradeRun {
 public:
     TUpgradeRun(TDatabase& db, const TUpgradeHandlers& handlers, const QString& programVersion, const QDateTime& now)
@@ -319,6 +331,7 @@ private:
     bool AddKintaiColumns();
     bool RebuildSiireDetail();
     void Tail();
+    TTailWork ReadTailWork(const QDateTime& kintaiLimit, const QDateTime& auditLimit);
 
     TDatabase& FDb;
     const TUpgradeHandlers& FHandlers;
@@ -909,53 +922,123 @@ bool TUpgradeRun::Step_WidenAuditTexts()
 
 // --- tail ------------------------------------------------------------------------------------
 
+TTailWork TUpgradeRun::ReadTailWork(const QDateTime& kintaiLimit, const QDateTime& auditLimit)
+{
+    TTailWork work;
+    work.Sequences.assign(RepairedSequences().size(), true);
+    // The authority codes the program needs, as one text: ",10001,10002,...,".
+    QString codes = u","_s;
+    for (const TAuthorityDefault& row : AuthorityDefaults())
+        codes += QString::number(row.Code) + u',';
+    QStringList columns = {
+        u"(SELECT COUNT(*) FROM \"KintaiReigai\" WHERE \"DateTime\" < :KintaiLimit)"_s,
+        u"(SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :Hibarai)"_s,
+        u"(SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :MenuItem AND RDB$FIELD_NAME = :NominateKind)"_s,
+        u"(SELECT COUNT(*) FROM \"SuitouOutKind\" WHERE POSITION(',' || \"Code\" || '=' || \"Name\" || ',' IN CAST(:OutKinds AS VARCHAR(8000))) > 0)"_s,
+        u"(SELECT COUNT(DISTINCT \"Code\") FROM \"Authority\" WHERE POSITION(',' || \"Code\" || ',' IN CAST(:Codes AS VARCHAR(8000))) > 0)"_s,
+        u"(SELECT COUNT(*) FROM \"Authority\" WHERE POSITION(',' || \"Code\" || ',' IN CAST(:Merged AS VARCHAR(8000))) > 0)"_s,
+        u"(SELECT COUNT(*) FROM \"Reigai\" WHERE \"DateTime\" < :AuditLimit)"_s,
+        u"(SELECT COUNT(*) FROM \"ReceiptReissueLog\" WHERE \"PrintDateTime\" < :AuditLimit)"_s,
+    };
+    for (const auto& [table, key] : RepairedSequences())
+        columns << u"CASE WHEN GEN_ID("_s + Q(Utf8(table) + u"Sequence"_s) + u", 0) < (SELECT COALESCE(MAX("_s + Q(Utf8(key))
+                       + u"), 0) FROM "_s + Q(Utf8(table)) + u") THEN 1 ELSE 0 END"_s;
+    // The older codes of the merged pairs: any of them present is merged again.
+    QString merged = u","_s;
+    for (const auto& [old, kept] : MergedAuthorityPairs())
+        merged += QString::number(old) + u',';
+    QString outKinds = u","_s;
+    for (const auto& [code, name] : FixedSuitouOutKinds())
+        outKinds += QString::number(code) + u'=' + name + u',';
+    try {
+        TTransaction tr(FDb, TTxIsolation::ReadCommitted, false, true);
+        TQuery q(tr, u"SELECT "_s + columns.join(u", "_s) + u" FROM RDB$DATABASE"_s);
+        q.Param(u"KintaiLimit"_s).SetDateTime(kintaiLimit);
+        q.Param(u"Hibarai"_s).SetString(u"Hibarai"_s);
+        q.Param(u"MenuItem"_s).SetString(u"MenuItem"_s);
+        q.Param(u"NominateKind"_s).SetString(u"NominateKind"_s);
+        q.Param(u"OutKinds"_s).SetString(outKinds);
+        q.Param(u"Codes"_s).SetString(codes);
+        q.Param(u"Merged"_s).SetString(merged);
+        q.Param(u"AuditLimit"_s).SetDateTime(auditLimit);
+        q.OpenFirst();
+        const auto count = [&](int i) { return q.Field(i).AsInteger(); };
+        work.KintaiTimes = count(0) > 0;
+        work.Hibarai = count(1) == 0;
+        work.NominateKind = count(2) > 0;
+        work.SuitouOutKinds = count(3) < qint64(FixedSuitouOutKinds().size());
+        work.Authority = count(4) < qint64(codes.count(u',') - 1) || count(5) > 0;
+        work.OldAudit = count(6) > 0 || count(7) > 0;
+        for (size_t i = 0; i < work.Sequences.size(); ++i)
+            work.Sequences[i] = count(8 + int(i)) > 0;
+        q.Close();
+        tr.Commit();
+    } catch (const EDatabaseError&) {
+        // Every part runs and reports its own failure.
+    }
+    return work;
+}
+
 void TUpgradeRun::Tail()
 {
+    // A current database is read once and left alone.
+    const QDateTime kintaiLimit(QDate(2000, 1, 1), QTime(0, 0));
+    const QDateTime auditLimit(FNow.date().addYears(-AuditRetentionYears), QTime(0, 0));
+    const TTailWork work = ReadTailWork(kintaiLimit, auditLimit);
+
     // T1: attendance exceptions of a bulk clock-out without a time take their record time.
-    InTransaction(u"勤怠例外記録の修正（一括退勤の処理時刻の修正）に失敗しました Code:"_s, [](TTransaction& tr) {
-        TQuery q(tr, u"UPDATE \"KintaiReigai\" SET \"DateTime\"=\"Renew\" WHERE \"DateTime\"<:Limit"_s);
-        q.Param(u"Limit"_s).SetDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
-        q.Execute();
-    });
+    if (work.KintaiTimes)
+        InTransaction(u"勤怠例外記録の修正（一括退勤の処理時刻の修正）に失敗しました Code:"_s, [&](TTransaction& tr) {
+            TQuery q(tr, u"UPDATE \"KintaiReigai\" SET \"DateTime\"=\"Renew\" WHERE \"DateTime\"<:Limit"_s);
+            q.Param(u"Limit"_s).SetDateTime(kintaiLimit);
+            q.Execute();
+        });
 
     // T2, T3
-    EnsureTable(u"Hibarai"_s);
-    if (FBuilder.IsFielldExists(u"MenuItem"_s, u"NominateKind"_s))
+    if (work.Hibarai)
+        EnsureTable(u"Hibarai"_s);
+    if (work.NominateKind && FBuilder.IsFielldExists(u"MenuItem"_s, u"NominateKind"_s))
         Execute(u"ALTER TABLE \"MenuItem\" DROP \"NominateKind\""_s,
                 u"商品マスターの修正（\"NominateKind\"フィールドの削除）に失敗しました Code:"_s);
 
     // T4 (the data version is left alone), T5
-    InsertMissing(u"SuitouOutKind"_s, {u"Code"_s, u"Name"_s}, {{99, u"売上調整"_s}},
-                  u"出金項目(売上調整)の登録に失敗しました Code:"_s);
-    for (const auto& [code, name] : FixedSuitouOutKinds())
-        FixedRows(u"出金項目の修正に失敗しました Code:"_s,
-                  [&, code = code, name = name](TTransaction& tr) { EnsureSuitouOutKind(tr, code, name); });
+    if (work.SuitouOutKinds) {
+        InsertMissing(u"SuitouOutKind"_s, {u"Code"_s, u"Name"_s}, {{99, u"売上調整"_s}},
+                      u"出金項目(売上調整)の登録に失敗しました Code:"_s);
+        for (const auto& [code, name] : FixedSuitouOutKinds())
+            FixedRows(u"出金項目の修正に失敗しました Code:"_s,
+                      [&, code = code, name = name](TTransaction& tr) { EnsureSuitouOutKind(tr, code, name); });
+    }
 
     // T6: errors pass to the caller.
-    {
-        TTransaction tr(FDb);
-        AppendMissingAuthority(tr);
-    }
-    {
-        TTransaction tr(FDb);
-        MergeDuplicateAuthority(tr);
+    if (work.Authority) {
+        {
+            TTransaction tr(FDb);
+            AppendMissingAuthority(tr);
+        }
+        {
+            TTransaction tr(FDb);
+            MergeDuplicateAuthority(tr);
+        }
     }
 
     // T7: audit and reprint records older than the retention go; errors pass to the caller.
-    {
+    if (work.OldAudit) {
         TTransaction tr(FDb);
-        const QDateTime limit(FNow.date().addYears(-AuditRetentionYears), QTime(0, 0));
         TQuery reigai(tr, u"DELETE FROM \"Reigai\" WHERE \"DateTime\"<:Limit"_s);
-        reigai.Param(u"Limit"_s).SetDateTime(limit);
+        reigai.Param(u"Limit"_s).SetDateTime(auditLimit);
         reigai.Execute();
         TQuery reissue(tr, u"DELETE FROM \"ReceiptReissueLog\" WHERE \"PrintDateTime\"<:Limit"_s);
-        reissue.Param(u"Limit"_s).SetDateTime(limit);
+        reissue.Param(u"Limit"_s).SetDateTime(auditLimit);
         reissue.Execute();
         tr.Commit();
     }
 
     // T8
-    for (const auto& [table, key] : RepairedSequences()) {
+    for (size_t i = 0; i < RepairedSequences().size(); ++i) {
+        if (!work.Sequences[i])
+            continue;
+        const auto& [table, key] = RepairedSequences()[i];
         try {
             const QString line = RepairSequence(FDb, Utf8(table), Utf8(key));
             if (!line.isEmpty())

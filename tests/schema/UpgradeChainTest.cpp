@@ -5,6 +5,9 @@
 #include "schema/MasterInitializeModule.h"
 #include "schema/SchemaBuilder.h"
 #include "schema/SchemaDefinition.h"
+#include "schema/InitialData.h"
+#include "support/FirebirdServer.h"
+#include "support/RoundTripProxy.h"
 #include "support/SchemaFixture.h"
 #include "platform/Clock.h"
 
@@ -347,6 +350,60 @@ TEST_F(UpgradeChainTest, TailRepairsAndPurgesAuditRecords)
     EXPECT_EQ(Lines(Db(), uR"(SELECT "SerialNo" FROM "ReceiptReissueLog" ORDER BY 1)"_s), (QStringList{u"2"_s, u"3"_s}));
     // The attendance exception without a time took its record time.
     EXPECT_EQ(Lines(Db(), uR"(SELECT COUNT(*) FROM "KintaiReigai" WHERE "DateTime">'2000-01-01')"_s), QStringList{u"1"_s});
+}
+
+// The tail reads once what it has to do: each kind of damage is still mended, and a run on a
+// mended database changes and reports nothing.
+TEST_F(UpgradeChainTest, TailMendsWhatItFindsAndLeavesACurrentDatabaseAlone)
+{
+    const auto [old, kept] = MergedAuthorityPairs().front();
+    Exec(uR"(UPDATE "SuitouOutKind" SET "Name" = 'x' WHERE "Code" = 98)"_s);
+    Exec(uR"(DELETE FROM "SuitouOutKind" WHERE "Code" = 99)"_s);
+    Exec(uR"(DELETE FROM "Authority" WHERE "Code" = :C)"_s, {{u"C"_s, AuthorityDefaults().back().Code}});
+    Exec(uR"(UPDATE "Authority" SET "AuthorityLevel" = 1 WHERE "Code" = :C)"_s, {{u"C"_s, kept}});
+    Exec(uR"(INSERT INTO "Authority" ("Code", "FormName", "CaptionName", "AuthorityLevel") VALUES (:C, 'Old', 'Old', 3))"_s,
+         {{u"C"_s, old}});
+    Execute(Db(), uR"(ALTER TABLE "MenuItem" ADD "NominateKind" INTEGER)"_s);
+
+    const TRun first = RunChain(Db());
+    EXPECT_TRUE(first.Failures.isEmpty()) << first.Failures.join(u"\n"_s).toStdString();
+    EXPECT_EQ(Lines(Db(), uR"(SELECT "Code", "Name" FROM "SuitouOutKind" WHERE "Code" IN (98, 99) ORDER BY 1)"_s),
+              (QStringList{u"98|立替金"_s, u"99|売上調整"_s}));
+    EXPECT_EQ(Lines(Db(), u"SELECT COUNT(*) FROM \"Authority\" WHERE \"Code\" = %1"_s.arg(AuthorityDefaults().back().Code)),
+              QStringList{u"1"_s});
+    EXPECT_EQ(Lines(Db(), u"SELECT \"Code\", \"AuthorityLevel\" FROM \"Authority\" WHERE \"Code\" IN (%1, %2)"_s.arg(old).arg(kept)),
+              QStringList{u"%1|3"_s.arg(kept)});
+    EXPECT_EQ(Lines(Db(), uR"(SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = 'NominateKind')"_s),
+              QStringList{u"0"_s});
+
+    const std::set<QString> before = Metadata(Db());
+    const TRun second = RunChain(Db());
+    EXPECT_TRUE(second.Failures.isEmpty()) << second.Failures.join(u"\n"_s).toStdString();
+    EXPECT_TRUE(second.Log.isEmpty()) << second.Log.join(u"\n"_s).toStdString();
+    EXPECT_EQ(Metadata(Db()), before);
+}
+
+// Across a LAN, the start's upgrade run on a current database is a few round trips: the
+// version and what the tail has to do, each read once.
+TEST_F(UpgradeChainTest, CurrentDatabaseCostsAFewRoundTrips)
+{
+    TFirebirdServer server;
+    if (!server.Running()) GTEST_SKIP() << server.Error().toStdString();
+    TRoundTripProxy proxy(server.Port(), std::chrono::microseconds(0));
+    ASSERT_TRUE(proxy.Listening());
+    Db().Detach();
+    TDatabase lan;
+    lan.Attach(u"127.0.0.1/%1:%2"_s.arg(proxy.Port()).arg(DatabasePath()));
+    proxy.ResetCount();
+    QStringList failures, lines;
+    const bool current = TMasterInitializeModule(lan, [&](const QString& failure) { failures << failure; })
+                             .ExecUpdate([&](const QString& line) { lines << line; });
+    const long roundTrips = proxy.RoundTrips();
+    EXPECT_TRUE(current);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u"\n"_s).toStdString();
+    EXPECT_TRUE(lines.isEmpty()) << lines.join(u"\n"_s).toStdString();
+    EXPECT_LE(roundTrips, 12);
+    lan.Detach();
 }
 
 TEST_F(UpgradeChainTest, StepsCarryTheDataAlong)
