@@ -1,7 +1,7 @@
 // The range aggregation over sales recorded through the model: totals per business day and
 // per table, the tax days and the total check, the business-day change time, front and
 // restaurant sales, bottles, empty days, payments by class, bad ranges, and two terminals
-// filling the shared work tables at once.
+// running the reports at once, which write nothing.
 #include "GeppouFixture.h"
 
 #include "platform/db/TransactionScope.h"
