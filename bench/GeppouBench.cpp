@@ -110,7 +110,7 @@ void BM_AggregateYear(benchmark::State& state)
     TRoomChargeContext context = StandardRoomChargeContext();
     context.ChargeMode = [](const QDateTime&) { return 1; };   // no calendar: one mode every day
     modules.Charges().SetCalcContext(context);
-    TGeppouDataModule geppou(db, modules.Settings(), modules.RoomPresets(), modules.Charges(), 1);
+    TGeppouDataModule geppou(db, modules.Settings(), modules.RoomPresets(), modules.Charges(), modules.Stock());
     const QDate lastDay = FirstDay.addYears(1).addDays(-1);
 
     const TTimesAgainstBare times = TimeAgainstBare(state, [&] {

@@ -14,6 +14,7 @@
 #include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -472,17 +473,12 @@ bool TSuitouDataModule::KurikosiCheck()
 
 // ---- Cash daily report
 
-void TSuitouDataModule::FillWorkTable(TTransaction& tr, const TReportPeriod& window)
+std::vector<TSuitouDataModule::TCashListLine> TSuitouDataModule::CashListLines(TTransaction& tr,
+                                                                               const TReportPeriod& window)
 {
-    TQuery(tr, u"DELETE FROM \"SuitouTemp\""_s).Execute();
-    TQuery insert(tr, u"INSERT INTO \"SuitouTemp\" (\"DateTime\", \"Name\", \"Memo\", \"Kingaku\") "
-                      u"VALUES (:DateTime, :Name, :Memo, :Kingaku)"_s);
-    // Work rows are keyed by their instant; one that meets a taken instant moves on.
+    std::vector<TCashListLine> lines;
     const auto add = [&](const QDateTime& at, const QString& name, const QString& memo, Currency amount) {
-        insert.Param(u"Name"_s).SetString(name);
-        insert.Param(u"Memo"_s).SetString(memo);
-        insert.Param(u"Kingaku"_s).SetCurrency(amount);
-        InsertStamped(insert, u"DateTime"_s, at);
+        lines.push_back({at, name, memo, amount});
     };
 
     TQuery book(tr, u"SELECT \"DateTime\", \"InOutCode\", \"Memo\", \"Kingaku\", \"Kind\", \"Tanto\" "_s + SuitouFrom
@@ -528,6 +524,10 @@ void TSuitouDataModule::FillWorkTable(TTransaction& tr, const TReportPeriod& win
         add(advances.Field(0).AsDateTime(), u"前受"_s, PlaceMemo(int(advances.Field(1).AsInteger())),
             advances.Field(2).AsCurrency());
     advances.Close();
+    // By instant; lines of one instant in the order they were read.
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const TCashListLine& a, const TCashListLine& b) { return a.At < b.At; });
+    return lines;
 }
 
 void TSuitouDataModule::SetSuitouListTable(const QDate& BusinessDate, QStringList* List,
@@ -539,7 +539,7 @@ void TSuitouDataModule::SetSuitouListTable(const QDate& BusinessDate, QStringLis
     const QString rule(ScreenWidth, u'-');
 
     TTransactionScope scope(FDatabase, {.Isolation = TTxIsolation::Snapshot});
-    FillWorkTable(scope.Transaction(), window);
+    const std::vector<TCashListLine> lines = CashListLines(scope.Transaction(), window);
 
     QString text;
     const QString columns = u"時 刻 種別 "_s + AnsiFormat(u"%-*s%11s"_s, {memoWidth, u"摘  要"_s, u"金  額"_s});
@@ -552,29 +552,19 @@ void TSuitouDataModule::SetSuitouListTable(const QDate& BusinessDate, QStringLis
         *List << columns << rule;
     }
 
-    TQuery rows(scope.Transaction(), u"SELECT \"DateTime\", \"Name\", \"Memo\", \"Kingaku\" FROM \"SuitouTemp\" "
-                                     u"ORDER BY \"DateTime\""_s);
-    int count = 0;
-    if (Progress) {
-        TQuery counter(scope.Transaction(), u"SELECT COUNT(*) FROM \"SuitouTemp\""_s);
-        counter.OpenFirst();
-        count = int(counter.Field(0).AsInteger());
-        counter.Close();
-        Progress(0, count);
-    }
+    const int count = int(lines.size());
+    if (Progress) Progress(0, count);
     Currency total;
-    rows.Open();
-    for (int done = 1; rows.Next(); ++done) {
-        const Currency amount = rows.Field(3).AsCurrency();
-        total += amount;
-        const QString line = rows.Field(0).AsDateTime().toString(u"hh:mm "_s) + ShortName(rows.Field(1).AsString())
-                             + AnsiFormat(u" %-*.*s"_s, {memoWidth, memoWidth, rows.Field(2).AsString()})
-                             + AnsiFormat(u" %10.0n"_s, {amount});
+    for (int done = 1; done <= count; ++done) {
+        const TCashListLine& l = lines[size_t(done - 1)];
+        total += l.Amount;
+        const QString line = l.At.toString(u"hh:mm "_s) + ShortName(l.Name)
+                             + AnsiFormat(u" %-*.*s"_s, {memoWidth, memoWidth, l.Memo})
+                             + AnsiFormat(u" %10.0n"_s, {l.Amount});
         if (receipt) text += line + u'\n';
         else *List << line;
         if (Progress) Progress(done, count);
     }
-    rows.Close();
 
     const QString footer = AnsiFormat(u"%11s%-*s"_s, {QString(), memoWidth, u"レジ内現金"_s}) + AnsiFormat(u" %10.0n"_s, {total});
     if (receipt) {

@@ -147,10 +147,9 @@ public:
     // has its carry-over. Errors reach the caller; rows written before stay.
     bool KurikosiCheck();
 
-    // Builds the cash daily report of a business day through the shared work table: into List
-    // (screen lines) or, without a list, printed on the receipt printer. Progress, when given,
-    // hears (rows done, rows in all) as the lines are made. Errors reach the caller; the work
-    // table is then left as it was.
+    // Builds the cash daily report of a business day in memory: into List (screen lines) or,
+    // without a list, printed on the receipt printer. Progress, when given, hears (rows done,
+    // rows in all) as the lines are made. Nothing is written; errors reach the caller.
     void SetSuitouListTable(const QDate& BusinessDate, QStringList* List,
                             const std::function<void(int, int)>& Progress = {});
 
@@ -178,7 +177,14 @@ private:
     Currency SumOf(TTransaction& tr, TCashSum Sum, const TReportPeriod& window);
     std::vector<TSeisanDetail> Detail(const QDate& BusinessDate, int FirstCode, int LastCode);
     QDateTime InsertKurikosi(const QDateTime& At, Currency Amount);
-    void FillWorkTable(TTransaction& tr, const TReportPeriod& window);
+    // One line of the cash daily report: the cash book's rows, the day's cash sales, refunds
+    // and advances, and the advances of the tables still open, by instant.
+    struct TCashListLine {
+        QDateTime At;
+        QString Name, Memo;
+        Currency Amount;
+    };
+    std::vector<TCashListLine> CashListLines(TTransaction& tr, const TReportPeriod& window);
     void EmptyTables(const QStringList& Tables);
 
     TDatabase& FDatabase;

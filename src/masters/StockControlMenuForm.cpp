@@ -41,13 +41,13 @@ TStockControlMenuForm::TStockControlMenuForm(const TStockModules& modules, QWidg
         form.Execute();
     });
     SetMenuItem(6, u"棚卸在庫一覧表"_s, [this] {
-        TGeppouDataModule geppou(FModules.Db, FModules.Settings, FModules.Presets, FModules.Charges, FModules.ClientNo);
+        TGeppouDataModule geppou(FModules.Db, FModules.Settings, FModules.Presets, FModules.Charges, FModules.Stock);
         TStockListBRForm report;
         TStockListForm form(report, geppou, this);
         form.Execute();
     });
     SetMenuItem(7, u"棚卸チェックリスト印刷"_s, [this] {
-        TGeppouDataModule geppou(FModules.Db, FModules.Settings, FModules.Presets, FModules.Charges, FModules.ClientNo);
+        TGeppouDataModule geppou(FModules.Db, FModules.Settings, FModules.Presets, FModules.Charges, FModules.Stock);
         TStockCheckListBRForm report;
         TStockCheckListForm form(report, geppou, FModules.Stock, this);
         form.Execute();

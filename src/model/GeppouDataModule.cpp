@@ -6,8 +6,10 @@
 #include "model/ChargePresetDataModule.h"
 #include "model/RoomPresetDataModule.h"
 #include "model/StockControlDataModule.h"
+#include "platform/db/TransactionScope.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -18,74 +20,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int FrontRptr = 128;
-
-const TTableDef HibetuGeppouDef{
-    .Name = "HibetuGeppou",
-    .Columns = {
-        {"Hiduke", "DATE", true},
-        {"Kumi", "INTEGER"},
-        {"Nsuu", "INTEGER"},
-        {"OpenTime", "DOUBLE PRECISION"},
-        {"StayTime", "DOUBLE PRECISION"},
-        {"RoomTotal", "DOUBLE PRECISION"},
-        {"DrinkTotal", "DOUBLE PRECISION"},
-        {"BottleTotal", "DOUBLE PRECISION"},
-        {"FoodTotal", "DOUBLE PRECISION"},
-        {"OtherTotal", "DOUBLE PRECISION"},
-        {"ServiceTotal", "DOUBLE PRECISION"},
-        {"DiscountTotal", "DOUBLE PRECISION"},
-        {"MemberDiscount", "DOUBLE PRECISION"},
-        {"Tax1Total", "DOUBLE PRECISION"},
-        {"CashTotal", "DOUBLE PRECISION"},
-        {"CreditTotal", "DOUBLE PRECISION"},
-    },
-    .PrimaryKey = {"Hiduke"},
-};
-
-const TTableDef HeyabetuGeppouDef{
-    .Name = "HeyabetuGeppou",
-    .Columns = {
-        {"RoomNumber", "INTEGER", true},
-        {"Kumi", "INTEGER"},
-        {"Nsuu", "INTEGER"},
-        {"OpenTime", "DOUBLE PRECISION"},
-        {"StayTime", "DOUBLE PRECISION"},
-        {"RoomCharge", "DOUBLE PRECISION"},
-        {"DrinkCharge", "DOUBLE PRECISION"},
-        {"FoodCharge", "DOUBLE PRECISION"},
-        {"ItemCharge", "DOUBLE PRECISION"},
-        {"TicketDiscount", "DOUBLE PRECISION"},
-        {"MemberDiscount", "DOUBLE PRECISION"},
-        {"Tax1", "DOUBLE PRECISION"},
-    },
-    .PrimaryKey = {"RoomNumber"},
-};
-
-const TTableDef StockListDef{
-    .Name = "StockList",
-    .Columns = {
-        {"Code", "INTEGER", true},
-        {"Name", "VARCHAR(20)"},
-        {"UnitName", "VARCHAR(6)"},
-        {"LooseName", "VARCHAR(6)"},
-        {"CarryUnitQuantity", "DOUBLE PRECISION"},
-        {"CarryLooseQuantity", "DOUBLE PRECISION"},
-        {"InUnitQuantity", "DOUBLE PRECISION"},
-        {"InLooseQuantity", "DOUBLE PRECISION"},
-        {"OutQuantity", "DOUBLE PRECISION"},
-        {"LossQuantity", "DOUBLE PRECISION"},
-        {"RealUnitQuantity", "DOUBLE PRECISION"},
-        {"RealLooseQuantity", "DOUBLE PRECISION"},
-        {"DiffUnitQuantity", "DOUBLE PRECISION"},
-        {"DiffLooseQuantity", "DOUBLE PRECISION"},
-        {"LossAmount", "DOUBLE PRECISION"},
-        {"InAmount", "DOUBLE PRECISION"},
-        {"SaleAmount", "DOUBLE PRECISION"},
-        {"DiffAmount", "DOUBLE PRECISION"},
-        {"StockAmount", "DOUBLE PRECISION"},
-    },
-    .PrimaryKey = {"Code"},
-};
 
 // The class group of a sales line; the by-day and by-table reports each map groups to columns.
 enum TClassGroup { cgNone, cgRoom, cgDrink, cgBottle, cgFood, cgOther, cgService, cgDiscount, cgMember, cgTax };
@@ -176,18 +110,9 @@ const QString InPeriod = u"U.\"CheckOutTime\" >= :PeriodStart AND U.\"CheckOutTi
 
 TGeppouDataModule::TGeppouDataModule(TDatabase& db, TSystemPresetDataModule& settings,
                                      const TRoomPresetDataModule& presets, const TChargePresetDataModule& charges,
-                                     int clientNo)
-    : FDb(db)
-    , FSettings(settings)
-    , FPresets(presets)
-    , FCharges(charges)
-    , FHibetu(db, HibetuGeppouDef, clientNo)
-    , FHeyabetu(db, HeyabetuGeppouDef, clientNo)
-    , FStockList(db, StockListDef, clientNo)
+                                     const TStockControlDataModule& stock)
+    : FDb(db), FSettings(settings), FPresets(presets), FCharges(charges), FStock(stock)
 {
-    FHibetu.Prepare();
-    FHeyabetu.Prepare();
-    FStockList.Prepare();
 }
 
 TGeppouDataModule::~TGeppouDataModule() = default;
@@ -272,26 +197,10 @@ bool TGeppouDataModule::CalcHibetuGeppou(const QDate& StartDate, const QDate& En
     for (auto& [date, row] : days)
         row.OpenTime = OpenDays(date) * tables;
 
-    FHibetu.Replace(days, [](TQuery& insert, const auto& item) {
-        const THibetuGeppouRow& r = item.second;
-        insert.Param(u"Hiduke"_s).SetDate(r.Hiduke);
-        insert.Param(u"Kumi"_s).SetInteger(r.Kumi);
-        insert.Param(u"Nsuu"_s).SetInteger(r.Nsuu);
-        insert.Param(u"OpenTime"_s).SetDouble(r.OpenTime);
-        insert.Param(u"StayTime"_s).SetDouble(r.StayTime);
-        insert.Param(u"RoomTotal"_s).SetCurrency(r.RoomTotal);
-        insert.Param(u"DrinkTotal"_s).SetCurrency(r.DrinkTotal);
-        insert.Param(u"BottleTotal"_s).SetCurrency(r.BottleTotal);
-        insert.Param(u"FoodTotal"_s).SetCurrency(r.FoodTotal);
-        insert.Param(u"OtherTotal"_s).SetCurrency(r.OtherTotal);
-        insert.Param(u"ServiceTotal"_s).SetCurrency(r.ServiceTotal);
-        insert.Param(u"DiscountTotal"_s).SetCurrency(r.DiscountTotal);
-        insert.Param(u"MemberDiscount"_s).SetCurrency(r.MemberDiscount);
-        insert.Param(u"Tax1Total"_s).SetCurrency(r.Tax1Total);
-        insert.Param(u"CashTotal"_s).SetCurrency(r.CashTotal);
-        insert.Param(u"CreditTotal"_s).SetCurrency(r.CreditTotal);
-    });
     scope.Commit();
+    FHibetuRows.clear();
+    for (const auto& [date, row] : days)
+        FHibetuRows.push_back(row);
     return true;
 }
 
@@ -353,21 +262,10 @@ void TGeppouDataModule::CalcHeyabetuGeppou(const QDate& StartDate, const QDate& 
                 if (Currency* column = HeyabetuColumn(*row, int(lines.Field(1).AsInteger())))
                     *column += lines.Field(2).AsCurrency();
     }
-    FHeyabetu.Replace(rows, [](TQuery& insert, const THeyabetuGeppouRow& r) {
-        insert.Param(u"RoomNumber"_s).SetInteger(r.RoomNumber);
-        insert.Param(u"Kumi"_s).SetInteger(r.Kumi);
-        insert.Param(u"Nsuu"_s).SetInteger(r.Nsuu);
-        insert.Param(u"OpenTime"_s).SetDouble(r.OpenTime);
-        insert.Param(u"StayTime"_s).SetDouble(r.StayTime);
-        insert.Param(u"RoomCharge"_s).SetCurrency(r.RoomCharge);
-        insert.Param(u"DrinkCharge"_s).SetCurrency(r.DrinkCharge);
-        insert.Param(u"FoodCharge"_s).SetCurrency(r.FoodCharge);
-        insert.Param(u"ItemCharge"_s).SetCurrency(r.ItemCharge);
-        insert.Param(u"TicketDiscount"_s).SetCurrency(r.TicketDiscount);
-        insert.Param(u"MemberDiscount"_s).SetCurrency(r.MemberDiscount);
-        insert.Param(u"Tax1"_s).SetCurrency(r.Tax1);
-    });
     scope.Commit();
+    std::sort(rows.begin(), rows.end(),
+              [](const THeyabetuGeppouRow& a, const THeyabetuGeppouRow& b) { return a.RoomNumber < b.RoomNumber; });
+    FHeyabetuRows = std::move(rows);
 }
 
 bool TGeppouDataModule::CalcTaxGeppou(const QDate& StartDate, const QDate& EndDate)
@@ -422,70 +320,6 @@ Currency TGeppouDataModule::CalcTotalCheck(const QDate& StartDate)
     }
     scope.Commit();
     return total;
-}
-
-std::vector<THibetuGeppouRow> TGeppouDataModule::HibetuGeppouTable()
-{
-    std::vector<THibetuGeppouRow> rows;
-    TTransactionScope scope(FDb);
-    {
-        TQuery q(scope.Transaction(),
-                 u"SELECT * FROM \"HibetuGeppou\" WHERE "_s + FHibetu.OwnRows() + u" ORDER BY \"Hiduke\""_s);
-        q.Param(u"ClientNo"_s).SetInteger(FHibetu.ClientNo());
-        q.Open();
-        while (q.Next()) {
-            THibetuGeppouRow r;
-            r.Hiduke = q.Field(u"Hiduke"_s).AsDate();
-            r.Kumi = int(q.Field(u"Kumi"_s).AsInteger());
-            r.Nsuu = int(q.Field(u"Nsuu"_s).AsInteger());
-            r.OpenTime = q.Field(u"OpenTime"_s).AsDouble();
-            r.StayTime = q.Field(u"StayTime"_s).AsDouble();
-            r.RoomTotal = q.Field(u"RoomTotal"_s).AsCurrency();
-            r.DrinkTotal = q.Field(u"DrinkTotal"_s).AsCurrency();
-            r.BottleTotal = q.Field(u"BottleTotal"_s).AsCurrency();
-            r.FoodTotal = q.Field(u"FoodTotal"_s).AsCurrency();
-            r.OtherTotal = q.Field(u"OtherTotal"_s).AsCurrency();
-            r.ServiceTotal = q.Field(u"ServiceTotal"_s).AsCurrency();
-            r.DiscountTotal = q.Field(u"DiscountTotal"_s).AsCurrency();
-            r.MemberDiscount = q.Field(u"MemberDiscount"_s).AsCurrency();
-            r.Tax1Total = q.Field(u"Tax1Total"_s).AsCurrency();
-            r.CashTotal = q.Field(u"CashTotal"_s).AsCurrency();
-            r.CreditTotal = q.Field(u"CreditTotal"_s).AsCurrency();
-            rows.push_back(r);
-        }
-    }
-    scope.Commit();
-    return rows;
-}
-
-std::vector<THeyabetuGeppouRow> TGeppouDataModule::HeyabetuGeppouTable()
-{
-    std::vector<THeyabetuGeppouRow> rows;
-    TTransactionScope scope(FDb);
-    {
-        TQuery q(scope.Transaction(),
-                 u"SELECT * FROM \"HeyabetuGeppou\" WHERE "_s + FHeyabetu.OwnRows() + u" ORDER BY \"RoomNumber\""_s);
-        q.Param(u"ClientNo"_s).SetInteger(FHeyabetu.ClientNo());
-        q.Open();
-        while (q.Next()) {
-            THeyabetuGeppouRow r;
-            r.RoomNumber = int(q.Field(u"RoomNumber"_s).AsInteger());
-            r.Kumi = int(q.Field(u"Kumi"_s).AsInteger());
-            r.Nsuu = int(q.Field(u"Nsuu"_s).AsInteger());
-            r.OpenTime = q.Field(u"OpenTime"_s).AsDouble();
-            r.StayTime = q.Field(u"StayTime"_s).AsDouble();
-            r.RoomCharge = q.Field(u"RoomCharge"_s).AsCurrency();
-            r.DrinkCharge = q.Field(u"DrinkCharge"_s).AsCurrency();
-            r.FoodCharge = q.Field(u"FoodCharge"_s).AsCurrency();
-            r.ItemCharge = q.Field(u"ItemCharge"_s).AsCurrency();
-            r.TicketDiscount = q.Field(u"TicketDiscount"_s).AsCurrency();
-            r.MemberDiscount = q.Field(u"MemberDiscount"_s).AsCurrency();
-            r.Tax1 = q.Field(u"Tax1"_s).AsCurrency();
-            rows.push_back(r);
-        }
-    }
-    scope.Commit();
-    return rows;
 }
 
 namespace {
@@ -948,11 +782,8 @@ QDate LastDayOfMonth(const QDate& d) { return QDate(d.year(), d.month(), d.daysI
 
 void TGeppouDataModule::CalcStockTakeList(int yy, int mm)
 {
-    const TStockControlDataModule* stock = StockControlDataModule();
-    if (!stock)
-        throw std::logic_error("the stock control module is not created");
-    const QDate startDate = stock->GetStockStartDate(yy, mm);
-    const QDate endDate = stock->GetStockUpdateDate(yy, mm);
+    const QDate startDate = FStock.GetStockStartDate(yy, mm);
+    const QDate endDate = FStock.GetStockUpdateDate(yy, mm);
     const TReportPeriod period(startDate, endDate, SystemPreset.UpdateTime);
     const QDate countDate = LastDayOfMonth(QDate(yy, mm, 1));
     const QDate carryDate = QDate(yy, mm, 1).addDays(-1);
@@ -970,6 +801,7 @@ void TGeppouDataModule::CalcStockTakeList(int yy, int mm)
             row.Name = q.Field(1).AsString();
             row.UnitName = q.Field(2).AsString();
             row.LooseName = q.Field(3).AsString();
+            row.UnitLoose = q.Field(4).AsCurrency();
             costs = {q.Field(4).AsCurrency(), q.Field(5).AsCurrency(), q.Field(6).AsCurrency()};
         }
     }
@@ -1048,53 +880,8 @@ void TGeppouDataModule::CalcStockTakeList(int yy, int mm)
         r.DiffAmount = r.SaleAmount - r.InAmount - r.LossAmount;
         rows.push_back(r);
     }
-    FStockList.Replace(rows, [](TQuery& insert, const TStockListRow& r) {
-        insert.Param(u"Code"_s).SetInteger(r.Code);
-        insert.Param(u"Name"_s).SetString(r.Name);
-        insert.Param(u"UnitName"_s).SetString(r.UnitName);
-        insert.Param(u"LooseName"_s).SetString(r.LooseName);
-        const std::pair<const char16_t*, Currency> values[] = {
-            {u"CarryUnitQuantity", r.CarryUnitQuantity}, {u"CarryLooseQuantity", r.CarryLooseQuantity},
-            {u"InUnitQuantity", r.InUnitQuantity}, {u"InLooseQuantity", r.InLooseQuantity},
-            {u"OutQuantity", r.OutQuantity}, {u"LossQuantity", r.LossQuantity},
-            {u"RealUnitQuantity", r.RealUnitQuantity}, {u"RealLooseQuantity", r.RealLooseQuantity},
-            {u"DiffUnitQuantity", r.DiffUnitQuantity}, {u"DiffLooseQuantity", r.DiffLooseQuantity},
-            {u"LossAmount", r.LossAmount}, {u"InAmount", r.InAmount}, {u"SaleAmount", r.SaleAmount},
-            {u"DiffAmount", r.DiffAmount}, {u"StockAmount", r.StockAmount}};
-        for (const auto& [name, value] : values)
-            insert.Param(QString::fromUtf16(name)).SetCurrency(value);
-    });
     scope.Commit();
-}
-
-std::vector<TStockListRow> TGeppouDataModule::StockListQuery()
-{
-    std::vector<TStockListRow> rows;
-    TTransactionScope scope(FDb);
-    {
-        TQuery q(scope.Transaction(), u"SELECT S.*, M.\"UnitLoose\" FROM \"StockList\" S, \"Material\" M "
-                                      "WHERE S.\"Code\" = M.\"Code\" AND "_s + FStockList.OwnRows(u"S"_s)
-                                          + u" ORDER BY S.\"Code\""_s);
-        q.Param(u"ClientNo"_s).SetInteger(FStockList.ClientNo());
-        q.Open();
-        while (q.Next()) {
-            TStockListRow r;
-            r.Code = int(q.Field(u"Code"_s).AsInteger());
-            r.Name = q.Field(u"Name"_s).AsString();
-            r.UnitName = q.Field(u"UnitName"_s).AsString();
-            r.LooseName = q.Field(u"LooseName"_s).AsString();
-            Currency* fields[] = {&r.CarryUnitQuantity, &r.CarryLooseQuantity, &r.InUnitQuantity, &r.InLooseQuantity,
-                                  &r.OutQuantity, &r.LossQuantity, &r.RealUnitQuantity, &r.RealLooseQuantity,
-                                  &r.DiffUnitQuantity, &r.DiffLooseQuantity, &r.LossAmount, &r.InAmount,
-                                  &r.SaleAmount, &r.DiffAmount, &r.StockAmount, &r.UnitLoose};
-            const int firstQuantity = q.FieldCount() - int(std::size(fields));   // after the names
-            for (size_t i = 0; i < std::size(fields); ++i)
-                *fields[i] = q.Field(firstQuantity + int(i)).AsCurrency();
-            rows.push_back(r);
-        }
-    }
-    scope.Commit();
-    return rows;
+    FStockRows = std::move(rows);
 }
 
 TQueryRows TGeppouDataModule::StockCheckListQuery()

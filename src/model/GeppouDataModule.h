@@ -1,14 +1,13 @@
 #pragma once
 // The recorded sales of a range of business days, summed for the date-range reports: totals
-// per business day and per floor table (report work tables, one set of rows per terminal),
-// the tax of each day, and the total check of one day. A report creates a module, runs one
-// calculation, reads the result and frees it. Every sum is made by the database in one
-// statement per kind of figure; a run writes its work table in one unit of work.
+// per business day and per floor table, the tax of each day, and the total check of one day.
+// A report creates a module, runs one calculation, reads the result and frees it. Every sum is
+// made by the database in one statement per kind of figure and kept in memory: a run writes
+// nothing, so two terminals running a report at once never meet.
 
 #include "model/JoshiRank.h"
 #include "model/QueryRows.h"
 #include "model/ReportPeriod.h"
-#include "model/ReportWorkTable.h"
 #include "platform/Currency.h"
 
 #include <QDate>
@@ -21,8 +20,9 @@ class TDatabase;
 class TSystemPresetDataModule;
 class TRoomPresetDataModule;
 class TChargePresetDataModule;
+class TStockControlDataModule;
 
-// One business day of the by-day report (work table "HibetuGeppou").
+// One business day of the by-day report.
 struct THibetuGeppouRow {
     QDate Hiduke;
     int Kumi = 0;                  // parties and guests at floor tables
@@ -38,8 +38,7 @@ struct THibetuGeppouRow {
     }
 };
 
-// One floor table, or the front (99999) or restaurant (88888) row, of the by-table report
-// (work table "HeyabetuGeppou").
+// One floor table, or the front (99999) or restaurant (88888) row, of the by-table report.
 struct THeyabetuGeppouRow {
     int RoomNumber = 0;
     int Kumi = 0;
@@ -66,8 +65,7 @@ struct TTaxData {
     static constexpr qint64 NoReceipt = 2147483647;
 };
 
-// One material of the stock movement list (work table "StockList"): quantities in whole and
-// loose units, amounts in yen.
+// One material of the stock movement list: quantities in whole and loose units, amounts in yen.
 struct TStockListRow {
     int Code = 0;
     QString Name, UnitName, LooseName;
@@ -78,7 +76,7 @@ struct TStockListRow {
     Currency RealUnitQuantity, RealLooseQuantity;     // this month's count
     Currency DiffUnitQuantity, DiffLooseQuantity;     // count minus the expected stock
     Currency LossAmount, InAmount, SaleAmount, DiffAmount, StockAmount;
-    Currency UnitLoose;                               // of the material, as read back
+    Currency UnitLoose;                               // of the material
 };
 
 class TGeppouDataModule {
@@ -86,17 +84,16 @@ public:
     // The by-day and tax reports cover at most this many days.
     static constexpr int MaxDays = 31;
 
-    // Prepares its work tables. clientNo: this terminal's number, the key of its rows in the
-    // work tables.
+    // stock: the stock month of the stock movement list.
     TGeppouDataModule(TDatabase& db, TSystemPresetDataModule& settings, const TRoomPresetDataModule& presets,
-                      const TChargePresetDataModule& charges, int clientNo);
+                      const TChargePresetDataModule& charges, const TStockControlDataModule& stock);
     ~TGeppouDataModule();
     TGeppouDataModule(const TGeppouDataModule&) = delete;
     TGeppouDataModule& operator=(const TGeppouDataModule&) = delete;
 
-    // Fill this terminal's rows of the work table for the business days StartDate to EndDate
-    // (none when it ends before it starts). A range over MaxDays is refused with
-    // "31日分を超える印刷はできません" and leaves the rows as they were (false).
+    // The rows of the business days StartDate to EndDate (none when it ends before it starts).
+    // A range over MaxDays is refused with "31日分を超える印刷はできません" and leaves the
+    // rows as they were (false).
     bool CalcHibetuGeppou(const QDate& StartDate, const QDate& EndDate);
     void CalcHeyabetuGeppou(const QDate& StartDate, const QDate& EndDate);
     bool CalcTaxGeppou(const QDate& StartDate, const QDate& EndDate);
@@ -118,11 +115,11 @@ public:
     // two lists: sales, averages per day and per cast, guests, parties, turnover, free and
     // nominated guests, and the casts' spread over the result levels.
     void CalcJisseki(const QDate& StartDate, const QDate& EndDate, QStringList& Captions, QStringList& Values);
-    // This terminal's stock movement list of the stock month (yy, mm) of the stock control
-    // module: per material the previous count, purchases, usage, losses, this count, the
-    // difference and their amounts.
+    // The stock movement list of the stock month (yy, mm) of the stock control module: per
+    // material the previous count, purchases, usage, losses, this count, the difference and
+    // their amounts, by material code.
     void CalcStockTakeList(int yy, int mm);
-    std::vector<TStockListRow> StockListQuery();
+    const std::vector<TStockListRow>& StockListQuery() const { return FStockRows; }
     // The stock check list: every material with its present stock ("Code", "Name",
     // "UnitStock", "UnitName", "LooseStock", "LooseName"), by code.
     TQueryRows StockCheckListQuery();
@@ -131,9 +128,10 @@ public:
     // nomination are not her sales, and her price per nomination counts A nominations alone.
     void SetWithoutBNominate(bool on) { FWithoutBNominate = on; }
 
-    // This terminal's rows of the work tables, by date and by table number.
-    std::vector<THibetuGeppouRow> HibetuGeppouTable();
-    std::vector<THeyabetuGeppouRow> HeyabetuGeppouTable();
+    // The rows of the last by-day run, by date, and of the last by-table run, by table number
+    // (the restaurant's 88888 and the front's 99999 after the floor tables).
+    const std::vector<THibetuGeppouRow>& HibetuGeppouTable() const { return FHibetuRows; }
+    const std::vector<THeyabetuGeppouRow>& HeyabetuGeppouTable() const { return FHeyabetuRows; }
     // The last tax run, by day index.
     std::array<TTaxData, MaxDays> TaxDataBuffer{};
 
@@ -147,8 +145,9 @@ private:
     TSystemPresetDataModule& FSettings;
     const TRoomPresetDataModule& FPresets;
     const TChargePresetDataModule& FCharges;
-    TReportWorkTable FHibetu;
-    TReportWorkTable FHeyabetu;
-    TReportWorkTable FStockList;
+    const TStockControlDataModule& FStock;
+    std::vector<THibetuGeppouRow> FHibetuRows;
+    std::vector<THeyabetuGeppouRow> FHeyabetuRows;
+    std::vector<TStockListRow> FStockRows;
     bool FWithoutBNominate = false;
 };

@@ -182,8 +182,8 @@ TEST_F(CashDayTest, ScreenListShowsEveryMovementInTimeOrder)
     std::vector<std::pair<int, int>> progress;
     Suitou().SetSuitouListTable(Day, &list, [&](int done, int all) { progress.push_back({done, all}); });
     const QString rule(42, u'-');
-    // The settlement's advanced money and table A1's sale meet at 21:30:00.000: the sale's
-    // work row moves on a millisecond and both stay. Table C1's refund leaves at 23:00 like
+    // The settlement's advanced money and table A1's sale meet at 21:30:00.000: both stay, the
+    // cash book's row first. Table C1's refund leaves at 23:00 like
     // A2's sale, so it is shown 2 seconds later (pointer 2); its advance at check-in + 2 s.
     // The total adds the seated table's advance of 3000 to the register cash of 45000.
     const QStringList expected{
@@ -208,7 +208,7 @@ TEST_F(CashDayTest, ScreenListShowsEveryMovementInTimeOrder)
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.front(), (std::pair{0, 12}));
     EXPECT_EQ(progress.back(), (std::pair{12, 12}));
-    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"SuitouTemp\""_s), 12);
+    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"SuitouTemp\""_s), 0) << "the list is made in memory";
 }
 
 TEST_F(CashDayTest, PrintedListGoesToTheJournal)

@@ -96,7 +96,7 @@ protected:
     std::unique_ptr<TGeppouDataModule> Geppou()
     {
         return std::make_unique<TGeppouDataModule>(Db(), Modules().Settings(), Modules().RoomPresets(), Modules().Charges(),
-                                                   Modules().Settings().GetClientNo());
+                                                   Modules().Stock());
     }
     static void SaveGrab(const TMetafile& page, const QString& name)
     {

@@ -1,10 +1,11 @@
 // The range aggregation over sales recorded through the model: totals per business day and
 // per table, the tax days and the total check, the business-day change time, front and
 // restaurant sales, bottles, empty days, payments by class, bad ranges, and two terminals
-// filling the shared work tables at once.
+// running the reports at once, which write nothing.
 #include "GeppouFixture.h"
 
 #include "platform/db/TransactionScope.h"
+#include "support/DatabaseRelations.h"
 
 #include <QRandomGenerator>
 #include <map>
@@ -158,24 +159,24 @@ TEST_F(GeppouTest, BadRangesGiveNoRowsOrAreRefused)
     EXPECT_TRUE(Geppou().CalcHibetuGeppou(QDate(2026, 3, 1), QDate(2026, 3, 31)));
 }
 
-// A work table left by an older version (shared by all terminals, no terminal column) is
-// made anew.
-TEST_F(GeppouTest, AnOldWorkTableIsReplaced)
+// The reports compute in memory: a run of each leaves the database's tables as they were.
+TEST_F(GeppouTest, ARunLeavesTheRelationsAsTheyWere)
 {
-    Data().Execute(u"DROP TABLE \"HibetuGeppou\""_s);
-    Data().Execute(u"CREATE TABLE \"HibetuGeppou\" (\"Hiduke\" DATE NOT NULL PRIMARY KEY, \"Kumi\" INTEGER)"_s);
-    Data().Execute(u"INSERT INTO \"HibetuGeppou\" (\"Hiduke\", \"Kumi\") VALUES ('2026-01-01', 5)"_s);
-    auto fresh = NewGeppou(Db(), ClientNo);
     Open(QDate(2026, 3, 1), 1);
     Sell(0, At(1, 20), At(1, 21), 2, {{0, 10000}});
-    ASSERT_TRUE(fresh->CalcHibetuGeppou(QDate(2026, 3, 1), QDate(2026, 3, 1)));
-    ASSERT_EQ(fresh->HibetuGeppouTable().size(), 1u);
-    EXPECT_EQ(fresh->HibetuGeppouTable()[0].Kumi, 1);
+    ExpectRelationsKept(Db(), [&] {
+        ASSERT_TRUE(Geppou().CalcHibetuGeppou(QDate(2026, 3, 1), QDate(2026, 3, 1)));
+        Geppou().CalcHeyabetuGeppou(QDate(2026, 3, 1), QDate(2026, 3, 1));
+        ASSERT_TRUE(Geppou().CalcTaxGeppou(QDate(2026, 3, 1), QDate(2026, 3, 1)));
+        Geppou().CalcStockTakeList(2026, 3);
+    });
+    ASSERT_EQ(Geppou().HibetuGeppouTable().size(), 1u);
+    EXPECT_EQ(Geppou().HibetuGeppouTable()[0].Kumi, 1);
 }
 
-// Two terminals run the by-day and by-table reports at the same moment: the second fills its
-// rows while the first one's unit is still open; each reads its own range afterwards.
-TEST_F(GeppouTest, TwoTerminalsFillTheSharedWorkTablesAtOnce)
+// Two terminals run the by-day and by-table reports at the same moment: the second computes
+// while the first one's unit is still open; each reads its own range afterwards.
+TEST_F(GeppouTest, TwoTerminalsRunTheReportsAtOnce)
 {
     Open(QDate(2026, 3, 1), 2);
     Sell(0, At(1, 20), At(1, 21), 2, {{0, 10000}});
@@ -183,7 +184,7 @@ TEST_F(GeppouTest, TwoTerminalsFillTheSharedWorkTablesAtOnce)
     TDatabase otherDb;
     otherDb.Attach(DatabasePath());
     {
-        auto other = NewGeppou(otherDb, ClientNo + 1);
+        auto other = NewGeppou(otherDb);
         {
             TTransactionScope first(Db());
             ASSERT_TRUE(Geppou().CalcHibetuGeppou(QDate(2026, 3, 1), QDate(2026, 3, 2)));

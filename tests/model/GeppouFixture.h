@@ -9,8 +9,6 @@
 
 class TGeppouFixture : public TSalesFixture {
 protected:
-    static constexpr int ClientNo = 3;
-
     // The business day changes at 06:00; the store is open from 19:00 to 01:00 (a quarter of a
     // day) on every day.
     void AfterModules() override
@@ -24,7 +22,7 @@ protected:
     void SetUp() override
     {
         TSalesFixture::SetUp();
-        FGeppou = NewGeppou(Db(), ClientNo);
+        FGeppou = NewGeppou(Db());
     }
     void TearDown() override
     {
@@ -33,9 +31,9 @@ protected:
     }
 
     // A report's aggregation, as its menu creates it for the report.
-    std::unique_ptr<TGeppouDataModule> NewGeppou(TDatabase& db, int clientNo)
+    std::unique_ptr<TGeppouDataModule> NewGeppou(TDatabase& db)
     {
-        return std::make_unique<TGeppouDataModule>(db, Settings(), Presets(), Modules().Charges(), clientNo);
+        return std::make_unique<TGeppouDataModule>(db, Settings(), Presets(), Modules().Charges(), Modules().Stock());
     }
 
     using TLines = std::vector<std::pair<int, Currency>>;   // class or payment code, amount
