@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 
 // The "RoomInfo" rows: reading and writing them, loading and saving the floor, and the check
@@ -27,6 +28,24 @@ namespace {
 [[noreturn]] void RaiseMissingRow()
 {
     throw std::runtime_error(QStringLiteral("テーブル情報テーブルに異常があります").toStdString());
+}
+
+// A column to write against what the row holds in it: the stored value itself, not the record
+// read from it (reading resolves values, such as the shared default stay, that the row must
+// then be given). Only a value that is plainly the same counts as the same.
+bool SameAsStored(const QVariant& stored, const QVariant& written)
+{
+    // No time: the zero date written and a NULL left by a partial write read back the same.
+    const auto noTime = [](const QVariant& v) {
+        return v.typeId() == QMetaType::QDateTime && IsZeroDateTime(v.toDateTime());
+    };
+    const bool storedNull = !stored.isValid() || stored.isNull() || noTime(stored);
+    const bool writtenNull = !written.isValid() || written.isNull() || noTime(written);
+    if (storedNull || writtenNull) return storedNull == writtenNull;
+    // Text only against text (QVariant would take "5" and 5 for the same).
+    if (stored.typeId() == QMetaType::QString || written.typeId() == QMetaType::QString)
+        return stored.typeId() == written.typeId() && stored.toString() == written.toString();
+    return stored == written;
 }
 
 } // namespace
@@ -202,15 +221,32 @@ void TRoomInfoDataModule::SaveRoomInfo()
         OperationLog().WriteLogFile(QStringLiteral("SaveRoomInfo テーブル状態が未読込のため保存しません"));
         return;
     }
-    TTransactionScope scope(FDb);
-    TTransaction& tr = scope.Transaction();
+    // What memory gives each row, column by column.
+    std::map<int, TColumns> rows;
     for (int r = 0; r < RoomBufferCount; ++r) {
         TColumns columns = RowColumns(FRoomInfoBuffer[size_t(r)], true);
         columns.emplace_back("Memo", MemoParam(FRoomMemoBuffer[size_t(r)]));
-        WriteColumns(tr, r, columns);
+        rows.emplace(r, std::move(columns));
     }
-    for (int r = FirstLoungePointer; r <= LastLoungePointer; ++r)
-        WriteColumns(tr, r, RowColumns(*Record(r), true));
+    for (int r = FirstLoungePointer; r <= LastLoungePointer; ++r) rows.emplace(r, RowColumns(*Record(r), true));
+
+    TTransactionScope scope(FDb);
+    TTransaction& tr = scope.Transaction();
+    // The rows as stored, read in one statement: a row every column of which already holds what
+    // it would be given is not written (most rows on a close; a missing row is written).
+    TQuery q(tr, QStringLiteral("SELECT * FROM \"RoomInfo\""));
+    q.Open();
+    while (q.Next()) {
+        const auto row = rows.find(int(q.Field(QStringLiteral("Rptr")).AsInteger()));
+        if (row == rows.end()) continue;
+        const TColumns& columns = row->second;
+        if (std::all_of(columns.begin(), columns.end(), [&q](const auto& column) {
+                return SameAsStored(q.Field(QLatin1String(column.first)).AsVariant(), column.second);
+            }))
+            rows.erase(row);
+    }
+    q.Close();
+    for (const auto& [r, columns] : rows) WriteColumns(tr, r, columns);
     scope.Commit();
 }
 

@@ -117,6 +117,35 @@ TEST_F(RoomInfoTest, AFloorNeverLoadedIsNeverSaved)
     EXPECT_EQ(Rooms().GetRoomCondition(1), rcStaying);
 }
 
+// Mend: closing a terminal wrote every table row back (139 updates for 139 tables). Now only
+// the rows memory holds differently are written; the check-in's stored default stay of the
+// mapping test above is such a difference.
+TEST_F(RoomInfoTest, SavingTheFloorWritesOnlyTheRecordsChangedInMemory)
+{
+    Exec(QStringLiteral("CREATE TRIGGER \"CountRoomInfoUpdates\" FOR \"RoomInfo\" AFTER UPDATE AS BEGIN "
+                        "RDB$SET_CONTEXT('USER_SESSION', 'UPDATES', "
+                        "COALESCE(CAST(RDB$GET_CONTEXT('USER_SESSION', 'UPDATES') AS INTEGER), 0) + 1); END"));
+    const auto updates = [this] {
+        return Data().ScalarInt(QStringLiteral("SELECT COALESCE(CAST(RDB$GET_CONTEXT('USER_SESSION', 'UPDATES') "
+                                               "AS INTEGER), 0) FROM RDB$DATABASE"));
+    };
+    CheckIn(0, Visit(Minute(-30), 2));
+    CheckIn(1, Visit(Minute(-20), 3));
+    Rooms().LoadRoomInfo(-1);
+    const qint64 before = updates();
+    Rooms().SaveRoomInfo();
+    EXPECT_EQ(updates(), before);   // memory holds what the rows hold: nothing written
+
+    // The minute moves the staying tables' check-out time in memory only.
+    TClock::Advance(60 * 1000);
+    Rooms().UpdateCheckOutTime();
+    Rooms().SaveRoomInfo();
+    EXPECT_EQ(updates() - before, 2);   // the two staying tables
+    Rooms().SaveRoomInfo();
+    EXPECT_EQ(updates() - before, 2);   // written once
+    ExpectReloadRestores({0, 1});
+}
+
 TEST_F(RoomInfoTest, RemainingTimeRunsUntilTheVisitEnds)
 {
     CheckIn(0, Visit(Minute(-90), 2, 60));

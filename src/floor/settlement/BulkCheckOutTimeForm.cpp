@@ -1,5 +1,6 @@
 #include "floor/settlement/BulkCheckOutTimeForm.h"
 
+#include "app/controls/TimeEdit.h"
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
 #include "app/PromptService.h"
@@ -26,10 +27,8 @@ TBulkCheckOutTimeForm::TBulkCheckOutTimeForm(TDataModules& modules, std::functio
     auto* caption = new QLabel(u"閉店時刻"_s, this);
     caption->setGeometry(40, 30, 140, 56);
     caption->setFont(big);
-    CloseTimeEdit = new QLineEdit(this);
+    CloseTimeEdit = new TTimeEdit(this);
     CloseTimeEdit->setObjectName(u"CloseTimeEdit"_s);
-    // hh:nn with an optional first digit of the hour.
-    CloseTimeEdit->setInputMask(u"09:99; "_s);
     CloseTimeEdit->setGeometry(190, 30, 130, 56);
     CloseTimeEdit->setFont(big);
     CloseTimeEdit->setAlignment(Qt::AlignCenter);
