@@ -1,5 +1,6 @@
 #include "masters/HourlyBillingPresetForm.h"
 
+#include "app/controls/TimeEdit.h"
 #include "app/forms/FormScaling.h"
 #include "model/GridModel.h"
 
@@ -23,10 +24,8 @@ THourlyBillingPresetForm::THourlyBillingPresetForm(TGridModel& master, QWidget* 
     connect(HourlyBillingCheck, &QCheckBox::clicked, this,
             [this](bool on) { FMaster.SetValue(u"HourlyBillingFlag"_s, on ? 1 : 0); });
     auto time = [this](const QString& field) {
-        auto* edit = new QLineEdit(this);
+        auto* edit = new TTimeEdit(this, u'_');
         edit->setObjectName(field + u"Edit"_s);
-        edit->setInputMask(u"90:00;_"_s);
-        edit->setAttribute(Qt::WA_InputMethodEnabled, false);
         edit->setFixedWidth(90);
         edit->setText(FMaster.Text(field));
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) { FMaster.SetText(field, text); });

@@ -1,5 +1,6 @@
 #include "masters/MasterForm.h"
 
+#include "app/controls/TimeEdit.h"
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
 #include "app/SocketDataModule.h"
@@ -159,10 +160,8 @@ QPushButton* TMasterForm::AddButton(const QString& caption, const char* name)
 
 QLineEdit* TMasterForm::AddTimeField(const QString& field, const QString& caption)
 {
-    auto* edit = new QLineEdit(this);
+    auto* edit = new TTimeEdit(this, u'_');
     edit->setObjectName(field + u"Edit"_s);
-    edit->setAttribute(Qt::WA_InputMethodEnabled, false);
-    edit->setInputMask(u"90:00;_"_s);
     edit->setFixedWidth(90);
     connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
         if (FShowing || !FModel || (!Model().Editing() && Model().Current() < 0)) return;

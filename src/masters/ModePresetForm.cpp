@@ -1,5 +1,6 @@
 #include "masters/ModePresetForm.h"
 
+#include "app/controls/TimeEdit.h"
 #include "app/CommonProcedures.h"
 #include "app/controls/EditCurrency.h"
 #include "app/controls/EditNumX.h"
@@ -104,9 +105,8 @@ public:
         : QGroupBox(title, parent)
     {
         setObjectName(prefix + u"Panel"_s);
-        TimeEdit = new QLineEdit(this);
+        TimeEdit = new TTimeEdit(this);
         TimeEdit->setObjectName(prefix + u"TimeEdit"_s);
-        TimeEdit->setInputMask(u"09:99"_s);
         TimeEdit->setFixedWidth(80);
         MethodList = new QComboBox(this);
         MethodList->setObjectName(prefix + u"MethodList"_s);

@@ -1,5 +1,6 @@
 #include "masters/SystemPresetForm.h"
 
+#include "app/controls/TimeEdit.h"
 #include "app/CommonProcedures.h"
 #include "app/DataBaseModule.h"
 #include "app/MainScreenServices.h"
@@ -108,9 +109,8 @@ TEditNumX* NumberEdit(QWidget* parent, const QString& name, int digits, bool com
 // A time field "hh:nn"; "99:99" can be typed where a slot may stay empty.
 QLineEdit* TimeEdit(QWidget* parent, const QString& name)
 {
-    auto* edit = new QLineEdit(parent);
+    auto* edit = new TTimeEdit(parent);
     edit->setObjectName(name);
-    edit->setInputMask(u"09:99; "_s);
     edit->setFixedWidth(64);
     return edit;
 }

@@ -4,6 +4,7 @@
 #include "app/DataBaseModule.h"
 #include "app/DrawerService.h"
 #include "app/FailureNotices.h"
+#include "app/MinuteWorkPause.h"
 #include "app/OperationLog.h"
 #include "app/ReigaiDataModule.h"
 #include "app/SocketDataModule.h"
@@ -630,7 +631,8 @@ void TAppMainForm::ProcessMinuteTick(const QDateTime& now, const QDate& preDate)
     FFailures->Run(u"ProcessMinuteTick"_s, [&] {
         rooms->UpdateCheckOutTime();
         rooms->OutCallCheck();
-        if (ZeroSecondEnabled && FDisplay.RoomDisplayItem == rdBilledAmount && !LocalPreset.OptionFlag[loNoIntervalCalc])
+        if (ZeroSecondEnabled && !TMinuteWorkPause::Paused() && FDisplay.RoomDisplayItem == rdBilledAmount
+            && !LocalPreset.OptionFlag[loNoIntervalCalc])
             CalcChargeAllTable();
         RedrawTiles();
     });

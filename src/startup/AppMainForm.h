@@ -64,7 +64,8 @@ public:
     int RoomCount() const { return int(FRoomForms.size()); }
     int LastRoomIndex() const { return RoomCount() - 1; }
     const TFloorDisplay& Display() const { return FDisplay; }
-    // The check-in, order-entry and settlement screens suspend the minute recalculation.
+    // The minute recalculation runs once the floor is up; the check-in, order-entry and
+    // settlement screens suspend it besides while they are open (TMinuteWorkPause).
     bool ZeroSecondEnabled = false;
     // Close without asking: the server ordered it, or the business data was cleared.
     bool ShutDownRequest = false;

@@ -21,6 +21,10 @@ TEndQueryDialog::TEndQueryDialog(QWidget* parent, bool testStart)
     OperationLog().WriteLogFile(u"業務終了問い合わせ"_s);
     setObjectName(u"EndQueryDialog"_s);
     setWindowTitle(u"業務終了"_s);
+    // The type of every other screen (the base form's), scaled with the dialog.
+    QFont font(u"ＭＳ Ｐゴシック"_s);
+    font.setPixelSize(16);
+    setFont(font);
     resize(472, 333);
 
     auto* icon = new QLabel(this);

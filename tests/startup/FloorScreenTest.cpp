@@ -15,6 +15,7 @@
 #include "platform/JapaneseText.h"
 #include "startup/AppMainForm.h"
 #include "startup/BusinessClose.h"
+#include "startup/EndQueryDialog.h"
 #include "startup/MainClock.h"
 #include "startup/MainStatusBar.h"
 #include "startup/OperationMenuForm.h"
@@ -29,6 +30,7 @@
 #include <QCheckBox>
 #include <algorithm>
 #include <QDir>
+#include <QFontInfo>
 #include <QFile>
 #include <QMessageBox>
 #include <QLabel>
@@ -457,6 +459,37 @@ TEST_F(FloorScreenTest, TheMinuteWorkRecalculatesBillsOnlyWhileTilesShowThem)
 
 }
 
+// An open order entry holds the minute's bill recalculation: a minute passes while two beers
+// wait as pending lines (and another terminal's order arrives), the amounts shown stay, the
+// pending lines all go in with "入力", and the first minute after the screen closed takes
+// every order into the amount again.
+TEST_F(FloorScreenTest, TheMinuteWorkWaitsWhileOrderEntryIsOpen)
+{
+    TableZeroInUseSinceTheEvening();
+    Start(QDateTime(Evening.date(), QTime(21, 59, 57)));
+    for (int i = 0; i < 5; ++i) PressKey(Qt::Key_Space);
+    ASSERT_EQ(Main->Display().RoomDisplayItem, rdBilledAmount);
+    const Currency shown = Main->Display().BilledAmounts[0];
+    const auto orders = [this] {
+        return Data().ScalarInt(u"SELECT COALESCE(SUM(\"Quantity\"), 0) FROM \"MeisaiOrder\" WHERE \"Rptr\" = 0"_s);
+    };
+    ASSERT_EQ(orders(), 2);
+    const int result = DriveModal([this] { return MainScreenServices().OrderEntry(Main, 0); },
+                                  {[&](QWidget* w) {
+                                      Child<TEditNumX>(w, u"CodeEdit"_s)->Setnum(100);
+                                      Child<TEditNumX>(w, u"QuantityEdit"_s)->Setnum(2);
+                                      Child<QPushButton>(w, u"EntryButton"_s)->click();   // pending
+                                      Data().Order({.Rptr = 0, .MenuCode = 100, .Quantity = 1, .Price = 800});
+                                      TickUntil(QDateTime(Evening.date(), QTime(22, 0, 1)));
+                                      EXPECT_EQ(Main->Display().BilledAmounts[0], shown) << "recalculated meanwhile";
+                                      Child<QPushButton>(w, u"EntryButton"_s)->click();   // the commit
+                                  }});
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(orders(), 5) << "two before, one from elsewhere, two pending";
+    TickUntil(QDateTime(Evening.date(), QTime(22, 1, 1)));
+    EXPECT_GE(Main->Display().BilledAmounts[0], shown + Currency(3 * 800));
+}
+
 TEST(MainClockTest, NewMinuteOnlyAtTheBoundaryAndBeepsEveryFourthSecondOfACall)
 {
     TPinnedClock pin(QDateTime(QDate(2026, 8, 5), QTime(10, 56, 58)));
@@ -657,6 +690,15 @@ TModalStep EndQuery(bool endOfBusiness)
         QTest::keyClick(button, endOfBusiness ? Qt::Key_Up : Qt::Key_Down);
         QTest::mouseClick(button, Qt::LeftButton);
     };
+}
+
+// The end-of-business dialog is typed as every other screen (16 pixels at the design size),
+// not in the platform's small default.
+TEST_F(FloorScreenTest, TheEndOfBusinessDialogIsTypedAsEveryOtherScreen)
+{
+    TEndQueryDialog dialog(nullptr, false);
+    EXPECT_EQ(QFontInfo(Child<QRadioButton>(&dialog, u"EndOfBusiness"_s)->font()).pixelSize(), 16);
+    EXPECT_EQ(QFontInfo(Child<QPushButton>(&dialog, u"BitBtn1"_s)->font()).pixelSize(), 16);
 }
 
 TEST_F(FloorScreenTest, EndOfBusinessRecordsSavesAndOrdersTheBackupAndPowerOff)
