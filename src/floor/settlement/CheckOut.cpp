@@ -56,6 +56,17 @@ Currency SumOf(TDatabase& db, const QString& sql, int rptr)
     return TQueryRows::Read(db, sql, {{u"RPTR"_s, rptr}}).Field(0, u"Total"_s).AsCurrency();
 }
 
+// The table's orders as stored, in one text that any order another terminal adds, cancels or
+// reprices changes (the settlement screen adds none itself).
+QString OrdersMark(TDatabase& db, int rptr)
+{
+    const TQueryRows rows = TQueryRows::Read(
+        db, u"SELECT COUNT(*) || ':' || COALESCE(MAX(\"KeyNo\"), 0) || ':' || COALESCE(SUM(\"Quantity\" * \"Price\"), 0) "
+            "AS \"Mark\" FROM \"MeisaiOrder\" WHERE \"Rptr\" = :RPTR"_s,
+        {{u"RPTR"_s, rptr}});
+    return rows.Field(0, u"Mark"_s).AsString();
+}
+
 } // namespace
 
 QString SettlementLogText(int rptr, int roomNumber)
@@ -132,6 +143,7 @@ void TCheckOut::CalcBill()
     QString trace;
     const TCalcChargeResult r = FModules.Uriage().CalcCharge(FRptr, {}, trace);
     FFigures.Billed = r.Total;
+    FOrdersMark = OrdersMark(FModules.Database(), FRptr);
     FTax = r.Tax;
     FExtendCharge = r.ExtendCharge;
     FExtendSetCount = r.ExtendMaxSetCount;
@@ -327,6 +339,12 @@ bool TCheckOut::Commit()
         return false;
     } catch (const std::exception& e) {
         if (!SayRefusal(e)) Prompt().Error(u"売上情報の書き込み中にトラブル発生\r"_s + ErrorText(e));
+        if (FBillChanged) {
+            // Staff see the bill as it now stands and take the payment again.
+            FBillChanged = false;
+            CalcBill();
+            RefreshPayments();
+        }
         return false;
     }
     AfterCommit();
@@ -343,6 +361,12 @@ void TCheckOut::WriteSale()
     // The table first: locked and checked (still this visit, no sale of it yet) before the first
     // payment line is written, so that a second terminal settling it is refused and writes nothing.
     FModules.Rooms().ExpectUnsettled(rptr);
+    // The table held, its bill must still be the one the figures were worked out on: an order
+    // another terminal added since would be recorded unpaid.
+    if (OrdersMark(FModules.Database(), rptr) != FOrdersMark) {
+        FBillChanged = true;
+        throw ERoomStateChanged(rptr, TableNumber());
+    }
     for (const TPayment& p : FinalPayments()) uriage.AddSeisanToMeisai(rptr, p.Code, 1, p.Price, p.Replace);
     if (FGuideNo != FInfo.GuideNo) FModules.Rooms().SetRoomGuideNo(rptr, FGuideNo);
     const qint64 receipt = FModules.Sales().SaveUriageData(rptr, FTax, NewComer(), f.Cash);

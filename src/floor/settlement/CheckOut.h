@@ -158,6 +158,8 @@ private:
     int FGuideNo = 0;
     int FBillWait = 0;
     bool FDone = false;
+    QString FOrdersMark;          // the table's orders when the figures were worked out
+    bool FBillChanged = false;    // the commit found another terminal's orders since
     bool FFormalPrinted = false;
     qint64 FReceiptNumber = -1;
     int FThisPoint = 0;

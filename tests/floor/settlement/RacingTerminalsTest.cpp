@@ -194,6 +194,35 @@ TEST_F(RacingTerminalsTest, TwoTerminalsSettlingOneTableRecordOneSale)
     EXPECT_NE(Payments(0), payments);   // the winner's cash line, once
 }
 
+// An order another terminal added while the settlement screen showed the bill was recorded in
+// the sale unpaid (payments less than the bill, 57 of 2,000 sales under ten terminals). The
+// settlement is refused in the system's words and shows the new bill; paid, the sale is whole.
+TEST_F(RacingTerminalsTest, AnOrderAddedWhileTheSettlementIsOpenIsPaidFor)
+{
+    CheckInTable(2);
+    Reload();
+    TCheckOut mine(Modules());
+    mine.Open(0);
+    const Currency before = mine.Figures().Billed;
+    mine.SetCash(mine.Figures().Remaining());
+    Prompts->Prompts.clear();
+    TOrderEntry theirs(Other(), 0, oeTouch, {}, {});
+    theirs.Refresh();
+    theirs.ClearPending();
+    ASSERT_EQ(theirs.AddOrderLine({.Code = 100, .Quantity = 2, .Price = 800}), olAdded);
+    ASSERT_TRUE(theirs.Commit());
+    EXPECT_FALSE(mine.Commit());
+    ASSERT_EQ(Prompts->Prompts.size(), 1u);
+    EXPECT_TRUE(Prompts->Prompts[0].Text.contains(u"他の端末で変更されています"_s)) << Prompts->Prompts[0].Text.toStdString();
+    Prompts->Prompts.clear();
+    EXPECT_EQ(Count(u"Uriage"_s), 0);
+    EXPECT_GT(mine.Figures().Billed, before);
+    mine.SetCash(mine.Figures().Remaining());
+    ASSERT_TRUE(mine.Commit());
+    EXPECT_EQ(Data().ScalarInt(u"SELECT SUM(\"Price\") FROM \"UriageSeisan\""_s, {}),
+              Data().ScalarInt(u"SELECT SUM(\"Price\") FROM \"UriageCharge\""_s, {}));
+}
+
 // The settlement screen's first step wrote the whole table row without a check and met
 // another terminal's unit with the engine's deadlock text.
 TEST_F(RacingTerminalsTest, OpeningASettlementWhileAnotherTerminalHoldsTheTableIsRefused)
