@@ -11,6 +11,7 @@
 #include "support/FormTestSupport.h"
 #include "support/RecordedPrompts.h"
 #include "support/TestDataBuilder.h"
+#include "support/WaitUntil.h"
 
 #include <QSettings>
 #include <QTest>
@@ -71,7 +72,7 @@ protected:
         return *Cards;
     }
     // Lets the event loop run until every card operation has ended.
-    void WaitIdle(int ms = 5000) { ASSERT_TRUE(QTest::qWaitFor([this] { return !Cards->Busy(); }, ms)); }
+    void WaitIdle() { ASSERT_TRUE(WaitUntil([this] { return !Cards->Busy(); })); }
 
     // A card of a member as a previous write left it.
     static QByteArray MemberTrack(int number, int seisan = 0, int raiten = 0,
@@ -89,7 +90,7 @@ protected:
         Cards->PointCardWaitInsert(&receiver, [&] { ++notices; });
         WaitIdle();
         Sim->InsertCard(track);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return notices > 0; }, 5000));
+        EXPECT_TRUE(WaitUntil([&] { return notices > 0; }));
         TCardRead read;
         Cards->PointCardRead(nullptr, [&](const TCardRead& r) { read = r; });
         WaitIdle();

@@ -47,7 +47,7 @@ protected:
         o.Port = Server->ServerPort();
         Client = std::make_unique<TSocketDataModule>(stClient, u"127.0.0.1"_s, o);
         QObject::connect(Client.get(), &TSocketDataModule::FileEditReceived, [this](quint8 s) { Notices << s; });
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Server->ConnectionCount() == 1 && Client->ClientConnected(); }, 5000));
+        ASSERT_TRUE(WaitUntil([this] { return Server->ConnectionCount() == 1 && Client->ClientConnected(); }));
     }
     void TearDown() override
     {
@@ -132,7 +132,7 @@ TEST_F(CardSettingFormTest, ShowsTheClassWithoutFormatsAndSavesWhatIsTyped)
     EXPECT_EQ(Stored(0), (std::pair{u"$2%-14s様\nポイント$5%10d\n"_s + QString(15, u'\n'), int(coVertical)}));
     // Nothing was left unsaved: no question; every terminal was told.
     EXPECT_TRUE(Prompts->Prompts.empty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Notices.contains(quint8(scCardImage)); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return Notices.contains(quint8(scCardImage)); }));
 }
 
 TEST_F(CardSettingFormTest, TheHorizontalEditorClearsSlotsTwelveToSeventeen)
@@ -168,7 +168,7 @@ TEST_F(CardSettingFormTest, WhatIsNotSavedIsDropped)
     }});
     EXPECT_EQ(Cards->Templates().Line(0, 1), u"$2%-14s様"_s);
     EXPECT_EQ(Stored(0).first.section(u'\n', 0, 0), u"$2%-14s様"_s);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Notices.contains(quint8(scCardImage)); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return Notices.contains(quint8(scCardImage)); }));
 }
 
 // A template longer than the card is never cut silently: "登録" and the save on closing say
@@ -268,7 +268,7 @@ TEST_F(CardSettingFormTest, CleaningIsOneCommandHoweverOftenClicked)
         EXPECT_EQ(label->text(), u"クリーニングカードを入れてください。"_s);
         QTimer::singleShot(30, [&, screen, button, label] {
             Sim->InsertCard();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }, 5000));
+            ASSERT_TRUE(WaitUntil([&] { return button->isEnabled(); }));
             EXPECT_TRUE(label->isHidden());
             Click(screen, u"CloseButton"_s);
         });
@@ -302,7 +302,7 @@ TEST_F(CardSettingFormTest, Gallery)
     }
     TCardUpdateForm update(*Cards);
     DriveModal([&] { return update.ExecuteCardUpdate(1234); }, {[&](QWidget* dialog) {
-                   ASSERT_TRUE(QTest::qWaitFor([&] { return Cards->CommandStatus() == csWaitInsert; }, 5000));
+                   ASSERT_TRUE(WaitUntil([&] { return Cards->CommandStatus() == csWaitInsert; }));
                    Grab(dialog, u"CardUpdateForm-waiting"_s);
                    QTest::mouseClick(Child<QPushButton>(dialog, u"CloseButton"_s), Qt::LeftButton);
                }});
@@ -333,7 +333,7 @@ TEST_F(CardSettingRegistryTest, TheSetBringsTheCardModuleAndRegistersTheScreen)
     TDataModules modules(Db(), settings);
     modules.CreateAll();
     TPointCardModule& cards = modules.PointCards();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return cards.PointCardEnabled(); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return cards.PointCardEnabled(); }));
 
     TMainScreenServices screens;
     RegisterDeviceScreens(screens, modules);

@@ -51,7 +51,7 @@ protected:
         // The read ends with the status; what the step does next is asked for before it ends.
         const qsizetype before = Sim->Log().count(u"ReadStatus"_s);
         Sim->InsertCard(track);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Sim->Log().count(u"ReadStatus"_s) > before && !Cards->Busy(); }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return Sim->Log().count(u"ReadStatus"_s) > before && !Cards->Busy(); }));
         WaitIdle();
     }
     QStringList Warnings() const
@@ -158,8 +158,7 @@ TEST_F(MemberCardStepTest, CardCommandsNeverBlockTheFloor)
         EXPECT_EQ(clicks, i);
     }
     const int ticksBefore = ticks;
-    QTest::qWait(30);
-    EXPECT_GT(ticks, ticksBefore);
+    EXPECT_TRUE(WaitUntil([&] { return ticks > ticksBefore; }));
     WaitIdle();
     EXPECT_EQ(Sim->Log().count(u"WaitForCard"_s), 1);
 
@@ -167,14 +166,13 @@ TEST_F(MemberCardStepTest, CardCommandsNeverBlockTheFloor)
     // the re-arming they ask for waits for the read.
     Sim->HoldFrom(TCardCommandKind::GetMagnetic);
     Sim->InsertCard(Card1234);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Sim->Log().contains(u"GetMagnetic"_s); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return Sim->Log().contains(u"GetMagnetic"_s); }));
     for (int i = 4; i <= 6; ++i) {
         QTest::mouseClick(&button, Qt::LeftButton);
         EXPECT_EQ(clicks, i);
     }
     const int ticksDuringRead = ticks;
-    QTest::qWait(30);
-    EXPECT_GT(ticks, ticksDuringRead);
+    EXPECT_TRUE(WaitUntil([&] { return ticks > ticksDuringRead; }));
     EXPECT_TRUE(Read.empty());
     Sim->HoldCommands(false);
     WaitIdle();
@@ -230,11 +228,11 @@ TEST_F(MemberCardStepTest, CheckInBySwipeThenTheSettlementRewritesTheCard)
     WaitIdle();
     ASSERT_EQ(inside, false);
     Sim->InsertCard(TPointCardModule::MagneticText(5678, 0, 0, TClock::Now()).toLatin1());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Sim->Slot() == TCardSimulator::slEjected && Armed(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return Sim->Slot() == TCardSimulator::slEjected && Armed(); }));
     EXPECT_EQ(Warnings(), QStringList{u"カードの会員番号が違います。"_s});
     Sim->TakeCard();
     Sim->InsertCard(Card1234);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Cards->CardStatus() == csInside && !Cards->Busy(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return Cards->CardStatus() == csInside && !Cards->Busy(); }));
 
     // The commit adds this visit's points; then the card inside is written and comes out.
     const QDateTime checkOut = TClock::Now();

@@ -383,7 +383,7 @@ TEST_F(PointCardModuleTest, AFailedInsertionPollIsReportedOnceAndTheWaitReset)
     QObject receiver;
     int notices = 0;
     Cards->PointCardWaitInsert(&receiver, [&] { ++notices; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Prompts->Prompts.empty(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return !Prompts->Prompts.empty(); }));
     // Many poll intervals later there is still one report, and nothing waits any more.
     QTest::qWait(100);
     WaitIdle();
@@ -397,7 +397,7 @@ TEST_F(PointCardModuleTest, AFailedInsertionPollIsReportedOnceAndTheWaitReset)
     EXPECT_EQ(notices, 0);
     // The reader can be armed again.
     Cards->PointCardWaitInsert(&receiver, [&] { ++notices; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return notices == 1; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return notices == 1; }));
 }
 
 TEST_F(PointCardModuleTest, ResetCancelsTheWaitOrEjectsTheCard)
@@ -431,11 +431,13 @@ TEST_F(PointCardModuleTest, OperationsAskedForDuringACommandRunAfterIt)
     QStringList order;
     Cards->WriteMemberCard(1234, cwmUpdate, nullptr, [&](const QString& e) { order << u"write "_s + e; });
     // While the write waits for the device, a timer and a second click ask for more.
+    bool asked = false;
     QTimer::singleShot(10, [&] {
         Cards->PointCardReset(nullptr, [&](const QString& e) { order << u"reset "_s + e; });
         Cards->CardEject(nullptr, [&](const QString& e) { order << u"eject "_s + e; });
+        asked = true;
     });
-    QTest::qWait(60);
+    ASSERT_TRUE(WaitUntil([&] { return asked; }));
     EXPECT_TRUE(order.isEmpty());
     Sim->HoldCommands(false);
     WaitIdle();
@@ -449,8 +451,7 @@ TEST_F(PointCardModuleTest, CleaningRunsWithTheCleaningCard)
     CreateCards();
     QString error = u"(none)"_s;
     Cards->CleaningCardUnit(nullptr, [&](const QString& e) { error = e; });
-    QTest::qWait(20);
-    EXPECT_EQ(Sim->Led(), (std::pair{0, 1}));
+    EXPECT_TRUE(WaitUntil([&] { return Sim->Led() == std::pair{0, 1}; }));
     Sim->InsertCard();
     WaitIdle();
     EXPECT_EQ(error, QString());

@@ -8,6 +8,7 @@
 #include "devices/PointCardModule.h"
 #include "model/PointDataModule.h"
 #include "platform/devices/CardSimulator.h"
+#include "support/WaitUntil.h"
 
 #include <QSettings>
 #include <QTest>
@@ -44,7 +45,7 @@ protected:
         TCheckInFixture::TearDown();
     }
 
-    void WaitIdle() { ASSERT_TRUE(QTest::qWaitFor([this] { return !Cards->Busy(); }, 5000)); }
+    void WaitIdle() { ASSERT_TRUE(WaitUntil([this] { return !Cards->Busy(); })); }
     bool Armed() const { return Cards->CommandStatus() == csWaitInsert && !Cards->Busy(); }
     static QByteArray CardOf(int number)
     {

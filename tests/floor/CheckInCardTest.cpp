@@ -30,11 +30,10 @@ TEST_F(CheckInCardTest, TheMembersCardEntersTheMember)
     DriveModal([&] { return form.Execute(1); },
                {[&](QWidget* w) {
                    Child<TEditNumX>(w, u"MemberNoEdit"_s)->setFocus();
-                   ASSERT_TRUE(QTest::qWaitFor([&] { return Armed(); }, 5000));
+                   ASSERT_TRUE(WaitUntil([&] { return Armed(); }));
                    Sim->InsertCard(CardOf(12));
-                   ASSERT_TRUE(QTest::qWaitFor(
-                       [&] { return Child<QLabel>(w, u"MemberPanel"_s)->text().contains(u"山田"_s) && !Cards->Busy(); },
-                       5000));
+                   ASSERT_TRUE(WaitUntil(
+                       [&] { return Child<QLabel>(w, u"MemberPanel"_s)->text().contains(u"山田"_s) && !Cards->Busy(); }));
                    EXPECT_EQ(Child<TEditNumX>(w, u"MemberNoEdit"_s)->num(), 12);
                    EXPECT_EQ(Sim->Slot(), TCardSimulator::slEjected);
                    // Moved on to the persons: the reader no longer waits.
@@ -76,11 +75,11 @@ TEST_F(CheckInCardTest, ACardReadDuringTheCommitDoesNotReachIntoIt)
     const int result = DriveModal([&] { return form.Execute(1); },
                                   {[&](QWidget* w) {
                                        Child<TEditNumX>(w, u"MemberNoEdit"_s)->setFocus();
-                                       ASSERT_TRUE(QTest::qWaitFor([&] { return Armed(); }, 5000));
+                                       ASSERT_TRUE(WaitUntil([&] { return Armed(); }));
                                        Sim->HoldFrom(TCardCommandKind::GetMagnetic);
                                        Sim->InsertCard(CardOf(12));
-                                       ASSERT_TRUE(QTest::qWaitFor(
-                                           [&] { return Sim->Log().contains(u"GetMagnetic"_s); }, 5000));
+                                       ASSERT_TRUE(WaitUntil(
+                                           [&] { return Sim->Log().contains(u"GetMagnetic"_s); }));
                                        auto* button = Child<QPushButton>(w, u"CheckInButton"_s);
                                        QTimer::singleShot(0, button, [button] { button->click(); });
                                    },
@@ -110,16 +109,15 @@ TEST_F(CheckInCardTest, LoungeCheckInByCard)
     const int result = DriveModal([&] { return form.ExecLoungeIn(1000); },
                                   {[&](QWidget* w) {
                                        EXPECT_TRUE(Child<QLabel>(w, u"CardLabel"_s)->isVisible());
-                                       ASSERT_TRUE(QTest::qWaitFor([&] { return Armed(); }, 5000));
+                                       ASSERT_TRUE(WaitUntil([&] { return Armed(); }));
                                        Sim->InsertCard(CardOf(77));
-                                       ASSERT_TRUE(QTest::qWaitFor([&] { return Armed() && Sim->Slot() == TCardSimulator::slEjected; }, 5000));
+                                       ASSERT_TRUE(WaitUntil([&] { return Armed() && Sim->Slot() == TCardSimulator::slEjected; }));
                                        EXPECT_EQ(Said(TPromptKind::Warning), QStringList{u"その会員番号は登録されていません。"_s});
                                        Sim->TakeCard();
                                        Sim->InsertCard(CardOf(12));
-                                       ASSERT_TRUE(QTest::qWaitFor(
+                                       ASSERT_TRUE(WaitUntil(
                                            [&] { return Child<QLineEdit>(w, u"MemberNameEdit"_s)->text() == u"山田"_s
-                                                        && Armed() && Sim->Slot() == TCardSimulator::slEjected; },
-                                           5000));
+                                                        && Armed() && Sim->Slot() == TCardSimulator::slEjected; }));
                                        EXPECT_EQ(Child<TEditNumX>(w, u"MemberNumberEdit"_s)->num(), 12);
                                        GrabIfAsked(w, u"lounge-card.png"_s);
                                        Click(w, u"CheckInButton"_s);

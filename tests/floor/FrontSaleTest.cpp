@@ -395,9 +395,8 @@ TEST_F(FrontSaleTest, EmbeddedTheScreenStartsEachSaleAfresh)
     for (const QString& member : {u"12"_s, u"15"_s}) {
         Type(form, u"MemberNoEdit"_s, member);
         Type(form, u"NsuuEdit"_s, u"3"_s);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Calls.size() % 2 == 0 && !Calls.isEmpty()
-                                                 && Child<TEditNumX>(form, u"NsuuEdit"_s)->num() == 1; },
-                                    5000));
+        ASSERT_TRUE(WaitUntil([&] { return Calls.size() % 2 == 0 && !Calls.isEmpty()
+                                                 && Child<TEditNumX>(form, u"NsuuEdit"_s)->num() == 1; }));
         EXPECT_EQ(Child<TEditNumX>(form, u"MemberNoEdit"_s)->num(), 0);
         EXPECT_TRUE(Child<TEditNumX>(form, u"MemberNoEdit"_s)->hasFocus());
         EXPECT_EQ(FrontRow(), u"3 %1 0 %2"_s.arg(member, member == u"12"_s ? u"20"_s : Age15()));
@@ -419,11 +418,10 @@ protected:
         Result = DriveModal([&] { return form.Execute(); },
                             {[&](QWidget* w) {
                                 Child<TEditNumX>(w, u"MemberNoEdit"_s)->setFocus();
-                                ASSERT_TRUE(QTest::qWaitFor([&] { return Armed(); }, 5000));
+                                ASSERT_TRUE(WaitUntil([&] { return Armed(); }));
                                 Sim->InsertCard(CardOf(12));
-                                ASSERT_TRUE(QTest::qWaitFor(
-                                    [&] { return Child<TEditNumX>(w, u"NsuuEdit"_s)->hasFocus() && !Cards->Busy(); },
-                                    5000));
+                                ASSERT_TRUE(WaitUntil(
+                                    [&] { return Child<TEditNumX>(w, u"NsuuEdit"_s)->hasFocus() && !Cards->Busy(); }));
                                 EXPECT_EQ(Child<TEditNumX>(w, u"MemberNoEdit"_s)->num(), 12);
                                 EXPECT_TRUE(Child<QLabel>(w, u"MemberPanel"_s)->text().contains(u"山田"_s));
                                 // Kept inside for the settlement, which writes the visit on it.

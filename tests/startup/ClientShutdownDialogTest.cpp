@@ -62,7 +62,11 @@ protected:
 TEST_F(ClientShutdownDialogTest, StopsWaitingAfterItsTimeAndNamesTheTerminalsThatDidNotClose)
 {
     Connect(3000);
-    const QStringList remaining = Run();
+    // However long the obedient client takes to close on a loaded machine, the wait goes on
+    // until it has, and ends with its time held by the silent one.
+    const QStringList remaining = Run([this](TClientShutdownDialog&) {
+        EXPECT_TRUE(WaitUntil([this] { return Server->ConnectionCount() == 1; }));
+    });
     EXPECT_EQ(Shown, u"終了要求送信中 クライアントを終了しています"_s);
     EXPECT_EQ(Obedient, nullptr) << "the client that was told closed";
     ASSERT_EQ(remaining.size(), 1);

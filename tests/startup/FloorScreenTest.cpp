@@ -26,6 +26,7 @@
 #include "support/ScreenFixture.h"
 #include "support/StartupEnvironment.h"
 #include "support/TestDataBuilder.h"
+#include "support/WaitUntil.h"
 
 #include <QCheckBox>
 #include <algorithm>
@@ -810,7 +811,7 @@ TEST_F(FloorScreenTest, TheServersShutdownNoticeClosesWithoutAnyQuestion)
     const bool closed = DriveModal(
         [&] {
             emit Modules().Sockets().ShutDownReceived();
-            return QTest::qWaitFor([&] { return !Main->isVisible(); }, 5000);
+            return WaitUntil([&] { return !Main->isVisible(); });
         },
         {});
     EXPECT_TRUE(closed);
@@ -846,7 +847,8 @@ TEST_F(FloorScreenTest, OperationMenuEndsTheBusinessDayThroughTheCloseQuery)
     DriveModals(
         [&] {
             PressKey(Qt::Key_F12);
-            QTest::qWait(20);   // the close request runs once the menu has gone
+            // The close request runs once the menu has gone.
+            WaitUntil([&] { return !Main->isVisible(); });
         },
         [](QWidget* modal) {
             if (auto* menu = qobject_cast<TOperationMenuForm*>(modal)) {
@@ -1051,7 +1053,7 @@ TEST_F(FloorScreenTest, AFrontSaleTerminalSellsFromTheScreenOverTheFloor)
     persons->Setnum(0);
     QTest::keyClicks(persons, u"3"_s);
     QTest::keyClick(persons, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return calls.size() == 2 && persons->num() == 1; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return calls.size() == 2 && persons->num() == 1; }));
     EXPECT_EQ(calls, (QStringList{u"order 128"_s, u"checkout 128"_s}));
     EXPECT_EQ(member->num(), 0);
     EXPECT_TRUE(member->hasFocus());

@@ -34,9 +34,9 @@ TEST_F(ReceivableCollectionCardTest, TheCardTellsTheMemberAndComesOutOnRequest)
     DriveModal([&] { return form->Execute(); }, {[&](QWidget* w) {
         auto* name = Child<QLineEdit>(w, u"MemberNameEdit"_s);
         // Waiting for a card from the start.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Cards->CommandStatus() == csWaitInsert; }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return Cards->CommandStatus() == csWaitInsert; }));
         Sim->InsertCard(MemberTrack(1234, 120, 10));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return name->text() == u"山田　太郎"_s && !Cards->Busy(); }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return name->text() == u"山田　太郎"_s && !Cards->Busy(); }));
         EXPECT_EQ(Sim->Slot(), TCardSimulator::slInside);
         auto* eject = Child<QPushButton>(w, u"EjectButton"_s);
         EXPECT_TRUE(eject->isVisible());
@@ -47,9 +47,9 @@ TEST_F(ReceivableCollectionCardTest, TheCardTellsTheMemberAndComesOutOnRequest)
 
         // The next member's card: a number nobody has is refused and the card comes out.
         Child<QLineEdit>(w, u"MemberNoEdit"_s)->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Cards->CommandStatus() == csWaitInsert; }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return Cards->CommandStatus() == csWaitInsert; }));
         Sim->InsertCard(MemberTrack(4321));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Sim->Slot() == TCardSimulator::slEjected && !Cards->Busy(); }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return Sim->Slot() == TCardSimulator::slEjected && !Cards->Busy(); }));
         EXPECT_EQ(Prompts->Prompts.back().Text, u"その番号の会員は存在しません"_s);
         Sim->TakeCard();
         QTest::mouseClick(Child<QPushButton>(w, u"CloseButton"_s), Qt::LeftButton);
