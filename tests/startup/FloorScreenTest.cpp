@@ -12,6 +12,7 @@
 #include "model/RoomPresetDataModule.h"
 #include "model/UriageDataModule.h"
 #include "platform/Clock.h"
+#include "app/MinuteWorkPause.h"
 #include "platform/JapaneseText.h"
 #include "startup/AppMainForm.h"
 #include "startup/BusinessClose.h"
@@ -460,33 +461,22 @@ TEST_F(FloorScreenTest, TheMinuteWorkRecalculatesBillsOnlyWhileTilesShowThem)
 
 }
 
-// An open order entry holds the minute's bill recalculation: a minute passes while two beers
-// wait as pending lines (and another terminal's order arrives), the amounts shown stay, the
-// pending lines all go in with "入力", and the first minute after the screen closed takes
-// every order into the amount again.
-TEST_F(FloorScreenTest, TheMinuteWorkWaitsWhileOrderEntryIsOpen)
+// A screen that holds the minute work paused (order entry, check-in) keeps the minute's bill
+// recalculation off: a minute passes while another terminal's order arrives and the amount
+// shown stays; the first minute after the pause ended takes the order into the amount.
+TEST_F(FloorScreenTest, TheMinuteWorkWaitsWhileAScreenHoldsItPaused)
 {
     TableZeroInUseSinceTheEvening();
     Start(QDateTime(Evening.date(), QTime(21, 59, 57)));
     for (int i = 0; i < 5; ++i) PressKey(Qt::Key_Space);
     ASSERT_EQ(Main->Display().RoomDisplayItem, rdBilledAmount);
     const Currency shown = Main->Display().BilledAmounts[0];
-    const auto orders = [this] {
-        return Data().ScalarInt(u"SELECT COALESCE(SUM(\"Quantity\"), 0) FROM \"MeisaiOrder\" WHERE \"Rptr\" = 0"_s);
-    };
-    ASSERT_EQ(orders(), 2);
-    const int result = DriveModal([this] { return MainScreenServices().OrderEntry(Main, 0); },
-                                  {[&](QWidget* w) {
-                                      Child<TEditNumX>(w, u"CodeEdit"_s)->Setnum(100);
-                                      Child<TEditNumX>(w, u"QuantityEdit"_s)->Setnum(2);
-                                      Child<QPushButton>(w, u"EntryButton"_s)->click();   // pending
-                                      Data().Order({.Rptr = 0, .MenuCode = 100, .Quantity = 1, .Price = 800});
-                                      TickUntil(QDateTime(Evening.date(), QTime(22, 0, 1)));
-                                      EXPECT_EQ(Main->Display().BilledAmounts[0], shown) << "recalculated meanwhile";
-                                      Child<QPushButton>(w, u"EntryButton"_s)->click();   // the commit
-                                  }});
-    EXPECT_EQ(result, mrOk);
-    EXPECT_EQ(orders(), 5) << "two before, one from elsewhere, two pending";
+    {
+        TMinuteWorkPause pause;
+        Data().Order({.Rptr = 0, .MenuCode = 100, .Quantity = 3, .Price = 800});
+        TickUntil(QDateTime(Evening.date(), QTime(22, 0, 1)));
+        EXPECT_EQ(Main->Display().BilledAmounts[0], shown) << "recalculated while paused";
+    }
     TickUntil(QDateTime(Evening.date(), QTime(22, 1, 1)));
     EXPECT_GE(Main->Display().BilledAmounts[0], shown + Currency(3 * 800));
 }
