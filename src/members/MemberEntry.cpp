@@ -54,6 +54,24 @@ const QString NewestVisitSql =
     "FROM \"UriageAccompany\" a JOIN \"Uriage\" u ON u.\"ReceiptNo\" = a.\"ReceiptNo\" "
     "WHERE a.\"MemberStoreNo\" = 0 AND a.\"MemberNo\" = :MemberNo) t"_s;
 
+// One writing unit of the register: committed with the member reload after it; another
+// terminal holding the member's row is told as EMemberEntryBusy, with nothing written.
+template <class Work>
+void RunRegisterUnit(TDatabase& db, const std::function<void()>& reload, Work&& work)
+{
+    try {
+        TTransactionScope scope(db);
+        work(scope);
+        if (reload)
+            scope.AfterCommit(reload);
+        scope.Commit();
+    } catch (const EDatabaseError& e) {
+        if (IsConcurrencyConflict(e.ErrorCode()))
+            throw EMemberEntryBusy();
+        throw;
+    }
+}
+
 } // namespace
 
 const QString EMemberEntryBusy::Text = u"その会員は他の端末で登録中です。"_s;
@@ -145,8 +163,7 @@ void TMemberEntry::Save(const TMemberEntryRow& row)
             columns << u"Raiten"_s;
     }
     const QDateTime now = TClock::Now();
-    try {
-        TTransactionScope scope(FDb);
+    RunRegisterUnit(FDb, FReload, [&](TTransactionScope& scope) {
         QString sql;
         if (row.New) {
             QStringList params;
@@ -175,31 +192,16 @@ void TMemberEntry::Save(const TMemberEntryRow& row)
         }
         if (raiten != row.RaitenBuffer)
             FReigai.SaveReigaiInfo(now, ReigaiComeCountChange, ChangeText(row.Number, row.RaitenBuffer, raiten));
-        if (FReload)
-            scope.AfterCommit(FReload);
-        scope.Commit();
-    } catch (const EDatabaseError& e) {
-        if (IsConcurrencyConflict(e.ErrorCode()))
-            throw EMemberEntryBusy();
-        throw;
-    }
+    });
 }
 
 void TMemberEntry::Delete(int number)
 {
-    try {
-        TTransactionScope scope(FDb);
+    RunRegisterUnit(FDb, FReload, [&](TTransactionScope& scope) {
         TQuery q(scope.Transaction(), u"DELETE FROM \"Member\" WHERE \"StoreNo\" = 0 AND \"MemberNo\" = :MemberNo"_s);
         q.Param(u"MemberNo"_s).SetInteger(number);
         q.Execute();
-        if (FReload)
-            scope.AfterCommit(FReload);
-        scope.Commit();
-    } catch (const EDatabaseError& e) {
-        if (IsConcurrencyConflict(e.ErrorCode()))
-            throw EMemberEntryBusy();
-        throw;
-    }
+    });
 }
 
 std::array<QString, 20> TMemberEntry::CategoryLabels() const

@@ -18,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -510,7 +509,7 @@ void TMemberEntryForm::OpenMember()
 {
     const int number = int(FNumber->num());
     if (number == 0) {
-        QMessageBox::information(this, windowTitle(), u"会員番号に０は使えません。"_s);
+        InfoMessage(u"会員番号に０は使えません。"_s);
         return;
     }
     TMemberEntry::TOpenResult result = TMemberEntry::orZero;
