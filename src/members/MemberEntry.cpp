@@ -72,6 +72,36 @@ void RunRegisterUnit(TDatabase& db, const std::function<void()>& reload, Work&& 
     }
 }
 
+// The statements of the companions, the visit history and the visit count.
+const QString FriendQuery =
+    u"SELECT f.\"FriendNo\", m.\"Name\" FROM \"FriendMember\" f LEFT JOIN \"Member\" m "
+    "ON m.\"StoreNo\" = f.\"FriendStoreNo\" AND m.\"MemberNo\" = f.\"FriendNo\" "
+    "WHERE f.\"MemberStoreNo\" = 0 AND f.\"MemberNo\" = :MemberNo ORDER BY f.\"FriendNo\""_s;
+const QString AppendFriendSQL =
+    u"UPDATE OR INSERT INTO \"FriendMember\" (\"MemberStoreNo\", \"MemberNo\", "
+    "\"FriendStoreNo\", \"FriendNo\") VALUES (0, :MemberNo, 0, :FriendNo) "
+    "MATCHING (\"MemberStoreNo\", \"MemberNo\", \"FriendStoreNo\", \"FriendNo\")"_s;
+const QString DeleteFriendSQL =
+    u"DELETE FROM \"FriendMember\" WHERE \"MemberStoreNo\" = 0 AND \"MemberNo\" = "
+    ":MemberNo AND \"FriendStoreNo\" = 0 AND \"FriendNo\" = :FriendNo"_s;
+const QString CareerQuery =
+    u"SELECT \"CheckOutTime\", \"Nsuu\" AS \"Persons\", \"Uriage\" AS \"Amount\", 0 AS \"Flag\", "
+    "CAST(0 AS BIGINT) AS \"ReceiptNo\" FROM \"MemberCareer\" WHERE \"MemberStoreNo\" = 0 AND \"MemberNo\" = :MemberNo "
+    "UNION ALL SELECT u.\"CheckOutTime\", u.\"Person\", (SELECT COALESCE(SUM(c.\"Price\"), 0) FROM \"UriageCharge\" c "
+    "WHERE c.\"ReceiptNo\" = u.\"ReceiptNo\"), 1, u.\"ReceiptNo\" FROM \"UriageAccompany\" a JOIN \"Uriage\" u "
+    "ON u.\"ReceiptNo\" = a.\"ReceiptNo\" WHERE a.\"MemberStoreNo\" = 0 AND a.\"MemberNo\" = :MemberNo "
+    "ORDER BY 1 DESC"_s;
+const QString CorrectComeCountSQL =
+    u"UPDATE \"Member\" SET \"Raiten\" = MAXVALUE(\"Raiten\" + :Delta, 0), "
+    "\"LastCome\" = :LastCome WHERE \"StoreNo\" = 0 AND \"MemberNo\" = :MemberNo "
+    "RETURNING \"Raiten\""_s;
+const QString InsertAccompanySQL =
+    u"INSERT INTO \"UriageAccompany\" (\"ReceiptNo\", \"MemberStoreNo\", "
+    "\"MemberNo\") VALUES (:ReceiptNo, 0, :MemberNo)"_s;
+const QString DeleteAccompanySQL =
+    u"DELETE FROM \"UriageAccompany\" WHERE \"ReceiptNo\" = :ReceiptNo "
+    "AND \"MemberStoreNo\" = 0 AND \"MemberNo\" = :MemberNo"_s;
+
 } // namespace
 
 const QString EMemberEntryBusy::Text = u"その会員は他の端末で登録中です。"_s;
@@ -230,18 +260,13 @@ std::array<TCategoryChoices, 20> TMemberEntry::CategoryChoices() const
 
 TQueryRows TMemberEntry::Friends(int number) const
 {
-    return TQueryRows::Read(FDb, u"SELECT f.\"FriendNo\", m.\"Name\" FROM \"FriendMember\" f LEFT JOIN \"Member\" m "
-                                 "ON m.\"StoreNo\" = f.\"FriendStoreNo\" AND m.\"MemberNo\" = f.\"FriendNo\" "
-                                 "WHERE f.\"MemberStoreNo\" = 0 AND f.\"MemberNo\" = :MemberNo ORDER BY f.\"FriendNo\""_s,
-                            {{u"MemberNo"_s, number}});
+    return TQueryRows::Read(FDb, FriendQuery, {{u"MemberNo"_s, number}});
 }
 
 void TMemberEntry::AddFriend(int number, int friendNo)
 {
     TTransactionScope scope(FDb);
-    TQuery q(scope.Transaction(), u"UPDATE OR INSERT INTO \"FriendMember\" (\"MemberStoreNo\", \"MemberNo\", "
-                                  "\"FriendStoreNo\", \"FriendNo\") VALUES (0, :MemberNo, 0, :FriendNo) "
-                                  "MATCHING (\"MemberStoreNo\", \"MemberNo\", \"FriendStoreNo\", \"FriendNo\")"_s);
+    TQuery q(scope.Transaction(), AppendFriendSQL);
     q.Param(u"MemberNo"_s).SetInteger(number);
     q.Param(u"FriendNo"_s).SetInteger(friendNo);
     q.Execute();
@@ -251,8 +276,7 @@ void TMemberEntry::AddFriend(int number, int friendNo)
 void TMemberEntry::DeleteFriend(int number, int friendNo)
 {
     TTransactionScope scope(FDb);
-    TQuery q(scope.Transaction(), u"DELETE FROM \"FriendMember\" WHERE \"MemberStoreNo\" = 0 AND \"MemberNo\" = "
-                                  ":MemberNo AND \"FriendStoreNo\" = 0 AND \"FriendNo\" = :FriendNo"_s);
+    TQuery q(scope.Transaction(), DeleteFriendSQL);
     q.Param(u"MemberNo"_s).SetInteger(number);
     q.Param(u"FriendNo"_s).SetInteger(friendNo);
     q.Execute();
@@ -261,15 +285,7 @@ void TMemberEntry::DeleteFriend(int number, int friendNo)
 
 TQueryRows TMemberEntry::Career(int number) const
 {
-    return TQueryRows::Read(
-        FDb,
-        u"SELECT \"CheckOutTime\", \"Nsuu\" AS \"Persons\", \"Uriage\" AS \"Amount\", 0 AS \"Flag\", "
-        "CAST(0 AS BIGINT) AS \"ReceiptNo\" FROM \"MemberCareer\" WHERE \"MemberStoreNo\" = 0 AND \"MemberNo\" = :MemberNo "
-        "UNION ALL SELECT u.\"CheckOutTime\", u.\"Person\", (SELECT COALESCE(SUM(c.\"Price\"), 0) FROM \"UriageCharge\" c "
-        "WHERE c.\"ReceiptNo\" = u.\"ReceiptNo\"), 1, u.\"ReceiptNo\" FROM \"UriageAccompany\" a JOIN \"Uriage\" u "
-        "ON u.\"ReceiptNo\" = a.\"ReceiptNo\" WHERE a.\"MemberStoreNo\" = 0 AND a.\"MemberNo\" = :MemberNo "
-        "ORDER BY 1 DESC"_s,
-        {{u"MemberNo"_s, number}});
+    return TQueryRows::Read(FDb, CareerQuery, {{u"MemberNo"_s, number}});
 }
 
 TMemberVisitFigures TMemberEntry::CorrectComeCount(int number, int delta)
@@ -281,9 +297,7 @@ TMemberVisitFigures TMemberEntry::CorrectComeCount(int number, int delta)
     if (newest.OpenFirst() && !newest.Field(0).IsNull())
         figures.LastCome = newest.Field(0).AsDateTime();
     newest.Close();
-    TQuery q(scope.Transaction(), u"UPDATE \"Member\" SET \"Raiten\" = MAXVALUE(\"Raiten\" + :Delta, 0), "
-                                  "\"LastCome\" = :LastCome WHERE \"StoreNo\" = 0 AND \"MemberNo\" = :MemberNo "
-                                  "RETURNING \"Raiten\""_s);
+    TQuery q(scope.Transaction(), CorrectComeCountSQL);
     q.Param(u"Delta"_s).SetInteger(delta);
     q.Param(u"LastCome"_s).SetValue(figures.LastCome.isValid() ? QVariant(figures.LastCome) : QVariant());
     q.Param(u"MemberNo"_s).SetInteger(number);
@@ -310,8 +324,7 @@ TMemberEntry::TAccompanyResult TMemberEntry::AddAccompany(int number, qint64 rec
         scope.Commit();
         return ownVisit ? arOwnVisit : arAlreadyThere;
     }
-    TQuery insert(scope.Transaction(), u"INSERT INTO \"UriageAccompany\" (\"ReceiptNo\", \"MemberStoreNo\", "
-                                       "\"MemberNo\") VALUES (:ReceiptNo, 0, :MemberNo)"_s);
+    TQuery insert(scope.Transaction(), InsertAccompanySQL);
     insert.Param(u"ReceiptNo"_s).SetInteger(receiptNo);
     insert.Param(u"MemberNo"_s).SetInteger(number);
     insert.Execute();
@@ -325,8 +338,7 @@ TMemberEntry::TAccompanyResult TMemberEntry::AddAccompany(int number, qint64 rec
 bool TMemberEntry::DeleteAccompany(int number, qint64 receiptNo, TMemberVisitFigures& figures)
 {
     TTransactionScope scope(FDb);
-    TQuery q(scope.Transaction(), u"DELETE FROM \"UriageAccompany\" WHERE \"ReceiptNo\" = :ReceiptNo "
-                                  "AND \"MemberStoreNo\" = 0 AND \"MemberNo\" = :MemberNo"_s);
+    TQuery q(scope.Transaction(), DeleteAccompanySQL);
     q.Param(u"ReceiptNo"_s).SetInteger(receiptNo);
     q.Param(u"MemberNo"_s).SetInteger(number);
     q.Execute();
