@@ -51,6 +51,14 @@ TCsvWriter& TCsvWriter::Number(double value, int decimals)
     return *this;
 }
 
+TCsvWriter& TCsvWriter::Fixed(double value, int decimals)
+{
+    QString text = QString::number(value, 'f', decimals);
+    if (text.startsWith(u'-') && text.count(u'0') == text.size() - 2) text.remove(0, 1);   // "-0.00"
+    Field(text.toLatin1());
+    return *this;
+}
+
 TCsvWriter& TCsvWriter::Date(const QDate& value, const QString& mask)
 {
     Field(value.isValid() ? ToShiftJis(DateText(mask, value)) : QByteArray());

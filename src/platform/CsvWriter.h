@@ -38,6 +38,8 @@ public:
     TCsvWriter& Number(const Currency& value);
     // Up to decimals places, trailing zeros dropped: 12.5, 3.
     TCsvWriter& Number(double value, int decimals = 4);
+    // Exactly decimals places, trailing zeros kept: 12.50.
+    TCsvWriter& Fixed(double value, int decimals);
     // A date or time by a DateText mask, unquoted; an empty field when there is none.
     TCsvWriter& Date(const QDate& value, const QString& mask);
     TCsvWriter& Date(const QDateTime& value, const QString& mask);

@@ -1,15 +1,43 @@
 #include "reports/daily/DailyReportScreens.h"
 
+#include "app/DataBaseModule.h"
 #include "devices/DataModules.h"
+#include "devices/DeviceHost.h"
+#include "devices/ReceiptModule.h"
+#include "model/TenpoInfo.h"
 #include "model/UriageDataModule.h"
+#include "reports/daily/SoukatuNippouForm.h"
 #include "reports/daily/NippouMenuForm.h"
 #include "reports/daily/ReportTimeZonePresetForm.h"
+
+namespace {
+
+TSoukatuOutputs SoukatuOutputs(TDataModules& modules)
+{
+    TSoukatuOutputs outputs;
+    outputs.Receipts = modules.Find<TReceiptModule>();
+    if (TDeviceHost* host = modules.Find<TDeviceHost>()) outputs.PaperCut = host->PaperCutStr(0);
+    if (TTenpoInfo* tenpo = modules.Find<TTenpoInfo>()) outputs.StoreName = tenpo->GetTenpoName();
+    outputs.FrontSaleTerminal = modules.Terminal().TerminalMode == tmFront;
+    return outputs;
+}
+
+} // namespace
 
 void RegisterDailyReportScreens(TMainScreenServices& screens, TDataModules& modules)
 {
     screens.ReportScreens[rsNippouMenu] = [&screens, &modules](QWidget* owner) {
         TNippouMenuForm menu(screens, modules.Terminal().TerminalMode, owner);
         menu.Execute();
+    };
+    // The summary sales report: 4 its screen, 16 the new layout with receipt and CSV.
+    screens.ReportScreens[rsSoukatuNippou] = [&modules](QWidget* owner) {
+        TSoukatuNippouForm form(modules.Database(), SoukatuOutputs(modules), owner);
+        form.Execute();
+    };
+    screens.ReportScreens[rsSoukatuNippouNew] = [&modules](QWidget* owner) {
+        TSoukatuNippouForm form(modules.Database(), SoukatuOutputs(modules), owner);
+        form.NewReport();
     };
     if (TUriageDataModule* uriage = modules.Find<TUriageDataModule>())
         screens.ReportScreens[rsReportTimeZonePreset] = [uriage](QWidget* owner) {

@@ -1,0 +1,7 @@
+#include "reports/daily/CastPayTotal.h"
+
+TCastPayTotal& CastPayTotal()
+{
+    static TCastPayTotal service;
+    return service;
+}

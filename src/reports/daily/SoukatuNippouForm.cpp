@@ -1,0 +1,124 @@
+#include "reports/daily/SoukatuNippouForm.h"
+
+#include "app/CommonProcedures.h"
+#include "app/PromptService.h"
+#include "app/controls/EditNumX.h"
+#include "app/forms/FormScaling.h"
+#include "devices/ReceiptModule.h"
+#include "platform/CsvWriter.h"
+#include "reports/daily/SoukatuNippou2BRForm.h"
+
+#include <QApplication>
+#include <array>
+#include <QFileDialog>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int DesignWidth = 520, DesignHeight = 170;
+
+QPushButton* Button(const QString& caption, const char* name, const QRect& at, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    b->setGeometry(at);
+    return b;
+}
+
+} // namespace
+
+TSoukatuNippouForm::TSoukatuNippouForm(TDatabase& db, TSoukatuOutputs outputs, QWidget* parent)
+    : TNippouBaseForm(u"SoukatuNippouForm"_s, parent), FDb(db), FOutputs(std::move(outputs))
+{
+    setWindowTitle(u"売上総括日報"_s);
+    resize(DesignWidth, DesignHeight);
+    PrintButton = Button(u"印刷"_s, "PrintButton", {8, 100, 110, 44}, this);
+    ReceiptButton = Button(u"レシート"_s, "ReceiptButton", {126, 100, 110, 44}, this);
+    CSVButton = Button(u"CSV"_s, "CSVButton", {244, 100, 110, 44}, this);
+    CloseButton()->setGeometry(DesignWidth - 118, 100, 110, 44);
+    ReceiptButton->hide();
+    CSVButton->hide();
+    setTabOrder(Day(), PrintButton);
+    setTabOrder(PrintButton, ReceiptButton);
+    setTabOrder(ReceiptButton, CSVButton);
+    setTabOrder(CSVButton, CloseButton());
+    connect(PrintButton, &QPushButton::clicked, this, [this] { ButtonClick(Preview); });
+    connect(ReceiptButton, &QPushButton::clicked, this, [this] { ButtonClick(Receipt); });
+    connect(CSVButton, &QPushButton::clicked, this, [this] { ButtonClick(Csv); });
+
+    ChooseCsvFile = [this](const QString& proposed) {
+        return QFileDialog::getSaveFileName(this, QString(), proposed, u"CSVファイル (*.csv)"_s);
+    };
+    ShowLayout = [](TSoukatuNippou2BRForm& layout) { layout.Output(TSoukatuNippou2BRForm::Preview); };
+}
+
+void TSoukatuNippouForm::FitToScreen() { ScaleCentred(DesignScale(ScreenRect().size(), size())); }
+
+int TSoukatuNippouForm::NewReport()
+{
+    FNewReport = true;
+    setWindowTitle(u"売上総括日報(新)"_s);
+    ReceiptButton->show();
+    CSVButton->show();
+    return exec();
+}
+
+QString TSoukatuNippouForm::GetNewReportDocument()
+{
+    MakeNewReport(Mail);
+    return FMailText;
+}
+
+void TSoukatuNippouForm::ButtonClick(TMode mode)
+{
+    const std::array<QPushButton*, 4> buttons{PrintButton, ReceiptButton, CSVButton, CloseButton()};
+    for (QPushButton* b : buttons) b->setEnabled(false);
+    bool done = false;
+    try {
+        MakeNewReport(mode);
+        done = true;
+    } catch (const std::exception& e) {
+        Prompt().Error(QString::fromUtf8(e.what()));
+    }
+    for (QPushButton* b : buttons) b->setEnabled(true);
+    if (done) Day()->setFocus();
+}
+
+void TSoukatuNippouForm::MakeNewReport(TMode mode)
+{
+    const QDate day = Date();
+    if (!day.isValid()) return;
+    TSoukatuNippou2 rows;
+    {
+        TWaitCursor wait;
+        rows = TSoukatuNippouDataModule(FDb, CastPayTotal(), TBumonSet::ForTerminal(FOutputs.FrontSaleTerminal))
+                   .MakeNewReport(day);
+    }
+    if (rows.empty()) return;   // a front-sale terminal
+    switch (mode) {
+    case Preview: {
+        TSoukatuNippou2BRForm layout(rows, SoukatuDataDateText(day), FOutputs.StoreName);
+        ShowLayout(layout);
+        break;
+    }
+    case Receipt:
+        if (FOutputs.Receipts)
+            FOutputs.Receipts->PrintReceipt(
+                SoukatuReceiptText(rows, FOutputs.Receipts->Text(), FOutputs.StoreName, day) + FOutputs.PaperCut, false);
+        break;
+    case Csv: {
+        const QString path = ChooseCsvFile(SoukatuCsvFileName(day));
+        if (path.isEmpty()) return;
+        TCsvWriter csv;
+        WriteSoukatuCsv(csv, rows);
+        csv.Save(path);
+        break;
+    }
+    case Mail:
+        FMailText = SoukatuMailText(rows, FOutputs.Receipts ? FOutputs.Receipts->CharCount() : 42);
+        break;
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+// "売上総括日報": the summary sales report of the business day in the date fields. "印刷" shows
+// the A4 layout in the preview; with the new layout (NewReport, caption "売上総括日報(新)")
+// "レシート" queues the receipt text on this terminal's receipt printer and "CSV" writes the file
+// the save dialog names. Each output computes the whole report again (TSoukatuNippouDataModule)
+// for the date shown at the press; while it runs the buttons are disabled and they come back
+// on every path. A failure is shown in the standard error box. On a front-sale terminal
+// nothing is computed. The report mail takes GetNewReportDocument.
+
+#include "app/forms/NippouBaseForm.h"
+#include "reports/daily/SoukatuNippou2.h"
+#include "reports/daily/SoukatuNippouDataModule.h"
+
+#include <functional>
+
+class TReceiptModule;
+class TSoukatuNippou2BRForm;
+
+// What the outputs need of the terminal.
+struct TSoukatuOutputs {
+    TReceiptModule* Receipts = nullptr;   // none: "レシート" prints nothing
+    QString PaperCut;                     // appended to the receipt text
+    QString StoreName;
+    bool FrontSaleTerminal = false;
+};
+
+class TSoukatuNippouForm : public TNippouBaseForm {
+    Q_OBJECT
+public:
+    TSoukatuNippouForm(TDatabase& db, TSoukatuOutputs outputs, QWidget* parent = nullptr);
+
+    int Execute() { return exec(); }
+    // The new layout with its receipt and CSV buttons, shown modally; the modal result.
+    int NewReport();
+    // The mail text of the day in the date fields (CR LF lines; empty on a front-sale terminal).
+    QString GetNewReportDocument();
+
+    // The CSV file's path: by default the save dialog with proposed as the name; empty when
+    // cancelled.
+    std::function<QString(const QString& proposed)> ChooseCsvFile;
+    // What "印刷" does with the layout: by default its preview.
+    std::function<void(TSoukatuNippou2BRForm& layout)> ShowLayout;
+
+    QPushButton* PrintButton;
+    QPushButton* ReceiptButton;
+    QPushButton* CSVButton;
+
+protected:
+    void FitToScreen() override;
+
+private:
+    enum TMode { Preview, Receipt, Csv, Mail };
+    void ButtonClick(TMode mode);
+    void MakeNewReport(TMode mode);
+
+    TDatabase& FDb;
+    TSoukatuOutputs FOutputs;
+    bool FNewReport = false;
+    QString FMailText;
+};

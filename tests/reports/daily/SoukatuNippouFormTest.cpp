@@ -1,0 +1,199 @@
+// The summary sales report's screen on a terminal whose receipt printer spools to the test's
+// folder: the new layout's receipt and CSV buttons, the A4 layout of "印刷" (its pages' texts,
+// a PDF and, with ORVAN_GRAB_DIR set, a grab of the preview), the mail text, the buttons back
+// after a failure, and nothing at all on a front-sale terminal.
+
+#include "reports/daily/SoukatuNippouForm.h"
+
+#include "app/DataBaseModule.h"
+#include "app/controls/EditNumX.h"
+#include "devices/PrintQueue.h"
+#include "devices/ReceiptModule.h"
+#include "platform/JapaneseText.h"
+#include "reportengine/BRPDFDocumentFilter.h"
+#include "reportengine/BRPrinter.h"
+#include "reportengine/ExportFilter.h"
+#include "reportengine/PageText.h"
+#include "reportengine/StandardPreview.h"
+#include "reports/daily/SoukatuNippou2BRForm.h"
+#include "support/ModalDriver.h"
+#include "support/ModulesFixture.h"
+#include "support/RecordedPrompts.h"
+#include "support/ScreenFixture.h"
+#include "support/TestDataBuilder.h"
+#include "support/WaitUntil.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDate Day(2025, 8, 1);
+
+class SoukatuNippouFormTest : public TModulesFixture {
+protected:
+    TScreenGuard FScreen;
+
+    TDataModulesSettings ModulesSettings() const override
+    {
+        TDataModulesSettings settings = TModulesFixture::ModulesSettings();
+        settings.Devices = true;
+        return settings;
+    }
+    void BeforeModules() override
+    {
+        TTestDataBuilder data(Db());
+        data.Uriage({.ReceiptNo = 1, .Rptr = 1, .CheckInTime = QDateTime(Day, QTime(20, 0)),
+                     .CheckOutTime = QDateTime(Day, QTime(21, 30)), .Person = 2});
+        data.UriageCharge(1, 1, 1, Currency(20000)).UriageCharge(1, 9998, 1, Currency(2000));
+        data.UriageSeisan(1, 0, 1, Currency(22000));
+        data.Row(u"Eigyoubi"_s, {{u"DataDate"_s, Day}});
+    }
+    TSoukatuOutputs Outputs(bool frontSale = false)
+    {
+        return {&Modules().Receipts(), QString(), u"クラブ オルヴァン"_s, frontSale};
+    }
+    static void Prepare(TSoukatuNippouForm& form)
+    {
+        form.Year()->Setnum(Day.year());
+        form.Month()->Setnum(Day.month());
+        form.Day()->Setnum(Day.day());
+    }
+    // The spooled receipt texts once one holds awaited and the queue is idle.
+    QStringList Spooled(const QString& awaited)
+    {
+        const QString folder = TempFolder() + u"/Spool/PRINTER"_s;
+        const auto texts = [&] {
+            QStringList all;
+            for (const QString& name : QDir(folder).entryList({u"*.txt"_s}, QDir::Files, QDir::Name)) {
+                QFile f(folder + u'/' + name);
+                if (f.open(QIODevice::ReadOnly)) all << QString::fromUtf8(f.readAll());
+            }
+            return all;
+        };
+        EXPECT_TRUE(WaitUntil([&] {
+            return !texts().filter(awaited).isEmpty() && !Modules().Receipts().Queue().ThreadRunning();
+        }));
+        return texts();
+    }
+    static QPushButton* Button(QWidget* w, const QString& name) { return w->findChild<QPushButton*>(name); }
+};
+
+} // namespace
+
+TEST_F(SoukatuNippouFormTest, TheNewLayoutPrintsTheReceiptAndWritesTheCsv)
+{
+    TSoukatuNippouForm form(Db(), Outputs());
+    Prepare(form);
+    QString proposed;
+    const QString path = TempFolder() + u"/out.csv"_s;
+    form.ChooseCsvFile = [&](const QString& name) {
+        proposed = name;
+        return path;
+    };
+    bool shownWithButtons = false;
+    DriveModal([&] { return form.NewReport(); }, {[&](QWidget* w) {
+                   shownWithButtons = w->windowTitle() == u"売上総括日報(新)"_s && Button(w, u"ReceiptButton"_s)->isVisible()
+                                      && Button(w, u"CSVButton"_s)->isVisible();
+                   QTest::mouseClick(Button(w, u"ReceiptButton"_s), Qt::LeftButton);
+                   QTest::mouseClick(Button(w, u"CSVButton"_s), Qt::LeftButton);
+                   static_cast<QDialog*>(w)->reject();
+               }});
+    EXPECT_TRUE(shownWithButtons);
+    const QStringList receipts = Spooled(u"売上関連"_s);
+    ASSERT_EQ(receipts.size(), 1);
+    EXPECT_TRUE(receipts[0].contains(u"クラブ オルヴァン"_s));
+    EXPECT_TRUE(receipts[0].contains(u"２０２５年 ８月 １日"_s)) << receipts[0].toStdString();
+    EXPECT_TRUE(receipts[0].contains(u"22,000"_s));
+
+    EXPECT_EQ(proposed, u"売上総括日報(2025-08-01).csv"_s);
+    QFile csv(path);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QString text = FromShiftJis(csv.readAll());
+    EXPECT_TRUE(text.startsWith(u"\"売上関連\",\"金額\",\"当月累計\",\"当月平均\"\r\n\"売上\",22000,22000,22000\r\n"_s))
+        << text.toStdString();
+}
+
+TEST_F(SoukatuNippouFormTest, PrintShowsTheA4Layout)
+{
+    TSoukatuNippouForm form(Db(), Outputs());
+    Prepare(form);
+    form.show();
+    EXPECT_FALSE(form.ReceiptButton->isVisible());
+    EXPECT_FALSE(form.CSVButton->isVisible());
+    QStringList texts;
+    const QString pdf = TempFolder() + u"/soukatu.pdf"_s;
+    form.ShowLayout = [&](TSoukatuNippou2BRForm& layout) {
+        layout.BandReport1.Prepare();
+        texts = PageTexts(*layout.BandReport1.BRPrinter()->GetPage(1));
+        layout.Output(TSoukatuNippou2BRForm::Pdf, pdf);
+        const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
+        if (dir.isEmpty()) return;
+        // The preview as the user sees it, grabbed once its pages are made.
+        TBRStandardPreviewInterface::Install();
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* window = qobject_cast<TBRStandardPreview*>(widget);
+                    window && window->isVisible()
+                    && window->findChild<QToolButton*>(u"Print"_s)->isEnabled()) {
+                    poll.stop();
+                    window->setWindowState(Qt::WindowNoState);
+                    window->setGeometry(0, 0, 1366, 768);
+                    QApplication::processEvents();
+                    window->grab().save(dir + u"/SoukatuNippouPreview.png"_s);
+                    window->close();
+                }
+        });
+        poll.start(10);
+        layout.Output(TSoukatuNippou2BRForm::Preview);
+        TBRPrinter::PreviewInterface = nullptr;
+        ExportFilterLibrary().RemoveFilter(ExportFilterClassOf<TBRPDFDocumentFilter>(u"TBRPDFDocumentFilter"_s));
+    };
+    QTest::mouseClick(form.PrintButton, Qt::LeftButton);
+    for (const QString& t : {u"売上総括日報"_s, u"2025年 8月 1日 （金）"_s, u"クラブ オルヴァン"_s, u"売上関連"_s,
+                             u"当月累計"_s, u"22,000"_s, u"時間帯別客数"_s, u"割引明細"_s})
+        EXPECT_TRUE(texts.contains(t)) << t.toStdString() << ": " << texts.join(u'|').toStdString();
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+    EXPECT_TRUE(form.PrintButton->isEnabled());
+    form.close();
+}
+
+TEST_F(SoukatuNippouFormTest, MailTextFailuresAndTheFrontSaleTerminal)
+{
+    TSoukatuNippouForm form(Db(), Outputs());
+    Prepare(form);
+    const QString mail = form.GetNewReportDocument();
+    EXPECT_TRUE(mail.startsWith(u"\r\n売上関連"_s)) << mail.toStdString();
+    EXPECT_FALSE(mail.contains(u"クラブ"_s));
+
+    // A file that cannot be written is told; the buttons come back.
+    TPromptsInstalled prompts;
+    form.ChooseCsvFile = [&](const QString&) { return TempFolder() + u"/missing/folder/out.csv"_s; };
+    form.show();
+    form.CSVButton->show();
+    QTest::mouseClick(form.CSVButton, Qt::LeftButton);
+    EXPECT_EQ(prompts->Prompts.size(), 1u);
+    for (QPushButton* b : {form.PrintButton, form.ReceiptButton, form.CSVButton, form.CloseButton()})
+        EXPECT_TRUE(b->isEnabled());
+    form.close();
+
+    // A front-sale terminal computes and puts out nothing.
+    TSoukatuNippouForm front(Db(), Outputs(true));
+    Prepare(front);
+    bool asked = false;
+    front.ChooseCsvFile = [&](const QString&) {
+        asked = true;
+        return QString();
+    };
+    front.show();
+    front.CSVButton->show();
+    QTest::mouseClick(front.CSVButton, Qt::LeftButton);
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(front.GetNewReportDocument().isEmpty());
+    front.close();
+}

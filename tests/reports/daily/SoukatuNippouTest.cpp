@@ -1,0 +1,412 @@
+// The summary sales report's figures on a small night worked out by hand (a table of named
+// cases: each figure with the sales it comes from), its edges (no parties, no card sales, the
+// last millisecond of the day, no seat base, an empty department set), two terminals at once,
+// and its receipt, mail and CSV texts against golden files.
+
+#include "reports/daily/SoukatuNippouDataModule.h"
+
+#include "app/SystemPreset.h"
+#include "devices/ReceiptText.h"
+#include "platform/Clock.h"
+#include "platform/CsvWriter.h"
+#include "platform/db/TransactionScope.h"
+#include "support/DatabaseRelations.h"
+#include "support/GoldenText.h"
+#include "support/SchemaFixture.h"
+#include "support/TestDataBuilder.h"
+
+#include <future>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The business day 2025-08-02 (the day changes at 06:00); 08-01 is the month's other day.
+const QDate Day(2025, 8, 2);
+QDateTime At(int dayOffset, int hour, int minute = 0, int second = 0, int ms = 0)
+{
+    return QDateTime(Day.addDays(dayOffset), QTime(hour, minute, second, ms));
+}
+// actual (CR LF lines) against the golden file name; ORVAN_UPDATE_GOLDEN=1 writes the file instead.
+void ExpectSoukatuGolden(const QString& actual, const QString& name)
+{
+    const QString path = QStringLiteral(ORVAN_TEST_SOURCE_DIR) + u"/golden/"_s + name;
+    if (qEnvironmentVariableIsSet("ORVAN_UPDATE_GOLDEN")) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QString(actual).replace(u"\r\n"_s, u"\n"_s).toUtf8());
+        return;
+    }
+    ExpectGoldenFile(actual, path);
+}
+
+std::optional<Currency> Yen(const char* text) { return Currency::FromString(QString::fromLatin1(text)); }
+const std::optional<Currency> Blank;
+
+struct TSale {
+    qint64 No;
+    int Rptr;
+    QDateTime In, Out;
+    int Persons;
+    std::vector<std::pair<int, int>> Charges;    // class, price
+    std::vector<std::pair<int, int>> Payments;   // class, price
+};
+
+class SoukatuNippouTest : public TSchemaFixture {
+protected:
+    void SetUp() override
+    {
+        TSchemaFixture::SetUp();
+        FSaved = SystemPreset;
+        SystemPreset.UpdateTime = QTime(6, 0);
+        SystemPreset.FillRateBase = 8;
+        SystemPreset.StartTimeStaff = QTime(19, 0);
+        SystemPreset.EndTimeStaff = QTime(3, 0);
+        SystemPreset.PaymentBaseTimeStaff = 15;
+        MailPreset.ReportWithDeduction = true;
+    }
+    void TearDown() override
+    {
+        SystemPreset = FSaved;
+        MailPreset.ReportWithDeduction = false;
+        TSchemaFixture::TearDown();
+    }
+
+    void Sale(const TSale& s)
+    {
+        TTestDataBuilder data(Db());
+        data.Uriage({.ReceiptNo = s.No, .Rptr = s.Rptr, .CheckInTime = s.In, .CheckOutTime = s.Out, .Person = s.Persons});
+        for (const auto& [code, price] : s.Charges) data.UriageCharge(s.No, code, 1, Currency(price));
+        for (const auto& [code, price] : s.Payments) data.UriageSeisan(s.No, code, 1, Currency(price));
+    }
+    void CashBook(const QDateTime& at, int inOut, int kind, int amount, const QString& memo = {}, int tanto = 0)
+    {
+        TTestDataBuilder(Db()).Row(u"Suitou"_s, {{u"DateTime"_s, at}, {u"InOutCode"_s, inOut}, {u"Kind"_s, kind},
+                                                 {u"Tanto"_s, tanto}, {u"Kingaku"_s, amount},
+                                                 {u"Memo"_s, memo.isEmpty() ? QVariant() : QVariant(memo)}});
+    }
+    void Audit(const QDateTime& at, int code, const QString& memo)
+    {
+        TTestDataBuilder(Db()).Row(u"Reigai"_s, {{u"DateTime"_s, at}, {u"SerialNo"_s, ++FSerial}, {u"Code"_s, code},
+                                                 {u"Tanto"_s, 0}, {u"Memo"_s, memo}});
+    }
+    void GuestSets(qint64 receipt, int index, int sets, std::optional<int> nominatedBy = {})
+    {
+        TTestDataBuilder data(Db());
+        data.Row(u"UriageLateInEarlyOut"_s, {{u"ReceiptNo"_s, receipt}, {u"IndexNo"_s, index}});
+        for (int set = 1; set <= sets; ++set)
+            data.Row(u"UriageSetChargeRank"_s, {{u"ReceiptNo"_s, receipt}, {u"IndexNo"_s, index}, {u"SetNo"_s, set},
+                                               {u"ModeNo"_s, 1}, {u"ZoneNo"_s, 1}, {u"ChargeRank"_s, 1},
+                                               {u"StartTime"_s, At(0, 20)}, {u"Charge"_s, 5000}});
+        if (nominatedBy)
+            data.Row(u"UriageNominateItem"_s, {{u"ReceiptNo"_s, receipt}, {u"IndexNo"_s, index}, {u"SetNo"_s, 1},
+                                              {u"ItemIndex"_s, 1}, {u"MenuCode"_s, 2}, {u"CompanionCode"_s, *nominatedBy}});
+    }
+
+    // The night of the case table.
+    void WriteNight()
+    {
+        TTestDataBuilder data(Db());
+        data.Cast({.Code = 1, .Name = u"花子"_s});
+        data.Staff({.Code = 1, .Name = u"山田"_s}).Staff({.Code = 2, .Name = u"佐藤"_s});
+        data.MenuItem({.Code = 2, .Name = u"本指名"_s, .Price = Currency(5000), .UriageCode = 53});
+        data.Execute(u"UPDATE \"MenuItem\" SET \"TableChargeWhenSelectFlag\" = 1 WHERE \"Code\" = 2"_s);
+        data.Row(u"SeisanClass"_s, {{u"Code"_s, 101}, {u"Name"_s, u"VISA"_s}, {u"Tsurisen"_s, 0}}, {u"Code"_s});
+        data.Row(u"SeisanClass"_s, {{u"Code"_s, 501}, {u"Name"_s, u"商品券"_s}, {u"Tsurisen"_s, 0}}, {u"Code"_s});
+        data.Row(u"SuitouOutKind"_s, {{u"Code"_s, 1}, {u"Name"_s, u"消耗品"_s}}, {u"Code"_s});
+        data.Row(u"SuitouOutKind"_s, {{u"Code"_s, 2}, {u"Name"_s, u"日払い"_s}}, {u"Code"_s});
+        data.Row(u"SuitouOutKind"_s, {{u"Code"_s, 7}, {u"Name"_s, u"交通費"_s}}, {u"Code"_s});
+        data.Execute(u"DELETE FROM \"SuitouOutKind\" WHERE \"Code\" = 8"_s);
+        data.Row(u"TicketPreset"_s, {{u"Code"_s, 0}, {u"Name"_s, u"早割"_s}}, {u"Code"_s});
+        data.Row(u"Eigyoubi"_s, {{u"DataDate"_s, Day.addDays(-1)}}).Row(u"Eigyoubi"_s, {{u"DataDate"_s, Day}});
+
+        // The month's first day: one floor party.
+        Sale({1, 1, At(-1, 19), At(-1, 21), 2, {{1, 20000}, {10, 8000}, {9998, 2800}}, {{0, 30800}}});
+        // The day: a nominated floor party (member discount, bottle) paid in cash and by card, a
+        // floor party with a ticket, a lounge sale, a front sale paid with a voucher.
+        Sale({2, 2, At(0, 18, 30), At(0, 20, 10), 3,
+              {{1, 30000}, {53, 5000}, {10, 12000}, {15, 10000}, {80, -2000}, {9998, 5500}}, {{0, 40000}, {101, 20500}}});
+        Sale({3, 3, At(0, 22), At(0, 23, 30), 1, {{1, 10000}, {100, -1000}, {9998, 900}}, {{0, 9900}}});
+        Sale({4, 130, At(0, 21, 30), At(0, 23), 2, {{20, 10100}}, {{0, 10100}}});
+        Sale({5, 128, At(0, 20, 50), At(0, 21), 1, {{30, 3000}}, {{501, 3000}}});
+        data.UriageOrder(2, {.MenuCode = 2, .Quantity = 1, .Price = Currency(5000), .Tanto = 1, .DateTime = At(0, 18, 40)});
+        GuestSets(1, 1, 1);
+        GuestSets(2, 1, 2, 1);
+        GuestSets(2, 2, 1);
+        GuestSets(3, 1, 1);
+
+        // Cash book: carry-over 30,000, out 3,000 + the cast's advance 2,000, in 10,000; a kind
+        // used only on the month's first day; the next day's change fund 30,000.
+        CashBook(At(0, 6), 2, 0, 30000);
+        CashBook(At(0, 19), 1, 1, -3000, u"電球"_s);
+        CashBook(At(0, 19, 30), 0, 1, 10000, u"両替"_s);
+        CashBook(At(0, 20), 1, 2, -2000, u"日払い"_s, 1);
+        CashBook(At(-1, 20), 1, 7, -1000, u"タクシー"_s);
+        data.Row(u"Junbikin"_s, {{u"DataDate"_s, Day}, {u"Kingaku"_s, 30000}});
+
+        Audit(At(0, 19), 1001, u"来店取消"_s);
+        Audit(At(0, 23, 40), 2009, u"伝票番号:1234 金額:5000"_s);
+        Audit(At(-1, 23), 2009, u"伝票番号:99 金額:100"_s);
+
+        // Staff 20:00 to 02:30, and one clocked in only; the cast on duty.
+        data.Row(u"StaffKintai"_s, {{u"DataDate"_s, Day}, {u"StaffCode"_s, 1}, {u"StartTime"_s, At(0, 20)},
+                                    {u"EndTime"_s, At(1, 2, 30)}});
+        data.Row(u"StaffKintai"_s, {{u"DataDate"_s, Day}, {u"StaffCode"_s, 2}, {u"StartTime"_s, At(0, 21)}});
+        data.Row(u"Kintai"_s, {{u"DataDate"_s, Day}, {u"CompanionCode"_s, 1}, {u"StartTime"_s, At(0, 19)}});
+
+        // Members: one registered on the day, two before.
+        for (int n : {1, 2, 3}) data.Member({.Number = n, .Name = u"会員%1"_s.arg(n)});
+        data.Execute(u"UPDATE \"Member\" SET \"Touroku\" = :P1 WHERE \"MemberNo\" = 3"_s, {Day});
+        data.Execute(u"UPDATE \"Member\" SET \"Touroku\" = :P1 WHERE \"MemberNo\" < 3"_s, {Day.addDays(-40)});
+
+        // Receivables collected: cash 5,000 and by card 8,000; a new receivable is no collection.
+        data.Row(u"BillLog"_s, {{u"StoreNo"_s, 0}, {u"MemberNo"_s, 1}, {u"DateTime"_s, At(0, 21)}, {u"Bill"_s, -5000},
+                                {u"Tanto"_s, 0}, {u"ClassCode"_s, 0}});
+        data.Row(u"BillLog"_s, {{u"StoreNo"_s, 0}, {u"MemberNo"_s, 2}, {u"DateTime"_s, At(0, 22)}, {u"Bill"_s, -8000},
+                                {u"Tanto"_s, 0}, {u"ClassCode"_s, 101}});
+        data.Row(u"BillLog"_s, {{u"StoreNo"_s, 0}, {u"MemberNo"_s, 3}, {u"DateTime"_s, At(0, 23)}, {u"Bill"_s, 3000},
+                                {u"Tanto"_s, 0}, {u"ClassCode"_s, 0}});
+    }
+
+    TSoukatuNippou2 Report(const QDate& day = Day, TBumonSet bumon = {})
+    {
+        TCastPayTotal pay = [this](TDatabase&, const QDate& from, const QDate& to, bool withDeduction) {
+            FPayAsked.push_back({from, to, withDeduction});
+            return Currency(12000);
+        };
+        return TSoukatuNippouDataModule(Db(), pay, bumon).MakeNewReport(day);
+    }
+
+    struct TPayAsked {
+        QDate From, To;
+        bool WithDeduction;
+    };
+    std::vector<TPayAsked> FPayAsked;
+
+private:
+    TSystemPreset FSaved;
+    qint64 FSerial = 0;
+};
+
+const TSoukatuNippou2Row* Find(const TSoukatuNippou2& rows, int group, const QString& name)
+{
+    for (const TSoukatuNippou2Row& r : rows)
+        if (r.GroupID == group && r.ItemName == name) return &r;
+    return nullptr;
+}
+
+struct TFigure {
+    const char* Case;
+    int Group;
+    QString Name;
+    std::optional<qint64> Quantity;
+    std::optional<Currency> Amount, TotalAmount, Average;
+};
+
+} // namespace
+
+TEST_F(SoukatuNippouTest, TheNightsFiguresAreThoseWorkedOutByHand)
+{
+    WriteNight();
+    const TSoukatuNippou2 rows = Report();
+    const std::vector<TFigure> figures{
+        {"sales: every payment of the day (83,500), month +30,800, ÷ 2 business days", 1, u"売上"_s, {}, Yen("83500"), Yen("114300"), Yen("57150")},
+        {"cash: 40,000 + 9,900 + the lounge's 10,100", 1, u"現金"_s, {}, Yen("60000"), Yen("90800"), Yen("45400")},
+        {"cards", 1, u"カード"_s, {}, Yen("20500"), Yen("20500"), Yen("10250")},
+        {"vouchers", 1, u"金券"_s, {}, Yen("3000"), Yen("3000"), Yen("1500")},
+        {"guests: floor tables only (3 + 1), month +2", 1, u"客数"_s, {}, Yen("4"), Yen("6"), Yen("3")},
+        {"parties: an average of 1.5", 1, u"組数"_s, {}, Yen("2"), Yen("3"), Yen("1.5")},
+        {"sales per guest, all sales over the floor's guests", 1, u"客単価"_s, {}, Yen("20875"), Yen("19050"), Blank},
+        {"sales per party", 1, u"組単価"_s, {}, Yen("41750"), Yen("38100"), Blank},
+        {"table charges of the floor and the front", 2, u"テーブル売上"_s, {}, Yen("40000"), Yen("60000"), Yen("30000")},
+        {"the lounge's food is not in the breakdown", 2, u"フード売上"_s, {}, Yen("0"), Yen("0"), Yen("0")},
+        {"the front's goods are", 2, u"物販売上"_s, {}, Yen("3000"), Yen("3000"), Yen("1500")},
+        {"bottles", 2, u"ボトル売上"_s, {}, Yen("10000"), Yen("10000"), Yen("5000")},
+        {"discounts: member −2,000 and ticket −1,000", 2, u"割引"_s, {}, Yen("-3000"), Yen("-3000"), Yen("-1500")},
+        {"tax", 2, u"消費税"_s, {}, Yen("6400"), Yen("9200"), Yen("4600")},
+        {"a cash-out kind", 3, u"消耗品"_s, {}, Yen("-3000"), Yen("-3000"), Yen("-1500")},
+        {"a kind used only earlier in the month still has its row", 3, u"交通費"_s, {}, Yen("0"), Yen("-1000"), Yen("-500")},
+        {"cash out", 3, u"出金合計"_s, {}, Yen("-5000"), Blank, Blank},
+        {"the cast's advance", 3, u"キャスト日払い合計"_s, {}, Yen("-2000"), Blank, Blank},
+        {"carry-over", 4, u"前日繰越"_s, {}, Yen("30000"), Blank, Blank},
+        {"cash in by kind", 4, u"釣銭入金"_s, {}, Yen("10000"), Yen("10000"), Yen("5000")},
+        {"cash in with the carry-over", 4, u"入金合計"_s, {}, Yen("40000"), Blank, Blank},
+        {"the next day's change fund", 4, u"翌日繰越金"_s, {}, Yen("30000"), Blank, Blank},
+        {"60,000 − 5,000 + 40,000 = 95,000, less the fund", 4, u"差引現金"_s, {}, Yen("65000"), Blank, Blank},
+        {"a card class", 5, u"VISA"_s, 1, Yen("20500"), Yen("20500"), Yen("10250")},
+        {"card total", 5, u"クレジット合計"_s, 1, Yen("20500"), Blank, Blank},
+        {"a voucher class", 6, u"商品券"_s, 1, Yen("3000"), Yen("3000"), Yen("1500")},
+        {"voucher count", 6, u"合計件数"_s, {}, Yen("1"), Yen("1"), Yen("0.5")},
+        {"visits cancelled", 7, u"来店取消回数"_s, {}, Yen("1"), Blank, Blank},
+        {"slips deleted on the day", 7, u"伝票削除回数"_s, {}, Yen("1"), Blank, Blank},
+        {"the deleted slip of the memo", 8, u"1234"_s, {}, Yen("5000"), Blank, Blank},
+        {"staff on duty", 9, u"スタッフ出勤数"_s, {}, Yen("2"), Blank, Blank},
+        {"sales per staff", 9, u"スタッフ売上単価"_s, {}, Yen("41750"), Blank, Blank},
+        {"casts on duty", 9, u"キャスト出勤数"_s, {}, Yen("1"), Blank, Blank},
+        {"guests per seat: 4 ÷ 8", 9, u"回転数"_s, {}, Yen("0.5"), Blank, Blank},
+        {"average stay of the floor: 100 and 90 minutes", 9, u"平均利用時間"_s, {}, Yen("95"), Blank, Blank},
+        {"members: new on the day, all", 10, u"会員登録数"_s, {}, Yen("1"), Yen("3"), Blank},
+        {"member discount", 11, u"会員区分割引"_s, {}, Blank, Blank, Yen("-2000")},
+        {"a discount row with nothing", 11, u"ポイント割引"_s, {}, Blank, Blank, Yen("0")},
+        {"the ticket used, by its name", 11, u"早割"_s, {}, Blank, Blank, Yen("-1000")},
+        {"a cash-out item by its memo", 12, u"電球"_s, {}, Blank, Blank, Yen("-3000")},
+        {"an advance by the cast's name", 12, u"日払い(花子)"_s, {}, Blank, Blank, Yen("-2000")},
+        {"a cash-in item", 13, u"両替"_s, {}, Blank, Blank, Yen("10000")},
+        {"20:00 to 02:30 in the shift 19:00-03:00: 6:30", 14, u"山田"_s, {}, Yen("390"), Yen("1200"), Yen("150")},
+        {"clocked in only: 0:00 and no clock-out", 14, u"佐藤"_s, {}, Yen("0"), Yen("1260"), Blank},
+        {"18:30-20:10: arrived before 19:00 and present", 15, u"～18:59"_s, {}, Yen("1"), Yen("1"), Blank},
+        {"present in the hour of 19", 15, u"19:00～19:59"_s, {}, Yen("0"), Yen("1"), Blank},
+        {"the front sale's arrival, two present", 15, u"20:00～20:59"_s, {}, Yen("1"), Yen("2"), Blank},
+        {"nobody after midnight", 15, u"00:00～00:59"_s, {}, Yen("0"), Yen("0"), Blank},
+        {"sets: 4 today, 5 in the month", 16, u"総セット数"_s, {}, Yen("4"), Yen("5"), Blank},
+        {"extension rate 25 % and 20 %", 16, u"延長率"_s, {}, Yen("25"), Yen("20"), Blank},
+        {"cast sales: the nominated receipt's charges", 17, u"キャスト売上"_s, {}, Yen("60500"), Blank, Blank},
+        {"free sales", 17, u"フリー売上"_s, {}, Yen("23000"), Blank, Blank},
+        {"the cast pay of the service", 17, u"キャスト給"_s, {}, Yen("12000"), Blank, Blank},
+        {"sales less the pay", 17, u"差額"_s, {}, Yen("71500"), Blank, Blank},
+        {"pay ÷ sales × 100, four decimals", 17, u"比率"_s, {}, Yen("14.3713"), Blank, Blank},
+        {"free parties: 3 guests' parties less 1 nominated", 17, u"総フリー客数"_s, {}, Yen("2"), Blank, Blank},
+        {"receivable collected in cash", 18, u"現金"_s, 1, Yen("5000"), Blank, Blank},
+        {"receivable collected by card", 18, u"VISA"_s, 1, Yen("8000"), Blank, Blank},
+        {"credit total: card sales and card collections", 19, u"合計"_s, 2, Yen("28500"), Blank, Blank},
+    };
+    for (const TFigure& f : figures) {
+        SCOPED_TRACE(f.Case);
+        const TSoukatuNippou2Row* r = Find(rows, f.Group, f.Name);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->Quantity, f.Quantity);
+        EXPECT_EQ(r->Amount, f.Amount);
+        EXPECT_EQ(r->TotalAmount, f.TotalAmount);
+        EXPECT_EQ(r->Average, f.Average);
+    }
+    ASSERT_EQ(FPayAsked.size(), 1u);
+    EXPECT_EQ(FPayAsked[0].From, Day);
+    EXPECT_EQ(FPayAsked[0].To, Day);
+    EXPECT_TRUE(FPayAsked[0].WithDeduction);
+
+    // The groups run 1 to 19 in order; only the month's first day's slip is not listed.
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.GroupID < b.GroupID; }));
+    EXPECT_EQ(Find(rows, 8, u"99"_s), nullptr);
+    ExpectRelationsKept(Db(), [&] { Report(); });
+}
+
+TEST_F(SoukatuNippouTest, EdgesOfTheDay)
+{
+    TTestDataBuilder data(Db());
+    // Only a lounge sale: no floor parties.
+    Sale({1, 130, At(0, 20), At(0, 21), 2, {{20, 5000}}, {{0, 5000}}});
+    // A floor sale in the day's last millisecond, and one at the next day's first instant.
+    Sale({2, 1, At(1, 5), At(1, 5, 59, 59, 999), 1, {{1, 7000}}, {{0, 7000}}});
+    Sale({3, 1, At(1, 6), At(1, 6), 1, {{1, 9000}}, {{101, 9000}}});
+    // A card payment earlier in the month only.
+    Sale({4, 1, At(-1, 20), At(-1, 21), 1, {{1, 4000}}, {{102, 4000}}});
+    SystemPreset.FillRateBase = 0;
+
+    const TSoukatuNippou2 rows = TSoukatuNippouDataModule(Db(), {}).MakeNewReport(Day);
+    const std::vector<TFigure> figures{
+        {"the last millisecond is in the sales", 1, u"売上"_s, {}, Yen("12000"), Yen("16000"), Yen("0")},
+        {"and in the guests", 1, u"客数"_s, {}, Yen("1"), Yen("2"), Yen("0")},
+        {"and in the breakdown", 2, u"テーブル売上"_s, {}, Yen("7000"), Yen("11000"), Yen("0")},
+        {"no seat base: 0 turns", 9, u"回転数"_s, {}, Yen("0"), Blank, Blank},
+        {"no pay service: no pay", 17, u"比率"_s, {}, Yen("0"), Blank, Blank},
+        {"the four discount rows are always there", 11, u"テーブル料割引"_s, {}, Blank, Blank, Yen("0")},
+    };
+    for (const TFigure& f : figures) {
+        SCOPED_TRACE(f.Case);
+        const TSoukatuNippou2Row* r = Find(rows, f.Group, f.Name);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->Quantity, f.Quantity);
+        EXPECT_EQ(r->Amount, f.Amount);
+        EXPECT_EQ(r->TotalAmount, f.TotalAmount);
+        EXPECT_EQ(r->Average, f.Average);
+    }
+    // No card sale today: no card total, though the month had one; the voucher count is there.
+    EXPECT_EQ(Find(rows, 5, u"クレジット合計"_s), nullptr);
+    EXPECT_NE(Find(rows, 6, u"合計件数"_s), nullptr);
+    EXPECT_EQ(Find(rows, 19, u"合計"_s), nullptr);
+
+    // A day of lounge sales only has no parties: 0 per guest and per party.
+    const TSoukatuNippou2 quiet = TSoukatuNippouDataModule(Db(), {}).MakeNewReport(Day.addDays(-5));
+    Sale({5, 130, At(-5, 20), At(-5, 21), 2, {{20, 5000}}, {{0, 5000}}});
+    const TSoukatuNippou2 loungeOnly = TSoukatuNippouDataModule(Db(), {}).MakeNewReport(Day.addDays(-5));
+    EXPECT_EQ(Find(loungeOnly, 1, u"売上"_s)->Amount, Yen("5000"));
+    EXPECT_EQ(Find(loungeOnly, 1, u"客単価"_s)->Amount, Yen("0"));
+    EXPECT_EQ(Find(loungeOnly, 1, u"組単価"_s)->Amount, Yen("0"));
+    EXPECT_EQ(Find(loungeOnly, 2, u"フード売上"_s)->Amount, Yen("0"));
+
+    // The next day starts with the sale at its first instant.
+    const TSoukatuNippou2 next = Report(Day.addDays(1));
+    EXPECT_EQ(Find(next, 1, u"売上"_s)->Amount, Yen("9000"));
+    // A front-sale terminal computes nothing.
+    EXPECT_TRUE(Report(Day, TBumonSet::ForTerminal(true)).empty());
+    // A day without sales still has every fixed row.
+    EXPECT_EQ(Find(quiet, 1, u"客単価"_s)->Amount, Yen("0"));
+    EXPECT_NE(Find(quiet, 11, u"ポイント割引"_s), nullptr);
+}
+
+TEST(SoukatuQuotient, FourDecimalsHalvesToEven)
+{
+    struct TCase {
+        const char* Case;
+        Currency Dividend, Divisor, Quotient;
+    };
+    const std::vector<TCase> cases{
+        {"a third", Currency(1), Currency(3), Currency::FromScaled(3333)},
+        {"two thirds round up", Currency(2), Currency(3), Currency::FromScaled(6667)},
+        {"half a unit to the even 0", Currency::FromScaled(1), Currency(2), Currency::FromScaled(0)},
+        {"half a unit to the even 2", Currency::FromScaled(3), Currency(2), Currency::FromScaled(2)},
+        {"negative halves to even too", Currency::FromScaled(-3), Currency(2), Currency::FromScaled(-2)},
+        {"no business days: 0", Currency(114300), Currency(0), Currency(0)},
+        {"a rate", Currency(1200000), Currency(83500), Currency::FromScaled(143713)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Case);
+        EXPECT_EQ(Quotient(c.Dividend, c.Divisor), c.Quotient);
+    }
+}
+
+TEST_F(SoukatuNippouTest, TwoTerminalsRunningAtOnceGetTheirOwnDays)
+{
+    Sale({1, 1, At(0, 20), At(0, 21), 2, {{1, 10000}}, {{0, 10000}}});
+    Sale({2, 1, At(-1, 20), At(-1, 21), 3, {{1, 20000}}, {{0, 20000}}});
+    TDatabase second;
+    second.Attach(DatabasePath());
+    std::promise<void> go;
+    std::shared_future<void> start = go.get_future().share();
+    const auto run = [start](TDatabase& db, const QDate& day) {
+        start.wait();
+        TSoukatuNippou2 rows;
+        for (int i = 0; i < 5; ++i) rows = TSoukatuNippouDataModule(db, {}).MakeNewReport(day);
+        return rows;
+    };
+    auto first = std::async(std::launch::async, run, std::ref(Db()), Day);
+    auto other = std::async(std::launch::async, run, std::ref(second), Day.addDays(-1));
+    go.set_value();
+    const TSoukatuNippou2 mine = first.get(), theirs = other.get();
+    EXPECT_EQ(Find(mine, 1, u"売上"_s)->Amount, Yen("10000"));
+    EXPECT_EQ(Find(mine, 1, u"客数"_s)->Amount, Yen("2"));
+    EXPECT_EQ(Find(theirs, 1, u"売上"_s)->Amount, Yen("20000"));
+    EXPECT_EQ(Find(theirs, 1, u"客数"_s)->Amount, Yen("3"));
+    EXPECT_EQ(mine, TSoukatuNippouDataModule(Db(), {}).MakeNewReport(Day));
+}
+
+TEST_F(SoukatuNippouTest, ReceiptMailAndCsvTexts)
+{
+    WriteNight();
+    const TSoukatuNippou2 rows = Report();
+    TPinnedClock clock(At(1, 5, 10));
+    ExpectSoukatuGolden(SoukatuReceiptText(rows, TReceiptText(48), u"クラブ オルヴァン"_s, Day).replace(u"\n"_s, u"\r\n"_s),
+                        u"soukatu48.txt"_s);
+    ExpectSoukatuGolden(SoukatuReceiptText(rows, TReceiptText(42), u"クラブ オルヴァン"_s, Day).replace(u"\n"_s, u"\r\n"_s),
+                        u"soukatu42.txt"_s);
+    const QString mail = SoukatuMailText(rows, 48);
+    ExpectSoukatuGolden(mail, u"soukatu-mail.txt"_s);
+    EXPECT_FALSE(mail.contains(u"売上総括日報"_s));
+    EXPECT_FALSE(mail.contains(u"オルヴァン"_s));
+    EXPECT_FALSE(QString(mail).remove(u"\r\n"_s).contains(u'\n'));
+
+    TCsvWriter csv;
+    WriteSoukatuCsv(csv, rows);
+    ExpectSoukatuGolden(FromShiftJis(csv.Bytes()), u"soukatu.csv"_s);
+    EXPECT_EQ(SoukatuCsvFileName(QDate(2025, 8, 1)), u"売上総括日報(2025-08-01).csv"_s);
+}
