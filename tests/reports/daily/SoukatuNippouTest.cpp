@@ -301,6 +301,20 @@ TEST_F(SoukatuNippouTest, EdgesOfTheDay)
     // A card payment earlier in the month only.
     Sale({4, 1, At(-1, 20), At(-1, 21), 1, {{1, 4000}}, {{102, 4000}}});
     SystemPreset.FillRateBase = 0;
+    // A rest longer than the time worked, and a clock-in after the shift's end: no time, where
+    // the arithmetic of minutes of the day would give a negative time or 23:30.
+    data.Staff({.Code = 1, .Name = u"休憩長"_s}).Staff({.Code = 2, .Name = u"時間外"_s});
+    data.Row(u"StaffKintai"_s, {{u"DataDate"_s, Day}, {u"StaffCode"_s, 1}, {u"StartTime"_s, At(0, 20)},
+                                {u"EndTime"_s, At(0, 21)}, {u"OutTime"_s, At(0, 19)}, {u"InTime"_s, At(0, 22)}});
+    data.Row(u"StaffKintai"_s, {{u"DataDate"_s, Day}, {u"StaffCode"_s, 2}, {u"StartTime"_s, At(1, 3, 30)},
+                                {u"EndTime"_s, At(1, 4)}});
+    // An advance to a cast of a 20-character name keeps its whole label of 25 characters; a
+    // memo without numbers gives slip 0 of 0 yen.
+    const QString longName = QString(20, QChar(u'長'));
+    data.Cast({.Code = 5, .Name = longName});
+    CashBook(At(0, 20), 1, 2, -700, u"日払い"_s, 5);
+    const QString longMemo = u"日払い("_s + longName + u")"_s;
+    Audit(At(0, 21), 2009, u"伝票番号:abc 金額:"_s);
 
     const TSoukatuNippou2 rows = TSoukatuNippouDataModule(Db(), {}).MakeNewReport(Day);
     const std::vector<TFigure> figures{
@@ -310,6 +324,10 @@ TEST_F(SoukatuNippouTest, EdgesOfTheDay)
         {"no seat base: 0 turns", 9, u"回転数"_s, {}, Yen("0"), Blank, Blank},
         {"no pay service: no pay", 17, u"比率"_s, {}, Yen("0"), Blank, Blank},
         {"the four discount rows are always there", 11, u"テーブル料割引"_s, {}, Blank, Blank, Yen("0")},
+        {"a rest longer than the work: 0:00", 14, u"休憩長"_s, {}, Yen("0"), Yen("1200"), Yen("1260")},
+        {"clocked in after the shift: 0:00", 14, u"時間外"_s, {}, Yen("0"), Yen("210"), Yen("240")},
+        {"a label longer than the old column", 12, longMemo, {}, Blank, Blank, Yen("-700")},
+        {"a memo without numbers", 8, u"0"_s, {}, Yen("0"), Blank, Blank},
     };
     for (const TFigure& f : figures) {
         SCOPED_TRACE(f.Case);
