@@ -1,7 +1,7 @@
 // The summary sales report of each business day of a month of receipts (60 visits a night,
 // 100 casts), against the bare work: plain SQL reading the same rows for each day (the
-// month-to-date payments, charge lines and cash book, the day's visits, attendance, audit
-// records and receivables) in the same run. Reported: the report's time and its ratio to the
+// month-to-date payments, charge lines, charge sets and cash book, the day's visits, order
+// lines, guests and nominations, attendance, audit records and receivables) in the same run. Reported: the report's time and its ratio to the
 // plain reads ("ratio").
 #include "BenchDatabase.h"
 #include "BenchHarness.h"
@@ -56,6 +56,18 @@ void BM_SoukatuNippouOfEveryDay(benchmark::State& state)
             bare += PlainRead(tr, month, day,
                               u"SELECT \"Rptr\", \"Person\", \"CheckInTime\", \"CheckOutTime\" FROM \"Uriage\" "
                               u"WHERE \"CheckOutTime\" >= :S AND \"CheckOutTime\" < :E"_s);
+            bare += PlainRead(tr, month, day,
+                              u"SELECT R.\"SetNo\", R.\"Charge\" FROM \"Uriage\" U JOIN \"UriageSetChargeRank\" R "
+                              u"ON R.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E"_s);
+            bare += PlainRead(tr, today, day,
+                              u"SELECT O.\"ReceiptNo\", O.\"Quantity\", M.\"TableChargeWhenSelectFlag\" FROM \"UriageOrder\" O "
+                              u"JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E"_s);
+            bare += PlainRead(tr, today, day,
+                              u"SELECT N.\"ReceiptNo\", N.\"IndexNo\" FROM \"Uriage\" U JOIN \"UriageNominateItem\" N "
+                              u"ON N.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E"_s);
+            bare += PlainRead(tr, today, day,
+                              u"SELECT G.\"ReceiptNo\", G.\"IndexNo\" FROM \"Uriage\" U JOIN \"UriageLateInEarlyOut\" G "
+                              u"ON G.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E"_s);
             bare += PlainRead(tr, today, day,
                               u"SELECT \"StaffCode\", \"StartTime\", \"EndTime\" FROM \"StaffKintai\" WHERE \"DataDate\" = :D"_s);
             bare += PlainRead(tr, today, day,

@@ -66,8 +66,7 @@ const QString SuitouDetailQuery =
 
 // The single figures of the day: business days of the month (K), the next day's change
 // fund, members, staff and casts on duty (StaffQuery, CompanionQuery), the audit counts,
-// charge sets of the month and the day (SetCountQuery), the cast sales (JoshiUriageQuery) and
-// the nominated and all parties.
+// charge sets of the month and the day (SetCountQuery) and the nominated and all parties.
 const QString Nippou2Query =
     u"SELECT "
     u"(SELECT COUNT(*) FROM \"Eigyoubi\" WHERE \"DataDate\" >= :FIRST_DAY AND \"DataDate\" <= :DAY), "
@@ -90,12 +89,6 @@ const QString Nippou2Query =
     u" WHERE U.\"CheckOutTime\" >= :DS AND U.\"CheckOutTime\" < :E), "
     u"(SELECT COUNT(*) FROM \"Uriage\" U JOIN \"UriageSetChargeRank\" R ON U.\"ReceiptNo\" = R.\"ReceiptNo\" "
     u" WHERE U.\"CheckOutTime\" >= :DS AND U.\"CheckOutTime\" < :E AND R.\"SetNo\" >= 2), "
-    u"(SELECT SUM(UC.\"Price\") FROM \"Uriage\" U JOIN \"UriageCharge\" UC ON UC.\"ReceiptNo\" = U.\"ReceiptNo\" "
-    u" WHERE U.\"ReceiptNo\" > 0 AND U.\"CheckOutTime\" >= :DS AND U.\"CheckOutTime\" < :E "
-    u" AND EXISTS (SELECT O.\"Tanto\" FROM \"UriageOrder\" O JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
-    u"  WHERE O.\"ReceiptNo\" = U.\"ReceiptNo\" AND O.\"Tanto\" > 0 AND M.\"TableChargeWhenSelectFlag\" <> 0 "
-    u"  AND O.\"DateTime\" >= :DS AND O.\"DateTime\" < :E "
-    u"  GROUP BY O.\"Tanto\", O.\"MenuCode\" HAVING SUM(O.\"Quantity\") > 0)), "
     u"(SELECT COUNT(*) FROM (SELECT DISTINCT N.\"ReceiptNo\", N.\"IndexNo\" FROM \"Uriage\" U "
     u" JOIN \"UriageNominateItem\" N ON U.\"ReceiptNo\" = N.\"ReceiptNo\" "
     u" WHERE U.\"ReceiptNo\" > 0 AND U.\"CheckOutTime\" >= :DS AND U.\"CheckOutTime\" < :E)), "
@@ -103,6 +96,18 @@ const QString Nippou2Query =
     u" JOIN \"UriageLateInEarlyOut\" N ON U.\"ReceiptNo\" = N.\"ReceiptNo\" "
     u" WHERE U.\"ReceiptNo\" > 0 AND U.\"CheckOutTime\" >= :DS AND U.\"CheckOutTime\" < :E)) "
     u"FROM RDB$DATABASE"_s;
+
+// The cast sales: the charges of the day's receipts that hold a table-charge item chosen for a
+// cast (a positive quantity per cast and item), read per receipt with the mark.
+const QString JoshiUriageQuery =
+    u"SELECT U.\"ReceiptNo\", SUM(UC.\"Price\"), "
+    u"(SELECT COUNT(*) FROM (SELECT O.\"Tanto\" FROM \"UriageOrder\" O JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
+    u"  WHERE O.\"ReceiptNo\" = U.\"ReceiptNo\" AND O.\"Tanto\" > 0 AND M.\"TableChargeWhenSelectFlag\" <> 0 "
+    u"  AND O.\"DateTime\" >= :DS AND O.\"DateTime\" < :E "
+    u"  GROUP BY O.\"Tanto\", O.\"MenuCode\" HAVING SUM(O.\"Quantity\") > 0)) "
+    u"FROM \"Uriage\" U JOIN \"UriageCharge\" UC ON UC.\"ReceiptNo\" = U.\"ReceiptNo\" "
+    u"WHERE U.\"ReceiptNo\" > 0 AND U.\"CheckOutTime\" >= :DS AND U.\"CheckOutTime\" < :E "
+    u"GROUP BY U.\"ReceiptNo\""_s;
 
 // The day's deleted slips (audit 2009) in time order.
 const QString DeleteMemoQuery =
@@ -254,10 +259,14 @@ private:
         FMonthExtendSets = IntegerOf(q.Field(11));
         FDaySets = IntegerOf(q.Field(12));
         FDayExtendSets = IntegerOf(q.Field(13));
-        FCastSales = CurrencyOf(q.Field(14));
-        FNominatedParties = IntegerOf(q.Field(15));
-        FAllParties = IntegerOf(q.Field(16));
+        FNominatedParties = IntegerOf(q.Field(14));
+        FAllParties = IntegerOf(q.Field(15));
         q.Close();
+        TQuery j(FTr, JoshiUriageQuery);
+        Open(j, false);
+        while (j.Next())
+            if (IntegerOf(j.Field(2)) > 0) FCastSales += CurrencyOf(j.Field(1));
+        j.Close();
     }
 
     // ---- Section 1: sales and guests
