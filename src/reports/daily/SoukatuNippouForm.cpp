@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int DesignWidth = 520, DesignHeight = 170;
+constexpr int DesignWidth = 520, DesignHeight = 120;
 
 QPushButton* Button(const QString& caption, const char* name, const QRect& at, QWidget* parent)
 {
@@ -35,10 +35,10 @@ TSoukatuNippouForm::TSoukatuNippouForm(TDatabase& db, TSoukatuOutputs outputs, Q
 {
     setWindowTitle(u"売上総括日報"_s);
     resize(DesignWidth, DesignHeight);
-    PrintButton = Button(u"印刷"_s, "PrintButton", {8, 100, 110, 44}, this);
-    ReceiptButton = Button(u"レシート"_s, "ReceiptButton", {126, 100, 110, 44}, this);
-    CSVButton = Button(u"CSV"_s, "CSVButton", {244, 100, 110, 44}, this);
-    CloseButton()->setGeometry(DesignWidth - 118, 100, 110, 44);
+    PrintButton = Button(u"印刷"_s, "PrintButton", {8, 64, 110, 44}, this);
+    ReceiptButton = Button(u"レシート"_s, "ReceiptButton", {126, 64, 110, 44}, this);
+    CSVButton = Button(u"CSV"_s, "CSVButton", {244, 64, 110, 44}, this);
+    CloseButton()->setGeometry(DesignWidth - 118, 64, 110, 44);
     ReceiptButton->hide();
     CSVButton->hide();
     setTabOrder(Day(), PrintButton);

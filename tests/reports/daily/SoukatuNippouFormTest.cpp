@@ -97,6 +97,10 @@ TEST_F(SoukatuNippouFormTest, TheNewLayoutPrintsTheReceiptAndWritesTheCsv)
     };
     bool shownWithButtons = false;
     DriveModal([&] { return form.NewReport(); }, {[&](QWidget* w) {
+                   const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
+                   if (!dir.isEmpty()) {
+                       EXPECT_TRUE(w->grab().save(dir + u"/SoukatuNippouForm.png"_s));
+                   }
                    shownWithButtons = w->windowTitle() == u"売上総括日報(新)"_s && Button(w, u"ReceiptButton"_s)->isVisible()
                                       && Button(w, u"CSVButton"_s)->isVisible();
                    QTest::mouseClick(Button(w, u"ReceiptButton"_s), Qt::LeftButton);

@@ -10,6 +10,9 @@
 #include "platform/Clock.h"
 #include "platform/CsvWriter.h"
 #include "platform/db/TransactionScope.h"
+#include "reportengine/BRPrinter.h"
+#include "reportengine/PageText.h"
+#include "reports/daily/SoukatuNippou2BRForm.h"
 #include "support/DatabaseRelations.h"
 #include "support/GoldenText.h"
 #include "support/SchemaFixture.h"
@@ -427,4 +430,35 @@ TEST_F(SoukatuNippouTest, ReceiptMailAndCsvTexts)
     WriteSoukatuCsv(csv, rows);
     ExpectSoukatuGolden(FromShiftJis(csv.Bytes()), u"soukatu.csv"_s);
     EXPECT_EQ(SoukatuCsvFileName(QDate(2025, 8, 1)), u"売上総括日報(2025-08-01).csv"_s);
+}
+
+TEST_F(SoukatuNippouTest, TheA4LayoutOfTheNightAndItsMonthlyCaptions)
+{
+    WriteNight();
+    const TSoukatuNippou2 rows = Report();
+    TPinnedClock clock(At(1, 5, 10));
+    const auto pageTexts = [](TSoukatuNippou2BRForm& layout) {
+        layout.BandReport1.Prepare();
+        QStringList texts;
+        for (int page = 1; page <= layout.BandReport1.BRPrinter()->PageCount(); ++page)
+            texts << PageTexts(*layout.BandReport1.BRPrinter()->GetPage(page));
+        return texts;
+    };
+    TSoukatuNippou2BRForm daily(rows, SoukatuDataDateText(Day), u"クラブ オルヴァン"_s);
+    const QStringList texts = pageTexts(daily);
+    // The captions of the groups, the times of the staff, the stay, the turns and the rates.
+    for (const QString& t : {u"2025年 8月 2日 （土）"_s, u"印刷日時 2025/08/03 05:10"_s, u"削除伝票番号"_s, u"削除金額"_s,
+                             u"男子勤務時間"_s, u"勤務H"_s, u"6:30"_s, u"20:00"_s, u"--:--"_s, u"1時間 35分"_s, u" 0.50"_s,
+                             u"25.00%"_s, u"14.37%"_s, u"83,500"_s, u"114,300"_s, u"57,150"_s, u"-3,000"_s})
+        EXPECT_TRUE(texts.contains(t)) << t.toStdString() << ": " << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.contains(u"合計金額"_s));
+    const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
+    if (!dir.isEmpty()) daily.Output(TSoukatuNippou2BRForm::Pdf, dir + u"/SoukatuNippou.pdf"_s);
+
+    // The monthly report's captions over the same layout.
+    TSoukatuNippou2BRForm monthly(rows, SoukatuDataDateText(Day), u"クラブ オルヴァン"_s, true);
+    const QStringList monthTexts = pageTexts(monthly);
+    for (const QString& t : {u"合計金額"_s, u"平均来客数"_s, u"当月平均"_s, u"1.00"_s})
+        EXPECT_TRUE(monthTexts.contains(t)) << t.toStdString();
+    EXPECT_FALSE(monthTexts.contains(u"在客数"_s));
 }
