@@ -119,7 +119,6 @@ protected:
         data.Row(u"SuitouOutKind"_s, {{u"Code"_s, 1}, {u"Name"_s, u"消耗品"_s}}, {u"Code"_s});
         data.Row(u"SuitouOutKind"_s, {{u"Code"_s, 2}, {u"Name"_s, u"日払い"_s}}, {u"Code"_s});
         data.Row(u"SuitouOutKind"_s, {{u"Code"_s, 7}, {u"Name"_s, u"交通費"_s}}, {u"Code"_s});
-        data.Execute(u"DELETE FROM \"SuitouOutKind\" WHERE \"Code\" = 8"_s);
         data.Row(u"TicketPreset"_s, {{u"Code"_s, 0}, {u"Name"_s, u"早割"_s}}, {u"Code"_s});
         data.Row(u"Eigyoubi"_s, {{u"DataDate"_s, Day.addDays(-1)}}).Row(u"Eigyoubi"_s, {{u"DataDate"_s, Day}});
 
@@ -315,9 +314,14 @@ TEST_F(SoukatuNippouTest, EdgesOfTheDay)
     // memo without numbers gives slip 0 of 0 yen.
     const QString longName = QString(20, QChar(u'長'));
     data.Cast({.Code = 5, .Name = longName});
-    CashBook(At(0, 20), 1, 2, -700, u"日払い"_s, 5);
+    CashBook(At(0, 20), 1, 8, -700, u"日払い"_s, 5);
     const QString longMemo = u"日払い("_s + longName + u")"_s;
     Audit(At(0, 21), 2009, u"伝票番号:abc 金額:"_s);
+    // A cash-out kind without a name (the advance's too), and a receivable collected by bank transfer.
+    data.Execute(u"DELETE FROM \"SuitouOutKind\" WHERE \"Code\" = 8"_s);
+    CashBook(At(0, 21), 1, 8, -300, u"謎"_s);
+    data.Row(u"BillLog"_s, {{u"StoreNo"_s, 0}, {u"MemberNo"_s, 1}, {u"DateTime"_s, At(0, 22)}, {u"Bill"_s, -4000},
+                            {u"Tanto"_s, 0}, {u"ClassCode"_s, 1}});
 
     const TSoukatuNippou2 rows = TSoukatuNippouDataModule(Db(), {}).MakeNewReport(Day);
     const std::vector<TFigure> figures{
@@ -331,6 +335,8 @@ TEST_F(SoukatuNippouTest, EdgesOfTheDay)
         {"clocked in after the shift: 0:00", 14, u"時間外"_s, {}, Yen("0"), Yen("210"), Yen("240")},
         {"a label longer than the old column", 12, longMemo, {}, Blank, Blank, Yen("-700")},
         {"a memo without numbers", 8, u"0"_s, {}, Yen("0"), Blank, Blank},
+        {"a kind without a name", 3, u"**不明**"_s, {}, Yen("-1000"), Yen("-1000"), Yen("0")},
+        {"a receivable paid by transfer", 18, u"振込"_s, 1, Yen("4000"), Blank, Blank},
     };
     for (const TFigure& f : figures) {
         SCOPED_TRACE(f.Case);
