@@ -15,6 +15,8 @@
 #include "reportengine/ExportFilter.h"
 #include "reportengine/PageText.h"
 #include "reportengine/StandardPreview.h"
+#include "app/MainScreenServices.h"
+#include "reports/daily/DailyReportScreens.h"
 #include "reports/daily/SoukatuNippou2BRForm.h"
 #include "support/ModalDriver.h"
 #include "support/ModulesFixture.h"
@@ -200,4 +202,23 @@ TEST_F(SoukatuNippouFormTest, MailTextFailuresAndTheFrontSaleTerminal)
     EXPECT_FALSE(asked);
     EXPECT_TRUE(front.GetNewReportDocument().isEmpty());
     front.close();
+}
+
+TEST_F(SoukatuNippouFormTest, TheDailyMenusButtonsFourAndSixteenOpenIt)
+{
+    TMainScreenServices screens;
+    RegisterDailyReportScreens(screens, Modules());
+    for (const auto& [key, title, receipt] : {std::tuple{rsSoukatuNippou, u"売上総括日報"_s, false},
+                                              std::tuple{rsSoukatuNippouNew, u"売上総括日報(新)"_s, true}}) {
+        ASSERT_NE(screens.ReportScreen(key), nullptr);
+        QString shown;
+        bool receiptShown = !receipt;
+        DriveModal([&] { (*screens.ReportScreen(key))(nullptr); }, {[&](QWidget* w) {
+                       shown = w->windowTitle();
+                       receiptShown = Button(w, u"ReceiptButton"_s)->isVisible();
+                       static_cast<QDialog*>(w)->reject();
+                   }});
+        EXPECT_EQ(shown, title);
+        EXPECT_EQ(receiptShown, receipt);
+    }
 }
