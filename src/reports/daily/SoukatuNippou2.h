@@ -1,13 +1,13 @@
 #pragma once
 // The rows of the summary sales report ("売上総括日報", new layout) and what is made of them:
-// the receipt text, the mail text and the CSV file. A row stands for one row of the work table
-// SoukatuNippou2 of the older system, kept here in memory: its group (section 1 to 19), its
-// label and up to four values; an empty optional is an empty cell. Money, counts and rates
-// are Currency (four decimals); the times of group 14 (working time, clock-in, clock-out) and
-// the row "平均利用時間" are minutes. The monthly summary report shares the row and the layout.
+// the receipt text, the mail text and the CSV file. A row is one printed line of the report,
+// held in memory (no work table): its group (section 1 to 19), its label and up to four
+// values; an empty optional is an empty cell. Money, counts and rates are Currency (four
+// decimals); the times of group 14 (working time, clock-in, clock-out) and the row
+// "平均利用時間" are minutes. The monthly summary report shares the row and the layout.
 //
-//     const TSoukatuNippou2 rows = TSoukatuNippouDataModule(db, cast).MakeNewReport(day);
-//     receipts.PrintReceipt(SoukatuReceiptText(rows, receipts.Text(), store, day) + cut, true);
+//     const TSoukatuNippou2 rows = TSoukatuNippouDataModule(db, CastPayTotal()).MakeNewReport(day);
+//     receipts.PrintReceipt(SoukatuReceiptText(rows, receipts.Text(), store, day) + cut, false);
 //     QString mail = SoukatuMailText(rows, receipts.CharCount());
 
 #include "platform/Currency.h"
