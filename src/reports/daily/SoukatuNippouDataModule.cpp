@@ -67,7 +67,7 @@ const QString SuitouDetailQuery =
 // The single figures of the day: business days of the month (K), the next day's change
 // fund, members, staff and casts on duty (StaffQuery, CompanionQuery), the audit counts,
 // charge sets of the month and the day (SetCountQuery) and the nominated and all parties.
-const QString Nippou2Query =
+const QString DayFiguresQuery =
     u"SELECT "
     u"(SELECT COUNT(*) FROM \"Eigyoubi\" WHERE \"DataDate\" >= :FIRST_DAY AND \"DataDate\" <= :DAY), "
     u"(SELECT \"Kingaku\" FROM \"Junbikin\" WHERE \"DataDate\" = :DAY), "
@@ -245,7 +245,7 @@ private:
 
     void ReadSingles()
     {
-        TQuery q(FTr, Nippou2Query);
+        TQuery q(FTr, DayFiguresQuery);
         Open(q, true);
         q.Next();
         FBusinessDays = IntegerOf(q.Field(0));
