@@ -1,6 +1,7 @@
 #include "masters/CategoryPresetForm.h"
 
 #include "app/CommonProcedures.h"
+#include "app/controls/NamedButton.h"
 #include "masters/MasterGrid.h"
 #include "platform/db/TransactionScope.h"
 
@@ -13,18 +14,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr QSize ButtonSize{100, 44};
+
 const TMasterTexts ClassTexts{.ErrorPrefix = u"会員分類設定の記録で問題が発生しました\r"_s};
 const TMasterTexts DetailTexts{.Duplicate = u"その番号は既に登録されています"_s,
                                .ErrorPrefix = u"会員分類詳細設定の記録で問題が発生しました\r"_s};
-
-QPushButton* Button(const QString& caption, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    b->setMinimumSize(100, 44);
-    return b;
-}
 
 } // namespace
 
@@ -50,12 +44,12 @@ TCategoryPresetForm::TCategoryPresetForm(TDatabase& db, QWidget* parent)
     CategoryLabel = new QLabel(this);
     CategoryLabel->setObjectName(u"CategoryLabel"_s);
 
-    RegistClassButton = Button(u"登録"_s, "RegistClassButton", this);
-    CancelClassButton = Button(u"ｷｬﾝｾﾙ"_s, "CancelClassButton", this);
-    InsertDetailButton = Button(u"追加"_s, "InsertDetailButton", this);
-    DeleteDetailButton = Button(u"削除"_s, "DeleteDetailButton", this);
-    RegistDetailButton = Button(u"登録"_s, "RegistDetailButton", this);
-    CancelDetailButton = Button(u"ｷｬﾝｾﾙ"_s, "CancelDetailButton", this);
+    RegistClassButton = NamedButton(u"登録"_s, "RegistClassButton", ButtonSize, this);
+    CancelClassButton = NamedButton(u"ｷｬﾝｾﾙ"_s, "CancelClassButton", ButtonSize, this);
+    InsertDetailButton = NamedButton(u"追加"_s, "InsertDetailButton", ButtonSize, this);
+    DeleteDetailButton = NamedButton(u"削除"_s, "DeleteDetailButton", ButtonSize, this);
+    RegistDetailButton = NamedButton(u"登録"_s, "RegistDetailButton", ButtonSize, this);
+    CancelDetailButton = NamedButton(u"ｷｬﾝｾﾙ"_s, "CancelDetailButton", ButtonSize, this);
     connect(RegistClassButton, &QPushButton::clicked, this, [this] { RegistClass(); });
     connect(CancelClassButton, &QPushButton::clicked, this, [this] { FCategories.Cancel(); });
     connect(InsertDetailButton, &QPushButton::clicked, this, &TCategoryPresetForm::InsertDetail);

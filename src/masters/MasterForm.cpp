@@ -1,11 +1,12 @@
 #include "masters/MasterForm.h"
 
-#include "app/controls/TimeEdit.h"
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
 #include "app/SocketDataModule.h"
 #include "app/controls/EditCurrency.h"
 #include "app/controls/EditNumX.h"
+#include "app/controls/NamedButton.h"
+#include "app/controls/TimeEdit.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
 
@@ -22,16 +23,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int DesignWidth = 1024, DesignHeight = 768;
+constexpr QSize ButtonSize{120, 48};
 
-QPushButton* Button(const QString& caption, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    b->setMinimumSize(120, 48);
-    return b;
-}
+constexpr int DesignWidth = 1024, DesignHeight = 768;
 
 } // namespace
 
@@ -57,10 +51,10 @@ TMasterForm::TMasterForm(TMasterSpec spec, QWidget* parent) : TBaseForm(spec.Nam
     new QVBoxLayout(FNotes);
     FNotes->layout()->setContentsMargins(0, 0, 0, 0);
 
-    InsertButton = Button(u"追加"_s, "InsertButton", this);
-    DeleteButton = Button(u"削除"_s, "DeleteButton", this);
-    CancelButton = Button(u"取消"_s, "CancelButton", this);
-    ExecButton = Button(u"登録"_s, "ExecButton", this);
+    InsertButton = NamedButton(u"追加"_s, "InsertButton", ButtonSize, this);
+    DeleteButton = NamedButton(u"削除"_s, "DeleteButton", ButtonSize, this);
+    CancelButton = NamedButton(u"取消"_s, "CancelButton", ButtonSize, this);
+    ExecButton = NamedButton(u"登録"_s, "ExecButton", ButtonSize, this);
     connect(InsertButton, &QPushButton::clicked, this, &TMasterForm::InsertClicked);
     connect(DeleteButton, &QPushButton::clicked, this, &TMasterForm::DeleteClicked);
     connect(CancelButton, &QPushButton::clicked, this, &TMasterForm::CancelClicked);
@@ -153,7 +147,7 @@ void TMasterForm::StartFieldColumn()
 
 QPushButton* TMasterForm::AddButton(const QString& caption, const char* name)
 {
-    QPushButton* b = Button(caption, name, this);
+    QPushButton* b = NamedButton(caption, name, ButtonSize, this);
     FButtons->insertWidget(FButtons->count() - 2, b);
     return b;
 }

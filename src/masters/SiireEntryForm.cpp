@@ -2,6 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/controls/EditNumX.h"
+#include "app/controls/NamedButton.h"
 #include "masters/MasterGrid.h"
 #include "masters/StockRules.h"
 #include "model/GridModel.h"
@@ -21,6 +22,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr QSize ButtonSize{130, 48};
+
 const QString FailureText = u"仕入伝票の登録でエラーが発生しました\r"_s;
 
 TEditNumX* Number(const char* name, int digits, QWidget* parent)
@@ -39,15 +42,6 @@ QLineEdit* Text(const char* name, int width, QWidget* parent)
     e->setAttribute(Qt::WA_InputMethodEnabled, false);
     e->setFixedWidth(width);
     return e;
-}
-
-QPushButton* Button(const QString& caption, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    b->setMinimumSize(130, 48);
-    return b;
 }
 
 bool IsEnter(QEvent* e)
@@ -102,10 +96,10 @@ TSiireEntryForm::TSiireEntryForm(TDatabase& db, TStockControlDataModule& stock, 
     LineGrid->setObjectName(u"LineGrid"_s);
     LineGrid->SetGridModel(*FLines);
 
-    AddLineButton = Button(u"明細追加"_s, "AddLineButton", this);
-    DeleteLineButton = Button(u"明細削除"_s, "DeleteLineButton", this);
-    ExecButton = Button(u"登録"_s, "ExecButton", this);
-    CancelButton = Button(u"取消"_s, "CancelButton", this);
+    AddLineButton = NamedButton(u"明細追加"_s, "AddLineButton", ButtonSize, this);
+    DeleteLineButton = NamedButton(u"明細削除"_s, "DeleteLineButton", ButtonSize, this);
+    ExecButton = NamedButton(u"登録"_s, "ExecButton", ButtonSize, this);
+    CancelButton = NamedButton(u"取消"_s, "CancelButton", ButtonSize, this);
     CloseButton()->hide();
 
     auto* fields = new QGridLayout;

@@ -1,6 +1,7 @@
 #include "masters/SiireSelectForm.h"
 
 #include "app/CommonProcedures.h"
+#include "app/controls/NamedButton.h"
 #include "masters/MasterForm.h"
 #include "masters/MasterGrid.h"
 #include "masters/SiireEntryForm.h"
@@ -16,16 +17,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString ErrorPrefix = u"仕入伝票の処理で問題が発生しました\r"_s;
+constexpr QSize ButtonSize{130, 48};
 
-QPushButton* Button(const QString& caption, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    b->setMinimumSize(130, 48);
-    return b;
-}
+const QString ErrorPrefix = u"仕入伝票の処理で問題が発生しました\r"_s;
 
 } // namespace
 
@@ -78,8 +72,8 @@ TSiireSelectForm::TSiireSelectForm(TDatabase& db, TStockControlDataModule& stock
     LineGrid->setObjectName(u"LineGrid"_s);
     LineGrid->SetGridModel(*FLines);
     LineGrid->setFocusPolicy(Qt::NoFocus);
-    NewButton = Button(u"新規入力"_s, "NewButton", this);
-    DeleteButton = Button(u"削除"_s, "DeleteButton", this);
+    NewButton = NamedButton(u"新規入力"_s, "NewButton", ButtonSize, this);
+    DeleteButton = NamedButton(u"削除"_s, "DeleteButton", ButtonSize, this);
     CloseButton()->setMinimumSize(130, 48);
 
     auto* buttons = new QHBoxLayout;

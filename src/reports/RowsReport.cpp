@@ -1,7 +1,6 @@
 #include "reports/RowsReport.h"
 
 #include "reportengine/BRDBText.h"
-#include "reportengine/BRPDFDocumentFilter.h"
 
 using namespace Qt::StringLiterals;
 
@@ -100,13 +99,5 @@ TRowsReport::~TRowsReport() = default;
 void TRowsReport::Output(TOutput output, const QString& path)
 {
     if (FEmpty) return;
-    switch (output) {
-    case Preview: BandReport1.Preview(); break;
-    case Print: BandReport1.Print(); break;
-    case Pdf: {
-        TBRPDFDocumentFilter filter(path);
-        BandReport1.ExportToFilter(filter);
-        break;
-    }
-    }
+    OutputBandReport(BandReport1, output, path);
 }

@@ -12,14 +12,13 @@
 #include "reportengine/BRPreviewReport.h"
 #include "reportengine/BandReport.h"
 #include "reportengine/ReportRows.h"
+#include "reports/ReportOutput.h"
 #include "reports/ReportTable.h"
 
 #include <QStringList>
 
-class TRowsReport {
+class TRowsReport : public TReportOutputs {
 public:
-    enum TOutput { Preview, Print, Pdf };
-
     TRowsReport(const QString& title, const QStringList& headings, const TReportTable& table, bool landscape = false);
     ~TRowsReport();
 

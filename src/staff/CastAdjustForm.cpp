@@ -2,6 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/controls/EditNumX.h"
+#include "app/controls/NamedButton.h"
 #include "app/forms/FormScaling.h"
 #include "masters/MasterGrid.h"
 #include "platform/Clock.h"
@@ -17,15 +18,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int DesignHeight = 300;
-
-QPushButton* Button(const QString& caption, const char* name, const QRect& at, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    b->setGeometry(at);
-    return b;
-}
 
 // The grid's columns: the cast's name (read-only) and the figures, typed into in place.
 std::vector<TGridColumn> Columns(const TCastAdjustKind& kind)
@@ -53,11 +45,11 @@ TCastAdjustForm::TCastAdjustForm(const QString& name, TCastAdjustments& adjustme
     CompanionComboBox->setObjectName(u"CompanionComboBox"_s);
     CompanionComboBox->setMaxVisibleItems(12);
     CompanionComboBox->setGeometry(100, 60, 240, 32);
-    CalcButton = Button(u"選択"_s, "CalcButton", {356, 56, 110, 40}, this);
+    CalcButton = NamedButton(u"選択"_s, "CalcButton", {356, 56, 110, 40}, this);
     DBGrid1 = new TMasterGrid(this);
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->setGeometry(8, 108, designWidth - 16, 110);
-    PostButton = Button(u"保存"_s, "PostButton", {designWidth - 240, DesignHeight - 60, 110, 44}, this);
+    PostButton = NamedButton(u"保存"_s, "PostButton", {designWidth - 240, DesignHeight - 60, 110, 44}, this);
     PostButton->hide();
     CloseButton()->setGeometry(designWidth - 122, DesignHeight - 60, 110, 44);
 

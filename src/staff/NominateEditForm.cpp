@@ -3,6 +3,7 @@
 #include "app/CommonProcedures.h"
 #include "app/SystemPreset.h"
 #include "app/controls/EditNumX.h"
+#include "app/controls/NamedButton.h"
 #include "app/forms/FormScaling.h"
 #include "floor/RowList.h"
 #include "platform/Clock.h"
@@ -65,15 +66,6 @@ void ShareWidths(QTableWidget* grid, const std::vector<int>& parts, int whole, i
     grid->setColumnWidth(int(parts.size()), w - used);
 }
 
-QPushButton* Button(const QString& caption, const char* name, const QRect& at, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    b->setGeometry(at);
-    return b;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- the lines of one receipt
@@ -85,7 +77,7 @@ TNominateEditDetailForm::TNominateEditDetailForm(TNominateCorrection& correction
     setWindowTitle(u"指名キャスト訂正"_s);
     resize(800, 560);
     DBGrid1 = NewRowList(this, u"DBGrid1"_s, {u"メニュー名称"_s, u"数量"_s, u"金　額"_s, u"キャスト名"_s}, {12, 12, 776, 460});
-    CorrectButton = Button(u"訂正"_s, "CorrectButton", {12, 490, 140, 56}, this);
+    CorrectButton = NamedButton(u"訂正"_s, "CorrectButton", {12, 490, 140, 56}, this);
     CloseButton()->setGeometry(648, 490, 140, 56);
     connect(CorrectButton, &QPushButton::clicked, this, &TNominateEditDetailForm::Correct);
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, &TNominateEditDetailForm::Correct);
@@ -159,7 +151,7 @@ TNominateEditForm::TNominateEditForm(TNominateCorrection& correction, TNominateC
     ReceiptNoEdit->SetFig(8);
     ReceiptNoEdit->SetZeroDsp(true);
     ReceiptNoEdit->setGeometry(330, 12, 150, 40);
-    EditButton = Button(u"表示"_s, "EditButton", {496, 8, 120, 48}, this);
+    EditButton = NamedButton(u"表示"_s, "EditButton", {496, 8, 120, 48}, this);
     auto* note = new QLabel(u"※相番の精算はオレンジ色で表示されます。"_s, this);
     note->setGeometry(640, 12, 372, 40);
     DBGrid1 = NewRowList(this, u"DBGrid1"_s,

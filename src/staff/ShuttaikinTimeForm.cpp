@@ -2,6 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/SystemPreset.h"
+#include "app/controls/NamedButton.h"
 #include "floor/RowList.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/Database.h"
@@ -20,15 +21,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QColor OnDutyColour(0x00, 0x66, 0xAA), ClockedOutColour(0xAA, 0x00, 0x66);
-
-QPushButton* Button(const QString& caption, const char* name, const QRect& at, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    b->setGeometry(at);
-    return b;
-}
 
 QLineEdit* TimeEdit(const char* name, const QRect& at, QWidget* parent)
 {
@@ -89,14 +81,14 @@ TShuttaikinTimeForm::TShuttaikinTimeForm(TAttendance& attendance, const TAttenda
     ShojiGrid = NewRowList(this, u"ShojiGrid"_s, {u"諸事"_s, u"金額"_s}, {16, 146, 360, 230});
     ShojiGrid->horizontalHeader()->hide();
     ShojiGrid->setColumnWidth(0, 220);
-    DeputyButton = Button(u"代理登録"_s, "DeputyButton", {392, 146, 152, 48}, this);
+    DeputyButton = NamedButton(u"代理登録"_s, "DeputyButton", {392, 146, 152, 48}, this);
     DeputyLabel = new QLabel(this);
     DeputyLabel->setObjectName(u"DeputyLabel"_s);
     DeputyLabel->setWordWrap(true);
     DeputyLabel->setGeometry(392, 198, 152, 56);
     DeputyLabel->hide();
-    ShojiButton = Button(u"諸事入力"_s, "ShojiButton", {392, 262, 152, 48}, this);
-    ExecButton = Button(u"登録"_s, "ExecButton", {232, 400, 150, 56}, this);
+    ShojiButton = NamedButton(u"諸事入力"_s, "ShojiButton", {392, 262, 152, 48}, this);
+    ExecButton = NamedButton(u"登録"_s, "ExecButton", {232, 400, 150, 56}, this);
     CloseButton()->setGeometry(394, 400, 150, 56);
 
     StartCancelAction = MenuAction(u"出勤の取消"_s, "StartCancelAction", StartTimeEdit);

@@ -17,6 +17,7 @@
 #include "floor/SelectExtendPatternForm.h"
 #include "platform/JapaneseText.h"
 #include "support/GoldenText.h"
+#include "support/SpooledReceipts.h"
 #include "support/WaitUntil.h"
 
 #include <QComboBox>
@@ -301,23 +302,6 @@ protected:
         settings.Devices = true;
         return settings;
     }
-    // The spooled receipt texts once one holds the estimate's last scenario and the queue is idle.
-    QStringList Spooled(const QString& awaited)
-    {
-        const QString folder = TempFolder() + u"/Spool/PRINTER"_s;
-        const auto texts = [&] {
-            QStringList all;
-            for (const QString& name : QDir(folder).entryList({u"*.txt"_s}, QDir::Files, QDir::Name)) {
-                QFile f(folder + u'/' + name);
-                if (f.open(QIODevice::ReadOnly)) all << QString::fromUtf8(f.readAll());
-            }
-            return all;
-        };
-        EXPECT_TRUE(WaitUntil([&] {
-            return !texts().filter(awaited).isEmpty() && !Modules().Receipts().Queue().ThreadRunning();
-        }));
-        return texts();
-    }
 };
 } // namespace
 
@@ -331,7 +315,7 @@ TEST_F(ExtendEstimatePrintTest, PrinterButtonSpoolsTheEstimate)
                {[](QWidget* w) { QTimer::singleShot(0, w, [w] { Click(w, u"PrintButton"_s); }); },
                 [](QWidget* w) { QTest::mouseClick(Child<QWidget>(w, u"Panel1"_s), Qt::LeftButton); },
                 [](QWidget* w) { w->close(); }});
-    const QStringList texts = Spooled(u"延長時会計金額(現在のランク)"_s);
+    const QStringList texts = SpooledReceipts(TempFolder(), Modules().Receipts(), u"延長時会計金額(現在のランク)"_s);
     ASSERT_EQ(texts.size(), 1);
     EXPECT_TRUE(texts[0].contains(u"現在の会計金額"_s));
     EXPECT_TRUE(texts[0].contains(u"延長時会計金額("_s + Charges().GetChargeRankName(2).trimmed() + u')'));

@@ -10,6 +10,7 @@
 #include "devices/ReceiptModule.h"
 #include "model/MenuItemDataModule.h"
 #include "model/RoomPresetDataModule.h"
+#include "support/SpooledReceipts.h"
 #include "support/WaitUntil.h"
 
 using namespace Qt::StringLiterals;
@@ -321,24 +322,6 @@ protected:
         ReloadMasters();
         SystemPreset.KitchenPrintStyle[1] = true;
     }
-    // The texts spooled by the receipt printer, in order, once the slip's total is among them
-    // and the queue has emptied.
-    QStringList Spooled()
-    {
-        const QString folder = TempFolder() + u"/Spool/PRINTER"_s;
-        const auto texts = [&] {
-            QStringList all;
-            for (const QString& name : QDir(folder).entryList({u"*.txt"_s}, QDir::Files, QDir::Name)) {
-                QFile f(folder + u'/' + name);
-                if (f.open(QIODevice::ReadOnly)) all << QString::fromUtf8(f.readAll());
-            }
-            return all;
-        };
-        EXPECT_TRUE(WaitUntil([&] {
-            return !texts().filter(u"合計"_s).isEmpty() && !Modules().Receipts().Queue().ThreadRunning();
-        }));
-        return texts();
-    }
 };
 } // namespace
 
@@ -354,7 +337,7 @@ TEST_F(OrderSlipsTest, ACommittedOrderPrintsItsSlip)
     ASSERT_EQ(entry->AddOrderLine({.Code = 97, .Quantity = 1, .Price = 5000}), olAdded);
     ASSERT_EQ(entry->AddOrderLine({.Code = 22, .Quantity = -1, .Price = 1200}), olAdded);
     ASSERT_TRUE(entry->Commit()) << Said();
-    const QStringList slips = Spooled();
+    const QStringList slips = SpooledReceipts(TempFolder(), Modules().Receipts(), u"合計"_s);
     ASSERT_FALSE(slips.isEmpty());
     // Additions and the return of the commit, the table's total after it.
     EXPECT_EQ(slips.last(),

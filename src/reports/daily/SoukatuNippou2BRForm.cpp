@@ -5,7 +5,6 @@
 #include "platform/JapaneseText.h"
 #include "reportengine/BRDBText.h"
 #include "reportengine/BRGroup.h"
-#include "reportengine/BRPDFDocumentFilter.h"
 
 using namespace Qt::StringLiterals;
 
@@ -164,13 +163,5 @@ void TSoukatuNippou2BRForm::DetailBeforePrint() { FTopLine->Enabled = FData.Fiel
 
 void TSoukatuNippou2BRForm::Output(TOutput output, const QString& path)
 {
-    switch (output) {
-    case Preview: BandReport1.Preview(); break;
-    case Print: BandReport1.Print(); break;
-    case Pdf: {
-        TBRPDFDocumentFilter filter(path);
-        BandReport1.ExportToFilter(filter);
-        break;
-    }
-    }
+    OutputBandReport(BandReport1, output, path);
 }

@@ -13,6 +13,7 @@
 #include "reportengine/BRPreviewReport.h"
 #include "reportengine/BandReport.h"
 #include "reportengine/ReportRows.h"
+#include "reports/ReportOutput.h"
 #include "reports/daily/SoukatuNippou2.h"
 
 #include <array>
@@ -20,10 +21,8 @@
 class TBRLabel;
 class TBRShape;
 
-class TSoukatuNippou2BRForm {
+class TSoukatuNippou2BRForm : public TReportOutputs {
 public:
-    enum TOutput { Preview, Print, Pdf };
-
     TSoukatuNippou2BRForm(const TSoukatuNippou2& rows, const QString& dataDate, const QString& storeName,
                           bool isMonthly = false);
     ~TSoukatuNippou2BRForm();

@@ -3,6 +3,7 @@
 #include "app/CommonProcedures.h"
 #include "app/PromptService.h"
 #include "app/controls/EditNumX.h"
+#include "app/controls/NamedButton.h"
 #include "app/forms/FormScaling.h"
 #include "devices/ReceiptModule.h"
 #include "platform/CsvWriter.h"
@@ -19,15 +20,6 @@ namespace {
 
 constexpr int DesignWidth = 520, DesignHeight = 120;
 
-QPushButton* Button(const QString& caption, const char* name, const QRect& at, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    b->setGeometry(at);
-    return b;
-}
-
 } // namespace
 
 TSoukatuNippouForm::TSoukatuNippouForm(TDatabase& db, TSoukatuOutputs outputs, QWidget* parent)
@@ -35,9 +27,9 @@ TSoukatuNippouForm::TSoukatuNippouForm(TDatabase& db, TSoukatuOutputs outputs, Q
 {
     setWindowTitle(u"売上総括日報"_s);
     resize(DesignWidth, DesignHeight);
-    PrintButton = Button(u"印刷"_s, "PrintButton", {8, 64, 110, 44}, this);
-    ReceiptButton = Button(u"レシート"_s, "ReceiptButton", {126, 64, 110, 44}, this);
-    CSVButton = Button(u"CSV"_s, "CSVButton", {244, 64, 110, 44}, this);
+    PrintButton = NamedButton(u"印刷"_s, "PrintButton", {8, 64, 110, 44}, this);
+    ReceiptButton = NamedButton(u"レシート"_s, "ReceiptButton", {126, 64, 110, 44}, this);
+    CSVButton = NamedButton(u"CSV"_s, "CSVButton", {244, 64, 110, 44}, this);
     CloseButton()->setGeometry(DesignWidth - 118, 64, 110, 44);
     ReceiptButton->hide();
     CSVButton->hide();

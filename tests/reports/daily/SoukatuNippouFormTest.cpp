@@ -23,6 +23,7 @@
 #include "support/RecordedPrompts.h"
 #include "support/ScreenFixture.h"
 #include "support/TestDataBuilder.h"
+#include "support/SpooledReceipts.h"
 #include "support/WaitUntil.h"
 
 #include <QDir>
@@ -65,23 +66,6 @@ protected:
         form.Month()->Setnum(Day.month());
         form.Day()->Setnum(Day.day());
     }
-    // The spooled receipt texts once one holds awaited and the queue is idle.
-    QStringList Spooled(const QString& awaited)
-    {
-        const QString folder = TempFolder() + u"/Spool/PRINTER"_s;
-        const auto texts = [&] {
-            QStringList all;
-            for (const QString& name : QDir(folder).entryList({u"*.txt"_s}, QDir::Files, QDir::Name)) {
-                QFile f(folder + u'/' + name);
-                if (f.open(QIODevice::ReadOnly)) all << QString::fromUtf8(f.readAll());
-            }
-            return all;
-        };
-        EXPECT_TRUE(WaitUntil([&] {
-            return !texts().filter(awaited).isEmpty() && !Modules().Receipts().Queue().ThreadRunning();
-        }));
-        return texts();
-    }
     static QPushButton* Button(QWidget* w, const QString& name) { return w->findChild<QPushButton*>(name); }
 };
 
@@ -110,7 +94,7 @@ TEST_F(SoukatuNippouFormTest, TheNewLayoutPrintsTheReceiptAndWritesTheCsv)
                    static_cast<QDialog*>(w)->reject();
                }});
     EXPECT_TRUE(shownWithButtons);
-    const QStringList receipts = Spooled(u"売上関連"_s);
+    const QStringList receipts = SpooledReceipts(TempFolder(), Modules().Receipts(), u"売上関連"_s);
     ASSERT_EQ(receipts.size(), 1);
     EXPECT_TRUE(receipts[0].contains(u"クラブ オルヴァン"_s));
     EXPECT_TRUE(receipts[0].contains(u"２０２５年 ８月 １日"_s)) << receipts[0].toStdString();
