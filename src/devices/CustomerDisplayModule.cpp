@@ -1,6 +1,5 @@
 #include "devices/CustomerDisplayModule.h"
 
-#include "app/PublishedModule.h"
 #include "devices/DeviceHost.h"
 #include "platform/Clock.h"
 
@@ -15,11 +14,6 @@ constexpr int StartupTime = 12;       // seconds of the program name at start-up
 } // namespace
 
 const QString TCustomerDisplayModule::IdleText = u"ｺﾞﾘﾖｳ ｱﾘｶﾞﾄｳｺﾞｻﾞｲﾏｽ"_s;
-
-TCustomerDisplayModule* CustomerDisplayModule()
-{
-    return TPublished<TCustomerDisplayModule>::Module();
-}
 
 QString TCustomerDisplayModule::ClockCommand(int hh, int mm)
 {

@@ -39,5 +39,3 @@ private:
     bool FShowing = false;   // a text is shown (the pause timer is on, with or without a time)
     QTimer FPauseTimer;
 };
-
-TCustomerDisplayModule* CustomerDisplayModule();

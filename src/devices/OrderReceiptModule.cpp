@@ -1,6 +1,5 @@
 #include "devices/OrderReceiptModule.h"
 
-#include "app/PublishedModule.h"
 #include "app/SystemPreset.h"
 #include "devices/ReceiptModule.h"
 #include "devices/DeviceHost.h"
@@ -18,11 +17,6 @@ namespace {
 constexpr int SlotCount = 5;
 
 } // namespace
-
-TOrderReceiptModule* OrderReceiptModule()
-{
-    return TPublished<TOrderReceiptModule>::Module();
-}
 
 TOrderReceiptModule::TOrderReceiptModule(TDatabase& Database, TDeviceHost& Devices, TReceiptModule& Receipt,
                                          TKitchenModule& Kitchen, TRoomPresetDataModule& Presets,

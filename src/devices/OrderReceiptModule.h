@@ -52,5 +52,3 @@ private:
     bool FLounge;
     TOrderReceiptServices FServices;
 };
-
-TOrderReceiptModule* OrderReceiptModule();

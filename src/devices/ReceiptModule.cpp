@@ -67,11 +67,6 @@ TReceiptModule* ReceiptModule()
     return TPublished<TReceiptModule>::Module();
 }
 
-TKitchenModule* KitchenModule()
-{
-    return TPublished<TKitchenModule>::Module();
-}
-
 TReceiptModule::TReceiptModule(TDatabase& Database, TDeviceHost& Devices, TPrintTerminal Terminal, QObject* parent)
     : QObject(parent)
     , FDatabase(Database)

@@ -87,5 +87,3 @@ private:
     TPrintTerminal FTerminal;
     std::unique_ptr<TPrintQueue> FQueue;
 };
-
-TKitchenModule* KitchenModule();

@@ -2,7 +2,6 @@
 
 #include "app/CommonProcedures.h"
 #include "app/PromptService.h"
-#include "app/PublishedModule.h"
 #include "app/SystemPreset.h"
 #include "devices/ReceiptModule.h"
 #include "devices/DeviceHost.h"
@@ -183,11 +182,6 @@ const std::array<TDenomination, 10> Denominations{{{u"一万円", 10000},
                                                    {u"十円", 10},
                                                    {u"五円", 5},
                                                    {u"一円", 1}}};
-
-TSuitouDataModule* SuitouDataModule()
-{
-    return TPublished<TSuitouDataModule>::Module();
-}
 
 TSuitouDataModule::TSuitouDataModule(TDatabase& database) : FDatabase(database)
 {

@@ -189,6 +189,3 @@ private:
 
     TDatabase& FDatabase;
 };
-
-// The module of the published set of data modules (nullptr when it holds none).
-TSuitouDataModule* SuitouDataModule();

@@ -1,7 +1,6 @@
 #include "model/DIODataModule.h"
 
 #include "app/PromptService.h"
-#include "app/PublishedModule.h"
 #include "model/FloorEvents.h"
 
 #include <QCoreApplication>
@@ -22,8 +21,6 @@ public:
 constexpr char Ack = 0x06;
 
 } // namespace
-
-TDIODataModule* DIODataModule() { return TPublished<TDIODataModule>::Module(); }
 
 TDIODataModule::TDIODataModule(const TLocalPreset& local, TFloorEvents* events, QObject* parent)
     : QObject(parent)

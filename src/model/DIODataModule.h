@@ -79,6 +79,3 @@ private:
     int FWritePointer = 0;
     std::array<TDIORequest, RequestBufferSize> FRequestBuffer{};
 };
-
-// The one lamp box module of the program (nullptr before it is created).
-TDIODataModule* DIODataModule();

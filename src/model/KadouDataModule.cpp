@@ -2,7 +2,6 @@
 
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
-#include "app/PublishedModule.h"
 #include "app/SystemPreset.h"
 #include "platform/Clock.h"
 #include "platform/db/Database.h"
@@ -10,8 +9,6 @@
 
 namespace {
 }
-
-TKadouDataModule* KadouDataModule() { return TPublished<TKadouDataModule>::Module(); }
 
 TKadouDataModule::TKadouDataModule(TDatabase& db) : FDb(db) {
 }

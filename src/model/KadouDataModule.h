@@ -60,6 +60,3 @@ private:
 
     TDatabase& FDb;
 };
-
-// The module of the published set of data modules (nullptr when it holds none).
-TKadouDataModule* KadouDataModule();

@@ -1,6 +1,5 @@
 #include "model/KinkenDataModule.h"
 
-#include "app/PublishedModule.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
 
@@ -18,8 +17,6 @@ TKinkenMethod MethodOf(qint64 value)
 }
 
 } // namespace
-
-TKinkenDataModule* KinkenDataModule() { return TPublished<TKinkenDataModule>::Module(); }
 
 TKinkenDataModule::TKinkenDataModule(TDatabase& db) : FDb(db)
 {

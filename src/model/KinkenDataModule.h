@@ -54,6 +54,3 @@ private:
     TDatabase& FDb;
     std::array<TKinkenPreset, KinkenCount> FKinkenPreset;
 };
-
-// The module of the published set of data modules (nullptr when it holds none).
-TKinkenDataModule* KinkenDataModule();

@@ -2,7 +2,6 @@
 
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
-#include "app/PublishedModule.h"
 #include "app/SystemPreset.h"
 #include "model/FloorEvents.h"
 #include "platform/Clock.h"
@@ -25,8 +24,6 @@ std::pair<QDateTime, QDateTime> BusinessDayWindow(const QDateTime& x)
 }
 
 } // namespace
-
-TReserveDataModule* ReserveDataModule() { return TPublished<TReserveDataModule>::Module(); }
 
 TReserveDataModule::TReserveDataModule(TDatabase& db, TFloorEvents& events) : FDb(db), FEvents(events) {
 }

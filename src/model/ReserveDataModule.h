@@ -64,6 +64,3 @@ private:
     const TRoomInfoDataModule* FRooms = nullptr;
     std::vector<TReserveListItem> FReserveDataList;
 };
-
-// The module of the published set of data modules (nullptr when it holds none).
-TReserveDataModule* ReserveDataModule();

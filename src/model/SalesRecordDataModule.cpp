@@ -1,6 +1,5 @@
 #include "model/SalesRecordDataModule.h"
 
-#include "app/PublishedModule.h"
 #include "model/MemberDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
@@ -80,8 +79,6 @@ const QString CopySeisanLines =
     "WHERE \"Rptr\" = :Rptr AND \"Quantity\" <> 0"_s;
 
 } // namespace
-
-TSalesRecordDataModule* SalesRecordDataModule() { return TPublished<TSalesRecordDataModule>::Module(); }
 
 TSalesRecordDataModule::TSalesRecordDataModule(TDatabase& db, TRoomInfoDataModule& rooms,
                                                TRoomPresetDataModule& presets, int clientNo)

@@ -81,6 +81,3 @@ public:
 private:
     QString FMessage;
 };
-
-// The module of the published set of data modules (nullptr when it holds none).
-TSalesRecordDataModule* SalesRecordDataModule();

@@ -1,7 +1,6 @@
 #include "model/StockControlDataModule.h"
 
 #include "app/PromptService.h"
-#include "app/PublishedModule.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
 #include "platform/Clock.h"
@@ -69,8 +68,6 @@ void BookOff(TTransaction& tr, int code, Currency quantity)
 QDate LastDayOf(int yy, int mm) { return QDate(yy, mm, 1).addMonths(1).addDays(-1); }
 
 } // namespace
-
-TStockControlDataModule* StockControlDataModule() { return TPublished<TStockControlDataModule>::Module(); }
 
 TStockControlDataModule::TStockControlDataModule(TDatabase& db, TSystemPresetDataModule& settings, int clientNo)
     : FDb(db), FSettings(settings), FClientNo(clientNo)

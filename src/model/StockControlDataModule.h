@@ -65,6 +65,3 @@ private:
     int FClientNo;
     int FStockUpdateDate = MonthEnd;
 };
-
-// The module of the published set of data modules (nullptr when it holds none).
-TStockControlDataModule* StockControlDataModule();

@@ -2,7 +2,6 @@
 
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
-#include "app/PublishedModule.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
 #include "model/ChargePresetDataModule.h"
@@ -53,8 +52,6 @@ bool SameSets(const TLateInEarlyOutList& a, const TLateInEarlyOutList& b)
 }
 
 } // namespace
-
-TUriageDataModule* UriageDataModule() { return TPublished<TUriageDataModule>::Module(); }
 
 TBillDiscounts StandardBillDiscounts()
 {

@@ -246,8 +246,6 @@ private:
     std::array<QString, 129> FChargeErrors;
 };
 
-// The module of the published set of data modules (nullptr when it holds none).
-TUriageDataModule* UriageDataModule();
 
 // The program's discounts, reached when a bill is priced: the tickets (TicketDataModule())
 // and the member class of the table (MemberDataModule(), its preset from

@@ -1,7 +1,7 @@
 #pragma once
-// The report menus in the screen registry: the report and member menu on F11 (MemberMenu) and
-// the monthly report menu (rsGeppouMenu). The screens the menus open are registered by their
-// own libraries (RegisterDailyReportScreens, RegisterStaffScreens …).
+// The report and member menu on F11 (MemberMenu) in the screen registry. The screens it opens
+// are registered by their own libraries (RegisterDailyReportScreens,
+// RegisterMonthlyReportScreens, RegisterMemberScreens …).
 
 struct TMainScreenServices;
 

@@ -24,6 +24,7 @@
 #include "reportengine/StandardPreview.h"
 #include "reports/ReportScreens.h"
 #include "reports/daily/DailyReportScreens.h"
+#include "reports/monthly/MonthlyReportScreens.h"
 #include "schema/Backup.h"
 #include "schema/BackupForm.h"
 #include "schema/MasterInitializeModule.h"
@@ -113,6 +114,7 @@ void RegisterStandardScreens(TMainScreenServices& screens, TDataModules& modules
     RegisterMemberScreens(screens, modules);
     RegisterReportMenus(screens);
     RegisterDailyReportScreens(screens, modules);
+    RegisterMonthlyReportScreens(screens, modules);
 }
 
 TDataBaseModuleServices StandardDataBaseServices(TServerSearchSettings search)

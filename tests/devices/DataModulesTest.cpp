@@ -1,5 +1,6 @@
 // The one composition root: the set of data modules in the start-up's order, its parts, and
 // which modules the older accessors hand out.
+#include "app/PublishedModule.h"
 #include "app/ReigaiDataModule.h"
 #include "app/SocketDataModule.h"
 #include "app/SystemPreset.h"
@@ -146,7 +147,7 @@ TEST_F(DataModulesTest, AFailedStepLeavesItsModuleOut)
     EXPECT_EQ(failed, QStringList{u"TReigaiDataModule"_s});
     EXPECT_EQ(ReigaiDataModule(), nullptr);
     EXPECT_EQ(modules.Find<TReigaiDataModule>(), nullptr);
-    EXPECT_NE(KadouDataModule(), nullptr) << "the steps after it still ran";
+    EXPECT_NE(TPublished<TKadouDataModule>::Module(), nullptr) << "the steps after it still ran";
 }
 
 } // namespace

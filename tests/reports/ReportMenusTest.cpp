@@ -2,14 +2,13 @@
 // keyed table, stays disabled while it is open; the monthly menu's referral-desk button and
 // the report and member menu on F11.
 
-#include "reports/GeppouMenuForm.h"
+#include "reports/monthly/GeppouMenuForm.h"
 #include "reports/MemberMenuForm.h"
 #include "reports/ReportScreens.h"
 
 #include "app/SystemPreset.h"
 #include "app/forms/FormScaling.h"
 #include "app/controls/EditNumX.h"
-#include "support/ModalDriver.h"
 #include "support/RecordedPrompts.h"
 #include "support/ScreenFixture.h"
 
@@ -85,16 +84,13 @@ TEST_F(ReportMenusTest, TheMonthlyMenuByButtonNumber)
         EXPECT_FALSE(menu.SpeedButton(36)->isVisible());
         EXPECT_TRUE(menu.SpeedButton(35)->isVisible());
     }
-    // The report menus are in the registry: F11 and the monthly menu's entry.
+    // The report and member menu is in the registry on F11 (the monthly menu's entry is the
+    // monthly library's: MonthlyReportScreensTest).
     RegisterReportMenus(Screens);
     EXPECT_TRUE(Screens.MemberMenu);
-    ASSERT_NE(Screens.ReportScreen(rsGeppouMenu), nullptr);
-    DriveModal([&] { (*Screens.ReportScreen(rsGeppouMenu))(nullptr); }, {[&](QWidget* menu) {
-                   auto* geppou = qobject_cast<TGeppouMenuForm*>(menu);
-                   ASSERT_NE(geppou, nullptr);
-                   QTest::mouseClick(geppou->SpeedButton(12), Qt::LeftButton);
-                   geppou->reject();
-               }});
+    TGeppouMenuForm menu(Screens);
+    menu.show();
+    QTest::mouseClick(menu.SpeedButton(12), Qt::LeftButton);
     EXPECT_EQ(opened, 1);
 }
 

@@ -3,6 +3,7 @@
 #include "app/CommonProcedures.h"
 #include "app/DataBaseModule.h"
 #include "app/MainScreenServices.h"
+#include "app/PublishedModule.h"
 #include "app/ReigaiDataModule.h"
 #include "app/SocketDataModule.h"
 #include "app/SystemPresetDataModule.h"
@@ -94,26 +95,26 @@ const std::vector<TStandardModule>& StandardModules()
         {u"TRoomInfoDataModule"_s, [] { return static_cast<const void*>(RoomInfoDataModule()); }},
         {u"TReigaiDataModule"_s, [] { return static_cast<const void*>(ReigaiDataModule()); }},
         {u"TAuthorityDataModule"_s, [] { return static_cast<const void*>(AuthorityDataModule()); }},
-        {u"TKadouDataModule"_s, [] { return static_cast<const void*>(KadouDataModule()); }},
+        {u"TKadouDataModule"_s, [] { return static_cast<const void*>(TPublished<TKadouDataModule>::Module()); }},
         {u"TMemberDataModule"_s, [] { return static_cast<const void*>(MemberDataModule()); }},
         {u"TMenuItemDataModule"_s, [] { return static_cast<const void*>(MenuItemDataModule()); }},
         {u"TTicketDataModule"_s, [] { return static_cast<const void*>(TicketDataModule()); }},
-        {u"TKinkenDataModule"_s, [] { return static_cast<const void*>(KinkenDataModule()); }},
+        {u"TKinkenDataModule"_s, [] { return static_cast<const void*>(TPublished<TKinkenDataModule>::Module()); }},
         {u"TTaxDataModule"_s, [] { return static_cast<const void*>(TaxDataModule()); }},
         {u"TChargePresetDataModule"_s, [] { return static_cast<const void*>(ChargePresetDataModule()); }},
-        {u"TStockControlDataModule"_s, [] { return static_cast<const void*>(StockControlDataModule()); }},
+        {u"TStockControlDataModule"_s, [] { return static_cast<const void*>(TPublished<TStockControlDataModule>::Module()); }},
         {u"TPointDataModule"_s, [] { return static_cast<const void*>(PointDataModule()); }},
-        {u"TUriageDataModule"_s, [] { return static_cast<const void*>(UriageDataModule()); }},
-        {u"TSalesRecordDataModule"_s, [] { return static_cast<const void*>(SalesRecordDataModule()); }},
-        {u"TReserveDataModule"_s, [] { return static_cast<const void*>(ReserveDataModule()); }},
-        {u"TDIODataModule"_s, [] { return static_cast<const void*>(DIODataModule()); }},
+        {u"TUriageDataModule"_s, [] { return static_cast<const void*>(TPublished<TUriageDataModule>::Module()); }},
+        {u"TSalesRecordDataModule"_s, [] { return static_cast<const void*>(TPublished<TSalesRecordDataModule>::Module()); }},
+        {u"TReserveDataModule"_s, [] { return static_cast<const void*>(TPublished<TReserveDataModule>::Module()); }},
+        {u"TDIODataModule"_s, [] { return static_cast<const void*>(TPublished<TDIODataModule>::Module()); }},
         {u"TAppMainForm"_s, nullptr},
-        {u"TSuitouDataModule"_s, [] { return static_cast<const void*>(SuitouDataModule()); }},
+        {u"TSuitouDataModule"_s, [] { return static_cast<const void*>(TPublished<TSuitouDataModule>::Module()); }},
         {u"TReceiptPresetForm"_s, [] { return static_cast<const void*>(DeviceHost()); }},
         {u"TReceiptModule"_s, [] { return static_cast<const void*>(ReceiptModule()); }},
-        {u"TKitchenModule"_s, [] { return static_cast<const void*>(KitchenModule()); }},
-        {u"TOrderReceiptModule"_s, [] { return static_cast<const void*>(OrderReceiptModule()); }},
-        {u"TCustomerDisplayModule"_s, [] { return static_cast<const void*>(CustomerDisplayModule()); }},
+        {u"TKitchenModule"_s, [] { return static_cast<const void*>(TPublished<TKitchenModule>::Module()); }},
+        {u"TOrderReceiptModule"_s, [] { return static_cast<const void*>(TPublished<TOrderReceiptModule>::Module()); }},
+        {u"TCustomerDisplayModule"_s, [] { return static_cast<const void*>(TPublished<TCustomerDisplayModule>::Module()); }},
         {u"TPointCardModule"_s, nullptr},
         {u"TVeinPatternForm"_s, nullptr},
         {u"TTenpoInfoForm"_s, [] { return static_cast<const void*>(TenpoInfo()); }},

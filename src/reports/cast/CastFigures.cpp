@@ -2,6 +2,8 @@
 
 #include "platform/db/TransactionScope.h"
 
+#include <set>
+
 using namespace Qt::StringLiterals;
 
 TCastFigureVariant CastFigureVariant(TCastReport report)
@@ -95,41 +97,55 @@ TBackFigures BackOf(const TQuery& q, int first)
 
 TCastSales TCastFigures::SalesShare()
 {
-    const QString positive = FVariant.PositiveReceipts ? u" AND O.\"ReceiptNo\" > 0"_s : QString();
-    // The table-charge groups of a receipt: per person in charge and item, kept while their
-    // quantities add up to more than 0.
-    const auto groups = [&](const QString& itemCondition) {
-        return u"SELECT O.\"ReceiptNo\", O.\"Tanto\", O.\"MenuCode\" FROM \"UriageOrder\" O "
-               u"JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
-               u"WHERE M.\"TableChargeWhenSelectFlag\" <> 0"_s
-               + itemCondition + u" AND "_s + Window(u"O.\"DateTime\""_s) + positive
-               + u" GROUP BY O.\"ReceiptNo\", O.\"Tanto\", O.\"MenuCode\" HAVING SUM(O.\"Quantity\") > 0"_s;
+    // Two reads, put together here: the table-charge groups of the receipts (per person in
+    // charge and item, kept while their quantities add up to more than 0), and each receipt's
+    // sales without service charge, card fee and taxes.
+    struct TReceiptCasts {
+        std::set<int> InCharge;   // every person in charge, 0 for lines without a cast
+        std::set<int> Credited;   // those the variant credits
     };
-    const QString bFilter = FVariant.BNominate == bnWithoutB ? u" AND M.\"BRankNominateFlag\" = 0"_s
-                            : FVariant.BNominate == bnOnlyB  ? u" AND M.\"BRankNominateFlag\" <> 0"_s
-                                                             : QString();
-    const QString cast = FVariant.Cast ? u"G.\"Tanto\" = :Cast"_s : u"G.\"Tanto\" <> 0"_s;
-    const QString sql =
-        u"SELECT T2.\"Tanto\", U.\"CheckOutTime\", SUM(C.\"Price\") / T.\"TantoCnt\" FROM \"Uriage\" U "
-        u"JOIN (SELECT G.\"ReceiptNo\", COUNT(DISTINCT G.\"Tanto\") AS \"TantoCnt\" FROM ("_s
-        + groups(QString())
-        + u") G GROUP BY G.\"ReceiptNo\") T ON T.\"ReceiptNo\" = U.\"ReceiptNo\" "
-          u"JOIN (SELECT DISTINCT G.\"ReceiptNo\", G.\"Tanto\" FROM ("_s
-        + groups(bFilter) + u") G WHERE "_s + cast
-        + u") T2 ON T2.\"ReceiptNo\" = U.\"ReceiptNo\" "
-          u"JOIN \"UriageCharge\" C ON C.\"ReceiptNo\" = U.\"ReceiptNo\" "
-          u"WHERE C.\"UriageCode\" <> 52 AND C.\"UriageCode\" <> 54 AND C.\"UriageCode\" < 9998 AND "_s
-        + Window(u"U.\"CheckOutTime\""_s) + (FVariant.PositiveReceipts ? u" AND U.\"ReceiptNo\" > 0"_s : QString())
-        + u" GROUP BY T2.\"Tanto\", U.\"ReceiptNo\", U.\"CheckOutTime\", T.\"TantoCnt\""_s;
+    std::map<qint64, TReceiptCasts> receipts;
     TCastSales sales;
     TTransactionScope scope(FDb, {.ReadOnly = true});
     {
-        TQuery q(scope.Transaction(), sql);
+        const QString positive = FVariant.PositiveReceipts ? u" AND O.\"ReceiptNo\" > 0"_s : QString();
+        TQuery q(scope.Transaction(),
+                 u"SELECT O.\"ReceiptNo\", O.\"Tanto\", M.\"BRankNominateFlag\" FROM \"UriageOrder\" O "
+                 u"JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" WHERE M.\"TableChargeWhenSelectFlag\" <> 0 AND "_s
+                     + Window(u"O.\"DateTime\""_s) + positive
+                     + u" GROUP BY O.\"ReceiptNo\", O.\"Tanto\", O.\"MenuCode\", M.\"BRankNominateFlag\" "
+                       u"HAVING SUM(O.\"Quantity\") > 0"_s);
         BindCommon(q, FPeriod, FVariant);
         q.Open();
-        while (q.Next())
-            if (!q.Field(2).IsNull())
-                sales[int(q.Field(0).AsInteger())][BusinessDate(q.Field(1).AsDateTime())] += q.Field(2).AsCurrency();
+        while (q.Next()) {
+            TReceiptCasts& casts = receipts[q.Field(0).AsInteger()];
+            const int tanto = int(q.Field(1).AsInteger());
+            const bool b = q.Field(2).AsInteger() != 0;
+            casts.InCharge.insert(tanto);
+            const bool credited = FVariant.Cast ? tanto == *FVariant.Cast : tanto != 0;
+            if (credited && (FVariant.BNominate == bnAny || (FVariant.BNominate == bnOnlyB) == b))
+                casts.Credited.insert(tanto);
+        }
+    }
+    {
+        TQuery q(scope.Transaction(),
+                 u"SELECT U.\"ReceiptNo\", U.\"CheckOutTime\", SUM(C.\"Price\") FROM \"Uriage\" U "
+                 u"JOIN \"UriageCharge\" C ON C.\"ReceiptNo\" = U.\"ReceiptNo\" "
+                 u"WHERE C.\"UriageCode\" <> 52 AND C.\"UriageCode\" <> 54 AND C.\"UriageCode\" < 9998 AND "_s
+                     + Window(u"U.\"CheckOutTime\""_s)
+                     + (FVariant.PositiveReceipts ? u" AND U.\"ReceiptNo\" > 0"_s : QString())
+                     + u" GROUP BY U.\"ReceiptNo\", U.\"CheckOutTime\""_s);
+        BindCommon(q, FPeriod, FVariant);
+        q.Open();
+        while (q.Next()) {
+            const auto it = receipts.find(q.Field(0).AsInteger());
+            if (it == receipts.end() || it->second.Credited.empty() || q.Field(2).IsNull()) continue;
+            // The sum divided by the persons in charge as the database would, read to the
+            // nearest 1/10000.
+            const Currency share = Currency::FromDouble(q.Field(2).AsDouble() / double(it->second.InCharge.size()));
+            const QDate day = BusinessDate(q.Field(1).AsDateTime());
+            for (int cast : it->second.Credited) sales[cast][day] += share;
+        }
     }
     scope.Commit();
     return sales;

@@ -1,4 +1,4 @@
-#include "reports/GeppouMenuForm.h"
+#include "reports/monthly/GeppouMenuForm.h"
 
 #include "app/SystemPreset.h"
 
