@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <algorithm>
+#include <functional>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -18,11 +19,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// One SMTP server on a free loopback port, serving connections one after another on its own
-// thread and keeping every line it received; "RCPT TO" of an address beginning "bad" is refused.
-class TTestSmtpServer {
+// A line server on a free loopback port, serving connections one after another on its own
+// thread: the greeting, then each line the client sends (kept, without CR LF) answered by the
+// test's answer (nothing sent for an empty answer; "close" ends the connection after it).
+class TTestLineServer {
 public:
-    TTestSmtpServer()
+    using TAnswer = std::function<QByteArray(const QByteArray& line, bool& close)>;
+    TTestLineServer(QByteArray greeting, TAnswer answer) : FGreeting(std::move(greeting)), FAnswer(std::move(answer))
     {
         FListen = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -35,7 +38,7 @@ public:
         listen(FListen, 4);
         FThread = std::thread([this] { Serve(); });
     }
-    ~TTestSmtpServer()
+    ~TTestLineServer()
     {
         shutdown(FListen, SHUT_RDWR);
         close(FListen);
@@ -43,8 +46,7 @@ public:
     }
 
     int Port = 0;
-    QList<QByteArray> Lines;   // what the client sent, line by line, without CR LF
-    QByteArray Credentials;    // of the login, Base64 as sent
+    QList<QByteArray> Lines;
     int Connections = 0;
 
 private:
@@ -58,12 +60,11 @@ private:
             close(client);
         }
     }
-    static void Say(int client, const char* reply) { (void)!write(client, reply, strlen(reply)); }
+    static void Say(int client, const QByteArray& reply) { (void)!write(client, reply.constData(), size_t(reply.size())); }
     void Talk(int client)
     {
-        Say(client, "220 test ESMTP\r\n");
+        Say(client, FGreeting);
         QByteArray pending;
-        bool data = false, credentials = false;
         char buffer[4096];
         for (;;) {
             const ssize_t n = read(client, buffer, sizeof buffer);
@@ -74,78 +75,89 @@ private:
                 const QByteArray line = pending.left(end);
                 pending.remove(0, end + 2);
                 Lines << line;
-                if (data) {
-                    if (line == ".") {
-                        data = false;
-                        Say(client, "250 queued\r\n");
-                    }
-                    continue;
-                }
-                if (credentials) {   // the PLAIN response after its challenge
-                    Credentials = line;
-                    credentials = false;
-                    Say(client, "235 ok\r\n");
-                    continue;
-                }
-                const QByteArray upper = line.toUpper();
-                if (upper.startsWith("EHLO")) Say(client, "250-test\r\n250 AUTH PLAIN\r\n");
-                else if (upper == "AUTH PLAIN") {
-                    credentials = true;
-                    Say(client, "334 \r\n");
-                } else if (upper.startsWith("AUTH PLAIN ")) {
-                    Credentials = line.mid(11);
-                    Say(client, "235 ok\r\n");
-                }
-                else if (upper.startsWith("RCPT TO:<BAD")) Say(client, "550 no such user here\r\n");
-                else if (upper.startsWith("DATA")) {
-                    data = true;
-                    Say(client, "354 go on\r\n");
-                } else if (upper.startsWith("QUIT")) {
-                    Say(client, "221 bye\r\n");
-                    return;
-                } else Say(client, "250 ok\r\n");
+                bool closing = false;
+                const QByteArray reply = FAnswer(line, closing);
+                if (!reply.isEmpty()) Say(client, reply);
+                if (closing) return;
             }
         }
     }
 
+    QByteArray FGreeting;
+    TAnswer FAnswer;
     int FListen;
     std::thread FThread;
+};
+
+// An SMTP server offering a PLAIN login; "RCPT TO" of an address beginning "bad" is refused.
+struct TTestSmtpServer {
+    QByteArray Credentials;   // of the login, Base64 as sent
+    bool Data = false, AwaitCredentials = false;
+    TTestLineServer Server{"220 test ESMTP\r\n", [this](const QByteArray& line, bool& close) -> QByteArray {
+        if (Data) {
+            if (line == ".") Data = false;
+            return line == "." ? "250 queued\r\n" : "";
+        }
+        if (AwaitCredentials) {   // the PLAIN response after its challenge
+            Credentials = line;
+            AwaitCredentials = false;
+            return "235 ok\r\n";
+        }
+        const QByteArray upper = line.toUpper();
+        if (upper.startsWith("EHLO")) return "250-test\r\n250 AUTH PLAIN\r\n";
+        if (upper == "AUTH PLAIN") {
+            AwaitCredentials = true;
+            return "334 \r\n";
+        }
+        if (upper.startsWith("AUTH PLAIN ")) {
+            Credentials = line.mid(11);
+            return "235 ok\r\n";
+        }
+        if (upper.startsWith("RCPT TO:<BAD")) return "550 no such user here\r\n";
+        if (upper.startsWith("DATA")) {
+            Data = true;
+            return "354 go on\r\n";
+        }
+        close = upper.startsWith("QUIT");
+        return close ? "221 bye\r\n" : "250 ok\r\n";
+    }};
+    const QList<QByteArray>& Lines() const { return Server.Lines; }
 };
 
 TEST(MailTransportTest, TheMessagesGoOverOneConnectionAsComposed)
 {
     TTestSmtpServer server;
     {
-        TSmtpSession smtp({u"127.0.0.1"_s, server.Port, u"club"_s, u"secret"_s, true});
+        TSmtpSession smtp({u"127.0.0.1"_s, server.Server.Port, u"club"_s, u"secret"_s, true});
         smtp.Send(u"club@example.jp"_s, u"taro@example.jp"_s, "Subject: a\r\n\r\nline\r\n.dot\r\n");
         smtp.Send(u"club@example.jp"_s, u"hanako@example.jp"_s, "Subject: b\r\n\r\nx\r\n");
     }
-    EXPECT_EQ(server.Connections, 1);
+    EXPECT_EQ(server.Server.Connections, 1);
     const QByteArray plain = QByteArray("\0club\0secret", 12).toBase64();
     EXPECT_EQ(server.Credentials, plain) << "the login";
-    EXPECT_FALSE(server.Lines.contains("STARTTLS")) << "none where the server offers none";
-    const qsizetype first = server.Lines.indexOf("MAIL FROM:<club@example.jp>");
+    EXPECT_FALSE(server.Lines().contains("STARTTLS")) << "none where the server offers none";
+    const qsizetype first = server.Lines().indexOf("MAIL FROM:<club@example.jp>");
     ASSERT_GE(first, 0);
-    EXPECT_EQ(server.Lines.mid(first, 8),
+    EXPECT_EQ(server.Lines().mid(first, 8),
               (QList<QByteArray>{"MAIL FROM:<club@example.jp>", "RCPT TO:<taro@example.jp>", "DATA", "Subject: a", "",
                                  "line", "..dot", "."}))
         << "a line starting with a dot is doubled on the wire";
-    EXPECT_TRUE(server.Lines.contains("RCPT TO:<hanako@example.jp>"));
-    EXPECT_EQ(server.Lines.back(), "QUIT");
+    EXPECT_TRUE(server.Lines().contains("RCPT TO:<hanako@example.jp>"));
+    EXPECT_EQ(server.Lines().back(), "QUIT");
 }
 
 TEST(MailTransportTest, ARefusedRecipientThrowsTheServersWords)
 {
     TTestSmtpServer server;
-    TSmtpSession smtp({u"127.0.0.1"_s, server.Port, {}, {}, false});
+    TSmtpSession smtp({u"127.0.0.1"_s, server.Server.Port, {}, {}, false});
     try {
         smtp.Send(u"club@example.jp"_s, u"bad@example.jp"_s, "Subject: a\r\n\r\nx\r\n");
         FAIL() << "a refused recipient must throw";
     } catch (const EMailTransportError& e) {
         EXPECT_NE(std::string(e.what()).find("550"), std::string::npos) << e.what();
     }
-    EXPECT_FALSE(server.Lines.contains("DATA"));
-    EXPECT_TRUE(std::none_of(server.Lines.begin(), server.Lines.end(), [](const QByteArray& l) { return l.startsWith("AUTH"); }))
+    EXPECT_FALSE(server.Lines().contains("DATA"));
+    EXPECT_TRUE(std::none_of(server.Lines().begin(), server.Lines().end(), [](const QByteArray& l) { return l.startsWith("AUTH"); }))
         << "no login without a user";
 }
 
@@ -154,10 +166,37 @@ TEST(MailTransportTest, NoServerIsAnErrorNotAHang)
     int port;
     {
         TTestSmtpServer gone;
-        port = gone.Port;
+        port = gone.Server.Port;
     }
     TSmtpSession smtp({u"127.0.0.1"_s, port, {}, {}, false});
     EXPECT_THROW(smtp.Send(u"a@b.jp"_s, u"c@d.jp"_s, "x\r\n"), EMailTransportError);
+}
+
+// STAT, RETR and DELE on one connection, then QUIT: the deletions take effect at the sign-off.
+TEST(MailTransportTest, ThePop3MailboxIsCountedReadAndEmptiedOnOneConnection)
+{
+    const QByteArray mail = "Subject: x\r\n\r\nbody\r\n";
+    TTestLineServer server("+OK ready\r\n", [&](const QByteArray& line, bool& close) -> QByteArray {
+        const QByteArray upper = line.toUpper();
+        if (upper.startsWith("USER") || upper.startsWith("PASS") || upper.startsWith("DELE")) return "+OK\r\n";
+        if (upper == "STAT") return "+OK 2 " + QByteArray::number(2 * mail.size()) + "\r\n";
+        if (upper.startsWith("RETR")) return "+OK\r\n" + mail + ".\r\n";
+        close = upper == "QUIT";
+        return close ? "+OK bye\r\n" : "-ERR\r\n";
+    });
+    {
+        TPop3Session pop({u"127.0.0.1"_s, server.Port, u"club"_s, u"secret"_s, false});
+        ASSERT_EQ(pop.Count(), 2);
+        EXPECT_EQ(pop.Retrieve(1), mail);
+        pop.Delete(1);
+        EXPECT_EQ(pop.Retrieve(2), mail);
+        pop.Delete(2);
+    }
+    EXPECT_EQ(server.Connections, 1);
+    QList<QByteArray> commands;
+    for (const QByteArray& line : server.Lines)
+        if (!line.startsWith("CAPA")) commands << line;
+    EXPECT_EQ(commands, (QList<QByteArray>{"USER club", "PASS secret", "STAT", "RETR 1", "DELE 1", "RETR 2", "DELE 2", "QUIT"}));
 }
 
 } // namespace
