@@ -3,7 +3,9 @@
 #include "members/MailDecoding.h"
 #include "members/MimeMessage.h"
 #include "members/ReceivedMailKind.h"
+#include "platform/Clock.h"
 #include "platform/JapaneseText.h"
+#include "platform/MailTransport.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
 
@@ -81,6 +83,18 @@ bool TMailErrorList::HandleReceivedMail(const QByteArray& raw, const QDateTime& 
     if (kind.Notice && !kind.FailedAddress.isEmpty()) kept = !AddMailErrorByAddress(kind.FailedAddress);
     if (kept) StoreReceivedMail(mail, receivedAt);
     scope.Commit();
+    return kept;
+}
+
+bool TMailErrorList::ReceiveMailCheck(TPop3Session& pop, const std::function<void(int, int)>& progress)
+{
+    bool kept = false;
+    const int count = pop.Count();
+    for (int i = 1; i <= count; ++i) {
+        if (progress) progress(i, count);
+        kept = HandleReceivedMail(pop.Retrieve(i), TClock::Now()) || kept;
+        pop.Delete(i);
+    }
     return kept;
 }
 

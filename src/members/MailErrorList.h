@@ -11,8 +11,10 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 class TDatabase;
+class TPop3Session;
 struct TMimeMessage;
 
 class TMailErrorList {
@@ -28,6 +30,10 @@ public:
 
     // One received mail; true when it was kept as a received mail (not a notice of a member).
     bool HandleReceivedMail(const QByteArray& raw, const QDateTime& receivedAt);
+    // Every mail of the mailbox handled, each deleted on the server only after its unit was
+    // committed; progress(i, count) before each. True when a mail was kept as a received mail
+    // ("通常のメールも届いています"). A failure throws with the mail in hand left on the server.
+    bool ReceiveMailCheck(TPop3Session& pop, const std::function<void(int, int)>& progress = {});
     // "全送信不可": every listed member may no longer be mailed, with "eMail送信失敗" on the memo.
     void MarkAllNotMailable();
 

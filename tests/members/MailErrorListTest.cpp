@@ -6,6 +6,8 @@
 
 #include "members/MailErrorList.h"
 #include "members/MimeMessage.h"
+#include "platform/MailTransport.h"
+#include "support/LineServer.h"
 
 using namespace Qt::StringLiterals;
 
@@ -69,6 +71,48 @@ TEST_F(MailErrorListTest, OtherMailsAreKeptWithTheirTexts)
         << "the date of the mail, or the time received without one; the header values as written";
     EXPECT_EQ(Column(u"SELECT CAST(\"Body\" AS VARCHAR(200)) FROM \"ReceiveMail\" ORDER BY \"SerialNo\" DESC ROWS 1"_s),
               QStringList{u"\n======================\nこんにちは\n\n=========== photo.png ==========="_s});
+}
+
+// A mailbox of a notice and an ordinary mail: both handled, each deleted after its unit, then
+// the sign-off. When the server fails the second mail, the first stays handled and deleted and
+// the second stays on the server.
+TEST_F(MailErrorListTest, TheMailboxIsHandledMailByMail)
+{
+    const QList<QByteArray> box{Notice("hanako@example.jp"), "From: Taro <taro@example.jp>\r\nSubject: hi\r\n\r\nhello\r\n"};
+    bool failSecond = false;
+    TTestLineServer server("+OK ready\r\n", [&](const QByteArray& line, bool& close) -> QByteArray {
+        if (line.startsWith("USER") || line.startsWith("PASS") || line.startsWith("DELE")) return "+OK\r\n";
+        if (line == "STAT") return "+OK 2 100\r\n";
+        if (line == "RETR 1" || (line == "RETR 2" && !failSecond)) return "+OK\r\n" + box[line.back() - '1'] + ".\r\n";
+        close = line == "QUIT";
+        return close ? "+OK\r\n" : "-ERR no such message\r\n";
+    });
+    const auto commands = [&] {
+        QList<QByteArray> sent;
+        for (const QByteArray& line : server.Lines)
+            if (!line.startsWith("CAPA") && !line.startsWith("USER") && !line.startsWith("PASS")) sent << line;
+        server.Lines.clear();
+        return sent;
+    };
+    TMailErrorList errors(Db());
+    std::vector<std::pair<int, int>> steps;
+    {
+        TPop3Session pop({u"127.0.0.1"_s, server.Port, u"club"_s, u"pw"_s, false});
+        EXPECT_TRUE(errors.ReceiveMailCheck(pop, [&](int i, int c) { steps.emplace_back(i, c); })) << "an ordinary mail came";
+    }
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
+    EXPECT_EQ(commands(), (QList<QByteArray>{"STAT", "RETR 1", "DELE 1", "RETR 2", "DELE 2", "QUIT"}));
+    EXPECT_EQ(errors.CountMailErrors(), 1);
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM \"ReceiveMail\""_s), 1);
+
+    failSecond = true;
+    {
+        TPop3Session pop({u"127.0.0.1"_s, server.Port, u"club"_s, u"pw"_s, false});
+        EXPECT_THROW(errors.ReceiveMailCheck(pop), EMailTransportError);
+    }
+    EXPECT_EQ(commands(), (QList<QByteArray>{"STAT", "RETR 1", "DELE 1", "RETR 2", "QUIT"}))
+        << "the mail in hand is not deleted";
+    EXPECT_EQ(errors.CountMailErrors(), 1) << "the notice's member stays listed once";
 }
 
 } // namespace

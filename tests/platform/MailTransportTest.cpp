@@ -3,91 +3,16 @@
 // recipient reported in the server's words.
 
 #include "platform/MailTransport.h"
+#include "support/LineServer.h"
 
 #include <QByteArray>
 #include <QList>
 #include <algorithm>
-#include <functional>
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A line server on a free loopback port, serving connections one after another on its own
-// thread: the greeting, then each line the client sends (kept, without CR LF) answered by the
-// test's answer (nothing sent for an empty answer; "close" ends the connection after it).
-class TTestLineServer {
-public:
-    using TAnswer = std::function<QByteArray(const QByteArray& line, bool& close)>;
-    TTestLineServer(QByteArray greeting, TAnswer answer) : FGreeting(std::move(greeting)), FAnswer(std::move(answer))
-    {
-        FListen = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(FListen, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(FListen, reinterpret_cast<sockaddr*>(&address), &length);
-        Port = ntohs(address.sin_port);
-        listen(FListen, 4);
-        FThread = std::thread([this] { Serve(); });
-    }
-    ~TTestLineServer()
-    {
-        shutdown(FListen, SHUT_RDWR);
-        close(FListen);
-        FThread.join();
-    }
-
-    int Port = 0;
-    QList<QByteArray> Lines;
-    int Connections = 0;
-
-private:
-    void Serve()
-    {
-        for (;;) {
-            const int client = accept(FListen, nullptr, nullptr);
-            if (client < 0) return;
-            ++Connections;
-            Talk(client);
-            close(client);
-        }
-    }
-    static void Say(int client, const QByteArray& reply) { (void)!write(client, reply.constData(), size_t(reply.size())); }
-    void Talk(int client)
-    {
-        Say(client, FGreeting);
-        QByteArray pending;
-        char buffer[4096];
-        for (;;) {
-            const ssize_t n = read(client, buffer, sizeof buffer);
-            if (n <= 0) return;
-            pending.append(buffer, n);
-            qsizetype end;
-            while ((end = pending.indexOf("\r\n")) >= 0) {
-                const QByteArray line = pending.left(end);
-                pending.remove(0, end + 2);
-                Lines << line;
-                bool closing = false;
-                const QByteArray reply = FAnswer(line, closing);
-                if (!reply.isEmpty()) Say(client, reply);
-                if (closing) return;
-            }
-        }
-    }
-
-    QByteArray FGreeting;
-    TAnswer FAnswer;
-    int FListen;
-    std::thread FThread;
-};
 
 // An SMTP server offering a PLAIN login; "RCPT TO" of an address beginning "bad" is refused.
 struct TTestSmtpServer {
