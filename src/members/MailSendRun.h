@@ -10,6 +10,7 @@
 //     while (run.SendNext(smtp, now, onSent) == TMailSendRun::rsBatchDone) wait();
 
 #include "members/MailMessage.h"
+#include "platform/MailTransport.h"
 
 #include <QString>
 #include <functional>
@@ -32,14 +33,6 @@ struct TMailRange {
     TMailSendMethod Method = mmAllAtOnce;
     int First = 0, Last = 0;   // positions from 1 (by hand and automatic)
     int BatchSize = 30;        // automatic
-};
-
-// What the run sends through: the SMTP session in the program, a fake in logic tests.
-class TMailSender {
-public:
-    virtual ~TMailSender() = default;
-    // Throws when the message was not taken.
-    virtual void Send(const QString& from, const QString& to, const QByteArray& message) = 0;
 };
 
 class TMailSendRun {

@@ -28,17 +28,25 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-class TSmtpSession {
+// What a mailing sends through: the SMTP session in the program, a fake in logic tests.
+class TMailSender {
+public:
+    virtual ~TMailSender() = default;
+    // Throws when the message was not taken.
+    virtual void Send(const QString& from, const QString& to, const QByteArray& message) = 0;
+};
+
+class TSmtpSession : public TMailSender {
 public:
     struct TCurl;   // the easy handle a session keeps (its connection lives in it)
     explicit TSmtpSession(TMailServer server);
-    ~TSmtpSession();   // signs off (QUIT) and closes the connection
+    ~TSmtpSession() override;   // signs off (QUIT) and closes the connection
     TSmtpSession(const TSmtpSession&) = delete;
     TSmtpSession& operator=(const TSmtpSession&) = delete;
 
     // One message to one recipient, its bytes as composed (CR LF line ends); the connection is
     // made at the first message and kept for the next.
-    void Send(const QString& from, const QString& to, const QByteArray& message);
+    void Send(const QString& from, const QString& to, const QByteArray& message) override;
 
 private:
     TMailServer FServer;
