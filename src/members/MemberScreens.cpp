@@ -6,6 +6,7 @@
 #include "devices/DataModules.h"
 #include "devices/PointCardModule.h"
 #include "floor/settlement/ReceiptReprintForm.h"
+#include "members/ExtractMemberForm.h"
 #include "members/MemberEntryForm.h"
 #include "members/PostAddressSearchForm.h"
 #include "members/RaitenPointUpdateForm.h"
@@ -58,6 +59,17 @@ void RegisterMemberScreens(TMainScreenServices& screens, TDataModules& modules)
         TMemberEntry entry(modules.Database(), modules.Members(), modules.Points(), modules.Reigai(),
                            MemberReload(modules));
         TMemberEntryForm form(entry, modules.Authority(), EntryServices(screens, modules), owner);
+        form.exec();
+    };
+    screens.ReportScreens[rsExtractMember] = [&screens, &modules](QWidget* owner) {
+        TMemberEntry entry(modules.Database(), modules.Members(), modules.Points(), modules.Reigai(),
+                           MemberReload(modules));
+        TExtractMemberServices services;
+        services.OpenMember = [&](QWidget* searchForm, qint64 storeNo, qint64 memberNo) {
+            TMemberEntryForm form(entry, modules.Authority(), EntryServices(screens, modules), searchForm);
+            form.Execute(storeNo, memberNo);
+        };
+        TExtractMemberForm form(modules.Database(), entry, modules.Authority(), std::move(services), owner);
         form.exec();
     };
     screens.OperationScreens[omVisitPoint] = [&modules](QWidget* owner) {

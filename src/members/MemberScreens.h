@@ -1,7 +1,7 @@
 #pragma once
-// The members subsystem's entries in the screen registry: the member register of the report
-// and member menu (rsMemberEntry) and the visit points of the operations menu (omVisitPoint),
-// each given its modules from the set.
+// The members subsystem's entries in the screen registry: the member register and the member
+// search of the report and member menu (rsMemberEntry, rsExtractMember) and the visit points
+// of the operations menu (omVisitPoint), each given its modules from the set.
 
 class TDataModules;
 struct TMainScreenServices;

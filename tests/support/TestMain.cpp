@@ -8,7 +8,10 @@
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform; a caller may give it a screen of its own size to grab at
+    // ("offscreen:configfile=screen.json").
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QStringLiteral("offscreen")))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     PrepareProcess();
     // Every packet of a test stays on this machine, whatever a test's settings say.
     ConfineToLoopback();

@@ -1,0 +1,145 @@
+#include "members/MailErrorList.h"
+
+#include "members/MailDecoding.h"
+#include "members/MimeMessage.h"
+#include "members/ReceivedMailKind.h"
+#include "platform/Clock.h"
+#include "platform/JapaneseText.h"
+#include "platform/MailTransport.h"
+#include "platform/db/Database.h"
+#include "platform/db/TransactionScope.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Rule = u"======================"_s;
+
+// A part's bytes as text: UTF-8 when its type says so, otherwise through the JIS escapes.
+QString PartText(const TMimePart& part, const QByteArray& bytes)
+{
+    if (part.Header("Content-Type").toUpper().contains("UTF-8")) return QString::fromUtf8(bytes);
+    return FromShiftJis(JisToShiftJis(bytes));
+}
+
+QString HeaderText(const QByteArray& value) { return QString::fromLatin1(value); }
+
+} // namespace
+
+void TMailErrorList::AddMailError(qint64 storeNo, qint64 memberNo, const QString& name)
+{
+    TTransactionScope scope(FDb);
+    TQuery q(scope.Transaction(), u"UPDATE OR INSERT INTO \"MailError\" (\"StoreNo\", \"MemberNo\", \"Name\") "
+                                  "VALUES (:StoreNo, :MemberNo, :Name) MATCHING (\"StoreNo\", \"MemberNo\")"_s);
+    q.Param(u"StoreNo"_s).SetInteger(storeNo);
+    q.Param(u"MemberNo"_s).SetInteger(memberNo);
+    q.Param(u"Name"_s).SetString(name);
+    q.Execute();
+    scope.Commit();
+}
+
+bool TMailErrorList::AddMailErrorByAddress(const QString& address)
+{
+    TTransactionScope scope(FDb);
+    TQuery q(scope.Transaction(), u"SELECT FIRST 1 \"StoreNo\", \"MemberNo\", \"Name\" FROM \"Member\" "
+                                  "WHERE \"MailAddress\" = :Address ORDER BY \"StoreNo\", \"MemberNo\""_s);
+    q.Param(u"Address"_s).SetString(address);
+    const bool found = q.OpenFirst();
+    if (found) {
+        const qint64 store = q.Field(0).AsInteger(), member = q.Field(1).AsInteger();
+        const QString name = q.Field(2).IsNull() ? QString() : q.Field(2).AsString();
+        q.Close();
+        AddMailError(store, member, name);
+    }
+    scope.Commit();
+    return found;
+}
+
+int TMailErrorList::CountMailErrors() const
+{
+    TTransactionScope scope(FDb);
+    TQuery q(scope.Transaction(), u"SELECT COUNT(*) FROM \"MailError\""_s);
+    const int count = q.OpenFirst() ? int(q.Field(0).AsInteger()) : 0;
+    q.Close();
+    scope.Commit();
+    return count;
+}
+
+void TMailErrorList::ClearMailErrors()
+{
+    TTransactionScope scope(FDb);
+    TQuery(scope.Transaction(), u"DELETE FROM \"MailError\""_s).Execute();
+    scope.Commit();
+}
+
+bool TMailErrorList::HandleReceivedMail(const QByteArray& raw, const QDateTime& receivedAt)
+{
+    const TMimeMessage mail = TMimeMessage::Parse(raw);
+    const TReceivedMailKind kind = ClassifyReceivedMail(mail);
+    TTransactionScope scope(FDb);
+    bool kept = true;
+    if (kind.Notice && !kind.FailedAddress.isEmpty()) kept = !AddMailErrorByAddress(kind.FailedAddress);
+    if (kept) StoreReceivedMail(mail, receivedAt);
+    scope.Commit();
+    return kept;
+}
+
+bool TMailErrorList::ReceiveMailCheck(TPop3Session& pop, const std::function<void(int, int)>& progress)
+{
+    bool kept = false;
+    const int count = pop.Count();
+    for (int i = 1; i <= count; ++i) {
+        if (progress) progress(i, count);
+        kept = HandleReceivedMail(pop.Retrieve(i), TClock::Now()) || kept;
+        pop.Delete(i);
+    }
+    return kept;
+}
+
+void TMailErrorList::StoreReceivedMail(const TMimeMessage& mail, const QDateTime& receivedAt)
+{
+    QDateTime sent = QDateTime::fromString(HeaderText(mail.Header("Date")).trimmed(), Qt::RFC2822Date);
+    TTransactionScope scope(FDb);
+    TQuery q(scope.Transaction(), u"INSERT INTO \"ReceiveMail\" (\"ReceiveTime\", \"Header\", \"Subject\", \"FromAddress\", \"Body\") "
+                                  "VALUES (:ReceiveTime, :Header, :Subject, :FromAddress, :Body)"_s);
+    q.Param(u"ReceiveTime"_s).SetDateTime(sent.isValid() ? sent.toLocalTime() : receivedAt);
+    q.Param(u"Header"_s).SetString(HeaderText(mail.RawHeader));
+    q.Param(u"Subject"_s).SetString(HeaderText(mail.Header("Subject")));
+    q.Param(u"FromAddress"_s).SetString(HeaderText(mail.Header("From")));
+    const QString parts = MailPartsText(mail);
+    q.Param(u"Body"_s).SetString(PartText(mail, mail.MainBody) + (parts.isEmpty() ? QString() : u"\n"_s + parts));
+    q.Execute();
+    scope.Commit();
+}
+
+void TMailErrorList::MarkAllNotMailable()
+{
+    TTransactionScope scope(FDb);
+    TQuery q(scope.Transaction(),
+             u"UPDATE \"Member\" m SET m.\"SendMail\" = 0, m.\"Memo\" = IIF(m.\"Memo\" IS NULL OR m.\"Memo\" = '', "
+             ":Line, m.\"Memo\" || ASCII_CHAR(13) || ASCII_CHAR(10) || :Line) "
+             "WHERE EXISTS (SELECT 1 FROM \"MailError\" e WHERE e.\"StoreNo\" = m.\"StoreNo\" AND e.\"MemberNo\" = m.\"MemberNo\")"_s);
+    q.Param(u"Line"_s).SetString(u"eMail送信失敗"_s);
+    q.Execute();
+    scope.Commit();
+}
+
+QString TMailErrorList::MailPartsText(const TMimeMessage& mail)
+{
+    QStringList lines;
+    for (const TMimePart& part : mail.Parts) {
+        const QByteArray type = part.ContentType().toUpper();
+        if (part.IsText()) {
+            lines << Rule << PartText(part, part.Body).split(u'\n');
+        } else if (type.contains("TEXT/PLAIN") || type.contains("MESSAGE")) {
+            lines << Rule;
+        } else if (!part.FileName().isEmpty()) {
+            lines << u"=========== "_s + HeaderText(part.FileName()) + u" ==========="_s;
+        }
+    }
+    for (QString& line : lines)
+        if (line.endsWith(u'\r')) line.chop(1);
+    return lines.join(u'\n');
+}

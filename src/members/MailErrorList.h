@@ -1,0 +1,48 @@
+#pragma once
+// The members whose mail came back ("MailError") and the mails received besides ("ReceiveMail"):
+// each received mail is handled in one unit of work committed before the caller deletes it on
+// the server, so a failure later in a check loses no mail. A notice puts its member on the
+// list once; a notice naming nobody known, and any other mail, is kept as a received mail with
+// its body read into text.
+//
+//     TMailErrorList errors(db);
+//     for (each message) { errors.HandleReceivedMail(bytes, TClock::Now()); pop.Delete(i); }
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+class TDatabase;
+class TPop3Session;
+struct TMimeMessage;
+
+class TMailErrorList {
+public:
+    explicit TMailErrorList(TDatabase& db) : FDb(db) {}
+
+    // The member on the list, once however often it is added.
+    void AddMailError(qint64 storeNo, qint64 memberNo, const QString& name);
+    // The first member with that address on the list; false when no member has it.
+    bool AddMailErrorByAddress(const QString& address);
+    int CountMailErrors() const;
+    void ClearMailErrors();
+
+    // One received mail; true when it was kept as a received mail (not a notice of a member).
+    bool HandleReceivedMail(const QByteArray& raw, const QDateTime& receivedAt);
+    // Every mail of the mailbox handled, each deleted on the server only after its unit was
+    // committed; progress(i, count) before each. True when a mail was kept as a received mail
+    // ("通常のメールも届いています"). A failure throws with the mail in hand left on the server.
+    bool ReceiveMailCheck(TPop3Session& pop, const std::function<void(int, int)>& progress = {});
+    // "全送信不可": every listed member may no longer be mailed, with "eMail送信失敗" on the memo.
+    void MarkAllNotMailable();
+
+    // The body's text and a line per part: the text parts' lines, a rule for attached texts, the
+    // file names of other attachments.
+    static QString MailPartsText(const TMimeMessage& mail);
+
+private:
+    void StoreReceivedMail(const TMimeMessage& mail, const QDateTime& receivedAt);
+
+    TDatabase& FDb;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// The member mail as bytes on the wire: From, To, one Date, the subject as ISO-2022-JP encoded
+// words split between characters, MIME-Version, a text/plain ISO-2022-JP 7bit body, CR LF
+// line ends. Half-width katakana are widened and the code page 932 forms of the wave dash and
+// its friends taken first; a character ISO-2022-JP cannot carry is refused and named.
+//
+//     QString refused;
+//     QByteArray bytes;
+//     if (!ComposeMail({from, to, TClock::Now(), subject, body}, bytes, refused)) warn(refused);
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+struct TMailMessage {
+    QString From, To;
+    QDateTime Date;
+    QString Subject, Body;
+};
+
+// False with the first character that cannot be sent in refused.
+bool ComposeMail(const TMailMessage& message, QByteArray& bytes, QString& refused);
+// The text in ISO-2022-JP, ending in ASCII; false with the character it cannot carry.
+bool EncodeIso2022Jp(const QString& text, QByteArray& bytes, QString& refused);
+
+enum TMailAddressCheck { maEmpty, maUnusable, maUsable };
+// A member's address without its surrounding blanks and control characters: usable with at
+// least one character before its only "@", a "." anywhere and no blank or control character.
+TMailAddressCheck CheckMailAddress(const QString& raw, QString& address);
+
+// The text without its CR LF pairs.
+QString RemoveLineBreaks(const QString& text);

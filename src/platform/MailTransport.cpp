@@ -1,0 +1,134 @@
+#include "platform/MailTransport.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+struct TUpload {
+    const QByteArray& Bytes;
+    qsizetype At = 0;
+};
+
+size_t ReadUpload(char* buffer, size_t size, size_t count, void* user)
+{
+    auto& upload = *static_cast<TUpload*>(user);
+    const size_t n = std::min(size * count, size_t(upload.Bytes.size() - upload.At));
+    std::memcpy(buffer, upload.Bytes.constData() + upload.At, n);
+    upload.At += qsizetype(n);
+    return n;
+}
+
+size_t Collect(char* data, size_t size, size_t count, void* user)
+{
+    static_cast<QByteArray*>(user)->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+void Check(CURLcode code, const char* errors)
+{
+    if (code != CURLE_OK)
+        throw EMailTransportError(std::string(*errors ? errors : curl_easy_strerror(code)));
+}
+
+} // namespace
+
+struct TSmtpSession::TCurl {
+    CURL* Handle = curl_easy_init();
+    char Errors[CURL_ERROR_SIZE] = {};
+    ~TCurl() { curl_easy_cleanup(Handle); }
+};
+
+TSmtpSession::TSmtpSession(TMailServer server) : FServer(std::move(server)), FCurl(std::make_unique<TCurl>())
+{
+    if (!FCurl->Handle) throw EMailTransportError("curl_easy_init");
+}
+
+TSmtpSession::~TSmtpSession() = default;
+
+void TSmtpSession::Send(const QString& from, const QString& to, const QByteArray& message)
+{
+    CURL* curl = FCurl->Handle;
+    const QByteArray url = QStringLiteral("smtp://%1:%2").arg(FServer.Host).arg(FServer.Port).toUtf8();
+    const QByteArray mailFrom = '<' + from.toUtf8() + '>', rcpt = '<' + to.toUtf8() + '>';
+    const QByteArray user = FServer.User.toUtf8(), password = FServer.Password.toUtf8();
+    curl_slist* recipients = curl_slist_append(nullptr, rcpt.constData());
+    TUpload upload{message};
+    FCurl->Errors[0] = 0;
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, FCurl->Errors);
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(FServer.TryStartTls ? CURLUSESSL_TRY : CURLUSESSL_NONE));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    if (!FServer.User.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    }
+    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, mailFrom.constData());
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadUpload);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    const CURLcode code = curl_easy_perform(curl);
+    curl_slist_free_all(recipients);
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, nullptr);
+    Check(code, FCurl->Errors);
+}
+
+TPop3Session::TPop3Session(TMailServer server) : FServer(std::move(server)), FCurl(std::make_unique<TSmtpSession::TCurl>())
+{
+    if (!FCurl->Handle) throw EMailTransportError("curl_easy_init");
+}
+
+TPop3Session::~TPop3Session() = default;
+
+QByteArray TPop3Session::Run(const QByteArray& path, const QByteArray& command, bool body)
+{
+    CURL* curl = FCurl->Handle;
+    const QByteArray url = QStringLiteral("pop3://%1:%2/").arg(FServer.Host).arg(FServer.Port).toUtf8() + path;
+    const QByteArray user = FServer.User.toUtf8(), password = FServer.Password.toUtf8();
+    QByteArray received, replies;
+    FCurl->Errors[0] = 0;
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, FCurl->Errors);
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(FServer.TryStartTls ? CURLUSESSL_TRY : CURLUSESSL_NONE));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, command.isEmpty() ? nullptr : command.constData());
+    curl_easy_setopt(curl, CURLOPT_NOBODY, long(!body));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, Collect);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &replies);
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, nullptr);
+    Check(code, FCurl->Errors);
+    return body ? received : replies;
+}
+
+int TPop3Session::Count()
+{
+    // The last reply line: "+OK <count> <size>".
+    const QList<QByteArray> lines = Run({}, "STAT", false).trimmed().split('\n');
+    const QList<QByteArray> words = lines.back().simplified().split(' ');
+    bool ok = false;
+    const int count = words.size() >= 2 && words[0] == "+OK" ? words[1].toInt(&ok) : 0;
+    if (!ok) throw EMailTransportError("STAT: " + lines.back().toStdString());
+    return count;
+}
+
+QByteArray TPop3Session::Retrieve(int number)
+{
+    return Run(QByteArray::number(number), {}, true);
+}
+
+void TPop3Session::Delete(int number)
+{
+    Run(QByteArray::number(number), "DELE", false);
+}

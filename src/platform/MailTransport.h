@@ -1,0 +1,72 @@
+#pragma once
+// The program's mail transport over libcurl: an SMTP session that stays connected between the
+// messages of a run (plain, or STARTTLS when the server offers it and the caller allows it;
+// with a login when given), and a POP3 session that counts, retrieves and deletes the mails of
+// a mailbox over one connection and signs off at its end. A failing reply or a lost connection
+// throws EMailTransportError with the server's words, so a run can stop there and say which
+// row it reached.
+//
+//     TSmtpSession smtp({host, 587, user, password, true});
+//     smtp.Send(u"club@example.jp"_s, u"taro@example.jp"_s, ComposedBytes);
+//
+// Tests and the program reach ports other than the mail ports through the server's Port.
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <stdexcept>
+
+struct TMailServer {
+    QString Host;
+    int Port = 25;
+    QString User, Password;   // a login when User is not empty
+    bool TryStartTls = true;  // STARTTLS when the server offers it
+};
+
+class EMailTransportError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What a mailing sends through: the SMTP session in the program, a fake in logic tests.
+class TMailSender {
+public:
+    virtual ~TMailSender() = default;
+    // Throws when the message was not taken.
+    virtual void Send(const QString& from, const QString& to, const QByteArray& message) = 0;
+};
+
+class TSmtpSession : public TMailSender {
+public:
+    struct TCurl;   // the easy handle a session keeps (its connection lives in it)
+    explicit TSmtpSession(TMailServer server);
+    ~TSmtpSession() override;   // signs off (QUIT) and closes the connection
+    TSmtpSession(const TSmtpSession&) = delete;
+    TSmtpSession& operator=(const TSmtpSession&) = delete;
+
+    // One message to one recipient, its bytes as composed (CR LF line ends); the connection is
+    // made at the first message and kept for the next.
+    void Send(const QString& from, const QString& to, const QByteArray& message) override;
+
+private:
+    TMailServer FServer;
+    std::unique_ptr<TCurl> FCurl;
+};
+
+class TPop3Session {
+public:
+    explicit TPop3Session(TMailServer server);
+    ~TPop3Session();   // signs off (QUIT): the deletions take effect
+    TPop3Session(const TPop3Session&) = delete;
+    TPop3Session& operator=(const TPop3Session&) = delete;
+
+    int Count();                      // STAT: the mails waiting
+    QByteArray Retrieve(int number);  // RETR: the mail's bytes as received (from 1)
+    void Delete(int number);          // DELE
+
+private:
+    QByteArray Run(const QByteArray& path, const QByteArray& command, bool body);
+
+    TMailServer FServer;
+    std::unique_ptr<TSmtpSession::TCurl> FCurl;
+};

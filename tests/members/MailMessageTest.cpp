@@ -1,0 +1,122 @@
+// The member mail on the wire: the addresses a run sends to, the ISO-2022-JP of subject and
+// body with the characters it cannot carry refused by name, and the message's header lines.
+
+#include "members/MailDecoding.h"
+#include "members/MailMessage.h"
+#include "platform/JapaneseText.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct TAddressCase {
+    const char* Why;
+    QString Raw;
+    TMailAddressCheck Check;
+    QString Address;
+};
+
+class MailAddressTest : public ::testing::TestWithParam<TAddressCase> {};
+
+TEST_P(MailAddressTest, DecidesWhetherTheMailGoes)
+{
+    QString address;
+    EXPECT_EQ(CheckMailAddress(GetParam().Raw, address), GetParam().Check) << GetParam().Why;
+    EXPECT_EQ(address, GetParam().Address) << GetParam().Why;
+}
+
+const TAddressCase AddressCases[] = {
+    {"nothing before the @", u"@x.jp"_s, maUnusable, u"@x.jp"_s},
+    {"no dot anywhere", u"a@bjp"_s, maUnusable, u"a@bjp"_s},
+    {"a dot before the @ is enough", u"a.b@cjp"_s, maUsable, u"a.b@cjp"_s},
+    {"no address: passed over, not an error", u""_s, maEmpty, u""_s},
+    {"surrounding blanks and line ends trimmed", u" \ttaro@example.jp\r\n"_s, maUsable, u"taro@example.jp"_s},
+    {"a blank inside", u"ta ro@example.jp"_s, maUnusable, u"ta ro@example.jp"_s},
+    {"a second @", u"a@b@example.jp"_s, maUnusable, u"a@b@example.jp"_s},
+    {"a control character inside", u"a\u0001b@example.jp"_s, maUnusable, u"a\u0001b@example.jp"_s},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, MailAddressTest, ::testing::ValuesIn(AddressCases),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+struct TJisCase {
+    const char* Why;
+    QString Text;
+    QByteArray Jis;   // empty: refused
+};
+
+class MailJisTest : public ::testing::TestWithParam<TJisCase> {};
+
+TEST_P(MailJisTest, EncodesOrRefuses)
+{
+    QByteArray bytes;
+    QString refused;
+    const bool sent = EncodeIso2022Jp(GetParam().Text, bytes, refused);
+    EXPECT_EQ(sent, !GetParam().Jis.isEmpty()) << GetParam().Why;
+    if (sent) EXPECT_EQ(bytes.toHex(' '), GetParam().Jis.toHex(' ')) << GetParam().Why;
+    else EXPECT_FALSE(refused.isEmpty()) << GetParam().Why;
+}
+
+const TJisCase JisCases[] = {
+    {"ASCII stays as it is", u"Hello"_s, "Hello"},
+    {"kanji between escapes, back to ASCII", u"あA亜"_s, QByteArray("\x1B$B\x24\x22\x1B(BA\x1B$B\x30\x21\x1B(B")},
+    {"half-width kana widened, the voiced mark joined", u"ｶﾞ"_s, QByteArray("\x1B$B\x25\x2C\x1B(B")},
+    {"the full-width tilde is the wave dash", u"\uFF5E"_s, QByteArray("\x1B$B\x21\x41\x1B(B")},
+    {"the wave dash itself", u"\u301C"_s, QByteArray("\x1B$B\x21\x41\x1B(B")},
+    {"circled digits are an extension: refused", u"あ①"_s, {}},
+    {"roman numerals of the IBM rows: refused", u"\u2170"_s, {}},
+    {"a character outside code page 932: refused", u"\u00E9"_s, {}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, MailJisTest, ::testing::ValuesIn(JisCases),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+TEST(MailMessageTest, TheHeaderLinesAndTheBody)
+{
+    const QDateTime date(QDate(2026, 8, 5), QTime(21, 30), Qt::OffsetFromUTC, 9 * 3600);
+    QByteArray bytes;
+    QString refused;
+    ASSERT_TRUE(ComposeMail({u"club@example.jp"_s, u"taro@example.jp"_s, date, u"ご案内\tです"_s, u"こんにちは\r\nABC"_s},
+                            bytes, refused));
+    EXPECT_EQ(bytes,
+              QByteArray("From: club@example.jp\r\n"
+                         "To: taro@example.jp\r\n"
+                         "Date: 05 Aug 2026 21:30:00 +0900\r\n")
+                  + "Subject: =?ISO-2022-JP?B?" + QByteArray("\x1B$B\x24\x34\x30\x46\x46\x62\x24\x47\x24\x39\x1B(B").toBase64()
+                  + "?=\r\n"
+                    "MIME-Version: 1.0\r\n"
+                    "Content-Type: text/plain; charset=ISO-2022-JP\r\n"
+                    "Content-Transfer-Encoding: 7bit\r\n"
+                    "\r\n"
+                  + QByteArray("\x1B$B\x24\x33\x24\x73\x24\x4B\x24\x41\x24\x4F\x1B(B\r\nABC\r\n"))
+        << "the tab of the subject is stripped before encoding";
+}
+
+TEST(MailMessageTest, ALongSubjectIsSplitBetweenCharactersIntoShortWords)
+{
+    const QString subject = u"会員の皆様へ　今月のイベントと新しいボトルキープのご案内をお送りします"_s;
+    QByteArray bytes;
+    QString refused;
+    ASSERT_TRUE(ComposeMail({u"a@b.jp"_s, u"c@d.jp"_s, QDateTime(QDate(2026, 8, 5), QTime(21, 30)), subject, u"x"_s},
+                            bytes, refused));
+    const qsizetype from = bytes.indexOf("Subject: ") + 9;
+    const QByteArray header = bytes.mid(from, bytes.indexOf("\r\nMIME-Version") - from);
+    const QList<QByteArray> words = header.split('\n');
+    EXPECT_GT(words.size(), 1);
+    for (const QByteArray& word : words) EXPECT_LE(word.trimmed().size(), 75) << word.constData();
+    // Each word decodes on its own; together they give the subject back.
+    QByteArray unfolded = header;
+    unfolded.replace("\r\n ", "");
+    EXPECT_EQ(FromShiftJis(JisToShiftJis(DecodeMimeHeader(unfolded))), subject);
+    QString named;
+    EXPECT_FALSE(ComposeMail({u"a@b.jp"_s, u"c@d.jp"_s, {}, u"件名①"_s, u"x"_s}, bytes, named));
+    EXPECT_EQ(named, u"①"_s);
+}
+
+TEST(MailMessageTest, LineBreaksRemovedForTheCount)
+{
+    EXPECT_EQ(RemoveLineBreaks(u"ab\r\ncd\r\n"_s), u"abcd"_s);
+    EXPECT_EQ(RemoveLineBreaks(u"a\nb"_s), u"a\nb"_s) << "only CR LF pairs";
+}
+
+} // namespace

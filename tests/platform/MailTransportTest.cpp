@@ -1,0 +1,127 @@
+// The SMTP session against a small server of the test on loopback: the commands and the
+// message bytes on the wire, a login, one connection for several messages, and a refused
+// recipient reported in the server's words.
+
+#include "platform/MailTransport.h"
+#include "support/LineServer.h"
+
+#include <QByteArray>
+#include <QList>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// An SMTP server offering a PLAIN login; "RCPT TO" of an address beginning "bad" is refused.
+struct TTestSmtpServer {
+    QByteArray Credentials;   // of the login, Base64 as sent
+    bool Data = false, AwaitCredentials = false;
+    TTestLineServer Server{"220 test ESMTP\r\n", [this](const QByteArray& line, bool& close) -> QByteArray {
+        if (Data) {
+            if (line == ".") Data = false;
+            return line == "." ? "250 queued\r\n" : "";
+        }
+        if (AwaitCredentials) {   // the PLAIN response after its challenge
+            Credentials = line;
+            AwaitCredentials = false;
+            return "235 ok\r\n";
+        }
+        const QByteArray upper = line.toUpper();
+        if (upper.startsWith("EHLO")) return "250-test\r\n250 AUTH PLAIN\r\n";
+        if (upper == "AUTH PLAIN") {
+            AwaitCredentials = true;
+            return "334 \r\n";
+        }
+        if (upper.startsWith("AUTH PLAIN ")) {
+            Credentials = line.mid(11);
+            return "235 ok\r\n";
+        }
+        if (upper.startsWith("RCPT TO:<BAD")) return "550 no such user here\r\n";
+        if (upper.startsWith("DATA")) {
+            Data = true;
+            return "354 go on\r\n";
+        }
+        close = upper.startsWith("QUIT");
+        return close ? "221 bye\r\n" : "250 ok\r\n";
+    }};
+    const QList<QByteArray>& Lines() const { return Server.Lines; }
+};
+
+TEST(MailTransportTest, TheMessagesGoOverOneConnectionAsComposed)
+{
+    TTestSmtpServer server;
+    {
+        TSmtpSession smtp({u"127.0.0.1"_s, server.Server.Port, u"club"_s, u"secret"_s, true});
+        smtp.Send(u"club@example.jp"_s, u"taro@example.jp"_s, "Subject: a\r\n\r\nline\r\n.dot\r\n");
+        smtp.Send(u"club@example.jp"_s, u"hanako@example.jp"_s, "Subject: b\r\n\r\nx\r\n");
+    }
+    EXPECT_EQ(server.Server.Connections, 1);
+    const QByteArray plain = QByteArray("\0club\0secret", 12).toBase64();
+    EXPECT_EQ(server.Credentials, plain) << "the login";
+    EXPECT_FALSE(server.Lines().contains("STARTTLS")) << "none where the server offers none";
+    const qsizetype first = server.Lines().indexOf("MAIL FROM:<club@example.jp>");
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(server.Lines().mid(first, 8),
+              (QList<QByteArray>{"MAIL FROM:<club@example.jp>", "RCPT TO:<taro@example.jp>", "DATA", "Subject: a", "",
+                                 "line", "..dot", "."}))
+        << "a line starting with a dot is doubled on the wire";
+    EXPECT_TRUE(server.Lines().contains("RCPT TO:<hanako@example.jp>"));
+    EXPECT_EQ(server.Lines().back(), "QUIT");
+}
+
+TEST(MailTransportTest, ARefusedRecipientThrowsTheServersWords)
+{
+    TTestSmtpServer server;
+    TSmtpSession smtp({u"127.0.0.1"_s, server.Server.Port, {}, {}, false});
+    try {
+        smtp.Send(u"club@example.jp"_s, u"bad@example.jp"_s, "Subject: a\r\n\r\nx\r\n");
+        FAIL() << "a refused recipient must throw";
+    } catch (const EMailTransportError& e) {
+        EXPECT_NE(std::string(e.what()).find("550"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(server.Lines().contains("DATA"));
+    EXPECT_TRUE(std::none_of(server.Lines().begin(), server.Lines().end(), [](const QByteArray& l) { return l.startsWith("AUTH"); }))
+        << "no login without a user";
+}
+
+TEST(MailTransportTest, NoServerIsAnErrorNotAHang)
+{
+    int port;
+    {
+        TTestSmtpServer gone;
+        port = gone.Server.Port;
+    }
+    TSmtpSession smtp({u"127.0.0.1"_s, port, {}, {}, false});
+    EXPECT_THROW(smtp.Send(u"a@b.jp"_s, u"c@d.jp"_s, "x\r\n"), EMailTransportError);
+}
+
+// STAT, RETR and DELE on one connection, then QUIT: the deletions take effect at the sign-off.
+TEST(MailTransportTest, ThePop3MailboxIsCountedReadAndEmptiedOnOneConnection)
+{
+    const QByteArray mail = "Subject: x\r\n\r\nbody\r\n";
+    TTestLineServer server("+OK ready\r\n", [&](const QByteArray& line, bool& close) -> QByteArray {
+        const QByteArray upper = line.toUpper();
+        if (upper.startsWith("USER") || upper.startsWith("PASS") || upper.startsWith("DELE")) return "+OK\r\n";
+        if (upper == "STAT") return "+OK 2 " + QByteArray::number(2 * mail.size()) + "\r\n";
+        if (upper.startsWith("RETR")) return "+OK\r\n" + mail + ".\r\n";
+        close = upper == "QUIT";
+        return close ? "+OK bye\r\n" : "-ERR\r\n";
+    });
+    {
+        TPop3Session pop({u"127.0.0.1"_s, server.Port, u"club"_s, u"secret"_s, false});
+        ASSERT_EQ(pop.Count(), 2);
+        EXPECT_EQ(pop.Retrieve(1), mail);
+        pop.Delete(1);
+        EXPECT_EQ(pop.Retrieve(2), mail);
+        pop.Delete(2);
+    }
+    EXPECT_EQ(server.Connections, 1);
+    QList<QByteArray> commands;
+    for (const QByteArray& line : server.Lines)
+        if (!line.startsWith("CAPA")) commands << line;
+    EXPECT_EQ(commands, (QList<QByteArray>{"USER club", "PASS secret", "STAT", "RETR 1", "DELE 1", "RETR 2", "DELE 2", "QUIT"}));
+}
+
+} // namespace
