@@ -126,8 +126,8 @@ void TRoomInfoDataModule::ReplaceVisit(int rptr, const TRoomInfo& info, const TL
     TTransaction& tr = scope.Transaction();
     WriteColumns(tr, rptr, columns);
     const TRoomInfo stored = ReadExistingRow(tr, rptr);
-    DeleteByRptr(tr, {"MeisaiAiban"}, rptr);
-    DeleteGuestSets(tr, rptr);
+    // The co-serving casts and the guest sets of the visit before, in one statement.
+    DeleteByRptr(tr, {"MeisaiAiban", "LateInEarlyOut", "SetChargeRank", "NominateItem"}, rptr);
     if (!chargeRankList.IsEmpty())
         WriteGuestSets(tr, rptr, chargeRankList, false);
     Kadou().SetKadou(rptr, info.CheckInTime, condition);
