@@ -90,22 +90,36 @@ void TCheckOut::Open(int rptr)
     FUrikake = {};
     FSteps = u" 精算時刻の設定"_s;
     FModules.Rooms().SetRoomCheckOutTime(rptr, TClock::Now());
-    AddStep(u">テーブル情報の取得"_s);
-    ReadInfo();
-    AddStep(u">会員登録手数料"_s);
-    SetAdmissionFee();
-    AddStep(u">請求金額の計算・表示"_s);
-    if (IsRoomPointer(rptr)) {
-        TChargePresetDataModule& charges = FModules.Charges();
-        FModules.Menu().CalcHourlyBilling(rptr, charges.GetExtendDelay(charges.GetChargeMode(FInfo.CheckInTime)),
-                                          FModules.Rooms().GetLateInEarlyOutList(rptr));
+    {
+        // The bill worked out at that time in one unit (one start and commit across a LAN).
+        TTransactionScope unit(FModules.Database());
+        try {
+            AddStep(u">テーブル情報の取得"_s);
+            ReadInfo();
+            AddStep(u">会員登録手数料"_s);
+            SetAdmissionFee();
+            AddStep(u">請求金額の計算・表示"_s);
+            if (IsRoomPointer(rptr)) {
+                TChargePresetDataModule& charges = FModules.Charges();
+                FModules.Menu().CalcHourlyBilling(rptr, charges.GetExtendDelay(charges.GetChargeMode(FInfo.CheckInTime)),
+                                                  FModules.Rooms().GetLateInEarlyOutList(rptr));
+            }
+            CalcBill();
+        } catch (const EChargeCalcError&) {
+            unit.Commit();   // the seat charge wrote nothing; the lines before it stand, as ever
+            throw;
+        }
+        unit.Commit();
     }
-    CalcBill();
     AddStep(u">金券処理"_s);
     ApplyVoucherLimit();
     AddStep(u">精算項目の表示"_s);
-    RefreshPayments();
-    RefreshTatekaekin();
+    {
+        TTransactionScope unit(FModules.Database());
+        RefreshPayments();
+        RefreshTatekaekin();
+        unit.Commit();
+    }
     FFigures.Cash = {};
     FGuideNo = FInfo.GuideNo;
     AddStep(u">料金表示器へ表示"_s);
