@@ -195,8 +195,14 @@ void TCheckOut::RefreshTatekaekin()
 void TCheckOut::ApplyVoucherLimit()
 {
     TUriageDataModule& uriage = FModules.Uriage();
-    uriage.KinkenResetQuery(FRptr);
-    const Currency noChange = uriage.KinkenTsurisenQuery(FRptr);
+    Currency noChange;
+    {
+        // The fixed-price vouchers reset and the no-change ones summed in one unit.
+        TTransactionScope unit(FModules.Database());
+        uriage.KinkenResetQuery(FRptr);
+        noChange = uriage.KinkenTsurisenQuery(FRptr);
+        unit.Commit();
+    }
     const Currency billed = FFigures.Billed;
     if (billed >= noChange) {
         FFigures.Kinken = noChange;
