@@ -577,7 +577,14 @@ void TCheckOut::PrintSettlementText(TSettlementTextKind kind)
     auto* host = FModules.Find<TDeviceHost>();
     if (!receipts || !host) return;
     if (kind == stReceipt) host->DrawerOpen(dsCheck);
-    const QString text = SettlementReceiptText(ReceiptData(kind), receipts->Text(), host->GetStamp(), host->PaperCutStr(0));
+    TSettlementReceipt data;
+    {
+        // What the receipt shows, read in one unit.
+        TTransactionScope unit(FModules.Database());
+        data = ReceiptData(kind);
+        unit.Commit();
+    }
+    const QString text = SettlementReceiptText(data, receipts->Text(), host->GetStamp(), host->PaperCutStr(0));
     receipts->PrintReceipt(text, true);
     if (kind == stReceipt && SystemOption(spDoubleReceipt)) receipts->PrintReceipt(text, false);
 }
