@@ -14,6 +14,7 @@
 #include <algorithm>
 
 using RoomInfoStorage::ChargeCourseColumn;
+using RoomInfoStorage::CountCompanions;
 using RoomInfoStorage::DeleteByRptr;
 using RoomInfoStorage::MemoParam;
 using RoomInfoStorage::RowColumns;
@@ -131,18 +132,18 @@ void TRoomInfoDataModule::ReplaceVisit(int rptr, const TRoomInfo& info, const TL
     if (!chargeRankList.IsEmpty())
         WriteGuestSets(tr, rptr, chargeRankList, false);
     Kadou().SetKadou(rptr, info.CheckInTime, condition);
+    // The casts of the new bill counted in the unit that wrote it: no unit of its own after.
+    const int companions = CountCompanions(tr, rptr)[rptr];
     auto guests = std::make_shared<TLateInEarlyOutList>();
     guests->CopyData(chargeRankList);
-    scope.AfterCommit([this, rptr, stored, guests] {
+    scope.AfterCommit([this, rptr, stored, guests, companions] {
         TRoomInfo& record = FRoomInfoBuffer[size_t(rptr)];
-        const int companions = record.CompanionCount;
         record = stored;
         record.CompanionCount = companions;
         FAibanList[size_t(rptr)].clear();
         FLateInEarlyOutList[size_t(rptr)].CopyData(*guests);
         Lamp(rptr, rcStaying, 0, false);
         Marks();
-        SetCompanionCount(rptr);
         SendCompanionCountPacket(rptr);
         Refresh(rptr);
         Notice(rptr);
