@@ -189,44 +189,44 @@ void StartRatioOnOneMachine()
     drop.Drop();
 }
 
-// The visit of table 21 on the floor: check-in, an order of two lines, the settlement opened
-// and committed; then the bare yardstick.
-void RunVisit(TDataModules& m, TRoundTripProxy& proxy, TPromptsInstalled& prompts)
+// The visit of a table not used before (pointer 20 or later) on the floor: check-in, an order of
+// two lines, the settlement opened and committed; then the bare yardstick. The first visit
+// prepares the statements; a second one (again) runs on the kept ones, as every later visit does.
+void RunVisit(TDataModules& m, TRoundTripProxy& proxy, TPromptsInstalled& prompts, int rptr, const char* again)
 {
-    constexpr int Rptr = 20;
     TLateInEarlyOutList guests;
     for (int g = 0; g < 2; ++g)
         guests.Get(guests.AddItem(QDateTime(), QDateTime(), 0))
             ->SetChargeRankList.AddItem(1, 1, 1, 1, QDateTime(), Currency(5000));
     TCheckInEntry entry;
-    entry.RoomNumber = Rptr + 1;
+    entry.RoomNumber = rptr + 1;
     entry.Persons = 2;
     entry.StayHours = 1;
     entry.Guests = &guests;
-    Measure(proxy, "check-in commit", [&] {
+    Measure(proxy, qPrintable(u"check-in commit%1"_s.arg(QLatin1String(again))), [&] {
         TCheckIn checkIn(m);
         if (checkIn.Commit(entry) != ciDone) std::fprintf(stderr, "  the check-in failed\n");
     });
     PrintPrompts(prompts);
-    TOrderEntry order(m, Rptr, oeByCode, {}, {});
-    Measure(proxy, "order: two lines entered", [&] {
+    TOrderEntry order(m, rptr, oeByCode, {}, {});
+    Measure(proxy, qPrintable(u"order: two lines entered%1"_s.arg(QLatin1String(again))), [&] {
         order.Refresh();
         order.ClearPending();
         order.AddOrderLine({.Code = 1, .Quantity = 1, .Price = Currency(500)});
         order.AddOrderLine({.Code = 2, .Quantity = 2, .Price = Currency(1000)});
     });
-    Measure(proxy, "order of two lines, commit", [&] {
+    Measure(proxy, qPrintable(u"order of two lines, commit%1"_s.arg(QLatin1String(again))), [&] {
         if (!order.Commit()) std::fprintf(stderr, "  the order failed\n");
     });
     PrintPrompts(prompts);
     TCheckOut checkOut(m);
-    Measure(proxy, "open the settlement", [&] { checkOut.Open(Rptr); });
-    Measure(proxy, "settlement commit, two lines, cash", [&] {
+    Measure(proxy, qPrintable(u"open the settlement%1"_s.arg(QLatin1String(again))), [&] { checkOut.Open(rptr); });
+    Measure(proxy, qPrintable(u"settlement commit, two lines, cash%1"_s.arg(QLatin1String(again))), [&] {
         checkOut.SetCash(checkOut.Figures().Remaining() + Currency(5000));
         if (!checkOut.Commit()) std::fprintf(stderr, "  the settlement failed\n");
     });
     PrintPrompts(prompts);
-    Measure(proxy, "bare write of 10 rows and commit", [&] { BareWrite(m.Database()); });
+    Measure(proxy, qPrintable(u"bare write of 10 rows and commit%1"_s.arg(QLatin1String(again))), [&] { BareWrite(m.Database()); });
 }
 
 // The program started through the proxy on a floor of `staying` tables; with actions, the
@@ -260,7 +260,9 @@ void RunFloor(TFirebirdServer& server, TRoundTripProxy& proxy, int staying, bool
             });
         }
         PrintPrompts(prompts);
-        if (actions) RunVisit(m, proxy, prompts);
+        if (!actions) return;
+        RunVisit(m, proxy, prompts, 20, "");
+        RunVisit(m, proxy, prompts, 21, " (again)");
     });
     TDatabase drop;
     drop.Attach(server.ConnectionString(file));

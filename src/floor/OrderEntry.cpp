@@ -284,12 +284,6 @@ bool TOrderEntry::Commit()
             }
             q.Close();
         }
-        TQuery append(tr, u"EXECUTE PROCEDURE \"AppendMeisaiOrder\"(:RPTR, :DT, :MCODE, :QTY, :PRICE, :FLAG, :TANTO, "
-                          ":TANTORANK, :COMMENT)"_s);
-        TQuery backs(tr, u"INSERT INTO \"MeisaiOrderBack\" (\"KeyNo\", \"CompanionCode\", \"BackPoint\", \"BackCharge\", "
-                         "\"Sales\", \"FreePoint\") SELECT :KEYNO, \"CompanionNo\", \"BackPoint\", \"BackCharge\", "
-                         "\"Sales\", \"FreePoint\" FROM \"OrderBackTemp\" WHERE \"SerialNo\" = :SNO "
-                         "AND \"ClientNo\" = :CLIENT_NO"_s);
         for (const TPendingOrderLine& line : lines) {
             if (auto it = FSetIndex.find(line.SerialNo); it != FSetIndex.end() && keepsGuests && it->second >= 0
                                                          && it->second < guests.Count()) {
@@ -310,48 +304,52 @@ bool TOrderEntry::Commit()
                     }
                 }
             }
-            append.Param(u"RPTR"_s).SetInteger(FRptr);
-            append.Param(u"DT"_s).SetDateTime(line.DateTime);
-            append.Param(u"MCODE"_s).SetInteger(line.Code);
-            append.Param(u"QTY"_s).SetInteger(line.Quantity);
-            append.Param(u"PRICE"_s).SetCurrency(line.Price);
-            append.Param(u"FLAG"_s).SetInteger(line.OptionFlag);
-            append.Param(u"TANTO"_s).SetInteger(line.TantoCode);
-            append.Param(u"TANTORANK"_s).SetInteger(line.TantoRank);
-            append.Param(u"COMMENT"_s).SetString(line.Comment);
-            append.Execute();
-            const qint64 key = append.Field(0).AsInteger();
-            backs.Param(u"KEYNO"_s).SetInteger(key);
-            backs.Param(u"SNO"_s).SetInteger(line.SerialNo);
-            backs.Param(u"CLIENT_NO"_s).SetInteger(FClientNo);
-            backs.Execute();
             if (line.Quantity < 0)
                 FModules.Reigai().SaveReigaiInfo(line.DateTime, OrderCancelAuditCode,
                                                  AuditText(line.Code, line.Quantity, line.Price));
             ++committed;
+        }
+        if (!lines.empty()) {
+            // Every pending line with its backs in one statement: one round trip for the order.
+            TQuery append(tr, u"EXECUTE BLOCK (\"R\" INTEGER = :RPTR, \"C\" INTEGER = :CLIENT_NO) AS "
+                              "DECLARE \"S\" TYPE OF COLUMN \"OrderTemp\".\"SerialNo\"; "
+                              "DECLARE \"DT\" TYPE OF COLUMN \"OrderTemp\".\"DateTime\"; "
+                              "DECLARE \"M\" TYPE OF COLUMN \"OrderTemp\".\"Code\"; "
+                              "DECLARE \"Q\" TYPE OF COLUMN \"OrderTemp\".\"Quantity\"; "
+                              "DECLARE \"P\" TYPE OF COLUMN \"OrderTemp\".\"Price\"; "
+                              "DECLARE \"F\" TYPE OF COLUMN \"OrderTemp\".\"OptionFlag\"; "
+                              "DECLARE \"T\" TYPE OF COLUMN \"OrderTemp\".\"TantoCode\"; "
+                              "DECLARE \"TR\" TYPE OF COLUMN \"OrderTemp\".\"TantoRank\"; "
+                              "DECLARE \"CM\" TYPE OF COLUMN \"OrderTemp\".\"Comment\"; "
+                              "DECLARE \"K\" BIGINT; "
+                              "BEGIN FOR SELECT \"SerialNo\", \"DateTime\", \"Code\", \"Quantity\", \"Price\", "
+                              "\"OptionFlag\", \"TantoCode\", \"TantoRank\", \"Comment\" FROM \"OrderTemp\" "
+                              "WHERE \"ClientNo\" = :\"C\" ORDER BY \"SerialNo\" "
+                              "INTO :\"S\", :\"DT\", :\"M\", :\"Q\", :\"P\", :\"F\", :\"T\", :\"TR\", :\"CM\" DO BEGIN "
+                              "EXECUTE PROCEDURE \"AppendMeisaiOrder\"(:\"R\", :\"DT\", :\"M\", :\"Q\", :\"P\", :\"F\", "
+                              ":\"T\", :\"TR\", :\"CM\") RETURNING_VALUES :\"K\"; "
+                              "INSERT INTO \"MeisaiOrderBack\" (\"KeyNo\", \"CompanionCode\", \"BackPoint\", "
+                              "\"BackCharge\", \"Sales\", \"FreePoint\") SELECT :\"K\", \"CompanionNo\", \"BackPoint\", "
+                              "\"BackCharge\", \"Sales\", \"FreePoint\" FROM \"OrderBackTemp\" "
+                              "WHERE \"SerialNo\" = :\"S\" AND \"ClientNo\" = :\"C\"; END END"_s);
+            append.Param(u"RPTR"_s).SetInteger(FRptr);
+            append.Param(u"CLIENT_NO"_s).SetInteger(FClientNo);
+            append.Execute();
         }
         if (keepsGuests) rooms.SaveLateInEarlyOut(FRptr, guests);
         if (committed > 0 && floorTable) rooms.SetRoomChargeCourse(FRptr, 1);
         if (FVariant == oeTouch) {
             // Lines that cancel out leave the bill: the same item at the same price by the same
             // cast, so another cast's lines and back values stay.
-            TQuery zero(tr, u"SELECT M.\"KeyNo\" FROM \"MeisaiOrder\" M WHERE M.\"Rptr\" = :RPTR AND "
+            TQuery zero(tr, u"EXECUTE BLOCK (\"R\" INTEGER = :RPTR) AS DECLARE \"K\" BIGINT; BEGIN "
+                            "FOR SELECT M.\"KeyNo\" FROM \"MeisaiOrder\" M WHERE M.\"Rptr\" = :\"R\" AND "
                             "(SELECT SUM(X.\"Quantity\") FROM \"MeisaiOrder\" X WHERE X.\"Rptr\" = M.\"Rptr\" "
                             "AND X.\"MenuCode\" = M.\"MenuCode\" AND X.\"Price\" = M.\"Price\" "
-                            "AND COALESCE(X.\"Tanto\", 0) = COALESCE(M.\"Tanto\", 0)) = 0"_s);
+                            "AND COALESCE(X.\"Tanto\", 0) = COALESCE(M.\"Tanto\", 0)) = 0 INTO :\"K\" DO BEGIN "
+                            "DELETE FROM \"MeisaiOrderBack\" WHERE \"KeyNo\" = :\"K\"; "
+                            "DELETE FROM \"MeisaiOrder\" WHERE \"KeyNo\" = :\"K\"; END END"_s);
             zero.Param(u"RPTR"_s).SetInteger(FRptr);
-            zero.Open();
-            std::vector<qint64> keys;
-            while (zero.Next()) keys.push_back(zero.Field(0).AsInteger());
-            zero.Close();
-            TQuery dropBacks(tr, u"DELETE FROM \"MeisaiOrderBack\" WHERE \"KeyNo\" = :KEYNO"_s);
-            TQuery dropLine(tr, u"DELETE FROM \"MeisaiOrder\" WHERE \"KeyNo\" = :KEYNO"_s);
-            for (qint64 key : keys) {
-                dropBacks.Param(u"KEYNO"_s).SetInteger(key);
-                dropBacks.Execute();
-                dropLine.Param(u"KEYNO"_s).SetInteger(key);
-                dropLine.Execute();
-            }
+            zero.Execute();
         }
         if (keepsGuests) rooms.ResetAccompanyFlag(FRptr);
         unit.AfterCommit([&rooms, rptr = FRptr, recount = committed > 0 && floorTable, logLine] {

@@ -6,6 +6,7 @@
 #include "model/RoomPresetDataModule.h"
 #include "model/UnitRefusal.h"
 #include "platform/Clock.h"
+#include "platform/db/TransactionChecks.h"
 #include "platform/db/TransactionScope.h"
 
 #include <QElapsedTimer>
@@ -48,6 +49,14 @@ bool SameAsStored(const QVariant& stored, const QVariant& written)
     return stored == written;
 }
 
+// ":P0" the table, ":P1"… the columns' values in order.
+void BindColumns(TQuery& q, int rptr, const TColumns& values)
+{
+    q.Param(QStringLiteral("P0")).SetInteger(rptr);
+    for (size_t i = 0; i < values.size(); ++i)
+        q.Param(QStringLiteral("P%1").arg(i + 1)).SetValue(values[i].second);
+}
+
 } // namespace
 
 void TRoomInfoDataModule::ReadRoomInfoRow(const TQuery& q, TRoomInfo& info) const
@@ -87,20 +96,16 @@ void TRoomInfoDataModule::ReadRoomInfoRow(const TQuery& q, TRoomInfo& info) cons
 void TRoomInfoDataModule::WriteColumns(TTransaction& tr, int rptr, const TColumns& columns)
 {
     // Column names come from this file only; every value is a parameter.
-    auto bind = [&](TQuery& q, const TColumns& values) {
-        q.Param(QStringLiteral("P0")).SetInteger(rptr);
-        for (size_t i = 0; i < values.size(); ++i)
-            q.Param(QStringLiteral("P%1").arg(i + 1)).SetValue(values[i].second);
-    };
     QString assignments;
     for (size_t i = 0; i < columns.size(); ++i)
         assignments += QStringLiteral("%1\"%2\" = :P%3").arg(i ? QStringLiteral(", ") : QString(),
                                                               QLatin1String(columns[i].first)).arg(i + 1);
     if (!columns.empty()) {
-        TQuery update(tr, QStringLiteral("UPDATE \"RoomInfo\" SET %1 WHERE \"Rptr\" = :P0").arg(assignments));
-        bind(update, columns);
+        // The key returned says whether the row is there, in the update's own round trip.
+        TQuery update(tr, QStringLiteral("UPDATE \"RoomInfo\" SET %1 WHERE \"Rptr\" = :P0 RETURNING \"Rptr\"").arg(assignments));
+        BindColumns(update, rptr, columns);
         update.Execute();
-        if (update.RowsAffected() > 0)
+        if (!update.Field(0).IsNull())
             return;
     }
     // A new row takes the table's number, name and seats from the presets, so that a record
@@ -123,7 +128,7 @@ void TRoomInfoDataModule::WriteColumns(TTransaction& tr, int rptr, const TColumn
         values += QStringLiteral(", :P%1").arg(i + 1);
     }
     TQuery insert(tr, QStringLiteral("INSERT INTO \"RoomInfo\" (%1) VALUES (%2)").arg(names, values));
-    bind(insert, inserted);
+    BindColumns(insert, rptr, inserted);
     try {
         insert.Execute();
     } catch (const EDatabaseError& e) {
@@ -287,10 +292,16 @@ int TRoomInfoDataModule::ShownRoomNumber(int rptr) const
 
 void TRoomInfoDataModule::ExpectAsShown(TTransaction& tr, int rptr)
 {
+    // Once in a unit: the row held since the first check, nobody else can have changed it.
+    const QString row = QStringLiteral("RoomInfo %1").arg(rptr);
+    if (CheckedInTransaction(tr, row))
+        return;
     // The lock keeps any other terminal from changing the row until this unit ends; one that
-    // changed it before shows in the row read after it. A unit of another terminal that holds
-    // the row now is the same refusal: its change is not there to reload yet.
-    TQuery lock(tr, QStringLiteral("UPDATE \"RoomInfo\" SET \"Condition\" = \"Condition\" WHERE \"Rptr\" = :RPTR"));
+    // changed it before shows in the columns it returns (in the same round trip). A unit of
+    // another terminal that holds the row now is the same refusal: its change is not there to
+    // reload yet.
+    TQuery lock(tr, QStringLiteral("UPDATE \"RoomInfo\" SET \"Condition\" = \"Condition\" WHERE \"Rptr\" = :RPTR "
+                                   "RETURNING \"Rptr\", \"Condition\", \"CheckInTime\""));
     lock.Param(QStringLiteral("RPTR")).SetInteger(rptr);
     try {
         lock.Execute();
@@ -302,12 +313,19 @@ void TRoomInfoDataModule::ExpectAsShown(TTransaction& tr, int rptr)
         throw ERoomStateChanged(rptr, roomNumber, true);
     }
     const TRoomInfo& shown = *Record(rptr);
-    TRoomInfo stored;
-    const bool same = ReadRow(tr, rptr, stored)
-        ? stored.Condition == shown.Condition && (shown.Condition == rcVacant || stored.CheckInTime == shown.CheckInTime)
-        : shown.Condition == rcVacant;
-    if (same)
+    const bool found = !lock.Field(0).IsNull();
+    bool same = shown.Condition == rcVacant;
+    if (found) {
+        const qint64 condition = lock.Field(1).AsInteger();
+        const TRoomCondition stored = condition >= rcVacant && condition <= rcStandBy ? TRoomCondition(condition) : rcVacant;
+        same = stored == shown.Condition
+               && (shown.Condition == rcVacant || DateTimeField(lock.Field(2)) == shown.CheckInTime);
+    }
+    if (same) {
+        // A table never used is checked again after its row is written.
+        if (found) SetCheckedInTransaction(tr, row);
         return;
+    }
     const int roomNumber = ShownRoomNumber(rptr);
     ReloadCommitted(rptr);
     throw ERoomStateChanged(rptr, roomNumber);
@@ -318,6 +336,12 @@ void TRoomInfoDataModule::ExpectUnsettled(int rptr)
     if (!IsRoomPointer(rptr) && !IsLoungePointer(rptr))
         return;
     TTransactionScope scope(FDb);
+    // Once in a unit, as the row's check: held since, no other terminal can record the sale.
+    const QString unsettled = QStringLiteral("Unsettled %1").arg(rptr);
+    if (CheckedInTransaction(scope.Transaction(), unsettled)) {
+        scope.Commit();
+        return;
+    }
     ExpectAsShown(scope.Transaction(), rptr);
     // The row is held now: a sale of this visit recorded by another terminal is committed.
     TQuery recorded(scope.Transaction(), QStringLiteral(
@@ -331,6 +355,7 @@ void TRoomInfoDataModule::ExpectUnsettled(int rptr)
         ReloadCommitted(rptr);
         throw ERoomStateChanged(rptr, roomNumber);
     }
+    SetCheckedInTransaction(scope.Transaction(), unsettled);
     scope.Commit();
 }
 

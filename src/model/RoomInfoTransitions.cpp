@@ -14,6 +14,7 @@
 #include <algorithm>
 
 using RoomInfoStorage::ChargeCourseColumn;
+using RoomInfoStorage::CountCompanions;
 using RoomInfoStorage::DeleteByRptr;
 using RoomInfoStorage::MemoParam;
 using RoomInfoStorage::RowColumns;
@@ -126,23 +127,23 @@ void TRoomInfoDataModule::ReplaceVisit(int rptr, const TRoomInfo& info, const TL
     TTransaction& tr = scope.Transaction();
     WriteColumns(tr, rptr, columns);
     const TRoomInfo stored = ReadExistingRow(tr, rptr);
-    DeleteByRptr(tr, {"MeisaiAiban"}, rptr);
-    DeleteGuestSets(tr, rptr);
+    // The co-serving casts and the guest sets of the visit before, in one statement.
+    DeleteByRptr(tr, {"MeisaiAiban", "LateInEarlyOut", "SetChargeRank", "NominateItem"}, rptr);
     if (!chargeRankList.IsEmpty())
         WriteGuestSets(tr, rptr, chargeRankList, false);
     Kadou().SetKadou(rptr, info.CheckInTime, condition);
+    // The casts of the new bill counted in the unit that wrote it: no unit of its own after.
+    const int companions = CountCompanions(tr, rptr)[rptr];
     auto guests = std::make_shared<TLateInEarlyOutList>();
     guests->CopyData(chargeRankList);
-    scope.AfterCommit([this, rptr, stored, guests] {
+    scope.AfterCommit([this, rptr, stored, guests, companions] {
         TRoomInfo& record = FRoomInfoBuffer[size_t(rptr)];
-        const int companions = record.CompanionCount;
         record = stored;
         record.CompanionCount = companions;
         FAibanList[size_t(rptr)].clear();
         FLateInEarlyOutList[size_t(rptr)].CopyData(*guests);
         Lamp(rptr, rcStaying, 0, false);
         Marks();
-        SetCompanionCount(rptr);
         SendCompanionCountPacket(rptr);
         Refresh(rptr);
         Notice(rptr);

@@ -78,6 +78,123 @@ const QString CopySeisanLines =
     "SELECT :ReceiptNo, \"SeisanCode\", \"Quantity\", \"Price\", \"OptionFlag\" FROM \"MeisaiSeisan\" "
     "WHERE \"Rptr\" = :Rptr AND \"Quantity\" <> 0"_s;
 
+// The parts of a sale written after its header: each a few PSQL statements on the sale's
+// ":ReceiptNo" and ":Rptr" and the inputs it declares. Run joins them into one EXECUTE BLOCK;
+// when that fails, each part runs as its own block under its name (Stage).
+class TSaleBlock {
+public:
+    TSaleBlock(qint64 receiptNo, int rptr)
+    {
+        Input(u"SaleReceipt"_s, "BIGINT", receiptNo);
+        Input(u"SaleRptr"_s, "INTEGER", rptr);
+    }
+    // A named input of the block; its reference in a part's statements.
+    QString Input(const QString& name, const char* type, const QVariant& value)
+    {
+        FInputs << u"\"%1\" %2 = :%1"_s.arg(name, QLatin1String(type));
+        FValues.emplace_back(name, value);
+        return u":\"%1\""_s.arg(name);
+    }
+    QString Money(const QString& name, Currency value)
+    {
+        FInputs << u"\"%1\" DOUBLE PRECISION = :%1"_s.arg(name);
+        FCharges.emplace_back(name, value);
+        return u":\"%1\""_s.arg(name);
+    }
+    void Add(const QString& prefix, const QString& declare, const QString& statements)
+    {
+        FParts.push_back({prefix, declare, statements});
+    }
+    void Run(TTransaction& tr) const
+    {
+        QString declare, body;
+        for (const TPart& part : FParts) {
+            declare += part.Declare;
+            body += Body(part);
+        }
+        try {
+            Execute(tr, declare, body);
+        } catch (const EDatabaseError&) {
+            for (const TPart& part : FParts)
+                Stage(part.Prefix, [&] { Execute(tr, part.Declare, Body(part)); });
+        }
+    }
+
+private:
+    struct TPart {
+        QString Prefix, Declare, Statements;
+    };
+    // The sale's own two values are block inputs; a part ends with a statement or a block.
+    static QString Body(const TPart& part)
+    {
+        const QString body =
+            QString(part.Statements).replace(u":ReceiptNo"_s, u":\"SaleReceipt\""_s).replace(u":Rptr"_s, u":\"SaleRptr\""_s);
+        return body + (body.endsWith(u"END"_s) ? u" "_s : u"; "_s);
+    }
+    void Execute(TTransaction& tr, const QString& declare, const QString& body) const
+    {
+        TQuery q(tr, u"EXECUTE BLOCK ("_s + FInputs.join(u", "_s) + u") AS "_s + declare + u"BEGIN "_s + body + u"END"_s);
+        for (const auto& [name, value] : FValues)
+            q.Param(name).SetValue(value);
+        for (const auto& [name, value] : FCharges)
+            q.Param(name).SetCurrency(value);
+        q.Execute();
+    }
+
+    QStringList FInputs;
+    std::vector<std::pair<QString, QVariant>> FValues;
+    std::vector<std::pair<QString, Currency>> FCharges;
+    std::vector<TPart> FParts;
+};
+
+QString TaxInsert(TSaleBlock& sale, const TTaxAmount& tax)
+{
+    // The rate goes with the sale, so that a later reprint shows the sale's rate, not today's.
+    const TTaxDataModule* taxes = TaxDataModule();
+    return u"INSERT INTO \"UriageTax\" (\"ReceiptNo\", \"Tax1Object\", \"Tax1Exclude\", \"Tax1Include\", "
+           "\"Tax2Object\", \"Tax2Exclude\", \"Tax2Include\", \"Tax1Rate\") VALUES (:ReceiptNo, %1, %2, %3, 0, 0, 0, %4)"_s
+        .arg(sale.Money(u"TaxObject"_s, tax.Tax1Object), sale.Money(u"TaxExclude"_s, tax.Tax1Exclude),
+             sale.Money(u"TaxInclude"_s, tax.Tax1Include),
+             sale.Input(u"TaxRate"_s, "INTEGER", taxes ? QVariant(taxes->TaxPreset.Tax1Rate) : QVariant()));
+}
+
+QString GuestSetInserts(TSaleBlock& sale, const TLateInEarlyOutList& guests)
+{
+    QStringList statements;
+    int n = 0;
+    for (int i = 0; i < guests.Count(); ++i) {
+        const TLateInEarlyOut* g = guests.Get(i);
+        const QString index = sale.Input(u"G%1"_s.arg(i), "INTEGER", i);
+        statements << u"INSERT INTO \"UriageLateInEarlyOut\" (\"ReceiptNo\", \"IndexNo\", \"InTime\", \"OutTime\", "
+                      "\"MemberStoreNo\", \"MemberNo\") VALUES (:ReceiptNo, %1, %2, %3, 0, %4)"_s
+                          .arg(index, sale.Input(u"GI%1"_s.arg(i), "TIMESTAMP", DateTimeParam(g->CheckInTime)),
+                               sale.Input(u"GO%1"_s.arg(i), "TIMESTAMP", DateTimeParam(g->CheckOutTime)),
+                               sale.Input(u"GM%1"_s.arg(i), "BIGINT", g->MemberNo));
+        for (int s = 0; s < g->SetChargeRankList.Count(); ++s) {
+            const TSetChargeRank* r = g->SetChargeRankList.Get(s);
+            const QString k = QString::number(n++);
+            const QString setNo = sale.Input(u"SN"_s + k, "INTEGER", r->SetNo);
+            statements << u"INSERT INTO \"UriageSetChargeRank\" (\"ReceiptNo\", \"IndexNo\", \"SetNo\", \"ModeNo\", "
+                          "\"ZoneNo\", \"ChargeRank\", \"StartTime\", \"Charge\") VALUES (:ReceiptNo, %1, %2, %3, %4, %5, %6, %7)"_s
+                              .arg(index, setNo, sale.Input(u"SM"_s + k, "INTEGER", r->ModeNo),
+                                   sale.Input(u"SZ"_s + k, "INTEGER", r->ZoneNo),
+                                   sale.Input(u"SR"_s + k, "INTEGER", r->ChargeRank),
+                                   sale.Input(u"ST"_s + k, "TIMESTAMP", DateTimeParam(r->StartTime)),
+                                   sale.Money(u"SC"_s + k, r->Charge));
+            for (int m = 0; m < r->NominateItemList.Count(); ++m) {
+                const TNominateItem* item = r->NominateItemList.Get(m);
+                const QString x = k + u'_' + QString::number(m);
+                statements << u"INSERT INTO \"UriageNominateItem\" (\"ReceiptNo\", \"IndexNo\", \"SetNo\", \"ItemIndex\", "
+                              "\"MenuCode\", \"CompanionCode\") VALUES (:ReceiptNo, %1, %2, %3, %4, %5)"_s
+                                  .arg(index, setNo, sale.Input(u"NI"_s + x, "INTEGER", m),
+                                       sale.Input(u"NM"_s + x, "INTEGER", item->MenuCode),
+                                       sale.Input(u"NC"_s + x, "INTEGER", item->CompanionNo));
+            }
+        }
+    }
+    return statements.join(u"; "_s);
+}
+
 } // namespace
 
 TSalesRecordDataModule::TSalesRecordDataModule(TDatabase& db, TRoomInfoDataModule& rooms,
@@ -137,73 +254,42 @@ qint64 TSalesRecordDataModule::SaveUriageData(int rptr, const TTaxAmount& Tax, b
         receiptNo = q.Field(0).AsInteger();
     });
 
-    Stage(u"飲食明細:"_s, [&] {
-        TQuery orders(tr, u"SELECT \"KeyNo\", \"DateTime\", \"MenuCode\", \"Quantity\", \"Price\", \"Tanto\", "
-                          "\"TantoRank\", \"Comment\" FROM \"MeisaiOrder\" WHERE \"Rptr\" = :Rptr ORDER BY \"KeyNo\""_s);
-        TQuery append(tr, u"EXECUTE PROCEDURE \"AppendUriageOrder\" (:ReceiptNo, :DateTime, :MenuCode, :Quantity, "
-                          ":Price, :Tanto, :TantoRank, :Comment)"_s);
-        TQuery backs(tr, u"INSERT INTO \"UriageOrderBack\" (\"KeyNo\", \"CompanionCode\", \"BackPoint\", "
-                         "\"BackCharge\", \"Sales\", \"FreePoint\") SELECT :NewKey, \"CompanionCode\", \"BackPoint\", "
-                         "\"BackCharge\", \"Sales\", \"FreePoint\" FROM \"MeisaiOrderBack\" WHERE \"KeyNo\" = :OldKey"_s);
-        append.Param(u"ReceiptNo"_s).SetInteger(receiptNo);
-        orders.Param(u"Rptr"_s).SetInteger(rptr);
-        CopyOrders(orders, append, backs);
-    });
-    Stage(u"売上項目:"_s, [&] { Run(tr, CopyChargeLines, receiptNo, rptr); });
-    Stage(u"精算項目:"_s, [&] { Run(tr, CopySeisanLines, receiptNo, rptr); });
-    Stage(u"消費税:"_s, [&] { InsertTax(tr, receiptNo, Tax); });
-    Stage(u"立替金:"_s, [&] {
-        Run(tr, u"INSERT INTO \"Tatekaekin\" (\"ReceiptNo\", \"DateTime\", \"KindCode\", \"Amount\") "
-                "SELECT :ReceiptNo, \"DateTime\", \"KindCode\", \"Amount\" FROM \"MeisaiTatekae\" "
-                "WHERE \"Rptr\" = :Rptr ORDER BY \"DateTime\""_s,
-            receiptNo, rptr);
-    });
-    Run(tr, u"INSERT INTO \"Aiban\" (\"ReceiptNo\", \"CompanionCode\") SELECT :ReceiptNo, \"CompanionCode\" "
-            "FROM \"MeisaiAiban\" WHERE \"Rptr\" = :Rptr"_s,
-        receiptNo, rptr);
-
-    // The front and the lounges keep no guest sets.
-    static const TLateInEarlyOutList NoGuests;
+    // Everything else of the sale in one statement: its order lines with their backs, charge
+    // and payment lines, tax, advances, co-serving casts and guest sets. A failure undoes the
+    // statement only; the parts then run one by one, so that the one failing names itself.
+    static const TLateInEarlyOutList NoGuests;   // the front and the lounges keep no guest sets
     const TLateInEarlyOutList& guests =
         rptr <= LastFloorPointer || rptr == RegiMinusPointer ? FRooms.GetLateInEarlyOutList(rptr) : NoGuests;
-    TQuery guest(tr, u"INSERT INTO \"UriageLateInEarlyOut\" (\"ReceiptNo\", \"IndexNo\", \"InTime\", \"OutTime\", "
-                     "\"MemberStoreNo\", \"MemberNo\") VALUES (:ReceiptNo, :IndexNo, :InTime, :OutTime, 0, :MemberNo)"_s);
-    TQuery set(tr, u"INSERT INTO \"UriageSetChargeRank\" (\"ReceiptNo\", \"IndexNo\", \"SetNo\", \"ModeNo\", \"ZoneNo\", "
-                   "\"ChargeRank\", \"StartTime\", \"Charge\") VALUES (:ReceiptNo, :IndexNo, :SetNo, :ModeNo, :ZoneNo, "
-                   ":ChargeRank, :StartTime, :Charge)"_s);
-    TQuery nominate(tr, u"INSERT INTO \"UriageNominateItem\" (\"ReceiptNo\", \"IndexNo\", \"SetNo\", \"ItemIndex\", "
-                        "\"MenuCode\", \"CompanionCode\") VALUES (:ReceiptNo, :IndexNo, :SetNo, :ItemIndex, :MenuCode, "
-                        ":CompanionCode)"_s);
-    for (TQuery* q : {&guest, &set, &nominate})
-        q->Param(u"ReceiptNo"_s).SetInteger(receiptNo);
-    for (int i = 0; i < guests.Count(); ++i) {
-        const TLateInEarlyOut* g = guests.Get(i);
-        guest.Param(u"IndexNo"_s).SetInteger(i);
-        guest.Param(u"InTime"_s).SetValue(DateTimeParam(g->CheckInTime));
-        guest.Param(u"OutTime"_s).SetValue(DateTimeParam(g->CheckOutTime));
-        guest.Param(u"MemberNo"_s).SetInteger(g->MemberNo);
-        guest.Execute();
-        for (int s = 0; s < g->SetChargeRankList.Count(); ++s) {
-            const TSetChargeRank* r = g->SetChargeRankList.Get(s);
-            set.Param(u"IndexNo"_s).SetInteger(i);
-            set.Param(u"SetNo"_s).SetInteger(r->SetNo);
-            set.Param(u"ModeNo"_s).SetInteger(r->ModeNo);
-            set.Param(u"ZoneNo"_s).SetInteger(r->ZoneNo);
-            set.Param(u"ChargeRank"_s).SetInteger(r->ChargeRank);
-            set.Param(u"StartTime"_s).SetValue(DateTimeParam(r->StartTime));
-            set.Param(u"Charge"_s).SetCurrency(r->Charge);
-            set.Execute();
-            for (int k = 0; k < r->NominateItemList.Count(); ++k) {
-                const TNominateItem* n = r->NominateItemList.Get(k);
-                nominate.Param(u"IndexNo"_s).SetInteger(i);
-                nominate.Param(u"SetNo"_s).SetInteger(r->SetNo);
-                nominate.Param(u"ItemIndex"_s).SetInteger(k);
-                nominate.Param(u"MenuCode"_s).SetInteger(n->MenuCode);
-                nominate.Param(u"CompanionCode"_s).SetInteger(n->CompanionNo);
-                nominate.Execute();
-            }
-        }
-    }
+    TSaleBlock sale(receiptNo, rptr);
+    sale.Add(u"飲食明細:"_s,
+             u"DECLARE \"K\" BIGINT; DECLARE \"NK\" BIGINT; "
+             "DECLARE \"DT\" TYPE OF COLUMN \"MeisaiOrder\".\"DateTime\"; "
+             "DECLARE \"M\" TYPE OF COLUMN \"MeisaiOrder\".\"MenuCode\"; "
+             "DECLARE \"Q\" TYPE OF COLUMN \"MeisaiOrder\".\"Quantity\"; "
+             "DECLARE \"P\" TYPE OF COLUMN \"MeisaiOrder\".\"Price\"; "
+             "DECLARE \"T\" TYPE OF COLUMN \"MeisaiOrder\".\"Tanto\"; "
+             "DECLARE \"TR\" TYPE OF COLUMN \"MeisaiOrder\".\"TantoRank\"; "
+             "DECLARE \"CM\" TYPE OF COLUMN \"MeisaiOrder\".\"Comment\"; "_s,
+             u"FOR SELECT \"KeyNo\", \"DateTime\", \"MenuCode\", \"Quantity\", \"Price\", \"Tanto\", \"TantoRank\", "
+             "\"Comment\" FROM \"MeisaiOrder\" WHERE \"Rptr\" = :Rptr ORDER BY \"KeyNo\" "
+             "INTO :\"K\", :\"DT\", :\"M\", :\"Q\", :\"P\", :\"T\", :\"TR\", :\"CM\" DO BEGIN "
+             "EXECUTE PROCEDURE \"AppendUriageOrder\" (:ReceiptNo, :\"DT\", :\"M\", :\"Q\", :\"P\", :\"T\", "
+             ":\"TR\", :\"CM\") RETURNING_VALUES :\"NK\"; "
+             "INSERT INTO \"UriageOrderBack\" (\"KeyNo\", \"CompanionCode\", \"BackPoint\", \"BackCharge\", "
+             "\"Sales\", \"FreePoint\") SELECT :\"NK\", \"CompanionCode\", \"BackPoint\", \"BackCharge\", "
+             "\"Sales\", \"FreePoint\" FROM \"MeisaiOrderBack\" WHERE \"KeyNo\" = :\"K\"; END"_s);
+    sale.Add(u"売上項目:"_s, {}, CopyChargeLines);
+    sale.Add(u"精算項目:"_s, {}, CopySeisanLines);
+    sale.Add(u"消費税:"_s, {}, TaxInsert(sale, Tax));
+    sale.Add(u"立替金:"_s, {},
+             u"INSERT INTO \"Tatekaekin\" (\"ReceiptNo\", \"DateTime\", \"KindCode\", \"Amount\") "
+             "SELECT :ReceiptNo, \"DateTime\", \"KindCode\", \"Amount\" FROM \"MeisaiTatekae\" "
+             "WHERE \"Rptr\" = :Rptr ORDER BY \"DateTime\""_s);
+    sale.Add(QString(), {},
+             u"INSERT INTO \"Aiban\" (\"ReceiptNo\", \"CompanionCode\") SELECT :ReceiptNo, \"CompanionCode\" "
+             "FROM \"MeisaiAiban\" WHERE \"Rptr\" = :Rptr"_s);
+    if (!guests.IsEmpty()) sale.Add(QString(), {}, GuestSetInserts(sale, guests));
+    sale.Run(tr);
     scope.Commit();
     return receiptNo;
 }

@@ -196,6 +196,33 @@ TEST_F(RoomPresetFormTest, BadInputIsRefusedAndASharedNumberIsWarnedAbout)
     EXPECT_EQ(Tables(), (QStringList{u"0:1:Ａ:7"_s, u"1:1:Ｂ:8"_s}));
 }
 
+// Seen once on the real screen: after "表示位置0はテーブル1が使っています", OK and 取消, every
+// further OK brought the warning back. The refusal is said once; after 取消 the edit is gone (登録
+// hides), and Enter in the position field neither says it again nor writes anything.
+TEST_F(RoomPresetFormTest, ATakenPositionIsSaidOnceAndCancelEndsIt)
+{
+    Data().Row(u"RoomPreset"_s, {{u"RoomPointer"_s, 0}, {u"RoomNumber"_s, 1}, {u"RoomName"_s, u"Ａ"_s},
+                                 {u"DisplayPointer"_s, 0}}, {u"RoomPointer"_s});
+    Data().Row(u"RoomPreset"_s, {{u"RoomPointer"_s, 1}, {u"RoomNumber"_s, 2}, {u"RoomName"_s, u"Ｂ"_s},
+                                 {u"DisplayPointer"_s, 5}}, {u"RoomPointer"_s});
+    QStringList refused, afterCancel;
+    Run([&](QWidget* w) {
+        ClickRow(w, 1, u"2"_s);
+        TypeNumber(w, u"DisplayPointerEdit"_s, u"0"_s);
+        refused = Answer([&] { Click(w, "ExecButton"); });
+        EXPECT_TRUE(Focused(w, u"DisplayPointerEdit"_s));
+        afterCancel = Answer([&] {
+            Click(w, "CancelButton");
+            for (int i = 0; i < 3; ++i) QTest::keyClick(Child<QWidget>(w, u"DisplayPointerEdit"_s), Qt::Key_Return);
+        });
+        EXPECT_FALSE(Child<QWidget>(w, u"ExecButton"_s)->isVisible()) << "nothing left to register";
+        Click(w, "CloseButton");
+    });
+    EXPECT_EQ(refused, QStringList{u"表示位置0はテーブル1が使っています"_s});
+    EXPECT_TRUE(afterCancel.isEmpty()) << afterCancel.join(u' ').toStdString();
+    EXPECT_EQ(Tables(), (QStringList{u"0:1:Ａ:0"_s, u"1:2:Ｂ:5"_s}));
+}
+
 // The reset of every position stores at once, reloads and tells the others; when it fails the
 // message says so (it is not rolled back silently), nothing changes and nobody is told.
 TEST_F(RoomPresetFormTest, ResettingThePositionsIsStoredOrItsErrorShown)

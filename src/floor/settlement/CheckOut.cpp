@@ -90,22 +90,36 @@ void TCheckOut::Open(int rptr)
     FUrikake = {};
     FSteps = u" 精算時刻の設定"_s;
     FModules.Rooms().SetRoomCheckOutTime(rptr, TClock::Now());
-    AddStep(u">テーブル情報の取得"_s);
-    ReadInfo();
-    AddStep(u">会員登録手数料"_s);
-    SetAdmissionFee();
-    AddStep(u">請求金額の計算・表示"_s);
-    if (IsRoomPointer(rptr)) {
-        TChargePresetDataModule& charges = FModules.Charges();
-        FModules.Menu().CalcHourlyBilling(rptr, charges.GetExtendDelay(charges.GetChargeMode(FInfo.CheckInTime)),
-                                          FModules.Rooms().GetLateInEarlyOutList(rptr));
+    {
+        // The bill worked out at that time in one unit (one start and commit across a LAN).
+        TTransactionScope unit(FModules.Database());
+        try {
+            AddStep(u">テーブル情報の取得"_s);
+            ReadInfo();
+            AddStep(u">会員登録手数料"_s);
+            SetAdmissionFee();
+            AddStep(u">請求金額の計算・表示"_s);
+            if (IsRoomPointer(rptr)) {
+                TChargePresetDataModule& charges = FModules.Charges();
+                FModules.Menu().CalcHourlyBilling(rptr, charges.GetExtendDelay(charges.GetChargeMode(FInfo.CheckInTime)),
+                                                  FModules.Rooms().GetLateInEarlyOutList(rptr));
+            }
+            CalcBill();
+        } catch (const EChargeCalcError&) {
+            unit.Commit();   // the seat charge wrote nothing; the lines before it stand, as ever
+            throw;
+        }
+        unit.Commit();
     }
-    CalcBill();
     AddStep(u">金券処理"_s);
     ApplyVoucherLimit();
     AddStep(u">精算項目の表示"_s);
-    RefreshPayments();
-    RefreshTatekaekin();
+    {
+        TTransactionScope unit(FModules.Database());
+        RefreshPayments();
+        RefreshTatekaekin();
+        unit.Commit();
+    }
     FFigures.Cash = {};
     FGuideNo = FInfo.GuideNo;
     AddStep(u">料金表示器へ表示"_s);
@@ -181,8 +195,14 @@ void TCheckOut::RefreshTatekaekin()
 void TCheckOut::ApplyVoucherLimit()
 {
     TUriageDataModule& uriage = FModules.Uriage();
-    uriage.KinkenResetQuery(FRptr);
-    const Currency noChange = uriage.KinkenTsurisenQuery(FRptr);
+    Currency noChange;
+    {
+        // The fixed-price vouchers reset and the no-change ones summed in one unit.
+        TTransactionScope unit(FModules.Database());
+        uriage.KinkenResetQuery(FRptr);
+        noChange = uriage.KinkenTsurisenQuery(FRptr);
+        unit.Commit();
+    }
     const Currency billed = FFigures.Billed;
     if (billed >= noChange) {
         FFigures.Kinken = noChange;
@@ -557,7 +577,14 @@ void TCheckOut::PrintSettlementText(TSettlementTextKind kind)
     auto* host = FModules.Find<TDeviceHost>();
     if (!receipts || !host) return;
     if (kind == stReceipt) host->DrawerOpen(dsCheck);
-    const QString text = SettlementReceiptText(ReceiptData(kind), receipts->Text(), host->GetStamp(), host->PaperCutStr(0));
+    TSettlementReceipt data;
+    {
+        // What the receipt shows, read in one unit.
+        TTransactionScope unit(FModules.Database());
+        data = ReceiptData(kind);
+        unit.Commit();
+    }
+    const QString text = SettlementReceiptText(data, receipts->Text(), host->GetStamp(), host->PaperCutStr(0));
     receipts->PrintReceipt(text, true);
     if (kind == stReceipt && SystemOption(spDoubleReceipt)) receipts->PrintReceipt(text, false);
 }

@@ -1,10 +1,12 @@
 #include "platform/db/Database.h"
 
 #include "platform/db/FbApi.h"
+#include "platform/db/TransactionChecks.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -347,6 +349,32 @@ struct TTransaction::Holder {
     THolder<ITransaction> Transaction;
 };
 
+namespace {
+// What callers checked and locked in each running transaction (TransactionChecks.h).
+std::mutex CheckedLock;
+std::unordered_map<const TTransaction*, std::vector<QString>> CheckedIn;
+
+void ForgetChecked(const TTransaction* tr)
+{
+    const std::lock_guard lock(CheckedLock);
+    CheckedIn.erase(tr);
+}
+} // namespace
+
+bool CheckedInTransaction(const TTransaction& tr, const QString& what)
+{
+    const std::lock_guard lock(CheckedLock);
+    const auto it = CheckedIn.find(&tr);
+    return it != CheckedIn.end() && std::find(it->second.begin(), it->second.end(), what) != it->second.end();
+}
+
+void SetCheckedInTransaction(const TTransaction& tr, const QString& what)
+{
+    const std::lock_guard lock(CheckedLock);
+    std::vector<QString>& checked = CheckedIn[&tr];
+    if (std::find(checked.begin(), checked.end(), what) == checked.end()) checked.push_back(what);
+}
+
 TTransaction::TTransaction(TDatabase& db, TTxIsolation isolation, bool wait, bool readOnly)
     : FDb(db), FHolder(std::make_unique<Holder>()), FIsolation(isolation), FWait(wait), FReadOnly(readOnly)
 {
@@ -355,6 +383,7 @@ TTransaction::TTransaction(TDatabase& db, TTxIsolation isolation, bool wait, boo
 
 TTransaction::~TTransaction()
 {
+    ForgetChecked(this);
     if (!Active())
         return;
     try {
@@ -383,6 +412,7 @@ void TTransaction::StartOn(IAttachment* attachment)
 {
     if (!attachment)
         Raise(isc_bad_db_handle);
+    ForgetChecked(this);
     FHolder->Transaction.reset(Guarded([&](TStatusPtr st) {
         TXpbHolder tpb = NewXpb(st, IXpbBuilder::TPB);
         if (FIsolation == TTxIsolation::ReadCommitted) {
@@ -401,6 +431,7 @@ void TTransaction::Commit()
 {
     ITransaction* transaction = Handle();
     Guarded([&](TStatusPtr st) { transaction->commit(st); });
+    ForgetChecked(this);
     Forget(FHolder->Transaction);
     ReleaseAfterSchemaChange(FDb.FHolder->Statements);
 }
@@ -409,6 +440,7 @@ void TTransaction::CommitRetaining()
 {
     ITransaction* transaction = Handle();
     Guarded([&](TStatusPtr st) { transaction->commitRetaining(st); });
+    ForgetChecked(this);
     ReleaseAfterSchemaChange(FDb.FHolder->Statements);
 }
 
@@ -416,6 +448,7 @@ void TTransaction::Rollback()
 {
     if (!Active())
         return;
+    ForgetChecked(this);
     Guarded([&](TStatusPtr st) { FHolder->Transaction->rollback(st); });
     Forget(FHolder->Transaction);
     ReleaseAfterSchemaChange(FDb.FHolder->Statements);

@@ -1,6 +1,7 @@
 // The unit of work: nested scopes join the outermost, which alone commits; an inner failure
 // rolls everything back; work queued for after the commit runs only after a real commit.
 
+#include "platform/db/TransactionChecks.h"
 #include "platform/db/TransactionScope.h"
 #include "support/TempDatabase.h"
 
@@ -100,6 +101,33 @@ TEST_F(TransactionScopeTest, AWritingScopeCannotJoinAReadOnlyUnit)
     EXPECT_THROW(TTransactionScope(Temp.Db()), std::logic_error);
     TTransactionScope alsoReading(Temp.Db(), TTxOptions{.ReadOnly = true});
     EXPECT_FALSE(alsoReading.Outermost());
+}
+
+// A row checked in a transaction counts as checked only while that transaction runs: after its
+// commit or rollback, and in any other transaction, the row is checked again (else a unit would
+// trust a lock it no longer holds).
+TEST_F(TransactionScopeTest, ACheckHoldsForItsTransactionOnly)
+{
+    const QString row = QStringLiteral("RoomInfo 3");
+    TTransaction tr(Temp.Db());
+    EXPECT_FALSE(CheckedInTransaction(tr, row));
+    SetCheckedInTransaction(tr, row);
+    EXPECT_TRUE(CheckedInTransaction(tr, row));
+    EXPECT_FALSE(CheckedInTransaction(tr, QStringLiteral("RoomInfo 4")));
+    {
+        TTransaction other(Temp.Db());
+        EXPECT_FALSE(CheckedInTransaction(other, row));
+    }
+    tr.CommitRetaining();
+    EXPECT_FALSE(CheckedInTransaction(tr, row));
+    SetCheckedInTransaction(tr, row);
+    tr.Commit();
+    EXPECT_FALSE(CheckedInTransaction(tr, row));
+    tr.Start();
+    EXPECT_FALSE(CheckedInTransaction(tr, row));
+    SetCheckedInTransaction(tr, row);
+    tr.Rollback();
+    EXPECT_FALSE(CheckedInTransaction(tr, row));
 }
 
 }   // namespace
