@@ -11,6 +11,8 @@
 #include "staff/StaffScreens.h"
 
 #include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QTableWidget>
 
 using namespace Qt::StringLiterals;
@@ -52,6 +54,90 @@ TEST_F(StaffScreensTest, TheEndOfBusinessClocksOutEveryCastOnDuty)
     EXPECT_EQ(screens.TaikinAll(day, QDateTime(day.addDays(1), QTime(2, 0, 33))), 1);
     EXPECT_EQ(Column(u"SELECT CAST(\"EndTime\" AS VARCHAR(24)) FROM \"Kintai\" WHERE \"EndTime\" IS NOT NULL"_s),
               QStringList{u"2026-12-13 02:00:33.0000"_s});
+}
+
+// 1：出勤 asks cast or staff and opens that board; Esc opens none.
+TEST_F(StaffScreensTest, ClockInOpensTheChosenBoard)
+{
+    TPinnedClock clock(QDateTime(QDate(2026, 12, 12), QTime(21, 0)));
+    Data().Cast({.Code = 1, .Name = u"花子"_s}).Staff({.Code = 7, .Name = u"山田"_s});
+    TMainScreenServices screens;
+    RegisterStaffScreens(screens, Modules());
+    for (const auto& [button, title] : {std::pair{"CastButton", u"女子キャスト出勤登録"_s}, std::pair{"StaffButton", u"男子スタッフ出勤登録"_s}}) {
+        QString opened;
+        DriveModal(
+            [&] {
+                screens.ClockIn(nullptr);
+                return 0;
+            },
+            {[&](QWidget* chooser) { Click(chooser, button); },
+             [&](QWidget* board) {
+                 opened = board->windowTitle();
+                 Click(board, "CloseButton");
+             }});
+        EXPECT_EQ(opened, title);
+    }
+    int windows = 0;
+    DriveModal(
+        [&] {
+            screens.ClockIn(nullptr);
+            return 0;
+        },
+        {[&](QWidget* chooser) {
+            ++windows;
+            QTest::keyClick(chooser, Qt::Key_Escape);
+        }});
+    EXPECT_EQ(windows, 1);
+}
+
+// On a palm-vein terminal the cast is identified before the board opens: her clock dialog
+// comes by itself, 登録 clocks her in and the board closes. A palm nobody enrolled is told and
+// the board opens for anyone.
+TEST_F(StaffScreensTest, ClockInIdentifiesByPalmVeinFirst)
+{
+    QFile devices(TempFolder() + u"/Devices.ini"_s);
+    ASSERT_TRUE(devices.open(QIODevice::WriteOnly));
+    devices.write("[VEIN]\nReader=simulator\nPalm=palm 2\nDelay=0\n");
+    devices.close();
+    RecreateModules();
+    LocalPreset.AuthenticationType = atVeinPattern;
+    ASSERT_TRUE(Modules().VeinPattern().Enabled());
+    Data().Cast({.Code = 1, .Name = u"花子"_s}).Cast({.Code = 2, .Name = u"桃子"_s});
+    Data().Row(u"Companion"_s, {{u"Code"_s, 2}, {u"FingerPrintData"_s, QByteArray("palm 2")}}, {u"Code"_s});
+    TPinnedClock clock(QDateTime(QDate(2026, 12, 12), QTime(21, 0)));
+    TMainScreenServices screens;
+    RegisterStaffScreens(screens, Modules());
+    QString named;
+    const auto clockIn = [&] {
+        screens.ClockIn(nullptr);
+        return 0;
+    };
+    // The chooser, the palm's capture window (it closes by itself), the board, her dialog.
+    DriveModal(clockIn, {[](QWidget* chooser) { Click(chooser, "CastButton"); }, [](QWidget*) {}, [](QWidget*) {},
+                         [&](QWidget* dialog) {
+                             named = Child<QLabel>(dialog, u"NameLabel"_s)->text();
+                             Click(dialog, "ExecButton");
+                         }});
+    EXPECT_EQ(named, u"桃子"_s);
+    EXPECT_EQ(Column(u"SELECT \"CompanionCode\" || ' ' || CAST(\"StartTime\" AS VARCHAR(24)) FROM \"Kintai\" "
+                     u"WHERE \"StartTime\" IS NOT NULL"_s),
+              QStringList{u"2 2026-12-12 21:00:00.0000"_s});
+
+    Data().Row(u"Companion"_s, {{u"Code"_s, 2}, {u"FingerPrintData"_s, QByteArray("palm 9")}}, {u"Code"_s});
+    QString told, board;
+    DriveModal(clockIn, {[](QWidget* chooser) { Click(chooser, "CastButton"); }, [](QWidget*) {},
+                         [&](QWidget* w) {
+                             auto* box = qobject_cast<QMessageBox*>(w);
+                             ASSERT_NE(box, nullptr);
+                             told = box->text();
+                             box->buttons().value(0)->click();
+                         },
+                         [&](QWidget* w) {
+                             board = w->windowTitle();
+                             Click(w, "CloseButton");
+                         }});
+    EXPECT_EQ(told, u"該当するキャストが見つかりません"_s);
+    EXPECT_EQ(board, u"女子キャスト出勤登録"_s);
 }
 
 TEST_F(StaffScreensTest, Gallery)
