@@ -76,6 +76,7 @@ void AddDays(List& list, Record scratch, const Currency& perHour, const QDate& f
 {
     scratch.PaymentPerHour = perHour;
     list.AddItem(scratch);
+    if (!from.isValid() || !to.isValid()) return;
     for (QDate d = from; d <= to; d = d.addDays(1)) {
         scratch.DataDate = d;
         list.AddItem(scratch);
@@ -282,4 +283,17 @@ Currency CalcTotalSalary(TDatabase& db, const QDate& from, const QDate& to, bool
         sum += withDeduction ? total.Net() : total.TotalAmount;
     }
     return sum;
+}
+
+void StoreSalaryAdjust(TDatabase& db, int cast, const QDate& day, const Currency& adjust1, const Currency& adjust2)
+{
+    TTransactionScope scope(db);
+    TQuery q(scope.Transaction(), u"UPDATE OR INSERT INTO \"SalaryAdjust\" (\"DataDate\", \"CompanionCode\", \"Adjust1\", "
+                                  u"\"Adjust2\") VALUES (:DT, :C, :A1, :A2) MATCHING (\"DataDate\", \"CompanionCode\")"_s);
+    q.Param(u"DT"_s).SetDate(day);
+    q.Param(u"C"_s).SetInteger(cast);
+    q.Param(u"A1"_s).SetDouble(adjust1.ToDouble());
+    q.Param(u"A2"_s).SetDouble(adjust2.ToDouble());
+    q.Execute();
+    scope.Commit();
 }

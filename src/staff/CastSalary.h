@@ -45,3 +45,7 @@ std::map<int, SalaryC::TSalaryDataList> CalcCastSalariesC(TDatabase& db, std::op
 
 // The sum over every cast of the period's net pay (withDeduction) or gross pay, model C.
 Currency CalcTotalSalary(TDatabase& db, const QDate& from, const QDate& to, bool withDeduction, bool fractionOmitDaily);
+
+// Stores the manual amounts of a cast's day (the addition "***" and the deduction "その他"),
+// replacing the day's earlier ones, in a unit of its own.
+void StoreSalaryAdjust(TDatabase& db, int cast, const QDate& day, const Currency& adjust1, const Currency& adjust2);
