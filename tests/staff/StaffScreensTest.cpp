@@ -36,7 +36,9 @@ TEST_F(StaffScreensTest, TheRegistersCorrectionsAndBoardsAreRegistered)
     RegisterStaffScreens(screens, Modules());
     EXPECT_TRUE(screens.SettingScreens[ssCompanionEntry]);
     EXPECT_TRUE(screens.SettingScreens[ssStaffEntry]);
-    for (size_t n : {16u, 17u, 20u}) EXPECT_TRUE(screens.OperationScreens[n]) << n;
+    for (size_t n : {16u, 17u, 18u, 20u}) EXPECT_TRUE(screens.OperationScreens[n]) << n;
+    EXPECT_TRUE(screens.ReportScreen(rsCompanionSalaryA));
+    EXPECT_TRUE(screens.ReportScreen(rsCompanionSalaryC));
     EXPECT_TRUE(screens.ClockIn);
     EXPECT_TRUE(screens.StaffClockIn);
     EXPECT_TRUE(screens.TaikinAll);
