@@ -77,6 +77,7 @@ void AddDays(List& list, Record scratch, const Currency& perHour, const QDate& f
     scratch.PaymentPerHour = perHour;
     list.AddItem(scratch);
     if (!from.isValid() || !to.isValid()) return;
+    list.Reserve(int(from.daysTo(to)) + 2);
     for (QDate d = from; d <= to; d = d.addDays(1)) {
         scratch.DataDate = d;
         list.AddItem(scratch);
@@ -92,11 +93,12 @@ void CalcDays(List& list, bool fractionOmitDaily)
     }
 }
 
+// The record of date in a list that AddDays filled from from: nullptr outside the range.
 template <typename List>
-auto* DayOf(List& list, const QDate& date)
+auto* DayOf(List& list, const QDate& from, const QDate& date)
 {
-    const int i = date.isValid() ? list.FindDate(date) : -1;
-    return i < 1 ? nullptr : &list.Get(i);
+    const qint64 i = date.isValid() ? from.daysTo(date) + 1 : 0;
+    return i < 1 || i >= list.Count() ? nullptr : &list.Get(int(i));
 }
 
 std::vector<TSalaryColumn> Columns(TTransaction& tr, const QString& sql)
@@ -145,7 +147,7 @@ TCastSalaryA CalcCastSalary(TDatabase& db, int cast, const QDate& from, const QD
     const TCastBacks backs = TCastFigures(db, period, {.Cast = cast, .CoServing = csCoServedExcluded}).OrderBacks();
     if (const auto own = backs.find(cast); own != backs.end())
         for (const auto& [date, items] : own->second.Days)
-            if (SalaryA::TSalaryData* day = DayOf(days, date))
+            if (SalaryA::TSalaryData* day = DayOf(days, from, date))
                 for (const auto& [item, f] : items)
                     if (const int i = ColumnOf(tally.Items, item); i >= 0) {
                         day->ItemBackPoint[size_t(i)] += f.BackPoint;
@@ -160,11 +162,11 @@ TCastSalaryA CalcCastSalary(TDatabase& db, int cast, const QDate& from, const QD
         period.Bind(q);
         q.Open();
         while (q.Next())
-            if (SalaryA::TSalaryData* day = DayOf(days, GetBusinessDate(q.Field(0).AsDateTime(), period.ChangeTime)))
+            if (SalaryA::TSalaryData* day = DayOf(days, from, GetBusinessDate(q.Field(0).AsDateTime(), period.ChangeTime)))
                 ++day->TotalAiban;
     }
     ReadSalaryTimes(tr, cast, from, to, [&](const TSalaryTimes& t) {
-        if (SalaryA::TSalaryData* day = DayOf(days, t.Date)) {
+        if (SalaryA::TSalaryData* day = DayOf(days, from, t.Date)) {
             SetTimes(*day, t);
             ++tally.WorkDays;
         }
@@ -176,7 +178,7 @@ TCastSalaryA CalcCastSalary(TDatabase& db, int cast, const QDate& from, const QD
         BindDates(q, from, to);
         q.Open();
         while (q.Next())
-            if (SalaryA::TSalaryData* day = DayOf(days, q.Field(0).AsDate()))
+            if (SalaryA::TSalaryData* day = DayOf(days, from, q.Field(0).AsDate()))
                 if (const int i = ColumnOf(tally.Sundries, int(q.Field(1).AsInteger())); i >= 0)
                     day->Shoji[size_t(i)] += q.Field(2).AsCurrency();
     }
@@ -192,7 +194,7 @@ std::map<int, SalaryC::TSalaryDataList> CalcCastSalariesC(TDatabase& db, std::op
     const TReportPeriod period(from, to, SystemPreset.UpdateTime);
     const auto dayOf = [&](int code, const QDate& date) -> SalaryC::TSalaryData* {
         const auto it = lists.find(code);
-        return it == lists.end() ? nullptr : DayOf(it->second, date);
+        return it == lists.end() ? nullptr : DayOf(it->second, from, date);
     };
     TTransactionScope scope(db, {.ReadOnly = true});
     TTransaction& tr = scope.Transaction();
@@ -206,7 +208,7 @@ std::map<int, SalaryC::TSalaryDataList> CalcCastSalariesC(TDatabase& db, std::op
     {
         // Orders of receipts without co-serving casts, then every split order back, by summary
         // class: a class from 1 to 6 counts the quantity and its amount, any other is order back.
-        TQuery q(tr, u"SELECT O.\"Tanto\", O.\"DateTime\", M.\"CompanionSummaryClass\", O.\"Quantity\", "
+        TQuery q(tr, u"SELECT O.\"Tanto\", CAST(DATEADD(MILLISECOND, :Shift, O.\"DateTime\") AS DATE), M.\"CompanionSummaryClass\", O.\"Quantity\", "
                      u"B.\"BackCharge\" * O.\"Quantity\" FROM \"UriageOrder\" O "
                      u"JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
                      u"JOIN \"BackPoint\" B ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
@@ -214,7 +216,8 @@ std::map<int, SalaryC::TSalaryDataList> CalcCastSalariesC(TDatabase& db, std::op
                      u"AND (B.\"BackPoint\" <> 0 OR B.\"BackCharge\" <> 0 OR B.\"Sales\" <> 0 OR B.\"FreePoint\" <> 0) "
                      u"AND NOT EXISTS (SELECT 1 FROM \"Aiban\" A WHERE A.\"ReceiptNo\" = O.\"ReceiptNo\")"_s
                          + CastFilter(cast, u"O.\"Tanto\""_s)
-                         + u" UNION ALL SELECT OB.\"CompanionCode\", UO.\"DateTime\", MI.\"CompanionSummaryClass\", "
+                         + u" UNION ALL SELECT OB.\"CompanionCode\", CAST(DATEADD(MILLISECOND, :Shift2, UO.\"DateTime\") AS DATE), "
+                           u"MI.\"CompanionSummaryClass\", "
                            u"UO.\"Quantity\", OB.\"BackCharge\" FROM \"UriageOrderBack\" OB "
                            u"JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
                            u"JOIN \"MenuItem\" MI ON MI.\"Code\" = UO.\"MenuCode\" "
@@ -222,13 +225,15 @@ std::map<int, SalaryC::TSalaryDataList> CalcCastSalariesC(TDatabase& db, std::op
                          + (cast ? u" AND OB.\"CompanionCode\" = :C2"_s : QString()));
         period.Bind(q);
         period.Bind(q, u"S2"_s, u"E2"_s);
+        q.Param(u"Shift"_s).SetInteger(period.Shift());
+        q.Param(u"Shift2"_s).SetInteger(period.Shift());
         if (cast) {
             q.Param(u"C"_s).SetInteger(*cast);
             q.Param(u"C2"_s).SetInteger(*cast);
         }
         q.Open();
         while (q.Next()) {
-            SalaryC::TSalaryData* day = dayOf(int(q.Field(0).AsInteger()), GetBusinessDate(q.Field(1).AsDateTime(), period.ChangeTime));
+            SalaryC::TSalaryData* day = dayOf(int(q.Field(0).AsInteger()), q.Field(1).AsDate());
             if (!day) continue;
             const int k = int(q.Field(2).AsInteger());
             const Currency amount = q.Field(4).AsCurrency();

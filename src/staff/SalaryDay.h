@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -35,6 +36,7 @@ class TSalaryDays {
 public:
     void AddItem(const Record& data) { FItems.push_back(data); }
     void Clear() { FItems.clear(); }
+    void Reserve(int count) { FItems.reserve(size_t(std::max(count, 0))); }
     int Count() const { return int(FItems.size()); }
     // Index of the first record of date dt; −1 when none (the totals record has no date).
     int FindDate(const QDate& dt) const
