@@ -27,7 +27,6 @@ TSalaryAdjustEntryForm::TSalaryAdjustEntryForm(QWidget* parent) : TBaseForm(u"Sa
         edit->setObjectName(QLatin1String(name));
         edit->SetFig(9);
         edit->SetCommaDsp(true);
-        edit->SetZeroDsp(true);
         edit->SetMinus(true);
         edit->setGeometry(132, y, 200, 36);
         return edit;
