@@ -109,35 +109,38 @@ TEST_F(StaffScreensTest, ClockInIdentifiesByPalmVeinFirst)
     TPinnedClock clock(QDateTime(QDate(2026, 12, 12), QTime(21, 0)));
     TMainScreenServices screens;
     RegisterStaffScreens(screens, Modules());
-    QString named;
-    const auto clockIn = [&] {
-        screens.ClockIn(nullptr);
-        return 0;
+    // Every window is answered by its kind: the palm's capture window closes by itself, maybe
+    // before it is seen, so the windows are not counted.
+    QString named, told, board;
+    bool closeBoard = false;
+    const auto answer = [&](QWidget* w) {
+        const QString kind = QString::fromLatin1(w->metaObject()->className());
+        if (kind == u"TSelectStaffCastForm"_s) {
+            Click(w, "CastButton");
+        } else if (kind == u"TShuttaikinTimeForm"_s) {
+            named = Child<QLabel>(w, u"NameLabel"_s)->text();
+            Click(w, "ExecButton");
+        } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            told = box->text();
+            box->buttons().value(0)->click();
+        } else if (kind == u"TShukkinEntryForm"_s) {
+            board = w->windowTitle();
+            if (closeBoard) Click(w, "CloseButton");
+        }
     };
-    // The chooser, the palm's capture window (it closes by itself), the board, her dialog.
-    DriveModal(clockIn, {[](QWidget* chooser) { Click(chooser, "CastButton"); }, [](QWidget*) {}, [](QWidget*) {},
-                         [&](QWidget* dialog) {
-                             named = Child<QLabel>(dialog, u"NameLabel"_s)->text();
-                             Click(dialog, "ExecButton");
-                         }});
+    DriveModals([&] { screens.ClockIn(nullptr); }, answer);
     EXPECT_EQ(named, u"桃子"_s);
+    EXPECT_EQ(told, QString());
     EXPECT_EQ(Column(u"SELECT \"CompanionCode\" || ' ' || CAST(\"StartTime\" AS VARCHAR(24)) FROM \"Kintai\" "
                      u"WHERE \"StartTime\" IS NOT NULL"_s),
               QStringList{u"2 2026-12-12 21:00:00.0000"_s});
 
     Data().Row(u"Companion"_s, {{u"Code"_s, 2}, {u"FingerPrintData"_s, QByteArray("palm 9")}}, {u"Code"_s});
-    QString told, board;
-    DriveModal(clockIn, {[](QWidget* chooser) { Click(chooser, "CastButton"); }, [](QWidget*) {},
-                         [&](QWidget* w) {
-                             auto* box = qobject_cast<QMessageBox*>(w);
-                             ASSERT_NE(box, nullptr);
-                             told = box->text();
-                             box->buttons().value(0)->click();
-                         },
-                         [&](QWidget* w) {
-                             board = w->windowTitle();
-                             Click(w, "CloseButton");
-                         }});
+    named.clear();
+    board.clear();
+    closeBoard = true;
+    DriveModals([&] { screens.ClockIn(nullptr); }, answer);
+    EXPECT_EQ(named, QString()) << "no dialog opens by itself";
     EXPECT_EQ(told, u"該当するキャストが見つかりません"_s);
     EXPECT_EQ(board, u"女子キャスト出勤登録"_s);
 }
