@@ -113,18 +113,13 @@ TEST_F(CompanionSalaryFormTest, PrintPreviewsThePage)
     DriveModal([&] { return form.Execute(); },
                {[&](QWidget* w) {
                    Click(w, "CalcButton");
-                   DriveModal(
-                       [&] {
-                           Click(w, "PrintButton");
-                           return 0;
-                       },
-                       // The report screen is still the active modal when the click runs.
-                       {[](QWidget*) {},
-                        [&](QWidget* preview) {
-                            previewed = QString::fromLatin1(preview->metaObject()->className()) == u"TBRStandardPreview"_s;
-                            Save(preview, u"CompanionSalaryPreview"_s);
-                            preview->close();
-                        }});
+                   // The preview is found by its kind: the report screen may be seen first.
+                   DriveModals([&] { Click(w, "PrintButton"); }, [&](QWidget* preview) {
+                       if (QString::fromLatin1(preview->metaObject()->className()) != u"TBRStandardPreview"_s) return;
+                       previewed = true;
+                       Save(preview, u"CompanionSalaryPreview"_s);
+                       preview->close();
+                   });
                    form.reject();
                }});
     EXPECT_TRUE(previewed);
