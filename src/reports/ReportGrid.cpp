@@ -137,9 +137,12 @@ void TReportGrid::FitColumns()
     if (shares == 0) return;
     const int width = FRowsView->viewport()->width();
     const int minimum = FRowsView->fontMetrics().horizontalAdvance(u"¥9,999,999"_s) + 8;
-    for (size_t c = 0; c < columns.size(); ++c)
-        FRowsView->setColumnWidth(int(c), std::max(minimum * std::max(columns[c].Share, 1) / 2,
-                                                   width * std::max(columns[c].Share, 1) / shares));
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const int w = std::max(minimum * std::max(columns[c].Share, 1) / 2, width * std::max(columns[c].Share, 1) / shares);
+        FRowsView->setColumnWidth(int(c), w);
+        // Set here too: a width the rows already had raises no resize for the totals to follow.
+        FTotalsView->setColumnWidth(int(c), w);
+    }
     UpdateCaptionFits();
 }
 

@@ -277,6 +277,54 @@ bool TAttendance::CancelSundry(const QDate& day, const TAttendanceRow& row, cons
     return deleted;
 }
 
+bool TAttendance::AdjustTime(const QDate& day, int code, const QString& name, int minutes, bool minus)
+{
+    const TTables& t = Tables();
+    TTransactionScope scope(FDb);
+    TQuery q(scope.Transaction(), u"UPDATE %1 SET \"AdjustTime\" = :ADT, \"MinusAdjust\" = :MINUS WHERE \"DataDate\" = :DT "
+                                  u"AND %2 = :CODE"_s.arg(t.Kintai, t.Key));
+    q.Param(u"ADT"_s).SetTime(QTime(minutes / 60, minutes % 60));
+    q.Param(u"MINUS"_s).SetInteger(minus ? 1 : 0);
+    q.Param(u"DT"_s).SetDate(day);
+    q.Param(u"CODE"_s).SetInteger(code);
+    q.Execute();
+    if (q.RowsAffected() == 0) return false;
+    Record(krWorkTimeAdjust, {0, atNone}, code,
+           u"%1 [%2] %3%4"_s.arg(day.toString(u"yyyy/MM/dd"_s), name, minus ? u"-"_s : QString(),
+                                 QTime(minutes / 60, minutes % 60).toString(u"hh:mm"_s)));
+    scope.Commit();
+    return true;
+}
+
+bool TAttendance::StoreRest(const QDate& day, int code, const QDateTime& out, const QDateTime& in)
+{
+    const TTables& t = Tables();
+    TTransactionScope scope(FDb);
+    TQuery q(scope.Transaction(), u"UPDATE %1 SET \"OutTime\" = :O_TIME, \"InTime\" = :I_TIME, \"ModifyOut\" = 1, "
+                                  u"\"ModifyIn\" = 1 WHERE \"DataDate\" = :DT AND %2 = :CODE"_s.arg(t.Kintai, t.Key));
+    q.Param(u"O_TIME"_s).SetDateTime(out);
+    q.Param(u"I_TIME"_s).SetDateTime(in);
+    q.Param(u"DT"_s).SetDate(day);
+    q.Param(u"CODE"_s).SetInteger(code);
+    q.Execute();
+    const bool stored = q.RowsAffected() > 0;
+    scope.Commit();
+    return stored;
+}
+
+std::optional<TRestProblem> CheckRest(const QDateTime& clockIn, const QDateTime& clockOut, const QDateTime& out,
+                                      const QDateTime& in)
+{
+    if (!out.isValid()) return TRestProblem{u"開始時刻が正しくありません"_s, false};
+    if (!in.isValid()) return TRestProblem{u"終了時刻が正しくありません"_s, true};
+    if (out > in) return TRestProblem{u"開始時刻が終了時刻より後です"_s, true};
+    if (clockIn.isValid() && out < clockIn) return TRestProblem{u"開始時刻が出勤時刻より前です"_s, false};
+    if (clockOut.isValid() && out > clockOut) return TRestProblem{u"開始時刻が退勤時刻より後です"_s, false};
+    if (clockIn.isValid() && in < clockIn) return TRestProblem{u"終了時刻が出勤時刻より前です"_s, true};
+    if (clockOut.isValid() && in > clockOut) return TRestProblem{u"終了時刻が退勤時刻より後です"_s, true};
+    return std::nullopt;
+}
+
 int CalcWorkMinutes(const QDate& day, const TAttendanceRow& row)
 {
     if (!row.StartTime.isValid() || !row.EndTime.isValid()) return 0;

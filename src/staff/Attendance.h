@@ -20,6 +20,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 class TDatabase;
@@ -108,6 +109,14 @@ public:
     // Deletes the item and, when it was still there, writes record 7 in the same unit.
     bool CancelSundry(const QDate& day, const TAttendanceRow& row, const TSundry& sundry, const TAuthoriser& by);
 
+    // Sets the person's time adjustment of day (its magnitude in minutes, taken off when minus),
+    // replacing an earlier one, with record 10 in the same unit. False, and nothing written,
+    // when the person has no attendance row that day.
+    bool AdjustTime(const QDate& day, int code, const QString& name, int minutes, bool minus);
+    // Stores a break of the person's day (leaving out, returning in) as corrected times. False
+    // when the person has no attendance row that day.
+    bool StoreRest(const QDate& day, int code, const QDateTime& out, const QDateTime& in);
+
     // The tables of a group, quoted.
     struct TTables {
         QString Kintai, Key, Persons, Shoji;
@@ -122,6 +131,17 @@ private:
     TAttendanceGroup FGroup;
     TAttendanceNotices FNotices;
 };
+
+// The break dialog's checks of a break from out to in against the day's clock times (invalid
+// when the day lacks one), in order; the failure's text and whether it concerns the return
+// time, or nothing when the break stands.
+struct TRestProblem {
+    QString Text;
+    bool AtReturn = false;
+    bool operator==(const TRestProblem&) const = default;
+};
+std::optional<TRestProblem> CheckRest(const QDateTime& clockIn, const QDateTime& clockOut, const QDateTime& out,
+                                      const QDateTime& in);
 
 // The paid working minutes of a cast's row under the cast settings: the minutes inside the
 // salary window, the adjustment added or taken off, the break taken off, never below zero, cut

@@ -5,6 +5,7 @@
 #include "app/PromptService.h"
 #include "app/ReigaiDataModule.h"
 #include "app/SocketDataModule.h"
+#include "app/SystemPresetDataModule.h"
 #include "app/forms/SelectStaffCastForm.h"
 #include "devices/DataModules.h"
 #include "devices/FingerPrintModule.h"
@@ -16,6 +17,9 @@
 #include "staff/AttendanceBoard.h"
 #include "staff/CastAdjustForm.h"
 #include "staff/CompanionEntryForm.h"
+#include "staff/CompanionSalaryFormA.h"
+#include "staff/CompanionSalaryFormC.h"
+#include "staff/KintaiAdjustEntryForm.h"
 #include "staff/NominateEditForm.h"
 #include "staff/StaffEntryForm.h"
 
@@ -165,9 +169,50 @@ void RegisterAttendance(TMainScreenServices& screens, TDataModules& modules)
 
 } // namespace
 
+// The cast pay: the time adjustment of the operations menu, the pay reports of the monthly menu.
+void RegisterSalary(TMainScreenServices& screens, TDataModules& modules)
+{
+    TReigaiDataModule* reigai = modules.Find<TReigaiDataModule>();
+    TMenuItemDataModule* menu = modules.Find<TMenuItemDataModule>();
+    TRoomInfoDataModule* rooms = modules.Find<TRoomInfoDataModule>();
+    if (reigai && menu && rooms)
+        screens.OperationScreens[omKintaiAdjustment] = [&modules, reigai, menu, rooms](QWidget* owner) {
+            const TPersonPicker picker = [menu, rooms](QWidget* parent, TAttendanceGroup& group, int& code, QString& name) {
+                TSelectStaffCastForm chooser(parent);
+                const int choice = chooser.Execute();
+                if (choice != mrOk && choice != mrYes) return false;
+                TSelectCompanionForm form(*menu, *rooms, parent);
+                code = 0;
+                if (choice == mrOk) {
+                    int rankNo = 0;
+                    if (form.Execute(code, rankNo) != mrOk) return false;
+                    group = TAttendanceGroup::Casts;
+                    name = menu->GetCompanionName(code);
+                } else {
+                    if (form.StaffExecute(code, name) != mrOk) return false;
+                    group = TAttendanceGroup::Staff;
+                }
+                return true;
+            };
+            TKintaiAdjustEntryForm form(modules.Database(), *reigai, picker, owner);
+            form.Execute();
+        };
+    if (reigai && modules.Find<TSystemPresetDataModule>())
+        screens.ReportScreens[rsCompanionSalaryA] = [&modules, reigai](QWidget* owner) {
+            TCompanionSalaryFormA form(modules.Database(), modules.Settings(), *reigai, owner);
+            form.Execute();
+        };
+    if (modules.Find<TSystemPresetDataModule>())
+        screens.ReportScreens[rsCompanionSalaryC] = [&modules](QWidget* owner) {
+            TCompanionSalaryFormC form(modules.Database(), modules.Settings(), owner);
+            form.Execute();
+        };
+}
+
 void RegisterStaffScreens(TMainScreenServices& screens, TDataModules& modules)
 {
     RegisterRegisters(screens, modules);
     RegisterCorrections(screens, modules);
+    RegisterSalary(screens, modules);
     RegisterAttendance(screens, modules);
 }

@@ -386,3 +386,62 @@ TEST_F(AttendanceTest, TheConfirmationListSumsAnItemsRows)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- corrections after the fact
+
+namespace {
+
+struct TRestCase {
+    const char* Name;
+    QDateTime Out, In;
+    bool NoClockOut;
+    std::optional<TRestProblem> Problem;
+};
+
+// The day's clock-in 20:00 and clock-out 02:00 of the next morning; checked in the Part's order.
+const TRestCase RestCases[] = {
+    {"Inside", At(0, 23, 0), At(0, 23, 30), false, std::nullopt},
+    {"AfterMidnight", At(1, 0, 0), At(1, 0, 30), false, std::nullopt},
+    {"EqualTimesPass", At(0, 22, 0), At(0, 22, 0), false, std::nullopt},
+    {"NoLeavingTime", QDateTime(), At(0, 23, 0), false, TRestProblem{u"開始時刻が正しくありません"_s, false}},
+    {"NoReturnTime", At(0, 23, 0), QDateTime(), false, TRestProblem{u"終了時刻が正しくありません"_s, true}},
+    {"LeavingAfterReturn", At(0, 23, 30), At(0, 23, 0), false, TRestProblem{u"開始時刻が終了時刻より後です"_s, true}},
+    {"LeavingBeforeTheClockIn", At(0, 19, 0), At(0, 21, 0), false, TRestProblem{u"開始時刻が出勤時刻より前です"_s, false}},
+    {"LeavingAfterTheClockOut", At(1, 2, 30), At(1, 3, 0), false, TRestProblem{u"開始時刻が退勤時刻より後です"_s, false}},
+    {"ReturnAfterTheClockOut", At(1, 1, 0), At(1, 2, 30), false, TRestProblem{u"終了時刻が退勤時刻より後です"_s, true}},
+    // A day without a clock-out checks only against the clock-in.
+    {"WithoutAClockOut", At(1, 2, 30), At(1, 3, 0), true, std::nullopt},
+};
+
+class RestCheckTest : public ::testing::TestWithParam<TRestCase> {};
+
+TEST_P(RestCheckTest, ChecksInOrder)
+{
+    const TRestCase& c = GetParam();
+    EXPECT_EQ(CheckRest(At(0, 20, 0), c.NoClockOut ? QDateTime() : At(1, 2, 0), c.Out, c.In), c.Problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RestCheckTest, ::testing::ValuesIn(RestCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace
+
+// A minus adjustment of 1:30 replaces the earlier one and leaves record 10; a day without an
+// attendance row is refused and leaves nothing.
+TEST_F(AttendanceTest, TimeAdjustmentsAndBreaks)
+{
+    TAttendance casts = Casts();
+    casts.Open(D);
+    EXPECT_TRUE(casts.AdjustTime(D, 1, u"花子"_s, 45, false));
+    EXPECT_TRUE(casts.AdjustTime(D, 1, u"花子"_s, 90, true));
+    EXPECT_EQ(Column(u"SELECT \"AdjustTime\" || ' ' || \"MinusAdjust\" FROM \"Kintai\" WHERE \"CompanionCode\" = 1"_s),
+              QStringList{u"01:30:00.0000 1"_s});
+    EXPECT_FALSE(casts.AdjustTime(D.addDays(1), 1, u"花子"_s, 30, false));
+    EXPECT_EQ(Records(), (QStringList{u"10 0 1 0 0 2026/12/12 [花子] 00:45"_s, u"10 0 1 0 0 2026/12/12 [花子] -01:30"_s}));
+
+    EXPECT_TRUE(casts.StoreRest(D, 2, At(0, 23, 0), At(1, 0, 15)));
+    EXPECT_EQ(Column(u"SELECT CAST(\"OutTime\" AS VARCHAR(24)) || ' ' || CAST(\"InTime\" AS VARCHAR(24)) || ' ' || "
+                     u"\"ModifyOut\" || \"ModifyIn\" FROM \"Kintai\" WHERE \"CompanionCode\" = 2"_s),
+              QStringList{u"2026-12-12 23:00:00.0000 2026-12-13 00:15:00.0000 11"_s});
+    EXPECT_FALSE(casts.StoreRest(D.addDays(1), 2, At(1, 23, 0), At(1, 23, 30)));
+}

@@ -11,6 +11,8 @@
 #include "staff/StaffScreens.h"
 
 #include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QTableWidget>
 
 using namespace Qt::StringLiterals;
@@ -34,7 +36,9 @@ TEST_F(StaffScreensTest, TheRegistersCorrectionsAndBoardsAreRegistered)
     RegisterStaffScreens(screens, Modules());
     EXPECT_TRUE(screens.SettingScreens[ssCompanionEntry]);
     EXPECT_TRUE(screens.SettingScreens[ssStaffEntry]);
-    for (size_t n : {16u, 17u, 20u}) EXPECT_TRUE(screens.OperationScreens[n]) << n;
+    for (size_t n : {16u, 17u, 18u, 20u}) EXPECT_TRUE(screens.OperationScreens[n]) << n;
+    EXPECT_TRUE(screens.ReportScreen(rsCompanionSalaryA));
+    EXPECT_TRUE(screens.ReportScreen(rsCompanionSalaryC));
     EXPECT_TRUE(screens.ClockIn);
     EXPECT_TRUE(screens.StaffClockIn);
     EXPECT_TRUE(screens.TaikinAll);
@@ -52,6 +56,93 @@ TEST_F(StaffScreensTest, TheEndOfBusinessClocksOutEveryCastOnDuty)
     EXPECT_EQ(screens.TaikinAll(day, QDateTime(day.addDays(1), QTime(2, 0, 33))), 1);
     EXPECT_EQ(Column(u"SELECT CAST(\"EndTime\" AS VARCHAR(24)) FROM \"Kintai\" WHERE \"EndTime\" IS NOT NULL"_s),
               QStringList{u"2026-12-13 02:00:33.0000"_s});
+}
+
+// 1：出勤 asks cast or staff and opens that board; Esc opens none.
+TEST_F(StaffScreensTest, ClockInOpensTheChosenBoard)
+{
+    TPinnedClock clock(QDateTime(QDate(2026, 12, 12), QTime(21, 0)));
+    Data().Cast({.Code = 1, .Name = u"花子"_s}).Staff({.Code = 7, .Name = u"山田"_s});
+    TMainScreenServices screens;
+    RegisterStaffScreens(screens, Modules());
+    for (const auto& [button, title] : {std::pair{"CastButton", u"女子キャスト出勤登録"_s}, std::pair{"StaffButton", u"男子スタッフ出勤登録"_s}}) {
+        QString opened;
+        DriveModal(
+            [&] {
+                screens.ClockIn(nullptr);
+                return 0;
+            },
+            {[&](QWidget* chooser) { Click(chooser, button); },
+             [&](QWidget* board) {
+                 opened = board->windowTitle();
+                 Click(board, "CloseButton");
+             }});
+        EXPECT_EQ(opened, title);
+    }
+    int windows = 0;
+    DriveModal(
+        [&] {
+            screens.ClockIn(nullptr);
+            return 0;
+        },
+        {[&](QWidget* chooser) {
+            ++windows;
+            QTest::keyClick(chooser, Qt::Key_Escape);
+        }});
+    EXPECT_EQ(windows, 1);
+}
+
+// On a palm-vein terminal the cast is identified before the board opens: her clock dialog
+// comes by itself, 登録 clocks her in and the board closes. A palm nobody enrolled is told and
+// the board opens for anyone.
+TEST_F(StaffScreensTest, ClockInIdentifiesByPalmVeinFirst)
+{
+    QFile devices(TempFolder() + u"/Devices.ini"_s);
+    ASSERT_TRUE(devices.open(QIODevice::WriteOnly));
+    devices.write("[VEIN]\nReader=simulator\nPalm=palm 2\nDelay=0\n");
+    devices.close();
+    RecreateModules();
+    LocalPreset.AuthenticationType = atVeinPattern;
+    ASSERT_TRUE(Modules().VeinPattern().Enabled());
+    Data().Cast({.Code = 1, .Name = u"花子"_s}).Cast({.Code = 2, .Name = u"桃子"_s});
+    Data().Row(u"Companion"_s, {{u"Code"_s, 2}, {u"FingerPrintData"_s, QByteArray("palm 2")}}, {u"Code"_s});
+    TPinnedClock clock(QDateTime(QDate(2026, 12, 12), QTime(21, 0)));
+    TMainScreenServices screens;
+    RegisterStaffScreens(screens, Modules());
+    // Every window is answered by its kind: the palm's capture window closes by itself, maybe
+    // before it is seen, so the windows are not counted.
+    QString named, told, board;
+    bool closeBoard = false;
+    const auto answer = [&](QWidget* w) {
+        const QString kind = QString::fromLatin1(w->metaObject()->className());
+        if (kind == u"TSelectStaffCastForm"_s) {
+            Click(w, "CastButton");
+        } else if (kind == u"TShuttaikinTimeForm"_s) {
+            named = Child<QLabel>(w, u"NameLabel"_s)->text();
+            Click(w, "ExecButton");
+        } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            told = box->text();
+            box->buttons().value(0)->click();
+        } else if (kind == u"TShukkinEntryForm"_s) {
+            board = w->windowTitle();
+            if (closeBoard) Click(w, "CloseButton");
+        }
+    };
+    DriveModals([&] { screens.ClockIn(nullptr); }, answer);
+    EXPECT_EQ(named, u"桃子"_s);
+    EXPECT_EQ(told, QString());
+    EXPECT_EQ(Column(u"SELECT \"CompanionCode\" || ' ' || CAST(\"StartTime\" AS VARCHAR(24)) FROM \"Kintai\" "
+                     u"WHERE \"StartTime\" IS NOT NULL"_s),
+              QStringList{u"2 2026-12-12 21:00:00.0000"_s});
+
+    Data().Row(u"Companion"_s, {{u"Code"_s, 2}, {u"FingerPrintData"_s, QByteArray("palm 9")}}, {u"Code"_s});
+    named.clear();
+    board.clear();
+    closeBoard = true;
+    DriveModals([&] { screens.ClockIn(nullptr); }, answer);
+    EXPECT_EQ(named, QString()) << "no dialog opens by itself";
+    EXPECT_EQ(told, u"該当するキャストが見つかりません"_s);
+    EXPECT_EQ(board, u"女子キャスト出勤登録"_s);
 }
 
 TEST_F(StaffScreensTest, Gallery)

@@ -1,0 +1,92 @@
+// A month of nights of 100 casts: the store's period pay with salary model C (CalcTotalSalary:
+// every cast's days, backs by summary class, sundries, advances, manual amounts, attendance),
+// against the bare work: plain SQL reading the same rows and summing them, in the same run.
+// Reported: the service's time and its ratio to the plain reads ("ratio").
+#include "BenchDatabase.h"
+#include "BenchHarness.h"
+#include "app/SystemPreset.h"
+#include "model/ReportPeriod.h"
+#include "platform/ProcessSetup.h"
+#include "staff/CastSalary.h"
+#include "support/MonthOfNights.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Reads every row of sql over the window and adds up its numeric columns from the second on.
+double PlainRead(TDatabase& db, const TReportPeriod& period, const QString& sql)
+{
+    double sum = 0;
+    TTransaction tr(db);
+    {
+        TQuery q(tr, sql);
+        if (q.HasParam(u"S"_s)) period.Bind(q);
+        if (q.HasParam(u"F"_s)) {
+            q.Param(u"F"_s).SetDate(period.StartDate);
+            q.Param(u"T"_s).SetDate(period.EndDate);
+        }
+        q.Open();
+        while (q.Next())
+            for (int i = 1; i < q.FieldCount(); ++i)
+                if (!q.Field(i).IsNull()) sum += q.Field(i).AsDouble();
+    }
+    tr.Commit();
+    return sum;
+}
+
+void BM_CastSalaryOfAMonth(benchmark::State& state)
+{
+    TBenchDatabase bench(state);
+    const TMonthOfNightsSize size{.Days = 30, .Casts = 100, .Staff = 2, .VisitsPerNight = 60};
+    BuildMonthOfNights(bench.Db, size);
+    SystemPreset.UpdateTime = QTime(6, 0);
+    SystemPreset.StartTimeCast = QTime(20, 0);
+    SystemPreset.EndTimeCast = QTime(5, 0);
+    SystemPreset.PaymentBaseTimeCast = 15;
+    const QDate last = size.FirstDay.addDays(size.Days - 1);
+    const TReportPeriod month(size.FirstDay, last, QTime(6, 0));
+
+    double bare = 0;
+    const TTimesAgainstBare times = TimeAgainstBare(state, [&] {
+        benchmark::DoNotOptimize(CalcTotalSalary(bench.Db, size.FirstDay, last, true, false));
+    }, [&] {
+        bare += PlainRead(bench.Db, month, u"SELECT \"Code\", \"PaymentPerHour\" FROM \"Companion\" WHERE \"DeleteFlag\" = 0"_s);
+        bare += PlainRead(bench.Db, month,
+                          u"SELECT O.\"Tanto\", M.\"CompanionSummaryClass\", O.\"Quantity\", B.\"BackCharge\" * O.\"Quantity\" "
+                          u"FROM \"UriageOrder\" O JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
+                          u"JOIN \"BackPoint\" B ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
+                          u"WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E AND O.\"Tanto\" <> 0 "
+                          u"AND (B.\"BackPoint\" <> 0 OR B.\"BackCharge\" <> 0 OR B.\"Sales\" <> 0 OR B.\"FreePoint\" <> 0) "
+                          u"AND NOT EXISTS (SELECT 1 FROM \"Aiban\" A WHERE A.\"ReceiptNo\" = O.\"ReceiptNo\")"_s);
+        bare += PlainRead(bench.Db, month,
+                          u"SELECT OB.\"CompanionCode\", UO.\"Quantity\", OB.\"BackCharge\" FROM \"UriageOrderBack\" OB "
+                          u"JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" JOIN \"MenuItem\" MI ON MI.\"Code\" = UO.\"MenuCode\" WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E"_s);
+        bare += PlainRead(bench.Db, month,
+                          u"SELECT \"CompanionCode\", \"BackCharge\" FROM \"OrderBackAdjust\" "
+                          u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s);
+        bare += PlainRead(bench.Db, month,
+                          u"SELECT S.\"CompanionCode\", S.\"Amount\", N.\"Kind\" FROM \"Shoji\" S JOIN \"ShojiName\" N "
+                          u"ON N.\"Code\" = S.\"ShojiCode\" WHERE S.\"DataDate\" >= :F AND S.\"DataDate\" <= :T"_s);
+        bare += PlainRead(bench.Db, month,
+                          u"SELECT \"CompanionCode\", \"Amount\" FROM \"Hibarai\" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s);
+        bare += PlainRead(bench.Db, month,
+                          u"SELECT \"CompanionCode\", \"Adjust1\", \"Adjust2\" FROM \"SalaryAdjust\" "
+                          u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s);
+        bare += PlainRead(bench.Db, month,
+                          u"SELECT \"CompanionCode\", DATEDIFF(MINUTE FROM \"StartTime\" TO \"EndTime\"), "
+                          u"DATEDIFF(MINUTE FROM \"OutTime\" TO \"InTime\"), \"MinusAdjust\" FROM \"Kintai\" "
+                          u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s);
+    });
+    benchmark::DoNotOptimize(bare);
+    state.counters["ratio"] = times.Ratio();
+}
+BENCHMARK(BM_CastSalaryOfAMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    PrepareProcess();   // as orvan4 does: the time zone is read once
+    return RunBenchmarks(argc, argv);
+}

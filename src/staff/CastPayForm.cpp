@@ -1,0 +1,112 @@
+#include "staff/CastPayForm.h"
+
+#include "app/CommonProcedures.h"
+#include "app/SystemPresetDataModule.h"
+#include "platform/CsvWriter.h"
+#include "platform/db/TransactionScope.h"
+#include "reports/ReportGrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+TCastPayForm::TCastPayForm(const QString& name, const QString& caption, TDatabase& db, TSystemPresetDataModule& settings,
+                           QWidget* parent)
+    : TGeppouBaseForm(name, parent), FDb(db), FSettings(settings)
+{
+    setWindowTitle(caption);
+    resize(1366, 768);
+    CompanionComboBox = new QComboBox(this);
+    CompanionComboBox->setObjectName(u"CompanionComboBox"_s);
+    CompanionComboBox->setGeometry(336, 8, 320, 32);
+    const auto button = [this](const QString& text, const char* objectName, int x) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(objectName));
+        b->setAutoDefault(false);
+        b->setGeometry(x, 8, 120, 64);
+        return b;
+    };
+    CalcButton = button(u"集計"_s, "CalcButton", 680);
+    CSVButton = button(u"CSV出力"_s, "CSVButton", 812);
+    CSVButton->setEnabled(false);
+    CloseButton()->setGeometry(1236, 8, 120, 64);
+    CheckBox1 = new QCheckBox(u"時給計算集計の端数時間を日毎に切り捨てる"_s, this);
+    CheckBox1->setObjectName(u"CheckBox1"_s);
+    CheckBox1->setGeometry(336, 44, 340, 28);
+    Grid = new TReportGrid(this);
+    Grid->setObjectName(u"Grid"_s);
+    Grid->setGeometry(8, 84, 1350, 620);
+
+    TTransactionScope scope(FDb, {.ReadOnly = true});
+    TQuery q(scope.Transaction(), u"SELECT \"Code\", \"Name\", \"PaymentPerHour\" FROM \"Companion\" "
+                                  u"WHERE \"DeleteFlag\" = 0 ORDER BY \"Code\""_s);
+    q.Open();
+    while (q.Next()) {
+        FCasts.push_back({int(q.Field(0).AsInteger()), q.Field(1).AsString(), q.Field(2).AsCurrency()});
+        CompanionComboBox->addItem(FCasts.back().Name);
+    }
+    scope.Commit();
+    FOmitDaily = FSettings.GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false);
+    CheckBox1->setChecked(FOmitDaily);
+    AskCsvPath = [](QWidget* owner, const QString& proposed) {
+        return QFileDialog::getSaveFileName(owner, QString(), proposed, u"CSVファイル (*.csv)"_s);
+    };
+    connect(CalcButton, &QPushButton::clicked, this, &TCastPayForm::Calc);
+    connect(CompanionComboBox, &QComboBox::currentIndexChanged, this, &TCastPayForm::Calc);
+    connect(CSVButton, &QPushButton::clicked, this, &TCastPayForm::SaveCsv);
+    connect(Grid->RowsView(), &QTableView::doubleClicked, this, [this](const QModelIndex& index) { DayDoubleClicked(index.row()); });
+}
+
+TCastPayForm::~TCastPayForm()
+{
+    if (CheckBox1->isChecked() == FOmitDaily) return;
+    try {
+        FSettings.SetSharePreset(spWorkTimeFractionOmitDaily, CheckBox1->isChecked());
+    } catch (const EDatabaseError&) {
+        // The setting stays as it was; the report itself is done.
+    }
+}
+
+const TCastPayForm::TCast* TCastPayForm::SelectedCast() const
+{
+    const int selected = CompanionComboBox->currentIndex();
+    return selected < 0 || selected >= int(FCasts.size()) ? nullptr : &FCasts[size_t(selected)];
+}
+
+bool TCastPayForm::OmitDaily() const { return CheckBox1->isChecked(); }
+
+void TCastPayForm::Calc()
+{
+    const TCast* cast = SelectedCast();
+    if (!cast) return;
+    if (!DateFrom().isValid() || !DateTo().isValid()) {
+        WarningMessage(u"日付に誤りがあります"_s);
+        return;
+    }
+    CalcButton->setEnabled(false);
+    Tally(*cast, DateFrom(), DateTo());
+    CSVButton->setEnabled(true);
+    CalcButton->setEnabled(true);
+}
+
+void TCastPayForm::SaveCsv()
+{
+    const TCast* cast = SelectedCast();
+    if (!cast) return;
+    CSVButton->setEnabled(false);
+    const QString path = AskCsvPath(this, CsvName(*cast));
+    if (!path.isEmpty()) {
+        TCsvWriter csv;
+        WriteCsv(csv);
+        try {
+            csv.Save(path);
+        } catch (const ECsvWriteError& e) {
+            ErrorMessage(QString::fromStdString(e.what()));
+        }
+    }
+    CSVButton->setEnabled(true);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// Salary model C: one cast's pay for one business day. Gross pay is the time pay
+// (SalaryMinutes) plus the manual addition plus the backs (the six summary classes of the menu
+// items and the order back); deductions are the day's income tax (DayIncomeTax), the wage
+// advances, the sundry deductions by kind and the manual deduction. The net of a record is
+// TotalAmount − Subtract. A totals record is never computed: it receives AddTotalSum from each
+// day, so a period's tax is the sum of its day taxes. Durations are signed minutes; a missing
+// clock time is an invalid QTime.
+//
+//     SalaryC::TSalaryData day;
+//     day.DataDate = date; ...; day.CalcTotal(omitDaily, false);
+//     day.AddTotalSum(total);
+
+#include "platform/Currency.h"
+#include "staff/SalaryDay.h"
+
+#include <QDate>
+#include <QTime>
+#include <array>
+
+namespace SalaryC {
+
+// The summary classes of the menu items: 1 "本指名" to 6 "同伴"; 0 is no class.
+constexpr int SummaryClasses = 6;
+// The sundry kinds a record holds (0 "送迎", 1 "ヘアメイク", 2 "その他"; the rest stay 0).
+constexpr int ShojiKinds = 100;
+
+// A cast of the period report's selector.
+struct TCompanionData {
+    int Code = 0;
+    Currency Payment;   // hourly pay
+};
+
+class TSalaryData {
+public:
+    void Clear() { *this = TSalaryData(); }
+    void CalcTotal(bool fractionOmitDaily, bool staffFlag);
+    // Adds the durations, counts and amounts into total (its date, times, rest and hourly pay
+    // stay).
+    void AddTotalSum(TSalaryData& total) const;
+    Currency Net() const { return TotalAmount - Subtract; }
+
+    QDate DataDate;            // null in a totals record
+    QTime StartTime, EndTime;  // invalid: not clocked
+    int AdjustTime = 0;        // minutes, negative for a minus adjustment
+    int WorkTime = 0;
+    int RestTime = 0;
+    Currency PaymentPerHour;
+    Currency BaseSalary;
+    std::array<int, SummaryClasses> SummaryCount{};          // class k at k − 1
+    std::array<Currency, SummaryClasses> SummaryAmount{};    // class k at k − 1
+    Currency Adjust1;          // the manual addition ("***")
+    Currency OrderBack;        // backs of no class and the back adjustments
+    Currency BackAmount;
+    Currency TotalBack;
+    Currency TotalAmount;
+    Currency Tax;
+    Currency Hibarai;
+    std::array<Currency, ShojiKinds> Shoji{};
+    Currency Adjust2;          // the manual deduction ("その他")
+    Currency Subtract;
+};
+
+using TSalaryDataList = TSalaryDays<TSalaryData>;
+
+} // namespace SalaryC

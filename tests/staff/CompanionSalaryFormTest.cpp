@@ -1,0 +1,222 @@
+// The period salary report as the back office uses it: 集計 for the first cast fills a row per
+// date of the month with the totals and the net beneath, a double click on a day enters its
+// manual amounts and the net follows, CSV出力 writes the file, 印刷 previews the page; the time
+// adjustment of the operations menu refuses a day without attendance; grabs of the screens.
+
+#include "staff/CompanionSalaryFormA.h"
+#include "staff/CompanionSalaryFormC.h"
+#include "staff/KintaiAdjustEntryForm.h"
+#include "staff/SalaryScene.h"
+#include "staff/StaffFixture.h"
+
+#include "app/controls/EditNumX.h"
+#include "platform/Clock.h"
+#include "platform/JapaneseText.h"
+#include "reports/ReportGrid.h"
+#include "reportengine/StandardPreview.h"
+#include "reports/RowsReport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using namespace SalaryScene;
+
+class CompanionSalaryFormTest : public TStaffTest {
+protected:
+    void SetUp() override
+    {
+        TStaffTest::SetUp();
+        Saved = SystemPreset;
+        Write(Db());
+    }
+    void TearDown() override
+    {
+        SystemPreset = Saved;
+        TStaffTest::TearDown();
+    }
+    static void Save(QWidget* w, const QString& name)
+    {
+        QApplication::processEvents();
+        QDir().mkpath(u"gallery"_s);
+        ASSERT_TRUE(w->grab().save(u"gallery/"_s + name + u".png"_s));
+    }
+    QStringList AdjustRecords()
+    {
+        return Column(u"SELECT \"Memo\" FROM \"KintaiReigai\" WHERE \"ReigaiCode\" = 10 ORDER BY \"SerialNo\""_s);
+    }
+    static QString Net(QWidget* form) { return Child<QLineEdit>(form, u"EditCurrency1"_s)->text(); }
+
+    TSystemPreset Saved;
+};
+
+TEST_F(CompanionSalaryFormTest, TheMonthOfACastAndHerManualAmounts)
+{
+    TPinnedClock clock(At(0, 21));
+    TCompanionSalaryFormC form(Db(), Modules().Settings());
+    const QString csv = TempFolder() + u"/pay.csv"_s;
+    QString proposed;
+    form.AskCsvPath = [&](QWidget*, const QString& name) {
+        proposed = name;
+        return csv;
+    };
+    int rows = -1;
+    QString before, after, dialogName;
+    DriveModal([&] { return form.Execute(); },
+               {[&](QWidget* w) {
+                   EXPECT_FALSE(Child<QPushButton>(w, u"CSVButton"_s)->isEnabled()) << "nothing tallied at opening";
+                   Click(w, "CalcButton");
+                   auto* grid = Child<TReportGrid>(w, u"Grid"_s);
+                   rows = grid->RowsModel()->rowCount();
+                   before = Net(w);
+                   Save(w, u"CompanionSalaryFormC"_s);
+                   QTableView* view = grid->RowsView();
+                   DriveModal(
+                       [&] {
+                           emit view->doubleClicked(grid->RowsModel()->index(9, 0));
+                           return 0;
+                       },
+                       {[&](QWidget* dialog) {
+                           dialogName = Child<QLabel>(dialog, u"NameLabel"_s)->text() + u' '
+                                        + Child<QLabel>(dialog, u"DateLabel"_s)->text();
+                           Child<TEditNumX>(dialog, u"Adjust1Edit"_s)->Setnum(3000);
+                           Save(dialog, u"SalaryAdjustEntryForm"_s);
+                           Click(dialog, "ExecButton");
+                       }});
+                   after = Net(w);
+                   Click(w, "CSVButton");
+                   Click(w, "CloseButton");
+               }});
+    EXPECT_EQ(rows, 31);
+    EXPECT_EQ(before, ToZenkaku(u"12,528"_s));
+    EXPECT_EQ(dialogName, u"花子 3月10日分"_s);
+    // 16,500 + 3,000 + 1,900 = 21,400; tax ⌊16,400 × 0.1021⌋ = 1,674; 1,674 + 5,000 + 1,000 + 300.
+    EXPECT_EQ(after, ToZenkaku(u"13,426"_s));
+    EXPECT_EQ(proposed, u"個別給与期間集計(花子).csv"_s);
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count("\r\n"), 33) << "captions, 31 days, totals";
+}
+
+TEST_F(CompanionSalaryFormTest, PrintPreviewsThePage)
+{
+    TPinnedClock clock(At(0, 21));
+    TBRStandardPreviewInterface::Install();   // as the program does at start
+    TCompanionSalaryFormC form(Db(), Modules().Settings());
+    bool previewed = false;
+    DriveModal([&] { return form.Execute(); },
+               {[&](QWidget* w) {
+                   Click(w, "CalcButton");
+                   // The preview is found by its kind: the report screen may be seen first.
+                   DriveModals([&] { Click(w, "PrintButton"); }, [&](QWidget* preview) {
+                       if (QString::fromLatin1(preview->metaObject()->className()) != u"TBRStandardPreview"_s) return;
+                       previewed = true;
+                       Save(preview, u"CompanionSalaryPreview"_s);
+                       preview->close();
+                   });
+                   form.reject();
+               }});
+    EXPECT_TRUE(previewed);
+    // The page as a PDF, kept for a look.
+    TReportTable page = TCompanionSalaryFormC::Table(form.SalaryDataList(), false);
+    page.Totals.clear();
+    TRowsReport report(u"個別給与期間集計"_s, {u"花子 様"_s}, page, true);
+    QDir().mkpath(u"gallery"_s);
+    report.Output(TRowsReport::Pdf, u"gallery/CompanionSalaryFormC.pdf"_s);
+    EXPECT_TRUE(QFile::exists(u"gallery/CompanionSalaryFormC.pdf"_s));
+}
+
+// 個別キャスト給与集計: her month with the totals and the average per working day; a double
+// click on her night enters a longer break and the paid time follows; the CSV file.
+TEST_F(CompanionSalaryFormTest, TheIndividualTallyAndABreak)
+{
+    TPinnedClock clock(At(0, 21));
+    TCompanionSalaryFormA form(Db(), Modules().Settings(), Modules().Reigai());
+    const QString csv = TempFolder() + u"/tally.csv"_s;
+    form.AskCsvPath = [&](QWidget*, const QString&) { return csv; };
+    QString basePay, average;
+    QStringList refused;
+    DriveModal([&] { return form.Execute(); },
+               {[&](QWidget* w) {
+                   Click(w, "CalcButton");
+                   auto* grid = Child<TReportGrid>(w, u"Grid"_s);
+                   const TReportTable& table = grid->Table();
+                   const int base = table.Column(u"BaseSalary"_s);
+                   basePay = CellText(rkMoney, table.Rows[9][size_t(base)]);
+                   average = CellText(rkMoney, table.Totals[1][size_t(table.Column(u"TotalAmount"_s))]);
+                   Save(w, u"CompanionSalaryFormA"_s);
+                   DriveModal(
+                       [&] {
+                           emit grid->RowsView()->doubleClicked(grid->RowsModel()->index(9, 0));
+                           return 0;
+                       },
+                       {[&](QWidget* dialog) {
+                           // Before her clock-in: refused, the dialog stays.
+                           Child<QLineEdit>(dialog, u"StartEdit"_s)->setText(u"19:00"_s);
+                           Child<QLineEdit>(dialog, u"EndEdit"_s)->setText(u"20:00"_s);
+                           refused = Answer([&] { Click(dialog, "ExecButton"); });
+                           Child<QLineEdit>(dialog, u"StartEdit"_s)->setText(u"00:00"_s);
+                           Child<QLineEdit>(dialog, u"EndEdit"_s)->setText(u"01:00"_s);
+                           Save(dialog, u"RestTimeEntryForm"_s);
+                           Click(dialog, "ExecButton");
+                       }});
+                   basePay += u' ' + CellText(rkMoney, grid->Table().Rows[9][size_t(base)]);
+                   Click(w, "CSVButton");
+                   Click(w, "CloseButton");
+               }});
+    EXPECT_EQ(refused, QStringList{u"開始時刻が出勤時刻より前です"_s});
+    // 370 worked less 30 of rest, cut to 330: 16,500; with a break of an hour 300: 15,000.
+    EXPECT_EQ(basePay, u"¥16,500 ¥15,000"_s);
+    EXPECT_EQ(average, u"¥17,400"_s) << "one working day";
+    EXPECT_EQ(Column(u"SELECT CAST(\"OutTime\" AS VARCHAR(24)) || ' ' || \"ModifyOut\" || \"ModifyIn\" FROM \"Kintai\" "
+                     u"WHERE \"CompanionCode\" = 1 AND \"DataDate\" = '2026-03-10'"_s),
+              QStringList{u"2026-03-11 00:00:00.0000 11"_s});
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count("\r\n"), 32) << "captions and 31 days";
+}
+
+// 出退勤時間調整: a minus adjustment of 1:30 is stored with its record; a day without attendance
+// is refused with a warning and nothing written.
+TEST_F(CompanionSalaryFormTest, TimeAdjustmentOfTheOperationsMenu)
+{
+    TPinnedClock clock(At(0, 21));
+    const TPersonPicker picker = [](QWidget*, TAttendanceGroup& group, int& code, QString& name) {
+        group = TAttendanceGroup::Casts;
+        code = Momoko;
+        name = u"桃子"_s;
+        return true;
+    };
+    TKintaiAdjustEntryForm form(Db(), Modules().Reigai(), picker);
+    QStringList warnings;
+    int result = DriveModal([&] { return form.Execute(); },
+                            {[&](QWidget* w) {
+                                Click(w, "SelectButton");
+                                Child<QLineEdit>(w, u"AdjustEdit"_s)->setText(u"01:30"_s);
+                                Click(w, "MinusButton");
+                                Save(w, u"KintaiAdjustEntryForm"_s);
+                                Click(w, "ExecButton");
+                            }});
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(AdjustRecords(), QStringList{u"2026/03/10 [桃子] -01:30"_s});
+
+    TKintaiAdjustEntryForm later(Db(), Modules().Reigai(), picker);
+    DriveModal([&] { return later.Execute(); },
+               {[&](QWidget* w) {
+                   Click(w, "SelectButton");
+                   Child<TEditNumX>(w, u"Day"_s)->Setnum(11);
+                   Child<QLineEdit>(w, u"AdjustEdit"_s)->setText(u"00:30"_s);
+                   warnings = Answer([&] { Click(w, "ExecButton"); });
+                   Click(w, "CloseButton");
+               }});
+    EXPECT_EQ(warnings, QStringList{u"その日の出勤記録がありません"_s});
+    EXPECT_EQ(AdjustRecords().size(), 1);
+}
+
+} // namespace
