@@ -113,6 +113,20 @@ private:
     int FMemberAsks = 0;
 };
 
+// One table's bill or sale lines as "code:quantity:price" in code order, in one statement.
+QString BillLines(TDatabase& db, const QString& table, const QString& code, const QString& key, qint64 value)
+{
+    TTransaction tr(db, TTxIsolation::ReadCommitted, false, true);
+    TQuery q(tr, u"SELECT LIST(L, ' ') FROM (SELECT \"%2\" || ':' || COALESCE(\"Quantity\", 0) || ':' || "
+                 "CAST(COALESCE(\"Price\", 0) AS BIGINT) AS L FROM \"%1\" WHERE \"%3\" = :K ORDER BY \"%2\")"_s
+                     .arg(table, code, key));
+    q.Param(u"K"_s).SetInteger(value);
+    const QString lines = q.OpenFirst() ? q.Field(0).AsString() : QString();
+    q.Close();
+    tr.Commit();
+    return lines;
+}
+
 // ------------------------------------------------------------------ one terminal
 
 class TTerminal {
@@ -168,6 +182,7 @@ public:
 
     const TShown& Shown() const { return FShown; }
     const QList<qint64>& Receipts() const { return FReceipts; }
+    const QStringList& Opened() const { return FOpened; }
     int CheckIns() const { return FCheckIns; }
     int Orders() const { return FOrders; }
     int Extensions() const { return FExtensions; }
@@ -229,8 +244,16 @@ private:
         TCheckOut checkOut(*FModules);
         checkOut.Open(rptr);
         checkOut.SetCash(checkOut.Figures().Remaining());
-        if (checkOut.Figures().CanCommit() && checkOut.Commit() && checkOut.ReceiptNumber() > 0)
+        // The bill as the screen priced it, to set beside the sale recorded.
+        const QString opened = u"table %1 billed %2 paid %3 cash %4 charges [%5]"_s.arg(rptr + 1)
+                                   .arg(checkOut.Figures().Billed.ToString())
+                                   .arg(checkOut.Figures().Paid.ToString())
+                                   .arg(checkOut.Figures().Remaining().ToString())
+                                   .arg(BillLines(FDb, u"MeisaiCharge"_s, u"UriageCode"_s, u"Rptr"_s, rptr));
+        if (checkOut.Figures().CanCommit() && checkOut.Commit() && checkOut.ReceiptNumber() > 0) {
             FReceipts << checkOut.ReceiptNumber();
+            FOpened << u"%1 %2"_s.arg(checkOut.ReceiptNumber()).arg(opened);
+        }
     }
 
     QRandomGenerator FRandom;
@@ -240,6 +263,7 @@ private:
     std::unique_ptr<TDataModules> FModules;
     int FTables = 40;
     QList<qint64> FReceipts;
+    QStringList FOpened;   // "receipt table … billed … charges […]" of each sale, as opened
     int FCheckIns = 0, FOrders = 0, FExtensions = 0, FMoves = 0;
 };
 
@@ -276,6 +300,7 @@ int Worker(const QStringList& args)
     for (const QString& text : shown.RawTexts) Say(u"raw: "_s + QString(text).replace(u'\r', u" / "_s));
     for (const QString& text : shown.OtherTexts) Say(u"other: "_s + QString(text).replace(u'\r', u" / "_s));
     Say(u"receipts: "_s + receipts.join(u' '));
+    for (const QString& opened : terminal.Opened()) Say(u"opened: "_s + opened);
     return 0;
 }
 
@@ -295,7 +320,7 @@ void Prepare(TDatabase& db, const QString& connection, int tables)
 }
 
 // The database read back: one line per figure, and the faults.
-int Check(TDatabase& db, const std::map<qint64, int>& told, const TShown& shown)
+int Check(TDatabase& db, const std::map<qint64, int>& told, const std::map<qint64, QString>& opened, const TShown& shown)
 {
     const auto scalar = [&](const QString& sql) { return Scalar(db, sql); };
     const qint64 sales = scalar(u"SELECT COUNT(*) FROM \"Uriage\""_s);
@@ -312,10 +337,32 @@ int Check(TDatabase& db, const std::map<qint64, int>& told, const TShown& shown)
         }
         tr.Commit();
     }
-    const qint64 unwhole = scalar(
-        u"SELECT COUNT(*) FROM \"Uriage\" U WHERE (SELECT COALESCE(SUM(\"Price\"), 0) FROM \"UriageSeisan\" S "
+    const QString unwholeSales =
+        u"FROM \"Uriage\" U WHERE (SELECT COALESCE(SUM(\"Price\"), 0) FROM \"UriageSeisan\" S "
         "WHERE S.\"ReceiptNo\" = U.\"ReceiptNo\") <> (SELECT COALESCE(SUM(\"Price\"), 0) FROM \"UriageCharge\" C "
-        "WHERE C.\"ReceiptNo\" = U.\"ReceiptNo\") OR NOT EXISTS (SELECT 1 FROM \"UriageTax\" T WHERE T.\"ReceiptNo\" = U.\"ReceiptNo\")"_s);
+        "WHERE C.\"ReceiptNo\" = U.\"ReceiptNo\") OR NOT EXISTS (SELECT 1 FROM \"UriageTax\" T WHERE T.\"ReceiptNo\" = U.\"ReceiptNo\")"_s;
+    const qint64 unwhole = scalar(u"SELECT COUNT(*) "_s + unwholeSales);
+    // Each unwhole sale beside the bill its terminal priced when it opened the settlement.
+    {
+        TTransaction tr(db, TTxIsolation::Snapshot, false, true);
+        TQuery q(tr, u"SELECT FIRST 60 U.\"ReceiptNo\", U.\"MemberNo\", (SELECT COALESCE(SUM(\"Price\"), 0) FROM "
+                     "\"UriageCharge\" C WHERE C.\"ReceiptNo\" = U.\"ReceiptNo\") AS CHARGED, (SELECT COALESCE(SUM(\"Price\"), 0) "
+                     "FROM \"UriageSeisan\" S WHERE S.\"ReceiptNo\" = U.\"ReceiptNo\") AS PAID "_s + unwholeSales
+                         + u" ORDER BY U.\"ReceiptNo\""_s);
+        q.Open();
+        while (q.Next()) {
+            const qint64 receipt = q.Field(0).AsInteger();
+            const auto seen = opened.find(receipt);
+            Say(u"unwhole %1: member %2, charged %3, paid %4; recorded charges [%5] payments [%6]; opened: %7"_s
+                    .arg(receipt).arg(q.Field(1).AsInteger()).arg(q.Field(2).AsCurrency().ToString())
+                    .arg(q.Field(3).AsCurrency().ToString())
+                    .arg(BillLines(db, u"UriageCharge"_s, u"UriageCode"_s, u"ReceiptNo"_s, receipt))
+                    .arg(BillLines(db, u"UriageSeisan"_s, u"SeisanCode"_s, u"ReceiptNo"_s, receipt))
+                    .arg(seen != opened.end() ? seen->second : u"(not told)"_s));
+        }
+        q.Close();
+        tr.Commit();
+    }
     const qint64 memberVisits = scalar(
         u"SELECT COUNT(*) FROM \"Member\" M WHERE M.\"Raiten\" <> (SELECT COUNT(*) FROM \"Uriage\" U WHERE U.\"MemberNo\" = M.\"MemberNo\") "
         "OR M.\"Raiten\" <> (SELECT COUNT(*) FROM \"MemberCareer\" C WHERE C.\"MemberNo\" = M.\"MemberNo\")"_s);
@@ -378,6 +425,7 @@ int Driver(const TOptions& options)
         workers.push_back(std::move(worker));
     }
     std::map<qint64, int> told;
+    std::map<qint64, QString> opened;
     TShown shown;
     for (auto& worker : workers) {
         // Bounded: a terminal that outlives the probe's time is stopped.
@@ -387,6 +435,11 @@ int Driver(const TOptions& options)
             Say(u"a terminal did not finish in time"_s);
         }
         for (const QString& line : QString::fromUtf8(worker->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith(u"opened: "_s)) {
+                const QString rest = line.mid(8);
+                opened[rest.section(u' ', 0, 0).toLongLong()] = rest.section(u' ', 1);
+                continue;
+            }
             if (line.startsWith(u"receipts:"_s)) {
                 for (const QString& r : line.mid(9).split(u' ', Qt::SkipEmptyParts)) ++told[r.toLongLong()];
                 continue;
@@ -406,7 +459,7 @@ int Driver(const TOptions& options)
         }
     }
     Say(u"elapsed %1 s"_s.arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1));
-    const int result = Check(db, told, shown);
+    const int result = Check(db, told, opened, shown);
     db.Detach();
     return result;
 }

@@ -993,6 +993,31 @@ TCalcChargeResult TUriageDataModule::CalcCharge(int rptr, const TCalcChargeOptio
     return result;
 }
 
+namespace {
+// What a floor table's row holds as stored: its state, the check-in time of its visit and its
+// persons.
+struct TStoredVisit {
+    int Condition = rcVacant;
+    QDateTime CheckInTime;
+    int Person = 0;
+};
+
+// The stored visits of tables 0 to last, in one statement.
+std::map<int, TStoredVisit> StoredVisits(TTransaction& tr, int last)
+{
+    std::map<int, TStoredVisit> visits;
+    TQuery q(tr, u"SELECT \"Rptr\", \"Condition\", \"CheckInTime\", \"Person\" FROM \"RoomInfo\" "
+                 "WHERE \"Rptr\" BETWEEN 0 AND :LAST"_s);
+    q.Param(u"LAST"_s).SetInteger(last);
+    q.Open();
+    while (q.Next())
+        visits[int(q.Field(0).AsInteger())] = {int(q.Field(1).AsInteger()), DateTimeField(q.Field(2)),
+                                               int(q.Field(3).AsInteger())};
+    q.Close();
+    return visits;
+}
+} // namespace
+
 void TUriageDataModule::CalcChargeAllTable(int lastRoomIndex)
 {
     const TCalcChargeOptions options;
@@ -1028,9 +1053,15 @@ void TUriageDataModule::CalcChargeAllTable(int lastRoomIndex)
     // that one statement, which the engine undoes alone: the table keeps its amount this
     // minute and is priced at the next, and the others go on. The minute tick leaves the cash
     // discount as the last full calculation wrote it and adds the member's admission fee.
+    // A table whose stored visit this terminal's picture no longer shows (another terminal
+    // settled it, checked a new party in or changed its persons, and the notice is not in yet)
+    // is not priced from the picture, which would write another visit's seat charge into its
+    // bill: it keeps its amount and is read again.
     std::vector<std::pair<int, Currency>> priced;   // shown once the unit has committed
+    std::vector<int> unlikeShown;
     TTransactionScope scope(FDb);
     const std::map<int, TOpenBill> bills = LoadOpenBills(scope.Transaction(), last);
+    const std::map<int, TStoredVisit> visits = StoredVisits(scope.Transaction(), last);
     for (int rptr = 0; rptr <= last; ++rptr) {
         if (FRooms.GetRoomCondition(rptr) != rcStaying) {
             FBilledAmounts[size_t(rptr)] = Currency();
@@ -1039,6 +1070,12 @@ void TUriageDataModule::CalcChargeAllTable(int lastRoomIndex)
         price(rptr, [&]() -> std::optional<Currency> {
             TRoomInfo info;
             FRooms.GetRoomInfo(rptr, info);
+            const auto stored = visits.find(rptr);
+            if (stored == visits.end() || stored->second.Condition != rcStaying
+                || stored->second.CheckInTime != info.CheckInTime || stored->second.Person != info.Person) {
+                unlikeShown.push_back(rptr);
+                return std::nullopt;
+            }
             const TLateInEarlyOutList& live = GuestSetsOf(FRooms, rptr);
             TLateInEarlyOutList guests;
             guests.CopyData(live);
@@ -1064,6 +1101,10 @@ void TUriageDataModule::CalcChargeAllTable(int lastRoomIndex)
         FChargeErrors[size_t(rptr)].clear();
         if (!previous.isEmpty())
             emit FRooms.Events().RoomChanged(rptr);
+    }
+    for (const int rptr : unlikeShown) {
+        FRooms.LoadRoomInfo(rptr);
+        FRooms.LoadLateInEarlyOut(rptr);
     }
 }
 

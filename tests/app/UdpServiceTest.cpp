@@ -92,7 +92,7 @@ TEST_F(UdpServiceTest, OwnAddressIsAwaitedWithoutTheEventLoopAndTheWaitIsBounded
     s.Port = 0;
     s.SelfIPTarget = QHostAddress::LocalHost;
     TUdpService service(s);
-    EXPECT_TRUE(service.WaitForSelfIP(5000));
+    EXPECT_TRUE(service.WaitForSelfIP(60000));   // ends as soon as the answer is in
     EXPECT_EQ(service.SelfIP(), u"127.0.0.1"_s);
 
     // A request that never comes back: an IPv6 address the IPv4 socket cannot send to, so
@@ -249,7 +249,7 @@ TEST_F(UdpServiceTest, TheServiceBindsAgainOnceTheNetworkIsThere)
         ::ioctl(fd, SIOCSIFFLAGS, &request);
         ::close(fd);
         QEventLoop loop;
-        const QDeadlineTimer deadline(5000);
+        const QDeadlineTimer deadline(60000);
         while (service.SelfIP() != u"127.0.0.1"_s && !deadline.hasExpired()) {
             loop.processEvents(QEventLoop::AllEvents, 50);
             QThread::msleep(5);

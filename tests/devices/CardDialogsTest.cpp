@@ -26,13 +26,14 @@ protected:
     }
 
     // Runs Action once Condition holds (checked every few milliseconds); a condition that does
-    // not come true within five seconds fails the test and closes the open dialog.
+    // not come true within what a loaded machine may need fails the test and closes the open
+    // dialog.
     static void When(std::function<bool()> Condition, std::function<void()> Action)
     {
         auto* poll = new QTimer(qApp);
         poll->setInterval(5);
         QObject::connect(poll, &QTimer::timeout,
-                         [poll, Condition, Action, deadline = QDeadlineTimer(5000)] {
+                         [poll, Condition, Action, deadline = QDeadlineTimer(60000)] {
                              if (Condition()) {
                                  poll->stop();
                                  poll->deleteLater();

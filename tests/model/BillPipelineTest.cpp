@@ -221,6 +221,28 @@ TEST_F(BillPipelineTest, MinuteTickPassesOverABillHeldByAnotherTerminal)
     EXPECT_EQ(Uriage().BilledAmount(0), Currency(16000));
 }
 
+// Another terminal settled table 0 and checked a party of three in; this terminal has not heard
+// yet and still shows the party of two. Its minute tick wrote the two's seat charge into the
+// three's bill (a sale of the three then paid what the settlement screen showed, not its lines).
+// The tick leaves a table whose stored visit it does not show alone and reads it again.
+TEST_F(BillPipelineTest, MinuteTickLeavesAloneATableWhoseVisitItDoesNotShow)
+{
+    CheckInParty();
+    RunClockTo(CheckIn.addSecs(30 * 60));
+    Uriage().CalcChargeAllTable(0);
+    ASSERT_EQ(Lines(0), QStringList({u"0:2:10000"_s}));
+    // The other terminal's new visit, as it stored it.
+    Data().Execute(u"UPDATE \"RoomInfo\" SET \"CheckInTime\" = TIMESTAMP '2026-03-06 20:25:00', \"Person\" = 3 "
+                   "WHERE \"Rptr\" = 0"_s)
+        .Execute(u"UPDATE \"MeisaiCharge\" SET \"Quantity\" = 3, \"Price\" = 15000 WHERE \"Rptr\" = 0 AND \"UriageCode\" = 0"_s);
+    Uriage().CalcChargeAllTable(0);
+    EXPECT_EQ(Lines(0), QStringList({u"0:3:15000"_s}));
+    TRoomInfo shown;
+    Rooms().GetRoomInfo(0, shown);
+    EXPECT_EQ(shown.Person, 3);
+    EXPECT_EQ(shown.CheckInTime, QDateTime(QDate(2026, 3, 6), QTime(20, 25)));
+}
+
 TEST_F(BillPipelineTest, CheckInTimeChangeThatCannotBePricedIsStillAnnounced)
 {
     CheckInParty();

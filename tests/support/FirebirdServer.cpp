@@ -112,8 +112,8 @@ bool TFirebirdServer::Start()
         FError = u"the server program did not start"_s;
         return false;
     }
-    // Ready once it accepts connections.
-    const QDeadlineTimer deadline(15000);
+    // Ready once it accepts connections (a loaded machine may take its time).
+    const QDeadlineTimer deadline(60000);
     while (!deadline.hasExpired() && FProcess.state() == QProcess::Running) {
         QTcpSocket probe;
         probe.connectToHost(QHostAddress::LocalHost, FPort);

@@ -2,9 +2,6 @@
 
 #include "platform/JapaneseText.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -218,14 +215,3 @@ void TTestPrinter::Serve(int client)
     }
 }
 
-bool WaitUntil(const std::function<bool()>& Done, int Milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    for (;;) {
-        if (Done()) return true;
-        if (timer.elapsed() >= Milliseconds) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-}

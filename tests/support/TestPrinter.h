@@ -5,6 +5,8 @@
 // paper cuts, drawer kicks and logos. It can be switched to answer paper out, cover open or
 // offline, to stay silent, to answer garbage, or to drop the connection in the middle of a text.
 
+#include "support/WaitUntil.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -73,5 +75,3 @@ private:
     std::thread FThread;
 };
 
-// Processes events until Done() (asked once per round) or Milliseconds have passed.
-bool WaitUntil(const std::function<bool()>& Done, int Milliseconds = 15000);

@@ -56,15 +56,25 @@ Currency SumOf(TDatabase& db, const QString& sql, int rptr)
     return TQueryRows::Read(db, sql, {{u"RPTR"_s, rptr}}).Field(0, u"Total"_s).AsCurrency();
 }
 
-// The table's orders as stored, in one text that any order another terminal adds, cancels or
-// reprices changes (the settlement screen adds none itself).
-QString OrdersMark(TDatabase& db, int rptr)
+// The table's open bill as stored, read in one statement: its orders in one text that any order
+// another terminal adds, cancels or reprices changes (the settlement screen adds none itself),
+// and the totals of its charge and payment lines.
+struct TStoredBill {
+    QString OrdersMark;
+    Currency Charged;
+    Currency Paid;
+};
+
+TStoredBill StoredBill(TDatabase& db, int rptr)
 {
     const TQueryRows rows = TQueryRows::Read(
-        db, u"SELECT COUNT(*) || ':' || COALESCE(MAX(\"KeyNo\"), 0) || ':' || COALESCE(SUM(\"Quantity\" * \"Price\"), 0) "
-            "AS \"Mark\" FROM \"MeisaiOrder\" WHERE \"Rptr\" = :RPTR"_s,
+        db, u"SELECT (SELECT COUNT(*) || ':' || COALESCE(MAX(\"KeyNo\"), 0) || ':' || COALESCE(SUM(\"Quantity\" * \"Price\"), 0) "
+            "FROM \"MeisaiOrder\" WHERE \"Rptr\" = :RPTR) AS \"Mark\", "
+            "(SELECT COALESCE(SUM(\"Price\"), 0) FROM \"MeisaiCharge\" WHERE \"Rptr\" = :RPTR) AS \"Charged\", "
+            "(SELECT COALESCE(SUM(\"Price\"), 0) FROM \"MeisaiSeisan\" WHERE \"Rptr\" = :RPTR) AS \"Paid\" "
+            "FROM RDB$DATABASE"_s,
         {{u"RPTR"_s, rptr}});
-    return rows.Field(0, u"Mark"_s).AsString();
+    return {rows.Field(0, u"Mark"_s).AsString(), rows.Field(0, u"Charged"_s).AsCurrency(), rows.Field(0, u"Paid"_s).AsCurrency()};
 }
 
 } // namespace
@@ -157,7 +167,7 @@ void TCheckOut::CalcBill()
     QString trace;
     const TCalcChargeResult r = FModules.Uriage().CalcCharge(FRptr, {}, trace);
     FFigures.Billed = r.Total;
-    FOrdersMark = OrdersMark(FModules.Database(), FRptr);
+    FOrdersMark = StoredBill(FModules.Database(), FRptr).OrdersMark;
     FTax = r.Tax;
     FExtendCharge = r.ExtendCharge;
     FExtendSetCount = r.ExtendMaxSetCount;
@@ -381,15 +391,24 @@ void TCheckOut::WriteSale()
     // The table first: locked and checked (still this visit, no sale of it yet) before the first
     // payment line is written, so that a second terminal settling it is refused and writes nothing.
     FModules.Rooms().ExpectUnsettled(rptr);
-    // The table held, its bill must still be the one the figures were worked out on: an order
-    // another terminal added since would be recorded unpaid.
-    if (OrdersMark(FModules.Database(), rptr) != FOrdersMark) {
+    // The table held, its bill must still be the one the figures were worked out on: an order,
+    // an extension or the minute pricing of another terminal since would be recorded unpaid (or
+    // overpaid), and a payment line another terminal wrote would be paid twice.
+    const auto refuseChangedBill = [&] {
         FBillChanged = true;
         throw ERoomStateChanged(rptr, TableNumber());
-    }
+    };
+    const TStoredBill stored = StoredBill(FModules.Database(), rptr);
+    if (stored.OrdersMark != FOrdersMark || stored.Charged != f.Billed || stored.Paid != f.Paid) refuseChangedBill();
     for (const TPayment& p : FinalPayments()) uriage.AddSeisanToMeisai(rptr, p.Code, 1, p.Price, p.Replace);
     if (FGuideNo != FInfo.GuideNo) FModules.Rooms().SetRoomGuideNo(rptr, FGuideNo);
     const qint64 receipt = FModules.Sales().SaveUriageData(rptr, FTax, NewComer(), f.Cash);
+    // The charge lines the sale took are the bill paid, also when the minute pricing of another
+    // terminal (which does not hold the table) rewrote them a moment ago.
+    const TQueryRows recorded = TQueryRows::Read(
+        FModules.Database(), u"SELECT COALESCE(SUM(\"Price\"), 0) AS \"Total\" FROM \"UriageCharge\" WHERE \"ReceiptNo\" = :R"_s,
+        {{u"R"_s, receipt}});
+    if (recorded.Field(0, u"Total"_s).AsCurrency() != f.Billed) refuseChangedBill();
     // Each later part names itself when it fails; the whole unit goes back with it.
     const auto part = [](const QString& head, const QString& prefix, const auto& work) {
         try {

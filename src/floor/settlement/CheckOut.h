@@ -11,7 +11,10 @@
 //    excess advance), the guide, the sale under a new receipt number, the cash-book row of
 //    the advanced money, the member's visit, points and rank, and the table's after-check
 //    state are written together or not at all; a failure says which part failed and leaves
-//    the bill open and the table staying, so that the staff retry or cancel. Only after the
+//    the bill open and the table staying, so that the staff retry or cancel. A bill another
+//    terminal changed since its figures were worked out (an order, a discount, the minute
+//    pricing, an advance taken) is refused in the system's words and shown as it now stands,
+//    so that a sale's payments always equal its charge lines. Only after the
 //    commit do the log line, the customer display and the receipt (the drawer first) follow.
 //    In practice mode nothing is written and the receipt reads "練習モード".
 //
@@ -159,7 +162,7 @@ private:
     int FBillWait = 0;
     bool FDone = false;
     QString FOrdersMark;          // the table's orders when the figures were worked out
-    bool FBillChanged = false;    // the commit found another terminal's orders since
+    bool FBillChanged = false;    // the commit found the bill changed by another terminal since
     bool FFormalPrinted = false;
     qint64 FReceiptNumber = -1;
     int FThisPoint = 0;

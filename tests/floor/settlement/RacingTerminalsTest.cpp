@@ -13,6 +13,7 @@
 #include "floor/RoomChange.h"
 #include "floor/settlement/CheckOutCancel.h"
 #include "floor/settlement/ReceiptReprint.h"
+#include "floor/settlement/WaribikiEntry.h"
 #include "model/MemberDataModule.h"
 #include "model/UnitRefusal.h"
 #include "platform/Clock.h"
@@ -110,6 +111,34 @@ protected:
         return co.ReceiptNumber();
     }
 
+    // This terminal's settlement screen shows table 1's bill; another terminal changes that bill
+    // (theirs), and this one takes the cash its screen shows. The sale was recorded with payments
+    // unequal to its charge lines (46 of 2,000 sales under ten terminals). The settlement is
+    // refused in the system's words, writes nothing and shows the bill as it now stands; paid
+    // again, the sale is whole.
+    void ExpectAChangedBillRefusedAndThenPaidWhole(const std::function<void()>& theirs)
+    {
+        CheckInTable(2);
+        Reload();
+        TCheckOut mine(Modules());
+        mine.Open(0);
+        const TBillFigures shown = mine.Figures();
+        mine.SetCash(shown.Remaining());
+        Prompts->Prompts.clear();
+        Reload();   // the other terminal has heard of this one's screen
+        theirs();
+        EXPECT_FALSE(mine.Commit());
+        ASSERT_EQ(Prompts->Prompts.size(), 1u) << AllSaid().join(u'|').toStdString();
+        EXPECT_TRUE(Prompts->Prompts[0].Text.contains(u"他の端末で変更されています"_s)) << Prompts->Prompts[0].Text.toStdString();
+        Prompts->Prompts.clear();
+        EXPECT_EQ(CommitTraces(), 0);
+        EXPECT_TRUE(mine.Figures().Billed != shown.Billed || mine.Figures().Paid != shown.Paid);
+        mine.SetCash(mine.Figures().Remaining());
+        ASSERT_TRUE(mine.Commit()) << AllSaid().join(u'|').toStdString();
+        EXPECT_EQ(Data().ScalarInt(u"SELECT SUM(\"Price\") FROM \"UriageSeisan\""_s, {}),
+                  Data().ScalarInt(u"SELECT SUM(\"Price\") FROM \"UriageCharge\""_s, {}));
+    }
+
 private:
     const int FRowWait = MemberRowWait();
     TDatabase FOtherDb;
@@ -128,6 +157,27 @@ TEST_F(RacingTerminalsTest, ACheckInMeetingAnotherCheckInOfTheTableIsRefused)
     ExpectRefusedInTheSystemsWords();
     EXPECT_EQ(Traces(0), 0);
     EXPECT_EQ(StoredCondition(0), int(rcVacant));
+}
+
+// A check-in on a picture still showing the table vacant, after another terminal had checked it
+// in and ordered: it deleted that party's open bill before it was refused. It is refused before
+// it writes: the other party's guests and orders stay.
+TEST_F(RacingTerminalsTest, ACheckInOnAStalePictureLeavesTheOtherPartysBill)
+{
+    ASSERT_EQ(TCheckIn(Other()).Commit(Entry(2, 7)), ciDone);
+    TOrderEntry order(Other(), 0, oeTouch, {}, {});
+    order.Refresh();
+    order.ClearPending();
+    ASSERT_EQ(order.AddOrderLine({.Code = 100, .Quantity = 2, .Price = 800}), olAdded);
+    ASSERT_TRUE(order.Commit());
+    const qint64 orders = Rows(u"MeisaiOrder"_s, 0), guests = Rows(u"LateInEarlyOut"_s, 0);
+    ASSERT_EQ(Modules().Rooms().GetRoomCondition(0), rcVacant);   // this terminal's picture
+    EXPECT_EQ(TCheckIn(Modules()).Commit(Entry(3, 8)), ciFailed);
+    ASSERT_EQ(Prompts->Prompts.size(), 1u) << AllSaid().join(u'|').toStdString();
+    EXPECT_TRUE(Prompts->Prompts[0].Text.contains(u"他の端末で変更されています"_s)) << Prompts->Prompts[0].Text.toStdString();
+    EXPECT_EQ(Rows(u"MeisaiOrder"_s, 0), orders);
+    EXPECT_EQ(Rows(u"LateInEarlyOut"_s, 0), guests);
+    EXPECT_EQ(Modules().Rooms().GetRoomCondition(0), rcStaying);   // reloaded as stored
 }
 
 // A table never used since it was made has no row yet: both terminals inserted it, and the
@@ -221,6 +271,28 @@ TEST_F(RacingTerminalsTest, AnOrderAddedWhileTheSettlementIsOpenIsPaidFor)
     ASSERT_TRUE(mine.Commit());
     EXPECT_EQ(Data().ScalarInt(u"SELECT SUM(\"Price\") FROM \"UriageSeisan\""_s, {}),
               Data().ScalarInt(u"SELECT SUM(\"Price\") FROM \"UriageCharge\""_s, {}));
+}
+
+// The other terminal opened the same table's settlement and gave a discount on the seat charge.
+TEST_F(RacingTerminalsTest, ADiscountGivenElsewhereWhileTheSettlementIsOpenIsPaidFor)
+{
+    ExpectAChangedBillRefusedAndThenPaidWhole([&] {
+        TCheckOut theirs(Other());
+        theirs.Open(0);
+        ASSERT_TRUE(EnterHandDiscount(Other().Uriage(), 0, true, Currency(2000), Currency()));
+        theirs.RecalcBill();
+    });
+}
+
+// The other terminal extended the stay and took an advance for it: paid twice before.
+TEST_F(RacingTerminalsTest, AnAdvanceTakenElsewhereWhileTheSettlementIsOpenIsCounted)
+{
+    ExpectAChangedBillRefusedAndThenPaidWhole([&] {
+        TExtendEntry theirs(Other());
+        theirs.Open(0);
+        const TExtendAdvance advance{.SeisanClass = 800, .Amount = Currency(5000), .CardFee = Currency()};
+        theirs.Apply(false, &advance);
+    });
 }
 
 // The settlement screen's first step wrote the whole table row without a check and met
