@@ -1,9 +1,11 @@
 // The summary sales report's screen on a terminal whose receipt printer spools to the test's
 // folder: the new layout's receipt and CSV buttons, the A4 layout of "印刷" (its pages' texts,
 // a PDF and, with ORVAN_GRAB_DIR set, a grab of the preview), the mail text, the buttons back
-// after a failure, and nothing at all on a front-sale terminal.
+// after a failure, and nothing at all on a front-sale terminal; the summary on the receipt
+// printer through the daily menu's button 1, printed and shown, and its refused print.
 
 #include "reports/daily/SoukatuNippouForm.h"
+#include "reports/daily/ReceiptNippouForm.h"
 
 #include "app/DataBaseModule.h"
 #include "app/controls/EditNumX.h"
@@ -26,6 +28,7 @@
 #include "support/WaitUntil.h"
 
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -59,7 +62,7 @@ protected:
     {
         return {&Modules().Receipts(), QString(), u"クラブ オルヴァン"_s, frontSale};
     }
-    static void Prepare(TSoukatuNippouForm& form)
+    static void Prepare(TNippouBaseForm& form)
     {
         form.Year()->Setnum(Day.year());
         form.Month()->Setnum(Day.month());
@@ -221,4 +224,45 @@ TEST_F(SoukatuNippouFormTest, TheDailyMenusButtonsFourAndSixteenOpenIt)
         EXPECT_EQ(shown, title);
         EXPECT_EQ(receiptShown, receipt);
     }
+}
+
+TEST_F(SoukatuNippouFormTest, TheReceiptSummaryPrintsAndShowsThroughTheDailyMenusButtonOne)
+{
+    TMainScreenServices screens;
+    RegisterDailyReportScreens(screens, Modules());
+    ASSERT_NE(screens.ReportScreen(rsReceiptNippou), nullptr);
+    QString shown, memo;
+    DriveModal([&] { (*screens.ReportScreen(rsReceiptNippou))(nullptr); }, {[&](QWidget* w) {
+                   auto* form = static_cast<TReceiptNippouForm*>(w);
+                   shown = w->windowTitle();
+                   Prepare(*form);
+                   QTest::mouseClick(form->PrintButton, Qt::LeftButton);
+                   QTest::mouseClick(form->DisplayButton, Qt::LeftButton);
+                   memo = form->Memo->toPlainText();
+                   const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
+                   if (!dir.isEmpty()) {
+                       EXPECT_TRUE(w->grab().save(dir + u"/ReceiptNippouForm.png"_s));
+                   }
+                   form->reject();
+               }});
+    EXPECT_EQ(shown, u"売上総括日報（レシート）"_s);
+    const QStringList receipts = Spooled(u"【総　合　計】"_s);
+    ASSERT_EQ(receipts.size(), 1);
+    EXPECT_TRUE(receipts[0].contains(u"【フロア売上】"_s));
+    EXPECT_FALSE(receipts[0].contains(u"【フロント販売】"_s));
+    EXPECT_TRUE(receipts[0].contains(u"２２，０００"_s)) << receipts[0].toStdString();
+    EXPECT_TRUE(memo.startsWith(u"【フロア売上】\nレシートＮｏ．00000001～00000001\n"_s)) << memo.toStdString();
+}
+
+TEST_F(SoukatuNippouFormTest, TheReceiptSummaryPrintsNothingOnABackOfficeTerminalOrThePantry)
+{
+    TSoukatuOutputs outputs = Outputs();
+    outputs.PrintRefused = true;
+    TReceiptNippouForm form(Db(), outputs);
+    Prepare(form);
+    EXPECT_FALSE(form.PrintButton->isEnabled());
+    QTest::mouseClick(form.DisplayButton, Qt::LeftButton);
+    EXPECT_FALSE(form.PrintButton->isEnabled());
+    EXPECT_TRUE(form.DisplayButton->isEnabled());
+    EXPECT_TRUE(form.Memo->toPlainText().contains(u"２２，０００"_s));
 }
