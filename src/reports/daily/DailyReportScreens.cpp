@@ -8,6 +8,7 @@
 #include "model/TenpoInfo.h"
 #include "model/UriageDataModule.h"
 #include "reports/daily/ReceiptNippouForm.h"
+#include "reports/daily/ShouhinReceiptNippouForm.h"
 #include "reports/daily/SoukatuNippouForm.h"
 #include "reports/daily/NippouMenuForm.h"
 #include "reports/daily/ReportTimeZonePresetForm.h"
@@ -36,6 +37,17 @@ void RegisterDailyReportScreens(TMainScreenServices& screens, TDataModules& modu
     // The summary sales report: 4 its screen, 16 the new layout with receipt and CSV.
     screens.ReportScreens[rsReceiptNippou] = [&modules](QWidget* owner) {
         TReceiptNippouForm form(modules.Database(), SoukatuOutputs(modules), owner);
+        form.Execute();
+    };
+    // Product sales on the receipt printer: 2 for the day, 3 per report time zone.
+    screens.ReportScreens[rsShouhinReceiptNippou] = [&modules](QWidget* owner) {
+        TShouhinReceiptNippouForm form(modules.Database(), SoukatuOutputs(modules), TShouhinReceiptNippouForm::WholeDay, {},
+                                       owner);
+        form.Execute();
+    };
+    screens.ReportScreens[rsShouhinReceiptNippou2] = [&modules](QWidget* owner) {
+        TShouhinReceiptNippouForm form(modules.Database(), SoukatuOutputs(modules), TShouhinReceiptNippouForm::PerTimeZone,
+                                       TReportTimeZones::Load(modules.Database()), owner);
         form.Execute();
     };
     screens.ReportScreens[rsSoukatuNippou] = [&modules](QWidget* owner) {
