@@ -1,11 +1,14 @@
 #include "reports/daily/DailyReportScreens.h"
 
 #include "app/DataBaseModule.h"
+#include "app/SystemPreset.h"
 #include "devices/DataModules.h"
 #include "devices/DeviceHost.h"
 #include "devices/ReceiptModule.h"
 #include "model/TenpoInfo.h"
 #include "model/UriageDataModule.h"
+#include "reports/daily/ReceiptNippouForm.h"
+#include "reports/daily/ShouhinReceiptNippouForm.h"
 #include "reports/daily/SoukatuNippouForm.h"
 #include "reports/daily/NippouMenuForm.h"
 #include "reports/daily/ReportTimeZonePresetForm.h"
@@ -19,6 +22,7 @@ TSoukatuOutputs SoukatuOutputs(TDataModules& modules)
     if (TDeviceHost* host = modules.Find<TDeviceHost>()) outputs.PaperCut = host->PaperCutStr(0);
     if (TTenpoInfo* tenpo = modules.Find<TTenpoInfo>()) outputs.StoreName = tenpo->GetTenpoName();
     outputs.FrontSaleTerminal = modules.Terminal().TerminalMode == tmFront;
+    outputs.PrintRefused = modules.Terminal().TerminalMode == tmBack || LocalPreset.SystemType == stPantry;
     return outputs;
 }
 
@@ -31,6 +35,21 @@ void RegisterDailyReportScreens(TMainScreenServices& screens, TDataModules& modu
         menu.Execute();
     };
     // The summary sales report: 4 its screen, 16 the new layout with receipt and CSV.
+    screens.ReportScreens[rsReceiptNippou] = [&modules](QWidget* owner) {
+        TReceiptNippouForm form(modules.Database(), SoukatuOutputs(modules), owner);
+        form.Execute();
+    };
+    // Product sales on the receipt printer: 2 for the day, 3 per report time zone.
+    screens.ReportScreens[rsShouhinReceiptNippou] = [&modules](QWidget* owner) {
+        TShouhinReceiptNippouForm form(modules.Database(), SoukatuOutputs(modules), TShouhinReceiptNippouForm::WholeDay, {},
+                                       owner);
+        form.Execute();
+    };
+    screens.ReportScreens[rsShouhinReceiptNippou2] = [&modules](QWidget* owner) {
+        TShouhinReceiptNippouForm form(modules.Database(), SoukatuOutputs(modules), TShouhinReceiptNippouForm::PerTimeZone,
+                                       TReportTimeZones::Load(modules.Database()), owner);
+        form.Execute();
+    };
     screens.ReportScreens[rsSoukatuNippou] = [&modules](QWidget* owner) {
         TSoukatuNippouForm form(modules.Database(), SoukatuOutputs(modules), owner);
         form.Execute();

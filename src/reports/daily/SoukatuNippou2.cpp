@@ -1,6 +1,7 @@
 #include "reports/daily/SoukatuNippou2.h"
 
 #include "devices/ReceiptText.h"
+#include "reports/daily/ReceiptReport.h"
 #include "platform/CsvWriter.h"
 #include "platform/JapaneseText.h"
 
@@ -113,8 +114,7 @@ QString SoukatuGroupName(int group) { return group >= 1 && group <= 19 ? GroupNa
 QString SoukatuReceiptText(const TSoukatuNippou2& rows, const TReceiptText& text, const QString& storeName,
                            const QDate& day)
 {
-    return text.ReceiptHeaderString(u"売上総括日報"_s, false) + text.Centering(storeName) + u'\n'
-           + text.Centering(ToZenkaku(AnsiFormat(u"%4d年%2d月%2d日"_s, {day.year(), day.month(), day.day()}))) + u'\n'
+    return TReceiptReport(text).Header(u"売上総括日報"_s, storeName, day).Result()
            + Body(rows, text.CharCount(), text.ReceiptSeparator());
 }
 

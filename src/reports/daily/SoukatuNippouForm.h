@@ -22,6 +22,7 @@ struct TSoukatuOutputs {
     QString PaperCut;                     // appended to the receipt text
     QString StoreName;
     bool FrontSaleTerminal = false;
+    bool PrintRefused = false;            // a back-office terminal or the pantry prints no receipt
 };
 
 class TSoukatuNippouForm : public TNippouBaseForm {

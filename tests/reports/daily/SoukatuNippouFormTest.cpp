@@ -1,9 +1,13 @@
 // The summary sales report's screen on a terminal whose receipt printer spools to the test's
 // folder: the new layout's receipt and CSV buttons, the A4 layout of "印刷" (its pages' texts,
 // a PDF and, with ORVAN_GRAB_DIR set, a grab of the preview), the mail text, the buttons back
-// after a failure, and nothing at all on a front-sale terminal.
+// after a failure, and nothing at all on a front-sale terminal; the summary on the receipt
+// printer through the daily menu's button 1, printed and shown, and its refused print; the
+// product sales of buttons 2 and 3 (per ticked time zone).
 
 #include "reports/daily/SoukatuNippouForm.h"
+#include "reports/daily/ReceiptNippouForm.h"
+#include "reports/daily/ShouhinReceiptNippouForm.h"
 
 #include "app/DataBaseModule.h"
 #include "app/controls/EditNumX.h"
@@ -26,7 +30,9 @@
 #include "support/SpooledReceipts.h"
 #include "support/WaitUntil.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -60,7 +66,7 @@ protected:
     {
         return {&Modules().Receipts(), QString(), u"クラブ オルヴァン"_s, frontSale};
     }
-    static void Prepare(TSoukatuNippouForm& form)
+    static void Prepare(TNippouBaseForm& form)
     {
         form.Year()->Setnum(Day.year());
         form.Month()->Setnum(Day.month());
@@ -205,4 +211,99 @@ TEST_F(SoukatuNippouFormTest, TheDailyMenusButtonsFourAndSixteenOpenIt)
         EXPECT_EQ(shown, title);
         EXPECT_EQ(receiptShown, receipt);
     }
+}
+
+TEST_F(SoukatuNippouFormTest, TheReceiptSummaryPrintsAndShowsThroughTheDailyMenusButtonOne)
+{
+    TMainScreenServices screens;
+    RegisterDailyReportScreens(screens, Modules());
+    ASSERT_NE(screens.ReportScreen(rsReceiptNippou), nullptr);
+    QString shown, memo;
+    DriveModal([&] { (*screens.ReportScreen(rsReceiptNippou))(nullptr); }, {[&](QWidget* w) {
+                   auto* form = static_cast<TReceiptNippouForm*>(w);
+                   shown = w->windowTitle();
+                   Prepare(*form);
+                   QTest::mouseClick(form->PrintButton, Qt::LeftButton);
+                   QTest::mouseClick(form->DisplayButton, Qt::LeftButton);
+                   memo = form->Memo->toPlainText();
+                   const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
+                   if (!dir.isEmpty()) {
+                       EXPECT_TRUE(w->grab().save(dir + u"/ReceiptNippouForm.png"_s));
+                   }
+                   form->reject();
+               }});
+    EXPECT_EQ(shown, u"売上総括日報（レシート）"_s);
+    const QStringList receipts = Spooled(u"【総　合　計】"_s);
+    ASSERT_EQ(receipts.size(), 1);
+    EXPECT_TRUE(receipts[0].contains(u"【フロア売上】"_s));
+    EXPECT_FALSE(receipts[0].contains(u"【フロント販売】"_s));
+    EXPECT_TRUE(receipts[0].contains(u"２２，０００"_s)) << receipts[0].toStdString();
+    EXPECT_TRUE(memo.startsWith(u"【フロア売上】\nレシートＮｏ．00000001～00000001\n"_s)) << memo.toStdString();
+}
+
+TEST_F(SoukatuNippouFormTest, TheReceiptSummaryPrintsNothingOnABackOfficeTerminalOrThePantry)
+{
+    TSoukatuOutputs outputs = Outputs();
+    outputs.PrintRefused = true;
+    TReceiptNippouForm form(Db(), outputs);
+    Prepare(form);
+    EXPECT_FALSE(form.PrintButton->isEnabled());
+    QTest::mouseClick(form.DisplayButton, Qt::LeftButton);
+    EXPECT_FALSE(form.PrintButton->isEnabled());
+    EXPECT_TRUE(form.DisplayButton->isEnabled());
+    EXPECT_TRUE(form.Memo->toPlainText().contains(u"２２，０００"_s));
+}
+
+TEST_F(SoukatuNippouFormTest, ProductSalesPrintForTheDayAndPerTickedZoneThroughButtonsTwoAndThree)
+{
+    TTestDataBuilder data(Db());
+    data.Row(u"ReportTimeZone"_s, {{u"Tenpo"_s, 0}, {u"Start0"_s, QTime(18, 0)}, {u"End0"_s, QTime(21, 0)},
+                                   {u"Start1"_s, QTime(21, 0)}, {u"End1"_s, QTime(0, 0)}, {u"Start2"_s, QTime(0, 0)},
+                                   {u"End2"_s, QTime(4, 59)}, {u"Start3"_s, QTime(0, 0)}, {u"End3"_s, QTime(0, 0)}},
+             {u"Tenpo"_s});
+    data.MenuItem({.Code = 5, .Name = u"ビール"_s, .Price = Currency(800), .UriageCode = 10});
+    data.UriageOrder(1, {.MenuCode = 5, .Quantity = 2, .Price = Currency(800), .DateTime = QDateTime(Day, QTime(20, 0))});
+    TMainScreenServices screens;
+    RegisterDailyReportScreens(screens, Modules());
+
+    DriveModal([&] { (*screens.ReportScreen(rsShouhinReceiptNippou))(nullptr); }, {[&](QWidget* w) {
+                   auto* form = static_cast<TShouhinReceiptNippouForm*>(w);
+                   EXPECT_EQ(w->windowTitle(), u"商品売上日報(ﾚｼｰﾄ)"_s);
+                   Prepare(*form);
+                   QTest::mouseClick(form->PrintButton, Qt::LeftButton);
+                   form->reject();
+               }});
+    QStringList captions;
+    std::vector<bool> enabled;
+    DriveModal([&] { (*screens.ReportScreen(rsShouhinReceiptNippou2))(nullptr); }, {[&](QWidget* w) {
+                   auto* form = static_cast<TShouhinReceiptNippouForm*>(w);
+                   EXPECT_EQ(w->windowTitle(), u"時間帯別商品日報"_s);
+                   for (QCheckBox* c : form->ZoneCheck) {
+                       captions << c->text();
+                       enabled.push_back(c->isEnabled());
+                   }
+                   const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
+                   if (!dir.isEmpty()) {
+                       EXPECT_TRUE(w->grab().save(dir + u"/ShouhinReceiptNippou2Form.png"_s));
+                   }
+                   Prepare(*form);
+                   form->ZoneCheck[1]->setChecked(false);
+                   QTest::mouseClick(form->PrintButton, Qt::LeftButton);
+                   form->reject();
+               }});
+    EXPECT_EQ(captions, (QStringList{u"時間帯１ 18:00 ～ 21:00"_s, u"時間帯２ 21:00 ～ 00:00"_s,
+                                     u"時間帯３ 00:00 ～ 04:59"_s, u"時間帯４ "_s}));
+    EXPECT_EQ(enabled, (std::vector<bool>{true, true, true, false}));
+    const QStringList spooled = Spooled(u"０：００ ～ ４：５９"_s);
+    ASSERT_EQ(spooled.filter(u"時間帯別商品売上日報"_s).size(), 2);   // zone 2 unticked
+    ASSERT_EQ(spooled.filter(u"商品売上日報"_s).size(), 3);
+    const auto day = std::find_if(spooled.begin(), spooled.end(), [](const QString& t) {
+        return t.contains(u"商品売上日報"_s) && !t.contains(u"時間帯別"_s);
+    });
+    ASSERT_NE(day, spooled.end());
+    EXPECT_TRUE(day->contains(u"ビール"_s));
+    // Zone 1 reads from the day's start: its receipt holds the 20:00 order.
+    const QStringList first = spooled.filter(u"１８：００ ～ ２１：００"_s);
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_TRUE(first[0].contains(u"1,600"_s)) << first[0].toStdString();
 }

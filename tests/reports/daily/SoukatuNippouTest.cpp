@@ -12,9 +12,9 @@
 #include "platform/db/TransactionScope.h"
 #include "reportengine/BRPrinter.h"
 #include "reportengine/PageText.h"
+#include "reports/daily/DailyGolden.h"
 #include "reports/daily/SoukatuNippou2BRForm.h"
 #include "support/DatabaseRelations.h"
-#include "support/GoldenText.h"
 #include "support/SchemaFixture.h"
 #include "support/TestDataBuilder.h"
 
@@ -30,19 +30,6 @@ QDateTime At(int dayOffset, int hour, int minute = 0, int second = 0, int ms = 0
 {
     return QDateTime(Day.addDays(dayOffset), QTime(hour, minute, second, ms));
 }
-// actual (CR LF lines) against the golden file name; ORVAN_UPDATE_GOLDEN=1 writes the file instead.
-void ExpectSoukatuGolden(const QString& actual, const QString& name)
-{
-    const QString path = QStringLiteral(ORVAN_TEST_SOURCE_DIR) + u"/golden/"_s + name;
-    if (qEnvironmentVariableIsSet("ORVAN_UPDATE_GOLDEN")) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QString(actual).replace(u"\r\n"_s, u"\n"_s).toUtf8());
-        return;
-    }
-    ExpectGoldenFile(actual, path);
-}
-
 std::optional<Currency> Yen(const char* text) { return Currency::FromString(QString::fromLatin1(text)); }
 const std::optional<Currency> Blank;
 
@@ -422,19 +409,19 @@ TEST_F(SoukatuNippouTest, ReceiptMailAndCsvTexts)
     WriteNight();
     const TSoukatuNippou2 rows = Report();
     TPinnedClock clock(At(1, 5, 10));
-    ExpectSoukatuGolden(SoukatuReceiptText(rows, TReceiptText(48), u"クラブ オルヴァン"_s, Day).replace(u"\n"_s, u"\r\n"_s),
+    ExpectDailyGolden(SoukatuReceiptText(rows, TReceiptText(48), u"クラブ オルヴァン"_s, Day).replace(u"\n"_s, u"\r\n"_s),
                         u"soukatu48.txt"_s);
-    ExpectSoukatuGolden(SoukatuReceiptText(rows, TReceiptText(42), u"クラブ オルヴァン"_s, Day).replace(u"\n"_s, u"\r\n"_s),
+    ExpectDailyGolden(SoukatuReceiptText(rows, TReceiptText(42), u"クラブ オルヴァン"_s, Day).replace(u"\n"_s, u"\r\n"_s),
                         u"soukatu42.txt"_s);
     const QString mail = SoukatuMailText(rows, 48);
-    ExpectSoukatuGolden(mail, u"soukatu-mail.txt"_s);
+    ExpectDailyGolden(mail, u"soukatu-mail.txt"_s);
     EXPECT_FALSE(mail.contains(u"売上総括日報"_s));
     EXPECT_FALSE(mail.contains(u"オルヴァン"_s));
     EXPECT_FALSE(QString(mail).remove(u"\r\n"_s).contains(u'\n'));
 
     TCsvWriter csv;
     WriteSoukatuCsv(csv, rows);
-    ExpectSoukatuGolden(FromShiftJis(csv.Bytes()), u"soukatu.csv"_s);
+    ExpectDailyGolden(FromShiftJis(csv.Bytes()), u"soukatu.csv"_s);
     EXPECT_EQ(SoukatuCsvFileName(QDate(2025, 8, 1)), u"売上総括日報(2025-08-01).csv"_s);
 }
 

@@ -1,0 +1,188 @@
+#include "reports/daily/ReceiptNippou.h"
+
+#include "app/SystemPreset.h"
+#include "model/ReportPeriod.h"
+#include "platform/JapaneseText.h"
+#include "platform/db/TransactionScope.h"
+#include "reports/daily/ReceiptReport.h"
+
+#include <array>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The department of a sale: 0 the floor tables, 1 the front sale, 2 the restaurant.
+const QString Department =
+    u"CASE WHEN U.\"Rptr\" <= 127 THEN 0 WHEN U.\"Rptr\" = 128 THEN 1 ELSE 2 END"_s;
+const QString Window =
+    u"U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E AND U.\"Rptr\" BETWEEN 0 AND 9999"_s;
+
+// Parties, persons, the receipt range, new members and non-members per department.
+const QString KumisuuQuery =
+    u"SELECT D, SUM(F), SUM(P), MIN(R), MAX(R), SUM(N), SUM(M) FROM (SELECT "_s + Department
+    + u" AS D, CASE WHEN U.\"ReStartCount\" = 0 THEN 1 ELSE 0 END AS F, "
+      u"CASE WHEN U.\"ReStartCount\" = 0 THEN U.\"Person\" ELSE 0 END AS P, U.\"ReceiptNo\" AS R, "
+      u"CASE WHEN U.\"ReStartCount\" = 0 AND U.\"NewComer\" = 1 THEN 1 ELSE 0 END AS N, "
+      u"CASE WHEN U.\"ReStartCount\" = 0 AND U.\"MemberNo\" = 0 THEN 1 ELSE 0 END AS M "
+      u"FROM \"Uriage\" U WHERE "_s
+    + Window + u") GROUP BY D"_s;
+
+// The charges per department and sales class.
+const QString UriageQuery =
+    u"SELECT D, C, MAX(NM), SUM(PR), SUM(Q) FROM (SELECT "_s + Department
+    + u" AS D, B.\"UriageCode\" AS C, K.\"Name\" AS NM, B.\"Price\" AS PR, B.\"Quantity\" AS Q "
+      u"FROM \"Uriage\" U JOIN \"UriageCharge\" B ON B.\"ReceiptNo\" = U.\"ReceiptNo\" "
+      u"JOIN \"UriageClass\" K ON K.\"Code\" = B.\"UriageCode\" WHERE "_s
+    + Window + u") GROUP BY D, C"_s;
+
+// The payments per department and settlement class.
+const QString SeisanQuery =
+    u"SELECT D, C, MAX(NM), SUM(PR), 0 FROM (SELECT "_s + Department
+    + u" AS D, B.\"SeisanCode\" AS C, K.\"Name\" AS NM, B.\"Price\" AS PR "
+      u"FROM \"Uriage\" U JOIN \"UriageSeisan\" B ON B.\"ReceiptNo\" = U.\"ReceiptNo\" "
+      u"JOIN \"SeisanClass\" K ON K.\"Code\" = B.\"SeisanCode\" WHERE "_s
+    + Window + u") GROUP BY D, C"_s;
+
+// The casts and the staff on duty of the day.
+const QString OnDutyQuery =
+    u"SELECT "
+    u"(SELECT COUNT(*) FROM \"Kintai\" K JOIN \"Companion\" C ON C.\"Code\" = K.\"CompanionCode\" "
+    u" WHERE K.\"DataDate\" = :DAY AND (K.\"StartTime\" IS NOT NULL OR K.\"EndTime\" IS NOT NULL)), "
+    u"(SELECT COUNT(*) FROM \"StaffKintai\" K JOIN \"Staff\" S ON S.\"Code\" = K.\"StaffCode\" "
+    u" WHERE K.\"DataDate\" = :DAY AND (K.\"StartTime\" IS NOT NULL OR K.\"EndTime\" IS NOT NULL)) "
+    u"FROM RDB$DATABASE"_s;
+
+Currency CurrencyOf(const TField& f) { return f.IsNull() ? Currency() : f.AsCurrency(); }
+qint64 IntegerOf(const TField& f) { return f.IsNull() ? 0 : f.AsInteger(); }
+
+using TClasses = std::array<std::map<int, TReceiptNippouClass>, 4>;   // per department, the total last
+
+void ReadClasses(TTransaction& tr, const QString& sql, const TReportPeriod& day, TClasses& classes)
+{
+    TQuery q(tr, sql);
+    day.Bind(q);
+    q.Open();
+    while (q.Next()) {
+        const int code = int(q.Field(1).AsInteger());
+        const TReceiptNippouClass c{code, q.Field(2).IsNull() ? QString() : q.Field(2).AsString(),
+                                    CurrencyOf(q.Field(3)), IntegerOf(q.Field(4))};
+        classes[size_t(q.Field(0).AsInteger())][code] = c;
+        TReceiptNippouClass& total = classes[3].try_emplace(code, TReceiptNippouClass{code, c.Name, {}, 0}).first->second;
+        total.Price += c.Price;
+        total.Quantity += c.Quantity;
+    }
+}
+
+std::vector<TReceiptNippouClass> Listed(const std::map<int, TReceiptNippouClass>& classes)
+{
+    std::vector<TReceiptNippouClass> list;
+    for (const auto& [code, c] : classes) list.push_back(c);
+    return list;
+}
+
+} // namespace
+
+TReceiptNippou MakeReceiptNippou(TDatabase& db, const QDate& day, TBumonSet printed)
+{
+    const std::array<QString, 4> headings{u"フロア売上"_s, u"フロント販売"_s, u"レストラン売上"_s, u"総　合　計"_s};
+    std::array<TReceiptNippouSection, 4> all;
+    for (size_t d = 0; d < 4; ++d) all[d].Heading = headings[d];
+    TReceiptNippou n;
+    n.FillRateBase = SystemPreset.FillRateBase;
+    const TReportPeriod period = TReportPeriod::Day(day, SystemPreset.UpdateTime);
+
+    TTransactionScope scope(db, {.Isolation = TTxIsolation::Snapshot, .ReadOnly = true});
+    TTransaction& tr = scope.Transaction();
+    {
+        TQuery q(tr, KumisuuQuery);
+        period.Bind(q);
+        q.Open();
+        TReceiptNippouSection& total = all[3];
+        bool first = true;
+        while (q.Next()) {
+            TReceiptNippouSection& s = all[size_t(q.Field(0).AsInteger())];
+            s.Kumi = IntegerOf(q.Field(1));
+            s.Nsuu = IntegerOf(q.Field(2));
+            s.LowReceiptNo = IntegerOf(q.Field(3));
+            s.HighReceiptNo = IntegerOf(q.Field(4));
+            s.NewMembers = IntegerOf(q.Field(5));
+            s.NonMembers = IntegerOf(q.Field(6));
+            total.LowReceiptNo = first ? s.LowReceiptNo : std::min(total.LowReceiptNo, s.LowReceiptNo);
+            first = false;
+            total.HighReceiptNo = std::max(total.HighReceiptNo, s.HighReceiptNo);
+            total.Kumi += s.Kumi;
+            total.Nsuu += s.Nsuu;
+            total.NewMembers += s.NewMembers;
+            total.NonMembers += s.NonMembers;
+        }
+    }
+    TClasses sales, settlements;
+    ReadClasses(tr, UriageQuery, period, sales);
+    ReadClasses(tr, SeisanQuery, period, settlements);
+    {
+        TQuery q(tr, OnDutyQuery);
+        q.Param(u"DAY"_s).SetDate(day);
+        q.Open();
+        q.Next();
+        n.Casts = IntegerOf(q.Field(0));
+        n.Staff = IntegerOf(q.Field(1));
+    }
+    scope.Commit();
+
+    const std::array<bool, 4> shown{printed.Room, printed.Front, printed.Lounge, true};
+    for (size_t d = 0; d < 4; ++d) {
+        if (!shown[d]) continue;
+        all[d].Sales = Listed(sales[d]);
+        all[d].Settlements = Listed(settlements[d]);
+        n.Sections.push_back(all[d]);
+    }
+    return n;
+}
+
+TReceiptReport& ReceiptNippouText(const TReceiptNippou& n, TReceiptReport& r)
+{
+    const auto decimals = [](const Currency& v, int places) {
+        return ToZenkaku(AnsiFormat(u"%.*n"_s, {places, v}));
+    };
+    const auto onDuty = [&](const QString& prefix, qint64 count, const Currency& base, qint64 persons) {
+        r.Amount(prefix + u"出勤数"_s, Currency(count));
+        r.Amount(prefix + u"売平均"_s, Quotient(base, Currency(count)));
+        r.Value(prefix + u"客平均"_s, decimals(Quotient(Currency(persons), Currency(count)), 1));
+    };
+    r.Empty();
+    for (const TReceiptNippouSection& s : n.Sections) {
+        r.Empty().Line(AnsiFormat(u"【%s】"_s, {s.Heading}));
+        r.Line(u"レシートＮｏ．"_s + AnsiFormat(u"%.8d"_s, {s.LowReceiptNo}) + u"～"_s
+               + AnsiFormat(u"%.8d"_s, {s.HighReceiptNo}));
+        r.Amount(u"組数"_s, Currency(s.Kumi)).Amount(u"人数"_s, Currency(s.Nsuu)).Separator();
+        Currency sales, castBase, settled;
+        for (const TReceiptNippouClass& c : s.Sales) {
+            if (c.Code >= 100 && c.Code <= 199) r.Quantity(c.Name, c.Quantity, c.Price);
+            else r.Amount(c.Name, c.Price);
+            sales += c.Price;
+            if (c.Code < 9998) castBase += c.Price;
+        }
+        r.Separator().Amount(u"売上合計"_s, sales).Separator().Empty();
+        for (const TReceiptNippouClass& c : s.Settlements) {
+            r.Amount(c.Name, c.Price);
+            settled += c.Price;
+        }
+        r.Separator().Amount(u"精算合計"_s, settled).Separator();
+        // No parties or no persons: 0, as in the A4 summary.
+        r.Amount(u"組単価"_s, Quotient(settled, Currency(s.Kumi)));
+        r.Amount(u"客単価"_s, Quotient(settled, Currency(s.Nsuu)));
+        r.Separator();
+        onDuty(u"女子"_s, n.Casts, castBase, s.Nsuu);
+        r.Value(u"回転数"_s, decimals(Quotient(Currency(s.Nsuu), Currency(n.FillRateBase)), 2));
+        onDuty(u"男子"_s, n.Staff, castBase, s.Nsuu);
+        r.Separator();
+        r.Amount(u"新規登録会員数"_s, Currency(s.NewMembers));
+        r.Amount(u"既存会員利用数"_s, Currency(s.Kumi - s.NewMembers - s.NonMembers));
+        r.Amount(u"会員以外利用数"_s, Currency(s.NonMembers));
+        r.Separator();
+        if (r.Mode() == TReceiptReport::Memo) r.Separator();
+    }
+    return r;
+}
