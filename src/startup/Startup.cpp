@@ -3,6 +3,7 @@
 #include "app/PracticeMode.h"
 #include "app/CommonProcedures.h"
 #include "app/MainScreenServices.h"
+#include "app/SystemPresetDataModule.h"
 #include "app/OperationLog.h"
 #include "app/SearchDatabaseServerForm.h"
 #include "app/forms/VisualStyle.h"
@@ -23,12 +24,14 @@
 #include "reportengine/BRXPreviewInterface.h"
 #include "reportengine/StandardPreview.h"
 #include "reports/ReportScreens.h"
+#include "reports/daily/CastPayTotal.h"
 #include "reports/daily/DailyReportScreens.h"
 #include "reports/monthly/MonthlyReportScreens.h"
 #include "schema/Backup.h"
 #include "schema/BackupForm.h"
 #include "schema/MasterInitializeModule.h"
 #include "schema/UpgradeChain.h"
+#include "staff/CastSalary.h"
 #include "staff/StaffScreens.h"
 #include "startup/AppMainForm.h"
 #include "startup/StartupForm.h"
@@ -75,7 +78,11 @@ TCreationStep ModuleStep(TDataModules& modules, TDataModuleStep step)
 class TRegisteredScreens {
 public:
     explicit TRegisteredScreens(TDataModules& modules) { RegisterStandardScreens(MainScreenServices(), modules); }
-    ~TRegisteredScreens() { MainScreenServices() = {}; }
+    ~TRegisteredScreens()
+    {
+        MainScreenServices() = {};
+        CastPayTotal() = {};
+    }
     TRegisteredScreens(const TRegisteredScreens&) = delete;
     TRegisteredScreens& operator=(const TRegisteredScreens&) = delete;
 };
@@ -115,6 +122,12 @@ void RegisterStandardScreens(TMainScreenServices& screens, TDataModules& modules
     RegisterReportMenus(screens);
     RegisterDailyReportScreens(screens, modules);
     RegisterMonthlyReportScreens(screens, modules);
+    // The summary reports count the casts' pay through the pay service, with the day's cut as set.
+    if (auto* settings = modules.Find<TSystemPresetDataModule>())
+        CastPayTotal() = [settings](TDatabase& db, const QDate& from, const QDate& to, bool withDeduction) {
+            return CalcTotalSalary(db, from, to, withDeduction,
+                                   settings->GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false));
+        };
 }
 
 TDataBaseModuleServices StandardDataBaseServices(TServerSearchSettings search)

@@ -233,7 +233,7 @@ TEST_F(SoukatuNippouFormTest, TheReceiptSummaryPrintsAndShowsThroughTheDailyMenu
                    form->reject();
                }});
     EXPECT_EQ(shown, u"売上総括日報（レシート）"_s);
-    const QStringList receipts = Spooled(u"【総　合　計】"_s);
+    const QStringList receipts = SpooledReceipts(TempFolder(), Modules().Receipts(), u"【総　合　計】"_s);
     ASSERT_EQ(receipts.size(), 1);
     EXPECT_TRUE(receipts[0].contains(u"【フロア売上】"_s));
     EXPECT_FALSE(receipts[0].contains(u"【フロント販売】"_s));
@@ -294,7 +294,7 @@ TEST_F(SoukatuNippouFormTest, ProductSalesPrintForTheDayAndPerTickedZoneThroughB
     EXPECT_EQ(captions, (QStringList{u"時間帯１ 18:00 ～ 21:00"_s, u"時間帯２ 21:00 ～ 00:00"_s,
                                      u"時間帯３ 00:00 ～ 04:59"_s, u"時間帯４ "_s}));
     EXPECT_EQ(enabled, (std::vector<bool>{true, true, true, false}));
-    const QStringList spooled = Spooled(u"０：００ ～ ４：５９"_s);
+    const QStringList spooled = SpooledReceipts(TempFolder(), Modules().Receipts(), u"０：００ ～ ４：５９"_s);
     ASSERT_EQ(spooled.filter(u"時間帯別商品売上日報"_s).size(), 2);   // zone 2 unticked
     ASSERT_EQ(spooled.filter(u"商品売上日報"_s).size(), 3);
     const auto day = std::find_if(spooled.begin(), spooled.end(), [](const QString& t) {
