@@ -4,6 +4,7 @@
 // Reported: the calculator's time and its ratio to the plain reads ("ratio").
 #include "BenchDatabase.h"
 #include "BenchHarness.h"
+#include "PlainRead.h"
 #include "platform/ProcessSetup.h"
 #include "reports/cast/CastFigures.h"
 #include "support/MonthOfNights.h"
@@ -11,26 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Reads every row of sql over the window and adds up its numeric columns from the second on.
-double PlainRead(TDatabase& db, const TReportPeriod& period, const QString& sql)
-{
-    double sum = 0;
-    TTransaction tr(db);
-    {
-        TQuery q(tr, sql);
-        if (q.HasParam(u"S"_s)) period.Bind(q);
-        if (q.HasParam(u"F"_s)) {
-            q.Param(u"F"_s).SetDate(period.StartDate);
-            q.Param(u"T"_s).SetDate(period.EndDate);
-        }
-        q.Open();
-        while (q.Next())
-            for (int i = 1; i < q.FieldCount(); ++i) sum += q.Field(i).AsDouble();
-    }
-    tr.Commit();
-    return sum;
-}
 
 void BM_CastFiguresOfAMonth(benchmark::State& state)
 {

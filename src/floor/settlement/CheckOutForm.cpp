@@ -342,6 +342,8 @@ void TCheckOutForm::ConnectPaymentDialogs()
     connect(MaeukeButton, &QPushButton::clicked, this, [this] {
         WithButton(MaeukeButton, [this] {
             TMaeukeEntryForm(FModules, this).ExecMaeukeEntry(FCheckOut.Rptr());
+            // Clearing the advance also drops its card fee: the bill is priced again.
+            FCheckOut.RecalcBill();
             FCheckOut.RefreshPayments();
         });
     });

@@ -9,6 +9,8 @@
 #include "floor/FloorScreens.h"
 #include "floor/settlement/CheckOutForm.h"
 #include "floor/settlement/SettlementScreens.h"
+#include "model/OpenBill.h"
+#include "support/RecordedPrompts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -148,6 +150,36 @@ TEST_F(CheckOutFormTest, CardPaymentThroughItsDialog)
     ASSERT_EQ(Count(u"Uriage"_s), 1);
     EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"UriageSeisan\" WHERE \"SeisanCode\" = 101 AND \"Price\" = 14300"_s), 1);
     EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"UriageSeisan\" WHERE \"SeisanCode\" = 0"_s), 0);
+}
+
+// An advance cleared from the settlement screen takes its card fee with it: the bill shown
+// drops the fee at once, and the settlement then goes through whole, not refused as changed.
+TEST_F(CheckOutFormTest, ClearingTheAdvanceDropsItsCardFeeFromTheBillShown)
+{
+    CheckInTable(2);
+    Data().Seisan(0, 800, 1, 5000).Charge(0, ucCardFee, 1, 400);
+    TPromptsInstalled prompts;
+    prompts->Answers = {idYes};
+    TCheckOutForm form(Modules());
+    QString billedWithFee, billedAfterClearing;
+    const int result = DriveModal([&] { return form.ExecCheckOut(0); },
+                                  {[&](QWidget* w) {
+                                       billedWithFee = Text(w, u"BilledLabel"_s);
+                                       auto* b = ButtonOf(w, u"MaeukeButton"_s);
+                                       QTimer::singleShot(0, b, [b] { b->click(); });
+                                   },
+                                   [&](QWidget* advance) { ButtonOf(advance, u"ClearAllButton"_s)->click(); },
+                                   [&](QWidget* w) {
+                                       billedAfterClearing = Text(w, u"BilledLabel"_s);
+                                       TypeCash(w, 50000);
+                                       ASSERT_TRUE(ButtonOf(w, u"CheckOutButton"_s)->isEnabled());
+                                       ButtonOf(w, u"CheckOutButton"_s)->click();
+                                       ButtonOf(w, u"CloseAfterButton"_s)->click();
+                                   }});
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_NE(billedAfterClearing, billedWithFee);
+    EXPECT_EQ(Count(u"Uriage"_s), 1);
+    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"UriageCharge\" WHERE \"UriageCode\" = 54"_s), 0);
 }
 
 // The bulk charge stop prints the bill without showing the screen; the table stays staying.
