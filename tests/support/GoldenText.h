@@ -26,4 +26,15 @@ inline QString GoldenFileText(const QString& path)
     }
     return QString::fromUtf8(file.readAll()).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
 }
-inline void ExpectGoldenFile(const QString& actual, const QString& path) { ExpectGolden(actual, GoldenFileText(path)); }
+// With ORVAN_UPDATE_GOLDEN=1 in the environment the file is written from actual instead (its
+// CR LF as LF), for a reviewed change of the expected text.
+inline void ExpectGoldenFile(const QString& actual, const QString& path)
+{
+    if (qEnvironmentVariableIsSet("ORVAN_UPDATE_GOLDEN")) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(QString(actual).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toUtf8());
+        return;
+    }
+    ExpectGolden(actual, GoldenFileText(path));
+}
