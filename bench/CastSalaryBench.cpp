@@ -1,7 +1,9 @@
 // A month of nights of 100 casts: the store's period pay with salary model C (CalcTotalSalary:
 // every cast's days, backs by summary class, sundries, advances, manual amounts, attendance),
 // against the bare work: plain SQL reading the same rows and summing them, in the same run.
-// Reported: the service's time and its ratio to the plain reads ("ratio").
+// Reported: the service's time and its ratio to the plain reads ("ratio"). The same month with
+// salary model A for every cast (CalcCastSalariesA, the cast salary period report: backs per
+// item, co-serving receipts, attendance, sundries) against the plain reads of its rows.
 #include "BenchDatabase.h"
 #include "BenchHarness.h"
 #include "PlainRead.h"
@@ -62,6 +64,52 @@ void BM_CastSalaryOfAMonth(benchmark::State& state)
     state.counters["ratio"] = times.Ratio();
 }
 BENCHMARK(BM_CastSalaryOfAMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_CastSalaryPeriodOfAMonth(benchmark::State& state)
+{
+    TBenchDatabase bench(state);
+    const TMonthOfNightsSize size{.Days = 30, .Casts = 100, .Staff = 2, .VisitsPerNight = 60};
+    BuildMonthOfNights(bench.Db, size);
+    SystemPreset.UpdateTime = QTime(6, 0);
+    SystemPreset.StartTimeCast = QTime(20, 0);
+    SystemPreset.EndTimeCast = QTime(5, 0);
+    SystemPreset.PaymentBaseTimeCast = 15;
+    const QDate last = size.FirstDay.addDays(size.Days - 1);
+    const TReportPeriod month(size.FirstDay, last, QTime(6, 0));
+
+    double bare = 0;
+    const TTimesAgainstBare times = TimeAgainstBare(state, [&] {
+        benchmark::DoNotOptimize(CalcCastSalariesA(bench.Db, std::nullopt, size.FirstDay, last, false).Casts.size());
+    }, [&] {
+        bare += PlainRead(bench.Db, month, u"SELECT \"Code\", \"PaymentPerHour\" FROM \"Companion\" WHERE \"DeleteFlag\" = 0"_s);
+        bare += PlainRead(bench.Db, month,
+                          u"SELECT O.\"Tanto\", O.\"DateTime\", O.\"MenuCode\", B.\"BackPoint\" * O.\"Quantity\", "
+                          u"B.\"BackCharge\" * O.\"Quantity\" FROM \"UriageOrder\" O JOIN \"BackPoint\" B "
+                          u"ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
+                          u"WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E AND O.\"Tanto\" <> 0 "
+                          u"AND NOT EXISTS (SELECT 1 FROM \"Aiban\" A WHERE A.\"ReceiptNo\" = O.\"ReceiptNo\")"_s);
+        bare += PlainRead(bench.Db, month,
+                          u"SELECT OB.\"CompanionCode\", UO.\"DateTime\", UO.\"MenuCode\", OB.\"BackPoint\", OB.\"BackCharge\" "
+                          u"FROM \"UriageOrderBack\" OB JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
+                          u"WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E"_s);
+        bare += PlainRead(bench.Db, month,
+                          u"SELECT \"CompanionCode\", \"DataDate\", \"BackCharge\" FROM \"OrderBackAdjust\" "
+                          u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s);
+        bare += PlainRead(bench.Db, month,
+                          u"SELECT A.\"CompanionCode\", U.\"CheckOutTime\" FROM \"Uriage\" U JOIN \"Aiban\" A "
+                          u"ON A.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E"_s);
+        bare += PlainRead(bench.Db, month,
+                          u"SELECT \"CompanionCode\", \"ShojiCode\", \"Amount\" FROM \"Shoji\" "
+                          u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s);
+        bare += PlainRead(bench.Db, month,
+                          u"SELECT \"CompanionCode\", DATEDIFF(MINUTE FROM \"StartTime\" TO \"EndTime\"), "
+                          u"DATEDIFF(MINUTE FROM \"OutTime\" TO \"InTime\"), \"MinusAdjust\" FROM \"Kintai\" "
+                          u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s);
+    });
+    benchmark::DoNotOptimize(bare);
+    state.counters["ratio"] = times.Ratio();
+}
+BENCHMARK(BM_CastSalaryPeriodOfAMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

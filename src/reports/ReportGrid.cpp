@@ -43,6 +43,7 @@ QVariant TReportRowsModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter | (RightAligned(column.Kind) ? Qt::AlignRight : Qt::AlignLeft));
     case Qt::UserRole: return value;
+    case Qt::BackgroundRole: return column.Background.isValid() ? QVariant(column.Background) : QVariant();
     default: return {};
     }
 }

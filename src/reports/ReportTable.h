@@ -17,6 +17,7 @@
 
 #include "platform/Currency.h"
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -42,6 +43,7 @@ struct TReportColumnInfo {
     QString Caption;    // the grid's header, the printed heading and the CSV header
     TReportKind Kind = rkText;
     int Share = 1;      // the column's share of the grid's and the page's width
+    QColor Background;  // the cells' colour when not selected; invalid: the grid's own
 };
 
 // One row's values in the columns' order; an invalid QVariant is an empty cell.

@@ -15,41 +15,41 @@
 using namespace Qt::StringLiterals;
 
 TCastPayForm::TCastPayForm(const QString& name, const QString& caption, TDatabase& db, TSystemPresetDataModule& settings,
-                           QWidget* parent)
-    : TGeppouBaseForm(name, parent), FDb(db), FSettings(settings)
+                           QWidget* parent, TParts parts)
+    : TGeppouBaseForm(name, parent), FDb(db), FSettings(settings), FSelector(parts.Selector)
 {
+    const bool casts = parts.People == TAttendanceGroup::Casts;
     setWindowTitle(caption);
     resize(1366, 768);
     CompanionComboBox = new QComboBox(this);
-    CompanionComboBox->setObjectName(u"CompanionComboBox"_s);
+    CompanionComboBox->setObjectName(casts ? u"CompanionComboBox"_s : u"StaffComboBox"_s);
+    CompanionComboBox->setVisible(parts.Selector);
     CompanionComboBox->setGeometry(336, 8, 320, 32);
-    const auto button = [this](const QString& text, const char* objectName, int x) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(objectName));
-        b->setAutoDefault(false);
-        b->setGeometry(x, 8, 120, 64);
-        return b;
-    };
-    CalcButton = button(u"集計"_s, "CalcButton", 680);
-    CSVButton = button(u"CSV出力"_s, "CSVButton", 812);
+    CalcButton = AddButton(u"集計"_s, "CalcButton", 680);
+    CSVButton = AddButton(u"CSV出力"_s, "CSVButton", 812);
     CSVButton->setEnabled(false);
     CloseButton()->setGeometry(1236, 8, 120, 64);
     CheckBox1 = new QCheckBox(u"時給計算集計の端数時間を日毎に切り捨てる"_s, this);
     CheckBox1->setObjectName(u"CheckBox1"_s);
     CheckBox1->setGeometry(336, 44, 340, 28);
+    CheckBox1->setVisible(parts.OmitDailyBox);
     Grid = new TReportGrid(this);
     Grid->setObjectName(u"Grid"_s);
     Grid->setGeometry(8, 84, 1350, 620);
 
-    TTransactionScope scope(FDb, {.ReadOnly = true});
-    TQuery q(scope.Transaction(), u"SELECT \"Code\", \"Name\", \"PaymentPerHour\" FROM \"Companion\" "
-                                  u"WHERE \"DeleteFlag\" = 0 ORDER BY \"Code\""_s);
-    q.Open();
-    while (q.Next()) {
-        FCasts.push_back({int(q.Field(0).AsInteger()), q.Field(1).AsString(), q.Field(2).AsCurrency()});
-        CompanionComboBox->addItem(FCasts.back().Name);
+    if (parts.Selector) {
+        TTransactionScope scope(FDb, {.ReadOnly = true});
+        TQuery q(scope.Transaction(), casts ? u"SELECT \"Code\", \"Name\", \"PaymentPerHour\" FROM \"Companion\" "
+                                              u"WHERE \"DeleteFlag\" = 0 ORDER BY \"Code\""_s
+                                            : u"SELECT \"Code\", \"Name\", \"PaymentPerHour\" FROM \"Staff\" "
+                                              u"WHERE \"DeleteFlag\" = 0 AND \"PaymentPerHour\" > 0 ORDER BY \"Code\""_s);
+        q.Open();
+        while (q.Next()) {
+            FPeople.push_back({int(q.Field(0).AsInteger()), q.Field(1).AsString(), q.Field(2).AsCurrency()});
+            CompanionComboBox->addItem(FPeople.back().Name);
+        }
+        scope.Commit();
     }
-    scope.Commit();
     FOmitDaily = FSettings.GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false);
     CheckBox1->setChecked(FOmitDaily);
     AskCsvPath = [](QWidget* owner, const QString& proposed) {
@@ -71,31 +71,42 @@ TCastPayForm::~TCastPayForm()
     }
 }
 
-const TCastPayForm::TCast* TCastPayForm::SelectedCast() const
+const TCastPayForm::TPerson* TCastPayForm::SelectedPerson() const
 {
+    static const TPerson everyone;
+    if (!FSelector) return &everyone;
     const int selected = CompanionComboBox->currentIndex();
-    return selected < 0 || selected >= int(FCasts.size()) ? nullptr : &FCasts[size_t(selected)];
+    return selected < 0 || selected >= int(FPeople.size()) ? nullptr : &FPeople[size_t(selected)];
+}
+
+QPushButton* TCastPayForm::AddButton(const QString& text, const char* objectName, int x)
+{
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(QLatin1String(objectName));
+    b->setAutoDefault(false);
+    b->setGeometry(x, 8, 120, 64);
+    return b;
 }
 
 bool TCastPayForm::OmitDaily() const { return CheckBox1->isChecked(); }
 
 void TCastPayForm::Calc()
 {
-    const TCast* cast = SelectedCast();
+    const TPerson* cast = SelectedPerson();
     if (!cast) return;
     if (!DateFrom().isValid() || !DateTo().isValid()) {
         WarningMessage(u"日付に誤りがあります"_s);
         return;
     }
     CalcButton->setEnabled(false);
+    CSVButton->setEnabled(true);   // a report without rows disables it again
     Tally(*cast, DateFrom(), DateTo());
-    CSVButton->setEnabled(true);
     CalcButton->setEnabled(true);
 }
 
 void TCastPayForm::SaveCsv()
 {
-    const TCast* cast = SelectedCast();
+    const TPerson* cast = SelectedPerson();
     if (!cast) return;
     CSVButton->setEnabled(false);
     const QString path = AskCsvPath(this, CsvName(*cast));

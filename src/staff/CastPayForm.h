@@ -1,12 +1,17 @@
 #pragma once
-// The base of the cast pay reports: the date range of the monthly reports, the cast selector
-// (casts of the register by code), "集計" (also run by a change of cast), "CSV出力" (enabled
-// after a tally; the file chosen through AskCsvPath), the check box "時給計算集計の端数時間を日毎に
-// 切り捨てる" (the shared setting, written back when changed) and the day grid with its totals;
-// a double click on a day row goes to the report. The reports fill the grid and the file.
+// The base of the pay reports: the date range of the monthly reports, the person selector (casts
+// of the register by code, or staff members with an hourly pay; a report of everyone has none),
+// "集計" (also run by a change of person), "CSV出力" (enabled after a tally; the file chosen
+// through AskCsvPath), the check box "時給計算集計の端数時間を日毎に切り捨てる" (the shared setting,
+// written back when changed; a report without the box reads the setting) and the report grid
+// with its totals; a double click on a row goes to the report. The reports fill the grid and
+// the file.
 
 #include "app/forms/GeppouBaseForm.h"
+#include "staff/Attendance.h"
 #include "platform/Currency.h"
+
+#include <QColor>
 
 #include <functional>
 #include <vector>
@@ -18,11 +23,26 @@ class TDatabase;
 class TReportGrid;
 class TSystemPresetDataModule;
 
+// The colours of the pay columns: the pay light green, the manual amounts silver.
+inline const QColor PayColour{192, 220, 192};
+inline const QColor ManualAmountColour{192, 192, 192};
+
 class TCastPayForm : public TGeppouBaseForm {
     Q_OBJECT
 public:
+    // Which parts a report has.
+    struct TParts {
+        TAttendanceGroup People = TAttendanceGroup::Casts;
+        bool Selector = true;
+        bool OmitDailyBox = true;
+    };
     TCastPayForm(const QString& name, const QString& caption, TDatabase& db, TSystemPresetDataModule& settings,
-                 QWidget* parent);
+                 QWidget* parent, TParts parts);
+    TCastPayForm(const QString& name, const QString& caption, TDatabase& db, TSystemPresetDataModule& settings,
+                 QWidget* parent)
+        : TCastPayForm(name, caption, db, settings, parent, TParts{})
+    {
+    }
     ~TCastPayForm() override;
     int Execute() { return exec(); }
 
@@ -30,23 +50,25 @@ public:
     std::function<QString(QWidget* owner, const QString& proposed)> AskCsvPath;
 
 protected:
-    struct TCast {
+    struct TPerson {
         int Code = 0;
         QString Name;
         Currency Payment;
     };
-    // The selected cast; nullptr when there is none.
-    const TCast* SelectedCast() const;
+    // The selected person; nullptr when there is none (an empty one without a selector).
+    const TPerson* SelectedPerson() const;
     bool OmitDaily() const;
-    // Runs the report's tally of the selected cast over the range (dates checked first) and
+    // Runs the report's tally of the selected person over the range (dates checked first) and
     // enables the CSV button.
     void Calc();
+    // A button of the top row at x.
+    QPushButton* AddButton(const QString& text, const char* objectName, int x);
 
-    virtual void Tally(const TCast& cast, const QDate& from, const QDate& to) = 0;
+    virtual void Tally(const TPerson& person, const QDate& from, const QDate& to) = 0;
     // The file's proposed name and its text.
-    virtual QString CsvName(const TCast& cast) const = 0;
+    virtual QString CsvName(const TPerson& person) const = 0;
     virtual void WriteCsv(class TCsvWriter& csv) const = 0;
-    virtual void DayDoubleClicked(int row) = 0;
+    virtual void DayDoubleClicked(int) {}
 
     TDatabase& FDb;
     QComboBox* CompanionComboBox;
@@ -60,5 +82,6 @@ private:
 
     TSystemPresetDataModule& FSettings;
     bool FOmitDaily = false;
-    std::vector<TCast> FCasts;
+    std::vector<TPerson> FPeople;
+    bool FSelector;
 };

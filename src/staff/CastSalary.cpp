@@ -4,6 +4,7 @@
 #include "app/SystemPreset.h"
 #include "model/ReportPeriod.h"
 #include "platform/db/TransactionScope.h"
+#include "staff/SalaryRead.h"
 #include "reports/cast/CastFigures.h"
 
 #include <algorithm>
@@ -11,95 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// " AND <column> = :C" when one cast is asked for.
-QString CastFilter(const std::optional<int>& cast, const QString& column)
-{
-    return cast ? u" AND "_s + column + u" = :C"_s : QString();
-}
-
-void BindCast(TQuery& q, const std::optional<int>& cast)
-{
-    if (cast) q.Param(u"C"_s).SetInteger(*cast);
-}
-
-void BindDates(TQuery& q, const QDate& from, const QDate& to)
-{
-    q.Param(u"F"_s).SetDate(from);
-    q.Param(u"T"_s).SetDate(to);
-}
-
-// The attendance of the casts by date: rows with a clock-in or a clock-out.
-struct TSalaryTimes {
-    int Cast = 0;
-    QDate Date;
-    QTime Start, End;
-    int Adjust = 0, Rest = 0;
-};
-
-template <typename Each>
-void ReadSalaryTimes(TTransaction& tr, const std::optional<int>& cast, const QDate& from, const QDate& to, Each each)
-{
-    TQuery q(tr, u"SELECT \"CompanionCode\", \"DataDate\", \"StartTime\", \"EndTime\", \"OutTime\", \"InTime\", "
-                 u"\"AdjustTime\", \"MinusAdjust\" FROM \"Kintai\" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T "
-                 u"AND (\"StartTime\" IS NOT NULL OR \"EndTime\" IS NOT NULL)"_s
-                     + CastFilter(cast, u"\"CompanionCode\""_s));
-    BindDates(q, from, to);
-    BindCast(q, cast);
-    q.Open();
-    while (q.Next()) {
-        TSalaryTimes t;
-        t.Cast = int(q.Field(0).AsInteger());
-        t.Date = q.Field(1).AsDate();
-        if (!q.Field(2).IsNull()) t.Start = q.Field(2).AsDateTime().time();
-        if (!q.Field(3).IsNull()) t.End = q.Field(3).AsDateTime().time();
-        if (!q.Field(4).IsNull() && !q.Field(5).IsNull())
-            t.Rest = std::max(0, SignedMinutesBetween(q.Field(5).AsDateTime(), q.Field(4).AsDateTime()));
-        const QTime adjust = q.Field(6).IsNull() ? QTime(0, 0) : q.Field(6).AsTime();
-        t.Adjust = (adjust.hour() * 60 + adjust.minute()) * (q.Field(7).AsInteger() == 1 ? -1 : 1);
-        each(t);
-    }
-}
-
-template <typename Record>
-void SetTimes(Record& day, const TSalaryTimes& t)
-{
-    day.StartTime = t.Start;
-    day.EndTime = t.End;
-    day.RestTime = t.Rest;
-    day.AdjustTime = t.Adjust;
-}
-
-// The totals record, then one record per date, each with the hourly pay.
-template <typename List, typename Record>
-void AddDays(List& list, Record scratch, const Currency& perHour, const QDate& from, const QDate& to)
-{
-    scratch.PaymentPerHour = perHour;
-    list.AddItem(scratch);
-    if (!from.isValid() || !to.isValid()) return;
-    list.Reserve(int(from.daysTo(to)) + 2);
-    for (QDate d = from; d <= to; d = d.addDays(1)) {
-        scratch.DataDate = d;
-        list.AddItem(scratch);
-    }
-}
-
-template <typename List>
-void CalcDays(List& list, bool fractionOmitDaily)
-{
-    for (int i = 1; i < list.Count(); ++i) {
-        list.Get(i).CalcTotal(fractionOmitDaily, false);
-        list.Get(i).AddTotalSum(list.Get(0));
-    }
-}
-
-// The record of date in a list that AddDays filled from from: nullptr outside the range.
-template <typename List>
-auto* DayOf(List& list, const QDate& from, const QDate& date)
-{
-    const qint64 i = date.isValid() ? from.daysTo(date) + 1 : 0;
-    return i < 1 || i >= list.Count() ? nullptr : &list.Get(int(i));
-}
 
 std::vector<TSalaryColumn> Columns(TTransaction& tr, const QString& sql)
 {
@@ -118,9 +30,10 @@ int ColumnOf(const std::vector<TSalaryColumn>& columns, int code)
 
 } // namespace
 
-TCastSalaryA CalcCastSalary(TDatabase& db, int cast, const QDate& from, const QDate& to, bool fractionOmitDaily)
+TCastSalariesA CalcCastSalariesA(TDatabase& db, std::optional<int> cast, const QDate& from, const QDate& to,
+                                 bool fractionOmitDaily)
 {
-    TCastSalaryA tally;
+    TCastSalariesA tally;
     const TReportPeriod period(from, to, SystemPreset.UpdateTime);
     TTransactionScope scope(db, {.ReadOnly = true});
     TTransaction& tr = scope.Transaction();
@@ -130,24 +43,37 @@ TCastSalaryA CalcCastSalary(TDatabase& db, int cast, const QDate& from, const QD
     tally.Items.push_back({BackAdjustItem, u"バック調整"_s});
     tally.Sundries = Columns(tr, u"SELECT \"Code\", \"Name\" FROM \"ShojiName\" ORDER BY \"Code\""_s);
 
-    std::optional<Currency> perHour;
+    // One cast by her code, whether she left or not; every cast of the register by code.
+    std::map<int, size_t> index;
     {
-        TQuery q(tr, u"SELECT \"PaymentPerHour\" FROM \"Companion\" WHERE \"Code\" = :C"_s);
-        q.Param(u"C"_s).SetInteger(cast);
-        if (q.OpenFirst()) perHour = q.Field(0).AsCurrency();
+        TQuery q(tr, u"SELECT \"Code\", \"Name\", \"PaymentPerHour\" FROM \"Companion\" WHERE "_s
+                         + (cast ? u"\"Code\" = :C"_s : u"\"DeleteFlag\" = 0"_s) + u" ORDER BY \"Code\""_s);
+        BindPerson(q, cast);
+        q.Open();
+        const SalaryA::TSalaryData scratch(int(tally.Items.size()), int(tally.Sundries.size()));
+        while (q.Next()) {
+            TCastDaysA& c = tally.Casts.emplace_back();
+            c.Code = int(q.Field(0).AsInteger());
+            c.Name = q.Field(1).AsString();
+            c.PaymentPerHour = q.Field(2).AsCurrency();
+            AddDays(c.Days, scratch, c.PaymentPerHour, from, to);
+            index[c.Code] = tally.Casts.size() - 1;
+        }
     }
-    if (!perHour) {
-        scope.Commit();
-        return tally;
-    }
-    AddDays(tally.Days, SalaryA::TSalaryData(int(tally.Items.size()), int(tally.Sundries.size())), *perHour, from, to);
-    auto& days = tally.Days;
+    const auto castOf = [&](int code) -> TCastDaysA* {
+        const auto it = index.find(code);
+        return it == index.end() ? nullptr : &tally.Casts[it->second];
+    };
+    const auto dayOf = [&](int code, const QDate& date) -> SalaryA::TSalaryData* {
+        TCastDaysA* c = castOf(code);
+        return c ? DayOf(c->Days, from, date) : nullptr;
+    };
 
-    // Orders of receipts without co-serving casts, her split order backs and her adjustments.
+    // Orders of receipts without co-serving casts, the split order backs and the adjustments.
     const TCastBacks backs = TCastFigures(db, period, {.Cast = cast, .CoServing = csCoServedExcluded}).OrderBacks();
-    if (const auto own = backs.find(cast); own != backs.end())
-        for (const auto& [date, items] : own->second.Days)
-            if (SalaryA::TSalaryData* day = DayOf(days, from, date))
+    for (const auto& [code, castBacks] : backs)
+        for (const auto& [date, items] : castBacks.Days)
+            if (SalaryA::TSalaryData* day = dayOf(code, date))
                 for (const auto& [item, f] : items)
                     if (const int i = ColumnOf(tally.Items, item); i >= 0) {
                         day->ItemBackPoint[size_t(i)] += f.BackPoint;
@@ -155,41 +81,57 @@ TCastSalaryA CalcCastSalary(TDatabase& db, int cast, const QDate& from, const QD
                         day->ItemFreePoint[size_t(i)] += f.FreePoint;
                     }
     {
-        // Each receipt she co-served counts once.
-        TQuery q(tr, u"SELECT U.\"CheckOutTime\" FROM \"Uriage\" U JOIN \"Aiban\" A ON A.\"ReceiptNo\" = U.\"ReceiptNo\" "
-                     u"WHERE A.\"CompanionCode\" = :C AND U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E"_s);
-        q.Param(u"C"_s).SetInteger(cast);
+        // Each receipt a cast co-served counts once.
+        TQuery q(tr, u"SELECT A.\"CompanionCode\", U.\"CheckOutTime\" FROM \"Uriage\" U "
+                     u"JOIN \"Aiban\" A ON A.\"ReceiptNo\" = U.\"ReceiptNo\" "
+                     u"WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E"_s
+                         + PersonFilter(cast, u"A.\"CompanionCode\""_s));
+        BindPerson(q, cast);
         period.Bind(q);
         q.Open();
         while (q.Next())
-            if (SalaryA::TSalaryData* day = DayOf(days, from, GetBusinessDate(q.Field(0).AsDateTime(), period.ChangeTime)))
+            if (SalaryA::TSalaryData* day = dayOf(int(q.Field(0).AsInteger()),
+                                                  GetBusinessDate(q.Field(1).AsDateTime(), period.ChangeTime)))
                 ++day->TotalAiban;
     }
-    ReadSalaryTimes(tr, cast, from, to, [&](const TSalaryTimes& t) {
-        if (SalaryA::TSalaryData* day = DayOf(days, from, t.Date)) {
+    ReadSalaryTimes(tr, TAttendanceGroup::Casts, cast, from, to, [&](const TSalaryTimes& t) {
+        if (SalaryA::TSalaryData* day = dayOf(t.Person, t.Date)) {
             SetTimes(*day, t);
-            ++tally.WorkDays;
+            ++castOf(t.Person)->WorkDays;
         }
     });
     {
-        TQuery q(tr, u"SELECT \"DataDate\", \"ShojiCode\", \"Amount\" FROM \"Shoji\" WHERE \"CompanionCode\" = :C "
-                     u"AND \"DataDate\" >= :F AND \"DataDate\" <= :T"_s);
-        q.Param(u"C"_s).SetInteger(cast);
+        TQuery q(tr, u"SELECT \"CompanionCode\", \"DataDate\", \"ShojiCode\", \"Amount\" FROM \"Shoji\" "
+                     u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s
+                         + PersonFilter(cast, u"\"CompanionCode\""_s));
+        BindPerson(q, cast);
         BindDates(q, from, to);
         q.Open();
         while (q.Next())
-            if (SalaryA::TSalaryData* day = DayOf(days, from, q.Field(0).AsDate()))
-                if (const int i = ColumnOf(tally.Sundries, int(q.Field(1).AsInteger())); i >= 0)
-                    day->Shoji[size_t(i)] += q.Field(2).AsCurrency();
+            if (SalaryA::TSalaryData* day = dayOf(int(q.Field(0).AsInteger()), q.Field(1).AsDate()))
+                if (const int i = ColumnOf(tally.Sundries, int(q.Field(2).AsInteger())); i >= 0)
+                    day->Shoji[size_t(i)] += q.Field(3).AsCurrency();
     }
     scope.Commit();
-    CalcDays(days, fractionOmitDaily);
+    for (TCastDaysA& c : tally.Casts) CalcDays(c.Days, fractionOmitDaily);
+    return tally;
+}
+
+TCastSalaryA CalcCastSalary(TDatabase& db, int cast, const QDate& from, const QDate& to, bool fractionOmitDaily)
+{
+    TCastSalariesA all = CalcCastSalariesA(db, cast, from, to, fractionOmitDaily);
+    TCastSalaryA tally{std::move(all.Items), std::move(all.Sundries), {}, 0};
+    if (!all.Casts.empty()) {
+        tally.Days = std::move(all.Casts.front().Days);
+        tally.WorkDays = all.Casts.front().WorkDays;
+    }
     return tally;
 }
 
 std::map<int, SalaryC::TSalaryDataList> CalcCastSalariesC(TDatabase& db, std::optional<int> cast, const QDate& from,
-                                                         const QDate& to, bool fractionOmitDaily)
+                                                         const QDate& to, bool fractionOmitDaily, TSalaryTallyC kind)
 {
+    const bool provisional = kind == tcProvisional;
     std::map<int, SalaryC::TSalaryDataList> lists;
     const TReportPeriod period(from, to, SystemPreset.UpdateTime);
     const auto dayOf = [&](int code, const QDate& date) -> SalaryC::TSalaryData* {
@@ -200,8 +142,8 @@ std::map<int, SalaryC::TSalaryDataList> CalcCastSalariesC(TDatabase& db, std::op
     TTransaction& tr = scope.Transaction();
     {
         TQuery q(tr, u"SELECT \"Code\", \"PaymentPerHour\" FROM \"Companion\" WHERE \"DeleteFlag\" = 0"_s
-                         + CastFilter(cast, u"\"Code\""_s));
-        BindCast(q, cast);
+                         + PersonFilter(cast, u"\"Code\""_s));
+        BindPerson(q, cast);
         q.Open();
         while (q.Next()) AddDays(lists[int(q.Field(0).AsInteger())], SalaryC::TSalaryData(), q.Field(1).AsCurrency(), from, to);
     }
@@ -215,7 +157,7 @@ std::map<int, SalaryC::TSalaryDataList> CalcCastSalariesC(TDatabase& db, std::op
                      u"WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E AND O.\"Tanto\" <> 0 "
                      u"AND (B.\"BackPoint\" <> 0 OR B.\"BackCharge\" <> 0 OR B.\"Sales\" <> 0 OR B.\"FreePoint\" <> 0) "
                      u"AND NOT EXISTS (SELECT 1 FROM \"Aiban\" A WHERE A.\"ReceiptNo\" = O.\"ReceiptNo\")"_s
-                         + CastFilter(cast, u"O.\"Tanto\""_s)
+                         + PersonFilter(cast, u"O.\"Tanto\""_s)
                          + u" UNION ALL SELECT OB.\"CompanionCode\", CAST(DATEADD(MILLISECOND, :Shift2, UO.\"DateTime\") AS DATE), "
                            u"MI.\"CompanionSummaryClass\", "
                            u"UO.\"Quantity\", OB.\"BackCharge\" FROM \"UriageOrderBack\" OB "
@@ -238,7 +180,7 @@ std::map<int, SalaryC::TSalaryDataList> CalcCastSalariesC(TDatabase& db, std::op
             const int k = int(q.Field(2).AsInteger());
             const Currency amount = q.Field(4).AsCurrency();
             if (k >= 1 && k <= SalaryC::SummaryClasses) {
-                day->SummaryCount[size_t(k - 1)] += int(q.Field(3).AsInteger());
+                day->SummaryCount[size_t(k - 1)] += provisional ? 1 : int(q.Field(3).AsInteger());
                 day->SummaryAmount[size_t(k - 1)] += amount;
             } else {
                 day->OrderBack += amount;
@@ -247,16 +189,17 @@ std::map<int, SalaryC::TSalaryDataList> CalcCastSalariesC(TDatabase& db, std::op
     }
     // The dated amounts of each cast: back adjustments, sundries by kind, advances, manual amounts.
     const auto readDated = [&](const QString& sql, const auto& apply) {
-        TQuery q(tr, sql + CastFilter(cast, u"\"CompanionCode\""_s));
+        TQuery q(tr, sql + PersonFilter(cast, u"\"CompanionCode\""_s));
         BindDates(q, from, to);
-        BindCast(q, cast);
+        BindPerson(q, cast);
         q.Open();
         while (q.Next())
             if (SalaryC::TSalaryData* day = dayOf(int(q.Field(0).AsInteger()), q.Field(1).AsDate())) apply(*day, q);
     };
-    readDated(u"SELECT \"CompanionCode\", \"DataDate\", \"BackCharge\" FROM \"OrderBackAdjust\" "
-              u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s,
-              [](SalaryC::TSalaryData& day, TQuery& q) { day.OrderBack += q.Field(2).AsCurrency(); });
+    if (!provisional)
+        readDated(u"SELECT \"CompanionCode\", \"DataDate\", \"BackCharge\" FROM \"OrderBackAdjust\" "
+                  u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s,
+                  [](SalaryC::TSalaryData& day, TQuery& q) { day.OrderBack += q.Field(2).AsCurrency(); });
     readDated(u"SELECT S.\"CompanionCode\", S.\"DataDate\", S.\"Amount\", N.\"Kind\" FROM \"Shoji\" S "
               u"JOIN \"ShojiName\" N ON N.\"Code\" = S.\"ShojiCode\" WHERE S.\"DataDate\" >= :F AND S.\"DataDate\" <= :T"_s,
               [](SalaryC::TSalaryData& day, TQuery& q) {
@@ -272,8 +215,11 @@ std::map<int, SalaryC::TSalaryDataList> CalcCastSalariesC(TDatabase& db, std::op
                   day.Adjust1 = q.Field(2).AsCurrency();
                   day.Adjust2 = q.Field(3).AsCurrency();
               });
-    ReadSalaryTimes(tr, cast, from, to, [&](const TSalaryTimes& t) {
-        if (SalaryC::TSalaryData* day = dayOf(t.Cast, t.Date)) SetTimes(*day, t);
+    ReadSalaryTimes(tr, TAttendanceGroup::Casts, cast, from, to, [&](const TSalaryTimes& t) {
+        if (SalaryC::TSalaryData* day = dayOf(t.Person, t.Date)) {
+            SetTimes(*day, t);
+            if (provisional) day->AdjustTime = 0;
+        }
     });
     scope.Commit();
     for (auto& [code, list] : lists) CalcDays(list, fractionOmitDaily);

@@ -39,9 +39,31 @@ struct TCastSalaryA {
 // working time.
 TCastSalaryA CalcCastSalary(TDatabase& db, int cast, const QDate& from, const QDate& to, bool fractionOmitDaily);
 
+// One cast's model A days within the tally of every cast.
+struct TCastDaysA {
+    int Code = 0;
+    QString Name;
+    Currency PaymentPerHour;
+    SalaryA::TSalaryDataList Days;
+    int WorkDays = 0;   // attendance rows with a clock-in or a clock-out
+};
+struct TCastSalariesA {
+    std::vector<TSalaryColumn> Items;
+    std::vector<TSalaryColumn> Sundries;
+    std::vector<TCastDaysA> Casts;   // the cast asked for, or every cast in the register, by code
+};
+// The model A tally of one cast (whether she left or not) or of every cast in the register.
+TCastSalariesA CalcCastSalariesA(TDatabase& db, std::optional<int> cast, const QDate& from, const QDate& to,
+                                 bool fractionOmitDaily);
+
+// The model C tally in full, or the provisional one of the salary ratio: each order line counts
+// once whatever its quantity, and neither back adjustments nor time adjustments are read.
+enum TSalaryTallyC { tcFull, tcProvisional };
+
 // Model C tallies of the cast or of every cast in the register, by code.
 std::map<int, SalaryC::TSalaryDataList> CalcCastSalariesC(TDatabase& db, std::optional<int> cast, const QDate& from,
-                                                         const QDate& to, bool fractionOmitDaily);
+                                                         const QDate& to, bool fractionOmitDaily,
+                                                         TSalaryTallyC kind = tcFull);
 
 // The sum over every cast of the period's net pay (withDeduction) or gross pay, model C.
 Currency CalcTotalSalary(TDatabase& db, const QDate& from, const QDate& to, bool withDeduction, bool fractionOmitDaily);

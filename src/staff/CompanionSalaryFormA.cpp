@@ -38,6 +38,7 @@ TReportTable TCompanionSalaryFormA::Table(const TCastSalaryA& salary)
     column(u"BackCharge"_s, u"バック金額"_s, rkMoney);
     column(u"Aiban"_s, u"相番件数"_s, rkDecimal);
     column(u"TotalAmount"_s, u"合計支給額"_s, rkMoney, 3);
+    table.Columns.back().Background = PayColour;
 
     const auto amounts = [](const SalaryA::TSalaryData& d, TReportValues& v) {
         for (const Currency& s : d.Shoji) v.push_back(MoneyValue(s));
@@ -76,20 +77,20 @@ TReportTable TCompanionSalaryFormA::Table(const TCastSalaryA& salary)
     return table;
 }
 
-void TCompanionSalaryFormA::Tally(const TCast& cast, const QDate& from, const QDate& to)
+void TCompanionSalaryFormA::Tally(const TPerson& cast, const QDate& from, const QDate& to)
 {
     FSalary = CalcCastSalary(FDb, cast.Code, from, to, OmitDaily());
     Grid->SetTable(Table(FSalary));
 }
 
-QString TCompanionSalaryFormA::CsvName(const TCast& cast) const { return CastSalaryCsvName(cast.Name); }
+QString TCompanionSalaryFormA::CsvName(const TPerson& cast) const { return CastSalaryCsvName(cast.Name); }
 
 void TCompanionSalaryFormA::WriteCsv(TCsvWriter& csv) const { WriteCastSalaryCsv(csv, FSalary); }
 
 void TCompanionSalaryFormA::DayDoubleClicked(int row)
 {
     const int index = row + 1;
-    const TCast* cast = SelectedCast();
+    const TPerson* cast = SelectedPerson();
     if (!cast || index < 1 || index >= FSalary.Days.Count()) return;
     const SalaryA::TSalaryData& day = FSalary.Days.Get(index);
     const QDate date = day.DataDate;

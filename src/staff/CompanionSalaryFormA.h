@@ -21,8 +21,8 @@ public:
     static TReportTable Table(const TCastSalaryA& salary);
 
 protected:
-    void Tally(const TCast& cast, const QDate& from, const QDate& to) override;
-    QString CsvName(const TCast& cast) const override;
+    void Tally(const TPerson& cast, const QDate& from, const QDate& to) override;
+    QString CsvName(const TPerson& cast) const override;
     void WriteCsv(TCsvWriter& csv) const override;
     void DayDoubleClicked(int row) override;
 

@@ -6,9 +6,9 @@
 #include "platform/JapaneseText.h"
 #include "platform/db/Database.h"
 #include "reports/ReportGrid.h"
-#include "reports/RowsReport.h"
 #include "staff/CastSalary.h"
 #include "staff/CastSalaryCsv.h"
+#include "staff/CompanionSalaryBRFormC.h"
 #include "staff/SalaryAdjustEntryForm.h"
 
 #include <QComboBox>
@@ -22,10 +22,7 @@ using namespace Qt::StringLiterals;
 TCompanionSalaryFormC::TCompanionSalaryFormC(TDatabase& db, TSystemPresetDataModule& settings, QWidget* parent)
     : TCastPayForm(u"CompanionSalaryFormC"_s, u"個別給与期間集計"_s, db, settings, parent)
 {
-    PrintButton = new QPushButton(u"印刷"_s, this);
-    PrintButton->setObjectName(u"PrintButton"_s);
-    PrintButton->setAutoDefault(false);
-    PrintButton->setGeometry(944, 8, 120, 64);
+    PrintButton = AddButton(u"印刷"_s, "PrintButton", 944);
     PrintButton->setEnabled(false);
     Grid->RowsView()->setToolTip(u"ダブルクリックすると調整分の入力が出来ます"_s);
     auto* payLabel = new QLabel(u"支給額"_s, this);
@@ -42,26 +39,27 @@ TCompanionSalaryFormC::TCompanionSalaryFormC(TDatabase& db, TSystemPresetDataMod
     connect(PrintButton, &QPushButton::clicked, this, &TCompanionSalaryFormC::Print);
 }
 
-TReportTable TCompanionSalaryFormC::Table(const SalaryC::TSalaryDataList& days, bool counts)
+TReportTable TCompanionSalaryFormC::Table(const SalaryC::TSalaryDataList& days)
 {
     const QStringList captions = PeriodSalaryCaptions();
     TReportTable table;
-    // The page has no count columns and names the second class "指名延長".
-    const int money = counts ? 2 : 1;
     table.Columns.push_back({u"DataDate"_s, captions[0], rkText, 2});
-    table.Columns.push_back({u"WorkTime"_s, captions[1], rkText, money});
+    table.Columns.push_back({u"WorkTime"_s, captions[1], rkText, 2});
     for (int k = 0; k < SalaryC::SummaryClasses; ++k) {
-        if (counts) table.Columns.push_back({u"SummaryCount%1"_s.arg(k + 1), QString(), rkCount});
-        table.Columns.push_back({u"SummaryAmount%1"_s.arg(k + 1), counts || k != 1 ? captions[3 + 2 * k] : u"指名延長"_s, rkMoney, money});
+        table.Columns.push_back({u"SummaryCount%1"_s.arg(k + 1), QString(), rkCount});
+        table.Columns.push_back({u"SummaryAmount%1"_s.arg(k + 1), captions[3 + 2 * k], rkMoney, 2});
     }
     const QStringList fields{u"Adjust1"_s, u"OrderBack"_s, u"BackAmount"_s, u"TotalBack"_s, u"TotalAmount"_s, u"Tax"_s,
                              u"Hibarai"_s, u"Shoji0"_s, u"Shoji1"_s, u"Shoji2"_s, u"Adjust2"_s, u"Subtract"_s};
-    for (int i = 0; i < fields.size(); ++i)
-        table.Columns.push_back({fields[i], captions[14 + i], rkMoney, money + (fields[i] == u"Shoji1"_s && !counts ? 1 : 0)});
-    const auto values = [counts](const SalaryC::TSalaryData& d, const QString& date) {
+    for (int i = 0; i < fields.size(); ++i) {
+        table.Columns.push_back({fields[i], captions[14 + i], rkMoney, 2});
+        if (fields[i] == u"TotalAmount"_s) table.Columns.back().Background = PayColour;
+        if (fields[i] == u"Adjust1"_s || fields[i] == u"Adjust2"_s) table.Columns.back().Background = ManualAmountColour;
+    }
+    const auto values = [](const SalaryC::TSalaryData& d, const QString& date) {
         TReportValues v{date, DurationText(d.WorkTime)};
         for (int k = 0; k < SalaryC::SummaryClasses; ++k) {
-            if (counts) v.push_back(d.SummaryCount[size_t(k)]);
+            v.push_back(d.SummaryCount[size_t(k)]);
             v.push_back(MoneyValue(d.SummaryAmount[size_t(k)]));
         }
         for (const Currency& a : {d.Adjust1, d.OrderBack, d.BackAmount, d.TotalBack, d.TotalAmount, d.Tax, d.Hibarai,
@@ -74,17 +72,17 @@ TReportTable TCompanionSalaryFormC::Table(const SalaryC::TSalaryDataList& days, 
     return table;
 }
 
-void TCompanionSalaryFormC::Tally(const TCast& cast, const QDate& from, const QDate& to)
+void TCompanionSalaryFormC::Tally(const TPerson& cast, const QDate& from, const QDate& to)
 {
     const auto lists = CalcCastSalariesC(FDb, cast.Code, from, to, OmitDaily());
     const auto it = lists.find(cast.Code);
     FDays = it == lists.end() ? SalaryC::TSalaryDataList() : it->second;
-    Grid->SetTable(Table(FDays, true));
+    Grid->SetTable(Table(FDays));
     EditCurrency1->setText(PayText());
     PrintButton->setEnabled(FDays.Count() > 0);
 }
 
-QString TCompanionSalaryFormC::CsvName(const TCast& cast) const { return PeriodSalaryCsvName(cast.Name); }
+QString TCompanionSalaryFormC::CsvName(const TPerson& cast) const { return PeriodSalaryCsvName(cast.Name); }
 
 void TCompanionSalaryFormC::WriteCsv(TCsvWriter& csv) const { WritePeriodSalaryCsv(csv, FDays); }
 
@@ -96,7 +94,7 @@ QString TCompanionSalaryFormC::PayText() const
 void TCompanionSalaryFormC::DayDoubleClicked(int row)
 {
     const int index = row + 1;
-    const TCast* cast = SelectedCast();
+    const TPerson* cast = SelectedPerson();
     if (!cast || index < 1 || index >= FDays.Count()) return;
     const SalaryC::TSalaryData& day = FDays.Get(index);
     Currency adjust1 = day.Adjust1, adjust2 = day.Adjust2;
@@ -116,14 +114,13 @@ void TCompanionSalaryFormC::DayDoubleClicked(int row)
 void TCompanionSalaryFormC::Print()
 {
     PrintButton->setEnabled(false);
-    const QString period = u"%1年%2月%3日から %4年%5月%6日まで"_s.arg(DateFrom().year()).arg(DateFrom().month()).arg(DateFrom().day())
-                               .arg(DateTo().year()).arg(DateTo().month()).arg(DateTo().day());
-    TReportTable page = Table(FDays, false);
-    page.Totals.clear();
-    if (!page.Rows.empty()) {
-        TRowsReport report(u"個別給与期間集計"_s, {CompanionComboBox->currentText() + u" 様"_s, period, u"支給額 "_s + PayText()},
-                           page, true);
-        report.BandReport1.PreviewModal();
-    }
+    TCompanionSalaryBRFormC layout(FDays, CompanionComboBox->currentText() + u" 様"_s, PeriodText(), PayText());
+    if (FDays.Count() > 1) layout.BandReport1.PreviewModal();   // the layout lives until the preview closes
     PrintButton->setEnabled(true);
+}
+
+QString TCompanionSalaryFormC::PeriodText() const
+{
+    return u"%1年%2月%3日から %4年%5月%6日まで"_s.arg(DateFrom().year()).arg(DateFrom().month()).arg(DateFrom().day())
+        .arg(DateTo().year()).arg(DateTo().month()).arg(DateTo().day());
 }

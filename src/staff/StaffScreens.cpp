@@ -22,6 +22,15 @@
 #include "staff/KintaiAdjustEntryForm.h"
 #include "staff/NominateEditForm.h"
 #include "staff/StaffEntryForm.h"
+#include "staff/CompanionSalaryFormB.h"
+#include "staff/StaffSalaryForms.h"
+#include "staff/CompanionSalaryCompareForm.h"
+#include "staff/KobetsuKintaiGeppouForm.h"
+#include "devices/DeviceHost.h"
+#include "devices/ReceiptModule.h"
+#include "model/GeppouDataModule.h"
+#include "model/JoshiRank.h"
+#include "model/TenpoInfo.h"
 
 using namespace Qt::StringLiterals;
 
@@ -209,10 +218,58 @@ void RegisterSalary(TMainScreenServices& screens, TDataModules& modules)
         };
 }
 
+namespace {
+
+TSalaryReceiptOutput SalaryReceiptOutput(TDataModules& modules)
+{
+    TSalaryReceiptOutput output;
+    output.Receipts = modules.Find<TReceiptModule>();
+    if (TDeviceHost* host = modules.Find<TDeviceHost>()) output.PaperCut = host->PaperCutStr(0);
+    if (TTenpoInfo* tenpo = modules.Find<TTenpoInfo>()) output.StoreName = tenpo->GetTenpoName();
+    return output;
+}
+
+// The pay reports of everyone and the monthly attendance of a cast, monthly menu buttons 12,
+// 13, 14, 24 and 27.
+void RegisterSalaryReports(TMainScreenServices& screens, TDataModules& modules)
+{
+    if (!modules.Find<TSystemPresetDataModule>()) return;
+    screens.ReportScreens[rsCompanionSalaryB] = [&modules](QWidget* owner) {
+        TCompanionSalaryFormB form(modules.Database(), modules.Settings(), owner);
+        form.Execute();
+    };
+    screens.ReportScreens[rsStaffSalaryA] = [&modules](QWidget* owner) {
+        TStaffSalaryFormA form(modules.Database(), modules.Settings(), owner);
+        form.Execute();
+    };
+    screens.ReportScreens[rsStaffSalaryB] = [&modules](QWidget* owner) {
+        TStaffSalaryFormB form(modules.Database(), modules.Settings(), owner);
+        form.Execute();
+    };
+    screens.ReportScreens[rsKobetsuKintaiGeppou] = [&modules](QWidget* owner) {
+        TKobetsuKintaiGeppouForm form(modules.Database(), modules.Settings(), SalaryReceiptOutput(modules), owner);
+        form.Execute();
+    };
+    if (modules.Find<TRoomPresetDataModule>() && modules.Find<TChargePresetDataModule>()
+        && modules.Find<TStockControlDataModule>())
+        screens.ReportScreens[rsCompanionSalaryCompare] = [&modules](QWidget* owner) {
+            const auto sales = [&modules](const QDate& from, const QDate& to, TJoshiRankList& rank) {
+                TGeppouDataModule geppou(modules.Database(), modules.Settings(), modules.RoomPresets(), modules.Charges(),
+                                         modules.Stock());
+                geppou.CalcJoshiRank(from, to, rank, true, false, false);
+            };
+            TCompanionSalaryCompareForm form(modules.Database(), modules.Settings(), sales, SalaryReceiptOutput(modules), owner);
+            form.Execute();
+        };
+}
+
+} // namespace
+
 void RegisterStaffScreens(TMainScreenServices& screens, TDataModules& modules)
 {
     RegisterRegisters(screens, modules);
     RegisterCorrections(screens, modules);
     RegisterSalary(screens, modules);
+    RegisterSalaryReports(screens, modules);
     RegisterAttendance(screens, modules);
 }

@@ -14,7 +14,7 @@
 #include "platform/JapaneseText.h"
 #include "reports/ReportGrid.h"
 #include "reportengine/StandardPreview.h"
-#include "reports/RowsReport.h"
+#include "staff/CompanionSalaryBRFormC.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,6 +68,7 @@ TEST_F(CompanionSalaryFormTest, TheMonthOfACastAndHerManualAmounts)
     };
     int rows = -1;
     QString before, after, dialogName;
+    QStringList colours;
     DriveModal([&] { return form.Execute(); },
                {[&](QWidget* w) {
                    EXPECT_FALSE(Child<QPushButton>(w, u"CSVButton"_s)->isEnabled()) << "nothing tallied at opening";
@@ -75,6 +76,13 @@ TEST_F(CompanionSalaryFormTest, TheMonthOfACastAndHerManualAmounts)
                    auto* grid = Child<TReportGrid>(w, u"Grid"_s);
                    rows = grid->RowsModel()->rowCount();
                    before = Net(w);
+                   // The manual amounts silver, the pay light green, the rest the grid's own.
+                   const auto colour = [&](const QString& field) {
+                       const int c = grid->Table().Column(field);
+                       return grid->RowsModel()->index(0, c).data(Qt::BackgroundRole).value<QColor>().name() + u' '
+                              + grid->TotalsModel()->index(0, c).data(Qt::BackgroundRole).value<QColor>().name();
+                   };
+                   colours = QStringList{colour(u"Adjust1"_s), colour(u"TotalAmount"_s), colour(u"Adjust2"_s), colour(u"Tax"_s)};
                    Save(w, u"CompanionSalaryFormC"_s);
                    QTableView* view = grid->RowsView();
                    DriveModal(
@@ -94,6 +102,7 @@ TEST_F(CompanionSalaryFormTest, TheMonthOfACastAndHerManualAmounts)
                    Click(w, "CloseButton");
                }});
     EXPECT_EQ(rows, 31);
+    EXPECT_EQ(colours, (QStringList{u"#c0c0c0 #c0c0c0"_s, u"#c0dcc0 #c0dcc0"_s, u"#c0c0c0 #c0c0c0"_s, u"#000000 #000000"_s}));
     EXPECT_EQ(before, ToZenkaku(u"12,528"_s));
     EXPECT_EQ(dialogName, u"花子 3月10日分"_s);
     // 16,500 + 3,000 + 1,900 = 21,400; tax ⌊16,400 × 0.1021⌋ = 1,674; 1,674 + 5,000 + 1,000 + 300.
@@ -124,12 +133,17 @@ TEST_F(CompanionSalaryFormTest, PrintPreviewsThePage)
                }});
     EXPECT_TRUE(previewed);
     // The page as a PDF, kept for a look.
-    TReportTable page = TCompanionSalaryFormC::Table(form.SalaryDataList(), false);
-    page.Totals.clear();
-    TRowsReport report(u"個別給与期間集計"_s, {u"花子 様"_s}, page, true);
+    TCompanionSalaryBRFormC layout(form.SalaryDataList(), u"花子 様"_s, form.PeriodText(), u"１２，５２８"_s);
     QDir().mkpath(u"gallery"_s);
-    report.Output(TRowsReport::Pdf, u"gallery/CompanionSalaryFormC.pdf"_s);
+    layout.Output(TCompanionSalaryBRFormC::Pdf, u"gallery/CompanionSalaryFormC.pdf"_s);
     EXPECT_TRUE(QFile::exists(u"gallery/CompanionSalaryFormC.pdf"_s));
+    EXPECT_EQ(form.PeriodText(), u"2026年3月1日から 2026年3月31日まで"_s);
+    // Her night of the 10th as the page prints it: amounts without counts, no totals line.
+    const QStringList night = TCompanionSalaryBRFormC::DayTexts(form.SalaryDataList().Get(10));
+    ASSERT_EQ(night.size(), TCompanionSalaryBRFormC::Captions().size());
+    EXPECT_EQ(night[0], u"10(火)"_s);
+    EXPECT_EQ(night[8], u"2,000"_s) << "***";
+    EXPECT_EQ(night[12], u"20,400"_s) << "給与: 16,500 + 2,000 + 1,900";
 }
 
 // 個別キャスト給与集計: her month with the totals and the average per working day; a double
@@ -141,6 +155,7 @@ TEST_F(CompanionSalaryFormTest, TheIndividualTallyAndABreak)
     const QString csv = TempFolder() + u"/tally.csv"_s;
     form.AskCsvPath = [&](QWidget*, const QString&) { return csv; };
     QString basePay, average;
+    QColor payColour;
     QStringList refused;
     DriveModal([&] { return form.Execute(); },
                {[&](QWidget* w) {
@@ -150,6 +165,7 @@ TEST_F(CompanionSalaryFormTest, TheIndividualTallyAndABreak)
                    const int base = table.Column(u"BaseSalary"_s);
                    basePay = CellText(rkMoney, table.Rows[9][size_t(base)]);
                    average = CellText(rkMoney, table.Totals[1][size_t(table.Column(u"TotalAmount"_s))]);
+                   payColour = grid->RowsModel()->index(0, table.Column(u"TotalAmount"_s)).data(Qt::BackgroundRole).value<QColor>();
                    Save(w, u"CompanionSalaryFormA"_s);
                    DriveModal(
                        [&] {
@@ -174,6 +190,7 @@ TEST_F(CompanionSalaryFormTest, TheIndividualTallyAndABreak)
     // 370 worked less 30 of rest, cut to 330: 16,500; with a break of an hour 300: 15,000.
     EXPECT_EQ(basePay, u"¥16,500 ¥15,000"_s);
     EXPECT_EQ(average, u"¥17,400"_s) << "one working day";
+    EXPECT_EQ(payColour, QColor(0xc0, 0xdc, 0xc0)) << "合計支給額";
     EXPECT_EQ(Column(u"SELECT CAST(\"OutTime\" AS VARCHAR(24)) || ' ' || \"ModifyOut\" || \"ModifyIn\" FROM \"Kintai\" "
                      u"WHERE \"CompanionCode\" = 1 AND \"DataDate\" = '2026-03-10'"_s),
               QStringList{u"2026-03-11 00:00:00.0000 11"_s});

@@ -1,0 +1,47 @@
+#pragma once
+// The staff pay screens over CalcStaffSalaries:
+// - TStaffSalaryFormA "個別スタッフ給与集計": one staff member's days (clock times, adjustment,
+//   the worked time, hourly pay, the day's advances, the pay less them) with the total and the
+//   average per working day; CSV "個別スタッフ給与集計(name).csv" without a totals line.
+// - TStaffSalaryFormB "スタッフ給与期間集計": every staff member with an hourly pay (days, the
+//   paid time, hourly pay, advances, pay) with the total and the average per person; CSV
+//   "スタッフ給与期間集計(yyyymmdd-yyyymmdd).csv" without a totals line.
+
+#include "reports/ReportTable.h"
+#include "staff/CastPayForm.h"
+#include "staff/StaffSalary.h"
+
+class TStaffSalaryFormA : public TCastPayForm {
+    Q_OBJECT
+public:
+    TStaffSalaryFormA(TDatabase& db, TSystemPresetDataModule& settings, QWidget* parent = nullptr);
+
+    static TReportTable Table(const TStaffSalaries& salaries);
+    static void WriteCsv(TCsvWriter& csv, const TStaffSalaries& salaries);
+
+protected:
+    void Tally(const TPerson& person, const QDate& from, const QDate& to) override;
+    QString CsvName(const TPerson& person) const override;
+    void WriteCsv(TCsvWriter& csv) const override;
+
+private:
+    TStaffSalaries FSalaries;
+};
+
+class TStaffSalaryFormB : public TCastPayForm {
+    Q_OBJECT
+public:
+    TStaffSalaryFormB(TDatabase& db, TSystemPresetDataModule& settings, QWidget* parent = nullptr);
+
+    static TReportTable Table(const TStaffSalaries& salaries);
+    static void WriteCsv(TCsvWriter& csv, const TStaffSalaries& salaries);
+    static QString PeriodCsvName(const QDate& from, const QDate& to);
+
+protected:
+    void Tally(const TPerson& person, const QDate& from, const QDate& to) override;
+    QString CsvName(const TPerson& person) const override;
+    void WriteCsv(TCsvWriter& csv) const override;
+
+private:
+    TStaffSalaries FSalaries;
+};

@@ -1,0 +1,182 @@
+// The pay reports of everyone as the back office uses them, on the two casts' nights of the
+// salary scene and a staff member's night with an advance: each screen opens empty, 集計 fills
+// it, CSV出力 writes the file under the proposed name, 印刷 of the receipt reports puts the text
+// in the receipt spool folder; the monthly menu reaches every screen; grabs of the screens.
+
+#include "staff/CompanionSalaryCompareForm.h"
+#include "staff/CompanionSalaryFormB.h"
+#include "staff/KobetsuKintaiGeppouForm.h"
+#include "staff/SalaryScene.h"
+#include "staff/StaffFixture.h"
+#include "staff/StaffSalaryForms.h"
+#include "staff/StaffScreens.h"
+
+#include "app/MainScreenServices.h"
+#include "devices/PrintQueue.h"
+#include "model/JoshiRank.h"
+#include "platform/Clock.h"
+#include "reports/ReportGrid.h"
+#include "support/SpooledReceipts.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using namespace SalaryScene;
+
+class SalaryReportFormsTest : public TStaffTest {
+protected:
+    TDataModulesSettings ModulesSettings() const override
+    {
+        TDataModulesSettings settings = TStaffTest::ModulesSettings();
+        settings.Devices = true;
+        return settings;
+    }
+    void SetUp() override
+    {
+        TStaffTest::SetUp();
+        Saved = SystemPreset;
+        Write(Db());
+        SystemPreset.StartTimeStaff = QTime(19, 0);
+        SystemPreset.EndTimeStaff = QTime(5, 0);
+        SystemPreset.PaymentBaseTimeStaff = 15;
+        Data().Staff({1, u"太郎"_s}).Staff({2, u"無給"_s});
+        Data().Execute(u"UPDATE \"Staff\" SET \"PaymentPerHour\" = 1000 WHERE \"Code\" = 1"_s);
+        Data().Execute(u"UPDATE \"Staff\" SET \"PaymentPerHour\" = 0 WHERE \"Code\" = 2"_s);
+        Data().Execute(u"INSERT INTO \"StaffKintai\" (\"DataDate\", \"StaffCode\", \"StartTime\", \"EndTime\") "
+                       u"VALUES (:P1, 1, :P2, :P3)"_s,
+                       {D, At(0, 18, 30), At(1, 2, 10)});
+        Data().Execute(u"INSERT INTO \"StaffHibarai\" (\"DataDate\", \"StaffCode\", \"Amount\") VALUES (:P1, 1, 3000)"_s, {D});
+    }
+    void TearDown() override
+    {
+        SystemPreset = Saved;
+        TStaffTest::TearDown();
+    }
+    static void Save(QWidget* w, const QString& name)
+    {
+        QApplication::processEvents();
+        QDir().mkpath(u"gallery"_s);
+        ASSERT_TRUE(w->grab().save(u"gallery/"_s + name + u".png"_s));
+    }
+    // Opens the screen, tallies, grabs it, writes the CSV file; the grid as it was shown.
+    template <typename Form>
+    TReportTable Run(Form& form, const QString& grab, QString& proposed, const std::function<void(QWidget*)>& more = {})
+    {
+        form.AskCsvPath = [&](QWidget*, const QString& name) {
+            proposed = name;
+            return TempFolder() + u"/report.csv"_s;
+        };
+        TReportTable table;
+        DriveModal([&] { return form.Execute(); },
+                   {[&](QWidget* w) {
+                       auto* grid = Child<TReportGrid>(w, u"Grid"_s);
+                       EXPECT_EQ(grid->RowsModel()->rowCount(), 0) << "nothing tallied at opening";
+                       Click(w, "CalcButton");
+                       table = grid->Table();
+                       Save(w, grab);
+                       Click(w, "CSVButton");
+                       if (more) more(w);
+                       Click(w, "CloseButton");
+                   }});
+        return table;
+    }
+    QByteArray CsvFile()
+    {
+        QFile file(TempFolder() + u"/report.csv"_s);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    TSalaryReceiptOutput Output() { return {&Modules().Receipts(), QString(), u"クラブ オルヴァン"_s}; }
+
+    TSystemPreset Saved;
+};
+
+TEST_F(SalaryReportFormsTest, CastPeriodReport)
+{
+    TPinnedClock clock(At(0, 21));
+    TCompanionSalaryFormB form(Db(), Modules().Settings());
+    QString proposed;
+    const TReportTable table = Run(form, u"CompanionSalaryFormB"_s, proposed);
+    ASSERT_EQ(table.Rows.size(), 2u);
+    EXPECT_EQ(table.Rows[0][0].toString(), u"花子"_s);
+    EXPECT_EQ(CellText(rkMoney, table.Totals[0][size_t(table.Column(u"TotalAmount"_s))]), u"¥26,500"_s);
+    EXPECT_EQ(proposed, u"キャスト給与期間集計(20260301-20260331).csv"_s);
+    EXPECT_EQ(CsvFile().count("\r\n"), 3) << "captions and two casts";
+}
+
+TEST_F(SalaryReportFormsTest, StaffSalaryOfOneMemberAndOfEveryone)
+{
+    TPinnedClock clock(At(0, 21));
+    TStaffSalaryFormA one(Db(), Modules().Settings());
+    QString proposed;
+    QStringList offered;
+    const TReportTable days = Run(one, u"StaffSalaryFormA"_s, proposed, [&](QWidget* w) {
+        auto* box = Child<QComboBox>(w, u"StaffComboBox"_s);
+        for (int i = 0; i < box->count(); ++i) offered << box->itemText(i);
+    });
+    EXPECT_EQ(offered, QStringList{u"太郎"_s}) << "only staff with an hourly pay";
+    ASSERT_EQ(days.Rows.size(), 31u);
+    // 7,000 for 19:00 to 02:10 paid to the quarter, less the advance of 3,000.
+    EXPECT_EQ(CellText(rkMoney, days.Rows[9][7]), u"¥4,000"_s);
+    EXPECT_EQ(CellText(rkMoney, days.Totals[0][7]), u"¥4,000"_s);
+    EXPECT_EQ(proposed, u"個別スタッフ給与集計(太郎).csv"_s);
+    EXPECT_EQ(CsvFile().count("\r\n"), 32);
+
+    TStaffSalaryFormB all(Db(), Modules().Settings());
+    const TReportTable period = Run(all, u"StaffSalaryFormB"_s, proposed);
+    ASSERT_EQ(period.Rows.size(), 1u);
+    EXPECT_EQ(CellText(rkMoney, period.Rows[0][5]), u"¥4,000"_s) << "the same as his own tally";
+    EXPECT_EQ(proposed, u"スタッフ給与期間集計(20260301-20260331).csv"_s);
+}
+
+TEST_F(SalaryReportFormsTest, ProvisionalRatioPrintsOnTheReceiptPrinter)
+{
+    TPinnedClock clock(At(0, 21));
+    QDate askedFrom;
+    const auto sales = [&](const QDate& from, const QDate&, TJoshiRankList& rank) {
+        askedFrom = from;
+        rank.Get(rank.AddItem(Hanako, u"花子"_s)).Uriage = Currency(79600);
+    };
+    TCompanionSalaryCompareForm form(Db(), Modules().Settings(), sales, Output());
+    QString proposed;
+    const TReportTable table = Run(form, u"CompanionSalaryCompareForm"_s, proposed, [](QWidget* w) { Click(w, "PrintButton"); });
+    EXPECT_EQ(askedFrom, QDate(2026, 3, 1));
+    ASSERT_EQ(table.Rows.size(), 2u);
+    EXPECT_EQ(CellText(rkPercent, table.Rows[0][3]), u"25.0%"_s);
+    EXPECT_EQ(proposed, u"暫定給比率.csv"_s);
+    EXPECT_EQ(CsvFile().count("\r\n"), 4) << "captions, two casts, totals";
+    const QStringList spooled = SpooledReceipts(TempFolder(), Modules().Receipts(), u"暫定給比率"_s);
+    ASSERT_FALSE(spooled.filter(u"暫定給比率"_s).isEmpty());
+    EXPECT_TRUE(spooled.filter(u"暫定給比率"_s).front().contains(u"花子"_s));
+}
+
+TEST_F(SalaryReportFormsTest, MonthlyAttendancePrintsOnTheReceiptPrinter)
+{
+    TPinnedClock clock(At(0, 21));
+    TKobetsuKintaiGeppouForm form(Db(), Modules().Settings(), Output());
+    QString proposed;
+    const TReportTable table = Run(form, u"KobetsuKintaiGeppouForm"_s, proposed, [](QWidget* w) { Click(w, "PrintButton"); });
+    ASSERT_EQ(table.Rows.size(), 31u);
+    EXPECT_EQ(table.Rows[9][2].toString(), u"19:30"_s);
+    EXPECT_EQ(proposed, u"個別出退勤月報(花子).csv"_s);
+    EXPECT_EQ(CsvFile().count("\r\n"), 32) << "captions and 31 days, no totals";
+    const QStringList spooled = SpooledReceipts(TempFolder(), Modules().Receipts(), u"女子キャスト名"_s);
+    ASSERT_FALSE(spooled.filter(u"女子キャスト名"_s).isEmpty());
+    EXPECT_TRUE(spooled.filter(u"女子キャスト名"_s).front().contains(u"3/10  (火) 19:30 02:10"_s));
+}
+
+// The monthly menu's buttons 12, 13, 14, 24 and 27 reach the screens.
+TEST_F(SalaryReportFormsTest, RegisteredForTheMonthlyMenu)
+{
+    TMainScreenServices screens;
+    RegisterStaffScreens(screens, Modules());
+    for (const TReportScreen s : {rsCompanionSalaryB, rsStaffSalaryA, rsStaffSalaryB, rsCompanionSalaryCompare, rsKobetsuKintaiGeppou})
+        EXPECT_TRUE(screens.ReportScreens.count(s) && screens.ReportScreens.at(s)) << int(s);
+}
+
+} // namespace
