@@ -1,7 +1,5 @@
 #include "staff/SalaryRead.h"
 
-#include "app/CommonProcedures.h"
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -27,7 +25,10 @@ void ReadSalaryTimes(TTransaction& tr, TAttendanceGroup group, const std::option
 {
     const bool casts = group == TAttendanceGroup::Casts;
     const QString code = casts ? u"\"CompanionCode\""_s : u"\"StaffCode\""_s;
-    TQuery q(tr, u"SELECT "_s + code + u", \"DataDate\", \"StartTime\", \"EndTime\", \"OutTime\", \"InTime\", "
+    // Times of day and the break's length come from the server: no local date-time is built
+    // per row.
+    TQuery q(tr, u"SELECT "_s + code + u", \"DataDate\", CAST(\"StartTime\" AS TIME), CAST(\"EndTime\" AS TIME), "
+                 u"DATEDIFF(MILLISECOND FROM \"OutTime\" TO \"InTime\"), "
                  u"\"AdjustTime\", \"MinusAdjust\" FROM "_s + (casts ? u"\"Kintai\""_s : u"\"StaffKintai\""_s)
                  + u" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T "
                    u"AND (\"StartTime\" IS NOT NULL OR \"EndTime\" IS NOT NULL)"_s
@@ -39,12 +40,11 @@ void ReadSalaryTimes(TTransaction& tr, TAttendanceGroup group, const std::option
         TSalaryTimes t;
         t.Person = int(q.Field(0).AsInteger());
         t.Date = q.Field(1).AsDate();
-        if (!q.Field(2).IsNull()) t.Start = q.Field(2).AsDateTime().time();
-        if (!q.Field(3).IsNull()) t.End = q.Field(3).AsDateTime().time();
-        if (casts && !q.Field(4).IsNull() && !q.Field(5).IsNull())
-            t.Rest = std::max(0, SignedMinutesBetween(q.Field(5).AsDateTime(), q.Field(4).AsDateTime()));
-        const QTime adjust = q.Field(6).IsNull() ? QTime(0, 0) : q.Field(6).AsTime();
-        t.Adjust = (adjust.hour() * 60 + adjust.minute()) * (q.Field(7).AsInteger() == 1 ? -1 : 1);
+        if (!q.Field(2).IsNull()) t.Start = q.Field(2).AsTime();
+        if (!q.Field(3).IsNull()) t.End = q.Field(3).AsTime();
+        if (casts && !q.Field(4).IsNull()) t.Rest = int(std::max<qint64>(0, q.Field(4).AsInteger() / 60000));
+        const QTime adjust = q.Field(5).IsNull() ? QTime(0, 0) : q.Field(5).AsTime();
+        t.Adjust = (adjust.hour() * 60 + adjust.minute()) * (q.Field(6).AsInteger() == 1 ? -1 : 1);
         each(t);
     }
 }
