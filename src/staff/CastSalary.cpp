@@ -205,6 +205,7 @@ std::map<int, SalaryC::TSalaryDataList> CalcCastSalariesC(TDatabase& db, std::op
               [](SalaryC::TSalaryData& day, TQuery& q) {
                   const int kind = int(q.Field(3).AsInteger());
                   if (kind >= 0 && kind < SalaryC::ShojiKinds) day.Shoji[size_t(kind)] += q.Field(2).AsCurrency();
+                  else if (kind >= SalaryC::ShojiKinds) day.ShojiOther += q.Field(2).AsCurrency();
               });
     readDated(u"SELECT \"CompanionCode\", \"DataDate\", \"Amount\" FROM \"Hibarai\" "
               u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s,

@@ -16,6 +16,7 @@ void TSalaryData::CalcTotal(bool fractionOmitDaily, bool staffFlag)
     Tax = DayIncomeTax(TotalAmount);
     Subtract = Tax + Hibarai + Adjust2;
     for (const Currency& s : Shoji) Subtract += s;
+    Subtract += ShojiOther;
 }
 
 void TSalaryData::AddTotalSum(TSalaryData& total) const
@@ -35,6 +36,7 @@ void TSalaryData::AddTotalSum(TSalaryData& total) const
     total.Tax += Tax;
     total.Hibarai += Hibarai;
     for (size_t k = 0; k < Shoji.size(); ++k) total.Shoji[k] += Shoji[k];
+    total.ShojiOther += ShojiOther;
     total.Adjust2 += Adjust2;
     total.Subtract += Subtract;
 }

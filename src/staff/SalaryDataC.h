@@ -22,8 +22,9 @@ namespace SalaryC {
 
 // The summary classes of the menu items: 1 "本指名" to 6 "同伴"; 0 is no class.
 constexpr int SummaryClasses = 6;
-// The sundry kinds a record holds (0 "送迎", 1 "ヘアメイク", 2 "その他"; the rest stay 0).
-constexpr int ShojiKinds = 100;
+// The sundry kinds a record shows (0 "送迎", 1 "ヘアメイク", 2 "その他"); any other kind is
+// deducted through ShojiOther.
+constexpr int ShojiKinds = 3;
 
 // A cast of the period report's selector.
 struct TCompanionData {
@@ -57,6 +58,7 @@ public:
     Currency Tax;
     Currency Hibarai;
     std::array<Currency, ShojiKinds> Shoji{};
+    Currency ShojiOther;       // the sundries of every other kind
     Currency Adjust2;          // the manual deduction ("その他")
     Currency Subtract;
 };

@@ -155,6 +155,21 @@ TEST_F(CastSalaryTest, ManualAmountsReplaceTheDaysEarlierOnes)
     EXPECT_EQ(lists.at(Momoko).Get(1).Net(), Currency(9100 - 418));
 }
 
+// A sundry of a kind beyond the three shown is deducted all the same.
+TEST_F(CastSalaryTest, ModelCDeductsSundriesOfEveryKind)
+{
+    const Currency before = CalcCastSalariesC(Db(), Hanako, D, D, false).at(Hanako).Get(1).Subtract;
+    TTestDataBuilder data(Db());
+    data.Execute(u"INSERT INTO \"ShojiName\" (\"Code\", \"Kind\", \"Name\", \"Price\") VALUES (9, 7, 'クリーニング', 0)"_s);
+    data.Execute(u"INSERT INTO \"Shoji\" (\"SerialNo\", \"DataDate\", \"CompanionCode\", \"ShojiCode\", \"Amount\") "
+                 u"VALUES (77, :P1, 1, 9, 400)"_s,
+                 {D});
+    const SalaryC::TSalaryData day = CalcCastSalariesC(Db(), Hanako, D, D, false).at(Hanako).Get(1);
+    EXPECT_EQ(day.Subtract, before + Currency(400));
+    EXPECT_EQ(day.Shoji[0], Currency(1000)) << "the shown kinds keep their amounts";
+    EXPECT_EQ(day.Shoji[2], Currency());
+}
+
 // The CSV files of both screens: a line per day after the captions (and the totals line of the
 // period report), times quoted, amounts plain.
 TEST_F(CastSalaryTest, CsvFiles)

@@ -231,7 +231,7 @@ TEST_F(SalaryRecordTest, ModelCDayWithoutAttendanceStillPaysItsBacks)
     day.Adjust1 = Currency(1000);
     day.Adjust2 = Currency(200);
     day.Hibarai = Currency(3000);
-    day.Shoji[99] = Currency(50);             // every kind is deducted
+    day.ShojiOther = Currency(50);            // every kind is deducted, kind 99 too
     day.CalcTotal(false, false);
     EXPECT_EQ(day.BaseSalary, Currency(0));
     EXPECT_EQ(day.TotalAmount, Currency(11000));
