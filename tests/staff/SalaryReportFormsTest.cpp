@@ -101,7 +101,12 @@ TEST_F(SalaryReportFormsTest, CastPeriodReport)
     TPinnedClock clock(At(0, 21));
     TCompanionSalaryFormB form(Db(), Modules().Settings());
     QString proposed;
-    const TReportTable table = Run(form, u"CompanionSalaryFormB"_s, proposed);
+    // The pay column, light green, scrolled into view.
+    const TReportTable table = Run(form, u"CompanionSalaryFormB"_s, proposed, [](QWidget* w) {
+        auto* grid = Child<TReportGrid>(w, u"Grid"_s);
+        grid->RowsView()->scrollTo(grid->RowsModel()->index(0, grid->Table().Column(u"TotalAmount"_s)));
+        Save(w, u"CompanionSalaryFormB_pay"_s);
+    });
     ASSERT_EQ(table.Rows.size(), 2u);
     EXPECT_EQ(table.Rows[0][0].toString(), u"花子"_s);
     EXPECT_EQ(CellText(rkMoney, table.Totals[0][size_t(table.Column(u"TotalAmount"_s))]), u"¥26,500"_s);
