@@ -20,12 +20,20 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 class TDatabase;
+class TReceiptModule;
 class TReportGrid;
 class TSystemPresetDataModule;
 
 // The colours of the pay columns: the pay light green, the manual amounts silver.
 inline const QColor PayColour{192, 220, 192};
 inline const QColor ManualAmountColour{192, 192, 192};
+
+// Where a pay report's receipt printout goes.
+struct TSalaryReceiptOutput {
+    TReceiptModule* Receipts = nullptr;   // none: "印刷" prints nothing
+    QString PaperCut;                     // appended to the text
+    QString StoreName;
+};
 
 class TCastPayForm : public TGeppouBaseForm {
     Q_OBJECT

@@ -5,7 +5,6 @@
 
 #include "reports/ReportTable.h"
 #include "staff/CastPayForm.h"
-#include "staff/KobetsuKintaiGeppouForm.h"
 #include "staff/SalaryCompare.h"
 
 #include <functional>

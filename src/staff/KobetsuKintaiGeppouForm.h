@@ -8,15 +8,7 @@
 #include "staff/CastSalary.h"
 #include "reports/ReportTable.h"
 
-class TReceiptModule;
 class TReceiptText;
-
-// Where a pay report's receipt printout goes.
-struct TSalaryReceiptOutput {
-    TReceiptModule* Receipts = nullptr;   // none: "印刷" prints nothing
-    QString PaperCut;                     // appended to the text
-    QString StoreName;
-};
 
 class TKobetsuKintaiGeppouForm : public TCastPayForm {
     Q_OBJECT
