@@ -73,10 +73,10 @@ TPointBackGraphForm::TPointBackGraphForm(TDatabase& db, TCastPicker pickCast, QW
     FigureButtons[0]->setChecked(true);
     StringGrid1 = new TReportGrid(this);
     StringGrid1->setObjectName(u"StringGrid1"_s);
-    StringGrid1->setGeometry(8, 76, 1350, 230);
+    StringGrid1->setGeometry(8, 76, 1350, 290);
     Chart1 = new TPointBackChartView(this);
     Chart1->setObjectName(u"Chart1"_s);
-    Chart1->setGeometry(8, 318, 1350, 370);
+    Chart1->setGeometry(8, 378, 1350, 310);
     CloseButton()->setGeometry(1236, 696, 120, 64);
 
     Year1->Setnum(GetBusinessDate(TClock::Now(), SystemPreset.UpdateTime).year());

@@ -46,6 +46,7 @@ TPointReportForm::TPointReportForm(const QString& name, const QString& caption,
     Note->setObjectName(u"Note"_s);
     Note->setGeometry(972, 40, 260, 32);
     Note->setWordWrap(true);
+    Note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Grid = new TReportGrid(this);
     Grid->setObjectName(u"StringGrid1"_s);
     Grid->setGeometry(8, 84, 1350, 676);
