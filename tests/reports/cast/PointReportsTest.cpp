@@ -8,13 +8,17 @@
 #include "reports/cast/PointResultReport.h"
 #include "reports/cast/PointScene.h"
 
+#include "app/OperationLog.h"
+#include "platform/Clock.h"
 #include "platform/CsvWriter.h"
 #include "platform/JapaneseText.h"
 #include "support/DatabaseRelations.h"
 #include "support/GoldenText.h"
 #include "support/SchemaFixture.h"
 
+#include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QPainter>
 #include <cmath>
 
@@ -309,6 +313,34 @@ TEST_F(PointResultTest, CsvFilesOfEveryKind)
         ExpectGoldenFile(Csv([&](TCsvWriter& csv) { PointResultReport::WritePointResultCsv(csv, list, items, k.Kind); }),
                          Golden(k.Golden));
     }
+}
+
+// Each phase of the two point reports writes one line: the report, the phase, a colon and the
+// milliseconds it took.
+TEST_F(PointResultTest, EachPhaseLogsItsMilliseconds)
+{
+    TPinnedClock clock(At(0, 21));
+    TOperationLog log(TempFolder());
+    SetOperationLog(&log);
+    const auto items = TCastFigures::TargetItems(Db(), true);
+    PointResultReport::CalcPointResult(Db(), Period(), items, true);
+    const auto days = HibetuPointResult::HibetuItems(Db(), true);
+    HibetuPointResult::CalcPointResult(Db(), Period(), 1, days, false);
+    SetOperationLog(nullptr);
+    QFile file(log.LogFileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << log.LogFileName().toStdString();
+    QStringList phases;
+    static const QRegularExpression line(u"^\\d\\d:\\d\\d:\\d\\d\\.\\d{3} (.+):\\d+$"_s);
+    for (const QString& text : FromShiftJis(file.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch m = line.match(text);
+        EXPECT_TRUE(m.hasMatch()) << text.toStdString();
+        phases << m.captured(1);
+    }
+    EXPECT_EQ(phases, (QStringList{u"ポイント成績表 女子名"_s, u"ポイント成績表 出勤日数"_s, u"ポイント成績表 相番"_s,
+                                   u"ポイント成績表 セット料金"_s, u"ポイント成績表 ポイント"_s, u"ポイント成績表 DB集計"_s,
+                                   u"ポイント成績表 偏差値計算"_s, u"日別ポイント成績表 ポイント"_s,
+                                   u"日別ポイント成績表 バック調整"_s, u"日別ポイント成績表 精算金額"_s,
+                                   u"日別ポイント成績表 セット料金"_s, u"日別ポイント成績表 相番"_s}));
 }
 
 using HibetuPointResultTest = TPointSceneTest;
