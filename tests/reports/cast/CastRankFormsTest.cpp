@@ -93,6 +93,23 @@ TEST_F(CastRankFormsTest, OneCastsSalesDayByDay)
     EXPECT_EQ(form.SalesDataList().Get(9).Sales, Currency(6000)) << "ゆき's half of receipt 1";
 }
 
+TEST_F(CastRankFormsTest, ThePickerChoosesAndCalculates)
+{
+    int asked = 0;
+    TCastSalesForm form(Db(), [&asked](QWidget*, int& code) {
+        ++asked;
+        code = 2;
+        return true;
+    }, Outputs(u"Picked"_s), nullptr);
+    form.show();
+    QTest::mouseClick(form.SelectButton, Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(form.CompanionComboBox->currentText(), u"ゆき"_s);
+    ASSERT_EQ(form.SalesDataList().Count(), 31);
+    EXPECT_EQ(form.SalesDataList().Get(9).Sales, Currency(6000));
+    EXPECT_TRUE(form.SelectButton->isEnabled());
+}
+
 TEST_F(CastRankFormsTest, TheRankReportAndTheTerminalsOption)
 {
     TGeppouDataModule geppou(Db(), Modules().Settings(), Modules().RoomPresets(), Modules().Charges(), Modules().Stock());
