@@ -4,6 +4,7 @@
 #include "app/NamedSettings.h"
 #include "app/SystemPreset.h"
 #include "model/GeppouDataModule.h"
+#include "platform/Clock.h"
 #include "platform/CsvWriter.h"
 #include "platform/DateText.h"
 #include "platform/JapaneseText.h"
@@ -75,6 +76,9 @@ private:
     std::vector<QPushButton*> FButtons;
 };
 
+// "印刷日時" with the time of printing.
+QString PrintedAt() { return u"印刷日時 "_s + DateText(u"yyyy/mm/dd hh:nn"_s, TClock::Now()); }
+
 bool DatesValid(const QDate& from, const QDate& to)
 {
     if (!from.isValid() || !to.isValid()) {
@@ -137,7 +141,8 @@ void TJoshiRankForm::PrintButtonClick()
     const QDate from = DateFrom(), to = DateTo();
     QStringList headings{Outputs.StoreLine,
                          u"%1年%2月%3日から %4年%5月%6日まで"_s.arg(from.year()).arg(from.month()).arg(from.day())
-                             .arg(to.year()).arg(to.month()).arg(to.day())};
+                             .arg(to.year()).arg(to.month()).arg(to.day()),
+                         PrintedAt()};
     // The note says the sales leave the B-nominated tables out: only when they do.
     if (CheckBox1->isChecked()) headings << JoshiRankNote();
     TRowsReport report(u"キャストランク集計"_s, headings, JoshiRankTable(list), true);
@@ -232,7 +237,8 @@ void TCastSalesForm::PrintButtonClick()
 {
     TButtonsOff off{PrintButton};
     TRowsReport report(u"キャスト別売上"_s,
-                       {Outputs.StoreLine, DateText(u"yyyy/m/d"_s, FFrom) + u" ～ "_s + DateText(u"yyyy/m/d"_s, FTo)},
+                       {Outputs.StoreLine, DateText(u"yyyy/m/d"_s, FFrom) + u" ～ "_s + DateText(u"yyyy/m/d"_s, FTo),
+                        PrintedAt()},
                        CastSalesTable(FDays, true));
     Outputs.Output(report);
 }
