@@ -59,6 +59,12 @@ TCsvWriter& TCsvWriter::Fixed(double value, int decimals)
     return *this;
 }
 
+TCsvWriter& TCsvWriter::Plain(const QString& text)
+{
+    Field(ToShiftJis(text));
+    return *this;
+}
+
 TCsvWriter& TCsvWriter::Date(const QDate& value, const QString& mask)
 {
     Field(value.isValid() ? ToShiftJis(DateText(mask, value)) : QByteArray());
@@ -101,6 +107,14 @@ void TCsvWriter::Save(const QString& path) const
 QString CsvFileName(const QString& title, const QString& subject)
 {
     return subject.isEmpty() ? title + u".csv"_s : title + u'(' + subject + u")"_s + u".csv"_s;
+}
+
+QString SafeFileNamePart(const QString& text)
+{
+    QString safe = text;
+    for (QChar& c : safe)
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) c = u'_';
+    return safe;
 }
 
 QString PeriodText(const QDate& from, const QDate& to)

@@ -40,6 +40,8 @@ public:
     TCsvWriter& Number(double value, int decimals = 4);
     // Exactly decimals places, trailing zeros kept: 12.50.
     TCsvWriter& Fixed(double value, int decimals);
+    // A figure with its unit, unquoted as it stands: 12.5%.
+    TCsvWriter& Plain(const QString& text);
     // A date or time by a DateText mask, unquoted; an empty field when there is none.
     TCsvWriter& Date(const QDate& value, const QString& mask);
     TCsvWriter& Date(const QDateTime& value, const QString& mask);
@@ -64,5 +66,8 @@ private:
 // The file name a report's save dialog proposes: the title, the subject (a person, a day or a
 // period) in parentheses, ".csv"; without a subject the title alone.
 QString CsvFileName(const QString& title, const QString& subject = {});
+// A name or a selector's text made fit for a file name: "/", "\\" and control characters become
+// "_", the rest of the text is kept.
+QString SafeFileNamePart(const QString& text);
 // A period as the file names write it: "yyyymmdd-yyyymmdd".
 QString PeriodText(const QDate& from, const QDate& to);

@@ -41,7 +41,9 @@ QVariant TReportRowsModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole: return CellText(column.Kind, value);
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::AlignVCenter | (RightAligned(column.Kind) ? Qt::AlignRight : Qt::AlignLeft));
+        return QVariant::fromValue(Qt::AlignVCenter | (Centred(column.Kind)        ? Qt::AlignHCenter
+                                                       : RightAligned(column.Kind) ? Qt::AlignRight
+                                                                                   : Qt::AlignLeft));
     case Qt::UserRole: return value;
     case Qt::BackgroundRole: return column.Background.isValid() ? QVariant(column.Background) : QVariant();
     default: return {};

@@ -24,6 +24,10 @@ Currency MoneyOf(const QVariant& value)
 namespace {
 
 bool Numeric(TReportKind kind) { return kind != rkText && kind != rkDate && kind != rkTime; }
+bool HeldAsText(TReportKind kind, const QVariant& value)
+{
+    return (kind == rkPoints || kind == rkMoney) && value.typeId() == QMetaType::QString;
+}
 
 } // namespace
 
@@ -44,7 +48,7 @@ TReportValues SumRow(const TReportTable& table, const QString& label)
             qint64 sum = 0;
             for (const TReportValues& row : table.Rows) sum += row[c].toLongLong();
             sums[c] = sum;
-        } else if (kind == rkDecimal) {
+        } else if (kind == rkDecimal || kind == rkPoints) {
             double sum = 0;
             for (const TReportValues& row : table.Rows) sum += row[c].toDouble();
             sums[c] = sum;
@@ -53,11 +57,13 @@ TReportValues SumRow(const TReportTable& table, const QString& label)
     return sums;
 }
 
-bool RightAligned(TReportKind kind) { return Numeric(kind); }
+bool RightAligned(TReportKind kind) { return Numeric(kind) && kind != rkPoints; }
+bool Centred(TReportKind kind) { return kind == rkPoints; }
 
 QString CellText(TReportKind kind, const QVariant& value)
 {
     if (!value.isValid() || value.isNull()) return {};
+    if (HeldAsText(kind, value)) return value.toString();
     switch (kind) {
     case rkText: return value.toString();
     case rkCount: return AnsiFormat(u"%.0n"_s, {value.toLongLong()});
@@ -69,6 +75,7 @@ QString CellText(TReportKind kind, const QVariant& value)
         return text;
     }
     case rkPercent: return AnsiFormat(u"%.1f%%"_s, {value.toDouble()});
+    case rkPoints: return AnsiFormat(u"%.2n"_s, {value.toDouble()});
     case rkMinutes: {
         const qint64 minutes = value.toLongLong();
         return AnsiFormat(u"%s%d:%.2d"_s, {minutes < 0 ? u"-"_s : QString(), qAbs(minutes) / 60, qAbs(minutes) % 60});
@@ -96,6 +103,7 @@ void WriteCsv(TCsvWriter& csv, const TReportTable& table)
             case rkMoney: v.isValid() ? csv.Number(MoneyOf(v)) : csv.Empty(); break;
             case rkDecimal:
             case rkPercent: v.isValid() ? csv.Number(v.toDouble(), 2) : csv.Empty(); break;
+            case rkPoints: v.isValid() ? csv.Fixed(v.toDouble(), 2) : csv.Empty(); break;
             case rkDate: csv.Date(v.toDate(), u"yyyy/mm/dd"_s); break;
             case rkTime:
                 v.typeId() == QMetaType::QTime ? csv.Date(QDateTime(QDate(1899, 12, 30), v.toTime()), u"hh:nn"_s)

@@ -36,6 +36,7 @@ enum TReportKind {
     rkMinutes,   // a duration in minutes as "h:nn", right-aligned
     rkDate,      // "yyyy/mm/dd"; empty when there is none
     rkTime,      // "hh:nn" of a time or a date-time; empty when there is none
+    rkPoints,    // a point figure with two decimals, centred, "1,234.50"
 };
 
 struct TReportColumnInfo {
@@ -93,6 +94,8 @@ TReportValues SumRow(const TReportTable& table, const QString& label);
 // A cell as the grid and the printed page show it.
 QString CellText(TReportKind kind, const QVariant& value);
 bool RightAligned(TReportKind kind);
+// Points stand centred; a text in a points or money column (such as "-") stands as it is.
+bool Centred(TReportKind kind);
 
 // The table as CSV: the captions row, the rows, then the totals; text quoted, numbers plain.
 void WriteCsv(TCsvWriter& csv, const TReportTable& table);

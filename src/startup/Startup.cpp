@@ -24,6 +24,7 @@
 #include "reportengine/BRXPreviewInterface.h"
 #include "reportengine/StandardPreview.h"
 #include "reports/ReportScreens.h"
+#include "reports/cast/CastReportScreens.h"
 #include "reports/daily/CastPayTotal.h"
 #include "reports/daily/DailyReportScreens.h"
 #include "reports/monthly/MonthlyReportScreens.h"
@@ -122,6 +123,7 @@ void RegisterStandardScreens(TMainScreenServices& screens, TDataModules& modules
     RegisterReportMenus(screens);
     RegisterDailyReportScreens(screens, modules);
     RegisterMonthlyReportScreens(screens, modules);
+    RegisterCastReportScreens(screens, modules);
     // The summary reports count the casts' pay through the pay service, with the day's cut as set.
     if (auto* settings = modules.Find<TSystemPresetDataModule>())
         CastPayTotal() = [settings](TDatabase& db, const QDate& from, const QDate& to, bool withDeduction) {

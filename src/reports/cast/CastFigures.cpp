@@ -95,17 +95,22 @@ TBackFigures BackOf(const TQuery& q, int first)
 
 } // namespace
 
-TCastSales TCastFigures::SalesShare()
+// A receipt checked out in the period with its persons in charge of table-charge items and
+// the sum of the chosen bill lines.
+struct TCastFigures::TReceiptSales {
+    QDate Day;                // business date of the check-out
+    double Sum = 0;
+    std::set<int> InCharge;   // every person in charge, 0 for lines without a cast
+    std::set<int> Credited;   // those the variant credits
+};
+
+std::vector<TCastFigures::TReceiptSales> TCastFigures::ReceiptSales(TSalesLines lines)
 {
     // Two reads, put together here: the table-charge groups of the receipts (per person in
     // charge and item, kept while their quantities add up to more than 0), and each receipt's
-    // sales without service charge, card fee and taxes.
-    struct TReceiptCasts {
-        std::set<int> InCharge;   // every person in charge, 0 for lines without a cast
-        std::set<int> Credited;   // those the variant credits
-    };
-    std::map<qint64, TReceiptCasts> receipts;
-    TCastSales sales;
+    // sum of the chosen lines.
+    std::map<qint64, TReceiptSales> receipts;
+    std::vector<TReceiptSales> result;
     TTransactionScope scope(FDb, {.ReadOnly = true});
     {
         const QString positive = FVariant.PositiveReceipts ? u" AND O.\"ReceiptNo\" > 0"_s : QString();
@@ -118,37 +123,74 @@ TCastSales TCastFigures::SalesShare()
         BindCommon(q, FPeriod, FVariant);
         q.Open();
         while (q.Next()) {
-            TReceiptCasts& casts = receipts[q.Field(0).AsInteger()];
+            TReceiptSales& receipt = receipts[q.Field(0).AsInteger()];
             const int tanto = int(q.Field(1).AsInteger());
             const bool b = q.Field(2).AsInteger() != 0;
-            casts.InCharge.insert(tanto);
+            receipt.InCharge.insert(tanto);
             const bool credited = FVariant.Cast ? tanto == *FVariant.Cast : tanto != 0;
             if (credited && (FVariant.BNominate == bnAny || (FVariant.BNominate == bnOnlyB) == b))
-                casts.Credited.insert(tanto);
+                receipt.Credited.insert(tanto);
         }
     }
     {
+        const QString classes = lines == slTableCharge
+                                    ? u"C.\"UriageCode\" IN (0, 1, 2)"_s
+                                    : u"C.\"UriageCode\" <> 52 AND C.\"UriageCode\" <> 54 AND C.\"UriageCode\" < 9998"_s;
         TQuery q(scope.Transaction(),
                  u"SELECT U.\"ReceiptNo\", U.\"CheckOutTime\", SUM(C.\"Price\") FROM \"Uriage\" U "
-                 u"JOIN \"UriageCharge\" C ON C.\"ReceiptNo\" = U.\"ReceiptNo\" "
-                 u"WHERE C.\"UriageCode\" <> 52 AND C.\"UriageCode\" <> 54 AND C.\"UriageCode\" < 9998 AND "_s
-                     + Window(u"U.\"CheckOutTime\""_s)
+                 u"JOIN \"UriageCharge\" C ON C.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE "_s
+                     + classes + u" AND "_s + Window(u"U.\"CheckOutTime\""_s)
                      + (FVariant.PositiveReceipts ? u" AND U.\"ReceiptNo\" > 0"_s : QString())
                      + u" GROUP BY U.\"ReceiptNo\", U.\"CheckOutTime\""_s);
         BindCommon(q, FPeriod, FVariant);
         q.Open();
         while (q.Next()) {
             const auto it = receipts.find(q.Field(0).AsInteger());
-            if (it == receipts.end() || it->second.Credited.empty() || q.Field(2).IsNull()) continue;
-            // The sum divided by the persons in charge as the database would, read to the
-            // nearest 1/10000.
-            const Currency share = Currency::FromDouble(q.Field(2).AsDouble() / double(it->second.InCharge.size()));
-            const QDate day = BusinessDate(q.Field(1).AsDateTime());
-            for (int cast : it->second.Credited) sales[cast][day] += share;
+            if (it == receipts.end() || q.Field(2).IsNull()) continue;
+            it->second.Day = BusinessDate(q.Field(1).AsDateTime());
+            it->second.Sum = q.Field(2).AsDouble();
+            result.push_back(std::move(it->second));
         }
     }
     scope.Commit();
+    return result;
+}
+
+TCastSales TCastFigures::SalesShare(TSalesLines lines)
+{
+    TCastSales sales;
+    for (const TReceiptSales& receipt : ReceiptSales(lines)) {
+        if (receipt.Credited.empty()) continue;
+        // The sum divided by the persons in charge as the database would, read to the
+        // nearest 1/10000.
+        const Currency share = Currency::FromDouble(receipt.Sum / double(receipt.InCharge.size()));
+        for (int cast : receipt.Credited) sales[cast][receipt.Day] += share;
+    }
     return sales;
+}
+
+std::map<QDate, Currency> TCastFigures::ChargedReceiptSales(TSalesLines lines)
+{
+    std::map<QDate, Currency> days;
+    for (const TReceiptSales& receipt : ReceiptSales(lines)) days[receipt.Day] += Currency::FromDouble(receipt.Sum);
+    return days;
+}
+
+TCastCounts TCastFigures::CoServed()
+{
+    TCastCounts counts;
+    TTransactionScope scope(FDb, {.ReadOnly = true});
+    {
+        TQuery q(scope.Transaction(), u"SELECT A.\"CompanionCode\", U.\"CheckOutTime\" FROM \"Aiban\" A "
+                                      u"JOIN \"Uriage\" U ON U.\"ReceiptNo\" = A.\"ReceiptNo\" WHERE "_s
+                                          + Window(u"U.\"CheckOutTime\""_s)
+                                          + (FVariant.Cast ? u" AND A.\"CompanionCode\" = :Cast"_s : QString()));
+        BindCommon(q, FPeriod, FVariant);
+        q.Open();
+        while (q.Next()) ++counts[int(q.Field(0).AsInteger())][BusinessDate(q.Field(1).AsDateTime())];
+    }
+    scope.Commit();
+    return counts;
 }
 
 TCastSales TCastFigures::SalesAdjust()

@@ -106,6 +106,15 @@ using TCastBacks = std::map<int, TCastBackDays>;           // by cast code
 using TCastSales = std::map<int, std::map<QDate, Currency>>;
 Currency PeriodTotal(const std::map<QDate, Currency>& days);
 
+// Which bill lines of a receipt make its sales.
+enum TSalesLines {
+    slEligible,          // every class but service charge (52), card fee (54) and the taxes (9998 on)
+    slTableCharge,       // the table charge with its inclusive and adjustment parts (0, 1, 2)
+};
+
+// Co-serving assignments of each cast by the business date of the receipts' check-out.
+using TCastCounts = std::map<int, std::map<QDate, int>>;
+
 // A target item of the point reports' item columns.
 struct TTargetItem {
     int Code = 0;
@@ -122,7 +131,13 @@ public:
     // taxes, divided by the number of persons in charge (lines without a cast count as one
     // person, whose share goes to nobody). A table-charge item cancelled by a correction line
     // counts nobody.
-    TCastSales SalesShare();
+    TCastSales SalesShare(TSalesLines lines = slEligible);
+    // The undivided sales of every receipt checked out in the period that has a person in
+    // charge of a table-charge item (the store's side of the shares), by business date.
+    std::map<QDate, Currency> ChargedReceiptSales(TSalesLines lines = slEligible);
+    // The receipts checked out in the period on which each cast (the variant's cast, or every
+    // cast) is listed as co-serving, counted by business date.
+    TCastCounts CoServed();
     // The manual corrections of the sales share ("CastSalesAdjust") by business date, which a
     // report adds to the share or shows beside it.
     TCastSales SalesAdjust();
@@ -138,6 +153,8 @@ public:
     static std::vector<TTargetItem> TargetItems(TDatabase& db, bool shareTableCharge);
 
 private:
+    struct TReceiptSales;
+    std::vector<TReceiptSales> ReceiptSales(TSalesLines lines);
     QString Window(const QString& column) const;
     QDate BusinessDate(const QDateTime& t) const;
 

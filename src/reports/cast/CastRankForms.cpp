@@ -1,0 +1,316 @@
+#include "reports/cast/CastRankForms.h"
+
+#include "app/CommonProcedures.h"
+#include "app/NamedSettings.h"
+#include "app/SystemPreset.h"
+#include "model/GeppouDataModule.h"
+#include "platform/Clock.h"
+#include "platform/CsvWriter.h"
+#include "platform/DateText.h"
+#include "platform/JapaneseText.h"
+#include "platform/db/TransactionScope.h"
+#include "reports/ReportGrid.h"
+#include "reports/RowsReport.h"
+#include "reports/cast/JoshiRankReport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+TCastReportOutputs TCastReportOutputs::Standard(const QString& storeLine)
+{
+    TCastReportOutputs outputs;
+    outputs.AskCsvPath = [](QWidget* owner, const QString& proposed) {
+        return QFileDialog::getSaveFileName(owner, QString(), proposed, u"CSVファイル (*.csv)"_s);
+    };
+    outputs.Output = [](TRowsReport& report) { report.Output(TRowsReport::Preview); };
+    outputs.StoreLine = storeLine;
+    return outputs;
+}
+
+namespace {
+
+QPushButton* Button(QWidget* parent, const QString& text, const char* objectName, int x)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(objectName));
+    b->setAutoDefault(false);
+    b->setGeometry(x, 8, 120, 64);
+    return b;
+}
+
+// Asks for the file and writes it (nothing when write says false); a write error is shown.
+void SaveCsv(QWidget* owner, const TCastReportOutputs& outputs, const QString& proposed,
+             const std::function<bool(TCsvWriter&)>& write)
+{
+    const QString path = outputs.AskCsvPath(owner, proposed);
+    if (path.isEmpty()) return;
+    TCsvWriter csv;
+    if (!write(csv)) return;
+    try {
+        csv.Save(path);
+    } catch (const ECsvWriteError& e) {
+        ErrorMessage(QString::fromStdString(e.what()));
+    }
+}
+
+// Disables the buttons for the life of the object.
+class TButtonsOff {
+public:
+    explicit TButtonsOff(std::initializer_list<QPushButton*> buttons) : FButtons(buttons)
+    {
+        for (QPushButton* b : FButtons) b->setEnabled(false);
+    }
+    ~TButtonsOff()
+    {
+        for (QPushButton* b : FButtons) b->setEnabled(true);
+    }
+    TButtonsOff(const TButtonsOff&) = delete;
+    TButtonsOff& operator=(const TButtonsOff&) = delete;
+
+private:
+    std::vector<QPushButton*> FButtons;
+};
+
+// "印刷日時" with the time of printing.
+QString PrintedAt() { return u"印刷日時 "_s + DateText(u"yyyy/mm/dd hh:nn"_s, TClock::Now()); }
+
+bool DatesValid(const QDate& from, const QDate& to)
+{
+    if (!from.isValid() || !to.isValid()) {
+        WarningMessage(u"日付に誤りがあります"_s);
+        return false;
+    }
+    return true;
+}
+
+// The casts of the register by code into a combo box (name, code).
+void FillCasts(TDatabase& db, QComboBox* box)
+{
+    TTransactionScope scope(db, {.ReadOnly = true});
+    TQuery q(scope.Transaction(),
+             u"SELECT \"Code\", \"Name\" FROM \"Companion\" WHERE \"DeleteFlag\" = 0 ORDER BY \"Code\""_s);
+    q.Open();
+    while (q.Next()) box->addItem(q.Field(1).AsString(), int(q.Field(0).AsInteger()));
+    scope.Commit();
+}
+
+} // namespace
+
+// ---- キャストランク集計 ----------------------------------------------------------------------
+
+TJoshiRankForm::TJoshiRankForm(TGeppouDataModule& geppou, QString localSettingsFile, TCastReportOutputs outputs,
+                               QWidget* parent)
+    : TGeppouBaseForm(u"JoshiRankForm"_s, parent), Outputs(std::move(outputs)), FGeppou(geppou),
+      FLocalSettingsFile(std::move(localSettingsFile))
+{
+    setWindowTitle(u"キャストランク集計"_s);
+    resize(800, 200);
+    PrintButton = Button(this, u"印刷"_s, "PrintButton", 340);
+    CSVButton = Button(this, u"CSV出力"_s, "CSVButton", 472);
+    CloseButton()->setGeometry(672, 8, 120, 64);
+    CheckBox1 = new QCheckBox(u"B指名を売上から除外する"_s, this);
+    CheckBox1->setObjectName(u"CheckBox1"_s);
+    CheckBox1->setGeometry(340, 100, 400, 28);
+    CheckBox1->setChecked(CreateLocalRegManager(FLocalSettingsFile)->GetRegFiler(u"WithoutBNominate"_s).AsBoolean());
+    connect(CheckBox1, &QCheckBox::clicked, this, [this](bool on) {
+        CreateLocalRegManager(FLocalSettingsFile)->GetRegFiler(u"WithoutBNominate"_s).SetAsBoolean(on);
+    });
+    connect(PrintButton, &QPushButton::clicked, this, &TJoshiRankForm::PrintButtonClick);
+    connect(CSVButton, &QPushButton::clicked, this, &TJoshiRankForm::CSVButtonClick);
+}
+
+bool TJoshiRankForm::Compute(TJoshiRankList& list)
+{
+    if (!DatesValid(DateFrom(), DateTo())) return false;
+    TWaitCursor wait;
+    FGeppou.SetWithoutBNominate(CheckBox1->isChecked());
+    FGeppou.CalcJoshiRank(DateFrom(), DateTo(), list, false, false, false);
+    return true;
+}
+
+void TJoshiRankForm::PrintButtonClick()
+{
+    TButtonsOff off{PrintButton, CSVButton, CloseButton()};
+    TJoshiRankList list;
+    if (!Compute(list)) return;
+    const QDate from = DateFrom(), to = DateTo();
+    QStringList headings{Outputs.StoreLine,
+                         u"%1年%2月%3日から %4年%5月%6日まで"_s.arg(from.year()).arg(from.month()).arg(from.day())
+                             .arg(to.year()).arg(to.month()).arg(to.day()),
+                         PrintedAt()};
+    // The note says the sales leave the B-nominated tables out: only when they do.
+    if (CheckBox1->isChecked()) headings << JoshiRankNote();
+    TRowsReport report(u"キャストランク集計"_s, headings, JoshiRankTable(list), true);
+    Outputs.Output(report);
+}
+
+void TJoshiRankForm::CSVButtonClick()
+{
+    TButtonsOff off{PrintButton, CSVButton, CloseButton()};
+    SaveCsv(this, Outputs, u"キャストランク集計.csv"_s, [this](TCsvWriter& csv) {
+        TJoshiRankList list;
+        if (!Compute(list)) return false;
+        WriteJoshiRankCsv(csv, list);
+        return true;
+    });
+}
+
+// ---- キャスト別売上 --------------------------------------------------------------------------
+
+TCastSalesForm::TCastSalesForm(TDatabase& db, std::function<bool(QWidget*, int&)> pickCast, TCastReportOutputs outputs,
+                               QWidget* parent)
+    : TGeppouBaseForm(u"CastSalesForm"_s, parent), Outputs(std::move(outputs)), FDb(db), FPickCast(std::move(pickCast))
+{
+    setWindowTitle(u"キャスト別売上"_s);
+    resize(800, 768);
+    auto* label = new QLabel(u"キャスト名"_s, this);
+    label->setGeometry(340, 8, 100, 28);
+    CompanionComboBox = new QComboBox(this);
+    CompanionComboBox->setObjectName(u"CompanionComboBox"_s);
+    CompanionComboBox->setGeometry(340, 40, 200, 32);
+    CompanionComboBox->setMaxVisibleItems(12);
+    SelectButton = Button(this, u"選択"_s, "SelectButton", 548);
+    SelectButton->setGeometry(548, 8, 80, 64);
+    CalcButton = Button(this, u"集計"_s, "CalcButton", 636);
+    CalcButton->setGeometry(636, 8, 80, 64);
+    CSVButton = Button(this, u"CSV出力"_s, "CSVButton", 8);
+    CSVButton->setGeometry(8, 696, 120, 64);
+    PrintButton = Button(this, u"印刷"_s, "PrintButton", 136);
+    PrintButton->setGeometry(136, 696, 120, 64);
+    CSVButton->setEnabled(false);
+    PrintButton->setEnabled(false);
+    CloseButton()->setGeometry(672, 696, 120, 64);
+    StringGrid1 = new TReportGrid(this);
+    StringGrid1->setObjectName(u"StringGrid1"_s);
+    StringGrid1->setGeometry(8, 84, 784, 600);
+    StringGrid1->SetTable(CastSalesTable({}, false));
+    FillCasts(db, CompanionComboBox);
+    connect(CalcButton, &QPushButton::clicked, this, &TCastSalesForm::CalcButtonClick);
+    connect(CompanionComboBox, &QComboBox::currentIndexChanged, this, &TCastSalesForm::CalcButtonClick);
+    connect(SelectButton, &QPushButton::clicked, this, &TCastSalesForm::SelectButtonClick);
+    connect(CSVButton, &QPushButton::clicked, this, &TCastSalesForm::CSVButtonClick);
+    connect(PrintButton, &QPushButton::clicked, this, &TCastSalesForm::PrintButtonClick);
+}
+
+void TCastSalesForm::CalcButtonClick()
+{
+    if (CompanionComboBox->currentIndex() < 0 || !DatesValid(DateFrom(), DateTo())) return;
+    TButtonsOff off{CalcButton};
+    TWaitCursor wait;
+    FFrom = DateFrom();
+    FTo = DateTo();
+    FCastName = CompanionComboBox->currentText();
+    FDays = CalcCastSales(FDb, TReportPeriod(FFrom, FTo, SystemPreset.UpdateTime), CompanionComboBox->currentData().toInt());
+    StringGrid1->SetTable(CastSalesTable(FDays, false));
+    CSVButton->setEnabled(FDays.Count() > 0);
+    PrintButton->setEnabled(FDays.Count() > 0);
+}
+
+void TCastSalesForm::SelectButtonClick()
+{
+    TButtonsOff off{SelectButton};
+    int code = 0;
+    if (!FPickCast || !FPickCast(this, code)) return;
+    const int index = CompanionComboBox->findData(code);
+    if (index < 0) return;
+    if (index == CompanionComboBox->currentIndex())
+        CalcButtonClick();
+    else
+        CompanionComboBox->setCurrentIndex(index);   // calculates
+}
+
+void TCastSalesForm::CSVButtonClick()
+{
+    TButtonsOff off{CSVButton};
+    SaveCsv(this, Outputs, CastSalesCsvName(FCastName), [this](TCsvWriter& csv) {
+        WriteCastSalesCsv(csv, FDays);
+        return true;
+    });
+}
+
+void TCastSalesForm::PrintButtonClick()
+{
+    TButtonsOff off{PrintButton};
+    TRowsReport report(u"キャスト別売上"_s,
+                       {Outputs.StoreLine, DateText(u"yyyy/m/d"_s, FFrom) + u" ～ "_s + DateText(u"yyyy/m/d"_s, FTo),
+                        PrintedAt()},
+                       CastSalesTable(FDays, true));
+    Outputs.Output(report);
+}
+
+// ---- 個別セット売上集計表 --------------------------------------------------------------------
+
+namespace {
+
+TReportTable SetChargeTable(const TSetChargeDataList& list, const QStringList& titles)
+{
+    TReportTable table;
+    for (int c = 0; c < titles.size(); ++c)
+        table.Columns.push_back({u"C"_s + QString::number(c), titles[c], c == 1 ? rkText : rkMoney, c == 1 ? 2 : 1});
+    const auto counts = [](const Currency& c) { return QVariant(AnsiFormat(u"%.1n "_s, {c.ToDouble()})); };
+    const auto charges = [](const Currency& c) { return QVariant(AnsiFormat(u"%.0n "_s, {c.ToDouble()})); };
+    for (int i = 0; i < list.Count(); ++i) {
+        const TSetCargeData& d = list.Get(i);
+        TReportValues countRow{QString::number(d.CompanionNo), d.CompanionName, counts(d.TotalCount)};
+        TReportValues chargeRow{QString(), QString(), charges(d.TotalCharge)};
+        for (size_t r = 0; r < SetChargeRanks; ++r) {
+            countRow.push_back(counts(d.BaseCount[r]));
+            countRow.push_back(counts(d.ExtendCount[r]));
+            chargeRow.push_back(charges(d.BaseCharge[r]));
+            chargeRow.push_back(charges(d.ExtendCharge[r]));
+        }
+        table.Rows.push_back(std::move(countRow));
+        table.Rows.push_back(std::move(chargeRow));
+    }
+    return table;
+}
+
+} // namespace
+
+TSetChargeGeppouForm::TSetChargeGeppouForm(TDatabase& db, std::function<QString(int)> rankName,
+                                           TCastReportOutputs outputs, QWidget* parent)
+    : TGeppouBaseForm(u"SetChargeGeppouForm"_s, parent), Outputs(std::move(outputs)), FDb(db),
+      FTitles(SetChargeTitles(rankName))
+{
+    setWindowTitle(u"個別セット売上集計表"_s);
+    resize(1366, 768);
+    CalcButton = Button(this, u"集計"_s, "CalcButton", 340);
+    CSVBitBtn = Button(this, u"CSV出力"_s, "CSVBitBtn", 472);
+    CSVBitBtn->setEnabled(false);
+    CloseButton()->setGeometry(1236, 8, 120, 64);
+    auto* note = new QLabel(u"※枝分のみを集計しています"_s, this);
+    note->setObjectName(u"Note"_s);
+    note->setGeometry(612, 44, 300, 28);
+    StringGrid1 = new TReportGrid(this);
+    StringGrid1->setObjectName(u"StringGrid1"_s);
+    StringGrid1->setGeometry(8, 84, 1350, 676);
+    StringGrid1->SetTable(SetChargeTable(FList, FTitles));
+    connect(CalcButton, &QPushButton::clicked, this, &TSetChargeGeppouForm::CalcButtonClick);
+    connect(CSVBitBtn, &QPushButton::clicked, this, &TSetChargeGeppouForm::CSVBitBtnClick);
+}
+
+void TSetChargeGeppouForm::CalcButtonClick()
+{
+    if (!DatesValid(DateFrom(), DateTo())) return;
+    TButtonsOff off{CalcButton};
+    TWaitCursor wait;
+    FFrom = DateFrom();
+    FTo = DateTo();
+    FList = CalcSetCharge(FDb, TReportPeriod(FFrom, FTo, SystemPreset.UpdateTime));
+    StringGrid1->SetTable(SetChargeTable(FList, FTitles));
+    CSVBitBtn->setEnabled(FList.Count() > 0);
+}
+
+void TSetChargeGeppouForm::CSVBitBtnClick()
+{
+    TButtonsOff off{CSVBitBtn};
+    SaveCsv(this, Outputs, SetChargeCsvName(FFrom, FTo), [this](TCsvWriter& csv) {
+        WriteSetChargeCsv(csv, FList, FTitles);
+        return true;
+    });
+}

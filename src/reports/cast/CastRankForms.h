@@ -1,0 +1,114 @@
+#pragma once
+// The three cast result screens of the monthly menu that print on A4 or write a CSV file:
+//
+//  - "キャストランク集計" (TJoshiRankForm, button 17): 印刷 previews the ranked casts on A4
+//    landscape, CSV出力 writes "キャストランク集計.csv"; each run computes afresh through the
+//    range aggregation. CheckBox1 ("B指名を売上から除外する") is this terminal's option
+//    WithoutBNominate, written as soon as it is clicked.
+//  - "キャスト別売上" (TCastSalesForm, button 34): one cast's days; choosing a cast calculates;
+//    印刷 (A4 portrait) and CSV出力 put out the last calculation with its cast and period.
+//  - "個別セット売上集計表" (TSetChargeGeppouForm, button 15): the branch sets per cast and
+//    charge rank, two grid rows a cast; the CSV's name follows the period last calculated.
+
+#include "app/forms/GeppouBaseForm.h"
+#include "reports/ReportOutput.h"
+#include "reports/cast/CastSales.h"
+#include "reports/cast/SetChargeGeppou.h"
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class TDatabase;
+class TGeppouDataModule;
+class TJoshiRankList;
+class TReportGrid;
+class TRowsReport;
+
+// What the three screens share: the file dialog and where an A4 page goes.
+struct TCastReportOutputs {
+    // The file the CSV goes to, proposed name given; empty: none. A save dialog by default.
+    std::function<QString(QWidget* owner, const QString& proposed)> AskCsvPath;
+    // Where a page goes: the preview by default.
+    std::function<void(TRowsReport& report)> Output;
+    // The store line of the pages: "%.3d:" and the store name.
+    QString StoreLine;
+
+    static TCastReportOutputs Standard(const QString& storeLine);
+};
+
+class TJoshiRankForm : public TGeppouBaseForm {
+    Q_OBJECT
+public:
+    TJoshiRankForm(TGeppouDataModule& geppou, QString localSettingsFile, TCastReportOutputs outputs, QWidget* parent);
+    int Execute() { return exec(); }
+
+    QPushButton* PrintButton;
+    QPushButton* CSVButton;
+    QCheckBox* CheckBox1;
+    TCastReportOutputs Outputs;
+
+private:
+    // The list of the dates shown; false (and nothing) when they are wrong.
+    bool Compute(TJoshiRankList& list);
+    void PrintButtonClick();
+    void CSVButtonClick();
+
+    TGeppouDataModule& FGeppou;
+    QString FLocalSettingsFile;
+};
+
+class TCastSalesForm : public TGeppouBaseForm {
+    Q_OBJECT
+public:
+    // pickCast: the cast picker (true with a code), or none.
+    TCastSalesForm(TDatabase& db, std::function<bool(QWidget*, int&)> pickCast, TCastReportOutputs outputs,
+                   QWidget* parent);
+    int Execute() { return exec(); }
+
+    QComboBox* CompanionComboBox;
+    QPushButton* SelectButton;
+    QPushButton* CalcButton;
+    QPushButton* CSVButton;
+    QPushButton* PrintButton;
+    TReportGrid* StringGrid1;
+    TCastReportOutputs Outputs;
+    const TSalesDataList& SalesDataList() const { return FDays; }
+
+private:
+    void CalcButtonClick();
+    void SelectButtonClick();
+    void CSVButtonClick();
+    void PrintButtonClick();
+
+    TDatabase& FDb;
+    std::function<bool(QWidget*, int&)> FPickCast;
+    TSalesDataList FDays;
+    QString FCastName;             // of the last calculation
+    QDate FFrom, FTo;
+};
+
+class TSetChargeGeppouForm : public TGeppouBaseForm {
+    Q_OBJECT
+public:
+    // rankName: a charge rank's name.
+    TSetChargeGeppouForm(TDatabase& db, std::function<QString(int)> rankName, TCastReportOutputs outputs,
+                         QWidget* parent);
+    int Execute() { return exec(); }
+
+    QPushButton* CalcButton;
+    QPushButton* CSVBitBtn;
+    TReportGrid* StringGrid1;
+    TCastReportOutputs Outputs;
+    const TSetChargeDataList& List() const { return FList; }
+
+private:
+    void CalcButtonClick();
+    void CSVBitBtnClick();
+
+    TDatabase& FDb;
+    QStringList FTitles;
+    TSetChargeDataList FList;
+    QDate FFrom, FTo;              // of the last calculation
+};

@@ -1,0 +1,72 @@
+#include "reports/cast/CastReportScreens.h"
+
+#include "app/SystemPresetDataModule.h"
+#include "devices/DataModules.h"
+#include "floor/SelectCompanionForm.h"
+#include "model/ChargePresetDataModule.h"
+#include "model/MenuItemDataModule.h"
+#include "model/RoomInfoDataModule.h"
+#include "model/TenpoInfo.h"
+#include "reports/cast/CastRankForms.h"
+#include "reports/cast/HibetuPointResultForm.h"
+#include "reports/cast/PointBackGraphForm.h"
+#include "reports/cast/PointResultReportForm.h"
+#include "reports/monthly/MonthlyReportScreens.h"
+
+namespace {
+
+// The cast picker in its plain mode, when the set has what it needs.
+std::function<bool(QWidget*, int&)> CastPicker(TDataModules& modules)
+{
+    TMenuItemDataModule* menu = modules.Find<TMenuItemDataModule>();
+    TRoomInfoDataModule* rooms = modules.Find<TRoomInfoDataModule>();
+    if (!menu || !rooms) return {};
+    return [menu, rooms](QWidget* parent, int& code) {
+        TSelectCompanionForm picker(*menu, *rooms, parent);
+        int rank = 0;
+        return picker.Execute(code, rank) == mrOk && code != 0;
+    };
+}
+
+TCastReportOutputs Outputs(TDataModules& modules)
+{
+    const TTenpoInfo* tenpo = modules.Find<TTenpoInfo>();
+    return TCastReportOutputs::Standard(
+        tenpo ? QString::asprintf("%.3d:", tenpo->GetTenpoCode()) + tenpo->GetTenpoName() : QString());
+}
+
+} // namespace
+
+void RegisterCastReportScreens(TMainScreenServices& screens, TDataModules& modules)
+{
+    if (modules.Find<TSystemPresetDataModule>()) {
+        screens.ReportScreens[rsPointResultReport] = [&modules](QWidget* owner) {
+            TPointResultReportForm form(modules.Database(), modules.Settings(), owner);
+            form.Execute();
+        };
+        screens.ReportScreens[rsHibetuPointResult] = [&modules](QWidget* owner) {
+            THibetuPointResultForm form(modules.Database(), modules.Settings(), owner);
+            form.Execute();
+        };
+        screens.ReportScreens[rsJoshiRank] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
+            TJoshiRankForm form(geppou, modules.Settings().LocalSettingsFileName(), Outputs(modules), owner);
+            form.Execute();
+        });
+    }
+    screens.ReportScreens[rsPointBackGraph] = [&modules](QWidget* owner) {
+        TPointBackGraphForm form(modules.Database(), CastPicker(modules), owner);
+        form.Execute();
+    };
+    screens.ReportScreens[rsCastSales] = [&modules](QWidget* owner) {
+        TCastSalesForm form(modules.Database(), CastPicker(modules), Outputs(modules), owner);
+        form.Execute();
+    };
+    if (modules.Find<TChargePresetDataModule>())
+        screens.ReportScreens[rsSetChargeGeppou] = [&modules](QWidget* owner) {
+            TChargePresetDataModule& charges = modules.Charges();
+            TSetChargeGeppouForm form(
+                modules.Database(), [&charges](int rank) { return charges.GetChargeRankName(rank); }, Outputs(modules),
+                owner);
+            form.Execute();
+        };
+}

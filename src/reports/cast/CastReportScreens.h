@@ -1,0 +1,11 @@
+#pragma once
+// The cast reports in the screen registry, by monthly menu button: the point ranking (8), the
+// per-day point results (9), the set sales per cast (15), the cast rank report (17), the
+// twelve-month point graph (22) and one cast's sales by day (34). A screen whose modules the
+// set lacks stays unregistered.
+
+#include "app/MainScreenServices.h"
+
+class TDataModules;
+
+void RegisterCastReportScreens(TMainScreenServices& screens, TDataModules& modules);

@@ -1,0 +1,47 @@
+#pragma once
+// "キャスト別売上": one cast's sales share of every business day of a range beside the manual
+// sales adjustment recorded for the day (shown, not added), from TCastFigures (variant
+// crCastSales).
+//
+//     const TSalesDataList days = CalcCastSales(db, TReportPeriod(from, to, change), cast);
+//     WriteCastSalesCsv(csv, days);
+
+#include "model/ReportPeriod.h"
+#include "platform/Currency.h"
+#include "reports/ReportTable.h"
+
+#include <QDate>
+#include <vector>
+
+class TCsvWriter;
+class TDatabase;
+
+struct TSalesData {
+    QDate DataDate;
+    Currency Sales;    // her share of the day's receipts
+    Currency Adjust;   // the adjustment recorded for the day
+};
+
+class TSalesDataList {
+public:
+    void AddItem(const TSalesData& data) { FItems.push_back(data); }
+    void Clear() { FItems.clear(); }
+    int Count() const { return int(FItems.size()); }
+    // Index of the day of that date; -1 when none.
+    int FindDate(const QDate& date) const;
+    // Throws std::out_of_range "Indexが範囲を超えています\nTSalesDataList" outside the list.
+    TSalesData& Get(int index);
+    const TSalesData& Get(int index) const;
+
+private:
+    std::vector<TSalesData> FItems;
+};
+
+// One day per calendar date of the period (none when it ends before it starts).
+TSalesDataList CalcCastSales(TDatabase& db, const TReportPeriod& period, int cast);
+
+// The days as the grid and the A4 page show them: date, weekday, sales, adjustment.
+TReportTable CastSalesTable(const TSalesDataList& days, bool forPrint);
+// "キャスト別売上(<name>).csv", the name made fit for a file name.
+QString CastSalesCsvName(const QString& castName);
+void WriteCastSalesCsv(TCsvWriter& csv, const TSalesDataList& days);

@@ -1,0 +1,302 @@
+#include "reports/cast/PointResultReport.h"
+
+#include "app/OperationLog.h"
+#include "platform/CsvWriter.h"
+#include "platform/db/TransactionScope.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace PointResultReport {
+
+TPointData::TPointData(int itemCount)
+    : ItemBackPoint(size_t(itemCount)), ItemBackCharge(size_t(itemCount)), ItemSales(size_t(itemCount)),
+      ItemFreePoint(size_t(itemCount))
+{
+}
+
+void TPointData::Clear()
+{
+    const size_t n = ItemBackPoint.size();
+    *this = TPointData(int(n));
+}
+
+void TPointData::ClearTotal() { TotalBackPoint = TotalBackCharge = TotalSales = TotalFreePoint = Currency(); }
+
+void TPointData::CalcTotal()
+{
+    const auto sum = [](const std::vector<Currency>& items) {
+        Currency total;
+        for (const Currency& c : items) total += c;
+        return total;
+    };
+    TotalBackPoint = sum(ItemBackPoint);
+    TotalBackCharge = sum(ItemBackCharge);
+    TotalSales = sum(ItemSales);
+    TotalFreePoint = sum(ItemFreePoint);
+}
+
+Currency TPointData::Total(TSortKind kind) const
+{
+    switch (kind) {
+    case skPoint: return TotalBackPoint;
+    case skCharge: return TotalBackCharge;
+    case skSales: return TotalSales;
+    case skFreePoint:
+    case skNumber: break;
+    }
+    return TotalFreePoint;
+}
+
+const std::vector<Currency>& TPointData::Items(TSortKind kind) const
+{
+    switch (kind) {
+    case skPoint: return ItemBackPoint;
+    case skCharge: return ItemBackCharge;
+    case skSales: return ItemSales;
+    case skFreePoint:
+    case skNumber: break;
+    }
+    return ItemFreePoint;
+}
+
+double TPointData::Deviation(TSortKind kind) const
+{
+    switch (kind) {
+    case skPoint: return PointDeviation;
+    case skCharge: return ChargeDeviation;
+    case skSales: return SalesDeviation;
+    case skFreePoint:
+    case skNumber: break;
+    }
+    return FreePointDeviation;
+}
+
+std::optional<Currency> TPointData::DayAverage(TSortKind kind) const
+{
+    if (DayCount == 0) return std::nullopt;
+    return Total(kind).MulDiv(1, DayCount);
+}
+
+int TPointDataList::FindCompanion(int code) const
+{
+    for (size_t i = 0; i < FItems.size(); ++i)
+        if (FItems[i].CompanionCode == code) return int(i);
+    return -1;
+}
+
+TPointData& TPointDataList::Get(int index)
+{
+    if (index < 0 || index >= Count()) throw std::out_of_range("Indexが範囲を超えています\nTPointDataList");
+    return FItems[size_t(index)];
+}
+
+const TPointData& TPointDataList::Get(int index) const { return const_cast<TPointDataList*>(this)->Get(index); }
+
+void TPointDataList::SortItem(TSortKind kind)
+{
+    if (kind == skNumber) {
+        std::stable_sort(FItems.begin(), FItems.end(),
+                         [](const TPointData& a, const TPointData& b) { return a.CompanionCode < b.CompanionCode; });
+        for (size_t i = 0; i < FItems.size(); ++i) FItems[i].Ranking = int(i) + 1;
+        return;
+    }
+    // Casts equal in total and days stand by code.
+    std::stable_sort(FItems.begin(), FItems.end(), [kind](const TPointData& a, const TPointData& b) {
+        if (a.Total(kind) != b.Total(kind)) return a.Total(kind) > b.Total(kind);
+        if (a.DayCount != b.DayCount) return a.DayCount > b.DayCount;
+        return a.CompanionCode < b.CompanionCode;
+    });
+    for (size_t i = 0; i < FItems.size(); ++i)
+        FItems[i].Ranking = i > 0 && FItems[i].Total(kind) == FItems[i - 1].Total(kind) ? FItems[i - 1].Ranking
+                                                                                         : int(i) + 1;
+}
+
+namespace {
+
+// Kahan's compensated sum.
+class TCompensatedSum {
+public:
+    void Add(long double value)
+    {
+        const long double y = value - FCarry;
+        const long double t = FSum + y;
+        FCarry = (t - FSum) - y;
+        FSum = t;
+    }
+    long double Sum() const { return FSum; }
+
+private:
+    long double FSum = 0;
+    long double FCarry = 0;
+};
+
+// A total in ten-thousandths, exact in extended precision; the score does not depend on the unit.
+long double Units(const Currency& c) { return static_cast<long double>(c.Scaled()); }
+
+} // namespace
+
+bool TPointDataList::CalcDeviations()
+{
+    for (TPointData& d : FItems) d.PointDeviation = d.ChargeDeviation = d.SalesDeviation = d.FreePointDeviation = 0;
+    std::vector<TPointData*> worked;
+    for (TPointData& d : FItems)
+        if (d.DayCount > 0) worked.push_back(&d);
+    if (worked.empty()) return false;
+    const auto score = [&](TSortKind kind, double TPointData::*field) {
+        TCompensatedSum sum;
+        for (const TPointData* d : worked) sum.Add(Units(d->Total(kind)));
+        const long double n = static_cast<long double>(worked.size());
+        const long double mean = sum.Sum() / n;
+        long double deviation = 0;
+        if (worked.size() == 1) {
+            deviation = Units(worked.front()->Total(kind));
+        } else {
+            TCompensatedSum squares;
+            for (const TPointData* d : worked) {
+                const long double diff = Units(d->Total(kind)) - mean;
+                squares.Add(diff * diff);
+            }
+            deviation = std::sqrt(squares.Sum() / (n - 1));
+        }
+        for (TPointData* d : worked)
+            d->*field = deviation == 0 ? 0.0 : double(50 + 10 * (Units(d->Total(kind)) - mean) / deviation);
+    };
+    score(skPoint, &TPointData::PointDeviation);
+    score(skCharge, &TPointData::ChargeDeviation);
+    score(skSales, &TPointData::SalesDeviation);
+    score(skFreePoint, &TPointData::FreePointDeviation);
+    return true;
+}
+
+namespace {
+
+// One line per phase: the report's name, the phase, a colon and the milliseconds.
+class TPhaseLog {
+public:
+    TPhaseLog() { FTimer.start(); }
+    void Done(const QString& phase)
+    {
+        OperationLog().WriteLogFile(u"ポイント成績表 "_s + phase + u":"_s + QString::number(FTimer.restart()));
+    }
+
+private:
+    QElapsedTimer FTimer;
+};
+
+} // namespace
+
+TPointDataList CalcPointResult(TDatabase& db, const TReportPeriod& period, const std::vector<TTargetItem>& items,
+                               bool omitDaily)
+{
+    std::map<int, size_t> column;   // item code -> item index
+    for (size_t i = 0; i < items.size(); ++i) column.emplace(items[i].Code, i);
+    const int itemCount = int(items.size());
+
+    TPointDataList list;
+    TPhaseLog log;
+    TTransactionScope scope(db, {.ReadOnly = true});
+    {
+        TQuery q(scope.Transaction(),
+                 u"SELECT \"Code\", \"Name\" FROM \"Companion\" WHERE \"DeleteFlag\" = 0 ORDER BY \"Code\""_s);
+        q.Open();
+        TPointData data(itemCount);
+        while (q.Next()) {
+            data.CompanionCode = int(q.Field(0).AsInteger());
+            data.CompanionName = q.Field(1).AsString();
+            list.AddItem(data);
+        }
+    }
+    log.Done(u"女子名"_s);
+    {
+        TQuery q(scope.Transaction(), u"SELECT \"CompanionCode\", COUNT(*) FROM \"Kintai\" WHERE \"DataDate\" >= :F "
+                                      u"AND \"DataDate\" <= :T AND \"StartTime\" IS NOT NULL GROUP BY \"CompanionCode\""_s);
+        q.Param(u"F"_s).SetDate(period.StartDate);
+        q.Param(u"T"_s).SetDate(period.EndDate);
+        q.Open();
+        while (q.Next())
+            if (const int i = list.FindCompanion(int(q.Field(0).AsInteger())); i >= 0)
+                list.Get(i).DayCount = int(q.Field(1).AsInteger());
+    }
+    log.Done(u"出勤日数"_s);
+
+    TCastFigures figures(db, period, CastFigureVariant(crPointRanking));
+    for (const auto& [cast, days] : figures.CoServed())
+        if (const int i = list.FindCompanion(cast); i >= 0)
+            for (const auto& [day, count] : days) list.Get(i).TotalAiban += count;
+    log.Done(u"相番"_s);
+    if (const auto set = column.find(SetChargeItem); set != column.end()) {
+        for (const auto& [cast, share] : figures.SetShare())
+            if (const int i = list.FindCompanion(cast); i >= 0) list.Get(i).ItemSales[set->second] += share;
+        log.Done(u"セット料金"_s);
+    }
+    // Rows of an item outside the columns are left out of items and totals alike.
+    std::map<int, TCastBackDays> kept;
+    for (const auto& [cast, backs] : figures.OrderBacks()) {
+        const int i = list.FindCompanion(cast);
+        if (i < 0) continue;
+        TPointData& data = list.Get(i);
+        for (const auto& [day, dayItems] : backs.Days)
+            for (const auto& [item, f] : dayItems) {
+                const auto c = column.find(item);
+                if (c == column.end()) continue;
+                kept[cast].Days[day][item] += f;
+                data.ItemBackPoint[c->second] += f.BackPoint;
+                data.ItemBackCharge[c->second] += f.BackCharge;
+                data.ItemSales[c->second] += f.Sales;
+                data.ItemFreePoint[c->second] += f.FreePoint;
+            }
+    }
+    for (int i = 0; i < list.Count(); ++i) {
+        TPointData& data = list.Get(i);
+        data.CalcTotal();
+        if (!omitDaily) continue;
+        const TBackFigures truncated = kept[data.CompanionCode].Total(true);
+        data.TotalBackPoint = truncated.BackPoint;
+        data.TotalFreePoint = truncated.FreePoint;
+    }
+    log.Done(u"ポイント"_s);
+    scope.Commit();
+    log.Done(u"DB集計"_s);
+    if (list.CalcDeviations()) {
+        log.Done(u"偏差値計算"_s);
+        list.SortItem(skPoint);
+    }
+    return list;
+}
+
+QString PointResultCsvName(TSortKind kind)
+{
+    switch (kind) {
+    case skPoint: return u"ポイント成績表（ポイント合計順）.csv"_s;
+    case skCharge: return u"ポイント成績表（金額合計順）.csv"_s;
+    case skSales: return u"ポイント成績表（Other1合計順）.csv"_s;
+    case skFreePoint:
+    case skNumber: break;
+    }
+    return u"ポイント成績表（Other2合計順）.csv"_s;
+}
+
+void WritePointResultCsv(TCsvWriter& csv, const TPointDataList& list, const std::vector<TTargetItem>& items,
+                         TSortKind kind)
+{
+    QStringList captions{u"順位"_s, u"No."_s, u"名前"_s, u"出勤"_s, u"相番"_s};
+    for (const TTargetItem& item : items) captions << item.Name;
+    captions << u"合計"_s << u"１日平均"_s << u"偏差値"_s;
+    csv.Header(captions);
+    for (int i = 0; i < list.Count(); ++i) {
+        const TPointData& d = list.Get(i);
+        csv.Number(d.Ranking).Number(d.CompanionCode).Text(d.CompanionName).Number(d.DayCount).Number(d.TotalAiban);
+        for (const Currency& value : d.Items(kind)) csv.Number(value);
+        csv.Number(d.Total(kind));
+        csv.Fixed(d.DayAverage(kind).value_or(Currency()).ToDouble(), 2);
+        csv.Fixed(d.Deviation(kind), 2);
+        csv.EndRow();
+    }
+}
+
+} // namespace PointResultReport

@@ -1,0 +1,163 @@
+// The cast rank report, one cast's sales and the set sales as the manager uses them over the
+// scene of PointScene.h: the runs, the files with their proposed names (from the last
+// calculation, not the dates shown at saving), the A4 pages as PDF files, the terminal's
+// B-nomination option, and grabs to gallery/.
+
+#include "reports/cast/CastRankForms.h"
+#include "reports/cast/PointScene.h"
+
+#include "app/NamedSettings.h"
+#include "app/SystemPresetDataModule.h"
+#include "app/controls/EditNumX.h"
+#include "model/GeppouDataModule.h"
+#include "platform/Clock.h"
+#include "platform/JapaneseText.h"
+#include "reports/ReportGrid.h"
+#include "reports/RowsReport.h"
+#include "support/FormTestSupport.h"
+#include "support/ModalDriver.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using namespace PointScene;
+
+namespace {
+
+class CastRankFormsTest : public TFormTest {
+protected:
+    void SetUp() override
+    {
+        TFormTest::SetUp();
+        SetPassword(3, QString());   // the report screens open unasked
+        Write(Db());
+    }
+    static void Save(QWidget* w, const QString& name)
+    {
+        QApplication::processEvents();
+        QDir().mkpath(u"gallery"_s);
+        ASSERT_TRUE(w->grab().save(u"gallery/"_s + name + u".png"_s));
+    }
+    static QString FileText(const QString& path)
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return FromShiftJis(file.readAll());
+    }
+    // Files to the test's folder, pages to PDF files beside them.
+    TCastReportOutputs Outputs(const QString& name)
+    {
+        TCastReportOutputs outputs;
+        outputs.StoreLine = u"001:テスト店"_s;
+        outputs.AskCsvPath = [this, name](QWidget*, const QString& proposed) {
+            Proposed = proposed;
+            return TempFolder() + u"/"_s + name + u".csv"_s;
+        };
+        outputs.Output = [this, name](TRowsReport& report) {
+            Pdf = QDir(u"gallery"_s).absoluteFilePath(name + u".pdf"_s);
+            QDir().mkpath(u"gallery"_s);
+            report.Output(TRowsReport::Pdf, Pdf);
+        };
+        return outputs;
+    }
+    TPinnedClock Clock{At(0, 21)};
+    QString Proposed, Pdf;
+};
+
+TEST_F(CastRankFormsTest, OneCastsSalesDayByDay)
+{
+    TCastSalesForm form(Db(), {}, Outputs(u"CastSales"_s), nullptr);
+    form.show();
+    EXPECT_FALSE(form.CSVButton->isEnabled());
+    EXPECT_FALSE(form.PrintButton->isEnabled());
+    QTest::mouseClick(form.CalcButton, Qt::LeftButton);
+    ASSERT_EQ(form.StringGrid1->RowsModel()->rowCount(), 31);
+    EXPECT_EQ(form.StringGrid1->RowsModel()->index(9, 2).data().toString(), u"\u00A56,000"_s);
+    Save(&form, u"CastSalesForm"_s);
+    // The dates changed afterwards do not move the file or the page.
+    form.FromFields().Month->Setnum(4);
+    QTest::mouseClick(form.CSVButton, Qt::LeftButton);
+    EXPECT_EQ(Proposed, u"キャスト別売上(あい).csv"_s);
+    const QStringList lines = FileText(TempFolder() + u"/CastSales.csv"_s).split(u"\r\n"_s);
+    EXPECT_EQ(lines[0], u"\"日付\",\"曜日\",\"売上\",\"修正\""_s);
+    EXPECT_EQ(lines[10], u"\"2026/03/10\",\"火\",6000,0"_s);
+    QTest::mouseClick(form.PrintButton, Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(Pdf));
+    // Another cast calculates at once (over the dates shown then).
+    form.FromFields().Month->Setnum(3);
+    form.CompanionComboBox->setCurrentIndex(1);
+    EXPECT_EQ(form.SalesDataList().Get(9).Sales, Currency(6000)) << "ゆき's half of receipt 1";
+}
+
+TEST_F(CastRankFormsTest, ThePickerChoosesAndCalculates)
+{
+    int asked = 0;
+    TCastSalesForm form(Db(), [&asked](QWidget*, int& code) {
+        ++asked;
+        code = 2;
+        return true;
+    }, Outputs(u"Picked"_s), nullptr);
+    form.show();
+    QTest::mouseClick(form.SelectButton, Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(form.CompanionComboBox->currentText(), u"ゆき"_s);
+    ASSERT_EQ(form.SalesDataList().Count(), 31);
+    EXPECT_EQ(form.SalesDataList().Get(9).Sales, Currency(6000));
+    EXPECT_TRUE(form.SelectButton->isEnabled());
+}
+
+TEST_F(CastRankFormsTest, TheRankReportAndTheTerminalsOption)
+{
+    TGeppouDataModule geppou(Db(), Modules().Settings(), Modules().RoomPresets(), Modules().Charges(), Modules().Stock());
+    const QString local = Modules().Settings().LocalSettingsFileName();
+    TJoshiRankForm form(geppou, local, Outputs(u"JoshiRank"_s), nullptr);
+    form.show();
+    EXPECT_FALSE(form.CheckBox1->isChecked());
+    form.CheckBox1->click();
+    EXPECT_TRUE(CreateLocalRegManager(local)->GetRegFiler(u"WithoutBNominate"_s).AsBoolean()) << "written at once";
+    QTest::mouseClick(form.PrintButton, Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(Pdf));
+    QTest::mouseClick(form.CSVButton, Qt::LeftButton);
+    EXPECT_EQ(Proposed, u"キャストランク集計.csv"_s);
+    const QStringList lines = FileText(TempFolder() + u"/JoshiRank.csv"_s).split(u"\r\n"_s);
+    ASSERT_EQ(lines.size(), 4) << "the title, the two casts who attended, the end";
+    EXPECT_EQ(lines.filter(u"\"あい\",2,"_s).size(), 1) << lines.join(u"\n"_s).toStdString();
+    EXPECT_TRUE(form.PrintButton->isEnabled());
+    EXPECT_TRUE(form.CloseButton()->isEnabled());
+    form.CheckBox1->click();
+    EXPECT_FALSE(CreateLocalRegManager(local)->GetRegFiler(u"WithoutBNominate"_s).AsBoolean());
+    Save(&form, u"JoshiRankForm"_s);
+}
+
+TEST_F(CastRankFormsTest, TheSetSalesOfTheCasts)
+{
+    TTestDataBuilder(Db())
+        .Row(u"UriageLateInEarlyOut"_s, {{u"ReceiptNo"_s, 1}, {u"IndexNo"_s, 1}})
+        .Row(u"UriageLateInEarlyOut"_s, {{u"ReceiptNo"_s, 1}, {u"IndexNo"_s, 2}})
+        .Row(u"UriageSetChargeRank"_s, {{u"ReceiptNo"_s, 1}, {u"IndexNo"_s, 1}, {u"SetNo"_s, 1}, {u"ModeNo"_s, 1},
+                                        {u"ZoneNo"_s, 1}, {u"ChargeRank"_s, 1}, {u"StartTime"_s, At(0, 20)}, {u"Charge"_s, 5000}})
+        .Row(u"UriageSetChargeRank"_s, {{u"ReceiptNo"_s, 1}, {u"IndexNo"_s, 2}, {u"SetNo"_s, 1}, {u"ModeNo"_s, 1},
+                                        {u"ZoneNo"_s, 1}, {u"ChargeRank"_s, 1}, {u"StartTime"_s, At(0, 20)}, {u"Charge"_s, 4000}})
+        .Row(u"UriageNominateItem"_s, {{u"ReceiptNo"_s, 1}, {u"IndexNo"_s, 1}, {u"SetNo"_s, 1}, {u"ItemIndex"_s, 1},
+                                       {u"MenuCode"_s, Main}, {u"CompanionCode"_s, 1}});
+    TSetChargeGeppouForm form(Db(), [](int r) { return u"ランク"_s + QString::number(r); }, Outputs(u"SetCharge"_s), nullptr);
+    form.show();
+    EXPECT_FALSE(form.CSVBitBtn->isEnabled());
+    QTest::mouseClick(form.CalcButton, Qt::LeftButton);
+    ASSERT_EQ(form.StringGrid1->RowsModel()->rowCount(), 2) << "counts and charges of あい";
+    EXPECT_EQ(form.StringGrid1->RowsModel()->index(0, 3).data().toString(), u"1.0 "_s);
+    EXPECT_EQ(form.StringGrid1->RowsModel()->index(1, 3).data().toString(), u"4,000 "_s);
+    Save(&form, u"SetChargeGeppouForm"_s);
+    form.ToFields().Day->Setnum(15);
+    QTest::mouseClick(form.CSVBitBtn, Qt::LeftButton);
+    EXPECT_EQ(Proposed, u"個別セット売上集計表(2026年3月1日-2026年3月31日).csv"_s);
+    const QStringList lines = FileText(TempFolder() + u"/SetCharge.csv"_s).split(u"\r\n"_s);
+    EXPECT_TRUE(lines[1].startsWith(u"1,\"あい\",1.0,1.0,0.0,"_s)) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(u",\"\",4000,4000,0,"_s)) << lines[2].toStdString();
+}
+
+} // namespace

@@ -1,0 +1,233 @@
+// The cast rank report's file, one cast's sales by day and the set sales per cast, without
+// their screens: cases written for each rule, CSV files against golden copies.
+
+#include "reports/cast/CastSales.h"
+#include "reports/cast/JoshiRankReport.h"
+#include "reports/cast/PointScene.h"
+#include "reports/cast/SetChargeGeppou.h"
+
+#include "platform/CsvWriter.h"
+#include "platform/JapaneseText.h"
+#include "support/GoldenText.h"
+#include "support/SchemaFixture.h"
+
+using namespace Qt::StringLiterals;
+using namespace PointScene;
+
+namespace {
+
+QString CsvText(const std::function<void(TCsvWriter&)>& write)
+{
+    TCsvWriter csv;
+    write(csv);
+    return FromShiftJis(csv.Bytes());
+}
+QString Golden(const char* name) { return QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/") + QLatin1String(name); }
+
+// ---- キャストランク集計 ----------------------------------------------------------------------
+
+TEST(JoshiRankCsvTest, EveryColumnInItsFormat)
+{
+    TJoshiRankList list;
+    TJoshiRank& a = list.Get(list.AddItem(3, u"れな\"R\""_s));
+    a.Rank = 1;
+    a.ShukkinSuu = 4;
+    a.Uriage = Currency::FromDouble(123456.5);
+    a.UriTanka = Currency::FromDouble(20576.0833);
+    a.ANominateCount = 5;
+    a.ANominateAverage = 1.25;
+    a.BNominateCount = 1;
+    a.BNominateRate = 25;
+    a.SetCount = Currency::FromDouble(6.5);
+    a.SetAverage = 1.625;
+    a.SetUriage = Currency(32500);
+    a.UriageAverage = Currency::FromDouble(30864.125);
+    a.NominateUriage = Currency(15000);
+    a.AccompanyUriage = Currency(6000);
+    a.AccompanyCount = 2;
+    a.AccompanyAverage = 0.5;
+    TJoshiRank& b = list.Get(list.AddItem(1, u"あい"_s));
+    b.Rank = 9;   // no such level: a blank
+    b.ShukkinSuu = 1;
+    ExpectGoldenFile(CsvText([&](TCsvWriter& csv) { WriteJoshiRankCsv(csv, list); }), Golden("joshi_rank.csv"));
+    const TReportTable table = JoshiRankTable(list);
+    ASSERT_EQ(table.Columns.size(), 17u);
+    EXPECT_EQ(table.Rows[0][3].toString(), u"123,457"_s);
+    EXPECT_EQ(table.Rows[0][8].toString(), u"25.0%"_s);
+    EXPECT_EQ(table.Rows[1][0].toString(), u" "_s);
+}
+
+TEST(JoshiRankCsvTest, NoAttendanceGivesTheTitleLineOnly)
+{
+    EXPECT_EQ(CsvText([](TCsvWriter& csv) { WriteJoshiRankCsv(csv, TJoshiRankList()); }),
+              u"\"ランク\",\"キャスト\",\"出勤\",\"売上\",\"売単価\",\"A指名数\",\"A指名平均\",\"B指名数\",\"B指名率\","
+              u"\"セット数\",\"セット平均\",\"セット売\",\"日売平均\",\"指名売上\",\"同伴売上\",\"同伴数\",\"同伴平均\"\r\n"_s);
+}
+
+// ---- キャスト別売上 --------------------------------------------------------------------------
+
+class CastSalesTest : public TSchemaFixture {
+protected:
+    void SetUp() override
+    {
+        TSchemaFixture::SetUp();
+        Write(Db());
+        TTestDataBuilder(Db())
+            .Row(u"CastSalesAdjust"_s, {{u"DataDate"_s, Night.addDays(1)}, {u"CompanionCode"_s, 1}, {u"Sales"_s, 1500}})
+            .Row(u"CastSalesAdjust"_s, {{u"DataDate"_s, Night.addDays(5)}, {u"CompanionCode"_s, 1}, {u"Sales"_s, 700}});
+    }
+};
+
+TEST_F(CastSalesTest, HerDaysWithTheAdjustmentBeside)
+{
+    const TSalesDataList days = CalcCastSales(Db(), TReportPeriod(Night, Night.addDays(2), Change), 1);
+    ASSERT_EQ(days.Count(), 3);
+    EXPECT_EQ(days.Get(0).Sales, Currency(6000)) << "02:00 of the 11th is the 10th";
+    EXPECT_EQ(days.Get(1).Sales, Currency()) << "the adjustment is not added";
+    EXPECT_EQ(days.Get(1).Adjust, Currency(1500));
+    EXPECT_EQ(days.Get(2).Adjust, Currency()) << "the adjustment of the 15th is outside";
+    ExpectGoldenFile(CsvText([&](TCsvWriter& csv) { WriteCastSalesCsv(csv, days); }), Golden("cast_sales.csv"));
+    EXPECT_EQ(CastSalesCsvName(u"あ/い"_s), u"キャスト別売上(あ_い).csv"_s);
+    const TReportTable page = CastSalesTable(days, true);
+    EXPECT_EQ(page.Rows[0][0].toString(), u"2026/03/10"_s);
+    EXPECT_EQ(page.Rows[0][1].toString(), u"火"_s);
+    EXPECT_EQ(CellText(page.Columns[2].Kind, page.Rows[0][2]), u"6,000"_s);
+}
+
+TEST_F(CastSalesTest, ARangeEndingBeforeItStartsHasNoDays)
+{
+    EXPECT_EQ(CalcCastSales(Db(), TReportPeriod(Night, Night.addDays(-1), Change), 1).Count(), 0);
+}
+
+// ---- 個別セット売上集計表 --------------------------------------------------------------------
+
+// One receipt's parties: each with its sets (rank, charge) and nominations (item, cast) in
+// every one of its sets.
+struct TParty {
+    std::vector<std::pair<int, int>> Sets;         // set n+1: (charge rank, charge)
+    std::vector<std::pair<int, int>> Nominations;  // (menu code, cast)
+};
+struct TShareCase {
+    const char* Name;
+    std::vector<TParty> Parties;
+    // (cast, rank, base count, extend count, base charge, extend charge, total count, total charge)
+    struct TExpected {
+        int Cast, Rank;
+        double BaseCount, ExtendCount;
+        int BaseCharge, ExtendCharge;
+        double TotalCount;
+        int TotalCharge;
+    };
+    std::vector<TExpected> Expected;
+};
+void PrintTo(const TShareCase& c, std::ostream* os) { *os << c.Name; }
+
+enum { MainItem = 2, BranchItem = 6 };
+
+class SetChargeTest : public TSchemaFixture, public ::testing::WithParamInterface<TShareCase> {
+protected:
+    void SetUp() override
+    {
+        TSchemaFixture::SetUp();
+        Write(Db());
+        TTestDataBuilder(Db())
+            .MenuItem({.Code = BranchItem, .Name = u"場内"_s, .Price = Currency(1000)})
+            .Execute(u"UPDATE \"MenuItem\" SET \"BranchCountFlag\" = 1 WHERE \"Code\" = 6"_s);
+    }
+    void Receipt(qint64 no, const std::vector<TParty>& parties)
+    {
+        TTestDataBuilder data(Db());
+        data.Uriage({.ReceiptNo = no, .CheckOutTime = At(0, 23)});
+        for (size_t p = 0; p < parties.size(); ++p) {
+            const int index = int(p) + 1;
+            data.Row(u"UriageLateInEarlyOut"_s, {{u"ReceiptNo"_s, no}, {u"IndexNo"_s, index}});
+            for (size_t s = 0; s < parties[p].Sets.size(); ++s)
+                data.Row(u"UriageSetChargeRank"_s,
+                         {{u"ReceiptNo"_s, no}, {u"IndexNo"_s, index}, {u"SetNo"_s, int(s) + 1}, {u"ModeNo"_s, 1},
+                          {u"ZoneNo"_s, 1}, {u"ChargeRank"_s, parties[p].Sets[s].first},
+                          {u"StartTime"_s, At(0, 20 + int(s))}, {u"Charge"_s, parties[p].Sets[s].second}});
+            for (size_t s = 0; s < parties[p].Sets.size(); ++s) {
+                int item = 0;
+                for (const auto& [menu, cast] : parties[p].Nominations)
+                    data.Row(u"UriageNominateItem"_s, {{u"ReceiptNo"_s, no}, {u"IndexNo"_s, index}, {u"SetNo"_s, int(s) + 1},
+                                                       {u"ItemIndex"_s, ++item}, {u"MenuCode"_s, menu},
+                                                       {u"CompanionCode"_s, cast}});
+            }
+        }
+    }
+};
+
+TEST_P(SetChargeTest, BranchSetsShared)
+{
+    Receipt(20, GetParam().Parties);
+    const TSetChargeDataList list = CalcSetCharge(Db(), TReportPeriod(Night, Night, Change));
+    ASSERT_EQ(list.Count(), int(GetParam().Expected.size()));
+    for (size_t i = 0; i < GetParam().Expected.size(); ++i) {
+        const auto& e = GetParam().Expected[i];
+        const TSetCargeData& d = list.Get(int(i));
+        SCOPED_TRACE(d.CompanionName.toStdString());
+        EXPECT_EQ(d.CompanionNo, e.Cast);
+        EXPECT_EQ(d.TotalCount, Currency::FromDouble(e.TotalCount));
+        EXPECT_EQ(d.TotalCharge, Currency(e.TotalCharge));
+        if (e.Rank < 1 || e.Rank > SetChargeRanks) {
+            for (size_t r = 0; r < SetChargeRanks; ++r) EXPECT_EQ(d.BaseCount[r], Currency()) << "rank " << r + 1;
+            continue;
+        }
+        const size_t r = size_t(e.Rank - 1);
+        EXPECT_EQ(d.BaseCount[r], Currency::FromDouble(e.BaseCount));
+        EXPECT_EQ(d.ExtendCount[r], Currency::FromDouble(e.ExtendCount));
+        EXPECT_EQ(d.BaseCharge[r], Currency(e.BaseCharge));
+        EXPECT_EQ(d.ExtendCharge[r], Currency(e.ExtendCharge));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetChargeTest,
+    ::testing::Values(
+        // The second party, without nomination, is cast 1's: count 1 and its whole charge; her
+        // own party's set is no branch.
+        TShareCase{"APartyWithoutNominationGoesToTheMainCast",
+                   {{{{1, 5000}}, {{MainItem, 1}}}, {{{1, 4000}}, {}}},
+                   {{1, 1, 1, 0, 4000, 0, 1, 4000}}},
+        // Two main nominations on the first party: half each.
+        TShareCase{"TwoMainNominationsHalveIt",
+                   {{{{1, 5000}}, {{MainItem, 1}, {MainItem, 2}}}, {{{1, 4000}}, {}}},
+                   {{1, 1, 0.5, 0, 2000, 0, 0.5, 2000}, {2, 1, 0.5, 0, 2000, 0, 0.5, 2000}}},
+        // A party nominated only through a branch-flagged item is a branch; its cast is not listed.
+        TShareCase{"ABranchFlaggedNominationIsABranch",
+                   {{{{1, 5000}}, {{MainItem, 1}}}, {{{1, 4000}}, {{BranchItem, 3}}}},
+                   {{1, 1, 1, 0, 4000, 0, 1, 4000}}},
+        // The first set of a branch party goes to the base column of its rank, its later sets
+        // to the extension column.
+        TShareCase{"LaterSetsGoToTheExtensionColumn",
+                   {{{{2, 5000}, {2, 3000}}, {{MainItem, 1}}}, {{{2, 4000}, {2, 2000}}, {}}},
+                   {{1, 2, 1, 1, 4000, 2000, 2, 6000}}},
+        // A charge rank without a column: in the totals only.
+        TShareCase{"ARankOutsideTheColumnsCountsInTheTotals",
+                   {{{{1, 5000}}, {{MainItem, 1}}}, {{{25, 4000}}, {}}},
+                   {{1, 25, 0, 0, 0, 0, 1, 4000}}},
+        // Without a main nomination nobody is listed.
+        TShareCase{"NoMainNominationNobody", {{{{1, 5000}}, {}}, {{{1, 4000}}, {}}}, {}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(SetChargeCsvTest, CountsWithOneDecimalAndTheChargesLine)
+{
+    TSetChargeDataList list;
+    TSetCargeData& d = list.Get(list.AddItem(3, u"れな\"R\""_s));
+    d.Add(1, 1, Currency::FromDouble(1234.5), Currency(617250));
+    d.Add(2, 2, Currency::FromDouble(0.5), Currency::FromDouble(1500.5));
+    const QStringList titles = SetChargeTitles([](int r) { return u"R"_s + QString::number(r); });
+    ASSERT_EQ(titles.size(), 43);
+    EXPECT_EQ(titles[3], u"R1(基)"_s);
+    EXPECT_EQ(titles[42], u"R20(延)"_s);
+    ExpectGoldenFile(CsvText([&](TCsvWriter& csv) { WriteSetChargeCsv(csv, list, titles); }), Golden("set_charge.csv"));
+    EXPECT_EQ(SetChargeCsvName(QDate(2024, 4, 1), QDate(2024, 4, 30)), u"個別セット売上集計表(2024年4月1日-2024年4月30日).csv"_s);
+    try {
+        list.Get(1);
+        ADD_FAILURE();
+    } catch (const std::out_of_range& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), u"Indexが範囲を超えています\rTSetChargeDataList"_s);
+    }
+}
+
+} // namespace
