@@ -697,7 +697,8 @@ void TGeppouDataModule::CalcJisseki(const QDate& StartDate, const QDate& EndDate
     line(u"総客数"_s, QString::number(kyaku) + u"人"_s);
     line(u"総組数"_s, QString::number(kumi) + u"組"_s);
     line(u"組平均"_s, Num(double(kyaku) / double(kumi == 0 ? 1 : kumi), 1) + u"人"_s);
-    line(u"回転率"_s, Num(double(kyaku) / (double(seats) * double(dayDivisor)), 2) + u"回転"_s);
+    // No seats to fill (no tables set up) turns nothing over.
+    line(u"回転率"_s, Num(seats == 0 ? 0.0 : double(kyaku) / (double(seats) * double(dayDivisor)), 2) + u"回転"_s);
     line(u"満席"_s, QString::number(seats) + u"人"_s);
     blank();
     line(u"【顧客区分集計】"_s, QString());

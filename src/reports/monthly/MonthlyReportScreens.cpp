@@ -3,6 +3,7 @@
 #include "devices/DataModules.h"
 #include "model/GeppouDataModule.h"
 #include "reports/monthly/GeppouMenuForm.h"
+#include "reports/monthly/StoreListScreens.h"
 
 TReportScreenOpen GeppouScreen(TDataModules& modules, TGeppouScreenShow show)
 {
@@ -13,8 +14,9 @@ TReportScreenOpen GeppouScreen(TDataModules& modules, TGeppouScreenShow show)
     };
 }
 
-void RegisterMonthlyReportScreens(TMainScreenServices& screens, TDataModules&)
+void RegisterMonthlyReportScreens(TMainScreenServices& screens, TDataModules& modules)
 {
+    RegisterStoreListScreens(screens, modules);
     screens.ReportScreens[rsGeppouMenu] = [&screens](QWidget* owner) {
         TGeppouMenuForm menu(screens, owner);
         menu.Execute();

@@ -1,0 +1,143 @@
+#include "reports/monthly/ReceiptLists.h"
+
+#include "app/ReigaiDataModule.h"
+#include "platform/CsvWriter.h"
+#include "platform/DateText.h"
+#include "platform/JapaneseText.h"
+#include "platform/db/TransactionScope.h"
+
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Esc = QString(QChar(27));
+
+} // namespace
+
+void ReadDeleteReceiptMemo(TDeleteReceipt& row)
+{
+    row.ReceiptNo = 0;
+    row.Amount = Currency();
+    for (const QString& item : row.Memo.split(u' ', Qt::SkipEmptyParts)) {
+        if (item.contains(u"伝票番号"_s)) {
+            bool ok = false;
+            const qint64 no = item.mid(5).toLongLong(&ok);
+            row.ReceiptNo = ok ? no : 0;
+        } else if (item.contains(u"金額"_s)) {
+            bool ok = false;
+            const Currency amount = Currency::FromString(item.mid(3), &ok);
+            row.Amount = ok ? amount : Currency();
+        }
+    }
+    row.Bikou = row.Code == rgCheckInCancel ? row.Memo : QString();
+}
+
+std::vector<TDeleteReceipt> ReadDeleteReceipts(TDatabase& db, const TReportPeriod& period)
+{
+    std::vector<TDeleteReceipt> rows;
+    TTransactionScope scope(db, {.ReadOnly = true});
+    // The journal text printed within one second either side of the record.
+    TQuery q(scope.Transaction(),
+             u"SELECT R.\"DateTime\", R.\"Memo\", N.\"Name\", R.\"Code\", "
+             "(SELECT FIRST 1 J.\"PrintData\" FROM \"ReceiptJournal\" J "
+             "WHERE J.\"PrintDateTime\" >= DATEADD(-1 SECOND TO R.\"DateTime\") "
+             "AND J.\"PrintDateTime\" <= DATEADD(1 SECOND TO R.\"DateTime\") ORDER BY J.\"PrintDateTime\") \"PrintData\" "
+             "FROM \"Reigai\" R JOIN \"ReigaiName\" N ON R.\"Code\" = N.\"Code\" "
+             "WHERE R.\"DateTime\" >= :START_DT AND R.\"DateTime\" < :END_DT "
+             "AND (R.\"Code\" = :CODE1 OR R.\"Code\" = :CODE2 OR R.\"Code\" = :CODE3) ORDER BY R.\"DateTime\""_s);
+    period.Bind(q, u"START_DT"_s, u"END_DT"_s);
+    q.Param(u"CODE1"_s).SetInteger(rgSettlementCancel);
+    q.Param(u"CODE2"_s).SetInteger(rgCheckInCancel);
+    q.Param(u"CODE3"_s).SetInteger(rgSlipDelete);
+    q.Open();
+    while (q.Next()) {
+        TDeleteReceipt row;
+        row.DateTime = q.Field(0).AsDateTime();
+        row.Memo = q.Field(1).AsString();
+        row.Name = q.Field(2).AsString();
+        row.Code = int(q.Field(3).AsInteger());
+        if (!q.Field(4).IsNull()) row.PrintData = q.Field(4).AsString();
+        ReadDeleteReceiptMemo(row);
+        rows.push_back(std::move(row));
+    }
+    scope.Commit();
+    return rows;
+}
+
+TReportTable DeleteReceiptTable(const std::vector<TDeleteReceipt>& rows)
+{
+    TReportTable table;
+    table.Columns = {{u"DateTime"_s, u"処理日時"_s, rkText, 16}, {u"Name"_s, u"処理"_s, rkText, 10},
+                     {u"ReceiptNo"_s, u"伝票番号"_s, rkText, 10}, {u"Amount"_s, u"取消会計金額"_s, rkCount, 10},
+                     {u"Bikou"_s, u"備考"_s, rkText, 44}};
+    for (const TDeleteReceipt& r : rows) {
+        const bool visit = r.Code == rgCheckInCancel;
+        table.Rows.push_back({DateText(u"yyyy/mm/dd hh:nn"_s, r.DateTime), r.Name,
+                              visit ? QVariant() : QVariant(QString::number(r.ReceiptNo)),
+                              visit ? QVariant() : QVariant(qint64(r.Amount.Round())), r.Bikou});
+    }
+    return table;
+}
+
+QString ReceiptRetentionNote(int months) { return u"＊表示できるレシートは過去%1ヶ月です"_s.arg(months); }
+
+QString ReceiptDisplayText(const QString& printData)
+{
+    QString text = printData;
+    const QString fixedCodes[] = {Esc + u"=\x01"_s + Esc + u"p0dd"_s, Esc + u"|100P"_s, Esc + u"E1"_s, Esc + u"E0"_s,
+                                  QString(QChar(24))};
+    for (const QString& code : fixedCodes) text.remove(code);
+    // Every character size and underline code ("|1C" to "|4C", "|2uC", "|0uC"), double width
+    // included, and the logo marker FS "p" with its two characters and line feed.
+    static const QRegularExpression sizeCodes(u"\x1b\\|\\d*u?C"_s);
+    static const QRegularExpression logo(u"\x1cp..\n"_s, QRegularExpression::DotMatchesEverythingOption);
+    text.remove(sizeCodes);
+    text.remove(logo);
+    return text;
+}
+
+std::vector<TReceiptIssue> ReadReceiptIssues(TDatabase& db, const TReportPeriod& period)
+{
+    std::vector<TReceiptIssue> rows;
+    TTransactionScope scope(db, {.ReadOnly = true});
+    TQuery q(scope.Transaction(),
+             u"SELECT \"SerialNo\", \"PrintDateTime\", \"ReceiptNo\", \"TotalAmount\", \"ReceiptAmount\", \"Tanto\" "
+             "FROM \"ReceiptReissueLog\" WHERE \"PrintDateTime\" >= :START_DT AND \"PrintDateTime\" < :END_DT "
+             "ORDER BY \"PrintDateTime\", \"SerialNo\""_s);
+    period.Bind(q, u"START_DT"_s, u"END_DT"_s);
+    q.Open();
+    while (q.Next())
+        rows.push_back({q.Field(0).AsInteger(), q.Field(1).AsDateTime(), q.Field(2).AsInteger(), q.Field(3).AsCurrency(),
+                        q.Field(4).AsCurrency(), int(q.Field(5).AsInteger())});
+    scope.Commit();
+    return rows;
+}
+
+TReportTable ReceiptIssueTable(const std::vector<TReceiptIssue>& rows)
+{
+    TReportTable table;
+    table.Columns = {{u"PrintDateTime"_s, u"発行日時"_s, rkText, 2}, {u"SerialNo"_s, u"領収証番号"_s, rkText, 1},
+                     {u"ReceiptNo"_s, u"伝票番号"_s, rkText, 1}, {u"TotalAmount"_s, u"精算金額"_s, rkMoney, 1},
+                     {u"ReceiptAmount"_s, u"領収金額"_s, rkMoney, 1}};
+    for (const TReceiptIssue& r : rows)
+        table.Rows.push_back({DateText(u"yyyy/mm/dd hh:nn"_s, r.PrintDateTime), AnsiFormat(u"%.8d"_s, {r.SerialNo}),
+                              AnsiFormat(u"%.8d"_s, {r.ReceiptNo}), MoneyValue(r.TotalAmount), MoneyValue(r.ReceiptAmount)});
+    return table;
+}
+
+QString ReceiptIssueCsvName(const QDate& from, const QDate& to)
+{
+    return CsvFileName(u"領収証発行履歴"_s, from.toString(u"yyyyMMdd"_s) + u"～"_s + to.toString(u"yyyyMMdd"_s));
+}
+
+void WriteReceiptIssueCsv(TCsvWriter& csv, const std::vector<TReceiptIssue>& rows)
+{
+    // "料集金額" is the header the bookkeepers' files have always carried.
+    csv.Header({u"発行日時"_s, u"領収証番号"_s, u"伝票番号"_s, u"精算金額"_s, u"料集金額"_s});
+    for (const TReceiptIssue& r : rows)
+        csv.Text(DateText(u"yyyy/mm/dd hh:nn:ss"_s, r.PrintDateTime)).Number(r.SerialNo).Number(r.ReceiptNo)
+            .Number(qint64(r.TotalAmount.Round()))
+            .Number(qint64(r.ReceiptAmount.Round())).EndRow();
+}

@@ -1,0 +1,693 @@
+#include "reports/monthly/StoreListForms.h"
+
+#include "app/CommonProcedures.h"
+#include "app/PromptService.h"
+#include "app/SystemPreset.h"
+#include "app/controls/EditNumX.h"
+#include "app/forms/FormScaling.h"
+#include "devices/ReceiptModule.h"
+#include "model/GeppouDataModule.h"
+#include "model/ReportPeriod.h"
+#include "platform/Clock.h"
+#include "platform/CsvWriter.h"
+#include "platform/DateText.h"
+#include "platform/JapaneseText.h"
+#include "reports/ReportGrid.h"
+#include "reports/RowsReport.h"
+#include "reports/monthly/KaikeiDataCsv.h"
+#include "reports/monthly/RealStockEditList.h"
+#include "reports/monthly/UrikakeGeppou.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+TStoreListOutputs TStoreListOutputs::Standard()
+{
+    TStoreListOutputs outputs;
+    outputs.AskCsvPath = [](QWidget* owner, const QString& proposed) {
+        return QFileDialog::getSaveFileName(owner, QString(), proposed, u"CSVファイル (*.csv)"_s);
+    };
+    outputs.Output = [](TRowsReport& report) { report.Output(TRowsReport::Preview); };
+    return outputs;
+}
+
+namespace {
+
+QPushButton* Button(QWidget* parent, const QString& text, const char* objectName, const QRect& at)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(objectName));
+    b->setAutoDefault(false);
+    b->setGeometry(at);
+    return b;
+}
+
+TReportGrid* Grid(QWidget* parent, const char* objectName, const QRect& at)
+{
+    auto* grid = new TReportGrid(parent);
+    grid->setObjectName(QLatin1String(objectName));
+    grid->setGeometry(at);
+    return grid;
+}
+
+// Disables the buttons for the life of the object and runs work, showing a failure in the
+// standard error box; true when the work went through.
+class TRun {
+public:
+    explicit TRun(std::initializer_list<QPushButton*> buttons) : FButtons(buttons)
+    {
+        for (QPushButton* b : FButtons) b->setEnabled(false);
+    }
+    ~TRun()
+    {
+        for (QPushButton* b : FButtons) b->setEnabled(true);
+    }
+    TRun(const TRun&) = delete;
+    TRun& operator=(const TRun&) = delete;
+
+    template <class Work>
+    bool operator()(Work&& work)
+    {
+        try {
+            work();
+            return true;
+        } catch (const EDatabaseError& e) {
+            Prompt().Error(e.FailureText(u"集計"_s));
+        } catch (const std::exception& e) {
+            Prompt().Error(QString::fromUtf8(e.what()));
+        }
+        return false;
+    }
+
+private:
+    std::vector<QPushButton*> FButtons;
+};
+
+// Asks for the file and writes it; nothing when the dialog is cancelled or write says false.
+// Errors (the file's included) reach the caller.
+void SaveCsv(QWidget* owner, const TStoreListOutputs& outputs, const QString& proposed,
+             const std::function<bool(TCsvWriter&)>& write)
+{
+    const QString path = outputs.AskCsvPath(owner, proposed);
+    if (path.isEmpty()) return;
+    TCsvWriter csv;
+    if (!write(csv)) return;
+    csv.Save(path);
+}
+
+QString PrintedAt() { return u"印刷日時 "_s + DateText(u"yyyy/mm/dd hh:nn"_s, TClock::Now()); }
+
+QString RangeText(const QString& format, const QDate& from, const QDate& to)
+{
+    return QString(format).arg(from.year()).arg(from.month()).arg(from.day()).arg(to.year()).arg(to.month()).arg(to.day());
+}
+const QString FromToMade = u"%1年%2月%3日から %4年%5月%6日まで"_s;
+const QString Kara = u"%1年%2月%3日～%4年%5月%6日"_s;
+
+// The dates of the form, or a warning and false.
+bool ValidRange(const TGeppouBaseForm& form)
+{
+    if (form.DateFrom().isValid() && form.DateTo().isValid()) return true;
+    Prompt().Warning(u"日付に誤りがあります"_s);
+    return false;
+}
+
+TReportPeriod Period(const QDate& from, const QDate& to) { return TReportPeriod(from, to, SystemPreset.UpdateTime); }
+
+// A report printed also when it has no rows: the headings over one empty line.
+TReportTable WithALine(TReportTable table)
+{
+    if (table.Rows.empty()) table.Rows.push_back(TReportValues(table.Columns.size()));
+    return table;
+}
+
+// The selected row of a grid; -1 when none.
+int SelectedRow(TReportGrid* grid)
+{
+    const QModelIndex index = grid->RowsView()->currentIndex();
+    return index.isValid() ? index.row() : -1;
+}
+
+} // namespace
+
+// ---- 売掛金一覧表 ----------------------------------------------------------------------------
+
+TUrikakeGeppouForm::TUrikakeGeppouForm(TDatabase& db, TStoreListOutputs outputs, QWidget* parent)
+    : TGeppouBaseForm(u"UrikakeGeppouForm"_s, parent), FDb(db), FOutputs(std::move(outputs))
+{
+    setWindowTitle(u"売掛金一覧表"_s);
+    resize(640, 200);
+    CheckBox1 = new QCheckBox(u"回収済みの売掛を除く"_s, this);
+    CheckBox1->setObjectName(u"CheckBox1"_s);
+    CheckBox1->setGeometry(8, 90, 300, 28);
+    CheckBox2 = new QCheckBox(u"回収金額の記録を除く"_s, this);
+    CheckBox2->setObjectName(u"CheckBox2"_s);
+    CheckBox2->setGeometry(8, 124, 300, 28);
+    PrintButton = Button(this, u"印刷"_s, "PrintButton", {380, 8, 120, 64});
+    CloseButton()->setGeometry(512, 8, 120, 64);
+    connect(PrintButton, &QPushButton::clicked, this, &TUrikakeGeppouForm::PrintButtonClick);
+}
+
+void TUrikakeGeppouForm::PrintButtonClick()
+{
+    TRun run{PrintButton, CloseButton()};
+    if (!ValidRange(*this)) return;
+    run([&] {
+        const QDate from = DateFrom(), to = DateTo();
+        std::vector<TUrikakeRow> rows;
+        {
+            TWaitCursor wait;
+            rows = ReadUrikake(FDb, Period(from, to), {CheckBox1->isChecked(), CheckBox2->isChecked()});
+        }
+        TRowsReport report(u"売掛金一覧表"_s, {FOutputs.StoreLine, RangeText(FromToMade, from, to), PrintedAt()},
+                           WithALine(UrikakeTable(rows)));
+        FOutputs.Output(report);
+    });
+    FromFields().Year->setFocus();
+}
+
+// ---- the memo reports -----------------------------------------------------------------------
+
+TMemoReportForm::TMemoReportForm(const QString& name, const QString& title, TStoreListOutputs outputs, QWidget* parent)
+    : TGeppouBaseForm(name, parent), FOutputs(std::move(outputs))
+{
+    setWindowTitle(title);
+    resize(560, 740);
+    PrintButton = Button(this, u"印刷"_s, "PrintButton", {8, 84, 120, 48});
+    DisplayButton = Button(this, u"表示"_s, "DisplayButton", {136, 84, 120, 48});
+    CloseButton()->setGeometry(432, 84, 120, 48);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(u"Memo1"_s);
+    Memo1->setReadOnly(true);
+    Memo1->setFocusPolicy(Qt::NoFocus);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setGeometry(8, 140, 544, 592);
+    Memo1->setAttribute(Qt::WA_InputMethodEnabled, false);
+    QFont font(u"Noto Sans Mono CJK JP"_s);   // one column per byte: half width 1, full width 2
+    font.setStyleHint(QFont::Monospace);
+    Memo1->setFont(font);
+    PrintButton->setEnabled(FOutputs.MayPrintReceipt());
+}
+
+int TMemoReportForm::Width() const { return FOutputs.Receipts ? FOutputs.Receipts->CharCount() : 42; }
+
+void TMemoReportForm::FitToScreen()
+{
+    ScaleCentred(DesignScale(ScreenRect().size(), size()));
+    FMaxHeight = height();
+    resize(width(), Memo1->y());
+    ScaleCentred(1.0);
+}
+
+void TMemoReportForm::Restore()
+{
+    if (FMaxHeight > height()) resize(width(), FMaxHeight);
+    ScaleCentred(1.0);
+}
+
+void TMemoReportForm::resizeEvent(QResizeEvent* e)
+{
+    TGeppouBaseForm::resizeEvent(e);
+    // A line of the report fills the memo's width.
+    if (!Memo1) return;
+    QFont font = Memo1->font();
+    font.setPixelSize(std::max(8, (Memo1->width() - Memo1->verticalScrollBar()->sizeHint().width() + 2) / (Width() / 2 + 2)));
+    Memo1->setFont(font);
+}
+
+// ---- 売上実績集計 ----------------------------------------------------------------------------
+
+TJissekiShuukeiForm::TJissekiShuukeiForm(TGeppouDataModule& geppou, TStoreListOutputs outputs, QWidget* parent)
+    : TMemoReportForm(u"JissekiShuukeiForm"_s, u"売上実績集計"_s, std::move(outputs), parent), FGeppou(geppou)
+{
+    CSVButton = Button(this, u"CSV出力"_s, "CSVButton", {264, 84, 120, 48});
+    connect(DisplayButton, &QPushButton::clicked, this, &TJissekiShuukeiForm::DisplayButtonClick);
+    connect(PrintButton, &QPushButton::clicked, this, &TJissekiShuukeiForm::PrintButtonClick);
+    connect(CSVButton, &QPushButton::clicked, this, &TJissekiShuukeiForm::CSVButtonClick);
+}
+
+bool TJissekiShuukeiForm::Calc(QStringList& captions, QStringList& values)
+{
+    if (!ValidRange(*this)) return false;
+    TWaitCursor wait;
+    FGeppou.CalcJisseki(DateFrom(), DateTo(), captions, values);
+    return true;
+}
+
+void TJissekiShuukeiForm::DisplayButtonClick()
+{
+    {
+        TRun run{PrintButton, DisplayButton, CSVButton, CloseButton()};
+        run([&] {
+            QStringList captions, values;
+            if (Calc(captions, values)) Memo1->setPlainText(JissekiText(captions, values, Width()));
+        });
+    }
+    PrintButton->setEnabled(FOutputs.MayPrintReceipt());
+    Restore();
+}
+
+void TJissekiShuukeiForm::PrintButtonClick()
+{
+    {
+        TRun run{PrintButton, DisplayButton, CSVButton, CloseButton()};
+        run([&] {
+            QStringList captions, values;
+            if (FOutputs.MayPrintReceipt() && Calc(captions, values))
+                FOutputs.Receipts->PrintReceipt(
+                    JissekiReceipt(captions, values, FOutputs.Receipts->Text(), FOutputs.StoreName) + FOutputs.PaperCut, false);
+        });
+    }
+    PrintButton->setEnabled(FOutputs.MayPrintReceipt());
+}
+
+void TJissekiShuukeiForm::CSVButtonClick()
+{
+    {
+        TRun run{PrintButton, DisplayButton, CSVButton, CloseButton()};
+        run([&] {
+            SaveCsv(this, FOutputs, u"売上実績集計.csv"_s, [&](TCsvWriter& csv) {
+                QStringList captions, values;
+                if (!Calc(captions, values)) return false;
+                WriteJissekiCsv(csv, captions, values);
+                return true;
+            });
+        });
+    }
+    PrintButton->setEnabled(FOutputs.MayPrintReceipt());
+}
+
+// ---- 案内所売上集計 --------------------------------------------------------------------------
+
+TGuideReportForm::TGuideReportForm(TDatabase& db, TStoreListOutputs outputs, QWidget* parent)
+    : TMemoReportForm(u"GuideReportForm"_s, u"案内所売上集計"_s, std::move(outputs), parent), FDb(db)
+{
+    connect(DisplayButton, &QPushButton::clicked, this, &TGuideReportForm::DisplayButtonClick);
+    connect(PrintButton, &QPushButton::clicked, this, &TGuideReportForm::PrintButtonClick);
+}
+
+void TGuideReportForm::DisplayButtonClick()
+{
+    {
+        TRun run{PrintButton, DisplayButton, CloseButton()};
+        Memo1->clear();
+        if (ValidRange(*this))
+            run([&] {
+                TWaitCursor wait;
+                Memo1->setPlainText(GuideReportText(ReadGuideReport(FDb, Period(DateFrom(), DateTo()))));
+            });
+    }
+    PrintButton->setEnabled(FOutputs.MayPrintReceipt());
+    Restore();
+    ToFields().Day->setFocus();
+}
+
+void TGuideReportForm::PrintButtonClick()
+{
+    {
+        TRun run{PrintButton, DisplayButton, CloseButton()};
+        run([&] {
+            if (!FOutputs.MayPrintReceipt() || !ValidRange(*this)) return;
+            TWaitCursor wait;
+            const QDate from = DateFrom(), to = DateTo();
+            FOutputs.Receipts->PrintReceipt(GuideReportReceipt(ReadGuideReport(FDb, Period(from, to)), FOutputs.Receipts->Text(),
+                                                               FOutputs.StoreName, from, to)
+                                                + FOutputs.PaperCut,
+                                            true);
+        });
+    }
+    PrintButton->setEnabled(FOutputs.MayPrintReceipt());
+    ToFields().Day->setFocus();
+}
+
+// ---- レシート表示 ----------------------------------------------------------------------------
+
+TReceiptDiplayForm::TReceiptDiplayForm(QWidget* parent) : TBaseForm(u"ReceiptDiplayForm"_s, parent)
+{
+    setWindowTitle(u"レシート表示"_s);
+    resize(640, 740);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(u"Memo1"_s);
+    Memo1->setReadOnly(true);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setGeometry(8, 8, 624, 652);
+    QFont font(u"Noto Sans Mono CJK JP"_s);
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(24);
+    Memo1->setFont(font);
+    CloseButton()->setGeometry(512, 668, 120, 64);
+}
+
+int TReceiptDiplayForm::Execute(const QString& data)
+{
+    Memo1->setPlainText(ReceiptDisplayText(data));
+    return exec();
+}
+
+// ---- 削除伝票一覧 ----------------------------------------------------------------------------
+
+TDeleteReceiptListForm::TDeleteReceiptListForm(TDatabase& db, TStoreListOutputs outputs, int journalMonths, QWidget* parent)
+    : TGeppouBaseForm(u"DeleteReceiptListForm"_s, parent), FDb(db), FOutputs(std::move(outputs))
+{
+    setWindowTitle(u"削除伝票一覧"_s);
+    resize(1024, 768);
+    CalcButton = Button(this, u"集計"_s, "CalcButton", {360, 8, 120, 64});
+    PrintButton = Button(this, u"印刷"_s, "PrintButton", {488, 8, 120, 64});
+    DisplayButton = Button(this, u"レシート表示"_s, "DisplayButton", {616, 8, 140, 64});
+    CloseButton()->setGeometry(896, 8, 120, 64);
+    PrintButton->setEnabled(false);
+    DisplayButton->setEnabled(false);
+    Label7 = new QLabel(u"＊明細行のダブルクリックでもレシートが表示されます"_s, this);
+    Label7->setObjectName(u"Label7"_s);
+    Label7->setGeometry(8, 730, 500, 28);
+    Label7->setEnabled(false);
+    Label8 = new QLabel(ReceiptRetentionNote(journalMonths), this);
+    Label8->setObjectName(u"Label8"_s);
+    Label8->setGeometry(520, 730, 496, 28);
+    DBGrid1 = Grid(this, "DBGrid1", {8, 84, 1008, 640});
+    DBGrid1->SetTable(DeleteReceiptTable(FRows));
+    ShowReceipt = [this](const QString& printData) {
+        TReceiptDiplayForm viewer(this);
+        viewer.Execute(printData);
+    };
+    connect(CalcButton, &QPushButton::clicked, this, &TDeleteReceiptListForm::CalcButtonClick);
+    connect(PrintButton, &QPushButton::clicked, this, &TDeleteReceiptListForm::PrintButtonClick);
+    connect(DisplayButton, &QPushButton::clicked, this, &TDeleteReceiptListForm::DisplayButtonClick);
+    connect(DBGrid1->RowsView()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TDeleteReceiptListForm::CurrentRowChanged);
+    connect(DBGrid1->RowsView(), &QTableView::doubleClicked, this, [this] {
+        if (const TDeleteReceipt* row = CurrentRow(); row && row->ReceiptEnable()) ShowReceipt(*row->PrintData);
+    });
+}
+
+const TDeleteReceipt* TDeleteReceiptListForm::CurrentRow() const
+{
+    const int row = SelectedRow(DBGrid1);
+    return row >= 0 && row < int(FRows.size()) ? &FRows[size_t(row)] : nullptr;
+}
+
+void TDeleteReceiptListForm::CurrentRowChanged()
+{
+    const TDeleteReceipt* row = CurrentRow();
+    const bool enable = row && row->ReceiptEnable();
+    DisplayButton->setEnabled(enable);
+    Label7->setEnabled(enable);
+}
+
+void TDeleteReceiptListForm::CalcButtonClick()
+{
+    if (!ValidRange(*this)) return;
+    bool done = false;
+    {
+        TRun run{CalcButton};
+        done = run([&] {
+            TWaitCursor wait;
+            FRows = ReadDeleteReceipts(FDb, Period(DateFrom(), DateTo()));
+            FFrom = DateFrom();
+            FTo = DateTo();
+        });
+    }
+    DBGrid1->SetTable(DeleteReceiptTable(FRows));
+    if (!FRows.empty()) DBGrid1->RowsView()->setCurrentIndex(DBGrid1->RowsModel()->index(0, 0));
+    CurrentRowChanged();
+    if (done) PrintButton->setEnabled(true);
+}
+
+void TDeleteReceiptListForm::PrintButtonClick()
+{
+    TRun run{PrintButton, CloseButton()};
+    run([&] {
+        TRowsReport report(u"削除伝票一覧"_s, {FOutputs.StoreLine, RangeText(Kara, FFrom, FTo), PrintedAt()},
+                           WithALine(DeleteReceiptTable(FRows)));
+        FOutputs.Output(report);
+    });
+}
+
+void TDeleteReceiptListForm::DisplayButtonClick()
+{
+    const TDeleteReceipt* row = CurrentRow();
+    if (!row || !row->ReceiptEnable()) return;
+    const QString text = *row->PrintData;
+    TRun run{DisplayButton};
+    run([&] { ShowReceipt(text); });
+}
+
+// ---- 領収証発行履歴 --------------------------------------------------------------------------
+
+TReceiptPrintLogForm::TReceiptPrintLogForm(TDatabase& db, TStoreListOutputs outputs, QWidget* parent)
+    : TGeppouBaseForm(u"ReceiptPrintLogForm"_s, parent), FDb(db), FOutputs(std::move(outputs))
+{
+    setWindowTitle(u"領収証発行履歴"_s);
+    resize(1024, 768);
+    DisplayButton = Button(this, u"表示"_s, "DisplayButton", {360, 8, 120, 64});
+    CSVButton = Button(this, u"CSV出力"_s, "CSVButton", {488, 8, 120, 64});
+    CSVButton->setEnabled(false);
+    CloseButton()->setGeometry(896, 8, 120, 64);
+    DBGrid1 = Grid(this, "DBGrid1", {8, 84, 1008, 676});
+    DBGrid1->SetTable(ReceiptIssueTable(FRows));
+    connect(DisplayButton, &QPushButton::clicked, this, &TReceiptPrintLogForm::DisplayButtonClick);
+    connect(CSVButton, &QPushButton::clicked, this, &TReceiptPrintLogForm::CSVButtonClick);
+}
+
+void TReceiptPrintLogForm::DisplayButtonClick()
+{
+    if (!ValidRange(*this)) return;
+    {
+        TRun run{DisplayButton};
+        run([&] {
+            TWaitCursor wait;
+            FRows = ReadReceiptIssues(FDb, Period(DateFrom(), DateTo()));
+            FFrom = DateFrom();
+            FTo = DateTo();
+        });
+    }
+    DBGrid1->SetTable(ReceiptIssueTable(FRows));
+    CSVButton->setEnabled(!FRows.empty());
+}
+
+void TReceiptPrintLogForm::CSVButtonClick()
+{
+    {
+        TRun run{CSVButton, CloseButton()};
+        run([&] {
+            SaveCsv(this, FOutputs, ReceiptIssueCsvName(FFrom, FTo), [&](TCsvWriter& csv) {
+                WriteReceiptIssueCsv(csv, FRows);
+                return true;
+            });
+        });
+    }
+    CSVButton->setEnabled(!FRows.empty());
+}
+
+// ---- 日別経費出金月報 ------------------------------------------------------------------------
+
+THibetsuKeihiGeppouForm::THibetsuKeihiGeppouForm(TDatabase& db, TStoreListOutputs outputs, QWidget* parent)
+    : TGeppouBaseForm(u"HibetsuKeihiGeppouForm"_s, parent), FDb(db), FOutputs(std::move(outputs))
+{
+    setWindowTitle(u"日別経費出金月報"_s);
+    resize(640, 160);
+    PrintButton = Button(this, u"印刷"_s, "PrintButton", {8, 84, 120, 64});
+    CSVButton = Button(this, u"CSV出力"_s, "CSVButton", {136, 84, 120, 64});
+    CloseButton()->setGeometry(512, 84, 120, 64);
+    connect(PrintButton, &QPushButton::clicked, this, &THibetsuKeihiGeppouForm::PrintButtonClick);
+    connect(CSVButton, &QPushButton::clicked, this, &THibetsuKeihiGeppouForm::CSVButtonClick);
+}
+
+bool THibetsuKeihiGeppouForm::CalcKeihi(THibetsuKeihi& keihi)
+{
+    if (!ValidRange(*this)) return false;
+    if (KeihiRangeTooLong(DateFrom(), DateTo())) {
+        Prompt().Warning(KeihiRangeWarning);
+        return false;
+    }
+    TWaitCursor wait;
+    keihi = ::CalcKeihi(FDb, Period(DateFrom(), DateTo()));
+    return true;
+}
+
+void THibetsuKeihiGeppouForm::PrintButtonClick()
+{
+    {
+        TRun run{PrintButton, CSVButton, CloseButton()};
+        run([&] {
+            THibetsuKeihi keihi;
+            if (!CalcKeihi(keihi)) return;
+            // Ten kinds a page: the days and the totals row, then the next ten kinds.
+            const int pages = (int(keihi.Titles.size()) + KeihiColumnsPerPage - 1) / KeihiColumnsPerPage;
+            for (int page = 0; page < pages; ++page) {
+                QStringList headings{FOutputs.StoreLine, RangeText(Kara, DateFrom(), DateTo()), PrintedAt()};
+                if (pages > 1) headings << u"%1 / %2"_s.arg(page + 1).arg(pages);
+                TRowsReport report(u"日別経費出金月報"_s, headings, KeihiPage(keihi, page * KeihiColumnsPerPage));
+                FOutputs.Output(report);
+            }
+        });
+    }
+    FromFields().Year->setFocus();
+}
+
+void THibetsuKeihiGeppouForm::CSVButtonClick()
+{
+    {
+        TRun run{PrintButton, CSVButton, CloseButton()};
+        run([&] {
+            THibetsuKeihi keihi;
+            if (!CalcKeihi(keihi)) return;
+            SaveCsv(this, FOutputs, KeihiCsvName(DateFrom(), DateTo()), [&](TCsvWriter& csv) {
+                WriteKeihiCsv(csv, keihi);
+                return true;
+            });
+        });
+    }
+    FromFields().Year->setFocus();
+}
+
+// ---- 担当者別未収金リスト --------------------------------------------------------------------
+
+TMishuukinListForm::TMishuukinListForm(TDatabase& db, TStoreListOutputs outputs, QWidget* parent)
+    : TNippouBaseForm(u"MishuukinListForm"_s, parent), FDb(db), FOutputs(std::move(outputs))
+{
+    setWindowTitle(u"担当者別未収金リスト"_s);
+    resize(1024, 768);
+    auto* label = new QLabel(u"担当者"_s, this);
+    label->setGeometry(300, 8, 80, 28);
+    TantouComboBox = new QComboBox(this);
+    TantouComboBox->setObjectName(u"TantouComboBox"_s);
+    TantouComboBox->setGeometry(380, 8, 240, 32);
+    CalcButton = Button(this, u"集計"_s, "CalcButton", {632, 8, 120, 64});
+    CSVButton = Button(this, u"CSV出力"_s, "CSVButton", {8, 696, 120, 64});
+    PrintButton = Button(this, u"印刷"_s, "PrintButton", {136, 696, 120, 64});
+    CSVButton->setEnabled(false);
+    PrintButton->setEnabled(false);
+    CloseButton()->setGeometry(896, 8, 120, 64);
+    auto* total = new QLabel(u"未収残総合計"_s, this);
+    total->setGeometry(600, 710, 140, 32);
+    EditCurrency1 = new QLineEdit(this);
+    EditCurrency1->setObjectName(u"EditCurrency1"_s);
+    EditCurrency1->setReadOnly(true);
+    EditCurrency1->setEnabled(false);
+    EditCurrency1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    EditCurrency1->setGeometry(744, 706, 200, 40);
+    DBGrid1 = Grid(this, "DBGrid1", {8, 84, 1008, 604});
+    DBGrid1->SetTable(MishuukinTable(FRows));
+    TantouComboBox->addItems(ReadTantous(db));
+    if (TantouComboBox->count() > 0) TantouComboBox->setCurrentIndex(0);
+    connect(CalcButton, &QPushButton::clicked, this, &TMishuukinListForm::CalcButtonClick);
+    connect(CSVButton, &QPushButton::clicked, this, &TMishuukinListForm::CSVButtonClick);
+    connect(PrintButton, &QPushButton::clicked, this, &TMishuukinListForm::PrintButtonClick);
+}
+
+void TMishuukinListForm::CalcButtonClick()
+{
+    if (!Date().isValid()) {
+        Prompt().Warning(u"日付に誤りがあります"_s);
+        return;
+    }
+    if (TantouComboBox->currentIndex() < 0) return;
+    {
+        TRun run{CalcButton};
+        run([&] {
+            TWaitCursor wait;
+            FTantou = TantouComboBox->currentText();
+            FDay = Date();
+            FRows = ReadMishuukin(FDb, MishuukinMoment(FDay, SystemPreset.UpdateTime), FTantou);
+        });
+    }
+    DBGrid1->SetTable(MishuukinTable(FRows));
+    const Currency total = MishuukinTotal(FRows);
+    EditCurrency1->setText(AnsiFormat(u"%.0n"_s, {total}));
+    CSVButton->setEnabled(total > Currency());
+    PrintButton->setEnabled(total > Currency());
+}
+
+void TMishuukinListForm::PrintButtonClick()
+{
+    {
+        TRun run{PrintButton, CSVButton, CloseButton()};
+        run([&] {
+            TReportTable table = MishuukinTable(FRows);
+            table.Totals = {SumRow(table, u"合計"_s)};
+            // The page's store line names the person in charge.
+            TRowsReport report(u"担当者別未収金リスト"_s,
+                               {FTantou, u"%1年 %2月 %3日"_s.arg(FDay.year()).arg(FDay.month()).arg(FDay.day()), PrintedAt()},
+                               table);
+            FOutputs.Output(report);
+        });
+    }
+    TantouComboBox->setFocus();
+}
+
+void TMishuukinListForm::CSVButtonClick()
+{
+    {
+        TRun run{PrintButton, CSVButton, CloseButton()};
+        run([&] {
+            SaveCsv(this, FOutputs, MishuukinCsvName(FTantou, FDay), [&](TCsvWriter& csv) {
+                WriteMishuukinCsv(csv, FRows);
+                return true;
+            });
+        });
+    }
+    TantouComboBox->setFocus();
+}
+
+// ---- 会計データCSV出力 -----------------------------------------------------------------------
+
+TKaikeiDataCSVForm::TKaikeiDataCSVForm(TDatabase& db, TStoreListOutputs outputs, QWidget* parent)
+    : TGeppouBaseForm(u"KaikeiDataCSVForm"_s, parent), FDb(db), FOutputs(std::move(outputs))
+{
+    setWindowTitle(u"会計データCSV出力"_s);
+    resize(640, 160);
+    CSVButton = Button(this, u"CSV出力"_s, "CSVButton", {8, 84, 120, 64});
+    CloseButton()->setGeometry(512, 84, 120, 64);
+    connect(CSVButton, &QPushButton::clicked, this, &TKaikeiDataCSVForm::CSVButtonClick);
+}
+
+void TKaikeiDataCSVForm::CSVButtonClick()
+{
+    TRun run{CSVButton, CloseButton()};
+    if (!ValidRange(*this)) return;
+    run([&] {
+        SaveCsv(this, FOutputs, KaikeiCsvName(FOutputs.StoreName), [&](TCsvWriter& csv) {
+            TWaitCursor wait;
+            WriteKaikeiCsv(csv, FDb, Period(DateFrom(), DateTo()));
+            return true;
+        });
+    });
+}
+
+// ---- 棚卸実在庫入力履歴 ----------------------------------------------------------------------
+
+TRealStockEditListForm::TRealStockEditListForm(TDatabase& db, QWidget* parent)
+    : TGeppouBaseForm(u"RealStockEditListForm"_s, parent), FDb(db)
+{
+    setWindowTitle(u"棚卸実在庫入力履歴"_s);
+    resize(1366, 768);
+    BitBtn1 = Button(this, u"表示"_s, "BitBtn1", {360, 8, 120, 64});
+    CloseButton()->setGeometry(1238, 8, 120, 64);
+    DBGrid1 = Grid(this, "DBGrid1", {8, 84, 1350, 676});
+    DBGrid1->SetTable(RealStockEditTable({}));
+    connect(BitBtn1, &QPushButton::clicked, this, &TRealStockEditListForm::BitBtn1Click);
+}
+
+void TRealStockEditListForm::BitBtn1Click()
+{
+    if (!ValidRange(*this)) return;
+    TRun run{BitBtn1};
+    run([&] {
+        TWaitCursor wait;
+        DBGrid1->SetTable(RealStockEditTable(ReadRealStockEdits(FDb, Period(DateFrom(), DateTo()))));
+    });
+    DBGrid1->RowsView()->setFocus();
+}

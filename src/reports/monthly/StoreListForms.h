@@ -1,0 +1,259 @@
+#pragma once
+// The store lists of the monthly menu, each a thin screen over its headless calculator:
+//
+//  - "売掛金一覧表" (TUrikakeGeppouForm, button 7): 印刷 previews the receivables per member;
+//  - "売上実績集計" (TJissekiShuukeiForm, 16) and "案内所売上集計" (TGuideReportForm, 21): text in a
+//    memo (the form opens collapsed to its dates and buttons, "表示" shows the text and the
+//    form's whole height), printed on this terminal's receipt printer; the summary also as CSV;
+//  - "削除伝票一覧" (TDeleteReceiptListForm, 26) with the viewer "レシート表示"
+//    (TReceiptDiplayForm) and "領収証発行履歴" (TReceiptPrintLogForm, 29);
+//  - "日別経費出金月報" (THibetsuKeihiGeppouForm, 30): A4 pages of ten payout kinds and CSV;
+//  - "担当者別未収金リスト" (TMishuukinListForm, 31): one person's members owing money at a day;
+//  - "会計データCSV出力" (TKaikeiDataCSVForm, 32) and "棚卸実在庫入力履歴" (TRealStockEditListForm, 33).
+//
+// While a run goes the screen's buttons are disabled; they come back on every path, and a
+// failure is shown in the standard error box.
+
+#include "app/forms/GeppouBaseForm.h"
+#include "app/forms/NippouBaseForm.h"
+#include "reports/monthly/HibetsuKeihi.h"
+#include "reports/monthly/JissekiShuukei.h"
+#include "reports/monthly/MishuukinList.h"
+#include "reports/monthly/ReceiptLists.h"
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TDatabase;
+class TGeppouDataModule;
+class TReceiptModule;
+class TReportGrid;
+class TRowsReport;
+
+// Where the lists' files, pages and printouts go.
+struct TStoreListOutputs {
+    // The file the CSV goes to, proposed name given; empty: none. A save dialog by default.
+    std::function<QString(QWidget* owner, const QString& proposed)> AskCsvPath;
+    // Where an A4 report goes: the preview by default.
+    std::function<void(TRowsReport& report)> Output;
+    QString StoreLine;                    // "%.3d:" and the store's name
+    QString StoreName;
+    TReceiptModule* Receipts = nullptr;   // none: nothing can be printed on a receipt printer
+    QString PaperCut;
+    bool PrintRefused = false;            // a back-office terminal or the pantry prints no receipt
+
+    // The save dialog and the preview.
+    static TStoreListOutputs Standard();
+    bool MayPrintReceipt() const { return Receipts && !PrintRefused; }
+};
+
+class TUrikakeGeppouForm : public TGeppouBaseForm {
+    Q_OBJECT
+public:
+    TUrikakeGeppouForm(TDatabase& db, TStoreListOutputs outputs, QWidget* parent);
+    int Execute() { return exec(); }
+
+    QCheckBox* CheckBox1;
+    QCheckBox* CheckBox2;
+    QPushButton* PrintButton;
+
+private:
+    void PrintButtonClick();
+
+    TDatabase& FDb;
+    TStoreListOutputs FOutputs;
+};
+
+// A text report in a memo that opens collapsed; "表示" restores the designed height.
+class TMemoReportForm : public TGeppouBaseForm {
+    Q_OBJECT
+public:
+    int Execute() { return exec(); }
+
+    QPushButton* PrintButton = nullptr;
+    QPushButton* DisplayButton = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    bool Collapsed() const { return height() < FMaxHeight; }
+
+protected:
+    TMemoReportForm(const QString& name, const QString& title, TStoreListOutputs outputs, QWidget* parent);
+    void FitToScreen() override;
+    void resizeEvent(QResizeEvent* e) override;
+    // Shows the memo at the form's whole height, centred on the screen.
+    void Restore();
+    int Width() const;   // the printer's columns: 42 or 48
+
+    TStoreListOutputs FOutputs;
+
+private:
+    int FMaxHeight = 0;
+};
+
+class TJissekiShuukeiForm : public TMemoReportForm {
+    Q_OBJECT
+public:
+    TJissekiShuukeiForm(TGeppouDataModule& geppou, TStoreListOutputs outputs, QWidget* parent);
+
+    QPushButton* CSVButton;
+
+private:
+    void DisplayButtonClick();
+    void PrintButtonClick();
+    void CSVButtonClick();
+    bool Calc(QStringList& captions, QStringList& values);
+
+    TGeppouDataModule& FGeppou;
+};
+
+class TGuideReportForm : public TMemoReportForm {
+    Q_OBJECT
+public:
+    TGuideReportForm(TDatabase& db, TStoreListOutputs outputs, QWidget* parent);
+
+private:
+    void DisplayButtonClick();
+    void PrintButtonClick();
+
+    TDatabase& FDb;
+};
+
+class TReceiptDiplayForm : public TBaseForm {
+    Q_OBJECT
+public:
+    explicit TReceiptDiplayForm(QWidget* parent);
+    // Shows the text without the printer's control sequences, modally.
+    int Execute(const QString& data);
+
+    QPlainTextEdit* Memo1;
+
+protected:
+    void FitToScreen() override {}
+};
+
+class TDeleteReceiptListForm : public TGeppouBaseForm {
+    Q_OBJECT
+public:
+    TDeleteReceiptListForm(TDatabase& db, TStoreListOutputs outputs, int journalMonths, QWidget* parent);
+    int Execute() { return exec(); }
+
+    QPushButton* CalcButton;
+    QPushButton* PrintButton;
+    QPushButton* DisplayButton;
+    QLabel* Label7;
+    QLabel* Label8;
+    TReportGrid* DBGrid1;
+    const std::vector<TDeleteReceipt>& Rows() const { return FRows; }
+    // What the viewer does with a row's text: TReceiptDiplayForm by default.
+    std::function<void(const QString& printData)> ShowReceipt;
+
+private:
+    void CalcButtonClick();
+    void PrintButtonClick();
+    void DisplayButtonClick();
+    void CurrentRowChanged();
+    const TDeleteReceipt* CurrentRow() const;
+
+    TDatabase& FDb;
+    TStoreListOutputs FOutputs;
+    std::vector<TDeleteReceipt> FRows;
+    QDate FFrom, FTo;   // of the last 集計
+};
+
+class TReceiptPrintLogForm : public TGeppouBaseForm {
+    Q_OBJECT
+public:
+    TReceiptPrintLogForm(TDatabase& db, TStoreListOutputs outputs, QWidget* parent);
+    int Execute() { return exec(); }
+
+    QPushButton* DisplayButton;
+    QPushButton* CSVButton;
+    TReportGrid* DBGrid1;
+
+private:
+    void DisplayButtonClick();
+    void CSVButtonClick();
+
+    TDatabase& FDb;
+    TStoreListOutputs FOutputs;
+    std::vector<TReceiptIssue> FRows;
+    QDate FFrom, FTo;   // of the last 表示
+};
+
+class THibetsuKeihiGeppouForm : public TGeppouBaseForm {
+    Q_OBJECT
+public:
+    THibetsuKeihiGeppouForm(TDatabase& db, TStoreListOutputs outputs, QWidget* parent);
+    int Execute() { return exec(); }
+
+    QPushButton* PrintButton;
+    QPushButton* CSVButton;
+
+private:
+    // The table of the dates shown; false (and nothing) when they are refused.
+    bool CalcKeihi(THibetsuKeihi& keihi);
+    void PrintButtonClick();
+    void CSVButtonClick();
+
+    TDatabase& FDb;
+    TStoreListOutputs FOutputs;
+};
+
+class TMishuukinListForm : public TNippouBaseForm {
+    Q_OBJECT
+public:
+    TMishuukinListForm(TDatabase& db, TStoreListOutputs outputs, QWidget* parent);
+    int Execute() { return exec(); }
+
+    QComboBox* TantouComboBox;
+    QPushButton* CalcButton;
+    QPushButton* CSVButton;
+    QPushButton* PrintButton;
+    QLineEdit* EditCurrency1;
+    TReportGrid* DBGrid1;
+
+private:
+    void CalcButtonClick();
+    void PrintButtonClick();
+    void CSVButtonClick();
+
+    TDatabase& FDb;
+    TStoreListOutputs FOutputs;
+    std::vector<TMishuukinRow> FRows;
+    QString FTantou;   // of the last 集計
+    QDate FDay;
+};
+
+class TKaikeiDataCSVForm : public TGeppouBaseForm {
+    Q_OBJECT
+public:
+    TKaikeiDataCSVForm(TDatabase& db, TStoreListOutputs outputs, QWidget* parent);
+    int Execute() { return exec(); }
+
+    QPushButton* CSVButton;
+
+private:
+    void CSVButtonClick();
+
+    TDatabase& FDb;
+    TStoreListOutputs FOutputs;
+};
+
+class TRealStockEditListForm : public TGeppouBaseForm {
+    Q_OBJECT
+public:
+    TRealStockEditListForm(TDatabase& db, QWidget* parent);
+    int Execute() { return exec(); }
+
+    QPushButton* BitBtn1;
+    TReportGrid* DBGrid1;
+
+private:
+    void BitBtn1Click();
+
+    TDatabase& FDb;
+};

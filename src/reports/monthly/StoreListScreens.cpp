@@ -1,0 +1,71 @@
+#include "reports/monthly/StoreListScreens.h"
+
+#include "app/DataBaseModule.h"
+#include "app/SystemPreset.h"
+#include "devices/DataModules.h"
+#include "devices/DeviceHost.h"
+#include "devices/ReceiptModule.h"
+#include "model/TenpoInfo.h"
+#include "reports/monthly/MonthlyReportScreens.h"
+#include "reports/monthly/StoreListForms.h"
+
+namespace {
+
+TStoreListOutputs Outputs(TDataModules& modules)
+{
+    TStoreListOutputs outputs = TStoreListOutputs::Standard();
+    if (const TTenpoInfo* tenpo = modules.Find<TTenpoInfo>()) {
+        outputs.StoreName = tenpo->GetTenpoName();
+        outputs.StoreLine = QString::asprintf("%.3d:", tenpo->GetTenpoCode()) + outputs.StoreName;
+    }
+    outputs.Receipts = modules.Find<TReceiptModule>();
+    if (TDeviceHost* host = modules.Find<TDeviceHost>()) outputs.PaperCut = host->PaperCutStr(0);
+    // Only a counter terminal's printouts reach a printer (the print queues' rule): a back-office,
+    // order-entry or pantry terminal would print nothing, so its print buttons stay off.
+    const quint8 mode = modules.Terminal().TerminalMode;
+    outputs.PrintRefused =
+        !((mode == tmNormal || mode == tmFront || mode == tmLounge) && LocalPreset.SystemType != stPantry);
+    return outputs;
+}
+
+} // namespace
+
+void RegisterStoreListScreens(TMainScreenServices& screens, TDataModules& modules)
+{
+    screens.ReportScreens[rsUrikakeGeppou] = [&modules](QWidget* owner) {
+        TUrikakeGeppouForm form(modules.Database(), Outputs(modules), owner);
+        form.Execute();
+    };
+    screens.ReportScreens[rsJissekiShuukei] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
+        TJissekiShuukeiForm form(geppou, Outputs(modules), owner);
+        form.Execute();
+    });
+    screens.ReportScreens[rsGuideReport] = [&modules](QWidget* owner) {
+        TGuideReportForm form(modules.Database(), Outputs(modules), owner);
+        form.Execute();
+    };
+    screens.ReportScreens[rsDeleteReceiptList] = [&modules](QWidget* owner) {
+        TDeleteReceiptListForm form(modules.Database(), Outputs(modules), SystemPreset.ReceiptJournalLimit, owner);
+        form.Execute();
+    };
+    screens.ReportScreens[rsReceiptPrintLog] = [&modules](QWidget* owner) {
+        TReceiptPrintLogForm form(modules.Database(), Outputs(modules), owner);
+        form.Execute();
+    };
+    screens.ReportScreens[rsHibetsuKeihiGeppou] = [&modules](QWidget* owner) {
+        THibetsuKeihiGeppouForm form(modules.Database(), Outputs(modules), owner);
+        form.Execute();
+    };
+    screens.ReportScreens[rsMishuukinList] = [&modules](QWidget* owner) {
+        TMishuukinListForm form(modules.Database(), Outputs(modules), owner);
+        form.Execute();
+    };
+    screens.ReportScreens[rsKaikeiDataCSV] = [&modules](QWidget* owner) {
+        TKaikeiDataCSVForm form(modules.Database(), Outputs(modules), owner);
+        form.Execute();
+    };
+    screens.ReportScreens[rsRealStockEditList] = [&modules](QWidget* owner) {
+        TRealStockEditListForm form(modules.Database(), owner);
+        form.Execute();
+    };
+}

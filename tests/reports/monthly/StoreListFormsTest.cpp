@@ -1,0 +1,297 @@
+// The store lists as the office uses them after a night: the monthly menu's buttons lead to
+// them, the memo screens open collapsed and "表示" shows the text at full height, the lists
+// fill their grids, the pages go to PDF files and the files to the test's folder with their
+// proposed names; a receipt opens in the viewer as plain lines. Grabs go to gallery/.
+
+#include "reports/monthly/MonthlyReportScreens.h"
+#include "reports/monthly/GeppouMenuForm.h"
+#include "reports/monthly/StoreListForms.h"
+
+#include "app/SystemPreset.h"
+#include "app/controls/EditNumX.h"
+#include "model/GeppouDataModule.h"
+#include "platform/Clock.h"
+#include "platform/JapaneseText.h"
+#include "reports/ReportGrid.h"
+#include "reports/RowsReport.h"
+#include "support/FormTestSupport.h"
+#include "support/ModalDriver.h"
+#include "support/RecordedPrompts.h"
+#include "support/TestDataBuilder.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDate Day1(2026, 3, 1);
+QDateTime At(int day, int h, int m, int s = 0) { return QDateTime(QDate(2026, 3, day), QTime(h, m, s)); }
+
+class StoreListFormsTest : public TFormTest {
+protected:
+    void SetUp() override
+    {
+        TFormTest::SetUp();
+        SetPassword(3, QString());   // the report screens open unasked
+        TTestDataBuilder data(Db());
+        // The first night: a receivable, a deleted receipt, a formal receipt, payouts, a count.
+        data.Member({.Number = 8, .Name = u"鈴木"_s});
+        data.Row(u"BillLog"_s, {{u"StoreNo"_s, 0}, {u"MemberNo"_s, 8}, {u"DateTime"_s, At(1, 22, 0)}, {u"Bill"_s, 25000},
+                               {u"Tanto"_s, 0}});
+        data.Row(u"ReigaiName"_s, {{u"Code"_s, 2009}, {u"Name"_s, u"伝票削除"_s}}, {u"Code"_s});
+        data.Row(u"ReigaiName"_s, {{u"Code"_s, 1001}, {u"Name"_s, u"来店取消"_s}}, {u"Code"_s});
+        data.Row(u"Reigai"_s, {{u"DateTime"_s, At(1, 23, 0)}, {u"SerialNo"_s, 1}, {u"Code"_s, 2009}, {u"Tanto"_s, 1},
+                              {u"Memo"_s, u"伝票番号:1001 金額:18000"_s}});
+        data.Row(u"ReceiptJournal"_s, {{u"PrintIndex"_s, 1}, {u"PrintDateTime"_s, At(1, 23, 0)}, {u"SerialNo"_s, 1},
+                                      {u"PrintData"_s, u"\x1b|4C伝票削除\n\x1b|1C合計    18,000\n"_s}});
+        data.Row(u"Reigai"_s, {{u"DateTime"_s, At(1, 23, 10)}, {u"SerialNo"_s, 1}, {u"Code"_s, 1001}, {u"Tanto"_s, 1},
+                              {u"Memo"_s, u"テーブル:3"_s}});
+        data.Row(u"ReceiptReissueLog"_s, {{u"SerialNo"_s, 1}, {u"PrintDateTime"_s, At(1, 22, 30)}, {u"ReceiptNo"_s, 1000},
+                                         {u"TotalAmount"_s, 21600}, {u"ReceiptAmount"_s, 21600}});
+        for (int code = 2; code <= 12; ++code)
+            data.Row(u"SuitouOutKind"_s, {{u"Code"_s, code}, {u"Name"_s, u"経費"_s + QString::number(code)}});
+        data.Row(u"Suitou"_s, {{u"DateTime"_s, At(1, 21, 0)}, {u"InOutCode"_s, 1}, {u"Kind"_s, 3}, {u"Kingaku"_s, -3000},
+                              {u"Memo"_s, u"氷"_s}});
+        Exec(u"ALTER TRIGGER \"RealStockEditEdit\" INACTIVE"_s);   // the edit is dated by hand
+        data.Row(u"RealStockEdit"_s, {{u"KeyNo"_s, 1}, {u"DataDate"_s, Day1}, {u"MaterialCode"_s, 1}, {u"OldUnitStock"_s, 1},
+                                     {u"NewUnitStock"_s, 2}, {u"Renew"_s, At(1, 23, 30)}});
+    }
+    static void Save(QWidget* w, const QString& name)
+    {
+        QApplication::processEvents();
+        QDir().mkpath(u"gallery"_s);
+        ASSERT_TRUE(w->grab().save(u"gallery/"_s + name + u".png"_s));
+    }
+    static QString FileText(const QString& path)
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return FromShiftJis(file.readAll());
+    }
+    // Files to the test's folder, pages to PDF files in gallery/.
+    TStoreListOutputs Outputs(const QString& name)
+    {
+        TStoreListOutputs outputs;
+        outputs.StoreLine = u"001:テスト店"_s;
+        outputs.StoreName = u"テスト店"_s;
+        outputs.AskCsvPath = [this, name](QWidget*, const QString& proposed) {
+            Proposed = proposed;
+            return TempFolder() + u"/"_s + name + u".csv"_s;
+        };
+        outputs.Output = [this, name](TRowsReport& report) {
+            QDir().mkpath(u"gallery"_s);
+            Pdfs << QDir(u"gallery"_s).absoluteFilePath(name + QString::number(Pdfs.size() + 1) + u".pdf"_s);
+            report.Output(TRowsReport::Pdf, Pdfs.back());
+        };
+        return outputs;
+    }
+    static void Range(TGeppouBaseForm& form, int from, int to, int toMonth = 3)
+    {
+        form.FromFields().Year->Setnum(2026);
+        form.FromFields().Month->Setnum(3);
+        form.FromFields().Day->Setnum(from);
+        form.ToFields().Year->Setnum(2026);
+        form.ToFields().Month->Setnum(toMonth);
+        form.ToFields().Day->Setnum(to);
+    }
+    TPinnedClock Clock{At(2, 12, 0)};
+    QString Proposed;
+    QStringList Pdfs;
+};
+
+} // namespace
+
+TEST_F(StoreListFormsTest, TheMonthlyMenuLeadsToEveryList)
+{
+    TMainScreenServices screens;
+    RegisterMonthlyReportScreens(screens, Modules());
+    for (TReportScreen s : {rsUrikakeGeppou, rsJissekiShuukei, rsGuideReport, rsDeleteReceiptList, rsReceiptPrintLog,
+                            rsHibetsuKeihiGeppou, rsMishuukinList, rsKaikeiDataCSV, rsRealStockEditList})
+        EXPECT_NE(screens.ReportScreen(s), nullptr) << int(s);
+}
+
+TEST_F(StoreListFormsTest, ResultsSummaryOpensCollapsedAndShowsItsLines)
+{
+    TGeppouDataModule geppou(Modules().Database(), Modules().Settings(), Modules().RoomPresets(), Modules().Charges(),
+                             Modules().Stock());
+    TStoreListOutputs outputs = Outputs(u"Jisseki"_s);
+    outputs.PrintRefused = true;   // a back-office terminal
+    TJissekiShuukeiForm form(geppou, outputs, nullptr);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.Collapsed()) << "only the dates and the buttons";
+    EXPECT_FALSE(form.PrintButton->isEnabled()) << "this terminal prints no receipt";
+    Save(&form, u"JissekiShuukeiCollapsed"_s);
+    Range(form, 1, 2);
+    QTest::mouseClick(form.DisplayButton, Qt::LeftButton);
+    EXPECT_FALSE(form.Collapsed());
+    const QString text = form.Memo1->toPlainText();
+    EXPECT_TRUE(text.contains(u"集計開始日"_s));
+    // No tables are set up: nothing turns over, and the line says 0 instead of dividing by it.
+    EXPECT_TRUE(text.contains(AnsiFormat(u"%-20.20s%22s"_s, {u"回転率"_s, u"0.00回転"_s}))) << text.toStdString();
+    EXPECT_FALSE(form.PrintButton->isEnabled());
+    Save(&form, u"JissekiShuukeiForm"_s);
+
+    QTest::mouseClick(form.CSVButton, Qt::LeftButton);
+    EXPECT_EQ(Proposed, u"売上実績集計.csv"_s);
+    EXPECT_TRUE(FileText(TempFolder() + u"/Jisseki.csv"_s).startsWith(u"\"集計開始日\",\"2026/03/01\"\r\n"_s));
+}
+
+TEST_F(StoreListFormsTest, ReferralDeskReportShowsItsDesksAndCannotPrintOnTheBackOffice)
+{
+    TTestDataBuilder(Db()).Row(u"GuideMaster"_s, {{u"GuideNo"_s, 1}, {u"GuideName"_s, u"駅前"_s}});
+    TTestDataBuilder(Db())
+        .Uriage({.ReceiptNo = 1000, .CheckInTime = At(1, 20, 0), .CheckOutTime = At(1, 22, 0), .Person = 2})
+        .UriageCharge(1000, 1, 1, 21600)
+        .Execute(u"UPDATE \"Uriage\" SET \"GuideNo\" = 1 WHERE \"ReceiptNo\" = 1000"_s);
+    TStoreListOutputs outputs = Outputs(u"Guide"_s);
+    outputs.PrintRefused = true;
+    TGuideReportForm form(Db(), outputs, nullptr);
+    form.show();
+    Range(form, 1, 1);
+    QTest::mouseClick(form.DisplayButton, Qt::LeftButton);
+    EXPECT_TRUE(form.Memo1->toPlainText().startsWith(u"案内所名:駅前\n"_s)) << form.Memo1->toPlainText().toStdString();
+    EXPECT_FALSE(form.PrintButton->isEnabled());
+    Save(&form, u"GuideReportForm"_s);
+}
+
+TEST_F(StoreListFormsTest, DeletedReceiptsOpenTheirReceipt)
+{
+    TDeleteReceiptListForm form(Db(), Outputs(u"DeleteReceipt"_s), 3, nullptr);
+    form.show();
+    EXPECT_FALSE(form.PrintButton->isEnabled()) << "not before 集計";
+    EXPECT_EQ(form.Label8->text(), u"＊表示できるレシートは過去3ヶ月です"_s);
+    Range(form, 1, 1);
+    QTest::mouseClick(form.CalcButton, Qt::LeftButton);
+    ASSERT_EQ(form.DBGrid1->RowsModel()->rowCount(), 2);
+    EXPECT_TRUE(form.PrintButton->isEnabled());
+    EXPECT_TRUE(form.DisplayButton->isEnabled()) << "the first row has its journal text";
+    Save(&form, u"DeleteReceiptListForm"_s);
+
+    // The viewer, run as the button runs it.
+    QString shown;
+    DriveModal([&] { QTest::mouseClick(form.DisplayButton, Qt::LeftButton); },
+               {[&](QWidget* modal) {
+                   auto* viewer = qobject_cast<TReceiptDiplayForm*>(modal);
+                   ASSERT_NE(viewer, nullptr);
+                   EXPECT_EQ(viewer->windowTitle(), u"レシート表示"_s);
+                   shown = viewer->Memo1->toPlainText();
+                   Save(viewer, u"ReceiptDiplayForm"_s);
+                   viewer->reject();
+               }});
+    EXPECT_EQ(shown, u"伝票削除\n合計    18,000\n"_s);
+
+    // The visit cancellation has no receipt: the button goes off, a double click does nothing.
+    int opened = 0;
+    form.ShowReceipt = [&](const QString&) { ++opened; };
+    form.DBGrid1->RowsView()->setCurrentIndex(form.DBGrid1->RowsModel()->index(1, 0));
+    EXPECT_FALSE(form.DisplayButton->isEnabled());
+    EXPECT_FALSE(form.Label7->isEnabled());
+    emit form.DBGrid1->RowsView()->doubleClicked(form.DBGrid1->RowsModel()->index(1, 0));
+    EXPECT_EQ(opened, 0);
+
+    QTest::mouseClick(form.PrintButton, Qt::LeftButton);
+    ASSERT_EQ(Pdfs.size(), 1);
+    EXPECT_TRUE(QFile::exists(Pdfs[0]));
+}
+
+TEST_F(StoreListFormsTest, IssueLogAndItsFile)
+{
+    TReceiptPrintLogForm form(Db(), Outputs(u"ReceiptPrintLog"_s), nullptr);
+    form.show();
+    Range(form, 2, 2);
+    QTest::mouseClick(form.DisplayButton, Qt::LeftButton);
+    EXPECT_FALSE(form.CSVButton->isEnabled()) << "no formal receipt that day";
+    Range(form, 1, 1);
+    QTest::mouseClick(form.DisplayButton, Qt::LeftButton);
+    ASSERT_EQ(form.DBGrid1->RowsModel()->rowCount(), 1);
+    Save(&form, u"ReceiptPrintLogForm"_s);
+    QTest::mouseClick(form.CSVButton, Qt::LeftButton);
+    EXPECT_EQ(Proposed, u"領収証発行履歴(20260301～20260301).csv"_s);
+    EXPECT_TRUE(FileText(TempFolder() + u"/ReceiptPrintLog.csv"_s).endsWith(u"\"2026/03/01 22:30:00\",1,1000,21600,21600\r\n"_s));
+}
+
+TEST_F(StoreListFormsTest, PayoutsPrintTenKindsAPageAndRefuseMoreThan31Days)
+{
+    THibetsuKeihiGeppouForm form(Db(), Outputs(u"Keihi"_s), nullptr);
+    form.show();
+    Save(&form, u"HibetsuKeihiGeppouForm"_s);
+    TPromptsInstalled prompts;
+    Range(form, 1, 1, 4);
+    QTest::mouseClick(form.PrintButton, Qt::LeftButton);
+    ASSERT_EQ(prompts->Prompts.size(), 1u);
+    EXPECT_EQ(prompts->Prompts[0].Text, u"31日分を超える印刷はできません"_s);
+    EXPECT_TRUE(Pdfs.isEmpty());
+    Range(form, 1, 31);
+    QTest::mouseClick(form.PrintButton, Qt::LeftButton);
+    // Kinds 1 to 12 and 98, the catch-all and 合計: 15 columns on two pages.
+    EXPECT_EQ(Pdfs.size(), 2);
+    EXPECT_TRUE(form.PrintButton->isEnabled());
+    QTest::mouseClick(form.CSVButton, Qt::LeftButton);
+    EXPECT_EQ(Proposed, u"日別経費出金月報(2026年3月1日-2026年3月31日).csv"_s);
+    EXPECT_TRUE(FileText(TempFolder() + u"/Keihi.csv"_s).contains(u"\"3/1\",0,0,3000,"_s));
+}
+
+TEST_F(StoreListFormsTest, UncollectedMoneyOfOnePerson)
+{
+    TMishuukinListForm form(Db(), Outputs(u"Mishuukin"_s), nullptr);
+    form.show();
+    ASSERT_EQ(form.TantouComboBox->count(), 1);
+    EXPECT_EQ(form.TantouComboBox->currentText(), u"未指定"_s);
+    form.Year()->Setnum(2026);
+    form.Month()->Setnum(2);
+    form.Day()->Setnum(28);
+    QTest::mouseClick(form.CalcButton, Qt::LeftButton);
+    EXPECT_EQ(form.DBGrid1->RowsModel()->rowCount(), 0) << "the receivable arose later";
+    EXPECT_FALSE(form.CSVButton->isEnabled());
+    EXPECT_FALSE(form.PrintButton->isEnabled());
+    form.Month()->Setnum(3);
+    form.Day()->Setnum(1);
+    QTest::mouseClick(form.CalcButton, Qt::LeftButton);
+    ASSERT_EQ(form.DBGrid1->RowsModel()->rowCount(), 1);
+    EXPECT_EQ(form.EditCurrency1->text(), u"25,000"_s);
+    Save(&form, u"MishuukinListForm"_s);
+    QTest::mouseClick(form.CSVButton, Qt::LeftButton);
+    EXPECT_EQ(Proposed, u"担当者別未収金リスト(未指定 20260301).csv"_s);
+    QTest::mouseClick(form.PrintButton, Qt::LeftButton);
+    EXPECT_EQ(Pdfs.size(), 1);
+}
+
+TEST_F(StoreListFormsTest, ReceivablesAccountingAndStockTake)
+{
+    {
+        TUrikakeGeppouForm form(Db(), Outputs(u"Urikake"_s), nullptr);
+        form.show();
+        Save(&form, u"UrikakeGeppouForm"_s);
+        QTest::mouseClick(form.PrintButton, Qt::LeftButton);
+        ASSERT_EQ(Pdfs.size(), 1);
+        EXPECT_TRUE(QFile::exists(Pdfs[0]));
+    }
+    {
+        TKaikeiDataCSVForm form(Db(), Outputs(u"Kaikei"_s), nullptr);
+        form.show();
+        Range(form, 1, 1);
+        QTest::mouseClick(form.CSVButton, Qt::LeftButton);
+        EXPECT_EQ(Proposed, u"会計データ(テスト店).csv"_s);
+        EXPECT_TRUE(FileText(TempFolder() + u"/Kaikei.csv"_s).endsWith(u"2026/03/01,\"経費3\",\"氷\",0,3000,,\r\n"_s));
+    }
+    {
+        TRealStockEditListForm form(Db(), nullptr);
+        form.show();
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(form.DBGrid1->RowsModel()->rowCount(), 1);
+        EXPECT_EQ(form.DBGrid1->RowsModel()->columnCount(), 12);
+        Save(&form, u"RealStockEditListForm"_s);
+    }
+}
