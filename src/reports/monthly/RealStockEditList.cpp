@@ -37,12 +37,12 @@ std::vector<TRealStockEdit> ReadRealStockEdits(TDatabase& db, const TReportPerio
 TReportTable RealStockEditTable(const std::vector<TRealStockEdit>& rows)
 {
     TReportTable table;
-    table.Columns = {{u"Renew"_s, u"更新日時"_s, rkText, 12},          {u"DataDate"_s, u"棚卸年月"_s, rkText, 6},
-                     {u"MaterialCode"_s, u"コード"_s, rkText, 6},       {u"MatrialName"_s, u"素材名称"_s, rkText, 20},
-                     {u"OldUnitStock"_s, u"変更前（ｹｰｽ）"_s, rkDecimal, 8}, {u"UnitName1"_s, u" "_s, rkText, 6},
-                     {u"OldLooseStock"_s, u"変更前（バラ）"_s, rkDecimal, 8}, {u"LooseName1"_s, u" "_s, rkText, 6},
-                     {u"NewUnitStock"_s, u"変更後（ｹｰｽ）"_s, rkDecimal, 8}, {u"UnitName2"_s, u" "_s, rkText, 6},
-                     {u"NewLooseStock"_s, u"変更後（バラ）"_s, rkDecimal, 8}, {u"LooseName2"_s, u" "_s, rkText, 6}};
+    table.Columns = {{u"Renew"_s, u"更新日時"_s, rkText, 3},          {u"DataDate"_s, u"棚卸年月"_s, rkText, 2},
+                     {u"MaterialCode"_s, u"コード"_s, rkText, 1},       {u"MatrialName"_s, u"素材名称"_s, rkText, 4},
+                     {u"OldUnitStock"_s, u"変更前（ｹｰｽ）"_s, rkDecimal, 2}, {u"UnitName1"_s, u" "_s, rkText, 1},
+                     {u"OldLooseStock"_s, u"変更前（バラ）"_s, rkDecimal, 2}, {u"LooseName1"_s, u" "_s, rkText, 1},
+                     {u"NewUnitStock"_s, u"変更後（ｹｰｽ）"_s, rkDecimal, 2}, {u"UnitName2"_s, u" "_s, rkText, 1},
+                     {u"NewLooseStock"_s, u"変更後（バラ）"_s, rkDecimal, 2}, {u"LooseName2"_s, u" "_s, rkText, 1}};
     for (const TRealStockEdit& r : rows)
         table.Rows.push_back({DateText(u"mm/dd hh:nn"_s, r.Renew), DateText(u"yyyy/mm"_s, r.DataDate),
                               QString::number(r.MaterialCode), r.MatrialName, r.OldUnitStock, r.UnitName,

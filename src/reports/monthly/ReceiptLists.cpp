@@ -69,9 +69,9 @@ std::vector<TDeleteReceipt> ReadDeleteReceipts(TDatabase& db, const TReportPerio
 TReportTable DeleteReceiptTable(const std::vector<TDeleteReceipt>& rows)
 {
     TReportTable table;
-    table.Columns = {{u"DateTime"_s, u"処理日時"_s, rkText, 16}, {u"Name"_s, u"処理"_s, rkText, 10},
-                     {u"ReceiptNo"_s, u"伝票番号"_s, rkText, 10}, {u"Amount"_s, u"取消会計金額"_s, rkCount, 10},
-                     {u"Bikou"_s, u"備考"_s, rkText, 44}};
+    table.Columns = {{u"DateTime"_s, u"処理日時"_s, rkText, 3}, {u"Name"_s, u"処理"_s, rkText, 2},
+                     {u"ReceiptNo"_s, u"伝票番号"_s, rkText, 2}, {u"Amount"_s, u"取消会計金額"_s, rkCount, 2},
+                     {u"Bikou"_s, u"備考"_s, rkText, 7}};
     for (const TDeleteReceipt& r : rows) {
         const bool visit = r.Code == rgCheckInCancel;
         table.Rows.push_back({DateText(u"yyyy/mm/dd hh:nn"_s, r.DateTime), r.Name,
