@@ -79,8 +79,8 @@ Currency MishuukinTotal(const std::vector<TMishuukinRow>& rows)
 TReportTable MishuukinTable(const std::vector<TMishuukinRow>& rows)
 {
     TReportTable table;
-    table.Columns = {{u"MemberNo"_s, u"会員番号"_s, rkText, 2}, {u"Name"_s, u"氏　名"_s, rkText, 3},
-                     {u"LastBill"_s, u"最終売掛日"_s, rkText, 2}, {u"LastCollection"_s, u"最終回収日"_s, rkText, 2},
+    table.Columns = {{u"MemberNo"_s, u"会員番号"_s, rkText, 2}, {u"Name"_s, u"氏　名"_s, rkText, 2},
+                     {u"LastBill"_s, u"最終売掛日"_s, rkText, 3}, {u"LastCollection"_s, u"最終回収日"_s, rkText, 3},
                      {u"RemainBill"_s, u"未収残合計"_s, rkCount, 2}};
     for (const TMishuukinRow& r : rows)
         table.Rows.push_back({QString::number(r.MemberNo), r.Name, DateTimeText(r.LastBill), DateTimeText(r.LastCollection),
