@@ -126,6 +126,36 @@ void TMailErrorList::MarkAllNotMailable()
     scope.Commit();
 }
 
+bool TMailErrorList::MarkNotMailable(const QString& address)
+{
+    TTransactionScope scope(FDb);
+    TQuery member(scope.Transaction(), u"SELECT FIRST 1 \"StoreNo\", \"MemberNo\" FROM \"Member\" "
+                                       "WHERE \"MailAddress\" = :Address ORDER BY \"StoreNo\", \"MemberNo\""_s);
+    member.Param(u"Address"_s).SetString(address);
+    const bool found = member.OpenFirst();
+    if (found) {
+        TQuery q(scope.Transaction(),
+                 u"UPDATE \"Member\" SET \"SendMail\" = 0 WHERE \"StoreNo\" = :StoreNo AND \"MemberNo\" = :MemberNo"_s);
+        q.Param(u"StoreNo"_s).SetInteger(member.Field(0).AsInteger());
+        q.Param(u"MemberNo"_s).SetInteger(member.Field(1).AsInteger());
+        member.Close();
+        q.Execute();
+    }
+    scope.Commit();
+    return found;
+}
+
+void TMailErrorList::DeleteReceivedMails(const QList<qint64>& serials)
+{
+    TTransactionScope scope(FDb);
+    TQuery q(scope.Transaction(), u"DELETE FROM \"ReceiveMail\" WHERE \"SerialNo\" = :SerialNo"_s);
+    for (const qint64 serial : serials) {
+        q.Param(u"SerialNo"_s).SetInteger(serial);
+        q.Execute();
+    }
+    scope.Commit();
+}
+
 QString TMailErrorList::MailPartsText(const TMimeMessage& mail)
 {
     QStringList lines;

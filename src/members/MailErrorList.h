@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -36,6 +37,11 @@ public:
     bool ReceiveMailCheck(TPop3Session& pop, const std::function<void(int, int)>& progress = {});
     // "全送信不可": every listed member may no longer be mailed, with "eMail送信失敗" on the memo.
     void MarkAllNotMailable();
+    // "送信不可": the first member with that address may no longer be mailed (no memo line);
+    // false when no member has it.
+    bool MarkNotMailable(const QString& address);
+    // The received mails of those serial numbers deleted, in one unit of work.
+    void DeleteReceivedMails(const QList<qint64>& serials);
 
     // The body's text and a line per part: the text parts' lines, a rule for attached texts, the
     // file names of other attachments.

@@ -1,6 +1,5 @@
 #include "members/MailSendRun.h"
 
-#include "members/MailErrorList.h"
 #include "model/QueryRows.h"
 
 using namespace Qt::StringLiterals;
@@ -16,9 +15,9 @@ std::vector<TMailRecipient> MailRecipients(const TQueryRows& members)
     return rows;
 }
 
-TMailSendRun::TMailSendRun(TMailErrorList& errors, std::vector<TMailRecipient> rows, TMailRange range, QString from,
+TMailSendRun::TMailSendRun(TFailed failed, std::vector<TMailRecipient> rows, TMailRange range, QString from,
                            QString subject, QString body)
-    : FErrors(errors), FRows(std::move(rows)), FRange(range), FFrom(std::move(from)), FSubject(std::move(subject)),
+    : FFailed(std::move(failed)), FRows(std::move(rows)), FRange(range), FFrom(std::move(from)), FSubject(std::move(subject)),
       FBody(std::move(body))
 {
 }
@@ -27,6 +26,7 @@ TMailSendRun::TRunState TMailSendRun::SendNext(TMailSender& sender, const QDateT
                                                const std::function<void(int, qint64)>& sent)
 {
     int batch = 0;
+    bool reached = false;   // a message of this call went out: the server is there
     while (FPosition < int(FRows.size())) {
         const TMailRecipient& row = FRows[size_t(FPosition)];
         ++FPosition;
@@ -37,18 +37,25 @@ TMailSendRun::TRunState TMailSendRun::SendNext(TMailSender& sender, const QDateT
         const TMailAddressCheck check = CheckMailAddress(row.MailAddress, address);
         if (check == maEmpty) continue;
         if (check == maUnusable) {
-            FErrors.AddMailError(row.StoreNo, row.MemberNo, row.Name);
+            if (FFailed) FFailed(row);
             continue;
         }
         QByteArray bytes;
-        QString refused;
-        if (!ComposeMail({FFrom, address, now, FSubject, FBody}, bytes, refused)) return rsInterrupted;
+        if (!ComposeMail({FFrom, address, now, FSubject, FBody}, bytes, FRefused)) return rsInterrupted;
         try {
             sender.Send(FFrom, address, bytes);
+        } catch (const EMailTransportError& e) {
+            if (e.ConnectFailed() && !reached) {
+                --FPosition;   // not reached: the next try begins with this row
+                throw;
+            }
+            if (FFailed) FFailed(row);
+            return rsInterrupted;
         } catch (const std::exception&) {
-            FErrors.AddMailError(row.StoreNo, row.MemberNo, row.Name);
+            if (FFailed) FFailed(row);
             return rsInterrupted;
         }
+        reached = true;
         if (sent) sent(FPosition, row.MemberNo);
         if (FRange.Method == mmAutomatic && ++batch >= FRange.BatchSize && FPosition < int(FRows.size())
             && FPosition < FRange.Last)

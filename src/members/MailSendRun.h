@@ -4,9 +4,11 @@
 // mail; an unusable address puts the member on the error list instead. With batches the run
 // stops after each batch (the caller waits its minutes, then goes on with a new connection).
 // A message the server does not take ends the run at its row: its member is listed and the
-// run reports "送信を中断しました" with the position reached.
+// run reports "送信を中断しました" with the position reached. A server never reached throws
+// (EMailTransportError::ConnectFailed) with its row not counted, for the caller to say so.
+// The run touches no database: the members to list go to failed, so it can run on a worker.
 //
-//     TMailSendRun run(errors, rows, {mmAutomatic, 1, 100, 30}, from, subject, body);
+//     TMailSendRun run(failed, rows, {mmAutomatic, 1, 100, 30}, from, subject, body);
 //     while (run.SendNext(smtp, now, onSent) == TMailSendRun::rsBatchDone) wait();
 
 #include "members/MailMessage.h"
@@ -16,7 +18,6 @@
 #include <functional>
 #include <vector>
 
-class TMailErrorList;
 class TQueryRows;
 
 // Who a row is: the search result's columns the run reads.
@@ -37,7 +38,8 @@ struct TMailRange {
 
 class TMailSendRun {
 public:
-    TMailSendRun(TMailErrorList& errors, std::vector<TMailRecipient> rows, TMailRange range, QString from,
+    using TFailed = std::function<void(const TMailRecipient& row)>;
+    TMailSendRun(TFailed failed, std::vector<TMailRecipient> rows, TMailRange range, QString from,
                  QString subject, QString body);
 
     enum TRunState { rsBatchDone, rsFinished, rsInterrupted };
@@ -46,11 +48,13 @@ public:
     TRunState SendNext(TMailSender& sender, const QDateTime& now, const std::function<void(int, qint64)>& sent = {});
     int Position() const { return FPosition; }   // the last row handled, from 1
     QString InterruptedText() const;             // "送信を中断しました" and the row reached
+    QString Refused() const { return FRefused; } // a character the message could not carry
 
 private:
-    TMailErrorList& FErrors;
+    TFailed FFailed;
     std::vector<TMailRecipient> FRows;
     TMailRange FRange;
     QString FFrom, FSubject, FBody;
     int FPosition = 0;
+    QString FRefused;
 };

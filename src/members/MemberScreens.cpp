@@ -7,9 +7,11 @@
 #include "devices/PointCardModule.h"
 #include "floor/settlement/ReceiptReprintForm.h"
 #include "members/ExtractMemberForm.h"
+#include "members/MailErrorCheckForm.h"
 #include "members/MemberEntryForm.h"
 #include "members/PostAddressSearchForm.h"
 #include "members/RaitenPointUpdateForm.h"
+#include "members/SendMailForm.h"
 #include "model/PointDataModule.h"
 #include "model/RoomInfoDataModule.h"
 
@@ -69,8 +71,17 @@ void RegisterMemberScreens(TMainScreenServices& screens, TDataModules& modules)
             TMemberEntryForm form(entry, modules.Authority(), EntryServices(screens, modules), searchForm);
             form.Execute(storeNo, memberNo);
         };
+        services.SendMail = [&modules](QWidget* searchForm, const TQueryRows& members) {
+            TSendMailForm(modules.Database(), modules.Settings(), &members, searchForm).Execute();
+        };
+        services.MailErrorCheck = [&modules](QWidget* searchForm) {
+            TMailErrorCheckForm(modules.Database(), modules.Settings(), searchForm).ShowModalAfterCheck();
+        };
         TExtractMemberForm form(modules.Database(), entry, modules.Authority(), std::move(services), owner);
         form.exec();
+    };
+    screens.OperationScreens[omMailReceive] = [&modules](QWidget* owner) {
+        TMailErrorCheckForm(modules.Database(), modules.Settings(), owner).Execute();
     };
     screens.OperationScreens[omVisitPoint] = [&modules](QWidget* owner) {
         TRaitenPointUpdate update(modules.Database(), modules.Members(), modules.Points());

@@ -1,7 +1,8 @@
 #pragma once
 // The members subsystem's entries in the screen registry: the member register and the member
 // search of the report and member menu (rsMemberEntry, rsExtractMember) and the visit points
-// of the operations menu (omVisitPoint), each given its modules from the set.
+// and the mailbox check of the operations menu (omVisitPoint, omMailReceive), each given its
+// modules from the set; the search opens the member mail and its error list.
 
 class TDataModules;
 struct TMainScreenServices;

@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstring>
 
 namespace {
@@ -27,10 +29,24 @@ size_t Collect(char* data, size_t size, size_t count, void* user)
     return size * count;
 }
 
+// The TLS options both protocols share: STARTTLS as the server allows, bounded waits.
+void SetSecurity(CURL* curl, const TMailServer& server)
+{
+    const long tls = server.RequireTls ? CURLUSESSL_ALL : server.TryStartTls ? CURLUSESSL_TRY : CURLUSESSL_NONE;
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, tls);
+    const QByteArray caFile = qgetenv("ORVAN_MAIL_CA_FILE");
+    if (!caFile.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+}
+
 void Check(CURLcode code, const char* errors)
 {
-    if (code != CURLE_OK)
-        throw EMailTransportError(std::string(*errors ? errors : curl_easy_strerror(code)));
+    if (code == CURLE_OK) return;
+    const bool unreached = code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST
+                           || code == CURLE_OPERATION_TIMEDOUT;
+    throw EMailTransportError(std::string(*errors ? errors : curl_easy_strerror(code)), unreached);
 }
 
 } // namespace
@@ -59,10 +75,7 @@ void TSmtpSession::Send(const QString& from, const QString& to, const QByteArray
     FCurl->Errors[0] = 0;
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, FCurl->Errors);
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(FServer.TryStartTls ? CURLUSESSL_TRY : CURLUSESSL_NONE));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    SetSecurity(curl, FServer);
     if (!FServer.User.isEmpty()) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
@@ -94,10 +107,7 @@ QByteArray TPop3Session::Run(const QByteArray& path, const QByteArray& command, 
     FCurl->Errors[0] = 0;
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, FCurl->Errors);
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(FServer.TryStartTls ? CURLUSESSL_TRY : CURLUSESSL_NONE));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    SetSecurity(curl, FServer);
     curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
     curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, command.isEmpty() ? nullptr : command.constData());
@@ -131,4 +141,13 @@ QByteArray TPop3Session::Retrieve(int number)
 void TPop3Session::Delete(int number)
 {
     Run(QByteArray::number(number), "DELE", false);
+}
+
+void PopBeforeSmtp(const TMailServer& pop3, int waitMs)
+{
+    {
+        TPop3Session pop(pop3);
+        pop.Count();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
 }

@@ -10,6 +10,8 @@
 //     smtp.Send(u"club@example.jp"_s, u"taro@example.jp"_s, ComposedBytes);
 //
 // Tests and the program reach ports other than the mail ports through the server's Port.
+// $ORVAN_MAIL_CA_FILE, when set, names the certificate authorities TLS trusts instead of the
+// system's (a test server's own certificate); off unless set.
 
 #include <QByteArray>
 #include <QString>
@@ -21,11 +23,18 @@ struct TMailServer {
     int Port = 25;
     QString User, Password;   // a login when User is not empty
     bool TryStartTls = true;  // STARTTLS when the server offers it
+    bool RequireTls = false;  // no exchange in clear: a server without STARTTLS is an error
 };
 
 class EMailTransportError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit EMailTransportError(const std::string& what, bool connectFailed = false)
+        : std::runtime_error(what), FConnectFailed(connectFailed) {}
+    // The server was never reached (no such host, nothing listening, no answer in time).
+    bool ConnectFailed() const { return FConnectFailed; }
+
+private:
+    bool FConnectFailed;
 };
 
 // What a mailing sends through: the SMTP session in the program, a fake in logic tests.
@@ -70,3 +79,7 @@ private:
     TMailServer FServer;
     std::unique_ptr<TSmtpSession::TCurl> FCurl;
 };
+
+// POP before SMTP: a login to the mailbox and its sign-off, then the wait the mail server
+// needs to let this address send. Throws when the login fails.
+void PopBeforeSmtp(const TMailServer& pop3, int waitMs = 2000);

@@ -39,6 +39,11 @@ protected:
                 {0, 5, u"五"_s, u"a.b@cjp"_s, true},         {0, 6, u"六"_s, u"six@example.jp"_s, false},
                 {0, 7, u"七"_s, u" seven@example.jp "_s, true}};
     }
+    // The members a run lists, put on the error list as the composer does.
+    static TMailSendRun::TFailed Listed(TMailErrorList& errors)
+    {
+        return [&errors](const TMailRecipient& row) { errors.AddMailError(row.StoreNo, row.MemberNo, row.Name); };
+    }
     QStringList Errors() { return Column(u"SELECT \"MemberNo\" FROM \"MailError\" ORDER BY \"MemberNo\""_s); }
     const QDateTime Now{QDate(2026, 8, 5), QTime(21, 30)};
 };
@@ -48,7 +53,7 @@ TEST_F(MailSendRunTest, AllAtOnceSendsToTheUsableAddressesOfMembersWhoAllowMail)
     TMailErrorList errors(Db());
     TFakeSender sender;
     std::vector<std::pair<int, qint64>> sent;
-    TMailSendRun run(errors, Rows(), {}, u"club@example.jp"_s, u"ご案内"_s, u"本文"_s);
+    TMailSendRun run(Listed(errors), Rows(), {}, u"club@example.jp"_s, u"ご案内"_s, u"本文"_s);
     EXPECT_EQ(run.SendNext(sender, Now, [&](int p, qint64 m) { sent.emplace_back(p, m); }), TMailSendRun::rsFinished);
     EXPECT_EQ(sender.To, (QStringList{u"one@example.jp"_s, u"a.b@cjp"_s, u"seven@example.jp"_s}));
     EXPECT_EQ(sent, (std::vector<std::pair<int, qint64>>{{1, 1}, {5, 5}, {7, 7}})) << "the row without an address still counts";
@@ -62,13 +67,13 @@ TEST_F(MailSendRunTest, ARangeByHandAndBatches)
 {
     TMailErrorList errors(Db());
     TFakeSender sender;
-    TMailSendRun byHand(errors, Rows(), {mmByHand, 4, 6, 30}, u"c@d.jp"_s, u"s"_s, u"b"_s);
+    TMailSendRun byHand(Listed(errors), Rows(), {mmByHand, 4, 6, 30}, u"c@d.jp"_s, u"s"_s, u"b"_s);
     EXPECT_EQ(byHand.SendNext(sender, Now), TMailSendRun::rsFinished);
     EXPECT_EQ(sender.To, QStringList{u"a.b@cjp"_s}) << "rows 4 to 6 only";
     EXPECT_EQ(Errors(), QStringList{u"4"_s});
 
     sender.To.clear();
-    TMailSendRun automatic(errors, Rows(), {mmAutomatic, 1, 7, 1}, u"c@d.jp"_s, u"s"_s, u"b"_s);
+    TMailSendRun automatic(Listed(errors), Rows(), {mmAutomatic, 1, 7, 1}, u"c@d.jp"_s, u"s"_s, u"b"_s);
     EXPECT_EQ(automatic.SendNext(sender, Now), TMailSendRun::rsBatchDone);
     EXPECT_EQ(automatic.Position(), 1);
     EXPECT_EQ(automatic.SendNext(sender, Now), TMailSendRun::rsBatchDone);
@@ -77,7 +82,7 @@ TEST_F(MailSendRunTest, ARangeByHandAndBatches)
     EXPECT_EQ(sender.To.size(), 3);
 
     sender.To.clear();
-    TMailSendRun upTo5(errors, Rows(), {mmAutomatic, 1, 5, 1}, u"c@d.jp"_s, u"s"_s, u"b"_s);
+    TMailSendRun upTo5(Listed(errors), Rows(), {mmAutomatic, 1, 5, 1}, u"c@d.jp"_s, u"s"_s, u"b"_s);
     EXPECT_EQ(upTo5.SendNext(sender, Now), TMailSendRun::rsBatchDone);
     EXPECT_EQ(upTo5.SendNext(sender, Now), TMailSendRun::rsFinished) << "no wait once the last position is reached";
 }
@@ -87,12 +92,25 @@ TEST_F(MailSendRunTest, AMessageNotTakenEndsTheRunAtItsRow)
     TMailErrorList errors(Db());
     TFakeSender sender;
     sender.FailFor = u"a.b@cjp"_s;
-    TMailSendRun run(errors, Rows(), {}, u"c@d.jp"_s, u"s"_s, u"b"_s);
+    TMailSendRun run(Listed(errors), Rows(), {}, u"c@d.jp"_s, u"s"_s, u"b"_s);
     EXPECT_EQ(run.SendNext(sender, Now), TMailSendRun::rsInterrupted);
     EXPECT_EQ(run.Position(), 5);
     EXPECT_EQ(run.InterruptedText(), u"送信を中断しました\r\n5件目まで処理しました"_s);
     EXPECT_EQ(sender.To, QStringList{u"one@example.jp"_s}) << "nothing after the failure";
     EXPECT_EQ(Errors(), (QStringList{u"3"_s, u"4"_s, u"5"_s})) << "the member whose message failed is listed";
+}
+
+// A server never reached is not a member's failure: nobody is listed and the row stays to do.
+TEST_F(MailSendRunTest, AServerNeverReachedThrowsWithItsRowStillToDo)
+{
+    struct TDown : TMailSender {
+        void Send(const QString&, const QString&, const QByteArray&) override { throw EMailTransportError("refused", true); }
+    } down;
+    TMailErrorList errors(Db());
+    TMailSendRun run(Listed(errors), Rows(), {}, u"c@d.jp"_s, u"s"_s, u"b"_s);
+    EXPECT_THROW(run.SendNext(down, Now), EMailTransportError);
+    EXPECT_EQ(run.Position(), 0);
+    EXPECT_TRUE(Errors().isEmpty());
 }
 
 } // namespace

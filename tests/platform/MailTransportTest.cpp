@@ -1,9 +1,11 @@
 // The SMTP session against a small server of the test on loopback: the commands and the
 // message bytes on the wire, a login, one connection for several messages, and a refused
-// recipient reported in the server's words.
+// recipient reported in the server's words; STARTTLS against a real server on loopback, and POP
+// before SMTP.
 
 #include "platform/MailTransport.h"
 #include "support/LineServer.h"
+#include "support/LoopbackSmtpServer.h"
 
 #include <QByteArray>
 #include <QList>
@@ -122,6 +124,55 @@ TEST(MailTransportTest, ThePop3MailboxIsCountedReadAndEmptiedOnOneConnection)
     for (const QByteArray& line : server.Lines)
         if (!line.startsWith("CAPA")) commands << line;
     EXPECT_EQ(commands, (QList<QByteArray>{"USER club", "PASS secret", "STAT", "RETR 1", "DELE 1", "RETR 2", "DELE 2", "QUIT"}));
+}
+
+// A real SMTP server offering STARTTLS under its own certificate: the session takes TLS before
+// its login, so the password and the message never cross in clear.
+TEST(MailTransportTest, StartTlsIsTakenWhenOfferedAndTheLoginFollowsIt)
+{
+    TLoopbackSmtpServer server({.Tls = true, .Login = u"club:secret"_s});
+    ASSERT_NE(server.Port, 0);
+    {
+        TSmtpSession smtp({u"127.0.0.1"_s, server.Port, u"club"_s, u"secret"_s, true});
+        smtp.Send(u"club@example.jp"_s, u"taro@example.jp"_s, "Subject: a\r\n\r\nline\r\n");
+    }
+    ASSERT_EQ(server.Count(), 1);
+    EXPECT_EQ(server.Envelope(1), "from club@example.jp\nto taro@example.jp\ntls\nlogin club\n");
+    EXPECT_EQ(server.Message(1), "Subject: a\r\n\r\nline\r\n") << "the bytes as composed";
+}
+
+// A setting that requires TLS refuses a server that offers none, before any login.
+TEST(MailTransportTest, RequiredTlsRefusesAServerWithoutIt)
+{
+    TLoopbackSmtpServer server;
+    TMailServer account{u"127.0.0.1"_s, server.Port, u"club"_s, u"secret"_s, true};
+    account.RequireTls = true;
+    TSmtpSession smtp(account);
+    EXPECT_THROW(smtp.Send(u"club@example.jp"_s, u"taro@example.jp"_s, "x\r\n"), EMailTransportError);
+    EXPECT_EQ(server.Count(), 0);
+}
+
+// POP before SMTP: the mailbox login and its sign-off, on one connection, before the wait.
+TEST(MailTransportTest, PopBeforeSmtpLogsInAndSignsOff)
+{
+    TTestLineServer pop("+OK ready\r\n", [](const QByteArray& line, bool& close) -> QByteArray {
+        const QByteArray upper = line.toUpper();
+        if (upper.startsWith("USER") || upper.startsWith("PASS")) return "+OK\r\n";
+        if (upper == "STAT") return "+OK 0 0\r\n";
+        close = upper == "QUIT";
+        return close ? "+OK bye\r\n" : "-ERR\r\n";
+    });
+    PopBeforeSmtp({u"127.0.0.1"_s, pop.Port, u"club"_s, u"secret"_s, false}, 0);
+    EXPECT_EQ(pop.Connections, 1);
+    EXPECT_TRUE(pop.Lines.contains("PASS secret"));
+    EXPECT_EQ(pop.Lines.back(), "QUIT");
+
+    TTestLineServer refusing("+OK ready\r\n", [](const QByteArray& line, bool& close) -> QByteArray {
+        close = line.toUpper().startsWith("PASS");
+        return line.toUpper().startsWith("USER") ? "+OK\r\n" : "-ERR denied\r\n";
+    });
+    EXPECT_THROW(PopBeforeSmtp({u"127.0.0.1"_s, refusing.Port, u"club"_s, u"wrong"_s, false}, 0), EMailTransportError)
+        << "a refused login is the failure the sender reports";
 }
 
 } // namespace

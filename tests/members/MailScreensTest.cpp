@@ -1,0 +1,333 @@
+// The member mail screens as the staff use them, against real servers on loopback: the
+// composer sends the search's rows to an SMTP server (all at once, and in batches with the wait
+// and "送信中止"), keeps its text in the log, which gives it back; the error list reads a POP3
+// mailbox, lists the member whose mail came back and marks her not to be mailed.
+
+#include "MemberFixture.h"
+
+#include "app/CommonProcedures.h"
+#include "app/SystemPresetDataModule.h"
+#include "members/MailDecoding.h"
+#include "members/MailErrorCheckForm.h"
+#include "members/MailLog.h"
+#include "members/MailLogForm.h"
+#include "members/SendMailForm.h"
+#include "model/QueryRows.h"
+#include "platform/JapaneseText.h"
+#include "support/LineServer.h"
+#include "support/LoopbackSmtpServer.h"
+#include "support/WaitUntil.h"
+
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class MailScreensTest : public TMemberTest {
+protected:
+    void BeforeModules() override
+    {
+        TMemberTest::BeforeModules();
+        // 1 and 3 reachable, 2 without an address, 4 with an unusable one, 5 not allowing mail.
+        const struct {
+            int No;
+            const char16_t* Name;
+            const char* Address;
+            int SendMail;
+        } rows[] = {{1, u"相田", "aida@example.jp", 1}, {2, u"川井", nullptr, 1}, {3, u"佐藤", "sato@example.jp", 1},
+                    {4, u"加藤", "@example.jp", 1},      {5, u"記号", "kigo@example.jp", 0}};
+        for (const auto& r : rows) {
+            Data().Member({.Number = r.No, .Name = QString::fromUtf16(r.Name)});
+            Exec(u"UPDATE \"Member\" SET \"MailAddress\" = :Address, \"SendMail\" = :Mail WHERE \"MemberNo\" = :No"_s,
+                 {{u"Address"_s, r.Address ? QVariant(QString::fromLatin1(r.Address)) : QVariant()},
+                  {u"Mail"_s, r.SendMail}, {u"No"_s, r.No}});
+        }
+    }
+    void SetUp() override
+    {
+        TMemberTest::SetUp();
+        MailPreset.SMTPServer = u"127.0.0.1"_s;
+        MailPreset.POP3Server = u"127.0.0.1"_s;
+        MailPreset.POP3UserID = u"club"_s;
+        MailPreset.POP3Password = u"secret"_s;
+        MailPreset.MailAddress = u"club@example.jp"_s;
+    }
+    void TearDown() override
+    {
+        qunsetenv("ORVAN_MAIL_PORTS");
+        MailPreset = {};
+        TMemberTest::TearDown();
+    }
+    static void UsePorts(int smtp, int pop3 = 110)
+    {
+        qputenv("ORVAN_MAIL_PORTS", u"25=%1,110=%2"_s.arg(smtp).arg(pop3).toLatin1());
+    }
+    TQueryRows Searched()
+    {
+        return TQueryRows::Read(Db(), u"SELECT \"StoreNo\", \"MemberNo\", \"Name\", \"MailAddress\", \"SendMail\" "
+                                      "FROM \"Member\" ORDER BY \"MemberNo\""_s);
+    }
+    // Japanese text arrives as the input method's commit, as when the staff type it.
+    static void Type(QWidget* field, const QString& text)
+    {
+        if (text.isEmpty()) return;
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(field, &commit);
+    }
+    static void Compose(QWidget* form, const QString& subject, const QString& body)
+    {
+        auto* edit = Child<QLineEdit>(form, u"Edit1"_s);
+        edit->setFocus();
+        Type(edit, subject);
+        auto* memo = Child<QPlainTextEdit>(form, u"Memo1"_s);
+        memo->setFocus();
+        const QStringList lines = body.split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0) QTest::keyClick(memo, Qt::Key_Return);
+            Type(memo, lines[i]);
+        }
+    }
+    static QString SubjectOf(const QByteArray& message)
+    {
+        const qsizetype at = message.indexOf("\r\nSubject: ") + 11;
+        return FromShiftJis(JisToShiftJis(DecodeMimeHeader(message.mid(at, message.indexOf("\r\n", at) - at))));
+    }
+    static QString BodyOf(const QByteArray& message)
+    {
+        return FromShiftJis(JisToShiftJis(message.mid(message.indexOf("\r\n\r\n") + 4)));
+    }
+    QStringList LogRows()
+    {
+        return Column(u"SELECT \"TitleText\" || '|' || \"SendFlag\" FROM \"MailLog\" ORDER BY \"DateTime\""_s);
+    }
+};
+
+// 会員抽出 → eMail送信 → 一括送信する: the messages reach the server decoded as typed, only for
+// the members who may be mailed; the unusable address is listed in the error screen that
+// follows; the text is kept as sent and comes back through "過去の送信文".
+TEST_F(MailScreensTest, AllAtOnceReachesTheServerAndListsTheUnusableAddress)
+{
+    TLoopbackSmtpServer smtp;
+    ASSERT_NE(smtp.Port, 0);
+    UsePorts(smtp.Port);
+    const TQueryRows rows = Searched();
+    TSendMailForm form(Db(), Modules().Settings(), &rows, nullptr);
+    QStringList listed;
+    DriveModal([&] { return form.Execute(); },
+               {[&](QWidget* w) {
+                    Child<QRadioButton>(w, u"AllSendRadioButton"_s)->click();
+                    Compose(w, u"夏のご案内ｶﾅ"_s, u"いつもありがとうございます。\n8月のイベントのお知らせです。"_s);
+                    EXPECT_EQ(Child<QLabel>(w, u"Label3"_s)->text(), u"今29文字"_s);
+                    Grab(w, u"SendMailForm"_s);
+                    QTest::mouseClick(Child<QPushButton>(w, u"SendButton"_s), Qt::LeftButton);
+                },
+                [&](QWidget* errors) {   // the run ended with a member listed
+                    EXPECT_STREQ(errors->metaObject()->className(), "TMailErrorCheckForm");
+                    auto* grid = Child<QTableView>(errors, u"ErrorGrid"_s);
+                    for (int r = 0; r < grid->model()->rowCount(); ++r)
+                        listed << grid->model()->index(r, 0).data().toString() + u' ' + grid->model()->index(r, 1).data().toString();
+                    Grab(errors, u"MailErrorCheckForm_AfterSend"_s);
+                    errors->close();
+                    QTimer::singleShot(0, &form, &QDialog::reject);
+                }});
+    ASSERT_EQ(smtp.Count(), 2);
+    EXPECT_EQ(smtp.Envelope(1), "from club@example.jp\nto aida@example.jp\n");
+    EXPECT_EQ(smtp.Envelope(2), "from club@example.jp\nto sato@example.jp\n") << "not the member who refused mail";
+    EXPECT_EQ(SubjectOf(smtp.Message(1)), u"夏のご案内カナ"_s) << "half-width kana widened";
+    EXPECT_EQ(BodyOf(smtp.Message(2)), u"いつもありがとうございます。\r\n8月のイベントのお知らせです。\r\n"_s);
+    EXPECT_EQ(listed, QStringList{u"4 加藤"_s});
+    EXPECT_EQ(LogRows(), QStringList{u"夏のご案内ｶﾅ|1"_s});
+    EXPECT_TRUE(Said(TPromptKind::Info).isEmpty()) << "the error list replaces the end message";
+    EXPECT_EQ(Modules().Settings().GetSharePresetInt(spMailSendMethod, -1), 0) << "the method is kept on closing";
+
+    // The kept text comes back into a new composer; sending it unchanged marks the same row.
+    TSendMailForm again(Db(), Modules().Settings(), &rows, nullptr);
+    DriveModal([&] { return again.Execute(); },
+               {[&](QWidget* w) {   // clicked once this step has returned: the log runs its own loop
+                    QTimer::singleShot(0, Child<QPushButton>(w, u"LoadButton"_s), &QPushButton::click);
+                },
+                [&](QWidget* log) {
+                    EXPECT_EQ(Child<QTableView>(log, u"LogGrid"_s)->model()->index(0, 2).data().toString(), u"済"_s);
+                    Grab(log, u"MailLogForm"_s);
+                    QTest::mouseClick(Child<QPushButton>(log, u"ReadButton"_s), Qt::LeftButton);
+                },
+                [&](QWidget* w) {   // the composer again, with the text read back
+                    EXPECT_EQ(Child<QLineEdit>(w, u"Edit1"_s)->text(), u"夏のご案内ｶﾅ"_s);
+                    EXPECT_TRUE(Child<QPlainTextEdit>(w, u"Memo1"_s)->toPlainText().startsWith(u"いつも"_s));
+                    again.reject();
+                }});
+    EXPECT_TRUE(Said(TPromptKind::Confirm).isEmpty()) << "a text loaded and not changed is not asked about";
+}
+
+// In batches of one, a minute apart: the first batch goes, the screen waits with "送信中止"
+// shown, the next batch goes when the wait ends (on a new connection), and "送信中止" during the
+// second wait reports the position reached, then ends the run as usual.
+TEST_F(MailScreensTest, BatchesWaitBetweenThemAndTheWaitCanBeCancelled)
+{
+    TLoopbackSmtpServer smtp;
+    UsePorts(smtp.Port);
+    Exec(u"UPDATE \"Member\" SET \"MailAddress\" = 'kato@example.jp' WHERE \"MemberNo\" = 4"_s);
+    const TQueryRows rows = Searched();
+    TSendMailForm form(Db(), Modules().Settings(), &rows, nullptr);
+    DriveModal([&] { return form.Execute(); },
+               {[&](QWidget* w) {
+                    Child<QRadioButton>(w, u"AutoSendRadioButton"_s)->click();
+                    Child<QSpinBox>(w, u"StartCntEdit"_s)->setValue(1);
+                    Child<QSpinBox>(w, u"EndCntEdit"_s)->setValue(9);
+                    Child<QSpinBox>(w, u"DivideCntEdit"_s)->setValue(1);
+                    Child<QSpinBox>(w, u"IntervalTimeEdit"_s)->setValue(1);
+                    Compose(w, u"お知らせ"_s, u"本文"_s);
+                    QTest::mouseClick(Child<QPushButton>(w, u"SendButton"_s), Qt::LeftButton);
+                    auto* cancel = Child<QPushButton>(w, u"CancelSendButton"_s);
+                    ASSERT_TRUE(WaitUntil([&] { return cancel->isVisible(); }));
+                    EXPECT_EQ(smtp.Count(), 1) << "one batch, then the wait";
+                    EXPECT_EQ(Child<QLabel>(w, u"Label3"_s)->text(), u"送信待機中"_s);
+                    EXPECT_EQ(Child<QPlainTextEdit>(w, u"Memo1"_s)->toPlainText(), u"1"_s) << "the member numbers reached";
+                    Grab(w, u"SendMailForm_Waiting"_s);
+                    Child<QTimer>(w, u"WaitTimer"_s)->setInterval(1);   // the minute is over
+                    ASSERT_TRUE(WaitUntil([&] { return smtp.Count() == 2 && cancel->isVisible(); }));
+                    QTest::mouseClick(cancel, Qt::LeftButton);
+                    EXPECT_FALSE(form.Sending());
+                    form.reject();
+                }});
+    EXPECT_EQ(smtp.Count(), 2);
+    const QStringList infos = Said(TPromptKind::Info);
+    ASSERT_EQ(infos.size(), 2);
+    EXPECT_EQ(infos[0], u"3件目まで送信しました"_s);
+    EXPECT_TRUE(infos[1].startsWith(u"送信が終了しました．"_s));
+    EXPECT_EQ(Modules().Settings().GetSharePresetInt(spMailSendMethod, -1), 2);
+    EXPECT_EQ(Modules().Settings().GetSharePresetInt(spMailDivideCount, -1), 1);
+}
+
+// A server that is not there: the run ends with the connection's own message, the text stays
+// kept, nobody is listed.
+TEST_F(MailScreensTest, AServerNotThereEndsTheRunWithItsMessage)
+{
+    int port;
+    {
+        TTestLineServer gone("", [](const QByteArray&, bool&) { return QByteArray(); });
+        port = gone.Port;
+    }
+    UsePorts(port);
+    const TQueryRows rows = Searched();
+    TSendMailForm form(Db(), Modules().Settings(), &rows, nullptr);
+    DriveModal([&] { return form.Execute(); },
+               {[&](QWidget* w) {
+                    Child<QRadioButton>(w, u"AllSendRadioButton"_s)->click();
+                    Compose(w, u"件名"_s, u"本文"_s);
+                    QTest::mouseClick(Child<QPushButton>(w, u"SendButton"_s), Qt::LeftButton);
+                    ASSERT_TRUE(WaitUntil([&] { return !form.Sending(); }));
+                    form.reject();
+                }});
+    EXPECT_EQ(Said(TPromptKind::Error), QStringList{u"送信サーバーに接続できませんでした"_s});
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM \"MailError\""_s), 0);
+    EXPECT_EQ(LogRows(), QStringList{u"件名|1"_s});
+}
+
+// The checks before anything goes out, as a table: each stops the run with its warning.
+TEST_F(MailScreensTest, TheTextsAreCheckedBeforeSending)
+{
+    const struct {
+        const char16_t* Subject;
+        const char16_t* Body;
+        bool Automatic;
+        const char16_t* Warning;
+    } cases[] = {
+        {u"", u"本文", false, u"題名を入力してください"},
+        {u"件名", u"\n\n", false, u"メッセージを入力してください"},   // only line breaks
+        {u"件名", u"本文", true, u"送信間隔の時間を分単位で指定してください"},
+        {u"件名", u"高と髙", false, u"「髙」はメールで送信できない文字です"},   // outside JIS X 0208
+    };
+    const TQueryRows rows = Searched();
+    for (const auto& c : cases) {
+        Prompts->Prompts.clear();
+        TSendMailForm form(Db(), Modules().Settings(), &rows, nullptr);
+        DriveModal([&] { return form.Execute(); },
+                   {[&](QWidget* w) {
+                        (c.Automatic ? Child<QRadioButton>(w, u"AutoSendRadioButton"_s) : Child<QRadioButton>(w, u"AllSendRadioButton"_s))->click();
+                        Child<QSpinBox>(w, u"IntervalTimeEdit"_s)->setValue(0);
+                        Compose(w, QString::fromUtf16(c.Subject), QString::fromUtf16(c.Body));
+                        QTest::mouseClick(Child<QPushButton>(w, u"SendButton"_s), Qt::LeftButton);
+                        Prompts->Answers.push_back(idNo);   // the text is not kept on closing
+                        form.reject();
+                    }});
+        EXPECT_EQ(Said(TPromptKind::Warning), QStringList{QString::fromUtf16(c.Warning)});
+    }
+    EXPECT_TRUE(LogRows().isEmpty()) << "nothing kept for a run that did not start";
+}
+
+// メール受信処理 → 受信: a bounce and an ordinary mail in the mailbox; the member of the bounce is
+// listed, the ordinary mail is kept and announced, both leave the server; 全送信不可 marks her.
+TEST_F(MailScreensTest, TheCheckListsTheBouncedMemberAndMarksHerNotToBeMailed)
+{
+    const QList<QByteArray> box{
+        "From: MAILER-DAEMON@mx.example.jp\r\nSubject: Returned mail: see transcript\r\n\r\n"
+        "Final-Recipient: RFC822; <sato@example.jp>\r\n",
+        "From: =?ISO-2022-JP?B?GyRCJCIbKEI=?= <guest@example.jp>\r\nSubject: =?UTF-8?B?44GT44KT44Gr44Gh44Gv?=\r\n\r\nhello\r\n"};
+    TTestLineServer pop("+OK ready\r\n", [&](const QByteArray& line, bool& close) -> QByteArray {
+        if (line.startsWith("USER") || line.startsWith("PASS") || line.startsWith("DELE")) return "+OK\r\n";
+        if (line == "STAT") return "+OK 2 200\r\n";
+        if (line == "RETR 1" || line == "RETR 2") return "+OK\r\n" + box[line.back() - '1'] + ".\r\n";
+        close = line == "QUIT";
+        return close ? "+OK\r\n" : "-ERR\r\n";
+    });
+    UsePorts(25, pop.Port);
+    TMailErrorCheckForm form(Db(), Modules().Settings(), nullptr);
+    DriveModal([&] { return form.ShowModalAfterCheck(); },
+               {[&](QWidget* w) {
+                    auto* errors = Child<QTableView>(w, u"ErrorGrid"_s);
+                    ASSERT_TRUE(WaitUntil([&] { return errors->model() && errors->model()->rowCount() == 1; }));
+                    EXPECT_EQ(errors->model()->index(0, 2).data().toString(), u"sato@example.jp"_s);
+                    auto* received = Child<QTableView>(w, u"ReceiveGrid"_s);
+                    ASSERT_EQ(received->model()->rowCount(), 1);
+                    EXPECT_EQ(received->model()->index(0, 1).data().toString(), u"こんにちは"_s) << "decoded for the list";
+                    EXPECT_EQ(received->model()->index(0, 2).data().toString(), u"あ <guest@example.jp>"_s);
+                    Grab(w, u"MailErrorCheckForm"_s);
+                    Prompts->Answers.push_back(idYes);
+                    QTest::mouseClick(Child<QPushButton>(w, u"AllStopButton"_s), Qt::LeftButton);
+                    Child<QTabWidget>(w, u"Tabs"_s)->setCurrentIndex(1);
+                    Grab(w, u"MailErrorCheckForm_Received"_s);
+                    form.reject();
+                }});
+    EXPECT_EQ(Said(TPromptKind::Info), QStringList{u"通常のメールも届いています\r\n内容を確認してください"_s});
+    EXPECT_TRUE(pop.Lines.contains("DELE 1") && pop.Lines.contains("DELE 2"));
+    EXPECT_EQ(pop.Lines.back(), "QUIT");
+    EXPECT_EQ(Column(u"SELECT \"MemberNo\" || ' ' || \"SendMail\" || ' ' || COALESCE(\"Memo\", '') FROM \"Member\" "
+                     "WHERE \"MemberNo\" IN (1, 3) ORDER BY 1"_s),
+              (QStringList{u"1 1 "_s, u"3 0 eMail送信失敗"_s}));
+}
+
+// The log's own screen: newest first, "未" for a text only saved, one deleted after its question.
+TEST_F(MailScreensTest, TheLogListsNewestFirstAndDeletes)
+{
+    TMailLog log(Db());
+    log.Append(u"古い"_s, u"a"_s, true, QDateTime(QDate(2026, 8, 1), QTime(20, 0)));
+    log.Append(u"新しい"_s, u"b"_s, false, QDateTime(QDate(2026, 8, 4), QTime(20, 0)));
+    TMailLogForm form(Db(), nullptr);
+    QDateTime chosen;
+    const int result = DriveModal([&] { return form.SelectMailLog(chosen); },
+                                  {[&](QWidget* w) {
+                                       auto* grid = Child<QTableView>(w, u"LogGrid"_s);
+                                       EXPECT_EQ(grid->model()->index(0, 1).data().toString(), u"新しい"_s);
+                                       EXPECT_EQ(grid->model()->index(0, 2).data().toString(), u"未"_s);
+                                       Prompts->Answers.push_back(idYes);
+                                       QTest::mouseClick(Child<QPushButton>(w, u"DeleteButton"_s), Qt::LeftButton);
+                                       EXPECT_EQ(grid->model()->rowCount(), 1);
+                                       QTest::mouseClick(Child<QPushButton>(w, u"ReadButton"_s), Qt::LeftButton);
+                                   }});
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(chosen, QDateTime(QDate(2026, 8, 1), QTime(20, 0)));
+    EXPECT_EQ(Said(TPromptKind::Confirm), QStringList{u"このメールを削除しますか？"_s});
+}
+
+} // namespace
