@@ -4,13 +4,12 @@
 #include "app/NamedSettings.h"
 #include "app/SystemPreset.h"
 #include "model/GeppouDataModule.h"
-#include "platform/Clock.h"
 #include "platform/CsvWriter.h"
 #include "platform/DateText.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
 #include "reports/ReportGrid.h"
-#include "reports/RowsReport.h"
+#include "reports/cast/CastRankPages.h"
 #include "reports/cast/JoshiRankReport.h"
 
 #include <QCheckBox>
@@ -27,7 +26,7 @@ TCastReportOutputs TCastReportOutputs::Standard(const QString& storeLine)
     outputs.AskCsvPath = [](QWidget* owner, const QString& proposed) {
         return QFileDialog::getSaveFileName(owner, QString(), proposed, u"CSVファイル (*.csv)"_s);
     };
-    outputs.Output = [](TRowsReport& report) { report.Output(TRowsReport::Preview); };
+    outputs.Output = [](TBandReport& report) { OutputBandReport(report, TReportOutputs::Preview, {}); };
     outputs.StoreLine = storeLine;
     return outputs;
 }
@@ -75,9 +74,6 @@ public:
 private:
     std::vector<QPushButton*> FButtons;
 };
-
-// "印刷日時" with the time of printing.
-QString PrintedAt() { return u"印刷日時 "_s + DateText(u"yyyy/mm/dd hh:nn"_s, TClock::Now()); }
 
 bool DatesValid(const QDate& from, const QDate& to)
 {
@@ -139,14 +135,11 @@ void TJoshiRankForm::PrintButtonClick()
     TJoshiRankList list;
     if (!Compute(list)) return;
     const QDate from = DateFrom(), to = DateTo();
-    QStringList headings{Outputs.StoreLine,
-                         u"%1年%2月%3日から %4年%5月%6日まで"_s.arg(from.year()).arg(from.month()).arg(from.day())
-                             .arg(to.year()).arg(to.month()).arg(to.day()),
-                         PrintedAt()};
-    // The note says the sales leave the B-nominated tables out: only when they do.
-    if (CheckBox1->isChecked()) headings << JoshiRankNote();
-    TRowsReport report(u"キャストランク集計"_s, headings, JoshiRankTable(list), true);
-    Outputs.Output(report);
+    TJoshiRankBRForm page(list, CheckBox1->isChecked());
+    page.DataDate->SetCaption(u"%1年%2月%3日から %4年%5月%6日まで"_s.arg(from.year()).arg(from.month()).arg(from.day())
+                                  .arg(to.year()).arg(to.month()).arg(to.day()));
+    page.StoreName->SetCaption(Outputs.StoreLine);
+    Outputs.Output(page.BandReport1);
 }
 
 void TJoshiRankForm::CSVButtonClick()
@@ -188,7 +181,7 @@ TCastSalesForm::TCastSalesForm(TDatabase& db, std::function<bool(QWidget*, int&)
     StringGrid1 = new TReportGrid(this);
     StringGrid1->setObjectName(u"StringGrid1"_s);
     StringGrid1->setGeometry(8, 84, 784, 600);
-    StringGrid1->SetTable(CastSalesTable({}, false));
+    StringGrid1->SetTable(CastSalesTable({}));
     FillCasts(db, CompanionComboBox);
     connect(CalcButton, &QPushButton::clicked, this, &TCastSalesForm::CalcButtonClick);
     connect(CompanionComboBox, &QComboBox::currentIndexChanged, this, &TCastSalesForm::CalcButtonClick);
@@ -206,7 +199,7 @@ void TCastSalesForm::CalcButtonClick()
     FTo = DateTo();
     FCastName = CompanionComboBox->currentText();
     FDays = CalcCastSales(FDb, TReportPeriod(FFrom, FTo, SystemPreset.UpdateTime), CompanionComboBox->currentData().toInt());
-    StringGrid1->SetTable(CastSalesTable(FDays, false));
+    StringGrid1->SetTable(CastSalesTable(FDays));
     CSVButton->setEnabled(FDays.Count() > 0);
     PrintButton->setEnabled(FDays.Count() > 0);
 }
@@ -236,11 +229,10 @@ void TCastSalesForm::CSVButtonClick()
 void TCastSalesForm::PrintButtonClick()
 {
     TButtonsOff off{PrintButton};
-    TRowsReport report(u"キャスト別売上"_s,
-                       {Outputs.StoreLine, DateText(u"yyyy/m/d"_s, FFrom) + u" ～ "_s + DateText(u"yyyy/m/d"_s, FTo),
-                        PrintedAt()},
-                       CastSalesTable(FDays, true));
-    Outputs.Output(report);
+    TCastSalesBRForm page(FDays);
+    page.DataDate->SetCaption(DateText(u"yyyy/m/d"_s, FFrom) + u" ～ "_s + DateText(u"yyyy/m/d"_s, FTo));
+    page.StoreName->SetCaption(Outputs.StoreLine);
+    Outputs.Output(page.BandReport1);
 }
 
 // ---- 個別セット売上集計表 --------------------------------------------------------------------

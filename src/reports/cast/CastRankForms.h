@@ -24,14 +24,14 @@ class TDatabase;
 class TGeppouDataModule;
 class TJoshiRankList;
 class TReportGrid;
-class TRowsReport;
+class TBandReport;
 
 // What the three screens share: the file dialog and where an A4 page goes.
 struct TCastReportOutputs {
     // The file the CSV goes to, proposed name given; empty: none. A save dialog by default.
     std::function<QString(QWidget* owner, const QString& proposed)> AskCsvPath;
     // Where a page goes: the preview by default.
-    std::function<void(TRowsReport& report)> Output;
+    std::function<void(TBandReport& report)> Output;
     // The store line of the pages: "%.3d:" and the store name.
     QString StoreLine;
 

@@ -8,6 +8,7 @@
 #include "model/RoomInfoDataModule.h"
 #include "model/TenpoInfo.h"
 #include "reports/cast/CastRankForms.h"
+#include "reports/cast/CompanionSalaryCSVExportFormB.h"
 #include "reports/cast/HibetuPointResultForm.h"
 #include "reports/cast/PointBackGraphForm.h"
 #include "reports/cast/PointResultReportForm.h"
@@ -50,6 +51,11 @@ void RegisterCastReportScreens(TMainScreenServices& screens, TDataModules& modul
         };
         screens.ReportScreens[rsJoshiRank] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
             TJoshiRankForm form(geppou, modules.Settings().LocalSettingsFileName(), Outputs(modules), owner);
+            form.Execute();
+        });
+        screens.ReportScreens[rsCompanionSalaryCSVExportB] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou,
+                                                                                               QWidget* owner) {
+            TCompanionSalaryCSVExportFormB form(modules.Database(), geppou, modules.Settings(), owner);
             form.Execute();
         });
     }

@@ -43,17 +43,15 @@ TSalesDataList CalcCastSales(TDatabase& db, const TReportPeriod& period, int cas
     return days;
 }
 
-TReportTable CastSalesTable(const TSalesDataList& days, bool forPrint)
+TReportTable CastSalesTable(const TSalesDataList& days)
 {
     TReportTable table;
     table.Columns = {{u"DataDate"_s, u"日付"_s, rkText}, {u"Week"_s, u"曜日"_s, rkText},
-                     {u"Sales"_s, u"売上"_s, forPrint ? rkCount : rkMoney, 2},
-                     {u"Adjust"_s, u"修正"_s, forPrint ? rkCount : rkMoney, 2}};
-    const auto money = [forPrint](const Currency& c) { return forPrint ? QVariant(qint64(c.Round())) : MoneyValue(c); };
+                     {u"Sales"_s, u"売上"_s, rkMoney, 2}, {u"Adjust"_s, u"修正"_s, rkMoney, 2}};
     for (int i = 0; i < days.Count(); ++i) {
         const TSalesData& d = days.Get(i);
-        table.Rows.push_back({DateText(forPrint ? u"yyyy/mm/dd"_s : u"m/d"_s, d.DataDate), DateText(u"aaa"_s, d.DataDate),
-                              money(d.Sales), money(d.Adjust)});
+        table.Rows.push_back({DateText(u"m/d"_s, d.DataDate), DateText(u"aaa"_s, d.DataDate), MoneyValue(d.Sales),
+                              MoneyValue(d.Adjust)});
     }
     return table;
 }

@@ -40,8 +40,8 @@ private:
 // One day per calendar date of the period (none when it ends before it starts).
 TSalesDataList CalcCastSales(TDatabase& db, const TReportPeriod& period, int cast);
 
-// The days as the grid and the A4 page show them: date, weekday, sales, adjustment.
-TReportTable CastSalesTable(const TSalesDataList& days, bool forPrint);
+// The days as the grid shows them: date, weekday, sales, adjustment.
+TReportTable CastSalesTable(const TSalesDataList& days);
 // "キャスト別売上(<name>).csv", the name made fit for a file name.
 QString CastSalesCsvName(const QString& castName);
 void WriteCastSalesCsv(TCsvWriter& csv, const TSalesDataList& days);

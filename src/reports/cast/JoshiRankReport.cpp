@@ -22,22 +22,13 @@ QString Fixed(double value, int decimals) { return AnsiFormat(u"%."_s + QString:
 
 } // namespace
 
-TReportTable JoshiRankTable(const TJoshiRankList& list)
+QStringList JoshiRankPrintTexts(const TJoshiRank& r)
 {
-    TReportTable table;
-    const QStringList titles = JoshiRankTitles();
-    for (int c = 0; c < titles.size(); ++c)
-        table.Columns.push_back({u"C"_s + QString::number(c), titles[c], c == 0 || c == 1 ? rkText : rkMoney, c == 1 ? 3 : 2});
-    for (int i = 0; i < list.Count(); ++i) {
-        const TJoshiRank& r = list.Get(i);
-        table.Rows.push_back({ResultLevelName(r.Rank), r.CompanionName, QString::number(r.ShukkinSuu), Yen(r.Uriage),
-                              Yen(r.UriTanka), QString::number(r.ANominateCount), Fixed(r.ANominateAverage, 1),
-                              QString::number(r.BNominateCount), Fixed(r.BNominateRate, 1) + u"%"_s,
-                              Fixed(r.SetCount.ToDouble(), 1), Fixed(r.SetAverage, 1), Yen(r.SetUriage),
-                              Yen(r.UriageAverage), Yen(r.NominateUriage), Yen(r.AccompanyUriage),
-                              QString::number(r.AccompanyCount), Fixed(r.AccompanyAverage, 2)});
-    }
-    return table;
+    return {ResultLevelName(r.Rank), r.CompanionName, QString::number(r.ShukkinSuu), Yen(r.Uriage), Yen(r.UriTanka),
+            QString::number(r.ANominateCount), Fixed(r.ANominateAverage, 1), QString::number(r.BNominateCount),
+            Fixed(r.BNominateRate, 1) + u"%"_s, Fixed(r.SetCount.ToDouble(), 1), Fixed(r.SetAverage, 1),
+            Yen(r.SetUriage), Yen(r.UriageAverage), Yen(r.NominateUriage), Yen(r.AccompanyUriage),
+            QString::number(r.AccompanyCount), Fixed(r.AccompanyAverage, 2)};
 }
 
 void WriteJoshiRankCsv(TCsvWriter& csv, const TJoshiRankList& list)

@@ -6,7 +6,6 @@
 // columns; each writes its own number formats.
 
 #include "model/JoshiRank.h"
-#include "reports/ReportTable.h"
 
 #include <QStringList>
 
@@ -14,8 +13,8 @@ class TCsvWriter;
 
 // The 17 column titles.
 QStringList JoshiRankTitles();
-// The page's rows: every value as the page prints it ("%.0n", "%.1f", "%.1f%" …).
-TReportTable JoshiRankTable(const TJoshiRankList& list);
+// One cast's 17 values as the page prints them ("%.0n", "%.1f", "%.1f%" …).
+QStringList JoshiRankPrintTexts(const TJoshiRank& rank);
 // The title line and one line per cast; no period.
 void WriteJoshiRankCsv(TCsvWriter& csv, const TJoshiRankList& list);
 // The page's note, printed only when the sales leave the B-nominated tables out.

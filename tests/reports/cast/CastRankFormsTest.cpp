@@ -13,7 +13,8 @@
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
 #include "reports/ReportGrid.h"
-#include "reports/RowsReport.h"
+#include "reportengine/BandReport.h"
+#include "reports/ReportOutput.h"
 #include "support/FormTestSupport.h"
 #include "support/ModalDriver.h"
 
@@ -57,10 +58,10 @@ protected:
             Proposed = proposed;
             return TempFolder() + u"/"_s + name + u".csv"_s;
         };
-        outputs.Output = [this, name](TRowsReport& report) {
+        outputs.Output = [this, name](TBandReport& report) {
             Pdf = QDir(u"gallery"_s).absoluteFilePath(name + u".pdf"_s);
             QDir().mkpath(u"gallery"_s);
-            report.Output(TRowsReport::Pdf, Pdf);
+            OutputBandReport(report, TReportOutputs::Pdf, Pdf);
         };
         return outputs;
     }

@@ -1,15 +1,23 @@
 // The cast rank report's file, one cast's sales by day and the set sales per cast, without
 // their screens: cases written for each rule, CSV files against golden copies.
 
+#include "reports/cast/CastRankPages.h"
 #include "reports/cast/CastSales.h"
 #include "reports/cast/JoshiRankReport.h"
 #include "reports/cast/PointScene.h"
 #include "reports/cast/SetChargeGeppou.h"
 
+#include "platform/Clock.h"
 #include "platform/CsvWriter.h"
 #include "platform/JapaneseText.h"
+#include "reportengine/BRPrinter.h"
+#include "reportengine/MetafilePlayer.h"
+#include "reportengine/PageText.h"
+#include "reportengine/TestPrinterDevice.h"
 #include "support/GoldenText.h"
 #include "support/SchemaFixture.h"
+
+#include <QDir>
 
 using namespace Qt::StringLiterals;
 using namespace PointScene;
@@ -50,11 +58,12 @@ TEST(JoshiRankCsvTest, EveryColumnInItsFormat)
     b.Rank = 9;   // no such level: a blank
     b.ShukkinSuu = 1;
     ExpectGoldenFile(CsvText([&](TCsvWriter& csv) { WriteJoshiRankCsv(csv, list); }), Golden("joshi_rank.csv"));
-    const TReportTable table = JoshiRankTable(list);
-    ASSERT_EQ(table.Columns.size(), 17u);
-    EXPECT_EQ(table.Rows[0][3].toString(), u"123,457"_s);
-    EXPECT_EQ(table.Rows[0][8].toString(), u"25.0%"_s);
-    EXPECT_EQ(table.Rows[1][0].toString(), u" "_s);
+    const QStringList printed = JoshiRankPrintTexts(list.Get(0));
+    ASSERT_EQ(printed.size(), 17);
+    EXPECT_EQ(printed[3], u"123,457"_s) << "thousands separators on the page, none in the file";
+    EXPECT_EQ(printed[8], u"25.0%"_s);
+    EXPECT_EQ(printed[16], u"0.50"_s);
+    EXPECT_EQ(JoshiRankPrintTexts(list.Get(1))[0], u" "_s);
 }
 
 TEST(JoshiRankCsvTest, NoAttendanceGivesTheTitleLineOnly)
@@ -88,15 +97,90 @@ TEST_F(CastSalesTest, HerDaysWithTheAdjustmentBeside)
     EXPECT_EQ(days.Get(2).Adjust, Currency()) << "the adjustment of the 15th is outside";
     ExpectGoldenFile(CsvText([&](TCsvWriter& csv) { WriteCastSalesCsv(csv, days); }), Golden("cast_sales.csv"));
     EXPECT_EQ(CastSalesCsvName(u"あ/い"_s), u"キャスト別売上(あ_い).csv"_s);
-    const TReportTable page = CastSalesTable(days, true);
-    EXPECT_EQ(page.Rows[0][0].toString(), u"2026/03/10"_s);
-    EXPECT_EQ(page.Rows[0][1].toString(), u"火"_s);
-    EXPECT_EQ(CellText(page.Columns[2].Kind, page.Rows[0][2]), u"6,000"_s);
 }
 
 TEST_F(CastSalesTest, ARangeEndingBeforeItStartsHasNoDays)
 {
     EXPECT_EQ(CalcCastSales(Db(), TReportPeriod(Night, Night.addDays(-1), Change), 1).Count(), 0);
+}
+
+// ---- the A4 pages ---------------------------------------------------------------------------
+
+// The page of a layout run on the test printer, its texts in the order they are drawn.
+QStringList PrintedTexts(TBandReport& report, int page = 1)
+{
+    TTestPrinterDevice device;
+    report.SetPrinterDevice(&device);
+    report.SetShowProgress(false);
+    report.Prepare();
+    const TMetafile metafile = *report.BRPrinter()->GetPage(page);
+    QDir().mkpath(u"gallery"_s);
+    TMetafilePlayer::Render(metafile, metafile.Size()).save(u"gallery/"_s + report.ReportTitle + u".png"_s);
+    return PageTexts(metafile);
+}
+
+const QStringList RankTitles{u"ランク"_s,   u"キャスト"_s, u"出勤"_s,     u"売上"_s,     u"売単価"_s,   u"A指名数"_s,
+                             u"A指名平均"_s, u"B指名数"_s,  u"B指名率"_s,  u"セット数"_s, u"セット平均"_s, u"セット売"_s,
+                             u"日売平均"_s,  u"指名売上"_s, u"同伴売上"_s, u"同伴数"_s,   u"同伴平均"_s};
+
+TEST(CastRankPagesTest, TheRankPageListsTheCastsInTheListsOrder)
+{
+    TPinnedClock clock(QDateTime(QDate(2026, 4, 2), QTime(10, 30)));
+    TJoshiRankList list;
+    list.AddItem(2, u"ゆき"_s);
+    list.AddItem(1, u"あい"_s);
+    TJoshiRank& a = list.Get(0);
+    a.Rank = 0;
+    a.ShukkinSuu = 2;
+    a.Uriage = Currency(12345);
+    a.BNominateRate = 50;
+    TJoshiRank& b = list.Get(1);
+    b.Rank = 3;
+    b.ShukkinSuu = 1;
+    TJoshiRankBRForm page(list, false);
+    page.DataDate->SetCaption(u"2026年3月1日から 2026年3月31日まで"_s);
+    page.StoreName->SetCaption(u"001:テスト店"_s);
+    const QStringList texts = PrintedTexts(page.BandReport1);
+    EXPECT_EQ(texts.mid(0, 5), (QStringList{u"キャストランク集計"_s, u"001:テスト店"_s, u"2026年3月1日から 2026年3月31日まで"_s,
+                                            u"印刷日時"_s, u"2026/04/02 10:30"_s}))
+        << "without WithoutBNominate the page carries no note on the B tables";
+    EXPECT_EQ(texts.mid(5, 17), RankTitles);
+    EXPECT_EQ(texts.mid(22, 17), JoshiRankPrintTexts(a)) << "AA first, as the list holds it";
+    EXPECT_EQ(texts[22 + 3], u"12,345"_s);
+    EXPECT_EQ(texts.mid(39, 17), JoshiRankPrintTexts(b));
+    EXPECT_EQ(texts.mid(56), QStringList{u"1"_s}) << "the page number in the foot";
+
+    // A second run of the same layout starts again at the first cast.
+    EXPECT_EQ(PrintedTexts(page.BandReport1), texts);
+}
+
+TEST(CastRankPagesTest, ARangeWithoutAttendancePrintsTheHeadingsAlone)
+{
+    TPinnedClock clock(QDateTime(QDate(2026, 4, 2), QTime(10, 30)));
+    TJoshiRankList list;
+    TJoshiRankBRForm page(list, true);
+    page.DataDate->SetCaption(u"2026年3月1日から 2026年3月31日まで"_s);
+    page.StoreName->SetCaption(u"001:テスト店"_s);
+    const QStringList texts = PrintedTexts(page.BandReport1);
+    EXPECT_EQ(texts, QStringList({u"キャストランク集計"_s, u"001:テスト店"_s, u"2026年3月1日から 2026年3月31日まで"_s,
+                                  JoshiRankNote(), u"印刷日時"_s, u"2026/04/02 10:30"_s})
+                         + RankTitles + QStringList{u"1"_s})
+        << "a page with the note (WithoutBNominate on), the captions and the foot, no cast";
+}
+
+TEST_F(CastSalesTest, TheSalesPageHasHerDaysAndNoFoot)
+{
+    TPinnedClock clock(QDateTime(QDate(2026, 4, 2), QTime(10, 30)));
+    const TSalesDataList days = CalcCastSales(Db(), TReportPeriod(Night, Night.addDays(1), Change), 1);
+    TCastSalesBRForm page(days);
+    page.DataDate->SetCaption(u"2026/3/10 ～ 2026/3/11"_s);
+    page.StoreName->SetCaption(u"001:テスト店"_s);
+    EXPECT_EQ(PrintedTexts(page.BandReport1),
+              (QStringList{u"キャスト別売上"_s, u"001:テスト店"_s, u"2026/3/10 ～ 2026/3/11"_s, u"印刷日時"_s,
+                           u"2026/04/02 10:30"_s, u"日付"_s, u"曜日"_s, u"売上"_s, u"修正"_s,
+                           u"2026/03/10"_s, u"火"_s, u"6,000"_s, u"0"_s,
+                           u"2026/03/11"_s, u"水"_s, u"0"_s, u"1,500"_s}))
+        << "every day with its share and its adjustment beside it; no cast name, no page number";
 }
 
 // ---- 個別セット売上集計表 --------------------------------------------------------------------

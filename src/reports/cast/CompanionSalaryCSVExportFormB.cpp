@@ -1,0 +1,263 @@
+#include "reports/cast/CompanionSalaryCSVExportFormB.h"
+
+#include "app/CommonProcedures.h"
+#include "app/NamedSettings.h"
+#include "app/OperationLog.h"
+#include "app/SystemPreset.h"
+#include "app/SystemPresetDataModule.h"
+#include "app/controls/EditNumX.h"
+#include "platform/CsvWriter.h"
+#include "reports/ReportGrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The local options of this screen, by their items in the local settings file.
+const QString WithSalesBItem = u"WithSalesB"_s, SumDiscountItem = u"SumDiscount"_s,
+              DisplayShojiItem = u"DisplayShoji"_s, DisplayHourlyWageItem = u"DisplayHourlyWage"_s;
+
+QCheckBox* Option(QWidget* parent, const QString& text, const char* name, int x, int y)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(x, y, 330, 26);
+    return box;
+}
+
+QPushButton* Button(QWidget* parent, const QString& text, const char* name, int x, int width)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    b->setGeometry(x, 8, width, 64);
+    return b;
+}
+
+// Disables a button for the life of the object, also when a failure passes.
+class TButtonOff {
+public:
+    explicit TButtonOff(QPushButton* button) : FButton(button) { FButton->setEnabled(false); }
+    ~TButtonOff() { FButton->setEnabled(true); }
+    TButtonOff(const TButtonOff&) = delete;
+    TButtonOff& operator=(const TButtonOff&) = delete;
+
+private:
+    QPushButton* FButton;
+};
+
+} // namespace
+
+TCompanionSalaryCSVExportFormB::TCompanionSalaryCSVExportFormB(TDatabase& db, TGeppouDataModule& geppou,
+                                                               TSystemPresetDataModule& settings, QWidget* parent)
+    : TGeppouBaseForm(u"CompanionSalaryCSVExportFormB"_s, parent), FSettings(settings), FExport(db, geppou)
+{
+    setWindowTitle(u"キャスト成績CSV出力"_s);
+    resize(1366, 768);
+    CalcButton = Button(this, u"集計"_s, "CalcButton", 340, 110);
+    CSVButton = Button(this, u"全体CSV出力"_s, "CSVButton", 458, 130);
+    IndividualCSVButton = Button(this, u"個別CSV出力"_s, "IndividualCSVButton", 458, 130);
+    CSVButton->setEnabled(false);
+    IndividualCSVButton->setEnabled(false);
+    IndividualCSVButton->hide();
+    CloseButton()->setGeometry(1236, 8, 120, 64);
+    CheckBox1 = Option(this, u"時給計算集計の端数時間を日毎に切り捨てる"_s, "CheckBox1", 600, 4);
+    CheckBox2 = Option(this, u"合計出勤日数が０のキャストも表示する"_s, "CheckBox2", 600, 32);
+    CheckBox2->setStyleSheet(u"color: red; font-weight: bold;"_s);
+    WithSalesBCheckBox = Option(this, u"Ｂ指名の売上を集計する"_s, "WithSalesBCheckBox", 600, 60);
+    SumDiscountCheckBox = Option(this, u"割引金額を集計する"_s, "SumDiscountCheckBox", 935, 4);
+    CheckBox3 = Option(this, u"控除(諸事)を一覧で表示する"_s, "CheckBox3", 935, 32);
+    CheckBox4 = Option(this, u"キャストの時給表示する"_s, "CheckBox4", 935, 60);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(u"PageControl1"_s);
+    PageControl1->setGeometry(8, 92, 1350, 636);
+    StringGrid1 = new TReportGrid;
+    StringGrid1->setObjectName(u"StringGrid1"_s);
+    PageControl1->addTab(StringGrid1, u"全体"_s);
+    auto* individual = new QWidget;
+    auto* layout = new QVBoxLayout(individual);
+    CompanionComboBox = new QComboBox;
+    CompanionComboBox->setObjectName(u"CompanionComboBox"_s);
+    CompanionComboBox->setFixedWidth(240);
+    StringGrid2 = new TReportGrid;
+    StringGrid2->setObjectName(u"StringGrid2"_s);
+    layout->addWidget(CompanionComboBox);
+    layout->addWidget(StringGrid2);
+    PageControl1->addTab(individual, u"個別"_s);
+    PageControl1->setTabVisible(1, false);
+    auto* note = new QLabel(u"※ポイント・バックの数値は、修正後の数値が表示されています。売上調整分は含まれません。（売上調整処理確認の為）"_s, this);
+    note->setObjectName(u"Note"_s);
+    note->setGeometry(8, 734, 1200, 28);
+
+    FExport.LoadCasts();
+    for (int i = 0; i < FExport.CompanionList().Count(); ++i)
+        CompanionComboBox->addItem(FExport.CompanionList().Get(i).Name, FExport.CompanionList().Get(i).Code);
+    FOmitDaily = FSettings.GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false);
+    CheckBox1->setChecked(FOmitDaily);
+    const auto local = CreateLocalRegManager(FSettings.LocalSettingsFileName());
+    WithSalesBCheckBox->setChecked(local->GetRegFiler(WithSalesBItem).AsBoolean());
+    SumDiscountCheckBox->setChecked(local->GetRegFiler(SumDiscountItem).AsBoolean());
+    CheckBox3->setChecked(local->GetRegFiler(DisplayShojiItem).AsBoolean());
+    CheckBox4->setChecked(local->GetRegFiler(DisplayHourlyWageItem).AsBoolean());
+    SetGridTitles();
+
+    AskCsvPath = [](QWidget* owner, const QString& proposed) {
+        return QFileDialog::getSaveFileName(owner, QString(), proposed, u"CSVファイル (*.csv)"_s);
+    };
+    connect(CalcButton, &QPushButton::clicked, this, &TCompanionSalaryCSVExportFormB::CalcButtonClick);
+    connect(CSVButton, &QPushButton::clicked, this, &TCompanionSalaryCSVExportFormB::CSVButtonClick);
+    connect(IndividualCSVButton, &QPushButton::clicked, this, &TCompanionSalaryCSVExportFormB::IndividualCSVButtonClick);
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TCompanionSalaryCSVExportFormB::PageControl1Change);
+    connect(CompanionComboBox, &QComboBox::currentIndexChanged, this, [this] {
+        if (PageControl1->currentIndex() == 1) CalcIndividual();
+    });
+    for (QCheckBox* box : {WithSalesBCheckBox, SumDiscountCheckBox, CheckBox3, CheckBox4})
+        connect(box, &QCheckBox::clicked, this, &TCompanionSalaryCSVExportFormB::OptionClick);
+    for (const TReportDateFields* fields : {&FromFields(), &ToFields()})
+        for (TEditNumX* edit : {fields->Year, fields->Month, fields->Day})
+            connect(edit, &TEditNumX::Change, this, &TCompanionSalaryCSVExportFormB::DateChange);
+}
+
+TCompanionSalaryCSVExportFormB::~TCompanionSalaryCSVExportFormB()
+{
+    try {
+        if (CheckBox1->isChecked() != FOmitDaily)
+            FSettings.SetSharePreset(spWorkTimeFractionOmitDaily, CheckBox1->isChecked());
+        const auto local = CreateLocalRegManager(FSettings.LocalSettingsFileName());
+        local->GetRegFiler(WithSalesBItem).SetAsBoolean(WithSalesBCheckBox->isChecked());
+        local->GetRegFiler(SumDiscountItem).SetAsBoolean(SumDiscountCheckBox->isChecked());
+        local->GetRegFiler(DisplayShojiItem).SetAsBoolean(CheckBox3->isChecked());
+        local->GetRegFiler(DisplayHourlyWageItem).SetAsBoolean(CheckBox4->isChecked());
+    } catch (const std::exception& e) {
+        // The screen is gone; the options stay as they were stored, and the log says why.
+        OperationLog().WriteLogFile(u"キャスト成績CSV出力 設定の保存に失敗しました "_s + QString::fromStdString(e.what()));
+    }
+}
+
+ExportB::TExportOptions TCompanionSalaryCSVExportFormB::Options() const
+{
+    return {.ShareTableCharge = FSettings.GetSharePresetBoolean(spShareTableCharge, false),
+            .WithSalesB = WithSalesBCheckBox->isChecked(),
+            .SumDiscount = SumDiscountCheckBox->isChecked(),
+            .DisplayShoji = CheckBox3->isChecked(),
+            .FractionOmitDaily = CheckBox1->isChecked(),
+            .ZeroDays = CheckBox2->isChecked()};
+}
+
+ExportB::TColumnOptions TCompanionSalaryCSVExportFormB::ColumnOptions() const
+{
+    return {WithSalesBCheckBox->isChecked(), SumDiscountCheckBox->isChecked(), CheckBox3->isChecked(),
+            CheckBox4->isChecked()};
+}
+
+void TCompanionSalaryCSVExportFormB::SetGridTitles()
+{
+    FWhole = ExportB::WholeStoreGrid(FExport, ColumnOptions(), false);
+    FIndividual = ExportB::IndividualGrid(FExport, ColumnOptions(), false);
+    StringGrid1->SetTable(FWhole.Table(true));
+    StringGrid2->SetTable(FIndividual.Table(false));
+}
+
+void TCompanionSalaryCSVExportFormB::OptionClick()
+{
+    // The figures wait for the next calculation; the columns follow at once.
+    SetGridTitles();
+    CSVButton->setEnabled(false);
+    IndividualCSVButton->setEnabled(false);
+    FExport.ForgetIndividual();
+}
+
+void TCompanionSalaryCSVExportFormB::CalcButtonClick()
+{
+    if (!DateFrom().isValid() || !DateTo().isValid()) {
+        WarningMessage(u"日付に誤りがあります"_s);
+        return;
+    }
+    TButtonOff off(CalcButton);
+    TWaitCursor wait;
+    {
+        if (PageControl1->currentIndex() == 1) {
+            CalcIndividual();
+        } else {
+            FExport.ForgetIndividual();
+            FExport.CalcWholeStore(DateFrom(), DateTo(), Options());
+            FWhole = ExportB::WholeStoreGrid(FExport, ColumnOptions(), true, CheckBox2->isChecked());
+            StringGrid1->SetTable(FWhole.Table(true));
+            CSVButton->setEnabled(!FWhole.Rows.empty());
+            PageControl1->setTabVisible(1, !FWhole.Rows.empty());
+        }
+    }
+}
+
+void TCompanionSalaryCSVExportFormB::CalcIndividual()
+{
+    const int index = FExport.CompanionList().Find(CompanionComboBox->currentData().toInt());
+    if (index < 0 || !FExport.StartDate().isValid()) return;
+    TWaitCursor wait;
+    FExport.CalcIndividual(index, Options());
+    FIndividual = ExportB::IndividualGrid(FExport, ColumnOptions(), true);
+    StringGrid2->SetTable(FIndividual.Table(false));
+    IndividualCSVButton->setEnabled(!FIndividual.Rows.empty());
+}
+
+void TCompanionSalaryCSVExportFormB::PageControl1Change(int index)
+{
+    CSVButton->setVisible(index == 0);
+    IndividualCSVButton->setVisible(index == 1);
+    if (index == 1 && !FExport.IndividualCurrent()) CalcIndividual();
+}
+
+void TCompanionSalaryCSVExportFormB::DateChange()
+{
+    PageControl1->setCurrentIndex(0);
+    PageControl1->setTabVisible(1, false);
+    CSVButton->show();
+    IndividualCSVButton->hide();
+    FExport.ForgetIndividual();
+}
+
+void TCompanionSalaryCSVExportFormB::Save(const QString& proposed, const std::function<void(TCsvWriter&)>& write)
+{
+    const QString path = AskCsvPath(this, proposed);
+    if (path.isEmpty()) return;
+    TWaitCursor wait;
+    TCsvWriter csv;
+    write(csv);
+    try {
+        csv.Save(path);
+    } catch (const ECsvWriteError& e) {
+        ErrorMessage(QString::fromStdString(e.what()));
+    }
+}
+
+void TCompanionSalaryCSVExportFormB::CSVButtonClick()
+{
+    CSVButton->setEnabled(false);
+    Save(ExportB::WholeStoreCsvName(), [this](TCsvWriter& csv) {
+        ExportB::WriteWholeStoreCsv(csv, FWhole, FExport.StartDate(), FExport.EndDate());
+    });
+    CSVButton->setEnabled(true);
+}
+
+void TCompanionSalaryCSVExportFormB::IndividualCSVButtonClick()
+{
+    const int index = FExport.CompanionList().Find(FExport.IndividualCast());
+    if (index < 0) return;
+    const ExportB::TCompanionData& cast = FExport.CompanionList().Get(index);
+    CSVButton->setEnabled(false);
+    IndividualCSVButton->setEnabled(false);
+    Save(ExportB::IndividualCsvName(cast.Name), [&](TCsvWriter& csv) {
+        ExportB::WriteIndividualCsv(csv, FIndividual, cast, FExport.DateList());
+    });
+    CSVButton->setEnabled(!FWhole.Rows.empty());
+    IndividualCSVButton->setEnabled(true);
+}

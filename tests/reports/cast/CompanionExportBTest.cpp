@@ -1,0 +1,350 @@
+// The cast performance export B as the office uses it, over the point scene (PointScene.h) with
+// what the export reads besides: nominations by class, item groups, a split row, divided sets,
+// a discount, corrections, deductions and an advance. Each figure is worked out by hand beside
+// its expectation; the files are read back as Shift-JIS.
+
+#include "reports/cast/CompanionSalaryCSVExportFormB.h"
+#include "reports/cast/PointScene.h"
+
+#include "app/NamedSettings.h"
+#include "app/SystemPreset.h"
+#include "app/SystemPresetDataModule.h"
+#include "app/controls/EditNumX.h"
+#include "model/GeppouDataModule.h"
+#include "platform/Clock.h"
+#include "platform/CsvWriter.h"
+#include "platform/JapaneseText.h"
+#include "reports/ReportGrid.h"
+#include "support/FormTestSupport.h"
+#include "support/GoldenText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+using namespace PointScene;
+using namespace ExportB;
+
+namespace {
+
+enum { BNominate = 6, Bottle = 7 };
+
+QString Golden(const char* name) { return QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/") + QLatin1String(name); }
+
+// Beside the point scene:
+//  - beer is a drink (class 10); "本指名" is the nomination charge (class 53, summary class 1,
+//    1 point and 500 yen); 6 "場内" is a B nomination (summary class 3); 7 "ボトル" (class 15)
+//  - receipt 1: cast 1's main nomination at 3/10 20:00, price 3000; cast 2's bottle at 22:00
+//    (1000 yen back)
+//  - receipt 3's two beers of cast 2 split to cast 3: 0.4 points, 50 yen
+//  - receipt 4, out 3/11 01:00 (business date 3/10): set 1 of 10000 yen at 3/10 21:00 with
+//    casts 1 and 2 main-nominated and cast 3 B-nominated, set 2 of 5000 yen with cast 1 alone;
+//    discount lines 60: -1000 and 200: -77
+//  - cast 1: clocked 19:00 to 21:05 on 3/10 (125 minutes); a sales correction on 3/11 of 1500
+//    (B 300); deductions 送迎 1000 (3/10, shown in the export) and 衣装 500 (3/11, kind その他,
+//    not shown); an advance of 3000 on 3/10
+void WriteExportScene(TDatabase& db)
+{
+    Write(db);
+    TTestDataBuilder data(db);
+    data.MenuItem({.Code = BNominate, .Name = u"場内"_s, .Price = Currency(2000), .CompanionSummaryClass = 3})
+        .MenuItem({.Code = Bottle, .Name = u"ボトル"_s, .Price = Currency(10000), .UriageCode = 15})
+        .Execute(u"UPDATE \"MenuItem\" SET \"UriageCode\" = 10 WHERE \"Code\" = 4"_s)
+        .Execute(u"UPDATE \"MenuItem\" SET \"UriageCode\" = 53, \"CompanionSummaryClass\" = 1 WHERE \"Code\" = 2"_s)
+        .BackPoint(Bottle, 0, Currency(), Currency(1000))
+        .UriageOrder(1, {.MenuCode = Main, .Price = Currency(3000), .Tanto = 1, .DateTime = At(0, 20)})
+        .UriageOrder(1, {.MenuCode = Bottle, .Price = Currency(10000), .Tanto = 2, .DateTime = At(0, 22)})
+        .Execute(u"INSERT INTO \"UriageOrderBack\" (\"KeyNo\", \"CompanionCode\", \"BackPoint\", \"BackCharge\", \"Sales\", "
+                 u"\"FreePoint\") SELECT \"KeyNo\", 3, 0.4, 50, 0, 0 FROM \"UriageOrder\" WHERE \"ReceiptNo\" = 3"_s);
+    Receipt(data, 4, At(1, 1));
+    data.Row(u"UriageLateInEarlyOut"_s, {{u"ReceiptNo"_s, 4}, {u"IndexNo"_s, 1}});
+    const auto set = [&](int setNo, int charge) {
+        data.Row(u"UriageSetChargeRank"_s, {{u"ReceiptNo"_s, 4}, {u"IndexNo"_s, 1}, {u"SetNo"_s, setNo}, {u"ModeNo"_s, 1},
+                                            {u"ZoneNo"_s, 1}, {u"ChargeRank"_s, 1}, {u"StartTime"_s, At(0, 21)},
+                                            {u"Charge"_s, charge}});
+    };
+    const auto nominate = [&](int setNo, int item, int menu, int cast) {
+        data.Row(u"UriageNominateItem"_s, {{u"ReceiptNo"_s, 4}, {u"IndexNo"_s, 1}, {u"SetNo"_s, setNo}, {u"ItemIndex"_s, item},
+                                           {u"MenuCode"_s, menu}, {u"CompanionCode"_s, cast}});
+    };
+    set(1, 10000);
+    set(2, 5000);
+    nominate(1, 1, Main, 1);
+    nominate(1, 2, Main, 2);
+    nominate(1, 3, BNominate, 3);
+    nominate(2, 1, Main, 1);
+    data.UriageCharge(4, 60, 1, Currency(-1000))
+        .UriageCharge(4, 200, 1, Currency(-77))
+        .Execute(u"UPDATE \"Kintai\" SET \"EndTime\" = :P1 WHERE \"CompanionCode\" = 1 AND \"DataDate\" = :P2"_s,
+                 {At(0, 21, 5), Night})
+        .Row(u"CastSalesAdjust"_s, {{u"DataDate"_s, Night.addDays(1)}, {u"CompanionCode"_s, 1}, {u"Sales"_s, 1500}, {u"SalesB"_s, 300}})
+        .Execute(u"UPDATE \"ShojiName\" SET \"DisplayCastCSV\" = 0"_s)
+        .Row(u"ShojiName"_s, {{u"Code"_s, 901}, {u"Kind"_s, 0}, {u"Name"_s, u"送迎"_s}, {u"DisplayCastCSV"_s, 1}})
+        .Row(u"ShojiName"_s, {{u"Code"_s, 902}, {u"Kind"_s, 2}, {u"Name"_s, u"衣装"_s}, {u"DisplayCastCSV"_s, 0}})
+        .Row(u"Shoji"_s, {{u"DataDate"_s, Night}, {u"CompanionCode"_s, 1}, {u"ShojiCode"_s, 901}, {u"Amount"_s, 1000}})
+        .Row(u"Shoji"_s, {{u"DataDate"_s, Night.addDays(1)}, {u"CompanionCode"_s, 1}, {u"ShojiCode"_s, 902}, {u"Amount"_s, 500}})
+        .Row(u"Hibarai"_s, {{u"DataDate"_s, Night}, {u"CompanionCode"_s, 1}, {u"Amount"_s, 3000}});
+}
+
+class CompanionExportBTest : public TFormTest {
+protected:
+    void SetUp() override
+    {
+        TFormTest::SetUp();
+        SetPassword(3, QString());
+        WriteExportScene(Db());
+        Geppou = std::make_unique<TGeppouDataModule>(Db(), Modules().Settings(), Modules().RoomPresets(),
+                                                     Modules().Charges(), Modules().Stock());
+    }
+    void TearDown() override
+    {
+        Geppou.reset();
+        TFormTest::TearDown();
+    }
+    std::unique_ptr<TCompanionSalaryCSVExportFormB> Form()
+    {
+        auto form = std::make_unique<TCompanionSalaryCSVExportFormB>(Db(), *Geppou, Modules().Settings(), nullptr);
+        form->AskCsvPath = [this](QWidget*, const QString& proposed) {
+            Proposed = proposed;
+            return TempFolder() + u"/out.csv"_s;
+        };
+        form->FromFields().Day->Setnum(10);
+        form->ToFields().Day->Setnum(11);
+        form->show();
+        return form;
+    }
+    QStringList FileLines()
+    {
+        QFile file(TempFolder() + u"/out.csv"_s);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return FromShiftJis(file.readAll()).split(u"\r\n"_s);
+    }
+    // The cell of the grid's row under the column titled title.
+    static QString Cell(TReportGrid* grid, int row, const QString& title)
+    {
+        const TReportTable& t = grid->Table();
+        for (size_t c = 0; c < t.Columns.size(); ++c)
+            if (t.Columns[c].Caption == title) return t.Rows.at(size_t(row))[c].toString();
+        ADD_FAILURE() << "no column " << title.toStdString();
+        return {};
+    }
+    static void Grab(QWidget* w, const QString& name)
+    {
+        QApplication::processEvents();
+        QDir().mkpath(u"gallery"_s);
+        w->grab().save(u"gallery/"_s + name + u".png"_s);
+    }
+
+    TPinnedClock Clock{At(0, 21)};
+    std::unique_ptr<TGeppouDataModule> Geppou;
+    QString Proposed;
+};
+
+TEST_F(CompanionExportBTest, TheWholeStoreGridAndFile)
+{
+    auto form = Form();
+    EXPECT_FALSE(form->CSVButton->isEnabled());
+    EXPECT_FALSE(form->PageControl1->isTabVisible(1));
+    QTest::mouseClick(form->CalcButton, Qt::LeftButton);
+    TReportGrid* grid = form->StringGrid1;
+    ASSERT_EQ(grid->Table().Rows.size(), 2u) << "casts 1 and 2 attended; cast 3's row has no clock time";
+    EXPECT_EQ(Cell(grid, 0, u"キャスト名"_s), u"あい"_s);
+    EXPECT_EQ(Cell(grid, 0, u"出勤日数"_s), u"2"_s);
+    EXPECT_EQ(Cell(grid, 0, u"勤務時間"_s), u"2:05"_s) << "19:00 to 21:05";
+    EXPECT_EQ(Cell(grid, 0, u"小売上"_s), u"6,000"_s) << "her half of receipt 1; the correction of 1500 taken off";
+    EXPECT_EQ(Cell(grid, 0, u"セット売上"_s), u"0"_s) << "sets are divided only with the shared setting";
+    EXPECT_EQ(Cell(grid, 0, u"A指名本数"_s), u"1"_s);
+    EXPECT_EQ(Cell(grid, 0, u"A指名Point"_s), u"1.00"_s);
+    EXPECT_EQ(Cell(grid, 0, u"A指名売上"_s), u"3,000"_s);
+    EXPECT_EQ(Cell(grid, 0, u"A合計B金額"_s), u"500"_s);
+    EXPECT_EQ(Cell(grid, 0, u"ドリンク:本数"_s), u"2"_s) << "a beer on each night";
+    EXPECT_EQ(Cell(grid, 0, u"ドリンク:B金額"_s), u"200"_s);
+    EXPECT_EQ(Cell(grid, 0, u"その他:B金額"_s), u"0"_s) << "the nomination charge (53) has no item group";
+    EXPECT_EQ(Cell(grid, 0, u"合計:Other1"_s), u"100"_s);
+    EXPECT_EQ(Cell(grid, 0, u"修正:Point"_s), u"2.50"_s);
+    EXPECT_EQ(Cell(grid, 0, u"修正:売上"_s), u"1,500"_s);
+    EXPECT_EQ(Cell(grid, 0, u"送迎"_s), u"1,000"_s);
+    EXPECT_EQ(Cell(grid, 0, u"その他"_s), u"500"_s) << "衣装 is of the kind その他";
+    EXPECT_EQ(Cell(grid, 0, u"日払い"_s), u"3,000"_s);
+    EXPECT_EQ(Cell(grid, 1, u"ドリンク:本数"_s), u"5"_s) << "receipt 3's two beers count once though co-served";
+    EXPECT_EQ(Cell(grid, 1, u"A指名本数"_s), u"0"_s);
+    EXPECT_EQ(Cell(grid, 1, u"ボトル:B金額"_s), u"1,000"_s);
+    EXPECT_TRUE(form->CSVButton->isEnabled());
+    EXPECT_TRUE(form->PageControl1->isTabVisible(1));
+    Grab(form.get(), u"CompanionSalaryCSVExportFormB"_s);
+
+    // The dates shown are changed after the calculation: the file keeps the period calculated.
+    form->ToFields().Day->Setnum(20);
+    EXPECT_FALSE(form->PageControl1->isTabVisible(1)) << "a change of the dates withdraws the tab 個別";
+    QTest::mouseClick(form->CSVButton, Qt::LeftButton);
+    EXPECT_EQ(Proposed, u"キャスト成績出力.csv"_s);
+    const QStringList lines = FileLines();
+    ASSERT_EQ(lines.size(), 5) << "period, titles, two casts, the end";
+    EXPECT_EQ(lines[0], u"\"期間\",\"2026/3/10\",\"2026/3/11\","_s);
+    EXPECT_TRUE(lines[1].startsWith(u"\"コード\",\"キャスト名\",\"本名\",\"出勤日数\",\"勤務時間\",\"売上\",\"小売上\""_s))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(u"\"送迎\",\"ヘアメイク\",\"その他\",\"日払い\",\"メールアドレス\""_s));
+    EXPECT_TRUE(lines[2].startsWith(u"1,\"あい\",\"\",2,\"2:05\","_s)) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].contains(u",6000,"_s)) << "grid texts lose their commas";
+    EXPECT_TRUE(lines[2].endsWith(u",1000,0,500,3000,\"\""_s)) << lines[2].toStdString();
+}
+
+// Divided sets by class and the discounts of the nominated casts' receipts.
+TEST_F(CompanionExportBTest, DividedSetsAndDiscounts)
+{
+    Modules().Settings().SetSharePreset(spShareTableCharge, true);
+    struct TCase {
+        const char* Why;
+        bool WithSalesB;
+        int Cast;
+        ExportB::TCompanionData Expected;
+    };
+    const auto expected = [](Currency set, int count, Currency extend, int extendCount, Currency setB, int countB) {
+        ExportB::TCompanionData d;
+        d.SetSales = set;
+        d.SetCount = count;
+        d.ExtendSetSales = extend;
+        d.ExtendSetCount = extendCount;
+        d.SetSalesB = setB;
+        d.SetCountB = countB;
+        return d;
+    };
+    const TCase cases[] = {
+        // 10000 among three nominated casts: 3333 each, cut to whole yen; set 2 is hers alone.
+        {"every nomination counts", false, 1, expected(Currency(3333), 1, Currency(5000), 1, {}, 0)},
+        {"every nomination counts", false, 3, expected(Currency(3333), 1, {}, 0, {}, 0)},
+        // Classes 1-2 count apart from 3-4: casts 1 and 2 share set 1, cast 3 has it as B alone.
+        {"A and B apart", true, 1, expected(Currency(5000), 1, Currency(5000), 1, {}, 0)},
+        {"A and B apart", true, 3, expected({}, 0, {}, 0, Currency(10000), 1)},
+    };
+    TCompanionExportB exportB(Db(), *Geppou);
+    exportB.LoadCasts();
+    for (const TCase& c : cases) {
+        exportB.CalcWholeStore(Night, Night.addDays(1), {.ShareTableCharge = true, .WithSalesB = c.WithSalesB,
+                                                         .SumDiscount = true, .ZeroDays = true});
+        const ExportB::TCompanionData& d = exportB.CompanionList().Get(exportB.CompanionList().Find(c.Cast));
+        SCOPED_TRACE(std::string(c.Why) + " cast " + std::to_string(c.Cast));
+        EXPECT_EQ(d.SetSales, c.Expected.SetSales);
+        EXPECT_EQ(d.SetCount, c.Expected.SetCount);
+        EXPECT_EQ(d.ExtendSetSales, c.Expected.ExtendSetSales);
+        EXPECT_EQ(d.ExtendSetCount, c.Expected.ExtendSetCount);
+        EXPECT_EQ(d.SetSalesB, c.Expected.SetSalesB);
+        EXPECT_EQ(d.SetCountB, c.Expected.SetCountB);
+        // Discount classes are 60 to 199: the -77 of class 200 is not a discount. Each
+        // nominated cast has the whole 1000.
+        EXPECT_EQ(d.TotalDiscount, Currency(1000));
+    }
+    // Without the shared setting no set counts, whatever the options.
+    Modules().Settings().SetSharePreset(spShareTableCharge, false);
+    exportB.CalcWholeStore(Night, Night.addDays(1), {.WithSalesB = true, .ZeroDays = true});
+    EXPECT_EQ(exportB.CompanionList().Get(0).SetSales, Currency());
+    EXPECT_EQ(exportB.CompanionList().Get(0).TotalDiscount, Currency()) << "no discount without its option";
+    // A cast without attendance is left at zero unless asked for; her split row then shows.
+    exportB.CalcWholeStore(Night, Night.addDays(1), {});
+    const ExportB::TCompanionData& rena = exportB.CompanionList().Get(exportB.CompanionList().Find(3));
+    EXPECT_EQ(rena.WorkDays, 0);
+    EXPECT_EQ(rena.ItemQuantity[0], 0);
+    exportB.CalcWholeStore(Night, Night.addDays(1), {.ZeroDays = true});
+    EXPECT_EQ(rena.ItemQuantity[0], 2) << "the split row of receipt 3's two beers";
+    EXPECT_EQ(rena.ItemBackCharge[0], Currency(50));
+}
+
+// Work time with and without the daily truncation, the deductions by item, the hourly wage and
+// the B sales columns; the options are stored when the screen closes.
+TEST_F(CompanionExportBTest, OptionsChooseTheColumnsAndAreStored)
+{
+    {
+        auto form = Form();
+        form->CheckBox1->setChecked(true);
+        form->CheckBox3->click();
+        form->CheckBox4->click();
+        form->WithSalesBCheckBox->click();
+        QTest::mouseClick(form->CalcButton, Qt::LeftButton);
+        TReportGrid* grid = form->StringGrid1;
+        EXPECT_EQ(Cell(grid, 0, u"勤務時間"_s), u"2:00"_s) << "125 minutes cut to the 30-minute unit of the day";
+        EXPECT_EQ(Cell(grid, 0, u"時給"_s), u"0"_s);
+        EXPECT_EQ(Cell(grid, 0, u"送迎"_s), u"1,000"_s);
+        QStringList captions;
+        for (const TReportColumnInfo& c : grid->Table().Columns) captions << c.Caption;
+        EXPECT_FALSE(captions.contains(u"その他"_s)) << "with the items listed, 衣装 (not flagged) has no column";
+        EXPECT_TRUE(captions.contains(u"B小売上"_s));
+        EXPECT_TRUE(captions.contains(u"修正:B売上"_s));
+        EXPECT_FALSE(captions.contains(u"修正:売上"_s));
+        EXPECT_EQ(Cell(grid, 0, u"修正:B売上"_s), u"300"_s);
+    }
+    const auto local = CreateLocalRegManager(Modules().Settings().LocalSettingsFileName());
+    EXPECT_TRUE(local->GetRegFiler(u"WithSalesB"_s).AsBoolean());
+    EXPECT_TRUE(local->GetRegFiler(u"DisplayShoji"_s).AsBoolean());
+    EXPECT_TRUE(local->GetRegFiler(u"DisplayHourlyWage"_s).AsBoolean());
+    EXPECT_FALSE(local->GetRegFiler(u"SumDiscount"_s).AsBoolean());
+    EXPECT_TRUE(Modules().Settings().GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false)) << "shared by every terminal";
+    auto again = Form();
+    EXPECT_TRUE(again->WithSalesBCheckBox->isChecked()) << "read when the screen opens";
+    EXPECT_TRUE(again->CheckBox1->isChecked());
+}
+
+TEST_F(CompanionExportBTest, OneCastDayByDay)
+{
+    auto form = Form();
+    QTest::mouseClick(form->CalcButton, Qt::LeftButton);
+    form->PageControl1->setCurrentIndex(1);
+    EXPECT_TRUE(form->IndividualCSVButton->isVisible());
+    EXPECT_FALSE(form->CSVButton->isVisible());
+    TReportGrid* grid = form->StringGrid2;
+    ASSERT_EQ(grid->Table().Rows.size(), 2u) << "3/10 and 3/11 for あい, the first cast";
+    EXPECT_EQ(Cell(grid, 0, u"日付"_s), u"10(火)"_s);
+    EXPECT_EQ(Cell(grid, 0, u"勤務時間"_s), u"2:05"_s);
+    EXPECT_EQ(Cell(grid, 0, u"A指名本数"_s), u"1"_s);
+    EXPECT_EQ(Cell(grid, 0, u"小売上"_s), u"6,000"_s);
+    EXPECT_EQ(Cell(grid, 0, u"日払い"_s), u"3,000"_s);
+    EXPECT_EQ(Cell(grid, 1, u"ドリンク:本数"_s), u"1"_s) << "receipt 2's beer on 3/11";
+    EXPECT_EQ(Cell(grid, 1, u"修正:Point"_s), u"2.50"_s);
+    EXPECT_EQ(Cell(grid, 1, u"修正:売上"_s), u"1,500"_s);
+    Grab(form.get(), u"CompanionSalaryCSVExportFormB_Individual"_s);
+    QTest::mouseClick(form->IndividualCSVButton, Qt::LeftButton);
+    EXPECT_EQ(Proposed, u"個別キャスト成績出力(あい).csv"_s);
+    const QStringList lines = FileLines();
+    ASSERT_EQ(lines.size(), 5) << "head, titles, two days, the end";
+    EXPECT_EQ(lines[0], u"\"キャスト名\",\"あい\",\"本名\",\"\""_s);
+    EXPECT_TRUE(lines[1].startsWith(u"\"日\",\"曜\",\"勤務時間\",\"売上\""_s)) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(u"\"3/10\",\"火\",\"2:05\","_s)) << lines[2].toStdString();
+
+    // Another cast recalculates; the same cast on the tab again does not.
+    form->CompanionComboBox->setCurrentIndex(1);
+    EXPECT_EQ(Cell(grid, 0, u"ドリンク:本数"_s), u"5"_s) << "ゆき's five beers on 3/10";
+}
+
+// The files byte for byte, with every option off and on: the names (a quote doubled), the period
+// line with its trailing comma, the grid texts without their commas, the mail address last.
+TEST_F(CompanionExportBTest, GoldenFiles)
+{
+    Modules().Settings().SetSharePreset(spShareTableCharge, true);
+    TCompanionExportB exportB(Db(), *Geppou);
+    exportB.LoadCasts();
+    struct TCase {
+        const char* Golden;
+        TExportOptions Options;
+        TColumnOptions Columns;
+    } const cases[] = {
+        {"export_b_plain.csv", {.ShareTableCharge = true, .ZeroDays = true}, {}},
+        {"export_b_options.csv",
+         {.ShareTableCharge = true, .WithSalesB = true, .SumDiscount = true, .DisplayShoji = true, .ZeroDays = true},
+         {.WithSalesB = true, .SumDiscount = true, .DisplayShoji = true, .DisplayHourlyWage = true}},
+    };
+    for (const TCase& c : cases) {
+        exportB.CalcWholeStore(Night, Night.addDays(1), c.Options);
+        TCsvWriter csv;
+        WriteWholeStoreCsv(csv, WholeStoreGrid(exportB, c.Columns, true, true), exportB.StartDate(), exportB.EndDate());
+        ExpectGoldenFile(FromShiftJis(csv.Bytes()), Golden(c.Golden));
+    }
+    exportB.CalcIndividual(0, cases[0].Options);
+    TCsvWriter csv;
+    WriteIndividualCsv(csv, IndividualGrid(exportB, {}, true), exportB.CompanionList().Get(0), exportB.DateList());
+    ExpectGoldenFile(FromShiftJis(csv.Bytes()), Golden("export_b_individual.csv"));
+}
+
+} // namespace
