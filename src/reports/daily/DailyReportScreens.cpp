@@ -13,20 +13,19 @@
 #include "reports/daily/NippouMenuForm.h"
 #include "reports/daily/ReportTimeZonePresetForm.h"
 
-namespace {
-
 TSoukatuOutputs SoukatuOutputs(TDataModules& modules)
 {
     TSoukatuOutputs outputs;
     outputs.Receipts = modules.Find<TReceiptModule>();
     if (TDeviceHost* host = modules.Find<TDeviceHost>()) outputs.PaperCut = host->PaperCutStr(0);
-    if (TTenpoInfo* tenpo = modules.Find<TTenpoInfo>()) outputs.StoreName = tenpo->GetTenpoName();
+    if (TTenpoInfo* tenpo = modules.Find<TTenpoInfo>()) {
+        outputs.StoreName = tenpo->GetTenpoName();
+        outputs.StoreCode = tenpo->GetTenpoCode();
+    }
     outputs.FrontSaleTerminal = modules.Terminal().TerminalMode == tmFront;
     outputs.PrintRefused = modules.Terminal().TerminalMode == tmBack || LocalPreset.SystemType == stPantry;
     return outputs;
 }
-
-} // namespace
 
 void RegisterDailyReportScreens(TMainScreenServices& screens, TDataModules& modules)
 {

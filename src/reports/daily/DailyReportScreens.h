@@ -5,5 +5,9 @@
 
 class TDataModules;
 struct TMainScreenServices;
+struct TSoukatuOutputs;
+
+// What the summary reports need of this terminal: its receipt printer, paper cut and store.
+TSoukatuOutputs SoukatuOutputs(TDataModules& modules);
 
 void RegisterDailyReportScreens(TMainScreenServices& screens, TDataModules& modules);

@@ -82,7 +82,8 @@ TSoukatuNippou2BRForm::TSoukatuNippou2BRForm(const TSoukatuNippou2& rows, const 
                                              const QString& storeName, bool isMonthly)
     : FRows(rows), FIsMonthly(isMonthly), FData(u"SoukatuNippou2"_s, Fields())
 {
-    SetUpStockReport(BandReport1, FPreview, FData, u"売上総括日報"_s, 8);
+    const QString caption = isMonthly ? u"売上総括月報"_s : u"売上総括日報"_s;
+    SetUpStockReport(BandReport1, FPreview, FData, caption, 8);
     BandReport1.Page().SetColumns(2);
     BandReport1.SetPrintIfEmpty(true);
     FData.SetRows(Texts(FRows, FIsMonthly));
@@ -90,7 +91,7 @@ TSoukatuNippou2BRForm::TSoukatuNippou2BRForm(const TSoukatuNippou2& rows, const 
 
     TBRBand& title = BandReport1.CreateBand(TBRBandType::rbTitle);
     title.Size().SetNativeHeight(230);
-    PlaceControl<TBRLabel>(title, 0, 0, pageWidth, 10, 18, TAlignment::taCenter).SetCaption(u"売上総括日報"_s);
+    PlaceControl<TBRLabel>(title, 0, 0, pageWidth, 10, 18, TAlignment::taCenter).SetCaption(caption);
     PlaceControl<TBRLabel>(title, 0, 13, 12, 5, 10).SetCaption(u"日付"_s);
     PlaceControl<TBRLabel>(title, 12, 13, 80, 5, 10).SetCaption(dataDate);
     PlaceControl<TBRLabel>(title, 100, 13, pageWidth - 100, 5, 10, TAlignment::taRightJustify).SetCaption(storeName);

@@ -1,6 +1,6 @@
 #pragma once
 // The A4 layout of the summary sales report (new layout) through the report engine: portrait,
-// two columns; the title band with "売上総括日報", the date, the store and the printing time; per
+// two columns; the title band with "売上総括日報" ("売上総括月報" for the monthly one), the date, the store and the printing time; per
 // group a silver heading band with its captions (not repeated at the top of a column) (none for groups 7 and 9, whose first row
 // draws a line at its top instead), the rows with their name, count, amount, month and average,
 // and an empty footer as spacing. The monthly summary report sets IsMonthly: groups 1 to 6

@@ -23,6 +23,7 @@ struct TSoukatuOutputs {
     QString StoreName;
     bool FrontSaleTerminal = false;
     bool PrintRefused = false;            // a back-office terminal or the pantry prints no receipt
+    int StoreCode = 0;
 };
 
 class TSoukatuNippouForm : public TNippouBaseForm {

@@ -65,7 +65,7 @@ TEST_F(MonthlyReportScreensTest, EachShowingWorksOnAModuleOfItsOwn)
                    auto* menu = qobject_cast<TGeppouMenuForm*>(modal);
                    ASSERT_NE(menu, nullptr);
                    EXPECT_TRUE(menu->SpeedButton(2)->isEnabled());
-                   EXPECT_FALSE(menu->SpeedButton(1)->isEnabled()) << "not registered";
+                   EXPECT_FALSE(menu->SpeedButton(8)->isEnabled()) << "registered by the cast reports, not here";
                    TypeKeys(menu->NumberEdit(), u"2\r"_s);
                    TypeKeys(menu->NumberEdit(), u"2\r"_s);
                    fail = true;

@@ -1,0 +1,181 @@
+#include "reports/monthly/GeppouTables.h"
+
+#include "platform/CsvWriter.h"
+#include "platform/DateText.h"
+#include "platform/JapaneseText.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString Money(const Currency& v) { return AnsiFormat(u"%.0n"_s, {v}); }
+QString DayText(const QDate& d) { return DateText(u"d(aaa)"_s, d); }
+// A quotient to four decimals, 0 when the divisor is 0.
+Currency Per(const Currency& v, qint64 by)
+{
+    if (by == 0) return {};
+    return Currency::FromDouble(v.ToDouble() / double(by));
+}
+// A whole number of an average ("0.").
+QString Rounded(double v) { return QString::number(qint64(std::llround(v))); }
+
+std::vector<TReportColumnInfo> Columns(const std::vector<std::pair<QString, TReportKind>>& captions)
+{
+    std::vector<TReportColumnInfo> columns;
+    for (size_t c = 0; c < captions.size(); ++c) columns.push_back({u"C%1"_s.arg(c), captions[c].first, captions[c].second});
+    return columns;
+}
+
+// The amounts of a by-table row, TotalAmount last.
+std::vector<Currency> Amounts(const THeyabetuGeppouRow& r)
+{
+    return {r.RoomCharge, r.DrinkCharge, r.FoodCharge, r.ItemCharge, r.TicketDiscount, r.MemberDiscount, r.Tax1, r.TotalAmount()};
+}
+// The amounts of a by-day row: the nine classes, their sum, cash and cards.
+std::vector<Currency> Amounts(const THibetuGeppouRow& r)
+{
+    return {r.RoomTotal,     r.DrinkTotal,     r.BottleTotal,  r.FoodTotal, r.OtherTotal, r.DiscountTotal,
+            r.MemberDiscount, r.ServiceTotal, r.Tax1Total, r.TotalAmount(), r.CashTotal, r.CreditTotal};
+}
+
+QString Rate(double part, double base) { return AnsiFormat(u"%5.1f%%"_s, {base == 0 ? 0.0 : part / base * 100}); }
+QString Turnover(double persons, double base) { return AnsiFormat(u"%5.2f"_s, {base == 0 ? 0.0 : persons / base}); }
+
+} // namespace
+
+QString StayTimeText(double days)
+{
+    const qint64 minutes = qint64(std::floor(days * 1440 + 1e-7));
+    return AnsiFormat(u"%d:%.2d"_s, {minutes / 60, minutes % 60});
+}
+
+TReportTable HeyabetuGeppouTable(const std::vector<THeyabetuGeppouRow>& rows)
+{
+    TReportTable table;
+    table.Columns = Columns({{u"ﾃｰﾌﾞﾙ"_s, rkText}, {u"組数"_s, rkCount}, {u"人数"_s, rkCount}, {u"滞 在"_s, rkMoney},
+                             {u"稼働率"_s, rkMoney}, {u"テーブル料"_s, rkMoney}, {u"ドリンク料"_s, rkMoney},
+                             {u"フード料"_s, rkMoney}, {u"商品代他"_s, rkMoney}, {u"割引券合計"_s, rkMoney},
+                             {u"区分割引"_s, rkMoney}, {u"消費税"_s, rkMoney}, {u"合  計"_s, rkMoney}});
+    qint64 kumi = 0, nsuu = 0;
+    double stay = 0, open = 0;
+    std::vector<Currency> sums(8);
+    for (const THeyabetuGeppouRow& r : rows) {
+        QString name = QString::number(r.RoomNumber);
+        if (r.RoomNumber == THeyabetuGeppouRow::FrontRoomNumber) name = u"ﾌﾛﾝﾄ"_s;
+        if (r.RoomNumber == THeyabetuGeppouRow::RestaurantRoomNumber) name = u"ﾚｽﾄﾗﾝ"_s;
+        TReportValues row{name, qint64(r.Kumi), qint64(r.Nsuu), StayTimeText(r.StayTime), Rate(r.StayTime, r.OpenTime)};
+        const std::vector<Currency> amounts = Amounts(r);
+        for (size_t i = 0; i < amounts.size(); ++i) {
+            row.push_back(Money(amounts[i]));
+            sums[i] += amounts[i];
+        }
+        table.Rows.push_back(std::move(row));
+        kumi += r.Kumi;
+        nsuu += r.Nsuu;
+        stay += r.StayTime;
+        open += r.OpenTime;
+    }
+    if (rows.empty()) return table;
+    const double n = double(rows.size());
+    TReportValues total{u"合 計"_s, kumi, nsuu, StayTimeText(stay), Rate(stay, open)};
+    TReportValues average{u"平 均"_s, Rounded(double(kumi) / n), Rounded(double(nsuu) / n), StayTimeText(stay / n),
+                          Rate(stay / n, open / n)};
+    for (const Currency& s : sums) {
+        total.push_back(Money(s));
+        average.push_back(Money(Per(s, qint64(rows.size()))));
+    }
+    table.Totals = {std::move(total), std::move(average)};
+    return table;
+}
+
+TReportTable HibetuGeppouTable(const std::vector<THibetuGeppouRow>& rows, int fillRateBase)
+{
+    TReportTable table;
+    table.Columns = Columns({{u"日付"_s, rkText},       {u"組数"_s, rkCount},       {u"人数"_s, rkCount},
+                             {u"平均滞在"_s, rkMoney},   {u"回転率"_s, rkMoney},     {u"テーブル料"_s, rkMoney},
+                             {u"ドリンク料"_s, rkMoney}, {u"ボトル料"_s, rkMoney},   {u"フード料"_s, rkMoney},
+                             {u"商品代他"_s, rkMoney},   {u"割引券合計"_s, rkMoney}, {u"区分割引"_s, rkMoney},
+                             {u"サービス料"_s, rkMoney}, {u"消費税"_s, rkMoney},     {u"合  計"_s, rkMoney},
+                             {u"現金合計"_s, rkMoney},   {u"カード合計"_s, rkMoney}});
+    qint64 kumi = 0, nsuu = 0;
+    double stay = 0;
+    std::vector<Currency> sums(12);
+    for (const THibetuGeppouRow& r : rows) {
+        TReportValues row{DayText(r.Hiduke), qint64(r.Kumi), qint64(r.Nsuu),
+                          r.Kumi == 0 ? u"0:00"_s : StayTimeText(r.StayTime / r.Kumi), Turnover(r.Nsuu, fillRateBase)};
+        const std::vector<Currency> amounts = Amounts(r);
+        for (size_t i = 0; i < amounts.size(); ++i) {
+            row.push_back(Money(amounts[i]));
+            sums[i] += amounts[i];
+        }
+        table.Rows.push_back(std::move(row));
+        kumi += r.Kumi;
+        nsuu += r.Nsuu;
+        stay += r.StayTime;
+    }
+    if (rows.empty()) return table;
+    const qint64 days = qint64(rows.size());
+    TReportValues total{u"合 計"_s, kumi, nsuu, kumi == 0 ? u"0:00"_s : StayTimeText(stay / double(kumi)),
+                        Turnover(double(nsuu), double(days) * fillRateBase)};
+    TReportValues average{u"日平均"_s, Rounded(double(kumi) / double(days)), Rounded(double(nsuu) / double(days)), QString(),
+                          QString()};
+    TReportValues perGuest{u"客単価"_s, QVariant(), QVariant(), QString(), QString()};
+    TReportValues perParty{u"組単価"_s, QVariant(), QVariant(), QString(), QString()};
+    for (const Currency& s : sums) {
+        total.push_back(Money(s));
+        average.push_back(Money(Per(s, days)));
+        perGuest.push_back(Money(Per(s, nsuu)));
+        perParty.push_back(Money(Per(s, kumi)));
+    }
+    table.Totals = {std::move(total), std::move(average), std::move(perGuest), std::move(perParty)};
+    return table;
+}
+
+TReportTable TaxGeppouTable(const std::array<TTaxData, TGeppouDataModule::MaxDays>& buffer)
+{
+    TReportTable table;
+    table.Columns = Columns({{u"日  付"_s, rkText}, {u"利用組数"_s, rkCount}, {u"利用人数"_s, rkCount},
+                             {u"課税売上"_s, rkMoney}, {u"消費税（外税）"_s, rkMoney}, {u"消費税（内税）"_s, rkMoney},
+                             {u"レシートＮｏ．自"_s, rkText}, {u"至"_s, rkText}});
+    qint64 kumi = 0, nsuu = 0;
+    Currency object, exclude, include;
+    for (const TTaxData& d : buffer) {
+        if (!d.DataDate.isValid()) break;
+        table.Rows.push_back({DayText(d.DataDate), qint64(d.Kumi), qint64(d.Nsuu), Money(d.Tax1Object), Money(d.Tax1Exclude),
+                              Money(d.Tax1Include),
+                              d.StartReceiptNo == TTaxData::NoReceipt ? QString() : AnsiFormat(u"%.8d"_s, {d.StartReceiptNo}),
+                              d.EndReceiptNo == 0 ? QString() : AnsiFormat(u"%.8d"_s, {d.EndReceiptNo})});
+        kumi += d.Kumi;
+        nsuu += d.Nsuu;
+        object += d.Tax1Object;
+        exclude += d.Tax1Exclude;
+        include += d.Tax1Include;
+    }
+    if (!table.Rows.empty())
+        table.Totals = {{u"合  計"_s, kumi, nsuu, Money(object), Money(exclude), Money(include), QString(), QString()}};
+    return table;
+}
+
+void WriteHibetuGeppouCsv(TCsvWriter& csv, const std::vector<THibetuGeppouRow>& rows, int fillRateBase)
+{
+    csv.Header({u"日付"_s, u"組数"_s, u"人数"_s, u"平均滞在時間"_s, u"回転率"_s, u"テーブル料"_s, u"ドリンク料"_s, u"ボトル料"_s,
+                u"フード料"_s, u"商品代他"_s, u"割引券合計"_s, u"区分割引"_s, u"サービス料"_s, u"消費税"_s, u"合計"_s,
+                u"現金合計"_s, u"カード合計"_s, u"社員"_s, u"P/A"_s, u"合計"_s, u"人時"_s, u"予算"_s, u"実績"_s, u"達成率"_s});
+    for (const THibetuGeppouRow& r : rows) {
+        csv.Text(DayText(r.Hiduke)).Number(r.Kumi).Number(r.Nsuu);
+        // "h:nn" of the average stay, as the file has always had it: whole days are not shown.
+        csv.Text(r.Kumi == 0 ? u"0:00"_s
+                             : DateText(u"h:nn"_s, QTime(0, 0).addSecs(int(std::lround(std::fmod(r.StayTime / r.Kumi, 1.0) * 86400)))));
+        if (r.Nsuu == 0) csv.Number(0);
+        else csv.Plain(Turnover(r.Nsuu, fillRateBase));
+        for (const Currency& a : Amounts(r)) csv.Number(a);
+        csv.EndRow();
+    }
+}
+
+QString HibetuGeppouCsvFileName(const QDate& from)
+{
+    return AnsiFormat(u"日別売上月報%d年%d月.csv"_s, {from.year(), from.month()});
+}

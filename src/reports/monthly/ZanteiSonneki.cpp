@@ -1,0 +1,317 @@
+#include "reports/monthly/ZanteiSonneki.h"
+
+#include "app/SystemPreset.h"
+#include "model/ReportPeriod.h"
+#include "platform/CsvWriter.h"
+#include "platform/DateText.h"
+#include "platform/JapaneseText.h"
+#include "reports/ReportTable.h"
+#include "platform/db/TransactionScope.h"
+#include "reports/daily/SoukatuNippouDataModule.h"
+
+#include <array>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The business date of a time stamp in SQL (:Shift: the day change in milliseconds, negative).
+#define BUSINESS_DATE(column) u"CAST(DATEADD(MILLISECOND, :Shift, " column u") AS DATE)"
+
+// Parties, guests and the settled amounts of the receipts, per business date.
+const QString SalesQuery =
+    u"SELECT D, COUNT(*), SUM(P), SUM(S) FROM ("
+    u" SELECT " BUSINESS_DATE(u"A.\"CheckOutTime\"") u" D, A.\"Person\" P, SUM(B.\"Price\") S "
+    u" FROM \"Uriage\" A JOIN \"UriageSeisan\" B ON A.\"ReceiptNo\" = B.\"ReceiptNo\" "
+    u" WHERE A.\"CheckOutTime\" >= :S AND A.\"CheckOutTime\" < :E "
+    u" GROUP BY A.\"ReceiptNo\", A.\"CheckOutTime\", A.\"Person\") GROUP BY D"_s;
+
+// The settled amounts of the receipts with a nomination order line naming a cast.
+const QString NominateQuery =
+    u"SELECT " BUSINESS_DATE(u"A.\"CheckOutTime\"") u", SUM(B.\"Price\") "
+    u"FROM \"Uriage\" A JOIN \"UriageSeisan\" B ON A.\"ReceiptNo\" = B.\"ReceiptNo\" "
+    u"WHERE A.\"CheckOutTime\" >= :S AND A.\"CheckOutTime\" < :E "
+    u"AND EXISTS (SELECT 1 FROM \"UriageOrder\" O JOIN \"MenuItem\" M ON O.\"MenuCode\" = M.\"Code\" "
+    u" WHERE O.\"ReceiptNo\" = A.\"ReceiptNo\" AND O.\"Tanto\" > 0 AND M.\"OrderChargeWhenSelectFlag\" = 1) "
+    u"GROUP BY 1"_s;
+
+const QString EigyoubiQuery = u"SELECT \"DataDate\" FROM \"Eigyoubi\" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s;
+
+// The casts' daily wage advances (a memo with "日払い" but not "スタッフ"), per business date.
+const QString HibaraiQuery =
+    u"SELECT " BUSINESS_DATE(u"\"DateTime\"") u", SUM(-\"Kingaku\") FROM \"Suitou\" "
+    u"WHERE \"DateTime\" >= :S AND \"DateTime\" < :E AND \"InOutCode\" = 1 AND \"Kind\" <> -1 "
+    u"AND \"Memo\" LIKE '%日払い%' AND \"Memo\" NOT LIKE '%スタッフ%' GROUP BY 1"_s;
+
+// Casts on duty per date.
+const QString ShukkinQuery =
+    u"SELECT \"DataDate\", COUNT(*) FROM \"Kintai\" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T "
+    u"AND (\"StartTime\" IS NOT NULL OR \"EndTime\" IS NOT NULL) GROUP BY 1"_s;
+
+// Expenses per business date and expense kind.
+const QString CostQuery =
+    u"SELECT " BUSINESS_DATE(u"S.\"DateTime\"") u", K.\"CostKind\", SUM(-S.\"Kingaku\") "
+    u"FROM \"Suitou\" S JOIN \"SuitouOutKind\" K ON S.\"Kind\" = K.\"Code\" "
+    u"WHERE S.\"DateTime\" >= :S AND S.\"DateTime\" < :E AND S.\"InOutCode\" = 1 AND K.\"CostKind\" > 0 "
+    u"GROUP BY 1, 2"_s;
+
+#undef BUSINESS_DATE
+
+Currency CurrencyOf(const TField& f) { return f.IsNull() ? Currency() : f.AsCurrency(); }
+qint64 IntegerOf(const TField& f) { return f.IsNull() ? 0 : f.AsInteger(); }
+
+void Open(TQuery& q, const TReportPeriod& period)
+{
+    if (q.HasParam(u"S"_s)) period.Bind(q);
+    if (q.HasParam(u"Shift"_s)) q.Param(u"Shift"_s).SetInteger(period.Shift());
+    if (q.HasParam(u"F"_s)) q.Param(u"F"_s).SetDate(period.StartDate);
+    if (q.HasParam(u"T"_s)) q.Param(u"T"_s).SetDate(period.EndDate);
+    q.Open();
+}
+
+// The figures that follow from the sums of an item.
+void Derive(TSonnekiData& d)
+{
+    d.CostTotal = d.CostSake + d.CostFood + d.CostOut + d.CostOther + d.TotalSalary;
+    d.CastSales = Quotient(d.Uriage, Currency(d.Shukkin));
+    d.Kyakutanka = Quotient(d.Uriage, Currency(d.Kyakusuu));
+    d.RoudouTanka = Quotient(d.Uriage * 60, Currency(d.WorkTime));
+    d.SalaryRate = Quotient(d.TotalSalary * 100, d.Uriage);
+    d.ZanteiRieki = d.Uriage - d.CostTotal;
+}
+
+const std::array<QString, 24> Captions{
+    u"日付"_s,   u"曜日"_s,     QString(),      u"売上"_s,     u"組数"_s,     u"客数"_s,     u"客単価"_s, u"ｷｬｽﾄ出数"_s,
+    u"ｷｬｽﾄ売"_s, u"指名売"_s,   u"フリー売"_s,  u"ｷｬｽﾄ給与"_s, u"ｷｬｽﾄ時給"_s, u"ｷｬｽﾄﾊﾞｯｸ"_s, u"Ｃ日払い"_s, u"酒代"_s,
+    u"食材"_s,   u"外注"_s,     u"その他"_s,    u"経費合計"_s, u"損益分岐"_s, u"給率"_s,     u"労売Ｈ"_s,  u"暫定利益"_s,
+};
+enum { cKyakutanka = 6, cBunkiten = 20, cSalaryRate = 21, cRoudouTanka = 22 };
+
+// The figures of columns 3 to 23: counts and money.
+struct TFigure {
+    bool Count;
+    qint64 TSonnekiData::*Number;
+    Currency TSonnekiData::*Money;
+};
+const std::array<TFigure, 21> Figures{{
+    {false, nullptr, &TSonnekiData::Uriage},       {true, &TSonnekiData::Kumisuu, nullptr},
+    {true, &TSonnekiData::Kyakusuu, nullptr},      {false, nullptr, &TSonnekiData::Kyakutanka},
+    {true, &TSonnekiData::Shukkin, nullptr},       {false, nullptr, &TSonnekiData::CastSales},
+    {false, nullptr, &TSonnekiData::NominateSales}, {false, nullptr, &TSonnekiData::FreeSales},
+    {false, nullptr, &TSonnekiData::TotalSalary},  {false, nullptr, &TSonnekiData::BaseSalary},
+    {false, nullptr, &TSonnekiData::BackCharge},   {false, nullptr, &TSonnekiData::Hibarai},
+    {false, nullptr, &TSonnekiData::CostSake},     {false, nullptr, &TSonnekiData::CostFood},
+    {false, nullptr, &TSonnekiData::CostOut},      {false, nullptr, &TSonnekiData::CostOther},
+    {false, nullptr, &TSonnekiData::CostTotal},    {false, nullptr, &TSonnekiData::Bunkiten},
+    {false, nullptr, &TSonnekiData::SalaryRate},   {false, nullptr, &TSonnekiData::RoudouTanka},
+    {false, nullptr, &TSonnekiData::ZanteiRieki},
+}};
+
+// A cell of the grid: counts "%d", the pay ratio "%.2n%", money "%.0n".
+QString GridText(int column, const TFigure& f, const TSonnekiData& d)
+{
+    if (f.Count) return QString::number(d.*f.Number);
+    if (column == cSalaryRate) return AnsiFormat(u"%.2n%%"_s, {d.*f.Money});
+    return AnsiFormat(u"%.0n"_s, {d.*f.Money});
+}
+
+// The averages per business day of the totals: counts by whole division, money to four decimals.
+TSonnekiData Averages(const TSonnekiData& t, int days)
+{
+    TSonnekiData a;
+    for (const TFigure& f : Figures) {
+        if (f.Count) a.*f.Number = t.*f.Number / days;
+        else a.*f.Money = Quotient(t.*f.Money, Currency(days));
+    }
+    return a;
+}
+
+} // namespace
+
+int TSonnekiDataList::FindDate(const QDate& dt) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (FItems[size_t(i)].DataDate == dt) return i;
+    return -1;
+}
+
+TSonnekiData& TSonnekiDataList::Get(int index)
+{
+    if (index < 0 || index >= Count()) throw std::out_of_range("Indexが範囲を超えています\rTSonnekiData");
+    return FItems[size_t(index)];
+}
+
+const TSonnekiData& TSonnekiDataList::Get(int index) const { return const_cast<TSonnekiDataList*>(this)->Get(index); }
+
+TZanteiSonneki CalcZanteiSonneki(TDatabase& db, const QDate& from, const QDate& to, const TCastDayPays& pays)
+{
+    TZanteiSonneki result;
+    result.MonthlyCost = Currency(SystemPreset.MonthlyCost);
+    TSonnekiDataList& list = result.List;
+    list.AddItem({});
+    if (!from.isValid() || !to.isValid()) return result;
+    for (QDate d = from; d <= to; d = d.addDays(1)) list.AddItem({.DataDate = d, .Closed = true});
+    if (list.Count() == 1) return result;
+    const TReportPeriod period(from, to, SystemPreset.UpdateTime);
+    // Dates are consecutive from item 1 on: the item of a date is found by its distance.
+    const auto item = [&list, &from, &to](const QDate& d) -> TSonnekiData* {
+        if (!d.isValid() || d < from || d > to) return nullptr;
+        return &list.Get(int(from.daysTo(d)) + 1);
+    };
+
+    {
+        TTransactionScope scope(db, {.Isolation = TTxIsolation::Snapshot, .ReadOnly = true});
+        TTransaction& tr = scope.Transaction();
+        const auto read = [&tr, &period](const QString& sql, const std::function<void(TQuery&)>& row) {
+            TQuery q(tr, sql);
+            Open(q, period);
+            while (q.Next()) row(q);
+            q.Close();
+        };
+        read(SalesQuery, [&](TQuery& q) {
+            if (TSonnekiData* d = item(q.Field(0).AsDate())) {
+                d->Kumisuu += IntegerOf(q.Field(1));
+                d->Kyakusuu += IntegerOf(q.Field(2));
+                d->Uriage += CurrencyOf(q.Field(3));
+            }
+        });
+        read(NominateQuery, [&](TQuery& q) {
+            if (TSonnekiData* d = item(q.Field(0).AsDate())) d->NominateSales += CurrencyOf(q.Field(1));
+        });
+        read(EigyoubiQuery, [&](TQuery& q) {
+            if (TSonnekiData* d = item(q.Field(0).AsDate()); d && d->Closed) {
+                d->Closed = false;
+                ++result.WorkDays;
+            }
+        });
+        read(HibaraiQuery, [&](TQuery& q) {
+            if (TSonnekiData* d = item(q.Field(0).AsDate())) d->Hibarai += CurrencyOf(q.Field(1));
+        });
+        read(ShukkinQuery, [&](TQuery& q) {
+            if (TSonnekiData* d = item(q.Field(0).AsDate())) d->Shukkin = IntegerOf(q.Field(1));
+        });
+        read(CostQuery, [&](TQuery& q) {
+            TSonnekiData* d = item(q.Field(0).AsDate());
+            if (!d) return;
+            const Currency amount = CurrencyOf(q.Field(2));
+            switch (IntegerOf(q.Field(1))) {
+            case 1: d->CostSake += amount; break;
+            case 2: d->CostFood += amount; break;
+            case 3: d->CostOut += amount; break;
+            case 4: d->CostOther += amount; break;
+            default: break;
+            }
+        });
+        scope.Commit();
+    }
+    // The pay service reads in a unit of its own.
+    if (pays)
+        for (const TCastDayPay& p : pays(db, from, to))
+            if (TSonnekiData* d = item(p.DataDate)) {
+                d->WorkTime += p.WorkTime;
+                d->BaseSalary += p.BaseSalary;
+                d->BackCharge += p.BackCharge;
+                d->TotalSalary += p.BaseSalary + p.BackCharge;
+            }
+
+    const Currency share = Quotient(result.MonthlyCost, Currency(result.WorkDays));
+    TSonnekiData& total = list.Get(0);
+    for (int i = 1; i < list.Count(); ++i) {
+        TSonnekiData& d = list.Get(i);
+        d.FreeSales = d.Uriage - d.NominateSales;
+        if (!d.Closed) d.Bunkiten = share;
+        Derive(d);
+        total.Kumisuu += d.Kumisuu;
+        total.Kyakusuu += d.Kyakusuu;
+        total.Shukkin += d.Shukkin;
+        total.WorkTime += d.WorkTime;
+        total.Uriage += d.Uriage;
+        total.NominateSales += d.NominateSales;
+        total.FreeSales += d.FreeSales;
+        total.TotalSalary += d.TotalSalary;
+        total.BaseSalary += d.BaseSalary;
+        total.BackCharge += d.BackCharge;
+        total.Hibarai += d.Hibarai;
+        total.CostSake += d.CostSake;
+        total.CostFood += d.CostFood;
+        total.CostOut += d.CostOut;
+        total.CostOther += d.CostOther;
+        total.Bunkiten += d.Bunkiten;
+    }
+    Derive(total);
+    return result;
+}
+
+TReportTable ZanteiSonnekiTable(const TZanteiSonneki& pl)
+{
+    TReportTable table;
+    for (size_t c = 0; c < Captions.size(); ++c)
+        table.Columns.push_back({u"C%1"_s.arg(c), Captions[c], c < 3 ? rkText : rkMoney});
+    for (int i = 1; i < pl.List.Count(); ++i) {
+        const TSonnekiData& d = pl.List.Get(i);
+        TReportValues row{DateText(u"m/d"_s, d.DataDate), DateText(u"ddd"_s, d.DataDate), d.Closed ? u"休"_s : u"　"_s};
+        for (size_t f = 0; f < Figures.size(); ++f) row.push_back(GridText(int(f) + 3, Figures[f], d));
+        table.Rows.push_back(std::move(row));
+    }
+    if (pl.List.Count() == 0) return table;
+    const TSonnekiData& total = pl.List.Get(0);
+    TReportValues totals{u"合計"_s, QString(), QString()}, averages{u"平均"_s, QString(), QString()};
+    const TSonnekiData average = pl.WorkDays >= 1 ? Averages(total, pl.WorkDays) : TSonnekiData{};
+    for (size_t f = 0; f < Figures.size(); ++f) {
+        const int c = int(f) + 3;
+        if (c == cBunkiten) {
+            totals.push_back(AnsiFormat(u"%.0n"_s, {pl.MonthlyCost}));
+            averages.push_back(AnsiFormat(u"%.0n"_s, {Quotient(pl.MonthlyCost, Currency(qint64(std::max(pl.WorkDays, 1))))}));
+            if (pl.WorkDays < 1) averages.back() = u"0"_s;
+            continue;
+        }
+        totals.push_back(GridText(c, Figures[f], total));
+        if (c == cKyakutanka || c == cSalaryRate || c == cRoudouTanka) averages.push_back(QString());
+        else averages.push_back(pl.WorkDays >= 1 ? GridText(c, Figures[f], average) : u"0"_s);
+    }
+    table.Totals = {std::move(totals), std::move(averages)};
+    return table;
+}
+
+void WriteZanteiSonnekiCsv(TCsvWriter& csv, const TZanteiSonneki& pl)
+{
+    csv.Header(QStringList(Captions.begin(), Captions.end()));
+    const auto whole = [&csv](const Currency& v) { csv.Plain(AnsiFormat(u"%.0f"_s, {v})); };
+    // A line's figures: the rounded columns "%.0f", the pay ratio "%.2f", the rest plain.
+    const auto figures = [&](const TSonnekiData& d, bool monthlyCost) {
+        for (size_t f = 0; f < Figures.size(); ++f) {
+            const int c = int(f) + 3;
+            const TFigure& fig = Figures[f];
+            if (fig.Count) csv.Number(d.*fig.Number);
+            else if (c == cBunkiten && monthlyCost) csv.Number(qint64(pl.MonthlyCost.Trunc()));
+            else if (c == cSalaryRate) csv.Plain(AnsiFormat(u"%.2f"_s, {d.*fig.Money}));
+            else if (c == cKyakutanka || c == cBunkiten || c == cRoudouTanka || c == 8) whole(d.*fig.Money);
+            else csv.Number(d.*fig.Money);
+        }
+        csv.EndRow();
+    };
+    for (int i = 1; i < pl.List.Count(); ++i) {
+        const TSonnekiData& d = pl.List.Get(i);
+        csv.Text(DateText(u"m/d"_s, d.DataDate)).Text(DateText(u"ddd"_s, d.DataDate)).Text(d.Closed ? u"休"_s : QString());
+        figures(d, false);
+    }
+    csv.Text(u"合計"_s).Text(QString()).Text(QString());
+    figures(pl.List.Get(0), true);
+    csv.Text(u"平均"_s).Text(QString()).Text(QString());
+    if (pl.WorkDays == 0) {
+        for (int i = 0; i < 21; ++i) csv.Text(QString());
+        csv.EndRow();
+        return;
+    }
+    const TSonnekiData average = Averages(pl.List.Get(0), pl.WorkDays);
+    for (size_t f = 0; f < Figures.size(); ++f) {
+        const int c = int(f) + 3;
+        const TFigure& fig = Figures[f];
+        if (c == cKyakutanka || c == cSalaryRate || c == cRoudouTanka) csv.Text(QString());
+        else if (fig.Count) csv.Number(average.*fig.Number);
+        else if (c == cBunkiten) csv.Number(qint64(pl.MonthlyCost.Trunc() / pl.WorkDays));
+        else whole(average.*fig.Money);
+    }
+    csv.EndRow();
+}

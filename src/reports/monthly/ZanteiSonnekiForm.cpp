@@ -1,0 +1,62 @@
+#include "reports/monthly/ZanteiSonnekiForm.h"
+
+#include "app/CommonProcedures.h"
+#include "app/PromptService.h"
+#include "app/controls/NamedButton.h"
+#include "platform/CsvWriter.h"
+#include "reports/ReportGrid.h"
+
+#include <QFileDialog>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+TZanteiSonnekiForm::TZanteiSonnekiForm(TDatabase& db, TCastDayPays pays, QWidget* parent)
+    : TGeppouBaseForm(u"ZanteiSonnekiForm"_s, parent), FDb(db), FPays(std::move(pays))
+{
+    setWindowTitle(u"暫定損益集計表"_s);
+    resize(1366, 720);
+    CalcButton = NamedButton(u"集計"_s, "CalcButton", {420, 8, 110, 64}, this);
+    CSVButton = NamedButton(u"CSV出力"_s, "CSVButton", {540, 8, 110, 64}, this);
+    CloseButton()->setGeometry(1366 - 128, 8, 110, 64);
+    CSVButton->setEnabled(false);
+    Grid = new TReportGrid(this);
+    Grid->setObjectName(u"StringGrid1"_s);
+    Grid->setGeometry(8, 84, 1366 - 16, 720 - 92);
+    Grid->SetTable(ZanteiSonnekiTable(FResult));
+    connect(CalcButton, &QPushButton::clicked, this, [this] { CalcButtonClick(); });
+    connect(CSVButton, &QPushButton::clicked, this, [this] { CSVButtonClick(); });
+    ChooseCsvFile = [this](const QString& proposed) {
+        return QFileDialog::getSaveFileName(this, QString(), proposed, u"CSVファイル (*.csv)"_s);
+    };
+}
+
+void TZanteiSonnekiForm::CalcButtonClick()
+{
+    CalcButton->setEnabled(false);
+    try {
+        TWaitCursor wait;
+        FResult = CalcZanteiSonneki(FDb, DateFrom(), DateTo(), FPays);
+        Grid->SetTable(ZanteiSonnekiTable(FResult));
+    } catch (const std::exception& e) {
+        Prompt().Error(QString::fromUtf8(e.what()));
+    }
+    CSVButton->setEnabled(FResult.List.Count() > 1);
+    CalcButton->setEnabled(true);
+}
+
+void TZanteiSonnekiForm::CSVButtonClick()
+{
+    CSVButton->setEnabled(false);
+    try {
+        const QString path = ChooseCsvFile(CsvFileName(u"暫定損益集計表"_s));
+        if (!path.isEmpty()) {
+            TCsvWriter csv;
+            WriteZanteiSonnekiCsv(csv, FResult);
+            csv.Save(path);
+        }
+    } catch (const std::exception& e) {
+        Prompt().Error(QString::fromUtf8(e.what()));
+    }
+    CSVButton->setEnabled(true);
+}

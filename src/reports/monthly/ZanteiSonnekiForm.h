@@ -1,0 +1,39 @@
+#pragma once
+// "暫定損益集計表": the provisional profit and loss of the dates in the from and to fields.
+// "集計" computes it (CalcZanteiSonneki) and shows a row per date with the totals and the
+// averages per business day beneath, in a grid that keeps the columns of the rows and scrolls
+// with them; "CSV出力" (enabled once a calculation gave a day) writes the file the save dialog
+// names. While a button works it is disabled; it comes back on every path, and a failure is
+// shown in the standard error box.
+
+#include "app/forms/GeppouBaseForm.h"
+#include "reports/monthly/ZanteiSonneki.h"
+
+#include <functional>
+
+class TReportGrid;
+
+class TZanteiSonnekiForm : public TGeppouBaseForm {
+    Q_OBJECT
+public:
+    TZanteiSonnekiForm(TDatabase& db, TCastDayPays pays, QWidget* parent = nullptr);
+
+    int Execute() { return exec(); }
+    const TZanteiSonneki& Result() const { return FResult; }
+
+    // The CSV file's path: by default the save dialog with proposed as the name; empty when
+    // cancelled.
+    std::function<QString(const QString& proposed)> ChooseCsvFile;
+
+    QPushButton* CalcButton;
+    QPushButton* CSVButton;
+    TReportGrid* Grid;
+
+private:
+    void CalcButtonClick();
+    void CSVButtonClick();
+
+    TDatabase& FDb;
+    TCastDayPays FPays;
+    TZanteiSonneki FResult;
+};

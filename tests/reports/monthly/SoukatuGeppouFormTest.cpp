@@ -1,0 +1,211 @@
+// The monthly sales summary's screen on a terminal whose receipt printer spools to the test's
+// folder: both modes as the monthly menu opens them (buttons 3 and 19), the new mode's receipt
+// and CSV, the A4 list and the one page of "印刷" (with ORVAN_GRAB_DIR set, grabs of the screen
+// and PDFs of the pages), a failed CSV that writes nothing and gives the buttons back, and the
+// receipt button off on a terminal that prints no receipt.
+
+#include "reports/monthly/SoukatuGeppouForm.h"
+
+#include "app/MainScreenServices.h"
+#include "app/controls/EditNumX.h"
+#include "devices/PrintQueue.h"
+#include "devices/ReceiptModule.h"
+#include "platform/JapaneseText.h"
+#include "reportengine/BRPrinter.h"
+#include "reportengine/PageText.h"
+#include "reports/daily/SoukatuNippou2BRForm.h"
+#include "reports/monthly/MonthlyReportScreens.h"
+#include "reports/monthly/SoukatuGeppouBRForm.h"
+#include "support/ModalDriver.h"
+#include "support/ModulesFixture.h"
+#include "support/RecordedPrompts.h"
+#include "support/ScreenFixture.h"
+#include "support/SpooledReceipts.h"
+#include "support/TestDataBuilder.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDate Day(2025, 8, 1);
+
+class SoukatuGeppouFormTest : public TModulesFixture {
+protected:
+    TScreenGuard FScreen;
+
+    TDataModulesSettings ModulesSettings() const override
+    {
+        TDataModulesSettings settings = TModulesFixture::ModulesSettings();
+        settings.Devices = true;
+        return settings;
+    }
+    void BeforeModules() override
+    {
+        TTestDataBuilder data(Db());
+        data.Uriage({.ReceiptNo = 1, .Rptr = 1, .CheckInTime = QDateTime(Day, QTime(20, 0)),
+                     .CheckOutTime = QDateTime(Day, QTime(21, 30)), .Person = 2});
+        data.UriageCharge(1, 1, 1, Currency(20000)).UriageCharge(1, 9998, 1, Currency(2000));
+        data.UriageSeisan(1, 0, 1, Currency(22000));
+        data.Row(u"Eigyoubi"_s, {{u"DataDate"_s, Day}});
+    }
+    TSoukatuOutputs Outputs()
+    {
+        TSoukatuOutputs outputs{&Modules().Receipts(), QString(), u"クラブ オルヴァン"_s};
+        outputs.StoreCode = 3;
+        return outputs;
+    }
+    static void Prepare(TGeppouBaseForm& form)
+    {
+        form.FromFields().Year->Setnum(2025);
+        form.FromFields().Month->Setnum(8);
+        form.FromFields().Day->Setnum(1);
+        form.ToFields().Year->Setnum(2025);
+        form.ToFields().Month->Setnum(8);
+        form.ToFields().Day->Setnum(31);
+    }
+    static QPushButton* Button(QWidget* w, const QString& name) { return w->findChild<QPushButton*>(name); }
+    static void Grab(QWidget* w, const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
+        if (!dir.isEmpty()) {
+            EXPECT_TRUE(w->grab().save(dir + u'/' + name));
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(SoukatuGeppouFormTest, TheMenusButtonsThreeAndNineteenOpenBothModes)
+{
+    TMainScreenServices screens;
+    RegisterMonthlyReportScreens(screens, Modules());
+    struct TCase {
+        TReportScreen Key;
+        QString Title;
+        bool ReceiptAndCsv;
+        QString Grab;
+    };
+    for (const TCase& c : {TCase{rsSoukatuGeppou, u"売上総括月報"_s, false, u"SoukatuGeppouForm.png"_s},
+                           TCase{rsSoukatuGeppouNew, u"売上総括月報(新)"_s, true, u"SoukatuGeppouFormNew.png"_s}}) {
+        ASSERT_NE(screens.ReportScreen(c.Key), nullptr);
+        QString shown;
+        std::vector<bool> visible;
+        DriveModal([&] { (*screens.ReportScreen(c.Key))(nullptr); }, {[&](QWidget* w) {
+                       shown = w->windowTitle();
+                       for (const char* b : {"ReceiptButton", "CSVButton", "PrintButton", "CloseButton"})
+                           visible.push_back(Button(w, QString::fromLatin1(b))->isVisible());
+                       for (QCheckBox* box : w->findChildren<QCheckBox*>()) EXPECT_FALSE(box->isVisible());
+                       Grab(w, c.Grab);
+                       if (c.ReceiptAndCsv) {
+                           Prepare(*static_cast<TGeppouBaseForm*>(w));
+                           QTest::mouseClick(Button(w, u"ReceiptButton"_s), Qt::LeftButton);
+                       }
+                       static_cast<QDialog*>(w)->reject();
+                   }});
+        EXPECT_EQ(shown, c.Title);
+        EXPECT_EQ(visible, (std::vector<bool>{c.ReceiptAndCsv, c.ReceiptAndCsv, true, true}));
+    }
+    // Button 19's receipt went to this terminal's printer.
+    const QStringList receipts = SpooledReceipts(TempFolder(), Modules().Receipts(), u"売上関連"_s);
+    ASSERT_EQ(receipts.size(), 1);
+    EXPECT_TRUE(receipts[0].contains(u"2025年 8月 1日～2025年 8月31日"_s)) << receipts[0].toStdString();
+    EXPECT_TRUE(receipts[0].contains(u"22,000"_s));
+}
+
+TEST_F(SoukatuGeppouFormTest, TheNewModePrintsTheListAndWritesTheCsv)
+{
+    TSoukatuGeppouForm form(Db(), Outputs());
+    Prepare(form);
+    QString proposed;
+    const QString path = TempFolder() + u"/out.csv"_s;
+    form.ChooseCsvFile = [&](const QString& name) {
+        proposed = name;
+        return path;
+    };
+    QStringList texts;
+    form.ShowLayout = [&](TSoukatuNippou2BRForm& layout) {
+        layout.BandReport1.Prepare();
+        texts = PageTexts(*layout.BandReport1.BRPrinter()->GetPage(1));
+        const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
+        if (!dir.isEmpty()) layout.Output(TSoukatuNippou2BRForm::Pdf, dir + u"/SoukatuGeppouFormList.pdf"_s);
+    };
+    DriveModal([&] { return form.NewReport(); }, {[&](QWidget*) {
+                   QTest::mouseClick(form.PrintButton, Qt::LeftButton);
+                   QTest::mouseClick(form.CSVButton, Qt::LeftButton);
+                   form.reject();
+               }});
+    for (const QString& t : {u"売上総括月報"_s, u"2025/8/1(金)～2025/8/31(日)"_s, u"クラブ オルヴァン"_s, u"合計金額"_s,
+                             u"22,000"_s})
+        EXPECT_TRUE(texts.contains(t)) << t.toStdString() << ": " << texts.join(u'|').toStdString();
+    EXPECT_EQ(proposed, u"売上総括月報(20250801-20250831).csv"_s);
+    QFile csv(path);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QString text = FromShiftJis(csv.readAll());
+    EXPECT_TRUE(text.startsWith(u"\"売上関連\",\"合計金額\",\"当月平均\"\r\n\"売上\",22000,22000\r\n"_s)) << text.toStdString();
+}
+
+TEST_F(SoukatuGeppouFormTest, TheOldModePrintsTheOnePage)
+{
+    TSoukatuGeppouForm form(Db(), Outputs());
+    Prepare(form);
+    form.show();
+    EXPECT_FALSE(form.ReceiptButton->isVisible());
+    EXPECT_FALSE(form.CSVButton->isVisible());
+    TSoukatuGeppouPage shown;
+    form.ShowPage = [&](TSoukatuGeppouBRForm& page) {
+        shown.Labels[u"StoreName"_s] = page.Label(u"StoreName"_s)->Caption();
+        shown.Labels[u"UriageMonth1"_s] = page.Label(u"UriageMonth1"_s)->Caption();
+        const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
+        if (!dir.isEmpty()) page.Output(TSoukatuGeppouBRForm::Pdf, dir + u"/SoukatuGeppouFormPage.pdf"_s);
+    };
+    QTest::mouseClick(form.PrintButton, Qt::LeftButton);
+    EXPECT_EQ(shown.Text(u"StoreName"_s), u"003:クラブ オルヴァン"_s);
+    EXPECT_EQ(shown.Text(u"UriageMonth1"_s), u"20,000"_s);
+    EXPECT_TRUE(form.PrintButton->isEnabled());
+    form.close();
+}
+
+TEST_F(SoukatuGeppouFormTest, AFailedCsvWritesNothingAndTheButtonsComeBack)
+{
+    TSoukatuGeppouForm form(Db(), Outputs());
+    Prepare(form);
+    TPromptsInstalled prompts;
+    const QString path = TempFolder() + u"/missing/folder/out.csv"_s;
+    form.ChooseCsvFile = [&](const QString&) { return path; };
+    DriveModal([&] { return form.NewReport(); }, {[&](QWidget*) {
+                   QTest::mouseClick(form.CSVButton, Qt::LeftButton);
+                   form.reject();
+               }});
+    EXPECT_EQ(prompts->Prompts.size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    for (QPushButton* b : {form.PrintButton, form.ReceiptButton, form.CSVButton, form.CloseButton()})
+        EXPECT_TRUE(b->isEnabled());
+
+    // A cancelled save dialog writes nothing and says nothing.
+    form.ChooseCsvFile = [&](const QString&) { return QString(); };
+    form.show();
+    QTest::mouseClick(form.CSVButton, Qt::LeftButton);
+    EXPECT_EQ(prompts->Prompts.size(), 1u);
+    form.close();
+}
+
+TEST_F(SoukatuGeppouFormTest, NoReceiptButtonWhereTheTerminalPrintsNoReceipt)
+{
+    for (bool refused : {true, false}) {
+        TSoukatuOutputs outputs = Outputs();
+        if (refused) outputs.PrintRefused = true;
+        else outputs.Receipts = nullptr;
+        TSoukatuGeppouForm form(Db(), outputs);
+        bool enabled = true;
+        DriveModal([&] { return form.NewReport(); }, {[&](QWidget*) {
+                       enabled = form.ReceiptButton->isEnabled();
+                       form.reject();
+                   }});
+        EXPECT_FALSE(enabled);
+    }
+}
