@@ -9,6 +9,7 @@
 #include "model/TenpoInfo.h"
 #include "reports/cast/CastRankForms.h"
 #include "reports/cast/HibetuPointResultForm.h"
+#include "reports/cast/MonthlyCompanionWorkListForm.h"
 #include "reports/cast/PointBackGraphForm.h"
 #include "reports/cast/PointResultReportForm.h"
 #include "reports/monthly/MonthlyReportScreens.h"
@@ -52,6 +53,11 @@ void RegisterCastReportScreens(TMainScreenServices& screens, TDataModules& modul
             TJoshiRankForm form(geppou, modules.Settings().LocalSettingsFileName(), Outputs(modules), owner);
             form.Execute();
         });
+        screens.ReportScreens[rsMonthlyCompanionWorkList] =
+            GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
+                TMonthlyCompanionWorkListForm form(geppou, Outputs(modules), owner);
+                form.Execute();
+            });
     }
     screens.ReportScreens[rsPointBackGraph] = [&modules](QWidget* owner) {
         TPointBackGraphForm form(modules.Database(), CastPicker(modules), owner);
