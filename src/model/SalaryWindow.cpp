@@ -28,7 +28,10 @@ TSalaryWindow TSalaryWindow::Staff(const QDate& businessDate)
 int TSalaryWindow::WorkedMinutes(const QDateTime& clockIn, const QDateTime& clockOut) const
 {
     if (!clockIn.isValid() || !clockOut.isValid()) return 0;
-    return std::max(0, SignedMinutesBetween(std::min(clockOut, End), std::max(clockIn, Start)));
+    // A clock-out dated before its clock-in was stamped after the day change of the next morning
+    // (07:00 with the change at 06:00 is dated on the business date): it ends the night's stay.
+    const QDateTime out = clockOut < clockIn ? clockOut.addDays(1) : clockOut;
+    return std::max(0, SignedMinutesBetween(std::min(out, End), std::max(clockIn, Start)));
 }
 
 int PaidMinutes(int worked, int adjust, int rest, int unit)

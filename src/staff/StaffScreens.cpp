@@ -26,6 +26,11 @@
 #include "staff/StaffSalaryForms.h"
 #include "staff/CompanionSalaryCompareForm.h"
 #include "staff/KobetsuKintaiGeppouForm.h"
+#include "staff/CompanionKintaiNippouForm.h"
+#include "staff/HibaraiListForm.h"
+#include "staff/CastResultForms.h"
+#include "staff/OrderBackGeppouForm.h"
+#include "app/NamedSettings.h"
 #include "devices/DeviceHost.h"
 #include "devices/ReceiptModule.h"
 #include "model/GeppouDataModule.h"
@@ -231,8 +236,8 @@ TSalaryReceiptOutput SalaryReceiptOutput(TDataModules& modules)
     return output;
 }
 
-// The pay reports of everyone and the monthly attendance of a cast, monthly menu buttons 12,
-// 13, 14, 24 and 27.
+// The pay, result and attendance reports: monthly menu buttons 10, 12, 13, 14, 18, 24, 27 and
+// 28, the daily menu's cast results and cast attendance, and the cast board's "リスト印刷".
 void RegisterSalaryReports(TMainScreenServices& screens, TDataModules& modules)
 {
     if (!modules.Find<TSystemPresetDataModule>()) return;
@@ -251,6 +256,52 @@ void RegisterSalaryReports(TMainScreenServices& screens, TDataModules& modules)
     screens.ReportScreens[rsKobetsuKintaiGeppou] = [&modules](QWidget* owner) {
         TKobetsuKintaiGeppouForm form(modules.Database(), modules.Settings(), SalaryReceiptOutput(modules), owner);
         form.Execute();
+    };
+    screens.ReportScreens[rsHibaraiList] = [&modules](QWidget* owner) {
+        THibaraiListForm form(modules.Database(), SalaryReceiptOutput(modules), owner);
+        form.Execute();
+    };
+    screens.ReportScreens[rsCompanionKintaiNippou] = [&modules](QWidget* owner) {
+        TCompanionKintaiNippouForm form(modules.Database(), SalaryReceiptOutput(modules), owner);
+        form.Execute();
+    };
+    // The results of casts: the shared rounding setting and this terminal's B-nomination option.
+    const auto resultOptions = [&modules] {
+        return std::pair{modules.Settings().GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false),
+                         CreateLocalRegManager(modules.Settings().LocalSettingsFileName())
+                             ->GetRegFiler(u"WithoutBNominate"_s).AsBoolean()};
+    };
+    screens.ReportScreens[rsMonthlyCompanionResult] = [&modules, resultOptions](QWidget* owner) {
+        const auto [omitDaily, withoutB] = resultOptions();
+        TMonthlyCompanionResultForm form(modules.Database(), omitDaily, withoutB, owner);
+        form.Execute();
+    };
+    screens.ReportScreens[rsDailyCompanionResult] = [&modules, resultOptions](QWidget* owner) {
+        const auto [omitDaily, withoutB] = resultOptions();
+        TDailyCompanionResultForm form(modules.Database(), omitDaily, withoutB, owner);
+        form.Execute();
+    };
+    screens.ReportScreens[rsOrderBackGeppou] = [&modules](QWidget* owner) {
+        std::function<bool(QWidget*, int&)> picker;
+        TMenuItemDataModule* menu = modules.Find<TMenuItemDataModule>();
+        TRoomInfoDataModule* rooms = modules.Find<TRoomInfoDataModule>();
+        if (menu && rooms)
+            picker = [menu, rooms](QWidget* parent, int& code) {
+                TSelectCompanionForm form(*menu, *rooms, parent);
+                int rankNo = 0;
+                return form.Execute(code, rankNo) == mrOk && code != 0;
+            };
+        TOrderBackGeppouForm form(modules.Database(), modules.Settings(), modules.Settings().LocalSettingsFileName(),
+                                  picker, SalaryReceiptOutput(modules), owner);
+        form.Execute();
+    };
+    screens.PrintKintaiNippou = [&modules](QWidget* owner, const QDate& day) {
+        try {
+            TCompanionKintaiNippouForm form(modules.Database(), SalaryReceiptOutput(modules), owner);
+            form.DoPrint(day);
+        } catch (const EDatabaseError& e) {
+            Prompt().Error(e.Message());
+        }
     };
     if (modules.Find<TRoomPresetDataModule>() && modules.Find<TChargePresetDataModule>()
         && modules.Find<TStockControlDataModule>())

@@ -89,6 +89,8 @@ TEST(SalaryWindow, WorkedAndPaidMinutes)
         {"a window starting after the change time on the next calendar day", QTime(1, 0), QTime(4, 0), At(1, 0, 30), At(1, 3, 0), 120},
         {"an end before its start runs into the next day", QTime(22, 0), QTime(21, 0), At(0, 21, 0), At(1, 5, 0), 420},
         {"a start equal to its end is empty", QTime(0, 0), QTime(0, 0), At(0, 20, 0), At(1, 2, 0), 0},
+        {"a clock-out after the day change dated on the business date ends the night", QTime(16, 0), QTime(8, 0),
+         At(0, 20, 0), At(0, 7, 0), 660},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TSalaryWindow::Of(Day, c.start, c.end, Change).WorkedMinutes(c.in, c.out), c.worked) << c.name;

@@ -6,6 +6,9 @@
 #include "staff/CompanionSalaryCompareForm.h"
 #include "staff/CompanionSalaryFormB.h"
 #include "staff/KobetsuKintaiGeppouForm.h"
+#include "staff/CastResultForms.h"
+#include "staff/CompanionKintaiNippouForm.h"
+#include "staff/HibaraiListForm.h"
 #include "staff/SalaryScene.h"
 #include "staff/StaffFixture.h"
 #include "staff/StaffSalaryForms.h"
@@ -16,9 +19,14 @@
 #include "model/JoshiRank.h"
 #include "platform/Clock.h"
 #include "reports/ReportGrid.h"
+#include "app/controls/EditNumX.h"
 #include "support/SpooledReceipts.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QDir>
 #include <QFile>
 #include <QTableView>
@@ -182,6 +190,108 @@ TEST_F(SalaryReportFormsTest, RegisteredForTheMonthlyMenu)
     RegisterStaffScreens(screens, Modules());
     for (const TReportScreen s : {rsCompanionSalaryB, rsStaffSalaryA, rsStaffSalaryB, rsCompanionSalaryCompare, rsKobetsuKintaiGeppou})
         EXPECT_TRUE(screens.ReportScreens.count(s) && screens.ReportScreens.at(s)) << int(s);
+}
+
+} // namespace
+
+namespace {
+
+// The month's results: both casts with their figures, the file named after the dates tallied.
+TEST_F(SalaryReportFormsTest, CastMonthlyResults)
+{
+    TPinnedClock clock(At(0, 21));
+    TMonthlyCompanionResultForm form(Db(), false, false);
+    QString proposed;
+    form.View.AskCsvPath = [&](QWidget*, const QString& name) {
+        proposed = name;
+        return TempFolder() + u"/report.csv"_s;
+    };
+    form.show();
+    EXPECT_FALSE(form.View.CSVButton->isEnabled());
+    QTest::mouseClick(form.View.CalcButton, Qt::LeftButton);
+    const TReportTable& table = form.View.StringGrid1->Table();
+    ASSERT_EQ(table.Rows.size(), 2u);
+    EXPECT_EQ(table.Rows[0][1].toString(), u"花子"_s);
+    EXPECT_EQ(table.Rows[1][3].toString(), u"-0:30"_s);
+    EXPECT_EQ(table.Totals[0][2].toString(), u"合計"_s);
+    Save(&form, u"MonthlyCompanionResultForm"_s);
+    form.FromFields().Month->Setnum(4);
+    QTest::mouseClick(form.View.CSVButton, Qt::LeftButton);
+    EXPECT_EQ(proposed, u"キャスト成績月報(20260301-20260331).csv"_s);
+    EXPECT_EQ(CsvFile().count("\r\n"), 4) << "captions, two casts, totals";
+}
+
+TEST_F(SalaryReportFormsTest, CastDailyResults)
+{
+    TPinnedClock clock(At(0, 21));
+    TDailyCompanionResultForm form(Db(), false, false);
+    form.show();
+    QTest::mouseClick(form.View.CalcButton, Qt::LeftButton);
+    const TReportTable& table = form.View.StringGrid1->Table();
+    ASSERT_EQ(table.Rows.size(), 2u);
+    EXPECT_EQ(table.Rows[0][3].toString(), u"19:30"_s);
+    EXPECT_TRUE(form.View.CSVButton->isEnabled());
+    Save(&form, u"DailyCompanionResultForm"_s);
+}
+
+// The night's attendance: the label before the first display, the list, the receipt.
+TEST_F(SalaryReportFormsTest, CastAttendanceDailyReport)
+{
+    TPinnedClock clock(At(0, 21));
+    TCompanionKintaiNippouForm form(Db(), Output());
+    form.show();
+    EXPECT_EQ(form.TotalLabel->text(), u"合計出勤人数 0名　　合計時間 -:--"_s);
+    QTest::mouseClick(form.DisplayButton, Qt::LeftButton);
+    ASSERT_EQ(form.StringGrid1->Table().Rows.size(), 2u);
+    EXPECT_EQ(form.TotalLabel->text(), u"合計出勤人数 2名　　合計時間   9:00"_s);
+    Save(&form, u"CompanionKintaiNippouForm"_s);
+    QTest::mouseClick(form.PrintButton, Qt::LeftButton);
+    const QStringList spooled = SpooledReceipts(TempFolder(), Modules().Receipts(), u"合計出勤人数"_s);
+    ASSERT_FALSE(spooled.filter(u"合計出勤人数"_s).isEmpty());
+    EXPECT_TRUE(spooled.filter(u"合計出勤人数"_s).front().contains(u"花子"_s));
+    // Without a receipt queue there is nothing to print on.
+    TCompanionKintaiNippouForm nowhere(Db(), {});
+    EXPECT_FALSE(nowhere.PrintButton->isEnabled());
+}
+
+// The advances of the month: shown, printed and written.
+TEST_F(SalaryReportFormsTest, WageAdvanceList)
+{
+    TPinnedClock clock(At(0, 21));
+    THibaraiListForm form(Db(), Output());
+    QString proposed;
+    form.AskCsvPath = [&](QWidget*, const QString& name) {
+        proposed = name;
+        return TempFolder() + u"/report.csv"_s;
+    };
+    form.show();
+    QTest::mouseClick(form.DisplayButton, Qt::LeftButton);
+    EXPECT_TRUE(form.Memo1->toPlainText().contains(u"￥５，０００"_s));
+    EXPECT_TRUE(form.Memo1->toPlainText().contains(u"退店"_s)) << "the left cast's advance is listed";
+    Save(&form, u"HibaraiListForm"_s);
+    QTest::mouseClick(form.CSVButton, Qt::LeftButton);
+    EXPECT_EQ(proposed, u"日払いリスト(20260301-20260331).csv"_s);
+    EXPECT_EQ(CsvFile().count("\r\n"), 4) << "header, two casts, total";
+    form.RadioButton2->setChecked(true);
+    QTest::mouseClick(form.PrintButton, Qt::LeftButton);
+    const QStringList spooled = SpooledReceipts(TempFolder(), Modules().Receipts(), u"男子スタッフ名"_s);
+    ASSERT_FALSE(spooled.filter(u"男子スタッフ名"_s).isEmpty());
+    EXPECT_TRUE(spooled.filter(u"男子スタッフ名"_s).front().contains(u"太郎"_s));
+}
+
+// The monthly menu's 18 and 28, the daily menu's cast attendance and results, and the board's
+// "リスト印刷", which prints the day through the receipt queue.
+TEST_F(SalaryReportFormsTest, ResultsAndListsRegistered)
+{
+    TMainScreenServices screens;
+    RegisterStaffScreens(screens, Modules());
+    for (const TReportScreen s : {rsHibaraiList, rsMonthlyCompanionResult, rsCompanionKintaiNippou, rsDailyCompanionResult})
+        EXPECT_TRUE(screens.ReportScreens.count(s) && screens.ReportScreens.at(s)) << int(s);
+    ASSERT_TRUE(screens.PrintKintaiNippou);
+    TPinnedClock clock(At(0, 21));
+    screens.PrintKintaiNippou(nullptr, D);
+    const QStringList spooled = SpooledReceipts(TempFolder(), Modules().Receipts(), u"合計出勤人数"_s);
+    EXPECT_EQ(spooled.filter(u"合計出勤人数 2名"_s).size(), 1);
 }
 
 } // namespace

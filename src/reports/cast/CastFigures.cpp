@@ -156,16 +156,23 @@ std::vector<TCastFigures::TReceiptSales> TCastFigures::ReceiptSales(TSalesLines 
     return result;
 }
 
-TCastSales TCastFigures::SalesShare(TSalesLines lines)
+std::vector<TCastFigures::TReceiptShare> TCastFigures::ReceiptShares(TSalesLines lines)
 {
-    TCastSales sales;
+    std::vector<TReceiptShare> shares;
     for (const TReceiptSales& receipt : ReceiptSales(lines)) {
         if (receipt.Credited.empty()) continue;
         // The sum divided by the persons in charge as the database would, read to the
         // nearest 1/10000.
         const Currency share = Currency::FromDouble(receipt.Sum / double(receipt.InCharge.size()));
-        for (int cast : receipt.Credited) sales[cast][receipt.Day] += share;
+        for (int cast : receipt.Credited) shares.push_back({cast, receipt.Day, share});
     }
+    return shares;
+}
+
+TCastSales TCastFigures::SalesShare(TSalesLines lines)
+{
+    TCastSales sales;
+    for (const TReceiptShare& r : ReceiptShares(lines)) sales[r.Cast][r.Day] += r.Share;
     return sales;
 }
 

@@ -132,6 +132,13 @@ public:
     // person, whose share goes to nobody). A table-charge item cancelled by a correction line
     // counts nobody.
     TCastSales SalesShare(TSalesLines lines = slEligible);
+    // The same shares receipt by receipt, for a report that counts the receipts.
+    struct TReceiptShare {
+        int Cast = 0;
+        QDate Day;
+        Currency Share;
+    };
+    std::vector<TReceiptShare> ReceiptShares(TSalesLines lines = slEligible);
     // The undivided sales of every receipt checked out in the period that has a person in
     // charge of a table-charge item (the store's side of the shares), by business date.
     std::map<QDate, Currency> ChargedReceiptSales(TSalesLines lines = slEligible);

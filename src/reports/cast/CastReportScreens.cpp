@@ -10,6 +10,7 @@
 #include "reports/cast/CastRankForms.h"
 #include "reports/cast/CompanionSalaryCSVExportFormB.h"
 #include "reports/cast/HibetuPointResultForm.h"
+#include "reports/cast/MonthlyCompanionWorkListForm.h"
 #include "reports/cast/PointBackGraphForm.h"
 #include "reports/cast/PointResultReportForm.h"
 #include "reports/monthly/MonthlyReportScreens.h"
@@ -58,6 +59,11 @@ void RegisterCastReportScreens(TMainScreenServices& screens, TDataModules& modul
             TCompanionSalaryCSVExportFormB form(modules.Database(), geppou, modules.Settings(), owner);
             form.Execute();
         });
+        screens.ReportScreens[rsMonthlyCompanionWorkList] =
+            GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
+                TMonthlyCompanionWorkListForm form(geppou, Outputs(modules), owner);
+                form.Execute();
+            });
     }
     screens.ReportScreens[rsPointBackGraph] = [&modules](QWidget* owner) {
         TPointBackGraphForm form(modules.Database(), CastPicker(modules), owner);

@@ -4,6 +4,8 @@
 // B-nomination option, and grabs to gallery/.
 
 #include "reports/cast/CastRankForms.h"
+#include "reports/cast/MonthlyCompanionWorkList.h"
+#include "reports/cast/MonthlyCompanionWorkListForm.h"
 #include "reports/cast/PointScene.h"
 
 #include "app/NamedSettings.h"
@@ -16,6 +18,8 @@
 #include "reportengine/BandReport.h"
 #include "reports/ReportOutput.h"
 #include "support/FormTestSupport.h"
+#include "platform/CsvWriter.h"
+#include "model/JoshiRank.h"
 #include "support/ModalDriver.h"
 
 #include <QCheckBox>
@@ -159,6 +163,65 @@ TEST_F(CastRankFormsTest, TheSetSalesOfTheCasts)
     const QStringList lines = FileText(TempFolder() + u"/SetCharge.csv"_s).split(u"\r\n"_s);
     EXPECT_TRUE(lines[1].startsWith(u"1,\"あい\",1.0,1.0,0.0,"_s)) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith(u",\"\",4000,4000,0,"_s)) << lines[2].toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The month of 3/2026 day by day: the casts at work with their sales of the day and last
+// month's level ("E" for anyone not ranked in February), the day totals, the file.
+TEST_F(CastRankFormsTest, TheMonthlyAttendanceList)
+{
+    TGeppouDataModule geppou(Db(), Modules().Settings(), Modules().RoomPresets(), Modules().Charges(), Modules().Stock());
+    TMonthlyCompanionWorkListForm form(geppou, Outputs(u"WorkList"_s), nullptr);
+    form.show();
+    EXPECT_FALSE(form.CSVButton->isEnabled());
+    EXPECT_FALSE(form.ToFields().Year->isVisible());
+    QTest::mouseClick(form.CalcButton, Qt::LeftButton);
+    ASSERT_TRUE(form.CSVButton->isEnabled());
+    const TReportTable& table = form.StringGrid1->Table();
+    ASSERT_EQ(table.Columns.size(), 93u);
+    EXPECT_EQ(table.Columns[28].Caption, u"10日"_s);
+    ASSERT_EQ(table.Rows.size(), 3u) << "the captions and the two casts of 3/10";
+    EXPECT_EQ(table.Rows[0][27].toString(), u"ランク"_s);
+    EXPECT_EQ(table.Rows[1][27].toString(), u"E"_s);
+    EXPECT_EQ((QSet<QString>{table.Rows[1][28].toString(), table.Rows[2][28].toString()}), (QSet<QString>{u"あい"_s, u"ゆき"_s}));
+    ASSERT_EQ(table.Totals.size(), 4u);
+    EXPECT_EQ(table.Totals[0][28].toString(), u"出勤合計"_s);
+    EXPECT_EQ(table.Totals[0][29].toString(), u"2"_s);
+    EXPECT_EQ(table.Totals[0][2].toString(), u"0"_s) << "nobody on 3/1";
+    Save(&form, u"MonthlyCompanionWorkListForm"_s);
+    QTest::mouseClick(form.CSVButton, Qt::LeftButton);
+    EXPECT_EQ(Proposed, u"月間キャスト出勤リスト(2026年3月).csv"_s);
+    const QStringList lines = FileText(TempFolder() + u"/WorkList.csv"_s).split(u"\r\n"_s);
+    ASSERT_EQ(lines.size(), 9) << "days, captions, two places, four totals, the end";
+    EXPECT_TRUE(lines[0].startsWith(u"\"1日\",\"\",\"\",\"2日\""_s)) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(u"\"ランク\",\"キャスト名\",\"当日売上\","_s)) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(u"\"\",\"\",,"_s)) << "nobody on 3/1";
+    EXPECT_TRUE(lines[4].startsWith(u"\"\",\"出勤合計\",0,"_s)) << lines[4].toStdString();
+}
+
+TEST(MonthlyWorkListTest, LevelsAndALeapFebruary)
+{
+    TJoshiRankList lastMonth;
+    lastMonth.Get(lastMonth.AddItem(2, u"ゆき"_s)).Rank = 1;
+    EXPECT_EQ(LastMonthLevel(lastMonth, 2), u"A"_s);
+    EXPECT_EQ(LastMonthLevel(lastMonth, 1), u"E"_s) << "not ranked last month";
+    TJoshiShukkinList february;
+    for (QDate d(2028, 2, 1); d.month() == 2; d = d.addDays(1)) february.AddItem(d);
+    february.Get(0).Rankinkg.AddItem(2, u"ゆき"_s);
+    february.Get(0).ShukkinGoukei = 1;
+    const TReportTable table = MonthlyWorkListTable(february, lastMonth);
+    EXPECT_EQ(table.Columns.size(), 87u);
+    EXPECT_EQ(table.Columns[85].Caption, u"29日"_s);
+    EXPECT_EQ(table.Rows[1][0].toString(), u"A"_s);
+    EXPECT_FALSE(table.Rows[1][3].isValid()) << "2/2 had nobody at the first place";
+    TCsvWriter csv;
+    WriteMonthlyWorkListCsv(csv, february, lastMonth);
+    const QStringList lines = FromShiftJis(csv.Bytes()).split(u"\r\n"_s);
+    EXPECT_TRUE(lines[2].startsWith(u"\"A\",\"ゆき\",0,\"\",\"\",,"_s)) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].startsWith(u"\"\",\"出勤合計\",1,\"\",\"出勤合計\",0"_s)) << lines[3].toStdString();
 }
 
 } // namespace

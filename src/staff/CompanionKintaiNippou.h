@@ -1,0 +1,54 @@
+#pragma once
+// "キャスト出勤日報": the attendance of every cast of one business day (a start or an end):
+// times, adjustment, paid working time (CalcWorkMinutes), whether she came with a guest
+// ("同伴"), the day's wage advance and the first four sundry items. The same rows make the
+// screen's list and the receipt printout of 48 or 42 columns (widths in Shift-JIS bytes).
+//
+//     const TKintaiNippou day = ReadKintaiNippou(db, date, ReadKintaiNippouSundries(db), GetBusinessDate(TClock::Now()));
+//     receipts.PrintReceipt(KintaiNippouReceiptText(day, receipts.Text(), host.PaperCutStr(0)), true);
+
+#include "platform/Currency.h"
+#include "reports/ReportTable.h"
+#include "staff/Attendance.h"
+
+#include <QDate>
+#include <QString>
+#include <utility>
+#include <vector>
+
+class TDatabase;
+class TReceiptText;
+
+struct TKintaiNippouRow {
+    TAttendanceRow Row;           // code, name and the day's times
+    bool Accompany = false;       // "同伴"
+    Currency Hibarai;
+    std::vector<Currency> Shoji;  // one per sundry item of the report
+    int WorkMinutes = 0;          // CalcWorkMinutes; 0 without a start or an end
+    bool HasWorkTime() const { return Row.StartTime.isValid() && Row.EndTime.isValid(); }
+};
+
+struct TKintaiNippou {
+    QDate Day;
+    std::vector<std::pair<int, QString>> Sundries;   // code, name: the first four items by code
+    std::vector<TKintaiNippouRow> Rows;               // by cast code
+    int TotalMinutes() const;
+};
+
+// The sundry items the report shows: the first four by code.
+std::vector<std::pair<int, QString>> ReadKintaiNippouSundries(TDatabase& db);
+
+// The day's rows in one snapshot. A cast counts as accompanied when a settled order of the
+// business day is an accompaniment item of hers, or, when day is the current business day,
+// when an open bill of an occupied table holds one (an open bill has no day of its own, so
+// only tonight's report looks at the tables).
+TKintaiNippou ReadKintaiNippou(TDatabase& db, const QDate& day, std::vector<std::pair<int, QString>> sundries,
+                               const QDate& currentBusinessDay);
+
+// The screen's list: name, start, end, adjustment, working time, "同伴", advance, sundries.
+TReportTable KintaiNippouTable(const TKintaiNippou& day);
+// The label under the list: "合計出勤人数 n名　　合計時間 h:mm"; before any list (nullptr)
+// "合計出勤人数 0名　　合計時間 -:--".
+QString KintaiNippouTotalLabel(const TKintaiNippou* day);
+// The receipt printout, paper cut appended; lines end in a line feed.
+QString KintaiNippouReceiptText(const TKintaiNippou& day, const TReceiptText& text, const QString& paperCut);

@@ -1,0 +1,50 @@
+#pragma once
+// "日払いリスト": the daily wage advances paid over a range of dates, summed per cast
+// ("Hibarai") or per staff member ("StaffHibarai"), by code, deleted people included. The same
+// rows make the screen's fixed-width text (42 bytes a line), the receipt printout (48 or 42
+// columns) and the CSV file.
+//
+//     const THibaraiList list = ReadHibaraiList(db, from, to, THibaraiList::Casts);
+//     receipts.PrintReceipt(HibaraiReceiptText(list, receipts.Text(), host.PaperCutStr(0)), true);
+
+#include "platform/Currency.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class TCsvWriter;
+class TDatabase;
+class TReceiptText;
+
+struct THibaraiRow {
+    int Code = 0;
+    QString Name;
+    Currency Amount;
+};
+
+struct THibaraiList {
+    enum TPeople { Casts, Staff };
+    TPeople People = Casts;
+    QDate From, To;
+    std::vector<THibaraiRow> Rows;
+
+    Currency Total() const;
+    // The name column's heading: "女子キャスト名" or "男子スタッフ名".
+    QString Heading() const;
+};
+
+// The advances of From..To (both included) per person, by code; nobody without an advance.
+THibaraiList ReadHibaraiList(TDatabase& db, const QDate& from, const QDate& to, THibaraiList::TPeople people);
+
+// An amount as the list prints it: the money format without decimals, in full width ("￥５，０００").
+QString HibaraiAmountText(const Currency& amount);
+// The lines of the screen's text: heading, rule, one line a person, rule, total.
+QStringList HibaraiMemoLines(const THibaraiList& list);
+// The receipt printout, paper cut appended; lines end in a line feed.
+QString HibaraiReceiptText(const THibaraiList& list, const TReceiptText& text, const QString& paperCut);
+// "日払いリスト(yyyymmdd-yyyymmdd).csv"
+QString HibaraiCsvName(const QDate& from, const QDate& to);
+// Header, one line a person (code, name, amount), the total line.
+void WriteHibaraiCsv(TCsvWriter& csv, const THibaraiList& list);

@@ -1,0 +1,47 @@
+#pragma once
+// "日払いリスト印刷": the advances of a range per cast or staff member. "表示" shows them as
+// fixed-width text, "印刷" queues them on this terminal's receipt printer (journaled; disabled
+// where this terminal queues no receipts), "CSV" writes "日払いリスト(yyyymmdd-yyyymmdd).csv".
+// Printing and the CSV read the database again for the dates of the fields.
+
+#include "app/forms/GeppouBaseForm.h"
+#include "staff/CastPayForm.h"
+#include "staff/HibaraiList.h"
+#include "staff/ReportSaving.h"
+
+#include <functional>
+#include <optional>
+
+class QPlainTextEdit;
+class QRadioButton;
+
+class THibaraiListForm : public TGeppouBaseForm {
+    Q_OBJECT
+public:
+    THibaraiListForm(TDatabase& db, TSalaryReceiptOutput output, QWidget* parent = nullptr);
+    int Execute() { return exec(); }
+
+    QRadioButton* RadioButton1;
+    QRadioButton* RadioButton2;
+    QPushButton* DisplayButton;
+    QPushButton* PrintButton;
+    QPushButton* CSVButton;
+    QPlainTextEdit* Memo1;
+    TAskCsvPath AskCsvPath = CsvSaveDialog();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    // The list of the fields' dates, or nothing (with a message) when they make no range.
+    std::optional<THibaraiList> Read();
+    // Runs action with the four buttons off and the hourglass; an error is shown.
+    void Run(const std::function<void()>& action);
+    void DisplayButtonClick();
+    void PrintButtonClick();
+    void CSVButtonClick();
+
+    TDatabase& FDb;
+    TSalaryReceiptOutput FOutput;
+    int FMaxHeight = 0;
+};
