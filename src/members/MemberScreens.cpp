@@ -6,6 +6,7 @@
 #include "devices/DataModules.h"
 #include "devices/PointCardModule.h"
 #include "floor/settlement/ReceiptReprintForm.h"
+#include "members/DMPrintForm.h"
 #include "members/ExtractMemberForm.h"
 #include "members/MemberEntryForm.h"
 #include "members/PostAddressSearchForm.h"
@@ -68,6 +69,10 @@ void RegisterMemberScreens(TMainScreenServices& screens, TDataModules& modules)
         services.OpenMember = [&](QWidget* searchForm, qint64 storeNo, qint64 memberNo) {
             TMemberEntryForm form(entry, modules.Authority(), EntryServices(screens, modules), searchForm);
             form.Execute(storeNo, memberNo);
+        };
+        services.DMPrint = [&modules](QWidget* searchForm, const TQueryRows& members) {
+            TDMPrintForm form(modules.Database(), members, searchForm);
+            form.exec();
         };
         TExtractMemberForm form(modules.Database(), entry, modules.Authority(), std::move(services), owner);
         form.exec();
