@@ -133,10 +133,15 @@ QString CustomerBarcodeText(int zip, const QString& afterTown)
 
 QString GetCustomerBarcode(const TPostAddressBook& book, int zip, const QString& address)
 {
+    return zip % 100 == 0 ? QString() : GetCustomerBarcode(book.TownNames(zip), zip, address);
+}
+
+QString GetCustomerBarcode(const QStringList& townNames, int zip, const QString& address)
+{
     if (zip % 100 == 0)
         return {};
     const QString a = TPostAddressBook::RemovePrefecture(address);
-    for (QString town : book.TownNames(zip)) {
+    for (QString town : townNames) {
         for (const QString& cut : {u"（"_s, u"以下に掲載"_s, u"一円"_s}) {
             const qsizetype at = town.indexOf(cut);
             if (at >= 0)

@@ -6,6 +6,7 @@
 //     CustomerBarcodeText(2630023, u"３丁目３０－８　郵便ビル４０３号"_s)   // "(26300233-30-8-403DDD5)"
 
 #include <QString>
+#include <QStringList>
 
 class TPostAddressBook;
 
@@ -18,3 +19,5 @@ QString CustomerBarcodeText(int zip, const QString& afterTown);
 // The barcode of a postal code and a whole address: the prefecture removed, then everything
 // up to the first town name of the code (note and catch-all phrase cut off) the address holds.
 QString GetCustomerBarcode(const TPostAddressBook& book, int zip, const QString& address);
+// The same with the code's town names already read.
+QString GetCustomerBarcode(const QStringList& townNames, int zip, const QString& address);

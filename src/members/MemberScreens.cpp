@@ -6,6 +6,7 @@
 #include "devices/DataModules.h"
 #include "devices/PointCardModule.h"
 #include "floor/settlement/ReceiptReprintForm.h"
+#include "members/DMPrintForm.h"
 #include "members/ExtractMemberForm.h"
 #include "members/MailErrorCheckForm.h"
 #include "members/MemberEntryForm.h"
@@ -76,6 +77,10 @@ void RegisterMemberScreens(TMainScreenServices& screens, TDataModules& modules)
         };
         services.MailErrorCheck = [&modules](QWidget* searchForm) {
             TMailErrorCheckForm(modules.Database(), modules.Settings(), searchForm).ShowModalAfterCheck();
+        };
+        services.DMPrint = [&modules](QWidget* searchForm, const TQueryRows& members) {
+            TDMPrintForm form(modules.Database(), members, searchForm);
+            form.exec();
         };
         TExtractMemberForm form(modules.Database(), entry, modules.Authority(), std::move(services), owner);
         form.exec();

@@ -1,5 +1,8 @@
 #include "reportengine/PrinterDevice.h"
 
+#include "reportengine/BRLog.h"
+#include "reportengine/PrinterBins.h"
+
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
@@ -47,6 +50,7 @@ TQtPrinterDevice::~TQtPrinterDevice()
 void TQtPrinterDevice::MakePrinter()
 {
     FPainter.reset();
+    FBin.reset();
     FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (!FPdfFileName.isEmpty()) {
         FPrinter->setOutputFormat(QPrinter::PdfFormat);
@@ -100,7 +104,7 @@ std::optional<TDeviceMode> TQtPrinterDevice::GetDeviceMode()
             mode.Duplex = d == QPrinter::DuplexLongSide ? 2 : d == QPrinter::DuplexShortSide ? 3 : 1;
         }
         mode.Fields |= TDeviceMode::dmDefaultSource;
-        mode.DefaultSource = SourceCode(FPrinter->paperSource());
+        mode.DefaultSource = FBin ? FBin->Number : SourceCode(FPrinter->paperSource());
     }
     return mode;
 }
@@ -116,7 +120,7 @@ void TQtPrinterDevice::SetDeviceMode(const TDeviceMode& Mode)
     if (Mode.Lists(TDeviceMode::dmCopies))
         FPrinter->setCopyCount(std::max(1, Mode.Copies));
     if (Mode.Lists(TDeviceMode::dmDefaultSource))
-        FPrinter->setPaperSource(SourceFromCode(Mode.DefaultSource));
+        SelectBin(Mode.DefaultSource);
     if (Mode.Lists(TDeviceMode::dmDuplex))
         FPrinter->setDuplex(Mode.Duplex == 2 ? QPrinter::DuplexLongSide : Mode.Duplex == 3 ? QPrinter::DuplexShortSide : QPrinter::DuplexNone);
     if (Mode.Lists(TDeviceMode::dmCollate))
@@ -158,14 +162,47 @@ QSize TQtPrinterDevice::PageSize() { return FPrinter->pageLayout().paintRectPixe
 
 void TQtPrinterDevice::SetTitle(const QString& Title) { FPrinter->setDocName(Title); }
 
+void TQtPrinterDevice::SelectBin(int Code)
+{
+    FBin.reset();
+    if (Code >= FirstPrinterBinNumber && FPdfFileName.isEmpty()) {
+        for (const TPrinterBin& bin : PrinterBins(DeviceName()))
+            if (bin.Number == Code)
+                FBin = bin;
+    } else {
+        FPrinter->setPaperSource(SourceFromCode(Code));
+    }
+}
+
 bool TQtPrinterDevice::BeginDoc()
 {
+    // Qt's printing knows only the standard sources: a job for a bin of the printer's own is
+    // written as a PDF and queued with that bin.
+    if (FBin) {
+        FJobFolder = std::make_unique<QTemporaryDir>();
+        FPrinter->setOutputFileName(FJobFolder->filePath(QStringLiteral("job.pdf")));
+    }
     FPainter = std::make_unique<QPainter>();
     if (!FPainter->begin(FPrinter.get())) {
         FPainter.reset();
+        EndBinJob(false);
         return false;
     }
     return true;
+}
+
+void TQtPrinterDevice::EndBinJob(bool Submit)
+{
+    if (!FJobFolder)
+        return;
+    if (Submit) {
+        QString error;
+        if (SubmitPdfJob(DeviceName(), FPrinter->outputFileName(), FPrinter->docName(), &*FBin, &error) == 0)
+            qCWarning(lcReport).noquote() << "print job for" << DeviceName() << "not queued:" << error;
+    }
+    FPrinter->setOutputFileName({});
+    FPrinter->setPrinterName(DeviceName());
+    FJobFolder.reset();
 }
 
 void TQtPrinterDevice::NewPage()
@@ -176,9 +213,9 @@ void TQtPrinterDevice::NewPage()
 
 void TQtPrinterDevice::EndDoc()
 {
-    if (FPainter)
-        FPainter->end();
+    const bool printed = FPainter && FPainter->end();
     FPainter.reset();
+    EndBinJob(printed);
 }
 
 void TQtPrinterDevice::Abort()
@@ -188,6 +225,7 @@ void TQtPrinterDevice::Abort()
         FPainter->end();
     }
     FPainter.reset();
+    EndBinJob(false);
 }
 
 bool TQtPrinterDevice::Printing() const { return FPainter && FPainter->isActive(); }

@@ -3,10 +3,13 @@
 // device mode (the settings it lists and their values), its paper list, resolution and
 // physical page, and a print job with a painter. TQtPrinterDevice is the one over Qt's
 // printing (CUPS printers, or a PDF file).
+#include "reportengine/PrinterBins.h"
+
 #include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -87,6 +90,7 @@ private:
 };
 
 // Qt's printing: the CUPS printers, or, given an output file, one printer "PDF" writing there.
+// A bin of the printer's own (see PrinterBins.h) is chosen by its number as the paper source.
 class TQtPrinterDevice : public TPrinterDevice {
 public:
     explicit TQtPrinterDevice(const QString& PdfFileName = {});
@@ -118,8 +122,14 @@ public:
 
 private:
     void MakePrinter();
+    // A standard source, or a bin of the printer's own (a custom bin code).
+    void SelectBin(int Code);
+    // Queues the PDF of a job for a bin of the printer's own, and prints natively again.
+    void EndBinJob(bool Submit);
 
     QString FPdfFileName;
+    std::optional<TPrinterBin> FBin;
+    std::unique_ptr<QTemporaryDir> FJobFolder;
     QStringList FPrinters;
     int FIndex = -1;
     std::unique_ptr<QPrinter> FPrinter;

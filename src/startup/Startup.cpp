@@ -8,6 +8,7 @@
 #include "app/SearchDatabaseServerForm.h"
 #include "app/forms/VisualStyle.h"
 #include "devices/DeviceScreens.h"
+#include "external/ExternalServices.h"
 #include "floor/FloorScreens.h"
 #include "floor/settlement/SettlementScreens.h"
 #include "masters/MasterScreens.h"
@@ -124,6 +125,7 @@ void RegisterStandardScreens(TMainScreenServices& screens, TDataModules& modules
     RegisterDailyReportScreens(screens, modules);
     RegisterMonthlyReportScreens(screens, modules);
     RegisterCastReportScreens(screens, modules);
+    RegisterExternalServices(screens, modules);
     // The summary reports count the casts' pay through the pay service, with the day's cut as set.
     if (auto* settings = modules.Find<TSystemPresetDataModule>())
         CastPayTotal() = [settings](TDatabase& db, const QDate& from, const QDate& to, bool withDeduction) {
