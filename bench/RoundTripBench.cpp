@@ -40,13 +40,13 @@ using namespace FullHouse;
 using TSteady = std::chrono::steady_clock;
 
 // Round trips and wall time of one piece of work through the proxy.
-template <class TWork> void Measure(TRoundTripProxy& proxy, const char* path, TWork work)
+template <class TWork> void Measure(TRoundTripProxy& proxy, const char* path, const char* goal, TWork work)
 {
     proxy.ResetCount();
     const auto t0 = TSteady::now();
     work();
     const double ms = std::chrono::duration<double, std::milli>(TSteady::now() - t0).count();
-    std::printf("| %-52s | %11ld | %9.1f |\n", path, proxy.RoundTrips(), ms);
+    std::printf("| %-52s | %11ld | %9.1f | %-14s |\n", path, proxy.RoundTrips(), ms, goal);
     std::fflush(stdout);
 }
 
@@ -203,30 +203,30 @@ void RunVisit(TDataModules& m, TRoundTripProxy& proxy, TPromptsInstalled& prompt
     entry.Persons = 2;
     entry.StayHours = 1;
     entry.Guests = &guests;
-    Measure(proxy, qPrintable(u"check-in commit%1"_s.arg(QLatin1String(again))), [&] {
+    Measure(proxy, qPrintable(u"check-in commit%1"_s.arg(QLatin1String(again))), "at most 20", [&] {
         TCheckIn checkIn(m);
         if (checkIn.Commit(entry) != ciDone) std::fprintf(stderr, "  the check-in failed\n");
     });
     PrintPrompts(prompts);
     TOrderEntry order(m, rptr, oeByCode, {}, {});
-    Measure(proxy, qPrintable(u"order: two lines entered%1"_s.arg(QLatin1String(again))), [&] {
+    Measure(proxy, qPrintable(u"order: two lines entered%1"_s.arg(QLatin1String(again))), "", [&] {
         order.Refresh();
         order.ClearPending();
         order.AddOrderLine({.Code = 1, .Quantity = 1, .Price = Currency(500)});
         order.AddOrderLine({.Code = 2, .Quantity = 2, .Price = Currency(1000)});
     });
-    Measure(proxy, qPrintable(u"order of two lines, commit%1"_s.arg(QLatin1String(again))), [&] {
+    Measure(proxy, qPrintable(u"order of two lines, commit%1"_s.arg(QLatin1String(again))), "at most 20", [&] {
         if (!order.Commit()) std::fprintf(stderr, "  the order failed\n");
     });
     PrintPrompts(prompts);
     TCheckOut checkOut(m);
-    Measure(proxy, qPrintable(u"open the settlement%1"_s.arg(QLatin1String(again))), [&] { checkOut.Open(rptr); });
-    Measure(proxy, qPrintable(u"settlement commit, two lines, cash%1"_s.arg(QLatin1String(again))), [&] {
+    Measure(proxy, qPrintable(u"open the settlement%1"_s.arg(QLatin1String(again))), "at most 20", [&] { checkOut.Open(rptr); });
+    Measure(proxy, qPrintable(u"settlement commit, two lines, cash%1"_s.arg(QLatin1String(again))), "at most 20", [&] {
         checkOut.SetCash(checkOut.Figures().Remaining() + Currency(5000));
         if (!checkOut.Commit()) std::fprintf(stderr, "  the settlement failed\n");
     });
     PrintPrompts(prompts);
-    Measure(proxy, qPrintable(u"bare write of 10 rows and commit%1"_s.arg(QLatin1String(again))), [&] { BareWrite(m.Database()); });
+    Measure(proxy, qPrintable(u"bare write of 10 rows and commit%1"_s.arg(QLatin1String(again))), "yardstick", [&] { BareWrite(m.Database()); });
 }
 
 // The program started through the proxy on a floor of `staying` tables; with actions, the
@@ -242,11 +242,13 @@ void RunFloor(TFirebirdServer& server, TRoundTripProxy& proxy, int staying, bool
     proxy.ResetCount();
     const auto t0 = TSteady::now();
     StartToFloor([&](TDataModules& m, TAppMainForm& form) {
-        std::printf("| %-52s | %11ld | %9.1f |\n", qPrintable(u"start to floor, %1 staying tables"_s.arg(staying)),
-                    proxy.RoundTrips(), std::chrono::duration<double, std::milli>(TSteady::now() - t0).count());
+        std::printf("| %-52s | %11ld | %9.1f | %-14s |\n", qPrintable(u"start to floor, %1 staying tables"_s.arg(staying)),
+                    proxy.RoundTrips(), std::chrono::duration<double, std::milli>(TSteady::now() - t0).count(), "at most 50");
         PrintPrompts(prompts);
         form.MainClock().Stop();
-        Measure(proxy, qPrintable(u"switch the tiles to the billed amount, %1 tables"_s.arg(staying)), [&] {
+        // At most 2 round trips per changed table (each changes every minute here).
+        const QByteArray perTable = "at most " + QByteArray::number(2 * staying);
+        Measure(proxy, qPrintable(u"switch the tiles to the billed amount, %1 tables"_s.arg(staying)), perTable.constData(), [&] {
             while (form.Display().RoomDisplayItem != rdBilledAmount) form.NextDisplayItem();
             form.repaint();
         });
@@ -254,7 +256,8 @@ void RunFloor(TFirebirdServer& server, TRoundTripProxy& proxy, int staying, bool
             TClock::Advance(59 * 1000);
             form.MainClock().Tick();
             TClock::Advance(1000);
-            Measure(proxy, qPrintable(u"minute tick, %1 staying tables (minute %2)"_s.arg(staying).arg(101 + tick)), [&] {
+            Measure(proxy, qPrintable(u"minute tick, %1 staying tables (minute %2)"_s.arg(staying).arg(101 + tick)),
+                    perTable.constData(), [&] {
                 form.MainClock().Tick();
                 form.repaint();
             });
@@ -285,8 +288,8 @@ int main(int argc, char** argv)
     }
     TRoundTripProxy proxy(server.Port(), std::chrono::microseconds(delayUs));
     std::printf("Round trips through a proxy adding %ld us each way\n\n", delayUs);
-    std::printf("| %-52s | round trips | wall (ms) |\n|%s|%s|%s|\n", "path", std::string(54, '-').c_str(),
-                std::string(13, '-').c_str(), std::string(11, '-').c_str());
+    std::printf("| %-52s | round trips | wall (ms) | %-14s |\n|%s|%s|%s|%s|\n", "path", "goal", std::string(54, '-').c_str(),
+                std::string(13, '-').c_str(), std::string(11, '-').c_str(), std::string(16, '-').c_str());
     RunFloor(server, proxy, 20, true);
     RunFloor(server, proxy, Tables, false);
     StartRatioOnOneMachine();

@@ -6,11 +6,11 @@
 #include "app/SystemPreset.h"
 #include "platform/Clock.h"
 #include "platform/db/Database.h"
+#include "platform/db/RowsBlock.h"
 #include "platform/db/TransactionScope.h"
 
 #include <functional>
 #include <map>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -50,16 +50,17 @@ void WriteNames(TTransaction& tr, const QString& table, const std::vector<TReiga
     read.Open();
     while (read.Next()) stored[read.Field(u"Code"_s).AsInteger()] = read.Field(u"Name"_s).AsString();
     read.Close();
-    std::optional<TQuery> write;
+    // The names to write in blocks: a new database writes them all, a round trip or two.
+    TRowsBlock write(tr, u"UPDATE OR INSERT INTO \"%1\" (\"Code\", \"Name\") VALUES (:Code, :Name) MATCHING (\"Code\")"_s.arg(table),
+                     {{u"Code"_s, u"INTEGER"_s}, {u"Name"_s, u"VARCHAR(40)"_s}});
     for (const TReigaiCodeName& item : names) {
         const auto found = stored.find(item.Code);
         if (found != stored.end() && found->second == item.Name) continue;
-        if (!write)
-            write.emplace(tr, u"UPDATE OR INSERT INTO \"%1\" (\"Code\", \"Name\") VALUES (:Code, :Name) MATCHING (\"Code\")"_s.arg(table));
-        write->Param(u"Code"_s).SetInteger(item.Code);
-        write->Param(u"Name"_s).SetString(item.Name);
-        write->Execute();
+        write.AddRow();
+        write.Param(u"Code"_s).SetInteger(item.Code);
+        write.Param(u"Name"_s).SetString(item.Name);
     }
+    write.Flush();
 }
 
 void DeleteAll(TDatabase& database, const QString& table)

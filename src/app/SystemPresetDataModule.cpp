@@ -371,6 +371,56 @@ QString TSystemPresetDataModule::GetSharePreset(TSharePreset key, const QString&
     return text.isEmpty() ? defaultValue : text;
 }
 
+TSharePresetValues TSystemPresetDataModule::GetSharePresets(const std::vector<TSharePreset>& keys)
+{
+    TSharePresetValues values;
+    if (keys.empty()) {
+        values.FRead = true;
+        return values;
+    }
+    QStringList marks;
+    for (size_t i = 0; i < keys.size(); ++i)
+        marks << u":K%1"_s.arg(i);
+    values.FRead = SharedTableWork(ReadFailure, [&](TTransaction& tr) {
+        TQuery query(tr, u"SELECT \"DataID\", \"DataName\", \"StringData\" FROM \"SharePresetData\" WHERE \"DataID\" IN ("_s
+                             + marks.join(u", "_s) + u')');
+        for (size_t i = 0; i < keys.size(); ++i)
+            query.Param(u"K%1"_s.arg(i)).SetInteger(keys[i]);
+        std::map<TSharePreset, QString> texts;
+        for (const TSharePreset key : keys)
+            texts[key] = SharePresetDefault(key);
+        query.Open();
+        while (query.Next()) {
+            const auto key = TSharePreset(query.Field(0).AsInteger());
+            // A row under another name reads as missing, as it does alone.
+            if (query.Field(1).AsString() == SharePresetName(key))
+                texts[key] = query.Field(2).AsString();
+        }
+        query.Close();
+        values.FTexts = std::move(texts);
+    });
+    return values;
+}
+
+QString TSharePresetValues::Get(TSharePreset key, const QString& defaultValue) const
+{
+    if (!FRead)
+        return QString();
+    const auto found = FTexts.find(key);
+    const QString text = found != FTexts.end() ? found->second : QString();
+    return text.isEmpty() ? defaultValue : text;
+}
+
+bool TSharePresetValues::GetBoolean(TSharePreset key, bool defaultValue) const
+{
+    return SharedValue<bool>(Get(key)).value_or(defaultValue);
+}
+
+int TSharePresetValues::GetInt(TSharePreset key, int defaultValue) const
+{
+    return SharedValue<int>(Get(key)).value_or(defaultValue);
+}
+
 bool TSystemPresetDataModule::GetSharePresetBoolean(TSharePreset key, bool defaultValue)
 {
     return SharedValue<bool>(GetSharePreset(key)).value_or(defaultValue);

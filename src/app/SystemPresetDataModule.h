@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTime>
 #include <functional>
+#include <map>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -43,6 +44,20 @@ struct TLocalPresetField {
 const std::vector<TSharedPresetField>& SharedPresetFields();
 const std::vector<TLocalPresetField>& LocalPresetFields();
 
+// Shared settings read together by GetSharePresets: each key reads as its own Get… would
+// read it alone (a failed read gives "", as alone).
+class TSharePresetValues {
+public:
+    QString Get(TSharePreset key, const QString& defaultValue = {}) const;
+    bool GetBoolean(TSharePreset key, bool defaultValue) const;
+    int GetInt(TSharePreset key, int defaultValue) const;
+
+private:
+    friend class TSystemPresetDataModule;
+    std::map<TSharePreset, QString> FTexts;   // as stored, or the key's default; none for a failed read
+    bool FRead = false;
+};
+
 class TSystemPresetDataModule : public QObject {
     Q_OBJECT
 public:
@@ -71,6 +86,9 @@ public:
     qint64 GetSharePresetInt64(TSharePreset key, qint64 defaultValue);
     QDateTime GetSharePresetDateTime(TSharePreset key, const QDateTime& defaultValue);
     QTime GetSharePresetTime(TSharePreset key, const QTime& defaultValue); // the time part
+    // Several keys in one statement (one round trip across a LAN instead of one each); a
+    // failure is told once. A key not asked for gives the default of the read.
+    TSharePresetValues GetSharePresets(const std::vector<TSharePreset>& keys);
     // The long value (blob) of a key; true when the row exists under its own name.
     bool GetSharePresetStream(TSharePreset key, QByteArray& data);
 

@@ -52,7 +52,8 @@ TDeviceHost::TDeviceHost(TSystemPresetDataModule& Presets, TSuitouDataModule& Su
     , FSuitou(Suitou)
     , FSettings(std::move(Settings))
 {
-    for (int i = 0; i < StampCount; ++i) FStamps[i] = FPresets.GetSharePreset(StampKeys[i]);
+    const TSharePresetValues stamps = FPresets.GetSharePresets({std::begin(StampKeys), std::end(StampKeys)});
+    for (int i = 0; i < StampCount; ++i) FStamps[i] = stamps.Get(StampKeys[i]);
     CreateDevices();
     if (FOPOSEnabled) OpenDevices();
     // The drawer keys of every form (Alt+D, Pause) open the drawer through this host.

@@ -8,6 +8,7 @@
 #include "model/RoomPresetDataModule.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/Database.h"
+#include "platform/db/RowsBlock.h"
 #include "platform/db/TransactionScope.h"
 
 #include <QElapsedTimer>
@@ -255,7 +256,21 @@ void TChargePresetDataModule::LoadPreset()
             ReadCalcPreset(rank, u"Extend"_s, p.Extend);
         }
 
-        TQuery step(tr, u"SELECT * FROM \"StepChargePreset\""_s);
+        // Of the table's step rows (every mode, zone, rank and step) most stay unused, all
+        // figures 0: only the others are read, which across a LAN is a few round trips instead
+        // of some dozens; the unused ones are 0 here, also where a reload finds one cleared.
+        for (int no = 1; no <= ChargeModeCount; ++no)
+            for (int z = 1; z <= ChargeZoneCount; ++z)
+                for (int r = 1; r <= ChargeRankCount; ++r) {
+                    TChargeRankPreset& p = FChargePreset[no].Zone[z].Rank[r];
+                    for (int s = 1; s <= ChargeStepCount; ++s) {
+                        p.Base.StepCharge[s] = p.Extend.StepCharge[s] = Currency();
+                        p.Base.StepPerson[s] = p.Extend.StepPerson[s] = 0;
+                    }
+                }
+        TQuery step(tr, u"SELECT \"ModeNo\", \"ZoneNo\", \"RankNo\", \"StepNo\", \"ChargeBase\", \"PersonBase\", "
+                        "\"ChargeExtra\", \"PersonExtra\" FROM \"StepChargePreset\" WHERE \"ChargeBase\" <> 0 "
+                        "OR \"PersonBase\" <> 0 OR \"ChargeExtra\" <> 0 OR \"PersonExtra\" <> 0"_s);
         step.Open();
         while (step.Next()) {
             const int no = int(step.Field(u"ModeNo"_s).AsInteger());
@@ -380,9 +395,13 @@ void TChargePresetDataModule::SaveMode(TTransaction& tr, int mode, const TCharge
                     ":ExtendCalcMethod, :ExtendTime, :ExtendVIPCharge, :ExtendRoomCharge, :ExtendPersonCharge, "
                     ":ExtendLimitBaseCharge, :ExtendLimitPerson, :ExtendLimitExtraCharge, :ExtendLimitExtraStep, "
                     ":ExtendStepExtraCharge, :ExtendStepExtraStep)"_s);
-    TQuery step(tr, u"UPDATE OR INSERT INTO \"StepChargePreset\" (\"ModeNo\", \"ZoneNo\", \"RankNo\", \"StepNo\", "
-                    "\"ChargeBase\", \"PersonBase\", \"ChargeExtra\", \"PersonExtra\") VALUES (:ModeNo, :ZoneNo, "
-                    ":RankNo, :StepNo, :ChargeBase, :PersonBase, :ChargeExtra, :PersonExtra)"_s);
+    // A mode has 800 step rows: written in blocks, a few dozen round trips across a LAN less.
+    TRowsBlock step(tr, u"UPDATE OR INSERT INTO \"StepChargePreset\" (\"ModeNo\", \"ZoneNo\", \"RankNo\", \"StepNo\", "
+                        "\"ChargeBase\", \"PersonBase\", \"ChargeExtra\", \"PersonExtra\") VALUES (:ModeNo, :ZoneNo, "
+                        ":RankNo, :StepNo, :ChargeBase, :PersonBase, :ChargeExtra, :PersonExtra)"_s,
+                    {{u"ModeNo"_s, u"INTEGER"_s}, {u"ZoneNo"_s, u"INTEGER"_s}, {u"RankNo"_s, u"INTEGER"_s},
+                     {u"StepNo"_s, u"INTEGER"_s}, {u"ChargeBase"_s, u"DOUBLE PRECISION"_s}, {u"PersonBase"_s, u"INTEGER"_s},
+                     {u"ChargeExtra"_s, u"DOUBLE PRECISION"_s}, {u"PersonExtra"_s, u"INTEGER"_s}});
     for (int z = 1; z <= ChargeZoneCount; ++z) {
         zone.Param(u"ModeNo"_s).SetInteger(mode);
         zone.Param(u"ZoneNo"_s).SetInteger(z);
@@ -403,6 +422,7 @@ void TChargePresetDataModule::SaveMode(TTransaction& tr, int mode, const TCharge
             BindCalcPreset(rank, u"Extend"_s, rp.Extend);
             rank.Execute();
             for (int s = 1; s <= ChargeStepCount; ++s) {
+                step.AddRow();
                 step.Param(u"ModeNo"_s).SetInteger(mode);
                 step.Param(u"ZoneNo"_s).SetInteger(z);
                 step.Param(u"RankNo"_s).SetInteger(r);
@@ -411,10 +431,10 @@ void TChargePresetDataModule::SaveMode(TTransaction& tr, int mode, const TCharge
                 step.Param(u"PersonBase"_s).SetInteger(rp.Base.StepPerson[s]);
                 step.Param(u"ChargeExtra"_s).SetCurrency(rp.Extend.StepCharge[s]);
                 step.Param(u"PersonExtra"_s).SetInteger(rp.Extend.StepPerson[s]);
-                step.Execute();
             }
         }
     }
+    step.Flush();
 }
 
 void TChargePresetDataModule::SetCalcContext(TRoomChargeContext context)

@@ -5,6 +5,7 @@
 #include "app/SystemPreset.h"
 #include "platform/Clock.h"
 #include "platform/db/Database.h"
+#include "platform/db/RowsBlock.h"
 #include "platform/db/TransactionScope.h"
 
 namespace {
@@ -130,14 +131,18 @@ void TKadouDataModule::InitializeKadouData(int lastRoomIndex,
     const QDateTime dayStart(GetBusinessDate(now), SystemPreset.UpdateTime);
     try {
         TTransactionScope scope(FDb);
-        TQuery q(scope.Transaction(), QStringLiteral("INSERT INTO \"Kadou\" (\"DateTime\", \"Rptr\", \"ActionCode\") "
-                                    "VALUES (:DATETIME, :RPTR, :CODE)"));
+        // A row per table, in blocks: a few round trips across a LAN instead of one per table.
+        TRowsBlock q(scope.Transaction(), QStringLiteral("INSERT INTO \"Kadou\" (\"DateTime\", \"Rptr\", \"ActionCode\") "
+                                                         "VALUES (:DATETIME, :RPTR, :CODE)"),
+                     {{QStringLiteral("DATETIME"), QStringLiteral("TIMESTAMP")}, {QStringLiteral("RPTR"), QStringLiteral("INTEGER")},
+                      {QStringLiteral("CODE"), QStringLiteral("INTEGER")}});
         for (int r = 0; r <= lastRoomIndex; ++r) {
+            q.AddRow();
             q.Param(QStringLiteral("CODE")).SetInteger(ActionCode(conditionOf(r)));
             q.Param(QStringLiteral("RPTR")).SetInteger(r);
             q.Param(QStringLiteral("DATETIME")).SetDateTime(dayStart);
-            q.Execute();
         }
+        q.Flush();
         scope.Commit();
     } catch (const EDatabaseError& e) {
         OperationLog().WriteLogFile(e.FailureText(QStringLiteral("稼動データ初期化")));

@@ -36,9 +36,12 @@ void TRoomPresetDataModule::SaveLoungePreset(const TLoungePreset& preset)
 
 void TRoomPresetDataModule::LoadPreset()
 {
-    FLoungePreset.LoungeName = FSettings.GetSharePreset(spLoungeName, QStringLiteral("レストラン"));
+    std::vector<TSharePreset> keys{spLoungeName};
+    keys.insert(keys.end(), std::begin(LoungePrinterKeys), std::end(LoungePrinterKeys));
+    const TSharePresetValues shared = FSettings.GetSharePresets(keys);
+    FLoungePreset.LoungeName = shared.Get(spLoungeName, QStringLiteral("レストラン"));
     for (int i = 0; i < 5; ++i)
-        FLoungePreset.OrderPrinter[size_t(i)] = FSettings.GetSharePresetInt(LoungePrinterKeys[i], -1);
+        FLoungePreset.OrderPrinter[size_t(i)] = shared.GetInt(LoungePrinterKeys[i], -1);
 
     TTransactionScope scope(FDb);
 

@@ -34,9 +34,10 @@ TTaxDataModule::~TTaxDataModule() = default;
 
 void TTaxDataModule::LoadTaxPreset()
 {
-    TaxPreset.Tax1Rate = FSettings.GetSharePresetInt(spTax1Rate, 8);
-    TaxPreset.FractionUnit = FSettings.GetSharePresetInt(spTaxFractionUnit, 0);
-    TaxPreset.FractionOmit = FSettings.GetSharePresetInt(spTaxFractionOmit, 0);
+    const TSharePresetValues shared = FSettings.GetSharePresets({spTax1Rate, spTaxFractionUnit, spTaxFractionOmit});
+    TaxPreset.Tax1Rate = shared.GetInt(spTax1Rate, 8);
+    TaxPreset.FractionUnit = shared.GetInt(spTaxFractionUnit, 0);
+    TaxPreset.FractionOmit = shared.GetInt(spTaxFractionOmit, 0);
     LoadClassFlags();
 }
 

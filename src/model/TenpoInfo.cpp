@@ -22,12 +22,14 @@ TTenpoInfo::~TTenpoInfo() = default;
 
 void TTenpoInfo::LoadFromFile()
 {
-    TenpoCode = FSettings.GetSharePresetInt(spTenpoCode, 0);
-    TenpoName = FSettings.GetSharePreset(spTenpoName);
-    Addr1 = FSettings.GetSharePreset(spTenpoAddr1);
-    Addr2 = FSettings.GetSharePreset(spTenpoAddr2);
-    TelNo = FSettings.GetSharePreset(spTenpoTel1);
-    RegistrationNo = FSettings.GetSharePreset(spTenpoRegistrationNo);
+    const TSharePresetValues shared = FSettings.GetSharePresets(
+        {spTenpoCode, spTenpoName, spTenpoAddr1, spTenpoAddr2, spTenpoTel1, spTenpoRegistrationNo});
+    TenpoCode = shared.GetInt(spTenpoCode, 0);
+    TenpoName = shared.Get(spTenpoName);
+    Addr1 = shared.Get(spTenpoAddr1);
+    Addr2 = shared.Get(spTenpoAddr2);
+    TelNo = shared.Get(spTenpoTel1);
+    RegistrationNo = shared.Get(spTenpoRegistrationNo);
     // The memo is kept as text lines, each ended by CR LF (a lone CR or LF also ends one).
     QByteArray memo;
     FSettings.GetSharePresetStream(spTenpoMemo, memo);

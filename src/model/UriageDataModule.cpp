@@ -15,6 +15,7 @@
 #include "model/TicketDataModule.h"
 #include "platform/Clock.h"
 #include "platform/db/Database.h"
+#include "platform/db/RowsBlock.h"
 #include "platform/db/TransactionScope.h"
 #include "schema/InitialData.h"
 
@@ -131,15 +132,18 @@ void TUriageDataModule::InitializeClasses()
     }
     // Payment classes: only the missing ones. The card companies are renamed on the settings
     // screen to the store's own contracts; those names stay.
+    // In blocks: this runs at every start, a round trip or two across a LAN instead of one a class.
     TTransactionScope scope(FDb);
-    TQuery insert(scope.Transaction(), u"INSERT INTO \"SeisanClass\" (\"Code\", \"Name\", \"Tsurisen\") "
-                                       "SELECT :CODE, :NAME, 1 FROM RDB$DATABASE WHERE NOT EXISTS "
-                                       "(SELECT 1 FROM \"SeisanClass\" WHERE \"Code\" = :CODE)"_s);
+    TRowsBlock insert(scope.Transaction(), u"INSERT INTO \"SeisanClass\" (\"Code\", \"Name\", \"Tsurisen\") "
+                                           "SELECT :CODE, :NAME, 1 FROM RDB$DATABASE WHERE NOT EXISTS "
+                                           "(SELECT 1 FROM \"SeisanClass\" WHERE \"Code\" = :CODE)"_s,
+                      {{u"CODE"_s, u"INTEGER"_s}, {u"NAME"_s, u"VARCHAR(20)"_s}});
     for (const TSeisanClassDefault& row : SeisanClassDefaults()) {
+        insert.AddRow();
         insert.Param(u"CODE"_s).SetInteger(row.Code);
         insert.Param(u"NAME"_s).SetString(row.Name);
-        insert.Execute();
     }
+    insert.Flush();
     scope.Commit();
 }
 

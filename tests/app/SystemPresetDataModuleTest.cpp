@@ -316,6 +316,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, SystemPresetReadTest, ::testing::Values(
               }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// Keys read together give what each gives alone: stored texts, empty ones, rows under another
+// name, missing rows, texts that are no number.
+TEST_F(SystemPresetTest, KeysReadTogetherReadAsAlone)
+{
+    TSystemPresetDataModule module(Db(), IniPath());
+    StoreText(spTenpoName, u"クラブ～月"_s);
+    StoreText(spTenpoAddr1, QString());
+    StoreRow(spAlertTime1, u"spSomethingElse"_s, u"99"_s);
+    StoreRow(spTenpoAddr2, u"spTenpoZip"_s, u"x"_s);
+    StoreText(spCheckOutCallTime, u"-15"_s);
+    StoreText(spAlertTime2, u"12a"_s);
+    StoreText(spGuideEnabled, u"0"_s);
+    Exec(u"DELETE FROM \"SharePresetData\" WHERE \"DataID\" IN (:A, :B)"_s,
+         {{u"A"_s, int(spTax1Rate)}, {u"B"_s, int(spTenpoTel1)}});
+    const std::vector<TSharePreset> keys{spTenpoName, spTenpoAddr1, spAlertTime1, spTenpoAddr2, spCheckOutCallTime,
+                                         spAlertTime2, spGuideEnabled, spTax1Rate, spTenpoTel1, spStoreNo};
+    const TSharePresetValues together = module.GetSharePresets(keys);
+    for (const TSharePreset key : keys) {
+        SCOPED_TRACE(SharePresetName(key).toStdString());
+        EXPECT_EQ(together.Get(key, u"caller"_s), module.GetSharePreset(key, u"caller"_s));
+        EXPECT_EQ(together.GetInt(key, 7), module.GetSharePresetInt(key, 7));
+        EXPECT_EQ(together.GetBoolean(key, true), module.GetSharePresetBoolean(key, true));
+        EXPECT_EQ(together.GetBoolean(key, false), module.GetSharePresetBoolean(key, false));
+    }
+    EXPECT_EQ(together.Get(spTenpoName), u"クラブ～月"_s);
+    EXPECT_EQ(together.GetInt(spAlertTime1, 7), 45);   // the key's default text, not the foreign row
+    EXPECT_EQ(together.Get(spLoungeName, u"caller"_s), u"caller"_s);   // not asked for
+    EXPECT_EQ(module.GetSharePresets({}).Get(spTenpoName, u"caller"_s), u"caller"_s);
+
+    // A failed read is told once and reads as a failed read alone.
+    Db().Detach();
+    TSharePresetValues failed;
+    const QStringList boxes = CatchMessageBoxes([&] { failed = module.GetSharePresets(keys); });
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(u"システム共通データの取得に失敗\n"_s)) << boxes[0].toStdString();
+    EXPECT_EQ(failed.Get(spTenpoName, u"caller"_s), QString());
+    EXPECT_EQ(failed.GetInt(spCheckOutCallTime, 7), 7);
+}
+
 // --- Write forms ---------------------------------------------------------------------------
 
 TEST_F(SystemPresetTest, EveryTypeIsStoredInItsTextFormAndReadBack)

@@ -128,6 +128,16 @@ TEST_F(ChargePresetDataModuleTest, SaveAndLoadRoundTrip)
     EXPECT_EQ(reloaded.GetExtendDelay(3), 5);
     // Mode 4 was not written.
     EXPECT_EQ(reloaded.GetModePreset(4), FModule->GetModePreset(4));
+
+    // A step another terminal cleared since (every figure 0) reads as 0 on a reload, not as it was.
+    Exec(u"UPDATE \"StepChargePreset\" SET \"ChargeBase\" = 0, \"PersonBase\" = 0 WHERE \"ModeNo\" = 3 "
+         "AND \"ZoneNo\" = 2 AND \"RankNo\" = 7 AND \"StepNo\" = 1"_s);
+    reloaded.LoadPreset();
+    const TChargeRankPreset& cleared = reloaded.GetModePreset(3).Zone[2].Rank[7];
+    EXPECT_EQ(cleared.Base.StepCharge[1], Currency());
+    EXPECT_EQ(cleared.Base.StepPerson[1], 0);
+    EXPECT_EQ(cleared.Base.StepCharge[8], Currency::FromScaled(15));
+    EXPECT_EQ(cleared.Extend.StepCharge[1], Currency(6000));   // its extension figures stay
 }
 
 TEST_F(ChargePresetDataModuleTest, SaveAllWritesEveryRow)
