@@ -7,11 +7,29 @@
 #include "devices/ReceiptModule.h"
 #include "model/TenpoInfo.h"
 #include "model/UriageDataModule.h"
+#include "devices/SuitouDataModule.h"
+#include "reports/daily/BackPointNippou.h"
+#include "reports/daily/BackPointNippou2Form.h"
+#include "reports/daily/HibaraiListNippouForm.h"
+#include "reports/daily/HibetuOrderBackPrintForm.h"
+#include "reports/daily/OrderBackNippou.h"
 #include "reports/daily/ReceiptNippouForm.h"
+#include "reports/daily/ReceiptPrintForm.h"
+#include "reports/daily/DailyListForm.h"
+#include "reports/daily/ReigaiDisplayForm.h"
+#include "reports/daily/ReserveListForm.h"
+#include "app/ReigaiDataModule.h"
+#include "reports/daily/DailyListHeading.h"
+#include "reports/daily/ReceiptReport.h"
+#include "reports/daily/SimulationForm.h"
+#include "reports/daily/SuitouNippouForm.h"
+#include "reports/daily/TatekaekinNippouForm.h"
 #include "reports/daily/ShouhinReceiptNippouForm.h"
 #include "reports/daily/SoukatuNippouForm.h"
 #include "reports/daily/NippouMenuForm.h"
 #include "reports/daily/ReportTimeZonePresetForm.h"
+
+using namespace Qt::StringLiterals;
 
 TSoukatuOutputs SoukatuOutputs(TDataModules& modules)
 {
@@ -26,6 +44,19 @@ TSoukatuOutputs SoukatuOutputs(TDataModules& modules)
     outputs.PrintRefused = modules.Terminal().TerminalMode == tmBack || LocalPreset.SystemType == stPantry;
     return outputs;
 }
+
+namespace {
+
+template <class Form, class... Args>
+TReportScreenOpen Open(TDataModules& modules, Args... args)
+{
+    return [&modules, args...](QWidget* owner) {
+        Form form(args..., modules.Database(), SoukatuOutputs(modules), owner);
+        form.Execute();
+    };
+}
+
+} // namespace
 
 void RegisterDailyReportScreens(TMainScreenServices& screens, TDataModules& modules)
 {
@@ -57,6 +88,55 @@ void RegisterDailyReportScreens(TMainScreenServices& screens, TDataModules& modu
         TSoukatuNippouForm form(modules.Database(), SoukatuOutputs(modules), owner);
         form.NewReport();
     };
+    // The points and order backs: 11 to 13 and 15.
+    screens.ReportScreens[rsBackPointNippou] = Open<TReceiptPrintForm>(
+        modules, u"BackPointNippouForm"_s, u"担当別ポイント一覧"_s, u"担当別ポイント一覧"_s,
+        TReceiptPrintForm::TBody([](TDatabase& db, const TReportPeriod& day, TReceiptReport& r) {
+            BackPointListText(ReadBackPointList(db, day), r);
+        }));
+    screens.ReportScreens[rsBackPointNippou2] = Open<TBackPointNippou2Form>(modules);
+    screens.ReportScreens[rsOrderBackNippou] = Open<TReceiptPrintForm>(
+        modules, u"OrderBackNippouForm"_s, u"オーダーバック商品日報"_s, u"オーダーバック商品日報"_s,
+        TReceiptPrintForm::TBody([](TDatabase& db, const TReportPeriod& day, TReceiptReport& r) {
+            OrderBackText(ReadOrderBackItems(db, day), r);
+        }));
+    screens.ReportScreens[rsHibetuOrderBackPrint] = Open<THibetuOrderBackPrintForm>(modules);
+    // The cash book, the wage advances and the advanced money: 8, 18 and 23.
+    if (TSuitouDataModule* suitou = modules.Find<TSuitouDataModule>())
+        screens.ReportScreens[rsSuitouNippou] = [suitou, &modules](QWidget* owner) {
+            TSuitouNippouForm form(*suitou, modules.Database(), SoukatuOutputs(modules), owner);
+            form.Execute();
+        };
+    screens.ReportScreens[rsHibaraiListNippou] = Open<THibaraiListNippouForm>(modules);
+    screens.ReportScreens[rsTatekaekinNippou] = Open<TTatekaekinNippouForm>(modules);
+    // The exception and attendance exception logs: 7 and 14.
+    if (TReigaiDataModule* reigai = modules.Find<TReigaiDataModule>())
+        for (const auto& [key, kind] : {std::pair{rsReigaiDisplay, TReigaiDisplayForm::Reigai},
+                                        std::pair{rsKintaiReigaiDisplay, TReigaiDisplayForm::KintaiReigai}})
+            screens.ReportScreens[key] = [reigai, kind, &modules](QWidget* owner) {
+                const TSoukatuOutputs outputs = SoukatuOutputs(modules);
+                TReigaiDisplayForm form(kind, *reigai, NippouStoreLine(outputs.StoreCode, outputs.StoreName), owner);
+                form.Execute();
+            };
+    // The receipt and order lists: 19 and 20.
+    const auto list = [&modules](const QString& name, auto make) {
+        return [&modules, name, make](QWidget* owner) {
+            const TSoukatuOutputs outputs = SoukatuOutputs(modules);
+            TDailyListForm form(name, make(), modules.Database(), NippouStoreLine(outputs.StoreCode, outputs.StoreName), owner);
+            form.Execute();
+        };
+    };
+    screens.ReportScreens[rsHibetsuDenpyou] =
+        list(u"HibetsuDenpyouForm"_s, [] { return std::make_unique<THibetsuDenpyouList>(); });
+    screens.ReportScreens[rsCommentOrderList] =
+        list(u"CommentOrderListForm"_s, [] { return std::make_unique<TCommentOrderList>(); });
+    // The operations menu's reservation list and sales simulation.
+    screens.OperationScreens[omReserveList] = [&modules](QWidget* owner) {
+        const TSoukatuOutputs outputs = SoukatuOutputs(modules);
+        TReserveListForm form(modules.Database(), NippouStoreLine(outputs.StoreCode, outputs.StoreName), owner);
+        form.Execute();
+    };
+    screens.OperationScreens[omSalesSimulation] = Open<TSimulationForm>(modules);
     if (TUriageDataModule* uriage = modules.Find<TUriageDataModule>())
         screens.ReportScreens[rsReportTimeZonePreset] = [uriage](QWidget* owner) {
             TReportTimeZonePresetForm form(uriage->ReportTimeZoneTable(), owner);

@@ -15,6 +15,12 @@ TReceiptReport& TReceiptReport::Header(const QString& title, const QString& stor
     return *this;
 }
 
+TReceiptReport& TReceiptReport::Title(const QString& title)
+{
+    if (FMode == Receipt) FHeader = FText.ReceiptHeaderString(title, false) + u'\n';
+    return *this;
+}
+
 TReceiptReport& TReceiptReport::Line(const QString& line)
 {
     FLines.append(line);

@@ -27,6 +27,8 @@ public:
 
     // The title block, the store and the date ("%4d年%2d月%2d日" in full width), each centred.
     TReceiptReport& Header(const QString& title, const QString& storeName, const QDate& day);
+    // The title block alone and a line feed, for the reports without the store and date lines.
+    TReceiptReport& Title(const QString& title);
     TReceiptReport& Line(const QString& line);
     // An empty line (none on a memo).
     TReceiptReport& Empty();

@@ -7,7 +7,11 @@
 #include "app/forms/FormScaling.h"
 #include "devices/ReceiptModule.h"
 #include "platform/CsvWriter.h"
+#include "model/ReportTimeZones.h"
+#include "reports/daily/DailyListHeading.h"
 #include "reports/daily/SoukatuNippou2BRForm.h"
+#include "reports/daily/SoukatuNippouBRForm.h"
+#include "reports/daily/SoukatuOldReport.h"
 
 #include <QApplication>
 #include <array>
@@ -45,6 +49,7 @@ TSoukatuNippouForm::TSoukatuNippouForm(TDatabase& db, TSoukatuOutputs outputs, Q
         return QFileDialog::getSaveFileName(this, QString(), proposed, u"CSVファイル (*.csv)"_s);
     };
     ShowLayout = [](TSoukatuNippou2BRForm& layout) { layout.Output(TSoukatuNippou2BRForm::Preview); };
+    ShowOldLayout = [](TSoukatuNippouBRForm& layout) { layout.Output(TSoukatuNippouBRForm::Preview); };
 }
 
 void TSoukatuNippouForm::FitToScreen() { ScaleCentred(DesignScale(ScreenRect().size(), size())); }
@@ -70,13 +75,28 @@ void TSoukatuNippouForm::ButtonClick(TMode mode)
     for (QPushButton* b : buttons) b->setEnabled(false);
     bool done = false;
     try {
-        MakeNewReport(mode);
+        if (mode == Preview && !FNewReport) MakeOldReport();
+        else MakeNewReport(mode);
         done = true;
     } catch (const std::exception& e) {
         Prompt().Error(QString::fromUtf8(e.what()));
     }
     for (QPushButton* b : buttons) b->setEnabled(true);
     if (done) Day()->setFocus();
+}
+
+void TSoukatuNippouForm::MakeOldReport()
+{
+    const QDate day = Date();
+    const TBumonSet bumon = TBumonSet::ForTerminal(FOutputs.FrontSaleTerminal);
+    if (!day.isValid() || bumon.Empty()) return;
+    TSoukatuOldReport report;
+    {
+        TWaitCursor wait;
+        report = ::MakeOldReport(FDb, day, bumon, TReportTimeZones::Load(FDb));
+    }
+    TSoukatuNippouBRForm layout(report.Labels(NippouStoreLine(FOutputs.StoreCode, FOutputs.StoreName)));
+    ShowOldLayout(layout);
 }
 
 void TSoukatuNippouForm::MakeNewReport(TMode mode)

@@ -1,7 +1,7 @@
 #pragma once
 // "売上総括日報": the summary sales report of the business day in the date fields. "印刷" shows
-// the A4 layout in the preview; with the new layout (NewReport, caption "売上総括日報(新)")
-// "レシート" queues the receipt text on this terminal's receipt printer and "CSV" writes the file
+// the one-page layout with last year beside the day (TSoukatuNippouBRForm) in the preview; with
+// the new layout (NewReport, caption "売上総括日報(新)") "印刷" shows the new A4 layout and "レシート" queues the receipt text on this terminal's receipt printer and "CSV" writes the file
 // the save dialog names. Each output computes the whole report again (TSoukatuNippouDataModule)
 // for the date shown at the press; while it runs the buttons are disabled and they come back
 // on every path. A failure is shown in the standard error box. On a front-sale terminal
@@ -15,6 +15,7 @@
 
 class TReceiptModule;
 class TSoukatuNippou2BRForm;
+class TSoukatuNippouBRForm;
 
 // What the outputs need of the terminal.
 struct TSoukatuOutputs {
@@ -23,7 +24,7 @@ struct TSoukatuOutputs {
     QString StoreName;
     bool FrontSaleTerminal = false;
     bool PrintRefused = false;            // a back-office terminal or the pantry prints no receipt
-    int StoreCode = 0;
+    int StoreCode = 0;                    // the A4 pages' store line: "%.3d:" and the name
 };
 
 class TSoukatuNippouForm : public TNippouBaseForm {
@@ -42,6 +43,7 @@ public:
     std::function<QString(const QString& proposed)> ChooseCsvFile;
     // What "印刷" does with the layout: by default its preview.
     std::function<void(TSoukatuNippou2BRForm& layout)> ShowLayout;
+    std::function<void(TSoukatuNippouBRForm& layout)> ShowOldLayout;
 
     QPushButton* PrintButton;
     QPushButton* ReceiptButton;
@@ -54,6 +56,7 @@ private:
     enum TMode { Preview, Receipt, Csv, Mail };
     void ButtonClick(TMode mode);
     void MakeNewReport(TMode mode);
+    void MakeOldReport();
 
     TDatabase& FDb;
     TSoukatuOutputs FOutputs;

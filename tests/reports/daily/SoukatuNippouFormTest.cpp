@@ -1,6 +1,7 @@
 // The summary sales report's screen on a terminal whose receipt printer spools to the test's
-// folder: the new layout's receipt and CSV buttons, the A4 layout of "印刷" (its pages' texts,
-// a PDF and, with ORVAN_GRAB_DIR set, a grab of the preview), the mail text, the buttons back
+// folder: the new layout's receipt, CSV and A4 layout (its pages' texts and a PDF), the
+// one-page layout of the plain screen's "印刷" with last year (its texts, a PDF and, with
+// ORVAN_GRAB_DIR set, a grab of the preview), the mail text, the buttons back
 // after a failure, and nothing at all on a front-sale terminal; the summary on the receipt
 // printer through the daily menu's button 1, printed and shown, and its refused print; the
 // product sales of buttons 2 and 3 (per ticked time zone).
@@ -22,6 +23,7 @@
 #include "app/MainScreenServices.h"
 #include "reports/daily/DailyReportScreens.h"
 #include "reports/daily/SoukatuNippou2BRForm.h"
+#include "reports/daily/SoukatuNippouBRForm.h"
 #include "support/ModalDriver.h"
 #include "support/ModulesFixture.h"
 #include "support/RecordedPrompts.h"
@@ -88,6 +90,13 @@ TEST_F(SoukatuNippouFormTest, TheNewLayoutPrintsTheReceiptAndWritesTheCsv)
         return path;
     };
     bool shownWithButtons = false;
+    QStringList texts;
+    const QString pdf = TempFolder() + u"/soukatu.pdf"_s;
+    form.ShowLayout = [&](TSoukatuNippou2BRForm& layout) {
+        layout.BandReport1.Prepare();
+        texts = PageTexts(*layout.BandReport1.BRPrinter()->GetPage(1));
+        layout.Output(TSoukatuNippou2BRForm::Pdf, pdf);
+    };
     DriveModal([&] { return form.NewReport(); }, {[&](QWidget* w) {
                    const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
                    if (!dir.isEmpty()) {
@@ -97,9 +106,15 @@ TEST_F(SoukatuNippouFormTest, TheNewLayoutPrintsTheReceiptAndWritesTheCsv)
                                       && Button(w, u"CSVButton"_s)->isVisible();
                    QTest::mouseClick(Button(w, u"ReceiptButton"_s), Qt::LeftButton);
                    QTest::mouseClick(Button(w, u"CSVButton"_s), Qt::LeftButton);
+                   QTest::mouseClick(Button(w, u"PrintButton"_s), Qt::LeftButton);
                    static_cast<QDialog*>(w)->reject();
                }});
     EXPECT_TRUE(shownWithButtons);
+    // "印刷" of the new layout shows the new A4 layout.
+    for (const QString& t : {u"売上総括日報"_s, u"2025年 8月 1日 （金）"_s, u"クラブ オルヴァン"_s, u"売上関連"_s,
+                             u"当月累計"_s, u"22,000"_s, u"時間帯別客数"_s, u"割引明細"_s})
+        EXPECT_TRUE(texts.contains(t)) << t.toStdString() << ": " << texts.join(u'|').toStdString();
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
     const QStringList receipts = SpooledReceipts(TempFolder(), Modules().Receipts(), u"売上関連"_s);
     ASSERT_EQ(receipts.size(), 1);
     EXPECT_TRUE(receipts[0].contains(u"クラブ オルヴァン"_s));
@@ -114,7 +129,7 @@ TEST_F(SoukatuNippouFormTest, TheNewLayoutPrintsTheReceiptAndWritesTheCsv)
         << text.toStdString();
 }
 
-TEST_F(SoukatuNippouFormTest, PrintShowsTheA4Layout)
+TEST_F(SoukatuNippouFormTest, PrintShowsTheOnePageLayoutWithLastYear)
 {
     TSoukatuNippouForm form(Db(), Outputs());
     Prepare(form);
@@ -123,10 +138,10 @@ TEST_F(SoukatuNippouFormTest, PrintShowsTheA4Layout)
     EXPECT_FALSE(form.CSVButton->isVisible());
     QStringList texts;
     const QString pdf = TempFolder() + u"/soukatu.pdf"_s;
-    form.ShowLayout = [&](TSoukatuNippou2BRForm& layout) {
+    form.ShowOldLayout = [&](TSoukatuNippouBRForm& layout) {
         layout.BandReport1.Prepare();
         texts = PageTexts(*layout.BandReport1.BRPrinter()->GetPage(1));
-        layout.Output(TSoukatuNippou2BRForm::Pdf, pdf);
+        layout.Output(TSoukatuNippouBRForm::Pdf, pdf);
         const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
         if (dir.isEmpty()) return;
         // The preview as the user sees it, grabbed once its pages are made.
@@ -141,18 +156,20 @@ TEST_F(SoukatuNippouFormTest, PrintShowsTheA4Layout)
                     window->setWindowState(Qt::WindowNoState);
                     window->setGeometry(0, 0, 1366, 768);
                     QApplication::processEvents();
-                    window->grab().save(dir + u"/SoukatuNippouPreview.png"_s);
+                    window->grab().save(dir + u"/SoukatuNippouOnePagePreview.png"_s);
                     window->close();
                 }
         });
         poll.start(10);
-        layout.Output(TSoukatuNippou2BRForm::Preview);
+        layout.Output(TSoukatuNippouBRForm::Preview);
         TBRPrinter::PreviewInterface = nullptr;
         ExportFilterLibrary().RemoveFilter(ExportFilterClassOf<TBRPDFDocumentFilter>(u"TBRPDFDocumentFilter"_s));
     };
     QTest::mouseClick(form.PrintButton, Qt::LeftButton);
-    for (const QString& t : {u"売上総括日報"_s, u"2025年 8月 1日 （金）"_s, u"クラブ オルヴァン"_s, u"売上関連"_s,
-                             u"当月累計"_s, u"22,000"_s, u"時間帯別客数"_s, u"割引明細"_s})
+    // This year's night beside an empty last year.
+    for (const QString& t : {u"売上総括日報"_s, u"2025年 8月 1日 （金）"_s, u"000:クラブ オルヴァン"_s, u"【ＣＬＵＢ売上】"_s,
+                             u"00000001"_s, u"20,000"_s, u"22,000"_s, u"100.0%"_s, u"1時間 30分"_s, u"*時間 **分"_s,
+                             u"0.0%"_s, u"〈時間帯別売上〉"_s, u"〈割引明細〉"_s, u"〈精算種別明細〉"_s, u"前年"_s})
         EXPECT_TRUE(texts.contains(t)) << t.toStdString() << ": " << texts.join(u'|').toStdString();
     EXPECT_TRUE(QFileInfo(pdf).size() > 0);
     EXPECT_TRUE(form.PrintButton->isEnabled());

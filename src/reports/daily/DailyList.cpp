@@ -1,0 +1,152 @@
+#include "reports/daily/DailyList.h"
+
+#include "platform/CsvWriter.h"
+#include "platform/DateText.h"
+#include "platform/db/TransactionScope.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString HibetsuDenpyouQuery =
+    u"SELECT U.\"ReceiptNo\", U.\"CheckOutTime\", U.\"MemberNo\", M.\"Name\", M.\"CompanyName\", "
+    u"(SELECT SUM(S.\"Price\") FROM \"UriageSeisan\" S WHERE S.\"ReceiptNo\" = U.\"ReceiptNo\"), "
+    u"(SELECT SUM(S.\"Price\") FROM \"UriageSeisan\" S WHERE S.\"ReceiptNo\" = U.\"ReceiptNo\" "
+    u" AND S.\"SeisanCode\" IN (0, 10, 20, 700, 800)), "
+    u"(SELECT SUM(S.\"Price\") FROM \"UriageSeisan\" S WHERE S.\"ReceiptNo\" = U.\"ReceiptNo\" "
+    u" AND S.\"SeisanCode\" BETWEEN 100 AND 199), "
+    u"(SELECT SUM(S.\"Price\") FROM \"UriageSeisan\" S WHERE S.\"ReceiptNo\" = U.\"ReceiptNo\" AND S.\"SeisanCode\" = 200) "
+    u"FROM \"Uriage\" U LEFT JOIN \"Member\" M ON M.\"StoreNo\" = U.\"MemberStoreNo\" AND M.\"MemberNo\" = U.\"MemberNo\" "
+    u"WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E ORDER BY U.\"ReceiptNo\""_s;
+
+const QString CommentOrderQuery =
+    u"SELECT O.\"DateTime\", U.\"Rptr\", P.\"RoomNumber\", O.\"MenuCode\", C.\"Name\", M.\"Name\", O.\"Comment\", "
+    u"O.\"Quantity\", O.\"Quantity\" * O.\"Price\" "
+    u"FROM \"UriageOrder\" O JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
+    u"JOIN \"MenuClass\" C ON C.\"Code\" = M.\"MenuClass\" JOIN \"Uriage\" U ON U.\"ReceiptNo\" = O.\"ReceiptNo\" "
+    u"LEFT JOIN \"RoomPreset\" P ON P.\"RoomPointer\" = U.\"Rptr\" "
+    u"WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E ORDER BY O.\"DateTime\", O.\"KeyNo\""_s;
+
+QString Text(const TField& f) { return f.IsNull() ? QString() : f.AsString(); }
+Currency Money(const TField& f) { return f.IsNull() ? Currency() : f.AsCurrency(); }
+qint64 Int(const TField& f) { return f.IsNull() ? 0 : f.AsInteger(); }
+QVariant Yen(const Currency& v) { return QVariant(qint64(v.Round())); }
+
+template <class Row, class Read>
+std::vector<Row> ReadRows(TDatabase& db, const QString& sql, const TReportPeriod& day, Read read)
+{
+    std::vector<Row> rows;
+    TTransactionScope scope(db, {.Isolation = TTxIsolation::Snapshot, .ReadOnly = true});
+    TQuery q(scope.Transaction(), sql);
+    day.Bind(q);
+    q.Open();
+    while (q.Next()) rows.push_back(read(q));
+    scope.Commit();
+    return rows;
+}
+
+QString TableText(const TCommentOrderRow& r) { return r.Rptr >= 128 ? u"その他"_s : QString::number(r.RoomNumber); }
+
+} // namespace
+
+QString THibetsuDenpyouList::Caption() const { return u"日別伝票一覧"_s; }
+QString THibetsuDenpyouList::CsvCaption() const { return u"CSV出力"_s; }
+QString THibetsuDenpyouList::ReportTitle() const { return u"日別伝票一覧"_s; }
+QString THibetsuDenpyouList::DayHeading(const QDate& day) const { return DateText(u"yyyy年 m月 d日 （aaa）"_s, day); }
+QString THibetsuDenpyouList::CsvFileName(const QDate&) const { return u"日別伝票一覧.csv"_s; }
+
+void THibetsuDenpyouList::Read(TDatabase& db, const TReportPeriod& day)
+{
+    Rows = ReadRows<THibetsuDenpyouRow>(db, HibetsuDenpyouQuery, day, [](TQuery& q) {
+        return THibetsuDenpyouRow{Int(q.Field(0)),   DateTimeField(q.Field(1)), Int(q.Field(2)),
+                                  Text(q.Field(3)),  Text(q.Field(4)),          Money(q.Field(5)),
+                                  Money(q.Field(6)), Money(q.Field(7)),         Money(q.Field(8))};
+    });
+}
+
+TReportTable THibetsuDenpyouList::Table() const
+{
+    using R = THibetsuDenpyouRow;
+    const TReportColumns<R> columns{
+        {u"ReceiptNo"_s, u"伝票番号"_s, rkText, [](const R& r) { return QVariant(QString::number(r.ReceiptNo)); }, 113},
+        {u"CheckOutTime"_s, u"精算時刻"_s, rkText, [](const R& r) { return QVariant(r.CheckOutTime.toString(u"hh:mm"_s)); }, 74},
+        {u"MemberNo"_s, u"会員番号"_s, rkText,
+         [](const R& r) { return QVariant(QString::number(r.MemberNo).rightJustified(8, u'0')); }, 88},
+        {u"Name"_s, u"氏名"_s, rkText, [](const R& r) { return QVariant(r.Name); }, 134},
+        {u"Tanto"_s, u"担当者"_s, rkText, [](const R& r) { return QVariant(r.Tanto); }, 99},
+        {u"Total"_s, u"会計金額"_s, rkCount, [](const R& r) { return Yen(r.Total); }, 96},
+        {u"Cash"_s, u"現金"_s, rkCount, [](const R& r) { return Yen(r.Cash); }, 96},
+        {u"Credit"_s, u"クレジット"_s, rkCount, [](const R& r) { return Yen(r.Credit); }, 96},
+        {u"Bill"_s, u"売掛"_s, rkCount, [](const R& r) { return Yen(r.Bill); }, 96},
+    };
+    return Tabulate(columns, Rows);
+}
+
+void THibetsuDenpyouList::WriteCsv(TCsvWriter& csv) const
+{
+    csv.Header({u"伝票番号"_s, u"精算時刻"_s, u"会員番号"_s, u"氏名"_s, u"担当者"_s, u"会計金額"_s, u"現金"_s,
+                u"クレジット"_s, u"売掛"_s});
+    for (const THibetsuDenpyouRow& r : Rows)
+        csv.Number(r.ReceiptNo)
+            .Text(r.CheckOutTime.toString(u"hh:mm"_s))
+            .Number(r.MemberNo)
+            .Text(r.Name)
+            .Text(r.Tanto)
+            .Number(r.Total)
+            .Number(r.Cash)
+            .Number(r.Credit)
+            .Number(r.Bill)
+            .EndRow();
+}
+
+QString TCommentOrderList::Caption() const { return u"オーダーリスト"_s; }
+QString TCommentOrderList::CsvCaption() const { return u"CSV"_s; }
+QString TCommentOrderList::ReportTitle() const { return u"オーダーリスト"_s; }
+QString TCommentOrderList::DayHeading(const QDate& day) const
+{
+    return u"%1年%2月%3日"_s.arg(day.year()).arg(day.month()).arg(day.day());
+}
+QString TCommentOrderList::CsvFileName(const QDate& day) const
+{
+    return u"オーダーリスト("_s + day.toString(u"yyyy-MM-dd"_s) + u").csv"_s;
+}
+
+void TCommentOrderList::Read(TDatabase& db, const TReportPeriod& day)
+{
+    Rows = ReadRows<TCommentOrderRow>(db, CommentOrderQuery, day, [](TQuery& q) {
+        return TCommentOrderRow{DateTimeField(q.Field(0)), int(Int(q.Field(1))), int(Int(q.Field(2))), int(Int(q.Field(3))),
+                                Text(q.Field(4)),           Text(q.Field(5)),     Text(q.Field(6)),     Int(q.Field(7)),
+                                Money(q.Field(8))};
+    });
+}
+
+TReportTable TCommentOrderList::Table() const
+{
+    using R = TCommentOrderRow;
+    const TReportColumns<R> columns{
+        {u"DateTime"_s, u"時刻"_s, rkText, [](const R& r) { return QVariant(r.DateTime.toString(u"hh:mm"_s)); }, 6},
+        {u"Rptr"_s, u"テーブル"_s, rkText, [](const R& r) { return QVariant(TableText(r)); }, 6},
+        {u"MenuCode"_s, u"コード"_s, rkCount, [](const R& r) { return QVariant(r.MenuCode); }, 6},
+        {u"ClassName"_s, u"商品区分"_s, rkText, [](const R& r) { return QVariant(r.ClassName); }, 20},
+        {u"ItemName"_s, u"商品名"_s, rkText, [](const R& r) { return QVariant(r.ItemName); }, 20},
+        {u"Comment"_s, u"コメント"_s, rkText, [](const R& r) { return QVariant(r.Comment); }, 20},
+        {u"Quantity"_s, u"数量"_s, rkCount, [](const R& r) { return QVariant(r.Quantity); }, 4},
+        {u"Price"_s, u"金額"_s, rkCount, [](const R& r) { return Yen(r.Price); }, 12},
+    };
+    return Tabulate(columns, Rows);
+}
+
+void TCommentOrderList::WriteCsv(TCsvWriter& csv) const
+{
+    csv.Header({u"時刻"_s, u"テーブル"_s, u"コード"_s, u"商品区分"_s, u"商品名"_s, u"コメント"_s, u"数量"_s, u"金額"_s});
+    for (const TCommentOrderRow& r : Rows)
+        csv.Text(r.DateTime.toString(u"hh:mm"_s))
+            .Text(TableText(r))
+            .Number(r.MenuCode)
+            .Text(r.ClassName)
+            .Text(r.ItemName)
+            .Text(r.Comment)
+            .Number(r.Quantity)
+            .Number(r.Price)
+            .EndRow();
+}

@@ -1,0 +1,80 @@
+#include "reports/daily/HibaraiListNippou.h"
+
+#include "platform/CsvWriter.h"
+#include "platform/JapaneseText.h"
+#include "platform/db/TransactionScope.h"
+#include "reports/daily/ReceiptReport.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString HibaraiQuery =
+    u"SELECT C.\"Code\", C.\"Name\", H.\"Amount\" FROM \"Hibarai\" H JOIN \"Companion\" C ON C.\"Code\" = H.\"CompanionCode\" "
+    u"WHERE H.\"DataDate\" = :D ORDER BY C.\"Code\""_s;
+const QString StaffHibaraiQuery =
+    u"SELECT S.\"Code\", S.\"Name\", H.\"Amount\" FROM \"StaffHibarai\" H JOIN \"Staff\" S ON S.\"Code\" = H.\"StaffCode\" "
+    u"WHERE H.\"DataDate\" = :D ORDER BY S.\"Code\""_s;
+
+QString AmountText(const Currency& amount) { return ToZenkaku(AnsiFormat(u"%.0m"_s, {amount})); }
+
+Currency Total(const std::vector<THibaraiRow>& rows)
+{
+    Currency total;
+    for (const THibaraiRow& r : rows) total += r.Amount;
+    return total;
+}
+
+// The column line, the rows and the total between separators; the gap only on 48 columns.
+void HibaraiLines(TReceiptReport& r, const std::vector<THibaraiRow>& rows, THibaraiKind kind)
+{
+    const QString gap = r.Wide() ? QString(6, u' ') : QString();
+    const QString line = u"%-22.22s"_s + gap + u"%20s"_s;
+    r.Line(AnsiFormat(line, {HibaraiNameLabel(kind), u"金　額"_s})).Separator();
+    for (const THibaraiRow& row : rows) r.Line(AnsiFormat(line, {row.Name, AmountText(row.Amount)}));
+    r.Separator().Line(AnsiFormat(u"%22s"_s + gap + u"%20s"_s, {u"合計金額"_s, AmountText(Total(rows))}));
+}
+
+} // namespace
+
+std::vector<THibaraiRow> ReadHibarai(TDatabase& db, const QDate& day, THibaraiKind kind)
+{
+    std::vector<THibaraiRow> rows;
+    TTransactionScope scope(db, {.Isolation = TTxIsolation::Snapshot, .ReadOnly = true});
+    TQuery q(scope.Transaction(), kind == hkCast ? HibaraiQuery : StaffHibaraiQuery);
+    q.Param(u"D"_s).SetDate(day);
+    q.Open();
+    while (q.Next())
+        rows.push_back({int(q.Field(0).AsInteger()), q.Field(1).IsNull() ? QString() : q.Field(1).AsString(),
+                        q.Field(2).AsCurrency()});
+    scope.Commit();
+    return rows;
+}
+
+QString HibaraiNameLabel(THibaraiKind kind) { return kind == hkCast ? u"キャスト名"_s : u"スタッフ名"_s; }
+
+QString HibaraiReceiptText(const TReceiptText& text, const std::vector<THibaraiRow>& rows, THibaraiKind kind,
+                           const QDate& day)
+{
+    TReceiptReport r(text);
+    r.Title(u"日払いリスト"_s);
+    r.Line(text.Centering(AnsiFormat(u"%4d年%2d月%2d日"_s, {day.year(), day.month(), day.day()}))).Empty();
+    HibaraiLines(r, rows, kind);
+    return r.Result();
+}
+
+QString HibaraiMemoText(const std::vector<THibaraiRow>& rows, THibaraiKind kind)
+{
+    TReceiptReport r(TReceiptText(42), TReceiptReport::Memo);
+    HibaraiLines(r, rows, kind);
+    return r.Result();
+}
+
+void WriteHibaraiCsv(TCsvWriter& csv, const std::vector<THibaraiRow>& rows, THibaraiKind kind)
+{
+    csv.Header({u"コード"_s, HibaraiNameLabel(kind), u"金額"_s});
+    for (const THibaraiRow& r : rows) csv.Number(r.Code).Text(r.Name).Number(r.Amount).EndRow();
+    csv.Empty().Text(u"合計"_s).Number(Total(rows)).EndRow();
+}
+
+QString HibaraiCsvFileName(const QDate& day) { return CsvFileName(u"日払いリスト日報"_s, day.toString(u"yyyyMMdd"_s)); }

@@ -1,0 +1,37 @@
+#pragma once
+// The wage advances of one day ("日払いリスト日報"), paid to casts or to male staff: the rows in
+// code order, the receipt (48 or 42 columns, widths in Shift-JIS bytes), the 42-column memo
+// and the CSV file with its total row.
+//
+//     const std::vector<THibaraiRow> rows = ReadHibarai(db, day, hkCast);
+//     receipts.PrintReceipt(HibaraiReceiptText(receipts.Text(), rows, hkCast, day) + paperCut, true);
+
+#include "platform/Currency.h"
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+class TCsvWriter;
+class TDatabase;
+class TReceiptText;
+
+enum THibaraiKind { hkCast, hkStaff };
+
+struct THibaraiRow {
+    int Code = 0;
+    QString Name;
+    Currency Amount;
+};
+
+std::vector<THibaraiRow> ReadHibarai(TDatabase& db, const QDate& day, THibaraiKind kind);
+// "キャスト名" or "スタッフ名".
+QString HibaraiNameLabel(THibaraiKind kind);
+// The receipt without the paper cut.
+QString HibaraiReceiptText(const TReceiptText& text, const std::vector<THibaraiRow>& rows, THibaraiKind kind,
+                           const QDate& day);
+// The memo's lines, always in the 42-column form.
+QString HibaraiMemoText(const std::vector<THibaraiRow>& rows, THibaraiKind kind);
+void WriteHibaraiCsv(TCsvWriter& csv, const std::vector<THibaraiRow>& rows, THibaraiKind kind);
+// "日払いリスト日報(yyyymmdd).csv".
+QString HibaraiCsvFileName(const QDate& day);

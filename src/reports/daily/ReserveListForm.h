@@ -1,0 +1,53 @@
+#pragma once
+// "予約一覧": the reservations of one business day in order of their start time, those of a
+// table with a preset only, listed on the screen and printed as the A4 list "予約一覧表". The
+// list is read when the screen is made and when Enter is pressed in a date field; a date that
+// does not exist beeps and keeps the focus, the list staying as it was.
+
+#include "app/forms/NippouBaseForm.h"
+#include "model/ReportPeriod.h"
+
+#include <functional>
+#include <vector>
+
+class TReportGrid;
+class TRowsReport;
+
+struct TReserveListRow {
+    QDateTime StartTime, EndTime;
+    int Persons = 0;
+    int RoomNumber = 0;
+    qint64 MemberNo = 0;
+    QString Name;
+};
+
+// The reservations starting in window, by start time.
+std::vector<TReserveListRow> ReadReserveList(TDatabase& db, const TTimeWindow& window);
+
+class TReserveListForm : public TNippouBaseForm {
+    Q_OBJECT
+public:
+    TReserveListForm(TDatabase& db, QString storeLine, QWidget* parent = nullptr);
+
+    int Execute() { return exec(); }
+
+    // What "印刷" does with the report: by default its preview.
+    std::function<void(TRowsReport& report)> Output;
+
+    QPushButton* PrintButton;
+    TReportGrid* DBGrid1;
+
+    void Select();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void FitToScreen() override;
+
+private:
+    void Print();
+
+    TDatabase& FDb;
+    QString FStoreLine;
+    QDate FDay;
+    std::vector<TReserveListRow> FRows;
+};

@@ -1,0 +1,103 @@
+// The exception and attendance exception logs of the daily menu's buttons 7 and 14: the day's
+// records by time window in time order (a record written later with an earlier time is listed
+// in its place, the day before and after are not), the A4 list's texts and a PDF, a record
+// without a person in charge, and an impossible date refused with the list kept.
+
+#include "reports/daily/ReigaiDisplayForm.h"
+
+#include "app/MainScreenServices.h"
+#include "app/ReigaiDataModule.h"
+#include "app/SystemPreset.h"
+#include "app/controls/EditNumX.h"
+#include "platform/Clock.h"
+#include "reportengine/BRPrinter.h"
+#include "reportengine/PageText.h"
+#include "reports/ReportGrid.h"
+#include "reports/RowsReport.h"
+#include "reports/daily/DailyReportScreens.h"
+#include "support/ModalDriver.h"
+#include "support/ModulesFixture.h"
+#include "support/ScreenFixture.h"
+
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDate Day(2025, 8, 1);
+
+class ReigaiDisplayFormTest : public TModulesFixture {
+protected:
+    TScreenGuard FScreen;
+    TPinnedClock FClock{QDateTime(Day.addDays(1), QTime(2, 0))};   // business date: Day
+
+    void AfterModules() override
+    {
+        TReigaiDataModule& reigai = Modules().Reigai();
+        const int code = ReigaiNames().front().Code;
+        const QTime change = SystemPreset.UpdateTime;
+        reigai.SaveReigaiInfo(QDateTime(Day, change).addMSecs(-1), code, u"前日"_s);
+        reigai.SaveReigaiInfo(QDateTime(Day, QTime(21, 0)), code, u"二番目"_s);
+        reigai.SaveReigaiInfo(QDateTime(Day.addDays(1), change), code, u"翌日"_s);
+        reigai.SaveReigaiInfo(QDateTime(Day, change), code, u"最初"_s);   // written last, earliest
+        reigai.SaveKintaiReigaiInfo(QDateTime(Day, QTime(22, 0)), krBulkEnd, 0, 0, 0, 0, u"一括"_s);
+    }
+    QStringList Column(TReportGrid* grid, int column)
+    {
+        QStringList texts;
+        for (int r = 0; r < grid->RowsModel()->rowCount(); ++r)
+            texts << grid->RowsModel()->index(r, column).data().toString();
+        return texts;
+    }
+};
+
+} // namespace
+
+TEST_F(ReigaiDisplayFormTest, TheDaysRecordsListedAndPrinted)
+{
+    TMainScreenServices screens;
+    RegisterDailyReportScreens(screens, Modules());
+    QStringList memos, texts;
+    const QString pdf = TempFolder() + u"/reigai.pdf"_s;
+    DriveModal([&] { (*screens.ReportScreen(rsReigaiDisplay))(nullptr); }, {[&](QWidget* w) {
+                   auto* form = static_cast<TReigaiDisplayForm*>(w);
+                   EXPECT_EQ(w->windowTitle(), u"例外処理日報"_s);
+                   memos = Column(form->DBGrid1, 2);
+                   form->Output = [&](TRowsReport& report) {
+                       report.BandReport1.Prepare();
+                       texts = PageTexts(*report.BandReport1.BRPrinter()->GetPage(1));
+                       report.Output(TRowsReport::Pdf, pdf);
+                   };
+                   QTest::mouseClick(form->PrintButton, Qt::LeftButton);
+                   // The 31st of a 30-day month: refused, the list kept.
+                   form->Month()->Setnum(9);
+                   form->Day()->Setnum(31);
+                   form->Day()->setFocus();
+                   QTest::keyClick(form->Day(), Qt::Key_Return);
+                   EXPECT_EQ(form->DBGrid1->RowsModel()->rowCount(), 2);
+                   EXPECT_EQ(QApplication::focusWidget(), form->Day());
+                   form->reject();
+               }});
+    EXPECT_EQ(memos, (QStringList{u"最初"_s, u"二番目"_s}));
+    for (const QString& t : {u"例外処理記録"_s, u"2025年 8月 1日分"_s, u"処理日時"_s, u"処理区分"_s, u"最初"_s})
+        EXPECT_TRUE(texts.contains(t)) << t.toStdString() << ": " << texts.join(u'|').toStdString();
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+
+    QStringList persons, kinds;
+    DriveModal([&] { (*screens.ReportScreen(rsKintaiReigaiDisplay))(nullptr); }, {[&](QWidget* w) {
+                   auto* form = static_cast<TReigaiDisplayForm*>(w);
+                   EXPECT_EQ(w->windowTitle(), u"出退勤例外処理記録"_s);
+                   kinds = Column(form->DBGrid1, 1);
+                   persons = Column(form->DBGrid1, 4);
+                   const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
+                   if (!dir.isEmpty()) {
+            EXPECT_TRUE(w->grab().save(dir + u"/KintaiReigaiDisplayForm.png"_s));
+        }
+                   form->reject();
+               }});
+    EXPECT_EQ(kinds, QStringList{u"一括退勤"_s});
+    EXPECT_EQ(persons, QStringList{QString()});
+}

@@ -1,0 +1,85 @@
+// The reservation list of the operations menu: the reservations of the business day by start
+// time (one at the very change time listed, the next day's change time not, a table without a
+// preset left out), the A4 list's texts, and an impossible date refused with the list kept.
+
+#include "reports/daily/ReserveListForm.h"
+
+#include "app/MainScreenServices.h"
+#include "app/SystemPreset.h"
+#include "app/controls/EditNumX.h"
+#include "platform/Clock.h"
+#include "reportengine/BRPrinter.h"
+#include "reportengine/PageText.h"
+#include "reports/ReportGrid.h"
+#include "reports/RowsReport.h"
+#include "reports/daily/DailyReportScreens.h"
+#include "support/ModalDriver.h"
+#include "support/ModulesFixture.h"
+#include "support/ScreenFixture.h"
+#include "support/TestDataBuilder.h"
+
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDate Day(2025, 8, 1);
+
+class ReserveListFormTest : public TModulesFixture {
+protected:
+    TScreenGuard FScreen;
+    TPinnedClock FClock{QDateTime(Day, QTime(18, 0))};
+
+    void BeforeModules() override
+    {
+        TTestDataBuilder data(Db());
+        data.Room({.Rptr = 1, .Number = 11, .Name = u"A"_s}).Room({.Rptr = 2, .Number = 12, .Name = u"B"_s});
+        const QTime change = SystemPreset.UpdateTime;
+        Reserve(data, 1, QDateTime(Day, QTime(21, 0)), 1, u"山田"_s);
+        Reserve(data, 2, QDateTime(Day, change), 2, u"鈴木"_s);
+        Reserve(data, 3, QDateTime(Day.addDays(1), change), 1, u"翌日"_s);
+        Reserve(data, 4, QDateTime(Day, QTime(22, 0)), 99, u"台なし"_s);
+    }
+    static void Reserve(TTestDataBuilder& data, qint64 key, const QDateTime& start, int rptr, const QString& name)
+    {
+        data.Row(u"Reserve"_s, {{u"KeyNo"_s, key}, {u"KanriNo"_s, int(key)}, {u"StartTime"_s, start},
+                                {u"EndTime"_s, start.addSecs(5400)}, {u"Rptr"_s, rptr}, {u"StoreNo"_s, 0},
+                                {u"MemberNo"_s, 0}, {u"Persons"_s, 2}, {u"Name"_s, name}, {u"Tanto"_s, 0}});
+    }
+};
+
+} // namespace
+
+TEST_F(ReserveListFormTest, TheDaysReservationsListedAndPrinted)
+{
+    TMainScreenServices screens;
+    RegisterDailyReportScreens(screens, Modules());
+    ASSERT_TRUE(screens.OperationScreens[omReserveList]);
+    QStringList names, texts;
+    DriveModal([&] { screens.OperationScreens[omReserveList](nullptr); }, {[&](QWidget* w) {
+                   auto* form = static_cast<TReserveListForm*>(w);
+                   EXPECT_EQ(w->windowTitle(), u"予約一覧"_s);
+                   for (int r = 0; r < form->DBGrid1->RowsModel()->rowCount(); ++r)
+                       names << form->DBGrid1->RowsModel()->index(r, 6).data().toString();
+                   EXPECT_EQ(form->DBGrid1->RowsModel()->index(0, 2).data().toString(), u"1:30"_s);
+                   form->Output = [&](TRowsReport& report) {
+                       report.BandReport1.Prepare();
+                       texts = PageTexts(*report.BandReport1.BRPrinter()->GetPage(1));
+                   };
+                   QTest::mouseClick(form->PrintButton, Qt::LeftButton);
+                   const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
+                   if (!dir.isEmpty()) {
+            EXPECT_TRUE(w->grab().save(dir + u"/ReserveListForm.png"_s));
+        }
+                   form->Month()->Setnum(2);
+                   form->Day()->Setnum(30);
+                   QTest::keyClick(form->Day(), Qt::Key_Return);
+                   EXPECT_EQ(form->DBGrid1->RowsModel()->rowCount(), 2);
+                   form->reject();
+               }});
+    EXPECT_EQ(names, (QStringList{u"鈴木"_s, u"山田"_s}));
+    for (const QString& t : {u"予約一覧表"_s, u"2025年 8月 1日分"_s, u"開始時刻"_s, u"山田"_s})
+        EXPECT_TRUE(texts.contains(t)) << t.toStdString() << ": " << texts.join(u'|').toStdString();
+}
