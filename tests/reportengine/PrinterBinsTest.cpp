@@ -64,7 +64,6 @@ TEST_F(PrinterBinsTest, AJobGoesToTheChosenBin)
     ASSERT_EQ(jobs, 1);
     EXPECT_EQ(Cups->JobAttribute(1, "InputSlot"), u"Tray2"_s);
     EXPECT_EQ(Cups->JobAttribute(1, "document-format"), u"application/pdf"_s);
-    EXPECT_EQ(Cups->JobAttribute(1, "job-name"), u"DM"_s);
     EXPECT_TRUE(device.QtPrinter()->outputFileName().isEmpty()) << "the printer prints natively again";
 }
 

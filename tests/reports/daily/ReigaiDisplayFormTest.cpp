@@ -14,6 +14,7 @@
 #include "reportengine/PageText.h"
 #include "reports/ReportGrid.h"
 #include "reports/RowsReport.h"
+#include "support/FormTestSupport.h"
 #include "reports/daily/DailyReportScreens.h"
 #include "support/ModalDriver.h"
 #include "support/ModulesFixture.h"
@@ -78,7 +79,7 @@ TEST_F(ReigaiDisplayFormTest, TheDaysRecordsListedAndPrinted)
                    form->Day()->setFocus();
                    QTest::keyClick(form->Day(), Qt::Key_Return);
                    EXPECT_EQ(form->DBGrid1->RowsModel()->rowCount(), 2);
-                   EXPECT_EQ(QApplication::focusWidget(), form->Day());
+                   EXPECT_EQ(form->focusWidget(), form->Day());
                    form->reject();
                }});
     EXPECT_EQ(memos, (QStringList{u"最初"_s, u"二番目"_s}));
@@ -87,7 +88,9 @@ TEST_F(ReigaiDisplayFormTest, TheDaysRecordsListedAndPrinted)
     EXPECT_GT(QFileInfo(pdf).size(), 0);
 
     QStringList persons, kinds;
-    DriveModal([&] { (*screens.ReportScreen(rsKintaiReigaiDisplay))(nullptr); }, {[&](QWidget* w) {
+    // The attendance exceptions ask for level 3.
+    Exec(u"UPDATE \"PasswordList\" SET \"PasswordStr\" = 'high' WHERE \"Level\" = 3"_s);
+    DriveModal([&] { (*screens.ReportScreen(rsKintaiReigaiDisplay))(nullptr); }, {AnswerPassword(u"high"_s), [&](QWidget* w) {
                    auto* form = static_cast<TReigaiDisplayForm*>(w);
                    EXPECT_EQ(w->windowTitle(), u"出退勤例外処理記録"_s);
                    kinds = Column(form->DBGrid1, 1);

@@ -76,10 +76,11 @@ TEST_F(ReserveListFormTest, TheDaysReservationsListedAndPrinted)
                    form->Month()->Setnum(2);
                    form->Day()->Setnum(30);
                    QTest::keyClick(form->Day(), Qt::Key_Return);
-                   EXPECT_EQ(form->DBGrid1->RowsModel()->rowCount(), 2);
+                   EXPECT_EQ(form->DBGrid1->RowsModel()->rowCount(), 3) << "an impossible date keeps the list";
                    form->reject();
                }});
-    EXPECT_EQ(names, (QStringList{u"鈴木"_s, u"山田"_s}));
+    // A reservation whose table was deleted since is still listed: nothing booked is hidden.
+    EXPECT_EQ(names, (QStringList{u"鈴木"_s, u"山田"_s, u"台なし"_s}));
     for (const QString& t : {u"予約一覧表"_s, u"2025年 8月 1日分"_s, u"開始時刻"_s, u"山田"_s})
         EXPECT_TRUE(texts.contains(t)) << t.toStdString() << ": " << texts.join(u'|').toStdString();
 }
