@@ -59,11 +59,16 @@ void TJoshiRankList::DoSort(bool OneDayFlag, const TSystemPresetDataModule& leve
         r.UriageAverage = r.Uriage.MulDiv(1, r.ShukkinSuu);
         r.AccompanyAverage = double(r.AccompanyCount) / r.ShukkinSuu;
     }
-    std::stable_sort(FItems.begin(), FItems.end(), [](const TJoshiRank& a, const TJoshiRank& b) {
-        if (a.Rank != b.Rank)
-            return a.Rank < b.Rank;
-        return a.ANominateAverage > b.ANominateAverage;
-    });
+    std::stable_sort(FItems.begin(), FItems.end(), CompareJoshiRank);
+}
+
+// The rank list's order: the lower level first, then the higher A-nomination average; casts
+// equal in both keep their order of reading (the sort is stable).
+bool CompareJoshiRank(const TJoshiRank& a, const TJoshiRank& b)
+{
+    if (a.Rank != b.Rank)
+        return a.Rank < b.Rank;
+    return a.ANominateAverage > b.ANominateAverage;
 }
 
 int TJoshiShukkinList::AddItem(const QDate& DataDate)

@@ -30,6 +30,8 @@ struct TJoshiRank {
     double AccompanyAverage = 0;
 };
 
+bool CompareJoshiRank(const TJoshiRank& a, const TJoshiRank& b);
+
 class TJoshiRankList {
 public:
     // The index of the cast's record; a cast not yet listed is appended with zero figures.
