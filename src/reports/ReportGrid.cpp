@@ -5,7 +5,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
-#include <QVBoxLayout>
+#include <QGridLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -88,32 +88,72 @@ TReportGrid::TReportGrid(QWidget* parent)
     , FTotals(new TReportRowsModel(TReportRowsModel::Totals, this))
     , FRowsView(new QTableView(this))
     , FTotalsView(new QTableView(this))
+    , FFixedRowsView(new QTableView(this))
+    , FFixedTotalsView(new QTableView(this))
 {
     FRowsView->setObjectName(u"ReportRows"_s);
     FTotalsView->setObjectName(u"ReportTotals"_s);
+    FFixedRowsView->setObjectName(u"ReportFixedRows"_s);
+    FFixedTotalsView->setObjectName(u"ReportFixedTotals"_s);
     FRowsView->setModel(FRows);
     FTotalsView->setModel(FTotals);
-    SetUpView(FRowsView);
-    SetUpView(FTotalsView);
-    FTotalsView->horizontalHeader()->hide();
-    FTotalsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FTotalsView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The totals follow the rows sideways, and keep their columns' widths.
+    FFixedRowsView->setModel(FRows);
+    FFixedTotalsView->setModel(FTotals);
+    // The fixed columns are part of the same rows: one selection for both sides.
+    FFixedRowsView->setSelectionModel(FRowsView->selectionModel());
+    FFixedTotalsView->setSelectionModel(FTotalsView->selectionModel());
+    for (QTableView* view : {FRowsView, FTotalsView, FFixedRowsView, FFixedTotalsView}) SetUpView(view);
+    for (QTableView* view : {FTotalsView, FFixedTotalsView}) {
+        view->horizontalHeader()->hide();
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    FFixedRowsView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FFixedRowsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FFixedRowsView->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    FFixedRowsView->hide();
+    FFixedTotalsView->hide();
+    // The totals follow the rows sideways, and keep their columns' widths; the fixed rows
+    // follow the rows up and down.
     connect(FRowsView->horizontalScrollBar(), &QScrollBar::valueChanged, FTotalsView->horizontalScrollBar(),
             &QScrollBar::setValue);
-    connect(FRowsView->horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int section, int, int size) {
-                FTotalsView->setColumnWidth(section, size);
-                UpdateCaptionFits();
-            });
+    connect(FRowsView->verticalScrollBar(), &QScrollBar::valueChanged, FFixedRowsView->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(FFixedRowsView->verticalScrollBar(), &QScrollBar::valueChanged, FRowsView->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(FRowsView->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (size == 0) return;   // a column hidden on this side
+        FTotalsView->setColumnWidth(section, size);
+        if (size_t(section) < FWidths.size()) FWidths[size_t(section)] = size;
+        UpdateCaptionFits();
+    });
 
     // The columns share the width the rows are shown in.
     FRowsView->viewport()->installEventFilter(this);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(FRowsView, 1);
-    layout->addWidget(FTotalsView, 0);
+    // The fixed rows end where the rows' sideways scroll bar begins, so that the rows of both
+    // sides stay level.
+    FFixedGap = new QWidget(this);
+    FFixedGap->setFixedHeight(0);
+    layout->addWidget(FFixedRowsView, 0, 0);
+    layout->addWidget(FFixedGap, 1, 0);
+    layout->addWidget(FRowsView, 0, 1, 2, 2);
+    layout->addWidget(FFixedTotalsView, 2, 0);
+    layout->addWidget(FTotalsView, 2, 1);
+    layout->setRowStretch(0, 1);
+    layout->setColumnStretch(1, 1);
+    // The totals stop where the rows' scroll bar begins, so that both sides scroll as far and
+    // their columns stay level at the far right too.
+    auto* gap = new QWidget(this);
+    gap->setFixedWidth(0);
+    layout->addWidget(gap, 2, 2);
+    connect(FRowsView->verticalScrollBar(), &QScrollBar::rangeChanged, gap, [this, gap](int minimum, int maximum) {
+        const bool shown = FRowsView->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn
+            || (FRowsView->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && maximum > minimum);
+        gap->setFixedWidth(shown ? FRowsView->verticalScrollBar()->sizeHint().width() : 0);
+    });
 }
 
 void TReportGrid::SetTable(const TReportTable& table)
@@ -121,9 +161,42 @@ void TReportGrid::SetTable(const TReportTable& table)
     FRows->SetTable(table);
     FTotals->SetTable(table);
     const int rowHeight = FTotalsView->verticalHeader()->defaultSectionSize();
-    FTotalsView->setFixedHeight(int(table.Totals.size()) * rowHeight + 2 * FTotalsView->frameWidth());
+    for (QTableView* view : {FTotalsView, FFixedTotalsView})
+        view->setFixedHeight(int(table.Totals.size()) * rowHeight + 2 * view->frameWidth());
     FTotalsView->setVisible(!table.Totals.empty());
+    ShowColumns();
     FitColumns();
+}
+
+void TReportGrid::SetColumnSamples(const QStringList& samples)
+{
+    FSamples = samples;
+    FitColumns();
+}
+
+void TReportGrid::SetFixedColumns(int count)
+{
+    FFixedColumns = std::max(count, 0);
+    // The rows keep their sideways scroll bar, and the fixed side a gap as high beneath its rows.
+    FRowsView->setHorizontalScrollBarPolicy(FFixedColumns > 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    FFixedGap->setFixedHeight(FFixedColumns > 0 ? FRowsView->horizontalScrollBar()->sizeHint().height() : 0);
+    ShowColumns();
+    FitColumns();
+}
+
+void TReportGrid::ShowColumns()
+{
+    const int columns = FRows->columnCount();
+    const bool fixed = FFixedColumns > 0 && columns > 0;
+    for (int c = 0; c < columns; ++c) {
+        const bool isFixed = c < FFixedColumns;
+        FRowsView->setColumnHidden(c, fixed && isFixed);
+        FTotalsView->setColumnHidden(c, fixed && isFixed);
+        FFixedRowsView->setColumnHidden(c, !isFixed);
+        FFixedTotalsView->setColumnHidden(c, !isFixed);
+    }
+    FFixedRowsView->setVisible(fixed);
+    FFixedTotalsView->setVisible(fixed && !FTotals->Table().Totals.empty());
 }
 
 bool TReportGrid::eventFilter(QObject* watched, QEvent* e)
@@ -132,20 +205,38 @@ bool TReportGrid::eventFilter(QObject* watched, QEvent* e)
     return QWidget::eventFilter(watched, e);
 }
 
+void TReportGrid::SetColumnWidth(int column, int width)
+{
+    FWidths[size_t(column)] = width;
+    for (QTableView* view : {FRowsView, FTotalsView, FFixedRowsView, FFixedTotalsView}) view->setColumnWidth(column, width);
+}
+
 void TReportGrid::FitColumns()
 {
     const std::vector<TReportColumnInfo>& columns = FRows->Table().Columns;
-    int shares = 0;
-    for (const TReportColumnInfo& c : columns) shares += std::max(c.Share, 1);
-    if (shares == 0) return;
-    const int width = FRowsView->viewport()->width();
-    const int minimum = FRowsView->fontMetrics().horizontalAdvance(u"¥9,999,999"_s) + 8;
-    for (size_t c = 0; c < columns.size(); ++c) {
-        const int w = std::max(minimum * std::max(columns[c].Share, 1) / 2, width * std::max(columns[c].Share, 1) / shares);
-        FRowsView->setColumnWidth(int(c), w);
-        // Set here too: a width the rows already had raises no resize for the totals to follow.
-        FTotalsView->setColumnWidth(int(c), w);
+    FWidths.assign(columns.size(), 0);
+    if (!FSamples.isEmpty()) {
+        // Exactly as wide as the samples, also below the header's usual least width.
+        for (QTableView* view : {FRowsView, FTotalsView, FFixedRowsView, FFixedTotalsView})
+            view->horizontalHeader()->setMinimumSectionSize(1);
+        const QFontMetrics metrics = FRowsView->fontMetrics();
+        for (size_t c = 0; c < columns.size(); ++c)
+            SetColumnWidth(int(c), metrics.horizontalAdvance(FSamples[std::min(int(c), int(FSamples.size()) - 1)]) + 8);
+    } else {
+        int shares = 0;
+        for (size_t c = size_t(FFixedColumns); c < columns.size(); ++c) shares += std::max(columns[c].Share, 1);
+        const int width = FRowsView->viewport()->width();
+        const int minimum = FRowsView->fontMetrics().horizontalAdvance(u"¥9,999,999"_s) + 8;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const int share = std::max(columns[c].Share, 1);
+            const bool fixed = int(c) < FFixedColumns;
+            SetColumnWidth(int(c), fixed || shares == 0 ? minimum * share / 2 : std::max(minimum * share / 2, width * share / shares));
+        }
     }
+    // The fixed side is as wide as its columns.
+    int fixedWidth = 0;
+    for (size_t c = 0; c < columns.size() && int(c) < FFixedColumns; ++c) fixedWidth += FWidths[c];
+    for (QTableView* view : {FFixedRowsView, FFixedTotalsView}) view->setFixedWidth(fixedWidth + 2 * view->frameWidth());
     UpdateCaptionFits();
 }
 
@@ -156,6 +247,6 @@ void TReportGrid::UpdateCaptionFits()
     const QFontMetrics header = FRowsView->horizontalHeader()->fontMetrics();
     std::vector<bool> fits;
     for (size_t c = 0; c < columns.size(); ++c)
-        fits.push_back(header.horizontalAdvance(columns[c].Caption) + 8 <= FRowsView->columnWidth(int(c)));
+        fits.push_back(c >= FWidths.size() || header.horizontalAdvance(columns[c].Caption) + 8 <= FWidths[c]);
     FRows->SetCaptionFits(std::move(fits));
 }

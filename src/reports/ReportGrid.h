@@ -48,9 +48,17 @@ public:
 
     void SetTable(const TReportTable& table);
     const TReportTable& Table() const { return FRows->Table(); }
+    // Each column as wide as its sample's text plus 8 pixels in the grid's font; the last sample
+    // serves the columns beyond the list. Empty: the columns share the width.
+    void SetColumnSamples(const QStringList& samples);
+    // The first count columns of the rows and the totals stay in place when the others scroll.
+    void SetFixedColumns(int count);
 
+    // The scrolling columns; with fixed columns those are in FixedRowsView and FixedTotalsView.
     QTableView* RowsView() const { return FRowsView; }
     QTableView* TotalsView() const { return FTotalsView; }
+    QTableView* FixedRowsView() const { return FFixedRowsView; }
+    QTableView* FixedTotalsView() const { return FFixedTotalsView; }
     TReportRowsModel* RowsModel() const { return FRows; }
     TReportRowsModel* TotalsModel() const { return FTotals; }
 
@@ -59,10 +67,18 @@ protected:
 
 private:
     void FitColumns();
+    void SetColumnWidth(int column, int width);
+    void ShowColumns();
     void UpdateCaptionFits();
 
     TReportRowsModel* FRows;
     TReportRowsModel* FTotals;
     QTableView* FRowsView;
     QTableView* FTotalsView;
+    QTableView* FFixedRowsView;
+    QTableView* FFixedTotalsView;
+    QWidget* FFixedGap;
+    QStringList FSamples;
+    int FFixedColumns = 0;
+    std::vector<int> FWidths;   // each column's width as set, hidden ones included
 };

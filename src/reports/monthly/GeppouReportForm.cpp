@@ -9,8 +9,11 @@
 #include "platform/CsvWriter.h"
 #include "platform/JapaneseText.h"
 #include "reports/RowsReport.h"
+#include "reports/monthly/GeppouPageBands.h"
 #include "reports/monthly/GeppouTables.h"
+#include "reports/monthly/KubunbetuShouhinGeppouBRForm.h"
 #include "reports/monthly/ShouhinGeppou.h"
+#include "reports/monthly/TaxGeppouBRForm.h"
 
 #include <QFileDialog>
 #include <QPushButton>
@@ -30,7 +33,7 @@ const std::array<QString, 5> Titles{u"テーブル別売上月報"_s, u"日別�
 TGeppouReportForm::TGeppouReportForm(TDatabase& db, TGeppouDataModule* geppou, TKind kind, int storeCode,
                                      const QString& storeName, QWidget* parent)
     : TGeppouBaseForm(u"GeppouReportForm"_s, parent), FDb(db), FGeppou(geppou), FKind(kind),
-      FStore(AnsiFormat(u"%.3d:"_s, {storeCode}) + storeName)
+      FStore(GeppouStoreName(storeCode, storeName))
 {
     setWindowTitle(Captions[size_t(kind)]);
     resize(403, 160);
@@ -46,7 +49,7 @@ TGeppouReportForm::TGeppouReportForm(TDatabase& db, TGeppouDataModule* geppou, T
     ChooseCsvFile = [this](const QString& proposed) {
         return QFileDialog::getSaveFileName(this, QString(), proposed, u"CSVファイル (*.csv)"_s);
     };
-    ShowReport = [](TRowsReport& report) { report.Output(TRowsReport::Preview); };
+    ShowReport = [](TBandReport& report) { OutputBandReport(report, TReportOutputs::Preview, {}); };
 }
 
 bool TGeppouReportForm::Calc(TReportTable& table)
@@ -62,14 +65,38 @@ bool TGeppouReportForm::Calc(TReportTable& table)
         if (!FGeppou->CalcHibetuGeppou(from, to)) return false;
         table = HibetuGeppouTable(FGeppou->HibetuGeppouTable(), SystemPreset.FillRateBase);
         return true;
-    case Tax:
-        if (!FGeppou->CalcTaxGeppou(from, to)) return false;
-        table = TaxGeppouTable(FGeppou->TaxDataBuffer);
-        return true;
     case Shouhin: table = ShouhinGeppouTable(RankShouhin(ReadShouhinSales(FDb, from, to))); return true;
-    case Kubunbetu: table = KubunbetuShouhinTable(ReadShouhinSales(FDb, from, to)); return true;
+    case Tax:
+    case Kubunbetu: break;
     }
     return false;
+}
+
+void TGeppouReportForm::Print()
+{
+    const QDate from = DateFrom(), to = DateTo();
+    const QString period = GeppouDataDate(from, to);
+    if (FKind == Tax) {
+        bool calculated = false;
+        {
+            TWaitCursor wait;
+            calculated = FGeppou->CalcTaxGeppou(from, to);
+        }
+        if (!calculated) return;
+        TTaxGeppouBRForm layout(FGeppou->TaxDataBuffer, FStore, period);
+        ShowReport(layout.BandReport1);
+    } else if (FKind == Kubunbetu) {
+        std::vector<TShouhinSales> sales;
+        {
+            TWaitCursor wait;
+            sales = ReadShouhinSales(FDb, from, to);
+        }
+        TKubunbetuShouhinGeppouBRForm layout(std::move(sales), FStore, period);
+        ShowReport(layout.BandReport1);
+    } else if (TReportTable table; Calc(table) && !table.Rows.empty()) {
+        TRowsReport report(Titles[size_t(FKind)], {FStore, period}, table, FKind == Hibetu || FKind == Shouhin);
+        ShowReport(report.BandReport1);
+    }
 }
 
 void TGeppouReportForm::Run(bool csv)
@@ -85,12 +112,8 @@ void TGeppouReportForm::Run(bool csv)
                 WriteHibetuGeppouCsv(writer, FGeppou->HibetuGeppouTable(), SystemPreset.FillRateBase);
                 writer.Save(path);
             }
-        } else if (TReportTable table; Calc(table)) {
-            const QDate from = DateFrom(), to = DateTo();
-            const QString period = AnsiFormat(u"%d年%d月%d日から %d年%d月%d日まで"_s,
-                                              {from.year(), from.month(), from.day(), to.year(), to.month(), to.day()});
-            TRowsReport report(Titles[size_t(FKind)], {FStore, period}, table, FKind == Hibetu || FKind == Shouhin);
-            ShowReport(report);
+        } else {
+            Print();
         }
     } catch (const std::exception& e) {
         Prompt().Error(QString::fromUtf8(e.what()));

@@ -2,8 +2,9 @@
 // The store's range reports, one screen for the five: on the aggregation module "テーブル別売上月報"
 // (menu button 1), "日別売上月報" (2, with "CSV出力") and "税金月報" (6), and the product reports
 // "商品売上月報" (4) and "区分別商品月報" (5). "印刷" aggregates the
-// dates in the from and to fields afresh and previews the A4 list (by day in landscape); a
-// report without rows prints nothing. The by-day and tax reports refuse more than 31 days, the
+// dates in the from and to fields afresh and previews the A4 list (by day in landscape); the
+// lists by table, by day and of products print nothing without rows, the tax report and the
+// category report print their page also when empty. The by-day and tax reports refuse more than 31 days, the
 // CSV file as well as the print. While a run works the buttons are disabled; they come back on
 // every path, and a failure is shown in the standard error box.
 
@@ -14,7 +15,7 @@
 
 class TDatabase;
 class TGeppouDataModule;
-class TRowsReport;
+class TBandReport;
 
 class TGeppouReportForm : public TGeppouBaseForm {
     Q_OBJECT
@@ -29,15 +30,17 @@ public:
     // The CSV file's path: by default the save dialog with proposed as the name; empty when
     // cancelled.
     std::function<QString(const QString& proposed)> ChooseCsvFile;
-    // What "印刷" does with the list: by default its preview.
-    std::function<void(TRowsReport& report)> ShowReport;
+    // What "印刷" does with the layout: by default its preview.
+    std::function<void(TBandReport& report)> ShowReport;
 
     QPushButton* PrintButton;
     QPushButton* CSVButton;
 
 private:
     void Run(bool csv);
-    // The report of the period; false when the aggregation refused it.
+    void Print();
+    // The list of the period (by table, by day or of products); false when the aggregation
+    // refused it.
     bool Calc(TReportTable& table);
 
     TDatabase& FDb;

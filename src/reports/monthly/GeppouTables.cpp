@@ -133,31 +133,6 @@ TReportTable HibetuGeppouTable(const std::vector<THibetuGeppouRow>& rows, int fi
     return table;
 }
 
-TReportTable TaxGeppouTable(const std::array<TTaxData, TGeppouDataModule::MaxDays>& buffer)
-{
-    TReportTable table;
-    table.Columns = Columns({{u"日  付"_s, rkText}, {u"利用組数"_s, rkCount}, {u"利用人数"_s, rkCount},
-                             {u"課税売上"_s, rkMoney}, {u"消費税（外税）"_s, rkMoney}, {u"消費税（内税）"_s, rkMoney},
-                             {u"レシートＮｏ．自"_s, rkText}, {u"至"_s, rkText}});
-    qint64 kumi = 0, nsuu = 0;
-    Currency object, exclude, include;
-    for (const TTaxData& d : buffer) {
-        if (!d.DataDate.isValid()) break;
-        table.Rows.push_back({DayText(d.DataDate), qint64(d.Kumi), qint64(d.Nsuu), Money(d.Tax1Object), Money(d.Tax1Exclude),
-                              Money(d.Tax1Include),
-                              d.StartReceiptNo == TTaxData::NoReceipt ? QString() : AnsiFormat(u"%.8d"_s, {d.StartReceiptNo}),
-                              d.EndReceiptNo == 0 ? QString() : AnsiFormat(u"%.8d"_s, {d.EndReceiptNo})});
-        kumi += d.Kumi;
-        nsuu += d.Nsuu;
-        object += d.Tax1Object;
-        exclude += d.Tax1Exclude;
-        include += d.Tax1Include;
-    }
-    if (!table.Rows.empty())
-        table.Totals = {{u"合  計"_s, kumi, nsuu, Money(object), Money(exclude), Money(include), QString(), QString()}};
-    return table;
-}
-
 void WriteHibetuGeppouCsv(TCsvWriter& csv, const std::vector<THibetuGeppouRow>& rows, int fillRateBase)
 {
     csv.Header({u"日付"_s, u"組数"_s, u"人数"_s, u"平均滞在時間"_s, u"回転率"_s, u"テーブル料"_s, u"ドリンク料"_s, u"ボトル料"_s,

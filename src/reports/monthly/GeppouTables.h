@@ -2,8 +2,7 @@
 // The store's range reports of the aggregation module as report tables, for the screen, the A4
 // list and the CSV file: by table ("テーブル別売上月報", a row per floor table, then the
 // restaurant and the front, with the totals "合 計" and averages "平 均"), by business day
-// ("日別売上月報", with "合 計", "日平均", "客単価" and "組単価") and the tax of each calendar
-// day ("税金月報", with "合  計"). Stays print as hours and minutes ("26:05"); turnover and
+// ("日別売上月報", with "合 計", "日平均", "客単価" and "組単価"). Stays print as hours and minutes ("26:05"); turnover and
 // utilisation show 0 where their base is 0.
 //
 //     geppou.CalcHibetuGeppou(from, to);
@@ -20,8 +19,6 @@ QString StayTimeText(double days);
 
 TReportTable HeyabetuGeppouTable(const std::vector<THeyabetuGeppouRow>& rows);
 TReportTable HibetuGeppouTable(const std::vector<THibetuGeppouRow>& rows, int fillRateBase);
-// The days of the buffer that carry a date.
-TReportTable TaxGeppouTable(const std::array<TTaxData, TGeppouDataModule::MaxDays>& buffer);
 
 // The per-day CSV: 24 header names, then 17 fields a day (the last seven names have none).
 void WriteHibetuGeppouCsv(TCsvWriter& csv, const std::vector<THibetuGeppouRow>& rows, int fillRateBase);

@@ -24,10 +24,6 @@ const QString ShouhinUriageQuery =
     u"ORDER BY B.\"MenuClass\", B.\"Code\""_s;
 
 QString Money(const Currency& v) { return AnsiFormat(u"%.0n"_s, {v}); }
-QString Share(const Currency& part, const Currency& whole)
-{
-    return AnsiFormat(u"%5.1f%%"_s, {Quotient(part * 100, whole)});
-}
 
 // The ranks of one class's products by a figure, highest first: equal figures share a rank.
 template <class Figure>
@@ -107,38 +103,5 @@ TReportTable ShouhinGeppouTable(const std::vector<TShouhinRank>& ranks)
         table.Rows.push_back({r.ClassName, qint64(r.Junni1), code(r.MenuCode1), r.Name1, Money(r.Price), r.Quantity1,
                               Money(r.Kingaku), AnsiFormat(u"%.1f%%"_s, {r.Rate}), qint64(r.Junni2), code(r.MenuCode2),
                               r.Name2, r.Quantity2, AnsiFormat(u"%.1f%%"_s, {r.Rate2})});
-    return table;
-}
-
-TReportTable KubunbetuShouhinTable(const std::vector<TShouhinSales>& sales)
-{
-    TReportTable table;
-    const std::vector<std::pair<QString, TReportKind>> captions{{u"商品コード"_s, rkText}, {u"商 品 名"_s, rkText},
-                                                                {u"数量"_s, rkMoney},      {u"数量構成比"_s, rkMoney},
-                                                                {u"金額"_s, rkMoney},      {u"金額構成比"_s, rkMoney}};
-    for (size_t c = 0; c < captions.size(); ++c)
-        table.Columns.push_back({u"C%1"_s.arg(c), captions[c].first, captions[c].second, c == 1 ? 3 : 1});
-    std::map<int, std::pair<qint64, Currency>> classes;
-    qint64 allQuantity = 0;
-    Currency allAmount;
-    for (const TShouhinSales& s : sales) {
-        classes[s.MenuClass].first += s.Quantity;
-        classes[s.MenuClass].second += s.Kingaku;
-        allQuantity += s.Quantity;
-        allAmount += s.Kingaku;
-    }
-    const auto count = [](qint64 n) { return AnsiFormat(u"%.0n"_s, {n}); };
-    for (size_t i = 0; i < sales.size(); ++i) {
-        const TShouhinSales& s = sales[i];
-        const auto& [quantity, amount] = classes[s.MenuClass];
-        if (i == 0 || sales[i - 1].MenuClass != s.MenuClass) table.Rows.push_back({u"【"_s + s.ClassName + u"】"_s});
-        table.Rows.push_back({s.Code > 999 ? u"***"_s : QString::number(s.Code), s.ItemName, count(s.Quantity),
-                              Share(Currency(s.Quantity), Currency(quantity)), Money(s.Kingaku), Share(s.Kingaku, amount)});
-        if (i + 1 == sales.size() || sales[i + 1].MenuClass != s.MenuClass)
-            table.Rows.push_back({QString(), u"区分合計"_s, count(quantity), Share(Currency(quantity), Currency(allQuantity)),
-                                  Money(amount), Share(amount, allAmount)});
-    }
-    for (TReportValues& row : table.Rows) row.resize(table.Columns.size());
-    table.Totals = {{QString(), u"全合計"_s, count(allQuantity), QString(), Money(allAmount), QString()}};
     return table;
 }

@@ -2,10 +2,9 @@
 // The product reports of a from/to date range, computed in memory from the order lines entered in
 // the business-day window (items of sales classes 2 to 8999, a positive summed quantity): per
 // product class, "商品売上月報" pairs the products ranked by amount with those ranked by quantity
-// (equal figures share a rank: 1, 2, 2, 4) with their shares of the class, and "区分別商品売上月報"
-// lists every product with its shares of the class and the class's share of all, with the class
-// totals ("区分合計") and the grand total ("全合計"). Any class code counts under its own class; a
-// code outside 0 to 99 is logged.
+// (equal figures share a rank: 1, 2, 2, 4) with their shares of the class; the same sales feed
+// "区分別商品売上月報" (TKubunbetuShouhinGeppouBRForm). Any class code counts under its own class;
+// a code outside 0 to 99 is logged.
 //
 //     const std::vector<TShouhinSales> sales = ReadShouhinSales(db, from, to);
 //     TRowsReport(u"商品売上月報"_s, headings, ShouhinGeppouTable(RankShouhin(sales))).Output(...);
@@ -46,4 +45,3 @@ struct TShouhinRank {
 std::vector<TShouhinRank> RankShouhin(const std::vector<TShouhinSales>& sales);
 
 TReportTable ShouhinGeppouTable(const std::vector<TShouhinRank>& ranks);
-TReportTable KubunbetuShouhinTable(const std::vector<TShouhinSales>& sales);

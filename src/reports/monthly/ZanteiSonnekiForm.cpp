@@ -23,6 +23,9 @@ TZanteiSonnekiForm::TZanteiSonnekiForm(TDatabase& db, TCastDayPays pays, QWidget
     Grid = new TReportGrid(this);
     Grid->setObjectName(u"StringGrid1"_s);
     Grid->setGeometry(8, 84, 1366 - 16, 720 - 92);
+    // The date, weekday and closed mark stay in place; every figure has room for 999,999,999.
+    Grid->SetColumnSamples({u"12/31"_s, u"曜日"_s, u"休"_s, u"999,999,999"_s});
+    Grid->SetFixedColumns(3);
     Grid->SetTable(ZanteiSonnekiTable(FResult));
     connect(CalcButton, &QPushButton::clicked, this, [this] { CalcButtonClick(); });
     connect(CSVButton, &QPushButton::clicked, this, [this] { CSVButtonClick(); });

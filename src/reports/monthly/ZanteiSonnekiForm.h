@@ -2,9 +2,10 @@
 // "暫定損益集計表": the provisional profit and loss of the dates in the from and to fields.
 // "集計" computes it (CalcZanteiSonneki) and shows a row per date with the totals and the
 // averages per business day beneath, in a grid that keeps the columns of the rows and scrolls
-// with them; "CSV出力" (enabled once a calculation gave a day) writes the file the save dialog
-// names. While a button works it is disabled; it comes back on every path, and a failure is
-// shown in the standard error box.
+// with them: each figure's column is wide enough for 999,999,999, and the date, weekday and
+// closed mark stay at the left while the figures scroll sideways. "CSV出力" (enabled once a
+// calculation gave a day) writes the file the save dialog names. While a button works it is
+// disabled; it comes back on every path, and a failure is shown in the standard error box.
 
 #include "app/forms/GeppouBaseForm.h"
 #include "reports/monthly/ZanteiSonneki.h"

@@ -1,7 +1,6 @@
 // The store's range reports as tables: the stay text, turnover and utilisation with a zero base,
-// the summary rows, the tax days with their receipt numbers, the golden per-day CSV, the product
-// ranks and shares, and the screen of button 2: the A4 list, the CSV and the refusal of more than
-// 31 days.
+// the summary rows, the golden per-day CSV, the product ranks and shares, and the screen of
+// button 2: the A4 list, the CSV and the refusal of more than 31 days.
 
 #include "reports/monthly/GeppouReportForm.h"
 #include "reports/monthly/GeppouTables.h"
@@ -88,7 +87,7 @@ TEST(GeppouTables, ByDayWithItsSummaryRows)
     EXPECT_EQ(HibetuGeppouCsvFileName(QDate(2024, 5, 1)), u"日別売上月報2024年5月.csv"_s);
 }
 
-TEST(GeppouTables, ByTableAndTax)
+TEST(GeppouTables, ByTable)
 {
     THeyabetuGeppouRow table1;
     table1.RoomNumber = 1;
@@ -107,16 +106,6 @@ TEST(GeppouTables, ByTableAndTax)
     EXPECT_EQ(byTable.Rows[1][4].toString(), u"  0.0%"_s);
     EXPECT_EQ(byTable.Totals[0][12].toString(), u"35,000"_s);
     EXPECT_EQ(byTable.Totals[1][1].toString(), u"2"_s);   // 3 parties over 2 rows, rounded
-
-    std::array<TTaxData, TGeppouDataModule::MaxDays> buffer{};
-    buffer[0] = {QDate(2025, 8, 1), 2, 5, Currency(20000), Currency(2000), Currency(0), 12, 15};
-    buffer[1] = {QDate(2025, 8, 2), 0, 0, {}, {}, {}, TTaxData::NoReceipt, 0};
-    const TReportTable tax = TaxGeppouTable(buffer);
-    ASSERT_EQ(tax.Rows.size(), 2u);
-    EXPECT_EQ(tax.Rows[0][6].toString(), u"00000012"_s);
-    EXPECT_EQ(tax.Rows[1][6].toString(), QString());
-    EXPECT_EQ(tax.Rows[1][7].toString(), QString());
-    EXPECT_EQ(tax.Totals[0][3].toString(), u"20,000"_s);
 }
 
 class GeppouReportFormTest : public TFormTest {};
@@ -142,11 +131,11 @@ TEST_F(GeppouReportFormTest, PrintCsvAndTheLongRange)
     form.show();
     EXPECT_TRUE(form.CSVButton->isVisible());
     QStringList texts;
-    form.ShowReport = [&](TRowsReport& report) {
-        report.BandReport1.Prepare();
-        texts = PageTexts(*report.BandReport1.BRPrinter()->GetPage(1));
+    form.ShowReport = [&](TBandReport& report) {
+        report.Prepare();
+        texts = PageTexts(*report.BRPrinter()->GetPage(1));
         const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
-        if (!dir.isEmpty()) report.Output(TRowsReport::Pdf, dir + u"/HibetuGeppou.pdf"_s);
+        if (!dir.isEmpty()) OutputBandReport(report, TReportOutputs::Pdf, dir + u"/HibetuGeppou.pdf"_s);
     };
     QTest::mouseClick(form.PrintButton, Qt::LeftButton);
     for (const QString& t : {u"日別売上月報"_s, u"003:オルヴァン"_s, u"2025年8月1日から 2025年8月31日まで"_s, u"20,000"_s})
@@ -196,14 +185,4 @@ TEST(ShouhinGeppou, RanksShareEqualFiguresAndSharesAreOfTheClass)
     EXPECT_EQ(ranks[4].Kubun, 150);
     EXPECT_EQ(ranks[4].Rate2, Currency(100));
 
-    const TReportTable byClass = KubunbetuShouhinTable(sales);
-    // Class heading, four products, class total; then the other class.
-    ASSERT_EQ(byClass.Rows.size(), 9u);
-    EXPECT_EQ(byClass.Rows[0][0].toString(), u"【分類1】"_s);
-    EXPECT_EQ(byClass.Rows[1][5].toString(), u" 41.7%"_s);
-    EXPECT_EQ(byClass.Rows[5][1].toString(), u"区分合計"_s);
-    EXPECT_EQ(byClass.Rows[5][4].toString(), u"12,000"_s);
-    EXPECT_EQ(byClass.Rows[5][5].toString(), u" 96.8%"_s);   // 12,000 of 12,400
-    EXPECT_EQ(byClass.Totals[0][4].toString(), u"12,400"_s);
-    EXPECT_TRUE(KubunbetuShouhinTable({}).Rows.empty());
 }

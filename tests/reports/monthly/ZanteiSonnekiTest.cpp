@@ -1,6 +1,8 @@
 // The provisional profit and loss over three days worked out by hand (a table of named cases per
 // day and for the totals), a range without business days, calculating twice, the list's index
-// check, the grid's totals and averages, the golden CSV, and the screen's buttons.
+// check, the grid's totals and averages, the golden CSV, the screen's buttons, and its grid at
+// full screen: every figure's column fits 999,999,999, the date columns stay while the figures
+// scroll sideways, and the totals and the fixed columns follow the rows.
 
 #include "reports/monthly/ZanteiSonneki.h"
 #include "reports/monthly/ZanteiSonnekiForm.h"
@@ -17,7 +19,10 @@
 #include "support/SchemaFixture.h"
 #include "support/TestDataBuilder.h"
 
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -247,6 +252,84 @@ TEST_F(ZanteiSonnekiTest, TheScreenCalculatesAndWritesItsCsv)
     if (!dir.isEmpty()) {
         form.resize(1366, 720);
         EXPECT_TRUE(form.grab().save(dir + u"/ZanteiSonnekiForm.png"_s));
+    }
+    form.close();
+}
+
+TEST_F(ZanteiSonnekiTest, AtFullScreenTheFiguresFitAndTheDatesStay)
+{
+    WriteDays();
+    TZanteiSonnekiForm form(Db(), Pays());
+    form.FromFields().Year->Setnum(2025);
+    form.FromFields().Month->Setnum(8);
+    form.FromFields().Day->Setnum(1);
+    form.ToFields().Year->Setnum(2025);
+    form.ToFields().Month->Setnum(8);
+    form.ToFields().Day->Setnum(31);
+    form.resize(1366, 720);
+    form.show();
+    QTest::mouseClick(form.CalcButton, Qt::LeftButton);
+    ASSERT_EQ(form.Grid->Table().Rows.size(), 31u);
+    QTableView* rows = form.Grid->RowsView();
+    QTableView* totals = form.Grid->TotalsView();
+    QTableView* fixedRows = form.Grid->FixedRowsView();
+    QTableView* fixedTotals = form.Grid->FixedTotalsView();
+
+    // Every figure column, in the rows and the totals alike, has room for 999,999,999.
+    const int figure = rows->fontMetrics().horizontalAdvance(u"999,999,999"_s) + 8;
+    for (int c = 3; c < 24; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_GE(rows->columnWidth(c), figure);
+        EXPECT_EQ(totals->columnWidth(c), rows->columnWidth(c));
+        EXPECT_TRUE(fixedRows->isColumnHidden(c));
+    }
+    // The date, the weekday and the closed mark on the side that does not scroll, each whole,
+    // "合計" and "平均" beneath them.
+    int fixedWidth = 0;
+    for (int c = 0; c < 3; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_TRUE(rows->isColumnHidden(c));
+        EXPECT_FALSE(fixedRows->isColumnHidden(c));
+        EXPECT_FALSE(fixedTotals->isColumnHidden(c));
+        fixedWidth += fixedRows->columnWidth(c);
+    }
+    EXPECT_EQ(fixedRows->viewport()->width(), fixedWidth);
+    EXPECT_GE(fixedRows->columnWidth(2), fixedRows->fontMetrics().horizontalAdvance(u"休"_s) + 8);
+    EXPECT_EQ(fixedTotals->model()->index(0, 0).data().toString(), u"合計"_s);
+    EXPECT_EQ(fixedTotals->model()->index(1, 0).data().toString(), u"平均"_s);
+
+    // The figures are wider than the screen: scrolled to their end the totals follow and the
+    // dates still show; scrolled down, the dates go along with the rows.
+    QScrollBar* across = rows->horizontalScrollBar();
+    ASSERT_GT(across->maximum(), 0);
+    across->setValue(across->maximum());
+    EXPECT_EQ(totals->horizontalScrollBar()->value(), across->maximum());
+    for (int c : {3, 23}) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(totals->viewport()->mapTo(&form, totals->visualRect(totals->model()->index(0, c)).topLeft()).x(),
+                  rows->viewport()->mapTo(&form, rows->visualRect(rows->model()->index(0, c)).topLeft()).x());
+    }
+    const QRect profit = rows->visualRect(rows->model()->index(0, 23));
+    EXPECT_TRUE(rows->viewport()->rect().contains(profit)) << profit.x() << " " << profit.width();
+    QScrollBar* down = rows->verticalScrollBar();
+    ASSERT_GT(down->maximum(), 0);
+    down->setValue(down->maximum());
+    EXPECT_EQ(fixedRows->verticalScrollBar()->value(), down->maximum());
+    EXPECT_EQ(fixedRows->rowAt(0), rows->rowAt(0));
+    EXPECT_EQ(fixedRows->visualRect(fixedRows->model()->index(30, 0)).top(),
+              rows->visualRect(rows->model()->index(30, 23)).top());
+    EXPECT_TRUE(fixedRows->isVisible());
+    // A row chosen on one side is chosen on the other.
+    rows->selectRow(5);
+    EXPECT_TRUE(fixedRows->selectionModel()->isRowSelected(5, {}));
+
+    const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
+    if (!dir.isEmpty()) {
+        across->setValue(0);
+        down->setValue(0);
+        EXPECT_TRUE(form.grab().save(dir + u"/ZanteiSonnekiFormFull.png"_s));
+        across->setValue(across->maximum());
+        EXPECT_TRUE(form.grab().save(dir + u"/ZanteiSonnekiFormScrolled.png"_s));
     }
     form.close();
 }
