@@ -4,6 +4,7 @@
 #include "model/ReportPeriod.h"
 #include "model/SalaryWindow.h"
 #include "platform/db/TransactionScope.h"
+#include "reports/daily/SoukatuRows.h"
 
 #include <array>
 #include <climits>
@@ -181,7 +182,7 @@ void ParseDeleteMemo(const QString& memo, qint64& receiptNo, Currency& amount)
     }
 }
 
-class TRun {
+class TRun : TSoukatuRows {
 public:
     TRun(TTransaction& tr, const QDate& day, const TBumonSet& bumon, const Currency& castPay)
         : FTr(tr), FDay(day), FBumon(bumon), FCastPay(castPay),
@@ -211,19 +212,17 @@ public:
         CastShare();
         Receivables();
         CreditTotal();
-        return std::move(FRows);
+        return TakeRows();
     }
 
 private:
     // ---- Rows (AppendNippouRow)
 
-    void Group(int group) { FGroup = group; }
     void AppendNippouRow(const QString& name, std::optional<qint64> quantity, std::optional<Currency> average,
                          std::optional<Currency> total, std::optional<Currency> amount)
     {
-        FRows.push_back({FGroup, name, quantity, amount, total, average});
+        AppendRow(name, quantity, amount, total, average);
     }
-    void AmountRow(const QString& name, const Currency& amount) { AppendNippouRow(name, {}, {}, {}, amount); }
     void AverageRow(const QString& name, const Currency& value) { AppendNippouRow(name, {}, value, {}, {}); }
     // Day, month and the month per business day.
     void MonthRow(const QString& name, std::optional<qint64> quantity, const Currency& day, const Currency& month)
@@ -583,19 +582,7 @@ private:
         AppendNippouRow(u"延長率"_s, {}, {}, rate(FMonthExtendSets, FMonthSets), rate(FDayExtendSets, FDaySets));
     }
 
-    void CastShare()
-    {
-        Group(17);
-        AmountRow(u"総売上"_s, FSales);
-        AmountRow(u"キャスト売上"_s, FCastSales);
-        AmountRow(u"フリー売上"_s, FSales - FCastSales);
-        const Currency pay = FCastPay;
-        AmountRow(u"キャスト給"_s, pay);
-        AmountRow(u"差額"_s, FSales - pay);
-        AmountRow(u"比率"_s, Quotient(pay * 100, FSales));
-        AmountRow(u"総フリー客数"_s, Currency(FAllParties - FNominatedParties));
-        AmountRow(u"総指名客数"_s, Currency(FNominatedParties));
-    }
+    void CastShare() { CastShareRows(FSales, FCastSales, FCastPay, FAllParties, FNominatedParties); }
 
     // ---- Sections 18 and 19: collected receivables, the credit total
 
@@ -639,8 +626,6 @@ private:
     Currency FCastPay;
     TReportPeriod FDayWindow, FMonthWindow;
 
-    TSoukatuNippou2 FRows;
-    int FGroup = 0;
 
     qint64 FBusinessDays = 0, FNewMembers = 0, FAllMembers = 0, FStaffOnDuty = 0, FCastsOnDuty = 0;
     std::array<qint64, 4> FAuditCounts{};

@@ -4,6 +4,7 @@
 #include "platform/DateText.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
+#include "reports/daily/SoukatuRows.h"
 
 #include <QStringList>
 #include <cmath>
@@ -195,7 +196,7 @@ struct TUriageLine {
     qint64 Quantity = 0;
 };
 
-class TNewRun {
+class TNewRun : TSoukatuRows {
 public:
     TNewRun(TTransaction& tr, const TReportPeriod& period, const TBumonSet& bumon, const Currency& castPay)
         : FTr(tr), FPeriod(period), FBumon(bumon), FCastPay(castPay)
@@ -220,23 +221,16 @@ public:
         CastShare();
         Receivables();
         CreditTotal();
-        return std::move(FRows);
+        return TakeRows();
     }
 
 private:
-    void Group(int group) { FGroup = group; }
-    void AppendRow(const QString& name, std::optional<qint64> quantity, std::optional<Currency> amount,
-                   std::optional<Currency> total, std::optional<Currency> average)
-    {
-        FRows.push_back({FGroup, name, quantity, amount, total, average});
-    }
     Currency PerDay(const Currency& total) const { return Quotient(total, Currency(FDays)); }
     // A period total and its average per business day.
     void TotalRow(const QString& name, const Currency& total, std::optional<qint64> quantity = {})
     {
         AppendRow(name, quantity, {}, total, PerDay(total));
     }
-    void AmountRow(const QString& name, const Currency& amount) { AppendRow(name, {}, amount, {}, {}); }
 
     // ---- Group 1: sales and guests
 
@@ -488,15 +482,7 @@ private:
         Currency castSales;
         if (q.Next()) castSales = CurrencyOf(q.Field(0));
         q.Close();
-        Group(17);
-        AmountRow(u"総売上"_s, FSales);
-        AmountRow(u"キャスト売上"_s, castSales);
-        AmountRow(u"フリー売上"_s, FSales - castSales);
-        AmountRow(u"キャスト給"_s, FCastPay);
-        AmountRow(u"差額"_s, FSales - FCastPay);
-        AmountRow(u"比率"_s, Quotient(FCastPay * 100, FSales));
-        AmountRow(u"総フリー客数"_s, Currency(FFigures[fAllParties] - FFigures[fNominatedParties]));
-        AmountRow(u"総指名客数"_s, Currency(FFigures[fNominatedParties]));
+        CastShareRows(FSales, castSales, FCastPay, FFigures[fAllParties], FFigures[fNominatedParties]);
     }
 
     // ---- Groups 18 and 19: receivables collected, all card money
@@ -534,8 +520,6 @@ private:
     TBumonSet FBumon;
     Currency FCastPay;
 
-    TSoukatuNippou2 FRows;
-    int FGroup = 0;
     std::vector<qint64> FFigures;
     qint64 FDays = 0, FParties = 0, FPersons = 0, FCardLines = 0, FCollections = 0;
     Currency FSales, FCardAmount, FCollected;
