@@ -25,7 +25,7 @@
 #include "reports/daily/SoukatuNippou2BRForm.h"
 #include "reports/daily/SoukatuNippouBRForm.h"
 #include "support/ModalDriver.h"
-#include "support/ModulesFixture.h"
+#include "reports/SoukatuFormFixture.h"
 #include "support/RecordedPrompts.h"
 #include "support/ScreenFixture.h"
 #include "support/TestDataBuilder.h"
@@ -43,27 +43,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDate Day(2025, 8, 1);
-
-class SoukatuNippouFormTest : public TModulesFixture {
+class SoukatuNippouFormTest : public TSoukatuFormFixture {
 protected:
-    TScreenGuard FScreen;
-
-    TDataModulesSettings ModulesSettings() const override
-    {
-        TDataModulesSettings settings = TModulesFixture::ModulesSettings();
-        settings.Devices = true;
-        return settings;
-    }
-    void BeforeModules() override
-    {
-        TTestDataBuilder data(Db());
-        data.Uriage({.ReceiptNo = 1, .Rptr = 1, .CheckInTime = QDateTime(Day, QTime(20, 0)),
-                     .CheckOutTime = QDateTime(Day, QTime(21, 30)), .Person = 2});
-        data.UriageCharge(1, 1, 1, Currency(20000)).UriageCharge(1, 9998, 1, Currency(2000));
-        data.UriageSeisan(1, 0, 1, Currency(22000));
-        data.Row(u"Eigyoubi"_s, {{u"DataDate"_s, Day}});
-    }
     TSoukatuOutputs Outputs(bool frontSale = false)
     {
         return {&Modules().Receipts(), QString(), u"クラブ オルヴァン"_s, frontSale};
@@ -74,7 +55,6 @@ protected:
         form.Month()->Setnum(Day.month());
         form.Day()->Setnum(Day.day());
     }
-    static QPushButton* Button(QWidget* w, const QString& name) { return w->findChild<QPushButton*>(name); }
 };
 
 } // namespace

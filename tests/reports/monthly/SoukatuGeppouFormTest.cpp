@@ -17,7 +17,7 @@
 #include "reports/monthly/MonthlyReportScreens.h"
 #include "reports/monthly/SoukatuGeppouBRForm.h"
 #include "support/ModalDriver.h"
-#include "support/ModulesFixture.h"
+#include "reports/SoukatuFormFixture.h"
 #include "support/RecordedPrompts.h"
 #include "support/ScreenFixture.h"
 #include "support/SpooledReceipts.h"
@@ -32,27 +32,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDate Day(2025, 8, 1);
-
-class SoukatuGeppouFormTest : public TModulesFixture {
+class SoukatuGeppouFormTest : public TSoukatuFormFixture {
 protected:
-    TScreenGuard FScreen;
-
-    TDataModulesSettings ModulesSettings() const override
-    {
-        TDataModulesSettings settings = TModulesFixture::ModulesSettings();
-        settings.Devices = true;
-        return settings;
-    }
-    void BeforeModules() override
-    {
-        TTestDataBuilder data(Db());
-        data.Uriage({.ReceiptNo = 1, .Rptr = 1, .CheckInTime = QDateTime(Day, QTime(20, 0)),
-                     .CheckOutTime = QDateTime(Day, QTime(21, 30)), .Person = 2});
-        data.UriageCharge(1, 1, 1, Currency(20000)).UriageCharge(1, 9998, 1, Currency(2000));
-        data.UriageSeisan(1, 0, 1, Currency(22000));
-        data.Row(u"Eigyoubi"_s, {{u"DataDate"_s, Day}});
-    }
     TSoukatuOutputs Outputs()
     {
         TSoukatuOutputs outputs{&Modules().Receipts(), QString(), u"クラブ オルヴァン"_s};
@@ -68,7 +49,6 @@ protected:
         form.ToFields().Month->Setnum(8);
         form.ToFields().Day->Setnum(31);
     }
-    static QPushButton* Button(QWidget* w, const QString& name) { return w->findChild<QPushButton*>(name); }
     static void Grab(QWidget* w, const QString& name)
     {
         const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
