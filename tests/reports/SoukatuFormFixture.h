@@ -3,24 +3,15 @@
 // devices (the receipt printer spools), the screen pinned, and one floor party of two paid in
 // cash on the business day 2025-08-01, 20:00 to 21:30.
 
-#include "support/ModulesFixture.h"
-#include "support/ScreenFixture.h"
+#include "support/DeviceScreenFixture.h"
 #include "support/TestDataBuilder.h"
 
 #include <QPushButton>
 
-class TSoukatuFormFixture : public TModulesFixture {
+class TSoukatuFormFixture : public TDeviceScreenFixture {
 protected:
     inline static const QDate Day{2025, 8, 1};
 
-    TScreenGuard FScreen;
-
-    TDataModulesSettings ModulesSettings() const override
-    {
-        TDataModulesSettings settings = TModulesFixture::ModulesSettings();
-        settings.Devices = true;
-        return settings;
-    }
     void BeforeModules() override
     {
         TTestDataBuilder data(Db());
