@@ -9,6 +9,14 @@
 
 #include "reports/daily/SoukatuNippou2.h"
 
+#include <array>
+
+// Group 2: the classes of sales in print order (table, nomination, drinks, bottles, food,
+// goods, others, discounts, tax), and the class a charge's sales code counts in.
+constexpr size_t SalesClassCount = 9;
+size_t SalesClassOf(int uriageCode);
+const std::array<QString, SalesClassCount>& SalesClassNames();
+
 class TSoukatuRows {
 protected:
     void Group(int group) { FGroup = group; }

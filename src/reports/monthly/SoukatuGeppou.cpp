@@ -275,25 +275,10 @@ private:
         while (q.Next()) FUriage[int(q.Field(0).AsInteger())] = {CurrencyOf(q.Field(1)), IntegerOf(q.Field(2))};
         q.Close();
 
-        enum { Room, Nominate, Drink, Bottle, Food, Item, Other, Discount, Tax, ClassCount };
-        const auto bucket = [](int c) {
-            if (c >= 0 && c <= 3) return int(Room);
-            if (c == 10) return int(Drink);
-            if (c == 15) return int(Bottle);
-            if (c == 20) return int(Food);
-            if (c == 30) return int(Item);
-            if (c == 53) return int(Nominate);
-            if (c >= 60 && c <= 199) return int(Discount);
-            if (c == 9998) return int(Tax);
-            return int(Other);
-        };
-        std::array<Currency, ClassCount> totals{};
-        for (const auto& [code, v] : FUriage) totals[size_t(bucket(code))] += v.Amount;
+        std::array<Currency, SalesClassCount> totals{};
+        for (const auto& [code, v] : FUriage) totals[SalesClassOf(code)] += v.Amount;
         Group(2);
-        const std::array<QString, ClassCount> names{u"テーブル売上"_s, u"指名売上"_s, u"ドリンク売上"_s, u"ボトル売上"_s,
-                                                    u"フード売上"_s,   u"物販売上"_s, u"その他売上"_s,   u"割引"_s,
-                                                    u"消費税"_s};
-        for (size_t i = 0; i < ClassCount; ++i) TotalRow(names[i], totals[i]);
+        for (size_t i = 0; i < SalesClassCount; ++i) TotalRow(SalesClassNames()[i], totals[i]);
     }
 
     // ---- Groups 3 and 4: cash out and cash in
