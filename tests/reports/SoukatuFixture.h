@@ -9,6 +9,8 @@
 //     WriteSales();
 
 #include "app/SystemPreset.h"
+#include "reports/daily/CastPayTotal.h"
+#include "reports/daily/SoukatuNippou2.h"
 #include "support/SchemaFixture.h"
 #include "support/TestDataBuilder.h"
 
@@ -18,6 +20,36 @@ using namespace Qt::StringLiterals;
 
 inline std::optional<Currency> Yen(const char* text) { return Currency::FromString(QString::fromLatin1(text)); }
 inline const std::optional<Currency> Blank;
+
+// The row of group and name; nullptr when there is none.
+inline const TSoukatuNippou2Row* Find(const TSoukatuNippou2& rows, int group, const QString& name)
+{
+    for (const TSoukatuNippou2Row& r : rows)
+        if (r.GroupID == group && r.ItemName == name) return &r;
+    return nullptr;
+}
+
+// A figure worked out by hand, with why it is right.
+struct TFigure {
+    const char* Case;
+    int Group;
+    QString Name;
+    std::optional<qint64> Quantity;
+    std::optional<Currency> Amount, TotalAmount, Average;
+};
+
+inline void ExpectFigures(const TSoukatuNippou2& rows, const std::vector<TFigure>& figures)
+{
+    for (const TFigure& f : figures) {
+        SCOPED_TRACE(f.Case);
+        const TSoukatuNippou2Row* r = Find(rows, f.Group, f.Name);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->Quantity, f.Quantity);
+        EXPECT_EQ(r->Amount, f.Amount);
+        EXPECT_EQ(r->TotalAmount, f.TotalAmount);
+        EXPECT_EQ(r->Average, f.Average);
+    }
+}
 
 struct TSale {
     qint64 No;
@@ -100,6 +132,41 @@ protected:
         GuestSets(2, 1, 2, 1);
         GuestSets(2, 2, 1);
         GuestSets(3, 1, 1);
+    }
+
+    // On the 2nd: two staff (20:00 to 02:30, and one clocked in only) and the cast on duty;
+    // three members, one registered that day; receivables collected in cash 5,000 and by
+    // card 8,000, and a new receivable, which is no collection.
+    void WritePeopleAndCollections()
+    {
+        TTestDataBuilder data(Db());
+        data.Row(u"StaffKintai"_s, {{u"DataDate"_s, Day2}, {u"StaffCode"_s, 1}, {u"StartTime"_s, On(Day2, 20)},
+                                    {u"EndTime"_s, On(Day2, 2, 30)}});
+        data.Row(u"StaffKintai"_s, {{u"DataDate"_s, Day2}, {u"StaffCode"_s, 2}, {u"StartTime"_s, On(Day2, 21)}});
+        data.Row(u"Kintai"_s, {{u"DataDate"_s, Day2}, {u"CompanionCode"_s, 1}, {u"StartTime"_s, On(Day2, 19)}});
+        for (int n : {1, 2, 3}) data.Member({.Number = n, .Name = u"会員%1"_s.arg(n)});
+        data.Execute(u"UPDATE \"Member\" SET \"Touroku\" = :P1 WHERE \"MemberNo\" = 3"_s, {Day2});
+        data.Execute(u"UPDATE \"Member\" SET \"Touroku\" = :P1 WHERE \"MemberNo\" < 3"_s, {Day2.addDays(-40)});
+        data.Row(u"BillLog"_s, {{u"StoreNo"_s, 0}, {u"MemberNo"_s, 1}, {u"DateTime"_s, On(Day2, 21)}, {u"Bill"_s, -5000},
+                                {u"Tanto"_s, 0}, {u"ClassCode"_s, 0}});
+        data.Row(u"BillLog"_s, {{u"StoreNo"_s, 0}, {u"MemberNo"_s, 2}, {u"DateTime"_s, On(Day2, 22)}, {u"Bill"_s, -8000},
+                                {u"Tanto"_s, 0}, {u"ClassCode"_s, 101}});
+        data.Row(u"BillLog"_s, {{u"StoreNo"_s, 0}, {u"MemberNo"_s, 3}, {u"DateTime"_s, On(Day2, 23)}, {u"Bill"_s, 3000},
+                                {u"Tanto"_s, 0}, {u"ClassCode"_s, 0}});
+    }
+
+    // The cast pay the report asks for: 12,000 for any period, each question kept.
+    struct TPayAsked {
+        QDate From, To;
+        bool WithDeduction;
+    };
+    std::vector<TPayAsked> FPayAsked;
+    TCastPayTotal RecordedCastPay()
+    {
+        return [this](TDatabase&, const QDate& from, const QDate& to, bool withDeduction) {
+            FPayAsked.push_back({from, to, withDeduction});
+            return Currency(12000);
+        };
     }
 
 private:

@@ -66,58 +66,16 @@ protected:
         Audit(At(0, 23, 40), 2009, u"伝票番号:1234 金額:5000"_s);
         Audit(At(-1, 23), 2009, u"伝票番号:99 金額:100"_s);
 
-        // Staff 20:00 to 02:30, and one clocked in only; the cast on duty.
-        data.Row(u"StaffKintai"_s, {{u"DataDate"_s, Day}, {u"StaffCode"_s, 1}, {u"StartTime"_s, At(0, 20)},
-                                    {u"EndTime"_s, At(1, 2, 30)}});
-        data.Row(u"StaffKintai"_s, {{u"DataDate"_s, Day}, {u"StaffCode"_s, 2}, {u"StartTime"_s, At(0, 21)}});
-        data.Row(u"Kintai"_s, {{u"DataDate"_s, Day}, {u"CompanionCode"_s, 1}, {u"StartTime"_s, At(0, 19)}});
-
-        // Members: one registered on the day, two before.
-        for (int n : {1, 2, 3}) data.Member({.Number = n, .Name = u"会員%1"_s.arg(n)});
-        data.Execute(u"UPDATE \"Member\" SET \"Touroku\" = :P1 WHERE \"MemberNo\" = 3"_s, {Day});
-        data.Execute(u"UPDATE \"Member\" SET \"Touroku\" = :P1 WHERE \"MemberNo\" < 3"_s, {Day.addDays(-40)});
-
-        // Receivables collected: cash 5,000 and by card 8,000; a new receivable is no collection.
-        data.Row(u"BillLog"_s, {{u"StoreNo"_s, 0}, {u"MemberNo"_s, 1}, {u"DateTime"_s, At(0, 21)}, {u"Bill"_s, -5000},
-                                {u"Tanto"_s, 0}, {u"ClassCode"_s, 0}});
-        data.Row(u"BillLog"_s, {{u"StoreNo"_s, 0}, {u"MemberNo"_s, 2}, {u"DateTime"_s, At(0, 22)}, {u"Bill"_s, -8000},
-                                {u"Tanto"_s, 0}, {u"ClassCode"_s, 101}});
-        data.Row(u"BillLog"_s, {{u"StoreNo"_s, 0}, {u"MemberNo"_s, 3}, {u"DateTime"_s, At(0, 23)}, {u"Bill"_s, 3000},
-                                {u"Tanto"_s, 0}, {u"ClassCode"_s, 0}});
+        WritePeopleAndCollections();
     }
 
     TSoukatuNippou2 Report(const QDate& day = Day, TBumonSet bumon = {})
     {
-        TCastPayTotal pay = [this](TDatabase&, const QDate& from, const QDate& to, bool withDeduction) {
-            FPayAsked.push_back({from, to, withDeduction});
-            return Currency(12000);
-        };
-        return TSoukatuNippouDataModule(Db(), pay, bumon).MakeNewReport(day);
+        return TSoukatuNippouDataModule(Db(), RecordedCastPay(), bumon).MakeNewReport(day);
     }
-
-    struct TPayAsked {
-        QDate From, To;
-        bool WithDeduction;
-    };
-    std::vector<TPayAsked> FPayAsked;
 
 private:
     qint64 FSerial = 0;
-};
-
-const TSoukatuNippou2Row* Find(const TSoukatuNippou2& rows, int group, const QString& name)
-{
-    for (const TSoukatuNippou2Row& r : rows)
-        if (r.GroupID == group && r.ItemName == name) return &r;
-    return nullptr;
-}
-
-struct TFigure {
-    const char* Case;
-    int Group;
-    QString Name;
-    std::optional<qint64> Quantity;
-    std::optional<Currency> Amount, TotalAmount, Average;
 };
 
 } // namespace
@@ -187,15 +145,7 @@ TEST_F(SoukatuNippouTest, TheNightsFiguresAreThoseWorkedOutByHand)
         {"receivable collected by card", 18, u"VISA"_s, 1, Yen("8000"), Blank, Blank},
         {"credit total: card sales and card collections", 19, u"合計"_s, 2, Yen("28500"), Blank, Blank},
     };
-    for (const TFigure& f : figures) {
-        SCOPED_TRACE(f.Case);
-        const TSoukatuNippou2Row* r = Find(rows, f.Group, f.Name);
-        ASSERT_NE(r, nullptr);
-        EXPECT_EQ(r->Quantity, f.Quantity);
-        EXPECT_EQ(r->Amount, f.Amount);
-        EXPECT_EQ(r->TotalAmount, f.TotalAmount);
-        EXPECT_EQ(r->Average, f.Average);
-    }
+    ExpectFigures(rows, figures);
     ASSERT_EQ(FPayAsked.size(), 1u);
     EXPECT_EQ(FPayAsked[0].From, Day);
     EXPECT_EQ(FPayAsked[0].To, Day);
@@ -253,15 +203,7 @@ TEST_F(SoukatuNippouTest, EdgesOfTheDay)
         {"a kind without a name", 3, u"**不明**"_s, {}, Yen("-1000"), Yen("-1000"), Yen("0")},
         {"a receivable paid by transfer", 18, u"振込"_s, 1, Yen("4000"), Blank, Blank},
     };
-    for (const TFigure& f : figures) {
-        SCOPED_TRACE(f.Case);
-        const TSoukatuNippou2Row* r = Find(rows, f.Group, f.Name);
-        ASSERT_NE(r, nullptr);
-        EXPECT_EQ(r->Quantity, f.Quantity);
-        EXPECT_EQ(r->Amount, f.Amount);
-        EXPECT_EQ(r->TotalAmount, f.TotalAmount);
-        EXPECT_EQ(r->Average, f.Average);
-    }
+    ExpectFigures(rows, figures);
     // No card sale today: no card total, though the month had one; the voucher count is there.
     EXPECT_EQ(Find(rows, 5, u"クレジット合計"_s), nullptr);
     EXPECT_NE(Find(rows, 6, u"合計件数"_s), nullptr);

@@ -72,69 +72,19 @@ protected:
 
         TTestDataBuilder(Db()).Row(u"Reigai"_s, {{u"DateTime"_s, At(Day2, 19)}, {u"SerialNo"_s, 1}, {u"Code"_s, 1001},
                                                  {u"Tanto"_s, 0}, {u"Memo"_s, u"来店取消"_s}});
-        data.Row(u"StaffKintai"_s, {{u"DataDate"_s, Day2}, {u"StaffCode"_s, 1}, {u"StartTime"_s, At(Day2, 20)},
-                                    {u"EndTime"_s, At(Day2, 2, 30)}});
-        data.Row(u"StaffKintai"_s, {{u"DataDate"_s, Day2}, {u"StaffCode"_s, 2}, {u"StartTime"_s, At(Day2, 21)}});
-        data.Row(u"Kintai"_s, {{u"DataDate"_s, Day2}, {u"CompanionCode"_s, 1}, {u"StartTime"_s, At(Day2, 19)}});
-
-        for (int n : {1, 2, 3}) data.Member({.Number = n, .Name = u"会員%1"_s.arg(n)});
-        data.Execute(u"UPDATE \"Member\" SET \"Touroku\" = :P1 WHERE \"MemberNo\" = 3"_s, {Day2});
-        data.Execute(u"UPDATE \"Member\" SET \"Touroku\" = :P1 WHERE \"MemberNo\" < 3"_s, {Day2.addDays(-40)});
-
-        data.Row(u"BillLog"_s, {{u"StoreNo"_s, 0}, {u"MemberNo"_s, 1}, {u"DateTime"_s, At(Day2, 21)}, {u"Bill"_s, -5000},
-                                {u"Tanto"_s, 0}, {u"ClassCode"_s, 0}});
-        data.Row(u"BillLog"_s, {{u"StoreNo"_s, 0}, {u"MemberNo"_s, 2}, {u"DateTime"_s, At(Day2, 22)}, {u"Bill"_s, -8000},
-                                {u"Tanto"_s, 0}, {u"ClassCode"_s, 101}});
-        data.Row(u"BillLog"_s, {{u"StoreNo"_s, 0}, {u"MemberNo"_s, 3}, {u"DateTime"_s, At(Day2, 23)}, {u"Bill"_s, 3000},
-                                {u"Tanto"_s, 0}, {u"ClassCode"_s, 0}});
+        WritePeopleAndCollections();
     }
 
     TSoukatuNippou2 Report(const QDate& from = From, const QDate& to = To, TBumonSet bumon = {})
     {
-        TCastPayTotal pay = [this](TDatabase&, const QDate& f, const QDate& t, bool withDeduction) {
-            FPayAsked.push_back({f, t, withDeduction});
-            return Currency(12000);
-        };
-        return TSoukatuGeppou(Db(), pay, bumon).MakeNewReport(from, to);
+        return TSoukatuGeppou(Db(), RecordedCastPay(), bumon).MakeNewReport(from, to);
     }
 
-    struct TPayAsked {
-        QDate From, To;
-        bool WithDeduction;
-    };
-    std::vector<TPayAsked> FPayAsked;
 };
 
-const TSoukatuNippou2Row* Find(const TSoukatuNippou2& rows, int group, const QString& name)
-{
-    for (const TSoukatuNippou2Row& r : rows)
-        if (r.GroupID == group && r.ItemName == name) return &r;
-    return nullptr;
-}
 int RowsOf(const TSoukatuNippou2& rows, int group)
 {
     return int(std::count_if(rows.begin(), rows.end(), [group](const auto& r) { return r.GroupID == group; }));
-}
-
-struct TFigure {
-    const char* Case;
-    int Group;
-    QString Name;
-    std::optional<qint64> Quantity;
-    std::optional<Currency> Amount, TotalAmount, Average;
-};
-
-void ExpectFigures(const TSoukatuNippou2& rows, const std::vector<TFigure>& figures)
-{
-    for (const TFigure& f : figures) {
-        SCOPED_TRACE(f.Case);
-        const TSoukatuNippou2Row* r = Find(rows, f.Group, f.Name);
-        ASSERT_NE(r, nullptr);
-        EXPECT_EQ(r->Quantity, f.Quantity);
-        EXPECT_EQ(r->Amount, f.Amount);
-        EXPECT_EQ(r->TotalAmount, f.TotalAmount);
-        EXPECT_EQ(r->Average, f.Average);
-    }
 }
 
 } // namespace
