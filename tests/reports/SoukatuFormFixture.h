@@ -7,6 +7,7 @@
 #include "support/TestDataBuilder.h"
 
 #include <QPushButton>
+#include <functional>
 
 class TSoukatuFormFixture : public TDeviceScreenFixture {
 protected:
@@ -22,4 +23,16 @@ protected:
         data.Row(QStringLiteral("Eigyoubi"), {{QStringLiteral("DataDate"), Day}});
     }
     static QPushButton* Button(QWidget* w, const QString& name) { return w->findChild<QPushButton*>(name); }
+
+    // Where a screen's CSV goes: out.csv in the test's folder; the name the screen proposed is
+    // kept in Proposed.
+    QString CsvPath() const { return TempFolder() + QStringLiteral("/out.csv"); }
+    QString Proposed;
+    std::function<QString(const QString&)> CsvChooser()
+    {
+        return [this](const QString& name) {
+            Proposed = name;
+            return CsvPath();
+        };
+    }
 };

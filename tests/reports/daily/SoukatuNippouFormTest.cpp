@@ -63,12 +63,7 @@ TEST_F(SoukatuNippouFormTest, TheNewLayoutPrintsTheReceiptAndWritesTheCsv)
 {
     TSoukatuNippouForm form(Db(), Outputs());
     Prepare(form);
-    QString proposed;
-    const QString path = TempFolder() + u"/out.csv"_s;
-    form.ChooseCsvFile = [&](const QString& name) {
-        proposed = name;
-        return path;
-    };
+    form.ChooseCsvFile = CsvChooser();
     bool shownWithButtons = false;
     QStringList texts;
     const QString pdf = TempFolder() + u"/soukatu.pdf"_s;
@@ -101,8 +96,8 @@ TEST_F(SoukatuNippouFormTest, TheNewLayoutPrintsTheReceiptAndWritesTheCsv)
     EXPECT_TRUE(receipts[0].contains(u"２０２５年 ８月 １日"_s)) << receipts[0].toStdString();
     EXPECT_TRUE(receipts[0].contains(u"22,000"_s));
 
-    EXPECT_EQ(proposed, u"売上総括日報(2025-08-01).csv"_s);
-    QFile csv(path);
+    EXPECT_EQ(Proposed, u"売上総括日報(2025-08-01).csv"_s);
+    QFile csv(CsvPath());
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QString text = FromShiftJis(csv.readAll());
     EXPECT_TRUE(text.startsWith(u"\"売上関連\",\"金額\",\"当月累計\",\"当月平均\"\r\n\"売上\",22000,22000,22000\r\n"_s))

@@ -101,12 +101,7 @@ TEST_F(SoukatuGeppouFormTest, TheNewModePrintsTheListAndWritesTheCsv)
 {
     TSoukatuGeppouForm form(Db(), Outputs());
     Prepare(form);
-    QString proposed;
-    const QString path = TempFolder() + u"/out.csv"_s;
-    form.ChooseCsvFile = [&](const QString& name) {
-        proposed = name;
-        return path;
-    };
+    form.ChooseCsvFile = CsvChooser();
     QStringList texts;
     form.ShowLayout = [&](TSoukatuNippou2BRForm& layout) {
         layout.BandReport1.Prepare();
@@ -122,8 +117,8 @@ TEST_F(SoukatuGeppouFormTest, TheNewModePrintsTheListAndWritesTheCsv)
     for (const QString& t : {u"売上総括月報"_s, u"2025/8/1(金)～2025/8/31(日)"_s, u"クラブ オルヴァン"_s, u"合計金額"_s,
                              u"22,000"_s})
         EXPECT_TRUE(texts.contains(t)) << t.toStdString() << ": " << texts.join(u'|').toStdString();
-    EXPECT_EQ(proposed, u"売上総括月報(20250801-20250831).csv"_s);
-    QFile csv(path);
+    EXPECT_EQ(Proposed, u"売上総括月報(20250801-20250831).csv"_s);
+    QFile csv(CsvPath());
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QString text = FromShiftJis(csv.readAll());
     EXPECT_TRUE(text.startsWith(u"\"売上関連\",\"合計金額\",\"当月平均\"\r\n\"売上\",22000,22000\r\n"_s)) << text.toStdString();
