@@ -56,8 +56,8 @@ THibetsuKeihiGeppouBRForm::THibetsuKeihiGeppouBRForm(const THibetsuKeihi& keihi,
     BandReport1.Font = QFont(ReportFontFamily, 9);
     // The table spans the bands: the paper between the margins (the page's units are 0.1 mm).
     const TBRPage& paper = BandReport1.Page();
-    const double PageWidth = (paper.NativeWidth() - paper.NativeLeftMargin() - paper.NativeRightMargin()) / 10;
-    const double CellWidth = (PageWidth - DateWidth) / KeihiColumnsPerPage;
+    const double width = (paper.NativeWidth() - paper.NativeLeftMargin() - paper.NativeRightMargin()) / 10;
+    const double cellWidth = (width - DateWidth) / KeihiColumnsPerPage;
     BandReport1.SetDataSet(&FRows);
     FPreview.ShowSaveReportButton = false;
     FPreview.ShowLoadReportButton = false;
@@ -65,18 +65,18 @@ THibetsuKeihiGeppouBRForm::THibetsuKeihiGeppouBRForm(const THibetsuKeihi& keihi,
 
     TBRBand& header = BandReport1.CreateBand(TBRBandType::rbPageHeader);
     header.Size().SetNativeHeight(280);
-    PlaceControl<TBRLabel>(header, 0, 0, PageWidth, 9, 16, TAlignment::taCenter).SetCaption(BandReport1.ReportTitle);
-    PlaceControl<TBRLabel>(header, 0, 11, PageWidth, 5, 10, TAlignment::taCenter).SetCaption(dataDate);
-    PlaceControl<TBRLabel>(header, 0, 17, PageWidth / 2, 5, 10).SetCaption(storeName);
-    PlaceControl<TBRLabel>(header, PageWidth / 2, 17, PageWidth / 2, 5, 10, TAlignment::taRightJustify).SetCaption(printedAt);
+    PlaceControl<TBRLabel>(header, 0, 0, width, 9, 16, TAlignment::taCenter).SetCaption(BandReport1.ReportTitle);
+    PlaceControl<TBRLabel>(header, 0, 11, width, 5, 10, TAlignment::taCenter).SetCaption(dataDate);
+    PlaceControl<TBRLabel>(header, 0, 17, width / 2, 5, 10).SetCaption(storeName);
+    PlaceControl<TBRLabel>(header, width / 2, 17, width / 2, 5, 10, TAlignment::taRightJustify).SetCaption(printedAt);
 
     TBRBand& columns = BandReport1.CreateBand(TBRBandType::rbColumnHeader);
     columns.Size().SetNativeHeight(60);
     PlaceControl<TBRLabel>(columns, 0, 0.5, DateWidth - 0.5, 4.5, 8, TAlignment::taCenter).SetCaption(u"日付"_s);
     for (int i = 0; i < KeihiColumnsPerPage; ++i)
-        FTitleLabels[size_t(i)] = &PlaceControl<TBRLabel>(columns, DateWidth + CellWidth * i, 0.5, CellWidth - 0.5, 4.5, 8,
+        FTitleLabels[size_t(i)] = &PlaceControl<TBRLabel>(columns, DateWidth + cellWidth * i, 0.5, cellWidth - 0.5, 4.5, 8,
                                                           TAlignment::taRightJustify);
-    PlaceShape(columns, TBRShapeType::brsTopAndBottom, 0, 0, PageWidth, 5.5);
+    PlaceShape(columns, TBRShapeType::brsTopAndBottom, 0, 0, width, 5.5);
     // The titles of the columns of the page the next row stands on.
     columns.BeforePrint = [this](TBRCustomBand&, bool&) {
         const int page = FRows.Eof() ? int(FTitles.size()) - 1 : FRows.FieldValue(fPage).toInt();
@@ -90,7 +90,7 @@ THibetsuKeihiGeppouBRForm::THibetsuKeihiGeppouBRForm(const THibetsuKeihi& keihi,
     date.SetDataSet(&FRows);
     date.SetDataField(u"Date"_s);
     for (int i = 0; i < KeihiColumnsPerPage; ++i) {
-        TBRDBText& cell = PlaceControl<TBRDBText>(detail, DateWidth + CellWidth * i, 0.5, CellWidth - 0.5, 4.5, 8,
+        TBRDBText& cell = PlaceControl<TBRDBText>(detail, DateWidth + cellWidth * i, 0.5, cellWidth - 0.5, 4.5, 8,
                                                   TAlignment::taRightJustify);
         cell.SetDataSet(&FRows);
         cell.SetDataField(u"C%1"_s.arg(i));
@@ -103,7 +103,7 @@ THibetsuKeihiGeppouBRForm::THibetsuKeihiGeppouBRForm(const THibetsuKeihi& keihi,
 
     TBRBand& footer = BandReport1.CreateBand(TBRBandType::rbPageFooter);
     footer.Size().SetNativeHeight(60);
-    PlaceControl<TBRSysData>(footer, PageWidth / 2 - 15, 1, 30, 5, 9, TAlignment::taCenter).SetData(TBRSysDataType::brsPageNumber);
+    PlaceControl<TBRSysData>(footer, width / 2 - 15, 1, 30, 5, 9, TAlignment::taCenter).SetData(TBRSysDataType::brsPageNumber);
 }
 
 THibetsuKeihiGeppouBRForm::~THibetsuKeihiGeppouBRForm() = default;
