@@ -61,6 +61,7 @@ THibetsuKeihiGeppouBRForm::THibetsuKeihiGeppouBRForm(const THibetsuKeihi& keihi,
     BandReport1.SetDataSet(&FRows);
     FPreview.ShowSaveReportButton = false;
     FPreview.ShowLoadReportButton = false;
+    FPreview.ShowPrintSetupButton = false;
     BandReport1.PreviewController = &FPreview;
 
     TBRBand& header = BandReport1.CreateBand(TBRBandType::rbPageHeader);
