@@ -2,12 +2,10 @@
 // and order backs (order lines, split rows, adjustments) through the cast-figure calculator,
 // against the bare work: plain SQL reading the same rows and summing them, in the same run.
 // Reported: the calculator's time and its ratio to the plain reads ("ratio").
-#include "BenchDatabase.h"
 #include "BenchHarness.h"
-#include "PlainRead.h"
+#include "MonthOfCasts.h"
 #include "platform/ProcessSetup.h"
 #include "reports/cast/CastFigures.h"
-#include "support/MonthOfNights.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,11 +13,8 @@ namespace {
 
 void BM_CastFiguresOfAMonth(benchmark::State& state)
 {
-    TBenchDatabase bench(state);
-    const TMonthOfNightsSize size{.Days = 30, .Casts = 100, .Staff = 2, .VisitsPerNight = 60};
-    BuildMonthOfNights(bench.Db, size);
-    const TReportPeriod month(size.FirstDay, size.FirstDay.addDays(size.Days - 1), QTime(6, 0));
-    TCastFigures figures(bench.Db, month, CastFigureVariant(crCastCsvExport));
+    TBenchMonthOfCasts month(state);
+    TCastFigures figures(month.Db(), month.Month, CastFigureVariant(crCastCsvExport));
 
     double bare = 0;
     const TTimesAgainstBare times = TimeAgainstBare(state, [&] {
@@ -27,26 +22,15 @@ void BM_CastFiguresOfAMonth(benchmark::State& state)
         benchmark::DoNotOptimize(figures.SetShare());
         benchmark::DoNotOptimize(figures.OrderBacks());
     }, [&] {
-        bare += PlainRead(bench.Db, month,
+        bare += PlainRead(month.Db(), month.Month,
                           u"SELECT U.\"ReceiptNo\", SUM(C.\"Price\") FROM \"Uriage\" U JOIN \"UriageCharge\" C "
                           u"ON C.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E "
                           u"GROUP BY U.\"ReceiptNo\""_s);
-        bare += PlainRead(bench.Db, month,
+        bare += PlainRead(month.Db(), month.Month,
                           u"SELECT N.\"CompanionCode\", R.\"Charge\" FROM \"UriageSetChargeRank\" R JOIN \"UriageNominateItem\" N "
                           u"ON N.\"ReceiptNo\" = R.\"ReceiptNo\" AND N.\"IndexNo\" = R.\"IndexNo\" AND N.\"SetNo\" = R.\"SetNo\" "
                           u"WHERE R.\"StartTime\" >= :S AND R.\"StartTime\" < :E"_s);
-        bare += PlainRead(bench.Db, month,
-                          u"SELECT O.\"Tanto\", B.\"BackPoint\" * O.\"Quantity\", B.\"BackCharge\" * O.\"Quantity\", "
-                          u"B.\"Sales\" * O.\"Quantity\", B.\"FreePoint\" * O.\"Quantity\" FROM \"UriageOrder\" O "
-                          u"JOIN \"BackPoint\" B ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
-                          u"WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E AND O.\"Tanto\" <> 0"_s);
-        bare += PlainRead(bench.Db, month,
-                          u"SELECT OB.\"CompanionCode\", OB.\"BackPoint\", OB.\"BackCharge\", OB.\"Sales\", OB.\"FreePoint\" "
-                          u"FROM \"UriageOrderBack\" OB JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
-                          u"WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E"_s);
-        bare += PlainRead(bench.Db, month,
-                          u"SELECT \"CompanionCode\", \"BackPoint\", \"BackCharge\", \"Sales\", \"FreePoint\" "
-                          u"FROM \"OrderBackAdjust\" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s);
+        bare += PlainReadOrderBacks(month.Db(), month.Month);
     });
     benchmark::DoNotOptimize(bare);
     state.counters["ratio"] = times.Ratio();

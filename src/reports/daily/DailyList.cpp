@@ -49,10 +49,13 @@ QString TableText(const TCommentOrderRow& r) { return r.Rptr >= 128 ? u"その�
 
 } // namespace
 
-QString THibetsuDenpyouList::Caption() const { return u"日別伝票一覧"_s; }
-QString THibetsuDenpyouList::CsvCaption() const { return u"CSV出力"_s; }
-QString THibetsuDenpyouList::ReportTitle() const { return u"日別伝票一覧"_s; }
-QString THibetsuDenpyouList::DayHeading(const QDate& day) const { return DateText(u"yyyy年 m月 d日 （aaa）"_s, day); }
+QString TDailyList::DayHeading(const QDate& day) const { return DateText(FInfo.DayFormat, day); }
+
+THibetsuDenpyouList::THibetsuDenpyouList()
+    : TDailyRowsList({u"日別伝票一覧"_s, u"CSV出力"_s, u"日別伝票一覧"_s, u"yyyy年 m月 d日 （aaa）"_s, false})
+{
+}
+
 QString THibetsuDenpyouList::CsvFileName(const QDate&) const { return u"日別伝票一覧.csv"_s; }
 
 void THibetsuDenpyouList::Read(TDatabase& db, const TReportPeriod& day)
@@ -99,13 +102,11 @@ void THibetsuDenpyouList::WriteCsv(TCsvWriter& csv) const
             .EndRow();
 }
 
-QString TCommentOrderList::Caption() const { return u"オーダーリスト"_s; }
-QString TCommentOrderList::CsvCaption() const { return u"CSV"_s; }
-QString TCommentOrderList::ReportTitle() const { return u"オーダーリスト"_s; }
-QString TCommentOrderList::DayHeading(const QDate& day) const
+TCommentOrderList::TCommentOrderList()
+    : TDailyRowsList({u"オーダーリスト"_s, u"CSV"_s, u"オーダーリスト"_s, u"yyyy年m月d日"_s, true})
 {
-    return u"%1年%2月%3日"_s.arg(day.year()).arg(day.month()).arg(day.day());
 }
+
 QString TCommentOrderList::CsvFileName(const QDate& day) const
 {
     return u"オーダーリスト("_s + day.toString(u"yyyy-MM-dd"_s) + u").csv"_s;

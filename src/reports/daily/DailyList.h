@@ -8,25 +8,46 @@
 
 class TCsvWriter;
 
+// What a list shows around its rows.
+struct TDailyListInfo {
+    QString Caption;          // the screen's caption
+    QString CsvCaption;       // the CSV button's caption
+    QString ReportTitle;      // the A4 list's title
+    QString DayFormat;        // the A4 list's day line, as DateText writes it
+    bool OutputsWhenEmpty;    // whether "CSV" and "印刷" work on a day without rows
+};
+
 class TDailyList {
 public:
+    explicit TDailyList(TDailyListInfo info) : FInfo(std::move(info)) {}
     virtual ~TDailyList() = default;
 
-    // The screen's caption, the CSV button's caption and the A4 list's title.
-    virtual QString Caption() const = 0;
-    virtual QString CsvCaption() const = 0;
-    virtual QString ReportTitle() const = 0;
-    // The A4 list's day line, and the name the save dialog proposes.
-    virtual QString DayHeading(const QDate& day) const = 0;
+    QString Caption() const { return FInfo.Caption; }
+    QString CsvCaption() const { return FInfo.CsvCaption; }
+    QString ReportTitle() const { return FInfo.ReportTitle; }
+    QString DayHeading(const QDate& day) const;
+    bool OutputsWhenEmpty() const { return FInfo.OutputsWhenEmpty; }
+    // The name the save dialog proposes.
     virtual QString CsvFileName(const QDate& day) const = 0;
-    // Whether "CSV" and "印刷" work on a day without rows.
-    virtual bool OutputsWhenEmpty() const = 0;
 
     // Reads the rows of day (replacing those read before).
     virtual void Read(TDatabase& db, const TReportPeriod& day) = 0;
     virtual bool Empty() const = 0;
     virtual TReportTable Table() const = 0;
     virtual void WriteCsv(TCsvWriter& csv) const = 0;
+
+private:
+    TDailyListInfo FInfo;
+};
+
+// A list of typed rows.
+template <class Row>
+class TDailyRowsList : public TDailyList {
+public:
+    using TDailyList::TDailyList;
+    bool Empty() const override { return Rows.empty(); }
+
+    std::vector<Row> Rows;
 };
 
 // "日別伝票一覧": a row per receipt settled in the day with its payments as cash, credit and
@@ -39,20 +60,13 @@ struct THibetsuDenpyouRow {
     Currency Total, Cash, Credit, Bill;
 };
 
-class THibetsuDenpyouList : public TDailyList {
+class THibetsuDenpyouList : public TDailyRowsList<THibetsuDenpyouRow> {
 public:
-    QString Caption() const override;
-    QString CsvCaption() const override;
-    QString ReportTitle() const override;
-    QString DayHeading(const QDate& day) const override;
+    THibetsuDenpyouList();
     QString CsvFileName(const QDate& day) const override;
-    bool OutputsWhenEmpty() const override { return false; }
     void Read(TDatabase& db, const TReportPeriod& day) override;
-    bool Empty() const override { return Rows.empty(); }
     TReportTable Table() const override;
     void WriteCsv(TCsvWriter& csv) const override;
-
-    std::vector<THibetsuDenpyouRow> Rows;
 };
 
 // "オーダーリスト": every order line of the day with its comment, by time.
@@ -66,18 +80,11 @@ struct TCommentOrderRow {
     Currency Price;          // quantity × price
 };
 
-class TCommentOrderList : public TDailyList {
+class TCommentOrderList : public TDailyRowsList<TCommentOrderRow> {
 public:
-    QString Caption() const override;
-    QString CsvCaption() const override;
-    QString ReportTitle() const override;
-    QString DayHeading(const QDate& day) const override;
+    TCommentOrderList();
     QString CsvFileName(const QDate& day) const override;
-    bool OutputsWhenEmpty() const override { return true; }
     void Read(TDatabase& db, const TReportPeriod& day) override;
-    bool Empty() const override { return Rows.empty(); }
     TReportTable Table() const override;
     void WriteCsv(TCsvWriter& csv) const override;
-
-    std::vector<TCommentOrderRow> Rows;
 };

@@ -5,8 +5,6 @@
 #include "app/ReigaiDataModule.h"
 #include "app/SystemPreset.h"
 #include "app/controls/EditNumX.h"
-#include "app/controls/NamedButton.h"
-#include "app/forms/FormScaling.h"
 #include "model/ReportPeriod.h"
 #include "reports/ReportGrid.h"
 #include "reports/RowsReport.h"
@@ -19,8 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int DesignWidth = 900, DesignHeight = 640;
 
 QVariant Time(const QDateTime& t) { return t.toString(u"hh:mm:ss"_s); }
 
@@ -52,26 +48,15 @@ TReportTable Printed(TReportTable table, TReigaiDisplayForm::TKind kind)
 } // namespace
 
 TReigaiDisplayForm::TReigaiDisplayForm(TKind kind, TReigaiDataModule& reigai, QString storeLine, QWidget* parent)
-    : TNippouBaseForm(kind == Reigai ? u"ReigaiDisplayForm"_s : u"KintaiReigaiDisplayForm"_s, parent)
+    : TDayListForm(kind == Reigai ? u"ReigaiDisplayForm"_s : u"KintaiReigaiDisplayForm"_s,
+                   kind == Reigai ? u"例外処理日報"_s : u"出退勤例外処理記録"_s, parent)
     , FKind(kind)
     , FReigai(reigai)
     , FStoreLine(std::move(storeLine))
 {
-    setWindowTitle(kind == Reigai ? u"例外処理日報"_s : u"出退勤例外処理記録"_s);
-    resize(DesignWidth, DesignHeight);
-    PrintButton = NamedButton(u"印刷"_s, "PrintButton", QRect{8, 48, 110, 40}, this);
-    CloseButton()->setGeometry(DesignWidth - 118, 48, 110, 40);
-    DBGrid1 = new TReportGrid(this);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
-    DBGrid1->setGeometry(8, 96, DesignWidth - 16, DesignHeight - 104);
-    setTabOrder(Day(), PrintButton);
-    setTabOrder(PrintButton, CloseButton());
-    Output = [](TRowsReport& report) { report.Output(TRowsReport::Preview); };
     connect(PrintButton, &QPushButton::clicked, this, [this] { Print(); });
     Select();
 }
-
-void TReigaiDisplayForm::FitToScreen() { ScaleCentred(DesignScale(ScreenRect().size(), size())); }
 
 void TReigaiDisplayForm::Select()
 {
@@ -100,7 +85,7 @@ bool TReigaiDisplayForm::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
     }
-    return TNippouBaseForm::eventFilter(watched, e);
+    return TDayListForm::eventFilter(watched, e);
 }
 
 void TReigaiDisplayForm::Print()

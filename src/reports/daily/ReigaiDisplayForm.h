@@ -5,36 +5,23 @@
 // the date fields when the screen is made and when Enter is pressed in the day field; a date
 // that does not exist beeps and keeps the focus there, the list staying as it was.
 
-#include "app/forms/NippouBaseForm.h"
 #include "reports/ReportTable.h"
-
-#include <functional>
+#include "reports/daily/DayListForm.h"
 
 class TReigaiDataModule;
-class TReportGrid;
-class TRowsReport;
 
-class TReigaiDisplayForm : public TNippouBaseForm {
+class TReigaiDisplayForm : public TDayListForm {
     Q_OBJECT
 public:
     enum TKind { Reigai, KintaiReigai };
     // storeLine: "%.3d:" of the store code and the store name.
     TReigaiDisplayForm(TKind kind, TReigaiDataModule& reigai, QString storeLine, QWidget* parent = nullptr);
 
-    int Execute() { return exec(); }
-
-    // What "印刷" does with the report: by default its preview.
-    std::function<void(TRowsReport& report)> Output;
-
-    QPushButton* PrintButton;
-    TReportGrid* DBGrid1;
-
     // Lists the day in the date fields (nothing happens when they make no date).
     void Select();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void FitToScreen() override;
 
 private:
     void Print();

@@ -4,8 +4,6 @@
 #include "app/PromptService.h"
 #include "app/SystemPreset.h"
 #include "app/controls/EditNumX.h"
-#include "app/controls/NamedButton.h"
-#include "app/forms/FormScaling.h"
 #include "platform/db/TransactionScope.h"
 #include "reports/ReportGrid.h"
 #include "reports/RowsReport.h"
@@ -18,8 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int DesignWidth = 900, DesignHeight = 640;
 
 const QString ReserveQuery =
     u"SELECT R.\"StartTime\", R.\"EndTime\", R.\"Persons\", P.\"RoomNumber\", R.\"MemberNo\", R.\"Name\" "
@@ -57,23 +53,11 @@ std::vector<TReserveListRow> ReadReserveList(TDatabase& db, const TTimeWindow& w
 }
 
 TReserveListForm::TReserveListForm(TDatabase& db, QString storeLine, QWidget* parent)
-    : TNippouBaseForm(u"ReserveListForm"_s, parent), FDb(db), FStoreLine(std::move(storeLine))
+    : TDayListForm(u"ReserveListForm"_s, u"予約一覧"_s, parent), FDb(db), FStoreLine(std::move(storeLine))
 {
-    setWindowTitle(u"予約一覧"_s);
-    resize(DesignWidth, DesignHeight);
-    PrintButton = NamedButton(u"印刷"_s, "PrintButton", QRect{8, 48, 110, 40}, this);
-    CloseButton()->setGeometry(DesignWidth - 118, 48, 110, 40);
-    DBGrid1 = new TReportGrid(this);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
-    DBGrid1->setGeometry(8, 96, DesignWidth - 16, DesignHeight - 104);
-    setTabOrder(Day(), PrintButton);
-    setTabOrder(PrintButton, CloseButton());
-    Output = [](TRowsReport& report) { report.Output(TRowsReport::Preview); };
     connect(PrintButton, &QPushButton::clicked, this, [this] { Print(); });
     Select();
 }
-
-void TReserveListForm::FitToScreen() { ScaleCentred(DesignScale(ScreenRect().size(), size())); }
 
 void TReserveListForm::Select()
 {
@@ -97,7 +81,7 @@ bool TReserveListForm::eventFilter(QObject* watched, QEvent* e)
             Select();
         }
     }
-    return TNippouBaseForm::eventFilter(watched, e);
+    return TDayListForm::eventFilter(watched, e);
 }
 
 void TReserveListForm::Print()

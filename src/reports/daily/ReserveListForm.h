@@ -4,14 +4,10 @@
 // list is read when the screen is made and when Enter is pressed in a date field; a date that
 // does not exist beeps and keeps the focus, the list staying as it was.
 
-#include "app/forms/NippouBaseForm.h"
 #include "model/ReportPeriod.h"
+#include "reports/daily/DayListForm.h"
 
-#include <functional>
 #include <vector>
-
-class TReportGrid;
-class TRowsReport;
 
 struct TReserveListRow {
     QDateTime StartTime, EndTime;
@@ -24,24 +20,15 @@ struct TReserveListRow {
 // The reservations starting in window, by start time.
 std::vector<TReserveListRow> ReadReserveList(TDatabase& db, const TTimeWindow& window);
 
-class TReserveListForm : public TNippouBaseForm {
+class TReserveListForm : public TDayListForm {
     Q_OBJECT
 public:
     TReserveListForm(TDatabase& db, QString storeLine, QWidget* parent = nullptr);
-
-    int Execute() { return exec(); }
-
-    // What "印刷" does with the report: by default its preview.
-    std::function<void(TRowsReport& report)> Output;
-
-    QPushButton* PrintButton;
-    TReportGrid* DBGrid1;
 
     void Select();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void FitToScreen() override;
 
 private:
     void Print();

@@ -4,6 +4,7 @@
 #include "model/ReportPeriod.h"
 #include "model/SalaryWindow.h"
 #include "platform/db/TransactionScope.h"
+#include "reports/daily/SoukatuRows.h"
 
 #include <array>
 #include <climits>
@@ -181,7 +182,7 @@ void ParseDeleteMemo(const QString& memo, qint64& receiptNo, Currency& amount)
     }
 }
 
-class TRun {
+class TRun : TSoukatuRows {
 public:
     TRun(TTransaction& tr, const QDate& day, const TBumonSet& bumon, const Currency& castPay)
         : FTr(tr), FDay(day), FBumon(bumon), FCastPay(castPay),
@@ -211,19 +212,17 @@ public:
         CastShare();
         Receivables();
         CreditTotal();
-        return std::move(FRows);
+        return TakeRows();
     }
 
 private:
     // ---- Rows (AppendNippouRow)
 
-    void Group(int group) { FGroup = group; }
     void AppendNippouRow(const QString& name, std::optional<qint64> quantity, std::optional<Currency> average,
                          std::optional<Currency> total, std::optional<Currency> amount)
     {
-        FRows.push_back({FGroup, name, quantity, amount, total, average});
+        AppendRow(name, quantity, amount, total, average);
     }
-    void AmountRow(const QString& name, const Currency& amount) { AppendNippouRow(name, {}, {}, {}, amount); }
     void AverageRow(const QString& name, const Currency& value) { AppendNippouRow(name, {}, value, {}, {}); }
     // Day, month and the month per business day.
     void MonthRow(const QString& name, std::optional<qint64> quantity, const Currency& day, const Currency& month)
@@ -330,28 +329,13 @@ private:
                                                     q.Field(1).IsNull() ? QString() : q.Field(1).AsString()};
         q.Close();
 
-        enum { Room, Nominate, Drink, Bottle, Food, Item, Other, Discount, Tax, ClassCount };
-        const auto arrayOf = [](int c) {
-            if (c >= 0 && c <= 3) return int(Room);
-            if (c == 10) return int(Drink);
-            if (c == 15) return int(Bottle);
-            if (c == 20) return int(Food);
-            if (c == 30) return int(Item);
-            if (c == 53) return int(Nominate);
-            if (c >= 60 && c <= 199) return int(Discount);
-            if (c == 9998) return int(Tax);
-            return int(Other);
-        };
-        std::array<Currency, ClassCount> day{}, month{};
+        std::array<Currency, SalesClassCount> day{}, month{};
         for (const auto& [code, v] : FUriage) {
-            day[size_t(arrayOf(code))] += v.Day;
-            month[size_t(arrayOf(code))] += v.Month;
+            day[SalesClassOf(code)] += v.Day;
+            month[SalesClassOf(code)] += v.Month;
         }
         Group(2);
-        const std::array<QString, ClassCount> names{u"テーブル売上"_s, u"指名売上"_s, u"ドリンク売上"_s, u"ボトル売上"_s,
-                                                    u"フード売上"_s,   u"物販売上"_s, u"その他売上"_s,   u"割引"_s,
-                                                    u"消費税"_s};
-        for (size_t i = 0; i < ClassCount; ++i) MonthRow(names[i], {}, day[i], month[i]);
+        for (size_t i = 0; i < SalesClassCount; ++i) MonthRow(SalesClassNames()[i], {}, day[i], month[i]);
     }
 
     // ---- Sections 3 and 4: cash out and cash in
@@ -583,19 +567,7 @@ private:
         AppendNippouRow(u"延長率"_s, {}, {}, rate(FMonthExtendSets, FMonthSets), rate(FDayExtendSets, FDaySets));
     }
 
-    void CastShare()
-    {
-        Group(17);
-        AmountRow(u"総売上"_s, FSales);
-        AmountRow(u"キャスト売上"_s, FCastSales);
-        AmountRow(u"フリー売上"_s, FSales - FCastSales);
-        const Currency pay = FCastPay;
-        AmountRow(u"キャスト給"_s, pay);
-        AmountRow(u"差額"_s, FSales - pay);
-        AmountRow(u"比率"_s, Quotient(pay * 100, FSales));
-        AmountRow(u"総フリー客数"_s, Currency(FAllParties - FNominatedParties));
-        AmountRow(u"総指名客数"_s, Currency(FNominatedParties));
-    }
+    void CastShare() { CastShareRows(FSales, FCastSales, FCastPay, FAllParties, FNominatedParties); }
 
     // ---- Sections 18 and 19: collected receivables, the credit total
 
@@ -639,8 +611,6 @@ private:
     Currency FCastPay;
     TReportPeriod FDayWindow, FMonthWindow;
 
-    TSoukatuNippou2 FRows;
-    int FGroup = 0;
 
     qint64 FBusinessDays = 0, FNewMembers = 0, FAllMembers = 0, FStaffOnDuty = 0, FCastsOnDuty = 0;
     std::array<qint64, 4> FAuditCounts{};

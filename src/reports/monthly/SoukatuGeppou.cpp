@@ -4,6 +4,7 @@
 #include "platform/DateText.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
+#include "reports/daily/SoukatuRows.h"
 
 #include <QStringList>
 #include <cmath>
@@ -195,7 +196,7 @@ struct TUriageLine {
     qint64 Quantity = 0;
 };
 
-class TNewRun {
+class TNewRun : TSoukatuRows {
 public:
     TNewRun(TTransaction& tr, const TReportPeriod& period, const TBumonSet& bumon, const Currency& castPay)
         : FTr(tr), FPeriod(period), FBumon(bumon), FCastPay(castPay)
@@ -220,23 +221,16 @@ public:
         CastShare();
         Receivables();
         CreditTotal();
-        return std::move(FRows);
+        return TakeRows();
     }
 
 private:
-    void Group(int group) { FGroup = group; }
-    void AppendRow(const QString& name, std::optional<qint64> quantity, std::optional<Currency> amount,
-                   std::optional<Currency> total, std::optional<Currency> average)
-    {
-        FRows.push_back({FGroup, name, quantity, amount, total, average});
-    }
     Currency PerDay(const Currency& total) const { return Quotient(total, Currency(FDays)); }
     // A period total and its average per business day.
     void TotalRow(const QString& name, const Currency& total, std::optional<qint64> quantity = {})
     {
         AppendRow(name, quantity, {}, total, PerDay(total));
     }
-    void AmountRow(const QString& name, const Currency& amount) { AppendRow(name, {}, amount, {}, {}); }
 
     // ---- Group 1: sales and guests
 
@@ -281,25 +275,10 @@ private:
         while (q.Next()) FUriage[int(q.Field(0).AsInteger())] = {CurrencyOf(q.Field(1)), IntegerOf(q.Field(2))};
         q.Close();
 
-        enum { Room, Nominate, Drink, Bottle, Food, Item, Other, Discount, Tax, ClassCount };
-        const auto bucket = [](int c) {
-            if (c >= 0 && c <= 3) return int(Room);
-            if (c == 10) return int(Drink);
-            if (c == 15) return int(Bottle);
-            if (c == 20) return int(Food);
-            if (c == 30) return int(Item);
-            if (c == 53) return int(Nominate);
-            if (c >= 60 && c <= 199) return int(Discount);
-            if (c == 9998) return int(Tax);
-            return int(Other);
-        };
-        std::array<Currency, ClassCount> totals{};
-        for (const auto& [code, v] : FUriage) totals[size_t(bucket(code))] += v.Amount;
+        std::array<Currency, SalesClassCount> totals{};
+        for (const auto& [code, v] : FUriage) totals[SalesClassOf(code)] += v.Amount;
         Group(2);
-        const std::array<QString, ClassCount> names{u"テーブル売上"_s, u"指名売上"_s, u"ドリンク売上"_s, u"ボトル売上"_s,
-                                                    u"フード売上"_s,   u"物販売上"_s, u"その他売上"_s,   u"割引"_s,
-                                                    u"消費税"_s};
-        for (size_t i = 0; i < ClassCount; ++i) TotalRow(names[i], totals[i]);
+        for (size_t i = 0; i < SalesClassCount; ++i) TotalRow(SalesClassNames()[i], totals[i]);
     }
 
     // ---- Groups 3 and 4: cash out and cash in
@@ -488,15 +467,7 @@ private:
         Currency castSales;
         if (q.Next()) castSales = CurrencyOf(q.Field(0));
         q.Close();
-        Group(17);
-        AmountRow(u"総売上"_s, FSales);
-        AmountRow(u"キャスト売上"_s, castSales);
-        AmountRow(u"フリー売上"_s, FSales - castSales);
-        AmountRow(u"キャスト給"_s, FCastPay);
-        AmountRow(u"差額"_s, FSales - FCastPay);
-        AmountRow(u"比率"_s, Quotient(FCastPay * 100, FSales));
-        AmountRow(u"総フリー客数"_s, Currency(FFigures[fAllParties] - FFigures[fNominatedParties]));
-        AmountRow(u"総指名客数"_s, Currency(FFigures[fNominatedParties]));
+        CastShareRows(FSales, castSales, FCastPay, FFigures[fAllParties], FFigures[fNominatedParties]);
     }
 
     // ---- Groups 18 and 19: receivables collected, all card money
@@ -534,8 +505,6 @@ private:
     TBumonSet FBumon;
     Currency FCastPay;
 
-    TSoukatuNippou2 FRows;
-    int FGroup = 0;
     std::vector<qint64> FFigures;
     qint64 FDays = 0, FParties = 0, FPersons = 0, FCardLines = 0, FCollections = 0;
     Currency FSales, FCardAmount, FCollected;

@@ -14,6 +14,7 @@
 #include "platform/JapaneseText.h"
 #include "reports/ReportGrid.h"
 #include "reports/RowsReport.h"
+#include "reports/monthly/HibetsuKeihiGeppouBRForm.h"
 #include "reports/monthly/KaikeiDataCsv.h"
 #include "reports/monthly/RealStockEditList.h"
 #include "reports/monthly/UrikakeGeppou.h"
@@ -37,7 +38,7 @@ TStoreListOutputs TStoreListOutputs::Standard()
     outputs.AskCsvPath = [](QWidget* owner, const QString& proposed) {
         return QFileDialog::getSaveFileName(owner, QString(), proposed, u"CSVファイル (*.csv)"_s);
     };
-    outputs.Output = [](TRowsReport& report) { report.Output(TRowsReport::Preview); };
+    outputs.Output = [](TBandReport& report) { OutputBandReport(report, TReportOutputs::Preview, {}); };
     return outputs;
 }
 
@@ -171,7 +172,7 @@ void TUrikakeGeppouForm::PrintButtonClick()
         }
         TRowsReport report(u"売掛金一覧表"_s, {FOutputs.StoreLine, RangeText(FromToMade, from, to), PrintedAt()},
                            WithALine(UrikakeTable(rows)));
-        FOutputs.Output(report);
+        FOutputs.Output(report.BandReport1);
     });
     FromFields().Year->setFocus();
 }
@@ -431,7 +432,7 @@ void TDeleteReceiptListForm::PrintButtonClick()
     run([&] {
         TRowsReport report(u"削除伝票一覧"_s, {FOutputs.StoreLine, RangeText(Kara, FFrom, FTo), PrintedAt()},
                            WithALine(DeleteReceiptTable(FRows)));
-        FOutputs.Output(report);
+        FOutputs.Output(report.BandReport1);
     });
 }
 
@@ -524,14 +525,8 @@ void THibetsuKeihiGeppouForm::PrintButtonClick()
         run([&] {
             THibetsuKeihi keihi;
             if (!CalcKeihi(keihi)) return;
-            // Ten kinds a page: the days and the totals row, then the next ten kinds.
-            const int pages = (int(keihi.Titles.size()) + KeihiColumnsPerPage - 1) / KeihiColumnsPerPage;
-            for (int page = 0; page < pages; ++page) {
-                QStringList headings{FOutputs.StoreLine, RangeText(Kara, DateFrom(), DateTo()), PrintedAt()};
-                if (pages > 1) headings << u"%1 / %2"_s.arg(page + 1).arg(pages);
-                TRowsReport report(u"日別経費出金月報"_s, headings, KeihiPage(keihi, page * KeihiColumnsPerPage));
-                FOutputs.Output(report);
-            }
+            THibetsuKeihiGeppouBRForm report(keihi, FOutputs.StoreLine, RangeText(Kara, DateFrom(), DateTo()), PrintedAt());
+            FOutputs.Output(report.BandReport1);
         });
     }
     FromFields().Year->setFocus();
@@ -622,7 +617,7 @@ void TMishuukinListForm::PrintButtonClick()
             TRowsReport report(u"担当者別未収金リスト"_s,
                                {FTantou, u"%1年 %2月 %3日"_s.arg(FDay.year()).arg(FDay.month()).arg(FDay.day()), PrintedAt()},
                                table);
-            FOutputs.Output(report);
+            FOutputs.Output(report.BandReport1);
         });
     }
     TantouComboBox->setFocus();

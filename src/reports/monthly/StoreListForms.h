@@ -33,14 +33,14 @@ class TDatabase;
 class TGeppouDataModule;
 class TReceiptModule;
 class TReportGrid;
-class TRowsReport;
+class TBandReport;
 
 // Where the lists' files, pages and printouts go.
 struct TStoreListOutputs {
     // The file the CSV goes to, proposed name given; empty: none. A save dialog by default.
     std::function<QString(QWidget* owner, const QString& proposed)> AskCsvPath;
     // Where an A4 report goes: the preview by default.
-    std::function<void(TRowsReport& report)> Output;
+    std::function<void(TBandReport& report)> Output;
     QString StoreLine;                    // "%.3d:" and the store's name
     QString StoreName;
     TReceiptModule* Receipts = nullptr;   // none: nothing can be printed on a receipt printer

@@ -16,8 +16,7 @@
 #include "reports/daily/DailyReportScreens.h"
 #include "devices/PrintQueue.h"
 #include "support/ModalDriver.h"
-#include "support/ModulesFixture.h"
-#include "support/ScreenFixture.h"
+#include "support/DeviceScreenFixture.h"
 #include "support/SpooledReceipts.h"
 #include "support/TestDataBuilder.h"
 
@@ -31,16 +30,8 @@ namespace {
 
 const QDate Day(2025, 8, 1);
 
-class SimulationTest : public TModulesFixture {
+class SimulationTest : public TDeviceScreenFixture {
 protected:
-    TScreenGuard FScreen;
-
-    TDataModulesSettings ModulesSettings() const override
-    {
-        TDataModulesSettings settings = TModulesFixture::ModulesSettings();
-        settings.Devices = true;
-        return settings;
-    }
     void BeforeModules() override
     {
         TTestDataBuilder data(Db());

@@ -25,7 +25,7 @@
 #include "reports/daily/SoukatuNippou2BRForm.h"
 #include "reports/daily/SoukatuNippouBRForm.h"
 #include "support/ModalDriver.h"
-#include "support/ModulesFixture.h"
+#include "reports/SoukatuFormFixture.h"
 #include "support/RecordedPrompts.h"
 #include "support/ScreenFixture.h"
 #include "support/TestDataBuilder.h"
@@ -43,27 +43,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDate Day(2025, 8, 1);
-
-class SoukatuNippouFormTest : public TModulesFixture {
+class SoukatuNippouFormTest : public TSoukatuFormFixture {
 protected:
-    TScreenGuard FScreen;
-
-    TDataModulesSettings ModulesSettings() const override
-    {
-        TDataModulesSettings settings = TModulesFixture::ModulesSettings();
-        settings.Devices = true;
-        return settings;
-    }
-    void BeforeModules() override
-    {
-        TTestDataBuilder data(Db());
-        data.Uriage({.ReceiptNo = 1, .Rptr = 1, .CheckInTime = QDateTime(Day, QTime(20, 0)),
-                     .CheckOutTime = QDateTime(Day, QTime(21, 30)), .Person = 2});
-        data.UriageCharge(1, 1, 1, Currency(20000)).UriageCharge(1, 9998, 1, Currency(2000));
-        data.UriageSeisan(1, 0, 1, Currency(22000));
-        data.Row(u"Eigyoubi"_s, {{u"DataDate"_s, Day}});
-    }
     TSoukatuOutputs Outputs(bool frontSale = false)
     {
         return {&Modules().Receipts(), QString(), u"クラブ オルヴァン"_s, frontSale};
@@ -74,7 +55,6 @@ protected:
         form.Month()->Setnum(Day.month());
         form.Day()->Setnum(Day.day());
     }
-    static QPushButton* Button(QWidget* w, const QString& name) { return w->findChild<QPushButton*>(name); }
 };
 
 } // namespace
@@ -83,12 +63,7 @@ TEST_F(SoukatuNippouFormTest, TheNewLayoutPrintsTheReceiptAndWritesTheCsv)
 {
     TSoukatuNippouForm form(Db(), Outputs());
     Prepare(form);
-    QString proposed;
-    const QString path = TempFolder() + u"/out.csv"_s;
-    form.ChooseCsvFile = [&](const QString& name) {
-        proposed = name;
-        return path;
-    };
+    form.ChooseCsvFile = CsvChooser();
     bool shownWithButtons = false;
     QStringList texts;
     const QString pdf = TempFolder() + u"/soukatu.pdf"_s;
@@ -121,8 +96,8 @@ TEST_F(SoukatuNippouFormTest, TheNewLayoutPrintsTheReceiptAndWritesTheCsv)
     EXPECT_TRUE(receipts[0].contains(u"２０２５年 ８月 １日"_s)) << receipts[0].toStdString();
     EXPECT_TRUE(receipts[0].contains(u"22,000"_s));
 
-    EXPECT_EQ(proposed, u"売上総括日報(2025-08-01).csv"_s);
-    QFile csv(path);
+    EXPECT_EQ(Proposed, u"売上総括日報(2025-08-01).csv"_s);
+    QFile csv(CsvPath());
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QString text = FromShiftJis(csv.readAll());
     EXPECT_TRUE(text.startsWith(u"\"売上関連\",\"金額\",\"当月累計\",\"当月平均\"\r\n\"売上\",22000,22000,22000\r\n"_s))

@@ -15,7 +15,7 @@
 #include "reports/daily/DailyGolden.h"
 #include "reports/daily/SoukatuNippou2BRForm.h"
 #include "support/DatabaseRelations.h"
-#include "support/SchemaFixture.h"
+#include "reports/SoukatuFixture.h"
 #include "support/TestDataBuilder.h"
 
 #include <future>
@@ -30,99 +30,28 @@ QDateTime At(int dayOffset, int hour, int minute = 0, int second = 0, int ms = 0
 {
     return QDateTime(Day.addDays(dayOffset), QTime(hour, minute, second, ms));
 }
-std::optional<Currency> Yen(const char* text) { return Currency::FromString(QString::fromLatin1(text)); }
-const std::optional<Currency> Blank;
-
-struct TSale {
-    qint64 No;
-    int Rptr;
-    QDateTime In, Out;
-    int Persons;
-    std::vector<std::pair<int, int>> Charges;    // class, price
-    std::vector<std::pair<int, int>> Payments;   // class, price
-};
-
-class SoukatuNippouTest : public TSchemaFixture {
+class SoukatuNippouTest : public TSoukatuFixture {
 protected:
     void SetUp() override
     {
-        TSchemaFixture::SetUp();
-        FSaved = SystemPreset;
-        SystemPreset.UpdateTime = QTime(6, 0);
-        SystemPreset.FillRateBase = 8;
+        TSoukatuFixture::SetUp();
         SystemPreset.StartTimeStaff = QTime(19, 0);
         SystemPreset.EndTimeStaff = QTime(3, 0);
         SystemPreset.PaymentBaseTimeStaff = 15;
-        MailPreset.ReportWithDeduction = true;
-    }
-    void TearDown() override
-    {
-        SystemPreset = FSaved;
-        MailPreset.ReportWithDeduction = false;
-        TSchemaFixture::TearDown();
     }
 
-    void Sale(const TSale& s)
-    {
-        TTestDataBuilder data(Db());
-        data.Uriage({.ReceiptNo = s.No, .Rptr = s.Rptr, .CheckInTime = s.In, .CheckOutTime = s.Out, .Person = s.Persons});
-        for (const auto& [code, price] : s.Charges) data.UriageCharge(s.No, code, 1, Currency(price));
-        for (const auto& [code, price] : s.Payments) data.UriageSeisan(s.No, code, 1, Currency(price));
-    }
-    void CashBook(const QDateTime& at, int inOut, int kind, int amount, const QString& memo = {}, int tanto = 0)
-    {
-        TTestDataBuilder(Db()).Row(u"Suitou"_s, {{u"DateTime"_s, at}, {u"InOutCode"_s, inOut}, {u"Kind"_s, kind},
-                                                 {u"Tanto"_s, tanto}, {u"Kingaku"_s, amount},
-                                                 {u"Memo"_s, memo.isEmpty() ? QVariant() : QVariant(memo)}});
-    }
     void Audit(const QDateTime& at, int code, const QString& memo)
     {
         TTestDataBuilder(Db()).Row(u"Reigai"_s, {{u"DateTime"_s, at}, {u"SerialNo"_s, ++FSerial}, {u"Code"_s, code},
                                                  {u"Tanto"_s, 0}, {u"Memo"_s, memo}});
     }
-    void GuestSets(qint64 receipt, int index, int sets, std::optional<int> nominatedBy = {})
-    {
-        TTestDataBuilder data(Db());
-        data.Row(u"UriageLateInEarlyOut"_s, {{u"ReceiptNo"_s, receipt}, {u"IndexNo"_s, index}});
-        for (int set = 1; set <= sets; ++set)
-            data.Row(u"UriageSetChargeRank"_s, {{u"ReceiptNo"_s, receipt}, {u"IndexNo"_s, index}, {u"SetNo"_s, set},
-                                               {u"ModeNo"_s, 1}, {u"ZoneNo"_s, 1}, {u"ChargeRank"_s, 1},
-                                               {u"StartTime"_s, At(0, 20)}, {u"Charge"_s, 5000}});
-        if (nominatedBy)
-            data.Row(u"UriageNominateItem"_s, {{u"ReceiptNo"_s, receipt}, {u"IndexNo"_s, index}, {u"SetNo"_s, 1},
-                                              {u"ItemIndex"_s, 1}, {u"MenuCode"_s, 2}, {u"CompanionCode"_s, *nominatedBy}});
-    }
-
     // The night of the case table.
     void WriteNight()
     {
+        WriteMasters();
+        WriteSales();   // the 1st's party, and the day's four sales
         TTestDataBuilder data(Db());
-        data.Cast({.Code = 1, .Name = u"花子"_s});
-        data.Staff({.Code = 1, .Name = u"山田"_s}).Staff({.Code = 2, .Name = u"佐藤"_s});
-        data.MenuItem({.Code = 2, .Name = u"本指名"_s, .Price = Currency(5000), .UriageCode = 53});
-        data.Execute(u"UPDATE \"MenuItem\" SET \"TableChargeWhenSelectFlag\" = 1 WHERE \"Code\" = 2"_s);
-        data.Row(u"SeisanClass"_s, {{u"Code"_s, 101}, {u"Name"_s, u"VISA"_s}, {u"Tsurisen"_s, 0}}, {u"Code"_s});
-        data.Row(u"SeisanClass"_s, {{u"Code"_s, 501}, {u"Name"_s, u"商品券"_s}, {u"Tsurisen"_s, 0}}, {u"Code"_s});
-        data.Row(u"SuitouOutKind"_s, {{u"Code"_s, 1}, {u"Name"_s, u"消耗品"_s}}, {u"Code"_s});
-        data.Row(u"SuitouOutKind"_s, {{u"Code"_s, 2}, {u"Name"_s, u"日払い"_s}}, {u"Code"_s});
-        data.Row(u"SuitouOutKind"_s, {{u"Code"_s, 7}, {u"Name"_s, u"交通費"_s}}, {u"Code"_s});
-        data.Row(u"TicketPreset"_s, {{u"Code"_s, 0}, {u"Name"_s, u"早割"_s}}, {u"Code"_s});
-        data.Row(u"Eigyoubi"_s, {{u"DataDate"_s, Day.addDays(-1)}}).Row(u"Eigyoubi"_s, {{u"DataDate"_s, Day}});
-
-        // The month's first day: one floor party.
-        Sale({1, 1, At(-1, 19), At(-1, 21), 2, {{1, 20000}, {10, 8000}, {9998, 2800}}, {{0, 30800}}});
-        // The day: a nominated floor party (member discount, bottle) paid in cash and by card, a
-        // floor party with a ticket, a lounge sale, a front sale paid with a voucher.
-        Sale({2, 2, At(0, 18, 30), At(0, 20, 10), 3,
-              {{1, 30000}, {53, 5000}, {10, 12000}, {15, 10000}, {80, -2000}, {9998, 5500}}, {{0, 40000}, {101, 20500}}});
-        Sale({3, 3, At(0, 22), At(0, 23, 30), 1, {{1, 10000}, {100, -1000}, {9998, 900}}, {{0, 9900}}});
-        Sale({4, 130, At(0, 21, 30), At(0, 23), 2, {{20, 10100}}, {{0, 10100}}});
-        Sale({5, 128, At(0, 20, 50), At(0, 21), 1, {{30, 3000}}, {{501, 3000}}});
         data.UriageOrder(2, {.MenuCode = 2, .Quantity = 1, .Price = Currency(5000), .Tanto = 1, .DateTime = At(0, 18, 40)});
-        GuestSets(1, 1, 1);
-        GuestSets(2, 1, 2, 1);
-        GuestSets(2, 2, 1);
-        GuestSets(3, 1, 1);
 
         // Cash book: carry-over 30,000, out 3,000 + the cast's advance 2,000, in 10,000; a kind
         // used only on the month's first day; the next day's change fund 30,000.
@@ -137,59 +66,16 @@ protected:
         Audit(At(0, 23, 40), 2009, u"伝票番号:1234 金額:5000"_s);
         Audit(At(-1, 23), 2009, u"伝票番号:99 金額:100"_s);
 
-        // Staff 20:00 to 02:30, and one clocked in only; the cast on duty.
-        data.Row(u"StaffKintai"_s, {{u"DataDate"_s, Day}, {u"StaffCode"_s, 1}, {u"StartTime"_s, At(0, 20)},
-                                    {u"EndTime"_s, At(1, 2, 30)}});
-        data.Row(u"StaffKintai"_s, {{u"DataDate"_s, Day}, {u"StaffCode"_s, 2}, {u"StartTime"_s, At(0, 21)}});
-        data.Row(u"Kintai"_s, {{u"DataDate"_s, Day}, {u"CompanionCode"_s, 1}, {u"StartTime"_s, At(0, 19)}});
-
-        // Members: one registered on the day, two before.
-        for (int n : {1, 2, 3}) data.Member({.Number = n, .Name = u"会員%1"_s.arg(n)});
-        data.Execute(u"UPDATE \"Member\" SET \"Touroku\" = :P1 WHERE \"MemberNo\" = 3"_s, {Day});
-        data.Execute(u"UPDATE \"Member\" SET \"Touroku\" = :P1 WHERE \"MemberNo\" < 3"_s, {Day.addDays(-40)});
-
-        // Receivables collected: cash 5,000 and by card 8,000; a new receivable is no collection.
-        data.Row(u"BillLog"_s, {{u"StoreNo"_s, 0}, {u"MemberNo"_s, 1}, {u"DateTime"_s, At(0, 21)}, {u"Bill"_s, -5000},
-                                {u"Tanto"_s, 0}, {u"ClassCode"_s, 0}});
-        data.Row(u"BillLog"_s, {{u"StoreNo"_s, 0}, {u"MemberNo"_s, 2}, {u"DateTime"_s, At(0, 22)}, {u"Bill"_s, -8000},
-                                {u"Tanto"_s, 0}, {u"ClassCode"_s, 101}});
-        data.Row(u"BillLog"_s, {{u"StoreNo"_s, 0}, {u"MemberNo"_s, 3}, {u"DateTime"_s, At(0, 23)}, {u"Bill"_s, 3000},
-                                {u"Tanto"_s, 0}, {u"ClassCode"_s, 0}});
+        WritePeopleAndCollections();
     }
 
     TSoukatuNippou2 Report(const QDate& day = Day, TBumonSet bumon = {})
     {
-        TCastPayTotal pay = [this](TDatabase&, const QDate& from, const QDate& to, bool withDeduction) {
-            FPayAsked.push_back({from, to, withDeduction});
-            return Currency(12000);
-        };
-        return TSoukatuNippouDataModule(Db(), pay, bumon).MakeNewReport(day);
+        return TSoukatuNippouDataModule(Db(), RecordedCastPay(), bumon).MakeNewReport(day);
     }
 
-    struct TPayAsked {
-        QDate From, To;
-        bool WithDeduction;
-    };
-    std::vector<TPayAsked> FPayAsked;
-
 private:
-    TSystemPreset FSaved;
     qint64 FSerial = 0;
-};
-
-const TSoukatuNippou2Row* Find(const TSoukatuNippou2& rows, int group, const QString& name)
-{
-    for (const TSoukatuNippou2Row& r : rows)
-        if (r.GroupID == group && r.ItemName == name) return &r;
-    return nullptr;
-}
-
-struct TFigure {
-    const char* Case;
-    int Group;
-    QString Name;
-    std::optional<qint64> Quantity;
-    std::optional<Currency> Amount, TotalAmount, Average;
 };
 
 } // namespace
@@ -259,15 +145,7 @@ TEST_F(SoukatuNippouTest, TheNightsFiguresAreThoseWorkedOutByHand)
         {"receivable collected by card", 18, u"VISA"_s, 1, Yen("8000"), Blank, Blank},
         {"credit total: card sales and card collections", 19, u"合計"_s, 2, Yen("28500"), Blank, Blank},
     };
-    for (const TFigure& f : figures) {
-        SCOPED_TRACE(f.Case);
-        const TSoukatuNippou2Row* r = Find(rows, f.Group, f.Name);
-        ASSERT_NE(r, nullptr);
-        EXPECT_EQ(r->Quantity, f.Quantity);
-        EXPECT_EQ(r->Amount, f.Amount);
-        EXPECT_EQ(r->TotalAmount, f.TotalAmount);
-        EXPECT_EQ(r->Average, f.Average);
-    }
+    ExpectFigures(rows, figures);
     ASSERT_EQ(FPayAsked.size(), 1u);
     EXPECT_EQ(FPayAsked[0].From, Day);
     EXPECT_EQ(FPayAsked[0].To, Day);
@@ -325,15 +203,7 @@ TEST_F(SoukatuNippouTest, EdgesOfTheDay)
         {"a kind without a name", 3, u"**不明**"_s, {}, Yen("-1000"), Yen("-1000"), Yen("0")},
         {"a receivable paid by transfer", 18, u"振込"_s, 1, Yen("4000"), Blank, Blank},
     };
-    for (const TFigure& f : figures) {
-        SCOPED_TRACE(f.Case);
-        const TSoukatuNippou2Row* r = Find(rows, f.Group, f.Name);
-        ASSERT_NE(r, nullptr);
-        EXPECT_EQ(r->Quantity, f.Quantity);
-        EXPECT_EQ(r->Amount, f.Amount);
-        EXPECT_EQ(r->TotalAmount, f.TotalAmount);
-        EXPECT_EQ(r->Average, f.Average);
-    }
+    ExpectFigures(rows, figures);
     // No card sale today: no card total, though the month had one; the voucher count is there.
     EXPECT_EQ(Find(rows, 5, u"クレジット合計"_s), nullptr);
     EXPECT_NE(Find(rows, 6, u"合計件数"_s), nullptr);

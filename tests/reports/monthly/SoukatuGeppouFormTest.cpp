@@ -17,7 +17,7 @@
 #include "reports/monthly/MonthlyReportScreens.h"
 #include "reports/monthly/SoukatuGeppouBRForm.h"
 #include "support/ModalDriver.h"
-#include "support/ModulesFixture.h"
+#include "reports/SoukatuFormFixture.h"
 #include "support/RecordedPrompts.h"
 #include "support/ScreenFixture.h"
 #include "support/SpooledReceipts.h"
@@ -32,27 +32,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDate Day(2025, 8, 1);
-
-class SoukatuGeppouFormTest : public TModulesFixture {
+class SoukatuGeppouFormTest : public TSoukatuFormFixture {
 protected:
-    TScreenGuard FScreen;
-
-    TDataModulesSettings ModulesSettings() const override
-    {
-        TDataModulesSettings settings = TModulesFixture::ModulesSettings();
-        settings.Devices = true;
-        return settings;
-    }
-    void BeforeModules() override
-    {
-        TTestDataBuilder data(Db());
-        data.Uriage({.ReceiptNo = 1, .Rptr = 1, .CheckInTime = QDateTime(Day, QTime(20, 0)),
-                     .CheckOutTime = QDateTime(Day, QTime(21, 30)), .Person = 2});
-        data.UriageCharge(1, 1, 1, Currency(20000)).UriageCharge(1, 9998, 1, Currency(2000));
-        data.UriageSeisan(1, 0, 1, Currency(22000));
-        data.Row(u"Eigyoubi"_s, {{u"DataDate"_s, Day}});
-    }
     TSoukatuOutputs Outputs()
     {
         TSoukatuOutputs outputs{&Modules().Receipts(), QString(), u"クラブ オルヴァン"_s};
@@ -68,7 +49,6 @@ protected:
         form.ToFields().Month->Setnum(8);
         form.ToFields().Day->Setnum(31);
     }
-    static QPushButton* Button(QWidget* w, const QString& name) { return w->findChild<QPushButton*>(name); }
     static void Grab(QWidget* w, const QString& name)
     {
         const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
@@ -121,12 +101,7 @@ TEST_F(SoukatuGeppouFormTest, TheNewModePrintsTheListAndWritesTheCsv)
 {
     TSoukatuGeppouForm form(Db(), Outputs());
     Prepare(form);
-    QString proposed;
-    const QString path = TempFolder() + u"/out.csv"_s;
-    form.ChooseCsvFile = [&](const QString& name) {
-        proposed = name;
-        return path;
-    };
+    form.ChooseCsvFile = CsvChooser();
     QStringList texts;
     form.ShowLayout = [&](TSoukatuNippou2BRForm& layout) {
         layout.BandReport1.Prepare();
@@ -142,8 +117,8 @@ TEST_F(SoukatuGeppouFormTest, TheNewModePrintsTheListAndWritesTheCsv)
     for (const QString& t : {u"売上総括月報"_s, u"2025/8/1(金)～2025/8/31(日)"_s, u"クラブ オルヴァン"_s, u"合計金額"_s,
                              u"22,000"_s})
         EXPECT_TRUE(texts.contains(t)) << t.toStdString() << ": " << texts.join(u'|').toStdString();
-    EXPECT_EQ(proposed, u"売上総括月報(20250801-20250831).csv"_s);
-    QFile csv(path);
+    EXPECT_EQ(Proposed, u"売上総括月報(20250801-20250831).csv"_s);
+    QFile csv(CsvPath());
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QString text = FromShiftJis(csv.readAll());
     EXPECT_TRUE(text.startsWith(u"\"売上関連\",\"合計金額\",\"当月平均\"\r\n\"売上\",22000,22000\r\n"_s)) << text.toStdString();

@@ -17,7 +17,7 @@
 #include "reports/monthly/SoukatuGeppouOutput.h"
 #include "support/DatabaseRelations.h"
 #include "support/GoldenText.h"
-#include "support/SchemaFixture.h"
+#include "reports/SoukatuFixture.h"
 #include "support/TestDataBuilder.h"
 
 #include <future>
@@ -32,65 +32,13 @@ QDateTime At(const QDate& day, int hour, int minute = 0)
 {
     return QDateTime(hour < 6 ? day.addDays(1) : day, QTime(hour, minute));
 }
-std::optional<Currency> Yen(const char* text) { return Currency::FromString(QString::fromLatin1(text)); }
-const std::optional<Currency> Blank;
-
-struct TSale {
-    qint64 No;
-    int Rptr;
-    QDateTime In, Out;
-    int Persons;
-    std::vector<std::pair<int, int>> Charges;    // class, price
-    std::vector<std::pair<int, int>> Payments;   // class, price
-};
-
 void ExpectMonthlyGolden(const QString& actual, const QString& name)
 {
     ExpectGoldenFile(actual, QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/") + name);
 }
 
-class SoukatuGeppouTest : public TSchemaFixture {
+class SoukatuGeppouTest : public TSoukatuFixture {
 protected:
-    void SetUp() override
-    {
-        TSchemaFixture::SetUp();
-        FSaved = SystemPreset;
-        SystemPreset.UpdateTime = QTime(6, 0);
-        SystemPreset.FillRateBase = 8;
-        MailPreset.ReportWithDeduction = true;
-    }
-    void TearDown() override
-    {
-        SystemPreset = FSaved;
-        MailPreset.ReportWithDeduction = false;
-        TSchemaFixture::TearDown();
-    }
-
-    void Sale(const TSale& s)
-    {
-        TTestDataBuilder data(Db());
-        data.Uriage({.ReceiptNo = s.No, .Rptr = s.Rptr, .CheckInTime = s.In, .CheckOutTime = s.Out, .Person = s.Persons});
-        for (const auto& [code, price] : s.Charges) data.UriageCharge(s.No, code, 1, Currency(price));
-        for (const auto& [code, price] : s.Payments) data.UriageSeisan(s.No, code, 1, Currency(price));
-    }
-    void CashBook(const QDateTime& at, int inOut, int kind, int amount, const QString& memo = {})
-    {
-        TTestDataBuilder(Db()).Row(u"Suitou"_s, {{u"DateTime"_s, at}, {u"InOutCode"_s, inOut}, {u"Kind"_s, kind},
-                                                 {u"Tanto"_s, 0}, {u"Kingaku"_s, amount},
-                                                 {u"Memo"_s, memo.isEmpty() ? QVariant() : QVariant(memo)}});
-    }
-    void GuestSets(qint64 receipt, int index, int sets, std::optional<int> nominatedBy = {})
-    {
-        TTestDataBuilder data(Db());
-        data.Row(u"UriageLateInEarlyOut"_s, {{u"ReceiptNo"_s, receipt}, {u"IndexNo"_s, index}});
-        for (int set = 1; set <= sets; ++set)
-            data.Row(u"UriageSetChargeRank"_s, {{u"ReceiptNo"_s, receipt}, {u"IndexNo"_s, index}, {u"SetNo"_s, set},
-                                               {u"ModeNo"_s, 1}, {u"ZoneNo"_s, 1}, {u"ChargeRank"_s, 1},
-                                               {u"StartTime"_s, At(Day2, 20)}, {u"Charge"_s, 5000}});
-        if (nominatedBy)
-            data.Row(u"UriageNominateItem"_s, {{u"ReceiptNo"_s, receipt}, {u"IndexNo"_s, index}, {u"SetNo"_s, 1},
-                                              {u"ItemIndex"_s, 1}, {u"MenuCode"_s, 2}, {u"CompanionCode"_s, *nominatedBy}});
-    }
     void Zones(const std::array<std::pair<QTime, QTime>, 4>& zones)
     {
         std::vector<std::pair<QString, QVariant>> row{{u"Tenpo"_s, 0}};
@@ -104,34 +52,14 @@ protected:
     // The month of the case table.
     void WriteMonth()
     {
+        WriteMasters();
         TTestDataBuilder data(Db());
-        data.Cast({.Code = 1, .Name = u"花子"_s});
-        data.Staff({.Code = 1, .Name = u"山田"_s}).Staff({.Code = 2, .Name = u"佐藤"_s});
-        data.MenuItem({.Code = 2, .Name = u"本指名"_s, .Price = Currency(5000), .UriageCode = 53});
-        data.Execute(u"UPDATE \"MenuItem\" SET \"TableChargeWhenSelectFlag\" = 1 WHERE \"Code\" = 2"_s);
-        data.Row(u"SeisanClass"_s, {{u"Code"_s, 101}, {u"Name"_s, u"VISA"_s}, {u"Tsurisen"_s, 0}}, {u"Code"_s});
-        data.Row(u"SeisanClass"_s, {{u"Code"_s, 501}, {u"Name"_s, u"商品券"_s}, {u"Tsurisen"_s, 0}}, {u"Code"_s});
-        data.Row(u"SuitouOutKind"_s, {{u"Code"_s, 1}, {u"Name"_s, u"消耗品"_s}}, {u"Code"_s});
-        data.Row(u"SuitouOutKind"_s, {{u"Code"_s, 2}, {u"Name"_s, u"日払い"_s}}, {u"Code"_s});
-        data.Row(u"SuitouOutKind"_s, {{u"Code"_s, 7}, {u"Name"_s, u"交通費"_s}}, {u"Code"_s});
         data.Execute(u"DELETE FROM \"SuitouOutKind\" WHERE \"Code\" = 8"_s);
-        data.Row(u"TicketPreset"_s, {{u"Code"_s, 0}, {u"Name"_s, u"早割"_s}}, {u"Code"_s});
-        data.Row(u"Eigyoubi"_s, {{u"DataDate"_s, Day1}}).Row(u"Eigyoubi"_s, {{u"DataDate"_s, Day2}});
-
-        Sale({1, 1, At(Day1, 19), At(Day1, 21), 2, {{1, 20000}, {10, 8000}, {9998, 2800}}, {{0, 30800}}});
-        Sale({2, 2, At(Day2, 18, 30), At(Day2, 20, 10), 3,
-              {{1, 30000}, {53, 5000}, {10, 12000}, {15, 10000}, {80, -2000}, {9998, 5500}}, {{0, 40000}, {101, 20500}}});
-        Sale({3, 3, At(Day2, 22), At(Day2, 23, 30), 1, {{1, 10000}, {100, -1000}, {9998, 900}}, {{0, 9900}}});
-        Sale({4, 130, At(Day2, 21, 30), At(Day2, 23), 2, {{20, 10100}}, {{0, 10100}}});
-        Sale({5, 128, At(Day2, 20, 50), At(Day2, 21), 1, {{30, 3000}}, {{501, 3000}}});
+        WriteSales();
         // The nominated cast on receipt 2; on receipt 3 her table-charge item was cancelled.
         data.UriageOrder(2, {.MenuCode = 2, .Quantity = 1, .Price = Currency(5000), .Tanto = 1, .DateTime = At(Day2, 18, 40)});
         data.UriageOrder(3, {.MenuCode = 2, .Quantity = 1, .Price = Currency(5000), .Tanto = 1, .DateTime = At(Day2, 22, 10)});
         data.UriageOrder(3, {.MenuCode = 2, .Quantity = -1, .Price = Currency(-5000), .Tanto = 1, .DateTime = At(Day2, 22, 20)});
-        GuestSets(1, 1, 1);
-        GuestSets(2, 1, 2, 1);
-        GuestSets(2, 2, 1);
-        GuestSets(3, 1, 1);
 
         CashBook(At(Day2, 19), 1, 1, -3000, u"電球"_s);
         CashBook(At(Day2, 20), 1, 2, -2000, u"日払い"_s);
@@ -144,72 +72,19 @@ protected:
 
         TTestDataBuilder(Db()).Row(u"Reigai"_s, {{u"DateTime"_s, At(Day2, 19)}, {u"SerialNo"_s, 1}, {u"Code"_s, 1001},
                                                  {u"Tanto"_s, 0}, {u"Memo"_s, u"来店取消"_s}});
-        data.Row(u"StaffKintai"_s, {{u"DataDate"_s, Day2}, {u"StaffCode"_s, 1}, {u"StartTime"_s, At(Day2, 20)},
-                                    {u"EndTime"_s, At(Day2, 2, 30)}});
-        data.Row(u"StaffKintai"_s, {{u"DataDate"_s, Day2}, {u"StaffCode"_s, 2}, {u"StartTime"_s, At(Day2, 21)}});
-        data.Row(u"Kintai"_s, {{u"DataDate"_s, Day2}, {u"CompanionCode"_s, 1}, {u"StartTime"_s, At(Day2, 19)}});
-
-        for (int n : {1, 2, 3}) data.Member({.Number = n, .Name = u"会員%1"_s.arg(n)});
-        data.Execute(u"UPDATE \"Member\" SET \"Touroku\" = :P1 WHERE \"MemberNo\" = 3"_s, {Day2});
-        data.Execute(u"UPDATE \"Member\" SET \"Touroku\" = :P1 WHERE \"MemberNo\" < 3"_s, {Day2.addDays(-40)});
-
-        data.Row(u"BillLog"_s, {{u"StoreNo"_s, 0}, {u"MemberNo"_s, 1}, {u"DateTime"_s, At(Day2, 21)}, {u"Bill"_s, -5000},
-                                {u"Tanto"_s, 0}, {u"ClassCode"_s, 0}});
-        data.Row(u"BillLog"_s, {{u"StoreNo"_s, 0}, {u"MemberNo"_s, 2}, {u"DateTime"_s, At(Day2, 22)}, {u"Bill"_s, -8000},
-                                {u"Tanto"_s, 0}, {u"ClassCode"_s, 101}});
-        data.Row(u"BillLog"_s, {{u"StoreNo"_s, 0}, {u"MemberNo"_s, 3}, {u"DateTime"_s, At(Day2, 23)}, {u"Bill"_s, 3000},
-                                {u"Tanto"_s, 0}, {u"ClassCode"_s, 0}});
+        WritePeopleAndCollections();
     }
 
     TSoukatuNippou2 Report(const QDate& from = From, const QDate& to = To, TBumonSet bumon = {})
     {
-        TCastPayTotal pay = [this](TDatabase&, const QDate& f, const QDate& t, bool withDeduction) {
-            FPayAsked.push_back({f, t, withDeduction});
-            return Currency(12000);
-        };
-        return TSoukatuGeppou(Db(), pay, bumon).MakeNewReport(from, to);
+        return TSoukatuGeppou(Db(), RecordedCastPay(), bumon).MakeNewReport(from, to);
     }
 
-    struct TPayAsked {
-        QDate From, To;
-        bool WithDeduction;
-    };
-    std::vector<TPayAsked> FPayAsked;
-
-private:
-    TSystemPreset FSaved;
 };
 
-const TSoukatuNippou2Row* Find(const TSoukatuNippou2& rows, int group, const QString& name)
-{
-    for (const TSoukatuNippou2Row& r : rows)
-        if (r.GroupID == group && r.ItemName == name) return &r;
-    return nullptr;
-}
 int RowsOf(const TSoukatuNippou2& rows, int group)
 {
     return int(std::count_if(rows.begin(), rows.end(), [group](const auto& r) { return r.GroupID == group; }));
-}
-
-struct TFigure {
-    const char* Case;
-    int Group;
-    QString Name;
-    std::optional<qint64> Quantity;
-    std::optional<Currency> Amount, TotalAmount, Average;
-};
-
-void ExpectFigures(const TSoukatuNippou2& rows, const std::vector<TFigure>& figures)
-{
-    for (const TFigure& f : figures) {
-        SCOPED_TRACE(f.Case);
-        const TSoukatuNippou2Row* r = Find(rows, f.Group, f.Name);
-        ASSERT_NE(r, nullptr);
-        EXPECT_EQ(r->Quantity, f.Quantity);
-        EXPECT_EQ(r->Amount, f.Amount);
-        EXPECT_EQ(r->TotalAmount, f.TotalAmount);
-        EXPECT_EQ(r->Average, f.Average);
-    }
 }
 
 } // namespace

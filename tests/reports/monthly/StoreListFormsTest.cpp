@@ -89,10 +89,12 @@ protected:
             Proposed = proposed;
             return TempFolder() + u"/"_s + name + u".csv"_s;
         };
-        outputs.Output = [this, name](TRowsReport& report) {
+        outputs.Output = [this, name](TBandReport& report) {
             QDir().mkpath(u"gallery"_s);
             Pdfs << QDir(u"gallery"_s).absoluteFilePath(name + QString::number(Pdfs.size() + 1) + u".pdf"_s);
-            report.Output(TRowsReport::Pdf, Pdfs.back());
+            OutputBandReport(report, TReportOutputs::Pdf, Pdfs.back());
+            report.Prepare();
+            PageCounts.push_back(report.BRPrinter()->PageCount());
         };
         return outputs;
     }
@@ -108,6 +110,7 @@ protected:
     TPinnedClock Clock{At(2, 12, 0)};
     QString Proposed;
     QStringList Pdfs;
+    std::vector<int> PageCounts;   // of each report put out
 };
 
 } // namespace
@@ -235,8 +238,9 @@ TEST_F(StoreListFormsTest, PayoutsPrintTenKindsAPageAndRefuseMoreThan31Days)
     EXPECT_TRUE(Pdfs.isEmpty());
     Range(form, 1, 31);
     QTest::mouseClick(form.PrintButton, Qt::LeftButton);
-    // Kinds 1 to 12 and 98, the catch-all and 合計: 15 columns on two pages.
-    EXPECT_EQ(Pdfs.size(), 2);
+    // Kinds 1 to 12 and 98, the catch-all and 合計: 15 columns on two pages of one preview.
+    ASSERT_EQ(Pdfs.size(), 1);
+    EXPECT_EQ(PageCounts, std::vector<int>{2});
     EXPECT_TRUE(form.PrintButton->isEnabled());
     QTest::mouseClick(form.CSVButton, Qt::LeftButton);
     EXPECT_EQ(Proposed, u"日別経費出金月報(2026年3月1日-2026年3月31日).csv"_s);

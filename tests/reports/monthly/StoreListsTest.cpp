@@ -5,6 +5,7 @@
 // copies (Shift-JIS, CR LF). The business day changes at 06:00.
 
 #include "reports/monthly/HibetsuKeihi.h"
+#include "reports/monthly/HibetsuKeihiGeppouBRForm.h"
 #include "reports/monthly/JissekiShuukei.h"
 #include "reports/monthly/KaikeiDataCsv.h"
 #include "reports/monthly/MishuukinList.h"
@@ -13,12 +14,16 @@
 #include "reports/monthly/UrikakeGeppou.h"
 
 #include "devices/ReceiptText.h"
+#include "reportengine/MetafilePlayer.h"
+#include "reportengine/PageText.h"
 #include "platform/Clock.h"
 #include "platform/CsvWriter.h"
 #include "platform/JapaneseText.h"
 #include "support/GoldenText.h"
 #include "support/SchemaFixture.h"
 #include "support/TestDataBuilder.h"
+
+#include <QDir>
 
 using namespace Qt::StringLiterals;
 
@@ -202,6 +207,28 @@ TEST_F(StoreListsTest, PayoutsByDayAndKind)
     EXPECT_EQ(page2.Columns[5].Caption, u" "_s);
     EXPECT_EQ(CellText(rkCount, page2.Totals[0][4]), u"2,150"_s);
     EXPECT_EQ(page2.Rows.size(), 3u);
+
+    // One document: each page the three days and the grey total row, under its ten titles.
+    THibetsuKeihiGeppouBRForm layout(keihi, u"001:テスト店"_s, u"2026年3月1日～2026年3月3日"_s, u"印刷日時"_s);
+    layout.BandReport1.Prepare();
+    ASSERT_EQ(layout.BandReport1.BRPrinter()->PageCount(), 2);
+    const auto page = [&](int n) { return PageTexts(*layout.BandReport1.BRPrinter()->GetPage(n)); };
+    const QStringList first = page(1), second = page(2);
+    EXPECT_TRUE(first.contains(u"経費10"_s) && first.contains(u"1,500"_s) && first.contains(u"3/3"_s));
+    EXPECT_FALSE(first.contains(u"経費11"_s)) << "the eleventh column belongs to the next page";
+    EXPECT_TRUE(second.contains(u"経費11"_s) && second.contains(u"立替金"_s) && second.contains(u"2,150"_s));
+    EXPECT_TRUE(second.contains(u"3/1"_s) && second.contains(u"合計"_s) && second.contains(u"日別経費出金月報"_s));
+    EXPECT_FALSE(second.contains(u"経費10"_s));
+    for (int n = 1; n <= 2; ++n) {
+        const TMetafile metafile = *layout.BandReport1.BRPrinter()->GetPage(n);
+        const QImage image = TMetafilePlayer::Render(metafile, metafile.Size());
+        QDir().mkpath(u"gallery"_s);
+        image.save(u"gallery/HibetsuKeihiGeppouPage%1.png"_s.arg(n));
+        int grey = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) grey += image.pixelColor(x, y) == KeihiTotalColor;
+        EXPECT_GT(grey, image.width() / 2) << "page " << n << ": the total row stands on a grey band";
+    }
 
     TCsvWriter csv;
     WriteKeihiCsv(csv, keihi);
