@@ -141,7 +141,9 @@ void TReportGrid::FitColumns()
     const int width = FRowsView->viewport()->width();
     const int minimum = FRowsView->fontMetrics().horizontalAdvance(u"¥9,999,999"_s) + 8;
     for (size_t c = 0; c < columns.size(); ++c) {
-        const int w = std::max(minimum * std::max(columns[c].Share, 1) / 2, width * std::max(columns[c].Share, 1) / shares);
+        const int w = columns[c].Width > 0
+                          ? columns[c].Width
+                          : std::max(minimum * std::max(columns[c].Share, 1) / 2, width * std::max(columns[c].Share, 1) / shares);
         FRowsView->setColumnWidth(int(c), w);
         // Set here too: a width the rows already had raises no resize for the totals to follow.
         FTotalsView->setColumnWidth(int(c), w);

@@ -55,7 +55,10 @@ TReportTable Grid(const TCompanionExportA& exportA, bool withRows, bool zeroTime
     for (int c = 0; c < titles.size(); ++c) {
         // The name and the mail address from the left, every figure from the right.
         const bool text = c == 0 || c == titles.size() - 1;
-        table.Columns.push_back({u"C"_s + QString::number(c), titles[c], text ? rkText : rkMoney, 1});
+        // In the grid's units: about ten figures in view, the name twice as wide, the mail
+        // address wider still.
+        const int share = c == 0 ? 6 : c == titles.size() - 1 ? 7 : 3;
+        table.Columns.push_back({u"C"_s + QString::number(c), titles[c], text ? rkText : rkMoney, share});
     }
     if (!withRows) return table;
     const TCompanionList& casts = exportA.CompanionList();

@@ -17,11 +17,11 @@ QString AskCsvPathByDialog(QWidget* owner, const QString& proposed)
     return QFileDialog::getSaveFileName(owner, QString(), proposed, u"CSVファイル (*.csv)"_s);
 }
 
-QCheckBox* OptionBox(QWidget* parent, const QString& text, const char* name, int x, int y)
+QCheckBox* OptionBox(QWidget* parent, const QString& text, const char* name, int x, int y, int width)
 {
     auto* box = new QCheckBox(text, parent);
     box->setObjectName(QLatin1String(name));
-    box->setGeometry(x, y, 330, 26);
+    box->setGeometry(x, y, width, 26);
     return box;
 }
 

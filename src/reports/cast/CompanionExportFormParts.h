@@ -19,7 +19,7 @@ using TAskCsvPath = std::function<QString(QWidget* owner, const QString& propose
 // The save dialog: "CSVファイル|*.csv", asking before an existing file is replaced.
 QString AskCsvPathByDialog(QWidget* owner, const QString& proposed);
 
-QCheckBox* OptionBox(QWidget* parent, const QString& text, const char* name, int x, int y);
+QCheckBox* OptionBox(QWidget* parent, const QString& text, const char* name, int x, int y, int width = 350);
 QPushButton* ToolButton(QWidget* parent, const QString& text, const char* name, int x, int width);
 // "※ポイント・バックの数値は、修正後の数値が表示されています。…" at the foot of the screen.
 QLabel* FigureNote(QWidget* parent);

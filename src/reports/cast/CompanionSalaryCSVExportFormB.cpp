@@ -13,9 +13,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +29,36 @@ namespace {
 // The local options of this screen, by their items in the local settings file.
 const QString WithSalesBItem = u"WithSalesB"_s, SumDiscountItem = u"SumDiscount"_s,
               DisplayShojiItem = u"DisplayShoji"_s, DisplayHourlyWageItem = u"DisplayHourlyWage"_s;
+
+// Shows table with its columns sized by the grid's header font (the titles with the header's
+// margins): the code two characters, the names six, the days, the working time and the hourly
+// wage four, every figure as wide as "他合計B金額" or its own longer title, the mail address
+// 38 "X".
+void ShowSized(TReportGrid* grid, TReportTable table, bool wholeStore, bool hourlyWage)
+{
+    const QFontMetrics fm = grid->RowsView()->horizontalHeader()->fontMetrics();
+    constexpr int Margins = 8;
+    const int w = fm.horizontalAdvance(u"横"_s);
+    const int last = int(table.Columns.size()) - 1;
+    for (int c = 0; c <= last; ++c) {
+        int width = std::max(fm.horizontalAdvance(u"他合計B金額"_s), fm.horizontalAdvance(table.Columns[size_t(c)].Caption))
+                    + Margins;
+        if (wholeStore) {
+            if (c == 0)
+                width = 2 * w + Margins;
+            else if (c <= 2)
+                width = 6 * w + Margins;
+            else if (c <= 4 || (c == 5 && hourlyWage))
+                width = 4 * w + Margins;
+            else if (c == last)
+                width = 38 * fm.horizontalAdvance(u'X');
+        } else if (c <= 1 || (c == 2 && hourlyWage)) {
+            width = 4 * w + Margins;
+        }
+        table.Columns[size_t(c)].Width = width;
+    }
+    grid->SetTable(table);
+}
 
 } // namespace
 
@@ -46,9 +79,9 @@ TCompanionSalaryCSVExportFormB::TCompanionSalaryCSVExportFormB(TDatabase& db, TG
     CheckBox2 = OptionBox(this, u"合計出勤日数が０のキャストも表示する"_s, "CheckBox2", 600, 32);
     CheckBox2->setStyleSheet(u"color: red; font-weight: bold;"_s);
     WithSalesBCheckBox = OptionBox(this, u"Ｂ指名の売上を集計する"_s, "WithSalesBCheckBox", 600, 60);
-    SumDiscountCheckBox = OptionBox(this, u"割引金額を集計する"_s, "SumDiscountCheckBox", 935, 4);
-    CheckBox3 = OptionBox(this, u"控除(諸事)を一覧で表示する"_s, "CheckBox3", 935, 32);
-    CheckBox4 = OptionBox(this, u"キャストの時給表示する"_s, "CheckBox4", 935, 60);
+    SumDiscountCheckBox = OptionBox(this, u"割引金額を集計する"_s, "SumDiscountCheckBox", 955, 4, 270);
+    CheckBox3 = OptionBox(this, u"控除(諸事)を一覧で表示する"_s, "CheckBox3", 955, 32, 270);
+    CheckBox4 = OptionBox(this, u"キャストの時給表示する"_s, "CheckBox4", 955, 60, 270);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(u"PageControl1"_s);
@@ -132,8 +165,8 @@ void TCompanionSalaryCSVExportFormB::SetGridTitles()
 {
     FWhole = ExportB::WholeStoreGrid(FExport, ColumnOptions(), false);
     FIndividual = ExportB::IndividualGrid(FExport, ColumnOptions(), false);
-    StringGrid1->SetTable(FWhole.Table(true));
-    StringGrid2->SetTable(FIndividual.Table(false));
+    ShowSized(StringGrid1, FWhole.Table(true), true, CheckBox4->isChecked());
+    ShowSized(StringGrid2, FIndividual.Table(false), false, CheckBox4->isChecked());
 }
 
 void TCompanionSalaryCSVExportFormB::OptionClick()
@@ -160,7 +193,7 @@ void TCompanionSalaryCSVExportFormB::CalcButtonClick()
             FExport.ForgetIndividual();
             FExport.CalcWholeStore(DateFrom(), DateTo(), Options());
             FWhole = ExportB::WholeStoreGrid(FExport, ColumnOptions(), true, CheckBox2->isChecked());
-            StringGrid1->SetTable(FWhole.Table(true));
+            ShowSized(StringGrid1, FWhole.Table(true), true, CheckBox4->isChecked());
             CSVButton->setEnabled(!FWhole.Rows.empty());
             PageControl1->setTabVisible(1, !FWhole.Rows.empty());
         }
@@ -174,7 +207,7 @@ void TCompanionSalaryCSVExportFormB::CalcIndividual()
     TWaitCursor wait;
     FExport.CalcIndividual(index, Options());
     FIndividual = ExportB::IndividualGrid(FExport, ColumnOptions(), true);
-    StringGrid2->SetTable(FIndividual.Table(false));
+    ShowSized(StringGrid2, FIndividual.Table(false), false, CheckBox4->isChecked());
     IndividualCSVButton->setEnabled(!FIndividual.Rows.empty());
 }
 

@@ -76,6 +76,17 @@ protected:
         ADD_FAILURE() << "no column " << title.toStdString();
         return {};
     }
+    // The titles that do not fit their columns as laid out (drawn from the left, cut).
+    static QStringList CutTitles(TReportGrid* grid)
+    {
+        QApplication::processEvents();
+        QStringList cut;
+        const TReportRowsModel* model = grid->RowsModel();
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() != Qt::AlignCenter)
+                cut << model->headerData(c, Qt::Horizontal).toString();
+        return cut;
+    }
     static void Grab(QWidget* w, const QString& name)
     {
         QApplication::processEvents();
@@ -120,6 +131,7 @@ TEST_F(CompanionExportBTest, TheWholeStoreGridAndFile)
     EXPECT_TRUE(form->CSVButton->isEnabled());
     EXPECT_TRUE(form->PageControl1->isTabVisible(1));
     Grab(form.get(), u"CompanionSalaryCSVExportFormB"_s);
+    EXPECT_EQ(CutTitles(grid), QStringList()) << "every title, such as 他合計B金額, fits its column";
 
     // The dates shown are changed after the calculation: the file keeps the period calculated.
     form->ToFields().Day->Setnum(20);
@@ -249,6 +261,7 @@ TEST_F(CompanionExportBTest, OneCastDayByDay)
     EXPECT_EQ(Cell(grid, 1, u"修正:Point"_s), u"2.50"_s);
     EXPECT_EQ(Cell(grid, 1, u"修正:売上"_s), u"1,500"_s);
     Grab(form.get(), u"CompanionSalaryCSVExportFormB_Individual"_s);
+    EXPECT_EQ(CutTitles(grid), QStringList());
     QTest::mouseClick(form->IndividualCSVButton, Qt::LeftButton);
     EXPECT_EQ(Proposed, u"個別キャスト成績出力(あい).csv"_s);
     const QStringList lines = FileLines();
