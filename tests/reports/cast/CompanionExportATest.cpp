@@ -181,6 +181,25 @@ TEST_F(CompanionExportATest, TheWorkTimeOptionIsSharedAndCutsPerDay)
     EXPECT_TRUE(Form()->CheckBox1->isChecked()) << "read when the screen opens";
 }
 
+// A nomination class no pay counter has (7) and a sundry kind beyond the three columns (150)
+// overrun nothing: the beer still counts by its item, the deduction is still taken off her pay
+// but shows in no kind's column.
+TEST_F(CompanionExportATest, ClassesAndKindsBeyondTheColumns)
+{
+    TTestDataBuilder(Db())
+        .Execute(u"UPDATE \"MenuItem\" SET \"CompanionSummaryClass\" = 7 WHERE \"Code\" = 4"_s)
+        .Row(u"ShojiName"_s, {{u"Code"_s, 903}, {u"Kind"_s, 150}, {u"Name"_s, u"罰金"_s}, {u"DisplayCastCSV"_s, 0}})
+        .Row(u"Shoji"_s, {{u"DataDate"_s, Night}, {u"CompanionCode"_s, 1}, {u"ShojiCode"_s, 903}, {u"Amount"_s, 200}});
+    auto form = Form();
+    QTest::mouseClick(form->CalcButton, Qt::LeftButton);
+    TReportGrid* grid = form->StringGrid1;
+    ASSERT_EQ(grid->Table().Rows.size(), 1u);
+    EXPECT_EQ(Cell(grid, 0, u"ビール:指名ポイント"_s), u"1.20"_s);
+    EXPECT_EQ(Cell(grid, 0, u"控除金額合計"_s), u"4,700"_s) << "4500 and the 200 of kind 150";
+    EXPECT_EQ(Cell(grid, 0, u"送迎"_s), u"1,000"_s);
+    EXPECT_EQ(Cell(grid, 0, u"その他"_s), u"500"_s);
+}
+
 // The file byte for byte with and without divided sets, ゆき clocked out at 23:00 this time: the
 // period line with its trailing comma, plain numbers, the mail address last with its quote doubled.
 TEST_F(CompanionExportATest, GoldenFiles)
