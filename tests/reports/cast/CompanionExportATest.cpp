@@ -6,6 +6,7 @@
 #include "reports/cast/CompanionSalaryCSVExportForm.h"
 #include "reports/cast/ExportScene.h"
 
+#include "app/MainScreenServices.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
 #include "app/controls/EditNumX.h"
@@ -14,6 +15,7 @@
 #include "platform/CsvWriter.h"
 #include "platform/JapaneseText.h"
 #include "reports/ReportGrid.h"
+#include "reports/cast/CastReportScreens.h"
 #include "reports/cast/CompanionExportAFiles.h"
 #include "support/FormTestSupport.h"
 #include "support/GoldenText.h"
@@ -179,6 +181,16 @@ TEST_F(CompanionExportATest, TheWorkTimeOptionIsSharedAndCutsPerDay)
     }
     EXPECT_TRUE(Modules().Settings().GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false)) << "stored on closing";
     EXPECT_TRUE(Form()->CheckBox1->isChecked()) << "read when the screen opens";
+}
+
+// Monthly button 25 reaches export A on a terminal without the option for the newer export,
+// export B with it.
+TEST_F(CompanionExportATest, RegisteredForTheMonthlyMenu)
+{
+    TMainScreenServices screens;
+    RegisterCastReportScreens(screens, Modules());
+    for (const TReportScreen s : {rsCompanionSalaryCSVExport, rsCompanionSalaryCSVExportB})
+        EXPECT_TRUE(screens.ReportScreens.count(s) && screens.ReportScreens.at(s)) << int(s);
 }
 
 // A nomination class no pay counter has (7) and a sundry kind beyond the three columns (150)
