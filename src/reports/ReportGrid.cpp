@@ -230,7 +230,8 @@ void TReportGrid::FitColumns()
         for (size_t c = 0; c < columns.size(); ++c) {
             const int share = std::max(columns[c].Share, 1);
             const bool fixed = int(c) < FFixedColumns;
-            SetColumnWidth(int(c), fixed || shares == 0 ? minimum * share / 2 : std::max(minimum * share / 2, width * share / shares));
+            if (columns[c].Width > 0) SetColumnWidth(int(c), columns[c].Width);
+            else SetColumnWidth(int(c), fixed || shares == 0 ? minimum * share / 2 : std::max(minimum * share / 2, width * share / shares));
         }
     }
     // The fixed side is as wide as its columns.

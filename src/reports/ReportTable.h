@@ -45,6 +45,7 @@ struct TReportColumnInfo {
     TReportKind Kind = rkText;
     int Share = 1;      // the column's share of the grid's and the page's width
     QColor Background;  // the cells' colour when not selected; invalid: the grid's own
+    int Width = 0;      // the grid column's width in pixels; 0: by Share
 };
 
 // One row's values in the columns' order; an invalid QVariant is an empty cell.

@@ -8,6 +8,7 @@
 #include "model/RoomInfoDataModule.h"
 #include "model/TenpoInfo.h"
 #include "reports/cast/CastRankForms.h"
+#include "reports/cast/CompanionSalaryCSVExportForm.h"
 #include "reports/cast/CompanionSalaryCSVExportFormB.h"
 #include "reports/cast/HibetuPointResultForm.h"
 #include "reports/cast/MonthlyCompanionWorkListForm.h"
@@ -52,6 +53,11 @@ void RegisterCastReportScreens(TMainScreenServices& screens, TDataModules& modul
         };
         screens.ReportScreens[rsJoshiRank] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
             TJoshiRankForm form(geppou, modules.Settings().LocalSettingsFileName(), Outputs(modules), owner);
+            form.Execute();
+        });
+        screens.ReportScreens[rsCompanionSalaryCSVExport] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou,
+                                                                                              QWidget* owner) {
+            TCompanionSalaryCSVExportForm form(modules.Database(), geppou, modules.Settings(), owner);
             form.Execute();
         });
         screens.ReportScreens[rsCompanionSalaryCSVExportB] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou,

@@ -1,18 +1,17 @@
 #include "reports/cast/CompanionExportB.h"
 
-#include "app/OperationLog.h"
 #include "app/SystemPreset.h"
 #include "model/GeppouDataModule.h"
 #include "platform/db/TransactionScope.h"
-#include "staff/SalaryRead.h"
 
 #include <map>
 #include <stdexcept>
-#include <tuple>
 
 using namespace Qt::StringLiterals;
 
 namespace ExportB {
+
+using namespace CastExport;
 
 TNominateData& TNominateData::operator+=(const TNominateData& o)
 {
@@ -93,22 +92,6 @@ const TCompanionDateData& TCompanionDateList::Get(int index) const
     return const_cast<TCompanionDateList*>(this)->Get(index);
 }
 
-// An order line or a split row of a cast with its four back kinds (already times the quantity
-// on an order line).
-struct TCompanionExportB::TBackRow {
-    int Cast = 0;
-    QDate Day;
-    int UriageCode = 0;
-    int SummaryClass = 0;
-    int Quantity = 0;
-    Currency Amount;           // price times quantity (order lines)
-    Currency BackPoint, BackCharge, Sales, FreePoint;
-    bool PointOrCharge = false;   // the master's per-unit back point or back charge is not 0
-    bool Split = false;
-};
-
-using TBackRow = TCompanionExportB::TBackRow;
-
 namespace {
 
 constexpr int NominationCharge = 53;   // the nomination charge: no item group on an order line
@@ -131,83 +114,6 @@ TNominateData* NominateOf(TCompanionData& d, int summaryClass)
     }
 }
 
-QDate BusinessDate(const TReportPeriod& period, const QDateTime& t) { return t.addMSecs(period.Shift()).date(); }
-
-QString CastFilter(const std::optional<int>& cast, const QString& column)
-{
-    return cast ? u" AND "_s + column + u" = :Cast"_s : QString();
-}
-
-void BindWindow(TQuery& q, const TReportPeriod& period, const std::optional<int>& cast)
-{
-    period.Bind(q);
-    if (cast) q.Param(u"Cast"_s).SetInteger(*cast);
-}
-
-void BindDays(TQuery& q, const TReportPeriod& period, const std::optional<int>& cast)
-{
-    q.Param(u"F"_s).SetDate(period.StartDate);
-    q.Param(u"T"_s).SetDate(period.EndDate);
-    if (cast) q.Param(u"Cast"_s).SetInteger(*cast);
-}
-
-// Each order line of the window whose item has a back value at the line's charge rank, then
-// each split row. Each line counts once, whatever the co-serving casts of its receipt.
-void ReadBackRows(TTransaction& tr, const TReportPeriod& period, const std::optional<int>& cast,
-                  const std::function<void(const TBackRow&)>& each)
-{
-    {
-        TQuery q(tr, u"SELECT O.\"Tanto\", O.\"DateTime\", M.\"UriageCode\", M.\"CompanionSummaryClass\", O.\"Quantity\", "
-                     u"O.\"Price\" * O.\"Quantity\", B.\"BackPoint\" * O.\"Quantity\", B.\"BackCharge\" * O.\"Quantity\", "
-                     u"B.\"Sales\" * O.\"Quantity\", B.\"FreePoint\" * O.\"Quantity\", "
-                     u"CASE WHEN B.\"BackPoint\" <> 0 OR B.\"BackCharge\" <> 0 THEN 1 ELSE 0 END "
-                     u"FROM \"UriageOrder\" O JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
-                     u"JOIN \"BackPoint\" B ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
-                     u"WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E AND O.\"Tanto\" <> 0"_s
-                     + CastFilter(cast, u"O.\"Tanto\""_s)
-                     + u" AND (B.\"BackPoint\" <> 0 OR B.\"BackCharge\" <> 0 OR B.\"Sales\" <> 0 OR B.\"FreePoint\" <> 0)"_s);
-        BindWindow(q, period, cast);
-        q.Open();
-        while (q.Next()) {
-            TBackRow r;
-            r.Cast = int(q.Field(0).AsInteger());
-            r.Day = BusinessDate(period, q.Field(1).AsDateTime());
-            r.UriageCode = int(q.Field(2).AsInteger());
-            r.SummaryClass = int(q.Field(3).AsInteger());
-            r.Quantity = int(q.Field(4).AsInteger());
-            r.Amount = q.Field(5).AsCurrency();
-            r.BackPoint = q.Field(6).AsCurrency();
-            r.BackCharge = q.Field(7).AsCurrency();
-            r.Sales = q.Field(8).AsCurrency();
-            r.FreePoint = q.Field(9).AsCurrency();
-            r.PointOrCharge = q.Field(10).AsInteger() != 0;
-            each(r);
-        }
-    }
-    TQuery q(tr, u"SELECT OB.\"CompanionCode\", UO.\"DateTime\", M.\"UriageCode\", M.\"CompanionSummaryClass\", "
-                 u"UO.\"Quantity\", OB.\"BackPoint\", OB.\"BackCharge\", OB.\"Sales\", OB.\"FreePoint\" "
-                 u"FROM \"UriageOrderBack\" OB JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
-                 u"JOIN \"MenuItem\" M ON M.\"Code\" = UO.\"MenuCode\" "
-                 u"WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E"_s
-                 + CastFilter(cast, u"OB.\"CompanionCode\""_s));
-    BindWindow(q, period, cast);
-    q.Open();
-    while (q.Next()) {
-        TBackRow r;
-        r.Split = true;
-        r.Cast = int(q.Field(0).AsInteger());
-        r.Day = BusinessDate(period, q.Field(1).AsDateTime());
-        r.UriageCode = int(q.Field(2).AsInteger());
-        r.SummaryClass = int(q.Field(3).AsInteger());
-        r.Quantity = int(q.Field(4).AsInteger());
-        r.BackPoint = q.Field(5).AsCurrency();
-        r.BackCharge = q.Field(6).AsCurrency();
-        r.Sales = q.Field(7).AsCurrency();
-        r.FreePoint = q.Field(8).AsCurrency();
-        each(r);
-    }
-}
-
 // The figures of one back row: item group, totals and (order lines with a back point or back
 // charge) the nomination record of its class.
 void AddBackRow(TCompanionData& d, const TBackRow& r)
@@ -220,31 +126,13 @@ void AddBackRow(TCompanionData& d, const TBackRow& r)
         d.ItemSales[g] += r.Sales;
         d.ItemFreePoint[g] += r.FreePoint;
     }
-    d.TotalBackPoint += r.BackPoint;
-    d.TotalBackCharge += r.BackCharge;
-    d.TotalFreePoint += r.FreePoint;
-    d.TotalSales += r.Sales;
+    d.AddTotals(r.BackPoint, r.BackCharge, r.FreePoint, r.Sales);
     if (r.Split || !r.PointOrCharge) return;
     if (TNominateData* n = NominateOf(d, r.SummaryClass)) {
         n->Quantity += r.Quantity;
         n->Sales += Currency(r.Amount.Round());
         n->BackPoint += r.BackPoint.ToDouble();
         n->BackCharge += r.BackCharge;
-    }
-}
-
-// The back charge of a back row booked on the pay record of its day: by summary class 1 to 6,
-// as order back without a class. A class beyond 6 has no counter: logged and left out.
-void BookBackCharge(SalaryC::TSalaryData& day, const TBackRow& r)
-{
-    if (r.SummaryClass < 1) {
-        day.OrderBack += r.BackCharge;
-    } else if (r.SummaryClass <= SalaryC::SummaryClasses) {
-        day.SummaryCount[size_t(r.SummaryClass - 1)] += 1;
-        day.SummaryAmount[size_t(r.SummaryClass - 1)] += r.BackCharge;
-    } else {
-        OperationLog().WriteLogFile(u"キャスト成績CSV出力 指名集計区分範囲外:"_s + QString::number(r.SummaryClass)
-                                    + u" キャスト:"_s + QString::number(r.Cast));
     }
 }
 
@@ -279,52 +167,19 @@ void TCompanionExportB::CalcCompanionData(const TReportPeriod& period, std::opti
 {
     TTransactionScope scope(FDb, {.ReadOnly = true});
     TTransaction& tr = scope.Transaction();
-    // Divided set charges: per record, charge rank, set number and number of nominated casts of
-    // the set, the charges summed and divided, cut toward zero to whole yen. In a day's bucket
-    // the receipt is checked out on the day the set began, as the day's own window would take it.
+    // Divided set charges. In a day's bucket the receipt is checked out on the day the set
+    // began, as the day's own window would take it.
     const auto sets = [&](const QString& classes, bool b) {
-        const QString nominee = classes.isEmpty() ? QString()
-                                                  : u" JOIN \"MenuItem\" M ON M.\"Code\" = N.\"MenuCode\" AND "_s + classes;
-        const QString counted = classes.isEmpty() ? QString()
-                                                  : u" JOIN \"MenuItem\" M2 ON M2.\"Code\" = I.\"MenuCode\" AND "_s
-                                                        + QString(classes).replace(u"M."_s, u"M2."_s);
-        TQuery q(tr, u"SELECT N.\"CompanionCode\", R.\"ChargeRank\", R.\"SetNo\", K.\"Nsuu\", R.\"Charge\", R.\"StartTime\", "
-                     u"K.\"CheckOutTime\" FROM \"UriageSetChargeRank\" R "
-                     u"JOIN \"UriageNominateItem\" N ON N.\"ReceiptNo\" = R.\"ReceiptNo\" AND N.\"IndexNo\" = R.\"IndexNo\" "
-                     u"AND N.\"SetNo\" = R.\"SetNo\""_s
-                     + nominee
-                     + u" JOIN (SELECT I.\"ReceiptNo\", I.\"IndexNo\", I.\"SetNo\", U.\"CheckOutTime\", "
-                       u"COUNT(DISTINCT I.\"CompanionCode\") AS \"Nsuu\" FROM \"UriageNominateItem\" I "
-                       u"JOIN \"Uriage\" U ON U.\"ReceiptNo\" = I.\"ReceiptNo\""_s
-                     + counted
-                     + u" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E "
-                       u"GROUP BY I.\"ReceiptNo\", I.\"IndexNo\", I.\"SetNo\", U.\"CheckOutTime\") K "
-                       u"ON K.\"ReceiptNo\" = R.\"ReceiptNo\" AND K.\"IndexNo\" = R.\"IndexNo\" AND K.\"SetNo\" = R.\"SetNo\" "
-                       u"WHERE R.\"StartTime\" >= :S AND R.\"StartTime\" < :E"_s
-                     + CastFilter(cast, u"N.\"CompanionCode\""_s));
-        BindWindow(q, period, cast);
-        q.Open();
-        std::map<std::tuple<TCompanionData*, int, int, qint64>, std::pair<Currency, int>> groups;
-        while (q.Next()) {
-            const int code = int(q.Field(0).AsInteger());
-            TCompanionData* d = bucket(code, BusinessDate(period, q.Field(5).AsDateTime()));
-            if (!d || d != bucket(code, BusinessDate(period, q.Field(6).AsDateTime()))) continue;
-            auto& [sum, count] = groups[{d, int(q.Field(1).AsInteger()), int(q.Field(2).AsInteger()), q.Field(3).AsInteger()}];
-            sum += q.Field(4).AsCurrency();
-            ++count;
-        }
-        for (const auto& [key, group] : groups) {
-            const auto& [d, rank, setNo, nsuu] = key;
-            if (nsuu <= 0) continue;
-            const Currency share(group.first.Scaled() / Currency::Scale / nsuu);
-            if (setNo == 1) {
-                (b ? d->SetSalesB : d->SetSales) += share;
-                (b ? d->SetCountB : d->SetCount) += group.second;
-            } else {
-                (b ? d->ExtendSetSalesB : d->ExtendSetSales) += share;
-                (b ? d->ExtendSetCountB : d->ExtendSetCount) += group.second;
-            }
-        }
+        AddSetShares<TCompanionData>(tr, period, cast, classes, bucket,
+                                     [b](TCompanionData& d, int setNo, const Currency& share, int count) {
+                                         if (setNo == 1) {
+                                             (b ? d.SetSalesB : d.SetSales) += share;
+                                             (b ? d.SetCountB : d.SetCount) += count;
+                                         } else {
+                                             (b ? d.ExtendSetSalesB : d.ExtendSetSales) += share;
+                                             (b ? d.ExtendSetCountB : d.ExtendSetCount) += count;
+                                         }
+                                     });
     };
     if (options.ShareTableCharge) {
         if (!options.WithSalesB) {
@@ -357,130 +212,14 @@ void TCompanionExportB::CalcCompanionData(const TReportPeriod& period, std::opti
         for (const TBackRow& r : *backRows) addBackRow(r);
     else
         ReadBackRows(tr, period, cast, addBackRow);
-    {
-        TQuery q(tr, u"SELECT \"CompanionCode\", \"DataDate\", \"BackPoint\", \"BackCharge\", \"FreePoint\", \"Sales\" "
-                     u"FROM \"OrderBackAdjust\" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s
-                     + CastFilter(cast, u"\"CompanionCode\""_s));
-        BindDays(q, period, cast);
-        q.Open();
-        while (q.Next()) {
-            TCompanionData* d = bucket(int(q.Field(0).AsInteger()), q.Field(1).AsDate());
-            if (!d) continue;
-            const Currency point = q.Field(2).AsCurrency(), charge = q.Field(3).AsCurrency(),
-                           free = q.Field(4).AsCurrency(), sales = q.Field(5).AsCurrency();
-            d->AdjustBackPoint += point;
-            d->AdjustBackCharge += charge;
-            d->AdjustFreePoint += free;
-            d->AdjustSales += sales;
-            d->TotalBackPoint += point;
-            d->TotalBackCharge += charge;
-            d->TotalFreePoint += free;
-            d->TotalSales += sales;
-        }
-    }
-    {
-        TQuery q(tr, u"SELECT \"CompanionCode\", \"DataDate\", \"Sales\", \"SalesB\" FROM \"CastSalesAdjust\" "
-                     u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s
-                     + CastFilter(cast, u"\"CompanionCode\""_s));
-        BindDays(q, period, cast);
-        q.Open();
-        while (q.Next())
-            if (TCompanionData* d = bucket(int(q.Field(0).AsInteger()), q.Field(1).AsDate())) {
-                d->AdjustUriageA += q.Field(2).AsCurrency();
-                d->AdjustUriageB += q.Field(3).AsCurrency();
-            }
-    }
-    scope.Commit();
-}
-
-void TCompanionExportB::CalcSalaryDays(const TReportPeriod& period, const TExportOptions& options,
-                                       const std::vector<TBackRow>& backRows)
-{
-    const QDate from = period.StartDate, to = period.EndDate;
-    const size_t shown = options.DisplayShoji ? FShoji.size() : size_t(ShojiKinds);
-    std::map<int, TCompanionData*> byCode;
-    for (int i = 0; i < FCompanions.Count(); ++i) {
-        TCompanionData& d = FCompanions.Get(i);
-        d.WorkDays = 0;
-        d.SalaryDataList.clear();
-        TSalaryDay day;
-        day.Salary.PaymentPerHour = d.Payment;
-        day.Deductions.assign(shown, Currency());
-        d.SalaryDataList.push_back(day);
-        for (QDate date = from; date <= to; date = date.addDays(1)) {
-            day.Salary.DataDate = date;
-            d.SalaryDataList.push_back(day);
-        }
-        byCode[d.Code] = &d;
-    }
-    const auto dayOf = [&](int code, const QDate& date) -> TSalaryDay* {
-        const auto it = byCode.find(code);
-        if (it == byCode.end() || !date.isValid()) return nullptr;
-        const qint64 i = from.daysTo(date) + 1;
-        return i < 1 || i >= qint64(it->second->SalaryDataList.size()) ? nullptr : &it->second->SalaryDataList[size_t(i)];
-    };
-    for (const TBackRow& r : backRows)
-        if (TSalaryDay* day = dayOf(r.Cast, r.Day)) BookBackCharge(day->Salary, r);
-    TTransactionScope scope(FDb, {.ReadOnly = true});
-    TTransaction& tr = scope.Transaction();
-    ReadSalaryTimes(tr, TAttendanceGroup::Casts, std::nullopt, from, to, [&](const TSalaryTimes& t) {
-        if (TSalaryDay* day = dayOf(t.Person, t.Date)) {
-            SetTimes(day->Salary, t);
-            ++byCode[t.Person]->WorkDays;
+    AddOrderBackAdjust(tr, period, cast, bucket);
+    ReadCastSalesAdjust(tr, period, cast, [&bucket](int code, const QDate& day, const Currency& sales, const Currency& salesB) {
+        if (TCompanionData* d = bucket(code, day)) {
+            d->AdjustUriageA += sales;
+            d->AdjustUriageB += salesB;
         }
     });
-    {
-        TQuery q(tr, u"SELECT S.\"CompanionCode\", S.\"DataDate\", S.\"Amount\", N.\"Kind\", S.\"ShojiCode\" FROM \"Shoji\" S "
-                     u"JOIN \"ShojiName\" N ON N.\"Code\" = S.\"ShojiCode\" WHERE S.\"DataDate\" >= :F AND S.\"DataDate\" <= :T"_s);
-        BindDates(q, from, to);
-        q.Open();
-        while (q.Next()) {
-            TSalaryDay* day = dayOf(int(q.Field(0).AsInteger()), q.Field(1).AsDate());
-            if (!day) continue;
-            const Currency amount = q.Field(2).AsCurrency();
-            const int kind = int(q.Field(3).AsInteger());
-            if (kind >= 0 && kind < SalaryC::ShojiKinds)
-                day->Salary.Shoji[size_t(kind)] += amount;
-            else if (kind >= SalaryC::ShojiKinds)
-                day->Salary.ShojiOther += amount;
-            if (options.DisplayShoji) {
-                const int code = int(q.Field(4).AsInteger());
-                for (size_t s = 0; s < FShoji.size(); ++s)
-                    if (FShoji[s].Code == code) day->Deductions[s] += amount;
-            } else if (kind >= 0 && kind < ShojiKinds) {
-                day->Deductions[size_t(kind)] += amount;
-            }
-        }
-    }
-    {
-        TQuery q(tr, u"SELECT \"CompanionCode\", \"DataDate\", \"Amount\" FROM \"Hibarai\" "
-                     u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s);
-        BindDates(q, from, to);
-        q.Open();
-        while (q.Next())
-            if (TSalaryDay* day = dayOf(int(q.Field(0).AsInteger()), q.Field(1).AsDate()))
-                day->Salary.Hibarai += q.Field(2).AsCurrency();
-    }
-    {
-        TQuery q(tr, u"SELECT \"CompanionCode\", \"DataDate\", \"Adjust1\", \"Adjust2\" FROM \"SalaryAdjust\" "
-                     u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T ORDER BY \"SerialNo\""_s);
-        BindDates(q, from, to);
-        q.Open();
-        while (q.Next())
-            if (TSalaryDay* day = dayOf(int(q.Field(0).AsInteger()), q.Field(1).AsDate())) {
-                day->Salary.Adjust1 = q.Field(2).AsCurrency();
-                day->Salary.Adjust2 = q.Field(3).AsCurrency();
-            }
-    }
     scope.Commit();
-    for (int i = 0; i < FCompanions.Count(); ++i) {
-        std::vector<TSalaryDay>& days = FCompanions.Get(i).SalaryDataList;
-        for (size_t k = 1; k < days.size(); ++k) {
-            days[k].Salary.CalcTotal(options.FractionOmitDaily, false);
-            days[k].Salary.AddTotalSum(days[0].Salary);
-            for (size_t s = 0; s < shown; ++s) days[0].Deductions[s] += days[k].Deductions[s];
-        }
-    }
 }
 
 void TCompanionExportB::CalcWholeStore(const QDate& from, const QDate& to, const TExportOptions& options)
@@ -497,7 +236,12 @@ void TCompanionExportB::CalcWholeStore(const QDate& from, const QDate& to, const
     // The order lines and split rows serve the days of pay and the figures alike: read once.
     std::vector<TBackRow> backRows;
     ReadBackRows(scope.Transaction(), period, std::nullopt, [&backRows](const TBackRow& r) { backRows.push_back(r); });
-    CalcSalaryDays(period, options, backRows);
+    std::vector<TCastFigures*> casts;
+    for (int i = 0; i < FCompanions.Count(); ++i) casts.push_back(&FCompanions.Get(i));
+    std::vector<int> shojiCodes;
+    for (const TShojiItem& item : FShoji) shojiCodes.push_back(item.Code);
+    CastExport::CalcSalaryDays(FDb, period, casts, options.DisplayShoji ? &shojiCodes : nullptr, options.FractionOmitDaily,
+                               backRows);
     std::map<int, TCompanionData*> listed;
     for (int i = 0; i < FCompanions.Count(); ++i) {
         TCompanionData& d = FCompanions.Get(i);

@@ -13,6 +13,7 @@
 
 #include "model/JoshiRank.h"
 #include "model/ReportPeriod.h"
+#include "reports/cast/CompanionExportSources.h"
 #include "platform/Currency.h"
 #include "staff/SalaryDataC.h"
 
@@ -32,8 +33,8 @@ namespace ExportB {
 // The item groups of the order-back columns: "ドリンク" (class 10), "ボトル" (class 15),
 // "その他" (every other class).
 constexpr int ItemCount = 3;
-// The deduction kinds of the three fixed columns ("送迎", "ヘアメイク", "その他").
-constexpr int ShojiKinds = 3;
+using CastExport::ShojiKinds;
+using CastExport::TSalaryDay;
 
 // The figures of one nomination class.
 struct TNominateData {
@@ -44,33 +45,21 @@ struct TNominateData {
     TNominateData& operator+=(const TNominateData& o);
 };
 
-// One day's pay record with the deductions of the columns shown (the three kinds, or the sundry
-// items flagged for this export in their order).
-struct TSalaryDay {
-    SalaryC::TSalaryData Salary;
-    std::vector<Currency> Deductions;
-};
-
-class TCompanionData {
+// Besides what both exports hold (code, name, mail address, hourly wage, order-back totals and
+// corrections, attendance days, days of pay):
+class TCompanionData : public CastExport::TCastFigures {
 public:
     void Clear();   // the figures; code, names, payment, WorkDays and the days stay
 
-    int Code = 0;
     int RankNo = 0;
-    QString Name, TrueName, MailAddress;
+    QString TrueName;
     Currency SetSales, ExtendSetSales, SetSalesB, ExtendSetSalesB;
     int SetCount = 0, ExtendSetCount = 0, SetCountB = 0, ExtendSetCountB = 0;
     TNominateData NominateA, ExtendA, NominateB, ExtendB, NominateOther, ExtendOther, Accompany;
-    Currency Payment;
-    Currency TotalBackPoint, TotalBackCharge, TotalFreePoint, TotalSales;
     Currency TotalDiscount;
-    Currency AdjustBackPoint, AdjustBackCharge, AdjustFreePoint, AdjustSales;
     Currency AdjustUriageA, AdjustUriageB;
     std::array<int, ItemCount> ItemQuantity{};
     std::array<Currency, ItemCount> ItemBackPoint{}, ItemBackCharge{}, ItemSales{}, ItemFreePoint{};
-    int WorkDays = 0;
-    // The totals at index 0, then one record per day of the period.
-    std::vector<TSalaryDay> SalaryDataList;
 };
 
 class TCompanionList {
@@ -150,18 +139,15 @@ public:
     QDate EndDate() const { return FEndDate1; }
     int IndividualCast() const { return FIndividualCast; }
 
-    // An order line or a split row of a cast as read (its figures, its business date).
-    struct TBackRow;
-
 private:
+    using TBackRow = CastExport::TBackRow;
+
     // Adds the figures of the window's sources to the record bucket(cast, business date) gives
     // (nullptr: none); cast: one cast or every cast. backRows: the window's order lines and split
     // rows when already read.
     using TBucket = std::function<TCompanionData*(int cast, const QDate& day)>;
     void CalcCompanionData(const TReportPeriod& period, std::optional<int> cast, const TExportOptions& options,
                            const TBucket& bucket, const std::vector<TBackRow>* backRows = nullptr);
-    // Every cast's days of pay over the period (the totals at index 0) and her attendance days.
-    void CalcSalaryDays(const TReportPeriod& period, const TExportOptions& options, const std::vector<TBackRow>& backRows);
 
     TDatabase& FDb;
     TGeppouDataModule& FGeppou;

@@ -3,6 +3,7 @@
 #include "platform/CsvWriter.h"
 #include "platform/DateText.h"
 #include "platform/JapaneseText.h"
+#include "reports/cast/CompanionExportText.h"
 
 #include <cstdlib>
 #include <functional>
@@ -11,13 +12,12 @@ using namespace Qt::StringLiterals;
 
 namespace ExportB {
 
+using namespace CastExport;
+
 namespace {
 
-QString Yen(const Currency& c) { return AnsiFormat(u"%.0n"_s, {c.ToDouble()}); }
-QString Points(double value) { return AnsiFormat(u"%.2n"_s, {value}); }
 QString Fixed2(double value) { return AnsiFormat(u"%.2f"_s, {value}); }
 QString Whole(int value) { return QString::number(value); }
-QString Minutes(int minutes) { return AnsiFormat(u"%d:%.2d"_s, {minutes / 60, minutes % 60}); }
 
 // What a row of either grid reads: the figures of the cast or the day, her ranking entry (none:
 // the ranked pairs show "0"), the pay record of the cast or the day.
@@ -125,8 +125,6 @@ const TJoshiRank* RankOf(const TJoshiRankList& ranks, int code)
     return i < 0 ? nullptr : &ranks.Get(i);
 }
 
-QString NoCommas(QString text) { return text.remove(u','); }
-
 } // namespace
 
 TReportTable TExportGrid::Table(bool wholeStore) const
@@ -167,7 +165,7 @@ TExportGrid WholeStoreGrid(const TCompanionExportB& exportB, const TColumnOption
         if (d.SalaryDataList.empty()) continue;
         const TRowSource source{d, RankOf(exportB.RankList(), d.Code), d.SalaryDataList[0], false};
         QStringList row{Whole(d.Code), d.Name, d.TrueName, Whole(d.WorkDays),
-                        Minutes(std::abs(d.SalaryDataList[0].Salary.WorkTime))};
+                        WorkTimeText(std::abs(d.SalaryDataList[0].Salary.WorkTime))};
         if (options.DisplayHourlyWage) row << Yen(d.Payment);
         for (const TColumn& c : figures) row << c.Cell(source);
         row << d.MailAddress;
@@ -194,9 +192,8 @@ TExportGrid IndividualGrid(const TCompanionExportB& exportB, const TColumnOption
         if (k < 1 || k >= qint64(cast.SalaryDataList.size())) continue;
         const TSalaryDay& salary = cast.SalaryDataList[size_t(k)];
         const TRowSource source{day.CompanionData, RankOf(exportB.DayRanks(i), cast.Code), salary, true};
-        const int work = salary.Salary.WorkTime;
         QStringList row{QString::number(day.DataDate.day()) + u"("_s + DateText(u"aaa"_s, day.DataDate) + u")"_s,
-                        (work < 0 ? u"-"_s : QString()) + Minutes(std::abs(work))};
+                        WorkTimeText(salary.Salary.WorkTime)};
         if (options.DisplayHourlyWage) row << Yen(cast.Payment);
         for (const TColumn& c : figures) row << c.Cell(source);
         grid.Rows.push_back(std::move(row));
@@ -204,13 +201,11 @@ TExportGrid IndividualGrid(const TCompanionExportB& exportB, const TColumnOption
     return grid;
 }
 
-QString WholeStoreCsvName() { return u"キャスト成績出力.csv"_s; }
-
 QString IndividualCsvName(const QString& castName) { return CsvFileName(u"個別キャスト成績出力"_s, SafeFileNamePart(castName)); }
 
 void WriteWholeStoreCsv(TCsvWriter& csv, const TExportGrid& grid, const QDate& from, const QDate& to)
 {
-    csv.Text(u"期間"_s).Text(DateText(u"yyyy/m/d"_s, from)).Text(DateText(u"yyyy/m/d"_s, to)).Empty().EndRow();
+    WritePeriodLine(csv, from, to);
     csv.Header(QStringList{u"コード"_s} + grid.Titles.mid(1));
     for (const QStringList& row : grid.Rows) {
         csv.Plain(row[0]).Text(row[1]).Text(row[2]).Plain(row[3]).Text(row[4]);

@@ -37,8 +37,6 @@ TExportGrid WholeStoreGrid(const TCompanionExportB& exportB, const TColumnOption
                            bool zeroDays = false);
 TExportGrid IndividualGrid(const TCompanionExportB& exportB, const TColumnOptions& options, bool withRows);
 
-// "キャスト成績出力.csv".
-QString WholeStoreCsvName();
 // "個別キャスト成績出力(<name>).csv", the name made fit for a file name.
 QString IndividualCsvName(const QString& castName);
 // The period line, the title line and one line per grid row; grid texts lose their commas.

@@ -8,16 +8,21 @@
 #include "app/controls/EditNumX.h"
 #include "platform/CsvWriter.h"
 #include "reports/ReportGrid.h"
+#include "reports/cast/CompanionExportFormParts.h"
+#include "reports/cast/CompanionExportText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
-#include <QLabel>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
+
+using namespace CastExport;
 
 namespace {
 
@@ -25,34 +30,35 @@ namespace {
 const QString WithSalesBItem = u"WithSalesB"_s, SumDiscountItem = u"SumDiscount"_s,
               DisplayShojiItem = u"DisplayShoji"_s, DisplayHourlyWageItem = u"DisplayHourlyWage"_s;
 
-QCheckBox* Option(QWidget* parent, const QString& text, const char* name, int x, int y)
+// Shows table with its columns sized by the grid's header font (the titles with the header's
+// margins): the code two characters, the names six, the days, the working time and the hourly
+// wage four, every figure as wide as "他合計B金額" or its own longer title, the mail address
+// 38 "X".
+void ShowSized(TReportGrid* grid, TReportTable table, bool wholeStore, bool hourlyWage)
 {
-    auto* box = new QCheckBox(text, parent);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(x, y, 330, 26);
-    return box;
+    const QFontMetrics fm = grid->RowsView()->horizontalHeader()->fontMetrics();
+    constexpr int Margins = 8;
+    const int w = fm.horizontalAdvance(u"横"_s);
+    const int last = int(table.Columns.size()) - 1;
+    for (int c = 0; c <= last; ++c) {
+        int width = std::max(fm.horizontalAdvance(u"他合計B金額"_s), fm.horizontalAdvance(table.Columns[size_t(c)].Caption))
+                    + Margins;
+        if (wholeStore) {
+            if (c == 0)
+                width = 2 * w + Margins;
+            else if (c <= 2)
+                width = 6 * w + Margins;
+            else if (c <= 4 || (c == 5 && hourlyWage))
+                width = 4 * w + Margins;
+            else if (c == last)
+                width = 38 * fm.horizontalAdvance(u'X');
+        } else if (c <= 1 || (c == 2 && hourlyWage)) {
+            width = 4 * w + Margins;
+        }
+        table.Columns[size_t(c)].Width = width;
+    }
+    grid->SetTable(table);
 }
-
-QPushButton* Button(QWidget* parent, const QString& text, const char* name, int x, int width)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    b->setGeometry(x, 8, width, 64);
-    return b;
-}
-
-// Disables a button for the life of the object, also when a failure passes.
-class TButtonOff {
-public:
-    explicit TButtonOff(QPushButton* button) : FButton(button) { FButton->setEnabled(false); }
-    ~TButtonOff() { FButton->setEnabled(true); }
-    TButtonOff(const TButtonOff&) = delete;
-    TButtonOff& operator=(const TButtonOff&) = delete;
-
-private:
-    QPushButton* FButton;
-};
 
 } // namespace
 
@@ -62,20 +68,20 @@ TCompanionSalaryCSVExportFormB::TCompanionSalaryCSVExportFormB(TDatabase& db, TG
 {
     setWindowTitle(u"キャスト成績CSV出力"_s);
     resize(1366, 768);
-    CalcButton = Button(this, u"集計"_s, "CalcButton", 340, 110);
-    CSVButton = Button(this, u"全体CSV出力"_s, "CSVButton", 458, 130);
-    IndividualCSVButton = Button(this, u"個別CSV出力"_s, "IndividualCSVButton", 458, 130);
+    CalcButton = ToolButton(this, u"集計"_s, "CalcButton", 340, 110);
+    CSVButton = ToolButton(this, u"全体CSV出力"_s, "CSVButton", 458, 130);
+    IndividualCSVButton = ToolButton(this, u"個別CSV出力"_s, "IndividualCSVButton", 458, 130);
     CSVButton->setEnabled(false);
     IndividualCSVButton->setEnabled(false);
     IndividualCSVButton->hide();
     CloseButton()->setGeometry(1236, 8, 120, 64);
-    CheckBox1 = Option(this, u"時給計算集計の端数時間を日毎に切り捨てる"_s, "CheckBox1", 600, 4);
-    CheckBox2 = Option(this, u"合計出勤日数が０のキャストも表示する"_s, "CheckBox2", 600, 32);
+    CheckBox1 = OptionBox(this, u"時給計算集計の端数時間を日毎に切り捨てる"_s, "CheckBox1", 600, 4);
+    CheckBox2 = OptionBox(this, u"合計出勤日数が０のキャストも表示する"_s, "CheckBox2", 600, 32);
     CheckBox2->setStyleSheet(u"color: red; font-weight: bold;"_s);
-    WithSalesBCheckBox = Option(this, u"Ｂ指名の売上を集計する"_s, "WithSalesBCheckBox", 600, 60);
-    SumDiscountCheckBox = Option(this, u"割引金額を集計する"_s, "SumDiscountCheckBox", 935, 4);
-    CheckBox3 = Option(this, u"控除(諸事)を一覧で表示する"_s, "CheckBox3", 935, 32);
-    CheckBox4 = Option(this, u"キャストの時給表示する"_s, "CheckBox4", 935, 60);
+    WithSalesBCheckBox = OptionBox(this, u"Ｂ指名の売上を集計する"_s, "WithSalesBCheckBox", 600, 60);
+    SumDiscountCheckBox = OptionBox(this, u"割引金額を集計する"_s, "SumDiscountCheckBox", 955, 4, 270);
+    CheckBox3 = OptionBox(this, u"控除(諸事)を一覧で表示する"_s, "CheckBox3", 955, 32, 270);
+    CheckBox4 = OptionBox(this, u"キャストの時給表示する"_s, "CheckBox4", 955, 60, 270);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(u"PageControl1"_s);
@@ -94,9 +100,7 @@ TCompanionSalaryCSVExportFormB::TCompanionSalaryCSVExportFormB(TDatabase& db, TG
     layout->addWidget(StringGrid2);
     PageControl1->addTab(individual, u"個別"_s);
     PageControl1->setTabVisible(1, false);
-    auto* note = new QLabel(u"※ポイント・バックの数値は、修正後の数値が表示されています。売上調整分は含まれません。（売上調整処理確認の為）"_s, this);
-    note->setObjectName(u"Note"_s);
-    note->setGeometry(8, 734, 1200, 28);
+    FigureNote(this);
 
     FExport.LoadCasts();
     for (int i = 0; i < FExport.CompanionList().Count(); ++i)
@@ -110,9 +114,7 @@ TCompanionSalaryCSVExportFormB::TCompanionSalaryCSVExportFormB(TDatabase& db, TG
     CheckBox4->setChecked(local->GetRegFiler(DisplayHourlyWageItem).AsBoolean());
     SetGridTitles();
 
-    AskCsvPath = [](QWidget* owner, const QString& proposed) {
-        return QFileDialog::getSaveFileName(owner, QString(), proposed, u"CSVファイル (*.csv)"_s);
-    };
+    AskCsvPath = AskCsvPathByDialog;
     connect(CalcButton, &QPushButton::clicked, this, &TCompanionSalaryCSVExportFormB::CalcButtonClick);
     connect(CSVButton, &QPushButton::clicked, this, &TCompanionSalaryCSVExportFormB::CSVButtonClick);
     connect(IndividualCSVButton, &QPushButton::clicked, this, &TCompanionSalaryCSVExportFormB::IndividualCSVButtonClick);
@@ -163,8 +165,8 @@ void TCompanionSalaryCSVExportFormB::SetGridTitles()
 {
     FWhole = ExportB::WholeStoreGrid(FExport, ColumnOptions(), false);
     FIndividual = ExportB::IndividualGrid(FExport, ColumnOptions(), false);
-    StringGrid1->SetTable(FWhole.Table(true));
-    StringGrid2->SetTable(FIndividual.Table(false));
+    ShowSized(StringGrid1, FWhole.Table(true), true, CheckBox4->isChecked());
+    ShowSized(StringGrid2, FIndividual.Table(false), false, CheckBox4->isChecked());
 }
 
 void TCompanionSalaryCSVExportFormB::OptionClick()
@@ -191,7 +193,7 @@ void TCompanionSalaryCSVExportFormB::CalcButtonClick()
             FExport.ForgetIndividual();
             FExport.CalcWholeStore(DateFrom(), DateTo(), Options());
             FWhole = ExportB::WholeStoreGrid(FExport, ColumnOptions(), true, CheckBox2->isChecked());
-            StringGrid1->SetTable(FWhole.Table(true));
+            ShowSized(StringGrid1, FWhole.Table(true), true, CheckBox4->isChecked());
             CSVButton->setEnabled(!FWhole.Rows.empty());
             PageControl1->setTabVisible(1, !FWhole.Rows.empty());
         }
@@ -205,7 +207,7 @@ void TCompanionSalaryCSVExportFormB::CalcIndividual()
     TWaitCursor wait;
     FExport.CalcIndividual(index, Options());
     FIndividual = ExportB::IndividualGrid(FExport, ColumnOptions(), true);
-    StringGrid2->SetTable(FIndividual.Table(false));
+    ShowSized(StringGrid2, FIndividual.Table(false), false, CheckBox4->isChecked());
     IndividualCSVButton->setEnabled(!FIndividual.Rows.empty());
 }
 
@@ -225,24 +227,10 @@ void TCompanionSalaryCSVExportFormB::DateChange()
     FExport.ForgetIndividual();
 }
 
-void TCompanionSalaryCSVExportFormB::Save(const QString& proposed, const std::function<void(TCsvWriter&)>& write)
-{
-    const QString path = AskCsvPath(this, proposed);
-    if (path.isEmpty()) return;
-    TWaitCursor wait;
-    TCsvWriter csv;
-    write(csv);
-    try {
-        csv.Save(path);
-    } catch (const ECsvWriteError& e) {
-        ErrorMessage(QString::fromStdString(e.what()));
-    }
-}
-
 void TCompanionSalaryCSVExportFormB::CSVButtonClick()
 {
     CSVButton->setEnabled(false);
-    Save(ExportB::WholeStoreCsvName(), [this](TCsvWriter& csv) {
+    SaveCsv(this, AskCsvPath, WholeStoreCsvName(), [this](TCsvWriter& csv) {
         ExportB::WriteWholeStoreCsv(csv, FWhole, FExport.StartDate(), FExport.EndDate());
     });
     CSVButton->setEnabled(true);
@@ -255,7 +243,7 @@ void TCompanionSalaryCSVExportFormB::IndividualCSVButtonClick()
     const ExportB::TCompanionData& cast = FExport.CompanionList().Get(index);
     CSVButton->setEnabled(false);
     IndividualCSVButton->setEnabled(false);
-    Save(ExportB::IndividualCsvName(cast.Name), [&](TCsvWriter& csv) {
+    SaveCsv(this, AskCsvPath, ExportB::IndividualCsvName(cast.Name), [&](TCsvWriter& csv) {
         ExportB::WriteIndividualCsv(csv, FIndividual, cast, FExport.DateList());
     });
     CSVButton->setEnabled(!FWhole.Rows.empty());

@@ -10,6 +10,7 @@
 #include "app/forms/GeppouBaseForm.h"
 #include "reports/cast/CompanionExportB.h"
 #include "reports/cast/CompanionExportBFiles.h"
+#include "reports/cast/CompanionExportFormParts.h"
 
 #include <functional>
 
@@ -42,7 +43,7 @@ public:
     QCheckBox* CheckBox3;
     QCheckBox* CheckBox4;
     // The file the CSV goes to, proposed name given; empty: none. A save dialog by default.
-    std::function<QString(QWidget* owner, const QString& proposed)> AskCsvPath;
+    CastExport::TAskCsvPath AskCsvPath;
 
     const ExportB::TCompanionExportB& Figures() const { return FExport; }
 
@@ -57,7 +58,6 @@ private:
     void CSVButtonClick();
     void IndividualCSVButtonClick();
     void OptionClick();
-    void Save(const QString& proposed, const std::function<void(TCsvWriter&)>& write);
 
     TSystemPresetDataModule& FSettings;
     ExportB::TCompanionExportB FExport;

@@ -1,0 +1,64 @@
+#include "reports/cast/CompanionExportFormParts.h"
+
+#include "app/CommonProcedures.h"
+#include "platform/CsvWriter.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace CastExport {
+
+QString AskCsvPathByDialog(QWidget* owner, const QString& proposed)
+{
+    return QFileDialog::getSaveFileName(owner, QString(), proposed, u"CSVファイル (*.csv)"_s);
+}
+
+QCheckBox* OptionBox(QWidget* parent, const QString& text, const char* name, int x, int y, int width)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(x, y, width, 26);
+    return box;
+}
+
+QPushButton* ToolButton(QWidget* parent, const QString& text, const char* name, int x, int width)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    b->setGeometry(x, 8, width, 64);
+    return b;
+}
+
+QLabel* FigureNote(QWidget* parent)
+{
+    auto* note = new QLabel(u"※ポイント・バックの数値は、修正後の数値が表示されています。売上調整分は含まれません。（売上調整処理確認の為）"_s, parent);
+    note->setObjectName(u"Note"_s);
+    note->setGeometry(8, 734, 1200, 28);
+    return note;
+}
+
+TButtonOff::TButtonOff(QPushButton* button) : FButton(button) { FButton->setEnabled(false); }
+
+TButtonOff::~TButtonOff() { FButton->setEnabled(true); }
+
+void SaveCsv(QWidget* owner, const TAskCsvPath& ask, const QString& proposed,
+             const std::function<void(TCsvWriter&)>& write)
+{
+    const QString path = ask(owner, proposed);
+    if (path.isEmpty()) return;
+    TWaitCursor wait;
+    TCsvWriter csv;
+    write(csv);
+    try {
+        csv.Save(path);
+    } catch (const ECsvWriteError& e) {
+        ErrorMessage(QString::fromStdString(e.what()));
+    }
+}
+
+} // namespace CastExport

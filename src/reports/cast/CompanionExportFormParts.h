@@ -1,0 +1,44 @@
+#pragma once
+// The pieces both cast performance export screens are built of: their option boxes and buttons,
+// the note under the grids, a button held off while an action runs, and the save of a CSV file
+// through a path the user picks.
+
+#include <QString>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QWidget;
+class TCsvWriter;
+
+namespace CastExport {
+
+// The file a CSV goes to, the proposed name given; empty: none.
+using TAskCsvPath = std::function<QString(QWidget* owner, const QString& proposed)>;
+// The save dialog: "CSVファイル|*.csv", asking before an existing file is replaced.
+QString AskCsvPathByDialog(QWidget* owner, const QString& proposed);
+
+QCheckBox* OptionBox(QWidget* parent, const QString& text, const char* name, int x, int y, int width = 350);
+QPushButton* ToolButton(QWidget* parent, const QString& text, const char* name, int x, int width);
+// "※ポイント・バックの数値は、修正後の数値が表示されています。…" at the foot of the screen.
+QLabel* FigureNote(QWidget* parent);
+
+// Disables a button for the life of the object, also when a failure passes.
+class TButtonOff {
+public:
+    explicit TButtonOff(QPushButton* button);
+    ~TButtonOff();
+    TButtonOff(const TButtonOff&) = delete;
+    TButtonOff& operator=(const TButtonOff&) = delete;
+
+private:
+    QPushButton* FButton;
+};
+
+// Asks for the file, writes it whole; a file that cannot be written is reported to the user.
+// Cancelling writes nothing.
+void SaveCsv(QWidget* owner, const TAskCsvPath& ask, const QString& proposed,
+             const std::function<void(TCsvWriter&)>& write);
+
+} // namespace CastExport

@@ -1,0 +1,42 @@
+#pragma once
+// "キャスト成績CSV出力" in the older layout (export A, monthly button 25 on a terminal without the
+// option for the newer one): every cast with working time over the period, one row each, with
+// the order-back figures of every menu item that carries back values by the kinds its export
+// row flags, and "キャスト成績出力.csv" of the period last calculated. The work-time option is
+// the setting of every terminal, read when the screen opens and stored when it closes.
+
+#include "app/forms/GeppouBaseForm.h"
+#include "reports/cast/CompanionExportA.h"
+#include "reports/cast/CompanionExportFormParts.h"
+
+class QCheckBox;
+class QPushButton;
+class TReportGrid;
+class TSystemPresetDataModule;
+
+class TCompanionSalaryCSVExportForm : public TGeppouBaseForm {
+    Q_OBJECT
+public:
+    TCompanionSalaryCSVExportForm(TDatabase& db, TGeppouDataModule& geppou, TSystemPresetDataModule& settings,
+                                  QWidget* parent);
+    ~TCompanionSalaryCSVExportForm() override;
+    int Execute() { return exec(); }
+
+    QPushButton* CalcButton;
+    QPushButton* CSVButton;
+    TReportGrid* StringGrid1;
+    QCheckBox* CheckBox1;
+    QCheckBox* CheckBox2;
+    // The file the CSV goes to, proposed name given; empty: none. A save dialog by default.
+    CastExport::TAskCsvPath AskCsvPath;
+
+    const ExportA::TCompanionExportA& Figures() const { return FExport; }
+
+private:
+    void CalcButtonClick();
+    void CSVButtonClick();
+
+    TSystemPresetDataModule& FSettings;
+    ExportA::TCompanionExportA FExport;
+    bool FOmitDaily = false;
+};
