@@ -1,10 +1,12 @@
 #include "external/ExternalServices.h"
 
+#include "app/CommonProcedures.h"
 #include "app/MainScreenServices.h"
 #include "app/OperationLog.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
 #include "devices/DataModules.h"
+#include "external/CompanionMailModule.h"
 #include "external/DownloadForm.h"
 #include "external/ReportMailPool.h"
 #include "external/SendReportDataModule.h"
@@ -90,6 +92,14 @@ void RegisterExternalServices(TMainScreenServices& screens, TDataModules& module
     };
     screens.SendReportTest = [mails, report] { report->SendReport(smTest); };
     screens.SendEndReport = [mails, report](const QString& document) { report->SendReport(smEnd, document); };
+    const auto account = [&modules] { return MailAccount(MailPreset, modules.Settings()); };
+    screens.SendOrderBackMails = [mails, &modules, account] {
+        const TWaitCursor busy;
+        TCompanionMailModule(modules.Database(), mails->Pool, account).SendOrderBackReport(0);
+    };
+    screens.SendOrderBackReport = [mails, &modules, account](QWidget*, int companionCode) {
+        TCompanionMailModule(modules.Database(), mails->Pool, account).SendOrderBackReport(companionCode);
+    };
     screens.ServerApiSendData = [api, module](const QDate& day, int slot) { module->SendData(day, slot); };
     screens.ServerApiSendKaikei = [api, module](const QDate& day) { module->SendKaikei(day); };
     screens.ServerApiSetTimeZone = [api, module] { module->SetTimeZone(); };
