@@ -3,6 +3,7 @@
 #include "app/CommonProcedures.h"
 #include "app/MainScreenServices.h"
 #include "app/OperationLog.h"
+#include "app/SocketDataModule.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
 #include "devices/DataModules.h"
@@ -10,6 +11,7 @@
 #include "external/DownloadForm.h"
 #include "external/ReportMailPool.h"
 #include "external/SendReportDataModule.h"
+#include "external/SendUriageForm.h"
 #include "external/ServerApiModule.h"
 #include "members/MailAccount.h"
 #include "model/MenuItemDataModule.h"
@@ -18,6 +20,7 @@
 #include "model/UriageDataModule.h"
 #include "reports/daily/DailyReportScreens.h"
 #include "reports/daily/SoukatuNippouForm.h"
+#include "schema/BackupForm.h"
 
 #include <memory>
 
@@ -74,6 +77,27 @@ TServerApiServices Services(TDataModules& modules)
     return s;
 }
 
+// The transfer's backup goes through the services while the program stays attached.
+TSalesTransferServices TransferServices(TDataModules& modules)
+{
+    const TBackupLocations locations = TBackupForm::CurrentBackupLocations();
+    TSalesTransferServices s;
+    s.DataFolder = locations.DataFolder;
+    s.Backup = [locations](QString& file, QString& error) {
+        TBackupService service(locations);
+        const bool ok = service.Backup(btSend);
+        file = service.LastBackupFileName();
+        error = service.ErrorText();
+        return ok;
+    };
+    s.Account = [&modules] { return MailAccount(MailPreset, modules.Settings()); };
+    s.SaveLastSendTime = [&modules](const QDateTime& at) { modules.Settings().SetSharePreset(spLastSendTime, at); };
+    s.AfterRecord = [&modules] {
+        if (auto* sockets = modules.Find<TSocketDataModule>()) sockets->SendFileEdit(scSystemPreset);
+    };
+    return s;
+}
+
 } // namespace
 
 void RegisterExternalServices(TMainScreenServices& screens, TDataModules& modules)
@@ -105,6 +129,14 @@ void RegisterExternalServices(TMainScreenServices& screens, TDataModules& module
     screens.ServerApiSetTimeZone = [api, module] { module->SetTimeZone(); };
     screens.SetKintai = [api, module](const QDate& day, int code) { module->SetKintai(day, code); };
     screens.DelKintai = [api, module](const QDate& day, int code) { module->DelKintai(day, code); };
+    screens.SendUriageData = [&modules](QWidget* owner, const QDate& day) {
+        TSendUriageForm form(modules.Database(), TransferServices(modules), owner);
+        return form.DoSend(day);
+    };
+    screens.OperationScreens[omSendUriageData] = [&modules](QWidget* owner) {
+        TSendUriageForm form(modules.Database(), TransferServices(modules), owner);
+        form.Execute();
+    };
     screens.DownloadProgram = [&modules](QWidget* owner, int protocol) {
         TDownloadForm form(DownloadSettings(modules.Terminal().LocalSettingsFileName), owner);
         return form.Execute(TDownloadProtocol(protocol));
