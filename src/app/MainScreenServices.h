@@ -332,8 +332,8 @@ struct TMainScreenServices {
     std::function<void()> SendOrderBackMails;
     // One cast's order-back mail ("個別送信" of the cast register).
     std::function<void(QWidget* owner, int companionCode)> SendOrderBackReport;
-    // The sales-data mail of a business day.
-    std::function<void(QWidget* owner, const QDate& day)> SendUriageData;
+    // The sales-data mail of a business day; true when it went out.
+    std::function<bool(QWidget* owner, const QDate& day)> SendUriageData;
     // Downloads a new program version by the protocol (0 active FTP, 1 passive FTP, 2 HTTP);
     // 1 when a new program is ready for the updater.
     std::function<int(QWidget* owner, int protocol)> DownloadProgram;

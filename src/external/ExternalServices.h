@@ -1,8 +1,10 @@
 #pragma once
 // The external reporting's entries in the program's registry: the web reporting posts (the
 // schedule of the minute tick, the day's posts of the closing and the settings, attendance,
-// payout kinds and time zones) and the program download of the settings screen. The module
-// and its sender live as long as the entries.
+// payout kinds and time zones), the report mails (the sales report on the minute tick, as the
+// settings' test and at the closing; the casts' order-back mails), the sales data transfer of
+// the closing and the operations menu, and the program download of the settings screen. The
+// modules, the sender and the mail workers live as long as the entries.
 //
 //     RegisterExternalServices(MainScreenServices(), modules);
 

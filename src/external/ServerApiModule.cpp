@@ -101,7 +101,7 @@ TServerApiPost TServerApiModule::Post(const QString& command, const QDate& day) 
 void TServerApiModule::CheckSendTime(const QTime& preTime, const QTime& nowTime)
 {
     if (ServerApiDisabled()) return;
-    for (const TDueSlot& due : DueServerApiSlots(preTime, nowTime, SendTimes())) {
+    for (const TDueSlot& due : DueSendSlots(u"WEBデータ送信"_s, preTime, nowTime, SendTimes())) {
         OperationLog().WriteLogFile(due.LogLine);
         SendData(GetBusinessDate(TClock::Now()), due.Slot);
     }

@@ -17,7 +17,8 @@ QTime SendTime(const TServerSendTimes& times, int slot) { return times[size_t(sl
 
 } // namespace
 
-std::vector<TDueSlot> DueServerApiSlots(const QTime& preTime, const QTime& nowTime, const TServerSendTimes& times)
+std::vector<TDueSlot> DueSendSlots(const QString& label, const QTime& preTime, const QTime& nowTime,
+                                   const TServerSendTimes& times)
 {
     int pre = preTime.msecsSinceStartOfDay();
     const int now = nowTime.msecsSinceStartOfDay();
@@ -28,7 +29,7 @@ std::vector<TDueSlot> DueServerApiSlots(const QTime& preTime, const QTime& nowTi
         if (!t) continue;
         const int at = t->msecsSinceStartOfDay();
         if (at > pre && at <= now)
-            due.push_back({slot, u"WEBデータ送信 #%1 %2 PreTime[%3] NowTime[%4]"_s.arg(slot)
+            due.push_back({slot, u"%1 #%2 %3 PreTime[%4] NowTime[%5]"_s.arg(label).arg(slot)
                                      .arg(t->toString(u"H:mm"_s), TickText(pre), TickText(now))});
     }
     return due;

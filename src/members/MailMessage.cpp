@@ -3,6 +3,7 @@
 #include "platform/JapaneseText.h"
 #include "platform/db/Database.h"
 
+#include <QHash>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -129,7 +130,107 @@ bool SubjectWords(const QString& subject, QByteArray& header, QString& refused)
     return true;
 }
 
+// The text in ISO-2022-JP with the geta mark for what it cannot carry.
+QByteArray Iso2022JpOrGeta(const QString& text)
+{
+    TJisWriter writer;
+    for (const QString& c : Characters(ToCp943cSafe(WidenKana(text)))) {
+        QByteArray code;
+        bool ascii;
+        if (!CharToJis(c, code, ascii)) CharToJis(u"〓"_s, code, ascii);
+        writer.Add(code, ascii);
+    }
+    return writer.Closed();
+}
+
+// Encoded words of at most 75 characters, split between characters; a plain ASCII subject as
+// it stands.
+QByteArray ReportSubject(const QString& subject, TMailCharset charset)
+{
+    const QString text = WithoutControls(subject);
+    bool plain = true;
+    for (const QChar c : text) plain = plain && c.unicode() < 0x80;
+    if (plain) return text.toLatin1();
+    const QByteArray prefix = charset == mcUtf8 ? "=?UTF-8?B?" : "=?ISO-2022-JP?B?";
+    QList<QByteArray> words;
+    QString word;
+    const auto bytesOf = [charset](const QString& w) { return charset == mcUtf8 ? w.toUtf8() : Iso2022JpOrGeta(w); };
+    for (const QString& c : Characters(text)) {
+        if (!word.isEmpty() && bytesOf(word + c).size() > WordBytes) {
+            words << bytesOf(word);
+            word.clear();
+        }
+        word += c;
+    }
+    if (!word.isEmpty()) words << bytesOf(word);
+    QList<QByteArray> encoded;
+    for (const QByteArray& w : words) encoded << prefix + w.toBase64() + "?=";
+    return encoded.join("\r\n ");
+}
+
+QByteArray Base64Lines(const QByteArray& bytes)
+{
+    const QByteArray all = bytes.toBase64();
+    QByteArray out;
+    for (qsizetype i = 0; i < all.size(); i += 76) out += all.mid(i, 76) + "\r\n";
+    return out;
+}
+
+// The body's lines in the character set with its transfer encoding, CR LF line ends.
+QByteArray TextBody(const QString& body, TMailCharset charset)
+{
+    QString text = body;
+    text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    const QStringList lines = text.split(u'\n');
+    if (charset == mcUtf8) return Base64Lines(lines.join(u"\r\n"_s).append(u"\r\n"_s).toUtf8());
+    QByteArray out;
+    for (const QString& line : lines) out += Iso2022JpOrGeta(line) + "\r\n";
+    return out;
+}
+
+QByteArray TextHeaders(TMailCharset charset)
+{
+    return charset == mcUtf8 ? "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n"
+                             : "Content-Type: text/plain; charset=ISO-2022-JP\r\nContent-Transfer-Encoding: 7bit\r\n";
+}
+
 } // namespace
+
+QByteArray ComposeReportMail(const TReportMail& mail)
+{
+    QByteArray bytes = "From: " + mail.From.toLatin1() + "\r\n";
+    if (!mail.To.isEmpty()) bytes += "To: " + mail.To.join(u", "_s).toLatin1() + "\r\n";
+    bytes += "Date: " + mail.Date.toString(Qt::RFC2822Date).toLatin1() + "\r\n"
+           + "Subject: " + ReportSubject(mail.Subject, mail.Charset) + "\r\n"
+           + "MIME-Version: 1.0\r\n";
+    if (!mail.Attachment) return bytes + TextHeaders(mail.Charset) + "\r\n" + TextBody(mail.Body, mail.Charset);
+    const QByteArray boundary = mail.Boundary.isEmpty()
+        ? "=_" + QByteArray::number(mail.Date.toMSecsSinceEpoch(), 36) + "_" + QByteArray::number(qHash(mail.Body), 36)
+        : mail.Boundary;
+    const QByteArray name = mail.Attachment->FileName.toLatin1();
+    return bytes + "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n"
+         + "Content-Transfer-Encoding: 7bit\r\n\r\n"
+         + "This is a multi-part message in MIME format.\r\n\r\n"
+         + "--" + boundary + "\r\n" + TextHeaders(mail.Charset) + "\r\n" + TextBody(mail.Body, mail.Charset) + "\r\n"
+         + "--" + boundary + "\r\n"
+         + "Content-Type: application/zip; name=\"" + name + "\"\r\n"
+         + "Content-Transfer-Encoding: base64\r\n"
+         + "Content-Disposition: attachment; filename=\"" + name + "\"\r\n\r\n"
+         + Base64Lines(mail.Attachment->Bytes)
+         + "--" + boundary + "--\r\n";
+}
+
+QStringList ParseAddressList(const QString& text)
+{
+    QStringList addresses;
+    for (const QString& part : QString(text).replace(u';', u',').split(u',', Qt::SkipEmptyParts)) {
+        QString address = part.trimmed();
+        const qsizetype open = address.lastIndexOf(u'<'), close = address.lastIndexOf(u'>');
+        if (open >= 0 && close > open) address = address.mid(open + 1, close - open - 1).trimmed();
+        if (!address.isEmpty()) addresses << address;
+    }
+    return addresses;
+}
 
 bool EncodeIso2022Jp(const QString& text, QByteArray& bytes, QString& refused)
 {

@@ -11,6 +11,8 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 struct TMailMessage {
     QString From, To;
@@ -22,6 +24,33 @@ struct TMailMessage {
 bool ComposeMail(const TMailMessage& message, QByteArray& bytes, QString& refused);
 // The text in ISO-2022-JP, ending in ASCII; false with the character it cannot carry.
 bool EncodeIso2022Jp(const QString& text, QByteArray& bytes, QString& refused);
+
+// The report mails: a text in ISO-2022-JP (7bit) or UTF-8 (Base64), the subject as encoded
+// words of the same character set, and for the data transfer a multipart/mixed message with one
+// attached file in Base64. A character that ISO-2022-JP cannot carry is sent as the geta mark
+// "〓", so that a report is never held back by one character.
+//
+//     QByteArray bytes = ComposeReportMail({from, {to}, TClock::Now(), u"売上報告メール"_s, body, mcUtf8});
+enum TMailCharset { mcIso2022Jp, mcUtf8 };
+
+struct TMailAttachment {
+    QString FileName;
+    QByteArray Bytes;
+};
+
+struct TReportMail {
+    QString From;
+    QStringList To;
+    QDateTime Date;
+    QString Subject, Body;
+    TMailCharset Charset = mcIso2022Jp;
+    std::optional<TMailAttachment> Attachment;
+    QByteArray Boundary;   // of the multipart message; one is made when empty
+};
+
+QByteArray ComposeReportMail(const TReportMail& mail);
+// The addresses of an address list text ("a@x.jp, Name <b@y.jp>; c@z.jp"), bare, in order.
+QStringList ParseAddressList(const QString& text);
 
 enum TMailAddressCheck { maEmpty, maUnusable, maUsable };
 // A member's address without its surrounding blanks and control characters: usable with at

@@ -64,14 +64,9 @@ TSmtpSession::TSmtpSession(TMailServer server) : FServer(std::move(server)), FCu
 
 TSmtpSession::~TSmtpSession() = default;
 
-void TSmtpSession::Send(const QString& from, const QString& to, const QByteArray& message)
+void TSmtpSession::Prepare(const QByteArray& url, const QByteArray& user, const QByteArray& password)
 {
     CURL* curl = FCurl->Handle;
-    const QByteArray url = QStringLiteral("smtp://%1:%2").arg(FServer.Host).arg(FServer.Port).toUtf8();
-    const QByteArray mailFrom = '<' + from.toUtf8() + '>', rcpt = '<' + to.toUtf8() + '>';
-    const QByteArray user = FServer.User.toUtf8(), password = FServer.Password.toUtf8();
-    curl_slist* recipients = curl_slist_append(nullptr, rcpt.constData());
-    TUpload upload{message};
     FCurl->Errors[0] = 0;
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, FCurl->Errors);
@@ -80,6 +75,46 @@ void TSmtpSession::Send(const QString& from, const QString& to, const QByteArray
         curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
     }
+}
+
+void TSmtpSession::Connect()
+{
+    // Without recipients and upload the transfer is the one command NOOP: what remains of it
+    // is the open connection, which the messages reuse.
+    CURL* curl = FCurl->Handle;
+    const QByteArray url = QStringLiteral("smtp://%1:%2").arg(FServer.Host).arg(FServer.Port).toUtf8();
+    const QByteArray user = FServer.User.toUtf8(), password = FServer.Password.toUtf8();
+    QByteArray reply;   // the NOOP's answer, not wanted
+    Prepare(url, user, password);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "NOOP");
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, nullptr);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, nullptr);
+    if (code != CURLE_OK) {
+        const std::string text = FCurl->Errors[0] ? FCurl->Errors : curl_easy_strerror(code);
+        throw EMailTransportError(text, true);
+    }
+}
+
+void TSmtpSession::Send(const QString& from, const QString& to, const QByteArray& message)
+{
+    Send(from, QStringList{to}, message);
+}
+
+void TSmtpSession::Send(const QString& from, const QStringList& to, const QByteArray& message)
+{
+    CURL* curl = FCurl->Handle;
+    const QByteArray url = QStringLiteral("smtp://%1:%2").arg(FServer.Host).arg(FServer.Port).toUtf8();
+    const QByteArray mailFrom = '<' + from.toUtf8() + '>';
+    const QByteArray user = FServer.User.toUtf8(), password = FServer.Password.toUtf8();
+    curl_slist* recipients = nullptr;
+    for (const QString& address : to) recipients = curl_slist_append(recipients, ('<' + address.toUtf8() + '>').constData());
+    TUpload upload{message};
+    Prepare(url, user, password);
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, mailFrom.constData());
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadUpload);

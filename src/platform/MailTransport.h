@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <stdexcept>
 
@@ -53,11 +54,18 @@ public:
     TSmtpSession(const TSmtpSession&) = delete;
     TSmtpSession& operator=(const TSmtpSession&) = delete;
 
+    // Opens the connection (greeting, STARTTLS, login) before any message: a server that
+    // cannot be reached fails here, with ConnectFailed, and not at a recipient.
+    void Connect();
     // One message to one recipient, its bytes as composed (CR LF line ends); the connection is
     // made at the first message and kept for the next.
     void Send(const QString& from, const QString& to, const QByteArray& message) override;
+    // One message to every address of to at once; a refused address fails the whole message.
+    void Send(const QString& from, const QStringList& to, const QByteArray& message);
 
 private:
+    void Prepare(const QByteArray& url, const QByteArray& user, const QByteArray& password);
+
     TMailServer FServer;
     std::unique_ptr<TCurl> FCurl;
 };

@@ -63,15 +63,15 @@ const TDueCase DueCases[] = {
     {"several slots between two ticks all fire", QTime(20, 30), QTime(22, 30), Defaults, {1, 2}},
 };
 
-TEST(DueServerApiSlotsTest, FiresTheSlotsBetweenTwoTicks)
+TEST(DueSendSlotsTest, FiresTheSlotsBetweenTwoTicks)
 {
     for (const TDueCase& c : DueCases) {
         std::vector<int> fired;
-        for (const TDueSlot& due : DueServerApiSlots(c.Pre, c.Now, c.Times)) fired.push_back(due.Slot);
+        for (const TDueSlot& due : DueSendSlots(u"WEBデータ送信"_s, c.Pre, c.Now, c.Times)) fired.push_back(due.Slot);
         EXPECT_EQ(fired, c.Slots) << c.Why;
     }
     // The previous tick before midnight prints as its distance from midnight.
-    EXPECT_EQ(DueServerApiSlots(QTime(23, 59, 30), QTime(0, 0, 30), Defaults)[0].LogLine,
+    EXPECT_EQ(DueSendSlots(u"WEBデータ送信"_s, QTime(23, 59, 30), QTime(0, 0, 30), Defaults)[0].LogLine,
               u"WEBデータ送信 #4 0:00 PreTime[0:00:30.000] NowTime[0:00:30.000]"_s);
 }
 

@@ -92,6 +92,61 @@ TEST(MailMessageTest, TheHeaderLinesAndTheBody)
         << "the tab of the subject is stripped before encoding";
 }
 
+// The report mails' bytes, each variant whole: ISO-2022-JP with the geta mark for a character
+// outside JIS X 0208, UTF-8 in Base64, and the multipart message with its attached file.
+TEST(MailMessageTest, TheReportMailVariants)
+{
+    const QDateTime date(QDate(2026, 8, 5), QTime(21, 30), Qt::OffsetFromUTC, 9 * 3600);
+    const QByteArray head = "From: club@example.jp\r\n"
+                            "To: owner@example.jp, mama@example.jp\r\n"
+                            "Date: 05 Aug 2026 21:30:00 +0900\r\n";
+    const QStringList to{u"owner@example.jp"_s, u"mama@example.jp"_s};
+    EXPECT_EQ(ComposeReportMail({u"club@example.jp"_s, to, date, u"売上報告メール"_s, u"店\\月\U00020BB7\r\nA"_s, mcIso2022Jp}),
+              head + "Subject: =?ISO-2022-JP?B?GyRCR2Q+ZUpzOXAlYSE8JWsbKEI=?=\r\n"
+                     "MIME-Version: 1.0\r\n"
+                     "Content-Type: text/plain; charset=ISO-2022-JP\r\n"
+                     "Content-Transfer-Encoding: 7bit\r\n"
+                     "\r\n"
+                     "\x1B$BE9\x1B(B\\\x1B$B7n\".\x1B(B\r\nA\r\n");
+    EXPECT_EQ(ComposeReportMail({u"club@example.jp"_s, to, date, u"売上報告メール"_s, u"店\r\nA"_s, mcUtf8}),
+              head + "Subject: =?UTF-8?B?5aOy5LiK5aCx5ZGK44Oh44O844Or?=\r\n"
+                     "MIME-Version: 1.0\r\n"
+                     "Content-Type: text/plain; charset=UTF-8\r\n"
+                     "Content-Transfer-Encoding: base64\r\n"
+                     "\r\n"
+                     "5bqXDQpBDQo=\r\n");
+    const QByteArray zip("PK\x03\x04" "abc", 7);
+    EXPECT_EQ(ComposeReportMail({u"club@example.jp"_s, {u"hq@example.jp"_s}, date, u"===売上データ==="_s,
+                                 u"2024/05/01 12\r\n0123456789abcdef0123456789abcdef"_s, mcIso2022Jp,
+                                 TMailAttachment{u"SendData.zip"_s, zip}, "b1"}),
+              "From: club@example.jp\r\n"
+              "To: hq@example.jp\r\n"
+              "Date: 05 Aug 2026 21:30:00 +0900\r\n"
+              "Subject: =?ISO-2022-JP?B?PT09GyRCR2Q+ZSVHITwlPxsoQj09PQ==?=\r\n"
+              "MIME-Version: 1.0\r\n"
+              "Content-Type: multipart/mixed; boundary=\"b1\"\r\n"
+              "Content-Transfer-Encoding: 7bit\r\n"
+              "\r\n"
+              "This is a multi-part message in MIME format.\r\n"
+              "\r\n"
+              "--b1\r\n"
+              "Content-Type: text/plain; charset=ISO-2022-JP\r\n"
+              "Content-Transfer-Encoding: 7bit\r\n"
+              "\r\n"
+              "2024/05/01 12\r\n"
+              "0123456789abcdef0123456789abcdef\r\n"
+              "\r\n"
+              "--b1\r\n"
+              "Content-Type: application/zip; name=\"SendData.zip\"\r\n"
+              "Content-Transfer-Encoding: base64\r\n"
+              "Content-Disposition: attachment; filename=\"SendData.zip\"\r\n"
+              "\r\n"
+              "UEsDBGFiYw==\r\n"
+              "--b1--\r\n");
+    EXPECT_EQ(ParseAddressList(u" Mama <mama@example.jp>; owner@example.jp ,, "_s),
+              (QStringList{u"mama@example.jp"_s, u"owner@example.jp"_s}));
+}
+
 TEST(MailMessageTest, ALongSubjectIsSplitBetweenCharactersIntoShortWords)
 {
     const QString subject = u"会員の皆様へ　今月のイベントと新しいボトルキープのご案内をお送りします"_s;

@@ -73,6 +73,31 @@ TEST(MailTransportTest, TheMessagesGoOverOneConnectionAsComposed)
     EXPECT_EQ(server.Lines().back(), "QUIT");
 }
 
+// Connecting first: a server that is not there fails at the connection, not at a recipient;
+// one that is serves the messages over that connection, one message to several addresses.
+TEST(MailTransportTest, TheConnectionIsMadeBeforeTheMessages)
+{
+    TTestSmtpServer server;
+    {
+        TSmtpSession smtp({u"127.0.0.1"_s, server.Server.Port, {}, {}, false});
+        smtp.Connect();
+        smtp.Send(u"club@example.jp"_s, QStringList{u"a@example.jp"_s, u"b@example.jp"_s}, "Subject: a\r\n\r\nx\r\n");
+    }
+    EXPECT_EQ(server.Server.Connections, 1);
+    const qsizetype noop = server.Lines().indexOf("NOOP");
+    ASSERT_GE(noop, 0);
+    EXPECT_EQ(server.Lines().mid(noop + 1, 3),
+              (QList<QByteArray>{"MAIL FROM:<club@example.jp>", "RCPT TO:<a@example.jp>", "RCPT TO:<b@example.jp>"}));
+
+    TSmtpSession nowhere({u"127.0.0.1"_s, 1, {}, {}, false});
+    try {
+        nowhere.Connect();
+        ADD_FAILURE() << "no server listens there";
+    } catch (const EMailTransportError& e) {
+        EXPECT_TRUE(e.ConnectFailed());
+    }
+}
+
 TEST(MailTransportTest, ARefusedRecipientThrowsTheServersWords)
 {
     TTestSmtpServer server;

@@ -64,7 +64,7 @@ void RegisterCashScreens(TMainScreenServices& screens, TDataModules& modules)
             .WebData = [&screens](const QDate& day, int slot) { if (screens.ServerApiSendData) screens.ServerApiSendData(day, slot); },
             .WebKaikei = [&screens](const QDate& day) { if (screens.ServerApiSendKaikei) screens.ServerApiSendKaikei(day); },
             .SalesDataAddress = [&screens, &modules] { return screens.SendUriageData && modules.Settings().IsPresetSendToAddress(); },
-            .SalesData = [&screens, owner](const QDate& day) { if (screens.SendUriageData) screens.SendUriageData(owner, day); },
+            .SalesData = [&screens, owner](const QDate& day) { return screens.SendUriageData && screens.SendUriageData(owner, day); },
             .ReceiptQueueIdle = [receipts] { return receipts->Queue().Idle(); },
         };
         TClosingCount closing(modules.Database(), modules.Suitou(), *receipts, *host, modules.Tenpo().TenpoName, sends);

@@ -217,8 +217,7 @@ void TClosingCount::SendReports(const TClosingFigures& Figures)
     if (FSends.SalesData && FSends.SalesDataAddress && FSends.SalesDataAddress()
         && Prompt().Confirm(u"売上データを転送しますか？"_s, mbYesNo) == idYes) {
         WaitForReceipts();
-        FSends.SalesData(today);
-        Prompt().Info(u"売上データを転送しました"_s);
+        if (FSends.SalesData(today)) Prompt().Info(u"売上データを転送しました"_s);
     }
 }
 

@@ -50,7 +50,7 @@ struct TClosingSends {
     std::function<void(const QDate& day, int slot)> WebData;    // web reporting, a slot's figures
     std::function<void(const QDate& day)> WebKaikei;            // web reporting, the day's accounts
     std::function<bool()> SalesDataAddress;                     // a sales-data destination is set
-    std::function<void(const QDate& day)> SalesData;            // the sales-data mail
+    std::function<bool(const QDate& day)> SalesData;            // the sales-data mail; true when sent
     std::function<bool()> ReceiptQueueIdle;                     // this terminal's receipts are out
     // How long the sales data waits for the receipts before asking whether to wait again.
     std::chrono::milliseconds ReceiptQueueWait{30000};

@@ -59,7 +59,10 @@ protected:
                 .WebData = [&sent](const QDate& day, int slot) { sent << u"web %1 %2"_s.arg(day.toString(Qt::ISODate)).arg(slot); },
                 .WebKaikei = [&sent](const QDate& day) { sent << u"kaikei "_s + day.toString(Qt::ISODate); },
                 .SalesDataAddress = [] { return true; },
-                .SalesData = [&sent](const QDate& day) { sent << u"sales "_s + day.toString(Qt::ISODate); },
+                .SalesData = [&sent](const QDate& day) {
+                    sent << u"sales "_s + day.toString(Qt::ISODate);
+                    return true;
+                },
                 .ReceiptQueueIdle = [] { return true; }};
     }
     static std::array<int, 10> Count58000() { return {5, 1, 0, 3, 0, 0, 0, 0, 0, 0}; }
@@ -155,6 +158,21 @@ TEST_F(ClosingCountTest, QuestionsComeBeforeAnythingIsWrittenOrSent)
     ASSERT_EQ(Prompts->Prompts.size(), 4u);
     EXPECT_EQ(Prompts->Prompts[2].Text, u"売上データを転送しますか？"_s);
     EXPECT_EQ(Prompts->Prompts[3].Text, u"売上データを転送しました"_s);
+}
+
+// A transfer that failed (and said why) is not followed by the word that it went out.
+TEST_F(ClosingCountTest, AFailedTransferIsNotReportedAsSent)
+{
+    QStringList sent;
+    TClosingSends sends = Recording(sent);
+    sends.SalesData = [](const QDate&) { return false; };
+    TClosingCount closing = Closing(std::move(sends));
+    TClosingFigures figures = closing.Open();
+    figures.Kinshu = Count58000();
+    Prompts->Answers = {idYes, idYes, idYes};
+    ASSERT_EQ(closing.Close(figures), TClosingResult::Closed);
+    for (const TRecordedPrompt& p : Prompts->Prompts) EXPECT_NE(p.Text, u"売上データを転送しました"_s);
+    EXPECT_EQ(Prompts->Prompts.back().Text, u"売上データを転送しますか？"_s);
 }
 
 const QString ReceiptsPendingText = u"レシートの印刷が終わっていません。\r\nプリンターを確認してください。\r\n\r\n"

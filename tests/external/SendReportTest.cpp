@@ -1,0 +1,240 @@
+// The sales report mail: its text from the day's receipts, staying tables and casts at work,
+// and its sending to a real SMTP server on loopback (six recipient slots on one connection, a
+// refused one in between, UTF-8 and ISO-2022-JP variants received byte for byte, STARTTLS
+// taken when offered), with the log lines of a POP login and a connection that fail.
+
+#include "app/SystemPreset.h"
+#include "external/SendReportDataModule.h"
+#include "members/MailMessage.h"
+#include "members/MimeMessage.h"
+#include "platform/Clock.h"
+#include "support/LineServer.h"
+#include "support/LoopbackSmtpServer.h"
+#include "support/SchemaFixture.h"
+#include "support/TestDataBuilder.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDate Day(2026, 8, 5);
+
+class SendReportTest : public TSchemaFixture {
+protected:
+    void SetUp() override
+    {
+        TSchemaFixture::SetUp();
+        SystemPreset.UpdateTime = QTime(6, 0);
+        TClock::Pin(QDateTime(Day, QTime(22, 5)));
+        TTestDataBuilder data(Db());
+        // Settled: two groups of 2 and 3 persons, a receipt of 0 persons that adds its amount,
+        // a receipt without charge rows that is not counted, one of the day before.
+        data.Uriage({.ReceiptNo = 1, .Rptr = 1, .CheckInTime = At(20, 0), .CheckOutTime = At(21, 0), .Person = 2})
+            .UriageCharge(1, 1, 1, Currency(10000))
+            .UriageCharge(1, 2, 1, Currency(2500))
+            .Uriage({.ReceiptNo = 2, .Rptr = 2, .CheckInTime = At(20, 30), .CheckOutTime = At(21, 30), .Person = 3})
+            .UriageCharge(2, 1, 1, Currency(1234567))
+            .Uriage({.ReceiptNo = 3, .Rptr = 3, .CheckInTime = At(20, 30), .CheckOutTime = At(21, 40), .Person = 0})
+            .UriageCharge(3, 1, 1, Currency(500))
+            .Uriage({.ReceiptNo = 4, .Rptr = 4, .CheckInTime = At(20, 30), .CheckOutTime = At(21, 45), .Person = 4})
+            .Uriage({.ReceiptNo = 5, .Rptr = 4, .CheckInTime = QDateTime(Day, QTime(4, 0)),
+                     .CheckOutTime = QDateTime(Day, QTime(5, 59)), .Person = 6})
+            .UriageCharge(5, 1, 1, Currency(99999));
+        // Staying: table 10 with 4 persons, table 11 without charge rows; table 12 is vacant.
+        data.Row(u"RoomInfo"_s, {{u"Rptr"_s, 10}, {u"Condition"_s, 1}, {u"Person"_s, 4}})
+            .Row(u"MeisaiCharge"_s, {{u"Rptr"_s, 10}, {u"UriageCode"_s, 1}, {u"Price"_s, 8000.0}})
+            .Row(u"RoomInfo"_s, {{u"Rptr"_s, 11}, {u"Condition"_s, 1}, {u"Person"_s, 2}})
+            .Row(u"RoomInfo"_s, {{u"Rptr"_s, 12}, {u"Condition"_s, 0}, {u"Person"_s, 2}})
+            .Row(u"MeisaiCharge"_s, {{u"Rptr"_s, 12}, {u"UriageCode"_s, 1}, {u"Price"_s, 7000.0}});
+        // Two casts at work; one without clock-in does not count.
+        Exec(u"INSERT INTO \"Kintai\" (\"DataDate\", \"CompanionCode\", \"StartTime\") VALUES ('2026-08-05', 1, '2026-08-05 20:00:00')"_s);
+        Exec(u"INSERT INTO \"Kintai\" (\"DataDate\", \"CompanionCode\", \"StartTime\") VALUES ('2026-08-05', 2, '2026-08-05 20:10:00')"_s);
+        Exec(u"INSERT INTO \"Kintai\" (\"DataDate\", \"CompanionCode\") VALUES ('2026-08-05', 3)"_s);
+        Services.TenpoName = [] { return u"クラブ\\月～"_s; };
+        Services.EndReport = [] { return u"総括日報の本文"_s; };
+        Services.Account = [this] { return Account; };
+        Account.From = u"club@example.jp"_s;
+        Account.Smtp.Host = u"127.0.0.1"_s;
+    }
+    void TearDown() override
+    {
+        Module.reset();
+        Pool.reset();
+        TClock::Release();
+        MailPreset = {};
+        SystemPreset = {};
+        TSchemaFixture::TearDown();
+    }
+    static QDateTime At(int h, int m) { return QDateTime(h < 6 ? Day.addDays(1) : Day, QTime(h, m)); }
+    void Open()
+    {
+        Pool = std::make_unique<TReportMailPool>([this](const QString& line) { Lines << line; });
+        Module = std::make_unique<TSendReportDataModule>(Db(), *Pool, Services);
+    }
+
+    TSendReportServices Services;
+    TMailAccount Account;
+    std::unique_ptr<TReportMailPool> Pool;
+    std::unique_ptr<TSendReportDataModule> Module;
+    QStringList Lines;
+};
+
+TEST_F(SendReportTest, TheTextCountsTheSettledAndStayingGroupsOfTheDay)
+{
+    Open();
+    const QStringList expected{
+        u"クラブ\\月～"_s,
+        u"集計時刻【22:05】送信テスト"_s,
+        QString(),
+        u"　滞在組数:  1"_s,
+        u"　滞在人数:  4"_s,
+        u"　滞在金額:    8,000"_s,
+        QString(),
+        u"　売上組数:  2"_s,
+        u"　売上人数:  5"_s,
+        u"　売上金額:1,247,567"_s,
+        QString(),
+        u"　合計組数:  3"_s,
+        u"　合計人数:  9"_s,
+        u"　合計金額:1,255,567"_s,
+        QString(),
+        u"女子出勤数:  2"_s,
+    };
+    EXPECT_EQ(Module->ReportText(smTest).split(u"\r\n"_s), expected);
+    EXPECT_EQ(Module->ReportText(smNormal).split(u"\r\n"_s)[1], u"集計時刻【22:05】"_s);
+}
+
+TEST_F(SendReportTest, TheClosingsTextCarriesTheSummaryAndTheClosingCountOnly)
+{
+    Open();
+    EXPECT_EQ(Module->ReportText(smEnd, u"締め精算\r\n現金 10,000"_s),
+              u"クラブ\\月～\r\n集計時刻【22:05】営業終了\r\n総括日報の本文\r\n締め精算\r\n現金 10,000"_s);
+    EXPECT_EQ(Module->ReportText(smEnd), u"クラブ\\月～\r\n集計時刻【22:05】営業終了\r\n総括日報の本文"_s)
+        << "without the closing count screen";
+}
+
+TEST_F(SendReportTest, SixSlotsGoOverOneConnectionAndARefusedOneDoesNotStopTheNext)
+{
+    TLoopbackSmtpServer smtp;
+    Account.Smtp.Port = smtp.Port;
+    MailPreset.ReportRecipientAddress[1] = u"owner@example.jp"_s;
+    MailPreset.ReportRecipientUTF8Flag[1] = true;
+    MailPreset.ReportRecipientAddress[2] = u"bad@example.jp"_s;
+    MailPreset.ReportRecipientAddress[3] = u"Mama <mama@example.jp>, manager@example.jp"_s;
+    MailPreset.ReportRecipientAddress[5] = u"five@example.jp"_s;
+    MailPreset.ReportRecipientAddress[6] = u"six@example.jp"_s;
+    MailPreset.ReportRecipientUTF8Flag[6] = true;
+    Open();
+    Module->SendReport(smTest);
+    Pool->WaitUntilIdle();
+    EXPECT_EQ(Lines, (QStringList{u"売上通知：<owner@example.jp>へ送信"_s, Lines.value(1), u"売上通知：<Mama <mama@example.jp>, manager@example.jp>へ送信"_s,
+                                  u"売上通知：<five@example.jp>へ送信"_s, u"売上通知：<six@example.jp>へ送信"_s}));
+    EXPECT_TRUE(Lines.value(1).startsWith(u"売上通知：送信失敗(bad@example.jp) "_s)) << Lines.value(1).toStdString();
+    EXPECT_TRUE(Lines.value(1).contains(u"550"_s)) << "the server's words";
+    ASSERT_EQ(smtp.Count(), 4);
+
+    // Byte for byte as composed: UTF-8 with "￥" for "\", ISO-2022-JP with "~" for "～".
+    const std::vector<TReportMailMessage> sent = SalesReportMessages(Account.From, TClock::Now(), Module->ReportText(smTest));
+    ASSERT_EQ(sent.size(), 5u);
+    EXPECT_EQ(smtp.Message(1), sent[0].Bytes);
+    EXPECT_EQ(smtp.Message(2), sent[2].Bytes);
+    EXPECT_EQ(smtp.Envelope(2), "from club@example.jp\nto mama@example.jp\nto manager@example.jp\n");
+    EXPECT_EQ(smtp.Message(4), sent[4].Bytes);
+    const TMimeMessage utf8 = TMimeMessage::Parse(smtp.Message(1)), jis = TMimeMessage::Parse(smtp.Message(2));
+    EXPECT_EQ(utf8.Header("Subject"), "=?UTF-8?B?" + u"売上報告メール"_s.toUtf8().toBase64() + "?=");
+    EXPECT_TRUE(QString::fromUtf8(utf8.Body).startsWith(u"クラブ￥月～\r\n集計時刻【22:05】送信テスト\r\n"_s));
+    EXPECT_EQ(jis.Header("Content-Type"), "text/plain; charset=ISO-2022-JP");
+    QByteArray club;
+    QString refused;
+    ASSERT_TRUE(EncodeIso2022Jp(u"クラブ\\月~"_s, club, refused));
+    EXPECT_TRUE(jis.Body.startsWith(club + "\r\n")) << jis.Body.left(40).toStdString();
+}
+
+TEST_F(SendReportTest, StartTlsIsTakenWhenTheServerOffersIt)
+{
+    TLoopbackSmtpServer smtp({.Tls = true, .Login = u"club:secret"_s});
+    Account.Smtp.Port = smtp.Port;
+    Account.Smtp.User = u"club"_s;
+    Account.Smtp.Password = u"secret"_s;
+    MailPreset.ReportRecipientAddress[4] = u"owner@example.jp"_s;
+    Open();
+    Module->SendReport(smNormal);
+    Pool->WaitUntilIdle();
+    EXPECT_EQ(Lines, QStringList{u"売上通知：<owner@example.jp>へ送信"_s});
+    EXPECT_EQ(smtp.Envelope(1), "from club@example.jp\nto owner@example.jp\ntls\nlogin club\n");
+}
+
+TEST_F(SendReportTest, FailuresBeforeSendingAreOneLineEach)
+{
+    MailPreset.ReportRecipientAddress[1] = u"owner@example.jp"_s;
+    Open();
+    // Nothing listens on the SMTP port.
+    TTestLineServer closed("", [](const QByteArray&, bool& close) { close = true; return QByteArray(); });
+    const int port = closed.Port;
+    Account.Smtp.Port = 1;
+    Module->SendReport(smNormal);
+    Pool->WaitUntilIdle();
+    ASSERT_EQ(Lines.size(), 1);
+    EXPECT_TRUE(Lines[0].startsWith(u"売上通知：送信サーバーへの接続に失敗 "_s)) << Lines[0].toStdString();
+
+    // POP before SMTP whose login is refused: no SMTP connection is made.
+    Lines.clear();
+    TTestLineServer refusing("+OK ready\r\n", [](const QByteArray& line, bool& close) -> QByteArray {
+        close = line.toUpper().startsWith("PASS");
+        return line.toUpper().startsWith("USER") ? "+OK\r\n" : "-ERR denied\r\n";
+    });
+    Account.Authentication = maPopBeforeSmtp;
+    Account.Pop3 = {u"127.0.0.1"_s, refusing.Port, u"club"_s, u"wrong"_s};
+    Account.Smtp.Port = port;
+    Module->SendReport(smNormal);
+    Pool->WaitUntilIdle();
+    ASSERT_EQ(Lines.size(), 1);
+    EXPECT_TRUE(Lines[0].startsWith(u"売上通知：ＰＯＰ認証に失敗 "_s)) << Lines[0].toStdString();
+    EXPECT_FALSE(Lines[0].contains(u"wrong"_s)) << "no password in the log";
+    EXPECT_EQ(closed.Connections, 0);
+}
+
+TEST_F(SendReportTest, WithoutRecipientsTheServerIsStillVisitedAfterThePopLogin)
+{
+    TTestLineServer pop("+OK ready\r\n", [](const QByteArray& line, bool& close) -> QByteArray {
+        const QByteArray upper = line.toUpper();
+        if (upper.startsWith("USER") || upper.startsWith("PASS")) return "+OK\r\n";
+        if (upper == "STAT") return "+OK 0 0\r\n";
+        close = upper == "QUIT";
+        return close ? "+OK bye\r\n" : "-ERR\r\n";
+    });
+    TTestLineServer smtp("220 test\r\n", [](const QByteArray& line, bool& close) -> QByteArray {
+        close = line.toUpper().startsWith("QUIT");
+        return close ? "221 bye\r\n" : "250 ok\r\n";
+    });
+    Account.Authentication = maPopBeforeSmtp;
+    Account.Pop3 = {u"127.0.0.1"_s, pop.Port, u"club"_s, u"secret"_s};
+    Account.Smtp.Port = smtp.Port;
+    Open();
+    Module->SendReport(smNormal);
+    Pool->WaitUntilIdle();
+    EXPECT_TRUE(Lines.isEmpty()) << Lines.join(u'\n').toStdString();
+    EXPECT_EQ(pop.Lines.back(), "QUIT");
+    EXPECT_EQ(smtp.Connections, 1);
+    EXPECT_FALSE(smtp.Lines.contains("DATA"));
+}
+
+TEST_F(SendReportTest, TheMinuteTickSendsEachSlotThatFellDue)
+{
+    TLoopbackSmtpServer smtp;
+    Account.Smtp.Port = smtp.Port;
+    MailPreset.ReportRecipientAddress[1] = u"owner@example.jp"_s;
+    MailPreset.ReportSendTime[2] = QTime(22, 0);
+    MailPreset.ReportSendTime[3] = QTime(22, 0);
+    MailPreset.ReportSendTime[4] = QTime(23, 0);
+    Open();
+    Module->CheckSendTime(QTime(21, 59, 30), QTime(22, 0, 30));
+    Module->CheckSendTime(QTime(22, 0, 30), QTime(22, 1, 30));
+    Pool->WaitUntilIdle();
+    EXPECT_EQ(smtp.Count(), 2) << "two slots at one time send two mails";
+    EXPECT_EQ(Lines.count(u"売上通知：<owner@example.jp>へ送信"_s), 2);
+}
+
+} // namespace
