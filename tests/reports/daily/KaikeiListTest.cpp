@@ -184,7 +184,6 @@ TEST_F(KaikeiListTest, TheScreenListsPrintsLandscapeAndShowsAReceiptReadOnlyUnde
             QTest::mouseClick(form.CalcButton, Qt::LeftButton);
             ASSERT_EQ(form.DBGrid1->RowsModel()->rowCount(), 2);
             ASSERT_TRUE(form.PrintButton->isEnabled());
-            form.resize(1366, 768);
             const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
             if (!dir.isEmpty()) {
                 EXPECT_TRUE(form.grab().save(dir + u"/KaikeiListForm.png"_s));
