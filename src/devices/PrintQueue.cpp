@@ -2,6 +2,7 @@
 
 #include "app/OperationLog.h"
 #include "app/PromptService.h"
+#include "devices/PrinterText.h"
 #include "platform/db/TransactionScope.h"
 
 #include <QCoreApplication>
@@ -61,7 +62,7 @@ void TPrintQueue::Add(const QString& Text, int Addr, const QDateTime& At)
                         u"VALUES (:ClientNo, :PrintDateTime, 0, :PrintData)"_s.arg(FTable.Name));
     insert.Param(u"ClientNo"_s).SetInteger(FClientNo);
     insert.Param(u"PrintDateTime"_s).SetDateTime(At);
-    insert.Param(u"PrintData"_s).SetString(Text);
+    insert.Param(u"PrintData"_s).SetString(ToPrinterText(Text));
     if (FTable.HasAddress) insert.Param(u"Address"_s).SetInteger(Addr);
     insert.Execute();
     // The text goes to the printer as soon as the caller is back in the event loop, not a poll

@@ -4,6 +4,7 @@
 #include "app/PromptService.h"
 #include "app/PublishedModule.h"
 #include "devices/PrintQueue.h"
+#include "devices/PrinterText.h"
 #include "devices/DeviceHost.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
@@ -109,7 +110,7 @@ void TReceiptModule::PrintReceipt(const QString& PrintData, bool Flag)
         TQuery insert(scope.Transaction(), u"INSERT INTO \"ReceiptJournal\" (\"PrintDateTime\", \"SerialNo\", \"PrintData\") "
                                            u"VALUES (:PrintDateTime, 0, :PrintData)"_s);
         insert.Param(u"PrintDateTime"_s).SetDateTime(now);
-        insert.Param(u"PrintData"_s).SetString(PrintData);
+        insert.Param(u"PrintData"_s).SetString(ToPrinterText(PrintData));
         insert.Execute();
         scope.Commit();
     } catch (const EDatabaseError& e) {

@@ -213,6 +213,21 @@ TEST_F(PrintQueueTest, KitchenTextGoesToItsPrinter)
     EXPECT_EQ(JournalRows(), 0);
 }
 
+// Money in the currency format carries the yen sign, which the database's character set lacks:
+// the queue and the journal store the printer's byte for it (0x5C, a backslash in the code
+// page), and a character the printer lacks as the "?" it prints, so the text is neither
+// refused nor lost.
+TEST_F(PrintQueueTest, TextsWithTheYenSignOrCharactersThePrinterLacksQueueAndAreJournaled)
+{
+    TReceiptModule& receipt = CreateReceipt();
+    receipt.PrintReceipt(u"担当別ポイント一覧\n合計 "_s + AnsiFormat(u"%8.0m"_s, {Currency(12345)}) + u"\nゆい\U0001F600\n"_s,
+                         true);
+    EXPECT_EQ(JournalRows(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return Idle(); }));
+    EXPECT_TRUE(Prompts->Prompts.empty());
+    EXPECT_EQ(Printer.Lines(), (QStringList{u"担当別ポイント一覧"_s, u"合計  \\12,345"_s, u"ゆい?"_s}));
+}
+
 TEST_F(PrintQueueTest, JournalFileKeepsTitledTextsWithoutPrinterSequences)
 {
     TPinnedClock pin(QDateTime(QDate(2026, 12, 12), QTime(22, 0)));

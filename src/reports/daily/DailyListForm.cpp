@@ -63,13 +63,15 @@ TDailyListForm::TDailyListForm(const QString& name, std::unique_ptr<TDailyList> 
     });
     connect(PrintButton, &QPushButton::clicked, this, [this] {
         Run([this] {
-            TRowsReport report(FList->ReportTitle(), {FStoreLine, FList->DayHeading(FDay)}, DBGrid1->Table());
+            TRowsReport report(FList->ReportTitle(), {FStoreLine, FList->DayHeading(FDay)}, PrintTable(), Landscape());
             Output(report);
         });
     });
 }
 
 TDailyListForm::~TDailyListForm() = default;
+
+TReportTable TDailyListForm::PrintTable() const { return DBGrid1->Table(); }
 
 void TDailyListForm::FitToScreen() { ScaleCentred(DesignScale(ScreenRect().size(), size())); }
 

@@ -36,6 +36,9 @@ public:
 
 protected:
     void FitToScreen() override;
+    // What "印刷" puts on paper (by default the grid's table), and whether on A4 landscape.
+    virtual TReportTable PrintTable() const;
+    virtual bool Landscape() const { return false; }
 
 private:
     // Runs an action with the buttons disabled; false when the date fields make no date.

@@ -16,6 +16,14 @@
 #include "reports/daily/ReceiptNippouForm.h"
 #include "reports/daily/ReceiptPrintForm.h"
 #include "reports/daily/DailyListForm.h"
+#include "reports/daily/KaikeiListForm.h"
+#include "reports/daily/UriageCheckForm.h"
+#include "reports/daily/KadouNippouForm.h"
+#include "reports/daily/ShouhinNippouForm.h"
+#include "model/ChargePresetDataModule.h"
+#include "model/RoomPresetDataModule.h"
+#include "model/RoomInfoDataModule.h"
+#include "floor/settlement/CorrectionSlotLock.h"
 #include "reports/daily/ReigaiDisplayForm.h"
 #include "reports/daily/ReserveListForm.h"
 #include "app/ReigaiDataModule.h"
@@ -130,6 +138,34 @@ void RegisterDailyReportScreens(TMainScreenServices& screens, TDataModules& modu
         list(u"HibetsuDenpyouForm"_s, [] { return std::make_unique<THibetsuDenpyouList>(); });
     screens.ReportScreens[rsCommentOrderList] =
         list(u"CommentOrderListForm"_s, [] { return std::make_unique<TCommentOrderList>(); });
+    // The product sales on A4: 6.
+    screens.ReportScreens[rsShouhinNippou] = Open<TShouhinNippouForm>(modules);
+    // The table utilisation chart: 10, over the tables up to the first pointer without a number.
+    TChargePresetDataModule* charges = modules.Find<TChargePresetDataModule>();
+    TRoomPresetDataModule* presets = modules.Find<TRoomPresetDataModule>();
+    if (charges && presets)
+        screens.ReportScreens[rsKadouNippou] = [&modules, charges, presets](QWidget* owner) {
+            std::vector<std::pair<int, int>> tables;
+            for (int rptr = 0; rptr < presets->GetMaxRoomCount() && presets->GetRoomNumber(rptr) != 0; ++rptr)
+                tables.emplace_back(rptr, presets->GetRoomNumber(rptr));
+            TKadouNippouForm form(
+                modules.Database(), SoukatuOutputs(modules),
+                [charges](const QDateTime& at, QDateTime& open, QDateTime& close) { charges->GetOpenCloseTime(at, open, close); },
+                std::move(tables), owner);
+            form.Execute();
+        };
+    // The accounting list: 22; a receipt shows read-only in the settlement correction, which
+    // fills the correction slot and so holds its lock.
+    screens.ReportScreens[rsKaikeiList] = [&modules, &screens](QWidget* owner) {
+        const TSoukatuOutputs outputs = SoukatuOutputs(modules);
+        TKaikeiListForm form(modules.Database(), NippouStoreLine(outputs.StoreCode, outputs.StoreName), owner);
+        form.ShowReceipt = [&modules, &screens, &form](qint64 receiptNo) {
+            if (!screens.RegiMinus) return;
+            const auto slot = TCorrectionSlotLock::Take(modules);
+            if (slot) screens.RegiMinus(&form, receiptNo, true);
+        };
+        form.Execute();
+    };
     // The operations menu's reservation list and sales simulation.
     screens.OperationScreens[omReserveList] = [&modules](QWidget* owner) {
         const TSoukatuOutputs outputs = SoukatuOutputs(modules);
@@ -137,6 +173,15 @@ void RegisterDailyReportScreens(TMainScreenServices& screens, TDataModules& modu
         form.Execute();
     };
     screens.OperationScreens[omSalesSimulation] = Open<TSimulationForm>(modules);
+    // The operations menu's current sales check; today's staying tables are billed first.
+    screens.OperationScreens[omCurrentSales] = [&modules](QWidget* owner) {
+        TUriageCheckForm form(modules.Database(), SystemPreset.UpdateTime, owner);
+        TUriageDataModule* bills = modules.Find<TUriageDataModule>();
+        TRoomInfoDataModule* rooms = modules.Find<TRoomInfoDataModule>();
+        if (bills && rooms)
+            form.RecalcOpenBills = [bills, rooms] { bills->CalcChargeAllTable(rooms->Events().LastRoomIndex()); };
+        form.Execute();
+    };
     if (TUriageDataModule* uriage = modules.Find<TUriageDataModule>())
         screens.ReportScreens[rsReportTimeZonePreset] = [uriage](QWidget* owner) {
             TReportTimeZonePresetForm form(uriage->ReportTimeZoneTable(), owner);

@@ -1,49 +1,137 @@
-// The one-day lists' texts around their rows: the screen's and the CSV button's captions, the
-// A4 list's title and day line, the file name the save dialog proposes, and whether a day
-// without rows may still be written and printed.
+// The receipt and order lists of one day (daily menu buttons 19 and 20): a receipt paid partly
+// in cash and partly by card with a voucher beside (its total holds every payment), a receipt
+// without a member, a front-sale order shown as "その他"; the CSV files against golden copies,
+// the buttons after "集計" on a day with and without rows, and the A4 list's texts.
 
 #include "reports/daily/DailyList.h"
+#include "reports/daily/DailyListForm.h"
 
-#include <gtest/gtest.h>
-#include <memory>
+#include "app/MainScreenServices.h"
+#include "app/controls/EditNumX.h"
+#include "platform/Clock.h"
+#include "platform/CsvWriter.h"
+#include "reportengine/BRPrinter.h"
+#include "reportengine/PageText.h"
+#include "reports/ReportGrid.h"
+#include "reports/RowsReport.h"
+#include "reports/daily/DailyGolden.h"
+#include "reports/daily/DailyReportScreens.h"
+#include "support/ModalDriver.h"
+#include "support/ModulesFixture.h"
+#include "support/ScreenFixture.h"
+#include "support/TestDataBuilder.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct TListTexts {
-    const char* Case;
-    std::function<std::unique_ptr<TDailyList>()> Make;
-    QString Caption, CsvCaption, Title, Heading, CsvName;
-    bool OutputsWhenEmpty;
-};
+const QDate Day(2025, 8, 1);
 
-class DailyListTest : public ::testing::TestWithParam<TListTexts> {};
+class DailyListTest : public TModulesFixture {
+protected:
+    TScreenGuard FScreen;
+    TPinnedClock FClock{QDateTime(Day, QTime(23, 0))};
+
+    void BeforeModules() override
+    {
+        TTestDataBuilder data(Db());
+        data.Room({.Rptr = 1, .Number = 11, .Name = u"A"_s});
+        data.Row(u"Member"_s, {{u"StoreNo"_s, 0}, {u"MemberNo"_s, 1234}, {u"Name"_s, u"山田 \"社長\""_s},
+                               {u"CompanyName"_s, u"山田商事"_s}});
+        data.Row(u"MenuClass"_s, {{u"Code"_s, 1}, {u"Name"_s, u"ドリンク"_s}}, {u"Code"_s});
+        data.MenuItem({.Code = 5, .Name = u"ビール"_s, .Price = Currency(800), .UriageCode = 10, .MenuClass = 1});
+        data.Uriage({.ReceiptNo = 7, .Rptr = 1, .CheckInTime = QDateTime(Day, QTime(20, 0)),
+                     .CheckOutTime = QDateTime(Day, QTime(21, 30)), .MemberNo = 1234});
+        data.UriageSeisan(7, 0, 1, Currency(10000)).UriageSeisan(7, 100, 1, Currency(20000)).UriageSeisan(7, 500, 1, Currency(3000));
+        data.Uriage({.ReceiptNo = 8, .Rptr = 128, .CheckInTime = QDateTime(Day, QTime(22, 0)),
+                     .CheckOutTime = QDateTime(Day, QTime(22, 5))});
+        data.UriageSeisan(8, 200, 1, Currency(1600));
+        Order(data, 1, 7, 2, u"氷少なめ"_s, QTime(20, 10));
+        Order(data, 2, 8, 2, QString(), QTime(22, 1));
+    }
+    static void Order(TTestDataBuilder& data, qint64 key, qint64 receipt, int quantity, const QString& comment, const QTime& at)
+    {
+        data.Row(u"UriageOrder"_s, {{u"KeyNo"_s, key}, {u"ReceiptNo"_s, receipt}, {u"MenuCode"_s, 5}, {u"Quantity"_s, quantity},
+                                    {u"Price"_s, 800.0}, {u"Comment"_s, comment}, {u"DateTime"_s, QDateTime(Day, at)}});
+    }
+    static void Golden(const TDailyList& list, const QString& name)
+    {
+        TCsvWriter csv;
+        list.WriteCsv(csv);
+        ExpectDailyGolden(FromShiftJis(csv.Bytes()), name);
+    }
+};
 
 } // namespace
 
-TEST_P(DailyListTest, KeepsItsTexts)
+TEST_F(DailyListTest, ReceiptsAndOrdersOfTheDay)
 {
-    const TListTexts& c = GetParam();
-    const std::unique_ptr<TDailyList> list = c.Make();
-    const QDate day(2026, 3, 1);   // a Sunday
-    EXPECT_EQ(list->Caption(), c.Caption);
-    EXPECT_EQ(list->CsvCaption(), c.CsvCaption);
-    EXPECT_EQ(list->ReportTitle(), c.Title);
-    EXPECT_EQ(list->DayHeading(day), c.Heading);
-    EXPECT_EQ(list->CsvFileName(day), c.CsvName);
-    EXPECT_EQ(list->OutputsWhenEmpty(), c.OutputsWhenEmpty);
-    EXPECT_TRUE(list->Empty()) << "nothing is read before 集計";
+    const TReportPeriod day = TReportPeriod::Day(Day, QTime(6, 0));
+    THibetsuDenpyouList receipts;
+    receipts.Read(Db(), day);
+    ASSERT_EQ(receipts.Rows.size(), 2u);
+    EXPECT_EQ(receipts.Rows[0].Total, Currency(33000));   // the voucher too
+    EXPECT_EQ(receipts.Rows[0].Cash, Currency(10000));
+    EXPECT_EQ(receipts.Rows[0].Credit, Currency(20000));
+    EXPECT_EQ(receipts.Rows[1].Name, QString());
+    EXPECT_EQ(receipts.Rows[1].Bill, Currency(1600));
+    Golden(receipts, u"hibetsu-denpyou.csv"_s);
+    EXPECT_EQ(receipts.CsvFileName(Day), u"日別伝票一覧.csv"_s);
+
+    TCommentOrderList orders;
+    orders.Read(Db(), day);
+    ASSERT_EQ(orders.Rows.size(), 2u);
+    EXPECT_EQ(orders.Table().Rows[1][1].toString(), u"その他"_s);
+    Golden(orders, u"comment-order-list.csv"_s);
+    EXPECT_EQ(orders.CsvFileName(Day), u"オーダーリスト(2025-08-01).csv"_s);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, DailyListTest,
-    ::testing::Values(
-        // The receipts of the day: the weekday in the heading, one fixed file name, nothing put
-        // out for an empty day.
-        TListTexts{"HibetsuDenpyou", [] { return std::make_unique<THibetsuDenpyouList>(); }, u"日別伝票一覧"_s,
-                   u"CSV出力"_s, u"日別伝票一覧"_s, u"2026年 3月 1日 （日）"_s, u"日別伝票一覧.csv"_s, false},
-        // The order lines: a plain date, the file dated, an empty day still put out.
-        TListTexts{"CommentOrder", [] { return std::make_unique<TCommentOrderList>(); }, u"オーダーリスト"_s, u"CSV"_s,
-                   u"オーダーリスト"_s, u"2026年3月1日"_s, u"オーダーリスト(2026-03-01).csv"_s, true}),
-    [](const ::testing::TestParamInfo<TListTexts>& info) { return std::string(info.param.Case); });
+TEST_F(DailyListTest, TheScreensCountWriteAndPrint)
+{
+    TMainScreenServices screens;
+    RegisterDailyReportScreens(screens, Modules());
+    const QString path = TempFolder() + u"/list.csv"_s;
+    QString proposed;
+    QStringList texts;
+    DriveModal([&] { (*screens.ReportScreen(rsHibetsuDenpyou))(nullptr); }, {[&](QWidget* w) {
+                   auto* form = static_cast<TDailyListForm*>(w);
+                   EXPECT_EQ(w->windowTitle(), u"日別伝票一覧"_s);
+                   EXPECT_FALSE(form->PrintButton->isEnabled());
+                   form->Day()->Setnum(2);   // a day without receipts
+                   QTest::mouseClick(form->CalcButton, Qt::LeftButton);
+                   EXPECT_FALSE(form->CSVButton->isEnabled());
+                   form->Day()->Setnum(1);
+                   QTest::mouseClick(form->CalcButton, Qt::LeftButton);
+                   ASSERT_TRUE(form->CSVButton->isEnabled());
+                   form->ChooseCsvFile = [&](const QString& name) {
+                       proposed = name;
+                       return path;
+                   };
+                   QTest::mouseClick(form->CSVButton, Qt::LeftButton);
+                   form->Output = [&](TRowsReport& report) {
+                       report.BandReport1.Prepare();
+                       texts = PageTexts(*report.BandReport1.BRPrinter()->GetPage(1));
+                   };
+                   QTest::mouseClick(form->PrintButton, Qt::LeftButton);
+                   form->reject();
+               }});
+    EXPECT_EQ(proposed, u"日別伝票一覧.csv"_s);
+    EXPECT_TRUE(QFile::exists(path));
+    for (const QString& t : {u"日別伝票一覧"_s, u"2025年 8月 1日 （金）"_s, u"33,000"_s})
+        EXPECT_TRUE(texts.contains(t)) << t.toStdString() << ": " << texts.join(u'|').toStdString();
+
+    bool enabledWhenEmpty = false;
+    DriveModal([&] { (*screens.ReportScreen(rsCommentOrderList))(nullptr); }, {[&](QWidget* w) {
+                   auto* form = static_cast<TDailyListForm*>(w);
+                   EXPECT_EQ(form->CSVButton->text(), u"CSV"_s);
+                   form->Day()->Setnum(2);
+                   QTest::mouseClick(form->CalcButton, Qt::LeftButton);
+                   enabledWhenEmpty = form->PrintButton->isEnabled() && form->CSVButton->isEnabled();
+                   form->reject();
+               }});
+    EXPECT_TRUE(enabledWhenEmpty);
+}

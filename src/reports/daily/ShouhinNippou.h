@@ -1,0 +1,47 @@
+#pragma once
+// "商品売上日報" on A4 (daily menu button 6): per menu class, the products sold in the business
+// day ranked by amount and, beside them, by quantity (equal values share a rank: 1, 2, 2, 4),
+// each with its share of the class, and a total row per class. Only items of the sales
+// classes 2 to 8999 with a positive quantity count. Computed in memory from one statement.
+
+#include "model/ReportPeriod.h"
+#include "platform/Currency.h"
+#include "reports/ReportTable.h"
+
+#include <vector>
+
+class TDatabase;
+
+// A product's sales of the day.
+struct TShouhinSales {
+    int MenuClass = 0;
+    int Code = 0;
+    QString ItemName, ClassName;
+    Currency Price;        // the menu price
+    qint64 Quantity = 0;
+    Currency Kingaku;      // the order lines' amounts
+};
+
+// A line of the report: the left side by amount, the right side by quantity (the same
+// position in the class); Total marks the class's total line.
+struct TShouhinRankRow {
+    int MenuClass = 0;
+    bool Total = false;
+    int Junni1 = 0, MenuCode1 = 0;
+    QString Name1, ClassName;
+    Currency Price;
+    qint64 Quantity1 = 0;
+    Currency Kingaku;
+    double Rate = 0;
+    int Junni2 = 0, MenuCode2 = 0;
+    QString Name2;
+    qint64 Quantity2 = 0;
+    double Rate2 = 0;
+};
+
+std::vector<TShouhinSales> ReadShouhinSales(TDatabase& db, const TReportPeriod& day);
+// The lines by class (ascending), each class closed by its total line.
+std::vector<TShouhinRankRow> RankShouhinSales(const std::vector<TShouhinSales>& sales);
+// How a menu code reads on the report: "***" above 999.
+QString ShouhinMenuCodeText(int code);
+TReportTable ShouhinNippouTable(const std::vector<TShouhinRankRow>& rows);

@@ -1,0 +1,49 @@
+#pragma once
+// "現状売上確認": the figures of TUriageCheck for the day picked (parties, persons and amount by
+// department; today adds the tables still staying, after their bills are brought up to date
+// by RecalcOpenBills) and, beside them, today's orders by sales category (read once, when the
+// screen opens). Recomputed when shown and whenever another day is picked; writes nothing.
+
+#include "app/forms/BaseForm.h"
+#include "reports/daily/UriageCheck.h"
+
+#include <QTime>
+#include <functional>
+
+class QDateEdit;
+class QLabel;
+class QTableWidget;
+
+class TUriageCheckForm : public TBaseForm {
+    Q_OBJECT
+public:
+    // updateTime: the day-change time of the business day.
+    TUriageCheckForm(TDatabase& db, QTime updateTime, QWidget* parent = nullptr);
+
+    int Execute() { return exec(); }
+
+    // Brings the open bills of the staying tables up to date (the floor's minute tick).
+    std::function<void()> RecalcOpenBills;
+
+    QDateEdit* DateTimePicker1;
+    QLabel* Label1;
+    QTableWidget* StringGrid1;   // the figures: a heading row and column, 3 × 4 values
+    QLabel* Label2;
+    QTableWidget* DBGrid1;       // today's orders by sales category
+
+    // Computes the figures of the picked day and shows them.
+    void Calc();
+    const TUriageCheck::TFigures& Figures() const { return FFigures; }
+
+protected:
+    void FitToScreen() override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    TReportPeriod Period(const QDate& day) const;
+
+    TDatabase& FDb;
+    QTime FUpdateTime;
+    QDate FToday;
+    TUriageCheck::TFigures FFigures{};
+};

@@ -1,0 +1,200 @@
+// The table utilisation chart: the hour axis from opening to closing, each table's periods cut
+// to the opening hours (a table staying past both ends fills the axis, one still staying ends
+// now, stand-by counts as staying, any number of periods), the rates with nothing to divide by
+// as 0, the pages in colour and in grey, and the screen's print to a PDF (none without tables).
+
+#include "reports/daily/KadouNippou.h"
+#include "reports/daily/KadouNippouForm.h"
+
+#include "app/controls/EditNumX.h"
+#include "platform/Clock.h"
+#include "reportengine/PrinterDevice.h"
+#include "support/ModalDriver.h"
+#include "support/ModulesFixture.h"
+#include "support/ScreenFixture.h"
+#include "support/TestDataBuilder.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDate Day(2025, 8, 1);
+QDateTime At(int h, int m = 0) { return h < 6 ? QDateTime(Day.addDays(1), QTime(h, m)) : QDateTime(Day, QTime(h, m)); }
+const QDateTime Open = At(19), Close = At(1, 30);
+const QDateTime WindowEnd = QDateTime(Day.addDays(1), QTime(5, 59, 59, 999));
+const QDateTime AfterTheDay = WindowEnd.addDays(1);
+
+std::vector<TKadouRecord> History(std::initializer_list<std::pair<QDateTime, int>> rows)
+{
+    std::vector<TKadouRecord> records;
+    for (const auto& [at, code] : rows) records.push_back({at, code});
+    return records;
+}
+
+int CountPixels(const QImage& image, const QColor& colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == colour;
+    return n;
+}
+
+} // namespace
+
+TEST(KadouNippou, TheAxisRunsFromOpeningToClosingInHours)
+{
+    const TKadouNippou chart(Open, Close);
+    EXPECT_EQ(chart.HourCount(), 7);
+    ASSERT_EQ(chart.Zones().size(), 7u);
+    EXPECT_EQ(chart.Zones().front().Start, At(19));
+    EXPECT_EQ(chart.Zones().back().Start, At(1));
+    EXPECT_EQ(chart.Zones().back().End, At(1, 30));
+    EXPECT_EQ(TKadouNippou(At(19), At(19)).HourCount(), 24);
+}
+
+TEST(KadouNippou, PeriodsOfATableCutToTheOpeningHours)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<TKadouRecord> Records;
+        QDateTime Now;
+        std::vector<TKadouSegment> Segments;
+        double Rate;
+    };
+    const TCase cases[] = {
+        {"staying past both ends", History({{At(18), 1}, {At(3), 0}}), AfterTheDay, {{Open, Close, 0}}, 100.0},
+        {"vacant all day", {}, AfterTheDay, {}, 0.0},
+        {"still staying: up to now", History({{At(22), 1}}), At(23, 30), {{At(22), At(23, 30), 0}}, 1.5 / 6.5 * 100},
+        {"still staying, the day over", History({{At(22), 1}}), AfterTheDay, {{At(22), Close, 0}}, 3.5 / 6.5 * 100},
+        {"stand-by counts as staying", History({{At(20), 6}, {At(21), 0}}), AfterTheDay, {{At(20), At(21), 0}},
+         1 / 6.5 * 100},
+        {"cleaning, cancel, maintenance and after the bill are drawn, not counted",
+         History({{At(20), 2}, {At(20, 10), 3}, {At(20, 20), 4}, {At(20, 30), 5}, {At(20, 40), 0}}), AfterTheDay,
+         {{At(20), At(20, 10), 1}, {At(20, 10), At(20, 20), 2}, {At(20, 20), At(20, 30), 3}, {At(20, 30), At(20, 40), 4}},
+         0.0},
+        {"after closing: nothing", History({{At(2), 1}, {At(3), 0}}), AfterTheDay, {}, 0.0},
+    };
+    for (const TCase& c : cases) {
+        TKadouNippou chart(Open, Close);
+        chart.AddTable(0, 1, c.Records, WindowEnd, c.Now);
+        ASSERT_EQ(chart.Tables().size(), 1u) << c.Name;
+        EXPECT_EQ(chart.Tables()[0].Segments, c.Segments) << c.Name;
+        EXPECT_NEAR(chart.TableRate(chart.Tables()[0]), c.Rate, 1e-9) << c.Name;
+    }
+}
+
+TEST(KadouNippou, ABusyTableKeepsEveryPeriod)
+{
+    std::vector<TKadouRecord> records;
+    for (int i = 0; i < 700; ++i) records.push_back({Open.addSecs(i * 30), i % 2 ? 0 : 1});
+    TKadouNippou chart(Open, Close);
+    chart.AddTable(0, 1, records, WindowEnd, AfterTheDay);
+    EXPECT_EQ(chart.Tables()[0].Segments.size(), 350u);
+    EXPECT_EQ(chart.Tables()[0].StaySeconds, 350 * 30);
+}
+
+TEST(KadouNippou, HourRatesShareTheTablesAndAreZeroWithNothingToDivide)
+{
+    TKadouNippou chart(Open, Close);
+    EXPECT_EQ(chart.ZoneRate(0), 0.0);   // no table
+    chart.AddTable(0, 1, History({{At(18), 1}}), WindowEnd, AfterTheDay);
+    chart.AddTable(1, 2, History({{At(20), 6}, {At(21), 0}}), WindowEnd, AfterTheDay);
+    EXPECT_DOUBLE_EQ(chart.ZoneRate(0), 50.0);
+    EXPECT_DOUBLE_EQ(chart.ZoneRate(1), 100.0);
+    EXPECT_DOUBLE_EQ(chart.ZoneRate(6), 50.0);   // the last half hour
+    EXPECT_EQ(chart.ZoneRate(7), 0.0);
+    TKadouNippou empty(At(19), At(19));
+    empty.AddTable(0, 1, History({{At(18), 1}}), WindowEnd, AfterTheDay);
+    EXPECT_EQ(empty.TableRate(empty.Tables()[0]), 0.0);
+    EXPECT_EQ(empty.ZoneRate(0), 0.0);
+}
+
+TEST(KadouNippou, PagesInColourOrGreyWithANewPageWhenTheRowsRunOver)
+{
+    TScreenGuard screen;
+    TKadouNippou chart(Open, Close);
+    for (int t = 0; t < 60; ++t) chart.AddTable(t, t + 1, History({{At(20), 1}, {At(22), 0}}), WindowEnd, AfterTheDay);
+    for (const bool grey : {false, true}) {
+        QImage page(1123, 794, QImage::Format_RGB32);   // A4 landscape at 96 dpi
+        page.fill(Qt::white);
+        int pages = 1;
+        {
+            QPainter p(&page);
+            TKadouChartPainter(chart, Day, grey, At(23)).Paint(p, page.size(), [&] {
+                ++pages;
+                page.fill(Qt::white);
+            });
+        }
+        EXPECT_EQ(pages, 2) << grey;
+        // The staying blocks of the last page's rows, in the mode's colour only.
+        EXPECT_GT(CountPixels(page, TKadouChartPainter::KindColor(0, grey)), 10000) << grey;
+        if (grey) {
+            EXPECT_EQ(CountPixels(page, TKadouChartPainter::KindColor(0, false)), 0);
+        }
+        const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
+        if (!dir.isEmpty()) {
+            EXPECT_TRUE(page.save(dir + (grey ? u"/KadouChartGrey.png"_s : u"/KadouChart.png"_s)));
+        }
+    }
+}
+
+class KadouNippouFormTest : public TModulesFixture {
+protected:
+    TScreenGuard FScreen;
+
+    void BeforeModules() override
+    {
+        TTestDataBuilder data(Db());
+        int serial = 0;
+        for (const auto& [rptr, at, code] : {std::tuple{0, At(20), 1}, std::tuple{0, At(22), 0}, std::tuple{1, At(21), 2}})
+            data.Row(u"Kadou"_s, {{u"SerialNo"_s, ++serial}, {u"DateTime"_s, at}, {u"Rptr"_s, rptr}, {u"ActionCode"_s, code}});
+    }
+    // Prints the day through the screen to path; whether a printer was asked for.
+    bool Print(const std::vector<std::pair<int, int>>& tables, const QString& path)
+    {
+        bool asked = false;
+        TPinnedClock clock(At(23));
+        DriveModal(
+            [&] {
+                TKadouNippouForm form(Db(), {}, [](const QDateTime&, QDateTime& open, QDateTime& close) {
+                    open = Open;
+                    close = Close;
+                }, tables);
+                form.MakePrinter = [&] {
+                    asked = true;
+                    return std::make_unique<TQtPrinterDevice>(path);
+                };
+                form.Execute();
+            },
+            {[&](QWidget* w) {
+                auto* form = static_cast<TKadouNippouForm*>(w);
+                EXPECT_EQ(form->windowTitle(), u"テーブル別稼動日報"_s);
+                form->Year()->Setnum(Day.year());
+                form->Month()->Setnum(Day.month());
+                form->Day()->Setnum(Day.day());
+                form->MonoCheckBox->setChecked(true);
+                QTest::mouseClick(form->PrintButton, Qt::LeftButton);
+                EXPECT_TRUE(form->PrintButton->isEnabled());
+                form->reject();
+            }});
+        return asked;
+    }
+};
+
+TEST_F(KadouNippouFormTest, PrintsTheDayOnAFourLandscapeAndNothingWithoutTables)
+{
+    const QString pdf = TempFolder() + u"/kadou.pdf"_s;
+    EXPECT_TRUE(Print({{0, 11}, {1, 12}}, pdf));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(4) == "%PDF");
+    EXPECT_FALSE(Print({}, TempFolder() + u"/none.pdf"_s));
+    EXPECT_FALSE(QFile::exists(TempFolder() + u"/none.pdf"_s));
+}

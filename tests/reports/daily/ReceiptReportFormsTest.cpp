@@ -1,0 +1,254 @@
+// The receipt report screens of the daily menu's buttons 8, 11 to 13, 15, 18 and 23, opened
+// through their registry entries on a terminal whose receipt printer spools to the test's
+// folder: each puts its receipt in the spool folder with lines no wider than the printer; the
+// point detail lists a cast with an adjustment only and prints one receipt per cast at once;
+// "印刷" waits for rows on the split and advanced-money screens; the wage advances go to the
+// memo and a CSV file; the cash book closes after printing. With ORVAN_GRAB_DIR set the
+// screens are grabbed there.
+
+#include "reports/daily/BackPointNippou2Form.h"
+#include "reports/daily/DailyReportScreens.h"
+#include "reports/daily/HibaraiListNippouForm.h"
+#include "reports/daily/HibetuOrderBackPrintForm.h"
+#include "reports/daily/ReceiptPrintForm.h"
+#include "reports/daily/SuitouNippouForm.h"
+#include "reports/daily/TatekaekinNippouForm.h"
+
+#include "app/MainScreenServices.h"
+#include "app/controls/EditNumX.h"
+#include "devices/ReceiptModule.h"
+#include "platform/JapaneseText.h"
+#include "reports/ReportGrid.h"
+#include "devices/PrintQueue.h"
+#include "support/FormTestSupport.h"
+#include "support/ModalDriver.h"
+#include "support/ModulesFixture.h"
+#include "support/ScreenFixture.h"
+#include "support/SpooledReceipts.h"
+#include "support/TestDataBuilder.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDate Day(2025, 8, 1);
+
+class ReceiptReportFormsTest : public TModulesFixture {
+protected:
+    TScreenGuard FScreen;
+    TMainScreenServices FScreens;
+
+    TDataModulesSettings ModulesSettings() const override
+    {
+        TDataModulesSettings settings = TModulesFixture::ModulesSettings();
+        settings.Devices = true;
+        return settings;
+    }
+    void BeforeModules() override
+    {
+        TTestDataBuilder data(Db());
+        data.Cast({.Code = 1, .Name = u"あゆみ"_s, .RankNo = 1}).Cast({.Code = 2, .Name = u"さくら"_s, .RankNo = 1});
+        data.MenuItem({.Code = 10, .Name = u"ドンペリ"_s, .Price = Currency(50000), .UriageCode = 15});
+        data.BackPoint(10, 1, Currency(10), Currency(5000));
+        data.Uriage({.ReceiptNo = 1, .Rptr = 1, .CheckInTime = QDateTime(Day, QTime(20, 0)),
+                     .CheckOutTime = QDateTime(Day, QTime(23, 30)), .Person = 2});
+        data.Row(u"UriageOrder"_s, {{u"KeyNo"_s, 1}, {u"ReceiptNo"_s, 1}, {u"MenuCode"_s, 10}, {u"Quantity"_s, 1},
+                                    {u"Price"_s, 50000.0}, {u"Tanto"_s, 1}, {u"TantoRank"_s, 1},
+                                    {u"DateTime"_s, QDateTime(Day, QTime(21, 0))}});
+        data.Row(u"OrderBackAdjust"_s, {{u"DataDate"_s, Day}, {u"CompanionCode"_s, 2}, {u"BackPoint"_s, 1.0},
+                                        {u"BackCharge"_s, 1000.0}});
+        data.Row(u"Hibarai"_s, {{u"DataDate"_s, Day}, {u"CompanionCode"_s, 1}, {u"Amount"_s, 10000.0}});
+        data.TatekaeKind(1, u"タクシー代"_s);
+        data.Row(u"Eigyoubi"_s, {{u"DataDate"_s, Day}});
+    }
+    void SetUp() override
+    {
+        TModulesFixture::SetUp();
+        RegisterDailyReportScreens(FScreens, Modules());
+    }
+    static void Prepare(TNippouBaseForm& form)
+    {
+        form.Year()->Setnum(Day.year());
+        form.Month()->Setnum(Day.month());
+        form.Day()->Setnum(Day.day());
+    }
+    static void Grab(QWidget* w, const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
+        if (!dir.isEmpty()) {
+            EXPECT_TRUE(w->grab().save(dir + u'/' + name + u".png"_s));
+        }
+    }
+    // Opens the screen of key, runs step on it, and closes it unless the step did. password:
+    // the screen asks for it first.
+    void Open(TReportScreen key, const std::function<void(QWidget*)>& step, const QString& password = {})
+    {
+        ASSERT_NE(FScreens.ReportScreen(key), nullptr);
+        std::deque<TModalStep> steps{[&](QWidget* w) {
+            step(w);
+            if (w->isVisible()) static_cast<QDialog*>(w)->reject();
+        }};
+        if (!password.isEmpty()) steps.push_front(AnswerPassword(password));
+        DriveModal([&] { (*FScreens.ReportScreen(key))(nullptr); }, std::move(steps));
+    }
+    void Print(TReportScreen key)
+    {
+        Open(key, [](QWidget* w) {
+            Prepare(*static_cast<TNippouBaseForm*>(w));
+            QTest::mouseClick(static_cast<TReceiptReportForm*>(w)->PrintButton, Qt::LeftButton);
+        });
+    }
+    QStringList Spooled(const QString& awaited)
+    {
+        return SpooledReceipts(TempFolder(), Modules().Receipts(), awaited);
+    }
+    void ExpectPrinterWidth(const QString& receipt)
+    {
+        for (const QString& line : receipt.split(u'\n'))
+            if (!line.contains(u'\x1b')) {
+                EXPECT_LE(ShiftJisLength(line), Modules().Receipts().CharCount()) << line.toStdString();
+            }
+    }
+};
+
+} // namespace
+
+TEST_F(ReceiptReportFormsTest, PointListAndOrderBackItemsPrintThroughButtonsElevenAndThirteen)
+{
+    Print(rsBackPointNippou);
+    Print(rsOrderBackNippou);
+    const QStringList points = Spooled(u"担当別ポイント一覧"_s).filter(u"担当別ポイント一覧"_s);
+    ASSERT_EQ(points.size(), 1);
+    EXPECT_TRUE(points[0].contains(u"0002 さくら"_s)) << points[0].toStdString();   // an adjustment only
+    ExpectPrinterWidth(points[0]);
+    const QStringList items = Spooled(u"総合計"_s).filter(u"オーダーバック商品日報"_s);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_TRUE(items[0].contains(u"  10 【ドンペリ】"_s)) << items[0].toStdString();
+    ExpectPrinterWidth(items[0]);
+}
+
+TEST_F(ReceiptReportFormsTest, PointDetailListsEveryCastAndPrintsThemAllAtOnce)
+{
+    QStringList casts;
+    Open(rsBackPointNippou2, [&](QWidget* w) {
+        auto* form = static_cast<TBackPointNippou2Form*>(w);
+        Prepare(*form);
+        form->RefreshCasts();
+        for (int i = 0; i < form->CompanionComboBox->count(); ++i) casts << form->CompanionComboBox->itemText(i);
+        EXPECT_TRUE(form->PrintButton->isEnabled());
+        Grab(w, u"BackPointNippou2Form"_s);
+        QTest::mouseClick(form->AllPrintButton, Qt::LeftButton);
+        EXPECT_FALSE(form->ProgressBar->isVisible());
+        // A day without points: nothing to pick, nothing to print.
+        form->Day()->Setnum(2);
+        form->RefreshCasts();
+        EXPECT_EQ(form->CompanionComboBox->count(), 0);
+        EXPECT_FALSE(form->PrintButton->isEnabled());
+        EXPECT_FALSE(form->AllPrintButton->isEnabled());
+    });
+    EXPECT_EQ(casts, (QStringList{u"あゆみ"_s, u"さくら"_s}));
+    const QStringList detail = Spooled(u"さくら合計"_s).filter(u"担当別ポイント明細"_s);
+    ASSERT_EQ(detail.size(), 2);
+    EXPECT_TRUE(detail[1].contains(u"調整分"_s)) << detail[1].toStdString();
+    for (const QString& r : detail) ExpectPrinterWidth(r);
+}
+
+TEST_F(ReceiptReportFormsTest, SplitSlipsWaitForSplitLines)
+{
+    Open(rsHibetuOrderBackPrint, [&](QWidget* w) {
+        auto* form = static_cast<THibetuOrderBackPrintForm*>(w);
+        Prepare(*form);
+        QTest::mouseClick(form->DisplayButton, Qt::LeftButton);
+        EXPECT_FALSE(form->PrintButton->isEnabled());   // no split order that day
+    });
+    TTestDataBuilder(Db()).Row(u"UriageOrderBack"_s, {{u"KeyNo"_s, 1}, {u"CompanionCode"_s, 2}, {u"BackPoint"_s, 5.0},
+                                                      {u"BackCharge"_s, 2500.0}, {u"Sales"_s, 25000.0}});
+    Open(rsHibetuOrderBackPrint, [&](QWidget* w) {
+        auto* form = static_cast<THibetuOrderBackPrintForm*>(w);
+        Prepare(*form);
+        QTest::mouseClick(form->DisplayButton, Qt::LeftButton);
+        ASSERT_TRUE(form->PrintButton->isEnabled());
+        EXPECT_EQ(form->DBGrid1->RowsModel()->rowCount(), 1);
+        Grab(w, u"HibetuOrderBackPrintForm"_s);
+        QTest::keyClick(form->DBGrid1->RowsView(), Qt::Key_Return);
+    });
+    const QStringList slips = Spooled(u"分割詳細"_s);
+    ASSERT_EQ(slips.size(), 1);
+    EXPECT_TRUE(slips[0].contains(u"伝票番号：1\n"_s)) << slips[0].toStdString();
+    EXPECT_TRUE(slips[0].contains(u"さくら"_s));
+}
+
+TEST_F(ReceiptReportFormsTest, WageAdvancesPrintShowAndWriteTheirCsv)
+{
+    const QString path = TempFolder() + u"/hibarai.csv"_s;
+    QString proposed, memo;
+    Open(rsHibaraiListNippou, [&](QWidget* w) {
+        auto* form = static_cast<THibaraiListNippouForm*>(w);
+        Prepare(*form);
+        EXPECT_FALSE(form->Memo->isVisible());
+        QTest::mouseClick(form->PrintButton, Qt::LeftButton);
+        QTest::mouseClick(form->DisplayButton, Qt::LeftButton);
+        EXPECT_TRUE(form->Memo->isVisible());
+        memo = form->Memo->toPlainText();
+        Grab(w, u"HibaraiListNippouForm"_s);
+        form->ChooseCsvFile = [&](const QString& name) {
+            proposed = name;
+            return path;
+        };
+        form->StaffRadio->setChecked(true);
+        QTest::mouseClick(form->CSVButton, Qt::LeftButton);
+    });
+    EXPECT_TRUE(memo.contains(u"あゆみ"_s)) << memo.toStdString();
+    EXPECT_EQ(proposed, u"日払いリスト日報(20250801).csv"_s);
+    QFile csv(path);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll(), ToShiftJis(u"\"コード\",\"スタッフ名\",\"金額\"\r\n,\"合計\",0\r\n"_s));
+    const QStringList receipts = Spooled(u"合計金額"_s);
+    ASSERT_EQ(receipts.size(), 1);
+    EXPECT_TRUE(receipts[0].contains(u"日払いリスト"_s));
+    ExpectPrinterWidth(receipts[0]);
+}
+
+TEST_F(ReceiptReportFormsTest, AdvancedMoneyPrintsOnceCounted)
+{
+    TTestDataBuilder(Db()).Row(u"Tatekaekin"_s, {{u"SerialNo"_s, 1}, {u"ReceiptNo"_s, 1}, {u"KindCode"_s, 1},
+                                                 {u"DateTime"_s, QDateTime(Day, QTime(22, 0))}, {u"Amount"_s, 2000.0}});
+    // The advanced money asks for level 3.
+    Exec(u"UPDATE \"PasswordList\" SET \"PasswordStr\" = 'high' WHERE \"Level\" = 3"_s);
+    Open(rsTatekaekinNippou, [&](QWidget* w) {
+        auto* form = static_cast<TTatekaekinNippouForm*>(w);
+        Prepare(*form);
+        EXPECT_FALSE(form->PrintButton->isEnabled());
+        QTest::mouseClick(form->CalcButton, Qt::LeftButton);
+        ASSERT_TRUE(form->PrintButton->isEnabled());
+        Grab(w, u"TatekaekinNippouForm"_s);
+        QTest::mouseClick(form->PrintButton, Qt::LeftButton);
+    }, u"high"_s);
+    const QStringList receipts = Spooled(u"タクシー代"_s);
+    ASSERT_EQ(receipts.size(), 1);
+    EXPECT_TRUE(receipts[0].contains(u"1        23:30 00000000"_s)) << receipts[0].toStdString();
+}
+
+TEST_F(ReceiptReportFormsTest, CashBookShowsAndClosesAfterPrinting)
+{
+    bool closed = false;
+    Open(rsSuitouNippou, [&](QWidget* w) {
+        auto* form = static_cast<TSuitouNippouForm*>(w);
+        Prepare(*form);
+        QTest::mouseClick(form->DisplayButton, Qt::LeftButton);
+        EXPECT_TRUE(form->Memo->isVisible());
+        EXPECT_FALSE(form->Memo->toPlainText().isEmpty());
+        QTest::mouseClick(form->PrintButton, Qt::LeftButton);
+        closed = !form->isVisible();
+    });
+    EXPECT_TRUE(closed);
+}
