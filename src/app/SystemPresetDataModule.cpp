@@ -397,14 +397,18 @@ TSharePresetValues TSystemPresetDataModule::GetSharePresets(const std::vector<TS
         values.FRead = true;
         return values;
     }
+    // The key list is padded to a multiple of eight (with the first key again): a few statement
+    // texts serve every caller, each prepared once on the connection.
+    constexpr size_t KeySlots = 8;
+    const size_t slotCount = (keys.size() + KeySlots - 1) / KeySlots * KeySlots;
     QStringList marks;
-    for (size_t i = 0; i < keys.size(); ++i)
+    for (size_t i = 0; i < slotCount; ++i)
         marks << u":K%1"_s.arg(i);
     values.FRead = SharedTableUnit(FDatabase, {.ReadOnly = true}, ReadFailure, [&](TTransaction& tr) {
         TQuery query(tr, u"SELECT \"DataID\", \"DataName\", \"StringData\" FROM \"SharePresetData\" WHERE \"DataID\" IN ("_s
                              + marks.join(u", "_s) + u')');
-        for (size_t i = 0; i < keys.size(); ++i)
-            query.Param(u"K%1"_s.arg(i)).SetInteger(keys[i]);
+        for (size_t i = 0; i < slotCount; ++i)
+            query.Param(u"K%1"_s.arg(i)).SetInteger(keys[i < keys.size() ? i : 0]);
         std::map<TSharePreset, QString> texts;
         for (const TSharePreset key : keys)
             texts[key] = SharePresetDefault(key);
@@ -566,7 +570,7 @@ void TSystemPresetDataModule::LoadSharedPart()
     // name, else the key's default.
     std::map<int, std::pair<QString, QString>> rows;   // by DataID: name and text
     {
-        TTransactionScope scope(FDatabase);
+        TTransactionScope scope(FDatabase, {.ReadOnly = true});
         TQuery query(scope.Transaction(), u"SELECT \"DataID\", \"DataName\", \"StringData\" FROM \"SharePresetData\""_s);
         query.Open();
         while (query.Next())
