@@ -216,6 +216,25 @@ bool OpenKeyRow(TQuery& query, TSharePreset key)
 // The built-in kind B thresholds used while the table has no row 100 to 105.
 constexpr int DefaultBLevels[6][2] = {{75, 100}, {50, 75}, {30, 50}, {10, 30}, {10, 10}, {8, 0}};
 
+// One unit on the shared settings table: a failure of its own is said to staff; within a larger
+// unit it passes on, so that a whole load or save fails once, as one.
+bool SharedTableUnit(TDatabase& db, TTxOptions options, const QString& failure,
+                     const std::function<void(TTransaction&)>& work)
+{
+    const bool joined = TTransactionScope::InUnit(db);
+    try {
+        TTransactionScope scope(db, options);
+        work(scope.Transaction());
+        scope.Commit();
+        return true;
+    } catch (const EDatabaseError& e) {
+        if (joined)
+            throw;
+        Prompt().Error(failure + e.Message());
+        return false;
+    }
+}
+
 } // namespace
 
 TSystemPresetDataModule* SystemPresetDataModule()
@@ -361,7 +380,7 @@ TSystemPresetDataModule::~TSystemPresetDataModule() = default;
 QString TSystemPresetDataModule::GetSharePreset(TSharePreset key, const QString& defaultValue)
 {
     QString text;
-    const bool read = SharedTableWork(ReadFailure, [&](TTransaction& tr) {
+    const bool read = SharedTableUnit(FDatabase, {.ReadOnly = true}, ReadFailure, [&](TTransaction& tr) {
         TQuery query(tr, u"SELECT \"DataName\", \"StringData\" FROM \"SharePresetData\" WHERE \"DataID\" = :DataID"_s);
         text = OpenKeyRow(query, key) ? query.Field(u"StringData"_s).AsString() : SharePresetDefault(key);
         query.Close();
@@ -378,14 +397,18 @@ TSharePresetValues TSystemPresetDataModule::GetSharePresets(const std::vector<TS
         values.FRead = true;
         return values;
     }
+    // The key list is padded to a multiple of eight (with the first key again): a few statement
+    // texts serve every caller, each prepared once on the connection.
+    constexpr size_t KeySlots = 8;
+    const size_t slotCount = (keys.size() + KeySlots - 1) / KeySlots * KeySlots;
     QStringList marks;
-    for (size_t i = 0; i < keys.size(); ++i)
+    for (size_t i = 0; i < slotCount; ++i)
         marks << u":K%1"_s.arg(i);
-    values.FRead = SharedTableWork(ReadFailure, [&](TTransaction& tr) {
+    values.FRead = SharedTableUnit(FDatabase, {.ReadOnly = true}, ReadFailure, [&](TTransaction& tr) {
         TQuery query(tr, u"SELECT \"DataID\", \"DataName\", \"StringData\" FROM \"SharePresetData\" WHERE \"DataID\" IN ("_s
                              + marks.join(u", "_s) + u')');
-        for (size_t i = 0; i < keys.size(); ++i)
-            query.Param(u"K%1"_s.arg(i)).SetInteger(keys[i]);
+        for (size_t i = 0; i < slotCount; ++i)
+            query.Param(u"K%1"_s.arg(i)).SetInteger(keys[i < keys.size() ? i : 0]);
         std::map<TSharePreset, QString> texts;
         for (const TSharePreset key : keys)
             texts[key] = SharePresetDefault(key);
@@ -449,7 +472,7 @@ QTime TSystemPresetDataModule::GetSharePresetTime(TSharePreset key, const QTime&
 bool TSystemPresetDataModule::GetSharePresetStream(TSharePreset key, QByteArray& data)
 {
     bool found = false;
-    const bool read = SharedTableWork(ReadFailure, [&](TTransaction& tr) {
+    const bool read = SharedTableUnit(FDatabase, {.ReadOnly = true}, ReadFailure, [&](TTransaction& tr) {
         TQuery query(tr, u"SELECT \"DataName\", \"MemoData\" FROM \"SharePresetData\" WHERE \"DataID\" = :DataID"_s);
         if (OpenKeyRow(query, key)) {
             data = query.Field(u"MemoData"_s).AsBlob();
@@ -479,20 +502,10 @@ void TSystemPresetDataModule::WriteText(TSharePreset key, const QString& data, c
     });
 }
 
+
 bool TSystemPresetDataModule::SharedTableWork(const QString& failure, const std::function<void(TTransaction&)>& work)
 {
-    const bool joined = TTransactionScope::InUnit(FDatabase);
-    try {
-        TTransactionScope scope(FDatabase);
-        work(scope.Transaction());
-        scope.Commit();
-        return true;
-    } catch (const EDatabaseError& e) {
-        if (joined)
-            throw;   // a whole load or save fails once, as one
-        Prompt().Error(failure + e.Message());
-        return false;
-    }
+    return SharedTableUnit(FDatabase, {}, failure, work);
 }
 
 void TSystemPresetDataModule::SetSharePreset(TSharePreset key, const QString& data)
@@ -557,7 +570,7 @@ void TSystemPresetDataModule::LoadSharedPart()
     // name, else the key's default.
     std::map<int, std::pair<QString, QString>> rows;   // by DataID: name and text
     {
-        TTransactionScope scope(FDatabase);
+        TTransactionScope scope(FDatabase, {.ReadOnly = true});
         TQuery query(scope.Transaction(), u"SELECT \"DataID\", \"DataName\", \"StringData\" FROM \"SharePresetData\""_s);
         query.Open();
         while (query.Next())
@@ -762,8 +775,10 @@ void TSystemPresetDataModule::CheckClientNo()
                              + u")\rネットワークの設定を確認してください"_s);
             return;
         }
-        // Every other terminal's connection to the server, by the address it came from.
-        TTransactionScope scope(FDatabase, {.ReadOnly = true});
+        // Every other terminal's connection to the server, by the address it came from. The
+        // server's monitoring tables are a picture taken once per transaction: this read has one
+        // of its own.
+        TTransactionScope scope(FDatabase, {.Isolation = TTxIsolation::Snapshot, .ReadOnly = true});
         TQuery q(scope.Transaction(), u"SELECT MON$REMOTE_ADDRESS FROM MON$ATTACHMENTS "
                                       u"WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$REMOTE_ADDRESS IS NOT NULL"_s);
         q.Open();

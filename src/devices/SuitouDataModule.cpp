@@ -224,7 +224,7 @@ QDateTime TSuitouDataModule::InsertSuitou(const TSuitouRow& Row)
 
 std::optional<TSuitouRow> TSuitouDataModule::GetSuitou(const QDateTime& At)
 {
-    TTransactionScope scope(FDatabase);
+    TTransactionScope scope(FDatabase, {.ReadOnly = true});
     TQuery q(scope.Transaction(), u"SELECT \"DateTime\", \"InOutCode\", \"Kind\", \"Tanto\", \"Kingaku\", \"Memo\", \"Tax\" "
                                   u"FROM \"Suitou\" WHERE \"DateTime\" = :DateTime"_s);
     q.Param(u"DateTime"_s).SetDateTime(At);
@@ -265,7 +265,7 @@ bool TSuitouDataModule::DeleteSuitou(const QDateTime& At)
 std::vector<TSuitouRow> TSuitouDataModule::SuitouRows(const QDate& BusinessDate, std::optional<int> InOutCode)
 {
     const TReportPeriod window = Window(BusinessDate);
-    TTransactionScope scope(FDatabase);
+    TTransactionScope scope(FDatabase, {.ReadOnly = true});
     TQuery q(scope.Transaction(), u"SELECT \"DateTime\", \"InOutCode\", \"Memo\", \"Kingaku\", \"Kind\", \"Tanto\", \"Tax\" "_s
                                       + SuitouFrom + (InOutCode ? u" AND \"InOutCode\" = :CODE"_s : QString())
                                       + u" ORDER BY \"DateTime\""_s);
@@ -378,7 +378,7 @@ Currency TSuitouDataModule::SumOf(TTransaction& tr, TCashSum Sum, const TReportP
 Currency TSuitouDataModule::CashSum(TCashSum Sum, const QDate& BusinessDate)
 {
     const TReportPeriod window = Window(BusinessDate);
-    TTransactionScope scope(FDatabase);
+    TTransactionScope scope(FDatabase, {.ReadOnly = true});
     const Currency sum = SumOf(scope.Transaction(), Sum, window);
     scope.Commit();
     return sum;
@@ -387,7 +387,7 @@ Currency TSuitouDataModule::CashSum(TCashSum Sum, const QDate& BusinessDate)
 Currency TSuitouDataModule::CalcRegiCash(const QDate& BusinessDate)
 {
     const TReportPeriod window = Window(BusinessDate);
-    TTransactionScope scope(FDatabase);
+    TTransactionScope scope(FDatabase, {.ReadOnly = true});
     const Currency cash = SumOf(scope.Transaction(), TCashSum::Suitou, window)
                           + SumOf(scope.Transaction(), TCashSum::UriageCash, window);
     scope.Commit();
@@ -397,7 +397,7 @@ Currency TSuitouDataModule::CalcRegiCash(const QDate& BusinessDate)
 std::vector<TSeisanDetail> TSuitouDataModule::Detail(const QDate& BusinessDate, int FirstCode, int LastCode)
 {
     const TReportPeriod window = Window(BusinessDate);
-    TTransactionScope scope(FDatabase);
+    TTransactionScope scope(FDatabase, {.ReadOnly = true});
     TQuery q(scope.Transaction(), u"SELECT B.\"SeisanCode\", SUM(B.\"Price\"), COUNT(B.\"Price\") "_s + SalesFrom
                                       + u" AND B.\"SeisanCode\" BETWEEN :FIRST AND :LAST GROUP BY B.\"SeisanCode\""_s);
     BindWindow(q, window);
@@ -441,7 +441,7 @@ bool TSuitouDataModule::KurikosiCheck()
 
     QDate last;
     {
-        TTransactionScope scope(FDatabase);
+        TTransactionScope scope(FDatabase, {.ReadOnly = true});
         TQuery q(scope.Transaction(), u"SELECT MAX(\"DateTime\") FROM \"Suitou\" WHERE \"InOutCode\" = 2"_s);
         if (q.OpenFirst() && !q.Field(0).IsNull()) last = GetBusinessDate(q.Field(0).AsDateTime());
         q.Close();

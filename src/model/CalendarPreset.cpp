@@ -137,7 +137,7 @@ int TCalendarPreset::WeeklyMode(const QDate& d) const
 
 std::optional<int> TCalendarPreset::DateMode(const QDate& d) const
 {
-    TTransactionScope scope(FDatabase);
+    TTransactionScope scope(FDatabase, {.ReadOnly = true});
     TTransaction& tr = scope.Transaction();
     TQuery q(tr, u"SELECT \"ModeNo\" FROM \"Calendar\" WHERE \"DataDate\" = :DT"_s);
     q.Param(u"DT"_s).SetDate(d);
@@ -164,7 +164,7 @@ int TCalendarPreset::GetChargeMode(const QDateTime& t) const
 void TCalendarPreset::LoadCalendarPreset()
 {
     {
-        TTransactionScope scope(FDatabase);
+        TTransactionScope scope(FDatabase, {.ReadOnly = true});
         TTransaction& tr = scope.Transaction();
         TQuery q(tr, u"SELECT \"Week\", \"Mode\" FROM \"WeekMode\""_s);
         q.Open();
@@ -204,7 +204,7 @@ TCalendarMonth TCalendarPreset::LoadMonthData(int Year, int Month) const
     TCalendarMonth g = MakeMonthGrid(Year, Month);
     const QDate first(Year, Month, 1);
     const QDate last(Year, Month, g.Days);
-    TTransactionScope scope(FDatabase);
+    TTransactionScope scope(FDatabase, {.ReadOnly = true});
     TTransaction& tr = scope.Transaction();
     TQuery modes(tr, u"SELECT \"DataDate\", \"ModeNo\" FROM \"Calendar\" WHERE \"DataDate\" BETWEEN :F AND :T"_s);
     modes.Param(u"F"_s).SetDate(first);

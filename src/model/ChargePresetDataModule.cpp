@@ -191,7 +191,7 @@ void TChargePresetDataModule::LoadPreset()
     QElapsedTimer timer;
     timer.start();
     // Whatever was read before an error stays in memory; the error passes to the caller.
-    TTransactionScope scope(FDatabase);
+    TTransactionScope scope(FDatabase, {.ReadOnly = true});
     TTransaction& tr = scope.Transaction();
     {
         TQuery mode(tr, u"SELECT * FROM \"ChargeMode\""_s);
@@ -293,7 +293,7 @@ void TChargePresetDataModule::LoadPreset()
 
 void TChargePresetDataModule::LoadChargeRankName()
 {
-    TTransactionScope scope(FDatabase);
+    TTransactionScope scope(FDatabase, {.ReadOnly = true});
     TTransaction& tr = scope.Transaction();
     {
         TQuery q(tr, u"SELECT \"RankCode\", \"RankName\", \"ServiceRatePattern\" FROM \"ChargeRankName\" ORDER BY \"RankCode\""_s);

@@ -27,7 +27,7 @@ TKinkenDataModule::~TKinkenDataModule() = default;
 
 void TKinkenDataModule::LoadPreset()
 {
-    TTransactionScope scope(FDb);
+    TTransactionScope scope(FDb, {.ReadOnly = true});
     TQuery q(scope.Transaction(), u"SELECT * FROM \"KinkenPreset\" ORDER BY \"Code\""_s);
     q.Open();
     while (q.Next()) {

@@ -66,7 +66,7 @@ void TPointDataModule::LoadPointPreset()
         PointUnit = ok ? unit : puNone;
         CardPortName = ini.value(u"CardPortName"_s).toString();
     }
-    TTransactionScope scope(FDb);
+    TTransactionScope scope(FDb, {.ReadOnly = true});
     TQuery q(scope.Transaction(), u"SELECT * FROM \"PointPreset\""_s);
     q.Open();
     while (q.Next()) {
@@ -108,7 +108,7 @@ void TPointDataModule::LoadCardImagePreset()
 {
     if (!FCardImageHandler)
         return;
-    TTransactionScope scope(FDb);
+    TTransactionScope scope(FDb, {.ReadOnly = true});
     TQuery q(scope.Transaction(), u"SELECT * FROM \"CardImage\" ORDER BY \"RankNo\""_s);
     q.Open();
     while (q.Next())

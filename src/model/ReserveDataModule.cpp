@@ -75,7 +75,7 @@ void TReserveDataModule::AllRoomReserveCheck()
     for (int r = 0; r <= FEvents.LastRoomIndex(); ++r)
         emit FEvents.ReserveFlagChanged(r, QDateTime());
     const QDateTime now = TClock::Now();
-    TTransactionScope scope(FDb);
+    TTransactionScope scope(FDb, {.ReadOnly = true});
     TTransaction& tr = scope.Transaction();
     TQuery q(tr, QStringLiteral(
         "SELECT \"Rptr\", MIN(\"StartTime\") AS \"StartTime\" FROM \"Reserve\" "
@@ -110,7 +110,7 @@ void TReserveDataModule::SetReserveData(std::vector<TReserveListItem>* dataList,
     const auto [windowStart, windowEnd] = BusinessDayWindow(at);
 
     {
-        TTransactionScope scope(FDb);
+        TTransactionScope scope(FDb, {.ReadOnly = true});
         TTransaction& tr = scope.Transaction();
         const auto openOverWindow = [&](TQuery& q) {
             q.Param(QStringLiteral("START_DT")).SetDateTime(windowStart);

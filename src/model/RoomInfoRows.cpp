@@ -168,7 +168,7 @@ void TRoomInfoDataModule::LoadRoomInfo(int rptr)
     QElapsedTimer timer;
     timer.start();
     // Read in one unit of work into a copy of the floor, which replaces memory after the commit.
-    TTransactionScope scope(FDb);
+    TTransactionScope scope(FDb, {.ReadOnly = true});
     TTransaction& tr = scope.Transaction();
     if (rptr == -1) {
         auto floor = std::make_shared<TFloorCopy>();

@@ -43,7 +43,7 @@ void TRoomPresetDataModule::LoadPreset()
     for (int i = 0; i < 5; ++i)
         FLoungePreset.OrderPrinter[size_t(i)] = shared.GetInt(LoungePrinterKeys[i], -1);
 
-    TTransactionScope scope(FDb);
+    TTransactionScope scope(FDb, {.ReadOnly = true});
 
     TTransaction& tr = scope.Transaction();
     TQuery q(tr, QStringLiteral(
@@ -107,7 +107,7 @@ int TRoomPresetDataModule::GetRoomPointer(int roomNumber) const
 
 QString TRoomPresetDataModule::GetRoomClassName(int classCode) const
 {
-    TTransactionScope scope(FDb);
+    TTransactionScope scope(FDb, {.ReadOnly = true});
     TTransaction& tr = scope.Transaction();
     TQuery q(tr, QStringLiteral("SELECT \"ClassName\" FROM \"RoomClass\" WHERE \"ClassCode\" = :CODE"));
     q.Param(QStringLiteral("CODE")).SetInteger(classCode);

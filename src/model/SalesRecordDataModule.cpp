@@ -482,7 +482,7 @@ void TSalesRecordDataModule::DeleteUriageTable()
 void TSalesRecordDataModule::DeletePreReceiptNo()
 {
     TTransactionScope scope(FDb);
-    scope.Transaction().ExecuteImmediate(u"UPDATE \"RoomInfo\" SET \"PreReceiptNo\" = -1"_s);
+    TQuery(scope.Transaction(), u"UPDATE \"RoomInfo\" SET \"PreReceiptNo\" = -1"_s).Execute();
     scope.Commit();
 }
 

@@ -84,7 +84,7 @@ TTicketDataModule::~TTicketDataModule() = default;
 
 void TTicketDataModule::LoadPreset()
 {
-    TTransactionScope scope(FDb);
+    TTransactionScope scope(FDb, {.ReadOnly = true});
     TQuery q(scope.Transaction(), u"SELECT * FROM \"TicketPreset\" ORDER BY \"Code\""_s);
     q.Open();
     while (q.Next()) {

@@ -2,6 +2,7 @@
 
 #include "app/Version.h"
 #include "platform/db/Database.h"
+#include "platform/db/TransactionScope.h"
 #include "schema/InitialData.h"
 
 #include <QHash>
@@ -1070,11 +1071,11 @@ bool RunUpgradeChain(TDatabase& db, const TUpgradeHandlers& handlers, const QStr
 
 QString ReadDataVersion(TDatabase& db)
 {
-    TTransaction tr(db);
-    TQuery q(tr, u"SELECT \"StringData\" FROM \"SharePresetData\" WHERE \"DataID\"=0"_s);
+    TTransactionScope scope(db, {.ReadOnly = true});
+    TQuery q(scope.Transaction(), u"SELECT \"StringData\" FROM \"SharePresetData\" WHERE \"DataID\"=0"_s);
     const QString version = q.OpenFirst() ? q.Field(0).AsString() : QString();
     q.Close();
-    tr.Commit();
+    scope.Commit();
     return version;
 }
 

@@ -125,7 +125,7 @@ void TCheckOut::Open(int rptr)
     ApplyVoucherLimit();
     AddStep(u">精算項目の表示"_s);
     {
-        TTransactionScope unit(FModules.Database());
+        TTransactionScope unit(FModules.Database(), {.ReadOnly = true});
         RefreshPayments();
         RefreshTatekaekin();
         unit.Commit();

@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 
 #include "platform/db/FbApi.h"
+#include "platform/db/KeptReadTransaction.h"
 #include "platform/db/TransactionChecks.h"
 
 #include <QDebug>
@@ -30,6 +31,8 @@ constexpr unsigned CharSetUnicodeFss = 3;
 constexpr unsigned CharSetUtf8 = 4;
 constexpr unsigned MaxVaryingBytes = 32765;
 constexpr int BlobSubTypeText = 1;
+// Blob values up to this size are sent within the statement's message (a message holds 64 KB).
+constexpr unsigned MaxInlineBlobBytes = 8192;
 
 using TStatusPtr = ThrowStatusWrapper*;
 
@@ -164,6 +167,8 @@ struct TConnectionStatements {
     // A schema change ran in a transaction still open: its statements go again once it ends.
     bool SchemaChanged = false;
     int Prepared = 0;
+    // The connection's kept read transaction (KeptReadTransaction.h), made on first use.
+    std::unique_ptr<TTransaction> KeptRead;
 
     void Release()
     {
@@ -311,8 +316,23 @@ int TDatabase::SweepInterval() const
     return int(isc_vax_integer(reinterpret_cast<const char*>(buffer + 3), short(length)));
 }
 
+namespace {
+// Ends the kept read transaction of a connection that goes. Read only: ending it undoes
+// nothing. Its queries may still refer to it: it stays, to start again on the next attachment.
+void EndKeptRead(TConnectionStatements& statements)
+{
+    if (!statements.KeptRead)
+        return;
+    try {
+        statements.KeptRead->Rollback();
+    } catch (const EDatabaseError&) {
+    }
+}
+} // namespace
+
 void TDatabase::Detach()
 {
+    EndKeptRead(FHolder->Statements);
     FHolder->Statements.Release();
     if (!FHolder->Attachment)
         return;
@@ -324,6 +344,8 @@ void TDatabase::Drop()
 {
     if (!FHolder->Attachment)
         Raise(isc_bad_db_handle);
+    EndKeptRead(FHolder->Statements);
+    FHolder->Statements.Release();
     Guarded([&](TStatusPtr st) { FHolder->Attachment->dropDatabase(st); });
     Forget(FHolder->Attachment);
 }
@@ -449,7 +471,14 @@ void TTransaction::Rollback()
     if (!Active())
         return;
     ForgetChecked(this);
-    Guarded([&](TStatusPtr st) { FHolder->Transaction->rollback(st); });
+    try {
+        Guarded([&](TStatusPtr st) { FHolder->Transaction->rollback(st); });
+    } catch (const EDatabaseError& e) {
+        // The server took the transaction with it: only the client's side is left to release.
+        if (IsConnectionLost(e.ErrorCode()))
+            FHolder->Transaction.reset();
+        throw;
+    }
     Forget(FHolder->Transaction);
     ReleaseAfterSchemaChange(FDb.FHolder->Statements);
 }
@@ -477,6 +506,24 @@ void TTransaction::ExecuteImmediate(const QString& sql)
         attachment->execute(st, transaction, unsigned(text.size()), text.constData(), SqlDialect, nullptr,
                             nullptr, nullptr, nullptr);
     });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The kept read transaction
+
+TTransaction& KeptReadTransaction(TDatabase& db)
+{
+    std::unique_ptr<TTransaction>& kept = StatementsOf(db).KeptRead;
+    if (!kept)
+        kept = std::make_unique<TTransaction>(db, TTxIsolation::ReadCommitted, false, true);
+    else
+        kept->Start();
+    return *kept;
+}
+
+bool IsKeptReadTransaction(const TTransaction& tr)
+{
+    return StatementsOf(tr.Database()).KeptRead.get() == &tr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -748,6 +795,8 @@ struct TQuery::Impl {
 
     TConnectionStatements& Connection() const { return StatementsOf(Db); }
     void Prepare(TStatusPtr st);
+    template <class TWork> void OnServer(TWork work);
+    void OpenCursor();
 
     // The input message: the statement's metadata adjusted to the bound values, and its buffer.
     struct TInput {
@@ -793,6 +842,37 @@ void TQuery::Impl::Prepare(TStatusPtr st)
     Fields.assign(Prepared.Aliases.size(), TField());
     for (size_t i = 0; i < Fields.size(); ++i)
         Fields[i].Assign(Prepared.Aliases[i], QVariant());
+}
+
+// A read in the connection's kept read transaction that finds its server gone runs once more on
+// a new attachment: the server may be back, and the terminal goes on by itself as it does when
+// a transaction of its own starts.
+template <class TWork> void TQuery::Impl::OnServer(TWork work)
+{
+    try {
+        work();
+    } catch (const EDatabaseError& e) {
+        if (!IsConnectionLost(e.ErrorCode()) || !IsKeptReadTransaction(Tr))
+            throw;
+        Cursor.reset();
+        TPreparedStatement unprepared;
+        unprepared.Sql = Prepared.Sql;
+        Prepared = std::move(unprepared);
+        Db.Reattach();
+        Tr.Start();
+        work();
+    }
+}
+
+void TQuery::Impl::OpenCursor()
+{
+    ITransaction* transaction = Tr.Handle();
+    Guarded([&](TStatusPtr st) {
+        Prepare(st);
+        TInput input = BuildInput(st);
+        Cursor.reset(Prepared.Statement->openCursor(st, transaction, input.Meta.get(), input.Buffer.data(),
+                                                    Prepared.OutMeta.get(), 0));
+    });
 }
 
 TQuery::Impl::~Impl()
@@ -853,9 +933,19 @@ TQuery::Impl::TInput TQuery::Impl::BuildInput(TStatusPtr st)
             plan.Message = {type, subType, length, scale, charSet};
         };
         if (target.Type == SQL_BLOB) {
-            plan.Blob = true;
-            if (v.typeId() != QMetaType::QByteArray)
+            const bool text = v.typeId() != QMetaType::QByteArray;
+            if (text)
                 v = Utf8(ToCp943cSafe(v.toString()));
+            const qsizetype bytes = v.toByteArray().size();
+            // A short value goes in the message itself and the server makes the blob of it: the
+            // blob's own create, write and close would cost round trips across a LAN. Text goes
+            // to a text blob as text (the server converts it to the blob's character set); any
+            // other value goes as its bytes.
+            if (bytes <= qsizetype(MaxInlineBlobBytes) && (text || target.SubType != BlobSubTypeText))
+                as(SQL_VARYING, unsigned(std::max<qsizetype>(bytes, 1)), 0, 0,
+                   text && target.SubType == BlobSubTypeText ? CharSetUtf8 : CharSetOctets);
+            else
+                plan.Blob = true;
         } else if (target.Type == SQL_NULL) {
             // "? IS NULL": only the indicator counts
         } else if (param.IsCurrency()) {
@@ -1102,13 +1192,7 @@ QStringList TQuery::ParamNames() const
 void TQuery::Open()
 {
     Close();
-    ITransaction* transaction = FImpl->Tr.Handle();
-    Guarded([&](TStatusPtr st) {
-        FImpl->Prepare(st);
-        Impl::TInput input = FImpl->BuildInput(st);
-        FImpl->Cursor.reset(FImpl->Prepared.Statement->openCursor(st, transaction, input.Meta.get(), input.Buffer.data(),
-                                                         FImpl->Prepared.OutMeta.get(), 0));
-    });
+    FImpl->OnServer([&] { FImpl->OpenCursor(); });
     FImpl->ClearFields();
     FImpl->RowsAffected = 0;
     FImpl->CountAsked = false;
@@ -1118,13 +1202,25 @@ bool TQuery::Next()
 {
     if (!FImpl->Cursor)
         Raise(isc_cursor_not_open);
-    return Guarded([&](TStatusPtr st) {
-        if (FImpl->Cursor->fetchNext(st, FImpl->OutBuffer.data()) != IStatus::RESULT_OK)
-            return false;
-        ++FImpl->RowsAffected;
-        FImpl->ReadFields(st);
-        return true;
+    const auto fetch = [&] {
+        return Guarded([&](TStatusPtr st) {
+            if (FImpl->Cursor->fetchNext(st, FImpl->OutBuffer.data()) != IStatus::RESULT_OK)
+                return false;
+            ++FImpl->RowsAffected;
+            FImpl->ReadFields(st);
+            return true;
+        });
+    };
+    if (FImpl->RowsAffected > 0)
+        return fetch();
+    // The open goes to the server with the first fetch: a server gone since shows here.
+    bool row = false;
+    FImpl->OnServer([&] {
+        if (!FImpl->Cursor)
+            FImpl->OpenCursor();
+        row = fetch();
     });
+    return row;
 }
 
 void TQuery::Close()
@@ -1142,8 +1238,7 @@ void TQuery::Close()
 void TQuery::Execute()
 {
     Close();
-    ITransaction* transaction = FImpl->Tr.Handle();
-    Guarded([&](TStatusPtr st) { FImpl->Prepare(st); });
+    FImpl->OnServer([&] { Guarded([&](TStatusPtr st) { FImpl->Prepare(st); }); });
     const unsigned type = FImpl->Prepared.Type;
     const bool select = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
     if (select) {
@@ -1160,7 +1255,9 @@ void TQuery::Execute()
         connection.Release();
         connection.SchemaChanged = true;
     }
-    Guarded([&](TStatusPtr st) {
+    FImpl->OnServer([&] { Guarded([&](TStatusPtr st) {
+        ITransaction* transaction = FImpl->Tr.Handle();
+        FImpl->Prepare(st);
         Impl::TInput input = FImpl->BuildInput(st);
         const bool returnsRow = !FImpl->Fields.empty();
         // An UPDATE ... RETURNING that hit no row leaves the buffer as is: start from NULLs.
@@ -1172,7 +1269,7 @@ void TQuery::Execute()
         FImpl->CountAsked = true;
         if (returnsRow)
             FImpl->ReadFields(st);
-    });
+    }); });
 }
 
 int TQuery::RowsAffected() const

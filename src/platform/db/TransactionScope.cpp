@@ -1,4 +1,5 @@
 #include "platform/db/TransactionScope.h"
+#include "platform/db/KeptReadTransaction.h"
 #include "platform/db/OpenUnits.h"
 
 #include <QDebug>
@@ -7,7 +8,10 @@
 #include <vector>
 
 struct TTransactionScope::TUnit {
-    std::unique_ptr<TTransaction> Transaction;
+    // A unit that only reads runs in its connection's kept read transaction, which it neither
+    // commits nor rolls back; any other has a transaction of its own.
+    std::unique_ptr<TTransaction> Own;
+    TTransaction* Transaction = nullptr;
     bool ReadOnly = false;
     bool Doomed = false;
     std::vector<std::function<void()>> AfterCommit;
@@ -27,7 +31,12 @@ TTransactionScope::TTransactionScope(TDatabase& db, TTxOptions options) : FDb(&d
         return;
     }
     auto unit = std::make_unique<TUnit>();
-    unit->Transaction = std::make_unique<TTransaction>(db, options.Isolation, options.Wait, options.ReadOnly);
+    if (options.ReadOnly && options.Isolation == TTxIsolation::ReadCommitted) {
+        unit->Transaction = &KeptReadTransaction(db);
+    } else {
+        unit->Own = std::make_unique<TTransaction>(db, options.Isolation, options.Wait, options.ReadOnly);
+        unit->Transaction = unit->Own.get();
+    }
     unit->ReadOnly = options.ReadOnly;
     FUnit = unit.release();
     FOutermost = true;
@@ -51,8 +60,10 @@ TTransactionScope::~TTransactionScope()
     }
     OpenUnits.erase(FDb);
     std::unique_ptr<TUnit> unit(FUnit);
+    if (!unit->Own)
+        return;
     try {
-        unit->Transaction->Rollback();
+        unit->Own->Rollback();
     } catch (const EDatabaseError& e) {
         qWarning().noquote() << "Rollback of an unfinished unit of work failed:" << e.Message();
     }
@@ -79,10 +90,12 @@ void TTransactionScope::Commit()
     std::unique_ptr<TUnit> unit(FUnit);
     FUnit = nullptr;
     if (unit->Doomed) {
-        unit->Transaction->Rollback();
+        if (unit->Own)
+            unit->Own->Rollback();
         throw std::logic_error("the unit of work was rolled back: one of its steps failed");
     }
-    unit->Transaction->Commit();   // on failure the transaction's destructor rolls back
+    if (unit->Own)
+        unit->Own->Commit();   // on failure the transaction's destructor rolls back
     for (auto& work : unit->AfterCommit) {
         try {
             work();
@@ -104,7 +117,8 @@ void TTransactionScope::Rollback()
     OpenUnits.erase(FDb);
     std::unique_ptr<TUnit> unit(FUnit);
     FUnit = nullptr;
-    unit->Transaction->Rollback();
+    if (unit->Own)
+        unit->Own->Rollback();
 }
 
 void TTransactionScope::AfterCommit(std::function<void()> work)

@@ -211,6 +211,37 @@ TEST_F(TypedValues, RoundTripEveryColumnType)
     EXPECT_FALSE(select.Next());
 }
 
+// Blobs of every size come back as written: short ones travel within the statement's message,
+// long ones as blobs of their own; text keeps its Japanese, bytes every value.
+TEST_F(TypedValues, BlobsOfEverySizeComeBackAsWritten)
+{
+    QByteArray everyByte;
+    for (int b = 0; b < 256; ++b) everyByte.append(char(b));
+    for (const int size : {0, 1, 100, 8191, 8192, 8193, 20000}) {
+        SCOPED_TRACE(size);
+        QString memo;
+        while (memo.size() < size) memo += u"精算〜レシート"_s;
+        memo.truncate(size);
+        QByteArray bin;
+        while (bin.size() < size) bin += everyByte;
+        bin.truncate(size);
+        TTransaction tr(Temp->Db());
+        TQuery insert(tr, uR"(INSERT INTO "Typed" ("Id", "Memo", "Bin") VALUES (:Id, :Memo, :Bin))"_s);
+        insert.Param(u"Id"_s).SetInteger(size);
+        insert.Param(u"Memo"_s).SetString(memo);
+        insert.Param(u"Bin"_s).SetBlob(bin);
+        insert.Execute();
+        TQuery select(tr, uR"(SELECT "Memo", "Bin", CHAR_LENGTH("Memo") FROM "Typed" WHERE "Id" = :Id)"_s);
+        select.Param(u"Id"_s).SetInteger(size);
+        ASSERT_TRUE(select.OpenFirst());
+        EXPECT_EQ(select.Field(0).AsString(), ToCp943cSafe(memo));
+        EXPECT_EQ(select.Field(1).AsBlob(), bin);
+        EXPECT_EQ(select.Field(2).AsInteger(), size);   // stored as characters, not as their bytes
+        select.Close();
+        tr.Commit();
+    }
+}
+
 TEST_F(TypedValues, NullsReadAsEmptyValues)
 {
     TTransaction tr(Temp->Db());

@@ -1,0 +1,129 @@
+// Units that only read run in the connection's kept read transaction: across a LAN they cost
+// their statements only, they see what others committed since, and they go on by themselves
+// after the server went away and came back.
+
+#include "platform/db/KeptReadTransaction.h"
+#include "platform/db/TransactionScope.h"
+
+#include "support/FirebirdServer.h"
+#include "support/RoundTripProxy.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int ReadCount(TDatabase& db)
+{
+    TTransactionScope scope(db, {.ReadOnly = true});
+    TQuery q(scope.Transaction(), uR"(SELECT COUNT(*) FROM "Line")"_s);
+    q.Execute();
+    const int count = int(q.Field(0).AsInteger());
+    scope.Commit();
+    return count;
+}
+
+void Insert(TDatabase& db, int key)
+{
+    TTransactionScope scope(db);
+    TQuery q(scope.Transaction(), uR"(INSERT INTO "Line" ("KeyNo") VALUES (:Key))"_s);
+    q.Param(u"Key"_s).SetInteger(key);
+    q.Execute();
+    scope.Commit();
+}
+
+class KeptReadTransactionTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { Server = std::make_unique<TFirebirdServer>(); }
+    static void TearDownTestSuite() { Server.reset(); }
+    void SetUp() override
+    {
+        if (!Server->Running()) GTEST_SKIP() << Server->Error().toStdString();
+        Proxy = std::make_unique<TRoundTripProxy>(Server->Port(), std::chrono::microseconds(0));
+        ASSERT_TRUE(Proxy->Listening());
+        Db.Create(u"127.0.0.1/%1:%2"_s.arg(Proxy->Port()).arg(Folder.filePath(u"kept.fdb"_s)));
+        TTransaction tr(Db);
+        tr.ExecuteImmediate(uR"(CREATE TABLE "Line" ("KeyNo" INTEGER NOT NULL PRIMARY KEY))"_s);
+        tr.Commit();
+    }
+    void TearDown() override
+    {
+        if (Db.Connected()) Db.Drop();
+    }
+
+    static std::unique_ptr<TFirebirdServer> Server;
+    std::unique_ptr<TRoundTripProxy> Proxy;
+    QTemporaryDir Folder;
+    TDatabase Db;
+};
+
+std::unique_ptr<TFirebirdServer> KeptReadTransactionTest::Server;
+
+// Reading units one after another share one transaction: each costs its statement's round
+// trips, no start and commit; and each sees what another connection committed meanwhile.
+TEST_F(KeptReadTransactionTest, ReadUnitsShareOneTransactionAndSeeNewCommits)
+{
+    EXPECT_EQ(ReadCount(Db), 0);
+    TTransaction* first = nullptr;
+    {
+        TTransactionScope scope(Db, {.ReadOnly = true});
+        first = &scope.Transaction();
+        EXPECT_TRUE(IsKeptReadTransaction(*first));
+    }
+    TDatabase other;
+    other.Attach(Server->ConnectionString(Folder.filePath(u"kept.fdb"_s)));
+    Proxy->ResetCount();
+    for (int key = 1; key <= 5; ++key) {
+        Insert(other, key);
+        EXPECT_EQ(ReadCount(Db), key);
+    }
+    // One round trip for the select and its row, one to close the cursor at most.
+    EXPECT_LE(Proxy->RoundTrips(), 5 * 2);
+    {
+        TTransactionScope scope(Db, {.ReadOnly = true});
+        EXPECT_EQ(&scope.Transaction(), first);
+    }
+    // A writing unit and a snapshot have transactions of their own.
+    TTransactionScope snapshot(other, {.Isolation = TTxIsolation::Snapshot, .ReadOnly = true});
+    EXPECT_FALSE(IsKeptReadTransaction(snapshot.Transaction()));
+    TTransactionScope writing(Db, {});
+    EXPECT_FALSE(IsKeptReadTransaction(writing.Transaction()));
+}
+
+// A read that fails inside the unit leaves the kept transaction usable for the next unit.
+TEST_F(KeptReadTransactionTest, AFailedReadLeavesTheNextUnitWorking)
+{
+    {
+        TTransactionScope scope(Db, {.ReadOnly = true});
+        EXPECT_THROW(TQuery(scope.Transaction(), uR"(SELECT "Nothing" FROM "Line")"_s).Execute(), EDatabaseError);
+    }
+    Insert(Db, 1);
+    EXPECT_EQ(ReadCount(Db), 1);
+}
+
+// The server went away and came back between two reads: the next read attaches again by itself,
+// and a read while the server is away fails as a lost connection.
+TEST_F(KeptReadTransactionTest, AReadAfterTheServerCameBackGoesOn)
+{
+    Insert(Db, 1);
+    EXPECT_EQ(ReadCount(Db), 1);
+    Server->Stop();
+    try {
+        ReadCount(Db);
+        ADD_FAILURE() << "a read without its server succeeded";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(IsConnectionLost(e.ErrorCode())) << e.ErrorCode();
+    }
+    ASSERT_TRUE(Server->Start()) << Server->Error().toStdString();
+    EXPECT_EQ(ReadCount(Db), 1);
+    // Straight after a restart with no read in between, too.
+    Server->Stop();
+    ASSERT_TRUE(Server->Start()) << Server->Error().toStdString();
+    EXPECT_EQ(ReadCount(Db), 1);
+    Insert(Db, 2);
+    EXPECT_EQ(ReadCount(Db), 2);
+}
+
+} // namespace
