@@ -28,7 +28,7 @@ TCompanionKintaiNippouForm::TCompanionKintaiNippouForm(TDatabase& db, TSalaryRec
     };
     DisplayButton = button(u"表示"_s, "DisplayButton", 340);
     PrintButton = button(u"印刷"_s, "PrintButton", 468);
-    PrintButton->setEnabled(FOutput.Receipts != nullptr);
+    PrintButton->setEnabled(FOutput.Prints());
     CloseButton()->setGeometry(896, 8, 120, 64);
     StringGrid1 = new TReportGrid(this);
     StringGrid1->setObjectName(u"StringGrid1"_s);
@@ -51,7 +51,7 @@ TKintaiNippou TCompanionKintaiNippouForm::Read(const QDate& day)
 
 void TCompanionKintaiNippouForm::DoPrint(const QDate& day)
 {
-    if (!FOutput.Receipts) return;
+    if (!FOutput.Prints()) return;
     TWaitCursor wait;
     FOutput.Receipts->PrintReceipt(KintaiNippouReceiptText(Read(day), FOutput.Receipts->Text(), FOutput.PaperCut), true);
 }

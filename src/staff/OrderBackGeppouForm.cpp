@@ -12,9 +12,45 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Paints a cell in the colours its grid gives it, selected ones in white; cells without
+// colours of their own keep the grid's.
+class TColouredCells : public QStyledItemDelegate {
+public:
+    TColouredCells(std::function<TOrderBackColours(const QModelIndex&)> colours, QObject* parent)
+        : QStyledItemDelegate(parent), FColours(std::move(colours))
+    {
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const TOrderBackColours colours = FColours(index);
+        const bool selected = option.state & QStyle::State_Selected;
+        const QColor back = selected ? colours.Selected : colours.Normal;
+        if (!back.isValid()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem own(option);
+        own.state &= ~QStyle::State_Selected;
+        own.backgroundBrush = back;
+        if (selected) own.palette.setColor(QPalette::Text, Qt::white);
+        painter->fillRect(option.rect, back);
+        QStyledItemDelegate::paint(painter, own, index);
+    }
+
+private:
+    std::function<TOrderBackColours(const QModelIndex&)> FColours;
+};
+
+} // namespace
 
 TOrderBackGeppouForm::TOrderBackGeppouForm(TDatabase& db, TSystemPresetDataModule& settings, QString localSettingsFile,
                                            std::function<bool(QWidget*, int&)> pickCast, TSalaryReceiptOutput output,
@@ -54,6 +90,10 @@ TOrderBackGeppouForm::TOrderBackGeppouForm(TDatabase& db, TSystemPresetDataModul
     StringGrid1 = new TReportGrid(this);
     StringGrid1->setObjectName(u"StringGrid1"_s);
     StringGrid1->setGeometry(8, 116, 1008, 580);
+    StringGrid1->RowsView()->setItemDelegate(new TColouredCells(
+        [this](const QModelIndex& index) { return OrderBackRowColours(FPeriod, index.row()); }, StringGrid1));
+    StringGrid1->TotalsView()->setItemDelegate(
+        new TColouredCells([](const QModelIndex& index) { return OrderBackTotalsColours(index.column()); }, StringGrid1));
     DayCountLabel = new QLabel(this);
     DayCountLabel->setObjectName(u"DayCountLabel"_s);
     DayCountLabel->setGeometry(8, 700, 700, 28);
@@ -113,7 +153,7 @@ void TOrderBackGeppouForm::CalcButtonClick()
     StringGrid1->SetTable(OrderBackItemTable(FPeriod));
     DayCountLabel->setText(OrderBackDayCountLabel(FPeriod));
     // The averages divide by the days; a terminal without receipts has nothing to print on.
-    PrintButton->setEnabled(FPeriod.DayCount > 0 && FOutput.Receipts);
+    PrintButton->setEnabled(FPeriod.DayCount > 0 && FOutput.Prints());
     CalcButton->setEnabled(true);
 }
 
@@ -133,7 +173,7 @@ void TOrderBackGeppouForm::SelectButtonClick()
 
 void TOrderBackGeppouForm::PrintButtonClick()
 {
-    if (!FOutput.Receipts || FPeriod.DayCount < 1) return;
+    if (!FOutput.Prints() || FPeriod.DayCount < 1) return;
     PrintButton->setEnabled(false);
     CloseButton()->setEnabled(false);
     {
