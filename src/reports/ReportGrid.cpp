@@ -140,8 +140,18 @@ void TReportGrid::FitColumns()
     if (shares == 0) return;
     const int width = FRowsView->viewport()->width();
     const int minimum = FRowsView->fontMetrics().horizontalAdvance(u"¥9,999,999"_s) + 8;
+    // Each column first gets what its figures and its caption need; the width left over is
+    // shared out by the shares. A grid too narrow for the needs scrolls sideways.
+    const QFontMetrics header = FRowsView->horizontalHeader()->fontMetrics();
+    std::vector<int> needs;
+    int needed = 0;
+    for (const TReportColumnInfo& c : columns) {
+        needs.push_back(std::max(minimum * std::max(c.Share, 1) / 2, header.horizontalAdvance(c.Caption) + 8));
+        needed += needs.back();
+    }
+    const int spare = std::max(0, width - needed);
     for (size_t c = 0; c < columns.size(); ++c) {
-        const int w = std::max(minimum * std::max(columns[c].Share, 1) / 2, width * std::max(columns[c].Share, 1) / shares);
+        const int w = needs[c] + spare * std::max(columns[c].Share, 1) / shares;
         FRowsView->setColumnWidth(int(c), w);
         // Set here too: a width the rows already had raises no resize for the totals to follow.
         FTotalsView->setColumnWidth(int(c), w);

@@ -59,7 +59,7 @@ TOrderBackGeppouForm::TOrderBackGeppouForm(TDatabase& db, TSystemPresetDataModul
       FLocalSettingsFile(std::move(localSettingsFile)), FPickCast(std::move(pickCast)), FOutput(std::move(output))
 {
     setWindowTitle(u"個別オーダーバック期間集計"_s);
-    resize(1024, 768);
+    resize(1366, 768);
     const auto button = [this](const QString& text, const char* name, int x, int y) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
@@ -74,7 +74,7 @@ TOrderBackGeppouForm::TOrderBackGeppouForm(TDatabase& db, TSystemPresetDataModul
     CalcButton = button(u"集計"_s, "CalcButton", 696, 8);
     PrintButton = button(u"印刷"_s, "PrintButton", 804, 8);
     PrintButton->setEnabled(false);
-    CloseButton()->setGeometry(912, 8, 100, 40);
+    CloseButton()->setGeometry(1258, 8, 100, 40);
     CheckBox1 = new QCheckBox(u"件数が０のアイテムを印刷しない"_s, this);
     CheckBox1->setObjectName(u"CheckBox1"_s);
     CheckBox1->setGeometry(340, 52, 300, 28);
@@ -89,7 +89,7 @@ TOrderBackGeppouForm::TOrderBackGeppouForm(TDatabase& db, TSystemPresetDataModul
     WithSalesBCheckBox->setChecked(CreateLocalRegManager(FLocalSettingsFile)->GetRegFiler(u"WithSalesB"_s).AsBoolean());
     StringGrid1 = new TReportGrid(this);
     StringGrid1->setObjectName(u"StringGrid1"_s);
-    StringGrid1->setGeometry(8, 116, 1008, 580);
+    StringGrid1->setGeometry(8, 116, 1350, 580);
     StringGrid1->RowsView()->setItemDelegate(new TColouredCells(
         [this](const QModelIndex& index) { return OrderBackRowColours(FPeriod, index.row()); }, StringGrid1));
     StringGrid1->TotalsView()->setItemDelegate(
