@@ -326,6 +326,8 @@ struct TMainScreenServices {
     std::function<void(const QDate& day)> ServerApiSendKaikei;
     // Posts the five aggregation times to the web reporting interface.
     std::function<void()> ServerApiSetTimeZone;
+    // Posts the whole list of payout kinds to the web reporting interface (their screen closed).
+    std::function<void()> ServerApiSetSuitouOutKind;
     // The end-of-business sales report mail, carrying the closing-count document.
     std::function<void(const QString& simeShukkinDocument)> SendEndReport;
     // Every cast's order-back mail of the day.

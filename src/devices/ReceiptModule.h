@@ -47,6 +47,8 @@ public:
     // The clear-print-queue key: every terminal's receipt rows go. Errors reach the caller.
     void ClearReceiptQueue();
 
+    // This terminal queues printouts (a counter terminal); elsewhere PrintReceipt does nothing.
+    bool Queues() const { return FTerminal.MayQueue; }
     int CharCount() const { return FText.CharCount(); }
     const TReceiptText& Text() const { return FText; }
     QString ReceiptHeaderString(const QString& Title, bool CheckNoPrintCheckOutTimeFlag) const

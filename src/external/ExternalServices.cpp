@@ -127,6 +127,7 @@ void RegisterExternalServices(TMainScreenServices& screens, TDataModules& module
     screens.ServerApiSendData = [api, module](const QDate& day, int slot) { module->SendData(day, slot); };
     screens.ServerApiSendKaikei = [api, module](const QDate& day) { module->SendKaikei(day); };
     screens.ServerApiSetTimeZone = [api, module] { module->SetTimeZone(); };
+    screens.ServerApiSetSuitouOutKind = [api, module] { module->SetSuitouOutKind(); };
     screens.SetKintai = [api, module](const QDate& day, int code) { module->SetKintai(day, code); };
     screens.DelKintai = [api, module](const QDate& day, int code) { module->DelKintai(day, code); };
     screens.SendUriageData = [&modules](QWidget* owner, const QDate& day) {

@@ -15,7 +15,8 @@
 
 using namespace Qt::StringLiterals;
 
-TClassPresetMenuForm::TClassPresetMenuForm(TDataModules& m, QWidget* parent) : TMenuBaseForm(parent)
+TClassPresetMenuForm::TClassPresetMenuForm(TDataModules& m, QWidget* parent, std::function<void()> suitouOutKindsPosted)
+    : TMenuBaseForm(parent)
 {
     setObjectName(u"ClassPresetMenuForm"_s);
     SetTitle(u"各種区分設定"_s);
@@ -26,7 +27,9 @@ TClassPresetMenuForm::TClassPresetMenuForm(TDataModules& m, QWidget* parent) : T
     });
     SetMenuItem(3, u"会員区分設定"_s, [this, &db] { TMemberClassPresetForm(db, this).Execute(); });
     SetMenuItem(4, u"商品区分設定"_s, [this, &m] { TMenuClassPresetForm(m.Menu(), this).Execute(); });
-    SetMenuItem(5, u"出金項目設定"_s, [this, &db] { TSuitouOutKindPresetForm(db, this).Execute(); });
+    SetMenuItem(5, u"出金項目設定"_s, [this, &db, posted = std::move(suitouOutKindsPosted)] {
+        TSuitouOutKindPresetForm(db, this, posted).Execute();
+    });
     SetMenuItem(6, u"会員分類設定"_s, [this, &db] { TCategoryPresetForm(db, this).Execute(); });
     SetMenuItem(7, u"売上区分設定"_s, [this, &m] { TUriageClassPresetForm(m.Uriage(), this).Execute(); });
     SetMenuItem(8, u"キャスト区分設定"_s, [this, &db] { TCompanionRankEntryForm(db, this).Execute(); });

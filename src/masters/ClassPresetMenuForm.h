@@ -5,11 +5,15 @@
 
 #include "app/forms/MenuBaseForm.h"
 
+#include <functional>
+
 class TDataModules;
 
 class TClassPresetMenuForm : public TMenuBaseForm {
     Q_OBJECT
 public:
-    // Each screen takes its modules from the set, which outlives the menu.
-    explicit TClassPresetMenuForm(TDataModules& modules, QWidget* parent = nullptr);
+    // Each screen takes its modules from the set, which outlives the menu; suitouOutKindsPosted
+    // sends the payout kinds to the web reporting once their screen has closed.
+    explicit TClassPresetMenuForm(TDataModules& modules, QWidget* parent = nullptr,
+                                  std::function<void()> suitouOutKindsPosted = {});
 };

@@ -122,8 +122,11 @@ void RegisterMasterScreens(TMainScreenServices& screens, TDataModules& modules)
         };
     if (modules.Find<TChargePresetDataModule>() && modules.Find<TMenuItemDataModule>()
         && modules.Find<TUriageDataModule>())
-        screens.SettingScreens[ssClassPresetMenu] = [&modules](QWidget* owner) {
-            TClassPresetMenuForm menu(modules, owner);
+        screens.SettingScreens[ssClassPresetMenu] = [&modules, &screens](QWidget* owner) {
+            // The web reporting registers later: looked up when the kinds are posted.
+            TClassPresetMenuForm menu(modules, owner, [&screens] {
+                if (screens.ServerApiSetSuitouOutKind) screens.ServerApiSetSuitouOutKind();
+            });
             return menu.Execute();
         };
     screens.SettingScreens[ssAuthorityPreset] = [&db = modules.Database()](QWidget* owner) {

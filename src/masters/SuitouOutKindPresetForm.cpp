@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-TSuitouOutKindPresetForm::TSuitouOutKindPresetForm(TDatabase& db, QWidget* parent)
+TSuitouOutKindPresetForm::TSuitouOutKindPresetForm(TDatabase& db, QWidget* parent, std::function<void()> kindsPosted)
     : TMasterForm({.Name = u"SuitouOutKindPresetForm"_s,
                    .Caption = u"出金項目設定"_s,
                    .Codes = {2, 97, 2},
@@ -34,6 +34,8 @@ TSuitouOutKindPresetForm::TSuitouOutKindPresetForm(TDatabase& db, QWidget* paren
     AddListField(u"CostKind"_s, u"経費分類"_s, costKinds);
     FixedNote = AddNote(u"＊この項目はシステムで固定されています"_s);
     FixedNote->setObjectName(u"FixedNote"_s);
+    // The screen finishes only once closing has committed (a failed close keeps it open).
+    if (kindsPosted) connect(this, &QDialog::finished, this, [post = std::move(kindsPosted)] { post(); });
 }
 
 void TSuitouOutKindPresetForm::RowChanged()

@@ -223,15 +223,24 @@ void TReportGrid::FitColumns()
         for (size_t c = 0; c < columns.size(); ++c)
             SetColumnWidth(int(c), metrics.horizontalAdvance(FSamples[std::min(int(c), int(FSamples.size()) - 1)]) + 8);
     } else {
-        int shares = 0;
-        for (size_t c = size_t(FFixedColumns); c < columns.size(); ++c) shares += std::max(columns[c].Share, 1);
-        const int width = FRowsView->viewport()->width();
+        // A column of a width of its own keeps it. Each other column first gets what its
+        // figures and its caption need; the width left over is shared out by the shares of the
+        // scrolling columns. A grid too narrow for the needs scrolls sideways.
         const int minimum = FRowsView->fontMetrics().horizontalAdvance(u"¥9,999,999"_s) + 8;
+        const QFontMetrics header = FRowsView->horizontalHeader()->fontMetrics();
+        std::vector<int> needs;
+        int needed = 0, shares = 0;
         for (size_t c = 0; c < columns.size(); ++c) {
             const int share = std::max(columns[c].Share, 1);
-            const bool fixed = int(c) < FFixedColumns;
-            if (columns[c].Width > 0) SetColumnWidth(int(c), columns[c].Width);
-            else SetColumnWidth(int(c), fixed || shares == 0 ? minimum * share / 2 : std::max(minimum * share / 2, width * share / shares));
+            needs.push_back(columns[c].Width > 0 ? columns[c].Width
+                                                 : std::max(minimum * share / 2, header.horizontalAdvance(columns[c].Caption) + 8));
+            needed += needs.back();
+            if (int(c) >= FFixedColumns && columns[c].Width <= 0) shares += share;
+        }
+        const int spare = std::max(0, FRowsView->viewport()->width() - needed);
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const bool grows = int(c) >= FFixedColumns && columns[c].Width <= 0 && shares > 0;
+            SetColumnWidth(int(c), needs[c] + (grows ? spare * std::max(columns[c].Share, 1) / shares : 0));
         }
     }
     // The fixed side is as wide as its columns.

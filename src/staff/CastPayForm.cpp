@@ -2,6 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/SystemPresetDataModule.h"
+#include "devices/ReceiptModule.h"
 #include "platform/CsvWriter.h"
 #include "platform/db/TransactionScope.h"
 #include "reports/ReportGrid.h"
@@ -13,6 +14,8 @@
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
+
+bool TSalaryReceiptOutput::Prints() const { return Receipts && Receipts->Queues(); }
 
 TCastPayForm::TCastPayForm(const QString& name, const QString& caption, TDatabase& db, TSystemPresetDataModule& settings,
                            QWidget* parent, TParts parts)

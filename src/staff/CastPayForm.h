@@ -33,6 +33,8 @@ struct TSalaryReceiptOutput {
     TReceiptModule* Receipts = nullptr;   // none: "印刷" prints nothing
     QString PaperCut;                     // appended to the text
     QString StoreName;
+    // A printout reaches a printer: there is a receipt queue and this terminal queues.
+    bool Prints() const;
 };
 
 class TCastPayForm : public TGeppouBaseForm {

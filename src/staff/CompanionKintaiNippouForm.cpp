@@ -18,7 +18,7 @@ TCompanionKintaiNippouForm::TCompanionKintaiNippouForm(TDatabase& db, TSalaryRec
       FSundries(ReadKintaiNippouSundries(db))
 {
     setWindowTitle(u"キャスト出退勤日報"_s);
-    resize(1024, 768);
+    resize(1366, 768);
     const auto button = [this](const QString& text, const char* name, int x) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
@@ -28,15 +28,15 @@ TCompanionKintaiNippouForm::TCompanionKintaiNippouForm(TDatabase& db, TSalaryRec
     };
     DisplayButton = button(u"表示"_s, "DisplayButton", 340);
     PrintButton = button(u"印刷"_s, "PrintButton", 468);
-    PrintButton->setEnabled(FOutput.Receipts != nullptr);
-    CloseButton()->setGeometry(896, 8, 120, 64);
+    PrintButton->setEnabled(FOutput.Prints());
+    CloseButton()->setGeometry(1238, 8, 120, 64);
     StringGrid1 = new TReportGrid(this);
     StringGrid1->setObjectName(u"StringGrid1"_s);
-    StringGrid1->setGeometry(8, 84, 1008, 630);
+    StringGrid1->setGeometry(8, 84, 1350, 630);
     StringGrid1->SetTable(KintaiNippouTable({.Day = {}, .Sundries = FSundries, .Rows = {}}));
     TotalLabel = new QLabel(KintaiNippouTotalLabel(nullptr), this);
     TotalLabel->setObjectName(u"TotalLabel"_s);
-    TotalLabel->setGeometry(8, 722, 1008, 36);
+    TotalLabel->setGeometry(8, 722, 1350, 36);
     QFont big = TotalLabel->font();
     big.setPixelSize(20);
     TotalLabel->setFont(big);
@@ -51,7 +51,7 @@ TKintaiNippou TCompanionKintaiNippouForm::Read(const QDate& day)
 
 void TCompanionKintaiNippouForm::DoPrint(const QDate& day)
 {
-    if (!FOutput.Receipts) return;
+    if (!FOutput.Prints()) return;
     TWaitCursor wait;
     FOutput.Receipts->PrintReceipt(KintaiNippouReceiptText(Read(day), FOutput.Receipts->Text(), FOutput.PaperCut), true);
 }

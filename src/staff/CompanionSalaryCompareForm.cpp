@@ -52,7 +52,7 @@ void TCompanionSalaryCompareForm::Tally(const TPerson&, const QDate& from, const
     if (FSales) FSales(from, to, rank);
     FCompare = CalcSalaryCompare(FDb, from, to, OmitDaily(), rank);
     Grid->SetTable(Table(FCompare));
-    PrintButton->setEnabled(!FCompare.Rows.empty());
+    PrintButton->setEnabled(!FCompare.Rows.empty() && FOutput.Prints());
     CSVButton->setEnabled(!FCompare.Rows.empty());
 }
 
@@ -66,7 +66,7 @@ void TCompanionSalaryCompareForm::Print()
     CSVButton->setEnabled(false);
     CloseButton()->setEnabled(false);
     try {
-        if (FOutput.Receipts && !FCompare.Rows.empty()) {
+        if (FOutput.Prints() && !FCompare.Rows.empty()) {
             TWaitCursor wait;
             FOutput.Receipts->PrintReceipt(SalaryCompareReceiptText(FCompare, FOutput.Receipts->Text(), FOutput.StoreName,
                                                                     DateFrom(), DateTo(), FOutput.PaperCut),

@@ -46,7 +46,7 @@ THibaraiListForm::THibaraiListForm(TDatabase& db, TSalaryReceiptOutput output, Q
     CSVButton = Button(this, u"CSV"_s, "CSVButton", 572);
     CloseButton()->setGeometry(702, 8, 110, 64);
     // A terminal that queues no receipts has nothing to print on.
-    PrintButton->setEnabled(FOutput.Receipts != nullptr);
+    PrintButton->setEnabled(FOutput.Prints());
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(u"Memo1"_s);
     Memo1->setReadOnly(true);
@@ -110,7 +110,7 @@ void THibaraiListForm::PrintButtonClick()
 {
     Run([this] {
         const std::optional<THibaraiList> list = Read();
-        if (!list || !FOutput.Receipts) return;
+        if (!list || !FOutput.Prints()) return;
         FOutput.Receipts->PrintReceipt(HibaraiReceiptText(*list, FOutput.Receipts->Text(), FOutput.PaperCut), true);
         FromFields().Day->setFocus();
     });

@@ -88,7 +88,7 @@ void TKobetsuKintaiGeppouForm::Tally(const TPerson& person, const QDate& from, c
 {
     FDays = CalcCastSalary(FDb, person.Code, from, to, OmitDaily()).Days;
     Grid->SetTable(Table(FDays));
-    PrintButton->setEnabled(FDays.Count() > 0);
+    PrintButton->setEnabled(FDays.Count() > 0 && FOutput.Prints());
 }
 
 QString TKobetsuKintaiGeppouForm::CsvName(const TPerson& person) const
@@ -104,7 +104,7 @@ void TKobetsuKintaiGeppouForm::Print()
     CSVButton->setEnabled(false);
     CloseButton()->setEnabled(false);
     try {
-        if (FOutput.Receipts && FDays.Count() > 0) {
+        if (FOutput.Prints() && FDays.Count() > 0) {
             TWaitCursor wait;
             FOutput.Receipts->PrintReceipt(ReceiptText(FDays, CompanionComboBox->currentText(), DateFrom(), DateTo(),
                                                        FOutput.Receipts->Text(), FOutput.PaperCut),

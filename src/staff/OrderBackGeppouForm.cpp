@@ -12,9 +12,45 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Paints a cell in the colours its grid gives it, selected ones in white; cells without
+// colours of their own keep the grid's.
+class TColouredCells : public QStyledItemDelegate {
+public:
+    TColouredCells(std::function<TOrderBackColours(const QModelIndex&)> colours, QObject* parent)
+        : QStyledItemDelegate(parent), FColours(std::move(colours))
+    {
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const TOrderBackColours colours = FColours(index);
+        const bool selected = option.state & QStyle::State_Selected;
+        const QColor back = selected ? colours.Selected : colours.Normal;
+        if (!back.isValid()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem own(option);
+        own.state &= ~QStyle::State_Selected;
+        own.backgroundBrush = back;
+        if (selected) own.palette.setColor(QPalette::Text, Qt::white);
+        painter->fillRect(option.rect, back);
+        QStyledItemDelegate::paint(painter, own, index);
+    }
+
+private:
+    std::function<TOrderBackColours(const QModelIndex&)> FColours;
+};
+
+} // namespace
 
 TOrderBackGeppouForm::TOrderBackGeppouForm(TDatabase& db, TSystemPresetDataModule& settings, QString localSettingsFile,
                                            std::function<bool(QWidget*, int&)> pickCast, TSalaryReceiptOutput output,
@@ -23,7 +59,7 @@ TOrderBackGeppouForm::TOrderBackGeppouForm(TDatabase& db, TSystemPresetDataModul
       FLocalSettingsFile(std::move(localSettingsFile)), FPickCast(std::move(pickCast)), FOutput(std::move(output))
 {
     setWindowTitle(u"個別オーダーバック期間集計"_s);
-    resize(1024, 768);
+    resize(1366, 768);
     const auto button = [this](const QString& text, const char* name, int x, int y) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
@@ -38,7 +74,7 @@ TOrderBackGeppouForm::TOrderBackGeppouForm(TDatabase& db, TSystemPresetDataModul
     CalcButton = button(u"集計"_s, "CalcButton", 696, 8);
     PrintButton = button(u"印刷"_s, "PrintButton", 804, 8);
     PrintButton->setEnabled(false);
-    CloseButton()->setGeometry(912, 8, 100, 40);
+    CloseButton()->setGeometry(1258, 8, 100, 40);
     CheckBox1 = new QCheckBox(u"件数が０のアイテムを印刷しない"_s, this);
     CheckBox1->setObjectName(u"CheckBox1"_s);
     CheckBox1->setGeometry(340, 52, 300, 28);
@@ -53,7 +89,11 @@ TOrderBackGeppouForm::TOrderBackGeppouForm(TDatabase& db, TSystemPresetDataModul
     WithSalesBCheckBox->setChecked(CreateLocalRegManager(FLocalSettingsFile)->GetRegFiler(u"WithSalesB"_s).AsBoolean());
     StringGrid1 = new TReportGrid(this);
     StringGrid1->setObjectName(u"StringGrid1"_s);
-    StringGrid1->setGeometry(8, 116, 1008, 580);
+    StringGrid1->setGeometry(8, 116, 1350, 580);
+    StringGrid1->RowsView()->setItemDelegate(new TColouredCells(
+        [this](const QModelIndex& index) { return OrderBackRowColours(FPeriod, index.row()); }, StringGrid1));
+    StringGrid1->TotalsView()->setItemDelegate(
+        new TColouredCells([](const QModelIndex& index) { return OrderBackTotalsColours(index.column()); }, StringGrid1));
     DayCountLabel = new QLabel(this);
     DayCountLabel->setObjectName(u"DayCountLabel"_s);
     DayCountLabel->setGeometry(8, 700, 700, 28);
@@ -113,7 +153,7 @@ void TOrderBackGeppouForm::CalcButtonClick()
     StringGrid1->SetTable(OrderBackItemTable(FPeriod));
     DayCountLabel->setText(OrderBackDayCountLabel(FPeriod));
     // The averages divide by the days; a terminal without receipts has nothing to print on.
-    PrintButton->setEnabled(FPeriod.DayCount > 0 && FOutput.Receipts);
+    PrintButton->setEnabled(FPeriod.DayCount > 0 && FOutput.Prints());
     CalcButton->setEnabled(true);
 }
 
@@ -133,7 +173,7 @@ void TOrderBackGeppouForm::SelectButtonClick()
 
 void TOrderBackGeppouForm::PrintButtonClick()
 {
-    if (!FOutput.Receipts || FPeriod.DayCount < 1) return;
+    if (!FOutput.Prints() || FPeriod.DayCount < 1) return;
     PrintButton->setEnabled(false);
     CloseButton()->setEnabled(false);
     {

@@ -81,6 +81,21 @@ TOrderBackItem TOrderBackPeriod::ColumnTotals() const
     return total;
 }
 
+TOrderBackColours OrderBackRowColours(const TOrderBackPeriod& period, int row)
+{
+    if (row < 0 || size_t(row) >= period.Items.size()) return {};
+    const int code = period.Items[size_t(row)].Code;
+    if (code == obSettlement || code == obSettlementB) return {QColor(0, 255, 0), QColor(192, 220, 192)};
+    if (period.Layout.ShareTableCharge && (code == obSetCharge || code == obSetChargeB))
+        return {QColor(0, 255, 255), QColor(166, 202, 240)};
+    return {};
+}
+
+TOrderBackColours OrderBackTotalsColours(int column)
+{
+    return column == 1 ? TOrderBackColours{QColor(192, 220, 192), QColor(0, 255, 0)} : TOrderBackColours{};
+}
+
 TOrderBackPeriod MakeOrderBackItems(TDatabase& db, const TOrderBackLayout& layout)
 {
     TOrderBackPeriod period;

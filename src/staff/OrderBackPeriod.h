@@ -13,6 +13,7 @@
 #include "platform/Currency.h"
 #include "reports/ReportTable.h"
 
+#include <QColor>
 #include <QDate>
 #include <QString>
 #include <vector>
@@ -72,6 +73,17 @@ QString OrderBackDayCountLabel(const TOrderBackPeriod& period);
 // The item grid (the set-charge rows count their sets "%.1n") and the totals grid ("合計",
 // "１日平均").
 TReportTable OrderBackItemTable(const TOrderBackPeriod& period);
+
+// The colours of a grid cell, unselected and selected; invalid: the grid's own (white on blue
+// when selected).
+struct TOrderBackColours {
+    QColor Normal, Selected;
+};
+// An item row's: the settlement rows lime, the set-charge rows aqua while set charges are
+// shared, each lighter when selected.
+TOrderBackColours OrderBackRowColours(const TOrderBackPeriod& period, int row);
+// A cell of the totals grid's: the settlement column money green, lime when selected.
+TOrderBackColours OrderBackTotalsColours(int column);
 
 struct TOrderBackPrint {
     QString StoreName, CastName;

@@ -9,12 +9,15 @@
 #include "staff/CastResultForms.h"
 #include "staff/CompanionKintaiNippouForm.h"
 #include "staff/HibaraiListForm.h"
+#include "staff/OrderBackGeppouForm.h"
 #include "staff/SalaryScene.h"
 #include "staff/StaffFixture.h"
 #include "staff/StaffSalaryForms.h"
 #include "staff/StaffScreens.h"
 
 #include "app/MainScreenServices.h"
+#include "app/SystemPresetDataModule.h"
+#include "devices/DeviceHost.h"
 #include "devices/PrintQueue.h"
 #include "model/JoshiRank.h"
 #include "platform/Clock.h"
@@ -292,6 +295,113 @@ TEST_F(SalaryReportFormsTest, ResultsAndListsRegistered)
     screens.PrintKintaiNippou(nullptr, D);
     const QStringList spooled = SpooledReceipts(TempFolder(), Modules().Receipts(), u"合計出勤人数"_s);
     EXPECT_EQ(spooled.filter(u"合計出勤人数 2名"_s).size(), 1);
+}
+
+// One cast's order backs of the month: her settlement row lime and the shared set charges aqua,
+// each lighter with white text when selected, other rows the grid's own; the totals' settlement
+// column money green; "印刷" puts the slip of the figures shown in the spool folder.
+TEST_F(SalaryReportFormsTest, OrderBackPeriodColoursAndPrint)
+{
+    TPinnedClock clock(At(0, 21));
+    Modules().Settings().SetSharePreset(spShareTableCharge, true);
+    TOrderBackGeppouForm form(Db(), Modules().Settings(), LocalSettingsFile(), {}, Output());
+    form.show();
+    ASSERT_EQ(form.CompanionComboBox->currentText(), u"花子"_s);
+    EXPECT_FALSE(form.PrintButton->isEnabled()) << "nothing calculated yet";
+    QTest::mouseClick(form.CalcButton, Qt::LeftButton);
+    ASSERT_EQ(form.Period().DayCount, 1);
+    EXPECT_TRUE(form.PrintButton->isEnabled());
+    QTableView* rows = form.StringGrid1->RowsView();
+    const TReportTable& table = form.StringGrid1->Table();
+    ASSERT_GE(table.Rows.size(), 4u);
+    ASSERT_EQ(table.Rows[0][0].toString(), u"精算金額"_s);
+    ASSERT_EQ(table.Rows[2][0].toString(), u"セット料金"_s);
+    ASSERT_EQ(table.Rows[3][0].toString(), u"ビール"_s);
+    // The colour of a row (or totals cell) as painted, at the left edge of its figure column.
+    const auto painted = [](QTableView* view, int row, int column) {
+        QApplication::processEvents();
+        const QImage image = view->viewport()->grab().toImage();
+        const QRect cell = view->visualRect(view->model()->index(row, column));
+        return image.pixelColor(cell.left() + 2, cell.center().y());
+    };
+    rows->clearSelection();
+    EXPECT_EQ(painted(rows, 0, 1), QColor(0, 255, 0)) << "the settlement row";
+    EXPECT_EQ(painted(rows, 2, 1), QColor(0, 255, 255)) << "the shared set charge";
+    EXPECT_NE(painted(rows, 3, 1), QColor(0, 255, 0)) << "a menu item keeps the grid's colour";
+    EXPECT_NE(painted(rows, 3, 1), QColor(0, 255, 255));
+    EXPECT_EQ(painted(form.StringGrid1->TotalsView(), 0, 1), QColor(192, 220, 192)) << "the totals' settlement";
+    rows->selectRow(0);
+    EXPECT_EQ(painted(rows, 0, 1), QColor(192, 220, 192)) << "the settlement row selected";
+    rows->selectRow(2);
+    EXPECT_EQ(painted(rows, 2, 1), QColor(166, 202, 240)) << "the set charge selected";
+    EXPECT_EQ(painted(rows, 0, 1), QColor(0, 255, 0));
+    rows->selectRow(3);
+    EXPECT_EQ(painted(rows, 3, 1), QColor(Qt::blue)) << "a menu item selected";
+    Save(&form, u"OrderBackGeppouForm"_s);
+
+    QTest::mouseClick(form.PrintButton, Qt::LeftButton);
+    const QStringList spooled = SpooledReceipts(TempFolder(), Modules().Receipts(), u"オーダーバック期間集計"_s);
+    ASSERT_FALSE(spooled.filter(u"オーダーバック期間集計"_s).isEmpty());
+    EXPECT_TRUE(spooled.filter(u"オーダーバック期間集計"_s).front().contains(u"キャスト名：花子"_s));
+}
+
+// A terminal whose receipt queue prints nothing (a back-office terminal) offers no "印刷" on
+// the cast reports, even once figures are shown, and its print of the board queues nothing.
+TEST_F(SalaryReportFormsTest, NoPrintWhereTheTerminalQueuesNoReceipts)
+{
+    TPinnedClock clock(At(0, 21));
+    TDeviceHost* devices = Modules().Find<TDeviceHost>();
+    ASSERT_TRUE(devices);
+    TReceiptModule backOffice(Db(), *devices, TPrintTerminal{.ClientNo = 9, .MayQueue = false});
+    const TSalaryReceiptOutput output{&backOffice, QString(), u"クラブ オルヴァン"_s};
+    TCompanionKintaiNippouForm nippou(Db(), output);
+    nippou.show();
+    QTest::mouseClick(nippou.DisplayButton, Qt::LeftButton);
+    EXPECT_EQ(nippou.StringGrid1->Table().Rows.size(), 2u);
+    EXPECT_FALSE(nippou.PrintButton->isEnabled());
+    THibaraiListForm advances(Db(), output);
+    advances.show();
+    QTest::mouseClick(advances.DisplayButton, Qt::LeftButton);
+    EXPECT_FALSE(advances.PrintButton->isEnabled());
+    TOrderBackGeppouForm orderBack(Db(), Modules().Settings(), LocalSettingsFile(), {}, output);
+    orderBack.show();
+    QTest::mouseClick(orderBack.CalcButton, Qt::LeftButton);
+    EXPECT_EQ(orderBack.Period().DayCount, 1);
+    EXPECT_FALSE(orderBack.PrintButton->isEnabled());
+    TKobetsuKintaiGeppouForm monthly(Db(), Modules().Settings(), output);
+    monthly.show();
+    QTest::mouseClick(Child<QPushButton>(&monthly, u"CalcButton"_s), Qt::LeftButton);
+    EXPECT_FALSE(Child<QPushButton>(&monthly, u"PrintButton"_s)->isEnabled());
+}
+
+// The cast board's "リスト印刷", as the counter presses it: the night's attendance queued on the
+// receipt printer, as the daily report prints it.
+TEST_F(SalaryReportFormsTest, TheBoardsListPrintQueuesTheNightsAttendance)
+{
+    TPinnedClock clock(At(0, 21));
+    TMainScreenServices screens;
+    RegisterStaffScreens(screens, Modules());
+    ASSERT_TRUE(screens.ClockIn);
+    bool offered = false;
+    DriveModal(
+        [&] {
+            screens.ClockIn(nullptr);
+            return 0;
+        },
+        {[](QWidget* chooser) { QTest::mouseClick(Child<QPushButton>(chooser, u"CastButton"_s), Qt::LeftButton); },
+         [&](QWidget* board) {
+             auto* print = Child<QPushButton>(board, u"PrintButton"_s);
+             offered = print->isEnabled() && print->text() == u"リスト印刷"_s;
+             QTest::mouseClick(print, Qt::LeftButton);
+             QTest::mouseClick(Child<QPushButton>(board, u"CloseButton"_s), Qt::LeftButton);
+         }});
+    EXPECT_TRUE(offered);
+    const QStringList spooled = SpooledReceipts(TempFolder(), Modules().Receipts(), u"合計出勤人数"_s);
+    const QStringList lists = spooled.filter(u"合計出勤人数"_s);
+    ASSERT_EQ(lists.size(), 1);
+    EXPECT_TRUE(lists.front().contains(u"花子"_s));
+    EXPECT_TRUE(lists.front().contains(u"桃子"_s));
+    EXPECT_TRUE(lists.front().contains(u"合計出勤人数 2名"_s));
 }
 
 } // namespace

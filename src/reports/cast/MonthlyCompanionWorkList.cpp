@@ -40,7 +40,8 @@ TReportTable MonthlyWorkListTable(TJoshiShukkinList& days, const TJoshiRankList&
     for (int d = 0; d < days.Count(); ++d) {
         const QColor background = d % 2 == 1 ? OddDay : QColor();
         const QString n = QString::number(d);
-        table.Columns.push_back({u"Rank"_s + n, QString(), rkText, 1, background});
+        // The rank column wide enough for its caption "ランク".
+        table.Columns.push_back({u"Rank"_s + n, QString(), rkText, 2, background});
         table.Columns.push_back({u"Name"_s + n, QString::number(days.Get(d).DataDate.day()) + u"日"_s, rkText, 2, background});
         table.Columns.push_back({u"Uriage"_s + n, QString(), rkMoney, 2, background});
     }
