@@ -472,6 +472,8 @@ def enter_orders(desk, table, lines, line_done=None):
         code, quantity = line[:2]
         desk.type(str(code))
         desk.key("Return")
+        # The proposed quantity is not always selected (after a warning box): cleared first.
+        desk.key("End", "BackSpace", "BackSpace", "BackSpace")
         desk.type(str(quantity))
         desk.key("Return")
         if line_done:
@@ -520,6 +522,21 @@ def pay_by_card(desk, form, table):
     desk.press(card, name="ExecButton")
     desk.wait("nothing left to pay", lambda entries: (lambda f: f and f.text == "¥0")(
         desk.find(form, name="RemainLabel", entries=entries)), 10)
+
+
+def table_menu(desk, table):
+    """A click on the table's tile on the floor: the table's action menu (テーブル n)."""
+    main = desk.wait_window(cls="TAppMainForm")
+    desk.click(desk.widget(main, name="RoomNumber", text=str(table)))
+    return desk.wait_window(f"テーブル {zenkaku(str(table))}", cls="TSelectActionForm")
+
+
+def end_table_use(desk, table):
+    """A settled table is being made ready until staff end its use: 使用終了 in its menu."""
+    menu = table_menu(desk, table)
+    desk.grab(f"table-menu-{table}")
+    desk.press(menu, "使用終了")
+    desk.wait_window(cls="TAppMainForm")
 
 
 def closing_count(desk, count, next_day_float, figures):

@@ -19,11 +19,11 @@ import traceback
 import unicodedata
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desk import (Desk, DeskError, answer, choose, closing_count, end_of_business, enter_charges,  # noqa: E402
-                  enter_menu_items, enter_table_classes, enter_tables, expect, isql, leave_settings,
-                  new_database, open_day, open_settings, open_settlement, order, pay_by_card,
-                  post_first_row, receipt_line, spool, yen, zenkaku, check_in, enter_orders, KINSHU,
-                  kinshu_count, closing_edits)
+from desk import (KINSHU, Desk, DeskError, answer, check_in, choose, closing_count,  # noqa: E402
+                  closing_edits, end_of_business, end_table_use, enter_charges, enter_menu_items,
+                  enter_orders, enter_table_classes, enter_tables, expect, isql, kinshu_count,
+                  leave_settings, new_database, open_day, open_settings, open_settlement, order,
+                  pay_by_card, post_first_row, receipt_line, spool, table_menu, yen, zenkaku)
 from desk import settle as desk_settle  # noqa: E402
 
 EVENING = datetime.datetime(2026, 8, 5, 18, 0)
@@ -387,20 +387,9 @@ def step_settlement_correction(desk):
     desk.wait_window(cls="TAppMainForm")
 
 
-def table_menu(desk, table):
-    """A click on the table's tile on the floor: the table's action menu (テーブル n)."""
-    main = desk.wait_window(cls="TAppMainForm")
-    desk.click(desk.widget(main, name="RoomNumber", text=str(table)))
-    return desk.wait_window(f"テーブル {zenkaku(str(table))}", cls="TSelectActionForm")
-
-
 def free_table(table):
-    """A settled table is being made ready until staff end its use: 使用終了 in its menu."""
     def step(desk):
-        menu = table_menu(desk, table)
-        desk.grab(f"table-menu-{table}")
-        desk.press(menu, "使用終了")
-        desk.wait_window(cls="TAppMainForm")
+        end_table_use(desk, table)
     step.__name__ = f"step_free_table_{table}"
     return step
 
