@@ -584,7 +584,7 @@ def monthly_report(desk, caption, title, outputs, guarded=False):
 def step_morning_after(desk):
     """The morning after the third night: 会員 (F11), 月報印刷: 売上総括月報(新) on the receipt
     printer and as CSV, the provisional profit and loss as CSV, the cast ranking as CSV."""
-    desk.set_clock(at_time(NIGHTS, "11:00"))
+    desk.set_clock(at_time(NIGHTS - 1, "11:00"))
     restart(desk)
     desk.key("F11")
     desk.press(desk.wait_window("帳票印刷・会員登録処理"), "月報印刷")
@@ -603,8 +603,10 @@ def step_morning_after(desk):
 # --- what the month left behind ------------------------------------------------------------------
 
 def check_attendance(desk):
+    # The board gives every cast a row of the day when it opens; one who never came keeps it empty.
     rows = isql(desk, 'SELECT "DataDate", "CompanionCode", SUBSTRING(CAST("StartTime" AS VARCHAR(24)) FROM 1 FOR 16), '
-                      'SUBSTRING(CAST("EndTime" AS VARCHAR(24)) FROM 1 FOR 16) FROM "Kintai" ORDER BY 1, 2')
+                      'SUBSTRING(CAST("EndTime" AS VARCHAR(24)) FROM 1 FOR 16) FROM "Kintai" '
+                      'WHERE "StartTime" IS NOT NULL ORDER BY 1, 2')
     expect("attendance", [(d, int(c), f"{s1} {s2}", f"{e1} {e2}") for d, c, s1, s2, e1, e2 in rows],
            sorted((str(MONTH + datetime.timedelta(days=n)), CAST[cast],
                    f"{at_time(n, start):%Y-%m-%d %H:%M}", f"{at_time(n, end):%Y-%m-%d %H:%M}")
@@ -802,21 +804,37 @@ def csv_rows(path):
     return table
 
 
+def summary_figures(n):
+    """The night's figures of the sales summary by caption: (the night's, the month's so far)."""
+    figures = (("売上", lambda i: sum(v.bill for v in night_visits(i))), ("現金", cash_sales),
+               ("カード", lambda i: sum(v.booked(CARD) for v in night_visits(i))),
+               ("客数", lambda i: sum(v.persons for v in night_visits(i))), ("組数", lambda i: len(night_visits(i))))
+    return {caption: (figure(n), sum(figure(i) for i in range(n + 1))) for caption, figure in figures}
+
+
+def printed_row(text, caption):
+    """The figures of the printed row whose first word is the caption."""
+    return next((line.split()[1:] for line in text.splitlines() if line.split()[:1] == [caption]), None)
+
+
 def check_daily_summaries(desk):
-    """Each night's 売上総括日報 as CSV: the night's and the month's sales by payment, the
-    guests and parties, and the casts who worked."""
+    """Each night's 売上総括日報, as CSV and on the receipt printer: the night's and the
+    month's sales by payment, the guests and parties, and the casts who worked; the month's
+    売上総括月報 on the receipt printer."""
+    printed = [t for t in spool(desk) if t.strip().startswith("売上総括日報")]
+    expect("daily summaries printed", len(printed), NIGHTS)
     for n in range(NIGHTS):
         rows = csv_rows(csv_file(desk, f"売上総括日報({night_day(n)})"))
-        nights = range(n + 1)
-
-        def both(figure):
-            return [str(figure(n)), str(sum(figure(i) for i in nights))]
-        for caption, figure in (("売上", lambda i: sum(v.bill for v in night_visits(i))),
-                                ("現金", cash_sales), ("カード", lambda i: sum(v.booked(CARD) for v in night_visits(i))),
-                                ("客数", lambda i: sum(v.persons for v in night_visits(i))),
-                                ("組数", lambda i: len(night_visits(i)))):
-            expect(f"night {n + 1} summary {caption}", rows[caption][:2], both(figure))
+        for caption, (night, month) in summary_figures(n).items():
+            expect(f"night {n + 1} summary {caption}", rows[caption][:2], [str(night), str(month)])
+            expect(f"night {n + 1} printed summary {caption}", printed_row(printed[n], caption),
+                   [f"{night:,}", f"{month:,}"])
         expect(f"night {n + 1} summary casts", rows["キャスト出勤数"][:1], [str(len(ATTENDANCE[n]))])
+    printed = [t for t in spool(desk) if t.strip().startswith("売上総括月報")]
+    expect("monthly summaries printed", len(printed), 1)
+    for caption, figure in (("売上", sum(v.bill for v in VISITS)), ("現金売上", sum(v.booked(CASH) for v in VISITS)),
+                            ("カード売上", sum(v.booked(CARD) for v in VISITS))):
+        expect(f"printed month summary {caption}", printed_row(printed[0], caption)[:1], [f"{figure:,}"])
 
 
 CHECKS = [check_attendance, check_sales, check_casts_orders, check_closings, check_daily_summaries,
@@ -830,14 +848,14 @@ def main():
     global WEB, MAIL
     WEB = WebService()
     check_only = os.environ.get("CLUB_MONTH_CHECK_ONLY")   # by hand: the checks of the last run again
-    home = os.path.join(work, "home")
-    if check_only:
-        os.replace(home, home + ".kept")
+    kept = [os.path.join(work, "home"), os.path.join(work, "grabs")] if check_only else []
+    for folder in kept:                 # a new desk starts from empty ones
+        os.replace(folder, folder + ".kept")
     desk = Desk(program, work, at_time(0, "16:00"))
-    if check_only:
-        subprocess.run(["rm", "-rf", home], check=True)
-        os.replace(home + ".kept", home)
-    else:
+    for folder in kept:
+        subprocess.run(["rm", "-rf", folder], check=True)
+        os.replace(folder + ".kept", folder)
+    if not check_only:
         subprocess.run(["rm", "-rf", csv_folder(desk)], check=True)
     if CHECK_MAILS:
         MAIL = MailServer(work)
