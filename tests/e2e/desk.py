@@ -3,12 +3,15 @@ folder, the program's clock in the test's hand, and real key and mouse events.
 
 Where things are on screen comes from the program's window listing ($ORVAN_WINDOW_LISTING):
 each visible window and widget with its caption and screen rectangle. The desk only reads
-it; everything the program does is done through X events."""
+it; everything the program does is done through X events.
+
+Below the desk, what staff do at the counter in the end-to-end scripts (masters, check-in,
+orders, settlement, the closing) and how the scripts read what the program left behind (the
+spool folder, the database): each script brings its own figures."""
 
 import os
 import shutil
 import subprocess
-import tempfile
 import time
 from dataclasses import dataclass
 
@@ -275,3 +278,401 @@ class Desk:
         subprocess.run(["import", "-display", self.display, "-window", "root", path],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return path
+
+
+
+# --- what staff do at the counter ---------------------------------------------------------------
+
+def answer(desk, caption, title=None):
+    """Answers the message box that is up with the button of this caption."""
+    box = desk.wait_window(title, cls="QMessageBox")
+    desk.press(box, caption)
+
+
+def open_settings(desk, screen):
+    """From the floor: 業務 (F12), 設定処理, then the settings screen with this caption."""
+    main = desk.wait_window(cls="TAppMainForm")
+    desk.key("F12")
+    menu = desk.wait_window("業務メニュー")
+    desk.press(menu, "設定処理")
+    settings = desk.wait_window("設定メニュー")
+    desk.press(settings, screen)
+    return main
+
+
+def leave_settings(desk):
+    """Back from the settings menu and the operations menu to the floor."""
+    desk.press(desk.wait_window("設定メニュー"), name="CloseButton")
+    desk.press(desk.wait_window("業務メニュー"), name="CloseButton")
+    desk.wait_window(cls="TAppMainForm")
+
+
+def save_master_row(desk, form, row, fields, column):
+    """Selects the row of a master list, types the fields, registers (登録), and waits until
+    the list shows the last field's text in that column."""
+    desk.click(desk.cells(form, "DBGrid1")[(row, 0)])
+    for name, text in fields:
+        desk.field(form, name, text)
+    desk.press(form, name="ExecButton")
+    shown = fields[-1][1]
+    desk.wait(f"row {row} saved", lambda entries: (lambda c: c and c.text.strip() == shown)(
+        desk.cells(form, "DBGrid1", entries).get((row, column))), 10)
+
+
+def choose(desk, form, before, name, text):
+    """Picks text in the list named name: from the field before it, Tab, then the arrow keys
+    until the list shows it."""
+    desk.click(desk.widget(form, name=before))
+    desk.key("Tab")
+    desk.wait(f"{name} focused", lambda entries: (lambda f: f and "F" in f.flags)(
+        desk.find(form, name=name, entries=entries)), 5)
+    for _ in range(10):
+        shown = desk.widget(form, name=name).text
+        if shown == text:
+            return
+        desk.key("Down")
+        desk.wait(f"{name} past {shown}", lambda entries: (lambda f: f and f.text != shown)(
+            desk.find(form, name=name, entries=entries)), 5)
+    raise DeskError(f"{name} does not offer {text}")
+
+
+def post_first_row(desk, form, name):
+    """登録, and waits until the screen is back to browsing (登録 gone) with the first row's name."""
+    desk.press(form, name="ExecButton")
+    desk.wait(f"{name} saved", lambda entries: not desk.find(form, name="ExecButton", entries=entries) and (
+        lambda c: c and c.text.strip() == name)(desk.cells(form, "DBGrid1", entries).get((0, 1))), 10)
+
+
+def new_database(desk, local_settings="[SYSTEM]\nCustomerDisplayType=1\n"):
+    """A test start on a new data folder (the end of business powers nothing off): the
+    terminal's own settings (a line display, on the spool folder as every device here), はい to
+    creating the database, and the empty floor."""
+    os.makedirs(desk.data, exist_ok=True)
+    with open(os.path.join(desk.data, "Orvan4Local.ini"), "w") as f:
+        f.write(local_settings)
+    desk.start_program("TEST")
+    answer(desk, "はい")                       # データベースが存在しません。新規に作成しますか？
+    desk.wait_window(cls="TAppMainForm", timeout=120)
+    desk.grab("floor-empty")
+
+
+def restart(desk):
+    """The program started again on the data folder it left (the next business day)."""
+    desk.start_program("TEST")
+    desk.wait_window(cls="TAppMainForm", timeout=120)
+
+
+def enter_tables(desk, tables):
+    """テーブル情報設定: each table's number and name, a row each from the top; leaves the
+    settings menu up."""
+    open_settings(desk, "テーブル情報設定")
+    form = desk.wait_window("テーブル情報設定")
+    for row, (number, name) in enumerate(tables):
+        save_master_row(desk, form, row, [("RoomNumberEdit", str(number)), ("RoomNameEdit", name)], 2)
+    desk.grab("tables")
+    desk.press(form, name="CloseButton")
+
+
+def enter_table_classes(desk, names):
+    desk.press(desk.wait_window("設定メニュー"), "各種区分設定")
+    menu = desk.wait_window("各種区分設定")
+    desk.press(menu, "テーブル種別設定")
+    form = desk.wait_window("テーブル種別設定")
+    for row, name in enumerate(names):
+        save_master_row(desk, form, row, [("ClassNameEdit", name)], 1)
+    desk.grab("table-classes")
+    desk.press(form, name="CloseButton")
+    desk.press(desk.wait_window("各種区分設定"), name="CloseButton")
+
+
+def enter_charges(desk, ranks):
+    """料金モード設定 of charge mode 1: a set and its extension per rank, {rank: (set, extension)},
+    a 60-minute set and a 30-minute extension."""
+    desk.press(desk.wait_window("設定メニュー"), "料金設定")
+    charges = desk.wait_window("料金設定")
+    desk.press(charges, name="ModeButton")
+    form = desk.wait_window("料金モード設定")
+    for rank, (base, extension) in ranks.items():
+        if rank > 1:
+            desk.click(desk.cells(form, "RankList")[(rank - 1, 0)])
+            answer(desk, "はい", "確認")                 # 変更内容を登録しますか？
+            form = desk.wait_window("料金モード設定")
+        desk.field(form, "BaseTimeEdit", "1:00")
+        desk.field(form, "BaseRoomChargeEdit", str(base), f"{base:,}")
+        desk.field(form, "ExtendTimeEdit", "0:30")
+        desk.field(form, "ExtendRoomChargeEdit", str(extension), f"{extension:,}")
+        desk.grab(f"charge-rank{rank}")
+    desk.press(form, name="ExecButton")
+    charges = desk.wait_window("料金設定")
+    desk.press(charges, name="CloseButton")
+    desk.wait_window("設定メニュー")
+
+
+def enter_menu_items(desk, items, flags=None):
+    """商品メニュー設定: each item (code, name, price) inserted with its check boxes
+    (flags: {code: [check box names]}); leaves the settings menu up."""
+    flags = flags or {}
+    desk.press(desk.wait_window("設定メニュー"), "商品メニュー設定")
+    form = desk.wait_window("商品メニュー設定")
+    for code, name, price in items:
+        desk.press(form, name="InsertButton")
+        desk.field(form, "CodeEdit", str(code), f"{code:03d}")
+        desk.field(form, "NameEdit", name)
+        desk.field(form, "PriceEdit", str(price), f"{price:,}")
+        for check in flags.get(code, []):
+            desk.press(form, name=check)
+        desk.press(form, name="ExecButton")
+        desk.wait(f"menu item {code} saved", lambda entries: any(
+            c.text == name for c in desk.cells(form, "DBGrid1", entries).values()), 10)
+    desk.grab("menu-items")
+    desk.press(form, name="CloseButton")
+
+
+def open_day(desk, change_fund, total):
+    """The change fund goes into the register: 業務 (F12), 釣り銭入金処理; change_fund is
+    [(the count edit of a denomination, how many)]."""
+    desk.wait_window(cls="TAppMainForm")
+    desk.key("F12")
+    desk.press(desk.wait_window("業務メニュー"), "釣り銭入金処理")
+    form = desk.wait_window("釣り銭入金")
+    for edit, count in change_fund:
+        desk.field(form, edit, str(count))
+    desk.wait("change fund total", lambda entries: (lambda f: f and f.text.strip() == f"{total:,}")(
+        desk.find(form, name="EditCurrency11", entries=entries)), 5)
+    desk.grab("change-fund")
+    desk.press(form, name="ExecButton")
+    desk.press(desk.wait_window("業務メニュー"), name="CloseButton")
+    desk.wait_window(cls="TAppMainForm")
+
+
+def check_in(desk, table, persons, details=None):
+    """来店 (F2): no member, the persons, the stay as proposed, the table; then, on the
+    check-in's details, whatever details(desk, form) does, and 来店確定."""
+    desk.wait_window(cls="TAppMainForm")
+    desk.key("F2")
+    desk.wait_window("来店処理")
+    desk.key("Return")                                  # member number 0: no member
+    desk.type(str(persons))
+    desk.key("Return", "Return", "Return")              # persons, hours, minutes
+    desk.type(str(table))
+    desk.key("Return")
+    form = desk.wait_window("来店", cls="TCheckInForm2")
+    if details:
+        details(desk, form)
+    desk.grab(f"check-in-{table}")
+    desk.press(form, name="ExecButton")                 # 来店確定
+
+
+def enter_orders(desk, table, lines, line_done=None):
+    """Order entry: code and quantity for each line (code, quantity, ...), line_done(desk, line)
+    answering what a line asks (the cast of a nomination), then 入力."""
+    form = desk.wait_window("オーダー入力")
+    desk.click(desk.widget(form, name="CodeEdit"))
+    for line in lines:
+        code, quantity = line[:2]
+        desk.type(str(code))
+        desk.key("Return")
+        # The proposed quantity is not always selected (after a warning box): cleared first.
+        desk.key("End", "BackSpace", "BackSpace", "BackSpace")
+        desk.type(str(quantity))
+        desk.key("Return")
+        if line_done:
+            line_done(desk, line)
+    desk.grab(f"order-{table}")
+    desk.press(form, name="EntryButton")
+
+
+def order(desk, table, lines, line_done=None):
+    """Order entry as it follows the check-in, back to the floor."""
+    enter_orders(desk, table, lines, line_done)
+    desk.wait_window(cls="TAppMainForm")
+
+
+def open_settlement(desk, table):
+    """精算 (F5) and the table's number."""
+    desk.wait_window(cls="TAppMainForm")
+    desk.key("F5")
+    desk.wait_window(cls="TActionPanelForm")
+    desk.type(str(table))
+    desk.key("Return")
+    return desk.wait_window("精算処理")
+
+
+def settle(desk, form, table, cash=None, ready=None):
+    """Cash handed over (when any), ready(desk) once it is entered, 精算, then 閉じる once the
+    receipt is out."""
+    if cash is not None:
+        desk.field(form, "CashEdit", str(cash), f"{cash:,}")
+        desk.key("Return")
+    desk.grab(f"settlement-{table}")
+    if ready:
+        ready(desk)
+    desk.press(form, name="CheckOutButton")
+    desk.press(form, name="CloseAfterButton", timeout=20)
+    desk.wait_window(cls="TAppMainForm")
+
+
+def pay_by_card(desk, form, table):
+    """クレジット on the settlement: the first card kind, 全額, 入力; waits until nothing is
+    left to pay."""
+    desk.press(form, name="CreditButton")
+    card = desk.wait_window("クレジット支払額入力")
+    desk.press(card, name="AllAmountButton")
+    desk.grab(f"card-{table}")
+    desk.press(card, name="ExecButton")
+    desk.wait("nothing left to pay", lambda entries: (lambda f: f and f.text == "¥0")(
+        desk.find(form, name="RemainLabel", entries=entries)), 10)
+
+
+def table_menu(desk, table):
+    """A click on the table's tile on the floor: the table's action menu (テーブル n)."""
+    main = desk.wait_window(cls="TAppMainForm")
+    desk.click(desk.widget(main, name="RoomNumber", text=str(table)))
+    return desk.wait_window(f"テーブル {zenkaku(str(table))}", cls="TSelectActionForm")
+
+
+def end_table_use(desk, table):
+    """A settled table is being made ready until staff end its use: 使用終了 in its menu."""
+    menu = table_menu(desk, table)
+    desk.grab(f"table-menu-{table}")
+    desk.press(menu, "使用終了")
+    desk.wait_window(cls="TAppMainForm")
+
+
+def closing_count(desk, count, next_day_float, figures):
+    """最終締め出金処理 from the operations menu: the counted register ([(edit, how many)]), the
+    next day's float kept, the figures the screen shows checked ({edit name: amount}), the rest
+    taken out; waits for the slip."""
+    desk.press(desk.wait_window("業務メニュー"), "最終締め出金処理")
+    form = desk.wait_window("締め出金金種入力")
+    for edit, n in count:
+        desk.field(form, edit, str(n))
+    desk.field(form, "Junbikin", str(next_day_float), zenkaku(f"{next_day_float:,}"))
+    shown = {e.name: e.text.strip() for e in desk.listing() if e.window == form.window}
+    for name, figure in figures.items():
+        expected = zenkaku(f"{figure:,}".replace("-", "－"))
+        if shown.get(name) != expected:
+            raise DeskError(f"closing count {name}: shown {shown.get(name)}, worked out {expected}")
+    desk.grab("closing-count")
+    slips = sum("精算レシート" in t for t in spool(desk))
+    desk.press(form, name="ExecButton")
+    answer(desk, "はい", "確認")        # 翌日釣銭準備金を残してレジ内金を全額出金しますか？
+    desk.wait_window("業務メニュー")
+    # The printer works through its queue a job a second; staff wait for the slip before they
+    # end the day (what is still queued at the end prints at the next start).
+    desk.wait("the closing count's slip", lambda _: sum("精算レシート" in t for t in spool(desk)) > slips, 60)
+
+
+def end_of_business(desk):
+    """業務終了 from the operations menu: 営業を終了し電源を切る, 終了; the program ends (a test
+    start powers nothing off)."""
+    desk.press(desk.wait_window("業務メニュー"), "業務終了")
+    form = desk.wait_window("業務終了")
+    # A radio button takes a click on its mark and caption only, not on the rest of its width.
+    radio = desk.widget(form, name="EndOfBusiness")
+    desk.click_at(radio.x + 8, radio.y + radio.h // 2)
+    desk.grab("end-of-business")
+    desk.press(form, name="BitBtn1")
+    while True:   # whatever the end of business still asks is answered as staff would
+        try:
+            box = desk.wait_window(cls="QMessageBox", timeout=5)
+        except DeskError:
+            break
+        desk.grab("end-of-business-question")
+        for caption in ("はい", "OK"):
+            if desk.find(box, text=caption):
+                desk.press(box, caption)
+                break
+    desk.wait_program_end(120)
+
+
+# The denominations of the count, in the order of the count's edits (DBEdit1 ...) and of the
+# stored counts ("Kinshu0" ...).
+KINSHU = [10000, 5000, 2000, 1000, 500, 100, 50, 10, 5, 1]
+
+
+def kinshu_count(amount, used=(10000, 1000, 500, 100)):
+    """How many of each denomination make the amount, from the largest of those used."""
+    counts = [0] * len(KINSHU)
+    for value in used:
+        counts[KINSHU.index(value)], amount = divmod(amount, value)
+    if amount:
+        raise ValueError(f"{amount} left over")
+    return counts
+
+
+def closing_edits(counts):
+    """The closing count's edits (DBEdit1 ...) with what each denomination counts."""
+    return [(f"DBEdit{i + 1}", n) for i, n in enumerate(counts) if n]
+
+
+def save_csv(desk, folder):
+    """The save dialog of a CSV: the folder put before the name it proposes, Return."""
+    dialog = desk.wait_window(cls="QFileDialog")
+    desk.click(desk.widget(dialog, name="fileNameEdit"))
+    desk.key("Home")
+    desk.type(folder.rstrip("/") + "/")
+    desk.key("Return")
+
+
+def wait_file(desk, folder, name_part, before):
+    """Waits for a new file in folder whose name holds name_part (before: the names there
+    before); its path."""
+    def new(_):
+        names = [n for n in os.listdir(folder) if name_part in n and n not in before and not n.endswith(".tmp")]
+        return os.path.join(folder, names[0]) if names else None
+    return desk.wait(f"a new {name_part} file", new, 30)
+
+
+def read_csv(path):
+    """The rows of a CSV the program wrote: CP932, CR LF."""
+    import csv
+    with open(path, encoding="cp932", newline="") as f:
+        return list(csv.reader(f))
+
+
+# --- what the program left behind ----------------------------------------------------------------
+
+def spool(desk):
+    """The texts of the receipt printer's spool folder, in the order they were printed."""
+    folder = os.path.join(desk.data, "Spool", "PRINTER")
+    texts = []
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        if name.endswith(".txt"):
+            with open(os.path.join(folder, name), encoding="utf-8") as f:
+                texts.append(f.read())
+    return texts
+
+
+def expect(what, shown, worked_out):
+    if shown != worked_out:
+        raise DeskError(f"{what}: {shown!r}, worked out {worked_out!r}")
+
+
+def zenkaku(text):
+    return "".join(chr(ord(c) + 0xFEE0) if "!" <= c <= "~" else c for c in text)
+
+
+def yen(amount):
+    return zenkaku(f"￥{amount:,}")
+
+
+def receipt_line(text, caption):
+    """The figure after a caption on a receipt, as printed (full-width yen)."""
+    for line in text.splitlines():
+        if line.strip().startswith(caption):
+            return line.strip()[len(caption):].strip().replace("\u3000", "")
+    return None
+
+
+def isql(desk, statement):
+    """Rows of a statement, read with the Firebird tools from the program's database."""
+    lock = os.path.join(desk.work, "firebird-lock")
+    os.makedirs(lock, exist_ok=True)
+    script = f"SET HEADING OFF;\n{statement};\n"
+    out = subprocess.run(["isql-fb", "-user", "SYSDBA", "-ch", "UTF8", "-q",
+                          os.path.join(desk.data, "Data", "Orvan4.FDB")], input=script, text=True,
+                         capture_output=True, env={**os.environ, "FIREBIRD_LOCK": lock}, timeout=120)
+    if out.returncode != 0 or "Statement failed" in out.stdout + out.stderr:
+        raise DeskError(f"isql-fb: {out.stdout}{out.stderr}")
+    return [line.split() for line in out.stdout.splitlines() if line.strip()]

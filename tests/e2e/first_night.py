@@ -19,7 +19,12 @@ import traceback
 import unicodedata
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desk import Desk, DeskError  # noqa: E402
+from desk import (KINSHU, Desk, DeskError, answer, check_in, choose, closing_count,  # noqa: E402
+                  closing_edits, end_of_business, end_table_use, enter_charges, enter_menu_items,
+                  enter_orders, enter_table_classes, enter_tables, expect, isql, kinshu_count,
+                  leave_settings, new_database, open_day, open_settings, open_settlement, order,
+                  pay_by_card, post_first_row, receipt_line, spool, table_menu, yen, zenkaku)
+from desk import settle as desk_settle  # noqa: E402
 
 EVENING = datetime.datetime(2026, 8, 5, 18, 0)
 
@@ -134,24 +139,9 @@ SALES = sum(s.bill for s in SETTLEMENTS)
 CASH_SALES = sum(s.booked(CASH) for s in SETTLEMENTS)
 REGISTER = CHANGE_FUND_TOTAL - CASH_OUT + CASH_SALES
 NEXT_DAY_FLOAT = 25000
-# The denominations of the count, in the order of the count's edits (DBEdit1 ...) and of the
-# stored counts ("Kinshu0" ...).
-KINSHU = [10000, 5000, 2000, 1000, 500, 100, 50, 10, 5, 1]
-
-
-def kinshu_count(amount, used=(10000, 1000, 500, 100)):
-    """How many of each denomination make the amount, from the largest of those used."""
-    counts = [0] * len(KINSHU)
-    for value in used:
-        counts[KINSHU.index(value)], amount = divmod(amount, value)
-    if amount:
-        raise ValueError(f"{amount} left over")
-    return counts
-
-
 # The counted register at the close: ten-thousands, thousands, five hundreds and hundreds.
 CLOSING_KINSHU = kinshu_count(REGISTER)
-CLOSING_COUNT = [(f"DBEdit{i + 1}", n) for i, n in enumerate(CLOSING_KINSHU) if n]
+CLOSING_COUNT = closing_edits(CLOSING_KINSHU)
 CLOSING_FIGURES = {"Turisen": CHANGE_FUND_TOTAL, "OutCashTotal": -CASH_OUT, "UriageTotal": SALES,
                    "CashUriageTotal": CASH_SALES, "RegiCashTotal": REGISTER, "CashDifference": 0,
                    "Junbikin": NEXT_DAY_FLOAT}
@@ -159,136 +149,31 @@ CLOSING_FIGURES = {"Turisen": CHANGE_FUND_TOTAL, "OutCashTotal": -CASH_OUT, "Uri
 
 # --- the steps of the night -------------------------------------------------------------------
 
-def open_settings(desk, screen):
-    """From the floor: 業務 (F12), 設定処理, then the settings screen with this caption."""
-    main = desk.wait_window(cls="TAppMainForm")
-    desk.key("F12")
-    menu = desk.wait_window("業務メニュー")
-    desk.press(menu, "設定処理")
-    settings = desk.wait_window("設定メニュー")
-    desk.press(settings, screen)
-    return main
 
 
-def leave_settings(desk):
-    """Back from the settings menu and the operations menu to the floor."""
-    desk.press(desk.wait_window("設定メニュー"), name="CloseButton")
-    desk.press(desk.wait_window("業務メニュー"), name="CloseButton")
-    desk.wait_window(cls="TAppMainForm")
-
-
-def answer(desk, caption, title=None):
-    """Answers the message box that is up with the button of this caption."""
-    box = desk.wait_window(title, cls="QMessageBox")
-    desk.press(box, caption)
-
-
-def save_master_row(desk, form, row, fields, column):
-    """Selects the row of a master list, types the fields, registers (登録), and waits until
-    the list shows the last field's text in that column."""
-    desk.click(desk.cells(form, "DBGrid1")[(row, 0)])
-    for name, text in fields:
-        desk.field(form, name, text)
-    desk.press(form, name="ExecButton")
-    shown = fields[-1][1]
-    desk.wait(f"row {row} saved", lambda entries: (lambda c: c and c.text.strip() == shown)(
-        desk.cells(form, "DBGrid1", entries).get((row, column))), 10)
 
 
 def step_new_database(desk):
-    # The counter terminal has a line display (on the spool folder, as every device here).
-    os.makedirs(desk.data, exist_ok=True)
-    with open(os.path.join(desk.data, "Orvan4Local.ini"), "w") as f:
-        f.write("[SYSTEM]\nCustomerDisplayType=1\n")
-    desk.start_program("TEST")                # a test start: the end of business powers nothing off
-    answer(desk, "はい")                       # データベースが存在しません。新規に作成しますか？
-    desk.wait_window(cls="TAppMainForm", timeout=120)
-    desk.grab("floor-empty")
+    new_database(desk)
 
 
 def step_tables(desk):
-    open_settings(desk, "テーブル情報設定")
-    form = desk.wait_window("テーブル情報設定")
-    for row, (number, name) in enumerate(TABLES):
-        save_master_row(desk, form, row, [("RoomNumberEdit", str(number)), ("RoomNameEdit", name)], 2)
-    desk.grab("tables")
-    desk.press(form, name="CloseButton")
+    enter_tables(desk, TABLES)
 
 
 def step_table_classes(desk):
-    desk.press(desk.wait_window("設定メニュー"), "各種区分設定")
-    menu = desk.wait_window("各種区分設定")
-    desk.press(menu, "テーブル種別設定")
-    form = desk.wait_window("テーブル種別設定")
-    for row, name in enumerate(TABLE_CLASSES):
-        save_master_row(desk, form, row, [("ClassNameEdit", name)], 1)
-    desk.grab("table-classes")
-    desk.press(form, name="CloseButton")
-    desk.press(desk.wait_window("各種区分設定"), name="CloseButton")
+    enter_table_classes(desk, TABLE_CLASSES)
 
 
 def step_charges(desk):
-    desk.press(desk.wait_window("設定メニュー"), "料金設定")
-    charges = desk.wait_window("料金設定")
-    desk.press(charges, name="ModeButton")
-    form = desk.wait_window("料金モード設定")
-    for rank, (base, extension) in RANKS.items():
-        if rank > 1:
-            desk.click(desk.cells(form, "RankList")[(rank - 1, 0)])
-            answer(desk, "はい", "確認")                 # 変更内容を登録しますか？
-            form = desk.wait_window("料金モード設定")
-        desk.field(form, "BaseTimeEdit", "1:00")
-        desk.field(form, "BaseRoomChargeEdit", str(base), f"{base:,}")
-        desk.field(form, "ExtendTimeEdit", "0:30")
-        desk.field(form, "ExtendRoomChargeEdit", str(extension), f"{extension:,}")
-        desk.grab(f"charge-rank{rank}")
-    desk.press(form, name="ExecButton")
-    charges = desk.wait_window("料金設定")
-    desk.press(charges, name="CloseButton")
-    desk.wait_window("設定メニュー")
+    enter_charges(desk, RANKS)
 
 
 def step_menu_items(desk):
-    desk.press(desk.wait_window("設定メニュー"), "商品メニュー設定")
-    form = desk.wait_window("商品メニュー設定")
-    for code, name, price in MENU_ITEMS:
-        desk.press(form, name="InsertButton")
-        desk.field(form, "CodeEdit", str(code), f"{code:03d}")
-        desk.field(form, "NameEdit", name)
-        desk.field(form, "PriceEdit", str(price), f"{price:,}")
-        if name == MENU_ITEMS[-1][1]:
-            for check in NOMINATION_FLAGS:
-                desk.press(form, name=check)
-        desk.press(form, name="ExecButton")
-        desk.wait(f"menu item {code} saved", lambda entries: any(
-            c.text == name for c in desk.cells(form, "DBGrid1", entries).values()), 10)
-    desk.grab("menu-items")
-    desk.press(form, name="CloseButton")
+    enter_menu_items(desk, MENU_ITEMS, {MENU_ITEMS[-1][0]: NOMINATION_FLAGS})
     leave_settings(desk)
 
 
-def choose(desk, form, before, name, text):
-    """Picks text in the list named name: from the field before it, Tab, then the arrow keys
-    until the list shows it."""
-    desk.click(desk.widget(form, name=before))
-    desk.key("Tab")
-    desk.wait(f"{name} focused", lambda entries: (lambda f: f and "F" in f.flags)(
-        desk.find(form, name=name, entries=entries)), 5)
-    for _ in range(10):
-        shown = desk.widget(form, name=name).text
-        if shown == text:
-            return
-        desk.key("Down")
-        desk.wait(f"{name} past {shown}", lambda entries: (lambda f: f and f.text != shown)(
-            desk.find(form, name=name, entries=entries)), 5)
-    raise DeskError(f"{name} does not offer {text}")
-
-
-def post_first_row(desk, form, name):
-    """登録, and waits until the screen is back to browsing (登録 gone) with the first row's name."""
-    desk.press(form, name="ExecButton")
-    desk.wait(f"{name} saved", lambda entries: not desk.find(form, name="ExecButton", entries=entries) and (
-        lambda c: c and c.text.strip() == name)(desk.cells(form, "DBGrid1", entries).get((0, 1))), 10)
 
 
 def fixed_amount_preset(desk, screen, name, amount, amount_field, what):
@@ -313,75 +198,17 @@ def step_tickets_and_vouchers(desk):
 
 
 def step_open_day(desk):
-    """The change fund goes into the register: 業務 (F12), 釣り銭入金処理."""
-    desk.wait_window(cls="TAppMainForm")
-    desk.key("F12")
-    desk.press(desk.wait_window("業務メニュー"), "釣り銭入金処理")
-    form = desk.wait_window("釣り銭入金")
-    for edit, count in CHANGE_FUND:
-        desk.field(form, edit, str(count))
-    desk.wait("change fund total", lambda entries: (lambda f: f and f.text.strip() == f"{CHANGE_FUND_TOTAL:,}")(
-        desk.find(form, name="EditCurrency11", entries=entries)), 5)
-    desk.grab("change-fund")
-    desk.press(form, name="ExecButton")
-    desk.press(desk.wait_window("業務メニュー"), name="CloseButton")
-    desk.wait_window(cls="TAppMainForm")
+    """The change fund goes into the register."""
+    open_day(desk, CHANGE_FUND, CHANGE_FUND_TOTAL)
 
 
-def check_in(desk, table, persons):
-    """来店 (F2): no member, the persons, the stay as proposed, the table; then 来店確定."""
-    desk.wait_window(cls="TAppMainForm")
-    desk.key("F2")
-    form = desk.wait_window("来店処理")
-    desk.key("Return")                                  # member number 0: no member
-    desk.type(str(persons))
-    desk.key("Return", "Return", "Return")              # persons, hours, minutes
-    desk.type(str(table))
-    desk.key("Return")
-    details = desk.wait_window("来店", cls="TCheckInForm2")
-    desk.grab(f"check-in-{table}")
-    desk.press(details, name="ExecButton")              # 来店確定
 
 
-def enter_orders(desk, table, lines):
-    """Order entry: code and quantity for each line, then 入力."""
-    form = desk.wait_window("オーダー入力")
-    desk.click(desk.widget(form, name="CodeEdit"))
-    for code, quantity in lines:
-        desk.type(str(code))
-        desk.key("Return")
-        desk.type(str(quantity))
-        desk.key("Return")
-    desk.grab(f"order-{table}")
-    desk.press(form, name="EntryButton")
-
-
-def order(desk, table, lines):
-    """Order entry as it follows the check-in, back to the floor."""
-    enter_orders(desk, table, lines)
-    desk.wait_window(cls="TAppMainForm")
-
-
-def open_settlement(desk, table):
-    """精算 (F5) and the table's number."""
-    desk.wait_window(cls="TAppMainForm")
-    desk.key("F5")
-    desk.wait_window(cls="TActionPanelForm")
-    desk.type(str(table))
-    desk.key("Return")
-    return desk.wait_window("精算処理")
 
 
 def settle(desk, form, table, cash=None):
-    """Cash handed over (when any), 精算, then 閉じる once the receipt is out."""
-    if cash is not None:
-        desk.field(form, "CashEdit", str(cash), f"{cash:,}")
-        desk.key("Return")
-    desk.grab(f"settlement-{table}")
-    DISPLAY_SEEN.append((table, display(desk)))
-    desk.press(form, name="CheckOutButton")
-    desk.press(form, name="CloseAfterButton", timeout=20)
-    desk.wait_window(cls="TAppMainForm")
+    """Settles, noting what the line display shows the guests just before 精算."""
+    desk_settle(desk, form, table, cash, ready=lambda desk: DISPLAY_SEEN.append((table, display(desk))))
 
 
 def move(table, to):
@@ -458,13 +285,7 @@ def settle_card(table):
     """クレジット: the first card kind, 全額, 入力; then 精算."""
     def step(desk):
         form = open_settlement(desk, table)
-        desk.press(form, name="CreditButton")
-        card = desk.wait_window("クレジット支払額入力")
-        desk.press(card, name="AllAmountButton")
-        desk.grab(f"card-{table}")
-        desk.press(card, name="ExecButton")
-        desk.wait("nothing left to pay", lambda entries: (lambda f: f and f.text == "¥0")(
-            desk.find(form, name="RemainLabel", entries=entries)), 10)
+        pay_by_card(desk, form, table)
         settle(desk, form, table)
     step.__name__ = f"step_settle_{table}_card"
     return step
@@ -566,20 +387,9 @@ def step_settlement_correction(desk):
     desk.wait_window(cls="TAppMainForm")
 
 
-def table_menu(desk, table):
-    """A click on the table's tile on the floor: the table's action menu (テーブル n)."""
-    main = desk.wait_window(cls="TAppMainForm")
-    desk.click(desk.widget(main, name="RoomNumber", text=str(table)))
-    return desk.wait_window(f"テーブル {zenkaku(str(table))}", cls="TSelectActionForm")
-
-
 def free_table(table):
-    """A settled table is being made ready until staff end its use: 使用終了 in its menu."""
     def step(desk):
-        menu = table_menu(desk, table)
-        desk.grab(f"table-menu-{table}")
-        desk.press(menu, "使用終了")
-        desk.wait_window(cls="TAppMainForm")
+        end_table_use(desk, table)
     step.__name__ = f"step_free_table_{table}"
     return step
 
@@ -667,49 +477,12 @@ def step_cash_out(desk):
 
 def step_closing_count(desk):
     """最終締め出金処理: the counted register, the next day's float kept, the rest taken out."""
-    desk.press(desk.wait_window("業務メニュー"), "最終締め出金処理")
-    form = desk.wait_window("締め出金金種入力")
-    for edit, count in CLOSING_COUNT:
-        desk.field(form, edit, str(count))
-    desk.field(form, "Junbikin", str(NEXT_DAY_FLOAT), zenkaku(f"{NEXT_DAY_FLOAT:,}"))
-    shown = {e.name: e.text.strip() for e in desk.listing() if e.window == form.window}
-    for name, figure in CLOSING_FIGURES.items():
-        expected = zenkaku(f"{figure:,}".replace("-", "－"))
-        if shown.get(name) != expected:
-            raise DeskError(f"closing count {name}: shown {shown.get(name)}, worked out {expected}")
-    desk.grab("closing-count")
-    desk.press(form, name="ExecButton")
-    answer(desk, "はい", "確認")        # 翌日釣銭準備金を残してレジ内金を全額出金しますか？
-    desk.wait_window("業務メニュー")
-    # The printer works through its queue a job a second; staff wait for the slip before they
-    # end the day (what is still queued at the end prints at the next start).
-    desk.wait("the closing count's slip", lambda _: any("精算レシート" in t for t in spool(desk)), 60)
+    closing_count(desk, CLOSING_COUNT, NEXT_DAY_FLOAT, CLOSING_FIGURES)
 
 
 def step_end_of_business(desk):
-    """業務終了: 営業を終了し電源を切る, 終了; the program ends (a test start powers nothing off)."""
-    desk.press(desk.wait_window("業務メニュー"), "業務終了")
-    form = desk.wait_window("業務終了")
-    # A radio button takes a click on its mark and caption only, not on the rest of its width.
-    radio = desk.widget(form, name="EndOfBusiness")
-    desk.click_at(radio.x + 8, radio.y + radio.h // 2)
-    desk.grab("end-of-business")
-    desk.press(form, name="BitBtn1")
-    while True:   # whatever the end of business still asks is answered as staff would
-        try:
-            box = desk.wait_window(cls="QMessageBox", timeout=5)
-        except DeskError:
-            break
-        desk.grab("end-of-business-question")
-        for caption in ("はい", "OK"):
-            if desk.find(box, text=caption):
-                desk.press(box, caption)
-                break
-    desk.wait_program_end(120)
+    end_of_business(desk)
 
-
-def zenkaku(text):
-    return "".join(chr(ord(c) + 0xFEE0) if "!" <= c <= "~" else c for c in text)
 
 
 NIGHT = [
@@ -785,31 +558,8 @@ NIGHT = [
 
 # --- what the night left behind, read after the program ended ------------------------------
 
-def spool(desk):
-    folder = os.path.join(desk.data, "Spool", "PRINTER")
-    texts = []
-    for name in sorted(os.listdir(folder)):
-        if name.endswith(".txt"):
-            with open(os.path.join(folder, name), encoding="utf-8") as f:
-                texts.append(f.read())
-    return texts
 
 
-def expect(what, shown, worked_out):
-    if shown != worked_out:
-        raise DeskError(f"{what}: {shown!r}, worked out {worked_out!r}")
-
-
-def yen(amount):
-    return zenkaku(f"￥{amount:,}")
-
-
-def receipt_line(text, caption):
-    """The figure after a caption on a receipt, as printed (full-width yen)."""
-    for line in text.splitlines():
-        if line.strip().startswith(caption):
-            return line.strip()[len(caption):].strip().replace("\u3000", "")
-    return None
 
 
 def table_of(text):
@@ -879,18 +629,6 @@ def check_drawer(desk):
         opens = [line for line in f if line.rstrip().endswith("OPEN")]
     expect("drawer openings", len(opens), drawer_openings())
 
-
-def isql(desk, statement):
-    """Rows of a statement, read with the Firebird tools from the program's database."""
-    lock = os.path.join(desk.work, "firebird-lock")
-    os.makedirs(lock, exist_ok=True)
-    script = f"SET HEADING OFF;\n{statement};\n"
-    out = subprocess.run(["isql-fb", "-user", "SYSDBA", "-ch", "UTF8", "-q",
-                          os.path.join(desk.data, "Data", "Orvan4.FDB")], input=script, text=True,
-                         capture_output=True, env={**os.environ, "FIREBIRD_LOCK": lock}, timeout=120)
-    if out.returncode != 0 or "Statement failed" in out.stdout + out.stderr:
-        raise DeskError(f"isql-fb: {out.stdout}{out.stderr}")
-    return [line.split() for line in out.stdout.splitlines() if line.strip()]
 
 
 def table_at(rptr):
