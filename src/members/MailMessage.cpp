@@ -130,11 +130,12 @@ bool SubjectWords(const QString& subject, QByteArray& header, QString& refused)
     return true;
 }
 
-// The text in ISO-2022-JP with the geta mark for what it cannot carry.
+// The text in ISO-2022-JP with the geta mark for what it cannot carry. The money format's
+// half-width yen sign goes as the full-width one JIS X 0208 has.
 QByteArray Iso2022JpOrGeta(const QString& text)
 {
     TJisWriter writer;
-    for (const QString& c : Characters(ToCp943cSafe(WidenKana(text)))) {
+    for (const QString& c : Characters(ToCp943cSafe(WidenKana(QString(text).replace(QChar(0x00A5), u'￥'))))) {
         QByteArray code;
         bool ascii;
         if (!CharToJis(c, code, ascii)) CharToJis(u"〓"_s, code, ascii);

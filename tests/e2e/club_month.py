@@ -28,14 +28,14 @@ import urllib.parse
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desk import (KINSHU, Desk, DeskError, answer, check_in, closing_count, closing_edits,  # noqa: E402
+from desk import (KINSHU, Desk, DeskError, answer, check_in, closing_count, closing_edits, correct_card,  # noqa: E402
                   end_of_business, end_table_use, enter_charges, enter_tables, expect, isql, kinshu_count,
                   leave_settings, new_database, open_day, open_settings, open_settlement, order, pay_by_card,
                   read_csv, receipt_line, restart, save_csv, settle, spool, wait_file, yen)
 
-# The report mails are being built: the mail settings and the checks of every message are
-# written, and switched on here once the program sends them.
-CHECK_MAILS = False
+# The report mails: the mail settings, the SMTP server on loopback and the checks of every
+# message it received.
+CHECK_MAILS = True
 
 MONTH = datetime.date(2026, 9, 1)
 NIGHTS = 3
@@ -354,7 +354,8 @@ def step_web_reporting(desk):
 
 def step_mail(desk):
     """システム制御項目設定, メール関係: the mail server, the club's address, the report's
-    recipient and send time, and the sales data's address, 登録."""
+    recipient and send time, the report at the closing, and the sales data's address; on the
+    common tab the casts' order-back mails; 登録."""
     open_settings(desk, "システム制御項目設定")
     form = desk.wait_window("システム制御項目設定")
     desk.press(form, "メール関係", cls="tab")
@@ -362,7 +363,11 @@ def step_mail(desk):
                        ("ReportRecipientEdit1", OWNER), ("SendToAddressEdit1", DATA_ADDRESS)):
         desk.field(form, name, text)
     desk.field(form, "ReportSendTimeEdit1", REPORT_SEND_TIME.replace(":", ""), REPORT_SEND_TIME)
+    desk.press(form, name="SendReportWhenTerminateCheck")          # the closing's report mail
     desk.grab("mail-settings")
+    desk.press(form, "システム共通の設定", cls="tab")
+    desk.press(form, name="SendCompanionMailCheck")                # the casts' order-back mails
+    desk.grab("mail-casts")
     desk.press(form, name="ExecButton")
     desk.wait_window("設定メニュー")
     leave_settings(desk)
@@ -434,32 +439,8 @@ def leave(desk, visit):
 
 
 def correct(desk, visit):
-    """業務 (F12), レシート再発行処理: the table's receipt, 表示; the card part re-entered in
-    精算修正, 修正."""
-    card = visit.booked(CARD)
-    desk.key("F12")
-    desk.press(desk.wait_window("業務メニュー"), "レシート再発行処理")
-    receipts = desk.wait_window("レシート再発行")
-    row = desk.wait(f"table {visit.table}'s receipt", lambda entries: next(
-        (cell for (r, c), cell in desk.cells(receipts, "DBGrid1", entries).items()
-         if c == 2 and cell.text.strip() == str(visit.table)), None), 10)
-    desk.click(row)
-    desk.press(receipts, name="EditButton")                       # 表示
-    form = desk.wait_window("精算修正")
-    desk.wait("the sale's payments", lambda entries: (lambda f: f and f.text == f"¥{visit.bill:,}")(
-        desk.find(form, name="SeisanAmountEdit", entries=entries)), 10)
-    desk.press(form, name="CreditButton")
-    dialog = desk.wait_window("クレジット支払額入力")
-    desk.field(dialog, "AmountEdit", str(card), f"{card:,}")
-    desk.press(dialog, name="ExecButton")
-    form = desk.wait_window("精算修正")
-    desk.wait("the card in the payments", lambda entries: any(
-        cell.text == f"¥{card:,}" for (r, c), cell in desk.cells(form, "DBGrid2", entries).items() if c == 2), 10)
-    desk.grab("correction")
-    desk.press(form, name="RegiMinusButton")                      # 修正
-    desk.press(desk.wait_window("レシート再発行"), name="CloseButton")
-    desk.press(desk.wait_window("業務メニュー"), name="CloseButton")
-    desk.wait_window(cls="TAppMainForm")
+    """The visit's card part re-entered through the receipts of the day."""
+    correct_card(desk, visit.table, visit.bill, visit.booked(CARD))
 
 
 def csv_folder(desk):
@@ -523,7 +504,8 @@ def close_night(desk, night):
                "RegiCashTotal": register(night), "CashDifference": 0, "Junbikin": NEXT_DAY_FLOAT}
     daily_reports(desk, night)
     desk.key("F12")
-    closing_count(desk, closing_edits(kinshu_count(register(night))), NEXT_DAY_FLOAT, figures)
+    closing_count(desk, closing_edits(kinshu_count(register(night))), NEXT_DAY_FLOAT, figures,
+                  send_data=True if CHECK_MAILS else None)
     end_of_business(desk)
 
 
@@ -765,14 +747,19 @@ def check_mails(desk):
         expect(f"night {n + 1} report's sales", any(f"{sales:,}" in line for line in body_lines(m)), True)
     backs = [(r, body_lines(m)) for subject, r, m in messages if subject == "オーダーバック集計"]
     mailed = [(code, name, mail) for code, name, mail in CASTS if mail]
+    # The casts' mails of one closing go out side by side: a night's come in any order.
+    order = {mail: k for k, (_, _, mail) in enumerate(mailed)}
+    backs = [b for n in range(0, len(backs), len(mailed))
+             for b in sorted(backs[n:n + len(mailed)], key=lambda b: order.get(b[0], len(order)))]
     expect("order-back mails", [r for r, _ in backs], [mail for _ in range(NIGHTS) for _, _, mail in mailed])
     for i, (_, lines) in enumerate(backs):
-        night, (code, name, _) = divmod(i, len(mailed))[0], mailed[i % len(mailed)]
+        night, (_, name, _) = divmod(i, len(mailed))[0], mailed[i % len(mailed)]
         expect(f"order-back mail {i + 1} addressed", lines[0], f"{name} 様")
         points, back = earned(name, night)[2:]
-        total = next(line for line in lines if line.startswith("合計"))
+        # The day block's "合計" with its points and back on the line below.
+        total = lines[next(k for k, line in enumerate(lines) if line.startswith("合計")) + 1].split()
         expect(f"{name}'s order backs of night {night + 1}",
-               [total.split()[1], total.split()[2].lstrip("\\¥￥")], [f"{points:.2f}", f"{back:,}"])
+               [total[0], total[1].lstrip("\\¥￥")], [f"{points:.2f}", f"{back:,}"])
     data = [m for subject, _, m in messages if subject == "===売上データ==="]
     expect("sales data mails", len(data), NIGHTS)
     for n, m in enumerate(data):

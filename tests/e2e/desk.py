@@ -539,10 +539,43 @@ def end_table_use(desk, table):
     desk.wait_window(cls="TAppMainForm")
 
 
-def closing_count(desk, count, next_day_float, figures):
+def correct_card(desk, table, bill, card):
+    """業務 (F12), レシート再発行処理: the table's receipt, 表示; in 精算修正 the card re-entered
+    (クレジット, the amount, 入力), then 修正; back to the floor."""
+    desk.wait_window(cls="TAppMainForm")
+    desk.key("F12")
+    desk.press(desk.wait_window("業務メニュー"), "レシート再発行処理")
+    receipts = desk.wait_window("レシート再発行")
+    row = desk.wait(f"table {table}'s receipt", lambda entries: next(
+        (cell for (r, c), cell in desk.cells(receipts, "DBGrid1", entries).items()
+         if c == 2 and cell.text.strip() == str(table)), None), 10)
+    desk.click(row)
+    desk.grab("receipts")
+    desk.press(receipts, name="EditButton")                       # 表示
+    form = desk.wait_window("精算修正")
+    desk.wait("the sale's payments", lambda entries: (lambda f: f and f.text == f"¥{bill:,}")(
+        desk.find(form, name="SeisanAmountEdit", entries=entries)), 10)
+    desk.grab("correction")
+    desk.press(form, name="CreditButton")
+    dialog = desk.wait_window("クレジット支払額入力")
+    desk.field(dialog, "AmountEdit", str(card), f"{card:,}")
+    desk.grab("correction-card")
+    desk.press(dialog, name="ExecButton")
+    form = desk.wait_window("精算修正")
+    desk.wait("the card in the payments", lambda entries: any(
+        cell.text == f"¥{card:,}" for (r, c), cell in desk.cells(form, "DBGrid2", entries).items() if c == 2), 10)
+    desk.grab("correction-card-entered")
+    desk.press(form, name="RegiMinusButton")                      # 修正
+    desk.press(desk.wait_window("レシート再発行"), name="CloseButton")
+    desk.press(desk.wait_window("業務メニュー"), name="CloseButton")
+    desk.wait_window(cls="TAppMainForm")
+
+
+def closing_count(desk, count, next_day_float, figures, send_data=None):
     """最終締め出金処理 from the operations menu: the counted register ([(edit, how many)]), the
     next day's float kept, the figures the screen shows checked ({edit name: amount}), the rest
-    taken out; waits for the slip."""
+    taken out; waits for the slip. With a sales data address set the closing asks whether to
+    send the day's data: send_data answers it (None: no address, no question)."""
     desk.press(desk.wait_window("業務メニュー"), "最終締め出金処理")
     form = desk.wait_window("締め出金金種入力")
     for edit, n in count:
@@ -557,6 +590,13 @@ def closing_count(desk, count, next_day_float, figures):
     slips = sum("精算レシート" in t for t in spool(desk))
     desk.press(form, name="ExecButton")
     answer(desk, "はい", "確認")        # 翌日釣銭準備金を残してレジ内金を全額出金しますか？
+    if send_data is not None:
+        answer(desk, "はい" if send_data else "いいえ", "確認")   # 売上データを転送しますか？
+        if send_data:
+            done = desk.wait_window(cls="QMessageBox", timeout=120)
+            if not desk.find(done, text="売上データを転送しました", exact=False):
+                raise DeskError("the sales data was not sent:\n" + desk.dump())
+            desk.press(done, "OK")
     desk.wait_window("業務メニュー")
     # The printer works through its queue a job a second; staff wait for the slip before they
     # end the day (what is still queued at the end prints at the next start).

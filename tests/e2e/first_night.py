@@ -19,7 +19,7 @@ import traceback
 import unicodedata
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desk import (KINSHU, Desk, DeskError, answer, check_in, choose, closing_count,  # noqa: E402
+from desk import (KINSHU, Desk, DeskError, answer, check_in, choose, closing_count, correct_card,  # noqa: E402
                   closing_edits, end_of_business, end_table_use, enter_charges, enter_menu_items,
                   enter_orders, enter_table_classes, enter_tables, expect, isql, kinshu_count,
                   leave_settings, new_database, open_day, open_settings, open_settlement, order,
@@ -353,38 +353,9 @@ def step_front_sale(desk):
 
 
 def step_settlement_correction(desk):
-    """業務 (F12), レシート再発行処理: the corrected table's receipt, 表示; in 精算修正 the card
-    re-entered (クレジット, the amount, 入力), then 修正."""
+    """The corrected table's card part re-entered through the receipts of the day."""
     settlement = CORRECTED[0]
-    card = settlement.booked(CARD)
-    desk.wait_window(cls="TAppMainForm")
-    desk.key("F12")
-    desk.press(desk.wait_window("業務メニュー"), "レシート再発行処理")
-    receipts = desk.wait_window("レシート再発行")
-    row = desk.wait(f"table {settlement.table}'s receipt", lambda entries: next(
-        (cell for (r, c), cell in desk.cells(receipts, "DBGrid1", entries).items()
-         if c == 2 and cell.text.strip() == str(settlement.table)), None), 10)
-    desk.click(row)
-    desk.grab("receipts")
-    desk.press(receipts, name="EditButton")                       # 表示
-    form = desk.wait_window("精算修正")
-    desk.wait("the sale's payments", lambda entries: (lambda f: f and f.text == f"¥{settlement.bill:,}")(
-        desk.find(form, name="SeisanAmountEdit", entries=entries)), 10)
-    desk.grab("correction")
-    desk.press(form, name="CreditButton")
-    dialog = desk.wait_window("クレジット支払額入力")
-    desk.field(dialog, "AmountEdit", str(card), f"{card:,}")
-    desk.grab("correction-card")
-    desk.press(dialog, name="ExecButton")
-    form = desk.wait_window("精算修正")
-    desk.wait("the card in the payments", lambda entries: any(
-        cell.text == f"¥{card:,}" for (r, c), cell in desk.cells(form, "DBGrid2", entries).items() if c == 2), 10)
-    desk.grab("correction-card-entered")
-    desk.press(form, name="RegiMinusButton")                      # 修正
-    receipts = desk.wait_window("レシート再発行")
-    desk.press(receipts, name="CloseButton")
-    desk.press(desk.wait_window("業務メニュー"), name="CloseButton")
-    desk.wait_window(cls="TAppMainForm")
+    correct_card(desk, settlement.table, settlement.bill, settlement.booked(CARD))
 
 
 def free_table(table):

@@ -108,6 +108,8 @@ TEST(MailMessageTest, TheReportMailVariants)
                      "Content-Transfer-Encoding: 7bit\r\n"
                      "\r\n"
                      "\x1B$BE9\x1B(B\\\x1B$B7n\".\x1B(B\r\nA\r\n");
+    const QByteArray yen = ComposeReportMail({u"club@example.jp"_s, to, date, u"売上報告メール"_s, u"\u00A51,000"_s, mcIso2022Jp});
+    EXPECT_TRUE(yen.endsWith("\r\n\r\n\x1B$B!o\x1B(B1,000\r\n")) << "the amounts' yen sign as the full-width one: " << yen.constData();
     EXPECT_EQ(ComposeReportMail({u"club@example.jp"_s, to, date, u"売上報告メール"_s, u"店\r\nA"_s, mcUtf8}),
               head + "Subject: =?UTF-8?B?5aOy5LiK5aCx5ZGK44Oh44O844Or?=\r\n"
                      "MIME-Version: 1.0\r\n"
