@@ -33,6 +33,8 @@ TCastResultView::TCastResultView(QWidget* form, TDatabase& db, bool daily, bool 
     StringGrid1->setObjectName(u"StringGrid1"_s);
     StringGrid1->setGeometry(8, 84, 1350, 676);
     StringGrid1->SetTable(CastResultTable(FLines, FSetup.Sundries, daily));
+    // The month's results keep the code, the name and the hours in view while the figures scroll.
+    if (!daily) StringGrid1->SetFixedColumns(3);
     QObject::connect(CalcButton, &QPushButton::clicked, form, [this] {
         if (FDaily) {
             const QDate day = static_cast<TNippouBaseForm*>(FForm)->Date();

@@ -217,6 +217,11 @@ TEST_F(SalaryReportFormsTest, CastMonthlyResults)
     EXPECT_EQ(table.Rows[0][1].toString(), u"花子"_s);
     EXPECT_EQ(table.Rows[1][3].toString(), u"-0:30"_s);
     EXPECT_EQ(table.Totals[0][2].toString(), u"合計"_s);
+    QTableView* fixed = form.View.StringGrid1->FixedRowsView();
+    EXPECT_TRUE(fixed->isVisible() && fixed->width() > 0) << "three columns stay in view";
+    EXPECT_TRUE(form.View.StringGrid1->RowsView()->isColumnHidden(0));
+    EXPECT_FALSE(fixed->isColumnHidden(2));
+    EXPECT_TRUE(fixed->isColumnHidden(3));
     Save(&form, u"MonthlyCompanionResultForm"_s);
     form.FromFields().Month->Setnum(4);
     QTest::mouseClick(form.View.CSVButton, Qt::LeftButton);
