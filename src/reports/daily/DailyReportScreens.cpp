@@ -20,6 +20,8 @@
 #include "reports/daily/UriageCheckForm.h"
 #include "reports/daily/KadouNippouForm.h"
 #include "reports/daily/ShouhinNippouForm.h"
+#include "reports/daily/HeyabetuNippouForm.h"
+#include "model/GeppouDataModule.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/RoomPresetDataModule.h"
 #include "model/RoomInfoDataModule.h"
@@ -140,6 +142,13 @@ void RegisterDailyReportScreens(TMainScreenServices& screens, TDataModules& modu
         list(u"CommentOrderListForm"_s, [] { return std::make_unique<TCommentOrderList>(); });
     // The product sales on A4: 6.
     screens.ReportScreens[rsShouhinNippou] = Open<TShouhinNippouForm>(modules);
+    // The table sales on A4: 5, on an aggregation of its own that lives as long as the screen.
+    screens.ReportScreens[rsHeyabetuNippou] = [&modules](QWidget* owner) {
+        TGeppouDataModule geppou(modules.Database(), modules.Settings(), modules.RoomPresets(), modules.Charges(),
+                                 modules.Stock());
+        THeyabetuNippouForm form(geppou, modules.Database(), SoukatuOutputs(modules), owner);
+        form.Execute();
+    };
     // The table utilisation chart: 10, over the tables up to the first pointer without a number.
     TChargePresetDataModule* charges = modules.Find<TChargePresetDataModule>();
     TRoomPresetDataModule* presets = modules.Find<TRoomPresetDataModule>();

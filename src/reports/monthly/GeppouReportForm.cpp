@@ -10,7 +10,7 @@
 #include "platform/JapaneseText.h"
 #include "reports/RowsReport.h"
 #include "reports/monthly/GeppouPageBands.h"
-#include "reports/monthly/GeppouTables.h"
+#include "reports/GeppouTables.h"
 #include "reports/monthly/KubunbetuShouhinGeppouBRForm.h"
 #include "reports/monthly/ShouhinGeppou.h"
 #include "reports/monthly/TaxGeppouBRForm.h"

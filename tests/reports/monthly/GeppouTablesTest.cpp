@@ -3,7 +3,7 @@
 // button 2: the A4 list, the CSV and the refusal of more than 31 days.
 
 #include "reports/monthly/GeppouReportForm.h"
-#include "reports/monthly/GeppouTables.h"
+#include "reports/GeppouTables.h"
 #include "reports/monthly/ShouhinGeppou.h"
 
 #include "app/SystemPreset.h"
@@ -52,6 +52,9 @@ TEST(GeppouTables, StayTimeText)
         {"26 hours 5 minutes", (26 * 60 + 5) / 1440.0, u"26:05"_s},
         {"nothing", 0, u"0:00"_s},
         {"seconds are dropped", (90 * 60 + 59) / 86400.0, u"1:30"_s},
+        // The database sums stays as days to nine decimals, just under the exact value.
+        {"five hours as the database sums them", 0.208333333, u"5:00"_s},
+        {"a day and a half hour, likewise", 1.020833333, u"24:30"_s},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Case);

@@ -1,4 +1,4 @@
-#include "reports/monthly/GeppouTables.h"
+#include "reports/GeppouTables.h"
 
 #include "platform/CsvWriter.h"
 #include "platform/DateText.h"
@@ -47,7 +47,9 @@ QString Turnover(double persons, double base) { return AnsiFormat(u"%5.2f"_s, {b
 
 QString StayTimeText(double days)
 {
-    const qint64 minutes = qint64(std::floor(days * 1440 + 1e-7));
+    // A stay summed by the database is a fraction of a day to nine decimals, a hair under the
+    // exact value: whole seconds first, so that five hours print 5:00 and not 4:59.
+    const qint64 minutes = std::llround(days * 86400) / 60;
     return AnsiFormat(u"%d:%.2d"_s, {minutes / 60, minutes % 60});
 }
 
@@ -58,6 +60,9 @@ TReportTable HeyabetuGeppouTable(const std::vector<THeyabetuGeppouRow>& rows)
                              {u"稼働率"_s, rkMoney}, {u"テーブル料"_s, rkMoney}, {u"ドリンク料"_s, rkMoney},
                              {u"フード料"_s, rkMoney}, {u"商品代他"_s, rkMoney}, {u"割引券合計"_s, rkMoney},
                              {u"区分割引"_s, rkMoney}, {u"消費税"_s, rkMoney}, {u"合  計"_s, rkMoney}});
+    // Thirteen columns on a portrait page: the amounts take more of it, so that their
+    // five-character captions fit.
+    for (size_t c = 0; c < table.Columns.size(); ++c) table.Columns[c].Share = c < 5 ? 2 : 3;
     qint64 kumi = 0, nsuu = 0;
     double stay = 0, open = 0;
     std::vector<Currency> sums(8);

@@ -1,7 +1,8 @@
 #pragma once
 // The store's range reports of the aggregation module as report tables, for the screen, the A4
 // list and the CSV file: by table ("テーブル別売上月報", a row per floor table, then the
-// restaurant and the front, with the totals "合 計" and averages "平 均"), by business day
+// restaurant and the front, with the totals "合 計" and averages "平 均"; the daily
+// "テーブル別売上日報" is this list for one day), by business day
 // ("日別売上月報", with "合 計", "日平均", "客単価" and "組単価"). Stays print as hours and minutes ("26:05"); turnover and
 // utilisation show 0 where their base is 0.
 //
