@@ -24,6 +24,8 @@ public:
 
     // Nothing happens for a table without rows. Pdf writes the file at path.
     void Output(TOutput output, const QString& path = {});
+    // The preview without its printer-setup button, for the reports printed as they are set.
+    void HidePrintSetup() { FPreview.ShowPrintSetupButton = false; }
 
     TBandReport BandReport1;
 

@@ -19,6 +19,7 @@ TRowsNippouForm::TRowsNippouForm(const QString& name, const QString& caption, TD
             const QDate day = Date();
             TRowsReport report(windowTitle(), {NippouStoreLine(Outputs().StoreCode, Outputs().StoreName), DayHeading(day)},
                                Table(day));
+            report.HidePrintSetup();
             Output(report);
         });
     });

@@ -1,7 +1,7 @@
 #pragma once
 // The base of the daily reports that print one table on A4: "印刷" makes the table of the
-// business day in the date fields and shows its report's preview, under the title (the
-// screen's caption), the store line and the day line.
+// business day in the date fields and shows its report's preview (printed from there, without
+// printer setup), under the title (the screen's caption), the store line and the day line.
 //
 //     class TShouhinNippouForm : public TRowsNippouForm {
 //         TReportTable Table(const QDate& day) override { return ShouhinNippouTable(...); }

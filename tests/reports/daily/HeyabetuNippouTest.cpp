@@ -87,6 +87,7 @@ TEST_F(HeyabetuNippouTest, TheDaysSalesPerTableOnAFour)
     const QString pdf = TempFolder() + u"/heyabetu.pdf"_s;
     QString first, second;
     int outputs = 0;
+    bool printSetup = true;
     DriveModal([&] { (*screens.ReportScreen(rsHeyabetuNippou))(nullptr); }, {[&](QWidget* w) {
                    auto* form = static_cast<THeyabetuNippouForm*>(w);
                    EXPECT_EQ(form->windowTitle(), u"テーブル別売上日報"_s);
@@ -98,6 +99,7 @@ TEST_F(HeyabetuNippouTest, TheDaysSalesPerTableOnAFour)
                    }
                    form->Output = [&](TRowsReport& report) {
                        ++outputs;
+                       printSetup = report.BandReport1.PreviewController->ShowPrintSetupButton;
                        first = Joined(report);
                        report.Output(TRowsReport::Pdf, pdf);
                        if (grabs.isEmpty()) return;
@@ -121,6 +123,7 @@ TEST_F(HeyabetuNippouTest, TheDaysSalesPerTableOnAFour)
                    form->reject();
                }});
     EXPECT_EQ(outputs, 2);
+    EXPECT_FALSE(printSetup);   // printed from the preview as it is set
     EXPECT_GT(QFileInfo(pdf).size(), 0);
     // Title, store and the day in this report's own format, then the captions.
     for (const QString& t : {u"テーブル別売上日報"_s, u"2025年8月1日分"_s,
