@@ -5,8 +5,10 @@
 #include "platform/DateText.h"
 #include "reportengine/BRDBText.h"
 #include "reportengine/ReportRows.h"
+#include "reportengine/StandardPreview.h"
 
 #include <QTextStream>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -63,6 +65,7 @@ TReceiptJournalBRForm::TReceiptJournalBRForm(QTextStream& journal) : FJournal(jo
         printReport = !FJournal.atEnd();
     };
     BandReport1.OnNeedData = [this](QObject*, bool& moreData) { BandReport1NeedData(moreData); };
+    BandReport1.OnPreview = [](TBRPrinter& printer) { BandReport1Preview(printer); };
 }
 
 TReceiptJournalBRForm::~TReceiptJournalBRForm() = default;
@@ -81,6 +84,13 @@ void TReceiptJournalBRForm::BandReport1NeedData(bool& moreData)
     BRLabel2->SetCaption(FJournal.readLine().remove(PosEsc::DoubleWide));
     // The line just read is the journal's last, its closing "=" line: not printed.
     moreData = !FJournal.atEnd();
+}
+
+void TReceiptJournalBRForm::BandReport1Preview(TBRPrinter& printer)
+{
+    TBRStandardPreview* window = TBRStandardPreviewInterface::Show(printer);
+    if (auto* exit = window->findChild<QToolButton*>(u"ExitButton"_s)) exit->setText(u"閉じる"_s);
+    if (auto* thumbs = window->findChild<QWidget*>(u"ThumbGrid"_s)) thumbs->setFocus();
 }
 
 void TReceiptJournalBRForm::Output(TOutput output, const QString& path)

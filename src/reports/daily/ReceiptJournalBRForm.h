@@ -17,6 +17,7 @@
 
 class QTextStream;
 class TBRLabel;
+class TBRPrinter;
 
 class TReceiptJournalBRForm : public TReportOutputs {
 public:
@@ -37,6 +38,8 @@ public:
 
 private:
     void BandReport1NeedData(bool& moreData);
+    // The standard preview, its exit button captioned "閉じる" and the thumbnails focused.
+    static void BandReport1Preview(TBRPrinter& printer);
 
     QTextStream& FJournal;
     TBRPreviewController FPreview;

@@ -2,7 +2,8 @@
 // of the window included, nothing of the days around it) in print order, each closed by its
 // "=" line except the last; receipt separators, column captions, split lines, the thank-you
 // line and empty lines left out; no printer sequence on paper; the co-serving and bill-slip
-// options, which exclude each other; "印刷" prints, "表示" previews; an empty day makes no page.
+// options, which exclude each other; "印刷" prints, "表示" previews in the standard preview
+// without its own print; an empty day makes no page.
 // With ORVAN_GRAB_DIR set the screen and the first page are grabbed there.
 
 #include "reports/daily/ReceiptJournalBRForm.h"
@@ -16,6 +17,7 @@
 #include "reportengine/BRPrinter.h"
 #include "reportengine/MetafilePlayer.h"
 #include "reportengine/PageText.h"
+#include "reportengine/StandardPreview.h"
 #include "reports/daily/DailyListHeading.h"
 #include "reports/daily/DailyReportScreens.h"
 #include "support/ModalDriver.h"
@@ -28,6 +30,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -229,4 +233,48 @@ TEST_F(ReceiptJournalTest, TheScreenAtTheDesignSize)
                    }
                    form->reject();
                }});
+}
+
+// "表示" opens the standard preview of the pages: printing, printer set-up, saving and loading
+// hidden (a run reads the journal afresh: "印刷" prints), the exit button "閉じる", the
+// thumbnails focused.
+TEST_F(ReceiptJournalTest, ThePreviewOffersNoPrintOfItsOwnAndClosesWithItsCaption)
+{
+    QStringList visible;
+    QString exitCaption;
+    bool thumbsFocused = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* window = qobject_cast<TBRStandardPreview*>(widget);
+            // Once its pages are made: the hidden print button is enabled then.
+            if (!window || !window->isVisible() || !window->findChild<QToolButton*>(u"Print"_s)->isEnabled()) continue;
+            poll.stop();
+            QApplication::processEvents();
+            for (const QString& name : {u"Print"_s, u"PrintSetup"_s, u"SaveReport"_s, u"LoadReport"_s, u"ExitButton"_s})
+                if (window->findChild<QToolButton*>(name)->isVisible()) visible << name;
+            exitCaption = window->findChild<QToolButton*>(u"ExitButton"_s)->text();
+            thumbsFocused = window->focusWidget() == window->findChild<QWidget*>(u"ThumbGrid"_s);
+            const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
+            if (!dir.isEmpty()) {
+                window->setWindowState(Qt::WindowNoState);
+                window->setGeometry(0, 0, 1366, 768);
+                QApplication::processEvents();
+                EXPECT_TRUE(window->grab().save(dir + u"/ReceiptJournalPreview.png"_s));
+            }
+            window->close();
+        }
+    });
+    DriveModal([&] { (*FScreens.ReportScreen(rsReceiptJournal))(nullptr); }, {[&](QWidget* w) {
+                   auto* form = static_cast<TReceiptJournalForm*>(w);
+                   form->Year()->Setnum(Day.year());
+                   form->Month()->Setnum(Day.month());
+                   form->Day()->Setnum(Day.day());
+                   poll.start(10);
+                   QTest::mouseClick(form->PreviewButton, Qt::LeftButton);
+                   form->reject();
+               }});
+    EXPECT_EQ(visible, QStringList{u"ExitButton"_s});
+    EXPECT_EQ(exitCaption, u"閉じる"_s);
+    EXPECT_TRUE(thumbsFocused);
 }
