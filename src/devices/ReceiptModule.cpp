@@ -7,7 +7,6 @@
 #include "devices/PrinterText.h"
 #include "devices/DeviceHost.h"
 #include "platform/Clock.h"
-#include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
 
 using namespace Qt::StringLiterals;
@@ -35,12 +34,12 @@ TPrintQueue::TPrinter PrinterOf(TDeviceHost& devices, bool kitchen)
     };
 }
 
-// The titles of the printouts the journal file shows.
+// The titles of the printouts the journal report shows.
 const QStringList JournalTitles{u"明細書"_s,     u"営業開始"_s,     u"精算取消"_s,       u"来店取消"_s,
                                 u"最終締め出金"_s, u"精算レシート"_s, u"延長会計金額"_s, u"現在の会計金額"_s,
                                 u"商品ロス"_s};
 
-// The journal file shows text only: the printer's sequences go, except double width.
+// The journal report shows text only: the printer's sequences go, except double width.
 QString JournalText(QString text, int charCount)
 {
     for (const QString& sequence :
@@ -118,12 +117,10 @@ void TReceiptModule::PrintReceipt(const QString& PrintData, bool Flag)
     }
 }
 
-void TReceiptModule::PrintReceiptJournal(const QDateTime& StartDt, const QDateTime& EndDt, bool AibanFlag,
-                                         bool KaikeiFlag, const QString& FileName)
+QString TReceiptModule::PrintReceiptJournal(const QDateTime& StartDt, const QDateTime& EndDt, bool AibanFlag,
+                                            bool KaikeiFlag)
 {
-    QFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error((FileName + u": "_s + file.errorString()).toStdString());
+    QString journal;
     TTransactionScope scope(FDatabase, {.ReadOnly = true});
     TQuery rows(scope.Transaction(), u"SELECT \"PrintData\" FROM \"ReceiptJournal\" "
                                      u"WHERE \"PrintDateTime\" BETWEEN :StartDt AND :EndDt ORDER BY \"PrintIndex\""_s);
@@ -136,11 +133,11 @@ void TReceiptModule::PrintReceiptJournal(const QDateTime& StartDt, const QDateTi
                                         [&](const QString& title) { return text.contains(title); })
                             || (KaikeiFlag && text.contains(u"会計伝票"_s));
         if (!titled || (AibanFlag && !text.contains(u"[[@@]]"_s))) continue;
-        file.write(ToShiftJis(JournalText(text, CharCount())));
-        file.flush();
+        journal += JournalText(text, CharCount());
     }
     rows.Close();
     scope.Commit();
+    return journal;
 }
 
 void TReceiptModule::DeleteReceiptJournal(const QDateTime& DateTime)

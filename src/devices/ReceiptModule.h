@@ -34,11 +34,11 @@ public:
     // Queues a text; Flag also keeps it in the journal (not the bare drawer kick). Failures
     // are shown; the caller goes on.
     void PrintReceipt(const QString& PrintData, bool Flag);
-    // Writes the journal texts of StartDt..EndDt that carry one of the journal titles to
-    // FileName (Shift-JIS, CR LF): only those of tables with co-serving casts when AibanFlag,
-    // the account slips too when KaikeiFlag.
-    void PrintReceiptJournal(const QDateTime& StartDt, const QDateTime& EndDt, bool AibanFlag, bool KaikeiFlag,
-                             const QString& FileName = QStringLiteral("JournalTemp.txt"));
+    // The journal texts of StartDt..EndDt that carry one of the journal titles, as the text
+    // the journal report reads line by line (CR LF lines, each text closed by a line of "="):
+    // only those of tables with co-serving casts when AibanFlag, the account slips too when
+    // KaikeiFlag. Handed over in memory, so two terminals never share a file.
+    QString PrintReceiptJournal(const QDateTime& StartDt, const QDateTime& EndDt, bool AibanFlag, bool KaikeiFlag);
     // Deletes the journal rows before DateTime. Errors reach the caller.
     void DeleteReceiptJournal(const QDateTime& DateTime);
     // A ReceiptReissueLog row; its SerialNo. Throws std::runtime_error "領収証発行記録:" + the error.

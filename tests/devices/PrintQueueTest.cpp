@@ -228,7 +228,9 @@ TEST_F(PrintQueueTest, TextsWithTheYenSignOrCharactersThePrinterLacksQueueAndAre
     EXPECT_EQ(Printer.Lines(), (QStringList{u"担当別ポイント一覧"_s, u"合計  \\12,345"_s, u"ゆい?"_s}));
 }
 
-TEST_F(PrintQueueTest, JournalFileKeepsTitledTextsWithoutPrinterSequences)
+// The journal comes back in memory: nothing is written to the working folder, where two
+// terminals sharing a folder would overwrite each other's file.
+TEST_F(PrintQueueTest, JournalKeepsTitledTextsWithoutPrinterSequences)
 {
     TPinnedClock pin(QDateTime(QDate(2026, 12, 12), QTime(22, 0)));
     TReceiptModule& receipt = CreateReceipt({ClientNo, true});
@@ -236,12 +238,10 @@ TEST_F(PrintQueueTest, JournalFileKeepsTitledTextsWithoutPrinterSequences)
     receipt.PrintReceipt(u"\x1b|4C明細書\x1b|1C\n2\n3\n明細\n\x1b|100P"_s, true);
     receipt.PrintReceipt(u"\x1b|2C精算レシート\x1b|1C\n\x1b=\x01\x1bp0dd合計"_s, true);
     receipt.PrintReceipt(u"注文\n"_s, true);   // no journal title
-    const QString file = TempFolder() + u"/JournalTemp.txt"_s;
-    receipt.PrintReceiptJournal(TClock::Now().addSecs(-1), TClock::Now(), false, false, file);
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString journal = receipt.PrintReceiptJournal(TClock::Now().addSecs(-1), TClock::Now(), false, false);
     const QString separator = QString(42, u'=') + u"\r\n"_s;
-    EXPECT_EQ(FromShiftJis(f.readAll()), u"明細\r\n"_s + separator + u"\x1b|2C精算レシート\r\n合計\r\n"_s + separator);
+    EXPECT_EQ(journal, u"明細\r\n"_s + separator + u"\x1b|2C精算レシート\r\n合計\r\n"_s + separator);
+    EXPECT_FALSE(QFile::exists(u"JournalTemp.txt"_s));
     receipt.DeleteReceiptJournal(TClock::Now().addSecs(1));
     EXPECT_EQ(JournalRows(), 0);
 }

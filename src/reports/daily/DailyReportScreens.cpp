@@ -28,6 +28,7 @@
 #include "floor/settlement/CorrectionSlotLock.h"
 #include "reports/daily/ReigaiDisplayForm.h"
 #include "reports/daily/ReserveListForm.h"
+#include "reports/daily/ReceiptJournalForm.h"
 #include "app/ReigaiDataModule.h"
 #include "reports/daily/DailyListHeading.h"
 #include "reports/daily/ReceiptReport.h"
@@ -117,6 +118,8 @@ void RegisterDailyReportScreens(TMainScreenServices& screens, TDataModules& modu
             TSuitouNippouForm form(*suitou, modules.Database(), SoukatuOutputs(modules), owner);
             form.Execute();
         };
+    // The receipt journal on A4: 9.
+    if (modules.Find<TReceiptModule>()) screens.ReportScreens[rsReceiptJournal] = Open<TReceiptJournalForm>(modules);
     screens.ReportScreens[rsHibaraiListNippou] = Open<THibaraiListNippouForm>(modules);
     screens.ReportScreens[rsTatekaekinNippou] = Open<TTatekaekinNippouForm>(modules);
     // The exception and attendance exception logs: 7 and 14.

@@ -161,15 +161,18 @@ void TKadouChartPainter::Paint(QPainter& p, const QSize& pageSize, const std::fu
     size_t next = 0;
     for (int page = 1;; ++page) {
         if (page > 1) newPage();
-        int y = PageHeader(p, l, page);
-        const size_t first = next;
-        for (; next < tables.size() && y + l.Feed <= l.Bottom; ++next, y += l.Feed) TableRow(p, l, tables[next], y);
-        const bool fits = y + l.Feed <= l.Bottom;
-        if (next == tables.size() && fits) {
-            RatesRow(p, l, y);
+        const int top = PageHeader(p, l, page);
+        int rows = 0;
+        while (next + size_t(rows) < tables.size() && top + (rows + 1) * l.Feed <= l.Bottom) ++rows;
+        const bool rates = next + size_t(rows) == tables.size() && top + (rows + 1) * l.Feed <= l.Bottom;
+        if (rows == 0 && !rates) return;   // a page too small for a row
+        HourLines(p, l, top, rows + (rates ? 1 : 0));
+        for (int r = 0; r < rows; ++r) TableRow(p, l, tables[next + size_t(r)], top + r * l.Feed);
+        next += size_t(rows);
+        if (rates) {
+            RatesRow(p, l, top + rows * l.Feed);
             return;
         }
-        if (next == first && !fits) return;   // a page too small for a row
     }
 }
 
@@ -192,12 +195,11 @@ int TKadouChartPainter::PageHeader(QPainter& p, const TLayout& l, int page) cons
     p.drawLine(0, y, l.Width, y);
     y += 3;
 
-    // The hours: a line at each, down to the rows' end, its hour above.
+    // The hours above their lines (HourLines).
     p.setFont(Font(Gothic, 9));
     p.setPen(QPen(Qt::black, 1));
     for (int i = 0; i <= l.HourCount; ++i) {
         const int x = l.Left + l.HourWidth * i;
-        p.drawLine(x, y + l.Px, x, l.Bottom);
         const int hour = FChart.Open().addSecs(qint64(i) * HourSeconds).time().hour();
         p.drawText(QRect(x - l.HourWidth / 2, y, l.HourWidth, l.Px), Qt::AlignCenter, QString::number(hour));
     }
@@ -220,6 +222,15 @@ int TKadouChartPainter::PageHeader(QPainter& p, const TLayout& l, int page) cons
     }
     p.setFont(Font(Mincho, 9));
     return y + l.Feed;
+}
+
+void TKadouChartPainter::HourLines(QPainter& p, const TLayout& l, int top, int rows) const
+{
+    p.setPen(QPen(Qt::black, 1));
+    for (int i = 0; i <= l.HourCount; ++i) {
+        const int x = l.Left + l.HourWidth * i;
+        p.drawLine(x, top - l.Feed + l.Px, x, top + l.Feed * rows - l.Px / 2);
+    }
 }
 
 void TKadouChartPainter::TableRow(QPainter& p, const TLayout& l, const TKadouTable& table, int y) const

@@ -88,6 +88,9 @@ public:
 private:
     struct TLayout;
     int PageHeader(QPainter& p, const TLayout& l, int page) const;
+    // A line at each hour from under its label down through the page's rows (rows with the
+    // rates row on the last page), drawn before the rows, whose periods cover it.
+    void HourLines(QPainter& p, const TLayout& l, int top, int rows) const;
     void TableRow(QPainter& p, const TLayout& l, const TKadouTable& table, int y) const;
     void RatesRow(QPainter& p, const TLayout& l, int y) const;
     int X(const TLayout& l, const QDateTime& t) const;

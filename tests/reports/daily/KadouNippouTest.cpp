@@ -1,7 +1,8 @@
 // The table utilisation chart: the hour axis from opening to closing, each table's periods cut
 // to the opening hours (a table staying past both ends fills the axis, one still staying ends
 // now, stand-by counts as staying, any number of periods), the rates with nothing to divide by
-// as 0, the pages in colour and in grey, and the screen's print to a PDF (none without tables).
+// as 0, the pages in colour and in grey, a small night against its reviewed image, and the
+// screen's print to a PDF (none without tables).
 
 #include "reports/daily/KadouNippou.h"
 #include "reports/daily/KadouNippouForm.h"
@@ -15,6 +16,7 @@
 #include "support/TestDataBuilder.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -143,6 +145,48 @@ TEST(KadouNippou, PagesInColourOrGreyWithANewPageWhenTheRowsRunOver)
             EXPECT_TRUE(page.save(dir + (grey ? u"/KadouChartGrey.png"_s : u"/KadouChart.png"_s)));
         }
     }
+}
+
+// A small night painted at a fixed size (A4 landscape at 96 dpi) in the pinned fonts, against
+// its reviewed image golden/kadou-chart.png pixel for pixel: text is painted without
+// anti-aliasing, so nothing depends on how a machine blends glyph edges. Five tables: one
+// staying past both ends (the whole axis, 100.0%), one vacant, one with staying, cleaning
+// and after-the-bill periods, one with stand-by, a cancelled check-in and maintenance, and one
+// still staying, drawn up to the moment of printing; the hourly rates under them.
+// ORVAN_UPDATE_GOLDEN=1 writes the image anew for review.
+TEST(KadouNippou, TheChartOfASmallNightAgainstItsReviewedImage)
+{
+    TScreenGuard screen;
+    const QDateTime printedAt = At(0, 15);
+    TKadouNippou chart(Open, Close);
+    chart.AddTable(0, 1, History({{At(18), 1}, {At(3), 0}}), WindowEnd, printedAt);
+    chart.AddTable(1, 2, {}, WindowEnd, printedAt);
+    chart.AddTable(2, 3, History({{At(20), 1}, {At(21, 30), 2}, {At(21, 45), 0}, {At(22), 1}, {At(23, 10), 5}, {At(23, 30), 0}}),
+                   WindowEnd, printedAt);
+    chart.AddTable(3, 5, History({{At(19, 30), 6}, {At(20, 30), 0}, {At(21), 3}, {At(21, 10), 0}, {At(0), 4}, {At(0, 40), 0}}),
+                   WindowEnd, printedAt);
+    chart.AddTable(4, 12, History({{At(23), 1}}), WindowEnd, printedAt);
+    QImage image(1123, 794, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        TKadouChartPainter(chart, Day, false, printedAt).Paint(p, image.size(), [] { ADD_FAILURE() << "a second page"; });
+    }
+    const QString path = QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/kadou-chart.png");
+    if (qEnvironmentVariableIsSet("ORVAN_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(image.save(path));
+    }
+    const QImage golden = QImage(path).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(golden.size(), image.size()) << "no reviewed image " << path.toStdString();
+    int differing = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) differing += image.pixel(x, y) != golden.pixel(x, y);
+    if (differing > 0) {
+        image.save(QDir::temp().filePath(u"kadou-chart-actual.png"_s));
+    }
+    EXPECT_EQ(differing, 0) << "pixels differing from the reviewed chart; the chart painted now is "
+                            << QDir::temp().filePath(u"kadou-chart-actual.png"_s).toStdString();
 }
 
 class KadouNippouFormTest : public TModulesFixture {
