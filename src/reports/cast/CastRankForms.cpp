@@ -3,6 +3,7 @@
 #include "app/CommonProcedures.h"
 #include "app/NamedSettings.h"
 #include "app/SystemPreset.h"
+#include "app/forms/FormScaling.h"
 #include "model/GeppouDataModule.h"
 #include "platform/CsvWriter.h"
 #include "platform/DateText.h"
@@ -118,6 +119,11 @@ TJoshiRankForm::TJoshiRankForm(TGeppouDataModule& geppou, QString localSettingsF
     });
     connect(PrintButton, &QPushButton::clicked, this, &TJoshiRankForm::PrintButtonClick);
     connect(CSVButton, &QPushButton::clicked, this, &TJoshiRankForm::CSVButtonClick);
+}
+
+void TJoshiRankForm::FitToScreen()
+{
+    ScaleCentred(DesignScale(ScreenRect().size(), size()));
 }
 
 bool TJoshiRankForm::Compute(TJoshiRankList& list)

@@ -38,5 +38,5 @@ private:
 
     TSystemPresetDataModule& FSettings;
     ExportA::TCompanionExportA FExport;
-    bool FOmitDaily = false;
+    CastExport::TExportHead FHead;
 };

@@ -62,5 +62,5 @@ private:
     TSystemPresetDataModule& FSettings;
     ExportB::TCompanionExportB FExport;
     ExportB::TExportGrid FWhole, FIndividual;
-    bool FOmitDaily = false;
+    CastExport::TExportHead FHead;
 };

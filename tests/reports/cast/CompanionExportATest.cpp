@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTableView>
 
 using namespace Qt::StringLiterals;
 using namespace ExportScene;
@@ -133,6 +134,10 @@ TEST_F(CompanionExportATest, TheGridAndTheFile)
     EXPECT_EQ(Cell(grid, 0, u"その他"_s), u"500"_s) << "衣装 is of the kind その他";
     EXPECT_EQ(Cell(grid, 0, u"日払い"_s), u"3,000"_s);
     EXPECT_TRUE(form->CSVButton->isEnabled());
+    // The name stays in view while the figures scroll.
+    EXPECT_TRUE(grid->FixedRowsView()->isVisible());
+    EXPECT_FALSE(grid->FixedRowsView()->isColumnHidden(0));
+    EXPECT_TRUE(grid->FixedRowsView()->isColumnHidden(1));
     QApplication::processEvents();
     QDir().mkpath(u"gallery"_s);
     form->grab().save(u"gallery/CompanionSalaryCSVExportForm.png"_s);

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 
 using namespace Qt::StringLiterals;
 using namespace PointScene;
@@ -132,6 +133,11 @@ TEST_F(CompanionExportBTest, TheWholeStoreGridAndFile)
     EXPECT_TRUE(form->PageControl1->isTabVisible(1));
     Grab(form.get(), u"CompanionSalaryCSVExportFormB"_s);
     EXPECT_EQ(CutTitles(grid), QStringList()) << "every title, such as 他合計B金額, fits its column";
+    // The code and the names stay in view while the figures scroll.
+    QTableView* fixed = grid->FixedRowsView();
+    EXPECT_TRUE(fixed->isVisible());
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(fixed->isColumnHidden(c), c >= 3) << c;
+    EXPECT_TRUE(grid->RowsView()->isColumnHidden(2));
 
     // The dates shown are changed after the calculation: the file keeps the period calculated.
     form->ToFields().Day->Setnum(20);
@@ -262,6 +268,9 @@ TEST_F(CompanionExportBTest, OneCastDayByDay)
     EXPECT_EQ(Cell(grid, 1, u"修正:売上"_s), u"1,500"_s);
     Grab(form.get(), u"CompanionSalaryCSVExportFormB_Individual"_s);
     EXPECT_EQ(CutTitles(grid), QStringList());
+    EXPECT_TRUE(grid->FixedRowsView()->isVisible()) << "the date stays in view";
+    EXPECT_FALSE(grid->FixedRowsView()->isColumnHidden(0));
+    EXPECT_TRUE(grid->FixedRowsView()->isColumnHidden(1));
     QTest::mouseClick(form->IndividualCSVButton, Qt::LeftButton);
     EXPECT_EQ(Proposed, u"個別キャスト成績出力(あい).csv"_s);
     const QStringList lines = FileLines();
