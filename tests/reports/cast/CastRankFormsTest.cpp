@@ -113,8 +113,8 @@ TEST_F(CastRankFormsTest, TheRankReportAndTheTerminalsOption)
     form.show();
     // A dialog of its own size scaled like the design screen, centred, its controls on it.
     const QRect screen = form.screen()->geometry();
-    const double factor = DesignScale(screen.size(), {800, 200});
-    EXPECT_EQ(form.size(), QSize(qRound(800 * factor), qRound(200 * factor))) << "not the whole screen";
+    const double factor = DesignScale(screen.size(), {800, 124});
+    EXPECT_EQ(form.size(), QSize(qRound(800 * factor), qRound(124 * factor))) << "not the whole screen";
     EXPECT_LE(std::abs(form.geometry().center().x() - screen.center().x()), 2);
     EXPECT_LE(std::abs(form.geometry().center().y() - screen.center().y()), 2);
     for (QWidget* control : std::initializer_list<QWidget*>{form.PrintButton, form.CSVButton, form.CloseButton(), form.CheckBox1})
