@@ -50,7 +50,7 @@ TExportHead::TExportHead(QWidget* form, QPushButton* closeButton, TSystemPresetD
     , CSVButton(ToolButton(form, csvCaption, "CSVButton", 458, 130))
     , CheckBox1(OptionBox(form, u"時給計算集計の端数時間を日毎に切り捨てる"_s, "CheckBox1", 600, 4))
     , CheckBox2(OptionBox(form, zeroCaption, "CheckBox2", 600, 32))
-    , FSettings(settings)
+    , FWorkTimeStore(settings)
     , FOmitDaily(settings.GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false))
 {
     CSVButton->setEnabled(false);
@@ -61,7 +61,8 @@ TExportHead::TExportHead(QWidget* form, QPushButton* closeButton, TSystemPresetD
 
 void TExportHead::StoreWorkTime() const
 {
-    if (CheckBox1->isChecked() != FOmitDaily) FSettings.SetSharePreset(spWorkTimeFractionOmitDaily, CheckBox1->isChecked());
+    if (CheckBox1->isChecked() != FOmitDaily)
+        FWorkTimeStore.SetSharePreset(spWorkTimeFractionOmitDaily, CheckBox1->isChecked());
 }
 
 TButtonOff::TButtonOff(QPushButton* button) : FButton(button) { FButton->setEnabled(false); }

@@ -15,7 +15,7 @@ class TSystemPresetDataModule;
 
 namespace CastExport {
 
-// The head of both export screens: "集計" and the CSV button, the close button at the right,
+// The head of both export screens (a base of each): "集計" and the CSV button, the close button at the right,
 // the work-time option (CheckBox1, the setting of every terminal: read here, stored by
 // StoreWorkTime when it was changed) and beneath it the red option for casts without work
 // (CheckBox2, not stored).
@@ -32,7 +32,7 @@ public:
     QCheckBox* CheckBox2;
 
 private:
-    TSystemPresetDataModule& FSettings;
+    TSystemPresetDataModule& FWorkTimeStore;
     bool FOmitDaily;
 };
 

@@ -17,15 +17,12 @@ using namespace CastExport;
 
 TCompanionSalaryCSVExportForm::TCompanionSalaryCSVExportForm(TDatabase& db, TGeppouDataModule& geppou,
                                                              TSystemPresetDataModule& settings, QWidget* parent)
-    : TGeppouBaseForm(u"CompanionSalaryCSVExportForm"_s, parent), FSettings(settings), FExport(db, geppou),
-      FHead(this, CloseButton(), settings, u"CSV出力"_s, u"合計勤務時間が０のキャストも表示する"_s)
+    : TGeppouBaseForm(u"CompanionSalaryCSVExportForm"_s, parent),
+      TExportHead(this, CloseButton(), settings, u"CSV出力"_s, u"合計勤務時間が０のキャストも表示する"_s),
+      FSettings(settings), FExport(db, geppou)
 {
     setWindowTitle(u"キャスト成績CSV出力"_s);
     resize(1366, 768);
-    CalcButton = FHead.CalcButton;
-    CSVButton = FHead.CSVButton;
-    CheckBox1 = FHead.CheckBox1;
-    CheckBox2 = FHead.CheckBox2;
     StringGrid1 = new TReportGrid(this);
     StringGrid1->setObjectName(u"StringGrid1"_s);
     StringGrid1->setGeometry(8, 92, 1350, 636);
@@ -44,7 +41,7 @@ TCompanionSalaryCSVExportForm::TCompanionSalaryCSVExportForm(TDatabase& db, TGep
 TCompanionSalaryCSVExportForm::~TCompanionSalaryCSVExportForm()
 {
     try {
-        FHead.StoreWorkTime();
+        StoreWorkTime();
     } catch (const std::exception& e) {
         // The screen is gone; the setting stays as it was stored, and the log says why.
         OperationLog().WriteLogFile(u"キャスト成績CSV出力 設定の保存に失敗しました "_s + QString::fromStdString(e.what()));

@@ -64,15 +64,12 @@ void ShowSized(TReportGrid* grid, TReportTable table, bool wholeStore, bool hour
 
 TCompanionSalaryCSVExportFormB::TCompanionSalaryCSVExportFormB(TDatabase& db, TGeppouDataModule& geppou,
                                                                TSystemPresetDataModule& settings, QWidget* parent)
-    : TGeppouBaseForm(u"CompanionSalaryCSVExportFormB"_s, parent), FSettings(settings), FExport(db, geppou),
-      FHead(this, CloseButton(), settings, u"全体CSV出力"_s, u"合計出勤日数が０のキャストも表示する"_s)
+    : TGeppouBaseForm(u"CompanionSalaryCSVExportFormB"_s, parent),
+      TExportHead(this, CloseButton(), settings, u"全体CSV出力"_s, u"合計出勤日数が０のキャストも表示する"_s),
+      FSettings(settings), FExport(db, geppou)
 {
     setWindowTitle(u"キャスト成績CSV出力"_s);
     resize(1366, 768);
-    CalcButton = FHead.CalcButton;
-    CSVButton = FHead.CSVButton;
-    CheckBox1 = FHead.CheckBox1;
-    CheckBox2 = FHead.CheckBox2;
     IndividualCSVButton = ToolButton(this, u"個別CSV出力"_s, "IndividualCSVButton", 458, 130);
     IndividualCSVButton->setEnabled(false);
     IndividualCSVButton->hide();
@@ -131,7 +128,7 @@ TCompanionSalaryCSVExportFormB::TCompanionSalaryCSVExportFormB(TDatabase& db, TG
 TCompanionSalaryCSVExportFormB::~TCompanionSalaryCSVExportFormB()
 {
     try {
-        FHead.StoreWorkTime();
+        StoreWorkTime();
         const auto local = CreateLocalRegManager(FSettings.LocalSettingsFileName());
         local->GetRegFiler(WithSalesBItem).SetAsBoolean(WithSalesBCheckBox->isChecked());
         local->GetRegFiler(SumDiscountItem).SetAsBoolean(SumDiscountCheckBox->isChecked());
