@@ -315,11 +315,19 @@ void TOrderEntryScreen::CodeChanged()
     PriceEdit->setFocusPolicy(open ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
+void TOrderEntryScreen::ProposeQuantity()
+{
+    QuantityEdit->Setnum(1);
+    QuantityEdit->setFocus();
+    // Typing replaces the proposed 1 also when the field kept the focus (an item touched
+    // after another) or gets it only once the window is active again (after a message box).
+    QuantityEdit->SelectAll();
+}
+
 void TOrderEntryScreen::TakeCode(int code)
 {
     CodeEdit->Setnum(code);
-    QuantityEdit->Setnum(1);
-    QuantityEdit->setFocus();
+    ProposeQuantity();
 }
 
 void TOrderEntryScreen::ClearFields()
@@ -353,8 +361,7 @@ void TOrderEntryScreen::AddOrderLine()
 void TOrderEntryScreen::CodeEnter()
 {
     if (CodeEdit->num() > 0) {
-        QuantityEdit->Setnum(1);
-        QuantityEdit->setFocus();
+        ProposeQuantity();
     } else {
         EntryButton->setFocus();
     }

@@ -44,6 +44,8 @@ protected:
     void AddOrderLine();
     // The code field takes code and quantity 1 (an item button, the picker).
     void TakeCode(int code);
+    // The quantity 1 in the quantity field, with the focus, typing replacing it.
+    void ProposeQuantity();
     void ReloadGrids();
     void ClearFields();
     void showEvent(QShowEvent* e) override;

@@ -441,10 +441,15 @@ void TBRPrinter::Preview()
 
 void TBRPrinter::PreviewModal()
 {
-    if (OnPreview)
+    if (OnPreview) {
         OnPreview(*this);
-    else if (PreviewInterface)
-        FPreviewControl = PreviewInterface(*this, true);
+    } else if (PreviewInterface) {
+        // Closing the modal preview tells the report, which may free this printer before the
+        // preview returns: nothing of it is touched then.
+        const QPointer<TBRPrinter> self(this);
+        QObject* control = PreviewInterface(*this, true);
+        if (self) FPreviewControl = control;
+    }
 }
 
 void TBRPrinter::SetShowingPreview(bool Value)

@@ -77,6 +77,9 @@ void SetUpView(QTableView* view)
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->verticalHeader()->hide();
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    // A selected row would turn every caption bold, and the bold ones no longer fit their
+    // columns: the captions keep the grid's font.
+    view->horizontalHeader()->setHighlightSections(false);
     view->setStyleSheet(u"QTableView { selection-background-color: blue; selection-color: white; }"_s);
 }
 
@@ -216,12 +219,16 @@ void TReportGrid::FitColumns()
     const std::vector<TReportColumnInfo>& columns = FRows->Table().Columns;
     FWidths.assign(columns.size(), 0);
     if (!FSamples.isEmpty()) {
-        // Exactly as wide as the samples, also below the header's usual least width.
+        // As wide as the samples, also below the header's usual least width, but never
+        // narrower than the caption.
         for (QTableView* view : {FRowsView, FTotalsView, FFixedRowsView, FFixedTotalsView})
             view->horizontalHeader()->setMinimumSectionSize(1);
         const QFontMetrics metrics = FRowsView->fontMetrics();
+        const QFontMetrics header = FRowsView->horizontalHeader()->fontMetrics();
         for (size_t c = 0; c < columns.size(); ++c)
-            SetColumnWidth(int(c), metrics.horizontalAdvance(FSamples[std::min(int(c), int(FSamples.size()) - 1)]) + 8);
+            SetColumnWidth(int(c), std::max(metrics.horizontalAdvance(FSamples[std::min(int(c), int(FSamples.size()) - 1)]),
+                                            header.horizontalAdvance(columns[c].Caption))
+                                       + 8);
     } else {
         // A column of a width of its own keeps it. Each other column first gets what its
         // figures and its caption need; the width left over is shared out by the shares of the

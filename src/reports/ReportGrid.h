@@ -48,8 +48,9 @@ public:
 
     void SetTable(const TReportTable& table);
     const TReportTable& Table() const { return FRows->Table(); }
-    // Each column as wide as its sample's text plus 8 pixels in the grid's font; the last sample
-    // serves the columns beyond the list. Empty: the columns share the width.
+    // Each column as wide as its sample's text (or its caption, when that is wider) plus 8
+    // pixels in the grid's font; the last sample serves the columns beyond the list. Empty:
+    // the columns share the width.
     void SetColumnSamples(const QStringList& samples);
     // The first count columns of the rows and the totals stay in place when the others scroll.
     void SetFixedColumns(int count);

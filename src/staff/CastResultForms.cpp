@@ -33,8 +33,13 @@ TCastResultView::TCastResultView(QWidget* form, TDatabase& db, bool daily, bool 
     StringGrid1->setObjectName(u"StringGrid1"_s);
     StringGrid1->setGeometry(8, 84, 1350, 676);
     StringGrid1->SetTable(CastResultTable(FLines, FSetup.Sundries, daily));
-    // The month's results keep the code, the name and the hours in view while the figures scroll.
-    if (!daily) StringGrid1->SetFixedColumns(3);
+    // The day's columns as wide as their widest text: the code, the names, the clock times
+    // and durations, every figure (a sundry item's name when it is wider).
+    if (daily)
+        StringGrid1->SetColumnSamples({u"0000"_s, u"キャスト名　　"_s, u"キャスト名　　"_s, u"勤務時間"_s, u"勤務時間"_s,
+                                       u"勤務時間"_s, u"勤務時間"_s, u"セット売上"_s});
+    // The code and the names stay in view while the figures scroll.
+    StringGrid1->SetFixedColumns(3);
     QObject::connect(CalcButton, &QPushButton::clicked, form, [this] {
         if (FDaily) {
             const QDate day = static_cast<TNippouBaseForm*>(FForm)->Date();

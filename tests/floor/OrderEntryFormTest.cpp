@@ -150,6 +150,41 @@ TEST_F(OrderEntryFormTest, CancelLeavesTheBillAlone)
     EXPECT_EQ(BillOrders(), QStringList{u"60x1 @3000 cast 7"_s});
 }
 
+// The proposed quantity 1 is replaced by what staff type: after touching one item and then
+// another (the quantity field keeps the focus all along), and after the warning about several
+// of an item served by a cast, for the next code typed.
+TEST_F(OrderEntryFormTest, TypingReplacesTheProposedQuantity)
+{
+    RegisterFloorScreens(MainScreenServices(), Modules());
+    DriveModal([] { return MainScreenServices().OrderEntry(nullptr, 0); },
+               {[&](QWidget* w) {
+                    auto* quantity = Child<TEditNumX>(w, u"QuantityEdit"_s);
+                    Touch(w, u"ドリンク"_s);
+                    Touch(w, u"ビール"_s);
+                    QTest::keyClicks(quantity, u"2"_s);
+                    EXPECT_EQ(quantity->num(), 2);
+                    Touch(w, u"ドリンクバック"_s);
+                    EXPECT_EQ(quantity->num(), 1);
+                    QTest::keyClicks(quantity, u"2"_s);
+                    EXPECT_EQ(quantity->num(), 2) << "not 12";
+                    QTimer::singleShot(0, quantity, [quantity] { QTest::keyClick(quantity, Qt::Key_Return); });
+                },
+                [&](QWidget* picker) { Child<QAbstractButton>(picker, u"BitBtn1"_s)->click(); },   // 未指定
+                [&](QWidget* w) {
+                    EXPECT_TRUE(QString::fromStdString(Said()).contains(u"数量を２以上するとキャストを指定できなくなります"_s))
+                        << Said();
+                    auto* code = Child<TEditNumX>(w, u"CodeEdit"_s);
+                    auto* quantity = Child<TEditNumX>(w, u"QuantityEdit"_s);
+                    QTest::keyClicks(code, u"21"_s);
+                    QTest::keyClick(code, Qt::Key_Return);
+                    QTest::keyClicks(quantity, u"3"_s);
+                    EXPECT_EQ(quantity->num(), 3) << "not 13";
+                    QTest::keyClick(quantity, Qt::Key_Return);
+                    EXPECT_EQ(Rows(w, u"TempGrid"_s), (QStringList{u"70 ドリンクバック 2 2000"_s, u"21 ビール 3 2400"_s}));
+                    Click(w, u"CancelButton"_s);
+                }});
+}
+
 // Item pages: 34 buttons a page in order entry, 30 in the picker; "次の商品" only when more.
 TEST_F(OrderEntryFormTest, ItemPagesShowAPageAndOfferTheNext)
 {

@@ -152,6 +152,34 @@ TEST_F(ReportGridTest, TotalsBeneathFollowTheRowsSideways)
     grid.grab().save(u"gallery/ReportGrid.png"_s);
 }
 
+// Samples narrower than a caption leave the caption its room; a selected row leaves the
+// captions as they were drawn (a bold caption would no longer fit its column).
+TEST_F(ReportGridTest, CaptionsShowWholeWhateverTheSamplesAndTheSelection)
+{
+    TReportGrid grid;
+    grid.resize(1000, 300);
+    grid.SetColumnSamples({u"9"_s});
+    grid.SetTable(Casts());
+    grid.show();
+    QApplication::processEvents();
+    QTableView* rows = grid.RowsView();
+    const QFontMetrics header = rows->horizontalHeader()->fontMetrics();
+    for (int c = 0; c < 6; ++c) {
+        const QString caption = grid.RowsModel()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_GE(rows->columnWidth(c), header.horizontalAdvance(caption) + 8) << caption.toStdString();
+        EXPECT_EQ(grid.RowsModel()->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                  Qt::AlignCenter)
+            << caption.toStdString();
+    }
+    EXPECT_EQ(rows->columnWidth(3), header.horizontalAdvance(u"指名"_s) + 8) << "no wider than the caption needs";
+
+    const QImage before = rows->horizontalHeader()->grab().toImage();
+    rows->selectRow(1);
+    QApplication::processEvents();
+    ASSERT_TRUE(rows->selectionModel()->isRowSelected(1, {}));
+    EXPECT_EQ(rows->horizontalHeader()->grab().toImage(), before) << "the captions keep their font";
+}
+
 TEST(RowsReport, PagesAndPdfOfTheSameRows)
 {
     TRowsReport report(u"キャスト給与期間集計"_s, {u"001:本店"_s, u"2026年 3月 1日 ～ 2026年 3月 31日"_s}, Casts());

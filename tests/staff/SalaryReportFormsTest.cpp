@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
@@ -240,6 +241,21 @@ TEST_F(SalaryReportFormsTest, CastDailyResults)
     EXPECT_EQ(table.Rows[0][3].toString(), u"19:30"_s);
     EXPECT_TRUE(form.View.CSVButton->isEnabled());
     Save(&form, u"DailyCompanionResultForm"_s);
+
+    // The code and the names stay in view, the code column as wide
+    // as four digits, and every caption shows whole, in view or scrolled to.
+    const TReportGrid* grid = form.View.StringGrid1;
+    QTableView* fixed = grid->FixedRowsView();
+    QTableView* rows = grid->RowsView();
+    EXPECT_TRUE(fixed->isVisible());
+    EXPECT_FALSE(fixed->isColumnHidden(2));
+    EXPECT_TRUE(fixed->isColumnHidden(3));
+    EXPECT_TRUE(rows->isColumnHidden(0));
+    EXPECT_EQ(fixed->columnWidth(0), fixed->fontMetrics().horizontalAdvance(u"0000"_s) + 8);
+    const QFontMetrics header = rows->horizontalHeader()->fontMetrics();
+    for (int c = 0; c < int(table.Columns.size()); ++c)
+        EXPECT_GE((c < 3 ? fixed : rows)->columnWidth(c), header.horizontalAdvance(table.Columns[size_t(c)].Caption) + 8)
+            << table.Columns[size_t(c)].Caption.toStdString();
 }
 
 // The night's attendance: the label before the first display, the list, the receipt.

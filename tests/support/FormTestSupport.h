@@ -4,10 +4,14 @@
 // fonts pinned and no window left at the end.
 
 #include "app/AuthorityDataModule.h"
+#include "platform/JapaneseText.h"
 #include "support/ModalDriver.h"
 #include "support/ModulesFixture.h"
 #include "support/ScreenFixture.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -38,4 +42,20 @@ inline TModalStep AnswerPassword(const QString& text, const char* button = "Exec
         QTest::keyClicks(edit, text);
         QTest::mouseClick(Child<QPushButton>(prompt, QString::fromLatin1(button)), Qt::LeftButton);
     };
+}
+
+// Grabs w as it is drawn now to gallery/<name>.png beside the test, for a person to look at.
+inline void GrabToGallery(QWidget* w, const QString& name)
+{
+    QApplication::processEvents();
+    QDir().mkpath(QStringLiteral("gallery"));
+    ASSERT_TRUE(w->grab().save(QStringLiteral("gallery/") + name + QStringLiteral(".png")));
+}
+
+// The text of a file written in the Japanese code page (a CSV file of a report).
+inline QString ShiftJisFileText(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return FromShiftJis(file.readAll());
 }

@@ -3,6 +3,7 @@
 #include "app/CommonProcedures.h"
 #include "app/NamedSettings.h"
 #include "app/SystemPreset.h"
+#include "app/forms/FormScaling.h"
 #include "model/GeppouDataModule.h"
 #include "platform/CsvWriter.h"
 #include "platform/DateText.h"
@@ -105,19 +106,24 @@ TJoshiRankForm::TJoshiRankForm(TGeppouDataModule& geppou, QString localSettingsF
       FLocalSettingsFile(std::move(localSettingsFile))
 {
     setWindowTitle(u"キャストランク集計"_s);
-    resize(800, 200);
+    resize(800, 124);
     PrintButton = Button(this, u"印刷"_s, "PrintButton", 340);
     CSVButton = Button(this, u"CSV出力"_s, "CSVButton", 472);
     CloseButton()->setGeometry(672, 8, 120, 64);
     CheckBox1 = new QCheckBox(u"B指名を売上から除外する"_s, this);
     CheckBox1->setObjectName(u"CheckBox1"_s);
-    CheckBox1->setGeometry(340, 100, 400, 28);
+    CheckBox1->setGeometry(340, 86, 400, 28);
     CheckBox1->setChecked(CreateLocalRegManager(FLocalSettingsFile)->GetRegFiler(u"WithoutBNominate"_s).AsBoolean());
     connect(CheckBox1, &QCheckBox::clicked, this, [this](bool on) {
         CreateLocalRegManager(FLocalSettingsFile)->GetRegFiler(u"WithoutBNominate"_s).SetAsBoolean(on);
     });
     connect(PrintButton, &QPushButton::clicked, this, &TJoshiRankForm::PrintButtonClick);
     connect(CSVButton, &QPushButton::clicked, this, &TJoshiRankForm::CSVButtonClick);
+}
+
+void TJoshiRankForm::FitToScreen()
+{
+    ScaleCentred(DesignScale(ScreenRect().size(), size()));
 }
 
 bool TJoshiRankForm::Compute(TJoshiRankList& list)

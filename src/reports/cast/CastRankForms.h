@@ -49,6 +49,10 @@ public:
     QCheckBox* CheckBox1;
     TCastReportOutputs Outputs;
 
+protected:
+    // A dialog of its own size, scaled like the design screen and centred on the screen.
+    void FitToScreen() override;
+
 private:
     // The list of the dates shown; false (and nothing) when they are wrong.
     bool Compute(TJoshiRankList& list);

@@ -11,8 +11,30 @@ class QLabel;
 class QPushButton;
 class QWidget;
 class TCsvWriter;
+class TSystemPresetDataModule;
 
 namespace CastExport {
+
+// The head of both export screens (a base of each): "集計" and the CSV button, the close button at the right,
+// the work-time option (CheckBox1, the setting of every terminal: read here, stored by
+// StoreWorkTime when it was changed) and beneath it the red option for casts without work
+// (CheckBox2, not stored).
+class TExportHead {
+public:
+    TExportHead(QWidget* form, QPushButton* closeButton, TSystemPresetDataModule& settings, const QString& csvCaption,
+                const QString& zeroCaption);
+    // Throws as the settings do.
+    void StoreWorkTime() const;
+
+    QPushButton* CalcButton;
+    QPushButton* CSVButton;
+    QCheckBox* CheckBox1;
+    QCheckBox* CheckBox2;
+
+private:
+    TSystemPresetDataModule& FWorkTimeStore;
+    bool FOmitDaily;
+};
 
 // The file a CSV goes to, the proposed name given; empty: none.
 using TAskCsvPath = std::function<QString(QWidget* owner, const QString& proposed)>;

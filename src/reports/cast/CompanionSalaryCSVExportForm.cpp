@@ -17,26 +17,21 @@ using namespace CastExport;
 
 TCompanionSalaryCSVExportForm::TCompanionSalaryCSVExportForm(TDatabase& db, TGeppouDataModule& geppou,
                                                              TSystemPresetDataModule& settings, QWidget* parent)
-    : TGeppouBaseForm(u"CompanionSalaryCSVExportForm"_s, parent), FSettings(settings), FExport(db, geppou)
+    : TGeppouBaseForm(u"CompanionSalaryCSVExportForm"_s, parent),
+      TExportHead(this, CloseButton(), settings, u"CSV出力"_s, u"合計勤務時間が０のキャストも表示する"_s),
+      FSettings(settings), FExport(db, geppou)
 {
     setWindowTitle(u"キャスト成績CSV出力"_s);
     resize(1366, 768);
-    CalcButton = ToolButton(this, u"集計"_s, "CalcButton", 340, 110);
-    CSVButton = ToolButton(this, u"CSV出力"_s, "CSVButton", 458, 130);
-    CSVButton->setEnabled(false);
-    CloseButton()->setGeometry(1236, 8, 120, 64);
-    CheckBox1 = OptionBox(this, u"時給計算集計の端数時間を日毎に切り捨てる"_s, "CheckBox1", 600, 4);
-    CheckBox2 = OptionBox(this, u"合計勤務時間が０のキャストも表示する"_s, "CheckBox2", 600, 32);
-    CheckBox2->setStyleSheet(u"color: red; font-weight: bold;"_s);
     StringGrid1 = new TReportGrid(this);
     StringGrid1->setObjectName(u"StringGrid1"_s);
     StringGrid1->setGeometry(8, 92, 1350, 636);
+    // The name stays in view while the figures scroll.
+    StringGrid1->SetFixedColumns(1);
     FigureNote(this);
 
     FExport.LoadCasts();
     StringGrid1->SetTable(ExportA::Grid(FExport, false));
-    FOmitDaily = FSettings.GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false);
-    CheckBox1->setChecked(FOmitDaily);
 
     AskCsvPath = AskCsvPathByDialog;
     connect(CalcButton, &QPushButton::clicked, this, &TCompanionSalaryCSVExportForm::CalcButtonClick);
@@ -46,8 +41,7 @@ TCompanionSalaryCSVExportForm::TCompanionSalaryCSVExportForm(TDatabase& db, TGep
 TCompanionSalaryCSVExportForm::~TCompanionSalaryCSVExportForm()
 {
     try {
-        if (CheckBox1->isChecked() != FOmitDaily)
-            FSettings.SetSharePreset(spWorkTimeFractionOmitDaily, CheckBox1->isChecked());
+        StoreWorkTime();
     } catch (const std::exception& e) {
         // The screen is gone; the setting stays as it was stored, and the log says why.
         OperationLog().WriteLogFile(u"キャスト成績CSV出力 設定の保存に失敗しました "_s + QString::fromStdString(e.what()));

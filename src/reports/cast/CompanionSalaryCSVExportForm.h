@@ -14,7 +14,7 @@ class QPushButton;
 class TReportGrid;
 class TSystemPresetDataModule;
 
-class TCompanionSalaryCSVExportForm : public TGeppouBaseForm {
+class TCompanionSalaryCSVExportForm : public TGeppouBaseForm, public CastExport::TExportHead {
     Q_OBJECT
 public:
     TCompanionSalaryCSVExportForm(TDatabase& db, TGeppouDataModule& geppou, TSystemPresetDataModule& settings,
@@ -22,11 +22,7 @@ public:
     ~TCompanionSalaryCSVExportForm() override;
     int Execute() { return exec(); }
 
-    QPushButton* CalcButton;
-    QPushButton* CSVButton;
     TReportGrid* StringGrid1;
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox2;
     // The file the CSV goes to, proposed name given; empty: none. A save dialog by default.
     CastExport::TAskCsvPath AskCsvPath;
 
@@ -38,5 +34,4 @@ private:
 
     TSystemPresetDataModule& FSettings;
     ExportA::TCompanionExportA FExport;
-    bool FOmitDaily = false;
 };

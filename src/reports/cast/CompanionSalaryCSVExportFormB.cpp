@@ -64,20 +64,15 @@ void ShowSized(TReportGrid* grid, TReportTable table, bool wholeStore, bool hour
 
 TCompanionSalaryCSVExportFormB::TCompanionSalaryCSVExportFormB(TDatabase& db, TGeppouDataModule& geppou,
                                                                TSystemPresetDataModule& settings, QWidget* parent)
-    : TGeppouBaseForm(u"CompanionSalaryCSVExportFormB"_s, parent), FSettings(settings), FExport(db, geppou)
+    : TGeppouBaseForm(u"CompanionSalaryCSVExportFormB"_s, parent),
+      TExportHead(this, CloseButton(), settings, u"全体CSV出力"_s, u"合計出勤日数が０のキャストも表示する"_s),
+      FSettings(settings), FExport(db, geppou)
 {
     setWindowTitle(u"キャスト成績CSV出力"_s);
     resize(1366, 768);
-    CalcButton = ToolButton(this, u"集計"_s, "CalcButton", 340, 110);
-    CSVButton = ToolButton(this, u"全体CSV出力"_s, "CSVButton", 458, 130);
     IndividualCSVButton = ToolButton(this, u"個別CSV出力"_s, "IndividualCSVButton", 458, 130);
-    CSVButton->setEnabled(false);
     IndividualCSVButton->setEnabled(false);
     IndividualCSVButton->hide();
-    CloseButton()->setGeometry(1236, 8, 120, 64);
-    CheckBox1 = OptionBox(this, u"時給計算集計の端数時間を日毎に切り捨てる"_s, "CheckBox1", 600, 4);
-    CheckBox2 = OptionBox(this, u"合計出勤日数が０のキャストも表示する"_s, "CheckBox2", 600, 32);
-    CheckBox2->setStyleSheet(u"color: red; font-weight: bold;"_s);
     WithSalesBCheckBox = OptionBox(this, u"Ｂ指名の売上を集計する"_s, "WithSalesBCheckBox", 600, 60);
     SumDiscountCheckBox = OptionBox(this, u"割引金額を集計する"_s, "SumDiscountCheckBox", 955, 4, 270);
     CheckBox3 = OptionBox(this, u"控除(諸事)を一覧で表示する"_s, "CheckBox3", 955, 32, 270);
@@ -88,6 +83,8 @@ TCompanionSalaryCSVExportFormB::TCompanionSalaryCSVExportFormB(TDatabase& db, TG
     PageControl1->setGeometry(8, 92, 1350, 636);
     StringGrid1 = new TReportGrid;
     StringGrid1->setObjectName(u"StringGrid1"_s);
+    // The code and the names stay in view while the figures scroll; a cast's days keep the date.
+    StringGrid1->SetFixedColumns(3);
     PageControl1->addTab(StringGrid1, u"全体"_s);
     auto* individual = new QWidget;
     auto* layout = new QVBoxLayout(individual);
@@ -96,6 +93,7 @@ TCompanionSalaryCSVExportFormB::TCompanionSalaryCSVExportFormB(TDatabase& db, TG
     CompanionComboBox->setFixedWidth(240);
     StringGrid2 = new TReportGrid;
     StringGrid2->setObjectName(u"StringGrid2"_s);
+    StringGrid2->SetFixedColumns(1);
     layout->addWidget(CompanionComboBox);
     layout->addWidget(StringGrid2);
     PageControl1->addTab(individual, u"個別"_s);
@@ -105,8 +103,6 @@ TCompanionSalaryCSVExportFormB::TCompanionSalaryCSVExportFormB(TDatabase& db, TG
     FExport.LoadCasts();
     for (int i = 0; i < FExport.CompanionList().Count(); ++i)
         CompanionComboBox->addItem(FExport.CompanionList().Get(i).Name, FExport.CompanionList().Get(i).Code);
-    FOmitDaily = FSettings.GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false);
-    CheckBox1->setChecked(FOmitDaily);
     const auto local = CreateLocalRegManager(FSettings.LocalSettingsFileName());
     WithSalesBCheckBox->setChecked(local->GetRegFiler(WithSalesBItem).AsBoolean());
     SumDiscountCheckBox->setChecked(local->GetRegFiler(SumDiscountItem).AsBoolean());
@@ -132,8 +128,7 @@ TCompanionSalaryCSVExportFormB::TCompanionSalaryCSVExportFormB(TDatabase& db, TG
 TCompanionSalaryCSVExportFormB::~TCompanionSalaryCSVExportFormB()
 {
     try {
-        if (CheckBox1->isChecked() != FOmitDaily)
-            FSettings.SetSharePreset(spWorkTimeFractionOmitDaily, CheckBox1->isChecked());
+        StoreWorkTime();
         const auto local = CreateLocalRegManager(FSettings.LocalSettingsFileName());
         local->GetRegFiler(WithSalesBItem).SetAsBoolean(WithSalesBCheckBox->isChecked());
         local->GetRegFiler(SumDiscountItem).SetAsBoolean(SumDiscountCheckBox->isChecked());

@@ -21,7 +21,7 @@ class QTabWidget;
 class TReportGrid;
 class TSystemPresetDataModule;
 
-class TCompanionSalaryCSVExportFormB : public TGeppouBaseForm {
+class TCompanionSalaryCSVExportFormB : public TGeppouBaseForm, public CastExport::TExportHead {
     Q_OBJECT
 public:
     TCompanionSalaryCSVExportFormB(TDatabase& db, TGeppouDataModule& geppou, TSystemPresetDataModule& settings,
@@ -29,15 +29,11 @@ public:
     ~TCompanionSalaryCSVExportFormB() override;
     int Execute() { return exec(); }
 
-    QPushButton* CalcButton;
-    QPushButton* CSVButton;
     QPushButton* IndividualCSVButton;
     QTabWidget* PageControl1;
     TReportGrid* StringGrid1;
     TReportGrid* StringGrid2;
     QComboBox* CompanionComboBox;
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox2;
     QCheckBox* WithSalesBCheckBox;
     QCheckBox* SumDiscountCheckBox;
     QCheckBox* CheckBox3;
@@ -62,5 +58,4 @@ private:
     TSystemPresetDataModule& FSettings;
     ExportB::TCompanionExportB FExport;
     ExportB::TExportGrid FWhole, FIndividual;
-    bool FOmitDaily = false;
 };

@@ -10,6 +10,7 @@
 
 #include "app/NamedSettings.h"
 #include "app/SystemPresetDataModule.h"
+#include "app/forms/FormScaling.h"
 #include "app/controls/EditNumX.h"
 #include "model/GeppouDataModule.h"
 #include "platform/Clock.h"
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScreen>
 
 using namespace Qt::StringLiterals;
 using namespace PointScene;
@@ -40,18 +42,6 @@ protected:
         TFormTest::SetUp();
         SetPassword(3, QString());   // the report screens open unasked
         Write(Db());
-    }
-    static void Save(QWidget* w, const QString& name)
-    {
-        QApplication::processEvents();
-        QDir().mkpath(u"gallery"_s);
-        ASSERT_TRUE(w->grab().save(u"gallery/"_s + name + u".png"_s));
-    }
-    static QString FileText(const QString& path)
-    {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        return FromShiftJis(file.readAll());
     }
     // Files to the test's folder, pages to PDF files beside them.
     TCastReportOutputs Outputs(const QString& name)
@@ -82,12 +72,12 @@ TEST_F(CastRankFormsTest, OneCastsSalesDayByDay)
     QTest::mouseClick(form.CalcButton, Qt::LeftButton);
     ASSERT_EQ(form.StringGrid1->RowsModel()->rowCount(), 31);
     EXPECT_EQ(form.StringGrid1->RowsModel()->index(9, 2).data().toString(), u"\u00A56,000"_s);
-    Save(&form, u"CastSalesForm"_s);
+    GrabToGallery(&form, u"CastSalesForm"_s);
     // The dates changed afterwards do not move the file or the page.
     form.FromFields().Month->Setnum(4);
     QTest::mouseClick(form.CSVButton, Qt::LeftButton);
     EXPECT_EQ(Proposed, u"キャスト別売上(あい).csv"_s);
-    const QStringList lines = FileText(TempFolder() + u"/CastSales.csv"_s).split(u"\r\n"_s);
+    const QStringList lines = ShiftJisFileText(TempFolder() + u"/CastSales.csv"_s).split(u"\r\n"_s);
     EXPECT_EQ(lines[0], u"\"日付\",\"曜日\",\"売上\",\"修正\""_s);
     EXPECT_EQ(lines[10], u"\"2026/03/10\",\"火\",6000,0"_s);
     QTest::mouseClick(form.PrintButton, Qt::LeftButton);
@@ -121,6 +111,14 @@ TEST_F(CastRankFormsTest, TheRankReportAndTheTerminalsOption)
     const QString local = Modules().Settings().LocalSettingsFileName();
     TJoshiRankForm form(geppou, local, Outputs(u"JoshiRank"_s), nullptr);
     form.show();
+    // A dialog of its own size scaled like the design screen, centred, its controls on it.
+    const QRect screen = form.screen()->geometry();
+    const double factor = DesignScale(screen.size(), {800, 124});
+    EXPECT_EQ(form.size(), QSize(qRound(800 * factor), qRound(124 * factor))) << "not the whole screen";
+    EXPECT_LE(std::abs(form.geometry().center().x() - screen.center().x()), 2);
+    EXPECT_LE(std::abs(form.geometry().center().y() - screen.center().y()), 2);
+    for (QWidget* control : std::initializer_list<QWidget*>{form.PrintButton, form.CSVButton, form.CloseButton(), form.CheckBox1})
+        EXPECT_TRUE(form.rect().contains(control->geometry())) << control->objectName().toStdString();
     EXPECT_FALSE(form.CheckBox1->isChecked());
     form.CheckBox1->click();
     EXPECT_TRUE(CreateLocalRegManager(local)->GetRegFiler(u"WithoutBNominate"_s).AsBoolean()) << "written at once";
@@ -128,14 +126,14 @@ TEST_F(CastRankFormsTest, TheRankReportAndTheTerminalsOption)
     EXPECT_TRUE(QFile::exists(Pdf));
     QTest::mouseClick(form.CSVButton, Qt::LeftButton);
     EXPECT_EQ(Proposed, u"キャストランク集計.csv"_s);
-    const QStringList lines = FileText(TempFolder() + u"/JoshiRank.csv"_s).split(u"\r\n"_s);
+    const QStringList lines = ShiftJisFileText(TempFolder() + u"/JoshiRank.csv"_s).split(u"\r\n"_s);
     ASSERT_EQ(lines.size(), 4) << "the title, the two casts who attended, the end";
     EXPECT_EQ(lines.filter(u"\"あい\",2,"_s).size(), 1) << lines.join(u"\n"_s).toStdString();
     EXPECT_TRUE(form.PrintButton->isEnabled());
     EXPECT_TRUE(form.CloseButton()->isEnabled());
     form.CheckBox1->click();
     EXPECT_FALSE(CreateLocalRegManager(local)->GetRegFiler(u"WithoutBNominate"_s).AsBoolean());
-    Save(&form, u"JoshiRankForm"_s);
+    GrabToGallery(&form, u"JoshiRankForm"_s);
 }
 
 TEST_F(CastRankFormsTest, TheSetSalesOfTheCasts)
@@ -156,11 +154,11 @@ TEST_F(CastRankFormsTest, TheSetSalesOfTheCasts)
     ASSERT_EQ(form.StringGrid1->RowsModel()->rowCount(), 2) << "counts and charges of あい";
     EXPECT_EQ(form.StringGrid1->RowsModel()->index(0, 3).data().toString(), u"1.0 "_s);
     EXPECT_EQ(form.StringGrid1->RowsModel()->index(1, 3).data().toString(), u"4,000 "_s);
-    Save(&form, u"SetChargeGeppouForm"_s);
+    GrabToGallery(&form, u"SetChargeGeppouForm"_s);
     form.ToFields().Day->Setnum(15);
     QTest::mouseClick(form.CSVBitBtn, Qt::LeftButton);
     EXPECT_EQ(Proposed, u"個別セット売上集計表(2026年3月1日-2026年3月31日).csv"_s);
-    const QStringList lines = FileText(TempFolder() + u"/SetCharge.csv"_s).split(u"\r\n"_s);
+    const QStringList lines = ShiftJisFileText(TempFolder() + u"/SetCharge.csv"_s).split(u"\r\n"_s);
     EXPECT_TRUE(lines[1].startsWith(u"1,\"あい\",1.0,1.0,0.0,"_s)) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith(u",\"\",4000,4000,0,"_s)) << lines[2].toStdString();
 }
@@ -191,10 +189,10 @@ TEST_F(CastRankFormsTest, TheMonthlyAttendanceList)
     EXPECT_EQ(table.Totals[0][28].toString(), u"出勤合計"_s);
     EXPECT_EQ(table.Totals[0][29].toString(), u"2"_s);
     EXPECT_EQ(table.Totals[0][2].toString(), u"0"_s) << "nobody on 3/1";
-    Save(&form, u"MonthlyCompanionWorkListForm"_s);
+    GrabToGallery(&form, u"MonthlyCompanionWorkListForm"_s);
     QTest::mouseClick(form.CSVButton, Qt::LeftButton);
     EXPECT_EQ(Proposed, u"月間キャスト出勤リスト(2026年3月).csv"_s);
-    const QStringList lines = FileText(TempFolder() + u"/WorkList.csv"_s).split(u"\r\n"_s);
+    const QStringList lines = ShiftJisFileText(TempFolder() + u"/WorkList.csv"_s).split(u"\r\n"_s);
     ASSERT_EQ(lines.size(), 9) << "days, captions, two places, four totals, the end";
     EXPECT_TRUE(lines[0].startsWith(u"\"1日\",\"\",\"\",\"2日\""_s)) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith(u"\"ランク\",\"キャスト名\",\"当日売上\","_s)) << lines[1].toStdString();

@@ -4,7 +4,7 @@
 // Each figure is worked out by hand beside its expectation; the file is read back as Shift-JIS.
 
 #include "reports/cast/CompanionSalaryCSVExportForm.h"
-#include "reports/cast/ExportScene.h"
+#include "reports/cast/ExportFormFixture.h"
 
 #include "app/MainScreenServices.h"
 #include "app/SystemPreset.h"
@@ -21,9 +21,8 @@
 #include "support/GoldenText.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QPushButton>
+#include <QTableView>
 
 using namespace Qt::StringLiterals;
 using namespace ExportScene;
@@ -33,13 +32,11 @@ namespace {
 
 QString Golden(const char* name) { return QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/") + QLatin1String(name); }
 
-class CompanionExportATest : public TFormTest {
+class CompanionExportATest : public TExportFormTest<TCompanionSalaryCSVExportForm> {
 protected:
     void SetUp() override
     {
-        TFormTest::SetUp();
-        SetPassword(3, QString());
-        WriteExportScene(Db());
+        TExportFormTest::SetUp();
         // A split row of the table charge (no back values, so no target item) to cast 3, and a
         // quote in cast 1's mail address.
         TTestDataBuilder(Db())
@@ -50,31 +47,6 @@ protected:
                      u"\"Sales\", \"FreePoint\") SELECT FIRST 1 \"KeyNo\", 3, 0, 70, 0, 0 FROM \"UriageOrder\" "
                      u"WHERE \"MenuCode\" = 1"_s)
             .Execute(u"UPDATE \"Companion\" SET \"MailAddress\" = 'a\"i@example.jp' WHERE \"Code\" = 1"_s);
-        Geppou = std::make_unique<TGeppouDataModule>(Db(), Modules().Settings(), Modules().RoomPresets(),
-                                                     Modules().Charges(), Modules().Stock());
-    }
-    void TearDown() override
-    {
-        Geppou.reset();
-        TFormTest::TearDown();
-    }
-    std::unique_ptr<TCompanionSalaryCSVExportForm> Form()
-    {
-        auto form = std::make_unique<TCompanionSalaryCSVExportForm>(Db(), *Geppou, Modules().Settings(), nullptr);
-        form->AskCsvPath = [this](QWidget*, const QString& proposed) {
-            Proposed = proposed;
-            return TempFolder() + u"/out.csv"_s;
-        };
-        form->FromFields().Day->Setnum(10);
-        form->ToFields().Day->Setnum(11);
-        form->show();
-        return form;
-    }
-    QStringList FileLines()
-    {
-        QFile file(TempFolder() + u"/out.csv"_s);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return FromShiftJis(file.readAll()).split(u"\r\n"_s);
     }
     static QStringList Captions(TReportGrid* grid)
     {
@@ -93,9 +65,6 @@ protected:
         return grid->Table().Rows.at(size_t(row))[size_t(c)].toString();
     }
 
-    TPinnedClock Clock{At(0, 21)};
-    std::unique_ptr<TGeppouDataModule> Geppou;
-    QString Proposed;
 };
 
 TEST_F(CompanionExportATest, ColumnsFollowTheExportFlags)
@@ -133,9 +102,11 @@ TEST_F(CompanionExportATest, TheGridAndTheFile)
     EXPECT_EQ(Cell(grid, 0, u"その他"_s), u"500"_s) << "衣装 is of the kind その他";
     EXPECT_EQ(Cell(grid, 0, u"日払い"_s), u"3,000"_s);
     EXPECT_TRUE(form->CSVButton->isEnabled());
-    QApplication::processEvents();
-    QDir().mkpath(u"gallery"_s);
-    form->grab().save(u"gallery/CompanionSalaryCSVExportForm.png"_s);
+    // The name stays in view while the figures scroll.
+    EXPECT_TRUE(grid->FixedRowsView()->isVisible());
+    EXPECT_FALSE(grid->FixedRowsView()->isColumnHidden(0));
+    EXPECT_TRUE(grid->FixedRowsView()->isColumnHidden(1));
+    GrabToGallery(form.get(), u"CompanionSalaryCSVExportForm"_s);
 
     // The dates shown change after the calculation: the file keeps the period calculated.
     form->ToFields().Day->Setnum(20);

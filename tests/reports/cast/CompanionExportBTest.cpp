@@ -4,7 +4,7 @@
 // its expectation; the files are read back as Shift-JIS.
 
 #include "reports/cast/CompanionSalaryCSVExportFormB.h"
-#include "reports/cast/ExportScene.h"
+#include "reports/cast/ExportFormFixture.h"
 
 #include "app/NamedSettings.h"
 #include "app/SystemPreset.h"
@@ -20,10 +20,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 
 using namespace Qt::StringLiterals;
 using namespace PointScene;
@@ -34,39 +33,8 @@ namespace {
 
 QString Golden(const char* name) { return QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/") + QLatin1String(name); }
 
-class CompanionExportBTest : public TFormTest {
+class CompanionExportBTest : public TExportFormTest<TCompanionSalaryCSVExportFormB> {
 protected:
-    void SetUp() override
-    {
-        TFormTest::SetUp();
-        SetPassword(3, QString());
-        WriteExportScene(Db());
-        Geppou = std::make_unique<TGeppouDataModule>(Db(), Modules().Settings(), Modules().RoomPresets(),
-                                                     Modules().Charges(), Modules().Stock());
-    }
-    void TearDown() override
-    {
-        Geppou.reset();
-        TFormTest::TearDown();
-    }
-    std::unique_ptr<TCompanionSalaryCSVExportFormB> Form()
-    {
-        auto form = std::make_unique<TCompanionSalaryCSVExportFormB>(Db(), *Geppou, Modules().Settings(), nullptr);
-        form->AskCsvPath = [this](QWidget*, const QString& proposed) {
-            Proposed = proposed;
-            return TempFolder() + u"/out.csv"_s;
-        };
-        form->FromFields().Day->Setnum(10);
-        form->ToFields().Day->Setnum(11);
-        form->show();
-        return form;
-    }
-    QStringList FileLines()
-    {
-        QFile file(TempFolder() + u"/out.csv"_s);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return FromShiftJis(file.readAll()).split(u"\r\n"_s);
-    }
     // The cell of the grid's row under the column titled title.
     static QString Cell(TReportGrid* grid, int row, const QString& title)
     {
@@ -87,16 +55,7 @@ protected:
                 cut << model->headerData(c, Qt::Horizontal).toString();
         return cut;
     }
-    static void Grab(QWidget* w, const QString& name)
-    {
-        QApplication::processEvents();
-        QDir().mkpath(u"gallery"_s);
-        w->grab().save(u"gallery/"_s + name + u".png"_s);
-    }
 
-    TPinnedClock Clock{At(0, 21)};
-    std::unique_ptr<TGeppouDataModule> Geppou;
-    QString Proposed;
 };
 
 TEST_F(CompanionExportBTest, TheWholeStoreGridAndFile)
@@ -130,8 +89,13 @@ TEST_F(CompanionExportBTest, TheWholeStoreGridAndFile)
     EXPECT_EQ(Cell(grid, 1, u"ボトル:B金額"_s), u"1,000"_s);
     EXPECT_TRUE(form->CSVButton->isEnabled());
     EXPECT_TRUE(form->PageControl1->isTabVisible(1));
-    Grab(form.get(), u"CompanionSalaryCSVExportFormB"_s);
+    GrabToGallery(form.get(), u"CompanionSalaryCSVExportFormB"_s);
     EXPECT_EQ(CutTitles(grid), QStringList()) << "every title, such as 他合計B金額, fits its column";
+    // The code and the names stay in view while the figures scroll.
+    QTableView* fixed = grid->FixedRowsView();
+    EXPECT_TRUE(fixed->isVisible());
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(fixed->isColumnHidden(c), c >= 3) << c;
+    EXPECT_TRUE(grid->RowsView()->isColumnHidden(2));
 
     // The dates shown are changed after the calculation: the file keeps the period calculated.
     form->ToFields().Day->Setnum(20);
@@ -260,8 +224,11 @@ TEST_F(CompanionExportBTest, OneCastDayByDay)
     EXPECT_EQ(Cell(grid, 1, u"ドリンク:本数"_s), u"1"_s) << "receipt 2's beer on 3/11";
     EXPECT_EQ(Cell(grid, 1, u"修正:Point"_s), u"2.50"_s);
     EXPECT_EQ(Cell(grid, 1, u"修正:売上"_s), u"1,500"_s);
-    Grab(form.get(), u"CompanionSalaryCSVExportFormB_Individual"_s);
+    GrabToGallery(form.get(), u"CompanionSalaryCSVExportFormB_Individual"_s);
     EXPECT_EQ(CutTitles(grid), QStringList());
+    EXPECT_TRUE(grid->FixedRowsView()->isVisible()) << "the date stays in view";
+    EXPECT_FALSE(grid->FixedRowsView()->isColumnHidden(0));
+    EXPECT_TRUE(grid->FixedRowsView()->isColumnHidden(1));
     QTest::mouseClick(form->IndividualCSVButton, Qt::LeftButton);
     EXPECT_EQ(Proposed, u"個別キャスト成績出力(あい).csv"_s);
     const QStringList lines = FileLines();

@@ -67,18 +67,6 @@ protected:
         data.Row(u"RealStockEdit"_s, {{u"KeyNo"_s, 1}, {u"DataDate"_s, Day1}, {u"MaterialCode"_s, 1}, {u"OldUnitStock"_s, 1},
                                      {u"NewUnitStock"_s, 2}, {u"Renew"_s, At(1, 23, 30)}});
     }
-    static void Save(QWidget* w, const QString& name)
-    {
-        QApplication::processEvents();
-        QDir().mkpath(u"gallery"_s);
-        ASSERT_TRUE(w->grab().save(u"gallery/"_s + name + u".png"_s));
-    }
-    static QString FileText(const QString& path)
-    {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        return FromShiftJis(file.readAll());
-    }
     // Files to the test's folder, pages to PDF files in gallery/.
     TStoreListOutputs Outputs(const QString& name)
     {
@@ -135,7 +123,7 @@ TEST_F(StoreListFormsTest, ResultsSummaryOpensCollapsedAndShowsItsLines)
     QApplication::processEvents();
     EXPECT_TRUE(form.Collapsed()) << "only the dates and the buttons";
     EXPECT_FALSE(form.PrintButton->isEnabled()) << "this terminal prints no receipt";
-    Save(&form, u"JissekiShuukeiCollapsed"_s);
+    GrabToGallery(&form, u"JissekiShuukeiCollapsed"_s);
     Range(form, 1, 2);
     QTest::mouseClick(form.DisplayButton, Qt::LeftButton);
     EXPECT_FALSE(form.Collapsed());
@@ -144,11 +132,11 @@ TEST_F(StoreListFormsTest, ResultsSummaryOpensCollapsedAndShowsItsLines)
     // No tables are set up: nothing turns over, and the line says 0 instead of dividing by it.
     EXPECT_TRUE(text.contains(AnsiFormat(u"%-20.20s%22s"_s, {u"回転率"_s, u"0.00回転"_s}))) << text.toStdString();
     EXPECT_FALSE(form.PrintButton->isEnabled());
-    Save(&form, u"JissekiShuukeiForm"_s);
+    GrabToGallery(&form, u"JissekiShuukeiForm"_s);
 
     QTest::mouseClick(form.CSVButton, Qt::LeftButton);
     EXPECT_EQ(Proposed, u"売上実績集計.csv"_s);
-    EXPECT_TRUE(FileText(TempFolder() + u"/Jisseki.csv"_s).startsWith(u"\"集計開始日\",\"2026/03/01\"\r\n"_s));
+    EXPECT_TRUE(ShiftJisFileText(TempFolder() + u"/Jisseki.csv"_s).startsWith(u"\"集計開始日\",\"2026/03/01\"\r\n"_s));
 }
 
 TEST_F(StoreListFormsTest, ReferralDeskReportShowsItsDesksAndCannotPrintOnTheBackOffice)
@@ -166,7 +154,7 @@ TEST_F(StoreListFormsTest, ReferralDeskReportShowsItsDesksAndCannotPrintOnTheBac
     QTest::mouseClick(form.DisplayButton, Qt::LeftButton);
     EXPECT_TRUE(form.Memo1->toPlainText().startsWith(u"案内所名:駅前\n"_s)) << form.Memo1->toPlainText().toStdString();
     EXPECT_FALSE(form.PrintButton->isEnabled());
-    Save(&form, u"GuideReportForm"_s);
+    GrabToGallery(&form, u"GuideReportForm"_s);
 }
 
 TEST_F(StoreListFormsTest, DeletedReceiptsOpenTheirReceipt)
@@ -180,7 +168,7 @@ TEST_F(StoreListFormsTest, DeletedReceiptsOpenTheirReceipt)
     ASSERT_EQ(form.DBGrid1->RowsModel()->rowCount(), 2);
     EXPECT_TRUE(form.PrintButton->isEnabled());
     EXPECT_TRUE(form.DisplayButton->isEnabled()) << "the first row has its journal text";
-    Save(&form, u"DeleteReceiptListForm"_s);
+    GrabToGallery(&form, u"DeleteReceiptListForm"_s);
 
     // The viewer, run as the button runs it.
     QString shown;
@@ -190,7 +178,7 @@ TEST_F(StoreListFormsTest, DeletedReceiptsOpenTheirReceipt)
                    ASSERT_NE(viewer, nullptr);
                    EXPECT_EQ(viewer->windowTitle(), u"レシート表示"_s);
                    shown = viewer->Memo1->toPlainText();
-                   Save(viewer, u"ReceiptDiplayForm"_s);
+                   GrabToGallery(viewer, u"ReceiptDiplayForm"_s);
                    viewer->reject();
                }});
     EXPECT_EQ(shown, u"伝票削除\n合計    18,000\n"_s);
@@ -219,17 +207,17 @@ TEST_F(StoreListFormsTest, IssueLogAndItsFile)
     Range(form, 1, 1);
     QTest::mouseClick(form.DisplayButton, Qt::LeftButton);
     ASSERT_EQ(form.DBGrid1->RowsModel()->rowCount(), 1);
-    Save(&form, u"ReceiptPrintLogForm"_s);
+    GrabToGallery(&form, u"ReceiptPrintLogForm"_s);
     QTest::mouseClick(form.CSVButton, Qt::LeftButton);
     EXPECT_EQ(Proposed, u"領収証発行履歴(20260301～20260301).csv"_s);
-    EXPECT_TRUE(FileText(TempFolder() + u"/ReceiptPrintLog.csv"_s).endsWith(u"\"2026/03/01 22:30:00\",1,1000,21600,21600\r\n"_s));
+    EXPECT_TRUE(ShiftJisFileText(TempFolder() + u"/ReceiptPrintLog.csv"_s).endsWith(u"\"2026/03/01 22:30:00\",1,1000,21600,21600\r\n"_s));
 }
 
 TEST_F(StoreListFormsTest, PayoutsPrintTenKindsAPageAndRefuseMoreThan31Days)
 {
     THibetsuKeihiGeppouForm form(Db(), Outputs(u"Keihi"_s), nullptr);
     form.show();
-    Save(&form, u"HibetsuKeihiGeppouForm"_s);
+    GrabToGallery(&form, u"HibetsuKeihiGeppouForm"_s);
     TPromptsInstalled prompts;
     Range(form, 1, 1, 4);
     QTest::mouseClick(form.PrintButton, Qt::LeftButton);
@@ -244,7 +232,7 @@ TEST_F(StoreListFormsTest, PayoutsPrintTenKindsAPageAndRefuseMoreThan31Days)
     EXPECT_TRUE(form.PrintButton->isEnabled());
     QTest::mouseClick(form.CSVButton, Qt::LeftButton);
     EXPECT_EQ(Proposed, u"日別経費出金月報(2026年3月1日-2026年3月31日).csv"_s);
-    EXPECT_TRUE(FileText(TempFolder() + u"/Keihi.csv"_s).contains(u"\"3/1\",0,0,3000,"_s));
+    EXPECT_TRUE(ShiftJisFileText(TempFolder() + u"/Keihi.csv"_s).contains(u"\"3/1\",0,0,3000,"_s));
 }
 
 TEST_F(StoreListFormsTest, UncollectedMoneyOfOnePerson)
@@ -265,7 +253,7 @@ TEST_F(StoreListFormsTest, UncollectedMoneyOfOnePerson)
     QTest::mouseClick(form.CalcButton, Qt::LeftButton);
     ASSERT_EQ(form.DBGrid1->RowsModel()->rowCount(), 1);
     EXPECT_EQ(form.EditCurrency1->text(), u"25,000"_s);
-    Save(&form, u"MishuukinListForm"_s);
+    GrabToGallery(&form, u"MishuukinListForm"_s);
     QTest::mouseClick(form.CSVButton, Qt::LeftButton);
     EXPECT_EQ(Proposed, u"担当者別未収金リスト(未指定 20260301).csv"_s);
     QTest::mouseClick(form.PrintButton, Qt::LeftButton);
@@ -277,7 +265,7 @@ TEST_F(StoreListFormsTest, ReceivablesAccountingAndStockTake)
     {
         TUrikakeGeppouForm form(Db(), Outputs(u"Urikake"_s), nullptr);
         form.show();
-        Save(&form, u"UrikakeGeppouForm"_s);
+        GrabToGallery(&form, u"UrikakeGeppouForm"_s);
         QTest::mouseClick(form.PrintButton, Qt::LeftButton);
         ASSERT_EQ(Pdfs.size(), 1);
         EXPECT_TRUE(QFile::exists(Pdfs[0]));
@@ -288,7 +276,7 @@ TEST_F(StoreListFormsTest, ReceivablesAccountingAndStockTake)
         Range(form, 1, 1);
         QTest::mouseClick(form.CSVButton, Qt::LeftButton);
         EXPECT_EQ(Proposed, u"会計データ(テスト店).csv"_s);
-        EXPECT_TRUE(FileText(TempFolder() + u"/Kaikei.csv"_s).endsWith(u"2026/03/01,\"経費3\",\"氷\",0,3000,,\r\n"_s));
+        EXPECT_TRUE(ShiftJisFileText(TempFolder() + u"/Kaikei.csv"_s).endsWith(u"2026/03/01,\"経費3\",\"氷\",0,3000,,\r\n"_s));
     }
     {
         TRealStockEditListForm form(Db(), nullptr);
@@ -296,6 +284,6 @@ TEST_F(StoreListFormsTest, ReceivablesAccountingAndStockTake)
         QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
         EXPECT_EQ(form.DBGrid1->RowsModel()->rowCount(), 1);
         EXPECT_EQ(form.DBGrid1->RowsModel()->columnCount(), 12);
-        Save(&form, u"RealStockEditListForm"_s);
+        GrabToGallery(&form, u"RealStockEditListForm"_s);
     }
 }

@@ -319,9 +319,16 @@ TEST_F(ZanteiSonnekiTest, AtFullScreenTheFiguresFitAndTheDatesStay)
     EXPECT_EQ(fixedRows->visualRect(fixedRows->model()->index(30, 0)).top(),
               rows->visualRect(rows->model()->index(30, 23)).top());
     EXPECT_TRUE(fixedRows->isVisible());
-    // A row chosen on one side is chosen on the other.
+    // A row chosen on one side is chosen on the other, and the captions of both sides stay as
+    // they were drawn, whole (turned bold, the longer ones would be cut).
+    QApplication::processEvents();
+    const QImage captions = rows->horizontalHeader()->grab().toImage();
+    const QImage fixedCaptions = fixedRows->horizontalHeader()->grab().toImage();
     rows->selectRow(5);
     EXPECT_TRUE(fixedRows->selectionModel()->isRowSelected(5, {}));
+    QApplication::processEvents();
+    EXPECT_EQ(rows->horizontalHeader()->grab().toImage(), captions);
+    EXPECT_EQ(fixedRows->horizontalHeader()->grab().toImage(), fixedCaptions);
 
     const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
     if (!dir.isEmpty()) {
