@@ -164,17 +164,14 @@ void TUriageDataModule::AddLine(const char* table, const char* codeColumn, int r
         del.Param(u"CODE"_s).SetInteger(code);
         del.Execute();
     } else {
-        if (!replaceFlag) {
-            TQuery old(tr, u"SELECT \"Quantity\", \"Price\" FROM \"%1\" WHERE \"Rptr\" = :RPTR AND \"%2\" = :CODE"_s.arg(t, c));
-            old.Param(u"RPTR"_s).SetInteger(rptr);
-            old.Param(u"CODE"_s).SetInteger(code);
-            if (old.OpenFirst()) {
-                quantity += int(old.Field(0).AsInteger());
-                price += old.Field(1).AsCurrency();
-            }
-        }
-        TQuery put(tr, u"UPDATE OR INSERT INTO \"%1\" (\"Rptr\", \"%2\", \"Quantity\", \"Price\", \"OptionFlag\") "
-                       "VALUES (:RPTR, :CODE, :QTY, :PRICE, 0) MATCHING (\"Rptr\", \"%2\")"_s.arg(t, c));
+        // Replaced, or added to the line there is by the one statement that writes it.
+        TQuery put(tr, replaceFlag ? u"UPDATE OR INSERT INTO \"%1\" (\"Rptr\", \"%2\", \"Quantity\", \"Price\", \"OptionFlag\") "
+                                     "VALUES (:RPTR, :CODE, :QTY, :PRICE, 0) MATCHING (\"Rptr\", \"%2\")"_s.arg(t, c)
+                                   : u"MERGE INTO \"%1\" L USING RDB$DATABASE ON L.\"Rptr\" = :RPTR AND L.\"%2\" = :CODE "
+                                     "WHEN MATCHED THEN UPDATE SET \"Quantity\" = COALESCE(L.\"Quantity\", 0) + :QTY, "
+                                     "\"Price\" = COALESCE(L.\"Price\", 0) + :PRICE "
+                                     "WHEN NOT MATCHED THEN INSERT (\"Rptr\", \"%2\", \"Quantity\", \"Price\", \"OptionFlag\") "
+                                     "VALUES (:RPTR, :CODE, :QTY, :PRICE, 0)"_s.arg(t, c));
         put.Param(u"RPTR"_s).SetInteger(rptr);
         put.Param(u"CODE"_s).SetInteger(code);
         put.Param(u"QTY"_s).SetInteger(quantity);
