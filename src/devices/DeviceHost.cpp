@@ -306,9 +306,20 @@ void TDeviceHost::PrintBitmap(int addr, int BitMapNo, int Align)
 
 void TDeviceHost::DrawerOpen(TDrawerStatus DrawerStatus)
 {
+    const auto open = [this] {
+        if (FOPOSEnabled && !LocalOption(loNoReceipt) && !LocalOption(loNoDrawer) && FDrawer && FDrawer->DeviceEnabled())
+            FDrawer->OpenDrawer();
+    };
     FSuitou.AddExchangeLog(QDateTime(), DrawerStatus);
-    if (FOPOSEnabled && !LocalOption(loNoReceipt) && !LocalOption(loNoDrawer) && FDrawer && FDrawer->DeviceEnabled())
-        FDrawer->OpenDrawer();
+    if (!TTransactionScope::InUnit(FPresets.Database())) {
+        open();
+        return;
+    }
+    // In a unit of work (a settlement) the log row goes with it, and the drawer opens once the
+    // unit has committed: a sale that fails opens nothing.
+    TTransactionScope unit(FPresets.Database());
+    unit.AfterCommit(open);
+    unit.Commit();
 }
 
 void TDeviceHost::CustomerDisplay(const QString& PrintData)

@@ -3,6 +3,7 @@
 #include "app/OperationLog.h"
 #include "app/PromptService.h"
 #include "devices/PrinterText.h"
+#include "platform/db/ExecuteBlock.h"
 #include "platform/db/TransactionScope.h"
 
 #include <QCoreApplication>
@@ -54,24 +55,34 @@ void TPrintQueue::Drain(int Milliseconds)
 void TPrintQueue::Add(const QString& Text, int Addr, const QDateTime& At)
 {
     TTransactionScope scope(FDatabase);
-    TQuery insert(scope.Transaction(),
-                  FTable.HasAddress
-                      ? u"INSERT INTO \"%1\" (\"ClientNo\", \"PrintDateTime\", \"SerialNo\", \"PrintData\", \"Address\") "
-                        u"VALUES (:ClientNo, :PrintDateTime, 0, :PrintData, :Address)"_s.arg(FTable.Name)
-                      : u"INSERT INTO \"%1\" (\"ClientNo\", \"PrintDateTime\", \"SerialNo\", \"PrintData\") "
-                        u"VALUES (:ClientNo, :PrintDateTime, 0, :PrintData)"_s.arg(FTable.Name));
-    insert.Param(u"ClientNo"_s).SetInteger(FClientNo);
-    insert.Param(u"PrintDateTime"_s).SetDateTime(At);
-    insert.Param(u"PrintData"_s).SetString(ToPrinterText(Text));
-    if (FTable.HasAddress) insert.Param(u"Address"_s).SetInteger(Addr);
-    insert.Execute();
+    RowWrite(Text, Addr, At).Execute(scope.Transaction());
+    LookAfter(scope);
+    scope.Commit();
+}
+
+TExecuteBlock TPrintQueue::RowWrite(const QString& Text, int Addr, const QDateTime& At) const
+{
+    TExecuteBlock row;
+    const QString client = row.Input(u"INTEGER"_s, FClientNo);
+    const QString at = row.Input(u"TIMESTAMP"_s, At);
+    const QString text = row.Input(u"BLOB SUB_TYPE TEXT"_s, ToPrinterText(Text));
+    if (FTable.HasAddress)
+        row.Add(u"INSERT INTO \"%1\" (\"ClientNo\", \"PrintDateTime\", \"SerialNo\", \"PrintData\", \"Address\") "
+                u"VALUES (%2, %3, 0, %4, %5)"_s.arg(FTable.Name, client, at, text, row.Input(u"INTEGER"_s, Addr)));
+    else
+        row.Add(u"INSERT INTO \"%1\" (\"ClientNo\", \"PrintDateTime\", \"SerialNo\", \"PrintData\") "
+                u"VALUES (%2, %3, 0, %4)"_s.arg(FTable.Name, client, at, text));
+    return row;
+}
+
+void TPrintQueue::LookAfter(TTransactionScope& unit)
+{
     // The text goes to the printer as soon as the caller is back in the event loop, not a poll
     // interval later: a slip printed just before the program ends would otherwise stay queued.
-    scope.AfterCommit([this] {
+    unit.AfterCommit([this] {
         FTimer.start();
         QTimer::singleShot(0, this, &TPrintQueue::Tick);
     });
-    scope.Commit();
 }
 
 void TPrintQueue::Resume()

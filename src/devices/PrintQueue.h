@@ -15,6 +15,8 @@
 #include <vector>
 
 class TDatabase;
+class TExecuteBlock;
+class TTransactionScope;
 
 // A part of a text: the logo printed before it (BitmapNo 0: none) and the text itself.
 struct TPrintSegment {
@@ -49,6 +51,10 @@ public:
     // commits, the queue looks at its rows at once and then polls. EDatabaseError reaches the
     // caller.
     void Add(const QString& Text, int Addr, const QDateTime& At);
+    // The same row as a write to go with others in one statement, and the queue's look at its
+    // rows once unit commits: Add in two steps.
+    TExecuteBlock RowWrite(const QString& Text, int Addr, const QDateTime& At) const;
+    void LookAfter(TTransactionScope& unit);
     // Polls when rows of this client are waiting (after a restart). EDatabaseError reaches the caller.
     void Resume();
     void Stop() { FTimer.stop(); }

@@ -7,6 +7,8 @@
 #include "devices/PrinterText.h"
 #include "devices/DeviceHost.h"
 #include "platform/Clock.h"
+#include "platform/db/ExecuteBlock.h"
+#include "platform/db/GuardedParts.h"
 #include "platform/db/TransactionScope.h"
 
 using namespace Qt::StringLiterals;
@@ -98,22 +100,38 @@ void TReceiptModule::PrintReceipt(const QString& PrintData, bool Flag)
 {
     if (!FTerminal.MayQueue) return;
     const QDateTime now = TClock::Now();
-    try {
-        FQueue->Add(PrintData, 0, now);
-    } catch (const EDatabaseError& e) {
-        Prompt().Error(u"レシート印字待ちファイルの書き込み中に例外発生\r"_s + e.Message());
-    }
-    if (!Flag || PrintData == PosEsc::DrawerKick) return;
+    enum { QueueRow, JournalRow };
+    // The queue row and the journal row in one statement, each standing alone: a journal that
+    // cannot be written does not hold the receipt back. In a unit already open (a settlement)
+    // they go with its sale, and the text prints once that has committed.
     try {
         TTransactionScope scope(FDatabase);
-        TQuery insert(scope.Transaction(), u"INSERT INTO \"ReceiptJournal\" (\"PrintDateTime\", \"SerialNo\", \"PrintData\") "
-                                           u"VALUES (:PrintDateTime, 0, :PrintData)"_s);
-        insert.Param(u"PrintDateTime"_s).SetDateTime(now);
-        insert.Param(u"PrintData"_s).SetString(ToPrinterText(PrintData));
-        insert.Execute();
+        TGuardedParts rows(scope.Transaction());
+        rows.Add(QueueRow, FQueue->RowWrite(PrintData, 0, now));
+        if (Flag && PrintData != PosEsc::DrawerKick) {
+            TExecuteBlock journal;
+            const QString at = journal.Input(u"TIMESTAMP"_s, now);
+            const QString text = journal.Input(u"BLOB SUB_TYPE TEXT"_s, ToPrinterText(PrintData));
+            journal.Add(u"INSERT INTO \"ReceiptJournal\" (\"PrintDateTime\", \"SerialNo\", \"PrintData\") VALUES (%1, 0, %2)"_s
+                            .arg(at, text));
+            rows.Add(JournalRow, std::move(journal));
+        }
+        rows.Flush();
+        bool queued = true;
+        // Told once the unit has ended, so that no message waits inside it.
+        for (const TPartFailure& failure : rows.Failures()) {
+            const QString message = failure.Error.Message();
+            if (failure.Key == QueueRow) {
+                queued = false;
+                scope.AfterCommit([message] { Prompt().Error(u"レシート印字待ちファイルの書き込み中に例外発生\r"_s + message); });
+            } else {
+                scope.AfterCommit([message] { Prompt().Warning(u"ジャーナル用ファイルの書き込み中に例外発生\r"_s + message); });
+            }
+        }
+        if (queued) FQueue->LookAfter(scope);
         scope.Commit();
     } catch (const EDatabaseError& e) {
-        Prompt().Warning(u"ジャーナル用ファイルの書き込み中に例外発生\r"_s + e.Message());
+        Prompt().Error(u"レシート印字待ちファイルの書き込み中に例外発生\r"_s + e.Message());
     }
 }
 

@@ -612,19 +612,27 @@ void TSuitouDataModule::DeleteExchangeData() { EmptyTables({u"ExchangeLog"_s}); 
 
 qint64 TSuitouDataModule::AddExchangeLog(const QDateTime& DateTime, TDrawerStatus DrawerStatus)
 {
+    const auto tell = [](const QString& message) { Prompt().Error(u"両替記録ファイルの書き込み中にトラブル発生\r"_s + message); };
     try {
         TTransactionScope scope(FDatabase);
-        TQuery insert(scope.Transaction(),
-                      u"INSERT INTO \"ExchangeLog\" (\"DateTime\", \"Amount\", \"Tanto\", \"Status\") "
-                      u"VALUES (:DateTime, 0, NULL, :Status) RETURNING \"ReceiptNo\""_s);
-        insert.Param(u"DateTime"_s).SetDateTime(IsZeroDateTime(DateTime) ? TClock::Now() : DateTime);
-        insert.Param(u"Status"_s).SetInteger(int(DrawerStatus));
-        insert.Execute();
-        const qint64 key = insert.Field(u"ReceiptNo"_s).AsInteger();
+        qint64 key = -1;
+        try {
+            TQuery insert(scope.Transaction(),
+                          u"INSERT INTO \"ExchangeLog\" (\"DateTime\", \"Amount\", \"Tanto\", \"Status\") "
+                          u"VALUES (:DateTime, 0, NULL, :Status) RETURNING \"ReceiptNo\""_s);
+            insert.Param(u"DateTime"_s).SetDateTime(IsZeroDateTime(DateTime) ? TClock::Now() : DateTime);
+            insert.Param(u"Status"_s).SetInteger(int(DrawerStatus));
+            insert.Execute();
+            key = insert.Field(u"ReceiptNo"_s).AsInteger();
+        } catch (const EDatabaseError& e) {
+            // The unit goes on without the row (the drawer of a settlement opens with its sale),
+            // and the failure is told once the unit has ended.
+            scope.AfterCommit([tell, message = e.Message()] { tell(message); });
+        }
         scope.Commit();
         return key;
     } catch (const EDatabaseError& e) {
-        Prompt().Error(u"両替記録ファイルの書き込み中にトラブル発生\r"_s + e.Message());
+        tell(e.Message());
         return -1;
     }
 }

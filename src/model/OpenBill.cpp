@@ -2,6 +2,7 @@
 #include "model/OpenBills.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/ExecuteBlock.h"
 
 using namespace Qt::StringLiterals;
 
@@ -100,6 +101,13 @@ Currency TOpenBill::CreditCharge() const
 
 void TOpenBill::WriteCharges(TTransaction& tr, const TOpenBill& before) const
 {
+    TExecuteBlock block;
+    AddChargeWrites(block, before);
+    block.Execute(tr);
+}
+
+void TOpenBill::AddChargeWrites(TExecuteBlock& block, const TOpenBill& before) const
+{
     std::vector<std::pair<int, TBillLine>> changed;
     std::vector<int> vanished;
     for (const auto& [code, line] : Charges) {
@@ -112,28 +120,16 @@ void TOpenBill::WriteCharges(TTransaction& tr, const TOpenBill& before) const
             vanished.push_back(code);
     if (changed.empty() && vanished.empty())
         return;
-    // One statement for every changed line: one round trip, and all of them or none (a line
-    // another terminal holds undoes the whole statement). Its text depends only on the number
-    // of lines, so each shape is prepared once.
-    QStringList inputs{u"\"R\" INTEGER = :RPTR"_s};
-    QString body;
-    for (size_t i = 0; i < changed.size(); ++i) {
-        inputs << u"\"C%1\" INTEGER = :C%1, \"Q%1\" INTEGER = :Q%1, \"P%1\" DOUBLE PRECISION = :P%1"_s.arg(i);
-        body += u"UPDATE OR INSERT INTO \"MeisaiCharge\" (\"Rptr\", \"UriageCode\", \"Quantity\", \"Price\", \"OptionFlag\") "
-                "VALUES (:\"R\", :\"C%1\", :\"Q%1\", :\"P%1\", 0) MATCHING (\"Rptr\", \"UriageCode\"); "_s.arg(i);
+    const QString rptr = block.Input(u"INTEGER"_s, Rptr);
+    for (const auto& [code, line] : changed) {
+        const QString c = block.Input(u"INTEGER"_s, code);
+        const QString q = block.Input(u"INTEGER"_s, line.Quantity);
+        const QString p = block.Money(line.Price);
+        block.Add(u"UPDATE OR INSERT INTO \"MeisaiCharge\" (\"Rptr\", \"UriageCode\", \"Quantity\", \"Price\", \"OptionFlag\") "
+                  "VALUES (%1, %2, %3, %4, 0) MATCHING (\"Rptr\", \"UriageCode\")"_s.arg(rptr, c, q, p));
     }
-    for (size_t i = 0; i < vanished.size(); ++i) {
-        inputs << u"\"D%1\" INTEGER = :D%1"_s.arg(i);
-        body += u"DELETE FROM \"MeisaiCharge\" WHERE \"Rptr\" = :\"R\" AND \"UriageCode\" = :\"D%1\"; "_s.arg(i);
+    for (const int code : vanished) {
+        const QString c = block.Input(u"INTEGER"_s, code);
+        block.Add(u"DELETE FROM \"MeisaiCharge\" WHERE \"Rptr\" = %1 AND \"UriageCode\" = %2"_s.arg(rptr, c));
     }
-    TQuery write(tr, u"EXECUTE BLOCK ("_s + inputs.join(u", "_s) + u") AS BEGIN "_s + body + u"END"_s);
-    write.Param(u"RPTR"_s).SetInteger(Rptr);
-    for (size_t i = 0; i < changed.size(); ++i) {
-        write.Param(u"C%1"_s.arg(i)).SetInteger(changed[i].first);
-        write.Param(u"Q%1"_s.arg(i)).SetInteger(changed[i].second.Quantity);
-        write.Param(u"P%1"_s.arg(i)).SetCurrency(changed[i].second.Price);
-    }
-    for (size_t i = 0; i < vanished.size(); ++i)
-        write.Param(u"D%1"_s.arg(i)).SetInteger(vanished[i]);
-    write.Execute();
 }

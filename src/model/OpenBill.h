@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+class TExecuteBlock;
 class TTransaction;
 
 // Sales classes the model writes itself.
@@ -69,6 +70,8 @@ public:
     Currency CreditCharge() const;
 
     // Writes the class lines that differ from before (the bill as loaded): changed lines are
-    // replaced, vanished ones deleted.
+    // replaced, vanished ones deleted, in one statement (all of them or none).
     void WriteCharges(TTransaction& tr, const TOpenBill& before) const;
+    // The same writes added to block, to go with other writes in one statement.
+    void AddChargeWrites(TExecuteBlock& block, const TOpenBill& before) const;
 };

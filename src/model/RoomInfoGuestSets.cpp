@@ -2,6 +2,8 @@
 
 #include "app/OperationLog.h"
 #include "model/RoomInfoStorage.h"
+#include "model/GuestSetWrites.h"
+#include "platform/db/ExecuteBlock.h"
 #include "platform/db/TransactionScope.h"
 
 using namespace Qt::StringLiterals;
@@ -20,66 +22,9 @@ void TRoomInfoDataModule::WriteGuestSets(TTransaction& tr, int rptr, const TLate
 {
     // One statement for every row: one round trip, and all of them or none. Its text depends
     // only on the number of guests, sets and nominations, so each shape is prepared once.
-    QStringList inputs{u"\"R\" INTEGER = :RPTR"_s};
-    QString body;
-    if (deleteNominations)
-        body += u"DELETE FROM \"NominateItem\" WHERE \"Rptr\" = :\"R\"; "_s;
-    std::vector<std::pair<QString, QVariant>> values;
-    std::vector<std::pair<QString, Currency>> charges;
-    const auto declare = [&](const QString& name, const char* type) {
-        inputs << u"\"%1\" %2 = :%1"_s.arg(name, QLatin1String(type));
-        return u":\"%1\""_s.arg(name);
-    };
-    const auto input = [&](const QString& name, const char* type, const QVariant& value) {
-        values.emplace_back(name, value);
-        return declare(name, type);
-    };
-    const auto charge = [&](const QString& name, Currency value) {
-        charges.emplace_back(name, value);
-        return declare(name, "DOUBLE PRECISION");
-    };
-    int n = 0;
-    for (int i = 0; i < list.Count(); ++i) {
-        const TLateInEarlyOut* guest = list.Get(i);
-        const QString g = QString::number(i);
-        body += u"UPDATE OR INSERT INTO \"LateInEarlyOut\" (\"Rptr\", \"IndexNo\", \"InTime\", \"OutTime\", \"MemberNo\") "
-                "VALUES (:\"R\", %1, %2, %3, %4) MATCHING (\"Rptr\", \"IndexNo\"); "_s
-                    .arg(input(u"G"_s + g, "INTEGER", i), input(u"GI"_s + g, "TIMESTAMP", DateTimeParam(guest->CheckInTime)),
-                         input(u"GO"_s + g, "TIMESTAMP", DateTimeParam(guest->CheckOutTime)),
-                         input(u"GM"_s + g, "BIGINT", guest->MemberNo));
-        for (int j = 0; j < guest->SetChargeRankList.Count(); ++j) {
-            const TSetChargeRank* set = guest->SetChargeRankList.Get(j);
-            const QString k = QString::number(n++);
-            body += u"UPDATE OR INSERT INTO \"SetChargeRank\" (\"Rptr\", \"IndexNo\", \"SetNo\", \"ModeNo\", \"ZoneNo\", "
-                    "\"ChargeRank\", \"StartTime\", \"Charge\", \"ExtendTime\") VALUES (:\"R\", %1, %2, %3, %4, %5, %6, %7, %8) "
-                    "MATCHING (\"Rptr\", \"IndexNo\", \"SetNo\"); "_s
-                        .arg(u":\"G%1\""_s.arg(g), input(u"SN"_s + k, "INTEGER", j + 1),
-                             input(u"SM"_s + k, "INTEGER", set->ModeNo), input(u"SZ"_s + k, "INTEGER", set->ZoneNo),
-                             input(u"SR"_s + k, "INTEGER", set->ChargeRank),
-                             input(u"ST"_s + k, "TIMESTAMP", DateTimeParam(set->StartTime)),
-                             charge(u"SC"_s + k, set->Charge),
-                             input(u"SE"_s + k, "INTEGER", set->ExtendTime));
-            for (int m = 0; m < set->NominateItemList.Count(); ++m) {
-                const TNominateItem* item = set->NominateItemList.Get(m);
-                const QString x = k + u'_' + QString::number(m);
-                body += u"UPDATE OR INSERT INTO \"NominateItem\" (\"Rptr\", \"IndexNo\", \"SetNo\", \"ItemIndex\", "
-                        "\"MenuCode\", \"CompanionCode\") VALUES (:\"R\", %1, %2, %3, %4, %5) "
-                        "MATCHING (\"Rptr\", \"IndexNo\", \"SetNo\", \"ItemIndex\"); "_s
-                            .arg(u":\"G%1\""_s.arg(g), u":\"SN%1\""_s.arg(k), input(u"NI"_s + x, "INTEGER", m),
-                                 input(u"NM"_s + x, "INTEGER", item->MenuCode),
-                                 input(u"NC"_s + x, "INTEGER", item->CompanionNo));
-            }
-        }
-    }
-    if (body.isEmpty())
-        return;
-    TQuery write(tr, u"EXECUTE BLOCK ("_s + inputs.join(u", "_s) + u") AS BEGIN "_s + body + u"END"_s);
-    write.Param(u"RPTR"_s).SetInteger(rptr);
-    for (const auto& [name, value] : values)
-        write.Param(name).SetValue(value);
-    for (const auto& [name, value] : charges)
-        write.Param(name).SetCurrency(value);
-    write.Execute();
+    TExecuteBlock block;
+    AddGuestSetWrites(block, rptr, list, deleteNominations);
+    block.Execute(tr);
 }
 
 void TRoomInfoDataModule::ReadGuestSets(TTransaction& tr, int rptr)

@@ -6,6 +6,7 @@
 #include "app/SystemPresetDataModule.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/FieldTexts.h"
+#include "model/GuestSetWrites.h"
 #include "model/KinkenDataModule.h"
 #include "model/MemberDataModule.h"
 #include "model/MenuItemDataModule.h"
@@ -15,6 +16,7 @@
 #include "model/TicketDataModule.h"
 #include "platform/Clock.h"
 #include "platform/db/Database.h"
+#include "platform/db/GuardedParts.h"
 #include "platform/db/RowsBlock.h"
 #include "platform/db/TransactionScope.h"
 #include "schema/InitialData.h"
@@ -162,17 +164,14 @@ void TUriageDataModule::AddLine(const char* table, const char* codeColumn, int r
         del.Param(u"CODE"_s).SetInteger(code);
         del.Execute();
     } else {
-        if (!replaceFlag) {
-            TQuery old(tr, u"SELECT \"Quantity\", \"Price\" FROM \"%1\" WHERE \"Rptr\" = :RPTR AND \"%2\" = :CODE"_s.arg(t, c));
-            old.Param(u"RPTR"_s).SetInteger(rptr);
-            old.Param(u"CODE"_s).SetInteger(code);
-            if (old.OpenFirst()) {
-                quantity += int(old.Field(0).AsInteger());
-                price += old.Field(1).AsCurrency();
-            }
-        }
-        TQuery put(tr, u"UPDATE OR INSERT INTO \"%1\" (\"Rptr\", \"%2\", \"Quantity\", \"Price\", \"OptionFlag\") "
-                       "VALUES (:RPTR, :CODE, :QTY, :PRICE, 0) MATCHING (\"Rptr\", \"%2\")"_s.arg(t, c));
+        // Replaced, or added to the line there is by the one statement that writes it.
+        TQuery put(tr, replaceFlag ? u"UPDATE OR INSERT INTO \"%1\" (\"Rptr\", \"%2\", \"Quantity\", \"Price\", \"OptionFlag\") "
+                                     "VALUES (:RPTR, :CODE, :QTY, :PRICE, 0) MATCHING (\"Rptr\", \"%2\")"_s.arg(t, c)
+                                   : u"MERGE INTO \"%1\" L USING RDB$DATABASE ON L.\"Rptr\" = :RPTR AND L.\"%2\" = :CODE "
+                                     "WHEN MATCHED THEN UPDATE SET \"Quantity\" = COALESCE(L.\"Quantity\", 0) + :QTY, "
+                                     "\"Price\" = COALESCE(L.\"Price\", 0) + :PRICE "
+                                     "WHEN NOT MATCHED THEN INSERT (\"Rptr\", \"%2\", \"Quantity\", \"Price\", \"OptionFlag\") "
+                                     "VALUES (:RPTR, :CODE, :QTY, :PRICE, 0)"_s.arg(t, c));
         put.Param(u"RPTR"_s).SetInteger(rptr);
         put.Param(u"CODE"_s).SetInteger(code);
         put.Param(u"QTY"_s).SetInteger(quantity);
@@ -1026,44 +1025,25 @@ void TUriageDataModule::CalcChargeAllTable(int lastRoomIndex)
 {
     const TCalcChargeOptions options;
     const int last = std::min(lastRoomIndex, LastFloorPointer);
-    // Prices one table through work, which gives its amount (none: decided later); a table
-    // whose seat charge fails is marked, a database failure keeps its amount as last priced.
-    const auto price = [&](int rptr, const std::function<std::optional<Currency>()>& work) {
-        const QString previous = FChargeErrors[size_t(rptr)];
-        try {
-            if (const std::optional<Currency> amount = work()) {
-                FBilledAmounts[size_t(rptr)] = *amount;
-                FChargeErrors[size_t(rptr)].clear();
-            }
-        } catch (const EChargeCalcError& e) {
-            // One table's broken charge preset must not stop the floor: log it, mark the
-            // table and go on with the others.
-            FBilledAmounts[size_t(rptr)] = Currency();
-            FChargeErrors[size_t(rptr)] = e.Message();
-            OperationLog().WriteLogFile(u"CalcChargeAllTable(%1): %2"_s.arg(rptr).arg(e.Message()));
-        } catch (const EDatabaseError& e) {
-            // Nothing of this table was committed: its amount stays the one last priced.
-            OperationLog().WriteLogFile(e.FailureText(u"CalcChargeAllTable(%1)"_s.arg(rptr)));
-            // Without the server no other table can be priced either.
-            if (IsConnectionLost(e.ErrorCode()))
-                throw;
-        }
-        if (previous != FChargeErrors[size_t(rptr)])
-            emit FRooms.Events().RoomChanged(rptr);
-    };
-
-    // The floor is priced in one unit of work: one read of every bill, then one statement per
-    // table whose bill changed and one for its guest sets when the seat charge moved them. A bill another terminal holds (its settlement under way) fails
-    // that one statement, which the engine undoes alone: the table keeps its amount this
-    // minute and is priced at the next, and the others go on. The minute tick leaves the cash
-    // discount as the last full calculation wrote it and adds the member's admission fee.
+    // The floor is priced in one unit of work: one read of every bill, then the writes of the
+    // tables whose bill changed (the bill's lines and, when the seat charge moved them, the
+    // guest sets) in a few statements for many tables. Each table's writes are undone alone
+    // when one of them fails: a bill another terminal holds (its settlement under way) keeps
+    // its lines and its sets, the table keeps its amount this minute and is priced at the next,
+    // and the others go on. The minute tick leaves the cash discount as the last full
+    // calculation wrote it and adds the member's admission fee.
     // A table whose stored visit this terminal's picture no longer shows (another terminal
     // settled it, checked a new party in or changed its persons, and the notice is not in yet)
     // is not priced from the picture, which would write another visit's seat charge into its
     // bill: it keeps its amount and is read again.
-    std::vector<std::pair<int, Currency>> priced;   // shown once the unit has committed
+    struct TPriced {
+        Currency Amount;
+        std::optional<TLateInEarlyOutList> MovedSets;
+    };
+    std::map<int, TPriced> priced;   // shown once the unit has committed
     std::vector<int> unlikeShown;
     TTransactionScope scope(FDb);
+    TGuardedParts writes(scope.Transaction());
     const std::map<int, TOpenBill> bills = LoadOpenBills(scope.Transaction(), last);
     const std::map<int, TStoredVisit> visits = StoredVisits(scope.Transaction(), last);
     for (int rptr = 0; rptr <= last; ++rptr) {
@@ -1071,37 +1051,65 @@ void TUriageDataModule::CalcChargeAllTable(int lastRoomIndex)
             FBilledAmounts[size_t(rptr)] = Currency();
             continue;
         }
-        price(rptr, [&]() -> std::optional<Currency> {
-            TRoomInfo info;
-            FRooms.GetRoomInfo(rptr, info);
-            const auto stored = visits.find(rptr);
-            if (stored == visits.end() || stored->second.Condition != rcStaying
-                || stored->second.CheckInTime != info.CheckInTime || stored->second.Person != info.Person) {
-                unlikeShown.push_back(rptr);
-                return std::nullopt;
-            }
-            const TLateInEarlyOutList& live = GuestSetsOf(FRooms, rptr);
-            TLateInEarlyOutList guests;
-            guests.CopyData(live);
-            const auto found = bills.find(rptr);
-            TOpenBill before = found != bills.end() ? found->second : TOpenBill();
-            before.Rptr = rptr;
-            TOpenBill bill = before;
+        TRoomInfo info;
+        FRooms.GetRoomInfo(rptr, info);
+        const auto stored = visits.find(rptr);
+        if (stored == visits.end() || stored->second.Condition != rcStaying
+            || stored->second.CheckInTime != info.CheckInTime || stored->second.Person != info.Person) {
+            unlikeShown.push_back(rptr);
+            continue;
+        }
+        const TLateInEarlyOutList& live = GuestSetsOf(FRooms, rptr);
+        TLateInEarlyOutList guests;
+        guests.CopyData(live);
+        const auto found = bills.find(rptr);
+        TOpenBill before = found != bills.end() ? found->second : TOpenBill();
+        before.Rptr = rptr;
+        TOpenBill bill = before;
+        const QString previous = FChargeErrors[size_t(rptr)];
+        try {
             const TPassResult pass = CalcChargePass(bill, info, guests, false, options, true, nullptr);
-            bill.WriteCharges(scope.Transaction(), before);
-            // The sets the seat charge moved follow the bill, in one statement of their own: a
-            // bill another terminal holds leaves them as they were, and sets held after the bill
-            // went through are moved again at the next minute from the sets as stored.
-            if (!IsLoungePointer(rptr) && !SameSets(guests, live))
-                FRooms.SaveLateInEarlyOut(scope, rptr, guests);
-            priced.emplace_back(rptr, pass.Total);
-            return std::nullopt;
-        });
+            TExecuteBlock tableWrites;
+            bill.AddChargeWrites(tableWrites, before);
+            TPriced& done = priced[rptr];
+            done.Amount = pass.Total;
+            if (!IsLoungePointer(rptr) && !SameSets(guests, live)) {
+                AddGuestSetWrites(tableWrites, rptr, guests, true);
+                done.MovedSets.emplace().CopyData(guests);
+            }
+            writes.Add(rptr, std::move(tableWrites));
+        } catch (const EChargeCalcError& e) {
+            // One table's broken charge preset must not stop the floor: log it, mark the
+            // table and go on with the others.
+            FBilledAmounts[size_t(rptr)] = Currency();
+            FChargeErrors[size_t(rptr)] = e.Message();
+            OperationLog().WriteLogFile(u"CalcChargeAllTable(%1): %2"_s.arg(rptr).arg(e.Message()));
+            if (previous != e.Message())
+                emit FRooms.Events().RoomChanged(rptr);
+        } catch (const EDatabaseError& e) {
+            // A read of the pricing failed: the table keeps the amount last priced.
+            OperationLog().WriteLogFile(e.FailureText(u"CalcChargeAllTable(%1)"_s.arg(rptr)));
+            priced.erase(rptr);
+            // Without the server no other table can be priced either.
+            if (IsConnectionLost(e.ErrorCode()))
+                throw;
+        }
+    }
+    // Without the server no table can be priced: that failure ends the unit and reaches the caller.
+    writes.Flush();
+    for (const TPartFailure& failure : writes.Failures()) {
+        // Nothing of this table was written: its amount stays the one last priced.
+        OperationLog().WriteLogFile(failure.Error.FailureText(u"CalcChargeAllTable(%1)"_s.arg(failure.Key)));
+        priced.erase(failure.Key);
     }
     scope.Commit();
-    for (const auto& [rptr, amount] : priced) {
+    for (const auto& [rptr, done] : priced) {
+        if (done.MovedSets) {
+            FRooms.GetLateInEarlyOutList(rptr).CopyData(*done.MovedSets);
+            emit FRooms.Events().RoomEditNoticeRequested(rptr);
+        }
         const QString previous = FChargeErrors[size_t(rptr)];
-        FBilledAmounts[size_t(rptr)] = amount;
+        FBilledAmounts[size_t(rptr)] = done.Amount;
         FChargeErrors[size_t(rptr)].clear();
         if (!previous.isEmpty())
             emit FRooms.Events().RoomChanged(rptr);

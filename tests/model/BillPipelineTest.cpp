@@ -221,6 +221,52 @@ TEST_F(BillPipelineTest, MinuteTickPassesOverABillHeldByAnotherTerminal)
     EXPECT_EQ(Uriage().BilledAmount(0), Currency(16000));
 }
 
+// A table's bill lines and the guest sets its seat charge moved are written together: when
+// another terminal holds table 0's sets, the tick writes neither its lines nor its sets and
+// leaves its sets as shown, while table 1 is priced and its sets move; the next tick prices
+// table 0 once they are free.
+TEST_F(BillPipelineTest, MinuteTickWritesATablesLinesAndSetsTogether)
+{
+    CheckInParty();
+    {
+        TPinnedClock clock(CheckIn);
+        TLateInEarlyOutList guests;
+        guests.AddItem(CheckIn, QDateTime(), 0);
+        guests.Get(0)->SetChargeRankList.AddItem(1, 1, 1, 2, CheckIn, 0);
+        Rooms().SetRoomCheckIn(1, Visit(CheckIn, 1, 60), guests);
+    }
+    // The sets' charges: stored, and as this terminal shows them.
+    const auto storedSets = [&](int rptr) {
+        return Data().ScalarInt(u"SELECT CAST(SUM(\"Charge\") AS INTEGER) FROM \"SetChargeRank\" WHERE \"Rptr\" = :P1"_s, {rptr});
+    };
+    const auto shownSets = [&](int rptr) {
+        Currency sum;
+        for (const auto& guest : Rooms().GetLateInEarlyOutList(rptr))
+            for (const auto& set : guest->SetChargeRankList) sum += set->Charge;
+        return sum;
+    };
+    ASSERT_EQ(storedSets(0), 0);
+    TDatabase other;
+    other.Attach(DatabasePath());
+    TTransaction holder(other);
+    TQuery(holder, u"UPDATE \"SetChargeRank\" SET \"Charge\" = \"Charge\" WHERE \"Rptr\" = 0"_s).Execute();
+    RunClockTo(CheckIn.addSecs(30 * 60));
+    EXPECT_NO_THROW(Uriage().CalcChargeAllTable(1));
+    EXPECT_EQ(Lines(0), QStringList());
+    EXPECT_EQ(Uriage().BilledAmount(0), Currency());
+    EXPECT_EQ(shownSets(0), Currency());
+    EXPECT_EQ(Lines(1), QStringList({u"0:1:5000"_s}));
+    EXPECT_EQ(storedSets(1), 5000);
+    EXPECT_EQ(shownSets(1), Currency(5000));
+
+    holder.Rollback();
+    Uriage().CalcChargeAllTable(1);
+    EXPECT_EQ(Lines(0), QStringList({u"0:2:10000"_s}));
+    EXPECT_EQ(Uriage().BilledAmount(0), Currency(10000));
+    EXPECT_EQ(storedSets(0), 10000);
+    EXPECT_EQ(shownSets(0), Currency(10000));
+}
+
 // Another terminal settled table 0 and checked a party of three in; this terminal has not heard
 // yet and still shows the party of two. Its minute tick wrote the two's seat charge into the
 // three's bill (a sale of the three then paid what the settlement screen showed, not its lines).

@@ -357,7 +357,9 @@ bool TCheckOut::Commit()
     if (PracticeMode()) {
         Prompt().Info(u"練習モードのため売上、来店記録などは記録されません。"_s);
         FReceiptNumber = 0;
+        OpenDrawer();
         AfterCommit();
+        if (const QString failure = QueueReceipt(); !failure.isEmpty()) Prompt().Error(failure);
         return true;
     }
     try {
@@ -447,6 +449,13 @@ void TCheckOut::WriteSale()
     TRoomInfo info = FInfo;
     info.PreReceiptNo = int(receipt);
     FModules.Rooms().SetRoomCheckOut(rptr, info);
+    // The drawer and the receipt go with the sale: logged, read and queued in its unit, the
+    // drawer opened and the receipt printed once the sale has committed. A receipt that cannot
+    // be made or queued is told then, and the sale stands.
+    OpenDrawer();
+    const qint64 shown = std::exchange(FReceiptNumber, receipt);
+    if (const QString failure = QueueReceipt(); !failure.isEmpty()) unit.AfterCommit([failure] { Prompt().Error(failure); });
+    FReceiptNumber = shown;
     unit.AfterCommit([this, receipt, thisPoint, usedPoint] {
         FReceiptNumber = receipt;
         FThisPoint = thisPoint;
@@ -461,12 +470,23 @@ void TCheckOut::AfterCommit()
     OperationLog().WriteLogFile(SettlementLogText(FRptr, FInfo.RoomNumber));
     if (auto* display = FModules.Find<TCustomerDisplayModule>())
         display->Display(ChangeDisplayText(FFigures.Cash, FFigures.Change()), 30);
+    if (FRptr <= LastFloorPointer && !PracticeMode()) FModules.Rooms().OutCallCheck();
+}
+
+void TCheckOut::OpenDrawer()
+{
+    auto* host = FModules.Find<TDeviceHost>();
+    if (host && FModules.Find<TReceiptModule>()) host->DrawerOpen(dsCheck);
+}
+
+QString TCheckOut::QueueReceipt()
+{
     try {
         PrintSettlementText(stReceipt);
+        return {};
     } catch (const std::exception& e) {
-        Prompt().Error(u"レシート印刷中にトラブル発生\r"_s + ErrorText(e));
+        return u"レシート印刷中にトラブル発生\r"_s + ErrorText(e);
     }
-    if (FRptr <= LastFloorPointer && !PracticeMode()) FModules.Rooms().OutCallCheck();
 }
 
 QString TCheckOut::GuideName() const
@@ -595,7 +615,6 @@ void TCheckOut::PrintSettlementText(TSettlementTextKind kind)
     auto* receipts = FModules.Find<TReceiptModule>();
     auto* host = FModules.Find<TDeviceHost>();
     if (!receipts || !host) return;
-    if (kind == stReceipt) host->DrawerOpen(dsCheck);
     TSettlementReceipt data;
     {
         // What the receipt shows, read in one unit.

@@ -127,8 +127,8 @@ public:
 
     // What the settlement receipt or the bill prints.
     TSettlementReceipt ReceiptData(TSettlementTextKind kind) const;
-    // Builds the text and queues it (the receipt after opening the drawer; a second copy with
-    // spDoubleReceipt). Nothing without a receipt printer module.
+    // Builds the text and queues it (a second copy of the receipt with spDoubleReceipt), in the
+    // caller's unit when one is open. Nothing without a receipt printer module.
     void PrintSettlementText(TSettlementTextKind kind);
     // The formal receipt, once: audit 1007, the reissue serial, the text queued.
     void PrintFormalReceipt();
@@ -145,7 +145,12 @@ private:
     void SetAdmissionFee();
     void CalcBill();
     void WriteSale();
+    // What follows a recorded sale: the log, the customer display, the out-calls.
     void AfterCommit();
+    // The drawer opened for the sale, with its log row (in the sale's unit: once it commits).
+    void OpenDrawer();
+    // Queues the settlement receipt; what went wrong, in the system's words (empty: queued).
+    QString QueueReceipt();
     QString GuideName() const;
 
     TDataModules& FModules;

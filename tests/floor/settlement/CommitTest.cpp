@@ -268,6 +268,44 @@ TEST_F(CommitTest, FailedPartLeavesNothingAndTheRetryMakesOneReceipt)
     EXPECT_EQ(Printed(1).filter(QRegularExpression(u".*明細書.*"_s)).size(), 1);
 }
 
+// The drawer's log row, the receipt's queue row and its journal row are written with the sale;
+// one that cannot be written is told once the sale has committed, and the sale, the drawer and
+// the other two rows stand.
+struct TReceiptRowCase {
+    const char* Table;
+    const char* Told;       // the start of the message
+    bool Printed;           // the receipt reaches the printer
+};
+
+class ReceiptRowTest : public CommitTest, public ::testing::WithParamInterface<TReceiptRowCase> {};
+
+TEST_P(ReceiptRowTest, ARowThatFailsLeavesTheSaleStanding)
+{
+    const TReceiptRowCase& c = GetParam();
+    CheckInTable(2);
+    FailWrites(QString::fromUtf8(c.Table), u"INSERT"_s);
+    TCheckOut co(Modules());
+    co.Open(0);
+    co.SetCash(20000);
+    EXPECT_TRUE(co.Commit());
+    StopFailing();
+    ASSERT_GT(co.ReceiptNumber(), 0);
+    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"Uriage\" WHERE \"ReceiptNo\" = :P1"_s, {co.ReceiptNumber()}), 1);
+    EXPECT_EQ(StoredCondition(0), int(rcMaintenance));
+    ASSERT_EQ(Errors().size(), 1);
+    EXPECT_TRUE(Errors()[0].startsWith(QString::fromUtf8(c.Told))) << Errors()[0].toStdString();
+    EXPECT_EQ(Count(u"ReceiptQueue"_s) + Count(u"ReceiptJournal"_s) + Count(u"ExchangeLog"_s), 2);
+    EXPECT_TRUE(WaitUntil([&] { return Printer.Lines().contains(u"<KICK>"_s); }));
+    EXPECT_EQ(Printed(c.Printed ? 1 : 0).filter(QRegularExpression(u".*明細書.*"_s)).size(), c.Printed ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ReceiptRowTest,
+    ::testing::Values(TReceiptRowCase{"ReceiptQueue", "レシート印字待ちファイルの書き込み中に例外発生\r", false},
+                      TReceiptRowCase{"ReceiptJournal", "ジャーナル用ファイルの書き込み中に例外発生\r", true},
+                      TReceiptRowCase{"ExchangeLog", "両替記録ファイルの書き込み中にトラブル発生\r", true}),
+    [](const ::testing::TestParamInfo<TReceiptRowCase>& info) { return std::string(info.param.Table); });
+
 // The member's visit, points and career are part of the commit; a member registered on the
 // business day of the visit is recorded as a new comer.
 TEST_F(CommitTest, MemberVisitPointsAndNewComer)
