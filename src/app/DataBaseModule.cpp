@@ -398,14 +398,16 @@ void TDataBaseModule::DeleteUnusedKintai()
 {
     // Attendance rows made for a day but never stamped, older than yesterday.
     try {
+        // Both tables in one statement: one round trip across a LAN.
         TTransactionScope scope(FDatabase);
-        for (const QString& table : {QStringLiteral("Kintai"), QStringLiteral("StaffKintai")}) {
-            TQuery query(scope.Transaction(), QStringLiteral("DELETE FROM \"") + table + QStringLiteral(
+        QString body;
+        for (const QString& table : {QStringLiteral("Kintai"), QStringLiteral("StaffKintai")})
+            body += QStringLiteral("DELETE FROM \"") + table + QStringLiteral(
                 "\" WHERE \"StartTime\" IS NULL AND \"EndTime\" IS NULL AND \"OutTime\" IS NULL"
-                " AND \"InTime\" IS NULL AND \"DataDate\" < :DT"));
-            query.Param(QStringLiteral("DT")).SetDate(TClock::Today().addDays(-1));
-            query.Execute();
-        }
+                " AND \"InTime\" IS NULL AND \"DataDate\" < :\"DT\"; ");
+        TQuery query(scope.Transaction(), QStringLiteral("EXECUTE BLOCK (\"DT\" DATE = :DT) AS BEGIN ") + body + QStringLiteral("END"));
+        query.Param(QStringLiteral("DT")).SetDate(TClock::Today().addDays(-1));
+        query.Execute();
         scope.Commit();
     } catch (const EDatabaseError& e) {
         Prompt().Error(e.FailureText(QStringLiteral("未使用の勤怠データ削除")));

@@ -41,21 +41,39 @@ void WriteRecord(TDatabase& database, const QString& failure, const std::functio
     }
 }
 
-// Writes the names the table lacks or holds differently; a table that holds them all is only
-// read, so that terminals starting together write nothing.
+// The names of the two name tables that are missing or held differently, read in one
+// statement.
+struct TNamesToWrite {
+    std::vector<TReigaiCodeName> Reigai, Kintai;
+    bool Empty() const { return Reigai.empty() && Kintai.empty(); }
+};
+
+TNamesToWrite NamesToWrite(TTransaction& tr)
+{
+    std::map<qint64, QString> stored[2];
+    TQuery read(tr, u"SELECT 0 AS \"Kind\", \"Code\", \"Name\" FROM \"ReigaiName\" "
+                    "UNION ALL SELECT 1, \"Code\", \"Name\" FROM \"KintaiReigaiName\""_s);
+    read.Open();
+    while (read.Next())
+        stored[read.Field(u"Kind"_s).AsInteger()][read.Field(u"Code"_s).AsInteger()] = read.Field(u"Name"_s).AsString();
+    read.Close();
+    const auto differing = [](const std::map<qint64, QString>& held, const std::vector<TReigaiCodeName>& names) {
+        std::vector<TReigaiCodeName> out;
+        for (const TReigaiCodeName& item : names) {
+            const auto found = held.find(item.Code);
+            if (found == held.end() || found->second != item.Name) out.push_back(item);
+        }
+        return out;
+    };
+    return {differing(stored[0], ReigaiNames()), differing(stored[1], KintaiReigaiNames())};
+}
+
+// Writes the names in blocks: a new database writes them all, a round trip or two.
 void WriteNames(TTransaction& tr, const QString& table, const std::vector<TReigaiCodeName>& names)
 {
-    std::map<qint64, QString> stored;
-    TQuery read(tr, u"SELECT \"Code\", \"Name\" FROM \"%1\""_s.arg(table));
-    read.Open();
-    while (read.Next()) stored[read.Field(u"Code"_s).AsInteger()] = read.Field(u"Name"_s).AsString();
-    read.Close();
-    // The names to write in blocks: a new database writes them all, a round trip or two.
     TRowsBlock write(tr, u"UPDATE OR INSERT INTO \"%1\" (\"Code\", \"Name\") VALUES (:Code, :Name) MATCHING (\"Code\")"_s.arg(table),
                      {{u"Code"_s, u"INTEGER"_s}, {u"Name"_s, u"VARCHAR(40)"_s}});
     for (const TReigaiCodeName& item : names) {
-        const auto found = stored.find(item.Code);
-        if (found != stored.end() && found->second == item.Name) continue;
         write.AddRow();
         write.Param(u"Code"_s).SetInteger(item.Code);
         write.Param(u"Name"_s).SetString(item.Name);
@@ -169,13 +187,22 @@ void TReigaiDataModule::WriteCodeNames()
 {
     // A terminal starting at the same moment may be writing the same names: its conflict
     // means they are being written, and the next try reads them back as they should be.
+    // The names are read first, in the connection's read transaction: a database that holds
+    // them all (every start but the first) starts no unit and writes nothing.
     constexpr int Tries = 3;
     for (int attempt = 1;; ++attempt) {
         try {
+            TNamesToWrite names;
+            {
+                TTransactionScope read(FDatabase, {.ReadOnly = true});
+                names = NamesToWrite(read.Transaction());
+                read.Commit();
+            }
+            if (names.Empty()) return;
             TTransactionScope scope(FDatabase);
             TTransaction& tr = scope.Transaction();
-            WriteNames(tr, u"ReigaiName"_s, ReigaiNames());
-            WriteNames(tr, u"KintaiReigaiName"_s, KintaiReigaiNames());
+            WriteNames(tr, u"ReigaiName"_s, names.Reigai);
+            WriteNames(tr, u"KintaiReigaiName"_s, names.Kintai);
             scope.Commit();
             return;
         } catch (const EDatabaseError& e) {

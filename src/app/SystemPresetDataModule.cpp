@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTimer>
 #include <map>
 #include <stdexcept>
 
@@ -425,6 +426,22 @@ TSharePresetValues TSystemPresetDataModule::GetSharePresets(const std::vector<TS
     return values;
 }
 
+TSharePresetValues TSystemPresetDataModule::LoadedSharePresets(const std::vector<TSharePreset>& keys)
+{
+    if (!FLoadedRows)
+        return GetSharePresets(keys);
+    // A key reads as GetSharePresets reads it: its text when a row stands under the key's own
+    // name, else the key's default.
+    TSharePresetValues values;
+    values.FRead = true;
+    for (const TSharePreset key : keys) {
+        const auto row = FLoadedRows->find(int(key));
+        values.FTexts[key] = row != FLoadedRows->end() && row->second.first == SharePresetName(key) ? row->second.second
+                                                                                                  : SharePresetDefault(key);
+    }
+    return values;
+}
+
 QString TSharePresetValues::Get(TSharePreset key, const QString& defaultValue) const
 {
     if (!FRead)
@@ -485,6 +502,7 @@ bool TSystemPresetDataModule::GetSharePresetStream(TSharePreset key, QByteArray&
 
 void TSystemPresetDataModule::WriteText(TSharePreset key, const QString& data, const QByteArray* stream)
 {
+    FLoadedRows.reset();
     // Matching on the key alone also repairs a row stored under a wrong name.
     const QString sql = stream
         ? u"UPDATE OR INSERT INTO \"SharePresetData\" (\"DataID\", \"DataName\", \"StringData\", \"MemoData\") "
@@ -568,6 +586,7 @@ void TSystemPresetDataModule::LoadSharedPart()
     // One statement reads every key: a failure ends the load with one message (LoadPreset's).
     // A key reads as GetSharePreset reads it: its text when a row stands under the key's own
     // name, else the key's default.
+    FLoadedRows.reset();
     std::map<int, std::pair<QString, QString>> rows;   // by DataID: name and text
     {
         TTransactionScope scope(FDatabase, {.ReadOnly = true});
@@ -578,6 +597,10 @@ void TSystemPresetDataModule::LoadSharedPart()
         query.Close();
         scope.Commit();
     }
+    // The rows serve the modules made in the same turn of the event loop (the start-up's
+    // creation), no later: by then another terminal may have changed a key.
+    FLoadedRows = rows;
+    QTimer::singleShot(0, this, [this] { FLoadedRows.reset(); });
     for (const TSharedPresetField& f : SharedPresetFields()) {
         const auto row = rows.find(int(f.Key));
         const QString text = row != rows.end() && row->second.first == SharePresetName(f.Key) ? row->second.second

@@ -89,6 +89,10 @@ public:
     // Several keys in one statement (one round trip across a LAN instead of one each); a
     // failure is told once. A key not asked for gives the default of the read.
     TSharePresetValues GetSharePresets(const std::vector<TSharePreset>& keys);
+    // The keys as the last load of every key (LoadPreset) read them, without a read of their
+    // own: for the modules made at start-up right after that load. Read anew when that load
+    // failed, after a key was written here and once the event loop has turned since the load.
+    TSharePresetValues LoadedSharePresets(const std::vector<TSharePreset>& keys);
     // The long value (blob) of a key; true when the row exists under its own name.
     bool GetSharePresetStream(TSharePreset key, QByteArray& data);
 
@@ -157,6 +161,8 @@ private:
     TDatabase& FDatabase;
     QString FLocalSettingsFileName;
     std::function<QString()> FSelfIPSource;
+    // The rows of the last load of every key, by DataID: name and text.
+    std::optional<std::map<int, std::pair<QString, QString>>> FLoadedRows;
 };
 
 // The module of the published set of data modules (nullptr when it holds none).

@@ -52,7 +52,8 @@ TDeviceHost::TDeviceHost(TSystemPresetDataModule& Presets, TSuitouDataModule& Su
     , FSuitou(Suitou)
     , FSettings(std::move(Settings))
 {
-    const TSharePresetValues stamps = FPresets.GetSharePresets({std::begin(StampKeys), std::end(StampKeys)});
+    // Made at start-up right after the settings were read: their read serves.
+    const TSharePresetValues stamps = FPresets.LoadedSharePresets({std::begin(StampKeys), std::end(StampKeys)});
     for (int i = 0; i < StampCount; ++i) FStamps[i] = stamps.Get(StampKeys[i]);
     CreateDevices();
     if (FOPOSEnabled) OpenDevices();

@@ -163,22 +163,32 @@ int TCalendarPreset::GetChargeMode(const QDateTime& t) const
 
 void TCalendarPreset::LoadCalendarPreset()
 {
-    {
-        TTransactionScope scope(FDatabase, {.ReadOnly = true});
-        TTransaction& tr = scope.Transaction();
-        TQuery q(tr, u"SELECT \"Week\", \"Mode\" FROM \"WeekMode\""_s);
-        q.Open();
-        while (q.Next()) {
-            const int week = int(q.Field(u"Week"_s).AsInteger());
-            if (week >= 0 && week < WeekSlotCount)
-                FWeekModePreset[week] = int(q.Field(u"Mode"_s).AsInteger());
+    // The week's modes and the calendar's modes of today and tomorrow in one statement: the
+    // start of a terminal across a LAN reads them in one round trip.
+    const QDate today = GetBusinessDate(TClock::Now());
+    std::optional<int> todayMode, tomorrowMode;
+    TTransactionScope scope(FDatabase, {.ReadOnly = true});
+    TQuery q(scope.Transaction(), u"SELECT \"Week\", \"Mode\", CAST(NULL AS DATE) AS \"DataDate\" FROM \"WeekMode\" "
+                                  "UNION ALL SELECT NULL, \"ModeNo\", \"DataDate\" FROM \"Calendar\" "
+                                  "WHERE \"DataDate\" IN (:TODAY, :TOMORROW)"_s);
+    q.Param(u"TODAY"_s).SetDate(today);
+    q.Param(u"TOMORROW"_s).SetDate(today.addDays(1));
+    q.Open();
+    while (q.Next()) {
+        const int mode = int(q.Field(u"Mode"_s).AsInteger());
+        if (!q.Field(u"DataDate"_s).IsNull()) {
+            (q.Field(u"DataDate"_s).AsDate() == today ? todayMode : tomorrowMode) = mode;
+            continue;
         }
-        q.Close();
-        scope.Commit();
+        const int week = int(q.Field(u"Week"_s).AsInteger());
+        if (week >= 0 && week < WeekSlotCount)
+            FWeekModePreset[week] = mode;
     }
-    FLoadedDate = GetBusinessDate(TClock::Now());
-    FTodayMode = DateMode(FLoadedDate).value_or(0);
-    FTomorrowMode = DateMode(FLoadedDate.addDays(1)).value_or(0);
+    q.Close();
+    scope.Commit();
+    FLoadedDate = today;
+    FTodayMode = todayMode.value_or(0);
+    FTomorrowMode = tomorrowMode.value_or(0);
 }
 
 void TCalendarPreset::SaveCalendarPreset()

@@ -34,37 +34,31 @@ constexpr std::array<const char*, OptionFlagItemCount> OptionFlagColumns = {
 
 bool AllZero(Currency a, Currency b, Currency c, Currency d);
 
-// The back points of the items first .. last, two statements for all of them, each row handed
-// to the list of itemOf(code) (none: an item not in the cache).
+// The back points of the items first .. last, by rank and by rank and set (a row without set
+// index), one statement for all of them, each row handed to the list of itemOf(code) (none: an
+// item not in the cache).
 void ReadBackPoints(TTransaction& tr, int first, int last, const std::function<TMyMenuItem*(int code)>& itemOf)
 {
-    TQuery q(tr, u"SELECT \"MenuCode\", \"RankNo\", \"BackPoint\", \"BackCharge\", \"FreePoint\", \"Sales\" "
-                 "FROM \"BackPoint\" WHERE \"MenuCode\" BETWEEN :FIRST AND :LAST ORDER BY \"MenuCode\", \"RankNo\""_s);
+    TQuery q(tr, u"SELECT \"MenuCode\", \"RankNo\", CAST(NULL AS INTEGER) AS \"SetIndex\", \"BackPoint\", "
+                 "\"BackCharge\", \"FreePoint\", \"Sales\" FROM \"BackPoint\" WHERE \"MenuCode\" BETWEEN :FIRST AND :LAST "
+                 "UNION ALL SELECT \"MenuCode\", \"RankNo\", \"SetIndex\", \"BackPoint\", \"BackCharge\", \"FreePoint\", "
+                 "\"Sales\" FROM \"BackPointHourly\" WHERE \"MenuCode\" BETWEEN :FIRST AND :LAST ORDER BY 1, 2, 3"_s);
     q.Param(u"FIRST"_s).SetInteger(first);
     q.Param(u"LAST"_s).SetInteger(last);
     q.Open();
     while (q.Next()) {
         TMyMenuItem* item = itemOf(int(q.Field(0).AsInteger()));
-        const Currency bp = q.Field(2).AsCurrency(), bc = q.Field(3).AsCurrency(), fp = q.Field(4).AsCurrency(),
-                       sales = q.Field(5).AsCurrency();
-        if (item && !AllZero(bp, bc, fp, sales))
+        const Currency bp = q.Field(3).AsCurrency(), bc = q.Field(4).AsCurrency(), fp = q.Field(5).AsCurrency(),
+                       sales = q.Field(6).AsCurrency();
+        if (!item || AllZero(bp, bc, fp, sales))
+            continue;
+        if (q.Field(2).IsNull())
             item->BackPointList.AddItem(int(q.Field(1).AsInteger()), bp, bc, fp, sales);
-    }
-    q.Close();
-    TQuery h(tr, u"SELECT \"MenuCode\", \"RankNo\", \"SetIndex\", \"BackCharge\", \"BackPoint\", \"FreePoint\", \"Sales\" "
-                 "FROM \"BackPointHourly\" WHERE \"MenuCode\" BETWEEN :FIRST AND :LAST "
-                 "ORDER BY \"MenuCode\", \"RankNo\", \"SetIndex\""_s);
-    h.Param(u"FIRST"_s).SetInteger(first);
-    h.Param(u"LAST"_s).SetInteger(last);
-    h.Open();
-    while (h.Next()) {
-        TMyMenuItem* item = itemOf(int(h.Field(0).AsInteger()));
-        const Currency bc = h.Field(3).AsCurrency(), bp = h.Field(4).AsCurrency(), fp = h.Field(5).AsCurrency(),
-                       sales = h.Field(6).AsCurrency();
-        if (item && !AllZero(bp, bc, fp, sales))
-            item->BackPointHourlyList.AddItem(int(h.Field(1).AsInteger()), int(h.Field(2).AsInteger()), bp, bc, fp,
+        else
+            item->BackPointHourlyList.AddItem(int(q.Field(1).AsInteger()), int(q.Field(2).AsInteger()), bp, bc, fp,
                                               sales);
     }
+    q.Close();
 }
 
 bool AllZero(Currency a, Currency b, Currency c, Currency d)

@@ -7,22 +7,28 @@
 #include "platform/db/TransactionScope.h"
 
 namespace {
+const TSharePreset LoungePrinterKeys[5] = {spLoungePrinter1, spLoungePrinter2, spLoungePrinter3, spLoungePrinter4,
+                                           spLoungePrinter5};
+
+// The lounge's shared settings: its name and its five order printers.
+std::vector<TSharePreset> LoungeKeys()
+{
+    std::vector<TSharePreset> keys{spLoungeName};
+    keys.insert(keys.end(), std::begin(LoungePrinterKeys), std::end(LoungePrinterKeys));
+    return keys;
 }
+} // namespace
 
 TRoomPresetDataModule* RoomPresetDataModule() { return TPublished<TRoomPresetDataModule>::Module(); }
 
 TRoomPresetDataModule::TRoomPresetDataModule(TDatabase& db, TSystemPresetDataModule& settings)
     : FDb(db), FSettings(settings)
 {
-    LoadPreset();
+    // Made at start-up right after the settings were read: their read serves.
+    LoadPreset(FSettings.LoadedSharePresets(LoungeKeys()));
 }
 
 TRoomPresetDataModule::~TRoomPresetDataModule() = default;
-
-namespace {
-const TSharePreset LoungePrinterKeys[5] = {spLoungePrinter1, spLoungePrinter2, spLoungePrinter3, spLoungePrinter4,
-                                           spLoungePrinter5};
-} // namespace
 
 void TRoomPresetDataModule::SaveLoungePreset(const TLoungePreset& preset)
 {
@@ -36,9 +42,11 @@ void TRoomPresetDataModule::SaveLoungePreset(const TLoungePreset& preset)
 
 void TRoomPresetDataModule::LoadPreset()
 {
-    std::vector<TSharePreset> keys{spLoungeName};
-    keys.insert(keys.end(), std::begin(LoungePrinterKeys), std::end(LoungePrinterKeys));
-    const TSharePresetValues shared = FSettings.GetSharePresets(keys);
+    LoadPreset(FSettings.GetSharePresets(LoungeKeys()));
+}
+
+void TRoomPresetDataModule::LoadPreset(const TSharePresetValues& shared)
+{
     FLoungePreset.LoungeName = shared.Get(spLoungeName, QStringLiteral("レストラン"));
     for (int i = 0; i < 5; ++i)
         FLoungePreset.OrderPrinter[size_t(i)] = shared.GetInt(LoungePrinterKeys[i], -1);

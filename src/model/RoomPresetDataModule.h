@@ -9,6 +9,7 @@
 
 class TDatabase;
 class TSystemPresetDataModule;
+class TSharePresetValues;
 
 struct TRoomPreset {
     int Number = 0;                    // 0 = pointer not configured
@@ -72,6 +73,7 @@ public:
     static constexpr int RestartClockClass = 99;
 
 private:
+    void LoadPreset(const TSharePresetValues& shared);
     TDatabase& FDb;
     TSystemPresetDataModule& FSettings;
     std::array<TRoomPreset, RoomBufferCount> FRoomPresetBuffer{};

@@ -72,7 +72,8 @@ QDate LastDayOf(int yy, int mm) { return QDate(yy, mm, 1).addMonths(1).addDays(-
 TStockControlDataModule::TStockControlDataModule(TDatabase& db, TSystemPresetDataModule& settings, int clientNo)
     : FDb(db), FSettings(settings), FClientNo(clientNo)
 {
-    LoadStockPreset();
+    // Made at start-up right after the settings were read: their read serves.
+    FStockUpdateDate = FSettings.LoadedSharePresets({spStockUpdateDate}).GetInt(spStockUpdateDate, MonthEnd);
 }
 
 TStockControlDataModule::~TStockControlDataModule() = default;

@@ -12,6 +12,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The tax rate and its rounding.
+const std::vector<TSharePreset> TaxKeys{spTax1Rate, spTaxFractionUnit, spTaxFractionOmit};
 }
 
 TTaxDataModule* TaxDataModule() { return TPublished<TTaxDataModule>::Module(); }
@@ -27,14 +30,19 @@ void SalesClassesChanged()
 TTaxDataModule::TTaxDataModule(TDatabase& db, TSystemPresetDataModule& settings, const TMenuItemDataModule& menu)
     : FDb(db), FSettings(settings), FMenu(menu)
 {
-    LoadTaxPreset();
+    // Made at start-up right after the settings were read: their read serves.
+    LoadTaxPreset(FSettings.LoadedSharePresets(TaxKeys));
 }
 
 TTaxDataModule::~TTaxDataModule() = default;
 
 void TTaxDataModule::LoadTaxPreset()
 {
-    const TSharePresetValues shared = FSettings.GetSharePresets({spTax1Rate, spTaxFractionUnit, spTaxFractionOmit});
+    LoadTaxPreset(FSettings.GetSharePresets(TaxKeys));
+}
+
+void TTaxDataModule::LoadTaxPreset(const TSharePresetValues& shared)
+{
     TaxPreset.Tax1Rate = shared.GetInt(spTax1Rate, 8);
     TaxPreset.FractionUnit = shared.GetInt(spTaxFractionUnit, 0);
     TaxPreset.FractionOmit = shared.GetInt(spTaxFractionOmit, 0);

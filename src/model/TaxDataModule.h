@@ -12,6 +12,7 @@
 
 class TDatabase;
 class TSystemPresetDataModule;
+class TSharePresetValues;
 
 struct TTaxPreset {
     int Tax1Rate = 8;          // percent
@@ -57,6 +58,7 @@ public:
     Currency CalcRoomChargeTax(Currency roomCharge) const;
 
 private:
+    void LoadTaxPreset(const TSharePresetValues& shared);
     using TBuckets = std::array<Currency, 3>;
     // A class flag outside 0..2 ("follow the parent" has no parent for a class) counts as
     // non-taxable; LoadTaxPreset logs each such class.

@@ -7,6 +7,14 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The store's shared settings but its memo (a long value read on its own).
+const std::vector<TSharePreset> TenpoKeys{spTenpoCode,  spTenpoName, spTenpoAddr1,
+                                          spTenpoAddr2, spTenpoTel1, spTenpoRegistrationNo};
+
+} // namespace
+
 TTenpoInfo* TenpoInfo()
 {
     return TPublished<TTenpoInfo>::Module();
@@ -15,15 +23,19 @@ TTenpoInfo* TenpoInfo()
 TTenpoInfo::TTenpoInfo(TSystemPresetDataModule& settings)
     : FSettings(settings)
 {
-    LoadFromFile();
+    // Made at start-up right after the settings were read: their read serves.
+    Load(FSettings.LoadedSharePresets(TenpoKeys));
 }
 
 TTenpoInfo::~TTenpoInfo() = default;
 
 void TTenpoInfo::LoadFromFile()
 {
-    const TSharePresetValues shared = FSettings.GetSharePresets(
-        {spTenpoCode, spTenpoName, spTenpoAddr1, spTenpoAddr2, spTenpoTel1, spTenpoRegistrationNo});
+    Load(FSettings.GetSharePresets(TenpoKeys));
+}
+
+void TTenpoInfo::Load(const TSharePresetValues& shared)
+{
     TenpoCode = shared.GetInt(spTenpoCode, 0);
     TenpoName = shared.Get(spTenpoName);
     Addr1 = shared.Get(spTenpoAddr1);

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class TSystemPresetDataModule;
+class TSharePresetValues;
 
 // The seven values, as stored.
 struct TTenpoValues {
@@ -40,6 +41,8 @@ public:
     void SetValues(const TTenpoValues& values) { static_cast<TTenpoValues&>(*this) = values; }
 
 private:
+    void Load(const TSharePresetValues& shared);
+
     TSystemPresetDataModule& FSettings;
 };
 

@@ -21,6 +21,10 @@
 #include "platform/db/TransactionScope.h"
 #include "schema/InitialData.h"
 
+#include <map>
+#include <set>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -105,47 +109,66 @@ TUriageDataModule::~TUriageDataModule() = default;
 
 void TUriageDataModule::InitializeClasses()
 {
+    // The sales and payment classes are read first, in one statement in the connection's read
+    // transaction: a database that holds them all (every start but the first) starts no unit
+    // and writes nothing.
+    std::map<int, QString> names;
+    std::set<int> payments;
     {
-        TTransactionScope scope(FDb);
-        TTransaction& tr = scope.Transaction();
-        std::map<int, QString> names;
-        TQuery q(tr, u"SELECT \"Code\", \"Name\" FROM \"UriageClass\""_s);
+        TTransactionScope scope(FDb, {.ReadOnly = true});
+        TQuery q(scope.Transaction(), u"SELECT 0 AS \"Kind\", \"Code\", \"Name\" FROM \"UriageClass\" "
+                                      "UNION ALL SELECT 1, \"Code\", \"Name\" FROM \"SeisanClass\""_s);
         q.Open();
-        while (q.Next())
-            names[int(q.Field(0).AsInteger())] = q.Field(1).AsString();
-        q.Close();
-        TQuery insert(tr, u"INSERT INTO \"UriageClass\" (\"Code\", \"Name\", \"Tax1Flag\") VALUES (:CODE, :NAME, :FLAG)"_s);
-        TQuery rename(tr, u"UPDATE \"UriageClass\" SET \"Name\" = :NAME WHERE \"Code\" = :CODE"_s);
-        for (const TUriageClassDefault& row : UriageClassDefaults()) {
-            const auto it = names.find(row.Code);
-            if (it == names.end()) {
-                insert.Param(u"CODE"_s).SetInteger(row.Code);
-                insert.Param(u"NAME"_s).SetString(row.Name);
-                insert.Param(u"FLAG"_s).SetInteger(row.Tax1Flag);
-                insert.Execute();
-            } else if ((row.Code == 62 && it->second != row.Name) ||
-                       (row.Code == ucCardFee && it->second == u"カード手数料"_s)) {
-                rename.Param(u"CODE"_s).SetInteger(row.Code);
-                rename.Param(u"NAME"_s).SetString(row.Name);
-                rename.Execute();
-            }
+        while (q.Next()) {
+            const int code = int(q.Field(u"Code"_s).AsInteger());
+            if (q.Field(u"Kind"_s).AsInteger() == 0) names[code] = q.Field(u"Name"_s).AsString();
+            else payments.insert(code);
         }
+        q.Close();
         scope.Commit();
+    }
+    std::vector<const TUriageClassDefault*> missing, renamed;
+    for (const TUriageClassDefault& row : UriageClassDefaults()) {
+        const auto it = names.find(row.Code);
+        if (it == names.end())
+            missing.push_back(&row);
+        else if ((row.Code == 62 && it->second != row.Name) || (row.Code == ucCardFee && it->second == u"カード手数料"_s))
+            renamed.push_back(&row);
     }
     // Payment classes: only the missing ones. The card companies are renamed on the settings
     // screen to the store's own contracts; those names stay.
-    // In blocks: this runs at every start, a round trip or two across a LAN instead of one a class.
+    std::vector<const TSeisanClassDefault*> missingPayments;
+    for (const TSeisanClassDefault& row : SeisanClassDefaults())
+        if (!payments.contains(row.Code)) missingPayments.push_back(&row);
+    if (missing.empty() && renamed.empty() && missingPayments.empty())
+        return;
+
     TTransactionScope scope(FDb);
-    TRowsBlock insert(scope.Transaction(), u"INSERT INTO \"SeisanClass\" (\"Code\", \"Name\", \"Tsurisen\") "
-                                           "SELECT :CODE, :NAME, 1 FROM RDB$DATABASE WHERE NOT EXISTS "
-                                           "(SELECT 1 FROM \"SeisanClass\" WHERE \"Code\" = :CODE)"_s,
-                      {{u"CODE"_s, u"INTEGER"_s}, {u"NAME"_s, u"VARCHAR(20)"_s}});
-    for (const TSeisanClassDefault& row : SeisanClassDefaults()) {
-        insert.AddRow();
-        insert.Param(u"CODE"_s).SetInteger(row.Code);
-        insert.Param(u"NAME"_s).SetString(row.Name);
+    TTransaction& tr = scope.Transaction();
+    TQuery insert(tr, u"INSERT INTO \"UriageClass\" (\"Code\", \"Name\", \"Tax1Flag\") VALUES (:CODE, :NAME, :FLAG)"_s);
+    for (const TUriageClassDefault* row : missing) {
+        insert.Param(u"CODE"_s).SetInteger(row->Code);
+        insert.Param(u"NAME"_s).SetString(row->Name);
+        insert.Param(u"FLAG"_s).SetInteger(row->Tax1Flag);
+        insert.Execute();
     }
-    insert.Flush();
+    TQuery rename(tr, u"UPDATE \"UriageClass\" SET \"Name\" = :NAME WHERE \"Code\" = :CODE"_s);
+    for (const TUriageClassDefault* row : renamed) {
+        rename.Param(u"CODE"_s).SetInteger(row->Code);
+        rename.Param(u"NAME"_s).SetString(row->Name);
+        rename.Execute();
+    }
+    // In blocks, and only where still missing: another terminal may be starting too.
+    TRowsBlock insertPayments(tr, u"INSERT INTO \"SeisanClass\" (\"Code\", \"Name\", \"Tsurisen\") "
+                                  "SELECT :CODE, :NAME, 1 FROM RDB$DATABASE WHERE NOT EXISTS "
+                                  "(SELECT 1 FROM \"SeisanClass\" WHERE \"Code\" = :CODE)"_s,
+                              {{u"CODE"_s, u"INTEGER"_s}, {u"NAME"_s, u"VARCHAR(20)"_s}});
+    for (const TSeisanClassDefault* row : missingPayments) {
+        insertPayments.AddRow();
+        insertPayments.Param(u"CODE"_s).SetInteger(row->Code);
+        insertPayments.Param(u"NAME"_s).SetString(row->Name);
+    }
+    insertPayments.Flush();
     scope.Commit();
 }
 

@@ -12,6 +12,7 @@
 #include "model/RoomInfoDataModule.h"
 #include "model/SalesRecordDataModule.h"
 #include "platform/Clock.h"
+#include "platform/db/TransactionScope.h"
 #include "schema/BackupForm.h"
 
 using namespace Qt::StringLiterals;
@@ -55,11 +56,16 @@ bool TBusinessDay::NewBusinessDay() const
 
 void TBusinessDay::Purge(int lastRoomIndex) const
 {
-    if (TReceiptModule* receipts = FModules.Find<TReceiptModule>())
-        receipts->DeleteReceiptJournal(
-            QDateTime(TClock::Today().addMonths(-SystemPreset.ReceiptJournalLimit), SystemPreset.UpdateTime));
-    if (TReserveDataModule* reserve = FModules.Find<TReserveDataModule>()) reserve->DeleteOldReserve();
-    if (TSalesRecordDataModule* sales = FModules.Find<TSalesRecordDataModule>()) sales->DeletePreReceiptNo();
+    {
+        // The purges in one unit of work: across a LAN one start and one commit for them all.
+        TTransactionScope unit(FModules.Database());
+        if (TReceiptModule* receipts = FModules.Find<TReceiptModule>())
+            receipts->DeleteReceiptJournal(
+                QDateTime(TClock::Today().addMonths(-SystemPreset.ReceiptJournalLimit), SystemPreset.UpdateTime));
+        if (TReserveDataModule* reserve = FModules.Find<TReserveDataModule>()) reserve->DeleteOldReserve();
+        if (TSalesRecordDataModule* sales = FModules.Find<TSalesRecordDataModule>()) sales->DeletePreReceiptNo();
+        unit.Commit();
+    }
     if (TKadouDataModule* kadou = FModules.Find<TKadouDataModule>()) {
         TRoomInfoDataModule* rooms = FModules.Find<TRoomInfoDataModule>();
         kadou->InitializeKadouData(lastRoomIndex, [rooms](int rptr) { return rooms->GetRoomCondition(rptr); });

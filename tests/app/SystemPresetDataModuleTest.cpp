@@ -8,6 +8,7 @@
 #include "support/RecordedPrompts.h"
 #include "support/SchemaFixture.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSettings>
 #include <set>
@@ -353,6 +354,49 @@ TEST_F(SystemPresetTest, KeysReadTogetherReadAsAlone)
     EXPECT_TRUE(boxes[0].startsWith(u"システム共通データの取得に失敗\n"_s)) << boxes[0].toStdString();
     EXPECT_EQ(failed.Get(spTenpoName, u"caller"_s), QString());
     EXPECT_EQ(failed.GetInt(spCheckOutCallTime, 7), 7);
+}
+
+// The modules made at start-up take their keys from the load of every key: they read there as
+// they read by themselves; once a load failed, they are read anew.
+TEST_F(SystemPresetTest, KeysOfTheLastLoadReadAsTheirOwnRead)
+{
+    TSystemPresetDataModule module(Db(), IniPath());
+    StoreText(spTenpoName, u"クラブ～月"_s);
+    StoreText(spTenpoAddr1, QString());
+    StoreRow(spAlertTime1, u"spSomethingElse"_s, u"99"_s);
+    StoreText(spAlertTime2, u"12a"_s);
+    Exec(u"DELETE FROM \"SharePresetData\" WHERE \"DataID\" = :A"_s, {{u"A"_s, int(spTax1Rate)}});
+    const std::vector<TSharePreset> keys{spTenpoName, spTenpoAddr1, spAlertTime1, spAlertTime2, spTax1Rate, spStoreNo};
+    module.LoadPreset(false);
+    const TSharePresetValues loaded = module.LoadedSharePresets(keys);
+    const TSharePresetValues read = module.GetSharePresets(keys);
+    for (const TSharePreset key : keys) {
+        SCOPED_TRACE(SharePresetName(key).toStdString());
+        EXPECT_EQ(loaded.Get(key, u"caller"_s), read.Get(key, u"caller"_s));
+        EXPECT_EQ(loaded.GetInt(key, 7), read.GetInt(key, 7));
+    }
+    EXPECT_EQ(loaded.Get(spTenpoName), u"クラブ～月"_s);
+    EXPECT_EQ(loaded.Get(spLoungeName, u"caller"_s), u"caller"_s);   // not asked for
+
+    // They serve no later than the turn of the event loop of their load (another terminal may
+    // write a key since), nor after a key was written here.
+    StoreText(spTenpoName, u"別の店"_s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(module.LoadedSharePresets({spTenpoName}).Get(spTenpoName), u"別の店"_s);
+    module.LoadPreset(false);
+    module.SetSharePreset(spTenpoName, u"三軒目"_s);
+    EXPECT_EQ(module.LoadedSharePresets({spTenpoName}).Get(spTenpoName), u"三軒目"_s);
+
+    // A load that failed leaves nothing to take: the keys are read, and that read fails too.
+    Db().Detach();
+    TSharePresetValues failed;
+    const QStringList boxes = CatchMessageBoxes([&] {
+        module.LoadPreset(false);
+        failed = module.LoadedSharePresets(keys);
+    });
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_TRUE(boxes[1].startsWith(u"システム共通データの取得に失敗\n"_s)) << boxes[1].toStdString();
+    EXPECT_EQ(failed.Get(spTenpoName, u"caller"_s), QString());
 }
 
 // --- Write forms ---------------------------------------------------------------------------

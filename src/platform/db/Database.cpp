@@ -140,8 +140,25 @@ bool IsConnectionLost(int errorCode)
 
 namespace {
 
+struct TColumn {
+    unsigned Type;
+    int SubType;
+    unsigned Length;
+    int Scale;
+    unsigned CharSet;
+};
+
+// A result column as a fetched row holds it.
+struct TOutColumn {
+    TColumn Column;
+    unsigned Offset;
+    unsigned NullOffset;
+};
+
 // A prepared statement with what its queries read of it, kept on its connection for the next
-// query of the same SQL text.
+// query of the same SQL text. The columns' layout and the fields found by name are kept with it:
+// a reader of many rows then asks the client library nothing per row and column, and finds a
+// field by its name once.
 struct TPreparedStatement {
     QString Sql;
     THolder<IStatement> Statement;
@@ -150,6 +167,8 @@ struct TPreparedStatement {
     unsigned Type = 0;
     std::vector<QString> Aliases;
     std::vector<QString> ColumnNames;
+    std::vector<TOutColumn> OutColumns;
+    std::unordered_map<QString, size_t> FieldsByName;
     quint64 Generation = 0;
 };
 
@@ -695,14 +714,6 @@ QString ParseParams(const QString& sql, std::deque<TNamedParam>& params, std::ve
     return out;
 }
 
-struct TColumn {
-    unsigned Type;
-    int SubType;
-    unsigned Length;
-    int Scale;
-    unsigned CharSet;
-};
-
 TColumn ColumnOf(TStatusPtr st, IMessageMetadata* meta, unsigned index)
 {
     return {meta->getType(st, index) & ~1u, meta->getSubType(st, index), meta->getLength(st, index),
@@ -836,6 +847,7 @@ void TQuery::Impl::Prepare(TStatusPtr st)
         for (unsigned i = 0, count = out->getCount(st); i < count; ++i) {
             Prepared.ColumnNames.push_back(QString::fromUtf8(out->getField(st, i)));
             Prepared.Aliases.push_back(QString::fromUtf8(out->getAlias(st, i)));
+            Prepared.OutColumns.push_back({ColumnOf(st, out, i), out->getOffset(st, i), out->getNullOffset(st, i)});
         }
     }
     OutBuffer.assign(Prepared.OutMeta->getMessageLength(st), 0);
@@ -1080,12 +1092,13 @@ void TQuery::Impl::ReadFields(TStatusPtr st)
     for (unsigned i = 0; i < Fields.size(); ++i) {
         TField& field = Fields[i];
         const QString name = field.Name();
-        if (Load<short>(buffer + Prepared.OutMeta->getNullOffset(st, i))) {
+        const TOutColumn& out = Prepared.OutColumns[i];
+        if (Load<short>(buffer + out.NullOffset)) {
             field.Assign(name, QVariant());
             continue;
         }
-        const TColumn column = ColumnOf(st, Prepared.OutMeta.get(), i);
-        const unsigned char* data = buffer + Prepared.OutMeta->getOffset(st, i);
+        const TColumn& column = out.Column;
+        const unsigned char* data = buffer + out.Offset;
         const bool binary = column.CharSet == CharSetOctets;
         switch (column.Type) {
         case SQL_TEXT: {
@@ -1337,9 +1350,13 @@ std::optional<size_t> FieldIndex(const std::vector<TField>& fields, const std::v
 const TField& TQuery::Field(const QString& name) const
 {
     Guarded([&](TStatusPtr st) { FImpl->Prepare(st); });
+    std::unordered_map<QString, size_t>& found = FImpl->Prepared.FieldsByName;
+    if (const auto known = found.find(name); known != found.end())
+        return FImpl->Fields[known->second];
     const std::optional<size_t> index = FieldIndex(FImpl->Fields, FImpl->Prepared.ColumnNames, name);
     if (!index)
         throw std::invalid_argument("unknown field " + name.toStdString());
+    found.emplace(name, *index);
     return FImpl->Fields[*index];
 }
 
