@@ -845,7 +845,10 @@ bool TBRStandardPreview::eventFilter(QObject* Watched, QEvent* Event)
 
 TBRStandardPreview* TBRStandardPreviewInterface::Show(TBRPrinter& ABRPrinter)
 {
-    auto* window = new TBRStandardPreview(nullptr, &ABRPrinter);
+    // A report screen that is itself modal waits until its preview closes: the preview is
+    // owned by that screen, or the screen's modality would keep every click and key from it
+    // and nothing could ever close it.
+    auto* window = new TBRStandardPreview(QApplication::activeModalWidget(), &ABRPrinter);
     window->Show();
     return window;
 }

@@ -11,14 +11,18 @@
 #include "reportengine/PageText.h"
 #include "reportengine/PageTextSearch.h"
 #include "reportengine/StandardPreview.h"
+#include "support/RecordedPrompts.h"
 #include "support/ScreenFixture.h"
+#include "support/WaitUntil.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -389,6 +393,88 @@ TEST(MonthlyListTest, ACutTextIsLoggedWithTheControlsName)
     ASSERT_FALSE(logged.filter(QStringLiteral("too narrow")).isEmpty()) << logged.join(u'\n').toStdString();
     EXPECT_TRUE(logged.filter(QStringLiteral("too narrow")).front().contains(QStringLiteral(": BRLabel2 is too narrow")))
         << logged.join(u'\n').toStdString();
+}
+
+// The user closes the preview while its pages are still being made, from a report screen that
+// is modal and waits behind it: with the window's close (as the title bar and Esc do) or a click
+// on its exit button that goes through the window system as a mouse's does; before the first
+// page shows, once it shows or part-way; with the pages made in the foreground or on a worker.
+// The window says the report is still executing and stays, the run goes on to its last page, and
+// the preview closes at the first try once it has finished. A preview the modal screen kept
+// from the user would leave the screen waiting for ever.
+TEST(MonthlyListTest, ClosingThePreviewWhilePagesAreMadeWaitsForTheRun)
+{
+    enum class TCloser { Window, ExitButton };
+    struct TCase {
+        const char* Name;
+        TCloser Closer;
+        int PagesShown;   // pages in the window when the user closes it
+        bool Background;
+    };
+    const TCase cases[] = {
+        {"window before the first page", TCloser::Window, 0, false},
+        {"exit button before the first page", TCloser::ExitButton, 0, false},
+        {"window after the first page", TCloser::Window, 1, false},
+        {"exit button after the first page", TCloser::ExitButton, 1, false},
+        {"window mid-run", TCloser::Window, 10, false},
+        {"exit button mid-run", TCloser::ExitButton, 10, false},
+        {"window mid-run on a worker", TCloser::Window, 10, true},
+        {"exit button after the first page on a worker", TCloser::ExitButton, 1, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScreenGuard screen;
+        TPromptsInstalled prompts;
+        const TStandardPreviewInstalled installed;
+        TMonthlySalesList report(1500);
+        report.CreateInBGThread = c.Background;
+        bool closedWhileRunning = false;
+        int closesAfterFinish = 0;
+        const auto closeAsUser = [&](TBRStandardPreview& Window) {
+            if (c.Closer == TCloser::Window) {
+                Window.close();
+                return;
+            }
+            auto* exit = Window.findChild<QToolButton*>(QStringLiteral("ExitButton"));
+            QTest::mouseClick(Window.windowHandle(), Qt::LeftButton, {}, exit->mapTo(&Window, exit->rect().center()));
+        };
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* window = qobject_cast<TBRStandardPreview*>(widget);
+                if (!window || !window->isVisible() || !window->BRPrinter())
+                    continue;
+                TBRPrinter& printer = *window->BRPrinter();
+                const bool busy = printer.Status() == TBRPrinterStatus::mpBusy;
+                if (busy && !closedWhileRunning && printer.AvailablePages() >= c.PagesShown) {
+                    closedWhileRunning = true;
+                    closeAsUser(*window);
+                } else if (!busy && window->findChild<QToolButton*>(QStringLiteral("Print"))->isEnabled()) {
+                    // A window that ignores the user is closed by the test, so that it ends.
+                    if (++closesAfterFinish > 3)
+                        window->close();
+                    else
+                        closeAsUser(*window);
+                }
+                return;   // the list may hold windows the close has freed
+            }
+        });
+        QDialog reportScreen;
+        QTimer::singleShot(0, &reportScreen, [&] {
+            poll.start(0);
+            report.Preview();
+            EXPECT_TRUE(WaitUntil([&] { return !report.RunningInBackground() && !report.BRPrinter(); }))
+                << "the closed preview's pages go with it";
+            poll.stop();
+            reportScreen.reject();
+        });
+        reportScreen.exec();
+        EXPECT_TRUE(closedWhileRunning);
+        ASSERT_EQ(prompts->Prompts.size(), 1u);
+        EXPECT_EQ(prompts->Prompts[0].Text, QStringLiteral("The report is still executing"));
+        EXPECT_EQ(closesAfterFinish, 1) << "the finished preview closes at the first try";
+        EXPECT_TRUE(report.Available());
+    }
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "reports/daily/DailyReportScreens.h"
 #include "support/ModalDriver.h"
 #include "support/ModulesFixture.h"
+#include "support/RecordedPrompts.h"
 #include "support/ScreenFixture.h"
 #include "support/TestDataBuilder.h"
 
@@ -277,4 +278,55 @@ TEST_F(ReceiptJournalTest, ThePreviewOffersNoPrintOfItsOwnAndClosesWithItsCaptio
     EXPECT_EQ(visible, QStringList{u"ExitButton"_s});
     EXPECT_EQ(exitCaption, u"閉じる"_s);
     EXPECT_TRUE(thumbsFocused);
+}
+
+// The preview of a long day, used as the user uses it: clicks reach "閉じる" through the window
+// system, as a mouse's do, while the journal screen waits behind it. A click while the pages are
+// still being made says the report is still executing and leaves the window open; once they are
+// made, "閉じる" closes it at the first click and the screen is back. A preview the user cannot
+// reach would leave the screen waiting for ever.
+TEST_F(ReceiptJournalTest, ThePreviewOfALongDayTakesTheUsersClicksWhileItsPagesAreMade)
+{
+    QString receipt = u"精算レシート\n"_s;
+    for (int i = 1; i <= 3000; ++i) receipt += AnsiFormat(u"%4d ウイスキー水割り                 1     1,200\n"_s, {i});
+    TTestDataBuilder(Db()).Row(u"ReceiptJournal"_s, {{u"PrintDateTime"_s, QDateTime(Day, QTime(23, 30))},
+                                                      {u"SerialNo"_s, 0}, {u"PrintData"_s, receipt}});
+    TPromptsInstalled prompts;
+    bool clickedWhileRunning = false;
+    int clicksAfterFinish = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* window = qobject_cast<TBRStandardPreview*>(widget);
+            if (!window || !window->isVisible() || !window->BRPrinter()) continue;
+            auto* exit = window->findChild<QToolButton*>(u"ExitButton"_s);
+            const bool busy = window->BRPrinter()->Status() == TBRPrinterStatus::mpBusy;
+            const auto click = [&] {
+                QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, exit->mapTo(window, exit->rect().center()));
+            };
+            if (busy && !clickedWhileRunning && window->BRPrinter()->AvailablePages() >= 1) {
+                clickedWhileRunning = true;
+                click();
+            } else if (!busy && window->findChild<QToolButton*>(u"Print"_s)->isEnabled()) {
+                // A window that ignores the user is closed by the test, so that it ends.
+                if (++clicksAfterFinish > 3) window->close();
+                else click();
+            }
+            return;   // the list may hold windows the close has freed
+        }
+    });
+    DriveModal([&] { (*FScreens.ReportScreen(rsReceiptJournal))(nullptr); }, {[&](QWidget* w) {
+                   auto* form = static_cast<TReceiptJournalForm*>(w);
+                   form->Year()->Setnum(Day.year());
+                   form->Month()->Setnum(Day.month());
+                   form->Day()->Setnum(Day.day());
+                   poll.start(0);
+                   QTest::mouseClick(form->PreviewButton, Qt::LeftButton);
+                   poll.stop();
+                   form->reject();
+               }});
+    EXPECT_TRUE(clickedWhileRunning);
+    ASSERT_EQ(prompts->Prompts.size(), 1u);
+    EXPECT_EQ(prompts->Prompts[0].Text, u"The report is still executing"_s);
+    EXPECT_EQ(clicksAfterFinish, 1) << "the finished preview closes at the first click";
 }
