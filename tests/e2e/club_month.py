@@ -47,7 +47,7 @@ RANKS = {1: (5000, 2500)}          # a 60-minute set per table, every stay here 
 
 # The cast ranks: the one a new database has and a second one that earns more with its
 # nominations and whisky.
-CAST_RANKS = {0: "レギュラー", 1: "エース"}
+CAST_RANKS = {0: "レギュラー", 1: "Ace"}
 
 # The casts as the register holds them: code, name, mail address (those with one get the
 # order-back mail), rank and hourly pay.
@@ -277,10 +277,15 @@ def step_charges(desk):
 
 
 def pick_list(desk, form, name, text):
-    """Sets the drop-down list named name to text: a click gives it the focus (Esc closes what
-    opens), then the arrow keys."""
+    """Sets the drop-down list named name to text: a click gives it the focus (Esc closes the
+    list it opens, once that is up), then the arrow keys."""
+    def popup(entries):
+        return any(e.kind == "W" and "ComboBox" in e.cls for e in entries)
+
     desk.click(desk.widget(form, name=name))
+    desk.wait(f"{name}'s list open", popup, 10)
     desk.key("Escape")
+    desk.wait(f"{name}'s list closed", lambda entries: not popup(entries), 10)
     for key in ("Down", "Up"):
         for _ in range(12):
             shown = desk.widget(form, name=name).text
@@ -289,7 +294,7 @@ def pick_list(desk, form, name, text):
             desk.key(key)
             try:
                 desk.wait(f"{name} past {shown}", lambda entries: (lambda f: f and f.text != shown)(
-                    desk.find(form, name=name, entries=entries)), 2, grab=False)
+                    desk.find(form, name=name, entries=entries)), 5, grab=False)
             except DeskError:
                 break
     raise DeskError(f"{name} does not offer {text}")
