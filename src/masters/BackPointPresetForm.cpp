@@ -126,6 +126,11 @@ int TBackPointPresetForm::Execute(int menuCode, const QString& menuName)
         return mrCancel;
     }
     DBGrid1->SetGridModel(*FPoints);
+    // Every rank's row is typed in turn: leaving one keeps what was typed in it.
+    DBGrid1->SetLeaveEdit([this] {
+        Store();
+        return !FPoints->Editing();
+    });
     connect(FPoints.get(), &TGridModel::StateChanged, this, &TBackPointPresetForm::ShowState);
     CompanionSumCheck->setChecked(FMaster.Value(u"CompanionSumField"_s).toInt() != 0);
     ShowState();

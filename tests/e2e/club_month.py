@@ -9,7 +9,8 @@ nights left behind, checked from outside the program against the test's own tabl
 The work folder keeps the grabs of every screen the month passes through (grabs/), the data
 folder with the spool, and the program's output. CLUB_MONTH_UNTIL=step_name stops after that
 step and CLUB_MONTH_KEEP=1 leaves the desk up, for a look by hand; CLUB_MONTH_CHECK_ONLY=1
-runs the checks (but the web's, whose posts live in the run) on the last run's folder.
+runs the checks (but the web's and the mails', which live in the run's servers) on the last
+run's folder.
 """
 
 import datetime
@@ -19,6 +20,7 @@ import hashlib
 import http.server
 import io
 import os
+import re
 import socket
 import subprocess
 import sys
@@ -31,7 +33,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desk import (KINSHU, Desk, DeskError, answer, check_in, closing_count, closing_edits, correct_card,  # noqa: E402
                   end_of_business, end_table_use, enter_charges, enter_tables, expect, isql, kinshu_count,
                   leave_settings, new_database, open_day, open_settings, open_settlement, order, pay_by_card,
-                  read_csv, receipt_line, restart, save_csv, settle, spool, wait_file, yen)
+                  read_csv, receipt_line, restart, save_csv, settle, spool, wait_file, yen, zenkaku)
 
 # The report mails: the mail settings, the SMTP server on loopback and the checks of every
 # message it received.
@@ -43,28 +45,44 @@ NIGHTS = 3
 TABLES = [(1, "A1"), (2, "A2"), (3, "A3"), (4, "A4")]
 RANKS = {1: (5000, 2500)}          # a 60-minute set per table, every stay here is shorter
 
+# The cast ranks: the one a new database has and a second one that earns more with its
+# nominations and whisky.
+CAST_RANKS = {0: "レギュラー", 1: "Ace"}
+
 # The casts as the register holds them: code, name, mail address (those with one get the
-# order-back mail).
-CASTS = [(1, "Aya", "aya@club.test"), (2, "Mio", "mio@club.test"), (3, "Rin", None), (4, "Yui", None)]
-CAST = {name: code for code, name, _ in CASTS}
+# order-back mail), rank and hourly pay.
+CASTS = [(1, "Aya", "aya@club.test", 0, 3000), (2, "Mio", "mio@club.test", 1, 4000), (3, "Rin", None, 0, 2000),
+         (4, "Yui", None, 1, 2500)]
+CAST = {name: code for code, name, *_ in CASTS}
+RANK = {name: rank for _, name, _, rank, _ in CASTS}
+PAY = {name: pay for _, name, _, _, pay in CASTS}
 
 # Menu items: code, name, price, the check boxes of its tallies, its nomination class and what
-# a cast of the one cast rank earns with one (nomination points, order back).
-BEER, WHISKY, SHIMEI, JONAI = 1, 2, 5, 6
+# a cast of each rank earns with one: {rank: (nomination points, order back)}. A champagne's
+# back is split among the casts nominated at the table with an item that designates them.
+BEER, WHISKY, CHAMPAGNE, SHIMEI, JONAI = 1, 2, 3, 5, 6
 
 
 class Item:
-    def __init__(self, code, name, price, checks=(), kind=None, points=0, back=0):
+    def __init__(self, code, name, price, checks=(), kind=None, backs=None):
         self.code, self.name, self.price = code, name, price
-        self.checks, self.kind, self.points, self.back = list(checks), kind, points, back
+        self.checks, self.kind, self.backs = list(checks), kind, backs or {}
+
+    def earns(self, rank):
+        return self.backs.get(rank, (0, 0))
 
 
+DESIGNATES = "OrderChargeWhenSelectFlagCheck"
 ITEMS = {i.code: i for i in [
-    Item(BEER, "Beer", 1000, back=100),
-    Item(WHISKY, "Whisky", 8000, back=1000),
-    Item(SHIMEI, "Shimei", 2000, ["CompanionSumFieldCheck", "NominateResultFlagCheck"], "本指名", 1, 1000),
-    Item(JONAI, "Jonai", 1000, ["CompanionSumFieldCheck"], "場内指名", 1, 500),
+    Item(BEER, "Beer", 1000, backs={0: (0, 100)}),
+    Item(WHISKY, "Whisky", 8000, backs={0: (0, 1000), 1: (0, 1500)}),
+    Item(CHAMPAGNE, "Champagne", 20000, ["OrderChargeObjectFlagCheck"], backs={0: (2, 4000)}),
+    Item(SHIMEI, "Shimei", 2000, ["CompanionSumFieldCheck", "NominateResultFlagCheck", DESIGNATES], "本指名",
+         {0: (1, 1000), 1: (2, 1500)}),
+    Item(JONAI, "Jonai", 1000, ["CompanionSumFieldCheck", DESIGNATES], "場内指名", {0: (1, 500), 1: (1, 800)}),
 ]}
+# The salary classes of the nominations (the period salary's count and amount columns).
+SALARY_CLASS = {"本指名": 1, "場内指名": 3}
 
 CASH, CARD = 0, 101
 SET_CHARGE = RANKS[1][0]
@@ -72,15 +90,16 @@ SET_CHARGE = RANKS[1][0]
 
 class Visit:
     """One visit as worked out by hand: the night (0, 1, 2), the table, the persons, check-in
-    and settlement "hh:mm", the orders (code, quantity, serving cast or None), the payments
-    at the counter (kind, amount), the cash handed over, and the payments the sale holds after
-    a correction."""
+    and settlement "hh:mm", the orders (code, quantity, serving cast, None or the casts a
+    shared item's back is split among), the payments at the counter (kind, amount; None: what
+    is left of the bill), the cash handed over, and the payments the sale holds after a
+    correction."""
 
     def __init__(self, night, table, persons, arrive, leave, orders, payments=None, handed=None, corrected=None):
         self.night, self.table, self.persons = night, table, persons
         self.arrive, self.leave, self.orders = arrive, leave, orders
         self.bill = SET_CHARGE + sum(ITEMS[code].price * n for code, n, _ in orders)
-        self.payments = payments or [(CASH, self.bill)]
+        self.payments = [(k, self.bill if a is None else a) for k, a in payments or [(CASH, None)]]
         self.handed, self.corrected = handed, corrected
 
     @property
@@ -99,9 +118,11 @@ class Visit:
 
 VISITS = [
     Visit(0, 1, 2, "19:30", "20:15", [(BEER, 2, None), (SHIMEI, 1, "Aya"), (BEER, 1, "Aya")], handed=10000),
-    Visit(0, 2, 1, "20:00", "20:45", [(WHISKY, 1, "Mio"), (JONAI, 1, "Rin")], [(CARD, 14000)]),
+    Visit(0, 2, 1, "20:00", "20:45", [(WHISKY, 1, "Mio"), (JONAI, 1, "Rin")], [(CARD, None)]),
     Visit(1, 1, 2, "19:10", "19:55", [(SHIMEI, 1, "Mio"), (BEER, 3, None)], handed=12000),
-    Visit(1, 3, 3, "20:30", "21:15", [(SHIMEI, 1, "Aya"), (JONAI, 1, "Yui"), (WHISKY, 1, "Aya")], [(CARD, 16000)]),
+    # The champagne's back goes half and half to the two casts nominated at the table.
+    Visit(1, 3, 3, "20:30", "21:15", [(SHIMEI, 1, "Aya"), (JONAI, 1, "Yui"), (WHISKY, 1, "Aya"),
+                                      (CHAMPAGNE, 1, ("Aya", "Yui"))], [(CARD, None)]),
     # Corrected at the end of the night: 3,000 of it by card after all.
     Visit(2, 2, 2, "19:30", "20:15", [(SHIMEI, 1, "Aya"), (BEER, 1, "Rin")], handed=10000,
           corrected=[(CASH, 5000), (CARD, 3000)]),
@@ -115,6 +136,8 @@ ATTENDANCE = [
     [("Aya", "19:00", "23:00"), ("Mio", "19:00", "23:00"), ("Yui", "19:05", "23:00")],
     [("Aya", "19:00", "23:00"), ("Mio", "19:00", "23:00"), ("Rin", "19:00", "23:00")],
 ]
+# Rin's break on the first night, entered by hand the morning after (leaving, return).
+BREAKS = {(0, "Rin"): ("21:30", "22:15")}
 CORRECTION_AT = "22:00"
 CLOSING_AT = ["00:40", "23:20", "23:20"]
 
@@ -254,10 +277,15 @@ def step_charges(desk):
 
 
 def pick_list(desk, form, name, text):
-    """Sets the drop-down list named name to text: a click gives it the focus (Esc closes what
-    opens), then the arrow keys."""
+    """Sets the drop-down list named name to text: a click gives it the focus (Esc closes the
+    list it opens, once that is up), then the arrow keys."""
+    def popup(entries):
+        return any(e.kind == "W" and "ComboBox" in e.cls for e in entries)
+
     desk.click(desk.widget(form, name=name))
+    desk.wait(f"{name}'s list open", popup, 10)
     desk.key("Escape")
+    desk.wait(f"{name}'s list closed", lambda entries: not popup(entries), 10)
     for key in ("Down", "Up"):
         for _ in range(12):
             shown = desk.widget(form, name=name).text
@@ -266,34 +294,59 @@ def pick_list(desk, form, name, text):
             desk.key(key)
             try:
                 desk.wait(f"{name} past {shown}", lambda entries: (lambda f: f and f.text != shown)(
-                    desk.find(form, name=name, entries=entries)), 2, grab=False)
+                    desk.find(form, name=name, entries=entries)), 5, grab=False)
             except DeskError:
                 break
     raise DeskError(f"{name} does not offer {text}")
 
 
 def enter_back_points(desk, form, item):
-    """バック設定 of the item: the one cast rank's nomination points and order back, 更新."""
+    """バック設定 of the item: each cast rank's row (in rank order) with its nomination points
+    and order back, 更新."""
     desk.press(form, name="BackPointButton")
     backs = desk.wait_window("女子バック設定")
-    for column, value in ((1, item.points), (2, item.back)):
-        if not value:
-            continue
-        cell = desk.wait(f"the back grid's column {column}", lambda entries: desk.cells(backs, "DBGrid1", entries).get((0, column)), 10)
-        desk.click(cell, double=True)
-        desk.key("ctrl+a")
-        desk.type(str(value))
-        desk.key("Return")
-        desk.wait(f"back column {column} at {value}", lambda entries: (lambda c: c and c.text.strip().replace(",", "") in (str(value), f"{value}.00"))(
-            desk.cells(backs, "DBGrid1", entries).get((0, column))), 5)
+    for rank, values in item.backs.items():
+        for column, value in zip((1, 2), values):
+            if not value:
+                continue
+            cell = desk.wait(f"the back grid's cell {rank},{column}",
+                             lambda entries: desk.cells(backs, "DBGrid1", entries).get((rank, column)), 10)
+            desk.click(cell, double=True)
+            desk.key("ctrl+a")
+            desk.type(str(value))
+            desk.key("Return")
+            desk.wait(f"back {rank},{column} at {value}", lambda entries: (lambda c: c and c.text.strip().replace(",", "") in (str(value), f"{value}.00"))(
+                desk.cells(backs, "DBGrid1", entries).get((rank, column))), 5)
     desk.grab(f"back-points-{item.code}")
     desk.press(backs, name="UpdateButton")
     desk.press(backs, name="CloseButton")
     desk.wait_window("商品メニュー設定")
 
 
+def enter_cast_ranks(desk):
+    """各種区分設定, キャスト区分設定: the ranks a new database lacks; back to the settings menu."""
+    desk.press(desk.wait_window("設定メニュー"), "各種区分設定")
+    menu = desk.wait_window("各種区分設定")
+    desk.press(menu, "キャスト区分設定")
+    form = desk.wait_window("キャスト区分設定")
+    for rank, name in CAST_RANKS.items():
+        if rank == 0:
+            continue
+        desk.press(form, name="InsertButton")
+        desk.field(form, "RankNoEdit", str(rank), f"{rank:02d}")
+        desk.field(form, "NameEdit", name)
+        desk.press(form, name="ExecButton")
+        desk.wait(f"cast rank {rank} saved", lambda entries: any(
+            c.text == name for c in desk.cells(form, "DBGrid1", entries).values()), 10)
+    desk.grab("cast-ranks")
+    desk.press(form, name="CloseButton")
+    desk.press(desk.wait_window("各種区分設定"), name="CloseButton")
+
+
 def step_menu_items(desk):
-    """The items with their tallies and, for those a cast earns with, their back points."""
+    """The cast ranks, then the items with their tallies and, for those a cast earns with,
+    their back points at each rank."""
+    enter_cast_ranks(desk)
     desk.press(desk.wait_window("設定メニュー"), "商品メニュー設定")
     form = desk.wait_window("商品メニュー設定")
     for item in ITEMS.values():
@@ -308,7 +361,7 @@ def step_menu_items(desk):
         desk.press(form, name="ExecButton")
         desk.wait(f"menu item {item.code} saved", lambda entries: any(
             c.text == item.name for c in desk.cells(form, "DBGrid1", entries).values()), 10)
-        if item.points or item.back:
+        if item.backs:
             enter_back_points(desk, form, item)
     desk.grab("menu-items")
     desk.press(form, name="CloseButton")
@@ -316,13 +369,17 @@ def step_menu_items(desk):
 
 
 def step_casts(desk):
-    """キャスト設定: each cast's code and name; a mail address with the result mail on."""
+    """キャスト設定: each cast's code, name, rank and hourly pay; a mail address with the
+    result mail on."""
     open_settings(desk, "キャスト設定")
     form = desk.wait_window("キャスト登録")
-    for code, name, mail in CASTS:
+    for code, name, mail, rank, pay in CASTS:
         desk.press(form, name="InsertButton")
         desk.field(form, "CodeEdit", str(code), f"{code:04d}")
         desk.field(form, "NameEdit", name)
+        if rank:
+            pick_list(desk, form, "RankNoList", CAST_RANKS[rank])
+        desk.field(form, "PaymentPerHourEdit", str(pay))
         if mail:
             desk.field(form, "MailAddressEdit", mail)
             desk.press(form, name="SendMailFlagCheck")
@@ -398,17 +455,39 @@ def clock_action(desk, cast, leaving):
     desk.wait_window(cls="TAppMainForm")
 
 
+def split(desk, item, casts):
+    """オーダーポイント分割 of a shared item: the casts it proposes, each with an equal share of
+    the item's back, checked and confirmed."""
+    form = desk.wait_window("オーダーポイント分割")
+    points, back = item.earns(0)
+    rows = desk.wait("the split's casts", lambda entries: (lambda cells: sorted(
+        (cells[r, 0].text, figure(cells[r, 1].text), figure(cells[r, 2].text)) for r, c in cells if c == 0
+        and (r, 2) in cells and cells[r, 0].text) or None)(desk.cells(form, "StringGrid1", entries)), 10)
+    expect(f"the split of {item.name}", rows, sorted((cast, points / len(casts), back / len(casts)) for cast in casts))
+    desk.grab(f"split-{item.code}")
+    desk.press(form, name="ExecButton")                    # 確定
+
+
+def figure(text):
+    """The number a cell shows, without its yen sign, separators and blanks."""
+    return float(re.sub(r"[^0-9.-]", "", text) or "nan")
+
+
 def serve(desk, line):
     """The cast a line of an item with back points asks for: her name in the picker, or 未指定
-    for a line nobody served; a nomination's guest, the first. Several of such an item in one
-    line are warned about first."""
+    for a line nobody served; a nomination's guest, the first; a shared item's split. Several
+    of such an item in one line are warned about first."""
     code, quantity, cast = line
     item = ITEMS[code]
-    if not (item.points or item.back):
+    if not item.backs:
         return
     if quantity > 1:
         # この商品はキャスト選択可能商品です 数量を２以上するとキャストを指定できなくなります
         answer(desk, "OK", "警告")
+    if isinstance(cast, tuple):
+        split(desk, item, cast)
+        desk.wait_window("オーダー入力")
+        return
     picker = desk.wait_window("キャスト選択")
     if not cast:
         desk.press(picker, name="BitBtn1")                 # 未指定
@@ -563,13 +642,55 @@ def monthly_report(desk, caption, title, outputs, guarded=False):
     desk.press(form, name="CloseButton")
 
 
+def enter_breaks(desk):
+    """個別キャスト給与集計: for each break, the cast, the night's row double-clicked, the
+    leaving and return times in 休憩時間入力, 登録."""
+    form = open_guarded(desk, desk.wait_window("月報印刷"), "個別キャスト給与集計", "個別キャスト給与集計")
+    for (night, cast), (leaving, back) in BREAKS.items():
+        pick_list(desk, form, "CompanionComboBox", cast)
+        desk.press(form, name="CalcButton")
+        row = desk.wait(f"{cast}'s day {night + 1}", lambda entries: (lambda c: c if c and c.text.strip() else None)(
+            desk.cells(form, "ReportRows", entries).get((night, 0))), 30)
+        desk.click(row, double=True)
+        dialog = desk.wait_window("休憩時間入力")
+        desk.field(dialog, "StartEdit", leaving.replace(":", ""), leaving)
+        desk.field(dialog, "EndEdit", back.replace(":", ""), back)
+        desk.grab(f"break-{cast}")
+        desk.press(dialog, name="ExecButton")
+        form = desk.wait_window("個別キャスト給与集計")
+    desk.press(form, name="CloseButton")
+
+
+def salary_reports(desk):
+    """個別給与期間集計 of the month for each cast in turn (the first worked out by 集計, the
+    others on their choice), as CSV; the pay to hand over as shown."""
+    form = open_guarded(desk, desk.wait_window("月報印刷"), "個別給与期間集計", "個別給与期間集計")
+    shown = {}
+    for n, (_, name, *_) in enumerate(CASTS):
+        if n:
+            pick_list(desk, form, "CompanionComboBox", name)
+        else:
+            desk.press(form, name="CalcButton")
+        desk.wait(f"{name}'s pay", lambda entries: (lambda f: f and f.enabled)(
+            desk.find(form, name="CSVButton", entries=entries)), 30)
+        shown[name] = desk.widget(form, name="EditCurrency1").text.strip()
+        desk.grab(f"salary-{name}")
+        report_csv(desk, form, "CSVButton", f"個別給与期間集計({name})")
+    desk.press(form, name="CloseButton")
+    with open(os.path.join(desk.work, "pay-shown.txt"), "w") as f:
+        f.writelines(f"{name}\t{text}\n" for name, text in shown.items())
+
+
 def step_morning_after(desk):
-    """The morning after the third night: 会員 (F11), 月報印刷: 売上総括月報(新) on the receipt
-    printer and as CSV, the provisional profit and loss as CSV, the cast ranking as CSV."""
+    """The morning after the third night: 会員 (F11), 月報印刷: the casts' breaks, each cast's
+    period salary as CSV, 売上総括月報(新) on the receipt printer and as CSV, the provisional
+    profit and loss as CSV, the cast ranking as CSV."""
     desk.set_clock(at_time(NIGHTS - 1, "11:00"))
     restart(desk)
     desk.key("F11")
     desk.press(desk.wait_window("帳票印刷・会員登録処理"), "月報印刷")
+    enter_breaks(desk)
+    salary_reports(desk)
     monthly_report(desk, "売上総括月報(新)", "売上総括月報(新)",
                    [("receipt", None), ("csv", "売上総括月報")])
     monthly_report(desk, "暫定損益計算表", "暫定損益集計表", [("calc", None), ("csv", "暫定損益")],
@@ -615,13 +736,31 @@ def check_casts_orders(desk):
            sorted((code, n, CAST.get(cast, 0)) for v in VISITS for code, n, cast in v.orders))
 
 
+def shares(cast, night=None):
+    """The order lines the cast earned with on the night (every night: None): (item, quantity,
+    points, back), at her rank, or her share of a split at the split's rank (0)."""
+    out = []
+    for v in VISITS:
+        if night is not None and v.night != night:
+            continue
+        for code, n, c in v.orders:
+            item = ITEMS[code]
+            if c == cast:
+                points, back = item.earns(RANK[cast])
+                out.append((item, n, points * n, back * n))
+            elif isinstance(c, tuple) and cast in c:
+                points, back = item.earns(0)
+                out.append((item, n, points * n / len(c), back * n / len(c)))
+    return out
+
+
 def earned(cast, night=None):
     """What the cast earned on the night (every night: None): main and in-house nominations,
     nomination points, back."""
-    lines = [(code, n) for v in VISITS if night is None or v.night == night for code, n, c in v.orders if c == cast]
-    return (sum(n for code, n in lines if ITEMS[code].kind == "本指名"),
-            sum(n for code, n in lines if ITEMS[code].kind == "場内指名"),
-            sum(ITEMS[code].points * n for code, n in lines), sum(ITEMS[code].back * n for code, n in lines))
+    lines = shares(cast, night)
+    return (sum(n for item, n, _, _ in lines if item.kind == "本指名"),
+            sum(n for item, n, _, _ in lines if item.kind == "場内指名"),
+            sum(p for _, _, p, _ in lines), round(sum(b for _, _, _, b in lines)))
 
 
 def check_cast_results(desk):
@@ -635,6 +774,61 @@ def check_cast_results(desk):
                         round(float(r[at["ポイント"]])), int(r[at["バック"]])) for r in rows[1:] if r and r[0].isdigit())
         expect(f"night {n + 1} cast results", shown,
                sorted((cast, start, end, *earned(cast, n)) for cast, start, end in ATTENDANCE[n]))
+
+
+def minutes(hhmm):
+    h, m = (int(v) for v in hhmm.split(":"))
+    return h * 60 + m
+
+
+def salary_day(cast, night):
+    """The cast's period salary figures of the night, worked out from the table: the time
+    worked ("h:mm"), the count and amount of each nomination class, the order back, the backs,
+    the pay, the income tax and the deductions."""
+    clock = next(((start, end) for c, start, end in ATTENDANCE[night] if c == cast), None)
+    worked = (minutes(clock[1]) - minutes(clock[0])) % 1440 if clock else 0
+    rest = (lambda b: minutes(b[1]) - minutes(b[0]) if b else 0)(BREAKS.get((night, cast)))
+    paid = (worked - rest) // 30 * 30                     # the pay counts whole half hours
+    classes = {k: [0, 0] for k in SALARY_CLASS.values()}
+    order_back = 0
+    for item, n, _, back in shares(cast, night):
+        if item.kind:
+            classes[SALARY_CLASS[item.kind]][0] += n
+            classes[SALARY_CLASS[item.kind]][1] += back
+        else:
+            order_back += back
+    backs = sum(a for _, a in classes.values())
+    pay = paid * PAY[cast] // 60 + order_back + backs
+    tax = max(0, (pay - 5000) * 1021 // 10000)
+    return [worked, *[v for k in sorted(classes) for v in classes[k]], order_back, backs, order_back + backs, pay, tax, tax]
+
+
+def check_salaries(desk):
+    """Each cast's 個別給与期間集計 of the month as CSV: a row per day, the nights she worked or
+    earned with worked out from the table (hours less her break, cut to half hours, at her
+    hourly pay; nomination backs by class; drinks and split shares as order back; the tax above
+    5,000 yen a day), the other days empty, and the month's totals; the pay shown on screen."""
+    with open(os.path.join(desk.work, "pay-shown.txt")) as f:
+        shown = dict(line.rstrip("\n").split("\t") for line in f)
+    columns = [1, *[2 + 2 * (k - 1) + i for k in sorted(SALARY_CLASS.values()) for i in (0, 1)], 15, 16, 17, 18, 19, 25]
+
+    def hours(text):
+        h, m = text.split(":")
+        return int(h) * 60 + int(m)
+
+    for _, cast, *_ in CASTS:
+        rows = read_csv(csv_file(desk, f"個別給与期間集計({cast})"))
+        expect(f"{cast}'s salary columns", [rows[0][c] for c in columns],
+               ["勤務H", "", "本指名", "", "場内指名", "OrderB", "バック", "Ｂ総額", "給与", "所得税", "控除総額"])
+        days = {}
+        for n in range(MONTH.replace(month=MONTH.month % 12 + 1).toordinal() - MONTH.toordinal()):
+            day = MONTH + datetime.timedelta(days=n)
+            days[f"{day.year}/{day.month}/{day.day}"] = salary_day(cast, n) if n < NIGHTS else [0] * len(columns)
+        total = [sum(v) for v in zip(*days.values())]
+        days["合計"] = total
+        read = {r[0]: [hours(r[1]), *[money(r[c]) for c in columns[1:]]] for r in rows[1:] if r}
+        expect(f"{cast}'s period salary", read, days)
+        expect(f"{cast}'s pay shown", shown[cast], zenkaku(f"{round(total[-3] - total[-1]):,}"))
 
 
 def check_month(desk):
@@ -746,7 +940,7 @@ def check_mails(desk):
         sales = sum(v.bill for v in night_visits(n))
         expect(f"night {n + 1} report's sales", any(f"{sales:,}" in line for line in body_lines(m)), True)
     backs = [(r, body_lines(m)) for subject, r, m in messages if subject == "オーダーバック集計"]
-    mailed = [(code, name, mail) for code, name, mail in CASTS if mail]
+    mailed = [(code, name, mail) for code, name, mail, *_ in CASTS if mail]
     # The casts' mails of one closing go out side by side: a night's come in any order.
     order = {mail: k for k, (_, _, mail) in enumerate(mailed)}
     backs = [b for n in range(0, len(backs), len(mailed))
@@ -825,7 +1019,7 @@ def check_daily_summaries(desk):
 
 
 CHECKS = [check_attendance, check_sales, check_casts_orders, check_closings, check_daily_summaries,
-          check_cast_results, check_month, check_web_posts]
+          check_cast_results, check_salaries, check_month, check_web_posts]
 if CHECK_MAILS:
     CHECKS.append(check_mails)
 
@@ -844,7 +1038,7 @@ def main():
         os.replace(folder + ".kept", folder)
     if not check_only:
         subprocess.run(["rm", "-rf", csv_folder(desk)], check=True)
-    if CHECK_MAILS:
+    if CHECK_MAILS and not check_only:
         MAIL = MailServer(work)
         os.environ["ORVAN_MAIL_PORTS"] = f"25={MAIL.port},110={free_port()}"
     failed = False
@@ -861,7 +1055,7 @@ def main():
             if until and step.__name__ == until:
                 return 0
         desk.stop()
-        for check in CHECKS if steps else [c for c in CHECKS if c is not check_web_posts]:
+        for check in CHECKS if steps else [c for c in CHECKS if c not in (check_web_posts, check_mails)]:
             print(f"{datetime.datetime.now():%H:%M:%S} {check.__name__}", flush=True)
             check(desk)
     except (DeskError, subprocess.CalledProcessError):

@@ -284,9 +284,12 @@ class Desk:
 # --- what staff do at the counter ---------------------------------------------------------------
 
 def answer(desk, caption, title=None):
-    """Answers the message box that is up with the button of this caption."""
+    """Answers the message box that is up with the button of this caption, and waits until it
+    has gone (a box that follows is then a new one)."""
     box = desk.wait_window(title, cls="QMessageBox")
     desk.press(box, caption)
+    desk.wait(f"{box.text} answered", lambda entries: not any(
+        e.kind == "W" and e.window == box.window for e in entries), 30)
 
 
 def open_settings(desk, screen):

@@ -116,6 +116,31 @@ TEST_F(MenuItemExtrasTest, BackValuesGetARowPerCastRankAndAreStored)
     EXPECT_GT(menu.GetBackPointListCount(8), 0) << "the master's button reads *バック設定*";
 }
 
+TEST_F(MenuItemExtrasTest, BackPointsOfEachRankTypedInTurnAreAllKept)
+{
+    Data().MenuItem({.Code = 7, .Name = u"場内指名"_s, .Price = 1000});
+    Data().Row(u"CompanionRank"_s, {{u"RankNo"_s, 1}, {u"Name"_s, u"エース"_s}});
+    TMenuItemDataModule menu(Db());
+    auto master = Master(menu, 7);
+    TBackPointPresetForm form(Db(), *master);
+    DriveModal([&] { return form.Execute(7, u"場内指名"_s); }, {[&](QWidget* w) {
+                   QTableView* grid = Grid(w);
+                   QAbstractItemModel* rows = grid->model();
+                   ASSERT_EQ(rows->rowCount(), 2);
+                   grid->setCurrentIndex(rows->index(0, 1));
+                   rows->setData(rows->index(0, 1), u"1"_s);
+                   rows->setData(rows->index(0, 2), u"500"_s);
+                   grid->setCurrentIndex(rows->index(1, 1));      // on to the next rank, no 更新
+                   EXPECT_EQ(rows->index(0, 2).data().toString().remove(u',').toDouble(), 500);
+                   rows->setData(rows->index(1, 1), u"2"_s);
+                   rows->setData(rows->index(1, 2), u"800"_s);
+                   Click(w, "CloseButton");
+               }});
+    EXPECT_EQ(Column(u"SELECT \"RankNo\" || ' ' || CAST(\"BackPoint\" AS INTEGER) || ' ' || CAST(\"BackCharge\" AS INTEGER) "
+                     "FROM \"BackPoint\" WHERE \"MenuCode\" = 7 ORDER BY 1"_s),
+              (QStringList{u"0 1 500"_s, u"1 2 800"_s}));
+}
+
 TEST_F(MenuItemExtrasTest, HourlyBillingEditsTheMastersRow)
 {
     Data().MenuItem({.Code = 9, .Name = u"時間指名"_s, .Price = 3000});
