@@ -50,6 +50,23 @@ void BindCalcPreset(TQuery& q, const QString& prefix, const TChargeCalcPreset& c
 
 bool InRange(int value, int low, int high) { return value >= low && value <= high; }
 
+// The sets SmallSetsSql reads, by their "Tag".
+enum class TSmallSet { Mode = 0, Discount = 1, Zone = 2, RankName = 3 };
+
+// Modes: name, V1..V5 = open, close, compare mode, check-in delay, extend delay.
+// Member discounts (SubNo = member class): V1..V6 = method, limit, rate, time, fraction unit,
+// fraction omit; Amount. Zones (SubNo = zone): V1 = start time. Rank names (SubNo = rank code):
+// name, V1 = service-rate pattern.
+const QString SmallSetsSql =
+    u"SELECT 0 AS \"Tag\", \"ModeNo\", 0 AS \"SubNo\", \"ModeName\" AS \"Name\", \"OpenTime\" AS \"V1\", "
+    "\"CloseTime\" AS \"V2\", \"CompareMode\" AS \"V3\", \"CheckInDelay\" AS \"V4\", \"ExtendDelay\" AS \"V5\", "
+    "0 AS \"V6\", CAST(0 AS DOUBLE PRECISION) AS \"Amount\" FROM \"ChargeMode\" "
+    "UNION ALL SELECT 1, \"ModeNo\", \"MemberClass\", NULL, \"Method\", \"Limit\", \"Rate\", \"Time\", "
+    "\"FractionUnit\", \"FractionOmit\", \"Amount\" FROM \"MemberDiscount\" "
+    "UNION ALL SELECT 2, \"ModeNo\", \"ZoneNo\", NULL, \"StartTime\", 0, 0, 0, 0, 0, 0 FROM \"ChargeTimeZone\" "
+    "UNION ALL SELECT 3, 0, \"RankCode\", \"RankName\", \"ServiceRatePattern\", 0, 0, 0, 0, 0, 0 "
+    "FROM \"ChargeRankName\""_s;
+
 // A minute of the day as a time of day; the presets hold 0..1439.
 QTime TimeOfDay(int minutes, int mode)
 {
@@ -106,7 +123,6 @@ TChargePresetDataModule::TChargePresetDataModule(TDatabase& database, QObject* p
     }
     SetCalcContext(StandardRoomChargeContext());
     LoadPreset();
-    LoadChargeRankName();
 }
 
 TChargePresetDataModule::~TChargePresetDataModule() = default;
@@ -194,47 +210,51 @@ void TChargePresetDataModule::LoadPreset()
     TTransactionScope scope(FDatabase, {.ReadOnly = true});
     TTransaction& tr = scope.Transaction();
     {
-        TQuery mode(tr, u"SELECT * FROM \"ChargeMode\""_s);
-        mode.Open();
-        while (mode.Next()) {
-            const int no = int(mode.Field(u"ModeNo"_s).AsInteger());
-            if (!InRange(no, 1, ChargeModeCount))
-                continue;
-            TChargePreset& p = FChargePreset[no];
-            p.ModeName = mode.Field(u"ModeName"_s).AsString();
-            p.OpenTime = int(mode.Field(u"OpenTime"_s).AsInteger());
-            p.CloseTime = int(mode.Field(u"CloseTime"_s).AsInteger());
-            p.CompareMode = int(mode.Field(u"CompareMode"_s).AsInteger());
-            p.CheckInDelay = int(mode.Field(u"CheckInDelay"_s).AsInteger());
-            p.ExtendDelay = int(mode.Field(u"ExtendDelay"_s).AsInteger());
+        // The small sets (modes, member discounts, zone starts, rank names) come in one statement,
+        // a row's set named by its "Tag"; the columns after the keys hold each set's fields in
+        // the order SmallSetsSql lists them.
+        TQuery sets(tr, SmallSetsSql);
+        sets.Open();
+        while (sets.Next()) {
+            const int no = int(sets.Field(u"ModeNo"_s).AsInteger());
+            const int sub = int(sets.Field(u"SubNo"_s).AsInteger());
+            const auto value = [&sets](int i) { return int(sets.Field(u"V%1"_s.arg(i)).AsInteger()); };
+            switch (TSmallSet(sets.Field(u"Tag"_s).AsInteger())) {
+            case TSmallSet::Mode: {
+                if (!InRange(no, 1, ChargeModeCount))
+                    break;
+                TChargePreset& p = FChargePreset[no];
+                p.ModeName = sets.Field(u"Name"_s).AsString();
+                p.OpenTime = value(1);
+                p.CloseTime = value(2);
+                p.CompareMode = value(3);
+                p.CheckInDelay = value(4);
+                p.ExtendDelay = value(5);
+                break;
+            }
+            case TSmallSet::Discount: {
+                if (!InRange(no, 1, ChargeModeCount) || !InRange(sub, 0, MemberClassCount - 1))
+                    break;
+                TDiscountPreset& d = FChargePreset[no].MemberClassDiscount[sub];
+                d.Method = TDiscountMethod(value(1));
+                d.Limit = value(2);
+                d.Rate = value(3);
+                d.Time = value(4);
+                d.FractionUnit = value(5);
+                d.FractionOmit = value(6);
+                d.Amount = sets.Field(u"Amount"_s).AsCurrency();
+                break;
+            }
+            case TSmallSet::Zone:
+                if (InRange(no, 1, ChargeModeCount) && InRange(sub, 1, ChargeZoneCount))
+                    FChargePreset[no].Zone[sub].StartTime = value(1);
+                break;
+            case TSmallSet::RankName:
+                StoreRankName(sub, sets.Field(u"Name"_s).AsString(), value(1));
+                break;
+            }
         }
-
-        TQuery discount(tr, u"SELECT * FROM \"MemberDiscount\""_s);
-        discount.Open();
-        while (discount.Next()) {
-            const int no = int(discount.Field(u"ModeNo"_s).AsInteger());
-            const int memberClass = int(discount.Field(u"MemberClass"_s).AsInteger());
-            if (!InRange(no, 1, ChargeModeCount) || !InRange(memberClass, 0, MemberClassCount - 1))
-                continue;
-            TDiscountPreset& d = FChargePreset[no].MemberClassDiscount[memberClass];
-            d.Method = TDiscountMethod(discount.Field(u"Method"_s).AsInteger());
-            d.Limit = int(discount.Field(u"Limit"_s).AsInteger());
-            d.Amount = discount.Field(u"Amount"_s).AsCurrency();
-            d.Rate = int(discount.Field(u"Rate"_s).AsInteger());
-            d.Time = int(discount.Field(u"Time"_s).AsInteger());
-            d.FractionUnit = int(discount.Field(u"FractionUnit"_s).AsInteger());
-            d.FractionOmit = int(discount.Field(u"FractionOmit"_s).AsInteger());
-        }
-
-        TQuery zone(tr, u"SELECT * FROM \"ChargeTimeZone\""_s);
-        zone.Open();
-        while (zone.Next()) {
-            const int no = int(zone.Field(u"ModeNo"_s).AsInteger());
-            const int z = int(zone.Field(u"ZoneNo"_s).AsInteger());
-            if (!InRange(no, 1, ChargeModeCount) || !InRange(z, 1, ChargeZoneCount))
-                continue;
-            FChargePreset[no].Zone[z].StartTime = int(zone.Field(u"StartTime"_s).AsInteger());
-        }
+        sets.Close();
         // The relative starts follow from the start times. A new database stores 0 for every
         // zone, which would put each minute into zone 5; so they are derived, not read.
         for (int m = 1; m <= ChargeModeCount; ++m)
@@ -291,6 +311,14 @@ void TChargePresetDataModule::LoadPreset()
     OperationLog().WriteLogFile(u"料金設定読み込み:"_s + QString::number(timer.elapsed()) + u"ms"_s);
 }
 
+void TChargePresetDataModule::StoreRankName(int code, const QString& name, int servicePattern)
+{
+    if (!InRange(code, 1, ChargeRankCount))
+        return;
+    FChargeRankName[code] = name;
+    FDefaultServiceRatePattern[code] = servicePattern;
+}
+
 void TChargePresetDataModule::LoadChargeRankName()
 {
     TTransactionScope scope(FDatabase, {.ReadOnly = true});
@@ -298,13 +326,9 @@ void TChargePresetDataModule::LoadChargeRankName()
     {
         TQuery q(tr, u"SELECT \"RankCode\", \"RankName\", \"ServiceRatePattern\" FROM \"ChargeRankName\" ORDER BY \"RankCode\""_s);
         q.Open();
-        while (q.Next()) {
-            const int code = int(q.Field(u"RankCode"_s).AsInteger());
-            if (!InRange(code, 1, ChargeRankCount))
-                continue;
-            FChargeRankName[code] = q.Field(u"RankName"_s).AsString();
-            FDefaultServiceRatePattern[code] = int(q.Field(u"ServiceRatePattern"_s).AsInteger());
-        }
+        while (q.Next())
+            StoreRankName(int(q.Field(u"RankCode"_s).AsInteger()), q.Field(u"RankName"_s).AsString(),
+                          int(q.Field(u"ServiceRatePattern"_s).AsInteger()));
     }
     scope.Commit();
 }
