@@ -51,21 +51,27 @@ void BindCalcPreset(TQuery& q, const QString& prefix, const TChargeCalcPreset& c
 bool InRange(int value, int low, int high) { return value >= low && value <= high; }
 
 // The sets SmallSetsSql reads, by their "Tag".
-enum class TSmallSet { Mode = 0, Discount = 1, Zone = 2, RankName = 3 };
+enum class TSmallSet { Mode = 0, Discount = 1, Zone = 2, RankName = 3, Step = 4 };
 
 // Modes: name, V1..V5 = open, close, compare mode, check-in delay, extend delay.
 // Member discounts (SubNo = member class): V1..V6 = method, limit, rate, time, fraction unit,
 // fraction omit; Amount. Zones (SubNo = zone): V1 = start time. Rank names (SubNo = rank code):
-// name, V1 = service-rate pattern.
+// name, V1 = service-rate pattern. Steps (SubNo = zone): V1..V4 = rank, step, base persons,
+// extension persons; Amount = base charge, Amount2 = extension charge. Of the table's step rows
+// (every mode, zone, rank and step) most stay unused, all figures 0: only the others are read.
 const QString SmallSetsSql =
     u"SELECT 0 AS \"Tag\", \"ModeNo\", 0 AS \"SubNo\", \"ModeName\" AS \"Name\", \"OpenTime\" AS \"V1\", "
     "\"CloseTime\" AS \"V2\", \"CompareMode\" AS \"V3\", \"CheckInDelay\" AS \"V4\", \"ExtendDelay\" AS \"V5\", "
-    "0 AS \"V6\", CAST(0 AS DOUBLE PRECISION) AS \"Amount\" FROM \"ChargeMode\" "
+    "0 AS \"V6\", CAST(0 AS DOUBLE PRECISION) AS \"Amount\", CAST(0 AS DOUBLE PRECISION) AS \"Amount2\" "
+    "FROM \"ChargeMode\" "
     "UNION ALL SELECT 1, \"ModeNo\", \"MemberClass\", NULL, \"Method\", \"Limit\", \"Rate\", \"Time\", "
-    "\"FractionUnit\", \"FractionOmit\", \"Amount\" FROM \"MemberDiscount\" "
-    "UNION ALL SELECT 2, \"ModeNo\", \"ZoneNo\", NULL, \"StartTime\", 0, 0, 0, 0, 0, 0 FROM \"ChargeTimeZone\" "
-    "UNION ALL SELECT 3, 0, \"RankCode\", \"RankName\", \"ServiceRatePattern\", 0, 0, 0, 0, 0, 0 "
-    "FROM \"ChargeRankName\""_s;
+    "\"FractionUnit\", \"FractionOmit\", \"Amount\", 0 FROM \"MemberDiscount\" "
+    "UNION ALL SELECT 2, \"ModeNo\", \"ZoneNo\", NULL, \"StartTime\", 0, 0, 0, 0, 0, 0, 0 FROM \"ChargeTimeZone\" "
+    "UNION ALL SELECT 3, 0, \"RankCode\", \"RankName\", \"ServiceRatePattern\", 0, 0, 0, 0, 0, 0, 0 "
+    "FROM \"ChargeRankName\" "
+    "UNION ALL SELECT 4, \"ModeNo\", \"ZoneNo\", NULL, \"RankNo\", \"StepNo\", \"PersonBase\", \"PersonExtra\", 0, 0, "
+    "\"ChargeBase\", \"ChargeExtra\" FROM \"StepChargePreset\" WHERE \"ChargeBase\" <> 0 OR \"PersonBase\" <> 0 "
+    "OR \"ChargeExtra\" <> 0 OR \"PersonExtra\" <> 0"_s;
 
 // A minute of the day as a time of day; the presets hold 0..1439.
 QTime TimeOfDay(int minutes, int mode)
@@ -210,7 +216,17 @@ void TChargePresetDataModule::LoadPreset()
     TTransactionScope scope(FDatabase, {.ReadOnly = true});
     TTransaction& tr = scope.Transaction();
     {
-        // The small sets (modes, member discounts, zone starts, rank names) come in one statement,
+        // A step not read is unused: 0 here, also where a reload finds one cleared.
+        for (int no = 1; no <= ChargeModeCount; ++no)
+            for (int z = 1; z <= ChargeZoneCount; ++z)
+                for (int r = 1; r <= ChargeRankCount; ++r) {
+                    TChargeRankPreset& p = FChargePreset[no].Zone[z].Rank[r];
+                    for (int s = 1; s <= ChargeStepCount; ++s) {
+                        p.Base.StepCharge[s] = p.Extend.StepCharge[s] = Currency();
+                        p.Base.StepPerson[s] = p.Extend.StepPerson[s] = 0;
+                    }
+                }
+        // The small sets (modes, member discounts, zone starts, rank names, steps) come in one statement,
         // a row's set named by its "Tag"; the columns after the keys hold each set's fields in
         // the order SmallSetsSql lists them.
         TQuery sets(tr, SmallSetsSql);
@@ -252,6 +268,18 @@ void TChargePresetDataModule::LoadPreset()
             case TSmallSet::RankName:
                 StoreRankName(sub, sets.Field(u"Name"_s).AsString(), value(1));
                 break;
+            case TSmallSet::Step: {
+                const int r = value(1), step = value(2);
+                if (!InRange(no, 1, ChargeModeCount) || !InRange(sub, 1, ChargeZoneCount) || !InRange(r, 1, ChargeRankCount)
+                    || !InRange(step, 1, ChargeStepCount))
+                    break;
+                TChargeRankPreset& p = FChargePreset[no].Zone[sub].Rank[r];
+                p.Base.StepCharge[step] = sets.Field(u"Amount"_s).AsCurrency();
+                p.Base.StepPerson[step] = value(3);
+                p.Extend.StepCharge[step] = sets.Field(u"Amount2"_s).AsCurrency();
+                p.Extend.StepPerson[step] = value(4);
+                break;
+            }
             }
         }
         sets.Close();
@@ -276,36 +304,6 @@ void TChargePresetDataModule::LoadPreset()
             ReadCalcPreset(rank, u"Extend"_s, p.Extend);
         }
 
-        // Of the table's step rows (every mode, zone, rank and step) most stay unused, all
-        // figures 0: only the others are read, which across a LAN is a few round trips instead
-        // of some dozens; the unused ones are 0 here, also where a reload finds one cleared.
-        for (int no = 1; no <= ChargeModeCount; ++no)
-            for (int z = 1; z <= ChargeZoneCount; ++z)
-                for (int r = 1; r <= ChargeRankCount; ++r) {
-                    TChargeRankPreset& p = FChargePreset[no].Zone[z].Rank[r];
-                    for (int s = 1; s <= ChargeStepCount; ++s) {
-                        p.Base.StepCharge[s] = p.Extend.StepCharge[s] = Currency();
-                        p.Base.StepPerson[s] = p.Extend.StepPerson[s] = 0;
-                    }
-                }
-        TQuery step(tr, u"SELECT \"ModeNo\", \"ZoneNo\", \"RankNo\", \"StepNo\", \"ChargeBase\", \"PersonBase\", "
-                        "\"ChargeExtra\", \"PersonExtra\" FROM \"StepChargePreset\" WHERE \"ChargeBase\" <> 0 "
-                        "OR \"PersonBase\" <> 0 OR \"ChargeExtra\" <> 0 OR \"PersonExtra\" <> 0"_s);
-        step.Open();
-        while (step.Next()) {
-            const int no = int(step.Field(u"ModeNo"_s).AsInteger());
-            const int z = int(step.Field(u"ZoneNo"_s).AsInteger());
-            const int r = int(step.Field(u"RankNo"_s).AsInteger());
-            const int s = int(step.Field(u"StepNo"_s).AsInteger());
-            if (!InRange(no, 1, ChargeModeCount) || !InRange(z, 1, ChargeZoneCount) || !InRange(r, 1, ChargeRankCount)
-                || !InRange(s, 1, ChargeStepCount))
-                continue;
-            TChargeRankPreset& p = FChargePreset[no].Zone[z].Rank[r];
-            p.Base.StepCharge[s] = step.Field(u"ChargeBase"_s).AsCurrency();
-            p.Base.StepPerson[s] = int(step.Field(u"PersonBase"_s).AsInteger());
-            p.Extend.StepCharge[s] = step.Field(u"ChargeExtra"_s).AsCurrency();
-            p.Extend.StepPerson[s] = int(step.Field(u"PersonExtra"_s).AsInteger());
-        }
     }
     scope.Commit();
     OperationLog().WriteLogFile(u"料金設定読み込み:"_s + QString::number(timer.elapsed()) + u"ms"_s);
