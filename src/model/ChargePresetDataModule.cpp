@@ -50,6 +50,29 @@ void BindCalcPreset(TQuery& q, const QString& prefix, const TChargeCalcPreset& c
 
 bool InRange(int value, int low, int high) { return value >= low && value <= high; }
 
+// The sets SmallSetsSql reads, by their "Tag".
+enum class TSmallSet { Mode = 0, Discount = 1, Zone = 2, RankName = 3, Step = 4 };
+
+// Modes: name, V1..V5 = open, close, compare mode, check-in delay, extend delay.
+// Member discounts (SubNo = member class): V1..V6 = method, limit, rate, time, fraction unit,
+// fraction omit; Amount. Zones (SubNo = zone): V1 = start time. Rank names (SubNo = rank code):
+// name, V1 = service-rate pattern. Steps (SubNo = zone): V1..V4 = rank, step, base persons,
+// extension persons; Amount = base charge, Amount2 = extension charge. Of the table's step rows
+// (every mode, zone, rank and step) most stay unused, all figures 0: only the others are read.
+const QString SmallSetsSql =
+    u"SELECT 0 AS \"Tag\", \"ModeNo\", 0 AS \"SubNo\", \"ModeName\" AS \"Name\", \"OpenTime\" AS \"V1\", "
+    "\"CloseTime\" AS \"V2\", \"CompareMode\" AS \"V3\", \"CheckInDelay\" AS \"V4\", \"ExtendDelay\" AS \"V5\", "
+    "0 AS \"V6\", CAST(0 AS DOUBLE PRECISION) AS \"Amount\", CAST(0 AS DOUBLE PRECISION) AS \"Amount2\" "
+    "FROM \"ChargeMode\" "
+    "UNION ALL SELECT 1, \"ModeNo\", \"MemberClass\", NULL, \"Method\", \"Limit\", \"Rate\", \"Time\", "
+    "\"FractionUnit\", \"FractionOmit\", \"Amount\", 0 FROM \"MemberDiscount\" "
+    "UNION ALL SELECT 2, \"ModeNo\", \"ZoneNo\", NULL, \"StartTime\", 0, 0, 0, 0, 0, 0, 0 FROM \"ChargeTimeZone\" "
+    "UNION ALL SELECT 3, 0, \"RankCode\", \"RankName\", \"ServiceRatePattern\", 0, 0, 0, 0, 0, 0, 0 "
+    "FROM \"ChargeRankName\" "
+    "UNION ALL SELECT 4, \"ModeNo\", \"ZoneNo\", NULL, \"RankNo\", \"StepNo\", \"PersonBase\", \"PersonExtra\", 0, 0, "
+    "\"ChargeBase\", \"ChargeExtra\" FROM \"StepChargePreset\" WHERE \"ChargeBase\" <> 0 OR \"PersonBase\" <> 0 "
+    "OR \"ChargeExtra\" <> 0 OR \"PersonExtra\" <> 0"_s;
+
 // A minute of the day as a time of day; the presets hold 0..1439.
 QTime TimeOfDay(int minutes, int mode)
 {
@@ -106,7 +129,6 @@ TChargePresetDataModule::TChargePresetDataModule(TDatabase& database, QObject* p
     }
     SetCalcContext(StandardRoomChargeContext());
     LoadPreset();
-    LoadChargeRankName();
 }
 
 TChargePresetDataModule::~TChargePresetDataModule() = default;
@@ -194,47 +216,73 @@ void TChargePresetDataModule::LoadPreset()
     TTransactionScope scope(FDatabase, {.ReadOnly = true});
     TTransaction& tr = scope.Transaction();
     {
-        TQuery mode(tr, u"SELECT * FROM \"ChargeMode\""_s);
-        mode.Open();
-        while (mode.Next()) {
-            const int no = int(mode.Field(u"ModeNo"_s).AsInteger());
-            if (!InRange(no, 1, ChargeModeCount))
-                continue;
-            TChargePreset& p = FChargePreset[no];
-            p.ModeName = mode.Field(u"ModeName"_s).AsString();
-            p.OpenTime = int(mode.Field(u"OpenTime"_s).AsInteger());
-            p.CloseTime = int(mode.Field(u"CloseTime"_s).AsInteger());
-            p.CompareMode = int(mode.Field(u"CompareMode"_s).AsInteger());
-            p.CheckInDelay = int(mode.Field(u"CheckInDelay"_s).AsInteger());
-            p.ExtendDelay = int(mode.Field(u"ExtendDelay"_s).AsInteger());
+        // A step not read is unused: 0 here, also where a reload finds one cleared.
+        for (int no = 1; no <= ChargeModeCount; ++no)
+            for (int z = 1; z <= ChargeZoneCount; ++z)
+                for (int r = 1; r <= ChargeRankCount; ++r) {
+                    TChargeRankPreset& p = FChargePreset[no].Zone[z].Rank[r];
+                    for (int s = 1; s <= ChargeStepCount; ++s) {
+                        p.Base.StepCharge[s] = p.Extend.StepCharge[s] = Currency();
+                        p.Base.StepPerson[s] = p.Extend.StepPerson[s] = 0;
+                    }
+                }
+        // The small sets (modes, member discounts, zone starts, rank names, steps) come in one statement,
+        // a row's set named by its "Tag"; the columns after the keys hold each set's fields in
+        // the order SmallSetsSql lists them.
+        TQuery sets(tr, SmallSetsSql);
+        sets.Open();
+        while (sets.Next()) {
+            const int no = int(sets.Field(u"ModeNo"_s).AsInteger());
+            const int sub = int(sets.Field(u"SubNo"_s).AsInteger());
+            const auto value = [&sets](int i) { return int(sets.Field(u"V%1"_s.arg(i)).AsInteger()); };
+            switch (TSmallSet(sets.Field(u"Tag"_s).AsInteger())) {
+            case TSmallSet::Mode: {
+                if (!InRange(no, 1, ChargeModeCount))
+                    break;
+                TChargePreset& p = FChargePreset[no];
+                p.ModeName = sets.Field(u"Name"_s).AsString();
+                p.OpenTime = value(1);
+                p.CloseTime = value(2);
+                p.CompareMode = value(3);
+                p.CheckInDelay = value(4);
+                p.ExtendDelay = value(5);
+                break;
+            }
+            case TSmallSet::Discount: {
+                if (!InRange(no, 1, ChargeModeCount) || !InRange(sub, 0, MemberClassCount - 1))
+                    break;
+                TDiscountPreset& d = FChargePreset[no].MemberClassDiscount[sub];
+                d.Method = TDiscountMethod(value(1));
+                d.Limit = value(2);
+                d.Rate = value(3);
+                d.Time = value(4);
+                d.FractionUnit = value(5);
+                d.FractionOmit = value(6);
+                d.Amount = sets.Field(u"Amount"_s).AsCurrency();
+                break;
+            }
+            case TSmallSet::Zone:
+                if (InRange(no, 1, ChargeModeCount) && InRange(sub, 1, ChargeZoneCount))
+                    FChargePreset[no].Zone[sub].StartTime = value(1);
+                break;
+            case TSmallSet::RankName:
+                StoreRankName(sub, sets.Field(u"Name"_s).AsString(), value(1));
+                break;
+            case TSmallSet::Step: {
+                const int r = value(1), step = value(2);
+                if (!InRange(no, 1, ChargeModeCount) || !InRange(sub, 1, ChargeZoneCount) || !InRange(r, 1, ChargeRankCount)
+                    || !InRange(step, 1, ChargeStepCount))
+                    break;
+                TChargeRankPreset& p = FChargePreset[no].Zone[sub].Rank[r];
+                p.Base.StepCharge[step] = sets.Field(u"Amount"_s).AsCurrency();
+                p.Base.StepPerson[step] = value(3);
+                p.Extend.StepCharge[step] = sets.Field(u"Amount2"_s).AsCurrency();
+                p.Extend.StepPerson[step] = value(4);
+                break;
+            }
+            }
         }
-
-        TQuery discount(tr, u"SELECT * FROM \"MemberDiscount\""_s);
-        discount.Open();
-        while (discount.Next()) {
-            const int no = int(discount.Field(u"ModeNo"_s).AsInteger());
-            const int memberClass = int(discount.Field(u"MemberClass"_s).AsInteger());
-            if (!InRange(no, 1, ChargeModeCount) || !InRange(memberClass, 0, MemberClassCount - 1))
-                continue;
-            TDiscountPreset& d = FChargePreset[no].MemberClassDiscount[memberClass];
-            d.Method = TDiscountMethod(discount.Field(u"Method"_s).AsInteger());
-            d.Limit = int(discount.Field(u"Limit"_s).AsInteger());
-            d.Amount = discount.Field(u"Amount"_s).AsCurrency();
-            d.Rate = int(discount.Field(u"Rate"_s).AsInteger());
-            d.Time = int(discount.Field(u"Time"_s).AsInteger());
-            d.FractionUnit = int(discount.Field(u"FractionUnit"_s).AsInteger());
-            d.FractionOmit = int(discount.Field(u"FractionOmit"_s).AsInteger());
-        }
-
-        TQuery zone(tr, u"SELECT * FROM \"ChargeTimeZone\""_s);
-        zone.Open();
-        while (zone.Next()) {
-            const int no = int(zone.Field(u"ModeNo"_s).AsInteger());
-            const int z = int(zone.Field(u"ZoneNo"_s).AsInteger());
-            if (!InRange(no, 1, ChargeModeCount) || !InRange(z, 1, ChargeZoneCount))
-                continue;
-            FChargePreset[no].Zone[z].StartTime = int(zone.Field(u"StartTime"_s).AsInteger());
-        }
+        sets.Close();
         // The relative starts follow from the start times. A new database stores 0 for every
         // zone, which would put each minute into zone 5; so they are derived, not read.
         for (int m = 1; m <= ChargeModeCount; ++m)
@@ -256,39 +304,17 @@ void TChargePresetDataModule::LoadPreset()
             ReadCalcPreset(rank, u"Extend"_s, p.Extend);
         }
 
-        // Of the table's step rows (every mode, zone, rank and step) most stay unused, all
-        // figures 0: only the others are read, which across a LAN is a few round trips instead
-        // of some dozens; the unused ones are 0 here, also where a reload finds one cleared.
-        for (int no = 1; no <= ChargeModeCount; ++no)
-            for (int z = 1; z <= ChargeZoneCount; ++z)
-                for (int r = 1; r <= ChargeRankCount; ++r) {
-                    TChargeRankPreset& p = FChargePreset[no].Zone[z].Rank[r];
-                    for (int s = 1; s <= ChargeStepCount; ++s) {
-                        p.Base.StepCharge[s] = p.Extend.StepCharge[s] = Currency();
-                        p.Base.StepPerson[s] = p.Extend.StepPerson[s] = 0;
-                    }
-                }
-        TQuery step(tr, u"SELECT \"ModeNo\", \"ZoneNo\", \"RankNo\", \"StepNo\", \"ChargeBase\", \"PersonBase\", "
-                        "\"ChargeExtra\", \"PersonExtra\" FROM \"StepChargePreset\" WHERE \"ChargeBase\" <> 0 "
-                        "OR \"PersonBase\" <> 0 OR \"ChargeExtra\" <> 0 OR \"PersonExtra\" <> 0"_s);
-        step.Open();
-        while (step.Next()) {
-            const int no = int(step.Field(u"ModeNo"_s).AsInteger());
-            const int z = int(step.Field(u"ZoneNo"_s).AsInteger());
-            const int r = int(step.Field(u"RankNo"_s).AsInteger());
-            const int s = int(step.Field(u"StepNo"_s).AsInteger());
-            if (!InRange(no, 1, ChargeModeCount) || !InRange(z, 1, ChargeZoneCount) || !InRange(r, 1, ChargeRankCount)
-                || !InRange(s, 1, ChargeStepCount))
-                continue;
-            TChargeRankPreset& p = FChargePreset[no].Zone[z].Rank[r];
-            p.Base.StepCharge[s] = step.Field(u"ChargeBase"_s).AsCurrency();
-            p.Base.StepPerson[s] = int(step.Field(u"PersonBase"_s).AsInteger());
-            p.Extend.StepCharge[s] = step.Field(u"ChargeExtra"_s).AsCurrency();
-            p.Extend.StepPerson[s] = int(step.Field(u"PersonExtra"_s).AsInteger());
-        }
     }
     scope.Commit();
     OperationLog().WriteLogFile(u"料金設定読み込み:"_s + QString::number(timer.elapsed()) + u"ms"_s);
+}
+
+void TChargePresetDataModule::StoreRankName(int code, const QString& name, int servicePattern)
+{
+    if (!InRange(code, 1, ChargeRankCount))
+        return;
+    FChargeRankName[code] = name;
+    FDefaultServiceRatePattern[code] = servicePattern;
 }
 
 void TChargePresetDataModule::LoadChargeRankName()
@@ -298,13 +324,9 @@ void TChargePresetDataModule::LoadChargeRankName()
     {
         TQuery q(tr, u"SELECT \"RankCode\", \"RankName\", \"ServiceRatePattern\" FROM \"ChargeRankName\" ORDER BY \"RankCode\""_s);
         q.Open();
-        while (q.Next()) {
-            const int code = int(q.Field(u"RankCode"_s).AsInteger());
-            if (!InRange(code, 1, ChargeRankCount))
-                continue;
-            FChargeRankName[code] = q.Field(u"RankName"_s).AsString();
-            FDefaultServiceRatePattern[code] = int(q.Field(u"ServiceRatePattern"_s).AsInteger());
-        }
+        while (q.Next())
+            StoreRankName(int(q.Field(u"RankCode"_s).AsInteger()), q.Field(u"RankName"_s).AsString(),
+                          int(q.Field(u"ServiceRatePattern"_s).AsInteger()));
     }
     scope.Commit();
 }

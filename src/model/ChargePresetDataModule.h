@@ -17,7 +17,7 @@ class TDatabase;
 class TChargePresetDataModule : public QObject {
     Q_OBJECT
 public:
-    // Every mode gets its defaults, then LoadPreset and LoadChargeRankName run.
+    // Every mode gets its defaults, then LoadPreset runs.
     explicit TChargePresetDataModule(TDatabase& database, QObject* parent = nullptr);
     ~TChargePresetDataModule() override;
     TChargePresetDataModule(const TChargePresetDataModule&) = delete;
@@ -47,9 +47,10 @@ public:
     // Zone 1 keeps its start; later zones are counted through the night, unused ones last.
     void CalcZoneRelativeStart(int mode);
 
-    // Read every stored row over the defaults in one unit of work; an error passes to the
-    // caller. The relative zone starts are derived from the start times read.
+    // Read every stored row over the defaults in one unit of work (the rank names too); an
+    // error passes to the caller. The relative zone starts are derived from the start times read.
     void LoadPreset();
+    // The rank names alone.
     void LoadChargeRankName();
     // Writes mode AMode, or every mode when AMode is 0, in one unit of work, and announces the
     // change after its commit. A failed write rolls every row back and throws EDatabaseError.
@@ -78,6 +79,8 @@ signals:
     void PresetSaved();
 
 private:
+    // A rank name row over the defaults; a code outside 1..20 is skipped.
+    void StoreRankName(int code, const QString& name, int servicePattern);
     const TChargeRankPreset& RankPreset(int AMode, int AZone, int ARank) const;
     void SaveMode(class TTransaction& tr, int mode, const TChargePreset& p);
     void Saved(qint64 elapsed);

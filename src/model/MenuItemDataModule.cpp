@@ -235,26 +235,28 @@ void TMenuItemDataModule::LoadMenuPreset()
         return InCache(code) && FMenuItemBuffer[size_t(code)]->Code == code ? FMenuItemBuffer[size_t(code)].get() : nullptr;
     });
 
-    TQuery set(scope.Transaction(), u"SELECT \"ParentCode\", \"UriageCode\", \"Price\", \"Tax1Flag\" FROM \"SetMenuItem\" "
-                                    "ORDER BY \"KeyCode\""_s);
-    set.Open();
-    while (set.Next()) {
-        const int parent = int(set.Field(0).AsInteger());
-        FOrderClasses.insert(int(set.Field(1).AsInteger()));
-        if (InCache(parent))
-            FMenuItemBuffer[size_t(parent)]->SetMenu.push_back(
-                {int(set.Field(1).AsInteger()), set.Field(2).AsCurrency(), int(set.Field(3).AsInteger())});
+    // The set menus' components (in their stored order) and the automatic extensions by rank,
+    // in one read: "Tag" 0 is a component (Code = parent, A = sales class, B = tax flag),
+    // 1 an extension (Code = item, A = charge rank, B = extension item).
+    TQuery sets(scope.Transaction(),
+                u"SELECT 0 AS \"Tag\", \"ParentCode\" AS \"Code\", \"UriageCode\" AS \"A\", \"Tax1Flag\" AS \"B\", "
+                "\"Price\", \"KeyCode\" AS \"Seq\" FROM \"SetMenuItem\" "
+                "UNION ALL SELECT 1, \"MenuCode\", \"ChargeRank\", \"ExtendMenuCode\", 0, 0 FROM \"AutoExtendMenuItem\" "
+                "ORDER BY 1, 6"_s);
+    sets.Open();
+    while (sets.Next()) {
+        const int code = int(sets.Field(1).AsInteger());
+        const int a = int(sets.Field(2).AsInteger());
+        const int b = int(sets.Field(3).AsInteger());
+        if (sets.Field(0).AsInteger() == 0) {
+            FOrderClasses.insert(a);
+            if (InCache(code))
+                FMenuItemBuffer[size_t(code)]->SetMenu.push_back({a, sets.Field(4).AsCurrency(), b});
+        } else if (InCache(code)) {
+            FMenuItemBuffer[size_t(code)]->AutoExtend[a] = b;
+        }
     }
-    set.Close();
-
-    TQuery ext(scope.Transaction(), u"SELECT \"MenuCode\", \"ChargeRank\", \"ExtendMenuCode\" FROM \"AutoExtendMenuItem\""_s);
-    ext.Open();
-    while (ext.Next()) {
-        const int code = int(ext.Field(0).AsInteger());
-        if (InCache(code))
-            FMenuItemBuffer[size_t(code)]->AutoExtend[int(ext.Field(1).AsInteger())] = int(ext.Field(2).AsInteger());
-    }
-    ext.Close();
+    sets.Close();
     scope.Commit();
     OperationLog().WriteLogFile(u"LoadMenuItem:%1ms"_s.arg(timer.elapsed()));
 }

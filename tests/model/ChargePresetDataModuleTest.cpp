@@ -138,6 +138,14 @@ TEST_F(ChargePresetDataModuleTest, SaveAndLoadRoundTrip)
     EXPECT_EQ(cleared.Base.StepPerson[1], 0);
     EXPECT_EQ(cleared.Base.StepCharge[8], Currency::FromScaled(15));
     EXPECT_EQ(cleared.Extend.StepCharge[1], Currency(6000));   // its extension figures stay
+
+    // The rank names come with the rest: a name and pattern stored since read on the reload.
+    Exec(u"UPDATE OR INSERT INTO \"ChargeRankName\" (\"RankCode\", \"RankName\", \"ServiceRatePattern\") "
+         "VALUES (5, 'ＶＩＰ', 2) MATCHING (\"RankCode\")"_s);
+    reloaded.LoadPreset();
+    EXPECT_EQ(reloaded.GetChargeRankName(5), u"ＶＩＰ"_s);
+    EXPECT_EQ(reloaded.GetServiceRatePattern(5), 2);
+    EXPECT_EQ(reloaded.GetChargeRankName(3), u"料金ランク3"_s);
 }
 
 TEST_F(ChargePresetDataModuleTest, SaveAllWritesEveryRow)
