@@ -19,3 +19,11 @@ private:
     QString FDatabaseName;
     TDatabase FDb;
 };
+
+// Runs DDL in its own committed transaction, as the schema code does.
+inline void Ddl(TDatabase& db, const QString& sql)
+{
+    TTransaction tr(db);
+    tr.ExecuteImmediate(sql);
+    tr.Commit();
+}

@@ -12,14 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Runs DDL in its own committed transaction, as the schema code does.
-void Ddl(TDatabase& db, const QString& sql)
-{
-    TTransaction tr(db);
-    tr.ExecuteImmediate(sql);
-    tr.Commit();
-}
-
 QString SingleString(TDatabase& db, const QString& sql)
 {
     TTransaction tr(db);

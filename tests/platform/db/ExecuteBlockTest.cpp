@@ -12,13 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void Ddl(TDatabase& db, const QString& sql)
-{
-    TTransaction tr(db);
-    tr.ExecuteImmediate(sql);
-    tr.Commit();
-}
-
 const QString CreateLine = uR"(CREATE TABLE "Line" ("Rptr" INTEGER NOT NULL, "Code" INTEGER NOT NULL, )"
                            uR"("Name" VARCHAR(20), "Price" DOUBLE PRECISION, PRIMARY KEY ("Rptr", "Code")))"_s;
 

@@ -11,13 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void Ddl(TDatabase& db, const QString& sql)
-{
-    TTransaction tr(db);
-    tr.ExecuteImmediate(sql);
-    tr.Commit();
-}
-
 class KeptStatements : public ::testing::Test {
 protected:
     void SetUp() override

@@ -11,13 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void Ddl(TDatabase& db, const QString& sql)
-{
-    TTransaction tr(db);
-    tr.ExecuteImmediate(sql);
-    tr.Commit();
-}
-
 const QString CreateLine =
     uR"(CREATE TABLE "Line" ("KeyNo" INTEGER NOT NULL PRIMARY KEY, "Name" VARCHAR(20), "Price" NUMERIC(18, 4)))"_s;
 const QString InsertLine = uR"(INSERT INTO "Line" ("KeyNo", "Name", "Price") VALUES (:Key, :Name, :Price))"_s;
