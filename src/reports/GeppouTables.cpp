@@ -43,6 +43,15 @@ std::vector<Currency> Amounts(const THibetuGeppouRow& r)
 QString Rate(double part, double base) { return AnsiFormat(u"%5.1f%%"_s, {base == 0 ? 0.0 : part / base * 100}); }
 QString Turnover(double persons, double base) { return AnsiFormat(u"%5.2f"_s, {base == 0 ? 0.0 : persons / base}); }
 
+// Appends a row's amounts as money and adds each to its column's sum.
+void AppendAmounts(TReportValues& row, const std::vector<Currency>& amounts, std::vector<Currency>& sums)
+{
+    for (size_t i = 0; i < amounts.size(); ++i) {
+        row.push_back(Money(amounts[i]));
+        sums[i] += amounts[i];
+    }
+}
+
 } // namespace
 
 QString StayTimeText(double days)
@@ -71,11 +80,7 @@ TReportTable HeyabetuGeppouTable(const std::vector<THeyabetuGeppouRow>& rows)
         if (r.RoomNumber == THeyabetuGeppouRow::FrontRoomNumber) name = u"ﾌﾛﾝﾄ"_s;
         if (r.RoomNumber == THeyabetuGeppouRow::RestaurantRoomNumber) name = u"ﾚｽﾄﾗﾝ"_s;
         TReportValues row{name, qint64(r.Kumi), qint64(r.Nsuu), StayTimeText(r.StayTime), Rate(r.StayTime, r.OpenTime)};
-        const std::vector<Currency> amounts = Amounts(r);
-        for (size_t i = 0; i < amounts.size(); ++i) {
-            row.push_back(Money(amounts[i]));
-            sums[i] += amounts[i];
-        }
+        AppendAmounts(row, Amounts(r), sums);
         table.Rows.push_back(std::move(row));
         kumi += r.Kumi;
         nsuu += r.Nsuu;
@@ -110,11 +115,7 @@ TReportTable HibetuGeppouTable(const std::vector<THibetuGeppouRow>& rows, int fi
     for (const THibetuGeppouRow& r : rows) {
         TReportValues row{DayText(r.Hiduke), qint64(r.Kumi), qint64(r.Nsuu),
                           r.Kumi == 0 ? u"0:00"_s : StayTimeText(r.StayTime / r.Kumi), Turnover(r.Nsuu, fillRateBase)};
-        const std::vector<Currency> amounts = Amounts(r);
-        for (size_t i = 0; i < amounts.size(); ++i) {
-            row.push_back(Money(amounts[i]));
-            sums[i] += amounts[i];
-        }
+        AppendAmounts(row, Amounts(r), sums);
         table.Rows.push_back(std::move(row));
         kumi += r.Kumi;
         nsuu += r.Nsuu;
