@@ -436,7 +436,7 @@ TSharePresetValues TSystemPresetDataModule::LoadedSharePresets(const std::vector
     values.FRead = true;
     for (const TSharePreset key : keys) {
         const auto row = FLoadedRows->find(int(key));
-        values.FTexts[key] = row != FLoadedRows->end() && row->second.first == SharePresetName(key) ? row->second.second
+        values.FTexts[key] = row != FLoadedRows->end() && row->second.Name == SharePresetName(key) ? row->second.Text
                                                                                                   : SharePresetDefault(key);
     }
     return values;
@@ -484,6 +484,17 @@ QDateTime TSystemPresetDataModule::GetSharePresetDateTime(TSharePreset key, cons
 QTime TSystemPresetDataModule::GetSharePresetTime(TSharePreset key, const QTime& defaultValue)
 {
     return SharedValue<QTime>(GetSharePreset(key)).value_or(defaultValue);
+}
+
+bool TSystemPresetDataModule::LoadedSharePresetStream(TSharePreset key, QByteArray& data)
+{
+    if (!FLoadedRows)
+        return GetSharePresetStream(key, data);
+    const auto row = FLoadedRows->find(int(key));
+    if (row == FLoadedRows->end() || row->second.Name != SharePresetName(key))
+        return false;
+    data = row->second.Stream;
+    return true;
 }
 
 bool TSystemPresetDataModule::GetSharePresetStream(TSharePreset key, QByteArray& data)
@@ -587,13 +598,15 @@ void TSystemPresetDataModule::LoadSharedPart()
     // A key reads as GetSharePreset reads it: its text when a row stands under the key's own
     // name, else the key's default.
     FLoadedRows.reset();
-    std::map<int, std::pair<QString, QString>> rows;   // by DataID: name and text
+    std::map<int, TLoadedRow> rows;
     {
         TTransactionScope scope(FDatabase, {.ReadOnly = true});
-        TQuery query(scope.Transaction(), u"SELECT \"DataID\", \"DataName\", \"StringData\" FROM \"SharePresetData\""_s);
+        TQuery query(scope.Transaction(),
+                     u"SELECT \"DataID\", \"DataName\", \"StringData\", \"MemoData\" FROM \"SharePresetData\""_s);
         query.Open();
         while (query.Next())
-            rows[int(query.Field(0).AsInteger())] = {query.Field(1).AsString(), query.Field(2).AsString()};
+            rows[int(query.Field(0).AsInteger())] = {query.Field(1).AsString(), query.Field(2).AsString(),
+                                                     query.Field(3).AsBlob()};
         query.Close();
         scope.Commit();
     }
@@ -603,7 +616,7 @@ void TSystemPresetDataModule::LoadSharedPart()
     QTimer::singleShot(0, this, [this] { FLoadedRows.reset(); });
     for (const TSharedPresetField& f : SharedPresetFields()) {
         const auto row = rows.find(int(f.Key));
-        const QString text = row != rows.end() && row->second.first == SharePresetName(f.Key) ? row->second.second
+        const QString text = row != rows.end() && row->second.Name == SharePresetName(f.Key) ? row->second.Text
                                                                                              : SharePresetDefault(f.Key);
         std::visit([&](auto* field) { *field = SharedFieldValue<std::remove_pointer_t<decltype(field)>>(f.Key, text); },
                    f.Field);

@@ -95,6 +95,8 @@ public:
     TSharePresetValues LoadedSharePresets(const std::vector<TSharePreset>& keys);
     // The long value (blob) of a key; true when the row exists under its own name.
     bool GetSharePresetStream(TSharePreset key, QByteArray& data);
+    // The same, as the last load of every key read it (see LoadedSharePresets).
+    bool LoadedSharePresetStream(TSharePreset key, QByteArray& data);
 
     void SetSharePreset(TSharePreset key, const QString& data);
     void SetSharePreset(TSharePreset key, const char* data) = delete;   // would bind to bool
@@ -161,8 +163,12 @@ private:
     TDatabase& FDatabase;
     QString FLocalSettingsFileName;
     std::function<QString()> FSelfIPSource;
-    // The rows of the last load of every key, by DataID: name and text.
-    std::optional<std::map<int, std::pair<QString, QString>>> FLoadedRows;
+    // The rows of the last load of every key, by DataID.
+    struct TLoadedRow {
+        QString Name, Text;
+        QByteArray Stream;
+    };
+    std::optional<std::map<int, TLoadedRow>> FLoadedRows;
 };
 
 // The module of the published set of data modules (nullptr when it holds none).

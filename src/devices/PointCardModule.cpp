@@ -169,6 +169,7 @@ TPointCardModule::TPointCardModule(TMemberDataModule& Members, TPointDataModule&
     , FPoints(Points)
     , FDevice(std::move(Device))
     , FTiming(std::move(Timing))
+    , FTemplatesRead([this] { FPoints.LoadCardImagePreset(); })
 {
     FCommandTimer.setSingleShot(false);
     connect(&FCommandTimer, &QTimer::timeout, this, &TPointCardModule::CommandTick);
@@ -177,7 +178,6 @@ TPointCardModule::TPointCardModule(TMemberDataModule& Members, TPointDataModule&
         TableDataToCardLines(rankNo, printFmt1, printFmt2);
         FTemplates.SetOrientation(rankNo, orientation);
     });
-    FPoints.LoadCardImagePreset();
     FPortName = FPoints.CardPortName;
     FActive = FPoints.PointUnit == puCard && CounterTerminal && !FPortName.isEmpty() && FPortName != u"なし"_s;
     if (FActive) Enqueue([this] { return Open(); }, nullptr, {});
@@ -671,8 +671,8 @@ TCardTask TPointCardModule::Write(int MemberNumber, TCardWriteMode WriteMode)
             FPrintData.RaitenCount = member.Raiten;
             GetPointMessage(member.MemberClass, FPrintData.PointMessage);
         }
-        const int orientation = FTemplates.Orientation(FPrintData.MemberClass);
-        const QString face = WriteMode == cwmErase ? QString() : FTemplates.FaceText(FPrintData);
+        const int orientation = Templates().Orientation(FPrintData.MemberClass);
+        const QString face = WriteMode == cwmErase ? QString() : Templates().FaceText(FPrintData);
         co_await WriteCard(magnetic, DeviceLines(face, orientation), orientation);
     } catch (...) {
         failure = std::current_exception();

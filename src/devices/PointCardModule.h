@@ -30,6 +30,7 @@
 #include "devices/CardTemplates.h"
 #ifndef Q_MOC_RUN   // moc does not read the coroutine header
 #include "devices/CardTask.h"
+#include "platform/db/ReadOnFirstUse.h"
 #endif
 
 #include <QByteArray>
@@ -126,8 +127,13 @@ public:
     // The five message lines of a class's card (always empty).
     void GetPointMessage(int MClass, std::array<QString, 5>& Mess) const;
 
-    // The templates of every class, loaded through TPointDataModule::LoadCardImagePreset.
-    TCardTemplates& Templates() { return FTemplates; }
+    // The templates of every class, read through TPointDataModule::LoadCardImagePreset when
+    // first asked for.
+    TCardTemplates& Templates()
+    {
+        FTemplatesRead.Ensure();
+        return FTemplates;
+    }
     void TableDataToCardLines(int RankNo, const QString& Data1, const QString& Data2);
     // The values the next face is printed with; the settlement sets ThisPoint and UsedPoint.
     TCardPrintData& CardPrintData() { return FPrintData; }
@@ -221,5 +227,6 @@ private:
     QTimer FCommandTimer;
 
     TCardTemplates FTemplates;
+    TReadOnFirstUse FTemplatesRead;
     TCardPrintData FPrintData;
 };

@@ -87,13 +87,9 @@ void TPrintQueue::LookAfter(TTransactionScope& unit)
 
 void TPrintQueue::Resume()
 {
-    TTransactionScope scope(FDatabase, {.ReadOnly = true});
-    TQuery count(scope.Transaction(), u"SELECT COUNT(*) FROM \"%1\" WHERE \"ClientNo\" = :ClientNo"_s.arg(FTable.Name));
-    count.Param(u"ClientNo"_s).SetInteger(FClientNo);
-    count.Execute();
-    const bool waiting = count.Field(0).AsInteger() > 0;
-    scope.Commit();
-    if (waiting) FTimer.start();
+    // One poll an interval later finds the rows waiting, if any, and goes idle when there are
+    // none: the start of a terminal does not wait for that read.
+    FTimer.start();
 }
 
 void TPrintQueue::Tick()

@@ -55,7 +55,8 @@ public:
     // rows once unit commits: Add in two steps.
     TExecuteBlock RowWrite(const QString& Text, int Addr, const QDateTime& At) const;
     void LookAfter(TTransactionScope& unit);
-    // Polls when rows of this client are waiting (after a restart). EDatabaseError reaches the caller.
+    // Polls once more, an interval later, and on while rows of this client are waiting (after a
+    // restart, or a pause).
     void Resume();
     void Stop() { FTimer.stop(); }
     // Stops polling and waits, processing events, up to Milliseconds for the text in the

@@ -82,13 +82,7 @@ TReceiptModule::TReceiptModule(TDatabase& Database, TDeviceHost& Devices, TPrint
             [this](int id) { FQueue->OutputComplete(0, id); });
     connect(&Devices, &TDeviceHost::ReceiptOutputFailed, FQueue.get(),
             [this](const QString& question) { FQueue->OutputFailed(0, question); });
-    if (FTerminal.MayQueue) {
-        try {
-            FQueue->Resume();
-        } catch (const EDatabaseError& e) {
-            OperationLog().WriteLogFile(u"ReceiptModuleCreate "_s + e.Message());
-        }
-    }
+    if (FTerminal.MayQueue) FQueue->Resume();
 }
 
 TReceiptModule::~TReceiptModule()
@@ -206,13 +200,7 @@ TKitchenModule::TKitchenModule(TDatabase& Database, TDeviceHost& Devices, TPrint
             [this](int addr, int id) { FQueue->OutputComplete(addr, id); });
     connect(&Devices, &TDeviceHost::KitchenOutputFailed, FQueue.get(),
             [this](int addr, const QString& question) { FQueue->OutputFailed(addr, question); });
-    if (FTerminal.MayQueue) {
-        try {
-            FQueue->Resume();
-        } catch (const EDatabaseError& e) {
-            OperationLog().WriteLogFile(u"KitchenModuleCreate "_s + e.Message());
-        }
-    }
+    if (FTerminal.MayQueue) FQueue->Resume();
 }
 
 TKitchenModule::~TKitchenModule()

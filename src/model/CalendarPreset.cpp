@@ -119,10 +119,7 @@ TCalendarMonth MakeMonthGrid(int Year, int Month)
 
 TCalendarPreset* CalendarPreset() { return TPublished<TCalendarPreset>::Module(); }
 
-TCalendarPreset::TCalendarPreset(TDatabase& database) : FDatabase(database)
-{
-    LoadCalendarPreset();
-}
+TCalendarPreset::TCalendarPreset(TDatabase& database) : FDatabase(database) {}
 
 TCalendarPreset::~TCalendarPreset() = default;
 
@@ -151,6 +148,7 @@ std::optional<int> TCalendarPreset::DateMode(const QDate& d) const
 
 int TCalendarPreset::GetChargeMode(const QDateTime& t) const
 {
+    FPresetRead.Ensure();
     const QDate d = GetBusinessDate(t);
     // The cache belongs to the business day of its load; after a day change without a reload
     // the former "tomorrow" is today and later days are looked up.
@@ -189,12 +187,14 @@ void TCalendarPreset::LoadCalendarPreset()
     FLoadedDate = today;
     FTodayMode = todayMode.value_or(0);
     FTomorrowMode = tomorrowMode.value_or(0);
+    FPresetRead.Done();
 }
 
 void TCalendarPreset::SaveCalendarPreset()
 {
     // A failure is shown and ends here; the unfinished transaction rolls back as it goes.
     try {
+        FPresetRead.Ensure();
         TTransactionScope scope(FDatabase);
         TTransaction& tr = scope.Transaction();
         TQuery q(tr, u"UPDATE OR INSERT INTO \"WeekMode\" (\"Week\", \"Mode\") VALUES (:Week, :Mode)"_s);

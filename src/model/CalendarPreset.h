@@ -5,6 +5,7 @@
 // calendar screen shows.
 
 #include "app/SystemPreset.h"
+#include "platform/db/ReadOnFirstUse.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -57,7 +58,7 @@ TCalendarMonth MakeMonthGrid(int Year, int Month);
 
 class TCalendarPreset {
 public:
-    // Loads the weekly slots.
+    // The weekly slots and the date entries are read when first used.
     explicit TCalendarPreset(TDatabase& database);
     ~TCalendarPreset();
     TCalendarPreset(const TCalendarPreset&) = delete;
@@ -73,8 +74,16 @@ public:
     // slots in memory keep their values.
     void SaveCalendarPreset();
 
-    int WeekModePreset(int slot) const { return FWeekModePreset[slot]; }
-    void SetWeekModePreset(int slot, int mode) { FWeekModePreset[slot] = mode; }
+    int WeekModePreset(int slot) const
+    {
+        FPresetRead.Ensure();
+        return FWeekModePreset[slot];
+    }
+    void SetWeekModePreset(int slot, int mode)
+    {
+        FPresetRead.Ensure();
+        FWeekModePreset[slot] = mode;
+    }
 
     // The month grid with the date modes and business days from the database.
     TCalendarMonth LoadMonthData(int Year, int Month) const;
@@ -92,6 +101,7 @@ private:
     QDate FLoadedDate;        // business date current at the last load
     int FTodayMode = 0;       // date entry of FLoadedDate, 0 = none
     int FTomorrowMode = 0;    // date entry of the day after
+    TReadOnFirstUse FPresetRead{[this] { LoadCalendarPreset(); }};
 };
 
 // The module of the published set of data modules (nullptr when it holds none).

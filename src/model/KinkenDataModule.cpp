@@ -18,10 +18,7 @@ TKinkenMethod MethodOf(qint64 value)
 
 } // namespace
 
-TKinkenDataModule::TKinkenDataModule(TDatabase& db) : FDb(db)
-{
-    LoadPreset();
-}
+TKinkenDataModule::TKinkenDataModule(TDatabase& db) : FDb(db) {}
 
 TKinkenDataModule::~TKinkenDataModule() = default;
 
@@ -42,6 +39,13 @@ void TKinkenDataModule::LoadPreset()
     }
     q.Close();
     scope.Commit();
+    FPresetsRead.Done();
+}
+
+const TKinkenPreset& TKinkenDataModule::Preset(qint64 code) const
+{
+    FPresetsRead.Ensure();
+    return FKinkenPreset[size_t(code)];
 }
 
 void TKinkenDataModule::CopyToSeisanClass()
@@ -69,11 +73,11 @@ void TKinkenDataModule::CopyToSeisanClass()
 Currency TKinkenDataModule::KinkenAmount(int code, int quantity, Currency entered) const
 {
     const auto refuse = [](const QString& text) { throw std::invalid_argument(text.toStdString()); };
-    if (!IsKinkenCode(code) || FKinkenPreset[size_t(code)].Method == kmNone)
+    if (!IsKinkenCode(code) || Preset(code).Method == kmNone)
         refuse(u"金券コード%1は使用されていません"_s.arg(code));
     if (quantity < 1)
         refuse(u"金券の枚数は1以上を指定してください"_s);
-    const TKinkenPreset& p = FKinkenPreset[size_t(code)];
+    const TKinkenPreset& p = Preset(code);
     if (p.Method == kmFixedPrice)
         return p.Price * quantity;
     if (entered <= Currency())
@@ -85,5 +89,5 @@ const TKinkenPreset& TKinkenDataModule::GetKinkenPreset(int code) const
 {
     if (!IsKinkenCode(code))
         throw std::out_of_range(u"金券コードに範囲外の値が指定されました: %1"_s.arg(code).toStdString());
-    return FKinkenPreset[size_t(code)];
+    return Preset(code);
 }

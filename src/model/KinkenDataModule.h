@@ -4,6 +4,7 @@
 // recorded under.
 
 #include "platform/Currency.h"
+#include "platform/db/ReadOnFirstUse.h"
 
 #include <QString>
 #include <array>
@@ -30,7 +31,7 @@ constexpr int KinkenSeisanCodeBase = 500;
 
 class TKinkenDataModule {
 public:
-    // Loads the presets.
+    // The presets are read when first used.
     explicit TKinkenDataModule(TDatabase& db);
     ~TKinkenDataModule();
     TKinkenDataModule(const TKinkenDataModule&) = delete;
@@ -51,6 +52,9 @@ public:
     Currency KinkenAmount(int code, int quantity, Currency entered) const;
 
 private:
+    const TKinkenPreset& Preset(qint64 code) const;
+
     TDatabase& FDb;
     std::array<TKinkenPreset, KinkenCount> FKinkenPreset;
+    TReadOnFirstUse FPresetsRead{[this] { LoadPreset(); }};
 };

@@ -50,22 +50,29 @@ TPointDataModule* PointDataModule() { return TPublished<TPointDataModule>::Modul
 TPointDataModule::TPointDataModule(TDatabase& db, const QString& localSettingsFileName)
     : FDb(db), FLocalSettingsFileName(localSettingsFileName)
 {
-    LoadPointPreset();
-    LoadCardImagePreset();
+    ReadLocalSettings();
 }
 
 TPointDataModule::~TPointDataModule() = default;
 
 void TPointDataModule::LoadPointPreset()
 {
-    {
-        QSettings ini(FLocalSettingsFileName, QSettings::IniFormat);
-        ini.beginGroup(u"SYSTEM"_s);
-        bool ok = false;
-        const int unit = ini.value(u"PointUnit"_s).toString().toInt(&ok);
-        PointUnit = ok ? unit : puNone;
-        CardPortName = ini.value(u"CardPortName"_s).toString();
-    }
+    ReadLocalSettings();
+    ReadPointRows();
+}
+
+void TPointDataModule::ReadLocalSettings()
+{
+    QSettings ini(FLocalSettingsFileName, QSettings::IniFormat);
+    ini.beginGroup(u"SYSTEM"_s);
+    bool ok = false;
+    const int unit = ini.value(u"PointUnit"_s).toString().toInt(&ok);
+    PointUnit = ok ? unit : puNone;
+    CardPortName = ini.value(u"CardPortName"_s).toString();
+}
+
+void TPointDataModule::ReadPointRows()
+{
     TTransactionScope scope(FDb, {.ReadOnly = true});
     TQuery q(scope.Transaction(), u"SELECT * FROM \"PointPreset\""_s);
     q.Open();
@@ -92,6 +99,7 @@ void TPointDataModule::LoadPointPreset()
     }
     q.Close();
     scope.Commit();
+    FPointRowsRead.Done();
 }
 
 void TPointDataModule::SavePreset()
@@ -122,6 +130,7 @@ const TPointPreset& TPointDataModule::GetPointPreset(int mclass) const
 {
     if (!IsMemberClass(mclass))
         throw std::out_of_range(u"会員区分に範囲外の値が指定されました: %1"_s.arg(mclass).toStdString());
+    FPointRowsRead.Ensure();
     return FPointPreset[size_t(mclass)];
 }
 
@@ -268,7 +277,7 @@ void TPointDataModule::RankupCheck(int ReceiptNo, int mno)
     }
     int c = oldClass;
     for (int step = 0; step < MaxRankSteps && IsMemberClass(c); ++step) {
-        const TPointPreset& p = FPointPreset[size_t(c)];
+        const TPointPreset& p = GetPointPreset(c);
         if (p.NextStepPoint == 0 && p.NextStepTime == 0 && p.NextStepCharge == Currency())
             break;
         if (p.NextClass == c || !IsMemberClass(p.NextClass))

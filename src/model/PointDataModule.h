@@ -5,6 +5,7 @@
 // at all is its local setting "PointUnit".
 
 #include "platform/Currency.h"
+#include "platform/db/ReadOnFirstUse.h"
 
 #include <QDateTime>
 #include <QString>
@@ -59,7 +60,8 @@ constexpr int PointDiscountUriageCode = 90;
 
 class TPointDataModule {
 public:
-    // Loads the point rules and the card templates.
+    // Reads "PointUnit" and "CardPortName"; the class rules are read when first used, the
+    // card templates when the card module asks for them.
     TPointDataModule(TDatabase& db, const QString& localSettingsFileName);
     ~TPointDataModule();
     TPointDataModule(const TPointDataModule&) = delete;
@@ -107,12 +109,15 @@ public:
     QString CardPortName;            // "CardPortName"; "なし" is none
 
 private:
+    void ReadLocalSettings();
+    void ReadPointRows();
     int DiscountPoint(const QString& sql, int key, int mclass) const;
     void DeleteAll(const QString& table);
 
     TDatabase& FDb;
     QString FLocalSettingsFileName;
     std::array<TPointPreset, 100> FPointPreset;
+    TReadOnFirstUse FPointRowsRead{[this] { ReadPointRows(); }};
     TCardImageHandler FCardImageHandler;
 };
 

@@ -30,7 +30,8 @@ void SalesClassesChanged()
 TTaxDataModule::TTaxDataModule(TDatabase& db, TSystemPresetDataModule& settings, const TMenuItemDataModule& menu)
     : FDb(db), FSettings(settings), FMenu(menu)
 {
-    // Made at start-up right after the settings were read: their read serves.
+    // Made at start-up right after the settings were read: their read serves. The classes'
+    // flags are read when first used.
     LoadTaxPreset(FSettings.LoadedSharePresets(TaxKeys));
 }
 
@@ -39,6 +40,7 @@ TTaxDataModule::~TTaxDataModule() = default;
 void TTaxDataModule::LoadTaxPreset()
 {
     LoadTaxPreset(FSettings.GetSharePresets(TaxKeys));
+    LoadClassFlags();
 }
 
 void TTaxDataModule::LoadTaxPreset(const TSharePresetValues& shared)
@@ -46,7 +48,6 @@ void TTaxDataModule::LoadTaxPreset(const TSharePresetValues& shared)
     TaxPreset.Tax1Rate = shared.GetInt(spTax1Rate, 8);
     TaxPreset.FractionUnit = shared.GetInt(spTaxFractionUnit, 0);
     TaxPreset.FractionOmit = shared.GetInt(spTaxFractionOmit, 0);
-    LoadClassFlags();
 }
 
 void TTaxDataModule::LoadClassFlags()
@@ -55,16 +56,21 @@ void TTaxDataModule::LoadClassFlags()
     TTransactionScope scope(FDb, {.ReadOnly = true});
     TQuery q(scope.Transaction(), u"SELECT \"Code\", \"Tax1Flag\" FROM \"UriageClass\""_s);
     q.Open();
-    while (q.Next()) {
-        const int code = int(q.Field(0).AsInteger()), flag = int(q.Field(1).AsInteger());
-        flags[code] = flag;
-        if (flag < tfNonTaxable || flag > tfInclusive)
-            OperationLog().WriteLogFile(u"売上区分%1の課税区分%2は無効です: 非課税として計算します"_s.arg(code).arg(flag));
-    }
+    while (q.Next())
+        flags[int(q.Field(0).AsInteger())] = int(q.Field(1).AsInteger());
     q.Close();
     scope.Commit();
     // A failed read keeps the flags taxed by so far.
+    TakeClassFlags(std::move(flags));
+}
+
+void TTaxDataModule::TakeClassFlags(std::map<int, int> flags)
+{
+    for (const auto& [code, flag] : flags)
+        if (flag < tfNonTaxable || flag > tfInclusive)
+            OperationLog().WriteLogFile(u"売上区分%1の課税区分%2は無効です: 非課税として計算します"_s.arg(code).arg(flag));
     FClassFlags = std::move(flags);
+    FClassFlagsRead.Done();
 }
 
 void TTaxDataModule::SaveTaxPreset()
@@ -76,6 +82,7 @@ void TTaxDataModule::SaveTaxPreset()
 
 int TTaxDataModule::ClassFlag(int uriageCode) const
 {
+    FClassFlagsRead.Ensure();
     const auto it = FClassFlags.find(uriageCode);
     const int flag = it == FClassFlags.end() ? tfNonTaxable : it->second;
     return flag >= tfNonTaxable && flag <= tfInclusive ? flag : tfNonTaxable;

@@ -7,8 +7,10 @@
 
 #include "model/MenuItemDataModule.h"
 #include "model/OpenBill.h"
+#include "platform/db/ReadOnFirstUse.h"
 
 #include <array>
+#include <map>
 
 class TDatabase;
 class TSystemPresetDataModule;
@@ -40,11 +42,14 @@ public:
     TTaxPreset TaxPreset;
 
     // Reads the rate (8 when the stored text is empty or no number) and its rounding, and the
-    // tax flags of the sales classes. Run at creation and on the tax-preset notice.
+    // tax flags of the sales classes. Run on the tax-preset notice; at creation the rate is
+    // taken from the start's read of the settings and the flags are read when first used.
     void LoadTaxPreset();
     void SaveTaxPreset();
     // Reads the tax flags of the sales classes again (after the sales classes were saved).
     void LoadClassFlags();
+    // The tax flags of every sales class by code, as another module's read found them.
+    void TakeClassFlags(std::map<int, int> flags);
 
     // The tax of the stored open bill of rptr; withService: the seat charge taxed as inclusive.
     TTaxAmount CalcTax(int rptr, int person, Currency withService);
@@ -70,6 +75,7 @@ private:
     TSystemPresetDataModule& FSettings;
     const TMenuItemDataModule& FMenu;
     std::map<int, int> FClassFlags;
+    TReadOnFirstUse FClassFlagsRead{[this] { LoadClassFlags(); }};
 };
 
 // The module of the published set of data modules (nullptr when it holds none).

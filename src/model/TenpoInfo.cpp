@@ -24,17 +24,21 @@ TTenpoInfo::TTenpoInfo(TSystemPresetDataModule& settings)
     : FSettings(settings)
 {
     // Made at start-up right after the settings were read: their read serves.
-    Load(FSettings.LoadedSharePresets(TenpoKeys));
+    QByteArray memo;
+    FSettings.LoadedSharePresetStream(spTenpoMemo, memo);
+    Load(FSettings.LoadedSharePresets(TenpoKeys), memo);
 }
 
 TTenpoInfo::~TTenpoInfo() = default;
 
 void TTenpoInfo::LoadFromFile()
 {
-    Load(FSettings.GetSharePresets(TenpoKeys));
+    QByteArray memo;
+    FSettings.GetSharePresetStream(spTenpoMemo, memo);
+    Load(FSettings.GetSharePresets(TenpoKeys), memo);
 }
 
-void TTenpoInfo::Load(const TSharePresetValues& shared)
+void TTenpoInfo::Load(const TSharePresetValues& shared, const QByteArray& memo)
 {
     TenpoCode = shared.GetInt(spTenpoCode, 0);
     TenpoName = shared.Get(spTenpoName);
@@ -43,8 +47,6 @@ void TTenpoInfo::Load(const TSharePresetValues& shared)
     TelNo = shared.Get(spTenpoTel1);
     RegistrationNo = shared.Get(spTenpoRegistrationNo);
     // The memo is kept as text lines, each ended by CR LF (a lone CR or LF also ends one).
-    QByteArray memo;
-    FSettings.GetSharePresetStream(spTenpoMemo, memo);
     QString text = QString::fromUtf8(memo);
     text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
     if (text.endsWith(u'\n'))

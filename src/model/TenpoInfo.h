@@ -4,6 +4,7 @@
 // instance lives for the whole run; receipts, reports, mails and the member numbering read
 // it, and the store information screen edits it.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -41,7 +42,7 @@ public:
     void SetValues(const TTenpoValues& values) { static_cast<TTenpoValues&>(*this) = values; }
 
 private:
-    void Load(const TSharePresetValues& shared);
+    void Load(const TSharePresetValues& shared, const QByteArray& memo);
 
     TSystemPresetDataModule& FSettings;
 };

@@ -77,7 +77,6 @@ TTicketDataModule::TTicketDataModule(TDatabase& db) : FDb(db), FTicketPresetTabl
     FTicketPresetTable.SetTextHandler(u"Method"_s, DiscountMethodHandler());
     FTicketPresetTable.SetTextHandler(u"FractionUnit"_s, FractionUnitHandler());
     FTicketPresetTable.SetTextHandler(u"FractionOmit"_s, FractionOmitHandler());
-    LoadPreset();
 }
 
 TTicketDataModule::~TTicketDataModule() = default;
@@ -103,6 +102,19 @@ void TTicketDataModule::LoadPreset()
     }
     q.Close();
     scope.Commit();
+    FPresetsRead.Done();
+}
+
+const TDiscountPreset& TTicketDataModule::Preset(qint64 code) const
+{
+    FPresetsRead.Ensure();
+    return FTicketPreset[size_t(code)];
+}
+
+const QString& TTicketDataModule::Name(qint64 code) const
+{
+    FPresetsRead.Ensure();
+    return FTicketName[size_t(code)];
 }
 
 void TTicketDataModule::CopyToUriageClass()
@@ -140,25 +152,25 @@ void TTicketDataModule::CopyToUriageClass()
 void TTicketDataModule::CheckTicketEntry(int code, int quantity) const
 {
     const auto refuse = [](const QString& text) { throw std::invalid_argument(text.toStdString()); };
-    if (!IsTicketCode(code) || FTicketPreset[size_t(code)].Method == dcmNone)
+    if (!IsTicketCode(code) || Preset(code).Method == dcmNone)
         refuse(u"割引券コード%1は登録されていません"_s.arg(code));
     if (quantity < 0)
         refuse(u"割引券の枚数に負の値は指定できません"_s);
-    const TDiscountPreset& p = FTicketPreset[size_t(code)];
+    const TDiscountPreset& p = Preset(code);
     if (p.Limit > 0 && quantity > p.Limit)
-        refuse(u"割引券「%1」は1回の会計で%2枚までです"_s.arg(FTicketName[size_t(code)]).arg(p.Limit));
+        refuse(u"割引券「%1」は1回の会計で%2枚までです"_s.arg(Name(code)).arg(p.Limit));
 }
 
 QString TTicketDataModule::GetTicketName(int code) const
 {
     CheckTicketCode(code);
-    return FTicketName[size_t(code)];
+    return Name(code);
 }
 
 const TDiscountPreset& TTicketDataModule::GetTicketPreset(int code) const
 {
     CheckTicketCode(code);
-    return FTicketPreset[size_t(code)];
+    return Preset(code);
 }
 
 Currency TTicketDataModule::TaishouKingaku(const TOpenBill& bill, TDiscountMethod method) const
@@ -231,7 +243,7 @@ void TTicketDataModule::CalcTicketDiscount(TOpenBill& bill, Currency& RoomDiscou
     };
 
     for (const TTicketLine& line : lines) {
-        const TDiscountPreset& p = FTicketPreset[size_t(line.UriageCode % TicketCount)];
+        const TDiscountPreset& p = Preset(line.UriageCode % TicketCount);
         Currency d;
         switch (p.Method) {
         case dcmFixedPrice:

@@ -7,6 +7,7 @@
 #include "model/ChargePreset.h"
 #include "model/MasterTable.h"
 #include "model/OpenBill.h"
+#include "platform/db/ReadOnFirstUse.h"
 
 #include <QString>
 #include <array>
@@ -25,7 +26,7 @@ struct TTimeRangeCharge {
 
 class TTicketDataModule {
 public:
-    // Loads the presets.
+    // The presets are read when first used.
     explicit TTicketDataModule(TDatabase& db);
     ~TTicketDataModule();
     TTicketDataModule(const TTicketDataModule&) = delete;
@@ -71,10 +72,14 @@ public:
     TMasterTable& TicketPresetTable() { return FTicketPresetTable; }
 
 private:
+    const TDiscountPreset& Preset(qint64 code) const;
+    const QString& Name(qint64 code) const;
+
     TDatabase& FDb;
     TMasterTable FTicketPresetTable;
     std::array<TDiscountPreset, TicketCount> FTicketPreset;
     std::array<QString, TicketCount> FTicketName;
+    TReadOnFirstUse FPresetsRead{[this] { LoadPreset(); }};
 };
 
 // The module of the published set of data modules (nullptr when it holds none).

@@ -112,17 +112,24 @@ void TUriageDataModule::InitializeClasses()
     // The sales and payment classes are read first, in one statement in the connection's read
     // transaction: a database that holds them all (every start but the first) starts no unit
     // and writes nothing.
+    // The sales classes' tax flags come with them: the tax module takes them when nothing is
+    // written.
     std::map<int, QString> names;
+    std::map<int, int> taxFlags;
     std::set<int> payments;
     {
         TTransactionScope scope(FDb, {.ReadOnly = true});
-        TQuery q(scope.Transaction(), u"SELECT 0 AS \"Kind\", \"Code\", \"Name\" FROM \"UriageClass\" "
-                                      "UNION ALL SELECT 1, \"Code\", \"Name\" FROM \"SeisanClass\""_s);
+        TQuery q(scope.Transaction(), u"SELECT 0 AS \"Kind\", \"Code\", \"Name\", \"Tax1Flag\" FROM \"UriageClass\" "
+                                      "UNION ALL SELECT 1, \"Code\", \"Name\", NULL FROM \"SeisanClass\""_s);
         q.Open();
         while (q.Next()) {
             const int code = int(q.Field(u"Code"_s).AsInteger());
-            if (q.Field(u"Kind"_s).AsInteger() == 0) names[code] = q.Field(u"Name"_s).AsString();
-            else payments.insert(code);
+            if (q.Field(u"Kind"_s).AsInteger() == 0) {
+                names[code] = q.Field(u"Name"_s).AsString();
+                taxFlags[code] = int(q.Field(u"Tax1Flag"_s).AsInteger());
+            } else {
+                payments.insert(code);
+            }
         }
         q.Close();
         scope.Commit();
@@ -140,8 +147,10 @@ void TUriageDataModule::InitializeClasses()
     std::vector<const TSeisanClassDefault*> missingPayments;
     for (const TSeisanClassDefault& row : SeisanClassDefaults())
         if (!payments.contains(row.Code)) missingPayments.push_back(&row);
-    if (missing.empty() && renamed.empty() && missingPayments.empty())
+    if (missing.empty() && renamed.empty() && missingPayments.empty()) {
+        FTax.TakeClassFlags(std::move(taxFlags));
         return;
+    }
 
     TTransactionScope scope(FDb);
     TTransaction& tr = scope.Transaction();

@@ -52,6 +52,7 @@ class PresetNoticeTest : public TerminalNoticesTest, public ::testing::WithParam
 TEST_P(PresetNoticeTest, RereadsThePresetsItNames)
 {
     const TReloadCase& c = GetParam();
+    c.Seen(Modules());   // in use here (presets are read when first used)
     TTestDataBuilder other = Data();
     c.SaveElsewhere(other);
     EXPECT_NE(c.Seen(Modules()), c.Expected) << "the module read the change before the notice";

@@ -300,6 +300,7 @@ TEST_F(PresetScreensTest, AnotherTerminalReloadsWhatIsAnnounced)
          [&] { return other->Points().GetRaitenPoint(5) == 7; }},
     };
     for (const auto& c : cases) {
+        c.Reloaded();   // in use on the other terminal (presets are read when first used)
         Exec(c.Update);
         EXPECT_FALSE(c.Reloaded()) << int(c.Notice) << ": read only when told";
         Sockets()->SendFileEdit(c.Notice);
