@@ -396,17 +396,32 @@ void TDataBaseModule::UpdateSchema()
 
 void TDataBaseModule::DeleteUnusedKintai()
 {
-    // Attendance rows made for a day but never stamped, older than yesterday.
+    // Attendance rows made for a day but never stamped, older than yesterday. Most starts find
+    // none: a read in the connection's kept read transaction tells, and only rows found open a
+    // writing unit (its start and commit are two round trips more across a LAN).
+    const QString unused = QStringLiteral(
+        "\"StartTime\" IS NULL AND \"EndTime\" IS NULL AND \"OutTime\" IS NULL AND \"InTime\" IS NULL AND \"DataDate\" < ");
+    const QDate limit = TClock::Today().addDays(-1);
     try {
+        {
+            TTransactionScope scope(FDatabase, {.ReadOnly = true});
+            TQuery found(scope.Transaction(),
+                         QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM \"Kintai\" WHERE ") + unused
+                             + QStringLiteral(":DT) OR EXISTS (SELECT 1 FROM \"StaffKintai\" WHERE ") + unused
+                             + QStringLiteral(":DT)"));
+            found.Param(QStringLiteral("DT")).SetDate(limit);
+            const bool any = found.OpenFirst();
+            found.Close();
+            scope.Commit();
+            if (!any) return;
+        }
         // Both tables in one statement: one round trip across a LAN.
         TTransactionScope scope(FDatabase);
         QString body;
         for (const QString& table : {QStringLiteral("Kintai"), QStringLiteral("StaffKintai")})
-            body += QStringLiteral("DELETE FROM \"") + table + QStringLiteral(
-                "\" WHERE \"StartTime\" IS NULL AND \"EndTime\" IS NULL AND \"OutTime\" IS NULL"
-                " AND \"InTime\" IS NULL AND \"DataDate\" < :\"DT\"; ");
+            body += QStringLiteral("DELETE FROM \"") + table + QStringLiteral("\" WHERE ") + unused + QStringLiteral(":\"DT\"; ");
         TQuery query(scope.Transaction(), QStringLiteral("EXECUTE BLOCK (\"DT\" DATE = :DT) AS BEGIN ") + body + QStringLiteral("END"));
-        query.Param(QStringLiteral("DT")).SetDate(TClock::Today().addDays(-1));
+        query.Param(QStringLiteral("DT")).SetDate(limit);
         query.Execute();
         scope.Commit();
     } catch (const EDatabaseError& e) {

@@ -110,43 +110,32 @@ void TReserveDataModule::SetReserveData(std::vector<TReserveListItem>* dataList,
     const auto [windowStart, windowEnd] = BusinessDayWindow(at);
 
     {
+        // The reservations and the settled visits over the day in one statement: one round trip
+        // less each across a LAN. The reservations come first, by start and table.
         TTransactionScope scope(FDb, {.ReadOnly = true});
-        TTransaction& tr = scope.Transaction();
-        const auto openOverWindow = [&](TQuery& q) {
-            q.Param(QStringLiteral("START_DT")).SetDateTime(windowStart);
-            q.Param(QStringLiteral("END_DT")).SetDateTime(windowEnd);
-            q.Open();
-        };
-        TQuery q(tr, QStringLiteral(
-            "SELECT \"Rptr\", \"KeyNo\", \"KanriNo\", \"StartTime\", \"EndTime\", \"Name\" FROM \"Reserve\" "
-            "WHERE \"KanriNo\" = 0 AND \"StartTime\" BETWEEN :START_DT AND :END_DT "
-            "ORDER BY \"StartTime\", \"Rptr\""));
-        openOverWindow(q);
+        TQuery q(scope.Transaction(), QStringLiteral(
+            "SELECT 0 AS \"Part\", \"Rptr\", \"KeyNo\", \"KanriNo\", \"StartTime\", \"EndTime\", \"Name\" "
+            "FROM \"Reserve\" WHERE \"KanriNo\" = 0 AND \"StartTime\" BETWEEN :START_DT AND :END_DT "
+            "UNION ALL SELECT 1, \"Rptr\", 0, 0, \"CheckInTime\", \"CheckOutTime\", NULL FROM \"Uriage\" "
+            "WHERE \"CheckOutTime\" >= :START_DT AND \"CheckInTime\" <= :END_DT "
+            "ORDER BY 1, 5, 2"));
+        q.Param(QStringLiteral("START_DT")).SetDateTime(windowStart);
+        q.Param(QStringLiteral("END_DT")).SetDateTime(windowEnd);
+        q.Open();
         while (q.Next()) {
             TReserveListItem item;
-            item.Kind = TReserveListItem::rkReserve;
-            item.Rptr = int(q.Field(0).AsInteger());
-            item.KeyNo = int(q.Field(1).AsInteger());
-            item.KanriNo = int(q.Field(2).AsInteger());
-            item.StartTime = q.Field(3).AsDateTime();
-            item.EndTime = q.Field(4).AsDateTime();
-            item.Name = q.Field(5).AsString().left(20);
+            item.Kind = q.Field(0).AsInteger() == 0 ? TReserveListItem::rkReserve : TReserveListItem::rkSettled;
+            item.Rptr = int(q.Field(1).AsInteger());
+            item.StartTime = q.Field(4).AsDateTime();
+            item.EndTime = q.Field(5).AsDateTime();
+            if (item.Kind == TReserveListItem::rkReserve) {
+                item.KeyNo = int(q.Field(2).AsInteger());
+                item.KanriNo = int(q.Field(3).AsInteger());
+                item.Name = q.Field(6).AsString().left(20);
+            }
             list.push_back(item);
         }
         q.Close();
-        TQuery settled(tr, QStringLiteral(
-            "SELECT \"Rptr\", \"CheckInTime\", \"CheckOutTime\" FROM \"Uriage\" "
-            "WHERE \"CheckOutTime\" >= :START_DT AND \"CheckInTime\" <= :END_DT"));
-        openOverWindow(settled);
-        while (settled.Next()) {
-            TReserveListItem item;
-            item.Kind = TReserveListItem::rkSettled;
-            item.Rptr = int(settled.Field(0).AsInteger());
-            item.StartTime = settled.Field(1).AsDateTime();
-            item.EndTime = settled.Field(2).AsDateTime();
-            list.push_back(item);
-        }
-        settled.Close();
         scope.Commit();
     }
     if (FRooms) {

@@ -8,7 +8,6 @@
 
 using namespace Qt::StringLiterals;
 using RoomInfoStorage::DeleteByRptr;
-using RoomInfoStorage::ReadFloorRows;
 
 // The guest sets of the floor tables and their rows (guests, charge sets, nominations).
 
@@ -27,41 +26,60 @@ void TRoomInfoDataModule::WriteGuestSets(TTransaction& tr, int rptr, const TLate
     block.Execute(tr);
 }
 
+namespace {
+
+// The parts of GuestSetsSql, by their "Part".
+enum TGuestSetPart { gpGuest = 0, gpSet = 1, gpNomination = 2 };
+
+// The guests, their sets and nominations in one statement, with generic columns. Guests:
+// "Time1" in, "Time2" out, "V1" member. Sets: "Time1" start, "V1".."V4" mode, zone, rank,
+// extension, "Charge". Nominations: "V1" menu item, "V2" cast. Ordered by part and key, so that
+// every guest is in before its sets and every set before its nominations.
+const QString GuestSetsSql =
+    u"SELECT 0 AS \"Part\", \"Rptr\", \"IndexNo\", 0 AS \"SetNo\", 0 AS \"ItemIndex\", \"InTime\" AS \"Time1\", "
+    "\"OutTime\" AS \"Time2\", \"MemberNo\" AS \"V1\", 0 AS \"V2\", 0 AS \"V3\", 0 AS \"V4\", "
+    "CAST(0 AS DOUBLE PRECISION) AS \"Charge\" FROM \"LateInEarlyOut\" WHERE \"Rptr\" = :RPTR OR :RPTR = -1 "
+    "UNION ALL SELECT 1, \"Rptr\", \"IndexNo\", \"SetNo\", 0, \"StartTime\", NULL, \"ModeNo\", \"ZoneNo\", "
+    "\"ChargeRank\", \"ExtendTime\", \"Charge\" FROM \"SetChargeRank\" WHERE \"Rptr\" = :RPTR OR :RPTR = -1 "
+    "UNION ALL SELECT 2, \"Rptr\", \"IndexNo\", \"SetNo\", \"ItemIndex\", NULL, NULL, \"MenuCode\", "
+    "\"CompanionCode\", 0, 0, 0 FROM \"NominateItem\" WHERE \"Rptr\" = :RPTR OR :RPTR = -1 "
+    "ORDER BY 1, 2, 3, 4, 5"_s;
+
+} // namespace
+
 void TRoomInfoDataModule::ReadGuestSets(TTransaction& tr, int rptr)
 {
     // The caller reads in one snapshot, so that the three tables agree; a row whose guest or set
     // is not there all the same (a table damaged by hand) is left out rather than read past a list.
-    const auto guestOf = [this](int r, qint64 index) -> TLateInEarlyOut* {
+    TQuery q(tr, GuestSetsSql);
+    q.Param(u"RPTR"_s).SetInteger(rptr);
+    q.Open();
+    while (q.Next()) {
+        const int r = int(q.Field(1).AsInteger());
+        if (!IsRoomPointer(r))
+            continue;
         TLateInEarlyOutList& guests = FLateInEarlyOutList[size_t(r)];
-        return index >= 0 && index < guests.Count() ? guests.Get(int(index)) : nullptr;
-    };
-    ReadFloorRows(tr, QStringLiteral("SELECT \"Rptr\", \"InTime\", \"OutTime\", \"MemberNo\" FROM \"LateInEarlyOut\""),
-                  QStringLiteral("\"Rptr\", \"IndexNo\""), rptr, [this](const TQuery& q, int r) {
-                      FLateInEarlyOutList[size_t(r)].AddItem(DateTimeField(q.Field(1)), DateTimeField(q.Field(2)),
-                                                             int(q.Field(3).AsInteger()));
-                  });
-    ReadFloorRows(tr, QStringLiteral("SELECT \"Rptr\", \"IndexNo\", \"SetNo\", \"ModeNo\", \"ZoneNo\", \"ChargeRank\", "
-                                     "\"StartTime\", \"Charge\", \"ExtendTime\" FROM \"SetChargeRank\""),
-                  QStringLiteral("\"Rptr\", \"IndexNo\", \"SetNo\""), rptr, [&guestOf](const TQuery& q, int r) {
-                      TLateInEarlyOut* guest = guestOf(r, q.Field(1).AsInteger());
-                      if (!guest)
-                          return;
-                      TSetChargeRankList& sets = guest->SetChargeRankList;
-                      sets.Get(sets.AddItem(int(q.Field(2).AsInteger()), int(q.Field(3).AsInteger()),
-                                            int(q.Field(4).AsInteger()), int(q.Field(5).AsInteger()),
-                                            DateTimeField(q.Field(6)), q.Field(7).AsCurrency()))
-                          ->ExtendTime = int(q.Field(8).AsInteger());
-                  });
-    ReadFloorRows(tr, QStringLiteral("SELECT \"Rptr\", \"IndexNo\", \"SetNo\", \"MenuCode\", \"CompanionCode\" "
-                                     "FROM \"NominateItem\""),
-                  QStringLiteral("\"Rptr\", \"IndexNo\", \"SetNo\", \"ItemIndex\""), rptr, [&guestOf](const TQuery& q, int r) {
-                      TLateInEarlyOut* guest = guestOf(r, q.Field(1).AsInteger());
-                      const qint64 set = q.Field(2).AsInteger() - 1;
-                      if (!guest || set < 0 || set >= guest->SetChargeRankList.Count())
-                          return;
-                      guest->SetChargeRankList.Get(int(set))->NominateItemList.AddItem(int(q.Field(3).AsInteger()),
-                                                                                       int(q.Field(4).AsInteger()));
-                  });
+        const qint64 index = q.Field(2).AsInteger();
+        const auto number = [&q](int column) { return int(q.Field(column).AsInteger()); };
+        const qint64 part = q.Field(0).AsInteger();
+        if (part == gpGuest) {
+            guests.AddItem(DateTimeField(q.Field(5)), DateTimeField(q.Field(6)), number(7));
+            continue;
+        }
+        if (index < 0 || index >= guests.Count())
+            continue;
+        TSetChargeRankList& sets = guests.Get(int(index))->SetChargeRankList;
+        if (part == gpSet) {
+            sets.Get(sets.AddItem(number(3), number(7), number(8), number(9), DateTimeField(q.Field(5)),
+                                  q.Field(11).AsCurrency()))
+                ->ExtendTime = number(10);
+        } else if (part == gpNomination) {
+            const qint64 set = q.Field(3).AsInteger() - 1;
+            if (set >= 0 && set < sets.Count())
+                sets.Get(int(set))->NominateItemList.AddItem(number(7), number(8));
+        }
+    }
+    q.Close();
 }
 
 void TRoomInfoDataModule::LoadLateInEarlyOut(int rptr)

@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <array>
 #include <map>
 #include <stdexcept>
 
@@ -55,6 +56,55 @@ void BindColumns(TQuery& q, int rptr, const TColumns& values)
     q.Param(QStringLiteral("P0")).SetInteger(rptr);
     for (size_t i = 0; i < values.size(); ++i)
         q.Param(QStringLiteral("P%1").arg(i + 1)).SetValue(values[i].second);
+}
+
+// The columns of a "RoomInfo" row that a record and its memo are read from.
+constexpr std::array<const char*, 25> RoomInfoColumns{
+    "Rptr", "RoomNumber", "RoomName", "Capacity", "Condition", "CheckInTime", "CheckOutTime", "ReserveTime",
+    "Person", "ReStartCount", "MemberNo", "MemberName", "MemberClass", "MemberAge", "MemberSex", "ChargeStop",
+    "OutCallStatus", "ChargeCourse", "ChargeRank", "PreReceiptNo", "ChargeStopTime", "ReserveKeyNo", "OptionFlag",
+    "GuideNo", "Memo"};
+
+// The parts of FloorSql, by their first column.
+enum TFloorPart { fpRoom = 0, fpCompanionCount = 1, fpAiban = 2 };
+// "Part", the row's columns (the first one "Rptr"), then "Value": the count or the cast's code.
+constexpr int FloorValueColumn = int(RoomInfoColumns.size()) + 1;
+
+QString FloorSql()
+{
+    QString rows, blanks;
+    for (const char* column : RoomInfoColumns) {
+        rows += QStringLiteral("R.\"%1\", ").arg(QLatin1String(column));
+        if (qstrcmp(column, "Rptr") != 0) blanks += QStringLiteral("NULL, ");
+    }
+    return QStringLiteral("SELECT 0 AS \"Part\", %1CAST(0 AS BIGINT) AS \"Value\" FROM \"RoomInfo\" R "
+                          "UNION ALL SELECT 1, O.\"Rptr\", %2COUNT(DISTINCT O.\"Tanto\") FROM \"MeisaiOrder\" O "
+                          "JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" WHERE M.\"CompanionColorDispFlag\" <> 0 "
+                          "GROUP BY O.\"Rptr\" "
+                          "UNION ALL SELECT 2, A.\"Rptr\", %2A.\"CompanionCode\" FROM \"MeisaiAiban\" A "
+                          "ORDER BY 1, 2, %3")
+        .arg(rows, blanks)
+        .arg(FloorValueColumn + 1);
+}
+
+// Reads the floor in one statement: each table's row goes to row(query, rptr), each table's
+// cast count to count(rptr, value) after every row, each co-serving cast to aiban(rptr, code)
+// in code order. One statement instead of three: two round trips each across a LAN.
+template <typename Row, typename Count, typename Aiban>
+void ReadFloorParts(TTransaction& tr, Row&& row, Count&& count, Aiban&& aiban)
+{
+    TQuery q(tr, FloorSql());
+    q.Open();
+    while (q.Next()) {
+        const int r = int(q.Field(1).AsInteger());
+        const int value = int(q.Field(FloorValueColumn).AsInteger());
+        switch (int(q.Field(0).AsInteger())) {
+        case fpRoom: row(q, r); break;
+        case fpCompanionCount: count(r, value); break;
+        case fpAiban: aiban(r, value); break;
+        }
+    }
+    q.Close();
 }
 
 } // namespace
@@ -173,22 +223,24 @@ void TRoomInfoDataModule::LoadRoomInfo(int rptr)
     if (rptr == -1) {
         auto floor = std::make_shared<TFloorCopy>();
         NumberFloor(*floor);
-        TQuery q(tr, QStringLiteral("SELECT * FROM \"RoomInfo\" ORDER BY \"Rptr\""));
-        q.Open();
-        while (q.Next()) {
-            const int r = int(q.Field(QStringLiteral("Rptr")).AsInteger());
-            if (IsRoomPointer(r)) {
-                ReadRoomInfoRow(q, floor->Rooms[size_t(r)]);
-                floor->Memos[size_t(r)] = q.Field(QStringLiteral("Memo")).AsString();
-            } else if (IsLoungePointer(r)) {
-                ReadRoomInfoRow(q, floor->Lounges[size_t(r - FirstLoungePointer)]);
-            }
-        }
-        q.Close();
-        for (const auto& [r, count] : CountCompanions(tr, -1))
-            if (IsRoomPointer(r) && floor->Rooms[size_t(r)].Condition == rcStaying)
-                floor->Rooms[size_t(r)].CompanionCount = count;
-        LoadAiban(tr, -1, floor->Aiban);
+        TFloorCopy& read = *floor;
+        ReadFloorParts(
+            tr,
+            [this, &read](const TQuery& q, int r) {
+                if (IsRoomPointer(r)) {
+                    ReadRoomInfoRow(q, read.Rooms[size_t(r)]);
+                    read.Memos[size_t(r)] = q.Field(QStringLiteral("Memo")).AsString();
+                } else if (IsLoungePointer(r)) {
+                    ReadRoomInfoRow(q, read.Lounges[size_t(r - FirstLoungePointer)]);
+                }
+            },
+            [&read](int r, int count) {
+                if (IsRoomPointer(r) && read.Rooms[size_t(r)].Condition == rcStaying)
+                    read.Rooms[size_t(r)].CompanionCount = count;
+            },
+            [&read](int r, int code) {
+                if (IsRoomPointer(r)) read.Aiban[size_t(r)].push_back(code);
+            });
         scope.AfterCommit([this, floor] {
             FRoomInfoBuffer = floor->Rooms;
             FRoomMemoBuffer = floor->Memos;

@@ -66,9 +66,10 @@ void TMasterInitializeModule::StopAutomaticSweep()
         FDb.SetSweepInterval(0);
 }
 
-bool TMasterInitializeModule::ExecUpdate(const std::function<void(const QString& line)>& onLog)
+bool TMasterInitializeModule::ExecUpdate(const std::function<void(const QString& line)>& onLog,
+                                         const std::optional<QString>& storedVersion)
 {
-    const bool current = RunUpgradeChain(FDb, {FOnFailure, onLog}, ProgramVersion());
+    const bool current = RunUpgradeChain(FDb, {FOnFailure, onLog}, ProgramVersion(), TClock::Now(), storedVersion);
     try {
         if (FDb.SweepInterval() != 0) {
             StopAutomaticSweep();

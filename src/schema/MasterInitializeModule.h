@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 class TDatabase;
@@ -43,7 +44,9 @@ public:
     // onLog (required) receives the lines for the operation log. Errors of the authority rows and of
     // the audit purge pass, as does any non-database exception.
     // Also switches the engine's automatic sweep off when it is on (an older database).
-    bool ExecUpdate(const std::function<void(const QString& line)>& onLog);
+    // storedVersion: the data version as the caller has just read it, nullopt to read it here.
+    bool ExecUpdate(const std::function<void(const QString& line)>& onLog,
+                    const std::optional<QString>& storedVersion = std::nullopt);
 
 private:
     // Sweep interval 0: see the .cpp for why.

@@ -91,9 +91,10 @@ struct TTailWork {
 
 class TUpgradeRun {
 public:
-    TUpgradeRun(TDatabase& db, const TUpgradeHandlers& handlers, const QString& programVersion, const QDateTime& now)
+    TUpgradeRun(TDatabase& db, const TUpgradeHandlers& handlers, const QString& programVersion, const QDateTime& now,
+                std::optional<QString> storedVersion)
         : FDb(db), FHandlers(handlers), FProgramVersion(programVersion), FNow(now),
-          FBuilder(db, handlers.OnFailure)
+          FStoredVersion(std::move(storedVersion)), FBuilder(db, handlers.OnFailure)
     {
     }
 
@@ -338,6 +339,7 @@ private:
     const TUpgradeHandlers& FHandlers;
     QString FProgramVersion;
     QDateTime FNow;
+    std::optional<QString> FStoredVersion;
     TSchemaBuilder FBuilder;
     QString FCurrentStep;
     bool FStopRun = false;  // a failed rebuild of the purchase lines ends the run, tail included
@@ -399,10 +401,11 @@ const std::vector<TUpgradeRun::TStep>& TUpgradeRun::Steps()
 bool TUpgradeRun::Run()
 {
     bool complete = true;
-    // The stored version is read once, and again after each step that ran (a step may store
-    // it itself): a current database passes every step without a read of its own.
-    QString stored;
-    bool storedRead = false;
+    // The stored version is read once (or taken as the caller read it), and again after each
+    // step that ran (a step may store it itself): a current database passes every step without
+    // a read of its own.
+    QString stored = FStoredVersion.value_or(QString());
+    bool storedRead = FStoredVersion.has_value();
     for (const TStep& step : Steps()) {
         if (!storedRead) {
             try {
@@ -1064,9 +1067,9 @@ const QStringList& UpgradeStepVersions()
 }
 
 bool RunUpgradeChain(TDatabase& db, const TUpgradeHandlers& handlers, const QString& programVersion,
-                     const QDateTime& now)
+                     const QDateTime& now, std::optional<QString> storedVersion)
 {
-    return TUpgradeRun(db, handlers, programVersion, now).Run();
+    return TUpgradeRun(db, handlers, programVersion, now, std::move(storedVersion)).Run();
 }
 
 QString ReadDataVersion(TDatabase& db)

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class TDatabase;
 class TTransaction;
@@ -31,11 +32,12 @@ struct TUpgradeHandlers {
 constexpr int AuditRetentionYears = 7;
 
 // Runs the steps the stored data version still needs, then the tail.
-// programVersion is the program's four-part file version. Answers true when every needed step
-// completed. Errors of the authority rows and of the audit purge pass to the caller, as does any
-// exception that is not a database error.
+// programVersion is the program's four-part file version. storedVersion is the data version as
+// the caller has just read it (ReadDataVersion), or nullopt to have it read here. Answers true
+// when every needed step completed. Errors of the authority rows and of the audit purge pass to
+// the caller, as does any exception that is not a database error.
 bool RunUpgradeChain(TDatabase& db, const TUpgradeHandlers& handlers, const QString& programVersion,
-                     const QDateTime& now = TClock::Now());
+                     const QDateTime& now = TClock::Now(), std::optional<QString> storedVersion = std::nullopt);
 
 // Every step version, in the order the steps run.
 const QStringList& UpgradeStepVersions();

@@ -463,6 +463,27 @@ TEST_F(ExistingDatabaseTest, UnusedAttendanceRowsBeforeYesterdayArePurged)
     tr.Commit();
 }
 
+// The purge looks before it writes: an old row in the second table alone is found all the same.
+TEST_F(ExistingDatabaseTest, AnUnusedStaffRowAloneIsPurgedToo)
+{
+    {
+        TDatabase db;
+        db.Attach(DefaultDatabase());
+        TTransaction tr(db);
+        TQuery insert(tr, u"INSERT INTO \"StaffKintai\" (\"DataDate\", \"StaffCode\") VALUES (:D, 1)"_s);
+        insert.Param(u"D"_s).SetDate(TClock::Today().addDays(-2));
+        insert.Execute();
+        tr.Commit();
+    }
+    TDataBaseModule module({}, Services());
+    ASSERT_TRUE(module.Database().Connected());
+    TTransaction tr(module.Database());
+    TQuery staff(tr, u"SELECT COUNT(*) FROM \"StaffKintai\""_s);
+    ASSERT_TRUE(staff.OpenFirst());
+    EXPECT_EQ(staff.Field(0).AsInteger(), 0);
+    tr.Commit();
+}
+
 // A killed terminal left a receipt of member 7 without the member's point log (what the
 // engine's sweep over the killed work's traces did): the next start says so and finds it.
 TEST_F(ExistingDatabaseTest, AStartAfterAnUncleanEndSaysSoAndChecksTheFigures)

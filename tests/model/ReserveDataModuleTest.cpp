@@ -3,6 +3,8 @@
 #include "app/CommonProcedures.h"
 #include "platform/Clock.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class ReserveTest : public TFloorFixture {
@@ -97,6 +99,42 @@ TEST_F(ReserveTest, TimelineHoldsReservationsSettledAndRunningVisits)
     EXPECT_EQ(list[2].Rptr, 0);
     EXPECT_EQ(list[2].EndTime, list[2].StartTime.addSecs(90 * 60));   // the stay reserved
     EXPECT_EQ(list[2].Name, QStringLiteral("会員"));
+}
+
+// The reservations and the settled visits of the day come from one read: each keeps its own
+// window edges, the reservations come first by start and table, and neither takes the other's
+// fields.
+TEST_F(ReserveTest, TimelineKeepsEachKindWithinTheBusinessDay)
+{
+    const QDateTime dayStart(GetBusinessDate(Now), SystemPreset.UpdateTime);
+    const QDateTime dayEnd = dayStart.addMSecs(24LL * 3600 * 1000 - 1);
+    Add(3, dayEnd, dayEnd.addSecs(3600), u"最後"_s);                      // the day's last instant
+    Add(2, dayStart, dayStart.addSecs(3600), u"最初"_s);                  // its first instant
+    Add(1, dayStart, dayStart.addSecs(1800), u"同時"_s);                  // same start: by table
+    Add(4, dayStart.addSecs(-1), dayStart.addSecs(3600));                 // the day before
+    Add(5, dayEnd.addSecs(1), dayEnd.addSecs(3600));                      // the next day
+    Reserve().SetKanriNo(Add(6, dayStart.addSecs(600), dayStart.addSecs(3600)));   // taken over
+    const auto settle = [this](int receiptNo, int rptr, const QDateTime& in, const QDateTime& out) {
+        Data().Execute(u"INSERT INTO \"Uriage\" (\"ReceiptNo\", \"Rptr\", \"CheckInTime\", \"CheckOutTime\", "
+                       "\"Azukari\") VALUES (:P1, :P2, :P3, :P4, 0)"_s,
+                       {receiptNo, rptr, in, out});
+    };
+    settle(1, 7, dayStart.addSecs(-3600), dayStart);      // left as the day began
+    settle(2, 8, dayEnd, dayEnd.addSecs(3600));            // came in at its last instant
+    settle(3, 9, dayStart.addSecs(-7200), dayStart.addSecs(-1));   // left the day before
+    settle(4, 10, dayEnd.addSecs(1), dayEnd.addSecs(600));          // the next day
+
+    std::vector<TReserveListItem> list;
+    Reserve().SetReserveData(&list);
+    QStringList seen;
+    for (const TReserveListItem& item : list)
+        seen << u"%1 %2 %3 %4"_s.arg(int(item.Kind)).arg(item.Rptr).arg(item.Name).arg(item.KeyNo > 0 ? u"key"_s : u"-"_s);
+    EXPECT_EQ(seen, QStringList({u"1 1 同時 key"_s, u"1 2 最初 key"_s, u"1 3 最後 key"_s, u"0 7  -"_s, u"0 8  -"_s}));
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_EQ(list[3].StartTime, dayStart.addSecs(-3600));
+    EXPECT_EQ(list[3].EndTime, dayStart);
+    EXPECT_EQ(list[3].KanriNo, 0);
+    EXPECT_EQ(list[2].EndTime, dayEnd.addSecs(3600));
 }
 
 TEST_F(ReserveTest, DeleteOldReserveRemovesEveryStartedReservation)

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class RoomInfoTest : public TFloorFixture {
@@ -1076,3 +1078,96 @@ TEST_F(RoomInfoTest, RestartWithASetOfModeZeroFallsBackToNoExtension)
 }
 
 } // namespace
+
+namespace {
+
+// A guest list as lines of text, one per guest, set and nomination, for comparison.
+QStringList GuestLines(const TLateInEarlyOutList& guests)
+{
+    const auto time = [](const QDateTime& t) { return t.isValid() ? t.toString(u"MMdd hhmm"_s) : u"-"_s; };
+    QStringList lines;
+    for (const auto& guest : guests) {
+        lines << u"guest %1 %2 member %3"_s.arg(time(guest->CheckInTime), time(guest->CheckOutTime)).arg(guest->MemberNo);
+        for (const auto& set : guest->SetChargeRankList) {
+            lines << u" set %1 mode %2 zone %3 rank %4 %5 %6 extend %7"_s.arg(set->SetNo).arg(set->ModeNo).arg(set->ZoneNo)
+                         .arg(set->ChargeRank).arg(time(set->StartTime), set->Charge.ToString()).arg(set->ExtendTime);
+            for (const auto& item : set->NominateItemList)
+                lines << u"  item %1 cast %2"_s.arg(item->MenuCode).arg(item->CompanionNo);
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+// The floor is read by a few statements that each serve several tables: what another terminal
+// then holds must be exactly what the writing terminal holds, row for row.
+TEST_F(RoomInfoTest, AnotherTerminalReadsTheWholeFloorAsWritten)
+{
+    const QDateTime at = Minute(-60);
+    Data()
+        .MenuItem({.Code = 500, .Name = u"本指名"_s, .Price = 3000, .CompanionColorDispFlag = 1})
+        .MenuItem({.Code = 600, .Name = u"ビール"_s, .Price = 800})
+        .Order({.Rptr = 0, .MenuCode = 500, .Tanto = 10})
+        .Order({.Rptr = 0, .MenuCode = 500, .Tanto = 12})
+        .Order({.Rptr = 0, .MenuCode = 600, .Tanto = 13})
+        .Order({.Rptr = 2, .MenuCode = 500, .Tanto = 10});
+
+    // Table 0: three guests, one without sets, one with two sets and nominations in both.
+    TLateInEarlyOutList guests;
+    TLateInEarlyOut* first = guests.Get(guests.AddItem(at, QDateTime(), 0));
+    first->SetChargeRankList.AddItem(1, 1, 1, 2, at, Currency(3000));
+    first->SetChargeRankList.Get(0)->ExtendTime = 30;
+    first->SetChargeRankList.Get(0)->NominateItemList.AddItem(500, 12);
+    first->SetChargeRankList.AddItem(2, 1, 2, 3, at.addSecs(3600), Currency::FromDouble(4500.5));
+    first->SetChargeRankList.Get(1)->NominateItemList.AddItem(500, 10);
+    first->SetChargeRankList.Get(1)->NominateItemList.AddItem(510, 11);
+    guests.AddItem(at.addSecs(600), at.addSecs(3000), 77);
+    TLateInEarlyOut* third = guests.Get(guests.AddItem(at.addSecs(1200), QDateTime(), 0));
+    third->SetChargeRankList.AddItem(1, 2, 1, 1, at.addSecs(1200), Currency(1234));
+    TRoomInfo visit = Visit(at, 3);
+    visit.MemberName = u"佐藤"_s;
+    Rooms().SetRoomCheckIn(0, visit, guests);
+    Rooms().SetRoomMemo(0, u"窓側"_s);
+    Rooms().AddAiban(0, 7);
+    Rooms().AddAiban(0, 3);
+    CheckIn(3, Visit(Minute(-20), 1), 1);
+    // Table 2 is vacant with orders left: its count is not shown. Table 5 never had a row.
+    Exec(u"INSERT INTO \"MeisaiAiban\" (\"Rptr\", \"CompanionCode\") VALUES (5, 9)"_s);
+    // Columns a partial or older write left NULL read as nothing.
+    Exec(u"UPDATE \"LateInEarlyOut\" SET \"InTime\" = NULL WHERE \"Rptr\" = 3"_s);
+    Exec(u"UPDATE \"SetChargeRank\" SET \"ExtendTime\" = NULL WHERE \"Rptr\" = 0 AND \"IndexNo\" = 2"_s);
+    third->SetChargeRankList.Get(0)->ExtendTime = 0;
+    const QStringList written = GuestLines(guests);
+    ASSERT_EQ(written.size(), 9);
+
+    CreateFloor();
+    Rooms().LoadRoomInfo(-1);
+    Rooms().LoadLateInEarlyOut(-1);
+    EXPECT_EQ(GuestLines(Rooms().GetLateInEarlyOutList(0)), written);
+    EXPECT_EQ(GuestLines(Rooms().GetLateInEarlyOutList(3)),
+              QStringList({u"guest - - member 0"_s,
+                           u" set 1 mode 1 zone 1 rank 2 %1 3000 extend 0"_s.arg(Minute(-20).toString(u"MMdd hhmm"_s)),
+                           u"  item 500 cast 10"_s}));
+    for (int r : {1, 2, 5}) EXPECT_EQ(Rooms().GetLateInEarlyOutList(r).Count(), 0) << "table " << r;
+    EXPECT_EQ(Rooms().GetCompanionCount(0), 2);   // casts 10 and 12; the beer is not coloured
+    EXPECT_EQ(Rooms().GetCompanionCount(2), 0);
+    EXPECT_EQ(Rooms().GetCompanionCount(3), 0);
+    ASSERT_EQ(Rooms().GetAibanCount(0), 2);
+    EXPECT_EQ(Rooms().GetAibanCompanionCode(0, 0), 3);   // by code, as stored
+    EXPECT_EQ(Rooms().GetAibanCompanionCode(0, 1), 7);
+    EXPECT_EQ(Rooms().GetAibanCount(5), 1);
+    EXPECT_EQ(Rooms().GetRoomMemo(0), u"窓側"_s);
+    EXPECT_EQ(Rooms().GetRoomMemo(3), QString());
+    TRoomInfo read;
+    ASSERT_TRUE(Rooms().GetRoomInfo(0, read));
+    EXPECT_EQ(read.Condition, rcStaying);
+    EXPECT_EQ(read.MemberName, u"佐藤"_s);
+    EXPECT_EQ(read.CheckInTime, at);
+    // The table read on its own gives the same record as the whole floor.
+    Rooms().LoadRoomInfo(0);
+    TRoomInfo alone;
+    Rooms().GetRoomInfo(0, alone);
+    alone.RemainTime = read.RemainTime;
+    EXPECT_EQ(alone, read);
+}

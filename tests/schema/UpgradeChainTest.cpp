@@ -242,6 +242,22 @@ TEST_F(UpgradeChainTest, StepsRunOnlyAboveTheStoredVersion)
     }
 }
 
+// The start hands in the version it read when it opened the database, and the chain reads none
+// of its own before the first step: the steps follow the version handed in.
+TEST_F(UpgradeChainTest, AVersionHandedInIsTakenAsStored)
+{
+    StoreVersion(Db(), u"4.0.0.99"_s);
+    TRun run;
+    TUpgradeHandlers handlers{[&](const QString& m) { run.Failures << m; }, [&](const QString& l) { run.Log << l; }};
+    run.Complete = RunUpgradeChain(Db(), handlers, ProgramVersion(), TClock::Now(), u"4.0.0.98"_s);
+    EXPECT_TRUE(run.Complete);
+    EXPECT_TRUE(run.Failures.isEmpty()) << run.Failures.join(u"\n"_s).toStdString();
+    const QStringList steps = StepLines(run);
+    ASSERT_FALSE(steps.isEmpty());
+    EXPECT_EQ(steps.first(), u"テータベース構造更新 ⇒Ver4.0.0.99"_s);
+    EXPECT_EQ(ReadDataVersion(Db()), LastStep());
+}
+
 TEST_F(UpgradeChainTest, FailedStepKeepsTheVersionAndStopsTheSteps)
 {
     Execute(Db(), uR"(DROP TABLE "ChargeRankName")"_s);  // step 4.0.0.76 adds a column to it
