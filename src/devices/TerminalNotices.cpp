@@ -173,8 +173,7 @@ void ConnectTerminalNotices(TSocketDataModule& sockets, TDataModules& modules)
                      [&modules](quint8 subCommand) { FileEdit(modules, subCommand); });
     QObject::connect(&sockets, &TSocketDataModule::ReserveCheckReceived, &sockets, [&modules] {
         if (TReserveDataModule* reserve = modules.Find<TReserveDataModule>()) {
-            reserve->AllRoomReserveCheck();
-            reserve->SetReserveData();
+            reserve->ReloadReservations();
         }
     });
     QObject::connect(&sockets, &TSocketDataModule::TimeSetReceived, &sockets, [](const QDateTime& now) {

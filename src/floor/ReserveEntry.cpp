@@ -27,8 +27,7 @@ bool IsKind3To5(const TReserveListItem& item) { return item.Kind >= TReserveList
 
 void ReservationsChanged(TReserveDataModule& reserve, TSocketDataModule* sockets)
 {
-    reserve.SetReserveData();
-    reserve.AllRoomReserveCheck();
+    reserve.ReloadReservations();
     if (sockets) sockets->AllRoomReserveCheck();
 }
 

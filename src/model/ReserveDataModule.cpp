@@ -70,26 +70,6 @@ QDateTime TReserveDataModule::NextReserveCheck(int rptr)
     }
 }
 
-void TReserveDataModule::AllRoomReserveCheck()
-{
-    for (int r = 0; r <= FEvents.LastRoomIndex(); ++r)
-        emit FEvents.ReserveFlagChanged(r, QDateTime());
-    const QDateTime now = TClock::Now();
-    TTransactionScope scope(FDb, {.ReadOnly = true});
-    TTransaction& tr = scope.Transaction();
-    TQuery q(tr, QStringLiteral(
-        "SELECT \"Rptr\", MIN(\"StartTime\") AS \"StartTime\" FROM \"Reserve\" "
-        "WHERE \"KanriNo\" = 0 AND \"StartTime\" BETWEEN :START_DT AND :END_DT GROUP BY \"Rptr\""));
-    // A reservation keeps its mark for an hour after its start.
-    q.Param(QStringLiteral("START_DT")).SetDateTime(now.addSecs(-3600));
-    q.Param(QStringLiteral("END_DT")).SetDateTime(BusinessDayWindow(now).second);
-    q.Open();
-    while (q.Next())
-        emit FEvents.ReserveFlagChanged(int(q.Field(0).AsInteger()), q.Field(1).AsDateTime());
-    q.Close();
-    scope.Commit();
-}
-
 void TReserveDataModule::DeleteOldReserve()
 {
     TTransactionScope scope(FDb);
@@ -102,12 +82,30 @@ void TReserveDataModule::DeleteOldReserve()
 
 void TReserveDataModule::SetReserveData(std::vector<TReserveListItem>* dataList, const QDateTime& setTime)
 {
+    ReadDay(dataList ? *dataList : FReserveDataList, setTime.isValid() ? setTime : TClock::Now(), nullptr);
+}
+
+void TReserveDataModule::ReloadReservations()
+{
+    std::map<int, QDateTime> marks;
+    ReadDay(FReserveDataList, TClock::Now(), &marks);
+    for (int r = 0; r <= FEvents.LastRoomIndex(); ++r)
+        emit FEvents.ReserveFlagChanged(r, QDateTime());
+    for (const auto& [rptr, start] : marks)
+        emit FEvents.ReserveFlagChanged(rptr, start);
+}
+
+void TReserveDataModule::ReadDay(std::vector<TReserveListItem>& list, const QDateTime& at,
+                                 std::map<int, QDateTime>* marks)
+{
     QElapsedTimer timer;
     timer.start();
-    std::vector<TReserveListItem>& list = dataList ? *dataList : FReserveDataList;
     list.clear();
-    const QDateTime at = setTime.isValid() ? setTime : TClock::Now();
     const auto [windowStart, windowEnd] = BusinessDayWindow(at);
+    // A reservation keeps its table's mark for an hour after its start, also into the next
+    // business day: the marks' reservations may begin before the day's.
+    const QDateTime marksFrom = at.addSecs(-3600);
+    const QDateTime readFrom = marks ? std::min(windowStart, marksFrom) : windowStart;
 
     {
         // The reservations and the settled visits over the day in one statement: one round trip
@@ -115,10 +113,11 @@ void TReserveDataModule::SetReserveData(std::vector<TReserveListItem>* dataList,
         TTransactionScope scope(FDb, {.ReadOnly = true});
         TQuery q(scope.Transaction(), QStringLiteral(
             "SELECT 0 AS \"Part\", \"Rptr\", \"KeyNo\", \"KanriNo\", \"StartTime\", \"EndTime\", \"Name\" "
-            "FROM \"Reserve\" WHERE \"KanriNo\" = 0 AND \"StartTime\" BETWEEN :START_DT AND :END_DT "
+            "FROM \"Reserve\" WHERE \"KanriNo\" = 0 AND \"StartTime\" BETWEEN :FROM_DT AND :END_DT "
             "UNION ALL SELECT 1, \"Rptr\", 0, 0, \"CheckInTime\", \"CheckOutTime\", NULL FROM \"Uriage\" "
             "WHERE \"CheckOutTime\" >= :START_DT AND \"CheckInTime\" <= :END_DT "
             "ORDER BY 1, 5, 2"));
+        q.Param(QStringLiteral("FROM_DT")).SetDateTime(readFrom);
         q.Param(QStringLiteral("START_DT")).SetDateTime(windowStart);
         q.Param(QStringLiteral("END_DT")).SetDateTime(windowEnd);
         q.Open();
@@ -132,6 +131,9 @@ void TReserveDataModule::SetReserveData(std::vector<TReserveListItem>* dataList,
                 item.KeyNo = int(q.Field(2).AsInteger());
                 item.KanriNo = int(q.Field(3).AsInteger());
                 item.Name = q.Field(6).AsString().left(20);
+                // The rows come by start: a table's first is its earliest.
+                if (marks && item.StartTime >= marksFrom) marks->try_emplace(item.Rptr, item.StartTime);
+                if (item.StartTime < windowStart) continue;
             }
             list.push_back(item);
         }

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class TDatabase;
@@ -41,13 +42,14 @@ public:
     // Earliest open reservation of the table from now to the end of the business day;
     // null when there is none or the lookup fails.
     QDateTime NextReserveCheck(int rptr);
-    // Refreshes the reservation marks of all floor tables.
-    void AllRoomReserveCheck();
     // Deletes every reservation that has started, open or taken over.
     void DeleteOldReserve();
     // Rebuilds a timeline list for the business day of setTime (null = now);
     // no list = the module's own ReserveDataList.
     void SetReserveData(std::vector<TReserveListItem>* dataList = nullptr, const QDateTime& setTime = {});
+    // Refreshes the reservation marks of every floor table (a reservation keeps its mark for an
+    // hour after its start) and the module's own list for now, from one read.
+    void ReloadReservations();
     void SetKanriNo(int keyNo);
     void ResetKanriNo(int keyNo);
     // The entry screen's insert; returns the new KeyNo.
@@ -58,6 +60,9 @@ public:
 
 private:
     void SetKanri(int keyNo, int value);
+    // The timeline of the business day of at into list; with marks, also the earliest
+    // reservation of each table from an hour before at.
+    void ReadDay(std::vector<TReserveListItem>& list, const QDateTime& at, std::map<int, QDateTime>* marks);
 
     TDatabase& FDb;
     TFloorEvents& FEvents;

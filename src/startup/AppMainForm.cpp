@@ -510,8 +510,7 @@ void TAppMainForm::FirstActivation()
     GetCastNameList(-1);
     rooms->OutCallCheck();
     if (TReserveDataModule* reserve = FModules.Find<TReserveDataModule>()) {
-        reserve->AllRoomReserveCheck();
-        reserve->SetReserveData();
+        reserve->ReloadReservations();
     }
     RedrawTiles();
     CalcStatusValue();
@@ -822,8 +821,7 @@ void TAppMainForm::ReloadButtonClick()
     rooms->LoadLateInEarlyOut(-1);
     rooms->UpdateCheckOutTime();
     if (TReserveDataModule* reserve = FModules.Find<TReserveDataModule>()) {
-        reserve->AllRoomReserveCheck();
-        reserve->SetReserveData();
+        reserve->ReloadReservations();
     }
     rooms->SetCompanionCount(-1);
     GetCastNameList(-1);

@@ -3,6 +3,8 @@
 #include "app/CommonProcedures.h"
 #include "platform/Clock.h"
 
+#include <map>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -70,9 +72,34 @@ TEST_F(ReserveTest, MarksKeepAReservationForAnHourAfterItsStart)
 {
     Add(0, Now.addSecs(-40 * 60), Now.addSecs(3600));
     Add(1, Now.addSecs(-61 * 60), Now.addSecs(3600));
-    Reserve().AllRoomReserveCheck();
+    Reserve().ReloadReservations();
     EXPECT_EQ(Signals(), (QStringList{QStringLiteral("mark 0"), QStringLiteral("mark 1"), QStringLiteral("mark 2"),
                                       QStringLiteral("mark 0 set")}));
+}
+
+// The marks and the day's timeline come from one read. In the first hour of a business day a
+// reservation of the day before still marks its table but stays off the day's timeline; a
+// table's mark shows its earliest reservation.
+TEST_F(ReserveTest, MarksAndTimelineFromOneReadKeepTheirOwnWindows)
+{
+    SystemPreset.UpdateTime = Now.addSecs(-30 * 60).time();
+    Add(0, Now.addSecs(-40 * 60), Now.addSecs(3600), u"前日"_s);
+    Add(1, Now.addSecs(-61 * 60), Now.addSecs(3600), u"終了"_s);
+    Add(2, Now.addSecs(1200), Now.addSecs(3600), u"後"_s);
+    Add(2, Now.addSecs(600), Now.addSecs(3600), u"先"_s);
+    std::map<int, QDateTime> marks;
+    QObject::connect(&Rooms().Events(), &TFloorEvents::ReserveFlagChanged, &Rooms().Events(),
+                     [&](int rptr, const QDateTime& start) { marks[rptr] = start; });
+    Reserve().ReloadReservations();
+    EXPECT_EQ(marks[0], Now.addSecs(-40 * 60));
+    EXPECT_FALSE(marks[1].isValid());
+    EXPECT_EQ(marks[2], Now.addSecs(600));
+    QStringList timeline;
+    for (const TReserveListItem& item : Reserve().ReserveDataList()) timeline << item.Name;
+    EXPECT_EQ(timeline, QStringList({u"先"_s, u"後"_s}));
+    std::vector<TReserveListItem> alone;
+    Reserve().SetReserveData(&alone);
+    EXPECT_EQ(alone.size(), Reserve().ReserveDataList().size()) << "the same timeline as read alone";
 }
 
 TEST_F(ReserveTest, TimelineHoldsReservationsSettledAndRunningVisits)
