@@ -1,12 +1,13 @@
 // The round trips of a terminal across a LAN. A private Firebird server on loopback, and a
 // proxy between it and the program that delays every packet by 1 ms each way (the first
 // argument gives another delay in microseconds) and counts round trips. Through it the program
-// starts to its floor and runs the paths a LAN makes slow: the minute tick with the tiles on the
-// billed amount (20 and 128 staying tables), the switch of the tiles to the billed amount, a
-// check-in, an order of two lines, the settlement opened and committed. Printed per path: round
-// trips and wall time; and the bare write of ten rows in one transaction as the yardstick.
-// Then, on one machine (embedded database), the start to the floor against a bare window
-// shown after an attach to the same database (ratio, goal at most 2).
+// starts to its floor (the first start of a business day, which does the day's opening work,
+// and a start again the same day) and runs the paths a LAN makes slow: the minute tick with the
+// tiles on the billed amount (20 and 128 staying tables), the switch of the tiles to the billed
+// amount, a check-in, an order of two lines, the settlement opened and committed. Printed per
+// path: round trips and wall time; and the bare write of ten rows in one transaction as the
+// yardstick. Then, on one machine (embedded database), the start to the floor against a bare
+// window shown after an attach to the same database (ratio, goal at most 2).
 #include "FullHouse.h"
 #include "floor/CheckIn.h"
 #include "floor/OrderEntry.h"
@@ -239,12 +240,16 @@ void RunFloor(TFirebirdServer& server, TRoundTripProxy& proxy, int staying, bool
     WriteTerminalSettings(home.path(), u"127.0.0.1/%1:%2"_s.arg(proxy.Port()).arg(file));
     TPromptsInstalled prompts;
     TPinnedClock pin(CheckIn.addSecs(100 * 60));
+    // The round trips and time of a start, begun at t0, once its floor is shown.
+    const auto printStart = [&](const QString& path, TSteady::time_point t0) {
+        std::printf("| %-52s | %11ld | %9.1f | %-14s |\n", qPrintable(path), proxy.RoundTrips(),
+                    std::chrono::duration<double, std::milli>(TSteady::now() - t0).count(), "at most 50");
+        PrintPrompts(prompts);
+    };
     proxy.ResetCount();
     const auto t0 = TSteady::now();
     StartToFloor([&](TDataModules& m, TAppMainForm& form) {
-        std::printf("| %-52s | %11ld | %9.1f | %-14s |\n", qPrintable(u"start to floor, %1 staying tables"_s.arg(staying)),
-                    proxy.RoundTrips(), std::chrono::duration<double, std::milli>(TSteady::now() - t0).count(), "at most 50");
-        PrintPrompts(prompts);
+        printStart(u"start to floor, first of the day, %1 staying tables"_s.arg(staying), t0);
         form.MainClock().Stop();
         // At most 2 round trips per changed table (each changes every minute here).
         const QByteArray perTable = "at most " + QByteArray::number(2 * staying);
@@ -266,6 +271,12 @@ void RunFloor(TFirebirdServer& server, TRoundTripProxy& proxy, int staying, bool
         if (!actions) return;
         RunVisit(m, proxy, prompts, 20, "");
         RunVisit(m, proxy, prompts, 21, " (again)");
+    });
+    // A terminal started again the same day: the day's opening work is done.
+    proxy.ResetCount();
+    const auto t1 = TSteady::now();
+    StartToFloor([&](TDataModules&, TAppMainForm&) {
+        printStart(u"start to floor, again the same day, %1 tables"_s.arg(staying), t1);
     });
     TDatabase drop;
     drop.Attach(server.ConnectionString(file));
