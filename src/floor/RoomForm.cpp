@@ -2,6 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/SystemPreset.h"
+#include "floor/PanelPalette.h"
 #include "floor/ScreenAction.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/RoomInfoDataModule.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -25,7 +27,17 @@ namespace {
 
 const QString MovePrompt = u"移動先のテーブルをクリックしてください"_s;
 
-// The two small marks, drawn here rather than shipped as pictures.
+// The two small marks, drawn here rather than shipped as pictures, once for all tiles.
+QPixmap Picture(const QString& key, QPixmap (*draw)())
+{
+    QPixmap p;
+    if (!QPixmapCache::find(key, &p)) {
+        p = draw();
+        QPixmapCache::insert(key, p);
+    }
+    return p;
+}
+
 QPixmap ChargeStopPicture()
 {
     QPixmap p(25, 25);
@@ -68,12 +80,50 @@ void FitLabel(QLabel* l)
     l->resize(l->width(), std::max(1, l->font().pixelSize()));
 }
 
-QString ColorRule(const QString& name, const TRoomElement& e)
+// The text and background colours of an element. An element without a background of its own
+// leaves the panel showing through.
+void SetColors(QWidget* w, const QColor& text, const QColor& background)
 {
-    QString rule = u"#%1{color:%2;"_s.arg(name, e.Color.name());
-    rule += e.Background.isValid() ? u"background-color:%1;"_s.arg(e.Background.name()) : u"background:transparent;"_s;
-    return rule;
+    const QColor fill = background.isValid() ? background : QColor(Qt::transparent);
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Window, fill);
+    p.setColor(QPalette::Base, fill);
+    if (!(p == w->palette()) || !w->testAttribute(Qt::WA_SetPalette)) w->setPalette(p);
+    w->setAutoFillBackground(background.isValid());
 }
+
+void SetColors(QWidget* w, const TRoomElement& e) { SetColors(w, e.Color, e.Background); }
+
+// A read-only line of the tile with an optional 1-px border of its own drawing.
+class TTileField : public QLineEdit {
+public:
+    explicit TTileField(QWidget* parent) : QLineEdit(parent) { setFrame(false); }
+
+    // An invalid colour: no border.
+    void SetBorder(const QColor& color)
+    {
+        if (color == FBorder) return;
+        FBorder = color;
+        const int m = FBorder.isValid() ? 1 : 0;
+        setTextMargins(m, m, m, m);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QLineEdit::paintEvent(e);
+        if (!FBorder.isValid()) return;
+        QPainter p(this);
+        p.setPen(FBorder);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+private:
+    QColor FBorder;
+};
 
 } // namespace
 
@@ -97,7 +147,7 @@ TRoomForm::TRoomForm(int rptr, int roomNumber, const QString& roomName, const TF
         return l;
     };
     auto field = [this](const char* name) {
-        auto* e = new QLineEdit(RoomPanel);
+        auto* e = new TTileField(RoomPanel);
         e->setObjectName(QString::fromLatin1(name));
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
@@ -110,15 +160,16 @@ TRoomForm::TRoomForm(int rptr, int roomNumber, const QString& roomName, const TF
     RoomName = label("RoomName");
     Person = label("Person");
     MemoImage = label("MemoImage");
-    MemoImage->setPixmap(MemoPicture());
+    MemoImage->setPixmap(Picture(u"orvan-tile-memo"_s, MemoPicture));
     MemoImage->setFixedSize(16, 16);
     AccompanyLabel = label("AccompanyLabel");
     AccompanyLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ChargeStopMark = label("ChargeStopMark");
-    ChargeStopMark->setPixmap(ChargeStopPicture());
+    ChargeStopMark->setPixmap(Picture(u"orvan-tile-charge-stop"_s, ChargeStopPicture));
     ChargeStopMark->setFixedSize(25, 25);
     StayTime = field("StayTime");
     StayTime->setAlignment(Qt::AlignCenter);
+    static_cast<TTileField*>(StayTime)->SetBorder(QColor(128, 128, 128));
     CastNameEdit = new QTextEdit(RoomPanel);
     CastNameEdit->setObjectName(u"CastNameEdit"_s);
     CastNameEdit->setReadOnly(true);
@@ -131,6 +182,7 @@ TRoomForm::TRoomForm(int rptr, int roomNumber, const QString& roomName, const TF
     CastNameEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     CastNameEdit->setTextInteractionFlags(Qt::NoTextInteraction);
     CastNameEdit->document()->setDocumentMargin(1);
+    SetColors(CastNameEdit, Qt::black, Qt::white);
     Memo = field("Memo");
     ReserveConfirm = label("ReserveConfirm");
     for (QWidget* w : std::initializer_list<QWidget*>{MemoImage, ChargeStopMark, StayTime, CastNameEdit, Memo, ReserveConfirm})
@@ -176,6 +228,8 @@ void TRoomForm::RoomDataDisplay()
 
 void TRoomForm::SetReserveStart(const QDateTime& start)
 {
+    // The reservation check sets every tile, most to what they had.
+    if (start == FReserveStart) return;
     FReserveStart = start;
     RoomDataDisplay();
 }
@@ -189,6 +243,7 @@ void TRoomForm::Apply(const TRoomView& v)
         } else {
             static_cast<QLineEdit*>(w)->setText(e.Text);
         }
+        SetColors(w, e);
         w->setVisible(e.Visible);
     };
     text(RoomName, v.Name);
@@ -213,21 +268,9 @@ void TRoomForm::Apply(const TRoomView& v)
                                            })))
         ShowCastNames(v.CastNames);
 
-    // One sheet for the whole tile, replaced only when a colour changed (a minute's redraw of
-    // a full floor mostly changes texts).
-    QString style = u"#RoomPanel{background-color:%1;}"_s.arg(v.Panel.name());
-    style += u"#RoomNumber{color:%1;background:transparent;}"_s.arg(v.NumberColor.name());
-    style += ColorRule(u"RoomName"_s, v.Name) + u"}"_s;
-    style += ColorRule(u"AccompanyLabel"_s, v.Accompany) + u"}"_s;
-    style += ColorRule(u"Person"_s, v.Person) + u"}"_s;
-    style += ColorRule(u"StayTime"_s, v.StayTime) + u"border:1px solid gray;}"_s;
-    style += ColorRule(u"Memo"_s, v.Memo) + (v.MemoBorder ? u"border:1px solid black;}"_s : u"border:none;}"_s);
-    style += ColorRule(u"ReserveConfirm"_s, v.Reserve) + u"}"_s;
-    style += u"#CastNameEdit{background-color:white;border:none;}#MemoImage,#ChargeStopMark{background:transparent;}"_s;
-    if (style != FStyle) {
-        FStyle = style;
-        setStyleSheet(style);
-    }
+    if (RoomPanel->palette().color(QPalette::Window) != v.Panel) SetPanelColor(RoomPanel, v.Panel);
+    SetColors(RoomNumber, v.NumberColor, QColor());
+    static_cast<TTileField*>(Memo)->SetBorder(v.MemoBorder ? QColor(Qt::black) : QColor());
     FView = v;
 }
 

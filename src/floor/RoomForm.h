@@ -49,7 +49,7 @@ public:
     // Redraws the tile from the table's current state; model errors pass to the caller.
     void RoomDataDisplay();
 
-    // The next reservation (null: none); the tile redraws.
+    // The next reservation (null: none); the tile redraws when it changed.
     void SetReserveStart(const QDateTime& start);
     QDateTime ReserveStart() const { return FReserveStart; }
     // Set from the terminal notice of table access; the tile's drawing does not read it.
@@ -112,5 +112,4 @@ private:
     TRoomView FView;
     QString FNameText;   // the name row's whole text; the label shows it elided
     bool FSized = false; // laid out for a size of its own: the name row may be elided
-    QString FStyle;
 };
