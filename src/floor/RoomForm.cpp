@@ -170,28 +170,14 @@ TRoomForm::TRoomForm(int rptr, int roomNumber, const QString& roomName, const TF
     StayTime = field("StayTime");
     StayTime->setAlignment(Qt::AlignCenter);
     static_cast<TTileField*>(StayTime)->SetBorder(QColor(128, 128, 128));
-    CastNameEdit = new QTextEdit(RoomPanel);
-    CastNameEdit->setObjectName(u"CastNameEdit"_s);
-    CastNameEdit->setReadOnly(true);
-    CastNameEdit->setFrameShape(QFrame::NoFrame);
-    CastNameEdit->setFocusPolicy(Qt::NoFocus);
-    CastNameEdit->setAcceptDrops(false);
-    CastNameEdit->setContextMenuPolicy(Qt::NoContextMenu);
-    CastNameEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
-    CastNameEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    CastNameEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    CastNameEdit->setTextInteractionFlags(Qt::NoTextInteraction);
-    CastNameEdit->document()->setDocumentMargin(1);
-    SetColors(CastNameEdit, Qt::black, Qt::white);
     Memo = field("Memo");
     ReserveConfirm = label("ReserveConfirm");
-    for (QWidget* w : std::initializer_list<QWidget*>{MemoImage, ChargeStopMark, StayTime, CastNameEdit, Memo, ReserveConfirm})
+    for (QWidget* w : std::initializer_list<QWidget*>{MemoImage, ChargeStopMark, StayTime, Memo, ReserveConfirm})
         w->hide();
 
     // Clicks are taken from every element, so that none selects text or keeps them.
     for (QWidget* w : std::initializer_list<QWidget*>{RoomPanel, RoomNumber, RoomName, Person, MemoImage, AccompanyLabel,
-                                                      ChargeStopMark, StayTime, CastNameEdit->viewport(), Memo,
-                                                      ReserveConfirm})
+                                                      ChargeStopMark, StayTime, Memo, ReserveConfirm})
         w->installEventFilter(this);
     resize(180, 143);
 }
@@ -260,7 +246,8 @@ void TRoomForm::Apply(const TRoomView& v)
     ChargeStopMark->setVisible(v.ChargeStopVisible);
     PlaceNameRow();
     MemoImage->setVisible(v.MemoImageVisible);
-    CastNameEdit->setVisible(v.CastNamesVisible);
+    if (v.CastNamesVisible) MakeCastNameEdit();
+    if (CastNameEdit) CastNameEdit->setVisible(v.CastNamesVisible);
     if (v.CastNamesVisible && (v.CastNames.size() != FView.CastNames.size() || !FView.CastNamesVisible ||
                                !std::equal(v.CastNames.begin(), v.CastNames.end(), FView.CastNames.begin(),
                                            [](const TCastName& a, const TCastName& b) {
@@ -272,6 +259,28 @@ void TRoomForm::Apply(const TRoomView& v)
     SetColors(RoomNumber, v.NumberColor, QColor());
     static_cast<TTileField*>(Memo)->SetBorder(v.MemoBorder ? QColor(Qt::black) : QColor());
     FView = v;
+}
+
+void TRoomForm::MakeCastNameEdit()
+{
+    if (CastNameEdit) return;
+    CastNameEdit = new QTextEdit(RoomPanel);
+    CastNameEdit->setObjectName(u"CastNameEdit"_s);
+    CastNameEdit->setReadOnly(true);
+    CastNameEdit->setFrameShape(QFrame::NoFrame);
+    CastNameEdit->setFocusPolicy(Qt::NoFocus);
+    CastNameEdit->setAcceptDrops(false);
+    CastNameEdit->setContextMenuPolicy(Qt::NoContextMenu);
+    CastNameEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    CastNameEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CastNameEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CastNameEdit->setTextInteractionFlags(Qt::NoTextInteraction);
+    CastNameEdit->document()->setDocumentMargin(1);
+    SetColors(CastNameEdit, Qt::black, Qt::white);
+    CastNameEdit->viewport()->installEventFilter(this);
+    CastNameEdit->setGeometry(FCastNameRect);
+    CastNameEdit->stackUnder(Memo);   // the place it would have had among the elements
+    SetLineSpace();
 }
 
 void TRoomForm::ShowCastNames(const TCastNameList& names)
@@ -293,8 +302,8 @@ void TRoomForm::ShowCastNames(const TCastNameList& names)
 int TRoomForm::CastNameTextHeight() const
 {
     if (FCastNameFontSize != 0) return FCastNameFontSize;
-    const int half = CastNameEdit->height() / 2;
-    if (half > 0 && CastNameEdit->width() / half < 5) return std::max(1, CastNameEdit->height() / 3);
+    const int half = FCastNameRect.height() / 2;
+    if (half > 0 && FCastNameRect.width() / half < 5) return std::max(1, FCastNameRect.height() / 3);
     return std::max(1, half);
 }
 
@@ -312,6 +321,7 @@ void TRoomForm::SetCastNameFontSize(int size)
 
 void TRoomForm::SetLineSpace()
 {
+    if (!CastNameEdit) return;
     const int height = CastNameTextHeight();
     QFont font = CastNameEdit->font();
     font.setPixelSize(height);
@@ -358,8 +368,8 @@ void TRoomForm::FormResize()
     Memo->setGeometry(6 * b, H - memoHeight - 2 * b - 2, W - 12 * b, memoHeight);
     const int castTop = StayTime->y();
     const int castLeft = StayTime->geometry().right() + 1 + 4;
-    CastNameEdit->setGeometry(castLeft, castTop, Memo->geometry().right() + 1 - castLeft,
-                              std::max(0, Memo->y() - castTop - 2));
+    FCastNameRect = QRect(castLeft, castTop, Memo->geometry().right() + 1 - castLeft, std::max(0, Memo->y() - castTop - 2));
+    if (CastNameEdit) CastNameEdit->setGeometry(FCastNameRect);
     SetPixelFont(ReserveConfirm, h6);
     FitLabel(ReserveConfirm);
     ReserveConfirm->move(2 * b, Memo->y());

@@ -74,7 +74,8 @@ public:
     QLabel* AccompanyLabel;
     QLabel* ChargeStopMark;
     QLineEdit* StayTime;
-    QTextEdit* CastNameEdit;
+    // Made when the tile first shows cast names: most tiles of a full floor never do.
+    QTextEdit* CastNameEdit = nullptr;
     QLineEdit* Memo;
     QLabel* ReserveConfirm;
 
@@ -96,6 +97,7 @@ private:
     // The name row: the accompany text at the right, the charge-stop mark left of it, and the
     // name in what is left, elided, so nothing overlaps or leaves the tile.
     void PlaceNameRow();
+    void MakeCastNameEdit();
     void ShowCastNames(const TCastNameList& names);
     int CastNameTextHeight() const;
     // The source of a move that may drop here, or nullptr.
@@ -110,6 +112,7 @@ private:
     int FCastNameFontSize;
     QPointer<TRoomDragObject> MyDragObject;
     TRoomView FView;
+    QRect FCastNameRect;  // the cast-name area, also while it has not been made
     QString FNameText;   // the name row's whole text; the label shows it elided
     bool FSized = false; // laid out for a size of its own: the name row may be elided
 };
