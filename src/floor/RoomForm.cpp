@@ -85,12 +85,17 @@ void FitLabel(QLabel* l)
 void SetColors(QWidget* w, const QColor& text, const QColor& background)
 {
     const QColor fill = background.isValid() ? background : QColor(Qt::transparent);
+    const QPalette& now = w->palette();
+    if (w->testAttribute(Qt::WA_SetPalette) && now.color(QPalette::WindowText) == text
+        && now.color(QPalette::Text) == text && now.color(QPalette::Window) == fill && now.color(QPalette::Base) == fill
+        && w->autoFillBackground() == background.isValid())
+        return;   // a minute's redraw mostly changes texts only
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, text);
     p.setColor(QPalette::Text, text);
     p.setColor(QPalette::Window, fill);
     p.setColor(QPalette::Base, fill);
-    if (!(p == w->palette()) || !w->testAttribute(Qt::WA_SetPalette)) w->setPalette(p);
+    w->setPalette(p);
     w->setAutoFillBackground(background.isValid());
 }
 
@@ -229,7 +234,7 @@ void TRoomForm::Apply(const TRoomView& v)
         } else {
             static_cast<QLineEdit*>(w)->setText(e.Text);
         }
-        SetColors(w, e);
+        if (e.Visible) SetColors(w, e);   // a hidden element's colours are set when it shows
         w->setVisible(e.Visible);
     };
     text(RoomName, v.Name);
