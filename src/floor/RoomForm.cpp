@@ -2,6 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/SystemPreset.h"
+#include "floor/PanelPalette.h"
 #include "floor/ScreenAction.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/RoomInfoDataModule.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -25,7 +27,17 @@ namespace {
 
 const QString MovePrompt = u"移動先のテーブルをクリックしてください"_s;
 
-// The two small marks, drawn here rather than shipped as pictures.
+// The two small marks, drawn here rather than shipped as pictures, once for all tiles.
+QPixmap Picture(const QString& key, QPixmap (*draw)())
+{
+    QPixmap p;
+    if (!QPixmapCache::find(key, &p)) {
+        p = draw();
+        QPixmapCache::insert(key, p);
+    }
+    return p;
+}
+
 QPixmap ChargeStopPicture()
 {
     QPixmap p(25, 25);
@@ -68,12 +80,55 @@ void FitLabel(QLabel* l)
     l->resize(l->width(), std::max(1, l->font().pixelSize()));
 }
 
-QString ColorRule(const QString& name, const TRoomElement& e)
+// The text and background colours of an element. An element without a background of its own
+// leaves the panel showing through.
+void SetColors(QWidget* w, const QColor& text, const QColor& background)
 {
-    QString rule = u"#%1{color:%2;"_s.arg(name, e.Color.name());
-    rule += e.Background.isValid() ? u"background-color:%1;"_s.arg(e.Background.name()) : u"background:transparent;"_s;
-    return rule;
+    const QColor fill = background.isValid() ? background : QColor(Qt::transparent);
+    const QPalette& now = w->palette();
+    if (w->testAttribute(Qt::WA_SetPalette) && now.color(QPalette::WindowText) == text
+        && now.color(QPalette::Text) == text && now.color(QPalette::Window) == fill && now.color(QPalette::Base) == fill
+        && w->autoFillBackground() == background.isValid())
+        return;   // a minute's redraw mostly changes texts only
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Window, fill);
+    p.setColor(QPalette::Base, fill);
+    w->setPalette(p);
+    w->setAutoFillBackground(background.isValid());
 }
+
+void SetColors(QWidget* w, const TRoomElement& e) { SetColors(w, e.Color, e.Background); }
+
+// A read-only line of the tile with an optional 1-px border of its own drawing.
+class TTileField : public QLineEdit {
+public:
+    explicit TTileField(QWidget* parent) : QLineEdit(parent) { setFrame(false); }
+
+    // An invalid colour: no border.
+    void SetBorder(const QColor& color)
+    {
+        if (color == FBorder) return;
+        FBorder = color;
+        const int m = FBorder.isValid() ? 1 : 0;
+        setTextMargins(m, m, m, m);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QLineEdit::paintEvent(e);
+        if (!FBorder.isValid()) return;
+        QPainter p(this);
+        p.setPen(FBorder);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+private:
+    QColor FBorder;
+};
 
 } // namespace
 
@@ -97,7 +152,7 @@ TRoomForm::TRoomForm(int rptr, int roomNumber, const QString& roomName, const TF
         return l;
     };
     auto field = [this](const char* name) {
-        auto* e = new QLineEdit(RoomPanel);
+        auto* e = new TTileField(RoomPanel);
         e->setObjectName(QString::fromLatin1(name));
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
@@ -110,36 +165,24 @@ TRoomForm::TRoomForm(int rptr, int roomNumber, const QString& roomName, const TF
     RoomName = label("RoomName");
     Person = label("Person");
     MemoImage = label("MemoImage");
-    MemoImage->setPixmap(MemoPicture());
+    MemoImage->setPixmap(Picture(u"orvan-tile-memo"_s, MemoPicture));
     MemoImage->setFixedSize(16, 16);
     AccompanyLabel = label("AccompanyLabel");
     AccompanyLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ChargeStopMark = label("ChargeStopMark");
-    ChargeStopMark->setPixmap(ChargeStopPicture());
+    ChargeStopMark->setPixmap(Picture(u"orvan-tile-charge-stop"_s, ChargeStopPicture));
     ChargeStopMark->setFixedSize(25, 25);
     StayTime = field("StayTime");
     StayTime->setAlignment(Qt::AlignCenter);
-    CastNameEdit = new QTextEdit(RoomPanel);
-    CastNameEdit->setObjectName(u"CastNameEdit"_s);
-    CastNameEdit->setReadOnly(true);
-    CastNameEdit->setFrameShape(QFrame::NoFrame);
-    CastNameEdit->setFocusPolicy(Qt::NoFocus);
-    CastNameEdit->setAcceptDrops(false);
-    CastNameEdit->setContextMenuPolicy(Qt::NoContextMenu);
-    CastNameEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
-    CastNameEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    CastNameEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    CastNameEdit->setTextInteractionFlags(Qt::NoTextInteraction);
-    CastNameEdit->document()->setDocumentMargin(1);
+    static_cast<TTileField*>(StayTime)->SetBorder(QColor(128, 128, 128));
     Memo = field("Memo");
     ReserveConfirm = label("ReserveConfirm");
-    for (QWidget* w : std::initializer_list<QWidget*>{MemoImage, ChargeStopMark, StayTime, CastNameEdit, Memo, ReserveConfirm})
+    for (QWidget* w : std::initializer_list<QWidget*>{MemoImage, ChargeStopMark, StayTime, Memo, ReserveConfirm})
         w->hide();
 
     // Clicks are taken from every element, so that none selects text or keeps them.
     for (QWidget* w : std::initializer_list<QWidget*>{RoomPanel, RoomNumber, RoomName, Person, MemoImage, AccompanyLabel,
-                                                      ChargeStopMark, StayTime, CastNameEdit->viewport(), Memo,
-                                                      ReserveConfirm})
+                                                      ChargeStopMark, StayTime, Memo, ReserveConfirm})
         w->installEventFilter(this);
     resize(180, 143);
 }
@@ -176,6 +219,8 @@ void TRoomForm::RoomDataDisplay()
 
 void TRoomForm::SetReserveStart(const QDateTime& start)
 {
+    // The reservation check sets every tile, most to what they had.
+    if (start == FReserveStart) return;
     FReserveStart = start;
     RoomDataDisplay();
 }
@@ -189,6 +234,7 @@ void TRoomForm::Apply(const TRoomView& v)
         } else {
             static_cast<QLineEdit*>(w)->setText(e.Text);
         }
+        if (e.Visible) SetColors(w, e);   // a hidden element's colours are set when it shows
         w->setVisible(e.Visible);
     };
     text(RoomName, v.Name);
@@ -205,7 +251,8 @@ void TRoomForm::Apply(const TRoomView& v)
     ChargeStopMark->setVisible(v.ChargeStopVisible);
     PlaceNameRow();
     MemoImage->setVisible(v.MemoImageVisible);
-    CastNameEdit->setVisible(v.CastNamesVisible);
+    if (v.CastNamesVisible) MakeCastNameEdit();
+    if (CastNameEdit) CastNameEdit->setVisible(v.CastNamesVisible);
     if (v.CastNamesVisible && (v.CastNames.size() != FView.CastNames.size() || !FView.CastNamesVisible ||
                                !std::equal(v.CastNames.begin(), v.CastNames.end(), FView.CastNames.begin(),
                                            [](const TCastName& a, const TCastName& b) {
@@ -213,22 +260,32 @@ void TRoomForm::Apply(const TRoomView& v)
                                            })))
         ShowCastNames(v.CastNames);
 
-    // One sheet for the whole tile, replaced only when a colour changed (a minute's redraw of
-    // a full floor mostly changes texts).
-    QString style = u"#RoomPanel{background-color:%1;}"_s.arg(v.Panel.name());
-    style += u"#RoomNumber{color:%1;background:transparent;}"_s.arg(v.NumberColor.name());
-    style += ColorRule(u"RoomName"_s, v.Name) + u"}"_s;
-    style += ColorRule(u"AccompanyLabel"_s, v.Accompany) + u"}"_s;
-    style += ColorRule(u"Person"_s, v.Person) + u"}"_s;
-    style += ColorRule(u"StayTime"_s, v.StayTime) + u"border:1px solid gray;}"_s;
-    style += ColorRule(u"Memo"_s, v.Memo) + (v.MemoBorder ? u"border:1px solid black;}"_s : u"border:none;}"_s);
-    style += ColorRule(u"ReserveConfirm"_s, v.Reserve) + u"}"_s;
-    style += u"#CastNameEdit{background-color:white;border:none;}#MemoImage,#ChargeStopMark{background:transparent;}"_s;
-    if (style != FStyle) {
-        FStyle = style;
-        setStyleSheet(style);
-    }
+    if (RoomPanel->palette().color(QPalette::Window) != v.Panel) SetPanelColor(RoomPanel, v.Panel);
+    SetColors(RoomNumber, v.NumberColor, QColor());
+    static_cast<TTileField*>(Memo)->SetBorder(v.MemoBorder ? QColor(Qt::black) : QColor());
     FView = v;
+}
+
+void TRoomForm::MakeCastNameEdit()
+{
+    if (CastNameEdit) return;
+    CastNameEdit = new QTextEdit(RoomPanel);
+    CastNameEdit->setObjectName(u"CastNameEdit"_s);
+    CastNameEdit->setReadOnly(true);
+    CastNameEdit->setFrameShape(QFrame::NoFrame);
+    CastNameEdit->setFocusPolicy(Qt::NoFocus);
+    CastNameEdit->setAcceptDrops(false);
+    CastNameEdit->setContextMenuPolicy(Qt::NoContextMenu);
+    CastNameEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    CastNameEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CastNameEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CastNameEdit->setTextInteractionFlags(Qt::NoTextInteraction);
+    CastNameEdit->document()->setDocumentMargin(1);
+    SetColors(CastNameEdit, Qt::black, Qt::white);
+    CastNameEdit->viewport()->installEventFilter(this);
+    CastNameEdit->setGeometry(FCastNameRect);
+    CastNameEdit->stackUnder(Memo);   // the place it would have had among the elements
+    SetLineSpace();
 }
 
 void TRoomForm::ShowCastNames(const TCastNameList& names)
@@ -250,8 +307,8 @@ void TRoomForm::ShowCastNames(const TCastNameList& names)
 int TRoomForm::CastNameTextHeight() const
 {
     if (FCastNameFontSize != 0) return FCastNameFontSize;
-    const int half = CastNameEdit->height() / 2;
-    if (half > 0 && CastNameEdit->width() / half < 5) return std::max(1, CastNameEdit->height() / 3);
+    const int half = FCastNameRect.height() / 2;
+    if (half > 0 && FCastNameRect.width() / half < 5) return std::max(1, FCastNameRect.height() / 3);
     return std::max(1, half);
 }
 
@@ -269,6 +326,7 @@ void TRoomForm::SetCastNameFontSize(int size)
 
 void TRoomForm::SetLineSpace()
 {
+    if (!CastNameEdit) return;
     const int height = CastNameTextHeight();
     QFont font = CastNameEdit->font();
     font.setPixelSize(height);
@@ -315,8 +373,8 @@ void TRoomForm::FormResize()
     Memo->setGeometry(6 * b, H - memoHeight - 2 * b - 2, W - 12 * b, memoHeight);
     const int castTop = StayTime->y();
     const int castLeft = StayTime->geometry().right() + 1 + 4;
-    CastNameEdit->setGeometry(castLeft, castTop, Memo->geometry().right() + 1 - castLeft,
-                              std::max(0, Memo->y() - castTop - 2));
+    FCastNameRect = QRect(castLeft, castTop, Memo->geometry().right() + 1 - castLeft, std::max(0, Memo->y() - castTop - 2));
+    if (CastNameEdit) CastNameEdit->setGeometry(FCastNameRect);
     SetPixelFont(ReserveConfirm, h6);
     FitLabel(ReserveConfirm);
     ReserveConfirm->move(2 * b, Memo->y());

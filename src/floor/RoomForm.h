@@ -49,7 +49,7 @@ public:
     // Redraws the tile from the table's current state; model errors pass to the caller.
     void RoomDataDisplay();
 
-    // The next reservation (null: none); the tile redraws.
+    // The next reservation (null: none); the tile redraws when it changed.
     void SetReserveStart(const QDateTime& start);
     QDateTime ReserveStart() const { return FReserveStart; }
     // Set from the terminal notice of table access; the tile's drawing does not read it.
@@ -74,7 +74,8 @@ public:
     QLabel* AccompanyLabel;
     QLabel* ChargeStopMark;
     QLineEdit* StayTime;
-    QTextEdit* CastNameEdit;
+    // Made when the tile first shows cast names: most tiles of a full floor never do.
+    QTextEdit* CastNameEdit = nullptr;
     QLineEdit* Memo;
     QLabel* ReserveConfirm;
 
@@ -96,6 +97,7 @@ private:
     // The name row: the accompany text at the right, the charge-stop mark left of it, and the
     // name in what is left, elided, so nothing overlaps or leaves the tile.
     void PlaceNameRow();
+    void MakeCastNameEdit();
     void ShowCastNames(const TCastNameList& names);
     int CastNameTextHeight() const;
     // The source of a move that may drop here, or nullptr.
@@ -110,7 +112,7 @@ private:
     int FCastNameFontSize;
     QPointer<TRoomDragObject> MyDragObject;
     TRoomView FView;
+    QRect FCastNameRect;  // the cast-name area, also while it has not been made
     QString FNameText;   // the name row's whole text; the label shows it elided
     bool FSized = false; // laid out for a size of its own: the name row may be elided
-    QString FStyle;
 };

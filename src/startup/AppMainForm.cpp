@@ -13,6 +13,7 @@
 #include "devices/DataModules.h"
 #include "devices/PointCardModule.h"
 #include "floor/FrontSaleForm.h"
+#include "floor/PanelPalette.h"
 #include "floor/RoomForm.h"
 #include "model/MemberDataModule.h"
 #include "model/MenuItemDataModule.h"
@@ -182,8 +183,7 @@ void TAppMainForm::BuildWindow()
 
     MainScreen = new QWidget(client);
     MainScreen->setObjectName(u"MainScreen"_s);
-    MainScreen->setAutoFillBackground(true);
-    MainScreen->setStyleSheet(u"QWidget#MainScreen { background: rgb(128, 128, 128); }"_s);
+    SetPanelColor(MainScreen, QColor(128, 128, 128));
     MainScreen->setGeometry(0, 0, DesignWidth, DesignHeight - BarHeight);
     PaintBox1 = new TReserveTimeline(
         [this](const QDateTime& origin) { return FloorReserveTimelineView(FModules, RoomCount(), origin); }, MainScreen);
@@ -360,7 +360,6 @@ void TAppMainForm::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
     if (FShown) return;
-    FShown = true;
     TDataBaseModule& module = DataBaseModule();
 
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
@@ -389,6 +388,8 @@ void TAppMainForm::showEvent(QShowEvent* e)
         rooms->ReloadRoomPreset();
         rooms->OutCallCheck();
     }
+    // Shown from here on: the preset reload above left the layout to this one pass.
+    FShown = true;
     LayoutFloor();
     ApplyTerminalMode();
     ZeroSecondEnabled = true;
@@ -410,7 +411,7 @@ void TAppMainForm::LayoutFloor()
     for (TRoomForm* tile : FRoomForms) {
         const int position = presets ? presets->GetRoomDisplayPointer(tile->Rptr()) : tile->Rptr();
         tile->setGeometry(TileRect(MainScreen->size(), grid, position));
-        tile->RoomDataDisplay();
+        if (FFloorRead) tile->RoomDataDisplay();
     }
     for (int i = 0; i < 10; ++i) {
         FLoungeButtons[size_t(i)]->setGeometry(LoungeButtonRect(MainScreen->size(), i));
@@ -473,7 +474,7 @@ void TAppMainForm::SetScreenMode(TScreenMode mode)
 
 void TAppMainForm::ApplyScreenMode()
 {
-    for (TRoomForm* tile : FRoomForms) tile->setVisible(FScreenMode == smKaraoke);
+    for (TRoomForm* tile : FRoomForms) tile->setVisible(FFloorRead && FScreenMode == smKaraoke);
     for (QPushButton* b : FLoungeButtons) b->setVisible(FScreenMode == smLounge);
     PaintBox1->setVisible(FScreenMode == smReserve);
     BackButton->setVisible(FScreenMode == smReserve);
@@ -512,7 +513,9 @@ void TAppMainForm::FirstActivation()
     if (TReserveDataModule* reserve = FModules.Find<TReserveDataModule>()) {
         reserve->ReloadReservations();
     }
+    FFloorRead = true;
     RedrawTiles();
+    ApplyScreenMode();
     CalcStatusValue();
 }
 

@@ -152,6 +152,9 @@ private:
     TScreenMode FScreenMode = smKaraoke;
     bool FFirstTime = true;
     bool FShown = false;
+    // The floor has been read: until then the tiles stay hidden and undrawn, so that none shows
+    // a state it has not read.
+    bool FFloorRead = false;
     bool FClosing = false;
     bool FQuietClose = false;
     bool FEditNumExclusiveFlag = false;

@@ -83,7 +83,7 @@ TEST_F(RoomFormTest, DrawsTheTableStateAndFollowsItsChanges)
     EXPECT_EQ(tile->Person->text(), u"  4人"_s) << "vacant: the capacity";
     EXPECT_TRUE(tile->StayTime->isHidden());
     EXPECT_TRUE(tile->Memo->isHidden());
-    EXPECT_TRUE(tile->CastNameEdit->isHidden());
+    EXPECT_TRUE(!tile->CastNameEdit || tile->CastNameEdit->isHidden()) << "no cast names on a vacant table";
 
     Display.CastNameLists[0] = {{u"花子"_s, Qt::red}, {u"桃子"_s, Qt::blue}};
     CheckIn(0, 2);   // the model's redraw reaches the tile
@@ -139,6 +139,8 @@ TEST_P(RoomFormSizeTest, FontsFollowTheTileSize)
     TRoomForm* tile = Tile(0);
     Screen.show();   // a hidden widget is laid out when it shows
     tile->resize(c.Size);
+    CheckIn(0, 1);   // the cast-name area, made only now, takes the size the tile was given
+    ASSERT_NE(tile->CastNameEdit, nullptr);
     EXPECT_EQ(tile->RoomNumber->font().pixelSize(), c.Number);
     EXPECT_EQ(tile->RoomName->font().pixelSize(), c.Memo);
     EXPECT_EQ(tile->StayTime->font().pixelSize(), c.Stay);
