@@ -13,7 +13,6 @@
 #include "devices/DataModules.h"
 #include "devices/PointCardModule.h"
 #include "floor/FrontSaleForm.h"
-#include "floor/PanelPalette.h"
 #include "floor/RoomForm.h"
 #include "model/MemberDataModule.h"
 #include "model/MenuItemDataModule.h"
@@ -41,6 +40,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -81,6 +82,16 @@ QLineEdit* SummaryField(QWidget* parent, const QString& name, const QString& cap
     edit->setGeometry(x + captionWidth + 2, y, 50, 24);
     return edit;
 }
+
+// The floor's gray ground, painted rather than set in the palette, which the screens placed
+// on the floor (the front sale, the lounge buttons) would take over.
+class TFloorScreen : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent* e) override { QPainter(this).fillRect(e->rect(), QColor(128, 128, 128)); }
+};
 
 // The button stays disabled while its command runs and comes back afterwards, also when an
 // error passes through.
@@ -181,9 +192,8 @@ void TAppMainForm::BuildWindow()
     setCentralWidget(client);
     resize(DesignWidth, DesignHeight + StatusHeight);
 
-    MainScreen = new QWidget(client);
+    MainScreen = new TFloorScreen(client);
     MainScreen->setObjectName(u"MainScreen"_s);
-    SetPanelColor(MainScreen, QColor(128, 128, 128));
     MainScreen->setGeometry(0, 0, DesignWidth, DesignHeight - BarHeight);
     PaintBox1 = new TReserveTimeline(
         [this](const QDateTime& origin) { return FloorReserveTimelineView(FModules, RoomCount(), origin); }, MainScreen);
