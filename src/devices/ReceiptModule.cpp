@@ -152,13 +152,9 @@ QString TReceiptModule::PrintReceiptJournal(const QDateTime& StartDt, const QDat
     return journal;
 }
 
-void TReceiptModule::DeleteReceiptJournal(const QDateTime& DateTime)
+void TReceiptModule::AddJournalPurge(TExecuteBlock& block, const QDateTime& DateTime)
 {
-    TTransactionScope scope(FDatabase);
-    TQuery remove(scope.Transaction(), u"DELETE FROM \"ReceiptJournal\" WHERE \"PrintDateTime\" < :DateTime"_s);
-    remove.Param(u"DateTime"_s).SetDateTime(DateTime);
-    remove.Execute();
-    scope.Commit();
+    block.Add(u"DELETE FROM \"ReceiptJournal\" WHERE \"PrintDateTime\" < "_s + block.Input(u"TIMESTAMP"_s, DateTime));
 }
 
 qint64 TReceiptModule::AddReceiptReisuueLog(qint64 ReceiptNo, const QDateTime& DateTime, Currency TotalAmount,

@@ -6,6 +6,7 @@
 
 #include "devices/ReceiptText.h"
 #include "platform/Currency.h"
+#include "platform/db/ExecuteBlock.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -39,8 +40,8 @@ public:
     // only those of tables with co-serving casts when AibanFlag, the account slips too when
     // KaikeiFlag. Handed over in memory, so two terminals never share a file.
     QString PrintReceiptJournal(const QDateTime& StartDt, const QDateTime& EndDt, bool AibanFlag, bool KaikeiFlag);
-    // Deletes the journal rows before DateTime. Errors reach the caller.
-    void DeleteReceiptJournal(const QDateTime& DateTime);
+    // Adds to block the deletion of the journal rows before DateTime.
+    static void AddJournalPurge(TExecuteBlock& block, const QDateTime& DateTime);
     // A ReceiptReissueLog row; its SerialNo. Throws std::runtime_error "領収証発行記録:" + the error.
     qint64 AddReceiptReisuueLog(qint64 ReceiptNo, const QDateTime& DateTime, Currency TotalAmount,
                                 Currency ReceiptAmount, int Tanto);

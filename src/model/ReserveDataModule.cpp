@@ -70,14 +70,10 @@ QDateTime TReserveDataModule::NextReserveCheck(int rptr)
     }
 }
 
-void TReserveDataModule::DeleteOldReserve()
+void TReserveDataModule::AddOldReservePurge(TExecuteBlock& block)
 {
-    TTransactionScope scope(FDb);
-    TTransaction& tr = scope.Transaction();
-    TQuery q(tr, QStringLiteral("DELETE FROM \"Reserve\" WHERE \"StartTime\" <= :NOW"));
-    q.Param(QStringLiteral("NOW")).SetDateTime(TClock::Now());
-    q.Execute();
-    scope.Commit();
+    block.Add(QStringLiteral("DELETE FROM \"Reserve\" WHERE \"StartTime\" <= ")
+              + block.Input(QStringLiteral("TIMESTAMP"), TClock::Now()));
 }
 
 void TReserveDataModule::SetReserveData(std::vector<TReserveListItem>* dataList, const QDateTime& setTime)

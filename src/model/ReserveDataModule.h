@@ -2,6 +2,8 @@
 // Reservations of tables for a period of a business day: the overlap check, the next
 // reservation of a table, the reservation marks of the floor and the timeline list.
 
+#include "platform/db/ExecuteBlock.h"
+
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
@@ -42,8 +44,8 @@ public:
     // Earliest open reservation of the table from now to the end of the business day;
     // null when there is none or the lookup fails.
     QDateTime NextReserveCheck(int rptr);
-    // Deletes every reservation that has started, open or taken over.
-    void DeleteOldReserve();
+    // Adds to block the deletion of every reservation that has started, open or taken over.
+    static void AddOldReservePurge(TExecuteBlock& block);
     // Rebuilds a timeline list for the business day of setTime (null = now);
     // no list = the module's own ReserveDataList.
     void SetReserveData(std::vector<TReserveListItem>* dataList = nullptr, const QDateTime& setTime = {});

@@ -479,11 +479,9 @@ void TSalesRecordDataModule::DeleteUriageTable()
     }
 }
 
-void TSalesRecordDataModule::DeletePreReceiptNo()
+void TSalesRecordDataModule::AddPreReceiptNoReset(TExecuteBlock& block)
 {
-    TTransactionScope scope(FDb);
-    TQuery(scope.Transaction(), u"UPDATE \"RoomInfo\" SET \"PreReceiptNo\" = -1"_s).Execute();
-    scope.Commit();
+    block.Add(u"UPDATE \"RoomInfo\" SET \"PreReceiptNo\" = -1"_s);
 }
 
 Currency TSalesRecordDataModule::GetUrikake(qint64 rece_no, QDateTime& CheckOutTime)

@@ -8,6 +8,7 @@
 #include "model/LateInEarlyOut.h"
 #include "model/RoomInfo.h"
 #include "model/TaxDataModule.h"
+#include "platform/db/ExecuteBlock.h"
 
 #include <QDateTime>
 #include <QString>
@@ -51,8 +52,8 @@ public:
     void DeleteUriageData2(qint64 rece_no);
     // Data clear: every sale and receipt reissue, their numbers restarted.
     void DeleteUriageTable();
-    // No table refers to a previous receipt any more.
-    void DeletePreReceiptNo();
+    // Adds to block: no table refers to a previous receipt any more.
+    static void AddPreReceiptNoReset(TExecuteBlock& block);
 
     // The receivable (payment class 200) of a sale and its check-out time (null when the sale
     // is missing); the billed amount; the settled amount.

@@ -56,14 +56,17 @@ bool TBusinessDay::NewBusinessDay() const
 
 void TBusinessDay::Purge(int lastRoomIndex) const
 {
-    {
-        // The purges in one unit of work: across a LAN one start and one commit for them all.
+    // The purges as one statement in one unit of work: across a LAN one round trip for them all
+    // besides the unit's start and commit.
+    TExecuteBlock purges;
+    if (FModules.Find<TReceiptModule>())
+        TReceiptModule::AddJournalPurge(
+            purges, QDateTime(TClock::Today().addMonths(-SystemPreset.ReceiptJournalLimit), SystemPreset.UpdateTime));
+    if (FModules.Find<TReserveDataModule>()) TReserveDataModule::AddOldReservePurge(purges);
+    if (FModules.Find<TSalesRecordDataModule>()) TSalesRecordDataModule::AddPreReceiptNoReset(purges);
+    if (!purges.Empty()) {
         TTransactionScope unit(FModules.Database());
-        if (TReceiptModule* receipts = FModules.Find<TReceiptModule>())
-            receipts->DeleteReceiptJournal(
-                QDateTime(TClock::Today().addMonths(-SystemPreset.ReceiptJournalLimit), SystemPreset.UpdateTime));
-        if (TReserveDataModule* reserve = FModules.Find<TReserveDataModule>()) reserve->DeleteOldReserve();
-        if (TSalesRecordDataModule* sales = FModules.Find<TSalesRecordDataModule>()) sales->DeletePreReceiptNo();
+        purges.Execute(unit.Transaction());
         unit.Commit();
     }
     if (TKadouDataModule* kadou = FModules.Find<TKadouDataModule>()) {

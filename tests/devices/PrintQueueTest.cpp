@@ -242,7 +242,11 @@ TEST_F(PrintQueueTest, JournalKeepsTitledTextsWithoutPrinterSequences)
     const QString separator = QString(42, u'=') + u"\r\n"_s;
     EXPECT_EQ(journal, u"明細\r\n"_s + separator + u"\x1b|2C精算レシート\r\n合計\r\n"_s + separator);
     EXPECT_FALSE(QFile::exists(u"JournalTemp.txt"_s));
-    receipt.DeleteReceiptJournal(TClock::Now().addSecs(1));
+    TExecuteBlock purge;
+    TReceiptModule::AddJournalPurge(purge, TClock::Now().addSecs(1));
+    TTransaction tr(Db());
+    purge.Execute(tr);
+    tr.Commit();
     EXPECT_EQ(JournalRows(), 0);
 }
 

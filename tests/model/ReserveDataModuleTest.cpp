@@ -169,7 +169,11 @@ TEST_F(ReserveTest, DeleteOldReserveRemovesEveryStartedReservation)
     Reserve().SetKanriNo(Add(0, Now.addSecs(-60), Now.addSecs(3600)));
     Add(1, Now.addSecs(-60), Now.addSecs(3600));
     Add(2, Now.addSecs(600), Now.addSecs(3600));
-    Reserve().DeleteOldReserve();
+    TExecuteBlock purge;
+    TReserveDataModule::AddOldReservePurge(purge);
+    TTransaction tr(Db());
+    purge.Execute(tr);
+    tr.Commit();
     EXPECT_EQ(Data().ScalarInt(QStringLiteral("SELECT COUNT(*) FROM \"Reserve\"")), 1);
 }
 

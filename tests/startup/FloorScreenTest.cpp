@@ -601,11 +601,18 @@ TEST_F(FloorScreenTest, TheBusinessDayChangesAtTheDayChangeTimeWithItsBackup)
     Data().Row(u"Reserve"_s, {{u"KeyNo"_s, 1}, {u"KanriNo"_s, 0}, {u"StartTime"_s, QDateTime(QDate(2026, 8, 5), QTime(20, 0))},
                               {u"EndTime"_s, QDateTime(QDate(2026, 8, 5), QTime(21, 0))}, {u"Rptr"_s, 1},
                               {u"StoreNo"_s, 0}, {u"MemberNo"_s, 0}, {u"Persons"_s, 2}, {u"Tanto"_s, 0}});
+    for (const QDateTime& printed : {QDateTime(QDate(2020, 1, 1), QTime(22, 0)), QDateTime(QDate(2026, 8, 6), QTime(7, 0))})
+        Data().Row(u"ReceiptJournal"_s, {{u"PrintDateTime"_s, printed}, {u"SerialNo"_s, 0}, {u"PrintData"_s, u"明細"_s}});
+    Data().Row(u"RoomInfo"_s, {{u"Rptr"_s, 1}, {u"Condition"_s, 0}, {u"PreReceiptNo"_s, 7}});
 
     TickUntil(QDateTime(QDate(2026, 8, 6), QTime(6, 0, 0)));
     // The first terminal on the new day: the backup, then the purges.
     EXPECT_EQ(QDir(backups).entryList({u"Backup*.fbk"_s}), QStringList{u"Backup202608060600.fbk"_s});
     EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"Reserve\""_s), 0);
+    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"ReceiptJournal\" WHERE \"PrintDateTime\" < '2021-01-01'"_s), 0)
+        << "the journal keeps its months only";
+    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"ReceiptJournal\" WHERE \"PrintDateTime\" = '2026-08-06 07:00'"_s), 1);
+    EXPECT_EQ(Data().ScalarInt(u"SELECT \"PreReceiptNo\" FROM \"RoomInfo\" WHERE \"Rptr\" = 1"_s), -1);
     EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"Suitou\" WHERE \"InOutCode\" = 2"_s), 2);
     // The connection is open again: the floor keeps working.
     Rooms().SetRoomMaintenance(0);
