@@ -435,11 +435,17 @@ TSharePresetValues TSystemPresetDataModule::LoadedSharePresets(const std::vector
     TSharePresetValues values;
     values.FRead = true;
     for (const TSharePreset key : keys) {
-        const auto row = FLoadedRows->find(int(key));
-        values.FTexts[key] = row != FLoadedRows->end() && row->second.Name == SharePresetName(key) ? row->second.Text
-                                                                                                  : SharePresetDefault(key);
+        const TLoadedRow* row = KeyRow(*FLoadedRows, key);
+        values.FTexts[key] = row ? row->Text : SharePresetDefault(key);
     }
     return values;
+}
+
+const TSystemPresetDataModule::TLoadedRow* TSystemPresetDataModule::KeyRow(const std::map<int, TLoadedRow>& rows,
+                                                                           TSharePreset key)
+{
+    const auto row = rows.find(int(key));
+    return row != rows.end() && row->second.Name == SharePresetName(key) ? &row->second : nullptr;
 }
 
 QString TSharePresetValues::Get(TSharePreset key, const QString& defaultValue) const
@@ -490,10 +496,10 @@ bool TSystemPresetDataModule::LoadedSharePresetStream(TSharePreset key, QByteArr
 {
     if (!FLoadedRows)
         return GetSharePresetStream(key, data);
-    const auto row = FLoadedRows->find(int(key));
-    if (row == FLoadedRows->end() || row->second.Name != SharePresetName(key))
+    const TLoadedRow* row = KeyRow(*FLoadedRows, key);
+    if (!row)
         return false;
-    data = row->second.Stream;
+    data = row->Stream;
     return true;
 }
 
@@ -615,9 +621,8 @@ void TSystemPresetDataModule::LoadSharedPart()
     FLoadedRows = rows;
     QTimer::singleShot(0, this, [this] { FLoadedRows.reset(); });
     for (const TSharedPresetField& f : SharedPresetFields()) {
-        const auto row = rows.find(int(f.Key));
-        const QString text = row != rows.end() && row->second.Name == SharePresetName(f.Key) ? row->second.Text
-                                                                                             : SharePresetDefault(f.Key);
+        const TLoadedRow* row = KeyRow(rows, f.Key);
+        const QString text = row ? row->Text : SharePresetDefault(f.Key);
         std::visit([&](auto* field) { *field = SharedFieldValue<std::remove_pointer_t<decltype(field)>>(f.Key, text); },
                    f.Field);
     }

@@ -168,6 +168,8 @@ private:
         QString Name, Text;
         QByteArray Stream;
     };
+    // The row of key, when it stands under the key's own name (else the key reads as absent).
+    static const TLoadedRow* KeyRow(const std::map<int, TLoadedRow>& rows, TSharePreset key);
     std::optional<std::map<int, TLoadedRow>> FLoadedRows;
 };
 
