@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QSettings>
 #include <QStringDecoder>
+#include <utility>
 
 namespace {
 
@@ -282,7 +283,8 @@ bool TDataBaseModule::IsFinished()
 {
     if (!FServices.DataVersion) return true;
     try {
-        return !FServices.DataVersion(FDatabase).isEmpty();
+        FStoredVersion = FServices.DataVersion(FDatabase);
+        return !FStoredVersion->isEmpty();
     } catch (const EDatabaseError& e) {
         // Without even the settings table the creation stopped early.
         FLog->WriteLogFile(ExceptionText(e));
@@ -391,7 +393,7 @@ bool TDataBaseModule::SetupAsServer()
 void TDataBaseModule::UpdateSchema()
 {
     TWaitCursor wait;
-    FServices.UpdateSchema(FDatabase);
+    FServices.UpdateSchema(FDatabase, std::exchange(FStoredVersion, std::nullopt));
 }
 
 void TDataBaseModule::DeleteUnusedKintai()

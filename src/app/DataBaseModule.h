@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TOperationLog;
 class TRegManager;
@@ -46,8 +47,9 @@ struct TDataBaseModuleServices {
     std::function<QString()> SearchServer;
     // A new database: every table, the initial rows and the data version. Throws on failure.
     std::function<void(TDatabase&)> InitializeSchema;
-    // The upgrade chain of an existing database.
-    std::function<void(TDatabase&)> UpdateSchema;
+    // The upgrade chain of an existing database; storedVersion: the data version the open has
+    // just read, when it did (the upgrade then need not read it again).
+    std::function<void(TDatabase&, const std::optional<QString>& storedVersion)> UpdateSchema;
     // The data version stored in a database, empty when it has none; the version is stored
     // last, so a database without one was never finished.
     std::function<QString(TDatabase&)> DataVersion;
@@ -172,6 +174,7 @@ private:
     QString FProgramFolder;
     QString FVersionNo;
     QString FDatabaseName;
+    std::optional<QString> FStoredVersion;   // as the open read it, for the upgrade that follows
     QString FBackupPath;
     TSystemType FSystemType = stStandAlone;
     QString FStyleName;

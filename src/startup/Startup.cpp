@@ -41,9 +41,6 @@
 #include <QDialog>
 #include <QFont>
 #include <QGuiApplication>
-#include <memory>
-#include <optional>
-#include <utility>
 
 namespace {
 
@@ -156,25 +153,11 @@ TDataBaseModuleServices StandardDataBaseServices(TServerSearchSettings search)
         TMasterInitializeModule module(db, [](const QString& message) { ErrorMessage(message); });
         module.ExecInitialize();
     };
-    // The data version the open has just read goes on to the upgrade of the same database, which
-    // then need not read it again (a round trip across a LAN).
-    struct TReadVersion {
-        QString DatabaseName;
-        std::optional<QString> Version;
-    };
-    auto read = std::make_shared<TReadVersion>();
-    services.UpdateSchema = [read](TDatabase& db) {
-        const std::optional<QString> stored =
-            read->DatabaseName == db.DatabaseName() ? std::exchange(read->Version, std::nullopt) : std::nullopt;
+    services.UpdateSchema = [](TDatabase& db, const std::optional<QString>& storedVersion) {
         TMasterInitializeModule module(db, [](const QString& message) { ErrorMessage(message); });
-        module.ExecUpdate([](const QString& line) { OperationLog().WriteLogFile(line); }, stored);
+        module.ExecUpdate([](const QString& line) { OperationLog().WriteLogFile(line); }, storedVersion);
     };
-    services.DataVersion = [read](TDatabase& db) {
-        read->Version.reset();
-        read->Version = ReadDataVersion(db);
-        read->DatabaseName = db.DatabaseName();
-        return *read->Version;
-    };
+    services.DataVersion = [](TDatabase& db) { return ReadDataVersion(db); };
     services.CheckAfterUncleanEnd = &CheckAfterUncleanEnd;
     services.DeleteBackup = [](const QString& backupPath) { DeleteOldBackups(backupPath); };
     services.Backup = [] {

@@ -400,7 +400,7 @@ TEST_F(DataBaseModuleTest, ClientWithWrongPathOpensTheFoundServerDatabase)
     TDataBaseModuleServices services = Services();
     services.SearchServer = [&server] { return server.DatabaseName(); };
     // A client never changes the schema: an empty database opens as it is.
-    services.UpdateSchema = [](TDatabase&) { FAIL() << "a client ran the upgrade"; };
+    services.UpdateSchema = [](TDatabase&, const std::optional<QString>&) { FAIL() << "a client ran the upgrade"; };
     TDataBaseModule module({}, services);
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
     EXPECT_TRUE(Warnings.isEmpty());
@@ -532,7 +532,7 @@ TEST_F(ExistingDatabaseTest, UpgradeRunsOnEveryRoleButClient)
         WriteSetting(u"DatabaseName"_s, DefaultDatabase());
         int upgrades = 0;
         TDataBaseModuleServices services = Services();
-        services.UpdateSchema = [&upgrades](TDatabase&) { ++upgrades; };
+        services.UpdateSchema = [&upgrades](TDatabase&, const std::optional<QString>&) { ++upgrades; };
         TDataBaseModule module({}, services);
         EXPECT_EQ(upgrades, role == stClient ? 0 : 1) << "role " << role;
     }
