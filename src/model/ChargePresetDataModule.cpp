@@ -128,30 +128,40 @@ TChargePresetDataModule::TChargePresetDataModule(TDatabase& database, QObject* p
             p.Zone[zone].StartTime = 9999;
     }
     SetCalcContext(StandardRoomChargeContext());
-    LoadPreset();
 }
 
 TChargePresetDataModule::~TChargePresetDataModule() = default;
 
-TChargePreset TChargePresetDataModule::GetModePreset(int mode) const { return FChargePreset[mode]; }
+TChargePreset TChargePresetDataModule::GetModePreset(int mode) const
+{
+    FPresetsRead.Ensure();
+    return FChargePreset[mode];
+}
 
 void TChargePresetDataModule::SetModePreset(int mode, const TChargePreset& ChargePreset)
 {
+    FPresetsRead.Ensure();
     FChargePreset[mode] = ChargePreset;
     CalcZoneRelativeStart(mode);
 }
 
 void TChargePresetDataModule::CopyModePreset(int SrcMode, int DisMode)
 {
+    FPresetsRead.Ensure();
     const QString name = AnsiTruncate(FChargePreset[SrcMode].ModeName.trimmed(), 12);
     FChargePreset[DisMode] = FChargePreset[SrcMode];
     FChargePreset[DisMode].ModeName = name + u'~' + QString::number(DisMode);
 }
 
-QString TChargePresetDataModule::GetModeName(int ModeCode) const { return FChargePreset[ModeCode].ModeName; }
+QString TChargePresetDataModule::GetModeName(int ModeCode) const
+{
+    FPresetsRead.Ensure();
+    return FChargePreset[ModeCode].ModeName;
+}
 
 const TChargeRankPreset& TChargePresetDataModule::RankPreset(int AMode, int AZone, int ARank) const
 {
+    FPresetsRead.Ensure();
     if (!IsChargeSet(AMode, AZone, ARank))
         throw EChargeCalcError(u"料金設定の範囲外です: モード%1 時間帯%2 ランク%3"_s.arg(AMode).arg(AZone).arg(ARank));
     return FChargePreset[AMode].Zone[AZone].Rank[ARank];
@@ -167,17 +177,27 @@ int TChargePresetDataModule::GetChargeExtendTime(int AMode, int AZone, int ARank
     return RankPreset(AMode, AZone, ARank).Extend.Time;
 }
 
-QString TChargePresetDataModule::GetChargeRankName(int ChargeRank) const { return FChargeRankName[ChargeRank]; }
+QString TChargePresetDataModule::GetChargeRankName(int ChargeRank) const
+{
+    FPresetsRead.Ensure();
+    return FChargeRankName[ChargeRank];
+}
 
 int TChargePresetDataModule::GetServiceRatePattern(int ChargeRank) const
 {
+    FPresetsRead.Ensure();
     return FDefaultServiceRatePattern[ChargeRank];
 }
 
-int TChargePresetDataModule::GetExtendDelay(int ModeCode) const { return FChargePreset[ModeCode].ExtendDelay; }
+int TChargePresetDataModule::GetExtendDelay(int ModeCode) const
+{
+    FPresetsRead.Ensure();
+    return FChargePreset[ModeCode].ExtendDelay;
+}
 
 TDiscountPreset TChargePresetDataModule::GetMemberDiscountPreset(int Mode, int M_Class) const
 {
+    FPresetsRead.Ensure();
     return FChargePreset[Mode].MemberClassDiscount[M_Class];
 }
 
@@ -194,6 +214,7 @@ int TChargePresetDataModule::GetChargeMode(const QDateTime& t) const
 void TChargePresetDataModule::GetOpenCloseTime(const QDateTime& nowtime, QDateTime& OpenTime,
                                                QDateTime& CloseTime) const
 {
+    FPresetsRead.Ensure();
     const int mode = GetChargeMode(nowtime);
     const TChargePreset& p = FChargePreset[mode];
     const QDate base = GetBusinessDate(nowtime);
@@ -306,6 +327,7 @@ void TChargePresetDataModule::LoadPreset()
 
     }
     scope.Commit();
+    FPresetsRead.Done();
     OperationLog().WriteLogFile(u"料金設定読み込み:"_s + QString::number(timer.elapsed()) + u"ms"_s);
 }
 
@@ -333,6 +355,7 @@ void TChargePresetDataModule::LoadChargeRankName()
 
 void TChargePresetDataModule::SavePreset(int AMode)
 {
+    FPresetsRead.Ensure();
     QElapsedTimer timer;
     timer.start();
     // All modes or none: a failed write rolls the whole save back and passes the error on.
@@ -345,6 +368,7 @@ void TChargePresetDataModule::SavePreset(int AMode)
 
 void TChargePresetDataModule::SaveModePresets(const std::map<int, TChargePreset>& modes)
 {
+    FPresetsRead.Ensure();
     QElapsedTimer timer;
     timer.start();
     std::map<int, TChargePreset> written;
@@ -469,6 +493,7 @@ TRoomChargeTotal TChargePresetDataModule::CalcTotalRoomCharge(const TRoomInfo& R
                                                               TLateInEarlyOutList* ALateInEarlyOutList,
                                                               bool IsExtend) const
 {
+    FPresetsRead.Ensure();
     return FCalc->CalcTotalRoomCharge(RoomInfo, ACheckOutTime, ALateInEarlyOutList, IsExtend);
 }
 
@@ -477,13 +502,19 @@ TGuestRoomCharge TChargePresetDataModule::CalcRoomCharge(int Rptr, int Nsuu, int
                                                          const QDateTime& InTime, const QDateTime& OutTime,
                                                          bool EditSetChargeRankList, bool DelegateTableCharge) const
 {
+    FPresetsRead.Ensure();
     return FCalc->CalcRoomCharge(Rptr, Nsuu, TotalNsuu, MemberNo, ReStartCount, SetChargeRankList, InTime, OutTime,
                                  EditSetChargeRankList, DelegateTableCharge);
 }
 
-int TChargePresetDataModule::GetCurrentZone(const QDateTime& NowTime) const { return FCalc->GetCurrentZone(NowTime); }
+int TChargePresetDataModule::GetCurrentZone(const QDateTime& NowTime) const
+{
+    FPresetsRead.Ensure();
+    return FCalc->GetCurrentZone(NowTime);
+}
 
 int TChargePresetDataModule::GetRemainTimeOfFree(int Rank, const QDateTime& InTime) const
 {
+    FPresetsRead.Ensure();
     return FCalc->GetRemainTimeOfFree(Rank, InTime);
 }

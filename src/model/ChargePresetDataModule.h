@@ -5,6 +5,7 @@
 
 #include "model/ChargePreset.h"
 #include "model/RoomChargeCalc.h"
+#include "platform/db/ReadOnFirstUse.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -17,7 +18,7 @@ class TDatabase;
 class TChargePresetDataModule : public QObject {
     Q_OBJECT
 public:
-    // Every mode gets its defaults, then LoadPreset runs.
+    // Every mode gets its defaults; the stored rows over them are read when first used.
     explicit TChargePresetDataModule(TDatabase& database, QObject* parent = nullptr);
     ~TChargePresetDataModule() override;
     TChargePresetDataModule(const TChargePresetDataModule&) = delete;
@@ -49,6 +50,7 @@ public:
 
     // Read every stored row over the defaults in one unit of work (the rank names too); an
     // error passes to the caller. The relative zone starts are derived from the start times read.
+    // Every other member reads them first unless they were read; a reload calls this at once.
     void LoadPreset();
     // The rank names alone.
     void LoadChargeRankName();
@@ -60,7 +62,7 @@ public:
     // failure writes nothing, leaves memory as it was and throws EDatabaseError.
     void SaveModePresets(const std::map<int, TChargePreset>& modes);
 
-    const TChargePresetTable& Presets() const { return FChargePreset; }
+    const TChargePresetTable& Presets() const { FPresetsRead.Ensure(); return FChargePreset; }
 
     // What the calculation reads of the calendar, the table presets and the table state;
     // StandardRoomChargeContext() unless replaced.
@@ -91,6 +93,7 @@ private:
     TBoundArray<int, 1, ChargeRankCount> FDefaultServiceRatePattern;
     TRoomChargeContext FContext;
     std::unique_ptr<TRoomChargeCalc> FCalc;
+    TReadOnFirstUse FPresetsRead{[this] { LoadPreset(); }};
 };
 
 // The module of the published set of data modules (nullptr when it holds none).

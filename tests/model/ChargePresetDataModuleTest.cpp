@@ -148,6 +148,25 @@ TEST_F(ChargePresetDataModuleTest, SaveAndLoadRoundTrip)
     EXPECT_EQ(reloaded.GetChargeRankName(3), u"料金ランク3"_s);
 }
 
+// The stored rows are read when the presets are first used, not when the module is made: a
+// terminal's floor shows without them. What is stored by then is what the module uses, and
+// saving every mode from a module not yet used writes the stored presets back, not defaults.
+TEST_F(ChargePresetDataModuleTest, TheStoredRowsAreReadWhenFirstUsed)
+{
+    TChargePresetDataModule unused(Db());
+    TChargePresetDataModule saver(Db());
+    Exec(u"UPDATE \"ChargeMode\" SET \"ModeName\" = '平日', \"OpenTime\" = 1080 WHERE \"ModeNo\" = 2"_s);
+    Exec(u"UPDATE \"ChargeRank\" SET \"BaseTime\" = 45 WHERE \"ModeNo\" = 2 AND \"ZoneNo\" = 1 AND \"RankNo\" = 4"_s);
+    EXPECT_EQ(unused.GetModeName(2), u"平日"_s);
+    EXPECT_EQ(unused.GetChargeBaseTime(2, 1, 4), 45);
+
+    saver.SavePreset(0);
+    TChargePresetDataModule stored(Db());
+    EXPECT_EQ(stored.GetModePreset(2).OpenTime, 1080);
+    EXPECT_EQ(stored.GetChargeBaseTime(2, 1, 4), 45);
+    EXPECT_EQ(stored.GetModeName(2), u"平日"_s);
+}
+
 TEST_F(ChargePresetDataModuleTest, SaveAllWritesEveryRow)
 {
     {
