@@ -7,7 +7,8 @@
 // amount, a check-in, an order of two lines, the settlement opened and committed. Printed per
 // path: round trips and wall time; and the bare write of ten rows in one transaction as the
 // yardstick. Then, on one machine (embedded database), the start to the floor against a bare
-// window shown after an attach to the same database (ratio, goal at most 2).
+// window shown after an attach to the same database (ratio, goal at most 2): once within this
+// process, repeated, and once as a user starts the program, each in a new process.
 #include "FullHouse.h"
 #include "floor/CheckIn.h"
 #include "floor/OrderEntry.h"
@@ -26,12 +27,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QMainWindow>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -147,15 +150,21 @@ void WriteTerminalSettings(const QString& home, const QString& databaseName)
     ini.setValue(u"SYSTEM/SystemType"_s, 0);
 }
 
-double Seconds(const std::function<void()>& work)
+// An attach to the database file and a bare main window shown; shown runs once it is.
+void BareWindow(const QString& file, const std::function<void()>& shown)
 {
-    const auto t0 = TSteady::now();
-    work();
-    return std::chrono::duration<double>(TSteady::now() - t0).count();
+    TDatabase db;
+    db.Attach(file);
+    QMainWindow window;
+    window.resize(1366, 768);
+    window.show();
+    QApplication::processEvents();
+    shown();
 }
 
 // One machine: the start to the floor of 20 staying tables on an embedded database, against
-// an attach to it and a bare main window shown; the medians of five runs each.
+// an attach to it and a bare main window shown, each until it is shown; the medians of five
+// runs each.
 void StartRatioOnOneMachine()
 {
     QTemporaryDir home;
@@ -165,16 +174,16 @@ void StartRatioOnOneMachine()
     TPromptsInstalled prompts;
     TPinnedClock pin(CheckIn.addSecs(100 * 60));
     std::vector<double> start, bare;
+    TSteady::time_point shownAt;
+    const auto shown = [&] { shownAt = TSteady::now(); };
+    const auto ms = [&](TSteady::time_point from) { return std::chrono::duration<double, std::milli>(shownAt - from).count(); };
     for (int run = 0; run < 6; ++run) {
-        const double s = Seconds([] { StartToFloor([](TDataModules&, TAppMainForm&) {}); });
-        const double b = Seconds([&] {
-            TDatabase db;
-            db.Attach(file);
-            QMainWindow window;
-            window.resize(1366, 768);
-            window.show();
-            QApplication::processEvents();
-        });
+        auto t0 = TSteady::now();
+        StartToFloor([&](TDataModules&, TAppMainForm&) { shown(); });
+        const double s = ms(t0);
+        t0 = TSteady::now();
+        BareWindow(file, shown);
+        const double b = ms(t0);
         if (run == 0) continue;   // the first of each warms the caches
         start.push_back(s);
         bare.push_back(b);
@@ -182,9 +191,72 @@ void StartRatioOnOneMachine()
     std::sort(start.begin(), start.end());
     std::sort(bare.begin(), bare.end());
     const double s = start[start.size() / 2], b = bare[bare.size() / 2];
-    std::printf("\nOne machine: start to floor %.0f ms, bare window plus attach %.0f ms, ratio %.2f (goal at most 2)\n",
-                1000 * s, 1000 * b, s / b);
+    std::printf("\nOne machine, within this process: start to floor %.0f ms, bare window plus attach %.0f ms, "
+                "ratio %.2f (goal at most 2)\n",
+                s, b, s / b);
     PrintPrompts(prompts);
+    TDatabase drop;
+    drop.Attach(file);
+    drop.Drop();
+}
+
+// A new process measured from its launch: the program to its floor ("start") or a bare window
+// after an attach ("bare") on the database file, as the child of LaunchedChild.
+int RunChild(const std::string& mode, const QString& file)
+{
+    const auto launched =
+        TSteady::time_point(TSteady::duration(qEnvironmentVariable("ORVAN_LAUNCHED_AT").toLongLong()));
+    const auto shown = [&] {
+        std::printf("%.3f\n", std::chrono::duration<double, std::milli>(TSteady::now() - launched).count());
+        std::fflush(stdout);
+    };
+    if (mode == "bare") {
+        BareWindow(file, shown);
+    } else {
+        TPromptsInstalled prompts;
+        TPinnedClock pin(CheckIn.addSecs(100 * 60));
+        StartToFloor([&](TDataModules&, TAppMainForm&) { shown(); });
+    }
+    return 0;
+}
+
+// Milliseconds from launching this program in mode ("start" or "bare") to what is shown. The
+// steady clock is the machine's, so the child measures from the launch time passed to it.
+double LaunchedChild(const char* mode, const QString& file)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"ORVAN_LAUNCHED_AT"_s, QString::number(TSteady::now().time_since_epoch().count()));
+    process.setProcessEnvironment(env);
+    process.start(QCoreApplication::applicationFilePath(), {u"--child"_s, QString::fromLatin1(mode), file});
+    process.waitForFinished(60000);
+    return process.readAllStandardOutput().trimmed().toDouble();
+}
+
+// One machine, as a user starts the program: a new process to the floor of 20 staying tables
+// on an embedded database against a new process that attaches and shows a bare main window;
+// the process start, the libraries and the engine's load are in both. The medians of five
+// launches each, after one of each that warms the disk caches.
+void LaunchRatioOnOneMachine()
+{
+    QTemporaryDir home;
+    const QString file = home.filePath(u"launch.fdb"_s);
+    PrepareDatabase(file, 20);
+    WriteTerminalSettings(home.path(), file);
+    std::vector<double> start, bare;
+    for (int run = 0; run < 6; ++run) {
+        const double s = LaunchedChild("start", file);
+        const double b = LaunchedChild("bare", file);
+        if (run == 0) continue;
+        start.push_back(s);
+        bare.push_back(b);
+    }
+    std::sort(start.begin(), start.end());
+    std::sort(bare.begin(), bare.end());
+    const double s = start[start.size() / 2], b = bare[bare.size() / 2];
+    std::printf("One machine, new processes: start to floor %.0f ms, bare window plus attach %.0f ms, ratio %.2f "
+                "(goal at most 2)\n",
+                s, b, s / b);
     TDatabase drop;
     drop.Attach(file);
     drop.Drop();
@@ -291,6 +363,7 @@ int main(int argc, char** argv)
     PrepareProcess();
     PrepareEmbeddedEngine();
     QApplication app(argc, argv);
+    if (argc > 3 && std::string(argv[1]) == "--child") return RunChild(argv[2], QString::fromLocal8Bit(argv[3]));
     const long delayUs = argc > 1 ? std::atol(argv[1]) : 1000;
     TFirebirdServer server;
     if (!server.Running()) {
@@ -304,5 +377,6 @@ int main(int argc, char** argv)
     RunFloor(server, proxy, 20, true);
     RunFloor(server, proxy, Tables, false);
     StartRatioOnOneMachine();
+    LaunchRatioOnOneMachine();
     return 0;
 }
