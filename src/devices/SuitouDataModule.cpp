@@ -437,21 +437,36 @@ QDateTime TSuitouDataModule::InsertKurikosi(const QDateTime& At, Currency Amount
 bool TSuitouDataModule::KurikosiCheck()
 {
     const QDate today = GetBusinessDate(TClock::Now());
-    if (!SuitouRows(today, icKurikosi).empty()) return false;
-
+    const QDate yesterday = today.addDays(-1);
+    // Whether today has its carry-over, the last one and the day before's register cash, in
+    // one statement: a terminal restarted during business reads no more than that.
     QDate last;
+    Currency carried;
     {
         TTransactionScope scope(FDatabase, {.ReadOnly = true});
-        TQuery q(scope.Transaction(), u"SELECT MAX(\"DateTime\") FROM \"Suitou\" WHERE \"InOutCode\" = 2"_s);
-        if (q.OpenFirst() && !q.Field(0).IsNull()) last = GetBusinessDate(q.Field(0).AsDateTime());
+        TQuery q(scope.Transaction(),
+                 u"SELECT (SELECT COUNT(*) FROM \"Suitou\" WHERE \"DateTime\" >= :TODAY_START AND \"DateTime\" < :TODAY_END "
+                 "AND \"InOutCode\" = 2), (SELECT MAX(\"DateTime\") FROM \"Suitou\" WHERE \"InOutCode\" = 2), ("_s
+                     + SumStatement(TCashSum::Suitou) + u"), ("_s + SumStatement(TCashSum::UriageCash)
+                     + u") FROM RDB$DATABASE"_s);
+        Window(today).Bind(q, u"TODAY_START"_s, u"TODAY_END"_s);
+        BindWindow(q, Window(yesterday));
+        q.OpenFirst();
+        const bool started = q.Field(0).AsInteger() > 0;
+        if (!q.Field(1).IsNull()) last = GetBusinessDate(q.Field(1).AsDateTime());
+        for (int i : {2, 3})
+            if (!q.Field(i).IsNull()) carried += q.Field(i).AsCurrency();
         q.Close();
         scope.Commit();
+        if (started) return false;
     }
     // Business days that never started get their carry-over, each from the day before.
-    if (last.isValid())
+    if (last.isValid() && last < yesterday) {
         for (QDate day = last.addDays(1); day < today; day = day.addDays(1))
             InsertKurikosi(QDateTime(day, SystemPreset.UpdateTime), CalcRegiCash(day.addDays(-1)));
-    const Currency carried = std::max(CalcRegiCash(today.addDays(-1)), Currency());
+        carried = CalcRegiCash(yesterday);
+    }
+    carried = std::max(carried, Currency());
     InsertKurikosi(TClock::Now(), carried);
 
     TReceiptModule& receipt = Needed(ReceiptModule(), "TReceiptModule");
