@@ -297,7 +297,8 @@ private:
     int RestartReserveTime(int rptr) const;
 
     void NumberRecords();                             // each record's own pointer
-    static void NumberFloor(TFloorCopy& floor);
+    // Each record's own pointer, and a table's number, name and seats from the presets.
+    void NumberFloor(TFloorCopy& floor) const;
     // The linked modules, which must exist by the time they are used.
     TKadouDataModule& Kadou() const;
     TReserveDataModule& Reserve() const;

@@ -26,12 +26,22 @@ void TRoomInfoDataModule::NumberRecords()
     FRegiMinusRoomInfo.Rptr = RegiMinusPointer;
 }
 
-void TRoomInfoDataModule::NumberFloor(TFloorCopy& floor)
+void TRoomInfoDataModule::NumberFloor(TFloorCopy& floor) const
 {
-    for (int r = 0; r < RoomBufferCount; ++r)
-        floor.Rooms[size_t(r)].Rptr = r;
-    for (int r = FirstLoungePointer; r <= LastLoungePointer; ++r)
-        floor.Lounges[size_t(r - FirstLoungePointer)].Rptr = r;
+    // A table without a stored row yet shows its number, name and seats as the presets give them.
+    for (int r = 0; r < RoomBufferCount; ++r) {
+        TRoomInfo& info = floor.Rooms[size_t(r)];
+        info.Rptr = r;
+        info.RoomNumber = FPresets.GetRoomNumber(r);
+        info.RoomName = FPresets.GetRoomName(r);
+        info.Capacity = FPresets.GetRoomCapacity(r);
+    }
+    for (int r = FirstLoungePointer; r <= LastLoungePointer; ++r) {
+        TRoomInfo& info = floor.Lounges[size_t(r - FirstLoungePointer)];
+        info.Rptr = r;
+        info.RoomNumber = r % 1000 + 1;
+        info.Capacity = 5;
+    }
 }
 
 TRoomInfo* TRoomInfoDataModule::Record(int rptr)

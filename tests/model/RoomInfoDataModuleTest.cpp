@@ -1132,7 +1132,8 @@ TEST_F(RoomInfoTest, AnotherTerminalReadsTheWholeFloorAsWritten)
     Rooms().AddAiban(0, 7);
     Rooms().AddAiban(0, 3);
     CheckIn(3, Visit(Minute(-20), 1), 1);
-    // Table 2 is vacant with orders left: its count is not shown. Table 5 never had a row.
+    // Table 2 is vacant with orders left: its count is not shown. Tables 1 and 5 never had a row.
+    Exec(u"DELETE FROM \"RoomInfo\" WHERE \"Rptr\" = 1"_s);
     Exec(u"INSERT INTO \"MeisaiAiban\" (\"Rptr\", \"CompanionCode\") VALUES (5, 9)"_s);
     // Columns a partial or older write left NULL read as nothing.
     Exec(u"UPDATE \"LateInEarlyOut\" SET \"InTime\" = NULL WHERE \"Rptr\" = 3"_s);
@@ -1164,6 +1165,14 @@ TEST_F(RoomInfoTest, AnotherTerminalReadsTheWholeFloorAsWritten)
     EXPECT_EQ(read.Condition, rcStaying);
     EXPECT_EQ(read.MemberName, u"佐藤"_s);
     EXPECT_EQ(read.CheckInTime, at);
+    // A table whose row was never stored shows its number, name and seats from the presets,
+    // as on the terminal that set them (it read 0 seats on every other one).
+    TRoomInfo unstored;
+    ASSERT_TRUE(Rooms().GetRoomInfo(1, unstored));
+    EXPECT_EQ(unstored.Condition, rcVacant);
+    EXPECT_EQ(unstored.RoomNumber, 2);
+    EXPECT_EQ(unstored.RoomName, u"A2"_s);
+    EXPECT_EQ(unstored.Capacity, 4);
     // The table read on its own gives the same record as the whole floor.
     Rooms().LoadRoomInfo(0);
     TRoomInfo alone;
