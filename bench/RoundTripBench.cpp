@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -162,9 +163,27 @@ void BareWindow(const QString& file, const std::function<void()>& shown)
     shown();
 }
 
+// Six runs of measure(), each the milliseconds of a start to the floor and of a bare window
+// plus attach; the first warms the caches. Prints the medians of the other five and their ratio.
+void PrintStartRatio(const char* how, const std::function<std::pair<double, double>()>& measure)
+{
+    std::vector<double> start, bare;
+    for (int run = 0; run < 6; ++run) {
+        const auto [s, b] = measure();
+        if (run == 0) continue;
+        start.push_back(s);
+        bare.push_back(b);
+    }
+    std::sort(start.begin(), start.end());
+    std::sort(bare.begin(), bare.end());
+    const double s = start[start.size() / 2], b = bare[bare.size() / 2];
+    std::printf("One machine, %s: start to floor %.0f ms, bare window plus attach %.0f ms, "
+                "ratio %.2f (goal at most 2)\n",
+                how, s, b, s / b);
+}
+
 // One machine: the start to the floor of 20 staying tables on an embedded database, against
-// an attach to it and a bare main window shown, each until it is shown; the medians of five
-// runs each.
+// an attach to it and a bare main window shown, each until it is shown, within this process.
 void StartRatioOnOneMachine()
 {
     QTemporaryDir home;
@@ -173,27 +192,20 @@ void StartRatioOnOneMachine()
     WriteTerminalSettings(home.path(), file);
     TPromptsInstalled prompts;
     TPinnedClock pin(CheckIn.addSecs(100 * 60));
-    std::vector<double> start, bare;
     TSteady::time_point shownAt;
     const auto shown = [&] { shownAt = TSteady::now(); };
-    const auto ms = [&](TSteady::time_point from) { return std::chrono::duration<double, std::milli>(shownAt - from).count(); };
-    for (int run = 0; run < 6; ++run) {
+    const auto ms = [&](TSteady::time_point from) {
+        return std::chrono::duration<double, std::milli>(shownAt - from).count();
+    };
+    std::printf("\n");
+    PrintStartRatio("within this process", [&] {
         auto t0 = TSteady::now();
         StartToFloor([&](TDataModules&, TAppMainForm&) { shown(); });
         const double s = ms(t0);
         t0 = TSteady::now();
         BareWindow(file, shown);
-        const double b = ms(t0);
-        if (run == 0) continue;   // the first of each warms the caches
-        start.push_back(s);
-        bare.push_back(b);
-    }
-    std::sort(start.begin(), start.end());
-    std::sort(bare.begin(), bare.end());
-    const double s = start[start.size() / 2], b = bare[bare.size() / 2];
-    std::printf("\nOne machine, within this process: start to floor %.0f ms, bare window plus attach %.0f ms, "
-                "ratio %.2f (goal at most 2)\n",
-                s, b, s / b);
+        return std::pair{s, ms(t0)};
+    });
     PrintPrompts(prompts);
     TDatabase drop;
     drop.Attach(file);
@@ -235,28 +247,17 @@ double LaunchedChild(const char* mode, const QString& file)
 
 // One machine, as a user starts the program: a new process to the floor of 20 staying tables
 // on an embedded database against a new process that attaches and shows a bare main window;
-// the process start, the libraries and the engine's load are in both. The medians of five
-// launches each, after one of each that warms the disk caches.
+// the process start, the libraries and the engine's load are in both.
 void LaunchRatioOnOneMachine()
 {
     QTemporaryDir home;
     const QString file = home.filePath(u"launch.fdb"_s);
     PrepareDatabase(file, 20);
     WriteTerminalSettings(home.path(), file);
-    std::vector<double> start, bare;
-    for (int run = 0; run < 6; ++run) {
+    PrintStartRatio("new processes", [&] {
         const double s = LaunchedChild("start", file);
-        const double b = LaunchedChild("bare", file);
-        if (run == 0) continue;
-        start.push_back(s);
-        bare.push_back(b);
-    }
-    std::sort(start.begin(), start.end());
-    std::sort(bare.begin(), bare.end());
-    const double s = start[start.size() / 2], b = bare[bare.size() / 2];
-    std::printf("One machine, new processes: start to floor %.0f ms, bare window plus attach %.0f ms, ratio %.2f "
-                "(goal at most 2)\n",
-                s, b, s / b);
+        return std::pair{s, LaunchedChild("bare", file)};
+    });
     TDatabase drop;
     drop.Attach(file);
     drop.Drop();
@@ -363,7 +364,8 @@ int main(int argc, char** argv)
     PrepareProcess();
     PrepareEmbeddedEngine();
     QApplication app(argc, argv);
-    if (argc > 3 && std::string(argv[1]) == "--child") return RunChild(argv[2], QString::fromLocal8Bit(argv[3]));
+    if (argc > 3 && std::string(argv[1]) == "--child")
+        return RunChild(argv[2], QString::fromLocal8Bit(argv[3]));
     const long delayUs = argc > 1 ? std::atol(argv[1]) : 1000;
     TFirebirdServer server;
     if (!server.Running()) {
