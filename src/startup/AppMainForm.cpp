@@ -515,8 +515,8 @@ void TAppMainForm::FirstActivation()
 
     TRoomInfoDataModule* rooms = FModules.Find<TRoomInfoDataModule>();
     if (!rooms) return;
-    TBusinessDay(this, FModules).StartOfDay(LastRoomIndex());
-    rooms->LoadRoomInfo(-1);
+    // A start of the business day has read the tables already.
+    if (!TBusinessDay(this, FModules).StartOfDay(LastRoomIndex())) rooms->LoadRoomInfo(-1);
     rooms->LoadLateInEarlyOut(-1);
     GetCastNameList(-1);
     rooms->OutCallCheck();

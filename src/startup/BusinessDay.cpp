@@ -69,15 +69,19 @@ void TBusinessDay::Purge(int lastRoomIndex) const
         purges.Execute(unit.Transaction());
         unit.Commit();
     }
-    if (TKadouDataModule* kadou = FModules.Find<TKadouDataModule>()) {
-        TRoomInfoDataModule* rooms = FModules.Find<TRoomInfoDataModule>();
-        kadou->InitializeKadouData(lastRoomIndex, [rooms](int rptr) { return rooms->GetRoomCondition(rptr); });
-    }
+    // The day's first record of each table takes its state from the database: at a start of
+    // the program the floor in memory is not read yet and would record every table as vacant.
+    TRoomInfoDataModule& rooms = FModules.Rooms();
+    rooms.LoadRoomInfo(-1);
+    if (TKadouDataModule* kadou = FModules.Find<TKadouDataModule>())
+        kadou->InitializeKadouData(lastRoomIndex, [&rooms](int rptr) { return rooms.GetRoomCondition(rptr); });
 }
 
-void TBusinessDay::StartOfDay(int lastRoomIndex)
+bool TBusinessDay::StartOfDay(int lastRoomIndex)
 {
-    if (NewBusinessDay()) Purge(lastRoomIndex);
+    if (!NewBusinessDay()) return false;
+    Purge(lastRoomIndex);
+    return true;
 }
 
 void TBusinessDay::DayChange(int lastRoomIndex)
@@ -85,11 +89,12 @@ void TBusinessDay::DayChange(int lastRoomIndex)
     OperationLog().DeleteLogFile();
     DataBaseModule().DeleteBackup();
     OperationLog().SetLogFileName();
+    TRoomInfoDataModule& rooms = FModules.Rooms();
     if (NewBusinessDay()) {
         if (!BackupDetached(FOwner, FModules, btNormal)) return;
         Purge(lastRoomIndex);
+    } else {
+        rooms.LoadRoomInfo(-1);
     }
-    TRoomInfoDataModule& rooms = FModules.Rooms();
-    rooms.LoadRoomInfo(-1);
     rooms.LoadLateInEarlyOut(-1);
 }

@@ -18,8 +18,9 @@ public:
     TBusinessDay(QWidget* owner, TDataModules& modules) : FOwner(owner), FModules(modules) {}
 
     // The first activation of the floor screen: the purges when the cash book says that this
-    // is the first start of the business day (stand-alone or server terminal only).
-    void StartOfDay(int lastRoomIndex);
+    // is the first start of the business day (stand-alone or server terminal only). True when
+    // it did so, having read the floor's tables for the day's first operation records.
+    bool StartOfDay(int lastRoomIndex);
     // The business date moved on while the program runs: old logs and backups go, the log
     // takes the new date, then, on the first terminal to see the new day, the backup and the
     // purges; the floor is read again. A failed backup stops it before the purges.
@@ -28,6 +29,7 @@ public:
 private:
     // The cash book's verdict, on a terminal that keeps the cash book.
     bool NewBusinessDay() const;
+    // The purges, then the tables read as they stand after them, then a record of each.
     void Purge(int lastRoomIndex) const;
 
     QWidget* FOwner;

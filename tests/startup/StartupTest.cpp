@@ -386,6 +386,51 @@ TEST_F(StartupTest, FloorSurvivesANewStartUp)
 }
 
 
+// The first start of a business day records each table's state as the day begins. It took the
+// floor in memory, which the start had not read yet: a table with guests staying over the day
+// change was recorded as vacant.
+TEST_F(StartupTest, TheFirstStartOfABusinessDayRecordsEachTableAsItStands)
+{
+    PlaceDatabase(TTemplateDatabase::TemplatePath());
+    {
+        TDatabase db;
+        db.Attach(DefaultDatabase());
+        TTestDataBuilder(db)
+            .Room({.Rptr = 0, .Number = 1, .Name = u"A1"_s, .Capacity = 4})
+            .Room({.Rptr = 1, .Number = 2, .Name = u"A2"_s, .Capacity = 4});
+    }
+    const QDate day = TClock::Today();
+    {
+        TPinnedClock evening(QDateTime(day, QTime(23, 0)));
+        TStartup startup({u"TEST"_s}, Services());
+        EXPECT_EQ(RunAndClose(startup, [] {
+                      TRoomInfo info;
+                      info.CheckInTime = TClock::Now();
+                      info.CheckOutTime = TClock::Now();
+                      info.ReserveTime = 600;
+                      info.Person = 2;
+                      TLateInEarlyOutList guests;
+                      guests.AddItem(TClock::Now(), QDateTime(), 0);
+                      RoomInfoDataModule()->SetRoomCheckIn(0, info, guests);
+                  }),
+                  0);
+    }
+    TRoomCondition shown = rcVacant;
+    {
+        TPinnedClock nextDay(QDateTime(day.addDays(1), QTime(20, 0)));
+        TStartup startup({u"TEST"_s}, Services());
+        EXPECT_EQ(RunAndClose(startup, [&] { shown = RoomInfoDataModule()->GetRoomCondition(0); }), 0);
+    }
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
+    EXPECT_EQ(shown, rcStaying);
+    TDatabase db;
+    db.Attach(DefaultDatabase());
+    const QString firstOfDay = u"SELECT \"ActionCode\" FROM \"Kadou\" WHERE \"Rptr\" = :P1 AND \"DateTime\" = "
+                               "(SELECT MAX(\"DateTime\") FROM \"Kadou\" WHERE \"Rptr\" = :P1)"_s;
+    EXPECT_EQ(TTestDataBuilder(db).ScalarInt(firstOfDay, {0}), TKadouDataModule::ActionCode(rcStaying));
+    EXPECT_EQ(TTestDataBuilder(db).ScalarInt(firstOfDay, {1}), TKadouDataModule::ActionCode(rcVacant));
+}
+
 TEST_F(StartupTest, NoticesOfOtherTerminalsRereadMembersMenuItemsAndTaxFlags)
 {
     PlaceDatabase(TTemplateDatabase::TemplatePath());
