@@ -299,6 +299,8 @@ private:
     void NumberRecords();                             // each record's own pointer
     // Each record's own pointer, and a table's number, name and seats from the presets.
     void NumberFloor(TFloorCopy& floor) const;
+    // The number, name and seats of the record's table (a lounge's are fixed) from the presets.
+    void TakePresets(TRoomInfo& info) const;
     // The linked modules, which must exist by the time they are used.
     TKadouDataModule& Kadou() const;
     TReserveDataModule& Reserve() const;

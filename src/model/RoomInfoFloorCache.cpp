@@ -30,18 +30,26 @@ void TRoomInfoDataModule::NumberFloor(TFloorCopy& floor) const
 {
     // A table without a stored row yet shows its number, name and seats as the presets give them.
     for (int r = 0; r < RoomBufferCount; ++r) {
-        TRoomInfo& info = floor.Rooms[size_t(r)];
-        info.Rptr = r;
-        info.RoomNumber = FPresets.GetRoomNumber(r);
-        info.RoomName = FPresets.GetRoomName(r);
-        info.Capacity = FPresets.GetRoomCapacity(r);
+        floor.Rooms[size_t(r)].Rptr = r;
+        TakePresets(floor.Rooms[size_t(r)]);
     }
     for (int r = FirstLoungePointer; r <= LastLoungePointer; ++r) {
-        TRoomInfo& info = floor.Lounges[size_t(r - FirstLoungePointer)];
-        info.Rptr = r;
-        info.RoomNumber = r % 1000 + 1;
-        info.Capacity = 5;
+        floor.Lounges[size_t(r - FirstLoungePointer)].Rptr = r;
+        TakePresets(floor.Lounges[size_t(r - FirstLoungePointer)]);
     }
+}
+
+void TRoomInfoDataModule::TakePresets(TRoomInfo& info) const
+{
+    if (IsLoungePointer(info.Rptr)) {
+        info.RoomNumber = info.Rptr % 1000 + 1;
+        info.RoomName.clear();
+        info.Capacity = 5;
+        return;
+    }
+    info.RoomNumber = FPresets.GetRoomNumber(info.Rptr);
+    info.RoomName = FPresets.GetRoomName(info.Rptr);
+    info.Capacity = FPresets.GetRoomCapacity(info.Rptr);
 }
 
 TRoomInfo* TRoomInfoDataModule::Record(int rptr)
@@ -125,20 +133,14 @@ void TRoomInfoDataModule::ReloadRoomPreset()
 {
     for (int r = 0; r < RoomBufferCount; ++r) {
         TRoomInfo& info = FRoomInfoBuffer[size_t(r)];
-        info.RoomNumber = FPresets.GetRoomNumber(r);
-        info.RoomName = FPresets.GetRoomName(r);
-        info.Capacity = FPresets.GetRoomCapacity(r);
+        TakePresets(info);
         // No pause between the requests here: a whole floor would freeze the screen for
         // seconds. The lamp box's output queue paces what reaches the device.
         if (info.RoomNumber != 0)
             Lamp(r, info.Condition, info.OutCallStatus, info.ChargeStop);
     }
-    for (int r = FirstLoungePointer; r <= LastLoungePointer; ++r) {
-        TRoomInfo& info = *Record(r);
-        info.RoomNumber = r % 1000 + 1;
-        info.RoomName.clear();
-        info.Capacity = 5;
-    }
+    for (int r = FirstLoungePointer; r <= LastLoungePointer; ++r)
+        TakePresets(*Record(r));
     emit FEvents.RoomPresetReloaded();
 }
 
