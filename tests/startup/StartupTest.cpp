@@ -126,6 +126,30 @@ const std::vector<TStandardModule>& StandardModules()
 
 class StartupTest : public TStartupEnvironment {
 protected:
+    // The template database with tables 1 and 2 (pointers 0 and 1) configured.
+    void PlaceTwoTables()
+    {
+        PlaceDatabase(TTemplateDatabase::TemplatePath());
+        TDatabase db;
+        db.Attach(DefaultDatabase());
+        TTestDataBuilder(db)
+            .Room({.Rptr = 0, .Number = 1, .Name = u"A1"_s, .Capacity = 4})
+            .Room({.Rptr = 1, .Number = 2, .Name = u"A2"_s, .Capacity = 4});
+    }
+    // Guests at table 1 through the running program's module, one guest with no sets;
+    // chargeRank 0 leaves the table's default.
+    static void CheckInFirstTable(const QDateTime& at, int stayMinutes, int persons, int chargeRank)
+    {
+        TRoomInfo info;
+        info.CheckInTime = at;
+        info.CheckOutTime = at;
+        info.ReserveTime = stayMinutes;
+        info.Person = persons;
+        info.ChargeRank = chargeRank;
+        TLateInEarlyOutList guests;
+        guests.AddItem(at, QDateTime(), 0);
+        RoomInfoDataModule()->SetRoomCheckIn(0, info, guests);
+    }
     // Runs the start-up and closes the main form as soon as the message loop shows it, after
     // running atMainForm.
     int RunAndClose(TStartup& startup, const std::function<void()>& atMainForm = {})
@@ -328,30 +352,14 @@ TEST_F(StartupTest, StandardModulesComeUpInOrderOnAFreshDatabase)
 
 TEST_F(StartupTest, FloorSurvivesANewStartUp)
 {
-    PlaceDatabase(TTemplateDatabase::TemplatePath());
-    {
-        TDatabase db;
-        db.Attach(DefaultDatabase());
-        TTestDataBuilder(db)
-            .Room({.Rptr = 0, .Number = 1, .Name = u"A1"_s, .Capacity = 4})
-            .Room({.Rptr = 1, .Number = 2, .Name = u"A2"_s, .Capacity = 4});
-    }
+    PlaceTwoTables();
     const QDateTime checkIn = TClock::Now().addSecs(-600);
     int lastRoomIndex = 0;
     {
         TStartup startup({u"TEST"_s}, Services());
         EXPECT_EQ(RunAndClose(startup, [&] {
-                      TRoomInfoDataModule& rooms = *RoomInfoDataModule();
-                      lastRoomIndex = rooms.Events().LastRoomIndex();
-                      TRoomInfo info;
-                      info.CheckInTime = checkIn;
-                      info.CheckOutTime = checkIn;
-                      info.ReserveTime = 60;
-                      info.Person = 3;
-                      info.ChargeRank = 2;
-                      TLateInEarlyOutList guests;
-                      guests.AddItem(checkIn, QDateTime(), 0);
-                      rooms.SetRoomCheckIn(0, info, guests);
+                      lastRoomIndex = RoomInfoDataModule()->Events().LastRoomIndex();
+                      CheckInFirstTable(checkIn, 60, 3, 2);
                   }),
                   0);
     }
@@ -391,29 +399,12 @@ TEST_F(StartupTest, FloorSurvivesANewStartUp)
 // change was recorded as vacant.
 TEST_F(StartupTest, TheFirstStartOfABusinessDayRecordsEachTableAsItStands)
 {
-    PlaceDatabase(TTemplateDatabase::TemplatePath());
-    {
-        TDatabase db;
-        db.Attach(DefaultDatabase());
-        TTestDataBuilder(db)
-            .Room({.Rptr = 0, .Number = 1, .Name = u"A1"_s, .Capacity = 4})
-            .Room({.Rptr = 1, .Number = 2, .Name = u"A2"_s, .Capacity = 4});
-    }
+    PlaceTwoTables();
     const QDate day = TClock::Today();
     {
         TPinnedClock evening(QDateTime(day, QTime(23, 0)));
         TStartup startup({u"TEST"_s}, Services());
-        EXPECT_EQ(RunAndClose(startup, [] {
-                      TRoomInfo info;
-                      info.CheckInTime = TClock::Now();
-                      info.CheckOutTime = TClock::Now();
-                      info.ReserveTime = 600;
-                      info.Person = 2;
-                      TLateInEarlyOutList guests;
-                      guests.AddItem(TClock::Now(), QDateTime(), 0);
-                      RoomInfoDataModule()->SetRoomCheckIn(0, info, guests);
-                  }),
-                  0);
+        EXPECT_EQ(RunAndClose(startup, [] { CheckInFirstTable(TClock::Now(), 600, 2, 0); }), 0);
     }
     TRoomCondition shown = rcVacant;
     {
