@@ -152,7 +152,7 @@ QString TReceiptModule::PrintReceiptJournal(const QDateTime& StartDt, const QDat
     return journal;
 }
 
-void TReceiptModule::AddJournalPurge(TExecuteBlock& block, const QDateTime& DateTime)
+void TReceiptModule::DeleteReceiptJournal(TExecuteBlock& block, const QDateTime& DateTime)
 {
     block.Add(u"DELETE FROM \"ReceiptJournal\" WHERE \"PrintDateTime\" < "_s + block.Input(u"TIMESTAMP"_s, DateTime));
 }

@@ -41,7 +41,7 @@ public:
     // KaikeiFlag. Handed over in memory, so two terminals never share a file.
     QString PrintReceiptJournal(const QDateTime& StartDt, const QDateTime& EndDt, bool AibanFlag, bool KaikeiFlag);
     // Adds to block the deletion of the journal rows before DateTime.
-    static void AddJournalPurge(TExecuteBlock& block, const QDateTime& DateTime);
+    static void DeleteReceiptJournal(TExecuteBlock& block, const QDateTime& DateTime);
     // A ReceiptReissueLog row; its SerialNo. Throws std::runtime_error "領収証発行記録:" + the error.
     qint64 AddReceiptReisuueLog(qint64 ReceiptNo, const QDateTime& DateTime, Currency TotalAmount,
                                 Currency ReceiptAmount, int Tanto);

@@ -70,7 +70,7 @@ QDateTime TReserveDataModule::NextReserveCheck(int rptr)
     }
 }
 
-void TReserveDataModule::AddOldReservePurge(TExecuteBlock& block)
+void TReserveDataModule::DeleteOldReserve(TExecuteBlock& block)
 {
     block.Add(QStringLiteral("DELETE FROM \"Reserve\" WHERE \"StartTime\" <= ")
               + block.Input(QStringLiteral("TIMESTAMP"), TClock::Now()));

@@ -45,7 +45,7 @@ public:
     // null when there is none or the lookup fails.
     QDateTime NextReserveCheck(int rptr);
     // Adds to block the deletion of every reservation that has started, open or taken over.
-    static void AddOldReservePurge(TExecuteBlock& block);
+    static void DeleteOldReserve(TExecuteBlock& block);
     // Rebuilds a timeline list for the business day of setTime (null = now);
     // no list = the module's own ReserveDataList.
     void SetReserveData(std::vector<TReserveListItem>* dataList = nullptr, const QDateTime& setTime = {});

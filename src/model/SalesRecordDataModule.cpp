@@ -479,7 +479,7 @@ void TSalesRecordDataModule::DeleteUriageTable()
     }
 }
 
-void TSalesRecordDataModule::AddPreReceiptNoReset(TExecuteBlock& block)
+void TSalesRecordDataModule::DeletePreReceiptNo(TExecuteBlock& block)
 {
     block.Add(u"UPDATE \"RoomInfo\" SET \"PreReceiptNo\" = -1"_s);
 }

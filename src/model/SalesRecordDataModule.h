@@ -53,7 +53,7 @@ public:
     // Data clear: every sale and receipt reissue, their numbers restarted.
     void DeleteUriageTable();
     // Adds to block: no table refers to a previous receipt any more.
-    static void AddPreReceiptNoReset(TExecuteBlock& block);
+    static void DeletePreReceiptNo(TExecuteBlock& block);
 
     // The receivable (payment class 200) of a sale and its check-out time (null when the sale
     // is missing); the billed amount; the settled amount.

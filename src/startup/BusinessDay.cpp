@@ -54,16 +54,16 @@ bool TBusinessDay::NewBusinessDay() const
     return cashBook && cashBook->KurikosiCheck();
 }
 
-void TBusinessDay::Purge(int lastRoomIndex) const
+void TBusinessDay::OpenDay(int lastRoomIndex) const
 {
     // The purges as one statement in one unit of work: across a LAN one round trip for them all
     // besides the unit's start and commit.
     TExecuteBlock purges;
     if (FModules.Find<TReceiptModule>())
-        TReceiptModule::AddJournalPurge(
+        TReceiptModule::DeleteReceiptJournal(
             purges, QDateTime(TClock::Today().addMonths(-SystemPreset.ReceiptJournalLimit), SystemPreset.UpdateTime));
-    if (FModules.Find<TReserveDataModule>()) TReserveDataModule::AddOldReservePurge(purges);
-    if (FModules.Find<TSalesRecordDataModule>()) TSalesRecordDataModule::AddPreReceiptNoReset(purges);
+    if (FModules.Find<TReserveDataModule>()) TReserveDataModule::DeleteOldReserve(purges);
+    if (FModules.Find<TSalesRecordDataModule>()) TSalesRecordDataModule::DeletePreReceiptNo(purges);
     if (!purges.Empty()) {
         TTransactionScope unit(FModules.Database());
         purges.Execute(unit.Transaction());
@@ -80,7 +80,7 @@ void TBusinessDay::Purge(int lastRoomIndex) const
 bool TBusinessDay::StartOfDay(int lastRoomIndex)
 {
     if (!NewBusinessDay()) return false;
-    Purge(lastRoomIndex);
+    OpenDay(lastRoomIndex);
     return true;
 }
 
@@ -92,7 +92,7 @@ void TBusinessDay::DayChange(int lastRoomIndex)
     TRoomInfoDataModule& rooms = FModules.Rooms();
     if (NewBusinessDay()) {
         if (!BackupDetached(FOwner, FModules, btNormal)) return;
-        Purge(lastRoomIndex);
+        OpenDay(lastRoomIndex);
     } else {
         rooms.LoadRoomInfo(-1);
     }

@@ -30,7 +30,7 @@ private:
     // The cash book's verdict, on a terminal that keeps the cash book.
     bool NewBusinessDay() const;
     // The purges, then the tables read as they stand after them, then a record of each.
-    void Purge(int lastRoomIndex) const;
+    void OpenDay(int lastRoomIndex) const;
 
     QWidget* FOwner;
     TDataModules& FModules;

@@ -243,7 +243,7 @@ TEST_F(PrintQueueTest, JournalKeepsTitledTextsWithoutPrinterSequences)
     EXPECT_EQ(journal, u"明細\r\n"_s + separator + u"\x1b|2C精算レシート\r\n合計\r\n"_s + separator);
     EXPECT_FALSE(QFile::exists(u"JournalTemp.txt"_s));
     TExecuteBlock purge;
-    TReceiptModule::AddJournalPurge(purge, TClock::Now().addSecs(1));
+    TReceiptModule::DeleteReceiptJournal(purge, TClock::Now().addSecs(1));
     TTransaction tr(Db());
     purge.Execute(tr);
     tr.Commit();

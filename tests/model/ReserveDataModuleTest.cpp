@@ -170,7 +170,7 @@ TEST_F(ReserveTest, DeleteOldReserveRemovesEveryStartedReservation)
     Add(1, Now.addSecs(-60), Now.addSecs(3600));
     Add(2, Now.addSecs(600), Now.addSecs(3600));
     TExecuteBlock purge;
-    TReserveDataModule::AddOldReservePurge(purge);
+    TReserveDataModule::DeleteOldReserve(purge);
     TTransaction tr(Db());
     purge.Execute(tr);
     tr.Commit();
