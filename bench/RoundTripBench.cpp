@@ -1,7 +1,8 @@
 // The round trips of a terminal across a LAN. A private Firebird server on loopback, and a
 // proxy between it and the program that delays every packet by 1 ms each way (the first
 // argument gives another delay in microseconds) and counts round trips. Through it the program
-// starts to its floor (the first start of a business day, which does the day's opening work,
+// starts to its floor on a house it ran the day before (the first start of a business day,
+// which does the day's opening work,
 // and a start again the same day) and runs the paths a LAN makes slow: the minute tick with the
 // tiles on the billed amount (20 and 128 staying tables), the switch of the tiles to the billed
 // amount, a check-in, an order of two lines, the settlement opened and committed. Printed per
@@ -55,15 +56,44 @@ template <class TWork> void Measure(TRoundTripProxy& proxy, const char* path, co
     std::fflush(stdout);
 }
 
+// The program from its database module to its floor shown, on the database named in the data
+// folder's settings; done: what runs on the floor before it is taken down.
+void StartToFloor(const std::function<void(TDataModules&, TAppMainForm&)>& done)
+{
+    TDataBaseModuleServices services = StandardDataBaseServices();
+    services.PowerControl = [](bool, QString&) { return true; };
+    TDataBaseModule module(QStringList{u"TEST"_s}, services);
+    TDataModules set(module.Database(), StandardModulesSettings(module));
+    std::vector<TCreatedModule> modules;
+    TAppMainForm* form = nullptr;
+    for (const TCreationStep& step : StandardCreationSteps(set)) {
+        modules.push_back(step.Create());
+        if (!form) form = qobject_cast<TAppMainForm*>(modules.back().Form);
+    }
+    form->show();
+    QApplication::processEvents();
+    done(set, *form);
+    form->CloseQuietly();
+    while (!modules.empty()) modules.pop_back();
+}
+
 // A database on the server with the full house's tables and menu; the first staying tables
-// checked in with two guests at 20:00 and ten order lines each.
-void PrepareDatabase(const QString& connection, int staying)
+// checked in with two guests at 20:00 and ten order lines each. With dayBefore, the program
+// ran on it the day before, as on a house in business: it wrote the names it keeps and that
+// day's opening, and every table's row when its floor closed (the data folder's settings
+// must name the database).
+void PrepareDatabase(const QString& connection, int staying, bool dayBefore = false)
 {
     TDatabase db;
     db.Create(connection);
     TMasterInitializeModule(db, [](const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); })
         .ExecInitialize();
     AddPresets(db);
+    if (dayBefore) {
+        TPromptsInstalled prompts;
+        TPinnedClock pin(CheckIn.addDays(-1));
+        StartToFloor([](TDataModules&, TAppMainForm&) {});
+    }
     TTransaction tr(db);
     TQuery room(tr, u"UPDATE OR INSERT INTO \"RoomInfo\" (\"Rptr\", \"Condition\", \"CheckInTime\", \"CheckOutTime\", "
                     "\"ReserveTime\", \"Person\", \"ReStartCount\", \"ChargeRank\", \"PreReceiptNo\") "
@@ -117,27 +147,6 @@ void PrintPrompts(TPromptsInstalled& prompts)
     for (const TRecordedPrompt& p : prompts->Prompts)
         std::fprintf(stderr, "  prompt: %s\n", qPrintable(QString(p.Text).replace(u'\r', u' ')));
     prompts->Prompts.clear();
-}
-
-// The program from its database module to its floor shown, on the database named in the data
-// folder's settings; done: what runs on the floor before it is taken down.
-void StartToFloor(const std::function<void(TDataModules&, TAppMainForm&)>& done)
-{
-    TDataBaseModuleServices services = StandardDataBaseServices();
-    services.PowerControl = [](bool, QString&) { return true; };
-    TDataBaseModule module(QStringList{u"TEST"_s}, services);
-    TDataModules set(module.Database(), StandardModulesSettings(module));
-    std::vector<TCreatedModule> modules;
-    TAppMainForm* form = nullptr;
-    for (const TCreationStep& step : StandardCreationSteps(set)) {
-        modules.push_back(step.Create());
-        if (!form) form = qobject_cast<TAppMainForm*>(modules.back().Form);
-    }
-    form->show();
-    QApplication::processEvents();
-    done(set, *form);
-    form->CloseQuietly();
-    while (!modules.empty()) modules.pop_back();
 }
 
 // The data folder of a terminal whose settings name databaseName.
@@ -263,7 +272,7 @@ void LaunchRatioOnOneMachine()
     drop.Drop();
 }
 
-// The visit of a table not used before (pointer 20 or later) on the floor: check-in, an order of
+// The visit of a vacant table (pointer 20 or later) on the floor: check-in, an order of
 // two lines, the settlement opened and committed; then the bare yardstick. The first visit
 // prepares the statements; a second one (again) runs on the kept ones, as every later visit does.
 void RunVisit(TDataModules& m, TRoundTripProxy& proxy, TPromptsInstalled& prompts, int rptr, const char* again)
@@ -309,8 +318,8 @@ void RunFloor(TFirebirdServer& server, TRoundTripProxy& proxy, int staying, bool
 {
     QTemporaryDir home;
     const QString file = home.filePath(u"floor.fdb"_s);
-    PrepareDatabase(server.ConnectionString(file), staying);
     WriteTerminalSettings(home.path(), u"127.0.0.1/%1:%2"_s.arg(proxy.Port()).arg(file));
+    PrepareDatabase(server.ConnectionString(file), staying, true);
     TPromptsInstalled prompts;
     TPinnedClock pin(CheckIn.addSecs(100 * 60));
     // The round trips and time of a start, begun at t0, once its floor is shown.

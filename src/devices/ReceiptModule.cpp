@@ -97,7 +97,9 @@ void TReceiptModule::PrintReceipt(const QString& PrintData, bool Flag)
     enum { QueueRow, JournalRow };
     // The queue row and the journal row in one statement, each standing alone: a journal that
     // cannot be written does not hold the receipt back. In a unit already open (a settlement)
-    // they go with its sale, and the text prints once that has committed.
+    // they go with its sale, and the text prints once that has committed; a failure of the
+    // statement then fails that unit, whose owner tells it once the unit has ended.
+    const bool joined = TTransactionScope::InUnit(FDatabase);
     try {
         TTransactionScope scope(FDatabase);
         TGuardedParts rows(scope.Transaction());
@@ -125,6 +127,7 @@ void TReceiptModule::PrintReceipt(const QString& PrintData, bool Flag)
         if (queued) FQueue->LookAfter(scope);
         scope.Commit();
     } catch (const EDatabaseError& e) {
+        if (joined) throw;
         Prompt().Error(u"レシート印字待ちファイルの書き込み中に例外発生\r"_s + e.Message());
     }
 }

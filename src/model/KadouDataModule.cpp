@@ -5,11 +5,7 @@
 #include "app/SystemPreset.h"
 #include "platform/Clock.h"
 #include "platform/db/Database.h"
-#include "platform/db/RowsBlock.h"
 #include "platform/db/TransactionScope.h"
-
-namespace {
-}
 
 TKadouDataModule::TKadouDataModule(TDatabase& db) : FDb(db) {
 }
@@ -124,28 +120,35 @@ void TKadouDataModule::DeleteKadouData()
     ExecuteCorrection(QStringLiteral("DELETE FROM \"Kadou\""), [](TQuery&) {});
 }
 
-void TKadouDataModule::InitializeKadouData(int lastRoomIndex,
-                                           const std::function<TRoomCondition(int)>& conditionOf)
+void TKadouDataModule::InitializeKadouData(int lastRoomIndex)
 {
     const QDateTime now = TClock::Now();
     const QDateTime dayStart(GetBusinessDate(now), SystemPreset.UpdateTime);
+    // Each table's code from the condition its row holds, written by the server in one
+    // statement: the records follow the rows as the unit sees them, whatever memory holds.
+    QString codes;
+    for (int condition = rcVacant; condition <= rcStandBy; ++condition)
+        codes += QStringLiteral(" WHEN %1 THEN %2").arg(condition).arg(ActionCode(TRoomCondition(condition)));
+    const bool joined = TTransactionScope::InUnit(FDb);
     try {
         TTransactionScope scope(FDb);
-        // A row per table, in blocks: a few round trips across a LAN instead of one per table.
-        TRowsBlock q(scope.Transaction(), QStringLiteral("INSERT INTO \"Kadou\" (\"DateTime\", \"Rptr\", \"ActionCode\") "
-                                                         "VALUES (:DATETIME, :RPTR, :CODE)"),
-                     {{QStringLiteral("DATETIME"), QStringLiteral("TIMESTAMP")}, {QStringLiteral("RPTR"), QStringLiteral("INTEGER")},
-                      {QStringLiteral("CODE"), QStringLiteral("INTEGER")}});
-        for (int r = 0; r <= lastRoomIndex; ++r) {
-            q.AddRow();
-            q.Param(QStringLiteral("CODE")).SetInteger(ActionCode(conditionOf(r)));
-            q.Param(QStringLiteral("RPTR")).SetInteger(r);
-            q.Param(QStringLiteral("DATETIME")).SetDateTime(dayStart);
-        }
-        q.Flush();
+        TQuery q(scope.Transaction(), QStringLiteral(
+            "EXECUTE BLOCK (\"DayStart\" TIMESTAMP = :DAYSTART, \"LastRptr\" INTEGER = :LASTRPTR) AS "
+            "DECLARE \"R\" INTEGER = 0; DECLARE \"C\" INTEGER; "
+            "BEGIN WHILE (:\"R\" <= :\"LastRptr\") DO BEGIN "
+            "\"C\" = %1; "
+            "SELECT \"Condition\" FROM \"RoomInfo\" WHERE \"Rptr\" = :\"R\" INTO :\"C\"; "
+            "INSERT INTO \"Kadou\" (\"DateTime\", \"Rptr\", \"ActionCode\") "
+            "VALUES (:\"DayStart\", :\"R\", CASE :\"C\"%2 ELSE %3 END); "
+            "\"R\" = :\"R\" + 1; END END").arg(int(rcVacant)).arg(codes).arg(ActionCode(rcVacant)));
+        q.Param(QStringLiteral("DAYSTART")).SetDateTime(dayStart);
+        q.Param(QStringLiteral("LASTRPTR")).SetInteger(lastRoomIndex);
+        q.Execute();
         scope.Commit();
     } catch (const EDatabaseError& e) {
         OperationLog().WriteLogFile(e.FailureText(QStringLiteral("稼動データ初期化")));
+        if (joined)
+            throw;   // the caller's unit fails as a whole
     }
 }
 

@@ -45,8 +45,10 @@ public:
     // Deletes every record; errors are swallowed.
     void DeleteKadouData();
     // Start-of-day snapshot: one record per floor table 0..lastRoomIndex at the start of the
-    // current business day with the code of conditionOf(rptr). All or nothing; errors swallowed.
-    void InitializeKadouData(int lastRoomIndex, const std::function<TRoomCondition(int)>& conditionOf);
+    // current business day with the code of the condition its stored row holds (vacant for a
+    // table without a row). All or nothing. In a unit of the caller's a failure fails that
+    // unit; alone, it is logged and swallowed.
+    void InitializeKadouData(int lastRoomIndex);
 
     // The report's selection: the records of one table stamped from start to end (both
     // included), ordered by time. Database errors pass to the caller.

@@ -6,6 +6,7 @@
 #include "app/FailureNotices.h"
 #include "app/MinuteWorkPause.h"
 #include "app/OperationLog.h"
+#include "app/PromptService.h"
 #include "app/ReigaiDataModule.h"
 #include "app/SocketDataModule.h"
 #include "app/controls/EditNumX.h"
@@ -24,6 +25,7 @@
 #include "platform/JapaneseText.h"
 #include "platform/Sntp.h"
 #include "platform/SystemClock.h"
+#include "platform/db/TransactionScope.h"
 #include "startup/BusinessClose.h"
 #include "startup/BusinessDay.h"
 #include "floor/FloorLayout.h"
@@ -507,16 +509,26 @@ void TAppMainForm::FirstActivation()
     static const std::array<QString, 4> RoleWords{QString(), u"クライアント "_s, u"サーバー "_s, u"パントリー "_s};
     static const std::array<QString, 5> ModeWords{QString(), u"オーダー端末モード "_s, u"バックヤードモード "_s,
                                                   u"売上管理モード "_s, u"テーブルモード "_s};
-    if (TReigaiDataModule* reigai = FModules.Find<TReigaiDataModule>())
-        reigai->SaveReigaiInfo(QDateTime(), 1,
-                               RoleWords[size_t(module.SystemType())] + ModeWords[size_t(module.TerminalMode() % 5)]
-                                   + module.VersionCaption());
+    TRoomInfoDataModule* rooms = FModules.Find<TRoomInfoDataModule>();
+    // The start's record and, at the first start of a business day, the day's opening work are
+    // one unit of work: a start that fails writes none of it, and the next start opens the day.
+    try {
+        TTransactionScope unit(module.Database());
+        if (TReigaiDataModule* reigai = FModules.Find<TReigaiDataModule>())
+            reigai->SaveReigaiInfo(QDateTime(), 1,
+                                   RoleWords[size_t(module.SystemType())] + ModeWords[size_t(module.TerminalMode() % 5)]
+                                       + module.VersionCaption());
+        if (rooms) TBusinessDay(this, FModules).StartOfDay(LastRoomIndex());
+        unit.Commit();
+    } catch (const EDatabaseError& e) {
+        Prompt().Error(e.FailureText(u"システム起動処理"_s));
+    } catch (const std::exception& e) {
+        Prompt().Error(u"システム起動処理に失敗しました\r"_s + QString::fromUtf8(e.what()));
+    }
     OperationLog().WriteLogFile(u"システム起動 "_s + module.VersionCaption());
 
-    TRoomInfoDataModule* rooms = FModules.Find<TRoomInfoDataModule>();
     if (!rooms) return;
-    // A start of the business day has read the tables already.
-    if (!TBusinessDay(this, FModules).StartOfDay(LastRoomIndex())) rooms->LoadRoomInfo(-1);
+    rooms->LoadRoomInfo(-1);
     rooms->LoadLateInEarlyOut(-1);
     GetCastNameList(-1);
     rooms->OutCallCheck();

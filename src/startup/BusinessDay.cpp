@@ -56,32 +56,24 @@ bool TBusinessDay::NewBusinessDay() const
 
 void TBusinessDay::OpenDay(int lastRoomIndex) const
 {
-    // The purges as one statement in one unit of work: across a LAN one round trip for them all
-    // besides the unit's start and commit.
+    // The purges and the day's first record of each table in one unit of work, a statement
+    // each: across a LAN a round trip for each besides the unit's start and commit. The
+    // records follow the tables' rows as they stand after the purges.
     TExecuteBlock purges;
     if (FModules.Find<TReceiptModule>())
         TReceiptModule::DeleteReceiptJournal(
             purges, QDateTime(TClock::Today().addMonths(-SystemPreset.ReceiptJournalLimit), SystemPreset.UpdateTime));
     if (FModules.Find<TReserveDataModule>()) TReserveDataModule::DeleteOldReserve(purges);
     if (FModules.Find<TSalesRecordDataModule>()) TSalesRecordDataModule::DeletePreReceiptNo(purges);
-    if (!purges.Empty()) {
-        TTransactionScope unit(FModules.Database());
-        purges.Execute(unit.Transaction());
-        unit.Commit();
-    }
-    // The day's first record of each table takes its state from the database: at a start of
-    // the program the floor in memory is not read yet and would record every table as vacant.
-    TRoomInfoDataModule& rooms = FModules.Rooms();
-    rooms.LoadRoomInfo(-1);
-    if (TKadouDataModule* kadou = FModules.Find<TKadouDataModule>())
-        kadou->InitializeKadouData(lastRoomIndex, [&rooms](int rptr) { return rooms.GetRoomCondition(rptr); });
+    TTransactionScope unit(FModules.Database());
+    purges.Execute(unit.Transaction());
+    if (TKadouDataModule* kadou = FModules.Find<TKadouDataModule>()) kadou->InitializeKadouData(lastRoomIndex);
+    unit.Commit();
 }
 
-bool TBusinessDay::StartOfDay(int lastRoomIndex)
+void TBusinessDay::StartOfDay(int lastRoomIndex)
 {
-    if (!NewBusinessDay()) return false;
-    OpenDay(lastRoomIndex);
-    return true;
+    if (NewBusinessDay()) OpenDay(lastRoomIndex);
 }
 
 void TBusinessDay::DayChange(int lastRoomIndex)
@@ -89,12 +81,11 @@ void TBusinessDay::DayChange(int lastRoomIndex)
     OperationLog().DeleteLogFile();
     DataBaseModule().DeleteBackup();
     OperationLog().SetLogFileName();
-    TRoomInfoDataModule& rooms = FModules.Rooms();
     if (NewBusinessDay()) {
         if (!BackupDetached(FOwner, FModules, btNormal)) return;
         OpenDay(lastRoomIndex);
-    } else {
-        rooms.LoadRoomInfo(-1);
     }
+    TRoomInfoDataModule& rooms = FModules.Rooms();
+    rooms.LoadRoomInfo(-1);
     rooms.LoadLateInEarlyOut(-1);
 }

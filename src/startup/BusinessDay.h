@@ -17,10 +17,10 @@ class TBusinessDay {
 public:
     TBusinessDay(QWidget* owner, TDataModules& modules) : FOwner(owner), FModules(modules) {}
 
-    // The first activation of the floor screen: the purges when the cash book says that this
-    // is the first start of the business day (stand-alone or server terminal only). True when
-    // it did so, having read the floor's tables for the day's first operation records.
-    bool StartOfDay(int lastRoomIndex);
+    // The first activation of the floor screen, when the cash book says that this is the first
+    // start of the business day (stand-alone or server terminal only): the day's carry-over,
+    // the purges and the day's first operation records. The caller reads the floor after it.
+    void StartOfDay(int lastRoomIndex);
     // The business date moved on while the program runs: old logs and backups go, the log
     // takes the new date, then, on the first terminal to see the new day, the backup and the
     // purges; the floor is read again. A failed backup stops it before the purges.
@@ -29,7 +29,7 @@ public:
 private:
     // The cash book's verdict, on a terminal that keeps the cash book.
     bool NewBusinessDay() const;
-    // The purges, then the tables read as they stand after them, then a record of each.
+    // The purges and the day's first record of each table, all of it or none.
     void OpenDay(int lastRoomIndex) const;
 
     QWidget* FOwner;

@@ -3,6 +3,8 @@
 #include "app/CommonProcedures.h"
 #include "platform/Clock.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class KadouTest : public TFloorFixture {
@@ -67,15 +69,22 @@ TEST_F(KadouTest, CorrectionsFindTheirRecords)
     EXPECT_TRUE(KadouCodes(0).empty());
 }
 
-TEST_F(KadouTest, SnapshotStampsTheStartOfTheBusinessDay)
+TEST_F(KadouTest, SnapshotTakesEachTableFromItsRowAtTheStartOfTheBusinessDay)
 {
     const QDateTime now = TClock::Now();
     const QDateTime dayStart(GetBusinessDate(now), SystemPreset.UpdateTime);
-    const TRoomCondition states[] = {rcStaying, rcVacant, rcAfterCheck};
-    Kadou().InitializeKadouData(2, [&](int r) { return states[r]; });
+    // Table 1 has no row: it was never used, and counts as vacant; so does a condition unknown.
+    Rooms().SetRoomInfo(0, Visit(now.addSecs(-3600), 2));
+    Rooms().SetRoomInfo(2, Visit(now.addSecs(-3600), 2));
+    Rooms().SetRoomInfo(3, Visit(now.addSecs(-3600), 2));
+    Data().Execute(u"UPDATE \"RoomInfo\" SET \"Condition\" = :P1 WHERE \"Rptr\" = :P2"_s, {int(rcStaying), 0});
+    Data().Execute(u"UPDATE \"RoomInfo\" SET \"Condition\" = :P1 WHERE \"Rptr\" = :P2"_s, {int(rcAfterCheck), 2});
+    Data().Execute(u"UPDATE \"RoomInfo\" SET \"Condition\" = :P1 WHERE \"Rptr\" = :P2"_s, {9, 3});
+    Kadou().InitializeKadouData(3);
     EXPECT_EQ(KadouCodes(0), (std::vector<int>{1}));
     EXPECT_EQ(KadouCodes(1), (std::vector<int>{0}));
     EXPECT_EQ(KadouCodes(2), (std::vector<int>{5}));
+    EXPECT_EQ(KadouCodes(3), (std::vector<int>{0}));
     EXPECT_EQ(StampOf(2), dayStart);
 }
 

@@ -36,6 +36,7 @@
 #include "reportengine/BRPrinter.h"
 #include "startup/AppMainForm.h"
 #include "startup/StartupForm.h"
+#include "support/RecordedPrompts.h"
 #include "support/SchemaFixture.h"
 #include "support/StartupEnvironment.h"
 #include "support/TestDataBuilder.h"
@@ -420,6 +421,53 @@ TEST_F(StartupTest, TheFirstStartOfABusinessDayRecordsEachTableAsItStands)
                                "(SELECT MAX(\"DateTime\") FROM \"Kadou\" WHERE \"Rptr\" = :P1)"_s;
     EXPECT_EQ(TTestDataBuilder(db).ScalarInt(firstOfDay, {0}), TKadouDataModule::ActionCode(rcStaying));
     EXPECT_EQ(TTestDataBuilder(db).ScalarInt(firstOfDay, {1}), TKadouDataModule::ActionCode(rcVacant));
+}
+
+// The day's opening is one unit with the start's record: when a part of it fails, none of it is
+// written, and the next start opens the day.
+TEST_F(StartupTest, AStartWhoseOpeningOfTheDayFailsWritesNoneOfItAndTheNextOpensTheDay)
+{
+    PlaceTwoTables();
+    const auto count = [this](const QString& sql) {
+        TDatabase db;
+        db.Attach(DefaultDatabase());
+        return TTestDataBuilder(db).ScalarInt(sql, {});
+    };
+    const QString carryOvers = u"SELECT COUNT(*) FROM \"Suitou\" WHERE \"InOutCode\" = 2"_s;
+    const QString records = u"SELECT COUNT(*) FROM \"Kadou\""_s;
+    const QString startRecords = u"SELECT COUNT(*) FROM \"Reigai\" WHERE \"Code\" = 1"_s;
+    {
+        TDatabase db;
+        db.Attach(DefaultDatabase());
+        TTestDataBuilder(db)
+            .Execute(u"CREATE EXCEPTION \"TestFailure\" 'refused'"_s)
+            .Execute(u"CREATE TRIGGER \"TestRefuse\" FOR \"Kadou\" BEFORE INSERT AS BEGIN EXCEPTION \"TestFailure\"; END"_s);
+    }
+    TPinnedClock evening(QDateTime(TClock::Today(), QTime(20, 0)));
+    TPromptsInstalled prompts;
+    {
+        TStartup startup({u"TEST"_s}, Services());
+        EXPECT_EQ(RunAndClose(startup), 0);
+    }
+    ASSERT_EQ(prompts->Prompts.size(), 1u);
+    EXPECT_TRUE(prompts->Prompts[0].Text.startsWith(u"システム起動処理に失敗しました"_s)) << prompts->Prompts[0].Text.toStdString();
+    EXPECT_EQ(count(carryOvers), 0);
+    EXPECT_EQ(count(startRecords), 0);
+    {
+        TDatabase db;
+        db.Attach(DefaultDatabase());
+        TTestDataBuilder(db).Execute(u"DROP TRIGGER \"TestRefuse\""_s).Execute(u"DROP EXCEPTION \"TestFailure\""_s);
+    }
+    prompts->Prompts.clear();
+    {
+        TStartup startup({u"TEST"_s}, Services());
+        EXPECT_EQ(RunAndClose(startup), 0);
+    }
+    EXPECT_TRUE(prompts->Prompts.empty());
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
+    EXPECT_EQ(count(carryOvers), 1);
+    EXPECT_EQ(count(records), 2);
+    EXPECT_EQ(count(startRecords), 1);
 }
 
 TEST_F(StartupTest, NoticesOfOtherTerminalsRereadMembersMenuItemsAndTaxFlags)
