@@ -5,6 +5,7 @@
 #include "app/SystemPreset.h"
 #include "platform/Clock.h"
 #include "platform/db/Database.h"
+#include "platform/db/ExecuteBlock.h"
 #include "platform/db/TransactionScope.h"
 
 TKadouDataModule::TKadouDataModule(TDatabase& db) : FDb(db) {
@@ -120,36 +121,22 @@ void TKadouDataModule::DeleteKadouData()
     ExecuteCorrection(QStringLiteral("DELETE FROM \"Kadou\""), [](TQuery&) {});
 }
 
-void TKadouDataModule::InitializeKadouData(int lastRoomIndex)
+void TKadouDataModule::InitializeKadouData(TExecuteBlock& block, int lastRoomIndex)
 {
-    const QDateTime now = TClock::Now();
-    const QDateTime dayStart(GetBusinessDate(now), SystemPreset.UpdateTime);
-    // Each table's code from the condition its row holds, written by the server in one
-    // statement: the records follow the rows as the unit sees them, whatever memory holds.
+    const QDateTime dayStart(GetBusinessDate(TClock::Now()), SystemPreset.UpdateTime);
+    // Each table's code from the condition its row holds, by the server: the records follow
+    // the rows as the unit sees them, whatever memory holds.
     QString codes;
     for (int condition = rcVacant; condition <= rcStandBy; ++condition)
         codes += QStringLiteral(" WHEN %1 THEN %2").arg(condition).arg(ActionCode(TRoomCondition(condition)));
-    const bool joined = TTransactionScope::InUnit(FDb);
-    try {
-        TTransactionScope scope(FDb);
-        TQuery q(scope.Transaction(), QStringLiteral(
-            "EXECUTE BLOCK (\"DayStart\" TIMESTAMP = :DAYSTART, \"LastRptr\" INTEGER = :LASTRPTR) AS "
-            "DECLARE \"R\" INTEGER = 0; DECLARE \"C\" INTEGER; "
-            "BEGIN WHILE (:\"R\" <= :\"LastRptr\") DO BEGIN "
-            "\"C\" = %1; "
-            "SELECT \"Condition\" FROM \"RoomInfo\" WHERE \"Rptr\" = :\"R\" INTO :\"C\"; "
-            "INSERT INTO \"Kadou\" (\"DateTime\", \"Rptr\", \"ActionCode\") "
-            "VALUES (:\"DayStart\", :\"R\", CASE :\"C\"%2 ELSE %3 END); "
-            "\"R\" = :\"R\" + 1; END END").arg(int(rcVacant)).arg(codes).arg(ActionCode(rcVacant)));
-        q.Param(QStringLiteral("DAYSTART")).SetDateTime(dayStart);
-        q.Param(QStringLiteral("LASTRPTR")).SetInteger(lastRoomIndex);
-        q.Execute();
-        scope.Commit();
-    } catch (const EDatabaseError& e) {
-        OperationLog().WriteLogFile(e.FailureText(QStringLiteral("稼動データ初期化")));
-        if (joined)
-            throw;   // the caller's unit fails as a whole
-    }
+    block.Add(QStringLiteral("INSERT INTO \"Kadou\" (\"DateTime\", \"Rptr\", \"ActionCode\") "
+                             "WITH RECURSIVE \"Tables\" (\"Rptr\") AS (SELECT 0 FROM RDB$DATABASE "
+                             "UNION ALL SELECT \"Rptr\" + 1 FROM \"Tables\" WHERE \"Rptr\" < %1) "
+                             "SELECT %2, T.\"Rptr\", CASE R.\"Condition\"%3 ELSE %4 END "
+                             "FROM \"Tables\" T LEFT JOIN \"RoomInfo\" R ON R.\"Rptr\" = T.\"Rptr\"")
+                  .arg(block.Input(QStringLiteral("INTEGER"), lastRoomIndex),
+                       block.Input(QStringLiteral("TIMESTAMP"), dayStart), codes,
+                       QString::number(ActionCode(rcVacant))));
 }
 
 std::vector<TKadouRecord> TKadouDataModule::SelectReportRecords(int rptr, const QDateTime& start,

@@ -9,6 +9,7 @@
 
 class TDatabase;
 class TTransaction;
+class TExecuteBlock;
 class TQuery;
 
 // One record of a table's history as the table-utilisation report reads it.
@@ -44,11 +45,10 @@ public:
     void SetKadouInTimeChange(int rptr, const QDateTime& dt1, const QDateTime& dt2);
     // Deletes every record; errors are swallowed.
     void DeleteKadouData();
-    // Start-of-day snapshot: one record per floor table 0..lastRoomIndex at the start of the
-    // current business day with the code of the condition its stored row holds (vacant for a
-    // table without a row). All or nothing. In a unit of the caller's a failure fails that
-    // unit; alone, it is logged and swallowed.
-    void InitializeKadouData(int lastRoomIndex);
+    // Start-of-day snapshot, as a statement of block: one record per floor table
+    // 0..lastRoomIndex at the start of the current business day with the code of the condition
+    // its stored row holds (vacant for a table without a row).
+    static void InitializeKadouData(TExecuteBlock& block, int lastRoomIndex);
 
     // The report's selection: the records of one table stamped from start to end (both
     // included), ordered by time. Database errors pass to the caller.

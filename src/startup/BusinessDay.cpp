@@ -56,18 +56,18 @@ bool TBusinessDay::NewBusinessDay() const
 
 void TBusinessDay::OpenDay(int lastRoomIndex) const
 {
-    // The purges and the day's first record of each table in one unit of work, a statement
-    // each: across a LAN a round trip for each besides the unit's start and commit. The
+    // The purges and the day's first record of each table as one statement in one unit of
+    // work: across a LAN one round trip for them all besides the unit's start and commit. The
     // records follow the tables' rows as they stand after the purges.
-    TExecuteBlock purges;
+    TExecuteBlock opening;
     if (FModules.Find<TReceiptModule>())
         TReceiptModule::DeleteReceiptJournal(
-            purges, QDateTime(TClock::Today().addMonths(-SystemPreset.ReceiptJournalLimit), SystemPreset.UpdateTime));
-    if (FModules.Find<TReserveDataModule>()) TReserveDataModule::DeleteOldReserve(purges);
-    if (FModules.Find<TSalesRecordDataModule>()) TSalesRecordDataModule::DeletePreReceiptNo(purges);
+            opening, QDateTime(TClock::Today().addMonths(-SystemPreset.ReceiptJournalLimit), SystemPreset.UpdateTime));
+    if (FModules.Find<TReserveDataModule>()) TReserveDataModule::DeleteOldReserve(opening);
+    if (FModules.Find<TSalesRecordDataModule>()) TSalesRecordDataModule::DeletePreReceiptNo(opening);
+    if (FModules.Find<TKadouDataModule>()) TKadouDataModule::InitializeKadouData(opening, lastRoomIndex);
     TTransactionScope unit(FModules.Database());
-    purges.Execute(unit.Transaction());
-    if (TKadouDataModule* kadou = FModules.Find<TKadouDataModule>()) kadou->InitializeKadouData(lastRoomIndex);
+    opening.Execute(unit.Transaction());
     unit.Commit();
 }
 

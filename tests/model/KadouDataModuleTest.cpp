@@ -2,6 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "platform/Clock.h"
+#include "platform/db/ExecuteBlock.h"
 
 using namespace Qt::StringLiterals;
 
@@ -80,7 +81,13 @@ TEST_F(KadouTest, SnapshotTakesEachTableFromItsRowAtTheStartOfTheBusinessDay)
     Data().Execute(u"UPDATE \"RoomInfo\" SET \"Condition\" = :P1 WHERE \"Rptr\" = :P2"_s, {int(rcStaying), 0});
     Data().Execute(u"UPDATE \"RoomInfo\" SET \"Condition\" = :P1 WHERE \"Rptr\" = :P2"_s, {int(rcAfterCheck), 2});
     Data().Execute(u"UPDATE \"RoomInfo\" SET \"Condition\" = :P1 WHERE \"Rptr\" = :P2"_s, {9, 3});
-    Kadou().InitializeKadouData(3);
+    {
+        TExecuteBlock block;
+        TKadouDataModule::InitializeKadouData(block, 3);
+        TTransaction tr(Db());
+        block.Execute(tr);
+        tr.Commit();
+    }
     EXPECT_EQ(KadouCodes(0), (std::vector<int>{1}));
     EXPECT_EQ(KadouCodes(1), (std::vector<int>{0}));
     EXPECT_EQ(KadouCodes(2), (std::vector<int>{5}));
