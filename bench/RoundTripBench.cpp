@@ -160,11 +160,20 @@ void WriteTerminalSettings(const QString& home, const QString& databaseName)
     ini.setValue(u"SYSTEM/SystemType"_s, 0);
 }
 
-// An attach to the database file and a bare main window shown; shown runs once it is.
-void BareWindow(const QString& file, const std::function<void()>& shown)
+// An attach to the database file and a bare main window shown; shown runs once it is. With
+// readText, one text value is read after the attach, as the program's first read does: the
+// engine then loads its conversion of the database's character set, once per process.
+void BareWindow(const QString& file, const std::function<void()>& shown, bool readText = false)
 {
     TDatabase db;
     db.Attach(file);
+    if (readText) {
+        TTransaction tr(db);
+        TQuery q(tr, u"SELECT \"StringData\" FROM \"SharePresetData\" WHERE \"DataID\" = 0"_s);
+        q.OpenFirst();
+        q.Close();
+        tr.Commit();
+    }
     QMainWindow window;
     window.resize(1366, 768);
     window.show();
@@ -222,7 +231,8 @@ void StartRatioOnOneMachine()
 }
 
 // A new process measured from its launch: the program to its floor ("start") or a bare window
-// after an attach ("bare") on the database file, as the child of LaunchedChild.
+// after an attach ("bare"; "text" with one text value read) on the database file, as the
+// child of LaunchedChild.
 int RunChild(const std::string& mode, const QString& file)
 {
     const auto launched =
@@ -231,8 +241,8 @@ int RunChild(const std::string& mode, const QString& file)
         std::printf("%.3f\n", std::chrono::duration<double, std::milli>(TSteady::now() - launched).count());
         std::fflush(stdout);
     };
-    if (mode == "bare") {
-        BareWindow(file, shown);
+    if (mode == "bare" || mode == "text") {
+        BareWindow(file, shown, mode == "text");
     } else {
         TPromptsInstalled prompts;
         TPinnedClock pin(CheckIn.addSecs(100 * 60));
@@ -241,7 +251,7 @@ int RunChild(const std::string& mode, const QString& file)
     return 0;
 }
 
-// Milliseconds from launching this program in mode ("start" or "bare") to what is shown. The
+// Milliseconds from launching this program in mode ("start", "bare" or "text") to what is shown. The
 // steady clock is the machine's, so the child measures from the launch time passed to it.
 double LaunchedChild(const char* mode, const QString& file)
 {
@@ -267,6 +277,13 @@ void LaunchRatioOnOneMachine()
         const double s = LaunchedChild("start", file);
         return std::pair{s, LaunchedChild("bare", file)};
     });
+    // The share of the character set's first load: the bare window once more, with a read.
+    std::vector<double> text;
+    for (int run = 0; run < 6; ++run)
+        if (const double t = LaunchedChild("text", file); run > 0) text.push_back(t);
+    std::sort(text.begin(), text.end());
+    std::printf("One machine, new processes: bare window plus attach and one text value read %.0f ms\n",
+                text[text.size() / 2]);
     TDatabase drop;
     drop.Attach(file);
     drop.Drop();
