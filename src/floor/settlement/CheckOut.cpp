@@ -96,6 +96,7 @@ void TCheckOut::Open(int rptr)
     FRptr = rptr;
     FDone = false;
     FReceiptNumber = -1;
+    FTaxInclude.reset();
     FFormalPrinted = false;
     FUrikake = {};
     FSteps = u" 精算時刻の設定"_s;
@@ -406,11 +407,16 @@ void TCheckOut::WriteSale()
     if (FGuideNo != FInfo.GuideNo) FModules.Rooms().SetRoomGuideNo(rptr, FGuideNo);
     const qint64 receipt = FModules.Sales().SaveUriageData(rptr, FTax, NewComer(), f.Cash);
     // The charge lines the sale took are the bill paid, also when the minute pricing of another
-    // terminal (which does not hold the table) rewrote them a moment ago.
+    // terminal (which does not hold the table) rewrote them a moment ago. The sale's tax, which
+    // its receipts show, comes in the same read.
     const TQueryRows recorded = TQueryRows::Read(
-        FModules.Database(), u"SELECT COALESCE(SUM(\"Price\"), 0) AS \"Total\" FROM \"UriageCharge\" WHERE \"ReceiptNo\" = :R"_s,
+        FModules.Database(),
+        u"SELECT (SELECT COALESCE(SUM(\"Price\"), 0) FROM \"UriageCharge\" WHERE \"ReceiptNo\" = :R) AS \"Total\", "
+        "(SELECT \"Tax1Include\" FROM \"UriageTax\" WHERE \"ReceiptNo\" = :R) AS \"Tax1Include\" FROM RDB$DATABASE"_s,
         {{u"R"_s, receipt}});
     if (recorded.Field(0, u"Total"_s).AsCurrency() != f.Billed) refuseChangedBill();
+    const TField& taxInclude = recorded.Field(0, u"Tax1Include"_s);
+    FTaxInclude = taxInclude.IsNull() ? std::nullopt : std::optional(taxInclude.AsCurrency());
     // Each later part names itself when it fails; the whole unit goes back with it.
     const auto part = [](const QString& head, const QString& prefix, const auto& work) {
         try {
@@ -561,11 +567,7 @@ TSettlementReceipt TCheckOut::ReceiptData(TSettlementTextKind kind) const
     r.TaxRate = FModules.Tax().TaxPreset.Tax1Rate;
     r.TaxObject = FTax.Tax1Object;
     r.TaxExclude = FTax.Tax1Exclude;
-    if (FReceiptNumber > 0) {
-        const TQueryRows tax = TQueryRows::Read(db, u"SELECT \"Tax1Include\" FROM \"UriageTax\" WHERE \"ReceiptNo\" = :RNO"_s,
-                                                {{u"RNO"_s, FReceiptNumber}});
-        if (tax.Count() > 0) r.TaxInclude = tax.Field(0, u"Tax1Include"_s).AsCurrency();
-    }
+    if (FReceiptNumber > 0 && FTaxInclude) r.TaxInclude = *FTaxInclude;
 
     r.TatekaeTotal = FFigures.Tatekae;
     if (r.TatekaeTotal > Currency()) {

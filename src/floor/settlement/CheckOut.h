@@ -30,6 +30,7 @@
 #include "model/TaxDataModule.h"
 
 #include <QString>
+#include <optional>
 
 class TDataModules;
 
@@ -170,6 +171,7 @@ private:
     bool FBillChanged = false;    // the commit found the bill changed by another terminal since
     bool FFormalPrinted = false;
     qint64 FReceiptNumber = -1;
+    std::optional<Currency> FTaxInclude;   // the sale's included tax as recorded, for its receipts
     int FThisPoint = 0;
     int FUsedPoint = 0;
 };

@@ -116,6 +116,25 @@ TEST_F(CommitTest, VisitCheckedInOrderedAndSettled)
 
 // The front sale settles under its own pointer and logs itself as such; its customer display
 // names no table.
+
+// Prices with the tax in them: the receipt shows the included tax the sale recorded.
+TEST_F(CommitTest, TheReceiptShowsTheIncludedTaxTheSaleRecorded)
+{
+    Data().Execute(u"UPDATE \"MenuItem\" SET \"Tax1Flag\" = :P1 WHERE \"Code\" = 100"_s, {int(tfInclusive)});
+    Menu().LoadMenuPreset();
+    CheckInTable(2);
+    Uriage().AddMeisaiOrder(0, 100, 2, 0, QString());
+    TCheckOut co(Modules());
+    co.Open(0);
+    co.SetCash(50000);
+    ASSERT_TRUE(co.Commit());
+    const qint64 included =
+        Data().ScalarInt(u"SELECT \"Tax1Include\" FROM \"UriageTax\" WHERE \"ReceiptNo\" = :P1"_s, {co.ReceiptNumber()});
+    ASSERT_GT(included, 0);
+    const QStringList lines = Printed(1).filter(u"消費税内税分"_s);
+    ASSERT_EQ(lines.size(), 1) << Printer.Lines().join(u'\n').toStdString();
+    EXPECT_TRUE(lines[0].contains(QString::number(included))) << lines[0].toStdString();
+}
 TEST_F(CommitTest, FrontSaleIsSettledAndLoggedAsSuch)
 {
     Rooms().SetRoomCheckIn(FrontPointer, Visit(TClock::Now(), 1), TLateInEarlyOutList());
