@@ -4,6 +4,7 @@
 // yardstick, measured in the same run: the bills' recalculation alone. The ratio says what the
 // screen adds to the model's work.
 #include "FullHouse.h"
+#include "ProgramStart.h"
 #include "model/UriageDataModule.h"
 #include "platform/Clock.h"
 #include "platform/ProcessSetup.h"
@@ -56,33 +57,20 @@ void BM_FloorMinuteTick(benchmark::State& state)
     PrepareFullHouse(data + QStringLiteral("/Orvan4.FDB"));
 
     TClock::Pin(CheckIn.addSecs(100 * 60));
-    TDataBaseModuleServices services = StandardDataBaseServices();
-    services.PowerControl = [](bool, QString&) { return true; };
-    {
-        TDataBaseModule module({QStringLiteral("TEST")}, services);
-        TDataModules set(module.Database(), StandardModulesSettings(module));
-        std::vector<TCreatedModule> modules;
-        TAppMainForm* form = nullptr;
-        for (const TCreationStep& step : StandardCreationSteps(set)) {
-            modules.push_back(step.Create());
-            if (!form) form = qobject_cast<TAppMainForm*>(modules.back().Form);
-        }
-        form->show();
-        QApplication::setActiveWindow(form);
-        QApplication::processEvents();
-        form->MainClock().Stop();
-        while (form->Display().RoomDisplayItem != rdBilledAmount) form->NextDisplayItem();
+    StartToFloor([&](TDataModules& set, TAppMainForm& form) {
+        form.MainClock().Stop();
+        while (form.Display().RoomDisplayItem != rdBilledAmount) form.NextDisplayItem();
 
         using TSteady = std::chrono::steady_clock;
         double tickSeconds = 0, bareSeconds = 0;
         for (auto _ : state) {
             // The next minute begins: one tick does its work, then the tiles are painted.
             TClock::Advance(59 * 1000);
-            form->MainClock().Tick();
+            form.MainClock().Tick();
             TClock::Advance(1000);
             const auto t0 = TSteady::now();
-            form->MainClock().Tick();
-            form->repaint();
+            form.MainClock().Tick();
+            form.repaint();
             const auto t1 = TSteady::now();
             set.Uriage().CalcChargeAllTable(Tables - 1);
             const auto t2 = TSteady::now();
@@ -93,9 +81,7 @@ void BM_FloorMinuteTick(benchmark::State& state)
         state.counters["tick_ms"] = 1000 * tickSeconds / n;
         state.counters["bare_ms"] = 1000 * bareSeconds / n;
         state.counters["ratio"] = bareSeconds > 0 ? tickSeconds / bareSeconds : 0;
-        form->CloseQuietly();
-        while (!modules.empty()) modules.pop_back();
-    }
+    });
     TClock::Release();
 }
 BENCHMARK(BM_FloorMinuteTick)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);

@@ -11,6 +11,7 @@
 // window shown after an attach to the same database (ratio, goal at most 2): once within this
 // process, repeated, and once as a user starts the program, each in a new process.
 #include "FullHouse.h"
+#include "ProgramStart.h"
 #include "floor/CheckIn.h"
 #include "floor/OrderEntry.h"
 #include "floor/settlement/CheckOut.h"
@@ -54,27 +55,6 @@ template <class TWork> void Measure(TRoundTripProxy& proxy, const char* path, co
     const double ms = std::chrono::duration<double, std::milli>(TSteady::now() - t0).count();
     std::printf("| %-52s | %11ld | %9.1f | %-14s |\n", path, proxy.RoundTrips(), ms, goal);
     std::fflush(stdout);
-}
-
-// The program from its database module to its floor shown, on the database named in the data
-// folder's settings; done: what runs on the floor before it is taken down.
-void StartToFloor(const std::function<void(TDataModules&, TAppMainForm&)>& done)
-{
-    TDataBaseModuleServices services = StandardDataBaseServices();
-    services.PowerControl = [](bool, QString&) { return true; };
-    TDataBaseModule module(QStringList{u"TEST"_s}, services);
-    TDataModules set(module.Database(), StandardModulesSettings(module));
-    std::vector<TCreatedModule> modules;
-    TAppMainForm* form = nullptr;
-    for (const TCreationStep& step : StandardCreationSteps(set)) {
-        modules.push_back(step.Create());
-        if (!form) form = qobject_cast<TAppMainForm*>(modules.back().Form);
-    }
-    form->show();
-    QApplication::processEvents();
-    done(set, *form);
-    form->CloseQuietly();
-    while (!modules.empty()) modules.pop_back();
 }
 
 // A database on the server with the full house's tables and menu; the first staying tables

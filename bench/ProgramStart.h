@@ -1,0 +1,33 @@
+#pragma once
+// The program from its database module to its floor shown, as it starts: the benchmarks that
+// run the floor start it so.
+
+#include "app/DataBaseModule.h"
+#include "devices/DataModules.h"
+#include "startup/AppMainForm.h"
+#include "startup/Startup.h"
+
+#include <QApplication>
+#include <functional>
+#include <vector>
+
+// On the database named in the data folder's settings; done: what runs on the floor before it
+// is taken down.
+inline void StartToFloor(const std::function<void(TDataModules&, TAppMainForm&)>& done)
+{
+    TDataBaseModuleServices services = StandardDataBaseServices();
+    services.PowerControl = [](bool, QString&) { return true; };
+    TDataBaseModule module(QStringList{QStringLiteral("TEST")}, services);
+    TDataModules set(module.Database(), StandardModulesSettings(module));
+    std::vector<TCreatedModule> modules;
+    TAppMainForm* form = nullptr;
+    for (const TCreationStep& step : StandardCreationSteps(set)) {
+        modules.push_back(step.Create());
+        if (!form) form = qobject_cast<TAppMainForm*>(modules.back().Form);
+    }
+    form->show();
+    QApplication::processEvents();
+    done(set, *form);
+    form->CloseQuietly();
+    while (!modules.empty()) modules.pop_back();
+}
