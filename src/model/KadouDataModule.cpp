@@ -123,6 +123,8 @@ void TKadouDataModule::DeleteKadouData()
 
 void TKadouDataModule::InitializeKadouData(TExecuteBlock& block, int lastRoomIndex)
 {
+    if (lastRoomIndex < 0)
+        return;   // a floor without tables
     const QDateTime dayStart(GetBusinessDate(TClock::Now()), SystemPreset.UpdateTime);
     // Each table's code from the condition its row holds, by the server: the records follow
     // the rows as the unit sees them, whatever memory holds.

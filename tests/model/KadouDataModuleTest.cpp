@@ -83,6 +83,8 @@ TEST_F(KadouTest, SnapshotTakesEachTableFromItsRowAtTheStartOfTheBusinessDay)
     Data().Execute(u"UPDATE \"RoomInfo\" SET \"Condition\" = :P1 WHERE \"Rptr\" = :P2"_s, {9, 3});
     {
         TExecuteBlock block;
+        TKadouDataModule::InitializeKadouData(block, -1);   // a floor without tables has none
+        EXPECT_TRUE(block.Empty());
         TKadouDataModule::InitializeKadouData(block, 3);
         TTransaction tr(Db());
         block.Execute(tr);
