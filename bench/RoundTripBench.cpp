@@ -161,6 +161,12 @@ void BareWindow(const QString& file, const std::function<void()>& shown, bool re
     shown();
 }
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 // Six runs of measure(), each the milliseconds of a start to the floor and of a bare window
 // plus attach; the first warms the caches. Prints the medians of the other five and their ratio.
 void PrintStartRatio(const char* how, const std::function<std::pair<double, double>()>& measure)
@@ -172,9 +178,7 @@ void PrintStartRatio(const char* how, const std::function<std::pair<double, doub
         start.push_back(s);
         bare.push_back(b);
     }
-    std::sort(start.begin(), start.end());
-    std::sort(bare.begin(), bare.end());
-    const double s = start[start.size() / 2], b = bare[bare.size() / 2];
+    const double s = Median(start), b = Median(bare);
     std::printf("One machine, %s: start to floor %.0f ms, bare window plus attach %.0f ms, "
                 "ratio %.2f (goal at most 2)\n",
                 how, s, b, s / b);
@@ -231,8 +235,9 @@ int RunChild(const std::string& mode, const QString& file)
     return 0;
 }
 
-// Milliseconds from launching this program in mode ("start", "bare" or "text") to what is shown. The
-// steady clock is the machine's, so the child measures from the launch time passed to it.
+// Milliseconds from launching this program in mode ("start", "bare" or "text") to what is
+// shown. The steady clock is the machine's, so the child measures from the launch time passed
+// to it.
 double LaunchedChild(const char* mode, const QString& file)
 {
     QProcess process;
@@ -261,9 +266,7 @@ void LaunchRatioOnOneMachine()
     std::vector<double> text;
     for (int run = 0; run < 6; ++run)
         if (const double t = LaunchedChild("text", file); run > 0) text.push_back(t);
-    std::sort(text.begin(), text.end());
-    std::printf("One machine, new processes: bare window plus attach and one text value read %.0f ms\n",
-                text[text.size() / 2]);
+    std::printf("One machine, new processes: bare window plus attach and one text value read %.0f ms\n", Median(text));
     TDatabase drop;
     drop.Attach(file);
     drop.Drop();

@@ -66,6 +66,7 @@ void TBusinessDay::OpenDay(int lastRoomIndex) const
     if (FModules.Find<TReserveDataModule>()) TReserveDataModule::DeleteOldReserve(opening);
     if (FModules.Find<TSalesRecordDataModule>()) TSalesRecordDataModule::DeletePreReceiptNo(opening);
     if (FModules.Find<TKadouDataModule>()) TKadouDataModule::InitializeKadouData(opening, lastRoomIndex);
+    if (opening.Empty()) return;
     TTransactionScope unit(FModules.Database());
     opening.Execute(unit.Transaction());
     unit.Commit();

@@ -428,21 +428,23 @@ TEST_F(StartupTest, TheFirstStartOfABusinessDayRecordsEachTableAsItStands)
 TEST_F(StartupTest, AStartWhoseOpeningOfTheDayFailsWritesNoneOfItAndTheNextOpensTheDay)
 {
     PlaceTwoTables();
-    const auto count = [this](const QString& sql) {
+    // Each look at the database on a connection of its own, beside the program's.
+    const auto onDatabase = [this](const auto& work) {
         TDatabase db;
         db.Attach(DefaultDatabase());
-        return TTestDataBuilder(db).ScalarInt(sql, {});
+        TTestDataBuilder data(db);
+        return work(data);
+    };
+    const auto count = [&](const QString& sql) {
+        return onDatabase([&](TTestDataBuilder& data) { return data.ScalarInt(sql, {}); });
     };
     const QString carryOvers = u"SELECT COUNT(*) FROM \"Suitou\" WHERE \"InOutCode\" = 2"_s;
     const QString records = u"SELECT COUNT(*) FROM \"Kadou\""_s;
     const QString startRecords = u"SELECT COUNT(*) FROM \"Reigai\" WHERE \"Code\" = 1"_s;
-    {
-        TDatabase db;
-        db.Attach(DefaultDatabase());
-        TTestDataBuilder(db)
-            .Execute(u"CREATE EXCEPTION \"TestFailure\" 'refused'"_s)
+    onDatabase([](TTestDataBuilder& data) {
+        data.Execute(u"CREATE EXCEPTION \"TestFailure\" 'refused'"_s)
             .Execute(u"CREATE TRIGGER \"TestRefuse\" FOR \"Kadou\" BEFORE INSERT AS BEGIN EXCEPTION \"TestFailure\"; END"_s);
-    }
+    });
     TPinnedClock evening(QDateTime(TClock::Today(), QTime(20, 0)));
     TPromptsInstalled prompts;
     {
@@ -453,11 +455,9 @@ TEST_F(StartupTest, AStartWhoseOpeningOfTheDayFailsWritesNoneOfItAndTheNextOpens
     EXPECT_TRUE(prompts->Prompts[0].Text.startsWith(u"システム起動処理に失敗しました"_s)) << prompts->Prompts[0].Text.toStdString();
     EXPECT_EQ(count(carryOvers), 0);
     EXPECT_EQ(count(startRecords), 0);
-    {
-        TDatabase db;
-        db.Attach(DefaultDatabase());
-        TTestDataBuilder(db).Execute(u"DROP TRIGGER \"TestRefuse\""_s).Execute(u"DROP EXCEPTION \"TestFailure\""_s);
-    }
+    onDatabase([](TTestDataBuilder& data) {
+        data.Execute(u"DROP TRIGGER \"TestRefuse\""_s).Execute(u"DROP EXCEPTION \"TestFailure\""_s);
+    });
     prompts->Prompts.clear();
     {
         TStartup startup({u"TEST"_s}, Services());

@@ -114,9 +114,6 @@ TEST_F(CommitTest, VisitCheckedInOrderedAndSettled)
     EXPECT_TRUE(LogText().contains(u"精算:テーブル1"_s));
 }
 
-// The front sale settles under its own pointer and logs itself as such; its customer display
-// names no table.
-
 // Prices with the tax in them: the receipt shows the included tax the sale recorded.
 TEST_F(CommitTest, TheReceiptShowsTheIncludedTaxTheSaleRecorded)
 {
@@ -135,6 +132,9 @@ TEST_F(CommitTest, TheReceiptShowsTheIncludedTaxTheSaleRecorded)
     ASSERT_EQ(lines.size(), 1) << Printer.Lines().join(u'\n').toStdString();
     EXPECT_TRUE(lines[0].contains(QString::number(included))) << lines[0].toStdString();
 }
+
+// The front sale settles under its own pointer and logs itself as such; its customer display
+// names no table.
 TEST_F(CommitTest, FrontSaleIsSettledAndLoggedAsSuch)
 {
     Rooms().SetRoomCheckIn(FrontPointer, Visit(TClock::Now(), 1), TLateInEarlyOutList());
