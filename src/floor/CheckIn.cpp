@@ -119,7 +119,7 @@ TCheckInResult TCheckIn::Commit(const TCheckInEntry& entry)
         TTransactionScope unit(FModules.Database());
         // The table first: locked and checked before anything is written, so that a second
         // terminal checking the same table in is refused in the system's words and writes nothing.
-        LockTableAsShown(rooms, rptr);
+        rooms.LockAsShown(rptr);
         // The reservation taken is marked next, so that the check below looks past it; a
         // conflict rolls the mark back with everything else.
         if (entry.ReserveKeyNo > 0) FModules.Reserve().SetKanriNo(entry.ReserveKeyNo);

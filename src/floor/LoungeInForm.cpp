@@ -36,7 +36,7 @@ bool CheckInLounge(TDataModules& modules, int rptr, int persons, const TMemberRe
     info.MemberSex = member.Sex;
     try {
         TTransactionScope unit(modules.Database());
-        LockTableAsShown(modules.Rooms(), rptr);   // the table first, before its old bill goes
+        modules.Rooms().LockAsShown(rptr);   // the table first, before its old bill goes
         modules.Uriage().DeleteMeisai(rptr);
         modules.Rooms().SetRoomCheckIn(rptr, info, TLateInEarlyOutList());
         unit.Commit();

@@ -259,7 +259,7 @@ bool TOrderEntry::Commit()
         TTransaction& tr = unit.Transaction();
         // The table first: locked and checked before any line is written, so that an order
         // meeting another terminal's settlement or move of the table is refused and writes nothing.
-        LockTableAsShown(rooms, FRptr);
+        rooms.LockAsShown(FRptr);
         FModules.Stock().DecrementStock(dsOrderEntry);
 
         std::vector<TPendingOrderLine> lines;

@@ -26,14 +26,18 @@ int TKadouDataModule::ActionCode(TRoomCondition condition)
     return 0;
 }
 
+void TKadouDataModule::AddKadouRow(TExecuteBlock& block, int rptr, int code, const QDateTime& dt)
+{
+    block.Add(QStringLiteral("INSERT INTO \"Kadou\" (\"DateTime\", \"Rptr\", \"ActionCode\") VALUES (%1, %2, %3)")
+                  .arg(block.Input(QStringLiteral("TIMESTAMP"), dt.isValid() ? dt : TClock::Now()),
+                       block.Input(QStringLiteral("INTEGER"), rptr), block.Input(QStringLiteral("INTEGER"), code)));
+}
+
 void TKadouDataModule::AddKadouRow(TTransaction& tr, int rptr, int code, const QDateTime& dt)
 {
-    TQuery q(tr, QStringLiteral("INSERT INTO \"Kadou\" (\"DateTime\", \"Rptr\", \"ActionCode\") "
-                                "VALUES (:DATETIME, :RPTR, :CODE)"));
-    q.Param(QStringLiteral("DATETIME")).SetDateTime(dt.isValid() ? dt : TClock::Now());
-    q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
-    q.Param(QStringLiteral("CODE")).SetInteger(code);
-    q.Execute();
+    TExecuteBlock block;
+    AddKadouRow(block, rptr, code, dt);
+    block.Execute(tr);
 }
 
 void TKadouDataModule::SetKadou(int rptr, const QDateTime& dt, TRoomCondition condition)
@@ -41,6 +45,11 @@ void TKadouDataModule::SetKadou(int rptr, const QDateTime& dt, TRoomCondition co
     TTransactionScope scope(FDb);
     AddKadouRow(scope.Transaction(), rptr, ActionCode(condition), dt);
     scope.Commit();
+}
+
+void TKadouDataModule::AddKadou(TExecuteBlock& block, int rptr, const QDateTime& dt, TRoomCondition condition)
+{
+    AddKadouRow(block, rptr, ActionCode(condition), dt);
 }
 
 bool TKadouDataModule::ExecuteCorrection(const QString& sql, const std::function<void(TQuery&)>& bind)

@@ -32,6 +32,8 @@ public:
     // Adds one record with the state's code (in the caller's unit of work when one is open);
     // a null dt stamps the current time. Database errors pass to the caller.
     void SetKadou(int rptr, const QDateTime& dt, TRoomCondition condition);
+    // The same record as a statement of block, written with the block's other statements.
+    static void AddKadou(TExecuteBlock& block, int rptr, const QDateTime& dt, TRoomCondition condition);
 
     // The check-in cancellation: the records stamped inTime become "cancelled visit" (3), then a
     // cleaning record (2) at outTime is added. The rewrite swallows its errors; the insert does not.
@@ -55,7 +57,8 @@ public:
     std::vector<TKadouRecord> SelectReportRecords(int rptr, const QDateTime& start, const QDateTime& end) const;
 
 private:
-    void AddKadouRow(TTransaction& tr, int rptr, int code, const QDateTime& dt);
+    static void AddKadouRow(TExecuteBlock& block, int rptr, int code, const QDateTime& dt);
+    static void AddKadouRow(TTransaction& tr, int rptr, int code, const QDateTime& dt);
     // Runs one correction statement; alone, an error rolls back and is logged and swallowed;
     // inside a caller's unit of work it passes on and fails that unit.
     bool ExecuteCorrection(const QString& sql, const std::function<void(TQuery&)>& bind);

@@ -115,6 +115,11 @@ public:
     // Replaces the record and writes its row; no notice, no redraw.
     void SetRoomInfo(int rptr, const TRoomInfo& info);
     void SetRoomCheckOutTime(int rptr, const QDateTime& outTime);
+    // The first step of a unit of work that writes anything of a table (its bill, guests or
+    // row): locks the table's row for the caller's unit and checks that it still holds the state
+    // and visit this terminal shows (a table never used gets its row here), before anything is
+    // written; otherwise the table is reloaded and ERoomStateChanged thrown. The row keeps its values.
+    void LockAsShown(int rptr);
     // Once a minute: the running tables' check-out time follows the clock (memory only).
     void UpdateCheckOutTime();
     // Number, name and seats from the presets after they changed; requeues the lamps.
@@ -263,8 +268,10 @@ private:
     int RemainMinutes(const TRoomInfo& info, const QDateTime& at) const;
 
     void ReadRoomInfoRow(const TQuery& q, TRoomInfo& info) const;
-    // Locate or insert: writes the named columns of the table's row, inserting it when missing.
-    void WriteColumns(TTransaction& tr, int rptr, const std::vector<std::pair<const char*, QVariant>>& columns);
+    // Locate or insert: writes the named columns of the table's row, inserting it when missing;
+    // with written, the row as it stands after the write is read into it in the same round trip.
+    void WriteColumns(TTransaction& tr, int rptr, const std::vector<std::pair<const char*, QVariant>>& columns,
+                      TRoomInfo* written = nullptr);
     // Reads the table's row; false when it is missing.
     bool ReadRow(TTransaction& tr, int rptr, TRoomInfo& info, QString* memo = nullptr) const;
     // Must exist: reads the row or raises the table-information error.

@@ -27,6 +27,17 @@ using RoomInfoStorage::TColumns;
 
 namespace {
 
+// The columns a record reads (ReadRoomInfoRow): a write that returns them leaves the record
+// read back in its own round trip.
+const QString RecordColumns = QStringLiteral(
+    "\"Rptr\", \"RoomNumber\", \"RoomName\", \"Capacity\", \"Condition\", \"CheckInTime\", \"CheckOutTime\", "
+    "\"ReserveTime\", \"Person\", \"ReStartCount\", \"MemberNo\", \"MemberName\", \"MemberClass\", \"MemberAge\", "
+    "\"MemberSex\", \"ChargeStop\", \"OutCallStatus\", \"ChargeCourse\", \"ChargeRank\", \"PreReceiptNo\", "
+    "\"ChargeStopTime\", \"ReserveKeyNo\", \"OptionFlag\", \"GuideNo\"");
+
+// A row key of the transaction's checks: the row was found and held as shown.
+QString RowCheck(int rptr) { return QStringLiteral("RoomInfo %1").arg(rptr); }
+
 [[noreturn]] void RaiseMissingRow()
 {
     throw std::runtime_error(QStringLiteral("テーブル情報テーブルに異常があります").toStdString());
@@ -143,8 +154,9 @@ void TRoomInfoDataModule::ReadRoomInfoRow(const TQuery& q, TRoomInfo& info) cons
     info.ServiceRatePattern = int(uint32_t(chargeCourse) >> 16);
 }
 
-void TRoomInfoDataModule::WriteColumns(TTransaction& tr, int rptr, const TColumns& columns)
+void TRoomInfoDataModule::WriteColumns(TTransaction& tr, int rptr, const TColumns& columns, TRoomInfo* written)
 {
+    const QString returning = written ? RecordColumns : QStringLiteral("\"Rptr\"");
     // Column names come from this file only; every value is a parameter.
     QString assignments;
     for (size_t i = 0; i < columns.size(); ++i)
@@ -152,11 +164,13 @@ void TRoomInfoDataModule::WriteColumns(TTransaction& tr, int rptr, const TColumn
                                                               QLatin1String(columns[i].first)).arg(i + 1);
     if (!columns.empty()) {
         // The key returned says whether the row is there, in the update's own round trip.
-        TQuery update(tr, QStringLiteral("UPDATE \"RoomInfo\" SET %1 WHERE \"Rptr\" = :P0 RETURNING \"Rptr\"").arg(assignments));
+        TQuery update(tr, QStringLiteral("UPDATE \"RoomInfo\" SET %1 WHERE \"Rptr\" = :P0 RETURNING %2").arg(assignments, returning));
         BindColumns(update, rptr, columns);
         update.Execute();
-        if (!update.Field(0).IsNull())
+        if (!update.Field(0).IsNull()) {
+            if (written) ReadRoomInfoRow(update, *written = TRoomInfo());
             return;
+        }
     }
     // A new row takes the table's number, name and seats from the presets, so that a record
     // read back from it is complete.
@@ -177,7 +191,7 @@ void TRoomInfoDataModule::WriteColumns(TTransaction& tr, int rptr, const TColumn
         names += QStringLiteral(", \"%1\"").arg(QLatin1String(inserted[i].first));
         values += QStringLiteral(", :P%1").arg(i + 1);
     }
-    TQuery insert(tr, QStringLiteral("INSERT INTO \"RoomInfo\" (%1) VALUES (%2)").arg(names, values));
+    TQuery insert(tr, QStringLiteral("INSERT INTO \"RoomInfo\" (%1) VALUES (%2) RETURNING %3").arg(names, values, returning));
     BindColumns(insert, rptr, inserted);
     try {
         insert.Execute();
@@ -190,6 +204,7 @@ void TRoomInfoDataModule::WriteColumns(TTransaction& tr, int rptr, const TColumn
         ReloadCommitted(rptr);
         throw ERoomStateChanged(rptr, roomNumber, true);
     }
+    if (written) ReadRoomInfoRow(insert, *written = TRoomInfo());
 }
 
 bool TRoomInfoDataModule::ReadRow(TTransaction& tr, int rptr, TRoomInfo& info, QString* memo) const
@@ -333,6 +348,22 @@ void TRoomInfoDataModule::SetRoomCheckOutTime(int rptr, const QDateTime& outTime
     scope.Commit();
 }
 
+void TRoomInfoDataModule::LockAsShown(int rptr)
+{
+    CheckRoomOrLounge(rptr);
+    TTransactionScope scope(FDb);
+    ExpectAsShown(scope.Transaction(), rptr);
+    // A table never used has no row to hold: the check-out time shown is written, which inserts
+    // the row and holds it until the unit ends.
+    if (!CheckedInTransaction(scope.Transaction(), RowCheck(rptr)))
+        WriteColumns(scope.Transaction(), rptr, {{"CheckOutTime", DateTimeParam(Record(rptr)->CheckOutTime)}});
+    scope.AfterCommit([this, rptr] {
+        if (IsRoomPointer(rptr))
+            Refresh(rptr);
+    });
+    scope.Commit();
+}
+
 // ---------------------------------------------------------------- the floor as shown
 
 int TRoomInfoDataModule::ShownRoomNumber(int rptr) const
@@ -345,7 +376,7 @@ int TRoomInfoDataModule::ShownRoomNumber(int rptr) const
 void TRoomInfoDataModule::ExpectAsShown(TTransaction& tr, int rptr)
 {
     // Once in a unit: the row held since the first check, nobody else can have changed it.
-    const QString row = QStringLiteral("RoomInfo %1").arg(rptr);
+    const QString row = RowCheck(rptr);
     if (CheckedInTransaction(tr, row))
         return;
     // The lock keeps any other terminal from changing the row until this unit ends; one that

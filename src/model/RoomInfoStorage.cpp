@@ -2,6 +2,7 @@
 
 #include "app/OperationLog.h"
 #include "app/SystemPreset.h"
+#include "platform/db/ExecuteBlock.h"
 
 #include <QElapsedTimer>
 
@@ -25,14 +26,18 @@ void LogElapsed(const QString& what, int rptr, const QElapsedTimer& timer)
                  QString::number(timer.elapsed()) + QStringLiteral("ms"));
 }
 
+void AddDeleteByRptr(TExecuteBlock& block, std::initializer_list<const char*> tables, int rptr)
+{
+    const QString r = block.Input(QStringLiteral("INTEGER"), rptr);
+    for (const char* table : tables)
+        block.Add(QStringLiteral("DELETE FROM \"%1\" WHERE \"Rptr\" = %2").arg(QLatin1String(table), r));
+}
+
 void DeleteByRptr(TTransaction& tr, std::initializer_list<const char*> tables, int rptr)
 {
-    QString body;
-    for (const char* table : tables)
-        body += QStringLiteral("DELETE FROM \"%1\" WHERE \"Rptr\" = :\"R\"; ").arg(QLatin1String(table));
-    TQuery q(tr, QStringLiteral("EXECUTE BLOCK (\"R\" INTEGER = :RPTR) AS BEGIN %1END").arg(body));
-    q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
-    q.Execute();
+    TExecuteBlock block;
+    AddDeleteByRptr(block, tables, rptr);
+    block.Execute(tr);
 }
 
 std::map<int, int> CountCompanions(TTransaction& tr, int rptr)

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QElapsedTimer;
+class TExecuteBlock;
 
 namespace RoomInfoStorage {
 
@@ -29,7 +30,8 @@ qint64 ChargeCourseColumn(const TRoomInfo& info);
 // The stored columns of a record; with the preset columns also number, name, seats and state.
 TColumns RowColumns(const TRoomInfo& info, bool withPreset);
 void LogElapsed(const QString& what, int rptr, const QElapsedTimer& timer);
-// Deletes the table's rows from each of tables, in one statement.
+// Deletes the table's rows from each of tables, as statements of block or in one statement.
+void AddDeleteByRptr(TExecuteBlock& block, std::initializer_list<const char*> tables, int rptr);
 void DeleteByRptr(TTransaction& tr, std::initializer_list<const char*> tables, int rptr);
 // Distinct casts with nomination-coloured orders, per table; rptr -1 counts every table.
 std::map<int, int> CountCompanions(TTransaction& tr, int rptr);

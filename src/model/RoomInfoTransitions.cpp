@@ -4,15 +4,18 @@
 #include "app/ReigaiDataModule.h"
 #include "app/SystemPreset.h"
 #include "model/ChargePreset.h"
+#include "model/GuestSetWrites.h"
 #include "model/KadouDataModule.h"
 #include "model/ReserveDataModule.h"
 #include "model/RoomInfoStorage.h"
 #include "model/RoomPresetDataModule.h"
 #include "platform/Clock.h"
+#include "platform/db/ExecuteBlock.h"
 #include "platform/db/TransactionScope.h"
 
 #include <algorithm>
 
+using RoomInfoStorage::AddDeleteByRptr;
 using RoomInfoStorage::ChargeCourseColumn;
 using RoomInfoStorage::CountCompanions;
 using RoomInfoStorage::DeleteByRptr;
@@ -125,13 +128,16 @@ void TRoomInfoDataModule::ReplaceVisit(int rptr, const TRoomInfo& info, const TL
     TTransactionScope scope(FDb);
     ExpectAsShown(scope.Transaction(), rptr);
     TTransaction& tr = scope.Transaction();
-    WriteColumns(tr, rptr, columns);
-    const TRoomInfo stored = ReadExistingRow(tr, rptr);
-    // The co-serving casts and the guest sets of the visit before, in one statement.
-    DeleteByRptr(tr, {"MeisaiAiban", "LateInEarlyOut", "SetChargeRank", "NominateItem"}, rptr);
+    TRoomInfo stored;
+    WriteColumns(tr, rptr, columns, &stored);
+    // The co-serving casts and guest sets of the visit before go, the new guest sets and the
+    // history record come, in one statement.
+    TExecuteBlock visit;
+    AddDeleteByRptr(visit, {"MeisaiAiban", "LateInEarlyOut", "SetChargeRank", "NominateItem"}, rptr);
     if (!chargeRankList.IsEmpty())
-        WriteGuestSets(tr, rptr, chargeRankList, false);
-    Kadou().SetKadou(rptr, info.CheckInTime, condition);
+        AddGuestSetWrites(visit, rptr, chargeRankList, false);
+    TKadouDataModule::AddKadou(visit, rptr, info.CheckInTime, condition);
+    visit.Execute(tr);
     // The casts of the new bill counted in the unit that wrote it: no unit of its own after.
     const int companions = CountCompanions(tr, rptr)[rptr];
     auto guests = std::make_shared<TLateInEarlyOutList>();
@@ -168,8 +174,8 @@ void TRoomInfoDataModule::SetRoomCheckIn(int rptr, const TRoomInfo& info, const 
     columns.emplace_back("Condition", int(rcStaying));
     TTransactionScope scope(FDb);
     ExpectAsShown(scope.Transaction(), rptr);
-    WriteColumns(scope.Transaction(), rptr, columns);
-    const TRoomInfo stored = ReadExistingRow(scope.Transaction(), rptr);
+    TRoomInfo stored;
+    WriteColumns(scope.Transaction(), rptr, columns, &stored);
     scope.AfterCommit([this, rptr, stored] {
         *Record(rptr) = stored;
         Refresh(rptr);
@@ -273,8 +279,8 @@ void TRoomInfoDataModule::SetRoomCheckOutCancel(int rptr, qint64 receiptNo, Curr
     ExpectAsShown(scope.Transaction(), rptr);
     TTransaction& tr = scope.Transaction();
     const TRoomInfo settled = ReadExistingRow(tr, rptr);
-    WriteColumns(tr, rptr, {{"Condition", int(rcStaying)}, {"CheckOutTime", now}, {"PreReceiptNo", -1}});
-    const TRoomInfo reopened = ReadExistingRow(tr, rptr);
+    TRoomInfo reopened;
+    WriteColumns(tr, rptr, {{"Condition", int(rcStaying)}, {"CheckOutTime", now}, {"PreReceiptNo", -1}}, &reopened);
     if (lounge) {
         Reigai().SaveReigaiInfo(now, rgSettlementCancel,
                                QStringLiteral("テーブル:%1 会員番号:%2").arg(settled.RoomNumber).arg(settled.MemberNumber));

@@ -13,15 +13,6 @@ namespace {
 int RowWaitMs = 3000;
 }
 
-void LockTableAsShown(TRoomInfoDataModule& rooms, int rptr)
-{
-    // Writing the check-out time the terminal shows locks and checks the row as every
-    // transition does, and changes nothing.
-    TRoomInfo shown;
-    rooms.GetRoomInfo(rptr, shown);
-    rooms.SetRoomCheckOutTime(rptr, shown.CheckOutTime);
-}
-
 const QString EMemberBusy::Text = u"その会員は他の端末で登録中です。\r他の端末での作業を終了してＯＫを押してください。"_s;
 
 EMemberBusy::EMemberBusy() : std::runtime_error(Text.toStdString()) {}

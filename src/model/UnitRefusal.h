@@ -19,14 +19,6 @@
 #include <optional>
 #include <stdexcept>
 
-class TRoomInfoDataModule;
-
-// The first step of a unit of work that writes anything of a table (its bill, guests or row):
-// locks the table's row for the caller's unit and checks that it still holds the state and visit
-// this terminal shows (a table never used gets its row here), before anything is written;
-// otherwise the table is reloaded and ERoomStateChanged thrown. The row keeps its values.
-void LockTableAsShown(TRoomInfoDataModule& rooms, int rptr);
-
 // Another terminal held a member's row past the wait (MemberRowWait): the unit of work that
 // needed it is rolled back whole. Its text is the system's question to staff.
 class EMemberBusy : public std::runtime_error {

@@ -145,12 +145,12 @@ private:
     std::unique_ptr<TDataModules> FOther;
 };
 
-// Two terminals checking the same vacant table in: the one whose check-in is under way writes
-// the table's restart count first; the second was shown "来店処理でトラブルが発生しました。" with
+// Two terminals checking the same vacant table in: the one whose check-in is under way holds
+// the table's row first; the second was shown "来店処理でトラブルが発生しました。" with
 // the engine's deadlock text. It is refused before it writes anything.
 TEST_F(RacingTerminalsTest, ACheckInMeetingAnotherCheckInOfTheTableIsRefused)
 {
-    WhileOtherHolds([&] { LockTableAsShown(Other().Rooms(), 0); Other().Rooms().ClearReStartCount(0); }, [&] {
+    WhileOtherHolds([&] { Other().Rooms().LockAsShown(0); }, [&] {
         TCheckIn checkIn(Modules());
         EXPECT_EQ(checkIn.Commit(Entry(2, 7)), ciFailed);
     });
@@ -185,7 +185,7 @@ TEST_F(RacingTerminalsTest, ACheckInOnAStalePictureLeavesTheOtherPartysBill)
 TEST_F(RacingTerminalsTest, TheFirstUseOfATableByTwoTerminalsIsRefusedInTheSystemsWords)
 {
     Data().Execute(u"DELETE FROM \"RoomInfo\" WHERE \"Rptr\" = 0"_s);
-    WhileOtherHolds([&] { LockTableAsShown(Other().Rooms(), 0); }, [&] {
+    WhileOtherHolds([&] { Other().Rooms().LockAsShown(0); }, [&] {
         TCheckIn checkIn(Modules());
         EXPECT_EQ(checkIn.Commit(Entry(2, 7)), ciFailed);
     });
@@ -301,7 +301,7 @@ TEST_F(RacingTerminalsTest, OpeningASettlementWhileAnotherTerminalHoldsTheTableI
 {
     CheckInTable(2);
     Reload();
-    WhileOtherHolds([&] { LockTableAsShown(Other().Rooms(), 0); }, [&] {
+    WhileOtherHolds([&] { Other().Rooms().LockAsShown(0); }, [&] {
         TCheckOut co(Modules());
         const QString shown = ShownFor([&] { co.Open(0); });
         EXPECT_TRUE(shown.contains(u"他の端末で処理中です"_s)) << shown.toStdString();
@@ -395,7 +395,7 @@ TEST_F(RacingTerminalsTest, AMoveMeetingACheckInOfTheTargetIsRefused)
     CheckInTable(2);
     Reload();
     const qint64 orders = Rows(u"MeisaiOrder"_s, 0);
-    WhileOtherHolds([&] { LockTableAsShown(Other().Rooms(), 1); Other().Rooms().ClearReStartCount(1); }, [&] {
+    WhileOtherHolds([&] { Other().Rooms().LockAsShown(1); }, [&] {
         TRoomChange change(Modules());
         const QString shown = ShownFor([&] { change.Move(0, 1); });
         EXPECT_TRUE(shown.contains(u"他の端末で処理中です"_s)) << shown.toStdString();
