@@ -618,26 +618,26 @@ int TMenuItemDataModule::HourlyExtendCount(int elapsed, int baseMinutes, int ste
     return (over + stepMinutes - 1) / stepMinutes;
 }
 
+namespace {
+
+// PSQL that deletes table :"R"'s extension lines: the lines of the extension items of its hourly
+// items, gathered (sorted) before the first goes, and lines of item 0, which hourly items
+// without an extension item left. Needs the variable "C".
+const QString DeleteExtensionLines =
+    u"DELETE FROM \"MeisaiOrder\" WHERE \"Rptr\" = :\"R\" AND \"MenuCode\" = 0; "
+    "FOR SELECT DISTINCT M.\"ExtendMenuCode\" FROM \"MeisaiOrder\" O, \"MenuItem\" M "
+    "WHERE O.\"Rptr\" = :\"R\" AND O.\"MenuCode\" = M.\"Code\" AND M.\"HourlyBillingFlag\" = 1 "
+    "AND M.\"ExtendMenuCode\" <> 0 INTO :\"C\" DO "
+    "DELETE FROM \"MeisaiOrder\" WHERE \"Rptr\" = :\"R\" AND \"MenuCode\" = :\"C\"; "_s;
+
+} // namespace
+
 void TMenuItemDataModule::DeleteHourlyBillingExtend(TTransaction& tr, int rptr)
 {
-    // Code 0 is no item: such lines were left by hourly items without an extension item and
-    // go with the extension lines.
-    std::vector<int> codes{0};
-    {
-        TQuery q(tr, u"SELECT DISTINCT M.\"ExtendMenuCode\" FROM \"MeisaiOrder\" O, \"MenuItem\" M "
-                     "WHERE O.\"Rptr\" = :RPTR AND O.\"MenuCode\" = M.\"Code\" AND M.\"HourlyBillingFlag\" = 1 "
-                     "AND M.\"ExtendMenuCode\" <> 0"_s);
-        q.Param(u"RPTR"_s).SetInteger(rptr);
-        q.Open();
-        while (q.Next())
-            codes.push_back(int(q.Field(0).AsInteger()));
-    }
-    TQuery del(tr, u"DELETE FROM \"MeisaiOrder\" WHERE \"Rptr\" = :RPTR AND \"MenuCode\" = :MCODE"_s);
-    for (int code : codes) {
-        del.Param(u"RPTR"_s).SetInteger(rptr);
-        del.Param(u"MCODE"_s).SetInteger(code);
-        del.Execute();
-    }
+    TQuery del(tr, u"EXECUTE BLOCK (\"R\" INTEGER = :RPTR) AS DECLARE \"C\" INTEGER; BEGIN "_s
+                       + DeleteExtensionLines + u"END"_s);
+    del.Param(u"RPTR"_s).SetInteger(rptr);
+    del.Execute();
 }
 
 void TMenuItemDataModule::DeleteHourlyBillingExtend(int rptr)
@@ -654,7 +654,6 @@ void TMenuItemDataModule::CalcHourlyBilling(int rptr, int extendDelay, const TLa
     // table without its extension lines.
     TTransactionScope scope(FDb);
     TTransaction& tr = scope.Transaction();
-    DeleteHourlyBillingExtend(tr, rptr);
 
     struct THourlyOrder {
         QDateTime At;
@@ -662,10 +661,18 @@ void TMenuItemDataModule::CalcHourlyBilling(int rptr, int extendDelay, const TLa
     };
     std::vector<THourlyOrder> orders;
     {
-        TQuery q(tr, u"SELECT O.\"DateTime\", O.\"Tanto\", O.\"TantoRank\", O.\"MenuCode\", M.\"ExtendMenuCode\", "
-                     "M.\"HourlyBaseTime\", M.\"HourlyExtendTime\" FROM \"MeisaiOrder\" O, \"MenuItem\" M "
-                     "WHERE O.\"Rptr\" = :RPTR AND O.\"MenuCode\" = M.\"Code\" AND M.\"HourlyBillingFlag\" = 1 "
-                     "ORDER BY O.\"KeyNo\""_s);
+        // The old extension lines go and the hourly orders are read in one statement.
+        TQuery q(tr, u"EXECUTE BLOCK (\"R\" INTEGER = :RPTR) RETURNS (\"At\" TIMESTAMP, \"Tanto\" INTEGER, "
+                     "\"TantoRank\" INTEGER, \"MenuCode\" INTEGER, \"ExtendMenuCode\" INTEGER, "
+                     "\"Base\" TYPE OF COLUMN \"MenuItem\".\"HourlyBaseTime\", "
+                     "\"Step\" TYPE OF COLUMN \"MenuItem\".\"HourlyExtendTime\") "
+                     "AS DECLARE \"C\" INTEGER; BEGIN "_s
+                         + DeleteExtensionLines
+                         + u"FOR SELECT O.\"DateTime\", O.\"Tanto\", O.\"TantoRank\", O.\"MenuCode\", M.\"ExtendMenuCode\", "
+                           "M.\"HourlyBaseTime\", M.\"HourlyExtendTime\" FROM \"MeisaiOrder\" O, \"MenuItem\" M "
+                           "WHERE O.\"Rptr\" = :\"R\" AND O.\"MenuCode\" = M.\"Code\" AND M.\"HourlyBillingFlag\" = 1 "
+                           "ORDER BY O.\"KeyNo\" INTO :\"At\", :\"Tanto\", :\"TantoRank\", :\"MenuCode\", "
+                           ":\"ExtendMenuCode\", :\"Base\", :\"Step\" DO SUSPEND; END"_s);
         q.Param(u"RPTR"_s).SetInteger(rptr);
         q.Open();
         while (q.Next())

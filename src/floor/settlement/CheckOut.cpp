@@ -101,6 +101,7 @@ void TCheckOut::Open(int rptr)
     FUrikake = {};
     FSteps = u" 精算時刻の設定"_s;
     FModules.Rooms().SetRoomCheckOutTime(rptr, TClock::Now());
+    Currency noChange;
     {
         // The bill worked out at that time in one unit (one start and commit across a LAN).
         TTransactionScope unit(FModules.Database());
@@ -120,10 +121,11 @@ void TCheckOut::Open(int rptr)
             unit.Commit();   // the seat charge wrote nothing; the lines before it stand, as ever
             throw;
         }
+        AddStep(u">金券処理"_s);
+        noChange = ResetVouchers();
         unit.Commit();
     }
-    AddStep(u">金券処理"_s);
-    ApplyVoucherLimit();
+    ClipVouchers(noChange);
     AddStep(u">精算項目の表示"_s);
     {
         TTransactionScope unit(FModules.Database(), {.ReadOnly = true});
@@ -203,17 +205,20 @@ void TCheckOut::RefreshTatekaekin()
     FFigures.Tatekae = FModules.Uriage().TotalMeisaiTatekae(FRptr);
 }
 
-void TCheckOut::ApplyVoucherLimit()
+Currency TCheckOut::ResetVouchers()
 {
+    // The fixed-price vouchers reset and the no-change ones summed in one unit (the caller's
+    // when one is open).
     TUriageDataModule& uriage = FModules.Uriage();
-    Currency noChange;
-    {
-        // The fixed-price vouchers reset and the no-change ones summed in one unit.
-        TTransactionScope unit(FModules.Database());
-        uriage.KinkenResetQuery(FRptr);
-        noChange = uriage.KinkenTsurisenQuery(FRptr);
-        unit.Commit();
-    }
+    TTransactionScope unit(FModules.Database());
+    uriage.KinkenResetQuery(FRptr);
+    const Currency noChange = uriage.KinkenTsurisenQuery(FRptr);
+    unit.Commit();
+    return noChange;
+}
+
+void TCheckOut::ClipVouchers(Currency noChange)
+{
     const Currency billed = FFigures.Billed;
     if (billed >= noChange) {
         FFigures.Kinken = noChange;
@@ -307,7 +312,7 @@ void TCheckOut::BeginVoucherEntry()
 
 void TCheckOut::EndVoucherEntry()
 {
-    ApplyVoucherLimit();
+    ClipVouchers(ResetVouchers());
     BeginVoucherEntry();
     RefreshPayments();
 }

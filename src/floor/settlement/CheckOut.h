@@ -52,8 +52,10 @@ public:
     void RefreshPayments();
     // The advanced money read again.
     void RefreshTatekaekin();
-    // Voucher lines back at their face values, the no-change ones clipped to the bill.
-    void ApplyVoucherLimit();
+    // Voucher lines back at their face values; gives the sum of the no-change ones.
+    Currency ResetVouchers();
+    // The no-change vouchers, summed to noChange, clipped to the bill in a unit of their own.
+    void ClipVouchers(Currency noChange);
     // The customer display: the remaining amount for 300 seconds; cleared when the screen goes.
     void ShowOnDisplay() const;
     void ClearDisplay() const;
