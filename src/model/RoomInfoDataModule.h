@@ -20,6 +20,7 @@ class TDatabase;
 class TTransaction;
 class TTransactionScope;
 class TChargePresetDataModule;
+class TExecuteBlock;
 class TKadouDataModule;
 class TMemberDataModule;
 class TReigaiDataModule;
@@ -272,6 +273,10 @@ private:
     // with written, the row as it stands after the write is read into it in the same round trip.
     void WriteColumns(TTransaction& tr, int rptr, const std::vector<std::pair<const char*, QVariant>>& columns,
                       TRoomInfo* written = nullptr);
+    // The same together with the statements of along, in one statement when this unit holds
+    // the row (checked as shown, so it is there); otherwise the row is written first.
+    void WriteColumnsAlong(TTransaction& tr, int rptr, const std::vector<std::pair<const char*, QVariant>>& columns,
+                           TExecuteBlock& along);
     // Reads the table's row; false when it is missing.
     bool ReadRow(TTransaction& tr, int rptr, TRoomInfo& info, QString* memo = nullptr) const;
     // Must exist: reads the row or raises the table-information error.

@@ -6,6 +6,7 @@
 #include "model/RoomPresetDataModule.h"
 #include "model/UnitRefusal.h"
 #include "platform/Clock.h"
+#include "platform/db/ExecuteBlock.h"
 #include "platform/db/TransactionChecks.h"
 #include "platform/db/TransactionScope.h"
 
@@ -26,14 +27,6 @@ using RoomInfoStorage::StoredReserveTime;
 using RoomInfoStorage::TColumns;
 
 namespace {
-
-// The columns a record reads (ReadRoomInfoRow): a write that returns them leaves the record
-// read back in its own round trip.
-const QString RecordColumns = QStringLiteral(
-    "\"Rptr\", \"RoomNumber\", \"RoomName\", \"Capacity\", \"Condition\", \"CheckInTime\", \"CheckOutTime\", "
-    "\"ReserveTime\", \"Person\", \"ReStartCount\", \"MemberNo\", \"MemberName\", \"MemberClass\", \"MemberAge\", "
-    "\"MemberSex\", \"ChargeStop\", \"OutCallStatus\", \"ChargeCourse\", \"ChargeRank\", \"PreReceiptNo\", "
-    "\"ChargeStopTime\", \"ReserveKeyNo\", \"OptionFlag\", \"GuideNo\"");
 
 // A row key of the transaction's checks: the row was found and held as shown.
 QString RowCheck(int rptr) { return QStringLiteral("RoomInfo %1").arg(rptr); }
@@ -75,6 +68,16 @@ constexpr std::array<const char*, 25> RoomInfoColumns{
     "Person", "ReStartCount", "MemberNo", "MemberName", "MemberClass", "MemberAge", "MemberSex", "ChargeStop",
     "OutCallStatus", "ChargeCourse", "ChargeRank", "PreReceiptNo", "ChargeStopTime", "ReserveKeyNo", "OptionFlag",
     "GuideNo", "Memo"};
+
+// The columns a record reads (ReadRoomInfoRow), every one but the memo: a write that returns
+// them leaves the record read back in its own round trip.
+QString RecordColumns()
+{
+    QStringList names;
+    for (const char* column : RoomInfoColumns)
+        if (qstrcmp(column, "Memo") != 0) names << QStringLiteral("\"%1\"").arg(QLatin1String(column));
+    return names.join(QStringLiteral(", "));
+}
 
 // The parts of FloorSql, by their first column.
 enum TFloorPart { fpRoom = 0, fpCompanionCount = 1, fpAiban = 2 };
@@ -156,7 +159,7 @@ void TRoomInfoDataModule::ReadRoomInfoRow(const TQuery& q, TRoomInfo& info) cons
 
 void TRoomInfoDataModule::WriteColumns(TTransaction& tr, int rptr, const TColumns& columns, TRoomInfo* written)
 {
-    const QString returning = written ? RecordColumns : QStringLiteral("\"Rptr\"");
+    const QString returning = written ? RecordColumns() : QStringLiteral("\"Rptr\"");
     // Column names come from this file only; every value is a parameter.
     QString assignments;
     for (size_t i = 0; i < columns.size(); ++i)
@@ -205,6 +208,22 @@ void TRoomInfoDataModule::WriteColumns(TTransaction& tr, int rptr, const TColumn
         throw ERoomStateChanged(rptr, roomNumber, true);
     }
     if (written) ReadRoomInfoRow(insert, *written = TRoomInfo());
+}
+
+void TRoomInfoDataModule::WriteColumnsAlong(TTransaction& tr, int rptr, const TColumns& columns, TExecuteBlock& along)
+{
+    if (!CheckedInTransaction(tr, RowCheck(rptr))) {
+        WriteColumns(tr, rptr, columns);
+        along.Execute(tr);
+        return;
+    }
+    QStringList assignments;
+    for (const auto& [name, value] : columns)
+        assignments << QStringLiteral("\"%1\" = %2").arg(QLatin1String(name),
+            along.Input(QStringLiteral("TYPE OF COLUMN \"RoomInfo\".\"%1\"").arg(QLatin1String(name)), value));
+    along.Add(QStringLiteral("UPDATE \"RoomInfo\" SET %1 WHERE \"Rptr\" = %2")
+                  .arg(assignments.join(QStringLiteral(", ")), along.Input(QStringLiteral("INTEGER"), rptr)));
+    along.Execute(tr);
 }
 
 bool TRoomInfoDataModule::ReadRow(TTransaction& tr, int rptr, TRoomInfo& info, QString* memo) const

@@ -48,9 +48,10 @@ void TRoomInfoDataModule::SetRoomVacant(int rptr)
     TColumns columns{{"Condition", int(rcVacant)}};
     if (!lounge)
         columns.emplace_back("Memo", QVariant());
-    WriteColumns(scope.Transaction(), rptr, columns);
+    TExecuteBlock history;
     if (!lounge)
-        Kadou().SetKadou(rptr, QDateTime(), rcVacant);
+        TKadouDataModule::AddKadou(history, rptr, QDateTime(), rcVacant);
+    WriteColumnsAlong(scope.Transaction(), rptr, columns, history);
     scope.AfterCommit([this, rptr, lounge] {
         Record(rptr)->Condition = rcVacant;
         if (!lounge) {
@@ -68,8 +69,9 @@ void TRoomInfoDataModule::SetSimpleState(int rptr, TRoomCondition condition)
     CheckFloorPointer(rptr);
     TTransactionScope scope(FDb);
     ExpectAsShown(scope.Transaction(), rptr);
-    WriteColumns(scope.Transaction(), rptr, {{"Condition", int(condition)}});
-    Kadou().SetKadou(rptr, QDateTime(), condition);
+    TExecuteBlock history;
+    TKadouDataModule::AddKadou(history, rptr, QDateTime(), condition);
+    WriteColumnsAlong(scope.Transaction(), rptr, {{"Condition", int(condition)}}, history);
     scope.AfterCommit([this, rptr, condition] {
         Record(rptr)->Condition = condition;
         Lamp(rptr, condition, 0, false);
@@ -190,9 +192,10 @@ void TRoomInfoDataModule::SetRoomCheckInFromStandBy(int rptr)
     const QDateTime now = TClock::Now();
     TTransactionScope scope(FDb);
     ExpectAsShown(scope.Transaction(), rptr);
-    WriteColumns(scope.Transaction(), rptr,
-                 {{"Condition", int(rcStaying)}, {"CheckInTime", now}, {"CheckOutTime", now}});
-    Kadou().SetKadou(rptr, now, rcStaying);
+    TExecuteBlock history;
+    TKadouDataModule::AddKadou(history, rptr, now, rcStaying);
+    WriteColumnsAlong(scope.Transaction(), rptr,
+                      {{"Condition", int(rcStaying)}, {"CheckInTime", now}, {"CheckOutTime", now}}, history);
     scope.AfterCommit([this, rptr, now] {
         TRoomInfo& record = FRoomInfoBuffer[size_t(rptr)];
         record.Condition = rcStaying;
@@ -214,9 +217,11 @@ void TRoomInfoDataModule::SetRoomCheckOut(int rptr, const TRoomInfo& info)
     const int receiptNo = info.PreReceiptNo;
     TTransactionScope scope(FDb);
     ExpectAsShown(scope.Transaction(), rptr);
-    WriteColumns(scope.Transaction(), rptr, {{"Condition", int(newState)}, {"PreReceiptNo", qint64(receiptNo)}});
+    TExecuteBlock history;
     if (!lounge)
-        Kadou().SetKadou(rptr, info.CheckOutTime, rcMaintenance);
+        TKadouDataModule::AddKadou(history, rptr, info.CheckOutTime, rcMaintenance);
+    WriteColumnsAlong(scope.Transaction(), rptr, {{"Condition", int(newState)}, {"PreReceiptNo", qint64(receiptNo)}},
+                      history);
     scope.AfterCommit([this, rptr, lounge, newState, receiptNo] {
         TRoomInfo& record = *Record(rptr);
         record.Condition = newState;
