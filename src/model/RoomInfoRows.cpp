@@ -71,12 +71,15 @@ constexpr std::array<const char*, 25> RoomInfoColumns{
 
 // The columns a record reads (ReadRoomInfoRow), every one but the memo: a write that returns
 // them leaves the record read back in its own round trip.
-QString RecordColumns()
+const QString& RecordColumns()
 {
-    QStringList names;
-    for (const char* column : RoomInfoColumns)
-        if (qstrcmp(column, "Memo") != 0) names << QStringLiteral("\"%1\"").arg(QLatin1String(column));
-    return names.join(QStringLiteral(", "));
+    static const QString columns = [] {
+        QStringList names;
+        for (const char* column : RoomInfoColumns)
+            if (qstrcmp(column, "Memo") != 0) names << QStringLiteral("\"%1\"").arg(QLatin1String(column));
+        return names.join(QStringLiteral(", "));
+    }();
+    return columns;
 }
 
 // The parts of FloorSql, by their first column.
