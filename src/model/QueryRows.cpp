@@ -26,6 +26,17 @@ TQueryRows TQueryRows::Read(TDatabase& db, const QString& sql, const TQueryParam
     return rows;
 }
 
+std::vector<TQueryRows> TQueryRows::ReadParts(TDatabase& db, const QString& sql, const TQueryParams& params, int parts)
+{
+    const TQueryRows all = Read(db, sql, params);
+    std::vector<TQueryRows> listed(static_cast<size_t>(parts));
+    for (TQueryRows& part : listed)
+        part.FColumns = all.FColumns;
+    for (const std::vector<TField>& row : all.FRows)
+        listed.at(size_t(row.at(0).AsInteger())).FRows.push_back(row);
+    return listed;
+}
+
 const TField& TQueryRows::Field(int row, const QString& name) const
 {
     for (const TField& field : FRows.at(size_t(row)))

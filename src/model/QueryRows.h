@@ -17,6 +17,9 @@ class TQueryRows {
 public:
     // Runs sql with the named parameters bound and keeps every row.
     static TQueryRows Read(TDatabase& db, const QString& sql, const TQueryParams& params = {});
+    // Several listings read in one statement: its first column numbers the listing (0 to
+    // parts - 1) each row belongs to; the rows of each, in the statement's order.
+    static std::vector<TQueryRows> ReadParts(TDatabase& db, const QString& sql, const TQueryParams& params, int parts);
 
     int Count() const { return int(FRows.size()); }
     // The statement's column names or aliases, in order (also without rows).

@@ -283,8 +283,13 @@ private:
     TRoomInfo ReadExistingRow(TTransaction& tr, int rptr) const;
     static std::vector<std::pair<const char*, QVariant>> CheckInColumns(const TRoomInfo& info);
     // Locks the table's row for the unit and checks that it holds what memory shows; else
-    // reloads the table and throws ERoomStateChanged.
-    void ExpectAsShown(TTransaction& tr, int rptr);
+    // reloads the table and throws ERoomStateChanged (the unit then rolls back). The same
+    // statement writes columns; with settled, it also tells whether a sale of the visit shown
+    // is recorded.
+    void ExpectAsShown(TTransaction& tr, int rptr, const std::vector<std::pair<const char*, QVariant>>& columns = {},
+                       bool* settled = nullptr);
+    // Whether a sale of the visit shown is recorded.
+    bool SaleRecorded(TTransaction& tr, int rptr) const;
     int ShownRoomNumber(int rptr) const;
     void ReloadCommitted(int rptr);
 

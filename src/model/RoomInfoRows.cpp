@@ -54,6 +54,15 @@ bool SameAsStored(const QVariant& stored, const QVariant& written)
     return stored == written;
 }
 
+// "col" = :P1, … of columns: the names come from this file only, every value is a parameter.
+QString Assignments(const TColumns& columns)
+{
+    QStringList assignments;
+    for (size_t i = 0; i < columns.size(); ++i)
+        assignments << QStringLiteral("\"%1\" = :P%2").arg(QLatin1String(columns[i].first)).arg(i + 1);
+    return assignments.join(QStringLiteral(", "));
+}
+
 // ":P0" the table, ":P1"… the columns' values in order.
 void BindColumns(TQuery& q, int rptr, const TColumns& values)
 {
@@ -163,14 +172,10 @@ void TRoomInfoDataModule::ReadRoomInfoRow(const TQuery& q, TRoomInfo& info) cons
 void TRoomInfoDataModule::WriteColumns(TTransaction& tr, int rptr, const TColumns& columns, TRoomInfo* written)
 {
     const QString returning = written ? RecordColumns() : QStringLiteral("\"Rptr\"");
-    // Column names come from this file only; every value is a parameter.
-    QString assignments;
-    for (size_t i = 0; i < columns.size(); ++i)
-        assignments += QStringLiteral("%1\"%2\" = :P%3").arg(i ? QStringLiteral(", ") : QString(),
-                                                              QLatin1String(columns[i].first)).arg(i + 1);
     if (!columns.empty()) {
         // The key returned says whether the row is there, in the update's own round trip.
-        TQuery update(tr, QStringLiteral("UPDATE \"RoomInfo\" SET %1 WHERE \"Rptr\" = :P0 RETURNING %2").arg(assignments, returning));
+        TQuery update(tr, QStringLiteral("UPDATE \"RoomInfo\" SET %1 WHERE \"Rptr\" = :P0 RETURNING %2")
+                              .arg(Assignments(columns), returning));
         BindColumns(update, rptr, columns);
         update.Execute();
         if (!update.Field(0).IsNull()) {
@@ -360,8 +365,7 @@ void TRoomInfoDataModule::SetRoomCheckOutTime(int rptr, const QDateTime& outTime
     // Only the one column, on the visit this terminal shows: a stale record must not write
     // another terminal's changes back.
     TTransactionScope scope(FDb);
-    ExpectAsShown(scope.Transaction(), rptr);
-    WriteColumns(scope.Transaction(), rptr, {{"CheckOutTime", DateTimeParam(outTime)}});
+    ExpectAsShown(scope.Transaction(), rptr, {{"CheckOutTime", DateTimeParam(outTime)}});
     scope.AfterCommit([this, rptr, outTime] {
         Record(rptr)->CheckOutTime = outTime;
         if (IsRoomPointer(rptr))
@@ -395,19 +399,29 @@ int TRoomInfoDataModule::ShownRoomNumber(int rptr) const
     return number != 0 || !IsRoomPointer(rptr) ? number : FPresets.GetRoomNumber(rptr);
 }
 
-void TRoomInfoDataModule::ExpectAsShown(TTransaction& tr, int rptr)
+void TRoomInfoDataModule::ExpectAsShown(TTransaction& tr, int rptr, const TColumns& columns, bool* settled)
 {
     // Once in a unit: the row held since the first check, nobody else can have changed it.
     const QString row = RowCheck(rptr);
-    if (CheckedInTransaction(tr, row))
+    if (CheckedInTransaction(tr, row)) {
+        if (!columns.empty())
+            WriteColumns(tr, rptr, columns);
+        if (settled)
+            *settled = SaleRecorded(tr, rptr);
         return;
+    }
     // The lock keeps any other terminal from changing the row until this unit ends; one that
     // changed it before shows in the columns it returns (in the same round trip). A unit of
     // another terminal that holds the row now is the same refusal: its change is not there to
-    // reload yet.
-    TQuery lock(tr, QStringLiteral("UPDATE \"RoomInfo\" SET \"Condition\" = \"Condition\" WHERE \"Rptr\" = :RPTR "
-                                   "RETURNING \"Rptr\", \"Condition\", \"CheckInTime\""));
-    lock.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+    // reload yet. Once the row is held, a sale of its visit recorded by another terminal is
+    // committed: the same statement tells whether there is one.
+    TQuery lock(tr, QStringLiteral("UPDATE \"RoomInfo\" R SET %1 WHERE R.\"Rptr\" = :P0 "
+                                   "RETURNING R.\"Rptr\", R.\"Condition\", R.\"CheckInTime\"%2")
+                        .arg(columns.empty() ? QStringLiteral("\"Condition\" = R.\"Condition\"") : Assignments(columns),
+                             settled ? QStringLiteral(", (SELECT FIRST 1 1 FROM \"Uriage\" U WHERE U.\"Rptr\" = R.\"Rptr\" "
+                                                      "AND U.\"CheckInTime\" = R.\"CheckInTime\")")
+                                     : QString()));
+    BindColumns(lock, rptr, columns);
     try {
         lock.Execute();
     } catch (const EDatabaseError& e) {
@@ -426,14 +440,32 @@ void TRoomInfoDataModule::ExpectAsShown(TTransaction& tr, int rptr)
         same = stored == shown.Condition
                && (shown.Condition == rcVacant || DateTimeField(lock.Field(2)) == shown.CheckInTime);
     }
-    if (same) {
-        // A table never used is checked again after its row is written.
-        if (found) SetCheckedInTransaction(tr, row);
+    if (!same) {
+        // What the statement wrote goes back with the unit.
+        const int roomNumber = ShownRoomNumber(rptr);
+        ReloadCommitted(rptr);
+        throw ERoomStateChanged(rptr, roomNumber);
+    }
+    if (settled)
+        *settled = found && !lock.Field(3).IsNull();
+    if (found) {
+        SetCheckedInTransaction(tr, row);
         return;
     }
-    const int roomNumber = ShownRoomNumber(rptr);
-    ReloadCommitted(rptr);
-    throw ERoomStateChanged(rptr, roomNumber);
+    // A table never used has no row: the columns insert it, and it is checked again after.
+    if (!columns.empty())
+        WriteColumns(tr, rptr, columns);
+}
+
+bool TRoomInfoDataModule::SaleRecorded(TTransaction& tr, int rptr) const
+{
+    TQuery recorded(tr, QStringLiteral(
+        "SELECT FIRST 1 1 FROM \"Uriage\" WHERE \"Rptr\" = :RPTR AND \"CheckInTime\" = :CHECKIN"));
+    recorded.Param(QStringLiteral("RPTR")).SetInteger(rptr);
+    recorded.Param(QStringLiteral("CHECKIN")).SetValue(DateTimeParam(Record(rptr)->CheckInTime));
+    const bool found = recorded.OpenFirst();
+    recorded.Close();
+    return found;
 }
 
 void TRoomInfoDataModule::ExpectUnsettled(int rptr)
@@ -447,14 +479,8 @@ void TRoomInfoDataModule::ExpectUnsettled(int rptr)
         scope.Commit();
         return;
     }
-    ExpectAsShown(scope.Transaction(), rptr);
-    // The row is held now: a sale of this visit recorded by another terminal is committed.
-    TQuery recorded(scope.Transaction(), QStringLiteral(
-        "SELECT FIRST 1 1 FROM \"Uriage\" WHERE \"Rptr\" = :RPTR AND \"CheckInTime\" = :CHECKIN"));
-    recorded.Param(QStringLiteral("RPTR")).SetInteger(rptr);
-    recorded.Param(QStringLiteral("CHECKIN")).SetValue(DateTimeParam(Record(rptr)->CheckInTime));
-    const bool settled = recorded.OpenFirst();
-    recorded.Close();
+    bool settled = false;
+    ExpectAsShown(scope.Transaction(), rptr, {}, &settled);
     if (settled) {
         const int roomNumber = ShownRoomNumber(rptr);
         ReloadCommitted(rptr);

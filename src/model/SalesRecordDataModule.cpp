@@ -105,18 +105,36 @@ public:
     {
         FParts.push_back({prefix, declare, statements});
     }
-    void Run(TTransaction& tr) const
+    // Runs the parts; charged, when given, takes the total of the class lines recorded (in the
+    // same statement when all parts run as one).
+    void Run(TTransaction& tr, Currency* charged) const
     {
         QString declare, body;
         for (const TPart& part : FParts) {
             declare += part.Declare;
             body += Body(part);
         }
+        const QString total = u"SELECT COALESCE(SUM(\"Price\"), 0) FROM \"UriageCharge\" WHERE \"ReceiptNo\" = "_s;
         try {
-            Execute(tr, declare, body);
+            if (!charged) {
+                Execute(tr, declare, body);
+                return;
+            }
+            TQuery q(tr, Block(u" RETURNS (\"Charged\" DOUBLE PRECISION)"_s, declare,
+                               body + total + u":\"SaleReceipt\" INTO :\"Charged\"; SUSPEND; "_s));
+            Bind(q);
+            q.Execute();
+            *charged = q.Field(0).AsCurrency();
+            return;
         } catch (const EDatabaseError&) {
-            for (const TPart& part : FParts)
-                Stage(part.Prefix, [&] { Execute(tr, part.Declare, Body(part)); });
+        }
+        for (const TPart& part : FParts)
+            Stage(part.Prefix, [&] { Execute(tr, part.Declare, Body(part)); });
+        if (charged) {
+            TQuery q(tr, total + u":ReceiptNo"_s);
+            q.Param(u"ReceiptNo"_s).SetValue(FValues.front().second);
+            q.Execute();
+            *charged = q.Field(0).AsCurrency();
         }
     }
 
@@ -131,13 +149,22 @@ private:
             QString(part.Statements).replace(u":ReceiptNo"_s, u":\"SaleReceipt\""_s).replace(u":Rptr"_s, u":\"SaleRptr\""_s);
         return body + (body.endsWith(u"END"_s) ? u" "_s : u"; "_s);
     }
-    void Execute(TTransaction& tr, const QString& declare, const QString& body) const
+    QString Block(const QString& returns, const QString& declare, const QString& body) const
     {
-        TQuery q(tr, u"EXECUTE BLOCK ("_s + FInputs.join(u", "_s) + u") AS "_s + declare + u"BEGIN "_s + body + u"END"_s);
+        return u"EXECUTE BLOCK ("_s + FInputs.join(u", "_s) + u")"_s + returns + u" AS "_s + declare + u"BEGIN "_s + body +
+               u"END"_s;
+    }
+    void Bind(TQuery& q) const
+    {
         for (const auto& [name, value] : FValues)
             q.Param(name).SetValue(value);
         for (const auto& [name, value] : FCharges)
             q.Param(name).SetCurrency(value);
+    }
+    void Execute(TTransaction& tr, const QString& declare, const QString& body) const
+    {
+        TQuery q(tr, Block(QString(), declare, body));
+        Bind(q);
         q.Execute();
     }
 
@@ -222,7 +249,8 @@ void TSalesRecordDataModule::InsertTax(TTransaction& tr, qint64 receiptNo, const
     q.Execute();
 }
 
-qint64 TSalesRecordDataModule::SaveUriageData(int rptr, const TTaxAmount& Tax, bool NewComer, Currency Azukari)
+qint64 TSalesRecordDataModule::SaveUriageData(int rptr, const TTaxAmount& Tax, bool NewComer, Currency Azukari,
+                                              Currency* charged)
 {
     TRoomInfo info;
     if (!FRooms.GetRoomInfo(rptr, info))
@@ -289,7 +317,7 @@ qint64 TSalesRecordDataModule::SaveUriageData(int rptr, const TTaxAmount& Tax, b
              u"INSERT INTO \"Aiban\" (\"ReceiptNo\", \"CompanionCode\") SELECT :ReceiptNo, \"CompanionCode\" "
              "FROM \"MeisaiAiban\" WHERE \"Rptr\" = :Rptr"_s);
     if (!guests.IsEmpty()) sale.Add(QString(), {}, GuestSetInserts(sale, guests));
-    sale.Run(tr);
+    sale.Run(tr, charged);
     scope.Commit();
     return receiptNo;
 }

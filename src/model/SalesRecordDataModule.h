@@ -31,8 +31,9 @@ public:
     // ("売上ヘッダー:", "飲食明細:", "売上項目:", "精算項目:", "消費税:", "立替金:") and
     // nothing of the sale is stored. The table's row is locked for the unit, and a table that
     // no longer holds the visit this terminal shows, or whose visit has a sale already, is
-    // refused with ERoomStateChanged.
-    qint64 SaveUriageData(int rptr, const TTaxAmount& Tax, bool NewComer, Currency Azukari);
+    // refused with ERoomStateChanged. charged, when given, takes the total of the class lines
+    // the sale recorded.
+    qint64 SaveUriageData(int rptr, const TTaxAmount& Tax, bool NewComer, Currency Azukari, Currency* charged = nullptr);
     // Rewrites a recorded sale from its correction on table Rptr: persons, class and payment
     // lines, tax (with the rate in force) and this terminal's pending correction orders
     // appended. Sagaku plays no part. Throws ESalesRecordError for a receipt that does not

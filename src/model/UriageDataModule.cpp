@@ -418,23 +418,40 @@ QString TUriageDataModule::GetMeisaiOrderSQL(bool doSum, bool byTime)
 
 // ---------------------------------------------------------------- listings
 
+namespace {
+const QString MeisaiChargeSql =
+    u"SELECT MC.\"UriageCode\", UC.\"Name\", MC.\"Quantity\", MC.\"Price\" "
+    "FROM \"MeisaiCharge\" MC LEFT OUTER JOIN \"UriageClass\" UC ON UC.\"Code\" = MC.\"UriageCode\" "
+    "WHERE MC.\"Rptr\" = :RPTR AND MC.\"Quantity\" > 0 AND MC.\"Price\" <> 0 ORDER BY MC.\"UriageCode\""_s;
+const QString MeisaiSeisanSql =
+    u"SELECT MS.\"SeisanCode\", SC.\"Name\", MS.\"Quantity\", MS.\"Price\" "
+    "FROM \"MeisaiSeisan\" MS LEFT OUTER JOIN \"SeisanClass\" SC ON SC.\"Code\" = MS.\"SeisanCode\" "
+    "WHERE MS.\"Rptr\" = :RPTR ORDER BY MS.\"SeisanCode\""_s;
+} // namespace
+
 TQueryRows TUriageDataModule::MeisaiChargeQuery(int rptr)
 {
-    return TQueryRows::Read(FDb, u"SELECT MC.\"UriageCode\", UC.\"Name\", MC.\"Quantity\", MC.\"Price\" "
-                                  "FROM \"MeisaiCharge\" MC LEFT OUTER JOIN \"UriageClass\" UC "
-                                  "ON UC.\"Code\" = MC.\"UriageCode\" "
-                                  "WHERE MC.\"Rptr\" = :RPTR AND MC.\"Quantity\" > 0 AND MC.\"Price\" <> 0 "
-                                  "ORDER BY MC.\"UriageCode\""_s,
-                            {{u"RPTR"_s, rptr}});
+    return TQueryRows::Read(FDb, MeisaiChargeSql, {{u"RPTR"_s, rptr}});
 }
 
 TQueryRows TUriageDataModule::MeisaiSeisanQuery(int rptr)
 {
-    return TQueryRows::Read(FDb, u"SELECT MS.\"SeisanCode\", SC.\"Name\", MS.\"Quantity\", MS.\"Price\" "
-                                  "FROM \"MeisaiSeisan\" MS LEFT OUTER JOIN \"SeisanClass\" SC "
-                                  "ON SC.\"Code\" = MS.\"SeisanCode\" "
-                                  "WHERE MS.\"Rptr\" = :RPTR ORDER BY MS.\"SeisanCode\""_s,
-                            {{u"RPTR"_s, rptr}});
+    return TQueryRows::Read(FDb, MeisaiSeisanSql, {{u"RPTR"_s, rptr}});
+}
+
+TUriageDataModule::TBillListing TUriageDataModule::BillListing(int rptr, bool byTime)
+{
+    // The three listings as derived tables, each in its own order; the parts kept apart and
+    // in that order by the outer sort.
+    const QString sql =
+        u"SELECT 0 AS \"Part\", O.\"MenuCode\" AS \"Code\", O.\"Name\", O.\"ReceiptPrint\", O.\"Tanto\", "
+        "O.\"CompanionName\", O.\"Quantity\", O.\"Price\", %1 AS \"OrderTime\" FROM (%2) O "
+        "UNION ALL SELECT 1, C.\"UriageCode\", C.\"Name\", 0, 0, NULL, C.\"Quantity\", C.\"Price\", NULL FROM (%3) C "
+        "UNION ALL SELECT 2, S.\"SeisanCode\", S.\"Name\", 0, 0, NULL, S.\"Quantity\", S.\"Price\", NULL FROM (%4) S "
+        "ORDER BY 1, 9, 2"_s.arg(byTime ? u"O.\"OrderTime\""_s : u"CAST(NULL AS TIMESTAMP)"_s,
+                                 GetMeisaiOrderSQL(true, byTime), MeisaiChargeSql, MeisaiSeisanSql);
+    std::vector<TQueryRows> parts = TQueryRows::ReadParts(FDb, sql, {{u"RPTR"_s, rptr}}, 3);
+    return {std::move(parts[0]), std::move(parts[1]), std::move(parts[2])};
 }
 
 TQueryRows TUriageDataModule::MeisaiOrderQuery(int rptr)
@@ -960,23 +977,43 @@ const TLateInEarlyOutList& GuestSetsOf(TRoomInfoDataModule& rooms, int rptr)
 }
 } // namespace
 
-TCalcChargeResult TUriageDataModule::CalcCurrent(int rptr, const TCalcChargeOptions& options, bool minuteTick,
-                                                 QStringList* trace)
+TCalcChargeResult TUriageDataModule::CalcCharge(int rptr, const TCalcChargeOptions& options, QString& debugMsg)
 {
     TRoomInfo info;
     FRooms.GetRoomInfo(rptr, info);
     const TLateInEarlyOutList& live = GuestSetsOf(FRooms, rptr);
-    TLateInEarlyOutList guests;
-    guests.CopyData(live);
-
+    // The bill is read once, in the unit that writes what the current pass changes.
     TTransactionScope scope(FDb);
     const TOpenBill before = TOpenBill::Load(scope.Transaction(), rptr);
+
+    // The estimate: the bill after one more extension, priced in memory and never stored.
+    const int minutes = info.ReserveTime + (options.ExtendTime != 0 ? options.ExtendTime : SystemPreset.DefaultRemainTime);
+    QStringList trace{u">c延長料金計算開始"_s};
+    TCalcChargeResult result;
+    try {
+        TRoomInfo estimate = info;
+        estimate.CheckOutTime = info.CheckInTime.addSecs(qint64(minutes - 1) * 60);
+        TLateInEarlyOutList guests;
+        guests.CopyData(live);
+        TOpenBill bill = before;
+        const TPassResult pass = CalcChargePass(bill, estimate, guests, true, options, false, nullptr);
+        result.ExtendCharge = pass.Total;
+        result.ExtendMaxSetCount = pass.MaxSetCount;
+    } catch (const EChargeCalcError& e) {
+        result.ExtendError = e.Message();
+        OperationLog().WriteLogFile(u"CalcCharge(%1) 延長料金: %2"_s.arg(rptr).arg(result.ExtendError));
+    }
+
+    // The bill now, written.
+    trace << u">c現在料金計算開始"_s;
+    TLateInEarlyOutList guests;
+    guests.CopyData(live);
     TOpenBill bill = before;
     TPassResult pass;
     try {
-        pass = CalcChargePass(bill, info, guests, false, options, minuteTick, trace);
+        pass = CalcChargePass(bill, info, guests, false, options, false, &trace);
     } catch (const EChargeCalcError&) {
-        // Nothing is written yet: the unit around this table (the minute tick's) stays good.
+        // Nothing is written yet: a unit around this table stays good.
         scope.Commit();
         throw;
     }
@@ -986,44 +1023,11 @@ TCalcChargeResult TUriageDataModule::CalcCurrent(int rptr, const TCalcChargeOpti
     if (!IsLoungePointer(rptr) && !SameSets(guests, live))
         FRooms.SaveLateInEarlyOut(rptr, guests);
     scope.Commit();
-    TCalcChargeResult result;
     result.Total = pass.Total;
     result.Tax = pass.Tax;
     result.WithService = pass.WithService;
     result.WithCardFee = pass.WithCardFee;
-    return result;
-}
-
-TCalcChargeResult TUriageDataModule::CalcCharge(int rptr, const TCalcChargeOptions& options, QString& debugMsg)
-{
-    TRoomInfo info;
-    FRooms.GetRoomInfo(rptr, info);
-    const int minutes = info.ReserveTime + (options.ExtendTime != 0 ? options.ExtendTime : SystemPreset.DefaultRemainTime);
-
-    // The estimate: the bill after one more extension, priced in memory and never stored.
-    QStringList trace{u">c延長料金計算開始"_s};
-    Currency extendCharge;
-    int extendMaxSetCount = 0;
-    QString extendError;
-    try {
-        TRoomInfo estimate = info;
-        estimate.CheckOutTime = info.CheckInTime.addSecs(qint64(minutes - 1) * 60);
-        TLateInEarlyOutList guests;
-        guests.CopyData(GuestSetsOf(FRooms, rptr));
-        TOpenBill bill = LoadBill(rptr);
-        const TPassResult pass = CalcChargePass(bill, estimate, guests, true, options, false, nullptr);
-        extendCharge = pass.Total;
-        extendMaxSetCount = pass.MaxSetCount;
-    } catch (const EChargeCalcError& e) {
-        extendError = e.Message();
-        OperationLog().WriteLogFile(u"CalcCharge(%1) 延長料金: %2"_s.arg(rptr).arg(extendError));
-    }
-
-    trace << u">c現在料金計算開始"_s;
-    TCalcChargeResult result = CalcCurrent(rptr, options, false, &trace);
-    result.ExtendCharge = extendCharge;
-    result.ExtendMaxSetCount = extendMaxSetCount;
-    result.ExtendError = extendError;
+    result.Orders = std::move(bill.Orders);
     debugMsg += trace.join(u"\r\n"_s) + u"\r\n"_s;
     return result;
 }

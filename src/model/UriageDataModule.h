@@ -65,6 +65,7 @@ struct TCalcChargeResult {
     Currency WithService;        // seat charge bearing no service charge
     Currency WithCardFee;        // seat charge handed to the card fee
     QString ExtendError;         // why the estimate failed ("" when it did not)
+    std::vector<TBillOrder> Orders;   // the stored orders the bill was priced on
 };
 
 // The seat-charge discounts that later modules apply (tickets, member class): each edits the
@@ -129,6 +130,16 @@ public:
     static QString GetMeisaiOrderSQL(bool doSum, bool byTime);
 
     // ---- Listings the floor and settlement screens show
+
+    // The bill as its screen and receipt list it, read in one statement: the orders summed as
+    // GetMeisaiOrderSQL(true, byTime) sums them, the class lines of MeisaiChargeQuery and the
+    // payment lines of MeisaiSeisanQuery. Every part has the columns "Code" (item, class or
+    // payment code), "Name", "ReceiptPrint", "Tanto", "CompanionName", "Quantity", "Price"
+    // (amount) and "OrderTime".
+    struct TBillListing {
+        TQueryRows Orders, Charges, Payments;
+    };
+    TBillListing BillListing(int rptr, bool byTime);
 
     // Class lines with their class name ("Name") that have a quantity and an amount, by code.
     TQueryRows MeisaiChargeQuery(int rptr);
@@ -224,9 +235,6 @@ private:
     // The minute tick's registration fee line (class 40) of a member's table.
     void AddAdmissionFee(TOpenBill& bill, const TRoomInfo& info) const;
     void AddAutoExtendOrders(TOpenBill& bill, const TLateInEarlyOutList& guests, const TCalcChargeOptions& options);
-    // The current pass, written in one unit of work. The minute tick keeps line 200 as it is
-    // and writes the member's admission fee.
-    TCalcChargeResult CalcCurrent(int rptr, const TCalcChargeOptions& options, bool minuteTick, QStringList* trace);
     void AddLine(const char* table, const char* codeColumn, int rptr, int code, int quantity, Currency price,
                  bool replaceFlag);
     qint64 AppendOrder(class TTransaction& tr, int rptr, const QDateTime& at, int menuCode, int quantity,

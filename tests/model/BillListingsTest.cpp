@@ -3,6 +3,8 @@
 #include "BillFixture.h"
 
 #include "model/KinkenDataModule.h"
+#include "platform/Clock.h"
+#include "platform/db/PreparedStatements.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,45 @@ TEST_F(BillListingsTest, ClassAndOrderListingsShowWhatIsBilled)
 
     EXPECT_EQ(TUriageDataModule::OrderItemText(u"ビール"_s, u"ゆき"_s), u"ビール(ゆき)"_s);
     EXPECT_EQ(TUriageDataModule::OrderItemText(u"ビール"_s, {}), u"ビール"_s);
+}
+
+// The settlement screen and its receipt read the bill's three listings in one statement: the
+// same rows, in the same order, as the listings read one by one.
+TEST_F(BillListingsTest, TheBillListedInOneStatementIsTheThreeListings)
+{
+    Uriage().AddMeisaiOrder(0, 60, 1, 8, {});
+    TClock::Advance(60 * 1000);
+    Uriage().AddMeisaiOrder(0, 1, 2, 7, {});
+    Uriage().AddMeisaiOrder(0, 1, 1, 7, {});    // summed with the two before
+    Uriage().AddMeisaiOrder(0, 61, 1, 0, {});
+    Uriage().AddMeisaiOrder(0, 61, -1, 0, {});  // cancelled: not listed
+    Uriage().AddUriageToMeisai(0, 50, 1, 3000, true);
+    Uriage().AddUriageToMeisai(0, 10, 3, 2400, true);
+    Uriage().AddUriageToMeisai(0, 52, 1, 0, true);   // no amount: not listed
+    Uriage().AddSeisanToMeisai(0, 100, 1, 4000, true);
+    Uriage().AddSeisanToMeisai(0, 0, 1, 1400, true);
+
+    for (const bool byTime : {false, true}) {
+        SCOPED_TRACE(byTime ? "by time" : "by item");
+        const int prepared = PreparedStatementCount(Db());
+        const TUriageDataModule::TBillListing listing = Uriage().BillListing(0, byTime);
+        EXPECT_EQ(PreparedStatementCount(Db()) - prepared, 1);
+        const TQueryRows orders =
+            TQueryRows::Read(Db(), TUriageDataModule::GetMeisaiOrderSQL(true, byTime), {{u"RPTR"_s, 0}});
+        const std::pair<QString, QString> columns[] = {{u"Code"_s, u"MenuCode"_s}, {u"Name"_s, u"Name"_s},
+                                                       {u"CompanionName"_s, u"CompanionName"_s}, {u"Tanto"_s, u"Tanto"_s},
+                                                       {u"Quantity"_s, u"Quantity"_s}, {u"Price"_s, u"Price"_s}};
+        for (const auto& [listed, alone] : columns)
+            EXPECT_EQ(Column(listing.Orders, listed), Column(orders, alone)) << listed.toStdString();
+        EXPECT_EQ(Column(listing.Orders, u"Code"_s), byTime ? QStringList({u"60"_s, u"1"_s}) : QStringList({u"1"_s, u"60"_s}));
+        const TQueryRows charges = Uriage().MeisaiChargeQuery(0);
+        EXPECT_EQ(Column(listing.Charges, u"Code"_s), Column(charges, u"UriageCode"_s));
+        EXPECT_EQ(Column(listing.Charges, u"Price"_s), Column(charges, u"Price"_s));
+        const TQueryRows payments = Uriage().MeisaiSeisanQuery(0);
+        EXPECT_EQ(Column(listing.Payments, u"Code"_s), Column(payments, u"SeisanCode"_s));
+        EXPECT_EQ(Column(listing.Payments, u"Name"_s), Column(payments, u"Name"_s));
+        EXPECT_EQ(Column(listing.Payments, u"Price"_s), Column(payments, u"Price"_s));
+    }
 }
 
 TEST_F(BillListingsTest, NominationsOfTheTilesAndOfTheBill)

@@ -986,6 +986,7 @@ TEST_F(TwoTerminalTest, EveryTransitionChecksTheVisitItActsOn)
         {"cleaning", [&] { Other().SetRoomCleaning(0); }},
         {"restart", [&] { Other().IncReStartCount(0); }},
         {"check-in", [&] { TLateInEarlyOutList none; Other().SetRoomCheckIn(0, Visit(Minute(0), 1), none); }},
+        {"check-out time", [&] { Other().SetRoomCheckOutTime(0, Minute(90)); }},
     };
     int minutesAgo = 1;
     for (const auto& [what, transition] : stale) {
@@ -999,6 +1000,9 @@ TEST_F(TwoTerminalTest, EveryTransitionChecksTheVisitItActsOn)
         Other().GetRoomInfo(0, shown);
         EXPECT_EQ(shown.CheckInTime, Minute(-minutesAgo));
         EXPECT_EQ(shown.Person, 4);
+        // The refused write went back with its unit.
+        EXPECT_EQ(Data().ScalarInt(QStringLiteral("SELECT COUNT(*) FROM \"RoomInfo\" WHERE \"CheckOutTime\" = :P1"),
+                                   {Minute(90)}), 0);
         ++minutesAgo;
     }
 }

@@ -252,9 +252,12 @@ TEST_F(SettledVisitTest, FailedRecordingLeavesNothingAndTheRetryMakesOneReceipt)
         EXPECT_EQ(Rows(QString::fromUtf16(table)), 0) << QString::fromUtf16(table).toStdString();
 
     Data().Execute(u"DROP TRIGGER \"TestTaxRefuse\""_s);
-    const qint64 receipt = Sales().SaveUriageData(0, Tax(21360, 2136), false, 20000);
+    Currency charged(-1);
+    const qint64 receipt = Sales().SaveUriageData(0, Tax(21360, 2136), false, 20000, &charged);
     EXPECT_EQ(Rows(u"Uriage"_s), 1);
     EXPECT_EQ(Rows(u"UriageCharge"_s, receipt), 6);
+    EXPECT_EQ(charged, Currency(Scalar(u"SELECT SUM(\"Price\") FROM \"UriageCharge\""_s)));
+    EXPECT_GT(charged, Currency());
     EXPECT_EQ(Data().CountRows(u"MeisaiCharge"_s, 0), 7);   // the open bill stays for the caller
 }
 

@@ -56,25 +56,15 @@ Currency SumOf(TDatabase& db, const QString& sql, int rptr)
     return TQueryRows::Read(db, sql, {{u"RPTR"_s, rptr}}).Field(0, u"Total"_s).AsCurrency();
 }
 
-// The table's open bill as stored, read in one statement: its orders in one text that any order
-// another terminal adds, cancels or reprices changes (the settlement screen adds none itself),
-// and the totals of its charge and payment lines.
-struct TStoredBill {
-    QString OrdersMark;
-    Currency Charged;
-    Currency Paid;
-};
-
-TStoredBill StoredBill(TDatabase& db, int rptr)
+// Whether the stored orders are still those the figures were worked out on: none added,
+// cancelled, changed or repriced (by another terminal) since.
+bool SameOrders(const std::vector<TBillOrder>& stored, const std::vector<TBillOrder>& priced)
 {
-    const TQueryRows rows = TQueryRows::Read(
-        db, u"SELECT (SELECT COUNT(*) || ':' || COALESCE(MAX(\"KeyNo\"), 0) || ':' || COALESCE(SUM(\"Quantity\" * \"Price\"), 0) "
-            "FROM \"MeisaiOrder\" WHERE \"Rptr\" = :RPTR) AS \"Mark\", "
-            "(SELECT COALESCE(SUM(\"Price\"), 0) FROM \"MeisaiCharge\" WHERE \"Rptr\" = :RPTR) AS \"Charged\", "
-            "(SELECT COALESCE(SUM(\"Price\"), 0) FROM \"MeisaiSeisan\" WHERE \"Rptr\" = :RPTR) AS \"Paid\" "
-            "FROM RDB$DATABASE"_s,
-        {{u"RPTR"_s, rptr}});
-    return {rows.Field(0, u"Mark"_s).AsString(), rows.Field(0, u"Charged"_s).AsCurrency(), rows.Field(0, u"Paid"_s).AsCurrency()};
+    return std::equal(stored.begin(), stored.end(), priced.begin(), priced.end(),
+                      [](const TBillOrder& a, const TBillOrder& b) {
+                          return a.KeyNo == b.KeyNo && a.MenuCode == b.MenuCode && a.Quantity == b.Quantity &&
+                                 a.Price == b.Price;
+                      });
 }
 
 } // namespace
@@ -170,7 +160,7 @@ void TCheckOut::CalcBill()
     QString trace;
     const TCalcChargeResult r = FModules.Uriage().CalcCharge(FRptr, {}, trace);
     FFigures.Billed = r.Total;
-    FOrdersMark = StoredBill(FModules.Database(), FRptr).OrdersMark;
+    FOrders = r.Orders;
     FTax = r.Tax;
     FExtendCharge = r.ExtendCharge;
     FExtendSetCount = r.ExtendMaxSetCount;
@@ -406,22 +396,19 @@ void TCheckOut::WriteSale()
         FBillChanged = true;
         throw ERoomStateChanged(rptr, TableNumber());
     };
-    const TStoredBill stored = StoredBill(FModules.Database(), rptr);
-    if (stored.OrdersMark != FOrdersMark || stored.Charged != f.Billed || stored.Paid != f.Paid) refuseChangedBill();
+    const TOpenBill stored = TOpenBill::Load(unit.Transaction(), rptr);
+    Currency paid;
+    for (const auto& [code, line] : stored.Seisan) paid += line.Price;
+    if (!SameOrders(stored.Orders, FOrders) || stored.Total() != f.Billed || paid != f.Paid) refuseChangedBill();
     for (const TPayment& p : FinalPayments()) uriage.AddSeisanToMeisai(rptr, p.Code, 1, p.Price, p.Replace);
     if (FGuideNo != FInfo.GuideNo) FModules.Rooms().SetRoomGuideNo(rptr, FGuideNo);
-    const qint64 receipt = FModules.Sales().SaveUriageData(rptr, FTax, NewComer(), f.Cash);
     // The charge lines the sale took are the bill paid, also when the minute pricing of another
-    // terminal (which does not hold the table) rewrote them a moment ago. The sale's tax, which
-    // its receipts show, comes in the same read.
-    const TQueryRows recorded = TQueryRows::Read(
-        FModules.Database(),
-        u"SELECT (SELECT COALESCE(SUM(\"Price\"), 0) FROM \"UriageCharge\" WHERE \"ReceiptNo\" = :R) AS \"Total\", "
-        "(SELECT \"Tax1Include\" FROM \"UriageTax\" WHERE \"ReceiptNo\" = :R) AS \"Tax1Include\" FROM RDB$DATABASE"_s,
-        {{u"R"_s, receipt}});
-    if (recorded.Field(0, u"Total"_s).AsCurrency() != f.Billed) refuseChangedBill();
-    const TField& taxInclude = recorded.Field(0, u"Tax1Include"_s);
-    FTaxInclude = taxInclude.IsNull() ? std::nullopt : std::optional(taxInclude.AsCurrency());
+    // terminal (which does not hold the table) rewrote them a moment ago.
+    Currency charged;
+    const qint64 receipt = FModules.Sales().SaveUriageData(rptr, FTax, NewComer(), f.Cash, &charged);
+    if (charged != f.Billed) refuseChangedBill();
+    // The sale's tax, as recorded with it, is what its receipts show.
+    FTaxInclude = FTax.Tax1Include;
     // Each later part names itself when it fails; the whole unit goes back with it.
     const auto part = [](const QString& head, const QString& prefix, const auto& work) {
         try {
@@ -547,12 +534,12 @@ TSettlementReceipt TCheckOut::ReceiptData(TSettlementTextKind kind) const
                                int(casts.Field(i, u"Quantity"_s).AsInteger())});
     }
 
-    const TQueryRows orders = TQueryRows::Read(
-        db, TUriageDataModule::GetMeisaiOrderSQL(true, SystemOption(spSortOrderByTime)), {{u"RPTR"_s, FRptr}});
-    if (orders.Count() > 0 && orders.Field(0, u"MenuCode"_s).AsInteger() != 0)
+    const TUriageDataModule::TBillListing listing = FModules.Uriage().BillListing(FRptr, SystemOption(spSortOrderByTime));
+    const TQueryRows& orders = listing.Orders;
+    if (orders.Count() > 0 && orders.Field(0, u"Code"_s).AsInteger() != 0)
         for (int i = 0; i < orders.Count(); ++i)
             if (orders.Field(i, u"ReceiptPrint"_s).AsInteger() != 0)
-                r.Orders.push_back({int(orders.Field(i, u"MenuCode"_s).AsInteger()), orders.Field(i, u"Name"_s).AsString(),
+                r.Orders.push_back({int(orders.Field(i, u"Code"_s).AsInteger()), orders.Field(i, u"Name"_s).AsString(),
                                     int(orders.Field(i, u"Quantity"_s).AsInteger()),
                                     orders.Field(i, u"Price"_s).AsCurrency()});
 
@@ -563,9 +550,9 @@ TSettlementReceipt TCheckOut::ReceiptData(TSettlementTextKind kind) const
                       [this](int rank) { return FModules.Charges().GetChargeRankName(rank); }, r);
     }
 
-    const TQueryRows charges = FModules.Uriage().MeisaiChargeQuery(FRptr);
+    const TQueryRows& charges = listing.Charges;
     for (int i = 0; i < charges.Count(); ++i)
-        r.Charges.push_back({int(charges.Field(i, u"UriageCode"_s).AsInteger()), charges.Field(i, u"Name"_s).AsString(),
+        r.Charges.push_back({int(charges.Field(i, u"Code"_s).AsInteger()), charges.Field(i, u"Name"_s).AsString(),
                              charges.Field(i, u"Price"_s).AsCurrency()});
     r.UnPrintCardFee = SystemPreset.UnPrintCardFee;
     r.Billed = FFigures.Billed;
@@ -586,9 +573,9 @@ TSettlementReceipt TCheckOut::ReceiptData(TSettlementTextKind kind) const
 
     // In practice the commit wrote nothing: the receipt shows the lines it would have written.
     std::map<int, TReceiptAmount> payments;
-    const TQueryRows seisan = FModules.Uriage().MeisaiSeisanQuery(FRptr);
+    const TQueryRows& seisan = listing.Payments;
     for (int i = 0; i < seisan.Count(); ++i)
-        payments[int(seisan.Field(i, u"SeisanCode"_s).AsInteger())] = {seisan.Field(i, u"Name"_s).AsString(),
+        payments[int(seisan.Field(i, u"Code"_s).AsInteger())] = {seisan.Field(i, u"Name"_s).AsString(),
                                                                         seisan.Field(i, u"Price"_s).AsCurrency()};
     if (r.Practice && kind == stReceipt && FDone)
         for (const TPayment& p : FinalPayments()) {

@@ -26,11 +26,13 @@
 #include "floor/settlement/BillFigures.h"
 #include "floor/settlement/SettlementReceipt.h"
 #include "model/MemberDataModule.h"
+#include "model/OpenBill.h"
 #include "model/RoomInfo.h"
 #include "model/TaxDataModule.h"
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 class TDataModules;
 
@@ -169,7 +171,7 @@ private:
     int FGuideNo = 0;
     int FBillWait = 0;
     bool FDone = false;
-    QString FOrdersMark;          // the table's orders when the figures were worked out
+    std::vector<TBillOrder> FOrders;   // the table's orders when the figures were worked out
     bool FBillChanged = false;    // the commit found the bill changed by another terminal since
     bool FFormalPrinted = false;
     qint64 FReceiptNumber = -1;

@@ -510,26 +510,26 @@ void TCheckOutForm::ShowMember()
 
 void TCheckOutForm::ShowLines()
 {
-    const int rptr = FCheckOut.Rptr();
-    const TQueryRows charges = FModules.Uriage().MeisaiChargeQuery(rptr);
+    const TUriageDataModule::TBillListing listing =
+        FModules.Uriage().BillListing(FCheckOut.Rptr(), SystemOption(spSortOrderByTime));
+    const TQueryRows& charges = listing.Charges;
     ChargeGrid->setRowCount(charges.Count());
     for (int i = 0; i < charges.Count(); ++i) {
         ChargeGrid->setItem(i, 0, PanelCell(charges.Field(i, u"Name"_s).AsString()));
         ChargeGrid->setItem(i, 1, PanelCell(QString::number(charges.Field(i, u"Quantity"_s).AsInteger()), true));
         ChargeGrid->setItem(i, 2, PanelCell(Yen(charges.Field(i, u"Price"_s).AsCurrency()), true));
     }
-    const TQueryRows seisan = FModules.Uriage().MeisaiSeisanQuery(rptr);
+    const TQueryRows& seisan = listing.Payments;
     SeisanGrid->setRowCount(seisan.Count());
     for (int i = 0; i < seisan.Count(); ++i) {
         SeisanGrid->setItem(i, 0, PanelCell(seisan.Field(i, u"Name"_s).AsString()));
         SeisanGrid->setItem(i, 1, PanelCell(QString::number(seisan.Field(i, u"Quantity"_s).AsInteger()), true));
         SeisanGrid->setItem(i, 2, PanelCell(Yen(seisan.Field(i, u"Price"_s).AsCurrency()), true));
     }
-    const TQueryRows orders = TQueryRows::Read(
-        FModules.Database(), TUriageDataModule::GetMeisaiOrderSQL(true, SystemOption(spSortOrderByTime)), {{u"RPTR"_s, rptr}});
+    const TQueryRows& orders = listing.Orders;
     OrderGrid->setRowCount(orders.Count());
     for (int i = 0; i < orders.Count(); ++i) {
-        OrderGrid->setItem(i, 0, PanelCell(QString::number(orders.Field(i, u"MenuCode"_s).AsInteger())));
+        OrderGrid->setItem(i, 0, PanelCell(QString::number(orders.Field(i, u"Code"_s).AsInteger())));
         OrderGrid->setItem(i, 1, PanelCell(TUriageDataModule::OrderItemText(orders.Field(i, u"Name"_s).AsString(),
                                                                        orders.Field(i, u"CompanionName"_s).AsString())));
         OrderGrid->setItem(i, 2, PanelCell(QString::number(orders.Field(i, u"Quantity"_s).AsInteger()), true));

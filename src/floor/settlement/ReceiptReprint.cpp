@@ -251,13 +251,14 @@ TReprintReceipt TReceiptReprint::ReprintData(bool deleteSlip, qint64 receiptNo, 
         r.Casts.push_back({casts.Field(i, u"CompanionName"_s).AsString(), casts.Field(i, u"ItemName"_s).AsString(),
                            int(casts.Field(i, u"Quantity"_s).AsInteger())});
 
-    const TQueryRows orders = TQueryRows::Read(
-        db, TUriageDataModule::GetMeisaiOrderSQL(true, SystemOption(spSortOrderByTime)), {{u"RPTR"_s, RegiMinusPointer}});
-    if (orders.Count() > 0 && orders.Field(0, u"MenuCode"_s).AsInteger() != 0)
+    const TUriageDataModule::TBillListing listing =
+        FModules.Uriage().BillListing(RegiMinusPointer, SystemOption(spSortOrderByTime));
+    const TQueryRows& orders = listing.Orders;
+    if (orders.Count() > 0 && orders.Field(0, u"Code"_s).AsInteger() != 0)
         for (int i = 0; i < orders.Count(); ++i)
             if (orders.Field(i, u"ReceiptPrint"_s).AsInteger() != 0) {
                 const TField& name = orders.Field(i, u"Name"_s);
-                r.Orders.push_back({int(orders.Field(i, u"MenuCode"_s).AsInteger()),
+                r.Orders.push_back({int(orders.Field(i, u"Code"_s).AsInteger()),
                                     name.IsNull() ? QString() : name.AsString(),
                                     int(orders.Field(i, u"Quantity"_s).AsInteger()),
                                     orders.Field(i, u"Price"_s).AsCurrency()});
@@ -267,9 +268,9 @@ TReprintReceipt TReceiptReprint::ReprintData(bool deleteSlip, qint64 receiptNo, 
     FModules.Sales().GetLateInEarlyOutList(receiptNo, guests);
     SumChargeSets(guests, r.ReStartCount, [this](int rank) { return FModules.Charges().GetChargeRankName(rank); }, r);
 
-    const TQueryRows charges = FModules.Uriage().MeisaiChargeQuery(RegiMinusPointer);
+    const TQueryRows& charges = listing.Charges;
     for (int i = 0; i < charges.Count(); ++i) {
-        r.Charges.push_back({int(charges.Field(i, u"UriageCode"_s).AsInteger()), charges.Field(i, u"Name"_s).AsString(),
+        r.Charges.push_back({int(charges.Field(i, u"Code"_s).AsInteger()), charges.Field(i, u"Name"_s).AsString(),
                              charges.Field(i, u"Price"_s).AsCurrency()});
         r.Billed += r.Charges.back().Price;
     }
@@ -283,10 +284,10 @@ TReprintReceipt TReceiptReprint::ReprintData(bool deleteSlip, qint64 receiptNo, 
     }
     r.TaxRate = FModules.Sales().GetTaxRate(receiptNo, FModules.Tax().TaxPreset.Tax1Rate);
 
-    const TQueryRows seisan = FModules.Uriage().MeisaiSeisanQuery(RegiMinusPointer);
+    const TQueryRows& seisan = listing.Payments;
     for (int i = 0; i < seisan.Count(); ++i) {
         // The cash line gives way to the money tendered when that was recorded.
-        if (seisan.Field(i, u"SeisanCode"_s).AsInteger() == scCash && p.Azukari >= Currency()) continue;
+        if (seisan.Field(i, u"Code"_s).AsInteger() == scCash && p.Azukari >= Currency()) continue;
         r.Payments.push_back({seisan.Field(i, u"Name"_s).AsString(), seisan.Field(i, u"Price"_s).AsCurrency()});
     }
     return p;
