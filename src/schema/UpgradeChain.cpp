@@ -944,9 +944,14 @@ TTailWork TUpgradeRun::ReadTailWork(const QDateTime& kintaiLimit, const QDateTim
         u"(SELECT COUNT(*) FROM \"Reigai\" WHERE \"DateTime\" < :AuditLimit)"_s,
         u"(SELECT COUNT(*) FROM \"ReceiptReissueLog\" WHERE \"PrintDateTime\" < :AuditLimit)"_s,
     };
-    for (const auto& [table, key] : RepairedSequences())
-        columns << u"CASE WHEN GEN_ID("_s + Q(Utf8(table) + u"Sequence"_s) + u", 0) < (SELECT COALESCE(MAX("_s + Q(Utf8(key))
-                       + u"), 0) FROM "_s + Q(Utf8(table)) + u") THEN 1 ELSE 0 END"_s;
+    // A sequence behind its table's keys: a key above it is found through the key's index, where
+    // the largest key would read the whole table (a year of sales at every start). The repair
+    // itself compares with the largest key.
+    for (const auto& [table, key] : RepairedSequences()) {
+        const QString sequence = u"GEN_ID("_s + Q(Utf8(table) + u"Sequence"_s) + u", 0)"_s;
+        columns << u"CASE WHEN %1 < 0 OR EXISTS (SELECT 1 FROM %2 WHERE %3 > %1) THEN 1 ELSE 0 END"_s.arg(
+                       sequence, Q(Utf8(table)), Q(Utf8(key)));
+    }
     // The older codes of the merged pairs: any of them present is merged again.
     QString merged = u","_s;
     for (const auto& [old, kept] : MergedAuthorityPairs())

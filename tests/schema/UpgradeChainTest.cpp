@@ -335,10 +335,13 @@ TEST_F(UpgradeChainTest, SequenceRepairNeverLetsAKeyCollide)
                   QStringList{QString::number(c.After)});
     }
 
-    // The chain repairs at every start and logs what it changed.
+    // The chain repairs at every start and logs what it changed: on a table whose key starts
+    // with its time, and on one keyed by the sequence's column alone (its index finds the key).
     Execute(Db(), uR"(ALTER SEQUENCE "ReigaiSequence" RESTART WITH 7)"_s);
+    Execute(Db(), uR"(INSERT INTO "Kadou" ("SerialNo", "DateTime", "Rptr", "ActionCode") VALUES (50, CURRENT_TIMESTAMP, 0, 1))"_s);
     const TRun run = RunChain(Db());
     EXPECT_TRUE(run.Log.contains(u"\"ReigaiSequence\"の値を修正 7⇒135"_s)) << run.Log.join(u"\n"_s).toStdString();
+    EXPECT_TRUE(run.Log.contains(u"\"KadouSequence\"の値を修正 5⇒50"_s)) << run.Log.join(u"\n"_s).toStdString();
 }
 
 TEST_F(UpgradeChainTest, TailRepairsAndPurgesAuditRecords)
