@@ -90,6 +90,14 @@ Currency TOpenBill::Total() const
     return total;
 }
 
+Currency TOpenBill::Paid() const
+{
+    Currency sum;
+    for (const auto& [code, line] : Seisan)
+        sum += line.Price;
+    return sum;
+}
+
 Currency TOpenBill::CreditCharge() const
 {
     Currency sum;

@@ -66,6 +66,8 @@ public:
     void RemoveLine(int code) { Charges.erase(code); }
     // The bill's amount: the sum of its class lines.
     Currency Total() const;
+    // The sum of the payment lines.
+    Currency Paid() const;
     // The sum of the card payment lines (codes 100..199).
     Currency CreditCharge() const;
 

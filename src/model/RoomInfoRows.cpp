@@ -63,6 +63,14 @@ QString Assignments(const TColumns& columns)
     return assignments.join(QStringLiteral(", "));
 }
 
+// The statement that finds a sale of a table's visit, over the SQL of the table's pointer and of
+// the visit's check-in time.
+QString SaleOfVisit(const QString& rptr, const QString& checkIn)
+{
+    return QStringLiteral("SELECT FIRST 1 1 FROM \"Uriage\" U WHERE U.\"Rptr\" = %1 AND U.\"CheckInTime\" = %2")
+        .arg(rptr, checkIn);
+}
+
 // ":P0" the table, ":P1"… the columns' values in order.
 void BindColumns(TQuery& q, int rptr, const TColumns& values)
 {
@@ -418,8 +426,8 @@ void TRoomInfoDataModule::ExpectAsShown(TTransaction& tr, int rptr, const TColum
     TQuery lock(tr, QStringLiteral("UPDATE \"RoomInfo\" R SET %1 WHERE R.\"Rptr\" = :P0 "
                                    "RETURNING R.\"Rptr\", R.\"Condition\", R.\"CheckInTime\"%2")
                         .arg(columns.empty() ? QStringLiteral("\"Condition\" = R.\"Condition\"") : Assignments(columns),
-                             settled ? QStringLiteral(", (SELECT FIRST 1 1 FROM \"Uriage\" U WHERE U.\"Rptr\" = R.\"Rptr\" "
-                                                      "AND U.\"CheckInTime\" = R.\"CheckInTime\")")
+                             settled ? QStringLiteral(", (%1)").arg(SaleOfVisit(QStringLiteral("R.\"Rptr\""),
+                                                                                 QStringLiteral("R.\"CheckInTime\"")))
                                      : QString()));
     BindColumns(lock, rptr, columns);
     try {
@@ -459,8 +467,7 @@ void TRoomInfoDataModule::ExpectAsShown(TTransaction& tr, int rptr, const TColum
 
 bool TRoomInfoDataModule::SaleRecorded(TTransaction& tr, int rptr) const
 {
-    TQuery recorded(tr, QStringLiteral(
-        "SELECT FIRST 1 1 FROM \"Uriage\" WHERE \"Rptr\" = :RPTR AND \"CheckInTime\" = :CHECKIN"));
+    TQuery recorded(tr, SaleOfVisit(QStringLiteral(":RPTR"), QStringLiteral(":CHECKIN")));
     recorded.Param(QStringLiteral("RPTR")).SetInteger(rptr);
     recorded.Param(QStringLiteral("CHECKIN")).SetValue(DateTimeParam(Record(rptr)->CheckInTime));
     const bool found = recorded.OpenFirst();

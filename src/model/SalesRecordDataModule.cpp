@@ -105,37 +105,22 @@ public:
     {
         FParts.push_back({prefix, declare, statements});
     }
-    // Runs the parts; charged, when given, takes the total of the class lines recorded (in the
-    // same statement when all parts run as one).
-    void Run(TTransaction& tr, Currency* charged) const
+    // Runs the parts and gives the total of the class lines they recorded (in the same statement
+    // when the parts run as one).
+    Currency Run(TTransaction& tr) const
     {
         QString declare, body;
         for (const TPart& part : FParts) {
             declare += part.Declare;
             body += Body(part);
         }
-        const QString total = u"SELECT COALESCE(SUM(\"Price\"), 0) FROM \"UriageCharge\" WHERE \"ReceiptNo\" = "_s;
         try {
-            if (!charged) {
-                Execute(tr, declare, body);
-                return;
-            }
-            TQuery q(tr, Block(u" RETURNS (\"Charged\" DOUBLE PRECISION)"_s, declare,
-                               body + total + u":\"SaleReceipt\" INTO :\"Charged\"; SUSPEND; "_s));
-            Bind(q);
-            q.Execute();
-            *charged = q.Field(0).AsCurrency();
-            return;
+            return Charged(tr, declare, body);
         } catch (const EDatabaseError&) {
         }
         for (const TPart& part : FParts)
             Stage(part.Prefix, [&] { Execute(tr, part.Declare, Body(part)); });
-        if (charged) {
-            TQuery q(tr, total + u":ReceiptNo"_s);
-            q.Param(u"ReceiptNo"_s).SetValue(FValues.front().second);
-            q.Execute();
-            *charged = q.Field(0).AsCurrency();
-        }
+        return Charged(tr, QString(), QString());
     }
 
 private:
@@ -166,6 +151,16 @@ private:
         TQuery q(tr, Block(QString(), declare, body));
         Bind(q);
         q.Execute();
+    }
+    // Runs body, then gives the total of the sale's class lines.
+    Currency Charged(TTransaction& tr, const QString& declare, const QString& body) const
+    {
+        TQuery q(tr, Block(u" RETURNS (\"Charged\" DOUBLE PRECISION)"_s, declare,
+                           body + u"SELECT COALESCE(SUM(\"Price\"), 0) FROM \"UriageCharge\" "
+                                  "WHERE \"ReceiptNo\" = :\"SaleReceipt\" INTO :\"Charged\"; SUSPEND; "_s));
+        Bind(q);
+        q.Execute();
+        return q.Field(0).AsCurrency();
     }
 
     QStringList FInputs;
@@ -317,8 +312,9 @@ qint64 TSalesRecordDataModule::SaveUriageData(int rptr, const TTaxAmount& Tax, b
              u"INSERT INTO \"Aiban\" (\"ReceiptNo\", \"CompanionCode\") SELECT :ReceiptNo, \"CompanionCode\" "
              "FROM \"MeisaiAiban\" WHERE \"Rptr\" = :Rptr"_s);
     if (!guests.IsEmpty()) sale.Add(QString(), {}, GuestSetInserts(sale, guests));
-    sale.Run(tr, charged);
+    const Currency recorded = sale.Run(tr);
     scope.Commit();
+    if (charged) *charged = recorded;
     return receiptNo;
 }
 

@@ -397,9 +397,7 @@ void TCheckOut::WriteSale()
         throw ERoomStateChanged(rptr, TableNumber());
     };
     const TOpenBill stored = TOpenBill::Load(unit.Transaction(), rptr);
-    Currency paid;
-    for (const auto& [code, line] : stored.Seisan) paid += line.Price;
-    if (!SameOrders(stored.Orders, FOrders) || stored.Total() != f.Billed || paid != f.Paid) refuseChangedBill();
+    if (!SameOrders(stored.Orders, FOrders) || stored.Total() != f.Billed || stored.Paid() != f.Paid) refuseChangedBill();
     for (const TPayment& p : FinalPayments()) uriage.AddSeisanToMeisai(rptr, p.Code, 1, p.Price, p.Replace);
     if (FGuideNo != FInfo.GuideNo) FModules.Rooms().SetRoomGuideNo(rptr, FGuideNo);
     // The charge lines the sale took are the bill paid, also when the minute pricing of another
