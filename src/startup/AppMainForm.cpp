@@ -305,6 +305,8 @@ void TAppMainForm::CreateTiles()
         auto* tile = new TRoomForm(rptr, presets->GetRoomNumber(rptr), presets->GetRoomName(rptr), FDisplay, *rooms,
                                    *charges, MainScreen);
         tile->AccessFlag = false;
+        // Shown once the floor is read (ApplyScreenMode), not with the form.
+        tile->hide();
         if (!backOffice) {
             connect(tile, &TRoomForm::Clicked, this, &TAppMainForm::RoomClick);
             tile->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -419,11 +421,9 @@ void TAppMainForm::showEvent(QShowEvent* e)
 void TAppMainForm::LayoutFloor()
 {
     const TFloorGrid grid = RoomLayoutGrid(LocalPreset.RoomLayout);
-    const TRoomPresetDataModule* presets = FModules.Find<TRoomPresetDataModule>();
     for (TRoomForm* tile : FRoomForms) {
-        const int position = presets ? presets->GetRoomDisplayPointer(tile->Rptr()) : tile->Rptr();
-        tile->setGeometry(TileRect(MainScreen->size(), grid, position));
-        if (FFloorRead) tile->RoomDataDisplay();
+        tile->setGeometry(TileRect(MainScreen->size(), grid, TileCell(tile)));
+        if (FFloorRead && OnFloor(tile)) tile->RoomDataDisplay();
     }
     for (int i = 0; i < 10; ++i) {
         FLoungeButtons[size_t(i)]->setGeometry(LoungeButtonRect(MainScreen->size(), i));
@@ -484,9 +484,22 @@ void TAppMainForm::SetScreenMode(TScreenMode mode)
     ApplyScreenMode();
 }
 
+int TAppMainForm::TileCell(const TRoomForm* tile) const
+{
+    const TRoomPresetDataModule* presets = FModules.Find<TRoomPresetDataModule>();
+    return presets ? presets->GetRoomDisplayPointer(tile->Rptr()) : tile->Rptr();
+}
+
+bool TAppMainForm::OnFloor(const TRoomForm* tile) const
+{
+    const TFloorGrid grid = RoomLayoutGrid(LocalPreset.RoomLayout);
+    const int cell = TileCell(tile);
+    return cell >= 0 && cell < grid.Rows * grid.Columns;
+}
+
 void TAppMainForm::ApplyScreenMode()
 {
-    for (TRoomForm* tile : FRoomForms) tile->setVisible(FFloorRead && FScreenMode == smKaraoke);
+    for (TRoomForm* tile : FRoomForms) tile->setVisible(FFloorRead && FScreenMode == smKaraoke && OnFloor(tile));
     for (QPushButton* b : FLoungeButtons) b->setVisible(FScreenMode == smLounge);
     PaintBox1->setVisible(FScreenMode == smReserve);
     BackButton->setVisible(FScreenMode == smReserve);
@@ -546,13 +559,15 @@ void TAppMainForm::FirstActivation()
 void TAppMainForm::RoomRefresh(int rptr)
 {
     if (IsLoungePointer(rptr)) LoungeButtonDisplay(rptr);
-    else if (rptr >= 0 && rptr <= LastRoomIndex()) FRoomForms[size_t(rptr)]->RoomDataDisplay();
+    else if (rptr >= 0 && rptr <= LastRoomIndex() && OnFloor(FRoomForms[size_t(rptr)]))
+        FRoomForms[size_t(rptr)]->RoomDataDisplay();
     if (FScreenMode == smReserve) PaintBox1->update();
 }
 
 void TAppMainForm::RedrawTiles()
 {
-    for (TRoomForm* tile : FRoomForms) tile->RoomDataDisplay();
+    for (TRoomForm* tile : FRoomForms)
+        if (OnFloor(tile)) tile->RoomDataDisplay();
 }
 
 void TAppMainForm::LoungeButtonDisplay(int rptr)

@@ -100,6 +100,10 @@ private:
     // A front-sale terminal: the front-sale screen over the whole floor area, once.
     void EmbedFrontSale();
     void LayoutFloor();
+    // The grid cell a tile takes. A tile whose cell lies beyond the grid (more tables than the
+    // grid has cells) is not on the floor: it stays hidden and is not drawn.
+    int TileCell(const TRoomForm* tile) const;
+    bool OnFloor(const TRoomForm* tile) const;
     void ApplyScreenMode();
     // Reads the floor and starts the business day's work: once, as soon as the form has been
     // shown or activated.

@@ -265,6 +265,26 @@ TEST_F(FloorScreenTest, TilesStopAtTheFirstTableWithoutNumber)
     EXPECT_TRUE(Main->windowTitle().startsWith(u"CLUB管理システム  Ver"_s));
 }
 
+// More tables than the grid has cells: the tiles beyond it are hidden. Once a larger grid gives
+// them cells they show, with their table as it stands.
+TEST_F(FloorScreenTest, ATableBeyondTheGridShowsOnceTheGridHasItsCell)
+{
+    Tables(32);   // the 5 × 6 grid has 30 cells
+    Before().Visit({.Rptr = 31, .CheckInTime = Evening.addSecs(-600)});
+    Start();
+    EXPECT_TRUE(Main->GetRoomForm(29)->isVisible());
+    EXPECT_FALSE(Main->GetRoomForm(30)->isVisible());
+    EXPECT_FALSE(Main->GetRoomForm(31)->isVisible());
+
+    LocalPreset.RoomLayout = 1;   // 5 × 8
+    Rooms().ReloadRoomPreset();
+    const TRoomForm* tile = Main->GetRoomForm(31);
+    ASSERT_TRUE(tile->isVisible());
+    EXPECT_TRUE(tile->parentWidget()->rect().contains(tile->geometry()));
+    EXPECT_TRUE(tile->Person->text().contains(u'2') || tile->Person->text().contains(u"２"_s))
+        << tile->Person->text().toStdString();
+}
+
 TEST_F(FloorScreenTest, ACheckInThroughTheModelShowsOnItsTile)
 {
     Tables(3);
