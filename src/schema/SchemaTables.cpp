@@ -367,6 +367,7 @@ const std::vector<TTableDef> Tables = {
          {"Renew", "TIMESTAMP", true, "CURRENT_TIMESTAMP"},
      },
      .PrimaryKey = {"DateTime", "SerialNo"},
+     .Indexes = {{.Name = "KintaiReigaiKey2", .Columns = {"SerialNo"}, .AddedIn = "4.0.0.102"}},
      .AutoKey = "SerialNo",
      .FailureMessage = "女子勤怠例外データ定義に失敗しました Code:"},
     {.Name = "KintaiReigaiName",
@@ -1242,6 +1243,7 @@ const std::vector<TTableDef> Tables = {
          {"Memo", "VARCHAR(160)"},  // holds the longest audit text; older databases are widened on upgrade
      },
      .PrimaryKey = {"DateTime", "SerialNo"},
+     .Indexes = {{.Name = "ReigaiKey2", .Columns = {"SerialNo"}, .AddedIn = "4.0.0.102"}},
      .AutoKey = "SerialNo",
      .FailureMessage = "例外処理記録定義に失敗しました Code:"},
     {.Name = "ReigaiName",

@@ -329,6 +329,7 @@ private:
     bool Step_WidenAuditTexts();
     bool Step_4_0_0_100();
     bool Step_4_0_0_101();
+    bool Step_4_0_0_102();
 
     bool AddKintaiColumns();
     bool RebuildSiireDetail();
@@ -394,6 +395,7 @@ const std::vector<TUpgradeRun::TStep>& TUpgradeRun::Steps()
         {WidenAuditStep, WidenAuditStep, &TUpgradeRun::Step_WidenAuditTexts},
         {u"4.0.0.100"_s, u"4.0.0.100"_s, &TUpgradeRun::Step_4_0_0_100},
         {u"4.0.0.101"_s, u"4.0.0.101"_s, &TUpgradeRun::Step_4_0_0_101},
+        {u"4.0.0.102"_s, u"4.0.0.102"_s, &TUpgradeRun::Step_4_0_0_102},
     };
     return steps;
 }
@@ -890,6 +892,16 @@ bool TUpgradeRun::Step_4_0_0_100() { return AddStepColumns(u"UriageTax"_s); }
 
 // The minutes an extension added, kept with each set it appended.
 bool TUpgradeRun::Step_4_0_0_101() { return AddStepColumns(u"SetChargeRank"_s); }
+
+// The audit logs are keyed by time first: an index of their sequence's column lets the check of
+// every start find a key above the sequence without reading the whole log.
+bool TUpgradeRun::Step_4_0_0_102()
+{
+    bool ok = true;
+    for (const QString& table : {u"Reigai"_s, u"KintaiReigai"_s})
+        ok = EnsureIndex(table, table + u"Key2"_s, TableCaption(table) + u"のインデックス追加に失敗しました Code:"_s) && ok;
+    return ok;
+}
 
 // The audit texts grew longer; a new database has the longer columns from its definitions.
 bool TUpgradeRun::Step_WidenAuditTexts()

@@ -223,6 +223,7 @@ TEST_F(UpgradeChainTest, StepsRunOnlyAboveTheStoredVersion)
         {"4.0.0.98", "4.0.0.99"},
         {"4.0.0.99", "4.0.0.100"},
         {"4.0.0.100", "4.0.0.101"},
+        {"4.0.0.101", "4.0.0.102"},
         {"9.0.0.0", nullptr},
     };
     for (const TCase& c : cases) {
@@ -336,7 +337,8 @@ TEST_F(UpgradeChainTest, SequenceRepairNeverLetsAKeyCollide)
     }
 
     // The chain repairs at every start and logs what it changed: on a table whose key starts
-    // with its time, and on one keyed by the sequence's column alone (its index finds the key).
+    // with its time, and on one keyed by the sequence's column alone (an index of the sequence's
+    // column finds the key in both).
     Execute(Db(), uR"(ALTER SEQUENCE "ReigaiSequence" RESTART WITH 7)"_s);
     Execute(Db(), uR"(INSERT INTO "Kadou" ("SerialNo", "DateTime", "Rptr", "ActionCode") VALUES (50, CURRENT_TIMESTAMP, 0, 1))"_s);
     const TRun run = RunChain(Db());
