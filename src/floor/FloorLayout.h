@@ -12,6 +12,10 @@
 struct TFloorGrid {
     int Rows = 5;
     int Columns = 6;
+
+    int Cells() const { return Rows * Columns; }
+    // Whether display position cell is one of the grid's cells.
+    bool Contains(int cell) const { return cell >= 0 && cell < Cells(); }
 };
 
 // The grid of a "RoomLayout" value 0 to 9; an unknown value takes the first grid.

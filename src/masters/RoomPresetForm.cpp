@@ -132,8 +132,8 @@ bool TRoomPresetForm::CheckRow()
     if (Model().Value(Pointer).toInt() <= LastFloorPointer) {
         const TFloorGrid grid = RoomLayoutGrid(LocalPreset.RoomLayout);
         const int position = Model().Value(Position).toInt();
-        if (position < 0 || position >= grid.Rows * grid.Columns) {
-            Refuse(u"表示位置は0から%1の間で指定してください"_s.arg(grid.Rows * grid.Columns - 1), DisplayPointerEdit);
+        if (!grid.Contains(position)) {
+            Refuse(u"表示位置は0から%1の間で指定してください"_s.arg(grid.Cells() - 1), DisplayPointerEdit);
             return false;
         }
         for (int r = 0; r < Model().rowCount(); ++r)

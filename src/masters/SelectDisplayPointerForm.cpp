@@ -94,7 +94,7 @@ int TSelectDisplayPointerForm::Execute(int tableNo, int& displayPointer)
             cell->setTextAlignment(Qt::AlignCenter);
             StringGrid1->setItem(r, c, cell);
         }
-    if (displayPointer >= 0 && displayPointer < grid.Rows * grid.Columns)
+    if (grid.Contains(displayPointer))
         StringGrid1->setCurrentCell(displayPointer / grid.Columns, displayPointer % grid.Columns);
     else
         StringGrid1->setCurrentCell(-1, -1);

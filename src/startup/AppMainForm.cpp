@@ -492,9 +492,7 @@ int TAppMainForm::TileCell(const TRoomForm* tile) const
 
 bool TAppMainForm::OnFloor(const TRoomForm* tile) const
 {
-    const TFloorGrid grid = RoomLayoutGrid(LocalPreset.RoomLayout);
-    const int cell = TileCell(tile);
-    return cell >= 0 && cell < grid.Rows * grid.Columns;
+    return RoomLayoutGrid(LocalPreset.RoomLayout).Contains(TileCell(tile));
 }
 
 void TAppMainForm::ApplyScreenMode()
@@ -559,8 +557,10 @@ void TAppMainForm::FirstActivation()
 void TAppMainForm::RoomRefresh(int rptr)
 {
     if (IsLoungePointer(rptr)) LoungeButtonDisplay(rptr);
-    else if (rptr >= 0 && rptr <= LastRoomIndex() && OnFloor(FRoomForms[size_t(rptr)]))
-        FRoomForms[size_t(rptr)]->RoomDataDisplay();
+    else if (rptr >= 0 && rptr <= LastRoomIndex()) {
+        TRoomForm* tile = FRoomForms[size_t(rptr)];
+        if (OnFloor(tile)) tile->RoomDataDisplay();
+    }
     if (FScreenMode == smReserve) PaintBox1->update();
 }
 
