@@ -5,7 +5,7 @@
 #include "BenchHarness.h"
 #include "MonthOfCasts.h"
 #include "platform/ProcessSetup.h"
-#include "reports/cast/CastFigures.h"
+#include "payroll/CastFigures.h"
 
 using namespace Qt::StringLiterals;
 

@@ -8,7 +8,7 @@
 #include "MonthOfCasts.h"
 #include "app/SystemPreset.h"
 #include "platform/ProcessSetup.h"
-#include "staff/CastSalary.h"
+#include "payroll/CastSalary.h"
 
 using namespace Qt::StringLiterals;
 

@@ -10,7 +10,7 @@
 #include "model/ReportPeriod.h"
 #include "platform/ProcessSetup.h"
 #include "reports/monthly/ZanteiSonneki.h"
-#include "staff/CastDayPays.h"
+#include "payroll/CastDayPays.h"
 #include "support/MonthOfNights.h"
 
 using namespace Qt::StringLiterals;

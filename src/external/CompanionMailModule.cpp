@@ -8,7 +8,7 @@
 #include "platform/JapaneseText.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
-#include "reports/cast/CastFigures.h"
+#include "payroll/CastFigures.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "app/SystemPreset.h"
 #include "platform/Clock.h"
 #include "platform/db/TransactionScope.h"
-#include "staff/CastSalary.h"
+#include "payroll/CastSalary.h"
 
 using namespace Qt::StringLiterals;
 

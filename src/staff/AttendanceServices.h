@@ -4,7 +4,7 @@
 // and the daily report's print. An empty function is skipped (a missing identity check asks
 // nobody, a missing deputy picker authorises nobody, a missing print leaves its button off).
 
-#include "staff/Attendance.h"
+#include "payroll/Attendance.h"
 
 #include <functional>
 

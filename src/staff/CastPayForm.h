@@ -8,7 +8,7 @@
 // the file.
 
 #include "app/forms/GeppouBaseForm.h"
-#include "staff/Attendance.h"
+#include "payroll/Attendance.h"
 #include "platform/Currency.h"
 
 #include <QColor>

@@ -9,7 +9,7 @@
 //     const int i = lines.FindCode(code);
 
 #include "platform/Currency.h"
-#include "staff/SalaryDataA.h"
+#include "payroll/SalaryDataA.h"
 
 #include <QDateTime>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "model/ReportPeriod.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
-#include "reports/cast/CastFigures.h"
+#include "payroll/CastFigures.h"
 
 #include <cstdlib>
 

@@ -8,7 +8,7 @@
 //     WriteCastSalaryCsv(csv, tally);
 //     csv.Save(folder + CastSalaryCsvName(castName));
 
-#include "staff/CastSalary.h"
+#include "payroll/CastSalary.h"
 
 #include <QString>
 #include <QStringList>

@@ -9,7 +9,7 @@
 
 #include "platform/Currency.h"
 #include "reports/ReportTable.h"
-#include "staff/Attendance.h"
+#include "payroll/Attendance.h"
 
 #include <QDate>
 #include <QString>

@@ -12,7 +12,7 @@
 #include "reportengine/BandReport.h"
 #include "reportengine/ReportRows.h"
 #include "reports/ReportOutput.h"
-#include "staff/SalaryDataC.h"
+#include "payroll/SalaryDataC.h"
 
 #include <QStringList>
 

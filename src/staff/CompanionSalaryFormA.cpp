@@ -3,7 +3,7 @@
 #include "app/CommonProcedures.h"
 #include "platform/db/Database.h"
 #include "reports/ReportGrid.h"
-#include "staff/Attendance.h"
+#include "payroll/Attendance.h"
 #include "staff/CastSalaryCsv.h"
 #include "staff/RestTimeEntryForm.h"
 

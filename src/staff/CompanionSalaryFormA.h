@@ -8,7 +8,7 @@
 
 #include "reports/ReportTable.h"
 #include "staff/CastPayForm.h"
-#include "staff/CastSalary.h"
+#include "payroll/CastSalary.h"
 
 class TReigaiDataModule;
 

@@ -6,7 +6,7 @@
 #include "platform/JapaneseText.h"
 #include "platform/db/Database.h"
 #include "reports/ReportGrid.h"
-#include "staff/CastSalary.h"
+#include "payroll/CastSalary.h"
 #include "staff/CastSalaryCsv.h"
 #include "staff/CompanionSalaryBRFormC.h"
 #include "staff/SalaryAdjustEntryForm.h"

@@ -6,7 +6,7 @@
 
 #include "reports/ReportTable.h"
 #include "staff/CastPayForm.h"
-#include "staff/SalaryDataC.h"
+#include "payroll/SalaryDataC.h"
 
 class QLineEdit;
 

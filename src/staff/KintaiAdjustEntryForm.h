@@ -6,7 +6,7 @@
 
 #include "app/forms/BaseForm.h"
 #include "app/forms/ReportDateFields.h"
-#include "staff/Attendance.h"
+#include "payroll/Attendance.h"
 
 #include <functional>
 

@@ -5,7 +5,7 @@
 // "個別出退勤月報(name).csv", "印刷" queues the month on the receipt printer (journaled).
 
 #include "staff/CastPayForm.h"
-#include "staff/CastSalary.h"
+#include "payroll/CastSalary.h"
 #include "reports/ReportTable.h"
 
 class TReceiptText;

@@ -6,8 +6,8 @@
 #include "model/ReportPeriod.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
-#include "reports/cast/CastFigures.h"
-#include "staff/SalaryDay.h"
+#include "payroll/CastFigures.h"
+#include "payroll/SalaryDay.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,7 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/SystemPreset.h"
-#include "staff/Attendance.h"
+#include "payroll/Attendance.h"
 
 #include <QLabel>
 #include <QLineEdit>

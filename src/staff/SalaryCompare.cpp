@@ -6,7 +6,7 @@
 #include "platform/DateText.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
-#include "staff/CastSalary.h"
+#include "payroll/CastSalary.h"
 
 using namespace Qt::StringLiterals;
 

@@ -5,7 +5,7 @@
 // "一覧" opens the paged picker "諸事選択" (TSelectShojiForm).
 
 #include "app/forms/BaseForm.h"
-#include "staff/Attendance.h"
+#include "payroll/Attendance.h"
 
 class QComboBox;
 class QLabel;

@@ -4,7 +4,7 @@
 #include "floor/RowList.h"
 #include "platform/Clock.h"
 #include "platform/db/Database.h"
-#include "staff/Attendance.h"
+#include "payroll/Attendance.h"
 
 #include <QHeaderView>
 #include <QLabel>

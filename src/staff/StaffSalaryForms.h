@@ -9,7 +9,7 @@
 
 #include "reports/ReportTable.h"
 #include "staff/CastPayForm.h"
-#include "staff/StaffSalary.h"
+#include "payroll/StaffSalary.h"
 
 class TStaffSalaryFormA : public TCastPayForm {
     Q_OBJECT

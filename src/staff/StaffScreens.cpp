@@ -37,7 +37,7 @@
 #include "model/JoshiRank.h"
 #include "model/TenpoInfo.h"
 #include "reports/monthly/ZanteiSonnekiForm.h"
-#include "staff/CastDayPays.h"
+#include "payroll/CastDayPays.h"
 
 using namespace Qt::StringLiterals;
 

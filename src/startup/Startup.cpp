@@ -33,7 +33,7 @@
 #include "schema/BackupForm.h"
 #include "schema/MasterInitializeModule.h"
 #include "schema/UpgradeChain.h"
-#include "staff/CastSalary.h"
+#include "payroll/CastSalary.h"
 #include "staff/StaffScreens.h"
 #include "startup/AppMainForm.h"
 #include "startup/StartupForm.h"

@@ -8,7 +8,7 @@
 #include "app/SystemPreset.h"
 #include "external/ServerApiModule.h"
 #include "platform/Clock.h"
-#include "staff/CastSalary.h"
+#include "payroll/CastSalary.h"
 #include "support/SchemaFixture.h"
 #include "support/TestDataBuilder.h"
 

@@ -3,7 +3,7 @@
 // with its exception records, bulk clock-in and clock-out, the end of business, sundry items,
 // and the paid time of the confirmation list.
 
-#include "staff/Attendance.h"
+#include "payroll/Attendance.h"
 #include "staff/StaffFixture.h"
 
 #include "app/ReigaiDataModule.h"

@@ -1,9 +1,9 @@
 // The casts' pay of the provisional profit and loss: every worked day of every cast of the
 // register as the model A tally gives it, and the days of a cast who has left since.
 
-#include "staff/CastDayPays.h"
+#include "payroll/CastDayPays.h"
 
-#include "staff/CastSalary.h"
+#include "payroll/CastSalary.h"
 #include "support/SchemaFixture.h"
 #include "SalaryScene.h"
 

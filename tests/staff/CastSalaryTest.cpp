@@ -4,14 +4,14 @@
 // (summary classes, order back, income tax, advances, sundries by kind, manual amounts) and the
 // period's pay of every cast.
 
-#include "staff/CastSalary.h"
+#include "payroll/CastSalary.h"
 #include "staff/CastSalaryCsv.h"
 #include "staff/SalaryScene.h"
 
 #include "app/SystemPreset.h"
 #include "platform/CsvWriter.h"
 #include "platform/JapaneseText.h"
-#include "reports/cast/CastFigures.h"
+#include "payroll/CastFigures.h"
 #include "support/GoldenText.h"
 #include "support/SchemaFixture.h"
 #include "support/TestDataBuilder.h"

@@ -10,7 +10,7 @@
 #include "staff/KobetsuKintaiGeppouForm.h"
 #include "staff/SalaryCompare.h"
 #include "staff/SalaryScene.h"
-#include "staff/StaffSalary.h"
+#include "payroll/StaffSalary.h"
 #include "staff/StaffSalaryForms.h"
 
 #include "app/SystemPreset.h"

@@ -3,7 +3,7 @@
 #include "platform/CsvWriter.h"
 #include "platform/DateText.h"
 #include "platform/db/TransactionScope.h"
-#include "reports/cast/CastFigures.h"
+#include "payroll/CastFigures.h"
 
 #include <stdexcept>
 

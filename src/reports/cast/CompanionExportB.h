@@ -15,7 +15,7 @@
 #include "model/ReportPeriod.h"
 #include "reports/cast/CompanionExportSources.h"
 #include "platform/Currency.h"
-#include "staff/SalaryDataC.h"
+#include "payroll/SalaryDataC.h"
 
 #include <QDate>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "app/OperationLog.h"
 #include "platform/db/TransactionScope.h"
-#include "staff/SalaryRead.h"
+#include "payroll/SalaryRead.h"
 
 using namespace Qt::StringLiterals;
 

@@ -11,7 +11,7 @@
 
 #include "model/ReportPeriod.h"
 #include "platform/Currency.h"
-#include "staff/SalaryDataC.h"
+#include "payroll/SalaryDataC.h"
 
 #include <QDate>
 #include <QString>

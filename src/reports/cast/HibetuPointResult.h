@@ -12,7 +12,7 @@
 
 #include "model/ReportPeriod.h"
 #include "platform/Currency.h"
-#include "reports/cast/CastFigures.h"
+#include "payroll/CastFigures.h"
 
 #include <QDate>
 #include <optional>

@@ -10,6 +10,7 @@
 //     const TZanteiSonneki pl = CalcZanteiSonneki(db, from, to, pays);
 //     for (int i = 1; i < pl.List.Count(); ++i) show(pl.List.Get(i));
 
+#include "payroll/CastDayPays.h"
 #include "platform/Currency.h"
 
 #include <QDate>
@@ -49,12 +50,6 @@ private:
     std::vector<TSonnekiData> FItems;
 };
 
-// One cast's pay on one business date: working minutes, hourly pay and back pay.
-struct TCastDayPay {
-    QDate DataDate;
-    qint64 WorkTime = 0;
-    Currency BaseSalary, BackCharge;
-};
 // Every cast's pay of the dates from to to (every cast with attendance in the range, whether
 // she has left since or not), tallied once for the range.
 using TCastDayPays = std::function<std::vector<TCastDayPay>(TDatabase& db, const QDate& from, const QDate& to)>;

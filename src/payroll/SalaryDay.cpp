@@ -1,8 +1,8 @@
-#include "staff/SalaryDay.h"
+#include "payroll/SalaryDay.h"
 
 #include "app/SystemPreset.h"
 #include "model/SalaryWindow.h"
-#include "staff/Attendance.h"
+#include "payroll/Attendance.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "staff/Attendance.h"
+#include "payroll/Attendance.h"
 
 #include "app/CommonProcedures.h"
 #include "app/ReigaiDataModule.h"

@@ -1,4 +1,4 @@
-#include "staff/DayIncomeTax.h"
+#include "payroll/DayIncomeTax.h"
 
 Currency DayIncomeTax(Currency totalAmount)
 {

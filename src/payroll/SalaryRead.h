@@ -4,7 +4,7 @@
 // per date), the record of a date and the day-by-day calculation into the totals record.
 
 #include "platform/db/Database.h"
-#include "staff/Attendance.h"
+#include "payroll/Attendance.h"
 
 #include <QDate>
 #include <QTime>

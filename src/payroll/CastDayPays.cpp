@@ -1,7 +1,7 @@
-#include "staff/CastDayPays.h"
+#include "payroll/CastDayPays.h"
 
 #include "platform/db/TransactionScope.h"
-#include "staff/CastSalary.h"
+#include "payroll/CastSalary.h"
 
 using namespace Qt::StringLiterals;
 

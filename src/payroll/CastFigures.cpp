@@ -1,4 +1,4 @@
-#include "reports/cast/CastFigures.h"
+#include "payroll/CastFigures.h"
 
 #include "platform/db/TransactionScope.h"
 

@@ -7,6 +7,18 @@
 //         return CastDayPays(db, f, t, omitDaily);
 //     }, owner);
 
-#include "reports/monthly/ZanteiSonneki.h"
+#include "platform/Currency.h"
+
+#include <QDate>
+#include <vector>
+
+class TDatabase;
+
+// One cast's pay on one business date: working minutes, hourly pay and back pay.
+struct TCastDayPay {
+    QDate DataDate;
+    qint64 WorkTime = 0;
+    Currency BaseSalary, BackCharge;
+};
 
 std::vector<TCastDayPay> CastDayPays(TDatabase& db, const QDate& from, const QDate& to, bool omitDaily);

@@ -12,7 +12,7 @@
 //     day.AddTotalSum(total);
 
 #include "platform/Currency.h"
-#include "staff/SalaryDay.h"
+#include "payroll/SalaryDay.h"
 
 #include <QDate>
 #include <QTime>

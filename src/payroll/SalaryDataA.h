@@ -12,7 +12,7 @@
 //     list.AddItem(day);
 
 #include "platform/Currency.h"
-#include "staff/SalaryDay.h"
+#include "payroll/SalaryDay.h"
 
 #include <QDate>
 #include <QTime>

@@ -2,7 +2,7 @@
 // written for the case (a table of named cases, each with why its figure is right), then a
 // week of the month of nights checked against figures worked out by hand.
 
-#include "reports/cast/CastFigures.h"
+#include "payroll/CastFigures.h"
 
 #include "platform/db/TransactionScope.h"
 #include "support/DatabaseRelations.h"

@@ -1,6 +1,6 @@
-#include "staff/SalaryDataC.h"
+#include "payroll/SalaryDataC.h"
 
-#include "staff/DayIncomeTax.h"
+#include "payroll/DayIncomeTax.h"
 
 namespace SalaryC {
 

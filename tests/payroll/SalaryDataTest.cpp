@@ -2,8 +2,8 @@
 // payment unit and the day-change time (cases worked out by hand, the two worked examples among
 // them), the sums of a day and of a period, and the lists that hold them.
 
-#include "staff/SalaryDataA.h"
-#include "staff/SalaryDataC.h"
+#include "payroll/SalaryDataA.h"
+#include "payroll/SalaryDataC.h"
 
 #include "app/SystemPreset.h"
 

@@ -1,6 +1,6 @@
 // The day's income tax of salary model C: 10.21 % above 5,000 yen, cut to whole yen exactly.
 
-#include "staff/DayIncomeTax.h"
+#include "payroll/DayIncomeTax.h"
 
 #include <gtest/gtest.h>
 

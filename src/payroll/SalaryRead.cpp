@@ -1,4 +1,4 @@
-#include "staff/SalaryRead.h"
+#include "payroll/SalaryRead.h"
 
 #include <algorithm>
 

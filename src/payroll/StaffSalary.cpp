@@ -1,7 +1,7 @@
-#include "staff/StaffSalary.h"
+#include "payroll/StaffSalary.h"
 
 #include "platform/db/TransactionScope.h"
-#include "staff/SalaryRead.h"
+#include "payroll/SalaryRead.h"
 
 #include <map>
 

@@ -1,11 +1,11 @@
-#include "staff/CastSalary.h"
+#include "payroll/CastSalary.h"
 
 #include "app/CommonProcedures.h"
 #include "app/SystemPreset.h"
 #include "model/ReportPeriod.h"
 #include "platform/db/TransactionScope.h"
-#include "staff/SalaryRead.h"
-#include "reports/cast/CastFigures.h"
+#include "payroll/SalaryRead.h"
+#include "payroll/CastFigures.h"
 
 #include <algorithm>
 

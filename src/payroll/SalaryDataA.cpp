@@ -1,4 +1,4 @@
-#include "staff/SalaryDataA.h"
+#include "payroll/SalaryDataA.h"
 
 #include "app/SystemPreset.h"
 

@@ -10,7 +10,7 @@
 //     const TStaffSalaries all = CalcStaffSalaries(db, std::nullopt, from, to, true);   // paid time
 
 #include "platform/Currency.h"
-#include "staff/SalaryDay.h"
+#include "payroll/SalaryDay.h"
 
 #include <QDate>
 #include <QString>

@@ -10,8 +10,8 @@
 //     const TCastSalaryA tally = CalcCastSalary(db, cast, from, to, omitDaily);
 //     const Currency net = CalcTotalSalary(db, from, to, true, omitDaily);
 
-#include "staff/SalaryDataA.h"
-#include "staff/SalaryDataC.h"
+#include "payroll/SalaryDataA.h"
+#include "payroll/SalaryDataC.h"
 
 #include <QString>
 #include <map>
