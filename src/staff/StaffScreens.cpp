@@ -36,8 +36,6 @@
 #include "model/GeppouDataModule.h"
 #include "model/JoshiRank.h"
 #include "model/TenpoInfo.h"
-#include "reports/monthly/ZanteiSonnekiForm.h"
-#include "payroll/CastDayPays.h"
 
 using namespace Qt::StringLiterals;
 
@@ -320,15 +318,6 @@ void RegisterSalaryReports(TMainScreenServices& screens, TDataModules& modules)
 
 void RegisterStaffScreens(TMainScreenServices& screens, TDataModules& modules)
 {
-    // The provisional profit and loss of the monthly menu needs the casts' pay, which is here.
-    if (auto* settings = modules.Find<TSystemPresetDataModule>())
-        screens.ReportScreens[rsZanteiSonneki] = [&modules, settings](QWidget* owner) {
-            const bool omitDaily = settings->GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false);
-            TZanteiSonnekiForm form(modules.Database(), [omitDaily](TDatabase& db, const QDate& from, const QDate& to) {
-                return CastDayPays(db, from, to, omitDaily);
-            }, owner);
-            form.Execute();
-        };
     RegisterRegisters(screens, modules);
     RegisterCorrections(screens, modules);
     RegisterSalary(screens, modules);

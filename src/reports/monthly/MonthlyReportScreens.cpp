@@ -1,12 +1,15 @@
 #include "reports/monthly/MonthlyReportScreens.h"
 
+#include "app/SystemPresetDataModule.h"
 #include "devices/DataModules.h"
 #include "model/GeppouDataModule.h"
+#include "payroll/CastDayPays.h"
 #include "reports/daily/DailyReportScreens.h"
 #include "reports/monthly/GeppouMenuForm.h"
 #include "reports/monthly/GeppouReportForm.h"
 #include "reports/monthly/SoukatuGeppouForm.h"
 #include "reports/monthly/StoreListScreens.h"
+#include "reports/monthly/ZanteiSonnekiForm.h"
 
 TReportScreenOpen GeppouScreen(TDataModules& modules, TGeppouScreenShow show)
 {
@@ -34,6 +37,16 @@ void RegisterMonthlyReportScreens(TMainScreenServices& screens, TDataModules& mo
         TSoukatuGeppouForm form(modules.Database(), SoukatuOutputs(modules), owner);
         form.NewReport();
     };
+    // The provisional profit and loss: the casts' pay by date from the payroll, with the day's cut
+    // as set when the screen opens.
+    if (modules.Find<TSystemPresetDataModule>())
+        screens.ReportScreens[rsZanteiSonneki] = [&modules](QWidget* owner) {
+            const bool omitDaily = modules.Settings().GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false);
+            TZanteiSonnekiForm form(modules.Database(), [omitDaily](TDatabase& db, const QDate& from, const QDate& to) {
+                return CastDayPays(db, from, to, omitDaily);
+            }, owner);
+            form.Execute();
+        };
     // The store's reports on the aggregation module: 1 by table, 2 by day, 6 the tax.
     for (const auto& [key, kind] : {std::pair{rsHeyabetuGeppou, TGeppouReportForm::Heyabetu},
                                     std::pair{rsHibetuGeppou, TGeppouReportForm::Hibetu},
