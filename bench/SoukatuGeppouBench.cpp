@@ -50,7 +50,7 @@ void BM_SoukatuGeppouOfEveryMonth(benchmark::State& state)
     const TTimesAgainstBare times = TimeAgainstBare(state, [&] {
         for (int m = 0; m < 12; ++m) {
             const QDate first = FirstDay.addMonths(m);
-            benchmark::DoNotOptimize(TSoukatuGeppou(bench.Db, {}).MakeNewReport(first, first.addMonths(1).addDays(-1)));
+            benchmark::DoNotOptimize(TSoukatuGeppou(bench.Db, false).MakeNewReport(first, first.addMonths(1).addDays(-1)));
         }
     }, [&] {
         for (int m = 0; m < 12; ++m) {

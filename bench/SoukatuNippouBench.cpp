@@ -38,7 +38,7 @@ void BM_SoukatuNippouOfEveryDay(benchmark::State& state)
     double bare = 0;
     const TTimesAgainstBare times = TimeAgainstBare(state, [&] {
         for (int d = 0; d < size.Days; ++d)
-            benchmark::DoNotOptimize(TSoukatuNippouDataModule(bench.Db, {}).MakeNewReport(size.FirstDay.addDays(d)));
+            benchmark::DoNotOptimize(TSoukatuNippouDataModule(bench.Db, false).MakeNewReport(size.FirstDay.addDays(d)));
     }, [&] {
         for (int d = 0; d < size.Days; ++d) {
             const QDate day = size.FirstDay.addDays(d);

@@ -3,7 +3,6 @@
 #include "app/PracticeMode.h"
 #include "app/CommonProcedures.h"
 #include "app/MainScreenServices.h"
-#include "app/SystemPresetDataModule.h"
 #include "app/OperationLog.h"
 #include "app/SearchDatabaseServerForm.h"
 #include "app/forms/VisualStyle.h"
@@ -26,14 +25,12 @@
 #include "reportengine/StandardPreview.h"
 #include "reports/ReportScreens.h"
 #include "reports/cast/CastReportScreens.h"
-#include "reports/daily/CastPayTotal.h"
 #include "reports/daily/DailyReportScreens.h"
 #include "reports/monthly/MonthlyReportScreens.h"
 #include "schema/Backup.h"
 #include "schema/BackupForm.h"
 #include "schema/MasterInitializeModule.h"
 #include "schema/UpgradeChain.h"
-#include "payroll/CastSalary.h"
 #include "staff/StaffScreens.h"
 #include "startup/AppMainForm.h"
 #include "startup/StartupForm.h"
@@ -83,7 +80,6 @@ public:
     ~TRegisteredScreens()
     {
         MainScreenServices() = {};
-        CastPayTotal() = {};
     }
     TRegisteredScreens(const TRegisteredScreens&) = delete;
     TRegisteredScreens& operator=(const TRegisteredScreens&) = delete;
@@ -126,12 +122,6 @@ void RegisterStandardScreens(TMainScreenServices& screens, TDataModules& modules
     RegisterMonthlyReportScreens(screens, modules);
     RegisterCastReportScreens(screens, modules);
     RegisterExternalServices(screens, modules);
-    // The summary reports count the casts' pay through the pay service, with the day's cut as set.
-    if (auto* settings = modules.Find<TSystemPresetDataModule>())
-        CastPayTotal() = [settings](TDatabase& db, const QDate& from, const QDate& to, bool withDeduction) {
-            return CalcTotalSalary(db, from, to, withDeduction,
-                                   settings->GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false));
-        };
 }
 
 TDataBaseModuleServices StandardDataBaseServices(TServerSearchSettings search)

@@ -9,11 +9,11 @@
 //     WriteSales();
 
 #include "app/SystemPreset.h"
-#include "reports/daily/CastPayTotal.h"
 #include "reports/daily/SoukatuNippou2.h"
 #include "support/SchemaFixture.h"
 #include "support/TestDataBuilder.h"
 
+#include <functional>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -134,9 +134,11 @@ protected:
         GuestSets(3, 1, 1);
     }
 
-    // On the 2nd: two staff (20:00 to 02:30, and one clocked in only) and the cast on duty;
-    // three members, one registered that day; receivables collected in cash 5,000 and by
-    // card 8,000, and a new receivable, which is no collection.
+    // On the 2nd: two staff (20:00 to 02:30, and one clocked in only) and the cast on duty
+    // (clocked in only, so no time pay) with a manual addition of 12,795 to her pay: 12,000 net
+    // of the day's income tax of 795 (10.21 % of the 7,795 above the 5,000 allowance, cut to
+    // the yen); three members, one registered that day; receivables collected in cash 5,000
+    // and by card 8,000, and a new receivable, which is no collection.
     void WritePeopleAndCollections()
     {
         TTestDataBuilder data(Db());
@@ -144,6 +146,7 @@ protected:
                                     {u"EndTime"_s, On(Day2, 2, 30)}});
         data.Row(u"StaffKintai"_s, {{u"DataDate"_s, Day2}, {u"StaffCode"_s, 2}, {u"StartTime"_s, On(Day2, 21)}});
         data.Row(u"Kintai"_s, {{u"DataDate"_s, Day2}, {u"CompanionCode"_s, 1}, {u"StartTime"_s, On(Day2, 19)}});
+        CastPayAddition(Day2, 12795);
         for (int n : {1, 2, 3}) data.Member({.Number = n, .Name = u"会員%1"_s.arg(n)});
         data.Execute(u"UPDATE \"Member\" SET \"Touroku\" = :P1 WHERE \"MemberNo\" = 3"_s, {Day2});
         data.Execute(u"UPDATE \"Member\" SET \"Touroku\" = :P1 WHERE \"MemberNo\" < 3"_s, {Day2.addDays(-40)});
@@ -155,18 +158,22 @@ protected:
                                 {u"Tanto"_s, 0}, {u"ClassCode"_s, 0}});
     }
 
-    // The cast pay the report asks for: 12,000 for any period, each question kept.
-    struct TPayAsked {
-        QDate From, To;
-        bool WithDeduction;
-    };
-    std::vector<TPayAsked> FPayAsked;
-    TCastPayTotal RecordedCastPay()
+    // A manual addition to the cast's pay (salary model C) on a business date.
+    void CastPayAddition(const QDate& day, int amount)
     {
-        return [this](TDatabase&, const QDate& from, const QDate& to, bool withDeduction) {
-            FPayAsked.push_back({from, to, withDeduction});
-            return Currency(12000);
-        };
+        TTestDataBuilder(Db()).Row(u"SalaryAdjust"_s, {{u"DataDate"_s, day}, {u"CompanionCode"_s, 1},
+                                                        {u"Adjust1"_s, amount}, {u"Adjust2"_s, 0}});
+    }
+    // The cast pay of a summary of from to to after WritePeopleAndCollections(): pay on the days
+    // either side of the period does not count, and without the deductions the pay is the gross.
+    void ExpectCastPayOfThePeriod(const QDate& from, const QDate& to, const std::function<TSoukatuNippou2()>& report)
+    {
+        CastPayAddition(from.addDays(-1), 4000);
+        CastPayAddition(to.addDays(1), 4000);
+        EXPECT_EQ(Find(report(), 17, u"キャスト給"_s)->Amount, Yen("12000"));
+        MailPreset.ReportWithDeduction = false;
+        EXPECT_EQ(Find(report(), 17, u"キャスト給"_s)->Amount, Yen("12795"));
+        MailPreset.ReportWithDeduction = true;
     }
 
 private:

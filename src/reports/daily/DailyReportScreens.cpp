@@ -2,6 +2,7 @@
 
 #include "app/DataBaseModule.h"
 #include "app/SystemPreset.h"
+#include "app/SystemPresetDataModule.h"
 #include "devices/DataModules.h"
 #include "devices/DeviceHost.h"
 #include "devices/ReceiptModule.h"
@@ -53,6 +54,8 @@ TSoukatuOutputs SoukatuOutputs(TDataModules& modules)
     }
     outputs.FrontSaleTerminal = modules.Terminal().TerminalMode == tmFront;
     outputs.PrintRefused = modules.Terminal().TerminalMode == tmBack || LocalPreset.SystemType == stPantry;
+    if (TSystemPresetDataModule* settings = modules.Find<TSystemPresetDataModule>())
+        outputs.CastPayOmitDaily = settings->GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false);
     return outputs;
 }
 

@@ -6,7 +6,7 @@
 // decimals); the times of group 14 (working time, clock-in, clock-out) and the row
 // "平均利用時間" are minutes. The monthly summary report shares the row and the layout.
 //
-//     const TSoukatuNippou2 rows = TSoukatuNippouDataModule(db, CastPayTotal()).MakeNewReport(day);
+//     const TSoukatuNippou2 rows = TSoukatuNippouDataModule(db, omitDaily).MakeNewReport(day);
 //     receipts.PrintReceipt(SoukatuReceiptText(rows, receipts.Text(), store, day) + cut, false);
 //     QString mail = SoukatuMailText(rows, receipts.CharCount());
 

@@ -3,6 +3,7 @@
 #include "app/SystemPreset.h"
 #include "model/ReportPeriod.h"
 #include "model/SalaryWindow.h"
+#include "payroll/CastSalary.h"
 #include "platform/db/TransactionScope.h"
 #include "reports/daily/SoukatuRows.h"
 
@@ -641,16 +642,16 @@ Currency Quotient(const Currency& dividend, const Currency& divisor)
     return Currency::FromScaled(int64_t(q));
 }
 
-TSoukatuNippouDataModule::TSoukatuNippouDataModule(TDatabase& db, TCastPayTotal castPay, TBumonSet bumon)
-    : FDb(db), FCastPay(std::move(castPay)), FBumon(bumon)
+TSoukatuNippouDataModule::TSoukatuNippouDataModule(TDatabase& db, bool castPayOmitDaily, TBumonSet bumon)
+    : FDb(db), FCastPayOmitDaily(castPayOmitDaily), FBumon(bumon)
 {
 }
 
 TSoukatuNippou2 TSoukatuNippouDataModule::MakeNewReport(const QDate& day)
 {
     if (FBumon.Empty() || !day.isValid()) return {};
-    // The pay service reads in a unit of its own.
-    const Currency castPay = FCastPay ? FCastPay(FDb, day, day, MailPreset.ReportWithDeduction) : Currency();
+    // The pay reads in a unit of its own.
+    const Currency castPay = CalcTotalSalary(FDb, day, day, MailPreset.ReportWithDeduction, FCastPayOmitDaily);
     TTransactionScope scope(FDb, {.Isolation = TTxIsolation::Snapshot, .ReadOnly = true});
     TSoukatuNippou2 rows = TRun(scope.Transaction(), day, FBumon, castPay).Make();
     scope.Commit();

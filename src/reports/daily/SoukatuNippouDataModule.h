@@ -5,15 +5,16 @@
 // (sections 1 to 6), then the exceptional operations, deleted slips, productivity, members,
 // discounts, the day's cash items, the staff's working hours, guests by hour, charge sets, the
 // cast share of sales with the cast pay, collected receivables and the credit total (7 to 19).
+// The cast pay is the payroll's period pay of every cast (CalcTotalSalary), net or gross as the
+// mail settings say.
 // Every statement binds the half-open business-day window (the day, or the month from its
 // first business day up to the end of the day) and reads one set; all of them run in one
 // read-only snapshot, so every figure sees the same sales. Nothing is written: two terminals
 // running the report at once each get their own rows.
 //
-//     TSoukatuNippouDataModule report(db, CastPayTotal());
+//     TSoukatuNippouDataModule report(db, omitDaily);
 //     const TSoukatuNippou2 rows = report.MakeNewReport(day);
 
-#include "reports/daily/CastPayTotal.h"
 #include "reports/daily/SoukatuNippou2.h"
 
 class TDatabase;
@@ -29,8 +30,9 @@ struct TBumonSet {
 
 class TSoukatuNippouDataModule {
 public:
-    // castPay: the cast pay of a period (may be empty: the pay is then 0).
-    TSoukatuNippouDataModule(TDatabase& db, TCastPayTotal castPay, TBumonSet bumon = {});
+    // castPayOmitDaily: the cast pay counts the paid time as the working time (the shared
+    // setting spWorkTimeFractionOmitDaily).
+    TSoukatuNippouDataModule(TDatabase& db, bool castPayOmitDaily, TBumonSet bumon = {});
 
     // The rows of the business day, in print order; none for an empty department set.
     // Reads the shared settings of SystemPreset (day change, seat base, staff shift).
@@ -38,7 +40,7 @@ public:
 
 private:
     TDatabase& FDb;
-    TCastPayTotal FCastPay;
+    bool FCastPayOmitDaily;
     TBumonSet FBumon;
 };
 

@@ -106,7 +106,7 @@ void TSoukatuNippouForm::MakeNewReport(TMode mode)
     TSoukatuNippou2 rows;
     {
         TWaitCursor wait;
-        rows = TSoukatuNippouDataModule(FDb, CastPayTotal(), TBumonSet::ForTerminal(FOutputs.FrontSaleTerminal))
+        rows = TSoukatuNippouDataModule(FDb, FOutputs.CastPayOmitDaily, TBumonSet::ForTerminal(FOutputs.FrontSaleTerminal))
                    .MakeNewReport(day);
     }
     if (rows.empty()) return;   // a front-sale terminal

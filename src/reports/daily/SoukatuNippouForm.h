@@ -25,6 +25,7 @@ struct TSoukatuOutputs {
     bool FrontSaleTerminal = false;
     bool PrintRefused = false;            // a back-office terminal or the pantry prints no receipt
     int StoreCode = 0;                    // the A4 pages' store line: "%.3d:" and the name
+    bool CastPayOmitDaily = false;        // the summaries' cast pay (spWorkTimeFractionOmitDaily)
 };
 
 class TSoukatuNippouForm : public TNippouBaseForm {

@@ -1,6 +1,7 @@
 #include "reports/monthly/SoukatuGeppou.h"
 
 #include "app/SystemPreset.h"
+#include "payroll/CastSalary.h"
 #include "platform/DateText.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
@@ -896,8 +897,8 @@ QString SoukatuBumonCondition(const TBumonSet& bumon)
     return parts.join(u" OR "_s);
 }
 
-TSoukatuGeppou::TSoukatuGeppou(TDatabase& db, TCastPayTotal castPay, TBumonSet bumon)
-    : FDb(db), FCastPay(std::move(castPay)), FBumon(bumon)
+TSoukatuGeppou::TSoukatuGeppou(TDatabase& db, bool castPayOmitDaily, TBumonSet bumon)
+    : FDb(db), FCastPayOmitDaily(castPayOmitDaily), FBumon(bumon)
 {
 }
 
@@ -914,8 +915,8 @@ QString TSoukatuGeppou::GetBumonTitle(const TBumonSet& bumon)
 TSoukatuNippou2 TSoukatuGeppou::MakeNewReport(const QDate& from, const QDate& to)
 {
     if (FBumon.Empty() || !ValidPeriod(from, to)) return {};
-    // The pay service reads in a unit of its own.
-    const Currency castPay = FCastPay ? FCastPay(FDb, from, to, MailPreset.ReportWithDeduction) : Currency();
+    // The pay reads in a unit of its own.
+    const Currency castPay = CalcTotalSalary(FDb, from, to, MailPreset.ReportWithDeduction, FCastPayOmitDaily);
     const TReportPeriod period(from, to, SystemPreset.UpdateTime);
     TTransactionScope scope(FDb, {.Isolation = TTxIsolation::Snapshot, .ReadOnly = true});
     TSoukatuNippou2 rows = TNewRun(scope.Transaction(), period, FBumon, castPay).Make();

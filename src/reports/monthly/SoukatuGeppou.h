@@ -9,14 +9,13 @@
 //   a year earlier, as the texts of the page's named labels (label name → text).
 //
 // Every statement binds the business-day window and reads one set; a run reads in one read-only
-// snapshot. The cast pay comes from the pay service registered at start-up (CastPayTotal).
+// snapshot. The cast pay is the payroll's period pay of every cast (CalcTotalSalary).
 //
-//     TSoukatuGeppou summary(db, CastPayTotal());
+//     TSoukatuGeppou summary(db, omitDaily);
 //     const TSoukatuNippou2 rows = summary.MakeNewReport(from, to);
 //     const TSoukatuGeppouPage page = summary.MakeOldReport(from, to, TReportTimeZones::Load(db));
 
 #include "model/ReportTimeZones.h"
-#include "reports/daily/CastPayTotal.h"
 #include "reports/daily/SoukatuNippou2.h"
 #include "reports/daily/SoukatuNippouDataModule.h"
 
@@ -67,8 +66,9 @@ constexpr int SoukatuSeisanSlots = 6;
 
 class TSoukatuGeppou {
 public:
-    // castPay: the cast pay of a period (may be empty: the pay is then 0).
-    TSoukatuGeppou(TDatabase& db, TCastPayTotal castPay, TBumonSet bumon = {});
+    // castPayOmitDaily: the cast pay counts the paid time as the working time (the shared
+    // setting spWorkTimeFractionOmitDaily).
+    TSoukatuGeppou(TDatabase& db, bool castPayOmitDaily, TBumonSet bumon = {});
 
     // The rows of the period, in print order; none for an empty department set or an invalid
     // period. Reads the shared settings of SystemPreset (day change, seat base).
@@ -82,7 +82,7 @@ public:
 
 private:
     TDatabase& FDb;
-    TCastPayTotal FCastPay;
+    bool FCastPayOmitDaily;
     TBumonSet FBumon;
 };
 

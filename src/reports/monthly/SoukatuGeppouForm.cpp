@@ -113,7 +113,7 @@ void TSoukatuGeppouForm::OutputNewReport(TMode mode)
     TSoukatuNippou2 rows;
     {
         TWaitCursor wait;
-        rows = TSoukatuGeppou(FDb, CastPayTotal(), SelectBumon()).MakeNewReport(from, to);
+        rows = TSoukatuGeppou(FDb, FOutputs.CastPayOmitDaily, SelectBumon()).MakeNewReport(from, to);
     }
     if (rows.empty()) return;
     switch (mode) {
@@ -146,7 +146,7 @@ void TSoukatuGeppouForm::PrintOldReport()
     TSoukatuGeppouPage page;
     {
         TWaitCursor wait;
-        page = TSoukatuGeppou(FDb, CastPayTotal(), SelectBumon())
+        page = TSoukatuGeppou(FDb, FOutputs.CastPayOmitDaily, SelectBumon())
                    .MakeOldReport(from, to, TReportTimeZones::Load(FDb), FOutputs.StoreCode, FOutputs.StoreName);
     }
     if (page.Labels.empty()) return;

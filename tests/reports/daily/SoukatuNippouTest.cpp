@@ -71,7 +71,7 @@ protected:
 
     TSoukatuNippou2 Report(const QDate& day = Day, TBumonSet bumon = {})
     {
-        return TSoukatuNippouDataModule(Db(), RecordedCastPay(), bumon).MakeNewReport(day);
+        return TSoukatuNippouDataModule(Db(), false, bumon).MakeNewReport(day);
     }
 
 private:
@@ -137,7 +137,7 @@ TEST_F(SoukatuNippouTest, TheNightsFiguresAreThoseWorkedOutByHand)
         {"extension rate 25 % and 20 %", 16, u"延長率"_s, {}, Yen("25"), Yen("20"), Blank},
         {"cast sales: the nominated receipt's charges", 17, u"キャスト売上"_s, {}, Yen("60500"), Blank, Blank},
         {"free sales", 17, u"フリー売上"_s, {}, Yen("23000"), Blank, Blank},
-        {"the cast pay of the service", 17, u"キャスト給"_s, {}, Yen("12000"), Blank, Blank},
+        {"the cast's pay of the day, net", 17, u"キャスト給"_s, {}, Yen("12000"), Blank, Blank},
         {"sales less the pay", 17, u"差額"_s, {}, Yen("71500"), Blank, Blank},
         {"pay ÷ sales × 100, four decimals", 17, u"比率"_s, {}, Yen("14.3713"), Blank, Blank},
         {"free parties: 3 guests' parties less 1 nominated", 17, u"総フリー客数"_s, {}, Yen("2"), Blank, Blank},
@@ -146,10 +146,7 @@ TEST_F(SoukatuNippouTest, TheNightsFiguresAreThoseWorkedOutByHand)
         {"credit total: card sales and card collections", 19, u"合計"_s, 2, Yen("28500"), Blank, Blank},
     };
     ExpectFigures(rows, figures);
-    ASSERT_EQ(FPayAsked.size(), 1u);
-    EXPECT_EQ(FPayAsked[0].From, Day);
-    EXPECT_EQ(FPayAsked[0].To, Day);
-    EXPECT_TRUE(FPayAsked[0].WithDeduction);
+    ExpectCastPayOfThePeriod(Day, Day, [this] { return Report(); });
 
     // The groups run 1 to 19 in order; only the month's first day's slip is not listed.
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.GroupID < b.GroupID; }));
@@ -188,13 +185,13 @@ TEST_F(SoukatuNippouTest, EdgesOfTheDay)
     data.Row(u"BillLog"_s, {{u"StoreNo"_s, 0}, {u"MemberNo"_s, 1}, {u"DateTime"_s, At(0, 22)}, {u"Bill"_s, -4000},
                             {u"Tanto"_s, 0}, {u"ClassCode"_s, 1}});
 
-    const TSoukatuNippou2 rows = TSoukatuNippouDataModule(Db(), {}).MakeNewReport(Day);
+    const TSoukatuNippou2 rows = TSoukatuNippouDataModule(Db(), false).MakeNewReport(Day);
     const std::vector<TFigure> figures{
         {"the last millisecond is in the sales", 1, u"売上"_s, {}, Yen("12000"), Yen("16000"), Yen("0")},
         {"and in the guests", 1, u"客数"_s, {}, Yen("1"), Yen("2"), Yen("0")},
         {"and in the breakdown", 2, u"テーブル売上"_s, {}, Yen("7000"), Yen("11000"), Yen("0")},
         {"no seat base: 0 turns", 9, u"回転数"_s, {}, Yen("0"), Blank, Blank},
-        {"no pay service: no pay", 17, u"比率"_s, {}, Yen("0"), Blank, Blank},
+        {"no pay: no ratio", 17, u"比率"_s, {}, Yen("0"), Blank, Blank},
         {"the four discount rows are always there", 11, u"テーブル料割引"_s, {}, Blank, Blank, Yen("0")},
         {"a rest longer than the work: 0:00", 14, u"休憩長"_s, {}, Yen("0"), Yen("1200"), Yen("1260")},
         {"clocked in after the shift: 0:00", 14, u"時間外"_s, {}, Yen("0"), Yen("210"), Yen("240")},
@@ -210,9 +207,9 @@ TEST_F(SoukatuNippouTest, EdgesOfTheDay)
     EXPECT_EQ(Find(rows, 19, u"合計"_s), nullptr);
 
     // A day of lounge sales only has no parties: 0 per guest and per party.
-    const TSoukatuNippou2 quiet = TSoukatuNippouDataModule(Db(), {}).MakeNewReport(Day.addDays(-5));
+    const TSoukatuNippou2 quiet = TSoukatuNippouDataModule(Db(), false).MakeNewReport(Day.addDays(-5));
     Sale({5, 130, At(-5, 20), At(-5, 21), 2, {{20, 5000}}, {{0, 5000}}});
-    const TSoukatuNippou2 loungeOnly = TSoukatuNippouDataModule(Db(), {}).MakeNewReport(Day.addDays(-5));
+    const TSoukatuNippou2 loungeOnly = TSoukatuNippouDataModule(Db(), false).MakeNewReport(Day.addDays(-5));
     EXPECT_EQ(Find(loungeOnly, 1, u"売上"_s)->Amount, Yen("5000"));
     EXPECT_EQ(Find(loungeOnly, 1, u"客単価"_s)->Amount, Yen("0"));
     EXPECT_EQ(Find(loungeOnly, 1, u"組単価"_s)->Amount, Yen("0"));
@@ -260,7 +257,7 @@ TEST_F(SoukatuNippouTest, TwoTerminalsRunningAtOnceGetTheirOwnDays)
     const auto run = [start](TDatabase& db, const QDate& day) {
         start.wait();
         TSoukatuNippou2 rows;
-        for (int i = 0; i < 5; ++i) rows = TSoukatuNippouDataModule(db, {}).MakeNewReport(day);
+        for (int i = 0; i < 5; ++i) rows = TSoukatuNippouDataModule(db, false).MakeNewReport(day);
         return rows;
     };
     auto first = std::async(std::launch::async, run, std::ref(Db()), Day);
@@ -271,7 +268,7 @@ TEST_F(SoukatuNippouTest, TwoTerminalsRunningAtOnceGetTheirOwnDays)
     EXPECT_EQ(Find(mine, 1, u"客数"_s)->Amount, Yen("2"));
     EXPECT_EQ(Find(theirs, 1, u"売上"_s)->Amount, Yen("20000"));
     EXPECT_EQ(Find(theirs, 1, u"客数"_s)->Amount, Yen("3"));
-    EXPECT_EQ(mine, TSoukatuNippouDataModule(Db(), {}).MakeNewReport(Day));
+    EXPECT_EQ(mine, TSoukatuNippouDataModule(Db(), false).MakeNewReport(Day));
 }
 
 TEST_F(SoukatuNippouTest, ReceiptMailAndCsvTexts)

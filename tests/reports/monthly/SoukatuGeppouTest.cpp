@@ -77,7 +77,7 @@ protected:
 
     TSoukatuNippou2 Report(const QDate& from = From, const QDate& to = To, TBumonSet bumon = {})
     {
-        return TSoukatuGeppou(Db(), RecordedCastPay(), bumon).MakeNewReport(from, to);
+        return TSoukatuGeppou(Db(), false, bumon).MakeNewReport(from, to);
     }
 
 };
@@ -141,7 +141,7 @@ TEST_F(SoukatuGeppouTest, TheMonthsFiguresAreThoseWorkedOutByHand)
         {"extension rate", 16, u"延長率"_s, {}, Yen("20"), Yen("20"), Blank},
         {"cast sales: the whole bill of receipt 2, not the cancelled 3", 17, u"キャスト売上"_s, {}, Yen("60500"), Blank, Blank},
         {"フリー売上 = S − C", 17, u"フリー売上"_s, {}, Yen("53800"), Blank, Blank},
-        {"the cast pay of the service", 17, u"キャスト給"_s, {}, Yen("12000"), Blank, Blank},
+        {"the cast's pay of the period, net", 17, u"キャスト給"_s, {}, Yen("12000"), Blank, Blank},
         {"差額 = S − W", 17, u"差額"_s, {}, Yen("102300"), Blank, Blank},
         {"比率 = W / S × 100", 17, u"比率"_s, {}, Yen("10.4987"), Blank, Blank},
         {"free parties: 4 less 1 nominated", 17, u"総フリー客数"_s, {}, Yen("3"), Blank, Blank},
@@ -151,10 +151,7 @@ TEST_F(SoukatuGeppouTest, TheMonthsFiguresAreThoseWorkedOutByHand)
         {"card collections", 18, u"クレジット合計"_s, 1, Yen("8000"), Blank, Blank},
         {"card money: payments and collections", 19, u"合計"_s, 2, Yen("28500"), Blank, Blank},
     });
-    ASSERT_EQ(FPayAsked.size(), 1u);
-    EXPECT_EQ(FPayAsked[0].From, From);
-    EXPECT_EQ(FPayAsked[0].To, To);
-    EXPECT_TRUE(FPayAsked[0].WithDeduction);
+    ExpectCastPayOfThePeriod(From, To, [this] { return Report(); });
     EXPECT_EQ(Find(rows, 4, u"その他"_s), nullptr);
 
     // The groups in their order, none of the daily summary's own.
@@ -246,7 +243,7 @@ TEST_F(SoukatuGeppouTest, TwoTerminalsRunningAtOnceGetTheirOwnPeriods)
     const auto run = [start](TDatabase& db, const QDate& from, const QDate& to) {
         start.wait();
         TSoukatuNippou2 rows;
-        for (int i = 0; i < 5; ++i) rows = TSoukatuGeppou(db, {}).MakeNewReport(from, to);
+        for (int i = 0; i < 5; ++i) rows = TSoukatuGeppou(db, false).MakeNewReport(from, to);
         return rows;
     };
     auto first = std::async(std::launch::async, run, std::ref(Db()), From, To);
@@ -344,7 +341,7 @@ TEST_F(SoukatuGeppouTest, TheOnePageBesideThePreviousYear)
     TTestDataBuilder(Db()).Execute(u"UPDATE \"Uriage\" SET \"ReStartCount\" = 1 WHERE \"ReceiptNo\" = 11"_s);
 
     const TReportTimeZones zones = TReportTimeZones::Load(Db());
-    const TSoukatuGeppouPage page = TSoukatuGeppou(Db(), {}).MakeOldReport(From, To, zones, 7, u"オルヴァン"_s);
+    const TSoukatuGeppouPage page = TSoukatuGeppou(Db(), false).MakeOldReport(From, To, zones, 7, u"オルヴァン"_s);
     const std::vector<std::pair<QString, QString>> labels{
         {u"StoreName"_s, u"007:オルヴァン"_s},
         {u"BumonTitle"_s, u"【ＣＬＵＢ売上】"_s},
@@ -419,7 +416,7 @@ TEST_F(SoukatuGeppouTest, TheOnePageBesideThePreviousYear)
         EXPECT_TRUE(texts.contains(t)) << t.toStdString();
     const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
     if (!dir.isEmpty()) layout.Output(TSoukatuGeppouBRForm::Pdf, dir + u"/SoukatuGeppouPage.pdf"_s);
-    ExpectRelationsKept(Db(), [&] { TSoukatuGeppou(Db(), {}).MakeOldReport(From, To, zones); });
+    ExpectRelationsKept(Db(), [&] { TSoukatuGeppou(Db(), false).MakeOldReport(From, To, zones); });
 }
 
 TEST_F(SoukatuGeppouTest, SlotsBeyondThePageAreSummedNotDropped)
@@ -433,7 +430,7 @@ TEST_F(SoukatuGeppouTest, SlotsBeyondThePageAreSummedNotDropped)
     }
     for (int c = 0; c < 8; ++c) payments.emplace_back(101 + c, 1000);
     Sale({1, 1, At(Day2, 20), At(Day2, 21), 1, charges, payments});
-    const TSoukatuGeppouPage page = TSoukatuGeppou(Db(), {}).MakeOldReport(From, To, {});
+    const TSoukatuGeppouPage page = TSoukatuGeppou(Db(), false).MakeOldReport(From, To, {});
     // Slots 5 to 13 hold kinds 0 to 8; slot 14 the kinds 9, 10 and 11 together.
     EXPECT_EQ(page.Text(u"TicketName13"_s), u"券8"_s);
     EXPECT_EQ(page.Text(u"TicketName14"_s), u"その他"_s);
@@ -445,5 +442,5 @@ TEST_F(SoukatuGeppouTest, SlotsBeyondThePageAreSummedNotDropped)
     EXPECT_EQ(page.Text(u"SeisanAmount6"_s), u"3,000"_s);
     // Without a seat base there is no turnover.
     SystemPreset.FillRateBase = 0;
-    EXPECT_EQ(TSoukatuGeppou(Db(), {}).MakeOldReport(From, To, {}).Text(u"KaitenSuu"_s), u" 0.00"_s);
+    EXPECT_EQ(TSoukatuGeppou(Db(), false).MakeOldReport(From, To, {}).Text(u"KaitenSuu"_s), u" 0.00"_s);
 }

@@ -1,7 +1,0 @@
-#include "reports/daily/CastPayTotal.h"
-
-TCastPayTotal& CastPayTotal()
-{
-    static TCastPayTotal service;
-    return service;
-}
