@@ -2,9 +2,9 @@
 // A new database with its schema and initial rows in a temporary folder, for the benchmarks of
 // the data modules; a failure to create it skips the benchmark with its message.
 
-#include "devices/DataModules.h"
 #include "platform/db/Database.h"
 #include "schema/MasterInitializeModule.h"
+#include "startup/DataModuleSteps.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

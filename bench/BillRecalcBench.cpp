@@ -6,7 +6,7 @@
 #include "BenchHarness.h"
 #include "FullHouse.h"
 #include "app/SystemPreset.h"
-#include "devices/DataModules.h"
+#include "startup/DataModuleSteps.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/UriageDataModule.h"
@@ -36,7 +36,7 @@ struct TFloor {
         AddOrders(Db);
 
         Modules = std::make_unique<TDataModules>(Db, TBenchDatabase::BenchModulesSettings(Folder));
-        Modules->CreateAll();
+        CreateAllModules(*Modules);
         SystemPreset.ServiceChargeRate[1] = 10;
         TRoomInfoDataModule& rooms = Modules->Rooms();
         rooms.Events().SetLastRoomIndex(Tables - 1);

@@ -7,7 +7,7 @@
 #include "PlainRead.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
-#include "devices/DataModules.h"
+#include "startup/DataModuleSteps.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/GeppouDataModule.h"
 #include "model/RoomPresetDataModule.h"
@@ -25,7 +25,7 @@ void BM_CompanionExportBOfAMonth(benchmark::State& state)
     const TMonthOfNightsSize size{.Days = 30, .Casts = 100, .Staff = 2, .VisitsPerNight = 60};
     BuildMonthOfNights(bench.Db, size);
     TDataModules modules(bench.Db, bench.ModulesSettings());
-    modules.CreateAll();
+    CreateAllModules(modules);
     SystemPreset.UpdateTime = QTime(6, 0);
     TGeppouDataModule geppou(bench.Db, modules.Settings(), modules.RoomPresets(), modules.Charges(), modules.Stock());
     const QDate last = size.FirstDay.addDays(size.Days - 1);

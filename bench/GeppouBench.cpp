@@ -52,7 +52,7 @@ void BM_AggregateYear(benchmark::State& state)
     TDatabase& db = bench.Db;
     FillYear(db);
     TDataModules modules(db, bench.ModulesSettings());
-    modules.CreateAll();
+    CreateAllModules(modules);
     SystemPreset.UpdateTime = QTime(6, 0);
     TRoomChargeContext context = StandardRoomChargeContext();
     context.ChargeMode = [](const QDateTime&) { return 1; };   // no calendar: one mode every day

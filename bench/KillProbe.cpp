@@ -28,7 +28,7 @@
 #include "FullHouse.h"
 #include "app/PromptService.h"
 #include "app/SystemPreset.h"
-#include "devices/DataModules.h"
+#include "startup/DataModuleSteps.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/MemberDataModule.h"
 #include "model/PointDataModule.h"
@@ -96,7 +96,7 @@ struct TTerminal {
         settings.Devices = false;
         settings.Messaging = false;
         Modules = std::make_unique<TDataModules>(Db, settings);
-        Modules->CreateAll();
+        CreateAllModules(*Modules);
         Rooms().Events().SetLastRoomIndex(Tables - 1);
         TRoomChargeContext context = StandardRoomChargeContext();
         context.ChargeMode = [](const QDateTime&) { return 1; };

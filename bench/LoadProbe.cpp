@@ -17,7 +17,7 @@
 #include "app/PromptService.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
-#include "devices/DataModules.h"
+#include "startup/DataModuleSteps.h"
 #include "floor/CheckIn.h"
 #include "floor/ExtendEntry.h"
 #include "floor/OrderEntry.h"
@@ -143,7 +143,7 @@ public:
         settings.Messaging = false;
         settings.SelfIP = [number] { return u"127.0.0.%1"_s.arg(10 + number); };
         FModules = std::make_unique<TDataModules>(FDb, settings);
-        FModules->CreateAll();
+        CreateAllModules(*FModules);
         // A terminal of a server: numbered by its address, so its pending order lines are its own.
         LocalPreset.SystemType = stClient;
         Rooms().Events().SetLastRoomIndex(FTables - 1);

@@ -108,7 +108,7 @@ void BM_SaveUriageData(benchmark::State& state)
     TBenchDatabase bench(state);
     TDatabase& db = bench.Db;
     TDataModules modules(db, bench.ModulesSettings());
-    modules.CreateAll();
+    CreateAllModules(modules);
     TSalesRecordDataModule& sales = modules.Sales();
     const QDateTime in(QDate(2026, 3, 12), QTime(20, 0));
     OpenBill(db, modules.Rooms(), in);

@@ -47,7 +47,7 @@ std::unique_ptr<TDataModules> StayingTable(TBenchDatabase& bench, int lines)
                  "\"IncludePattern\") VALUES (:P1, 10, :P2, 1000, 0, 0) MATCHING (\"Code\")"_s,
              {100 + i, u"品目%1"_s.arg(i)});
     auto modules = std::make_unique<TDataModules>(db, bench.ModulesSettings());
-    modules->CreateAll();
+    CreateAllModules(*modules);
     TRoomInfo info;
     info.CheckInTime = CheckIn;
     info.CheckOutTime = CheckIn;

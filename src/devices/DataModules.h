@@ -1,8 +1,8 @@
 #pragma once
-// The long-lived data modules of the frame, the model and the devices in one typed set: built
-// on one connection in the start-up's creation order, released in reverse order. The
-// start-up runs the creation steps under its splash with the floor screen's own step between
-// the two halves; a test fixture creates them all at once (tests/support/ModulesFixture.h).
+// The long-lived data modules of the frame, the model and the devices in one typed set on one
+// connection, released in reverse order of their arrival. The composition root
+// (startup/DataModuleSteps.h) creates them in the start-up's order and adds each to the set;
+// a test fixture has them all created at once (tests/support/ModulesFixture.h).
 //
 // A screen or module takes the modules it needs from the set through its constructor:
 //
@@ -14,6 +14,7 @@
 // a test's second terminal is a set of its own that is not published.
 
 #include "app/DataBaseModule.h"
+#include "app/PublishedModule.h"
 #include "app/SocketOptions.h"
 
 #include <QString>
@@ -71,30 +72,21 @@ struct TDataModulesSettings {
     bool Published = true;
 };
 
-// One creation step: the class name the splash shows, and the creation of that module into
-// the set, which returns the module. A failure throws and leaves the module out.
-struct TDataModuleStep {
-    QString ClassName;
-    std::function<void*()> Create;
-};
-
 class TDataModules {
 public:
-    // Creates nothing yet: the steps do.
+    // Holds nothing yet: the composition root adds the modules.
     TDataModules(TDatabase& database, TDataModulesSettings settings);
     // Releases the modules still held, in reverse order of creation.
     ~TDataModules();
     TDataModules(const TDataModules&) = delete;
     TDataModules& operator=(const TDataModules&) = delete;
 
-    // The creation steps in the start-up's order: those the floor screen's creation may use,
-    // and those created after it.
-    std::vector<TDataModuleStep> StepsBeforeMainForm();
-    std::vector<TDataModuleStep> StepsAfterMainForm();
-    // Runs every step in order (a fixture, a benchmark); a failure throws.
-    void CreateAll();
-    // Releases one module a step returned, before the rest (the start-up releases each step's
-    // object in reverse order, the floor screen's among them).
+    // Keeps a module just created, complete: published at once when the set is, released in
+    // reverse order of arrival. A second module of one class throws.
+    template <class T>
+    T& Add(std::unique_ptr<T> module);
+    // Releases one module before the rest (the start-up releases each creation step's object
+    // in reverse order, the floor screen's among them).
     void Release(const void* module);
 
     TDatabase& Database() const { return FDatabase; }
@@ -173,19 +165,28 @@ private:
         Missing(className);
     }
     [[noreturn]] static void Missing(const char* className);
-
-    // A step that creates T with make() and keeps it.
-    template <class T, class Make>
-    TDataModuleStep Step(const char* className, Make make);
-    template <class T>
-    T& Keep(std::unique_ptr<T> module);
-    // This terminal's number among the print queues and the per-terminal rows.
-    int ClientNo() const;
-    // The devices file of this terminal.
-    QString DevicesFile() const;
+    [[noreturn]] static void Twice();
+    bool IsPublished() const;
 
     TDatabase& FDatabase;
     TDataModulesSettings FSettings;
     TModules FModules;
     std::vector<TCreated> FCreated;
 };
+
+template <class T>
+T& TDataModules::Add(std::unique_ptr<T> module)
+{
+    std::unique_ptr<T>& slot = std::get<std::unique_ptr<T>>(FModules);
+    if (slot) Twice();
+    slot = std::move(module);
+    T& created = *slot;
+    // Published once complete, withdrawn before it goes.
+    const bool published = IsPublished();
+    if (published) TPublished<T>::FModule = &created;
+    FCreated.push_back({&created, [this, published] {
+                            if (published) TPublished<T>::FModule = nullptr;
+                            std::get<std::unique_ptr<T>>(FModules).reset();
+                        }});
+    return created;
+}

@@ -33,6 +33,7 @@
 #include "schema/UpgradeChain.h"
 #include "staff/StaffScreens.h"
 #include "startup/AppMainForm.h"
+#include "startup/DataModuleSteps.h"
 #include "startup/StartupForm.h"
 
 #include <QDialog>
@@ -90,9 +91,9 @@ public:
 std::vector<TCreationStep> StandardCreationSteps(TDataModules& modules)
 {
     std::vector<TCreationStep> steps;
-    for (TDataModuleStep& step : modules.StepsBeforeMainForm()) steps.push_back(ModuleStep(modules, std::move(step)));
+    for (TDataModuleStep& step : StepsBeforeMainForm(modules)) steps.push_back(ModuleStep(modules, std::move(step)));
     steps.push_back(CreationStep<TAppMainForm>("TAppMainForm", [&modules] { return std::make_shared<TAppMainForm>(modules); }));
-    for (TDataModuleStep& step : modules.StepsAfterMainForm()) steps.push_back(ModuleStep(modules, std::move(step)));
+    for (TDataModuleStep& step : StepsAfterMainForm(modules)) steps.push_back(ModuleStep(modules, std::move(step)));
     return steps;
 }
 

@@ -8,7 +8,7 @@
 #include "devices/CardPreviewBox.h"
 #include "devices/CardSettingForm.h"
 #include "devices/CardUpdateForm.h"
-#include "devices/DataModules.h"
+#include "startup/DataModuleSteps.h"
 #include "devices/DeviceScreens.h"
 #include "app/MainScreenServices.h"
 #include "platform/Clock.h"
@@ -331,7 +331,7 @@ TEST_F(CardSettingRegistryTest, TheSetBringsTheCardModuleAndRegistersTheScreen)
     settings.DataFolder = folder;
     settings.SelfIP = [] { return u"127.0.0.1"_s; };
     TDataModules modules(Db(), settings);
-    modules.CreateAll();
+    CreateAllModules(modules);
     TPointCardModule& cards = modules.PointCards();
     EXPECT_TRUE(WaitUntil([&] { return cards.PointCardEnabled(); }));
 

@@ -197,7 +197,7 @@ TEST_F(CheckInCancelTest, OfTwoTerminalsOnlyOneCancels)
         TDataModulesSettings settings = ModulesSettings();
         settings.Published = false;
         TDataModules other(otherDb, settings);
-        other.CreateAll();
+        CreateAllModules(other);
         other.Rooms().LoadRoomInfo(-1);
         other.Rooms().LoadLateInEarlyOut(-1);
 

@@ -399,7 +399,7 @@ TEST_F(CheckInFormTest, NoSlipOnALoungeTableTerminal)
     settings.Published = false;
     settings.TerminalMode = tmLounge;
     auto lounge = std::make_unique<TDataModules>(otherDb, settings);
-    lounge->CreateAll();
+    CreateAllModules(*lounge);
     ASSERT_EQ(TCheckIn(*lounge, SlipRecorder()).Commit(Entry(1, 0)), ciDone);
     EXPECT_TRUE(Slips.empty());
     lounge.reset();

@@ -189,7 +189,7 @@ TEST_F(CheckInTest, TwoTerminalsOneTable)
     TDataModulesSettings settings = ModulesSettings();
     settings.Published = false;
     auto other = std::make_unique<TDataModules>(otherDb, settings);
-    other->CreateAll();
+    CreateAllModules(*other);
     other->Rooms().Events().SetLastRoomIndex(2);
 
     SystemPreset.OptionFlag[spMaeukekin - spDoubleReceipt] = true;

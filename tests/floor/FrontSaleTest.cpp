@@ -66,7 +66,7 @@ protected:
             TDataModulesSettings settings = ModulesSettings();
             settings.Published = false;
             FOther = std::make_unique<TDataModules>(FOtherDb, settings);
-            FOther->CreateAll();
+            CreateAllModules(*FOther);
             FOther->Rooms().LoadRoomInfo(-1);
         }
         return *FOther;

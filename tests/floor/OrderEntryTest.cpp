@@ -4,7 +4,7 @@
 
 #include "OrderEntryFixture.h"
 
-#include "devices/DataModules.h"
+#include "startup/DataModuleSteps.h"
 #include "devices/OrderReceiptModule.h"
 #include "devices/PrintQueue.h"
 #include "devices/ReceiptModule.h"
@@ -267,7 +267,7 @@ TEST_F(OrderEntryTest, TwoTerminalsKeepTheirPendingLinesApart)
         settings.Published = false;
         settings.SelfIP = [] { return u"127.0.0.6"_s; };
         TDataModules other(otherDb, settings);
-        other.CreateAll();
+        CreateAllModules(other);
         // A networked terminal is numbered by its address (the set read the settings again).
         LocalPreset.SystemType = stServer;
         Settings().SetSelfIPSource([] { return u"127.0.0.5"_s; });

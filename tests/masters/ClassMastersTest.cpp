@@ -10,7 +10,7 @@
 #include "masters/ChargeRankNamePresetForm.h"
 #include "masters/ClassPresetMenuForm.h"
 #include "masters/CreditCardPresetForm.h"
-#include "devices/TerminalNotices.h"
+#include "startup/TerminalNotices.h"
 #include "masters/MasterScreenFixture.h"
 #include "masters/MasterScreens.h"
 #include "masters/MemberClassPresetForm.h"

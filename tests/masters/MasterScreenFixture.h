@@ -6,7 +6,7 @@
 
 #include "app/SocketDataModule.h"
 #include "app/controls/NumberEdit.h"
-#include "devices/DataModules.h"
+#include "startup/DataModuleSteps.h"
 #include "masters/MasterForm.h"
 #include "support/FormTestSupport.h"
 #include "support/RecordedPrompts.h"
@@ -56,7 +56,7 @@ protected:
         settings.Messaging = false;
         settings.Published = false;
         auto modules = std::make_unique<TDataModules>(db, settings);
-        modules->CreateAll();
+        CreateAllModules(*modules);
         return modules;
     }
 

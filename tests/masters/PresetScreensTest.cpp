@@ -8,7 +8,7 @@
 #include "app/SystemPresetDataModule.h"
 #include "app/controls/EditNumX.h"
 #include "masters/AdvanceChargePresetForm.h"
-#include "devices/TerminalNotices.h"
+#include "startup/TerminalNotices.h"
 #include "masters/MasterScreenFixture.h"
 #include "masters/MasterScreens.h"
 #include "masters/PointPresetForm.h"

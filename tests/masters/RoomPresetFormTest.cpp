@@ -4,7 +4,7 @@
 
 #include "app/SystemPreset.h"
 #include "app/controls/EditNumX.h"
-#include "devices/TerminalNotices.h"
+#include "startup/TerminalNotices.h"
 #include "masters/MasterScreenFixture.h"
 #include "masters/RoomPresetForm.h"
 #include "masters/SelectDisplayPointerForm.h"

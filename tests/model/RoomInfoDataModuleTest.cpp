@@ -893,7 +893,7 @@ protected:
         TDataModulesSettings settings = ModulesSettings();
         settings.Published = false;
         FOther = std::make_unique<TDataModules>(FOtherDb, settings);
-        FOther->CreateAll();
+        CreateAllModules(*FOther);
         Other().Events().SetLastRoomIndex(2);
         Record(Other().Events(), FOtherSignals);
         Other().LoadRoomInfo(-1);

@@ -9,7 +9,7 @@
 
 #include "app/SocketDataModule.h"
 #include "app/SystemPresetDataModule.h"
-#include "devices/DataModules.h"
+#include "startup/DataModuleSteps.h"
 #include "model/RoomInfoDataModule.h"
 #include "platform/db/Database.h"
 
@@ -33,7 +33,7 @@ struct TClientTerminal {
         settings.MessagingOptions.LocalAddress = QHostAddress(ownAddress);
         settings.Published = published;
         Modules = std::make_unique<TDataModules>(Db, settings);
-        Modules->CreateAll();
+        CreateAllModules(*Modules);
         Rooms = &Modules->Rooms();
         Rooms->Events().SetLastRoomIndex(lastRoomIndex);
         Sockets = &Modules->Sockets();

@@ -1,6 +1,6 @@
 #pragma once
 // The program's data modules on the test's own database, built by the one composition root
-// (devices/DataModules.h) in the start-up's order and published, so that what still asks the
+// (startup/DataModuleSteps.h) in the start-up's order and published, so that what still asks the
 // older accessors finds them. The devices and the messaging are left out unless a fixture
 // asks for them in ModulesSettings(). Rows the modules read when they are created (tables,
 // presets) go in through BeforeModules(), what a fixture sets on the new modules (presets in
@@ -11,7 +11,7 @@
 //     class CheckInFormTest : public TModulesFixture { … };
 //     TCheckInForm form(Modules().Rooms(), Modules().Uriage());
 
-#include "devices/DataModules.h"
+#include "startup/DataModuleSteps.h"
 #include "support/SchemaFixture.h"
 
 #include <memory>
@@ -60,7 +60,7 @@ private:
     void CreateModules()
     {
         FModules = std::make_unique<TDataModules>(Db(), ModulesSettings());
-        FModules->CreateAll();
+        CreateAllModules(*FModules);
         AfterModules();
     }
 

@@ -35,7 +35,7 @@ protected:
         settings.Published = false;
         settings.Devices = false;
         FOther = std::make_unique<TDataModules>(FOtherDb, settings);
-        FOther->CreateAll();
+        CreateAllModules(*FOther);
         FOther->Rooms().Events().SetLastRoomIndex(2);
         Reload();
     }

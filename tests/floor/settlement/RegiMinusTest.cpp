@@ -373,7 +373,7 @@ protected:
         settings.Published = false;
         settings.Devices = false;
         FOther = std::make_unique<TDataModules>(FOtherDb, settings);
-        FOther->CreateAll();
+        CreateAllModules(*FOther);
     }
     void TearDown() override
     {

@@ -5,12 +5,12 @@
 #include "app/SocketDataModule.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
-#include "devices/DataModules.h"
 #include "model/KadouDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
 #include "model/TenpoInfo.h"
 #include "platform/db/TransactionScope.h"
+#include "startup/DataModuleSteps.h"
 #include "support/SchemaFixture.h"
 #include "support/TestDataBuilder.h"
 
@@ -44,7 +44,7 @@ TEST_F(DataModulesTest, StepsFollowTheStartUpOrderAroundTheFloorScreen)
 {
     TDataModules modules(Db(), Settings());
     // The floor screen's creation may use the first half only.
-    EXPECT_EQ(Names(modules.StepsBeforeMainForm()),
+    EXPECT_EQ(Names(StepsBeforeMainForm(modules)),
               (QStringList{u"TSystemPresetDataModule"_s, u"TFingerPrintModule"_s, u"TRoomPresetDataModule"_s,
                            u"TRoomInfoDataModule"_s,
                            u"TReigaiDataModule"_s, u"TAuthorityDataModule"_s, u"TKadouDataModule"_s,
@@ -54,12 +54,12 @@ TEST_F(DataModulesTest, StepsFollowTheStartUpOrderAroundTheFloorScreen)
                            u"TSalesRecordDataModule"_s, u"TReserveDataModule"_s, u"TDIODataModule"_s}));
     // Without devices and messaging the cash book, the palm-vein check, the store information and
     // the calendar stay.
-    EXPECT_EQ(Names(modules.StepsAfterMainForm()), (QStringList{u"TSuitouDataModule"_s, u"TVeinPatternForm"_s,
+    EXPECT_EQ(Names(StepsAfterMainForm(modules)), (QStringList{u"TSuitouDataModule"_s, u"TVeinPatternForm"_s,
                                                                 u"TTenpoInfoForm"_s, u"TCalendarPresetForm"_s}));
     TDataModulesSettings full = Settings(false);
     full.Devices = full.Messaging = true;
     TDataModules program(Db(), full);
-    EXPECT_EQ(Names(program.StepsAfterMainForm()),
+    EXPECT_EQ(Names(StepsAfterMainForm(program)),
               (QStringList{u"TSuitouDataModule"_s, u"TReceiptPresetForm"_s, u"TReceiptModule"_s, u"TKitchenModule"_s,
                            u"TOrderReceiptModule"_s, u"TCustomerDisplayModule"_s, u"TPointCardModule"_s,
                            u"TVeinPatternForm"_s, u"TTenpoInfoForm"_s, u"TCalendarPresetForm"_s,
@@ -71,7 +71,7 @@ TEST_F(DataModulesTest, AccessorsHandOutThePublishedSetWhileItHoldsItsModules)
     EXPECT_EQ(RoomInfoDataModule(), nullptr);
     {
         TDataModules modules(Db(), Settings());
-        modules.CreateAll();
+        CreateAllModules(modules);
         EXPECT_EQ(RoomInfoDataModule(), &modules.Rooms());
         EXPECT_EQ(TenpoInfo(), &modules.Tenpo());
         // A part left out is missing: asked by name it says so.
@@ -98,14 +98,14 @@ TEST_F(DataModulesTest, ASecondTerminalKeepsToItsOwnModules)
 {
     TTestDataBuilder(Db()).Room({.Rptr = 0, .Number = 1, .Name = u"A1"_s, .Capacity = 4});
     TDataModules first(Db(), Settings());
-    first.CreateAll();
+    CreateAllModules(first);
     EXPECT_THROW(TDataModules(Db(), Settings()), std::logic_error) << "one published set at a time";
 
     TDatabase otherDb;
     otherDb.Attach(DatabasePath());
     {
         TDataModules other(otherDb, Settings(false));
-        other.CreateAll();
+        CreateAllModules(other);
         EXPECT_EQ(RoomInfoDataModule(), &first.Rooms());
         TRoomInfo visit;
         visit.CheckInTime = visit.CheckOutTime = QDateTime(QDate(2026, 8, 5), QTime(21, 0));
@@ -137,7 +137,7 @@ TEST_F(DataModulesTest, AFailedStepLeavesItsModuleOut)
     Exec(u"CREATE TRIGGER \"TestRefuse\" FOR \"ReigaiName\" BEFORE INSERT OR UPDATE AS BEGIN EXCEPTION \"TestFailure\"; END"_s);
     TDataModules modules(Db(), Settings());
     QStringList failed;
-    for (const TDataModuleStep& step : modules.StepsBeforeMainForm()) {
+    for (const TDataModuleStep& step : StepsBeforeMainForm(modules)) {
         try {
             step.Create();
         } catch (const std::exception&) {

@@ -1,7 +1,7 @@
 #pragma once
 // What a terminal does with the notices of the others, and which of its own changes it
-// announces: the messaging module sits below the model, so the set of data modules ties the
-// two here when it creates the messaging.
+// announces: the messaging module sits below the model, so the composition root ties the two
+// here when it creates the messaging.
 
 class TDataModules;
 class TSocketDataModule;

@@ -1,4 +1,4 @@
-#include "devices/TerminalNotices.h"
+#include "startup/TerminalNotices.h"
 
 #include "app/OperationLog.h"
 #include "app/SocketDataModule.h"
