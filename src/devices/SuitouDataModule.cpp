@@ -4,11 +4,10 @@
 #include "app/PromptService.h"
 #include "app/SystemPreset.h"
 #include "devices/ReceiptModule.h"
-#include "devices/DeviceHost.h"
 #include "model/MenuItemDataModule.h"
+#include "model/RoomInfo.h"
 #include "model/RoomPresetDataModule.h"
 #include "model/StampedInsert.h"
-#include "model/TenpoInfo.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
@@ -21,16 +20,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString TurisenMemo = u"釣り銭"_s;
-constexpr int FrontPointer = 128, LastFloorPointer = 127;
 constexpr int ScreenWidth = 42;
-
-// The module another one lives on; the start-up order makes sure it exists.
-template <class T>
-T& Needed(T* module, const char* name)
-{
-    if (!module) throw std::logic_error(std::string(name) + " is not created");
-    return *module;
-}
 
 const QString SalesFrom = u"FROM \"Uriage\" A JOIN \"UriageSeisan\" B ON B.\"ReceiptNo\" = A.\"ReceiptNo\" "
                           u"WHERE A.\"CheckOutTime\" >= :START_DT AND A.\"CheckOutTime\" < :END_DT"_s;
@@ -129,29 +119,6 @@ TSuitouRow ReadRow(TQuery& q)
 
 constexpr int MaxKinshu = 999;   // three digits on the count screens
 
-// The report's memo of a sales line: the front or the table number.
-QString PlaceMemo(int rptr)
-{
-    if (rptr == FrontPointer) return u"フロント"_s;
-    const int number = rptr <= LastFloorPointer ? Needed(RoomPresetDataModule(), "TRoomPresetDataModule").GetRoomNumber(rptr)
-                                                : rptr % 1000 + 1;
-    return u"テーブル"_s + QString::number(number);
-}
-
-// The report's memo of a cash-book row.
-QString BookMemo(const TSuitouRow& row)
-{
-    if (row.Memo.contains(u"日払い"_s)) {
-        const TMenuItemDataModule& names = Needed(MenuItemDataModule(), "TMenuItemDataModule");
-        const int person = row.Tanto.value_or(0);
-        return u"日払い("_s + (row.Memo.contains(u"スタッフ"_s) ? names.GetStaffName(person) : names.GetCompanionName(person))
-               + u')';
-    }
-    if ((row.InOutCode == icIn && row.Kind == ikTatekae) || (row.InOutCode == icOut && row.Kind == okTatekae))
-        return u"立替金"_s;
-    return row.Memo;
-}
-
 // "前日繰越" shows as "繰越", "締め出金" as "出金".
 QString ShortName(const QString& name)
 {
@@ -183,8 +150,17 @@ const std::array<TDenomination, 10> Denominations{{{u"一万円", 10000},
                                                    {u"五円", 5},
                                                    {u"一円", 1}}};
 
-TSuitouDataModule::TSuitouDataModule(TDatabase& database) : FDatabase(database)
+TSuitouDataModule::TSuitouDataModule(TDatabase& database, const TRoomPresetDataModule& rooms,
+                                     const TMenuItemDataModule& names, TSuitouPrinter printer)
+    : FDatabase(database), FRooms(rooms), FNames(names), FPrinter(std::move(printer))
 {
+}
+
+TReceiptModule& TSuitouDataModule::Receipts() const
+{
+    TReceiptModule* receipts = FPrinter.Receipts ? FPrinter.Receipts() : nullptr;
+    if (!receipts) throw std::logic_error("TReceiptModule is not created");
+    return *receipts;
 }
 
 TSuitouDataModule::~TSuitouDataModule() = default;
@@ -469,18 +445,37 @@ bool TSuitouDataModule::KurikosiCheck()
     carried = std::max(carried, Currency());
     InsertKurikosi(TClock::Now(), carried);
 
-    TReceiptModule& receipt = Needed(ReceiptModule(), "TReceiptModule");
+    TReceiptModule& receipt = Receipts();
     const QString pad = receipt.CharCount() == 48 ? u"    "_s : u" "_s;
     const QString amount = ToZenkaku(AnsiFormat(u"%9.0m"_s, {carried}));
     receipt.PrintReceipt(QChar(24) + receipt.ReceiptHeaderString(u"営業開始"_s, false)
                              + pad + AnsiFormat(u"%10s  "_s, {u"前日繰越"_s}) + amount + u"\n\n\n"_s
                              + pad + u"レジ内現金  "_s + amount + u"\n\n"_s
-                             + TReceiptModule::TantoStamp() + Needed(DeviceHost(), "TDeviceHost").PaperCutStr(0),
+                             + TReceiptModule::TantoStamp() + FPrinter.PaperCut(),
                          true);
     return true;
 }
 
 // ---- Cash daily report
+
+QString TSuitouDataModule::PlaceMemo(int rptr) const
+{
+    if (rptr == FrontPointer) return u"フロント"_s;
+    const int number = rptr <= LastFloorPointer ? FRooms.GetRoomNumber(rptr) : rptr % 1000 + 1;
+    return u"テーブル"_s + QString::number(number);
+}
+
+QString TSuitouDataModule::BookMemo(const TSuitouRow& row) const
+{
+    if (row.Memo.contains(u"日払い"_s)) {
+        const int person = row.Tanto.value_or(0);
+        return u"日払い("_s + (row.Memo.contains(u"スタッフ"_s) ? FNames.GetStaffName(person) : FNames.GetCompanionName(person))
+               + u')';
+    }
+    if ((row.InOutCode == icIn && row.Kind == ikTatekae) || (row.InOutCode == icOut && row.Kind == okTatekae))
+        return u"立替金"_s;
+    return row.Memo;
+}
 
 std::vector<TSuitouDataModule::TCashListLine> TSuitouDataModule::CashListLines(TTransaction& tr,
                                                                                const TReportPeriod& window)
@@ -543,7 +538,7 @@ void TSuitouDataModule::SetSuitouListTable(const QDate& BusinessDate, QStringLis
                                            const std::function<void(int, int)>& Progress)
 {
     const TReportPeriod window = Window(BusinessDate);
-    TReceiptModule* receipt = List ? nullptr : &Needed(ReceiptModule(), "TReceiptModule");
+    TReceiptModule* receipt = List ? nullptr : &Receipts();
     const int memoWidth = receipt && receipt->CharCount() == 48 ? 26 : 20;
     const QString rule(ScreenWidth, u'-');
 
@@ -554,7 +549,7 @@ void TSuitouDataModule::SetSuitouListTable(const QDate& BusinessDate, QStringLis
     const QString columns = u"時 刻 種別 "_s + AnsiFormat(u"%-*s%11s"_s, {memoWidth, u"摘  要"_s, u"金  額"_s});
     if (receipt) {
         text = receipt->ReceiptHeaderString(u"現金出納日報"_s, false)
-               + receipt->Centering(Needed(TenpoInfo(), "TTenpoInfo").TenpoName) + u'\n'
+               + receipt->Centering(FPrinter.StoreName()) + u'\n'
                + u"%1年 %2月 %3日分\n\n"_s.arg(BusinessDate.year()).arg(BusinessDate.month()).arg(BusinessDate.day())
                + columns + u'\n' + receipt->ReceiptSeparator();
     } else {
@@ -578,7 +573,7 @@ void TSuitouDataModule::SetSuitouListTable(const QDate& BusinessDate, QStringLis
     const QString footer = AnsiFormat(u"%11s%-*s"_s, {QString(), memoWidth, u"レジ内現金"_s}) + AnsiFormat(u" %10.0n"_s, {total});
     if (receipt) {
         text += receipt->ReceiptSeparator() + footer + u"\n\n\n"_s + TReceiptModule::TantoStamp()
-                + Needed(DeviceHost(), "TDeviceHost").PaperCutStr(0);
+                + FPrinter.PaperCut();
     } else {
         *List << rule << footer;
     }

@@ -23,6 +23,9 @@
 #include <vector>
 
 class TDatabase;
+class TMenuItemDataModule;
+class TReceiptModule;
+class TRoomPresetDataModule;
 class TTransaction;
 
 // "InOutCode" of a cash-book row.
@@ -92,9 +95,22 @@ struct TSeisanDetail {
     int Kensuu = 0;
 };
 
+// What the cash book prints with: the receipt queue, the paper cut and the store name. They
+// come up after the cash book (the device host writes its exchange log there), so the book
+// asks for them when a receipt goes out; a terminal without a receipt queue prints nothing,
+// and its business start and printed report fail.
+struct TSuitouPrinter {
+    std::function<TReceiptModule*()> Receipts;
+    std::function<QString()> PaperCut;
+    std::function<QString()> StoreName;
+};
+
 class TSuitouDataModule {
 public:
-    explicit TSuitouDataModule(TDatabase& database);
+    // rooms and names give the cash daily report its table numbers and the names of the wage
+    // advances.
+    TSuitouDataModule(TDatabase& database, const TRoomPresetDataModule& rooms, const TMenuItemDataModule& names,
+                      TSuitouPrinter printer = {});
     ~TSuitouDataModule();
     TSuitouDataModule(const TSuitouDataModule&) = delete;
     TSuitouDataModule& operator=(const TSuitouDataModule&) = delete;
@@ -185,7 +201,15 @@ private:
         Currency Amount;
     };
     std::vector<TCashListLine> CashListLines(TTransaction& tr, const TReportPeriod& window);
+    // The report's memo of a sales line (the front or the table number) and of a cash-book row.
+    QString PlaceMemo(int rptr) const;
+    QString BookMemo(const TSuitouRow& row) const;
     void EmptyTables(const QStringList& Tables);
+    // The receipt queue; throws std::logic_error on a terminal without one.
+    TReceiptModule& Receipts() const;
 
     TDatabase& FDatabase;
+    const TRoomPresetDataModule& FRooms;
+    const TMenuItemDataModule& FNames;
+    TSuitouPrinter FPrinter;
 };

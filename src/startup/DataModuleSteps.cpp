@@ -185,7 +185,14 @@ std::vector<TDataModuleStep> StepsAfterMainForm(TDataModules& modules)
     TDatabase& db = modules.Database();
     const TDataModulesSettings& terminal = modules.Terminal();
     std::vector<TDataModuleStep> steps{
-        OnConnection<TSuitouDataModule>(modules, "TSuitouDataModule"),
+        Step<TSuitouDataModule>(modules, "TSuitouDataModule", [&db, &modules] {
+            // Its printing modules come later: it finds this set's when a receipt goes out.
+            TSuitouPrinter printer;
+            printer.Receipts = [&modules] { return modules.Find<TReceiptModule>(); };
+            printer.PaperCut = [&modules] { return modules.DeviceHost().PaperCutStr(0); };
+            printer.StoreName = [&modules] { return modules.Tenpo().TenpoName; };
+            return std::make_unique<TSuitouDataModule>(db, modules.RoomPresets(), modules.Menu(), std::move(printer));
+        }),
     };
     if (terminal.Devices) {
         // This terminal's place among the print queues: only a counter terminal prints.

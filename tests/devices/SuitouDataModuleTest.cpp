@@ -297,7 +297,7 @@ TEST_F(SuitouTest, TwoTerminalsWritingInTheSameInstantBothKeepTheirRow)
     TPinnedClock pin(At(Day, 21, 0));
     TDatabase other;
     other.Attach(DatabasePath());
-    TSuitouDataModule second(other);   // the other terminal's module
+    TSuitouDataModule second(other, Modules().RoomPresets(), Modules().Menu());   // the other terminal's module
     const QDateTime first = Suitou().AddSuitou({.InOutCode = icIn, .Kingaku = 1000, .Memo = u"入金A"_s});
     const QDateTime next = second.AddSuitou({.InOutCode = icOut, .Kingaku = -400, .Memo = u"出金B"_s});
     EXPECT_EQ(first, At(Day, 21, 0));

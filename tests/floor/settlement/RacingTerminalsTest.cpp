@@ -491,7 +491,7 @@ TEST_F(RacingTerminalsTest, TwoCashBookRowsOfOneMillisecondBothStay)
     const TSuitouRow row{.DateTime = at, .InOutCode = icOut, .Kind = okTatekae, .Tanto = std::nullopt,
                          .Kingaku = Currency(-1000), .Memo = u"1"_s, .Tax = 0};
     QDateTime stored;
-    WhileOtherHolds([&] { TSuitouDataModule(OtherDb()).AddSuitou(row); },
+    WhileOtherHolds([&] { Other().Suitou().AddSuitou(row); },
                     [&] { EXPECT_NO_THROW(stored = Modules().Suitou().AddSuitou(row)); });
     EXPECT_EQ(stored, at.addMSecs(1));
     EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"Suitou\" WHERE \"DateTime\" IN (:P1, :P2)"_s, {at, at.addMSecs(1)}), 2);
