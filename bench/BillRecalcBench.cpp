@@ -6,7 +6,6 @@
 #include "BenchHarness.h"
 #include "FullHouse.h"
 #include "app/SystemPreset.h"
-#include "startup/DataModuleSteps.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/UriageDataModule.h"
@@ -14,6 +13,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
 #include "schema/MasterInitializeModule.h"
+#include "startup/DataModuleSteps.h"
 
 #include <QTemporaryDir>
 #include <memory>

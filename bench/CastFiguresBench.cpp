@@ -4,8 +4,8 @@
 // Reported: the calculator's time and its ratio to the plain reads ("ratio").
 #include "BenchHarness.h"
 #include "MonthOfCasts.h"
-#include "platform/ProcessSetup.h"
 #include "payroll/CastFigures.h"
+#include "platform/ProcessSetup.h"
 
 using namespace Qt::StringLiterals;
 

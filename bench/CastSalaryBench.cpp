@@ -7,8 +7,8 @@
 #include "BenchHarness.h"
 #include "MonthOfCasts.h"
 #include "app/SystemPreset.h"
-#include "platform/ProcessSetup.h"
 #include "payroll/CastSalary.h"
+#include "platform/ProcessSetup.h"
 
 using namespace Qt::StringLiterals;
 

@@ -7,12 +7,12 @@
 #include "PlainRead.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
-#include "startup/DataModuleSteps.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/GeppouDataModule.h"
 #include "model/RoomPresetDataModule.h"
 #include "platform/ProcessSetup.h"
 #include "reports/cast/CompanionExportB.h"
+#include "startup/DataModuleSteps.h"
 #include "support/MonthOfNights.h"
 
 using namespace Qt::StringLiterals;

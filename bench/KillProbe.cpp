@@ -28,7 +28,6 @@
 #include "FullHouse.h"
 #include "app/PromptService.h"
 #include "app/SystemPreset.h"
-#include "startup/DataModuleSteps.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/MemberDataModule.h"
 #include "model/PointDataModule.h"
@@ -42,6 +41,7 @@
 #include "platform/db/Services.h"
 #include "platform/db/TransactionScope.h"
 #include "schema/MasterInitializeModule.h"
+#include "startup/DataModuleSteps.h"
 
 #include <QCoreApplication>
 #include <QDir>

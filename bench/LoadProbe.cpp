@@ -17,7 +17,6 @@
 #include "app/PromptService.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
-#include "startup/DataModuleSteps.h"
 #include "floor/CheckIn.h"
 #include "floor/ExtendEntry.h"
 #include "floor/OrderEntry.h"
@@ -32,6 +31,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
 #include "schema/MasterInitializeModule.h"
+#include "startup/DataModuleSteps.h"
 #include "support/FirebirdServer.h"
 
 #include <QCoreApplication>

@@ -8,9 +8,9 @@
 #include "PlainRead.h"
 #include "app/SystemPreset.h"
 #include "model/ReportPeriod.h"
+#include "payroll/CastDayPays.h"
 #include "platform/ProcessSetup.h"
 #include "reports/monthly/ZanteiSonneki.h"
-#include "payroll/CastDayPays.h"
 #include "support/MonthOfNights.h"
 
 using namespace Qt::StringLiterals;

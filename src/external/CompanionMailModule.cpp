@@ -4,11 +4,11 @@
 #include "app/SystemPreset.h"
 #include "external/SendReportThread.h"
 #include "members/MailMessage.h"
+#include "payroll/CastFigures.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
-#include "payroll/CastFigures.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
 #include "app/SystemPreset.h"
+#include "payroll/CastSalary.h"
 #include "platform/Clock.h"
 #include "platform/db/TransactionScope.h"
-#include "payroll/CastSalary.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include "payroll/CastDayPays.h"
 
-#include "platform/db/TransactionScope.h"
 #include "payroll/CastSalary.h"
+#include "platform/db/TransactionScope.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,9 +3,9 @@
 #include "app/CommonProcedures.h"
 #include "app/SystemPreset.h"
 #include "model/ReportPeriod.h"
-#include "platform/db/TransactionScope.h"
-#include "payroll/SalaryRead.h"
 #include "payroll/CastFigures.h"
+#include "payroll/SalaryRead.h"
+#include "platform/db/TransactionScope.h"
 
 #include <algorithm>
 

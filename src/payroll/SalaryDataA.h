@@ -11,8 +11,8 @@
 //     day.DataDate = date; ...; day.CalcTotal(omitDaily, false);
 //     list.AddItem(day);
 
-#include "platform/Currency.h"
 #include "payroll/SalaryDay.h"
+#include "platform/Currency.h"
 
 #include <QDate>
 #include <QTime>

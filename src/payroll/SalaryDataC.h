@@ -11,8 +11,8 @@
 //     day.DataDate = date; ...; day.CalcTotal(omitDaily, false);
 //     day.AddTotalSum(total);
 
-#include "platform/Currency.h"
 #include "payroll/SalaryDay.h"
+#include "platform/Currency.h"
 
 #include <QDate>
 #include <QTime>

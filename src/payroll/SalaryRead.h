@@ -3,8 +3,8 @@
 // (one statement for one person or everyone), the day lists (the totals record, then one record
 // per date), the record of a date and the day-by-day calculation into the totals record.
 
-#include "platform/db/Database.h"
 #include "payroll/Attendance.h"
+#include "platform/db/Database.h"
 
 #include <QDate>
 #include <QTime>

@@ -1,7 +1,7 @@
 #include "payroll/StaffSalary.h"
 
-#include "platform/db/TransactionScope.h"
 #include "payroll/SalaryRead.h"
+#include "platform/db/TransactionScope.h"
 
 #include <map>
 

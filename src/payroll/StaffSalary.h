@@ -9,8 +9,8 @@
 //     const TStaffSalaries one = CalcStaffSalaries(db, code, from, to, false);   // worked time shown
 //     const TStaffSalaries all = CalcStaffSalaries(db, std::nullopt, from, to, true);   // paid time
 
-#include "platform/Currency.h"
 #include "payroll/SalaryDay.h"
+#include "platform/Currency.h"
 
 #include <QDate>
 #include <QString>

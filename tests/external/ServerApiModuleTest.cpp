@@ -7,8 +7,8 @@
 
 #include "app/SystemPreset.h"
 #include "external/ServerApiModule.h"
-#include "platform/Clock.h"
 #include "payroll/CastSalary.h"
+#include "platform/Clock.h"
 #include "support/SchemaFixture.h"
 #include "support/TestDataBuilder.h"
 

@@ -4,12 +4,12 @@
 
 #include "OrderEntryFixture.h"
 
-#include "startup/DataModuleSteps.h"
 #include "devices/OrderReceiptModule.h"
 #include "devices/PrintQueue.h"
 #include "devices/ReceiptModule.h"
 #include "model/MenuItemDataModule.h"
 #include "model/RoomPresetDataModule.h"
+#include "startup/DataModuleSteps.h"
 #include "support/SpooledReceipts.h"
 #include "support/WaitUntil.h"
 

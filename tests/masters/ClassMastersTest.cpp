@@ -10,7 +10,6 @@
 #include "masters/ChargeRankNamePresetForm.h"
 #include "masters/ClassPresetMenuForm.h"
 #include "masters/CreditCardPresetForm.h"
-#include "startup/TerminalNotices.h"
 #include "masters/MasterScreenFixture.h"
 #include "masters/MasterScreens.h"
 #include "masters/MemberClassPresetForm.h"
@@ -20,6 +19,7 @@
 #include "model/ChargePresetDataModule.h"
 #include "model/MenuItemDataModule.h"
 #include "model/TaxDataModule.h"
+#include "startup/TerminalNotices.h"
 
 #include <QColorDialog>
 #include <QToolButton>

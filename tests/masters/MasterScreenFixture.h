@@ -6,8 +6,8 @@
 
 #include "app/SocketDataModule.h"
 #include "app/controls/NumberEdit.h"
-#include "startup/DataModuleSteps.h"
 #include "masters/MasterForm.h"
+#include "startup/DataModuleSteps.h"
 #include "support/FormTestSupport.h"
 #include "support/RecordedPrompts.h"
 #include "support/TestDataBuilder.h"

@@ -8,7 +8,6 @@
 #include "app/SystemPresetDataModule.h"
 #include "app/controls/EditNumX.h"
 #include "masters/AdvanceChargePresetForm.h"
-#include "startup/TerminalNotices.h"
 #include "masters/MasterScreenFixture.h"
 #include "masters/MasterScreens.h"
 #include "masters/PointPresetForm.h"
@@ -20,6 +19,7 @@
 #include "model/PointDataModule.h"
 #include "model/TaxDataModule.h"
 #include "model/TicketDataModule.h"
+#include "startup/TerminalNotices.h"
 
 #include <QCheckBox>
 #include <QDir>

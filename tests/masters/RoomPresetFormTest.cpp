@@ -4,13 +4,13 @@
 
 #include "app/SystemPreset.h"
 #include "app/controls/EditNumX.h"
-#include "startup/TerminalNotices.h"
 #include "masters/MasterScreenFixture.h"
 #include "masters/RoomPresetForm.h"
 #include "masters/SelectDisplayPointerForm.h"
 #include "model/FloorEvents.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
+#include "startup/TerminalNotices.h"
 
 #include <QLabel>
 #include <QSignalSpy>

@@ -9,9 +9,9 @@
 
 #include "app/SocketDataModule.h"
 #include "app/SystemPresetDataModule.h"
-#include "startup/DataModuleSteps.h"
 #include "model/RoomInfoDataModule.h"
 #include "platform/db/Database.h"
+#include "startup/DataModuleSteps.h"
 
 #include <memory>
 
