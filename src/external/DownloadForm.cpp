@@ -1,12 +1,12 @@
 #include "external/DownloadForm.h"
 
+#include "app/OperationLog.h"
 #include "app/PromptService.h"
-#include "external/HttpTransfer.h"
+#include "platform/ProgramFile.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QSettings>
 #include <QTimer>
@@ -50,11 +50,6 @@ TDownloadForm::TDownloadForm(TDownloadSettings settings, QWidget* parent, QStrin
     if (CloseButton()) CloseButton()->hide();
 }
 
-TDownloadForm::~TDownloadForm()
-{
-    if (FTransfer.joinable()) FTransfer.join();
-}
-
 int TDownloadForm::Execute(TDownloadProtocol protocol)
 {
     FProtocol = protocol;
@@ -87,25 +82,28 @@ void TDownloadForm::Start()
         password = FSettings.FtpPassword;
     }
     const TFtpMode mode = FProtocol == dpActiveFTP ? TFtpMode::Active : TFtpMode::Passive;
-    const TTransferLimits limits{.ConnectSeconds = 20, .TotalSeconds = 600, .CaFile = FSettings.CaFile};
+    // A transfer that stalls below 100 bytes a second for a minute ends; a whole program takes
+    // ten minutes at most.
+    TTransferLimits limits{.ConnectSeconds = 20, .TotalSeconds = 600, .LowSpeedBytes = 100, .LowSpeedSeconds = 60,
+                           .CaFile = FSettings.CaFile};
     FRunning = true;
-    QPointer<TDownloadForm> self(this);
-    FTransfer = std::thread([self, url, user, password, mode, target, limits] {
-        const TDownloadResult result = DownloadFile(url, user, password, mode, target, limits);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [self, result] { if (self) self->Finished(result.Ok, result.Error); },
-            Qt::QueuedConnection);
+    FWorker.Queue([this, url, user, password, mode, target, limits](TTransferJob& job) mutable {
+        limits.Cancel = job.CancelFlag();
+        const TDownloadResult result = DownloadFile(url, user, password, mode, target, limits, [](const QByteArray& head) {
+            return IsProgramOfThisPlatform(head) ? QString() : u"受け取ったファイルはこのコンピュータのプログラムではありません"_s;
+        });
+        job.Deliver([this, result] { Finished(result); });
     });
 }
 
-void TDownloadForm::Finished(bool ok, const QString& error)
+void TDownloadForm::Finished(const TDownloadResult& result)
 {
     FRunning = false;
-    if (FTransfer.joinable()) FTransfer.join();
-    if (ok) {
+    if (result.Ok) {
         done(mrOk);
         return;
     }
-    Prompt().Error(u"サーバーに接続できませんでした\r"_s + error);
+    OperationLog().WriteLogFile(u"プログラムダウンロード失敗 "_s + result.Error + u"（"_s + result.Cause + u"）"_s);
+    Prompt().Error((result.Refused ? u"新しいプログラムを使えません\r"_s : u"サーバーに接続できませんでした\r"_s) + result.Error);
     done(mrCancel);
 }

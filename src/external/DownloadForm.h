@@ -1,9 +1,14 @@
 #pragma once
 // "プログラムダウンロード中": fetches the new program "$Orvan4$.exe" into the program's folder
 // by active FTP, passive FTP ("Orvan4.exe" on the download server) or HTTPS
-// ("/download/download4.php" on the download host), on a worker, while the dialog shows its
-// message and a running bar. 1 when the file is complete in place, 2 otherwise; a failed
-// transfer says "サーバーに接続できませんでした" with the reason and leaves no broken file.
+// ("/download/download4.php" on the download host), on the download's worker, while the dialog
+// shows its message and a running bar. The file is kept only when it is proved whole (the
+// server announced its size and exactly that arrived) and is a program of this platform (its
+// header read, never run); it is written under a temporary name and renamed into place only
+// then, so an earlier good download is never replaced by a bad one. 1 when the new program is
+// in place, 2 otherwise: a failed transfer says "サーバーに接続できませんでした" with the reason,
+// a refused file why it cannot be used, each in the system's words (the technical cause goes to
+// the log), and nothing is offered for installation.
 // The server, its account and the HTTPS host come from the terminal's local settings file
 // (section "Download"), never from the program.
 //
@@ -11,10 +16,10 @@
 //     if (form.Execute(dpPassiveFTP) == 1) ... start the updater
 
 #include "app/forms/BaseForm.h"
+#include "external/HttpTransfer.h"
+#include "platform/TransferWorker.h"
 
 #include <QString>
-#include <memory>
-#include <thread>
 
 enum TDownloadProtocol { dpActiveFTP = 0, dpPassiveFTP = 1, dpHTTP = 2 };
 
@@ -33,7 +38,6 @@ class TDownloadForm : public TBaseForm {
 public:
     // The program goes to programFolder (the running program's folder by default).
     explicit TDownloadForm(TDownloadSettings settings, QWidget* parent = nullptr, QString programFolder = {});
-    ~TDownloadForm() override;
 
     int Execute(TDownloadProtocol protocol);
 
@@ -45,11 +49,11 @@ protected:
 
 private:
     void Start();
-    void Finished(bool ok, const QString& error);
+    void Finished(const TDownloadResult& result);
 
     TDownloadSettings FSettings;
     QString FProgramFolder;
     TDownloadProtocol FProtocol = dpPassiveFTP;
     bool FStarted = false, FRunning = false;
-    std::thread FTransfer;
+    TTransferWorker FWorker;
 };

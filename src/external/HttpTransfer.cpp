@@ -1,14 +1,20 @@
 #include "external/HttpTransfer.h"
 
+#include "platform/CurlTransfer.h"
+#include "platform/FileError.h"
+
 #include <QFile>
 #include <QSaveFile>
-#include <curl/curl.h>
+#include <cerrno>
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
 const char* const Accept = "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
 const char* const UserAgent = "Mozilla/3.0 (compatible; Indy Library)";
+constexpr qsizetype HeadBytes = 64;
 
 struct TCurlDeleter {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
@@ -19,9 +25,23 @@ struct TSListDeleter {
 using TCurlPtr = std::unique_ptr<CURL, TCurlDeleter>;
 using TSListPtr = std::unique_ptr<curl_slist, TSListDeleter>;
 
+// The answer up to its cap; beyond it the transfer ends (a write error curl reports).
+struct TAnswerBuffer {
+    QByteArray& Body;
+    qsizetype Max;
+    bool& Cut;
+};
+
 size_t Collect(char* data, size_t size, size_t count, void* target)
 {
-    static_cast<QByteArray*>(target)->append(data, qsizetype(size * count));
+    auto& buffer = *static_cast<TAnswerBuffer*>(target);
+    const qsizetype n = qsizetype(size * count);
+    if (buffer.Body.size() + n > buffer.Max) {
+        buffer.Body.append(data, buffer.Max - buffer.Body.size());
+        buffer.Cut = true;
+        return 0;
+    }
+    buffer.Body.append(data, n);
     return size * count;
 }
 
@@ -33,10 +53,26 @@ size_t StatusLine(char* data, size_t size, size_t count, void* target)
     return size * count;
 }
 
+struct TDownloadTarget {
+    QSaveFile File;
+    QByteArray Head;        // the first bytes, for the check
+    qint64 Written = 0;
+    int WriteErrno = 0;
+    explicit TDownloadTarget(const QString& name) : File(name) {}
+};
+
 size_t WriteFile(char* data, size_t size, size_t count, void* target)
 {
-    auto* file = static_cast<QSaveFile*>(target);
-    return file->write(data, qint64(size * count)) == qint64(size * count) ? size * count : 0;
+    auto& t = *static_cast<TDownloadTarget*>(target);
+    const qint64 n = qint64(size * count);
+    if (t.Head.size() < HeadBytes) t.Head.append(data, qsizetype(std::min<qint64>(n, HeadBytes - t.Head.size())));
+    errno = 0;
+    if (t.File.write(data, n) != n) {
+        t.WriteErrno = errno;
+        return 0;
+    }
+    t.Written += n;
+    return size * count;
 }
 
 TCurlPtr Easy(const QByteArray& url, const TTransferLimits& limits, char* errors)
@@ -52,18 +88,20 @@ TCurlPtr Easy(const QByteArray& url, const TTransferLimits& limits, char* errors
     curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, limits.ConnectSeconds);
     curl_easy_setopt(c, CURLOPT_TIMEOUT, limits.TotalSeconds);
+    if (limits.LowSpeedSeconds > 0) {
+        curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, limits.LowSpeedBytes);
+        curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, limits.LowSpeedSeconds);
+    }
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https,ftp,ftps");
     curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!limits.CaFile.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, QFile::encodeName(limits.CaFile).constData());
+    WatchCancel(c, limits.Cancel);
     return curl;
 }
 
-QString CurlError(CURLcode code, const char* errors)
-{
-    return QString::fromUtf8(errors[0] ? errors : curl_easy_strerror(code));
-}
+QString WriteFailure(int error) { return u"ファイルを書き込めませんでした（"_s + FileErrorReason(error) + u"）"_s; }
 
 } // namespace
 
@@ -83,23 +121,31 @@ THttpAnswer HttpPostForm(const QString& url, const QByteArray& body, const TTran
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.constData());
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, long(body.size()));
     QByteArray status;
+    TAnswerBuffer buffer{answer.Body, limits.MaxAnswerBytes, answer.Cut};
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Collect);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &answer.Body);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &buffer);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, StatusLine);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &status);
     const CURLcode code = curl_easy_perform(c);
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &answer.Status);
-    if (code != CURLE_OK)
-        answer.Error = CurlError(code, errors);
-    else if (answer.Status < 200 || answer.Status > 299)
-        answer.Error = QString::fromLatin1(status);
-    else
+    const bool accepted = answer.Status >= 200 && answer.Status <= 299;
+    if (code != CURLE_OK && !(answer.Cut && accepted)) {
+        answer.Error = CurlFailureText(code);
+        answer.Cause = CurlCause(code, errors);
+        answer.Status = answer.Cut ? answer.Status : 0;   // a status only of an answer that came whole
+    } else if (!accepted) {
+        answer.Error = u"サーバーがエラーを返しました（%1）"_s.arg(answer.Status);
+        answer.Cause = QString::fromLatin1(status);
+    } else {
+        // The server took the post; an answer beyond the cap is cut, not a failure.
         answer.Ok = true;
+    }
     return answer;
 }
 
 TDownloadResult DownloadFile(const QString& url, const QString& user, const QString& password, TFtpMode mode,
-                             const QString& file, const TTransferLimits& limits)
+                             const QString& file, const TTransferLimits& limits,
+                             const std::function<QString(const QByteArray& head)>& check)
 {
     TDownloadResult result;
     char errors[CURL_ERROR_SIZE] = {};
@@ -117,9 +163,12 @@ TDownloadResult DownloadFile(const QString& url, const QString& user, const QStr
     curl_easy_setopt(c, CURLOPT_USERAGENT, UserAgent);
     TSListPtr headers(curl_slist_append(nullptr, Accept));
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    QSaveFile target(file);
-    if (!target.open(QIODevice::WriteOnly)) {
-        result.Error = target.errorString();
+    TDownloadTarget target(file);
+    errno = 0;
+    if (!target.File.open(QIODevice::WriteOnly)) {
+        const int error = errno;
+        result.Error = WriteFailure(error);
+        result.Cause = file + u": "_s + FileErrorCause(error);
         return result;
     }
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteFile);
@@ -127,25 +176,46 @@ TDownloadResult DownloadFile(const QString& url, const QString& user, const QStr
     const CURLcode code = curl_easy_perform(c);
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-    curl_off_t announced = -1, received = 0;
+    curl_off_t announced = -1;
     curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-    curl_easy_getinfo(c, CURLINFO_SIZE_DOWNLOAD_T, &received);
-    char* type = nullptr;
-    curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type);
     const bool http = url.startsWith(QLatin1String("http"), Qt::CaseInsensitive);
-    if (code != CURLE_OK)
-        result.Error = CurlError(code, errors);
-    else if (http && (status < 200 || status > 299))
-        result.Error = QStringLiteral("HTTP %1").arg(status);
-    else if (http && type && QByteArray(type).toLower().startsWith("text/html"))
-        result.Error = QStringLiteral("HTML page in place of the program");
-    else if (announced >= 0 && announced != received)
-        result.Error = QStringLiteral("%1 of %2 bytes received").arg(received).arg(announced);
+    if (code == CURLE_WRITE_ERROR && target.WriteErrno != 0) {
+        result.Error = WriteFailure(target.WriteErrno);
+        result.Cause = file + u": "_s + FileErrorCause(target.WriteErrno);
+    } else if (code == CURLE_PARTIAL_FILE) {
+        result.Refused = true;
+        result.Error = u"ファイルを最後まで受け取れませんでした"_s;
+        result.Cause = CurlCause(code, errors);
+    } else if (code != CURLE_OK) {
+        result.Error = CurlFailureText(code);
+        result.Cause = CurlCause(code, errors);
+    } else if (http && (status < 200 || status > 299)) {
+        result.Error = u"サーバーがエラーを返しました（%1）"_s.arg(status);
+        result.Cause = u"HTTP %1"_s.arg(status);
+    } else if (announced < 0) {
+        result.Refused = true;
+        // Without an announced size a connection that broke off looks like the end of the file.
+        result.Error = u"サーバーがファイルの大きさを知らせなかったため、受け取ったファイルが完全か確かめられません"_s;
+        result.Cause = u"no size announced, %1 bytes received"_s.arg(target.Written);
+    } else if (announced != target.Written) {
+        result.Refused = true;
+        result.Error = u"ファイルを最後まで受け取れませんでした"_s;
+        result.Cause = u"%1 of %2 bytes received"_s.arg(target.Written).arg(announced);
+    } else if (const QString refused = check ? check(target.Head) : QString(); !refused.isEmpty()) {
+        result.Refused = true;
+        result.Error = refused;
+        result.Cause = u"%1 bytes refused, first bytes %2"_s.arg(target.Written).arg(QString::fromLatin1(target.Head.left(16).toHex(' ')));
+    }
     if (!result.Error.isEmpty()) {
-        target.cancelWriting();
+        target.File.cancelWriting();
         return result;
     }
-    result.Ok = target.commit();
-    if (!result.Ok) result.Error = target.errorString();
+    errno = 0;
+    result.Ok = target.File.commit();
+    if (!result.Ok) {
+        const int error = errno;
+        result.Error = WriteFailure(error);
+        result.Cause = file + u": "_s + FileErrorCause(error) + u" ("_s + target.File.errorString() + u')';
+    }
     return result;
 }

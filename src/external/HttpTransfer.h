@@ -1,25 +1,35 @@
 #pragma once
 // HTTP(S) and FTP transfers over libcurl with the program's rules: no proxy, a bounded
 // connect and total time, HTTPS with the server's certificate verified and TLS 1.2 or newer,
-// an HTTP answer other than 2xx a failure. Blocking: callers run them on a worker.
+// an HTTP answer other than 2xx a failure, an answer read only up to a size no real answer
+// reaches. Blocking: callers run them on a worker (TTransferWorker), whose cancel ends them.
+// A failure comes in the system's words (Error) with its technical cause (Cause) for the log.
 //
-//     const THttpAnswer a = HttpPostForm(url, body, {});
-//     if (!a.Ok) log(a.Error);
+//     const THttpAnswer a = HttpPostForm(url, body, {.Cancel = job.CancelFlag()});
+//     if (!a.Ok) log(a.Error + a.Cause);
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
+#include <functional>
 
 struct TTransferLimits {
     long ConnectSeconds = 15;
     long TotalSeconds = 60;
+    // Slower than LowSpeedBytes a second for LowSpeedSeconds ends the transfer (0: no floor).
+    long LowSpeedBytes = 0, LowSpeedSeconds = 0;
+    qsizetype MaxAnswerBytes = 1 << 20;   // of an HTTP answer kept in memory
     QString CaFile;   // trusted certificates for HTTPS in place of the system's; empty for those
+    const std::atomic<bool>* Cancel = nullptr;   // the worker's request to end
 };
 
 struct THttpAnswer {
     bool Ok = false;
     long Status = 0;
-    QByteArray Body;
-    QString Error;    // curl's words or the status line of a failed answer
+    QByteArray Body;   // at most MaxAnswerBytes
+    bool Cut = false;  // the answer went on beyond that: the rest was not read
+    QString Error;     // "サーバーに接続できませんでした", "サーバーがエラーを返しました（500）", …
+    QString Cause;     // curl's words or the status line of a failed answer
 };
 
 // Posts the body as it is (already form-encoded) with the web reporting service's Accept and
@@ -30,11 +40,15 @@ enum class TFtpMode { Active, Passive };
 
 struct TDownloadResult {
     bool Ok = false;
-    QString Error;
+    bool Refused = false;   // the server sent a file that could not be used (cut short, unproved, refused by the check)
+    QString Error;          // in the system's words
+    QString Cause;          // for the log
 };
 
-// Fetches url (ftp://, ftps:// or https://) into file: written to a temporary file beside it
-// and renamed over it only when the transfer is complete (curl's success and, where the
-// server announced one, that size); an HTTP answer other than 2xx or an HTML page is refused.
+// Fetches url (ftp://, ftps:// or https://) into file, kept only when it is proved whole: the
+// server announced its size and exactly that many bytes arrived, and check (given the file's
+// first bytes) finds nothing against it. It is written under a temporary name beside file and
+// renamed over it only then, so a file already in place is never replaced by a broken one.
 TDownloadResult DownloadFile(const QString& url, const QString& user, const QString& password, TFtpMode mode,
-                             const QString& file, const TTransferLimits& limits);
+                             const QString& file, const TTransferLimits& limits,
+                             const std::function<QString(const QByteArray& head)>& check = {});

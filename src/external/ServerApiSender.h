@@ -1,25 +1,20 @@
 #pragma once
-// Posts the web reporting interface's commands in order on one worker thread, so that the
+// Posts the web reporting interface's commands in order on the web posts' worker, so that the
 // minute tick and the screens never wait for the service. A job is the posts of one operation:
-// it stops at its first failure, as the operation would. Each post's log line (the decoded
-// answer after the line's text, or the failure with the error and the answer) is handed back
-// to the thread that made the sender.
+// it stops at its first failure, as the operation would. Each post's log line (the answer,
+// decoded and cut short, after the line's text; or the failure in the system's words with its
+// cause and the answer) is handed back to the thread that made the sender. The end is the
+// worker's: a few seconds, then what still runs is cancelled.
 //
 //     TServerApiSender sender([](const QString& line) { OperationLog().WriteLogFile(line); });
 //     sender.Queue(url, {{post, u"会計データ送信:"_s, u"会計データ送信:"_s}});
 
 #include "external/HttpTransfer.h"
 #include "external/ServerApiPost.h"
+#include "platform/TransferWorker.h"
 
-#include <QObject>
-#include <QPointer>
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 struct TServerApiStep {
@@ -30,31 +25,23 @@ struct TServerApiStep {
 };
 using TServerApiJob = std::vector<TServerApiStep>;
 
+// The answer as the log shows it: decoded, and no longer than a log line should be.
+QString ServerApiAnswerText(const THttpAnswer& answer);
+
 class TServerApiSender {
 public:
     using TLogLine = std::function<void(const QString& line)>;
     explicit TServerApiSender(TLogLine log, TTransferLimits limits = {});
-    // Finishes the posts queued so far (each bounded by its time-outs), then stops.
-    ~TServerApiSender();
-    TServerApiSender(const TServerApiSender&) = delete;
-    TServerApiSender& operator=(const TServerApiSender&) = delete;
 
     // Each post goes to baseUrl + its command.
     void Queue(const QString& baseUrl, TServerApiJob job);
-    // Returns once every job queued so far has been posted (its log lines are on their way).
-    void WaitUntilIdle();
+    // Returns once every job queued so far has been posted and its log lines written.
+    void WaitUntilIdle() { FWorker.WaitUntilIdle(); }
+    // The end begins (the worker's Stop).
+    void Stop() { FWorker.Stop(); }
 
 private:
-    void Run();
-    void Post(const QString& baseUrl, const TServerApiJob& job);
-    void Log(const QString& line);
-
     TLogLine FLog;
     TTransferLimits FLimits;
-    std::unique_ptr<QObject> FHome;   // lives on the creating thread: log lines are delivered there
-    std::mutex FLock;
-    std::condition_variable FWake, FIdle;
-    std::deque<std::pair<QString, TServerApiJob>> FJobs;
-    bool FBusy = false, FStop = false;
-    std::thread FWorker;
+    TTransferWorker FWorker;
 };

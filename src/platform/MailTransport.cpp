@@ -1,6 +1,6 @@
 #include "platform/MailTransport.h"
 
-#include <curl/curl.h>
+#include "platform/CurlTransfer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -30,7 +30,7 @@ size_t Collect(char* data, size_t size, size_t count, void* user)
 }
 
 // The TLS options both protocols share: STARTTLS as the server allows, bounded waits.
-void SetSecurity(CURL* curl, const TMailServer& server)
+void SetSecurity(CURL* curl, const TMailServer& server, const std::atomic<bool>* cancel)
 {
     const long tls = server.RequireTls ? CURLUSESSL_ALL : server.TryStartTls ? CURLUSESSL_TRY : CURLUSESSL_NONE;
     curl_easy_setopt(curl, CURLOPT_USE_SSL, tls);
@@ -39,6 +39,7 @@ void SetSecurity(CURL* curl, const TMailServer& server)
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    WatchCancel(curl, cancel);
 }
 
 void Check(CURLcode code, const char* errors)
@@ -57,7 +58,8 @@ struct TSmtpSession::TCurl {
     ~TCurl() { curl_easy_cleanup(Handle); }
 };
 
-TSmtpSession::TSmtpSession(TMailServer server) : FServer(std::move(server)), FCurl(std::make_unique<TCurl>())
+TSmtpSession::TSmtpSession(TMailServer server, const std::atomic<bool>* cancel)
+    : FServer(std::move(server)), FCancel(cancel), FCurl(std::make_unique<TCurl>())
 {
     if (!FCurl->Handle) throw EMailTransportError("curl_easy_init");
 }
@@ -70,7 +72,7 @@ void TSmtpSession::Prepare(const QByteArray& url, const QByteArray& user, const 
     FCurl->Errors[0] = 0;
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, FCurl->Errors);
-    SetSecurity(curl, FServer);
+    SetSecurity(curl, FServer, FCancel);
     if (!FServer.User.isEmpty()) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
@@ -126,7 +128,8 @@ void TSmtpSession::Send(const QString& from, const QStringList& to, const QByteA
     Check(code, FCurl->Errors);
 }
 
-TPop3Session::TPop3Session(TMailServer server) : FServer(std::move(server)), FCurl(std::make_unique<TSmtpSession::TCurl>())
+TPop3Session::TPop3Session(TMailServer server, const std::atomic<bool>* cancel)
+    : FServer(std::move(server)), FCancel(cancel), FCurl(std::make_unique<TSmtpSession::TCurl>())
 {
     if (!FCurl->Handle) throw EMailTransportError("curl_easy_init");
 }
@@ -142,7 +145,7 @@ QByteArray TPop3Session::Run(const QByteArray& path, const QByteArray& command, 
     FCurl->Errors[0] = 0;
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, FCurl->Errors);
-    SetSecurity(curl, FServer);
+    SetSecurity(curl, FServer, FCancel);
     curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
     curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, command.isEmpty() ? nullptr : command.constData());
@@ -178,11 +181,13 @@ void TPop3Session::Delete(int number)
     Run(QByteArray::number(number), "DELE", false);
 }
 
-void PopBeforeSmtp(const TMailServer& pop3, int waitMs)
+void PopBeforeSmtp(const TMailServer& pop3, int waitMs, const std::atomic<bool>* cancel)
 {
     {
-        TPop3Session pop(pop3);
+        TPop3Session pop(pop3, cancel);
         pop.Count();
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (std::chrono::steady_clock::now() < until && !(cancel && *cancel))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }

@@ -9,6 +9,9 @@
 //     TSmtpSession smtp({host, 587, user, password, true});
 //     smtp.Send(u"club@example.jp"_s, u"taro@example.jp"_s, ComposedBytes);
 //
+// On a worker (TTransferWorker) a session takes the job's cancel flag: an exchange under way
+// ends soon after it is set.
+//
 // Tests and the program reach ports other than the mail ports through the server's Port.
 // $ORVAN_MAIL_CA_FILE, when set, names the certificate authorities TLS trusts instead of the
 // system's (a test server's own certificate); off unless set.
@@ -16,6 +19,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 
@@ -49,7 +53,7 @@ public:
 class TSmtpSession : public TMailSender {
 public:
     struct TCurl;   // the easy handle a session keeps (its connection lives in it)
-    explicit TSmtpSession(TMailServer server);
+    explicit TSmtpSession(TMailServer server, const std::atomic<bool>* cancel = nullptr);
     ~TSmtpSession() override;   // signs off (QUIT) and closes the connection
     TSmtpSession(const TSmtpSession&) = delete;
     TSmtpSession& operator=(const TSmtpSession&) = delete;
@@ -67,12 +71,13 @@ private:
     void Prepare(const QByteArray& url, const QByteArray& user, const QByteArray& password);
 
     TMailServer FServer;
+    const std::atomic<bool>* FCancel;
     std::unique_ptr<TCurl> FCurl;
 };
 
 class TPop3Session {
 public:
-    explicit TPop3Session(TMailServer server);
+    explicit TPop3Session(TMailServer server, const std::atomic<bool>* cancel = nullptr);
     ~TPop3Session();   // signs off (QUIT): the deletions take effect
     TPop3Session(const TPop3Session&) = delete;
     TPop3Session& operator=(const TPop3Session&) = delete;
@@ -85,9 +90,10 @@ private:
     QByteArray Run(const QByteArray& path, const QByteArray& command, bool body);
 
     TMailServer FServer;
+    const std::atomic<bool>* FCancel;
     std::unique_ptr<TSmtpSession::TCurl> FCurl;
 };
 
 // POP before SMTP: a login to the mailbox and its sign-off, then the wait the mail server
-// needs to let this address send. Throws when the login fails.
-void PopBeforeSmtp(const TMailServer& pop3, int waitMs = 2000);
+// needs to let this address send (cut short by the cancel). Throws when the login fails.
+void PopBeforeSmtp(const TMailServer& pop3, int waitMs = 2000, const std::atomic<bool>* cancel = nullptr);

@@ -1,7 +1,9 @@
 // The program download against servers on loopback: active and passive FTP from an FTP
 // server with an account, HTTPS from a server whose test certificate the downloader is told
-// to trust; an existing "$Orvan4$.exe" replaced; a refused connection, an HTML answer and an
-// untrusted certificate leaving no file and saying "サーバーに接続できませんでした".
+// to trust; an existing "$Orvan4$.exe" replaced by a program proved whole; a refused connection
+// and an untrusted certificate saying "サーバーに接続できませんでした"; a file sent without its
+// size, cut short, or of the right size but no program of this machine refused with the reason,
+// the earlier download left as it was and nothing offered for installation.
 
 #include "LoopbackServer.h"
 
@@ -21,7 +23,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray Program = QByteArray("MZ") + QByteArray(200000, '\x5a') + QByteArray("end");
+// A program of this machine: the header of the test's own program file, then filler.
+QByteArray ThisMachinesProgram()
+{
+    QFile self(u"/proc/self/exe"_s);
+    return (self.open(QIODevice::ReadOnly) ? self.read(64) : QByteArray()) + QByteArray(200000, '\x5a') + QByteArray("end");
+}
+const QByteArray Program = ThisMachinesProgram();
 
 // The base forms ask the access module: the program's modules on a database of the test's own.
 class DownloadFormTest : public TFormTest {
@@ -101,16 +109,48 @@ TEST_F(DownloadFormTest, HttpsWithATrustedCertificate)
     EXPECT_TRUE(Errors()[0].startsWith(u"サーバーに接続できませんでした\r"_s));
 }
 
-TEST_F(DownloadFormTest, AnHtmlPageIsNoProgram)
+// A download is kept only when it is proved whole and is a program of this machine; otherwise
+// the staff are told why, the earlier download stays and the caller offers nothing.
+TEST_F(DownloadFormTest, WhatIsNotProvedWholeIsRefusedAndTheEarlierDownloadStays)
 {
-    MakeCertificate();
-    TLoopbackServer https(u"loopback_http.py"_s, {u"--tls"_s, Served.filePath(u"cert.pem"_s), Served.filePath(u"key.pem"_s),
-                                                  u"--serve"_s, Served.filePath(u"Orvan4.exe"_s), u"--content-type"_s,
-                                                  u"text/html"_s});
-    const TDownloadSettings settings{.HttpsHost = https.Url({}, u"https"_s), .CaFile = Served.filePath(u"cert.pem"_s)};
-    EXPECT_EQ(Run(settings, dpHTTP), 2);
-    EXPECT_FALSE(QFile::exists(Target()));
-    EXPECT_TRUE(QDir(Folder.path()).entryList(QDir::Files).isEmpty()) << "no temporary file left";
+    // A Windows program of exactly the right size, an HTML page of the same size.
+    const QByteArray windows = QByteArray("MZ") + QByteArray(Program.size() - 2, '\x90');
+    const QByteArray html = QByteArray("<html><body>") + QByteArray(Program.size() - 12, ' ');
+    struct TCase {
+        const char* Name;
+        QStringList Server;
+        QByteArray Bytes;
+        const char16_t* Told;
+    };
+    const TCase cases[] = {
+        // Without a size the end of the connection looks like the end of the file.
+        {"no size announced", {u"--no-length"_s}, Program,
+         u"新しいプログラムを使えません\rサーバーがファイルの大きさを知らせなかったため、受け取ったファイルが完全か確かめられません"},
+        {"cut short", {u"--cut"_s, u"100000"_s}, Program, u"新しいプログラムを使えません\rファイルを最後まで受け取れませんでした"},
+        {"another machine's program", {}, windows,
+         u"新しいプログラムを使えません\r受け取ったファイルはこのコンピュータのプログラムではありません"},
+        {"a web page", {u"--content-type"_s, u"text/html"_s}, html,
+         u"新しいプログラムを使えません\r受け取ったファイルはこのコンピュータのプログラムではありません"},
+    };
+    const QByteArray earlier = Program + QByteArray("an earlier good download");
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Prompts->Prompts.clear();
+        QFile old(Target());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(earlier);
+        old.close();
+        QFile served(Served.filePath(u"served.exe"_s));
+        ASSERT_TRUE(served.open(QIODevice::WriteOnly));
+        served.write(c.Bytes);
+        served.close();
+        TLoopbackServer http(u"loopback_http.py"_s, QStringList{u"--serve"_s, served.fileName()} + c.Server);
+        ASSERT_GT(http.Port, 0);
+        EXPECT_EQ(Run({.HttpsHost = http.Url({})}, dpHTTP), 2) << "nothing is offered for installation";
+        EXPECT_EQ(Errors(), QStringList{QString::fromUtf16(c.Told)});
+        EXPECT_EQ(Fetched(), earlier) << "the earlier download is never replaced by a bad one";
+        EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files), QStringList{u"$Orvan4$.exe"_s}) << "no temporary file left";
+    }
 }
 
 TEST_F(DownloadFormTest, ARefusedConnection)

@@ -11,8 +11,10 @@
 #include "platform/Clock.h"
 #include "support/SchemaFixture.h"
 #include "support/TestDataBuilder.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QJsonObject>
 
 using namespace Qt::StringLiterals;
@@ -205,14 +207,14 @@ TEST_F(ServerApiModuleTest, FailuresAreLoggedAndTheClosingGoesOn)
     Settle();
     ASSERT_EQ(server.Requests().size(), 2u);
     ASSERT_EQ(Lines.size(), 2);
-    EXPECT_EQ(Lines[0], u"売上データ送信失敗[HTTP/1.1 500 Internal Server Error] Responce:error: down"_s);
+    EXPECT_EQ(Lines[0], u"売上データ送信失敗[サーバーがエラーを返しました（500）（HTTP/1.1 500 Internal Server Error）] Responce:error: down"_s);
     EXPECT_TRUE(Lines[1].startsWith(u"時間帯6データ送信:"_s));
 
     TLoopbackServer failing(u"loopback_http.py"_s, {u"--fail-path"_s, u"kintai"_s});
     Open(failing);
     Module->DelKintai(Day, 1);
     Settle();
-    EXPECT_EQ(Lines.last(), u"勤怠データ削除失敗[HTTP/1.1 500 Internal Server Error] Responce:error: down"_s);
+    EXPECT_EQ(Lines.last(), u"勤怠データ削除失敗[サーバーがエラーを返しました（500）（HTTP/1.1 500 Internal Server Error）] Responce:error: down"_s);
 }
 
 // An empty address sends and logs nothing, the schedule included.
@@ -252,8 +254,41 @@ TEST_F(ServerApiModuleTest, AServerThatNeverAnswersTimesOut)
     Module->DelKintai(Day, 1);
     Settle();
     ASSERT_EQ(Lines.size(), 1);
-    EXPECT_TRUE(Lines[0].startsWith(u"勤怠データ削除失敗["_s)) << Lines[0].toStdString();
-    EXPECT_TRUE(Lines[0].contains(u"imed out"_s)) << Lines[0].toStdString();
+    EXPECT_TRUE(Lines[0].startsWith(u"勤怠データ削除失敗[サーバーが時間内に応答しませんでした（"_s)) << Lines[0].toStdString();
+    EXPECT_TRUE(Lines[0].contains(u"imed out"_s)) << "the technical cause follows: " << Lines[0].toStdString();
+}
+
+// An answer that never ends is cut at the cap: the post counts as taken (the service said 200
+// first) and the log line stays short.
+TEST_F(ServerApiModuleTest, AnEndlessAnswerIsCutShort)
+{
+    TLoopbackServer server(u"loopback_http.py"_s, {u"--flood"_s});
+    Open(server);
+    Module->SetTimeZone();
+    Module->SendKaikei(Day);
+    Settle();
+    ASSERT_FALSE(Lines.isEmpty());
+    EXPECT_TRUE(Lines[0].startsWith(u"会計データ送信:xxxxxxxxxx"_s)) << Lines[0].left(80).toStdString();
+    EXPECT_TRUE(Lines[0].endsWith(u"…（以下略）"_s));
+    EXPECT_LT(Lines[0].size(), 300);
+}
+
+// The end of business against a service that takes the post and never answers: the sender's end
+// waits seconds, not the post's minute, and says why the post did not go.
+TEST_F(ServerApiModuleTest, TheEndDoesNotWaitForASilentService)
+{
+    TLoopbackServer server(u"loopback_http.py"_s, {u"--hang"_s});
+    Open(server, 60);
+    Module->DelKintai(Day, 1);
+    Module->DelKintai(Day, 2);
+    ASSERT_TRUE(WaitUntil([&] { return server.Requests().size() == 1; }));
+    QElapsedTimer ending;
+    ending.start();
+    Module.reset();
+    Sender.reset();
+    EXPECT_LT(ending.elapsed(), 15000) << "the end must not wait for the post's time-out";
+    ASSERT_EQ(Lines.size(), 1);
+    EXPECT_TRUE(Lines[0].startsWith(u"勤怠データ削除失敗[通信を中止しました（"_s)) << Lines[0].toStdString();
 }
 
 } // namespace

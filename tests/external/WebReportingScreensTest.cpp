@@ -134,7 +134,10 @@ TEST_F(WebReportingScreensTest, TheSettingsScreenPostsADayAndFetchesTheProgram)
     MailPreset.ServerApiUrl = http.Url(u"/api/"_s);
 
     QTemporaryDir served;
-    const QByteArray program = QByteArray("MZ") + QByteArray(200000, '\x33');
+    // A program of this machine: the header of the test's own program file, then filler.
+    QFile self(u"/proc/self/exe"_s);
+    ASSERT_TRUE(self.open(QIODevice::ReadOnly));
+    const QByteArray program = self.read(64) + QByteArray(200000, '\x33');
     {
         QFile file(served.filePath(u"Orvan4.exe"_s));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
