@@ -2,7 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/SystemPreset.h"
-#include "external/SendReportThread.h"
+#include "app/PromptService.h"
 #include "members/MailMessage.h"
 #include "payroll/CastFigures.h"
 #include "platform/Clock.h"
@@ -66,8 +66,7 @@ int OrderBackWorkMinutes(const TOrderBackWorkRule& rule, const QDateTime& start,
     return unit > 0 ? paid / unit * unit : paid;
 }
 
-TCompanionMailModule::TCompanionMailModule(TDatabase& db, TReportMailPool& pool, std::function<TMailAccount()> account)
-    : FDb(db), FPool(pool), FAccount(std::move(account))
+TCompanionMailModule::TCompanionMailModule(TDatabase& db, TReportMailSender& mails) : FDb(db), FMails(mails)
 {
     TTransactionScope scope(FDb, {.ReadOnly = true});
     TQuery q(scope.Transaction(),
@@ -157,17 +156,6 @@ QString TCompanionMailModule::MakeOrderBackReport(int code, const QString& name,
     return lines.join(u"\r\n"_s) + u"\r\n"_s;
 }
 
-void TCompanionMailModule::Send(const QString& address, const QString& text)
-{
-    const TMailAccount account = FAccount ? FAccount() : TMailAccount();
-    const QStringList to = ParseAddressList(address);
-    std::vector<TReportMailMessage> messages{
-        {address, to, ComposeReportMail({account.From, to, TClock::Now(), Subject, text, mcIso2022Jp})}};
-    auto mail = std::make_unique<TSendReportThread>(u"オーダーバック通知："_s, std::move(messages));
-    mail->SetParam(account);
-    FPool.Start(std::move(mail));
-}
-
 void TCompanionMailModule::SendOrderBackReport(int companionCode)
 {
     struct TCast {
@@ -189,6 +177,21 @@ void TCompanionMailModule::SendOrderBackReport(int companionCode)
         q.Close();
         scope.Commit();
     }
-    for (const TCast& c : casts)
-        Send(c.Address, MakeOrderBackReport(c.Code, c.Name, companionCode != 0, GetBusinessDate(TClock::Now())));
+    const QString from = FMails.From();
+    const QDate day = GetBusinessDate(TClock::Now());
+    std::vector<TReportMailMessage> messages;
+    for (const TCast& c : casts) {
+        const QStringList to = ParseAddressList(c.Address);
+        const QString text = MakeOrderBackReport(c.Code, c.Name, companionCode != 0, day);
+        messages.push_back({c.Address, to, ComposeReportMail({from, to, TClock::Now(), Subject, text, mcIso2022Jp})});
+    }
+    if (messages.empty()) return;
+    // The closing's mails are kept until the server took them; the register's one is sent again
+    // by hand.
+    const bool closing = companionCode == 0;
+    FMails.Send({u"オーダーバック通知："_s, std::move(messages), closing, [closing](const TReportMailOutcome& o) {
+                     if (o.Failed == 0) return;
+                     Prompt().Error(u"オーダーバック集計メールを送信できませんでした（%1通）\r"_s.arg(o.Failed) + o.Reason
+                                    + (closing && o.Kept > 0 ? u"\r次の送信時刻か次回の起動時に送信し直します"_s : QString()));
+                 }});
 }

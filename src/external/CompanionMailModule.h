@@ -7,8 +7,7 @@
 //     TCompanionMailModule mails(db, pool, account);
 //     mails.SendOrderBackReport(0);
 
-#include "external/ReportMailPool.h"
-#include "members/MailAccount.h"
+#include "external/ReportMailSender.h"
 #include "platform/Currency.h"
 
 #include <QDate>
@@ -40,10 +39,10 @@ int OrderBackWorkMinutes(const TOrderBackWorkRule& rule, const QDateTime& start,
 class TCompanionMailModule {
 public:
     // Reads the items that carry order-back values.
-    TCompanionMailModule(TDatabase& db, TReportMailPool& pool, std::function<TMailAccount()> account);
+    TCompanionMailModule(TDatabase& db, TReportMailSender& mails);
 
     // 0: every cast marked for mail with an address; else that cast. Returns once the mails
-    // are handed to the workers.
+    // are handed to the worker.
     void SendOrderBackReport(int companionCode);
     // The mail text of one cast for the business date d (CR LF lines).
     QString MakeOrderBackReport(int code, const QString& name, bool oneCast, const QDate& d);
@@ -57,11 +56,8 @@ private:
     };
     void CalcOrderBackTotals(int code, const QDate& start, const QDate& end);
     QStringList BlockLines() const;
-    void Send(const QString& address, const QString& text);
-
     TDatabase& FDb;
-    TReportMailPool& FPool;
-    std::function<TMailAccount()> FAccount;
+    TReportMailSender& FMails;
     std::vector<TItem> ItemCodeList;
     Currency TotalBackPoint, TotalBackCharge, TotalCheck, CheckAdjust;
     int DayCount = 0;

@@ -3,13 +3,15 @@
 #include "app/CommonProcedures.h"
 #include "app/MainScreenServices.h"
 #include "app/OperationLog.h"
+#include "app/PromptService.h"
 #include "app/SocketDataModule.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
 #include "devices/DataModules.h"
 #include "external/CompanionMailModule.h"
 #include "external/DownloadForm.h"
-#include "external/ReportMailPool.h"
+#include "external/PendingSends.h"
+#include "external/ReportMailSender.h"
 #include "external/SendReportDataModule.h"
 #include "external/SendUriageForm.h"
 #include "external/ServerApiModule.h"
@@ -22,18 +24,41 @@
 #include "reports/daily/SoukatuNippouForm.h"
 #include "schema/BackupForm.h"
 
+#include <QSysInfo>
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
-struct TServerApi {
-    TServerApiSender Sender{[](const QString& line) { OperationLog().WriteLogFile(line); }};
-    std::unique_ptr<TServerApiModule> Module;
-};
+void WriteLog(const QString& line) { OperationLog().WriteLogFile(line); }
 
-// The report mails' workers and the sales report; the program's end waits for the mails.
-struct TReportMails {
-    TReportMailPool Pool{[](const QString& line) { OperationLog().WriteLogFile(line); }};
+// The transfers of the program's life: the web posts, the report mails and the closing's sales
+// data kept from before, each kind on its own worker. Their end begins for all of them at once,
+// so the program's end waits a few seconds in all; what they have not delivered stays among the
+// pending sends for the next start.
+struct TExternalTransfers {
+    TExternalTransfers(TDataModules& modules, std::function<TMailAccount()> account, TSalesTransferServices transfer)
+        : Pending(modules.Database(), QSysInfo::machineHostName()),
+          Web(Pending, [] { return MailPreset.ServerApiUrl; }, WriteLog),
+          Mails(Pending, std::move(account), WriteLog),
+          SalesData(modules.Database(), [&] {
+              transfer.Pending = &Pending;
+              return std::move(transfer);
+          }())
+    {
+    }
+    ~TExternalTransfers()
+    {
+        Web.Stop();
+        Mails.Stop();
+        SalesData.Stop();
+    }
+    TPendingSends Pending;
+    TServerApiSender Web;
+    TReportMailSender Mails;
+    TSalesDataTransfer SalesData;
+    std::unique_ptr<TServerApiModule> Api;
     std::unique_ptr<TSendReportDataModule> SendReport;
 };
 
@@ -47,7 +72,6 @@ TSendReportServices ReportServices(TDataModules& modules)
         TSoukatuNippouForm form(modules.Database(), SoukatuOutputs(modules));
         return form.GetNewReportDocument();
     };
-    s.Account = [&modules] { return MailAccount(MailPreset, modules.Settings()); };
     return s;
 }
 
@@ -80,11 +104,11 @@ TServerApiServices Services(TDataModules& modules)
 // The transfer's backup goes through the services while the program stays attached.
 TSalesTransferServices TransferServices(TDataModules& modules)
 {
-    const TBackupLocations locations = TBackupForm::CurrentBackupLocations();
     TSalesTransferServices s;
-    s.DataFolder = locations.DataFolder;
-    s.Backup = [locations](QString& file, QString& error) {
-        TBackupService service(locations);
+    s.DataFolder = modules.Terminal().DataFolder;
+    // The database's name and the folders as the program holds them when the backup runs.
+    s.Backup = [](QString& file, QString& error) {
+        TBackupService service(TBackupForm::CurrentBackupLocations());
         const bool ok = service.Backup(btSend);
         file = service.LastBackupFileName();
         error = service.ErrorText();
@@ -102,36 +126,45 @@ TSalesTransferServices TransferServices(TDataModules& modules)
 
 void RegisterExternalServices(TMainScreenServices& screens, TDataModules& modules)
 {
-    auto api = std::make_shared<TServerApi>();
-    api->Module = std::make_unique<TServerApiModule>(modules.Database(), api->Sender, Services(modules));
-    TServerApiModule* module = api->Module.get();
-    auto mails = std::make_shared<TReportMails>();
-    mails->SendReport = std::make_unique<TSendReportDataModule>(modules.Database(), mails->Pool, ReportServices(modules));
-    TSendReportDataModule* report = mails->SendReport.get();
-    // The web reporting and the sales report mail share the minute tick.
-    screens.ScheduledSends = [api, module, mails, report, before = screens.ScheduledSends](const QTime& from, const QTime& to) {
-        if (before) before(from, to);
-        module->CheckSendTime(from, to);
-        report->CheckSendTime(from, to);
-    };
-    screens.SendReportTest = [mails, report] { report->SendReport(smTest); };
-    screens.SendEndReport = [mails, report](const QString& document) { report->SendReport(smEnd, document); };
     const auto account = [&modules] { return MailAccount(MailPreset, modules.Settings()); };
-    screens.SendOrderBackMails = [mails, &modules, account] {
+    auto transfers = std::make_shared<TExternalTransfers>(modules, account, TransferServices(modules));
+    transfers->Api = std::make_unique<TServerApiModule>(modules.Database(), transfers->Web, Services(modules));
+    transfers->SendReport = std::make_unique<TSendReportDataModule>(modules.Database(), transfers->Mails, ReportServices(modules));
+    TExternalTransfers* t = transfers.get();
+    // What an earlier run could not deliver goes out now.
+    t->Web.SendPending();
+    t->Mails.SendPending([](const TReportMailOutcome& o) {
+        if (o.Failed > 0)
+            Prompt().Error(u"前回送信できなかったメールを送信できませんでした（%1通）\r"_s.arg(o.Failed) + o.Reason
+                           + u"\r次の送信時刻か次回の起動時に送信し直します"_s);
+    });
+    t->SalesData.SendPending();
+    // The web reporting and the sales report mail share the minute tick.
+    screens.ScheduledSends = [transfers, t, before = screens.ScheduledSends](const QTime& from, const QTime& to) {
+        if (before) before(from, to);
+        t->Api->CheckSendTime(from, to);
+        t->SendReport->CheckSendTime(from, to);
+    };
+    screens.SendReportTest = [transfers, t] { t->SendReport->SendReport(smTest); };
+    screens.SendEndReport = [transfers, t](const QString& document) { t->SendReport->SendReport(smEnd, document); };
+    screens.SendOrderBackMails = [transfers, t, &modules] {
         const TWaitCursor busy;
-        TCompanionMailModule(modules.Database(), mails->Pool, account).SendOrderBackReport(0);
+        TCompanionMailModule(modules.Database(), t->Mails).SendOrderBackReport(0);
     };
-    screens.SendOrderBackReport = [mails, &modules, account](QWidget*, int companionCode) {
-        TCompanionMailModule(modules.Database(), mails->Pool, account).SendOrderBackReport(companionCode);
+    screens.SendOrderBackReport = [transfers, t, &modules](QWidget*, int companionCode) {
+        TCompanionMailModule(modules.Database(), t->Mails).SendOrderBackReport(companionCode);
     };
-    screens.ServerApiSendData = [api, module](const QDate& day, int slot) { module->SendData(day, slot); };
-    screens.ServerApiSendKaikei = [api, module](const QDate& day) { module->SendKaikei(day); };
-    screens.ServerApiSetTimeZone = [api, module] { module->SetTimeZone(); };
-    screens.ServerApiSetSuitouOutKind = [api, module] { module->SetSuitouOutKind(); };
-    screens.SetKintai = [api, module](const QDate& day, int code) { module->SetKintai(day, code); };
-    screens.DelKintai = [api, module](const QDate& day, int code) { module->DelKintai(day, code); };
-    screens.SendUriageData = [&modules](QWidget* owner, const QDate& day) {
-        TSendUriageForm form(modules.Database(), TransferServices(modules), owner);
+    screens.ServerApiSendData = [transfers, t](const QDate& day, int slot) { t->Api->SendData(day, slot); };
+    screens.ServerApiSendKaikei = [transfers, t](const QDate& day) { t->Api->SendKaikei(day); };
+    screens.ServerApiSetTimeZone = [transfers, t] { t->Api->SetTimeZone(); };
+    screens.ServerApiSetSuitouOutKind = [transfers, t] { t->Api->SetSuitouOutKind(); };
+    screens.SetKintai = [transfers, t](const QDate& day, int code) { t->Api->SetKintai(day, code); };
+    screens.DelKintai = [transfers, t](const QDate& day, int code) { t->Api->DelKintai(day, code); };
+    // The closing's transfer is kept until the server took it; the menu's is sent again by hand.
+    screens.SendUriageData = [transfers, t, &modules](QWidget* owner, const QDate& day) {
+        TSalesTransferServices services = TransferServices(modules);
+        services.Pending = &t->Pending;
+        TSendUriageForm form(modules.Database(), services, owner);
         return form.DoSend(day);
     };
     screens.OperationScreens[omSendUriageData] = [&modules](QWidget* owner) {

@@ -4,7 +4,9 @@
 // payout kinds and time zones), the report mails (the sales report on the minute tick, as the
 // settings' test and at the closing; the casts' order-back mails), the sales data transfer of
 // the closing and the operations menu, and the program download of the settings screen. The
-// modules, the sender and the mail workers live as long as the entries.
+// modules and the transfers' workers live as long as the entries; registering sends what an
+// earlier run left undelivered, and the entries' end waits a few seconds in all for the
+// transfers under way, keeping the rest for the next start.
 //
 //     RegisterExternalServices(MainScreenServices(), modules);
 

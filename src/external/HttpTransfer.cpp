@@ -128,17 +128,17 @@ THttpAnswer HttpPostForm(const QString& url, const QByteArray& body, const TTran
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &status);
     const CURLcode code = curl_easy_perform(c);
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &answer.Status);
-    const bool accepted = answer.Status >= 200 && answer.Status <= 299;
-    if (code != CURLE_OK && !(answer.Cut && accepted)) {
+    if (answer.Status >= 200 && answer.Status <= 299) {
+        // The server took the post once it said so: an answer beyond the cap, or one that broke
+        // off afterwards, is only the answer's loss.
+        answer.Ok = true;
+        answer.Cut = answer.Cut || code != CURLE_OK;
+    } else if (answer.Status != 0) {
+        answer.Error = u"サーバーがエラーを返しました（%1）"_s.arg(answer.Status);
+        answer.Cause = code == CURLE_OK || answer.Cut ? QString::fromLatin1(status) : CurlCause(code, errors);
+    } else {
         answer.Error = CurlFailureText(code);
         answer.Cause = CurlCause(code, errors);
-        answer.Status = answer.Cut ? answer.Status : 0;   // a status only of an answer that came whole
-    } else if (!accepted) {
-        answer.Error = u"サーバーがエラーを返しました（%1）"_s.arg(answer.Status);
-        answer.Cause = QString::fromLatin1(status);
-    } else {
-        // The server took the post; an answer beyond the cap is cut, not a failure.
-        answer.Ok = true;
     }
     return answer;
 }

@@ -24,12 +24,18 @@ struct TTransferLimits {
 };
 
 struct THttpAnswer {
-    bool Ok = false;
-    long Status = 0;
+    bool Ok = false;   // the server took the request: it answered 2xx
+    long Status = 0;   // 0: no answer came
     QByteArray Body;   // at most MaxAnswerBytes
-    bool Cut = false;  // the answer went on beyond that: the rest was not read
+    bool Cut = false;  // the answer went on beyond that, or broke off: the rest was not read
     QString Error;     // "サーバーに接続できませんでした", "サーバーがエラーを返しました（500）", …
     QString Cause;     // curl's words or the status line of a failed answer
+    // The server could not take the request now (no answer, or 408, 429, 502, 503, 504): the
+    // same request may go again later. Any other failure is the server's answer to it.
+    bool TryLater() const
+    {
+        return !Ok && (Status == 0 || Status == 408 || Status == 429 || Status == 502 || Status == 503 || Status == 504);
+    }
 };
 
 // Posts the body as it is (already form-encoded) with the web reporting service's Accept and

@@ -3,56 +3,44 @@
 #include "app/OperationLog.h"
 #include "app/PromptService.h"
 #include "app/SystemPreset.h"
+#include "external/ReportMailSender.h"
 #include "members/MailMessage.h"
 #include "platform/Clock.h"
+#include "platform/FileError.h"
 #include "platform/JapaneseText.h"
 #include "platform/MailTransport.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <QUuid>
-#include <atomic>
+#include <cerrno>
 #include <minizip/zip.h>
-#include <stdexcept>
-#include <thread>
 
 using namespace Qt::StringLiterals;
 
+struct TSalesDataTransfer::TOutcome {
+    enum TStage { Sent, Extract, Compose, Pop, Connect, Send } Stage = Sent;
+    QString Reason;          // in the system's words
+    QString Cause;           // for the log
+    bool Refused = false;    // the server refused the mail for good
+};
+
 namespace {
+
+using TOutcome = TSalesDataTransfer::TOutcome;
 
 const QString Salt = u"ふきまつえ"_s;
 constexpr qint64 BlockSize = 8192;
 
-// Runs work on a thread of its own while this thread keeps serving its events (the minute
-// tick, the terminal notices, the screen's repaints).
-template <class Work>
-void RunBeside(Work&& work)
+[[noreturn]] void FileFailure(const QString& words, const QString& file, int error)
 {
-    std::atomic<bool> done = false;
-    std::exception_ptr failure;
-    std::thread worker([&] {
-        try {
-            work();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        done = true;
-    });
-    while (!done) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(10);
-    }
-    worker.join();
-    if (failure) std::rethrow_exception(failure);
+    throw ESalesDataFileError(words + u"（"_s + FileErrorReason(error) + u"）"_s, file + u": "_s + FileErrorCause(error));
 }
-
-QString ErrorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // The addresses of spSendToAddress (a list), then spSendToAddress2 and 3.
 QStringList Recipients()
@@ -63,6 +51,109 @@ QStringList Recipients()
     return to;
 }
 
+// What the worker needs, copied on the caller's thread.
+struct TTransferInput {
+    QString Line1;
+    QStringList To;
+    TMailAccount Account;
+    QString Archive;
+    std::function<bool(QString& backupFile, QString& error)> Backup;
+    int PopWaitMs = 2000;
+};
+
+// Where the worker's progress and log lines go (delivered to the caller's thread).
+struct TTransferOutput {
+    std::function<void(const QString& text)> Progress, Log;
+};
+
+TOutcome Failure(TOutcome::TStage stage, const std::exception& e)
+{
+    if (const auto* file = dynamic_cast<const ESalesDataFileError*>(&e))
+        return {stage, QString::fromStdString(e.what()), file->Cause(), false};
+    return {stage, MailFailureText(e), QString::fromUtf8(e.what()), MailRefusedForGood(e)};
+}
+
+// The transfer's steps, on the worker.
+TOutcome Transfer(TTransferInput in, const TTransferOutput& out, TTransferJob& job)
+{
+    // 1. The backup and its archive; an older archive never goes out in place of today's.
+    QString backupFile;
+    try {
+        errno = 0;
+        if (QFile::exists(in.Archive) && !QFile::remove(in.Archive))
+            FileFailure(u"前回の転送データを削除できませんでした"_s, in.Archive, errno);
+        QString error;
+        if (!in.Backup || !in.Backup(backupFile, error))
+            return {TOutcome::Extract, u"データベースのバックアップを作れませんでした"_s, error, false};
+        if (job.Cancelled()) return {TOutcome::Extract, u"転送を中止しました"_s, u"cancelled"_s, false};
+        out.Progress(u"転送データ圧縮中"_s);
+        TSalesDataTransfer::ZipFile(backupFile, in.Archive);
+    } catch (const std::exception& e) {
+        return Failure(TOutcome::Extract, e);
+    }
+
+    // 2. The message: line 1, the check line over it and the archive.
+    QByteArray message;
+    try {
+        QString hash;
+        for (int attempt = 1; hash.isEmpty(); ++attempt) {
+            try {
+                hash = TSalesDataTransfer::CalcSendDataHash(in.Line1, in.Archive);
+            } catch (const ESalesDataFileError& e) {
+                out.Log(u"転送データハッシュチェックエラー：[%1]:"_s.arg(attempt) + QString::fromStdString(e.what())
+                        + u" "_s + e.Cause());
+                if (attempt == 6 || !job.Wait(500)) throw;
+            }
+        }
+        QFile zip(in.Archive);
+        errno = 0;
+        if (!zip.open(QIODevice::ReadOnly)) FileFailure(u"転送データを読めませんでした"_s, in.Archive, errno);
+        message = ComposeReportMail({in.Account.From, in.To, TClock::Now(), u"===売上データ==="_s,
+                                     in.Line1 + u"\r\n"_s + hash, mcIso2022Jp,
+                                     TMailAttachment{u"SendData.zip"_s, zip.readAll()},
+                                     QUuid::createUuid().toByteArray(QUuid::Id128)});
+    } catch (const std::exception& e) {
+        return Failure(TOutcome::Compose, e);
+    }
+
+    // 3. POP before SMTP, the connection and the sending.
+    if (in.Account.Authentication == maPopBeforeSmtp) {
+        out.Progress(u"ＰＯＰ認証中"_s);
+        try {
+            PopBeforeSmtp(in.Account.Pop3, in.PopWaitMs, job.CancelFlag());
+        } catch (const std::exception& e) {
+            return Failure(TOutcome::Pop, e);
+        }
+    }
+    out.Progress(u"送信サーバーに接続中"_s);
+    try {
+        TSmtpSession smtp(in.Account.Smtp, job.CancelFlag());
+        try {
+            smtp.Connect();
+        } catch (const std::exception& e) {
+            return Failure(TOutcome::Connect, e);
+        }
+        smtp.Send(in.Account.From, in.To, message);
+    } catch (const std::exception& e) {
+        return Failure(TOutcome::Send, e);
+    }
+    return {};
+}
+
+// The staff's message of a failed transfer (its first line the system's fixed text).
+QString FailureText(const TOutcome& o)
+{
+    switch (o.Stage) {
+    case TOutcome::Extract: return u"転送データ抽出中にトラブル発生\r"_s + o.Reason;
+    case TOutcome::Compose: return u"転送メール作成中にトラブル発生\r"_s + o.Reason;
+    case TOutcome::Pop: return u"ＰＯＰ認証に失敗しました"_s;
+    case TOutcome::Connect: return u"送信サーバーに接続できませんでした"_s;
+    case TOutcome::Send: return u"メール送信中にトラブル発生\r"_s + o.Reason;
+    case TOutcome::Sent: break;
+    }
+    return {};
+}
+
 } // namespace
 
 TSalesDataTransfer::TSalesDataTransfer(TDatabase& db, TSalesTransferServices services)
@@ -70,12 +161,18 @@ TSalesDataTransfer::TSalesDataTransfer(TDatabase& db, TSalesTransferServices ser
 {
 }
 
+TSalesDataTransfer::~TSalesDataTransfer() { Stop(); }
+
+void TSalesDataTransfer::Stop()
+{
+    FEnding = true;
+    FWorker.Stop();
+}
+
 void TSalesDataTransfer::Progress(const QString& text) const
 {
     if (FServices.Progress) FServices.Progress(text);
 }
-
-QString TSalesDataTransfer::ZipFileName() const { return QDir(FServices.DataFolder).filePath(u"SendData.zip"_s); }
 
 QString TSalesDataTransfer::TextLine1(const QDate& d, qint64 storeNo)
 {
@@ -85,13 +182,15 @@ QString TSalesDataTransfer::TextLine1(const QDate& d, qint64 storeNo)
 QString TSalesDataTransfer::CalcSendDataHash(const QString& line1, const QString& archive)
 {
     QFile file(archive);
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error((archive + u": "_s + file.errorString()).toStdString());
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) FileFailure(u"転送データを読めませんでした"_s, archive, errno);
     QCryptographicHash md5(QCryptographicHash::Md5);
     md5.addData(ToShiftJis(Salt + line1));
     while (!file.atEnd()) {
+        errno = 0;
         const QByteArray block = file.read(BlockSize);
         if (block.isEmpty() && file.error() != QFileDevice::NoError)
-            throw std::runtime_error((archive + u": "_s + file.errorString()).toStdString());
+            FileFailure(u"転送データを読めませんでした"_s, archive, errno);
         md5.addData(block);
     }
     return QString::fromLatin1(md5.result().toHex());
@@ -100,12 +199,14 @@ QString TSalesDataTransfer::CalcSendDataHash(const QString& line1, const QString
 void TSalesDataTransfer::ZipFile(const QString& fileName, const QString& archive)
 {
     QFile in(fileName);
-    if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error((fileName + u": "_s + in.errorString()).toStdString());
+    errno = 0;
+    if (!in.open(QIODevice::ReadOnly)) FileFailure(u"バックアップファイルを読めませんでした"_s, fileName, errno);
     const QString part = archive + u".part"_s;
     QFile::remove(part);
     const QByteArray partName = QFile::encodeName(part);
+    errno = 0;
     zipFile zip = zipOpen64(partName.constData(), APPEND_STATUS_CREATE);
-    if (!zip) throw std::runtime_error((part + u": 書き込めません"_s).toStdString());
+    if (!zip) FileFailure(u"転送データを書き込めませんでした"_s, part, errno);
     const QDateTime at = QFileInfo(in).lastModified();
     zip_fileinfo info{};
     info.tmz_date.tm_sec = at.time().second();
@@ -115,6 +216,7 @@ void TSalesDataTransfer::ZipFile(const QString& fileName, const QString& archive
     info.tmz_date.tm_mon = at.date().month() - 1;
     info.tmz_date.tm_year = at.date().year();
     const QByteArray entry = QFileInfo(fileName).fileName().toLocal8Bit();
+    errno = 0;
     bool ok = zipOpenNewFileInZip64(zip, entry.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                                     Z_DEFAULT_COMPRESSION, in.size() >= 0xFFFFFFFFLL) == ZIP_OK;
     while (ok && !in.atEnd()) {
@@ -124,9 +226,11 @@ void TSalesDataTransfer::ZipFile(const QString& fileName, const QString& archive
     }
     ok = zipCloseFileInZip(zip) == ZIP_OK && ok;
     ok = zipClose(zip, nullptr) == ZIP_OK && ok;
+    const int error = errno;
     if (!ok || !(QFile::remove(archive) || !QFile::exists(archive)) || !QFile::rename(part, archive)) {
+        const int renameError = ok ? errno : error;
         QFile::remove(part);
-        throw std::runtime_error((archive + u": 圧縮に失敗しました"_s).toStdString());
+        FileFailure(u"転送データを書き込めませんでした"_s, archive, renameError);
     }
 }
 
@@ -154,89 +258,107 @@ bool TSalesDataTransfer::AlreadySent(const QDate& d)
     return sent;
 }
 
-bool TSalesDataTransfer::SendSalesData(const QDate& d)
+bool TSalesDataTransfer::SendSalesData(const QDate& d, bool keep)
 {
-    const QStringList to = Recipients();
-    if (to.isEmpty()) {
+    if (FEnding) return false;
+    if (Recipients().isEmpty()) {
         Prompt().Info(u"送信先のアドレスが設定されていません"_s);
         return false;
     }
-    const auto fail = [this](const QString& text) {
-        Prompt().Error(text);
-        Progress({});
-        return false;
-    };
-
-    // 1. The backup and its archive; an older archive never goes out in place of today's.
-    Progress(u"売上データ抽出中"_s);
-    const QString archive = ZipFileName();
-    try {
-        if (QFile::exists(archive) && !QFile::remove(archive))
-            throw std::runtime_error((archive + u": 削除できません"_s).toStdString());
-        QString backupFile, error;
-        bool backedUp = false;
-        RunBeside([&] { backedUp = FServices.Backup && FServices.Backup(backupFile, error); });
-        if (!backedUp) throw std::runtime_error(error.toStdString());
-        Progress(u"転送データ圧縮中"_s);
-        RunBeside([&] { ZipFile(backupFile, archive); });
-    } catch (const std::exception& e) {
-        return fail(u"転送データ抽出中にトラブル発生\r"_s + ErrorText(e));
-    }
-
-    // 2. The message: line 1, the check line over it and the archive.
-    const TMailAccount account = FServices.Account ? FServices.Account() : TMailAccount();
-    const QString line1 = TextLine1(d, SystemPreset.StoreNo);
-    QByteArray message;
-    try {
-        QString hash;
-        for (int attempt = 1; hash.isEmpty(); ++attempt) {
-            try {
-                hash = CalcSendDataHash(line1, archive);
-            } catch (const std::exception& e) {
-                OperationLog().WriteLogFile(u"転送データハッシュチェックエラー：[%1]:"_s.arg(attempt) + ErrorText(e));
-                if (attempt == 6) throw;
-                QThread::msleep(500);
-            }
-        }
-        QFile zip(archive);
-        if (!zip.open(QIODevice::ReadOnly)) throw std::runtime_error(zip.errorString().toStdString());
-        message = ComposeReportMail({account.From, to, TClock::Now(), u"===売上データ==="_s, line1 + u"\r\n"_s + hash,
-                                     mcIso2022Jp, TMailAttachment{u"SendData.zip"_s, zip.readAll()},
-                                     QUuid::createUuid().toByteArray(QUuid::Id128)});
-    } catch (const std::exception& e) {
-        return fail(u"転送メール作成中にトラブル発生\r"_s + ErrorText(e));
-    }
-
-    // 3. POP before SMTP, the connection and the sending, on a worker.
-    enum { sPop, sConnect, sSend, sDone } stage = sPop;
-    QString error;
-    RunBeside([&] {
+    qint64 key = 0;
+    if (keep && FServices.Pending) {
         try {
-            if (account.Authentication == maPopBeforeSmtp) {
-                QMetaObject::invokeMethod(qApp, [this] { Progress(u"ＰＯＰ認証中"_s); });
-                PopBeforeSmtp(account.Pop3, FServices.PopWaitMs);
-            }
-            stage = sConnect;
-            QMetaObject::invokeMethod(qApp, [this] { Progress(u"送信サーバーに接続中"_s); });
-            TSmtpSession smtp(account.Smtp);
-            smtp.Connect();
-            stage = sSend;
-            smtp.Send(account.From, to, message);
-            stage = sDone;
-        } catch (const std::exception& e) {
-            error = ErrorText(e);
+            for (const TPendingMail& row : FServices.Pending->Mails(pmSalesData))
+                if (row.DataDate == d && !FOnTheirWay.contains(row.Key)) key = row.Key;
+            if (!key) key = FServices.Pending->AddMail({0, pmSalesData, {}, {}, {}, {}, d});
+        } catch (const EDatabaseError& e) {
+            OperationLog().WriteLogFile(u"売上データ送信 未送信の記録に失敗 "_s + e.Message());
         }
-    });
-    QCoreApplication::sendPostedEvents(qApp);
-    switch (stage) {
-    case sPop: return fail(u"ＰＯＰ認証に失敗しました"_s);
-    case sConnect: return fail(u"送信サーバーに接続できませんでした"_s);
-    case sSend: return fail(u"メール送信中にトラブル発生\r"_s + error);
-    case sDone: break;
     }
-    OperationLog().WriteLogFile(u"売上データ送信完了"_s);
+    QEventLoop loop;
+    bool sent = false, ended = false;
+    if (!Start(d, key, [&](bool ok) {
+            sent = ok;
+            ended = true;
+            loop.quit();
+        }))
+        return false;
+    if (!ended) loop.exec();
+    return sent;
+}
 
-    // 4. The record: the time of the last transfer and the date's history row, in one unit.
+void TSalesDataTransfer::SendPending()
+{
+    if (!FServices.Pending) return;
+    std::vector<TPendingMail> rows;
+    try {
+        rows = FServices.Pending->Mails(pmSalesData);
+    } catch (const EDatabaseError& e) {
+        OperationLog().WriteLogFile(u"売上データ送信 未送信の読み込みに失敗 "_s + e.Message());
+        return;
+    }
+    for (const TPendingMail& row : rows)
+        if (!FOnTheirWay.contains(row.Key)) Start(row.DataDate, row.Key, {});
+}
+
+bool TSalesDataTransfer::Start(const QDate& d, qint64 pendingKey, std::function<void(bool sent)> done)
+{
+    const QStringList to = Recipients();
+    if (to.isEmpty()) {
+        // A kept transfer stays kept: the addresses may come back.
+        OperationLog().WriteLogFile(u"売上データ送信 送信先のアドレスが設定されていません"_s);
+        return false;
+    }
+    TTransferInput in{TextLine1(d, SystemPreset.StoreNo), to, FServices.Account ? FServices.Account() : TMailAccount(),
+                      QDir(FServices.DataFolder).filePath(u"SendData.zip"_s), FServices.Backup, FServices.PopWaitMs};
+    ++FRunning;
+    if (pendingKey) FOnTheirWay.insert(pendingKey);
+    Progress(u"売上データ抽出中"_s);
+    FWorker.Queue([this, in = std::move(in), d, pendingKey, done = std::move(done)](TTransferJob& job) {
+        const TTransferOutput out{
+            [&job, this](const QString& text) { job.Deliver([this, text] { Progress(text); }); },
+            [&job](const QString& line) { job.Deliver([line] { OperationLog().WriteLogFile(line); }); }};
+        const TOutcome outcome = Transfer(in, out, job);
+        job.Deliver([this, d, pendingKey, outcome, done] {
+            --FRunning;
+            FOnTheirWay.erase(pendingKey);
+            Finish(d, pendingKey, outcome);
+            if (done) done(outcome.Stage == TOutcome::Sent);
+        });
+    });
+    return true;
+}
+
+void TSalesDataTransfer::Finish(const QDate& d, qint64 pendingKey, const TOutcome& outcome)
+{
+    const bool sent = outcome.Stage == TOutcome::Sent;
+    if (!sent) {
+        const QString text = FailureText(outcome);
+        const bool fixedText = outcome.Stage == TOutcome::Pop || outcome.Stage == TOutcome::Connect;
+        OperationLog().WriteLogFile(u"売上データ送信失敗 "_s + d.toString(u"yyyy/MM/dd"_s) + u" "_s
+                                    + QString(text).replace(u'\r', u' ') + (fixedText ? u" "_s + outcome.Reason : QString())
+                                    + u"（"_s + outcome.Cause + u"）"_s);
+        Progress({});
+        const bool kept = pendingKey && !outcome.Refused;
+        if (!FEnding) Prompt().Error(text + (kept ? u"\r次回の起動時に送信し直します"_s : QString()));
+        if (!pendingKey || kept) return;
+    } else {
+        OperationLog().WriteLogFile(u"売上データ送信完了"_s);
+        Record(d);
+    }
+    if (pendingKey && FServices.Pending) {
+        try {
+            FServices.Pending->RemoveMail(pendingKey);
+        } catch (const EDatabaseError& e) {
+            OperationLog().WriteLogFile(u"売上データ送信 未送信の記録の削除に失敗 "_s + e.Message());
+        }
+    }
+    if (sent) Progress(u"転送終了"_s);
+}
+
+// The time of the last transfer and the date's history row, in one unit.
+void TSalesDataTransfer::Record(const QDate& d)
+{
     const QDateTime now = TClock::Now();
     try {
         TTransactionScope scope(FDb);
@@ -250,8 +372,8 @@ bool TSalesDataTransfer::SendSalesData(const QDate& d)
         MailPreset.LastSendTime = now;
         if (FServices.AfterRecord) FServices.AfterRecord();
     } catch (const std::exception& e) {
-        Prompt().Error(u"送信記録更新中にトラブル発生\r"_s + ErrorText(e));
+        const QString text = u"送信記録更新中にトラブル発生\r"_s + QString::fromUtf8(e.what());
+        if (FEnding) OperationLog().WriteLogFile(text);
+        else Prompt().Error(text);
     }
-    Progress(u"転送終了"_s);
-    return true;
 }

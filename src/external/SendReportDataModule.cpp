@@ -2,6 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
+#include "app/PromptService.h"
 #include "app/SystemPreset.h"
 #include "external/ServerApiSchedule.h"
 #include "members/MailMessage.h"
@@ -43,8 +44,8 @@ QString Amount(const QString& label, Currency a) { return label + AnsiFormat(u"%
 
 } // namespace
 
-TSendReportDataModule::TSendReportDataModule(TDatabase& db, TReportMailPool& pool, TSendReportServices services)
-    : FDb(db), FPool(pool), FServices(std::move(services))
+TSendReportDataModule::TSendReportDataModule(TDatabase& db, TReportMailSender& mails, TSendReportServices services)
+    : FDb(db), FMails(mails), FServices(std::move(services))
 {
 }
 
@@ -52,8 +53,10 @@ void TSendReportDataModule::CheckSendTime(const QTime& preTime, const QTime& now
 {
     TServerSendTimes times;
     for (int n = 1; n <= 5; ++n) times[size_t(n - 1)] = MailPreset.ReportSendTime[n];
-    for (const TDueSlot& due : DueSendSlots(u"売上報告メール送信"_s, preTime, nowTime, times)) {
-        OperationLog().WriteLogFile(due.LogLine);
+    const std::vector<TDueSlot> due = DueSendSlots(u"売上報告メール送信"_s, preTime, nowTime, times);
+    if (!due.empty()) FMails.SendPending();
+    for (const TDueSlot& slot : due) {
+        OperationLog().WriteLogFile(slot.LogLine);
         SendReport(smNormal);
     }
 }
@@ -108,10 +111,20 @@ QString TSendReportDataModule::ReportText(TSendMode mode, const QString& simeShu
 void TSendReportDataModule::SendReport(TSendMode mode, const QString& simeShukkinDocument)
 {
     const QString body = ReportText(mode, simeShukkinDocument);
-    const TMailAccount account = FServices.Account ? FServices.Account() : TMailAccount();
-    auto mail = std::make_unique<TSendReportThread>(u"売上通知："_s, SalesReportMessages(account.From, TClock::Now(), body));
-    mail->SetParam(account);
-    FPool.Start(std::move(mail));
+    TReportMailBatch mail{u"売上通知："_s, SalesReportMessages(FMails.From(), TClock::Now(), body), mode == smEnd, {}};
+    if (mode == smTest)
+        mail.Done = [](const TReportMailOutcome& o) {
+            if (o.Failed > 0) Prompt().Error(u"売上報告メールを送信できませんでした\r"_s + o.Reason);
+            else if (o.Sent == 0) Prompt().Info(u"売上報告メールの送信先アドレスが設定されていません"_s);
+            else Prompt().Info(u"売上報告メールを送信しました"_s);
+        };
+    else if (mode == smEnd)
+        mail.Done = [](const TReportMailOutcome& o) {
+            if (o.Failed == 0) return;
+            Prompt().Error(u"売上報告メールを送信できませんでした\r"_s + o.Reason
+                           + (o.Kept > 0 ? u"\r次の送信時刻か次回の起動時に送信し直します"_s : QString()));
+        };
+    FMails.Send(std::move(mail));
 }
 
 std::vector<TReportMailMessage> SalesReportMessages(const QString& from, const QDateTime& date, const QString& body)

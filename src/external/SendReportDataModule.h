@@ -3,15 +3,16 @@
 // times of the minute tick (smNormal), at the closing (smEnd, with the summary daily report
 // and the closing count) and as the settings screen's test (smTest). The text is made here, on
 // the caller's thread, from the settled receipts, the staying tables and the casts at work;
-// the mail goes out on the report mail workers, one connection for the six recipients, each
-// in ISO-2022-JP or, where the recipient's flag says so, in UTF-8.
+// the mail goes out on the report mails' worker, one connection for the six recipients, each
+// in ISO-2022-JP or, where the recipient's flag says so, in UTF-8. The closing's mail is kept
+// until the server took it and sent again at the next send time or start; its failure, and the
+// test's result either way, are shown to the staff.
 //
-//     TSendReportDataModule report(db, pool, services);
+//     TSendReportDataModule report(db, mails, services);
 //     report.CheckSendTime(pre, now);               // every minute
 //     report.SendReport(smEnd, closingDocument);    // the closing
 
-#include "external/ReportMailPool.h"
-#include "external/SendReportThread.h"
+#include "external/ReportMailSender.h"
 
 #include <QDate>
 #include <QTime>
@@ -25,14 +26,14 @@ struct TSendReportServices {
     std::function<void()> CalcChargeAllTable;            // the staying tables' bills brought up to date
     std::function<QString()> TenpoName;
     std::function<QString()> EndReport;                  // the day's summary daily report as mail text
-    std::function<TMailAccount()> Account;               // the mail settings as the transport takes them
 };
 
 class TSendReportDataModule {
 public:
-    TSendReportDataModule(TDatabase& db, TReportMailPool& pool, TSendReportServices services);
+    TSendReportDataModule(TDatabase& db, TReportMailSender& mails, TSendReportServices services);
 
-    // The send times after preTime and up to nowTime (times of day; across midnight too).
+    // The send times after preTime and up to nowTime (times of day; across midnight too); a
+    // send time also sends the mails kept from before.
     void CheckSendTime(const QTime& preTime, const QTime& nowTime);
     // Makes the text and starts its mail; the closing passes its closing count text with smEnd.
     void SendReport(TSendMode mode, const QString& simeShukkinDocument = {});
@@ -41,7 +42,7 @@ public:
 
 private:
     TDatabase& FDb;
-    TReportMailPool& FPool;
+    TReportMailSender& FMails;
     TSendReportServices FServices;
 };
 

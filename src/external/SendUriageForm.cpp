@@ -108,14 +108,19 @@ void TSendUriageForm::ShowSendLog()
     }
 }
 
-bool TSendUriageForm::Transfer(const QDate& d)
+void TSendUriageForm::reject()
+{
+    if (!FTransfer.Running()) TBaseForm::reject();
+}
+
+bool TSendUriageForm::Transfer(const QDate& d, bool keep)
 {
     SendButton->setEnabled(false);
     CloseButton()->setEnabled(false);
     bool sent = false;
     {
         const TWaitCursor busy;
-        sent = FTransfer.SendSalesData(d);
+        sent = FTransfer.SendSalesData(d, keep);
     }
     ShowSendLog();
     if (sent) Timer1->start();
@@ -135,14 +140,14 @@ void TSendUriageForm::SendButtonClick()
     if (FTransfer.AlreadySent(d)
         && Prompt().Confirm(u"その日のデータは送信済みです。\r再送信しますか？"_s, mbYesNo | mbDefButton2) != idYes)
         return;
-    Transfer(d);
+    Transfer(d, false);
 }
 
 bool TSendUriageForm::DoSend(const QDate& sendDate)
 {
     SetDate(sendDate);
     show();
-    const bool sent = Transfer(sendDate);
+    const bool sent = Transfer(sendDate, true);
     Timer1->stop();
     InfoLabel->clear();
     hide();

@@ -3,7 +3,8 @@
 // (TSalesDataTransfer); the history below lists each date sent with the time of its last
 // transfer. A date already sent is sent again only after the question. The closing calls
 // DoSend, which sends the current business date without a question while the screen shows the
-// progress.
+// progress, and keeps it to be sent at the next start when it fails. The screen does not close
+// while a transfer runs.
 //
 //     TSendUriageForm form(db, services, owner);
 //     form.Execute();                 // from the operations menu
@@ -28,6 +29,8 @@ public:
     // Sends sendDate with the screen shown and its buttons disabled; true when the mail went out.
     bool DoSend(const QDate& sendDate);
 
+    void reject() override;
+
     TEditNumX* YearEdit;
     TEditNumX* MonthEdit;
     TEditNumX* DayEdit;
@@ -42,7 +45,7 @@ private:
     void SendButtonClick();
     void SetDate(const QDate& d);
     void ShowSendLog();
-    bool Transfer(const QDate& d);
+    bool Transfer(const QDate& d, bool keep);
 
     TSalesDataTransfer FTransfer;
     QTimer* Timer1;

@@ -88,7 +88,7 @@ TServerApiModule::TServerApiModule(TDatabase& db, TServerApiSender& sender, TSer
 
 bool TServerApiModule::ServerApiDisabled() const { return MailPreset.ServerApiUrl.isEmpty(); }
 
-void TServerApiModule::Queue(TServerApiJob job) { FSender.Queue(MailPreset.ServerApiUrl, std::move(job)); }
+void TServerApiModule::Queue(TServerApiJob job) { FSender.Queue(std::move(job)); }
 
 TServerApiPost TServerApiModule::Post(const QString& command, const QDate& day) const
 {

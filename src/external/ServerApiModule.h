@@ -2,7 +2,7 @@
 // The web reporting interface: the store's figures posted to the service at "spServerApiUrl"
 // as form posts, one command each. The figures are read here, on the caller's thread, in one
 // read-only unit per operation; the posts go out in order through TServerApiSender, which
-// logs each answer and every failure. An empty "spServerApiUrl" switches everything off: no
+// keeps them until the service took them and logs each answer and every failure. An empty "spServerApiUrl" switches everything off: no
 // figure is read, nothing is logged or posted.
 //
 //     TServerApiModule api(db, sender, services);

@@ -1,15 +1,23 @@
 #pragma once
-// Posts the web reporting interface's commands in order on the web posts' worker, so that the
-// minute tick and the screens never wait for the service. A job is the posts of one operation:
-// it stops at its first failure, as the operation would. Each post's log line (the answer,
-// decoded and cut short, after the line's text; or the failure in the system's words with its
-// cause and the answer) is handed back to the thread that made the sender. The end is the
-// worker's: a few seconds, then what still runs is cancelled.
+// Posts the web reporting interface's commands on the web posts' worker, so that the minute
+// tick and the screens never wait for the service. Every post is kept among the pending posts
+// before it goes out and leaves them once the service answered it; the posts go out oldest
+// first, and the first one the service cannot take now (no connection, no answer in time, 503
+// and its kind, the end of business) holds the rest, which wait for the next post, the next
+// send time or the next start. So the service receives every post in the order they were made,
+// and the end of business never waits more than a few seconds for it. A post the service
+// answered with an error is logged and not sent again, and ends its operation: the operation's
+// later posts are not sent, as the operation would not have gone on.
 //
-//     TServerApiSender sender([](const QString& line) { OperationLog().WriteLogFile(line); });
-//     sender.Queue(url, {{post, u"会計データ送信:"_s, u"会計データ送信:"_s}});
+// Each post's log line (the answer, decoded and cut short, after the line's text; or the
+// failure in the system's words with its cause and the answer) is written on the thread that
+// made the sender.
+//
+//     TServerApiSender sender(pending, [] { return MailPreset.ServerApiUrl; }, log);
+//     sender.Queue({{post, u"会計データ送信:"_s, u"会計データ送信"_s}});
 
 #include "external/HttpTransfer.h"
+#include "external/PendingSends.h"
 #include "external/ServerApiPost.h"
 #include "platform/TransferWorker.h"
 
@@ -31,17 +39,28 @@ QString ServerApiAnswerText(const THttpAnswer& answer);
 class TServerApiSender {
 public:
     using TLogLine = std::function<void(const QString& line)>;
-    explicit TServerApiSender(TLogLine log, TTransferLimits limits = {});
+    // baseUrl gives the service's address as the settings hold it when the posts go out.
+    TServerApiSender(TPendingSends& pending, std::function<QString()> baseUrl, TLogLine log, TTransferLimits limits = {});
+    ~TServerApiSender();
 
-    // Each post goes to baseUrl + its command.
-    void Queue(const QString& baseUrl, TServerApiJob job);
-    // Returns once every job queued so far has been posted and its log lines written.
-    void WaitUntilIdle() { FWorker.WaitUntilIdle(); }
+    // The job's posts join the pending ones and go out after them; a step without a post ends
+    // the job and is logged now.
+    void Queue(TServerApiJob job);
+    // Sends the pending posts (the next send time, the start).
+    void SendPending();
+    // Returns once no post is on its way and the log lines are written.
+    void WaitUntilIdle();
     // The end begins (the worker's Stop).
-    void Stop() { FWorker.Stop(); }
+    void Stop();
 
 private:
+    void Held();
+    void Flushed(bool held);
+
+    TPendingSends& FPending;
+    std::function<QString()> FBaseUrl;
     TLogLine FLog;
     TTransferLimits FLimits;
+    bool FSending = false, FAgain = false, FEnding = false;
     TTransferWorker FWorker;
 };

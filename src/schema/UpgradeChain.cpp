@@ -330,6 +330,7 @@ private:
     bool Step_4_0_0_100();
     bool Step_4_0_0_101();
     bool Step_4_0_0_102();
+    bool Step_4_0_0_103();
 
     bool AddKintaiColumns();
     bool RebuildSiireDetail();
@@ -396,6 +397,7 @@ const std::vector<TUpgradeRun::TStep>& TUpgradeRun::Steps()
         {u"4.0.0.100"_s, u"4.0.0.100"_s, &TUpgradeRun::Step_4_0_0_100},
         {u"4.0.0.101"_s, u"4.0.0.101"_s, &TUpgradeRun::Step_4_0_0_101},
         {u"4.0.0.102"_s, u"4.0.0.102"_s, &TUpgradeRun::Step_4_0_0_102},
+        {u"4.0.0.103"_s, u"4.0.0.103"_s, &TUpgradeRun::Step_4_0_0_103},
     };
     return steps;
 }
@@ -901,6 +903,14 @@ bool TUpgradeRun::Step_4_0_0_102()
     for (const QString& table : {u"Reigai"_s, u"KintaiReigai"_s})
         ok = EnsureIndex(table, table + u"Key2"_s, TableCaption(table) + u"のインデックス追加に失敗しました Code:"_s) && ok;
     return ok;
+}
+
+// What the web posts and the report mails have not delivered yet is kept until the other side
+// took it.
+bool TUpgradeRun::Step_4_0_0_103()
+{
+    const bool ok = EnsureTable(u"PendingPost"_s);
+    return EnsureTable(u"PendingMail"_s) && ok;
 }
 
 // The audit texts grew longer; a new database has the longer columns from its definitions.

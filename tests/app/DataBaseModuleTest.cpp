@@ -126,7 +126,7 @@ TEST_F(DataBaseModuleTest, MissingDatabaseIsCreatedOnYes)
         TTransaction tr(module.Database());
         TQuery tables(tr, u"SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL"_s);
         ASSERT_TRUE(tables.OpenFirst());
-        EXPECT_EQ(tables.Field(0).AsInteger(), 117);
+        EXPECT_EQ(tables.Field(0).AsInteger(), 119);
         TQuery version(tr, u"SELECT \"StringData\" FROM \"SharePresetData\" WHERE \"DataID\" = 0"_s);
         ASSERT_TRUE(version.OpenFirst());
         EXPECT_EQ(version.Field(0).AsString(), ProgramVersion());

@@ -7,6 +7,7 @@
 #include "members/MimeMessage.h"
 #include "platform/Clock.h"
 #include "support/LoopbackSmtpServer.h"
+#include "support/RecordedPrompts.h"
 #include "support/SchemaFixture.h"
 #include "support/TestDataBuilder.h"
 
@@ -105,20 +106,23 @@ protected:
         Exec(u"INSERT INTO \"Kintai\" (\"DataDate\", \"CompanionCode\", \"StartTime\") VALUES ('2026-08-03', 1, '2026-08-03 19:00:00')"_s);
         Account.From = u"club@example.jp"_s;
         Account.Smtp.Host = u"127.0.0.1"_s;
-        Pool = std::make_unique<TReportMailPool>([this](const QString& line) { Lines << line; });
+        Sender = std::make_unique<TReportMailSender>(Pending, [this] { return Account; },
+                                                     [this](const QString& line) { Lines << line; });
     }
     void TearDown() override
     {
-        Pool.reset();
+        Sender.reset();
         TClock::Release();
         SystemPreset = {};
         TSchemaFixture::TearDown();
     }
-    TCompanionMailModule Module() { return TCompanionMailModule(Db(), *Pool, [this] { return Account; }); }
+    TCompanionMailModule Module() { return TCompanionMailModule(Db(), *Sender); }
 
     TMailAccount Account;
-    std::unique_ptr<TReportMailPool> Pool;
+    TPendingSends Pending{Db(), u"register-1"_s};
+    std::unique_ptr<TReportMailSender> Sender;
     QStringList Lines;
+    TPromptsInstalled Prompts;
 };
 
 TEST_F(CompanionMailTest, TheTextHasTheDayAndThePeriod)
@@ -146,12 +150,35 @@ TEST_F(CompanionMailTest, TheTextHasTheDayAndThePeriod)
     EXPECT_EQ(withSales.mid(withSales.size() - 3), (QStringList{u"精算金額        ¥0"_s, u"(内修正分 ¥0)"_s, QString()}));
 }
 
+// The closing's mails against a mail server that is not there: one message to the staff, the
+// mails kept; the next send time delivers them over one connection.
+TEST_F(CompanionMailTest, TheClosingsMailsWaitForTheServer)
+{
+    Account.Smtp.Port = 1;
+    Module().SendOrderBackReport(0);
+    Sender->WaitUntilIdle();
+    ASSERT_EQ(Prompts->Prompts.size(), 1u);
+    EXPECT_TRUE(Prompts->Prompts[0].Text.startsWith(u"オーダーバック集計メールを送信できませんでした（2通）\r"_s))
+        << Prompts->Prompts[0].Text.toStdString();
+    EXPECT_TRUE(Prompts->Prompts[0].Text.endsWith(u"\r次の送信時刻か次回の起動時に送信し直します"_s));
+    EXPECT_EQ(Pending.Mails(pmMessage).size(), 2u);
+
+    TLoopbackSmtpServer smtp;
+    Account.Smtp.Port = smtp.Port;
+    Sender->SendPending();
+    Sender->WaitUntilIdle();
+    EXPECT_EQ(smtp.Count(), 2);
+    EXPECT_TRUE(Pending.Mails(pmMessage).empty());
+    EXPECT_EQ(Lines.mid(Lines.size() - 2),
+              (QStringList{u"オーダーバック通知：<hanako@example.jp>へ送信"_s, u"オーダーバック通知：<no2@example.jp>へ送信"_s}));
+}
+
 TEST_F(CompanionMailTest, OneMailPerCastWithAnAddress)
 {
     TLoopbackSmtpServer smtp;
     Account.Smtp.Port = smtp.Port;
     Module().SendOrderBackReport(0);
-    Pool->WaitUntilIdle();
+    Sender->WaitUntilIdle();
     Lines.sort();
     EXPECT_EQ(Lines, (QStringList{u"オーダーバック通知：<hanako@example.jp>へ送信"_s, u"オーダーバック通知：<no2@example.jp>へ送信"_s}));
     ASSERT_EQ(smtp.Count(), 2);
@@ -166,7 +193,7 @@ TEST_F(CompanionMailTest, OneMailPerCastWithAnAddress)
     Lines.clear();
     Module().SendOrderBackReport(4);
     Module().SendOrderBackReport(1);
-    Pool->WaitUntilIdle();
+    Sender->WaitUntilIdle();
     EXPECT_EQ(Lines, QStringList{u"オーダーバック通知：<hanako@example.jp>へ送信"_s});
     ASSERT_EQ(smtp.Count(), 3);
     EXPECT_EQ(smtp.Envelope(3), "from club@example.jp\nto hanako@example.jp\n");

@@ -9,6 +9,7 @@
 #include "members/MimeMessage.h"
 #include "support/LoopbackSmtpServer.h"
 #include "support/ModulesFixture.h"
+#include "support/RecordedPrompts.h"
 #include "support/WaitUntil.h"
 
 using namespace Qt::StringLiterals;
@@ -24,6 +25,7 @@ protected:
         MailPreset = {};
         TModulesFixture::TearDown();
     }
+    TPromptsInstalled Prompts;
     std::unique_ptr<TMainScreenServices> Screens = std::make_unique<TMainScreenServices>();
 };
 
@@ -47,6 +49,8 @@ TEST_F(ReportMailServicesTest, TheSettingsTestAndTheClosingSendTheSalesReport)
     EXPECT_EQ(test.Header("Subject"), "=?ISO-2022-JP?B?" + subject.toBase64() + "?=");
     EXPECT_TRUE(test.Body.contains(line.mid(3, line.size() - 6))) << "the time line ends in 送信テスト";
     EXPECT_EQ(smtp.Envelope(1), "from club@example.jp\nto owner@example.jp\n");
+    ASSERT_TRUE(WaitUntil([&] { return !Prompts->Prompts.empty(); }));
+    EXPECT_EQ(Prompts->Prompts[0].Text, u"売上報告メールを送信しました"_s) << "the test shows its result";
 
     Screens->SendEndReport(u"締め精算書"_s);
     ASSERT_TRUE(WaitUntil([&] { return smtp.Count() == 2; }));

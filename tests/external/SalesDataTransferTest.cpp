@@ -15,6 +15,7 @@
 #include "support/LoopbackSmtpServer.h"
 #include "support/RecordedPrompts.h"
 #include "support/SchemaFixture.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
@@ -192,7 +193,7 @@ TEST_F(SalesDataTransferTest, FailuresStopBeforeAnythingIsRecorded)
     failing.Backup = [](QString&, QString& error) { error = u"I/O error during backup"_s; return false; };
     Prompts->Prompts.clear();
     EXPECT_FALSE(TSalesDataTransfer(Db(), failing).SendSalesData(Day));
-    EXPECT_EQ(PromptTexts(), QStringList{u"転送データ抽出中にトラブル発生\rI/O error during backup"_s});
+    EXPECT_EQ(PromptTexts(), QStringList{u"転送データ抽出中にトラブル発生\rデータベースのバックアップを作れませんでした"_s});
     EXPECT_FALSE(QFile::exists(ZipFile()));
 
     // The POP login refused.
@@ -220,6 +221,31 @@ TEST_F(SalesDataTransferTest, FailuresStopBeforeAnythingIsRecorded)
     EXPECT_EQ(smtp.Count(), 0);
     EXPECT_TRUE(History().empty());
     EXPECT_TRUE(Saved.isEmpty());
+}
+
+// The closing's transfer against a mail server that is not there: the staff are told it goes
+// at the next start, nothing is recorded as sent, and the next start sends it and records it.
+TEST_F(SalesDataTransferTest, TheClosingsTransferIsKeptAndSentAtTheNextStart)
+{
+    TPendingSends pending(Db(), u"register-1"_s);
+    Services.Pending = &pending;
+    Account.Smtp.Port = 1;
+    EXPECT_FALSE(TSalesDataTransfer(Db(), Services).SendSalesData(Day, true));
+    EXPECT_EQ(PromptTexts(), QStringList{u"送信サーバーに接続できませんでした\r次回の起動時に送信し直します"_s});
+    ASSERT_EQ(pending.Mails(pmSalesData).size(), 1u);
+    EXPECT_TRUE(History().empty());
+    EXPECT_TRUE(Saved.isEmpty());
+
+    TLoopbackSmtpServer smtp;
+    Account.Smtp.Port = smtp.Port;
+    TSalesDataTransfer start(Db(), Services);
+    start.SendPending();
+    ASSERT_TRUE(WaitUntil([&] { return !start.Running(); }));
+    EXPECT_EQ(smtp.Count(), 1);
+    ASSERT_EQ(History().size(), 1u);
+    EXPECT_EQ(History()[0].DataDate, Day);
+    EXPECT_TRUE(pending.Mails(pmSalesData).empty());
+    EXPECT_EQ(PromptTexts().size(), 1) << "nothing more to tell";
 }
 
 TEST_F(SalesDataTransferTest, TheScreenAsksBeforeSendingADateAgain)

@@ -10,9 +10,12 @@
 #include "platform/Clock.h"
 #include "support/LineServer.h"
 #include "support/LoopbackSmtpServer.h"
+#include "support/RecordedPrompts.h"
 #include "support/SchemaFixture.h"
+#include "support/WaitUntil.h"
 #include "support/TestDataBuilder.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -54,14 +57,13 @@ protected:
         Exec(u"INSERT INTO \"Kintai\" (\"DataDate\", \"CompanionCode\") VALUES ('2026-08-05', 3)"_s);
         Services.TenpoName = [] { return u"クラブ\\月～"_s; };
         Services.EndReport = [] { return u"総括日報の本文"_s; };
-        Services.Account = [this] { return Account; };
         Account.From = u"club@example.jp"_s;
         Account.Smtp.Host = u"127.0.0.1"_s;
     }
     void TearDown() override
     {
         Module.reset();
-        Pool.reset();
+        Sender.reset();
         TClock::Release();
         MailPreset = {};
         SystemPreset = {};
@@ -70,13 +72,24 @@ protected:
     static QDateTime At(int h, int m) { return QDateTime(h < 6 ? Day.addDays(1) : Day, QTime(h, m)); }
     void Open()
     {
-        Pool = std::make_unique<TReportMailPool>([this](const QString& line) { Lines << line; });
-        Module = std::make_unique<TSendReportDataModule>(Db(), *Pool, Services);
+        Module.reset();
+        Sender = std::make_unique<TReportMailSender>(Pending, [this] { return Account; },
+                                                     [this](const QString& line) { Lines << line; });
+        Sender->PopWaitMs = 0;
+        Module = std::make_unique<TSendReportDataModule>(Db(), *Sender, Services);
+    }
+    QStringList PromptTexts() const
+    {
+        QStringList texts;
+        for (const TRecordedPrompt& p : Prompts->Prompts) texts << p.Text;
+        return texts;
     }
 
     TSendReportServices Services;
     TMailAccount Account;
-    std::unique_ptr<TReportMailPool> Pool;
+    TPendingSends Pending{Db(), u"register-1"_s};
+    TPromptsInstalled Prompts;
+    std::unique_ptr<TReportMailSender> Sender;
     std::unique_ptr<TSendReportDataModule> Module;
     QStringList Lines;
 };
@@ -128,12 +141,16 @@ TEST_F(SendReportTest, SixSlotsGoOverOneConnectionAndARefusedOneDoesNotStopTheNe
     MailPreset.ReportRecipientUTF8Flag[6] = true;
     Open();
     Module->SendReport(smTest);
-    Pool->WaitUntilIdle();
+    Sender->WaitUntilIdle();
     EXPECT_EQ(Lines, (QStringList{u"売上通知：<owner@example.jp>へ送信"_s, Lines.value(1), u"売上通知：<Mama <mama@example.jp>, manager@example.jp>へ送信"_s,
                                   u"売上通知：<five@example.jp>へ送信"_s, u"売上通知：<six@example.jp>へ送信"_s}));
     EXPECT_TRUE(Lines.value(1).startsWith(u"売上通知：送信失敗(bad@example.jp) "_s)) << Lines.value(1).toStdString();
     EXPECT_TRUE(Lines.value(1).contains(u"550"_s)) << "the server's words";
     ASSERT_EQ(smtp.Count(), 4);
+    ASSERT_EQ(PromptTexts().size(), 1) << "the test shows its result";
+    EXPECT_TRUE(PromptTexts()[0].startsWith(u"売上報告メールを送信できませんでした\r"_s)) << PromptTexts()[0].toStdString();
+    EXPECT_TRUE(PromptTexts()[0].endsWith(u"（bad@example.jp）"_s)) << PromptTexts()[0].toStdString();
+    EXPECT_TRUE(Pending.Mails(pmMessage).empty()) << "a test is not kept";
 
     // Byte for byte as composed: UTF-8 with "￥" for "\", ISO-2022-JP with "~" for "～".
     const std::vector<TReportMailMessage> sent = SalesReportMessages(Account.From, TClock::Now(), Module->ReportText(smTest));
@@ -160,10 +177,88 @@ TEST_F(SendReportTest, StartTlsIsTakenWhenTheServerOffersIt)
     Account.Smtp.Password = u"secret"_s;
     MailPreset.ReportRecipientAddress[4] = u"owner@example.jp"_s;
     Open();
-    Module->SendReport(smNormal);
-    Pool->WaitUntilIdle();
+    Module->SendReport(smTest);
+    Sender->WaitUntilIdle();
     EXPECT_EQ(Lines, QStringList{u"売上通知：<owner@example.jp>へ送信"_s});
     EXPECT_EQ(smtp.Envelope(1), "from club@example.jp\nto owner@example.jp\ntls\nlogin club\n");
+    EXPECT_EQ(PromptTexts(), QStringList{u"売上報告メールを送信しました"_s}) << "the test shows its result";
+}
+
+// The closing's mail against a server that is not there, and one that breaks off in the middle
+// of the message: the staff are told, the mail is kept, and the next send time sends it before
+// the scheduled one, byte for byte as it was made.
+TEST_F(SendReportTest, TheClosingsMailIsKeptUntilAServerTakesIt)
+{
+    MailPreset.ReportRecipientAddress[2] = u"owner@example.jp"_s;
+    MailPreset.ReportSendTime[1] = QTime(23, 0);
+    TTestLineServer dropping("220 test\r\n", [](const QByteArray& line, bool& close) -> QByteArray {
+        close = line.toUpper() == "DATA";   // the connection ends where the message should follow
+        return close ? QByteArray() : "250 ok\r\n";
+    });
+    struct TCase {
+        const char* Name;
+        int Port;
+        const char16_t* Told;   // the second line of the staff's message
+        const char16_t* Line;   // how the log line starts
+    };
+    const TCase cases[] = {
+        {"nobody listens", 1, u"サーバーに接続できませんでした", u"売上通知：送信サーバーへの接続に失敗 サーバーに接続できませんでした（"},
+        {"the connection breaks off", dropping.Port, u"メールを送信できませんでした（owner@example.jp）",
+         u"売上通知：送信失敗(owner@example.jp) メールを送信できませんでした（"},
+    };
+    Open();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Lines.clear();
+        Prompts->Prompts.clear();
+        Account.Smtp.Port = c.Port;
+        Module->SendReport(smEnd, u"締め精算"_s);
+        Sender->WaitUntilIdle();
+        EXPECT_EQ(PromptTexts(), QStringList{u"売上報告メールを送信できませんでした\r"_s + QString::fromUtf16(c.Told)
+                                             + u"\r次の送信時刻か次回の起動時に送信し直します"_s});
+        ASSERT_EQ(Lines.size(), 1);
+        EXPECT_TRUE(Lines[0].startsWith(QString::fromUtf16(c.Line))) << Lines[0].toStdString();
+    }
+    const std::vector<TPendingMail> kept = Pending.Mails(pmMessage);
+    ASSERT_EQ(kept.size(), 2u);
+
+    TLoopbackSmtpServer smtp;
+    Account.Smtp.Port = smtp.Port;
+    Lines.clear();
+    Module->CheckSendTime(QTime(22, 59, 30), QTime(23, 0, 30));
+    Sender->WaitUntilIdle();
+    ASSERT_EQ(smtp.Count(), 3);
+    EXPECT_EQ(smtp.Message(1), kept[0].Message) << "the closing's mails first, as they were made";
+    EXPECT_EQ(smtp.Envelope(1), "from club@example.jp\nto owner@example.jp\n");
+    EXPECT_EQ(Lines, QStringList(3, u"売上通知：<owner@example.jp>へ送信"_s));
+    EXPECT_TRUE(Pending.Mails(pmMessage).empty());
+}
+
+// The end of business while the mail server keeps silent: the end waits seconds, not the
+// transport's minute; the closing's mail is still kept and the next start sends it.
+TEST_F(SendReportTest, TheEndDoesNotWaitForASilentServerAndTheNextStartSendsTheMail)
+{
+    TTestLineServer silent("", [](const QByteArray&, bool&) { return QByteArray(); });
+    MailPreset.ReportRecipientAddress[1] = u"owner@example.jp"_s;
+    Account.Smtp.Port = silent.Port;
+    Open();
+    Module->SendReport(smEnd);
+    ASSERT_TRUE(WaitUntil([&] { return silent.Connections > 0; }));
+    QElapsedTimer ending;
+    ending.start();
+    Module.reset();
+    Sender.reset();
+    EXPECT_LT(ending.elapsed(), 15000) << "the end must not wait for the transport's time-out";
+    EXPECT_TRUE(PromptTexts().isEmpty()) << "nothing pops up at the end";
+    ASSERT_EQ(Pending.Mails(pmMessage).size(), 1u);
+
+    TLoopbackSmtpServer smtp;
+    Account.Smtp.Port = smtp.Port;
+    Open();
+    Sender->SendPending();
+    Sender->WaitUntilIdle();
+    EXPECT_EQ(smtp.Count(), 1);
+    EXPECT_TRUE(Pending.Mails(pmMessage).empty());
 }
 
 TEST_F(SendReportTest, FailuresBeforeSendingAreOneLineEach)
@@ -175,7 +270,7 @@ TEST_F(SendReportTest, FailuresBeforeSendingAreOneLineEach)
     const int port = closed.Port;
     Account.Smtp.Port = 1;
     Module->SendReport(smNormal);
-    Pool->WaitUntilIdle();
+    Sender->WaitUntilIdle();
     ASSERT_EQ(Lines.size(), 1);
     EXPECT_TRUE(Lines[0].startsWith(u"売上通知：送信サーバーへの接続に失敗 "_s)) << Lines[0].toStdString();
 
@@ -189,7 +284,7 @@ TEST_F(SendReportTest, FailuresBeforeSendingAreOneLineEach)
     Account.Pop3 = {u"127.0.0.1"_s, refusing.Port, u"club"_s, u"wrong"_s};
     Account.Smtp.Port = port;
     Module->SendReport(smNormal);
-    Pool->WaitUntilIdle();
+    Sender->WaitUntilIdle();
     ASSERT_EQ(Lines.size(), 1);
     EXPECT_TRUE(Lines[0].startsWith(u"売上通知：ＰＯＰ認証に失敗 "_s)) << Lines[0].toStdString();
     EXPECT_FALSE(Lines[0].contains(u"wrong"_s)) << "no password in the log";
@@ -214,7 +309,7 @@ TEST_F(SendReportTest, WithoutRecipientsTheServerIsStillVisitedAfterThePopLogin)
     Account.Smtp.Port = smtp.Port;
     Open();
     Module->SendReport(smNormal);
-    Pool->WaitUntilIdle();
+    Sender->WaitUntilIdle();
     EXPECT_TRUE(Lines.isEmpty()) << Lines.join(u'\n').toStdString();
     EXPECT_EQ(pop.Lines.back(), "QUIT");
     EXPECT_EQ(smtp.Connections, 1);
@@ -232,7 +327,7 @@ TEST_F(SendReportTest, TheMinuteTickSendsEachSlotThatFellDue)
     Open();
     Module->CheckSendTime(QTime(21, 59, 30), QTime(22, 0, 30));
     Module->CheckSendTime(QTime(22, 0, 30), QTime(22, 1, 30));
-    Pool->WaitUntilIdle();
+    Sender->WaitUntilIdle();
     EXPECT_EQ(smtp.Count(), 2) << "two slots at one time send two mails";
     EXPECT_EQ(Lines.count(u"売上通知：<owner@example.jp>へ送信"_s), 2);
 }

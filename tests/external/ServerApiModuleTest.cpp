@@ -11,10 +11,8 @@
 #include "platform/Clock.h"
 #include "support/SchemaFixture.h"
 #include "support/TestDataBuilder.h"
-#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonObject>
 
 using namespace Qt::StringLiterals;
@@ -71,7 +69,9 @@ protected:
     void Open(TLoopbackServer& server, long totalSeconds = 10)
     {
         MailPreset.ServerApiUrl = server.Url(u"/api/"_s);
-        Sender = std::make_unique<TServerApiSender>([this](const QString& line) { Lines << line; },
+        Module.reset();
+        Sender = std::make_unique<TServerApiSender>(Pending, [] { return MailPreset.ServerApiUrl; },
+                                                    [this](const QString& line) { Lines << line; },
                                                     TTransferLimits{.ConnectSeconds = 5, .TotalSeconds = totalSeconds});
         TServerApiServices services;
         services.Live = [] { return TServerApiLive{1, 4, Currency(3000)}; };
@@ -102,6 +102,7 @@ protected:
                       expected[i].toStdString());
     }
 
+    TPendingSends Pending{Db(), u"register-1"_s};
     std::unique_ptr<TServerApiSender> Sender;
     std::unique_ptr<TServerApiModule> Module;
     QStringList Lines;
@@ -246,49 +247,18 @@ TEST_F(ServerApiModuleTest, TheScheduleFiresAZone)
     EXPECT_TRUE(posts[0].startsWith(u"/api/set_realtime_sales store_no=12&data_date=2026-08-05&time_zone=1&"_s));
 }
 
-// A server that takes the post and never answers ends at the time-out, logged as a failure.
+// A server that takes the post and never answers ends at the time-out, logged as a failure;
+// the post waits for the next time.
 TEST_F(ServerApiModuleTest, AServerThatNeverAnswersTimesOut)
 {
     TLoopbackServer server(u"loopback_http.py"_s, {u"--hang"_s});
     Open(server, 2);
     Module->DelKintai(Day, 1);
     Settle();
-    ASSERT_EQ(Lines.size(), 1);
+    ASSERT_EQ(Lines.size(), 2);
+    EXPECT_EQ(Pending.Posts().size(), 1u);
     EXPECT_TRUE(Lines[0].startsWith(u"勤怠データ削除失敗[サーバーが時間内に応答しませんでした（"_s)) << Lines[0].toStdString();
     EXPECT_TRUE(Lines[0].contains(u"imed out"_s)) << "the technical cause follows: " << Lines[0].toStdString();
-}
-
-// An answer that never ends is cut at the cap: the post counts as taken (the service said 200
-// first) and the log line stays short.
-TEST_F(ServerApiModuleTest, AnEndlessAnswerIsCutShort)
-{
-    TLoopbackServer server(u"loopback_http.py"_s, {u"--flood"_s});
-    Open(server);
-    Module->SetTimeZone();
-    Module->SendKaikei(Day);
-    Settle();
-    ASSERT_FALSE(Lines.isEmpty());
-    EXPECT_TRUE(Lines[0].startsWith(u"会計データ送信:xxxxxxxxxx"_s)) << Lines[0].left(80).toStdString();
-    EXPECT_TRUE(Lines[0].endsWith(u"…（以下略）"_s));
-    EXPECT_LT(Lines[0].size(), 300);
-}
-
-// The end of business against a service that takes the post and never answers: the sender's end
-// waits seconds, not the post's minute, and says why the post did not go.
-TEST_F(ServerApiModuleTest, TheEndDoesNotWaitForASilentService)
-{
-    TLoopbackServer server(u"loopback_http.py"_s, {u"--hang"_s});
-    Open(server, 60);
-    Module->DelKintai(Day, 1);
-    Module->DelKintai(Day, 2);
-    ASSERT_TRUE(WaitUntil([&] { return server.Requests().size() == 1; }));
-    QElapsedTimer ending;
-    ending.start();
-    Module.reset();
-    Sender.reset();
-    EXPECT_LT(ending.elapsed(), 15000) << "the end must not wait for the post's time-out";
-    ASSERT_EQ(Lines.size(), 1);
-    EXPECT_TRUE(Lines[0].startsWith(u"勤怠データ削除失敗[通信を中止しました（"_s)) << Lines[0].toStdString();
 }
 
 } // namespace

@@ -71,7 +71,7 @@ TEST_F(MasterInitializeModuleTest, InitializingAnExistingDatabaseReportsEveryObj
         renewTables += HasRenewColumn(table);
         autoKeys += table.AutoKey != nullptr;
     }
-    ASSERT_EQ(failures.size(), 117 + renewTables + autoKeys + 1);
+    ASSERT_EQ(failures.size(), 119 + renewTables + autoKeys + 1);
     EXPECT_THAT(failures.front().toStdString(), StartsWith("共通設定データ定義に失敗しました Code:"));
     EXPECT_THAT(failures.back().toStdString(), StartsWith("初期データの作成に失敗しました\rTableName:"));
     EXPECT_EQ(Count(Db(), u"StepChargePreset"_s), stepCharges);

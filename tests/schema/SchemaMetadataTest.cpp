@@ -89,7 +89,7 @@ TEST_F(SchemaMetadataTest, HasExactlyTheDefinedTables)
     QStringList expected;
     for (const TTableDef& table : SchemaTables())
         expected << Utf8(table.Name);
-    ASSERT_EQ(expected.size(), 117);
+    ASSERT_EQ(expected.size(), 119);
     EXPECT_THAT(Rows(uR"(SELECT RDB$RELATION_NAME FROM RDB$RELATIONS
         WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL)"_s),
                 UnorderedElementsAreArray(expected));
@@ -223,7 +223,7 @@ TEST_F(SchemaMetadataTest, SequencesAndTriggers)
             triggers << u"%1Edit|%1|11|0"_s.arg(name);  // 11: BEFORE UPDATE OR INSERT
         }
     }
-    EXPECT_EQ(autoKeys, 29);
+    EXPECT_EQ(autoKeys, 31);
     EXPECT_EQ(renewTables, 61);
     EXPECT_THAT(Rows(u"SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"_s),
                 UnorderedElementsAreArray(sequences));

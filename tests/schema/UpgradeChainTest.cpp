@@ -224,6 +224,7 @@ TEST_F(UpgradeChainTest, StepsRunOnlyAboveTheStoredVersion)
         {"4.0.0.99", "4.0.0.100"},
         {"4.0.0.100", "4.0.0.101"},
         {"4.0.0.101", "4.0.0.102"},
+        {"4.0.0.102", "4.0.0.103"},
         {"9.0.0.0", nullptr},
     };
     for (const TCase& c : cases) {
