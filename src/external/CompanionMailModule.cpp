@@ -1,14 +1,14 @@
 #include "external/CompanionMailModule.h"
 
 #include "app/CommonProcedures.h"
-#include "app/SystemPreset.h"
 #include "app/PromptService.h"
-#include "members/MailMessage.h"
+#include "app/SystemPreset.h"
 #include "payroll/CastFigures.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
+#include "platform/mail/MailMessage.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 #include "external/ExternalServices.h"
 
 #include "app/CommonProcedures.h"
+#include "app/MailAccount.h"
 #include "app/MainScreenServices.h"
 #include "app/OperationLog.h"
 #include "app/PromptService.h"
@@ -15,7 +16,6 @@
 #include "external/SendReportDataModule.h"
 #include "external/SendUriageForm.h"
 #include "external/ServerApiModule.h"
-#include "members/MailAccount.h"
 #include "model/MenuItemDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/TenpoInfo.h"

@@ -19,8 +19,8 @@
 //     TReportMailSender mails(pending, account, log);
 //     mails.Send({u"売上通知："_s, messages, true, [](const TReportMailOutcome& o) { … }});
 
+#include "app/MailAccount.h"
 #include "external/PendingSends.h"
-#include "members/MailAccount.h"
 #include "platform/TransferWorker.h"
 
 #include <QString>

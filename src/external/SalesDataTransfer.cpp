@@ -4,13 +4,13 @@
 #include "app/PromptService.h"
 #include "app/SystemPreset.h"
 #include "external/ReportMailSender.h"
-#include "members/MailMessage.h"
 #include "platform/Clock.h"
 #include "platform/FileError.h"
 #include "platform/JapaneseText.h"
 #include "platform/MailTransport.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
+#include "platform/mail/MailMessage.h"
 
 #include <QCryptographicHash>
 #include <QDir>

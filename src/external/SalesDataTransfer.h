@@ -13,8 +13,8 @@
 //     if (transfer.SendSalesData(day)) ...       // waits, with the screens going on
 //     transfer.SendPending();                    // at start: what the closing could not send
 
+#include "app/MailAccount.h"
 #include "external/PendingSends.h"
-#include "members/MailAccount.h"
 #include "platform/TransferWorker.h"
 
 #include <QDate>

@@ -5,11 +5,11 @@
 #include "app/PromptService.h"
 #include "app/SystemPreset.h"
 #include "external/ServerApiSchedule.h"
-#include "members/MailMessage.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
+#include "platform/mail/MailMessage.h"
 
 #include <memory>
 

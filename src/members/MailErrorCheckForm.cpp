@@ -1,17 +1,17 @@
 #include "members/MailErrorCheckForm.h"
 
 #include "app/CommonProcedures.h"
+#include "app/MailAccount.h"
 #include "app/PromptService.h"
-#include "app/forms/FormScaling.h"
 #include "app/SystemPreset.h"
-#include "members/MailAccount.h"
-#include "members/MailDecoding.h"
+#include "app/forms/FormScaling.h"
 #include "members/MailErrorList.h"
 #include "members/MailGrid.h"
 #include "members/SendMailForm.h"
 #include "model/GridModel.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/Database.h"
+#include "platform/mail/MailDecoding.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "members/MailErrorList.h"
 
-#include "members/MailDecoding.h"
-#include "members/MimeMessage.h"
 #include "members/ReceivedMailKind.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
 #include "platform/MailTransport.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
+#include "platform/mail/MailDecoding.h"
+#include "platform/mail/MimeMessage.h"
 
 #include <QStringList>
 

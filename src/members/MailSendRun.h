@@ -11,8 +11,8 @@
 //     TMailSendRun run(failed, rows, {mmAutomatic, 1, 100, 30}, from, subject, body);
 //     while (run.SendNext(smtp, now, onSent) == TMailSendRun::rsBatchDone) wait();
 
-#include "members/MailMessage.h"
 #include "platform/MailTransport.h"
+#include "platform/mail/MailMessage.h"
 
 #include <QString>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "members/ReceivedMailKind.h"
 
-#include "members/MailDecoding.h"
-#include "members/MimeMessage.h"
 #include "platform/JapaneseText.h"
+#include "platform/mail/MailDecoding.h"
+#include "platform/mail/MimeMessage.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,18 +2,18 @@
 
 #include "app/CommonProcedures.h"
 #include "app/PromptService.h"
-#include "app/forms/FormScaling.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
+#include "app/forms/FormScaling.h"
 #include "members/MailErrorCheckForm.h"
 #include "members/MailErrorList.h"
 #include "members/MailLog.h"
 #include "members/MailLogForm.h"
-#include "members/MailMessage.h"
 #include "model/QueryRows.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/Database.h"
+#include "platform/mail/MailMessage.h"
 
 #include <QButtonGroup>
 #include <QLabel>

@@ -9,8 +9,8 @@
 //     TSendMailForm form(db, settings, &searchRows, this);
 //     form.Execute();
 
+#include "app/MailAccount.h"
 #include "app/forms/BaseForm.h"
-#include "members/MailAccount.h"
 #include "members/MailSendRun.h"
 
 #include <QDateTime>

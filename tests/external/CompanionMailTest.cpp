@@ -4,8 +4,8 @@
 
 #include "app/SystemPreset.h"
 #include "external/CompanionMailModule.h"
-#include "members/MimeMessage.h"
 #include "platform/Clock.h"
+#include "platform/mail/MimeMessage.h"
 #include "support/LoopbackSmtpServer.h"
 #include "support/RecordedPrompts.h"
 #include "support/SchemaFixture.h"

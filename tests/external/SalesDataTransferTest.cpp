@@ -5,11 +5,11 @@
 // a look at it during a transfer.
 
 #include "app/SystemPreset.h"
-#include "external/SalesDataTransfer.h"
 #include "app/controls/EditNumX.h"
+#include "external/SalesDataTransfer.h"
 #include "external/SendUriageForm.h"
-#include "members/MimeMessage.h"
 #include "platform/Clock.h"
+#include "platform/mail/MimeMessage.h"
 #include "schema/Backup.h"
 #include "support/LineServer.h"
 #include "support/LoopbackSmtpServer.h"

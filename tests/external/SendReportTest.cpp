@@ -5,9 +5,9 @@
 
 #include "app/SystemPreset.h"
 #include "external/SendReportDataModule.h"
-#include "members/MailMessage.h"
-#include "members/MimeMessage.h"
 #include "platform/Clock.h"
+#include "platform/mail/MailMessage.h"
+#include "platform/mail/MimeMessage.h"
 #include "support/LineServer.h"
 #include "support/LoopbackSmtpServer.h"
 #include "support/RecordedPrompts.h"

@@ -5,8 +5,8 @@
 #include "MemberFixture.h"
 
 #include "members/MailErrorList.h"
-#include "members/MimeMessage.h"
 #include "platform/MailTransport.h"
+#include "platform/mail/MimeMessage.h"
 #include "support/LineServer.h"
 
 using namespace Qt::StringLiterals;

@@ -4,10 +4,10 @@
 
 #include "MemberFixture.h"
 
-#include "members/MailDecoding.h"
 #include "members/MailErrorList.h"
 #include "members/MailSendRun.h"
 #include "platform/JapaneseText.h"
+#include "platform/mail/MailDecoding.h"
 
 #include <stdexcept>
 

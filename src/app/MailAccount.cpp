@@ -1,4 +1,4 @@
-#include "members/MailAccount.h"
+#include "app/MailAccount.h"
 
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"

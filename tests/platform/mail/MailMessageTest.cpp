@@ -1,9 +1,9 @@
 // The member mail on the wire: the addresses a run sends to, the ISO-2022-JP of subject and
 // body with the characters it cannot carry refused by name, and the message's header lines.
 
-#include "members/MailDecoding.h"
-#include "members/MailMessage.h"
 #include "platform/JapaneseText.h"
+#include "platform/mail/MailDecoding.h"
+#include "platform/mail/MailMessage.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // bytes, the JIS escapes and half-width katakana, UTF-8 through the code page 932 table with
 // its lowest-code rule, and the small decoders under them.
 
-#include "members/MailDecoding.h"
+#include "platform/mail/MailDecoding.h"
 
 #include <gtest/gtest.h>
 

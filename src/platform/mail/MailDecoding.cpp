@@ -1,6 +1,6 @@
-#include "members/MailDecoding.h"
+#include "platform/mail/MailDecoding.h"
 
-#include "members/ShiftJisTable.h"
+#include "platform/mail/ShiftJisTable.h"
 
 namespace {
 

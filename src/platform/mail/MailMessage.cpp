@@ -1,4 +1,4 @@
-#include "members/MailMessage.h"
+#include "platform/mail/MailMessage.h"
 
 #include "platform/JapaneseText.h"
 #include "platform/db/Database.h"

@@ -1,6 +1,6 @@
-#include "members/MimeMessage.h"
+#include "platform/mail/MimeMessage.h"
 
-#include "members/MailDecoding.h"
+#include "platform/mail/MailDecoding.h"
 
 namespace {
 
