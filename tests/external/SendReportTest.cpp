@@ -16,6 +16,7 @@
 #include "support/TestDataBuilder.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -23,6 +24,18 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QDate Day(2026, 8, 5);
+
+// A message's Message-ID, and the message without it: each composition makes its own.
+QByteArray MessageId(const QByteArray& message)
+{
+    const qsizetype at = message.indexOf("\r\nMessage-ID: ");
+    return at < 0 ? QByteArray() : message.mid(at + 14, message.indexOf("\r\n", at + 2) - at - 14);
+}
+QByteArray WithoutMessageId(const QByteArray& message)
+{
+    QByteArray rest = message;
+    return rest.replace("\r\nMessage-ID: " + MessageId(message), "");
+}
 
 class SendReportTest : public TSchemaFixture {
 protected:
@@ -155,10 +168,14 @@ TEST_F(SendReportTest, SixSlotsGoOverOneConnectionAndARefusedOneDoesNotStopTheNe
     // Byte for byte as composed: UTF-8 with "￥" for "\", ISO-2022-JP with "~" for "～".
     const std::vector<TReportMailMessage> sent = SalesReportMessages(Account.From, TClock::Now(), Module->ReportText(smTest));
     ASSERT_EQ(sent.size(), 5u);
-    EXPECT_EQ(smtp.Message(1), sent[0].Bytes);
-    EXPECT_EQ(smtp.Message(2), sent[2].Bytes);
+    EXPECT_EQ(WithoutMessageId(smtp.Message(1)), WithoutMessageId(sent[0].Bytes));
+    EXPECT_EQ(WithoutMessageId(smtp.Message(2)), WithoutMessageId(sent[2].Bytes));
     EXPECT_EQ(smtp.Envelope(2), "from club@example.jp\nto mama@example.jp\nto manager@example.jp\n");
-    EXPECT_EQ(smtp.Message(4), sent[4].Bytes);
+    EXPECT_EQ(WithoutMessageId(smtp.Message(4)), WithoutMessageId(sent[4].Bytes));
+    QSet<QByteArray> ids;
+    for (int i = 1; i <= 4; ++i) ids.insert(MessageId(smtp.Message(i)));
+    EXPECT_EQ(ids.size(), 4) << "each message its own Message-ID";
+    EXPECT_FALSE(ids.contains(QByteArray()));
     const TMimeMessage utf8 = TMimeMessage::Parse(smtp.Message(1)), jis = TMimeMessage::Parse(smtp.Message(2));
     EXPECT_EQ(utf8.Header("Subject"), "=?UTF-8?B?" + u"売上報告メール"_s.toUtf8().toBase64() + "?=");
     EXPECT_TRUE(QString::fromUtf8(utf8.Body).startsWith(u"クラブ￥月～\r\n集計時刻【22:05】送信テスト\r\n"_s));

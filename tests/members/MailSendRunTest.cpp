@@ -8,6 +8,7 @@
 #include "members/MailSendRun.h"
 #include "platform/JapaneseText.h"
 #include "platform/mail/MailDecoding.h"
+#include "support/LoopbackSmtpServer.h"
 
 #include <stdexcept>
 
@@ -111,6 +112,24 @@ TEST_F(MailSendRunTest, AServerNeverReachedThrowsWithItsRowStillToDo)
     EXPECT_THROW(run.SendNext(down, Now), EMailTransportError);
     EXPECT_EQ(run.Position(), 0);
     EXPECT_TRUE(Errors().isEmpty());
+}
+
+// A line of 500 Japanese characters (over 1,000 bytes in ISO-2022-JP) reaches a real SMTP
+// server, which refuses longer lines, folded in two; the message carries its Message-ID.
+TEST_F(MailSendRunTest, ALongLineReachesARealServerFolded)
+{
+    TLoopbackSmtpServer smtp;
+    ASSERT_NE(smtp.Port, 0);
+    const QString line(500, u'あ');
+    TMailSendRun run({}, {{0, 1, u"一"_s, u"one@example.jp"_s, true}}, {}, u"club@example.jp"_s, u"長文"_s, line);
+    TSmtpSession session({u"127.0.0.1"_s, smtp.Port, {}, {}, false});
+    EXPECT_EQ(run.SendNext(session, Now), TMailSendRun::rsFinished);
+    ASSERT_EQ(smtp.Count(), 1);
+    const QByteArray message = smtp.Message(1);
+    EXPECT_TRUE(message.contains("\r\nMessage-ID: <")) << message.left(400).constData();
+    QByteArray body = message.mid(message.indexOf("\r\n\r\n") + 4);
+    EXPECT_EQ(body.count('\n'), 2) << "two lines on the wire";
+    EXPECT_EQ(FromShiftJis(JisToShiftJis(body.replace("\r\n", ""))), line);
 }
 
 } // namespace

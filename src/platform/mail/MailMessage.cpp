@@ -4,14 +4,18 @@
 #include "platform/db/Database.h"
 
 #include <QHash>
+#include <QRandomGenerator>
 #include <QStringList>
+#include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QByteArray ToJis = "\x1B$B", ToAscii = "\x1B(B";
-constexpr int WordBytes = 42;   // "=?ISO-2022-JP?B?" + 56 Base64 characters + "?=" stays within 75
+constexpr qsizetype WordBytes = 42;   // "=?ISO-2022-JP?B?" + 56 Base64 characters + "?=" stays within 75
+constexpr qsizetype LineBytes = 998;  // the longest line SMTP carries, without its CR LF
 
 bool IsHalfWidthKana(QChar c) { return c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F; }
 
@@ -74,18 +78,62 @@ QStringList Characters(const QString& text)
     return chars;
 }
 
-// The characters' JIS codes with their escapes, ending in ASCII.
-struct TJisWriter {
+// The characters' JIS codes with their escapes, cut into pieces of at most Limit bytes that
+// each end in ASCII: a cut never falls inside a character or an escape sequence.
+struct TJisPieces {
+    qsizetype Limit;
+    QList<QByteArray> Done;
     QByteArray Bytes;
     bool Ascii = true;
+
     void Add(const QByteArray& code, bool ascii)
     {
+        const qsizetype grown = Bytes.size() + (ascii != Ascii ? ToJis.size() : 0) + code.size() + (ascii ? 0 : ToAscii.size());
+        if (grown > Limit && !Bytes.isEmpty()) {
+            Done << Closed();
+            Bytes.clear();
+            Ascii = true;
+        }
         if (ascii != Ascii) Bytes += ascii ? ToAscii : ToJis;
         Ascii = ascii;
         Bytes += code;
     }
     QByteArray Closed() const { return Ascii ? Bytes : Bytes + ToAscii; }
+    QList<QByteArray> All() const { return Done + QList<QByteArray>{Closed()}; }
 };
+
+// The text in ISO-2022-JP in pieces of at most limit bytes. A character ISO-2022-JP cannot
+// carry is the geta mark with geta; without, it is named in refused and the answer is false.
+bool JisPieces(const QString& text, qsizetype limit, bool geta, QList<QByteArray>& pieces, QString& refused)
+{
+    TJisPieces out{limit};
+    for (const QString& c : Characters(ToCp943cSafe(WidenKana(text)))) {
+        QByteArray code;
+        bool ascii;
+        if (!CharToJis(c, code, ascii)) {
+            if (!geta) {
+                refused = c;
+                return false;
+            }
+            CharToJis(u"〓"_s, code, ascii);
+        }
+        out.Add(code, ascii);
+    }
+    pieces = out.All();
+    return true;
+}
+
+// The text's UTF-8 in pieces of at most limit bytes, cut between characters.
+QList<QByteArray> Utf8Pieces(const QString& text, qsizetype limit)
+{
+    QList<QByteArray> pieces{QByteArray()};
+    for (const QString& c : Characters(text)) {
+        const QByteArray code = c.toUtf8();
+        if (!pieces.back().isEmpty() && pieces.back().size() + code.size() > limit) pieces << QByteArray();
+        pieces.back() += code;
+    }
+    return pieces;
+}
 
 QString WithoutControls(const QString& text)
 {
@@ -95,78 +143,23 @@ QString WithoutControls(const QString& text)
     return out;
 }
 
-bool SubjectWords(const QString& subject, QByteArray& header, QString& refused)
+// The subject as encoded words of at most 75 characters, split between characters, one per
+// line of the header; a plain ASCII subject as it stands.
+bool SubjectHeader(const QString& subject, TMailCharset charset, bool geta, QByteArray& header, QString& refused)
 {
-    const QString text = ToCp943cSafe(WidenKana(WithoutControls(subject)));
-    bool plain = true;
-    for (const QChar c : text) plain = plain && c.unicode() < 0x80;
-    if (plain) {
+    const QString text = WithoutControls(subject);
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
         header = text.toLatin1();
         return true;
     }
     QList<QByteArray> words;
-    TJisWriter word;
-    for (const QString& c : Characters(text)) {
-        QByteArray code;
-        bool ascii;
-        if (!CharToJis(c, code, ascii)) {
-            refused = c;
-            return false;
-        }
-        TJisWriter next = word;
-        next.Add(code, ascii);
-        if (next.Closed().size() > WordBytes && !word.Bytes.isEmpty()) {
-            words << word.Closed();
-            word = TJisWriter();
-            word.Add(code, ascii);
-        } else {
-            word = next;
-        }
-    }
-    if (!word.Bytes.isEmpty()) words << word.Closed();
+    if (charset == mcUtf8) words = Utf8Pieces(text, WordBytes);
+    else if (!JisPieces(text, WordBytes, geta, words, refused)) return false;
+    const QByteArray prefix = charset == mcUtf8 ? "=?UTF-8?B?" : "=?ISO-2022-JP?B?";
     QList<QByteArray> encoded;
-    for (const QByteArray& w : words) encoded << "=?ISO-2022-JP?B?" + w.toBase64() + "?=";
+    for (const QByteArray& word : words) encoded << prefix + word.toBase64() + "?=";
     header = encoded.join("\r\n ");
     return true;
-}
-
-// The text in ISO-2022-JP with the geta mark for what it cannot carry. The money format's
-// half-width yen sign goes as the full-width one JIS X 0208 has.
-QByteArray Iso2022JpOrGeta(const QString& text)
-{
-    TJisWriter writer;
-    for (const QString& c : Characters(ToCp943cSafe(WidenKana(QString(text).replace(QChar(0x00A5), u'￥'))))) {
-        QByteArray code;
-        bool ascii;
-        if (!CharToJis(c, code, ascii)) CharToJis(u"〓"_s, code, ascii);
-        writer.Add(code, ascii);
-    }
-    return writer.Closed();
-}
-
-// Encoded words of at most 75 characters, split between characters; a plain ASCII subject as
-// it stands.
-QByteArray ReportSubject(const QString& subject, TMailCharset charset)
-{
-    const QString text = WithoutControls(subject);
-    bool plain = true;
-    for (const QChar c : text) plain = plain && c.unicode() < 0x80;
-    if (plain) return text.toLatin1();
-    const QByteArray prefix = charset == mcUtf8 ? "=?UTF-8?B?" : "=?ISO-2022-JP?B?";
-    QList<QByteArray> words;
-    QString word;
-    const auto bytesOf = [charset](const QString& w) { return charset == mcUtf8 ? w.toUtf8() : Iso2022JpOrGeta(w); };
-    for (const QString& c : Characters(text)) {
-        if (!word.isEmpty() && bytesOf(word + c).size() > WordBytes) {
-            words << bytesOf(word);
-            word.clear();
-        }
-        word += c;
-    }
-    if (!word.isEmpty()) words << bytesOf(word);
-    QList<QByteArray> encoded;
-    for (const QByteArray& w : words) encoded << prefix + w.toBase64() + "?=";
-    return encoded.join("\r\n ");
 }
 
 QByteArray Base64Lines(const QByteArray& bytes)
@@ -177,16 +170,24 @@ QByteArray Base64Lines(const QByteArray& bytes)
     return out;
 }
 
-// The body's lines in the character set with its transfer encoding, CR LF line ends.
-QByteArray TextBody(const QString& body, TMailCharset charset)
+// The body's lines (whatever their line ends) in the character set, each ending in CR LF:
+// ISO-2022-JP folded into lines SMTP carries, or UTF-8 in Base64.
+bool BodyBytes(const QString& body, TMailCharset charset, bool geta, QByteArray& bytes, QString& refused)
 {
     QString text = body;
     text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
     const QStringList lines = text.split(u'\n');
-    if (charset == mcUtf8) return Base64Lines(lines.join(u"\r\n"_s).append(u"\r\n"_s).toUtf8());
-    QByteArray out;
-    for (const QString& line : lines) out += Iso2022JpOrGeta(line) + "\r\n";
-    return out;
+    if (charset == mcUtf8) {
+        bytes = Base64Lines(lines.join(u"\r\n"_s).append(u"\r\n"_s).toUtf8());
+        return true;
+    }
+    bytes.clear();
+    for (const QString& line : lines) {
+        QList<QByteArray> pieces;
+        if (!JisPieces(line, LineBytes, geta, pieces, refused)) return false;
+        for (const QByteArray& piece : pieces) bytes += piece + "\r\n";
+    }
+    return true;
 }
 
 QByteArray TextHeaders(TMailCharset charset)
@@ -195,24 +196,53 @@ QByteArray TextHeaders(TMailCharset charset)
                              : "Content-Type: text/plain; charset=ISO-2022-JP\r\nContent-Transfer-Encoding: 7bit\r\n";
 }
 
+// "<when.random@the sender's domain>": unique without a counter kept anywhere, so terminals
+// and the report mails make theirs independently.
+QByteArray MakeMessageId(const QString& from, const QDateTime& date)
+{
+    const qsizetype at = from.lastIndexOf(u'@');
+    QByteArray domain = at < 0 ? QByteArray() : from.mid(at + 1).trimmed().toLatin1();
+    const bool plain = std::all_of(domain.begin(), domain.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+    });
+    if (domain.isEmpty() || !plain) domain = "localhost";
+    const QByteArray when = date.toUTC().toString(u"yyyyMMddHHmmsszzz"_s).toLatin1();
+    return '<' + when + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + '@' + domain + '>';
+}
+
+QByteArray HeaderLines(const QString& from, const QString& to, const QDateTime& date, const QByteArray& messageId,
+                       const QByteArray& subject)
+{
+    QByteArray bytes = "From: " + from.toLatin1() + "\r\n";
+    if (!to.isEmpty()) bytes += "To: " + to.toLatin1() + "\r\n";
+    return bytes + "Date: " + date.toString(Qt::RFC2822Date).toLatin1() + "\r\n"
+         + "Message-ID: " + (messageId.isEmpty() ? MakeMessageId(from, date) : messageId) + "\r\n"
+         + "Subject: " + subject + "\r\n"
+         + "MIME-Version: 1.0\r\n";
+}
+
 } // namespace
 
 QByteArray ComposeReportMail(const TReportMail& mail)
 {
-    QByteArray bytes = "From: " + mail.From.toLatin1() + "\r\n";
-    if (!mail.To.isEmpty()) bytes += "To: " + mail.To.join(u", "_s).toLatin1() + "\r\n";
-    bytes += "Date: " + mail.Date.toString(Qt::RFC2822Date).toLatin1() + "\r\n"
-           + "Subject: " + ReportSubject(mail.Subject, mail.Charset) + "\r\n"
-           + "MIME-Version: 1.0\r\n";
-    if (!mail.Attachment) return bytes + TextHeaders(mail.Charset) + "\r\n" + TextBody(mail.Body, mail.Charset);
+    // The money format's half-width yen sign goes as the full-width one JIS X 0208 has.
+    const auto text = [&mail](const QString& t) {
+        return mail.Charset == mcIso2022Jp ? QString(t).replace(QChar(0x00A5), u'￥') : t;
+    };
+    QByteArray subject, body;
+    QString unused;   // nothing is refused: the geta mark stands in
+    SubjectHeader(text(mail.Subject), mail.Charset, true, subject, unused);
+    BodyBytes(text(mail.Body), mail.Charset, true, body, unused);
+    const QByteArray head = HeaderLines(mail.From, mail.To.join(u", "_s), mail.Date, mail.MessageId, subject);
+    if (!mail.Attachment) return head + TextHeaders(mail.Charset) + "\r\n" + body;
     const QByteArray boundary = mail.Boundary.isEmpty()
         ? "=_" + QByteArray::number(mail.Date.toMSecsSinceEpoch(), 36) + "_" + QByteArray::number(qHash(mail.Body), 36)
         : mail.Boundary;
     const QByteArray name = mail.Attachment->FileName.toLatin1();
-    return bytes + "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n"
+    return head + "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n"
          + "Content-Transfer-Encoding: 7bit\r\n\r\n"
          + "This is a multi-part message in MIME format.\r\n\r\n"
-         + "--" + boundary + "\r\n" + TextHeaders(mail.Charset) + "\r\n" + TextBody(mail.Body, mail.Charset) + "\r\n"
+         + "--" + boundary + "\r\n" + TextHeaders(mail.Charset) + "\r\n" + body + "\r\n"
          + "--" + boundary + "\r\n"
          + "Content-Type: application/zip; name=\"" + name + "\"\r\n"
          + "Content-Transfer-Encoding: base64\r\n"
@@ -235,39 +265,19 @@ QStringList ParseAddressList(const QString& text)
 
 bool EncodeIso2022Jp(const QString& text, QByteArray& bytes, QString& refused)
 {
-    TJisWriter writer;
-    for (const QString& c : Characters(ToCp943cSafe(WidenKana(text)))) {
-        QByteArray code;
-        bool ascii;
-        if (!CharToJis(c, code, ascii)) {
-            refused = c;
-            return false;
-        }
-        writer.Add(code, ascii);
-    }
-    bytes = writer.Closed();
+    QList<QByteArray> whole;
+    if (!JisPieces(text, std::numeric_limits<qsizetype>::max(), false, whole, refused)) return false;
+    bytes = whole.front();
     return true;
 }
 
 bool ComposeMail(const TMailMessage& message, QByteArray& bytes, QString& refused)
 {
-    QByteArray subject;
-    if (!SubjectWords(message.Subject, subject, refused)) return false;
-    QByteArray body;
-    QString text = message.Body;
-    text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
-    for (const QString& line : text.split(u'\n')) {
-        QByteArray encoded;
-        if (!EncodeIso2022Jp(line, encoded, refused)) return false;
-        body += encoded + "\r\n";
-    }
-    bytes = "From: " + message.From.toLatin1() + "\r\n"
-          + "To: " + message.To.toLatin1() + "\r\n"
-          + "Date: " + message.Date.toString(Qt::RFC2822Date).toLatin1() + "\r\n"
-          + "Subject: " + subject + "\r\n"
-          + "MIME-Version: 1.0\r\n"
-          + "Content-Type: text/plain; charset=ISO-2022-JP\r\n"
-          + "Content-Transfer-Encoding: 7bit\r\n"
+    QByteArray subject, body;
+    if (!SubjectHeader(message.Subject, mcIso2022Jp, false, subject, refused)
+        || !BodyBytes(message.Body, mcIso2022Jp, false, body, refused))
+        return false;
+    bytes = HeaderLines(message.From, message.To, message.Date, message.MessageId, subject) + TextHeaders(mcIso2022Jp)
           + "\r\n" + body;
     return true;
 }
