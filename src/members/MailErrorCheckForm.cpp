@@ -2,13 +2,16 @@
 
 #include "app/CommonProcedures.h"
 #include "app/MailAccount.h"
+#include "app/OperationLog.h"
 #include "app/PromptService.h"
 #include "app/SystemPreset.h"
 #include "app/forms/FormScaling.h"
 #include "members/MailErrorList.h"
 #include "members/MailGrid.h"
+#include "members/MailboxCheck.h"
 #include "members/SendMailForm.h"
 #include "model/GridModel.h"
+#include "platform/Clock.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/Database.h"
 #include "platform/mail/MailDecoding.h"
@@ -87,6 +90,8 @@ TMailErrorCheckForm::TMailErrorCheckForm(TDatabase& db, TSystemPresetDataModule&
 
     const int y = DesignHeight - 64;
     ReceiveButton = Button(this, u"受信"_s, u"ReceiveButton"_s, u"サーバーに届いてるメールを受信します"_s, 12, y);
+    CancelReceiveButton = Button(this, u"受信中止"_s, u"CancelReceiveButton"_s, u"メールの受信を中止します"_s, 12, y);
+    CancelReceiveButton->hide();
     AllStopButton = Button(this, u"全送信不可"_s, u"AllStopButton"_s, u"このリスト全員をe-Mail送信不可にします"_s, 160, y);
     StopButton = Button(this, u"送信不可"_s, u"StopButton"_s, u"このアドレスの会員のe-Mailを送信不可にします"_s, 308, y);
     ReplyButton = Button(this, u"返信"_s, u"ReplyButton"_s, u"このメールに返事を出します"_s, 456, y);
@@ -94,6 +99,11 @@ TMailErrorCheckForm::TMailErrorCheckForm(TDatabase& db, TSystemPresetDataModule&
     CloseButton()->setGeometry(DesignWidth - 152, y, 140, 48);
     CloseButton()->setAutoDefault(false);
     connect(ReceiveButton, &QPushButton::clicked, this, &TMailErrorCheckForm::ReceiveButtonClick);
+    connect(CancelReceiveButton, &QPushButton::clicked, this, [this] {
+        FCancelled = true;
+        CancelReceiveButton->setEnabled(false);
+        if (FCheck) FCheck->Cancel();
+    });
     connect(AllStopButton, &QPushButton::clicked, this, &TMailErrorCheckForm::AllStopButtonClick);
     connect(StopButton, &QPushButton::clicked, this, &TMailErrorCheckForm::StopButtonClick);
     connect(ReplyButton, &QPushButton::clicked, this, &TMailErrorCheckForm::ReplyButtonClick);
@@ -167,32 +177,68 @@ void TMailErrorCheckForm::resizeEvent(QResizeEvent* e)
     if (FReceived) FitMailGrid(ReceiveGrid, *FReceived);
 }
 
+bool TMailErrorCheckForm::Checking() const { return FCheck && FCheck->Running(); }
+
 void TMailErrorCheckForm::ReceiveButtonClick()
 {
-    ReceiveButton->setEnabled(false);
+    if (Checking()) return;
+    ReceiveButton->hide();
+    CancelReceiveButton->setEnabled(true);
+    CancelReceiveButton->show();
     StatusLabel->setText(u"メールサーバーに接続中"_s);
+    ProgressBar->setRange(0, 1);
     ProgressBar->setValue(0);
     ProgressBar->show();
-    bool normalMail = false;
+    FNormalMail = FCancelled = false;
+    FStoreFailure.clear();
+    FCheck = std::make_unique<TMailboxCheck>(
+        MailAccount(MailPreset, FSettings).Pop3,
+        TMailboxCheck::THandlers{.Progress = [this](int i, int count) {
+                                     ProgressBar->setRange(0, std::max(count, 1));
+                                     ProgressBar->setValue(i);
+                                     StatusLabel->setText(i == 0 ? u"受信サーバーに接続しました"_s
+                                                                 : u"メッセージ #%1/%2 を取得中"_s.arg(i).arg(count));
+                                 },
+                                 .Mail = [this](const QByteArray& mail) { return KeepReceivedMail(mail); },
+                                 .Done = [this](const std::optional<EMailTransportError>& failure) { CheckDone(failure); }});
+    FCheck->Start();
+}
+
+bool TMailErrorCheckForm::KeepReceivedMail(const QByteArray& mail)
+{
     try {
-        const TMailAccount account = MailAccount(MailPreset, FSettings);
-        TPop3Session pop(account.Pop3);
-        normalMail = FErrors->ReceiveMailCheck(pop, [this](int i, int count) {
-            ProgressBar->setRange(0, count);
-            ProgressBar->setValue(i);
-            StatusLabel->setText(u"メッセージ #%1/%2 を取得中"_s.arg(i).arg(count));
-        });
-        StatusLabel->setText(u"メールサーバーと切断中"_s);
-    } catch (const EMailTransportError& e) {
-        Prompt().Error(u"メールの受信に失敗しました\r"_s + QString::fromUtf8(e.what()));
+        FNormalMail = FErrors->HandleReceivedMail(mail, TClock::Now()) || FNormalMail;
+        return true;
     } catch (const EDatabaseError& e) {
-        Prompt().Error(e.FailureText(u"受信メールの保存"_s));
+        FStoreFailure = e.FailureText(u"受信メールの保存"_s);   // the mail stays on the server
+        return false;
     }
+}
+
+void TMailErrorCheckForm::CheckDone(const std::optional<EMailTransportError>& failure)
+{
     StatusLabel->clear();
     ProgressBar->hide();
-    if (normalMail) Prompt().Info(u"通常のメールも届いています\r\n内容を確認してください"_s);
+    CancelReceiveButton->hide();
+    ReceiveButton->show();
+    if (failure) OperationLog().WriteLogFile(u"メール受信 失敗 "_s + QString::fromUtf8(failure->what()));
+    if (!FStoreFailure.isEmpty())
+        Prompt().Error(FStoreFailure);
+    else if (FCancelled)
+        Prompt().Info(u"メールの受信を中止しました"_s);
+    else if (failure)
+        Prompt().Error(u"メールの受信に失敗しました\r\n"_s + failure->Text());
+    if (FNormalMail) Prompt().Info(u"通常のメールも届いています\r\n内容を確認してください"_s);
     OpenLists();
-    ReceiveButton->setEnabled(true);
+}
+
+void TMailErrorCheckForm::reject()
+{
+    if (Checking()) {
+        FCancelled = true;
+        FCheck.reset();   // ends the exchange under way; its handlers run no more
+    }
+    TBaseForm::reject();
 }
 
 void TMailErrorCheckForm::AllStopButtonClick()

@@ -1,9 +1,7 @@
 #include "members/MailErrorList.h"
 
 #include "members/ReceivedMailKind.h"
-#include "platform/Clock.h"
 #include "platform/JapaneseText.h"
-#include "platform/MailTransport.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
 #include "platform/mail/MailDecoding.h"
@@ -79,39 +77,38 @@ bool TMailErrorList::HandleReceivedMail(const QByteArray& raw, const QDateTime& 
     const TMimeMessage mail = TMimeMessage::Parse(raw);
     const TReceivedMailKind kind = ClassifyReceivedMail(mail);
     TTransactionScope scope(FDb);
-    bool kept = true;
-    if (kind.Notice && !kind.FailedAddress.isEmpty()) kept = !AddMailErrorByAddress(kind.FailedAddress);
-    if (kept) StoreReceivedMail(mail, receivedAt);
+    bool kept = !kind.Notice || kind.FailedAddress.isEmpty() || !AddMailErrorByAddress(kind.FailedAddress);
+    if (kept) kept = StoreReceivedMail(mail, receivedAt);
     scope.Commit();
     return kept;
 }
 
-bool TMailErrorList::ReceiveMailCheck(TPop3Session& pop, const std::function<void(int, int)>& progress)
+bool TMailErrorList::StoreReceivedMail(const TMimeMessage& mail, const QDateTime& receivedAt)
 {
-    bool kept = false;
-    const int count = pop.Count();
-    for (int i = 1; i <= count; ++i) {
-        if (progress) progress(i, count);
-        kept = HandleReceivedMail(pop.Retrieve(i), TClock::Now()) || kept;
-        pop.Delete(i);
-    }
-    return kept;
-}
-
-void TMailErrorList::StoreReceivedMail(const TMimeMessage& mail, const QDateTime& receivedAt)
-{
-    QDateTime sent = QDateTime::fromString(HeaderText(mail.Header("Date")).trimmed(), Qt::RFC2822Date);
-    TTransactionScope scope(FDb);
-    TQuery q(scope.Transaction(), u"INSERT INTO \"ReceiveMail\" (\"ReceiveTime\", \"Header\", \"Subject\", \"FromAddress\", \"Body\") "
-                                  "VALUES (:ReceiveTime, :Header, :Subject, :FromAddress, :Body)"_s);
-    q.Param(u"ReceiveTime"_s).SetDateTime(sent.isValid() ? sent.toLocalTime() : receivedAt);
-    q.Param(u"Header"_s).SetString(HeaderText(mail.RawHeader));
-    q.Param(u"Subject"_s).SetString(HeaderText(mail.Header("Subject")));
-    q.Param(u"FromAddress"_s).SetString(HeaderText(mail.Header("From")));
+    const QDateTime sent = QDateTime::fromString(HeaderText(mail.Header("Date")).trimmed(), Qt::RFC2822Date);
     const QString parts = MailPartsText(mail);
-    q.Param(u"Body"_s).SetString(PartText(mail, mail.MainBody) + (parts.isEmpty() ? QString() : u"\n"_s + parts));
-    q.Execute();
+    const QString header = HeaderText(mail.RawHeader);
+    const QString body = PartText(mail, mail.MainBody) + (parts.isEmpty() ? QString() : u"\n"_s + parts);
+    TTransactionScope scope(FDb);
+    // A mail whose deletion on the server was lost with the connection comes again at the next
+    // check: the same header lines and body are the same mail, kept once.
+    TQuery kept(scope.Transaction(), u"SELECT COUNT(*) FROM \"ReceiveMail\" WHERE \"Header\" = :Header AND \"Body\" = :Body"_s);
+    kept.Param(u"Header"_s).SetString(header);
+    kept.Param(u"Body"_s).SetString(body);
+    const bool again = kept.OpenFirst() && kept.Field(0).AsInteger() > 0;
+    kept.Close();
+    if (!again) {
+        TQuery q(scope.Transaction(), u"INSERT INTO \"ReceiveMail\" (\"ReceiveTime\", \"Header\", \"Subject\", \"FromAddress\", \"Body\") "
+                                      "VALUES (:ReceiveTime, :Header, :Subject, :FromAddress, :Body)"_s);
+        q.Param(u"ReceiveTime"_s).SetDateTime(sent.isValid() ? sent.toLocalTime() : receivedAt);
+        q.Param(u"Header"_s).SetString(header);
+        q.Param(u"Subject"_s).SetString(HeaderText(mail.Header("Subject")));
+        q.Param(u"FromAddress"_s).SetString(HeaderText(mail.Header("From")));
+        q.Param(u"Body"_s).SetString(body);
+        q.Execute();
+    }
     scope.Commit();
+    return !again;
 }
 
 void TMailErrorList::MarkAllNotMailable()

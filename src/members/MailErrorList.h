@@ -3,7 +3,8 @@
 // each received mail is handled in one unit of work committed before the caller deletes it on
 // the server, so a failure later in a check loses no mail. A notice puts its member on the
 // list once; a notice naming nobody known, and any other mail, is kept as a received mail with
-// its body read into text.
+// its body read into text, once: the same mail read again (its deletion lost with a connection)
+// is not kept twice.
 //
 //     TMailErrorList errors(db);
 //     for (each message) { errors.HandleReceivedMail(bytes, TClock::Now()); pop.Delete(i); }
@@ -12,10 +13,8 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
-#include <functional>
 
 class TDatabase;
-class TPop3Session;
 struct TMimeMessage;
 
 class TMailErrorList {
@@ -29,12 +28,9 @@ public:
     int CountMailErrors() const;
     void ClearMailErrors();
 
-    // One received mail; true when it was kept as a received mail (not a notice of a member).
+    // One received mail; true when it was newly kept as a received mail (not a notice of a
+    // member, not the same mail kept at an earlier check).
     bool HandleReceivedMail(const QByteArray& raw, const QDateTime& receivedAt);
-    // Every mail of the mailbox handled, each deleted on the server only after its unit was
-    // committed; progress(i, count) before each. True when a mail was kept as a received mail
-    // ("通常のメールも届いています"). A failure throws with the mail in hand left on the server.
-    bool ReceiveMailCheck(TPop3Session& pop, const std::function<void(int, int)>& progress = {});
     // "全送信不可": every listed member may no longer be mailed, with "eMail送信失敗" on the memo.
     void MarkAllNotMailable();
     // "送信不可": the first member with that address may no longer be mailed (no memo line);
@@ -48,7 +44,8 @@ public:
     static QString MailPartsText(const TMimeMessage& mail);
 
 private:
-    void StoreReceivedMail(const TMimeMessage& mail, const QDateTime& receivedAt);
+    // False when the same mail is kept already.
+    bool StoreReceivedMail(const TMimeMessage& mail, const QDateTime& receivedAt);
 
     TDatabase& FDb;
 };

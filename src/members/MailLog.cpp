@@ -45,7 +45,7 @@ QDateTime TMailLog::Append(const QString& subject, const QString& body, bool sen
 bool TMailLog::Overwrite(const QDateTime& dateTime, const QString& subject, const QString& body)
 {
     TTransactionScope scope(FDb);
-    TQuery q(scope.Transaction(), u"UPDATE \"MailLog\" SET \"TitleText\" = :Title, \"BodyText\" = :Body, \"SendFlag\" = 1 "
+    TQuery q(scope.Transaction(), u"UPDATE \"MailLog\" SET \"TitleText\" = :Title, \"BodyText\" = :Body, \"SendFlag\" = 0 "
                                   "WHERE \"DateTime\" = :DT"_s);
     q.Param(u"Title"_s).SetString(subject);
     q.Param(u"Body"_s).SetString(body);

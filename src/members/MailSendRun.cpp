@@ -15,50 +15,42 @@ std::vector<TMailRecipient> MailRecipients(const TQueryRows& members)
     return rows;
 }
 
-TMailSendRun::TMailSendRun(TFailed failed, std::vector<TMailRecipient> rows, TMailRange range, QString from,
-                           QString subject, QString body)
-    : FFailed(std::move(failed)), FRows(std::move(rows)), FRange(range), FFrom(std::move(from)), FSubject(std::move(subject)),
-      FBody(std::move(body))
+TMailSendRun::TMailSendRun(std::vector<TMailRecipient> rows, TMailRange range, QString from, QString subject, QString body)
+    : FRows(std::move(rows)), FRange(range), FFrom(std::move(from)), FSubject(std::move(subject)), FBody(std::move(body))
 {
 }
 
-TMailSendRun::TRunState TMailSendRun::SendNext(TMailSender& sender, const QDateTime& now,
-                                               const std::function<void(int, qint64)>& sent)
+TMailSendRun::TRunState TMailSendRun::SendNext(TMailSender& sender, const QDateTime& now, const TMailRunEvents& events)
 {
     int batch = 0;
-    bool reached = false;   // a message of this call went out: the server is there
+    FFailure.reset();
     while (FPosition < int(FRows.size())) {
         const TMailRecipient& row = FRows[size_t(FPosition)];
-        ++FPosition;
-        const bool inRange = FRange.Method == mmAllAtOnce || (FPosition >= FRange.First && FPosition <= FRange.Last);
-        // A member who does not allow mail is passed over, whatever search found her.
-        if (!inRange || !row.MayMail) continue;
+        const int position = FPosition + 1;
+        const bool inRange = FRange.Method == mmAllAtOnce || (position >= FRange.First && position <= FRange.Last);
         QString address;
-        const TMailAddressCheck check = CheckMailAddress(row.MailAddress, address);
-        if (check == maEmpty) continue;
-        if (check == maUnusable) {
-            if (FFailed) FFailed(row);
-            continue;
-        }
-        QByteArray bytes;
-        if (!ComposeMail({FFrom, address, now, FSubject, FBody}, bytes, FRefused)) return rsInterrupted;
-        try {
-            sender.Send(FFrom, address, bytes);
-        } catch (const EMailTransportError& e) {
-            if (e.ConnectFailed() && !reached) {
-                --FPosition;   // not reached: the next try begins with this row
-                throw;
+        // A member who does not allow mail is passed over, whatever search found her.
+        const TMailAddressCheck check = inRange && row.MayMail ? CheckMailAddress(row.MailAddress, address) : maEmpty;
+        if (check == maUsable) {
+            QByteArray bytes;
+            if (!ComposeMail({FFrom, address, now, FSubject, FBody}, bytes, FRefused)) return rsInterrupted;
+            try {
+                sender.Send(FFrom, address, bytes);
+                ++FSent;
+                if (events.Sent) events.Sent(position, row.MemberNo);
+            } catch (const EMailTransportError& e) {
+                if (!e.RecipientRefused() || !events.Failed) {
+                    FFailure = e;   // the row stays to be sent
+                    return rsInterrupted;
+                }
+                events.Failed(row, QString::fromUtf8(e.what()));
             }
-            if (FFailed) FFailed(row);
-            return rsInterrupted;
-        } catch (const std::exception&) {
-            if (FFailed) FFailed(row);
-            return rsInterrupted;
+        } else if (check == maUnusable && events.Failed) {
+            events.Failed(row, {});
         }
-        reached = true;
-        if (sent) sent(FPosition, row.MemberNo);
-        if (FRange.Method == mmAutomatic && ++batch >= FRange.BatchSize && FPosition < int(FRows.size())
-            && FPosition < FRange.Last)
+        FPosition = position;
+        if (check == maUsable && FRange.Method == mmAutomatic && ++batch >= FRange.BatchSize
+            && FPosition < int(FRows.size()) && FPosition < FRange.Last)
             return rsBatchDone;
     }
     return rsFinished;
@@ -66,5 +58,8 @@ TMailSendRun::TRunState TMailSendRun::SendNext(TMailSender& sender, const QDateT
 
 QString TMailSendRun::InterruptedText() const
 {
-    return u"送信を中断しました\r\n%1件目まで処理しました"_s.arg(FPosition);
+    return u"送信を中断しました\r\n%1\r\n%2件送信しました（%3件目から送信していません）"_s
+        .arg(FFailure ? FFailure->Text() : QString())
+        .arg(FSent)
+        .arg(FPosition + 1);
 }

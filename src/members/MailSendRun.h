@@ -1,21 +1,22 @@
 #pragma once
 // One mailing to the members of a search: the rows in the search's order, each counted as a
 // position; a row is sent to when it is in the range, has an address and its member allows
-// mail; an unusable address puts the member on the error list instead. With batches the run
-// stops after each batch (the caller waits its minutes, then goes on with a new connection).
-// A message the server does not take ends the run at its row: its member is listed and the
-// run reports "送信を中断しました" with the position reached. A server never reached throws
-// (EMailTransportError::ConnectFailed) with its row not counted, for the caller to say so.
-// The run touches no database: the members to list go to failed, so it can run on a worker.
+// mail; an unusable address puts the member on the error list instead, and so does a server's
+// refusal of her address (a 5xx answer to her RCPT), after which the run goes on with the next
+// member. With batches the run stops after each batch (the caller waits its minutes, then goes
+// on with a new connection). Any other failure is the server's, never a member's: the run stops
+// at its row, which stays to be sent, and says why and how many messages the server took. The
+// run touches no database: the members to list go to its events, so it can run on a worker.
 //
-//     TMailSendRun run(failed, rows, {mmAutomatic, 1, 100, 30}, from, subject, body);
-//     while (run.SendNext(smtp, now, onSent) == TMailSendRun::rsBatchDone) wait();
+//     TMailSendRun run(rows, {mmAutomatic, 1, 100, 30}, from, subject, body);
+//     while (run.SendNext(smtp, now, {.Sent = …, .Failed = …}) == TMailSendRun::rsBatchDone) wait();
 
 #include "platform/MailTransport.h"
 #include "platform/mail/MailMessage.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class TQueryRows;
@@ -36,25 +37,34 @@ struct TMailRange {
     int BatchSize = 30;        // automatic
 };
 
+// What a run reports as it goes, on the thread it runs on.
+struct TMailRunEvents {
+    std::function<void(int position, qint64 memberNo)> Sent;   // a message the server took
+    // A member to list: her address is unusable (cause empty) or the server refused it (its
+    // words). Without it (a reply) a refused address ends the run like a server's failure.
+    std::function<void(const TMailRecipient& row, const QString& cause)> Failed;
+};
+
 class TMailSendRun {
 public:
-    using TFailed = std::function<void(const TMailRecipient& row)>;
-    TMailSendRun(TFailed failed, std::vector<TMailRecipient> rows, TMailRange range, QString from,
-                 QString subject, QString body);
+    TMailSendRun(std::vector<TMailRecipient> rows, TMailRange range, QString from, QString subject, QString body);
 
     enum TRunState { rsBatchDone, rsFinished, rsInterrupted };
-    // Sends on from the row after the last one handled; sent(position, memberNo) after each
-    // message taken.
-    TRunState SendNext(TMailSender& sender, const QDateTime& now, const std::function<void(int, qint64)>& sent = {});
+    // Sends on from the row after the last one handled.
+    TRunState SendNext(TMailSender& sender, const QDateTime& now, const TMailRunEvents& events = {});
     int Position() const { return FPosition; }   // the last row handled, from 1
-    QString InterruptedText() const;             // "送信を中断しました" and the row reached
+    int Sent() const { return FSent; }           // the messages the server took
+    // Why the run stopped: the server's failure (its Text() for the staff, what() for the log).
+    const std::optional<EMailTransportError>& Failure() const { return FFailure; }
+    // "送信を中断しました", why, how many went out and the row to go on from.
+    QString InterruptedText() const;
     QString Refused() const { return FRefused; } // a character the message could not carry
 
 private:
-    TFailed FFailed;
     std::vector<TMailRecipient> FRows;
     TMailRange FRange;
     QString FFrom, FSubject, FBody;
-    int FPosition = 0;
+    int FPosition = 0, FSent = 0;
+    std::optional<EMailTransportError> FFailure;
     QString FRefused;
 };

@@ -1,6 +1,7 @@
 #include "members/SendMailForm.h"
 
 #include "app/CommonProcedures.h"
+#include "app/OperationLog.h"
 #include "app/PromptService.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
@@ -12,6 +13,7 @@
 #include "model/QueryRows.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
+#include "platform/TransferWorker.h"
 #include "platform/db/Database.h"
 #include "platform/mail/MailMessage.h"
 
@@ -23,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QThread>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -63,7 +64,7 @@ QPushButton* Button(QWidget* parent, const QString& text, const QString& name, i
 
 TSendMailForm::TSendMailForm(TDatabase& db, TSystemPresetDataModule& settings, const TQueryRows* members, QWidget* parent)
     : TBaseForm(u"SendMailForm"_s, parent), FDb(db), FSettings(settings), FMembers(members),
-      FErrors(std::make_unique<TMailErrorList>(db))
+      FErrors(std::make_unique<TMailErrorList>(db)), FWorker(std::make_unique<TTransferWorker>())
 {
     setWindowTitle(u"eMail送信"_s);
     resize(DesignWidth, DesignHeight);
@@ -145,10 +146,8 @@ TSendMailForm::TSendMailForm(TDatabase& db, TSystemPresetDataModule& settings, c
     ApplyMethod();
 }
 
-TSendMailForm::~TSendMailForm()
-{
-    if (FWorker) FWorker->wait();
-}
+// The worker ends before the rest of the screen: nothing it hands back runs after that.
+TSendMailForm::~TSendMailForm() { FWorker.reset(); }
 
 void TSendMailForm::FitToScreen()
 {
@@ -233,15 +232,23 @@ bool TSendMailForm::CheckTexts()
 
 void TSendMailForm::KeepLogRow()
 {
+    // The text is kept before anything goes out, as not sent: the row is marked sent only once
+    // the server has taken a message of the run.
     TMailLog log(FDb);
     const QString subject = Edit1->text(), body = Memo1->toPlainText();
     const QDateTime now = TClock::Now();
+    FLogSent = false;
     if (Edit1->isModified() || Memo1->document()->isModified()) {
-        if (!LoadDateTime.isValid() || Prompt().Confirm(u"読み込んだ履歴に上書き保存しますか？"_s, mbYesNo) != idYes
-            || !log.Overwrite(LoadDateTime, subject, body))
-            log.Append(subject, body, true, now);
-    } else if (!LoadDateTime.isValid() || !log.MarkSent(LoadDateTime)) {
-        log.Append(subject, body, true, now);
+        if (LoadDateTime.isValid() && Prompt().Confirm(u"読み込んだ履歴に上書き保存しますか？"_s, mbYesNo) == idYes
+            && log.Overwrite(LoadDateTime, subject, body))
+            FLogKey = LoadDateTime;
+        else
+            FLogKey = log.Append(subject, body, false, now);
+    } else if (const std::optional<TMailLogEntry> kept = LoadDateTime.isValid() ? log.Find(LoadDateTime) : std::nullopt) {
+        FLogKey = kept->DateTime;
+        FLogSent = kept->Sent;
+    } else {
+        FLogKey = log.Append(subject, body, false, now);
     }
     Edit1->setModified(false);
     Memo1->document()->setModified(false);
@@ -283,14 +290,8 @@ void TSendMailForm::SendButtonClick()
         range = {AutoSendRadioButton->isChecked() ? mmAutomatic : DivideRadioButton->isChecked() ? mmByHand : mmAllAtOnce,
                  StartCntEdit->value(), EndCntEdit->value(), std::max(DivideCntEdit->value(), 1)};
     }
-    // The worker names the members to list; the list is written here, on this thread.
-    auto failed = [this](const TMailRecipient& row) {
-        QMetaObject::invokeMethod(this, [this, row] {
-            if (!IsResponce) FErrors->AddMailError(row.StoreNo, row.MemberNo, row.Name);
-        }, Qt::QueuedConnection);
-    };
     FBodyAside = Memo1->toPlainText();
-    FRun = std::make_unique<TMailSendRun>(failed, std::move(rows), range, FAccount.From, Edit1->text(), FBodyAside);
+    FRun = std::make_unique<TMailSendRun>(std::move(rows), range, FAccount.From, Edit1->text(), FBodyAside);
     Label1->setText(u"送信会員番号"_s);
     Memo1->clear();
     StartBatch();
@@ -300,65 +301,84 @@ void TSendMailForm::StartBatch()
 {
     Label3->setText(FAccount.Authentication == maPopBeforeSmtp ? u"ＰＯＰ認証中"_s : u"送信サーバーに接続中"_s);
     TMailSendRun* run = FRun.get();
-    const TMailAccount account = FAccount;
-    const QDateTime now = TClock::Now();
-    FWorker = QThread::create([this, run, account, now] {
-        int state = TMailSendRun::rsInterrupted;
-        QString failure;
-        bool connectFailed = false;
+    const bool listing = !IsResponce;   // a reply lists nobody: its refused address ends the run
+    FWorker->Queue([this, run, listing, account = FAccount, now = TClock::Now()](TTransferJob& job) {
+        TMailRunEvents events;
+        events.Sent = [this, &job](int position, qint64 memberNo) {
+            job.Deliver([this, position, memberNo] {
+                ProgressBar->setValue(position);
+                Memo1->appendPlainText(QString::number(memberNo));
+                Label3->setText(u"%1件目送信中"_s.arg(position));
+            });
+        };
+        if (listing)
+            events.Failed = [this, &job](const TMailRecipient& row, const QString& cause) {
+                job.Deliver([this, row, cause] { Listed(row, cause); });
+            };
+        TBatchResult result;
         try {
             if (account.Authentication == maPopBeforeSmtp) {
-                try {
-                    PopBeforeSmtp(account.Pop3);
-                } catch (const std::exception&) {
-                    failure = u"ＰＯＰ認証に失敗しました"_s;
-                }
-                QMetaObject::invokeMethod(this, [this] { Label3->setText(u"送信サーバーに接続中"_s); }, Qt::QueuedConnection);
+                result.Stage = bsPopBeforeSmtp;
+                // The cancel: the screen's end does not wait on a silent server.
+                PopBeforeSmtp(account.Pop3, 2000, job.CancelFlag());
+                job.Deliver([this] { Label3->setText(u"送信サーバーに接続中"_s); });
             }
-            if (failure.isEmpty()) {
-                TSmtpSession smtp(account.Smtp);
-                state = run->SendNext(smtp, now, [this](int position, qint64 memberNo) {
-                    QMetaObject::invokeMethod(this, [this, position, memberNo] {
-                        ProgressBar->setValue(position);
-                        Memo1->appendPlainText(QString::number(memberNo));
-                        Label3->setText(u"%1件目送信中"_s.arg(position));
-                    }, Qt::QueuedConnection);
-                });
-            }
+            result.Stage = bsConnect;
+            TSmtpSession smtp(account.Smtp, job.CancelFlag());
+            smtp.Connect();
+            result.Stage = bsSend;
+            result.State = run->SendNext(smtp, now, events);
         } catch (const EMailTransportError& e) {
-            connectFailed = e.ConnectFailed();
-            failure = QString::fromUtf8(e.what());
+            result.Failure = e;
         }
-        QMetaObject::invokeMethod(this, [this, state, failure, connectFailed] { BatchDone(state, failure, connectFailed); },
-                                  Qt::QueuedConnection);
+        job.Deliver([this, result] { BatchDone(result); });
     });
-    connect(FWorker, &QThread::finished, FWorker, &QObject::deleteLater);
-    connect(FWorker, &QObject::destroyed, this, [this, worker = FWorker] {
-        if (FWorker == worker) FWorker = nullptr;
-    });
-    FWorker->start();
 }
 
-void TSendMailForm::BatchDone(int state, const QString& failure, bool connectFailed)
+void TSendMailForm::Listed(const TMailRecipient& row, const QString& cause)
 {
-    if (FWorker) FWorker->wait();   // the session has signed off
+    if (!cause.isEmpty())
+        OperationLog().WriteLogFile(u"eMail送信 宛先拒否 会員番号%1 %2 %3"_s.arg(row.MemberNo).arg(row.MailAddress, cause));
+    try {
+        FErrors->AddMailError(row.StoreNo, row.MemberNo, row.Name);
+    } catch (const EDatabaseError& e) {
+        Prompt().Error(e.FailureText(u"送信エラーの記録"_s));
+    }
+}
+
+void TSendMailForm::BatchDone(const TBatchResult& result)
+{
     ProgressBar->setValue(FRun->Position());
-    if (failure == u"ＰＯＰ認証に失敗しました"_s) {
-        Prompt().Error(failure);
+    MarkLogSent();
+    if (result.Failure) {
+        const bool pop = result.Stage == bsPopBeforeSmtp;
+        const QString what = pop ? u"ＰＯＰ認証に失敗しました"_s : u"送信サーバーに接続できませんでした"_s;
+        OperationLog().WriteLogFile(u"eMail送信 %1 送信%2件 %3"_s.arg(what).arg(FRun->Sent()).arg(QString::fromUtf8(result.Failure->what())));
+        Prompt().Error(what);   // the cause is in the log
         return EndRun(false);
     }
-    if (connectFailed) {
-        Prompt().Error(u"送信サーバーに接続できませんでした"_s);
-        return EndRun(false);
-    }
-    switch (state) {
+    switch (result.State) {
     case TMailSendRun::rsBatchDone:
         return WaitForNextBatch();
     case TMailSendRun::rsFinished:
+        OperationLog().WriteLogFile(u"eMail送信 終了 送信%1件"_s.arg(FRun->Sent()));
         return EndRun(true);
     default:
+        OperationLog().WriteLogFile(u"eMail送信 中断 送信%1件 %2件目から未送信 %3"_s.arg(FRun->Sent()).arg(FRun->Position() + 1)
+                                        .arg(FRun->Failure() ? QString::fromUtf8(FRun->Failure()->what()) : FRun->Refused()));
         Prompt().Warning(FRun->InterruptedText());
         return EndRun(false);
+    }
+}
+
+void TSendMailForm::MarkLogSent()
+{
+    if (FLogSent || FRun->Sent() == 0) return;
+    try {
+        TMailLog(FDb).MarkSent(FLogKey);
+        FLogSent = true;
+    } catch (const EDatabaseError& e) {
+        Prompt().Error(e.FailureText(u"送信メールの保存"_s));
     }
 }
 
@@ -375,6 +395,7 @@ void TSendMailForm::CancelWait()
     WaitTimer->stop();
     CancelSendButton->hide();
     Prompt().Info(u"%1件目まで送信しました"_s.arg(FRun->Position()));
+    OperationLog().WriteLogFile(u"eMail送信 待機中に中止 送信%1件 %2件目まで処理"_s.arg(FRun->Sent()).arg(FRun->Position()));
     EndRun(true);
 }
 

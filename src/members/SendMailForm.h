@@ -1,10 +1,14 @@
 #pragma once
 // "eMail送信": one subject and text to every member of the search's result (all at once, a
 // range of its rows, or the range in batches with a wait of some minutes between), or one reply
-// to a received mail. The text is kept in the sent-mail log before the run; the run itself goes
-// out on a worker thread over one SMTP connection per batch, and the screen follows it through
-// queued calls: the progress, the member numbers reached in the text field, the members to list
-// as errors. The batch wait is a timer, "送信中止" ends it; nothing waits in a nested loop.
+// to a received mail. The text is kept in the sent-mail log before the run, as not sent, and
+// marked sent once the server has taken a message. Each batch goes out on the screen's transfer
+// worker over one SMTP connection, and the screen follows it through what the worker hands
+// back: the progress, the member numbers reached in the text field, the members to list as
+// errors (an unusable address, or one the server refused: the run goes on). A failure of the
+// server stops the run, blames nobody, and says why and how many went out; the operation log
+// keeps the technical cause. The batch wait is a timer, "送信中止" ends it; nothing waits in a
+// nested loop.
 //
 //     TSendMailForm form(db, settings, &searchRows, this);
 //     form.Execute();
@@ -15,6 +19,7 @@
 
 #include <QDateTime>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -22,12 +27,13 @@ class QPlainTextEdit;
 class QProgressBar;
 class QRadioButton;
 class QSpinBox;
-class QThread;
 class QTimer;
 class TDatabase;
 class TMailErrorList;
 class TQueryRows;
 class TSystemPresetDataModule;
+class TTransferJob;
+class TTransferWorker;
 
 class TSendMailForm : public TBaseForm {
     Q_OBJECT
@@ -55,9 +61,20 @@ private:
     void LoadButtonClick();
     void SendButtonClick();
     bool CheckTexts();
+    // What a batch on the worker came to: a failure before the messages (POP before SMTP, the
+    // connection) or the run's state.
+    enum TBatchStage { bsPopBeforeSmtp, bsConnect, bsSend };
+    struct TBatchResult {
+        TBatchStage Stage = bsSend;
+        int State = TMailSendRun::rsInterrupted;
+        std::optional<EMailTransportError> Failure;
+    };
+
     void KeepLogRow();
     void StartBatch();
-    void BatchDone(int state, const QString& failure, bool connectFailed);
+    void Listed(const TMailRecipient& row, const QString& cause);
+    void BatchDone(const TBatchResult& result);
+    void MarkLogSent();
     void WaitForNextBatch();
     void CancelWait();
     void EndRun(bool finished);
@@ -75,8 +92,10 @@ private:
     // The run: its rows and position, handed to the worker for each batch.
     std::unique_ptr<TMailSendRun> FRun;
     TMailAccount FAccount;
-    QThread* FWorker = nullptr;
     QString FBodyAside;
+    QDateTime FLogKey;       // the run's row of the sent-mail log
+    bool FLogSent = false;   // marked sent
+    std::unique_ptr<TTransferWorker> FWorker;
 
     QLineEdit* Edit1;
     QPlainTextEdit* Memo1;

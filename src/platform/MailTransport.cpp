@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 #include <cstring>
+#include <sys/socket.h>
 
 namespace {
 
@@ -55,8 +56,24 @@ void Check(CURLcode code, const char* errors)
 struct TSmtpSession::TCurl {
     CURL* Handle = curl_easy_init();
     char Errors[CURL_ERROR_SIZE] = {};
+    bool Opened = false;   // a POP3 session's one connection was made
     ~TCurl() { curl_easy_cleanup(Handle); }
 };
+
+namespace {
+
+// A POP3 session lives on one connection: the numbers of its mails and its deletions belong to
+// it. When the server drops it, curl would log in again on a new one and go on there; this
+// refuses that, so the session fails instead.
+curl_socket_t OpenOnce(void* user, curlsocktype, curl_sockaddr* address)
+{
+    auto& curl = *static_cast<TSmtpSession::TCurl*>(user);
+    if (curl.Opened) return CURL_SOCKET_BAD;
+    curl.Opened = true;
+    return socket(address->family, address->socktype, address->protocol);
+}
+
+} // namespace
 
 TSmtpSession::TSmtpSession(TMailServer server, const std::atomic<bool>* cancel)
     : FServer(std::move(server)), FCancel(cancel), FCurl(std::make_unique<TCurl>())
@@ -132,6 +149,8 @@ TPop3Session::TPop3Session(TMailServer server, const std::atomic<bool>* cancel)
     : FServer(std::move(server)), FCancel(cancel), FCurl(std::make_unique<TSmtpSession::TCurl>())
 {
     if (!FCurl->Handle) throw EMailTransportError("curl_easy_init");
+    curl_easy_setopt(FCurl->Handle, CURLOPT_OPENSOCKETFUNCTION, OpenOnce);
+    curl_easy_setopt(FCurl->Handle, CURLOPT_OPENSOCKETDATA, FCurl.get());
 }
 
 TPop3Session::~TPop3Session() = default;
@@ -173,7 +192,11 @@ int TPop3Session::Count()
 
 QByteArray TPop3Session::Retrieve(int number)
 {
-    return Run(QByteArray::number(number), {}, true);
+    QByteArray mail = Run(QByteArray::number(number), {}, true);
+    // curl takes a connection closed in the middle of a mail for its end: the mail counts as
+    // whole only while the connection still answers.
+    Run({}, "NOOP", false);
+    return mail;
 }
 
 void TPop3Session::Delete(int number)

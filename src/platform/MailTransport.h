@@ -22,6 +22,7 @@
 #include <atomic>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 struct TMailServer {
     QString Host;
@@ -37,6 +38,16 @@ public:
         : std::runtime_error(what), FConnectFailed(connectFailed) {}
     // The server was never reached (no such host, nothing listening, no answer in time).
     bool ConnectFailed() const { return FConnectFailed; }
+    // The server refused the recipient's address for good: a 5xx answer to RCPT TO, which curl
+    // reports as "RCPT failed: <code>". That address's failure, not the server's.
+    bool RecipientRefused() const { return std::string_view(what()).starts_with("RCPT failed: 5"); }
+    // What happened, in the staff's words; what() is the technical cause, for the log.
+    QString Text() const
+    {
+        return FConnectFailed ? QStringLiteral("サーバーに接続できませんでした")
+             : RecipientRefused() ? QStringLiteral("宛先のアドレスが受け付けられませんでした")
+                                  : QStringLiteral("サーバーとの通信に失敗しました");
+    }
 
 private:
     bool FConnectFailed;
@@ -83,7 +94,10 @@ public:
     TPop3Session& operator=(const TPop3Session&) = delete;
 
     int Count();                      // STAT: the mails waiting
-    QByteArray Retrieve(int number);  // RETR: the mail's bytes as received (from 1)
+    // RETR: the mail's bytes as received (from 1), then NOOP: a mail whose connection closed
+    // before its end counts as a failure, not as a mail. The session never logs in again on a
+    // new connection: a dropped one fails it.
+    QByteArray Retrieve(int number);
     void Delete(int number);          // DELE
 
 private:

@@ -6,7 +6,7 @@
 // to the thread that made the worker through Deliver, in order, and runs there. Its end is
 // bounded: Stop (or the destructor) gives the queued and running jobs a short time, then drops
 // the queued ones and asks the running one to end; the transports stop at that request within
-// about a second (TMailServer::Cancel, TTransferLimits::Cancel). So whatever a job has not
+// about a second (the sessions' cancel, TTransferLimits::Cancel). So whatever a job has not
 // delivered must be kept by its owner before it is queued (pending rows in the database), never
 // only in the job.
 //

@@ -5,9 +5,11 @@
 #include "MemberFixture.h"
 
 #include "members/MailErrorList.h"
+#include "members/MailboxCheck.h"
 #include "platform/MailTransport.h"
 #include "platform/mail/MimeMessage.h"
 #include "support/LineServer.h"
+#include "support/WaitUntil.h"
 
 using namespace Qt::StringLiterals;
 
@@ -73,46 +75,106 @@ TEST_F(MailErrorListTest, OtherMailsAreKeptWithTheirTexts)
               QStringList{u"\n======================\nこんにちは\n\n=========== photo.png ==========="_s});
 }
 
+// A check of the mailbox on its worker, as the screen runs it: each mail kept in its unit,
+// then deleted; what the check ended with.
+struct TCheckOutcome {
+    bool NormalMail = false;
+    std::optional<EMailTransportError> Failure;
+};
+TCheckOutcome RunCheck(TMailErrorList& errors, int port)
+{
+    TCheckOutcome outcome;
+    bool done = false;
+    TMailboxCheck check({u"127.0.0.1"_s, port, u"club"_s, u"pw"_s, false},
+                        {.Mail = [&](const QByteArray& mail) {
+                             outcome.NormalMail = errors.HandleReceivedMail(mail, QDateTime(QDate(2026, 8, 5), QTime(21, 30)))
+                                                  || outcome.NormalMail;
+                             return true;
+                         },
+                         .Done = [&](const std::optional<EMailTransportError>& failure) {
+                             outcome.Failure = failure;
+                             done = true;
+                         }});
+    check.Start();
+    EXPECT_TRUE(WaitUntil([&] { return done; }));
+    return outcome;
+}
+
+// The server's commands of a check, without the login.
+QList<QByteArray> Commands(TTestLineServer& server)
+{
+    QList<QByteArray> sent;
+    for (const QByteArray& line : server.Lines)
+        if (!line.startsWith("CAPA") && !line.startsWith("USER") && !line.startsWith("PASS")) sent << line;
+    server.Lines.clear();
+    return sent;
+}
+
 // A mailbox of a notice and an ordinary mail: both handled, each deleted after its unit, then
-// the sign-off. When the server fails the second mail, the first stays handled and deleted and
-// the second stays on the server.
+// the sign-off. When the server refuses the second mail, the first stays handled and deleted
+// (the sign-off still comes) and the second stays on the server.
 TEST_F(MailErrorListTest, TheMailboxIsHandledMailByMail)
 {
     const QList<QByteArray> box{Notice("hanako@example.jp"), "From: Taro <taro@example.jp>\r\nSubject: hi\r\n\r\nhello\r\n"};
     bool failSecond = false;
     TTestLineServer server("+OK ready\r\n", [&](const QByteArray& line, bool& close) -> QByteArray {
-        if (line.startsWith("USER") || line.startsWith("PASS") || line.startsWith("DELE")) return "+OK\r\n";
+        if (line.startsWith("USER") || line.startsWith("PASS") || line.startsWith("DELE") || line == "NOOP") return "+OK\r\n";
         if (line == "STAT") return "+OK 2 100\r\n";
         if (line == "RETR 1" || (line == "RETR 2" && !failSecond)) return "+OK\r\n" + box[line.back() - '1'] + ".\r\n";
         close = line == "QUIT";
         return close ? "+OK\r\n" : "-ERR no such message\r\n";
     });
-    const auto commands = [&] {
-        QList<QByteArray> sent;
-        for (const QByteArray& line : server.Lines)
-            if (!line.startsWith("CAPA") && !line.startsWith("USER") && !line.startsWith("PASS")) sent << line;
-        server.Lines.clear();
-        return sent;
-    };
     TMailErrorList errors(Db());
-    std::vector<std::pair<int, int>> steps;
-    {
-        TPop3Session pop({u"127.0.0.1"_s, server.Port, u"club"_s, u"pw"_s, false});
-        EXPECT_TRUE(errors.ReceiveMailCheck(pop, [&](int i, int c) { steps.emplace_back(i, c); })) << "an ordinary mail came";
-    }
-    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
-    EXPECT_EQ(commands(), (QList<QByteArray>{"STAT", "RETR 1", "DELE 1", "RETR 2", "DELE 2", "QUIT"}));
+    const TCheckOutcome first = RunCheck(errors, server.Port);
+    EXPECT_FALSE(first.Failure);
+    EXPECT_TRUE(first.NormalMail) << "an ordinary mail came";
+    EXPECT_EQ(Commands(server), (QList<QByteArray>{"STAT", "RETR 1", "NOOP", "DELE 1", "RETR 2", "NOOP", "DELE 2", "QUIT"}));
     EXPECT_EQ(errors.CountMailErrors(), 1);
     EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM \"ReceiveMail\""_s), 1);
 
     failSecond = true;
-    {
-        TPop3Session pop({u"127.0.0.1"_s, server.Port, u"club"_s, u"pw"_s, false});
-        EXPECT_THROW(errors.ReceiveMailCheck(pop), EMailTransportError);
-    }
-    EXPECT_EQ(commands(), (QList<QByteArray>{"STAT", "RETR 1", "DELE 1", "RETR 2", "QUIT"}))
+    const TCheckOutcome second = RunCheck(errors, server.Port);
+    EXPECT_TRUE(second.Failure);
+    EXPECT_EQ(Commands(server), (QList<QByteArray>{"STAT", "RETR 1", "NOOP", "DELE 1", "RETR 2", "QUIT"}))
         << "the mail in hand is not deleted";
     EXPECT_EQ(errors.CountMailErrors(), 1) << "the notice's member stays listed once";
+}
+
+// The connection lost in the middle of the second mail: the half mail is not kept and no new
+// login goes on in its place; with no sign-off the first mail's deletion never took effect, so
+// the next check finds it again. It is recognised, not kept twice, and this time deleted; the
+// second mail is read.
+TEST_F(MailErrorListTest, AMailKeptBeforeALostConnectionIsNotKeptTwice)
+{
+    const QList<QByteArray> box{"From: Taro <taro@example.jp>\r\nSubject: one\r\n\r\nfirst\r\n",
+                                "From: Jiro <jiro@example.jp>\r\nSubject: two\r\n\r\nsecond\r\n"};
+    bool drop = true;
+    TTestLineServer server("+OK ready\r\n", [&](const QByteArray& line, bool& close) -> QByteArray {
+        if (line.startsWith("USER") || line.startsWith("PASS") || line.startsWith("DELE") || line == "NOOP") return "+OK\r\n";
+        if (line == "STAT") return "+OK 2 100\r\n";
+        if (line == "RETR 2" && drop) {
+            close = true;   // half the mail, then the line goes dead
+            return "+OK\r\nFrom: Jiro";
+        }
+        if (line.startsWith("RETR ")) return "+OK\r\n" + box[line.back() - '1'] + ".\r\n";
+        close = line == "QUIT";
+        return close ? "+OK\r\n" : "-ERR\r\n";
+    });
+    TMailErrorList errors(Db());
+    const TCheckOutcome lost = RunCheck(errors, server.Port);
+    ASSERT_TRUE(lost.Failure);
+    EXPECT_EQ(Commands(server), (QList<QByteArray>{"STAT", "RETR 1", "NOOP", "DELE 1", "RETR 2"}))
+        << "no sign-off, and no new login, on a dead line";
+    EXPECT_EQ(Column(u"SELECT CAST(\"Subject\" AS VARCHAR(20)) FROM \"ReceiveMail\""_s), QStringList{u"one"_s})
+        << "the half mail is not kept";
+
+    drop = false;
+    const TCheckOutcome next = RunCheck(errors, server.Port);
+    EXPECT_FALSE(next.Failure);
+    EXPECT_EQ(Commands(server), (QList<QByteArray>{"STAT", "RETR 1", "NOOP", "DELE 1", "RETR 2", "NOOP", "DELE 2", "QUIT"}));
+    EXPECT_EQ(Column(u"SELECT CAST(\"Subject\" AS VARCHAR(20)) FROM \"ReceiveMail\" ORDER BY \"SerialNo\""_s),
+              (QStringList{u"one"_s, u"two"_s}))
+        << "the first mail once";
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 // The member mail screens as the staff use them, against real servers on loopback: the
 // composer sends the search's rows to an SMTP server (all at once, and in batches with the wait
-// and "送信中止"), keeps its text in the log, which gives it back; the error list reads a POP3
-// mailbox, lists the member whose mail came back and marks her not to be mailed.
+// and "送信中止"), keeps its text in the log, which gives it back; a refused address is listed
+// while the run goes on, a server that refuses, drops or stalls stops the run blaming nobody;
+// the error list reads a POP3 mailbox off the screen's thread, lists the member whose mail came
+// back and marks her not to be mailed, and a silent mailbox can be left with "受信中止".
 
 #include "MemberFixture.h"
 
 #include "app/CommonProcedures.h"
+#include "app/OperationLog.h"
 #include "app/SystemPresetDataModule.h"
 #include "members/MailErrorCheckForm.h"
 #include "members/MailLog.h"
@@ -18,6 +21,8 @@
 #include "support/LoopbackSmtpServer.h"
 #include "support/WaitUntil.h"
 
+#include <QDir>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,9 +65,12 @@ protected:
         MailPreset.POP3UserID = u"club"_s;
         MailPreset.POP3Password = u"secret"_s;
         MailPreset.MailAddress = u"club@example.jp"_s;
+        FLog = std::make_unique<TOperationLog>(TempFolder());
+        SetOperationLog(FLog.get());
     }
     void TearDown() override
     {
+        SetOperationLog(nullptr);
         qunsetenv("ORVAN_MAIL_PORTS");
         MailPreset = {};
         TMemberTest::TearDown();
@@ -110,6 +118,70 @@ protected:
     {
         return Column(u"SELECT \"TitleText\" || '|' || \"SendFlag\" FROM \"MailLog\" ORDER BY \"DateTime\""_s);
     }
+    std::unique_ptr<TOperationLog> FLog;
+    // The operation log's lines that begin with prefix, without their time.
+    QStringList OperationLogLines(const QString& prefix) const
+    {
+        QStringList lines;
+        for (const QString& name : QDir(TempFolder()).entryList({u"MSG_*.LOG"_s})) {
+            QFile f(TempFolder() + u'/' + name);
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            for (const QString& line : FromShiftJis(f.readAll()).split(u'\n', Qt::SkipEmptyParts))
+                if (line.mid(13).startsWith(prefix)) lines << line.mid(13).trimmed();
+        }
+        return lines;
+    }
+    // Sends "件名"/"本文" to the whole search, all at once, and closes the composer once the run
+    // has ended; the error list that follows a run with listed members is closed first.
+    void SendToAll(TSendMailForm& form, bool errorList)
+    {
+        QTimer finish;
+        finish.setInterval(10);
+        QObject::connect(&finish, &QTimer::timeout, [&] {
+            if (form.Sending() || QApplication::activeModalWidget() != &form) return;
+            finish.stop();
+            form.reject();
+        });
+        std::deque<TModalStep> steps{[&](QWidget* w) {
+            Child<QRadioButton>(w, u"AllSendRadioButton"_s)->click();
+            Compose(w, u"件名"_s, u"本文"_s);
+            QTest::mouseClick(Child<QPushButton>(w, u"SendButton"_s), Qt::LeftButton);
+            finish.start();
+        }};
+        if (errorList) steps.push_back([](QWidget* errors) { errors->close(); });
+        DriveModal([&] { return form.Execute(); }, std::move(steps));
+    }
+};
+
+// An SMTP server of the test that takes every message but answers the one to FailAt (from 1)
+// as the case says: its connection dropped in the middle of the text, or the text refused.
+struct TFailingSmtpServer {
+    enum TWay { twDropInText, twRefuseText };
+    TWay Way;
+    int FailAt = 2;
+    int Messages = 0;
+    bool Data = false;
+    TTestLineServer Server{"220 test ESMTP\r\n", [this](const QByteArray& line, bool& close) -> QByteArray {
+        if (Data) {
+            if (Messages == FailAt && Way == twDropInText) {
+                close = true;
+                return {};
+            }
+            if (line != ".") return {};
+            Data = false;
+            return Messages == FailAt ? "554 message refused\r\n" : "250 queued\r\n";
+        }
+        const QByteArray upper = line.toUpper();
+        if (upper.startsWith("EHLO")) return "250 test\r\n";
+        if (upper.startsWith("MAIL")) ++Messages;
+        if (upper.startsWith("DATA")) {
+            Data = true;
+            return "354 go on\r\n";
+        }
+        close = upper.startsWith("QUIT");
+        return close ? "221 bye\r\n" : "250 ok\r\n";
+    }};
+    explicit TFailingSmtpServer(TWay way) : Way(way) {}
 };
 
 // 会員抽出 → eMail送信 → 一括送信する: the messages reach the server decoded as typed, only for
@@ -231,7 +303,83 @@ TEST_F(MailScreensTest, AServerNotThereEndsTheRunWithItsMessage)
                 }});
     EXPECT_EQ(Said(TPromptKind::Error), QStringList{u"送信サーバーに接続できませんでした"_s});
     EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM \"MailError\""_s), 0);
+    EXPECT_EQ(LogRows(), QStringList{u"件名|0"_s}) << "kept, but as not sent";
+}
+
+// A real server that refuses one member's address: she is listed, the others get their mail,
+// the text is kept as sent and the log names the refusal with the server's words.
+TEST_F(MailScreensTest, ARefusedAddressIsListedAndTheRunGoesOn)
+{
+    TLoopbackSmtpServer smtp;   // refuses recipients beginning "bad"
+    ASSERT_NE(smtp.Port, 0);
+    UsePorts(smtp.Port);
+    Exec(u"UPDATE \"Member\" SET \"MailAddress\" = 'bad@example.jp' WHERE \"MemberNo\" = 1"_s);
+    const TQueryRows rows = Searched();
+    TSendMailForm form(Db(), Modules().Settings(), &rows, nullptr);
+    SendToAll(form, true);
+    ASSERT_EQ(smtp.Count(), 1);
+    EXPECT_EQ(smtp.Envelope(1), "from club@example.jp\nto sato@example.jp\n") << "the run went on after the refusal";
+    EXPECT_EQ(Column(u"SELECT \"MemberNo\" FROM \"MailError\" ORDER BY 1"_s), (QStringList{u"1"_s, u"4"_s}))
+        << "the refused and the unusable address";
+    EXPECT_EQ(Scalar(u"SELECT \"SendMail\" FROM \"Member\" WHERE \"MemberNo\" = 1"_s), 1) << "marked only by the staff";
     EXPECT_EQ(LogRows(), QStringList{u"件名|1"_s});
+    const QStringList log = OperationLogLines(u"eMail送信"_s);
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_TRUE(log[0].startsWith(u"eMail送信 宛先拒否 会員番号1 bad@example.jp RCPT failed: 550"_s)) << log[0].toStdString();
+    EXPECT_EQ(log[1], u"eMail送信 終了 送信1件"_s);
+    EXPECT_TRUE(Said(TPromptKind::Warning).isEmpty());
+}
+
+// A server that drops the connection in the middle of the second message, or refuses it: the
+// run stops there and says so with the count that went out; nobody is listed (member 4's
+// unusable address comes after the stop), the text is kept as sent since one message went,
+// and the log keeps the technical cause. A server refusing at its greeting sends nothing: the
+// text stays as not sent.
+TEST_F(MailScreensTest, AServerThatFailsStopsTheRunBlamingNobody)
+{
+    const struct {
+        const char* Why;
+        TFailingSmtpServer::TWay Way;
+        QString Warning;
+    } cases[] = {
+        {"dropped in the text", TFailingSmtpServer::twDropInText,
+         u"送信を中断しました\r\nサーバーとの通信に失敗しました\r\n1件送信しました（3件目から送信していません）"_s},
+        {"the text refused", TFailingSmtpServer::twRefuseText,
+         u"送信を中断しました\r\nサーバーとの通信に失敗しました\r\n1件送信しました（3件目から送信していません）"_s},
+    };
+    for (const auto& c : cases) {
+        Prompts->Prompts.clear();
+        Exec(u"DELETE FROM \"MailLog\""_s);
+        TFailingSmtpServer server(c.Way);
+        UsePorts(server.Server.Port);
+        const TQueryRows rows = Searched();
+        TSendMailForm form(Db(), Modules().Settings(), &rows, nullptr);
+        SendToAll(form, false);
+        EXPECT_EQ(Said(TPromptKind::Warning), QStringList{c.Warning}) << c.Why;
+        EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM \"MailError\""_s), 0) << c.Why;
+        EXPECT_EQ(LogRows(), QStringList{u"件名|1"_s}) << c.Why << ": one message went out";
+        EXPECT_TRUE(Said(TPromptKind::Info).isEmpty()) << c.Why << ": no end message for a run that stopped";
+        const QStringList log = OperationLogLines(u"eMail送信 中断"_s);
+        ASSERT_FALSE(log.isEmpty()) << c.Why;
+        EXPECT_TRUE(log.back().startsWith(u"eMail送信 中断 送信1件 3件目から未送信 "_s)) << log.back().toStdString();
+    }
+
+    Prompts->Prompts.clear();
+    Exec(u"DELETE FROM \"MailLog\""_s);
+    TTestLineServer refusing("554 no service here\r\n", [](const QByteArray&, bool& close) {
+        close = true;
+        return QByteArray("221 bye\r\n");
+    });
+    UsePorts(refusing.Port);
+    const TQueryRows rows = Searched();
+    TSendMailForm form(Db(), Modules().Settings(), &rows, nullptr);
+    SendToAll(form, false);
+    EXPECT_EQ(Said(TPromptKind::Error), QStringList{u"送信サーバーに接続できませんでした"_s});
+    EXPECT_EQ(LogRows(), QStringList{u"件名|0"_s}) << "nothing went out: the text is kept as not sent";
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM \"MailError\""_s), 0);
+    const QStringList log = OperationLogLines(u"eMail送信 送信サーバーに接続できませんでした"_s);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].contains(u"554"_s)) << log[0].toStdString();
 }
 
 // The checks before anything goes out, as a table: each stops the run with its warning.
@@ -275,7 +423,7 @@ TEST_F(MailScreensTest, TheCheckListsTheBouncedMemberAndMarksHerNotToBeMailed)
         "Final-Recipient: RFC822; <sato@example.jp>\r\n",
         "From: =?ISO-2022-JP?B?GyRCJCIbKEI=?= <guest@example.jp>\r\nSubject: =?UTF-8?B?44GT44KT44Gr44Gh44Gv?=\r\n\r\nhello\r\n"};
     TTestLineServer pop("+OK ready\r\n", [&](const QByteArray& line, bool& close) -> QByteArray {
-        if (line.startsWith("USER") || line.startsWith("PASS") || line.startsWith("DELE")) return "+OK\r\n";
+        if (line.startsWith("USER") || line.startsWith("PASS") || line.startsWith("DELE") || line == "NOOP") return "+OK\r\n";
         if (line == "STAT") return "+OK 2 200\r\n";
         if (line == "RETR 1" || line == "RETR 2") return "+OK\r\n" + box[line.back() - '1'] + ".\r\n";
         close = line == "QUIT";
@@ -305,6 +453,38 @@ TEST_F(MailScreensTest, TheCheckListsTheBouncedMemberAndMarksHerNotToBeMailed)
     EXPECT_EQ(Column(u"SELECT \"MemberNo\" || ' ' || \"SendMail\" || ' ' || COALESCE(\"Memo\", '') FROM \"Member\" "
                      "WHERE \"MemberNo\" IN (1, 3) ORDER BY 1"_s),
               (QStringList{u"1 1 "_s, u"3 0 eMail送信失敗"_s}));
+}
+
+// A mailbox that falls silent in the middle of a mail: the screen stays with the staff, shows
+// where the check is, and "受信中止" ends it within seconds; nothing is kept or deleted.
+TEST_F(MailScreensTest, ASilentMailboxCanBeLeftWithTheCancel)
+{
+    TTestLineServer pop("+OK ready\r\n", [](const QByteArray& line, bool& close) -> QByteArray {
+        if (line.startsWith("USER") || line.startsWith("PASS")) return "+OK\r\n";
+        if (line == "STAT") return "+OK 1 200\r\n";
+        if (line == "RETR 1") return "+OK\r\nFrom: slow@example.jp\r\n";   // and then nothing more
+        close = line == "QUIT";
+        return close ? "+OK\r\n" : "-ERR\r\n";
+    });
+    UsePorts(25, pop.Port);
+    TMailErrorCheckForm form(Db(), Modules().Settings(), nullptr);
+    DriveModal([&] { return form.ShowModalAfterCheck(); },
+               {[&](QWidget* w) {
+                    auto* status = Child<QLabel>(w, u"StatusLabel"_s);
+                    ASSERT_TRUE(WaitUntil([&] { return status->text() == u"メッセージ #1/1 を取得中"_s; }));
+                    auto* cancel = Child<QPushButton>(w, u"CancelReceiveButton"_s);
+                    EXPECT_TRUE(cancel->isVisible());
+                    EXPECT_FALSE(Child<QPushButton>(w, u"ReceiveButton"_s)->isVisible());
+                    Grab(w, u"MailErrorCheckForm_Receiving"_s);
+                    QTest::mouseClick(cancel, Qt::LeftButton);
+                    ASSERT_TRUE(WaitUntil([&] { return !form.Checking(); }, 15000)) << "the cancel ends the exchange";
+                    EXPECT_TRUE(Child<QPushButton>(w, u"ReceiveButton"_s)->isVisible());
+                    form.reject();
+                }});
+    EXPECT_EQ(Said(TPromptKind::Info), QStringList{u"メールの受信を中止しました"_s});
+    EXPECT_TRUE(Said(TPromptKind::Error).isEmpty());
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM \"ReceiveMail\""_s), 0);
+    EXPECT_FALSE(pop.Lines.contains("DELE 1"));
 }
 
 // The log's own screen: newest first, "未" for a text only saved, one deleted after its question.

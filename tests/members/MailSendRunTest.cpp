@@ -1,6 +1,6 @@
 // A mailing run over the rows of a search, through a fake sender: which rows are sent to,
-// which go to the error list, the range by hand, the batches, and a message the server does
-// not take ending the run at its row.
+// which go to the error list, the range by hand, the batches, a refused address listed while
+// the run goes on, and a failure of the server ending the run at its row with nobody blamed.
 
 #include "MemberFixture.h"
 
@@ -10,22 +10,23 @@
 #include "platform/mail/MailDecoding.h"
 #include "support/LoopbackSmtpServer.h"
 
-#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// Fails the message to FailFor with Failure (curl's words for it).
 class TFakeSender : public TMailSender {
 public:
     void Send(const QString&, const QString& to, const QByteArray& message) override
     {
-        if (to == FailFor) throw std::runtime_error("451 lost");
+        if (to == FailFor) throw EMailTransportError(Failure);
         To << to;
         Last = message;
     }
     QStringList To;
     QString FailFor;
+    std::string Failure = "RCPT failed: 550";
     QByteArray Last;
 };
 
@@ -41,9 +42,11 @@ protected:
                 {0, 7, u"七"_s, u" seven@example.jp "_s, true}};
     }
     // The members a run lists, put on the error list as the composer does.
-    static TMailSendRun::TFailed Listed(TMailErrorList& errors)
+    static TMailRunEvents Listed(TMailErrorList& errors)
     {
-        return [&errors](const TMailRecipient& row) { errors.AddMailError(row.StoreNo, row.MemberNo, row.Name); };
+        return {.Failed = [&errors](const TMailRecipient& row, const QString&) {
+            errors.AddMailError(row.StoreNo, row.MemberNo, row.Name);
+        }};
     }
     QStringList Errors() { return Column(u"SELECT \"MemberNo\" FROM \"MailError\" ORDER BY \"MemberNo\""_s); }
     const QDateTime Now{QDate(2026, 8, 5), QTime(21, 30)};
@@ -54,8 +57,11 @@ TEST_F(MailSendRunTest, AllAtOnceSendsToTheUsableAddressesOfMembersWhoAllowMail)
     TMailErrorList errors(Db());
     TFakeSender sender;
     std::vector<std::pair<int, qint64>> sent;
-    TMailSendRun run(Listed(errors), Rows(), {}, u"club@example.jp"_s, u"ご案内"_s, u"本文"_s);
-    EXPECT_EQ(run.SendNext(sender, Now, [&](int p, qint64 m) { sent.emplace_back(p, m); }), TMailSendRun::rsFinished);
+    TMailSendRun run(Rows(), {}, u"club@example.jp"_s, u"ご案内"_s, u"本文"_s);
+    TMailRunEvents events = Listed(errors);
+    events.Sent = [&](int p, qint64 m) { sent.emplace_back(p, m); };
+    EXPECT_EQ(run.SendNext(sender, Now, events), TMailSendRun::rsFinished);
+    EXPECT_EQ(run.Sent(), 3);
     EXPECT_EQ(sender.To, (QStringList{u"one@example.jp"_s, u"a.b@cjp"_s, u"seven@example.jp"_s}));
     EXPECT_EQ(sent, (std::vector<std::pair<int, qint64>>{{1, 1}, {5, 5}, {7, 7}})) << "the row without an address still counts";
     EXPECT_EQ(Errors(), (QStringList{u"3"_s, u"4"_s})) << "the unusable addresses, not the member without mail";
@@ -68,13 +74,13 @@ TEST_F(MailSendRunTest, ARangeByHandAndBatches)
 {
     TMailErrorList errors(Db());
     TFakeSender sender;
-    TMailSendRun byHand(Listed(errors), Rows(), {mmByHand, 4, 6, 30}, u"c@d.jp"_s, u"s"_s, u"b"_s);
-    EXPECT_EQ(byHand.SendNext(sender, Now), TMailSendRun::rsFinished);
+    TMailSendRun byHand(Rows(), {mmByHand, 4, 6, 30}, u"c@d.jp"_s, u"s"_s, u"b"_s);
+    EXPECT_EQ(byHand.SendNext(sender, Now, Listed(errors)), TMailSendRun::rsFinished);
     EXPECT_EQ(sender.To, QStringList{u"a.b@cjp"_s}) << "rows 4 to 6 only";
     EXPECT_EQ(Errors(), QStringList{u"4"_s});
 
     sender.To.clear();
-    TMailSendRun automatic(Listed(errors), Rows(), {mmAutomatic, 1, 7, 1}, u"c@d.jp"_s, u"s"_s, u"b"_s);
+    TMailSendRun automatic(Rows(), {mmAutomatic, 1, 7, 1}, u"c@d.jp"_s, u"s"_s, u"b"_s);
     EXPECT_EQ(automatic.SendNext(sender, Now), TMailSendRun::rsBatchDone);
     EXPECT_EQ(automatic.Position(), 1);
     EXPECT_EQ(automatic.SendNext(sender, Now), TMailSendRun::rsBatchDone);
@@ -83,35 +89,64 @@ TEST_F(MailSendRunTest, ARangeByHandAndBatches)
     EXPECT_EQ(sender.To.size(), 3);
 
     sender.To.clear();
-    TMailSendRun upTo5(Listed(errors), Rows(), {mmAutomatic, 1, 5, 1}, u"c@d.jp"_s, u"s"_s, u"b"_s);
+    TMailSendRun upTo5(Rows(), {mmAutomatic, 1, 5, 1}, u"c@d.jp"_s, u"s"_s, u"b"_s);
     EXPECT_EQ(upTo5.SendNext(sender, Now), TMailSendRun::rsBatchDone);
     EXPECT_EQ(upTo5.SendNext(sender, Now), TMailSendRun::rsFinished) << "no wait once the last position is reached";
 }
 
-TEST_F(MailSendRunTest, AMessageNotTakenEndsTheRunAtItsRow)
+// A permanent refusal of one address is hers: she is listed and the run goes on with the next.
+TEST_F(MailSendRunTest, ARefusedAddressIsListedAndTheRunGoesOn)
 {
     TMailErrorList errors(Db());
     TFakeSender sender;
     sender.FailFor = u"a.b@cjp"_s;
-    TMailSendRun run(Listed(errors), Rows(), {}, u"c@d.jp"_s, u"s"_s, u"b"_s);
-    EXPECT_EQ(run.SendNext(sender, Now), TMailSendRun::rsInterrupted);
-    EXPECT_EQ(run.Position(), 5);
-    EXPECT_EQ(run.InterruptedText(), u"送信を中断しました\r\n5件目まで処理しました"_s);
-    EXPECT_EQ(sender.To, QStringList{u"one@example.jp"_s}) << "nothing after the failure";
-    EXPECT_EQ(Errors(), (QStringList{u"3"_s, u"4"_s, u"5"_s})) << "the member whose message failed is listed";
+    TMailSendRun run(Rows(), {}, u"c@d.jp"_s, u"s"_s, u"b"_s);
+    QStringList causes;
+    TMailRunEvents events = Listed(errors);
+    const auto list = events.Failed;
+    events.Failed = [&](const TMailRecipient& row, const QString& cause) {
+        causes << cause;
+        list(row, cause);
+    };
+    EXPECT_EQ(run.SendNext(sender, Now, events), TMailSendRun::rsFinished);
+    EXPECT_EQ(sender.To, (QStringList{u"one@example.jp"_s, u"seven@example.jp"_s}));
+    EXPECT_EQ(run.Sent(), 2);
+    EXPECT_EQ(Errors(), (QStringList{u"3"_s, u"4"_s, u"5"_s}));
+    EXPECT_EQ(causes, (QStringList{{}, {}, u"RCPT failed: 550"_s})) << "the server's words for the log";
 }
 
-// A server never reached is not a member's failure: nobody is listed and the row stays to do.
-TEST_F(MailSendRunTest, AServerNeverReachedThrowsWithItsRowStillToDo)
+// Anything else is the server's: the run stops at the row, which stays to be sent, nobody is
+// listed for it, and the run says why and how many went out. A reply, which lists nobody,
+// stops so at a refused address too.
+TEST_F(MailSendRunTest, AServersFailureStopsTheRunBlamingNobody)
 {
-    struct TDown : TMailSender {
-        void Send(const QString&, const QString&, const QByteArray&) override { throw EMailTransportError("refused", true); }
-    } down;
-    TMailErrorList errors(Db());
-    TMailSendRun run(Listed(errors), Rows(), {}, u"c@d.jp"_s, u"s"_s, u"b"_s);
-    EXPECT_THROW(run.SendNext(down, Now), EMailTransportError);
-    EXPECT_EQ(run.Position(), 0);
-    EXPECT_TRUE(Errors().isEmpty());
+    const struct {
+        const char* Why;
+        std::string Failure;
+        bool Listing;
+    } cases[] = {
+        {"the connection dropped", "Failed sending data to the peer", true},
+        {"a temporary refusal of the address", "RCPT failed: 451", true},
+        {"the message refused", "DATA failed: 554", true},
+        {"a reply's refused address", "RCPT failed: 550", false},
+    };
+    for (const auto& c : cases) {
+        Exec(u"DELETE FROM \"MailError\""_s);
+        TMailErrorList errors(Db());
+        TFakeSender sender;
+        sender.FailFor = u"a.b@cjp"_s;
+        sender.Failure = c.Failure;
+        TMailSendRun run(Rows(), {}, u"c@d.jp"_s, u"s"_s, u"b"_s);
+        EXPECT_EQ(run.SendNext(sender, Now, c.Listing ? Listed(errors) : TMailRunEvents{}), TMailSendRun::rsInterrupted) << c.Why;
+        EXPECT_EQ(run.Position(), 4) << c.Why << ": row 5 stays to be sent";
+        EXPECT_EQ(run.Sent(), 1) << c.Why;
+        ASSERT_TRUE(run.Failure()) << c.Why;
+        EXPECT_EQ(run.Failure()->what(), c.Failure) << c.Why;
+        EXPECT_EQ(run.InterruptedText(), u"送信を中断しました\r\n%1\r\n1件送信しました（5件目から送信していません）"_s.arg(run.Failure()->Text()))
+            << c.Why;
+        EXPECT_EQ(sender.To, QStringList{u"one@example.jp"_s}) << c.Why << ": nothing after the failure";
+        EXPECT_EQ(Errors(), c.Listing ? (QStringList{u"3"_s, u"4"_s}) : QStringList()) << c.Why << ": only the unusable addresses";
+    }
 }
 
 // A line of 500 Japanese characters (over 1,000 bytes in ISO-2022-JP) reaches a real SMTP
@@ -121,7 +156,7 @@ TEST_F(MailSendRunTest, ALongLineReachesARealServerFolded)
     TLoopbackSmtpServer smtp;
     ASSERT_NE(smtp.Port, 0);
     const QString line(500, u'あ');
-    TMailSendRun run({}, {{0, 1, u"一"_s, u"one@example.jp"_s, true}}, {}, u"club@example.jp"_s, u"長文"_s, line);
+    TMailSendRun run({{0, 1, u"一"_s, u"one@example.jp"_s, true}}, {}, u"club@example.jp"_s, u"長文"_s, line);
     TSmtpSession session({u"127.0.0.1"_s, smtp.Port, {}, {}, false});
     EXPECT_EQ(run.SendNext(session, Now), TMailSendRun::rsFinished);
     ASSERT_EQ(smtp.Count(), 1);

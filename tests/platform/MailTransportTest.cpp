@@ -130,7 +130,7 @@ TEST(MailTransportTest, ThePop3MailboxIsCountedReadAndEmptiedOnOneConnection)
     const QByteArray mail = "Subject: x\r\n\r\nbody\r\n";
     TTestLineServer server("+OK ready\r\n", [&](const QByteArray& line, bool& close) -> QByteArray {
         const QByteArray upper = line.toUpper();
-        if (upper.startsWith("USER") || upper.startsWith("PASS") || upper.startsWith("DELE")) return "+OK\r\n";
+        if (upper.startsWith("USER") || upper.startsWith("PASS") || upper.startsWith("DELE") || upper == "NOOP") return "+OK\r\n";
         if (upper == "STAT") return "+OK 2 " + QByteArray::number(2 * mail.size()) + "\r\n";
         if (upper.startsWith("RETR")) return "+OK\r\n" + mail + ".\r\n";
         close = upper == "QUIT";
@@ -148,7 +148,9 @@ TEST(MailTransportTest, ThePop3MailboxIsCountedReadAndEmptiedOnOneConnection)
     QList<QByteArray> commands;
     for (const QByteArray& line : server.Lines)
         if (!line.startsWith("CAPA")) commands << line;
-    EXPECT_EQ(commands, (QList<QByteArray>{"USER club", "PASS secret", "STAT", "RETR 1", "DELE 1", "RETR 2", "DELE 2", "QUIT"}));
+    EXPECT_EQ(commands, (QList<QByteArray>{"USER club", "PASS secret", "STAT", "RETR 1", "NOOP", "DELE 1", "RETR 2", "NOOP",
+                                           "DELE 2", "QUIT"}))
+        << "a NOOP after each mail proves it came whole";
 }
 
 // A real SMTP server offering STARTTLS under its own certificate: the session takes TLS before
