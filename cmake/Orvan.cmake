@@ -4,17 +4,7 @@
 # code's way of writing settings records, texts and test rows; GCC 12 warns about each of them
 # as a missing initializer (-Wextra), so that warning is off.
 set(ORVAN_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
-# In CI a warning fails the build: .ci/run sets the option, and so does a configure with CI=true
-# in the environment. A developer's build shows warnings without stopping.
-if("$ENV{CI}" STREQUAL "true")
-  set(ORVAN_WARNINGS_AS_ERRORS_DEFAULT ON)
-else()
-  set(ORVAN_WARNINGS_AS_ERRORS_DEFAULT OFF)
-endif()
-option(ORVAN_WARNINGS_AS_ERRORS "Compiler warnings fail the build (CI)" ${ORVAN_WARNINGS_AS_ERRORS_DEFAULT})
-if(ORVAN_WARNINGS_AS_ERRORS)
-  list(APPEND ORVAN_WARNINGS -Werror)
-endif()
+# Warnings never stop a build; .ci/run fails CI on a warning in the build's output.
 set(ORVAN_QT_DEFINES QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY)
 
 # Compiler cache. Every compile uses the shared precompiled header, and ccache's defaults
@@ -31,6 +21,13 @@ if(CCACHE_PROGRAM)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(-fpch-preprocess)
   endif()
+endif()
+
+# lld links the large test binaries in a fraction of the GNU linker's time (Debian package
+# lld, which scripts/install-deps installs).
+find_program(ORVAN_LLD ld.lld)
+if(ORVAN_LLD)
+  add_link_options(-fuse-ld=lld)
 endif()
 
 # One precompiled header shared by every target.

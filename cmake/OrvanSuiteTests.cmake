@@ -7,7 +7,9 @@
 # output names every failing case, which `ctest --output-on-failure` shows.
 #
 # Each test's time-out is its figure in the time-out table ("<test name> <seconds>" per line,
-# "#" starts a comment), or the binary's default when the table has none for it.
+# "#" starts a comment), or the binary's default when the table has none for it. The figure is
+# also the test's cost, so that `ctest -j` of a new build starts the longest tests first rather
+# than leaving one of them to run alone at the end (later runs go by CTest's own measurements).
 #
 # orvan_suite_tests(<test binary> <list file> <binary name> <default timeout> <suite threshold>
 #                   <time-out table>)
@@ -52,7 +54,7 @@ function(orvan_suite_tests exe listfile name timeout threshold timeouts)
         set(own "${timeout_of_${name}}")
       endif()
       set(content "add_test(\"${name}\" \"${exe}\")\n")
-      string(APPEND content "set_tests_properties(\"${name}\" PROPERTIES TIMEOUT ${own} ENVIRONMENT \"${env}\")\n")
+      string(APPEND content "set_tests_properties(\"${name}\" PROPERTIES TIMEOUT ${own} COST ${own} ENVIRONMENT \"${env}\")\n")
     else()
       set(content "")
       foreach(suite IN LISTS suites)
@@ -61,7 +63,7 @@ function(orvan_suite_tests exe listfile name timeout threshold timeouts)
           set(own "${timeout_of_${name}.${suite}}")
         endif()
         string(APPEND content "add_test(\"${name}.${suite}\" \"${exe}\" \"--gtest_filter=${suite}.*\")\n")
-        string(APPEND content "set_tests_properties(\"${name}.${suite}\" PROPERTIES TIMEOUT ${own} ENVIRONMENT \"${env}\")\n")
+        string(APPEND content "set_tests_properties(\"${name}.${suite}\" PROPERTIES TIMEOUT ${own} COST ${own} ENVIRONMENT \"${env}\")\n")
       endforeach()
     endif()
     file(WRITE "${listfile}" "${content}")
