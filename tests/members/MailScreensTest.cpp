@@ -148,7 +148,14 @@ protected:
             QTest::mouseClick(Child<QPushButton>(w, u"SendButton"_s), Qt::LeftButton);
             finish.start();
         }};
-        if (errorList) steps.push_back([](QWidget* errors) { errors->close(); });
+        // The form comes back in front once its error list closes; it is ended before that, so
+        // that no other modal window takes its turn first.
+        if (errorList)
+            steps.push_back([&](QWidget* errors) {
+                finish.stop();
+                form.reject();
+                errors->close();
+            });
         DriveModal([&] { return form.Execute(); }, std::move(steps));
     }
 };
