@@ -1,6 +1,7 @@
 // The order slips of a committed order on the loopback printers: each slot to its printer in
 // its style, the order handed to the other terminals, and what a receiving terminal prints.
 #include "devices/DeviceFixture.h"
+#include "devices/OrderSlipBits.h"
 #include "devices/OrderReceiptModule.h"
 #include "devices/PrintQueue.h"
 #include "devices/ReceiptModule.h"
@@ -15,9 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr uint32_t OrderBit = 1u << 3, Kitchen1Bit = 1u << 5;
-
-const std::map<int, TOrderSlipItem> Menu{
+const std::map<int, TOrderSlipItem> PrintedMenu{
     {1, {u"ビール"_s, OrderBit, 0}},
     {2, {u"枝豆"_s, OrderBit, 0}},
     {7, {u"ラーメン"_s, Kitchen1Bit, 0}},
@@ -59,7 +58,7 @@ protected:
         FReceipt = std::make_unique<TReceiptModule>(Db(), Host(), TPrintTerminal{clientNo, true});
         FKitchen = std::make_unique<TKitchenModule>(Db(), Host(), TPrintTerminal{clientNo, kitchenPrinter});
         TOrderReceiptServices services;
-        services.Menu.MenuItem = [](int code) { return Menu.count(code) ? Menu.at(code) : TOrderSlipItem{}; };
+        services.Menu.MenuItem = [](int code) { return PrintedMenu.count(code) ? PrintedMenu.at(code) : TOrderSlipItem{}; };
         services.Menu.SetComponents = [](int) { return std::vector<std::pair<QString, uint32_t>>{}; };
         services.SendOrderReceiptPrint = [this](int rptr, int keyNo) { Notices.push_back({rptr, keyNo}); };
         FModule = std::make_unique<TOrderReceiptModule>(Db(), Host(), *FReceipt, *FKitchen, Modules().RoomPresets(),

@@ -2,6 +2,7 @@
 // character and in Shift-JIS bytes; and the module's routing of slots to printers.
 #include "devices/OrderSlip.h"
 #include "devices/ReceiptText.h"
+#include "devices/OrderSlipBits.h"
 #include "platform/JapaneseText.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr uint32_t OrderBit = 1u << 3, Kitchen1Bit = 1u << 5;
 
 const std::map<int, TOrderSlipItem> Menu{
     {1, {u"ビール"_s, OrderBit, 0}},

@@ -87,7 +87,7 @@ TEST_P(CardDeviceLinesTest, TurnsTheFaceIntoDeviceLines)
     EXPECT_EQ(TPointCardModule::DeviceLines(c.Face, c.Orientation).toHex(' '), c.Expected.toHex(' '));
 }
 
-const QString E = QString(QChar(0x1b));
+const QString Esc = QString(QChar(0x1b));
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CardDeviceLinesTest,
@@ -102,11 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
         // An empty line is a line feed alone.
         TLinesCase{"EmptyLine", u"A\r\n\r\nB"_s, coVertical, QByteArray("\x0f" "A" "\x0f\n\n\x0f" "B" "\x0f\n")},
         // A size mark is a command only where the size changes; the line starts normal.
-        TLinesCase{"NormalAtStart", E + u"NAB"_s, coVertical, QByteArray("\x0f" "AB" "\x0f\n")},
-        TLinesCase{"DoubleHeight", E + u"TAB"_s, coVertical, QByteArray("\x1b" "e00" "\x1b" "e21" "\x0f" "AB" "\x0f\n")},
-        TLinesCase{"SameTwice", E + u"YA"_s + E + u"YB"_s, coVertical,
+        TLinesCase{"NormalAtStart", Esc + u"NAB"_s, coVertical, QByteArray("\x0f" "AB" "\x0f\n")},
+        TLinesCase{"DoubleHeight", Esc + u"TAB"_s, coVertical, QByteArray("\x1b" "e00" "\x1b" "e21" "\x0f" "AB" "\x0f\n")},
+        TLinesCase{"SameTwice", Esc + u"YA"_s + Esc + u"YB"_s, coVertical,
                    QByteArray("\x1b" "e00" "\x1b" "e12" "\x0f" "A" "\x0f" "B" "\x0f\n")},
-        TLinesCase{"BackToNormal", E + u"XA"_s + E + u"NB"_s, coVertical,
+        TLinesCase{"BackToNormal", Esc + u"XA"_s + Esc + u"NB"_s, coVertical,
                    QByteArray("\x1b" "e00" "\x1b" "e22" "\x0f" "A" "\x1b" "e00" "\x0f" "B" "\x0f\n")},
         // At most 11 lines on a horizontal card, 17 on a vertical one.
         TLinesCase{"Horizontal11", QStringList(12, u"L"_s).join(u"\r\n"_s), coHorizontal,

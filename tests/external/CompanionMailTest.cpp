@@ -65,7 +65,7 @@ TEST(CompanionMailPeriodTest, PaidMinutesInTheCastWindow)
     for (const auto& c : cases) EXPECT_EQ(OrderBackWorkMinutes(rule, c.Start, c.End, c.Out, c.In), c.Minutes) << c.Why;
 }
 
-const QDate Day(2026, 8, 5);   // a Wednesday
+const QDate MailDay(2026, 8, 5);   // a Wednesday
 
 class CompanionMailTest : public TSchemaFixture {
 protected:
@@ -77,7 +77,7 @@ protected:
         SystemPreset.EndTimeCast = QTime(2, 0);
         SystemPreset.PaymentBaseTimeCast = 30;
         SystemPreset.CompanionMailUpdateDate = 7;
-        TClock::Pin(QDateTime(Day.addDays(1), QTime(2, 0)));
+        TClock::Pin(QDateTime(MailDay.addDays(1), QTime(2, 0)));
         TTestDataBuilder data(Db());
         data.Cast({.Code = 1, .Name = u"花子"_s}).Cast({.Code = 2, .Name = QString()}).Cast({.Code = 3, .Name = u"桜"_s})
             .Cast({.Code = 4, .Name = u"桃"_s})
@@ -88,13 +88,13 @@ protected:
             .BackPoint(100, 0, Currency(1), Currency(500))
             .BackPoint(200, 0, Currency::FromDouble(0.5), Currency(100))
             .BackPoint(300, 0, Currency(0), Currency(0))
-            .Uriage({.ReceiptNo = 1, .Rptr = 1, .CheckInTime = QDateTime(Day, QTime(20, 0)),
-                     .CheckOutTime = QDateTime(Day, QTime(23, 0)), .Person = 2})
+            .Uriage({.ReceiptNo = 1, .Rptr = 1, .CheckInTime = QDateTime(MailDay, QTime(20, 0)),
+                     .CheckOutTime = QDateTime(MailDay, QTime(23, 0)), .Person = 2})
             .UriageOrder(1, {.MenuCode = 200, .Quantity = 1, .Price = Currency(1000), .Tanto = 1,
-                             .DateTime = QDateTime(Day, QTime(21, 0))})
+                             .DateTime = QDateTime(MailDay, QTime(21, 0))})
             .UriageOrder(1, {.MenuCode = 300, .Quantity = 1, .Price = Currency(1000), .Tanto = 1,
-                             .DateTime = QDateTime(Day, QTime(21, 5))})
-            .Row(u"OrderBackAdjust"_s, {{u"DataDate"_s, Day.addDays(-2)}, {u"CompanionCode"_s, 1},
+                             .DateTime = QDateTime(MailDay, QTime(21, 5))})
+            .Row(u"OrderBackAdjust"_s, {{u"DataDate"_s, MailDay.addDays(-2)}, {u"CompanionCode"_s, 1},
                                         {u"BackPoint"_s, 2.0}, {u"BackCharge"_s, 1000.0}});
         Exec(u"UPDATE \"Companion\" SET \"MailAddress\" = 'hanako@example.jp', \"SendMailFlag\" = 1 WHERE \"Code\" = 1"_s);
         Exec(u"UPDATE \"Companion\" SET \"MailAddress\" = 'no2@example.jp', \"SendMailFlag\" = 1 WHERE \"Code\" = 2"_s);
@@ -127,7 +127,7 @@ protected:
 
 TEST_F(CompanionMailTest, TheTextHasTheDayAndThePeriod)
 {
-    const QString text = Module().MakeOrderBackReport(1, u"花子"_s, false, Day);
+    const QString text = Module().MakeOrderBackReport(1, u"花子"_s, false, MailDay);
     const QStringList expected{
         u"花子 様"_s, QString(), u"オーダーバック集計"_s, u"2026/08/05"_s,
         u"勤務時間 6:00"_s, QString(), u"   POINT  チャージ"_s, QString(20, u'-'),
@@ -143,10 +143,10 @@ TEST_F(CompanionMailTest, TheTextHasTheDayAndThePeriod)
     };
     EXPECT_EQ(text.split(u"\r\n"_s), expected);
     EXPECT_FALSE(text.contains(u"精算金額"_s)) << "no sales share without its setting";
-    EXPECT_TRUE(Module().MakeOrderBackReport(2, QString(), false, Day).startsWith(u"No.2\r\n"_s));
+    EXPECT_TRUE(Module().MakeOrderBackReport(2, QString(), false, MailDay).startsWith(u"No.2\r\n"_s));
 
     SystemPreset.SendCompanionSales = true;
-    const QStringList withSales = Module().MakeOrderBackReport(1, u"花子"_s, false, Day).split(u"\r\n"_s);
+    const QStringList withSales = Module().MakeOrderBackReport(1, u"花子"_s, false, MailDay).split(u"\r\n"_s);
     EXPECT_EQ(withSales.mid(withSales.size() - 3), (QStringList{u"精算金額        ¥0"_s, u"(内修正分 ¥0)"_s, QString()}));
 }
 

@@ -29,7 +29,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDate Day(2024, 5, 1);
+const QDate SalesDay(2024, 5, 1);
 
 // The check line as the receiving side computes it, outside the program.
 QString OutsideMd5(const QString& line1, const QString& zipFile)
@@ -66,7 +66,7 @@ protected:
         SystemPreset.StoreNo = 12;
         SystemPreset.UpdateTime = QTime(6, 0);
         MailPreset.SendToAddress[1] = u"hq@example.jp, 本部 <hq2@example.jp>"_s;
-        TClock::Pin(QDateTime(Day.addDays(1), QTime(1, 30)));
+        TClock::Pin(QDateTime(SalesDay.addDays(1), QTime(1, 30)));
         Account.From = u"club@example.jp"_s;
         Account.Smtp.Host = u"127.0.0.1"_s;
         Services.DataFolder = TempFolder();
@@ -112,7 +112,7 @@ TEST_F(SalesDataTransferTest, TheDaysDataGoesOutAndIsRecorded)
     Account.Smtp.Port = smtp.Port;
     MailPreset.SendToAddress[3] = u" hq3@example.jp "_s;
     TSalesDataTransfer transfer(Db(), Services);
-    ASSERT_TRUE(transfer.SendSalesData(Day)) << PromptTexts().join(u'\n').toStdString();
+    ASSERT_TRUE(transfer.SendSalesData(SalesDay)) << PromptTexts().join(u'\n').toStdString();
     EXPECT_TRUE(PromptTexts().isEmpty()) << PromptTexts().join(u'\n').toStdString();
     EXPECT_EQ(Progress, (QStringList{u"売上データ抽出中"_s, u"転送データ圧縮中"_s, u"送信サーバーに接続中"_s, u"転送終了"_s}));
     EXPECT_EQ(ZipEntries(ZipFile()), QStringList{u"SendData.fbk"_s});
@@ -135,13 +135,13 @@ TEST_F(SalesDataTransferTest, TheDaysDataGoesOutAndIsRecorded)
 
     const std::vector<TSendLogRow> history = History();
     ASSERT_EQ(history.size(), 1u);
-    EXPECT_EQ(history[0].DataDate, Day);
+    EXPECT_EQ(history[0].DataDate, SalesDay);
     EXPECT_EQ(history[0].SendTime, TClock::Now());
     EXPECT_EQ(Saved, QList<QDateTime>{TClock::Now()});
 
     // The same date again: one row with the later time.
     TClock::Advance(60000);
-    ASSERT_TRUE(transfer.SendSalesData(Day));
+    ASSERT_TRUE(transfer.SendSalesData(SalesDay));
     ASSERT_EQ(History().size(), 1u);
     EXPECT_EQ(History()[0].SendTime, TClock::Now());
 }
@@ -162,7 +162,7 @@ TEST_F(SalesDataTransferTest, TheCheckLineFollowsEveryByte)
     f.close();
     EXPECT_NE(TSalesDataTransfer::CalcSendDataHash(u"2024/05/01 12"_s, file), base);
     EXPECT_THROW(TSalesDataTransfer::CalcSendDataHash(u"x"_s, file + u"-missing"_s), std::runtime_error);
-    EXPECT_EQ(TSalesDataTransfer::TextLine1(Day, 12), u"2024/05/01 12"_s);
+    EXPECT_EQ(TSalesDataTransfer::TextLine1(SalesDay, 12), u"2024/05/01 12"_s);
 }
 
 // Each failure is told, stops the transfer and leaves the history and the last send time.
@@ -173,7 +173,7 @@ TEST_F(SalesDataTransferTest, FailuresStopBeforeAnythingIsRecorded)
     TSalesDataTransfer transfer(Db(), Services);
     const auto outcome = [&] {
         Prompts->Prompts.clear();
-        const bool sent = transfer.SendSalesData(Day);
+        const bool sent = transfer.SendSalesData(SalesDay);
         return std::pair{sent, PromptTexts()};
     };
 
@@ -192,7 +192,7 @@ TEST_F(SalesDataTransferTest, FailuresStopBeforeAnythingIsRecorded)
     TSalesTransferServices failing = Services;
     failing.Backup = [](QString&, QString& error) { error = u"I/O error during backup"_s; return false; };
     Prompts->Prompts.clear();
-    EXPECT_FALSE(TSalesDataTransfer(Db(), failing).SendSalesData(Day));
+    EXPECT_FALSE(TSalesDataTransfer(Db(), failing).SendSalesData(SalesDay));
     EXPECT_EQ(PromptTexts(), QStringList{u"転送データ抽出中にトラブル発生\rデータベースのバックアップを作れませんでした"_s});
     EXPECT_FALSE(QFile::exists(ZipFile()));
 
@@ -230,7 +230,7 @@ TEST_F(SalesDataTransferTest, TheClosingsTransferIsKeptAndSentAtTheNextStart)
     TPendingSends pending(Db(), u"register-1"_s);
     Services.Pending = &pending;
     Account.Smtp.Port = 1;
-    EXPECT_FALSE(TSalesDataTransfer(Db(), Services).SendSalesData(Day, true));
+    EXPECT_FALSE(TSalesDataTransfer(Db(), Services).SendSalesData(SalesDay, true));
     EXPECT_EQ(PromptTexts(), QStringList{u"送信サーバーに接続できませんでした\r次回の起動時に送信し直します"_s});
     ASSERT_EQ(pending.Mails(pmSalesData).size(), 1u);
     EXPECT_TRUE(History().empty());
@@ -243,7 +243,7 @@ TEST_F(SalesDataTransferTest, TheClosingsTransferIsKeptAndSentAtTheNextStart)
     ASSERT_TRUE(WaitUntil([&] { return !start.Running(); }));
     EXPECT_EQ(smtp.Count(), 1);
     ASSERT_EQ(History().size(), 1u);
-    EXPECT_EQ(History()[0].DataDate, Day);
+    EXPECT_EQ(History()[0].DataDate, SalesDay);
     EXPECT_TRUE(pending.Mails(pmSalesData).empty());
     EXPECT_EQ(PromptTexts().size(), 1) << "nothing more to tell";
 }
@@ -288,7 +288,7 @@ TEST_F(SalesDataTransferTest, TheScreenAsksBeforeSendingADateAgain)
 
     // From the closing: no question.
     Prompts->Prompts.clear();
-    EXPECT_TRUE(form.DoSend(Day));
+    EXPECT_TRUE(form.DoSend(SalesDay));
     EXPECT_TRUE(PromptTexts().isEmpty());
     EXPECT_EQ(smtp.Count(), 3);
     EXPECT_FALSE(form.isVisible());

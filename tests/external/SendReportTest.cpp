@@ -23,7 +23,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDate Day(2026, 8, 5);
+const QDate ReportDay(2026, 8, 5);
 
 // A message's Message-ID, and the message without it: each composition makes its own.
 QByteArray MessageId(const QByteArray& message)
@@ -43,7 +43,7 @@ protected:
     {
         TSchemaFixture::SetUp();
         SystemPreset.UpdateTime = QTime(6, 0);
-        TClock::Pin(QDateTime(Day, QTime(22, 5)));
+        TClock::Pin(QDateTime(ReportDay, QTime(22, 5)));
         TTestDataBuilder data(Db());
         // Settled: two groups of 2 and 3 persons, a receipt of 0 persons that adds its amount,
         // a receipt without charge rows that is not counted, one of the day before.
@@ -55,8 +55,8 @@ protected:
             .Uriage({.ReceiptNo = 3, .Rptr = 3, .CheckInTime = At(20, 30), .CheckOutTime = At(21, 40), .Person = 0})
             .UriageCharge(3, 1, 1, Currency(500))
             .Uriage({.ReceiptNo = 4, .Rptr = 4, .CheckInTime = At(20, 30), .CheckOutTime = At(21, 45), .Person = 4})
-            .Uriage({.ReceiptNo = 5, .Rptr = 4, .CheckInTime = QDateTime(Day, QTime(4, 0)),
-                     .CheckOutTime = QDateTime(Day, QTime(5, 59)), .Person = 6})
+            .Uriage({.ReceiptNo = 5, .Rptr = 4, .CheckInTime = QDateTime(ReportDay, QTime(4, 0)),
+                     .CheckOutTime = QDateTime(ReportDay, QTime(5, 59)), .Person = 6})
             .UriageCharge(5, 1, 1, Currency(99999));
         // Staying: table 10 with 4 persons, table 11 without charge rows; table 12 is vacant.
         data.Row(u"RoomInfo"_s, {{u"Rptr"_s, 10}, {u"Condition"_s, 1}, {u"Person"_s, 4}})
@@ -82,7 +82,7 @@ protected:
         SystemPreset = {};
         TSchemaFixture::TearDown();
     }
-    static QDateTime At(int h, int m) { return QDateTime(h < 6 ? Day.addDays(1) : Day, QTime(h, m)); }
+    static QDateTime At(int h, int m) { return QDateTime(h < 6 ? ReportDay.addDays(1) : ReportDay, QTime(h, m)); }
     void Open()
     {
         Module.reset();

@@ -29,14 +29,14 @@ protected:
 QTableWidget* Grid(QWidget* w) { return Child<QTableWidget>(w, u"StringGrid1"_s); }
 
 // A value typed into a cell of the grid, as its editor hands it over on Enter.
-void TypeInto(QWidget* form, int row, int column, const QString& text)
+void TypeIntoGrid(QWidget* form, int row, int column, const QString& text)
 {
     QTableWidget* grid = Grid(form);
     grid->setCurrentCell(row, column);
     grid->item(row, column)->setData(Qt::EditRole, text);
 }
 
-TModalStep Press(const char* button)
+TModalStep PressNamed(const char* button)
 {
     return [button](QWidget* w) { Click(w, QString::fromLatin1(button)); };
 }
@@ -57,7 +57,7 @@ TEST_F(DivideOrderBackFormTest, ForcedDialogForOneCast)
 {
     Guests({{60, 7}});
     SystemPreset.OptionFlag[spForceDivideOrderBack - spDoubleReceipt] = true;
-    EXPECT_EQ(Split(1, 11, {Press("ExecButton")}), mrOk);
+    EXPECT_EQ(Split(1, 11, {PressNamed("ExecButton")}), mrOk);
     EXPECT_EQ(PendingRows(11), QStringList{u"7:10:2000:20000:3"_s});
 }
 
@@ -78,7 +78,7 @@ TEST_F(DivideOrderBackFormTest, ThreeCastsConfirmOrCancel)
     EXPECT_EQ(PendingRows(11), (QStringList{u"7:3.3333:666.6667:6666.6667:1"_s, u"8:3.3333:666.6667:6666.6667:1"_s,
                                             u"9:3.3334:666.6666:6666.6666:1"_s}));
     EXPECT_TRUE(Prompts->Prompts.empty());
-    EXPECT_EQ(Split(1, 12, {Press("CloseButton")}), mrCancel);
+    EXPECT_EQ(Split(1, 12, {PressNamed("CloseButton")}), mrCancel);
     EXPECT_TRUE(PendingRows(12).empty());
 }
 
@@ -90,9 +90,9 @@ TEST_F(DivideOrderBackFormTest, EditedSharesAreCheckedOnClosing)
     Prompts->Answers = {idOK, idNo, idYes};
     EXPECT_EQ(Split(1, 11,
                     {[this](QWidget* w) {
-                        TypeInto(w, 0, 1, u"abc"_s);
+                        TypeIntoGrid(w, 0, 1, u"abc"_s);
                         EXPECT_EQ(Grid(w)->item(0, 1)->text(), u"5.000000"_s);
-                        TypeInto(w, 0, 1, u"6"_s);
+                        TypeIntoGrid(w, 0, 1, u"6"_s);
                         Click(w, u"ExecButton"_s);
                         // "No": still open, on row 1 of the back points.
                         EXPECT_TRUE(w->isVisible());
@@ -129,11 +129,11 @@ TEST_F(DivideOrderBackFormTest, ReturnChoosesTheEarlierOrder)
                          Grid(w)->selectRow(1);
                          Click(w, u"ExecButton"_s);
                      },
-                     Press("ExecButton")}),
+                     PressNamed("ExecButton")}),
               mrOk);
     EXPECT_EQ(PendingRows(12), (QStringList{u"8:-5:-1000:-10000:-1.5"_s, u"9:-5:-1000:-10000:-1.5"_s}));
 
     // A cancelled choice gives the return no cast.
-    EXPECT_EQ(Split(-1, 13, {Press("CloseButton")}), 3);
+    EXPECT_EQ(Split(-1, 13, {PressNamed("CloseButton")}), 3);
     EXPECT_TRUE(PendingRows(13).empty());
 }

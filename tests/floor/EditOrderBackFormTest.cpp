@@ -55,12 +55,12 @@ protected:
     }
 };
 
-QTableView* Grid(QWidget* w, const QString& name) { return Child<QTableView>(w, name); }
+QTableView* GridView(QWidget* w, const QString& name) { return Child<QTableView>(w, name); }
 
 // A value typed into a cell of the back rows, as its editor hands it over on Enter.
-void TypeInto(QWidget* form, int row, int column, const QString& text)
+void TypeIntoView(QWidget* form, int row, int column, const QString& text)
 {
-    QTableView* grid = Grid(form, u"BackGrid"_s);
+    QTableView* grid = GridView(form, u"BackGrid"_s);
     const QModelIndex index = grid->model()->index(row, column);
     grid->setCurrentIndex(index);
     EXPECT_TRUE(grid->model()->setData(index, text));
@@ -74,24 +74,24 @@ bool Shown(QWidget* w, const QString& button) { return Child<QWidget>(w, button)
 TEST_F(EditOrderBackFormTest, RegistStoresTheRowWithItsAuditRecord)
 {
     EXPECT_EQ(Edit({[](QWidget* w) {
-                  QAbstractItemModel* lines = Grid(w, u"OrderGrid"_s)->model();
+                  QAbstractItemModel* lines = GridView(w, u"OrderGrid"_s)->model();
                   ASSERT_EQ(lines->rowCount(), 2);
                   EXPECT_EQ(lines->index(0, 1).data().toString(), u"シャンパン"_s);
                   EXPECT_EQ(lines->index(0, 3).data().toString(), u"40,000"_s);
-                  QAbstractItemModel* backs = Grid(w, u"BackGrid"_s)->model();
+                  QAbstractItemModel* backs = GridView(w, u"BackGrid"_s)->model();
                   ASSERT_EQ(backs->rowCount(), 2);
                   EXPECT_EQ(backs->index(1, 0).data().toString(), u"キャスト8"_s);
                   EXPECT_FALSE(Shown(w, u"RegistButton"_s));
-                  TypeInto(w, 1, 1, u"12.5"_s);
-                  TypeInto(w, 1, 2, u"2500"_s);
+                  TypeIntoView(w, 1, 1, u"12.5"_s);
+                  TypeIntoView(w, 1, 2, u"2500"_s);
                   EXPECT_TRUE(Shown(w, u"RegistButton"_s));
                   EXPECT_TRUE(Shown(w, u"CancelButton"_s));
                   GrabIfAsked(w, u"EditOrderBackForm.png"_s);
                   Click(w, u"RegistButton"_s);
                   EXPECT_FALSE(Shown(w, u"RegistButton"_s));
                   // The other line has no back rows.
-                  Grid(w, u"OrderGrid"_s)->setCurrentIndex(lines->index(1, 1));
-                  EXPECT_EQ(Grid(w, u"BackGrid"_s)->model()->rowCount(), 0);
+                  GridView(w, u"OrderGrid"_s)->setCurrentIndex(lines->index(1, 1));
+                  EXPECT_EQ(GridView(w, u"BackGrid"_s)->model()->rowCount(), 0);
                   Click(w, u"CloseButton"_s);
               }}),
               mrCancel);
@@ -104,11 +104,11 @@ TEST_F(EditOrderBackFormTest, RegistStoresTheRowWithItsAuditRecord)
 TEST_F(EditOrderBackFormTest, DroppedAndRefusedEditsWriteNothing)
 {
     Edit({[this](QWidget* w) {
-        TypeInto(w, 0, 1, u"99"_s);
+        TypeIntoView(w, 0, 1, u"99"_s);
         Click(w, u"CancelButton"_s);
         EXPECT_FALSE(Shown(w, u"RegistButton"_s));
-        EXPECT_EQ(Grid(w, u"BackGrid"_s)->model()->index(0, 1).data().toString(), u"10"_s);
-        TypeInto(w, 0, 4, u"x"_s);
+        EXPECT_EQ(GridView(w, u"BackGrid"_s)->model()->index(0, 1).data().toString(), u"10"_s);
+        TypeIntoView(w, 0, 4, u"x"_s);
         Click(w, u"RegistButton"_s);
         ASSERT_EQ(Prompts->Prompts.size(), 1u);
         EXPECT_EQ(Prompts->Prompts[0].Text, u"正しい数値ではありません"_s);

@@ -138,7 +138,7 @@ TEST_F(LateArrivalTest, OnlyTheFirstNewcomerCarriesTheTableCharge)
 
 // ---- The arrival from the table menu, on the registered dialog
 
-struct TArrivalCase {
+struct TLateArrivalCase {
     const char* Name;
     bool FirstTime;
     int GuestSets;               // the table's guest sets stored afterwards
@@ -146,11 +146,11 @@ struct TArrivalCase {
     const char16_t* LogTail;     // the log line after "追加来店 料金セット・指名の選択 " + rank name
 };
 
-class LateArrivalMenuTest : public LateArrivalTest, public ::testing::WithParamInterface<TArrivalCase> {};
+class LateArrivalMenuTest : public LateArrivalTest, public ::testing::WithParamInterface<TLateArrivalCase> {};
 
 TEST_P(LateArrivalMenuTest, WritesTheNewcomersWithTheLogLine)
 {
-    const TArrivalCase& c = GetParam();
+    const TLateArrivalCase& c = GetParam();
     SeatTable();
     RegisterFloorScreens(MainScreenServices(), Modules());
     ASSERT_TRUE(MainScreenServices().LateIn);
@@ -189,8 +189,8 @@ TEST_P(LateArrivalMenuTest, WritesTheNewcomersWithTheLogLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LateArrivalMenuTest,
-    ::testing::Values(TArrivalCase{"ArrivingNow", false, 1, 1, u" 本指名 キャスト7"},
-                      TArrivalCase{"WithTheTable", true, 1, 0, u" 指名なし"}),
+    ::testing::Values(TLateArrivalCase{"ArrivingNow", false, 1, 1, u" 本指名 キャスト7"},
+                      TLateArrivalCase{"WithTheTable", true, 1, 0, u" 指名なし"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

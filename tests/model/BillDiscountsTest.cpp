@@ -12,8 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDateTime CheckIn(QDate(2026, 3, 6), QTime(20, 0));
-
 class BillDiscountsTest : public TBillFixture {
 protected:
     void SetUp() override
@@ -45,15 +43,15 @@ protected:
 
 TEST_F(BillDiscountsTest, TicketThenMemberClass)
 {
-    TPinnedClock clock(CheckIn.addSecs(10 * 60));
+    TPinnedClock clock(CheckInAt.addSecs(10 * 60));
     TLateInEarlyOutList guests;
-    const int i = guests.AddItem(CheckIn, QDateTime(), 0);
-    guests.Get(i)->SetChargeRankList.AddItem(1, 1, 1, 2, CheckIn, 0);
-    TRoomInfo visit = Visit(CheckIn, 1, 60);
+    const int i = guests.AddItem(CheckInAt, QDateTime(), 0);
+    guests.Get(i)->SetChargeRankList.AddItem(1, 1, 1, 2, CheckInAt, 0);
+    TRoomInfo visit = Visit(CheckInAt, 1, 60);
     visit.MemberNumber = 5;
     visit.MemberClass = 3;
     Rooms().SetRoomCheckIn(0, visit, guests);
-    Rooms().SetRoomCheckOutTime(0, CheckIn.addSecs(10 * 60));
+    Rooms().SetRoomCheckOutTime(0, CheckInAt.addSecs(10 * 60));
     Uriage().AddMeisaiOrder(0, 2, 1, 0, {});                   // bottle 10000
     Uriage().AddUriageToMeisai(0, 101, 2, Currency(), true);    // two tickets of code 1
 

@@ -13,8 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDateTime CheckIn(QDate(2026, 3, 6), QTime(20, 0));
-
 class BillPipelineTest : public TBillFixture {
 protected:
     void SetUp() override
@@ -43,14 +41,14 @@ protected:
     // Two guests at 20:00 on table 0, the first nominating cast 7 with item 60.
     void CheckInParty()
     {
-        TPinnedClock clock(CheckIn);
+        TPinnedClock clock(CheckInAt);
         TLateInEarlyOutList guests;
         for (int g = 0; g < 2; ++g) {
-            const int i = guests.AddItem(CheckIn, QDateTime(), 0);
-            guests.Get(i)->SetChargeRankList.AddItem(1, 1, 1, 2, CheckIn, 0);
+            const int i = guests.AddItem(CheckInAt, QDateTime(), 0);
+            guests.Get(i)->SetChargeRankList.AddItem(1, 1, 1, 2, CheckInAt, 0);
         }
         guests.Get(0)->SetChargeRankList.Get(0)->NominateItemList.AddItem(60, 7);
-        Rooms().SetRoomCheckIn(0, Visit(CheckIn, 2, 60), guests);
+        Rooms().SetRoomCheckIn(0, Visit(CheckInAt, 2, 60), guests);
     }
 
     // The minute tick's clock: the table's check-out time follows now.
@@ -70,7 +68,7 @@ protected:
 TEST_F(BillPipelineTest, WholeVisit)
 {
     CheckInParty();
-    RunClockTo(CheckIn.addSecs(10 * 60));
+    RunClockTo(CheckInAt.addSecs(10 * 60));
     Uriage().AddMeisaiOrder(0, 1, 4, 0, {});      // beer 4 × 800 = 3200, class 10 exclusive
     Uriage().AddMeisaiOrder(0, 2, 1, 0, {});      // bottle 12000, class 15 inclusive
     Uriage().AddMeisaiOrder(0, 60, 1, 7, {});     // nomination 3000, class 50 inclusive
@@ -79,7 +77,7 @@ TEST_F(BillPipelineTest, WholeVisit)
 
     // 21:10, 70 minutes: base 60 + one extension of 30 = 8000 a guest, 16000 for 4 sets.
     // The stay is extended by 30 minutes: 90 reserved.
-    RunClockTo(CheckIn.addSecs(70 * 60));
+    RunClockTo(CheckInAt.addSecs(70 * 60));
     Rooms().ExtendStayTime(0, 30);
     QString trace;
     TCalcChargeResult r = Uriage().CalcCharge(0, {}, trace);
@@ -103,7 +101,7 @@ TEST_F(BillPipelineTest, WholeVisit)
 
     // 21:40, 100 minutes: a second extension, 11000 a guest. Service and tax unchanged;
     // discount 5 % of 40200 = 2010: 22000 + 18200 + 1820 − 2010 + 320 = 40330.
-    RunClockTo(CheckIn.addSecs(100 * 60));
+    RunClockTo(CheckInAt.addSecs(100 * 60));
     r = Uriage().CalcCharge(0, {}, trace);
     EXPECT_EQ(Lines(0).first(), u"0:6:22000"_s);
     EXPECT_EQ(r.Total, Currency(40330));
@@ -118,7 +116,7 @@ TEST_F(BillPipelineTest, WholeVisit)
 TEST_F(BillPipelineTest, TraceHoldsTheCurrentPassOnly)
 {
     CheckInParty();
-    RunClockTo(CheckIn.addSecs(30 * 60));
+    RunClockTo(CheckInAt.addSecs(30 * 60));
     QString trace;
     Uriage().CalcCharge(0, {.WithoutCashDiscount = true}, trace);
     const QStringList lines = trace.split(u"\r\n"_s, Qt::SkipEmptyParts);
@@ -135,7 +133,7 @@ TEST_F(BillPipelineTest, StaleCashDiscountIsNotTaxed)
     Data().UriageClass(ucCashDiscount, u"現金割引"_s, tfExclusive);
     ReloadMasters();
     CheckInParty();
-    RunClockTo(CheckIn.addSecs(30 * 60));
+    RunClockTo(CheckInAt.addSecs(30 * 60));
     Uriage().AddMeisaiOrder(0, 1, 10, 0, {});            // 8000 exclusive: tax 800
     Uriage().AddUriageToMeisai(0, ucCashDiscount, 1, -5000, true);
     Uriage().AddSeisanToMeisai(0, 101, 1, 1000, true);   // card: no discount this time
@@ -153,7 +151,7 @@ TEST_F(BillPipelineTest, LongStayEstimateIsPriced)
     Rooms().GetRoomInfo(0, info);
     info.ReserveTime = 1430;
     Rooms().SetRoomInfo(0, info);
-    RunClockTo(CheckIn.addSecs(70 * 60));
+    RunClockTo(CheckInAt.addSecs(70 * 60));
     QString trace;
     const TCalcChargeResult r = Uriage().CalcCharge(0, {.WithoutCashDiscount = true}, trace);
     EXPECT_TRUE(r.ExtendError.isEmpty()) << r.ExtendError.toStdString();
@@ -167,13 +165,13 @@ TEST_F(BillPipelineTest, MinuteTickContainsASeatChargeError)
 {
     CheckInParty();
     {
-        TPinnedClock clock(CheckIn);
+        TPinnedClock clock(CheckInAt);
         TLateInEarlyOutList guests;
-        guests.AddItem(CheckIn, QDateTime(), 0);
-        guests.Get(0)->SetChargeRankList.AddItem(1, 1, 1, 2, CheckIn, 0);
-        Rooms().SetRoomCheckIn(1, Visit(CheckIn, 1, 60), guests);
+        guests.AddItem(CheckInAt, QDateTime(), 0);
+        guests.Get(0)->SetChargeRankList.AddItem(1, 1, 1, 2, CheckInAt, 0);
+        Rooms().SetRoomCheckIn(1, Visit(CheckInAt, 1, 60), guests);
     }
-    RunClockTo(CheckIn.addSecs(70 * 60));
+    RunClockTo(CheckInAt.addSecs(70 * 60));
     Rooms().SetRoomCheckOutTime(1, TClock::Now());
     // Rank 3 has a negative period length: table 0's first guest, moved to it, cannot be priced.
     Data().ChargeRank({.ModeNo = 1, .ZoneNo = 1, .RankNo = 3, .BaseTime = -10, .BasePersonCharge = 5000});
@@ -195,13 +193,13 @@ TEST_F(BillPipelineTest, MinuteTickPassesOverABillHeldByAnotherTerminal)
 {
     CheckInParty();
     {
-        TPinnedClock clock(CheckIn);
+        TPinnedClock clock(CheckInAt);
         TLateInEarlyOutList guests;
-        guests.AddItem(CheckIn, QDateTime(), 0);
-        guests.Get(0)->SetChargeRankList.AddItem(1, 1, 1, 2, CheckIn, 0);
-        Rooms().SetRoomCheckIn(1, Visit(CheckIn, 1, 60), guests);
+        guests.AddItem(CheckInAt, QDateTime(), 0);
+        guests.Get(0)->SetChargeRankList.AddItem(1, 1, 1, 2, CheckInAt, 0);
+        Rooms().SetRoomCheckIn(1, Visit(CheckInAt, 1, 60), guests);
     }
-    RunClockTo(CheckIn.addSecs(30 * 60));
+    RunClockTo(CheckInAt.addSecs(30 * 60));
     Uriage().CalcChargeAllTable(1);
     ASSERT_EQ(Uriage().BilledAmount(0), Currency(10000));
 
@@ -209,7 +207,7 @@ TEST_F(BillPipelineTest, MinuteTickPassesOverABillHeldByAnotherTerminal)
     other.Attach(DatabasePath());
     TTransaction settlement(other);
     TQuery(settlement, u"UPDATE \"MeisaiCharge\" SET \"Quantity\" = \"Quantity\" WHERE \"Rptr\" = 0"_s).Execute();
-    RunClockTo(CheckIn.addSecs(70 * 60));
+    RunClockTo(CheckInAt.addSecs(70 * 60));
     Rooms().SetRoomCheckOutTime(1, TClock::Now());
     EXPECT_NO_THROW(Uriage().CalcChargeAllTable(1));
     EXPECT_EQ(Uriage().BilledAmount(0), Currency(10000));
@@ -229,11 +227,11 @@ TEST_F(BillPipelineTest, MinuteTickWritesATablesLinesAndSetsTogether)
 {
     CheckInParty();
     {
-        TPinnedClock clock(CheckIn);
+        TPinnedClock clock(CheckInAt);
         TLateInEarlyOutList guests;
-        guests.AddItem(CheckIn, QDateTime(), 0);
-        guests.Get(0)->SetChargeRankList.AddItem(1, 1, 1, 2, CheckIn, 0);
-        Rooms().SetRoomCheckIn(1, Visit(CheckIn, 1, 60), guests);
+        guests.AddItem(CheckInAt, QDateTime(), 0);
+        guests.Get(0)->SetChargeRankList.AddItem(1, 1, 1, 2, CheckInAt, 0);
+        Rooms().SetRoomCheckIn(1, Visit(CheckInAt, 1, 60), guests);
     }
     // The sets' charges: stored, and as this terminal shows them.
     const auto storedSets = [&](int rptr) {
@@ -250,7 +248,7 @@ TEST_F(BillPipelineTest, MinuteTickWritesATablesLinesAndSetsTogether)
     other.Attach(DatabasePath());
     TTransaction holder(other);
     TQuery(holder, u"UPDATE \"SetChargeRank\" SET \"Charge\" = \"Charge\" WHERE \"Rptr\" = 0"_s).Execute();
-    RunClockTo(CheckIn.addSecs(30 * 60));
+    RunClockTo(CheckInAt.addSecs(30 * 60));
     EXPECT_NO_THROW(Uriage().CalcChargeAllTable(1));
     EXPECT_EQ(Lines(0), QStringList());
     EXPECT_EQ(Uriage().BilledAmount(0), Currency());
@@ -274,7 +272,7 @@ TEST_F(BillPipelineTest, MinuteTickWritesATablesLinesAndSetsTogether)
 TEST_F(BillPipelineTest, MinuteTickLeavesAloneATableWhoseVisitItDoesNotShow)
 {
     CheckInParty();
-    RunClockTo(CheckIn.addSecs(30 * 60));
+    RunClockTo(CheckInAt.addSecs(30 * 60));
     Uriage().CalcChargeAllTable(0);
     ASSERT_EQ(Lines(0), QStringList({u"0:2:10000"_s}));
     // The other terminal's new visit, as it stored it.
@@ -296,11 +294,11 @@ TEST_F(BillPipelineTest, CheckInTimeChangeThatCannotBePricedIsStillAnnounced)
     Charges().LoadPreset();
     Rooms().GetLateInEarlyOutList(0).Get(0)->SetChargeRankList.Get(0)->ChargeRank = 3;
     Signals().clear();
-    TPinnedClock clock(CheckIn.addSecs(30 * 60));
-    Rooms().ChangeCheckInTime(0, CheckIn.addSecs(-10 * 60));
+    TPinnedClock clock(CheckInAt.addSecs(30 * 60));
+    Rooms().ChangeCheckInTime(0, CheckInAt.addSecs(-10 * 60));
     // Stored and shown, and the other terminals told, though the sets could not be priced.
     EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"RoomInfo\" WHERE \"Rptr\" = 0 AND \"CheckInTime\" = :P1"_s,
-                               {CheckIn.addSecs(-10 * 60)}),
+                               {CheckInAt.addSecs(-10 * 60)}),
               1);
     EXPECT_TRUE(Signals().contains(u"notice 0"_s));
 }
@@ -333,7 +331,7 @@ TEST_P(AdmissionFeeTest, MinuteTickWritesTheFeeOfTheMembersClass)
         const QStringList parts = c.LineBefore.split(u':');
         Uriage().AddUriageToMeisai(0, ucRegistrationFee, parts[0].toInt(), parts[1].toInt(), true);
     }
-    RunClockTo(CheckIn.addSecs(30 * 60));
+    RunClockTo(CheckInAt.addSecs(30 * 60));
     Uriage().CalcChargeAllTable(0);
     const TBillLine fee = Uriage().LoadBill(0).Line(ucRegistrationFee);
     EXPECT_EQ(fee.Quantity == 0 ? QString() : u"%1:%2"_s.arg(fee.Quantity).arg(fee.Price.ToString()), c.LineAfter);

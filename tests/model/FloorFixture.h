@@ -29,6 +29,9 @@ inline void PrintTo(const TRoomInfo& i, std::ostream* os)
         << i.CompanionCount << " Guide " << i.GuideNo << " Pattern " << i.ServiceRatePattern << "}";
 }
 
+// A Friday's check-in at 20:00, for the visits the bill tests write themselves.
+inline const QDateTime CheckInAt(QDate(2026, 3, 6), QTime(20, 0));
+
 class TFloorFixture : public TModulesFixture {
 protected:
     // A Wednesday evening in business hours; tests move it with TClock::Advance.

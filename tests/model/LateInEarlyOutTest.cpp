@@ -4,7 +4,7 @@
 
 namespace {
 
-QDateTime At(int h, int m, int s = 0) { return QDateTime(QDate(2026, 3, 12), QTime(h, m, s)); }
+QDateTime TimeAt(int h, int m, int s = 0) { return QDateTime(QDate(2026, 3, 12), QTime(h, m, s)); }
 
 std::vector<std::pair<int, int>> Pairs(const TNominateItemList& list)   // (cast, menu)
 {
@@ -17,14 +17,14 @@ std::vector<std::pair<int, int>> Pairs(const TNominateItemList& list)   // (cast
 TEST(LateInEarlyOutList, CurrentPersonIgnoresArrivalSecondsAndCountsTheDepartureMinute)
 {
     TLateInEarlyOutList guests;
-    guests.AddItem(At(21, 0, 45), At(22, 0), 0);   // arrived within the minute, left at 22:00
-    guests.AddItem(At(20, 0), QDateTime(), 0);      // still present
+    guests.AddItem(TimeAt(21, 0, 45), TimeAt(22, 0), 0);   // arrived within the minute, left at 22:00
+    guests.AddItem(TimeAt(20, 0), QDateTime(), 0);      // still present
     struct { QDateTime At; int Expected; } cases[] = {
         {QDateTime(), 1},        // null: those without a departure
-        {At(21, 0), 2},          // 21:00:45 counts from 21:00:00
-        {At(22, 0), 2},          // the departure instant still counts
-        {At(22, 1), 1},
-        {At(19, 59), 0},
+        {TimeAt(21, 0), 2},          // 21:00:45 counts from 21:00:00
+        {TimeAt(22, 0), 2},          // the departure instant still counts
+        {TimeAt(22, 1), 1},
+        {TimeAt(19, 59), 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(guests.CurrentPerson(c.At), c.Expected) << c.At.toString().toStdString();
@@ -33,8 +33,8 @@ TEST(LateInEarlyOutList, CurrentPersonIgnoresArrivalSecondsAndCountsTheDeparture
 TEST(LateInEarlyOutList, CopyDataIsDeepAndMaxSetCountSeesTheLongestGuest)
 {
     TLateInEarlyOutList source;
-    source.Get(source.AddItem(At(20, 0), QDateTime(), 7))->SetChargeRankList.MakeDummy(1, 2);
-    TSetChargeRankList& sets = source.Get(source.AddItem(At(20, 30), QDateTime(), 0))->SetChargeRankList;
+    source.Get(source.AddItem(TimeAt(20, 0), QDateTime(), 7))->SetChargeRankList.MakeDummy(1, 2);
+    TSetChargeRankList& sets = source.Get(source.AddItem(TimeAt(20, 30), QDateTime(), 0))->SetChargeRankList;
     sets.MakeDummy(3, 5);
     sets.Get(2)->NominateItemList.AddItem(500, 10);
 
@@ -54,7 +54,7 @@ TEST(LateInEarlyOutList, CopyDataIsDeepAndMaxSetCountSeesTheLongestGuest)
 TEST(SetChargeRankList, MakeDummyFindSetNoAndResetCharge)
 {
     TSetChargeRankList sets;
-    sets.AddItem(9, 1, 1, 1, At(20, 0), Currency(1000));
+    sets.AddItem(9, 1, 1, 1, TimeAt(20, 0), Currency(1000));
     sets.MakeDummy(3, 5);   // replaces what was there
     ASSERT_EQ(sets.Count(), 3);
     for (int i = 0; i < 3; ++i) {

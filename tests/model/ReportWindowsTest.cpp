@@ -15,21 +15,21 @@ namespace {
 
 const QDate Day(2026, 3, 1);
 const QTime Change(6, 0);
-QDateTime At(int dayOffset, int h, int m, int ms = 0) { return QDateTime(Day.addDays(dayOffset), QTime(h, m).addMSecs(ms)); }
+QDateTime DayAt(int dayOffset, int h, int m, int ms = 0) { return QDateTime(Day.addDays(dayOffset), QTime(h, m).addMSecs(ms)); }
 
 } // namespace
 
 TEST(ReportPeriod, HalfOpenBusinessDays)
 {
     const TReportPeriod day = TReportPeriod::Day(Day, Change);
-    EXPECT_EQ(day.Start, At(0, 6, 0));
-    EXPECT_EQ(day.End, At(1, 6, 0));
+    EXPECT_EQ(day.Start, DayAt(0, 6, 0));
+    EXPECT_EQ(day.End, DayAt(1, 6, 0));
     struct Case { const char* name; QDateTime t; bool inside; };
     const Case cases[] = {
-        {"the change time opens the day", At(0, 6, 0), true},
-        {"just before it is the day before", At(0, 5, 59, 59999), false},
-        {"the last millisecond of the night", At(1, 5, 59, 59999), true},
-        {"the next change time opens the next day", At(1, 6, 0), false},
+        {"the change time opens the day", DayAt(0, 6, 0), true},
+        {"just before it is the day before", DayAt(0, 5, 59, 59999), false},
+        {"the last millisecond of the night", DayAt(1, 5, 59, 59999), true},
+        {"the next change time opens the next day", DayAt(1, 6, 0), false},
     };
     for (const Case& c : cases) EXPECT_EQ(day.Contains(c.t), c.inside) << c.name;
 
@@ -46,12 +46,12 @@ TEST(ReportTimeZones, ZonesOfTheBusinessDay)
     const TReportPeriod day = TReportPeriod::Day(Day, Change);
     struct Case { const char* name; QTime start, end; QDateTime from, to; };
     const Case cases[] = {
-        {"an evening zone", QTime(18, 0), QTime(21, 0), At(0, 18, 0), At(0, 21, 0)},
-        {"across midnight: the end on the next calendar day", QTime(21, 0), QTime(3, 0), At(0, 21, 0), At(1, 3, 0)},
-        {"ending at the change time: closed at the day's end", QTime(3, 0), QTime(6, 0), At(1, 3, 0), At(1, 6, 0)},
-        {"starting at the change time", QTime(6, 0), QTime(18, 0), At(0, 6, 0), At(0, 18, 0)},
-        {"an end before its start: closed at the day's end", QTime(20, 0), QTime(19, 0), At(0, 20, 0), At(1, 6, 0)},
-        {"across the change time: closed at the day's end", QTime(5, 0), QTime(7, 0), At(1, 5, 0), At(1, 6, 0)},
+        {"an evening zone", QTime(18, 0), QTime(21, 0), DayAt(0, 18, 0), DayAt(0, 21, 0)},
+        {"across midnight: the end on the next calendar day", QTime(21, 0), QTime(3, 0), DayAt(0, 21, 0), DayAt(1, 3, 0)},
+        {"ending at the change time: closed at the day's end", QTime(3, 0), QTime(6, 0), DayAt(1, 3, 0), DayAt(1, 6, 0)},
+        {"starting at the change time", QTime(6, 0), QTime(18, 0), DayAt(0, 6, 0), DayAt(0, 18, 0)},
+        {"an end before its start: closed at the day's end", QTime(20, 0), QTime(19, 0), DayAt(0, 20, 0), DayAt(1, 6, 0)},
+        {"across the change time: closed at the day's end", QTime(5, 0), QTime(7, 0), DayAt(1, 5, 0), DayAt(1, 6, 0)},
     };
     for (const Case& c : cases) {
         TReportTimeZones zones;
@@ -74,23 +74,23 @@ TEST(SalaryWindow, WorkedAndPaidMinutes)
 {
     // The worked example: window 20:00–05:00, clock-in 19:30, clock-out 02:10, rest 0:30, unit 15.
     const TSalaryWindow night = TSalaryWindow::Of(Day, QTime(20, 0), QTime(5, 0), Change);
-    EXPECT_EQ(night.Start, At(0, 20, 0));
-    EXPECT_EQ(night.End, At(1, 5, 0));
-    EXPECT_EQ(night.WorkedMinutes(At(0, 19, 30), At(1, 2, 10)), 370);
+    EXPECT_EQ(night.Start, DayAt(0, 20, 0));
+    EXPECT_EQ(night.End, DayAt(1, 5, 0));
+    EXPECT_EQ(night.WorkedMinutes(DayAt(0, 19, 30), DayAt(1, 2, 10)), 370);
     EXPECT_EQ(PaidMinutes(370, 0, 30, 15), 330);
 
     struct Case { const char* name; QTime start, end; QDateTime in, out; int worked; };
     const Case cases[] = {
-        {"clock-out after the window end counts to the end", QTime(20, 0), QTime(5, 0), At(0, 21, 0), At(1, 5, 30), 480},
-        {"clock-in at the window end", QTime(20, 0), QTime(5, 0), At(1, 5, 0), At(1, 5, 40), 0},
-        {"clock-out at the window start", QTime(20, 0), QTime(5, 0), At(0, 18, 0), At(0, 20, 0), 0},
-        {"wholly before the window", QTime(20, 0), QTime(5, 0), At(0, 12, 0), At(0, 15, 0), 0},
-        {"no clock-out", QTime(20, 0), QTime(5, 0), At(0, 21, 0), QDateTime(), 0},
-        {"a window starting after the change time on the next calendar day", QTime(1, 0), QTime(4, 0), At(1, 0, 30), At(1, 3, 0), 120},
-        {"an end before its start runs into the next day", QTime(22, 0), QTime(21, 0), At(0, 21, 0), At(1, 5, 0), 420},
-        {"a start equal to its end is empty", QTime(0, 0), QTime(0, 0), At(0, 20, 0), At(1, 2, 0), 0},
+        {"clock-out after the window end counts to the end", QTime(20, 0), QTime(5, 0), DayAt(0, 21, 0), DayAt(1, 5, 30), 480},
+        {"clock-in at the window end", QTime(20, 0), QTime(5, 0), DayAt(1, 5, 0), DayAt(1, 5, 40), 0},
+        {"clock-out at the window start", QTime(20, 0), QTime(5, 0), DayAt(0, 18, 0), DayAt(0, 20, 0), 0},
+        {"wholly before the window", QTime(20, 0), QTime(5, 0), DayAt(0, 12, 0), DayAt(0, 15, 0), 0},
+        {"no clock-out", QTime(20, 0), QTime(5, 0), DayAt(0, 21, 0), QDateTime(), 0},
+        {"a window starting after the change time on the next calendar day", QTime(1, 0), QTime(4, 0), DayAt(1, 0, 30), DayAt(1, 3, 0), 120},
+        {"an end before its start runs into the next day", QTime(22, 0), QTime(21, 0), DayAt(0, 21, 0), DayAt(1, 5, 0), 420},
+        {"a start equal to its end is empty", QTime(0, 0), QTime(0, 0), DayAt(0, 20, 0), DayAt(1, 2, 0), 0},
         {"a clock-out after the day change dated on the business date ends the night", QTime(16, 0), QTime(8, 0),
-         At(0, 20, 0), At(0, 7, 0), 660},
+         DayAt(0, 20, 0), DayAt(0, 7, 0), 660},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TSalaryWindow::Of(Day, c.start, c.end, Change).WorkedMinutes(c.in, c.out), c.worked) << c.name;
@@ -134,7 +134,7 @@ TEST_F(ReportTimeZoneTableTest, BoundPeriodSelectsTheSameInstants)
     const TReportPeriod day = TReportPeriod::Day(Day, Change);
     TTransactionScope scope(Db());
     TQuery q(scope.Transaction(), u"SELECT COUNT(*) FROM RDB$DATABASE WHERE CAST(:T AS TIMESTAMP) >= :S AND CAST(:T2 AS TIMESTAMP) < :E"_s);
-    for (const QDateTime& t : {At(0, 6, 0), At(0, 5, 59, 59999), At(1, 5, 59, 59999), At(1, 6, 0)}) {
+    for (const QDateTime& t : {DayAt(0, 6, 0), DayAt(0, 5, 59, 59999), DayAt(1, 5, 59, 59999), DayAt(1, 6, 0)}) {
         q.Param(u"T"_s).SetDateTime(t);
         q.Param(u"T2"_s).SetDateTime(t);
         day.Bind(q);

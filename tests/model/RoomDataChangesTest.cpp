@@ -12,8 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDateTime CheckIn(QDate(2026, 3, 6), QTime(20, 0));
-
 class RoomDataChangesTest : public TFloorFixture {
 protected:
     void SetUp() override
@@ -21,11 +19,11 @@ protected:
         TFloorFixture::SetUp();
         SystemPreset.CheckOutCallTime = 10;
         SystemPreset.DefaultStayTime = 90;
-        TPinnedClock clock(CheckIn);
+        TPinnedClock clock(CheckInAt);
         TLateInEarlyOutList guests;
-        guests.AddItem(CheckIn, QDateTime(), 0);
-        guests.Get(0)->SetChargeRankList.AddItem(1, 1, 1, 2, CheckIn, 0);
-        Rooms().SetRoomCheckIn(0, Visit(CheckIn, 2, 60), guests);
+        guests.AddItem(CheckInAt, QDateTime(), 0);
+        guests.Get(0)->SetChargeRankList.AddItem(1, 1, 1, 2, CheckInAt, 0);
+        Rooms().SetRoomCheckIn(0, Visit(CheckInAt, 2, 60), guests);
         QObject::connect(&Rooms().Events(), &TFloorEvents::BuzzerStatusChanged, &Rooms().Events(),
                          [this](TBuzzerStatus s) { Signals() << u"buzzer %1"_s.arg(int(s)); });
         Signals().clear();
@@ -41,7 +39,7 @@ protected:
 TEST_F(RoomDataChangesTest, CallRaisedAtTheCallTimeAndClearedByAnExtension)
 {
     // Reserved 60, 50 minutes in, call time 10: remaining 10 raises the call.
-    TPinnedClock clock(CheckIn.addSecs(50 * 60));
+    TPinnedClock clock(CheckInAt.addSecs(50 * 60));
     Rooms().OutCallCheck();
     EXPECT_EQ(Info(0).OutCallStatus, 1);
     // Table 0 is port 10: the staying pattern with the call, then the buzzer.
@@ -65,7 +63,7 @@ TEST_F(RoomDataChangesTest, CallRaisedAtTheCallTimeAndClearedByAnExtension)
 TEST_F(RoomDataChangesTest, NoCallTimeMeansNoCheckAtAll)
 {
     SystemPreset.CheckOutCallTime = 0;
-    TPinnedClock clock(CheckIn.addSecs(70 * 60));
+    TPinnedClock clock(CheckInAt.addSecs(70 * 60));
     Rooms().OutCallCheck();
     EXPECT_EQ(Info(0).OutCallStatus, 0);
     EXPECT_TRUE(Signals().isEmpty());       // not even the buzzer is silenced
@@ -76,7 +74,7 @@ TEST_F(RoomDataChangesTest, NoCallTimeMeansNoCheckAtAll)
 
 TEST_F(RoomDataChangesTest, NegativeExtensionFallsBackToTheDefaultStayInMemory)
 {
-    TPinnedClock clock(CheckIn.addSecs(5 * 60));
+    TPinnedClock clock(CheckInAt.addSecs(5 * 60));
     Rooms().ExtendStayTime(0, -90);
     EXPECT_EQ(Info(0).ReserveTime, 90);     // the default stay
     EXPECT_EQ(Data().ScalarInt(u"SELECT \"ReserveTime\" FROM \"RoomInfo\" WHERE \"Rptr\" = 0"_s), -30);
@@ -84,7 +82,7 @@ TEST_F(RoomDataChangesTest, NegativeExtensionFallsBackToTheDefaultStayInMemory)
 
 TEST_F(RoomDataChangesTest, AcknowledgementsToggleAtATerminalAndStickFromTheTable)
 {
-    TPinnedClock clock(CheckIn.addSecs(55 * 60));
+    TPinnedClock clock(CheckInAt.addSecs(55 * 60));
     Rooms().OutCallCheck();
     Rooms().SetCheckOutCallConfirm(0, false);
     EXPECT_EQ(Info(0).OutCallStatus, 2);
@@ -97,15 +95,15 @@ TEST_F(RoomDataChangesTest, AcknowledgementsToggleAtATerminalAndStickFromTheTabl
 
 TEST_F(RoomDataChangesTest, ChangesWriteTheirAuditRecords)
 {
-    TPinnedClock clock(CheckIn.addSecs(20 * 60));
+    TPinnedClock clock(CheckInAt.addSecs(20 * 60));
     Rooms().ChangeRoomPerson(0, 3);
     Rooms().ChangeChargeRank(0, 4);
     Rooms().SetRoomChargeStop(0, true, QDateTime());
-    Rooms().ChangeCheckInTime(0, CheckIn.addSecs(-15 * 60));
+    Rooms().ChangeCheckInTime(0, CheckInAt.addSecs(-15 * 60));
     EXPECT_EQ(Info(0).Person, 3);
     EXPECT_EQ(Info(0).ChargeRank, 4);
     EXPECT_TRUE(Info(0).ChargeStop);
-    EXPECT_EQ(Info(0).CheckInTime, CheckIn.addSecs(-15 * 60));
+    EXPECT_EQ(Info(0).CheckInTime, CheckInAt.addSecs(-15 * 60));
     EXPECT_EQ(Reigai(), QStringList({u"2003 テーブル:1 2人→3人"_s, u"1004 テーブル:1 2→4"_s,
                                      u"1005 テーブル:1 会員番号:0"_s, u"2002 テーブル:1 03/06 20:00→03/06 19:45"_s}));
 }
@@ -113,7 +111,7 @@ TEST_F(RoomDataChangesTest, ChangesWriteTheirAuditRecords)
 TEST_F(RoomDataChangesTest, MemberChangeAndReload)
 {
     Data().Member({.Number = 15, .Name = u"山田"_s, .MemberClass = 2});
-    TPinnedClock clock(CheckIn.addSecs(20 * 60));
+    TPinnedClock clock(CheckInAt.addSecs(20 * 60));
 
     // A member takes table 0's member rank (3); a company member (sex 0) counts as 20.
     Rooms().ChangeRoomMember(0, 15);

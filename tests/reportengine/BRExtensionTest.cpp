@@ -14,20 +14,12 @@ using enum TBRBandType;
 
 namespace {
 
-TMemoryDataSet Rows(int Count)
-{
-    TMemoryDataSet data(QStringLiteral("Data"), {{QStringLiteral("No"), TBRFieldType::ftInteger, 0}});
-    for (int i = 1; i <= Count; ++i)
-        data.Rows.push_back({i});
-    return data;
-}
-
 // Two columns of ten 277-unit labels between the 10 mm margins of an A4 page (2770 units).
 class TLabelReport : public TBRPBandReport {
 public:
     std::vector<std::string> Trace;
     TTestPrinterDevice Device;
-    TMemoryDataSet Data = Rows(40);
+    TMemoryDataSet Data = NumberedRows(40);
 
     TLabelReport()
     {
@@ -97,7 +89,7 @@ TEST(LabelSheetTest, PrepareAutomaticallyCountsThePages)
 // A child band printed by its expression, counting its prints on each page.
 class TChildReport : public TProbeReport {
 public:
-    TMemoryDataSet Data = Rows(3);
+    TMemoryDataSet Data = NumberedRows(3);
     TBRPChildBand& Child = CreateBandOf<TBRPChildBand>();
 
     TChildReport()

@@ -71,11 +71,9 @@ void RunReport(TBRPrinter& Printer, int Pages)
     Printer.EndDoc();
 }
 
-const QDateTime Evening(QDate(2026, 3, 1), QTime(23, 30));
-
 class BRPrinterTest : public ::testing::Test {
 protected:
-    TPinnedClock Clock{Evening};
+    TPinnedClock Clock{PrintEvening};
     TTestPrinterDevice Device;
     TA4Report Report;
     QTemporaryDir Dir;
@@ -308,8 +306,8 @@ TEST_P(BRPrinterPaperTest, LoadedPagesChooseThePaper)
     QPainter(&canvas).drawLine(0, 0, 10, 10);
     TBRPageList pages;
     pages.SetStream(std::make_unique<TBRStream>(1000000));
-    pages.AddPage(canvas.Finish(), Evening);
-    pages.Finish(Evening);
+    pages.AddPage(canvas.Finish(), PrintEvening);
+    pages.Finish(PrintEvening);
     QByteArray file;
     pages.SaveToStream(file);
     TBRPrinter printer(nullptr, &device);

@@ -13,23 +13,11 @@
 using Trace = std::vector<std::string>;
 using enum TBRBandType;
 
-namespace {
-
 // An A4 page with 10 mm margins holds 2770 native units between them.
-TMemoryDataSet Rows(int Count)
-{
-    TMemoryDataSet data(QStringLiteral("Data"), {{QStringLiteral("No"), TBRFieldType::ftInteger, 0}});
-    for (int i = 1; i <= Count; ++i)
-        data.Rows.push_back({i});
-    return data;
-}
-
-} // namespace
-
 TEST(BandReportTest, BandsFlowDownThePageAndBreakWhenTheNextDoesNotFit)
 {
     TProbeReport report;
-    TMemoryDataSet data = Rows(6);
+    TMemoryDataSet data = NumberedRows(6);
     report.SetDataSet(&data);
     report.Band(rbTitle, 300, QStringLiteral("Title"));
     report.Band(rbDetail, 500, QStringLiteral("Detail"));
@@ -54,7 +42,7 @@ class BandReportHeaderTest : public ::testing::TestWithParam<THeaderCase> {};
 TEST_P(BandReportHeaderTest, PageHeadersAndFootersFollowTheOptions)
 {
     TProbeReport report;
-    TMemoryDataSet data = Rows(5);
+    TMemoryDataSet data = NumberedRows(5);
     report.SetDataSet(&data);
     report.Options.FirstPageHeader = GetParam().FirstPageHeader;
     report.Options.LastPageFooter = GetParam().LastPageFooter;
@@ -84,7 +72,7 @@ TEST(BandReportTest, ForcedNewPageOnADetailKeepsTheFirstRecordUnderTheTitleOnlyW
 {
     {
         TProbeReport report;
-        TMemoryDataSet data = Rows(3);
+        TMemoryDataSet data = NumberedRows(3);
         report.SetDataSet(&data);
         report.Band(rbDetail, 300, QStringLiteral("Detail")).ForceNewPage = true;
         // No title and no column header: nothing is on page 1 before the first record.
@@ -92,7 +80,7 @@ TEST(BandReportTest, ForcedNewPageOnADetailKeepsTheFirstRecordUnderTheTitleOnlyW
     }
     {
         TProbeReport report;
-        TMemoryDataSet data = Rows(2);
+        TMemoryDataSet data = NumberedRows(2);
         report.SetDataSet(&data);
         report.Band(rbTitle, 300, QStringLiteral("Title"));
         report.Band(rbDetail, 300, QStringLiteral("Detail")).ForceNewPage = true;
@@ -104,7 +92,7 @@ TEST(BandReportTest, ForcedNewPageOnADetailKeepsTheFirstRecordUnderTheTitleOnlyW
 TEST(BandReportTest, ColumnsFillTopToBottomAndRepeatTheColumnHeader)
 {
     TProbeReport report;
-    TMemoryDataSet data = Rows(7);
+    TMemoryDataSet data = NumberedRows(7);
     report.SetDataSet(&data);
     report.Page().SetColumns(3);
     report.Band(rbColumnHeader, 100, QStringLiteral("ColHead"));
@@ -121,7 +109,7 @@ TEST(BandReportTest, BandTallerThanThePageStartsAColumnOfItsOwnAndIsCutOff)
 {
     TReportLog log;
     TProbeReport report;
-    TMemoryDataSet data = Rows(3);
+    TMemoryDataSet data = NumberedRows(3);
     report.SetDataSet(&data);
     report.Band(rbTitle, 300, QStringLiteral("Title"));
     report.Band(rbDetail, 3000, QStringLiteral("Detail"));
@@ -135,7 +123,7 @@ TEST(BandReportTest, PrintableThatNeverFinishesIsForcedToFinishOnAFreshColumn)
 {
     TReportLog log;
     TProbeReport report;
-    TMemoryDataSet data = Rows(2);
+    TMemoryDataSet data = NumberedRows(2);
     report.SetDataSet(&data);
     TBRBand& detail = report.Band(rbDetail, 500, QStringLiteral("Detail"));
     report.Probe(detail).Stalls = true;
@@ -151,7 +139,7 @@ TEST(BandReportTest, PrintableThatContinuesOverColumnsIsNotCutShort)
 {
     TReportLog log;
     TProbeReport report;
-    TMemoryDataSet data = Rows(1);
+    TMemoryDataSet data = NumberedRows(1);
     report.SetDataSet(&data);
     TBRBand& detail = report.CreateBand(rbDetail);
     detail.SetName(QStringLiteral("Detail"));
@@ -163,7 +151,7 @@ TEST(BandReportTest, PrintableThatContinuesOverColumnsIsNotCutShort)
 TEST(BandReportTest, ReportRunsAgainAfterARunThatFailed)
 {
     TProbeReport report;
-    TMemoryDataSet data = Rows(2);
+    TMemoryDataSet data = NumberedRows(2);
     report.SetDataSet(&data);
     TBRBand& detail = report.Band(rbDetail, 500, QStringLiteral("Detail"));
     bool fail = true;
@@ -182,7 +170,7 @@ TEST(BandReportTest, ReportRunsAgainAfterARunThatFailed)
 TEST(BandReportTest, EmptyDataPrintsTheEmptyFormOnlyWhenAsked)
 {
     TProbeReport report;
-    TMemoryDataSet data = Rows(0);
+    TMemoryDataSet data = NumberedRows(0);
     report.SetDataSet(&data);
     report.Band(rbTitle, 300, QStringLiteral("Title"));
     report.Band(rbDetail, 500, QStringLiteral("Detail"));
@@ -206,7 +194,7 @@ TEST(BandReportTest, OnNeedDataDrivesTheRecordsWithoutADataset)
 TEST(BandReportTest, VetoedBandStillReportsAndPrintsItsChildAfter)
 {
     TProbeReport report;
-    TMemoryDataSet data = Rows(2);
+    TMemoryDataSet data = NumberedRows(2);
     report.SetDataSet(&data);
     TBRBand& detail = report.Band(rbDetail, 500, QStringLiteral("Detail"));
     detail.SetHasChild(true);
@@ -224,7 +212,7 @@ TEST(BandReportTest, VetoedBandStillReportsAndPrintsItsChildAfter)
 TEST(BandReportTest, DisabledDetailStillCountsTheRecordButAVetoedOneDoesNot)
 {
     TProbeReport report;
-    TMemoryDataSet data = Rows(3);
+    TMemoryDataSet data = NumberedRows(3);
     report.SetDataSet(&data);
     TBRBand& detail = report.Band(rbDetail, 500, QStringLiteral("Detail"));
     TProbe& counter = *static_cast<TProbe*>(detail.Printables().front().get());
@@ -243,8 +231,8 @@ TEST(BandReportTest, DisabledDetailStillCountsTheRecordButAVetoedOneDoesNot)
 TEST(BandReportTest, SubDetailPrintsItsRowsUnderEachMasterRecord)
 {
     TProbeReport report;
-    TMemoryDataSet master = Rows(2);
-    TMemoryDataSet lines = Rows(2);
+    TMemoryDataSet master = NumberedRows(2);
+    TMemoryDataSet lines = NumberedRows(2);
     report.SetDataSet(&master);
     report.Band(rbDetail, 200, QStringLiteral("Master"));
     TBRSubDetail& sub = report.CreateBandOf<TBRSubDetail>();
@@ -275,7 +263,7 @@ TEST(BandReportTest, NewBandsAreNamedAfterTheirType)
 TEST(BandReportTest, PrintSendsEveryPageToThePrinter)
 {
     TProbeReport report;
-    TMemoryDataSet data = Rows(7);
+    TMemoryDataSet data = NumberedRows(7);
     report.SetDataSet(&data);
     report.ReportTitle = QStringLiteral("売上一覧");
     report.Band(rbDetail, 500, QStringLiteral("Detail"));
@@ -289,7 +277,7 @@ TEST(BandReportTest, PrintSendsEveryPageToThePrinter)
 TEST(BandReportTest, PreviewReturnsWhenItsWindowCloses)
 {
     TProbeReport report;
-    TMemoryDataSet data = Rows(7);
+    TMemoryDataSet data = NumberedRows(7);
     report.SetDataSet(&data);
     report.Band(rbDetail, 500, QStringLiteral("Detail"));
     int pagesWhileOpen = 0;
@@ -308,7 +296,7 @@ TEST(BandReportTest, PreviewReturnsWhenItsWindowCloses)
 TEST(BandReportTest, PreviewOfAFailingRunClosesItsWindowAndCanRunAgain)
 {
     TProbeReport report;
-    TMemoryDataSet data = Rows(2);
+    TMemoryDataSet data = NumberedRows(2);
     report.SetDataSet(&data);
     TBRBand& detail = report.Band(rbDetail, 500, QStringLiteral("Detail"));
     bool fail = true;
@@ -332,7 +320,7 @@ TEST(BandReportTest, PreviewOfAFailingRunClosesItsWindowAndCanRunAgain)
 TEST(BandReportTest, BandTallerThanThePageIsCutOffAtTheBottomMargin)
 {
     TProbeReport report;
-    TMemoryDataSet data = Rows(1);
+    TMemoryDataSet data = NumberedRows(1);
     report.SetDataSet(&data);
     TBRBand& detail = report.CreateBand(rbDetail);
     detail.Size().SetNativeHeight(3200);
@@ -357,7 +345,7 @@ TEST(BandReportTest, BandTallerThanThePageIsCutOffAtTheBottomMargin)
 TEST(BandReportTest, SummaryAlignedToBottomSitsAboveTheFootersAndMargin)
 {
     TProbeReport report;
-    TMemoryDataSet data = Rows(2);
+    TMemoryDataSet data = NumberedRows(2);
     report.SetDataSet(&data);
     report.Band(rbDetail, 500, QStringLiteral("Detail"));
     report.Band(rbSummary, 300, QStringLiteral("Summary")).AlignToBottom = true;

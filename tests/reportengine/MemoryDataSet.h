@@ -46,3 +46,12 @@ private:
     QString FName;
     std::vector<TField> FFields;
 };
+
+// A dataset "Data" of count rows whose one integer field "No" counts from 1.
+inline TMemoryDataSet NumberedRows(int count)
+{
+    TMemoryDataSet data(QStringLiteral("Data"), {{QStringLiteral("No"), TBRFieldType::ftInteger, 0}});
+    for (int i = 1; i <= count; ++i)
+        data.Rows.push_back({i});
+    return data;
+}

@@ -53,9 +53,9 @@ void PreviewFinished(TCustomBandReport& Report, const std::function<void(TBRStan
 }
 
 // Records what an export run hands its filter, in order.
-class TRecordingFilter : public TBRExportFilter {
+class TFillRecordingFilter : public TBRExportFilter {
 public:
-    TRecordingFilter() : TBRExportFilter(QString()) {}
+    TFillRecordingFilter() : TBRExportFilter(QString()) {}
     QStringList Calls;
     void Start(int PaperWidth, int PaperHeight, const QFont& Font) override
     {
@@ -166,7 +166,7 @@ TEST(MonthlyListTest, TheExportFilterHearsThePagesInOrderWithTheirBackgrounds)
     TMonthlySalesList report(60);
     report.BackgroundColor = QColor(255, 255, 224);
     report.FindBand(TBRBandType::rbPageHeader)->Color = QColor(211, 211, 211);
-    TRecordingFilter filter;
+    TFillRecordingFilter filter;
     report.ExportToFilter(filter);
     const QStringList& calls = filter.Calls;
     ASSERT_GE(calls.size(), 5);

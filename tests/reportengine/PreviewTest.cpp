@@ -22,12 +22,10 @@
 
 namespace {
 
-const QDateTime Evening(QDate(2026, 3, 1), QTime(23, 30));
-
 class PreviewControlTest : public ::testing::Test {
 protected:
     TScreenGuard Screen;
-    TPinnedClock Clock{Evening};
+    TPinnedClock Clock{PrintEvening};
     TTestPrinterDevice Device;
     TPreviewTestReport Report;
     TBRPrinter Printer{&Report, &Device};

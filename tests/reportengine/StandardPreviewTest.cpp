@@ -37,8 +37,6 @@
 
 namespace {
 
-const QDateTime Evening(QDate(2026, 3, 1), QTime(23, 30));
-
 class StandardPreviewTest : public ::testing::Test {
 protected:
     ~StandardPreviewTest() override
@@ -91,7 +89,7 @@ protected:
     }
 
     TScreenGuard Screen;
-    TPinnedClock Clock{Evening};
+    TPinnedClock Clock{PrintEvening};
     TPromptsInstalled Prompts;
     QTemporaryDir Dir;
     TTestPrinterDevice Device;
@@ -362,7 +360,7 @@ class PdfPreviewTest : public ::testing::Test {
 protected:
     ~PdfPreviewTest() override { PrintStoredPages = false; }
     TScreenGuard Screen;
-    TPinnedClock Clock{Evening};
+    TPinnedClock Clock{PrintEvening};
     TPromptsInstalled Prompts;
     QTemporaryDir Dir;
     QString Pdf = Dir.filePath(QStringLiteral("report.pdf"));

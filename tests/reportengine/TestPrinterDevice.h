@@ -2,6 +2,7 @@
 // A printer that prints into images, one per sheet, with a device mode the test chooses.
 #include "reportengine/PrinterDevice.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QPainter>
 
@@ -72,3 +73,6 @@ private:
     }
     QPainter FPainter;
 };
+
+// The evening the printing tests print on: their pages' printing time.
+inline const QDateTime PrintEvening(QDate(2026, 3, 1), QTime(23, 30));

@@ -60,7 +60,7 @@ std::vector<TCastWeek> CastWeeks(TDatabase& db, const TReportPeriod& period, con
     return rows;
 }
 
-const TReportColumns<TCastWeek> Columns{
+const TReportColumns<TCastWeek> WeekColumns{
     {u"Code"_s, u"コード"_s, rkCount, [](const TCastWeek& w) { return QVariant(w.Code); }},
     {u"Name"_s, u"キャスト名"_s, rkText, [](const TCastWeek& w) { return QVariant(w.Name); }, 2},
     {u"Nights"_s, u"出勤日数"_s, rkCount, [](const TCastWeek& w) { return QVariant(w.Nights); }},
@@ -89,7 +89,7 @@ TEST_F(MonthOfNightsTest, AWeekThroughTheGroundKeepsTheRelations)
     TReportTable table;
     ExpectRelationsKept(Db(), [&] {
         const TReportPeriod week(size.FirstDay, size.FirstDay.addDays(size.Days - 1), QTime(6, 0));
-        table = Tabulate(Columns, CastWeeks(Db(), week, QTime(20, 0), QTime(1, 0)));
+        table = Tabulate(WeekColumns, CastWeeks(Db(), week, QTime(20, 0), QTime(1, 0)));
         table.Totals = {SumRow(table, u"合計"_s)};
     });
     ASSERT_EQ(table.Rows.size(), 3u);

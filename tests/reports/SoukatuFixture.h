@@ -12,13 +12,13 @@
 #include "reports/daily/SoukatuNippou2.h"
 #include "support/SchemaFixture.h"
 #include "support/TestDataBuilder.h"
+#include "support/Yen.h"
 
 #include <functional>
 #include <optional>
 
 using namespace Qt::StringLiterals;
 
-inline std::optional<Currency> Yen(const char* text) { return Currency::FromString(QString::fromLatin1(text)); }
 inline const std::optional<Currency> Blank;
 
 // The row of group and name; nullptr when there is none.

@@ -1,20 +1,13 @@
 // The rows of a new database, the failure of their creation and the authority rows.
 #include "schema/InitialData.h"
 #include "support/SchemaFixture.h"
+#include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-qint64 Count(TDatabase& db, const QString& table)
-{
-    TTransaction tr(db);
-    TQuery q(tr, u"SELECT COUNT(*) FROM \""_s + table + u"\""_s);
-    q.OpenFirst();
-    return q.Field(0).AsInteger();
-}
 
 // The first field of a one-row query.
 TField Value(TDatabase& db, const QString& sql)
@@ -52,7 +45,7 @@ TEST_F(InitialDataTest, NewDatabaseHoldsEveryInitialRow)
         {u"StepChargePreset"_s, 12800}, {u"ResultLevel"_s, 6}, {u"GuideMaster"_s, 1}, {u"SuitouOutKind"_s, 4},
         {u"Authority"_s, 84}};
     for (const auto& [table, rows] : expected)
-        EXPECT_EQ(Count(Db(), table), rows) << table.toStdString();
+        EXPECT_EQ(RowCount(Db(), table), rows) << table.toStdString();
 }
 
 TEST_F(InitialDataTest, RowsCarryTheirNamesAndValues)
@@ -102,7 +95,7 @@ TEST_F(InitialDataTest, RowsCarryTheirNamesAndValues)
 
 TEST_F(InitialDataTest, EmptyPasswordsAreTextAndFloorTablesHaveNoName)
 {
-    EXPECT_EQ(Count(Db(), u"PasswordList"_s), 3);
+    EXPECT_EQ(RowCount(Db(), u"PasswordList"_s), 3);
     TTransaction tr(Db());
     TQuery q(tr, uR"(SELECT COUNT(*) FROM "PasswordList" WHERE "Level" IN (1, 2) AND "PasswordStr"='')"_s);
     q.OpenFirst();
@@ -133,7 +126,7 @@ TEST_F(InitialDataTest, FailureLeavesNoRowAndNamesTheTable)
         EXPECT_NE(e.ErrorCode(), 0);
     }
     for (const QString& table : InitialTables())
-        EXPECT_EQ(Count(Db(), table), 0) << table.toStdString();
+        EXPECT_EQ(RowCount(Db(), table), 0) << table.toStdString();
 }
 
 TEST_F(InitialDataTest, MissingAuthorityRowsComeBackAndChosenLevelsStay)
@@ -146,7 +139,7 @@ TEST_F(InitialDataTest, MissingAuthorityRowsComeBackAndChosenLevelsStay)
     }
     TTransaction tr(Db());
     AppendMissingAuthority(tr);
-    EXPECT_EQ(Count(Db(), u"Authority"_s), 84);
+    EXPECT_EQ(RowCount(Db(), u"Authority"_s), 84);
     EXPECT_EQ(Value(Db(), uR"(SELECT "AuthorityLevel" FROM "Authority" WHERE "Code"=90013)"_s).AsInteger(), 0);
     EXPECT_EQ(Value(Db(), uR"(SELECT "AuthorityLevel" FROM "Authority" WHERE "Code"=90001)"_s).AsInteger(), 3);
 }

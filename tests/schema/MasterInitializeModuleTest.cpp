@@ -24,22 +24,14 @@ QString DataVersion(TDatabase& db)
     return q.OpenFirst() ? q.Field(0).AsString() : u"<no row>"_s;
 }
 
-qint64 Count(TDatabase& db, const QString& table)
-{
-    TTransaction tr(db);
-    TQuery q(tr, u"SELECT COUNT(*) FROM "_s + TSchemaBuilder::QuotedName(table));
-    q.OpenFirst();
-    return q.Field(0).AsInteger();
-}
-
 using MasterInitializeModuleTest = TSchemaFixture;
 
 // The program's own version makes every upgrade step unnecessary.
 TEST_F(MasterInitializeModuleTest, NewDatabaseIsMarkedWithTheProgramVersion)
 {
     EXPECT_EQ(DataVersion(Db()), ProgramVersion());
-    EXPECT_EQ(Count(Db(), u"SharePresetData"_s), 159);
-    EXPECT_GT(Count(Db(), u"Authority"_s), 0);
+    EXPECT_EQ(RowCount(Db(), u"SharePresetData"_s), 159);
+    EXPECT_GT(RowCount(Db(), u"Authority"_s), 0);
 }
 
 // A new database is current: the next start runs only the closing work, without a failure.
@@ -56,7 +48,7 @@ TEST_F(MasterInitializeModuleTest, NewDatabaseNeedsNoUpgradeStep)
 // trigger), the initial rows fail as a whole, and the data stays as it was.
 TEST_F(MasterInitializeModuleTest, InitializingAnExistingDatabaseReportsEveryObjectAndKeepsTheData)
 {
-    const qint64 stepCharges = Count(Db(), u"StepChargePreset"_s);
+    const qint64 stepCharges = RowCount(Db(), u"StepChargePreset"_s);
     {
         TTransaction tr(Db());
         tr.ExecuteImmediate(uR"(UPDATE "SharePresetData" SET "StringData" = '4.0.0.90' WHERE "DataID" = 0)"_s);
@@ -74,7 +66,7 @@ TEST_F(MasterInitializeModuleTest, InitializingAnExistingDatabaseReportsEveryObj
     ASSERT_EQ(failures.size(), 119 + renewTables + autoKeys + 1);
     EXPECT_THAT(failures.front().toStdString(), StartsWith("共通設定データ定義に失敗しました Code:"));
     EXPECT_THAT(failures.back().toStdString(), StartsWith("初期データの作成に失敗しました\rTableName:"));
-    EXPECT_EQ(Count(Db(), u"StepChargePreset"_s), stepCharges);
+    EXPECT_EQ(RowCount(Db(), u"StepChargePreset"_s), stepCharges);
     EXPECT_EQ(DataVersion(Db()), u"4.0.0.90"_s);
 }
 
@@ -99,7 +91,7 @@ TEST(MasterInitializeModuleFailureTest, FailedInitialRowsLeaveTheDatabaseUnmarke
     }
     EXPECT_THAT(failures.join(u'\n').toStdString(), ::testing::HasSubstr("TableName:WeekMode"));
     EXPECT_EQ(DataVersion(temp.Db()), u"<no row>"_s);
-    EXPECT_EQ(Count(temp.Db(), u"SharePresetData"_s), 0);
+    EXPECT_EQ(RowCount(temp.Db(), u"SharePresetData"_s), 0);
 }
 
 } // namespace

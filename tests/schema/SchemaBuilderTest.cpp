@@ -12,15 +12,14 @@ using ::testing::StartsWith;
 
 namespace {
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
-QString Quoted(const char* name) { return TSchemaBuilder::QuotedName(Utf8(name)); }
+QString Quoted(const char* name) { return TSchemaBuilder::QuotedName(QString::fromUtf8(name)); }
 
 constexpr qint64 SampleKey = 4242;  // clear of every initial row's key
 
 // A value of the column's type; integer columns all get SampleKey so that foreign keys match.
 QVariant SampleValue(const TColumnDef& column)
 {
-    const QString type = Utf8(column.Type);
+    const QString type = QString::fromUtf8(column.Type);
     if (type == u"INTEGER"_s || type == u"BIGINT"_s)
         return QVariant::fromValue(SampleKey);
     if (type == u"DOUBLE PRECISION"_s)
@@ -143,13 +142,13 @@ TEST_F(SchemaBuilderTest, ProceduresReturnConsecutiveNewKeys)
         const TTableDef& table = *FindTableDef(procedure.Table);
         QStringList params;
         for (const TProcedureParamDef& input : procedure.Inputs)
-            params << u':' + Utf8(input.Name);
+            params << u':' + QString::fromUtf8(input.Name);
         auto call = [&] {
             TQuery q(tr, u"EXECUTE PROCEDURE %1 (%2)"_s.arg(Quoted(procedure.Name), params.join(u", "_s)));
             for (const TProcedureParamDef& input : procedure.Inputs)
-                q.Param(Utf8(input.Name)).SetValue(SampleValue(*FindColumnDef(table, input.Name)));
+                q.Param(QString::fromUtf8(input.Name)).SetValue(SampleValue(*FindColumnDef(table, input.Name)));
             q.Execute();
-            EXPECT_EQ(q.Field(0).Name(), Utf8(procedure.Output.Name));
+            EXPECT_EQ(q.Field(0).Name(), QString::fromUtf8(procedure.Output.Name));
             return q.Field(0).AsInteger();
         };
         const qint64 first = call();

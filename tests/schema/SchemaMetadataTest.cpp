@@ -12,13 +12,11 @@ using ::testing::UnorderedElementsAreArray;
 
 namespace {
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
-
 QStringList Names(const std::vector<const char*>& names)
 {
     QStringList list;
     for (const char* name : names)
-        list << Utf8(name);
+        list << QString::fromUtf8(name);
     return list;
 }
 
@@ -88,7 +86,7 @@ TEST_F(SchemaMetadataTest, HasExactlyTheDefinedTables)
 {
     QStringList expected;
     for (const TTableDef& table : SchemaTables())
-        expected << Utf8(table.Name);
+        expected << QString::fromUtf8(table.Name);
     ASSERT_EQ(expected.size(), 119);
     EXPECT_THAT(Rows(uR"(SELECT RDB$RELATION_NAME FROM RDB$RELATIONS
         WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL)"_s),
@@ -103,14 +101,14 @@ TEST_F(SchemaMetadataTest, ColumnsInOrderWithTypeNullabilityAndDefault)
         SCOPED_TRACE(table.Name);
         QStringList expected;
         for (const TColumnDef& column : table.Columns)
-            expected << u"%1|%2|%3|%4"_s.arg(Utf8(column.Name), Utf8(column.Type),
+            expected << u"%1|%2|%3|%4"_s.arg(QString::fromUtf8(column.Name), QString::fromUtf8(column.Type),
                                                column.NotNull ? u"NOT NULL"_s : QString(),
-                                               column.Default ? u"DEFAULT "_s + Utf8(column.Default) : QString());
+                                               column.Default ? u"DEFAULT "_s + QString::fromUtf8(column.Default) : QString());
         TQuery q(tr, u"SELECT TRIM(RF.RDB$FIELD_NAME) AS FIELD_NAME, "_s + FieldTypeColumns + uR"(,
             COALESCE(RF.RDB$NULL_FLAG, 0) AS NOT_NULL, CAST(RF.RDB$DEFAULT_SOURCE AS VARCHAR(200)) AS DEFAULT_SOURCE
             FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE
             WHERE RF.RDB$RELATION_NAME = :Name ORDER BY RF.RDB$FIELD_POSITION)"_s);
-        q.Param(u"Name"_s).SetString(Utf8(table.Name));
+        q.Param(u"Name"_s).SetString(QString::fromUtf8(table.Name));
         QStringList actual;
         q.Open();
         while (q.Next())
@@ -128,7 +126,7 @@ TEST_F(SchemaMetadataTest, PrimaryKeys)
         EXPECT_THAT(Rows(uR"(SELECT S.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS RC
             JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME
             WHERE RC.RDB$RELATION_NAME = :Name AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'
-            ORDER BY S.RDB$FIELD_POSITION)"_s, Utf8(table.Name)),
+            ORDER BY S.RDB$FIELD_POSITION)"_s, QString::fromUtf8(table.Name)),
                     ElementsAreArray(Names(table.PrimaryKey)));
     }
 }
@@ -139,7 +137,7 @@ TEST_F(SchemaMetadataTest, ForeignKeysCascadeOnDeleteAndUpdate)
         SCOPED_TRACE(table.Name);
         QStringList expected;
         for (const TForeignKeyDef& key : table.ForeignKeys)
-            expected << u"(%1) -> %2 (%3) CASCADE CASCADE"_s.arg(Names(key.Columns).join(u','), Utf8(key.RefTable),
+            expected << u"(%1) -> %2 (%3) CASCADE CASCADE"_s.arg(Names(key.Columns).join(u','), QString::fromUtf8(key.RefTable),
                                                               Names(key.RefColumns).join(u','));
         TTransaction tr(Db());
         TQuery q(tr, uR"(SELECT TRIM(RC.RDB$CONSTRAINT_NAME) AS NAME, TRIM(S.RDB$FIELD_NAME) AS FIELD,
@@ -153,7 +151,7 @@ TEST_F(SchemaMetadataTest, ForeignKeysCascadeOnDeleteAndUpdate)
                                       AND S2.RDB$FIELD_POSITION = S.RDB$FIELD_POSITION
             WHERE RC.RDB$RELATION_NAME = :Name AND RC.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'
             ORDER BY 1, S.RDB$FIELD_POSITION)"_s);
-        q.Param(u"Name"_s).SetString(Utf8(table.Name));
+        q.Param(u"Name"_s).SetString(QString::fromUtf8(table.Name));
         std::map<QString, QStringList> fields, refFields;
         std::map<QString, QString> refTable, rules;
         q.Open();
@@ -177,7 +175,7 @@ TEST_F(SchemaMetadataTest, SecondaryIndexes)
         SCOPED_TRACE(table.Name);
         QStringList expected;
         for (const TIndexDef& index : table.Indexes)
-            expected << u"%1 (%2)%3%4"_s.arg(Utf8(index.Name), Names(index.Columns).join(u','),
+            expected << u"%1 (%2)%3%4"_s.arg(QString::fromUtf8(index.Name), Names(index.Columns).join(u','),
                                              index.Unique ? u" UNIQUE"_s : QString(),
                                              index.Descending ? u" DESCENDING"_s : QString());
         TTransaction tr(Db());
@@ -188,7 +186,7 @@ TEST_F(SchemaMetadataTest, SecondaryIndexes)
             WHERE I.RDB$RELATION_NAME = :Name
               AND NOT EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS RC WHERE RC.RDB$INDEX_NAME = I.RDB$INDEX_NAME)
             ORDER BY 1, S.RDB$FIELD_POSITION)"_s);
-        q.Param(u"Name"_s).SetString(Utf8(table.Name));
+        q.Param(u"Name"_s).SetString(QString::fromUtf8(table.Name));
         std::map<QString, QStringList> fields;
         std::map<QString, QString> flags;
         q.Open();
@@ -212,7 +210,7 @@ TEST_F(SchemaMetadataTest, SequencesAndTriggers)
     QStringList sequences, triggers;
     int autoKeys = 0, renewTables = 0;
     for (const TTableDef& table : SchemaTables()) {
-        const QString name = Utf8(table.Name);
+        const QString name = QString::fromUtf8(table.Name);
         if (table.AutoKey) {
             ++autoKeys;
             sequences << name + u"Sequence"_s;
@@ -236,7 +234,7 @@ TEST_F(SchemaMetadataTest, ProceduresWithTheirParameters)
 {
     QStringList names;
     for (const TProcedureDef& procedure : SchemaProcedures())
-        names << Utf8(procedure.Name);
+        names << QString::fromUtf8(procedure.Name);
     EXPECT_THAT(Rows(u"SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"_s),
                 UnorderedElementsAreArray(names));
 
@@ -245,13 +243,13 @@ TEST_F(SchemaMetadataTest, ProceduresWithTheirParameters)
         SCOPED_TRACE(procedure.Name);
         QStringList expected;
         for (const TProcedureParamDef& input : procedure.Inputs)
-            expected << u"in|%1|%2"_s.arg(Utf8(input.Name), Utf8(input.Type));
-        expected << u"out|%1|%2"_s.arg(Utf8(procedure.Output.Name), Utf8(procedure.Output.Type));
+            expected << u"in|%1|%2"_s.arg(QString::fromUtf8(input.Name), QString::fromUtf8(input.Type));
+        expected << u"out|%1|%2"_s.arg(QString::fromUtf8(procedure.Output.Name), QString::fromUtf8(procedure.Output.Type));
         TQuery q(tr, u"SELECT TRIM(P.RDB$PARAMETER_NAME) AS NAME, P.RDB$PARAMETER_TYPE AS DIRECTION, "_s
                          + FieldTypeColumns + uR"(
             FROM RDB$PROCEDURE_PARAMETERS P JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE
             WHERE P.RDB$PROCEDURE_NAME = :Name ORDER BY P.RDB$PARAMETER_TYPE, P.RDB$PARAMETER_NUMBER)"_s);
-        q.Param(u"Name"_s).SetString(Utf8(procedure.Name));
+        q.Param(u"Name"_s).SetString(QString::fromUtf8(procedure.Name));
         QStringList actual;
         q.Open();
         while (q.Next())

@@ -19,8 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
-
 QStringList Lines(TDatabase& db, const QString& sql)
 {
     TTransaction tr(db);
@@ -79,11 +77,11 @@ void Execute(TDatabase& db, const QString& sql)
     tr.Commit();
 }
 
-QString Q(const char* name) { return u"\""_s + Utf8(name) + u"\""_s; }
+QString Q(const char* name) { return u"\""_s + QString::fromUtf8(name) + u"\""_s; }
 
 bool Later(const char* addedIn, const QString& version)
 {
-    return addedIn && TVersionNo(Utf8(addedIn)).GreaterThan(TVersionNo(version));
+    return addedIn && TVersionNo(QString::fromUtf8(addedIn)).GreaterThan(TVersionNo(version));
 }
 
 bool HasTrigger(TDatabase& db, const QString& name)
@@ -115,7 +113,7 @@ void MakeOlder(TDatabase& db, const QString& version)
         if (Later(table->AddedIn, version)) {
             Execute(db, u"DROP TABLE "_s + Q(table->Name));
             if (table->AutoKey)
-                Execute(db, u"DROP SEQUENCE \""_s + Utf8(table->Name) + u"Sequence\""_s);
+                Execute(db, u"DROP SEQUENCE \""_s + QString::fromUtf8(table->Name) + u"Sequence\""_s);
             continue;
         }
         for (const TIndexDef& index : table->Indexes)
@@ -124,8 +122,8 @@ void MakeOlder(TDatabase& db, const QString& version)
         for (const TColumnDef& column : table->Columns) {
             if (!Later(column.AddedIn, version))
                 continue;
-            const QString renewTrigger = Utf8(table->Name) + u"Edit"_s;
-            if (Utf8(column.Name) == u"Renew"_s && HasTrigger(db, renewTrigger))
+            const QString renewTrigger = QString::fromUtf8(table->Name) + u"Edit"_s;
+            if (QString::fromUtf8(column.Name) == u"Renew"_s && HasTrigger(db, renewTrigger))
                 Execute(db, u"DROP TRIGGER \""_s + renewTrigger + u"\""_s);
             Execute(db, u"ALTER TABLE "_s + Q(table->Name) + u" DROP "_s + Q(column.Name));
         }
@@ -134,7 +132,7 @@ void MakeOlder(TDatabase& db, const QString& version)
     for (const char* table : {"Reigai", "KintaiReigai"}) {
         const std::vector<TColumnDef>& columns = FindTableDef(table)->Columns;
         const auto position = std::find_if(columns.begin(), columns.end(),
-                                           [](const TColumnDef& c) { return Utf8(c.Name) == u"Memo"_s; })
+                                           [](const TColumnDef& c) { return QString::fromUtf8(c.Name) == u"Memo"_s; })
                               - columns.begin() + 1;
         Execute(db, u"ALTER TABLE "_s + Q(table) + u" DROP \"Memo\""_s);
         Execute(db, u"ALTER TABLE "_s + Q(table) + u" ADD \"Memo\" VARCHAR(80)"_s);
@@ -229,17 +227,17 @@ TEST_F(UpgradeChainTest, StepsRunOnlyAboveTheStoredVersion)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Stored);
-        StoreVersion(Db(), Utf8(c.Stored));
+        StoreVersion(Db(), QString::fromUtf8(c.Stored));
         const TRun run = RunChain(Db());
         EXPECT_TRUE(run.Failures.isEmpty()) << run.Failures.join(u"\n"_s).toStdString();
         const QStringList steps = StepLines(run);
         if (!c.FirstStep) {
             EXPECT_TRUE(steps.isEmpty());
-            EXPECT_EQ(ReadDataVersion(Db()), Utf8(c.Stored));
+            EXPECT_EQ(ReadDataVersion(Db()), QString::fromUtf8(c.Stored));
             continue;
         }
         ASSERT_FALSE(steps.isEmpty());
-        EXPECT_EQ(steps.first(), u"テータベース構造更新 ⇒Ver"_s + Utf8(c.FirstStep));
+        EXPECT_EQ(steps.first(), u"テータベース構造更新 ⇒Ver"_s + QString::fromUtf8(c.FirstStep));
         EXPECT_EQ(ReadDataVersion(Db()), LastStep());
     }
 }
@@ -325,15 +323,15 @@ TEST_F(UpgradeChainTest, SequenceRepairNeverLetsAKeyCollide)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Table);
-        Execute(Db(), u"ALTER SEQUENCE \""_s + Utf8(c.Table) + u"Sequence\" RESTART WITH "_s + QString::number(c.Sequence));
+        Execute(Db(), u"ALTER SEQUENCE \""_s + QString::fromUtf8(c.Table) + u"Sequence\" RESTART WITH "_s + QString::number(c.Sequence));
         if (c.MaxKey) {
-            const QString sql = Utf8(c.Table) == u"Reigai"_s
+            const QString sql = QString::fromUtf8(c.Table) == u"Reigai"_s
                                     ? uR"(INSERT INTO "Reigai" ("DateTime", "SerialNo", "Code", "Tanto") VALUES (CURRENT_TIMESTAMP, %1, 1, 0))"_s
                                     : uR"(INSERT INTO "KintaiReigai" ("DateTime", "SerialNo", "CompanionCode", "StaffCode", "TantoCode", "AuthenticationType", "ReigaiCode") VALUES (CURRENT_TIMESTAMP, %1, 0, 0, 0, 0, 1))"_s;
             Execute(Db(), sql.arg(c.MaxKey));
         }
-        EXPECT_EQ(RepairSequence(Db(), Utf8(c.Table), u"SerialNo"_s), Utf8(c.Line));
-        EXPECT_EQ(Lines(Db(), u"SELECT GEN_ID(\""_s + Utf8(c.Table) + u"Sequence\", 0) FROM RDB$DATABASE"_s),
+        EXPECT_EQ(RepairSequence(Db(), QString::fromUtf8(c.Table), u"SerialNo"_s), QString::fromUtf8(c.Line));
+        EXPECT_EQ(Lines(Db(), u"SELECT GEN_ID(\""_s + QString::fromUtf8(c.Table) + u"Sequence\", 0) FROM RDB$DATABASE"_s),
                   QStringList{QString::number(c.After)});
     }
 

@@ -25,8 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDate D(2026, 12, 12);
-
 class AttendanceBoardTest : public TStaffTest {
 protected:
     void SetUp() override
@@ -115,7 +113,7 @@ protected:
 // later her touch is a clock-out that asks about the short stay first.
 TEST_F(AttendanceBoardTest, ACastClocksInAndOut)
 {
-    std::optional<TPinnedClock> clock(std::in_place, QDateTime(D, QTime(21, 5, 30)));
+    std::optional<TPinnedClock> clock(std::in_place, QDateTime(AttendanceDay, QTime(21, 5, 30)));
     TAttendance casts = Casts();
     TShukkinEntryForm board(casts, Services);
     QStringList question;
@@ -130,7 +128,7 @@ TEST_F(AttendanceBoardTest, ACastClocksInAndOut)
                    }});
                    EXPECT_TRUE(Ticked(w, 1));
                    EXPECT_EQ(Count(w), u"1"_s);
-                   clock.emplace(QDateTime(D, QTime(21, 45)));
+                   clock.emplace(QDateTime(AttendanceDay, QTime(21, 45)));
                    Touch(w, 1, {[&](QWidget* dialog) {
                        EXPECT_EQ(Child<QLineEdit>(dialog, u"EndTimeEdit"_s)->text(), u"21:45"_s);
                        question = Answer([&] { Click(dialog, "ExecButton"); }, {u"はい"_s});
@@ -149,7 +147,7 @@ TEST_F(AttendanceBoardTest, ACastClocksInAndOut)
 TEST_F(AttendanceBoardTest, ThePersonTheBoardWasOpenedForIsNotAskedAgain)
 {
     LocalPreset.AuthenticationType = atPassword;
-    TPinnedClock clock(QDateTime(D, QTime(21, 0)));
+    TPinnedClock clock(QDateTime(AttendanceDay, QTime(21, 0)));
     TAttendance casts = Casts();
     TShukkinEntryForm board(casts, Services);
     DriveModal([&] { return board.Execute(2); },
@@ -172,7 +170,7 @@ TEST_F(AttendanceBoardTest, ThePersonTheBoardWasOpenedForIsNotAskedAgain)
 // ticked ones clocked in at the typed time with one record.
 TEST_F(AttendanceBoardTest, BulkClockInWithADeputy)
 {
-    TPinnedClock clock(QDateTime(D, QTime(21, 10)));
+    TPinnedClock clock(QDateTime(AttendanceDay, QTime(21, 10)));
     TAttendance casts = Casts();
     TShukkinEntryForm board(casts, Services);
     QStringList offered;
@@ -204,8 +202,8 @@ TEST_F(AttendanceBoardTest, BulkClockInWithADeputy)
 // stored, and nothing is posted.
 TEST_F(AttendanceBoardTest, AFailedClockActionIsToldAndTheBoardReadAgain)
 {
-    TPinnedClock clock(QDateTime(D, QTime(21, 0)));
-    Casts().Open(D);
+    TPinnedClock clock(QDateTime(AttendanceDay, QTime(21, 0)));
+    Casts().Open(AttendanceDay);
     TAttendance casts = Casts();
     TShukkinEntryForm board(casts, Services);
     QStringList told;
@@ -229,7 +227,7 @@ TEST_F(AttendanceBoardTest, AFailedClockActionIsToldAndTheBoardReadAgain)
 // The staff board asks the business-day question at the day's first clock-in only.
 TEST_F(AttendanceBoardTest, TheFirstStaffClockInAsksTheBusinessDayQuestion)
 {
-    TPinnedClock clock(QDateTime(D, QTime(19, 0)));
+    TPinnedClock clock(QDateTime(AttendanceDay, QTime(19, 0)));
     Data().Staff({.Code = 8, .Name = u"佐藤"_s});
     TAttendance staff(Db(), Modules().Reigai(), TAttendanceGroup::Staff);
     TStaffShukkinEntryForm board(staff, Services);
@@ -249,7 +247,7 @@ TEST_F(AttendanceBoardTest, TheFirstStaffClockInAsksTheBusinessDayQuestion)
 // later deletes it with the deputy's record and ends the dialog unregistered.
 TEST_F(AttendanceBoardTest, SundryItemsAreEnteredAndCancelled)
 {
-    TPinnedClock clock(QDateTime(D, QTime(22, 0)));
+    TPinnedClock clock(QDateTime(AttendanceDay, QTime(22, 0)));
     TAttendance casts = Casts();
     TShukkinEntryForm board(casts, Services);
     QStringList refused, cancelQuestion;
@@ -307,10 +305,10 @@ TEST_P(ClockOutQuestionTest, AsksByTheTimeOnDuty)
 {
     const TQuestionCase& c = GetParam();
     TAttendance casts = Casts();
-    const TAttendanceRow row{.Code = 1, .Name = u"花子"_s, .StartTime = TAttendance::ClockTime(D, c.Start, QTime(6, 0))};
+    const TAttendanceRow row{.Code = 1, .Name = u"花子"_s, .StartTime = TAttendance::ClockTime(AttendanceDay, c.Start, QTime(6, 0))};
     TShuttaikinTimeForm dialog(casts, Services, {});
     QStringList asked;
-    const TClockEntry entry = DriveModal([&] { return dialog.TaikinExecute(D, row, c.Now); },
+    const TClockEntry entry = DriveModal([&] { return dialog.TaikinExecute(AttendanceDay, row, c.Now); },
                                         {[&](QWidget* w) {
                                             asked = Answer([&] { Click(w, "ExecButton"); }, {u"いいえ"_s});
                                             EXPECT_TRUE(w->isVisible());
@@ -371,15 +369,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShojiPickerTest, ::testing::ValuesIn(PageCases),
 // and the confirmation list.
 TEST_F(AttendanceBoardTest, Gallery)
 {
-    TPinnedClock clock(QDateTime(D, QTime(23, 40)));
+    TPinnedClock clock(QDateTime(AttendanceDay, QTime(23, 40)));
     for (int code = 4; code <= 40; ++code) Data().Cast({.Code = code, .Name = u"キャスト%1"_s.arg(code)});
     TAttendance casts = Casts();
-    casts.Open(D);
+    casts.Open(AttendanceDay);
     Data().Execute(u"UPDATE \"Kintai\" SET \"StartTime\" = '2026-12-12 20:00' WHERE MOD(\"CompanionCode\", 3) <> 0"_s);
     Data().Execute(u"UPDATE \"Kintai\" SET \"EndTime\" = '2026-12-12 23:30' WHERE MOD(\"CompanionCode\", 3) = 2"_s);
-    casts.AddSundry(D, 1, 1, 1000);
-    casts.AddSundry(D, 1, 1, 1000);
-    Data().Row(u"Hibarai"_s, {{u"DataDate"_s, D}, {u"CompanionCode"_s, 1}, {u"Amount"_s, 5000}});
+    casts.AddSundry(AttendanceDay, 1, 1, 1000);
+    casts.AddSundry(AttendanceDay, 1, 1, 1000);
+    Data().Row(u"Hibarai"_s, {{u"DataDate"_s, AttendanceDay}, {u"CompanionCode"_s, 1}, {u"Amount"_s, 5000}});
     TShukkinEntryForm board(casts, Services);
     DriveModal([&] { return board.Execute(0); },
                {[&](QWidget* w) {

@@ -13,10 +13,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDate D(2026, 12, 12);
 const QTime Change(6, 0);
 
-QDateTime At(int dayOffset, int h, int m, int s = 0) { return QDateTime(D.addDays(dayOffset), QTime(h, m, s)); }
+QDateTime AttendanceAt(int dayOffset, int h, int m, int s = 0)
+{
+    return QDateTime(AttendanceDay.addDays(dayOffset), QTime(h, m, s));
+}
 
 // ---------------------------------------------------------------- the time rules
 
@@ -27,19 +29,19 @@ struct TClockCase {
 };
 
 const TClockCase ClockCases[] = {
-    {"EveningOnTheDay", QTime(23, 30), At(0, 23, 30)},
-    {"AfterMidnightNextDay", QTime(2, 15), At(1, 2, 15)},
-    {"JustBeforeTheChangeNextDay", QTime(5, 59), At(1, 5, 59)},
+    {"EveningOnTheDay", QTime(23, 30), AttendanceAt(0, 23, 30)},
+    {"AfterMidnightNextDay", QTime(2, 15), AttendanceAt(1, 2, 15)},
+    {"JustBeforeTheChangeNextDay", QTime(5, 59), AttendanceAt(1, 5, 59)},
     // A time equal to the change time stays on the business date.
-    {"TheChangeTimeOnTheDay", QTime(6, 0), At(0, 6, 0)},
-    {"SecondsDropped", QTime(21, 37, 42), At(0, 21, 37)},
+    {"TheChangeTimeOnTheDay", QTime(6, 0), AttendanceAt(0, 6, 0)},
+    {"SecondsDropped", QTime(21, 37, 42), AttendanceAt(0, 21, 37)},
 };
 
 class ClockTimeTest : public ::testing::TestWithParam<TClockCase> {};
 
 TEST_P(ClockTimeTest, StoredOnTheBusinessDay)
 {
-    EXPECT_EQ(TAttendance::ClockTime(D, GetParam().Time, Change), GetParam().Stored);
+    EXPECT_EQ(TAttendance::ClockTime(AttendanceDay, GetParam().Time, Change), GetParam().Stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClockTimeTest, ::testing::ValuesIn(ClockCases),
@@ -54,10 +56,10 @@ struct TTypedCase {
 
 const TTypedCase TypedCases[] = {
     // Typed after midnight in the evening: the night of the business day.
-    {"AfterMidnightTypedInTheEvening", At(0, 22, 0), QTime(1, 30), At(1, 1, 30)},
+    {"AfterMidnightTypedInTheEvening", AttendanceAt(0, 22, 0), QTime(1, 30), AttendanceAt(1, 1, 30)},
     // Typed in the evening after midnight: the evening before, still the business day.
-    {"EveningTypedAfterMidnight", At(1, 1, 0), QTime(23, 0), At(0, 23, 0)},
-    {"SameEvening", At(0, 22, 0), QTime(21, 5), At(0, 21, 5)},
+    {"EveningTypedAfterMidnight", AttendanceAt(1, 1, 0), QTime(23, 0), AttendanceAt(0, 23, 0)},
+    {"SameEvening", AttendanceAt(0, 22, 0), QTime(21, 5), AttendanceAt(0, 21, 5)},
 };
 
 class TypedTimeTest : public ::testing::TestWithParam<TTypedCase> {};
@@ -101,7 +103,7 @@ protected:
     }
     TAttendanceRow Row(int code)
     {
-        for (const TAttendanceRow& row : Casts().Open(D))
+        for (const TAttendanceRow& row : Casts().Open(AttendanceDay))
             if (row.Code == code) return row;
         ADD_FAILURE() << "no row of " << code;
         return {};
@@ -136,12 +138,12 @@ TEST_F(AttendanceTest, OpeningSeedsTheActiveCastsInBoardOrder)
         for (const TAttendanceRow& r : rows) list << r.Name;
         return list;
     };
-    EXPECT_EQ(names(Casts().Open(D)), (QStringList{u"花子"_s, u"あかね"_s, u"桃子"_s}));
+    EXPECT_EQ(names(Casts().Open(AttendanceDay)), (QStringList{u"花子"_s, u"あかね"_s, u"桃子"_s}));
     SystemPreset.CompanionSortOrder = csoName;
-    EXPECT_EQ(names(Casts().Open(D)), (QStringList{u"あかね"_s, u"桃子"_s, u"花子"_s}));
+    EXPECT_EQ(names(Casts().Open(AttendanceDay)), (QStringList{u"あかね"_s, u"桃子"_s, u"花子"_s}));
     EXPECT_EQ(Column(u"SELECT COUNT(*) FROM \"Kintai\""_s), QStringList{u"3"_s}) << "opened twice, seeded once";
     TAttendance staff(Db(), Modules().Reigai(), TAttendanceGroup::Staff);
-    EXPECT_EQ(names(staff.Open(D)), QStringList{u"山田　太郎"_s});
+    EXPECT_EQ(names(staff.Open(AttendanceDay)), QStringList{u"山田　太郎"_s});
 }
 
 // A row another terminal is inserting at the same moment is left to it: the others are seeded
@@ -150,22 +152,22 @@ TEST_F(AttendanceTest, SeedingLeavesARowAnotherTerminalInsertedFirst)
 {
     auto other = Hold(u"INSERT INTO \"Kintai\" (\"DataDate\", \"CompanionCode\") VALUES ('2026-12-12', 2)"_s);
     std::vector<TAttendanceRow> rows;
-    EXPECT_NO_THROW(rows = Casts().Open(D));
+    EXPECT_NO_THROW(rows = Casts().Open(AttendanceDay));
     EXPECT_EQ(rows.size(), 2u);
     other->Commit();
-    EXPECT_EQ(Casts().Open(D).size(), 3u);
+    EXPECT_EQ(Casts().Open(AttendanceDay).size(), 3u);
 }
 
 // A clock-in stores the minute of the proposal; a later clock-out keeps a break and an
 // adjustment another terminal stored meanwhile; the web post follows each.
 TEST_F(AttendanceTest, ClockInAndOutWriteOnlyTheirColumns)
 {
-    TPinnedClock clock(At(0, 21, 37, 42));
-    Casts().Store(D, Row(1), {.Result = TClockEntry::Registered, .Start = QTime(21, 37), .StartProposed = QTime(21, 37)});
+    TPinnedClock clock(AttendanceAt(0, 21, 37, 42));
+    Casts().Store(AttendanceDay, Row(1), {.Result = TClockEntry::Registered, .Start = QTime(21, 37), .StartProposed = QTime(21, 37)});
     EXPECT_EQ(Row(1).State(), TAttendanceRow::OnDuty);
     Data().Execute(u"UPDATE \"Kintai\" SET \"OutTime\" = '2026-12-12 23:00', \"InTime\" = '2026-12-12 23:30', "
                    "\"AdjustTime\" = '0:30' WHERE \"CompanionCode\" = 1"_s);
-    Casts().Store(D, Row(1), {.Result = TClockEntry::Registered, .ClockOut = true, .Start = QTime(21, 37), .End = QTime(1, 10),
+    Casts().Store(AttendanceDay, Row(1), {.Result = TClockEntry::Registered, .ClockOut = true, .Start = QTime(21, 37), .End = QTime(1, 10),
                               .StartProposed = QTime(21, 37), .EndProposed = QTime(1, 10)});
     EXPECT_EQ(Stored(1), u"2026-12-12 21:37:00.0000 2026-12-13 01:10:00.0000 00 2026-12-12 23:00:00.0000 00:30:00.0000"_s);
     EXPECT_EQ(Posts, (QStringList{u"set 2026-12-12 1"_s, u"set 2026-12-12 1"_s}));
@@ -185,7 +187,7 @@ const TAuthoriser Yamada{7, atPassword};
 
 const TStoreCase StoreCases[] = {
     // A start changed in a clock-out dialog is a start correction only: she stays on duty.
-    {"StartCorrectedInAClockOut", At(0, 19, 0), {},
+    {"StartCorrectedInAClockOut", AttendanceAt(0, 19, 0), {},
      {.Result = TClockEntry::Registered, .ClockOut = true, .Start = QTime(19, 30), .End = QTime(22, 0),
       .StartProposed = QTime(19, 0), .EndProposed = QTime(22, 0), .StartAuthoriser = Yamada},
      u"2026-12-12 19:30:00.0000 - 10"_s, {u"1 7 1 0 1 花子 19:00→19:30"_s}, u"set"_s},
@@ -193,27 +195,27 @@ const TStoreCase StoreCases[] = {
     {"AuthorisedButUnchanged", {}, {},
      {.Result = TClockEntry::Registered, .Start = QTime(20, 0), .StartProposed = QTime(20, 0), .StartAuthoriser = Yamada},
      u"2026-12-12 20:00:00.0000 - 00"_s, {}, u"set"_s},
-    {"EndChangedByAnAuthoriser", At(0, 19, 0), {},
+    {"EndChangedByAnAuthoriser", AttendanceAt(0, 19, 0), {},
      {.Result = TClockEntry::Registered, .ClockOut = true, .Start = QTime(19, 0), .End = QTime(0, 30),
       .StartProposed = QTime(19, 0), .EndProposed = QTime(1, 15), .EndAuthoriser = Yamada},
      u"2026-12-12 19:00:00.0000 2026-12-13 00:30:00.0000 01"_s, {u"2 7 1 0 1 花子 01:15→00:30"_s}, u"set"_s},
-    {"ClockOutByADeputy", At(0, 19, 0), {},
+    {"ClockOutByADeputy", AttendanceAt(0, 19, 0), {},
      {.Result = TClockEntry::Registered, .ClockOut = true, .Start = QTime(19, 0), .End = QTime(1, 15),
       .StartProposed = QTime(19, 0), .EndProposed = QTime(1, 15), .Deputy = {7, atFingerPrint}},
      u"2026-12-12 19:00:00.0000 2026-12-13 01:15:00.0000 00"_s, {u"4 7 1 0 2 花子 01:15"_s}, u"set"_s},
     {"ClockInByADeputy", {}, {},
      {.Result = TClockEntry::Registered, .Start = QTime(20, 5), .StartProposed = QTime(20, 5), .Deputy = {7, atNone}},
      u"2026-12-12 20:05:00.0000 - 00"_s, {u"3 7 1 0 0 花子 20:05"_s}, u"set"_s},
-    {"ClockOutCancelled", At(0, 19, 0), At(1, 1, 15),
+    {"ClockOutCancelled", AttendanceAt(0, 19, 0), AttendanceAt(1, 1, 15),
      {.Result = TClockEntry::ClockOutCancelled, .Start = QTime(19, 0), .End = QTime(1, 15), .StartProposed = QTime(19, 0),
       .EndProposed = QTime(1, 15), .Canceller = Yamada},
      u"2026-12-12 19:00:00.0000 - 00"_s, {u"6 7 1 0 1 花子 01:15"_s}, u"set"_s},
-    {"ClockInCancelled", At(0, 19, 0), {},
+    {"ClockInCancelled", AttendanceAt(0, 19, 0), {},
      {.Result = TClockEntry::ClockInCancelled, .ClockOut = true, .Start = QTime(19, 0), .End = QTime(21, 0),
       .StartProposed = QTime(19, 0), .EndProposed = QTime(21, 0), .Canceller = Yamada},
      u"- - 00"_s, {u"5 7 1 0 1 花子 19:00"_s}, u"del"_s},
     // Closed without registering: nothing stored, the day still posted.
-    {"ClosedUnchanged", At(0, 19, 0), {}, {.Result = TClockEntry::Closed}, u"2026-12-12 19:00:00.0000 - 00"_s, {}, u"set"_s},
+    {"ClosedUnchanged", AttendanceAt(0, 19, 0), {}, {.Result = TClockEntry::Closed}, u"2026-12-12 19:00:00.0000 - 00"_s, {}, u"set"_s},
 };
 
 class StoreTest : public AttendanceTest, public ::testing::WithParamInterface<TStoreCase> {};
@@ -221,12 +223,12 @@ class StoreTest : public AttendanceTest, public ::testing::WithParamInterface<TS
 TEST_P(StoreTest, StoresTheResultWithItsRecords)
 {
     const TStoreCase& c = GetParam();
-    TPinnedClock clock(At(1, 1, 20));
-    Casts().Open(D);
+    TPinnedClock clock(AttendanceAt(1, 1, 20));
+    Casts().Open(AttendanceDay);
     Data().Execute(u"UPDATE \"Kintai\" SET \"StartTime\" = :P1, \"EndTime\" = :P2, \"ModifyEnd\" = :P3 WHERE \"CompanionCode\" = 1"_s,
                    {c.StartBefore.isValid() ? QVariant(c.StartBefore) : QVariant(),
                     c.EndBefore.isValid() ? QVariant(c.EndBefore) : QVariant(), c.EndBefore.isValid() ? 1 : 0});
-    Casts().Store(D, Row(1), c.Entry);
+    Casts().Store(AttendanceDay, Row(1), c.Entry);
     EXPECT_EQ(Column(u"SELECT COALESCE(CAST(\"StartTime\" AS VARCHAR(24)), '-') || ' ' || "
                      "COALESCE(CAST(\"EndTime\" AS VARCHAR(24)), '-') || ' ' || \"ModifyStart\" || \"ModifyEnd\" "
                      "FROM \"Kintai\" WHERE \"CompanionCode\" = 1"_s)
@@ -243,10 +245,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoreTest, ::testing::ValuesIn(StoreCases),
 // nothing; the error reaches the board.
 TEST_F(AttendanceTest, AFailedClockActionLeavesNoTrace)
 {
-    TPinnedClock clock(At(0, 22, 0));
+    TPinnedClock clock(AttendanceAt(0, 22, 0));
     const TAttendanceRow row = Row(1);
     auto other = Hold(u"UPDATE \"Kintai\" SET \"OutTime\" = NULL WHERE \"CompanionCode\" = 1"_s);
-    EXPECT_THROW(Casts().Store(D, row, {.Result = TClockEntry::Registered, .Start = QTime(22, 0), .StartProposed = QTime(21, 0),
+    EXPECT_THROW(Casts().Store(AttendanceDay, row, {.Result = TClockEntry::Registered, .Start = QTime(22, 0), .StartProposed = QTime(21, 0),
                                         .Deputy = Yamada}),
                  EDatabaseError);
     other->Rollback();
@@ -259,11 +261,11 @@ TEST_F(AttendanceTest, AFailedClockActionLeavesNoTrace)
 // staff member who authorised it is in both staff columns.
 TEST_F(AttendanceTest, BulkClockInCountsTheRowsItChanged)
 {
-    TPinnedClock clock(At(0, 21, 10));
+    TPinnedClock clock(AttendanceAt(0, 21, 10));
     Data().Cast({.Code = 5, .Name = u"早番"_s});
-    Casts().Open(D);
-    SetStart(5, At(0, 19, 0));
-    EXPECT_EQ(Casts().BulkClockIn(D, {1, 2, 3, 5}, At(0, 21, 5), {7, atPassword}), 3);
+    Casts().Open(AttendanceDay);
+    SetStart(5, AttendanceAt(0, 19, 0));
+    EXPECT_EQ(Casts().BulkClockIn(AttendanceDay, {1, 2, 3, 5}, AttendanceAt(0, 21, 5), {7, atPassword}), 3);
     EXPECT_EQ(Column(u"SELECT \"CompanionCode\" || ' ' || CAST(\"StartTime\" AS VARCHAR(24)) FROM \"Kintai\" ORDER BY 1"_s),
               (QStringList{u"1 2026-12-12 21:05:00.0000"_s, u"2 2026-12-12 21:05:00.0000"_s, u"3 2026-12-12 21:05:00.0000"_s,
                            u"5 2026-12-12 19:00:00.0000"_s}));
@@ -274,14 +276,14 @@ TEST_F(AttendanceTest, BulkClockInCountsTheRowsItChanged)
 // seconds and writes none.
 TEST_F(AttendanceTest, BulkClockOutAndTheEndOfBusiness)
 {
-    TPinnedClock clock(At(1, 2, 0));
-    Casts().Open(D);
-    EXPECT_EQ(Casts().BulkClockOut(D, At(1, 1, 0), {7, atNone}), 0);
+    TPinnedClock clock(AttendanceAt(1, 2, 0));
+    Casts().Open(AttendanceDay);
+    EXPECT_EQ(Casts().BulkClockOut(AttendanceDay, AttendanceAt(1, 1, 0), {7, atNone}), 0);
     EXPECT_EQ(Records(), QStringList{u"8 7 0 7 0 0名を退勤"_s});
-    SetStart(1, At(0, 20, 0));
-    SetStart(2, At(0, 21, 0));
-    EXPECT_EQ(Casts().TaikinAll(D, At(1, 2, 0, 33)), 2);
-    EXPECT_EQ(Casts().TaikinAll(D, At(1, 2, 1)), 0) << "nobody left on duty";
+    SetStart(1, AttendanceAt(0, 20, 0));
+    SetStart(2, AttendanceAt(0, 21, 0));
+    EXPECT_EQ(Casts().TaikinAll(AttendanceDay, AttendanceAt(1, 2, 0, 33)), 2);
+    EXPECT_EQ(Casts().TaikinAll(AttendanceDay, AttendanceAt(1, 2, 1)), 0) << "nobody left on duty";
     EXPECT_EQ(Stored(1).section(u' ', 2, 3), u"2026-12-13 02:00:33.0000"_s);
     EXPECT_EQ(Records().size(), 1);
 }
@@ -290,23 +292,23 @@ TEST_F(AttendanceTest, BulkClockOutAndTheEndOfBusiness)
 // deletes the item and records it once.
 TEST_F(AttendanceTest, SundryItemsAreEnteredAndCancelled)
 {
-    TPinnedClock clock(At(0, 22, 0));
+    TPinnedClock clock(AttendanceAt(0, 22, 0));
     Data().Row(u"ShojiName"_s, {{u"Code"_s, 1}, {u"Name"_s, u"送迎１"_s}, {u"Price"_s, 1000}}, {u"Code"_s});
     TAttendance casts = Casts();
-    EXPECT_FALSE(casts.AddSundry(D, 1, 1, 0));
-    EXPECT_TRUE(casts.AddSundry(D, 1, 1, 1000));
+    EXPECT_FALSE(casts.AddSundry(AttendanceDay, 1, 1, 0));
+    EXPECT_TRUE(casts.AddSundry(AttendanceDay, 1, 1, 1000));
     TAttendance staff(Db(), Modules().Reigai(), TAttendanceGroup::Staff);
-    EXPECT_TRUE(staff.AddSundry(D, 7, 3, 5000));
-    ASSERT_EQ(staff.Sundries(D, 7).size(), 1u);
-    EXPECT_EQ(staff.Sundries(D, 7)[0].Name, u"日払い"_s);
+    EXPECT_TRUE(staff.AddSundry(AttendanceDay, 7, 3, 5000));
+    ASSERT_EQ(staff.Sundries(AttendanceDay, 7).size(), 1u);
+    EXPECT_EQ(staff.Sundries(AttendanceDay, 7)[0].Name, u"日払い"_s);
     EXPECT_EQ(Column(u"SELECT \"ShojiCode\" FROM \"StaffShoji\""_s), QStringList{u"0"_s});
 
-    const std::vector<TSundry> items = casts.Sundries(D, 1);
+    const std::vector<TSundry> items = casts.Sundries(AttendanceDay, 1);
     ASSERT_EQ(items.size(), 1u);
     TAttendanceRow hanako{.Code = 1, .Name = u"花　子"_s};
-    EXPECT_TRUE(casts.CancelSundry(D, hanako, items[0], Yamada));
-    EXPECT_FALSE(casts.CancelSundry(D, hanako, items[0], Yamada)) << "already gone";
-    EXPECT_TRUE(casts.Sundries(D, 1).empty());
+    EXPECT_TRUE(casts.CancelSundry(AttendanceDay, hanako, items[0], Yamada));
+    EXPECT_FALSE(casts.CancelSundry(AttendanceDay, hanako, items[0], Yamada)) << "already gone";
+    EXPECT_TRUE(casts.Sundries(AttendanceDay, 1).empty());
     EXPECT_EQ(Records(), QStringList{u"7 7 1 0 1 花子 送迎１:\\1,000"_s});
 }
 
@@ -324,17 +326,17 @@ struct TWorkCase {
 
 const TWorkCase WorkCases[] = {
     // 19:00 to 01:00 inside the window, 18:30 and 01:20 outside it.
-    {"InsideTheWindow", QTime(19, 0), QTime(1, 0), At(0, 18, 30), At(1, 1, 20), {}, {}, QTime(0, 0), false, 30, 360},
+    {"InsideTheWindow", QTime(19, 0), QTime(1, 0), AttendanceAt(0, 18, 30), AttendanceAt(1, 1, 20), {}, {}, QTime(0, 0), false, 30, 360},
     // 360 − 45 = 315, cut to the unit of 30.
-    {"ABreakCutToTheUnit", QTime(19, 0), QTime(1, 0), At(0, 18, 30), At(1, 1, 20), At(0, 22, 0), At(0, 22, 45), QTime(0, 0), false, 30, 300},
-    {"AMinusAdjustment", QTime(19, 0), QTime(1, 0), At(0, 18, 30), At(1, 1, 20), {}, {}, QTime(0, 30), true, 1, 330},
-    {"AStayAfterTheWindow", QTime(19, 0), QTime(1, 0), At(1, 2, 0), At(1, 3, 0), {}, {}, QTime(0, 0), false, 30, 0},
+    {"ABreakCutToTheUnit", QTime(19, 0), QTime(1, 0), AttendanceAt(0, 18, 30), AttendanceAt(1, 1, 20), AttendanceAt(0, 22, 0), AttendanceAt(0, 22, 45), QTime(0, 0), false, 30, 300},
+    {"AMinusAdjustment", QTime(19, 0), QTime(1, 0), AttendanceAt(0, 18, 30), AttendanceAt(1, 1, 20), {}, {}, QTime(0, 30), true, 1, 330},
+    {"AStayAfterTheWindow", QTime(19, 0), QTime(1, 0), AttendanceAt(1, 2, 0), AttendanceAt(1, 3, 0), {}, {}, QTime(0, 0), false, 30, 0},
     // A window ending after the day-change time pays the night (it ends the next morning).
-    {"AWindowPastTheChangeTime", QTime(19, 0), QTime(7, 0), At(0, 20, 0), At(1, 5, 30), {}, {}, QTime(0, 0), false, 30, 570},
+    {"AWindowPastTheChangeTime", QTime(19, 0), QTime(7, 0), AttendanceAt(0, 20, 0), AttendanceAt(1, 5, 30), {}, {}, QTime(0, 0), false, 30, 570},
     // A break longer than the work never makes the time negative.
-    {"ABreakLongerThanTheWork", QTime(19, 0), QTime(1, 0), At(0, 20, 0), At(0, 21, 0), At(0, 20, 0), At(0, 23, 0), QTime(0, 0), false, 30, 0},
-    {"AMinusAdjustmentBeyondTheWork", QTime(19, 0), QTime(1, 0), At(0, 20, 0), At(0, 21, 0), {}, {}, QTime(2, 0), true, 30, 0},
-    {"NoClockOut", QTime(19, 0), QTime(1, 0), At(0, 20, 0), {}, {}, {}, QTime(0, 0), false, 30, 0},
+    {"ABreakLongerThanTheWork", QTime(19, 0), QTime(1, 0), AttendanceAt(0, 20, 0), AttendanceAt(0, 21, 0), AttendanceAt(0, 20, 0), AttendanceAt(0, 23, 0), QTime(0, 0), false, 30, 0},
+    {"AMinusAdjustmentBeyondTheWork", QTime(19, 0), QTime(1, 0), AttendanceAt(0, 20, 0), AttendanceAt(0, 21, 0), {}, {}, QTime(2, 0), true, 30, 0},
+    {"NoClockOut", QTime(19, 0), QTime(1, 0), AttendanceAt(0, 20, 0), {}, {}, {}, QTime(0, 0), false, 30, 0},
 };
 
 class WorkMinutesTest : public ::testing::TestWithParam<TWorkCase> {
@@ -350,7 +352,7 @@ TEST_P(WorkMinutesTest, PaidMinutes)
     SystemPreset.PaymentBaseTimeCast = c.Unit;
     const TAttendanceRow row{.StartTime = c.Start, .EndTime = c.End, .OutTime = c.Out, .InTime = c.In, .AdjustTime = c.Adjust,
                              .MinusAdjust = c.Minus};
-    EXPECT_EQ(CalcWorkMinutes(D, row), c.Minutes);
+    EXPECT_EQ(CalcWorkMinutes(AttendanceDay, row), c.Minutes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WorkMinutesTest, ::testing::ValuesIn(WorkCases),
@@ -367,15 +369,15 @@ TEST(WorkTimeTextTest, HoursTakeTwoPlaces)
 // rows (as the salaries deduct it) and the wage advance.
 TEST_F(AttendanceTest, TheConfirmationListSumsAnItemsRows)
 {
-    TPinnedClock clock(At(0, 23, 0));
+    TPinnedClock clock(AttendanceAt(0, 23, 0));
     Data().Row(u"ShojiName"_s, {{u"Code"_s, 1}, {u"Name"_s, u"送迎１"_s}, {u"Price"_s, 1000}}, {u"Code"_s});
-    Casts().Open(D);
-    SetStart(2, At(0, 20, 0));
+    Casts().Open(AttendanceDay);
+    SetStart(2, AttendanceAt(0, 20, 0));
     TAttendance casts = Casts();
-    casts.AddSundry(D, 3, 1, 1000);
-    casts.AddSundry(D, 3, 1, 500);
-    Data().Row(u"Hibarai"_s, {{u"DataDate"_s, D}, {u"CompanionCode"_s, 2}, {u"Amount"_s, 3000}});
-    const TConfirmationList list = ReadConfirmationList(Db(), D);
+    casts.AddSundry(AttendanceDay, 3, 1, 1000);
+    casts.AddSundry(AttendanceDay, 3, 1, 500);
+    Data().Row(u"Hibarai"_s, {{u"DataDate"_s, AttendanceDay}, {u"CompanionCode"_s, 2}, {u"Amount"_s, 3000}});
+    const TConfirmationList list = ReadConfirmationList(Db(), AttendanceDay);
     ASSERT_EQ(list.Rows.size(), 2u);
     EXPECT_EQ(list.Rows[0].Row.Name, u"あかね"_s);
     EXPECT_EQ(list.Rows[0].Hibarai, 3000);
@@ -400,17 +402,17 @@ struct TRestCase {
 
 // The day's clock-in 20:00 and clock-out 02:00 of the next morning; checked in the Part's order.
 const TRestCase RestCases[] = {
-    {"Inside", At(0, 23, 0), At(0, 23, 30), false, std::nullopt},
-    {"AfterMidnight", At(1, 0, 0), At(1, 0, 30), false, std::nullopt},
-    {"EqualTimesPass", At(0, 22, 0), At(0, 22, 0), false, std::nullopt},
-    {"NoLeavingTime", QDateTime(), At(0, 23, 0), false, TRestProblem{u"開始時刻が正しくありません"_s, false}},
-    {"NoReturnTime", At(0, 23, 0), QDateTime(), false, TRestProblem{u"終了時刻が正しくありません"_s, true}},
-    {"LeavingAfterReturn", At(0, 23, 30), At(0, 23, 0), false, TRestProblem{u"開始時刻が終了時刻より後です"_s, true}},
-    {"LeavingBeforeTheClockIn", At(0, 19, 0), At(0, 21, 0), false, TRestProblem{u"開始時刻が出勤時刻より前です"_s, false}},
-    {"LeavingAfterTheClockOut", At(1, 2, 30), At(1, 3, 0), false, TRestProblem{u"開始時刻が退勤時刻より後です"_s, false}},
-    {"ReturnAfterTheClockOut", At(1, 1, 0), At(1, 2, 30), false, TRestProblem{u"終了時刻が退勤時刻より後です"_s, true}},
+    {"Inside", AttendanceAt(0, 23, 0), AttendanceAt(0, 23, 30), false, std::nullopt},
+    {"AfterMidnight", AttendanceAt(1, 0, 0), AttendanceAt(1, 0, 30), false, std::nullopt},
+    {"EqualTimesPass", AttendanceAt(0, 22, 0), AttendanceAt(0, 22, 0), false, std::nullopt},
+    {"NoLeavingTime", QDateTime(), AttendanceAt(0, 23, 0), false, TRestProblem{u"開始時刻が正しくありません"_s, false}},
+    {"NoReturnTime", AttendanceAt(0, 23, 0), QDateTime(), false, TRestProblem{u"終了時刻が正しくありません"_s, true}},
+    {"LeavingAfterReturn", AttendanceAt(0, 23, 30), AttendanceAt(0, 23, 0), false, TRestProblem{u"開始時刻が終了時刻より後です"_s, true}},
+    {"LeavingBeforeTheClockIn", AttendanceAt(0, 19, 0), AttendanceAt(0, 21, 0), false, TRestProblem{u"開始時刻が出勤時刻より前です"_s, false}},
+    {"LeavingAfterTheClockOut", AttendanceAt(1, 2, 30), AttendanceAt(1, 3, 0), false, TRestProblem{u"開始時刻が退勤時刻より後です"_s, false}},
+    {"ReturnAfterTheClockOut", AttendanceAt(1, 1, 0), AttendanceAt(1, 2, 30), false, TRestProblem{u"終了時刻が退勤時刻より後です"_s, true}},
     // A day without a clock-out checks only against the clock-in.
-    {"WithoutAClockOut", At(1, 2, 30), At(1, 3, 0), true, std::nullopt},
+    {"WithoutAClockOut", AttendanceAt(1, 2, 30), AttendanceAt(1, 3, 0), true, std::nullopt},
 };
 
 class RestCheckTest : public ::testing::TestWithParam<TRestCase> {};
@@ -418,7 +420,7 @@ class RestCheckTest : public ::testing::TestWithParam<TRestCase> {};
 TEST_P(RestCheckTest, ChecksInOrder)
 {
     const TRestCase& c = GetParam();
-    EXPECT_EQ(CheckRest(At(0, 20, 0), c.NoClockOut ? QDateTime() : At(1, 2, 0), c.Out, c.In), c.Problem);
+    EXPECT_EQ(CheckRest(AttendanceAt(0, 20, 0), c.NoClockOut ? QDateTime() : AttendanceAt(1, 2, 0), c.Out, c.In), c.Problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RestCheckTest, ::testing::ValuesIn(RestCases),
@@ -431,17 +433,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, RestCheckTest, ::testing::ValuesIn(RestCases),
 TEST_F(AttendanceTest, TimeAdjustmentsAndBreaks)
 {
     TAttendance casts = Casts();
-    casts.Open(D);
-    EXPECT_TRUE(casts.AdjustTime(D, 1, u"花子"_s, 45, false));
-    EXPECT_TRUE(casts.AdjustTime(D, 1, u"花子"_s, 90, true));
+    casts.Open(AttendanceDay);
+    EXPECT_TRUE(casts.AdjustTime(AttendanceDay, 1, u"花子"_s, 45, false));
+    EXPECT_TRUE(casts.AdjustTime(AttendanceDay, 1, u"花子"_s, 90, true));
     EXPECT_EQ(Column(u"SELECT \"AdjustTime\" || ' ' || \"MinusAdjust\" FROM \"Kintai\" WHERE \"CompanionCode\" = 1"_s),
               QStringList{u"01:30:00.0000 1"_s});
-    EXPECT_FALSE(casts.AdjustTime(D.addDays(1), 1, u"花子"_s, 30, false));
+    EXPECT_FALSE(casts.AdjustTime(AttendanceDay.addDays(1), 1, u"花子"_s, 30, false));
     EXPECT_EQ(Records(), (QStringList{u"10 0 1 0 0 2026/12/12 [花子] 00:45"_s, u"10 0 1 0 0 2026/12/12 [花子] -01:30"_s}));
 
-    EXPECT_TRUE(casts.StoreRest(D, 2, At(0, 23, 0), At(1, 0, 15)));
+    EXPECT_TRUE(casts.StoreRest(AttendanceDay, 2, AttendanceAt(0, 23, 0), AttendanceAt(1, 0, 15)));
     EXPECT_EQ(Column(u"SELECT CAST(\"OutTime\" AS VARCHAR(24)) || ' ' || CAST(\"InTime\" AS VARCHAR(24)) || ' ' || "
                      u"\"ModifyOut\" || \"ModifyIn\" FROM \"Kintai\" WHERE \"CompanionCode\" = 2"_s),
               QStringList{u"2026-12-12 23:00:00.0000 2026-12-13 00:15:00.0000 11"_s});
-    EXPECT_FALSE(casts.StoreRest(D.addDays(1), 2, At(1, 23, 0), At(1, 23, 30)));
+    EXPECT_FALSE(casts.StoreRest(AttendanceDay.addDays(1), 2, AttendanceAt(1, 23, 0), AttendanceAt(1, 23, 30)));
 }

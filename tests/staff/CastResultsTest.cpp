@@ -9,6 +9,7 @@
 #include "staff/HibaraiList.h"
 #include "staff/OrderBackPeriod.h"
 #include "staff/SalaryScene.h"
+#include "staff/StaffGolden.h"
 
 #include "app/SystemPreset.h"
 #include "devices/ReceiptText.h"
@@ -25,14 +26,6 @@ namespace {
 
 using namespace SalaryScene;
 using CastResult::TResultDataList;
-
-const QString Golden = QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/");
-
-void ExpectCsv(const TCsvWriter& csv, const QString& name) { ExpectGoldenFile(FromShiftJis(csv.Bytes()), Golden + name); }
-void ExpectReceipt(const QString& text, const QString& name)
-{
-    ExpectGoldenFile(QString(text).replace(u"\n"_s, u"\r\n"_s), Golden + name);
-}
 
 QStringList Texts(const TReportValues& row)
 {

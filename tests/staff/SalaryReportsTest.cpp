@@ -10,6 +10,7 @@
 #include "staff/KobetsuKintaiGeppouForm.h"
 #include "staff/SalaryCompare.h"
 #include "staff/SalaryScene.h"
+#include "staff/StaffGolden.h"
 #include "payroll/StaffSalary.h"
 #include "staff/StaffSalaryForms.h"
 
@@ -28,15 +29,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using namespace SalaryScene;
-
-const QString Golden = QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/");
-
-void ExpectCsv(const TCsvWriter& csv, const QString& name) { ExpectGoldenFile(FromShiftJis(csv.Bytes()), Golden + name); }
-// A receipt's lines end in LF; the golden file's LF stands for CR LF.
-void ExpectReceipt(const QString& text, const QString& name)
-{
-    ExpectGoldenFile(QString(text).replace(u"\n"_s, u"\r\n"_s), Golden + name);
-}
 
 class SalaryReportsTest : public TSchemaFixture {
 protected:

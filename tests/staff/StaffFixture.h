@@ -17,6 +17,9 @@ inline std::vector<TFingerPrintStep> FingerSampled()
     return {{SRexEvent::PlaceFinger}, {SRexEvent::Sampling}, {SRexEvent::SamplingEnd}, {SRexEvent::Complete}};
 }
 
+// The day the attendance tests clock in and out on.
+inline const QDate AttendanceDay(2026, 12, 12);
+
 class TStaffTest : public TMasterScreenTest {
 protected:
     void SetUp() override

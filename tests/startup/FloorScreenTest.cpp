@@ -48,10 +48,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct TTemplateDatabase : TSchemaFixture {
-    using TSchemaFixture::TemplatePath;
-};
-
 // A Wednesday evening in business hours (the day changes at 6:00).
 const QDateTime Evening(QDate(2026, 8, 5), QTime(21, 30, 15));
 
@@ -60,7 +56,7 @@ protected:
     void SetUp() override
     {
         TStartupEnvironment::SetUp();
-        PlaceDatabase(TTemplateDatabase::TemplatePath());
+        PlaceDatabase(TSchemaFixture::TemplatePath());
         MainScreenServices() = {};
         TClock::Pin(Evening);
     }

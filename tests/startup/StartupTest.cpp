@@ -58,10 +58,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct TTemplateDatabase : TSchemaFixture {
-    using TSchemaFixture::TemplatePath;
-};
-
 // Something a step creates: notes its release.
 struct TProbe {
     TProbe(QStringList* released, QString name) : Released(released), Name(std::move(name)) {}
@@ -130,7 +126,7 @@ protected:
     // The template database with tables 1 and 2 (pointers 0 and 1) configured.
     void PlaceTwoTables()
     {
-        PlaceDatabase(TTemplateDatabase::TemplatePath());
+        PlaceDatabase(TSchemaFixture::TemplatePath());
         TDatabase db;
         db.Attach(DefaultDatabase());
         TTestDataBuilder(db)
@@ -224,7 +220,7 @@ TEST_F(StartupTest, EndOfStartupShowsNoSplashAndCreatesNothing)
 
 TEST_F(StartupTest, StepsRunInOrderUnderTheSplashAndAreReleasedInReverse)
 {
-    PlaceDatabase(TTemplateDatabase::TemplatePath());
+    PlaceDatabase(TSchemaFixture::TemplatePath());
     QStringList seen;
     QStringList released;
     auto probe = [&](const char* name) {
@@ -256,7 +252,7 @@ TEST_F(StartupTest, StepsRunInOrderUnderTheSplashAndAreReleasedInReverse)
 
 TEST_F(StartupTest, StandardModulesComeUpAndGo)
 {
-    PlaceDatabase(TTemplateDatabase::TemplatePath());
+    PlaceDatabase(TSchemaFixture::TemplatePath());
     bool presetModuleDuringLoop = false;
     bool modelScreensDuringLoop = false;
     QTimer probe;
@@ -282,7 +278,7 @@ TEST_F(StartupTest, StandardModulesComeUpAndGo)
 
 TEST_F(StartupTest, FirstStartOfTheBusinessDayCarriesTheCashOver)
 {
-    PlaceDatabase(TTemplateDatabase::TemplatePath());
+    PlaceDatabase(TSchemaFixture::TemplatePath());
     const auto carryOvers = [] {
         return TTestDataBuilder(DataBaseModule().Database())
             .ScalarInt(u"SELECT COUNT(*) FROM \"Suitou\" WHERE \"InOutCode\" = 2"_s, {});
@@ -472,7 +468,7 @@ TEST_F(StartupTest, AStartWhoseOpeningOfTheDayFailsWritesNoneOfItAndTheNextOpens
 
 TEST_F(StartupTest, NoticesOfOtherTerminalsRereadMembersMenuItemsAndTaxFlags)
 {
-    PlaceDatabase(TTemplateDatabase::TemplatePath());
+    PlaceDatabase(TSchemaFixture::TemplatePath());
     {
         TDatabase db;
         db.Attach(DefaultDatabase());
@@ -539,7 +535,7 @@ TEST_P(SignalClose, EndsTheProgramInOrder)
     ASSERT_TRUE(QDir().mkpath(data + u"/Orvan4/Data"_s) && QDir().mkpath(temp) && QDir().mkpath(home.filePath(u"run"_s)));
     const QString database = data + u"/Orvan4/Data/Orvan4.FDB"_s;
     if (c.WithDatabase) {
-        ASSERT_TRUE(QFile::copy(TTemplateDatabase::TemplatePath(), database));
+        ASSERT_TRUE(QFile::copy(TSchemaFixture::TemplatePath(), database));
     }
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

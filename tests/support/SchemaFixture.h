@@ -29,6 +29,7 @@ protected:
     // Runs one statement with its ":Name" parameters in a transaction of its own and commits.
     void Exec(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params = {});
 
+public:
     // The template database; created on first use, an empty text when its creation failed
     // (the failures have then been added to the running test).
     static QString TemplatePath();

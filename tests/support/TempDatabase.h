@@ -27,3 +27,12 @@ inline void Ddl(TDatabase& db, const QString& sql)
     tr.ExecuteImmediate(sql);
     tr.Commit();
 }
+
+// The number of rows table holds, in a transaction of its own.
+inline qint64 RowCount(TDatabase& db, const QString& table)
+{
+    TTransaction tr(db);
+    TQuery q(tr, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table));
+    q.OpenFirst();
+    return q.Field(0).AsInteger();
+}

@@ -57,12 +57,12 @@ bool TSHBrowseForFolderEx::Execute()
     };
     QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog, selectionChanged);
     QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, selectionChanged);
-    if (ShowStyle == ssCenterScreen) {
+    if (ShowStyle == TShowStyle::ssCenterScreen) {
         if (QScreen* s = QGuiApplication::primaryScreen()) {
             const QRect area = s->availableGeometry();
             dialog.move(area.center().x() - dialog.width() / 2, area.top() + (area.height() - dialog.height()) / 3);
         }
-    } else if (ShowStyle == ssClient && FOwner) {
+    } else if (ShowStyle == TShowStyle::ssClient && FOwner) {
         dialog.move(FOwner->mapToGlobal(QPoint(0, 0)));
     }
     selectionChanged(dialog.directory().absolutePath());

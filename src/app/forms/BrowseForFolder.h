@@ -21,7 +21,8 @@ enum TSelectFolder { sfDesktop, sfManual, sfDrives, sfDesktopDir, sfFavorites, s
                      sfStartMenu, sfStartup, sfTemplates };
 enum TSHBrowseOption { sboDontGoBelowDomain = 1, sboReturnFSAncestors = 2, sboReturnOnlyFSDirs = 4,
                        sboStatusTextAndShowPath = 8, sboStatusText = 16 };
-enum TShowStyle { ssNone, ssCenterScreen, ssClient };
+// Scoped: the terminal notices name their own ssNone (TShutdownStatus).
+enum class TShowStyle { ssNone, ssCenterScreen, ssClient };
 enum TOKButtonState { obsDefault, obsEnabled, obsDisabled };
 
 // Path: the selected folder (empty when it has none); ShowText and OKButtonState may be set.
@@ -37,7 +38,7 @@ public:
     TSelectFolder SelectFolder = sfDrives;
     QString SelectFolderName;
     int Options = sboReturnOnlyFSDirs;
-    TShowStyle ShowStyle = ssClient;
+    TShowStyle ShowStyle = TShowStyle::ssClient;
     TSHBrowseEvent OnSelectionChanged;
 
     // Results of Execute.

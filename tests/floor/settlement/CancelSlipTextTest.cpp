@@ -102,8 +102,6 @@ const QString Golden48 = QString::fromUtf16(
     u"立替金                      　　　－￥３，０００\n"
     u"\x1b|100P");
 
-const QString Cut = u"\x1b|100P"_s;
-
 class CancelSlipTextTest : public ::testing::Test {
 protected:
     TPinnedClock Clock{QDateTime(QDate(2026, 8, 6), QTime(1, 31))};
@@ -114,7 +112,7 @@ TEST_F(CancelSlipTextTest, GoldenShiftJisBytes)
 {
     for (const auto& [width, golden] : {std::pair{42, &Golden42}, std::pair{48, &Golden48}}) {
         SCOPED_TRACE(width);
-        ExpectGolden(CancelSlipText(Slip(), TReceiptText(width), Cut), *golden);
+        ExpectGolden(CancelSlipText(Slip(), TReceiptText(width), PosEsc::FullCut), *golden);
     }
 }
 
@@ -146,7 +144,7 @@ TEST_F(CancelSlipTextTest, Variants)
         SCOPED_TRACE(c.why);
         TCancelSlip s = Slip();
         c.change(s);
-        const QStringList lines = CancelSlipText(s, text, Cut).split(u'\n');
+        const QStringList lines = CancelSlipText(s, text, PosEsc::FullCut).split(u'\n');
         for (const QString& line : c.present) EXPECT_TRUE(lines.contains(line)) << line.toStdString();
         for (const QString& line : c.absent) EXPECT_FALSE(lines.contains(line)) << line.toStdString();
     }

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
 #include "support/GoldenText.h"
+#include "floor/settlement/StampStandIn.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ namespace {
 
 // A member's sale at table A1 with an inclusive tax, paid with a voucher of 5000 and cash; the
 // card re-entry paid all of it by card, so 5000 goes back to the guest.
-TCorrectionReceipt Receipt()
+TCorrectionReceipt Correction()
 {
     TCorrectionReceipt r;
     r.ReceiptNumber = 123;
@@ -42,7 +43,7 @@ TCorrectionReceipt Receipt()
     return r;
 }
 
-const QString ReceiptGolden42 = QString::fromUtf16(
+const QString CorrectionGolden42 = QString::fromUtf16(
     u"STAMP\n"
     u"               \x1b|4C明細書\x1b|1C\n"
     u"\n"
@@ -111,7 +112,7 @@ const QString CashInGolden42 = QString::fromUtf16(
     u"\n"
     u"\x1b|100P");
 
-const QString ReceiptGolden48 = QString::fromUtf16(
+const QString CorrectionGolden48 = QString::fromUtf16(
     u"STAMP\n"
     u"                  \x1b|4C明細書\x1b|1C\n"
     u"\n"
@@ -180,9 +181,6 @@ const QString CashInGolden48 = QString::fromUtf16(
     u"\n"
     u"\x1b|100P");
 
-const QString Stamp = u"STAMP\n"_s;
-const QString Cut = u"\x1b|100P"_s;
-
 class CorrectionReceiptTest : public ::testing::Test {
 protected:
     TPinnedClock Clock{QDateTime(QDate(2026, 8, 5), QTime(21, 31))};
@@ -197,13 +195,13 @@ TEST_F(CorrectionReceiptTest, GoldenShiftJisBytes)
         const QString& cashOut;
         const QString& cashIn;
     };
-    for (const Case& c : {Case{42, ReceiptGolden42, CashOutGolden42, CashInGolden42},
-                          Case{48, ReceiptGolden48, CashOutGolden48, CashInGolden48}}) {
+    for (const Case& c : {Case{42, CorrectionGolden42, CashOutGolden42, CashInGolden42},
+                          Case{48, CorrectionGolden48, CashOutGolden48, CashInGolden48}}) {
         SCOPED_TRACE(c.width);
         const TReceiptText text(c.width);
-        ExpectGolden(CorrectionReceiptText(Receipt(), text, Stamp, Cut), c.receipt);
-        ExpectGolden(CorrectionCashSlipText(123, -5000, text, Cut), c.cashOut);
-        ExpectGolden(CorrectionCashSlipText(123, 1200, text, Cut), c.cashIn);
+        ExpectGolden(CorrectionReceiptText(Correction(), text, Stamp, PosEsc::FullCut), c.receipt);
+        ExpectGolden(CorrectionCashSlipText(123, -5000, text, PosEsc::FullCut), c.cashOut);
+        ExpectGolden(CorrectionCashSlipText(123, 1200, text, PosEsc::FullCut), c.cashIn);
     }
 }
 
@@ -247,9 +245,9 @@ TEST_F(CorrectionReceiptTest, Variants)
     const TReceiptText text(42);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TCorrectionReceipt r = Receipt();
+        TCorrectionReceipt r = Correction();
         c.change(r);
-        const QStringList lines = CorrectionReceiptText(r, text, Stamp, Cut).split(u'\n');
+        const QStringList lines = CorrectionReceiptText(r, text, Stamp, PosEsc::FullCut).split(u'\n');
         for (const QString& line : c.present) EXPECT_TRUE(lines.contains(line)) << line.toStdString();
         for (const QString& line : c.absent) EXPECT_FALSE(lines.contains(line)) << line.toStdString();
     }

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
 #include "support/GoldenText.h"
+#include "floor/settlement/StampStandIn.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -374,9 +375,6 @@ const QString FormalGolden48 = QString::fromUtf16(
     u"                               └──┘\n"
     u"\x1b|100P");
 
-const QString Stamp = u"STAMP\n"_s;
-const QString Cut = u"\x1b|100P"_s;
-
 class ReceiptTextTest : public ::testing::Test {
 protected:
     TPinnedClock Clock{QDateTime(QDate(2026, 8, 5), QTime(21, 31))};
@@ -395,9 +393,9 @@ TEST_F(ReceiptTextTest, GoldenShiftJisBytes)
                           Case{48, ReceiptGolden48, BillGolden48, FormalGolden48}}) {
         SCOPED_TRACE(c.width);
         const TReceiptText text(c.width);
-        ExpectGolden(SettlementReceiptText(Receipt(), text, Stamp, Cut), c.receipt);
-        ExpectGolden(SettlementReceiptText(Bill(), text, Stamp, Cut), c.bill);
-        ExpectGolden(FormalReceiptText(Formal(), text, Cut), c.formal);
+        ExpectGolden(SettlementReceiptText(Receipt(), text, Stamp, PosEsc::FullCut), c.receipt);
+        ExpectGolden(SettlementReceiptText(Bill(), text, Stamp, PosEsc::FullCut), c.bill);
+        ExpectGolden(FormalReceiptText(Formal(), text, PosEsc::FullCut), c.formal);
     }
 }
 
@@ -431,7 +429,7 @@ TEST_F(ReceiptTextTest, Variants)
         SCOPED_TRACE(c.why);
         TSettlementReceipt r = Receipt();
         c.change(r);
-        const QStringList lines = SettlementReceiptText(r, text, Stamp, Cut).split(u'\n');
+        const QStringList lines = SettlementReceiptText(r, text, Stamp, PosEsc::FullCut).split(u'\n');
         for (const QString& line : c.present) EXPECT_TRUE(lines.contains(line)) << line.toStdString();
         for (const QString& line : c.absent) EXPECT_FALSE(lines.contains(line)) << line.toStdString();
     }

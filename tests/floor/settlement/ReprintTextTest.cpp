@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
 #include "support/GoldenText.h"
+#include "floor/settlement/StampStandIn.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -157,7 +158,7 @@ const QString DeleteGolden42 = QString::fromUtf16(
     u"現金                  　　　￥１４，６８８\n"
     u"\x1b|100P");
 
-const QString FormalGolden42 = QString::fromUtf16(
+const QString ReprintFormalGolden42 = QString::fromUtf16(
     u"           \x1b|4C領　収　証\x1b|1C\n"
     u"\n"
     u"領収証No.00000044\n"
@@ -262,7 +263,7 @@ const QString DeleteGolden48 = QString::fromUtf16(
     u"現金                        　　　￥１４，６８８\n"
     u"\x1b|100P");
 
-const QString FormalGolden48 = QString::fromUtf16(
+const QString ReprintFormalGolden48 = QString::fromUtf16(
     u"              \x1b|4C領　収　証\x1b|1C\n"
     u"\n"
     u"領収証No.00000044\n"
@@ -297,9 +298,6 @@ const QString FormalGolden48 = QString::fromUtf16(
     u"                               └──┘\n"
     u"\x1b|100P");
 
-const QString Stamp = u"STAMP\n"_s;
-const QString Cut = u"\x1b|100P"_s;
-
 class ReprintTextTest : public ::testing::Test {
 protected:
     TPinnedClock Clock{QDateTime(QDate(2026, 8, 6), QTime(0, 40))};
@@ -314,13 +312,13 @@ TEST_F(ReprintTextTest, GoldenShiftJisBytes)
         const QString& deletion;
         const QString& formal;
     };
-    for (const Case& c : {Case{42, ReprintGolden42, DeleteGolden42, FormalGolden42},
-                          Case{48, ReprintGolden48, DeleteGolden48, FormalGolden48}}) {
+    for (const Case& c : {Case{42, ReprintGolden42, DeleteGolden42, ReprintFormalGolden42},
+                          Case{48, ReprintGolden48, DeleteGolden48, ReprintFormalGolden48}}) {
         SCOPED_TRACE(c.width);
         const TReceiptText text(c.width);
-        ExpectGolden(ReprintReceiptText(Reprint(), text, Stamp, Cut), c.reprint);
-        ExpectGolden(ReprintReceiptText(DeleteSlip(), text, Stamp, Cut), c.deletion);
-        ExpectGolden(FormalReceiptText(ThirdCopy(), text, Cut), c.formal);
+        ExpectGolden(ReprintReceiptText(Reprint(), text, Stamp, PosEsc::FullCut), c.reprint);
+        ExpectGolden(ReprintReceiptText(DeleteSlip(), text, Stamp, PosEsc::FullCut), c.deletion);
+        ExpectGolden(FormalReceiptText(ThirdCopy(), text, PosEsc::FullCut), c.formal);
     }
 }
 
@@ -354,7 +352,7 @@ TEST_F(ReprintTextTest, Variants)
         SCOPED_TRACE(c.why);
         TReprintReceipt p = Reprint();
         c.change(p);
-        const QStringList lines = ReprintReceiptText(p, text, Stamp, Cut).split(u'\n');
+        const QStringList lines = ReprintReceiptText(p, text, Stamp, PosEsc::FullCut).split(u'\n');
         for (const QString& line : c.present) EXPECT_TRUE(lines.contains(line)) << line.toStdString();
         for (const QString& line : c.absent) EXPECT_FALSE(lines.contains(line)) << line.toStdString();
     }
@@ -368,11 +366,11 @@ TEST_F(ReprintTextTest, FormalReceiptAddresseeAndCopy)
     TFormalReceipt f = ThirdCopy();
     f.Copy = 0;
     f.Addressee = u"株式会社山田商事東京支店営業部第一課"_s;   // 18 characters
-    QStringList lines = FormalReceiptText(f, text, Cut).split(u'\n');
+    QStringList lines = FormalReceiptText(f, text, PosEsc::FullCut).split(u'\n');
     EXPECT_TRUE(lines.contains(u"伝票No.00000123"_s));
     EXPECT_TRUE(lines.contains(u"   \x1b|2uC\x1b|3C株式会社山田商事東京支店営業部第一課様\x1b|1C\x1b|0uC"_s));
     f.Addressee.clear();
-    lines = FormalReceiptText(f, text, Cut).split(u'\n');
+    lines = FormalReceiptText(f, text, PosEsc::FullCut).split(u'\n');
     EXPECT_TRUE(lines.contains(u"   \x1b|2uC\x1b|4C"_s + QString(16, u' ') + u"様\x1b|1C\x1b|0uC"_s));
 }
 

@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString CreateLine = uR"(CREATE TABLE "Line" ("Rptr" INTEGER NOT NULL, "Code" INTEGER NOT NULL, )"
+const QString CreateTableLine = uR"(CREATE TABLE "Line" ("Rptr" INTEGER NOT NULL, "Code" INTEGER NOT NULL, )"
                            uR"("Name" VARCHAR(20), "Price" DOUBLE PRECISION, PRIMARY KEY ("Rptr", "Code")))"_s;
 
 // Table rptr's lines 1..count as a part: the names Japanese, every third NULL, exact prices.
@@ -30,7 +30,7 @@ TExecuteBlock TableLines(int rptr, int count)
     return block;
 }
 
-QStringList ExpectedLines(int rptr, int count)
+QStringList ExpectedTableLines(int rptr, int count)
 {
     QStringList rows;
     for (int code = 1; code <= count; ++code)
@@ -40,7 +40,7 @@ QStringList ExpectedLines(int rptr, int count)
     return rows;
 }
 
-QStringList ReadLines(TDatabase& db)
+QStringList ReadTableLines(TDatabase& db)
 {
     TTransaction tr(db);
     TQuery q(tr, uR"(SELECT "Rptr", "Code", "Name", "Price" FROM "Line" ORDER BY 1, 2)"_s);
@@ -55,7 +55,7 @@ QStringList ReadLines(TDatabase& db)
 
 class ExecuteBlock : public ::testing::Test {
 protected:
-    void SetUp() override { Ddl(Temp.Db(), CreateLine); }
+    void SetUp() override { Ddl(Temp.Db(), CreateTableLine); }
     TTempDatabase Temp;
 };
 
@@ -70,7 +70,7 @@ TEST_F(ExecuteBlock, WritesItsStatementsAllOrNone)
         empty.Execute(tr);   // nothing to send
         tr.Commit();
     }
-    EXPECT_EQ(ReadLines(Temp.Db()), ExpectedLines(1, 4));
+    EXPECT_EQ(ReadTableLines(Temp.Db()), ExpectedTableLines(1, 4));
 
     const int before = PreparedStatementCount(Temp.Db());
     TTransaction tr(Temp.Db());
@@ -79,7 +79,7 @@ TEST_F(ExecuteBlock, WritesItsStatementsAllOrNone)
     EXPECT_THROW(failing.Execute(tr), EDatabaseError);
     TableLines(3, 4).Execute(tr);
     tr.Commit();
-    EXPECT_EQ(ReadLines(Temp.Db()), ExpectedLines(1, 4) + ExpectedLines(3, 4));
+    EXPECT_EQ(ReadTableLines(Temp.Db()), ExpectedTableLines(1, 4) + ExpectedTableLines(3, 4));
     // The failing block's shape was new; the last one's was kept from the first.
     EXPECT_EQ(PreparedStatementCount(Temp.Db()) - before, 1);
 }
@@ -106,9 +106,9 @@ TEST_F(ExecuteBlock, GuardedPartsFailAlone)
     EXPECT_EQ(parts.Failures()[0].Key, 5);
     EXPECT_EQ(parts.Failures()[0].Error.ErrorCode(), FbCode::UniqueViolation);
     EXPECT_EQ(parts.Failures()[1].Key, 7);
-    QStringList expected = ExpectedLines(4, 2);
-    for (int rptr = 10; rptr < 31; ++rptr) expected += ExpectedLines(rptr, rptr < 30 ? 5 : 1);
-    EXPECT_EQ(ReadLines(Temp.Db()), expected);
+    QStringList expected = ExpectedTableLines(4, 2);
+    for (int rptr = 10; rptr < 31; ++rptr) expected += ExpectedTableLines(rptr, rptr < 30 ? 5 : 1);
+    EXPECT_EQ(ReadTableLines(Temp.Db()), expected);
 }
 
 // A row another transaction holds fails only the part that writes it; the unit goes on and
@@ -140,7 +140,7 @@ TEST_F(ExecuteBlock, RowHeldElsewhereFailsOnlyItsPart)
         << parts.Failures()[0].Error.ErrorCode();
     EXPECT_FALSE(parts.Failures()[0].Error.Message().isEmpty());
     // Table 1 as it was (its third line not added either), table 2 with its third line.
-    EXPECT_EQ(ReadLines(Temp.Db()), ExpectedLines(1, 2) + ExpectedLines(2, 3));
+    EXPECT_EQ(ReadTableLines(Temp.Db()), ExpectedTableLines(1, 2) + ExpectedTableLines(2, 3));
 }
 
 // Across a LAN: twenty tables' parts in one block cost one round trip once the block's
@@ -154,7 +154,7 @@ TEST(GuardedPartsOnAServer, TwentyTablesCostOneRoundTrip)
     QTemporaryDir folder;
     TDatabase db;
     db.Create(u"127.0.0.1/%1:%2"_s.arg(proxy.Port()).arg(folder.filePath(u"lan.fdb"_s)));
-    Ddl(db, CreateLine);
+    Ddl(db, CreateTableLine);
     const auto write = [&] {
         TTransaction tr(db);
         TGuardedParts parts(tr);
@@ -168,7 +168,7 @@ TEST(GuardedPartsOnAServer, TwentyTablesCostOneRoundTrip)
     };
     write();
     EXPECT_EQ(write(), 1);
-    EXPECT_EQ(ReadLines(db).size(), 60);
+    EXPECT_EQ(ReadTableLines(db).size(), 60);
     db.Drop();
 }
 

@@ -6,6 +6,7 @@
 #include "reports/cast/JoshiRankReport.h"
 #include "reports/cast/PointScene.h"
 #include "reports/cast/SetChargeGeppou.h"
+#include "reports/cast/CastGolden.h"
 
 #include "platform/Clock.h"
 #include "platform/CsvWriter.h"
@@ -30,7 +31,6 @@ QString CsvText(const std::function<void(TCsvWriter&)>& write)
     write(csv);
     return FromShiftJis(csv.Bytes());
 }
-QString Golden(const char* name) { return QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/") + QLatin1String(name); }
 
 // ---- キャストランク集計 ----------------------------------------------------------------------
 
@@ -57,7 +57,7 @@ TEST(JoshiRankCsvTest, EveryColumnInItsFormat)
     TJoshiRank& b = list.Get(list.AddItem(1, u"あい"_s));
     b.Rank = 9;   // no such level: a blank
     b.ShukkinSuu = 1;
-    ExpectGoldenFile(CsvText([&](TCsvWriter& csv) { WriteJoshiRankCsv(csv, list); }), Golden("joshi_rank.csv"));
+    ExpectGoldenFile(CsvText([&](TCsvWriter& csv) { WriteJoshiRankCsv(csv, list); }), CastGolden("joshi_rank.csv"));
     const QStringList printed = JoshiRankPrintTexts(list.Get(0));
     ASSERT_EQ(printed.size(), 17);
     EXPECT_EQ(printed[3], u"123,457"_s) << "thousands separators on the page, none in the file";
@@ -95,7 +95,7 @@ TEST_F(CastSalesTest, HerDaysWithTheAdjustmentBeside)
     EXPECT_EQ(days.Get(1).Sales, Currency()) << "the adjustment is not added";
     EXPECT_EQ(days.Get(1).Adjust, Currency(1500));
     EXPECT_EQ(days.Get(2).Adjust, Currency()) << "the adjustment of the 15th is outside";
-    ExpectGoldenFile(CsvText([&](TCsvWriter& csv) { WriteCastSalesCsv(csv, days); }), Golden("cast_sales.csv"));
+    ExpectGoldenFile(CsvText([&](TCsvWriter& csv) { WriteCastSalesCsv(csv, days); }), CastGolden("cast_sales.csv"));
     EXPECT_EQ(CastSalesCsvName(u"あ/い"_s), u"キャスト別売上(あ_い).csv"_s);
 }
 
@@ -304,7 +304,7 @@ TEST(SetChargeCsvTest, CountsWithOneDecimalAndTheChargesLine)
     ASSERT_EQ(titles.size(), 43);
     EXPECT_EQ(titles[3], u"R1(基)"_s);
     EXPECT_EQ(titles[42], u"R20(延)"_s);
-    ExpectGoldenFile(CsvText([&](TCsvWriter& csv) { WriteSetChargeCsv(csv, list, titles); }), Golden("set_charge.csv"));
+    ExpectGoldenFile(CsvText([&](TCsvWriter& csv) { WriteSetChargeCsv(csv, list, titles); }), CastGolden("set_charge.csv"));
     EXPECT_EQ(SetChargeCsvName(QDate(2024, 4, 1), QDate(2024, 4, 30)), u"個別セット売上集計表(2024年4月1日-2024年4月30日).csv"_s);
     try {
         list.Get(1);

@@ -17,6 +17,7 @@
 #include "reports/ReportGrid.h"
 #include "reports/cast/CastReportScreens.h"
 #include "reports/cast/CompanionExportAFiles.h"
+#include "reports/cast/CastGolden.h"
 #include "support/FormTestSupport.h"
 #include "support/GoldenText.h"
 
@@ -29,8 +30,6 @@ using namespace ExportScene;
 using namespace ExportA;
 
 namespace {
-
-QString Golden(const char* name) { return QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/") + QLatin1String(name); }
 
 class CompanionExportATest : public TExportFormTest<TCompanionSalaryCSVExportForm> {
 protected:
@@ -194,7 +193,7 @@ TEST_F(CompanionExportATest, GoldenFiles)
         exportA.Calc(Night, Night.addDays(1), {.ShareTableCharge = share, .ZeroTime = true});
         TCsvWriter csv;
         WriteCsv(csv, exportA);
-        ExpectGoldenFile(FromShiftJis(csv.Bytes()), Golden(share ? "export_a_sets.csv" : "export_a_plain.csv"));
+        ExpectGoldenFile(FromShiftJis(csv.Bytes()), CastGolden(share ? "export_a_sets.csv" : "export_a_plain.csv"));
     }
     EXPECT_THROW(exportA.CompanionList().Get(3), std::out_of_range) << "three casts not deleted";
 }

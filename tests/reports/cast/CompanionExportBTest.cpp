@@ -5,6 +5,7 @@
 
 #include "reports/cast/CompanionSalaryCSVExportFormB.h"
 #include "reports/cast/ExportFormFixture.h"
+#include "reports/cast/CastGolden.h"
 
 #include "app/NamedSettings.h"
 #include "app/SystemPreset.h"
@@ -30,8 +31,6 @@ using namespace ExportScene;
 using namespace ExportB;
 
 namespace {
-
-QString Golden(const char* name) { return QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/") + QLatin1String(name); }
 
 class CompanionExportBTest : public TExportFormTest<TCompanionSalaryCSVExportFormB> {
 protected:
@@ -251,7 +250,7 @@ TEST_F(CompanionExportBTest, GoldenFiles)
     exportB.LoadCasts();
     struct TCase {
         const char* Golden;
-        TExportOptions Options;
+        ExportB::TExportOptions Options;
         TColumnOptions Columns;
     } const cases[] = {
         {"export_b_plain.csv", {.ShareTableCharge = true, .ZeroDays = true}, {}},
@@ -263,12 +262,12 @@ TEST_F(CompanionExportBTest, GoldenFiles)
         exportB.CalcWholeStore(Night, Night.addDays(1), c.Options);
         TCsvWriter csv;
         WriteWholeStoreCsv(csv, WholeStoreGrid(exportB, c.Columns, true, true), exportB.StartDate(), exportB.EndDate());
-        ExpectGoldenFile(FromShiftJis(csv.Bytes()), Golden(c.Golden));
+        ExpectGoldenFile(FromShiftJis(csv.Bytes()), CastGolden(c.Golden));
     }
     exportB.CalcIndividual(0, cases[0].Options);
     TCsvWriter csv;
     WriteIndividualCsv(csv, IndividualGrid(exportB, {}, true), exportB.CompanionList().Get(0), exportB.DateList());
-    ExpectGoldenFile(FromShiftJis(csv.Bytes()), Golden("export_b_individual.csv"));
+    ExpectGoldenFile(FromShiftJis(csv.Bytes()), CastGolden("export_b_individual.csv"));
 }
 
 } // namespace

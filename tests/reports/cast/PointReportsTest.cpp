@@ -7,6 +7,7 @@
 #include "reports/cast/PointBackGraph.h"
 #include "reports/cast/PointResultReport.h"
 #include "reports/cast/PointScene.h"
+#include "reports/cast/CastGolden.h"
 
 #include "app/OperationLog.h"
 #include "platform/Clock.h"
@@ -210,7 +211,6 @@ protected:
         write(csv);
         return FromShiftJis(csv.Bytes());
     }
-    static QString Golden(const char* name) { return QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/") + QLatin1String(name); }
 };
 
 using PointResultTest = TPointSceneTest;
@@ -311,7 +311,7 @@ TEST_F(PointResultTest, CsvFilesOfEveryKind)
         list.SortItem(k.Kind);
         EXPECT_EQ(PointResultReport::PointResultCsvName(k.Kind), k.Name);
         ExpectGoldenFile(Csv([&](TCsvWriter& csv) { PointResultReport::WritePointResultCsv(csv, list, items, k.Kind); }),
-                         Golden(k.Golden));
+                         CastGolden(k.Golden));
     }
 }
 
@@ -390,7 +390,7 @@ TEST_F(HibetuPointResultTest, CsvFilesOfEveryKindAndSafeNames)
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.Golden);
         ExpectGoldenFile(Csv([&](TCsvWriter& csv) { HibetuPointResult::WriteHibetuCsv(csv, list, items, k.Kind); }),
-                         Golden(k.Golden));
+                         CastGolden(k.Golden));
     }
     const struct {
         HibetuPointResult::TDataKind Kind;
@@ -500,7 +500,7 @@ TEST_F(PointBackGraphTest, TheChartOfAFixedYear)
         painter.setFont(font);
         PaintPointBackChart(painter, image.rect(), chart);
     }
-    const QString path = Golden("point_back_chart.png");
+    const QString path = CastGolden("point_back_chart.png");
     if (qEnvironmentVariableIsSet("ORVAN_UPDATE_GOLDEN")) {
         ASSERT_TRUE(image.save(path));
         return;

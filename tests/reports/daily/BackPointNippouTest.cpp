@@ -12,14 +12,13 @@
 #include "reports/daily/ReceiptReport.h"
 #include "support/SchemaFixture.h"
 #include "support/TestDataBuilder.h"
+#include "reports/daily/ReportDays.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDate Day(2025, 8, 2);
-const QTime Change(5, 0);
-const TReportPeriod Period = TReportPeriod::Day(Day, Change);
+const TReportPeriod Period = TReportPeriod::Day(Saturday, ChangeAtFive);
 
 class BackPointNippouTest : public TSchemaFixture {
 protected:
@@ -37,10 +36,10 @@ protected:
         // Back values per item and rank: points, money.
         data.BackPoint(10, 1, Currency(10), Currency(5000)).BackPoint(10, 2, Currency(12), Currency(6000));
         data.BackPoint(11, 1, Currency::FromDouble(2.5), Currency(1000));
-        data.Uriage({.ReceiptNo = 1, .Rptr = 1, .CheckInTime = QDateTime(Day, QTime(20, 0)),
-                     .CheckOutTime = QDateTime(Day.addDays(1), QTime(1, 0))});
-        data.Uriage({.ReceiptNo = 2, .Rptr = 2, .CheckInTime = QDateTime(Day.addDays(-1), QTime(20, 0)),
-                     .CheckOutTime = QDateTime(Day.addDays(-1), QTime(23, 0))});
+        data.Uriage({.ReceiptNo = 1, .Rptr = 1, .CheckInTime = QDateTime(Saturday, QTime(20, 0)),
+                     .CheckOutTime = QDateTime(Saturday.addDays(1), QTime(1, 0))});
+        data.Uriage({.ReceiptNo = 2, .Rptr = 2, .CheckInTime = QDateTime(Saturday.addDays(-1), QTime(20, 0)),
+                     .CheckOutTime = QDateTime(Saturday.addDays(-1), QTime(23, 0))});
         // Cast 1 at rank 1: 2 × item 10 and 1 × item 11; item 11 again, cancelled.
         Order(101, 1, 10, 2, 50000, 1, 1, QTime(21, 0));
         Order(102, 1, 11, 1, 20000, 1, 1, QTime(22, 0));
@@ -56,9 +55,9 @@ protected:
         data.Row(u"UriageOrderBack"_s, {{u"KeyNo"_s, 104}, {u"CompanionCode"_s, 2}, {u"BackPoint"_s, 6.0},
                                         {u"BackCharge"_s, 3000.0}, {u"Sales"_s, 25000.0}, {u"FreePoint"_s, 0.0}});
         // Adjustments: cast 1 gains half a point; cast 4 has nothing else.
-        Adjust(1, 0.5, 500, Day);
-        Adjust(4, 2, 2000, Day);
-        Adjust(2, 100, 100000, Day.addDays(1));
+        Adjust(1, 0.5, 500, Saturday);
+        Adjust(4, 2, 2000, Saturday);
+        Adjust(2, 100, 100000, Saturday.addDays(1));
     }
     void Order(qint64 key, qint64 receipt, int menu, int quantity, int price, int tanto, int rank, const QTime& at,
                int dayOffset = 0)
@@ -66,7 +65,7 @@ protected:
         TTestDataBuilder(Db()).Row(u"UriageOrder"_s, {{u"KeyNo"_s, key}, {u"ReceiptNo"_s, receipt}, {u"MenuCode"_s, menu},
                                                       {u"Quantity"_s, quantity}, {u"Price"_s, double(price)},
                                                       {u"Tanto"_s, tanto}, {u"TantoRank"_s, rank},
-                                                      {u"DateTime"_s, QDateTime(Day.addDays(dayOffset), at)}});
+                                                      {u"DateTime"_s, QDateTime(Saturday.addDays(dayOffset), at)}});
     }
     void Adjust(int cast, double points, double money, const QDate& date)
     {
@@ -76,13 +75,13 @@ protected:
     }
     static void Header(TReceiptReport& r, const QString& title)
     {
-        r.Header(title, u"クラブ オルヴァン"_s, Day).Empty().Empty();
+        r.Header(title, u"クラブ オルヴァン"_s, Saturday).Empty().Empty();
     }
     static void Golden(const QString& text, const QString& name)
     {
         ExpectDailyGolden(QString(text).replace(u"\n"_s, u"\r\n"_s), name);
     }
-    TPinnedClock FClock{QDateTime(Day.addDays(1), QTime(5, 10))};
+    TPinnedClock FClock{QDateTime(Saturday.addDays(1), QTime(5, 10))};
     static void ExpectWidth(const QString& text, int width)
     {
         for (const QString& line : text.split(u'\n'))
@@ -189,5 +188,5 @@ TEST_F(BackPointNippouTest, SplitOrderSlip)
     for (int width : {48, 42})
         Golden(SplitSlipText(TReceiptText(width), orders[0], shares), u"split%1.txt"_s.arg(width));
     // The day before has no split lines.
-    EXPECT_TRUE(ReadSplitOrders(Db(), TReportPeriod::Day(Day.addDays(-1), Change)).empty());
+    EXPECT_TRUE(ReadSplitOrders(Db(), TReportPeriod::Day(Saturday.addDays(-1), ChangeAtFive)).empty());
 }

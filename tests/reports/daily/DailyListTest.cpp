@@ -20,6 +20,7 @@
 #include "support/ModulesFixture.h"
 #include "support/ScreenFixture.h"
 #include "support/TestDataBuilder.h"
+#include "reports/daily/ReportDays.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -29,12 +30,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDate Day(2025, 8, 1);
-
 class DailyListTest : public TModulesFixture {
 protected:
     TScreenGuard FScreen;
-    TPinnedClock FClock{QDateTime(Day, QTime(23, 0))};
+    TPinnedClock FClock{QDateTime(Friday, QTime(23, 0))};
 
     void BeforeModules() override
     {
@@ -44,11 +43,11 @@ protected:
                                {u"CompanyName"_s, u"山田商事"_s}});
         data.Row(u"MenuClass"_s, {{u"Code"_s, 1}, {u"Name"_s, u"ドリンク"_s}}, {u"Code"_s});
         data.MenuItem({.Code = 5, .Name = u"ビール"_s, .Price = Currency(800), .UriageCode = 10, .MenuClass = 1});
-        data.Uriage({.ReceiptNo = 7, .Rptr = 1, .CheckInTime = QDateTime(Day, QTime(20, 0)),
-                     .CheckOutTime = QDateTime(Day, QTime(21, 30)), .MemberNo = 1234});
+        data.Uriage({.ReceiptNo = 7, .Rptr = 1, .CheckInTime = QDateTime(Friday, QTime(20, 0)),
+                     .CheckOutTime = QDateTime(Friday, QTime(21, 30)), .MemberNo = 1234});
         data.UriageSeisan(7, 0, 1, Currency(10000)).UriageSeisan(7, 100, 1, Currency(20000)).UriageSeisan(7, 500, 1, Currency(3000));
-        data.Uriage({.ReceiptNo = 8, .Rptr = 128, .CheckInTime = QDateTime(Day, QTime(22, 0)),
-                     .CheckOutTime = QDateTime(Day, QTime(22, 5))});
+        data.Uriage({.ReceiptNo = 8, .Rptr = 128, .CheckInTime = QDateTime(Friday, QTime(22, 0)),
+                     .CheckOutTime = QDateTime(Friday, QTime(22, 5))});
         data.UriageSeisan(8, 200, 1, Currency(1600));
         Order(data, 1, 7, 2, u"氷少なめ"_s, QTime(20, 10));
         Order(data, 2, 8, 2, QString(), QTime(22, 1));
@@ -56,7 +55,7 @@ protected:
     static void Order(TTestDataBuilder& data, qint64 key, qint64 receipt, int quantity, const QString& comment, const QTime& at)
     {
         data.Row(u"UriageOrder"_s, {{u"KeyNo"_s, key}, {u"ReceiptNo"_s, receipt}, {u"MenuCode"_s, 5}, {u"Quantity"_s, quantity},
-                                    {u"Price"_s, 800.0}, {u"Comment"_s, comment}, {u"DateTime"_s, QDateTime(Day, at)}});
+                                    {u"Price"_s, 800.0}, {u"Comment"_s, comment}, {u"DateTime"_s, QDateTime(Friday, at)}});
     }
     static void Golden(const TDailyList& list, const QString& name)
     {
@@ -70,7 +69,7 @@ protected:
 
 TEST_F(DailyListTest, ReceiptsAndOrdersOfTheDay)
 {
-    const TReportPeriod day = TReportPeriod::Day(Day, QTime(6, 0));
+    const TReportPeriod day = TReportPeriod::Day(Friday, QTime(6, 0));
     THibetsuDenpyouList receipts;
     receipts.Read(Db(), day);
     ASSERT_EQ(receipts.Rows.size(), 2u);
@@ -80,14 +79,14 @@ TEST_F(DailyListTest, ReceiptsAndOrdersOfTheDay)
     EXPECT_EQ(receipts.Rows[1].Name, QString());
     EXPECT_EQ(receipts.Rows[1].Bill, Currency(1600));
     Golden(receipts, u"hibetsu-denpyou.csv"_s);
-    EXPECT_EQ(receipts.CsvFileName(Day), u"日別伝票一覧.csv"_s);
+    EXPECT_EQ(receipts.CsvFileName(Friday), u"日別伝票一覧.csv"_s);
 
     TCommentOrderList orders;
     orders.Read(Db(), day);
     ASSERT_EQ(orders.Rows.size(), 2u);
     EXPECT_EQ(orders.Table().Rows[1][1].toString(), u"その他"_s);
     Golden(orders, u"comment-order-list.csv"_s);
-    EXPECT_EQ(orders.CsvFileName(Day), u"オーダーリスト(2025-08-01).csv"_s);
+    EXPECT_EQ(orders.CsvFileName(Friday), u"オーダーリスト(2025-08-01).csv"_s);
 }
 
 TEST_F(DailyListTest, TheScreensCountWriteAndPrint)

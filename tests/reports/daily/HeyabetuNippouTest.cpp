@@ -18,6 +18,7 @@
 #include "support/ModulesFixture.h"
 #include "support/ScreenFixture.h"
 #include "support/TestDataBuilder.h"
+#include "reports/daily/ReportDays.h"
 
 #include <QFileInfo>
 #include <QPushButton>
@@ -26,9 +27,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QDate Day(2025, 8, 1);
-QDateTime At(int h, int m = 0) { return h < 6 ? QDateTime(Day.addDays(1), QTime(h, m)) : QDateTime(Day, QTime(h, m)); }
 
 class HeyabetuNippouTest : public TModulesFixture {
 protected:
@@ -50,20 +48,20 @@ protected:
             for (const auto& [code, price] : charges) data.UriageCharge(receipt, code, 1, Currency(price));
         };
         // Table 1: two guests 20:00-22:00 with set, drink, service and tax.
-        sale(1, 0, At(20), At(22), 2, {{1, 10000}, {10, 3000}, {52, 2600}, {9998, 1560}});
+        sale(1, 0, FridayAt(20), FridayAt(22), 2, {{1, 10000}, {10, 3000}, {52, 2600}, {9998, 1560}});
         // Table 1 reopened and settled again 23:00-00:30: food and a discount ticket, 1.5
         // hours more, but the same party.
-        sale(2, 0, At(23), At(0, 30), 3, {{20, 2000}, {101, -500}});
+        sale(2, 0, FridayAt(23), FridayAt(0, 30), 3, {{20, 2000}, {101, -500}});
         data.Execute(u"UPDATE \"Uriage\" SET \"ReStartCount\" = 1 WHERE \"ReceiptNo\" = 2"_s);
         // Table 2: four guests 21:00-02:00; the bottle (15) is in no column, the member
         // discount is.
-        sale(3, 1, At(21), At(2), 4, {{0, 10000}, {15, 8000}, {80, -1000}, {9998, 900}});
+        sale(3, 1, FridayAt(21), FridayAt(2), 4, {{0, 10000}, {15, 8000}, {80, -1000}, {9998, 900}});
         // The front and a lounge, which counts as the restaurant: no stay.
-        sale(4, 128, At(23), At(23), 1, {{200, 3000}});
-        sale(5, 129, At(22), At(23), 2, {{10, 1500}});
+        sale(4, 128, FridayAt(23), FridayAt(23), 1, {{200, 3000}});
+        sale(5, 129, FridayAt(22), FridayAt(23), 2, {{10, 1500}});
         // Settled at 06:00 the next morning and at 05:59 this morning: other business days.
-        sale(6, 0, At(5), QDateTime(Day.addDays(1), QTime(6, 0)), 2, {{1, 5000}});
-        sale(7, 1, QDateTime(Day, QTime(4, 0)), QDateTime(Day, QTime(5, 59)), 2, {{0, 7777}});
+        sale(6, 0, FridayAt(5), QDateTime(Friday.addDays(1), QTime(6, 0)), 2, {{1, 5000}});
+        sale(7, 1, QDateTime(Friday, QTime(4, 0)), QDateTime(Friday, QTime(5, 59)), 2, {{0, 7777}});
     }
 
     // The page's texts, each trimmed, joined by "|", so that a row reads as its cells in order.
@@ -91,9 +89,9 @@ TEST_F(HeyabetuNippouTest, TheDaysSalesPerTableOnAFour)
     DriveModal([&] { (*screens.ReportScreen(rsHeyabetuNippou))(nullptr); }, {[&](QWidget* w) {
                    auto* form = static_cast<THeyabetuNippouForm*>(w);
                    EXPECT_EQ(form->windowTitle(), u"テーブル別売上日報"_s);
-                   form->Year()->Setnum(Day.year());
-                   form->Month()->Setnum(Day.month());
-                   form->Day()->Setnum(Day.day());
+                   form->Year()->Setnum(Friday.year());
+                   form->Month()->Setnum(Friday.month());
+                   form->Day()->Setnum(Friday.day());
                    if (!grabs.isEmpty()) {
                        EXPECT_TRUE(form->grab().save(grabs + u"/HeyabetuNippouForm.png"_s));
                    }

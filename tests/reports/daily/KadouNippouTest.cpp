@@ -14,6 +14,7 @@
 #include "support/ModulesFixture.h"
 #include "support/ScreenFixture.h"
 #include "support/TestDataBuilder.h"
+#include "reports/daily/ReportDays.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -27,10 +28,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDate Day(2025, 8, 1);
-QDateTime At(int h, int m = 0) { return h < 6 ? QDateTime(Day.addDays(1), QTime(h, m)) : QDateTime(Day, QTime(h, m)); }
-const QDateTime Open = At(19), Close = At(1, 30);
-const QDateTime WindowEnd = QDateTime(Day.addDays(1), QTime(5, 59, 59, 999));
+const QDateTime Open = FridayAt(19), Close = FridayAt(1, 30);
+const QDateTime WindowEnd = QDateTime(Friday.addDays(1), QTime(5, 59, 59, 999));
 const QDateTime AfterTheDay = WindowEnd.addDays(1);
 
 std::vector<TKadouRecord> History(std::initializer_list<std::pair<QDateTime, int>> rows)
@@ -55,10 +54,10 @@ TEST(KadouNippou, TheAxisRunsFromOpeningToClosingInHours)
     const TKadouNippou chart(Open, Close);
     EXPECT_EQ(chart.HourCount(), 7);
     ASSERT_EQ(chart.Zones().size(), 7u);
-    EXPECT_EQ(chart.Zones().front().Start, At(19));
-    EXPECT_EQ(chart.Zones().back().Start, At(1));
-    EXPECT_EQ(chart.Zones().back().End, At(1, 30));
-    EXPECT_EQ(TKadouNippou(At(19), At(19)).HourCount(), 24);
+    EXPECT_EQ(chart.Zones().front().Start, FridayAt(19));
+    EXPECT_EQ(chart.Zones().back().Start, FridayAt(1));
+    EXPECT_EQ(chart.Zones().back().End, FridayAt(1, 30));
+    EXPECT_EQ(TKadouNippou(FridayAt(19), FridayAt(19)).HourCount(), 24);
 }
 
 TEST(KadouNippou, PeriodsOfATableCutToTheOpeningHours)
@@ -71,17 +70,17 @@ TEST(KadouNippou, PeriodsOfATableCutToTheOpeningHours)
         double Rate;
     };
     const TCase cases[] = {
-        {"staying past both ends", History({{At(18), 1}, {At(3), 0}}), AfterTheDay, {{Open, Close, 0}}, 100.0},
+        {"staying past both ends", History({{FridayAt(18), 1}, {FridayAt(3), 0}}), AfterTheDay, {{Open, Close, 0}}, 100.0},
         {"vacant all day", {}, AfterTheDay, {}, 0.0},
-        {"still staying: up to now", History({{At(22), 1}}), At(23, 30), {{At(22), At(23, 30), 0}}, 1.5 / 6.5 * 100},
-        {"still staying, the day over", History({{At(22), 1}}), AfterTheDay, {{At(22), Close, 0}}, 3.5 / 6.5 * 100},
-        {"stand-by counts as staying", History({{At(20), 6}, {At(21), 0}}), AfterTheDay, {{At(20), At(21), 0}},
+        {"still staying: up to now", History({{FridayAt(22), 1}}), FridayAt(23, 30), {{FridayAt(22), FridayAt(23, 30), 0}}, 1.5 / 6.5 * 100},
+        {"still staying, the day over", History({{FridayAt(22), 1}}), AfterTheDay, {{FridayAt(22), Close, 0}}, 3.5 / 6.5 * 100},
+        {"stand-by counts as staying", History({{FridayAt(20), 6}, {FridayAt(21), 0}}), AfterTheDay, {{FridayAt(20), FridayAt(21), 0}},
          1 / 6.5 * 100},
         {"cleaning, cancel, maintenance and after the bill are drawn, not counted",
-         History({{At(20), 2}, {At(20, 10), 3}, {At(20, 20), 4}, {At(20, 30), 5}, {At(20, 40), 0}}), AfterTheDay,
-         {{At(20), At(20, 10), 1}, {At(20, 10), At(20, 20), 2}, {At(20, 20), At(20, 30), 3}, {At(20, 30), At(20, 40), 4}},
+         History({{FridayAt(20), 2}, {FridayAt(20, 10), 3}, {FridayAt(20, 20), 4}, {FridayAt(20, 30), 5}, {FridayAt(20, 40), 0}}), AfterTheDay,
+         {{FridayAt(20), FridayAt(20, 10), 1}, {FridayAt(20, 10), FridayAt(20, 20), 2}, {FridayAt(20, 20), FridayAt(20, 30), 3}, {FridayAt(20, 30), FridayAt(20, 40), 4}},
          0.0},
-        {"after closing: nothing", History({{At(2), 1}, {At(3), 0}}), AfterTheDay, {}, 0.0},
+        {"after closing: nothing", History({{FridayAt(2), 1}, {FridayAt(3), 0}}), AfterTheDay, {}, 0.0},
     };
     for (const TCase& c : cases) {
         TKadouNippou chart(Open, Close);
@@ -106,14 +105,14 @@ TEST(KadouNippou, HourRatesShareTheTablesAndAreZeroWithNothingToDivide)
 {
     TKadouNippou chart(Open, Close);
     EXPECT_EQ(chart.ZoneRate(0), 0.0);   // no table
-    chart.AddTable(0, 1, History({{At(18), 1}}), WindowEnd, AfterTheDay);
-    chart.AddTable(1, 2, History({{At(20), 6}, {At(21), 0}}), WindowEnd, AfterTheDay);
+    chart.AddTable(0, 1, History({{FridayAt(18), 1}}), WindowEnd, AfterTheDay);
+    chart.AddTable(1, 2, History({{FridayAt(20), 6}, {FridayAt(21), 0}}), WindowEnd, AfterTheDay);
     EXPECT_DOUBLE_EQ(chart.ZoneRate(0), 50.0);
     EXPECT_DOUBLE_EQ(chart.ZoneRate(1), 100.0);
     EXPECT_DOUBLE_EQ(chart.ZoneRate(6), 50.0);   // the last half hour
     EXPECT_EQ(chart.ZoneRate(7), 0.0);
-    TKadouNippou empty(At(19), At(19));
-    empty.AddTable(0, 1, History({{At(18), 1}}), WindowEnd, AfterTheDay);
+    TKadouNippou empty(FridayAt(19), FridayAt(19));
+    empty.AddTable(0, 1, History({{FridayAt(18), 1}}), WindowEnd, AfterTheDay);
     EXPECT_EQ(empty.TableRate(empty.Tables()[0]), 0.0);
     EXPECT_EQ(empty.ZoneRate(0), 0.0);
 }
@@ -122,14 +121,14 @@ TEST(KadouNippou, PagesInColourOrGreyWithANewPageWhenTheRowsRunOver)
 {
     TScreenGuard screen;
     TKadouNippou chart(Open, Close);
-    for (int t = 0; t < 60; ++t) chart.AddTable(t, t + 1, History({{At(20), 1}, {At(22), 0}}), WindowEnd, AfterTheDay);
+    for (int t = 0; t < 60; ++t) chart.AddTable(t, t + 1, History({{FridayAt(20), 1}, {FridayAt(22), 0}}), WindowEnd, AfterTheDay);
     for (const bool grey : {false, true}) {
         QImage page(1123, 794, QImage::Format_RGB32);   // A4 landscape at 96 dpi
         page.fill(Qt::white);
         int pages = 1;
         {
             QPainter p(&page);
-            TKadouChartPainter(chart, Day, grey, At(23)).Paint(p, page.size(), [&] {
+            TKadouChartPainter(chart, Friday, grey, FridayAt(23)).Paint(p, page.size(), [&] {
                 ++pages;
                 page.fill(Qt::white);
             });
@@ -157,21 +156,21 @@ TEST(KadouNippou, PagesInColourOrGreyWithANewPageWhenTheRowsRunOver)
 TEST(KadouNippou, TheChartOfASmallNightAgainstItsReviewedImage)
 {
     TScreenGuard screen;
-    const QDateTime printedAt = At(0, 15);
+    const QDateTime printedAt = FridayAt(0, 15);
     TKadouNippou chart(Open, Close);
-    chart.AddTable(0, 1, History({{At(18), 1}, {At(3), 0}}), WindowEnd, printedAt);
+    chart.AddTable(0, 1, History({{FridayAt(18), 1}, {FridayAt(3), 0}}), WindowEnd, printedAt);
     chart.AddTable(1, 2, {}, WindowEnd, printedAt);
-    chart.AddTable(2, 3, History({{At(20), 1}, {At(21, 30), 2}, {At(21, 45), 0}, {At(22), 1}, {At(23, 10), 5}, {At(23, 30), 0}}),
+    chart.AddTable(2, 3, History({{FridayAt(20), 1}, {FridayAt(21, 30), 2}, {FridayAt(21, 45), 0}, {FridayAt(22), 1}, {FridayAt(23, 10), 5}, {FridayAt(23, 30), 0}}),
                    WindowEnd, printedAt);
-    chart.AddTable(3, 5, History({{At(19, 30), 6}, {At(20, 30), 0}, {At(21), 3}, {At(21, 10), 0}, {At(0), 4}, {At(0, 40), 0}}),
+    chart.AddTable(3, 5, History({{FridayAt(19, 30), 6}, {FridayAt(20, 30), 0}, {FridayAt(21), 3}, {FridayAt(21, 10), 0}, {FridayAt(0), 4}, {FridayAt(0, 40), 0}}),
                    WindowEnd, printedAt);
-    chart.AddTable(4, 12, History({{At(23), 1}}), WindowEnd, printedAt);
+    chart.AddTable(4, 12, History({{FridayAt(23), 1}}), WindowEnd, printedAt);
     QImage image(1123, 794, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter p(&image);
         p.setRenderHint(QPainter::TextAntialiasing, false);
-        TKadouChartPainter(chart, Day, false, printedAt).Paint(p, image.size(), [] { ADD_FAILURE() << "a second page"; });
+        TKadouChartPainter(chart, Friday, false, printedAt).Paint(p, image.size(), [] { ADD_FAILURE() << "a second page"; });
     }
     const QString path = QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/kadou-chart.png");
     if (qEnvironmentVariableIsSet("ORVAN_UPDATE_GOLDEN")) {
@@ -197,14 +196,14 @@ protected:
     {
         TTestDataBuilder data(Db());
         int serial = 0;
-        for (const auto& [rptr, at, code] : {std::tuple{0, At(20), 1}, std::tuple{0, At(22), 0}, std::tuple{1, At(21), 2}})
+        for (const auto& [rptr, at, code] : {std::tuple{0, FridayAt(20), 1}, std::tuple{0, FridayAt(22), 0}, std::tuple{1, FridayAt(21), 2}})
             data.Row(u"Kadou"_s, {{u"SerialNo"_s, ++serial}, {u"DateTime"_s, at}, {u"Rptr"_s, rptr}, {u"ActionCode"_s, code}});
     }
     // Prints the day through the screen to path; whether a printer was asked for.
     bool Print(const std::vector<std::pair<int, int>>& tables, const QString& path)
     {
         bool asked = false;
-        TPinnedClock clock(At(23));
+        TPinnedClock clock(FridayAt(23));
         DriveModal(
             [&] {
                 TKadouNippouForm form(Db(), {}, [](const QDateTime&, QDateTime& open, QDateTime& close) {
@@ -220,9 +219,9 @@ protected:
             {[&](QWidget* w) {
                 auto* form = static_cast<TKadouNippouForm*>(w);
                 EXPECT_EQ(form->windowTitle(), u"テーブル別稼動日報"_s);
-                form->Year()->Setnum(Day.year());
-                form->Month()->Setnum(Day.month());
-                form->Day()->Setnum(Day.day());
+                form->Year()->Setnum(Friday.year());
+                form->Month()->Setnum(Friday.month());
+                form->Day()->Setnum(Friday.day());
                 form->MonoCheckBox->setChecked(true);
                 QTest::mouseClick(form->PrintButton, Qt::LeftButton);
                 EXPECT_TRUE(form->PrintButton->isEnabled());

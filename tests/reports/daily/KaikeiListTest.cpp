@@ -25,6 +25,7 @@
 #include "support/RecordedPrompts.h"
 #include "support/ScreenFixture.h"
 #include "support/TestDataBuilder.h"
+#include "reports/daily/ReportDays.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -34,9 +35,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QDate Day(2025, 8, 1);
-QDateTime At(int h, int m = 0) { return h < 6 ? QDateTime(Day.addDays(1), QTime(h, m)) : QDateTime(Day, QTime(h, m)); }
 
 class KaikeiListTest : public TModulesFixture {
 protected:
@@ -59,18 +57,18 @@ protected:
                          {a, b, accompany, code});
         }
         // Receipt 1: two sets in the day, nominations in both, nomination and drink orders.
-        data.Uriage({.ReceiptNo = 1, .Rptr = 1, .CheckInTime = At(20), .CheckOutTime = At(22, 15), .Person = 2,
+        data.Uriage({.ReceiptNo = 1, .Rptr = 1, .CheckInTime = FridayAt(20), .CheckOutTime = FridayAt(22, 15), .Person = 2,
                      .MemberNo = 1234});
         data.UriageCharge(1, 1, 1, Currency(30000)).UriageCharge(1, 2, 1, Currency(2000));
         data.Row(u"UriageLateInEarlyOut"_s, {{u"ReceiptNo"_s, 1}, {u"IndexNo"_s, 1}});
-        Set(data, 1, 1, At(20), 10000, {{100, 1}, {101, 2}, {102, 3}});
-        Set(data, 1, 2, At(21), 8000, {{100, 1}, {103, 2}, {104, 3}});
-        data.UriageOrder(1, {.MenuCode = 100, .Quantity = 2, .Price = Currency(3000), .DateTime = At(20, 30)});
-        data.UriageOrder(1, {.MenuCode = 5, .Quantity = 3, .Price = Currency(800), .DateTime = At(20, 40)});
+        Set(data, 1, 1, FridayAt(20), 10000, {{100, 1}, {101, 2}, {102, 3}});
+        Set(data, 1, 2, FridayAt(21), 8000, {{100, 1}, {103, 2}, {104, 3}});
+        data.UriageOrder(1, {.MenuCode = 100, .Quantity = 2, .Price = Currency(3000), .DateTime = FridayAt(20, 30)});
+        data.UriageOrder(1, {.MenuCode = 5, .Quantity = 3, .Price = Currency(800), .DateTime = FridayAt(20, 40)});
         // Receipt 2: a front sale without sets or orders; receipt 3 settled the next business day.
-        data.Uriage({.ReceiptNo = 2, .Rptr = 128, .CheckInTime = At(23), .CheckOutTime = At(1, 5), .Person = 0});
+        data.Uriage({.ReceiptNo = 2, .Rptr = 128, .CheckInTime = FridayAt(23), .CheckOutTime = FridayAt(1, 5), .Person = 0});
         data.UriageCharge(2, 1, 1, Currency(1600));
-        data.Uriage({.ReceiptNo = 3, .Rptr = 1, .CheckInTime = At(5), .CheckOutTime = At(5).addSecs(3 * 3600)});
+        data.Uriage({.ReceiptNo = 3, .Rptr = 1, .CheckInTime = FridayAt(5), .CheckOutTime = FridayAt(5).addSecs(3 * 3600)});
     }
     static void Set(TTestDataBuilder& data, qint64 receipt, int setNo, const QDateTime& start, double charge,
                     const std::vector<std::pair<int, int>>& nominations)
@@ -92,9 +90,9 @@ protected:
         Exec(u"UPDATE \"PasswordList\" SET \"PasswordStr\" = 'high' WHERE \"Level\" = 3"_s);
         DriveModal([&] { (*screens.ReportScreen(rsKaikeiList))(nullptr); }, {AnswerPassword(u"high"_s), [&](QWidget* w) {
                        auto* form = static_cast<TKaikeiListForm*>(w);
-                       form->Year()->Setnum(Day.year());
-                       form->Month()->Setnum(Day.month());
-                       form->Day()->Setnum(Day.day());
+                       form->Year()->Setnum(Friday.year());
+                       form->Month()->Setnum(Friday.month());
+                       form->Day()->Setnum(Friday.day());
                        step(*form);
                        if (w->isVisible()) form->reject();
                    }});
@@ -111,7 +109,7 @@ protected:
 TEST_F(KaikeiListTest, EveryReceiptOfTheDayWithItsSetsOrdersAndNominatedCasts)
 {
     TKaikeiList list;
-    list.Read(Db(), TReportPeriod::Day(Day, QTime(6, 0)));
+    list.Read(Db(), TReportPeriod::Day(Friday, QTime(6, 0)));
     ASSERT_EQ(list.Rows.size(), 2u);
     const TKaikeiListRow& r = list.Rows[0];
     EXPECT_EQ(r.MemberName, u"山田 太郎"_s);
@@ -144,7 +142,7 @@ TEST_F(KaikeiListTest, EveryReceiptOfTheDayWithItsSetsOrdersAndNominatedCasts)
     TCsvWriter csv;
     list.WriteCsv(csv);
     ExpectDailyGolden(FromShiftJis(csv.Bytes()), u"kaikei-list.csv"_s);
-    EXPECT_EQ(list.CsvFileName(Day), u"会計リスト(2025-8-1).csv"_s);
+    EXPECT_EQ(list.CsvFileName(Friday), u"会計リスト(2025-8-1).csv"_s);
 }
 
 TEST_F(KaikeiListTest, AddNominateNameJoinsNamesPerReceipt)

@@ -25,6 +25,7 @@
 #include "support/RecordedPrompts.h"
 #include "support/ScreenFixture.h"
 #include "support/TestDataBuilder.h"
+#include "reports/daily/ReportDays.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -37,8 +38,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QDate Day(2025, 8, 1);
 
 TEST(ReceiptJournalBRForm, WhichLinesThePageShows)
 {
@@ -64,7 +63,7 @@ TEST(ReceiptJournalBRForm, WhichLinesThePageShows)
 class ReceiptJournalTest : public TModulesFixture {
 protected:
     TScreenGuard FScreen;
-    TPinnedClock FClock{QDateTime(Day.addDays(1), QTime(10, 0))};
+    TPinnedClock FClock{QDateTime(Friday.addDays(1), QTime(10, 0))};
     TMainScreenServices FScreens;
 
     TDataModulesSettings ModulesSettings() const override
@@ -80,19 +79,19 @@ protected:
             data.Row(u"ReceiptJournal"_s, {{u"PrintDateTime"_s, at}, {u"SerialNo"_s, 0}, {u"PrintData"_s, text}});
         };
         const QString dashes = QString(42, u'-') + u'\n';
-        journal(QDateTime(Day, QTime(5, 59, 59)), u"精算レシート\n前の日\n"_s);
+        journal(QDateTime(Friday, QTime(5, 59, 59)), u"精算レシート\n前の日\n"_s);
         // The detail of a table with co-serving casts: its first three lines never reach paper.
-        journal(QDateTime(Day, QTime(6, 0)),
+        journal(QDateTime(Friday, QTime(6, 0)),
                 u"\x1b|4C明細書\x1b|1C\n[[@@]]\nテーブル 5\n相番 あゆみ さくら\nビール 1 800\n"_s);
-        journal(QDateTime(Day, QTime(21, 0)), u"会計伝票\nテーブル 5\n"_s);
-        journal(QDateTime(Day, QTime(21, 30)), u"注文\nビール 1\n"_s);   // no journal title
-        journal(QDateTime(Day, QTime(23, 0)),
+        journal(QDateTime(Friday, QTime(21, 0)), u"会計伝票\nテーブル 5\n"_s);
+        journal(QDateTime(Friday, QTime(21, 30)), u"注文\nビール 1\n"_s);   // no journal title
+        journal(QDateTime(Friday, QTime(23, 0)),
                 u"\x1b|2C精算レシート\x1b|1C\nNo.  商  品  名          数量     金  額\n"_s + dashes
                     + u"  1 ビール                 1        800\n"_s + dashes
                     + u"合計                              800\n割り勘（一人分）                  400\n"_s
                     + u"ご利用ありがとうございました。\n\n\x1b|100P"_s);
-        journal(QDateTime(Day.addDays(1), QTime(5, 59, 59, 999)), u"最終締め出金\n出金 10,000"_s);
-        journal(QDateTime(Day.addDays(1), QTime(6, 0)), u"精算レシート\n次の日\n"_s);
+        journal(QDateTime(Friday.addDays(1), QTime(5, 59, 59, 999)), u"最終締め出金\n出金 10,000"_s);
+        journal(QDateTime(Friday.addDays(1), QTime(6, 0)), u"精算レシート\n次の日\n"_s);
     }
     void SetUp() override
     {
@@ -155,7 +154,7 @@ protected:
 
 TEST_F(ReceiptJournalTest, TheDaysTitledTextsInPrintOrderOnAFour)
 {
-    const TRun run = Press(Day, false, false);
+    const TRun run = Press(Friday, false, false);
     ASSERT_EQ(run.Output, TReportOutputs::Preview);
     EXPECT_EQ(run.Pages, 1);
     const TSoukatuOutputs outputs = SoukatuOutputs(Modules());
@@ -179,11 +178,11 @@ TEST_F(ReceiptJournalTest, TheDaysTitledTextsInPrintOrderOnAFour)
 
 TEST_F(ReceiptJournalTest, OptionsChooseTheCoServingReceiptsOrAddTheBillSlipsAndExcludeEachOther)
 {
-    const TRun aiban = Press(Day, true, false);
+    const TRun aiban = Press(Friday, true, false);
     EXPECT_EQ(JournalLines(aiban), (QStringList{u"相番 あゆみ さくら"_s, u"ビール 1 800"_s}));
 
     bool aibanAfterKaikei = true;
-    const TRun kaikei = Press(Day, true, true, false, [&](TReceiptJournalForm& form) {
+    const TRun kaikei = Press(Friday, true, true, false, [&](TReceiptJournalForm& form) {
         aibanAfterKaikei = form.AibanCheckBox->isChecked();
         form.AibanCheckBox->click();
         EXPECT_FALSE(form.KaikeiCheckBox->isChecked());
@@ -197,7 +196,7 @@ TEST_F(ReceiptJournalTest, OptionsChooseTheCoServingReceiptsOrAddTheBillSlipsAnd
 
 TEST_F(ReceiptJournalTest, ADayWithoutJournalTextsMakesNoPage)
 {
-    const TRun run = Press(Day.addDays(-3), false, false);
+    const TRun run = Press(Friday.addDays(-3), false, false);
     EXPECT_EQ(run.Output, TReportOutputs::Preview);
     EXPECT_EQ(run.Pages, 0);
     EXPECT_TRUE(run.Texts.isEmpty());
@@ -207,9 +206,9 @@ TEST_F(ReceiptJournalTest, ALongDayRunsDownThreeColumnsAPage)
 {
     QString receipt = u"精算レシート\n"_s;
     for (int i = 1; i <= 299; ++i) receipt += AnsiFormat(u"%3d ウイスキー水割り                 1     1,200\n"_s, {i});
-    TTestDataBuilder(Db()).Row(u"ReceiptJournal"_s, {{u"PrintDateTime"_s, QDateTime(Day, QTime(23, 30))},
+    TTestDataBuilder(Db()).Row(u"ReceiptJournal"_s, {{u"PrintDateTime"_s, QDateTime(Friday, QTime(23, 30))},
                                                       {u"SerialNo"_s, 0}, {u"PrintData"_s, receipt}});
-    const TRun run = Press(Day, false, false);
+    const TRun run = Press(Friday, false, false);
     EXPECT_EQ(run.Pages, 2);
     const QStringList lines = JournalLines(run);
     // Page 1 holds three columns of lines, far more than one column could.
@@ -268,9 +267,9 @@ TEST_F(ReceiptJournalTest, ThePreviewOffersNoPrintOfItsOwnAndClosesWithItsCaptio
     });
     DriveModal([&] { (*FScreens.ReportScreen(rsReceiptJournal))(nullptr); }, {[&](QWidget* w) {
                    auto* form = static_cast<TReceiptJournalForm*>(w);
-                   form->Year()->Setnum(Day.year());
-                   form->Month()->Setnum(Day.month());
-                   form->Day()->Setnum(Day.day());
+                   form->Year()->Setnum(Friday.year());
+                   form->Month()->Setnum(Friday.month());
+                   form->Day()->Setnum(Friday.day());
                    poll.start(10);
                    QTest::mouseClick(form->PreviewButton, Qt::LeftButton);
                    form->reject();
@@ -289,7 +288,7 @@ TEST_F(ReceiptJournalTest, ThePreviewOfALongDayTakesTheUsersClicksWhileItsPagesA
 {
     QString receipt = u"精算レシート\n"_s;
     for (int i = 1; i <= 3000; ++i) receipt += AnsiFormat(u"%4d ウイスキー水割り                 1     1,200\n"_s, {i});
-    TTestDataBuilder(Db()).Row(u"ReceiptJournal"_s, {{u"PrintDateTime"_s, QDateTime(Day, QTime(23, 30))},
+    TTestDataBuilder(Db()).Row(u"ReceiptJournal"_s, {{u"PrintDateTime"_s, QDateTime(Friday, QTime(23, 30))},
                                                       {u"SerialNo"_s, 0}, {u"PrintData"_s, receipt}});
     TPromptsInstalled prompts;
     bool clickedWhileRunning = false;
@@ -317,9 +316,9 @@ TEST_F(ReceiptJournalTest, ThePreviewOfALongDayTakesTheUsersClicksWhileItsPagesA
     });
     DriveModal([&] { (*FScreens.ReportScreen(rsReceiptJournal))(nullptr); }, {[&](QWidget* w) {
                    auto* form = static_cast<TReceiptJournalForm*>(w);
-                   form->Year()->Setnum(Day.year());
-                   form->Month()->Setnum(Day.month());
-                   form->Day()->Setnum(Day.day());
+                   form->Year()->Setnum(Friday.year());
+                   form->Month()->Setnum(Friday.month());
+                   form->Day()->Setnum(Friday.day());
                    poll.start(0);
                    QTest::mouseClick(form->PreviewButton, Qt::LeftButton);
                    poll.stop();

@@ -11,16 +11,11 @@
 #include "reports/daily/ReceiptReport.h"
 #include "support/SchemaFixture.h"
 #include "support/TestDataBuilder.h"
+#include "reports/daily/ReportDays.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QDate Day(2025, 8, 2);   // the day changes at 06:00
-QDateTime At(int dayOffset, int hour, int minute = 0, int second = 0, int ms = 0)
-{
-    return QDateTime(Day.addDays(dayOffset), QTime(hour, minute, second, ms));
-}
 
 class ReceiptNippouTest : public TSchemaFixture {
 protected:
@@ -61,21 +56,21 @@ protected:
         data.Cast({.Code = 1, .Name = u"花子"_s}).Cast({.Code = 2, .Name = u"月子"_s}).Cast({.Code = 3, .Name = u"星子"_s});
         data.Staff({.Code = 1, .Name = u"山田"_s});
         for (int cast : {1, 2})
-            data.Row(u"Kintai"_s, {{u"DataDate"_s, Day}, {u"CompanionCode"_s, cast}, {u"StartTime"_s, At(0, 19)}});
-        data.Row(u"Kintai"_s, {{u"DataDate"_s, Day}, {u"CompanionCode"_s, 3}});   // not come
-        data.Row(u"StaffKintai"_s, {{u"DataDate"_s, Day}, {u"StaffCode"_s, 1}, {u"EndTime"_s, At(1, 2)}});
+            data.Row(u"Kintai"_s, {{u"DataDate"_s, Saturday}, {u"CompanionCode"_s, cast}, {u"StartTime"_s, SaturdayAt(0, 19)}});
+        data.Row(u"Kintai"_s, {{u"DataDate"_s, Saturday}, {u"CompanionCode"_s, 3}});   // not come
+        data.Row(u"StaffKintai"_s, {{u"DataDate"_s, Saturday}, {u"StaffCode"_s, 1}, {u"EndTime"_s, SaturdayAt(1, 2)}});
 
         // The day before and the day after: out of the window.
-        Sale(1, 1, At(0, 5, 59), 9, {{1, 90000}}, {{0, 90000}});
-        Sale(9, 1, At(1, 6), 9, {{1, 90000}}, {{0, 90000}});
+        Sale(1, 1, SaturdayAt(0, 5, 59), 9, {{1, 90000}}, {{0, 90000}});
+        Sale(9, 1, SaturdayAt(1, 6), 9, {{1, 90000}}, {{0, 90000}});
         // The floor: a new member with a ticket, a non-member at the table's first minute of the
         // day, a member whose bill was re-opened (a second sitting: no party, no person).
-        Sale(2, 1, At(0, 6), 3, {{1, 30000}, {100, -2000}, {9998, 2800}}, {{0, 10000}, {101, 20800}}, 15, 1);
-        Sale(3, 2, At(0, 22), 2, {{1, 20000}, {10, 8000}, {9998, 2800}}, {{0, 30800}});
-        Sale(4, 127, At(1, 5, 59, 59, 999), 1, {{10, 5000}}, {{0, 5000}}, 16, 0, 1);
+        Sale(2, 1, SaturdayAt(0, 6), 3, {{1, 30000}, {100, -2000}, {9998, 2800}}, {{0, 10000}, {101, 20800}}, 15, 1);
+        Sale(3, 2, SaturdayAt(0, 22), 2, {{1, 20000}, {10, 8000}, {9998, 2800}}, {{0, 30800}});
+        Sale(4, 127, SaturdayAt(1, 5, 59, 59, 999), 1, {{10, 5000}}, {{0, 5000}}, 16, 0, 1);
         // The front sale and a lounge table.
-        Sale(5, 128, At(0, 21), 1, {{30, 3000}}, {{0, 3000}});
-        Sale(6, 1000, At(0, 23), 4, {{20, 12000}}, {{101, 12000}}, 17);
+        Sale(5, 128, SaturdayAt(0, 21), 1, {{30, 3000}}, {{0, 3000}});
+        Sale(6, 1000, SaturdayAt(0, 23), 4, {{20, 12000}}, {{101, 12000}}, 17);
     }
 
     TSystemPreset FSaved;
@@ -91,7 +86,7 @@ const TReceiptNippouSection* Section(const TReceiptNippou& n, const QString& hea
 TEST_F(ReceiptNippouTest, FiguresPerDepartment)
 {
     WriteNight();
-    const TReceiptNippou n = MakeReceiptNippou(Db(), Day, {true, true, true});
+    const TReceiptNippou n = MakeReceiptNippou(Db(), Saturday, {true, true, true});
     EXPECT_EQ(n.Casts, 2);
     EXPECT_EQ(n.Staff, 1);
     struct TCase {
@@ -141,7 +136,7 @@ TEST_F(ReceiptNippouTest, DepartmentsATerminalPrints)
     };
     for (const TCase& c : cases) {
         QStringList headings;
-        for (const TReceiptNippouSection& s : MakeReceiptNippou(Db(), Day, c.set).Sections) headings << s.Heading;
+        for (const TReceiptNippouSection& s : MakeReceiptNippou(Db(), Saturday, c.set).Sections) headings << s.Heading;
         EXPECT_EQ(headings, c.headings) << c.name;
     }
 }
@@ -149,11 +144,11 @@ TEST_F(ReceiptNippouTest, DepartmentsATerminalPrints)
 TEST_F(ReceiptNippouTest, ReceiptAndMemoTexts)
 {
     WriteNight();
-    const TReceiptNippou n = MakeReceiptNippou(Db(), Day, {true, true, true});
-    TPinnedClock clock(At(1, 5, 10));
+    const TReceiptNippou n = MakeReceiptNippou(Db(), Saturday, {true, true, true});
+    TPinnedClock clock(SaturdayAt(1, 5, 10));
     for (int width : {48, 42}) {
         TReceiptReport r{TReceiptText(width)};
-        r.Header(u"売上総括日報"_s, u"クラブ オルヴァン"_s, Day);
+        r.Header(u"売上総括日報"_s, u"クラブ オルヴァン"_s, Saturday);
         const QString text = ReceiptNippouText(n, r).Finished(u"<CUT>\n"_s);
         ExpectDailyGolden(QString(text).replace(u"\n"_s, u"\r\n"_s), u"receipt-nippou%1.txt"_s.arg(width));
         for (const QString& line : r.Lines()) EXPECT_LE(ShiftJisLength(line), width) << line.toStdString();
@@ -164,7 +159,7 @@ TEST_F(ReceiptNippouTest, ReceiptAndMemoTexts)
 
 TEST_F(ReceiptNippouTest, DayWithoutSalesShowsZeros)
 {
-    const TReceiptNippou n = MakeReceiptNippou(Db(), Day, {});
+    const TReceiptNippou n = MakeReceiptNippou(Db(), Saturday, {});
     TReceiptReport r(TReceiptText(48), TReceiptReport::Memo);
     const QStringList lines = ReceiptNippouText(n, r).Lines();
     EXPECT_TRUE(lines.contains(u"レシートＮｏ．00000000～00000000"_s));

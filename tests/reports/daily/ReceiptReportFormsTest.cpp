@@ -26,6 +26,7 @@
 #include "support/ScreenFixture.h"
 #include "support/SpooledReceipts.h"
 #include "support/TestDataBuilder.h"
+#include "reports/daily/ReportDays.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -39,8 +40,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QDate Day(2025, 8, 1);
 
 class ReceiptReportFormsTest : public TModulesFixture {
 protected:
@@ -59,16 +58,16 @@ protected:
         data.Cast({.Code = 1, .Name = u"あゆみ"_s, .RankNo = 1}).Cast({.Code = 2, .Name = u"さくら"_s, .RankNo = 1});
         data.MenuItem({.Code = 10, .Name = u"ドンペリ"_s, .Price = Currency(50000), .UriageCode = 15});
         data.BackPoint(10, 1, Currency(10), Currency(5000));
-        data.Uriage({.ReceiptNo = 1, .Rptr = 1, .CheckInTime = QDateTime(Day, QTime(20, 0)),
-                     .CheckOutTime = QDateTime(Day, QTime(23, 30)), .Person = 2});
+        data.Uriage({.ReceiptNo = 1, .Rptr = 1, .CheckInTime = QDateTime(Friday, QTime(20, 0)),
+                     .CheckOutTime = QDateTime(Friday, QTime(23, 30)), .Person = 2});
         data.Row(u"UriageOrder"_s, {{u"KeyNo"_s, 1}, {u"ReceiptNo"_s, 1}, {u"MenuCode"_s, 10}, {u"Quantity"_s, 1},
                                     {u"Price"_s, 50000.0}, {u"Tanto"_s, 1}, {u"TantoRank"_s, 1},
-                                    {u"DateTime"_s, QDateTime(Day, QTime(21, 0))}});
-        data.Row(u"OrderBackAdjust"_s, {{u"DataDate"_s, Day}, {u"CompanionCode"_s, 2}, {u"BackPoint"_s, 1.0},
+                                    {u"DateTime"_s, QDateTime(Friday, QTime(21, 0))}});
+        data.Row(u"OrderBackAdjust"_s, {{u"DataDate"_s, Friday}, {u"CompanionCode"_s, 2}, {u"BackPoint"_s, 1.0},
                                         {u"BackCharge"_s, 1000.0}});
-        data.Row(u"Hibarai"_s, {{u"DataDate"_s, Day}, {u"CompanionCode"_s, 1}, {u"Amount"_s, 10000.0}});
+        data.Row(u"Hibarai"_s, {{u"DataDate"_s, Friday}, {u"CompanionCode"_s, 1}, {u"Amount"_s, 10000.0}});
         data.TatekaeKind(1, u"タクシー代"_s);
-        data.Row(u"Eigyoubi"_s, {{u"DataDate"_s, Day}});
+        data.Row(u"Eigyoubi"_s, {{u"DataDate"_s, Friday}});
     }
     void SetUp() override
     {
@@ -77,9 +76,9 @@ protected:
     }
     static void Prepare(TNippouBaseForm& form)
     {
-        form.Year()->Setnum(Day.year());
-        form.Month()->Setnum(Day.month());
-        form.Day()->Setnum(Day.day());
+        form.Year()->Setnum(Friday.year());
+        form.Month()->Setnum(Friday.month());
+        form.Day()->Setnum(Friday.day());
     }
     static void Grab(QWidget* w, const QString& name)
     {
@@ -221,7 +220,7 @@ TEST_F(ReceiptReportFormsTest, WageAdvancesPrintShowAndWriteTheirCsv)
 TEST_F(ReceiptReportFormsTest, AdvancedMoneyPrintsOnceCounted)
 {
     TTestDataBuilder(Db()).Row(u"Tatekaekin"_s, {{u"SerialNo"_s, 1}, {u"ReceiptNo"_s, 1}, {u"KindCode"_s, 1},
-                                                 {u"DateTime"_s, QDateTime(Day, QTime(22, 0))}, {u"Amount"_s, 2000.0}});
+                                                 {u"DateTime"_s, QDateTime(Friday, QTime(22, 0))}, {u"Amount"_s, 2000.0}});
     // The advanced money asks for level 3.
     Exec(u"UPDATE \"PasswordList\" SET \"PasswordStr\" = 'high' WHERE \"Level\" = 3"_s);
     Open(rsTatekaekinNippou, [&](QWidget* w) {

@@ -7,17 +7,16 @@
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
 #include "reports/daily/DailyGolden.h"
+#include "reports/daily/ReportDays.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDate Day(2025, 8, 2);
-
 TReceiptReport Sample(int width, TReceiptReport::TMode mode = TReceiptReport::Receipt)
 {
     TReceiptReport r(TReceiptText(width), mode);
-    r.Header(u"売上総括日報"_s, u"　クラブ オルヴァン "_s, Day).Empty();
+    r.Header(u"売上総括日報"_s, u"　クラブ オルヴァン "_s, Saturday).Empty();
     r.Line(u"【フロア売上】"_s);
     r.Amount(u"組数"_s, Currency(3)).Amount(u"セット料金"_s, Currency(1234567)).Separator();
     r.Quantity(u"早割チケット"_s, 2, Currency(-1000));
@@ -29,7 +28,7 @@ TReceiptReport Sample(int width, TReceiptReport::TMode mode = TReceiptReport::Re
 // The fixed-width lines of the sample (the header, heading and empty lines left out).
 TEST(ReceiptReportTest, GoldenTextAt48And42)
 {
-    TPinnedClock clock(QDateTime(Day.addDays(1), QTime(5, 10)));
+    TPinnedClock clock(QDateTime(Saturday.addDays(1), QTime(5, 10)));
     ExpectDailyGolden(Sample(48).Finished(u"<CUT>\n"_s).replace(u"\n"_s, u"\r\n"_s), u"frame48.txt"_s);
     ExpectDailyGolden(Sample(42).Finished(u"<CUT>\n"_s).replace(u"\n"_s, u"\r\n"_s), u"frame42.txt"_s);
 }

@@ -19,6 +19,7 @@
 #include "support/ModalDriver.h"
 #include "support/ModulesFixture.h"
 #include "support/ScreenFixture.h"
+#include "reports/daily/ReportDays.h"
 
 #include <QFileInfo>
 #include <QPushButton>
@@ -28,23 +29,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDate Day(2025, 8, 1);
-
 class ReigaiDisplayFormTest : public TModulesFixture {
 protected:
     TScreenGuard FScreen;
-    TPinnedClock FClock{QDateTime(Day.addDays(1), QTime(2, 0))};   // business date: Day
+    TPinnedClock FClock{QDateTime(Friday.addDays(1), QTime(2, 0))};   // business date: Friday
 
     void AfterModules() override
     {
         TReigaiDataModule& reigai = Modules().Reigai();
         const int code = ReigaiNames().front().Code;
         const QTime change = SystemPreset.UpdateTime;
-        reigai.SaveReigaiInfo(QDateTime(Day, change).addMSecs(-1), code, u"前日"_s);
-        reigai.SaveReigaiInfo(QDateTime(Day, QTime(21, 0)), code, u"二番目"_s);
-        reigai.SaveReigaiInfo(QDateTime(Day.addDays(1), change), code, u"翌日"_s);
-        reigai.SaveReigaiInfo(QDateTime(Day, change), code, u"最初"_s);   // written last, earliest
-        reigai.SaveKintaiReigaiInfo(QDateTime(Day, QTime(22, 0)), krBulkEnd, 0, 0, 0, 0, u"一括"_s);
+        reigai.SaveReigaiInfo(QDateTime(Friday, change).addMSecs(-1), code, u"前日"_s);
+        reigai.SaveReigaiInfo(QDateTime(Friday, QTime(21, 0)), code, u"二番目"_s);
+        reigai.SaveReigaiInfo(QDateTime(Friday.addDays(1), change), code, u"翌日"_s);
+        reigai.SaveReigaiInfo(QDateTime(Friday, change), code, u"最初"_s);   // written last, earliest
+        reigai.SaveKintaiReigaiInfo(QDateTime(Friday, QTime(22, 0)), krBulkEnd, 0, 0, 0, 0, u"一括"_s);
     }
     QStringList Column(TReportGrid* grid, int column)
     {

@@ -17,6 +17,7 @@
 #include "support/ModulesFixture.h"
 #include "support/ScreenFixture.h"
 #include "support/TestDataBuilder.h"
+#include "reports/daily/ReportDays.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -25,22 +26,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDate Day(2025, 8, 1);
-
 class ReserveListFormTest : public TModulesFixture {
 protected:
     TScreenGuard FScreen;
-    TPinnedClock FClock{QDateTime(Day, QTime(18, 0))};
+    TPinnedClock FClock{QDateTime(Friday, QTime(18, 0))};
 
     void BeforeModules() override
     {
         TTestDataBuilder data(Db());
         data.Room({.Rptr = 1, .Number = 11, .Name = u"A"_s}).Room({.Rptr = 2, .Number = 12, .Name = u"B"_s});
         const QTime change = SystemPreset.UpdateTime;
-        Reserve(data, 1, QDateTime(Day, QTime(21, 0)), 1, u"山田"_s);
-        Reserve(data, 2, QDateTime(Day, change), 2, u"鈴木"_s);
-        Reserve(data, 3, QDateTime(Day.addDays(1), change), 1, u"翌日"_s);
-        Reserve(data, 4, QDateTime(Day, QTime(22, 0)), 99, u"台なし"_s);
+        Reserve(data, 1, QDateTime(Friday, QTime(21, 0)), 1, u"山田"_s);
+        Reserve(data, 2, QDateTime(Friday, change), 2, u"鈴木"_s);
+        Reserve(data, 3, QDateTime(Friday.addDays(1), change), 1, u"翌日"_s);
+        Reserve(data, 4, QDateTime(Friday, QTime(22, 0)), 99, u"台なし"_s);
     }
     static void Reserve(TTestDataBuilder& data, qint64 key, const QDateTime& start, int rptr, const QString& name)
     {

@@ -16,6 +16,7 @@
 #include "support/ModulesFixture.h"
 #include "support/ScreenFixture.h"
 #include "support/TestDataBuilder.h"
+#include "reports/daily/ReportDays.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -23,8 +24,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QDate Day(2025, 8, 1);
 
 TShouhinSales Sale(int menuClass, int code, qint64 quantity, int amount)
 {
@@ -78,17 +77,17 @@ protected:
         data.MenuItem({.Code = 6, .Name = u"焼酎"_s, .Price = Currency(600), .UriageCode = 10, .MenuClass = 1});
         data.MenuItem({.Code = 7, .Name = u"返品"_s, .Price = Currency(600), .UriageCode = 10, .MenuClass = 1});
         data.MenuItem({.Code = 8, .Name = u"セット料金"_s, .Price = Currency(5000), .UriageCode = 1, .MenuClass = 1});
-        data.Uriage({.ReceiptNo = 1, .Rptr = 1, .CheckOutTime = QDateTime(Day, QTime(23, 0))});
+        data.Uriage({.ReceiptNo = 1, .Rptr = 1, .CheckOutTime = QDateTime(Friday, QTime(23, 0))});
         const std::tuple<int, int, int> orders[] = {{5, 2, 800}, {5, 1, 700}, {6, 1, 600}, {7, 1, 600}, {7, -1, 600}, {8, 1, 5000}};
         for (const auto& [code, quantity, price] : orders)
             data.UriageOrder(1, {.MenuCode = code, .Quantity = quantity, .Price = Currency(price),
-                                 .DateTime = QDateTime(Day, QTime(21, 0))});
+                                 .DateTime = QDateTime(Friday, QTime(21, 0))});
     }
 };
 
 TEST_F(ShouhinNippouTest, TheDaysProductsOnAFourPages)
 {
-    const auto sales = ReadShouhinSales(Db(), TReportPeriod::Day(Day, QTime(6, 0)));
+    const auto sales = ReadShouhinSales(Db(), TReportPeriod::Day(Friday, QTime(6, 0)));
     ASSERT_EQ(sales.size(), 2u);   // no set charge, nothing netting to zero
     const auto beer = std::find_if(sales.begin(), sales.end(), [](const TShouhinSales& s) { return s.Code == 5; });
     ASSERT_NE(beer, sales.end());
@@ -103,9 +102,9 @@ TEST_F(ShouhinNippouTest, TheDaysProductsOnAFourPages)
     DriveModal([&] { (*screens.ReportScreen(rsShouhinNippou))(nullptr); }, {[&](QWidget* w) {
                    auto* form = static_cast<TShouhinNippouForm*>(w);
                    EXPECT_EQ(form->windowTitle(), u"商品売上日報"_s);
-                   form->Year()->Setnum(Day.year());
-                   form->Month()->Setnum(Day.month());
-                   form->Day()->Setnum(Day.day());
+                   form->Year()->Setnum(Friday.year());
+                   form->Month()->Setnum(Friday.month());
+                   form->Day()->Setnum(Friday.day());
                    form->Output = [&](TRowsReport& report) {
                        report.BandReport1.Prepare();
                        texts = PageTexts(*report.BandReport1.BRPrinter()->GetPage(1));

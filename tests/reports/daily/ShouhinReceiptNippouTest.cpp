@@ -12,19 +12,13 @@
 #include "reports/daily/ReceiptReport.h"
 #include "support/SchemaFixture.h"
 #include "support/TestDataBuilder.h"
+#include "reports/daily/ReportDays.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDate Day(2025, 8, 2);
-const QTime Change(5, 0);
-QDateTime At(int dayOffset, int hour, int minute = 0, int second = 0, int ms = 0)
-{
-    return QDateTime(Day.addDays(dayOffset), QTime(hour, minute, second, ms));
-}
-
-TReportTimeZones NightZones()
+TReportTimeZones ShouhinNightZones()
 {
     TReportTimeZones zones;
     zones.Zones = {TReportTimeZone{QTime(18, 0), QTime(21, 0)}, TReportTimeZone{QTime(21, 0), QTime(0, 0)},
@@ -45,17 +39,17 @@ protected:
     void SetUp() override
     {
         TSchemaFixture::SetUp();
-        TTestDataBuilder(Db()).Uriage({.ReceiptNo = 1, .Rptr = 1, .CheckInTime = At(0, 18), .CheckOutTime = At(1, 4)});
+        TTestDataBuilder(Db()).Uriage({.ReceiptNo = 1, .Rptr = 1, .CheckInTime = SaturdayAt(0, 18), .CheckOutTime = SaturdayAt(1, 4)});
     }
 };
 
 TEST_F(ShouhinReceiptNippouTest, EachOrderCountsInOneZone)
 {
-    const TReportPeriod period = TReportPeriod::Day(Day, Change);
-    const std::vector<TShouhinZone> zones = ShouhinZones(NightZones(), period);
+    const TReportPeriod period = TReportPeriod::Day(Saturday, ChangeAtFive);
+    const std::vector<TShouhinZone> zones = ShouhinZones(ShouhinNightZones(), period);
     ASSERT_EQ(zones.size(), 3u);   // zone 4 of equal bounds is not in use
-    EXPECT_EQ(zones[0].Read.Start, At(0, 5));
-    EXPECT_EQ(zones[2].Read.End, At(1, 5));
+    EXPECT_EQ(zones[0].Read.Start, SaturdayAt(0, 5));
+    EXPECT_EQ(zones[2].Read.End, SaturdayAt(1, 5));
     EXPECT_EQ(ShouhinZoneRange(zones[1]), u"２１：００ ～ ０：００"_s);
 
     struct TCase {
@@ -64,14 +58,14 @@ TEST_F(ShouhinReceiptNippouTest, EachOrderCountsInOneZone)
         int zone;   // -1: out of the day
     };
     const std::vector<TCase> cases{
-        {"the day's first instant, before the first zone", At(0, 5), 0},
-        {"inside the first zone", At(0, 19), 0},
-        {"exactly on the boundary of zones 1 and 2", At(0, 21), 1},
-        {"the last millisecond before midnight", At(0, 23, 59, 59, 999), 1},
-        {"midnight opens zone 3", At(1, 0), 2},
-        {"after the last zone, before the day changes", At(1, 4, 59, 59, 999), 2},
-        {"the next day's change time", At(1, 5), -1},
-        {"the millisecond before the day", At(0, 4, 59, 59, 999), -1},
+        {"the day's first instant, before the first zone", SaturdayAt(0, 5), 0},
+        {"inside the first zone", SaturdayAt(0, 19), 0},
+        {"exactly on the boundary of zones 1 and 2", SaturdayAt(0, 21), 1},
+        {"the last millisecond before midnight", SaturdayAt(0, 23, 59, 59, 999), 1},
+        {"midnight opens zone 3", SaturdayAt(1, 0), 2},
+        {"after the last zone, before the day changes", SaturdayAt(1, 4, 59, 59, 999), 2},
+        {"the next day's change time", SaturdayAt(1, 5), -1},
+        {"the millisecond before the day", SaturdayAt(0, 4, 59, 59, 999), -1},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const int code = 10 + int(i);
@@ -104,23 +98,23 @@ TEST_F(ShouhinReceiptNippouTest, ItemLinesAndTotalAt48And42)
     Item(1000, u"シャンパン"_s, 10);                                // code of four digits
     Item(1, u"セット料金"_s, 1);                                    // class 1: not a product
     Item(20, u"消費税"_s, 9000);                                    // beyond 8999: not a product
-    Order(5, 3, 800, At(0, 20));
-    Order(5, 1, 800, At(0, 22));
-    Order(7, 2, 3000, At(0, 20));
-    Order(8, 1, 12000, At(0, 23));
-    Order(9, 1, 500, At(0, 21));
-    Order(9, -1, 500, At(0, 21, 5));
-    Order(1000, 1, 150000, At(1, 1));
-    Order(1, 1, 10000, At(0, 20));
-    Order(20, 1, 900, At(0, 20));
+    Order(5, 3, 800, SaturdayAt(0, 20));
+    Order(5, 1, 800, SaturdayAt(0, 22));
+    Order(7, 2, 3000, SaturdayAt(0, 20));
+    Order(8, 1, 12000, SaturdayAt(0, 23));
+    Order(9, 1, 500, SaturdayAt(0, 21));
+    Order(9, -1, 500, SaturdayAt(0, 21, 5));
+    Order(1000, 1, 150000, SaturdayAt(1, 1));
+    Order(1, 1, 10000, SaturdayAt(0, 20));
+    Order(20, 1, 900, SaturdayAt(0, 20));
 
-    const std::vector<TShouhinSale> sales = ReadShouhinSales(Db(), TReportPeriod::Day(Day, Change));
+    const std::vector<TShouhinSale> sales = ReadShouhinSales(Db(), TReportPeriod::Day(Saturday, ChangeAtFive));
     ASSERT_EQ(sales.size(), 4u);
     EXPECT_EQ(sales[0], (TShouhinSale{5, 10, u"ビール"_s, 4, Currency(3200)}));
-    TPinnedClock clock(At(1, 5, 10));
+    TPinnedClock clock(SaturdayAt(1, 5, 10));
     for (int width : {48, 42}) {
         TReceiptReport r{TReceiptText(width)};
-        r.Header(u"商品売上日報"_s, u"クラブ オルヴァン"_s, Day).Empty().Empty();
+        r.Header(u"商品売上日報"_s, u"クラブ オルヴァン"_s, Saturday).Empty().Empty();
         ShouhinReceiptText(sales, r);
         ExpectDailyGolden(r.Finished(u"<CUT>\n"_s).replace(u"\n"_s, u"\r\n"_s), u"shouhin%1.txt"_s.arg(width));
         for (const QString& line : r.Lines()) EXPECT_LE(ShiftJisLength(line), width) << line.toStdString();
@@ -132,7 +126,7 @@ TEST_F(ShouhinReceiptNippouTest, ItemLinesAndTotalAt48And42)
 TEST_F(ShouhinReceiptNippouTest, DayWithoutOrders)
 {
     TReceiptReport r(TReceiptText(42), TReceiptReport::Memo);
-    const QStringList lines = ShouhinReceiptText(ReadShouhinSales(Db(), TReportPeriod::Day(Day, Change)), r).Lines();
+    const QStringList lines = ShouhinReceiptText(ReadShouhinSales(Db(), TReportPeriod::Day(Saturday, ChangeAtFive)), r).Lines();
     ASSERT_EQ(lines.size(), 6);
     EXPECT_TRUE(lines[0].startsWith(u"ｺｰﾄﾞ 商品名"_s));
     EXPECT_EQ(lines[1], QString(42, u'-'));

@@ -19,6 +19,7 @@
 #include "support/DeviceScreenFixture.h"
 #include "support/SpooledReceipts.h"
 #include "support/TestDataBuilder.h"
+#include "reports/daily/ReportDays.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -28,8 +29,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDate Day(2025, 8, 1);
-
 class SimulationTest : public TDeviceScreenFixture {
 protected:
     void BeforeModules() override
@@ -37,13 +36,13 @@ protected:
         TTestDataBuilder data(Db());
         data.Cast({.Code = 1, .Name = u"あゆみ"_s}).Staff({.Code = 1, .Name = u"田中"_s});
         // Two parties of 3 and 1 today: 40,000 + 4,000 tax, one paid by card; one tomorrow.
-        Sale(data, 1, QDateTime(Day, QTime(21, 0)), 3, 30000, 3000, 100);
-        Sale(data, 2, QDateTime(Day.addDays(1), QTime(1, 0)), 1, 10000, 1000, 0);
-        Sale(data, 3, QDateTime(Day.addDays(1), QTime(22, 0)), 2, 50000, 5000, 101);
+        Sale(data, 1, QDateTime(Friday, QTime(21, 0)), 3, 30000, 3000, 100);
+        Sale(data, 2, QDateTime(Friday.addDays(1), QTime(1, 0)), 1, 10000, 1000, 0);
+        Sale(data, 3, QDateTime(Friday.addDays(1), QTime(22, 0)), 2, 50000, 5000, 101);
         // The cast worked both days, the staff member today.
-        for (const QDate& d : {Day, Day.addDays(1)})
+        for (const QDate& d : {Friday, Friday.addDays(1)})
             data.Row(u"Kintai"_s, {{u"DataDate"_s, d}, {u"CompanionCode"_s, 1}, {u"StartTime"_s, QDateTime(d, QTime(19, 0))}});
-        data.Row(u"StaffKintai"_s, {{u"DataDate"_s, Day}, {u"StaffCode"_s, 1}, {u"StartTime"_s, QDateTime(Day, QTime(18, 0))}});
+        data.Row(u"StaffKintai"_s, {{u"DataDate"_s, Friday}, {u"StaffCode"_s, 1}, {u"StartTime"_s, QDateTime(Friday, QTime(18, 0))}});
     }
     static void Sale(TTestDataBuilder& data, qint64 no, const QDateTime& out, int persons, int price, int tax, int seisan)
     {
@@ -57,7 +56,7 @@ protected:
 
 TEST_F(SimulationTest, FiguresOfADayAndARange)
 {
-    const TSimulationFigures day = ReadSimulation(Db(), Day, Day, true);
+    const TSimulationFigures day = ReadSimulation(Db(), Friday, Friday, true);
     EXPECT_EQ(day.Total, Currency(44000));
     EXPECT_EQ(day.Credit, Currency(33000));   // code 100 only; 0 is cash
     EXPECT_EQ(day.Kumi, 2);
@@ -65,13 +64,13 @@ TEST_F(SimulationTest, FiguresOfADayAndARange)
     EXPECT_EQ(day.Casts, 1);
     EXPECT_EQ(day.Staff, 1);
     // Without the tax lines the total drops them; the credit stays whole.
-    const TSimulationFigures noTax = ReadSimulation(Db(), Day, Day.addDays(1), false);
+    const TSimulationFigures noTax = ReadSimulation(Db(), Friday, Friday.addDays(1), false);
     EXPECT_EQ(noTax.Total, Currency(90000));
     EXPECT_EQ(noTax.Credit, Currency(88000));
     EXPECT_EQ(noTax.Casts, 2);   // one cast, two attendance days
 
     TSimulation none;
-    none.Calc(ReadSimulation(Db(), Day.addDays(-5), Day.addDays(-5), true));
+    none.Calc(ReadSimulation(Db(), Friday.addDays(-5), Friday.addDays(-5), true));
     for (int row : {3, 4, 5, 6, 7, 8, 9, 10}) EXPECT_EQ(none.Base[size_t(row)], u"0"_s) << row;
     EXPECT_EQ(none.Edit[1], Currency());
 }
@@ -79,7 +78,7 @@ TEST_F(SimulationTest, FiguresOfADayAndARange)
 TEST_F(SimulationTest, WhatIfRuns)
 {
     TSimulation sim;
-    sim.Calc(ReadSimulation(Db(), Day, Day, true));
+    sim.Calc(ReadSimulation(Db(), Friday, Friday, true));
     EXPECT_EQ(sim.Base[4], u"11,000"_s);   // 44,000 over 4 guests
     EXPECT_EQ(sim.Base[6], u"22,000"_s);
     // Every pair at 0: the total as typed, the averages from it.
@@ -103,9 +102,9 @@ TEST_F(SimulationTest, WhatIfRuns)
     EXPECT_EQ(sim.Edit[4], Currency());
 
     for (int width : {48, 42})
-        ExpectDailyGolden(sim.ReceiptText(TReceiptText(width), u"クラブ オルヴァン"_s, Day, Day).replace(u"\n"_s, u"\r\n"_s),
+        ExpectDailyGolden(sim.ReceiptText(TReceiptText(width), u"クラブ オルヴァン"_s, Friday, Friday).replace(u"\n"_s, u"\r\n"_s),
                           u"simulation%1.txt"_s.arg(width));
-    EXPECT_TRUE(sim.ReceiptText(TReceiptText(48), {}, Day, Day.addDays(30)).contains(u"売上月報"_s));
+    EXPECT_TRUE(sim.ReceiptText(TReceiptText(48), {}, Friday, Friday.addDays(30)).contains(u"売上月報"_s));
 }
 
 TEST_F(SimulationTest, TheScreenPrintsWithCtrlShiftP)
@@ -117,9 +116,9 @@ TEST_F(SimulationTest, TheScreenPrintsWithCtrlShiftP)
     DriveModal([&] { screens.OperationScreens[omSalesSimulation](nullptr); }, {[&](QWidget* w) {
                    auto* form = static_cast<TSimulationForm*>(w);
                    EXPECT_EQ(w->windowTitle(), u"売上シミュレーション"_s);
-                   form->From.Year->Setnum(Day.year());
-                   form->From.Month->Setnum(Day.month());
-                   form->From.Day->Setnum(Day.day());
+                   form->From.Year->Setnum(Friday.year());
+                   form->From.Month->Setnum(Friday.month());
+                   form->From.Day->Setnum(Friday.day());
                    QTest::mouseClick(form->CalcButton, Qt::LeftButton);
                    form->EditCurrency[3]->SetValue(Currency(100));
                    form->EditCurrency[4]->SetValue(Currency(10000));

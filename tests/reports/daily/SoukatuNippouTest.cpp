@@ -17,6 +17,7 @@
 #include "support/DatabaseRelations.h"
 #include "reports/SoukatuFixture.h"
 #include "support/TestDataBuilder.h"
+#include "reports/daily/ReportDays.h"
 
 #include <future>
 
@@ -24,12 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The business day 2025-08-02 (the day changes at 06:00); 08-01 is the month's other day.
-const QDate Day(2025, 8, 2);
-QDateTime At(int dayOffset, int hour, int minute = 0, int second = 0, int ms = 0)
-{
-    return QDateTime(Day.addDays(dayOffset), QTime(hour, minute, second, ms));
-}
 class SoukatuNippouTest : public TSoukatuFixture {
 protected:
     void SetUp() override
@@ -51,25 +46,25 @@ protected:
         WriteMasters();
         WriteSales();   // the 1st's party, and the day's four sales
         TTestDataBuilder data(Db());
-        data.UriageOrder(2, {.MenuCode = 2, .Quantity = 1, .Price = Currency(5000), .Tanto = 1, .DateTime = At(0, 18, 40)});
+        data.UriageOrder(2, {.MenuCode = 2, .Quantity = 1, .Price = Currency(5000), .Tanto = 1, .DateTime = SaturdayAt(0, 18, 40)});
 
         // Cash book: carry-over 30,000, out 3,000 + the cast's advance 2,000, in 10,000; a kind
         // used only on the month's first day; the next day's change fund 30,000.
-        CashBook(At(0, 6), 2, 0, 30000);
-        CashBook(At(0, 19), 1, 1, -3000, u"電球"_s);
-        CashBook(At(0, 19, 30), 0, 1, 10000, u"両替"_s);
-        CashBook(At(0, 20), 1, 2, -2000, u"日払い"_s, 1);
-        CashBook(At(-1, 20), 1, 7, -1000, u"タクシー"_s);
-        data.Row(u"Junbikin"_s, {{u"DataDate"_s, Day}, {u"Kingaku"_s, 30000}});
+        CashBook(SaturdayAt(0, 6), 2, 0, 30000);
+        CashBook(SaturdayAt(0, 19), 1, 1, -3000, u"電球"_s);
+        CashBook(SaturdayAt(0, 19, 30), 0, 1, 10000, u"両替"_s);
+        CashBook(SaturdayAt(0, 20), 1, 2, -2000, u"日払い"_s, 1);
+        CashBook(SaturdayAt(-1, 20), 1, 7, -1000, u"タクシー"_s);
+        data.Row(u"Junbikin"_s, {{u"DataDate"_s, Saturday}, {u"Kingaku"_s, 30000}});
 
-        Audit(At(0, 19), 1001, u"来店取消"_s);
-        Audit(At(0, 23, 40), 2009, u"伝票番号:1234 金額:5000"_s);
-        Audit(At(-1, 23), 2009, u"伝票番号:99 金額:100"_s);
+        Audit(SaturdayAt(0, 19), 1001, u"来店取消"_s);
+        Audit(SaturdayAt(0, 23, 40), 2009, u"伝票番号:1234 金額:5000"_s);
+        Audit(SaturdayAt(-1, 23), 2009, u"伝票番号:99 金額:100"_s);
 
         WritePeopleAndCollections();
     }
 
-    TSoukatuNippou2 Report(const QDate& day = Day, TBumonSet bumon = {})
+    TSoukatuNippou2 Report(const QDate& day = Saturday, TBumonSet bumon = {})
     {
         return TSoukatuNippouDataModule(Db(), false, bumon).MakeNewReport(day);
     }
@@ -146,7 +141,7 @@ TEST_F(SoukatuNippouTest, TheNightsFiguresAreThoseWorkedOutByHand)
         {"credit total: card sales and card collections", 19, u"合計"_s, 2, Yen("28500"), Blank, Blank},
     };
     ExpectFigures(rows, figures);
-    ExpectCastPayOfThePeriod(Day, Day, [this] { return Report(); });
+    ExpectCastPayOfThePeriod(Saturday, Saturday, [this] { return Report(); });
 
     // The groups run 1 to 19 in order; only the month's first day's slip is not listed.
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.GroupID < b.GroupID; }));
@@ -158,34 +153,34 @@ TEST_F(SoukatuNippouTest, EdgesOfTheDay)
 {
     TTestDataBuilder data(Db());
     // Only a lounge sale: no floor parties.
-    Sale({1, 130, At(0, 20), At(0, 21), 2, {{20, 5000}}, {{0, 5000}}});
+    Sale({1, 130, SaturdayAt(0, 20), SaturdayAt(0, 21), 2, {{20, 5000}}, {{0, 5000}}});
     // A floor sale in the day's last millisecond, and one at the next day's first instant.
-    Sale({2, 1, At(1, 5), At(1, 5, 59, 59, 999), 1, {{1, 7000}}, {{0, 7000}}});
-    Sale({3, 1, At(1, 6), At(1, 6), 1, {{1, 9000}}, {{101, 9000}}});
+    Sale({2, 1, SaturdayAt(1, 5), SaturdayAt(1, 5, 59, 59, 999), 1, {{1, 7000}}, {{0, 7000}}});
+    Sale({3, 1, SaturdayAt(1, 6), SaturdayAt(1, 6), 1, {{1, 9000}}, {{101, 9000}}});
     // A card payment earlier in the month only.
-    Sale({4, 1, At(-1, 20), At(-1, 21), 1, {{1, 4000}}, {{102, 4000}}});
+    Sale({4, 1, SaturdayAt(-1, 20), SaturdayAt(-1, 21), 1, {{1, 4000}}, {{102, 4000}}});
     SystemPreset.FillRateBase = 0;
     // A rest longer than the time worked, and a clock-in after the shift's end: no time, where
     // the arithmetic of minutes of the day would give a negative time or 23:30.
     data.Staff({.Code = 1, .Name = u"休憩長"_s}).Staff({.Code = 2, .Name = u"時間外"_s});
-    data.Row(u"StaffKintai"_s, {{u"DataDate"_s, Day}, {u"StaffCode"_s, 1}, {u"StartTime"_s, At(0, 20)},
-                                {u"EndTime"_s, At(0, 21)}, {u"OutTime"_s, At(0, 19)}, {u"InTime"_s, At(0, 22)}});
-    data.Row(u"StaffKintai"_s, {{u"DataDate"_s, Day}, {u"StaffCode"_s, 2}, {u"StartTime"_s, At(1, 3, 30)},
-                                {u"EndTime"_s, At(1, 4)}});
+    data.Row(u"StaffKintai"_s, {{u"DataDate"_s, Saturday}, {u"StaffCode"_s, 1}, {u"StartTime"_s, SaturdayAt(0, 20)},
+                                {u"EndTime"_s, SaturdayAt(0, 21)}, {u"OutTime"_s, SaturdayAt(0, 19)}, {u"InTime"_s, SaturdayAt(0, 22)}});
+    data.Row(u"StaffKintai"_s, {{u"DataDate"_s, Saturday}, {u"StaffCode"_s, 2}, {u"StartTime"_s, SaturdayAt(1, 3, 30)},
+                                {u"EndTime"_s, SaturdayAt(1, 4)}});
     // An advance to a cast of a 20-character name keeps its whole label of 25 characters; a
     // memo without numbers gives slip 0 of 0 yen.
     const QString longName = QString(20, QChar(u'長'));
     data.Cast({.Code = 5, .Name = longName});
-    CashBook(At(0, 20), 1, 8, -700, u"日払い"_s, 5);
+    CashBook(SaturdayAt(0, 20), 1, 8, -700, u"日払い"_s, 5);
     const QString longMemo = u"日払い("_s + longName + u")"_s;
-    Audit(At(0, 21), 2009, u"伝票番号:abc 金額:"_s);
+    Audit(SaturdayAt(0, 21), 2009, u"伝票番号:abc 金額:"_s);
     // A cash-out kind without a name (the advance's too), and a receivable collected by bank transfer.
     data.Execute(u"DELETE FROM \"SuitouOutKind\" WHERE \"Code\" = 8"_s);
-    CashBook(At(0, 21), 1, 8, -300, u"謎"_s);
-    data.Row(u"BillLog"_s, {{u"StoreNo"_s, 0}, {u"MemberNo"_s, 1}, {u"DateTime"_s, At(0, 22)}, {u"Bill"_s, -4000},
+    CashBook(SaturdayAt(0, 21), 1, 8, -300, u"謎"_s);
+    data.Row(u"BillLog"_s, {{u"StoreNo"_s, 0}, {u"MemberNo"_s, 1}, {u"DateTime"_s, SaturdayAt(0, 22)}, {u"Bill"_s, -4000},
                             {u"Tanto"_s, 0}, {u"ClassCode"_s, 1}});
 
-    const TSoukatuNippou2 rows = TSoukatuNippouDataModule(Db(), false).MakeNewReport(Day);
+    const TSoukatuNippou2 rows = TSoukatuNippouDataModule(Db(), false).MakeNewReport(Saturday);
     const std::vector<TFigure> figures{
         {"the last millisecond is in the sales", 1, u"売上"_s, {}, Yen("12000"), Yen("16000"), Yen("0")},
         {"and in the guests", 1, u"客数"_s, {}, Yen("1"), Yen("2"), Yen("0")},
@@ -207,19 +202,19 @@ TEST_F(SoukatuNippouTest, EdgesOfTheDay)
     EXPECT_EQ(Find(rows, 19, u"合計"_s), nullptr);
 
     // A day of lounge sales only has no parties: 0 per guest and per party.
-    const TSoukatuNippou2 quiet = TSoukatuNippouDataModule(Db(), false).MakeNewReport(Day.addDays(-5));
-    Sale({5, 130, At(-5, 20), At(-5, 21), 2, {{20, 5000}}, {{0, 5000}}});
-    const TSoukatuNippou2 loungeOnly = TSoukatuNippouDataModule(Db(), false).MakeNewReport(Day.addDays(-5));
+    const TSoukatuNippou2 quiet = TSoukatuNippouDataModule(Db(), false).MakeNewReport(Saturday.addDays(-5));
+    Sale({5, 130, SaturdayAt(-5, 20), SaturdayAt(-5, 21), 2, {{20, 5000}}, {{0, 5000}}});
+    const TSoukatuNippou2 loungeOnly = TSoukatuNippouDataModule(Db(), false).MakeNewReport(Saturday.addDays(-5));
     EXPECT_EQ(Find(loungeOnly, 1, u"売上"_s)->Amount, Yen("5000"));
     EXPECT_EQ(Find(loungeOnly, 1, u"客単価"_s)->Amount, Yen("0"));
     EXPECT_EQ(Find(loungeOnly, 1, u"組単価"_s)->Amount, Yen("0"));
     EXPECT_EQ(Find(loungeOnly, 2, u"フード売上"_s)->Amount, Yen("0"));
 
     // The next day starts with the sale at its first instant.
-    const TSoukatuNippou2 next = Report(Day.addDays(1));
+    const TSoukatuNippou2 next = Report(Saturday.addDays(1));
     EXPECT_EQ(Find(next, 1, u"売上"_s)->Amount, Yen("9000"));
     // A front-sale terminal computes nothing.
-    EXPECT_TRUE(Report(Day, TBumonSet::ForTerminal(true)).empty());
+    EXPECT_TRUE(Report(Saturday, TBumonSet::ForTerminal(true)).empty());
     // A day without sales still has every fixed row.
     EXPECT_EQ(Find(quiet, 1, u"客単価"_s)->Amount, Yen("0"));
     EXPECT_NE(Find(quiet, 11, u"ポイント割引"_s), nullptr);
@@ -248,8 +243,8 @@ TEST(SoukatuQuotient, FourDecimalsHalvesToEven)
 
 TEST_F(SoukatuNippouTest, TwoTerminalsRunningAtOnceGetTheirOwnDays)
 {
-    Sale({1, 1, At(0, 20), At(0, 21), 2, {{1, 10000}}, {{0, 10000}}});
-    Sale({2, 1, At(-1, 20), At(-1, 21), 3, {{1, 20000}}, {{0, 20000}}});
+    Sale({1, 1, SaturdayAt(0, 20), SaturdayAt(0, 21), 2, {{1, 10000}}, {{0, 10000}}});
+    Sale({2, 1, SaturdayAt(-1, 20), SaturdayAt(-1, 21), 3, {{1, 20000}}, {{0, 20000}}});
     TDatabase second;
     second.Attach(DatabasePath());
     std::promise<void> go;
@@ -260,25 +255,25 @@ TEST_F(SoukatuNippouTest, TwoTerminalsRunningAtOnceGetTheirOwnDays)
         for (int i = 0; i < 5; ++i) rows = TSoukatuNippouDataModule(db, false).MakeNewReport(day);
         return rows;
     };
-    auto first = std::async(std::launch::async, run, std::ref(Db()), Day);
-    auto other = std::async(std::launch::async, run, std::ref(second), Day.addDays(-1));
+    auto first = std::async(std::launch::async, run, std::ref(Db()), Saturday);
+    auto other = std::async(std::launch::async, run, std::ref(second), Saturday.addDays(-1));
     go.set_value();
     const TSoukatuNippou2 mine = first.get(), theirs = other.get();
     EXPECT_EQ(Find(mine, 1, u"売上"_s)->Amount, Yen("10000"));
     EXPECT_EQ(Find(mine, 1, u"客数"_s)->Amount, Yen("2"));
     EXPECT_EQ(Find(theirs, 1, u"売上"_s)->Amount, Yen("20000"));
     EXPECT_EQ(Find(theirs, 1, u"客数"_s)->Amount, Yen("3"));
-    EXPECT_EQ(mine, TSoukatuNippouDataModule(Db(), false).MakeNewReport(Day));
+    EXPECT_EQ(mine, TSoukatuNippouDataModule(Db(), false).MakeNewReport(Saturday));
 }
 
 TEST_F(SoukatuNippouTest, ReceiptMailAndCsvTexts)
 {
     WriteNight();
     const TSoukatuNippou2 rows = Report();
-    TPinnedClock clock(At(1, 5, 10));
-    ExpectDailyGolden(SoukatuReceiptText(rows, TReceiptText(48), u"クラブ オルヴァン"_s, Day).replace(u"\n"_s, u"\r\n"_s),
+    TPinnedClock clock(SaturdayAt(1, 5, 10));
+    ExpectDailyGolden(SoukatuReceiptText(rows, TReceiptText(48), u"クラブ オルヴァン"_s, Saturday).replace(u"\n"_s, u"\r\n"_s),
                         u"soukatu48.txt"_s);
-    ExpectDailyGolden(SoukatuReceiptText(rows, TReceiptText(42), u"クラブ オルヴァン"_s, Day).replace(u"\n"_s, u"\r\n"_s),
+    ExpectDailyGolden(SoukatuReceiptText(rows, TReceiptText(42), u"クラブ オルヴァン"_s, Saturday).replace(u"\n"_s, u"\r\n"_s),
                         u"soukatu42.txt"_s);
     const QString mail = SoukatuMailText(rows, 48);
     ExpectDailyGolden(mail, u"soukatu-mail.txt"_s);
@@ -296,7 +291,7 @@ TEST_F(SoukatuNippouTest, TheA4LayoutOfTheNightAndItsMonthlyCaptions)
 {
     WriteNight();
     const TSoukatuNippou2 rows = Report();
-    TPinnedClock clock(At(1, 5, 10));
+    TPinnedClock clock(SaturdayAt(1, 5, 10));
     const auto pageTexts = [](TSoukatuNippou2BRForm& layout) {
         layout.BandReport1.Prepare();
         QStringList texts;
@@ -304,7 +299,7 @@ TEST_F(SoukatuNippouTest, TheA4LayoutOfTheNightAndItsMonthlyCaptions)
             texts << PageTexts(*layout.BandReport1.BRPrinter()->GetPage(page));
         return texts;
     };
-    TSoukatuNippou2BRForm daily(rows, SoukatuDataDateText(Day), u"クラブ オルヴァン"_s);
+    TSoukatuNippou2BRForm daily(rows, SoukatuDataDateText(Saturday), u"クラブ オルヴァン"_s);
     const QStringList texts = pageTexts(daily);
     // The captions of the groups, the times of the staff, the stay, the turns and the rates.
     for (const QString& t : {u"2025年 8月 2日 （土）"_s, u"印刷日時 2025/08/03 05:10"_s, u"削除伝票番号"_s, u"削除金額"_s,
@@ -316,7 +311,7 @@ TEST_F(SoukatuNippouTest, TheA4LayoutOfTheNightAndItsMonthlyCaptions)
     if (!dir.isEmpty()) daily.Output(TSoukatuNippou2BRForm::Pdf, dir + u"/SoukatuNippou.pdf"_s);
 
     // The monthly report's captions over the same layout.
-    TSoukatuNippou2BRForm monthly(rows, SoukatuDataDateText(Day), u"クラブ オルヴァン"_s, true);
+    TSoukatuNippou2BRForm monthly(rows, SoukatuDataDateText(Saturday), u"クラブ オルヴァン"_s, true);
     const QStringList monthTexts = pageTexts(monthly);
     for (const QString& t : {u"合計金額"_s, u"平均来客数"_s, u"当月平均"_s, u"1.00"_s})
         EXPECT_TRUE(monthTexts.contains(t)) << t.toStdString();

@@ -14,6 +14,7 @@
 #include "reportengine/PageText.h"
 #include "support/SchemaFixture.h"
 #include "support/TestDataBuilder.h"
+#include "reports/daily/ReportDays.h"
 
 #include <QFileInfo>
 
@@ -21,7 +22,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDate Day(2025, 8, 2);
 const QDate LastYear(2024, 8, 2);
 
 TReportTimeZones NightZones()
@@ -68,12 +68,12 @@ protected:
 TEST_F(SoukatuOldReportTest, ZonesYearsAndTheMendedCounts)
 {
     // Zone 1 from the day's start: 07:00 counts there; zone 2 to the day's end: 05:59 there.
-    Sale(1, QDateTime(Day, QTime(7, 0)), 2, {{1, 10000}, {9998, 1000}});
-    Sale(2, QDateTime(Day.addDays(1), QTime(5, 59)), 3, {{10, 6000}, {15, 30000}, {61, -1000}, {9998, 3500}});
-    Sale(3, QDateTime(Day, QTime(22, 0)), 1, {{53, 2000}}, 1);   // a re-opened bill: no party
+    Sale(1, QDateTime(Saturday, QTime(7, 0)), 2, {{1, 10000}, {9998, 1000}});
+    Sale(2, QDateTime(Saturday.addDays(1), QTime(5, 59)), 3, {{10, 6000}, {15, 30000}, {61, -1000}, {9998, 3500}});
+    Sale(3, QDateTime(Saturday, QTime(22, 0)), 1, {{53, 2000}}, 1);   // a re-opened bill: no party
     Sale(4, QDateTime(LastYear, QTime(22, 0)), 2, {{1, 8000}, {61, -500}});
     Sale(5, QDateTime(LastYear, QTime(23, 0)), 5, {{1, 4000}}, 1);
-    const TSoukatuOldReport r = MakeOldReport(Db(), Day, TBumonSet{}, NightZones());
+    const TSoukatuOldReport r = MakeOldReport(Db(), Saturday, TBumonSet{}, NightZones());
     ASSERT_EQ(r.Zones.size(), 2u);   // zones of equal bounds are not in use
     EXPECT_EQ(r.Zones[0].Sales.Room, Currency(10000));
     EXPECT_EQ(r.Zones[0].Sales.Kumi, 1);
@@ -92,7 +92,7 @@ TEST_F(SoukatuOldReportTest, ZonesYearsAndTheMendedCounts)
     EXPECT_EQ(r.LowReceiptNo, 1);
     EXPECT_EQ(r.HighReceiptNo, 3);
 
-    TPinnedClock clock(QDateTime(Day.addDays(1), QTime(6, 30)));
+    TPinnedClock clock(QDateTime(Saturday.addDays(1), QTime(6, 30)));
     const std::map<QString, QString> l = r.Labels(u"001:クラブ オルヴァン"_s);
     // Today without tax: 10,000 + 6,000 + 30,000 − 1,000 + 2,000 = 47,000; tax 4,500.
     EXPECT_EQ(l.at(u"UriageToday0"_s), u"47,000"_s);
@@ -124,7 +124,7 @@ TEST_F(SoukatuOldReportTest, ZonesYearsAndTheMendedCounts)
 
 TEST_F(SoukatuOldReportTest, DayWithoutSalesAndPaymentList)
 {
-    const std::map<QString, QString> none = MakeOldReport(Db(), Day, TBumonSet{}, NightZones()).Labels({});
+    const std::map<QString, QString> none = MakeOldReport(Db(), Saturday, TBumonSet{}, NightZones()).Labels({});
     EXPECT_EQ(none.at(u"LowReceiptNoLabel"_s), u"********"_s);
     EXPECT_EQ(none.at(u"HighReceiptNoLabel"_s), u"********"_s);
     EXPECT_EQ(none.at(u"UriageTodayRate1"_s), u"0.0%"_s);
@@ -136,9 +136,9 @@ TEST_F(SoukatuOldReportTest, DayWithoutSalesAndPaymentList)
     // Seven payment classes: the six lowest codes are listed.
     TTestDataBuilder data(Db());
     for (int code : {1, 2, 3, 4, 5, 6}) data.SeisanClass(code, u"精算%1"_s.arg(code));
-    data.Uriage({.ReceiptNo = 1, .Rptr = 1, .CheckInTime = QDateTime(Day, QTime(20, 0)), .CheckOutTime = QDateTime(Day, QTime(21, 0))});
+    data.Uriage({.ReceiptNo = 1, .Rptr = 1, .CheckInTime = QDateTime(Saturday, QTime(20, 0)), .CheckOutTime = QDateTime(Saturday, QTime(21, 0))});
     for (int code : {6, 5, 4, 3, 2, 1, 0}) data.UriageSeisan(1, code, 1, Currency(1000 * (code + 1)));
-    const TSoukatuOldReport r = MakeOldReport(Db(), Day, TBumonSet{}, NightZones());
+    const TSoukatuOldReport r = MakeOldReport(Db(), Saturday, TBumonSet{}, NightZones());
     ASSERT_EQ(r.Payments.size(), 6u);
     EXPECT_EQ(r.Payments[0].Name, u"現金"_s);
     EXPECT_EQ(r.Payments[5].Name, u"精算5"_s);

@@ -11,6 +11,7 @@
 #include "support/ModulesFixture.h"
 #include "support/ScreenFixture.h"
 #include "support/TestDataBuilder.h"
+#include "reports/daily/ReportDays.h"
 
 #include <QDateEdit>
 #include <QTableWidget>
@@ -19,13 +20,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDate Day(2025, 8, 1);
-const QTime Change(6, 0);
+const QTime ChangeAtSix(6, 0);
 
 class UriageCheckTest : public TModulesFixture {
 protected:
     TScreenGuard FScreen;
-    TPinnedClock FClock{QDateTime(Day, QTime(23, 0))};
+    TPinnedClock FClock{QDateTime(Friday, QTime(23, 0))};
 
     void BeforeModules() override
     {
@@ -37,17 +37,17 @@ protected:
         const std::tuple<int, int, int, int, int> sales[] = {
             {1, 1, 2, 0, 10000}, {2, 1, 2, 1, 5000}, {3, 128, 0, 0, 1600}, {4, 200, 3, 0, 9000}};
         for (const auto& [receipt, rptr, persons, restart, amount] : sales) {
-            data.Uriage({.ReceiptNo = receipt, .Rptr = rptr, .CheckInTime = QDateTime(Day, QTime(20, 0)),
-                         .CheckOutTime = QDateTime(Day, QTime(22, 0)), .Person = persons});
+            data.Uriage({.ReceiptNo = receipt, .Rptr = rptr, .CheckInTime = QDateTime(Friday, QTime(20, 0)),
+                         .CheckOutTime = QDateTime(Friday, QTime(22, 0)), .Person = persons});
             data.Execute(u"UPDATE \"Uriage\" SET \"ReStartCount\" = :P1 WHERE \"ReceiptNo\" = :P2"_s, {restart, receipt});
             data.UriageCharge(receipt, 1, 1, Currency(amount));
         }
-        data.UriageOrder(1, {.MenuCode = 5, .Quantity = 2, .Price = Currency(800), .DateTime = QDateTime(Day, QTime(20, 30))});
+        data.UriageOrder(1, {.MenuCode = 5, .Quantity = 2, .Price = Currency(800), .DateTime = QDateTime(Friday, QTime(20, 30))});
         // Yesterday's sale, and a table staying now with three guests.
-        data.Uriage({.ReceiptNo = 5, .Rptr = 2, .CheckInTime = QDateTime(Day.addDays(-1), QTime(20, 0)),
-                     .CheckOutTime = QDateTime(Day.addDays(-1), QTime(21, 0)), .Person = 1});
+        data.Uriage({.ReceiptNo = 5, .Rptr = 2, .CheckInTime = QDateTime(Friday.addDays(-1), QTime(20, 0)),
+                     .CheckOutTime = QDateTime(Friday.addDays(-1), QTime(21, 0)), .Person = 1});
         data.UriageCharge(5, 1, 1, Currency(7000));
-        data.Visit({.Rptr = 3, .CheckInTime = QDateTime(Day, QTime(22, 0)), .Guests = {{}, {}, {}}});
+        data.Visit({.Rptr = 3, .CheckInTime = QDateTime(Friday, QTime(22, 0)), .Guests = {{}, {}, {}}});
         data.Charge(3, 1, 1, Currency(20000));
         data.Order({.Rptr = 3, .MenuCode = 6, .Quantity = 1, .Price = Currency(500)});
         data.Order({.Rptr = 3, .MenuCode = 5, .Quantity = 1, .Price = Currency(800)});
@@ -65,7 +65,7 @@ protected:
 
 TEST_F(UriageCheckTest, SettledSalesByDepartmentAndTheStayingTablesOnlyWhenAsked)
 {
-    const auto day = TReportPeriod::Day(Day, Change);
+    const auto day = TReportPeriod::Day(Friday, ChangeAtSix);
     const F settled = TUriageCheck::Figures(Db(), day, false);
     EXPECT_EQ(Row(settled, TUriageCheck::fgParties), (std::array<int, 4>{1, 0, 1, 2}));
     EXPECT_EQ(Row(settled, TUriageCheck::fgPersons), (std::array<int, 4>{2, 0, 3, 5}));
@@ -89,20 +89,20 @@ TEST_F(UriageCheckTest, TheScreenShowsTodayWithTheStayingTablesAndAnotherDayWith
     int categories = 0;
     DriveModal(
         [&] {
-            TUriageCheckForm form(Db(), Change);
+            TUriageCheckForm form(Db(), ChangeAtSix);
             form.RecalcOpenBills = [&] { ++recalcs; };
             form.Execute();
         },
         {[&](QWidget* w) {
             auto* form = static_cast<TUriageCheckForm*>(w);
             EXPECT_EQ(form->windowTitle(), u"現状売上確認"_s);
-            EXPECT_EQ(form->DateTimePicker1->date(), Day);
+            EXPECT_EQ(form->DateTimePicker1->date(), Friday);
             todayTotal = form->StringGrid1->item(3, 4)->text();
             const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
             if (!dir.isEmpty()) {
                 EXPECT_TRUE(form->grab().save(dir + u"/UriageCheckForm.png"_s));
             }
-            form->DateTimePicker1->setDate(Day.addDays(-1));
+            form->DateTimePicker1->setDate(Friday.addDays(-1));
             earlierTotal = form->StringGrid1->item(3, 4)->text();
             categories = form->DBGrid1->rowCount();
             form->reject();

@@ -35,8 +35,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDate Day1(2026, 3, 1);
-QDateTime At(int day, int h, int m, int s = 0) { return QDateTime(QDate(2026, 3, day), QTime(h, m, s)); }
+const QDate FirstDay(2026, 3, 1);
+QDateTime MarchAt(int day, int h, int m, int s = 0) { return QDateTime(QDate(2026, 3, day), QTime(h, m, s)); }
 
 class StoreListFormsTest : public TFormTest {
 protected:
@@ -47,25 +47,25 @@ protected:
         TTestDataBuilder data(Db());
         // The first night: a receivable, a deleted receipt, a formal receipt, payouts, a count.
         data.Member({.Number = 8, .Name = u"鈴木"_s});
-        data.Row(u"BillLog"_s, {{u"StoreNo"_s, 0}, {u"MemberNo"_s, 8}, {u"DateTime"_s, At(1, 22, 0)}, {u"Bill"_s, 25000},
+        data.Row(u"BillLog"_s, {{u"StoreNo"_s, 0}, {u"MemberNo"_s, 8}, {u"DateTime"_s, MarchAt(1, 22, 0)}, {u"Bill"_s, 25000},
                                {u"Tanto"_s, 0}});
         data.Row(u"ReigaiName"_s, {{u"Code"_s, 2009}, {u"Name"_s, u"伝票削除"_s}}, {u"Code"_s});
         data.Row(u"ReigaiName"_s, {{u"Code"_s, 1001}, {u"Name"_s, u"来店取消"_s}}, {u"Code"_s});
-        data.Row(u"Reigai"_s, {{u"DateTime"_s, At(1, 23, 0)}, {u"SerialNo"_s, 1}, {u"Code"_s, 2009}, {u"Tanto"_s, 1},
+        data.Row(u"Reigai"_s, {{u"DateTime"_s, MarchAt(1, 23, 0)}, {u"SerialNo"_s, 1}, {u"Code"_s, 2009}, {u"Tanto"_s, 1},
                               {u"Memo"_s, u"伝票番号:1001 金額:18000"_s}});
-        data.Row(u"ReceiptJournal"_s, {{u"PrintIndex"_s, 1}, {u"PrintDateTime"_s, At(1, 23, 0)}, {u"SerialNo"_s, 1},
+        data.Row(u"ReceiptJournal"_s, {{u"PrintIndex"_s, 1}, {u"PrintDateTime"_s, MarchAt(1, 23, 0)}, {u"SerialNo"_s, 1},
                                       {u"PrintData"_s, u"\x1b|4C伝票削除\n\x1b|1C合計    18,000\n"_s}});
-        data.Row(u"Reigai"_s, {{u"DateTime"_s, At(1, 23, 10)}, {u"SerialNo"_s, 1}, {u"Code"_s, 1001}, {u"Tanto"_s, 1},
+        data.Row(u"Reigai"_s, {{u"DateTime"_s, MarchAt(1, 23, 10)}, {u"SerialNo"_s, 1}, {u"Code"_s, 1001}, {u"Tanto"_s, 1},
                               {u"Memo"_s, u"テーブル:3"_s}});
-        data.Row(u"ReceiptReissueLog"_s, {{u"SerialNo"_s, 1}, {u"PrintDateTime"_s, At(1, 22, 30)}, {u"ReceiptNo"_s, 1000},
+        data.Row(u"ReceiptReissueLog"_s, {{u"SerialNo"_s, 1}, {u"PrintDateTime"_s, MarchAt(1, 22, 30)}, {u"ReceiptNo"_s, 1000},
                                          {u"TotalAmount"_s, 21600}, {u"ReceiptAmount"_s, 21600}});
         for (int code = 2; code <= 12; ++code)
             data.Row(u"SuitouOutKind"_s, {{u"Code"_s, code}, {u"Name"_s, u"経費"_s + QString::number(code)}});
-        data.Row(u"Suitou"_s, {{u"DateTime"_s, At(1, 21, 0)}, {u"InOutCode"_s, 1}, {u"Kind"_s, 3}, {u"Kingaku"_s, -3000},
+        data.Row(u"Suitou"_s, {{u"DateTime"_s, MarchAt(1, 21, 0)}, {u"InOutCode"_s, 1}, {u"Kind"_s, 3}, {u"Kingaku"_s, -3000},
                               {u"Memo"_s, u"氷"_s}});
         Exec(u"ALTER TRIGGER \"RealStockEditEdit\" INACTIVE"_s);   // the edit is dated by hand
-        data.Row(u"RealStockEdit"_s, {{u"KeyNo"_s, 1}, {u"DataDate"_s, Day1}, {u"MaterialCode"_s, 1}, {u"OldUnitStock"_s, 1},
-                                     {u"NewUnitStock"_s, 2}, {u"Renew"_s, At(1, 23, 30)}});
+        data.Row(u"RealStockEdit"_s, {{u"KeyNo"_s, 1}, {u"DataDate"_s, FirstDay}, {u"MaterialCode"_s, 1}, {u"OldUnitStock"_s, 1},
+                                     {u"NewUnitStock"_s, 2}, {u"Renew"_s, MarchAt(1, 23, 30)}});
     }
     // Files to the test's folder, pages to PDF files in gallery/.
     TStoreListOutputs Outputs(const QString& name)
@@ -95,7 +95,7 @@ protected:
         form.ToFields().Month->Setnum(toMonth);
         form.ToFields().Day->Setnum(to);
     }
-    TPinnedClock Clock{At(2, 12, 0)};
+    TPinnedClock Clock{MarchAt(2, 12, 0)};
     QString Proposed;
     QStringList Pdfs;
     std::vector<int> PageCounts;   // of each report put out
@@ -143,7 +143,7 @@ TEST_F(StoreListFormsTest, ReferralDeskReportShowsItsDesksAndCannotPrintOnTheBac
 {
     TTestDataBuilder(Db()).Row(u"GuideMaster"_s, {{u"GuideNo"_s, 1}, {u"GuideName"_s, u"駅前"_s}});
     TTestDataBuilder(Db())
-        .Uriage({.ReceiptNo = 1000, .CheckInTime = At(1, 20, 0), .CheckOutTime = At(1, 22, 0), .Person = 2})
+        .Uriage({.ReceiptNo = 1000, .CheckInTime = MarchAt(1, 20, 0), .CheckOutTime = MarchAt(1, 22, 0), .Person = 2})
         .UriageCharge(1000, 1, 1, 21600)
         .Execute(u"UPDATE \"Uriage\" SET \"GuideNo\" = 1 WHERE \"ReceiptNo\" = 1000"_s);
     TStoreListOutputs outputs = Outputs(u"Guide"_s);

@@ -18,6 +18,7 @@
 #include "support/RecordedPrompts.h"
 #include "support/SchemaFixture.h"
 #include "support/TestDataBuilder.h"
+#include "support/Yen.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -29,8 +30,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDate Day1(2025, 8, 1), Day2(2025, 8, 2), Day3(2025, 8, 3);
-std::optional<Currency> Yen(const char* text) { return Currency::FromString(QString::fromLatin1(text)); }
+const QDate Aug1(2025, 8, 1), Aug2(2025, 8, 2), Aug3(2025, 8, 3);
 
 class ZanteiSonnekiTest : public TSchemaFixture {
 protected:
@@ -70,37 +70,37 @@ protected:
                                                std::tuple{3, u"清掃"_s, 3}, std::tuple{4, u"雑費"_s, 4},
                                                std::tuple{5, u"日払い"_s, 0}})
             data.Row(u"SuitouOutKind"_s, {{u"Code"_s, code}, {u"Name"_s, name}, {u"CostKind"_s, kind}}, {u"Code"_s});
-        data.Row(u"Eigyoubi"_s, {{u"DataDate"_s, Day1}}).Row(u"Eigyoubi"_s, {{u"DataDate"_s, Day2}});
+        data.Row(u"Eigyoubi"_s, {{u"DataDate"_s, Aug1}}).Row(u"Eigyoubi"_s, {{u"DataDate"_s, Aug2}});
 
-        Sale(1, QDateTime(Day1, QTime(21, 0)), 2, 30000);
-        Sale(2, QDateTime(Day1, QTime(23, 0)), 3, 45000);
-        Sale(3, QDateTime(Day3, QTime(5, 30)), 1, 12000);
-        Sale(4, QDateTime(Day3, QTime(22, 0)), 2, 8000);
+        Sale(1, QDateTime(Aug1, QTime(21, 0)), 2, 30000);
+        Sale(2, QDateTime(Aug1, QTime(23, 0)), 3, 45000);
+        Sale(3, QDateTime(Aug3, QTime(5, 30)), 1, 12000);
+        Sale(4, QDateTime(Aug3, QTime(22, 0)), 2, 8000);
         data.UriageOrder(2, {.MenuCode = 2, .Quantity = 1, .Price = Currency(5000), .Tanto = 1,
-                             .DateTime = QDateTime(Day1, QTime(22, 0))});
-        data.Row(u"Kintai"_s, {{u"DataDate"_s, Day1}, {u"CompanionCode"_s, 1}, {u"StartTime"_s, QDateTime(Day1, QTime(20, 0))}});
-        data.Row(u"Kintai"_s, {{u"DataDate"_s, Day1}, {u"CompanionCode"_s, 2}, {u"StartTime"_s, QDateTime(Day1, QTime(20, 0))}});
-        data.Row(u"Kintai"_s, {{u"DataDate"_s, Day2}, {u"CompanionCode"_s, 1}, {u"StartTime"_s, QDateTime(Day2, QTime(20, 0))}});
+                             .DateTime = QDateTime(Aug1, QTime(22, 0))});
+        data.Row(u"Kintai"_s, {{u"DataDate"_s, Aug1}, {u"CompanionCode"_s, 1}, {u"StartTime"_s, QDateTime(Aug1, QTime(20, 0))}});
+        data.Row(u"Kintai"_s, {{u"DataDate"_s, Aug1}, {u"CompanionCode"_s, 2}, {u"StartTime"_s, QDateTime(Aug1, QTime(20, 0))}});
+        data.Row(u"Kintai"_s, {{u"DataDate"_s, Aug2}, {u"CompanionCode"_s, 1}, {u"StartTime"_s, QDateTime(Aug2, QTime(20, 0))}});
 
-        CashOut(QDateTime(Day1, QTime(19, 0)), 1, 6000, u"ビール"_s);
-        CashOut(QDateTime(Day1, QTime(19, 30)), 2, 2000, u"野菜"_s);
-        CashOut(QDateTime(Day2, QTime(4, 0)), 3, 1500, u"清掃"_s);   // before the change: day 1's
-        CashOut(QDateTime(Day2, QTime(20, 0)), 4, 700, u"電池"_s);
-        CashOut(QDateTime(Day1, QTime(20, 0)), 5, 3000, u"日払い"_s);
-        CashOut(QDateTime(Day1, QTime(20, 10)), 5, 2500, u"スタッフ日払い"_s);
+        CashOut(QDateTime(Aug1, QTime(19, 0)), 1, 6000, u"ビール"_s);
+        CashOut(QDateTime(Aug1, QTime(19, 30)), 2, 2000, u"野菜"_s);
+        CashOut(QDateTime(Aug2, QTime(4, 0)), 3, 1500, u"清掃"_s);   // before the change: day 1's
+        CashOut(QDateTime(Aug2, QTime(20, 0)), 4, 700, u"電池"_s);
+        CashOut(QDateTime(Aug1, QTime(20, 0)), 5, 3000, u"日払い"_s);
+        CashOut(QDateTime(Aug1, QTime(20, 10)), 5, 2500, u"スタッフ日払い"_s);
     }
 
-    TZanteiSonneki Calc(const QDate& from = Day1, const QDate& to = Day3)
+    TZanteiSonneki Calc(const QDate& from = Aug1, const QDate& to = Aug3)
     {
         return CalcZanteiSonneki(Db(), from, to, Pays());
     }
     static TCastDayPays Pays()
     {
         return [](TDatabase&, const QDate&, const QDate&) {
-            return std::vector<TCastDayPay>{{Day1, 240, Currency(8000), Currency(2000)},
-                                            {Day1, 180, Currency(6000), Currency(0)},
-                                            {Day2, 300, Currency(10000), Currency(1500)},
-                                            {Day1.addDays(-1), 60, Currency(999), Currency(999)}};   // outside
+            return std::vector<TCastDayPay>{{Aug1, 240, Currency(8000), Currency(2000)},
+                                            {Aug1, 180, Currency(6000), Currency(0)},
+                                            {Aug2, 300, Currency(10000), Currency(1500)},
+                                            {Aug1.addDays(-1), 60, Currency(999), Currency(999)}};   // outside
         };
     }
 
@@ -164,8 +164,8 @@ TEST_F(ZanteiSonnekiTest, TheDaysAndTheirTotalsAreThoseWorkedOutByHand)
     EXPECT_FALSE(d1.Closed);
     EXPECT_TRUE(d3.Closed);
     EXPECT_EQ(t.WorkTime, 720);
-    EXPECT_EQ(pl.List.FindDate(Day2), 2);
-    EXPECT_EQ(pl.List.FindDate(Day3.addDays(1)), -1);
+    EXPECT_EQ(pl.List.FindDate(Aug2), 2);
+    EXPECT_EQ(pl.List.FindDate(Aug3.addDays(1)), -1);
     EXPECT_THROW(pl.List.Get(4), std::out_of_range);
 
     // Calculating again gives the same figures; nothing in the database changes.
@@ -208,8 +208,8 @@ TEST_F(ZanteiSonnekiTest, TheGridsTotalsAveragesAndTheCsv)
 
 TEST_F(ZanteiSonnekiTest, ARangeWithoutBusinessDays)
 {
-    Sale(1, QDateTime(Day1, QTime(21, 0)), 2, 30000);
-    const TZanteiSonneki pl = Calc(Day1, Day2);
+    Sale(1, QDateTime(Aug1, QTime(21, 0)), 2, 30000);
+    const TZanteiSonneki pl = Calc(Aug1, Aug2);
     EXPECT_EQ(pl.WorkDays, 0);
     EXPECT_TRUE(pl.List.Get(1).Closed);
     EXPECT_EQ(pl.List.Get(1).Bunkiten, Currency());
