@@ -159,8 +159,9 @@ TReportGrid::TReportGrid(QWidget* parent)
     });
 }
 
-void TReportGrid::SetTable(const TReportTable& table)
+void TReportGrid::SetTable(const TReportTable& all)
 {
+    const TReportTable table = all.Shown();
     FRows->SetTable(table);
     FTotals->SetTable(table);
     const int rowHeight = FTotalsView->verticalHeader()->defaultSectionSize();

@@ -46,6 +46,7 @@ class TReportGrid : public QWidget {
 public:
     explicit TReportGrid(QWidget* parent = nullptr);
 
+    // The table as shown: the columns of the file alone are left out.
     void SetTable(const TReportTable& table);
     const TReportTable& Table() const { return FRows->Table(); }
     // Each column as wide as its sample's text (or its caption, when that is wider) plus 8

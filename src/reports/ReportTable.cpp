@@ -4,6 +4,8 @@
 #include "platform/DateText.h"
 #include "platform/JapaneseText.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 int TReportTable::Column(const QString& field) const
@@ -13,12 +15,36 @@ int TReportTable::Column(const QString& field) const
     return -1;
 }
 
+TReportTable TReportTable::Shown() const
+{
+    TReportTable shown;
+    shown.TotalsInFile = TotalsInFile;
+    std::vector<size_t> kept;
+    for (size_t c = 0; c < Columns.size(); ++c)
+        if (Columns[c].Use != ruFile) kept.push_back(c);
+    if (kept.size() == Columns.size()) return *this;
+    for (size_t c : kept) shown.Columns.push_back(Columns[c]);
+    const auto keep = [&kept](const TReportValues& row) {
+        TReportValues values;
+        for (size_t c : kept) values.push_back(c < row.size() ? row[c] : QVariant());
+        return values;
+    };
+    for (const TReportValues& row : Rows) shown.Rows.push_back(keep(row));
+    for (const TReportValues& row : Totals) shown.Totals.push_back(keep(row));
+    return shown;
+}
+
 QVariant MoneyValue(const Currency& amount) { return QVariant::fromValue(amount); }
 
 Currency MoneyOf(const QVariant& value)
 {
     if (value.metaType() == QMetaType::fromType<Currency>()) return value.value<Currency>();
     return value.isValid() ? Currency::FromDouble(value.toDouble()) : Currency();
+}
+
+double NumberOf(const QVariant& value)
+{
+    return value.metaType() == QMetaType::fromType<Currency>() ? value.value<Currency>().ToDouble() : value.toDouble();
 }
 
 namespace {
@@ -34,13 +60,20 @@ bool HeldAsText(TReportKind kind, const QVariant& value)
 TReportValues SumRow(const TReportTable& table, const QString& label)
 {
     TReportValues sums(table.Columns.size());
-    bool labelled = false;
+    QString labelled;   // the field of the first text column (on the screen and in the file)
+    for (const TReportColumnInfo& c : table.Columns)
+        if (c.Kind == rkText) {
+            labelled = c.Field;
+            break;
+        }
     for (size_t c = 0; c < table.Columns.size(); ++c) {
         const TReportKind kind = table.Columns[c].Kind;
-        if (kind == rkText && !labelled) {
+        const bool exact = std::any_of(table.Rows.begin(), table.Rows.end(), [c](const TReportValues& row) {
+            return row[c].metaType() == QMetaType::fromType<Currency>();
+        });
+        if (kind == rkText && table.Columns[c].Field == labelled) {
             sums[c] = label;
-            labelled = true;
-        } else if (kind == rkMoney) {
+        } else if (kind == rkMoney || ((kind == rkDecimal || kind == rkPoints) && exact)) {
             Currency sum;
             for (const TReportValues& row : table.Rows) sum += MoneyOf(row[c]);
             sums[c] = MoneyValue(sum);
@@ -69,13 +102,13 @@ QString CellText(TReportKind kind, const QVariant& value)
     case rkCount: return AnsiFormat(u"%.0n"_s, {value.toLongLong()});
     case rkMoney: return AnsiFormat(u"%.0m"_s, {MoneyOf(value)});
     case rkDecimal: {
-        QString text = AnsiFormat(u"%.2n"_s, {value.toDouble()});
+        QString text = AnsiFormat(u"%.2n"_s, {NumberOf(value)});
         while (text.endsWith(u'0')) text.chop(1);
         if (text.endsWith(u'.')) text.chop(1);
         return text;
     }
-    case rkPercent: return AnsiFormat(u"%.1f%%"_s, {value.toDouble()});
-    case rkPoints: return AnsiFormat(u"%.2n"_s, {value.toDouble()});
+    case rkPercent: return AnsiFormat(u"%.1f%%"_s, {NumberOf(value)});
+    case rkPoints: return AnsiFormat(u"%.2n"_s, {NumberOf(value)});
     case rkMinutes: {
         const qint64 minutes = value.toLongLong();
         return AnsiFormat(u"%s%d:%.2d"_s, {minutes < 0 ? u"-"_s : QString(), qAbs(minutes) / 60, qAbs(minutes) % 60});
@@ -90,20 +123,28 @@ QString CellText(TReportKind kind, const QVariant& value)
 
 void WriteCsv(TCsvWriter& csv, const TReportTable& table)
 {
+    std::vector<size_t> filed;
     QStringList captions;
-    for (const TReportColumnInfo& c : table.Columns) captions << c.Caption;
+    for (size_t c = 0; c < table.Columns.size(); ++c)
+        if (table.Columns[c].Use != ruScreen) {
+            filed.push_back(c);
+            captions << table.Columns[c].Caption;
+        }
     csv.Header(captions);
     auto write = [&](const TReportValues& row) {
-        for (size_t c = 0; c < table.Columns.size(); ++c) {
+        for (size_t c : filed) {
             const QVariant& v = row[c];
+            const bool exact = v.metaType() == QMetaType::fromType<Currency>();
             switch (table.Columns[c].Kind) {
             case rkText: csv.Text(v.toString()); break;
             case rkCount:
             case rkMinutes: v.isValid() ? csv.Number(v.toLongLong()) : csv.Empty(); break;
             case rkMoney: v.isValid() ? csv.Number(MoneyOf(v)) : csv.Empty(); break;
             case rkDecimal:
-            case rkPercent: v.isValid() ? csv.Number(v.toDouble(), 2) : csv.Empty(); break;
-            case rkPoints: v.isValid() ? csv.Fixed(v.toDouble(), 2) : csv.Empty(); break;
+            case rkPercent:
+                !v.isValid() ? csv.Empty() : exact ? csv.Number(MoneyOf(v)) : csv.Number(v.toDouble(), 2);
+                break;
+            case rkPoints: v.isValid() ? csv.Fixed(NumberOf(v), 2) : csv.Empty(); break;
             case rkDate: csv.Date(v.toDate(), u"yyyy/mm/dd"_s); break;
             case rkTime:
                 v.typeId() == QMetaType::QTime ? csv.Date(QDateTime(QDate(1899, 12, 30), v.toTime()), u"hh:nn"_s)
@@ -114,5 +155,6 @@ void WriteCsv(TCsvWriter& csv, const TReportTable& table)
         csv.EndRow();
     };
     for (const TReportValues& row : table.Rows) write(row);
-    for (const TReportValues& row : table.Totals) write(row);
+    if (table.TotalsInFile)
+        for (const TReportValues& row : table.Totals) write(row);
 }

@@ -14,6 +14,12 @@
 //     };
 //     TReportTable table = Tabulate(columns, calculator.Days(period));
 //     table.Totals = {SumRow(table, u"合計"_s)};
+//     WriteCsv(csv, table);
+//
+// A column whose text in the file differs from the screen's takes a file form
+// (.InFile(rkText, [](const TCastDay& r) { return QVariant(r.Day.toString(u"yyyy/M/d"_s)); }));
+// a column per sundry kind, item or day is one repeated column
+// (TReportColumn<TCastDay>::Repeated(u"Shoji"_s, names, rkMoney, [](const TCastDay& r, int i) { … })).
 
 #include "platform/Currency.h"
 
@@ -39,6 +45,11 @@ enum TReportKind {
     rkPoints,    // a point figure with two decimals, centred, "1,234.50"
 };
 
+// Where a column of the table is seen. A column whose file text differs from the screen's
+// ("yyyy/M/d" against "M/d") stands in the table twice under one field and caption: once for
+// the grid and the page (ruScreen), once for the CSV file (ruFile).
+enum TReportUse { ruEverywhere, ruScreen, ruFile };
+
 struct TReportColumnInfo {
     QString Field;      // the name in the report dataset and the model
     QString Caption;    // the grid's header, the printed heading and the CSV header
@@ -46,6 +57,7 @@ struct TReportColumnInfo {
     int Share = 1;      // the column's share of the grid's and the page's width
     QColor Background;  // the cells' colour when not selected; invalid: the grid's own
     int Width = 0;      // the grid column's width in pixels; 0: by Share
+    TReportUse Use = ruEverywhere;
 };
 
 // One row's values in the columns' order; an invalid QVariant is an empty cell.
@@ -55,41 +67,144 @@ struct TReportTable {
     std::vector<TReportColumnInfo> Columns;
     std::vector<TReportValues> Rows;
     std::vector<TReportValues> Totals;   // the rows beneath (totals, averages)
+    bool TotalsInFile = true;            // whether the CSV ends with the totals rows
 
-    int Column(const QString& field) const;   // -1 when there is none
+    int Column(const QString& field) const;   // the first of that field; -1 when there is none
+    // The table as the grid and the page show it: without the columns of the file alone.
+    TReportTable Shown() const;
 };
 
+// A column of typed rows: how it reads a row, and optionally the form it takes in the file
+// (InFile: another kind, another value, another caption). A repeated column (Repeated) stands
+// once per caption, one per sundry, item or day, its fields numbered from 0 ("Shoji0",
+// "Shoji1" …).
 template <class Row>
 struct TReportColumn : TReportColumnInfo {
-    TReportColumn(QString field, QString caption, TReportKind kind, std::function<QVariant(const Row&)> value, int share = 1)
-        : TReportColumnInfo{std::move(field), std::move(caption), kind, share}, Value(std::move(value))
+    using TValue = std::function<QVariant(const Row&)>;
+    using TValueAt = std::function<QVariant(const Row&, int index)>;
+
+    TReportColumn(QString field, QString caption, TReportKind kind, TValue value, int share = 1)
+        : TReportColumnInfo{std::move(field), std::move(caption), kind, share},
+          Value([value = std::move(value)](const Row& row, int) { return value(row); })
     {
     }
-    std::function<QVariant(const Row&)> Value;
+    static TReportColumn Repeated(QString field, QStringList captions, TReportKind kind, TValueAt value, int share = 1)
+    {
+        TReportColumn c(std::move(field), QString(), kind, TValue(), share);
+        c.Value = std::move(value);
+        c.Captions = std::move(captions);
+        c.IsRepeated = true;
+        return c;
+    }
+    // The column as the CSV file writes it, where its text there differs from the screen's:
+    // the same value as another kind (a money figure written with two decimals) …
+    TReportColumn InFile(TReportKind kind) const
+    {
+        TReportColumn c = *this;
+        c.InFileToo = true;
+        c.FileKind = kind;
+        return c;
+    }
+    // … or a value of its own (a column that is not repeated) …
+    TReportColumn InFile(TReportKind kind, TValue value) const
+    {
+        TReportColumn c = InFile(kind);
+        c.FileValue = [value = std::move(value)](const Row& row, int) { return value(row); };
+        return c;
+    }
+    // … or under a caption of its own.
+    TReportColumn CaptionInFile(const QString& caption) const
+    {
+        TReportColumn c = InFileToo ? *this : InFile(Kind);
+        c.FileCaption = caption;
+        return c;
+    }
+    TReportColumn Coloured(const QColor& background) const
+    {
+        TReportColumn c = *this;
+        c.Background = background;
+        return c;
+    }
+
+    TValueAt Value;
+    QStringList Captions;
+    bool IsRepeated = false;
+    bool InFileToo = false;   // a form of its own in the file
+    TReportKind FileKind = rkText;
+    TValueAt FileValue;       // none: the screen's value
+    QString FileCaption;      // empty: the screen's caption
 };
 template <class Row>
 using TReportColumns = std::vector<TReportColumn<Row>>;
+
+// The plain columns the typed ones stand for: a repeated column once per caption, a column
+// with a file form twice.
+template <class Row>
+std::vector<TReportColumnInfo> ColumnsOf(const TReportColumns<Row>& columns)
+{
+    std::vector<TReportColumnInfo> infos;
+    for (const TReportColumn<Row>& c : columns) {
+        const int count = c.IsRepeated ? int(c.Captions.size()) : 1;
+        for (int i = 0; i < count; ++i) {
+            TReportColumnInfo info = c;
+            if (c.IsRepeated) {
+                info.Field = c.Field + QString::number(i);
+                info.Caption = c.Captions[i];
+            }
+            if (c.InFileToo) {
+                info.Use = ruScreen;
+                infos.push_back(info);
+                info.Use = ruFile;
+                info.Kind = c.FileKind;
+                if (!c.FileCaption.isEmpty()) info.Caption = c.FileCaption;
+            }
+            infos.push_back(std::move(info));
+        }
+    }
+    return infos;
+}
+
+// One row's values in the plain columns of ColumnsOf.
+template <class Row>
+TReportValues TabulateRow(const TReportColumns<Row>& columns, const Row& row)
+{
+    TReportValues values;
+    values.reserve(columns.size());
+    for (const TReportColumn<Row>& c : columns) {
+        const int count = c.IsRepeated ? int(c.Captions.size()) : 1;
+        for (int i = 0; i < count; ++i) {
+            QVariant value = c.Value(row, i);
+            if (!c.InFileToo) {
+                values.push_back(std::move(value));
+                continue;
+            }
+            QVariant filed = c.FileValue ? c.FileValue(row, i) : value;
+            values.push_back(std::move(value));
+            values.push_back(std::move(filed));
+        }
+    }
+    return values;
+}
 
 template <class Row, class Rows>
 TReportTable Tabulate(const TReportColumns<Row>& columns, const Rows& rows)
 {
     TReportTable table;
-    for (const TReportColumn<Row>& c : columns) table.Columns.push_back(c);
-    for (const Row& row : rows) {
-        TReportValues values;
-        values.reserve(columns.size());
-        for (const TReportColumn<Row>& c : columns) values.push_back(c.Value(row));
-        table.Rows.push_back(std::move(values));
-    }
+    table.Columns = ColumnsOf(columns);
+    for (const Row& row : rows) table.Rows.push_back(TabulateRow(columns, row));
     return table;
 }
 
 // Money as a value of the table (exact: the scaled integer travels as a Currency-valued
-// QVariant through qint64 and is shown with "%.0m").
+// QVariant through qint64 and is shown with "%.0m"). A decimal figure may travel the same way
+// (points): the file then writes it exactly.
 QVariant MoneyValue(const Currency& amount);
 Currency MoneyOf(const QVariant& value);
+// A numeric cell as a double, whether it holds a number or a Currency.
+double NumberOf(const QVariant& value);
 
-// The sum of every numeric column over the rows, with label in the first text column.
+// The sum of every numeric column over the rows (exact where the cells hold Currency), with
+// label in the first text column (and in its file form).
 TReportValues SumRow(const TReportTable& table, const QString& label);
 
 // A cell as the grid and the printed page show it.
@@ -98,5 +213,6 @@ bool RightAligned(TReportKind kind);
 // Points stand centred; a text in a points or money column (such as "-") stands as it is.
 bool Centred(TReportKind kind);
 
-// The table as CSV: the captions row, the rows, then the totals; text quoted, numbers plain.
+// The table as CSV: the captions row, the rows, then the totals (unless TotalsInFile is off);
+// the columns of the screen alone are left out; text quoted, numbers plain.
 void WriteCsv(TCsvWriter& csv, const TReportTable& table);

@@ -30,9 +30,10 @@ std::vector<std::vector<QVariant>> Texts(const TReportTable& table)
 
 } // namespace
 
-TRowsReport::TRowsReport(const QString& title, const QStringList& headings, const TReportTable& table, bool landscape)
-    : FRows(u"ReportRows"_s, Fields(table)), FEmpty(table.Rows.empty())
+TRowsReport::TRowsReport(const QString& title, const QStringList& headings, const TReportTable& all, bool landscape)
+    : FRows(u"ReportRows"_s, Fields(all.Shown())), FEmpty(all.Rows.empty())
 {
+    const TReportTable table = all.Shown();
     BandReport1.ReportTitle = title;
     BandReport1.Page().SetPaperSize(TBRPaperSize::A4);
     if (landscape) BandReport1.Page().SetOrientation(TPrinterOrientation::poLandscape);

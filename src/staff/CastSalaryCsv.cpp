@@ -1,6 +1,7 @@
 #include "staff/CastSalaryCsv.h"
 
 #include "platform/CsvWriter.h"
+#include "staff/CastPayForm.h"
 
 #include <cstdlib>
 
@@ -16,27 +17,40 @@ QString ClockText(const QTime& time) { return time.isValid() ? time.toString(u"h
 
 QString CastSalaryCsvName(const QString& castName) { return u"個別キャスト給与集計("_s + castName + u").csv"_s; }
 
-void WriteCastSalaryCsv(TCsvWriter& csv, const TCastSalaryA& tally)
+QVariant TTallyLine::Money(const Currency& amount) const
 {
-    QStringList captions{u"日付"_s, u"出勤"_s, u"退勤"_s, u"調整"_s, u"勤務時間"_s, u"休憩"_s, u"時間給"_s, u"基本給支給額"_s};
-    for (const TSalaryColumn& c : tally.Sundries) captions << c.Name;
-    for (const TSalaryColumn& c : tally.Items) captions << c.Name;
-    captions << u"ポイント合計"_s << u"バック金額"_s << u"相番件数"_s << u"合計支給額"_s;
-    csv.Header(captions);
-    for (int i = 1; i < tally.Days.Count(); ++i) {
-        const SalaryA::TSalaryData& d = tally.Days.Get(i);
-        csv.Text(d.DataDate.toString(u"yyyy/M/d"_s))
-            .Text(ClockText(d.StartTime))
-            .Text(ClockText(d.EndTime))
-            .Text(DurationText(d.AdjustTime))
-            .Text(DurationText(d.WorkTime))
-            .Text(DurationText(d.RestTime))
-            .Number(d.PaymentPerHour)
-            .Number(d.BaseSalary);
-        for (const Currency& s : d.Shoji) csv.Number(s);
-        for (const Currency& b : d.ItemBackCharge) csv.Number(b);
-        csv.Number(d.TotalBackPoint + d.TotalFreePoint).Number(d.TotalBackCharge).Number(d.TotalAiban).Number(d.TotalAmount).EndRow();
-    }
+    if (Kind != Average) return MoneyValue(amount);
+    return Count < 1 ? QVariant() : MoneyValue(amount.MulDiv(1, Count));
+}
+
+QVariant TTallyLine::Figure(const Currency& figure) const
+{
+    if (Kind != Average) return MoneyValue(figure);
+    return Count < 1 ? 0.0 : figure.ToDouble() / Count;
+}
+
+TReportColumns<TTallyLine> TallyAmountColumns(const std::vector<TSalaryColumn>& sundries,
+                                              const std::vector<TSalaryColumn>& items)
+{
+    using L = TTallyLine;
+    using C = TReportColumn<L>;
+    const auto names = [](const std::vector<TSalaryColumn>& columns) {
+        QStringList captions;
+        for (const TSalaryColumn& c : columns) captions << c.Name;
+        return captions;
+    };
+    return {
+        {u"BaseSalary"_s, u"基本給支給額"_s, rkMoney, [](const L& l) { return l.Money(l.Data.BaseSalary); }, 3},
+        C::Repeated(u"Shoji"_s, names(sundries), rkMoney, [](const L& l, int i) { return l.Money(l.Data.Shoji[size_t(i)]); }, 2),
+        C::Repeated(u"Item"_s, names(items), rkMoney,
+                    [](const L& l, int i) { return l.Money(l.Data.ItemBackCharge[size_t(i)]); }, 2),
+        {u"Points"_s, u"ポイント合計"_s, rkDecimal,
+         [](const L& l) { return l.Figure(l.Data.TotalBackPoint + l.Data.TotalFreePoint); }, 3},
+        {u"BackCharge"_s, u"バック金額"_s, rkMoney, [](const L& l) { return l.Money(l.Data.TotalBackCharge); }, 2},
+        {u"Aiban"_s, u"相番件数"_s, rkDecimal, [](const L& l) { return l.Figure(Currency(l.Data.TotalAiban)); }, 2},
+        C(u"TotalAmount"_s, u"合計支給額"_s, rkMoney, [](const L& l) { return l.Money(l.Data.TotalAmount); }, 3)
+            .Coloured(PayColour),
+    };
 }
 
 QStringList PeriodSalaryCaptions()

@@ -1,14 +1,16 @@
 #pragma once
-// The CSV files of the cast pay screens, written from the tallies of CastSalary: the
-// individual tally of model A ("個別キャスト給与集計(name).csv": a caption line, then one line per
-// day) and the period report of model C ("個別給与期間集計(name).csv": the 26 captions, one line
-// per day and the totals line). Times and durations are quoted texts, amounts plain numbers.
+// The texts of the cast pay screens and their CSV files: times and durations, the file names
+// ("個別キャスト給与集計(name).csv" of model A; the tally's table writes that file), the amount
+// columns the tallies of model A share, and the period
+// report of model C ("個別給与期間集計(name).csv": the 26 captions, one line per day and the
+// totals line). Times and durations are quoted texts, amounts plain numbers.
 //
 //     TCsvWriter csv;
-//     WriteCastSalaryCsv(csv, tally);
-//     csv.Save(folder + CastSalaryCsvName(castName));
+//     WritePeriodSalaryCsv(csv, days);
+//     csv.Save(folder + PeriodSalaryCsvName(castName));
 
 #include "payroll/CastSalary.h"
+#include "reports/ReportTable.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,7 +23,27 @@ QString DurationText(int minutes);
 QString ClockText(const QTime& time);
 
 QString CastSalaryCsvName(const QString& castName);
-void WriteCastSalaryCsv(TCsvWriter& csv, const TCastSalaryA& tally);
+
+// A line of a model A tally: a day or a cast, or the total or the average beneath it (over
+// Count: the working days, or the casts listed).
+struct TTallyLine {
+    enum TKind { Line, Total, Average };
+    const SalaryA::TSalaryData& Data;
+    TKind Kind = Line;
+    int Count = 0;
+    const TCastDaysA* Cast = nullptr;   // the cast of a line of the period's tally
+
+    // An amount; the average's is empty without a working day or a cast.
+    QVariant Money(const Currency& amount) const;
+    // A figure (points, receipts); the average's is 0 without a working day or a cast.
+    QVariant Figure(const Currency& figure) const;
+};
+
+// The columns a model A tally ends with: the basic pay, one per sundry kind, one per item, the
+// points, the back amount, the co-serving receipts and the pay (light green). The file writes
+// the points and the receipts exactly.
+TReportColumns<TTallyLine> TallyAmountColumns(const std::vector<TSalaryColumn>& sundries,
+                                              const std::vector<TSalaryColumn>& items);
 
 // The 26 captions of the period report's day grid, its CSV and (without the count captions) its
 // page; the count columns have empty captions.

@@ -18,62 +18,47 @@ TCompanionSalaryFormA::TCompanionSalaryFormA(TDatabase& db, TSystemPresetDataMod
     Grid->RowsView()->setToolTip(u"ダブルクリックすると休憩時間の入力が出来ます"_s);
 }
 
+namespace {
+
+// A day's text; the total and the average show none.
+QVariant DayText(const TTallyLine& line, const QString& text) { return line.Kind == TTallyLine::Line ? QVariant(text) : QVariant(); }
+
+TReportColumns<TTallyLine> TallyColumns(const TCastSalaryA& salary)
+{
+    using L = TTallyLine;
+    using C = TReportColumn<L>;
+    TReportColumns<L> columns{
+        C(u"DataDate"_s, u"日付"_s, rkText,
+          [](const L& l) {
+              return l.Kind == L::Line ? QVariant(l.Data.DataDate.toString(u"M/d"_s))
+                                       : QVariant(l.Kind == L::Total ? u"合計"_s : u"平均"_s);
+          }, 2)
+            .InFile(rkText, [](const L& l) { return QVariant(l.Data.DataDate.toString(u"yyyy/M/d"_s)); }),
+        {u"StartTime"_s, u"出勤"_s, rkText, [](const L& l) { return DayText(l, ClockText(l.Data.StartTime)); }, 2},
+        {u"EndTime"_s, u"退勤"_s, rkText, [](const L& l) { return DayText(l, ClockText(l.Data.EndTime)); }, 2},
+        {u"AdjustTime"_s, u"調整"_s, rkText, [](const L& l) { return DayText(l, DurationText(l.Data.AdjustTime)); }, 2},
+        {u"WorkTime"_s, u"勤務時間"_s, rkText, [](const L& l) { return DayText(l, DurationText(l.Data.WorkTime)); }, 2},
+        {u"RestTime"_s, u"休憩"_s, rkText, [](const L& l) { return DayText(l, DurationText(l.Data.RestTime)); }, 2},
+        {u"PaymentPerHour"_s, u"時間給"_s, rkMoney,
+         [](const L& l) { return l.Kind == L::Line ? MoneyValue(l.Data.PaymentPerHour) : QVariant(); }, 2},
+    };
+    for (TReportColumn<L>& c : TallyAmountColumns(salary.Sundries, salary.Items)) columns.push_back(std::move(c));
+    return columns;
+}
+
+} // namespace
+
 TReportTable TCompanionSalaryFormA::Table(const TCastSalaryA& salary)
 {
+    const TReportColumns<TTallyLine> columns = TallyColumns(salary);
     TReportTable table;
-    const auto column = [&table](const QString& field, const QString& caption, TReportKind kind, int share = 2) {
-        table.Columns.push_back({field, caption, kind, share});
-    };
-    column(u"DataDate"_s, u"日付"_s, rkText);
-    column(u"StartTime"_s, u"出勤"_s, rkText);
-    column(u"EndTime"_s, u"退勤"_s, rkText);
-    column(u"AdjustTime"_s, u"調整"_s, rkText);
-    column(u"WorkTime"_s, u"勤務時間"_s, rkText);
-    column(u"RestTime"_s, u"休憩"_s, rkText);
-    column(u"PaymentPerHour"_s, u"時間給"_s, rkMoney);
-    column(u"BaseSalary"_s, u"基本給支給額"_s, rkMoney, 3);
-    for (size_t i = 0; i < salary.Sundries.size(); ++i) column(u"Shoji%1"_s.arg(i), salary.Sundries[i].Name, rkMoney);
-    for (size_t i = 0; i < salary.Items.size(); ++i) column(u"Item%1"_s.arg(i), salary.Items[i].Name, rkMoney);
-    column(u"Points"_s, u"ポイント合計"_s, rkDecimal, 3);
-    column(u"BackCharge"_s, u"バック金額"_s, rkMoney);
-    column(u"Aiban"_s, u"相番件数"_s, rkDecimal);
-    column(u"TotalAmount"_s, u"合計支給額"_s, rkMoney, 3);
-    table.Columns.back().Background = PayColour;
-
-    const auto amounts = [](const SalaryA::TSalaryData& d, TReportValues& v) {
-        for (const Currency& s : d.Shoji) v.push_back(MoneyValue(s));
-        for (const Currency& b : d.ItemBackCharge) v.push_back(MoneyValue(b));
-    };
-    for (int i = 1; i < salary.Days.Count(); ++i) {
-        const SalaryA::TSalaryData& d = salary.Days.Get(i);
-        TReportValues v{d.DataDate.toString(u"M/d"_s), ClockText(d.StartTime), ClockText(d.EndTime), DurationText(d.AdjustTime),
-                        DurationText(d.WorkTime), DurationText(d.RestTime), MoneyValue(d.PaymentPerHour), MoneyValue(d.BaseSalary)};
-        amounts(d, v);
-        v.push_back((d.TotalBackPoint + d.TotalFreePoint).ToDouble());
-        v.push_back(MoneyValue(d.TotalBackCharge));
-        v.push_back(double(d.TotalAiban));
-        v.push_back(MoneyValue(d.TotalAmount));
-        table.Rows.push_back(std::move(v));
-    }
+    table.Columns = ColumnsOf(columns);
+    table.TotalsInFile = false;
+    for (int i = 1; i < salary.Days.Count(); ++i) table.Rows.push_back(TabulateRow(columns, TTallyLine{salary.Days.Get(i)}));
     if (salary.Days.Count() == 0) return table;
-    // The totals, then the average per working day (empty amounts without one).
-    const SalaryA::TSalaryData& t = salary.Days.Get(0);
-    const int n = salary.WorkDays;
-    const auto money = [n](const Currency& c, bool average) {
-        return !average ? MoneyValue(c) : n < 1 ? QVariant() : MoneyValue(c.MulDiv(1, n));
-    };
-    for (const bool average : {false, true}) {
-        TReportValues v{average ? u"平均"_s : u"合計"_s, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
-                        money(t.BaseSalary, average)};
-        for (const Currency& s : t.Shoji) v.push_back(money(s, average));
-        for (const Currency& b : t.ItemBackCharge) v.push_back(money(b, average));
-        const double points = (t.TotalBackPoint + t.TotalFreePoint).ToDouble();
-        v.push_back(average ? (n < 1 ? 0.0 : points / n) : points);
-        v.push_back(money(t.TotalBackCharge, average));
-        v.push_back(average ? (n < 1 ? 0.0 : double(t.TotalAiban) / n) : double(t.TotalAiban));
-        v.push_back(money(t.TotalAmount, average));
-        table.Totals.push_back(std::move(v));
-    }
+    const SalaryA::TSalaryData& total = salary.Days.Get(0);
+    for (const TTallyLine::TKind kind : {TTallyLine::Total, TTallyLine::Average})
+        table.Totals.push_back(TabulateRow(columns, TTallyLine{total, kind, salary.WorkDays}));
     return table;
 }
 
@@ -85,7 +70,7 @@ void TCompanionSalaryFormA::Tally(const TPerson& cast, const QDate& from, const 
 
 QString TCompanionSalaryFormA::CsvName(const TPerson& cast) const { return CastSalaryCsvName(cast.Name); }
 
-void TCompanionSalaryFormA::WriteCsv(TCsvWriter& csv) const { WriteCastSalaryCsv(csv, FSalary); }
+void TCompanionSalaryFormA::WriteCsv(TCsvWriter& csv) const { ::WriteCsv(csv, Table(FSalary)); }
 
 void TCompanionSalaryFormA::DayDoubleClicked(int row)
 {

@@ -4,7 +4,7 @@
 // amounts per tallied item, the points, the co-serving receipts and the day's pay, with the
 // rows "合計" and "平均" (per working day) beneath. A double click on a day opens
 // "休憩時間入力" and stores the break (TAttendance::StoreRest); the tally follows. "CSV出力"
-// writes WriteCastSalaryCsv.
+// writes the table's days (Table: the date in the file as "yyyy/M/d", no totals).
 
 #include "reports/ReportTable.h"
 #include "staff/CastPayForm.h"

@@ -19,8 +19,8 @@ public:
 
     // The totals of every cast: days, times and amounts added up.
     static TCastDaysA Totals(const TCastSalariesA& salaries);
+    // The grid's and the file's columns (the file quotes the days; no totals).
     static TReportTable Table(const TCastSalariesA& salaries);
-    static void WriteCsv(TCsvWriter& csv, const TCastSalariesA& salaries);
     static QString PeriodCsvName(const QDate& from, const QDate& to);
 
 protected:

@@ -35,34 +35,29 @@ TKobetsuKintaiGeppouForm::TKobetsuKintaiGeppouForm(TDatabase& db, TSystemPresetD
     connect(PrintButton, &QPushButton::clicked, this, &TKobetsuKintaiGeppouForm::Print);
 }
 
-QStringList TKobetsuKintaiGeppouForm::Captions()
-{
-    return {u"日付"_s, u"曜日"_s, u"出勤"_s, u"退勤"_s, u"調整"_s, u"勤務"_s};
-}
-
 TReportTable TKobetsuKintaiGeppouForm::Table(const SalaryA::TSalaryDataList& days)
 {
+    using D = SalaryA::TSalaryData;
+    using C = TReportColumn<D>;
+    static const TReportColumns<D> columns{
+        C(u"DataDate"_s, u"日付"_s, rkText, [](const D& d) { return QVariant(DateText(u"m/d"_s, d.DataDate)); })
+            .InFile(rkText, [](const D& d) { return QVariant(DateText(u"yyyy/m/d"_s, d.DataDate)); }),
+        C(u"Week"_s, u"曜日"_s, rkText, [](const D& d) { return QVariant(u"("_s + DateText(u"ddd"_s, d.DataDate) + u")"_s); })
+            .InFile(rkText, [](const D& d) { return QVariant(DateText(u"ddd"_s, d.DataDate)); }),
+        {u"StartTime"_s, u"出勤"_s, rkText, [](const D& d) { return QVariant(ClockText(d.StartTime)); }},
+        {u"EndTime"_s, u"退勤"_s, rkText, [](const D& d) { return QVariant(ClockText(d.EndTime)); }},
+        {u"AdjustTime"_s, u"調整"_s, rkText, [](const D& d) { return QVariant(DurationText(d.AdjustTime)); }},
+        {u"WorkTime"_s, u"勤務"_s, rkText, [](const D& d) { return QVariant(DurationText(d.WorkTime)); }},
+    };
     TReportTable table;
-    const QStringList fields{u"DataDate"_s, u"Week"_s, u"StartTime"_s, u"EndTime"_s, u"AdjustTime"_s, u"WorkTime"_s};
-    for (int c = 0; c < fields.size(); ++c) table.Columns.push_back({fields[c], Captions()[c], rkText});
-    for (int i = 1; i < days.Count(); ++i) {
-        const SalaryA::TSalaryData& d = days.Get(i);
-        table.Rows.push_back({DateText(u"m/d"_s, d.DataDate), u"("_s + DateText(u"ddd"_s, d.DataDate) + u")"_s,
-                              ClockText(d.StartTime), ClockText(d.EndTime), DurationText(d.AdjustTime),
-                              DurationText(d.WorkTime)});
-    }
-    table.Totals.push_back({u"合計"_s, QVariant(), QVariant(), QVariant(), QVariant(), TotalText(days)});
+    table.Columns = ColumnsOf(columns);
+    table.TotalsInFile = false;
+    for (int i = 1; i < days.Count(); ++i) table.Rows.push_back(TabulateRow(columns, days.Get(i)));
+    TReportValues total(table.Columns.size());
+    total.front() = u"合計"_s;
+    total.back() = TotalText(days);
+    table.Totals.push_back(std::move(total));
     return table;
-}
-
-void TKobetsuKintaiGeppouForm::WriteCsv(TCsvWriter& csv, const SalaryA::TSalaryDataList& days)
-{
-    csv.Header(Captions());
-    for (int i = 1; i < days.Count(); ++i) {
-        const SalaryA::TSalaryData& d = days.Get(i);
-        csv.Text(DateText(u"yyyy/m/d"_s, d.DataDate)).Text(DateText(u"ddd"_s, d.DataDate)).Text(ClockText(d.StartTime))
-            .Text(ClockText(d.EndTime)).Text(DurationText(d.AdjustTime)).Text(DurationText(d.WorkTime)).EndRow();
-    }
 }
 
 QString TKobetsuKintaiGeppouForm::ReceiptText(const SalaryA::TSalaryDataList& days, const QString& castName,
@@ -96,7 +91,7 @@ QString TKobetsuKintaiGeppouForm::CsvName(const TPerson& person) const
     return u"個別出退勤月報("_s + person.Name + u").csv"_s;
 }
 
-void TKobetsuKintaiGeppouForm::WriteCsv(TCsvWriter& csv) const { WriteCsv(csv, FDays); }
+void TKobetsuKintaiGeppouForm::WriteCsv(TCsvWriter& csv) const { ::WriteCsv(csv, Table(FDays)); }
 
 void TKobetsuKintaiGeppouForm::Print()
 {

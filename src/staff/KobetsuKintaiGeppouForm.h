@@ -16,9 +16,9 @@ public:
     TKobetsuKintaiGeppouForm(TDatabase& db, TSystemPresetDataModule& settings, TSalaryReceiptOutput output,
                              QWidget* parent = nullptr);
 
-    static QStringList Captions();
+    // The grid's and the file's columns (the file writes the date as "yyyy/m/d" and the weekday
+    // bare; no total).
     static TReportTable Table(const SalaryA::TSalaryDataList& days);
-    static void WriteCsv(TCsvWriter& csv, const SalaryA::TSalaryDataList& days);
     static QString ReceiptText(const SalaryA::TSalaryDataList& days, const QString& castName, const QDate& from,
                                const QDate& to, const TReceiptText& text, const QString& paperCut);
 

@@ -38,34 +38,27 @@ TStaffSalaryFormA::TStaffSalaryFormA(TDatabase& db, TSystemPresetDataModule& set
 
 TReportTable TStaffSalaryFormA::Table(const TStaffSalaries& salaries)
 {
+    using D = SalaryStaff::TSalaryData;
+    using C = TReportColumn<D>;
+    const TReportColumns<D> columns{
+        C(u"DataDate"_s, u"日付"_s, rkText, [](const D& d) { return QVariant(DateText(u"m/d"_s, d.DataDate)); })
+            .InFile(rkText, [](const D& d) { return QVariant(DateText(u"yyyy/m/d"_s, d.DataDate)); }),
+        {u"StartTime"_s, u"出勤"_s, rkText, [](const D& d) { return QVariant(ClockText(d.StartTime)); }},
+        {u"EndTime"_s, u"退勤"_s, rkText, [](const D& d) { return QVariant(ClockText(d.EndTime)); }},
+        {u"AdjustTime"_s, u"調整"_s, rkText, [](const D& d) { return QVariant(DurationText(d.AdjustTime)); }},
+        {u"WorkTime"_s, u"勤務時間"_s, rkText, [](const D& d) { return QVariant(DurationText(d.WorkTime)); }},
+        {u"PaymentPerHour"_s, u"時間給"_s, rkMoney, [](const D& d) { return MoneyValue(d.PaymentPerHour); }},
+        {u"Hibarai"_s, salaries.AdvanceCaption, rkMoney, [](const D& d) { return MoneyValue(d.Hibarai); }},
+        {u"TotalAmount"_s, u"支給金額"_s, rkMoney, [](const D& d) { return MoneyValue(d.TotalAmount); }},
+    };
     TReportTable table;
-    table.Columns = {{u"DataDate"_s, u"日付"_s, rkText},       {u"StartTime"_s, u"出勤"_s, rkText},
-                     {u"EndTime"_s, u"退勤"_s, rkText},        {u"AdjustTime"_s, u"調整"_s, rkText},
-                     {u"WorkTime"_s, u"勤務時間"_s, rkText},   {u"PaymentPerHour"_s, u"時間給"_s, rkMoney},
-                     {u"Hibarai"_s, salaries.AdvanceCaption, rkMoney}, {u"TotalAmount"_s, u"支給金額"_s, rkMoney}};
+    table.Columns = ColumnsOf(columns);
+    table.TotalsInFile = false;
     const SalaryStaff::TSalaryDataList* days = DaysOf(salaries);
     if (!days) return table;
-    for (int i = 1; i < days->Count(); ++i) {
-        const SalaryStaff::TSalaryData& d = days->Get(i);
-        table.Rows.push_back({DateText(u"m/d"_s, d.DataDate), ClockText(d.StartTime), ClockText(d.EndTime),
-                              DurationText(d.AdjustTime), DurationText(d.WorkTime), MoneyValue(d.PaymentPerHour),
-                              MoneyValue(d.Hibarai), MoneyValue(d.TotalAmount)});
-    }
+    for (int i = 1; i < days->Count(); ++i) table.Rows.push_back(TabulateRow(columns, days->Get(i)));
     table.Totals = TotalAndAverage(table.Columns.size(), days->Get(0).TotalAmount, salaries.Staff.front().WorkDays);
     return table;
-}
-
-void TStaffSalaryFormA::WriteCsv(TCsvWriter& csv, const TStaffSalaries& salaries)
-{
-    csv.Header({u"日付"_s, u"出勤"_s, u"退勤"_s, u"調整"_s, u"勤務時間"_s, u"時間給"_s, salaries.AdvanceCaption, u"支給金額"_s});
-    const SalaryStaff::TSalaryDataList* days = DaysOf(salaries);
-    if (!days) return;
-    for (int i = 1; i < days->Count(); ++i) {
-        const SalaryStaff::TSalaryData& d = days->Get(i);
-        csv.Text(DateText(u"yyyy/m/d"_s, d.DataDate)).Text(ClockText(d.StartTime)).Text(ClockText(d.EndTime))
-            .Text(DurationText(d.AdjustTime)).Text(DurationText(d.WorkTime))
-            .Number(d.PaymentPerHour).Number(d.Hibarai).Number(d.TotalAmount).EndRow();
-    }
 }
 
 void TStaffSalaryFormA::Tally(const TPerson& person, const QDate& from, const QDate& to)
@@ -76,7 +69,7 @@ void TStaffSalaryFormA::Tally(const TPerson& person, const QDate& from, const QD
 
 QString TStaffSalaryFormA::CsvName(const TPerson& person) const { return u"個別スタッフ給与集計("_s + person.Name + u").csv"_s; }
 
-void TStaffSalaryFormA::WriteCsv(TCsvWriter& csv) const { WriteCsv(csv, FSalaries); }
+void TStaffSalaryFormA::WriteCsv(TCsvWriter& csv) const { ::WriteCsv(csv, Table(FSalaries)); }
 
 // ---- TStaffSalaryFormB
 
@@ -88,29 +81,24 @@ TStaffSalaryFormB::TStaffSalaryFormB(TDatabase& db, TSystemPresetDataModule& set
 
 TReportTable TStaffSalaryFormB::Table(const TStaffSalaries& salaries)
 {
-    TReportTable table;
-    table.Columns = {{u"Name"_s, u"スタッフ名"_s, rkText, 2},  {u"WorkDays"_s, u"出勤日数"_s, rkCount},
-                     {u"WorkTime"_s, u"勤務時間"_s, rkText},   {u"PaymentPerHour"_s, u"時間給"_s, rkMoney},
-                     {u"Hibarai"_s, salaries.AdvanceCaption, rkMoney}, {u"TotalAmount"_s, u"基本給支給額"_s, rkMoney}};
-    Currency total;
-    for (const TStaffSalaryData& s : salaries.Staff) {
-        const SalaryStaff::TSalaryData& t = s.SalaryDataList.Get(0);
-        table.Rows.push_back({s.Name, s.WorkDays, PeriodHoursText(t.WorkTime), MoneyValue(s.PaymentPerHour),
-                              MoneyValue(t.Hibarai), MoneyValue(t.TotalAmount)});
-        total += t.TotalAmount;
-    }
-    table.Totals = TotalAndAverage(table.Columns.size(), total, int(salaries.Staff.size()));
+    using S = TStaffSalaryData;
+    using C = TReportColumn<S>;
+    const auto total = [](const S& s) -> const SalaryStaff::TSalaryData& { return s.SalaryDataList.Get(0); };
+    const TReportColumns<S> columns{
+        {u"Name"_s, u"スタッフ名"_s, rkText, [](const S& s) { return QVariant(s.Name); }, 2},
+        C(u"WorkDays"_s, u"出勤日数"_s, rkCount, [](const S& s) { return QVariant(s.WorkDays); })
+            .InFile(rkText, [](const S& s) { return QVariant(QString::number(s.WorkDays)); }),
+        {u"WorkTime"_s, u"勤務時間"_s, rkText, [total](const S& s) { return QVariant(PeriodHoursText(total(s).WorkTime)); }},
+        {u"PaymentPerHour"_s, u"時間給"_s, rkMoney, [](const S& s) { return MoneyValue(s.PaymentPerHour); }},
+        {u"Hibarai"_s, salaries.AdvanceCaption, rkMoney, [total](const S& s) { return MoneyValue(total(s).Hibarai); }},
+        {u"TotalAmount"_s, u"基本給支給額"_s, rkMoney, [total](const S& s) { return MoneyValue(total(s).TotalAmount); }},
+    };
+    TReportTable table = Tabulate(columns, salaries.Staff);
+    table.TotalsInFile = false;
+    Currency sum;
+    for (const TStaffSalaryData& s : salaries.Staff) sum += total(s).TotalAmount;
+    table.Totals = TotalAndAverage(table.Columns.size(), sum, int(salaries.Staff.size()));
     return table;
-}
-
-void TStaffSalaryFormB::WriteCsv(TCsvWriter& csv, const TStaffSalaries& salaries)
-{
-    csv.Header({u"スタッフ名"_s, u"出勤日数"_s, u"勤務時間"_s, u"時間給"_s, salaries.AdvanceCaption, u"基本給支給額"_s});
-    for (const TStaffSalaryData& s : salaries.Staff) {
-        const SalaryStaff::TSalaryData& t = s.SalaryDataList.Get(0);
-        csv.Text(s.Name).Text(QString::number(s.WorkDays)).Text(PeriodHoursText(t.WorkTime))
-            .Number(s.PaymentPerHour).Number(t.Hibarai).Number(t.TotalAmount).EndRow();
-    }
 }
 
 QString TStaffSalaryFormB::PeriodCsvName(const QDate& from, const QDate& to)
@@ -126,4 +114,4 @@ void TStaffSalaryFormB::Tally(const TPerson&, const QDate& from, const QDate& to
 
 QString TStaffSalaryFormB::CsvName(const TPerson&) const { return PeriodCsvName(DateFrom(), DateTo()); }
 
-void TStaffSalaryFormB::WriteCsv(TCsvWriter& csv) const { WriteCsv(csv, FSalaries); }
+void TStaffSalaryFormB::WriteCsv(TCsvWriter& csv) const { ::WriteCsv(csv, Table(FSalaries)); }

@@ -16,8 +16,8 @@ class TStaffSalaryFormA : public TCastPayForm {
 public:
     TStaffSalaryFormA(TDatabase& db, TSystemPresetDataModule& settings, QWidget* parent = nullptr);
 
+    // The grid's and the file's columns (the file writes the date as "yyyy/m/d"; no totals).
     static TReportTable Table(const TStaffSalaries& salaries);
-    static void WriteCsv(TCsvWriter& csv, const TStaffSalaries& salaries);
 
 protected:
     void Tally(const TPerson& person, const QDate& from, const QDate& to) override;
@@ -33,8 +33,8 @@ class TStaffSalaryFormB : public TCastPayForm {
 public:
     TStaffSalaryFormB(TDatabase& db, TSystemPresetDataModule& settings, QWidget* parent = nullptr);
 
+    // The grid's and the file's columns (the file quotes the days; no totals).
     static TReportTable Table(const TStaffSalaries& salaries);
-    static void WriteCsv(TCsvWriter& csv, const TStaffSalaries& salaries);
     static QString PeriodCsvName(const QDate& from, const QDate& to);
 
 protected:

@@ -108,6 +108,60 @@ TEST(ReportTable, CsvOfTheSameRows)
     ExpectGoldenFile(FromShiftJis(csv.Bytes()), QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/casts.csv"));
 }
 
+// A salary day: one amount per sundry, whose number the tally knows only when it runs.
+struct TPayDay {
+    QDate Day;
+    std::vector<Currency> Sundries;
+    Currency Points;
+};
+
+TReportTable PayDays(const QStringList& sundries)
+{
+    using C = TReportColumn<TPayDay>;
+    const TReportColumns<TPayDay> columns{
+        C(u"Day"_s, u"日付"_s, rkText, [](const TPayDay& d) { return QVariant(d.Day.toString(u"M/d"_s)); })
+            .InFile(rkText, [](const TPayDay& d) { return QVariant(d.Day.toString(u"yyyy/M/d"_s)); }),
+        C::Repeated(u"Shoji"_s, sundries, rkMoney, [](const TPayDay& d, int i) { return MoneyValue(d.Sundries[size_t(i)]); }),
+        {u"Points"_s, u"ポイント"_s, rkDecimal, [](const TPayDay& d) { return MoneyValue(d.Points); }},
+    };
+    const std::vector<TPayDay> days{{QDate(2026, 3, 10), {Currency(1000), Currency(400)}, Currency::FromDouble(1.3333)},
+                                    {QDate(2026, 3, 11), {Currency(0), Currency(-50)}, Currency(2)}};
+    TReportTable table = Tabulate(columns, days);
+    table.Totals = {SumRow(table, u"合計"_s)};
+    return table;
+}
+
+// The screen shows "M/d" where the file writes "yyyy/M/d"; a column per sundry; points held
+// exactly write all their decimals in the file and two on the screen.
+TEST(ReportTable, FileFormsAndRepeatedColumns)
+{
+    TReportTable table = PayDays({u"送迎"_s, u"ヘアメイク"_s});
+    QStringList fields;
+    for (const TReportColumnInfo& c : table.Columns) fields << c.Field + u':' + QString::number(c.Use);
+    EXPECT_EQ(fields, (QStringList{u"Day:1"_s, u"Day:2"_s, u"Shoji0:0"_s, u"Shoji1:0"_s, u"Points:0"_s}));
+
+    TReportRowsModel rows(TReportRowsModel::Rows), totals(TReportRowsModel::Totals);
+    rows.SetTable(table.Shown());
+    totals.SetTable(table.Shown());
+    EXPECT_EQ(RowTexts(rows, 0), (QStringList{u"3/10"_s, u"¥1,000"_s, u"¥400"_s, u"1.33"_s}));
+    EXPECT_EQ(RowTexts(totals, 0), (QStringList{u"合計"_s, u"¥1,000"_s, u"¥350"_s, u"3.33"_s}));
+    EXPECT_EQ(rows.headerData(2, Qt::Horizontal).toString(), u"ヘアメイク"_s);
+
+    TCsvWriter csv;
+    WriteCsv(csv, table);
+    EXPECT_EQ(FromShiftJis(csv.Bytes()), u"\"日付\",\"送迎\",\"ヘアメイク\",\"ポイント\"\r\n"
+                                          u"\"2026/3/10\",1000,400,1.3333\r\n"
+                                          u"\"2026/3/11\",0,-50,2\r\n"
+                                          u"\"合計\",1000,350,3.3333\r\n"_s);
+    table.TotalsInFile = false;
+    TCsvWriter days;
+    WriteCsv(days, table);
+    EXPECT_EQ(FromShiftJis(days.Bytes()).count(u"\r\n"_s), 3) << "captions and the two days";
+
+    // No sundry kinds: no sundry columns.
+    EXPECT_EQ(PayDays({}).Shown().Columns.size(), 2u);
+}
+
 class ReportGridTest : public TScreenTest {};
 
 TEST_F(ReportGridTest, TotalsBeneathFollowTheRowsSideways)

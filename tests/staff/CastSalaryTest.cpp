@@ -6,6 +6,7 @@
 
 #include "payroll/CastSalary.h"
 #include "staff/CastSalaryCsv.h"
+#include "staff/CompanionSalaryFormA.h"
 #include "staff/SalaryScene.h"
 
 #include "app/SystemPreset.h"
@@ -175,7 +176,7 @@ TEST_F(CastSalaryTest, ModelCDeductsSundriesOfEveryKind)
 TEST_F(CastSalaryTest, CsvFiles)
 {
     TCsvWriter tally;
-    WriteCastSalaryCsv(tally, CalcCastSalary(Db(), Hanako, D, D.addDays(1), false));
+    WriteCsv(tally, TCompanionSalaryFormA::Table(CalcCastSalary(Db(), Hanako, D, D.addDays(1), false)));
     ExpectGoldenFile(FromShiftJis(tally.Bytes()), QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/cast_salary.csv"));
     EXPECT_EQ(CastSalaryCsvName(u"花子"_s), u"個別キャスト給与集計(花子).csv"_s);
 

@@ -227,7 +227,7 @@ void TCastSalesForm::CSVButtonClick()
 {
     TButtonsOff off{CSVButton};
     SaveCsv(this, Outputs, CastSalesCsvName(FCastName), [this](TCsvWriter& csv) {
-        WriteCastSalesCsv(csv, FDays);
+        WriteCsv(csv, CastSalesTable(FDays));
         return true;
     });
 }

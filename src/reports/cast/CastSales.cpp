@@ -45,24 +45,15 @@ TSalesDataList CalcCastSales(TDatabase& db, const TReportPeriod& period, int cas
 
 TReportTable CastSalesTable(const TSalesDataList& days)
 {
-    TReportTable table;
-    table.Columns = {{u"DataDate"_s, u"日付"_s, rkText}, {u"Week"_s, u"曜日"_s, rkText},
-                     {u"Sales"_s, u"売上"_s, rkMoney, 2}, {u"Adjust"_s, u"修正"_s, rkMoney, 2}};
-    for (int i = 0; i < days.Count(); ++i) {
-        const TSalesData& d = days.Get(i);
-        table.Rows.push_back({DateText(u"m/d"_s, d.DataDate), DateText(u"aaa"_s, d.DataDate), MoneyValue(d.Sales),
-                              MoneyValue(d.Adjust)});
-    }
-    return table;
+    static const TReportColumns<TSalesData> columns{
+        TReportColumn<TSalesData>(u"DataDate"_s, u"日付"_s, rkText,
+                                  [](const TSalesData& d) { return QVariant(DateText(u"m/d"_s, d.DataDate)); })
+            .InFile(rkText, [](const TSalesData& d) { return QVariant(DateText(u"yyyy/mm/dd"_s, d.DataDate)); }),
+        {u"Week"_s, u"曜日"_s, rkText, [](const TSalesData& d) { return QVariant(DateText(u"aaa"_s, d.DataDate)); }},
+        {u"Sales"_s, u"売上"_s, rkMoney, [](const TSalesData& d) { return MoneyValue(d.Sales); }, 2},
+        {u"Adjust"_s, u"修正"_s, rkMoney, [](const TSalesData& d) { return MoneyValue(d.Adjust); }, 2},
+    };
+    return Tabulate(columns, days);
 }
 
 QString CastSalesCsvName(const QString& castName) { return CsvFileName(u"キャスト別売上"_s, SafeFileNamePart(castName)); }
-
-void WriteCastSalesCsv(TCsvWriter& csv, const TSalesDataList& days)
-{
-    csv.Header({u"日付"_s, u"曜日"_s, u"売上"_s, u"修正"_s});
-    for (int i = 0; i < days.Count(); ++i) {
-        const TSalesData& d = days.Get(i);
-        csv.Text(DateText(u"yyyy/mm/dd"_s, d.DataDate)).Text(DateText(u"aaa"_s, d.DataDate)).Number(d.Sales).Number(d.Adjust).EndRow();
-    }
-}

@@ -4,7 +4,7 @@
 // crCastSales).
 //
 //     const TSalesDataList days = CalcCastSales(db, TReportPeriod(from, to, change), cast);
-//     WriteCastSalesCsv(csv, days);
+//     WriteCsv(csv, CastSalesTable(days));
 
 #include "model/ReportPeriod.h"
 #include "platform/Currency.h"
@@ -13,7 +13,6 @@
 #include <QDate>
 #include <vector>
 
-class TCsvWriter;
 class TDatabase;
 
 struct TSalesData {
@@ -27,6 +26,8 @@ public:
     void AddItem(const TSalesData& data) { FItems.push_back(data); }
     void Clear() { FItems.clear(); }
     int Count() const { return int(FItems.size()); }
+    auto begin() const { return FItems.begin(); }
+    auto end() const { return FItems.end(); }
     // Index of the day of that date; -1 when none.
     int FindDate(const QDate& date) const;
     // Throws std::out_of_range "Indexが範囲を超えています\nTSalesDataList" outside the list.
@@ -40,8 +41,8 @@ private:
 // One day per calendar date of the period (none when it ends before it starts).
 TSalesDataList CalcCastSales(TDatabase& db, const TReportPeriod& period, int cast);
 
-// The days as the grid shows them: date, weekday, sales, adjustment.
+// The days as the grid and the file show them: date ("m/d", in the file "yyyy/mm/dd"), weekday,
+// sales, adjustment.
 TReportTable CastSalesTable(const TSalesDataList& days);
 // "キャスト別売上(<name>).csv", the name made fit for a file name.
 QString CastSalesCsvName(const QString& castName);
-void WriteCastSalesCsv(TCsvWriter& csv, const TSalesDataList& days);

@@ -95,7 +95,7 @@ TEST_F(CastSalesTest, HerDaysWithTheAdjustmentBeside)
     EXPECT_EQ(days.Get(1).Sales, Currency()) << "the adjustment is not added";
     EXPECT_EQ(days.Get(1).Adjust, Currency(1500));
     EXPECT_EQ(days.Get(2).Adjust, Currency()) << "the adjustment of the 15th is outside";
-    ExpectGoldenFile(CsvText([&](TCsvWriter& csv) { WriteCastSalesCsv(csv, days); }), CastGolden("cast_sales.csv"));
+    ExpectGoldenFile(CsvText([&](TCsvWriter& csv) { WriteCsv(csv, CastSalesTable(days)); }), CastGolden("cast_sales.csv"));
     EXPECT_EQ(CastSalesCsvName(u"あ/い"_s), u"キャスト別売上(あ_い).csv"_s);
 }
 
