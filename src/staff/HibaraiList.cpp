@@ -61,9 +61,15 @@ QString HibaraiReceiptText(const THibaraiList& list, const TReceiptText& text, c
 
 QString HibaraiCsvName(const QDate& from, const QDate& to) { return CsvFileName(u"日払いリスト"_s, PeriodText(from, to)); }
 
-void WriteHibaraiCsv(TCsvWriter& csv, const THibaraiList& list)
+TReportTable HibaraiTable(const THibaraiList& list)
 {
-    csv.Header({u"コード"_s, list.Heading(), u"金額"_s});
-    for (const THibaraiRow& r : list.Rows) csv.Number(r.Code).Text(r.Name).Number(r.Amount).EndRow();
-    csv.Empty().Text(u"合計"_s).Number(list.Total()).EndRow();
+    using R = THibaraiRow;
+    const TReportColumns<R> columns{
+        {u"Code"_s, u"コード"_s, rkCount, [](const R& r) { return QVariant(r.Code); }},
+        {u"Name"_s, list.Heading(), rkText, [](const R& r) { return QVariant(r.Name); }},
+        {u"Amount"_s, u"金額"_s, rkMoney, [](const R& r) { return MoneyValue(r.Amount); }},
+    };
+    TReportTable table = Tabulate(columns, list.Rows);
+    table.Totals = {{QVariant(), u"合計"_s, MoneyValue(list.Total())}};
+    return table;
 }

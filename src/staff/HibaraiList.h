@@ -8,13 +8,13 @@
 //     receipts.PrintReceipt(HibaraiReceiptText(list, receipts.Text(), host.PaperCutStr(0)), true);
 
 #include "platform/Currency.h"
+#include "reports/ReportTable.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <vector>
 
-class TCsvWriter;
 class TDatabase;
 class TReceiptText;
 
@@ -46,5 +46,5 @@ QStringList HibaraiMemoLines(const THibaraiList& list);
 QString HibaraiReceiptText(const THibaraiList& list, const TReceiptText& text, const QString& paperCut);
 // "日払いリスト(yyyymmdd-yyyymmdd).csv"
 QString HibaraiCsvName(const QDate& from, const QDate& to);
-// Header, one line a person (code, name, amount), the total line.
-void WriteHibaraiCsv(TCsvWriter& csv, const THibaraiList& list);
+// The file's lines: one a person (code, name, amount), then the total.
+TReportTable HibaraiTable(const THibaraiList& list);

@@ -122,6 +122,6 @@ void THibaraiListForm::CSVButtonClick()
         const std::optional<THibaraiList> list = Read();
         if (!list) return;
         SaveCsvFile(this, AskCsvPath, HibaraiCsvName(list->From, list->To),
-                    [&list](TCsvWriter& csv) { WriteHibaraiCsv(csv, *list); });
+                    [&list](TCsvWriter& csv) { WriteCsv(csv, HibaraiTable(*list)); });
     });
 }

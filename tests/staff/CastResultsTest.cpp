@@ -353,14 +353,14 @@ TEST_F(CastResultsTest, WageAdvanceList)
     for (const int width : {48, 42})
         ExpectReceipt(HibaraiReceiptText(list, TReceiptText(width), PosEsc::FullCut), u"hibarai_%1.txt"_s.arg(width));
     TCsvWriter csv;
-    WriteHibaraiCsv(csv, list);
+    WriteCsv(csv, HibaraiTable(list));
     ExpectCsv(csv, u"hibarai.csv"_s);
     EXPECT_EQ(HibaraiCsvName(QDate(2025, 8, 1), QDate(2025, 8, 31)), u"日払いリスト(20250801-20250831).csv"_s);
 
     const THibaraiList none = ReadHibaraiList(Db(), D.addDays(5), D.addDays(6), THibaraiList::Staff);
     EXPECT_TRUE(none.Rows.empty());
     TCsvWriter empty;
-    WriteHibaraiCsv(empty, none);
+    WriteCsv(empty, HibaraiTable(none));
     EXPECT_EQ(FromShiftJis(empty.Bytes()), u"\"コード\",\"男子スタッフ名\",\"金額\"\r\n,\"合計\",0\r\n"_s);
 }
 

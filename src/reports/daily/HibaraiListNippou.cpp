@@ -70,11 +70,17 @@ QString HibaraiMemoText(const std::vector<THibaraiRow>& rows, THibaraiKind kind)
     return r.Result();
 }
 
-void WriteHibaraiCsv(TCsvWriter& csv, const std::vector<THibaraiRow>& rows, THibaraiKind kind)
+TReportTable HibaraiDayTable(const std::vector<THibaraiRow>& rows, THibaraiKind kind)
 {
-    csv.Header({u"コード"_s, HibaraiNameLabel(kind), u"金額"_s});
-    for (const THibaraiRow& r : rows) csv.Number(r.Code).Text(r.Name).Number(r.Amount).EndRow();
-    csv.Empty().Text(u"合計"_s).Number(Total(rows)).EndRow();
+    using R = THibaraiRow;
+    const TReportColumns<R> columns{
+        {u"Code"_s, u"コード"_s, rkCount, [](const R& r) { return QVariant(r.Code); }},
+        {u"Name"_s, HibaraiNameLabel(kind), rkText, [](const R& r) { return QVariant(r.Name); }},
+        {u"Amount"_s, u"金額"_s, rkMoney, [](const R& r) { return MoneyValue(r.Amount); }},
+    };
+    TReportTable table = Tabulate(columns, rows);
+    table.Totals = {{QVariant(), u"合計"_s, MoneyValue(Total(rows))}};
+    return table;
 }
 
 QString HibaraiCsvFileName(const QDate& day) { return CsvFileName(u"日払いリスト日報"_s, day.toString(u"yyyyMMdd"_s)); }

@@ -7,12 +7,12 @@
 //     receipts.PrintReceipt(HibaraiReceiptText(receipts.Text(), rows, hkCast, day) + paperCut, true);
 
 #include "platform/Currency.h"
+#include "reports/ReportTable.h"
 
 #include <QDate>
 #include <QString>
 #include <vector>
 
-class TCsvWriter;
 class TDatabase;
 class TReceiptText;
 
@@ -32,6 +32,7 @@ QString HibaraiReceiptText(const TReceiptText& text, const std::vector<THibaraiR
                            const QDate& day);
 // The memo's lines, always in the 42-column form.
 QString HibaraiMemoText(const std::vector<THibaraiRow>& rows, THibaraiKind kind);
-void WriteHibaraiCsv(TCsvWriter& csv, const std::vector<THibaraiRow>& rows, THibaraiKind kind);
+// The file's lines: one a person (code, name, amount), then the total.
+TReportTable HibaraiDayTable(const std::vector<THibaraiRow>& rows, THibaraiKind kind);
 // "日払いリスト日報(yyyymmdd).csv".
 QString HibaraiCsvFileName(const QDate& day);

@@ -40,7 +40,7 @@ THibaraiListNippouForm::THibaraiListNippouForm(TDatabase& db, TSoukatuOutputs ou
             const QString path = ChooseCsvFile(HibaraiCsvFileName(Date()));
             if (path.isEmpty()) return;
             TCsvWriter csv;
-            WriteHibaraiCsv(csv, ReadHibarai(Db(), Date(), Kind()), Kind());
+            WriteCsv(csv, HibaraiDayTable(ReadHibarai(Db(), Date(), Kind()), Kind()));
             csv.Save(path);
         }, false);
     });

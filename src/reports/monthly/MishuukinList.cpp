@@ -78,25 +78,21 @@ Currency MishuukinTotal(const std::vector<TMishuukinRow>& rows)
 
 TReportTable MishuukinTable(const std::vector<TMishuukinRow>& rows)
 {
-    TReportTable table;
-    table.Columns = {{u"MemberNo"_s, u"会員番号"_s, rkText, 2}, {u"Name"_s, u"氏　名"_s, rkText, 2},
-                     {u"LastBill"_s, u"最終売掛日"_s, rkText, 3}, {u"LastCollection"_s, u"最終回収日"_s, rkText, 3},
-                     {u"RemainBill"_s, u"未収残合計"_s, rkCount, 2}};
-    for (const TMishuukinRow& r : rows)
-        table.Rows.push_back({QString::number(r.MemberNo), r.Name, DateTimeText(r.LastBill), DateTimeText(r.LastCollection),
-                              QVariant(qint64(r.RemainBill.Round()))});
-    return table;
+    using C = TReportColumn<TMishuukinRow>;
+    static const TReportColumns<TMishuukinRow> columns{
+        C(u"MemberNo"_s, u"会員番号"_s, rkText, [](const TMishuukinRow& r) { return QVariant(QString::number(r.MemberNo)); }, 2)
+            .InFile(rkCount, [](const TMishuukinRow& r) { return QVariant(r.MemberNo); }),
+        C(u"Name"_s, u"氏　名"_s, rkText, [](const TMishuukinRow& r) { return QVariant(r.Name); }, 2).CaptionInFile(u"氏名"_s),
+        {u"LastBill"_s, u"最終売掛日"_s, rkText, [](const TMishuukinRow& r) { return QVariant(DateTimeText(r.LastBill)); }, 3},
+        {u"LastCollection"_s, u"最終回収日"_s, rkText,
+         [](const TMishuukinRow& r) { return QVariant(DateTimeText(r.LastCollection)); }, 3},
+        C(u"RemainBill"_s, u"未収残合計"_s, rkCount, [](const TMishuukinRow& r) { return QVariant(qint64(r.RemainBill.Round())); }, 2)
+            .InFile(rkMoney, [](const TMishuukinRow& r) { return MoneyValue(r.RemainBill); }),
+    };
+    return Tabulate(columns, rows);
 }
 
 QString MishuukinCsvName(const QString& tanto, const QDate& day)
 {
     return CsvFileName(u"担当者別未収金リスト"_s, SafeFileNamePart(tanto) + u' ' + day.toString(u"yyyyMMdd"_s));
-}
-
-void WriteMishuukinCsv(TCsvWriter& csv, const std::vector<TMishuukinRow>& rows)
-{
-    csv.Header({u"会員番号"_s, u"氏名"_s, u"最終売掛日"_s, u"最終回収日"_s, u"未収残合計"_s});
-    for (const TMishuukinRow& r : rows)
-        csv.Number(r.MemberNo).Text(r.Name).Text(DateTimeText(r.LastBill)).Text(DateTimeText(r.LastCollection))
-            .Number(r.RemainBill).EndRow();
 }

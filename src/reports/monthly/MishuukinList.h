@@ -7,7 +7,7 @@
 //
 //     const QDateTime at = MishuukinMoment(day, SystemPreset.UpdateTime);
 //     const auto rows = ReadMishuukin(db, at, u"山田"_s);
-//     WriteMishuukinCsv(csv, rows);
+//     WriteCsv(csv, MishuukinTable(rows));
 
 #include "platform/Currency.h"
 #include "reports/ReportTable.h"
@@ -15,7 +15,6 @@
 #include <QDateTime>
 #include <vector>
 
-class TCsvWriter;
 class TDatabase;
 
 // The person of members without one.
@@ -37,7 +36,8 @@ QDateTime MishuukinMoment(const QDate& day, const QTime& changeTime);
 std::vector<TMishuukinRow> ReadMishuukin(TDatabase& db, const QDateTime& at, const QString& tanto);
 Currency MishuukinTotal(const std::vector<TMishuukinRow>& rows);
 
+// The grid's, the page's and the file's columns; the file writes the number and the balance as
+// plain numbers (the balance exact) and the name under "氏名".
 TReportTable MishuukinTable(const std::vector<TMishuukinRow>& rows);
 // "担当者別未収金リスト(<person> yyyymmdd).csv", the person made fit for a file name.
 QString MishuukinCsvName(const QString& tanto, const QDate& day);
-void WriteMishuukinCsv(TCsvWriter& csv, const std::vector<TMishuukinRow>& rows);

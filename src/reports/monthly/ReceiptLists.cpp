@@ -117,27 +117,26 @@ std::vector<TReceiptIssue> ReadReceiptIssues(TDatabase& db, const TReportPeriod&
 
 TReportTable ReceiptIssueTable(const std::vector<TReceiptIssue>& rows)
 {
-    TReportTable table;
-    table.Columns = {{u"PrintDateTime"_s, u"発行日時"_s, rkText, 2}, {u"SerialNo"_s, u"領収証番号"_s, rkText, 1},
-                     {u"ReceiptNo"_s, u"伝票番号"_s, rkText, 1}, {u"TotalAmount"_s, u"精算金額"_s, rkMoney, 1},
-                     {u"ReceiptAmount"_s, u"領収金額"_s, rkMoney, 1}};
-    for (const TReceiptIssue& r : rows)
-        table.Rows.push_back({DateText(u"yyyy/mm/dd hh:nn"_s, r.PrintDateTime), AnsiFormat(u"%.8d"_s, {r.SerialNo}),
-                              AnsiFormat(u"%.8d"_s, {r.ReceiptNo}), MoneyValue(r.TotalAmount), MoneyValue(r.ReceiptAmount)});
-    return table;
+    using C = TReportColumn<TReceiptIssue>;
+    using R = TReceiptIssue;
+    static const TReportColumns<TReceiptIssue> columns{
+        C(u"PrintDateTime"_s, u"発行日時"_s, rkText, [](const R& r) { return QVariant(DateText(u"yyyy/mm/dd hh:nn"_s, r.PrintDateTime)); }, 2)
+            .InFile(rkText, [](const R& r) { return QVariant(DateText(u"yyyy/mm/dd hh:nn:ss"_s, r.PrintDateTime)); }),
+        C(u"SerialNo"_s, u"領収証番号"_s, rkText, [](const R& r) { return QVariant(AnsiFormat(u"%.8d"_s, {r.SerialNo})); })
+            .InFile(rkCount, [](const R& r) { return QVariant(r.SerialNo); }),
+        C(u"ReceiptNo"_s, u"伝票番号"_s, rkText, [](const R& r) { return QVariant(AnsiFormat(u"%.8d"_s, {r.ReceiptNo})); })
+            .InFile(rkCount, [](const R& r) { return QVariant(r.ReceiptNo); }),
+        C(u"TotalAmount"_s, u"精算金額"_s, rkMoney, [](const R& r) { return MoneyValue(r.TotalAmount); })
+            .InFile(rkCount, [](const R& r) { return QVariant(qint64(r.TotalAmount.Round())); }),
+        // "料集金額" is the header the bookkeepers' files have always carried.
+        C(u"ReceiptAmount"_s, u"領収金額"_s, rkMoney, [](const R& r) { return MoneyValue(r.ReceiptAmount); })
+            .InFile(rkCount, [](const R& r) { return QVariant(qint64(r.ReceiptAmount.Round())); })
+            .CaptionInFile(u"料集金額"_s),
+    };
+    return Tabulate(columns, rows);
 }
 
 QString ReceiptIssueCsvName(const QDate& from, const QDate& to)
 {
     return CsvFileName(u"領収証発行履歴"_s, from.toString(u"yyyyMMdd"_s) + u"～"_s + to.toString(u"yyyyMMdd"_s));
-}
-
-void WriteReceiptIssueCsv(TCsvWriter& csv, const std::vector<TReceiptIssue>& rows)
-{
-    // "料集金額" is the header the bookkeepers' files have always carried.
-    csv.Header({u"発行日時"_s, u"領収証番号"_s, u"伝票番号"_s, u"精算金額"_s, u"料集金額"_s});
-    for (const TReceiptIssue& r : rows)
-        csv.Text(DateText(u"yyyy/mm/dd hh:nn:ss"_s, r.PrintDateTime)).Number(r.SerialNo).Number(r.ReceiptNo)
-            .Number(qint64(r.TotalAmount.Round()))
-            .Number(qint64(r.ReceiptAmount.Round())).EndRow();
 }

@@ -17,7 +17,6 @@
 #include <optional>
 #include <vector>
 
-class TCsvWriter;
 class TDatabase;
 
 struct TDeleteReceipt {
@@ -54,7 +53,8 @@ struct TReceiptIssue {
 };
 
 std::vector<TReceiptIssue> ReadReceiptIssues(TDatabase& db, const TReportPeriod& period);
+// The grid's and the file's columns; the file writes the moment to the second, the numbers
+// plain and the amounts rounded to the yen.
 TReportTable ReceiptIssueTable(const std::vector<TReceiptIssue>& rows);
 // "領収証発行履歴(yyyymmdd～yyyymmdd).csv".
 QString ReceiptIssueCsvName(const QDate& from, const QDate& to);
-void WriteReceiptIssueCsv(TCsvWriter& csv, const std::vector<TReceiptIssue>& rows);

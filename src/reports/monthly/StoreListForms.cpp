@@ -484,7 +484,7 @@ void TReceiptPrintLogForm::CSVButtonClick()
         TRun run{CSVButton, CloseButton()};
         run([&] {
             SaveCsv(this, FOutputs, ReceiptIssueCsvName(FFrom, FTo), [&](TCsvWriter& csv) {
-                WriteReceiptIssueCsv(csv, FRows);
+                WriteCsv(csv, ReceiptIssueTable(FRows));
                 return true;
             });
         });
@@ -629,7 +629,7 @@ void TMishuukinListForm::CSVButtonClick()
         TRun run{PrintButton, CSVButton, CloseButton()};
         run([&] {
             SaveCsv(this, FOutputs, MishuukinCsvName(FTantou, FDay), [&](TCsvWriter& csv) {
-                WriteMishuukinCsv(csv, FRows);
+                WriteCsv(csv, MishuukinTable(FRows));
                 return true;
             });
         });

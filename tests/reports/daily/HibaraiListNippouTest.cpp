@@ -59,7 +59,7 @@ TEST_F(HibaraiListNippouTest, CastAdvancesOnReceiptMemoAndCsv)
     }
     Golden(HibaraiMemoText(rows, hkCast), u"hibarai-memo.txt"_s);
     TCsvWriter csv;
-    WriteHibaraiCsv(csv, rows, hkCast);
+    WriteCsv(csv, HibaraiDayTable(rows, hkCast));
     EXPECT_EQ(csv.Bytes(), ToShiftJis(u"\"コード\",\"キャスト名\",\"金額\"\r\n1,\"あゆみ\",12000\r\n2,\"さくら\",5000\r\n"
                                       u"3,\"名前が二十二バイトより長いキャスト\",3000\r\n,\"合計\",20000\r\n"_s));
     EXPECT_EQ(HibaraiCsvFileName(Saturday), u"日払いリスト日報(20250802).csv"_s);
@@ -79,7 +79,7 @@ TEST_F(HibaraiListNippouTest, StaffAndEmptyDays)
     EXPECT_EQ(HibaraiMemoText(none, hkCast).split(u'\n').size(), 4);
     EXPECT_TRUE(HibaraiMemoText(none, hkCast).endsWith(AnsiFormat(u"%22s%20s"_s, {u"合計金額"_s, u"￥０"_s})));
     TCsvWriter csv;
-    WriteHibaraiCsv(csv, none, hkStaff);
+    WriteCsv(csv, HibaraiDayTable(none, hkStaff));
     EXPECT_EQ(csv.Bytes(), ToShiftJis(u"\"コード\",\"スタッフ名\",\"金額\"\r\n,\"合計\",0\r\n"_s));
 }
 

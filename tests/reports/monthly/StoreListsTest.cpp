@@ -166,7 +166,7 @@ TEST_F(StoreListsTest, UncollectedMoneyIsTheBalanceAtTheEndOfTheDay)
     EXPECT_EQ(day3[2].RemainBill, Currency(2000));
 
     TCsvWriter csv;
-    WriteMishuukinCsv(csv, sato);
+    WriteCsv(csv, MishuukinTable(sato));
     ExpectGolden(CsvText(csv), u"\"会員番号\",\"氏名\",\"最終売掛日\",\"最終回収日\",\"未収残合計\"\r\n"
                                "1,\"会員一\",\"2026/03/02 22:00:00\",\"\",13000\r\n"_s);
     EXPECT_EQ(MishuukinCsvName(u"未指定"_s, Day2), u"担当者別未収金リスト(未指定 20260302).csv"_s);
@@ -325,10 +325,10 @@ TEST_F(StoreListsTest, IssuedFormalReceiptsAsCsv)
 
     const std::vector<TReceiptIssue> rows = ReadReceiptIssues(Db(), TReportPeriod(Day1, Day1, Change));
     ASSERT_EQ(rows.size(), 2u);
-    const std::vector<QStringList> texts = Texts(ReceiptIssueTable(rows));
+    const std::vector<QStringList> texts = Texts(ReceiptIssueTable(rows).Shown());
     EXPECT_EQ(texts[0], (QStringList{u"2026/03/01 22:05"_s, u"00000001"_s, u"00000101"_s, u"\u00A532,400"_s, u"\u00A532,400"_s}));
     TCsvWriter csv;
-    WriteReceiptIssueCsv(csv, rows);
+    WriteCsv(csv, ReceiptIssueTable(rows));
     ExpectGolden(CsvText(csv), u"\"発行日時\",\"領収証番号\",\"伝票番号\",\"精算金額\",\"料集金額\"\r\n"
                                "\"2026/03/01 22:05:00\",1,101,32400,32400\r\n"
                                "\"2026/03/02 05:59:59\",2,102,10001,8000\r\n"_s);
