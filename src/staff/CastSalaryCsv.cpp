@@ -1,6 +1,5 @@
 #include "staff/CastSalaryCsv.h"
 
-#include "platform/CsvWriter.h"
 #include "staff/CastPayForm.h"
 
 #include <cstdlib>
@@ -64,24 +63,3 @@ QStringList PeriodSalaryCaptions()
 }
 
 QString PeriodSalaryCsvName(const QString& castName) { return u"個別給与期間集計("_s + castName + u").csv"_s; }
-
-void WritePeriodSalaryCsv(TCsvWriter& csv, const SalaryC::TSalaryDataList& days)
-{
-    csv.Header(PeriodSalaryCaptions());
-    const auto amounts = [&csv](const SalaryC::TSalaryData& d) {
-        for (int k = 0; k < SalaryC::SummaryClasses; ++k) csv.Number(d.SummaryCount[size_t(k)]).Number(d.SummaryAmount[size_t(k)]);
-        csv.Number(d.Adjust1).Number(d.OrderBack).Number(d.BackAmount).Number(d.TotalBack).Number(d.TotalAmount)
-            .Number(d.Tax).Number(d.Hibarai).Number(d.Shoji[0]).Number(d.Shoji[1]).Number(d.Shoji[2]).Number(d.Adjust2)
-            .Number(d.Subtract)
-            .EndRow();
-    };
-    for (int i = 1; i < days.Count(); ++i) {
-        const SalaryC::TSalaryData& d = days.Get(i);
-        csv.Text(d.DataDate.toString(u"yyyy/M/d"_s)).Text(DurationText(d.WorkTime));
-        amounts(d);
-    }
-    if (days.Count() > 0) {
-        csv.Text(u"合計"_s).Text(DurationText(days.Get(0).WorkTime));
-        amounts(days.Get(0));
-    }
-}

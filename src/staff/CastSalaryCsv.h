@@ -1,12 +1,10 @@
 #pragma once
-// The texts of the cast pay screens and their CSV files: times and durations, the file names
-// ("個別キャスト給与集計(name).csv" of model A; the tally's table writes that file), the amount
-// columns the tallies of model A share, and the period
-// report of model C ("個別給与期間集計(name).csv": the 26 captions, one line per day and the
-// totals line). Times and durations are quoted texts, amounts plain numbers.
+// The texts of the cast pay screens and their CSV files: times and durations (quoted texts in
+// the files), the file names, the amount columns the tallies of model A share, and the 26
+// captions of the period report of model C. Each screen's table writes its file:
 //
 //     TCsvWriter csv;
-//     WritePeriodSalaryCsv(csv, days);
+//     WriteCsv(csv, TCompanionSalaryFormC::Table(days));
 //     csv.Save(folder + PeriodSalaryCsvName(castName));
 
 #include "payroll/CastSalary.h"
@@ -15,7 +13,6 @@
 #include <QString>
 #include <QStringList>
 
-class TCsvWriter;
 
 // "h:nn" of a duration in minutes, hours beyond 24 kept ("248:00"); "-" before a negative one.
 QString DurationText(int minutes);
@@ -49,4 +46,3 @@ TReportColumns<TTallyLine> TallyAmountColumns(const std::vector<TSalaryColumn>& 
 // page; the count columns have empty captions.
 QStringList PeriodSalaryCaptions();
 QString PeriodSalaryCsvName(const QString& castName);
-void WritePeriodSalaryCsv(TCsvWriter& csv, const SalaryC::TSalaryDataList& days);

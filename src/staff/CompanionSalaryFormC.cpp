@@ -39,36 +39,52 @@ TCompanionSalaryFormC::TCompanionSalaryFormC(TDatabase& db, TSystemPresetDataMod
     connect(PrintButton, &QPushButton::clicked, this, &TCompanionSalaryFormC::Print);
 }
 
+namespace {
+
+// A day of the period, or its total.
+struct TPeriodLine {
+    const SalaryC::TSalaryData& Data;
+    bool Total = false;
+};
+
+} // namespace
+
 TReportTable TCompanionSalaryFormC::Table(const SalaryC::TSalaryDataList& days)
 {
+    using L = TPeriodLine;
+    using C = TReportColumn<L>;
     const QStringList captions = PeriodSalaryCaptions();
-    TReportTable table;
-    table.Columns.push_back({u"DataDate"_s, captions[0], rkText, 2});
-    table.Columns.push_back({u"WorkTime"_s, captions[1], rkText, 2});
-    for (int k = 0; k < SalaryC::SummaryClasses; ++k) {
-        table.Columns.push_back({u"SummaryCount%1"_s.arg(k + 1), QString(), rkCount});
-        table.Columns.push_back({u"SummaryAmount%1"_s.arg(k + 1), captions[3 + 2 * k], rkMoney, 2});
-    }
-    const QStringList fields{u"Adjust1"_s, u"OrderBack"_s, u"BackAmount"_s, u"TotalBack"_s, u"TotalAmount"_s, u"Tax"_s,
-                             u"Hibarai"_s, u"Shoji0"_s, u"Shoji1"_s, u"Shoji2"_s, u"Adjust2"_s, u"Subtract"_s};
-    for (int i = 0; i < fields.size(); ++i) {
-        table.Columns.push_back({fields[i], captions[14 + i], rkMoney, 2});
-        if (fields[i] == u"TotalAmount"_s) table.Columns.back().Background = PayColour;
-        if (fields[i] == u"Adjust1"_s || fields[i] == u"Adjust2"_s) table.Columns.back().Background = ManualAmountColour;
-    }
-    const auto values = [](const SalaryC::TSalaryData& d, const QString& date) {
-        TReportValues v{date, DurationText(d.WorkTime)};
-        for (int k = 0; k < SalaryC::SummaryClasses; ++k) {
-            v.push_back(d.SummaryCount[size_t(k)]);
-            v.push_back(MoneyValue(d.SummaryAmount[size_t(k)]));
-        }
-        for (const Currency& a : {d.Adjust1, d.OrderBack, d.BackAmount, d.TotalBack, d.TotalAmount, d.Tax, d.Hibarai,
-                                  d.Shoji[0], d.Shoji[1], d.Shoji[2], d.Adjust2, d.Subtract})
-            v.push_back(MoneyValue(a));
-        return v;
+    TReportColumns<L> columns{
+        C(u"DataDate"_s, captions[0], rkText,
+          [](const L& l) { return QVariant(l.Total ? u"合計"_s : DateText(u"m/d(ddd)"_s, l.Data.DataDate)); }, 2)
+            .InFile(rkText, [](const L& l) { return QVariant(l.Total ? u"合計"_s : l.Data.DataDate.toString(u"yyyy/M/d"_s)); }),
+        {u"WorkTime"_s, captions[1], rkText, [](const L& l) { return QVariant(DurationText(l.Data.WorkTime)); }, 2},
     };
-    for (int i = 1; i < days.Count(); ++i) table.Rows.push_back(values(days.Get(i), DateText(u"m/d(ddd)"_s, days.Get(i).DataDate)));
-    if (days.Count() > 0) table.Totals.push_back(values(days.Get(0), u"合計"_s));
+    for (size_t k = 0; k < size_t(SalaryC::SummaryClasses); ++k) {
+        columns.push_back({u"SummaryCount%1"_s.arg(k + 1), QString(), rkCount, [k](const L& l) { return QVariant(l.Data.SummaryCount[k]); }});
+        columns.push_back({u"SummaryAmount%1"_s.arg(k + 1), captions[int(3 + 2 * k)], rkMoney,
+                           [k](const L& l) { return MoneyValue(l.Data.SummaryAmount[k]); }, 2});
+    }
+    // The amounts after the classes; the three sundries are Shoji[0..2].
+    using D = SalaryC::TSalaryData;
+    const std::vector<std::pair<QString, std::function<Currency(const D&)>>> amounts{
+        {u"Adjust1"_s, [](const D& d) { return d.Adjust1; }},       {u"OrderBack"_s, [](const D& d) { return d.OrderBack; }},
+        {u"BackAmount"_s, [](const D& d) { return d.BackAmount; }}, {u"TotalBack"_s, [](const D& d) { return d.TotalBack; }},
+        {u"TotalAmount"_s, [](const D& d) { return d.TotalAmount; }}, {u"Tax"_s, [](const D& d) { return d.Tax; }},
+        {u"Hibarai"_s, [](const D& d) { return d.Hibarai; }},       {u"Shoji0"_s, [](const D& d) { return d.Shoji[0]; }},
+        {u"Shoji1"_s, [](const D& d) { return d.Shoji[1]; }},       {u"Shoji2"_s, [](const D& d) { return d.Shoji[2]; }},
+        {u"Adjust2"_s, [](const D& d) { return d.Adjust2; }},       {u"Subtract"_s, [](const D& d) { return d.Subtract; }}};
+    for (size_t i = 0; i < amounts.size(); ++i) {
+        const auto& [field, amount] = amounts[i];
+        C column(field, captions[int(14 + i)], rkMoney, [amount](const L& l) { return MoneyValue(amount(l.Data)); }, 2);
+        if (field == u"TotalAmount"_s) column.Background = PayColour;
+        if (field == u"Adjust1"_s || field == u"Adjust2"_s) column.Background = ManualAmountColour;
+        columns.push_back(std::move(column));
+    }
+    TReportTable table;
+    table.Columns = ColumnsOf(columns);
+    for (int i = 1; i < days.Count(); ++i) table.Rows.push_back(TabulateRow(columns, L{days.Get(i)}));
+    if (days.Count() > 0) table.Totals.push_back(TabulateRow(columns, L{days.Get(0), true}));
     return table;
 }
 
@@ -84,7 +100,7 @@ void TCompanionSalaryFormC::Tally(const TPerson& cast, const QDate& from, const 
 
 QString TCompanionSalaryFormC::CsvName(const TPerson& cast) const { return PeriodSalaryCsvName(cast.Name); }
 
-void TCompanionSalaryFormC::WriteCsv(TCsvWriter& csv) const { WritePeriodSalaryCsv(csv, FDays); }
+void TCompanionSalaryFormC::WriteCsv(TCsvWriter& csv) const { ::WriteCsv(csv, Table(FDays)); }
 
 QString TCompanionSalaryFormC::PayText() const
 {

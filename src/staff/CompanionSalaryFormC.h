@@ -2,7 +2,8 @@
 // "個別給与期間集計": one cast's pay with salary model C over the date range, day by day with the
 // period totals beneath and the net "支給額" (CalcCastSalariesC). A double click on a day opens
 // "調整額入力" for the day's manual amounts (StoreSalaryAdjust) and the tally follows; "CSV出力"
-// writes WritePeriodSalaryCsv; "印刷" previews the A4 page TCompanionSalaryBRFormC.
+// writes the table (the date in the file as "yyyy/M/d", the totals line last); "印刷" previews
+// the A4 page TCompanionSalaryBRFormC.
 
 #include "reports/ReportTable.h"
 #include "staff/CastPayForm.h"

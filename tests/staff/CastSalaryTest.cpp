@@ -7,6 +7,7 @@
 #include "payroll/CastSalary.h"
 #include "staff/CastSalaryCsv.h"
 #include "staff/CompanionSalaryFormA.h"
+#include "staff/CompanionSalaryFormC.h"
 #include "staff/SalaryScene.h"
 
 #include "app/SystemPreset.h"
@@ -181,7 +182,7 @@ TEST_F(CastSalaryTest, CsvFiles)
     EXPECT_EQ(CastSalaryCsvName(u"花子"_s), u"個別キャスト給与集計(花子).csv"_s);
 
     TCsvWriter period;
-    WritePeriodSalaryCsv(period, CalcCastSalariesC(Db(), Hanako, D, D.addDays(1), false).at(Hanako));
+    WriteCsv(period, TCompanionSalaryFormC::Table(CalcCastSalariesC(Db(), Hanako, D, D.addDays(1), false).at(Hanako)));
     ExpectGoldenFile(FromShiftJis(period.Bytes()), QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/period_salary.csv"));
     EXPECT_EQ(PeriodSalaryCsvName(u"花子"_s), u"個別給与期間集計(花子).csv"_s);
 }
