@@ -19,10 +19,14 @@ QString Reason(const std::exception& e, QString* words = nullptr)
 QString MailFailureText(const std::exception& e)
 {
     const auto* mail = dynamic_cast<const EMailTransportError*>(&e);
-    return mail && mail->ConnectFailed() ? u"サーバーに接続できませんでした"_s : u"メールを送信できませんでした"_s;
+    return mail ? mail->Text() : u"メールを送信できませんでした"_s;
 }
 
-bool MailRefusedForGood(const std::exception&) { return false; }
+bool MailRefusedForGood(const std::exception& e)
+{
+    const auto* mail = dynamic_cast<const EMailTransportError*>(&e);
+    return mail && mail->RecipientRefused();
+}
 
 TReportMailSender::TReportMailSender(TPendingSends& pending, std::function<TMailAccount()> account, TLogLine log)
     : FPending(pending), FAccount(std::move(account)), FLog(std::move(log))

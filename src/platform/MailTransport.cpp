@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 #include <cstring>
+#include <string>
 #include <sys/socket.h>
 
 namespace {
@@ -30,6 +31,24 @@ size_t Collect(char* data, size_t size, size_t count, void* user)
     return size * count;
 }
 
+// What a POP3 exchange receives, up to what a mail may be: a server that sends without end
+// fails the exchange instead of filling the memory.
+struct TReceived {
+    QByteArray Bytes;
+    bool Over = false;
+};
+
+size_t CollectMail(char* data, size_t size, size_t count, void* user)
+{
+    auto& received = *static_cast<TReceived*>(user);
+    if (received.Bytes.size() + qsizetype(size * count) > TPop3Session::MaxMailBytes) {
+        received.Over = true;
+        return 0;   // curl ends the transfer
+    }
+    received.Bytes.append(data, qsizetype(size * count));
+    return size * count;
+}
+
 // The TLS options both protocols share: STARTTLS as the server allows, bounded waits.
 void SetSecurity(CURL* curl, const TMailServer& server, const std::atomic<bool>* cancel)
 {
@@ -43,15 +62,36 @@ void SetSecurity(CURL* curl, const TMailServer& server, const std::atomic<bool>*
     WatchCancel(curl, cancel);
 }
 
-void Check(CURLcode code, const char* errors)
+// Throws the failure of a transfer on curl: its kind, the system's words and curl's for the log.
+// curl tells a refused recipient only in its words ("RCPT failed: 550"); the answer's code,
+// which it keeps, says whether the refusal is for good.
+void Check(CURL* curl, CURLcode code, const char* errors, bool connecting = false)
 {
     if (code == CURLE_OK) return;
-    const bool unreached = code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST
-                           || code == CURLE_OPERATION_TIMEDOUT;
-    throw EMailTransportError(std::string(*errors ? errors : curl_easy_strerror(code)), unreached);
+    long reply = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
+    const QString cause = CurlCause(code, errors);
+    if (code == CURLE_SEND_ERROR && reply >= 500 && reply < 600 && cause.startsWith(QLatin1String("RCPT failed")))
+        throw EMailTransportError(cause.toStdString(), EMailTransportError::mkRecipientRefused);
+    const bool unreached = connecting || code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST
+                           || code == CURLE_OPERATION_TIMEDOUT || code == CURLE_LOGIN_DENIED;
+    const QString words = code == CURLE_SEND_ERROR && reply >= 400 ? QStringLiteral("サーバーに送信を拒否されました")
+                                                                    : CurlFailureText(code);
+    throw EMailTransportError(cause.toStdString(), unreached ? EMailTransportError::mkUnreached : EMailTransportError::mkFailed,
+                              words);
 }
 
 } // namespace
+
+QString EMailTransportError::Text() const
+{
+    if (!FText.isEmpty()) return FText;
+    switch (FKind) {
+    case mkUnreached: return QStringLiteral("サーバーに接続できませんでした");
+    case mkRecipientRefused: return QStringLiteral("宛先のアドレスが受け付けられませんでした");
+    default: return QStringLiteral("サーバーとの通信に失敗しました");
+    }
+}
 
 struct TSmtpSession::TCurl {
     CURL* Handle = curl_easy_init();
@@ -113,10 +153,7 @@ void TSmtpSession::Connect()
     curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, nullptr);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, nullptr);
-    if (code != CURLE_OK) {
-        const std::string text = FCurl->Errors[0] ? FCurl->Errors : curl_easy_strerror(code);
-        throw EMailTransportError(text, true);
-    }
+    Check(curl, code, FCurl->Errors, true);
 }
 
 void TSmtpSession::Send(const QString& from, const QString& to, const QByteArray& message)
@@ -142,7 +179,7 @@ void TSmtpSession::Send(const QString& from, const QStringList& to, const QByteA
     const CURLcode code = curl_easy_perform(curl);
     curl_slist_free_all(recipients);
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, nullptr);
-    Check(code, FCurl->Errors);
+    Check(curl, code, FCurl->Errors);
 }
 
 TPop3Session::TPop3Session(TMailServer server, const std::atomic<bool>* cancel)
@@ -160,7 +197,7 @@ QByteArray TPop3Session::Run(const QByteArray& path, const QByteArray& command, 
     CURL* curl = FCurl->Handle;
     const QByteArray url = QStringLiteral("pop3://%1:%2/").arg(FServer.Host).arg(FServer.Port).toUtf8() + path;
     const QByteArray user = FServer.User.toUtf8(), password = FServer.Password.toUtf8();
-    QByteArray received, replies;
+    TReceived received, replies;
     FCurl->Errors[0] = 0;
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, FCurl->Errors);
@@ -169,14 +206,17 @@ QByteArray TPop3Session::Run(const QByteArray& path, const QByteArray& command, 
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
     curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, command.isEmpty() ? nullptr : command.constData());
     curl_easy_setopt(curl, CURLOPT_NOBODY, long(!body));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectMail);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, Collect);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, CollectMail);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &replies);
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, nullptr);
-    Check(code, FCurl->Errors);
-    return body ? received : replies;
+    if (received.Over || replies.Over)
+        throw EMailTransportError("more than " + std::to_string(MaxMailBytes) + " bytes received",
+                                  EMailTransportError::mkFailed, QStringLiteral("メールが大きすぎるため受信できませんでした"));
+    Check(curl, code, FCurl->Errors);
+    return body ? received.Bytes : replies.Bytes;
 }
 
 int TPop3Session::Count()
@@ -186,7 +226,8 @@ int TPop3Session::Count()
     const QList<QByteArray> words = lines.back().simplified().split(' ');
     bool ok = false;
     const int count = words.size() >= 2 && words[0] == "+OK" ? words[1].toInt(&ok) : 0;
-    if (!ok) throw EMailTransportError("STAT: " + lines.back().toStdString());
+    if (!ok) throw EMailTransportError("STAT: " + lines.back().toStdString(), EMailTransportError::mkFailed,
+                                       CurlFailureText(CURLE_WEIRD_SERVER_REPLY));
     return count;
 }
 

@@ -22,7 +22,6 @@
 #include <atomic>
 #include <memory>
 #include <stdexcept>
-#include <string_view>
 
 struct TMailServer {
     QString Host;
@@ -34,23 +33,24 @@ struct TMailServer {
 
 class EMailTransportError : public std::runtime_error {
 public:
-    explicit EMailTransportError(const std::string& what, bool connectFailed = false)
-        : std::runtime_error(what), FConnectFailed(connectFailed) {}
-    // The server was never reached (no such host, nothing listening, no answer in time).
-    bool ConnectFailed() const { return FConnectFailed; }
-    // The server refused the recipient's address for good: a 5xx answer to RCPT TO, which curl
-    // reports as "RCPT failed: <code>". That address's failure, not the server's.
-    bool RecipientRefused() const { return std::string_view(what()).starts_with("RCPT failed: 5"); }
-    // What happened, in the staff's words; what() is the technical cause, for the log.
-    QString Text() const
-    {
-        return FConnectFailed ? QStringLiteral("サーバーに接続できませんでした")
-             : RecipientRefused() ? QStringLiteral("宛先のアドレスが受け付けられませんでした")
-                                  : QStringLiteral("サーバーとの通信に失敗しました");
-    }
+    enum TKind {
+        mkFailed,             // the exchange failed: a refusal, a lost connection, an answer out of turn
+        mkUnreached,          // the server was never reached or did not let us in
+        mkRecipientRefused,   // a 5xx answer to RCPT TO: that address's failure, not the server's
+    };
+    // what: the technical cause (curl's words), for the log; text: the system's words for the
+    // staff, the kind's own when empty.
+    explicit EMailTransportError(const std::string& what, TKind kind = mkFailed, QString text = {})
+        : std::runtime_error(what), FKind(kind), FText(std::move(text)) {}
+    TKind Kind() const { return FKind; }
+    bool ConnectFailed() const { return FKind == mkUnreached; }
+    bool RecipientRefused() const { return FKind == mkRecipientRefused; }
+    // What happened, in the staff's words.
+    QString Text() const;
 
 private:
-    bool FConnectFailed;
+    TKind FKind;
+    QString FText;
 };
 
 // What a mailing sends through: the SMTP session in the program, a fake in logic tests.
@@ -88,6 +88,9 @@ private:
 
 class TPop3Session {
 public:
+    // More than any mail a mailbox takes: a bigger one fails the exchange.
+    static constexpr qsizetype MaxMailBytes = 64 * 1024 * 1024;
+
     explicit TPop3Session(TMailServer server, const std::atomic<bool>* cancel = nullptr);
     ~TPop3Session();   // signs off (QUIT): the deletions take effect
     TPop3Session(const TPop3Session&) = delete;

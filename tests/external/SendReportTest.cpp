@@ -201,9 +201,10 @@ TEST_F(SendReportTest, StartTlsIsTakenWhenTheServerOffersIt)
     EXPECT_EQ(PromptTexts(), QStringList{u"売上報告メールを送信しました"_s}) << "the test shows its result";
 }
 
-// The closing's mail against a server that is not there, and one that breaks off in the middle
-// of the message: the staff are told, the mail is kept, and the next send time sends it before
-// the scheduled one, byte for byte as it was made.
+// The closing's mail against a server that is not there, one that breaks off in the middle of
+// the message, and one that refuses the address for good: the staff are told, the mail is kept
+// unless sending it again is no use, and the next send time sends what was kept before the
+// scheduled one, byte for byte as it was made.
 TEST_F(SendReportTest, TheClosingsMailIsKeptUntilAServerTakesIt)
 {
     MailPreset.ReportRecipientAddress[2] = u"owner@example.jp"_s;
@@ -212,16 +213,23 @@ TEST_F(SendReportTest, TheClosingsMailIsKeptUntilAServerTakesIt)
         close = line.toUpper() == "DATA";   // the connection ends where the message should follow
         return close ? QByteArray() : "250 ok\r\n";
     });
+    TTestLineServer refusing("220 test\r\n", [](const QByteArray& line, bool& close) -> QByteArray {
+        close = line.toUpper() == "QUIT";
+        return line.toUpper().startsWith("RCPT") ? "550 no such user\r\n" : "250 ok\r\n";
+    });
     struct TCase {
         const char* Name;
         int Port;
         const char16_t* Told;   // the second line of the staff's message
         const char16_t* Line;   // how the log line starts
+        bool Kept;
     };
     const TCase cases[] = {
-        {"nobody listens", 1, u"サーバーに接続できませんでした", u"売上通知：送信サーバーへの接続に失敗 サーバーに接続できませんでした（"},
-        {"the connection breaks off", dropping.Port, u"メールを送信できませんでした（owner@example.jp）",
-         u"売上通知：送信失敗(owner@example.jp) メールを送信できませんでした（"},
+        {"nobody listens", 1, u"サーバーに接続できませんでした", u"売上通知：送信サーバーへの接続に失敗 サーバーに接続できませんでした（", true},
+        {"the connection breaks off", dropping.Port, u"通信が途中で切れました（owner@example.jp）",
+         u"売上通知：送信失敗(owner@example.jp) 通信が途中で切れました（", true},
+        {"the address refused for good", refusing.Port, u"宛先のアドレスが受け付けられませんでした（owner@example.jp）",
+         u"売上通知：送信失敗(owner@example.jp) 宛先のアドレスが受け付けられませんでした（", false},
     };
     Open();
     for (const TCase& c : cases) {
@@ -229,12 +237,14 @@ TEST_F(SendReportTest, TheClosingsMailIsKeptUntilAServerTakesIt)
         Lines.clear();
         Prompts->Prompts.clear();
         Account.Smtp.Port = c.Port;
+        const size_t before = Pending.Mails(pmMessage).size();
         Module->SendReport(smEnd, u"締め精算"_s);
         Sender->WaitUntilIdle();
         EXPECT_EQ(PromptTexts(), QStringList{u"売上報告メールを送信できませんでした\r"_s + QString::fromUtf16(c.Told)
-                                             + u"\r次の送信時刻か次回の起動時に送信し直します"_s});
+                                             + (c.Kept ? u"\r次の送信時刻か次回の起動時に送信し直します"_s : QString())});
         ASSERT_EQ(Lines.size(), 1);
         EXPECT_TRUE(Lines[0].startsWith(QString::fromUtf16(c.Line))) << Lines[0].toStdString();
+        EXPECT_EQ(Pending.Mails(pmMessage).size(), before + (c.Kept ? 1 : 0));
     }
     const std::vector<TPendingMail> kept = Pending.Mails(pmMessage);
     ASSERT_EQ(kept.size(), 2u);

@@ -177,4 +177,42 @@ TEST_F(MailErrorListTest, AMailKeptBeforeALostConnectionIsNotKeptTwice)
         << "the first mail once";
 }
 
+// A server that floods a mail without end fails the check in the staff's words once a mail
+// could be no bigger, and keeps nothing of it; one that keeps silent holds the check only until
+// it is cancelled. Neither mail is deleted: it stays on the server.
+TEST_F(MailErrorListTest, AFloodingOrSilentServerEndsTheCheckAndKeepsNothing)
+{
+    const QByteArray flood = "+OK\r\n" + QByteArray(TPop3Session::MaxMailBytes / 63 + 1, '\0').replace('\0', QByteArray(61, 'x') + "\r\n");
+    TTestLineServer flooding("+OK ready\r\n", [&](const QByteArray& line, bool& close) -> QByteArray {
+        if (line.startsWith("USER") || line.startsWith("PASS") || line == "NOOP") return "+OK\r\n";
+        if (line == "STAT") return "+OK 1 100\r\n";
+        if (line == "RETR 1") return flood;   // no end of the mail
+        close = line == "QUIT";
+        return close ? "+OK\r\n" : "-ERR\r\n";
+    });
+    TMailErrorList errors(Db());
+    const TCheckOutcome flooded = RunCheck(errors, flooding.Port);
+    ASSERT_TRUE(flooded.Failure);
+    EXPECT_EQ(flooded.Failure->Text(), u"メールが大きすぎるため受信できませんでした"_s);
+    EXPECT_FALSE(flooding.Lines.contains("DELE 1"));
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM \"ReceiveMail\""_s), 0);
+
+    TTestLineServer silent("", [](const QByteArray&, bool&) { return QByteArray(); });
+    bool done = false;
+    std::optional<EMailTransportError> failure;
+    TMailboxCheck check({u"127.0.0.1"_s, silent.Port, u"club"_s, u"pw"_s, false},
+                        {.Mail = [](const QByteArray&) { return true; },
+                         .Done = [&](const std::optional<EMailTransportError>& f) {
+                             failure = f;
+                             done = true;
+                         }});
+    check.Start();
+    ASSERT_TRUE(WaitUntil([&] { return silent.Connections > 0; }));
+    EXPECT_TRUE(check.Running());
+    check.Cancel();
+    ASSERT_TRUE(WaitUntil([&] { return done; })) << "the cancel ends the exchange under way";
+    EXPECT_FALSE(check.Running());
+    EXPECT_TRUE(failure) << "the check did not read the mailbox";
+}
+
 } // namespace

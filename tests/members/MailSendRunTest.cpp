@@ -15,18 +15,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Fails the message to FailFor with Failure (curl's words for it).
+// Fails the message to FailFor as the transport would (curl's words, the kind it found).
 class TFakeSender : public TMailSender {
 public:
     void Send(const QString&, const QString& to, const QByteArray& message) override
     {
-        if (to == FailFor) throw EMailTransportError(Failure);
+        if (to == FailFor) throw EMailTransportError(Failure, Kind);
         To << to;
         Last = message;
     }
     QStringList To;
     QString FailFor;
     std::string Failure = "RCPT failed: 550";
+    EMailTransportError::TKind Kind = EMailTransportError::mkRecipientRefused;
     QByteArray Last;
 };
 
@@ -123,12 +124,13 @@ TEST_F(MailSendRunTest, AServersFailureStopsTheRunBlamingNobody)
     const struct {
         const char* Why;
         std::string Failure;
+        EMailTransportError::TKind Kind;
         bool Listing;
     } cases[] = {
-        {"the connection dropped", "Failed sending data to the peer", true},
-        {"a temporary refusal of the address", "RCPT failed: 451", true},
-        {"the message refused", "DATA failed: 554", true},
-        {"a reply's refused address", "RCPT failed: 550", false},
+        {"the connection dropped", "Failed sending data to the peer", EMailTransportError::mkFailed, true},
+        {"a temporary refusal of the address", "RCPT failed: 451", EMailTransportError::mkFailed, true},
+        {"the message refused", "DATA failed: 554", EMailTransportError::mkFailed, true},
+        {"a reply's refused address", "RCPT failed: 550", EMailTransportError::mkRecipientRefused, false},
     };
     for (const auto& c : cases) {
         Exec(u"DELETE FROM \"MailError\""_s);
@@ -136,6 +138,7 @@ TEST_F(MailSendRunTest, AServersFailureStopsTheRunBlamingNobody)
         TFakeSender sender;
         sender.FailFor = u"a.b@cjp"_s;
         sender.Failure = c.Failure;
+        sender.Kind = c.Kind;
         TMailSendRun run(Rows(), {}, u"c@d.jp"_s, u"s"_s, u"b"_s);
         EXPECT_EQ(run.SendNext(sender, Now, c.Listing ? Listed(errors) : TMailRunEvents{}), TMailSendRun::rsInterrupted) << c.Why;
         EXPECT_EQ(run.Position(), 4) << c.Why << ": row 5 stays to be sent";

@@ -16,10 +16,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// An SMTP server offering a PLAIN login; "RCPT TO" of an address beginning "bad" is refused.
+// An SMTP server offering a PLAIN login; "RCPT TO" of an address beginning "bad" is refused for
+// good, one beginning "later" for now, and the message to one beginning "spam" is refused at DATA.
 struct TTestSmtpServer {
     QByteArray Credentials;   // of the login, Base64 as sent
-    bool Data = false, AwaitCredentials = false;
+    bool Data = false, AwaitCredentials = false, Spam = false;
     TTestLineServer Server{"220 test ESMTP\r\n", [this](const QByteArray& line, bool& close) -> QByteArray {
         if (Data) {
             if (line == ".") Data = false;
@@ -41,6 +42,9 @@ struct TTestSmtpServer {
             return "235 ok\r\n";
         }
         if (upper.startsWith("RCPT TO:<BAD")) return "550 no such user here\r\n";
+        if (upper.startsWith("RCPT TO:<LATER")) return "451 try again later\r\n";
+        if (upper.startsWith("RCPT TO:<SPAM")) Spam = true;
+        if (upper.startsWith("DATA") && Spam) return "554 rejected as spam\r\n";
         if (upper.startsWith("DATA")) {
             Data = true;
             return "354 go on\r\n";
@@ -98,19 +102,51 @@ TEST(MailTransportTest, TheConnectionIsMadeBeforeTheMessages)
     }
 }
 
-TEST(MailTransportTest, ARefusedRecipientThrowsTheServersWords)
+// Only a 5xx answer to the recipient's RCPT is her address's failure; anything else the server
+// refuses is the server's. Each failure carries the server's words for the log and the system's
+// for the staff.
+TEST(MailTransportTest, AFailureSaysWhetherTheRecipientOrTheServerRefused)
 {
-    TTestSmtpServer server;
-    TSmtpSession smtp({u"127.0.0.1"_s, server.Server.Port, {}, {}, false});
-    try {
-        smtp.Send(u"club@example.jp"_s, u"bad@example.jp"_s, "Subject: a\r\n\r\nx\r\n");
-        FAIL() << "a refused recipient must throw";
-    } catch (const EMailTransportError& e) {
-        EXPECT_NE(std::string(e.what()).find("550"), std::string::npos) << e.what();
+    const struct {
+        QString To;
+        EMailTransportError::TKind Kind;
+        QString Words;
+        const char* Cause;
+    } cases[] = {
+        {u"bad@example.jp"_s, EMailTransportError::mkRecipientRefused, u"宛先のアドレスが受け付けられませんでした"_s, "550"},
+        {u"later@example.jp"_s, EMailTransportError::mkFailed, u"サーバーに送信を拒否されました"_s, "451"},
+        {u"spam@example.jp"_s, EMailTransportError::mkFailed, u"サーバーに送信を拒否されました"_s, "554"},
+    };
+    for (const auto& c : cases) {
+        TTestSmtpServer server;
+        TSmtpSession smtp({u"127.0.0.1"_s, server.Server.Port, {}, {}, false});
+        try {
+            smtp.Send(u"club@example.jp"_s, c.To, "Subject: a\r\n\r\nx\r\n");
+            ADD_FAILURE() << c.To.toStdString() << " must throw";
+        } catch (const EMailTransportError& e) {
+            EXPECT_EQ(e.Kind(), c.Kind) << c.To.toStdString();
+            EXPECT_EQ(e.Text(), c.Words) << c.To.toStdString();
+            EXPECT_NE(std::string(e.what()).find(c.Cause), std::string::npos) << e.what();
+        }
+        if (c.Kind == EMailTransportError::mkRecipientRefused) {
+            EXPECT_FALSE(server.Lines().contains("DATA")) << "no message after a refused address";
+        }
+        EXPECT_TRUE(std::none_of(server.Lines().begin(), server.Lines().end(), [](const QByteArray& l) { return l.startsWith("AUTH"); }))
+            << "no login without a user";
     }
-    EXPECT_FALSE(server.Lines().contains("DATA"));
-    EXPECT_TRUE(std::none_of(server.Lines().begin(), server.Lines().end(), [](const QByteArray& l) { return l.startsWith("AUTH"); }))
-        << "no login without a user";
+    // A server that turns every client away at its greeting was not reached.
+    TTestLineServer closed("554 no service here\r\n", [](const QByteArray&, bool& close) -> QByteArray {
+        close = true;
+        return "221 bye\r\n";
+    });
+    TSmtpSession smtp({u"127.0.0.1"_s, closed.Port, {}, {}, false});
+    try {
+        smtp.Connect();
+        ADD_FAILURE() << "a greeting of 554 must throw";
+    } catch (const EMailTransportError& e) {
+        EXPECT_EQ(e.Kind(), EMailTransportError::mkUnreached) << e.what();
+        EXPECT_FALSE(e.Text().isEmpty());
+    }
 }
 
 TEST(MailTransportTest, NoServerIsAnErrorNotAHang)

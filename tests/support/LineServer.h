@@ -54,7 +54,8 @@ private:
             close(client);
         }
     }
-    static void Say(int client, const QByteArray& reply) { (void)!write(client, reply.constData(), size_t(reply.size())); }
+    // A client gone in the middle of an answer ends it without a signal.
+    static void Say(int client, const QByteArray& reply) { (void)!send(client, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL); }
     void Talk(int client)
     {
         Say(client, FGreeting);
