@@ -306,6 +306,7 @@ void TSendMailForm::StartBatch()
         TMailRunEvents events;
         events.Sent = [this, &job](int position, qint64 memberNo) {
             job.Deliver([this, position, memberNo] {
+                MarkLogSent();   // at the first message the server took, not at the batch's end
                 ProgressBar->setValue(position);
                 Memo1->appendPlainText(QString::number(memberNo));
                 Label3->setText(u"%1件目送信中"_s.arg(position));
@@ -349,7 +350,6 @@ void TSendMailForm::Listed(const TMailRecipient& row, const QString& cause)
 void TSendMailForm::BatchDone(const TBatchResult& result)
 {
     ProgressBar->setValue(FRun->Position());
-    MarkLogSent();
     if (result.Failure) {
         const bool pop = result.Stage == bsPopBeforeSmtp;
         const QString what = pop ? u"ＰＯＰ認証に失敗しました"_s : u"送信サーバーに接続できませんでした"_s;
@@ -373,7 +373,7 @@ void TSendMailForm::BatchDone(const TBatchResult& result)
 
 void TSendMailForm::MarkLogSent()
 {
-    if (FLogSent || FRun->Sent() == 0) return;
+    if (FLogSent) return;
     try {
         TMailLog(FDb).MarkSent(FLogKey);
         FLogSent = true;
