@@ -1,9 +1,11 @@
 #include "platform/CsvWriter.h"
 
 #include "platform/DateText.h"
+#include "platform/FileError.h"
 #include "platform/JapaneseText.h"
 
 #include <QSaveFile>
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -100,8 +102,9 @@ void TCsvWriter::Field(const QByteArray& bytes)
 void TCsvWriter::Save(const QString& path) const
 {
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly) || file.write(FBytes) != FBytes.size() || !file.commit())
-        throw ECsvWriteError(u"%1 に書き込めません: %2"_s.arg(path, file.errorString()).toStdString());
+        throw ECsvWriteError(u"%1 に書き込めません（%2）"_s.arg(path, FileErrorReason(errno)).toStdString());
 }
 
 QString CsvFileName(const QString& title, const QString& subject)

@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <stdexcept>
 
+// The file and why it could not be written, in the staff's words.
 class ECsvWriteError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -48,9 +49,21 @@ TEST(CsvWriter, SaveIsWholeOrNothing)
     EXPECT_EQ(saved.readAll(), Report().Bytes());
     saved.close();
 
-    EXPECT_THROW(Report().Save(dir.filePath(u"missing/list.csv"_s)), ECsvWriteError);
+    // Told in the staff's words, never the system library's.
+    const auto failure = [](const TCsvWriter& csv, const QString& path) {
+        try {
+            csv.Save(path);
+        } catch (const ECsvWriteError& e) {
+            return QString::fromStdString(e.what());
+        }
+        return QString();
+    };
+    const QString missing = dir.filePath(u"missing/list.csv"_s);
+    EXPECT_EQ(failure(Report(), missing), missing + u" に書き込めません（フォルダがありません）"_s);
     ASSERT_TRUE(QDir(dir.path()).mkdir(u"taken.csv"_s));
-    EXPECT_THROW(TCsvWriter().Text(u"x"_s).Save(dir.filePath(u"taken.csv"_s)), ECsvWriteError);
+    const QString taken = failure(TCsvWriter().Text(u"x"_s), dir.filePath(u"taken.csv"_s));
+    EXPECT_TRUE(taken.startsWith(dir.filePath(u"taken.csv"_s) + u" に書き込めません（"_s)) << taken.toStdString();
+    EXPECT_FALSE(taken.mid(dir.filePath(u"taken.csv"_s).size()).contains(QRegularExpression(u"[A-Za-z]"_s))) << taken.toStdString();
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), Report().Bytes());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"list.csv"_s}) << "no half-written file beside it";
