@@ -194,8 +194,9 @@ void TMailErrorCheckForm::ReceiveButtonClick()
     FCheck = std::make_unique<TMailboxCheck>(
         MailAccount(MailPreset, FSettings).Pop3,
         TMailboxCheck::THandlers{.Progress = [this](int i, int count) {
+                                     // The bar counts the mails handled: the one being fetched is not yet.
                                      ProgressBar->setRange(0, std::max(count, 1));
-                                     ProgressBar->setValue(i);
+                                     ProgressBar->setValue(std::max(i - 1, 0));
                                      StatusLabel->setText(i == 0 ? u"受信サーバーに接続しました"_s
                                                                  : u"メッセージ #%1/%2 を取得中"_s.arg(i).arg(count));
                                  },
