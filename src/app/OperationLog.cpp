@@ -3,6 +3,7 @@
 #include "app/CommonProcedures.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
+#include "platform/db/Database.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +54,15 @@ TOperationLog& OperationLog()
     return InstalledLog ? *InstalledLog : silent;
 }
 
-void SetOperationLog(TOperationLog* Log) { InstalledLog = Log; }
+void SetOperationLog(TOperationLog* Log)
+{
+    InstalledLog = Log;
+    // What the database engine said goes here; staff see the system's words for it.
+    if (Log)
+        SetEngineErrorLog([](const QString& text) { OperationLog().WriteLogFile(text); });
+    else
+        SetEngineErrorLog(nullptr);
+}
 
 QString UnhandledExceptionText(const QObject* Sender, const QString& Message)
 {

@@ -37,7 +37,8 @@ private:
 // The one log of the program, owned by the database module; a log that writes nothing
 // while none is installed.
 TOperationLog& OperationLog();
-// Installs the program's log (nullptr uninstalls it). The owner keeps it alive meanwhile.
+// Installs the program's log (nullptr uninstalls it), which also takes the database engine's
+// own text of every error. The owner keeps it alive meanwhile.
 void SetOperationLog(TOperationLog* Log);
 
 // The log line of an exception nobody handled: "未処理例外 " + owner + "." + name +

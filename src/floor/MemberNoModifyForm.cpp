@@ -6,6 +6,7 @@
 #include "floor/ScreenAction.h"
 #include "model/RoomPresetDataModule.h"
 #include "platform/JapaneseText.h"
+#include "schema/ColumnLimit.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -53,6 +54,8 @@ TMemberNoModifyForm::TMemberNoModifyForm(TDataModules& modules, QWidget* parent)
     NameEdit = line(u"NameEdit"_s, u"氏名"_s, 100);
     KanaEdit = line(u"KanaEdit"_s, u"フリガナ"_s, 144);
     TantoEdit = line(u"TantoEdit"_s, u"担当"_s, 188);
+    const std::pair<QLineEdit*, QString> stored[] = {{NameEdit, u"Name"_s}, {KanaEdit, u"Kana"_s}, {TantoEdit, u"CompanyName"_s}};
+    for (const auto& [edit, column] : stored) LimitToColumn(edit, u"Member"_s, column);
 
     const auto button = [this](const QString& name, const QString& text, int x, int y) {
         auto* b = new QPushButton(text, this);

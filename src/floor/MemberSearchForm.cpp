@@ -4,6 +4,7 @@
 #include "app/controls/EditNumX.h"
 #include "app/forms/FormScaling.h"
 #include "floor/ScreenAction.h"
+#include "schema/ColumnLimit.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -33,7 +34,7 @@ TMemberSearchForm::TMemberSearchForm(const TMemberDataModule& members, QWidget* 
     Caption(u"電話番号"_s, this, 16);
     TelNoEdit = new QLineEdit(this);
     TelNoEdit->setObjectName(u"TelNoEdit"_s);
-    TelNoEdit->setMaxLength(16);
+    LimitToColumn(TelNoEdit, u"Member"_s, u"HomeTel1"_s);
     TelNoEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
     TelNoEdit->setGeometry(120, 16, 200, 32);
     TelSearchButton = new QPushButton(u"電話番号で検索"_s, this);
@@ -43,7 +44,7 @@ TMemberSearchForm::TMemberSearchForm(const TMemberDataModule& members, QWidget* 
     Caption(u"フリガナ"_s, this, 56);
     KanaEdit = new QLineEdit(this);
     KanaEdit->setObjectName(u"KanaEdit"_s);
-    KanaEdit->setMaxLength(32);
+    LimitToColumn(KanaEdit, u"Member"_s, u"Kana"_s);
     KanaEdit->setGeometry(120, 56, 200, 32);
     KanaSearchButton = new QPushButton(u"フリガナで検索"_s, this);
     KanaSearchButton->setObjectName(u"KanaSearchButton"_s);

@@ -5,6 +5,7 @@
 #include "app/controls/EditNumX.h"
 #include "app/forms/FormScaling.h"
 #include "model/MemberDataModule.h"
+#include "schema/ColumnLimit.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -71,7 +72,7 @@ TNewMemberEntryForm::TNewMemberEntryForm(const TMemberDataModule& members, QWidg
     Caption(u"氏名"_s, this, 16, 16);
     NameEdit = new QLineEdit(this);
     NameEdit->setObjectName(u"NameEdit"_s);
-    NameEdit->setMaxLength(32);
+    LimitToColumn(NameEdit, u"Member"_s, u"Name"_s);
     NameEdit->setGeometry(110, 16, 300, 32);
 
     Caption(u"生年月日"_s, this, 16, 60);

@@ -3,6 +3,7 @@
 #include "app/PromptService.h"
 #include "app/forms/FormScaling.h"
 #include "platform/JapaneseText.h"
+#include "schema/ColumnLimit.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,7 +29,7 @@ TOrderCommentEntryForm::TOrderCommentEntryForm(QWidget* parent)
     CommentEdit = new QLineEdit(this);
     CommentEdit->setObjectName(u"CommentEdit"_s);
     CommentEdit->setGeometry(100, 96, 360, 36);
-    CommentEdit->setMaxLength(MaxLength);
+    LimitToColumn(CommentEdit, u"OrderTemp"_s, u"Comment"_s, MaxLength);
     CommentEdit->installEventFilter(this);
     CloseButton()->setText(u"キャンセル"_s);
     CloseButton()->setGeometry(340, 156, 120, 48);

@@ -7,6 +7,7 @@
 #include "floor/ScreenAction.h"
 #include "model/MemberDataModule.h"
 #include "model/RoomInfoDataModule.h"
+#include "schema/ColumnLimit.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -76,7 +77,7 @@ TReserveEntryForm::TReserveEntryForm(TDataModules& modules, QWidget* parent)
     CommentLabel = Caption(this, u"備考"_s, {910, 496, 250, 26});
     CommentEdit = new QLineEdit(this);
     CommentEdit->setObjectName(u"CommentEdit"_s);
-    CommentEdit->setMaxLength(20);
+    LimitToColumn(CommentEdit, u"Reserve"_s, u"Name"_s);
     CommentEdit->setProperty("Hint", u"備考欄を入力してください。"_s);
     CommentEdit->setGeometry(910, y, 250, 40);
 

@@ -1,6 +1,7 @@
 #include "masters/CreditCardPresetForm.h"
 
 #include "platform/db/TransactionScope.h"
+#include "schema/ColumnLimit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -29,7 +30,7 @@ TCreditCardPresetForm::TCreditCardPresetForm(TDatabase& db, QWidget* parent)
               {u"CardFee"_s, u"手数料"_s, {.Share = 2}}});
     AddCodeField(u"Code"_s, u"コード"_s, 3);
     QLineEdit* name = AddNameField(u"Name"_s, u"カード会社"_s);
-    name->setMaxLength(20);   // "SeisanClass"."Name"
+    LimitToColumn(name, u"SeisanClass"_s, u"Name"_s);
     name->setFocusPolicy(Qt::ClickFocus);
     SetFirstField(AddListField(u"CardFee"_s, u"手数料"_s, fees));
     connect(&Model(), &QAbstractItemModel::modelReset, this, [this] {

@@ -9,6 +9,7 @@
 #include "app/controls/TimeEdit.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
+#include "schema/ColumnLimit.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -227,8 +228,7 @@ QLineEdit* TMasterForm::AddTextField(const QString& field, const QString& captio
     edit->setObjectName(field + u"Edit"_s);
     edit->setAttribute(Qt::WA_InputMethodEnabled, !latin);
     edit->setInputMethodHints(latin ? Qt::ImhPreferLatin : Qt::ImhNone);
-    if (const int length = Model().TextLength(field); length > 0)
-        edit->setMaxLength(length);
+    LimitToColumn(edit, Model().TableName(), field);
     connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) { Changed(field, text); });
     AddField(caption, edit, field, [this, edit, field] { edit->setText(Model().Text(field)); });
     return edit;

@@ -3,6 +3,7 @@
 #include "app/CommonProcedures.h"
 #include "app/controls/EditCurrency.h"
 #include "app/controls/EditNumX.h"
+#include "schema/ColumnLimit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -50,7 +51,7 @@ TMemberClassPresetForm::TMemberClassPresetForm(TDatabase& db, QWidget* parent)
     CodeEdit->SetZeroDsp(true);
     NameEdit = new QLineEdit(this);
     NameEdit->setObjectName(u"NameEdit"_s);
-    NameEdit->setMaxLength(NameLength);
+    LimitToColumn(NameEdit, u"MemberClass"_s, u"Name"_s, NameLength);
     NameEdit->setMinimumWidth(320);
     AdmissionFeeEdit = money("AdmissionFeeEdit");
     MembershipFeeEdit = money("MembershipFeeEdit");

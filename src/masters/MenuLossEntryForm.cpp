@@ -6,6 +6,7 @@
 #include "masters/StockRules.h"
 #include "model/QueryRows.h"
 #include "model/StockControlDataModule.h"
+#include "schema/ColumnLimit.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -47,7 +48,7 @@ TMenuLossEntryForm::TMenuLossEntryForm(TDatabase& db, TStockControlDataModule& s
     MemoList->setEditable(true);
     MemoList->addItems({u"調理失敗"_s, u"素材不良"_s, u"試食"_s});
     MemoList->setCurrentIndex(-1);
-    MemoList->lineEdit()->setMaxLength(80);
+    LimitToColumn(MemoList->lineEdit(), u"MenuLoss"_s, u"Memo"_s);
     MemoList->setMinimumWidth(400);
     auto* exec = new QPushButton(u"登録"_s, this);
     exec->setObjectName(u"ExecButton"_s);

@@ -4,6 +4,7 @@
 #include "app/forms/FormScaling.h"
 #include "masters/AuthorityRules.h"
 #include "platform/db/Database.h"
+#include "schema/ColumnLimit.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -26,7 +27,7 @@ TPasswordPresetForm::TPasswordPresetForm(TDatabase& db, QWidget* parent)
             auto* edit = new QLineEdit(box);
             edit->setObjectName(QLatin1String(name) + QString::number(i + 1));
             edit->setEchoMode(QLineEdit::Password);
-            edit->setMaxLength(20);
+            LimitToColumn(edit, u"PasswordList"_s, u"PasswordStr"_s);
             edit->setAttribute(Qt::WA_InputMethodEnabled, false);
             return edit;
         };

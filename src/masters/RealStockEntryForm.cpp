@@ -9,6 +9,7 @@
 #include "model/StockControlDataModule.h"
 #include "platform/Clock.h"
 #include "platform/db/TransactionScope.h"
+#include "schema/ColumnLimit.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -47,7 +48,7 @@ TRealStockEntryForm::TRealStockEntryForm(TDatabase& db, TStockControlDataModule&
     BarcodeEdit = new QLineEdit(this);
     BarcodeEdit->setObjectName(u"BarcodeEdit"_s);
     BarcodeEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
-    BarcodeEdit->setMaxLength(16);
+    LimitToColumn(BarcodeEdit, u"Material"_s, u"Barcode"_s);
     BarcodeEdit->setFixedWidth(260);
     StockGrid = new TMasterGrid(this);
     StockGrid->setObjectName(u"StockGrid"_s);

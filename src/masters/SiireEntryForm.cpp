@@ -8,6 +8,7 @@
 #include "model/GridModel.h"
 #include "platform/Clock.h"
 #include "platform/db/Database.h"
+#include "schema/ColumnLimit.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -67,7 +68,7 @@ TSiireEntryForm::TSiireEntryForm(TDatabase& db, TStockControlDataModule& stock, 
     VendorList->setObjectName(u"VendorList"_s);
     VendorList->setMinimumWidth(360);
     BarcodeEdit = Text("BarcodeEdit", 260, this);
-    BarcodeEdit->setMaxLength(16);
+    LimitToColumn(BarcodeEdit, u"Material"_s, u"Barcode"_s);
     MaterialCodeEdit = Text("MaterialCodeEdit", 90, this);
     MaterialCodeEdit->setMaxLength(3);
     MaterialList = new QComboBox(this);

@@ -48,7 +48,7 @@ TDMPrintForm::TDMPrintForm(const TDatabase& mainDb, const TQueryRows& members, Q
 {
     setWindowTitle(u"ＤＭ印刷"_s);
     resize(DesignWidth, DesignHeight);
-    FPostal.Attach(PostAddressDatabaseName(mainDb.DatabaseName()), mainDb.User(), mainDb.Password());
+    AttachPostAddressDatabase(FPostal, mainDb);
     FBook = std::make_unique<TPostAddressBook>(FPostal);
 
     auto* paperBox = new QGroupBox(u"用紙"_s, this);

@@ -11,6 +11,7 @@
 #include "model/MemberDataModule.h"
 #include "platform/Clock.h"
 #include "platform/CsvWriter.h"
+#include "schema/ColumnLimit.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -239,15 +240,16 @@ TConditionRow* DateRow(QWidget* page, const char* name, const QString& caption, 
     row->SetValues(DateEdit(row, a), DateEdit(row, b), 116);
     return row;
 }
-TConditionRow* TextRow(QWidget* page, const char* name, const QString& caption, int x, int y, int length,
-                       const QString& a, const QString& b, TConditionKind kind = ckText)
+// A range of a text column of the members (limit: shorter than the column).
+TConditionRow* TextRow(QWidget* page, const char* name, const QString& caption, int x, int y, const QString& column,
+                       int limit, const QString& a, const QString& b, TConditionKind kind = ckText)
 {
     auto* row = new TConditionRow(page, QString::fromLatin1(name), caption, kind, x, y);
     QLineEdit* edits[2];
     for (int i = 0; i < 2; ++i) {
         edits[i] = new QLineEdit(row);
         if (kind == ckCode) edits[i]->setInputMask(u"999-9999"_s);
-        edits[i]->setMaxLength(kind == ckCode ? 8 : length);
+        LimitToColumn(edits[i], u"Member"_s, column, limit);
         edits[i]->setText(i == 0 ? a : b);
     }
     row->SetValues(edits[0], edits[1], 116);
@@ -327,26 +329,26 @@ void TExtractMemberForm::BuildConditions(const TMemberEntry& entry)
     MemberClass = EqualRow(first, u"MemberClass"_s, u"会員ランク"_s, L, y += P, classes);
     Touroku = DateRow(first, "Touroku", u"登録年月日"_s, L, y += P, since, today);
     Renew = DateRow(first, "Renew", u"更新年月日"_s, L, y += P, since, today);
-    Kana = TextRow(first, "Kana", u"フリガナ"_s, L, y += P, 40, u"ｱ"_s, u"ﾝ"_s);
+    Kana = TextRow(first, "Kana", u"フリガナ"_s, L, y += P, u"Kana"_s, 0, u"ｱ"_s, u"ﾝ"_s);
     Sex = EqualRow(first, u"Sex"_s, u"性別"_s, L, y += P, {{0, u"法人"_s}, {1, u"男性"_s}, {2, u"女性"_s}});
     Birth = DateRow(first, "Birth", u"生年月日"_s, L, y += P, QDate(1920, 1, 1), today);
     Birthday = new TConditionRow(first, u"Birthday"_s, u"誕生日"_s, ckBirthday, L, y += P);
     Birthday->SetValues(MonthDay(Birthday, 1, 1), MonthDay(Birthday, 12, 31), 124);
-    HomePost = TextRow(first, "HomePost", u"郵便番号"_s, L, y += P, 8, u"000-0000"_s, u"999-9999"_s, ckCode);
-    HomeTel1 = TextRow(first, "HomeTel1", u"電話番号１"_s, L, y += P, 20, {}, {});
-    HomeTel2 = TextRow(first, "HomeTel2", u"電話番号２"_s, L, y += P, 20, {}, {});
+    HomePost = TextRow(first, "HomePost", u"郵便番号"_s, L, y += P, u"HomePost"_s, 0, u"000-0000"_s, u"999-9999"_s, ckCode);
+    HomeTel1 = TextRow(first, "HomeTel1", u"電話番号１"_s, L, y += P, u"HomeTel1"_s, 0, {}, {});
+    HomeTel2 = TextRow(first, "HomeTel2", u"電話番号２"_s, L, y += P, u"HomeTel2"_s, 0, {}, {});
     y = 10;
     RaitenPoint = NumericRow(first, "RaitenPoint", u"来店ポイント"_s, R, y, 6, 1, 999999);
     SeisanPoint = NumericRow(first, "SeisanPoint", u"精算ポイント"_s, R, y += P, 6, 1, 999999);
     Raiten = NumericRow(first, "Raiten", u"累計来店回数"_s, R, y += P, 6, 1, 999999);
     LastCome = DateRow(first, "LastCome", u"最終来店日"_s, R, y += P, since, today);
-    MailAddress = TextRow(first, "MailAddress", u"メールアドレス"_s, R, y += P, 20, u"a"_s, u"z"_s);
+    MailAddress = TextRow(first, "MailAddress", u"メールアドレス"_s, R, y += P, u"MailAddress"_s, 20, u"a"_s, u"z"_s);
     SendMail = new TConditionRow(first, u"SendMail"_s, u"e-mail送信可"_s, ckFlag, R, y += P);
     SendDM = new TConditionRow(first, u"SendDM"_s, u"DMl送付可"_s, ckFlag, R, y += P);
     AveragePersons = NumericRow(first, "AveragePersons", u"平均来店人数"_s, R, y += P, 6, 1, 999999);
     AverageStay = NumericRow(first, "AverageStay", u"平均滞在時間"_s, R, y += P, 4, 1, 9999);
     AverageStay->SetUnit(u"分"_s);
-    Tanto = TextRow(first, "Tanto", u"担当者"_s, R, y += P, 40, u"あ"_s, u"ん"_s);
+    Tanto = TextRow(first, "Tanto", u"担当者"_s, R, y += P, u"CompanyName"_s, 0, u"あ"_s, u"ん"_s);
 
     const QDate monthStart(today.year(), today.month(), 1);
     auto* periodCaption = new QLabel(u"期間指定"_s, second);

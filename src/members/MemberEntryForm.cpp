@@ -9,6 +9,7 @@
 #include "floor/ScreenAction.h"
 #include "model/MemberDataModule.h"
 #include "platform/JapaneseText.h"
+#include "schema/ColumnLimit.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -383,6 +384,15 @@ void TMemberEntryForm::BuildButtons()
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelClicked(); });
     BindFieldKeys({NameEdit, KanaEdit, BirthEdit, SexCombo, ClassCombo, Tel1Edit, Tel2Edit, TantoEdit, TourokuEdit,
                    PostEdit, Addr1Edit, Addr2Edit, Addr3Edit});
+    // What the register stores fits its column. The address and its domain share one: the
+    // domain is not cut where it loads, an address too long as a whole is refused on saving.
+    const std::pair<QLineEdit*, QString> stored[] = {
+        {NameEdit, u"Name"_s},       {KanaEdit, u"Kana"_s},        {Tel1Edit, u"HomeTel1"_s},  {Tel2Edit, u"HomeTel2"_s},
+        {TantoEdit, u"CompanyName"_s}, {PostEdit, u"HomePost"_s}, {Addr1Edit, u"HomeAddr1"_s}, {Addr2Edit, u"HomeAddr2"_s},
+        {Addr3Edit, u"HomeAddr3"_s}};
+    for (const auto& [edit, column] : stored) LimitToColumn(edit, u"Member"_s, column);
+    LimitToColumn(MailEdit, u"Member"_s, u"MailAddress"_s, 40);
+    LimitToColumn(DomainCombo->lineEdit(), u"Member"_s, u"MailAddress"_s);
 }
 
 void TMemberEntryForm::Run(const QString& operation, const std::function<void()>& action)

@@ -23,6 +23,21 @@ QString PostAddressDatabaseName(const QString& mainDatabaseName)
     return mainDatabaseName.left(cut + 1) + PostFileName;
 }
 
+const QString EPostalDataMissing::Text =
+    u"郵便番号データが読み込まれていません\rデータベースと同じフォルダに郵便番号データを読み込んでください\r（手順は説明書の「郵便番号データ」にあります）"_s;
+
+EPostalDataMissing::EPostalDataMissing() : std::runtime_error(Text.toStdString()) {}
+
+void AttachPostAddressDatabase(TDatabase& postal, const TDatabase& mainDb)
+{
+    try {
+        postal.Attach(PostAddressDatabaseName(mainDb.DatabaseName()), mainDb.User(), mainDb.Password());
+    } catch (const EDatabaseError& e) {
+        if (e.ErrorCode() == FbCode::IoError) throw EPostalDataMissing();
+        throw;
+    }
+}
+
 TPostAddressBook::TPostAddressBook(TDatabase& postal) : FPostal(postal)
 {
     TTransactionScope scope(FPostal, ReadOnly);

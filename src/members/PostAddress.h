@@ -4,12 +4,13 @@
 // "%0.7d " + city + town; the picked line gives back the address or the code.
 //
 //     TDatabase postal;
-//     postal.Attach(PostAddressDatabaseName(mainDb.DatabaseName()));
+//     AttachPostAddressDatabase(postal, mainDb);
 //     TPostAddressBook book(postal);
 //     const QStringList lines = book.AddressLines(u"1000005"_s);   // "1000005 千代田区丸の内"
 
 #include <QString>
 #include <QStringList>
+#include <stdexcept>
 #include <vector>
 
 class TDatabase;
@@ -18,6 +19,18 @@ class TDatabase;
 // file part "Orvan3.FDB" or "Orvan4.FDB" (any case) becomes "POSTADDR.FDB"; a main database
 // of another file name still gets "POSTADDR.FDB" in its folder, never its own name.
 QString PostAddressDatabaseName(const QString& mainDatabaseName);
+
+// No postal data beside the main database: the club has not loaded it yet. Its text says so in
+// the system's words and where the steps to load it are.
+class EPostalDataMissing : public std::runtime_error {
+public:
+    EPostalDataMissing();
+    static const QString Text;
+};
+
+// Opens the postal database of mainDb with mainDb's account. Throws EPostalDataMissing when
+// there is none, EDatabaseError for any other failure.
+void AttachPostAddressDatabase(TDatabase& postal, const TDatabase& mainDb);
 
 class TPostAddressBook {
 public:

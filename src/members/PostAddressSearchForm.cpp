@@ -18,7 +18,7 @@ TPostAddressSearchForm::TPostAddressSearchForm(const TDatabase& mainDb, QWidget*
 {
     setWindowTitle(u"郵便番号・住所検索"_s);
     resize(DesignWidth, DesignHeight);
-    FPostal.Attach(PostAddressDatabaseName(mainDb.DatabaseName()), mainDb.User(), mainDb.Password());
+    AttachPostAddressDatabase(FPostal, mainDb);
     FBook = std::make_unique<TPostAddressBook>(FPostal);
 
     AddressLabel = new QLabel(u"検索住所"_s, this);

@@ -39,6 +39,8 @@ public:
     virtual QString TextOf(const QString& field, const QVariant& value) const = 0;
     virtual QVariant ValueOf(const QString& field, const QString& text) const = 0;
     virtual int TextLength(const QString& field) const = 0;
+    // The table the fields are columns of; empty for a statement's rows.
+    virtual QString Table() const = 0;
     // row -1: a new row.
     virtual void Write(int row, const TGridRecord& before, const TGridRecord& after) = 0;
     virtual void Remove(int row, const TGridRecord& values) = 0;
@@ -58,6 +60,7 @@ public:
     QString TextOf(const QString& field, const QVariant& value) const override { return FTable.TextOf(field, value); }
     QVariant ValueOf(const QString& field, const QString& text) const override { return FTable.ValueOf(field, text); }
     int TextLength(const QString& field) const override { return FTable.TextLength(field); }
+    QString Table() const override { return FTable.TableName(); }
     void Write(int row, const TGridRecord& before, const TGridRecord& after) override
     {
         if (row < 0)
@@ -101,6 +104,7 @@ public:
         return it != FQuery.Texts.end() ? it->second.Set(text) : QVariant(text);
     }
     int TextLength(const QString&) const override { return 0; }
+    QString Table() const override { return {}; }
     void Write(int, const TGridRecord& before, const TGridRecord& after) override { FQuery.Write(before, after); }
     void Remove(int, const TGridRecord& values) override
     {
@@ -355,6 +359,8 @@ void TGridModel::SetValue(const QString& field, const QVariant& value)
 void TGridModel::SetText(const QString& field, const QString& text) { SetValue(field, FSource->ValueOf(field, text)); }
 
 int TGridModel::TextLength(const QString& field) const { return FSource->TextLength(field); }
+
+QString TGridModel::TableName() const { return FSource->Table(); }
 
 void TGridModel::Edit()
 {

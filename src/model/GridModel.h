@@ -111,6 +111,9 @@ public:
     void SetText(const QString& field, const QString& text);
     // The declared length of a text field, 0 when the source does not say.
     int TextLength(const QString& field) const;
+    // The table of a master table's grid, whose columns its fields are; empty for rows of a
+    // statement.
+    QString TableName() const;
 
     void Edit();
     void Insert();

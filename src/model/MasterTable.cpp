@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
+#include "schema/ColumnLimit.h"
 #include "schema/SchemaDefinition.h"
 
 #include <algorithm>
@@ -73,14 +74,9 @@ QStringList TMasterTable::KeyColumns() const
     return names;
 }
 
-int TMasterTable::TextLength(const QString& column) const
-{
-    const QLatin1String type(Def(Column(column)).Type);
-    if (!type.startsWith("VARCHAR("_L1) && !type.startsWith("CHAR("_L1))
-        return 0;
-    const qsizetype open = type.indexOf(u'('), close = type.indexOf(u')');
-    return QString(type.sliced(open + 1, close - open - 1)).toInt();
-}
+int TMasterTable::TextLength(const QString& column) const { return ColumnTextLength(TableName(), column); }
+
+QString TMasterTable::TableName() const { return QLatin1String(FDef.Name); }
 
 TMasterTable::TRow& TMasterTable::At(int row) { return FRows.at(size_t(row)); }
 const TMasterTable::TRow& TMasterTable::At(int row) const { return FRows.at(size_t(row)); }

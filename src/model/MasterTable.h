@@ -40,6 +40,7 @@ public:
     QStringList KeyColumns() const;
     // The declared length of a text column ("VARCHAR(20)": 20), 0 for other columns.
     int TextLength(const QString& column) const;
+    QString TableName() const;
     // Throw std::out_of_range for a row or a column the table does not have.
     QVariant Value(int row, const QString& column) const;
     void SetValue(int row, const QString& column, const QVariant& value);

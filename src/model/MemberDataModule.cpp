@@ -359,14 +359,18 @@ TQueryRows TMemberDataModule::SearchMembers(TMemberSearchKind kind, const QStrin
     case msKanaExact:
         return TQueryRows::Read(FDb, select + u"WHERE \"Kana\" = :KANA"_s + order, {{u"KANA"_s, value}});
     case msKanaPrefix:
-        return TQueryRows::Read(FDb, select + u"WHERE \"Kana\" LIKE :KANA"_s + order, {{u"KANA"_s, value + u'%'}});
+        // A parameter takes the column's type: a reading as long as the column holds, with a
+        // wildcard added, would be refused as too long.
+        return TQueryRows::Read(FDb, select + u"WHERE \"Kana\" STARTING WITH :KANA"_s + order, {{u"KANA"_s, value}});
     case msNameContains:
     case msKanaContains: {
         // The typed text is matched literally: its own wildcards and the escape are escaped.
+        // The pattern is longer than the column: 32 characters each escaped, and the two
+        // wildcards.
         QString literal = value;
         literal.replace(u'\\', u"\\\\"_s).replace(u'%', u"\\%"_s).replace(u'_', u"\\_"_s);
         const QString column = kind == msNameContains ? u"\"Name\""_s : u"\"Kana\""_s;
-        return TQueryRows::Read(FDb, select + u"WHERE "_s + column + u" LIKE :TEXT ESCAPE '\\'"_s + order,
+        return TQueryRows::Read(FDb, select + u"WHERE "_s + column + u" LIKE CAST(:TEXT AS VARCHAR(66)) ESCAPE '\\'"_s + order,
                                 {{u"TEXT"_s, u'%' + literal + u'%'}});
     }
     }

@@ -7,8 +7,6 @@
 
 using namespace Qt::StringLiterals;
 
-const QString BusyElsewhereText = u"他の端末で処理中です。"_s;
-
 namespace {
 int RowWaitMs = 3000;
 }

@@ -13,6 +13,8 @@
 //         if (!SayRefusal(e)) Prompt().Error(u"来店処理でトラブルが発生しました。\r"_s + …);
 //     }
 
+#include "platform/db/Database.h"   // BusyElsewhereText, the words of a refusal
+
 #include <QString>
 #include <exception>
 #include <functional>
@@ -50,5 +52,3 @@ std::optional<QString> RefusalText(const std::exception& e);
 // Says the refusal as a warning through Prompt(); false, nothing said, for any other failure.
 bool SayRefusal(const std::exception& e);
 
-// "他の端末で処理中です。"
-extern const QString BusyElsewhereText;

@@ -90,7 +90,7 @@ TEST_F(TFormTest, FailedLookupDenies)
     TPromptsInstalled prompts;
     Exec(u"DROP TABLE \"Authority\""_s);
     EXPECT_FALSE(Authority().AuthorityLevelCheck(u"OpenForm"_s));
-    ExpectToldWhy(*prompts, u"Authority"_s);
+    ExpectToldWhy(*prompts, u"データベースの処理でエラーが発生しました"_s);   // the engine's own words go to the log
 }
 
 class GuardedForm : public TBaseForm {
@@ -116,7 +116,7 @@ TEST_F(TFormTest, AScreenRefusedForAFailedCheckSaysWhy)
     Exec(u"DROP TABLE \"Authority\""_s);
     GuardedForm form;
     EXPECT_EQ(form.exec(), mrCancel);
-    ExpectToldWhy(*prompts, u"Authority"_s);
+    ExpectToldWhy(*prompts, u"データベースの処理でエラーが発生しました"_s);   // the engine's own words go to the log
 }
 
 TEST_F(TFormTest, AllowedFormRunsUntilClosed)

@@ -1,14 +1,18 @@
 // The postal lookup on a small postal database: its name beside any main database, the lines
 // of a code (leading zeros kept, the city of the first row), the address of a picked line
 // without note or catch-all phrase, the towns of an address after its prefecture and city,
-// and the dialog's answers.
+// the dialog's answers, and what staff read when no postal data has been loaded.
 
 #include "MemberFixture.h"
 
+#include "floor/ScreenAction.h"
 #include "members/PostAddress.h"
 #include "members/PostAddressSearchForm.h"
+#include "platform/JapaneseText.h"
 
+#include <QFile>
 #include <QListWidget>
+#include <QProcess>
 
 using namespace Qt::StringLiterals;
 
@@ -72,6 +76,47 @@ TEST(PostAddressSplitTest, CutsThePrefectureAndTheBlockNumber)
     EXPECT_EQ(TPostAddressBook::WithoutPrefecture(u"千葉県木更津市中央1-2"_s), u"木更津市中央"_s);
     EXPECT_EQ(TPostAddressBook::WithoutPrefecture(u"北海道札幌市中央区大通西 3"_s), u"札幌市中央区大通西"_s);
     EXPECT_EQ(TPostAddressBook::WithoutPrefecture(u"港区芝　1"_s), u"港区芝"_s);
+}
+
+// 住所検索 without postal data showed the engine's error with the database's full path: the
+// register now says the data is missing and where the steps to load it are.
+TEST_F(TMemberTest, WithoutPostalDataTheLookupSaysItIsMissing)
+{
+    TDatabase main;
+    main.Create(MainName());
+    QString address;
+    const QStringList shown = CatchMessageBoxes([&] {
+        RunScreenAction(u"住所検索"_s, [&] { TPostAddressSearchForm(main).GetAddress(u"1000005"_s, address); });
+    });
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.front(), QString(u"住所検索で問題が発生しました\r"_s + EPostalDataMissing::Text).replace(u'\r', u'\n'));
+    EXPECT_FALSE(shown.front().contains(TempFolder())) << shown.front().toStdString();
+    main.Drop();
+}
+
+// The postal data as the README has a club load it: the published list (Shift-JIS, CR LF, a
+// town whose note runs on over a second row) through scripts/load-postal-data.
+TEST_F(TMemberTest, ThePublishedListLoadsIntoThePostalDatabase)
+{
+    const QString list = TempFolder() + u"/KEN_ALL.CSV"_s;
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (const QString& line : {
+             uR"(01101,"064  ","0640941","ﾎｯｶｲﾄﾞｳ","ｻｯﾎﾟﾛｼﾁｭｳｵｳｸ","ｱｻﾋｶﾞｵｶ","北海道","札幌市中央区","旭ケ丘",0,0,1,0,0,0)"_s,
+             uR"(13101,"100  ","1006090","ﾄｳｷｮｳﾄ","ﾁﾖﾀﾞｸ","ｶｽﾐｶﾞｾｷ","東京都","千代田区","霞が関霞が関ビルディング（地階・階層不明",0,0,0,0,0,0)"_s,
+             uR"(13101,"100  ","1006090","ﾄｳｷｮｳﾄ","ﾁﾖﾀﾞｸ","","東京都","千代田区","）",0,0,0,0,0,0)"_s})
+        file.write(ToShiftJis(line) + "\r\n");
+    file.close();
+    QProcess load;
+    load.start(QStringLiteral(ORVAN_SCRIPTS_DIR "/load-postal-data"), {list, MainName()});
+    ASSERT_TRUE(load.waitForFinished(120000));
+    ASSERT_EQ(load.exitCode(), 0) << load.readAllStandardError().toStdString();
+
+    TDatabase postal;
+    postal.Attach(PostAddressDatabaseName(MainName()));
+    TPostAddressBook book(postal);
+    EXPECT_EQ(book.AddressLines(u"1006090"_s), QStringList{u"1006090 千代田区霞が関霞が関ビルディング（地階・階層不明）"_s});
+    EXPECT_EQ(book.ZipLines(u"北海道札幌市中央区旭ケ丘５丁目"_s), QStringList{u"0640941 札幌市中央区旭ケ丘"_s});
 }
 
 class PostAddressBookTest : public TMemberTest {

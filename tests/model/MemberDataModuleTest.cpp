@@ -51,6 +51,29 @@ TEST_F(MemberTest, WalkInGuestAndUnknownNumbers)
     EXPECT_EQ(Members().GetMemberClassName(100), QString());   // the initial data names 0 to 99
 }
 
+// A search by a text as long as its column holds: the pattern made of it (a wildcard added, its
+// own wildcards escaped) went to the engine as the column's type and was refused as too long.
+TEST_F(MemberTest, SearchesByTextsAsLongAsTheirColumnsFindTheMember)
+{
+    const QString name = QString(16, u'_') + QString(16, u'山');   // every wildcard escaped
+    const QString kana = QString(31, u'ｱ') + u'%';
+    Members().StoreMemberNames(15, name, kana, QString());
+    struct {
+        TMemberDataModule::TMemberSearchKind Kind;
+        QString Text;
+    } const cases[] = {{TMemberDataModule::msKanaPrefix, kana},
+                       {TMemberDataModule::msKanaExact, kana},
+                       {TMemberDataModule::msKanaContains, kana},
+                       {TMemberDataModule::msNameContains, name},
+                       {TMemberDataModule::msTel, QString(16, u'9')}};
+    for (const auto& c : cases) {
+        const TQueryRows rows = Members().SearchMembers(c.Kind, c.Text);
+        EXPECT_EQ(rows.Count(), c.Kind == TMemberDataModule::msTel ? 0 : 1) << int(c.Kind);
+    }
+    // Typed wildcards are the characters themselves.
+    EXPECT_EQ(Members().SearchMembers(TMemberDataModule::msKanaPrefix, u"%"_s).Count(), 0);
+}
+
 TEST_F(MemberTest, VisitRenewsTheExpiryByTheClassTerm)
 {
     const QDateTime visit(QDate(2025, 8, 31), QTime(23, 0));

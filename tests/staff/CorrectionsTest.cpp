@@ -308,7 +308,7 @@ TEST_F(CastAdjustTest, AFailedSaveLeavesNoAudit)
     ASSERT_EQ(failure.size(), 1);
     // The save's words, then the reason on the next line.
     EXPECT_TRUE(failure[0].startsWith(u"キャスト売上調整データの登録で問題が発生しました"_s)) << failure[0].toStdString();
-    EXPECT_TRUE(failure[0].contains(u"update conflicts with concurrent update"_s)) << failure[0].toStdString();
+    EXPECT_TRUE(failure[0].contains(BusyElsewhereText)) << failure[0].toStdString();
     EXPECT_EQ(Column(u"SELECT CAST(\"Sales\" AS INTEGER) || ' ' || CAST(\"SalesB\" AS INTEGER) FROM \"CastSalesAdjust\""_s),
               QStringList{u"500 3000"_s});
     EXPECT_EQ(Audits(4005), QStringList{u"\"花子\" 売上A:500 売上B:3,000"_s});

@@ -6,6 +6,7 @@
 #include "devices/SuitouDataModule.h"
 #include "devices/cash/CashScreenParts.h"
 #include "model/QueryRows.h"
+#include "schema/ColumnLimit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -57,7 +58,7 @@ TCashMoveForm::TCashMoveForm(const QString& name, TCashDirection direction, TCas
     ComboBox1->setObjectName(u"ComboBox1"_s);
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->lineEdit()->setMaxLength(MemoLength);
+    LimitToColumn(ComboBox1->lineEdit(), u"Suitou"_s, u"Memo"_s, MemoLength);
     ComboBox1->addItems(FHistory.Items());
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->lineEdit()->installEventFilter(this);

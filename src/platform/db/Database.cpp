@@ -41,7 +41,56 @@ QByteArray Utf8(const QString& text) { return text.toUtf8(); }
 // The client takes file names as bytes; Linux file names are UTF-8.
 QByteArray FileNameBytes(const QString& name) { return QFile::encodeName(name); }
 
+// The gds codes of a status vector, in order.
+std::vector<intptr_t> GdsCodes(const intptr_t* errors)
+{
+    std::vector<intptr_t> codes;
+    for (const intptr_t* p = errors; *p != isc_arg_end;) {
+        if (p[0] == isc_arg_gds) codes.push_back(p[1]);
+        p += p[0] == isc_arg_cstring ? 3 : 2;   // a counted string takes its length and its pointer
+    }
+    return codes;
+}
+
+// The system's words for an error of the engine, by the most telling code of its status vector
+// (a truncation comes after the general "arithmetic exception" code, for one).
+QString SystemText(const intptr_t* errors)
+{
+    if (IsConnectionLost(errors[0] == isc_arg_gds ? int(errors[1]) : 0)) return ConnectionLostText;
+    struct TWords {
+        std::vector<intptr_t> Codes;
+        QString Text;
+    };
+    static const std::vector<TWords> Table = {
+        {{isc_login}, u"データベースのパスワードが違います"_s},
+        {{isc_string_truncation}, u"入力された文字が長すぎます"_s},
+        {{isc_transliteration_failed, isc_malformed_string}, u"使用できない文字が含まれています"_s},
+        {{isc_numeric_out_of_range, isc_exception_integer_overflow, isc_exception_float_overflow, isc_date_range_exceeded,
+          isc_arith_except},
+         u"入力された数値や日付が範囲を超えています"_s},
+        {{isc_lock_conflict, isc_deadlock, isc_update_conflict, isc_lock_timeout}, BusyElsewhereText},
+        {{isc_unique_key_violation, isc_no_dup}, u"同じ番号のデータが既に登録されています"_s},
+        {{isc_foreign_key}, u"関連するデータがあるため処理できません"_s},
+        {{isc_not_valid, isc_not_valid_for, isc_check_constraint}, u"入力されていない項目か、使えない値があります"_s},
+        {{isc_io_error}, u"データベースのファイルを開けません"_s},
+        {{isc_no_priv, isc_conf_access_denied, isc_adm_task_denied}, u"データベースを使う権限がありません"_s},
+    };
+    const std::vector<intptr_t> codes = GdsCodes(errors);
+    for (const TWords& words : Table)
+        if (std::find_first_of(codes.begin(), codes.end(), words.Codes.begin(), words.Codes.end()) != codes.end())
+            return words.Text;
+    return u"データベースの処理でエラーが発生しました"_s;
+}
+
+std::function<void(const QString&)>& EngineErrorLog()
+{
+    static std::function<void(const QString&)> log;
+    return log;
+}
+
 } // namespace
+
+void SetEngineErrorLog(std::function<void(const QString& text)> log) { EngineErrorLog() = std::move(log); }
 
 // ---------------------------------------------------------------------------------------------
 // FbApi
@@ -67,13 +116,11 @@ void Raise(IStatus* status)
     const int sqlCode = int(isc_sqlcode(errors));
     char text[4096];
     const unsigned length = Util()->formatStatus(text, sizeof text, status);
-    const QString message = QString::fromUtf8(text, qsizetype(length)).trimmed();
-    if (IsConnectionLost(code)) {
-        // The operator is told in the system's words; the client's own text is kept here.
-        qWarning().noquote() << "Database server unreachable:" << message;
-        throw EDatabaseError(code, sqlCode, ConnectionLostText);
-    }
-    throw EDatabaseError(code, sqlCode, message);
+    const QString engineText = QString::fromUtf8(text, qsizetype(length)).trimmed();
+    // Staff read the system's words; the engine's own text goes to the log.
+    if (EngineErrorLog())
+        EngineErrorLog()(u"データベースエラー Code:"_s + QString::number(code) + u' ' + engineText);
+    throw EDatabaseError(code, sqlCode, SystemText(errors), engineText);
 }
 
 void Raise(int gdsCode, std::initializer_list<intptr_t> numbers)
@@ -104,8 +151,9 @@ void InsertString(ThrowStatusWrapper* st, IXpbBuilder* xpb, unsigned char tag, c
 // ---------------------------------------------------------------------------------------------
 // EDatabaseError
 
-EDatabaseError::EDatabaseError(int errorCode, int sqlCode, const QString& message)
-    : std::runtime_error(message.toStdString()), FErrorCode(errorCode), FSqlCode(sqlCode), FMessage(message)
+EDatabaseError::EDatabaseError(int errorCode, int sqlCode, const QString& message, const QString& engineText)
+    : std::runtime_error(message.toStdString()), FErrorCode(errorCode), FSqlCode(sqlCode), FMessage(message),
+      FEngineText(engineText.isEmpty() ? message : engineText)
 {
 }
 
@@ -115,6 +163,7 @@ QString EDatabaseError::FailureText(const QString& operation) const
 }
 
 const QString ConnectionLostText = u"データベースが見つかりません\rサーバーの起動を確認して、再度実行してください。"_s;
+const QString BusyElsewhereText = u"他の端末で処理中です。"_s;
 
 bool IsConnectionLost(int errorCode)
 {

@@ -21,20 +21,32 @@
 namespace Firebird { class IAttachment; class ITransaction; class IStatement; class IResultSet; class IMessageMetadata; }
 
 // The one error type of database work: the Firebird status code (first gds code of the
-// status vector, e.g. 335544344 for a missing file), the SQL code and the text.
+// status vector, e.g. 335544344 for a missing file), the SQL code and the text. An error of the
+// engine carries the system's words for it (a text too long, a row another terminal holds, ...)
+// as its text, which screens show; the engine's own text, with file paths and SQL in it, goes
+// to the operation log (SetEngineErrorLog) and stays in EngineText.
 class EDatabaseError : public std::runtime_error {
 public:
-    EDatabaseError(int errorCode, int sqlCode, const QString& message);
+    EDatabaseError(int errorCode, int sqlCode, const QString& message, const QString& engineText = {});
     int ErrorCode() const { return FErrorCode; }
     int SqlCode() const { return FSqlCode; }
     QString Message() const { return FMessage; }
+    QString EngineText() const { return FEngineText; }
     // "<operation>に失敗しました Code:<code>\r<text>", the system's database failure text.
     QString FailureText(const QString& operation) const;
 private:
     int FErrorCode;
     int FSqlCode;
     QString FMessage;
+    QString FEngineText;
 };
+
+// Receives the engine's own text of every error the engine reports ("データベースエラー Code:"
+// ...), for the operation log; nullptr: nowhere.
+void SetEngineErrorLog(std::function<void(const QString& text)> log);
+
+// "他の端末で処理中です。": what a row or lock another terminal holds is called on screen.
+extern const QString BusyElsewhereText;
 
 // Well-known Firebird status codes the program branches on.
 namespace FbCode {

@@ -120,9 +120,12 @@ TEST(Cp943cSafe, MapsOnlyTheMissingCodePoints)
 
 TEST(JapaneseTextErrors, TooLongTextIsRefusedNotCut)
 {
-    // A silently cut name or memo would be lost data: Firebird's truncation error must reach us.
+    // A silently cut name or memo would be lost data: Firebird's truncation error must reach us,
+    // in the system's words for the screen and in the engine's for the log.
     TTempDatabase temp;
     Ddl(temp.Db(), uR"(CREATE TABLE "Memo" ("Text" VARCHAR(3)))"_s);
+    QStringList logged;
+    SetEngineErrorLog([&logged](const QString& text) { logged << text; });
     TTransaction tr(temp.Db());
     TQuery insert(tr, uR"(INSERT INTO "Memo" ("Text") VALUES (:Text))"_s);
     insert.Param(u"Text"_s).SetString(u"日本語"_s);
@@ -130,10 +133,15 @@ TEST(JapaneseTextErrors, TooLongTextIsRefusedNotCut)
     insert.Param(u"Text"_s).SetString(u"日本語X"_s);
     try {
         insert.Execute();
-        FAIL() << "four characters went into VARCHAR(3)";
+        ADD_FAILURE() << "four characters went into VARCHAR(3)";
     } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.Message().contains(u"string right truncation"_s)) << e.Message().toStdString();
+        EXPECT_EQ(e.Message(), u"入力された文字が長すぎます"_s);
+        EXPECT_TRUE(e.EngineText().contains(u"string right truncation"_s)) << e.EngineText().toStdString();
     }
+    SetEngineErrorLog(nullptr);
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged.front().startsWith(u"データベースエラー Code:"_s)) << logged.front().toStdString();
+    EXPECT_TRUE(logged.front().contains(u"string right truncation"_s));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -546,7 +554,8 @@ TEST_F(Statements, SecondWriterFailsAtOnceWithLockConflict)
     } catch (const EDatabaseError& e) {
         // Firebird reports a row conflict as "deadlock", then "update conflicts with concurrent update"
         EXPECT_EQ(e.ErrorCode(), FbCode::Deadlock) << e.Message().toStdString();
-        EXPECT_TRUE(e.Message().contains(u"update conflicts with concurrent update"_s));
+        EXPECT_EQ(e.Message(), BusyElsewhereText);
+        EXPECT_TRUE(e.EngineText().contains(u"update conflicts with concurrent update"_s));
         EXPECT_TRUE(e.FailureText(u"更新"_s).startsWith(u"更新に失敗しました Code:335544336\r"_s));
     }
 }
@@ -571,9 +580,11 @@ TEST_P(OpenFailures, RaiseEDatabaseErrorWithTheFirebirdCode)
         db.Attach(name);
         FAIL() << "opened " << name.toStdString();
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.ErrorCode(), GetParam().Code) << e.Message().toStdString();
+        EXPECT_EQ(e.ErrorCode(), GetParam().Code) << e.EngineText().toStdString();
         EXPECT_FALSE(e.Message().isEmpty());
         EXPECT_EQ(QString::fromStdString(e.what()), e.Message());
+        // What a screen shows of it names no file: the path stays in the engine's text, for the log.
+        EXPECT_FALSE(dir.path().isEmpty() || e.Message().contains(dir.path())) << e.Message().toStdString();
     }
     EXPECT_FALSE(db.Connected());
 }
