@@ -27,6 +27,7 @@ const QString ItemDatabaseName = QStringLiteral("DatabaseName");
 const QString ItemSystemType = QStringLiteral("SystemType");
 const QString ItemBackupPath = QStringLiteral("BackupPath");
 const QString ItemStyleName = QStringLiteral("StyleName");
+const QString ItemSitePassword = QStringLiteral("SitePassword");
 
 // A name in any of the client's server forms names a database on a server; anything else is
 // a file here.
@@ -62,6 +63,9 @@ bool IsDamagedSettingsFile(const QString& fileName)
 }
 
 } // namespace
+
+const QString WrongPasswordText =
+    QStringLiteral("データベースのパスワードが違います\rこの端末のローカル設定ファイルに、サーバーで決めたパスワードを設定してください");
 
 TCommandLine ParseCommandLine(const QStringList& arguments)
 {
@@ -141,6 +145,7 @@ TDataBaseModule::TDataBaseModule(const QStringList& arguments, TDataBaseModuleSe
 TDataBaseModule::~TDataBaseModule()
 {
     Shutdown();
+    SetSiteLogin({QStringLiteral("SYSDBA"), DefaultDatabasePassword});
     SetOperationLog(nullptr);
     GDataBaseModule = nullptr;
 }
@@ -174,6 +179,7 @@ bool TDataBaseModule::LoadLocalSettings()
     if (IsDamagedSettingsFile(FLocalSettingsFileName) && !SetAsideDamagedSettings()) return false;
 
     FStyleName = FLocalRegManager->GetRegFiler(ItemStyleName).AsString();
+    LoadSitePassword();
     const int systemType = FLocalRegManager->GetRegFiler(ItemSystemType).AsInteger();
     FSystemType = (systemType >= stStandAlone && systemType <= stPantry) ? TSystemType(systemType) : stStandAlone;
 
@@ -202,6 +208,23 @@ bool TDataBaseModule::LoadLocalSettings()
     FDatabaseName = FMyPath + QStringLiteral("Data/")
                     + (FMyPath.contains(u"Orvan4") ? QStringLiteral("Orvan4.FDB") : QStringLiteral("Orvan3.FDB"));
     return true;
+}
+
+void TDataBaseModule::LoadSitePassword()
+{
+    // A club that has not chosen its own password keeps the fixed one.
+    FSitePassword = FLocalRegManager->GetRegFiler(ItemSitePassword).AsString();
+    SetSiteLogin({QStringLiteral("SYSDBA"), FSitePassword.isEmpty() ? DefaultDatabasePassword : FSitePassword});
+    if (FSitePassword.isEmpty()) return;
+    // The password opens every sale of the club: its file is for this terminal's user alone.
+    const QFile::Permissions own = QFile::ReadOwner | QFile::WriteOwner;
+    const QFile::Permissions asUser = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;   // this user's view
+    if ((QFile::permissions(FLocalSettingsFileName) & ~asUser) != own) {
+        if (QFile::setPermissions(FLocalSettingsFileName, own))
+            FLog->WriteLogFile(QStringLiteral("ローカル設定ファイルを本人だけが読めるようにしました ") + FLocalSettingsFileName);
+        else
+            FLog->WriteLogFile(QStringLiteral("ローカル設定ファイルの読み取りを制限できません ") + FLocalSettingsFileName);
+    }
 }
 
 bool TDataBaseModule::SetAsideDamagedSettings()
@@ -263,6 +286,9 @@ bool TDataBaseModule::OpenFailed(const EDatabaseError& e)
         break;
     case FbCode::Unavailable:
         EndStartup(QStringLiteral("データベースがインストールされていないか停止中です"));
+        return false;
+    case FbCode::Login:
+        EndStartup(WrongPasswordText);
         return false;
     case FbCode::NetworkError: {
         const QString found = FServices.SearchServer ? FServices.SearchServer() : QString();

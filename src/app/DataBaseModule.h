@@ -36,6 +36,9 @@ struct TCommandLine {
 };
 TCommandLine ParseCommandLine(const QStringList& arguments);
 
+// The start's message when the server refuses this terminal's database password.
+extern const QString WrongPasswordText;
+
 struct TDataBaseModuleServices {
     // A warning box (text, box flags of the common procedures) returning the pressed button.
     std::function<int(const QString& text, int flags)> WarningMessage;
@@ -106,6 +109,9 @@ public:
     TSystemType SystemType() const { return FSystemType; }
     void SetSystemType(TSystemType value);
     QString StyleName() const { return FStyleName; }      // applied by the main form
+    // The site's own database password ("SitePassword"), empty while the club keeps the fixed
+    // one. Set, it is also the key terminals prove they belong with on the notice channel.
+    QString SitePassword() const { return FSitePassword; }
     void SetStyleName(const QString& value);
 
     // Report options of the local settings file.
@@ -136,6 +142,7 @@ public:
 private:
     bool PrepareDataFolder();
     bool LoadLocalSettings();
+    void LoadSitePassword();
     bool OpenDatabase();
     bool OpenFailed(const EDatabaseError& e);
     bool IsFinished();
@@ -178,6 +185,7 @@ private:
     QString FBackupPath;
     TSystemType FSystemType = stStandAlone;
     QString FStyleName;
+    QString FSitePassword;
     QStringList FBroadcastAddresses;
     std::unique_ptr<TUdpService> FUdpService;
 };

@@ -128,6 +128,6 @@ private:
 };
 
 // The manager of the local settings file with the items the program uses ("DatabaseName",
-// "SystemType", "BackupPath", "StyleName", "DownloadProtocol", "WithoutBNominate",
+// "SystemType", "BackupPath", "StyleName", "SitePassword", "DownloadProtocol", "WithoutBNominate",
 // "WithSalesB", "SumDiscount", "DisplayShoji", "DisplayHourlyWage", "OrderPaperCount").
 std::unique_ptr<TRegManager> CreateLocalRegManager(const QString& IniFileName);

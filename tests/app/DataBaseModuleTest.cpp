@@ -4,6 +4,8 @@
 #include "app/Version.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
+#include "schema/Backup.h"
+#include "support/FirebirdServer.h"
 #include "support/SchemaFixture.h"
 #include "support/StartupEnvironment.h"
 #include "support/TempDatabase.h"
@@ -730,6 +732,68 @@ TEST_F(ExistingDatabaseTest, UpdateOfTheStartLogsItsRepairs)
     TDataBaseModule module({}, Services());
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
     EXPECT_TRUE(ReadLog().contains(u"\"KadouSequence\"の値を修正"_s)) << ReadLog().toStdString();
+}
+
+// ---- A server with the club's own password ----
+
+// The club's server as scripts/setup-server leaves it: SYSDBA has the site's own password and
+// the wire is encrypted. Each terminal holds the password in its settings file.
+class SitePasswordTest : public ExistingDatabaseTest {
+protected:
+    static void SetUpTestSuite() { Server = std::make_unique<TFirebirdServer>(SitePassword); }
+    static void TearDownTestSuite() { Server.reset(); }
+    void SetUp() override
+    {
+        ExistingDatabaseTest::SetUp();
+        ASSERT_TRUE(Server->Running() || Server->Start()) << Server->Error().toStdString();
+        WriteSetting(u"SystemType"_s, int(stClient));
+        WriteSetting(u"DatabaseName"_s, Server->ConnectionString(DefaultDatabase()));
+    }
+
+    static inline const QString SitePassword = u"Ks7-vR2.pQ9x"_s;
+    static std::unique_ptr<TFirebirdServer> Server;
+};
+
+std::unique_ptr<TFirebirdServer> SitePasswordTest::Server;
+
+TEST_F(SitePasswordTest, ATerminalWithTheSitePasswordAttachesAndBacksUpAndRestoresWithIt)
+{
+    WriteSetting(u"SitePassword"_s, SitePassword);
+    QFile::setPermissions(IniFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    TDataBaseModule module({u"TEST"_s}, Services());
+    ASSERT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
+    ASSERT_TRUE(module.Database().Connected());
+    EXPECT_EQ(module.SitePassword(), SitePassword);
+    // The password opens every sale: its file is for this terminal's user alone, also after the
+    // program wrote a setting into it.
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    EXPECT_EQ(QFile::permissions(IniFile()) & others, QFile::Permissions());
+    module.SetStyleName(u"Auric"_s);
+    EXPECT_EQ(QFile::permissions(IniFile()) & others, QFile::Permissions());
+
+    // Backup and restore go through the server's services, with the same password.
+    const TBackupLocations where{module.DatabaseName(), module.BackupPath(), module.MyPath()};
+    module.Database().Detach();
+    TBackupService backup(where);
+    ASSERT_TRUE(backup.Backup(btNormal)) << backup.ErrorText().toStdString();
+    TRestoreService restore(where);
+    EXPECT_EQ(restore.Restore(QFileInfo(backup.LastBackupFileName()).fileName()), rrDone) << restore.ErrorText().toStdString();
+    module.Database().Attach(module.DatabaseName());
+    EXPECT_TRUE(module.Database().Connected());
+}
+
+// The fixed password of the older set-up, or a wrong one: the server turns the terminal away
+// and staff read why in the system's words, not the engine's.
+TEST_F(SitePasswordTest, ATerminalWithAnotherPasswordIsRefusedInTheSystemsWords)
+{
+    for (const QString& password : {QString(), u"Ks7-vR2.pQ9y"_s}) {
+        WriteSetting(u"SitePassword"_s, password);
+        Errors.clear();
+        TDataBaseModule module({u"TEST"_s}, Services());
+        EXPECT_EQ(Errors, QStringList{WrongPasswordText}) << password.toStdString();
+        EXPECT_EQ(module.ExitStatus(), esEndStartup);
+        EXPECT_FALSE(module.Database().Connected());
+    }
 }
 
 } // namespace

@@ -13,7 +13,6 @@ namespace {
 
 const QString ServerProgram = u"/usr/sbin/firebird"_s;
 const QString Isql = u"/usr/bin/isql-fb"_s;
-const QString Password = u"quillbarn"_s;
 
 // The installed server's root (plugins, messages, character sets): /usr/lib/<arch>/firebird/3.0.
 QString InstalledRoot()
@@ -35,7 +34,7 @@ quint16 FreeLoopbackPort()
 
 } // namespace
 
-TFirebirdServer::TFirebirdServer()
+TFirebirdServer::TFirebirdServer(const QString& password) : FPassword(password)
 {
     const QString installed = InstalledRoot();
     if (!QFile::exists(ServerProgram) || !QFile::exists(Isql) || installed.isEmpty()) {
@@ -81,18 +80,19 @@ bool TFirebirdServer::PrepareRoot(const QString& installed)
         FError = u"cannot write the server's configuration"_s;
         return false;
     }
-    conf.write(u"RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %2\nServerMode = Super\n"_s
+    conf.write(u"RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %2\nServerMode = Super\n"
+               u"WireCrypt = Required\n"_s
                    .arg(FPort)
                    .arg(root.filePath(u"security3.fdb"_s))
                    .toUtf8());
     conf.close();
 
-    // A security database of its own, in which SYSDBA has the program's password.
+    // A security database of its own, in which SYSDBA has the server's password.
     QProcess isql;
     isql.setProcessEnvironment(Environment());
     isql.start(Isql, {u"-q"_s});
     isql.write(u"create database '%1' user 'SYSDBA';\ncreate or alter user SYSDBA password '%2' using plugin Srp;\ncommit;\n"_s
-                   .arg(root.filePath(u"security3.fdb"_s), Password)
+                   .arg(root.filePath(u"security3.fdb"_s), FPassword)
                    .toUtf8());
     isql.closeWriteChannel();
     if (!isql.waitForFinished(30000) || isql.exitCode() != 0) {

@@ -1,12 +1,15 @@
 #pragma once
 // A private Firebird server for tests of several terminals: the installed server program runs
 // as a plain process from a root folder of its own (a configuration listening on a free
-// loopback port, a security database holding the program's SYSDBA password, its own lock
-// folder) and is stopped when the object goes. No system service is involved.
+// loopback port with wire encryption required, as a club's server is set up, a security
+// database holding SYSDBA's password, its own lock folder) and is stopped when the object goes.
+// No system service is involved.
 //
 //     TFirebirdServer server;
 //     if (!server.Running()) GTEST_SKIP() << server.Error().toStdString();
 //     db.Attach(server.ConnectionString(path));
+
+#include "platform/db/Database.h"
 
 #include <QProcess>
 #include <QString>
@@ -14,8 +17,9 @@
 
 class TFirebirdServer {
 public:
-    // Prepares the root and starts the server; Error() says why when it could not.
-    TFirebirdServer();
+    // Prepares the root and starts the server; Error() says why when it could not. password:
+    // SYSDBA's on this server, the program's fixed one unless a test gives a site's own.
+    explicit TFirebirdServer(const QString& password = DefaultDatabasePassword);
     ~TFirebirdServer();
     TFirebirdServer(const TFirebirdServer&) = delete;
     TFirebirdServer& operator=(const TFirebirdServer&) = delete;
@@ -40,4 +44,5 @@ private:
     QProcess FProcess;
     quint16 FPort = 0;
     QString FError;
+    QString FPassword;
 };

@@ -162,6 +162,23 @@ QString EDatabaseError::FailureText(const QString& operation) const
     return operation + u"に失敗しました Code:"_s + QString::number(FErrorCode) + u'\r' + FMessage;
 }
 
+namespace {
+// The password every club had before it chose its own.
+constexpr QStringView FixedPassword = u"quillbarn";
+
+TDatabaseLogin& CurrentSiteLogin()
+{
+    static TDatabaseLogin login{u"SYSDBA"_s, FixedPassword.toString()};
+    return login;
+}
+} // namespace
+
+const QString DefaultDatabasePassword = FixedPassword.toString();
+
+const TDatabaseLogin& SiteLogin() { return CurrentSiteLogin(); }
+
+void SetSiteLogin(const TDatabaseLogin& login) { CurrentSiteLogin() = login; }
+
 const QString ConnectionLostText = u"データベースが見つかりません\rサーバーの起動を確認して、再度実行してください。"_s;
 const QString BusyElsewhereText = u"他の端末で処理中です。"_s;
 

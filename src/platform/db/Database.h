@@ -61,6 +61,7 @@ constexpr int LockConflict = 335544345;      // lock conflict on a no-wait trans
 constexpr int Deadlock = 335544336;          // first code of a row changed by a concurrent transaction
                                              // ("update conflicts with concurrent update"), wait or not
 constexpr int UniqueViolation = 335544665;
+constexpr int Login = 335544472;             // user name and password not accepted
 constexpr int ForeignKey = 335544466;
 }
 
@@ -68,6 +69,18 @@ constexpr int ForeignKey = 335544466;
 // Such an error carries the system's text for it instead of the client library's.
 bool IsConnectionLost(int errorCode);
 extern const QString ConnectionLostText;
+
+// The database account of this terminal: SYSDBA with the site's own password when the
+// terminal's settings give one (the database module sets it at start), else the fixed password
+// of a club that has not chosen its own. Every attachment and service that names no account
+// goes with it: backup, restore, the postal lookups, the server search.
+struct TDatabaseLogin {
+    QString User;
+    QString Password;
+};
+extern const QString DefaultDatabasePassword;
+const TDatabaseLogin& SiteLogin();
+void SetSiteLogin(const TDatabaseLogin& login);
 
 class TDatabase {
 public:
@@ -77,13 +90,11 @@ public:
     TDatabase& operator=(const TDatabase&) = delete;
 
     // Opens an existing database. Throws EDatabaseError.
-    void Attach(const QString& databaseName,
-                const QString& user = QStringLiteral("SYSDBA"),
-                const QString& password = QStringLiteral("quillbarn"));
+    void Attach(const QString& databaseName, const QString& user = SiteLogin().User,
+                const QString& password = SiteLogin().Password);
     // Creates a new database (page size 4096, default character set CP943C) and stays attached.
-    void Create(const QString& databaseName,
-                const QString& user = QStringLiteral("SYSDBA"),
-                const QString& password = QStringLiteral("quillbarn"));
+    void Create(const QString& databaseName, const QString& user = SiteLogin().User,
+                const QString& password = SiteLogin().Password);
     void Detach();                                    // no-op when not attached
     void Drop();                                      // deletes the attached database file
     // Switches synchronous page writes on or off for the database file (reattaches;

@@ -27,7 +27,7 @@ TServiceTarget ServiceTargetOf(const QString& databaseName)
 // Starts the service action that fillStart writes, hands every output line to onLine and
 // returns when the service has finished. A failure of the action arrives with the last query.
 template <class F>
-void RunService(const QString& databaseName, const TServiceLogin& login, const TServiceLineHandler& onLine,
+void RunService(const QString& databaseName, const TDatabaseLogin& login, const TServiceLineHandler& onLine,
                 F&& fillStart)
 {
     const TServiceTarget target = ServiceTargetOf(databaseName);
@@ -64,7 +64,7 @@ void RunService(const QString& databaseName, const TServiceLogin& login, const T
 } // namespace
 
 void BackupDatabase(const QString& databaseName, const QString& backupFile, const TServiceLineHandler& onLine,
-                    const TServiceLogin& login)
+                    const TDatabaseLogin& login)
 {
     RunService(databaseName, login, onLine, [&](ThrowStatusWrapper* st, IXpbBuilder* spb, const QString& database) {
         spb->insertTag(st, isc_action_svc_backup);
@@ -78,7 +78,7 @@ void BackupDatabase(const QString& databaseName, const QString& backupFile, cons
 }
 
 void RestoreDatabase(const QString& backupFile, const QString& databaseName, bool replace,
-                     const TServiceLineHandler& onLine, const TServiceLogin& login)
+                     const TServiceLineHandler& onLine, const TDatabaseLogin& login)
 {
     RunService(databaseName, login, onLine, [&](ThrowStatusWrapper* st, IXpbBuilder* spb, const QString& database) {
         spb->insertTag(st, isc_action_svc_restore);
@@ -90,7 +90,7 @@ void RestoreDatabase(const QString& backupFile, const QString& databaseName, boo
     });
 }
 
-int ValidateDatabase(const QString& databaseName, const TServiceLineHandler& onLine, const TServiceLogin& login)
+int ValidateDatabase(const QString& databaseName, const TServiceLineHandler& onLine, const TDatabaseLogin& login)
 {
     int faults = 0;
     const auto count = [&](const QString& line) {
@@ -105,7 +105,7 @@ int ValidateDatabase(const QString& databaseName, const TServiceLineHandler& onL
     return faults;
 }
 
-void SweepDatabase(const QString& databaseName, const TServiceLogin& login)
+void SweepDatabase(const QString& databaseName, const TDatabaseLogin& login)
 {
     RunService(databaseName, login, {}, [&](ThrowStatusWrapper* st, IXpbBuilder* spb, const QString& database) {
         spb->insertTag(st, isc_action_svc_repair);
