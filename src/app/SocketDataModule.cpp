@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QMessageAuthenticationCode>
 #include <QNetworkInterface>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -69,6 +71,45 @@ bool SentAgain(const TSocketPacket& packet)
 // The longest a burst's work holds the event loop before the floor gets its turn.
 constexpr int SliceMilliseconds = 50;
 
+// A terminal's number: the last part of its IPv4 address; -1 for any other address.
+int TerminalNumber(const QHostAddress& address)
+{
+    bool v4 = false;
+    const quint32 ip = address.toIPv4Address(&v4);
+    return v4 ? int(ip & 0xFF) : -1;
+}
+
+// The answer to a challenge: the site password's HMAC-SHA256 of the challenge and the
+// terminal's IPv4 address as the server sees it (an answer overheard is worth nothing from
+// another address), cut to a token.
+QByteArray Proof(const QString& password, const QByteArray& challenge, const QHostAddress& terminal)
+{
+    bool v4 = false;
+    const quint32 ip = terminal.toIPv4Address(&v4);
+    QByteArray message = QByteArrayLiteral("orvan4 notice channel\n") + challenge;
+    for (int shift = 24; shift >= 0; shift -= 8) message.append(char(v4 ? (ip >> shift) & 0xFF : 0));
+    return QMessageAuthenticationCode::hash(message, password.toUtf8(), QCryptographicHash::Sha256)
+        .left(TSocketPacket::TokenSize);
+}
+
+QByteArray NewChallenge()
+{
+    quint32 words[TSocketPacket::TokenSize / 4];
+    QRandomGenerator::system()->fillRange(words);
+    QByteArray challenge(reinterpret_cast<const char*>(words), TSocketPacket::TokenSize);
+    challenge[0] = char(challenge[0] | 1);   // never all zero: that is a plain greeting
+    return challenge;
+}
+
+// Compares in a time that does not tell where two tokens differ.
+bool SameToken(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size()) return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < a.size(); ++i) difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return difference == 0;
+}
+
 } // namespace
 
 TSocketDataModule* SocketDataModule() { return TPublished<TSocketDataModule>::Module(); }
@@ -89,7 +130,7 @@ TSocketDataModule::TSocketDataModule(TSystemType systemType, const QString& serv
     FIdleTick.start();
 
     FServerSocket = std::make_unique<QTcpServer>();
-    FServerSocket->setMaxPendingConnections(FOptions.MaxConnections);
+    FServerSocket->setMaxPendingConnections(FOptions.MaxWaiting);
     connect(FServerSocket.get(), &QTcpServer::newConnection, this, &TSocketDataModule::ServerSocketClientConnect);
     FClientSocket = std::make_unique<QTcpSocket>();
     connect(FClientSocket.get(), &QTcpSocket::connected, this, &TSocketDataModule::ClientSocketConnect);
@@ -129,22 +170,38 @@ TSocketDataModule::~TSocketDataModule()
 void TSocketDataModule::OpenClient()
 {
     FClientPending.clear();
+    FClientGreeted = false;
     if (!FOptions.LocalAddress.isNull()) FClientSocket->bind(FOptions.LocalAddress);
     FClientSocket->connectToHost(FServerAddress, FOptions.Port);
 }
 
 bool TSocketDataModule::ClientConnected() const
 {
-    return FClientSocket->state() == QAbstractSocket::ConnectedState;
+    return FClientGreeted && FClientSocket->state() == QAbstractSocket::ConnectedState;
 }
 
 void TSocketDataModule::ClientSocketConnect()
 {
     FReconnectTimer.stop();
-    // The greeting: the server keeps only connections that say who they are.
-    WriteAll(FClientSocket.get(), TSocketPacket(mcStartUp).ToBytes());
-    FClientSilence.setRemainingTime(FOptions.KeepAliveInterval);
+    FClientGreeted = false;
     OperationLog().WriteLogFile(QStringLiteral("接続 ADDR ") + FServerAddress);
+    if (!Proving()) {
+        ClientGreet(nullptr);
+        return;
+    }
+    // The server's first record tells how to greet: a challenge to answer, or (a server without
+    // a site password) its clock, after which a plain greeting does.
+    FClientSilence.setRemainingTime(FOptions.GreetingTimeout);
+}
+
+void TSocketDataModule::ClientGreet(const TSocketPacket* challenge)
+{
+    // The greeting: the server keeps only connections that say who they are.
+    FClientGreeted = true;
+    WriteAll(FClientSocket.get(),
+             challenge ? TSocketPacket::WithToken(Proof(FOptions.SitePassword, challenge->Token(), FClientSocket->localAddress()))
+                             .ToBytes()
+                       : TSocketPacket(mcStartUp).ToBytes());
     // What this terminal announced while it was away, or just before its connection dropped,
     // may never have reached the others.
     for (const TSocketPacket& packet : FResend) {
@@ -167,6 +224,7 @@ void TSocketDataModule::KeepForResend(const TSocketPacket& packet)
 
 void TSocketDataModule::ClientSocketDisconnect()
 {
+    FClientGreeted = false;
     if (FReconnectTimer.isActive()) return;
     QApplication::beep();
     FReconnectTimer.setInterval(FOptions.ReconnectAfterDropInterval);
@@ -187,6 +245,16 @@ void TSocketDataModule::ReconnectTimerTimer()
 void TSocketDataModule::ClientSocketRead()
 {
     FClientPending += FClientSocket->readAll();
+    if (!FClientGreeted) {
+        if (FClientPending.size() < TSocketPacket::Size) return;
+        const TSocketPacket first = TSocketPacket::FromBytes(FClientPending.constData());
+        if (first.CarriesToken()) {
+            FClientPending.remove(0, TSocketPacket::Size);
+            ClientGreet(&first);
+        } else {
+            ClientGreet(nullptr);
+        }
+    }
     TakePackets(FClientPending, nullptr);
 }
 
@@ -231,30 +299,21 @@ bool TSocketDataModule::MayBeTerminal(const QHostAddress& address) const
     return false;
 }
 
-int TSocketDataModule::GreetedCount() const
-{
-    return int(std::count_if(FConnections.begin(), FConnections.end(), [](const TConnection& c) { return c.Greeted; }));
-}
+bool TSocketDataModule::Hears(const TConnection& connection) const { return connection.Greeted || !Proving(); }
 
 void TSocketDataModule::ServerSocketClientConnect()
 {
     while (QTcpSocket* socket = FServerSocket->nextPendingConnection()) {
-        if (int(FConnections.size()) >= FOptions.MaxConnections) {
-            // A full house makes room by the oldest connection that has not greeted yet: a
-            // terminal greets at once, whatever else has taken the places has not. Greeted
-            // connections never take the last place, so there always is one.
-            const auto silent = std::find_if(FConnections.begin(), FConnections.end(),
-                                             [](const TConnection& c) { return !c.Greeted; });
-            if (silent == FConnections.end()) {
-                OperationLog().WriteLogFile(QStringLiteral("接続拒否 ADDR ") + Address(socket));
-                socket->abort();
-                socket->deleteLater();
-                continue;
-            }
-            CloseConnection(silent->Socket, QStringLiteral("接続待ち超過"));
+        const auto waiting = [](const TConnection& c) { return !c.Greeted; };
+        if (std::count_if(FConnections.begin(), FConnections.end(), waiting) >= std::max(1, FOptions.MaxWaiting)) {
+            // Room is made by the oldest connection that has not greeted yet: a terminal greets
+            // at once, whatever else crowds the server has not. Greeted connections hold the
+            // places of their numbers, which nobody waiting can take.
+            const auto oldest = std::find_if(FConnections.begin(), FConnections.end(), waiting);
+            CloseConnection(oldest->Socket, QStringLiteral("接続待ち超過"));
         }
         FConnections.push_back({socket, {}, 0, false, !MayBeTerminal(socket->peerAddress()),
-                                QDeadlineTimer(FOptions.GreetingTimeout)});
+                                QDeadlineTimer(FOptions.GreetingTimeout), Proving() ? NewChallenge() : QByteArray()});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ServerSocketClientRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { ServerSocketClientDisconnect(socket); });
         connect(socket, &QTcpSocket::errorOccurred, this, [socket](QAbstractSocket::SocketError error) {
@@ -262,23 +321,35 @@ void TSocketDataModule::ServerSocketClientConnect()
             OperationLog().WriteLogFile(QStringLiteral("ADDR ") + Address(socket) + u' ' + EventName(error)
                                         + QStringLiteral(" Error Code:") + QString::number(int(error)));
         });
-        // The new terminal takes the server's clock before anything else.
-        TSocketPacket time(mcTimeSet);
-        time.SetNowTime(TClock::Now());
-        WriteAll(socket, time.ToBytes());
         OperationLog().WriteLogFile(QStringLiteral("接続 ADDR ") + Address(socket));
+        if (Proving()) {
+            // Nothing but the challenge until the connection has answered it.
+            WriteAll(socket, TSocketPacket::WithToken(FConnections.back().Challenge).ToBytes());
+            continue;
+        }
+        Welcome(socket);
         emit StatusChanged();
         QApplication::beep();
     }
 }
 
+void TSocketDataModule::Welcome(QTcpSocket* socket)
+{
+    // The new terminal takes the server's clock before anything else.
+    TSocketPacket time(mcTimeSet);
+    time.SetNowTime(TClock::Now());
+    WriteAll(socket, time.ToBytes());
+}
+
 void TSocketDataModule::ServerSocketClientDisconnect(QTcpSocket* socket)
 {
     OperationLog().WriteLogFile(QStringLiteral("切断 ADDR ") + Address(socket));
+    const TConnection* connection = Find(socket);
+    const bool counted = connection && Hears(*connection);
     std::erase_if(FConnections, [socket](const TConnection& c) { return c.Socket == socket; });
     socket->deleteLater();
     FDisconnectTimer.start();
-    QApplication::beep();
+    if (counted) QApplication::beep();
 }
 
 bool TSocketDataModule::Heard(QTcpSocket* socket)
@@ -286,22 +357,40 @@ bool TSocketDataModule::Heard(QTcpSocket* socket)
     TConnection* connection = Find(socket);
     if (!connection || connection->Stranger) return false;
     if (!connection->Greeted) {
-        // One connection per address: a terminal that connects again replaces the connection
-        // it left behind, and a crowd from one address holds one place.
-        const QString address = Address(socket);
-        std::vector<QTcpSocket*> older;
-        for (const TConnection& c : FConnections)
-            if (c.Socket != socket && Address(c.Socket) == address) older.push_back(c.Socket);
-        for (QTcpSocket* s : older) CloseConnection(s, QStringLiteral("再接続"));
-        if (GreetedCount() >= FOptions.MaxConnections - 1) {
-            CloseConnection(socket, QStringLiteral("接続数超過"));
-            return false;
-        }
+        TakePlace(socket);
         connection = Find(socket);
-        connection->Greeted = true;
     }
     connection->Silence.setRemainingTime(FOptions.IdleTimeout);
     return true;
+}
+
+bool TSocketDataModule::Answered(QTcpSocket* socket, const TSocketPacket& packet)
+{
+    const TConnection* connection = Find(socket);
+    if (!connection) return false;
+    if (connection->Stranger || !packet.CarriesToken()
+        || !SameToken(packet.Token(), Proof(FOptions.SitePassword, connection->Challenge, socket->peerAddress()))) {
+        CloseConnection(socket, QStringLiteral("認証失敗"));
+        return false;
+    }
+    TakePlace(socket);
+    Find(socket)->Silence.setRemainingTime(FOptions.IdleTimeout);
+    Welcome(socket);
+    emit StatusChanged();
+    QApplication::beep();
+    return true;
+}
+
+void TSocketDataModule::TakePlace(QTcpSocket* socket)
+{
+    // One place per terminal number: a terminal that connects again replaces the connection it
+    // left behind, and a crowd of addresses holds no more places than it has numbers.
+    const int number = TerminalNumber(socket->peerAddress());
+    std::vector<QTcpSocket*> held;
+    for (const TConnection& c : FConnections)
+        if (c.Socket != socket && TerminalNumber(c.Socket->peerAddress()) == number) held.push_back(c.Socket);
+    for (QTcpSocket* s : held) CloseConnection(s, QStringLiteral("再接続"));
+    Find(socket)->Greeted = true;
 }
 
 void TSocketDataModule::CloseConnection(QTcpSocket* socket, const QString& why)
@@ -320,6 +409,11 @@ void TSocketDataModule::IdleTimerTimer()
         if (ClientConnected() && FClientSilence.hasExpired()) {
             WriteAll(FClientSocket.get(), TSocketPacket(mcStartUp).ToBytes());
             FClientSilence.setRemainingTime(FOptions.KeepAliveInterval);
+        } else if (!FClientGreeted && FClientSocket->state() == QAbstractSocket::ConnectedState
+                   && FClientSilence.hasExpired()) {
+            // Neither a challenge nor a clock came: that is no server of ours; try again.
+            OperationLog().WriteLogFile(QStringLiteral("接続応答なし ADDR ") + FServerAddress);
+            FClientSocket->abort();
         }
         return;
     }
@@ -344,16 +438,22 @@ void TSocketDataModule::ServerSocketClientRead(QTcpSocket* socket)
     if (TConnection* still = Find(socket)) still->Pending = pending;
 }
 
+int TSocketDataModule::ConnectionCount() const
+{
+    return int(std::count_if(FConnections.begin(), FConnections.end(), [this](const TConnection& c) { return Hears(c); }));
+}
+
 bool TSocketDataModule::IsConnected(int roomNumber) const
 {
     return std::any_of(FConnections.begin(), FConnections.end(),
-                       [roomNumber](const TConnection& c) { return c.UserData == roomNumber; });
+                       [this, roomNumber](const TConnection& c) { return Hears(c) && c.UserData == roomNumber; });
 }
 
 QStringList TSocketDataModule::ConnectionAddresses() const
 {
     QStringList addresses;
-    for (const TConnection& c : FConnections) addresses << Address(c.Socket);
+    for (const TConnection& c : FConnections)
+        if (Hears(c)) addresses << Address(c.Socket);
     return addresses;
 }
 
@@ -362,19 +462,20 @@ void TSocketDataModule::Relay(const TSocketPacket& packet, const QString& sender
     if (!Relayed(packet.MessageCommand())) return;
     const QByteArray bytes = packet.ToBytes();
     for (const TConnection& c : FConnections)
-        if (Address(c.Socket) != sender) WriteAll(c.Socket, bytes);
+        if (Hears(c) && Address(c.Socket) != sender) WriteAll(c.Socket, bytes);
 }
 
 QStringList TSocketDataModule::RequestShotDown(const std::function<bool()>& cancelled)
 {
     TSocketPacket packet(mcShutDown);
     packet.SetShutdownStatus(ssShutdown);
-    for (auto it = FConnections.rbegin(); it != FConnections.rend(); ++it) WriteAll(it->Socket, packet.ToBytes());
+    for (auto it = FConnections.rbegin(); it != FConnections.rend(); ++it)
+        if (Hears(*it)) WriteAll(it->Socket, packet.ToBytes());
     QTimer tick;   // wakes the wait for the cancel check and the time limit
     tick.start(50);
     const QDeadlineTimer limit(FOptions.ShutdownWait);
     try {
-        while (!FConnections.empty() && !(cancelled && cancelled()) && !limit.hasExpired())
+        while (ConnectionCount() > 0 && !(cancelled && cancelled()) && !limit.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     } catch (const std::exception& e) {
         OperationLog().WriteLogFile(QStringLiteral("RequestShotDown ") + QString::fromUtf8(e.what()));
@@ -394,6 +495,17 @@ void TSocketDataModule::TakePackets(QByteArray& pending, QTcpSocket* from)
     qsizetype at = 0;
     for (; pending.size() - at >= TSocketPacket::Size; at += TSocketPacket::Size) {
         const TSocketPacket packet = TSocketPacket::FromBytes(pending.constData() + at);
+        if (from && !heard && Proving()) {
+            // A connection's first word must be the answer to its challenge.
+            if (const TConnection* c = Find(from); c && !c->Greeted) {
+                if (!Answered(from, packet)) {
+                    at = pending.size();
+                    break;
+                }
+                heard = true;
+                continue;
+            }
+        }
         // A record that no terminal sends is dropped whole: the stream keeps its 16-byte step,
         // and sliding a byte at a time would sooner or later read noise as a notice. Only a
         // well-formed notice greets, and only a terminal's notices count.
@@ -507,7 +619,11 @@ void TSocketDataModule::AnalyzeSocketPacket(const TSocketPacket& packet)
 
 bool TSocketDataModule::WriteAll(QTcpSocket* socket, const QByteArray& bytes)
 {
-    if (socket == FClientSocket.get()) FClientSilence.setRemainingTime(FOptions.KeepAliveInterval);
+    if (socket == FClientSocket.get()) {
+        // Until it has greeted, a client's connection is not up: nothing else may go first.
+        if (!FClientGreeted) return false;
+        FClientSilence.setRemainingTime(FOptions.KeepAliveInterval);
+    }
     return socket->state() == QAbstractSocket::ConnectedState && socket->write(bytes) == bytes.size();
 }
 
@@ -534,7 +650,7 @@ void TSocketDataModule::SendSocketPacket(const TSocketPacket& packet)
         if (!WriteAll(FClientSocket.get(), bytes)) failure = FClientSocket->errorString();
     } else if (FSystemType == stServer) {
         for (const TConnection& c : FConnections)
-            if (!WriteAll(c.Socket, bytes)) failure = Address(c.Socket) + u' ' + c.Socket->errorString();
+            if (Hears(c) && !WriteAll(c.Socket, bytes)) failure = Address(c.Socket) + u' ' + c.Socket->errorString();
     }
     // The notice is lost; the terminals catch up at their next reload.
     if (!failure.isEmpty())

@@ -14,9 +14,16 @@
 // counts only from the server, and the server drops connections that never greet it (a client
 // greets with mcStartUp when it connects and whenever it has been quiet for a while) or fall
 // silent. A greeting counts only as a well-formed notice from an address of the server's own
-// networks; one address holds one connection (a new greeting replaces the old connection),
-// and one place stays free for a terminal the server does not know yet. The time the server's
-// own event loop was held up is nobody's silence.
+// networks. A greeted connection holds the place of its terminal's number (the last part of its
+// IPv4 address): a newcomer of the same number takes the place over, the connection it replaces
+// goes. Connections that have not greeted yet are held up to a limit, the oldest giving way to a
+// newcomer. The time the server's own event loop was held up is nobody's silence.
+//
+// With a site password (TSocketOptions::SitePassword) a greeting must prove it: the server
+// sends each new connection a random challenge, the terminal answers with the password's
+// HMAC-SHA256 of the challenge and its own address, and anything else closes the connection at
+// once. Only then does the server count it and give it its clock. Without a site password the
+// wire is as it always was.
 //
 // A notice can be lost with a dropped connection: a client sends the reloads it announced
 // again whenever it connects, and after a drop reads its floor again (Reconnected).
@@ -78,12 +85,12 @@ public:
     void SetServerAddress(const QString& address);
 
     TSystemType SystemType() const { return FSystemType; }
-    // A client's connection to the server is up.
+    // A client's connection to the server is up and has greeted it.
     bool ClientConnected() const;
     // The server's listening port (the option's, or the one chosen for port 0).
     quint16 ServerPort() const;
-    // The server's connected terminals.
-    int ConnectionCount() const { return int(FConnections.size()); }
+    // The server's connected terminals (with a site password: those that proved they belong).
+    int ConnectionCount() const;
     // One of the server's connections carries roomNumber as its user data (0 when accepted).
     bool IsConnected(int roomNumber) const;
     // The other side's addresses of the server's connections, in order.
@@ -113,9 +120,10 @@ private:
         QTcpSocket* Socket;
         QByteArray Pending;
         int UserData = 0;
-        bool Greeted = false;
+        bool Greeted = false;              // holds its terminal number's place
         bool Stranger = false;             // from outside the server's networks: never greets
         QDeadlineTimer Silence;            // expires when the connection has said nothing too long
+        QByteArray Challenge;              // what it must answer, with a site password
     };
     // A notice waiting for the end of its burst, and the address of the terminal it came from
     // (empty from the server).
@@ -125,8 +133,13 @@ private:
     };
 
     bool IsClientRole() const { return FSystemType == stClient || FSystemType == stPantry; }
+    // Terminals prove they belong (a site password is set).
+    bool Proving() const { return !FOptions.SitePassword.isEmpty(); }
     void OpenClient();
     void ClientSocketConnect();
+    // The client greets: plainly, or with the answer to the server's challenge; then it sends
+    // again what it announced while away.
+    void ClientGreet(const TSocketPacket* challenge);
     void ClientSocketDisconnect();
     void ClientSocketRead();
     void ReconnectTimerTimer();
@@ -154,8 +167,16 @@ private:
     void IdleTimerTimer();
     // A well-formed notice came on the connection: false when the connection was closed for it.
     bool Heard(QTcpSocket* socket);
+    // The first record of a connection that has to prove itself: true when it answered its
+    // challenge (it then holds its place and has its welcome); otherwise it is closed.
+    bool Answered(QTcpSocket* socket, const TSocketPacket& packet);
+    // The connection takes its terminal number's place, closing whoever held it.
+    void TakePlace(QTcpSocket* socket);
+    // The server's welcome: its clock.
+    void Welcome(QTcpSocket* socket);
     bool MayBeTerminal(const QHostAddress& address) const;
-    int GreetedCount() const;
+    // Notices go to the connection: it greeted, or nobody has to prove anything.
+    bool Hears(const TConnection& connection) const;
     void CloseConnection(QTcpSocket* socket, const QString& why);
     TConnection* Find(QTcpSocket* socket);
     bool WriteAll(QTcpSocket* socket, const QByteArray& bytes);
@@ -177,6 +198,7 @@ private:
     std::unique_ptr<QTcpServer> FServerSocket;
     std::unique_ptr<QTcpSocket> FClientSocket;
     QByteArray FClientPending;
+    bool FClientGreeted = false;           // the client's connection is up and has greeted
     bool FEverConnected = false;
     std::vector<TSocketPacket> FResend;    // the distinct reload notices this client has sent
     std::vector<TConnection> FConnections;

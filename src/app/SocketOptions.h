@@ -1,17 +1,23 @@
 #pragma once
-// The port and timing of the terminal messaging (TSocketDataModule); tests choose their own.
+// The port, timing and key of the terminal messaging (TSocketDataModule); tests choose their own.
 
 #include <QHostAddress>
+#include <QString>
 
 struct TSocketOptions {
     quint16 Port = 4989;
     int ReconnectInterval = 5000;          // attempts while not connected
     int ReconnectAfterDropInterval = 15000; // the first attempt after a lost connection
-    int MaxConnections = 254;              // one per client number
+    int MaxWaiting = 254;                  // connections not greeted yet held at once; a newcomer
+                                           // pushes the oldest of them out
     QHostAddress LocalAddress;             // a client's own address when the machine has several
     int GreetingTimeout = 10000;           // the server drops a connection that said nothing by then
     int IdleTimeout = 180000;              // ... or that has been silent this long
     int KeepAliveInterval = 60000;         // a client greets again after this long without sending
     int BurstWindow = 20;                  // the notices arriving within it are acted on together
     int ShutdownWait = 30000;              // the server's shutdown request waits this long for its clients
+    // The club's site password. Set, a terminal proves it belongs before it holds a place: it
+    // answers the server's challenge with the password's HMAC of it. Empty, greetings are taken
+    // on their word, as every terminal of an older set-up greets.
+    QString SitePassword;
 };

@@ -45,6 +45,23 @@ TSocketPacket TSocketPacket::FromBytes(const char* bytes)
     return packet;
 }
 
+TSocketPacket TSocketPacket::WithToken(const QByteArray& token)
+{
+    TSocketPacket packet(mcStartUp);
+    std::memcpy(packet.FBytes.data() + 4, token.constData(), size_t(std::min<qsizetype>(token.size(), TokenSize)));
+    return packet;
+}
+
+QByteArray TSocketPacket::Token() const
+{
+    return QByteArray(reinterpret_cast<const char*>(FBytes.data() + 4), TokenSize);
+}
+
+bool TSocketPacket::CarriesToken() const
+{
+    return MessageCommand() == mcStartUp && std::any_of(FBytes.begin() + 4, FBytes.end(), [](quint8 b) { return b != 0; });
+}
+
 QByteArray TSocketPacket::ToBytes() const
 {
     return QByteArray(reinterpret_cast<const char*>(FBytes.data()), Size);

@@ -2,6 +2,10 @@
 // One terminal notice: exactly 16 bytes, little-endian, sent as is. Byte 0 is the command,
 // bytes 1 to 3 are zero, bytes 4 to 7 the table pointer (the receipt number for
 // mcReceiptEdit), bytes 8 to 15 the value the command carries; unused bytes are zero.
+//
+// Where the club has a site password, the server's challenge and a terminal's answer to it are
+// mcStartUp records carrying a 12-byte token in bytes 4 to 15. No notice carries one, so a
+// terminal without a site password drops them as noise.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -26,11 +30,14 @@ QString SubCommandName(quint8 subCommand);
 class TSocketPacket {
 public:
     static constexpr int Size = 16;
+    static constexpr int TokenSize = 12;
 
     TSocketPacket() = default;
     TSocketPacket(TMessageCommand command, qint32 rptr = 0);
     // The notice in 16 received bytes.
     static TSocketPacket FromBytes(const char* bytes);
+    // mcStartUp carrying token (TokenSize bytes): a challenge or the answer to one.
+    static TSocketPacket WithToken(const QByteArray& token);
     QByteArray ToBytes() const;
     // A notice another terminal can really have sent: a known command, the filler and every
     // byte the command does not use zero, and what it carries within its range (a table
@@ -39,6 +46,9 @@ public:
     bool Plausible() const;
 
     quint8 MessageCommand() const { return FBytes[0]; }
+    // The token of a challenge or an answer; all zero in a plain greeting.
+    QByteArray Token() const;
+    bool CarriesToken() const;
     qint32 Rptr() const { return Int32At(4); }
     quint8 SubCommand() const { return FBytes[8]; }
     void SetSubCommand(TSubCommand value) { FBytes[8] = value; }

@@ -104,6 +104,7 @@ TDataModulesSettings StandardModulesSettings(TDataBaseModule& module)
     settings.DataFolder = module.MyPath();
     settings.TerminalMode = module.TerminalMode();
     settings.SelfIP = [&module] { return module.SelfIP(); };
+    settings.MessagingOptions.SitePassword = module.SitePassword();
     return settings;
 }
 

@@ -303,7 +303,7 @@ TEST_F(SocketStreamTest, UnknownCommandsAndATruncatedNoticeChangeNothing)
 TEST(SocketFloodTest, SilentConnectionsNeverKeepATerminalOut)
 {
     TSocketOptions o = QuickOptions();
-    o.MaxConnections = 4;
+    o.MaxWaiting = 4;
     TSocketDataModule server(stServer, QString(), o);
     TReceived seen(server);
     std::vector<std::unique_ptr<QTcpSocket>> flood;
@@ -327,11 +327,11 @@ TEST(SocketFloodTest, SilentConnectionsNeverKeepATerminalOut)
     EXPECT_EQ(server.ConnectionCount(), 4);
 }
 
-// A greeting is a well-formed notice, and one address holds one place: 300 peers greeting with
-// any bytes held every place, and a real terminal was refused 30 times out of 30.
+// A greeting is a well-formed notice, and one terminal number holds one place: 300 peers
+// greeting with any bytes held every place, and a real terminal was refused 30 times out of 30.
 TEST(SocketFloodTest, GreetingPeersNeverKeepATerminalOut)
 {
-    TSocketDataModule server(stServer, QString(), QuickOptions());   // 254 places
+    TSocketDataModule server(stServer, QString(), QuickOptions());
     TReceived seen(server);
     std::vector<std::unique_ptr<QTcpSocket>> peers;
     for (int i = 0; i < 300; ++i) {
@@ -363,48 +363,158 @@ TEST(SocketFloodTest, GreetingPeersNeverKeepATerminalOut)
     ASSERT_TRUE(WaitUntil([&] { return seen.Notices.size() == 1; }));
     EXPECT_EQ(seen.Notices, QStringList{u"RoomEdit 1"_s});
     EXPECT_TRUE(terminal.ClientConnected());
-    // Each greeting address holds one place (20 and the terminal's); the noise never greets.
-    EXPECT_TRUE(WaitUntil([&] { return server.ConnectionCount() <= 21 + 100; })) << server.ConnectionCount();
+    // Each greeting number holds one place (20, the terminal's among them); the noise never greets.
+    EXPECT_TRUE(WaitUntil([&] { return server.ConnectionCount() <= 20 + 100; })) << server.ConnectionCount();
 }
 
-// A house full of greeted terminals still has a place for one more to knock: a terminal that
-// comes back while the server still holds its old connection takes that place and replaces
-// the old one.
-TEST(SocketFloodTest, ATerminalComingBackToAFullHouseReplacesItsOldConnection)
+// A client terminal of server (on its port) with the options given.
+std::unique_ptr<TSocketDataModule> TerminalOf(const TSocketDataModule& server, TSocketOptions options)
 {
-    TSocketOptions o = QuickOptions();
-    o.MaxConnections = 8;
-    TSocketDataModule server(stServer, QString(), o);
-    TReceived seen(server);
-    const auto greeter = [&](const QString& address) {
-        auto peer = std::make_unique<QTcpSocket>();
-        peer->bind(QHostAddress(address));
-        QTcpSocket* p = peer.get();
-        QObject::connect(p, &QTcpSocket::connected, p, [p] { p->write(TSocketPacket(mcStartUp).ToBytes()); });
-        p->connectToHost(u"127.0.0.1"_s, server.ServerPort());
-        return peer;
-    };
-    auto leftBehind = greeter(u"127.0.0.2"_s);   // the terminal's connection before it restarted
-    ASSERT_TRUE(WaitUntil([&] { return leftBehind->state() == QAbstractSocket::ConnectedState; }));
-    leftBehind->write(TSocketPacket(mcRoomEdit, 9).ToBytes());
-    ASSERT_TRUE(WaitUntil([&] { return seen.Notices.contains(u"RoomEdit 9"_s); }));   // heard: greeted
-    std::vector<std::unique_ptr<QTcpSocket>> others;
-    for (int i = 1; i <= 10; ++i) others.push_back(greeter(u"127.0.3.%1"_s.arg(i)));
-    // Seven greeted places at most: the others are turned away once they greet.
-    ASSERT_TRUE(WaitUntil([&] {
-        return server.ConnectionCount() == 7 && std::none_of(others.begin(), others.end(), [](const auto& p) {
-                   return p->state() == QAbstractSocket::ConnectingState || p->bytesToWrite() > 0;
-               });
-    })) << server.ConnectionCount();
+    options.Port = server.ServerPort();
+    return std::make_unique<TSocketDataModule>(stClient, u"127.0.0.1"_s, options);
+}
 
-    TSocketOptions c = QuickOptions(u"127.0.0.2"_s);
-    c.Port = server.ServerPort();
-    TSocketDataModule terminal(stClient, u"127.0.0.1"_s, c);
-    terminal.SendRoomEdit(1);
-    ASSERT_TRUE(WaitUntil([&] { return seen.Notices.contains(u"RoomEdit 1"_s); }));
-    EXPECT_TRUE(terminal.ClientConnected());
+QTcpSocket* Greeter(std::vector<std::unique_ptr<QTcpSocket>>& peers, const QString& address, quint16 port,
+                    const QByteArray& greeting = TSocketPacket(mcStartUp).ToBytes())
+{
+    peers.push_back(std::make_unique<QTcpSocket>());
+    QTcpSocket* peer = peers.back().get();
+    peer->bind(QHostAddress(address));
+    QObject::connect(peer, &QTcpSocket::connected, peer, [peer, greeting] { peer->write(greeting); });
+    peer->connectToHost(u"127.0.0.1"_s, port);
+    return peer;
+}
+
+bool Settled(const std::vector<std::unique_ptr<QTcpSocket>>& peers)
+{
+    return std::none_of(peers.begin(), peers.end(), [](const auto& p) {
+        return p->state() == QAbstractSocket::ConnectingState || p->state() == QAbstractSocket::HostLookupState
+            || p->bytesToWrite() > 0;
+    });
+}
+
+// 253 peers of one device, each greeting from an address of its own, held every place but one,
+// and a real terminal was answered 1 time out of 30. Places are the terminals' numbers: the
+// terminal takes its own over from whoever greeted with it, every time it comes.
+TEST(SocketFloodTest, ATerminalAlwaysHasThePlaceOfItsNumber)
+{
+    TSocketDataModule server(stServer, QString(), QuickOptions());
+    TReceived seen(server);
+    std::vector<std::unique_ptr<QTcpSocket>> peers;
+    for (int i = 1; i <= 253; ++i) Greeter(peers, u"127.0.4.%1"_s.arg(i), server.ServerPort());
+    ASSERT_TRUE(WaitUntil([&] { return Settled(peers) && server.ConnectionCount() == 253; })) << server.ConnectionCount();
+
+    for (int round = 1; round <= 30; ++round) {
+        const auto terminal = TerminalOf(server, QuickOptions(u"127.0.0.2"_s));
+        ASSERT_TRUE(WaitUntil([&] { return terminal->ClientConnected(); })) << "round " << round;
+        terminal->SendRoomEdit(round);
+        ASSERT_TRUE(WaitUntil([&] { return seen.Notices.contains(u"RoomEdit %1"_s.arg(round)); })) << "round " << round;
+        EXPECT_TRUE(terminal->ClientConnected()) << "round " << round;
+        seen.Notices.clear();
+    }
+    // 127.0.4.2 gave number 2 up; the terminal's own earlier connections went as it came back.
+    EXPECT_TRUE(WaitUntil([&] { return server.ConnectionCount() <= 253; })) << server.ConnectionCount();
+    EXPECT_EQ(peers[1]->state(), QAbstractSocket::UnconnectedState);
+}
+
+// ---- Terminals that prove they belong ----
+
+TSocketOptions ProvingOptions(const QString& localAddress = {})
+{
+    TSocketOptions o = QuickOptions(localAddress);
+    o.SitePassword = u"Ks7-vR2.pQ9x"_s;
+    return o;
+}
+
+// With a site password a peer that greets without the proof is closed at once and holds
+// nothing: 300 of them greeting alongside never keep a real terminal out, 30 times out of 30.
+TEST(SocketProofTest, UnprovedPeersHoldNothingAndATerminalIsGreetedEveryTime)
+{
+    TSocketDataModule server(stServer, QString(), ProvingOptions());
+    TReceived seen(server);
+    std::vector<std::unique_ptr<QTcpSocket>> peers;
+    for (int round = 1; round <= 30; ++round) {
+        // Ten peers greet as a terminal of an older set-up does, each from an address of its
+        // own, one of them with the terminal's number, all at the moment the terminal comes.
+        for (int i = 0; i < 10; ++i) {
+            const int n = (round - 1) * 10 + i;
+            Greeter(peers, i == 0 ? u"127.0.7.2"_s : u"127.0.%1.%2"_s.arg(8 + n / 250).arg(n % 250 + 3), server.ServerPort());
+        }
+        const auto terminal = TerminalOf(server, ProvingOptions(u"127.0.0.2"_s));
+        TReceived welcomed(*terminal);
+        ASSERT_TRUE(WaitUntil([&] { return terminal->ClientConnected() && !welcomed.Notices.isEmpty(); })) << "round " << round;
+        EXPECT_TRUE(welcomed.Notices.first().startsWith(u"TimeSet "_s));
+        terminal->SendRoomEdit(round);
+        ASSERT_TRUE(WaitUntil([&] { return seen.Notices.contains(u"RoomEdit %1"_s.arg(round)); })) << "round " << round;
+        EXPECT_TRUE(terminal->ClientConnected());
+        ASSERT_TRUE(WaitUntil([&] { return Settled(peers); }));
+        EXPECT_EQ(server.ConnectionCount(), 1) << "round " << round;
+    }
+    EXPECT_EQ(peers.size(), 300u);
+    EXPECT_TRUE(WaitUntil([&] {
+        return std::all_of(peers.begin(), peers.end(), [](const auto& p) { return p->state() == QAbstractSocket::UnconnectedState; });
+    }));
+    EXPECT_EQ(seen.Notices.size(), 30);   // the terminal's notices, nothing of the peers
+}
+
+// Before its proof a connection learns nothing (not even the clock) and is told nothing; a plain
+// greeting (as a terminal without the password sends), a wrong proof or a notice closes it.
+TEST(SocketProofTest, BeforeItsProofAConnectionHearsOnlyItsChallenge)
+{
+    TSocketDataModule server(stServer, QString(), ProvingOptions());
+    TReceived seen(server);
+    const auto terminal = TerminalOf(server, ProvingOptions(u"127.0.0.2"_s));
+    ASSERT_TRUE(WaitUntil([&] { return terminal->ClientConnected() && server.ConnectionCount() == 1; }));
+
+    for (const QByteArray& answer : {TSocketPacket(mcStartUp).ToBytes(), TSocketPacket::WithToken(QByteArray(12, 'x')).ToBytes(),
+                                     TSocketPacket(mcRoomEdit, 1).ToBytes()}) {
+        QTcpSocket raw;
+        raw.bind(QHostAddress(u"127.0.0.9"_s));
+        raw.connectToHost(u"127.0.0.1"_s, server.ServerPort());
+        ASSERT_TRUE(WaitUntil([&] { return raw.bytesAvailable() >= TSocketPacket::Size; }));
+        const TSocketPacket challenge = TSocketPacket::FromBytes(raw.read(TSocketPacket::Size).constData());
+        EXPECT_TRUE(challenge.CarriesToken());
+        // A notice the server passes on to every terminal it counts.
+        seen.Notices.clear();
+        terminal->SendRoomEdit(3);
+        ASSERT_TRUE(WaitUntil([&] { return seen.Notices.contains(u"RoomEdit 3"_s); }));
+        raw.write(answer);
+        ASSERT_TRUE(WaitUntil([&] { return raw.state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_EQ(raw.bytesAvailable(), 0) << raw.readAll().toHex().toStdString();
+        EXPECT_EQ(server.ConnectionCount(), 1);
+    }
     const QStringList addresses = server.ConnectionAddresses();
+    EXPECT_EQ(addresses.size(), 1);
     EXPECT_EQ(addresses.filter(u"127.0.0.2"_s).size(), 1) << addresses.join(u' ').toStdString();
+}
+
+// The password is set on every terminal of a club one by one: a terminal that has it already
+// still greets a server that does not yet, and the two work as before.
+TEST(SocketProofTest, ATerminalWithThePasswordGreetsAServerWithout)
+{
+    TSocketDataModule server(stServer, QString(), QuickOptions());
+    TReceived seen(server);
+    const auto terminal = TerminalOf(server, ProvingOptions(u"127.0.0.2"_s));
+    TReceived welcomed(*terminal);
+    ASSERT_TRUE(WaitUntil([&] { return terminal->ClientConnected() && !welcomed.Notices.isEmpty(); }));
+    EXPECT_TRUE(welcomed.Notices.first().startsWith(u"TimeSet "_s));
+    terminal->SendRoomEdit(4);
+    ASSERT_TRUE(WaitUntil([&] { return seen.Notices.contains(u"RoomEdit 4"_s); }));
+}
+
+// Proved terminals hear each other as before, and one that comes back replaces its old place.
+TEST(SocketProofTest, ProvedTerminalsRelayAndComeBack)
+{
+    TSocketDataModule server(stServer, QString(), ProvingOptions());
+    const auto watching = TerminalOf(server, ProvingOptions(u"127.0.0.3"_s));
+    TReceived seen(*watching);
+    for (int round = 0; round < 2; ++round) {
+        const auto working = TerminalOf(server, ProvingOptions(u"127.0.0.2"_s));
+        ASSERT_TRUE(WaitUntil([&] { return working->ClientConnected() && watching->ClientConnected(); }));
+        working->SendRoomEdit(7 + round);
+        ASSERT_TRUE(WaitUntil([&] { return seen.Notices.contains(u"RoomEdit %1"_s.arg(7 + round)); }));
+    }
+    EXPECT_TRUE(WaitUntil([&] { return server.ConnectionCount() <= 2; })) << server.ConnectionCount();
 }
 
 // A connection that never greets, or greets and falls silent, goes; a terminal keeps its
