@@ -346,11 +346,11 @@ TEST(SocketFloodTest, GreetingPeersNeverKeepATerminalOut)
         });
         peer->connectToHost(u"127.0.0.1"_s, server.ServerPort());
     }
-    // Every peer connected or refused, and what it had to say said.
+    // Every greeting heard: of each number's greeters the last one stays, the others were closed.
     ASSERT_TRUE(WaitUntil([&] {
-        return std::none_of(peers.begin(), peers.end(), [](const auto& p) {
-            return p->state() == QAbstractSocket::ConnectingState || p->bytesToWrite() > 0;
-        });
+        return std::count_if(peers.begin(), peers.begin() + 200,
+                             [](const auto& p) { return p->state() != QAbstractSocket::UnconnectedState; })
+            == 20;
     }));
 
     TSocketOptions c = QuickOptions(u"127.0.0.2"_s);
