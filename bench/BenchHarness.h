@@ -13,6 +13,13 @@ struct TTimesAgainstBare {
     double Ratio() const { return Bare > 0 ? Work / Bare : 0; }
 };
 
+// The ratio of the work to the bare work ("ratio") beside the most it should be ("goal").
+inline void ReportRatio(benchmark::State& state, const TTimesAgainstBare& times, double goal)
+{
+    state.counters["ratio"] = times.Ratio();
+    state.counters["goal"] = goal;
+}
+
 struct TNoReset {
     void operator()() const {}
 };

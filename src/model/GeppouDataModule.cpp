@@ -312,7 +312,7 @@ Currency TGeppouDataModule::CalcTotalCheck(const QDate& StartDate)
     {
         TPeriodQuery check(scope.Transaction(),
                            u"SELECT SUM(C.\"Price\") FROM \"Uriage\" U JOIN \"UriageCharge\" C ON C.\"ReceiptNo\" = U.\"ReceiptNo\" "
-                           "WHERE U.\"ReceiptNo\" > 0 AND C.\"UriageCode\" <> 52 AND C.\"UriageCode\" <> 54 "
+                           "WHERE U.\"ReceiptNo\" + 0 > 0 AND C.\"UriageCode\" <> 52 AND C.\"UriageCode\" <> 54 "
                            "AND C.\"UriageCode\" < 9998 AND "_s + InPeriod,
                            Period(StartDate, StartDate));
         if (check.OpenFirst())
@@ -343,7 +343,7 @@ TReceiptTantos ReceiptTantos(TTransaction& tr, const TReportPeriod& period, bool
                    "MAX(CASE WHEN M.\"BRankNominateFlag\" = 1 THEN 1 ELSE 0 END) "
                    "FROM (SELECT O.\"ReceiptNo\", O.\"Tanto\", O.\"MenuCode\" FROM \"UriageOrder\" O "
                    "JOIN \"MenuItem\" I ON I.\"Code\" = O.\"MenuCode\" "
-                   "WHERE O.\"ReceiptNo\" > 0 AND O.\"DateTime\" >= :PeriodStart AND O.\"DateTime\" < :PeriodEnd "_s
+                   "WHERE O.\"ReceiptNo\" + 0 > 0 AND O.\"DateTime\" >= :PeriodStart AND O.\"DateTime\" < :PeriodEnd "_s
                        + (setItemsOnly ? u"AND I.\"TableChargeWhenSelectFlag\" <> 0 "_s : QString())
                        + u"GROUP BY O.\"ReceiptNo\", O.\"Tanto\", O.\"MenuCode\" HAVING SUM(O.\"Quantity\") > 0) X "
                          "JOIN \"MenuItem\" M ON M.\"Code\" = X.\"MenuCode\" GROUP BY X.\"ReceiptNo\", X.\"Tanto\""_s,
@@ -430,7 +430,7 @@ void TGeppouDataModule::CalcJoshiRank(const QDate& StartDate, const QDate& EndDa
                 "MAX(CASE WHEN M.\"BRankNominateFlag\" <> 0 THEN 1 ELSE 0 END) B "
                 "FROM \"Uriage\" U JOIN \"UriageLateInEarlyOut\" L ON L.\"ReceiptNo\" = U.\"ReceiptNo\" "
                 "JOIN \"UriageNominateItem\" N ON N.\"ReceiptNo\" = L.\"ReceiptNo\" AND N.\"IndexNo\" = L.\"IndexNo\" "
-                "JOIN \"MenuItem\" M ON M.\"Code\" = N.\"MenuCode\" WHERE U.\"ReceiptNo\" > 0 AND "_s
+                "JOIN \"MenuItem\" M ON M.\"Code\" = N.\"MenuCode\" WHERE U.\"ReceiptNo\" + 0 > 0 AND "_s
                 + InPeriod + u" GROUP BY N.\"CompanionCode\", N.\"ReceiptNo\", N.\"IndexNo\") X GROUP BY 1"_s,
             period);
         nominations.Open();
@@ -443,7 +443,7 @@ void TGeppouDataModule::CalcJoshiRank(const QDate& StartDate, const QDate& EndDa
     TReceiptLines lines;
     {
         TPeriodQuery q(tr, u"SELECT U.\"ReceiptNo\", C.\"UriageCode\", SUM(C.\"Price\") FROM \"Uriage\" U "
-                           "JOIN \"UriageCharge\" C ON C.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"ReceiptNo\" > 0 AND "_s
+                           "JOIN \"UriageCharge\" C ON C.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"ReceiptNo\" + 0 > 0 AND "_s
                            + InPeriod + u" GROUP BY 1, 2"_s,
                        period);
         q.Open();
@@ -490,7 +490,7 @@ void TGeppouDataModule::CalcJoshiRank(const QDate& StartDate, const QDate& EndDa
                                   "CASE WHEN M.\"ARankNominateFlag\" = 1 OR M.\"BRankNominateFlag\" = 1 THEN 1 ELSE 0 END "
                                   "FROM \"UriageSetChargeRank\" S JOIN \"UriageNominateItem\" N ON N.\"ReceiptNo\" = S.\"ReceiptNo\" "
                                   "AND N.\"IndexNo\" = S.\"IndexNo\" AND N.\"SetNo\" = S.\"SetNo\" "
-                                  "JOIN \"MenuItem\" M ON M.\"Code\" = N.\"MenuCode\" WHERE S.\"ReceiptNo\" > 0 "
+                                  "JOIN \"MenuItem\" M ON M.\"Code\" = N.\"MenuCode\" WHERE S.\"ReceiptNo\" + 0 > 0 "
                                   "AND S.\"StartTime\" >= :PeriodStart AND S.\"StartTime\" < :PeriodEnd ORDER BY 1, 2, 3"_s,
                               period);
             sets.Open();
@@ -541,7 +541,7 @@ void TGeppouDataModule::CalcJoshiRank(const QDate& StartDate, const QDate& EndDa
                                  "COUNT(*), SUM(M.\"Price\") FROM \"UriageSetChargeRank\" S "
                                  "JOIN \"UriageNominateItem\" N ON N.\"ReceiptNo\" = S.\"ReceiptNo\" "
                                  "AND N.\"IndexNo\" = S.\"IndexNo\" AND N.\"SetNo\" = S.\"SetNo\" "
-                                 "JOIN \"MenuItem\" M ON M.\"Code\" = N.\"MenuCode\" WHERE S.\"ReceiptNo\" > 0 "
+                                 "JOIN \"MenuItem\" M ON M.\"Code\" = N.\"MenuCode\" WHERE S.\"ReceiptNo\" + 0 > 0 "
                                  "AND S.\"StartTime\" >= :PeriodStart AND S.\"StartTime\" < :PeriodEnd GROUP BY 1, 2, 3"_s,
                              period);
         results.Open();
@@ -618,7 +618,7 @@ void TGeppouDataModule::CalcJisseki(const QDate& StartDate, const QDate& EndDate
     {
         const TReceiptTantos served = ReceiptTantos(tr, period, true);
         TPeriodQuery q(tr, u"SELECT U.\"ReceiptNo\", SUM(C.\"Price\") FROM \"Uriage\" U JOIN \"UriageCharge\" C "
-                           "ON C.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"ReceiptNo\" > 0 AND "_s + InPeriod
+                           "ON C.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"ReceiptNo\" + 0 > 0 AND "_s + InPeriod
                            + u" GROUP BY 1"_s,
                        period);
         q.Open();

@@ -7,6 +7,12 @@
 //     const TReportPeriod day = TReportPeriod::Day(date, SystemPreset.UpdateTime);
 //     TQuery q(tr, u"SELECT ... WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E"_s);
 //     day.Bind(q);
+//
+// The sales and their order lines are found through the index of their time, so that a day or
+// a month costs the same after years of sales. A filter beside the window that an index also
+// serves but that keeps nearly every row is written as an expression, "U.\"ReceiptNo\" + 0 > 0"
+// (the receipts numbered above 0): as a plain comparison the engine would read the key's index
+// over every receipt ever made to check it, beside the window's own index.
 
 #include "platform/db/Database.h"
 

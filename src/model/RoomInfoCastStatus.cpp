@@ -57,7 +57,7 @@ std::vector<TOperationStatus> TRoomInfoDataModule::OperationStatusQuery(const QD
         TQuery q(tr, QStringLiteral("SELECT O.\"Tanto\", M.\"CompanionSummaryClass\", SUM(O.\"Quantity\") "
                                     "FROM \"UriageOrder\" O JOIN \"Uriage\" U ON U.\"ReceiptNo\" = O.\"ReceiptNo\" "
                                     "JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
-                                    "WHERE U.\"ReceiptNo\" > 0 AND U.\"CheckOutTime\" BETWEEN :START_DT AND :END_DT "
+                                    "WHERE U.\"ReceiptNo\" + 0 > 0 AND U.\"CheckOutTime\" BETWEEN :START_DT AND :END_DT "
                                     "AND M.\"CompanionSummaryClass\" BETWEEN 1 AND 6 GROUP BY 1, 2"));
         q.Param(QStringLiteral("START_DT")).SetDateTime(startDt);
         q.Param(QStringLiteral("END_DT")).SetDateTime(endDt);

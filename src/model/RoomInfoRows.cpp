@@ -64,10 +64,13 @@ QString Assignments(const TColumns& columns)
 }
 
 // The statement that finds a sale of a table's visit, over the SQL of the table's pointer and of
-// the visit's check-in time.
+// the visit's check-in time. A visit's sale is checked out after it began (a day is left for a
+// clock set back meanwhile): the sales are found through the index of their check-out time,
+// not by reading every sale the club ever made.
 QString SaleOfVisit(const QString& rptr, const QString& checkIn)
 {
-    return QStringLiteral("SELECT FIRST 1 1 FROM \"Uriage\" U WHERE U.\"Rptr\" = %1 AND U.\"CheckInTime\" = %2")
+    return QStringLiteral("SELECT FIRST 1 1 FROM \"Uriage\" U WHERE U.\"Rptr\" = %1 AND U.\"CheckInTime\" = %2 "
+                          "AND U.\"CheckOutTime\" >= DATEADD(-1 DAY TO CAST(%2 AS TIMESTAMP))")
         .arg(rptr, checkIn);
 }
 

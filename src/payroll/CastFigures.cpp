@@ -113,7 +113,7 @@ std::vector<TCastFigures::TReceiptSales> TCastFigures::ReceiptSales(TSalesLines 
     std::vector<TReceiptSales> result;
     TTransactionScope scope(FDb, {.ReadOnly = true});
     {
-        const QString positive = FVariant.PositiveReceipts ? u" AND O.\"ReceiptNo\" > 0"_s : QString();
+        const QString positive = FVariant.PositiveReceipts ? u" AND O.\"ReceiptNo\" + 0 > 0"_s : QString();
         TQuery q(scope.Transaction(),
                  u"SELECT O.\"ReceiptNo\", O.\"Tanto\", M.\"BRankNominateFlag\" FROM \"UriageOrder\" O "
                  u"JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" WHERE M.\"TableChargeWhenSelectFlag\" <> 0 AND "_s
@@ -140,7 +140,7 @@ std::vector<TCastFigures::TReceiptSales> TCastFigures::ReceiptSales(TSalesLines 
                  u"SELECT U.\"ReceiptNo\", U.\"CheckOutTime\", SUM(C.\"Price\") FROM \"Uriage\" U "
                  u"JOIN \"UriageCharge\" C ON C.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE "_s
                      + classes + u" AND "_s + Window(u"U.\"CheckOutTime\""_s)
-                     + (FVariant.PositiveReceipts ? u" AND U.\"ReceiptNo\" > 0"_s : QString())
+                     + (FVariant.PositiveReceipts ? u" AND U.\"ReceiptNo\" + 0 > 0"_s : QString())
                      + u" GROUP BY U.\"ReceiptNo\", U.\"CheckOutTime\""_s);
         BindCommon(q, FPeriod, FVariant);
         q.Open();

@@ -643,6 +643,7 @@ const std::vector<TTableDef> Tables = {
          {"Renew", "TIMESTAMP", true, "CURRENT_TIMESTAMP"},
      },
      .PrimaryKey = {"ReceiptNo"},
+     .Indexes = {{.Name = "UriageKey2", .Columns = {"CheckOutTime"}, .AddedIn = "4.0.0.104"}},
      .AutoKey = "ReceiptNo",
      .FailureMessage = "売上データ定義に失敗しました Code:"},
     {.Name = "UriageCharge",
@@ -669,6 +670,7 @@ const std::vector<TTableDef> Tables = {
          {"Comment", "VARCHAR(20)", false, nullptr, "3.0.8.190"},
      },
      .PrimaryKey = {"KeyNo"},
+     .Indexes = {{.Name = "UriageOrderKey2", .Columns = {"DateTime"}, .AddedIn = "4.0.0.104"}},
      .ForeignKeys = {{{"ReceiptNo"}, "Uriage", {"ReceiptNo"}}},
      .AutoKey = "KeyNo",
      .FailureMessage = "売上オーダーデータ定義に失敗しました Code:"},
@@ -781,6 +783,7 @@ const std::vector<TTableDef> Tables = {
          {"ClassCode", "INTEGER", true, "0"},
      },
      .PrimaryKey = {"StoreNo", "MemberNo", "DateTime"},
+     .Indexes = {{.Name = "BillLogKey2", .Columns = {"DateTime"}, .AddedIn = "4.0.0.104"}},
      .FailureMessage = "売掛金データ定義に失敗しました Code:"},
     {.Name = "ExchangeLog",
      .Columns = {

@@ -39,7 +39,7 @@ QString TableCaption(const QString& table)
         {u"SuitouOutKind"_s, u"出金項目設定"_s},              {u"Uriage"_s, u"売上データ"_s},
         {u"UriageOrder"_s, u"売上オーダーデータ"_s},          {u"RealStockEdit"_s, u"実在庫修正データ"_s},
         {u"Reigai"_s, u"例外処理記録"_s},                     {u"KintaiReigai"_s, u"勤怠例外記録"_s},
-        {u"ReigaiName"_s, u"例外処理名称"_s},
+        {u"ReigaiName"_s, u"例外処理名称"_s},                 {u"BillLog"_s, u"売掛金データ"_s},
     };
     return captions.value(table, table);
 }
@@ -87,6 +87,7 @@ struct TTailWork {
     bool Authority = true;         // T6
     bool OldAudit = true;          // T7
     std::vector<bool> Sequences;   // T8, in the order of RepairedSequences()
+    bool IndexStatistics = true;   // T9
 };
 
 class TUpgradeRun {
@@ -331,6 +332,7 @@ private:
     bool Step_4_0_0_101();
     bool Step_4_0_0_102();
     bool Step_4_0_0_103();
+    bool Step_4_0_0_104();
 
     bool AddKintaiColumns();
     bool RebuildSiireDetail();
@@ -398,6 +400,7 @@ const std::vector<TUpgradeRun::TStep>& TUpgradeRun::Steps()
         {u"4.0.0.101"_s, u"4.0.0.101"_s, &TUpgradeRun::Step_4_0_0_101},
         {u"4.0.0.102"_s, u"4.0.0.102"_s, &TUpgradeRun::Step_4_0_0_102},
         {u"4.0.0.103"_s, u"4.0.0.103"_s, &TUpgradeRun::Step_4_0_0_103},
+        {u"4.0.0.104"_s, u"4.0.0.104"_s, &TUpgradeRun::Step_4_0_0_104},
     };
     return steps;
 }
@@ -913,6 +916,16 @@ bool TUpgradeRun::Step_4_0_0_103()
     return EnsureTable(u"PendingMail"_s) && ok;
 }
 
+// The reports select the sales, their order lines and the receivables by time: an index of the
+// time column keeps a day's or a month's report from reading every year the club has kept.
+bool TUpgradeRun::Step_4_0_0_104()
+{
+    bool ok = true;
+    for (const QString& table : {u"Uriage"_s, u"UriageOrder"_s, u"BillLog"_s})
+        ok = EnsureIndex(table, table + u"Key2"_s, TableCaption(table) + u"のインデックス追加に失敗しました Code:"_s) && ok;
+    return ok;
+}
+
 // The audit texts grew longer; a new database has the longer columns from its definitions.
 bool TUpgradeRun::Step_WidenAuditTexts()
 {
@@ -974,6 +987,15 @@ TTailWork TUpgradeRun::ReadTailWork(const QDateTime& kintaiLimit, const QDateTim
         columns << u"CASE WHEN %1 < 0 OR EXISTS (SELECT 1 FROM %2 WHERE %3 > %1) THEN 1 ELSE 0 END"_s.arg(
                        sequence, Q(Utf8(table)), Q(Utf8(key)));
     }
+    // The engine chooses how to read a report's sales by its indexes' statistics, which it
+    // computes only when an index is made: an index made on an empty table (every index of a
+    // new database) would keep telling it that a month's sales are best found by reading every
+    // sale. The statistics are made again whenever the sales numbered since they were last made
+    // (one over the selectivity of the sales' key) have doubled, or shrunk to half: a few times
+    // in the life of a database.
+    columns << u"CASE WHEN GEN_ID(\"UriageSequence\", 0) > 0 AND GEN_ID(\"UriageSequence\", 0) * COALESCE((SELECT "
+               "MAX(RDB$STATISTICS) FROM RDB$INDICES WHERE RDB$RELATION_NAME = :Uriage AND RDB$UNIQUE_FLAG = 1), 0) "
+               "NOT BETWEEN 0.5 AND 2 THEN 1 ELSE 0 END"_s;
     // The older codes of the merged pairs: any of them present is merged again.
     QString merged = u","_s;
     for (const auto& [old, kept] : MergedAuthorityPairs())
@@ -992,6 +1014,7 @@ TTailWork TUpgradeRun::ReadTailWork(const QDateTime& kintaiLimit, const QDateTim
         q.Param(u"Codes"_s).SetString(codes);
         q.Param(u"Merged"_s).SetString(merged);
         q.Param(u"AuditLimit"_s).SetDateTime(auditLimit);
+        q.Param(u"Uriage"_s).SetString(u"Uriage"_s);
         q.OpenFirst();
         const auto count = [&](int i) { return q.Field(i).AsInteger(); };
         work.KintaiTimes = count(0) > 0;
@@ -1002,6 +1025,7 @@ TTailWork TUpgradeRun::ReadTailWork(const QDateTime& kintaiLimit, const QDateTim
         work.OldAudit = count(6) > 0 || count(7) > 0;
         for (size_t i = 0; i < work.Sequences.size(); ++i)
             work.Sequences[i] = count(8 + int(i)) > 0;
+        work.IndexStatistics = count(8 + int(work.Sequences.size())) > 0;
         q.Close();
         tr.Commit();
     } catch (const EDatabaseError&) {
@@ -1078,6 +1102,14 @@ void TUpgradeRun::Tail()
             Fail(u"シーケンス（ジェネレータ）の設定に失敗しました Code:"_s, e);
         }
     }
+
+    // T9: every index's statistics made anew, in one statement.
+    if (work.IndexStatistics)
+        InTransaction(u"インデックス統計の更新に失敗しました Code:"_s, [](TTransaction& tr) {
+            tr.ExecuteImmediate(u"EXECUTE BLOCK AS DECLARE I CHAR(63); BEGIN FOR SELECT RDB$INDEX_NAME FROM RDB$INDICES "
+                                "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :I DO EXECUTE STATEMENT "
+                                "'SET STATISTICS INDEX \"' || TRIM(I) || '\"'; END"_s);
+        });
 }
 
 } // namespace

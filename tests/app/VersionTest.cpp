@@ -53,7 +53,7 @@ TEST(VersionNo, ComparesNumbersNotText)
 
 TEST(Version, ProgramVersionComesFromTheBuild)
 {
-    EXPECT_EQ(ProgramVersion(), QStringLiteral("4.0.0.103"));
+    EXPECT_EQ(ProgramVersion(), QStringLiteral("4.0.0.104"));
 }
 
 TEST(ResultLevelName, LettersAndBlank)

@@ -223,6 +223,7 @@ TEST_F(UpgradeChainTest, StepsRunOnlyAboveTheStoredVersion)
         {"4.0.0.100", "4.0.0.101"},
         {"4.0.0.101", "4.0.0.102"},
         {"4.0.0.102", "4.0.0.103"},
+        {"4.0.0.103", "4.0.0.104"},
         {"9.0.0.0", nullptr},
     };
     for (const TCase& c : cases) {
@@ -401,6 +402,38 @@ TEST_F(UpgradeChainTest, TailMendsWhatItFindsAndLeavesACurrentDatabaseAlone)
     EXPECT_TRUE(second.Failures.isEmpty()) << second.Failures.join(u"\n"_s).toStdString();
     EXPECT_TRUE(second.Log.isEmpty()) << second.Log.join(u"\n"_s).toStdString();
     EXPECT_EQ(Metadata(Db()), before);
+}
+
+// The indexes' statistics (by which the engine picks how to read a month's sales) are made at a
+// start once sales were numbered, and again only once their number has doubled: a start does
+// not read every index each time.
+TEST_F(UpgradeChainTest, IndexStatisticsAreMadeAgainAsTheSalesDouble)
+{
+    const auto sales = [&](int receipts) {
+        for (int i = 0; i < receipts; ++i) {
+            Exec(uR"(INSERT INTO "Uriage" ("ReceiptNo", "CheckOutTime", "Azukari") VALUES (GEN_ID("UriageSequence", 1), CURRENT_TIMESTAMP, 0))"_s);
+            Exec(uR"(INSERT INTO "UriageSeisan" ("ReceiptNo", "SeisanCode", "Price") VALUES (GEN_ID("UriageSequence", 0), 0, 1000))"_s);
+        }
+    };
+    // The selectivity of the sales' key and of their payment lines' link to them, as numbers of rows.
+    const auto counted = [&] {
+        const QStringList lines = Lines(
+            Db(), uR"(SELECT I.RDB$RELATION_NAME, ROUND(1 / I.RDB$STATISTICS) FROM RDB$INDICES I JOIN RDB$RELATION_CONSTRAINTS C
+                     ON C.RDB$INDEX_NAME = I.RDB$INDEX_NAME WHERE I.RDB$STATISTICS > 0 AND (I.RDB$RELATION_NAME = 'Uriage'
+                     AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' OR I.RDB$RELATION_NAME = 'UriageSeisan'
+                     AND C.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY') ORDER BY 1)"_s);
+        return lines.join(u", "_s);
+    };
+    EXPECT_EQ(counted(), QString()) << "a new database's indexes were made empty";
+    sales(40);
+    EXPECT_TRUE(RunChain(Db()).Failures.isEmpty());
+    EXPECT_EQ(counted(), u"Uriage|40, UriageSeisan|40"_s);
+    sales(30);   // 70 of them: not yet twice as many
+    EXPECT_TRUE(RunChain(Db()).Failures.isEmpty());
+    EXPECT_EQ(counted(), u"Uriage|40, UriageSeisan|40"_s);
+    sales(10);
+    EXPECT_TRUE(RunChain(Db()).Failures.isEmpty());
+    EXPECT_EQ(counted(), u"Uriage|80, UriageSeisan|80"_s);
 }
 
 // Across a LAN, the start's upgrade run on a current database is a few round trips: the

@@ -93,10 +93,10 @@ const QString DayFiguresQuery =
     u" WHERE U.\"CheckOutTime\" >= :DS AND U.\"CheckOutTime\" < :E AND R.\"SetNo\" >= 2), "
     u"(SELECT COUNT(*) FROM (SELECT DISTINCT N.\"ReceiptNo\", N.\"IndexNo\" FROM \"Uriage\" U "
     u" JOIN \"UriageNominateItem\" N ON U.\"ReceiptNo\" = N.\"ReceiptNo\" "
-    u" WHERE U.\"ReceiptNo\" > 0 AND U.\"CheckOutTime\" >= :DS AND U.\"CheckOutTime\" < :E)), "
+    u" WHERE U.\"ReceiptNo\" + 0 > 0 AND U.\"CheckOutTime\" >= :DS AND U.\"CheckOutTime\" < :E)), "
     u"(SELECT COUNT(*) FROM (SELECT DISTINCT N.\"ReceiptNo\", N.\"IndexNo\" FROM \"Uriage\" U "
     u" JOIN \"UriageLateInEarlyOut\" N ON U.\"ReceiptNo\" = N.\"ReceiptNo\" "
-    u" WHERE U.\"ReceiptNo\" > 0 AND U.\"CheckOutTime\" >= :DS AND U.\"CheckOutTime\" < :E)) "
+    u" WHERE U.\"ReceiptNo\" + 0 > 0 AND U.\"CheckOutTime\" >= :DS AND U.\"CheckOutTime\" < :E)) "
     u"FROM RDB$DATABASE"_s;
 
 // The cast sales: the charges of the day's receipts that hold a table-charge item chosen for a
@@ -108,7 +108,7 @@ const QString JoshiUriageQuery =
     u"  AND O.\"DateTime\" >= :DS AND O.\"DateTime\" < :E "
     u"  GROUP BY O.\"Tanto\", O.\"MenuCode\" HAVING SUM(O.\"Quantity\") > 0)) "
     u"FROM \"Uriage\" U JOIN \"UriageCharge\" UC ON UC.\"ReceiptNo\" = U.\"ReceiptNo\" "
-    u"WHERE U.\"ReceiptNo\" > 0 AND U.\"CheckOutTime\" >= :DS AND U.\"CheckOutTime\" < :E "
+    u"WHERE U.\"ReceiptNo\" + 0 > 0 AND U.\"CheckOutTime\" >= :DS AND U.\"CheckOutTime\" < :E "
     u"GROUP BY U.\"ReceiptNo\""_s;
 
 // The day's deleted slips (audit 2009) in time order.

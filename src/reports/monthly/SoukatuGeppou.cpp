@@ -43,10 +43,10 @@ const QString FiguresQuery =
     u" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E AND R.\"SetNo\" >= 2), "
     u"(SELECT COUNT(*) FROM (SELECT DISTINCT N.\"ReceiptNo\", N.\"IndexNo\" FROM \"Uriage\" U "
     u" JOIN \"UriageNominateItem\" N ON U.\"ReceiptNo\" = N.\"ReceiptNo\" "
-    u" WHERE U.\"ReceiptNo\" > 0 AND U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E)), "
+    u" WHERE U.\"ReceiptNo\" + 0 > 0 AND U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E)), "
     u"(SELECT COUNT(*) FROM (SELECT DISTINCT N.\"ReceiptNo\", N.\"IndexNo\" FROM \"Uriage\" U "
     u" JOIN \"UriageLateInEarlyOut\" N ON U.\"ReceiptNo\" = N.\"ReceiptNo\" "
-    u" WHERE U.\"ReceiptNo\" > 0 AND U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E)) "
+    u" WHERE U.\"ReceiptNo\" + 0 > 0 AND U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E)) "
     u"FROM RDB$DATABASE"_s;
 enum {
     fBusinessDays, fParties, fPersons, fCancelledVisits, fChargeStops, fCancelledSettlements, fStaffOnDuty,
@@ -112,11 +112,11 @@ const QString JoshiUriageQuery =
     u"JOIN (SELECT DISTINCT \"ReceiptNo\" FROM ("
     u"  SELECT O.\"ReceiptNo\", O.\"Tanto\", O.\"MenuCode\" FROM \"UriageOrder\" O "
     u"  JOIN \"MenuItem\" M ON O.\"MenuCode\" = M.\"Code\" "
-    u"  WHERE O.\"ReceiptNo\" > 0 AND O.\"Tanto\" > 0 AND M.\"TableChargeWhenSelectFlag\" <> 0 "
+    u"  WHERE O.\"ReceiptNo\" + 0 > 0 AND O.\"Tanto\" > 0 AND M.\"TableChargeWhenSelectFlag\" <> 0 "
     u"  AND O.\"DateTime\" >= :S AND O.\"DateTime\" < :E "
     u"  GROUP BY O.\"ReceiptNo\", O.\"Tanto\", O.\"MenuCode\" HAVING SUM(O.\"Quantity\") > 0)) T "
     u"ON T.\"ReceiptNo\" = U.\"ReceiptNo\" "
-    u"WHERE U.\"ReceiptNo\" > 0 AND U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E"_s;
+    u"WHERE U.\"ReceiptNo\" + 0 > 0 AND U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E"_s;
 
 // The receivables collected, per payment class.
 const QString UrikakeKaishuuQuery =
