@@ -50,6 +50,11 @@ void Barcode(TBRCustomBand& band, TBRRowsDataSet& rows, double left, double top)
 
 } // namespace
 
+QStringList DMAddressColumns()
+{
+    return {u"HomePost"_s, u"HomeAddr1"_s, u"HomeAddr2"_s, u"HomeAddr3"_s, u"Name"_s};
+}
+
 std::vector<TDMAddress> DMAddresses(const TQueryRows& members, int last, const TBarcodeOf& barcodeOf)
 {
     std::vector<TDMAddress> addresses;

@@ -29,6 +29,8 @@ using TBarcodeOf = std::function<QString(int zip, const QString& address)>;
 
 // The members' addresses in the search's order; with last > 0 only the last ones (a test print).
 std::vector<TDMAddress> DMAddresses(const TQueryRows& members, int last, const TBarcodeOf& barcodeOf);
+// The columns of a search DMAddresses reads.
+QStringList DMAddressColumns();
 
 class TDMReport {
 public:

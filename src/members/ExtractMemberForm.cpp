@@ -7,6 +7,8 @@
 #include "floor/ScreenAction.h"
 #include "members/MemberCsv.h"
 #include "members/MemberEntry.h"
+#include "members/DMReport.h"
+#include "members/MailSendRun.h"
 #include "members/MemberListBRForm.h"
 #include "model/MemberDataModule.h"
 #include "platform/Clock.h"
@@ -272,13 +274,21 @@ const std::pair<const char16_t*, const char16_t*> PanelColumns[] = {
     {u"最終来店日", u"LastCome"}, {u"メールアドレス", u"MailAddress"}, {u"担当者", u"CompanyName"}, {u"備考", u"Memo"},
 };
 
-QString PanelText(const TQueryRows& rows, int r, const QString& column)
+// The columns the panel shows, read for the member it shows.
+const QStringList PanelReads = {u"MemberNo"_s,    u"Name"_s,        u"Kana"_s,        u"Sex"_s,
+                                u"Birth"_s,       u"HomeTel1"_s,    u"HomeTel2"_s,    u"ClassName"_s,   u"HomePost"_s,
+                                u"HomeAddr1"_s,   u"HomeAddr2"_s,   u"HomeAddr3"_s,   u"SeisanPoint"_s, u"RaitenPoint"_s,
+                                u"Raiten"_s,      u"Touroku"_s,     u"LastCome"_s,    u"MailAddress"_s, u"CompanyName"_s,
+                                u"Memo"_s};
+
+QString PanelText(const TQueryRows& rows, const QString& column)
 {
-    const auto text = [&](const QString& c) { return rows.Field(r, c).IsNull() ? QString() : rows.Field(r, c).AsString(); };
-    if (column == u"SexName"_s) return TMemberDataModule::SexName(int(rows.Field(r, u"Sex"_s).AsInteger()));
+    if (rows.Count() == 0) return {};
+    const auto text = [&](const QString& c) { return rows.Field(0, c).IsNull() ? QString() : rows.Field(0, c).AsString(); };
+    if (column == u"SexName"_s) return TMemberDataModule::SexName(int(rows.Field(0, u"Sex"_s).AsInteger()));
     if (column == u"Addr"_s)
         return QStringList{text(u"HomeAddr1"_s), text(u"HomeAddr2"_s), text(u"HomeAddr3"_s)}.join(u' ').trimmed();
-    const TField& f = rows.Field(r, column);
+    const TField& f = rows.Field(0, column);
     if (f.IsNull()) return {};
     if (column == u"LastCome"_s) return f.AsDateTime().toString(u"yyyy/MM/dd hh:mm"_s);
     if (column == u"Birth"_s || column == u"Touroku"_s) return f.AsDate().toString(u"yyyy/MM/dd"_s);
@@ -435,7 +445,7 @@ void TExtractMemberForm::BuildResult()
         auto* button = Button(moves[m], "", page, 10 + 70 * m, 562, 64, 40);
         button->setObjectName(u"Move%1"_s.arg(m));
         connect(button, &QPushButton::clicked, this, [this, m] {
-            MoveTo(m == 0 ? 0 : m == 1 ? FCurrent - 1 : m == 2 ? FCurrent + 1 : FMembers.Count() - 1);
+            MoveTo(m == 0 ? 0 : m == 1 ? FCurrent - 1 : m == 2 ? FCurrent + 1 : FFound.Count() - 1);
         });
     }
     PositionLabel = new QLabel(page);
@@ -463,7 +473,9 @@ void TExtractMemberForm::BuildResult()
     connect(MailButton, &QPushButton::clicked, this, [this] { MailClicked(); });
     connect(DMButton, &QPushButton::clicked, this, [this] {
         DMButton->setEnabled(false);
-        FServices.DMPrint(this, FMembers);
+        TQueryRows members;
+        if (RunScreenAction(u"ＤＭ印刷"_s, [&] { members = FFound.Read(DMAddressColumns()); }))
+            FServices.DMPrint(this, members);
         DMButton->setEnabled(true);
     });
     connect(MailCheckButton, &QPushButton::clicked, this, [this] {
@@ -484,8 +496,7 @@ bool TExtractMemberForm::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonDblClick && FCurrent >= 0 && FServices.OpenMember
         && (watched == Panel || Panel->isAncestorOf(qobject_cast<QWidget*>(watched)))) {
-        FServices.OpenMember(this, FMembers.Field(FCurrent, u"StoreNo"_s).AsInteger(),
-                             FMembers.Field(FCurrent, u"MemberNo"_s).AsInteger());
+        FServices.OpenMember(this, FFound.Key(FCurrent).StoreNo, FFound.Key(FCurrent).MemberNo);
         return true;
     }
     return TBaseForm::eventFilter(watched, e);
@@ -530,32 +541,33 @@ void TExtractMemberForm::SearchClicked()
     SearchingLabel->show();
     SearchingLabel->repaint();
     const TMemberConditions conditions = Conditions();
-    TQueryRows found;
+    TFoundMembers found;
     const bool done = RunScreenAction(u"会員検索"_s, [&] { found = TMemberExtract(FDb).Search(conditions); });
     SearchingLabel->hide();
     SearchButton->setEnabled(true);
     if (!done) return;
-    FMembers = std::move(found);
-    FCurrent = FMembers.Count() > 0 ? 0 : -1;
+    FFound = std::move(found);
+    FCurrent = FFound.Count() > 0 ? 0 : -1;
     // The mail goes to the members of this search only when this search asked for them.
     FMailSearched = conditions.SendMail;
     MailButton->setEnabled(FMailSearched && bool(FServices.SendMail));
-    CountLabel->setText(QString::number(FMembers.Count()));
+    CountLabel->setText(QString::number(FFound.Count()));
     ShowCurrent();
     Pages->setCurrentIndex(1);
 }
 
 void TExtractMemberForm::ShowCurrent()
 {
-    for (const auto& [column, field] : PanelFields)
-        field->setText(FCurrent >= 0 ? PanelText(FMembers, FCurrent, column) : QString());
-    PositionLabel->setText(FCurrent >= 0 ? u"%1 / %2"_s.arg(FCurrent + 1).arg(FMembers.Count()) : QString());
+    TQueryRows member;
+    if (FCurrent >= 0) RunScreenAction(u"会員検索"_s, [&] { member = FFound.Member(FCurrent, PanelReads); });
+    for (const auto& [column, field] : PanelFields) field->setText(PanelText(member, column));
+    PositionLabel->setText(FCurrent >= 0 ? u"%1 / %2"_s.arg(FCurrent + 1).arg(FFound.Count()) : QString());
 }
 
 void TExtractMemberForm::MoveTo(int row)
 {
-    if (FMembers.Count() == 0) return;
-    FCurrent = std::clamp(row, 0, FMembers.Count() - 1);
+    if (FFound.Count() == 0) return;
+    FCurrent = std::clamp(row, 0, FFound.Count() - 1);
     ShowCurrent();
 }
 
@@ -563,16 +575,16 @@ void TExtractMemberForm::ListClicked()
 {
     if (Prompt().Confirm(u"会員リストを印刷しますか？"_s, mbYesNo | mbDefButton2) != idYes) return;
     ListButton->setEnabled(false);
-    TMemberListBRForm list(FMembers);
-    list.Preview();
+    RunScreenAction(u"リスト印刷"_s, [&] {
+        TMemberListBRForm list(FFound);
+        list.Preview();
+    });
     ListButton->setEnabled(true);
 }
 
 void TExtractMemberForm::CsvClicked()
 {
     CsvButton->setEnabled(false);
-    TCsvWriter csv;
-    WriteMemberCsv(csv, FMembers);
     QFileDialog dialog(this, u"CSV出力"_s);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -580,7 +592,11 @@ void TExtractMemberForm::CsvClicked()
     dialog.setDefaultSuffix(u"csv"_s);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         const QString path = dialog.selectedFiles().constFirst();
-        RunScreenAction(u"CSV出力"_s, [&] { csv.Save(path); });
+        RunScreenAction(u"CSV出力"_s, [&] {
+            TCsvWriter csv(path);
+            WriteMemberCsv(csv, FFound);
+            csv.Commit();
+        });
     }
     CsvButton->setEnabled(true);
 }
@@ -607,6 +623,8 @@ void TExtractMemberForm::MailClicked()
         return;
     }
     MailButton->setEnabled(false);
-    FServices.SendMail(this, FMembers);
+    TQueryRows members;
+    if (RunScreenAction(u"eMail送信"_s, [&] { members = FFound.Read(MailRecipientColumns()); }))
+        FServices.SendMail(this, members);
     MailButton->setEnabled(true);
 }

@@ -2,8 +2,8 @@
 // "会員検索": the member search. The operator switches conditions on (a toggle each, its values
 // shown only while it is down, a range mode where it has one) on three pages, chooses how they
 // match and the order, and "検索開始" reads the members through TMemberExtract in one statement.
-// The result page shows one member at a time with a navigator; a double click opens the member
-// register for that member; "リスト印刷" previews the list, "CSV出力" (shown after the third
+// The result page shows one member at a time with a navigator, read as it is shown; a double
+// click opens the member register for that member; "リスト印刷" previews the list, "CSV出力" (shown after the third
 // password level) saves the CSV file, and the mail buttons follow the last search only.
 //
 //     TExtractMemberForm form(db, members, authority, services, this);
@@ -44,7 +44,7 @@ public:
     // The conditions as the screen shows them.
     TMemberConditions Conditions() const;
     // The members of the last search, and the one the result page shows (-1 without).
-    const TQueryRows& MemberQuery() const { return FMembers; }
+    const TFoundMembers& Found() const { return FFound; }
     int Current() const { return FCurrent; }
 
 protected:
@@ -65,7 +65,7 @@ private:
     TDatabase& FDb;
     TAuthorityDataModule& FAuthority;
     TExtractMemberServices FServices;
-    TQueryRows FMembers;
+    TFoundMembers FFound;
     int FCurrent = -1;
     bool FMailSearched = false;   // the last search asked for "e-mail送信可"
 

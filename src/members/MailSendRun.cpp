@@ -4,6 +4,11 @@
 
 using namespace Qt::StringLiterals;
 
+QStringList MailRecipientColumns()
+{
+    return {u"StoreNo"_s, u"MemberNo"_s, u"Name"_s, u"MailAddress"_s, u"SendMail"_s};
+}
+
 std::vector<TMailRecipient> MailRecipients(const TQueryRows& members)
 {
     std::vector<TMailRecipient> rows;

@@ -15,6 +15,7 @@
 #include "platform/mail/MailMessage.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -29,6 +30,8 @@ struct TMailRecipient {
     bool MayMail = false;  // "SendMail" = 1
 };
 std::vector<TMailRecipient> MailRecipients(const TQueryRows& members);
+// The columns of a search MailRecipients reads.
+QStringList MailRecipientColumns();
 
 enum TMailSendMethod { mmAllAtOnce, mmByHand, mmAutomatic };
 struct TMailRange {

@@ -1,6 +1,7 @@
 #include "members/MemberExtract.h"
 
 #include "platform/Clock.h"
+#include "platform/db/KeptReadTransaction.h"
 
 #include <QStringList>
 
@@ -88,9 +89,28 @@ private:
 
 QString Quoted(const char* column) { return u"m.\""_s + QString::fromLatin1(column) + u'"'; }
 
+const QString ClassName = u"ClassName"_s;
+const QStringList KeyColumns = {u"StoreNo"_s, u"MemberNo"_s};
+
+// The select list: the columns of "Member", the class's name by its alias.
+QString SelectList(const QStringList& columns)
+{
+    QStringList list;
+    for (const QString& column : columns)
+        list << (column == ClassName ? u"k.\"Name\" AS \"ClassName\""_s : u"m.\""_s + column + u'"');
+    return list.join(u", "_s);
+}
+
+QString From(const QStringList& columns)
+{
+    return columns.contains(ClassName)
+               ? u" FROM \"Member\" m LEFT JOIN \"MemberClass\" k ON k.\"ClassCode\" = m.\"MemberClass\""_s
+               : u" FROM \"Member\" m"_s;
+}
+
 } // namespace
 
-TMemberSql TMemberExtract::BuildMemberSql(const TMemberConditions& c, const QDate& today)
+TMemberSql TMemberExtract::BuildMemberSql(const TMemberConditions& c, const QDate& today, const QStringList& columns)
 {
     TMemberSql sql;
     TPieces p(sql.Params);
@@ -144,16 +164,61 @@ TMemberSql TMemberExtract::BuildMemberSql(const TMemberConditions& c, const QDat
         if (!number.isEmpty()) all.prepend(number);
         where = all.join(u" AND "_s);
     }
-    sql.Text = u"SELECT m.*, k.\"Name\" AS \"ClassName\" FROM \"Member\" m LEFT JOIN \"MemberClass\" k "
-               "ON k.\"ClassCode\" = m.\"MemberClass\""_s;
+    sql.Text = u"SELECT "_s + SelectList(columns) + From(columns);
     if (!where.isEmpty())
         sql.Text += u" WHERE "_s + where;
-    sql.Text += c.ByKana ? u" ORDER BY m.\"Kana\""_s : u" ORDER BY m.\"MemberNo\""_s;
+    sql.Text += c.ByKana ? u" ORDER BY m.\"Kana\", m.\"MemberNo\", m.\"StoreNo\""_s
+                         : u" ORDER BY m.\"MemberNo\", m.\"StoreNo\""_s;
     return sql;
 }
 
-TQueryRows TMemberExtract::Search(const TMemberConditions& conditions) const
+TFoundMembers TMemberExtract::Search(const TMemberConditions& conditions) const
 {
-    const TMemberSql sql = BuildMemberSql(conditions, TClock::Today());
-    return TQueryRows::Read(FDb, sql.Text, sql.Params);
+    return TFoundMembers(FDb, conditions, TClock::Today());
+}
+
+TFoundMembers::TFoundMembers(TDatabase& db, const TMemberConditions& conditions, const QDate& today)
+    : FDb(&db), FConditions(conditions), FToday(today)
+{
+    for (TMemberRows rows(*this, KeyColumns); rows.Next();)
+        FKeys.push_back({rows.Row().Field(0).AsInteger(), rows.Row().Field(1).AsInteger()});
+}
+
+TMemberSql TFoundMembers::Statement(const QStringList& columns) const
+{
+    return TMemberExtract::BuildMemberSql(FConditions, FToday, columns);
+}
+
+TQueryRows TFoundMembers::Member(int row, const QStringList& columns) const
+{
+    const TMemberKey& key = Key(row);
+    return TQueryRows::Read(*FDb, u"SELECT "_s + SelectList(columns) + From(columns)
+                                      + u" WHERE m.\"StoreNo\" = :StoreNo AND m.\"MemberNo\" = :MemberNo"_s,
+                            {{u"StoreNo"_s, key.StoreNo}, {u"MemberNo"_s, key.MemberNo}});
+}
+
+TQueryRows TFoundMembers::Read(const QStringList& columns) const
+{
+    if (!FDb) return {};
+    const TMemberSql sql = Statement(columns);
+    return TQueryRows::Read(*FDb, sql.Text, sql.Params);
+}
+
+TMemberRows::TMemberRows(const TFoundMembers& search, const QStringList& columns)
+{
+    if (!search.Database()) return;
+    const TMemberSql sql = search.Statement(columns);
+    FQuery = std::make_unique<TQuery>(KeptReadTransaction(*search.Database()), sql.Text);
+    for (const auto& [name, value] : sql.Params)
+        FQuery->Param(name).SetValue(value);
+    FQuery->Open();
+}
+
+TMemberRows::~TMemberRows() = default;
+
+bool TMemberRows::Next()
+{
+    if (FQuery && FQuery->Next()) return true;
+    FQuery.reset();   // the statement goes back to the connection at the end of the walk
+    return false;
 }

@@ -1,19 +1,27 @@
 #pragma once
 // The member search's conditions and their statement: each condition that is on is a fixed
 // fragment with its values bound; the visits of a period are correlated subqueries over
-// "MemberCareer" (nothing is created in the database); the result is the member rows with
-// their class name, which the list, the CSV, the direct mail and the mail sender take.
+// "MemberCareer" (nothing is created in the database). A search keeps the found members' keys
+// in its order, nothing more: each reader (the result panel, the list, the CSV, the direct mail,
+// the mail sender) reads the members again with the columns it shows, the panel one member
+// at a time and the list and the CSV one row at a time, so that memory does not grow with the
+// members a club has (the memo, a text blob, is read only where it is shown).
 //
 //     TMemberConditions c;                        // members 1 .. 99999999 by number
 //     c.SendMail = true;
 //     c.Birthday = {true, 0, 12, 20, 1, 10};       // over the new year
-//     TQueryRows members = TMemberExtract(db).Search(c);
+//     const TFoundMembers found = TMemberExtract(db).Search(c);
+//     for (TMemberRows rows(found, {u"MemberNo"_s, u"Name"_s}); rows.Next();)
+//         ... rows.Row().Field(u"Name"_s) ...
 
 #include "model/QueryRows.h"
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <array>
+#include <memory>
+#include <vector>
 
 // Range modes: 0 from a to b, 1 a or more (on or after; text: begins with), 2 a or less (on or
 // before; text: contains).
@@ -79,13 +87,59 @@ struct TMemberSql {
     TQueryParams Params;
 };
 
+struct TMemberKey {
+    qint64 StoreNo = 0, MemberNo = 0;
+};
+
+// The members a search found, as their keys in the order chosen; their columns are read again
+// by whoever shows them, as they are then.
+class TFoundMembers {
+public:
+    TFoundMembers() = default;   // nobody found yet
+    TFoundMembers(TDatabase& db, const TMemberConditions& conditions, const QDate& today);
+
+    int Count() const { return int(FKeys.size()); }
+    const TMemberKey& Key(int row) const { return FKeys.at(size_t(row)); }
+    // The member of row with columns (one statement): one row, none when the member has gone.
+    TQueryRows Member(int row, const QStringList& columns) const;
+    // Every member the conditions find now, with columns, read whole (the readers that keep a
+    // list of them anyway: the mail sender, the direct mail).
+    TQueryRows Read(const QStringList& columns) const;
+    // The search's statement with columns; its connection (none before a search).
+    TMemberSql Statement(const QStringList& columns) const;
+    TDatabase* Database() const { return FDb; }
+
+private:
+    TDatabase* FDb = nullptr;
+    TMemberConditions FConditions;
+    QDate FToday;   // the day the search ran: a period up to "today" stays the same period
+    std::vector<TMemberKey> FKeys;
+};
+
+// The members of a search walked one row at a time in one statement on the connection's kept
+// read transaction (no unit of work is held open while the rows are walked).
+class TMemberRows {
+public:
+    TMemberRows(const TFoundMembers& search, const QStringList& columns);
+    ~TMemberRows();
+    bool Next();
+    const TQuery& Row() const { return *FQuery; }
+
+private:
+    std::unique_ptr<TQuery> FQuery;
+};
+
 class TMemberExtract {
 public:
     explicit TMemberExtract(TDatabase& db) : FDb(db) {}
 
-    static TMemberSql BuildMemberSql(const TMemberConditions& conditions, const QDate& today);
-    // The members found: every column of "Member" and "ClassName", in the order chosen.
-    TQueryRows Search(const TMemberConditions& conditions) const;
+    // The statement selecting columns of "Member" (and "ClassName", the class's name) of the
+    // members conditions find on today, in the order chosen (the number last, so that two
+    // reads of one search give one order).
+    static TMemberSql BuildMemberSql(const TMemberConditions& conditions, const QDate& today,
+                                     const QStringList& columns);
+    // The members found, by their keys.
+    TFoundMembers Search(const TMemberConditions& conditions) const;
 
 private:
     TDatabase& FDb;

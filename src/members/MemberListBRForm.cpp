@@ -1,6 +1,6 @@
 #include "members/MemberListBRForm.h"
 
-#include "model/QueryRows.h"
+#include "members/MemberExtract.h"
 #include "platform/Clock.h"
 #include "reportengine/BRDBText.h"
 
@@ -46,14 +46,22 @@ QString Text(const TField& f, const QString& format = {})
     return format.size() > 10 ? f.AsDateTime().toString(format) : f.AsDate().toString(format);
 }
 
-std::vector<std::vector<QVariant>> Rows(const TQueryRows& members)
+QStringList ColumnNames()
 {
-    std::vector<std::vector<QVariant>> rows;
-    for (int r = 0; r < members.Count(); ++r) {
-        std::vector<QVariant> row;
-        for (const TColumn& c : Columns) {
-            const QString field = QLatin1String(c.Field);
-            const TField& f = members.Field(r, field);
+    QStringList names;
+    for (const TColumn& c : Columns) names << QLatin1String(c.Field);
+    return names;
+}
+
+// A walk over the members found, one report row at a time.
+TBRStreamDataSet::TNextRow Walk(const TFoundMembers& members)
+{
+    auto rows = std::make_shared<TMemberRows>(members, ColumnNames());
+    return [rows](std::vector<QVariant>& row) {
+        if (!rows->Next()) return false;
+        for (size_t c = 0; c < std::size(Columns); ++c) {
+            const TField& f = rows->Row().Field(int(c));
+            const QString field = QLatin1String(Columns[c].Field);
             if (field == u"Birth"_s || field == u"Touroku"_s)
                 row.emplace_back(Text(f, u"yyyy/MM/dd"_s));
             else if (field == u"LastCome"_s)
@@ -61,20 +69,19 @@ std::vector<std::vector<QVariant>> Rows(const TQueryRows& members)
             else
                 row.emplace_back(Text(f));
         }
-        rows.push_back(std::move(row));
-    }
-    return rows;
+        return true;
+    };
 }
 
 } // namespace
 
-TMemberListBRForm::TMemberListBRForm(const TQueryRows& members) : FRows(u"MemberQuery"_s, Fields())
+TMemberListBRForm::TMemberListBRForm(const TFoundMembers& members)
+    : FRows(u"MemberQuery"_s, Fields(), members.Count(), [&members] { return Walk(members); })
 {
     SetUpStockReport(BandReport1, FPreview, FRows, Title, 8);
     FPreview.ShowPrintSetupButton = false;
     FPreview.PrevInitState = Qt::WindowMaximized;
     FPreview.PrevInitZoom = TBRZoomState::brZoomToFit;
-    FRows.SetRows(Rows(members));
 
     TBRBand& header = BandReport1.CreateBand(TBRBandType::rbPageHeader);
     header.Size().SetNativeHeight(110);

@@ -9,6 +9,22 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+// A writer to a file passes its bytes on in pieces of about this size.
+constexpr qsizetype FlushSize = 64 * 1024;
+} // namespace
+
+TCsvWriter::TCsvWriter() = default;
+
+TCsvWriter::TCsvWriter(const QString& path) : FFile(std::make_unique<QSaveFile>(path))
+{
+    if (!FFile->open(QIODevice::WriteOnly)) Fail();
+}
+
+TCsvWriter::~TCsvWriter() = default;
+TCsvWriter::TCsvWriter(TCsvWriter&&) noexcept = default;
+TCsvWriter& TCsvWriter::operator=(TCsvWriter&&) noexcept = default;
+
 TCsvWriter& TCsvWriter::Header(const QStringList& captions)
 {
     for (const QString& caption : captions) Text(caption);
@@ -89,7 +105,25 @@ TCsvWriter& TCsvWriter::EndRow()
 {
     FBytes += "\r\n";
     FRowStarted = false;
+    if (FFile && FBytes.size() >= FlushSize) Flush();
     return *this;
+}
+
+void TCsvWriter::Flush()
+{
+    if (FFile->write(FBytes) != FBytes.size()) Fail();
+    FBytes.clear();
+}
+
+void TCsvWriter::Commit()
+{
+    Flush();
+    if (!FFile->commit()) Fail();
+}
+
+void TCsvWriter::Fail() const
+{
+    throw ECsvWriteError(u"%1 に書き込めません: %2"_s.arg(FFile->fileName(), FFile->errorString()).toStdString());
 }
 
 void TCsvWriter::Field(const QByteArray& bytes)

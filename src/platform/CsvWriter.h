@@ -10,6 +10,9 @@
 //     for (const TDayRow& r : rows)
 //         csv.Date(r.Day, u"yyyy/m/d"_s).Text(r.Name).Number(r.Pay).EndRow();
 //     csv.Save(path);                      // throws ECsvWriteError
+//
+// A file too long to hold (every member of a club) is written as it is filled: a writer made
+// with the file's path writes beside it and Commit renames it over it.
 //     QString name = CsvFileName(u"キャスト給与期間集計"_s, PeriodText(from, to));
 
 #include "platform/Currency.h"
@@ -19,7 +22,10 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <stdexcept>
+
+class QSaveFile;
 
 // The file and why it could not be written, in the staff's words.
 class ECsvWriteError : public std::runtime_error {
@@ -29,6 +35,14 @@ public:
 
 class TCsvWriter {
 public:
+    TCsvWriter();
+    // Rows go to a file beside path as the writer fills; throws ECsvWriteError when the file
+    // cannot be made.
+    explicit TCsvWriter(const QString& path);
+    ~TCsvWriter();   // a file not committed is removed
+    TCsvWriter(TCsvWriter&&) noexcept;
+    TCsvWriter& operator=(TCsvWriter&&) noexcept;
+
     // One row of quoted captions (a section's header where a report repeats it).
     TCsvWriter& Header(const QStringList& captions);
     TCsvWriter& Text(const QString& text);
@@ -51,17 +65,23 @@ public:
     // Ends the row (CR LF).
     TCsvWriter& EndRow();
 
-    // The text so far as Shift-JIS bytes.
+    // The text so far as Shift-JIS bytes (of a writer in memory).
     const QByteArray& Bytes() const { return FBytes; }
     // Writes the file at path whole or not at all; throws ECsvWriteError with the system's
     // reason when it cannot.
     void Save(const QString& path) const;
+    // A writer to a file: writes the rest and puts the file in its place, whole or not at all
+    // (ECsvWriteError).
+    void Commit();
 
 private:
     void Field(const QByteArray& bytes);
+    void Flush();
+    [[noreturn]] void Fail() const;
 
     QByteArray FBytes;
     bool FRowStarted = false;
+    std::unique_ptr<QSaveFile> FFile;
 };
 
 // The file name a report's save dialog proposes: the title, the subject (a person, a day or a

@@ -12,6 +12,7 @@
 
 #include <QFont>
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,85 @@ private:
     TFields FFields;
     std::vector<std::vector<QVariant>> FRows;
     int FCurrent = 0;
+};
+
+// Rows fetched from their source as the report walks them: a list of any length in the memory
+// of two rows. Open starts a walk (a statement, say) and gives the function that fills the
+// next row, false past the last; the walk is let go once it is past its last row, or when the
+// report starts again. The count is the one known beforehand (progress, the detail count).
+// Prior steps back one row, as the group footers and the summary need; Last does not move (the
+// engine asks it only to count the rows, then starts again from the first).
+class TBRStreamDataSet : public TBRDataSet {
+public:
+    using TNextRow = std::function<bool(std::vector<QVariant>& row)>;
+    TBRStreamDataSet(const QString& name, TBRRowsDataSet::TFields fields, int count, std::function<TNextRow()> open)
+        : FName(name), FFields(std::move(fields)), FCount(count), FOpen(std::move(open))
+    {
+    }
+
+    QString Name() const override { return FName; }
+    int FindField(const QString& name) const override
+    {
+        for (size_t i = 0; i < FFields.size(); ++i)
+            if (FFields[i].first.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+        return -1;
+    }
+    int FieldCount() const override { return int(FFields.size()); }
+    QString FieldName(int field) const override { return FFields[size_t(field)].first; }
+    TBRFieldType FieldType(int field) const override { return FFields[size_t(field)].second; }
+    QVariant FieldValue(int field) const override
+    {
+        if (Eof()) return {};
+        const std::vector<QVariant>& row = FBack ? FPrevious : FRow;
+        return row.at(size_t(field));
+    }
+    int FieldSize(int) const override { return 0; }
+    int RecordCount() const override { return FCount; }
+    bool Active() const override { return true; }
+    void First() override
+    {
+        if (FAtFirst) return;   // a walk just begun is not begun again
+        FNext = FOpen();
+        FPrevious.clear();
+        FBack = false;
+        FEnd = false;
+        Fetch();
+        FAtFirst = true;
+    }
+    void Next() override
+    {
+        FAtFirst = false;
+        if (FBack) {
+            FBack = false;
+            return;
+        }
+        if (FEnd) return;
+        FPrevious = std::move(FRow);
+        Fetch();
+    }
+    void Prior() override
+    {
+        if (!FBack && !FPrevious.empty()) FBack = true;
+    }
+    void Last() override {}
+    bool Eof() const override { return FEnd && !FBack; }
+
+private:
+    void Fetch()
+    {
+        FRow.clear();
+        if (FNext && FNext(FRow)) return;
+        FEnd = true;
+        FNext = nullptr;   // the walk is let go
+    }
+
+    QString FName;
+    TBRRowsDataSet::TFields FFields;
+    int FCount;
+    std::function<TNextRow()> FOpen;
+    TNextRow FNext;
+    std::vector<QVariant> FRow, FPrevious;
+    bool FBack = false, FEnd = true, FAtFirst = false;
 };
 
 // The font of the list reports.

@@ -330,7 +330,7 @@ TEST_F(ExtractMemberFormTest, TheListOfTheMembersFound)
     QTest::mouseClick(Get<QPushButton>(u"ListButton"_s), Qt::LeftButton);
     EXPECT_EQ(Said(TPromptKind::Confirm), QStringList{u"会員リストを印刷しますか？"_s});
 
-    TMemberListBRForm list(Form->MemberQuery());
+    TMemberListBRForm list(Form->Found());
     TTestPrinterDevice device;
     list.BandReport1.SetPrinterDevice(&device);
     list.BandReport1.SetShowProgress(false);

@@ -56,10 +56,10 @@ protected:
                  "\"Nsuu\", \"Uriage\", \"StoreNo\") VALUES (0, :No, :T, :T, 1, 20000, 0)"_s,
                  {{u"No"_s, no}, {u"T"_s, QDateTime(day, QTime(22, 0))}});
     }
-    std::vector<int> Numbers(const TQueryRows& rows)
+    std::vector<int> Numbers(const TFoundMembers& found)
     {
         std::vector<int> numbers;
-        for (int r = 0; r < rows.Count(); ++r) numbers.push_back(int(rows.Field(r, u"MemberNo"_s).AsInteger()));
+        for (int r = 0; r < found.Count(); ++r) numbers.push_back(int(found.Key(r).MemberNo));
         return numbers;
     }
 };
@@ -112,9 +112,33 @@ TEST_F(MemberExtractRelationsTest, ASearchCreatesNothingAndBindsTheTypedText)
     c.PeriodCount = {true, 0, QDate(2026, 7, 1), QDate(2026, 7, 31), {true, 1, 1}};
     c.PeriodGap = {true, 1, QDate(2026, 6, 1), {}, {true, 0, 1, 99999}};
     c.Tanto = {true, 2, u"x' OR 1=1 --"_s};
-    const TMemberSql sql = TMemberExtract::BuildMemberSql(c, QDate(2026, 8, 5));
+    const TMemberSql sql = TMemberExtract::BuildMemberSql(c, QDate(2026, 8, 5), {u"MemberNo"_s});
     EXPECT_FALSE(sql.Text.contains(u"OR 1=1"_s));
     ExpectRelationsKept(Db(), [&] { TMemberExtract(Db()).Search(c); });
+}
+
+// A search keeps the keys; its readers read the members again, with the columns they ask for,
+// in the search's order: two members of one reading come by number in both, and a member gone
+// since the search is no longer there to show.
+TEST_F(MemberExtractRelationsTest, ReadersTakeTheSearchsOrderAndOnlyTheirColumns)
+{
+    Exec(u"UPDATE \"Member\" SET \"Kana\" = 'ｻﾄｳ' WHERE \"MemberNo\" = 1001"_s);   // as member 3
+    TMemberConditions c;
+    c.ByKana = true;
+    const TFoundMembers found = TMemberExtract(Db()).Search(c);
+    ASSERT_EQ(Numbers(found), (std::vector<int>{4, 1, 2, 3, 1001}));
+    std::vector<int> walked;
+    for (TMemberRows rows(found, {u"MemberNo"_s, u"ClassName"_s}); rows.Next();) {
+        EXPECT_EQ(rows.Row().FieldCount(), 2);
+        EXPECT_EQ(rows.Row().Field(u"ClassName"_s).AsString(), u"一般"_s);
+        walked.push_back(int(rows.Row().Field(u"MemberNo"_s).AsInteger()));
+    }
+    EXPECT_EQ(walked, Numbers(found));
+
+    EXPECT_EQ(found.Member(4, {u"Kana"_s}).Field(0, u"Kana"_s).AsString(), u"ｻﾄｳ"_s);
+    Exec(u"DELETE FROM \"Member\" WHERE \"MemberNo\" = 1001"_s);
+    EXPECT_EQ(found.Member(4, {u"Kana"_s}).Count(), 0);
+    EXPECT_EQ(TFoundMembers().Read({u"MemberNo"_s}).Count(), 0) << "nothing before a search";
 }
 
 TEST_F(MemberExtractRelationsTest, TheCsvHoldsTheMembersFound)

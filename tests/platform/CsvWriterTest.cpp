@@ -69,6 +69,33 @@ TEST(CsvWriter, SaveIsWholeOrNothing)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"list.csv"_s}) << "no half-written file beside it";
 }
 
+// A writer to a file writes its rows as they come, in pieces, and puts the file in place only on
+// Commit: a writer dropped before (a read failing half-way) leaves the old file as it was.
+TEST(CsvWriter, AWriterToAFileReplacesItOnlyOnCommit)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"members.csv"_s);
+    Report().Save(path);
+    TCsvWriter memory;
+    {
+        TCsvWriter file(path);
+        for (int row = 0; row < 20000; ++row)   // some hundred kilobytes: several pieces
+            for (TCsvWriter* csv : {&memory, &file}) csv->ZeroPadded(row, 8).Text(u"会員%1"_s.arg(row)).EndRow();
+    }
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), Report().Bytes()) << "dropped without Commit";
+    kept.close();
+
+    TCsvWriter file(path);
+    for (int row = 0; row < 20000; ++row) file.ZeroPadded(row, 8).Text(u"会員%1"_s.arg(row)).EndRow();
+    file.Commit();
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), memory.Bytes());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"members.csv"_s});
+    EXPECT_THROW(TCsvWriter(dir.filePath(u"missing/members.csv"_s)), ECsvWriteError);
+}
+
 TEST(CsvWriter, ProposedFileNames)
 {
     EXPECT_EQ(CsvFileName(u"個別キャスト給与集計"_s, u"あいり"_s), u"個別キャスト給与集計(あいり).csv"_s);
