@@ -95,7 +95,7 @@ void BM_MinuteTickFullFloor(benchmark::State& state)
     const double n = double(state.iterations());
     state.counters["recalc_ms"] = 1000 * times.Work / n;
     state.counters["read_ms"] = 1000 * times.Bare / n;
-    state.counters["ratio"] = times.Ratio();
+    ReportRatio(state, times, 3.0);
     state.SetItemsProcessed(state.iterations() * Tables);
 }
 BENCHMARK(BM_MinuteTickFullFloor)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,11 +1,11 @@
 // A month of nights of 100 casts. The daily cast results of one night (every cast's attendance,
 // work time, sales share, set share, order backs, counts, sundries and advances) against the
-// bare work: plain SQL reading the same rows of the day, in the same run. One cast's order-back
-// period report of the month (items, settlement, attendance) against the plain reads of her
-// rows. Reported: each service's time and its ratio to the plain reads ("ratio").
+// bare work: the SQL sums of the same figures of the day by cast, in the same run. One cast's
+// order-back period report of the month (items, settlement, attendance) against the SQL sums of
+// her figures. Reported: each service's time and its ratio to the sums ("ratio", "goal").
 #include "BenchDatabase.h"
 #include "BenchHarness.h"
-#include "PlainRead.h"
+#include "MonthOfCasts.h"
 #include "app/SystemPreset.h"
 #include "model/ReportPeriod.h"
 #include "platform/ProcessSetup.h"
@@ -27,37 +27,34 @@ void Settings()
     SystemPreset.PaymentBaseTimeCast = 15;
 }
 
-// The rows both reports read, for one cast (:C) or every cast.
-double PlainFigures(TDatabase& db, const TReportPeriod& period, const QString& cast)
+// The figures both reports show, for one cast (:C) or every cast: attendance, sales shares,
+// order backs by item (order lines, split rows, adjustments), each by cast and business day.
+double FigureSums(TDatabase& db, const TReportPeriod& period, const QString& cast)
 {
     const QString tanto = cast.isEmpty() ? QString() : u" AND O.\"Tanto\" = "_s + cast;
     const QString companion = cast.isEmpty() ? QString() : u" AND \"CompanionCode\" = "_s + cast;
     double bare = 0;
-    bare += PlainRead(db, period,
-                      u"SELECT \"CompanionCode\", DATEDIFF(MINUTE FROM \"StartTime\" TO \"EndTime\"), "
-                      u"DATEDIFF(MINUTE FROM \"OutTime\" TO \"InTime\"), \"MinusAdjust\" FROM \"Kintai\" "
-                      u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s + companion);
-    bare += PlainRead(db, period,
-                      u"SELECT O.\"ReceiptNo\", O.\"Tanto\", M.\"BRankNominateFlag\" FROM \"UriageOrder\" O "
-                      u"JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" WHERE M.\"TableChargeWhenSelectFlag\" <> 0 "
-                      u"AND O.\"DateTime\" >= :S AND O.\"DateTime\" < :E"_s);
-    bare += PlainRead(db, period,
-                      u"SELECT U.\"ReceiptNo\", SUM(C.\"Price\") FROM \"Uriage\" U JOIN \"UriageCharge\" C "
-                      u"ON C.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E "
-                      u"GROUP BY U.\"ReceiptNo\""_s);
-    bare += PlainRead(db, period,
-                      u"SELECT O.\"MenuCode\", M.\"CompanionSummaryClass\", O.\"Quantity\", B.\"BackPoint\" * O.\"Quantity\", "
-                      u"B.\"BackCharge\" * O.\"Quantity\" FROM \"UriageOrder\" O JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
-                      u"JOIN \"BackPoint\" B ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
-                      u"WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E"_s + tanto);
-    bare += PlainRead(db, period,
-                      u"SELECT OB.\"CompanionCode\", UO.\"Quantity\", OB.\"BackPoint\", OB.\"BackCharge\" "
-                      u"FROM \"UriageOrderBack\" OB JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
-                      u"WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E"_s
-                          + (cast.isEmpty() ? QString() : u" AND OB.\"CompanionCode\" = "_s + cast));
-    bare += PlainRead(db, period,
-                      u"SELECT \"CompanionCode\", \"BackPoint\", \"BackCharge\" FROM \"OrderBackAdjust\" "
-                      u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s + companion);
+    bare += SqlSums(db, period,
+                    u"SELECT \"CompanionCode\", \"DataDate\", SUM(DATEDIFF(MINUTE FROM \"StartTime\" TO \"EndTime\")), "
+                    u"SUM(DATEDIFF(MINUTE FROM \"OutTime\" TO \"InTime\")), SUM(\"MinusAdjust\") FROM \"Kintai\" "
+                    u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s + companion + u" GROUP BY 1, 2"_s);
+    bare += SalesShareSums(db, period);
+    bare += SqlSums(db, period,
+                    u"SELECT O.\"Tanto\", "_s + BusinessDay(u"O.\"DateTime\""_s)
+                        + u", O.\"MenuCode\", M.\"CompanionSummaryClass\", SUM(O.\"Quantity\"), "
+                          u"SUM(B.\"BackPoint\" * O.\"Quantity\"), SUM(B.\"BackCharge\" * O.\"Quantity\") "
+                          u"FROM \"UriageOrder\" O JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
+                          u"JOIN \"BackPoint\" B ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
+                          u"WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E"_s + tanto + u" GROUP BY 1, 2, 3, 4"_s);
+    bare += SqlSums(db, period,
+                    u"SELECT OB.\"CompanionCode\", "_s + BusinessDay(u"UO.\"DateTime\""_s)
+                        + u", UO.\"MenuCode\", SUM(UO.\"Quantity\"), SUM(OB.\"BackPoint\"), SUM(OB.\"BackCharge\") "
+                          u"FROM \"UriageOrderBack\" OB JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
+                          u"WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E"_s
+                        + (cast.isEmpty() ? QString() : u" AND OB.\"CompanionCode\" = "_s + cast) + u" GROUP BY 1, 2, 3"_s);
+    bare += SqlSums(db, period,
+                    u"SELECT \"CompanionCode\", \"DataDate\", SUM(\"BackPoint\"), SUM(\"BackCharge\") FROM \"OrderBackAdjust\" "
+                    u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s + companion + u" GROUP BY 1, 2"_s);
     return bare;
 }
 
@@ -75,14 +72,15 @@ void BM_DailyCastResults(benchmark::State& state)
         CalcCastResults(bench.Db, night, night, setup, {.Daily = true}, lines);
         benchmark::DoNotOptimize(lines.Count());
     }, [&] {
-        bare += PlainFigures(bench.Db, day, QString());
-        bare += PlainRead(bench.Db, day,
-                          u"SELECT \"CompanionCode\", \"Amount\" FROM \"Shoji\" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s);
-        bare += PlainRead(bench.Db, day,
-                          u"SELECT \"CompanionCode\", \"Amount\" FROM \"Hibarai\" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s);
+        bare += FigureSums(bench.Db, day, QString());
+        bare += SetShareSums(bench.Db, day);
+        for (const char* table : {"Shoji", "Hibarai"})
+            bare += SqlSums(bench.Db, day,
+                            u"SELECT \"CompanionCode\", SUM(\"Amount\") FROM \"%1\" WHERE \"DataDate\" >= :F "
+                            u"AND \"DataDate\" <= :T GROUP BY 1"_s.arg(QLatin1String(table)));
     });
     benchmark::DoNotOptimize(bare);
-    state.counters["ratio"] = times.Ratio();
+    ReportRatio(state, times, ReportGoal);
 }
 BENCHMARK(BM_DailyCastResults)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -99,13 +97,13 @@ void BM_OrderBackPeriodOfAMonth(benchmark::State& state)
         CalcOrderBackGeppou(bench.Db, 1, Size.FirstDay, last, false, period);
         benchmark::DoNotOptimize(period.DayCount);
     }, [&] {
-        bare += PlainFigures(bench.Db, month, u"1"_s);
-        bare += PlainRead(bench.Db, month,
-                          u"SELECT \"CompanionCode\", \"Sales\", \"SalesB\" FROM \"CastSalesAdjust\" "
-                          u"WHERE \"CompanionCode\" = 1 AND \"DataDate\" >= :F AND \"DataDate\" <= :T"_s);
+        bare += FigureSums(bench.Db, month, u"1"_s);
+        bare += SqlSums(bench.Db, month,
+                        u"SELECT \"DataDate\", SUM(\"Sales\"), SUM(\"SalesB\") FROM \"CastSalesAdjust\" "
+                        u"WHERE \"CompanionCode\" = 1 AND \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1"_s);
     });
     benchmark::DoNotOptimize(bare);
-    state.counters["ratio"] = times.Ratio();
+    ReportRatio(state, times, ReportGoal);
 }
 BENCHMARK(BM_OrderBackPeriodOfAMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

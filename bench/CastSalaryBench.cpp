@@ -1,9 +1,9 @@
 // A month of nights of 100 casts: the store's period pay with salary model C (CalcTotalSalary:
 // every cast's days, backs by summary class, sundries, advances, manual amounts, attendance),
-// against the bare work: plain SQL reading the same rows and summing them, in the same run.
-// Reported: the service's time and its ratio to the plain reads ("ratio"). The same month with
-// salary model A for every cast (CalcCastSalariesA, the cast salary period report: backs per
-// item, co-serving receipts, attendance, sundries) against the plain reads of its rows.
+// against the bare work: the SQL sums of the same figures by cast, in the same run. Reported:
+// the service's time and its ratio to the sums ("ratio", "goal"). The same month with salary
+// model A for every cast (CalcCastSalariesA, the cast salary period report: backs per item and
+// day, co-serving receipts, attendance, sundries) against the SQL sums of its figures.
 #include "BenchHarness.h"
 #include "MonthOfCasts.h"
 #include "app/SystemPreset.h"
@@ -32,31 +32,29 @@ void BM_CastSalaryOfAMonth(benchmark::State& state)
     const TTimesAgainstBare times = TimeAgainstBare(state, [&] {
         benchmark::DoNotOptimize(CalcTotalSalary(month.Db(), month.Size.FirstDay, month.Last(), true, false));
     }, [&] {
-        bare += PlainReadCastAttendance(month.Db(), month.Month);
-        bare += PlainRead(month.Db(), month.Month,
-                          u"SELECT O.\"Tanto\", M.\"CompanionSummaryClass\", O.\"Quantity\", B.\"BackCharge\" * O.\"Quantity\" "
-                          u"FROM \"UriageOrder\" O JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
-                          u"JOIN \"BackPoint\" B ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
-                          u"WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E AND O.\"Tanto\" <> 0 "
-                          u"AND (B.\"BackPoint\" <> 0 OR B.\"BackCharge\" <> 0 OR B.\"Sales\" <> 0 OR B.\"FreePoint\" <> 0) "
-                          u"AND NOT EXISTS (SELECT 1 FROM \"Aiban\" A WHERE A.\"ReceiptNo\" = O.\"ReceiptNo\")"_s);
-        bare += PlainRead(month.Db(), month.Month,
-                          u"SELECT OB.\"CompanionCode\", UO.\"Quantity\", OB.\"BackCharge\" FROM \"UriageOrderBack\" OB "
-                          u"JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" JOIN \"MenuItem\" MI ON MI.\"Code\" = UO.\"MenuCode\" WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E"_s);
-        bare += PlainRead(month.Db(), month.Month,
-                          u"SELECT \"CompanionCode\", \"BackCharge\" FROM \"OrderBackAdjust\" "
-                          u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s);
-        bare += PlainRead(month.Db(), month.Month,
-                          u"SELECT S.\"CompanionCode\", S.\"Amount\", N.\"Kind\" FROM \"Shoji\" S JOIN \"ShojiName\" N "
-                          u"ON N.\"Code\" = S.\"ShojiCode\" WHERE S.\"DataDate\" >= :F AND S.\"DataDate\" <= :T"_s);
-        bare += PlainRead(month.Db(), month.Month,
-                          u"SELECT \"CompanionCode\", \"Amount\" FROM \"Hibarai\" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s);
-        bare += PlainRead(month.Db(), month.Month,
-                          u"SELECT \"CompanionCode\", \"Adjust1\", \"Adjust2\" FROM \"SalaryAdjust\" "
-                          u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s);
+        bare += CastAttendanceSums(month.Db(), month.Month);
+        bare += SqlSums(month.Db(), month.Month,
+                        u"SELECT O.\"Tanto\", M.\"CompanionSummaryClass\", SUM(O.\"Quantity\"), "
+                        u"SUM(B.\"BackCharge\" * O.\"Quantity\") FROM \"UriageOrder\" O JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
+                        u"JOIN \"BackPoint\" B ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
+                        u"WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E AND O.\"Tanto\" <> 0 "
+                        u"AND (B.\"BackPoint\" <> 0 OR B.\"BackCharge\" <> 0 OR B.\"Sales\" <> 0 OR B.\"FreePoint\" <> 0) "
+                        u"AND NOT EXISTS (SELECT 1 FROM \"Aiban\" A WHERE A.\"ReceiptNo\" = O.\"ReceiptNo\") GROUP BY 1, 2"_s);
+        bare += SqlSums(month.Db(), month.Month,
+                        u"SELECT OB.\"CompanionCode\", MI.\"CompanionSummaryClass\", SUM(UO.\"Quantity\"), SUM(OB.\"BackCharge\") "
+                        u"FROM \"UriageOrderBack\" OB JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
+                        u"JOIN \"MenuItem\" MI ON MI.\"Code\" = UO.\"MenuCode\" "
+                        u"WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E GROUP BY 1, 2"_s);
+        for (const QString& sums : {u"SELECT \"CompanionCode\", SUM(\"BackCharge\") FROM \"OrderBackAdjust\""_s,
+                                    u"SELECT \"CompanionCode\", SUM(\"Amount\") FROM \"Hibarai\""_s,
+                                    u"SELECT \"CompanionCode\", SUM(\"Adjust1\"), SUM(\"Adjust2\") FROM \"SalaryAdjust\""_s})
+            bare += SqlSums(month.Db(), month.Month, sums + u" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1"_s);
+        bare += SqlSums(month.Db(), month.Month,
+                        u"SELECT S.\"CompanionCode\", N.\"Kind\", SUM(S.\"Amount\") FROM \"Shoji\" S JOIN \"ShojiName\" N "
+                        u"ON N.\"Code\" = S.\"ShojiCode\" WHERE S.\"DataDate\" >= :F AND S.\"DataDate\" <= :T GROUP BY 1, 2"_s);
     });
     benchmark::DoNotOptimize(bare);
-    state.counters["ratio"] = times.Ratio();
+    ReportRatio(state, times, ReportGoal);
 }
 BENCHMARK(BM_CastSalaryOfAMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -69,29 +67,32 @@ void BM_CastSalaryPeriodOfAMonth(benchmark::State& state)
     const TTimesAgainstBare times = TimeAgainstBare(state, [&] {
         benchmark::DoNotOptimize(CalcCastSalariesA(month.Db(), std::nullopt, month.Size.FirstDay, month.Last(), false).Casts.size());
     }, [&] {
-        bare += PlainReadCastAttendance(month.Db(), month.Month);
-        bare += PlainRead(month.Db(), month.Month,
-                          u"SELECT O.\"Tanto\", O.\"DateTime\", O.\"MenuCode\", B.\"BackPoint\" * O.\"Quantity\", "
-                          u"B.\"BackCharge\" * O.\"Quantity\" FROM \"UriageOrder\" O JOIN \"BackPoint\" B "
-                          u"ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
-                          u"WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E AND O.\"Tanto\" <> 0 "
-                          u"AND NOT EXISTS (SELECT 1 FROM \"Aiban\" A WHERE A.\"ReceiptNo\" = O.\"ReceiptNo\")"_s);
-        bare += PlainRead(month.Db(), month.Month,
-                          u"SELECT OB.\"CompanionCode\", UO.\"DateTime\", UO.\"MenuCode\", OB.\"BackPoint\", OB.\"BackCharge\" "
-                          u"FROM \"UriageOrderBack\" OB JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
-                          u"WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E"_s);
-        bare += PlainRead(month.Db(), month.Month,
-                          u"SELECT \"CompanionCode\", \"DataDate\", \"BackCharge\" FROM \"OrderBackAdjust\" "
-                          u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s);
-        bare += PlainRead(month.Db(), month.Month,
-                          u"SELECT A.\"CompanionCode\", U.\"CheckOutTime\" FROM \"Uriage\" U JOIN \"Aiban\" A "
-                          u"ON A.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E"_s);
-        bare += PlainRead(month.Db(), month.Month,
-                          u"SELECT \"CompanionCode\", \"ShojiCode\", \"Amount\" FROM \"Shoji\" "
-                          u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s);
+        bare += CastAttendanceSums(month.Db(), month.Month);
+        bare += SqlSums(month.Db(), month.Month,
+                        u"SELECT O.\"Tanto\", "_s + BusinessDay(u"O.\"DateTime\""_s)
+                            + u", O.\"MenuCode\", SUM(B.\"BackPoint\" * O.\"Quantity\"), SUM(B.\"BackCharge\" * O.\"Quantity\") "
+                              u"FROM \"UriageOrder\" O JOIN \"BackPoint\" B ON B.\"MenuCode\" = O.\"MenuCode\" "
+                              u"AND B.\"RankNo\" = O.\"TantoRank\" WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E "
+                              u"AND O.\"Tanto\" <> 0 AND NOT EXISTS (SELECT 1 FROM \"Aiban\" A WHERE A.\"ReceiptNo\" = O.\"ReceiptNo\") "
+                              u"GROUP BY 1, 2, 3"_s);
+        bare += SqlSums(month.Db(), month.Month,
+                        u"SELECT OB.\"CompanionCode\", "_s + BusinessDay(u"UO.\"DateTime\""_s)
+                            + u", UO.\"MenuCode\", SUM(OB.\"BackPoint\"), SUM(OB.\"BackCharge\") FROM \"UriageOrderBack\" OB "
+                              u"JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
+                              u"WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E GROUP BY 1, 2, 3"_s);
+        bare += SqlSums(month.Db(), month.Month,
+                        u"SELECT \"CompanionCode\", \"DataDate\", SUM(\"BackCharge\") FROM \"OrderBackAdjust\" "
+                        u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1, 2"_s);
+        bare += SqlSums(month.Db(), month.Month,
+                        u"SELECT A.\"CompanionCode\", "_s + BusinessDay(u"U.\"CheckOutTime\""_s)
+                            + u", COUNT(*) FROM \"Uriage\" U JOIN \"Aiban\" A ON A.\"ReceiptNo\" = U.\"ReceiptNo\" "
+                              u"WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1, 2"_s);
+        bare += SqlSums(month.Db(), month.Month,
+                        u"SELECT \"CompanionCode\", \"ShojiCode\", SUM(\"Amount\") FROM \"Shoji\" "
+                        u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1, 2"_s);
     });
     benchmark::DoNotOptimize(bare);
-    state.counters["ratio"] = times.Ratio();
+    ReportRatio(state, times, ReportGoal);
 }
 BENCHMARK(BM_CastSalaryPeriodOfAMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -1,10 +1,11 @@
 // A month of nights of 100 casts (60 visits a night): the whole-store cast performance export B
 // (the ranking of the period, every cast's days of pay and her figures: sets, discounts, order
-// lines, split rows, corrections), against the bare work: plain SQL reading the same rows, in
-// the same run. Reported: the export's time and its ratio to the plain reads ("ratio").
+// lines, split rows, corrections), against the bare work: the SQL sums of the same figures by
+// cast and business day, in the same run. Reported: the export's time and its ratio to the sums
+// ("ratio", "goal").
 #include "BenchDatabase.h"
 #include "BenchHarness.h"
-#include "PlainRead.h"
+#include "MonthOfCasts.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
 #include "model/ChargePresetDataModule.h"
@@ -38,49 +39,42 @@ void BM_CompanionExportBOfAMonth(benchmark::State& state)
         exportB.CalcWholeStore(size.FirstDay, last, {.ShareTableCharge = true, .SumDiscount = true});
         benchmark::DoNotOptimize(exportB.CompanionList().Count());
     }, [&] {
-        // What the ranking reads: attendance, the table-charge lines and the receipts' sums, the
-        // nominations and sets.
-        bare += PlainRead(bench.Db, month,
-                          u"SELECT \"DataDate\", \"CompanionCode\", \"MinusAdjust\" FROM \"Kintai\" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s);
-        bare += PlainRead(bench.Db, month,
-                          u"SELECT O.\"ReceiptNo\", O.\"Tanto\", O.\"Quantity\" FROM \"UriageOrder\" O JOIN \"MenuItem\" M "
-                          u"ON M.\"Code\" = O.\"MenuCode\" WHERE M.\"TableChargeWhenSelectFlag\" <> 0 "
-                          u"AND O.\"DateTime\" >= :S AND O.\"DateTime\" < :E"_s);
-        bare += PlainRead(bench.Db, month,
-                          u"SELECT U.\"ReceiptNo\", SUM(C.\"Price\") FROM \"Uriage\" U JOIN \"UriageCharge\" C "
-                          u"ON C.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E "
-                          u"GROUP BY U.\"ReceiptNo\""_s);
-        bare += PlainRead(bench.Db, month,
-                          u"SELECT N.\"CompanionCode\", N.\"MenuCode\", R.\"Charge\" FROM \"UriageSetChargeRank\" R "
-                          u"JOIN \"UriageNominateItem\" N ON N.\"ReceiptNo\" = R.\"ReceiptNo\" AND N.\"IndexNo\" = R.\"IndexNo\" "
-                          u"AND N.\"SetNo\" = R.\"SetNo\" WHERE R.\"StartTime\" >= :S AND R.\"StartTime\" < :E"_s);
-        // The export's own: the order lines and split rows, the discounts, corrections,
-        // deductions, advances.
-        {
-            bare += PlainRead(bench.Db, month,
-                              u"SELECT O.\"DateTime\", O.\"Tanto\", M.\"UriageCode\", M.\"CompanionSummaryClass\", B.\"BackPoint\" * O.\"Quantity\", "
-                              u"B.\"BackCharge\" * O.\"Quantity\", B.\"Sales\" * O.\"Quantity\", B.\"FreePoint\" * O.\"Quantity\" "
-                              u"FROM \"UriageOrder\" O JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
-                              u"JOIN \"BackPoint\" B ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
-                              u"WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E AND O.\"Tanto\" <> 0"_s);
-            bare += PlainRead(bench.Db, month,
-                              u"SELECT UO.\"DateTime\", OB.\"CompanionCode\", OB.\"BackPoint\", OB.\"BackCharge\", OB.\"Sales\", "
-                              u"OB.\"FreePoint\" FROM \"UriageOrderBack\" OB JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
-                              u"WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E"_s);
-        }
-        bare += PlainRead(bench.Db, month,
-                          u"SELECT C.\"ReceiptNo\", SUM(C.\"Price\") FROM \"UriageCharge\" C JOIN \"Uriage\" U "
-                          u"ON U.\"ReceiptNo\" = C.\"ReceiptNo\" WHERE C.\"UriageCode\" >= 60 AND C.\"UriageCode\" <= 199 "
-                          u"AND U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY C.\"ReceiptNo\""_s);
-        for (const QString& sql : {u"SELECT \"DataDate\", \"CompanionCode\", \"BackPoint\", \"BackCharge\", \"Sales\", \"FreePoint\" FROM \"OrderBackAdjust\""_s,
-                                   u"SELECT \"DataDate\", \"CompanionCode\", \"Sales\", \"SalesB\" FROM \"CastSalesAdjust\""_s,
-                                   u"SELECT \"DataDate\", \"CompanionCode\", \"Amount\" FROM \"Shoji\""_s,
-                                   u"SELECT \"DataDate\", \"CompanionCode\", \"Amount\" FROM \"Hibarai\""_s,
-                                   u"SELECT \"DataDate\", \"CompanionCode\", \"Adjust1\", \"Adjust2\" FROM \"SalaryAdjust\""_s})
-            bare += PlainRead(bench.Db, month, sql + u" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s);
+        // The ranking: days worked, sales shares, set shares.
+        bare += SqlSums(bench.Db, month,
+                        u"SELECT \"CompanionCode\", COUNT(*), SUM(\"MinusAdjust\") FROM \"Kintai\" "
+                        u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1"_s);
+        bare += SalesShareSums(bench.Db, month);
+        bare += SetShareSums(bench.Db, month);
+        // The export's own: order backs by day and class, split rows, discounts, corrections,
+        // sundries, advances and manual amounts, each by cast and day.
+        bare += SqlSums(bench.Db, month,
+                        u"SELECT O.\"Tanto\", "_s + BusinessDay(u"O.\"DateTime\""_s)
+                            + u", M.\"UriageCode\", M.\"CompanionSummaryClass\", SUM(B.\"BackPoint\" * O.\"Quantity\"), "
+                              u"SUM(B.\"BackCharge\" * O.\"Quantity\"), SUM(B.\"Sales\" * O.\"Quantity\"), "
+                              u"SUM(B.\"FreePoint\" * O.\"Quantity\") FROM \"UriageOrder\" O JOIN \"MenuItem\" M "
+                              u"ON M.\"Code\" = O.\"MenuCode\" JOIN \"BackPoint\" B ON B.\"MenuCode\" = O.\"MenuCode\" "
+                              u"AND B.\"RankNo\" = O.\"TantoRank\" WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E "
+                              u"AND O.\"Tanto\" <> 0 GROUP BY 1, 2, 3, 4"_s);
+        bare += SqlSums(bench.Db, month,
+                        u"SELECT OB.\"CompanionCode\", "_s + BusinessDay(u"UO.\"DateTime\""_s)
+                            + u", SUM(OB.\"BackPoint\"), SUM(OB.\"BackCharge\"), SUM(OB.\"Sales\"), SUM(OB.\"FreePoint\") "
+                              u"FROM \"UriageOrderBack\" OB JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
+                              u"WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E GROUP BY 1, 2"_s);
+        bare += SqlSums(bench.Db, month,
+                        u"SELECT O.\"Tanto\", SUM(C.\"Price\") FROM \"UriageCharge\" C JOIN \"Uriage\" U "
+                        u"ON U.\"ReceiptNo\" = C.\"ReceiptNo\" JOIN (SELECT DISTINCT \"ReceiptNo\", \"Tanto\" FROM \"UriageOrder\" "
+                        u"WHERE \"DateTime\" >= :S AND \"DateTime\" < :E AND \"Tanto\" <> 0) O ON O.\"ReceiptNo\" = U.\"ReceiptNo\" "
+                        u"WHERE C.\"UriageCode\" >= 60 AND C.\"UriageCode\" <= 199 "
+                        u"AND U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1"_s);
+        for (const QString& sums : {u"SELECT \"CompanionCode\", \"DataDate\", SUM(\"BackPoint\"), SUM(\"BackCharge\"), SUM(\"Sales\"), SUM(\"FreePoint\") FROM \"OrderBackAdjust\""_s,
+                                    u"SELECT \"CompanionCode\", \"DataDate\", SUM(\"Sales\"), SUM(\"SalesB\") FROM \"CastSalesAdjust\""_s,
+                                    u"SELECT \"CompanionCode\", \"DataDate\", SUM(\"Amount\") FROM \"Shoji\""_s,
+                                    u"SELECT \"CompanionCode\", \"DataDate\", SUM(\"Amount\") FROM \"Hibarai\""_s,
+                                    u"SELECT \"CompanionCode\", \"DataDate\", SUM(\"Adjust1\"), SUM(\"Adjust2\") FROM \"SalaryAdjust\""_s})
+            bare += SqlSums(bench.Db, month, sums + u" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1, 2"_s);
     });
     benchmark::DoNotOptimize(bare);
-    state.counters["ratio"] = times.Ratio();
+    ReportRatio(state, times, ReportGoal);
 }
 BENCHMARK(BM_CompanionExportBOfAMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

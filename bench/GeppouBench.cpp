@@ -5,6 +5,7 @@
 // ratio to the plain sums ("ratio").
 #include "BenchDatabase.h"
 #include "BenchHarness.h"
+#include "SqlSums.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
 #include "model/ChargePresetDataModule.h"
@@ -76,7 +77,7 @@ void BM_AggregateYear(benchmark::State& state)
             PlainSums(db, month.Start, month.End, false);
         }
     });
-    state.counters["ratio"] = times.Ratio();
+    ReportRatio(state, times, ReportGoal);
 }
 BENCHMARK(BM_AggregateYear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

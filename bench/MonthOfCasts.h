@@ -1,13 +1,13 @@
 #pragma once
 // The month the cast benchmarks run over: 30 nights of 100 casts, two staff and 60 visits a
 // night in a new database, with the month as a report period (the day changes at 06:00), and
-// the bare reads that several cast reports do alike.
+// the SQL sums of the figures that several cast reports show alike.
 //
 //     TBenchMonthOfCasts month(state);
-//     TimeAgainstBare(state, [&] { Calc(month.Db(), month.Month); }, [&] { bare += PlainReadOrderBacks(month.Db(), month.Month); });
+//     TimeAgainstBare(state, [&] { Calc(month.Db(), month.Month); }, [&] { bare += OrderBackSums(month.Db(), month.Month); });
 
 #include "BenchDatabase.h"
-#include "PlainRead.h"
+#include "SqlSums.h"
 #include "support/MonthOfNights.h"
 
 struct TBenchMonthOfCasts {
@@ -21,30 +21,70 @@ struct TBenchMonthOfCasts {
     const TReportPeriod Month{Size.FirstDay, Last(), QTime(6, 0)};
 };
 
-// The casts' order backs of the month: the order lines with their back values, the split rows
-// and the adjustments.
-inline double PlainReadOrderBacks(TDatabase& db, const TReportPeriod& month)
+// Each cast's order backs by business day: the order lines she served at their back values,
+// the split rows and the adjustments.
+inline double OrderBackSums(TDatabase& db, const TReportPeriod& month)
 {
-    return PlainRead(db, month,
-                     QStringLiteral("SELECT O.\"Tanto\", B.\"BackPoint\" * O.\"Quantity\", B.\"BackCharge\" * O.\"Quantity\", "
-                                    "B.\"Sales\" * O.\"Quantity\", B.\"FreePoint\" * O.\"Quantity\" FROM \"UriageOrder\" O "
-                                    "JOIN \"BackPoint\" B ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
-                                    "WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E AND O.\"Tanto\" <> 0"))
-         + PlainRead(db, month,
-                     QStringLiteral("SELECT OB.\"CompanionCode\", OB.\"BackPoint\", OB.\"BackCharge\", OB.\"Sales\", OB.\"FreePoint\" "
-                                    "FROM \"UriageOrderBack\" OB JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
-                                    "WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E"))
-         + PlainRead(db, month,
-                     QStringLiteral("SELECT \"CompanionCode\", \"BackPoint\", \"BackCharge\", \"Sales\", \"FreePoint\" "
-                                    "FROM \"OrderBackAdjust\" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"));
+    return SqlSums(db, month,
+                   QStringLiteral("SELECT O.\"Tanto\", %1, SUM(B.\"BackPoint\" * O.\"Quantity\"), "
+                                  "SUM(B.\"BackCharge\" * O.\"Quantity\"), SUM(B.\"Sales\" * O.\"Quantity\"), "
+                                  "SUM(B.\"FreePoint\" * O.\"Quantity\") FROM \"UriageOrder\" O JOIN \"BackPoint\" B "
+                                  "ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
+                                  "WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E AND O.\"Tanto\" <> 0 GROUP BY 1, 2")
+                       .arg(BusinessDay(QStringLiteral("O.\"DateTime\""))))
+         + SqlSums(db, month,
+                   QStringLiteral("SELECT OB.\"CompanionCode\", %1, SUM(OB.\"BackPoint\"), SUM(OB.\"BackCharge\"), "
+                                  "SUM(OB.\"Sales\"), SUM(OB.\"FreePoint\") FROM \"UriageOrderBack\" OB "
+                                  "JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
+                                  "WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E GROUP BY 1, 2")
+                       .arg(BusinessDay(QStringLiteral("UO.\"DateTime\""))))
+         + SqlSums(db, month,
+                   QStringLiteral("SELECT \"CompanionCode\", \"DataDate\", SUM(\"BackPoint\"), SUM(\"BackCharge\"), "
+                                  "SUM(\"Sales\"), SUM(\"FreePoint\") FROM \"OrderBackAdjust\" "
+                                  "WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1, 2"));
 }
 
-// The casts on the books and their attendance minutes of the month.
-inline double PlainReadCastAttendance(TDatabase& db, const TReportPeriod& month)
+// Each cast's sales share by business day: the sum of the lines of each receipt on which she
+// was in charge of a table-charge item (all but service charge, card fee and taxes), divided
+// by the persons in charge of one.
+inline double SalesShareSums(TDatabase& db, const TReportPeriod& period)
 {
-    return PlainRead(db, month, QStringLiteral("SELECT \"Code\", \"PaymentPerHour\" FROM \"Companion\" WHERE \"DeleteFlag\" = 0"))
-         + PlainRead(db, month,
-                     QStringLiteral("SELECT \"CompanionCode\", DATEDIFF(MINUTE FROM \"StartTime\" TO \"EndTime\"), "
-                                    "DATEDIFF(MINUTE FROM \"OutTime\" TO \"InTime\"), \"MinusAdjust\" FROM \"Kintai\" "
-                                    "WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"));
+    const QString inCharge = QStringLiteral(
+        "FROM \"UriageOrder\" O JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
+        "WHERE M.\"TableChargeWhenSelectFlag\" <> 0 AND O.\"DateTime\" >= :S AND O.\"DateTime\" < :E");
+    return SqlSums(db, period,
+                   QStringLiteral("SELECT G.\"Tanto\", %1, SUM(R.\"Total\" / P.\"Persons\") "
+                                  "FROM (SELECT DISTINCT O.\"ReceiptNo\", O.\"Tanto\" %2) G "
+                                  "JOIN (SELECT O.\"ReceiptNo\", COUNT(DISTINCT O.\"Tanto\") AS \"Persons\" %2 GROUP BY 1) P "
+                                  "ON P.\"ReceiptNo\" = G.\"ReceiptNo\" "
+                                  "JOIN (SELECT U.\"ReceiptNo\", U.\"CheckOutTime\", SUM(C.\"Price\") AS \"Total\" "
+                                  "FROM \"Uriage\" U JOIN \"UriageCharge\" C ON C.\"ReceiptNo\" = U.\"ReceiptNo\" "
+                                  "WHERE C.\"UriageCode\" <> 52 AND C.\"UriageCode\" <> 54 AND C.\"UriageCode\" < 9998 "
+                                  "AND U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1, 2) R "
+                                  "ON R.\"ReceiptNo\" = G.\"ReceiptNo\" WHERE G.\"Tanto\" <> 0 GROUP BY 1, 2")
+                       .arg(BusinessDay(QStringLiteral("R.\"CheckOutTime\"")), inCharge));
+}
+
+// Each nominated cast's share of the set charges begun in the period, per charge rank and set
+// number: each set's charge divided by the casts nominated in it.
+inline double SetShareSums(TDatabase& db, const TReportPeriod& period)
+{
+    return SqlSums(db, period,
+                   QStringLiteral("SELECT N.\"CompanionCode\", R.\"ChargeRank\", R.\"SetNo\", SUM(R.\"Charge\" / "
+                                  "(SELECT COUNT(DISTINCT I.\"CompanionCode\") FROM \"UriageNominateItem\" I "
+                                  "WHERE I.\"ReceiptNo\" = R.\"ReceiptNo\" AND I.\"IndexNo\" = R.\"IndexNo\" "
+                                  "AND I.\"SetNo\" = R.\"SetNo\")) FROM \"UriageSetChargeRank\" R "
+                                  "JOIN \"UriageNominateItem\" N ON N.\"ReceiptNo\" = R.\"ReceiptNo\" "
+                                  "AND N.\"IndexNo\" = R.\"IndexNo\" AND N.\"SetNo\" = R.\"SetNo\" "
+                                  "WHERE R.\"StartTime\" >= :S AND R.\"StartTime\" < :E GROUP BY 1, 2, 3"));
+}
+
+// The casts on the books, and each one's days and minutes of work and minutes away in the period.
+inline double CastAttendanceSums(TDatabase& db, const TReportPeriod& month)
+{
+    return SqlSums(db, month, QStringLiteral("SELECT \"Code\", \"PaymentPerHour\" FROM \"Companion\" WHERE \"DeleteFlag\" = 0"))
+         + SqlSums(db, month,
+                   QStringLiteral("SELECT \"CompanionCode\", COUNT(*), SUM(DATEDIFF(MINUTE FROM \"StartTime\" TO \"EndTime\")), "
+                                  "SUM(DATEDIFF(MINUTE FROM \"OutTime\" TO \"InTime\")), SUM(\"MinusAdjust\") FROM \"Kintai\" "
+                                  "WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1"));
 }

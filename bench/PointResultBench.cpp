@@ -1,7 +1,7 @@
 // The point ranking ("ポイント成績表") of a month of 100 casts (60 visits a night) with the daily
-// truncation of points on, against the bare work: plain SQL reading the same rows (casts,
-// attendance, co-serving, the order lines with their back values, split rows, adjustments) in
-// the same run. Reported: the ranking's time and its ratio to the plain reads ("ratio").
+// truncation of points on, against the bare work: the SQL sums of the same figures (the casts,
+// each one's days worked and co-serving count, her order backs by business day and by item) in
+// the same run. Reported: the ranking's time and its ratio to the sums ("ratio", "goal").
 #include "BenchHarness.h"
 #include "MonthOfCasts.h"
 #include "platform/ProcessSetup.h"
@@ -20,17 +20,23 @@ void BM_PointRankingOfAMonth(benchmark::State& state)
     const TTimesAgainstBare times = TimeAgainstBare(state, [&] {
         benchmark::DoNotOptimize(PointResultReport::CalcPointResult(month.Db(), month.Month, items, true));
     }, [&] {
-        bare += PlainRead(month.Db(), month.Month, u"SELECT \"Code\", \"Code\" FROM \"Companion\" WHERE \"DeleteFlag\" = 0"_s);
-        bare += PlainRead(month.Db(), month.Month,
-                          u"SELECT \"CompanionCode\", COUNT(*) FROM \"Kintai\" WHERE \"DataDate\" >= :F "
-                          u"AND \"DataDate\" <= :T AND \"StartTime\" IS NOT NULL GROUP BY \"CompanionCode\""_s);
-        bare += PlainRead(month.Db(), month.Month,
-                          u"SELECT A.\"CompanionCode\", A.\"ReceiptNo\" FROM \"Aiban\" A JOIN \"Uriage\" U "
-                          u"ON U.\"ReceiptNo\" = A.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E"_s);
-        bare += PlainReadOrderBacks(month.Db(), month.Month);
+        bare += SqlSums(month.Db(), month.Month, u"SELECT \"Code\", \"Code\" FROM \"Companion\" WHERE \"DeleteFlag\" = 0"_s);
+        bare += SqlSums(month.Db(), month.Month,
+                        u"SELECT \"CompanionCode\", COUNT(*) FROM \"Kintai\" WHERE \"DataDate\" >= :F "
+                        u"AND \"DataDate\" <= :T AND \"StartTime\" IS NOT NULL GROUP BY \"CompanionCode\""_s);
+        bare += SqlSums(month.Db(), month.Month,
+                        u"SELECT A.\"CompanionCode\", COUNT(*) FROM \"Aiban\" A JOIN \"Uriage\" U ON U.\"ReceiptNo\" = A.\"ReceiptNo\" "
+                        u"WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1"_s);
+        bare += OrderBackSums(month.Db(), month.Month);
+        bare += SqlSums(month.Db(), month.Month,
+                        u"SELECT O.\"Tanto\", O.\"MenuCode\", SUM(B.\"BackPoint\" * O.\"Quantity\"), "
+                        u"SUM(B.\"BackCharge\" * O.\"Quantity\"), SUM(B.\"Sales\" * O.\"Quantity\"), "
+                        u"SUM(B.\"FreePoint\" * O.\"Quantity\") FROM \"UriageOrder\" O JOIN \"BackPoint\" B "
+                        u"ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
+                        u"WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E AND O.\"Tanto\" <> 0 GROUP BY 1, 2"_s);
     });
     benchmark::DoNotOptimize(bare);
-    state.counters["ratio"] = times.Ratio();
+    ReportRatio(state, times, ReportGoal);
 }
 BENCHMARK(BM_PointRankingOfAMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -1,6 +1,7 @@
 // Recording one settled sale of ten order lines (with its class and payment lines, tax and
 // two guests), against the bare work: the same rows written by prepared inserts in one
-// transaction. Reported: the time of a recording and its ratio to the bare rows ("ratio").
+// transaction. Reported: the time of a recording and its ratio to the bare rows ("ratio", goal
+// at most 1.5).
 #include "BenchDatabase.h"
 #include "BenchHarness.h"
 #include "app/SystemPreset.h"
@@ -122,7 +123,7 @@ void BM_SaveUriageData(benchmark::State& state)
             Exec(tr, u"DELETE FROM \"Uriage\" WHERE \"Rptr\" = 0"_s, {});
             tr.Commit();
         });
-    state.counters["ratio"] = times.Ratio();
+    ReportRatio(state, times, 1.5);
 }
 BENCHMARK(BM_SaveUriageData)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -1,8 +1,8 @@
 // The settlement: (1) the commit of a settlement of ten order lines (payment line, sale, table
 // after the check, as one unit of work) against the same rows written by plain statements in
-// one bare transaction ("ratio", meant to stay at 2 or below); (2) the settlement screen opened
-// offscreen on a bill of 50 order lines against the model's recalculation and the reads of the
-// lines it shows, alone ("ratio").
+// one bare transaction ("ratio", goal at most 2); (2) the settlement screen opened offscreen on a
+// bill of 50 order lines against the model's recalculation and the reads of the lines it shows,
+// alone ("ratio", goal at most 1.5).
 #include "BenchDatabase.h"
 #include "BenchHarness.h"
 #include "floor/settlement/CheckOut.h"
@@ -143,7 +143,7 @@ void BM_SettlementCommit(benchmark::State& state)
             modules->Rooms().LoadRoomInfo(0);
             open();
         });
-    state.counters["ratio"] = times.Ratio();
+    ReportRatio(state, times, 2.0);
 }
 BENCHMARK(BM_SettlementCommit)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -169,7 +169,7 @@ void BM_SettlementScreenOpen(benchmark::State& state)
                 TQueryRows::Read(db, TUriageDataModule::GetMeisaiOrderSQL(true, false), {{u"RPTR"_s, 0}}).Count());
         });
     state.counters["bare_ms"] = benchmark::Counter(times.Bare * 1000 / double(state.iterations()));
-    state.counters["ratio"] = times.Ratio();
+    ReportRatio(state, times, 1.5);
 }
 BENCHMARK(BM_SettlementScreenOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -1,11 +1,11 @@
 // The monthly sales summary of each month of a year of sales (30,000 receipts over twenty
-// tables and the front), against the bare work: plain SQL reading the same rows for each month
-// (payment lines, charge lines, the visits with their stays and check-in hours, charge sets,
-// cash book, orders, guests, attendance, members, audit records and receivables) in the same
-// run. Reported: the summary's time and its ratio to the plain reads ("ratio").
+// tables and the front), against the bare work: the SQL sums of the same figures for each month
+// (by payment and sales class, table, hour of arrival, set, cash-book code, day of attendance;
+// the guests, nominations, members, business days, audit records and receivables) in the same
+// run. Reported: the summary's time and its ratio to the sums ("ratio", "goal").
 #include "BenchDatabase.h"
 #include "BenchHarness.h"
-#include "PlainRead.h"
+#include "SqlSums.h"
 #include "YearOfSales.h"
 #include "app/SystemPreset.h"
 #include "platform/ProcessSetup.h"
@@ -15,29 +15,40 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList PlainReads{
-    u"SELECT B.\"SeisanCode\", B.\"Price\" FROM \"Uriage\" U JOIN \"UriageSeisan\" B "
-    u"ON B.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E"_s,
-    u"SELECT B.\"UriageCode\", B.\"Price\", B.\"Quantity\" FROM \"Uriage\" U JOIN \"UriageCharge\" B "
-    u"ON B.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E"_s,
-    u"SELECT \"Rptr\", \"Person\", \"ReStartCount\", \"CheckInTime\", \"CheckOutTime\" FROM \"Uriage\" "
-    u"WHERE \"CheckOutTime\" >= :S AND \"CheckOutTime\" < :E"_s,
-    u"SELECT R.\"SetNo\", R.\"Charge\" FROM \"Uriage\" U JOIN \"UriageSetChargeRank\" R "
-    u"ON R.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E"_s,
-    u"SELECT \"Kind\", \"Kingaku\" FROM \"Suitou\" WHERE \"DateTime\" >= :S AND \"DateTime\" < :E"_s,
-    u"SELECT O.\"ReceiptNo\", O.\"Quantity\", M.\"TableChargeWhenSelectFlag\" FROM \"UriageOrder\" O "
-    u"JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E"_s,
-    u"SELECT N.\"ReceiptNo\", N.\"IndexNo\" FROM \"Uriage\" U JOIN \"UriageNominateItem\" N "
-    u"ON N.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E"_s,
-    u"SELECT G.\"ReceiptNo\", G.\"IndexNo\" FROM \"Uriage\" U JOIN \"UriageLateInEarlyOut\" G "
-    u"ON G.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E"_s,
-    u"SELECT \"StaffCode\", \"StartTime\" FROM \"StaffKintai\" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s,
-    u"SELECT \"CompanionCode\", \"StartTime\" FROM \"Kintai\" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s,
-    u"SELECT \"MemberNo\", \"Touroku\" FROM \"Member\" WHERE \"Touroku\" <= :T"_s,
-    u"SELECT \"DataDate\", 1 FROM \"Eigyoubi\" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s,
-    u"SELECT \"Code\", \"SerialNo\" FROM \"Reigai\" WHERE \"DateTime\" >= :S AND \"DateTime\" < :E"_s,
-    u"SELECT \"ClassCode\", \"Bill\" FROM \"BillLog\" WHERE \"DateTime\" >= :S AND \"DateTime\" < :E"_s,
+// The month's figures: by payment class, by sales class, the parties and persons, the stays
+// and the arrivals by hour, the sets, the cash book by code and kind, the orders of a table
+// charge, the guests and nominations, the attendance, the members, the business days, the
+// audit records and the receivables collected.
+const QStringList MonthSums{
+    u"SELECT B.\"SeisanCode\", SUM(B.\"Price\"), COUNT(*) FROM \"Uriage\" U JOIN \"UriageSeisan\" B "
+    u"ON B.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1"_s,
+    u"SELECT B.\"UriageCode\", SUM(B.\"Price\"), SUM(B.\"Quantity\") FROM \"Uriage\" U JOIN \"UriageCharge\" B "
+    u"ON B.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1"_s,
+    u"SELECT \"Rptr\", COUNT(*), SUM(\"Person\"), SUM(DATEDIFF(SECOND FROM \"CheckInTime\" TO \"CheckOutTime\")) "
+    u"FROM \"Uriage\" WHERE \"CheckOutTime\" >= :S AND \"CheckOutTime\" < :E AND \"ReStartCount\" = 0 GROUP BY 1"_s,
+    u"SELECT EXTRACT(HOUR FROM \"CheckInTime\"), COUNT(*), SUM(\"Person\") FROM \"Uriage\" "
+    u"WHERE \"CheckOutTime\" >= :S AND \"CheckOutTime\" < :E GROUP BY 1"_s,
+    u"SELECT R.\"SetNo\", COUNT(*), SUM(R.\"Charge\") FROM \"Uriage\" U JOIN \"UriageSetChargeRank\" R "
+    u"ON R.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1"_s,
+    u"SELECT \"InOutCode\", \"Kind\", SUM(\"Kingaku\") FROM \"Suitou\" WHERE \"DateTime\" >= :S AND \"DateTime\" < :E "
+    u"GROUP BY 1, 2"_s,
+    u"SELECT M.\"TableChargeWhenSelectFlag\", COUNT(DISTINCT O.\"ReceiptNo\"), SUM(O.\"Quantity\") FROM \"UriageOrder\" O "
+    u"JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E GROUP BY 1"_s,
+    u"SELECT COUNT(DISTINCT N.\"ReceiptNo\" || '-' || N.\"IndexNo\"), COUNT(DISTINCT G.\"ReceiptNo\" || '-' || G.\"IndexNo\") "
+    u"FROM \"Uriage\" U JOIN \"UriageLateInEarlyOut\" G ON G.\"ReceiptNo\" = U.\"ReceiptNo\" "
+    u"LEFT JOIN \"UriageNominateItem\" N ON N.\"ReceiptNo\" = G.\"ReceiptNo\" AND N.\"IndexNo\" = G.\"IndexNo\" "
+    u"WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E"_s,
+    u"SELECT \"DataDate\", COUNT(*) FROM \"StaffKintai\" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T "
+    u"AND \"StartTime\" IS NOT NULL GROUP BY 1"_s,
+    u"SELECT \"DataDate\", COUNT(*) FROM \"Kintai\" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T "
+    u"AND \"StartTime\" IS NOT NULL GROUP BY 1"_s,
+    u"SELECT COUNT(*), COUNT(*) FROM \"Member\" WHERE \"Touroku\" <= :T"_s,
+    u"SELECT COUNT(*), COUNT(*) FROM \"Eigyoubi\" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s,
+    u"SELECT \"Code\", COUNT(*) FROM \"Reigai\" WHERE \"DateTime\" >= :S AND \"DateTime\" < :E GROUP BY 1"_s,
+    u"SELECT \"ClassCode\", COUNT(*), SUM(-\"Bill\") FROM \"BillLog\" WHERE \"DateTime\" >= :S AND \"DateTime\" < :E "
+    u"AND \"Bill\" < 0 GROUP BY 1"_s,
 };
+
 
 void BM_SoukatuGeppouOfEveryMonth(benchmark::State& state)
 {
@@ -56,11 +67,11 @@ void BM_SoukatuGeppouOfEveryMonth(benchmark::State& state)
         for (int m = 0; m < 12; ++m) {
             const QDate first = FirstDay.addMonths(m);
             const TReportPeriod month(first, first.addMonths(1).addDays(-1), SystemPreset.UpdateTime);
-            for (const QString& sql : PlainReads) bare += PlainRead(bench.Db, month, sql);
+            for (const QString& sql : MonthSums) bare += SqlSums(bench.Db, month, sql);
         }
     });
     benchmark::DoNotOptimize(bare);
-    state.counters["ratio"] = times.Ratio();
+    ReportRatio(state, times, ReportGoal);
 }
 BENCHMARK(BM_SoukatuGeppouOfEveryMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,10 +1,12 @@
 // The summary sales report of each business day of a month of receipts (60 visits a night,
-// 100 casts), against the bare work: plain SQL reading the same rows for each day (the
-// month-to-date payments, charge lines, charge sets and cash book, the day's visits, order
-// lines, guests and nominations, attendance, audit records and receivables) in the same run. Reported: the report's time and its ratio to the
-// plain reads ("ratio").
+// 100 casts), against the bare work: the SQL sums of the same figures for each day (by class of
+// the month to date and of the day: payments, charges, parties, cash book, sets; and the day's
+// stays, guests by hour, nominated parties, cast sales per receipt, attendance, audit records
+// and receivables) in the same run. Reported: the report's time and its ratio to the sums
+// ("ratio", "goal").
 #include "BenchDatabase.h"
 #include "BenchHarness.h"
+#include "SqlSums.h"
 #include "model/ReportPeriod.h"
 #include "platform/ProcessSetup.h"
 #include "reports/daily/SoukatuNippouDataModule.h"
@@ -14,19 +16,46 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Reads every row of sql over the window and adds up its numeric columns from the second on.
-double PlainRead(TTransaction& tr, const TTimeWindow& window, const QDate& day, const QString& sql)
-{
-    double sum = 0;
-    TQuery q(tr, sql);
-    if (q.HasParam(u"S"_s)) window.Bind(q);
-    if (q.HasParam(u"D"_s)) q.Param(u"D"_s).SetDate(day);
-    q.Open();
-    while (q.Next())
-        for (int i = 1; i < q.FieldCount(); ++i)
-            if (!q.Field(i).IsNull()) sum += q.Field(i).AsDouble();
-    return sum;
-}
+// The figures of the month to date (the payments, the charges, the parties, the cash book and
+// the sets) by class.
+const QStringList MonthSums{
+    u"SELECT B.\"SeisanCode\", SUM(B.\"Price\"), COUNT(*) FROM \"Uriage\" U JOIN \"UriageSeisan\" B "
+    u"ON B.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1"_s,
+    u"SELECT B.\"UriageCode\", SUM(B.\"Price\"), SUM(B.\"Quantity\") FROM \"Uriage\" U JOIN \"UriageCharge\" B "
+    u"ON B.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E "
+    u"AND U.\"Rptr\" <= 128 GROUP BY 1"_s,
+    u"SELECT COUNT(*), COUNT(*), SUM(\"Person\") FROM \"Uriage\" WHERE \"CheckOutTime\" >= :S AND \"CheckOutTime\" < :E "
+    u"AND \"Rptr\" < 128 AND \"ReStartCount\" = 0"_s,
+    u"SELECT \"InOutCode\", \"Kind\", SUM(\"Kingaku\") FROM \"Suitou\" WHERE \"DateTime\" >= :S AND \"DateTime\" < :E "
+    u"AND \"InOutCode\" IN (0, 1, 2) GROUP BY 1, 2"_s,
+    u"SELECT R.\"SetNo\", COUNT(*) FROM \"Uriage\" U JOIN \"UriageSetChargeRank\" R ON R.\"ReceiptNo\" = U.\"ReceiptNo\" "
+    u"WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1"_s,
+    u"SELECT COUNT(*), COUNT(*) FROM \"Eigyoubi\" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s,
+};
+
+// The same figures of the day, and the day's own: the stays, the guests by hour of arrival, the
+// nominated and all parties, the cast sales per receipt, the attendance, the audit records and
+// the receivables collected.
+const QStringList DaySums = MonthSums + QStringList{
+    u"SELECT COUNT(*), SUM(DATEDIFF(SECOND FROM \"CheckInTime\" TO \"CheckOutTime\")) FROM \"Uriage\" "
+    u"WHERE \"CheckOutTime\" >= :S AND \"CheckOutTime\" < :E"_s,
+    u"SELECT EXTRACT(HOUR FROM \"CheckInTime\"), COUNT(*), SUM(\"Person\") FROM \"Uriage\" "
+    u"WHERE \"CheckInTime\" < :E AND \"CheckOutTime\" >= :S GROUP BY 1"_s,
+    u"SELECT COUNT(DISTINCT N.\"ReceiptNo\" || '-' || N.\"IndexNo\"), COUNT(DISTINCT G.\"ReceiptNo\" || '-' || G.\"IndexNo\") "
+    u"FROM \"Uriage\" U JOIN \"UriageLateInEarlyOut\" G ON G.\"ReceiptNo\" = U.\"ReceiptNo\" "
+    u"LEFT JOIN \"UriageNominateItem\" N ON N.\"ReceiptNo\" = G.\"ReceiptNo\" AND N.\"IndexNo\" = G.\"IndexNo\" "
+    u"WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E"_s,
+    u"SELECT U.\"ReceiptNo\", SUM(C.\"Price\"), (SELECT COUNT(DISTINCT O.\"Tanto\") FROM \"UriageOrder\" O "
+    u"JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" WHERE O.\"ReceiptNo\" = U.\"ReceiptNo\" AND O.\"Tanto\" > 0 "
+    u"AND M.\"TableChargeWhenSelectFlag\" <> 0) FROM \"Uriage\" U JOIN \"UriageCharge\" C ON C.\"ReceiptNo\" = U.\"ReceiptNo\" "
+    u"WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1"_s,
+    u"SELECT \"StaffCode\", DATEDIFF(MINUTE FROM \"StartTime\" TO \"EndTime\") FROM \"StaffKintai\" WHERE \"DataDate\" = :F"_s,
+    u"SELECT COUNT(*), COUNT(*) FROM \"Kintai\" WHERE \"DataDate\" = :F AND \"StartTime\" IS NOT NULL"_s,
+    u"SELECT \"Code\", COUNT(*) FROM \"Reigai\" WHERE \"DateTime\" >= :S AND \"DateTime\" < :E GROUP BY 1"_s,
+    u"SELECT \"ClassCode\", COUNT(*), SUM(-\"Bill\") FROM \"BillLog\" WHERE \"DateTime\" >= :S AND \"DateTime\" < :E "
+    u"AND \"Bill\" < 0 GROUP BY 1"_s,
+    u"SELECT COUNT(*), COUNT(*) FROM \"Member\" WHERE \"Touroku\" <= :T"_s,
+};
 
 void BM_SoukatuNippouOfEveryDay(benchmark::State& state)
 {
@@ -43,44 +72,12 @@ void BM_SoukatuNippouOfEveryDay(benchmark::State& state)
         for (int d = 0; d < size.Days; ++d) {
             const QDate day = size.FirstDay.addDays(d);
             const TReportPeriod month(QDate(day.year(), day.month(), 1), day, change);
-            const TReportPeriod today = TReportPeriod::Day(day, change);
-            TTransaction tr(bench.Db);
-            bare += PlainRead(tr, month, day,
-                              u"SELECT B.\"SeisanCode\", B.\"Price\" FROM \"Uriage\" U JOIN \"UriageSeisan\" B "
-                              u"ON B.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E"_s);
-            bare += PlainRead(tr, month, day,
-                              u"SELECT B.\"UriageCode\", B.\"Price\", B.\"Quantity\" FROM \"Uriage\" U JOIN \"UriageCharge\" B "
-                              u"ON B.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E"_s);
-            bare += PlainRead(tr, month, day,
-                              u"SELECT \"Kind\", \"Kingaku\" FROM \"Suitou\" WHERE \"DateTime\" >= :S AND \"DateTime\" < :E"_s);
-            bare += PlainRead(tr, month, day,
-                              u"SELECT \"Rptr\", \"Person\", \"CheckInTime\", \"CheckOutTime\" FROM \"Uriage\" "
-                              u"WHERE \"CheckOutTime\" >= :S AND \"CheckOutTime\" < :E"_s);
-            bare += PlainRead(tr, month, day,
-                              u"SELECT R.\"SetNo\", R.\"Charge\" FROM \"Uriage\" U JOIN \"UriageSetChargeRank\" R "
-                              u"ON R.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E"_s);
-            bare += PlainRead(tr, today, day,
-                              u"SELECT O.\"ReceiptNo\", O.\"Quantity\", M.\"TableChargeWhenSelectFlag\" FROM \"UriageOrder\" O "
-                              u"JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E"_s);
-            bare += PlainRead(tr, today, day,
-                              u"SELECT N.\"ReceiptNo\", N.\"IndexNo\" FROM \"Uriage\" U JOIN \"UriageNominateItem\" N "
-                              u"ON N.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E"_s);
-            bare += PlainRead(tr, today, day,
-                              u"SELECT G.\"ReceiptNo\", G.\"IndexNo\" FROM \"Uriage\" U JOIN \"UriageLateInEarlyOut\" G "
-                              u"ON G.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E"_s);
-            bare += PlainRead(tr, today, day,
-                              u"SELECT \"StaffCode\", \"StartTime\", \"EndTime\" FROM \"StaffKintai\" WHERE \"DataDate\" = :D"_s);
-            bare += PlainRead(tr, today, day,
-                              u"SELECT \"CompanionCode\", \"StartTime\" FROM \"Kintai\" WHERE \"DataDate\" = :D"_s);
-            bare += PlainRead(tr, today, day,
-                              u"SELECT \"Code\", \"SerialNo\" FROM \"Reigai\" WHERE \"DateTime\" >= :S AND \"DateTime\" < :E"_s);
-            bare += PlainRead(tr, today, day,
-                              u"SELECT \"ClassCode\", \"Bill\" FROM \"BillLog\" WHERE \"DateTime\" >= :S AND \"DateTime\" < :E"_s);
-            tr.Commit();
+            for (const QString& sql : MonthSums) bare += SqlSums(bench.Db, month, sql);
+            for (const QString& sql : DaySums) bare += SqlSums(bench.Db, TReportPeriod::Day(day, change), sql);
         }
     });
     benchmark::DoNotOptimize(bare);
-    state.counters["ratio"] = times.Ratio();
+    ReportRatio(state, times, ReportGoal);
 }
 BENCHMARK(BM_SoukatuNippouOfEveryDay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
