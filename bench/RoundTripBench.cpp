@@ -26,15 +26,20 @@
 #include "support/RecordedPrompts.h"
 #include "support/RoundTripProxy.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QMainWindow>
 #include <QProcess>
 #include <QSettings>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <string>
 #include <utility>
@@ -46,15 +51,88 @@ namespace {
 using namespace FullHouse;
 using TSteady = std::chrono::steady_clock;
 
+void PrintPath(const QString& path, long roundTrips, double ms, const char* goal)
+{
+    std::printf("| %-52s | %11ld | %9.1f | %-14s |\n", qPrintable(path), roundTrips, ms, goal);
+    std::fflush(stdout);
+}
+
 // Round trips and wall time of one piece of work through the proxy.
 template <class TWork> void Measure(TRoundTripProxy& proxy, const char* path, const char* goal, TWork work)
 {
     proxy.ResetCount();
     const auto t0 = TSteady::now();
     work();
-    const double ms = std::chrono::duration<double, std::milli>(TSteady::now() - t0).count();
-    std::printf("| %-52s | %11ld | %9.1f | %-14s |\n", path, proxy.RoundTrips(), ms, goal);
-    std::fflush(stdout);
+    PrintPath(QString::fromUtf8(path), proxy.RoundTrips(), std::chrono::duration<double, std::milli>(TSteady::now() - t0).count(),
+              goal);
+}
+
+// A path of the screens, from a key or click until the next window is up: Start before the
+// user's action, End once what it leads to shows.
+class TScreenPath {
+public:
+    explicit TScreenPath(TRoundTripProxy& proxy) : FProxy(proxy) {}
+    void Start(const QString& path, const char* goal)
+    {
+        FPath = path;
+        FGoal = goal;
+        FProxy.ResetCount();
+        FStart = TSteady::now();
+    }
+    void End()
+    {
+        if (FPath.isEmpty()) return;
+        PrintPath(FPath, FProxy.RoundTrips(), std::chrono::duration<double, std::milli>(TSteady::now() - FStart).count(), FGoal);
+        FPath.clear();
+    }
+
+private:
+    TRoundTripProxy& FProxy;
+    QString FPath;
+    const char* FGoal = "";
+    TSteady::time_point FStart;
+};
+
+using TModalStep = std::function<void(QWidget*)>;
+
+// Runs entry and answers the modal windows it opens in turn, as staff would: each step runs
+// on the next modal window that becomes active (polled every millisecond).
+void AnswerModals(const std::function<void()>& entry, std::deque<TModalStep> steps)
+{
+    QPointer<QWidget> handled;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == handled) return;
+        handled = modal;
+        if (steps.empty()) {
+            std::fprintf(stderr, "  an unexpected window: %s\n", modal->metaObject()->className());
+            modal->close();
+            return;
+        }
+        const TModalStep step = std::move(steps.front());
+        steps.pop_front();
+        modal->activateWindow();
+        QApplication::setActiveWindow(modal);
+        step(modal);
+    });
+    poll.start();
+    entry();
+    if (!steps.empty()) std::fprintf(stderr, "  %zu window(s) never came\n", steps.size());
+}
+
+// Keys typed into the widget that has the focus, as from the keyboard.
+void Type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+void Press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+// The key or click goes once the present step has returned, so that the window it opens is
+// the next step's.
+void PressLater(Qt::Key key) { QTimer::singleShot(0, [key] { Press(key); }); }
+void ClickLater(QWidget* w, const char* name)
+{
+    auto* button = w->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    if (!button) std::fprintf(stderr, "  no button %s on %s\n", name, w->metaObject()->className());
+    else QTimer::singleShot(0, button, [button] { button->click(); });
 }
 
 // A database on the server with the full house's tables and menu; the first staying tables
@@ -312,6 +390,69 @@ void RunVisit(TDataModules& m, TRoundTripProxy& proxy, TPromptsInstalled& prompt
     Measure(proxy, qPrintable(u"bare write of 10 rows and commit%1"_s.arg(QLatin1String(again))), "yardstick", [&] { BareWrite(m.Database()); });
 }
 
+// The visit of a vacant table through the floor's screens, as staff make it: 来店 (F2), no
+// member, two guests, the stay proposed, the table's number; 来店確定 on the details; two
+// lines ordered by code and 入力; then 精算 (F5), the table's number, the cash handed over,
+// 精算 and 閉じる. Each path from the key or button to the window it leads to.
+void RunScreenVisit(TAppMainForm& form, TRoundTripProxy& proxy, TPromptsInstalled& prompts, int rptr, const char* again)
+{
+    const QString table = QString::number(rptr + 1);
+    const auto name = [again](const char* path) { return QString::fromUtf8(path) + QLatin1String(again); };
+    TScreenPath path(proxy);
+    path.Start(name("screens: F2 to the check-in screen"), "");
+    AnswerModals([&] { form.SpeedButtonClick(2); },
+                 {[&](QWidget*) {
+                      path.End();
+                      Press(Qt::Key_Return);   // member number 0: no member
+                      Type(u"2"_s);
+                      Press(Qt::Key_Return);
+                      Press(Qt::Key_Return);   // the stay proposed
+                      Press(Qt::Key_Return);
+                      Type(table);
+                      path.Start(name("screens: the table's number to the details"), "");
+                      PressLater(Qt::Key_Return);
+                  },
+                  [&](QWidget* details) {
+                      path.End();
+                      path.Start(name("screens: check-in, 来店確定 to the order screen"), "at most 20");
+                      ClickLater(details, "ExecButton");
+                  },
+                  [&](QWidget* order) {
+                      path.End();
+                      for (const char* code : {"1", "2"}) {
+                          QTest::mouseClick(order->findChild<QWidget*>(u"CodeEdit"_s), Qt::LeftButton);
+                          Type(QString::fromLatin1(code));
+                          Press(Qt::Key_Return);
+                          Press(Qt::Key_Return);   // one of each
+                      }
+                      path.Start(name("screens: one order, 入力 to the floor"), "at most 20");
+                      ClickLater(order, "EntryButton");
+                  }});
+    path.End();
+    PrintPrompts(prompts);
+    AnswerModals([&] { form.SpeedButtonClick(5); },
+                 {[&](QWidget*) {
+                      Type(table);
+                      path.Start(name("screens: F5, the table's number to the settlement"), "at most 20");
+                      PressLater(Qt::Key_Return);
+                  },
+                  [&](QWidget* settlement) {
+                      path.End();
+                      auto* cash = settlement->findChild<QWidget*>(u"CashEdit"_s);
+                      cash->setFocus();
+                      Type(u"50000"_s);
+                      path.Start(name("screens: settlement commit, 精算 to 閉じる"), "at most 20");
+                      auto* commit = settlement->findChild<QAbstractButton*>(u"CheckOutButton"_s);
+                      if (!commit->isEnabled()) std::fprintf(stderr, "  精算 is not enabled\n");
+                      commit->click();
+                      path.End();
+                      path.Start(name("screens: 閉じる to the floor"), "");
+                      ClickLater(settlement, "CloseAfterButton");
+                  }});
+    path.End();
+    PrintPrompts(prompts);
+}
+
 // The program started through the proxy on a floor of `staying` tables; with actions, the
 // visit of table 21 follows.
 void RunFloor(TFirebirdServer& server, TRoundTripProxy& proxy, int staying, bool actions)
@@ -353,6 +494,8 @@ void RunFloor(TFirebirdServer& server, TRoundTripProxy& proxy, int staying, bool
         if (!actions) return;
         RunVisit(m, proxy, prompts, 20, "");
         RunVisit(m, proxy, prompts, 21, " (again)");
+        RunScreenVisit(form, proxy, prompts, 22, "");
+        RunScreenVisit(form, proxy, prompts, 23, " (again)");
     });
     // A terminal started again the same day: the day's opening work is done.
     proxy.ResetCount();
