@@ -15,6 +15,7 @@
 #include "schema/MasterInitializeModule.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -22,7 +23,6 @@
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -95,11 +95,15 @@ void Compare(const char* what, int members, const char* goal, const std::functio
     std::fflush(stdout);
 }
 
+// The process's own peak resident memory (VmHWM): unlike getrusage's, it does not start from the
+// memory of the parent that started the process.
 long PeakKilobytes()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
 }
 
 // In a new process: the search, its panel, the CSV file and the list laid out; prints the peak
