@@ -12,12 +12,19 @@ using namespace Qt::StringLiterals;
 namespace {
 // A writer to a file passes its bytes on in pieces of about this size.
 constexpr qsizetype FlushSize = 64 * 1024;
+
+// Why path could not be written, from the errno of the call that failed.
+[[noreturn]] void CannotWrite(const QString& path)
+{
+    throw ECsvWriteError(u"%1 に書き込めません（%2）"_s.arg(path, FileErrorReason(errno)).toStdString());
+}
 } // namespace
 
 TCsvWriter::TCsvWriter() = default;
 
 TCsvWriter::TCsvWriter(const QString& path) : FFile(std::make_unique<QSaveFile>(path))
 {
+    errno = 0;
     if (!FFile->open(QIODevice::WriteOnly)) Fail();
 }
 
@@ -111,6 +118,7 @@ TCsvWriter& TCsvWriter::EndRow()
 
 void TCsvWriter::Flush()
 {
+    errno = 0;
     if (FFile->write(FBytes) != FBytes.size()) Fail();
     FBytes.clear();
 }
@@ -118,12 +126,13 @@ void TCsvWriter::Flush()
 void TCsvWriter::Commit()
 {
     Flush();
+    errno = 0;
     if (!FFile->commit()) Fail();
 }
 
 void TCsvWriter::Fail() const
 {
-    throw ECsvWriteError(u"%1 に書き込めません: %2"_s.arg(FFile->fileName(), FFile->errorString()).toStdString());
+    CannotWrite(FFile->fileName());
 }
 
 void TCsvWriter::Field(const QByteArray& bytes)
@@ -138,7 +147,7 @@ void TCsvWriter::Save(const QString& path) const
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly) || file.write(FBytes) != FBytes.size() || !file.commit())
-        throw ECsvWriteError(u"%1 に書き込めません（%2）"_s.arg(path, FileErrorReason(errno)).toStdString());
+        CannotWrite(path);
 }
 
 QString CsvFileName(const QString& title, const QString& subject)

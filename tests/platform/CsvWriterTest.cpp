@@ -64,6 +64,13 @@ TEST(CsvWriter, SaveIsWholeOrNothing)
     const QString taken = failure(TCsvWriter().Text(u"x"_s), dir.filePath(u"taken.csv"_s));
     EXPECT_TRUE(taken.startsWith(dir.filePath(u"taken.csv"_s) + u" に書き込めません（"_s)) << taken.toStdString();
     EXPECT_FALSE(taken.mid(dir.filePath(u"taken.csv"_s).size()).contains(QRegularExpression(u"[A-Za-z]"_s))) << taken.toStdString();
+    // A writer to a file (the long lists) says it the same way.
+    try {
+        TCsvWriter streamed(missing);
+        ADD_FAILURE() << "a file in a missing folder was opened";
+    } catch (const ECsvWriteError& e) {
+        EXPECT_EQ(QString::fromStdString(e.what()), missing + u" に書き込めません（フォルダがありません）"_s);
+    }
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), Report().Bytes());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"list.csv"_s}) << "no half-written file beside it";
