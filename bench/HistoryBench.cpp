@@ -12,7 +12,7 @@
 #include "reports/cast/PointResultReport.h"
 #include "reports/daily/SoukatuNippouDataModule.h"
 #include "reports/monthly/SoukatuGeppou.h"
-#include "staff/CastSalary.h"
+#include "payroll/CastSalary.h"
 #include "support/MonthOfNights.h"
 
 #include <memory>
