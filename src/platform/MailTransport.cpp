@@ -75,8 +75,10 @@ void Check(CURL* curl, CURLcode code, const char* errors, bool connecting = fals
         throw EMailTransportError(cause.toStdString(), EMailTransportError::mkRecipientRefused);
     const bool unreached = connecting || code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST
                            || code == CURLE_OPERATION_TIMEDOUT || code == CURLE_LOGIN_DENIED;
-    const QString words = code == CURLE_SEND_ERROR && reply >= 400 ? QStringLiteral("サーバーに送信を拒否されました")
-                                                                    : CurlFailureText(code);
+    // A message the server answered with an error (curl calls a refused text a weird reply) was
+    // refused, whatever curl's code; a refused login keeps its own words.
+    const QString words = reply >= 400 && code != CURLE_LOGIN_DENIED ? QStringLiteral("サーバーに送信を拒否されました")
+                                                                       : CurlFailureText(code);
     throw EMailTransportError(cause.toStdString(), unreached ? EMailTransportError::mkUnreached : EMailTransportError::mkFailed,
                               words);
 }

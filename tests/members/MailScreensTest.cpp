@@ -350,9 +350,9 @@ TEST_F(MailScreensTest, AServerThatFailsStopsTheRunBlamingNobody)
         QString Warning;
     } cases[] = {
         {"dropped in the text", TFailingSmtpServer::twDropInText,
-         u"送信を中断しました\r\nサーバーとの通信に失敗しました\r\n1件送信しました（3件目から送信していません）"_s},
+         u"送信を中断しました\r\n通信が途中で切れました\r\n1件送信しました（3件目から送信していません）"_s},
         {"the text refused", TFailingSmtpServer::twRefuseText,
-         u"送信を中断しました\r\nサーバーとの通信に失敗しました\r\n1件送信しました（3件目から送信していません）"_s},
+         u"送信を中断しました\r\nサーバーに送信を拒否されました\r\n1件送信しました（3件目から送信していません）"_s},
     };
     for (const auto& c : cases) {
         Prompts->Prompts.clear();
