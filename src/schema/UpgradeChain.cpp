@@ -7,6 +7,8 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
+#include <string_view>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -1025,7 +1027,12 @@ TTailWork TUpgradeRun::ReadTailWork(const QDateTime& kintaiLimit, const QDateTim
         work.OldAudit = count(6) > 0 || count(7) > 0;
         for (size_t i = 0; i < work.Sequences.size(); ++i)
             work.Sequences[i] = count(8 + int(i)) > 0;
-        work.IndexStatistics = count(8 + int(work.Sequences.size())) > 0;
+        // Sales numbered past their sequence (written by another program, a copy of another
+        // club's sales) were never counted by it: their statistics are made at once too.
+        const auto sales = std::find_if(RepairedSequences().begin(), RepairedSequences().end(),
+                                        [](const auto& pair) { return std::string_view(pair.first) == "Uriage"; });
+        work.IndexStatistics = count(8 + int(work.Sequences.size())) > 0
+                               || work.Sequences[size_t(sales - RepairedSequences().begin())];
         q.Close();
         tr.Commit();
     } catch (const EDatabaseError&) {

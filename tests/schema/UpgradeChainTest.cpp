@@ -434,6 +434,15 @@ TEST_F(UpgradeChainTest, IndexStatisticsAreMadeAgainAsTheSalesDouble)
     sales(10);
     EXPECT_TRUE(RunChain(Db()).Failures.isEmpty());
     EXPECT_EQ(counted(), u"Uriage|80, UriageSeisan|80"_s);
+
+    // Sales written with their own numbers, past the sequence (another program's, a copy of
+    // another club's sales): the first start counts them, not only the next one.
+    for (int no = 1001; no <= 1160; ++no) {
+        Exec(uR"(INSERT INTO "Uriage" ("ReceiptNo", "CheckOutTime", "Azukari") VALUES (%1, CURRENT_TIMESTAMP, 0))"_s.arg(no));
+        Exec(uR"(INSERT INTO "UriageSeisan" ("ReceiptNo", "SeisanCode", "Price") VALUES (%1, 0, 1000))"_s.arg(no));
+    }
+    EXPECT_TRUE(RunChain(Db()).Failures.isEmpty());
+    EXPECT_EQ(counted(), u"Uriage|240, UriageSeisan|240"_s);
 }
 
 // Across a LAN, the start's upgrade run on a current database is a few round trips: the

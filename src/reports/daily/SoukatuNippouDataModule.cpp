@@ -100,16 +100,17 @@ const QString DayFiguresQuery =
     u"FROM RDB$DATABASE"_s;
 
 // The cast sales: the charges of the day's receipts that hold a table-charge item chosen for a
-// cast (a positive quantity per cast and item), read per receipt with the mark.
+// cast (a positive quantity per cast and item), read per receipt with the mark. The receipts
+// come by their time and are not grouped: a grouping by the receipt number would walk the
+// number's index over every receipt ever made.
 const QString JoshiUriageQuery =
-    u"SELECT U.\"ReceiptNo\", SUM(UC.\"Price\"), "
+    u"SELECT U.\"ReceiptNo\", (SELECT SUM(UC.\"Price\") FROM \"UriageCharge\" UC WHERE UC.\"ReceiptNo\" = U.\"ReceiptNo\"), "
     u"(SELECT COUNT(*) FROM (SELECT O.\"Tanto\" FROM \"UriageOrder\" O JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
     u"  WHERE O.\"ReceiptNo\" = U.\"ReceiptNo\" AND O.\"Tanto\" > 0 AND M.\"TableChargeWhenSelectFlag\" <> 0 "
     u"  AND O.\"DateTime\" >= :DS AND O.\"DateTime\" < :E "
     u"  GROUP BY O.\"Tanto\", O.\"MenuCode\" HAVING SUM(O.\"Quantity\") > 0)) "
-    u"FROM \"Uriage\" U JOIN \"UriageCharge\" UC ON UC.\"ReceiptNo\" = U.\"ReceiptNo\" "
-    u"WHERE U.\"ReceiptNo\" + 0 > 0 AND U.\"CheckOutTime\" >= :DS AND U.\"CheckOutTime\" < :E "
-    u"GROUP BY U.\"ReceiptNo\""_s;
+    u"FROM \"Uriage\" U "
+    u"WHERE U.\"ReceiptNo\" + 0 > 0 AND U.\"CheckOutTime\" >= :DS AND U.\"CheckOutTime\" < :E"_s;
 
 // The day's deleted slips (audit 2009) in time order.
 const QString DeleteMemoQuery =
