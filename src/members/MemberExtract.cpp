@@ -101,12 +101,14 @@ QString SelectList(const QStringList& columns)
     return list.join(u", "_s);
 }
 
-QString From(const QStringList& columns)
+// The class's table, joined where its name is read.
+QString ClassJoin(const QStringList& columns)
 {
-    return columns.contains(ClassName)
-               ? u" FROM \"Member\" m LEFT JOIN \"MemberClass\" k ON k.\"ClassCode\" = m.\"MemberClass\""_s
-               : u" FROM \"Member\" m"_s;
+    return columns.contains(ClassName) ? u" LEFT JOIN \"MemberClass\" k ON k.\"ClassCode\" = m.\"MemberClass\""_s
+                                       : QString();
 }
+
+QString From(const QStringList& columns) { return u" FROM \"Member\" m"_s + ClassJoin(columns); }
 
 } // namespace
 
@@ -164,11 +166,21 @@ TMemberSql TMemberExtract::BuildMemberSql(const TMemberConditions& c, const QDat
         if (!number.isEmpty()) all.prepend(number);
         where = all.join(u" AND "_s);
     }
-    sql.Text = u"SELECT "_s + SelectList(columns) + From(columns);
+    QString found = u"SELECT m.\"StoreNo\", m.\"MemberNo\" FROM \"Member\" m"_s;
     if (!where.isEmpty())
-        sql.Text += u" WHERE "_s + where;
-    sql.Text += c.ByKana ? u" ORDER BY m.\"Kana\", m.\"MemberNo\", m.\"StoreNo\""_s
-                         : u" ORDER BY m.\"MemberNo\", m.\"StoreNo\""_s;
+        found += u" WHERE "_s + where;
+    found += c.ByKana ? u" ORDER BY m.\"Kana\", m.\"MemberNo\", m.\"StoreNo\""_s
+                      : u" ORDER BY m.\"MemberNo\", m.\"StoreNo\""_s;
+    if (columns == KeyColumns) {
+        sql.Text = found;
+        return sql;
+    }
+    // The engine sorts every column a statement names, at its full width, for every row: the
+    // members found are sorted by their keys alone and their columns read by the key in that
+    // order (the sorted keys lead the join, having no index to be looked up by).
+    sql.Text = u"SELECT "_s + SelectList(columns) + u" FROM ("_s + found
+               + u") f JOIN \"Member\" m ON m.\"StoreNo\" = f.\"StoreNo\" AND m.\"MemberNo\" = f.\"MemberNo\""_s
+               + ClassJoin(columns);
     return sql;
 }
 
