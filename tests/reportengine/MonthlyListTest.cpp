@@ -31,7 +31,6 @@
 
 namespace {
 
-QStringList Texts(TCustomBandReport& Report, int Page) { return PageTexts(*Report.BRPrinter()->GetPage(Page)); }
 
 // Opens the report's preview in the standard window and runs Check on it once the run has
 // finished, then closes it; returns when the window has closed.

@@ -44,8 +44,6 @@ std::optional<QByteArray> RunTool(const QString& Program, const QStringList& Arg
         || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())                                          \
     GTEST_SKIP() << "poppler-utils and qpdf are not installed (scripts/install-deps)"
 
-QStringList Texts(TCustomBandReport& Report, int Page) { return PageTexts(*Report.BRPrinter()->GetPage(Page)); }
-
 QString PageText(const QString& File, int Page)
 {
     return QString::fromUtf8(*RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(Page), QStringLiteral("-l"),

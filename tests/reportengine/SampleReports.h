@@ -11,8 +11,12 @@
 #include "reportengine/BRShape.h"
 #include "reportengine/BandReport.h"
 #include "reportengine/MetafilePlayer.h"
+#include "reportengine/PageText.h"
 
 #include <QPainter>
+
+// The texts drawn on one page of a report that has run.
+inline QStringList Texts(TCustomBandReport& Report, int Page) { return PageTexts(*Report.BRPrinter()->GetPage(Page)); }
 
 // A report on A4 run into the page store, with helpers to place controls in millimetres.
 class TSampleReport : public TBandReport {
