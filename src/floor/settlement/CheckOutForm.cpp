@@ -34,6 +34,7 @@
 #include "model/RoomPresetDataModule.h"
 #include "model/UriageDataModule.h"
 #include "platform/JapaneseText.h"
+#include "platform/db/Database.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -428,7 +429,10 @@ int TCheckOutForm::ExecCheckOut(int rptr)
         ShowAll();
     } catch (const std::exception& e) {
         const QString text = QString::fromUtf8(e.what());
-        OperationLog().WriteLogFile(u"TCheckOutForm.OnShow:"_s + text + FCheckOut.Steps());
+        // Staff read the system's words; the log keeps the engine's own text beside them.
+        const auto* dbError = dynamic_cast<const EDatabaseError*>(&e);
+        const QString cause = dbError && !dbError->EngineText().isEmpty() ? u' ' + dbError->EngineText() : QString();
+        OperationLog().WriteLogFile(u"TCheckOutForm.OnShow:"_s + text + cause + FCheckOut.Steps());
         Prompt().Warning(text);
         return mrCancel;
     }
