@@ -16,17 +16,11 @@
 #include <utility>
 #include <vector>
 
-class TBRRowsDataSet : public TBRDataSet {
+// A dataset's name and its fields by name and type, as the rows' datasets below declare them.
+class TBRFieldsDataSet : public TBRDataSet {
 public:
     using TFields = std::vector<std::pair<QString, TBRFieldType>>;
-    TBRRowsDataSet(const QString& name, TFields fields) : FName(name), FFields(std::move(fields)) {}
-
-    // The rows, each with a value per field in the fields' order; the walk starts again.
-    void SetRows(std::vector<std::vector<QVariant>> rows)
-    {
-        FRows = std::move(rows);
-        FCurrent = 0;
-    }
+    TBRFieldsDataSet(const QString& name, TFields fields) : FName(name), FFields(std::move(fields)) {}
 
     QString Name() const override { return FName; }
     int FindField(const QString& name) const override
@@ -38,10 +32,27 @@ public:
     int FieldCount() const override { return int(FFields.size()); }
     QString FieldName(int field) const override { return FFields[size_t(field)].first; }
     TBRFieldType FieldType(int field) const override { return FFields[size_t(field)].second; }
-    QVariant FieldValue(int field) const override { return Eof() ? QVariant() : FRows[size_t(FCurrent)][size_t(field)]; }
     int FieldSize(int) const override { return 0; }
-    int RecordCount() const override { return int(FRows.size()); }
     bool Active() const override { return true; }
+
+private:
+    QString FName;
+    TFields FFields;
+};
+
+class TBRRowsDataSet : public TBRFieldsDataSet {
+public:
+    using TBRFieldsDataSet::TBRFieldsDataSet;
+
+    // The rows, each with a value per field in the fields' order; the walk starts again.
+    void SetRows(std::vector<std::vector<QVariant>> rows)
+    {
+        FRows = std::move(rows);
+        FCurrent = 0;
+    }
+
+    QVariant FieldValue(int field) const override { return Eof() ? QVariant() : FRows[size_t(FCurrent)][size_t(field)]; }
+    int RecordCount() const override { return int(FRows.size()); }
     void First() override { FCurrent = 0; }
     void Next() override { FCurrent = std::min(FCurrent + 1, RecordCount()); }
     void Prior() override { FCurrent = std::max(FCurrent - 1, 0); }
@@ -49,8 +60,6 @@ public:
     bool Eof() const override { return FCurrent >= RecordCount(); }
 
 private:
-    QString FName;
-    TFields FFields;
     std::vector<std::vector<QVariant>> FRows;
     int FCurrent = 0;
 };
@@ -61,33 +70,21 @@ private:
 // report starts again. The count is the one known beforehand (progress, the detail count).
 // Prior steps back one row, as the group footers and the summary need; Last does not move (the
 // engine asks it only to count the rows, then starts again from the first).
-class TBRStreamDataSet : public TBRDataSet {
+class TBRStreamDataSet : public TBRFieldsDataSet {
 public:
     using TNextRow = std::function<bool(std::vector<QVariant>& row)>;
-    TBRStreamDataSet(const QString& name, TBRRowsDataSet::TFields fields, int count, std::function<TNextRow()> open)
-        : FName(name), FFields(std::move(fields)), FCount(count), FOpen(std::move(open))
+    TBRStreamDataSet(const QString& name, TFields fields, int count, std::function<TNextRow()> open)
+        : TBRFieldsDataSet(name, std::move(fields)), FCount(count), FOpen(std::move(open))
     {
     }
 
-    QString Name() const override { return FName; }
-    int FindField(const QString& name) const override
-    {
-        for (size_t i = 0; i < FFields.size(); ++i)
-            if (FFields[i].first.compare(name, Qt::CaseInsensitive) == 0) return int(i);
-        return -1;
-    }
-    int FieldCount() const override { return int(FFields.size()); }
-    QString FieldName(int field) const override { return FFields[size_t(field)].first; }
-    TBRFieldType FieldType(int field) const override { return FFields[size_t(field)].second; }
     QVariant FieldValue(int field) const override
     {
         if (Eof()) return {};
         const std::vector<QVariant>& row = FBack ? FPrevious : FRow;
         return row.at(size_t(field));
     }
-    int FieldSize(int) const override { return 0; }
     int RecordCount() const override { return FCount; }
-    bool Active() const override { return true; }
     void First() override
     {
         if (FAtFirst) return;   // a walk just begun is not begun again
@@ -125,8 +122,6 @@ private:
         FNext = nullptr;   // the walk is let go
     }
 
-    QString FName;
-    TBRRowsDataSet::TFields FFields;
     int FCount;
     std::function<TNextRow()> FOpen;
     TNextRow FNext;
