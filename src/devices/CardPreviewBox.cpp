@@ -9,12 +9,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QChar Esc = QChar(0x1b);
 constexpr int Margin = 8, Left = 4, PitchLines = 17;
 
 bool HasDoubleHeight(const QString& text)
 {
-    return text.contains(QString(Esc) + u'T') || text.contains(QString(Esc) + u'X');
+    return text.contains(QString(CardSizeMark) + u'T') || text.contains(QString(CardSizeMark) + u'X');
 }
 
 } // namespace
@@ -93,7 +92,7 @@ void TCardPreviewBox::paintEvent(QPaintEvent*)
             run.clear();
         };
         for (qsizetype i = 0; i < line.Text.size(); ++i) {
-            if (line.Text[i] == Esc && i + 1 < line.Text.size()) {
+            if (line.Text[i] == CardSizeMark && i + 1 < line.Text.size()) {
                 draw();
                 size = line.Text[++i];
             } else {

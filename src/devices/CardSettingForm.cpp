@@ -39,7 +39,7 @@ QPlainTextEdit* Editor(QWidget* parent, const char* name)
     return editor;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption, int x, int y)
+QPushButton* CommandButton(QWidget* parent, const char* name, const QString& caption, int x, int y)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -98,11 +98,11 @@ TCardSettingForm::TCardSettingForm(TPointCardModule& Cards, TPointDataModule& Po
     CleaningLabel->setFont(big);
     CleaningLabel->hide();
 
-    RegistButton = Button(this, "RegistButton", u"登録"_s, 272, 690);
-    CopyButton = Button(this, "CopyButton", u"設定コピー"_s, 432, 690);
-    TestPrintButton = Button(this, "TestPrintButton", u"テスト印字"_s, 652, 690);
-    EraseButton = Button(this, "EraseButton", u"カード初期化"_s, 812, 690);
-    CleaningButton = Button(this, "CleaningButton", u"クリーニング"_s, 972, 690);
+    RegistButton = CommandButton(this, "RegistButton", u"登録"_s, 272, 690);
+    CopyButton = CommandButton(this, "CopyButton", u"設定コピー"_s, 432, 690);
+    TestPrintButton = CommandButton(this, "TestPrintButton", u"テスト印字"_s, 652, 690);
+    EraseButton = CommandButton(this, "EraseButton", u"カード初期化"_s, 812, 690);
+    CleaningButton = CommandButton(this, "CleaningButton", u"クリーニング"_s, 972, 690);
     CloseButton()->setGeometry(1200, 690, 150, 52);
 
     connect(ClassList, &QListWidget::currentRowChanged, this, &TCardSettingForm::SelectClass);

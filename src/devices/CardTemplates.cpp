@@ -8,8 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QChar Esc = QChar(0x1b);
-
 bool IsValueToken(QChar c) { return c >= u'1' && c <= u'9'; }
 bool IsMessageToken(QChar c) { return c >= u'A' && c <= u'E'; }
 bool IsSizeToken(QChar c) { return c == u'Y' || c == u'T' || c == u'X' || c == u'N'; }
@@ -92,7 +90,7 @@ std::variant<int, QString> TokenValue(QChar Token, const TCardPrintData& Data)
 bool IsBlank(const QString& Text)
 {
     for (qsizetype i = 0; i < Text.size(); ++i) {
-        if (Text[i] == Esc) ++i;
+        if (Text[i] == CardSizeMark) ++i;
         else if (Text[i] != u' ' && Text[i] != QChar(0x3000)) return false;
     }
     return true;
@@ -188,7 +186,7 @@ TCardLine FillCardLine(const QString& TemplateLine, const TCardPrintData& Data, 
         } else if (IsMessageToken(token)) {
             cut = !append(Data.PointMessage[size_t(token.unicode() - u'A')]);
         } else {
-            line.Text += Esc;
+            line.Text += CardSizeMark;
             line.Text += token;
             doubleWidth = token == u'Y' || token == u'X';
             if (token == u'T' || token == u'X') line.Height = 2;

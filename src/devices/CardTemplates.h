@@ -21,6 +21,9 @@
 #include <array>
 #include <vector>
 
+// ESC, which starts a size mark in a filled line.
+constexpr QChar CardSizeMark = QChar(0x1b);
+
 // The values a card face is printed with.
 struct TCardPrintData {
     int MemberNumber = 0;

@@ -33,11 +33,6 @@ public:
     QString Text;
 };
 
-void Log(const QString& text)
-{
-    OperationLog().WriteLogFile(text);
-}
-
 } // namespace
 
 TDeviceHost* DeviceHost()
@@ -94,7 +89,7 @@ void TDeviceHost::CreateDevices()
                     if (mismatch) Prompt().Error(u"印刷ＩＤに矛盾が発生しました"_s);
                 });
                 connect(printer.get(), &TPosPrinter::ErrorEvent, this, [this](int rc, int rce, int locus) {
-                    Log(u"ReceiptErrorEvent %1:%2:%3"_s.arg(rc).arg(rce).arg(locus));
+                    OperationLog().WriteLogFile(u"ReceiptErrorEvent %1:%2:%3"_s.arg(rc).arg(rce).arg(locus));
                     emit ReceiptOutputFailed(u"レシートを印刷できません"_s + ErrcodeStr(u"PRINTER"_s)
                                              + u"\r\nキャンセルを押すと印刷データは失われます"_s);
                 });
@@ -118,7 +113,7 @@ void TDeviceHost::CreateDevices()
                     if (mismatch) Prompt().Error(u"キッチンレシート印刷ＩＤに矛盾が発生しました"_s);
                 });
                 connect(kitchen.get(), &TPosPrinter::ErrorEvent, this, [this, n](int rc, int rce, int locus) {
-                    Log(u"KitchenErrorEvent%1 %2:%3:%4"_s.arg(n).arg(rc).arg(rce).arg(locus));
+                    OperationLog().WriteLogFile(u"KitchenErrorEvent%1 %2:%3:%4"_s.arg(n).arg(rc).arg(rce).arg(locus));
                     emit KitchenOutputFailed(n, u"キッチンレシートを印刷できません"_s + ErrcodeStr(u"KITCHEN"_s + QString::number(n))
                                                     + u"\r\nキャンセルを押すと印刷データは失われます"_s);
                 });
@@ -132,7 +127,7 @@ void TDeviceHost::CreateDevices()
         }
         FOPOSEnabled = true;
     } catch (const std::exception& e) {
-        Log(QString::fromUtf8(e.what()));
+        OperationLog().WriteLogFile(QString::fromUtf8(e.what()));
         Prompt().Warning(u"レシートプリンタの制御システム(OPOS)が\rインストールされていないか初期化できません"_s);
         FOPOSEnabled = false;
     }
@@ -150,7 +145,7 @@ void TDeviceHost::OpenDevices()
                     throw EOpenFailed(u"レシート占有失敗"_s + ErrcodeStr(u"PRINTER"_s));
                 FPrinter->SetDeviceEnabled(true);
             } catch (const EOpenFailed& e) {
-                Log(e.Text);
+                OperationLog().WriteLogFile(e.Text);
                 if (counter) Prompt().Warning(u"レシートプリンタを確認してください"_s);
             }
         }
@@ -160,7 +155,7 @@ void TDeviceHost::OpenDevices()
                     throw EOpenFailed(u"ドロアーオープン失敗"_s + ErrcodeStr(u"DRAWER"_s));
                 FDrawer->SetDeviceEnabled(true);
             } catch (const EOpenFailed& e) {
-                Log(e.Text);
+                OperationLog().WriteLogFile(e.Text);
                 Prompt().Warning(u"ドロアを確認してください"_s);
             }
         }
@@ -170,9 +165,9 @@ void TDeviceHost::OpenDevices()
         if (!kitchen) continue;
         const QString name = u"KITCHEN"_s + QString::number(n);
         if (kitchen->ResultCode() != DeviceResult::Success)
-            Log(u"キッチン"_s + QString::number(n) + u"オープン失敗"_s + ErrcodeStr(name));
+            OperationLog().WriteLogFile(u"キッチン"_s + QString::number(n) + u"オープン失敗"_s + ErrcodeStr(name));
         else if (kitchen->ClaimDevice(ClaimTimeout) != DeviceResult::Success)
-            Log(u"キッチン"_s + QString::number(n) + u"占有失敗"_s + ErrcodeStr(name));
+            OperationLog().WriteLogFile(u"キッチン"_s + QString::number(n) + u"占有失敗"_s + ErrcodeStr(name));
         else
             kitchen->SetDeviceEnabled(true);
     }
@@ -184,7 +179,7 @@ void TDeviceHost::OpenDevices()
                 throw EOpenFailed(u"カスタマディスプレイ占有失敗"_s + ErrcodeStr(u"DISPLAY"_s));
             FDisplay->SetDeviceEnabled(true);
         } catch (const EOpenFailed& e) {
-            Log(e.Text);
+            OperationLog().WriteLogFile(e.Text);
             Prompt().Warning(u"料金表示機を確認してください"_s);
         }
     }
@@ -329,7 +324,7 @@ void TDeviceHost::CustomerDisplay(const QString& PrintData)
     int data = 0;
     QString text = PrintData;
     if (FDisplay->DirectIO(0, data, text) != DeviceResult::Success)
-        Log(u"料金表示機エラー"_s + ErrcodeStr(u"DISPLAY"_s));
+        OperationLog().WriteLogFile(u"料金表示機エラー"_s + ErrcodeStr(u"DISPLAY"_s));
 }
 
 void TDeviceHost::PrintLogo()

@@ -67,9 +67,6 @@ QString ErrorText(const std::exception_ptr& error)
     }
 }
 
-void Log(const QString& text) { OperationLog().WriteLogFile(text); }
-
-constexpr QChar Esc = QChar(0x1b);
 constexpr char EscByte = 0x1b, ShiftOut = 0x0e, ShiftIn = 0x0f, LineFeed = 0x0a;
 
 // The time written on a first issue.
@@ -350,7 +347,7 @@ QByteArray TPointCardModule::DeviceLines(const QString& FaceText, int Orientatio
         bool kanaRun = false;
         for (qsizetype j = 0; j < line.size(); ++j) {
             const QChar c = line[j];
-            if (c == Esc) {
+            if (c == CardSizeMark) {
                 // A size mark: a command only where the size changes; the run ends here.
                 if (j + 1 < line.size()) {
                     const QChar mark = line[++j];
@@ -394,7 +391,7 @@ void TPointCardModule::Enqueue(std::function<TCardTask()> Make, QObject* Context
     } else {
         // Nobody waits for the outcome: a failure still leaves a trace.
         job->Done = [](const QString& error) {
-            if (!error.isEmpty()) Log(u"TPointCardModule "_s + error);
+            if (!error.isEmpty()) OperationLog().WriteLogFile(u"TPointCardModule "_s + error);
         };
     }
     FJobs.push_back(std::move(job));
@@ -437,7 +434,7 @@ void TPointCardModule::EndJob()
     try {
         job->Done(error);
     } catch (const std::exception& e) {
-        Log(UnhandledExceptionText(this, QString::fromUtf8(e.what())));
+        OperationLog().WriteLogFile(UnhandledExceptionText(this, QString::fromUtf8(e.what())));
     }
 }
 
@@ -587,7 +584,7 @@ TCardTask TPointCardModule::InsertEnded(int ResultCode)
     if (ResultCode != 0) {
         // How the stripe read is the read's to report; here only the function goes.
         const int close = FDevice->Release(FWaitCardFunction);
-        Log(close != 0 ? u"カード挿入待ち関数開放エラー:"_s + Num(close) : u"カード挿入待ち関数実行エラー:"_s + Num(ResultCode));
+        OperationLog().WriteLogFile(close != 0 ? u"カード挿入待ち関数開放エラー:"_s + Num(close) : u"カード挿入待ち関数実行エラー:"_s + Num(ResultCode));
     }
     if (failure) std::rethrow_exception(failure);
 }
@@ -598,7 +595,7 @@ TCardTask TPointCardModule::InsertFailed(int Code)
     try {
         co_await CancelWait();
     } catch (const std::exception& e) {
-        Log(QString::fromUtf8(e.what()));
+        OperationLog().WriteLogFile(QString::fromUtf8(e.what()));
     }
     throw ECardError(u"カード挿入待ちコマンドエラー:"_s + Num(Code));
 }
@@ -681,7 +678,7 @@ TCardTask TPointCardModule::Write(int MemberNumber, TCardWriteMode WriteMode)
     try {
         co_await Eject();
     } catch (const std::exception& e) {
-        Log(QString::fromUtf8(e.what()));
+        OperationLog().WriteLogFile(QString::fromUtf8(e.what()));
     }
     std::rethrow_exception(failure);
 }
@@ -806,7 +803,7 @@ TCardTask TPointCardModule::Open()
 {
     FDeviceHandle = FDevice ? FDevice->Open(FPortName) : 0;
     if (FDeviceHandle == 0) {
-        Log(u"NATEC初期化エラー(DeviceHandle:0)\r"_s + FPortName + u" のカード装置を開けません"_s);
+        OperationLog().WriteLogFile(u"NATEC初期化エラー(DeviceHandle:0)\r"_s + FPortName + u" のカード装置を開けません"_s);
         co_return;
     }
     try {
@@ -839,7 +836,7 @@ TCardTask TPointCardModule::Open()
         }
         FCardEnable = true;
     } catch (...) {
-        Log(u"NATEC初期化エラー(DeviceHandle:"_s + Num(FDeviceHandle) + u")\r"_s + ErrorText(std::current_exception()));
+        OperationLog().WriteLogFile(u"NATEC初期化エラー(DeviceHandle:"_s + Num(FDeviceHandle) + u")\r"_s + ErrorText(std::current_exception()));
     }
 }
 
@@ -853,7 +850,7 @@ TCardTask TPointCardModule::Initialise()
             co_return;
         }
         if (attempt == 3) throw ECardError(out.Error);
-        Log(u"カード初期化コマンドリトライ"_s);
+        OperationLog().WriteLogFile(u"カード初期化コマンドリトライ"_s);
         const int close = FDevice->Release(out.Function);
         if (close != 0) throw ECardError(u"カード初期化関数開放エラー:"_s + Num(close));
     }

@@ -19,7 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString TurisenMemo = u"釣り銭"_s;
 constexpr int ScreenWidth = 42;
 
 const QString SalesFrom = u"FROM \"Uriage\" A JOIN \"UriageSeisan\" B ON B.\"ReceiptNo\" = A.\"ReceiptNo\" "

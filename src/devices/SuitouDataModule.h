@@ -28,6 +28,9 @@ class TReceiptModule;
 class TRoomPresetDataModule;
 class TTransaction;
 
+// The memo of a change-fund row in the cash book, by which the cash daily report finds it.
+inline const QString TurisenMemo = QStringLiteral("釣り銭");
+
 // "InOutCode" of a cash-book row.
 enum TInOutCode { icIn = 0, icOut = 1, icKurikosi = 2, icSimeShukkin = 3 };
 // "入金", "出金", "前日繰越", "締め出金", by InOutCode.

@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Subject = u"オーダーバック集計"_s;
+const QString OrderBackMailSubject = u"オーダーバック集計"_s;
 const QString Rule = QString(20, u'-');
 
 } // namespace
@@ -146,7 +146,7 @@ QStringList TCompanionMailModule::BlockLines() const
 QString TCompanionMailModule::MakeOrderBackReport(int code, const QString& name, bool oneCast, const QDate& d)
 {
     const TOrderBackDates period = CalcOrderBackPeriod(d, SystemPreset.CompanionMailUpdateDate, oneCast);
-    QStringList lines{name.isEmpty() ? u"No."_s + QString::number(code) : name + u" 様"_s, QString(), Subject,
+    QStringList lines{name.isEmpty() ? u"No."_s + QString::number(code) : name + u" 様"_s, QString(), OrderBackMailSubject,
                       d.toString(u"yyyy/MM/dd"_s)};
     CalcOrderBackTotals(code, d, d);
     lines << BlockLines();
@@ -183,7 +183,7 @@ void TCompanionMailModule::SendOrderBackReport(int companionCode)
     for (const TCast& c : casts) {
         const QStringList to = ParseAddressList(c.Address);
         const QString text = MakeOrderBackReport(c.Code, c.Name, companionCode != 0, day);
-        messages.push_back({c.Address, to, ComposeReportMail({from, to, TClock::Now(), Subject, text, mcIso2022Jp})});
+        messages.push_back({c.Address, to, ComposeReportMail({from, to, TClock::Now(), OrderBackMailSubject, text, mcIso2022Jp})});
     }
     if (messages.empty()) return;
     // The closing's mails are kept until the server took them; the register's one is sent again

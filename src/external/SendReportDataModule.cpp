@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Subject = u"売上報告メール"_s;
+const QString SalesReportMailSubject = u"売上報告メール"_s;
 
 struct TCounts {
     int Groups = 0, Persons = 0;
@@ -136,7 +136,7 @@ std::vector<TReportMailMessage> SalesReportMessages(const QString& from, const Q
         const bool utf8 = MailPreset.ReportRecipientUTF8Flag[n];
         const QStringList to = ParseAddressList(text);
         const QString sent = utf8 ? QString(body).replace(u'\\', u'￥') : QString(body).replace(u'～', u'~');
-        messages.push_back({text, to, ComposeReportMail({from, to, date, Subject, sent, utf8 ? mcUtf8 : mcIso2022Jp})});
+        messages.push_back({text, to, ComposeReportMail({from, to, date, SalesReportMailSubject, sent, utf8 ? mcUtf8 : mcIso2022Jp})});
     }
     return messages;
 }

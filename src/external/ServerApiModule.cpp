@@ -14,7 +14,7 @@ namespace {
 // A scheduled post runs within a tick or two of its send time: its zone still counts as now.
 constexpr qint64 NowSlackMs = 2 * 60 * 1000;
 
-QString DateText(const QDate& d) { return d.toString(u"yyyy-MM-dd"_s); }
+QString IsoDateText(const QDate& d) { return d.toString(u"yyyy-MM-dd"_s); }
 QString DateTimeText(const QDateTime& t) { return t.toString(u"yyyy-MM-dd hh:mm:ss"_s); }
 
 TServerSendTimes SendTimes()
@@ -94,7 +94,7 @@ TServerApiPost TServerApiModule::Post(const QString& command, const QDate& day) 
 {
     TServerApiPost post(command);
     post.AddInteger(u"store_no"_s, SystemPreset.StoreNo);
-    post.AddEncoded(u"data_date"_s, DateText(day));
+    post.AddEncoded(u"data_date"_s, IsoDateText(day));
     return post;
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 bool IsKinkenCode(qint64 code) { return code >= 0 && code < KinkenCount; }
 
-TKinkenMethod MethodOf(qint64 value)
+TKinkenMethod KinkenMethodOf(qint64 value)
 {
     return value == kmFixedPrice || value == kmPriceEntry ? TKinkenMethod(value) : kmNone;
 }
@@ -35,7 +35,7 @@ void TKinkenDataModule::LoadPreset()
         p.Name = q.Field(u"Name"_s).AsString();
         p.Price = q.Field(u"Price"_s).AsCurrency();
         p.Tsurisen = q.Field(u"Tsurisen"_s).AsInteger() != 0;
-        p.Method = MethodOf(q.Field(u"Method"_s).AsInteger());
+        p.Method = KinkenMethodOf(q.Field(u"Method"_s).AsInteger());
     }
     q.Close();
     scope.Commit();

@@ -16,17 +16,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool IsMemberClass(qint64 mclass) { return mclass >= 0 && mclass < 100; }
+bool IsClassCode(qint64 mclass) { return mclass >= 0 && mclass < 100; }
 
 // A rising member passes through at most this many classes in one check.
 constexpr int MaxRankSteps = 100;
 
-struct TCodeRange {
+struct TPointCodeRange {
     int Low;
     int High;
 };
 
-TCodeRange ObjectRange(TPointCalcObject object)
+TPointCodeRange ObjectRange(TPointCalcObject object)
 {
     switch (object) {
     case coAll: return {0, 9000};
@@ -78,7 +78,7 @@ void TPointDataModule::ReadPointRows()
     q.Open();
     while (q.Next()) {
         const qint64 mclass = q.Field(u"MemberClass"_s).AsInteger();
-        if (!IsMemberClass(mclass))
+        if (!IsClassCode(mclass))
             continue;
         TPointPreset& p = FPointPreset[size_t(mclass)];
         p.DefaultPoint = int(q.Field(u"DefaultPoint"_s).AsInteger());
@@ -128,7 +128,7 @@ void TPointDataModule::LoadCardImagePreset()
 
 const TPointPreset& TPointDataModule::GetPointPreset(int mclass) const
 {
-    if (!IsMemberClass(mclass))
+    if (!IsClassCode(mclass))
         throw std::out_of_range(u"会員区分に範囲外の値が指定されました: %1"_s.arg(mclass).toStdString());
     FPointRowsRead.Ensure();
     return FPointPreset[size_t(mclass)];
@@ -147,7 +147,7 @@ int TPointDataModule::CalcPoint(int rptr, int mclass) const
     if (PointUnit == puNone)
         return 0;
     const TPointPreset& p = GetPointPreset(mclass);
-    const TCodeRange range = ObjectRange(p.PointCalcObject);
+    const TPointCodeRange range = ObjectRange(p.PointCalcObject);
     Currency amount;
     {
         TTransactionScope scope(FDb);
@@ -276,11 +276,11 @@ void TPointDataModule::RankupCheck(int ReceiptNo, int mno)
             return;
     }
     int c = oldClass;
-    for (int step = 0; step < MaxRankSteps && IsMemberClass(c); ++step) {
+    for (int step = 0; step < MaxRankSteps && IsClassCode(c); ++step) {
         const TPointPreset& p = GetPointPreset(c);
         if (p.NextStepPoint == 0 && p.NextStepTime == 0 && p.NextStepCharge == Currency())
             break;
-        if (p.NextClass == c || !IsMemberClass(p.NextClass))
+        if (p.NextClass == c || !IsClassCode(p.NextClass))
             break;
         if (p.NextStepPoint > seisanPoint || p.NextStepTime > raiten || p.NextStepCharge > uriage)
             break;

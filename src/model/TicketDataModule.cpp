@@ -29,18 +29,18 @@ void CheckTicketCode(int code)
         throw std::out_of_range(u"割引券コードに範囲外の値が指定されました: %1"_s.arg(code).toStdString());
 }
 
-TDiscountMethod MethodOf(qint64 value)
+TDiscountMethod DiscountMethodOf(qint64 value)
 {
     return value > dcmNone && value < DiscountMethodCount ? TDiscountMethod(value) : dcmNone;
 }
 
 // Sales classes a discount of each method applies to.
-struct TCodeRange {
+struct TSubjectRange {
     int Low;
     int High;
 };
 
-TCodeRange SubjectRange(TDiscountMethod method)
+TSubjectRange SubjectRange(TDiscountMethod method)
 {
     switch (method) {
     case dcmRoomRate: return {0, 9};
@@ -91,7 +91,7 @@ void TTicketDataModule::LoadPreset()
         if (!IsTicketCode(code))
             continue;
         TDiscountPreset& p = FTicketPreset[size_t(code)];
-        p.Method = MethodOf(q.Field(u"Method"_s).AsInteger());
+        p.Method = DiscountMethodOf(q.Field(u"Method"_s).AsInteger());
         p.Limit = int(q.Field(u"LimitQuantity"_s).AsInteger());
         p.Amount = q.Field(u"Amount"_s).AsCurrency();
         p.Rate = int(q.Field(u"Rate"_s).AsInteger());
@@ -175,7 +175,7 @@ const TDiscountPreset& TTicketDataModule::GetTicketPreset(int code) const
 
 Currency TTicketDataModule::TaishouKingaku(const TOpenBill& bill, TDiscountMethod method) const
 {
-    const TCodeRange range = SubjectRange(method);
+    const TSubjectRange range = SubjectRange(method);
     Currency sum;
     for (const auto& [code, line] : bill.Charges)
         if (code >= range.Low && code <= range.High && !(6 <= code && code <= 9))

@@ -246,6 +246,8 @@ QString FromShiftJis(const QByteArray& Bytes)
 
 int ShiftJisLength(const QString& Text) { return int(ToShiftJis(Text).size()); }
 
+QString ToZenkaku(qint64 Number) { return ToZenkaku(QString::number(Number)); }
+
 QString ToZenkaku(const QString& Text)
 {
     QString out;

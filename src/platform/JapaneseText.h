@@ -22,6 +22,8 @@ int ShiftJisLength(const QString& Text);
 // Letters, digits, symbols, the blank, the yen sign and katakana to their full-width
 // forms; a half-width kana followed by its voiced or semi-voiced mark becomes one character.
 QString ToZenkaku(const QString& Text);
+// A number in full-width digits.
+QString ToZenkaku(qint64 Number);
 // The reverse: full-width forms to half width; a voiced kana splits into kana and mark.
 QString ToHankaku(const QString& Text);
 

@@ -11,13 +11,13 @@
 
 namespace {
 
-QString DateText(const QDate& Date) { return BRFormatDateTime(BRFormatSettings().ShortDateFormat, QDateTime(Date, QTime(0, 0))); }
+QString ShortDateText(const QDate& Date) { return BRFormatDateTime(BRFormatSettings().ShortDateFormat, QDateTime(Date, QTime(0, 0))); }
 
 // Short date, then the long time; the time is left out at exactly midnight.
 QString DateTimeText(const QDateTime& Value)
 {
     if (Value.time() == QTime(0, 0))
-        return DateText(Value.date());
+        return ShortDateText(Value.date());
     return BRFormatDateTime(BRFormatSettings().ShortDateFormat + u' ' + BRFormatSettings().LongTimeFormat, Value);
 }
 
@@ -35,7 +35,7 @@ QString DisplayText(TBRFieldType Type, const QVariant& Value)
     case TBRFieldType::ftBoolean:
         return Value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case TBRFieldType::ftDate:
-        return DateText(Value.toDate());
+        return ShortDateText(Value.toDate());
     case TBRFieldType::ftTime:
         return BRFormatDateTime(BRFormatSettings().LongTimeFormat, QDateTime(QDate(1899, 12, 30), Value.toTime()));
     case TBRFieldType::ftDateTime:
@@ -185,7 +185,7 @@ void TBRSysData::PrintAt(int OfsX, int OfsY)
     bool known = true;
     switch (FData) {
     case TBRSysDataType::brsTime: value = BRFormatDateTime(QStringLiteral("h:nn"), TClock::Now()); break;
-    case TBRSysDataType::brsDate: value = DateText(TClock::Today()); break;
+    case TBRSysDataType::brsDate: value = ShortDateText(TClock::Today()); break;
     case TBRSysDataType::brsDateTime: value = DateTimeText(TClock::Now()); break;
     case TBRSysDataType::brsPageNumber: value = QString::number(report.PageCount()); break;
     case TBRSysDataType::brsReportTitle: value = report.ReportTitle; break;

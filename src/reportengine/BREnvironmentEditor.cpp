@@ -15,7 +15,7 @@
 
 namespace {
 
-QPushButton* Button(QWidget* Parent, const QString& Name, const QString& Caption)
+QPushButton* NonDefaultButton(QWidget* Parent, const QString& Name, const QString& Caption)
 {
     auto* button = new QPushButton(Caption, Parent);
     button->setObjectName(Name);
@@ -57,10 +57,10 @@ TBREnvironmentEditor::TBREnvironmentEditor(QWidget* Parent, TBREvEnvironment* En
     choice->addStretch();
     list->addLayout(choice);
     auto* buttons = new QHBoxLayout;
-    QPushButton* add = Button(AvailableGB, QStringLiteral("AddBtn"), tr("&Add"));
-    QPushButton* edit = Button(AvailableGB, QStringLiteral("EditBtn"), tr("&Edit"));
-    QPushButton* remove = Button(AvailableGB, QStringLiteral("DeleteBtn"), tr("&Delete"));
-    QPushButton* close = Button(AvailableGB, QStringLiteral("VariableOKBtn"), tr("Close"));
+    QPushButton* add = NonDefaultButton(AvailableGB, QStringLiteral("AddBtn"), tr("&Add"));
+    QPushButton* edit = NonDefaultButton(AvailableGB, QStringLiteral("EditBtn"), tr("&Edit"));
+    QPushButton* remove = NonDefaultButton(AvailableGB, QStringLiteral("DeleteBtn"), tr("&Delete"));
+    QPushButton* close = NonDefaultButton(AvailableGB, QStringLiteral("VariableOKBtn"), tr("Close"));
     close->setDefault(true);
     for (QPushButton* b : {add, edit, remove})
         buttons->addWidget(b);
@@ -76,15 +76,15 @@ TBREnvironmentEditor::TBREnvironmentEditor(QWidget* Parent, TBREvEnvironment* En
     Name->setObjectName(QStringLiteral("Name"));
     Expression = new QLineEdit(NewEntryGB);
     Expression->setObjectName(QStringLiteral("Expression"));
-    QPushButton* builder = Button(NewEntryGB, QStringLiteral("SpeedButton1"), QStringLiteral("..."));
+    QPushButton* builder = NonDefaultButton(NewEntryGB, QStringLiteral("SpeedButton1"), QStringLiteral("..."));
     builder->setFixedWidth(28);
     auto* expressionRow = new QHBoxLayout;
     expressionRow->addWidget(Expression);
     expressionRow->addWidget(builder);
     form->addRow(tr("Name :"), Name);
     form->addRow(tr("Expression :"), expressionRow);
-    QPushButton* newOk = Button(NewEntryGB, QStringLiteral("NewOKBtn"), tr("&OK"));
-    QPushButton* newCancel = Button(NewEntryGB, QStringLiteral("NewCancelBtn"), tr("&Cancel"));
+    QPushButton* newOk = NonDefaultButton(NewEntryGB, QStringLiteral("NewOKBtn"), tr("&OK"));
+    QPushButton* newCancel = NonDefaultButton(NewEntryGB, QStringLiteral("NewCancelBtn"), tr("&Cancel"));
     auto* newButtons = new QHBoxLayout;
     newButtons->addStretch();
     newButtons->addWidget(newOk);

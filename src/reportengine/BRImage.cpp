@@ -14,13 +14,7 @@ namespace {
 
 constexpr int DefaultPictureSize = 105;   // screen pixels
 
-void SetPixelSize(TBRPrintable& Control, int Width, int Height)
-{
-    Control.Size().SetNativeWidth(Width / BRScreenPixelsPerNative);
-    Control.Size().SetNativeHeight(Height / BRScreenPixelsPerNative);
-}
-
-int Round(double Value) { return int(std::lround(Value)); }
+int RoundToPixels(double Value) { return int(std::lround(Value)); }
 
 } // namespace
 
@@ -44,8 +38,8 @@ QRect TBRCustomImage::PageRect(int OfsX, int OfsY) const
 
 QSize TBRCustomImage::NaturalSize(const QImage& Picture) const
 {
-    return QSize(Round(Picture.width() / double(BRScreenResolution) * 254 * FBRPrinter->XFactor()),
-                 Round(Picture.height() / double(BRScreenResolution) * 254 * FBRPrinter->YFactor()));
+    return QSize(RoundToPixels(Picture.width() / double(BRScreenResolution) * 254 * FBRPrinter->XFactor()),
+                 RoundToPixels(Picture.height() / double(BRScreenResolution) * 254 * FBRPrinter->YFactor()));
 }
 
 void TBRCustomImage::DrawPicture(const QImage& Picture, const QRect& Rect, bool Natural, int OfsX, int OfsY) const
@@ -72,14 +66,14 @@ void TBRCustomImage::ExportGraphic(const QRect& Rect)
         filter->AcceptGraphic(Rect.left(), Rect.top(), this);
 }
 
-TBRImage::TBRImage() { SetPixelSize(*this, DefaultPictureSize, DefaultPictureSize); }
+TBRImage::TBRImage() { SetPixelSize(DefaultPictureSize, DefaultPictureSize); }
 
 void TBRImage::SetPicture(const QImage& Value)
 {
     FPicture = Value;
     FUnreadable = false;
     if (FAutoSize && FPicture.width() > 0 && FPicture.height() > 0)
-        SetPixelSize(*this, FPicture.width(), FPicture.height());
+        SetPixelSize(FPicture.width(), FPicture.height());
 }
 
 void TBRImage::LoadPicture(const QByteArray& Bytes)
@@ -126,7 +120,7 @@ void TBRImage::PrintAt(int OfsX, int OfsY)
 
 TBRDBImage::TBRDBImage()
 {
-    SetPixelSize(*this, DefaultPictureSize, DefaultPictureSize);
+    SetPixelSize(DefaultPictureSize, DefaultPictureSize);
     Center = true;
     Frame.SetAll(true);
     SetTransparent(false);
@@ -179,12 +173,12 @@ QRect TBRGrDBImage::FitRect(const QSize& Picture, QRect Rect, int OfsX, int OfsY
     const auto keepWidth = [&] {
         Rect.setBottom(FBRPrinter->YPos(OfsY + s.NativeTop() + s.NativeWidth() / a) - 1);
         if (Center)
-            Rect.translate(0, -Round((Picture.height() - controlHeight) / 2));
+            Rect.translate(0, -RoundToPixels((Picture.height() - controlHeight) / 2));
     };
     const auto keepHeight = [&] {
         Rect.setRight(FBRPrinter->XPos(OfsX + s.NativeLeft() + s.NativeHeight() * a) - 1);
         if (Center)
-            Rect.translate(-Round((Picture.width() - controlWidth) / 2), 0);
+            Rect.translate(-RoundToPixels((Picture.width() - controlWidth) / 2), 0);
     };
     const bool wider = Picture.width() / controlWidth >= Picture.height() / controlHeight;
     switch (FitMode) {
@@ -199,10 +193,10 @@ QRect TBRGrDBImage::FitRect(const QSize& Picture, QRect Rect, int OfsX, int OfsY
         break;
     case TFitMode::fmInsideProp:
         if (wider) {
-            const int height = Round(double(Picture.height()) * Rect.width() / Picture.width());
+            const int height = RoundToPixels(double(Picture.height()) * Rect.width() / Picture.width());
             Rect = QRect(Rect.left(), Rect.top() + (Rect.height() - height) / 2, Rect.width(), height);
         } else {
-            const int width = Round(double(Picture.width()) * Rect.height() / Picture.height());
+            const int width = RoundToPixels(double(Picture.width()) * Rect.height() / Picture.height());
             Rect = QRect(Rect.left() + (Rect.width() - width) / 2, Rect.top(), width, Rect.height());
         }
         break;

@@ -6,10 +6,12 @@
 
 #include <cmath>
 
-TBRPrintable::TBRPrintable()
+TBRPrintable::TBRPrintable() { SetPixelSize(10, 10); }
+
+void TBRPrintable::SetPixelSize(int Width, int Height)
 {
-    FSize.SetNativeHeight(10 / BRScreenPixelsPerNative);
-    FSize.SetNativeWidth(10 / BRScreenPixelsPerNative);
+    FSize.SetNativeWidth(Width / BRScreenPixelsPerNative);
+    FSize.SetNativeHeight(Height / BRScreenPixelsPerNative);
 }
 
 TBRPrintable::~TBRPrintable() = default;

@@ -91,6 +91,8 @@ public:
     virtual void ForceFinish() { FPrintFinished = true; }
 
 protected:
+    // Sets the size in screen pixels, as a newly placed control takes it.
+    void SetPixelSize(int Width, int Height);
     // The report's printer of the run, captured by PreparePrinting.
     TBRPrinter* FBRPrinter = nullptr;
     TCustomBandReport* FParentReport = nullptr;

@@ -11,12 +11,6 @@ namespace {
 // The name the PDF export filter gives itself.
 const QString PdfFilterName = QStringLiteral("PDF document");
 
-void SetPixelSize(TBRPrintable& Control, int Width, int Height)
-{
-    Control.Size().SetNativeWidth(Width / BRScreenPixelsPerNative);
-    Control.Size().SetNativeHeight(Height / BRScreenPixelsPerNative);
-}
-
 } // namespace
 
 TBRCustomShape::TPlace TBRCustomShape::Place(int OfsX, int OfsY) const
@@ -80,7 +74,7 @@ void TBRCustomShape::Export(const TPlace& At, bool PdfOnly)
         filter->AcceptGraphic(At.L, At.T, this);
 }
 
-TBRShape::TBRShape() { SetPixelSize(*this, 65, 65); }
+TBRShape::TBRShape() { SetPixelSize(65, 65); }
 
 void TBRShape::PrintAt(int OfsX, int OfsY)
 {
@@ -93,7 +87,7 @@ void TBRShape::PrintAt(int OfsX, int OfsY)
         Draw(Shape, at, int(PixelWidth() * RoundFactor));
 }
 
-TBRHRule::TBRHRule() { SetPixelSize(*this, 100, 10); }
+TBRHRule::TBRHRule() { SetPixelSize(100, 10); }
 
 void TBRHRule::PrintAt(int OfsX, int OfsY)
 {
@@ -106,7 +100,7 @@ void TBRHRule::PrintAt(int OfsX, int OfsY)
         Draw(TBRShapeType::brsHorLine, at, 0);
 }
 
-TBRPDFShape::TBRPDFShape() { SetPixelSize(*this, 100, 10); }
+TBRPDFShape::TBRPDFShape() { SetPixelSize(100, 10); }
 
 void TBRPDFShape::PrintAt(int OfsX, int OfsY)
 {

@@ -13,13 +13,13 @@ namespace {
 // Outlines are taken at this pixel size: one pixel is one font unit.
 constexpr int UnitsPerEm = 1000;
 
-void PutU16(QByteArray& Out, int Value)
+void PutBigU16(QByteArray& Out, int Value)
 {
     const quint16 v = qToBigEndian(quint16(Value));
     Out.append(reinterpret_cast<const char*>(&v), 2);
 }
 
-void PutU32(QByteArray& Out, quint32 Value)
+void PutBigU32(QByteArray& Out, quint32 Value)
 {
     const quint32 v = qToBigEndian(Value);
     Out.append(reinterpret_cast<const char*>(&v), 4);
@@ -224,17 +224,17 @@ QByteArray TPDFFontSubset::GlyphData(quint32 Glyph, QRect& Bounds) const
         }
     Bounds = QRect(QPoint(xMin, yMin), QPoint(xMax, yMax));
     QByteArray out;
-    PutU16(out, int(contours.size()));
-    PutU16(out, xMin);
-    PutU16(out, yMin);
-    PutU16(out, xMax);
-    PutU16(out, yMax);
+    PutBigU16(out, int(contours.size()));
+    PutBigU16(out, xMin);
+    PutBigU16(out, yMin);
+    PutBigU16(out, xMax);
+    PutBigU16(out, yMax);
     int last = -1;
     for (const auto& c : contours) {
         last += int(c.size());
-        PutU16(out, last);
+        PutBigU16(out, last);
     }
-    PutU16(out, 0);   // no instructions
+    PutBigU16(out, 0);   // no instructions
     // Flags: on-curve or not; coordinates as 16-bit deltas.
     for (const auto& c : contours)
         for (const TPoint& p : c)
@@ -242,13 +242,13 @@ QByteArray TPDFFontSubset::GlyphData(quint32 Glyph, QRect& Bounds) const
     int x = 0;
     for (const auto& c : contours)
         for (const TPoint& p : c) {
-            PutU16(out, p.X - x);
+            PutBigU16(out, p.X - x);
             x = p.X;
         }
     int y = 0;
     for (const auto& c : contours)
         for (const TPoint& p : c) {
-            PutU16(out, p.Y - y);
+            PutBigU16(out, p.Y - y);
             y = p.Y;
         }
     return out;
@@ -260,10 +260,10 @@ QByteArray TPDFFontSubset::FontFile() const
     QByteArray glyf, loca, hmtx;
     QRect all;
     int maxPoints = 0, maxContours = 0;
-    PutU32(loca, 0);
-    PutU16(hmtx, UnitsPerEm / 2);   // .notdef: empty, half an em wide
-    PutU16(hmtx, 0);
-    PutU32(loca, 0);
+    PutBigU32(loca, 0);
+    PutBigU16(hmtx, UnitsPerEm / 2);   // .notdef: empty, half an em wide
+    PutBigU16(hmtx, 0);
+    PutBigU32(loca, 0);
     for (size_t i = 0; i < FGlyphs.size(); ++i) {
         QRect bounds;
         QByteArray data = GlyphData(FGlyphs[i], bounds);
@@ -275,59 +275,59 @@ QByteArray TPDFFontSubset::FontFile() const
         }
         data.append(QByteArray((4 - data.size() % 4) % 4, '\0'));
         glyf.append(data);
-        PutU32(loca, quint32(glyf.size()));
-        PutU16(hmtx, int(std::lround(FWidths[i + 1])));
-        PutU16(hmtx, bounds.isNull() ? 0 : bounds.left());
+        PutBigU32(loca, quint32(glyf.size()));
+        PutBigU16(hmtx, int(std::lround(FWidths[i + 1])));
+        PutBigU16(hmtx, bounds.isNull() ? 0 : bounds.left());
     }
 
     QByteArray head;
-    PutU32(head, 0x00010000);         // version
-    PutU32(head, 0x00010000);         // revision
-    PutU32(head, 0);                  // checkSumAdjustment, set below
-    PutU32(head, 0x5F0F3CF5);         // magic
-    PutU16(head, 0x000B);             // flags: baseline at 0, integer scaling
-    PutU16(head, UnitsPerEm);
+    PutBigU32(head, 0x00010000);         // version
+    PutBigU32(head, 0x00010000);         // revision
+    PutBigU32(head, 0);                  // checkSumAdjustment, set below
+    PutBigU32(head, 0x5F0F3CF5);         // magic
+    PutBigU16(head, 0x000B);             // flags: baseline at 0, integer scaling
+    PutBigU16(head, UnitsPerEm);
     head.append(QByteArray(16, '\0'));   // created, modified
-    PutU16(head, all.left());
-    PutU16(head, all.top());
-    PutU16(head, all.right());
-    PutU16(head, all.bottom());
-    PutU16(head, 0);                  // macStyle
-    PutU16(head, 8);                  // lowestRecPPEM
-    PutU16(head, 2);                  // fontDirectionHint
-    PutU16(head, 1);                  // long loca offsets
-    PutU16(head, 0);                  // glyphDataFormat
+    PutBigU16(head, all.left());
+    PutBigU16(head, all.top());
+    PutBigU16(head, all.right());
+    PutBigU16(head, all.bottom());
+    PutBigU16(head, 0);                  // macStyle
+    PutBigU16(head, 8);                  // lowestRecPPEM
+    PutBigU16(head, 2);                  // fontDirectionHint
+    PutBigU16(head, 1);                  // long loca offsets
+    PutBigU16(head, 0);                  // glyphDataFormat
 
     int advanceMax = 0;
     for (double w : FWidths)
         advanceMax = std::max(advanceMax, int(std::lround(w)));
     QByteArray hhea;
-    PutU32(hhea, 0x00010000);
-    PutU16(hhea, int(std::lround(FAscent)));
-    PutU16(hhea, -int(std::lround(FDescent)));
-    PutU16(hhea, 0);                  // lineGap
-    PutU16(hhea, std::max(advanceMax, UnitsPerEm / 2));
-    PutU16(hhea, all.left());
-    PutU16(hhea, 0);
-    PutU16(hhea, all.right());
-    PutU16(hhea, 1);                  // caret slope
-    PutU16(hhea, 0);
-    PutU16(hhea, 0);
+    PutBigU32(hhea, 0x00010000);
+    PutBigU16(hhea, int(std::lround(FAscent)));
+    PutBigU16(hhea, -int(std::lround(FDescent)));
+    PutBigU16(hhea, 0);                  // lineGap
+    PutBigU16(hhea, std::max(advanceMax, UnitsPerEm / 2));
+    PutBigU16(hhea, all.left());
+    PutBigU16(hhea, 0);
+    PutBigU16(hhea, all.right());
+    PutBigU16(hhea, 1);                  // caret slope
+    PutBigU16(hhea, 0);
+    PutBigU16(hhea, 0);
     hhea.append(QByteArray(10, '\0'));
-    PutU16(hhea, glyphCount);         // numberOfHMetrics
+    PutBigU16(hhea, glyphCount);         // numberOfHMetrics
 
     QByteArray maxp;
-    PutU32(maxp, 0x00010000);
-    PutU16(maxp, glyphCount);
-    PutU16(maxp, std::max(maxPoints, 1));
-    PutU16(maxp, std::max(maxContours, 1));
-    PutU16(maxp, 0);
-    PutU16(maxp, 0);
-    PutU16(maxp, 2);                  // maxZones
+    PutBigU32(maxp, 0x00010000);
+    PutBigU16(maxp, glyphCount);
+    PutBigU16(maxp, std::max(maxPoints, 1));
+    PutBigU16(maxp, std::max(maxContours, 1));
+    PutBigU16(maxp, 0);
+    PutBigU16(maxp, 0);
+    PutBigU16(maxp, 2);                  // maxZones
     maxp.append(QByteArray(16, '\0'));
 
     QByteArray post;
-    PutU32(post, 0x00030000);
+    PutBigU32(post, 0x00030000);
     post.append(QByteArray(28, '\0'));
 
     // Tables in tag order, each 4-byte aligned.
@@ -335,22 +335,22 @@ QByteArray TPDFFontSubset::FontFile() const
         {"glyf", glyf}, {"head", head}, {"hhea", hhea}, {"hmtx", hmtx}, {"loca", loca}, {"maxp", maxp}, {"post", post}};
     QByteArray file;
     const int count = int(tables.size());
-    PutU32(file, 0x00010000);
+    PutBigU32(file, 0x00010000);
     int power = 1, log2 = 0;
     while (power * 2 <= count)
         power *= 2, ++log2;
-    PutU16(file, count);
-    PutU16(file, power * 16);
-    PutU16(file, log2);
-    PutU16(file, count * 16 - power * 16);
+    PutBigU16(file, count);
+    PutBigU16(file, power * 16);
+    PutBigU16(file, log2);
+    PutBigU16(file, count * 16 - power * 16);
     quint32 offset = quint32(12 + 16 * count);
     QByteArray body;
     qsizetype headAt = 0;
     for (const auto& [tag, data] : tables) {
         file.append(tag);
-        PutU32(file, CheckSum(data));
-        PutU32(file, offset);
-        PutU32(file, quint32(data.size()));
+        PutBigU32(file, CheckSum(data));
+        PutBigU32(file, offset);
+        PutBigU32(file, quint32(data.size()));
         if (tag == "head")
             headAt = 12 + 16 * count + body.size();
         QByteArray padded = data;

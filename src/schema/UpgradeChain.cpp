@@ -22,7 +22,7 @@ int CompareVersions(const QString& a, const QString& b)
     return x.GreaterThan(y) ? 1 : (y.GreaterThan(x) ? -1 : 0);
 }
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
+QString DefinitionText(const char* text) { return QString::fromUtf8(text); }
 QString Q(const QString& name) { return TSchemaBuilder::QuotedName(name); }
 
 // The name of each table shown when a column cannot be added to it.
@@ -75,7 +75,7 @@ const QString WidenAuditStep = u"4.0.0.99"_s;
 int VarcharLength(const char* type)
 {
     static const QRegularExpression varchar(u"^VARCHAR\\((\\d+)\\)"_s);
-    const QRegularExpressionMatch m = varchar.match(Utf8(type));
+    const QRegularExpressionMatch m = varchar.match(DefinitionText(type));
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
@@ -177,9 +177,9 @@ private:
         const TTableDef& def = Def(table);
         QStringList missing;
         for (const TColumnDef& column : def.Columns)
-            if (column.AddedIn && FCurrentStep == Utf8(column.AddedIn)
-                && !FBuilder.IsFielldExists(table, Utf8(column.Name)))
-                missing << Utf8(column.Name);
+            if (column.AddedIn && FCurrentStep == DefinitionText(column.AddedIn)
+                && !FBuilder.IsFielldExists(table, DefinitionText(column.Name)))
+                missing << DefinitionText(column.Name);
         if (missing.isEmpty())
             return true;
         const QString message = TableCaption(table) + u"のフィールド追加に失敗しました Code:"_s;
@@ -192,7 +192,7 @@ private:
 
     bool PlaceColumns(const TTableDef& def, const QString& failureMessage)
     {
-        const QString table = Utf8(def.Name);
+        const QString table = DefinitionText(def.Name);
         QStringList current;
         {
             TTransaction tr(FDb);
@@ -207,8 +207,8 @@ private:
         }
         QStringList wanted;
         for (const TColumnDef& column : def.Columns)
-            if (current.contains(Utf8(column.Name)))
-                wanted << Utf8(column.Name);
+            if (current.contains(DefinitionText(column.Name)))
+                wanted << DefinitionText(column.Name);
         if (current.mid(0, wanted.size()) == wanted)
             return true;
         QStringList clauses;
@@ -222,7 +222,7 @@ private:
         if (FBuilder.IsIndexExists(indexName))
             return true;
         for (const TIndexDef& index : Def(table).Indexes)
-            if (Utf8(index.Name) == indexName)
+            if (DefinitionText(index.Name) == indexName)
                 return FBuilder.CreateIndex(table, index, failureMessage);
         throw std::logic_error("no definition of index " + indexName.toStdString());
     }
@@ -235,7 +235,7 @@ private:
         if (!def)
             throw std::logic_error("no definition of procedure " + name.toStdString());
         for (const TProcedureParamDef& param : def->Inputs)
-            if (!FBuilder.IsFielldExists(Utf8(def->Table), Utf8(param.Name)))
+            if (!FBuilder.IsFielldExists(DefinitionText(def->Table), DefinitionText(param.Name)))
                 return true;
         return FBuilder.CreateProcedure(*def);
     }
@@ -798,8 +798,8 @@ bool TUpgradeRun::Step_3_0_18_309()
     const TTableDef& def = Def(u"SiireTemp"_s);
     QStringList missing;
     for (const char* name : {"UnitCost", "LooseCost"})
-        if (FindColumnDef(def, name) && !quiet.IsFielldExists(u"SiireTemp"_s, Utf8(name)))
-            missing << Utf8(name);
+        if (FindColumnDef(def, name) && !quiet.IsFielldExists(u"SiireTemp"_s, DefinitionText(name)))
+            missing << DefinitionText(name);
     if (!missing.isEmpty() && quiet.AddColumns(def, missing, QString()))
         PlaceColumns(def, TableCaption(u"SiireTemp"_s) + u"のフィールド追加に失敗しました Code:"_s);
     return true;
@@ -863,7 +863,7 @@ bool TUpgradeRun::RebuildSiireDetail()
         return false;
     QStringList columns;
     for (const TColumnDef& column : def.Columns)
-        columns << Q(Utf8(column.Name));
+        columns << Q(DefinitionText(column.Name));
     const QString list = columns.join(u", "_s);
     if (!Update(u"INSERT INTO \"SiireDetail\" ("_s + list + u") SELECT "_s + list + u" FROM \"SiireDetailTemp\""_s,
                 part(3)))
@@ -945,13 +945,13 @@ bool TUpgradeRun::Step_WidenAuditTexts()
                          "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME=r.RDB$FIELD_SOURCE "
                          "WHERE r.RDB$RELATION_NAME=:T AND r.RDB$FIELD_NAME=:F"_s);
             q.Param(u"T"_s).SetString(table);
-            q.Param(u"F"_s).SetString(Utf8(column.Name));
+            q.Param(u"F"_s).SetString(DefinitionText(column.Name));
             const bool found = q.OpenFirst();
             const qint64 length = found ? q.Field(0).AsInteger() : 0;
             q.Close();
             tr.Commit();
             if (found && length < wanted)
-                clauses << u"ALTER COLUMN "_s + Q(Utf8(column.Name)) + u" TYPE "_s + Utf8(column.Type);
+                clauses << u"ALTER COLUMN "_s + Q(DefinitionText(column.Name)) + u" TYPE "_s + DefinitionText(column.Type);
         }
         if (!clauses.isEmpty())
             ok = Execute(u"ALTER TABLE "_s + Q(table) + u" "_s + clauses.join(u", "_s),
@@ -985,9 +985,9 @@ TTailWork TUpgradeRun::ReadTailWork(const QDateTime& kintaiLimit, const QDateTim
     // the largest key would read the whole table (a year of sales at every start). The repair
     // itself compares with the largest key.
     for (const auto& [table, key] : RepairedSequences()) {
-        const QString sequence = u"GEN_ID("_s + Q(Utf8(table) + u"Sequence"_s) + u", 0)"_s;
+        const QString sequence = u"GEN_ID("_s + Q(DefinitionText(table) + u"Sequence"_s) + u", 0)"_s;
         columns << u"CASE WHEN %1 < 0 OR EXISTS (SELECT 1 FROM %2 WHERE %3 > %1) THEN 1 ELSE 0 END"_s.arg(
-                       sequence, Q(Utf8(table)), Q(Utf8(key)));
+                       sequence, Q(DefinitionText(table)), Q(DefinitionText(key)));
     }
     // The engine chooses how to read a report's sales by its indexes' statistics, which it
     // computes only when an index is made: an index made on an empty table (every index of a
@@ -1102,7 +1102,7 @@ void TUpgradeRun::Tail()
             continue;
         const auto& [table, key] = RepairedSequences()[i];
         try {
-            const QString line = RepairSequence(FDb, Utf8(table), Utf8(key));
+            const QString line = RepairSequence(FDb, DefinitionText(table), DefinitionText(key));
             if (!line.isEmpty())
                 FHandlers.OnLog(line);
         } catch (const EDatabaseError& e) {

@@ -5,16 +5,13 @@
 #include "app/ReigaiDataModule.h"
 #include "devices/DeviceHost.h"
 #include "devices/ReceiptModule.h"
+#include "devices/SuitouDataModule.h"
 #include "devices/cash/CashReceiptLines.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-const QString TurisenMemo = u"釣り銭"_s;
-}
 
 QString TurisenInReceiptText(const TReceiptText& Text, const TKinshuCount& Count, const QString& PaperCut)
 {
