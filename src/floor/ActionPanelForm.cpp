@@ -13,8 +13,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int DesignWidth = 792, DesignHeight = 63;
-constexpr int ButtonWidth = 56, ButtonHeight = 24;
+constexpr int PanelDesignWidth = 792, PanelDesignHeight = 63;
+constexpr int PanelButtonWidth = 56, PanelButtonHeight = 24;
 } // namespace
 
 TActionPanelForm::TActionPanelForm(TRoomInfoDataModule& rooms, const TRoomPresetDataModule& presets, TDatabase& db,
@@ -22,7 +22,7 @@ TActionPanelForm::TActionPanelForm(TRoomInfoDataModule& rooms, const TRoomPreset
     : TBaseForm(u"ActionPanelForm"_s, parent), FRooms(rooms), FPresets(presets), FDb(db), FTerminalMode(terminalMode)
 {
     setWindowFlag(Qt::FramelessWindowHint);
-    resize(DesignWidth, DesignHeight);
+    resize(PanelDesignWidth, PanelDesignHeight);
     // Only the panel's own captions: the screens it opens are its children and would take the
     // rule along with them.
     setStyleSheet(u"TActionPanelForm { background-color: rgb(0, 0, 192); } TActionPanelForm > QLabel { color: white; }"_s);
@@ -51,8 +51,8 @@ TActionPanelForm::TActionPanelForm(TRoomInfoDataModule& rooms, const TRoomPreset
         b->setObjectName(u"SpeedButton%1"_s.arg(i + 1));
         b->setFocusPolicy(Qt::NoFocus);
         // Eleven choices along the bottom, "戻る" at the right end.
-        b->setGeometry(i < 11 ? 8 + i * (ButtonWidth + 4) : DesignWidth - ButtonWidth - 8, 36, ButtonWidth,
-                       ButtonHeight);
+        b->setGeometry(i < 11 ? 8 + i * (PanelButtonWidth + 4) : PanelDesignWidth - PanelButtonWidth - 8, 36, PanelButtonWidth,
+                       PanelButtonHeight);
         connect(b, &QToolButton::clicked, this, [this, i] { ButtonClick(i + 1); });
         FButtons[size_t(i)] = b;
     }
@@ -70,8 +70,8 @@ void TActionPanelForm::FitToScreen()
         ScaleCentred(1.0);
         return;
     }
-    resize(std::max(DesignWidth, owner->width()), DesignHeight);
-    move(owner->mapToGlobal(QPoint(0, owner->height() - DesignHeight)));
+    resize(std::max(PanelDesignWidth, owner->width()), PanelDesignHeight);
+    move(owner->mapToGlobal(QPoint(0, owner->height() - PanelDesignHeight)));
 }
 
 int TActionPanelForm::DoSubAction(TEntryStatus status)

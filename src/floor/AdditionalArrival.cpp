@@ -3,6 +3,7 @@
 #include "app/MainScreenServices.h"
 #include "app/OperationLog.h"
 #include "app/SystemPreset.h"
+#include "floor/CheckIn.h"
 #include "floor/ScreenAction.h"
 #include "model/LateInEarlyOut.h"
 #include "model/RoomInfoDataModule.h"
@@ -13,7 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int CardFeeClass = 54;   // sales class "Ｃ手数料"
 
 // The newcomers as they join: their sets with only the nominations of a cast.
 void KeepCastNominations(TLateInEarlyOutList& guests)

@@ -12,7 +12,6 @@ namespace {
 // The yen sign of the currency format is the byte 0x5C in the printer's code page.
 QString Money(Currency amount) { return AnsiFormat(u"%10.0m"_s, {amount}).replace(QChar(0x00A5), u'\\'); }
 QString Clock(const QDateTime& t) { return t.toString(u"h:mm"_s); }
-QString Zenkaku(int n) { return ToZenkaku(QString::number(n)); }
 QString AmountLine(const QString& name, Currency amount, const TReceiptText& text)
 {
     return AnsiFormat(u"%-20.20s"_s, {name}) + CancelSlipIndent(text) + ToZenkaku(AnsiFormat(u"%10.0m"_s, {amount}))
@@ -24,8 +23,8 @@ QString CancelSlipIndent(const TReceiptText& text) { return QString(text.CharCou
 
 QString CancelSlipGuestLines(const TCancelSlipGuest& g)
 {
-    QString s = g.Rptr == FrontPointer ? u"フロント販売 "_s : u"テーブル番号 "_s + Zenkaku(g.RoomNumber);
-    s += u"  人数 "_s + Zenkaku(g.Persons) + u"名\n"_s;
+    QString s = g.Rptr == FrontPointer ? u"フロント販売 "_s : u"テーブル番号 "_s + ToZenkaku(g.RoomNumber);
+    s += u"  人数 "_s + ToZenkaku(g.Persons) + u"名\n"_s;
     if (g.MemberNumber != 0)
         s += u"会員番号 "_s + ToZenkaku(AnsiFormat(u"%.8d"_s, {g.MemberNumber})) + u'\n' + u"会員区分 "_s
              + g.MemberClassName + u'\n' + (g.MemberName.isEmpty() ? u"上  様"_s : g.MemberName + u" 様"_s) + u'\n';

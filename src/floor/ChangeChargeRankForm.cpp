@@ -4,6 +4,7 @@
 #include "app/PromptService.h"
 #include "devices/DataModules.h"
 #include "floor/CheckChargeSetForm.h"
+#include "floor/PanelPalette.h"
 #include "floor/RowList.h"
 #include "floor/ScreenAction.h"
 #include "floor/SelectAddCastForm.h"
@@ -29,7 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 // Late guests and guests who left.
-const QColor MoneyGreen(192, 220, 192);
 
 enum TColumn { colArrival, colTimeButton, colLeave, colRank, colRankButton, colSets, colCharge, colCasts, colCastButton };
 

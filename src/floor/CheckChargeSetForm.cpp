@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int FormWidth = 1300, FormHeight = 640;
-constexpr int GridTop = 20, GridHeight = 470, BarsLeft = 800;
+constexpr int ChargeSetGridTop = 20, GridHeight = 470, BarsLeft = 800;
 constexpr int RankCount = 20;
 const QColor EvenSetColour(192, 220, 192);
 } // namespace
@@ -72,7 +72,7 @@ TCheckChargeSetForm::TCheckChargeSetForm(TDatabase& db, TRoomInfoDataModule& roo
     resize(FormWidth, FormHeight);
     StringGrid1 = new QTableWidget(this);
     StringGrid1->setObjectName(u"StringGrid1"_s);
-    StringGrid1->setGeometry(20, GridTop, BarsLeft - 30, GridHeight);
+    StringGrid1->setGeometry(20, ChargeSetGridTop, BarsLeft - 30, GridHeight);
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -82,7 +82,7 @@ TCheckChargeSetForm::TCheckChargeSetForm(TDatabase& db, TRoomInfoDataModule& roo
 
     DrawGrid1 = new TChargeTimeBars(FCheck, this);
     DrawGrid1->setObjectName(u"DrawGrid1"_s);
-    DrawGrid1->setGeometry(BarsLeft, GridTop, FormWidth - BarsLeft - 20, GridHeight);
+    DrawGrid1->setGeometry(BarsLeft, ChargeSetGridTop, FormWidth - BarsLeft - 20, GridHeight);
 
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(u"PopupMenu"_s);
@@ -99,7 +99,7 @@ TCheckChargeSetForm::TCheckChargeSetForm(TDatabase& db, TRoomInfoDataModule& roo
         connect(item, &QAction::triggered, this, [this, rank] { RankItemClick(rank); });
     }
 
-    int y = GridTop + GridHeight + 10;
+    int y = ChargeSetGridTop + GridHeight + 10;
     for (const QString& hint : {u"料金ランク部分を右クリックして料金ランクを変更できます。"_s,
                                 u"見出し部分を右クリックするとそのセットを一括変更できます。"_s,
                                 u"最後のセットを変更すると予定時間も変更されます。"_s}) {

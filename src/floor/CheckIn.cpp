@@ -22,7 +22,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int StandByAuditCode = 1012;        // "待機開始"
-constexpr int ReserveMarginMinutes = 15;      // kept free before the next reservation
 } // namespace
 
 std::vector<TMemberReservation> MemberReservations(TDatabase& db, int memberNo, const QDateTime& now)

@@ -16,7 +16,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int DesignWidth = 1366, DesignHeight = 768;
+constexpr int CheckInCancelWidth = 1366, CheckInCancelHeight = 768;
 
 QLabel* Panel(QWidget* parent, const QString& name, const QRect& at, int pointSize)
 {
@@ -33,7 +33,7 @@ QLabel* Panel(QWidget* parent, const QString& name, const QRect& at, int pointSi
     return label;
 }
 
-QTableWidget* Grid(QWidget* parent, const QString& name, const QStringList& titles, const QRect& at)
+QTableWidget* CancelGrid(QWidget* parent, const QString& name, const QStringList& titles, const QRect& at)
 {
     auto* grid = new QTableWidget(0, int(titles.size()), parent);
     grid->setObjectName(name);
@@ -61,22 +61,22 @@ TCheckInCancelForm::TCheckInCancelForm(TDataModules& modules,
     : TBaseForm(u"CheckInCancelForm"_s, parent), FCancel(modules, std::move(printCancel), std::move(printSlips))
 {
     setWindowTitle(u"来店取消"_s);
-    resize(DesignWidth, DesignHeight);
+    resize(CheckInCancelWidth, CheckInCancelHeight);
     RoomLabel = Panel(this, u"RoomLabel"_s, {16, 16, 440, 56}, 20);
     TimeLabel = Panel(this, u"TimeLabel"_s, {16, 80, 440, 96}, 13);
     MemberLabel = Panel(this, u"MemberLabel"_s, {16, 184, 440, 96}, 13);
-    BillGrid = Grid(this, u"BillGrid"_s, {u"売上区分"_s, u"数量"_s, u"金  額"_s}, {16, 288, 440, 340});
+    BillGrid = CancelGrid(this, u"BillGrid"_s, {u"売上区分"_s, u"数量"_s, u"金  額"_s}, {16, 288, 440, 340});
     BilledLabel = Panel(this, u"BilledLabel"_s, {16, 636, 440, 48}, 16);
-    OrderGrid = Grid(this, u"OrderGrid"_s, {u"ｺｰﾄﾞ"_s, u"商  品  名"_s, u"キャスト"_s, u"ﾗﾝｸ"_s, u"数量"_s, u"金  額"_s},
+    OrderGrid = CancelGrid(this, u"OrderGrid"_s, {u"ｺｰﾄﾞ"_s, u"商  品  名"_s, u"キャスト"_s, u"ﾗﾝｸ"_s, u"数量"_s, u"金  額"_s},
                      {472, 16, 878, 668});
     OrderGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     for (int c : {0, 3, 4}) OrderGrid->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
 
     CancelButton = new QPushButton(u"来店取消"_s, this);
     CancelButton->setObjectName(u"CancelButton"_s);
-    CancelButton->setGeometry(DesignWidth - 16 - 2 * 180 - 16, DesignHeight - 72, 180, 56);
+    CancelButton->setGeometry(CheckInCancelWidth - 16 - 2 * 180 - 16, CheckInCancelHeight - 72, 180, 56);
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelClick(true); });
-    CloseButton()->setGeometry(DesignWidth - 16 - 180, DesignHeight - 72, 180, 56);
+    CloseButton()->setGeometry(CheckInCancelWidth - 16 - 180, CheckInCancelHeight - 72, 180, 56);
 }
 
 int TCheckInCancelForm::ExecInCancel(int Rptr, bool ForceExec)

@@ -13,6 +13,7 @@
 #include "floor/MemberSearchForm.h"
 #include "floor/NewMemberEntryForm.h"
 #include "floor/RowList.h"
+#include "floor/StaffFocus.h"
 #include "model/ReserveDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
@@ -45,16 +46,7 @@ void SetRow(QTableWidget* t, int row, const QStringList& cells)
     for (int c = 0; c < cells.size(); ++c) t->setItem(row, c, new QTableWidgetItem(cells[c]));
 }
 
-QString Zen(int n) { return ToZenkaku(QString::number(n)); }
-
-// The focus moved within the screen, not because a dialog came or went in front of it.
-bool ByStaff(QEvent* e)
-{
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
-TEditNumX* NumberField(QWidget* parent, const QString& name, int fig, int tag, const QRect& at)
+TEditNumX* CheckInNumberField(QWidget* parent, const QString& name, int fig, int tag, const QRect& at)
 {
     auto* e = new TEditNumX(parent);
     e->setObjectName(name);
@@ -80,12 +72,12 @@ TCheckInForm::TCheckInForm(TDataModules& modules, std::function<void(const TChec
         {u"会員番号"_s, {20, 20, 140, 44}}, {u"人数"_s, {360, 20, 70, 44}},     {u"滞在時間"_s, {520, 20, 110, 44}},
         {u"時間"_s, {690, 20, 50, 44}},     {u"分"_s, {810, 20, 30, 44}},       {u"テーブル"_s, {880, 20, 100, 44}}};
     for (const auto& [text, at] : labels) (new QLabel(text, this))->setGeometry(at);
-    MemberNoEdit = NumberField(this, u"MemberNoEdit"_s, 8, 1, {160, 20, 180, 44});
+    MemberNoEdit = CheckInNumberField(this, u"MemberNoEdit"_s, 8, 1, {160, 20, 180, 44});
     MemberNoEdit->SetZeroDsp(true);
-    NsuuEdit = NumberField(this, u"NsuuEdit"_s, 2, 2, {430, 20, 70, 44});
-    HourEdit = NumberField(this, u"HourEdit"_s, 1, 3, {630, 20, 55, 44});
-    MinuteEdit = NumberField(this, u"MinuteEdit"_s, 2, 4, {745, 20, 60, 44});
-    RoomNoEdit = NumberField(this, u"RoomNoEdit"_s, 4, 5, {980, 20, 110, 44});
+    NsuuEdit = CheckInNumberField(this, u"NsuuEdit"_s, 2, 2, {430, 20, 70, 44});
+    HourEdit = CheckInNumberField(this, u"HourEdit"_s, 1, 3, {630, 20, 55, 44});
+    MinuteEdit = CheckInNumberField(this, u"MinuteEdit"_s, 2, 4, {745, 20, 60, 44});
+    RoomNoEdit = CheckInNumberField(this, u"RoomNoEdit"_s, 4, 5, {980, 20, 110, 44});
 
     MemberPanel = new QLabel(this);
     MemberPanel->setObjectName(u"MemberPanel"_s);
@@ -209,7 +201,7 @@ void TCheckInForm::FillLists()
         t->setRowCount(int(queue.size()));
         for (int r = 0; r < int(queue.size()); ++r) {
             const TRoomQueue& q = queue[size_t(r)];
-            SetRow(t, r, {Zen(q.RoomNumber), q.RoomClassName, RoomQueueTimeText(q), Zen(q.LimitPerson)});
+            SetRow(t, r, {ToZenkaku(q.RoomNumber), q.RoomClassName, RoomQueueTimeText(q), ToZenkaku(q.LimitPerson)});
         }
     };
     fill(ListView1, FQueues.Vacant);

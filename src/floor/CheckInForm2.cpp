@@ -28,8 +28,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int RowPitch = 44;
-constexpr int RowHeight = 38;
+constexpr int CastRowPitch = 44;
+constexpr int CastRowHeight = 38;
 const QColor AddedCastColor(166, 202, 240);   // sky blue: more than one cast nominated
 
 QString MoneyText(Currency c) { return AnsiFormat(u"%.0n"_s, {c}); }
@@ -79,7 +79,7 @@ TCheckInForm2::TCheckInForm2(TDataModules& modules, QWidget* parent)
     ScrollBox1->setObjectName(u"ScrollBox1"_s);
     ScrollBox1->setGeometry(10, 92, 1346, 560);
     FRowArea = new QWidget;
-    FRowArea->resize(1250, DesignedRows * RowPitch);
+    FRowArea->resize(1250, DesignedRows * CastRowPitch);
     ScrollBox1->setWidget(FRowArea);
 
     FKinds = FModules.Menu().GetNominationMenuList(false);
@@ -147,11 +147,11 @@ void TCheckInForm2::FitToScreen()
 void TCheckInForm2::AddRowControls(int upTo)
 {
     for (int n = int(FRows.size()) + 1; n <= upTo; ++n) {
-        const int y = (n - 1) * RowPitch;
+        const int y = (n - 1) * CastRowPitch;
         const QString no = QString::number(n);
         const auto named = [&](QWidget* w, const QString& family, int x, int width) {
             w->setObjectName(family + no);
-            w->setGeometry(x, y, width, RowHeight);
+            w->setGeometry(x, y, width, CastRowHeight);
             w->setProperty("Tag", n);
             w->show();
         };
@@ -194,7 +194,7 @@ void TCheckInForm2::AddRowControls(int upTo)
         connect(row.CastButton, &QPushButton::clicked, this, [this, n] { CastButtonClick(n); });
         connect(row.AddCastButton, &QPushButton::clicked, this, [this, n] { AddCastButtonClick(n); });
     }
-    FRowArea->resize(FRowArea->width(), std::max(DesignedRows, int(FRows.size())) * RowPitch);
+    FRowArea->resize(FRowArea->width(), std::max(DesignedRows, int(FRows.size())) * CastRowPitch);
 }
 
 void TCheckInForm2::ShowRows()

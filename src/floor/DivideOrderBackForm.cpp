@@ -17,8 +17,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int DesignWidth = 640, DesignHeight = 534;
-constexpr int GridTop = 96, GridLeft = 12, GridWidth = DesignWidth - 24;
+constexpr int DivideOrderBackWidth = 640, DivideOrderBackHeight = 534;
+constexpr int SplitGridTop = 96, GridLeft = 12, GridWidth = DivideOrderBackWidth - 24;
 
 // The edit text of a share: the value with six decimals, as typed values are read back.
 QString EditText(Currency value)
@@ -50,7 +50,7 @@ TDivideOrderBackForm::TDivideOrderBackForm(TDatabase& db, int clientNo, QWidget*
     : TBaseForm(u"DivideOrderBackForm"_s, parent), FDb(db), FClientNo(clientNo), FSplit(db, clientNo)
 {
     setWindowTitle(u"オーダーポイント分割"_s);
-    resize(DesignWidth, DesignHeight);
+    resize(DivideOrderBackWidth, DivideOrderBackHeight);
 
     auto* nameLabel = new QLabel(u"商品名"_s, this);
     nameLabel->setGeometry(12, 14, 80, 28);
@@ -69,7 +69,7 @@ TDivideOrderBackForm::TDivideOrderBackForm(TDatabase& db, int clientNo, QWidget*
 
     StringGrid1 = new QTableWidget(0, 5, this);
     StringGrid1->setObjectName(u"StringGrid1"_s);
-    StringGrid1->setGeometry(GridLeft, GridTop, GridWidth, 200);
+    StringGrid1->setGeometry(GridLeft, SplitGridTop, GridWidth, 200);
     StringGrid1->verticalHeader()->hide();
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setStyleSheet(u"QTableWidget { selection-background-color: blue; selection-color: white; }"_s);
@@ -78,10 +78,10 @@ TDivideOrderBackForm::TDivideOrderBackForm(TDatabase& db, int clientNo, QWidget*
 
     ExecButton = new QPushButton(u"確定"_s, this);
     ExecButton->setObjectName(u"ExecButton"_s);
-    ExecButton->setGeometry(DesignWidth - 264, DesignHeight - 60, 120, 48);
+    ExecButton->setGeometry(DivideOrderBackWidth - 264, DivideOrderBackHeight - 60, 120, 48);
     ExecButton->setAutoDefault(false);
     CloseButton()->setText(u"キャンセル"_s);
-    CloseButton()->setGeometry(DesignWidth - 136, DesignHeight - 60, 120, 48);
+    CloseButton()->setGeometry(DivideOrderBackWidth - 136, DivideOrderBackHeight - 60, 120, 48);
     CloseButton()->setAutoDefault(false);
     connect(ExecButton, &QPushButton::clicked, this, &TDivideOrderBackForm::ExecButtonClick);
 }
@@ -89,7 +89,7 @@ TDivideOrderBackForm::TDivideOrderBackForm(TDatabase& db, int clientNo, QWidget*
 void TDivideOrderBackForm::FitToScreen()
 {
     const int height = ScreenRect().height();
-    ScaleCentred(height > DesignHeight ? (height * 8.0 / 10.0) / DesignHeight : 1.0);
+    ScaleCentred(height > DivideOrderBackHeight ? (height * 8.0 / 10.0) / DivideOrderBackHeight : 1.0);
 }
 
 void TDivideOrderBackForm::ShowItem(const TMyMenuItem& item, const Currency& price)
@@ -188,7 +188,7 @@ void TDivideOrderBackForm::FitGrid()
     const int rowHeight = StringGrid1->verticalHeader()->defaultSectionSize();
     const int rows = StringGrid1->rowCount();
     const int wanted = StringGrid1->horizontalHeader()->sizeHint().height() + rows * (rowHeight + 1) + 4;
-    StringGrid1->resize(GridWidth, std::min(wanted, DesignHeight - GridTop - 72));
+    StringGrid1->resize(GridWidth, std::min(wanted, DivideOrderBackHeight - SplitGridTop - 72));
 }
 
 void TDivideOrderBackForm::CellChanged(QTableWidgetItem* item)

@@ -46,7 +46,7 @@ bool IsLateGuest(const QDateTime& guestCheckIn, const TRoomInfo& room)
 }
 
 namespace {
-bool Shown(int mode, const TLateInEarlyOut& guest)
+bool ShownInMode(int mode, const TLateInEarlyOut& guest)
 {
     switch (mode) {
     case eoLeave: return !guest.CheckOutTime.isValid();
@@ -99,7 +99,7 @@ std::vector<TEarlyOutRow> TEarlyOut::Rows(int rptr, int mode, const TSetIndexLis
     std::vector<TEarlyOutRow> rows;
     for (int i = 0; i < guests.Count(); ++i) {
         const TLateInEarlyOut& guest = *guests.Get(i);
-        if (!Shown(mode, guest)) continue;
+        if (!ShownInMode(mode, guest)) continue;
         TEarlyOutRow row;
         row.IndexNo = i;
         const bool late = IsLateGuest(guest.CheckInTime, room);

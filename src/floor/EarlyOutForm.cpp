@@ -2,6 +2,7 @@
 
 #include "app/PromptService.h"
 #include "devices/DataModules.h"
+#include "floor/PanelPalette.h"
 #include "floor/ScreenAction.h"
 #include "model/RoomPresetDataModule.h"
 #include "platform/JapaneseText.h"
@@ -19,11 +20,10 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int DesignWidth = 1366, DesignHeight = 768;
+constexpr int EarlyOutWidth = 1366, EarlyOutHeight = 768;
 // The columns share the row's width: box, arrival, rank, charge, casts.
 constexpr int TickShare = 1, TimeShare = 3, RankShare = 5, ChargeShare = 4, CastShare = 11;
-constexpr int RowHeight = 40;
-const QColor MoneyGreen(192, 220, 192);
+constexpr int GuestRowHeight = 40;
 
 // A widget whose width is only its column's share, so titles and rows line up.
 QWidget* Shared(QWidget* w)
@@ -44,7 +44,7 @@ QHBoxLayout* RowLayout(QWidget* line)
 TEarlyOutForm::TEarlyOutForm(TDataModules& modules, QWidget* parent)
     : TBaseForm(u"EarlyOutForm"_s, parent), FModules(modules), FEarlyOut(modules)
 {
-    resize(DesignWidth, DesignHeight);
+    resize(EarlyOutWidth, EarlyOutHeight);
     RoomNumberLabel = new QLabel(this);
     RoomNumberLabel->setObjectName(u"RoomNumberLabel"_s);
     RoomNumberLabel->setGeometry(24, 16, 400, 44);
@@ -59,7 +59,7 @@ TEarlyOutForm::TEarlyOutForm(TDataModules& modules, QWidget* parent)
     Label3->setFont(instruction);
 
     auto* scroll = new QScrollArea(this);
-    scroll->setGeometry(24, 116, DesignWidth - 48, DesignHeight - 116 - 92);
+    scroll->setGeometry(24, 116, EarlyOutWidth - 48, EarlyOutHeight - 116 - 92);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FRows = new QWidget;
@@ -83,8 +83,8 @@ TEarlyOutForm::TEarlyOutForm(TDataModules& modules, QWidget* parent)
 
     ExecButton = new QPushButton(this);
     ExecButton->setObjectName(u"ExecButton"_s);
-    ExecButton->setGeometry(DesignWidth - 344, DesignHeight - 80, 160, 60);
-    CloseButton()->setGeometry(DesignWidth - 176, DesignHeight - 80, 160, 60);
+    ExecButton->setGeometry(EarlyOutWidth - 344, EarlyOutHeight - 80, 160, 60);
+    CloseButton()->setGeometry(EarlyOutWidth - 176, EarlyOutHeight - 80, 160, 60);
     for (QPushButton* b : {ExecButton, CloseButton()}) b->setAutoDefault(false);
     connect(ExecButton, &QPushButton::clicked, this, &TEarlyOutForm::ExecButtonClick);
 }
@@ -92,7 +92,7 @@ TEarlyOutForm::TEarlyOutForm(TDataModules& modules, QWidget* parent)
 void TEarlyOutForm::AddRow(int n, const TEarlyOutRow& row)
 {
     auto* line = new QWidget(FRows);
-    line->setFixedHeight(RowHeight);
+    line->setFixedHeight(GuestRowHeight);
     QHBoxLayout* layout = RowLayout(line);
     QAbstractButton* tick = nullptr;
     if (CancelFlag == eoAssign) {

@@ -12,7 +12,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int DesignWidth = 954, DesignHeight = 508;
+constexpr int EditOrderBackWidth = 954, EditOrderBackHeight = 508;
 
 QTableView* MakeGrid(QWidget* parent, const QString& name, const QRect& at)
 {
@@ -29,23 +29,23 @@ TEditOrderBackForm::TEditOrderBackForm(TDatabase& db, TReigaiDataModule& reigai,
     : TBaseForm(u"EditOrderBackForm"_s, parent), FDb(db), FReigai(reigai)
 {
     setWindowTitle(u"オーダーバック修正"_s);
-    resize(DesignWidth, DesignHeight);
+    resize(EditOrderBackWidth, EditOrderBackHeight);
 
-    OrderGrid = MakeGrid(this, u"OrderGrid"_s, QRect(12, 12, DesignWidth - 24, 220));
+    OrderGrid = MakeGrid(this, u"OrderGrid"_s, QRect(12, 12, EditOrderBackWidth - 24, 220));
     OrderGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     OrderGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    BackGrid = MakeGrid(this, u"BackGrid"_s, QRect(12, 244, DesignWidth - 24, 180));
+    BackGrid = MakeGrid(this, u"BackGrid"_s, QRect(12, 244, EditOrderBackWidth - 24, 180));
     BackGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
     BackGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                               QAbstractItemView::AnyKeyPressed);
 
     CancelButton = new QPushButton(u"取消"_s, this);
     CancelButton->setObjectName(u"CancelButton"_s);
-    CancelButton->setGeometry(DesignWidth - 392, DesignHeight - 68, 120, 52);
+    CancelButton->setGeometry(EditOrderBackWidth - 392, EditOrderBackHeight - 68, 120, 52);
     RegistButton = new QPushButton(u"登録"_s, this);
     RegistButton->setObjectName(u"RegistButton"_s);
-    RegistButton->setGeometry(DesignWidth - 264, DesignHeight - 68, 120, 52);
-    CloseButton()->setGeometry(DesignWidth - 136, DesignHeight - 68, 120, 52);
+    RegistButton->setGeometry(EditOrderBackWidth - 264, EditOrderBackHeight - 68, 120, 52);
+    CloseButton()->setGeometry(EditOrderBackWidth - 136, EditOrderBackHeight - 68, 120, 52);
     for (QPushButton* b : {CancelButton, RegistButton, CloseButton()}) b->setAutoDefault(false);
     connect(CancelButton, &QPushButton::clicked, this, [this] {
         if (FBacks) FBacks->Cancel();

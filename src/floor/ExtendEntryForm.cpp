@@ -7,6 +7,7 @@
 #include "devices/DataModules.h"
 #include "floor/ExtendEstimate.h"
 #include "floor/NominationMenuList.h"
+#include "floor/PanelPalette.h"
 #include "floor/ScreenAction.h"
 #include "floor/SelectExtendPatternForm.h"
 #include "floor/SelectChargeRankForm.h"
@@ -27,10 +28,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int RowPitch = 44;
-constexpr int RowHeight = 38;
+constexpr int ExtendRowPitch = 44;
+constexpr int ExtendRowHeight = 38;
 constexpr int VisibleRows = 12;
-const QColor MoneyGreen(192, 220, 192);
 const QColor Grey(128, 128, 128);
 
 constexpr int ResultExtended = 1;
@@ -64,7 +64,7 @@ QIcon PrinterIcon()
     return QIcon(pm);
 }
 
-QLabel* Caption(QWidget* parent, const QString& text, const QRect& r)
+QLabel* ExtendCaption(QWidget* parent, const QString& text, const QRect& r)
 {
     auto* label = new QLabel(text, parent);
     label->setGeometry(r);
@@ -89,30 +89,30 @@ TExtendEntryForm::TExtendEntryForm(TDataModules& modules, QWidget* parent)
     QFont title = big;
     title.setPointSize(18);
     RoomNumberLabel->setFont(title);
-    Caption(this, u"延長時間"_s, {640, 26, 100, 40});
+    ExtendCaption(this, u"延長時間"_s, {640, 26, 100, 40});
     ExtendTimeEdit = new TEditNumX(this);
     ExtendTimeEdit->setObjectName(u"ExtendTimeEdit"_s);
     ExtendTimeEdit->SetFig(3);
     ExtendTimeEdit->setGeometry(740, 26, 90, 40);
     ExtendTimeEdit->installEventFilter(this);
-    Caption(this, u"分"_s, {836, 26, 40, 40});
+    ExtendCaption(this, u"分"_s, {836, 26, 40, 40});
 
-    Caption(this, u"来店時刻"_s, {20, 74, 100, 28});
-    Caption(this, u"料金ランク"_s, {130, 74, 200, 28});
-    Caption(this, u"延長料金"_s, {370, 74, 130, 28});
-    Caption(this, u"自動追加対象オーダー"_s, {510, 74, 230, 28});
-    QLabel* hint = Caption(this, u"追加しないオーダーをクリックして選択できます"_s, {735, 70, 260, 34});
+    ExtendCaption(this, u"来店時刻"_s, {20, 74, 100, 28});
+    ExtendCaption(this, u"料金ランク"_s, {130, 74, 200, 28});
+    ExtendCaption(this, u"延長料金"_s, {370, 74, 130, 28});
+    ExtendCaption(this, u"自動追加対象オーダー"_s, {510, 74, 230, 28});
+    QLabel* hint = ExtendCaption(this, u"追加しないオーダーをクリックして選択できます"_s, {735, 70, 260, 34});
     hint->setWordWrap(true);
     QFont small = big;
     small.setPointSize(8);
     hint->setFont(small);
 
     auto* scroll = new QScrollArea(this);
-    scroll->setGeometry(10, 106, 980, VisibleRows * RowPitch + 6);
+    scroll->setGeometry(10, 106, 980, VisibleRows * ExtendRowPitch + 6);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FRowArea = new QWidget;
-    FRowArea->resize(960, VisibleRows * RowPitch);
+    FRowArea->resize(960, VisibleRows * ExtendRowPitch);
     scroll->setWidget(FRowArea);
     for (int n = 1; n <= TExtendEntry::FirstRows; ++n) AddRow();
 
@@ -120,19 +120,19 @@ TExtendEntryForm::TExtendEntryForm(TDataModules& modules, QWidget* parent)
     panel->setObjectName(u"Panel1"_s);
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setGeometry(10, 644, 980, 52);
-    Caption(panel, u"一括指定"_s, {10, 8, 90, 36});
+    ExtendCaption(panel, u"一括指定"_s, {10, 8, 90, 36});
     ChargeRankComboBox0 = NewRankList(panel);
     ChargeRankComboBox0->setObjectName(u"ChargeRankComboBox0"_s);
     ChargeRankComboBox0->setGeometry(100, 8, 160, 36);
     ChargeRankButton0 = new QPushButton(u"変更"_s, panel);
     ChargeRankButton0->setObjectName(u"ChargeRankButton0"_s);
     ChargeRankButton0->setGeometry(265, 8, 60, 36);
-    Caption(panel, u"延長合計"_s, {345, 8, 90, 36});
+    ExtendCaption(panel, u"延長合計"_s, {345, 8, 90, 36});
     EditCurrency0 = new TEditCurrency(panel);
     EditCurrency0->setObjectName(u"EditCurrency0"_s);
     EditCurrency0->setGeometry(435, 8, 130, 36);
     EditCurrency0->setReadOnly(true);
-    Caption(panel, u"延長会計金額"_s, {580, 8, 120, 36});
+    ExtendCaption(panel, u"延長会計金額"_s, {580, 8, 120, 36});
     ExtendChargeEdit = new TEditCurrency(panel);
     ExtendChargeEdit->setObjectName(u"ExtendChargeEdit"_s);
     ExtendChargeEdit->SetFig(10);
@@ -184,33 +184,33 @@ QComboBox* TExtendEntryForm::NewRankList(QWidget* parent) const
 void TExtendEntryForm::AddRow()
 {
     const int n = MaxCompoCount() + 1;
-    const int top = (n - 1) * RowPitch;
+    const int top = (n - 1) * ExtendRowPitch;
     const QString no = QString::number(n);
     TRowControls row{};
     row.Edit = new QLineEdit(FRowArea);
     row.Edit->setObjectName(u"Edit"_s + no);
-    row.Edit->setGeometry(10, top, 100, RowHeight);
+    row.Edit->setGeometry(10, top, 100, ExtendRowHeight);
     row.Edit->setReadOnly(true);
     row.ChargeRankComboBox = NewRankList(FRowArea);
     row.ChargeRankComboBox->setObjectName(u"ChargeRankComboBox"_s + no);
-    row.ChargeRankComboBox->setGeometry(120, top, 170, RowHeight);
+    row.ChargeRankComboBox->setGeometry(120, top, 170, ExtendRowHeight);
     row.ChargeRankButton = new QPushButton(u"変更"_s, FRowArea);
     row.ChargeRankButton->setObjectName(u"ChargeRankButton"_s + no);
-    row.ChargeRankButton->setGeometry(295, top, 60, RowHeight);
+    row.ChargeRankButton->setGeometry(295, top, 60, ExtendRowHeight);
     row.EditCurrency = new TEditCurrency(FRowArea);
     row.EditCurrency->setObjectName(u"EditCurrency"_s + no);
-    row.EditCurrency->setGeometry(365, top, 130, RowHeight);
+    row.EditCurrency->setGeometry(365, top, 130, ExtendRowHeight);
     row.EditCurrency->setReadOnly(true);
     row.MenuItemComboBox = new QComboBox(FRowArea);
     row.MenuItemComboBox->setObjectName(u"MenuItemComboBox"_s + no);
-    row.MenuItemComboBox->setGeometry(505, top, 220, RowHeight);
+    row.MenuItemComboBox->setGeometry(505, top, 220, ExtendRowHeight);
     FillNominationMenuList(row.MenuItemComboBox, FModules.Menu());
     row.ExtendMenuButton = new QPushButton(u"個別選択"_s, FRowArea);
     row.ExtendMenuButton->setObjectName(u"ExtendMenuButton"_s + no);
     row.ExtendMenuButton->setGeometry(row.MenuItemComboBox->geometry());
     row.CastNameEdit = new QLineEdit(FRowArea);
     row.CastNameEdit->setObjectName(u"CastNameEdit"_s + no);
-    row.CastNameEdit->setGeometry(735, top, 215, RowHeight);
+    row.CastNameEdit->setGeometry(735, top, 215, ExtendRowHeight);
     row.CastNameEdit->setReadOnly(true);
     for (QWidget* w : std::initializer_list<QWidget*>{row.Edit, row.ChargeRankComboBox, row.ChargeRankButton,
                                                       row.EditCurrency, row.MenuItemComboBox, row.ExtendMenuButton,
@@ -225,7 +225,7 @@ void TExtendEntryForm::AddRow()
     connect(row.MenuItemComboBox, &QComboBox::activated, this, [this, n] { MenuChanged(n); });
     connect(row.ExtendMenuButton, &QPushButton::clicked, this, [this, n] { IndividualSelection(n); });
     FRows.push_back(row);
-    FRowArea->resize(FRowArea->width(), std::max(VisibleRows, n) * RowPitch);
+    FRowArea->resize(FRowArea->width(), std::max(VisibleRows, n) * ExtendRowPitch);
 }
 
 bool TExtendEntryForm::Step(const std::function<void()>& action)

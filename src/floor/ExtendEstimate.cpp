@@ -17,11 +17,10 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QString Zenkaku(int n) { return ToZenkaku(QString::number(n)); }
 
 QString Centred(const TReceiptText& text, const QString& s) { return text.Centering(s) + u'\n'; }
 
-QString AmountLine(const TReceiptText& text, bool underline, bool large, Currency amount)
+QString EstimateAmountLine(const TReceiptText& text, bool underline, bool large, Currency amount)
 {
     return BigAmountLine(text, underline, large, amount) + u'\n';
 }
@@ -32,15 +31,15 @@ QString AdvancedBlock(const TExtendEstimate& e, const TReceiptText& text, Curren
     QString s = u"\n"_s + Centred(text, u"【立替金】"_s);
     for (const TEstimateAmount& row : e.Advanced)
         s += Centred(text, AnsiFormat(u"%-20.20s"_s, {row.Name}) + ToZenkaku(AnsiFormat(u"%10.0m"_s, {row.Amount})));
-    s += Centred(text, u"立替金額"_s) + AmountLine(text, false, false, e.AdvancedTotal) + u'\n';
-    return s + Centred(text, u"合計金額"_s) + AmountLine(text, true, true, bill + e.AdvancedTotal);
+    s += Centred(text, u"立替金額"_s) + EstimateAmountLine(text, false, false, e.AdvancedTotal) + u'\n';
+    return s + Centred(text, u"合計金額"_s) + EstimateAmountLine(text, true, true, bill + e.AdvancedTotal);
 }
 
 // The advance paid and what is left to pay after it.
 QString PaidBlock(const TExtendEstimate& e, const TReceiptText& text, const QString& caption, Currency bill)
 {
-    return Centred(text, u"前受け金額"_s) + AmountLine(text, false, false, e.Paid) + u'\n' + Centred(text, caption)
-           + AmountLine(text, true, true, bill + e.AdvancedTotal - e.Paid) + u'\n';
+    return Centred(text, u"前受け金額"_s) + EstimateAmountLine(text, false, false, e.Paid) + u'\n' + Centred(text, caption)
+           + EstimateAmountLine(text, true, true, bill + e.AdvancedTotal - e.Paid) + u'\n';
 }
 
 bool IsPaidAdvance(int seisanCode) { return seisanCode == AdvanceCashClass || (seisanCode >= 100 && seisanCode <= 199); }
@@ -66,15 +65,15 @@ QString ExtendEstimateText(const TExtendEstimate& e, const TReceiptText& text)
     const bool paid = e.Paid > Currency();
     QString s = text.ReceiptHeaderString(u"現在の会計金額"_s, false);
     s += u"テーブル名　 "_s + e.RoomName + u'\n';
-    s += u"テーブル番号 "_s + Zenkaku(e.RoomNumber) + u"  人数 "_s + Zenkaku(e.Persons) + u"名\n\n"_s;
-    s += Centred(text, u"現在の会計金額"_s) + AmountLine(text, true, true, e.Current);
+    s += u"テーブル番号 "_s + ToZenkaku(e.RoomNumber) + u"  人数 "_s + ToZenkaku(e.Persons) + u"名\n\n"_s;
+    s += Centred(text, u"現在の会計金額"_s) + EstimateAmountLine(text, true, true, e.Current);
     if (advanced) s += AdvancedBlock(e, text, e.Current);
     s += u'\n';
     if (paid) s += PaidBlock(e, text, u"差引金額"_s, e.Current);
     for (const TEstimateAmount& scenario : e.Scenarios) {
         s += text.ReceiptSeparator();
         s += Centred(text, u"延長時会計金額("_s + scenario.Name + u')');
-        s += AmountLine(text, false, true, scenario.Amount);
+        s += EstimateAmountLine(text, false, true, scenario.Amount);
         if (advanced) s += AdvancedBlock(e, text, scenario.Amount);
         s += u'\n';
         if (paid) s += PaidBlock(e, text, u"差引延長時会計金額"_s, scenario.Amount);

@@ -10,6 +10,7 @@
 #include "floor/MemberPanel.h"
 #include "floor/MemberSearchForm.h"
 #include "floor/NewMemberEntryForm.h"
+#include "floor/StaffFocus.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -24,14 +25,7 @@ namespace {
 const QString MemberHelp = u"会員番号を入力してください。"_s;
 const QString PersonsHelp = u"人数を入力してください。"_s;
 
-// The focus moved within the screen, not because a dialog came or went in front of it.
-bool ByStaff(QEvent* e)
-{
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
-QLabel* Caption(QWidget* parent, const QString& text, const QRect& at, int pixels)
+QLabel* LargeCaption(QWidget* parent, const QString& text, const QRect& at, int pixels)
 {
     auto* label = new QLabel(text, parent);
     label->setGeometry(at);
@@ -41,7 +35,7 @@ QLabel* Caption(QWidget* parent, const QString& text, const QRect& at, int pixel
     return label;
 }
 
-TEditNumX* NumberField(QWidget* parent, const QString& name, int fig, const QRect& at)
+TEditNumX* LargeNumberField(QWidget* parent, const QString& name, int fig, const QRect& at)
 {
     auto* e = new TEditNumX(parent);
     e->setObjectName(name);
@@ -55,7 +49,7 @@ TEditNumX* NumberField(QWidget* parent, const QString& name, int fig, const QRec
     return e;
 }
 
-QPushButton* Button(QWidget* parent, const QString& name, const QString& text, const QRect& at)
+QPushButton* LargeButton(QWidget* parent, const QString& name, const QString& text, const QRect& at)
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
@@ -78,18 +72,18 @@ TFrontSaleForm::TFrontSaleForm(TDataModules& modules, TPointCardModule* cards, T
     }
     setWindowTitle(u"フロント販売"_s);
     resize(1366, 768);
-    Caption(this, u"No."_s, {60, 60, 100, 80}, 40);
-    MemberNoEdit = NumberField(this, u"MemberNoEdit"_s, 8, {160, 60, 420, 80});
+    LargeCaption(this, u"No."_s, {60, 60, 100, 80}, 40);
+    MemberNoEdit = LargeNumberField(this, u"MemberNoEdit"_s, 8, {160, 60, 420, 80});
     MemberNoEdit->setProperty("Tag", 1);
-    NsuuEdit = NumberField(this, u"NsuuEdit"_s, 3, {640, 60, 170, 80});
+    NsuuEdit = LargeNumberField(this, u"NsuuEdit"_s, 3, {640, 60, 170, 80});
     NsuuEdit->setProperty("Tag", 2);
-    Caption(this, u"名"_s, {820, 60, 60, 80}, 40);
-    EntryButton = Button(this, u"EntryButton"_s, u"入力"_s, {920, 60, 180, 80});
-    MemberSearchButton = Button(this, u"MemberSearchButton"_s, u"会員検索"_s, {1130, 60, 180, 80});
-    Label3 = Caption(this, u"F12"_s, {1130, 144, 180, 30}, 20);
+    LargeCaption(this, u"名"_s, {820, 60, 60, 80}, 40);
+    EntryButton = LargeButton(this, u"EntryButton"_s, u"入力"_s, {920, 60, 180, 80});
+    MemberSearchButton = LargeButton(this, u"MemberSearchButton"_s, u"会員検索"_s, {1130, 60, 180, 80});
+    Label3 = LargeCaption(this, u"F12"_s, {1130, 144, 180, 30}, 20);
     Label3->setObjectName(u"Label3"_s);
     Label3->setAlignment(Qt::AlignCenter);
-    Caption(this, u"この処理は客数、組数に加算されません。"_s, {60, 170, 900, 40}, 24)->setStyleSheet(u"color: red;"_s);
+    LargeCaption(this, u"この処理は客数、組数に加算されません。"_s, {60, 170, 900, 40}, 24)->setStyleSheet(u"color: red;"_s);
 
     MemberPanel = new QLabel(this);
     MemberPanel->setObjectName(u"MemberPanel"_s);
@@ -223,8 +217,8 @@ void TFrontSaleForm::MemberSearchClick()
     {
         MemberSearchButton->setEnabled(false);
         struct TReenable {
-            QPushButton* Button;
-            ~TReenable() { Button->setEnabled(true); }
+            QPushButton* LargeButton;
+            ~TReenable() { LargeButton->setEnabled(true); }
         } reenable{MemberSearchButton};
         TMemberSearchForm(FModules.Members(), this).ExecuteMemberSearch(mno);
     }
@@ -244,8 +238,8 @@ void TFrontSaleForm::EntryClick()
     if (!EntryButton->isEnabled()) return;
     EntryButton->setEnabled(false);
     struct TReenable {
-        QPushButton* Button;
-        ~TReenable() { Button->setEnabled(true); }
+        QPushButton* LargeButton;
+        ~TReenable() { LargeButton->setEnabled(true); }
     } reenable{EntryButton};
     ShowStatus(QString());
     const int mno = int(MemberNoEdit->num());

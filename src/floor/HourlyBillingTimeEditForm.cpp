@@ -15,10 +15,10 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int DesignWidth = 640, DesignHeight = 480;
+constexpr int HourlyBillingTimeEditWidth = 640, HourlyBillingTimeEditHeight = 480;
 
 // "h:nn" of a span of whole minutes.
-QString HoursMinutes(qint64 minutes)
+QString BillingHoursMinutes(qint64 minutes)
 {
     return u"%1:%2"_s.arg(minutes / 60).arg(minutes % 60, 2, 10, QChar(u'0'));
 }
@@ -28,13 +28,13 @@ THourlyBillingTimeEditForm::THourlyBillingTimeEditForm(TUriageDataModule& bill, 
     : TBaseForm(u"HourlyBillingTimeEditForm"_s, parent), FBill(bill)
 {
     setWindowTitle(u"時間オーダー開始時刻"_s);
-    resize(DesignWidth, DesignHeight);
+    resize(HourlyBillingTimeEditWidth, HourlyBillingTimeEditHeight);
     TitleLabel = new QLabel(this);
     TitleLabel->setObjectName(u"TitleLabel"_s);
     TitleLabel->setGeometry(12, 8, 300, 32);
     OrderGrid = new QTableWidget(0, 3, this);
     OrderGrid->setObjectName(u"OrderGrid"_s);
-    OrderGrid->setGeometry(12, 48, DesignWidth - 24, DesignHeight - 124);
+    OrderGrid->setGeometry(12, 48, HourlyBillingTimeEditWidth - 24, HourlyBillingTimeEditHeight - 124);
     OrderGrid->setHorizontalHeaderLabels({u"開始時刻"_s, u"オーダーメニュー"_s, u"合計時間"_s});
     OrderGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     OrderGrid->verticalHeader()->hide();
@@ -44,9 +44,9 @@ THourlyBillingTimeEditForm::THourlyBillingTimeEditForm(TUriageDataModule& bill, 
     ChangeButton = new QPushButton(u"変更"_s, this);
     ChangeButton->setObjectName(u"ChangeButton"_s);
     ChangeButton->setAutoDefault(false);
-    ChangeButton->setGeometry(DesignWidth - 264, DesignHeight - 64, 120, 48);
+    ChangeButton->setGeometry(HourlyBillingTimeEditWidth - 264, HourlyBillingTimeEditHeight - 64, 120, 48);
     connect(ChangeButton, &QPushButton::clicked, this, &THourlyBillingTimeEditForm::ChangeButtonClick);
-    CloseButton()->setGeometry(DesignWidth - 136, DesignHeight - 64, 120, 48);
+    CloseButton()->setGeometry(HourlyBillingTimeEditWidth - 136, HourlyBillingTimeEditHeight - 64, 120, 48);
 }
 
 void THourlyBillingTimeEditForm::FitToScreen()
@@ -77,7 +77,7 @@ void THourlyBillingTimeEditForm::OpenList()
                                                               rows.Field(r, u"CompanionName"_s).AsString());
         OrderGrid->setItem(r, 0, new QTableWidgetItem(start.toString(u"H:mm"_s)));
         OrderGrid->setItem(r, 1, new QTableWidgetItem(item));
-        OrderGrid->setItem(r, 2, new QTableWidgetItem(HoursMinutes(std::max<qint64>(0, start.secsTo(now) / 60))));
+        OrderGrid->setItem(r, 2, new QTableWidgetItem(BillingHoursMinutes(std::max<qint64>(0, start.secsTo(now) / 60))));
     }
     if (rows.Count() > 0) OrderGrid->setCurrentCell(std::min(selected, rows.Count() - 1), 0);
     ChangeButton->setEnabled(rows.Count() > 0);

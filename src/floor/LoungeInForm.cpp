@@ -48,7 +48,7 @@ bool CheckInLounge(TDataModules& modules, int rptr, int persons, const TMemberRe
 }
 
 namespace {
-QLineEdit* Shown(QWidget* parent, const QString& label, const QString& name, int y)
+QLineEdit* ShownField(QWidget* parent, const QString& label, const QString& name, int y)
 {
     (new QLabel(label, parent))->setGeometry(360, y, 130, 36);
     auto* e = new QLineEdit(parent);
@@ -85,13 +85,13 @@ TLoungeInForm::TLoungeInForm(TDataModules& modules, TPointCardModule* cards, QWi
     MemberNumberEdit->SetFig(8);
     MemberNumberEdit->SetZeroDsp(true);
     MemberNumberEdit->setGeometry(140, 140, 180, 44);
-    MemberNameEdit = Shown(this, u"会員氏名"_s, u"MemberNameEdit"_s, 20);
-    MemberClassEdit = Shown(this, u"会員区分"_s, u"MemberClassEdit"_s, 60);
-    MemberAgeEdit = Shown(this, u"年齢"_s, u"MemberAgeEdit"_s, 100);
-    SeisanPointEdit = Shown(this, u"精算ポイント"_s, u"SeisanPointEdit"_s, 140);
-    RaitenPointEdit = Shown(this, u"来店ポイント"_s, u"RaitenPointEdit"_s, 180);
-    MemberMemoEdit = Shown(this, u"備考"_s, u"MemberMemoEdit"_s, 220);
-    LastComeEdit = Shown(this, u"前回来店日"_s, u"LastComeEdit"_s, 260);
+    MemberNameEdit = ShownField(this, u"会員氏名"_s, u"MemberNameEdit"_s, 20);
+    MemberClassEdit = ShownField(this, u"会員区分"_s, u"MemberClassEdit"_s, 60);
+    MemberAgeEdit = ShownField(this, u"年齢"_s, u"MemberAgeEdit"_s, 100);
+    SeisanPointEdit = ShownField(this, u"精算ポイント"_s, u"SeisanPointEdit"_s, 140);
+    RaitenPointEdit = ShownField(this, u"来店ポイント"_s, u"RaitenPointEdit"_s, 180);
+    MemberMemoEdit = ShownField(this, u"備考"_s, u"MemberMemoEdit"_s, 220);
+    LastComeEdit = ShownField(this, u"前回来店日"_s, u"LastComeEdit"_s, 260);
     CheckInButton = new QPushButton(u"来店"_s, this);
     CheckInButton->setObjectName(u"CheckInButton"_s);
     CheckInButton->setGeometry(20, 320, 160, 60);

@@ -15,9 +15,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int DesignWidth = 560, DesignHeight = 330;
+constexpr int MemberSearchWidth = 560, MemberSearchHeight = 330;
 
-QLabel* Caption(const QString& text, QWidget* parent, int top)
+QLabel* SearchCaption(const QString& text, QWidget* parent, int top)
 {
     auto* label = new QLabel(text, parent);
     label->setGeometry(16, top, 100, 32);
@@ -29,9 +29,9 @@ TMemberSearchForm::TMemberSearchForm(const TMemberDataModule& members, QWidget* 
     : TBaseForm(u"MemberSearchForm"_s, parent), FSearch(members)
 {
     setWindowTitle(u"会員検索"_s);
-    resize(DesignWidth, DesignHeight);
+    resize(MemberSearchWidth, MemberSearchHeight);
 
-    Caption(u"電話番号"_s, this, 16);
+    SearchCaption(u"電話番号"_s, this, 16);
     TelNoEdit = new QLineEdit(this);
     TelNoEdit->setObjectName(u"TelNoEdit"_s);
     LimitToColumn(TelNoEdit, u"Member"_s, u"HomeTel1"_s);
@@ -41,7 +41,7 @@ TMemberSearchForm::TMemberSearchForm(const TMemberDataModule& members, QWidget* 
     TelSearchButton->setObjectName(u"TelSearchButton"_s);
     TelSearchButton->setGeometry(336, 16, 200, 32);
 
-    Caption(u"フリガナ"_s, this, 56);
+    SearchCaption(u"フリガナ"_s, this, 56);
     KanaEdit = new QLineEdit(this);
     KanaEdit->setObjectName(u"KanaEdit"_s);
     LimitToColumn(KanaEdit, u"Member"_s, u"Kana"_s);
@@ -53,7 +53,7 @@ TMemberSearchForm::TMemberSearchForm(const TMemberDataModule& members, QWidget* 
     CheckBox1->setObjectName(u"CheckBox1"_s);
     CheckBox1->setGeometry(120, 94, 400, 28);
 
-    Caption(u"会員番号"_s, this, 136);
+    SearchCaption(u"会員番号"_s, this, 136);
     MemberNumber = new TEditNumX(this);
     MemberNumber->setObjectName(u"MemberNumber"_s);
     MemberNumber->SetFig(8);
@@ -62,7 +62,7 @@ TMemberSearchForm::TMemberSearchForm(const TMemberDataModule& members, QWidget* 
     MemberNumber->setReadOnly(true);
     MemberNumber->setFocusPolicy(Qt::NoFocus);
     MemberNumber->setGeometry(120, 136, 200, 32);
-    Caption(u"会員氏名"_s, this, 176);
+    SearchCaption(u"会員氏名"_s, this, 176);
     MemberName = new QLineEdit(this);
     MemberName->setObjectName(u"MemberName"_s);
     MemberName->setReadOnly(true);
@@ -79,10 +79,10 @@ TMemberSearchForm::TMemberSearchForm(const TMemberDataModule& members, QWidget* 
     NextButton->hide();
     EntryButton = new QPushButton(u"決定"_s, this);
     EntryButton->setObjectName(u"EntryButton"_s);
-    EntryButton->setGeometry(DesignWidth - 264, DesignHeight - 64, 120, 48);
+    EntryButton->setGeometry(MemberSearchWidth - 264, MemberSearchHeight - 64, 120, 48);
     CancelButton = new QPushButton(u"ｷｬﾝｾﾙ"_s, this);
     CancelButton->setObjectName(u"CancelButton"_s);
-    CancelButton->setGeometry(DesignWidth - 136, DesignHeight - 64, 120, 48);
+    CancelButton->setGeometry(MemberSearchWidth - 136, MemberSearchHeight - 64, 120, 48);
     CloseButton()->hide();
     for (QPushButton* b : {TelSearchButton, KanaSearchButton, PrevButton, NextButton, EntryButton, CancelButton})
         b->setAutoDefault(false);

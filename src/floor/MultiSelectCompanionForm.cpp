@@ -10,20 +10,20 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int DesignWidth = 474, DesignHeight = 528;
-constexpr int ListTop = 80, ListBottom = 452, RowHeight = 33;
+constexpr int MultiSelectCompanionWidth = 474, MultiSelectCompanionHeight = 528;
+constexpr int ListTop = 80, ListBottom = 452, CompanionRowHeight = 33;
 } // namespace
 
 TMultiSelectCompanionForm::TMultiSelectCompanionForm(QWidget* parent)
     : TBaseForm(u"MultiSelectCompanionForm"_s, parent)
 {
     setWindowTitle(u"一括選択"_s);
-    resize(DesignWidth, DesignHeight);
+    resize(MultiSelectCompanionWidth, MultiSelectCompanionHeight);
     auto* nameCaption = new QLabel(u"商品名"_s, this);
     nameCaption->setGeometry(16, 12, 64, 24);
     MenuItemNameLabel = new QLabel(this);
     MenuItemNameLabel->setObjectName(u"MenuItemNameLabel"_s);
-    MenuItemNameLabel->setGeometry(88, 12, DesignWidth - 104, 24);
+    MenuItemNameLabel->setGeometry(88, 12, MultiSelectCompanionWidth - 104, 24);
     auto* quantityCaption = new QLabel(u"数量"_s, this);
     quantityCaption->setGeometry(16, 44, 64, 24);
     QuantityLabel = new QLabel(this);
@@ -33,8 +33,8 @@ TMultiSelectCompanionForm::TMultiSelectCompanionForm(QWidget* parent)
 
     CheckListBox1 = new QListWidget(this);
     CheckListBox1->setObjectName(u"CheckListBox1"_s);
-    CheckListBox1->setGeometry(16, ListTop, DesignWidth - 32, ListBottom - ListTop);
-    CheckListBox1->setStyleSheet(u"QListWidget::item { height: %1px; }"_s.arg(RowHeight));
+    CheckListBox1->setGeometry(16, ListTop, MultiSelectCompanionWidth - 32, ListBottom - ListTop);
+    CheckListBox1->setStyleSheet(u"QListWidget::item { height: %1px; }"_s.arg(CompanionRowHeight));
     // The whole row is the touch target: one toggle per touch, the tick box included.
     connect(CheckListBox1, &QListWidget::itemClicked, this, [](QListWidgetItem* item) {
         item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
@@ -43,10 +43,10 @@ TMultiSelectCompanionForm::TMultiSelectCompanionForm(QWidget* parent)
     ConfirmButton = new QPushButton(u"確定"_s, this);
     ConfirmButton->setObjectName(u"ConfirmButton"_s);
     ConfirmButton->setAutoDefault(false);
-    ConfirmButton->setGeometry(DesignWidth - 272, 466, 120, 48);
+    ConfirmButton->setGeometry(MultiSelectCompanionWidth - 272, 466, 120, 48);
     connect(ConfirmButton, &QPushButton::clicked, this, [this] { done(mrOk); });
     CloseButton()->setText(u"キャンセル"_s);
-    CloseButton()->setGeometry(DesignWidth - 136, 466, 120, 48);
+    CloseButton()->setGeometry(MultiSelectCompanionWidth - 136, 466, 120, 48);
 }
 
 void TMultiSelectCompanionForm::FitToScreen()
@@ -81,6 +81,6 @@ int TMultiSelectCompanionForm::Execute(const QString& itemName, int quantity, TC
 int TMultiSelectCompanionForm::AttendWorkExecute(TCompanionList& list)
 {
     for (QLabel* label : FItemLabels) label->hide();
-    CheckListBox1->setGeometry(16, 12, DesignWidth - 32, ListBottom - 12);
+    CheckListBox1->setGeometry(16, 12, MultiSelectCompanionWidth - 32, ListBottom - 12);
     return Run(list);
 }

@@ -20,9 +20,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int DesignWidth = 520, DesignHeight = 380;
+constexpr int NewMemberEntryWidth = 520, NewMemberEntryHeight = 380;
 
-QLabel* Caption(const QString& text, QWidget* parent, int left, int top, int width = 90)
+QLabel* EntryCaption(const QString& text, QWidget* parent, int left, int top, int width = 90)
 {
     auto* label = new QLabel(text, parent);
     label->setGeometry(left, top, width, 32);
@@ -38,7 +38,7 @@ protected:
     QString DisplayText() const override { return num() == 0 ? QString() : TEditNumX::DisplayText(); }
 };
 
-TEditNumX* NumberField(const QString& name, int digits, QWidget* parent, bool birthDatePart = false)
+TEditNumX* EntryNumberField(const QString& name, int digits, QWidget* parent, bool birthDatePart = false)
 {
     TEditNumX* field = birthDatePart ? new TBirthDatePart(parent) : new TEditNumX(parent);
     field->setObjectName(name);
@@ -67,24 +67,24 @@ TNewMemberEntryForm::TNewMemberEntryForm(const TMemberDataModule& members, QWidg
     : TBaseForm(u"NewMemberEntryForm"_s, parent)
 {
     setWindowTitle(u"新規登録"_s);
-    resize(DesignWidth, DesignHeight);
+    resize(NewMemberEntryWidth, NewMemberEntryHeight);
 
-    Caption(u"氏名"_s, this, 16, 16);
+    EntryCaption(u"氏名"_s, this, 16, 16);
     NameEdit = new QLineEdit(this);
     NameEdit->setObjectName(u"NameEdit"_s);
     LimitToColumn(NameEdit, u"Member"_s, u"Name"_s);
     NameEdit->setGeometry(110, 16, 300, 32);
 
-    Caption(u"生年月日"_s, this, 16, 60);
-    YearEdit = NumberField(u"YearEdit"_s, 4, this, true);
+    EntryCaption(u"生年月日"_s, this, 16, 60);
+    YearEdit = EntryNumberField(u"YearEdit"_s, 4, this, true);
     YearEdit->setGeometry(110, 60, 70, 32);
-    Caption(u"年"_s, this, 184, 60, 24);
-    MonthEdit = NumberField(u"MonthEdit"_s, 2, this, true);
+    EntryCaption(u"年"_s, this, 184, 60, 24);
+    MonthEdit = EntryNumberField(u"MonthEdit"_s, 2, this, true);
     MonthEdit->setGeometry(212, 60, 44, 32);
-    Caption(u"月"_s, this, 260, 60, 24);
-    DayEdit = NumberField(u"DayEdit"_s, 2, this, true);
+    EntryCaption(u"月"_s, this, 260, 60, 24);
+    DayEdit = EntryNumberField(u"DayEdit"_s, 2, this, true);
     DayEdit->setGeometry(288, 60, 44, 32);
-    Caption(u"日"_s, this, 336, 60, 24);
+    EntryCaption(u"日"_s, this, 336, 60, 24);
 
     RadioButton1 = new QRadioButton(u"法人"_s, this);
     RadioButton2 = new QRadioButton(u"男性"_s, this);
@@ -97,7 +97,7 @@ TNewMemberEntryForm::TNewMemberEntryForm(const TMemberDataModule& members, QWidg
     }
     RadioButton1->setChecked(true);
 
-    Caption(u"会員区分"_s, this, 16, 148);
+    EntryCaption(u"会員区分"_s, this, 16, 148);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(u"ComboBox1"_s);
     ComboBox1->setGeometry(110, 148, 220, 32);
@@ -106,22 +106,22 @@ TNewMemberEntryForm::TNewMemberEntryForm(const TMemberDataModule& members, QWidg
         ComboBox1->addItem(classes.Field(r, u"Name"_s).AsString(), int(classes.Field(r, u"ClassCode"_s).AsInteger()));
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
 
-    Caption(u"会員番号"_s, this, 16, 192);
-    MemberNoEdit = NumberField(u"MemberNoEdit"_s, 8, this);
+    EntryCaption(u"会員番号"_s, this, 16, 192);
+    MemberNoEdit = EntryNumberField(u"MemberNoEdit"_s, 8, this);
     MemberNoEdit->setReadOnly(true);
     MemberNoEdit->setFocusPolicy(Qt::NoFocus);
     MemberNoEdit->setGeometry(110, 192, 140, 32);
 
     BitBtn1 = new QPushButton(u"登録"_s, this);
     BitBtn1->setObjectName(u"BitBtn1"_s);
-    BitBtn1->setGeometry(DesignWidth - 264, 250, 120, 48);
+    BitBtn1->setGeometry(NewMemberEntryWidth - 264, 250, 120, 48);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { done(mrOk); });
-    CloseButton()->setGeometry(DesignWidth - 136, 250, 120, 48);
+    CloseButton()->setGeometry(NewMemberEntryWidth - 136, 250, 120, 48);
     StatusBar = new QLabel(this);
     StatusBar->setObjectName(u"StatusBar"_s);
     StatusBar->setFrameShape(QFrame::Panel);
     StatusBar->setFrameShadow(QFrame::Sunken);
-    StatusBar->setGeometry(0, DesignHeight - 28, DesignWidth, 28);
+    StatusBar->setGeometry(0, NewMemberEntryHeight - 28, NewMemberEntryWidth, 28);
 
     setTabOrder(NameEdit, YearEdit);
     setTabOrder(YearEdit, MonthEdit);

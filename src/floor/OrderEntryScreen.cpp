@@ -62,7 +62,7 @@ void SetOrderRow(QTableWidget* t, int row, const QStringList& cells, bool withCa
     }
 }
 
-QLabel* Caption(QWidget* parent, const QString& text, const QRect& at, const QString& name = {})
+QLabel* OrderCaption(QWidget* parent, const QString& text, const QRect& at, const QString& name = {})
 {
     auto* l = new QLabel(text, parent);
     if (!name.isEmpty()) l->setObjectName(name);
@@ -70,7 +70,7 @@ QLabel* Caption(QWidget* parent, const QString& text, const QRect& at, const QSt
     return l;
 }
 
-TEditNumX* NumberField(QWidget* parent, const QString& name, int fig, const QRect& at)
+TEditNumX* OrderNumberField(QWidget* parent, const QString& name, int fig, const QRect& at)
 {
     auto* e = new TEditNumX(parent);
     e->setObjectName(name);
@@ -106,55 +106,55 @@ TOrderEntryScreen::TOrderEntryScreen(const QString& name, TDataModules& modules,
     TablePanel->setObjectName(u"TablePanel"_s);
     TablePanel->setGeometry(0, 0, w, 54);
     TablePanel->setAutoFillBackground(true);
-    TableCaption = Caption(TablePanel, u"テーブル"_s, QRect(4, 2, 70, 24), u"TableCaption"_s);
-    RoomNumberLabel = Caption(TablePanel, {}, QRect(76, 2, 90, 24), u"RoomNumberLabel"_s);
-    RoomNameLabel = Caption(TablePanel, {}, QRect(170, 2, w - 174, 24), u"RoomNameLabel"_s);
+    TableCaption = OrderCaption(TablePanel, u"テーブル"_s, QRect(4, 2, 70, 24), u"TableCaption"_s);
+    RoomNumberLabel = OrderCaption(TablePanel, {}, QRect(76, 2, 90, 24), u"RoomNumberLabel"_s);
+    RoomNameLabel = OrderCaption(TablePanel, {}, QRect(170, 2, w - 174, 24), u"RoomNameLabel"_s);
     const int q = w / 4;
-    Caption(TablePanel, u"来店"_s, QRect(4, 28, 32, 24), u"CheckInCaption"_s);
-    CheckInLabel = Caption(TablePanel, {}, QRect(36, 28, q - 36, 24), u"CheckInLabel"_s);
-    Caption(TablePanel, u"現在"_s, QRect(q, 28, 32, 24), u"NowCaption"_s);
-    NowLabel = Caption(TablePanel, {}, QRect(q + 32, 28, q - 32, 24), u"NowLabel"_s);
-    Caption(TablePanel, u"滞在"_s, QRect(2 * q, 28, 32, 24), u"StayCaption"_s);
-    StayLabel = Caption(TablePanel, {}, QRect(2 * q + 32, 28, q - 32, 24), u"StayLabel"_s);
-    Caption(TablePanel, u"人数"_s, QRect(3 * q, 28, 32, 24));
-    PersonLabel = Caption(TablePanel, {}, QRect(3 * q + 32, 28, q - 32, 24), u"PersonLabel"_s);
+    OrderCaption(TablePanel, u"来店"_s, QRect(4, 28, 32, 24), u"CheckInCaption"_s);
+    CheckInLabel = OrderCaption(TablePanel, {}, QRect(36, 28, q - 36, 24), u"CheckInLabel"_s);
+    OrderCaption(TablePanel, u"現在"_s, QRect(q, 28, 32, 24), u"NowCaption"_s);
+    NowLabel = OrderCaption(TablePanel, {}, QRect(q + 32, 28, q - 32, 24), u"NowLabel"_s);
+    OrderCaption(TablePanel, u"滞在"_s, QRect(2 * q, 28, 32, 24), u"StayCaption"_s);
+    StayLabel = OrderCaption(TablePanel, {}, QRect(2 * q + 32, 28, q - 32, 24), u"StayLabel"_s);
+    OrderCaption(TablePanel, u"人数"_s, QRect(3 * q, 28, 32, 24));
+    PersonLabel = OrderCaption(TablePanel, {}, QRect(3 * q + 32, 28, q - 32, 24), u"PersonLabel"_s);
 
     MemberPanel = new QWidget(this);
     MemberPanel->setObjectName(u"MemberPanel"_s);
     MemberPanel->setGeometry(0, 56, w, 54);
     MemberPanel->setAutoFillBackground(true);
-    Caption(MemberPanel, u"番号"_s, QRect(4, 2, 32, 24));
-    MemberNoLabel = Caption(MemberPanel, {}, QRect(36, 2, 80, 24), u"MemberNoLabel"_s);
-    Caption(MemberPanel, u"年齢"_s, QRect(118, 2, 32, 24));
-    MemberAgeLabel = Caption(MemberPanel, {}, QRect(150, 2, 30, 24), u"MemberAgeLabel"_s);
-    Caption(MemberPanel, u"氏名"_s, QRect(184, 2, 32, 24));
-    MemberNameLabel = Caption(MemberPanel, {}, QRect(216, 2, w - 300, 24), u"MemberNameLabel"_s);
-    MemberClassLabel = Caption(MemberPanel, {}, QRect(w - 82, 2, 80, 24), u"MemberClassLabel"_s);
-    SeisanPointLabel = Caption(MemberPanel, {}, QRect(4, 28, 100, 24), u"SeisanPointLabel"_s);
-    RaitenPointLabel = Caption(MemberPanel, {}, QRect(106, 28, 100, 24), u"RaitenPointLabel"_s);
-    MemberMemoLabel = Caption(MemberPanel, {}, QRect(210, 28, w - 212, 24), u"MemberMemoLabel"_s);
+    OrderCaption(MemberPanel, u"番号"_s, QRect(4, 2, 32, 24));
+    MemberNoLabel = OrderCaption(MemberPanel, {}, QRect(36, 2, 80, 24), u"MemberNoLabel"_s);
+    OrderCaption(MemberPanel, u"年齢"_s, QRect(118, 2, 32, 24));
+    MemberAgeLabel = OrderCaption(MemberPanel, {}, QRect(150, 2, 30, 24), u"MemberAgeLabel"_s);
+    OrderCaption(MemberPanel, u"氏名"_s, QRect(184, 2, 32, 24));
+    MemberNameLabel = OrderCaption(MemberPanel, {}, QRect(216, 2, w - 300, 24), u"MemberNameLabel"_s);
+    MemberClassLabel = OrderCaption(MemberPanel, {}, QRect(w - 82, 2, 80, 24), u"MemberClassLabel"_s);
+    SeisanPointLabel = OrderCaption(MemberPanel, {}, QRect(4, 28, 100, 24), u"SeisanPointLabel"_s);
+    RaitenPointLabel = OrderCaption(MemberPanel, {}, QRect(106, 28, 100, 24), u"RaitenPointLabel"_s);
+    MemberMemoLabel = OrderCaption(MemberPanel, {}, QRect(210, 28, w - 212, 24), u"MemberMemoLabel"_s);
 
     const QString quantity = variant == oeTouch ? u"数"_s : u"数量"_s;
-    Caption(this, u"今までのオーダー"_s, QRect(0, 112, 200, 20));
+    OrderCaption(this, u"今までのオーダー"_s, QRect(0, 112, 200, 20));
     OrderGrid = OrderTable(this, u"OrderGrid"_s, {u"ｺｰﾄﾞ"_s, u"商品名"_s, quantity, u"金 額"_s}, QRect(0, 132, w, 150));
     CollectCheckBox = new QCheckBox(u"同じ商品をまとめて表示する"_s, this);
     CollectCheckBox->setObjectName(u"CollectCheckBox"_s);
     CollectCheckBox->setGeometry(0, 284, w, 22);
     CollectCheckBox->setChecked(modules.Settings().GetSharePresetBoolean(spOrderCollect, true));
     CollectCheckBox->setFocusPolicy(Qt::NoFocus);
-    Caption(this, u"追加するオーダー"_s, QRect(0, 306, 200, 20));
+    OrderCaption(this, u"追加するオーダー"_s, QRect(0, 306, 200, 20));
     TempGrid = OrderTable(this, u"TempGrid"_s, {u"ｺｰﾄﾞ"_s, u"商品名"_s, quantity, u"金 額"_s}, QRect(0, 326, w, 112));
 
-    FEntryWidgets << Caption(this, u"コード"_s, QRect(0, 444, 50, 26), u"CodeCaption"_s);
-    CodeEdit = NumberField(this, u"CodeEdit"_s, 3, QRect(50, 442, 46, 30));
+    FEntryWidgets << OrderCaption(this, u"コード"_s, QRect(0, 444, 50, 26), u"CodeCaption"_s);
+    CodeEdit = OrderNumberField(this, u"CodeEdit"_s, 3, QRect(50, 442, 46, 30));
     CodeEdit->SetZeroDsp(true);
-    ItemNameLabel = Caption(this, {}, QRect(100, 442, w - 200, 30), u"ItemNameLabel"_s);
+    ItemNameLabel = OrderCaption(this, {}, QRect(100, 442, w - 200, 30), u"ItemNameLabel"_s);
     ItemNameLabel->setFrameShape(QFrame::Panel);
-    FEntryWidgets << Caption(this, u"数量"_s, QRect(w - 96, 444, 36, 26), u"QuantityCaption"_s);
-    QuantityEdit = NumberField(this, u"QuantityEdit"_s, 3, QRect(w - 58, 442, 56, 30));
+    FEntryWidgets << OrderCaption(this, u"数量"_s, QRect(w - 96, 444, 36, 26), u"QuantityCaption"_s);
+    QuantityEdit = OrderNumberField(this, u"QuantityEdit"_s, 3, QRect(w - 58, 442, 56, 30));
     QuantityEdit->SetMinus(true);
-    FEntryWidgets << Caption(this, u"単価"_s, QRect(0, 476, 44, 26), u"PriceCaption"_s);
-    PriceEdit = NumberField(this, u"PriceEdit"_s, 9, QRect(44, 474, 130, 30));
+    FEntryWidgets << OrderCaption(this, u"単価"_s, QRect(0, 476, 44, 26), u"PriceCaption"_s);
+    PriceEdit = OrderNumberField(this, u"PriceEdit"_s, 9, QRect(44, 474, 130, 30));
     PriceEdit->SetMinus(true);
     PriceEdit->SetCommaDsp(true);
     PriceEdit->setReadOnly(true);

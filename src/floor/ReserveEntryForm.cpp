@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TEditNumX* NumberField(QWidget* parent, const QString& name, int fig, const QString& hint, const QRect& at)
+TEditNumX* ReserveNumberField(QWidget* parent, const QString& name, int fig, const QString& hint, const QRect& at)
 {
     auto* e = new TEditNumX(parent);
     e->setObjectName(name);
@@ -32,7 +32,7 @@ TEditNumX* NumberField(QWidget* parent, const QString& name, int fig, const QStr
     return e;
 }
 
-QLabel* Caption(QWidget* parent, const QString& text, const QRect& at)
+QLabel* ReserveCaption(QWidget* parent, const QString& text, const QRect& at)
 {
     auto* l = new QLabel(text, parent);
     l->setGeometry(at);
@@ -53,28 +53,28 @@ TReserveEntryForm::TReserveEntryForm(TDataModules& modules, QWidget* parent)
     PaintBox1->setGeometry(8, 8, 1350, 480);
 
     const int y = 524;
-    Caption(this, u"会員番号"_s, {8, 496, 150, 26});
-    MemberNoEdit = NumberField(this, u"MemberNoEdit"_s, 8, u"会員番号を入力してください。"_s, {8, y, 150, 40});
+    ReserveCaption(this, u"会員番号"_s, {8, 496, 150, 26});
+    MemberNoEdit = ReserveNumberField(this, u"MemberNoEdit"_s, 8, u"会員番号を入力してください。"_s, {8, y, 150, 40});
     MemberNoEdit->SetZeroDsp(true);
-    Caption(this, u"予約日"_s, {168, 496, 240, 26});
-    YearEdit = NumberField(this, u"YearEdit"_s, 4, u"予約する年を入力してください。"_s, {168, y, 90, 40});
-    Caption(this, u"/"_s, {258, y, 14, 40});
-    MonthEdit = NumberField(this, u"MonthEdit"_s, 2, u"予約する月を入力してください。"_s, {272, y, 60, 40});
-    Caption(this, u"/"_s, {332, y, 14, 40});
-    DayEdit = NumberField(this, u"DayEdit"_s, 2, u"予約する日を入力してください。"_s, {346, y, 60, 40});
-    Caption(this, u"来店時刻"_s, {420, 496, 150, 26});
-    HourEdit = NumberField(this, u"HourEdit"_s, 2, u"来店予定時刻（時）を入力してください。"_s, {420, y, 60, 40});
-    Caption(this, u":"_s, {480, y, 14, 40});
-    MinuteEdit = NumberField(this, u"MinuteEdit"_s, 2, u"来店時刻（分）を入力してください。"_s, {494, y, 60, 40});
-    Caption(this, u"滞在時間"_s, {570, 496, 150, 26});
-    StayHourEdit = NumberField(this, u"StayHourEdit"_s, 1, u"滞在予定時間（時）を入力してください。"_s, {570, y, 50, 40});
-    Caption(this, u":"_s, {620, y, 14, 40});
-    StayMinuteEdit = NumberField(this, u"StayMinuteEdit"_s, 2, u"滞在予定時間（分）を入力してください。"_s, {634, y, 60, 40});
-    Caption(this, u"人数"_s, {710, 496, 80, 26});
-    NsuuEdit = NumberField(this, u"NsuuEdit"_s, 3, u"人数を入力してください。"_s, {710, y, 80, 40});
-    Caption(this, u"テーブル"_s, {800, 496, 100, 26});
-    RoomNoEdit = NumberField(this, u"RoomNoEdit"_s, 4, u"テーブル番号を入力してください。"_s, {800, y, 100, 40});
-    CommentLabel = Caption(this, u"備考"_s, {910, 496, 250, 26});
+    ReserveCaption(this, u"予約日"_s, {168, 496, 240, 26});
+    YearEdit = ReserveNumberField(this, u"YearEdit"_s, 4, u"予約する年を入力してください。"_s, {168, y, 90, 40});
+    ReserveCaption(this, u"/"_s, {258, y, 14, 40});
+    MonthEdit = ReserveNumberField(this, u"MonthEdit"_s, 2, u"予約する月を入力してください。"_s, {272, y, 60, 40});
+    ReserveCaption(this, u"/"_s, {332, y, 14, 40});
+    DayEdit = ReserveNumberField(this, u"DayEdit"_s, 2, u"予約する日を入力してください。"_s, {346, y, 60, 40});
+    ReserveCaption(this, u"来店時刻"_s, {420, 496, 150, 26});
+    HourEdit = ReserveNumberField(this, u"HourEdit"_s, 2, u"来店予定時刻（時）を入力してください。"_s, {420, y, 60, 40});
+    ReserveCaption(this, u":"_s, {480, y, 14, 40});
+    MinuteEdit = ReserveNumberField(this, u"MinuteEdit"_s, 2, u"来店時刻（分）を入力してください。"_s, {494, y, 60, 40});
+    ReserveCaption(this, u"滞在時間"_s, {570, 496, 150, 26});
+    StayHourEdit = ReserveNumberField(this, u"StayHourEdit"_s, 1, u"滞在予定時間（時）を入力してください。"_s, {570, y, 50, 40});
+    ReserveCaption(this, u":"_s, {620, y, 14, 40});
+    StayMinuteEdit = ReserveNumberField(this, u"StayMinuteEdit"_s, 2, u"滞在予定時間（分）を入力してください。"_s, {634, y, 60, 40});
+    ReserveCaption(this, u"人数"_s, {710, 496, 80, 26});
+    NsuuEdit = ReserveNumberField(this, u"NsuuEdit"_s, 3, u"人数を入力してください。"_s, {710, y, 80, 40});
+    ReserveCaption(this, u"テーブル"_s, {800, 496, 100, 26});
+    RoomNoEdit = ReserveNumberField(this, u"RoomNoEdit"_s, 4, u"テーブル番号を入力してください。"_s, {800, y, 100, 40});
+    CommentLabel = ReserveCaption(this, u"備考"_s, {910, 496, 250, 26});
     CommentEdit = new QLineEdit(this);
     CommentEdit->setObjectName(u"CommentEdit"_s);
     LimitToColumn(CommentEdit, u"Reserve"_s, u"Name"_s);

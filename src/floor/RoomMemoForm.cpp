@@ -12,28 +12,28 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int DesignWidth = 560, DesignHeight = 420;
+constexpr int RoomMemoWidth = 560, RoomMemoHeight = 420;
 } // namespace
 
 TRoomMemoForm::TRoomMemoForm(TRoomInfoDataModule& rooms, const TRoomPresetDataModule& presets, QWidget* parent)
     : TBaseForm(u"RoomMemoForm"_s, parent), FRooms(rooms), FPresets(presets)
 {
     setWindowTitle(u"メモ"_s);
-    resize(DesignWidth, DesignHeight);
+    resize(RoomMemoWidth, RoomMemoHeight);
     Memo = new QPlainTextEdit(this);
     Memo->setObjectName(u"Memo"_s);
-    Memo->setGeometry(12, 12, DesignWidth - 24, DesignHeight - 84);
+    Memo->setGeometry(12, 12, RoomMemoWidth - 24, RoomMemoHeight - 84);
     ClearButton = new QPushButton(u"クリア"_s, this);
     ClearButton->setObjectName(u"ClearButton"_s);
-    ClearButton->setGeometry(12, DesignHeight - 60, 120, 48);
+    ClearButton->setGeometry(12, RoomMemoHeight - 60, 120, 48);
     SaveButton = new QPushButton(u"保存"_s, this);
     SaveButton->setObjectName(u"SaveButton"_s);
-    SaveButton->setGeometry(DesignWidth - 264, DesignHeight - 60, 120, 48);
+    SaveButton->setGeometry(RoomMemoWidth - 264, RoomMemoHeight - 60, 120, 48);
     for (QPushButton* b : {ClearButton, SaveButton}) {
         b->setAutoDefault(false);
         b->hide();
     }
-    CloseButton()->setGeometry(DesignWidth - 136, DesignHeight - 60, 120, 48);
+    CloseButton()->setGeometry(RoomMemoWidth - 136, RoomMemoHeight - 60, 120, 48);
     connect(ClearButton, &QPushButton::clicked, this, &TRoomMemoForm::ClearButtonClick);
     connect(SaveButton, &QPushButton::clicked, this, [this] {
         if (Save()) done(mrOk);

@@ -25,7 +25,7 @@ QString HoursMinutes(int minutes, bool padHours)
     return u"%1:%2"_s.arg(minutes / 60, padHours ? 2 : 0).arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
-TRoomElement Shown(const QString& text, const QColor& color, const QColor& background = QColor())
+TRoomElement ShownElement(const QString& text, const QColor& color, const QColor& background = QColor())
 {
     return {true, text, color, background};
 }
@@ -50,7 +50,7 @@ TRoomElement StayTimeElement(const TRoomInfo& info)
     QString text = r < 0 ? u"*"_s + HoursMinutes(-r, false) : HoursMinutes(r, true);
     if (call <= 0) {
         if (info.ReserveTime <= 0) text = HoursMinutes(-r, true);   // no planned stay: time spent
-        return Shown(text, Qt::black, Qt::white);
+        return ShownElement(text, Qt::black, Qt::white);
     }
     QColor background;
     switch (status) {
@@ -66,7 +66,7 @@ TRoomElement StayTimeElement(const TRoomInfo& info)
     }
     }
     const QColor color = r < 0 ? (status == 3 ? Maroon : Red) : (status < 2 ? QColor(Qt::black) : QColor(Qt::white));
-    return Shown(text, color, background);
+    return ShownElement(text, color, background);
 }
 
 QColor MemberColor(int sex)
@@ -79,18 +79,18 @@ TRoomElement InformationLine(const TRoomViewInput& in)
 {
     const TRoomInfo& info = in.Info;
     switch (in.DisplayItem) {
-    case rdMemberName: return Shown(info.MemberName, MemberColor(info.MemberSex), Qt::white);
+    case rdMemberName: return ShownElement(info.MemberName, MemberColor(info.MemberSex), Qt::white);
     case rdMemberNumber:
-        return Shown(u"No.%1"_s.arg(info.MemberNumber, 8, 10, QLatin1Char('0')), MemberColor(info.MemberSex), Qt::white);
+        return ShownElement(u"No.%1"_s.arg(info.MemberNumber, 8, 10, QLatin1Char('0')), MemberColor(info.MemberSex), Qt::white);
     case rdCheckOutPlan:
-        return Shown(info.CheckInTime.addSecs(qint64(info.ReserveTime) * 60).toString(u"hh:mm"_s) + u"退席予定"_s,
+        return ShownElement(info.CheckInTime.addSecs(qint64(info.ReserveTime) * 60).toString(u"hh:mm"_s) + u"退席予定"_s,
                      Qt::black, Qt::white);
-    case rdChargeRank: return Shown(in.ChargeRankName, Qt::black, Qt::white);
-    case rdCheckInTime: return Shown(info.CheckInTime.toString(u"hh:mm"_s) + u" 来店"_s, Qt::black, Qt::white);
-    case rdBilledAmount: return Shown(AnsiFormat(u"%-8.0m"_s, {in.BilledAmount}), Qt::black, Qt::white);
+    case rdChargeRank: return ShownElement(in.ChargeRankName, Qt::black, Qt::white);
+    case rdCheckInTime: return ShownElement(info.CheckInTime.toString(u"hh:mm"_s) + u" 来店"_s, Qt::black, Qt::white);
+    case rdBilledAmount: return ShownElement(AnsiFormat(u"%-8.0m"_s, {in.BilledAmount}), Qt::black, Qt::white);
     case rdStayTime:
         if (info.Condition != rcStaying) return {};
-        return Shown(u"滞在時間"_s + QTime(0, 0).addSecs(int(info.CheckInTime.secsTo(in.Now))).toString(u"hh:mm"_s),
+        return ShownElement(u"滞在時間"_s + QTime(0, 0).addSecs(int(info.CheckInTime.secsTo(in.Now))).toString(u"hh:mm"_s),
                      Qt::black, Qt::white);
     }
     return {};
@@ -108,23 +108,23 @@ QString AccompanyText(const TRoomViewInput& in)
 void FreeTable(const TRoomViewInput& in, TRoomView& v)
 {
     const bool reserved = in.ReserveStart.isValid();
-    v.Person = Shown(u"%1人"_s.arg(in.Info.Capacity, 3), Qt::white);
-    if (reserved) v.Reserve = Shown(ReserveText(in.ReserveStart), Yellow);
+    v.Person = ShownElement(u"%1人"_s.arg(in.Info.Capacity, 3), Qt::white);
+    if (reserved) v.Reserve = ShownElement(ReserveText(in.ReserveStart), Yellow);
     switch (in.Info.Condition) {
     case rcCleaning:
         v.Panel = Green;
-        v.Name = Shown(in.RoomName, Qt::white);
-        if (!reserved) v.Memo = Shown(u"清掃中"_s, Qt::white, Green);
+        v.Name = ShownElement(in.RoomName, Qt::white);
+        if (!reserved) v.Memo = ShownElement(u"清掃中"_s, Qt::white, Green);
         break;
     case rcMaintenance:
         v.Panel = Olive;
         v.NumberColor = Qt::black;
-        v.Name = Shown(in.RoomName, Qt::black);
-        if (!reserved) v.Memo = Shown(u"使用中"_s, Yellow, Olive);
+        v.Name = ShownElement(in.RoomName, Qt::black);
+        if (!reserved) v.Memo = ShownElement(u"使用中"_s, Yellow, Olive);
         break;
     default:
         v.Panel = RoomVacantColor;
-        v.Name = Shown(in.RoomName, Aqua);
+        v.Name = ShownElement(in.RoomName, Aqua);
     }
 }
 
@@ -132,9 +132,9 @@ void OccupiedTable(const TRoomViewInput& in, TRoomView& v)
 {
     const TRoomInfo& info = in.Info;
     const bool reserved = in.ReserveStart.isValid();
-    v.Name = reserved ? Shown(ReserveText(in.ReserveStart), Yellow) : Shown(in.RoomName, Lime);
+    v.Name = reserved ? ShownElement(ReserveText(in.ReserveStart), Yellow) : ShownElement(in.RoomName, Lime);
     const bool minor = info.MemberNumber != 0 && info.MemberAge < 20;
-    v.Person = Shown(u"%1人"_s.arg(in.CurrentPerson, 3), minor ? Yellow : QColor(Qt::white));
+    v.Person = ShownElement(u"%1人"_s.arg(in.CurrentPerson, 3), minor ? Yellow : QColor(Qt::white));
     v.PersonBold = minor;
     v.CastNamesVisible = true;
     v.CastNames = in.CastNames;
@@ -143,9 +143,9 @@ void OccupiedTable(const TRoomViewInput& in, TRoomView& v)
     switch (info.Condition) {
     case rcStaying: {
         v.Panel = StayingPanel(info);
-        if (SystemOption(spMishuukin) && (info.ChargeCourse & ccAddedCharge)) v.Name = Shown(u"未収"_s, Yellow);
+        if (SystemOption(spMishuukin) && (info.ChargeCourse & ccAddedCharge)) v.Name = ShownElement(u"未収"_s, Yellow);
         const QString accompany = AccompanyText(in);
-        if (!accompany.isEmpty()) v.Accompany = Shown(accompany, Qt::white);
+        if (!accompany.isEmpty()) v.Accompany = ShownElement(accompany, Qt::white);
         v.StayTime = StayTimeElement(info);
         v.ChargeStopVisible = info.ChargeStop;
         v.MemoImageVisible = in.HasMemo;
@@ -153,13 +153,13 @@ void OccupiedTable(const TRoomViewInput& in, TRoomView& v)
     }
     case rcAfterCheck:
         v.Panel = Maroon;
-        v.Accompany = Shown(u"精算済"_s, Red);
+        v.Accompany = ShownElement(u"精算済"_s, Red);
         v.StayTime = StayTimeElement(info);
         break;
     default:   // rcStandBy
         v.Panel = Purple;
-        v.Accompany = Shown(u"待機"_s, Qt::white);
-        v.StayTime = Shown(HoursMinutes(int(info.CheckInTime.secsTo(info.CheckOutTime) / 60), true), Qt::black,
+        v.Accompany = ShownElement(u"待機"_s, Qt::white);
+        v.StayTime = ShownElement(HoursMinutes(int(info.CheckInTime.secsTo(info.CheckOutTime) / 60), true), Qt::black,
                            Qt::white);
         v.MemoImageVisible = in.HasMemo;
     }

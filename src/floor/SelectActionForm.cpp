@@ -19,9 +19,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int ButtonWidth = 265, ButtonHeight = 39, Rows = 12, Gap = 6, Margin = 12, TitleHeight = 48;
-constexpr int DesignWidth = 2 * ButtonWidth + 3 * Margin;
-constexpr int DesignHeight = TitleHeight + Rows * (ButtonHeight + Gap) + 2 * Margin;
+constexpr int ActionButtonWidth = 265, ActionButtonHeight = 39, Rows = 12, Gap = 6, Margin = 12, TitleHeight = 48;
+constexpr int ActionListWidth = 2 * ActionButtonWidth + 3 * Margin;
+constexpr int ActionListHeight = TitleHeight + Rows * (ActionButtonHeight + Gap) + 2 * Margin;
 } // namespace
 
 TSelectActionForm::TSelectActionForm(TRoomInfoDataModule& rooms, TUriageDataModule& uriage,
@@ -30,11 +30,11 @@ TSelectActionForm::TSelectActionForm(TRoomInfoDataModule& rooms, TUriageDataModu
     : TBaseForm(u"SelectActionForm"_s, parent), FRooms(rooms), FUriage(uriage), FPresets(presets), FDb(db),
       FTerminalMode(terminalMode)
 {
-    resize(DesignWidth, DesignHeight);
+    resize(ActionListWidth, ActionListHeight);
     TitleLabel = new QLabel(this);
     TitleLabel->setObjectName(u"TitleLabel"_s);
     TitleLabel->setAlignment(Qt::AlignCenter);
-    TitleLabel->setGeometry(Margin, Margin, DesignWidth - 2 * Margin, TitleHeight - Gap);
+    TitleLabel->setGeometry(Margin, Margin, ActionListWidth - 2 * Margin, TitleHeight - Gap);
     QFont titleFont = TitleLabel->font();
     titleFont.setPixelSize(30);
     TitleLabel->setFont(titleFont);
@@ -47,8 +47,8 @@ TSelectActionForm::TSelectActionForm(TRoomInfoDataModule& rooms, TUriageDataModu
         b->setFont(font);
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
-        b->setGeometry(Margin + (i / Rows) * (ButtonWidth + Margin),
-                       Margin + TitleHeight + (i % Rows) * (ButtonHeight + Gap), ButtonWidth, ButtonHeight);
+        b->setGeometry(Margin + (i / Rows) * (ActionButtonWidth + Margin),
+                       Margin + TitleHeight + (i % Rows) * (ActionButtonHeight + Gap), ActionButtonWidth, ActionButtonHeight);
         connect(b, &QPushButton::clicked, this, [this, action] { Run(action); });
         FButtons[size_t(i)] = b;
     }

@@ -15,18 +15,18 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int DesignWidth = 640, DesignHeight = 480;
+constexpr int SelectAddCastWidth = 640, SelectAddCastHeight = 480;
 } // namespace
 
 TSelectAddCastForm::TSelectAddCastForm(TMenuItemDataModule& menu, QWidget* parent)
     : TBaseForm(u"SelectAddCastForm"_s, parent), FMenu(menu)
 {
     setWindowTitle(u"追加キャスト選択"_s);
-    resize(DesignWidth, DesignHeight);
+    resize(SelectAddCastWidth, SelectAddCastHeight);
 
     StringGrid1 = new QTableWidget(0, 2, this);
     StringGrid1->setObjectName(u"StringGrid1"_s);
-    StringGrid1->setGeometry(12, 12, DesignWidth - 24, 280);
+    StringGrid1->setGeometry(12, 12, SelectAddCastWidth - 24, 280);
     StringGrid1->setHorizontalHeaderLabels({u"指名種別"_s, u"指名キャスト"_s});
     StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     StringGrid1->verticalHeader()->hide();
@@ -53,9 +53,9 @@ TSelectAddCastForm::TSelectAddCastForm(TMenuItemDataModule& menu, QWidget* paren
     DeleteCastButton->setGeometry(352, 342, 130, 28);
     RegistButton = new QPushButton(u"登録"_s, this);
     RegistButton->setObjectName(u"RegistButton"_s);
-    RegistButton->setGeometry(DesignWidth - 264, DesignHeight - 60, 120, 48);
+    RegistButton->setGeometry(SelectAddCastWidth - 264, SelectAddCastHeight - 60, 120, 48);
     CloseButton()->setText(u"キャンセル"_s);
-    CloseButton()->setGeometry(DesignWidth - 136, DesignHeight - 60, 120, 48);
+    CloseButton()->setGeometry(SelectAddCastWidth - 136, SelectAddCastHeight - 60, 120, 48);
     for (QPushButton* b : {AddCastButton, DeleteCastButton, RegistButton}) b->setAutoDefault(false);
 
     for (const auto& [name, code] : FMenu.GetNominationMenuList(false)) MenuComboBox1->addItem(name, code);

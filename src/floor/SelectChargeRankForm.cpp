@@ -10,17 +10,17 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int DesignWidth = 560, DesignHeight = 330;
-constexpr int Columns = 4, ButtonWidth = 128, ButtonHeight = 48;
+constexpr int RankDesignWidth = 560, RankDesignHeight = 330;
+constexpr int RankColumns = 4, RankButtonWidth = 128, RankButtonHeight = 48;
 } // namespace
 
 TSelectChargeRankForm::TSelectChargeRankForm(const TChargePresetDataModule& charges, QWidget* parent)
     : TBaseForm(u"SelectChargeRankForm"_s, parent)
 {
     setWindowTitle(u"料金ランク選択"_s);
-    resize(DesignWidth, DesignHeight);
+    resize(RankDesignWidth, RankDesignHeight);
     auto* label = new QLabel(u"料金ランクを選択してください"_s, this);
-    label->setGeometry(12, 8, DesignWidth - 24, 32);
+    label->setGeometry(12, 8, RankDesignWidth - 24, 32);
     for (int rank = 1; rank <= RankCount; ++rank) {
         auto* b = new QToolButton(this);
         b->setObjectName(u"SpeedButton%1"_s.arg(rank));
@@ -28,8 +28,8 @@ TSelectChargeRankForm::TSelectChargeRankForm(const TChargePresetDataModule& char
         b->setProperty("Tag", rank);
         b->setFocusPolicy(Qt::NoFocus);
         const int i = rank - 1;
-        b->setGeometry(12 + (i % Columns) * (ButtonWidth + 8), 48 + (i / Columns) * (ButtonHeight + 8), ButtonWidth,
-                       ButtonHeight);
+        b->setGeometry(12 + (i % RankColumns) * (RankButtonWidth + 8), 48 + (i / RankColumns) * (RankButtonHeight + 8), RankButtonWidth,
+                       RankButtonHeight);
         connect(b, &QToolButton::clicked, this, [this, rank] {
             Rank = rank;
             done(mrOk);

@@ -19,8 +19,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int DesignWidth = 730, DesignHeight = 485;
-constexpr int Columns = 5, ButtonWidth = 133, ButtonHeight = 33, ColumnPitch = 140, RowPitch = 36;
+constexpr int CompanionDesignWidth = 730, CompanionDesignHeight = 485;
+constexpr int CompanionColumns = 5, CompanionButtonWidth = 133, CompanionButtonHeight = 33, ColumnPitch = 140, CompanionRowPitch = 36;
 const QString CastCaption = u"キャスト選択"_s;
 const QString StaffCaption = u"男子スタッフ選択"_s;
 } // namespace
@@ -29,19 +29,19 @@ TSelectCompanionForm::TSelectCompanionForm(TMenuItemDataModule& menu, TRoomInfoD
     : TBaseForm(u"SelectCompanionForm"_s, parent), FMenu(menu), FRooms(rooms)
 {
     setWindowTitle(CastCaption);
-    resize(DesignWidth, DesignHeight);
+    resize(CompanionDesignWidth, CompanionDesignHeight);
 
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName(u"ScrollBox1"_s);
-    ScrollBox1->setGeometry(8, 8, DesignWidth - 16, 400);
+    ScrollBox1->setGeometry(8, 8, CompanionDesignWidth - 16, 400);
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* grid = new QWidget;
-    const int rows = (ButtonCount + Columns - 1) / Columns;
-    grid->resize(ColumnPitch * Columns, RowPitch * rows);
+    const int rows = (ButtonCount + CompanionColumns - 1) / CompanionColumns;
+    grid->resize(ColumnPitch * CompanionColumns, CompanionRowPitch * rows);
     for (int i = 0; i < ButtonCount; ++i) {
         auto* b = new QToolButton(grid);
         b->setObjectName(u"SpeedButton%1"_s.arg(i + 1));
-        b->setGeometry(4 + (i % Columns) * ColumnPitch, 2 + (i / Columns) * RowPitch, ButtonWidth, ButtonHeight);
+        b->setGeometry(4 + (i % CompanionColumns) * ColumnPitch, 2 + (i / CompanionColumns) * CompanionRowPitch, CompanionButtonWidth, CompanionButtonHeight);
         b->setFocusPolicy(Qt::NoFocus);
         b->setProperty("Tag", -1);
         connect(b, &QToolButton::clicked, this, [this, b] { NameClicked(b); });
@@ -69,7 +69,7 @@ TSelectCompanionForm::TSelectCompanionForm(TMenuItemDataModule& menu, TRoomInfoD
     BitBtn2->hide();
     connect(BitBtn2, &QPushButton::clicked, this, &TSelectCompanionForm::Register);
     for (QPushButton* b : {MultiSelectButton, BitBtn1, BitBtn2}) b->setAutoDefault(false);
-    CloseButton()->setGeometry(DesignWidth - 136, 420, 120, 48);
+    CloseButton()->setGeometry(CompanionDesignWidth - 136, 420, 120, 48);
 }
 
 void TSelectCompanionForm::FitToScreen()
@@ -275,7 +275,7 @@ bool TSelectCompanionForm::eventFilter(QObject* watched, QEvent* e)
         const int delta = static_cast<QWheelEvent*>(e)->angleDelta().y();
         const int notches = std::max(1, std::abs(delta) / 120);
         QScrollBar* bar = ScrollBox1->verticalScrollBar();
-        const int row = FButtons[Columns]->y() - FButtons[0]->y();
+        const int row = FButtons[CompanionColumns]->y() - FButtons[0]->y();
         bar->setValue(std::clamp(bar->value() + (delta < 0 ? 1 : -1) * notches * row, bar->minimum(), bar->maximum()));
         e->accept();
         return true;

@@ -11,9 +11,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int MinutesOfDay = 24 * 60;
-// A reservation must start at least this long after the changed end of the stay.
-constexpr int ReserveMarginMinutes = 15;
+constexpr int StayMinutesLimit = 24 * 60;   // a stay lasts less than a day
 } // namespace
 
 void TStayTimeChange::Open(int rptr)
@@ -24,7 +22,7 @@ void TStayTimeChange::Open(int rptr)
 TStayTimeResult TStayTimeChange::Apply(int rptr, int minutes, bool reduce)
 {
     // The entry is taken as a time of day: a day or more is no time.
-    if (minutes < 0 || minutes >= MinutesOfDay) {
+    if (minutes < 0 || minutes >= StayMinutesLimit) {
         Prompt().Warning(u"時間の指定に誤りがあります。"_s);
         return stRefused;
     }

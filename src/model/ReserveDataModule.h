@@ -28,6 +28,9 @@ struct TReserveListItem {
     TKind Kind = rkSettled;
 };
 
+// The minutes kept free before a room's next reservation when a guest comes in or stays longer.
+constexpr int ReserveMarginMinutes = 15;
+
 class TReserveDataModule {
 public:
     TReserveDataModule(TDatabase& db, TFloorEvents& events);

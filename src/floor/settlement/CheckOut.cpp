@@ -11,6 +11,8 @@
 #include "devices/DeviceHost.h"
 #include "devices/ReceiptModule.h"
 #include "devices/SuitouDataModule.h"
+#include "floor/settlement/FormalReceiptIssue.h"
+#include "floor/settlement/PaymentCodes.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/MenuItemDataModule.h"
 #include "model/PointDataModule.h"
@@ -31,13 +33,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Sales classes and payment codes the settlement writes or reads.
+// Sales classes the settlement writes or reads.
 constexpr int ucOtherIncome = 51;            // "その他収入"
 constexpr int ucPointDiscount = 90;          // "ポイント割引"
-constexpr int scCash = 0, scUrikake = 200, scTatekae = 300, scAdvanceRefund = 700, scAdvanceCash = 800;
 constexpr int FirstKinkenCode = 500, LastKinkenCode = 599;
-constexpr int FormalReceiptAuditCode = 1007;   // "領収証発行"
-constexpr qint64 PracticeSerial = 99999999;
 
 QString ErrorText(const std::exception& e)
 {
@@ -654,7 +653,7 @@ void TCheckOut::PrintFormalReceipt()
     f.TelNo = tenpo.TelNo;
     f.RegistrationNo = tenpo.RegistrationNo;
     if (f.Practice) {
-        f.Serial = PracticeSerial;
+        f.Serial = FormalReceiptPracticeSerial;
     } else {
         FModules.Reigai().SaveReigaiInfo(now, FormalReceiptAuditCode,
                                          AnsiFormat(u"ﾚｼｰﾄ番号:%d 金額:%.0n"_s, {FReceiptNumber, f.Amount}));

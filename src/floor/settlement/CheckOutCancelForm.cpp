@@ -7,6 +7,7 @@
 #include "devices/PointCardModule.h"
 #include "floor/RowList.h"
 #include "floor/ScreenAction.h"
+#include "floor/settlement/PanelLabels.h"
 #include "model/UriageDataModule.h"
 #include "platform/JapaneseText.h"
 
@@ -22,13 +23,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int CastColumn = 4;   // the order grid's hidden column: the line's cast
-
-QLabel* Caption(QWidget* parent, const QString& text, const QRect& at)
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(at);
-    return l;
-}
 
 // A framed read-only value on a white ground.
 QLabel* Field(QWidget* parent, const QString& name, const QRect& at, Qt::Alignment align = Qt::AlignLeft)
@@ -52,8 +46,6 @@ QTableWidgetItem* Cell(const QString& text, bool right = false)
     if (right) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return item;
 }
-
-QString Yen(Currency c) { return AnsiFormat(u"%.0m"_s, {c}); }
 
 // Column widths as shares of the list's width; the name column takes what is left.
 void ShareWidths(QTableWidget* grid, const std::vector<std::pair<int, double>>& shares, int nameColumn)
@@ -80,18 +72,18 @@ TCheckOutCancelForm::TCheckOutCancelForm(TDataModules& modules, QWidget* parent)
     setFont(big);
 
     // ---- The table
-    Caption(this, u"テーブル"_s, {16, 12, 100, 44});
+    PanelCaption(this, u"テーブル"_s, {16, 12, 100, 44});
     RoomNoLabel = Field(this, u"RoomNoLabel"_s, {116, 12, 70, 44}, Qt::AlignRight);
     RoomNameLabel = Field(this, u"RoomNameLabel"_s, {192, 12, 170, 44});
-    InTimeCaption = Caption(this, u"入室"_s, {380, 12, 60, 44});
+    InTimeCaption = PanelCaption(this, u"入室"_s, {380, 12, 60, 44});
     InTimeLabel = Field(this, u"InTimeLabel"_s, {440, 12, 90, 44}, Qt::AlignCenter);
-    Caption(this, u"退室"_s, {546, 12, 60, 44});
+    PanelCaption(this, u"退室"_s, {546, 12, 60, 44});
     OutTimeLabel = Field(this, u"OutTimeLabel"_s, {606, 12, 90, 44}, Qt::AlignCenter);
-    Caption(this, u"滞在"_s, {712, 12, 60, 44});
+    PanelCaption(this, u"滞在"_s, {712, 12, 60, 44});
     StayLabel = Field(this, u"StayLabel"_s, {772, 12, 90, 44}, Qt::AlignCenter);
-    Caption(this, u"人数"_s, {878, 12, 60, 44});
+    PanelCaption(this, u"人数"_s, {878, 12, 60, 44});
     PersonLabel = Field(this, u"PersonLabel"_s, {938, 12, 90, 44}, Qt::AlignRight);
-    ChargeStopCaption = Caption(this, u"精算待ち"_s, {1060, 12, 110, 44});
+    ChargeStopCaption = PanelCaption(this, u"精算待ち"_s, {1060, 12, 110, 44});
     ChargeStopCaption->setObjectName(u"ChargeStopCaption"_s);
     QPalette red = ChargeStopCaption->palette();
     red.setColor(QPalette::WindowText, Qt::red);
@@ -99,29 +91,29 @@ TCheckOutCancelForm::TCheckOutCancelForm(TDataModules& modules, QWidget* parent)
     ChargeStopLabel = Field(this, u"ChargeStopLabel"_s, {1170, 12, 90, 44}, Qt::AlignCenter);
 
     // ---- The member
-    Caption(this, u"番号"_s, {16, 70, 60, 44});
+    PanelCaption(this, u"番号"_s, {16, 70, 60, 44});
     MemberNoLabel = Field(this, u"MemberNoLabel"_s, {76, 70, 140, 44}, Qt::AlignRight);
-    Caption(this, u"年齢"_s, {232, 70, 60, 44});
+    PanelCaption(this, u"年齢"_s, {232, 70, 60, 44});
     AgeLabel = Field(this, u"AgeLabel"_s, {292, 70, 60, 44}, Qt::AlignRight);
-    Caption(this, u"氏名"_s, {368, 70, 60, 44});
+    PanelCaption(this, u"氏名"_s, {368, 70, 60, 44});
     MemberNameLabel = Field(this, u"MemberNameLabel"_s, {428, 70, 300, 44});
     ClassNameLabel = Field(this, u"ClassNameLabel"_s, {734, 70, 180, 44});
-    SeisanPointCaption = Caption(this, u"精算P"_s, {930, 70, 70, 44});
+    SeisanPointCaption = PanelCaption(this, u"精算P"_s, {930, 70, 70, 44});
     SeisanPointLabel = Field(this, u"SeisanPointLabel"_s, {1000, 70, 110, 44}, Qt::AlignRight);
-    RaitenPointCaption = Caption(this, u"来店P"_s, {1126, 70, 70, 44});
+    RaitenPointCaption = PanelCaption(this, u"来店P"_s, {1126, 70, 70, 44});
     RaitenPointLabel = Field(this, u"RaitenPointLabel"_s, {1196, 70, 110, 44}, Qt::AlignRight);
     MemoLabel = Field(this, u"MemoLabel"_s, {76, 120, 1230, 44});
 
     // ---- The bill
     DBGrid1 = NewRowList(this, u"DBGrid1"_s, {u"売上項目"_s, u"数量"_s, u"金  額"_s}, {16, 180, 560, 420});
-    Caption(this, u"請求金額"_s, {16, 612, 130, 48});
+    PanelCaption(this, u"請求金額"_s, {16, 612, 130, 48});
     AmountEdit = Field(this, u"AmountEdit"_s, {146, 612, 250, 48}, Qt::AlignRight);
-    TatekaekinCaption = Caption(this, u"立替金"_s, {16, 668, 130, 48});
+    TatekaekinCaption = PanelCaption(this, u"立替金"_s, {16, 668, 130, 48});
     TatekaekinCaption->setObjectName(u"TatekaekinCaption"_s);
     TatekaekinEdit = Field(this, u"TatekaekinEdit"_s, {146, 668, 250, 48}, Qt::AlignRight);
 
     // ---- The orders
-    ChargeRankCaption = Caption(this, u"料金ランク"_s, {596, 180, 130, 44});
+    ChargeRankCaption = PanelCaption(this, u"料金ランク"_s, {596, 180, 130, 44});
     ChargeRankCaption->setObjectName(u"ChargeRankCaption"_s);
     ChargeRankLabel = Field(this, u"ChargeRankLabel"_s, {726, 180, 300, 44});
     DBGrid3 = NewRowList(this, u"DBGrid3"_s, {u"ｺｰﾄﾞ"_s, u"商  品  名"_s, u"数量"_s, u"金  額"_s, QString()},
@@ -202,13 +194,13 @@ void TCheckOutCancelForm::ShowLines()
     for (int i = 0; i < charges.Count(); ++i) {
         DBGrid1->setItem(i, 0, Cell(charges.Field(i, u"Name"_s).AsString()));
         DBGrid1->setItem(i, 1, Cell(QString::number(charges.Field(i, u"Quantity"_s).AsInteger()), true));
-        DBGrid1->setItem(i, 2, Cell(Yen(charges.Field(i, u"Price"_s).AsCurrency()), true));
+        DBGrid1->setItem(i, 2, Cell(PanelYen(charges.Field(i, u"Price"_s).AsCurrency()), true));
     }
-    AmountEdit->setText(Yen(FCancel.Billed()));
+    AmountEdit->setText(PanelYen(FCancel.Billed()));
     const bool tatekae = FCancel.Tatekae() > Currency();
     TatekaekinCaption->setVisible(tatekae);
     TatekaekinEdit->setVisible(tatekae);
-    TatekaekinEdit->setText(Yen(FCancel.Tatekae()));
+    TatekaekinEdit->setText(PanelYen(FCancel.Tatekae()));
 
     const TQueryRows& orders = FCancel.Orders();
     DBGrid3->setRowCount(orders.Count());
@@ -217,7 +209,7 @@ void TCheckOutCancelForm::ShowLines()
         DBGrid3->setItem(i, 0, Cell(QString::number(orders.Field(i, u"MenuCode"_s).AsInteger())));
         DBGrid3->setItem(i, 1, Cell(orders.Field(i, u"Name"_s).AsString()));
         DBGrid3->setItem(i, 2, Cell(QString::number(orders.Field(i, u"Quantity"_s).AsInteger()), true));
-        DBGrid3->setItem(i, 3, Cell(Yen(orders.Field(i, u"Price"_s).AsCurrency()), true));
+        DBGrid3->setItem(i, 3, Cell(PanelYen(orders.Field(i, u"Price"_s).AsCurrency()), true));
         DBGrid3->setItem(i, CastColumn, Cell(cast));
         // A line with a cast stands out from the others.
         if (!cast.isEmpty())

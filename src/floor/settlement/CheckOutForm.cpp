@@ -56,9 +56,6 @@ QTableWidget* Grid(QWidget* parent, const QString& name, const QStringList& titl
     return t;
 }
 
-QString Yen(Currency c) { return AnsiFormat(u"%.0m"_s, {c}); }
-
-
 } // namespace
 
 TCheckOutForm::TCheckOutForm(TDataModules& modules, QWidget* parent)
@@ -521,14 +518,14 @@ void TCheckOutForm::ShowLines()
     for (int i = 0; i < charges.Count(); ++i) {
         ChargeGrid->setItem(i, 0, PanelCell(charges.Field(i, u"Name"_s).AsString()));
         ChargeGrid->setItem(i, 1, PanelCell(QString::number(charges.Field(i, u"Quantity"_s).AsInteger()), true));
-        ChargeGrid->setItem(i, 2, PanelCell(Yen(charges.Field(i, u"Price"_s).AsCurrency()), true));
+        ChargeGrid->setItem(i, 2, PanelCell(PanelYen(charges.Field(i, u"Price"_s).AsCurrency()), true));
     }
     const TQueryRows& seisan = listing.Payments;
     SeisanGrid->setRowCount(seisan.Count());
     for (int i = 0; i < seisan.Count(); ++i) {
         SeisanGrid->setItem(i, 0, PanelCell(seisan.Field(i, u"Name"_s).AsString()));
         SeisanGrid->setItem(i, 1, PanelCell(QString::number(seisan.Field(i, u"Quantity"_s).AsInteger()), true));
-        SeisanGrid->setItem(i, 2, PanelCell(Yen(seisan.Field(i, u"Price"_s).AsCurrency()), true));
+        SeisanGrid->setItem(i, 2, PanelCell(PanelYen(seisan.Field(i, u"Price"_s).AsCurrency()), true));
     }
     const TQueryRows& orders = listing.Orders;
     OrderGrid->setRowCount(orders.Count());
@@ -537,7 +534,7 @@ void TCheckOutForm::ShowLines()
         OrderGrid->setItem(i, 1, PanelCell(TUriageDataModule::OrderItemText(orders.Field(i, u"Name"_s).AsString(),
                                                                        orders.Field(i, u"CompanionName"_s).AsString())));
         OrderGrid->setItem(i, 2, PanelCell(QString::number(orders.Field(i, u"Quantity"_s).AsInteger()), true));
-        OrderGrid->setItem(i, 3, PanelCell(Yen(orders.Field(i, u"Price"_s).AsCurrency()), true));
+        OrderGrid->setItem(i, 3, PanelCell(PanelYen(orders.Field(i, u"Price"_s).AsCurrency()), true));
         if (orders.Field(i, u"Tanto"_s).AsInteger() > 0)
             for (int c = 0; c < 4; ++c) OrderGrid->item(i, c)->setBackground(palette().color(QPalette::ToolTipBase));
     }
@@ -546,16 +543,16 @@ void TCheckOutForm::ShowLines()
 void TCheckOutForm::ShowFigures()
 {
     const TBillFigures& f = FCheckOut.Figures();
-    BilledLabel->setText(Yen(f.Billed));
-    TatekaeLabel->setText(Yen(f.Tatekae));
+    BilledLabel->setText(PanelYen(f.Billed));
+    TatekaeLabel->setText(PanelYen(f.Tatekae));
     const bool tatekae = f.Tatekae != Currency();
     TatekaeLabel->setVisible(tatekae);
     findChild<QWidget*>(u"TatekaeCaption"_s)->setVisible(tatekae);
-    RemainLabel->setText(Yen(f.Remaining()));
-    SplitLabel->setText(Yen(f.SplitPerPerson()));
-    SplitRemainderLabel->setText(Yen(f.SplitRemainder()));
-    ChangeLabel->setText(Yen(f.Change()));
-    ExtendLabel->setText(Yen(FCheckOut.ExtendCharge()));
+    RemainLabel->setText(PanelYen(f.Remaining()));
+    SplitLabel->setText(PanelYen(f.SplitPerPerson()));
+    SplitRemainderLabel->setText(PanelYen(f.SplitRemainder()));
+    ChangeLabel->setText(PanelYen(f.Change()));
+    ExtendLabel->setText(PanelYen(FCheckOut.ExtendCharge()));
     ExtendSetLabel->setText(QString::number(FCheckOut.ExtendSetCount()) + u"セット分の金額です(延長指名込)"_s);
     CheckOutButton->setEnabled(f.CanCommit() && !FCheckOut.Done());
     const bool urikake = FCheckOut.Urikake() != Currency();

@@ -17,14 +17,14 @@ QString MemberLines(const TCorrectionReceipt& r)
            + r.MemberClassName + u'\n' + (r.MemberName.isEmpty() ? u"上  様"_s : r.MemberName + u" 様"_s) + u"\n\n"_s;
 }
 
-QString ChargeLines(const TCorrectionReceipt& r, const TReceiptText& text)
+QString CorrectionChargeLines(const TCorrectionReceipt& r, const TReceiptText& text)
 {
     QString s;
     for (const TReceiptAmount& a : r.Charges) s += ReceiptAmountLine(text, a.Name, a.Price);
     return r.Charges.empty() ? s : s + text.ReceiptSeparator();
 }
 
-QString PaymentLines(const TCorrectionReceipt& r, const TReceiptText& text)
+QString CorrectionPaymentLines(const TCorrectionReceipt& r, const TReceiptText& text)
 {
     QString s;
     Currency paid;
@@ -61,11 +61,11 @@ QString CorrectionReceiptText(const TCorrectionReceipt& r, const TReceiptText& t
     s += ReceiptCastBlock(r.Casts, text);
     const QString orders = ReceiptOrderBlock(r.Orders, text);
     if (!orders.isEmpty()) s += orders + u'\n';
-    s += ChargeLines(r, text) + ReceiptAmountLine(text, u"請求金額"_s, r.Billed);
+    s += CorrectionChargeLines(r, text) + ReceiptAmountLine(text, u"請求金額"_s, r.Billed);
     if (r.TaxInclude != Currency())
         s += AnsiFormat(u"%30.30s"_s, {u"(消費税分"_s + QString::number(r.TaxRate) + u'%'}) + ReceiptNameIndent(text)
              + ReceiptMoney(u"%9.0m)"_s, r.TaxInclude) + u'\n';
-    s += u'\n' + PaymentLines(r, text) + u'\n' + ChangeLine(r, text);
+    s += u'\n' + CorrectionPaymentLines(r, text) + u'\n' + ChangeLine(r, text);
     return s + u"ご利用ありがとうございました。\n\n"_s + paperCut;
 }
 

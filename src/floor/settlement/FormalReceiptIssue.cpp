@@ -14,13 +14,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-constexpr int FormalReceiptAuditCode = 1007;   // "領収証発行"
-constexpr qint64 PracticeSerial = 99999999;
-
-} // namespace
-
 TFormalReceiptIssue::TFormalReceiptIssue(TDataModules& modules, const TFormalReceiptAmounts& amounts)
     : FModules(modules), FAmounts(amounts), FAmount(amounts.Total)
 {
@@ -65,7 +58,7 @@ bool TFormalReceiptIssue::Print(const QString& addressee, const QString& note)
     for (int i = 1; i <= FCopies; ++i) {
         TFormalReceipt f;
         f.Practice = practice;
-        f.Serial = PracticeSerial;
+        f.Serial = FormalReceiptPracticeSerial;
         f.ReceiptNumber = FAmounts.ReceiptNo;
         f.Copy = FCopies > 1 ? i : 0;
         f.Addressee = addressee;

@@ -16,6 +16,10 @@
 
 class TDataModules;
 
+// The audit code of an issued formal receipt ("領収証発行"), and the number a practice copy carries.
+constexpr int FormalReceiptAuditCode = 1007;
+constexpr qint64 FormalReceiptPracticeSerial = 99999999;
+
 class TFormalReceiptIssue {
 public:
     TFormalReceiptIssue(TDataModules& modules, const TFormalReceiptAmounts& amounts);

@@ -1,5 +1,7 @@
 #include "floor/settlement/PanelLabels.h"
 
+#include "platform/JapaneseText.h"
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
@@ -10,6 +12,8 @@ QLabel* PanelCaption(QWidget* parent, const QString& text, const QRect& at)
     l->setGeometry(at);
     return l;
 }
+
+QString PanelYen(Currency c) { return AnsiFormat(QStringLiteral("%.0m"), {c}); }
 
 QLabel* PanelField(QWidget* parent, const QString& name, const QRect& at, bool right)
 {

@@ -3,6 +3,8 @@
 // white field that shows a value (amounts to the right, texts to the left), a grid cell, and
 // a grid whose name column takes what the others leave.
 
+#include "platform/Currency.h"
+
 #include <QRect>
 #include <QString>
 
@@ -13,6 +15,8 @@ class QWidget;
 
 QLabel* PanelCaption(QWidget* parent, const QString& text, const QRect& at);
 QLabel* PanelField(QWidget* parent, const QString& name, const QRect& at, bool right = true);
+// An amount as the panels show it, with the yen sign.
+QString PanelYen(Currency c);
 QTableWidgetItem* PanelCell(const QString& text, bool right = false);
 // The name column takes what the quantity and amount columns leave, whatever the scale.
 void FitNameColumn(QTableWidget* grid, int nameColumn);

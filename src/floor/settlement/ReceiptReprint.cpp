@@ -13,6 +13,7 @@
 #include "devices/SuitouDataModule.h"
 #include "floor/settlement/CorrectionSlotLock.h"
 #include "floor/settlement/MemberVisitReversal.h"
+#include "floor/settlement/PaymentCodes.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/MemberDataModule.h"
 #include "model/PointDataModule.h"
@@ -32,7 +33,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int scCash = 0;
 constexpr int DeleteSlipAuditCode = 2009;   // "伝票削除"
 
 const QString ListSQL =

@@ -11,6 +11,7 @@
 #include "devices/ReceiptModule.h"
 #include "devices/SuitouDataModule.h"
 #include "devices/cash/CashReceiptLines.h"
+#include "floor/settlement/PaymentCodes.h"
 #include "model/MenuItemDataModule.h"
 #include "model/OpenBill.h"
 #include "model/PointDataModule.h"
@@ -29,9 +30,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int scCash = 0;
-
-QString ErrorText(const std::exception& e)
+QString RegiMinusErrorText(const std::exception& e)
 {
     if (const auto* s = dynamic_cast<const ESalesRecordError*>(&e)) return s->Message();
     if (const auto* db = dynamic_cast<const EDatabaseError*>(&e)) return db->Message();
@@ -302,7 +301,7 @@ bool TRegiMinus::Commit()
             ClearPending();
             unit.Commit();
         } catch (const std::exception& e) {
-            if (!SayRefusal(e)) Prompt().Error(ErrorText(e));
+            if (!SayRefusal(e)) Prompt().Error(RegiMinusErrorText(e));
             return false;
         }
     }
@@ -311,7 +310,7 @@ bool TRegiMinus::Commit()
         if (!PracticeMode()) PrintCorrectionCashSlip(difference);
         PrintCorrectionReceipt();
     } catch (const std::exception& e) {
-        Prompt().Error(u"レシート印刷中にトラブル発生\r"_s + ErrorText(e));
+        Prompt().Error(u"レシート印刷中にトラブル発生\r"_s + RegiMinusErrorText(e));
     }
     return true;
 }

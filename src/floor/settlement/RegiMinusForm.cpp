@@ -21,15 +21,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString Yen(Currency c) { return AnsiFormat(u"%.0m"_s, {c}); }
-
 void FillLines(QTableWidget* grid, const std::vector<TRegiMinusLine>& lines)
 {
     grid->setRowCount(int(lines.size()));
     for (int i = 0; i < int(lines.size()); ++i) {
         grid->setItem(i, 0, PanelCell(lines[size_t(i)].Name));
         grid->setItem(i, 1, PanelCell(QString::number(lines[size_t(i)].Quantity), true));
-        grid->setItem(i, 2, PanelCell(Yen(lines[size_t(i)].Price), true));
+        grid->setItem(i, 2, PanelCell(PanelYen(lines[size_t(i)].Price), true));
     }
 }
 
@@ -40,7 +38,7 @@ void FillOrders(QTableWidget* grid, const std::vector<TRegiMinusOrder>& orders)
     const QBrush cast = grid->palette().brush(QPalette::ToolTipBase);
     for (int i = 0; i < int(orders.size()); ++i) {
         const TRegiMinusOrder& o = orders[size_t(i)];
-        const QString cells[] = {AnsiFormat(u"%.4d"_s, {o.MenuCode}), o.ShownName(), QString::number(o.Quantity), Yen(o.Price)};
+        const QString cells[] = {AnsiFormat(u"%.4d"_s, {o.MenuCode}), o.ShownName(), QString::number(o.Quantity), PanelYen(o.Price)};
         for (int c = 0; c < 4; ++c) {
             QTableWidgetItem* item = PanelCell(cells[c], c >= 2);
             if (o.Tanto > 0) item->setBackground(cast);
@@ -247,10 +245,10 @@ void TRegiMinusForm::ShowLines()
 void TRegiMinusForm::ShowTotals()
 {
     const TRegiMinus& c = FCorrection;
-    UriageAmountEdit->setText(Yen(c.UriageAmount()));
-    SeisanAmountEdit->setText(Yen(c.SeisanAmount()));
+    UriageAmountEdit->setText(PanelYen(c.UriageAmount()));
+    SeisanAmountEdit->setText(PanelYen(c.SeisanAmount()));
     AzukariEdit->SetValue(c.Azukari());
-    OturiEdit->setText(Yen(c.Oturi()));
+    OturiEdit->setText(PanelYen(c.Oturi()));
     RegiMinusButton->setEnabled(!FDisplayOnly && c.CanCommit());
 }
 
