@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QSize ButtonSize{100, 44};
+constexpr QSize CategoryButtonSize{100, 44};
 
 const TMasterTexts ClassTexts{.ErrorPrefix = u"会員分類設定の記録で問題が発生しました\r"_s};
 const TMasterTexts DetailTexts{.Duplicate = u"その番号は既に登録されています"_s,
@@ -44,12 +44,12 @@ TCategoryPresetForm::TCategoryPresetForm(TDatabase& db, QWidget* parent)
     CategoryLabel = new QLabel(this);
     CategoryLabel->setObjectName(u"CategoryLabel"_s);
 
-    RegistClassButton = NamedButton(u"登録"_s, "RegistClassButton", ButtonSize, this);
-    CancelClassButton = NamedButton(u"ｷｬﾝｾﾙ"_s, "CancelClassButton", ButtonSize, this);
-    InsertDetailButton = NamedButton(u"追加"_s, "InsertDetailButton", ButtonSize, this);
-    DeleteDetailButton = NamedButton(u"削除"_s, "DeleteDetailButton", ButtonSize, this);
-    RegistDetailButton = NamedButton(u"登録"_s, "RegistDetailButton", ButtonSize, this);
-    CancelDetailButton = NamedButton(u"ｷｬﾝｾﾙ"_s, "CancelDetailButton", ButtonSize, this);
+    RegistClassButton = NamedButton(u"登録"_s, "RegistClassButton", CategoryButtonSize, this);
+    CancelClassButton = NamedButton(u"ｷｬﾝｾﾙ"_s, "CancelClassButton", CategoryButtonSize, this);
+    InsertDetailButton = NamedButton(u"追加"_s, "InsertDetailButton", CategoryButtonSize, this);
+    DeleteDetailButton = NamedButton(u"削除"_s, "DeleteDetailButton", CategoryButtonSize, this);
+    RegistDetailButton = NamedButton(u"登録"_s, "RegistDetailButton", CategoryButtonSize, this);
+    CancelDetailButton = NamedButton(u"ｷｬﾝｾﾙ"_s, "CancelDetailButton", CategoryButtonSize, this);
     connect(RegistClassButton, &QPushButton::clicked, this, [this] { RegistClass(); });
     connect(CancelClassButton, &QPushButton::clicked, this, [this] { FCategories.Cancel(); });
     connect(InsertDetailButton, &QPushButton::clicked, this, &TCategoryPresetForm::InsertDetail);

@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Code = u"Code"_s, Name = u"Name"_s;
+const QString CodeColumn = u"Code"_s, NameColumn = u"Name"_s;
 
 QPushButton* VendorButton(const QString& caption, const char* name, QWidget* parent)
 {
@@ -42,10 +42,10 @@ TMaterialPresetForm::TMaterialPresetForm(TDatabase& db, QWidget* parent)
 {
     resize(1366, 768);
     SetTable(std::make_unique<TMasterTable>(db, "Material"),
-             {{Code, u"コード"_s, {.Digits = 3, .Centred = true}}, {Name, u"素材名"_s, {.Share = 5}}});
+             {{CodeColumn, u"コード"_s, {.Digits = 3, .Centred = true}}, {NameColumn, u"素材名"_s, {.Share = 5}}});
     DBGrid1->setFixedWidth(380);
-    AddCodeField(Code, u"コード"_s, 3);
-    AddNameField(Name, u"素材名"_s, false);
+    AddCodeField(CodeColumn, u"コード"_s, 3);
+    AddNameField(NameColumn, u"素材名"_s, false);
     ClassList = AddListField(u"MaterialClass"_s, u"素材区分"_s, TListItems{});
     AddTextField(u"Barcode"_s, u"バーコード"_s, true);
     AddCurrencyField(u"UnitCost"_s, u"仕入値(ｹｰｽ単位)"_s, 7);
@@ -84,7 +84,7 @@ TMaterialPresetForm::TMaterialPresetForm(TDatabase& db, QWidget* parent)
                        q.Execute();
                        scope.Commit();
                    }},
-        std::vector<TGridColumn>{{Name, u"仕入先リスト"_s}});
+        std::vector<TGridColumn>{{NameColumn, u"仕入先リスト"_s}});
     FVendors->SetFilter(u"MaterialCode"_s, [](const QVariant&) { return false; });
     auto* vendorPanel = new QWidget(this);
     auto* vendorLine = new QHBoxLayout(vendorPanel);
@@ -118,13 +118,13 @@ void TMaterialPresetForm::OpenLists()
     const QSignalBlocker quiet(ClassList);
     ClassList->clear();
     for (int r = 0; r < classes.Count(); ++r)
-        ClassList->addItem(classes.Field(r, Name).AsString(), classes.Field(r, Code).AsInteger());
+        ClassList->addItem(classes.Field(r, NameColumn).AsString(), classes.Field(r, CodeColumn).AsInteger());
     FVendors->Open();
 }
 
 void TMaterialPresetForm::NewRow()
 {
-    Model().SetValue(Name, QString());
+    Model().SetValue(NameColumn, QString());
     Model().SetValue(u"MaterialClass"_s, 0);
     for (const QString& field : {u"UnitCost"_s, u"LooseCost"_s, u"UnitStock"_s, u"LooseStock"_s}) Model().SetValue(field, 0.0);
     Model().SetValue(u"UnitName"_s, u"ケース"_s);
@@ -139,7 +139,7 @@ void TMaterialPresetForm::RowChanged()
     LooseNameLabel->setText(looseName);
     UnitStockName->setText(unitName);
     LooseStockName->setText(looseName);
-    const QVariant code = Model().Editing() || Model().Current() >= 0 ? Model().Value(Code) : QVariant();
+    const QVariant code = Model().Editing() || Model().Current() >= 0 ? Model().Value(CodeColumn) : QVariant();
     FVendors->SetFilter(u"MaterialCode"_s, [code](const QVariant& m) { return !code.isNull() && m.toInt() == code.toInt(); });
     ApplyVendorButtons();
 }
@@ -164,8 +164,8 @@ bool TMaterialPresetForm::CheckRow()
 
 bool TMaterialPresetForm::ConfirmDelete()
 {
-    const int code = Model().Value(Code).toInt();
-    const QString question = u"\"%1:%2\"\rこの素材を削除しますか？"_s.arg(code, 3, 10, QChar(u'0')).arg(Model().Text(Name));
+    const int code = Model().Value(CodeColumn).toInt();
+    const QString question = u"\"%1:%2\"\rこの素材を削除しますか？"_s.arg(code, 3, 10, QChar(u'0')).arg(Model().Text(NameColumn));
     if (ConfirmMessage(question, mbYesNo) != idYes) return false;
     return ConfirmReferences([&] { return MaterialReferences(Model().Database(), code); }, Spec().Texts.ErrorPrefix);
 }
@@ -176,7 +176,7 @@ void TMaterialPresetForm::AddVendor()
     VendorInsertButton->setEnabled(false);
     int result = mrCancel;
     {
-        TVendorLinkPresetForm pick(Model().Database(), Model().Value(Code).toInt(), this);
+        TVendorLinkPresetForm pick(Model().Database(), Model().Value(CodeColumn).toInt(), this);
         result = pick.Execute();
     }
     if (result == mrOk) SaveMasterUnit(Model().Database(), Spec().Texts, [this] { FVendors->Refresh(); });
@@ -186,7 +186,7 @@ void TMaterialPresetForm::AddVendor()
 void TMaterialPresetForm::RemoveVendor()
 {
     if (FVendors->Current() < 0) return;
-    if (ConfirmMessage(u"「"_s + FVendors->Text(Name) + u"」を仕入先リストから外しますか？"_s, mbYesNo) != idYes) return;
+    if (ConfirmMessage(u"「"_s + FVendors->Text(NameColumn) + u"」を仕入先リストから外しますか？"_s, mbYesNo) != idYes) return;
     SaveMasterUnit(Model().Database(), Spec().Texts, [this] { FVendors->Delete(); });
     RowChanged();
 }

@@ -29,7 +29,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Code = u"Code"_s, Name = u"Name"_s, Price = u"Price"_s;
+const QString MenuItemCode = u"Code"_s, MenuItemName = u"Name"_s, MenuItemPrice = u"Price"_s;
 
 TListItems Items(const TQueryRows& rows)
 {
@@ -91,14 +91,14 @@ TMenuItemPresetForm::TMenuItemPresetForm(TMenuItemDataModule& menu, TSocketDataM
       FMenu(menu), FSockets(sockets)
 {
     resize(1366, 768);
-    SetTable(menu.MenuItemTable(), {{Code, u"コード"_s, {.Digits = 3, .Centred = true}}, {Name, u"商品名"_s, {.Share = 5}}});
+    SetTable(menu.MenuItemTable(), {{MenuItemCode, u"コード"_s, {.Digits = 3, .Centred = true}}, {MenuItemName, u"商品名"_s, {.Share = 5}}});
     DBGrid1->setFixedWidth(320);   // with the three field columns, within 1366
 
-    AddCodeField(Code, u"コード"_s, 3);
-    AddNameField(Name, u"商品名"_s);
+    AddCodeField(MenuItemCode, u"コード"_s, 3);
+    AddNameField(MenuItemName, u"商品名"_s);
     MenuClassList = AddListField(u"MenuClass"_s, u"商品区分"_s, TListItems{});
     UriageClassList = AddListField(u"UriageCode"_s, u"売上区分"_s, TListItems{});
-    AddCurrencyField(Price, u"売価"_s, 7);
+    AddCurrencyField(MenuItemPrice, u"売価"_s, 7);
     ColorButton = new QPushButton(u"色指定"_s, this);
     ColorButton->setObjectName(u"ColorButton"_s);
     ColorButton->setAutoDefault(false);
@@ -150,12 +150,12 @@ TMenuItemPresetForm::TMenuItemPresetForm(TMenuItemDataModule& menu, TSocketDataM
     connect(static_cast<QCheckBox*>(FieldWidget(u"ReceiptPrint"_s)), &QCheckBox::clicked, this,
             &TMenuItemPresetForm::ReceiptPrintClicked);
     connect(&Model(), &TGridModel::FieldChanged, this, [this](const QString& field) {
-        if (field == Price) FollowPrice(Model());
+        if (field == MenuItemPrice) FollowPrice(Model());
         Refresh();
     });
     connect(&Model(), &TGridModel::StateChanged, this, &TMenuItemPresetForm::Refresh);
     // Deleted items live on at 10000 or more: the master shows the live ones.
-    Model().SetFilter(Code, [](const QVariant& code) { return code.toInt() < TMenuItemDataModule::BufferCount; });
+    Model().SetFilter(MenuItemCode, [](const QVariant& code) { return code.toInt() < TMenuItemDataModule::BufferCount; });
 }
 
 QPushButton* TMenuItemPresetForm::SubButton(const QString& caption, const char* name)
@@ -191,14 +191,14 @@ void TMenuItemPresetForm::RowChanged() { Refresh(); }
 void TMenuItemPresetForm::Refresh()
 {
     const bool row = Model().Current() >= 0 || Model().Editing();
-    ChargeFreeCheck->setEnabled(Model().Value(Price).toDouble() == 0);
+    ChargeFreeCheck->setEnabled(Model().Value(MenuItemPrice).toDouble() == 0);
     const int pattern = Model().Value(u"IncludePattern"_s).toInt();
     ShowField(RoomChargeEdit, pattern == ipAmount, RoomChargeEdit->isEnabled());
     for (QWidget* w : {RoomChargeRateEdit, FractionUnitList, FractionOmitList}) ShowField(w, pattern == ipRate, w->isEnabled());
     ShowField(IncludeTimeEdit, pattern == ipTime || pattern == ipSetMenu, IncludeTimeEdit->isEnabled());
     SetMenuButton->setVisible(pattern == ipSetMenu);
     ExtendButton->setEnabled(row && Model().Value(u"ExtendObjectFlag"_s).toInt() != 0);
-    const int code = Model().Value(Code).toInt();
+    const int code = Model().Value(MenuItemCode).toInt();
     BackPointButton->setText(FMenu.GetBackPointListCount(code) > 0 ? u"*バック設定*"_s : u"バック設定"_s);
     const bool hourly = Model().Value(u"HourlyBillingFlag"_s).toInt() == 1;
     HourlyButton->setStyleSheet(hourly ? u"color: red; font-weight: bold;"_s : QString());
@@ -235,8 +235,8 @@ void TMenuItemPresetForm::ChooseColor()
 
 bool TMenuItemPresetForm::ConfirmDelete()
 {
-    const QString text = u"\"%1:%2\"\rこの商品を削除しますか？"_s.arg(Model().Value(Code).toInt(), 3, 10, QChar(u'0'))
-                             .arg(Model().Text(Name));
+    const QString text = u"\"%1:%2\"\rこの商品を削除しますか？"_s.arg(Model().Value(MenuItemCode).toInt(), 3, 10, QChar(u'0'))
+                             .arg(Model().Text(MenuItemName));
     return ConfirmMessage(text, mbYesNo) == idYes;
 }
 
@@ -245,7 +245,7 @@ void TMenuItemPresetForm::DeleteClicked()
     if (Model().Editing() || Model().Current() < 0) return;
     if (ConfirmDelete()) {
         TMoveMenuItemForm mover(FMenu, this);
-        if (mover.DeleteMenu(Model().Value(Code).toInt()) == mrOk) Model().Refresh();
+        if (mover.DeleteMenu(Model().Value(MenuItemCode).toInt()) == mrOk) Model().Refresh();
     }
     DBGrid1->setFocus();
 }
@@ -254,11 +254,11 @@ void TMenuItemPresetForm::MoveClicked()
 {
     if (Model().Editing() || Model().Current() < 0) return;
     TMoveMenuItemForm mover(FMenu, this);
-    mover.OriginalCode = Model().Value(Code).toInt();
-    mover.OriginalName = Model().Text(Name);
+    mover.OriginalCode = Model().Value(MenuItemCode).toInt();
+    mover.OriginalName = Model().Text(MenuItemName);
     if (mover.Execute() == mrOk) {
         Model().Refresh();
-        Model().Locate(Code, mover.NewCode());
+        Model().Locate(MenuItemCode, mover.NewCode());
     }
     DBGrid1->setFocus();
 }
@@ -297,11 +297,11 @@ void TMenuItemPresetForm::BackPointClicked()
     // Its rows name the item: a new item is stored first.
     if (Model().State() == dsInsert && !Register()) return;
     if (Model().Current() < 0) return;
-    const int code = Model().Value(Code).toInt();
+    const int code = Model().Value(MenuItemCode).toInt();
     BackPointButton->setEnabled(false);
     {
         TBackPointPresetForm form(Model().Database(), Model(), this);
-        form.Execute(code, Model().Text(Name));
+        form.Execute(code, Model().Text(MenuItemName));
     }
     ReloadBackPoints(code);
     BackPointButton->setEnabled(true);
@@ -315,7 +315,7 @@ void TMenuItemPresetForm::HourlyClicked()
         THourlyBillingPresetForm form(Model(), this);
         form.Execute();
     }
-    ReloadBackPoints(Model().Value(Code).toInt());
+    ReloadBackPoints(Model().Value(MenuItemCode).toInt());
     Refresh();
 }
 
@@ -327,7 +327,7 @@ void TMenuItemPresetForm::ExtendClicked()
     ExtendButton->setEnabled(false);
     {
         TExtendMenuCodePresetForm form(FMenu, this);
-        form.Execute(Model().Value(Code).toInt());
+        form.Execute(Model().Value(MenuItemCode).toInt());
     }
     Refresh();
     ExtendButton->setFocus();
@@ -338,7 +338,7 @@ void TMenuItemPresetForm::MaterialClicked()
     if (Model().Editing() || Model().Current() < 0) return;
     MaterialButton->setEnabled(false);
     {
-        TMaterialLinkEntryForm form(Model().Database(), Model().Value(Code).toInt(), Model().Text(Name), this);
+        TMaterialLinkEntryForm form(Model().Database(), Model().Value(MenuItemCode).toInt(), Model().Text(MenuItemName), this);
         form.Execute();
     }
     Refresh();

@@ -19,7 +19,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString ErrorPrefix = u"商品ロスの登録で問題が発生しました\r"_s;
+const QString LossErrorPrefix = u"商品ロスの登録で問題が発生しました\r"_s;
 }
 
 TMenuLossEntryForm::TMenuLossEntryForm(TDatabase& db, TStockControlDataModule& stock, TReceiptModule* receipts,
@@ -106,7 +106,7 @@ int TMenuLossEntryForm::Execute()
             MaterialList->addItem(FMaterials[code].Name, code);
         }
     } catch (const std::exception& e) {
-        ErrorMessage(ErrorPrefix + QString::fromUtf8(e.what()));
+        ErrorMessage(LossErrorPrefix + QString::fromUtf8(e.what()));
         return mrCancel;
     }
     ShowMaterial(0);
@@ -145,7 +145,7 @@ void TMenuLossEntryForm::Regist()
     try {
         FLoss.Register(code, material->second.Name, *quantity, material->second.LooseName, MemoList->currentText());
     } catch (const std::exception& e) {
-        ErrorMessage(ErrorPrefix + QString::fromUtf8(e.what()));
+        ErrorMessage(LossErrorPrefix + QString::fromUtf8(e.what()));
         return;
     }
     done(mrOk);

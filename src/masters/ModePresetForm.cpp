@@ -42,7 +42,7 @@ int PageOf(int method)
     }
 }
 
-TEditCurrency* Amount(QWidget* parent, const QString& name)
+TEditCurrency* AmountField(QWidget* parent, const QString& name)
 {
     auto* e = new TEditCurrency(parent);
     e->setObjectName(name);
@@ -52,7 +52,7 @@ TEditCurrency* Amount(QWidget* parent, const QString& name)
     return e;
 }
 
-TEditNumX* Count(QWidget* parent, const QString& name)
+TEditNumX* CountField(QWidget* parent, const QString& name)
 {
     auto* e = new TEditNumX(parent);
     e->setObjectName(name);
@@ -111,15 +111,15 @@ public:
         MethodList = new QComboBox(this);
         MethodList->setObjectName(prefix + u"MethodList"_s);
         for (int m = 0; m < 5; ++m) MethodList->addItem(ChargeCalcMethodName(m));
-        RoomCharge = Amount(this, prefix + u"RoomChargeEdit"_s);
-        PersonCharge = Amount(this, prefix + u"PersonChargeEdit"_s);
-        LimitPerson = Count(this, prefix + u"LimitPersonEdit"_s);
-        LimitBaseCharge = Amount(this, prefix + u"LimitBaseChargeEdit"_s);
-        LimitExtraStep = Count(this, prefix + u"LimitExtraStepEdit"_s);
-        LimitExtraCharge = Amount(this, prefix + u"LimitExtraChargeEdit"_s);
-        StepExtraStep = Count(this, prefix + u"StepExtraStepEdit"_s);
-        StepExtraCharge = Amount(this, prefix + u"StepExtraChargeEdit"_s);
-        VIPCharge = Amount(this, prefix + u"VIPChargeEdit"_s);
+        RoomCharge = AmountField(this, prefix + u"RoomChargeEdit"_s);
+        PersonCharge = AmountField(this, prefix + u"PersonChargeEdit"_s);
+        LimitPerson = CountField(this, prefix + u"LimitPersonEdit"_s);
+        LimitBaseCharge = AmountField(this, prefix + u"LimitBaseChargeEdit"_s);
+        LimitExtraStep = CountField(this, prefix + u"LimitExtraStepEdit"_s);
+        LimitExtraCharge = AmountField(this, prefix + u"LimitExtraChargeEdit"_s);
+        StepExtraStep = CountField(this, prefix + u"StepExtraStepEdit"_s);
+        StepExtraCharge = AmountField(this, prefix + u"StepExtraChargeEdit"_s);
+        VIPCharge = AmountField(this, prefix + u"VIPChargeEdit"_s);
 
         StepGrid = new QTableWidget(2, ChargeStepCount, this);
         StepGrid->setObjectName(prefix + u"StepGrid"_s);

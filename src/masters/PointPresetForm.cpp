@@ -2,6 +2,7 @@
 
 #include "app/controls/EditCurrency.h"
 #include "app/controls/EditNumX.h"
+#include "model/ChargePreset.h"
 #include "model/PointDataModule.h"
 #include "model/QueryRows.h"
 
@@ -14,8 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int MemberClassCount = 100;
 
 QString RateText(const QVariant& rate) { return QString::asprintf("%4.1f", rate.toDouble()); }
 

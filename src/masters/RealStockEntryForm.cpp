@@ -4,6 +4,7 @@
 #include "app/SystemPreset.h"
 #include "app/controls/EditNumX.h"
 #include "masters/MasterGrid.h"
+#include "masters/StockNumberField.h"
 #include "masters/StockRules.h"
 #include "model/GridModel.h"
 #include "model/StockControlDataModule.h"
@@ -27,15 +28,6 @@ namespace {
 constexpr int UnitColumn = 2, LooseColumn = 4;
 const QString SaveFailure = u"実在庫数の登録で問題が発生しました\r"_s;
 
-TEditNumX* Number(const char* name, int digits, QWidget* parent)
-{
-    auto* e = new TEditNumX(parent);
-    e->setObjectName(QLatin1String(name));
-    e->SetFig(digits);
-    e->setFixedWidth(24 + 14 * digits);
-    return e;
-}
-
 } // namespace
 
 TRealStockEntryForm::TRealStockEntryForm(TDatabase& db, TStockControlDataModule& stock, QWidget* parent)
@@ -43,8 +35,8 @@ TRealStockEntryForm::TRealStockEntryForm(TDatabase& db, TStockControlDataModule&
 {
     setWindowTitle(u"棚卸実在庫入力"_s);
     resize(1024, 768);
-    YearEdit = Number("YearEdit", 4, this);
-    MonthEdit = Number("MonthEdit", 2, this);
+    YearEdit = StockNumberField("YearEdit", 4, this);
+    MonthEdit = StockNumberField("MonthEdit", 2, this);
     BarcodeEdit = new QLineEdit(this);
     BarcodeEdit->setObjectName(u"BarcodeEdit"_s);
     BarcodeEdit->setAttribute(Qt::WA_InputMethodEnabled, false);

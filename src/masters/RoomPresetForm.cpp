@@ -20,13 +20,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Number = u"RoomNumber"_s, Name = u"RoomName"_s, Pointer = u"RoomPointer"_s,
+const QString RoomNumber = u"RoomNumber"_s, RoomName = u"RoomName"_s, Pointer = u"RoomPointer"_s,
               Position = u"DisplayPointer"_s;
 
 // A table on the floor with a number: one whose number and cell count.
 bool NumberedFloorTable(const TGridModel& rows, int row)
 {
-    const QVariant number = rows.RowValue(row, Number);
+    const QVariant number = rows.RowValue(row, RoomNumber);
     return rows.RowValue(row, Pointer).toInt() <= LastFloorPointer && !number.isNull() && number.toInt() != 0;
 }
 
@@ -52,12 +52,12 @@ TRoomPresetForm::TRoomPresetForm(TDatabase& db, TRoomPresetDataModule& presets, 
 {
     SetTable(std::make_unique<TMasterTable>(db, "RoomPreset"),
              {{Pointer, u"ID"_s, {.Share = 3, .Centred = true}},
-              {Number, u"番号"_s, {.Share = 5, .Centred = true}},
-              {Name, u"テーブル名"_s, {.Share = 16}}});
+              {RoomNumber, u"番号"_s, {.Share = 5, .Centred = true}},
+              {RoomName, u"テーブル名"_s, {.Share = 16}}});
     DeleteButton->setText(u"削除（Del）"_s);
     CancelButton->setText(u"ｷｬﾝｾﾙ"_s);
-    RoomNumberEdit = AddOptionalNumberField(Number, u"テーブル番号"_s, 3);
-    AddNameField(Name, u"テーブル名"_s, false);
+    RoomNumberEdit = AddOptionalNumberField(RoomNumber, u"テーブル番号"_s, 3);
+    AddNameField(RoomName, u"テーブル名"_s, false);
     AddNumberField(u"Capacity"_s, u"定員"_s, 2);
     ClassList = AddListField(u"ClassCode"_s, u"テーブル種別"_s, TListItems{});
     CommonRankList = AddListField(u"CommonChargeClass"_s, u"一般料金ランク"_s, TListItems{});
@@ -117,13 +117,13 @@ bool TRoomPresetForm::RowDeletable() const
 
 bool TRoomPresetForm::CheckRow()
 {
-    const QVariant number = Model().Value(Number);
+    const QVariant number = Model().Value(RoomNumber);
     if (number.isNull()) return true;   // a table without number is off the floor
     if (number.toInt() == 0) {
         Refuse(u"テーブル番号に０は指定できません。"_s, RoomNumberEdit);
         return false;
     }
-    if (const QString problem = NameProblem(u"テーブル名"_s, Model().Text(Name), Model().TextLength(Name), true);
+    if (const QString problem = NameProblem(u"テーブル名"_s, Model().Text(RoomName), Model().TextLength(RoomName), true);
         !problem.isEmpty()) {
         Refuse(problem, NameField());
         return false;
@@ -138,13 +138,13 @@ bool TRoomPresetForm::CheckRow()
         }
         for (int r = 0; r < Model().rowCount(); ++r)
             if (r != current && NumberedFloorTable(Model(), r) && Model().RowValue(r, Position).toInt() == position) {
-                Refuse(u"表示位置%1はテーブル%2が使っています"_s.arg(position).arg(Model().RowValue(r, Number).toInt()),
+                Refuse(u"表示位置%1はテーブル%2が使っています"_s.arg(position).arg(Model().RowValue(r, RoomNumber).toInt()),
                        DisplayPointerEdit);
                 return false;
             }
     }
     for (int r = 0; r < Model().rowCount(); ++r)
-        if (r != current && Model().RowValue(r, Number).toInt() == number.toInt()) {
+        if (r != current && Model().RowValue(r, RoomNumber).toInt() == number.toInt()) {
             // Allowed, but the floor then finds only the first of them by number.
             WarningMessage(u"テーブル番号%1はID %2のテーブルにも付いています"_s.arg(number.toInt()).arg(
                 Model().RowValue(r, Pointer).toInt()));
@@ -180,7 +180,7 @@ void TRoomPresetForm::SelectDisplayPointer()
     SpeedButton3->setEnabled(false);
     int position = Model().Value(Position).toInt();
     TSelectDisplayPointerForm picker(this);
-    const int result = picker.Execute(Model().Value(Number).toInt(), position);
+    const int result = picker.Execute(Model().Value(RoomNumber).toInt(), position);
     SpeedButton3->setEnabled(true);
     if (result == mrOk) Model().SetValue(Position, position);
 }

@@ -15,14 +15,14 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int DesignWidth = 960, DesignHeight = 640;
+constexpr int PointerDesignWidth = 960, PointerDesignHeight = 640;
 }
 
 TSelectDisplayPointerForm::TSelectDisplayPointerForm(QWidget* parent)
     : TBaseForm(u"SelectDisplayPointerForm"_s, parent)
 {
     setWindowTitle(u"表示位置選択"_s);
-    resize(DesignWidth, DesignHeight);
+    resize(PointerDesignWidth, PointerDesignHeight);
     Label1 = new QLabel(this);
     Label1->setObjectName(u"Label1"_s);
     QFont big = Label1->font();

@@ -4,6 +4,7 @@
 #include "app/controls/EditNumX.h"
 #include "app/controls/NamedButton.h"
 #include "masters/MasterGrid.h"
+#include "masters/StockNumberField.h"
 #include "masters/StockRules.h"
 #include "model/GridModel.h"
 #include "platform/Clock.h"
@@ -23,18 +24,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QSize ButtonSize{130, 48};
+constexpr QSize SiireButtonSize{130, 48};
 
 const QString FailureText = u"仕入伝票の登録でエラーが発生しました\r"_s;
-
-TEditNumX* Number(const char* name, int digits, QWidget* parent)
-{
-    auto* e = new TEditNumX(parent);
-    e->setObjectName(QLatin1String(name));
-    e->SetFig(digits);
-    e->setFixedWidth(24 + 14 * digits);
-    return e;
-}
 
 QLineEdit* Text(const char* name, int width, QWidget* parent)
 {
@@ -59,10 +51,10 @@ TSiireEntryForm::TSiireEntryForm(TDatabase& db, TStockControlDataModule& stock, 
 {
     setWindowTitle(u"仕入伝票新規入力"_s);
     resize(1366, 768);
-    YearEdit = Number("YearEdit", 4, this);
-    MonthEdit = Number("MonthEdit", 2, this);
-    DayEdit = Number("DayEdit", 2, this);
-    VendorCodeEdit = Number("VendorCodeEdit", 5, this);
+    YearEdit = StockNumberField("YearEdit", 4, this);
+    MonthEdit = StockNumberField("MonthEdit", 2, this);
+    DayEdit = StockNumberField("DayEdit", 2, this);
+    VendorCodeEdit = StockNumberField("VendorCodeEdit", 5, this);
     VendorCodeEdit->SetZeroDsp(true);
     VendorList = new QComboBox(this);
     VendorList->setObjectName(u"VendorList"_s);
@@ -97,10 +89,10 @@ TSiireEntryForm::TSiireEntryForm(TDatabase& db, TStockControlDataModule& stock, 
     LineGrid->setObjectName(u"LineGrid"_s);
     LineGrid->SetGridModel(*FLines);
 
-    AddLineButton = NamedButton(u"明細追加"_s, "AddLineButton", ButtonSize, this);
-    DeleteLineButton = NamedButton(u"明細削除"_s, "DeleteLineButton", ButtonSize, this);
-    ExecButton = NamedButton(u"登録"_s, "ExecButton", ButtonSize, this);
-    CancelButton = NamedButton(u"取消"_s, "CancelButton", ButtonSize, this);
+    AddLineButton = NamedButton(u"明細追加"_s, "AddLineButton", SiireButtonSize, this);
+    DeleteLineButton = NamedButton(u"明細削除"_s, "DeleteLineButton", SiireButtonSize, this);
+    ExecButton = NamedButton(u"登録"_s, "ExecButton", SiireButtonSize, this);
+    CancelButton = NamedButton(u"取消"_s, "CancelButton", SiireButtonSize, this);
     CloseButton()->hide();
 
     auto* fields = new QGridLayout;

@@ -17,9 +17,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QSize ButtonSize{130, 48};
+constexpr QSize SelectButtonSize{130, 48};
 
-const QString ErrorPrefix = u"仕入伝票の処理で問題が発生しました\r"_s;
+const QString SiireErrorPrefix = u"仕入伝票の処理で問題が発生しました\r"_s;
 
 } // namespace
 
@@ -72,8 +72,8 @@ TSiireSelectForm::TSiireSelectForm(TDatabase& db, TStockControlDataModule& stock
     LineGrid->setObjectName(u"LineGrid"_s);
     LineGrid->SetGridModel(*FLines);
     LineGrid->setFocusPolicy(Qt::NoFocus);
-    NewButton = NamedButton(u"新規入力"_s, "NewButton", ButtonSize, this);
-    DeleteButton = NamedButton(u"削除"_s, "DeleteButton", ButtonSize, this);
+    NewButton = NamedButton(u"新規入力"_s, "NewButton", SelectButtonSize, this);
+    DeleteButton = NamedButton(u"削除"_s, "DeleteButton", SelectButtonSize, this);
     CloseButton()->setMinimumSize(130, 48);
 
     auto* buttons = new QHBoxLayout;
@@ -108,7 +108,7 @@ bool TSiireSelectForm::Refresh()
         FLines->Open();
         FSlips->Open();
     } catch (const std::exception& e) {
-        ErrorMessage(ErrorPrefix + QString::fromUtf8(e.what()));
+        ErrorMessage(SiireErrorPrefix + QString::fromUtf8(e.what()));
         return false;
     }
     ShowLines();
@@ -139,7 +139,7 @@ void TSiireSelectForm::DeleteSlip()
     if (FSlips->Current() < 0) return;
     const QString question = FSlips->Text(u"SerialNo"_s) + u"番の仕入伝票を削除します。\rよろしいですか？"_s;
     if (ConfirmMessage(question, mbYesNo | mbDefButton2) != idYes) return;
-    SaveMasterUnit(FDb, {.ErrorPrefix = ErrorPrefix}, [this] { FSlips->Delete(); });
+    SaveMasterUnit(FDb, {.ErrorPrefix = SiireErrorPrefix}, [this] { FSlips->Delete(); });
     Refresh();
     SlipGrid->setFocus();
 }

@@ -9,8 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double Width = 190;
-
+constexpr double StockCheckPageWidth = 190;
 
 } // namespace
 
@@ -38,7 +37,7 @@ TStockCheckListBRForm::TStockCheckListBRForm()
                     {"ケース数量", 130, 30, 6.5}, {"バラ数量", 160, 30, 6.5}};
     for (const auto& h : headings)
         PlaceControl<TBRLabel>(header, h.Left, h.Top, h.Width, 5, 9, TAlignment::taCenter).SetCaption(QString::fromUtf8(h.Caption));
-    PlaceShape(header, TBRShapeType::brsRectangle, 0, 0, Width, 12);
+    PlaceShape(header, TBRShapeType::brsRectangle, 0, 0, StockCheckPageWidth, 12);
     PlaceShape(header, TBRShapeType::brsHorLine, 70, 6, 120, 1);
 
     TBRBand& detail = BandReport1.CreateBand(TBRBandType::rbDetail);
@@ -64,7 +63,7 @@ TStockCheckListBRForm::TStockCheckListBRForm()
         unit.SetDataSet(&FRows);
         unit.SetDataField(QLatin1String(field));
     }
-    PlaceShape(detail, TBRShapeType::brsHorLine, 0, 8.8, Width, 1).Pen.setStyle(Qt::DotLine);
+    PlaceShape(detail, TBRShapeType::brsHorLine, 0, 8.8, StockCheckPageWidth, 1).Pen.setStyle(Qt::DotLine);
 
     TBRBand& footer = BandReport1.CreateBand(TBRBandType::rbPageFooter);
     footer.Size().SetNativeHeight(70);

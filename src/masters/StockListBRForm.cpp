@@ -11,32 +11,32 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr double Width = 272;
-const QString Quantity = u"#,##0.##"_s, Amount = u"#,##0"_s;
+const QString QuantityMask = u"#,##0.##"_s, AmountMask = u"#,##0"_s;
 
 // A detail column: the field, left and width in millimetres, its mask.
-struct TColumn {
+struct TStockColumn {
     const char* Field;
     double Left, Width;
     const QString* Mask;
 };
-const TColumn Columns[] = {
+const TStockColumn StockColumns[] = {
     {"Code", 0, 9, nullptr},
     {"Name", 10, 34, nullptr},
-    {"CarryUnitQuantity", 45, 12, &Quantity},
-    {"CarryLooseQuantity", 57, 12, &Quantity},
-    {"InUnitQuantity", 69, 12, &Quantity},
-    {"InLooseQuantity", 81, 12, &Quantity},
-    {"OutQuantity", 93, 12, &Quantity},
-    {"LossQuantity", 105, 12, &Quantity},
-    {"RealUnitQuantity", 117, 12, &Quantity},
-    {"RealLooseQuantity", 129, 12, &Quantity},
-    {"DiffUnitQuantity", 141, 12, &Quantity},
-    {"DiffLooseQuantity", 153, 12, &Quantity},
-    {"LossAmount", 166, 16, &Amount},
-    {"InAmount", 182, 16, &Amount},
-    {"SaleAmount", 198, 16, &Amount},
-    {"DiffAmount", 214, 16, &Amount},
-    {"StockAmount", 230, 16, &Amount},
+    {"CarryUnitQuantity", 45, 12, &QuantityMask},
+    {"CarryLooseQuantity", 57, 12, &QuantityMask},
+    {"InUnitQuantity", 69, 12, &QuantityMask},
+    {"InLooseQuantity", 81, 12, &QuantityMask},
+    {"OutQuantity", 93, 12, &QuantityMask},
+    {"LossQuantity", 105, 12, &QuantityMask},
+    {"RealUnitQuantity", 117, 12, &QuantityMask},
+    {"RealLooseQuantity", 129, 12, &QuantityMask},
+    {"DiffUnitQuantity", 141, 12, &QuantityMask},
+    {"DiffLooseQuantity", 153, 12, &QuantityMask},
+    {"LossAmount", 166, 16, &AmountMask},
+    {"InAmount", 182, 16, &AmountMask},
+    {"SaleAmount", 198, 16, &AmountMask},
+    {"DiffAmount", 214, 16, &AmountMask},
+    {"StockAmount", 230, 16, &AmountMask},
     {"UnitName", 248, 12, nullptr},
     {"LooseName", 260, 12, nullptr},
 };
@@ -56,22 +56,21 @@ const THeading Headings[] = {
     {"ケース", 248, 12, 5.5},    {"バラ", 260, 12, 5.5},
 };
 
-TBRRowsDataSet::TFields Fields()
+TBRRowsDataSet::TFields StockFields()
 {
     TBRRowsDataSet::TFields fields;
-    for (const TColumn& c : Columns) {
+    for (const TStockColumn& c : StockColumns) {
         const QString name = QLatin1String(c.Field);
         fields.emplace_back(name, c.Mask ? TBRFieldType::ftFloat : name == u"Code"_s ? TBRFieldType::ftInteger : TBRFieldType::ftString);
     }
     return fields;
 }
 
-QVariant Number(Currency c) { return c.ToDouble(); }
-
+QVariant ToFloatValue(Currency c) { return c.ToDouble(); }
 
 } // namespace
 
-TStockListBRForm::TStockListBRForm() : FRows(u"StockListQuery"_s, Fields())
+TStockListBRForm::TStockListBRForm() : FRows(u"StockListQuery"_s, StockFields())
 {
     SetUpStockReport(BandReport1, FPreview, FRows, u"棚卸在庫一覧表"_s, 8);
     BandReport1.Page().SetOrientation(TPrinterOrientation::poLandscape);
@@ -94,7 +93,7 @@ TStockListBRForm::TStockListBRForm() : FRows(u"StockListQuery"_s, Fields())
 
     TBRBand& detail = BandReport1.CreateBand(TBRBandType::rbDetail);
     detail.Size().SetNativeHeight(55);
-    for (const TColumn& c : Columns) {
+    for (const TStockColumn& c : StockColumns) {
         const bool number = c.Mask != nullptr || QLatin1String(c.Field) == u"Code"_s;
         TBRDBText& text = PlaceControl<TBRDBText>(detail, c.Left, 0.5, c.Width - 0.5, 4.5, 8,
                                                   number ? TAlignment::taRightJustify : TAlignment::taLeftJustify);
@@ -108,11 +107,11 @@ TStockListBRForm::TStockListBRForm() : FRows(u"StockListQuery"_s, Fields())
     summary.Size().SetNativeHeight(80);
     PlaceShape(summary, TBRShapeType::brsTopAndBottom, 0, 0, Width, 7);
     PlaceControl<TBRLabel>(summary, 10, 1.5, 34, 5, 9).SetCaption(u"合計"_s);
-    for (const TColumn& c : Columns)
-        if (c.Mask == &Amount) {
+    for (const TStockColumn& c : StockColumns)
+        if (c.Mask == &AmountMask) {
             TBRExpr& total = PlaceControl<TBRExpr>(summary, c.Left, 1.5, c.Width - 0.5, 5, 8, TAlignment::taRightJustify);
             total.SetExpression(u"SUM(StockListQuery.%1)"_s.arg(QLatin1String(c.Field)));
-            total.SetMask(Amount);
+            total.SetMask(AmountMask);
         }
 
     TBRBand& footer = BandReport1.CreateBand(TBRBandType::rbPageFooter);
@@ -128,11 +127,11 @@ bool TStockListBRForm::Open(TGeppouDataModule& geppou, int year, int month)
     DataDate->SetCaption(u"%1年 %2月分"_s.arg(year).arg(month));
     std::vector<std::vector<QVariant>> rows;
     for (const TStockListRow& r : geppou.StockListQuery())
-        rows.push_back({r.Code, r.Name, Number(r.CarryUnitQuantity), Number(r.CarryLooseQuantity), Number(r.InUnitQuantity),
-                        Number(r.InLooseQuantity), Number(r.OutQuantity), Number(r.LossQuantity),
-                        Number(r.RealUnitQuantity), Number(r.RealLooseQuantity), Number(r.DiffUnitQuantity),
-                        Number(r.DiffLooseQuantity), Number(r.LossAmount), Number(r.InAmount), Number(r.SaleAmount),
-                        Number(r.DiffAmount), Number(r.StockAmount), r.UnitName, r.LooseName});
+        rows.push_back({r.Code, r.Name, ToFloatValue(r.CarryUnitQuantity), ToFloatValue(r.CarryLooseQuantity), ToFloatValue(r.InUnitQuantity),
+                        ToFloatValue(r.InLooseQuantity), ToFloatValue(r.OutQuantity), ToFloatValue(r.LossQuantity),
+                        ToFloatValue(r.RealUnitQuantity), ToFloatValue(r.RealLooseQuantity), ToFloatValue(r.DiffUnitQuantity),
+                        ToFloatValue(r.DiffLooseQuantity), ToFloatValue(r.LossAmount), ToFloatValue(r.InAmount), ToFloatValue(r.SaleAmount),
+                        ToFloatValue(r.DiffAmount), ToFloatValue(r.StockAmount), r.UnitName, r.LooseName});
     FRows.SetRows(std::move(rows));
     return FRows.RecordCount() > 0;
 }

@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int DesignWidth = 640, DesignHeight = 400;
+constexpr int DMPrintWidth = 640, DMPrintHeight = 400;
 
 // The paper type chosen last in this run of the program.
 TDMType LastPaper = dmtSeal;
@@ -33,7 +33,7 @@ const TPaper Papers[] = {
     {"官製はがき×４", "官製はがき４枚綴り"},
 };
 
-QPushButton* Button(const QString& caption, const QString& name, QWidget* parent, QRect at)
+QPushButton* DMButton(const QString& caption, const QString& name, QWidget* parent, QRect at)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
@@ -47,7 +47,7 @@ TDMPrintForm::TDMPrintForm(const TDatabase& mainDb, const TQueryRows& members, Q
     : TBaseForm(u"DMPrintForm"_s, parent), FMembers(members)
 {
     setWindowTitle(u"ＤＭ印刷"_s);
-    resize(DesignWidth, DesignHeight);
+    resize(DMPrintWidth, DMPrintHeight);
     AttachPostAddressDatabase(FPostal, mainDb);
     FBook = std::make_unique<TPostAddressBook>(FPostal);
 
@@ -55,7 +55,7 @@ TDMPrintForm::TDMPrintForm(const TDatabase& mainDb, const TQueryRows& members, Q
     paperBox->setGeometry(16, 12, 608, 100);
     PaperGroup = new QButtonGroup(this);
     for (int i = 0; i < int(std::size(Papers)); ++i) {
-        QPushButton* b = Button(QString::fromUtf8(Papers[i].Caption), u"PaperButton%1"_s.arg(i), paperBox,
+        QPushButton* b = DMButton(QString::fromUtf8(Papers[i].Caption), u"PaperButton%1"_s.arg(i), paperBox,
                                 QRect(12 + 148 * i, 28, 140, 60));
         b->setCheckable(true);
         b->setToolTip(QString::fromUtf8(Papers[i].Hint));
@@ -80,8 +80,8 @@ TDMPrintForm::TDMPrintForm(const TDatabase& mainDb, const TQueryRows& members, Q
     FillBins();
     connect(PrinterCombo, &QComboBox::currentIndexChanged, this, [this] { FillBins(); });
 
-    TestPrintButton = Button(u"テスト印刷"_s, u"TestPrintButton"_s, this, QRect(16, 330, 190, 52));
-    PrintButton = Button(u"印刷"_s, u"PrintButton"_s, this, QRect(224, 330, 190, 52));
+    TestPrintButton = DMButton(u"テスト印刷"_s, u"TestPrintButton"_s, this, QRect(16, 330, 190, 52));
+    PrintButton = DMButton(u"印刷"_s, u"PrintButton"_s, this, QRect(224, 330, 190, 52));
     CloseButton()->setText(u"閉じる"_s);
     CloseButton()->setGeometry(434, 330, 190, 52);
     connect(TestPrintButton, &QPushButton::clicked, this, [this] { PrintClicked(TestPrintButton, true); });

@@ -12,7 +12,7 @@ namespace {
 const char* const FieldNames[] = {"HomePost", "Box1", "Box2", "Box3", "Box4", "Box5", "Box6", "Box7",
                                   "HomeAddr1", "HomeAddr2", "HomeAddr3", "Name", "Barcode"};
 
-TBRRowsDataSet::TFields Fields()
+TBRRowsDataSet::TFields DMFields()
 {
     TBRRowsDataSet::TFields fields;
     for (const char* name : FieldNames) fields.emplace_back(QLatin1String(name), TBRFieldType::ftString);
@@ -74,7 +74,7 @@ std::vector<TDMAddress> DMAddresses(const TQueryRows& members, int last, const T
     return addresses;
 }
 
-TDMReport::TDMReport(const QString& title, const std::vector<TDMAddress>& addresses) : FRows(u"DMAddress"_s, Fields())
+TDMReport::TDMReport(const QString& title, const std::vector<TDMAddress>& addresses) : FRows(u"DMAddress"_s, DMFields())
 {
     SetUpStockReport(BandReport1, FPreview, FRows, title, 10);
     FPreview.ShowPrintSetupButton = false;

@@ -219,7 +219,7 @@ private:
 
 namespace {
 
-QPushButton* Button(const QString& text, const char* name, QWidget* parent, int x, int y, int w = 150, int h = 40)
+QPushButton* ExtractButton(const QString& text, const char* name, QWidget* parent, int x, int y, int w = 150, int h = 40)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -402,7 +402,7 @@ void TExtractMemberForm::BuildConditions(const TMemberEntry& entry)
         radio->setChecked(i == 0);
         OrderGroup->addButton(radio, i);
     }
-    SearchButton = Button(u"検索開始"_s, "SearchButton", page, 1100, 330, 230, 60);
+    SearchButton = ExtractButton(u"検索開始"_s, "SearchButton", page, 1100, 330, 230, 60);
     SearchingLabel = new QLabel(u"検索中"_s, page);
     SearchingLabel->setObjectName(u"SearchingLabel"_s);
     SearchingLabel->setGeometry(1100, 400, 230, 30);
@@ -442,7 +442,7 @@ void TExtractMemberForm::BuildResult()
     }
     const QStringList moves{u"|◀"_s, u"◀"_s, u"▶"_s, u"▶|"_s};
     for (int m = 0; m < 4; ++m) {
-        auto* button = Button(moves[m], "", page, 10 + 70 * m, 562, 64, 40);
+        auto* button = ExtractButton(moves[m], "", page, 10 + 70 * m, 562, 64, 40);
         button->setObjectName(u"Move%1"_s.arg(m));
         connect(button, &QPushButton::clicked, this, [this, m] {
             MoveTo(m == 0 ? 0 : m == 1 ? FCurrent - 1 : m == 2 ? FCurrent + 1 : FFound.Count() - 1);
@@ -452,17 +452,17 @@ void TExtractMemberForm::BuildResult()
     PositionLabel->setObjectName(u"PositionLabel"_s);
     PositionLabel->setGeometry(300, 562, 200, 40);
 
-    auto* again = Button(u"再検索"_s, "AgainButton", page, 1110, 52, 220, 48);
+    auto* again = ExtractButton(u"再検索"_s, "AgainButton", page, 1110, 52, 220, 48);
     connect(again, &QPushButton::clicked, this, [this] { Pages->setCurrentIndex(0); });
-    ListButton = Button(u"リスト印刷"_s, "ListButton", page, 1110, 130, 220, 48);
-    CsvButton = Button(u"CSV出力"_s, "CsvButton", page, 1110, 190, 220, 48);
+    ListButton = ExtractButton(u"リスト印刷"_s, "ListButton", page, 1110, 130, 220, 48);
+    CsvButton = ExtractButton(u"CSV出力"_s, "CsvButton", page, 1110, 190, 220, 48);
     CsvButton->hide();
-    DMButton = Button(u"ＤＭ印刷"_s, "DMButton", page, 1110, 270, 220, 48);
-    MailButton = Button(u"eMail送信"_s, "MailButton", page, 1110, 350, 220, 48);
-    MailCheckButton = Button(u"eMail確認"_s, "MailCheckButton", page, 1110, 410, 220, 48);
+    DMButton = ExtractButton(u"ＤＭ印刷"_s, "DMButton", page, 1110, 270, 220, 48);
+    MailButton = ExtractButton(u"eMail送信"_s, "MailButton", page, 1110, 350, 220, 48);
+    MailCheckButton = ExtractButton(u"eMail確認"_s, "MailCheckButton", page, 1110, 410, 220, 48);
     MailCheckButton->setToolTip(u"宛先不明で戻ってきたメールをチェックします"_s);
     // The unlock spot: flat and without a caption.
-    UnlockButton = Button(QString(), "UnlockButton", page, 1300, 600, 40, 40);
+    UnlockButton = ExtractButton(QString(), "UnlockButton", page, 1300, 600, 40, 40);
     UnlockButton->setFlat(true);
     DMButton->setEnabled(bool(FServices.DMPrint));
     MailButton->setEnabled(false);

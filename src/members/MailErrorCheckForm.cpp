@@ -28,7 +28,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int DesignWidth = 1000, DesignHeight = 640;
+constexpr int MailErrorCheckWidth = 1000, MailErrorCheckHeight = 640;
 
 // A stored header value as the list shows it: its encoded words and JIS escapes decoded.
 QString Decoded(const QVariant& raw)
@@ -36,7 +36,7 @@ QString Decoded(const QVariant& raw)
     return FromShiftJis(JisToShiftJis(DecodeMimeHeader(raw.toString().toLatin1())));
 }
 
-QPushButton* Button(QWidget* parent, const QString& text, const QString& name, const QString& hint, int x, int y)
+QPushButton* HintedButton(QWidget* parent, const QString& text, const QString& name, const QString& hint, int x, int y)
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
@@ -61,20 +61,20 @@ TMailErrorCheckForm::TMailErrorCheckForm(TDatabase& db, TSystemPresetDataModule&
       FErrors(std::make_unique<TMailErrorList>(db))
 {
     setWindowTitle(u"eMail エラー会員リスト"_s);
-    resize(DesignWidth, DesignHeight);
+    resize(MailErrorCheckWidth, MailErrorCheckHeight);
     Tabs = new QTabWidget(this);
     Tabs->setObjectName(u"Tabs"_s);
-    Tabs->setGeometry(12, 12, DesignWidth - 24, DesignHeight - 140);
+    Tabs->setGeometry(12, 12, MailErrorCheckWidth - 24, MailErrorCheckHeight - 140);
     auto* errorPage = new QWidget;
-    ErrorGrid = MakeMailGrid(errorPage, u"ErrorGrid"_s, QRect(4, 4, DesignWidth - 40, DesignHeight - 180));
+    ErrorGrid = MakeMailGrid(errorPage, u"ErrorGrid"_s, QRect(4, 4, MailErrorCheckWidth - 40, MailErrorCheckHeight - 180));
     Tabs->addTab(errorPage, u"送信エラーリスト"_s);
     auto* receivePage = new QWidget;
-    ReceiveGrid = MakeMailGrid(receivePage, u"ReceiveGrid"_s, QRect(4, 4, DesignWidth - 40, 250));
+    ReceiveGrid = MakeMailGrid(receivePage, u"ReceiveGrid"_s, QRect(4, 4, MailErrorCheckWidth - 40, 250));
     ReceiveGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     BodyMemo = new QPlainTextEdit(receivePage);
     BodyMemo->setObjectName(u"BodyMemo"_s);
     BodyMemo->setReadOnly(true);
-    BodyMemo->setGeometry(4, 260, DesignWidth - 40, DesignHeight - 436);
+    BodyMemo->setGeometry(4, 260, MailErrorCheckWidth - 40, MailErrorCheckHeight - 436);
     Tabs->addTab(receivePage, u"受信メールリスト"_s);
     connect(Tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 1) ReceiveGrid->setFocus();
@@ -82,21 +82,21 @@ TMailErrorCheckForm::TMailErrorCheckForm(TDatabase& db, TSystemPresetDataModule&
 
     StatusLabel = new QLabel(this);
     StatusLabel->setObjectName(u"StatusLabel"_s);
-    StatusLabel->setGeometry(12, DesignHeight - 124, 600, 26);
+    StatusLabel->setGeometry(12, MailErrorCheckHeight - 124, 600, 26);
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName(u"ProgressBar"_s);
-    ProgressBar->setGeometry(620, DesignHeight - 124, DesignWidth - 632, 24);
+    ProgressBar->setGeometry(620, MailErrorCheckHeight - 124, MailErrorCheckWidth - 632, 24);
     ProgressBar->hide();
 
-    const int y = DesignHeight - 64;
-    ReceiveButton = Button(this, u"受信"_s, u"ReceiveButton"_s, u"サーバーに届いてるメールを受信します"_s, 12, y);
-    CancelReceiveButton = Button(this, u"受信中止"_s, u"CancelReceiveButton"_s, u"メールの受信を中止します"_s, 12, y);
+    const int y = MailErrorCheckHeight - 64;
+    ReceiveButton = HintedButton(this, u"受信"_s, u"ReceiveButton"_s, u"サーバーに届いてるメールを受信します"_s, 12, y);
+    CancelReceiveButton = HintedButton(this, u"受信中止"_s, u"CancelReceiveButton"_s, u"メールの受信を中止します"_s, 12, y);
     CancelReceiveButton->hide();
-    AllStopButton = Button(this, u"全送信不可"_s, u"AllStopButton"_s, u"このリスト全員をe-Mail送信不可にします"_s, 160, y);
-    StopButton = Button(this, u"送信不可"_s, u"StopButton"_s, u"このアドレスの会員のe-Mailを送信不可にします"_s, 308, y);
-    ReplyButton = Button(this, u"返信"_s, u"ReplyButton"_s, u"このメールに返事を出します"_s, 456, y);
-    DeleteButton = Button(this, u"削除"_s, u"DeleteButton"_s, u"このメールを削除します"_s, 604, y);
-    CloseButton()->setGeometry(DesignWidth - 152, y, 140, 48);
+    AllStopButton = HintedButton(this, u"全送信不可"_s, u"AllStopButton"_s, u"このリスト全員をe-Mail送信不可にします"_s, 160, y);
+    StopButton = HintedButton(this, u"送信不可"_s, u"StopButton"_s, u"このアドレスの会員のe-Mailを送信不可にします"_s, 308, y);
+    ReplyButton = HintedButton(this, u"返信"_s, u"ReplyButton"_s, u"このメールに返事を出します"_s, 456, y);
+    DeleteButton = HintedButton(this, u"削除"_s, u"DeleteButton"_s, u"このメールを削除します"_s, 604, y);
+    CloseButton()->setGeometry(MailErrorCheckWidth - 152, y, 140, 48);
     CloseButton()->setAutoDefault(false);
     connect(ReceiveButton, &QPushButton::clicked, this, &TMailErrorCheckForm::ReceiveButtonClick);
     connect(CancelReceiveButton, &QPushButton::clicked, this, [this] {

@@ -14,7 +14,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int DesignWidth = 760, DesignHeight = 520;
+constexpr int MailLogWidth = 760, MailLogHeight = 520;
 
 TGridQuery LogQuery()
 {
@@ -28,15 +28,15 @@ TGridQuery LogQuery()
 TMailLogForm::TMailLogForm(TDatabase& db, QWidget* parent) : TBaseForm(u"MailLogForm"_s, parent), FDb(db)
 {
     setWindowTitle(u"過去に送信したメール"_s);
-    resize(DesignWidth, DesignHeight);
-    LogGrid = MakeMailGrid(this, u"LogGrid"_s, QRect(12, 12, DesignWidth - 24, DesignHeight - 92));
+    resize(MailLogWidth, MailLogHeight);
+    LogGrid = MakeMailGrid(this, u"LogGrid"_s, QRect(12, 12, MailLogWidth - 24, MailLogHeight - 92));
     ReadButton = new QPushButton(u"読み出し"_s, this);
     ReadButton->setObjectName(u"ReadButton"_s);
-    ReadButton->setGeometry(DesignWidth - 408, DesignHeight - 68, 120, 52);
+    ReadButton->setGeometry(MailLogWidth - 408, MailLogHeight - 68, 120, 52);
     DeleteButton = new QPushButton(u"削除"_s, this);
     DeleteButton->setObjectName(u"DeleteButton"_s);
-    DeleteButton->setGeometry(DesignWidth - 272, DesignHeight - 68, 120, 52);
-    CloseButton()->setGeometry(DesignWidth - 136, DesignHeight - 68, 120, 52);
+    DeleteButton->setGeometry(MailLogWidth - 272, MailLogHeight - 68, 120, 52);
+    CloseButton()->setGeometry(MailLogWidth - 136, MailLogHeight - 68, 120, 52);
     for (QPushButton* b : {ReadButton, DeleteButton, CloseButton()}) b->setAutoDefault(false);
     connect(ReadButton, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(LogGrid, &QTableView::doubleClicked, this, [this] { done(mrOk); });

@@ -68,7 +68,7 @@ TEditNumX* Number(const char* name, QWidget* parent, int x, int y, int w, int fi
     return edit;
 }
 
-QPushButton* Button(const QString& text, const char* name, QWidget* parent, int x, int y, int w = 120, int h = 36)
+QPushButton* EntryButton(const QString& text, const char* name, QWidget* parent, int x, int y, int w = 120, int h = 36)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -115,8 +115,8 @@ void TMemberEntryForm::BuildTop()
     Caption(u"会員番号"_s, this, 16, 12, 90);
     FNumber = Number("FNumber", this, 110, 12, 150, 8);
     NoInputMethod(FNumber);
-    SearchButton = Button(u"検索(F12)"_s, "SearchButton", this, 276, 10, 130, 34);
-    NewNumberButton = Button(u"新規番号"_s, "NewNumberButton", this, 414, 10, 130, 34);
+    SearchButton = EntryButton(u"検索(F12)"_s, "SearchButton", this, 276, 10, 130, 34);
+    NewNumberButton = EntryButton(u"新規番号"_s, "NewNumberButton", this, 414, 10, 130, 34);
     StatusLabel = new QLabel(this);
     StatusLabel->setObjectName(u"StatusLabel"_s);
     StatusLabel->setGeometry(560, 10, 180, 34);
@@ -261,8 +261,8 @@ void TMemberEntryForm::BuildTabs()
     Caption(u"郵便番号"_s, address, 10, 10, 100);
     PostEdit = Edit("PostEdit", address, 110, 10, 120, 8);
     NoInputMethod(PostEdit);
-    AddressSearchButton = Button(u"住所検索"_s, "AddressSearchButton", address, 240, 8, 110, 34);
-    ZipSearchButton = Button(u"番号検索"_s, "ZipSearchButton", address, 356, 8, 110, 34);
+    AddressSearchButton = EntryButton(u"住所検索"_s, "AddressSearchButton", address, 240, 8, 110, 34);
+    ZipSearchButton = EntryButton(u"番号検索"_s, "ZipSearchButton", address, 356, 8, 110, 34);
     Caption(u"住所１"_s, address, 10, 48, 100);
     Addr1Edit = Edit("Addr1Edit", address, 110, 48, 420);
     Caption(u"住所２"_s, address, 10, 84, 100);
@@ -295,9 +295,9 @@ void TMemberEntryForm::BuildTabs()
     FriendGrid->verticalHeader()->hide();
     FriendGrid->setColumnWidth(0, FriendGrid->fontMetrics().horizontalAdvance(u"00000000"_s) + 24);
     FriendGrid->horizontalHeader()->setStretchLastSection(true);
-    FriendAddButton = Button(u"追加"_s, "FriendAddButton", address, 1196, 44, 120);
-    FriendDeleteButton = Button(u"削除"_s, "FriendDeleteButton", address, 1196, 88, 120);
-    FriendShowButton = Button(u"表示"_s, "FriendShowButton", address, 1196, 132, 120);
+    FriendAddButton = EntryButton(u"追加"_s, "FriendAddButton", address, 1196, 44, 120);
+    FriendDeleteButton = EntryButton(u"削除"_s, "FriendDeleteButton", address, 1196, 88, 120);
+    FriendShowButton = EntryButton(u"表示"_s, "FriendShowButton", address, 1196, 132, 120);
     connect(FriendAddButton, &QPushButton::clicked, this, [this] { AddFriend(); });
     connect(FriendDeleteButton, &QPushButton::clicked, this, [this] { DeleteFriend(); });
     connect(FriendShowButton, &QPushButton::clicked, this, [this] { ShowFriend(); });
@@ -323,8 +323,8 @@ void TMemberEntryForm::BuildTabs()
     Memo2Edit->setObjectName(u"Memo2Edit"_s);
     Memo2Edit->setGeometry(10, 10, 1180, 336);
     Hiragana(Memo2Edit);
-    auto* colour = Button(u"文字色"_s, "ColorButton", memo, 1200, 10, 120);
-    auto* font = Button(u"フォント"_s, "FontButton", memo, 1200, 54, 120);
+    auto* colour = EntryButton(u"文字色"_s, "ColorButton", memo, 1200, 10, 120);
+    auto* font = EntryButton(u"フォント"_s, "FontButton", memo, 1200, 54, 120);
     connect(colour, &QPushButton::clicked, this, [this] {
         const QColor c = QColorDialog::getColor(Memo2Edit->textColor(), this);
         if (c.isValid()) Memo2Edit->setTextColor(c);
@@ -354,8 +354,8 @@ void TMemberEntryForm::BuildTabs()
     legendColour->setStyleSheet(u"background-color: #C0DCC0"_s);
     auto* legend = new QLabel(u"←この色の表示は精算していない来店です"_s, career);
     legend->setGeometry(966, 300, 370, 30);
-    CareerAddButton = Button(u"追加"_s, "CareerAddButton", career, 930, 10, 120);
-    CareerDeleteButton = Button(u"削除"_s, "CareerDeleteButton", career, 930, 54, 120);
+    CareerAddButton = EntryButton(u"追加"_s, "CareerAddButton", career, 930, 10, 120);
+    CareerDeleteButton = EntryButton(u"削除"_s, "CareerDeleteButton", career, 930, 54, 120);
     connect(CareerAddButton, &QPushButton::clicked, this, [this] { AddAccompany(); });
     connect(CareerDeleteButton, &QPushButton::clicked, this, [this] { DeleteAccompany(); });
     connect(CareerGrid, &QTableWidget::currentCellChanged, this, [this](int row) {
@@ -370,10 +370,10 @@ void TMemberEntryForm::BuildTabs()
 void TMemberEntryForm::BuildButtons()
 {
     constexpr int Y = 712;
-    DeleteButton = Button(u"削除(F8)"_s, "DeleteButton", this, 16, Y, 150, 44);
-    IssueButton = Button(u"発行(F9)"_s, "IssueButton", this, 176, Y, 150, 44);
-    SaveButton = Button(u"登録(F12)"_s, "SaveButton", this, 880, Y, 150, 44);
-    CancelButton = Button(u"ｷｬﾝｾﾙ"_s, "CancelButton", this, 1040, Y, 150, 44);
+    DeleteButton = EntryButton(u"削除(F8)"_s, "DeleteButton", this, 16, Y, 150, 44);
+    IssueButton = EntryButton(u"発行(F9)"_s, "IssueButton", this, 176, Y, 150, 44);
+    SaveButton = EntryButton(u"登録(F12)"_s, "SaveButton", this, 880, Y, 150, 44);
+    CancelButton = EntryButton(u"ｷｬﾝｾﾙ"_s, "CancelButton", this, 1040, Y, 150, 44);
     CloseButton()->setGeometry(1200, Y, 150, 44);
     // "閉じる" closes whatever is shown; Esc (reject) gives up the member first.
     disconnect(CloseButton(), &QPushButton::clicked, this, nullptr);

@@ -10,14 +10,14 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int DesignWidth = 640, DesignHeight = 480;
+constexpr int PostAddressSearchWidth = 640, PostAddressSearchHeight = 480;
 } // namespace
 
 TPostAddressSearchForm::TPostAddressSearchForm(const TDatabase& mainDb, QWidget* parent)
     : TBaseForm(u"PostAddressSearchForm"_s, parent)
 {
     setWindowTitle(u"郵便番号・住所検索"_s);
-    resize(DesignWidth, DesignHeight);
+    resize(PostAddressSearchWidth, PostAddressSearchHeight);
     AttachPostAddressDatabase(FPostal, mainDb);
     FBook = std::make_unique<TPostAddressBook>(FPostal);
 

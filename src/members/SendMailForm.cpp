@@ -30,7 +30,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int DesignWidth = 900, DesignHeight = 640;
+constexpr int SendMailWidth = 900, SendMailHeight = 640;
 constexpr int SubjectBytes = 28;
 
 // The text field's text without its line breaks (the field breaks lines with LF alone).
@@ -67,7 +67,7 @@ TSendMailForm::TSendMailForm(TDatabase& db, TSystemPresetDataModule& settings, c
       FErrors(std::make_unique<TMailErrorList>(db)), FWorker(std::make_unique<TTransferWorker>())
 {
     setWindowTitle(u"eMail送信"_s);
-    resize(DesignWidth, DesignHeight);
+    resize(SendMailWidth, SendMailHeight);
 
     auto* subjectLabel = new QLabel(u"件名"_s, this);
     subjectLabel->setGeometry(16, 16, 80, 30);

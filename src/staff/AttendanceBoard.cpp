@@ -23,8 +23,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int Columns = 4, VisibleRows = 14, PanelHeight = 44;
-const QColor OnDutyColour(0x00, 0x66, 0xAA), ClockedOutColour(0xAA, 0x00, 0x66);
+constexpr int BoardColumns = 4, VisibleRows = 14, PanelHeight = 44;
 
 // The state's colour behind "出退": on duty, clocked out, or the button face.
 void Paint(QPushButton* panel, const TAttendanceRow& row)
@@ -128,7 +127,7 @@ void TAttendanceBoard::Reload()
                 panel->addAction(sundry);
                 connect(sundry, &QAction::triggered, this, [this, code] { EnterSundry(code); });
             }
-            FGrid->addWidget(panel, int(i) / Columns, int(i) % Columns);
+            FGrid->addWidget(panel, int(i) / BoardColumns, int(i) % BoardColumns);
             FPanels[code] = panel;
         }
     }

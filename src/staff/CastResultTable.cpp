@@ -10,9 +10,9 @@ using CastResult::TResultData;
 
 namespace {
 
-QString Amount(const Currency& c) { return AnsiFormat(u"%.0n"_s, {c}); }
+QString ResultAmount(const Currency& c) { return AnsiFormat(u"%.0n"_s, {c}); }
 QString Points(const Currency& c) { return AnsiFormat(u"%.2f"_s, {c.ToDouble()}); }
-QString Clock(const QDateTime& t) { return t.isValid() ? ResultClock(t) : u"--:--"_s; }
+QString ResultClockText(const QDateTime& t) { return t.isValid() ? ResultClock(t) : u"--:--"_s; }
 
 std::vector<int> Counts(const TResultData& d)
 {
@@ -28,21 +28,21 @@ TReportValues Row(const TResultData& d, bool daily, bool total)
     else
         v = {QString::number(d.Code), d.Name, d.TrueName};
     if (daily) {
-        v.push_back(total ? QString() : Clock(d.StartTime));
-        v.push_back(total ? QString() : Clock(d.EndTime));
+        v.push_back(total ? QString() : ResultClockText(d.StartTime));
+        v.push_back(total ? QString() : ResultClockText(d.EndTime));
     }
     // The daily totals show their durations without a sign.
     v.push_back(ResultDuration(d.AdjustTime, !(daily && total)));
     v.push_back(ResultDuration(d.WorkTime, !(daily && total)));
-    v.push_back(Amount(d.Sales));
-    v.push_back(Amount(d.SetSales));
+    v.push_back(ResultAmount(d.Sales));
+    v.push_back(ResultAmount(d.SetSales));
     for (int n : Counts(d)) v.push_back(QString::number(n));
     v.push_back(Points(d.BackPoint));
-    v.push_back(Amount(d.BackCharge));
-    v.push_back(Amount(d.Other1));
+    v.push_back(ResultAmount(d.BackCharge));
+    v.push_back(ResultAmount(d.Other1));
     v.push_back(Points(d.Other2));
-    for (const Currency& s : d.Shoji) v.push_back(Amount(s));
-    v.push_back(Amount(d.Hibarai));
+    for (const Currency& s : d.Shoji) v.push_back(ResultAmount(s));
+    v.push_back(ResultAmount(d.Hibarai));
     return v;
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 constexpr size_t ShownSundries = 4;
 
-QString Clock(const QDateTime& t) { return t.isValid() ? t.time().toString(u"hh:mm"_s) : u"--:--"_s; }
+QString ClockText(const QDateTime& t) { return t.isValid() ? t.time().toString(u"hh:mm"_s) : u"--:--"_s; }
 QString Adjust(const TAttendanceRow& r) { return (r.MinusAdjust ? u"-"_s : u" "_s) + r.AdjustTime.toString(u"hh:mm"_s); }
 QString Hours(const char16_t* format, int minutes) { return AnsiFormat(QString::fromUtf16(format), {minutes / 60, minutes % 60}); }
 
@@ -127,8 +127,8 @@ TReportTable KintaiNippouTable(const TKintaiNippou& day)
     const auto amount = [](const Currency& c) { return QVariant(AnsiFormat(u"%.0n"_s, {c})); };
     for (const TKintaiNippouRow& r : day.Rows) {
         TReportValues values{r.Row.Name,
-                             Clock(r.Row.StartTime),
-                             Clock(r.Row.EndTime),
+                             ClockText(r.Row.StartTime),
+                             ClockText(r.Row.EndTime),
                              Adjust(r.Row),
                              r.HasWorkTime() ? Hours(u"%2d:%.2d", r.WorkMinutes) : u"--:--"_s,
                              r.Accompany ? u"同伴"_s : QString(),
@@ -158,7 +158,7 @@ QString KintaiNippouReceiptText(const TKintaiNippou& day, const TReceiptText& te
     for (const TKintaiNippouRow& r : day.Rows) {
         t += wide ? AnsiFormat(u"%-18.18s"_s, {r.Row.Name}) + (r.Accompany ? u" 同伴"_s : u"     "_s)
                   : AnsiFormat(u"%-13.13s"_s, {r.Row.Name}) + (r.Accompany ? u"同伴"_s : u"    "_s);
-        t += u" "_s + Clock(r.Row.StartTime) + u" "_s + Clock(r.Row.EndTime);
+        t += u" "_s + ClockText(r.Row.StartTime) + u" "_s + ClockText(r.Row.EndTime);
         t += (r.Row.MinusAdjust ? u" -"_s : u"  "_s) + r.Row.AdjustTime.toString(u"hh:mm"_s);
         t += (r.HasWorkTime() ? Hours(u"%3d:%.2d", r.WorkMinutes) : u" --:--"_s) + u"\n"_s;
     }

@@ -14,8 +14,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 Currency Divided(const Currency& c, int n) { return n < 1 ? Currency() : Currency::FromScaled(c.Scaled() / n); }
-QString Hours(int minutes) { return AnsiFormat(u"%d:%.2d"_s, {minutes / 60, minutes % 60}); }
-Currency Amount(const TQueryRows& rows, int r, const QString& name)
+QString HoursMinutes(int minutes) { return AnsiFormat(u"%d:%.2d"_s, {minutes / 60, minutes % 60}); }
+Currency RowAmount(const TQueryRows& rows, int r, const QString& name)
 {
     return rows.Field(r, name).IsNull() ? Currency() : rows.Field(r, name).AsCurrency();
 }
@@ -50,7 +50,7 @@ void SetCharges(TDatabase& db, int cast, const TReportPeriod& period, const QStr
     for (int r = 0; r < rows.Count(); ++r) {
         const int n = int(rows.Field(r, u"Nsuu"_s).AsInteger());
         if (n <= 0) continue;
-        const Currency charge = Amount(rows, r, u"Charge"_s);
+        const Currency charge = RowAmount(rows, r, u"Charge"_s);
         row.Sales += Currency(charge.Scaled() / Currency::Scale / n);   // whole yen, toward zero
         setCount += Divided(Currency(int(rows.Field(r, u"Sets"_s).AsInteger())), n);
     }
@@ -156,7 +156,7 @@ void CalcOrderBackGeppou(TDatabase& db, int cast, const QDate& from, const QDate
     const auto adjustInto = [&](const QString& quantity, const QString& sales, int settlementCode, int adjustCode,
                                 Currency& check, Currency& total) {
         if (adjust.Count() == 0) return;
-        const Currency a = Amount(adjust, 0, sales);
+        const Currency a = RowAmount(adjust, 0, sales);
         const int n = adjust.Field(0, quantity).IsNull() ? 0 : int(adjust.Field(0, quantity).AsInteger());
         for (const int code : {settlementCode, adjustCode}) {
             period.Find(code)->Sales += a;
@@ -184,10 +184,10 @@ void CalcOrderBackGeppou(TDatabase& db, int cast, const QDate& from, const QDate
         for (int r = 0; r < rows.Count(); ++r) {
             TOrderBackItem* item = period.Find(int(rows.Field(r, u"MenuCode"_s).AsInteger()));
             if (!item || period.IsPseudo(item->Code)) continue;
-            item->BackPoint += Amount(rows, r, u"BackPoint"_s);
-            item->BackCharge += Amount(rows, r, u"BackCharge"_s);
-            item->Sales += Amount(rows, r, u"Sales"_s);
-            item->FreePoint += Amount(rows, r, u"FreePoint"_s);
+            item->BackPoint += RowAmount(rows, r, u"BackPoint"_s);
+            item->BackCharge += RowAmount(rows, r, u"BackCharge"_s);
+            item->Sales += RowAmount(rows, r, u"Sales"_s);
+            item->FreePoint += RowAmount(rows, r, u"FreePoint"_s);
             item->Count += int(rows.Field(r, u"N"_s).AsInteger());
         }
     };
@@ -242,9 +242,9 @@ void CalcOrderBackGeppou(TDatabase& db, int cast, const QDate& from, const QDate
 
 QString OrderBackDayCountLabel(const TOrderBackPeriod& period)
 {
-    QString label = u"出勤日数:"_s + QString::number(period.DayCount) + u"日  勤務時間 "_s + Hours(period.TotalWorkMinutes);
+    QString label = u"出勤日数:"_s + QString::number(period.DayCount) + u"日  勤務時間 "_s + HoursMinutes(period.TotalWorkMinutes);
     if (const int a = std::abs(period.TotalAdjustMinutes); a != 0)
-        label += u"(調整分 "_s + (period.TotalAdjustMinutes < 0 ? u"-"_s : QString()) + Hours(a) + u"を含む)"_s;
+        label += u"(調整分 "_s + (period.TotalAdjustMinutes < 0 ? u"-"_s : QString()) + HoursMinutes(a) + u"を含む)"_s;
     return label;
 }
 
@@ -297,7 +297,7 @@ QString OrderBackReceiptText(const TOrderBackPeriod& period, const TOrderBackPri
     const QString label = OrderBackDayCountLabel(period);
     t += text.Centering(label.left(label.indexOf(u'(') < 0 ? label.size() : label.indexOf(u'('))) + u"\n"_s;
     if (const int a = std::abs(period.TotalAdjustMinutes); a != 0)
-        t += text.Centering(u"(調整分 "_s + (period.TotalAdjustMinutes < 0 ? u"-"_s : QString()) + Hours(a) + u"を含む)"_s)
+        t += text.Centering(u"(調整分 "_s + (period.TotalAdjustMinutes < 0 ? u"-"_s : QString()) + HoursMinutes(a) + u"を含む)"_s)
              + u"\n\n"_s;
     else
         t += u"\n"_s;

@@ -20,8 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor OnDutyColour(0x00, 0x66, 0xAA), ClockedOutColour(0xAA, 0x00, 0x66);
-
 QLineEdit* TimeEdit(const char* name, const QRect& at, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);

@@ -10,9 +10,14 @@
 #include "app/forms/BaseForm.h"
 #include "staff/AttendanceServices.h"
 
+#include <QColor>
+
 class QLabel;
 class QLineEdit;
 class QTableWidget;
+
+// The colours of a companion on duty and clocked out, on this form and the attendance board.
+inline const QColor OnDutyColour(0x00, 0x66, 0xAA), ClockedOutColour(0xAA, 0x00, 0x66);
 
 class TShuttaikinTimeForm : public TBaseForm {
     Q_OBJECT
