@@ -10,7 +10,6 @@
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
-using namespace HibetuPointResult;
 
 THibetuPointResultForm::THibetuPointResultForm(TDatabase& db, TSystemPresetDataModule& settings, QWidget* parent)
     : TPointReportForm(u"HibetuPointResultForm"_s, u"日別ポイント成績表"_s,
@@ -28,18 +27,18 @@ THibetuPointResultForm::THibetuPointResultForm(TDatabase& db, TSystemPresetDataM
         while (q.Next()) CompanionComboBox->addItem(q.Field(1).AsString(), int(q.Field(0).AsInteger()));
         scope.Commit();
     }
-    FItems = HibetuItems(db, FShareTableCharge);
-    Note->setText(TotalNote());
+    FItems = HibetuPointResult::HibetuItems(db, FShareTableCharge);
+    Note->setText(HibetuPointResult::TotalNote());
     ShowList();
     connect(CompanionComboBox, &QComboBox::currentIndexChanged, this, &THibetuPointResultForm::Calc);
 }
 
-TDataKind THibetuPointResultForm::DataKind() const { return TDataKind(std::max(Kind(), 0)); }
+HibetuPointResult::TDataKind THibetuPointResultForm::DataKind() const { return HibetuPointResult::TDataKind(std::max(Kind(), 0)); }
 
 void THibetuPointResultForm::Calculate(const QDate& from, const QDate& to)
 {
     const int code = CompanionComboBox->currentData().toInt();
-    FList = CalcPointResult(FDb, TReportPeriod(from, to, SystemPreset.UpdateTime),
+    FList = HibetuPointResult::CalcPointResult(FDb, TReportPeriod(from, to, SystemPreset.UpdateTime),
                             code < 0 ? std::nullopt : std::optional<int>(code), FItems, FOmitDaily);
     FCalculated = true;
     FCalculatedSelector = CompanionComboBox->currentText();
@@ -47,8 +46,8 @@ void THibetuPointResultForm::Calculate(const QDate& from, const QDate& to)
 
 void THibetuPointResultForm::ShowList()
 {
-    const TDataKind kind = DataKind();
-    const TReportKind figure = kind == dkCharge || kind == dkSales ? rkMoney : rkPoints;
+    const HibetuPointResult::TDataKind kind = DataKind();
+    const TReportKind figure = kind == HibetuPointResult::dkCharge || kind == HibetuPointResult::dkSales ? rkMoney : rkPoints;
     TReportTable table;
     table.Columns = {{u"DataDate"_s, u"日付"_s, rkText}, {u"Aiban"_s, u"相番件数"_s, rkCount}};
     for (const TTargetItem& item : FItems)
@@ -56,7 +55,7 @@ void THibetuPointResultForm::ShowList()
     table.Columns.push_back({u"Total"_s, u"合計"_s, figure});
     const auto value = [figure](const Currency& c) { return figure == rkMoney ? MoneyValue(c) : QVariant(c.ToDouble()); };
     for (int i = 0; i < FList.Count(); ++i) {
-        const TPointData& d = FList.Get(i);
+        const HibetuPointResult::TPointData& d = FList.Get(i);
         TReportValues row{DateText(u"m/d"_s, d.DataDate), d.TotalAiban};
         for (const Currency& c : d.Items(kind)) row.push_back(value(c));
         row.push_back(value(d.Total(kind)));
@@ -65,6 +64,6 @@ void THibetuPointResultForm::ShowList()
     Grid->SetTable(table);
 }
 
-QString THibetuPointResultForm::CsvName() const { return HibetuCsvName(DataKind(), FCalculatedSelector); }
+QString THibetuPointResultForm::CsvName() const { return HibetuPointResult::HibetuCsvName(DataKind(), FCalculatedSelector); }
 
-void THibetuPointResultForm::WriteCsv(TCsvWriter& csv) const { WriteHibetuCsv(csv, FList, FItems, DataKind()); }
+void THibetuPointResultForm::WriteCsv(TCsvWriter& csv) const { HibetuPointResult::WriteHibetuCsv(csv, FList, FItems, DataKind()); }

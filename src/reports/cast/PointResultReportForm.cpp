@@ -6,7 +6,6 @@
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
-using namespace PointResultReport;
 
 TPointResultReportForm::TPointResultReportForm(TDatabase& db, TSystemPresetDataModule& settings, QWidget* parent)
     : TPointReportForm(u"PointResultReportForm"_s, u"ポイント成績表"_s,
@@ -18,18 +17,18 @@ TPointResultReportForm::TPointResultReportForm(TDatabase& db, TSystemPresetDataM
     ShowList();
 }
 
-TSortKind TPointResultReportForm::SortKind() const
+PointResultReport::TSortKind TPointResultReportForm::SortKind() const
 {
     const int kind = Kind();
-    return kind < 0 ? skNumber : TSortKind(kind);
+    return kind < 0 ? PointResultReport::skNumber : PointResultReport::TSortKind(kind);
 }
 
 void TPointResultReportForm::Calculate(const QDate& from, const QDate& to)
 {
-    FList = CalcPointResult(FDb, TReportPeriod(from, to, SystemPreset.UpdateTime), FItems, FOmitDaily);
+    FList = PointResultReport::CalcPointResult(FDb, TReportPeriod(from, to, SystemPreset.UpdateTime), FItems, FOmitDaily);
     FCalculated = true;
     // Ranked by points when somebody worked; by the kind shown then.
-    if (FList.Count() > 0 && FList.Get(0).Ranking != 0 && SortKind() != skPoint) FList.SortItem(SortKind());
+    if (FList.Count() > 0 && FList.Get(0).Ranking != 0 && SortKind() != PointResultReport::skPoint) FList.SortItem(SortKind());
 }
 
 void TPointResultReportForm::KindChanged()
@@ -40,8 +39,8 @@ void TPointResultReportForm::KindChanged()
 
 void TPointResultReportForm::ShowList()
 {
-    const TSortKind kind = SortKind();
-    const TReportKind figure = kind == skCharge || kind == skSales ? rkMoney : rkPoints;
+    const PointResultReport::TSortKind kind = SortKind();
+    const TReportKind figure = kind == PointResultReport::skCharge || kind == PointResultReport::skSales ? rkMoney : rkPoints;
     TReportTable table;
     table.Columns = {{u"Ranking"_s, u"順位"_s, rkCount}, {u"Code"_s, u" No. "_s, rkCount},
                      {u"Name"_s, u"名前"_s, rkText, 2}, {u"DayCount"_s, u"出勤"_s, rkCount},
@@ -52,7 +51,7 @@ void TPointResultReportForm::ShowList()
     table.Columns.push_back({u"Deviation"_s, u"偏差値"_s, rkPoints});
     const auto value = [figure](const Currency& c) { return figure == rkMoney ? MoneyValue(c) : QVariant(c.ToDouble()); };
     for (int i = 0; i < FList.Count(); ++i) {
-        const TPointData& d = FList.Get(i);
+        const PointResultReport::TPointData& d = FList.Get(i);
         TReportValues row{d.Ranking, d.CompanionCode, d.CompanionName, d.DayCount, d.TotalAiban};
         for (const Currency& c : d.Items(kind)) row.push_back(value(c));
         row.push_back(value(d.Total(kind)));
@@ -64,6 +63,6 @@ void TPointResultReportForm::ShowList()
     Grid->SetTable(table);
 }
 
-QString TPointResultReportForm::CsvName() const { return PointResultCsvName(SortKind()); }
+QString TPointResultReportForm::CsvName() const { return PointResultReport::PointResultCsvName(SortKind()); }
 
-void TPointResultReportForm::WriteCsv(TCsvWriter& csv) const { WritePointResultCsv(csv, FList, FItems, SortKind()); }
+void TPointResultReportForm::WriteCsv(TCsvWriter& csv) const { PointResultReport::WritePointResultCsv(csv, FList, FItems, SortKind()); }

@@ -43,11 +43,8 @@ const QString CompanionListQuery =
     u"UNION SELECT A.\"CompanionCode\" FROM \"OrderBackAdjust\" A WHERE A.\"DataDate\" BETWEEN :SD AND :ED) "
     u"ORDER BY C.\"Code\""_s;
 
-QString Text(const TField& f) { return f.IsNull() ? QString() : f.AsString(); }
-Currency Money(const TField& f) { return f.IsNull() ? Currency() : f.AsCurrency(); }
-
 template <class Row, class Read>
-std::vector<Row> ReadRows(TDatabase& db, const QString& sql, const TReportPeriod& day, Read read)
+std::vector<Row> ReadDayRows(TDatabase& db, const QString& sql, const TReportPeriod& day, Read read)
 {
     std::vector<Row> rows;
     TTransactionScope scope(db, {.Isolation = TTxIsolation::Snapshot, .ReadOnly = true});
@@ -67,25 +64,25 @@ QString Gap(const TReceiptReport& r) { return r.Wide() ? QString(6, u' ') : QStr
 
 std::vector<TBackPointRow> ReadBackPointList(TDatabase& db, const TReportPeriod& day)
 {
-    return ReadRows<TBackPointRow>(db, PointListQuery, day, [](TQuery& q) {
-        return TBackPointRow{int(q.Field(0).AsInteger()), Text(q.Field(1)), Money(q.Field(2)), Money(q.Field(3))};
+    return ReadDayRows<TBackPointRow>(db, PointListQuery, day, [](TQuery& q) {
+        return TBackPointRow{int(q.Field(0).AsInteger()), q.Field(1).AsString(), q.Field(2).AsCurrency(), q.Field(3).AsCurrency()};
     });
 }
 
 std::vector<TBackPointItem> ReadBackPointDetail(TDatabase& db, const TReportPeriod& day)
 {
-    return ReadRows<TBackPointItem>(db, BackPointQuery, day, [](TQuery& q) {
+    return ReadDayRows<TBackPointItem>(db, BackPointQuery, day, [](TQuery& q) {
         const int code = int(q.Field(1).AsInteger());
         return TBackPointItem{int(q.Field(0).AsInteger()), code,
-                              code == BackPointAdjustCode ? u"調整分"_s : Text(q.Field(2)), q.Field(3).AsInteger(),
-                              Money(q.Field(4)), Money(q.Field(5))};
+                              code == BackPointAdjustCode ? u"調整分"_s : q.Field(2).AsString(), q.Field(3).AsInteger(),
+                              q.Field(4).AsCurrency(), q.Field(5).AsCurrency()};
     });
 }
 
 std::vector<TCastName> ReadBackPointCasts(TDatabase& db, const TReportPeriod& day)
 {
-    return ReadRows<TCastName>(db, CompanionListQuery, day,
-                               [](TQuery& q) { return TCastName{int(q.Field(0).AsInteger()), Text(q.Field(1))}; });
+    return ReadDayRows<TCastName>(db, CompanionListQuery, day,
+                               [](TQuery& q) { return TCastName{int(q.Field(0).AsInteger()), q.Field(1).AsString()}; });
 }
 
 TReceiptReport& BackPointListText(const std::vector<TBackPointRow>& rows, TReceiptReport& r)

@@ -27,13 +27,10 @@ const QString CommentOrderQuery =
     u"LEFT JOIN \"RoomPreset\" P ON P.\"RoomPointer\" = U.\"Rptr\" "
     u"WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E ORDER BY O.\"DateTime\", O.\"KeyNo\""_s;
 
-QString Text(const TField& f) { return f.IsNull() ? QString() : f.AsString(); }
-Currency Money(const TField& f) { return f.IsNull() ? Currency() : f.AsCurrency(); }
-qint64 Int(const TField& f) { return f.IsNull() ? 0 : f.AsInteger(); }
 QVariant Yen(const Currency& v) { return QVariant(qint64(v.Round())); }
 
 template <class Row, class Read>
-std::vector<Row> ReadRows(TDatabase& db, const QString& sql, const TReportPeriod& day, Read read)
+std::vector<Row> ReadPeriodRows(TDatabase& db, const QString& sql, const TReportPeriod& day, Read read)
 {
     std::vector<Row> rows;
     TTransactionScope scope(db, {.Isolation = TTxIsolation::Snapshot, .ReadOnly = true});
@@ -60,10 +57,10 @@ QString THibetsuDenpyouList::CsvFileName(const QDate&) const { return u"日別�
 
 void THibetsuDenpyouList::Read(TDatabase& db, const TReportPeriod& day)
 {
-    Rows = ReadRows<THibetsuDenpyouRow>(db, HibetsuDenpyouQuery, day, [](TQuery& q) {
-        return THibetsuDenpyouRow{Int(q.Field(0)),   DateTimeField(q.Field(1)), Int(q.Field(2)),
-                                  Text(q.Field(3)),  Text(q.Field(4)),          Money(q.Field(5)),
-                                  Money(q.Field(6)), Money(q.Field(7)),         Money(q.Field(8))};
+    Rows = ReadPeriodRows<THibetsuDenpyouRow>(db, HibetsuDenpyouQuery, day, [](TQuery& q) {
+        return THibetsuDenpyouRow{q.Field(0).AsInteger(),   DateTimeField(q.Field(1)), q.Field(2).AsInteger(),
+                                  q.Field(3).AsString(),  q.Field(4).AsString(),          q.Field(5).AsCurrency(),
+                                  q.Field(6).AsCurrency(), q.Field(7).AsCurrency(),         q.Field(8).AsCurrency()};
     });
 }
 
@@ -114,10 +111,10 @@ QString TCommentOrderList::CsvFileName(const QDate& day) const
 
 void TCommentOrderList::Read(TDatabase& db, const TReportPeriod& day)
 {
-    Rows = ReadRows<TCommentOrderRow>(db, CommentOrderQuery, day, [](TQuery& q) {
-        return TCommentOrderRow{DateTimeField(q.Field(0)), int(Int(q.Field(1))), int(Int(q.Field(2))), int(Int(q.Field(3))),
-                                Text(q.Field(4)),           Text(q.Field(5)),     Text(q.Field(6)),     Int(q.Field(7)),
-                                Money(q.Field(8))};
+    Rows = ReadPeriodRows<TCommentOrderRow>(db, CommentOrderQuery, day, [](TQuery& q) {
+        return TCommentOrderRow{DateTimeField(q.Field(0)), int(q.Field(1).AsInteger()), int(q.Field(2).AsInteger()), int(q.Field(3).AsInteger()),
+                                q.Field(4).AsString(),           q.Field(5).AsString(),     q.Field(6).AsString(),     q.Field(7).AsInteger(),
+                                q.Field(8).AsCurrency()};
     });
 }
 

@@ -17,7 +17,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int DesignWidth = 1000, DesignHeight = 640;
+constexpr int DailyListWidth = 1000, DailyListHeight = 640;
 }
 
 TDailyListForm::TDailyListForm(const QString& name, std::unique_ptr<TDailyList> list, TDatabase& db, QString storeLine,
@@ -25,14 +25,14 @@ TDailyListForm::TDailyListForm(const QString& name, std::unique_ptr<TDailyList> 
     : TNippouBaseForm(name, parent), FList(std::move(list)), FDb(db), FStoreLine(std::move(storeLine))
 {
     setWindowTitle(FList->Caption());
-    resize(DesignWidth, DesignHeight);
+    resize(DailyListWidth, DailyListHeight);
     CalcButton = NamedButton(u"集計"_s, "CalcButton", QRect{8, 48, 110, 40}, this);
     CSVButton = NamedButton(FList->CsvCaption(), "CSVButton", QRect{126, 48, 110, 40}, this);
     PrintButton = NamedButton(u"印刷"_s, "PrintButton", QRect{244, 48, 110, 40}, this);
-    CloseButton()->setGeometry(DesignWidth - 118, 48, 110, 40);
+    CloseButton()->setGeometry(DailyListWidth - 118, 48, 110, 40);
     DBGrid1 = new TReportGrid(this);
     DBGrid1->setObjectName(u"DBGrid1"_s);
-    DBGrid1->setGeometry(8, 96, DesignWidth - 16, DesignHeight - 104);
+    DBGrid1->setGeometry(8, 96, DailyListWidth - 16, DailyListHeight - 104);
     DBGrid1->SetTable(FList->Table());
     setTabOrder(Day(), CalcButton);
     setTabOrder(CalcButton, CSVButton);

@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const TReportColumns<TSplitOrder> Columns{
+const TReportColumns<TSplitOrder> SplitOrderColumns{
     {u"ReceiptNo"_s, u"レシート番号"_s, rkText, [](const TSplitOrder& r) { return QVariant(QString::number(r.ReceiptNo)); }, 12},
     {u"CheckOutTime"_s, u"精算時刻"_s, rkText,
      [](const TSplitOrder& r) { return QVariant(r.CheckOutTime.toString(u"yyyy/MM/dd h:mm:ss"_s)); }, 22},
@@ -28,7 +28,7 @@ THibetuOrderBackPrintForm::THibetuOrderBackPrintForm(TDatabase& db, TSoukatuOutp
     DBGrid1 = new TReportGrid(this);
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->setGeometry(8, ButtonTop + 56, DesignWidth - 16, 400);
-    DBGrid1->SetTable(Tabulate(Columns, FOrders));
+    DBGrid1->SetTable(Tabulate(SplitOrderColumns, FOrders));
     Finish(ButtonTop + 464);
     UpdateButtons();
     connect(DisplayButton, &QPushButton::clicked, this, [this] { Display(); });
@@ -45,7 +45,7 @@ void THibetuOrderBackPrintForm::Display()
 {
     Run([this] {
         FOrders = ReadSplitOrders(Db(), Period());
-        DBGrid1->SetTable(Tabulate(Columns, FOrders));
+        DBGrid1->SetTable(Tabulate(SplitOrderColumns, FOrders));
         if (!FOrders.empty()) DBGrid1->RowsView()->selectRow(0);
     }, false);
     DBGrid1->RowsView()->setFocus();

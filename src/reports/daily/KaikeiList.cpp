@@ -35,10 +35,7 @@ const QString NominateQuery =
     u"WHERE U.\"StartTime\" >= :S AND U.\"StartTime\" < :E "
     u"ORDER BY U.\"ReceiptNo\", C.\"Code\""_s;
 
-QString Text(const TField& f) { return f.IsNull() ? QString() : f.AsString(); }
-Currency Money(const TField& f) { return f.IsNull() ? Currency() : f.AsCurrency(); }
-qint64 Int(const TField& f) { return f.IsNull() ? 0 : f.AsInteger(); }
-QVariant Yen(const Currency& v) { return QVariant(qint64(v.Round())); }
+QVariant YenValue(const Currency& v) { return QVariant(qint64(v.Round())); }
 
 // "h:nn" of a time of day, and of a span in whole minutes.
 QString HourMinute(const QDateTime& t) { return t.isValid() ? t.toString(u"h:mm"_s) : QString(); }
@@ -57,7 +54,7 @@ QString Entry(const TNominateList& list, qint64 receiptNo)
 }
 
 // The list's columns; names shows the nominated casts (as they stand, or parted by blanks).
-TReportTable Columns(const std::vector<TKaikeiListRow>& rows, const QString& aCaption,
+TReportTable KaikeiColumns(const std::vector<TKaikeiListRow>& rows, const QString& aCaption,
                      const std::function<QString(const QString&)>& names)
 {
     using R = TKaikeiListRow;
@@ -69,12 +66,12 @@ TReportTable Columns(const std::vector<TKaikeiListRow>& rows, const QString& aCa
         {u"CheckOutTime"_s, u"精算"_s, rkText, [](const R& r) { return QVariant(HourMinute(r.CheckOutTime)); }, 1},
         {u"StayTime"_s, u"滞在"_s, rkText, [](const R& r) { return QVariant(Stay(r)); }, 1},
         {u"Person"_s, u"客数"_s, rkCount, [](const R& r) { return QVariant(r.Person); }, 1},
-        {u"KaikeiKingaku"_s, u"会計金額"_s, rkCount, [](const R& r) { return Yen(r.KaikeiKingaku); }, 2},
+        {u"KaikeiKingaku"_s, u"会計金額"_s, rkCount, [](const R& r) { return YenValue(r.KaikeiKingaku); }, 2},
         {u"SetCount"_s, u"SET数"_s, rkCount, [](const R& r) { return QVariant(r.SetCount); }, 2},
-        {u"SetCharge"_s, u"SET料"_s, rkCount, [](const R& r) { return Yen(r.SetCharge); }, 2},
+        {u"SetCharge"_s, u"SET料"_s, rkCount, [](const R& r) { return YenValue(r.SetCharge); }, 2},
         {u"NominateCount"_s, u"指名数"_s, rkCount, [](const R& r) { return QVariant(r.NominateCount); }, 2},
-        {u"NominateCharge"_s, u"指名料"_s, rkCount, [](const R& r) { return Yen(r.NominateCharge); }, 2},
-        {u"OrderCharge"_s, u"オーダー料"_s, rkCount, [](const R& r) { return Yen(r.OrderCharge); }, 3},
+        {u"NominateCharge"_s, u"指名料"_s, rkCount, [](const R& r) { return YenValue(r.NominateCharge); }, 2},
+        {u"OrderCharge"_s, u"オーダー料"_s, rkCount, [](const R& r) { return YenValue(r.OrderCharge); }, 3},
         {u"ARankNominate"_s, aCaption, rkText, [names](const R& r) { return QVariant(names(r.ARankNominate)); }, 3},
         {u"BRankNominate"_s, u"Ｂ指名"_s, rkText, [names](const R& r) { return QVariant(names(r.BRankNominate)); }, 3},
         {u"OtherNominate"_s, u"その他指名"_s, rkText, [names](const R& r) { return QVariant(names(r.OtherNominate)); }, 3},
@@ -111,20 +108,20 @@ void TKaikeiList::Read(TDatabase& db, const TReportPeriod& day)
     day.Bind(nominations);
     nominations.Open();
     while (nominations.Next()) {
-        TNominateList& list = Int(nominations.Field(1)) == 1   ? a
-                              : Int(nominations.Field(2)) == 1 ? b
-                              : Int(nominations.Field(3)) == 1 ? accompany
+        TNominateList& list = nominations.Field(1).AsInteger() == 1   ? a
+                              : nominations.Field(2).AsInteger() == 1 ? b
+                              : nominations.Field(3).AsInteger() == 1 ? accompany
                                                                : other;
-        AddNominateName(list, Int(nominations.Field(0)), Text(nominations.Field(5)));
+        AddNominateName(list, nominations.Field(0).AsInteger(), nominations.Field(5).AsString());
     }
     TQuery q(scope.Transaction(), KaikeiQuery);
     day.Bind(q);
     q.Open();
     while (q.Next()) {
-        TKaikeiListRow r{Int(q.Field(0)),          Int(q.Field(1)),        Text(q.Field(2)),
-                         DateTimeField(q.Field(3)), DateTimeField(q.Field(4)), int(Int(q.Field(5))),
-                         Money(q.Field(6)),        int(Int(q.Field(7))),   Money(q.Field(8)),
-                         Int(q.Field(9)),          Money(q.Field(10)),     Money(q.Field(11))};
+        TKaikeiListRow r{q.Field(0).AsInteger(),          q.Field(1).AsInteger(),        q.Field(2).AsString(),
+                         DateTimeField(q.Field(3)), DateTimeField(q.Field(4)), int(q.Field(5).AsInteger()),
+                         q.Field(6).AsCurrency(),        int(q.Field(7).AsInteger()),   q.Field(8).AsCurrency(),
+                         q.Field(9).AsInteger(),          q.Field(10).AsCurrency(),     q.Field(11).AsCurrency()};
         r.ARankNominate = Entry(a, r.ReceiptNo);
         r.BRankNominate = Entry(b, r.ReceiptNo);
         r.OtherNominate = Entry(other, r.ReceiptNo);
@@ -137,12 +134,12 @@ void TKaikeiList::Read(TDatabase& db, const TReportPeriod& day)
 
 TReportTable TKaikeiList::Table() const
 {
-    return Columns(Rows, u"A指名"_s, [](const QString& names) { return names; });
+    return KaikeiColumns(Rows, u"A指名"_s, [](const QString& names) { return names; });
 }
 
 TReportTable TKaikeiList::PrintTable() const
 {
-    return Columns(Rows, u"Ａ指名"_s, [](QString names) { return names.replace(u',', u' '); });
+    return KaikeiColumns(Rows, u"Ａ指名"_s, [](QString names) { return names.replace(u',', u' '); });
 }
 
 void TKaikeiList::WriteCsv(TCsvWriter& csv) const

@@ -35,9 +35,6 @@ const QString SplitShareQuery =
     u"SELECT C.\"Name\", K.\"BackPoint\", K.\"BackCharge\", K.\"Sales\" FROM \"UriageOrderBack\" K "
     u"JOIN \"Companion\" C ON C.\"Code\" = K.\"CompanionCode\" WHERE K.\"KeyNo\" = :KEYNO ORDER BY K.\"CompanionCode\""_s;
 
-QString Text(const TField& f) { return f.IsNull() ? QString() : f.AsString(); }
-Currency Money(const TField& f) { return f.IsNull() ? Currency() : f.AsCurrency(); }
-
 template <class Row, class Bind, class Read>
 std::vector<Row> ReadRows(TDatabase& db, const QString& sql, Bind bind, Read read)
 {
@@ -56,8 +53,8 @@ std::vector<Row> ReadRows(TDatabase& db, const QString& sql, Bind bind, Read rea
 std::vector<TOrderBackItem> ReadOrderBackItems(TDatabase& db, const TTimeWindow& window)
 {
     return ReadRows<TOrderBackItem>(db, OrderBackQuery, [&](TQuery& q) { window.Bind(q); }, [](TQuery& q) {
-        return TOrderBackItem{int(q.Field(0).AsInteger()), int(q.Field(1).AsInteger()), Text(q.Field(2)), Text(q.Field(3)),
-                              q.Field(4).AsInteger(), Money(q.Field(5))};
+        return TOrderBackItem{int(q.Field(0).AsInteger()), int(q.Field(1).AsInteger()), q.Field(2).AsString(), q.Field(3).AsString(),
+                              q.Field(4).AsInteger(), q.Field(5).AsCurrency()};
     });
 }
 
@@ -99,8 +96,8 @@ TReceiptReport& OrderBackText(const std::vector<TOrderBackItem>& items, TReceipt
 std::vector<TSplitOrder> ReadSplitOrders(TDatabase& db, const TTimeWindow& window)
 {
     return ReadRows<TSplitOrder>(db, SplitOrderQuery, [&](TQuery& q) { window.Bind(q); }, [](TQuery& q) {
-        return TSplitOrder{q.Field(0).AsInteger(), DateTimeField(q.Field(1)), Text(q.Field(2)),
-                           q.Field(3).IsNull() ? 0 : q.Field(3).AsInteger(), Money(q.Field(4)), q.Field(5).AsInteger()};
+        return TSplitOrder{q.Field(0).AsInteger(), DateTimeField(q.Field(1)), q.Field(2).AsString(),
+                           q.Field(3).IsNull() ? 0 : q.Field(3).AsInteger(), q.Field(4).AsCurrency(), q.Field(5).AsInteger()};
     });
 }
 
@@ -108,7 +105,7 @@ std::vector<TSplitShare> ReadSplitShares(TDatabase& db, qint64 keyNo)
 {
     return ReadRows<TSplitShare>(db, SplitShareQuery, [&](TQuery& q) { q.Param(u"KEYNO"_s).SetInteger(keyNo); },
                                  [](TQuery& q) {
-                                     return TSplitShare{Text(q.Field(0)), Money(q.Field(1)), Money(q.Field(2)), Money(q.Field(3))};
+                                     return TSplitShare{q.Field(0).AsString(), q.Field(1).AsCurrency(), q.Field(2).AsCurrency(), q.Field(3).AsCurrency()};
                                  });
 }
 

@@ -54,9 +54,6 @@ const QString OnDutyQuery =
     u" WHERE K.\"DataDate\" = :DAY AND (K.\"StartTime\" IS NOT NULL OR K.\"EndTime\" IS NOT NULL)) "
     u"FROM RDB$DATABASE"_s;
 
-Currency CurrencyOf(const TField& f) { return f.IsNull() ? Currency() : f.AsCurrency(); }
-qint64 IntegerOf(const TField& f) { return f.IsNull() ? 0 : f.AsInteger(); }
-
 using TClasses = std::array<std::map<int, TReceiptNippouClass>, 4>;   // per department, the total last
 
 void ReadClasses(TTransaction& tr, const QString& sql, const TReportPeriod& day, TClasses& classes)
@@ -67,7 +64,7 @@ void ReadClasses(TTransaction& tr, const QString& sql, const TReportPeriod& day,
     while (q.Next()) {
         const int code = int(q.Field(1).AsInteger());
         const TReceiptNippouClass c{code, q.Field(2).IsNull() ? QString() : q.Field(2).AsString(),
-                                    CurrencyOf(q.Field(3)), IntegerOf(q.Field(4))};
+                                    q.Field(3).AsCurrency(), q.Field(4).AsInteger()};
         classes[size_t(q.Field(0).AsInteger())][code] = c;
         TReceiptNippouClass& total = classes[3].try_emplace(code, TReceiptNippouClass{code, c.Name, {}, 0}).first->second;
         total.Price += c.Price;
@@ -103,12 +100,12 @@ TReceiptNippou MakeReceiptNippou(TDatabase& db, const QDate& day, TBumonSet prin
         bool first = true;
         while (q.Next()) {
             TReceiptNippouSection& s = all[size_t(q.Field(0).AsInteger())];
-            s.Kumi = IntegerOf(q.Field(1));
-            s.Nsuu = IntegerOf(q.Field(2));
-            s.LowReceiptNo = IntegerOf(q.Field(3));
-            s.HighReceiptNo = IntegerOf(q.Field(4));
-            s.NewMembers = IntegerOf(q.Field(5));
-            s.NonMembers = IntegerOf(q.Field(6));
+            s.Kumi = q.Field(1).AsInteger();
+            s.Nsuu = q.Field(2).AsInteger();
+            s.LowReceiptNo = q.Field(3).AsInteger();
+            s.HighReceiptNo = q.Field(4).AsInteger();
+            s.NewMembers = q.Field(5).AsInteger();
+            s.NonMembers = q.Field(6).AsInteger();
             total.LowReceiptNo = first ? s.LowReceiptNo : std::min(total.LowReceiptNo, s.LowReceiptNo);
             first = false;
             total.HighReceiptNo = std::max(total.HighReceiptNo, s.HighReceiptNo);
@@ -126,8 +123,8 @@ TReceiptNippou MakeReceiptNippou(TDatabase& db, const QDate& day, TBumonSet prin
         q.Param(u"DAY"_s).SetDate(day);
         q.Open();
         q.Next();
-        n.Casts = IntegerOf(q.Field(0));
-        n.Staff = IntegerOf(q.Field(1));
+        n.Casts = q.Field(0).AsInteger();
+        n.Staff = q.Field(1).AsInteger();
     }
     scope.Commit();
 

@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int DesignWidth = 560, DesignHeight = 700;
+constexpr int ReceiptNippouWidth = 560, ReceiptNippouHeight = 700;
 
 QPushButton* Button(const QString& caption, const char* name, const QRect& at, QWidget* parent)
 {
@@ -33,14 +33,14 @@ TReceiptNippouForm::TReceiptNippouForm(TDatabase& db, TSoukatuOutputs outputs, Q
     : TNippouBaseForm(u"ReceiptNippouForm"_s, parent), FDb(db), FOutputs(std::move(outputs))
 {
     setWindowTitle(u"売上総括日報（レシート）"_s);
-    resize(DesignWidth, DesignHeight);
+    resize(ReceiptNippouWidth, ReceiptNippouHeight);
     PrintButton = Button(u"印刷"_s, "PrintButton", {8, 64, 110, 44}, this);
     DisplayButton = Button(u"表示"_s, "DisplayButton", {126, 64, 110, 44}, this);
-    CloseButton()->setGeometry(DesignWidth - 118, 64, 110, 44);
+    CloseButton()->setGeometry(ReceiptNippouWidth - 118, 64, 110, 44);
     Memo = new QPlainTextEdit(this);
     Memo->setObjectName(u"Memo"_s);
     Memo->setReadOnly(true);
-    Memo->setGeometry(8, 116, DesignWidth - 16, DesignHeight - 124);
+    Memo->setGeometry(8, 116, ReceiptNippouWidth - 16, ReceiptNippouHeight - 124);
     QFont font(u"Noto Sans Mono CJK JP"_s);   // one column per byte: half width 1, full width 2
     font.setStyleHint(QFont::Monospace);
     font.setPointSize(FOutputs.Receipts && FOutputs.Receipts->CharCount() == 48 ? 10 : 12);

@@ -22,11 +22,11 @@ const QString ReserveQuery =
     u"FROM \"Reserve\" R JOIN \"RoomPreset\" P ON P.\"RoomPointer\" = R.\"Rptr\" "
     u"WHERE R.\"StartTime\" >= :S AND R.\"StartTime\" < :E ORDER BY R.\"StartTime\""_s;
 
-QVariant Time(const QDateTime& t) { return t.toString(u"hh:mm"_s); }
+QVariant ClockTime(const QDateTime& t) { return t.toString(u"hh:mm"_s); }
 
-const TReportColumns<TReserveListRow> Columns{
-    {u"StartTime"_s, u"開始時刻"_s, rkText, [](const TReserveListRow& r) { return Time(r.StartTime); }, 8},
-    {u"EndTime"_s, u"終了時刻"_s, rkText, [](const TReserveListRow& r) { return Time(r.EndTime); }, 8},
+const TReportColumns<TReserveListRow> ReserveColumns{
+    {u"StartTime"_s, u"開始時刻"_s, rkText, [](const TReserveListRow& r) { return ClockTime(r.StartTime); }, 8},
+    {u"EndTime"_s, u"終了時刻"_s, rkText, [](const TReserveListRow& r) { return ClockTime(r.EndTime); }, 8},
     {u"StayTime"_s, u"予定時間"_s, rkMinutes,
      [](const TReserveListRow& r) { return QVariant(int(r.StartTime.secsTo(r.EndTime) / 60)); }, 8},
     {u"Persons"_s, u"人数"_s, rkCount, [](const TReserveListRow& r) { return QVariant(r.Persons); }, 4},
@@ -65,7 +65,7 @@ void TReserveListForm::Select()
     if (!day.isValid()) return;
     TWaitCursor wait;
     FRows = ReadReserveList(FDb, TReportPeriod::Day(day, SystemPreset.UpdateTime));
-    DBGrid1->SetTable(Tabulate(Columns, FRows));
+    DBGrid1->SetTable(Tabulate(ReserveColumns, FRows));
     FDay = day;
 }
 

@@ -25,7 +25,7 @@ const QString SimulationQuery =
     u" WHERE K.\"DataDate\" BETWEEN :S_DT AND :E_DT AND (K.\"StartTime\" IS NOT NULL OR K.\"EndTime\" IS NOT NULL)) "
     u"FROM RDB$DATABASE"_s;
 
-QString Amount(const Currency& v) { return AnsiFormat(u"%.0n"_s, {v}); }
+QString SimulationAmount(const Currency& v) { return AnsiFormat(u"%.0n"_s, {v}); }
 
 } // namespace
 
@@ -55,10 +55,10 @@ void TSimulation::Calc(const TSimulationFigures& f)
     Edit[2] = f.Credit;
     Base[1].clear();
     Base[2].clear();
-    Base[3] = Amount(Currency(f.Nsuu));
-    Base[5] = Amount(Currency(f.Kumi));
-    Base[7] = Amount(Currency(f.Casts));
-    Base[9] = Amount(Currency(f.Staff));
+    Base[3] = SimulationAmount(Currency(f.Nsuu));
+    Base[5] = SimulationAmount(Currency(f.Kumi));
+    Base[7] = SimulationAmount(Currency(f.Casts));
+    Base[9] = SimulationAmount(Currency(f.Staff));
     Averages();
 }
 
@@ -68,7 +68,7 @@ void TSimulation::Averages()
 {
     for (int row : {4, 6, 8, 10}) {
         const Currency count = BaseValue(row - 1);
-        Base[size_t(row)] = count > Currency() ? Amount(Quotient(Edit[1], count)) : u"0"_s;
+        Base[size_t(row)] = count > Currency() ? SimulationAmount(Quotient(Edit[1], count)) : u"0"_s;
     }
 }
 
@@ -82,7 +82,7 @@ void TSimulation::Execute()
         if (n != Currency()) {
             // Guests are taken as typed; parties, casts and staff are whole.
             x = count == 3 ? n : Currency(n.Trunc());
-            Base[size_t(count)] = Amount(x);
+            Base[size_t(count)] = SimulationAmount(x);
         } else {
             x = BaseValue(count);
         }
@@ -114,7 +114,7 @@ QString TSimulation::ReceiptText(const TReceiptText& text, const QString& storeN
     QString t = storeName + u"\n\n"_s;
     t += (daily ? u"売上日報"_s : u"売上月報"_s) + AnsiFormat(u"%*s"_s, {wide ? 40 : 34, dates}) + u'\n';
     t += text.ReceiptSeparator();
-    t += item(u"総売上"_s, Amount(Edit[1])) + item(u"(内クレジット売上)"_s, Amount(Edit[2]));
+    t += item(u"総売上"_s, SimulationAmount(Edit[1])) + item(u"(内クレジット売上)"_s, SimulationAmount(Edit[2]));
     t += text.ReceiptSeparator();
     t += item(u"客数"_s, Base[3]) + item(u"客単価"_s, Base[4]) + u'\n';
     t += item(u"組数"_s, Base[5]) + item(u"組単価"_s, Base[6]) + u'\n';

@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int DesignWidth = 640, RowTop = 200, RowHeight = 36;
+constexpr int SimulationWidth = 640, RowTop = 200, RowHeight = 36;
 
 const std::array<QString, TSimulation::RowCount + 1> RowNames{
     QString(),         u"総売上"_s,         u"内クレジット売上"_s, u"客数"_s,           u"客単価"_s, u"組数"_s,
@@ -66,8 +66,8 @@ TSimulationForm::TSimulationForm(TDatabase& db, TSoukatuOutputs outputs, QWidget
         });
     }
     const int bottom = RowTop + RowHeight * TSimulation::RowCount + 8;
-    resize(DesignWidth, bottom + 52);
-    CloseButton()->setGeometry(DesignWidth - 118, bottom, 110, 44);
+    resize(SimulationWidth, bottom + 52);
+    CloseButton()->setGeometry(SimulationWidth - 118, bottom, 110, 44);
 
     const QDate today = GetBusinessDate(TClock::Now());
     From.SetDate(today);

@@ -11,17 +11,17 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // One column of the two on the page (millimetres): name, count, amount, month, average.
-constexpr double ColumnWidth = 92;
+constexpr double SoukatuColumnWidth = 92;
 constexpr std::array<std::pair<double, double>, 5> Spans{{{0, 34}, {34, 10}, {44, 16}, {60, 16}, {76, 16}}};
 enum { fGroup, fName, fQuantity, fAmount, fTotal, fAverage, fTopLine };
 
 QString Number(const std::optional<Currency>& v) { return v ? AnsiFormat(u"%.0n"_s, {*v}) : QString(); }
-QString HourMinutes(const Currency& minutes)
+QString MinutesAsClock(const Currency& minutes)
 {
     const int m = int(minutes.Trunc());
     return u"%1:%2"_s.arg(m / 60).arg(m % 60, 2, 10, QLatin1Char('0'));
 }
-QString Time(const std::optional<Currency>& v) { return v ? HourMinutes(*v) : u"--:--"_s; }
+QString TimeOrBlank(const std::optional<Currency>& v) { return v ? MinutesAsClock(*v) : u"--:--"_s; }
 
 std::vector<QVariant> RowTexts(const TSoukatuNippou2Row& r, bool topLine, bool monthly)
 {
@@ -30,9 +30,9 @@ std::vector<QVariant> RowTexts(const TSoukatuNippou2Row& r, bool topLine, bool m
     const bool counted = r.GroupID == 5 || r.GroupID == 6 || r.GroupID == 18 || r.GroupID == 19;
     QString a, t, v;
     if (r.GroupID == 14) {
-        a = HourMinutes(amount);
-        t = Time(r.TotalAmount);
-        v = Time(r.Average);
+        a = MinutesAsClock(amount);
+        t = TimeOrBlank(r.TotalAmount);
+        v = TimeOrBlank(r.Average);
     } else {
         if (name == u"回転数"_s) a = AnsiFormat(u"%5.2f"_s, {amount});
         else if (name == u"延長率"_s || name == u"比率"_s) a = AnsiFormat(u"%5.2f%%"_s, {amount});
@@ -87,7 +87,7 @@ TSoukatuNippou2BRForm::TSoukatuNippou2BRForm(const TSoukatuNippou2& rows, const 
     BandReport1.Page().SetColumns(2);
     BandReport1.SetPrintIfEmpty(true);
     FData.SetRows(Texts(FRows, FIsMonthly));
-    const double pageWidth = 2 * ColumnWidth + 1;
+    const double pageWidth = 2 * SoukatuColumnWidth + 1;
 
     TBRBand& title = BandReport1.CreateBand(TBRBandType::rbTitle);
     title.Size().SetNativeHeight(230);
@@ -102,7 +102,7 @@ TSoukatuNippou2BRForm::TSoukatuNippou2BRForm(const TSoukatuNippou2& rows, const 
     group.SetName(u"BRGroup1"_s);
     group.Expression = u"SoukatuNippou2.GroupID"_s;
     group.Size().SetNativeHeight(55);
-    TBRShape& silver = PlaceShape(group, TBRShapeType::brsRectangle, 0, 0.5, ColumnWidth, 5);
+    TBRShape& silver = PlaceShape(group, TBRShapeType::brsRectangle, 0, 0.5, SoukatuColumnWidth, 5);
     silver.Brush = QBrush(QColor(0xc0, 0xc0, 0xc0));
     const std::array<int, 5> order{1, 0, 2, 3, 4};   // CaptionLabel1 over the names, 0 over the counts …
     for (size_t c = 0; c < Spans.size(); ++c) {
@@ -114,7 +114,7 @@ TSoukatuNippou2BRForm::TSoukatuNippou2BRForm(const TSoukatuNippou2& rows, const 
 
     TBRBand& detail = BandReport1.CreateBand(TBRBandType::rbDetail);
     detail.Size().SetNativeHeight(45);
-    FTopLine = &PlaceShape(detail, TBRShapeType::brsHorLine, 0, 0, ColumnWidth, 0.3);
+    FTopLine = &PlaceShape(detail, TBRShapeType::brsHorLine, 0, 0, SoukatuColumnWidth, 0.3);
     const std::array<QString, 5> fields{u"N"_s, u"Q"_s, u"A"_s, u"T"_s, u"V"_s};
     for (size_t c = 0; c < Spans.size(); ++c) {
         TBRDBText& text = PlaceControl<TBRDBText>(detail, Spans[c].first + 0.5, 0.3, Spans[c].second - 1, 4, 8,

@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double PageWidth = 190, Row = 4.6;
+constexpr double SoukatuPageWidth = 190, Row = 4.6;
 constexpr int Points = 8;
 
 // A fixed caption or a named label of the page.
@@ -101,7 +101,7 @@ double YearTable(TPagePlacer& p, double y)
 // The discounts beside the year comparison.
 void DiscountList(TPagePlacer& p, double top)
 {
-    const double x = 122, w = PageWidth - x;
+    const double x = 122, w = SoukatuPageWidth - x;
     double y = top;
     p.Caption(x, y, w, u"〈割引明細〉"_s);
     y += Row;
@@ -119,8 +119,8 @@ void DiscountList(TPagePlacer& p, double top)
 // The sales per report time zone: a column pair (amount, share) per zone.
 double ZoneTable(TPagePlacer& p, double y)
 {
-    const double x = 0, first = 30, zw = (PageWidth - first) / 4;
-    p.Caption(x, y, PageWidth, u"〈時間帯別売上〉"_s);
+    const double x = 0, first = 30, zw = (SoukatuPageWidth - first) / 4;
+    p.Caption(x, y, SoukatuPageWidth, u"〈時間帯別売上〉"_s);
     y += Row;
     for (int z = 1; z <= 4; ++z) {
         const double c = first + zw * (z - 1);
@@ -129,7 +129,7 @@ double ZoneTable(TPagePlacer& p, double y)
         p.Caption(c + zw - 14, y + Row, 14, u"構成比"_s, TAlignment::taCenter);
     }
     y += 2 * Row;
-    p.Line(x, y, PageWidth);
+    p.Line(x, y, SoukatuPageWidth);
     struct TZoneRow {
         QString Caption, Amount, Rate;
     };
@@ -153,8 +153,8 @@ double ZoneTable(TPagePlacer& p, double y)
         }
         y += Row;
     }
-    p.Frame(x, top, PageWidth, y - top);
-    p.Caption(x, y + 0.5, PageWidth, u"構成比は割引金額以外の合計を１００としています。売上合計は全時間帯の合計を１００としています。"_s,
+    p.Frame(x, top, SoukatuPageWidth, y - top);
+    p.Caption(x, y + 0.5, SoukatuPageWidth, u"構成比は割引金額以外の合計を１００としています。売上合計は全時間帯の合計を１００としています。"_s,
               TAlignment::taLeftJustify, 7);
     return y + Row + 1;
 }
@@ -183,7 +183,7 @@ void PaymentsAndStaff(TPagePlacer& p, double y)
         p.Named(140, r, 40, staff[i].second);
     }
     p.Frame(0, top, 90, 6 * Row);
-    p.Frame(108, top, PageWidth - 108, 7 * Row);
+    p.Frame(108, top, SoukatuPageWidth - 108, 7 * Row);
 }
 
 } // namespace
@@ -196,12 +196,12 @@ TSoukatuNippouBRForm::TSoukatuNippouBRForm(const std::map<QString, QString>& lab
     TBRBand& page = BandReport1.CreateBand(TBRBandType::rbTitle);
     page.Size().SetNativeHeight(2500);
     TPagePlacer p(page, FLabels);
-    p.Caption(0, 0, PageWidth, u"売上総括日報"_s, TAlignment::taCenter, 18);
+    p.Caption(0, 0, SoukatuPageWidth, u"売上総括日報"_s, TAlignment::taCenter, 18);
     p.Caption(0, 12, 12, u"日付"_s);
     p.Named(12, 12, 70, u"DataDate"_s, TAlignment::taLeftJustify);
     p.Named(70, 12, 50, u"BumonTitle"_s, TAlignment::taCenter);
-    p.Named(120, 12, PageWidth - 120, u"StoreName"_s);
-    p.Caption(120, 17, PageWidth - 120, u"印刷日時 "_s + DateText(u"yyyy/mm/dd hh:nn"_s, TClock::Now()), TAlignment::taRightJustify);
+    p.Named(120, 12, SoukatuPageWidth - 120, u"StoreName"_s);
+    p.Caption(120, 17, SoukatuPageWidth - 120, u"印刷日時 "_s + DateText(u"yyyy/mm/dd hh:nn"_s, TClock::Now()), TAlignment::taRightJustify);
     p.Caption(0, 17, 20, u"レシートNo."_s);
     p.Named(20, 17, 18, u"LowReceiptNoLabel"_s, TAlignment::taLeftJustify);
     p.Caption(38, 17, 5, u"～"_s, TAlignment::taCenter);

@@ -160,8 +160,6 @@ Currency Sum(const std::map<int, TDayMonth>& byCode, int first, int last, bool m
     return sum;
 }
 
-Currency CurrencyOf(const TField& f) { return f.IsNull() ? Currency() : f.AsCurrency(); }
-qint64 IntegerOf(const TField& f) { return f.IsNull() ? 0 : f.AsInteger(); }
 
 // "伝票番号:1234 金額:5000" to its receipt number and amount (whole yen); 0 for a part that
 // is missing or no number.
@@ -249,24 +247,24 @@ private:
         TQuery q(FTr, DayFiguresQuery);
         Open(q, true);
         q.Next();
-        FBusinessDays = IntegerOf(q.Field(0));
-        FJunbikin = CurrencyOf(q.Field(1));
-        FNewMembers = IntegerOf(q.Field(2));
-        FAllMembers = IntegerOf(q.Field(3));
-        FStaffOnDuty = IntegerOf(q.Field(4));
-        FCastsOnDuty = IntegerOf(q.Field(5));
-        for (int i = 0; i < 4; ++i) FAuditCounts[size_t(i)] = IntegerOf(q.Field(6 + i));
-        FMonthSets = IntegerOf(q.Field(10));
-        FMonthExtendSets = IntegerOf(q.Field(11));
-        FDaySets = IntegerOf(q.Field(12));
-        FDayExtendSets = IntegerOf(q.Field(13));
-        FNominatedParties = IntegerOf(q.Field(14));
-        FAllParties = IntegerOf(q.Field(15));
+        FBusinessDays = q.Field(0).AsInteger();
+        FJunbikin = q.Field(1).AsCurrency();
+        FNewMembers = q.Field(2).AsInteger();
+        FAllMembers = q.Field(3).AsInteger();
+        FStaffOnDuty = q.Field(4).AsInteger();
+        FCastsOnDuty = q.Field(5).AsInteger();
+        for (int i = 0; i < 4; ++i) FAuditCounts[size_t(i)] = q.Field(6 + i).AsInteger();
+        FMonthSets = q.Field(10).AsInteger();
+        FMonthExtendSets = q.Field(11).AsInteger();
+        FDaySets = q.Field(12).AsInteger();
+        FDayExtendSets = q.Field(13).AsInteger();
+        FNominatedParties = q.Field(14).AsInteger();
+        FAllParties = q.Field(15).AsInteger();
         q.Close();
         TQuery j(FTr, JoshiUriageQuery);
         Open(j, false);
         while (j.Next())
-            if (IntegerOf(j.Field(2)) > 0) FCastSales += CurrencyOf(j.Field(1));
+            if (j.Field(2).AsInteger() > 0) FCastSales += j.Field(1).AsCurrency();
         j.Close();
     }
 
@@ -277,8 +275,8 @@ private:
         TQuery q(FTr, SeisanQuery3);
         Open(q, true);
         while (q.Next())
-            FSeisan[int(q.Field(0).AsInteger())] = {CurrencyOf(q.Field(2)), CurrencyOf(q.Field(4)), IntegerOf(q.Field(3)),
-                                                    IntegerOf(q.Field(5)), q.Field(1).IsNull() ? QString() : q.Field(1).AsString()};
+            FSeisan[int(q.Field(0).AsInteger())] = {q.Field(2).AsCurrency(), q.Field(4).AsCurrency(), q.Field(3).AsInteger(),
+                                                    q.Field(5).AsInteger(), q.Field(1).IsNull() ? QString() : q.Field(1).AsString()};
         q.Close();
 
         Group(1);
@@ -308,11 +306,11 @@ private:
         TQuery k(FTr, KumisuuQuery3.arg(BumonCondition(FBumon)));
         Open(k, true);
         k.Next();
-        const qint64 monthParties = IntegerOf(k.Field(0)), monthPersons = IntegerOf(k.Field(1));
-        FParties = IntegerOf(k.Field(2));
-        FPersons = IntegerOf(k.Field(3));
-        FStays = IntegerOf(k.Field(4));
-        FStaySeconds = IntegerOf(k.Field(5));
+        const qint64 monthParties = k.Field(0).AsInteger(), monthPersons = k.Field(1).AsInteger();
+        FParties = k.Field(2).AsInteger();
+        FPersons = k.Field(3).AsInteger();
+        FStays = k.Field(4).AsInteger();
+        FStaySeconds = k.Field(5).AsInteger();
         k.Close();
         MonthRow(u"客数"_s, {}, Currency(FPersons), Currency(monthPersons));
         MonthRow(u"組数"_s, {}, Currency(FParties), Currency(monthParties));
@@ -327,7 +325,7 @@ private:
         TQuery q(FTr, UriageQuery3);
         Open(q, true);
         while (q.Next())
-            FUriage[int(q.Field(0).AsInteger())] = {CurrencyOf(q.Field(2)), CurrencyOf(q.Field(4)), IntegerOf(q.Field(3)), 0,
+            FUriage[int(q.Field(0).AsInteger())] = {q.Field(2).AsCurrency(), q.Field(4).AsCurrency(), q.Field(3).AsInteger(), 0,
                                                     q.Field(1).IsNull() ? QString() : q.Field(1).AsString()};
         q.Close();
 
@@ -348,14 +346,14 @@ private:
         Open(q, true);
         while (q.Next()) {
             const int code = int(q.Field(0).AsInteger()), kind = int(q.Field(1).AsInteger());
-            FSuitou[code][kind] = {CurrencyOf(q.Field(3)), CurrencyOf(q.Field(4)), 0, 0,
+            FSuitou[code][kind] = {q.Field(3).AsCurrency(), q.Field(4).AsCurrency(), 0, 0,
                                    q.Field(2).IsNull() ? QString() : q.Field(2).AsString()};
         }
         q.Close();
         TQuery d(FTr, SuitouDetailQuery);
         Open(d, false);
         while (d.Next())
-            FSuitouDetail.push_back({int(d.Field(0).AsInteger()), int(d.Field(1).AsInteger()), CurrencyOf(d.Field(2)),
+            FSuitouDetail.push_back({int(d.Field(0).AsInteger()), int(d.Field(1).AsInteger()), d.Field(2).AsCurrency(),
                                      d.Field(3).IsNull() ? QString() : d.Field(3).AsString(),
                                      d.Field(4).IsNull() ? QString() : d.Field(4).AsString(),
                                      d.Field(5).IsNull() ? QString() : d.Field(5).AsString()});
@@ -580,8 +578,8 @@ private:
         Open(q, false);
         while (q.Next()) {
             const int code = int(q.Field(0).AsInteger());
-            const qint64 count = IntegerOf(q.Field(2));
-            const Currency amount = CurrencyOf(q.Field(3));
+            const qint64 count = q.Field(2).AsInteger();
+            const Currency amount = q.Field(3).AsCurrency();
             if (code == 0 || code == 1) {
                 AppendNippouRow(code == 0 ? u"現金"_s : u"振込"_s, count, {}, {}, amount);
                 continue;

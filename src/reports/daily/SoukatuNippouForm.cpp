@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int DesignWidth = 520, DesignHeight = 120;
+constexpr int SoukatuNippouWidth = 520, SoukatuNippouHeight = 120;
 
 } // namespace
 
@@ -30,11 +30,11 @@ TSoukatuNippouForm::TSoukatuNippouForm(TDatabase& db, TSoukatuOutputs outputs, Q
     : TNippouBaseForm(u"SoukatuNippouForm"_s, parent), FDb(db), FOutputs(std::move(outputs))
 {
     setWindowTitle(u"売上総括日報"_s);
-    resize(DesignWidth, DesignHeight);
+    resize(SoukatuNippouWidth, SoukatuNippouHeight);
     PrintButton = NamedButton(u"印刷"_s, "PrintButton", {8, 64, 110, 44}, this);
     ReceiptButton = NamedButton(u"レシート"_s, "ReceiptButton", {126, 64, 110, 44}, this);
     CSVButton = NamedButton(u"CSV"_s, "CSVButton", {244, 64, 110, 44}, this);
-    CloseButton()->setGeometry(DesignWidth - 118, 64, 110, 44);
+    CloseButton()->setGeometry(SoukatuNippouWidth - 118, 64, 110, 44);
     ReceiptButton->hide();
     CSVButton->hide();
     setTabOrder(Day(), PrintButton);

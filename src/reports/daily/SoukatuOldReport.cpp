@@ -10,14 +10,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString KumisuuQuery =
+const QString OldKumisuuQuery =
     u"SELECT U.\"CheckInTime\", U.\"CheckOutTime\", U.\"Person\", U.\"Rptr\", U.\"ReceiptNo\", U.\"ReStartCount\" "
     u"FROM \"Uriage\" U WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E"_s;
-const QString UriageQuery =
+const QString OldUriageQuery =
     u"SELECT U.\"CheckOutTime\", B.\"UriageCode\", B.\"Price\", B.\"Quantity\" "
     u"FROM \"UriageCharge\" B JOIN \"Uriage\" U ON U.\"ReceiptNo\" = B.\"ReceiptNo\" "
     u"WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E AND U.\"Rptr\" <= 128"_s;
-const QString SeisanQuery =
+const QString OldSeisanQuery =
     u"SELECT B.\"SeisanCode\", MAX(C.\"Name\"), COUNT(C.\"Code\"), SUM(B.\"Quantity\"), SUM(B.\"Price\") "
     u"FROM \"Uriage\" U JOIN \"UriageSeisan\" B ON B.\"ReceiptNo\" = U.\"ReceiptNo\" "
     u"LEFT JOIN \"SeisanClass\" C ON C.\"Code\" = B.\"SeisanCode\" "
@@ -55,10 +55,6 @@ void AddCharge(TOldReportSales& s, int code, const Currency& price)
     if (code < 9998) s.Total += price;
 }
 
-QString Text(const TField& f) { return f.IsNull() ? QString() : f.AsString(); }
-Currency Money(const TField& f) { return f.IsNull() ? Currency() : f.AsCurrency(); }
-qint64 Int(const TField& f) { return f.IsNull() ? 0 : f.AsInteger(); }
-
 // The zone of a check-out (an index into zones), -1 outside every zone.
 int FindTimeZone(const std::vector<TShouhinZone>& zones, const QDateTime& t)
 {
@@ -72,8 +68,8 @@ struct TReader {
     TQuery Kumisuu, Uriage, Figures;
     explicit TReader(TDatabase& db)
         : Scope(db, {.Isolation = TTxIsolation::Snapshot, .ReadOnly = true})
-        , Kumisuu(Scope.Transaction(), KumisuuQuery)
-        , Uriage(Scope.Transaction(), UriageQuery)
+        , Kumisuu(Scope.Transaction(), OldKumisuuQuery)
+        , Uriage(Scope.Transaction(), OldUriageQuery)
         , Figures(Scope.Transaction(), FiguresQuery)
     {
     }
@@ -89,10 +85,10 @@ struct TReader {
         day.Bind(Kumisuu);
         Kumisuu.Open();
         while (Kumisuu.Next()) {
-            const int rptr = int(Int(Kumisuu.Field(3)));
+            const int rptr = int(Kumisuu.Field(3).AsInteger());
             const QDateTime out = DateTimeField(Kumisuu.Field(1));
             if (lowHigh && rptr <= 128) {
-                const qint64 no = Int(Kumisuu.Field(4));
+                const qint64 no = Kumisuu.Field(4).AsInteger();
                 if (lowHigh->first == 0 || no < lowHigh->first) lowHigh->first = no;
                 lowHigh->second = std::max(lowHigh->second, no);
             }
@@ -103,8 +99,8 @@ struct TReader {
                     y.StaySeconds += in.secsTo(out);
                 }
             }
-            if (!InBumon(bumon, rptr) || Int(Kumisuu.Field(5)) != 0) continue;
-            const qint64 persons = Int(Kumisuu.Field(2));
+            if (!InBumon(bumon, rptr) || Kumisuu.Field(5).AsInteger() != 0) continue;
+            const qint64 persons = Kumisuu.Field(2).AsInteger();
             ++y.Sales.Kumi;
             y.Sales.Nsuu += persons;
             if (zoned) {
@@ -119,8 +115,8 @@ struct TReader {
         day.Bind(Uriage);
         Uriage.Open();
         while (Uriage.Next()) {
-            const int code = int(Int(Uriage.Field(1)));
-            const Currency price = Money(Uriage.Field(2));
+            const int code = int(Uriage.Field(1).AsInteger());
+            const Currency price = Uriage.Field(2).AsCurrency();
             AddCharge(y.Sales, code, price);
             if (zoned) {
                 const int z = FindTimeZone(zones, DateTimeField(Uriage.Field(0)));
@@ -128,7 +124,7 @@ struct TReader {
             }
             if (lineCount) {
                 (*amounts)[code] += price;
-                if (code >= 100 && code <= 199) (*lineCount)[code] += Int(Uriage.Field(3));
+                if (code >= 100 && code <= 199) (*lineCount)[code] += Uriage.Field(3).AsInteger();
                 else ++(*lineCount)[code];
             }
         }
@@ -136,11 +132,11 @@ struct TReader {
         Figures.Param(u"DAY"_s).SetDate(day.StartDate);
         Figures.Open();
         if (Figures.Next()) {
-            y.NewMembers = Int(Figures.Field(0));
-            y.AllMembers = Int(Figures.Field(1));
+            y.NewMembers = Figures.Field(0).AsInteger();
+            y.AllMembers = Figures.Field(1).AsInteger();
             if (zoned) {
-                FCasts = Int(Figures.Field(2));
-                FStaff = Int(Figures.Field(3));
+                FCasts = Figures.Field(2).AsInteger();
+                FStaff = Figures.Field(3).AsInteger();
             }
         }
         Figures.Close();
@@ -233,20 +229,20 @@ TSoukatuOldReport MakeOldReport(TDatabase& db, const QDate& day, const TBumonSet
     {
         TQuery q(read.Scope.Transaction(), TicketQuery);
         q.Open();
-        while (q.Next()) tickets[int(Int(q.Field(0)))] = Text(q.Field(1));
+        while (q.Next()) tickets[int(q.Field(0).AsInteger())] = q.Field(1).AsString();
     }
     for (int i = 0; i <= 99 && r.Discounts.size() < 14; ++i)
         if (lineCount[100 + i] > 0) r.Discounts.push_back({tickets[i], AnsiFormat(u"%d枚"_s, {lineCount[100 + i]}), amounts[100 + i]});
 
     // The payments: the six lowest classes used.
-    TQuery seisan(read.Scope.Transaction(), SeisanQuery);
+    TQuery seisan(read.Scope.Transaction(), OldSeisanQuery);
     today.Bind(seisan);
     seisan.Open();
     while (seisan.Next() && r.Payments.size() < 6) {
-        const qint64 count = Int(seisan.Field(3));
+        const qint64 count = seisan.Field(3).AsInteger();
         if (count <= 0) continue;
-        r.Payments.push_back({Int(seisan.Field(2)) ? Text(seisan.Field(1)) : u"*** ?? ***"_s,
-                              AnsiFormat(u"%d件"_s, {count}), Money(seisan.Field(4))});
+        r.Payments.push_back({seisan.Field(2).AsInteger() ? seisan.Field(1).AsString() : u"*** ?? ***"_s,
+                              AnsiFormat(u"%d件"_s, {count}), seisan.Field(4).AsCurrency()});
     }
     seisan.Close();
     read.Scope.Commit();

@@ -14,8 +14,6 @@ const QString TatekaekinQuery =
     u"JOIN \"Tatekaekin\" T ON T.\"ReceiptNo\" = U.\"ReceiptNo\" JOIN \"TatekaeKind\" K ON K.\"Code\" = T.\"KindCode\" "
     u"WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E ORDER BY U.\"ReceiptNo\", T.\"SerialNo\""_s;
 
-QString Text(const TField& f) { return f.IsNull() ? QString() : f.AsString(); }
-
 } // namespace
 
 std::vector<TTatekaekinRow> ReadTatekaekin(TDatabase& db, const TTimeWindow& window)
@@ -27,7 +25,7 @@ std::vector<TTatekaekinRow> ReadTatekaekin(TDatabase& db, const TTimeWindow& win
     q.Open();
     while (q.Next())
         rows.push_back({q.Field(0).AsInteger(), q.Field(1).IsNull() ? 0 : q.Field(1).AsInteger(), DateTimeField(q.Field(2)),
-                        Text(q.Field(3)), Text(q.Field(4)), q.Field(5).AsCurrency()});
+                        q.Field(3).AsString(), q.Field(4).AsString(), q.Field(5).AsCurrency()});
     scope.Commit();
     return rows;
 }

@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const TReportColumns<TTatekaekinRow> Columns{
+const TReportColumns<TTatekaekinRow> TatekaekinColumns{
     {u"ReceiptNo"_s, u"伝票番号"_s, rkText, [](const TTatekaekinRow& r) { return QVariant(QString::number(r.ReceiptNo)); }, 10},
     {u"CheckOutTime"_s, u"時刻"_s, rkTime, [](const TTatekaekinRow& r) { return QVariant(r.CheckOutTime); }, 7},
     {u"MemberNo"_s, u"会員番号"_s, rkText,
@@ -29,7 +29,7 @@ TTatekaekinNippouForm::TTatekaekinNippouForm(TDatabase& db, TSoukatuOutputs outp
     DBGrid1 = new TReportGrid(this);
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->setGeometry(8, ButtonTop + 56, DesignWidth - 16, 400);
-    DBGrid1->SetTable(Tabulate(Columns, FRows));
+    DBGrid1->SetTable(Tabulate(TatekaekinColumns, FRows));
     Finish(ButtonTop + 464);
     UpdateButtons();
     connect(CalcButton, &QPushButton::clicked, this, [this] {
@@ -37,7 +37,7 @@ TTatekaekinNippouForm::TTatekaekinNippouForm(TDatabase& db, TSoukatuOutputs outp
             FRows.clear();
             FDay = Date();
             FRows = ReadTatekaekin(Db(), Period());
-            DBGrid1->SetTable(Tabulate(Columns, FRows));
+            DBGrid1->SetTable(Tabulate(TatekaekinColumns, FRows));
         });
     });
     // The counted day is printed, whatever the fields show by then.

@@ -31,22 +31,19 @@ const QString CategoryQuery =
     u"WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E) "
     u"GROUP BY \"Name\", \"UriageCode\" ORDER BY \"UriageCode\""_s;
 
-qint64 Int(const TField& f) { return f.IsNull() ? 0 : f.AsInteger(); }
-Currency Money(const TField& f) { return f.IsNull() ? Currency() : f.AsCurrency(); }
-
 // Adds the rows (Rptr, Person, ReStartCount, amount) of q: a restarted stay is the same guests
 // going on at the table, so it adds its amount only.
 void Add(TQuery& q, TUriageCheck::TFigures& figures)
 {
     q.Open();
     while (q.Next()) {
-        const auto dept = TUriageCheck::DeptOf(int(Int(q.Field(0))));
-        const qint64 persons = Int(q.Field(1));
-        if (Int(q.Field(2)) == 0) {
+        const auto dept = TUriageCheck::DeptOf(int(q.Field(0).AsInteger()));
+        const qint64 persons = q.Field(1).AsInteger();
+        if (q.Field(2).AsInteger() == 0) {
             if (persons > 0) figures[TUriageCheck::fgParties][dept] += Currency(1);
             figures[TUriageCheck::fgPersons][dept] += Currency(int64_t(persons));
         }
-        figures[TUriageCheck::fgAmount][dept] += Money(q.Field(3));
+        figures[TUriageCheck::fgAmount][dept] += q.Field(3).AsCurrency();
     }
 }
 
@@ -81,7 +78,7 @@ std::vector<TUriageCheck::TCategoryTotal> TUriageCheck::CategoryTotals(TDatabase
     TQuery q(scope.Transaction(), CategoryQuery);
     day.Bind(q);
     q.Open();
-    while (q.Next()) totals.push_back({q.Field(0).AsString(), int(Int(q.Field(1))), Money(q.Field(2))});
+    while (q.Next()) totals.push_back({q.Field(0).AsString(), int(q.Field(1).AsInteger()), q.Field(2).AsCurrency()});
     scope.Commit();
     return totals;
 }

@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int DesignWidth = 900, DesignHeight = 560;
+constexpr int UriageCheckWidth = 900, UriageCheckHeight = 560;
 
 QTableWidgetItem* Cell(const QString& text, Qt::Alignment align, bool heading)
 {
@@ -43,7 +43,7 @@ TUriageCheckForm::TUriageCheckForm(TDatabase& db, QTime updateTime, QWidget* par
     : TBaseForm(u"UriageCheckForm"_s, parent), FDb(db), FUpdateTime(updateTime)
 {
     setWindowTitle(u"現状売上確認"_s);
-    resize(DesignWidth, DesignHeight);
+    resize(UriageCheckWidth, UriageCheckHeight);
     FToday = GetBusinessDate(TClock::Now());
 
     DateTimePicker1 = new QDateEdit(FToday, this);
@@ -68,13 +68,13 @@ TUriageCheckForm::TUriageCheckForm(TDatabase& db, QTime updateTime, QWidget* par
 
     Label2 = new QLabel(u"本日のオーダー合計（滞在中を含む）"_s, this);
     Label2->setGeometry(592, 16, 292, 32);
-    DBGrid1 = Grid(this, u"DBGrid1"_s, {592, 56, 292, DesignHeight - 128});
+    DBGrid1 = Grid(this, u"DBGrid1"_s, {592, 56, 292, UriageCheckHeight - 128});
     DBGrid1->setColumnCount(2);
     DBGrid1->setHorizontalHeaderLabels({u"売上分類"_s, u"合計金額"_s});
     DBGrid1->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     DBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     DBGrid1->setColumnWidth(1, 110);
-    CloseButton()->setGeometry(DesignWidth - 126, DesignHeight - 56, 110, 40);
+    CloseButton()->setGeometry(UriageCheckWidth - 126, UriageCheckHeight - 56, 110, 40);
 
     // The category list is today's, whatever day is picked afterwards.
     try {

@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const std::array<QString, GeppouScreenCount + 1> Captions{
+const std::array<QString, GeppouScreenCount + 1> MenuCaptions{
     QString(),
     u"テーブル別売上月報"_s, u"日別売上月報"_s, u"売上総括月報"_s, u"商品売上月報"_s, u"区分別商品売上月報"_s,
     u"税金月報"_s, u"売掛金一覧表"_s, u"ポイント成績表"_s, u"日別ポイント成績表"_s, u"個別オーダーバック期間集計"_s,
@@ -25,9 +25,9 @@ TGeppouMenuForm::TGeppouMenuForm(const TMainScreenServices& screens, QWidget* pa
 {
     setObjectName(u"GeppouMenuForm"_s);
     for (int n = 1; n <= GeppouScreenCount; ++n)
-        if (n != rsCompanionSalaryCSVExport - rsGeppou) AddScreen(n, Captions[size_t(n)], TReportScreen(rsGeppou + n));
+        if (n != rsCompanionSalaryCSVExport - rsGeppou) AddScreen(n, MenuCaptions[size_t(n)], TReportScreen(rsGeppou + n));
     // The terminal's option is read at each click.
-    AddScreen(rsCompanionSalaryCSVExport - rsGeppou, Captions[rsCompanionSalaryCSVExport - rsGeppou],
+    AddScreen(rsCompanionSalaryCSVExport - rsGeppou, MenuCaptions[rsCompanionSalaryCSVExport - rsGeppou],
               [] { return LocalPreset.OptionFlag[loNewSalaryCSVExport] ? rsCompanionSalaryCSVExportB : rsCompanionSalaryCSVExport; },
               {rsCompanionSalaryCSVExport, rsCompanionSalaryCSVExportB});
     if (!SystemPreset.GuideEnabled) Refuse(rsGuideReport - rsGeppou);

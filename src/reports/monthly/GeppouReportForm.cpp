@@ -23,7 +23,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const std::array<QString, 5> Captions{u"テーブル別売上月報"_s, u"日別売上月報"_s, u"税金月報"_s, u"商品売上月報"_s,
+const std::array<QString, 5> ReportCaptions{u"テーブル別売上月報"_s, u"日別売上月報"_s, u"税金月報"_s, u"商品売上月報"_s,
                                       u"区分別商品月報"_s};
 const std::array<QString, 5> Titles{u"テーブル別売上月報"_s, u"日別売上月報"_s, u"税金月報"_s, u"商品売上月報"_s,
                                     u"区分別商品売上月報"_s};
@@ -35,7 +35,7 @@ TGeppouReportForm::TGeppouReportForm(TDatabase& db, TGeppouDataModule* geppou, T
     : TGeppouBaseForm(u"GeppouReportForm"_s, parent), FDb(db), FGeppou(geppou), FKind(kind),
       FStore(GeppouStoreName(storeCode, storeName))
 {
-    setWindowTitle(Captions[size_t(kind)]);
+    setWindowTitle(ReportCaptions[size_t(kind)]);
     resize(403, 160);
     CSVButton = NamedButton(u"CSV出力"_s, "CSVButton", {104, 96, 90, 50}, this);
     PrintButton = NamedButton(u"印刷"_s, "PrintButton", {200, 96, 90, 50}, this);

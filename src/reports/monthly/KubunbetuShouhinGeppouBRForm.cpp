@@ -9,12 +9,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double PageWidth = 185;
+constexpr double KubunPageWidth = 185;
 // Left and width of each column in millimetres.
 const std::array<std::pair<double, double>, 6> Spans{{{0, 24}, {24, 67}, {91, 20}, {111, 24}, {135, 28}, {163, 22}}};
 enum { cCode, cName, cQuantity, cQuantityRate, cAmount, cAmountRate };
 
-QString Share(const Currency& part, const Currency& whole)
+QString ShareText(const Currency& part, const Currency& whole)
 {
     return AnsiFormat(u"%5.1f%%"_s, {Quotient(part * 100, whole)});
 }
@@ -62,12 +62,12 @@ TKubunbetuShouhinGeppouBRForm::TKubunbetuShouhinGeppouBRForm(std::vector<TShouhi
     FPreview.ShowSaveReportButton = false;
     FPreview.ShowLoadReportButton = false;
     BandReport1.PreviewController = &FPreview;
-    TBRBand& header = PlaceGeppouPageBands(BandReport1, u"区分別商品売上月報"_s, PageWidth, storeName, dataDate, 6);
+    TBRBand& header = PlaceGeppouPageBands(BandReport1, u"区分別商品売上月報"_s, KubunPageWidth, storeName, dataDate, 6);
     const std::array<QString, 6> captions{u"商品コード"_s, u"商 品 名"_s, u"数量"_s, u"数量構成比"_s, u"金額"_s, u"金額構成比"_s};
     for (size_t c = 0; c < captions.size(); ++c)
         PlaceControl<TBRLabel>(header, Spans[c].first, GeppouCaptionTop + 0.8, Spans[c].second, 4.5, 9, TAlignment::taCenter)
             .SetCaption(captions[c]);
-    PlaceShape(header, TBRShapeType::brsTopAndBottom, 0, GeppouCaptionTop, PageWidth, 6);
+    PlaceShape(header, TBRShapeType::brsTopAndBottom, 0, GeppouCaptionTop, KubunPageWidth, 6);
 
     TBRGroup& group = BandReport1.CreateBandOf<TBRGroup>();
     group.SetName(u"BRGroup1"_s);
@@ -84,7 +84,7 @@ TKubunbetuShouhinGeppouBRForm::TKubunbetuShouhinGeppouBRForm(std::vector<TShouhi
 
     TBRBand& footer = BandReport1.CreateBand(TBRBandType::rbGroupFooter);
     footer.Size().SetNativeHeight(80);
-    PlaceShape(footer, TBRShapeType::brsHorLine, Spans[cName].first, 0.3, PageWidth - Spans[cName].first, 0.2);
+    PlaceShape(footer, TBRShapeType::brsHorLine, Spans[cName].first, 0.3, KubunPageWidth - Spans[cName].first, 0.2);
     FFooter = PlaceLine(footer, 0.8);
     FFooter[cName]->SetCaption(u"区分合計"_s);
     group.SetFooterBand(&footer);
@@ -92,7 +92,7 @@ TKubunbetuShouhinGeppouBRForm::TKubunbetuShouhinGeppouBRForm(std::vector<TShouhi
 
     TBRBand& summary = BandReport1.CreateBand(TBRBandType::rbSummary);
     summary.Size().SetNativeHeight(70);
-    PlaceShape(summary, TBRShapeType::brsTopAndBottom, 0, 0.5, PageWidth, 6);
+    PlaceShape(summary, TBRShapeType::brsTopAndBottom, 0, 0.5, KubunPageWidth, 6);
     FSummary = PlaceLine(summary, 1.3);
     FSummary[cName]->SetCaption(u"全合計"_s);
     summary.BeforePrint = [this](TBRCustomBand&, bool&) { SummaryBeforePrint(); };
@@ -115,7 +115,7 @@ void TKubunbetuShouhinGeppouBRForm::DetailBeforePrint(bool& printBand)
     const TShouhinSales& s = FSales[size_t(FData.FieldValue(1).toInt())];
     const TClassTotal& total = FClasses.at(s.MenuClass);
     Fill(FDetail, {QString::number(s.Code), s.ItemName, QString::number(s.Quantity),
-                   Share(Currency(s.Quantity), Currency(total.Quantity)), Sum(s.Kingaku), Share(s.Kingaku, total.Amount)});
+                   ShareText(Currency(s.Quantity), Currency(total.Quantity)), Sum(s.Kingaku), ShareText(s.Kingaku, total.Amount)});
 }
 
 void TKubunbetuShouhinGeppouBRForm::GroupFooterBeforePrint()
@@ -132,12 +132,12 @@ void TKubunbetuShouhinGeppouBRForm::SummaryBeforePrint()
 
 QString TKubunbetuShouhinGeppouBRForm::KubunQuantityRatePrint() const
 {
-    return Share(Currency(FClasses.at(FClass).Quantity), Currency(FAll.Quantity));
+    return ShareText(Currency(FClasses.at(FClass).Quantity), Currency(FAll.Quantity));
 }
 
 QString TKubunbetuShouhinGeppouBRForm::kubunAmountRatePrint() const
 {
-    return Share(FClasses.at(FClass).Amount, FAll.Amount);
+    return ShareText(FClasses.at(FClass).Amount, FAll.Amount);
 }
 
 void TKubunbetuShouhinGeppouBRForm::Output(TOutput output, const QString& path)

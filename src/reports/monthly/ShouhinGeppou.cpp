@@ -23,7 +23,7 @@ const QString ShouhinUriageQuery =
     u"GROUP BY B.\"MenuClass\", B.\"Code\" HAVING SUM(A.\"Quantity\") > 0 "
     u"ORDER BY B.\"MenuClass\", B.\"Code\""_s;
 
-QString Money(const Currency& v) { return AnsiFormat(u"%.0n"_s, {v}); }
+QString MoneyText(const Currency& v) { return AnsiFormat(u"%.0n"_s, {v}); }
 
 // The ranks of one class's products by a figure, highest first: equal figures share a rank.
 template <class Figure>
@@ -100,8 +100,8 @@ TReportTable ShouhinGeppouTable(const std::vector<TShouhinRank>& ranks)
         table.Columns.push_back({u"C%1"_s.arg(c), captions[c].first, captions[c].second, c == 3 || c == 10 ? 3 : 1});
     const auto code = [](int c) { return c > 999 ? u"***"_s : QString::number(c); };
     for (const TShouhinRank& r : ranks)
-        table.Rows.push_back({r.ClassName, qint64(r.Junni1), code(r.MenuCode1), r.Name1, Money(r.Price), r.Quantity1,
-                              Money(r.Kingaku), AnsiFormat(u"%.1f%%"_s, {r.Rate}), qint64(r.Junni2), code(r.MenuCode2),
+        table.Rows.push_back({r.ClassName, qint64(r.Junni1), code(r.MenuCode1), r.Name1, MoneyText(r.Price), r.Quantity1,
+                              MoneyText(r.Kingaku), AnsiFormat(u"%.1f%%"_s, {r.Rate}), qint64(r.Junni2), code(r.MenuCode2),
                               r.Name2, r.Quantity2, AnsiFormat(u"%.1f%%"_s, {r.Rate2})});
     return table;
 }

@@ -127,8 +127,6 @@ const QString UrikakeKaishuuQuery =
 
 const QString TicketNameQuery = u"SELECT \"Code\", \"Name\" FROM \"TicketPreset\" WHERE \"Code\" BETWEEN 0 AND 99"_s;
 
-Currency CurrencyOf(const TField& f) { return f.IsNull() ? Currency() : f.AsCurrency(); }
-qint64 IntegerOf(const TField& f) { return f.IsNull() ? 0 : f.AsInteger(); }
 QString TextOf(const TField& f) { return f.IsNull() ? QString() : f.AsString(); }
 
 // A double kept to four decimals.
@@ -150,7 +148,7 @@ std::vector<qint64> ReadFigures(TTransaction& tr, const TReportPeriod& period)
     Open(q, period);
     std::vector<qint64> figures;
     if (q.Next())
-        for (int i = 0; i <= fAllParties; ++i) figures.push_back(IntegerOf(q.Field(i)));
+        for (int i = 0; i <= fAllParties; ++i) figures.push_back(q.Field(i).AsInteger());
     q.Close();
     figures.resize(fAllParties + 1);
     return figures;
@@ -174,7 +172,7 @@ std::pair<qint64, Currency> ReadStays(TTransaction& tr, const TReportPeriod& per
     qint64 count = 0;
     Currency days;
     while (q.Next()) {
-        days += Quotient(Currency(IntegerOf(q.Field(0))), Currency(qint64(86400000)));
+        days += Quotient(Currency(q.Field(0).AsInteger()), Currency(qint64(86400000)));
         ++count;
     }
     q.Close();
@@ -247,8 +245,8 @@ private:
         TQuery q(FTr, SeisanQuery);
         Open(q, FPeriod);
         while (q.Next())
-            FSeisan[int(q.Field(0).AsInteger())] = {CurrencyOf(q.Field(1)), CurrencyOf(q.Field(4)), IntegerOf(q.Field(2)),
-                                                    IntegerOf(q.Field(3)), IntegerOf(q.Field(5)) > 0, TextOf(q.Field(6))};
+            FSeisan[int(q.Field(0).AsInteger())] = {q.Field(1).AsCurrency(), q.Field(4).AsCurrency(), q.Field(2).AsInteger(),
+                                                    q.Field(3).AsInteger(), q.Field(5).AsInteger() > 0, TextOf(q.Field(6))};
         q.Close();
 
         Group(1);
@@ -273,7 +271,7 @@ private:
     {
         TQuery q(FTr, UriageQuery);
         Open(q, FPeriod);
-        while (q.Next()) FUriage[int(q.Field(0).AsInteger())] = {CurrencyOf(q.Field(1)), IntegerOf(q.Field(2))};
+        while (q.Next()) FUriage[int(q.Field(0).AsInteger())] = {q.Field(1).AsCurrency(), q.Field(2).AsInteger()};
         q.Close();
 
         std::array<Currency, SalesClassCount> totals{};
@@ -298,10 +296,10 @@ private:
         while (q.Next()) {
             const int inOut = int(q.Field(0).AsInteger()), kind = int(q.Field(1).AsInteger());
             if (kind == -1) continue;
-            (inOut == 1 ? out : in)[kind] = {CurrencyOf(q.Field(2)), IntegerOf(q.Field(3)) > 0, TextOf(q.Field(4))};
+            (inOut == 1 ? out : in)[kind] = {q.Field(2).AsCurrency(), q.Field(3).AsInteger() > 0, TextOf(q.Field(4))};
             if (inOut == 1) {
-                staffWages += CurrencyOf(q.Field(5));
-                castWages += CurrencyOf(q.Field(6));
+                staffWages += q.Field(5).AsCurrency();
+                castWages += q.Field(6).AsCurrency();
             }
         }
         q.Close();
@@ -424,8 +422,8 @@ private:
         TQuery q(FTr, CheckInQuery);
         Open(q, FPeriod);
         while (q.Next()) {
-            const qint64 h = IntegerOf(q.Field(0));
-            if (h >= 0 && h < 24) perHour[size_t(h)] += IntegerOf(q.Field(1));
+            const qint64 h = q.Field(0).AsInteger();
+            if (h >= 0 && h < 24) perHour[size_t(h)] += q.Field(1).AsInteger();
         }
         q.Close();
         const QTime change = FPeriod.ChangeTime;
@@ -466,7 +464,7 @@ private:
         TQuery q(FTr, JoshiUriageQuery);
         Open(q, FPeriod);
         Currency castSales;
-        if (q.Next()) castSales = CurrencyOf(q.Field(0));
+        if (q.Next()) castSales = q.Field(0).AsCurrency();
         q.Close();
         CastShareRows(FSales, castSales, FCastPay, FFigures[fAllParties], FFigures[fNominatedParties]);
     }
@@ -481,8 +479,8 @@ private:
         std::vector<TSoukatuNippou2Row> cards;
         while (q.Next()) {
             const int code = int(q.Field(0).AsInteger());
-            const qint64 count = IntegerOf(q.Field(1));
-            const Currency amount = CurrencyOf(q.Field(2));
+            const qint64 count = q.Field(1).AsInteger();
+            const Currency amount = q.Field(2).AsCurrency();
             if (code == 0 || code == 1) AppendRow(code == 0 ? u"現金"_s : u"振込"_s, count, amount, {}, {});
             else if (code >= 100 && code <= 199) {
                 AppendRow(TextOf(q.Field(3)), count, amount, {}, {});
@@ -584,9 +582,9 @@ private:
             TQuery q(FTr, KumisuuQuery.arg(FCondition.isEmpty() ? u"1 = 1"_s : FCondition));
             Open(q, period);
             while (q.Next()) {
-                const qint64 persons = IntegerOf(q.Field(1));
+                const qint64 persons = q.Field(1).AsInteger();
                 if (!previousYear) {
-                    if (IntegerOf(q.Field(2)) != 0) continue;
+                    if (q.Field(2).AsInteger() != 0) continue;
                     const int z = FZones.GetTimeZoneNo(q.Field(0).AsDateTime());
                     if (z > 0) {
                         ++FKumi[size_t(z)];
@@ -605,8 +603,8 @@ private:
             Open(q, period);
             while (q.Next()) {
                 const int code = int(q.Field(1).AsInteger());
-                const Currency price = CurrencyOf(q.Field(2));
-                if (!previousYear) Line(q.Field(0).AsDateTime(), code, price, IntegerOf(q.Field(3)));
+                const Currency price = q.Field(2).AsCurrency();
+                if (!previousYear) Line(q.Field(0).AsDateTime(), code, price, q.Field(3).AsInteger());
                 if (code < 9998) f.J += price;
                 if (code == 9998) f.K += price;
                 else f.Rows[size_t(ClassRow(code, previousYear))] += price;
@@ -650,10 +648,10 @@ private:
         TQuery q(FTr, SeisanQuery);
         Open(q, period);
         while (q.Next()) {
-            const qint64 quantity = IntegerOf(q.Field(3));
+            const qint64 quantity = q.Field(3).AsInteger();
             if (quantity > 0)
-                FSeisan.push_back({int(q.Field(0).AsInteger()), quantity, CurrencyOf(q.Field(4)),
-                                   IntegerOf(q.Field(5)) > 0 ? TextOf(q.Field(6)) : u"*** ?? ***"_s});
+                FSeisan.push_back({int(q.Field(0).AsInteger()), quantity, q.Field(4).AsCurrency(),
+                                   q.Field(5).AsInteger() > 0 ? TextOf(q.Field(6)) : u"*** ?? ***"_s});
         }
         q.Close();
     }

@@ -9,24 +9,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double PageWidth = 185;
+constexpr double TaxPageWidth = 185;
 // Left and width of each column in millimetres: the day, parties, guests, the three amounts and
 // the first and last receipt number.
-const std::array<std::pair<double, double>, 8> Spans{{{0, 22}, {22, 18}, {40, 18}, {58, 30}, {88, 27}, {115, 27}, {142, 21.5},
+const std::array<std::pair<double, double>, 8> TaxSpans{{{0, 22}, {22, 18}, {40, 18}, {58, 30}, {88, 27}, {115, 27}, {142, 21.5},
                                                       {163.5, 21.5}}};
-const std::array<QString, 8> Names{u"DateLabel"_s,    u"KumiLabel"_s,    u"NsuuLabel"_s,     u"ObjectLabel"_s,
+const std::array<QString, 8> LabelNames{u"DateLabel"_s,    u"KumiLabel"_s,    u"NsuuLabel"_s,     u"ObjectLabel"_s,
                                    u"ExcludeLabel"_s, u"IncludeLabel"_s, u"StartRnoLabel"_s, u"EndRnoLabel"_s};
 
 QString Yen(const Currency& v) { return AnsiFormat(u"%.0n"_s, {v}); }
 
 // A line of labels, one per column: the day centred, the rest right-aligned.
-std::vector<TBRLabel*> PlaceLine(TBRBand& band, double top, const QString& suffix)
+std::vector<TBRLabel*> PlaceTaxLine(TBRBand& band, double top, const QString& suffix)
 {
     std::vector<TBRLabel*> labels;
-    for (size_t c = 0; c < Spans.size(); ++c) {
-        TBRLabel& l = PlaceControl<TBRLabel>(band, Spans[c].first, top, Spans[c].second - 1, 4.5, 9,
+    for (size_t c = 0; c < TaxSpans.size(); ++c) {
+        TBRLabel& l = PlaceControl<TBRLabel>(band, TaxSpans[c].first, top, TaxSpans[c].second - 1, 4.5, 9,
                                              c == 0 ? TAlignment::taCenter : TAlignment::taRightJustify);
-        l.SetName(QString(Names[c]).replace(u"Label"_s, suffix));
+        l.SetName(QString(LabelNames[c]).replace(u"Label"_s, suffix));
         labels.push_back(&l);
     }
     return labels;
@@ -46,29 +46,29 @@ TTaxGeppouBRForm::TTaxGeppouBRForm(const TBuffer& buffer, const QString& storeNa
     FPreview.ShowLoadReportButton = false;
     BandReport1.PreviewController = &FPreview;
     // The captions in two lines: the receipt numbers' heading over 自 and 至, the others beside.
-    TBRBand& header = PlaceGeppouPageBands(BandReport1, u"税金月報"_s, PageWidth, storeName, dataDate, 11);
+    TBRBand& header = PlaceGeppouPageBands(BandReport1, u"税金月報"_s, TaxPageWidth, storeName, dataDate, 11);
     constexpr double Top = GeppouCaptionTop;
     const std::array<QString, 6> captions{u"日  付"_s,   u"利用組数"_s,       u"利用人数"_s,
                                           u"課税売上"_s, u"消費税（外税）"_s, u"消費税（内税）"_s};
     for (size_t c = 0; c < captions.size(); ++c)
-        PlaceControl<TBRLabel>(header, Spans[c].first, Top + 3.5, Spans[c].second - 1, 4.5, 9, TAlignment::taCenter)
+        PlaceControl<TBRLabel>(header, TaxSpans[c].first, Top + 3.5, TaxSpans[c].second - 1, 4.5, 9, TAlignment::taCenter)
             .SetCaption(captions[c]);
-    PlaceControl<TBRLabel>(header, Spans[6].first, Top + 0.8, Spans[6].second + Spans[7].second, 4.5, 9, TAlignment::taCenter)
+    PlaceControl<TBRLabel>(header, TaxSpans[6].first, Top + 0.8, TaxSpans[6].second + TaxSpans[7].second, 4.5, 9, TAlignment::taCenter)
         .SetCaption(u"レ シ ー ト Ｎ ｏ．"_s);
-    PlaceShape(header, TBRShapeType::brsHorLine, Spans[6].first + 2, Top + 5.5, Spans[6].second + Spans[7].second - 4, 0.3);
-    PlaceControl<TBRLabel>(header, Spans[6].first, Top + 6, Spans[6].second, 4.5, 9, TAlignment::taCenter).SetCaption(u"自"_s);
-    PlaceControl<TBRLabel>(header, Spans[7].first, Top + 6, Spans[7].second, 4.5, 9, TAlignment::taCenter).SetCaption(u"至"_s);
-    PlaceShape(header, TBRShapeType::brsTopAndBottom, 0, Top, PageWidth, 11);
+    PlaceShape(header, TBRShapeType::brsHorLine, TaxSpans[6].first + 2, Top + 5.5, TaxSpans[6].second + TaxSpans[7].second - 4, 0.3);
+    PlaceControl<TBRLabel>(header, TaxSpans[6].first, Top + 6, TaxSpans[6].second, 4.5, 9, TAlignment::taCenter).SetCaption(u"自"_s);
+    PlaceControl<TBRLabel>(header, TaxSpans[7].first, Top + 6, TaxSpans[7].second, 4.5, 9, TAlignment::taCenter).SetCaption(u"至"_s);
+    PlaceShape(header, TBRShapeType::brsTopAndBottom, 0, Top, TaxPageWidth, 11);
 
     TBRBand& detail = BandReport1.CreateBand(TBRBandType::rbDetail);
     detail.Size().SetNativeHeight(55);
-    FDetail = PlaceLine(detail, 0.5, u"Label"_s);
+    FDetail = PlaceTaxLine(detail, 0.5, u"Label"_s);
 
     TBRBand& summary = BandReport1.CreateBand(TBRBandType::rbSummary);
     summary.SetName(u"BRBand5"_s);
     summary.Size().SetNativeHeight(60);
-    PlaceShape(summary, TBRShapeType::brsTopAndBottom, 0, 0, PageWidth, 6);
-    FTotal = PlaceLine(summary, 0.8, u"TotalLabel"_s);
+    PlaceShape(summary, TBRShapeType::brsTopAndBottom, 0, 0, TaxPageWidth, 6);
+    FTotal = PlaceTaxLine(summary, 0.8, u"TotalLabel"_s);
     FTotal[0]->SetCaption(u"合  計"_s);
 
     BandReport1.BeforePrint = [this](TCustomBandReport&, bool&) { BandReport1BeforePrint(); };

@@ -58,10 +58,7 @@ const QString CostQuery =
 
 #undef BUSINESS_DATE
 
-Currency CurrencyOf(const TField& f) { return f.IsNull() ? Currency() : f.AsCurrency(); }
-qint64 IntegerOf(const TField& f) { return f.IsNull() ? 0 : f.AsInteger(); }
-
-void Open(TQuery& q, const TReportPeriod& period)
+void OpenForPeriod(TQuery& q, const TReportPeriod& period)
 {
     if (q.HasParam(u"S"_s)) period.Bind(q);
     if (q.HasParam(u"Shift"_s)) q.Param(u"Shift"_s).SetInteger(period.Shift());
@@ -165,19 +162,19 @@ TZanteiSonneki CalcZanteiSonneki(TDatabase& db, const QDate& from, const QDate& 
         TTransaction& tr = scope.Transaction();
         const auto read = [&tr, &period](const QString& sql, const std::function<void(TQuery&)>& row) {
             TQuery q(tr, sql);
-            Open(q, period);
+            OpenForPeriod(q, period);
             while (q.Next()) row(q);
             q.Close();
         };
         read(SalesQuery, [&](TQuery& q) {
             if (TSonnekiData* d = item(q.Field(0).AsDate())) {
-                d->Kumisuu += IntegerOf(q.Field(1));
-                d->Kyakusuu += IntegerOf(q.Field(2));
-                d->Uriage += CurrencyOf(q.Field(3));
+                d->Kumisuu += q.Field(1).AsInteger();
+                d->Kyakusuu += q.Field(2).AsInteger();
+                d->Uriage += q.Field(3).AsCurrency();
             }
         });
         read(NominateQuery, [&](TQuery& q) {
-            if (TSonnekiData* d = item(q.Field(0).AsDate())) d->NominateSales += CurrencyOf(q.Field(1));
+            if (TSonnekiData* d = item(q.Field(0).AsDate())) d->NominateSales += q.Field(1).AsCurrency();
         });
         read(EigyoubiQuery, [&](TQuery& q) {
             if (TSonnekiData* d = item(q.Field(0).AsDate()); d && d->Closed) {
@@ -186,16 +183,16 @@ TZanteiSonneki CalcZanteiSonneki(TDatabase& db, const QDate& from, const QDate& 
             }
         });
         read(HibaraiQuery, [&](TQuery& q) {
-            if (TSonnekiData* d = item(q.Field(0).AsDate())) d->Hibarai += CurrencyOf(q.Field(1));
+            if (TSonnekiData* d = item(q.Field(0).AsDate())) d->Hibarai += q.Field(1).AsCurrency();
         });
         read(ShukkinQuery, [&](TQuery& q) {
-            if (TSonnekiData* d = item(q.Field(0).AsDate())) d->Shukkin = IntegerOf(q.Field(1));
+            if (TSonnekiData* d = item(q.Field(0).AsDate())) d->Shukkin = q.Field(1).AsInteger();
         });
         read(CostQuery, [&](TQuery& q) {
             TSonnekiData* d = item(q.Field(0).AsDate());
             if (!d) return;
-            const Currency amount = CurrencyOf(q.Field(2));
-            switch (IntegerOf(q.Field(1))) {
+            const Currency amount = q.Field(2).AsCurrency();
+            switch (q.Field(1).AsInteger()) {
             case 1: d->CostSake += amount; break;
             case 2: d->CostFood += amount; break;
             case 3: d->CostOut += amount; break;
