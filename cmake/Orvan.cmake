@@ -30,22 +30,23 @@ if(ORVAN_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
-# Unity build: the files of a test binary are compiled a few to a translation unit, so that
-# GoogleTest, the fixtures and the Qt templates they instantiate are compiled once per batch
-# rather than once per file. A batch stays small, so an edit to one file recompiles its batch
-# alone. Files of one binary therefore share their file-local names: no two of them may define
-# the same name in an anonymous namespace or at file scope (a helper two files need goes into a
-# header they share), and a file's macros and using-directives reach the files after it in its
-# batch. Which files share a batch follows the order of SOURCES, so the rule holds for the whole
-# binary, not only for today's batches.
-option(ORVAN_UNITY_BUILD "Compile the files of each test binary a few to a translation unit" ON)
+# Unity build: the files of each library and test binary are compiled a few to a translation
+# unit, so that Qt's headers and templates, the shared headers of the program and, in a test,
+# GoogleTest and the fixtures are compiled once per batch rather than once per file. A batch
+# stays small, so an edit to one file recompiles its batch alone. Files of one library or
+# binary therefore share their file-local names: no two of them may define the same name in an
+# anonymous namespace or at file scope (a helper two files need goes into a header they share;
+# a file's own helper takes a name of its own), and a file's macros and using-directives reach
+# the files after it in its batch. Which files share a batch follows the order of SOURCES, so
+# the rule holds for the whole library or binary, not only for today's batches.
+option(ORVAN_UNITY_BUILD "Compile the files of each library and test binary a few to a translation unit" ON)
 set(ORVAN_UNITY_BATCH_SIZE 8 CACHE STRING "Files a unity batch holds")
 function(orvan_unity_build target)
   if(ORVAN_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVAN_UNITY_BATCH_SIZE})
     # GCC warns of a type that derives from one in an anonymous namespace when it is not in the
-    # main file, as it takes each file of a batch for a header; a test fixture in an anonymous
-    # namespace is still local to its translation unit.
+    # main file, as it takes each file of a batch for a header; a class in an anonymous namespace
+    # (a test fixture, a screen's helper) is still local to its translation unit.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
@@ -67,6 +68,7 @@ function(orvan_add_library name)
   target_link_libraries(${name} PUBLIC orvan_pch ${ARG_DEPENDS})
   target_compile_options(${name} PRIVATE ${ORVAN_WARNINGS})
   target_precompile_headers(${name} REUSE_FROM orvan_pch)
+  orvan_unity_build(${name})
 endfunction()
 
 # orvan_add_test(name SOURCES a.cpp ... DEPENDS lib ... [TIMEOUT seconds] [MODAL_CHECK]): one GoogleTest
