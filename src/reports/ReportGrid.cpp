@@ -283,6 +283,8 @@ void TReportGrid::FitColumns()
 {
     const std::vector<TReportColumnInfo>& columns = FRows->Table().Columns;
     const int count = int(columns.size());
+    // A resize while a new table comes in.
+    if (FNeeds.size() != columns.size()) MeasureCells();
     FWidths.assign(columns.size(), 0);
     // As wide as the texts need, also below the header's usual least width.
     for (QTableView* view : {FRowsView, FTotalsView, FLeft.Rows, FLeft.Totals, FRight.Rows, FRight.Totals})
