@@ -85,7 +85,7 @@ set(ORVAN_SUITE_THRESHOLD 40 CACHE STRING "Test binaries with more cases than th
 set(ORVAN_TEST_TIMEOUT 180 CACHE STRING "CTest time-out in seconds of a test without its own figure in tests/TestTimeouts.txt")
 set(ORVAN_TEST_TIMEOUTS_FILE ${PROJECT_SOURCE_DIR}/tests/TestTimeouts.txt)
 function(orvan_add_test name)
-  cmake_parse_arguments(ARG "MODAL_CHECK" "TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "MODAL_CHECK" "TIMEOUT;SCREEN" "SOURCES;DEPENDS" ${ARGN})
   # The shared main is compiled into each binary with the folders its cases use by default:
   # the template database of the build and a temporary folder beside the binary.
   add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
@@ -102,11 +102,23 @@ function(orvan_add_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT ${ORVAN_TEST_TIMEOUT})
   endif()
+  # SCREEN <width>x<height>: the offscreen platform gives the binary one screen of that size
+  # (the default is 800 × 600).
+  set(platform "offscreen")
+  if(ARG_SCREEN)
+    if(NOT ARG_SCREEN MATCHES "^([0-9]+)x([0-9]+)$")
+      message(FATAL_ERROR "${name}: SCREEN ${ARG_SCREEN} is not <width>x<height>")
+    endif()
+    set(screen_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_screen.json")
+    file(WRITE "${screen_file}"
+      "{\"screens\": [{\"name\": \"screen\", \"width\": ${CMAKE_MATCH_1}, \"height\": ${CMAKE_MATCH_2}}]}\n")
+    set(platform "offscreen:configfile=${screen_file}")
+  endif()
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake")
   file(GENERATE OUTPUT "${include_file}" CONTENT
 "set(ORVAN_CMAKE_COMMAND \"${CMAKE_COMMAND}\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/OrvanSuiteTests.cmake\")
-orvan_suite_tests(\"$<TARGET_FILE:${name}>\" \"${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake\" ${name} ${ARG_TIMEOUT} ${ORVAN_SUITE_THRESHOLD} \"${ORVAN_TEST_TIMEOUTS_FILE}\")
+orvan_suite_tests(\"$<TARGET_FILE:${name}>\" \"${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake\" ${name} ${ARG_TIMEOUT} ${ORVAN_SUITE_THRESHOLD} \"${ORVAN_TEST_TIMEOUTS_FILE}\" \"${platform}\")
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()

@@ -12,8 +12,12 @@
 # than leaving one of them to run alone at the end (later runs go by CTest's own measurements).
 #
 # orvan_suite_tests(<test binary> <list file> <binary name> <default timeout> <suite threshold>
-#                   <time-out table>)
+#                   <time-out table> [<Qt platform of the tests>])
 function(orvan_suite_tests exe listfile name timeout threshold timeouts)
+  set(platform "offscreen")
+  if(ARGC GREATER 6)
+    set(platform "${ARGV6}")
+  endif()
   if(NOT EXISTS "${exe}")
     add_test("${name}_NOT_BUILT" "${name}_NOT_BUILT")
     return()
@@ -47,7 +51,7 @@ function(orvan_suite_tests exe listfile name timeout threshold timeouts)
         math(EXPR cases "${cases} + 1")
       endif()
     endforeach()
-    set(env "QT_QPA_PLATFORM=offscreen")
+    set(env "QT_QPA_PLATFORM=${platform}")
     if(cases LESS_EQUAL threshold)
       set(own "${timeout}")
       if(DEFINED "timeout_of_${name}")

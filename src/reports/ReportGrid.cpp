@@ -41,11 +41,13 @@ QVariant TReportRowsModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole: return CellText(column.Kind, value);
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::AlignVCenter | (Centred(column.Kind)        ? Qt::AlignHCenter
+        return QVariant::fromValue(Qt::AlignVCenter | (column.CentreText || Centred(column.Kind) ? Qt::AlignHCenter
                                                        : RightAligned(column.Kind) ? Qt::AlignRight
                                                                                    : Qt::AlignLeft));
     case Qt::UserRole: return value;
     case Qt::BackgroundRole: return column.Background.isValid() ? QVariant(column.Background) : QVariant();
+    case Qt::FontRole:
+        return column.BoldFigures && value.isValid() && NumberOf(value) != 0 ? QVariant(FBoldFont) : QVariant();
     default: return {};
     }
 }
@@ -91,38 +93,19 @@ TReportGrid::TReportGrid(QWidget* parent)
     , FTotals(new TReportRowsModel(TReportRowsModel::Totals, this))
     , FRowsView(new QTableView(this))
     , FTotalsView(new QTableView(this))
-    , FFixedRowsView(new QTableView(this))
-    , FFixedTotalsView(new QTableView(this))
 {
     FRowsView->setObjectName(u"ReportRows"_s);
     FTotalsView->setObjectName(u"ReportTotals"_s);
-    FFixedRowsView->setObjectName(u"ReportFixedRows"_s);
-    FFixedTotalsView->setObjectName(u"ReportFixedTotals"_s);
     FRowsView->setModel(FRows);
     FTotalsView->setModel(FTotals);
-    FFixedRowsView->setModel(FRows);
-    FFixedTotalsView->setModel(FTotals);
-    // The fixed columns are part of the same rows: one selection for both sides.
-    FFixedRowsView->setSelectionModel(FRowsView->selectionModel());
-    FFixedTotalsView->setSelectionModel(FTotalsView->selectionModel());
-    for (QTableView* view : {FRowsView, FTotalsView, FFixedRowsView, FFixedTotalsView}) SetUpView(view);
-    for (QTableView* view : {FTotalsView, FFixedTotalsView}) {
-        view->horizontalHeader()->hide();
-        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    }
-    FFixedRowsView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FFixedRowsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FFixedRowsView->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    FFixedRowsView->hide();
-    FFixedTotalsView->hide();
-    // The totals follow the rows sideways, and keep their columns' widths; the fixed rows
-    // follow the rows up and down.
+    FLeft = FixedSide("ReportFixed");
+    FRight = FixedSide("ReportRight");
+    for (QTableView* view : {FRowsView, FTotalsView}) SetUpView(view);
+    FTotalsView->horizontalHeader()->hide();
+    FTotalsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FTotalsView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The totals follow the rows sideways, and keep their columns' widths.
     connect(FRowsView->horizontalScrollBar(), &QScrollBar::valueChanged, FTotalsView->horizontalScrollBar(),
-            &QScrollBar::setValue);
-    connect(FRowsView->verticalScrollBar(), &QScrollBar::valueChanged, FFixedRowsView->verticalScrollBar(),
-            &QScrollBar::setValue);
-    connect(FFixedRowsView->verticalScrollBar(), &QScrollBar::valueChanged, FRowsView->verticalScrollBar(),
             &QScrollBar::setValue);
     connect(FRowsView->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
         if (size == 0) return;   // a column hidden on this side
@@ -136,15 +119,17 @@ TReportGrid::TReportGrid(QWidget* parent)
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    // The fixed rows end where the rows' sideways scroll bar begins, so that the rows of both
-    // sides stay level.
-    FFixedGap = new QWidget(this);
-    FFixedGap->setFixedHeight(0);
-    layout->addWidget(FFixedRowsView, 0, 0);
-    layout->addWidget(FFixedGap, 1, 0);
+    // Columns: the left side, the scrolling rows (with their scroll bar), the right side; the
+    // fixed rows end where the rows' sideways scroll bar begins, so that the rows of all sides
+    // stay level, and the totals lie beneath.
+    layout->addWidget(FLeft.Rows, 0, 0);
+    layout->addWidget(FLeft.Gap, 1, 0);
     layout->addWidget(FRowsView, 0, 1, 2, 2);
-    layout->addWidget(FFixedTotalsView, 2, 0);
+    layout->addWidget(FRight.Rows, 0, 3);
+    layout->addWidget(FRight.Gap, 1, 3);
+    layout->addWidget(FLeft.Totals, 2, 0);
     layout->addWidget(FTotalsView, 2, 1);
+    layout->addWidget(FRight.Totals, 2, 3);
     layout->setRowStretch(0, 1);
     layout->setColumnStretch(1, 1);
     // The totals stop where the rows' scroll bar begins, so that both sides scroll as far and
@@ -159,17 +144,55 @@ TReportGrid::TReportGrid(QWidget* parent)
     });
 }
 
+TReportGrid::TFixedSide TReportGrid::FixedSide(const char* name)
+{
+    TFixedSide side{new QTableView(this), new QTableView(this), new QWidget(this)};
+    side.Rows->setObjectName(QString::fromLatin1(name) + u"Rows"_s);
+    side.Totals->setObjectName(QString::fromLatin1(name) + u"Totals"_s);
+    side.Rows->setModel(FRows);
+    side.Totals->setModel(FTotals);
+    // The fixed columns are part of the same rows: one selection for all sides.
+    side.Rows->setSelectionModel(FRowsView->selectionModel());
+    side.Totals->setSelectionModel(FTotalsView->selectionModel());
+    for (QTableView* view : {side.Rows, side.Totals}) {
+        SetUpView(view);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        view->hide();
+    }
+    side.Totals->horizontalHeader()->hide();
+    side.Gap->setFixedHeight(0);
+    // The fixed rows follow the rows up and down, and the rows them.
+    connect(FRowsView->verticalScrollBar(), &QScrollBar::valueChanged, side.Rows->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(side.Rows->verticalScrollBar(), &QScrollBar::valueChanged, FRowsView->verticalScrollBar(),
+            &QScrollBar::setValue);
+    return side;
+}
+
 void TReportGrid::SetTable(const TReportTable& all)
 {
     const TReportTable table = all.Shown();
     FRows->SetTable(table);
     FTotals->SetTable(table);
     const int rowHeight = FTotalsView->verticalHeader()->defaultSectionSize();
-    for (QTableView* view : {FTotalsView, FFixedTotalsView})
+    for (QTableView* view : {FTotalsView, FLeft.Totals, FRight.Totals})
         view->setFixedHeight(int(table.Totals.size()) * rowHeight + 2 * view->frameWidth());
     FTotalsView->setVisible(!table.Totals.empty());
+    MeasureCells();
     ShowColumns();
     FitColumns();
+}
+
+void TReportGrid::changeEvent(QEvent* e)
+{
+    // A scaled screen: the texts take other widths.
+    if (e->type() == QEvent::FontChange) {
+        MeasureCells();
+        FitColumns();
+    }
+    QWidget::changeEvent(e);
 }
 
 void TReportGrid::SetColumnSamples(const QStringList& samples)
@@ -178,29 +201,45 @@ void TReportGrid::SetColumnSamples(const QStringList& samples)
     FitColumns();
 }
 
-void TReportGrid::SetFixedColumns(int count)
+void TReportGrid::SetColumnUnits(const TColumnUnits& units)
 {
-    FFixedColumns = std::max(count, 0);
-    // The rows keep their sideways scroll bar, and the fixed side a gap as high beneath its rows.
-    FRowsView->setHorizontalScrollBarPolicy(FFixedColumns > 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
-    FFixedGap->setFixedHeight(FFixedColumns > 0 ? FRowsView->horizontalScrollBar()->sizeHint().height() : 0);
+    FUnits = units;
+    FitColumns();
+}
+
+void TReportGrid::SetFixedColumns(int left, int right)
+{
+    FLeft.Count = std::max(left, 0);
+    FRight.Count = std::max(right, 0);
+    // The rows keep their sideways scroll bar, and a fixed side a gap as high beneath its rows.
+    const bool fixed = FLeft.Count > 0 || FRight.Count > 0;
+    FRowsView->setHorizontalScrollBarPolicy(fixed ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    for (TFixedSide* side : {&FLeft, &FRight})
+        side->Gap->setFixedHeight(side->Count > 0 ? FRowsView->horizontalScrollBar()->sizeHint().height() : 0);
     ShowColumns();
     FitColumns();
+}
+
+bool TReportGrid::Scrolls(int column) const
+{
+    return column >= FLeft.Count && column < FRows->columnCount() - FRight.Count;
 }
 
 void TReportGrid::ShowColumns()
 {
     const int columns = FRows->columnCount();
-    const bool fixed = FFixedColumns > 0 && columns > 0;
     for (int c = 0; c < columns; ++c) {
-        const bool isFixed = c < FFixedColumns;
-        FRowsView->setColumnHidden(c, fixed && isFixed);
-        FTotalsView->setColumnHidden(c, fixed && isFixed);
-        FFixedRowsView->setColumnHidden(c, !isFixed);
-        FFixedTotalsView->setColumnHidden(c, !isFixed);
+        const bool left = c < FLeft.Count, right = !left && !Scrolls(c);
+        FRowsView->setColumnHidden(c, left || right);
+        FTotalsView->setColumnHidden(c, left || right);
+        for (QTableView* view : {FLeft.Rows, FLeft.Totals}) view->setColumnHidden(c, !left);
+        for (QTableView* view : {FRight.Rows, FRight.Totals}) view->setColumnHidden(c, !right);
     }
-    FFixedRowsView->setVisible(fixed);
-    FFixedTotalsView->setVisible(fixed && !FTotals->Table().Totals.empty());
+    for (const TFixedSide* side : {&FLeft, &FRight}) {
+        const bool shown = side->Count > 0 && columns > 0;
+        side->Rows->setVisible(shown);
+        side->Totals->setVisible(shown && !FTotals->Table().Totals.empty());
+    }
 }
 
 bool TReportGrid::eventFilter(QObject* watched, QEvent* e)
@@ -212,49 +251,77 @@ bool TReportGrid::eventFilter(QObject* watched, QEvent* e)
 void TReportGrid::SetColumnWidth(int column, int width)
 {
     FWidths[size_t(column)] = width;
-    for (QTableView* view : {FRowsView, FTotalsView, FFixedRowsView, FFixedTotalsView}) view->setColumnWidth(column, width);
+    for (QTableView* view : {FRowsView, FTotalsView, FLeft.Rows, FLeft.Totals, FRight.Rows, FRight.Totals})
+        view->setColumnWidth(column, width);
+}
+
+void TReportGrid::MeasureCells()
+{
+    const std::vector<TReportColumnInfo>& columns = FRows->Table().Columns;
+    const QFontMetrics cells = FRowsView->fontMetrics();
+    const QFontMetrics header = FRowsView->horizontalHeader()->fontMetrics();
+    QFont bold = FRowsView->font();
+    bold.setBold(true);
+    FRows->SetBoldFont(bold);
+    FTotals->SetBoldFont(bold);
+    FNeeds.assign(columns.size(), 0);
+    for (size_t c = 0; c < columns.size(); ++c) {
+        int widest = header.horizontalAdvance(columns[c].Caption);
+        for (const TReportRowsModel* model : {FRows, FTotals})
+            for (int r = 0; r < model->rowCount(); ++r) {
+                const QModelIndex index = model->index(r, int(c));
+                const QVariant font = model->data(index, Qt::FontRole);
+                const QString text = model->data(index).toString();
+                widest = std::max(widest, font.isValid() ? QFontMetrics(font.value<QFont>()).horizontalAdvance(text)
+                                                         : cells.horizontalAdvance(text));
+            }
+        FNeeds[c] = widest + CellMargin;
+    }
 }
 
 void TReportGrid::FitColumns()
 {
     const std::vector<TReportColumnInfo>& columns = FRows->Table().Columns;
+    const int count = int(columns.size());
+    // A resize while a new table comes in.
+    if (FNeeds.size() != columns.size()) MeasureCells();
     FWidths.assign(columns.size(), 0);
-    if (!FSamples.isEmpty()) {
-        // As wide as the samples, also below the header's usual least width, but never
-        // narrower than the caption.
-        for (QTableView* view : {FRowsView, FTotalsView, FFixedRowsView, FFixedTotalsView})
-            view->horizontalHeader()->setMinimumSectionSize(1);
+    // As wide as the texts need, also below the header's usual least width.
+    for (QTableView* view : {FRowsView, FTotalsView, FLeft.Rows, FLeft.Totals, FRight.Rows, FRight.Totals})
+        view->horizontalHeader()->setMinimumSectionSize(1);
+    const QFontMetrics header = FRowsView->horizontalHeader()->fontMetrics();
+    const auto caption = [&](int c) { return header.horizontalAdvance(columns[size_t(c)].Caption) + CellMargin; };
+    const int viewport = FRowsView->viewport()->width();
+    // The column that takes what the others leave of the viewport.
+    int rest = count - 1 - FRight.Count;
+    if (FUnits.Units > 0) {
+        rest = FUnits.Rest;
+        for (int c = 0; c < count; ++c)
+            SetColumnWidth(c, c == rest ? caption(c)
+                                        : std::max(viewport * std::max(columns[size_t(c)].Share, 0) / FUnits.Units, caption(c)));
+    } else if (!FSamples.isEmpty()) {
         const QFontMetrics metrics = FRowsView->fontMetrics();
-        const QFontMetrics header = FRowsView->horizontalHeader()->fontMetrics();
-        for (size_t c = 0; c < columns.size(); ++c)
-            SetColumnWidth(int(c), std::max(metrics.horizontalAdvance(FSamples[std::min(int(c), int(FSamples.size()) - 1)]),
-                                            header.horizontalAdvance(columns[c].Caption))
-                                       + 8);
+        for (int c = 0; c < count; ++c)
+            SetColumnWidth(c, std::max(metrics.horizontalAdvance(FSamples[std::min(c, int(FSamples.size()) - 1)]) + CellMargin,
+                                       caption(c)));
     } else {
-        // A column of a width of its own keeps it. Each other column first gets what its
-        // figures and its caption need; the width left over is shared out by the shares of the
-        // scrolling columns. A grid too narrow for the needs scrolls sideways.
-        const int minimum = FRowsView->fontMetrics().horizontalAdvance(u"¥9,999,999"_s) + 8;
-        const QFontMetrics header = FRowsView->horizontalHeader()->fontMetrics();
-        std::vector<int> needs;
-        int needed = 0, shares = 0;
-        for (size_t c = 0; c < columns.size(); ++c) {
-            const int share = std::max(columns[c].Share, 1);
-            needs.push_back(columns[c].Width > 0 ? columns[c].Width
-                                                 : std::max(minimum * share / 2, header.horizontalAdvance(columns[c].Caption) + 8));
-            needed += needs.back();
-            if (int(c) >= FFixedColumns && columns[c].Width <= 0) shares += share;
-        }
-        const int spare = std::max(0, FRowsView->viewport()->width() - needed);
-        for (size_t c = 0; c < columns.size(); ++c) {
-            const bool grows = int(c) >= FFixedColumns && columns[c].Width <= 0 && shares > 0;
-            SetColumnWidth(int(c), needs[c] + (grows ? spare * std::max(columns[c].Share, 1) / shares : 0));
-        }
+        for (int c = 0; c < count; ++c)
+            SetColumnWidth(c, columns[size_t(c)].Width > 0 ? columns[size_t(c)].Width
+                                                            : std::min(FNeeds[size_t(c)], std::max(viewport, caption(c))));
     }
-    // The fixed side is as wide as its columns.
-    int fixedWidth = 0;
-    for (size_t c = 0; c < columns.size() && int(c) < FFixedColumns; ++c) fixedWidth += FWidths[c];
-    for (QTableView* view : {FFixedRowsView, FFixedTotalsView}) view->setFixedWidth(fixedWidth + 2 * view->frameWidth());
+    if (rest >= 0 && rest < count && Scrolls(rest)) {
+        int others = 0;
+        for (int c = 0; c < count; ++c)
+            if (c != rest && Scrolls(c)) others += FWidths[size_t(c)];
+        SetColumnWidth(rest, std::max(FWidths[size_t(rest)], viewport - others));
+    }
+    // A fixed side is as wide as its columns.
+    for (const TFixedSide* side : {&FLeft, &FRight}) {
+        int width = 0;
+        for (int c = 0; c < count; ++c)
+            if (!Scrolls(c) && (c < FLeft.Count) == (side == &FLeft)) width += FWidths[size_t(c)];
+        for (QTableView* view : {side->Rows, side->Totals}) view->setFixedWidth(width + 2 * view->frameWidth());
+    }
     UpdateCaptionFits();
 }
 
@@ -265,6 +332,6 @@ void TReportGrid::UpdateCaptionFits()
     const QFontMetrics header = FRowsView->horizontalHeader()->fontMetrics();
     std::vector<bool> fits;
     for (size_t c = 0; c < columns.size(); ++c)
-        fits.push_back(c >= FWidths.size() || header.horizontalAdvance(columns[c].Caption) + 8 <= FWidths[c]);
+        fits.push_back(c >= FWidths.size() || header.horizontalAdvance(columns[c].Caption) + CellMargin <= FWidths[c]);
     FRows->SetCaptionFits(std::move(fits));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The report grid: the day or person rows of a TReportTable with its totals rows beneath in a
-// grid of their own that keeps the columns' widths and scrolls sideways with the rows. Money
+// grid of their own that keeps the columns' widths and scrolls sideways with the rows; columns
+// may stay in place at the left and the right. Money
 // and numbers right-aligned, the selected row white on blue, captions centred when they fit
 // the column and left-aligned otherwise. The models are read-only; a report screen sets a new
 // table after each calculation.
@@ -11,6 +12,7 @@
 #include "reports/ReportTable.h"
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QWidget>
 
 class QTableView;
@@ -26,6 +28,8 @@ public:
     const TReportTable& Table() const { return FTable; }
     // Which captions fit their columns as shown (centred) and which do not (left-aligned).
     void SetCaptionFits(std::vector<bool> fits);
+    // The font of the figures of the columns with BoldFigures that are not zero.
+    void SetBoldFont(const QFont& font) { FBoldFont = font; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -39,6 +43,7 @@ private:
     TPart FPart;
     TReportTable FTable;
     std::vector<bool> FCaptionFits;
+    QFont FBoldFont;
 };
 
 class TReportGrid : public QWidget {
@@ -46,29 +51,52 @@ class TReportGrid : public QWidget {
 public:
     explicit TReportGrid(QWidget* parent = nullptr);
 
-    // The table as shown: the columns of the file alone are left out.
+    // The table as shown: the columns of the file alone are left out. Unless the samples or
+    // the units say otherwise, a column is as wide as its widest cell or its caption plus
+    // CellMargin (a column's own Width is kept), never wider than the rows' viewport, and the
+    // last scrolling column takes what is left of the viewport.
     void SetTable(const TReportTable& table);
     const TReportTable& Table() const { return FRows->Table(); }
-    // Each column as wide as its sample's text (or its caption, when that is wider) plus 8
-    // pixels in the grid's font; the last sample serves the columns beyond the list. Empty:
-    // the columns share the width.
+    // Each column as wide as its sample's text (or its caption, when that is wider) plus
+    // CellMargin in the grid's font; the last sample serves the columns beyond the list. The
+    // last scrolling column takes what is left of the viewport. Empty: the default above.
     void SetColumnSamples(const QStringList& samples);
-    // The first count columns of the rows and the totals stay in place when the others scroll.
-    void SetFixedColumns(int count);
+    // The widths in units of the viewport's width (TColumnUnits), followed on each resize.
+    void SetColumnUnits(const TColumnUnits& units);
+    // The first left and the last right columns of the rows and the totals stay in place at
+    // either side while the others scroll between them.
+    void SetFixedColumns(int left, int right = 0);
 
-    // The scrolling columns; with fixed columns those are in FixedRowsView and FixedTotalsView.
+    // The room a text leaves in a cell or a caption: a text and the margin fit the column.
+    static constexpr int CellMargin = 8;
+
+    // The scrolling columns; with fixed columns those are in the fixed views of each side.
     QTableView* RowsView() const { return FRowsView; }
     QTableView* TotalsView() const { return FTotalsView; }
-    QTableView* FixedRowsView() const { return FFixedRowsView; }
-    QTableView* FixedTotalsView() const { return FFixedTotalsView; }
+    QTableView* FixedRowsView() const { return FLeft.Rows; }
+    QTableView* FixedTotalsView() const { return FLeft.Totals; }
+    QTableView* RightRowsView() const { return FRight.Rows; }
+    QTableView* RightTotalsView() const { return FRight.Totals; }
     TReportRowsModel* RowsModel() const { return FRows; }
     TReportRowsModel* TotalsModel() const { return FTotals; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
+    // The columns held in place at one side: their rows, their totals, and beneath their rows
+    // a gap as high as the rows' sideways scroll bar.
+    struct TFixedSide {
+        QTableView* Rows = nullptr;
+        QTableView* Totals = nullptr;
+        QWidget* Gap = nullptr;
+        int Count = 0;
+    };
+    TFixedSide FixedSide(const char* name);
+    bool Scrolls(int column) const;
     void FitColumns();
+    void MeasureCells();
     void SetColumnWidth(int column, int width);
     void ShowColumns();
     void UpdateCaptionFits();
@@ -77,10 +105,9 @@ private:
     TReportRowsModel* FTotals;
     QTableView* FRowsView;
     QTableView* FTotalsView;
-    QTableView* FFixedRowsView;
-    QTableView* FFixedTotalsView;
-    QWidget* FFixedGap;
+    TFixedSide FLeft, FRight;
     QStringList FSamples;
-    int FFixedColumns = 0;
+    TColumnUnits FUnits;
+    std::vector<int> FNeeds;    // each column's widest cell or caption plus the margin
     std::vector<int> FWidths;   // each column's width as set, hidden ones included
 };

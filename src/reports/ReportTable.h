@@ -56,8 +56,18 @@ struct TReportColumnInfo {
     TReportKind Kind = rkText;
     int Share = 1;      // the column's share of the grid's and the page's width
     QColor Background;  // the cells' colour when not selected; invalid: the grid's own
-    int Width = 0;      // the grid column's width in pixels; 0: by Share
+    int Width = 0;      // the grid column's width in pixels; 0: as its cells and caption need
     TReportUse Use = ruEverywhere;
+    bool CentreText = false;    // the grid centres the cells whatever their kind (dates, clock times)
+    bool BoldFigures = false;   // the grid draws a figure other than zero in bold
+};
+
+// Column widths a report gives in units of the grid's width: W, the width the rows are shown
+// in, is divided into Units equal parts, each column is W × its Share div Units wide and the
+// column Rest takes what is left. No units: the grid's own widths.
+struct TColumnUnits {
+    int Units = 0;
+    int Rest = -1;
 };
 
 // One row's values in the columns' order; an invalid QVariant is an empty cell.
@@ -123,6 +133,12 @@ struct TReportColumn : TReportColumnInfo {
     {
         TReportColumn c = *this;
         c.Background = background;
+        return c;
+    }
+    TReportColumn InCentre() const
+    {
+        TReportColumn c = *this;
+        c.CentreText = true;
         return c;
     }
 

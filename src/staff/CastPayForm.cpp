@@ -61,7 +61,8 @@ TCastPayForm::TCastPayForm(const QString& name, const QString& caption, TDatabas
     connect(CalcButton, &QPushButton::clicked, this, &TCastPayForm::Calc);
     connect(CompanionComboBox, &QComboBox::currentIndexChanged, this, &TCastPayForm::Calc);
     connect(CSVButton, &QPushButton::clicked, this, &TCastPayForm::SaveCsv);
-    connect(Grid->RowsView(), &QTableView::doubleClicked, this, [this](const QModelIndex& index) { DayDoubleClicked(index.row()); });
+    for (QTableView* view : {Grid->FixedRowsView(), Grid->RowsView(), Grid->RightRowsView()})
+        connect(view, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { DayDoubleClicked(index.row()); });
 }
 
 TCastPayForm::~TCastPayForm()

@@ -81,9 +81,11 @@ TReportTable CastResultTable(const CastResult::TResultDataList& lines, const TSu
     const QStringList captions = CastResultCaptions(sundries, daily);
     const int named = 3, clocks = daily ? 2 : 0;
     for (int c = 0; c < captions.size(); ++c) {
-        // Names and clock times as text; every figure right-aligned.
-        const TReportKind kind = c == 1 || c == 2 || (c >= named && c < named + clocks) ? rkText : rkMoney;
+        // Names and clock times as text, the clock times centred; every figure right-aligned.
+        const bool clock = c >= named && c < named + clocks;
+        const TReportKind kind = c == 1 || c == 2 || clock ? rkText : rkMoney;
         table.Columns.push_back({u"C"_s + QString::number(c), captions[c], kind, c == 1 || c == 2 ? 2 : 1});
+        table.Columns.back().CentreText = clock;
     }
     for (int i = 1; i < lines.Count(); ++i) table.Rows.push_back(Row(lines.Get(i), daily, false));
     if (lines.Count() > 0) table.Totals.push_back(Row(lines.Get(0), daily, true));

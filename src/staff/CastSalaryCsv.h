@@ -39,6 +39,9 @@ struct TTallyLine {
 // The columns a model A tally ends with: the basic pay, one per sundry kind, one per item, the
 // points, the back amount, the co-serving receipts and the pay (light green). The file writes
 // the points and the receipts exactly.
+// The screens keep the day totals (the last TallyTotalsColumns, from the points to the pay) in
+// view at the right while the sundries and the items scroll.
+constexpr int TallyTotalsColumns = 4;
 TReportColumns<TTallyLine> TallyAmountColumns(const std::vector<TSalaryColumn>& sundries,
                                               const std::vector<TSalaryColumn>& items);
 

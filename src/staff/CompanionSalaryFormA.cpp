@@ -15,7 +15,9 @@ TCompanionSalaryFormA::TCompanionSalaryFormA(TDatabase& db, TSystemPresetDataMod
                                              QWidget* parent)
     : TCastPayForm(u"CompanionSalaryFormA"_s, u"個別キャスト給与集計"_s, db, settings, parent), FReigai(reigai)
 {
-    Grid->RowsView()->setToolTip(u"ダブルクリックすると休憩時間の入力が出来ます"_s);
+    // The day, its attendance and its basic pay at the left, its totals at the right.
+    Grid->SetFixedColumns(8, TallyTotalsColumns);
+    Grid->FixedRowsView()->setToolTip(u"ダブルクリックすると休憩時間の入力が出来ます"_s);
 }
 
 namespace {
@@ -33,9 +35,10 @@ TReportColumns<TTallyLine> TallyColumns(const TCastSalaryA& salary)
               return l.Kind == L::Line ? QVariant(l.Data.DataDate.toString(u"M/d"_s))
                                        : QVariant(l.Kind == L::Total ? u"合計"_s : u"平均"_s);
           }, 2)
-            .InFile(rkText, [](const L& l) { return QVariant(l.Data.DataDate.toString(u"yyyy/M/d"_s)); }),
-        {u"StartTime"_s, u"出勤"_s, rkText, [](const L& l) { return DayText(l, ClockText(l.Data.StartTime)); }, 2},
-        {u"EndTime"_s, u"退勤"_s, rkText, [](const L& l) { return DayText(l, ClockText(l.Data.EndTime)); }, 2},
+            .InFile(rkText, [](const L& l) { return QVariant(l.Data.DataDate.toString(u"yyyy/M/d"_s)); })
+            .InCentre(),
+        C(u"StartTime"_s, u"出勤"_s, rkText, [](const L& l) { return DayText(l, ClockText(l.Data.StartTime)); }, 2).InCentre(),
+        C(u"EndTime"_s, u"退勤"_s, rkText, [](const L& l) { return DayText(l, ClockText(l.Data.EndTime)); }, 2).InCentre(),
         {u"AdjustTime"_s, u"調整"_s, rkText, [](const L& l) { return DayText(l, DurationText(l.Data.AdjustTime)); }, 2},
         {u"WorkTime"_s, u"勤務時間"_s, rkText, [](const L& l) { return DayText(l, DurationText(l.Data.WorkTime)); }, 2},
         {u"RestTime"_s, u"休憩"_s, rkText, [](const L& l) { return DayText(l, DurationText(l.Data.RestTime)); }, 2},

@@ -14,6 +14,8 @@ TCompanionSalaryFormB::TCompanionSalaryFormB(TDatabase& db, TSystemPresetDataMod
     : TCastPayForm(u"CompanionSalaryFormB"_s, u"キャスト給与期間集計"_s, db, settings, parent,
                    {.People = TAttendanceGroup::Casts, .Selector = false, .OmitDailyBox = true})
 {
+    // The cast, her attendance and her basic pay at the left, her totals at the right.
+    Grid->SetFixedColumns(6, TallyTotalsColumns);
 }
 
 TCastDaysA TCompanionSalaryFormB::Totals(const TCastSalariesA& salaries)

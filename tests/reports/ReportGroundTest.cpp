@@ -175,7 +175,16 @@ TEST_F(ReportGridTest, TotalsBeneathFollowTheRowsSideways)
     QTableView* totals = grid.TotalsView();
     EXPECT_TRUE(totals->isVisible());
     for (int c = 0; c < 6; ++c) EXPECT_EQ(totals->columnWidth(c), rows->columnWidth(c)) << c;
-    EXPECT_GT(rows->columnWidth(0), rows->columnWidth(3)) << "the name takes three shares";
+    // Each column as wide as its widest text, caption or cell, and the margin; the last one
+    // takes the rest of the rows' width.
+    const QFontMetrics cells = rows->fontMetrics(), captions = rows->horizontalHeader()->fontMetrics();
+    EXPECT_EQ(rows->columnWidth(3), captions.horizontalAdvance(u"指名"_s) + TReportGrid::CellMargin);
+    EXPECT_EQ(rows->columnWidth(4), std::max(cells.horizontalAdvance(u"¥1,234,567"_s), cells.horizontalAdvance(u"¥1,233,067"_s))
+                                        + TReportGrid::CellMargin);
+    int sum = 0;
+    for (int c = 0; c < 6; ++c) sum += rows->columnWidth(c);
+    EXPECT_EQ(sum, rows->viewport()->width());
+    EXPECT_GT(rows->columnWidth(5), captions.horizontalAdvance(u"比率"_s) + 100);
     // Every caption fits a wide grid and is centred.
     for (int c = 0; c < 6; ++c)
         EXPECT_EQ(grid.RowsModel()->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
@@ -204,6 +213,95 @@ TEST_F(ReportGridTest, TotalsBeneathFollowTheRowsSideways)
     grid.resize(900, 300);
     QApplication::processEvents();
     grid.grab().save(u"gallery/ReportGrid.png"_s);
+}
+
+// Widths in units of the rows' width: each column its shares of it, the rest column what is
+// left, also after a resize; never narrower than the caption.
+TEST_F(ReportGridTest, UnitsOfTheWidthFollowTheGrid)
+{
+    TReportGrid grid;
+    grid.resize(1000, 300);
+    grid.SetColumnUnits({.Units = 10, .Rest = 0});
+    grid.SetTable(Casts());   // shares 3, 2, 1, 1, 2, 1
+    grid.show();
+    QApplication::processEvents();
+    QTableView* rows = grid.RowsView();
+    const QFontMetrics captions = rows->horizontalHeader()->fontMetrics();
+    for (const int width : {1000, 700}) {
+        grid.resize(width, 300);
+        QApplication::processEvents();
+        const int w = rows->viewport()->width();
+        int others = 0;
+        for (int c = 1; c < 6; ++c) {
+            const TReportColumnInfo& column = grid.Table().Columns[size_t(c)];
+            EXPECT_EQ(rows->columnWidth(c),
+                      std::max(w * column.Share / 10, captions.horizontalAdvance(column.Caption) + TReportGrid::CellMargin))
+                << width << " " << c;
+            others += rows->columnWidth(c);
+        }
+        EXPECT_EQ(rows->columnWidth(0), w - others) << width;
+        EXPECT_EQ(rows->horizontalScrollBar()->maximum(), 0) << width;
+    }
+}
+
+// Columns held at both sides: the first at the left, the last two at the right, the others
+// scrolling between them; all sides show the same rows and the same selection.
+TEST_F(ReportGridTest, ColumnsStayAtBothSides)
+{
+    TReportGrid grid;
+    grid.resize(330, 300);
+    grid.SetFixedColumns(1, 2);
+    grid.SetTable(Casts());
+    grid.show();
+    QApplication::processEvents();
+    QTableView* left = grid.FixedRowsView();
+    QTableView* right = grid.RightRowsView();
+    QTableView* rows = grid.RowsView();
+    ASSERT_TRUE(left->isVisible() && right->isVisible());
+    EXPECT_TRUE(grid.RightTotalsView()->isVisible());
+    for (int c = 0; c < 6; ++c) {
+        EXPECT_EQ(left->isColumnHidden(c), c != 0) << c;
+        EXPECT_EQ(rows->isColumnHidden(c), c == 0 || c >= 4) << c;
+        EXPECT_EQ(right->isColumnHidden(c), c < 4) << c;
+        EXPECT_EQ(grid.RightTotalsView()->isColumnHidden(c), c < 4) << c;
+    }
+    EXPECT_EQ(right->viewport()->width(), right->columnWidth(4) + right->columnWidth(5));
+    EXPECT_EQ(grid.RightTotalsView()->columnWidth(5), right->columnWidth(5));
+    EXPECT_GE(right->geometry().left(), rows->geometry().right()) << "the right side stands right of the rows";
+
+    // The middle scrolls, the sides stay; a row chosen on one side is chosen on all.
+    ASSERT_GT(rows->horizontalScrollBar()->maximum(), 0);
+    const QRect before = right->geometry();
+    rows->horizontalScrollBar()->setValue(rows->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(right->geometry(), before);
+    right->selectRow(2);
+    EXPECT_TRUE(rows->selectionModel()->isRowSelected(2, {}));
+    EXPECT_TRUE(left->selectionModel()->isRowSelected(2, {}));
+    QDir().mkpath(u"gallery"_s);
+    grid.grab().save(u"gallery/ReportGridBothSides.png"_s);
+}
+
+// A column may centre its cells whatever their kind and draw its figures other than zero in
+// bold, in the grid's own font.
+TEST_F(ReportGridTest, CentredCellsAndBoldFigures)
+{
+    TReportTable table = Casts();
+    table.Columns[1].CentreText = true;
+    table.Columns[4].BoldFigures = true;
+    TReportGrid grid;
+    grid.SetTable(table);
+    const TReportRowsModel* model = grid.RowsModel();
+    EXPECT_EQ(model->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignHCenter | Qt::AlignVCenter);
+    EXPECT_EQ(model->index(0, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignRight | Qt::AlignVCenter);
+    for (const int row : {0, 2}) {
+        const QFont font = model->index(row, 4).data(Qt::FontRole).value<QFont>();
+        EXPECT_TRUE(font.bold()) << row;
+        EXPECT_EQ(font.pointSizeF(), grid.RowsView()->font().pointSizeF()) << row;
+    }
+    EXPECT_FALSE(model->index(1, 4).data(Qt::FontRole).isValid()) << "a zero stays in the usual style";
+    EXPECT_FALSE(model->index(0, 3).data(Qt::FontRole).isValid());
+    EXPECT_TRUE(grid.TotalsModel()->index(0, 4).data(Qt::FontRole).value<QFont>().bold());
 }
 
 // Samples narrower than a caption leave the caption its room; a selected row leaves the

@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
@@ -113,11 +114,26 @@ TEST_F(SalaryReportFormsTest, CastPeriodReport)
     TPinnedClock clock(At(0, 21));
     TCompanionSalaryFormB form(Db(), Modules().Settings());
     QString proposed;
-    // The pay column, light green, scrolled into view.
+    // The cast up to her basic pay held at the left, her points up to the pay (light green) at
+    // the right, in view together whatever the sundries and items scrolling between them.
     const TReportTable table = Run(form, u"CompanionSalaryFormB"_s, proposed, [](QWidget* w) {
         auto* grid = Child<TReportGrid>(w, u"Grid"_s);
-        grid->RowsView()->scrollTo(grid->RowsModel()->index(0, grid->Table().Column(u"TotalAmount"_s)));
-        Save(w, u"CompanionSalaryFormB_pay"_s);
+        const TReportTable& shown = grid->Table();
+        const auto held = [&](QTableView* view, const QString& from, const QString& to) {
+            QStringList fields;
+            for (int c = 0; c < int(shown.Columns.size()); ++c)
+                if (!view->isColumnHidden(c)) fields << shown.Columns[size_t(c)].Field;
+            EXPECT_EQ(fields.first(), from);
+            EXPECT_EQ(fields.last(), to);
+            EXPECT_TRUE(view->isVisible());
+            EXPECT_LE(view->mapTo(grid, QPoint(view->width(), 0)).x(), grid->width()) << "in view";
+        };
+        held(grid->FixedRowsView(), u"Name"_s, u"BaseSalary"_s);
+        held(grid->RightRowsView(), u"Points"_s, u"TotalAmount"_s);
+        EXPECT_EQ(grid->RightRowsView()->model()->index(0, shown.Column(u"TotalAmount"_s)).data(Qt::BackgroundRole).value<QColor>(),
+                  PayColour);
+        grid->RowsView()->horizontalScrollBar()->setValue(grid->RowsView()->horizontalScrollBar()->maximum());
+        Save(w, u"CompanionSalaryFormB_scrolled"_s);
     });
     ASSERT_EQ(table.Rows.size(), 2u);
     EXPECT_EQ(table.Rows[0][0].toString(), u"花子"_s);

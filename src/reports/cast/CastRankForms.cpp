@@ -187,6 +187,7 @@ TCastSalesForm::TCastSalesForm(TDatabase& db, std::function<bool(QWidget*, int&)
     StringGrid1 = new TReportGrid(this);
     StringGrid1->setObjectName(u"StringGrid1"_s);
     StringGrid1->setGeometry(8, 84, 784, 600);
+    StringGrid1->SetFixedColumns(2);
     StringGrid1->SetTable(CastSalesTable({}));
     FillCasts(db, CompanionComboBox);
     connect(CalcButton, &QPushButton::clicked, this, &TCastSalesForm::CalcButtonClick);

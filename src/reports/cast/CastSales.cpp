@@ -48,8 +48,11 @@ TReportTable CastSalesTable(const TSalesDataList& days)
     static const TReportColumns<TSalesData> columns{
         TReportColumn<TSalesData>(u"DataDate"_s, u"日付"_s, rkText,
                                   [](const TSalesData& d) { return QVariant(DateText(u"m/d"_s, d.DataDate)); })
-            .InFile(rkText, [](const TSalesData& d) { return QVariant(DateText(u"yyyy/mm/dd"_s, d.DataDate)); }),
-        {u"Week"_s, u"曜日"_s, rkText, [](const TSalesData& d) { return QVariant(DateText(u"aaa"_s, d.DataDate)); }},
+            .InFile(rkText, [](const TSalesData& d) { return QVariant(DateText(u"yyyy/mm/dd"_s, d.DataDate)); })
+            .InCentre(),
+        TReportColumn<TSalesData>(u"Week"_s, u"曜日"_s, rkText,
+                                  [](const TSalesData& d) { return QVariant(DateText(u"aaa"_s, d.DataDate)); })
+            .InCentre(),
         {u"Sales"_s, u"売上"_s, rkMoney, [](const TSalesData& d) { return MoneyValue(d.Sales); }, 2},
         {u"Adjust"_s, u"修正"_s, rkMoney, [](const TSalesData& d) { return MoneyValue(d.Adjust); }, 2},
     };

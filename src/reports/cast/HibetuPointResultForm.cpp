@@ -29,6 +29,7 @@ THibetuPointResultForm::THibetuPointResultForm(TDatabase& db, TSystemPresetDataM
     }
     FItems = HibetuPointResult::HibetuItems(db, FShareTableCharge);
     Note->setText(HibetuPointResult::TotalNote());
+    Grid->SetFixedColumns(1);
     ShowList();
     connect(CompanionComboBox, &QComboBox::currentIndexChanged, this, &THibetuPointResultForm::Calc);
 }
@@ -50,9 +51,14 @@ void THibetuPointResultForm::ShowList()
     const TReportKind figure = kind == HibetuPointResult::dkCharge || kind == HibetuPointResult::dkSales ? rkMoney : rkPoints;
     TReportTable table;
     table.Columns = {{u"DataDate"_s, u"日付"_s, rkText}, {u"Aiban"_s, u"相番件数"_s, rkCount}};
-    for (const TTargetItem& item : FItems)
+    for (TReportColumnInfo& c : table.Columns) c.CentreText = true;
+    // Every item and the total bold where not zero; the settled amount on light green.
+    for (const TTargetItem& item : FItems) {
         table.Columns.push_back({u"Item"_s + QString::number(item.Code), item.Name, figure});
+        if (item.Code == HibetuPointResult::SettlementItem) table.Columns.back().Background = QColor(192, 220, 192);
+    }
     table.Columns.push_back({u"Total"_s, u"合計"_s, figure});
+    for (size_t c = 2; c < table.Columns.size(); ++c) table.Columns[c].BoldFigures = true;
     const auto value = [figure](const Currency& c) { return figure == rkMoney ? MoneyValue(c) : QVariant(c.ToDouble()); };
     for (int i = 0; i < FList.Count(); ++i) {
         const HibetuPointResult::TPointData& d = FList.Get(i);

@@ -44,7 +44,8 @@ TPointReportForm::TPointReportForm(const QString& name, const QString& caption,
     KindButtons[0]->setChecked(true);
     Note = new QLabel(this);
     Note->setObjectName(u"Note"_s);
-    Note->setGeometry(972, 40, 260, 32);
+    // Two lines beneath the kinds, above the grid.
+    Note->setGeometry(972, 36, 256, 48);
     Note->setWordWrap(true);
     Note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Grid = new TReportGrid(this);

@@ -14,6 +14,8 @@ TPointResultReportForm::TPointResultReportForm(TDatabase& db, TSystemPresetDataM
     FItems = TCastFigures::TargetItems(db, FShareTableCharge);
     Note->setText(u"ポイントの合計は少数以下を日毎に切り捨てた合計です"_s);
     Note->setVisible(FOmitDaily);
+    // The rank, the cast and her attendance stay in view while the items scroll.
+    Grid->SetFixedColumns(5);
     ShowList();
 }
 

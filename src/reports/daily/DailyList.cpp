@@ -49,7 +49,9 @@ QString TableText(const TCommentOrderRow& r) { return r.Rptr >= 128 ? u"その�
 QString TDailyList::DayHeading(const QDate& day) const { return DateText(FInfo.DayFormat, day); }
 
 THibetsuDenpyouList::THibetsuDenpyouList()
-    : TDailyRowsList({u"日別伝票一覧"_s, u"CSV出力"_s, u"日別伝票一覧"_s, u"yyyy年 m月 d日 （aaa）"_s, false})
+    : TDailyRowsList({u"日別伝票一覧"_s, u"CSV出力"_s, u"日別伝票一覧"_s, u"yyyy年 m月 d日 （aaa）"_s, false,
+                      // In 892ths of the width, the receipt number takes what is left.
+                      {.Units = 892, .Rest = 0}})
 {
 }
 
@@ -100,7 +102,9 @@ void THibetsuDenpyouList::WriteCsv(TCsvWriter& csv) const
 }
 
 TCommentOrderList::TCommentOrderList()
-    : TDailyRowsList({u"オーダーリスト"_s, u"CSV"_s, u"オーダーリスト"_s, u"yyyy年m月d日"_s, true})
+    : TDailyRowsList({u"オーダーリスト"_s, u"CSV"_s, u"オーダーリスト"_s, u"yyyy年m月d日"_s, true,
+                      // In 94ths of the width, the amount takes what is left.
+                      {.Units = 94, .Rest = 7}})
 {
 }
 

@@ -15,6 +15,7 @@ struct TDailyListInfo {
     QString ReportTitle;      // the A4 list's title
     QString DayFormat;        // the A4 list's day line, as DateText writes it
     bool OutputsWhenEmpty;    // whether "CSV" and "印刷" work on a day without rows
+    TColumnUnits GridUnits;   // the grid's widths: the columns' shares of the rows' width
 };
 
 class TDailyList {
@@ -27,6 +28,7 @@ public:
     QString ReportTitle() const { return FInfo.ReportTitle; }
     QString DayHeading(const QDate& day) const;
     bool OutputsWhenEmpty() const { return FInfo.OutputsWhenEmpty; }
+    TColumnUnits GridUnits() const { return FInfo.GridUnits; }
     // The name the save dialog proposes.
     virtual QString CsvFileName(const QDate& day) const = 0;
 

@@ -33,6 +33,7 @@ TDailyListForm::TDailyListForm(const QString& name, std::unique_ptr<TDailyList> 
     DBGrid1 = new TReportGrid(this);
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->setGeometry(8, 96, DailyListWidth - 16, DailyListHeight - 104);
+    DBGrid1->SetColumnUnits(FList->GridUnits());
     DBGrid1->SetTable(FList->Table());
     setTabOrder(Day(), CalcButton);
     setTabOrder(CalcButton, CSVButton);

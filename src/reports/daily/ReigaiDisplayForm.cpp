@@ -26,12 +26,17 @@ const TReportColumns<TReigaiListItem> ReigaiColumns{
     {u"Memo"_s, u"備  考"_s, rkText, [](const TReigaiListItem& r) { return QVariant(r.Memo); }, 40},
 };
 
+using TKintaiColumn = TReportColumn<TKintaiReigaiListItem>;
+
+// The time and the method centred.
 const TReportColumns<TKintaiReigaiListItem> KintaiColumns{
-    {u"DateTime"_s, u"時  刻"_s, rkText, [](const TKintaiReigaiListItem& r) { return Time(r.DateTime); }, 8},
+    TKintaiColumn(u"DateTime"_s, u"時  刻"_s, rkText, [](const TKintaiReigaiListItem& r) { return Time(r.DateTime); }, 8)
+        .InCentre(),
     {u"ReigaiName"_s, u"処  理"_s, rkText, [](const TKintaiReigaiListItem& r) { return QVariant(r.ReigaiName); }, 14},
     {u"Memo"_s, u"備  考"_s, rkText, [](const TKintaiReigaiListItem& r) { return QVariant(r.Memo); }, 38},
-    {u"AuthenticationType"_s, u"認証方法"_s, rkText,
-     [](const TKintaiReigaiListItem& r) { return QVariant(r.AuthenticationName); }, 14},
+    TKintaiColumn(u"AuthenticationType"_s, u"認証方法"_s, rkText,
+                  [](const TKintaiReigaiListItem& r) { return QVariant(r.AuthenticationName); }, 14)
+        .InCentre(),
     {u"Name"_s, u"担当者"_s, rkText, [](const TKintaiReigaiListItem& r) { return QVariant(r.Name); }, 10},
 };
 
@@ -54,6 +59,10 @@ TReigaiDisplayForm::TReigaiDisplayForm(TKind kind, TReigaiDataModule& reigai, QS
     , FReigai(reigai)
     , FStoreLine(std::move(storeLine))
 {
+    // The exception log: the time and the name as wide as their longest texts, the remark the
+    // rest; the attendance log in 84ths of the width, the remark the rest.
+    if (kind == Reigai) DBGrid1->SetColumnSamples({u"99:99:99"_s, u"オーダーバック訂正"_s});
+    else DBGrid1->SetColumnUnits({.Units = 84, .Rest = 2});
     connect(PrintButton, &QPushButton::clicked, this, [this] { Print(); });
     Select();
 }

@@ -24,15 +24,22 @@ const QString ReserveQuery =
 
 QVariant ClockTime(const QDateTime& t) { return t.toString(u"hh:mm"_s); }
 
+using TColumn = TReportColumn<TReserveListRow>;
+
+// Every column but the name centred.
 const TReportColumns<TReserveListRow> ReserveColumns{
-    {u"StartTime"_s, u"開始時刻"_s, rkText, [](const TReserveListRow& r) { return ClockTime(r.StartTime); }, 8},
-    {u"EndTime"_s, u"終了時刻"_s, rkText, [](const TReserveListRow& r) { return ClockTime(r.EndTime); }, 8},
-    {u"StayTime"_s, u"予定時間"_s, rkMinutes,
-     [](const TReserveListRow& r) { return QVariant(int(r.StartTime.secsTo(r.EndTime) / 60)); }, 8},
-    {u"Persons"_s, u"人数"_s, rkCount, [](const TReserveListRow& r) { return QVariant(r.Persons); }, 4},
-    {u"RoomNumber"_s, u"テーブル"_s, rkText, [](const TReserveListRow& r) { return QVariant(QString::number(r.RoomNumber)); }, 6},
-    {u"MemberNo"_s, u"会員番号"_s, rkText,
-     [](const TReserveListRow& r) { return QVariant(QString::number(r.MemberNo).rightJustified(8, u'0')); }, 10},
+    TColumn(u"StartTime"_s, u"開始時刻"_s, rkText, [](const TReserveListRow& r) { return ClockTime(r.StartTime); }, 8).InCentre(),
+    TColumn(u"EndTime"_s, u"終了時刻"_s, rkText, [](const TReserveListRow& r) { return ClockTime(r.EndTime); }, 8).InCentre(),
+    TColumn(u"StayTime"_s, u"予定時間"_s, rkMinutes,
+            [](const TReserveListRow& r) { return QVariant(int(r.StartTime.secsTo(r.EndTime) / 60)); }, 8)
+        .InCentre(),
+    TColumn(u"Persons"_s, u"人数"_s, rkCount, [](const TReserveListRow& r) { return QVariant(r.Persons); }, 4).InCentre(),
+    TColumn(u"RoomNumber"_s, u"テーブル"_s, rkText,
+            [](const TReserveListRow& r) { return QVariant(QString::number(r.RoomNumber)); }, 6)
+        .InCentre(),
+    TColumn(u"MemberNo"_s, u"会員番号"_s, rkText,
+            [](const TReserveListRow& r) { return QVariant(QString::number(r.MemberNo).rightJustified(8, u'0')); }, 10)
+        .InCentre(),
     {u"Name"_s, u"氏名"_s, rkText, [](const TReserveListRow& r) { return QVariant(r.Name); }, 20},
 };
 
@@ -55,6 +62,8 @@ std::vector<TReserveListRow> ReadReserveList(TDatabase& db, const TTimeWindow& w
 TReserveListForm::TReserveListForm(TDatabase& db, QString storeLine, QWidget* parent)
     : TDayListForm(u"ReserveListForm"_s, u"予約一覧"_s, parent), FDb(db), FStoreLine(std::move(storeLine))
 {
+    // In 64ths of the width, the name takes what is left.
+    DBGrid1->SetColumnUnits({.Units = 64, .Rest = 6});
     connect(PrintButton, &QPushButton::clicked, this, [this] { Print(); });
     Select();
 }

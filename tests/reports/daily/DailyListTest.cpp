@@ -23,7 +23,9 @@
 #include "reports/daily/ReportDays.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -89,6 +91,26 @@ TEST_F(DailyListTest, ReceiptsAndOrdersOfTheDay)
     EXPECT_EQ(orders.CsvFileName(Friday), u"オーダーリスト(2025-08-01).csv"_s);
 }
 
+// Each column of a list's grid W × its units div total wide (W the width of its rows, never
+// narrower than the caption), the column rest what the others leave (at least its caption: on
+// the small test screen the captions may take more than the units give).
+static void ExpectUnitWidths(const TReportGrid* grid, const std::vector<int>& units, int total, int rest)
+{
+    QTableView* rows = grid->RowsView();
+    const QFontMetrics captions = rows->horizontalHeader()->fontMetrics();
+    const int width = rows->viewport()->width();
+    ASSERT_EQ(grid->Table().Columns.size(), units.size());
+    int used = 0;
+    for (int c = 0; c < int(units.size()); ++c) {
+        if (c == rest) continue;
+        const int caption = captions.horizontalAdvance(grid->Table().Columns[size_t(c)].Caption) + TReportGrid::CellMargin;
+        EXPECT_EQ(rows->columnWidth(c), std::max(width * units[size_t(c)] / total, caption)) << c;
+        used += rows->columnWidth(c);
+    }
+    const int caption = captions.horizontalAdvance(grid->Table().Columns[size_t(rest)].Caption) + TReportGrid::CellMargin;
+    EXPECT_EQ(rows->columnWidth(rest), std::max(width - used, caption));
+}
+
 TEST_F(DailyListTest, TheScreensCountWriteAndPrint)
 {
     TMainScreenServices screens;
@@ -106,6 +128,7 @@ TEST_F(DailyListTest, TheScreensCountWriteAndPrint)
                    form->Day()->Setnum(1);
                    QTest::mouseClick(form->CalcButton, Qt::LeftButton);
                    ASSERT_TRUE(form->CSVButton->isEnabled());
+                   ExpectUnitWidths(form->DBGrid1, {0, 74, 88, 134, 99, 96, 96, 96, 96}, 892, 0);
                    form->ChooseCsvFile = [&](const QString& name) {
                        proposed = name;
                        return path;
@@ -130,6 +153,7 @@ TEST_F(DailyListTest, TheScreensCountWriteAndPrint)
                    form->Day()->Setnum(2);
                    QTest::mouseClick(form->CalcButton, Qt::LeftButton);
                    enabledWhenEmpty = form->PrintButton->isEnabled() && form->CSVButton->isEnabled();
+                   ExpectUnitWidths(form->DBGrid1, {6, 6, 6, 20, 20, 20, 4, 0}, 94, 7);
                    form->reject();
                }});
     EXPECT_TRUE(enabledWhenEmpty);

@@ -19,7 +19,9 @@
 #include "support/TestDataBuilder.h"
 #include "reports/daily/ReportDays.h"
 
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -63,6 +65,22 @@ TEST_F(ReserveListFormTest, TheDaysReservationsListedAndPrinted)
                    for (int r = 0; r < form->DBGrid1->RowsModel()->rowCount(); ++r)
                        names << form->DBGrid1->RowsModel()->index(r, 6).data().toString();
                    EXPECT_EQ(form->DBGrid1->RowsModel()->index(0, 2).data().toString(), u"1:30"_s);
+                   // 8, 8, 8, 4, 6 and 10 64ths of the rows' width (never narrower than the
+                   // caption), the name the rest.
+                   QTableView* rows = form->DBGrid1->RowsView();
+                   const QFontMetrics captions = rows->horizontalHeader()->fontMetrics();
+                   const auto caption = [&](int c) {
+                       return captions.horizontalAdvance(form->DBGrid1->Table().Columns[size_t(c)].Caption) + TReportGrid::CellMargin;
+                   };
+                   const int width = rows->viewport()->width();
+                   int used = 0;
+                   for (const auto& [c, units] : std::vector<std::pair<int, int>>{{0, 8}, {1, 8}, {2, 8}, {3, 4}, {4, 6}, {5, 10}}) {
+                       EXPECT_EQ(rows->columnWidth(c), std::max(width * units / 64, caption(c))) << c;
+                       used += rows->columnWidth(c);
+                   }
+                   EXPECT_EQ(rows->columnWidth(6), std::max(width - used, caption(6)));
+                   EXPECT_EQ(form->DBGrid1->RowsModel()->index(0, 3).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                             Qt::AlignCenter);
                    form->Output = [&](TRowsReport& report) {
                        report.BandReport1.Prepare();
                        texts = PageTexts(*report.BandReport1.BRPrinter()->GetPage(1));

@@ -1,0 +1,166 @@
+// Every registered report screen as staff see it on a screen of 1366 × 768 (the binary's
+// offscreen screen) over a month of nights: opened through its registry entry, its dates set
+// to the month, run with "集計" where it has one, then looked at. A grid column wider than the
+// rows it scrolls in, a caption cut by its column or a label cut by its box fails the case; every screen is grabbed to gallery/ for a person to look at.
+
+#include "app/controls/EditNumX.h"
+#include "app/forms/GeppouBaseForm.h"
+#include "app/forms/NippouBaseForm.h"
+#include "platform/Clock.h"
+#include "reports/ReportGrid.h"
+#include "reports/ReportScreens.h"
+#include "reports/cast/CastReportScreens.h"
+#include "reports/daily/DailyReportScreens.h"
+#include "reports/monthly/MonthlyReportScreens.h"
+#include "staff/StaffScreens.h"
+#include "support/FormTestSupport.h"
+#include "support/ModalDriver.h"
+#include "support/MonthOfNights.h"
+#include "support/TestDataBuilder.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTableView>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDate FirstNight(2026, 3, 1), LastNight(2026, 3, 30);
+
+class ReportScreensLookTest : public TFormTest {
+protected:
+    void SetUp() override
+    {
+        TFormTest::SetUp();
+        SetPassword(3, QString());   // the report screens open unasked
+        BuildMonthOfNights(Db(), {.FirstDay = FirstNight, .Days = int(FirstNight.daysTo(LastNight)) + 1});
+        TTestDataBuilder data(Db());
+        for (QDate day = FirstNight; day <= LastNight; day = day.addDays(1)) data.Row(u"Eigyoubi"_s, {{u"DataDate"_s, day}});
+        RegisterStaffScreens(Screens, Modules());
+        RegisterDailyReportScreens(Screens, Modules());
+        RegisterMonthlyReportScreens(Screens, Modules());
+        RegisterCastReportScreens(Screens, Modules());
+    }
+
+    // The faults of screen as shown now, one line each.
+    static QStringList Faults(QWidget* screen)
+    {
+        QStringList faults;
+        for (QTableView* view : screen->findChildren<QTableView*>()) {
+            if (!view->isVisibleTo(screen) || view->horizontalHeader()->isHidden() || !view->model()) continue;
+            const QFontMetrics header = view->horizontalHeader()->fontMetrics();
+            const int viewport = view->viewport()->width();
+            for (int c = 0; c < view->model()->columnCount(); ++c) {
+                if (view->isColumnHidden(c)) continue;
+                const QString caption = view->model()->headerData(c, Qt::Horizontal).toString();
+                const QString where = view->objectName() + u" column "_s + QString::number(c) + u" \""_s + caption + u'"';
+                const int width = view->columnWidth(c);
+                if (width > viewport)
+                    faults << where + u": "_s + QString::number(width) + u" wide in a viewport of "_s + QString::number(viewport);
+                int needs = 0;
+                for (const QString& line : caption.split(u'\n')) needs = std::max(needs, header.horizontalAdvance(line));
+                if (needs + TReportGrid::CellMargin > width)
+                    faults << where + u": the caption needs "_s + QString::number(needs + TReportGrid::CellMargin)
+                                  + u" of "_s + QString::number(width);
+            }
+        }
+        for (QLabel* label : screen->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(screen) || label->text().isEmpty() || label->textFormat() == Qt::RichText) continue;
+            const QRect box = label->contentsRect();
+            const bool cut = label->wordWrap() ? label->heightForWidth(box.width()) > box.height()
+                                               : label->sizeHint().width() > label->width();
+            if (cut) faults << label->objectName() + u" \""_s + label->text() + u"\": cut by its box"_s;
+        }
+        return faults;
+    }
+
+    // Sets the screen's dates to the month (a day of it on the one-day screens) and runs it.
+    static void Run(QWidget* screen)
+    {
+        if (auto* day = qobject_cast<TNippouBaseForm*>(screen)) {
+            TReportDateFields{day->Year(), day->Month(), day->Day()}.SetDate(FirstNight.addDays(6));
+            QTest::keyClick(day->Day(), Qt::Key_Return);
+        } else if (auto* range = qobject_cast<TGeppouBaseForm*>(screen)) {
+            TReportDateFields from = range->FromFields(), to = range->ToFields();
+            from.SetDate(FirstNight);
+            to.SetDate(LastNight);
+        }
+        for (QAbstractButton* button : screen->findChildren<QAbstractButton*>())
+            if (button->text() == u"集計"_s && button->isVisibleTo(screen) && button->isEnabled()) {
+                button->click();
+                break;
+            }
+        QApplication::processEvents();
+    }
+
+    // Opens the screen through its entry, answers what comes before it, runs it and looks at
+    // it; returns its faults. Its grab is gallery/screen-<name>.png.
+    static QStringList Look(const std::function<void(QWidget*)>& open, const QString& name)
+    {
+        QStringList faults;
+        bool looked = false;
+        QList<QPointer<QWidget>> handled;
+        DriveModals([&] { open(nullptr); }, [&](QWidget* modal) {
+            if (handled.contains(modal)) return;
+            handled << modal;
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                box->done(0);
+                return;
+            }
+            if (!looked) {
+                looked = true;
+                // What the run opens (a message, a question) is answered and closed.
+                DriveModals([&] { Run(modal); }, [&](QWidget* other) {
+                    if (auto* box = qobject_cast<QMessageBox*>(other)) box->done(0);
+                    else if (auto* dialog = qobject_cast<QDialog*>(other)) dialog->reject();
+                    else other->close();
+                });
+                faults = Faults(modal);
+                GrabToGallery(modal, u"screen-"_s + name + u"-"_s + QString::fromLatin1(modal->metaObject()->className()));
+            }
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+            else modal->close();
+        });
+        // A screen that is not modal is looked at as it is left open.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) {
+                if (!looked) {
+                    looked = true;
+                    Run(w);
+                    faults = Faults(w);
+                    GrabToGallery(w, u"screen-"_s + name);
+                }
+                w->close();
+            }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return faults;
+    }
+
+    TPinnedClock Clock{QDateTime(FirstNight.addDays(7), QTime(3, 0))};
+    TMainScreenServices Screens;
+};
+
+} // namespace
+
+TEST_F(ReportScreensLookTest, EveryScreenFitsTheStaffScreen)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
+    for (const TReportScreen key : {rsHibetsuDenpyou, rsCommentOrderList, rsReigaiDisplay, rsCompanionSalaryA,
+                                    rsCompanionSalaryB, rsPointResultReport, rsHibetuPointResult, rsCastSales})
+        ASSERT_NE(Screens.ReportScreen(key), nullptr) << int(key);
+    for (const auto& [key, open] : Screens.ReportScreens) {
+        if (!open) continue;
+        const QStringList faults = Look(open, QString::number(int(key)));
+        EXPECT_TRUE(faults.isEmpty()) << "screen " << int(key) << ":\n  " << faults.join(u"\n  "_s).toStdString();
+    }
+    // The reservation list comes from the operations menu.
+    ASSERT_TRUE(Screens.OperationScreens[omReserveList]);
+    const QStringList faults = Look(Screens.OperationScreens[omReserveList], u"ReserveList"_s);
+    EXPECT_TRUE(faults.isEmpty()) << "予約一覧:\n  " << faults.join(u"\n  "_s).toStdString();
+}
