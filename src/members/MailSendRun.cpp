@@ -63,8 +63,10 @@ TMailSendRun::TRunState TMailSendRun::SendNext(TMailSender& sender, const QDateT
 
 QString TMailSendRun::InterruptedText() const
 {
-    return u"送信を中断しました\r\n%1\r\n%2件送信しました（%3件目から送信していません）"_s
-        .arg(FFailure ? FFailure->Text() : QString())
-        .arg(FSent)
-        .arg(FPosition + 1);
+    return u"送信を中断しました\r\n%1\r\n"_s.arg(FFailure ? FFailure->Text() : QString()) + ReachedText();
+}
+
+QString TMailSendRun::ReachedText() const
+{
+    return u"%1件送信しました（%2件目から送信していません）"_s.arg(FSent).arg(FPosition + 1);
 }

@@ -61,6 +61,8 @@ public:
     const std::optional<EMailTransportError>& Failure() const { return FFailure; }
     // "送信を中断しました", why, how many went out and the row to go on from.
     QString InterruptedText() const;
+    // How many went out and the row to go on from.
+    QString ReachedText() const;
     QString Refused() const { return FRefused; } // a character the message could not carry
 
 private:

@@ -353,8 +353,10 @@ void TSendMailForm::BatchDone(const TBatchResult& result)
     if (result.Failure) {
         const bool pop = result.Stage == bsPopBeforeSmtp;
         const QString what = pop ? u"ＰＯＰ認証に失敗しました"_s : u"送信サーバーに接続できませんでした"_s;
-        OperationLog().WriteLogFile(u"eMail送信 %1 送信%2件 %3"_s.arg(what).arg(FRun->Sent()).arg(QString::fromUtf8(result.Failure->what())));
-        Prompt().Error(what);   // the cause is in the log
+        OperationLog().WriteLogFile(u"eMail送信 %1 送信%2件 %3件目から未送信 %4"_s.arg(what).arg(FRun->Sent()).arg(FRun->Position() + 1)
+                                        .arg(QString::fromUtf8(result.Failure->what())));
+        // The cause is in the log; a run stopped after a batch says how far it went.
+        Prompt().Error(FRun->Position() > 0 ? what + u"\r\n"_s + FRun->ReachedText() : what);
         return EndRun(false);
     }
     switch (result.State) {

@@ -32,6 +32,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -286,6 +287,40 @@ TEST_F(MailScreensTest, BatchesWaitBetweenThemAndTheWaitCanBeCancelled)
     EXPECT_TRUE(infos[1].startsWith(u"送信が終了しました．"_s));
     EXPECT_EQ(Modules().Settings().GetSharePresetInt(spMailSendMethod, -1), 2);
     EXPECT_EQ(Modules().Settings().GetSharePresetInt(spMailDivideCount, -1), 1);
+}
+
+// The mail server stopped during the wait between batches: the next batch cannot connect, and
+// the run ends saying so with how many went out and the row to go on from, on screen and in
+// the log; nobody is listed and the text stays kept as sent.
+TEST_F(MailScreensTest, AServerGoneBetweenBatchesSaysHowFarTheRunWent)
+{
+    auto smtp = std::make_unique<TLoopbackSmtpServer>();
+    UsePorts(smtp->Port);
+    const TQueryRows rows = Searched();
+    TSendMailForm form(Db(), Modules().Settings(), &rows, nullptr);
+    DriveModal([&] { return form.Execute(); },
+               {[&](QWidget* w) {
+                    Child<QRadioButton>(w, u"AutoSendRadioButton"_s)->click();
+                    Child<QSpinBox>(w, u"StartCntEdit"_s)->setValue(1);
+                    Child<QSpinBox>(w, u"EndCntEdit"_s)->setValue(9);
+                    Child<QSpinBox>(w, u"DivideCntEdit"_s)->setValue(1);
+                    Child<QSpinBox>(w, u"IntervalTimeEdit"_s)->setValue(1);
+                    Compose(w, u"お知らせ"_s, u"本文"_s);
+                    QTest::mouseClick(Child<QPushButton>(w, u"SendButton"_s), Qt::LeftButton);
+                    ASSERT_TRUE(WaitUntil([&] { return Child<QPushButton>(w, u"CancelSendButton"_s)->isVisible(); }));
+                    ASSERT_EQ(smtp->Count(), 1);
+                    smtp.reset();                                        // the server stops
+                    Child<QTimer>(w, u"WaitTimer"_s)->setInterval(1);   // the minute is over
+                    ASSERT_TRUE(WaitUntil([&] { return !form.Sending(); }));
+                    form.reject();
+                }});
+    EXPECT_EQ(Said(TPromptKind::Error),
+              QStringList{u"送信サーバーに接続できませんでした\r\n1件送信しました（2件目から送信していません）"_s});
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM \"MailError\""_s), 0);
+    EXPECT_EQ(LogRows(), QStringList{u"お知らせ|1"_s});
+    const QStringList log = OperationLogLines(u"eMail送信 送信サーバーに接続できませんでした"_s);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].startsWith(u"eMail送信 送信サーバーに接続できませんでした 送信1件 2件目から未送信 "_s)) << log[0].toStdString();
 }
 
 // A server that is not there: the run ends with the connection's own message, the text stays
