@@ -1,5 +1,6 @@
 #include "reports/daily/ReceiptJournalBRForm.h"
 
+#include "devices/PrinterText.h"
 #include "devices/ReceiptText.h"
 #include "platform/Clock.h"
 #include "platform/DateText.h"
@@ -81,7 +82,8 @@ void TReceiptJournalBRForm::BandReport1NeedData(bool& moreData)
     moreData = !FJournal.atEnd();
     if (!moreData) return;
     // The journal keeps the double-width switch of a title; on paper it would be stray bytes.
-    BRLabel2->SetCaption(FJournal.readLine().remove(PosEsc::DoubleWide));
+    // It holds the text in the printer's code page, whose backslash the page shows as "¥".
+    BRLabel2->SetCaption(PrintedText(FJournal.readLine().remove(PosEsc::DoubleWide)));
     // The line just read is the journal's last, its closing "=" line: not printed.
     moreData = !FJournal.atEnd();
 }

@@ -11,6 +11,7 @@
 
 #include "app/MainScreenServices.h"
 #include "app/controls/EditNumX.h"
+#include "devices/PrinterText.h"
 #include "devices/ReceiptModule.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
@@ -174,6 +175,21 @@ TEST_F(ReceiptJournalTest, TheDaysTitledTextsInPrintOrderOnAFour)
                                u"出金 10,000"_s};
     EXPECT_EQ(JournalLines(run), expected) << run.Texts.join(u'|').toStdString();
     for (const QString& t : run.Texts) EXPECT_FALSE(t.contains(u'\x1b')) << t.toStdString();
+}
+
+// The journal holds a receipt as the receipt printer's code page does, where the yen sign of the
+// currency format is the backslash; the A4 page shows the yen sign, as the receipt did.
+TEST_F(ReceiptJournalTest, TheYenSignOfAReceiptStaysAYenSignOnThePage)
+{
+    const QDate thursday = Friday.addDays(-1);
+    TTestDataBuilder(Db()).Row(u"ReceiptJournal"_s,
+                               {{u"PrintDateTime"_s, QDateTime(thursday, QTime(23, 0))},
+                                {u"SerialNo"_s, 0},
+                                {u"PrintData"_s, ToPrinterText(u"精算レシート\n合計            ¥1,200\n"_s)}});
+    const TRun run = Press(thursday, false, false);
+    const QStringList lines = JournalLines(run);
+    EXPECT_TRUE(lines.contains(u"合計            ¥1,200"_s)) << lines.join(u'|').toStdString();
+    for (const QString& t : run.Texts) EXPECT_FALSE(t.contains(u'\\')) << t.toStdString();
 }
 
 TEST_F(ReceiptJournalTest, OptionsChooseTheCoServingReceiptsOrAddTheBillSlipsAndExcludeEachOther)
