@@ -151,6 +151,8 @@ void TRegiMinusForm::SetDisplayOnly()
     for (QWidget* w : std::initializer_list<QWidget*>{CreditButton, RegiMinusButton, AzukariCaption, AzukariEdit,
                                                        OturiCaption, OturiEdit})
         w->hide();
+    // Shown, as the screen shows the sale, but not a switch: nothing here may change the sale.
+    CardFeeButton->setEnabled(false);
     BitBtn1->setText(u"戻る"_s);
 }
 
@@ -172,7 +174,7 @@ int TRegiMinusForm::Execute()
         }
         ShowAll();
     }
-    AzukariEdit->setFocus();
+    (FDisplayOnly ? static_cast<QWidget*>(BitBtn1) : AzukariEdit)->setFocus();
     return exec();
 }
 
