@@ -19,6 +19,7 @@
 #include "reportengine/MetafilePlayer.h"
 #include "reportengine/PageText.h"
 #include "reportengine/StandardPreview.h"
+#include "reportengine/StandardPreviewInstalled.h"
 #include "reports/daily/DailyListHeading.h"
 #include "reports/daily/DailyReportScreens.h"
 #include "support/ModalDriver.h"
@@ -256,6 +257,7 @@ TEST_F(ReceiptJournalTest, TheScreenAtTheDesignSize)
 // thumbnails focused.
 TEST_F(ReceiptJournalTest, ThePreviewOffersNoPrintOfItsOwnAndClosesWithItsCaption)
 {
+    const TStandardPreviewInstalled installed;   // as the program does at start
     QStringList visible;
     QString exitCaption;
     bool thumbsFocused = false;
@@ -302,6 +304,7 @@ TEST_F(ReceiptJournalTest, ThePreviewOffersNoPrintOfItsOwnAndClosesWithItsCaptio
 // reach would leave the screen waiting for ever.
 TEST_F(ReceiptJournalTest, ThePreviewOfALongDayTakesTheUsersClicksWhileItsPagesAreMade)
 {
+    const TStandardPreviewInstalled installed;
     QString receipt = u"精算レシート\n"_s;
     for (int i = 1; i <= 3000; ++i) receipt += AnsiFormat(u"%4d ウイスキー水割り                 1     1,200\n"_s, {i});
     TTestDataBuilder(Db()).Row(u"ReceiptJournal"_s, {{u"PrintDateTime"_s, QDateTime(Friday, QTime(23, 30))},
