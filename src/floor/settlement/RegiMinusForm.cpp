@@ -151,8 +151,6 @@ void TRegiMinusForm::SetDisplayOnly()
     for (QWidget* w : std::initializer_list<QWidget*>{CreditButton, RegiMinusButton, AzukariCaption, AzukariEdit,
                                                        OturiCaption, OturiEdit})
         w->hide();
-    // Shown, as the screen shows the sale, but not a switch: nothing here may change the sale.
-    CardFeeButton->setEnabled(false);
     BitBtn1->setText(u"戻る"_s);
 }
 
@@ -174,6 +172,8 @@ int TRegiMinusForm::Execute()
         }
         ShowAll();
     }
+    // Looking at a sale starts on the way back, not on the card-fee switch: that one still
+    // shows the bill without the fee, and records nothing here.
     (FDisplayOnly ? static_cast<QWidget*>(BitBtn1) : AzukariEdit)->setFocus();
     return exec();
 }
