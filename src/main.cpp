@@ -1,4 +1,5 @@
 #include "startup/Startup.h"
+#include "startup/Translations.h"
 #include "startup/WindowListing.h"
 #include "platform/ClockFile.h"
 #include "platform/ProcessSetup.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     // A program following a test clock never sets the machine's clock from it.
     if (qEnvironmentVariableIsEmpty("ORVAN_CLOCK_FILE")) AllowSystemClockChanges();
     TApplication application(argc, argv);
+    InstallJapaneseTranslations(application);
     const auto listing = TWindowListing::FromEnvironment();
     int result = 0;
     {

@@ -7,3 +7,7 @@
 #include "platform/JapaneseText.h"
 
 inline QString ToPrinterText(const QString& Text) { return FromShiftJis(ToShiftJis(Text)); }
+
+// A stored printer text as the printer prints it, for a page that shows it on A4: the
+// backslash is the printer's yen sign.
+inline QString PrintedText(QString Text) { return Text.replace(u'\\', u'\u00a5'); }

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "reportengine/BRDBText.h"
 #include "reportengine/BRShape.h"
+#include "reports/ReportPreview.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,7 +19,8 @@ TStockCheckListBRForm::TStockCheckListBRForm()
                                         {u"UnitStock"_s, TBRFieldType::ftFloat}, {u"UnitName"_s, TBRFieldType::ftString},
                                         {u"LooseStock"_s, TBRFieldType::ftFloat}, {u"LooseName"_s, TBRFieldType::ftString}})
 {
-    SetUpStockReport(BandReport1, FPreview, FRows, u"棚卸チェックリスト"_s, 10);
+    SetUpStockReport(BandReport1, FRows, u"棚卸チェックリスト"_s, 10);
+    UseReportPreview(BandReport1);
 
     TBRBand& title = BandReport1.CreateBand(TBRBandType::rbTitle);
     title.Size().SetNativeHeight(160);

@@ -23,5 +23,4 @@ public:
 
 private:
     TBRRowsDataSet FRows;
-    TBRPreviewController FPreview;
 };

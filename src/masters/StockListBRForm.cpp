@@ -5,6 +5,7 @@
 #include "reportengine/BRDBText.h"
 #include "reportengine/BRExpr.h"
 #include "reportengine/BRShape.h"
+#include "reports/ReportPreview.h"
 
 using namespace Qt::StringLiterals;
 
@@ -72,7 +73,8 @@ QVariant ToFloatValue(Currency c) { return c.ToDouble(); }
 
 TStockListBRForm::TStockListBRForm() : FRows(u"StockListQuery"_s, StockFields())
 {
-    SetUpStockReport(BandReport1, FPreview, FRows, u"棚卸在庫一覧表"_s, 8);
+    SetUpStockReport(BandReport1, FRows, u"棚卸在庫一覧表"_s, 8);
+    UseReportPreview(BandReport1);
     BandReport1.Page().SetOrientation(TPrinterOrientation::poLandscape);
 
     TBRBand& title = BandReport1.CreateBand(TBRBandType::rbTitle);

@@ -25,5 +25,4 @@ public:
 
 private:
     TBRRowsDataSet FRows;
-    TBRPreviewController FPreview;
 };

@@ -3,6 +3,7 @@
 #include "members/BRCustomerBarcode.h"
 #include "model/QueryRows.h"
 #include "reportengine/BRDBText.h"
+#include "reports/ReportPreview.h"
 
 using namespace Qt::StringLiterals;
 
@@ -76,10 +77,8 @@ std::vector<TDMAddress> DMAddresses(const TQueryRows& members, int last, const T
 
 TDMReport::TDMReport(const QString& title, const std::vector<TDMAddress>& addresses) : FRows(u"DMAddress"_s, DMFields())
 {
-    SetUpStockReport(BandReport1, FPreview, FRows, title, 10);
-    FPreview.ShowPrintSetupButton = false;
-    FPreview.PrevInitState = Qt::WindowMaximized;
-    FPreview.PrevInitZoom = TBRZoomState::brZoomToFit;
+    SetUpStockReport(BandReport1, FRows, title, 10);
+    UseReportPreview(BandReport1);
     std::vector<std::vector<QVariant>> rows;
     for (const TDMAddress& a : addresses) rows.push_back(Row(a));
     FRows.SetRows(std::move(rows));

@@ -51,5 +51,4 @@ protected:
     void PlaceCard(TBRCustomBand& band, double left, double top, bool framed);
 
     TBRRowsDataSet FRows;
-    TBRPreviewController FPreview;
 };

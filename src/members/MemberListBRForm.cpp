@@ -3,6 +3,7 @@
 #include "members/MemberExtract.h"
 #include "platform/Clock.h"
 #include "reportengine/BRDBText.h"
+#include "reports/ReportPreview.h"
 
 using namespace Qt::StringLiterals;
 
@@ -78,10 +79,8 @@ TBRStreamDataSet::TNextRow Walk(const TFoundMembers& members)
 TMemberListBRForm::TMemberListBRForm(const TFoundMembers& members)
     : FRows(u"MemberQuery"_s, Fields(), members.Count(), [&members] { return Walk(members); })
 {
-    SetUpStockReport(BandReport1, FPreview, FRows, Title, 8);
-    FPreview.ShowPrintSetupButton = false;
-    FPreview.PrevInitState = Qt::WindowMaximized;
-    FPreview.PrevInitZoom = TBRZoomState::brZoomToFit;
+    SetUpStockReport(BandReport1, FRows, Title, 8);
+    UseReportPreview(BandReport1);
 
     TBRBand& header = BandReport1.CreateBand(TBRBandType::rbPageHeader);
     header.Size().SetNativeHeight(110);

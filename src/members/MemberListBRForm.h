@@ -25,5 +25,4 @@ public:
 
 private:
     TBRStreamDataSet FRows;
-    TBRPreviewController FPreview;
 };

@@ -156,16 +156,11 @@ inline TBRShape& PlaceShape(TBRCustomBand& band, TBRShapeType kind, double left,
     return shape;
 }
 
-// What the stock lists set up alike: the title, A4 paper, the reports' font, their rows and a
-// preview that neither saves nor loads pages.
-inline void SetUpStockReport(TBandReport& report, TBRPreviewController& preview, TBRDataSet& rows, const QString& title,
-                             int points)
+// What the stock lists set up alike: the title, A4 paper, the reports' font and their rows.
+inline void SetUpStockReport(TBandReport& report, TBRDataSet& rows, const QString& title, int points)
 {
     report.ReportTitle = title;
     report.Page().SetPaperSize(TBRPaperSize::A4);
     report.Font = QFont(ReportFontFamily, points);
     report.SetDataSet(&rows);
-    preview.ShowSaveReportButton = false;
-    preview.ShowLoadReportButton = false;
-    report.PreviewController = &preview;
 }

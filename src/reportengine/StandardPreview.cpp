@@ -99,7 +99,7 @@ TBRStandardPreview::TBRStandardPreview(QWidget* Owner, TBRPrinter* ABRPrinter) :
     if (ABRPrinter) {
         ABRPrinter->SetOrientation(FReportOrientation);
         if (!ABRPrinter->Title().isEmpty())
-            setWindowTitle(QStringLiteral("Report Preview : ") + ABRPrinter->Title());
+            setWindowTitle(tr("Report Preview : ") + ABRPrinter->Title());
     }
 
     ThumbGrid->setRowCount(1);
@@ -112,7 +112,7 @@ TBRStandardPreview::TBRStandardPreview(QWidget* Owner, TBRPrinter* ABRPrinter) :
     switch (InitZoom) {
     case TBRZoomState::brZoomToFit:
         BRPreview->ZoomToFit();
-        FPanels[2]->setText(QStringLiteral("Zoom %1%").arg(BRPreview->Zoom()));
+        FPanels[2]->setText(tr("Zoom %1%").arg(BRPreview->Zoom()));
         break;
     case TBRZoomState::brZoomToWidth:
         BRPreview->ZoomToWidth();
@@ -155,7 +155,7 @@ void TBRStandardPreview::SetButtonVisible(QToolButton* Button, bool Visible)
 
 void TBRStandardPreview::BuildForm()
 {
-    setWindowTitle(QStringLiteral("Report Preview : "));
+    setWindowTitle(tr("Report Preview : "));
     resize(951, 669);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -164,12 +164,12 @@ void TBRStandardPreview::BuildForm()
     auto* toolBar = ToolBar = new QToolBar;
     toolBar->setObjectName(QStringLiteral("ToolBar1"));
     toolBar->setIconSize(QSize(32, 32));
-    ZoomFit = AddButton(QStringLiteral("ZoomFit"), QStringLiteral("Fit"), QStringLiteral("Zoom to fit"), &TBRStandardPreview::ZoomFitClick);
-    ZoomToWidth = AddButton(QStringLiteral("ZoomToWidth"), QStringLiteral("Width"), QStringLiteral("Zoom to width"), &TBRStandardPreview::ZoomToWidthClick);
-    Zoom100 = AddButton(QStringLiteral("Zoom100"), QStringLiteral("100%"), QStringLiteral("100% Size"), &TBRStandardPreview::Zoom100Click);
+    ZoomFit = AddButton(QStringLiteral("ZoomFit"), tr("Fit"), tr("Zoom to fit"), &TBRStandardPreview::ZoomFitClick);
+    ZoomToWidth = AddButton(QStringLiteral("ZoomToWidth"), tr("Width"), tr("Zoom to width"), &TBRStandardPreview::ZoomToWidthClick);
+    Zoom100 = AddButton(QStringLiteral("Zoom100"), tr("100%"), tr("100% Size"), &TBRStandardPreview::Zoom100Click);
     for (QToolButton* b : {ZoomFit, ZoomToWidth, Zoom100})
         b->setCheckable(true), b->setAutoExclusive(true);
-    ZoomPickButton = AddButton(QStringLiteral("ZoomPickButton"), QStringLiteral("Zoom"), QStringLiteral("Set Display Zoom"), nullptr);
+    ZoomPickButton = AddButton(QStringLiteral("ZoomPickButton"), tr("Zoom"), tr("Set Display Zoom"), nullptr);
     Zoommenu = new QMenu(this);
     Zoommenu->setObjectName(QStringLiteral("Zoommenu"));
     for (int z = 50; z <= 200; z += 10) {
@@ -179,20 +179,20 @@ void TBRStandardPreview::BuildForm()
     }
     connect(ZoomPickButton, &QToolButton::clicked, this,
             [this] { Zoommenu->popup(ZoomPickButton->mapToGlobal(ZoomPickButton->rect().center())); });
-    FirstPage = AddButton(QStringLiteral("FirstPage"), QStringLiteral("|<"), QStringLiteral("First page"), &TBRStandardPreview::FirstPageClick);
-    PreviousPage = AddButton(QStringLiteral("PreviousPage"), QStringLiteral("<"), QStringLiteral("Previous page"), &TBRStandardPreview::PreviousPageClick);
-    nextPage = AddButton(QStringLiteral("nextPage"), QStringLiteral(">"), QStringLiteral("Next page"), &TBRStandardPreview::NextPageClick);
-    LastPage = AddButton(QStringLiteral("LastPage"), QStringLiteral(">|"), QStringLiteral("Last page"), &TBRStandardPreview::LastPageClick);
-    GotoPageButton = AddButton(QStringLiteral("GotoPageButton"), QStringLiteral("Go to"), QStringLiteral("Select a Page"), &TBRStandardPreview::GotoPageButtonClick);
-    FindButton = AddButton(QStringLiteral("FindButton"), QStringLiteral("Find"), QStringLiteral("Search for Text"), &TBRStandardPreview::FindButtonClick);
-    copybutton = AddButton(QStringLiteral("copybutton"), QStringLiteral("Copy"), QStringLiteral("Copy page to clipboard"), &TBRStandardPreview::CopyButtonClick);
-    PrintSetup = AddButton(QStringLiteral("PrintSetup"), QStringLiteral("Setup"), QStringLiteral("Printer setup"), &TBRStandardPreview::PrintSetupClick);
-    Print = AddButton(QStringLiteral("Print"), QStringLiteral("Print"), QStringLiteral("Print"), &TBRStandardPreview::PrintClick);
-    LoadReport = AddButton(QStringLiteral("LoadReport"), QStringLiteral("Load"), QStringLiteral("Load report"), &TBRStandardPreview::LoadClick);
-    SaveReport = AddButton(QStringLiteral("SaveReport"), QStringLiteral("Save"), QStringLiteral("Save report"), &TBRStandardPreview::SaveClick);
-    CancelButton = AddButton(QStringLiteral("CancelButton"), QStringLiteral("Cancel"), QStringLiteral("Cancel the report"), &TBRStandardPreview::CancelButtonClick);
-    ExitButton = AddButton(QStringLiteral("ExitButton"), QStringLiteral("Close"), QStringLiteral("Close Preview"), nullptr);
-    ExitButton->setText(QStringLiteral("&Close"));
+    FirstPage = AddButton(QStringLiteral("FirstPage"), tr("|<"), tr("First page"), &TBRStandardPreview::FirstPageClick);
+    PreviousPage = AddButton(QStringLiteral("PreviousPage"), tr("<"), tr("Previous page"), &TBRStandardPreview::PreviousPageClick);
+    nextPage = AddButton(QStringLiteral("nextPage"), tr(">"), tr("Next page"), &TBRStandardPreview::NextPageClick);
+    LastPage = AddButton(QStringLiteral("LastPage"), tr(">|"), tr("Last page"), &TBRStandardPreview::LastPageClick);
+    GotoPageButton = AddButton(QStringLiteral("GotoPageButton"), tr("Go to"), tr("Select a Page"), &TBRStandardPreview::GotoPageButtonClick);
+    FindButton = AddButton(QStringLiteral("FindButton"), tr("Find"), tr("Search for Text"), &TBRStandardPreview::FindButtonClick);
+    copybutton = AddButton(QStringLiteral("copybutton"), tr("Copy"), tr("Copy page to clipboard"), &TBRStandardPreview::CopyButtonClick);
+    PrintSetup = AddButton(QStringLiteral("PrintSetup"), tr("Setup"), tr("Printer setup"), &TBRStandardPreview::PrintSetupClick);
+    Print = AddButton(QStringLiteral("Print"), tr("Print"), tr("Print"), &TBRStandardPreview::PrintClick);
+    LoadReport = AddButton(QStringLiteral("LoadReport"), tr("Load"), tr("Load report"), &TBRStandardPreview::LoadClick);
+    SaveReport = AddButton(QStringLiteral("SaveReport"), tr("Save"), tr("Save report"), &TBRStandardPreview::SaveClick);
+    CancelButton = AddButton(QStringLiteral("CancelButton"), tr("Cancel"), tr("Cancel the report"), &TBRStandardPreview::CancelButtonClick);
+    ExitButton = AddButton(QStringLiteral("ExitButton"), tr("Close"), tr("Close Preview"), nullptr);
+    ExitButton->setText(tr("&Close"));
     ExitButton->setMinimumWidth(67);
     QFont exitFont(QStringLiteral("Arial"));
     exitFont.setPixelSize(15);
@@ -235,7 +235,7 @@ void TBRStandardPreview::BuildForm()
     thumbLayout->addWidget(ThumbGrid);
     TabSearchResult = new QWidget;
     TabSearchResult->setObjectName(QStringLiteral("TabSearchResult"));
-    auto* group = new QGroupBox(QStringLiteral("Search Text"));
+    auto* group = new QGroupBox(tr("Search Text"));
     group->setObjectName(QStringLiteral("GroupBox1"));
     SearchTextLabel = new QLabel;
     SearchTextLabel->setObjectName(QStringLiteral("SearchTextLabel"));
@@ -246,8 +246,8 @@ void TBRStandardPreview::BuildForm()
     auto* searchLayout = new QVBoxLayout(TabSearchResult);
     searchLayout->addWidget(group);
     searchLayout->addWidget(SearchResultBox);
-    Tabs->addTab(TabThumbs, QStringLiteral("ThumbNails"));
-    Tabs->addTab(TabSearchResult, QStringLiteral("Search Results"));
+    Tabs->addTab(TabThumbs, tr("ThumbNails"));
+    Tabs->addTab(TabSearchResult, tr("Search Results"));
     splitter->addWidget(Tabs);
     BRPreview = new TBRPreview;
     BRPreview->setObjectName(QStringLiteral("BRPreview"));
@@ -260,7 +260,7 @@ void TBRStandardPreview::BuildForm()
     auto* statusBar = new QStatusBar;
     statusBar->setObjectName(QStringLiteral("StatusBar"));
     const int widths[] = {60, 120, 120, 50};
-    const QString texts[] = {QStringLiteral("0%"), QStringLiteral("Page"), QStringLiteral("Zoom"), QStringLiteral("Report")};
+    const QString texts[] = {QStringLiteral("0%"), tr("Page"), tr("Zoom"), tr("Report")};
     for (int i = 0; i < 4; ++i) {
         FPanels[i] = new QLabel(texts[i]);
         FPanels[i]->setMinimumWidth(widths[i]);
@@ -322,11 +322,11 @@ bool TBRStandardPreview::Handled(TStandPrevEventType Type, const QString& Name)
 void TBRStandardPreview::UpdateInfo()
 {
     ShownPage = BRPreview->PageNumber();
-    FPanels[1]->setText(QStringLiteral("Page %1 of %2").arg(ShownPage).arg(PageCount()));
+    FPanels[1]->setText(tr("Page %1 of %2").arg(ShownPage).arg(PageCount()));
     FPanels[3]->setText(FTitle);
-    FPanels[2]->setText(QStringLiteral("Zoom %1%").arg(BRPreview->Zoom()));
+    FPanels[2]->setText(tr("Zoom %1%").arg(BRPreview->Zoom()));
     if (FReport && FReport->UserCancel()) {
-        FPanels[1]->setText(QStringLiteral("Report Cancelled"));
+        FPanels[1]->setText(tr("Report Cancelled"));
         for (int i : {3, 2, 0})
             FPanels[i]->setText(QStringLiteral(" "));
     }
@@ -386,8 +386,8 @@ void TBRStandardPreview::LastPageClick() { SelectPage(Finished() ? PageCount() :
 
 void TBRStandardPreview::GotoPageButtonClick()
 {
-    const QString answer = QInputDialog::getText(this, QStringLiteral("Select a page from 1 to %1").arg(PageCount()),
-                                                 QStringLiteral("Enter page number"), QLineEdit::Normal,
+    const QString answer = QInputDialog::getText(this, tr("Select a page from 1 to %1").arg(PageCount()),
+                                                 tr("Enter page number"), QLineEdit::Normal,
                                                  QString::number(BRPreview->PageNumber()));
     bool ok = false;
     int page = answer.trimmed().toInt(&ok);
@@ -401,7 +401,7 @@ void TBRStandardPreview::ZoomFitClick()
     QApplication::processEvents();
     BRPreview->ZoomToFit();
     ZoomFit->setChecked(true);
-    FPanels[2]->setText(QStringLiteral("Zoom %1%").arg(BRPreview->Zoom()));
+    FPanels[2]->setText(tr("Zoom %1%").arg(BRPreview->Zoom()));
 }
 
 void TBRStandardPreview::ZoomToWidthClick()
@@ -409,7 +409,7 @@ void TBRStandardPreview::ZoomToWidthClick()
     QApplication::processEvents();
     BRPreview->ZoomToWidth();
     ZoomToWidth->setChecked(true);
-    FPanels[2]->setText(QStringLiteral("Zoom %1%").arg(BRPreview->Zoom()));
+    FPanels[2]->setText(tr("Zoom %1%").arg(BRPreview->Zoom()));
 }
 
 void TBRStandardPreview::Zoom100Click()
@@ -417,7 +417,7 @@ void TBRStandardPreview::Zoom100Click()
     QApplication::processEvents();
     BRPreview->SetZoom(100);
     Zoom100->setChecked(true);
-    FPanels[2]->setText(QStringLiteral("Zoom %1%").arg(BRPreview->Zoom()));
+    FPanels[2]->setText(tr("Zoom %1%").arg(BRPreview->Zoom()));
 }
 
 void TBRStandardPreview::ZoomMenuClick(const QString& ItemName)
@@ -502,12 +502,12 @@ void TBRStandardPreview::FindButtonClick()
         for (int n = 1; n <= PageCount(); ++n) {
             const std::optional<TMetafile> page = FBRPrinter->GetPage(n);
             if (page && search->Contains(text, *page, matchCase)) {
-                auto* line = new QListWidgetItem(QStringLiteral("Page %1").arg(n), SearchResultBox);
+                auto* line = new QListWidgetItem(tr("Page %1").arg(n), SearchResultBox);
                 line->setData(Qt::UserRole, n);
             }
         }
         if (SearchResultBox->count() == 0) {
-            SearchResultBox->addItem(QStringLiteral("No matching text"));
+            SearchResultBox->addItem(tr("No matching text"));
             SearchResultBox->setEnabled(false);
         }
     }
@@ -603,7 +603,7 @@ void TBRStandardPreview::SaveClick()
         return;
     TBRExportFilterLibrary& library = ExportFilterLibrary();
     const QStringList filters = DialogFilters(library.SaveDialogFilterString());
-    QFileDialog dialog(this, QStringLiteral("Save report"));
+    QFileDialog dialog(this, tr("Save report"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -619,7 +619,7 @@ void TBRStandardPreview::SaveClick()
         // Read-only, or locked by whoever has it open: not ours to overwrite.
         QFile probe(fileName);
         if (!probe.open(QIODevice::ReadWrite) || flock(probe.handle(), LOCK_EX | LOCK_NB) != 0) {
-            Prompt().Error(QStringLiteral("The file is read-only or in use - save abandoned."));
+            Prompt().Error(tr("The file is read-only or in use - save abandoned."));
             return;
         }
     }
@@ -649,7 +649,7 @@ void TBRStandardPreview::SaveClick()
             return;
         }
         if (!entry || !FReport) {
-            Prompt().Error(QStringLiteral("Saving as .%1 is not available - save abandoned.").arg(extension));
+            Prompt().Error(tr("Saving as .%1 is not available - save abandoned.").arg(extension));
             return;
         }
         const QString target = extension == QStringLiteral("XLSX") ? QStringLiteral("+++") + fileName : fileName;
@@ -657,7 +657,7 @@ void TBRStandardPreview::SaveClick()
         FReport->ExportToFilter(*filter);
     } catch (const std::exception& e) {
         qCWarning(lcPreview) << "saving" << fileName << "failed:" << e.what();
-        Prompt().Error(QStringLiteral("The report could not be saved: ") + QString::fromStdString(e.what()));
+        Prompt().Error(tr("The report could not be saved: ") + QString::fromStdString(e.what()));
     }
 }
 
@@ -665,7 +665,7 @@ void TBRStandardPreview::LoadClick()
 {
     if (Handled(TStandPrevEventType::spLoad, QStringLiteral("Load")) || !FBRPrinter)
         return;
-    QFileDialog dialog(this, QStringLiteral("Load report"));
+    QFileDialog dialog(this, tr("Load report"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QStringLiteral("Brevant file (*.%1)").arg(BRPExtension));
@@ -673,7 +673,7 @@ void TBRStandardPreview::LoadClick()
         return;
     const QString fileName = dialog.selectedFiles().constFirst();
     if (!QFile::exists(fileName)) {
-        Prompt().Error(QStringLiteral("File does not exist"));
+        Prompt().Error(tr("File does not exist"));
         return;
     }
     // Checked aside first, so that a wrong file leaves the pages shown as they are.
@@ -682,7 +682,7 @@ void TBRStandardPreview::LoadClick()
         probe.LoadFromFile(fileName);
     } catch (const EBRError& e) {
         qCWarning(lcPreview) << "not a saved-page file:" << fileName << e.Message();
-        Prompt().Error(QStringLiteral("%1 is not a saved report file - load abandoned.").arg(QFileInfo(fileName).fileName()));
+        Prompt().Error(tr("%1 is not a saved report file - load abandoned.").arg(QFileInfo(fileName).fileName()));
         return;
     }
     FBRPrinter->Load(fileName);
@@ -703,7 +703,7 @@ void TBRStandardPreview::closeEvent(QCloseEvent* Event)
 {
     const bool running = FBRPrinter && FBRPrinter->Status() == TBRPrinterStatus::mpBusy;
     if ((FReport && FReport->Exporting()) || running) {
-        Prompt().Info(QStringLiteral("The report is still executing"));
+        Prompt().Info(tr("The report is still executing"));
         Event->ignore();
         return;
     }

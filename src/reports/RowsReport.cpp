@@ -1,6 +1,7 @@
 #include "reports/RowsReport.h"
 
 #include "reportengine/BRDBText.h"
+#include "reports/ReportPreview.h"
 
 using namespace Qt::StringLiterals;
 
@@ -39,9 +40,7 @@ TRowsReport::TRowsReport(const QString& title, const QStringList& headings, cons
     if (landscape) BandReport1.Page().SetOrientation(TPrinterOrientation::poLandscape);
     BandReport1.Font = QFont(ReportFontFamily, 9);
     BandReport1.SetDataSet(&FRows);
-    FPreview.ShowSaveReportButton = false;
-    FPreview.ShowLoadReportButton = false;
-    BandReport1.PreviewController = &FPreview;
+    UseReportPreview(BandReport1);
     FRows.SetRows(Texts(table));
 
     const double width = PageWidth(landscape);

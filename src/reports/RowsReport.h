@@ -2,8 +2,8 @@
 // A TReportTable on A4 through the report engine: the title and the heading lines (the store,
 // the day or period) at the top, the column captions, a line per row, the totals rows at the
 // end and the page number at the foot; the columns share the page width as they share the
-// grid's. One call makes the preview (save and load hidden, as the A4 lists are), the print or
-// a PDF file of the same pages.
+// grid's. One call makes the preview (the back office's, ReportPreview.h), the print or a PDF
+// file of the same pages.
 //
 //     TRowsReport report(u"キャスト給与期間集計"_s, {store, PeriodHeading(period)}, table);
 //     report.Output(TRowsReport::Preview);
@@ -24,13 +24,10 @@ public:
 
     // Nothing happens for a table without rows. Pdf writes the file at path.
     void Output(TOutput output, const QString& path = {});
-    // The preview without its printer-setup button, for the reports printed as they are set.
-    void HidePrintSetup() { FPreview.ShowPrintSetupButton = false; }
 
     TBandReport BandReport1;
 
 private:
     TBRRowsDataSet FRows;
-    TBRPreviewController FPreview;
     bool FEmpty;
 };

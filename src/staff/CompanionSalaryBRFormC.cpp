@@ -3,6 +3,7 @@
 #include "platform/DateText.h"
 #include "platform/JapaneseText.h"
 #include "reportengine/BRDBText.h"
+#include "reports/ReportPreview.h"
 #include "staff/CastSalaryCsv.h"
 
 using namespace Qt::StringLiterals;
@@ -50,11 +51,11 @@ TCompanionSalaryBRFormC::TCompanionSalaryBRFormC(const SalaryC::TSalaryDataList&
                                                  const QString& dataDate, const QString& shikyugaku)
     : FData(u"SalaryDataList"_s, Fields()), FEmpty(days.Count() < 2)
 {
-    SetUpStockReport(BandReport1, FPreview, FData, u"個別給与期間集計"_s, 8);
+    SetUpStockReport(BandReport1, FData, u"個別給与期間集計"_s, 8);
+    UseReportPreview(BandReport1);
     BandReport1.Page().SetOrientation(TPrinterOrientation::poLandscape);
     BandReport1.Options.FirstPageHeader = true;
     BandReport1.Options.LastPageFooter = true;
-    FPreview.ShowPrintSetupButton = false;
     std::vector<std::vector<QVariant>> rows;
     for (int i = 1; i < days.Count(); ++i) {
         std::vector<QVariant> row;

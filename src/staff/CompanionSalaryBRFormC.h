@@ -33,6 +33,5 @@ public:
 
 private:
     TBRRowsDataSet FData;
-    TBRPreviewController FPreview;
     bool FEmpty;
 };

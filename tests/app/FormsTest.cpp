@@ -13,7 +13,9 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QToolButton>
 
@@ -127,6 +129,24 @@ TEST_F(BaseFormTest, EscClosesWithCancel)
     Key(Qt::Key_Escape);
     EXPECT_FALSE(Form->isVisible());
     EXPECT_EQ(Form->result(), mrCancel);
+}
+
+// A report's preview is a window the screen owns: Esc while it is open closes it, and only the
+// next Esc the screen, whose search would otherwise be lost behind the preview.
+TEST_F(BaseFormTest, EscClosesAnOpenPreviewBeforeTheForm)
+{
+    auto* preview = new QDialog(Form.get());
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->show();
+    const QPointer<QDialog> watched(preview);
+    // The user clicks back into the screen and presses Esc there.
+    ShowActive(*Form);
+    Form->First->setFocus();
+    Key(Qt::Key_Escape);
+    EXPECT_TRUE(watched.isNull() || !watched->isVisible()) << "the preview stays open";
+    EXPECT_TRUE(Form->isVisible());
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(Form->isVisible());
 }
 
 TEST_F(BaseFormTest, FillsTheScreenScaledFromTheDesignSize)

@@ -133,6 +133,13 @@ bool TBaseForm::FormKeyDown(QKeyEvent* key)
         return true;
     }
     if (key->key() == Qt::Key_Escape) {
+        // A window this form opened and left open (a report's preview) closes first: the form
+        // behind it keeps what it shows.
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isWindow() && child->isVisible()) {
+                child->close();
+                return true;
+            }
         reject();
         return true;
     }

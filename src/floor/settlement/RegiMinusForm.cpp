@@ -170,7 +170,9 @@ int TRegiMinusForm::Execute()
         }
         ShowAll();
     }
-    AzukariEdit->setFocus();
+    // Looking at a sale starts on the way back, not on the card-fee switch: that one still
+    // shows the bill without the fee, and records nothing here.
+    (FDisplayOnly ? static_cast<QWidget*>(BitBtn1) : AzukariEdit)->setFocus();
     return exec();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/JapaneseText.h"
 #include "reportengine/BRDBText.h"
 #include "reportengine/ReportRows.h"
+#include "reports/ReportPreview.h"
 #include "reports/cast/CastSales.h"
 #include "reports/cast/JoshiRankReport.h"
 
@@ -21,17 +22,14 @@ struct TPageColumn {
     TAlignment Align;
 };
 
-// A4 in the reports' font, previewed without printer set-up, saving or loading.
-void SetUpPage(TBandReport& report, TBRPreviewController& preview, const QString& title, bool landscape)
+// A4 in the reports' font, in the back office's preview.
+void SetUpPage(TBandReport& report, const QString& title, bool landscape)
 {
     report.ReportTitle = title;
     report.Page().SetPaperSize(TBRPaperSize::A4);
     if (landscape) report.Page().SetOrientation(TPrinterOrientation::poLandscape);
     report.Font = QFont(ReportFontFamily, 9);
-    preview.ShowSaveReportButton = false;
-    preview.ShowLoadReportButton = false;
-    preview.ShowPrintSetupButton = false;
-    report.PreviewController = &preview;
+    UseReportPreview(report);
 }
 
 // The page header: the title, the store and the period on the left, the time of printing on the
@@ -102,7 +100,7 @@ std::vector<TPageColumn> JoshiRankColumns()
 
 TJoshiRankBRForm::TJoshiRankBRForm(const TJoshiRankList& list, bool withoutBNominate) : FList(list)
 {
-    SetUpPage(BandReport1, FPreview, u"キャストランク集計"_s, true);
+    SetUpPage(BandReport1, u"キャストランク集計"_s, true);
     std::tie(StoreName, DataDate) =
         PlaceHeading(BandReport1, u"キャストランク集計"_s, LandscapeWidth, withoutBNominate ? JoshiRankNote() : QString());
     const std::vector<TPageColumn> columns = JoshiRankColumns();
@@ -129,7 +127,7 @@ TJoshiRankBRForm::~TJoshiRankBRForm() = default;
 
 TCastSalesBRForm::TCastSalesBRForm(const TSalesDataList& days) : FDays(days)
 {
-    SetUpPage(BandReport1, FPreview, u"キャスト別売上"_s, false);
+    SetUpPage(BandReport1, u"キャスト別売上"_s, false);
     std::tie(StoreName, DataDate) = PlaceHeading(BandReport1, u"キャスト別売上"_s, PortraitWidth, QString());
     const std::vector<TPageColumn> columns{{0, 40, TAlignment::taCenter},
                                            {40, 20, TAlignment::taCenter},

@@ -37,7 +37,6 @@ private:
     const TJoshiRankList& FList;
     int ix = 0;                        // the next entry to print
     std::vector<TBRLabel*> FDetail;
-    TBRPreviewController FPreview;
 };
 
 class TCastSalesBRForm {
@@ -53,5 +52,4 @@ private:
     const TSalesDataList& FDays;
     int DataCount = 0;                 // the next day to print
     std::vector<TBRLabel*> FDetail;
-    TBRPreviewController FPreview;
 };

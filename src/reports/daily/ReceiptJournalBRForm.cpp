@@ -1,14 +1,14 @@
 #include "reports/daily/ReceiptJournalBRForm.h"
 
+#include "devices/PrinterText.h"
 #include "devices/ReceiptText.h"
 #include "platform/Clock.h"
 #include "platform/DateText.h"
 #include "reportengine/BRDBText.h"
 #include "reportengine/ReportRows.h"
-#include "reportengine/StandardPreview.h"
+#include "reports/ReportPreview.h"
 
 #include <QTextStream>
-#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -33,11 +33,7 @@ TReceiptJournalBRForm::TReceiptJournalBRForm(QTextStream& journal) : FJournal(jo
     BandReport1.Font = QFont(ReportFontFamily, 9);
     // A run reads the journal afresh, so the preview offers no print of its own: "印刷" of the
     // screen prints.
-    FPreview.ShowSaveReportButton = false;
-    FPreview.ShowLoadReportButton = false;
-    FPreview.ShowPrintButton = false;
-    FPreview.ShowPrintSetupButton = false;
-    BandReport1.PreviewController = &FPreview;
+    UseReportPreview(BandReport1, TPreviewPrint::Hidden);
 
     TBRBand& header = BandReport1.CreateBand(TBRBandType::rbPageHeader);
     header.Size().SetNativeHeight(240);
@@ -65,7 +61,6 @@ TReceiptJournalBRForm::TReceiptJournalBRForm(QTextStream& journal) : FJournal(jo
         printReport = !FJournal.atEnd();
     };
     BandReport1.OnNeedData = [this](QObject*, bool& moreData) { BandReport1NeedData(moreData); };
-    BandReport1.OnPreview = [](TBRPrinter& printer) { BandReport1Preview(printer); };
 }
 
 TReceiptJournalBRForm::~TReceiptJournalBRForm() = default;
@@ -81,16 +76,10 @@ void TReceiptJournalBRForm::BandReport1NeedData(bool& moreData)
     moreData = !FJournal.atEnd();
     if (!moreData) return;
     // The journal keeps the double-width switch of a title; on paper it would be stray bytes.
-    BRLabel2->SetCaption(FJournal.readLine().remove(PosEsc::DoubleWide));
+    // It holds the text in the printer's code page, whose backslash the page shows as "¥".
+    BRLabel2->SetCaption(PrintedText(FJournal.readLine().remove(PosEsc::DoubleWide)));
     // The line just read is the journal's last, its closing "=" line: not printed.
     moreData = !FJournal.atEnd();
-}
-
-void TReceiptJournalBRForm::BandReport1Preview(TBRPrinter& printer)
-{
-    TBRStandardPreview* window = TBRStandardPreviewInterface::Show(printer);
-    if (auto* exit = window->findChild<QToolButton*>(u"ExitButton"_s)) exit->setText(u"閉じる"_s);
-    if (auto* thumbs = window->findChild<QWidget*>(u"ThumbGrid"_s)) thumbs->setFocus();
 }
 
 void TReceiptJournalBRForm::Output(TOutput output, const QString& path)

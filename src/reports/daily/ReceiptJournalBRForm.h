@@ -17,7 +17,6 @@
 
 class QTextStream;
 class TBRLabel;
-class TBRPrinter;
 
 class TReceiptJournalBRForm : public TReportOutputs {
 public:
@@ -38,9 +37,6 @@ public:
 
 private:
     void BandReport1NeedData(bool& moreData);
-    // The standard preview, its exit button captioned "閉じる" and the thumbnails focused.
-    static void BandReport1Preview(TBRPrinter& printer);
 
     QTextStream& FJournal;
-    TBRPreviewController FPreview;
 };

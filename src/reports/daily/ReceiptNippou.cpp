@@ -29,20 +29,22 @@ const QString KumisuuQuery =
       u"FROM \"Uriage\" U WHERE "_s
     + Window + u") GROUP BY D"_s;
 
-// The charges per department and sales class.
+// The charges per department and sales class; a line whose class has no master row counts
+// under its code, without a name, so that the totals still agree.
 const QString UriageQuery =
     u"SELECT D, C, MAX(NM), SUM(PR), SUM(Q) FROM (SELECT "_s + Department
     + u" AS D, B.\"UriageCode\" AS C, K.\"Name\" AS NM, B.\"Price\" AS PR, B.\"Quantity\" AS Q "
       u"FROM \"Uriage\" U JOIN \"UriageCharge\" B ON B.\"ReceiptNo\" = U.\"ReceiptNo\" "
-      u"JOIN \"UriageClass\" K ON K.\"Code\" = B.\"UriageCode\" WHERE "_s
+      u"LEFT JOIN \"UriageClass\" K ON K.\"Code\" = B.\"UriageCode\" WHERE "_s
     + Window + u") GROUP BY D, C"_s;
 
-// The payments per department and settlement class.
+// The payments per department and settlement class; as the charges, a class without its master
+// row counts under its code.
 const QString SeisanQuery =
     u"SELECT D, C, MAX(NM), SUM(PR), 0 FROM (SELECT "_s + Department
     + u" AS D, B.\"SeisanCode\" AS C, K.\"Name\" AS NM, B.\"Price\" AS PR "
       u"FROM \"Uriage\" U JOIN \"UriageSeisan\" B ON B.\"ReceiptNo\" = U.\"ReceiptNo\" "
-      u"JOIN \"SeisanClass\" K ON K.\"Code\" = B.\"SeisanCode\" WHERE "_s
+      u"LEFT JOIN \"SeisanClass\" K ON K.\"Code\" = B.\"SeisanCode\" WHERE "_s
     + Window + u") GROUP BY D, C"_s;
 
 // The casts and the staff on duty of the day.

@@ -19,7 +19,6 @@ TRowsNippouForm::TRowsNippouForm(const QString& name, const QString& caption, TD
             const QDate day = Date();
             TRowsReport report(windowTitle(), {NippouStoreLine(Outputs().StoreCode, Outputs().StoreName), DayHeading(day)},
                                Table(day));
-            report.HidePrintSetup();
             Output(report);
         });
     });

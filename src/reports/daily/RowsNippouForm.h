@@ -3,8 +3,8 @@
 // business day in the date fields and shows its report's preview (printed from there, without
 // printer setup), under the title (the screen's caption), the store line and the day line.
 //
-//     class TShouhinNippouForm : public TRowsNippouForm {
-//         TReportTable Table(const QDate& day) override { return ShouhinNippouTable(...); }
+//     class THeyabetuNippouForm : public TRowsNippouForm {
+//         TReportTable Table(const QDate& day) override { return ...; }
 //     };
 
 #include "reports/ReportTable.h"

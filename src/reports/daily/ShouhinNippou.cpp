@@ -82,26 +82,3 @@ std::vector<TShouhinRankRow> RankShouhinSales(const std::vector<TShouhinSales>& 
 }
 
 QString ShouhinMenuCodeText(int code) { return code > 999 ? u"***"_s : QString::number(code); }
-
-TReportTable ShouhinNippouTable(const std::vector<TShouhinRankRow>& rows)
-{
-    using R = TShouhinRankRow;
-    const auto rank = [](int junni) { return junni > 0 ? QVariant(junni) : QVariant(); };
-    const auto code = [](const R& r, int c) { return r.Total ? QVariant() : QVariant(ShouhinMenuCodeText(c)); };
-    const TReportColumns<R> columns{
-        {u"Junni1"_s, u"順位"_s, rkCount, [rank](const R& r) { return rank(r.Junni1); }, 3},
-        {u"MenuCode1"_s, u"コード"_s, rkText, [code](const R& r) { return code(r, r.MenuCode1); }, 4},
-        {u"Name1"_s, u"商品名"_s, rkText, [](const R& r) { return QVariant(r.Name1); }, 12},
-        {u"ClassName"_s, u"商品区分"_s, rkText, [](const R& r) { return QVariant(r.ClassName); }, 8},
-        {u"Price"_s, u"単価"_s, rkCount, [](const R& r) { return r.Total ? QVariant() : QVariant(qint64(r.Price.Round())); }, 6},
-        {u"Quantity1"_s, u"数量"_s, rkCount, [](const R& r) { return QVariant(r.Quantity1); }, 5},
-        {u"Kingaku"_s, u"売上金額"_s, rkCount, [](const R& r) { return QVariant(qint64(r.Kingaku.Round())); }, 8},
-        {u"Rate"_s, u"構成比"_s, rkPercent, [](const R& r) { return QVariant(r.Rate); }, 5},
-        {u"Junni2"_s, u"順位"_s, rkCount, [rank](const R& r) { return rank(r.Junni2); }, 3},
-        {u"MenuCode2"_s, u"コード"_s, rkText, [code](const R& r) { return code(r, r.MenuCode2); }, 4},
-        {u"Name2"_s, u"商品名"_s, rkText, [](const R& r) { return QVariant(r.Name2); }, 12},
-        {u"Quantity2"_s, u"数量"_s, rkCount, [](const R& r) { return QVariant(r.Quantity2); }, 5},
-        {u"Rate2"_s, u"構成比"_s, rkPercent, [](const R& r) { return QVariant(r.Rate2); }, 5},
-    };
-    return Tabulate(columns, rows);
-}

@@ -6,7 +6,7 @@
 
 #include "model/ReportPeriod.h"
 #include "platform/Currency.h"
-#include "reports/ReportTable.h"
+#include <QString>
 
 #include <vector>
 
@@ -44,4 +44,3 @@ std::vector<TShouhinSales> ReadShouhinSales(TDatabase& db, const TReportPeriod& 
 std::vector<TShouhinRankRow> RankShouhinSales(const std::vector<TShouhinSales>& sales);
 // How a menu code reads on the report: "***" above 999.
 QString ShouhinMenuCodeText(int code);
-TReportTable ShouhinNippouTable(const std::vector<TShouhinRankRow>& rows);

@@ -5,6 +5,7 @@
 #include "platform/JapaneseText.h"
 #include "reportengine/BRDBText.h"
 #include "reportengine/BRGroup.h"
+#include "reports/ReportPreview.h"
 
 using namespace Qt::StringLiterals;
 
@@ -83,7 +84,8 @@ TSoukatuNippou2BRForm::TSoukatuNippou2BRForm(const TSoukatuNippou2& rows, const 
     : FRows(rows), FIsMonthly(isMonthly), FData(u"SoukatuNippou2"_s, Fields())
 {
     const QString caption = isMonthly ? u"売上総括月報"_s : u"売上総括日報"_s;
-    SetUpStockReport(BandReport1, FPreview, FData, caption, 8);
+    SetUpStockReport(BandReport1, FData, caption, 8);
+    UseReportPreview(BandReport1);
     BandReport1.Page().SetColumns(2);
     BandReport1.SetPrintIfEmpty(true);
     FData.SetRows(Texts(FRows, FIsMonthly));

@@ -39,7 +39,6 @@ private:
     TSoukatuNippou2 FRows;
     bool FIsMonthly;
     TBRRowsDataSet FData;
-    TBRPreviewController FPreview;
     std::array<TBRLabel*, 5> CaptionLabel{};
     TBRShape* FTopLine = nullptr;
 };

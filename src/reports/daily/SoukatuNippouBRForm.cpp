@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/DateText.h"
 #include "reportengine/BRLabel.h"
+#include "reports/ReportPreview.h"
 
 using namespace Qt::StringLiterals;
 
@@ -191,7 +192,8 @@ void PaymentsAndStaff(TPagePlacer& p, double y)
 TSoukatuNippouBRForm::TSoukatuNippouBRForm(const std::map<QString, QString>& labels)
     : FData(u"SoukatuNippou"_s, {{u"Page"_s, TBRFieldType::ftInteger}})
 {
-    SetUpStockReport(BandReport1, FPreview, FData, u"売上総括日報"_s, Points);
+    SetUpStockReport(BandReport1, FData, u"売上総括日報"_s, Points);
+    UseReportPreview(BandReport1);
     BandReport1.SetPrintIfEmpty(true);
     TBRBand& page = BandReport1.CreateBand(TBRBandType::rbTitle);
     page.Size().SetNativeHeight(2500);

@@ -30,6 +30,5 @@ public:
 
 private:
     TBRRowsDataSet FData;
-    TBRPreviewController FPreview;
     std::map<QString, TBRLabel*> FLabels;
 };

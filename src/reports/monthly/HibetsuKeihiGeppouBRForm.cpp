@@ -1,6 +1,7 @@
 #include "reports/monthly/HibetsuKeihiGeppouBRForm.h"
 
 #include "reportengine/BRDBText.h"
+#include "reports/ReportPreview.h"
 
 using namespace Qt::StringLiterals;
 
@@ -59,10 +60,7 @@ THibetsuKeihiGeppouBRForm::THibetsuKeihiGeppouBRForm(const THibetsuKeihi& keihi,
     const double width = (paper.NativeWidth() - paper.NativeLeftMargin() - paper.NativeRightMargin()) / 10;
     const double cellWidth = (width - DateWidth) / KeihiColumnsPerPage;
     BandReport1.SetDataSet(&FRows);
-    FPreview.ShowSaveReportButton = false;
-    FPreview.ShowLoadReportButton = false;
-    FPreview.ShowPrintSetupButton = false;
-    BandReport1.PreviewController = &FPreview;
+    UseReportPreview(BandReport1);
 
     TBRBand& header = BandReport1.CreateBand(TBRBandType::rbPageHeader);
     header.Size().SetNativeHeight(280);

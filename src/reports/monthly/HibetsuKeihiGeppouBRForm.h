@@ -30,7 +30,6 @@ public:
 
 private:
     TBRRowsDataSet FRows;
-    TBRPreviewController FPreview;
     std::vector<QStringList> FTitles;   // the ten column titles of each page
     std::array<TBRLabel*, KeihiColumnsPerPage> FTitleLabels{};
 };

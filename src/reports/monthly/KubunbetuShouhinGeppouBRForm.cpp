@@ -2,6 +2,7 @@
 
 #include "platform/JapaneseText.h"
 #include "reportengine/BRGroup.h"
+#include "reports/ReportPreview.h"
 #include "reports/daily/SoukatuNippouDataModule.h"
 #include "reports/monthly/GeppouPageBands.h"
 
@@ -58,10 +59,7 @@ TKubunbetuShouhinGeppouBRForm::TKubunbetuShouhinGeppouBRForm(std::vector<TShouhi
     BandReport1.Font = QFont(ReportFontFamily, 9);
     BandReport1.SetDataSet(&FData);
     BandReport1.SetPrintIfEmpty(true);
-    FPreview.ShowPrintSetupButton = false;
-    FPreview.ShowSaveReportButton = false;
-    FPreview.ShowLoadReportButton = false;
-    BandReport1.PreviewController = &FPreview;
+    UseReportPreview(BandReport1);
     TBRBand& header = PlaceGeppouPageBands(BandReport1, u"区分別商品売上月報"_s, KubunPageWidth, storeName, dataDate, 6);
     const std::array<QString, 6> captions{u"商品コード"_s, u"商 品 名"_s, u"数量"_s, u"数量構成比"_s, u"金額"_s, u"金額構成比"_s};
     for (size_t c = 0; c < captions.size(); ++c)

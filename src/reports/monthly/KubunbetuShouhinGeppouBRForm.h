@@ -48,7 +48,6 @@ private:
     TClassTotal FAll;
     int FClass = 0;   // the class being printed
     TBRRowsDataSet FData;
-    TBRPreviewController FPreview;
     TBRLabel* KubunTitle = nullptr;
     // Code, name, quantity, quantity share, amount, amount share.
     std::vector<TBRLabel*> FDetail, FFooter, FSummary;

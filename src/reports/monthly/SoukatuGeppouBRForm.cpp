@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "reportengine/BRDBText.h"
 #include "platform/DateText.h"
+#include "reports/ReportPreview.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,9 +16,9 @@ constexpr double PageWidth = 185;
 TSoukatuGeppouBRForm::TSoukatuGeppouBRForm(const TSoukatuGeppouPage& page)
     : FData(u"SoukatuGeppou"_s, {{u"Page"_s, TBRFieldType::ftInteger}})
 {
-    SetUpStockReport(BandReport1, FPreview, FData, u"売上総括月報"_s, 8);
+    SetUpStockReport(BandReport1, FData, u"売上総括月報"_s, 8);
+    UseReportPreview(BandReport1);
     BandReport1.SetPrintIfEmpty(true);
-    FPreview.ShowPrintSetupButton = false;
     TBRBand& band = BandReport1.CreateBand(TBRBandType::rbTitle);
     band.Size().SetNativeHeight(2680);
 

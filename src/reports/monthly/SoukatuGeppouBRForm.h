@@ -29,6 +29,5 @@ public:
 
 private:
     TBRRowsDataSet FData;
-    TBRPreviewController FPreview;
     std::map<QString, TBRLabel*> FLabels;
 };

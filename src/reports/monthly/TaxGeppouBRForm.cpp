@@ -3,6 +3,7 @@
 #include "platform/DateText.h"
 #include "platform/JapaneseText.h"
 #include "reportengine/ReportRows.h"
+#include "reports/ReportPreview.h"
 #include "reports/monthly/GeppouPageBands.h"
 
 using namespace Qt::StringLiterals;
@@ -41,10 +42,7 @@ TTaxGeppouBRForm::TTaxGeppouBRForm(const TBuffer& buffer, const QString& storeNa
     BandReport1.Page().SetPaperSize(TBRPaperSize::A4);
     BandReport1.Font = QFont(ReportFontFamily, 9);
     BandReport1.SetPrintIfEmpty(true);
-    FPreview.ShowPrintSetupButton = false;
-    FPreview.ShowSaveReportButton = false;
-    FPreview.ShowLoadReportButton = false;
-    BandReport1.PreviewController = &FPreview;
+    UseReportPreview(BandReport1);
     // The captions in two lines: the receipt numbers' heading over 自 and 至, the others beside.
     TBRBand& header = PlaceGeppouPageBands(BandReport1, u"税金月報"_s, TaxPageWidth, storeName, dataDate, 11);
     constexpr double Top = GeppouCaptionTop;

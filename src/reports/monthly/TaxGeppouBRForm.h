@@ -33,7 +33,6 @@ private:
     void BRBand5BeforePrint();
 
     const TBuffer FBuffer;
-    TBRPreviewController FPreview;
     // The detail line: DateLabel, KumiLabel, NsuuLabel, ObjectLabel, ExcludeLabel, IncludeLabel,
     // StartRnoLabel, EndRnoLabel; and the same columns of the summary line, the date's reading "合  計".
     std::vector<TBRLabel*> FDetail, FTotal;

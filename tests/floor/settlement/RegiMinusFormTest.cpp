@@ -9,6 +9,7 @@
 #include "floor/settlement/RegiMinusForm.h"
 #include "floor/settlement/SettlementScreens.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -98,7 +99,7 @@ TEST_F(RegiMinusFormTest, FeeOffOnACardSaleThenCardCancelled)
     EXPECT_EQ(Recorded(u"UriageSeisan"_s, u"SeisanCode"_s, receipt), QStringList{u"101:1:14300"_s});
 }
 
-// Read-only: "戻る" and no payment controls; leaving changes nothing recorded.
+// Read-only: "戻る", focused, and no payment controls; leaving changes nothing recorded.
 TEST_F(RegiMinusFormTest, DisplayOnly)
 {
     const qint64 receipt = SettledSale();
@@ -111,7 +112,9 @@ TEST_F(RegiMinusFormTest, DisplayOnly)
                                            EXPECT_FALSE(ButtonOf(w, name)->isVisible()) << name.toStdString();
                                        EXPECT_FALSE(Child<QWidget>(w, u"AzukariEdit"_s)->isVisible());
                                        EXPECT_FALSE(Child<QWidget>(w, u"OturiEdit"_s)->isVisible());
+                                       // The card-fee switch shows, but the focus starts on the way back.
                                        EXPECT_TRUE(ButtonOf(w, u"CardFeeButton"_s)->isVisible());
+                                       EXPECT_EQ(QApplication::focusWidget(), ButtonOf(w, u"BitBtn1"_s));
                                        auto* orders = Child<QTableWidget>(w, u"DBGrid3"_s);
                                        ASSERT_EQ(orders->rowCount(), 1);
                                        EXPECT_EQ(orders->item(0, 1)->text(), u"本指名(キャスト7)"_s);

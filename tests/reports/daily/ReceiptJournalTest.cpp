@@ -11,6 +11,7 @@
 
 #include "app/MainScreenServices.h"
 #include "app/controls/EditNumX.h"
+#include "devices/PrinterText.h"
 #include "devices/ReceiptModule.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
@@ -18,6 +19,7 @@
 #include "reportengine/MetafilePlayer.h"
 #include "reportengine/PageText.h"
 #include "reportengine/StandardPreview.h"
+#include "reportengine/StandardPreviewInstalled.h"
 #include "reports/daily/DailyListHeading.h"
 #include "reports/daily/DailyReportScreens.h"
 #include "support/ModalDriver.h"
@@ -176,6 +178,21 @@ TEST_F(ReceiptJournalTest, TheDaysTitledTextsInPrintOrderOnAFour)
     for (const QString& t : run.Texts) EXPECT_FALSE(t.contains(u'\x1b')) << t.toStdString();
 }
 
+// The journal holds a receipt as the receipt printer's code page does, where the yen sign of the
+// currency format is the backslash; the A4 page shows the yen sign, as the receipt did.
+TEST_F(ReceiptJournalTest, TheYenSignOfAReceiptStaysAYenSignOnThePage)
+{
+    const QDate thursday = Friday.addDays(-1);
+    TTestDataBuilder(Db()).Row(u"ReceiptJournal"_s,
+                               {{u"PrintDateTime"_s, QDateTime(thursday, QTime(23, 0))},
+                                {u"SerialNo"_s, 0},
+                                {u"PrintData"_s, ToPrinterText(u"精算レシート\n合計            ¥1,200\n"_s)}});
+    const TRun run = Press(thursday, false, false);
+    const QStringList lines = JournalLines(run);
+    EXPECT_TRUE(lines.contains(u"合計            ¥1,200"_s)) << lines.join(u'|').toStdString();
+    for (const QString& t : run.Texts) EXPECT_FALSE(t.contains(u'\\')) << t.toStdString();
+}
+
 TEST_F(ReceiptJournalTest, OptionsChooseTheCoServingReceiptsOrAddTheBillSlipsAndExcludeEachOther)
 {
     const TRun aiban = Press(Friday, true, false);
@@ -240,6 +257,7 @@ TEST_F(ReceiptJournalTest, TheScreenAtTheDesignSize)
 // thumbnails focused.
 TEST_F(ReceiptJournalTest, ThePreviewOffersNoPrintOfItsOwnAndClosesWithItsCaption)
 {
+    const TStandardPreviewInstalled installed;   // as the program does at start
     QStringList visible;
     QString exitCaption;
     bool thumbsFocused = false;
@@ -286,6 +304,7 @@ TEST_F(ReceiptJournalTest, ThePreviewOffersNoPrintOfItsOwnAndClosesWithItsCaptio
 // reach would leave the screen waiting for ever.
 TEST_F(ReceiptJournalTest, ThePreviewOfALongDayTakesTheUsersClicksWhileItsPagesAreMade)
 {
+    const TStandardPreviewInstalled installed;
     QString receipt = u"精算レシート\n"_s;
     for (int i = 1; i <= 3000; ++i) receipt += AnsiFormat(u"%4d ウイスキー水割り                 1     1,200\n"_s, {i});
     TTestDataBuilder(Db()).Row(u"ReceiptJournal"_s, {{u"PrintDateTime"_s, QDateTime(Friday, QTime(23, 30))},

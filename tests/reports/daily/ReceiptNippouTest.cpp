@@ -13,6 +13,8 @@
 #include "support/TestDataBuilder.h"
 #include "reports/daily/ReportDays.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -120,6 +122,30 @@ TEST_F(ReceiptNippouTest, FiguresPerDepartment)
     const TReceiptNippouSection* total = Section(n, u"総　合　計"_s);
     EXPECT_EQ(total->Sales.front(), (TReceiptNippouClass{1, u"セット料金"_s, Currency(50000), 2}));
     EXPECT_EQ(total->Sales[4], (TReceiptNippouClass{100, u"早割チケット"_s, Currency(-2000), 2}));
+}
+
+// A sales class and a settlement class whose master rows were deleted after the sale: their lines
+// still count, under their codes without a name, so that 売上合計 and 精算合計 agree as the
+// night's sales and payments do (66,600 + 7,000 on the floor).
+TEST_F(ReceiptNippouTest, AClassWithoutItsMasterRowStillCounts)
+{
+    WriteNight();
+    Sale(7, 3, SaturdayAt(0, 20), 2, {{8777, 7000}}, {{202, 7000}});
+    const TReceiptNippou n = MakeReceiptNippou(Db(), Saturday, {true, true, true});
+    for (const QString& heading : {u"フロア売上"_s, u"総　合　計"_s}) {
+        const TReceiptNippouSection* s = Section(n, heading);
+        ASSERT_NE(s, nullptr);
+        const auto has = [](const std::vector<TReceiptNippouClass>& list, const TReceiptNippouClass& c) {
+            return std::find(list.begin(), list.end(), c) != list.end();
+        };
+        EXPECT_TRUE(has(s->Sales, TReceiptNippouClass{8777, QString(), Currency(7000), 1})) << heading.toStdString();
+        EXPECT_TRUE(has(s->Settlements, TReceiptNippouClass{202, QString(), Currency(7000), 0})) << heading.toStdString();
+        Currency sales, settled;
+        for (const TReceiptNippouClass& k : s->Sales) sales += k.Price;
+        for (const TReceiptNippouClass& k : s->Settlements) settled += k.Price;
+        EXPECT_EQ(sales, settled) << heading.toStdString();
+    }
+    EXPECT_EQ(Section(n, u"フロア売上"_s)->Kumi, 3);
 }
 
 TEST_F(ReceiptNippouTest, DepartmentsATerminalPrints)

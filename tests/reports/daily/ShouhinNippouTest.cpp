@@ -8,9 +8,11 @@
 
 #include "app/MainScreenServices.h"
 #include "app/controls/EditNumX.h"
+#include "platform/Clock.h"
 #include "reportengine/BRPrinter.h"
+#include "reportengine/MetafilePlayer.h"
 #include "reportengine/PageText.h"
-#include "reports/RowsReport.h"
+#include "reports/daily/ShouhinNippouBRForm.h"
 #include "reports/daily/DailyReportScreens.h"
 #include "support/ModalDriver.h"
 #include "support/ModulesFixture.h"
@@ -95,6 +97,7 @@ TEST_F(ShouhinNippouTest, TheDaysProductsOnAFourPages)
     EXPECT_EQ(beer->Price, Currency(800));
     EXPECT_EQ(beer->ClassName, u"ドリンク"_s);
 
+    const TPinnedClock clock(QDateTime(Friday.addDays(1), QTime(10, 0)));
     TMainScreenServices screens;
     RegisterDailyReportScreens(screens, Modules());
     ASSERT_NE(screens.ReportScreen(rsShouhinNippou), nullptr);
@@ -105,13 +108,22 @@ TEST_F(ShouhinNippouTest, TheDaysProductsOnAFourPages)
                    form->Year()->Setnum(Friday.year());
                    form->Month()->Setnum(Friday.month());
                    form->Day()->Setnum(Friday.day());
-                   form->Output = [&](TRowsReport& report) {
+                   form->Output = [&](TShouhinNippouBRForm& report) {
                        report.BandReport1.Prepare();
                        texts = PageTexts(*report.BandReport1.BRPrinter()->GetPage(1));
+                       const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
+                       if (dir.isEmpty()) return;
+                       const TMetafile page = *report.BandReport1.BRPrinter()->GetPage(1);
+                       EXPECT_TRUE(TMetafilePlayer::Render(page, page.Size()).save(dir + u"/ShouhinNippouPage.png"_s));
                    };
                    QTest::mouseClick(form->PrintButton, Qt::LeftButton);
                    form->reject();
                }});
-    for (const QString& t : {u"商品売上日報"_s, u"2025年 8月 1日分"_s, u"ビール"_s, u"2,300"_s, u"79.3%"_s, u"100.0%"_s})
+    // The Part's headings, whole captions, the moment of printing and the class's footer "合計"
+    // (no class name repeated in it).
+    for (const QString& t : {u"商品売上日報"_s, u"2025年 8月 1日分"_s, u"印刷日時 2025/08/02 10:00"_s, u"【売上高順位】"_s,
+                             u"【販売数量順位】"_s, u"コード"_s, u"商品区分"_s, u"ビール"_s, u"2,300"_s, u"79.3%"_s,
+                             u"100.0%"_s, u"合計"_s})
         EXPECT_TRUE(texts.contains(t)) << t.toStdString() << ": " << texts.join(u'|').toStdString();
+    EXPECT_EQ(texts.count(u"ドリンク"_s), 2) << "the class name on its two lines only: " << texts.join(u'|').toStdString();
 }
