@@ -13,8 +13,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double PageWidth = 185;
-constexpr double RightSide = 118;   // where the ranking by quantity starts
+constexpr double ShouhinPageWidth = 185;
+constexpr double QuantityRankLeft = 118;   // where the ranking by quantity starts
 
 struct TShouhinColumn {
     double Left, Width;
@@ -32,38 +32,38 @@ const std::array<TShouhinColumn, 13> ShouhinColumns{{
     {78, 10, TAlignment::taRightJustify, u"数量"_s},
     {88, 16, TAlignment::taRightJustify, u"売上金額"_s},
     {104, 12, TAlignment::taRightJustify, u"構成比"_s},
-    {RightSide, 8, TAlignment::taCenter, u"順位"_s},
-    {RightSide + 9, 11, TAlignment::taLeftJustify, u"コード"_s},
-    {RightSide + 20, 25, TAlignment::taLeftJustify, u"商品名"_s},
-    {RightSide + 45, 10, TAlignment::taRightJustify, u"数量"_s},
-    {RightSide + 55, 12, TAlignment::taRightJustify, u"構成比"_s},
+    {QuantityRankLeft, 8, TAlignment::taCenter, u"順位"_s},
+    {QuantityRankLeft + 9, 11, TAlignment::taLeftJustify, u"コード"_s},
+    {QuantityRankLeft + 20, 25, TAlignment::taLeftJustify, u"商品名"_s},
+    {QuantityRankLeft + 45, 10, TAlignment::taRightJustify, u"数量"_s},
+    {QuantityRankLeft + 55, 12, TAlignment::taRightJustify, u"構成比"_s},
 }};
 enum { cJunni1, cCode1, cName1, cClass, cPrice, cQuantity1, cKingaku, cRate, cJunni2, cCode2, cName2, cQuantity2, cRate2 };
 
-constexpr int Points = 8;
+constexpr int ShouhinFontPoints = 8;
 
 // The two headings and the column captions, on the group header and on the column header alike.
 void PlaceHeadings(TBRCustomBand& band)
 {
     PlaceControl<TBRLabel>(band, 0, 1, 60, 5, 10).SetCaption(u"【売上高順位】"_s);
-    PlaceControl<TBRLabel>(band, RightSide, 1, 60, 5, 10).SetCaption(u"【販売数量順位】"_s);
+    PlaceControl<TBRLabel>(band, QuantityRankLeft, 1, 60, 5, 10).SetCaption(u"【販売数量順位】"_s);
     for (const TShouhinColumn& c : ShouhinColumns)
-        PlaceControl<TBRLabel>(band, c.Left, 7, c.Width, 4.5, Points, TAlignment::taCenter).SetCaption(c.Caption);
-    PlaceShape(band, TBRShapeType::brsTopAndBottom, 0, 6.5, RightSide - 2, 5.5);
-    PlaceShape(band, TBRShapeType::brsTopAndBottom, RightSide, 6.5, PageWidth - RightSide, 5.5);
+        PlaceControl<TBRLabel>(band, c.Left, 7, c.Width, 4.5, ShouhinFontPoints, TAlignment::taCenter).SetCaption(c.Caption);
+    PlaceShape(band, TBRShapeType::brsTopAndBottom, 0, 6.5, QuantityRankLeft - 2, 5.5);
+    PlaceShape(band, TBRShapeType::brsTopAndBottom, QuantityRankLeft, 6.5, ShouhinPageWidth - QuantityRankLeft, 5.5);
 }
 
 std::vector<TBRLabel*> PlaceLine(TBRCustomBand& band, double top)
 {
     std::vector<TBRLabel*> labels;
     for (const TShouhinColumn& c : ShouhinColumns)
-        labels.push_back(&PlaceControl<TBRLabel>(band, c.Left, top, c.Width, 4.5, Points, c.Align));
+        labels.push_back(&PlaceControl<TBRLabel>(band, c.Left, top, c.Width, 4.5, ShouhinFontPoints, c.Align));
     return labels;
 }
 
 QString Count(qint64 v) { return AnsiFormat(u"%.0n"_s, {Currency(v)}); }
 QString Money(const Currency& v) { return AnsiFormat(u"%.0n"_s, {v}); }
-QString Rate(double v) { return QString::number(v, 'f', 1) + u'%'; }
+QString ShareText(double v) { return QString::number(v, 'f', 1) + u'%'; }
 QString Rank(int v) { return v > 0 ? QString::number(v) : QString(); }
 
 void Fill(const std::vector<TBRLabel*>& labels, const std::array<QString, 13>& texts)
@@ -90,16 +90,16 @@ TShouhinNippouBRForm::TShouhinNippouBRForm(const std::vector<TShouhinRankRow>& r
 
     BandReport1.ReportTitle = u"商品売上日報"_s;
     BandReport1.Page().SetPaperSize(TBRPaperSize::A4);
-    BandReport1.Font = QFont(ReportFontFamily, Points);
+    BandReport1.Font = QFont(ReportFontFamily, ShouhinFontPoints);
     BandReport1.SetDataSet(&FData);
     UseReportPreview(BandReport1);
 
     TBRBand& header = BandReport1.CreateBand(TBRBandType::rbPageHeader);
     header.Size().SetNativeHeight(250);
-    PlaceControl<TBRLabel>(header, 0, 0, PageWidth, 9, 16, TAlignment::taCenter).SetCaption(u"商品売上日報"_s);
+    PlaceControl<TBRLabel>(header, 0, 0, ShouhinPageWidth, 9, 16, TAlignment::taCenter).SetCaption(u"商品売上日報"_s);
     PlaceControl<TBRLabel>(header, 0, 12, 90, 5, 10).SetCaption(dataDate);
-    PlaceControl<TBRLabel>(header, 90, 12, PageWidth - 90, 5, 10, TAlignment::taRightJustify).SetCaption(storeName);
-    TBRLabel* printed = &PlaceControl<TBRLabel>(header, 90, 18, PageWidth - 90, 4.5, Points, TAlignment::taRightJustify);
+    PlaceControl<TBRLabel>(header, 90, 12, ShouhinPageWidth - 90, 5, 10, TAlignment::taRightJustify).SetCaption(storeName);
+    TBRLabel* printed = &PlaceControl<TBRLabel>(header, 90, 18, ShouhinPageWidth - 90, 4.5, ShouhinFontPoints, TAlignment::taRightJustify);
 
     TBRBand& columns = BandReport1.CreateBand(TBRBandType::rbColumnHeader);
     columns.Size().SetNativeHeight(130);
@@ -124,27 +124,27 @@ TShouhinNippouBRForm::TShouhinNippouBRForm(const std::vector<TShouhinRankRow>& r
         if (!printBand) return;
         const TShouhinRankRow& r = FLines[size_t(FData.FieldValue(1).toInt())];
         Fill(FDetail, {Rank(r.Junni1), ShouhinMenuCodeText(r.MenuCode1), r.Name1, r.ClassName, Money(r.Price),
-                       Count(r.Quantity1), Money(r.Kingaku), Rate(r.Rate), Rank(r.Junni2),
+                       Count(r.Quantity1), Money(r.Kingaku), ShareText(r.Rate), Rank(r.Junni2),
                        r.MenuCode2 ? ShouhinMenuCodeText(r.MenuCode2) : QString(), r.Name2,
-                       r.Junni2 ? Count(r.Quantity2) : QString(), r.Junni2 ? Rate(r.Rate2) : QString()});
+                       r.Junni2 ? Count(r.Quantity2) : QString(), r.Junni2 ? ShareText(r.Rate2) : QString()});
     };
 
     TBRBand& footer = BandReport1.CreateBand(TBRBandType::rbGroupFooter);
     footer.Size().SetNativeHeight(70);
-    PlaceShape(footer, TBRShapeType::brsHorLine, 0, 0.3, RightSide - 2, 0.2);
-    PlaceShape(footer, TBRShapeType::brsHorLine, RightSide, 0.3, PageWidth - RightSide, 0.2);
+    PlaceShape(footer, TBRShapeType::brsHorLine, 0, 0.3, QuantityRankLeft - 2, 0.2);
+    PlaceShape(footer, TBRShapeType::brsHorLine, QuantityRankLeft, 0.3, ShouhinPageWidth - QuantityRankLeft, 0.2);
     FFooter = PlaceLine(footer, 0.8);
     group.SetFooterBand(&footer);
     footer.BeforePrint = [this](TBRCustomBand&, bool&) {
         const TShouhinRankRow& t = FTotals[FClass];
         Fill(FFooter, {QString(), QString(), u"合計"_s, QString(), QString(), Count(t.Quantity1), Money(t.Kingaku),
-                       Rate(100), QString(), QString(), u"合計"_s, Count(t.Quantity2), Rate(100)});
+                       ShareText(100), QString(), QString(), u"合計"_s, Count(t.Quantity2), ShareText(100)});
     };
     footer.AfterPrint = [this](TBRCustomBand&, bool) { FNeedColumnHeader = false; };
 
     TBRBand& pageFooter = BandReport1.CreateBand(TBRBandType::rbPageFooter);
     pageFooter.Size().SetNativeHeight(60);
-    PlaceControl<TBRSysData>(pageFooter, PageWidth / 2 - 15, 1, 30, 5, 9, TAlignment::taCenter)
+    PlaceControl<TBRSysData>(pageFooter, ShouhinPageWidth / 2 - 15, 1, 30, 5, 9, TAlignment::taCenter)
         .SetData(TBRSysDataType::brsPageNumber);
 
     BandReport1.BeforePrint = [this, printed](TCustomBandReport&, bool&) {
