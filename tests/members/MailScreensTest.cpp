@@ -106,6 +106,18 @@ protected:
             Type(memo, lines[i]);
         }
     }
+
+    // Starts an automatic run over members 1 to 9 in batches of one, a minute apart.
+    static void SendInBatchesOfOne(QWidget* form)
+    {
+        Child<QRadioButton>(form, u"AutoSendRadioButton"_s)->click();
+        Child<QSpinBox>(form, u"StartCntEdit"_s)->setValue(1);
+        Child<QSpinBox>(form, u"EndCntEdit"_s)->setValue(9);
+        Child<QSpinBox>(form, u"DivideCntEdit"_s)->setValue(1);
+        Child<QSpinBox>(form, u"IntervalTimeEdit"_s)->setValue(1);
+        Compose(form, u"お知らせ"_s, u"本文"_s);
+        QTest::mouseClick(Child<QPushButton>(form, u"SendButton"_s), Qt::LeftButton);
+    }
     static QString SubjectOf(const QByteArray& message)
     {
         const qsizetype at = message.indexOf("\r\nSubject: ") + 11;
@@ -261,13 +273,7 @@ TEST_F(MailScreensTest, BatchesWaitBetweenThemAndTheWaitCanBeCancelled)
     TSendMailForm form(Db(), Modules().Settings(), &rows, nullptr);
     DriveModal([&] { return form.Execute(); },
                {[&](QWidget* w) {
-                    Child<QRadioButton>(w, u"AutoSendRadioButton"_s)->click();
-                    Child<QSpinBox>(w, u"StartCntEdit"_s)->setValue(1);
-                    Child<QSpinBox>(w, u"EndCntEdit"_s)->setValue(9);
-                    Child<QSpinBox>(w, u"DivideCntEdit"_s)->setValue(1);
-                    Child<QSpinBox>(w, u"IntervalTimeEdit"_s)->setValue(1);
-                    Compose(w, u"お知らせ"_s, u"本文"_s);
-                    QTest::mouseClick(Child<QPushButton>(w, u"SendButton"_s), Qt::LeftButton);
+                    SendInBatchesOfOne(w);
                     auto* cancel = Child<QPushButton>(w, u"CancelSendButton"_s);
                     ASSERT_TRUE(WaitUntil([&] { return cancel->isVisible(); }));
                     EXPECT_EQ(smtp.Count(), 1) << "one batch, then the wait";
@@ -300,13 +306,7 @@ TEST_F(MailScreensTest, AServerGoneBetweenBatchesSaysHowFarTheRunWent)
     TSendMailForm form(Db(), Modules().Settings(), &rows, nullptr);
     DriveModal([&] { return form.Execute(); },
                {[&](QWidget* w) {
-                    Child<QRadioButton>(w, u"AutoSendRadioButton"_s)->click();
-                    Child<QSpinBox>(w, u"StartCntEdit"_s)->setValue(1);
-                    Child<QSpinBox>(w, u"EndCntEdit"_s)->setValue(9);
-                    Child<QSpinBox>(w, u"DivideCntEdit"_s)->setValue(1);
-                    Child<QSpinBox>(w, u"IntervalTimeEdit"_s)->setValue(1);
-                    Compose(w, u"お知らせ"_s, u"本文"_s);
-                    QTest::mouseClick(Child<QPushButton>(w, u"SendButton"_s), Qt::LeftButton);
+                    SendInBatchesOfOne(w);
                     ASSERT_TRUE(WaitUntil([&] { return Child<QPushButton>(w, u"CancelSendButton"_s)->isVisible(); }));
                     ASSERT_EQ(smtp->Count(), 1);
                     smtp.reset();                                        // the server stops

@@ -4,6 +4,7 @@
 
 #include "reportengine/BRPreview.h"
 #include "reportengine/BandReport.h"
+#include "reportengine/PreviewShown.h"
 #include "reportengine/ReportRows.h"
 #include "reportengine/StandardPreviewInstalled.h"
 #include "support/ScreenFixture.h"
@@ -17,34 +18,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct TPreviewShown {
-    bool Maximized = false, Fitted = false, ThumbsFocused = false;
-    QStringList Buttons;   // of print, printer set-up, save, load and close, the visible ones
-    QString Exit;
-};
-
 // Opens report's preview and reads the window once its pages are made, then closes it.
 TPreviewShown OpenPreview(TBandReport& report)
 {
     const TStandardPreviewInstalled installed;
     TPreviewShown shown;
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* window = qobject_cast<TBRStandardPreview*>(widget);
-            // The print button is enabled, shown or not, once the pages are made.
-            if (!window || !window->isVisible() || !window->findChild<QToolButton*>(u"Print"_s)->isEnabled()) continue;
-            poll.stop();
-            QApplication::processEvents();
-            shown.Maximized = window->windowState() & Qt::WindowMaximized;
-            shown.Fitted = window->Preview()->ZoomState() == TBRZoomState::brZoomToFit;
-            shown.ThumbsFocused = window->focusWidget() == window->findChild<QWidget*>(u"ThumbGrid"_s);
-            for (const QString& name : {u"Print"_s, u"PrintSetup"_s, u"SaveReport"_s, u"LoadReport"_s, u"ExitButton"_s})
-                if (window->findChild<QToolButton*>(name)->isVisible()) shown.Buttons << name;
-            shown.Exit = window->findChild<QToolButton*>(u"ExitButton"_s)->text();
-            window->close();
-            return;
-        }
+    WhenPreviewMade(poll, [&](TBRStandardPreview* window) {
+        shown = ReadPreview(window);
+        window->close();
     });
     poll.start(10);
     report.Preview();

@@ -18,6 +18,7 @@
 #include "reportengine/BRPrinter.h"
 #include "reportengine/MetafilePlayer.h"
 #include "reportengine/PageText.h"
+#include "reportengine/PreviewShown.h"
 #include "reportengine/StandardPreview.h"
 #include "reportengine/StandardPreviewInstalled.h"
 #include "reports/daily/DailyListHeading.h"
@@ -258,30 +259,18 @@ TEST_F(ReceiptJournalTest, TheScreenAtTheDesignSize)
 TEST_F(ReceiptJournalTest, ThePreviewOffersNoPrintOfItsOwnAndClosesWithItsCaption)
 {
     const TStandardPreviewInstalled installed;   // as the program does at start
-    QStringList visible;
-    QString exitCaption;
-    bool thumbsFocused = false;
+    TPreviewShown shown;
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* window = qobject_cast<TBRStandardPreview*>(widget);
-            // Once its pages are made: the hidden print button is enabled then.
-            if (!window || !window->isVisible() || !window->findChild<QToolButton*>(u"Print"_s)->isEnabled()) continue;
-            poll.stop();
+    WhenPreviewMade(poll, [&](TBRStandardPreview* window) {
+        shown = ReadPreview(window);
+        const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
+        if (!dir.isEmpty()) {
+            window->setWindowState(Qt::WindowNoState);
+            window->setGeometry(0, 0, 1366, 768);
             QApplication::processEvents();
-            for (const QString& name : {u"Print"_s, u"PrintSetup"_s, u"SaveReport"_s, u"LoadReport"_s, u"ExitButton"_s})
-                if (window->findChild<QToolButton*>(name)->isVisible()) visible << name;
-            exitCaption = window->findChild<QToolButton*>(u"ExitButton"_s)->text();
-            thumbsFocused = window->focusWidget() == window->findChild<QWidget*>(u"ThumbGrid"_s);
-            const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
-            if (!dir.isEmpty()) {
-                window->setWindowState(Qt::WindowNoState);
-                window->setGeometry(0, 0, 1366, 768);
-                QApplication::processEvents();
-                EXPECT_TRUE(window->grab().save(dir + u"/ReceiptJournalPreview.png"_s));
-            }
-            window->close();
+            EXPECT_TRUE(window->grab().save(dir + u"/ReceiptJournalPreview.png"_s));
         }
+        window->close();
     });
     DriveModal([&] { (*FScreens.ReportScreen(rsReceiptJournal))(nullptr); }, {[&](QWidget* w) {
                    auto* form = static_cast<TReceiptJournalForm*>(w);
@@ -292,9 +281,9 @@ TEST_F(ReceiptJournalTest, ThePreviewOffersNoPrintOfItsOwnAndClosesWithItsCaptio
                    QTest::mouseClick(form->PreviewButton, Qt::LeftButton);
                    form->reject();
                }});
-    EXPECT_EQ(visible, QStringList{u"ExitButton"_s});
-    EXPECT_EQ(exitCaption, u"閉じる"_s);
-    EXPECT_TRUE(thumbsFocused);
+    EXPECT_EQ(shown.Buttons, QStringList{u"ExitButton"_s});
+    EXPECT_EQ(shown.Exit, u"閉じる"_s);
+    EXPECT_TRUE(shown.ThumbsFocused);
 }
 
 // The preview of a long day, used as the user uses it: clicks reach "閉じる" through the window
