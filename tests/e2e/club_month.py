@@ -643,14 +643,14 @@ def monthly_report(desk, caption, title, outputs, guarded=False):
 
 
 def enter_breaks(desk):
-    """個別キャスト給与集計: for each break, the cast, the night's row double-clicked, the
-    leaving and return times in 休憩時間入力, 登録."""
+    """個別キャスト給与集計: for each break, the cast, the night's date (held at the left)
+    double-clicked, the leaving and return times in 休憩時間入力, 登録."""
     form = open_guarded(desk, desk.wait_window("月報印刷"), "個別キャスト給与集計", "個別キャスト給与集計")
     for (night, cast), (leaving, back) in BREAKS.items():
         pick_list(desk, form, "CompanionComboBox", cast)
         desk.press(form, name="CalcButton")
         row = desk.wait(f"{cast}'s day {night + 1}", lambda entries: (lambda c: c if c and c.text.strip() else None)(
-            desk.cells(form, "ReportRows", entries).get((night, 0))), 30)
+            desk.cells(form, "ReportFixedRows", entries).get((night, 0))), 30)
         desk.click(row, double=True)
         dialog = desk.wait_window("休憩時間入力")
         desk.field(dialog, "StartEdit", leaving.replace(":", ""), leaving)
