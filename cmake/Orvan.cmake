@@ -97,6 +97,11 @@ function(orvan_add_test name)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/ModalInUnitCheckOn.cpp)
   endif()
   target_compile_options(${name} PRIVATE ${ORVAN_WARNINGS})
+  # A test binary's own files are compiled at -O1 in the optimised builds: its cases run the
+  # libraries as the program runs them (-O2), and the case bodies, GoogleTest's macros and the
+  # fixtures gain nothing from -O2 but a third more compile time. -O1 keeps the precompiled
+  # header valid (both define __OPTIMIZE__) and the same warnings.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   target_precompile_headers(${name} REUSE_FROM orvan_pch)
   orvan_unity_build(${name})
   if(NOT ARG_TIMEOUT)
