@@ -39,6 +39,7 @@ TMailSendRun::TRunState TMailSendRun::SendNext(TMailSender& sender, const QDateT
         if (check == maUsable) {
             QByteArray bytes;
             if (!ComposeMail({FFrom, address, now, FSubject, FBody}, bytes, FRefused)) return rsInterrupted;
+            if (events.Sending) events.Sending(position);
             try {
                 sender.Send(FFrom, address, bytes);
                 ++FSent;

@@ -42,6 +42,7 @@ struct TMailRange {
 
 // What a run reports as it goes, on the thread it runs on.
 struct TMailRunEvents {
+    std::function<void(int position)> Sending;                 // a row's message goes out now
     std::function<void(int position, qint64 memberNo)> Sent;   // a message the server took
     // A member to list: her address is unusable (cause empty) or the server refused it (its
     // words). Without it (a reply) a refused address ends the run like a server's failure.

@@ -304,12 +304,15 @@ void TSendMailForm::StartBatch()
     const bool listing = !IsResponce;   // a reply lists nobody: its refused address ends the run
     FWorker->Queue([this, run, listing, account = FAccount, now = TClock::Now()](TTransferJob& job) {
         TMailRunEvents events;
+        // The status names the row on its way, so a server that holds its message shows which.
+        events.Sending = [this, &job](int position) {
+            job.Deliver([this, position] { Label3->setText(u"%1件目送信中"_s.arg(position)); });
+        };
         events.Sent = [this, &job](int position, qint64 memberNo) {
             job.Deliver([this, position, memberNo] {
                 MarkLogSent();   // at the first message the server took, not at the batch's end
                 ProgressBar->setValue(position);
                 Memo1->appendPlainText(QString::number(memberNo));
-                Label3->setText(u"%1件目送信中"_s.arg(position));
             });
         };
         if (listing)
@@ -350,6 +353,7 @@ void TSendMailForm::Listed(const TMailRecipient& row, const QString& cause)
 void TSendMailForm::BatchDone(const TBatchResult& result)
 {
     ProgressBar->setValue(FRun->Position());
+    Label3->clear();   // no row is on its way any more; a stopped run's message says where it stopped
     if (result.Failure) {
         const bool pop = result.Stage == bsPopBeforeSmtp;
         const QString what = pop ? u"ＰＯＰ認証に失敗しました"_s : u"送信サーバーに接続できませんでした"_s;

@@ -32,7 +32,10 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -174,13 +177,15 @@ protected:
 };
 
 // An SMTP server of the test that takes every message but answers the one to FailAt (from 1)
-// as the case says: its connection dropped in the middle of the text, or the text refused.
+// as the case says: its connection dropped in the middle of the text, the text refused, or the
+// message held at its MAIL FROM (Holding) until the test lets go, then its connection dropped.
 struct TFailingSmtpServer {
-    enum TWay { twDropInText, twRefuseText };
+    enum TWay { twDropInText, twRefuseText, twHoldThenDrop };
     TWay Way;
     int FailAt = 2;
     int Messages = 0;
     bool Data = false;
+    std::atomic<bool> Holding{false}, LetGo{false};
     TTestLineServer Server{"220 test ESMTP\r\n", [this](const QByteArray& line, bool& close) -> QByteArray {
         if (Data) {
             if (Messages == FailAt && Way == twDropInText) {
@@ -193,7 +198,12 @@ struct TFailingSmtpServer {
         }
         const QByteArray upper = line.toUpper();
         if (upper.startsWith("EHLO")) return "250 test\r\n";
-        if (upper.startsWith("MAIL")) ++Messages;
+        if (upper.startsWith("MAIL") && ++Messages == FailAt && Way == twHoldThenDrop) {
+            Holding = true;
+            while (!LetGo) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            close = true;
+            return {};
+        }
         if (upper.startsWith("DATA")) {
             Data = true;
             return "354 go on\r\n";
@@ -202,6 +212,7 @@ struct TFailingSmtpServer {
         return close ? "221 bye\r\n" : "250 ok\r\n";
     }};
     explicit TFailingSmtpServer(TWay way) : Way(way) {}
+    ~TFailingSmtpServer() { LetGo = true; }   // a test that failed while it held still ends
 };
 
 // 会員抽出 → eMail送信 → 一括送信する: the messages reach the server decoded as typed, only for
@@ -422,6 +433,35 @@ TEST_F(MailScreensTest, AServerThatFailsStopsTheRunBlamingNobody)
     const QStringList log = OperationLogLines(u"eMail送信 送信サーバーに接続できませんでした"_s);
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].contains(u"554"_s)) << log[0].toStdString();
+}
+
+// A server that holds the second message: the status names the row on its way (row 3, after
+// the member without an address) while the list shows only the member whose mail went; when
+// the server drops the connection the run stops at that row, which stays to be sent.
+TEST_F(MailScreensTest, AHeldMessageShowsItsRowUntilTheRunStopsThere)
+{
+    TFailingSmtpServer server(TFailingSmtpServer::twHoldThenDrop);
+    UsePorts(server.Server.Port);
+    const TQueryRows rows = Searched();
+    TSendMailForm form(Db(), Modules().Settings(), &rows, nullptr);
+    DriveModal([&] { return form.Execute(); },
+               {[&](QWidget* w) {
+                    Child<QRadioButton>(w, u"AllSendRadioButton"_s)->click();
+                    Compose(w, u"件名"_s, u"本文"_s);
+                    QTest::mouseClick(Child<QPushButton>(w, u"SendButton"_s), Qt::LeftButton);
+                    auto* status = Child<QLabel>(w, u"Label3"_s);
+                    EXPECT_TRUE(WaitUntil([&] { return server.Holding && status->text() == u"3件目送信中"_s; }))
+                        << status->text().toStdString();
+                    EXPECT_EQ(Child<QPlainTextEdit>(w, u"Memo1"_s)->toPlainText(), u"1"_s);
+                    Grab(w, u"SendMailForm_Held"_s);
+                    server.LetGo = true;   // whatever was shown, the run is let go to its end
+                    ASSERT_TRUE(WaitUntil([&] { return !form.Sending(); }));
+                    form.reject();
+                }});
+    EXPECT_EQ(Said(TPromptKind::Warning),
+              QStringList{u"送信を中断しました\r\n通信が途中で切れました\r\n1件送信しました（3件目から送信していません）"_s});
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM \"MailError\""_s), 0);
+    EXPECT_EQ(LogRows(), QStringList{u"件名|1"_s});
 }
 
 // The checks before anything goes out, as a table: each stops the run with its warning.
