@@ -1,5 +1,7 @@
 #include "reports/RowsReport.h"
 
+#include "platform/Clock.h"
+#include "platform/DateText.h"
 #include "reportengine/BRDBText.h"
 #include "reports/ReportPreview.h"
 
@@ -29,12 +31,28 @@ std::vector<std::vector<QVariant>> Texts(const TReportTable& table)
     return rows;
 }
 
+// A column's texts placed as the grid places them.
+TAlignment Alignment(const TReportColumnInfo& column)
+{
+    if (column.CentreText || Centred(column.Kind)) return TAlignment::taCenter;
+    return RightAligned(column.Kind) ? TAlignment::taRightJustify : TAlignment::taLeftJustify;
+}
+
+// Lines at the borders between the columns, over the band's height.
+void ColumnLines(TBRCustomBand& band, const std::vector<std::pair<double, double>>& spans, double height)
+{
+    for (size_t c = 1; c < spans.size(); ++c)
+        PlaceShape(band, TBRShapeType::brsVertLine, spans[c].first - 0.5, 0, 0.5, height);
+}
+
 } // namespace
 
-TRowsReport::TRowsReport(const QString& title, const QStringList& headings, const TReportTable& all, bool landscape)
+TRowsReport::TRowsReport(const QString& title, const QStringList& headings, const TReportTable& all, TRowsLook look)
     : FRows(u"ReportRows"_s, Fields(all.Shown())), FEmpty(all.Rows.empty())
 {
+    const bool landscape = look.Landscape;
     const TReportTable table = all.Shown();
+    const double inset = look.ColumnLines ? 0.5 : 0;   // keeps the texts off the lines
     BandReport1.ReportTitle = title;
     BandReport1.Page().SetPaperSize(TBRPaperSize::A4);
     if (landscape) BandReport1.Page().SetOrientation(TPrinterOrientation::poLandscape);
@@ -54,28 +72,36 @@ TRowsReport::TRowsReport(const QString& title, const QStringList& headings, cons
         left += w;
     }
 
-    TBRBand& titleBand = BandReport1.CreateBand(TBRBandType::rbTitle);
-    titleBand.Size().SetNativeHeight(100 + 55 * headings.size());
+    TBRBand& titleBand = BandReport1.CreateBand(look.PageHeading ? TBRBandType::rbPageHeader : TBRBandType::rbTitle);
+    titleBand.Size().SetNativeHeight(100 + 55 * std::max(int(headings.size()), look.PageHeading ? 1 : 0));
     PlaceControl<TBRLabel>(titleBand, 0, 0, width, 9, 16, TAlignment::taCenter).SetCaption(title);
     for (int i = 0; i < headings.size(); ++i)
         PlaceControl<TBRLabel>(titleBand, 0, 10 + 5.5 * i, width, 5, 10).SetCaption(headings[i]);
+    if (look.PageHeading) {
+        TBRLabel* printed = &PlaceControl<TBRLabel>(titleBand, width / 2, 10.5, width / 2, 4.5, 9, TAlignment::taRightJustify);
+        BandReport1.BeforePrint = [printed](TCustomBandReport&, bool&) {
+            printed->SetCaption(u"印刷日時 "_s + DateText(u"yyyy/mm/dd hh:nn"_s, TClock::Now()));
+        };
+    }
 
     TBRBand& header = BandReport1.CreateBand(TBRBandType::rbColumnHeader);
     header.Size().SetNativeHeight(60);
     for (size_t c = 0; c < table.Columns.size(); ++c)
-        PlaceControl<TBRLabel>(header, spans[c].first, 0.5, spans[c].second - 0.5, 4.5, 8, TAlignment::taCenter)
+        PlaceControl<TBRLabel>(header, spans[c].first + inset, 0.5, spans[c].second - 0.5 - 2 * inset, 4.5, 8,
+                               look.ColumnLines ? Alignment(table.Columns[c]) : TAlignment::taCenter)
             .SetCaption(table.Columns[c].Caption);
     PlaceShape(header, TBRShapeType::brsTopAndBottom, 0, 0, width, 5.5);
+    if (look.ColumnLines) ColumnLines(header, spans, 5.5);
 
     TBRBand& detail = BandReport1.CreateBand(TBRBandType::rbDetail);
     detail.Size().SetNativeHeight(50);
     for (size_t c = 0; c < table.Columns.size(); ++c) {
-        TBRDBText& text = PlaceControl<TBRDBText>(detail, spans[c].first, 0.5, spans[c].second - 0.5, 4.5, 8,
-                                                  RightAligned(table.Columns[c].Kind) ? TAlignment::taRightJustify
-                                                                                     : TAlignment::taLeftJustify);
+        TBRDBText& text = PlaceControl<TBRDBText>(detail, spans[c].first + inset, 0.5, spans[c].second - 0.5 - 2 * inset, 4.5, 8,
+                                                  Alignment(table.Columns[c]));
         text.SetDataSet(&FRows);
         text.SetDataField(u"F%1"_s.arg(c));
     }
+    if (look.ColumnLines) ColumnLines(detail, spans, 5);
 
     if (!table.Totals.empty()) {
         TBRBand& summary = BandReport1.CreateBand(TBRBandType::rbSummary);
@@ -83,9 +109,8 @@ TRowsReport::TRowsReport(const QString& title, const QStringList& headings, cons
         PlaceShape(summary, TBRShapeType::brsHorLine, 0, 0, width, 1);
         for (size_t r = 0; r < table.Totals.size(); ++r)
             for (size_t c = 0; c < table.Columns.size(); ++c)
-                PlaceControl<TBRLabel>(summary, spans[c].first, 1 + 5 * double(r), spans[c].second - 0.5, 4.5, 8,
-                                       RightAligned(table.Columns[c].Kind) ? TAlignment::taRightJustify
-                                                                          : TAlignment::taLeftJustify)
+                PlaceControl<TBRLabel>(summary, spans[c].first + inset, 1 + 5 * double(r), spans[c].second - 0.5 - 2 * inset, 4.5, 8,
+                                       Alignment(table.Columns[c]))
                     .SetCaption(CellText(table.Columns[c].Kind, table.Totals[r][c]));
     }
 
