@@ -6,6 +6,7 @@
 #include "reports/RowsReport.h"
 
 #include "support/GoldenText.h"
+#include "support/PageLook.h"
 #include "platform/CsvWriter.h"
 #include "platform/JapaneseText.h"
 #include "reportengine/BRPrinter.h"
@@ -341,6 +342,7 @@ TEST(RowsReport, PagesAndPdfOfTheSameRows)
     report.BandReport1.Prepare();
     ASSERT_EQ(report.BandReport1.BRPrinter()->PageCount(), 1);
     const TMetafile page = *report.BandReport1.BRPrinter()->GetPage(1);
+    EXPECT_EQ(PageFaults(page), QStringList());
     EXPECT_EQ(PageTexts(page),
               (QStringList{u"キャスト給与期間集計"_s, u"001:本店"_s, u"2026年 3月 1日 ～ 2026年 3月 31日"_s,
                            u"キャスト名"_s, u"最終出勤日"_s, u"勤務時間"_s, u"指名"_s, u"給与"_s, u"比率"_s,

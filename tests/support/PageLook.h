@@ -16,6 +16,8 @@
 #include <QRect>
 #include <QStringList>
 
+#include <algorithm>
+
 inline QStringList PageFaults(const TMetafile& page)
 {
     QStringList faults;
@@ -29,10 +31,17 @@ inline QStringList PageFaults(const TMetafile& page)
     for (size_t i = 0; i < texts.size(); ++i) {
         if (texts[i].Text.trimmed().isEmpty()) continue;
         if (!paper.contains(texts[i].Bounds)) faults << where(texts[i]) + QStringLiteral(": beyond the paper");
-        const QRect near = texts[i].Bounds.adjusted(-Apart, 0, 0, 0);
-        for (size_t j = i + 1; j < texts.size(); ++j)
-            if (!texts[j].Text.trimmed().isEmpty() && near.intersects(texts[j].Bounds.adjusted(-Apart, 0, 0, 0)))
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const QRect& a = texts[i].Bounds;
+            const QRect& b = texts[j].Bounds;
+            if (texts[j].Text.trimmed().isEmpty()) continue;
+            // A text's box runs from the font's ascent to its descent, well beyond the ink:
+            // lines set one under the other may share a pixel row or two.
+            const int across = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) + 1;
+            const int along = std::max(a.left(), b.left()) - std::min(a.right(), b.right()) - 1;   // the gap
+            if (across > std::min(a.height(), b.height()) / 4 && along < Apart)
                 faults << where(texts[i]) + QStringLiteral(" and ") + where(texts[j]) + QStringLiteral(": drawn over each other");
+        }
     }
     return faults;
 }

@@ -16,6 +16,7 @@
 #include "reports/daily/DailyReportScreens.h"
 #include "support/ModalDriver.h"
 #include "support/ModulesFixture.h"
+#include "support/PageLook.h"
 #include "support/ScreenFixture.h"
 #include "support/TestDataBuilder.h"
 #include "reports/daily/ReportDays.h"
@@ -113,6 +114,7 @@ TEST_F(ShouhinNippouTest, TheDaysProductsOnAFourPages)
                    form->Output = [&](TShouhinNippouBRForm& report) {
                        report.BandReport1.Prepare();
                        texts = PageTexts(*report.BandReport1.BRPrinter()->GetPage(1));
+                       EXPECT_EQ(PageFaults(*report.BandReport1.BRPrinter()->GetPage(1)), QStringList());
                        const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
                        if (dir.isEmpty()) return;
                        const TMetafile page = *report.BandReport1.BRPrinter()->GetPage(1);

@@ -18,6 +18,7 @@
 #include "support/FormTestSupport.h"
 #include "support/GoldenText.h"
 #include "support/MonthOfNights.h"
+#include "support/PageLook.h"
 #include "support/TestDataBuilder.h"
 
 #include <QPushButton>
@@ -42,6 +43,7 @@ std::vector<QStringList> PrintedPages(TBandReport& report, const QString& grabNa
         const TMetafile metafile = *report.BRPrinter()->GetPage(page);
         if (!dir.isEmpty())
             TMetafilePlayer::Render(metafile, metafile.Size()).save(dir + u'/' + grabName + QString::number(page) + u".png"_s);
+        EXPECT_EQ(PageFaults(metafile), QStringList()) << grabName.toStdString() << " page " << page;
         pages.push_back(PageTexts(metafile));
     }
     return pages;
