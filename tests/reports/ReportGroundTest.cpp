@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -331,6 +333,30 @@ TEST_F(ReportGridTest, CaptionsShowWholeWhateverTheSamplesAndTheSelection)
     QApplication::processEvents();
     ASSERT_TRUE(rows->selectionModel()->isRowSelected(1, {}));
     EXPECT_EQ(rows->horizontalHeader()->grab().toImage(), before) << "the captions keep their font";
+}
+
+// A column whose share of the page is narrower than its texts takes what they need from the
+// others: its clock times neither run into the names beside it nor are cut.
+TEST(RowsReport, AColumnTooNarrowForItsTextsWidensAtTheOthersCost)
+{
+    TReportTable table;
+    table.Columns = {{u"Time"_s, u"時刻"_s, rkText, 1}, {u"Name"_s, u"氏名"_s, rkText, 30}, {u"Memo"_s, u"備考"_s, rkText, 30}};
+    table.Rows = {{u"23:59"_s, u"綾瀬かおり"_s, u"二名様"_s}, {u"20:00"_s, u"ゆうな"_s, u"窓際"_s}};
+    TRowsReport report(u"一覧"_s, {}, table);
+    TTestPrinterDevice device;
+    report.BandReport1.SetPrinterDevice(&device);
+    report.BandReport1.SetShowProgress(false);
+    report.BandReport1.Prepare();
+    const TMetafile page = *report.BandReport1.BRPrinter()->GetPage(1);
+    EXPECT_EQ(PageFaults(page), QStringList());
+    const std::vector<TPageText> texts = PageTextBoxes(page);
+    const auto box = [&](const QString& text) {
+        const auto it = std::find_if(texts.begin(), texts.end(), [&](const TPageText& t) { return t.Text == text; });
+        return it == texts.end() ? QRect() : it->Bounds;
+    };
+    // The time's column is as wide as the time and no wider than it needs with its margins.
+    ASSERT_FALSE(box(u"23:59"_s).isNull());
+    EXPECT_LT(box(u"綾瀬かおり"_s).left() - box(u"23:59"_s).left(), box(u"23:59"_s).width() + 12);
 }
 
 TEST(RowsReport, PagesAndPdfOfTheSameRows)
