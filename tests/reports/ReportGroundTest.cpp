@@ -6,6 +6,7 @@
 #include "reports/RowsReport.h"
 
 #include "support/GoldenText.h"
+#include "support/PageLook.h"
 #include "platform/CsvWriter.h"
 #include "platform/JapaneseText.h"
 #include "reportengine/BRPrinter.h"
@@ -22,6 +23,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -332,6 +335,30 @@ TEST_F(ReportGridTest, CaptionsShowWholeWhateverTheSamplesAndTheSelection)
     EXPECT_EQ(rows->horizontalHeader()->grab().toImage(), before) << "the captions keep their font";
 }
 
+// A column whose share of the page is narrower than its texts takes what they need from the
+// others: its clock times neither run into the names beside it nor are cut.
+TEST(RowsReport, AColumnTooNarrowForItsTextsWidensAtTheOthersCost)
+{
+    TReportTable table;
+    table.Columns = {{u"Time"_s, u"時刻"_s, rkText, 1}, {u"Name"_s, u"氏名"_s, rkText, 30}, {u"Memo"_s, u"備考"_s, rkText, 30}};
+    table.Rows = {{u"23:59"_s, u"綾瀬かおり"_s, u"二名様"_s}, {u"20:00"_s, u"ゆうな"_s, u"窓際"_s}};
+    TRowsReport report(u"一覧"_s, {}, table);
+    TTestPrinterDevice device;
+    report.BandReport1.SetPrinterDevice(&device);
+    report.BandReport1.SetShowProgress(false);
+    report.BandReport1.Prepare();
+    const TMetafile page = *report.BandReport1.BRPrinter()->GetPage(1);
+    EXPECT_EQ(PageFaults(page), QStringList());
+    const std::vector<TPageText> texts = PageTextBoxes(page);
+    const auto box = [&](const QString& text) {
+        const auto it = std::find_if(texts.begin(), texts.end(), [&](const TPageText& t) { return t.Text == text; });
+        return it == texts.end() ? QRect() : it->Bounds;
+    };
+    // The time's column is as wide as the time and no wider than it needs with its margins.
+    ASSERT_FALSE(box(u"23:59"_s).isNull());
+    EXPECT_LT(box(u"綾瀬かおり"_s).left() - box(u"23:59"_s).left(), box(u"23:59"_s).width() + 12);
+}
+
 TEST(RowsReport, PagesAndPdfOfTheSameRows)
 {
     TRowsReport report(u"キャスト給与期間集計"_s, {u"001:本店"_s, u"2026年 3月 1日 ～ 2026年 3月 31日"_s}, Casts());
@@ -341,6 +368,7 @@ TEST(RowsReport, PagesAndPdfOfTheSameRows)
     report.BandReport1.Prepare();
     ASSERT_EQ(report.BandReport1.BRPrinter()->PageCount(), 1);
     const TMetafile page = *report.BandReport1.BRPrinter()->GetPage(1);
+    EXPECT_EQ(PageFaults(page), QStringList());
     EXPECT_EQ(PageTexts(page),
               (QStringList{u"キャスト給与期間集計"_s, u"001:本店"_s, u"2026年 3月 1日 ～ 2026年 3月 31日"_s,
                            u"キャスト名"_s, u"最終出勤日"_s, u"勤務時間"_s, u"指名"_s, u"給与"_s, u"比率"_s,

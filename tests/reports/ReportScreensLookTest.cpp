@@ -1,7 +1,9 @@
 // Every registered report screen as staff see it on a screen of 1366 × 768 (the binary's
 // offscreen screen) over a month of nights: opened through its registry entry, its dates set
 // to the month, run with "集計" where it has one, then looked at. A grid column wider than the
-// rows it scrolls in, a caption cut by its column or a label cut by its box fails the case; every screen is grabbed to gallery/ for a person to look at.
+// rows it scrolls in, a column without a caption (but those below, blank by design), a caption
+// cut by its column or a label cut by its box fails the case; every screen is grabbed to
+// gallery/ for a person to look at.
 
 #include "app/controls/EditNumX.h"
 #include "app/forms/GeppouBaseForm.h"
@@ -27,11 +29,32 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
+#include <map>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QDate FirstNight(2026, 3, 1), LastNight(2026, 3, 30);
+
+// Whether a column of a screen's grid (the view's name) has no caption by design.
+using TBlankCaption = std::function<bool(const QString& view, int column)>;
+
+// The columns whose caption is blank by design, by screen.
+const std::map<TReportScreen, TBlankCaption> BlankCaptions{
+    // The count of each nomination kind stands uncaptioned left of its captioned amount.
+    {rsCompanionSalaryC, [](const QString& view, int c) { return view == u"ReportRows"_s && c >= 2 && c <= 12 && c % 2 == 0; }},
+    // The row captions' column: the months head the others.
+    {rsPointBackGraph, [](const QString& view, int c) { return view == u"ReportRows"_s && c == 0; }},
+    // A day's caption stands over its three columns, written in the middle one; the columns'
+    // own captions are the first row.
+    {rsMonthlyCompanionWorkList, [](const QString& view, int c) { return view == u"ReportRows"_s && c % 3 != 1; }},
+    // The unit names beside the case and loose counts, captioned by a blank.
+    {rsRealStockEditList, [](const QString& view, int c) { return view == u"ReportRows"_s && (c == 5 || c == 7 || c == 9 || c == 11); }},
+    // The closed day's mark "休".
+    {rsZanteiSonneki, [](const QString& view, int c) { return view == u"ReportFixedRows"_s && c == 2; }},
+};
 
 class ReportScreensLookTest : public TFormTest {
 protected:
@@ -49,7 +72,7 @@ protected:
     }
 
     // The faults of screen as shown now, one line each.
-    static QStringList Faults(QWidget* screen)
+    static QStringList Faults(QWidget* screen, const TBlankCaption& blank)
     {
         QStringList faults;
         for (QTableView* view : screen->findChildren<QTableView*>()) {
@@ -61,6 +84,7 @@ protected:
                 const QString caption = view->model()->headerData(c, Qt::Horizontal).toString();
                 const QString where = view->objectName() + u" column "_s + QString::number(c) + u" \""_s + caption + u'"';
                 const int width = view->columnWidth(c);
+                if (caption.trimmed().isEmpty() && !(blank && blank(view->objectName(), c))) faults << where + u": no caption"_s;
                 if (width > viewport)
                     faults << where + u": "_s + QString::number(width) + u" wide in a viewport of "_s + QString::number(viewport);
                 int needs = 0;
@@ -101,7 +125,7 @@ protected:
 
     // Opens the screen through its entry, answers what comes before it, runs it and looks at
     // it; returns its faults. Its grab is gallery/screen-<name>.png.
-    static QStringList Look(const std::function<void(QWidget*)>& open, const QString& name)
+    static QStringList Look(const std::function<void(QWidget*)>& open, const QString& name, const TBlankCaption& blank = {})
     {
         QStringList faults;
         bool looked = false;
@@ -121,7 +145,7 @@ protected:
                     else if (auto* dialog = qobject_cast<QDialog*>(other)) dialog->reject();
                     else other->close();
                 });
-                faults = Faults(modal);
+                faults = Faults(modal, blank);
                 GrabToGallery(modal, u"screen-"_s + name + u"-"_s + QString::fromLatin1(modal->metaObject()->className()));
             }
             if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
@@ -133,7 +157,7 @@ protected:
                 if (!looked) {
                     looked = true;
                     Run(w);
-                    faults = Faults(w);
+                    faults = Faults(w, blank);
                     GrabToGallery(w, u"screen-"_s + name);
                 }
                 w->close();
@@ -156,7 +180,8 @@ TEST_F(ReportScreensLookTest, EveryScreenFitsTheStaffScreen)
         ASSERT_NE(Screens.ReportScreen(key), nullptr) << int(key);
     for (const auto& [key, open] : Screens.ReportScreens) {
         if (!open) continue;
-        const QStringList faults = Look(open, QString::number(int(key)));
+        const auto blank = BlankCaptions.find(key);
+        const QStringList faults = Look(open, QString::number(int(key)), blank == BlankCaptions.end() ? TBlankCaption() : blank->second);
         EXPECT_TRUE(faults.isEmpty()) << "screen " << int(key) << ":\n  " << faults.join(u"\n  "_s).toStdString();
     }
     // The reservation list comes from the operations menu.

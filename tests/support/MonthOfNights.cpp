@@ -80,10 +80,11 @@ TMonthOfNights BuildMonthOfNights(TDatabase& db, const TMonthOfNightsSize& size)
     TInsert adjust(tr, u"OrderBackAdjust"_s, {u"DataDate"_s, u"CompanionCode"_s, u"BackPoint"_s, u"BackCharge"_s, u"Sales"_s, u"FreePoint"_s});
     TInsert salesAdjust(tr, u"CastSalesAdjust"_s, {u"DataDate"_s, u"CompanionCode"_s, u"Sales"_s});
     TInsert seisan(tr, u"UriageSeisan"_s, {u"ReceiptNo"_s, u"SeisanCode"_s, u"Quantity"_s, u"Price"_s, u"OptionFlag"_s});
+    TInsert kadou(tr, u"Kadou"_s, {u"SerialNo"_s, u"DateTime"_s, u"Rptr"_s, u"ActionCode"_s});
     TInsert suitou(tr, u"Suitou"_s, {u"DateTime"_s, u"InOutCode"_s, u"Kind"_s, u"Tanto"_s, u"Kingaku"_s, u"Memo"_s});
 
     const int payCodes[] = {0, 100, 200, 500, 700};   // cash, card, receivable, voucher, advance
-    qint64 receipt = 0, shojiSerial = 0;
+    qint64 receipt = 0, shojiSerial = 0, kadouSerial = 0;
     for (int d = 0; d < size.Days; ++d) {
         const QDate day = size.FirstDay.addDays(d);
         const QDate next = day.addDays(1);
@@ -109,9 +110,14 @@ TMonthOfNights BuildMonthOfNights(TDatabase& db, const TMonthOfNightsSize& size)
         }
         for (int v = 0; v < size.VisitsPerNight; ++v) {
             const qint64 no = ++receipt;
-            const QDateTime in = At(day, 20 * 60 + 40 * v), out = in.addSecs(90 * 60);
+            const QDateTime in = MonthVisitStart(day, v), out = in.addSecs(90 * 60);
             const int nominated = 1 + int((no * 7 + d) % size.Casts);
             uriage.Run({no, v % 10, in, out, 2, 0, 1, 0, 0, 0, 0.0});
+            // The table's states: staying, after the bill from ten minutes before the
+            // check-out, cleaning for ten minutes after it, then vacant.
+            for (const auto& [at, code] : {std::pair{in, 1}, std::pair{out.addSecs(-600), 5}, std::pair{out, 2},
+                                           std::pair{out.addSecs(600), 0}})
+                kadou.Run({++kadouSerial, at, v % 10, code});
             Currency total;
             const struct { int Menu, Quantity, Price, Tanto; } lines[] = {
                 {1, 2, 5000, 0}, {2, 1, 3000, nominated}, {4, 3, 800, nominated}, {5, v == 2 ? 1 : 0, 30000, nominated}};

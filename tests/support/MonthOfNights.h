@@ -3,7 +3,8 @@
 // (breaks, plus and minus adjustments), sundry items and wage advances, and every night's
 // settled visits with orders, nominations, order backs, co-serving casts and payments of every
 // kind (cash, card, receivable, voucher, advance), the bill lines (the set as table charge, the
-// rest as drinks), the back-point master (items 2, 4, 5 at rank 0; items 1 and 2 charge the
+// rest as drinks), each visit's table states (staying, after the bill, cleaning, vacant: see
+// MonthVisitStart), the back-point master (items 2, 4, 5 at rank 0; items 1 and 2 charge the
 // table when chosen), an order-back and a sales correction of cast 1 every seventh night, and
 // the cash book's rows. The same size
 // gives the same rows: every figure follows from the night, the person and the visit number.
@@ -15,7 +16,7 @@
 
 #include "platform/Currency.h"
 
-#include <QDate>
+#include <QDateTime>
 
 class TDatabase;
 
@@ -38,6 +39,10 @@ struct TMonthOfNights {
 // Writes the menu items 1 to 5 and the casts and staff from code 1 through TTestDataBuilder,
 // then the month in one unit of work.
 TMonthOfNights BuildMonthOfNights(TDatabase& db, const TMonthOfNightsSize& size = {});
+
+// Visit v (0, 1, 2 …) of night day sits at table pointer v % 10 from this moment for 90
+// minutes: staying for 80, after the bill for the last 10, then cleaning for 10.
+inline QDateTime MonthVisitStart(const QDate& day, int v) { return QDateTime(day, QTime(20, 0)).addSecs(40 * 60 * v); }
 
 // The cast of code c works night d (one night off a week each, on different nights).
 inline bool CastWorks(int c, int d) { return (c + d) % 7 != 0; }

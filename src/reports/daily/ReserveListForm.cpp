@@ -98,7 +98,8 @@ void TReserveListForm::Print()
     if (FRows.empty()) return;
     PrintButton->setEnabled(false);
     try {
-        TRowsReport report(u"予約一覧表"_s, {FStoreLine, NippouDayHeading(FDay)}, DBGrid1->Table());
+        TRowsReport report(u"予約一覧表"_s, {FStoreLine, NippouDayHeading(FDay)}, DBGrid1->Table(),
+                           {.PageHeading = true, .ColumnLines = true});
         Output(report);
     } catch (const std::exception& e) {
         Prompt().Error(QString::fromUtf8(e.what()));

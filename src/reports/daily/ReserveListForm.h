@@ -1,8 +1,9 @@
 #pragma once
 // "予約一覧": the reservations of one business day in order of their start time, those of a
-// table with a preset only, listed on the screen and printed as the A4 list "予約一覧表". The
-// list is read when the screen is made and when Enter is pressed in a date field; a date that
-// does not exist beeps and keeps the focus, the list staying as it was.
+// table with a preset only, listed on the screen and printed as the A4 list "予約一覧表" (the
+// title, the store, the day and the moment of printing on every page, the columns parted by
+// lines). The list is read when the screen is made and when Enter is pressed in a date field;
+// a date that does not exist beeps and keeps the focus, the list staying as it was.
 
 #include "model/ReportPeriod.h"
 #include "reports/daily/DayListForm.h"

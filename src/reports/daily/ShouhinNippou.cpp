@@ -15,7 +15,8 @@ const QString SalesQuery =
     u"FROM \"UriageOrder\" A JOIN \"MenuItem\" B ON A.\"MenuCode\" = B.\"Code\" "
     u"LEFT JOIN \"MenuClass\" C ON C.\"Code\" = B.\"MenuClass\" "
     u"WHERE A.\"DateTime\" >= :S AND A.\"DateTime\" < :E AND B.\"UriageCode\" BETWEEN 2 AND 8999 "
-    u"GROUP BY B.\"MenuClass\", B.\"Code\", B.\"Name\", C.\"Name\", B.\"Price\" HAVING SUM(A.\"Quantity\") > 0"_s;
+    u"GROUP BY B.\"MenuClass\", B.\"Code\", B.\"Name\", C.\"Name\", B.\"Price\" HAVING SUM(A.\"Quantity\") > 0 "
+    u"ORDER BY B.\"MenuClass\", B.\"Code\""_s;
 
 // Ranks of values in descending order: equal values share the rank of the first of them.
 template <class T>
@@ -31,12 +32,12 @@ double Share(double part, double whole) { return whole != 0 ? part / whole * 100
 
 } // namespace
 
-std::vector<TShouhinSales> ReadShouhinSales(TDatabase& db, const TReportPeriod& day)
+std::vector<TShouhinSales> ReadShouhinSales(TDatabase& db, const TReportPeriod& period)
 {
     std::vector<TShouhinSales> sales;
     TTransactionScope scope(db, {.ReadOnly = true});
     TQuery q(scope.Transaction(), SalesQuery);
-    day.Bind(q);
+    period.Bind(q);
     q.Open();
     while (q.Next())
         sales.push_back({int(q.Field(0).IsNull() ? 0 : q.Field(0).AsInteger()), int(q.Field(1).AsInteger()),
@@ -72,7 +73,7 @@ std::vector<TShouhinRankRow> RankShouhinSales(const std::vector<TShouhinSales>& 
             const TShouhinSales& a = byAmount[i];
             const TShouhinSales& q = byQuantity[i];
             rows.push_back({menuClass, false, amountRanks[i], a.Code, a.ItemName, a.ClassName, a.Price, a.Quantity,
-                            a.Kingaku, Share(a.Kingaku.ToDouble(), amountTotal.ToDouble()), quantityRanks[i], q.Code,
+                            a.Kingaku, Share((a.Price * a.Quantity).ToDouble(), amountTotal.ToDouble()), quantityRanks[i], q.Code,
                             q.ItemName, q.Quantity, Share(double(q.Quantity), double(quantityTotal))});
         }
         rows.push_back({menuClass, true, 0, 0, u"合計"_s, items.front().ClassName, {}, quantityTotal, amountTotal,

@@ -1,8 +1,10 @@
 #pragma once
-// "商品売上日報" on A4 (daily menu button 6): per menu class, the products sold in the business
-// day ranked by amount and, beside them, by quantity (equal values share a rank: 1, 2, 2, 4),
-// each with its share of the class, and a total row per class. Only items of the sales
-// classes 2 to 8999 with a positive quantity count. Computed in memory from one statement.
+// "商品売上日報" on A4 (daily menu button 6), and "商品売上月報" of a date range on the same
+// page: per menu class, the products sold in the business days ranked by amount and, beside
+// them, by quantity (equal values share a rank: 1, 2, 2, 4), each with its share of the class,
+// and a total row per class. Only items of the sales classes 2 to 8999 with a positive
+// quantity count. Computed in memory from one statement; "区分別商品売上月報" lists the same
+// sales.
 
 #include "model/ReportPeriod.h"
 #include "platform/Currency.h"
@@ -12,7 +14,7 @@
 
 class TDatabase;
 
-// A product's sales of the day.
+// A product's sales of the period.
 struct TShouhinSales {
     int MenuClass = 0;
     int Code = 0;
@@ -32,14 +34,15 @@ struct TShouhinRankRow {
     Currency Price;
     qint64 Quantity1 = 0;
     Currency Kingaku;
-    double Rate = 0;
+    double Rate = 0;         // menu price × quantity over the class's amounts, %
     int Junni2 = 0, MenuCode2 = 0;
     QString Name2;
     qint64 Quantity2 = 0;
-    double Rate2 = 0;
+    double Rate2 = 0;        // quantity over the class's quantity, %
 };
 
-std::vector<TShouhinSales> ReadShouhinSales(TDatabase& db, const TReportPeriod& day);
+// By class, then product code.
+std::vector<TShouhinSales> ReadShouhinSales(TDatabase& db, const TReportPeriod& period);
 // The lines by class (ascending), each class closed by its total line.
 std::vector<TShouhinRankRow> RankShouhinSales(const std::vector<TShouhinSales>& sales);
 // How a menu code reads on the report: "***" above 999.

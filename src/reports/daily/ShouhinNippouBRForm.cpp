@@ -74,7 +74,7 @@ void Fill(const std::vector<TBRLabel*>& labels, const std::array<QString, 13>& t
 } // namespace
 
 TShouhinNippouBRForm::TShouhinNippouBRForm(const std::vector<TShouhinRankRow>& rows, const QString& storeName,
-                                           const QString& dataDate)
+                                           const QString& dataDate, const QString& title)
     : FData(u"ShouhinUriageReport"_s, {{u"Kubun"_s, TBRFieldType::ftInteger}, {u"Line"_s, TBRFieldType::ftInteger}})
 {
     std::vector<std::vector<QVariant>> lines;
@@ -88,7 +88,7 @@ TShouhinNippouBRForm::TShouhinNippouBRForm(const std::vector<TShouhinRankRow>& r
     }
     FData.SetRows(std::move(lines));
 
-    BandReport1.ReportTitle = u"商品売上日報"_s;
+    BandReport1.ReportTitle = title;
     BandReport1.Page().SetPaperSize(TBRPaperSize::A4);
     BandReport1.Font = QFont(ReportFontFamily, ShouhinFontPoints);
     BandReport1.SetDataSet(&FData);
@@ -96,7 +96,7 @@ TShouhinNippouBRForm::TShouhinNippouBRForm(const std::vector<TShouhinRankRow>& r
 
     TBRBand& header = BandReport1.CreateBand(TBRBandType::rbPageHeader);
     header.Size().SetNativeHeight(250);
-    PlaceControl<TBRLabel>(header, 0, 0, ShouhinPageWidth, 9, 16, TAlignment::taCenter).SetCaption(u"商品売上日報"_s);
+    PlaceControl<TBRLabel>(header, 0, 0, ShouhinPageWidth, 9, 16, TAlignment::taCenter).SetCaption(title);
     PlaceControl<TBRLabel>(header, 0, 12, 90, 5, 10).SetCaption(dataDate);
     PlaceControl<TBRLabel>(header, 90, 12, ShouhinPageWidth - 90, 5, 10, TAlignment::taRightJustify).SetCaption(storeName);
     TBRLabel* printed = &PlaceControl<TBRLabel>(header, 90, 18, ShouhinPageWidth - 90, 4.5, ShouhinFontPoints, TAlignment::taRightJustify);
@@ -157,6 +157,6 @@ TShouhinNippouBRForm::~TShouhinNippouBRForm() = default;
 
 void TShouhinNippouBRForm::Output(TOutput output, const QString& path)
 {
-    if (FLines.empty()) return;
+    if (Empty()) return;
     OutputBandReport(BandReport1, output, path);
 }

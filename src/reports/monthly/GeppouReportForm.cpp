@@ -11,8 +11,8 @@
 #include "reports/RowsReport.h"
 #include "reports/monthly/GeppouPageBands.h"
 #include "reports/GeppouTables.h"
+#include "reports/daily/ShouhinNippouBRForm.h"
 #include "reports/monthly/KubunbetuShouhinGeppouBRForm.h"
-#include "reports/monthly/ShouhinGeppou.h"
 #include "reports/monthly/TaxGeppouBRForm.h"
 
 #include <QFileDialog>
@@ -65,8 +65,8 @@ bool TGeppouReportForm::Calc(TReportTable& table)
         if (!FGeppou->CalcHibetuGeppou(from, to)) return false;
         table = HibetuGeppouTable(FGeppou->HibetuGeppouTable(), SystemPreset.FillRateBase);
         return true;
-    case Shouhin: table = ShouhinGeppouTable(RankShouhin(ReadShouhinSales(FDb, from, to))); return true;
     case Tax:
+    case Shouhin:
     case Kubunbetu: break;
     }
     return false;
@@ -85,16 +85,20 @@ void TGeppouReportForm::Print()
         if (!calculated) return;
         TTaxGeppouBRForm layout(FGeppou->TaxDataBuffer, FStore, period);
         ShowReport(layout.BandReport1);
-    } else if (FKind == Kubunbetu) {
+    } else if (FKind == Shouhin || FKind == Kubunbetu) {
         std::vector<TShouhinSales> sales;
-        {
+        if (from.isValid() && to.isValid() && from <= to) {
             TWaitCursor wait;
-            sales = ReadShouhinSales(FDb, from, to);
+            sales = ReadShouhinSales(FDb, TReportPeriod(from, to, SystemPreset.UpdateTime));
         }
-        TKubunbetuShouhinGeppouBRForm layout(std::move(sales), FStore, period);
-        ShowReport(layout.BandReport1);
+        if (FKind == Kubunbetu) {
+            TKubunbetuShouhinGeppouBRForm layout(std::move(sales), FStore, period);
+            ShowReport(layout.BandReport1);
+        } else if (TShouhinNippouBRForm layout(RankShouhinSales(sales), FStore, period, Titles[size_t(FKind)]); !layout.Empty()) {
+            ShowReport(layout.BandReport1);
+        }
     } else if (TReportTable table; Calc(table) && !table.Rows.empty()) {
-        TRowsReport report(Titles[size_t(FKind)], {FStore, period}, table, FKind == Hibetu || FKind == Shouhin);
+        TRowsReport report(Titles[size_t(FKind)], {FStore, period}, table, FKind == Hibetu);
         ShowReport(report.BandReport1);
     }
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The store's range reports, one screen for the five: on the aggregation module "テーブル別売上月報"
 // (menu button 1), "日別売上月報" (2, with "CSV出力") and "税金月報" (6), and the product reports
-// "商品売上月報" (4) and "区分別商品月報" (5). "印刷" aggregates the
-// dates in the from and to fields afresh and previews the A4 list (by day in landscape); the
-// lists by table, by day and of products print nothing without rows, the tax report and the
-// category report print their page also when empty. The by-day and tax reports refuse more than 31 days, the
+// "商品売上月報" (4, on the page of the daily product report) and "区分別商品月報" (5). "印刷"
+// aggregates the dates in the from and to fields afresh and previews the A4 list (by day in
+// landscape); the lists by table, by day and of products print nothing without rows, the tax
+// report and the category report print their page also when empty. The by-day and tax reports refuse more than 31 days, the
 // CSV file as well as the print. While a run works the buttons are disabled; they come back on
 // every path, and a failure is shown in the standard error box.
 
@@ -39,7 +39,7 @@ public:
 private:
     void Run(bool csv);
     void Print();
-    // The list of the period (by table, by day or of products); false when the aggregation
+    // The list of the period (by table or by day); false when the aggregation
     // refused it.
     bool Calc(TReportTable& table);
 

@@ -5,14 +5,15 @@
 // at the end. The page prints also for a period without sales: its headings and a summary of 0.
 // Every share prints "%5.1f%%" and as 0.0% when its divisor is 0.
 //
-//     TKubunbetuShouhinGeppouBRForm layout(ReadShouhinSales(db, from, to), store, GeppouDataDate(from, to));
+//     TKubunbetuShouhinGeppouBRForm layout(ReadShouhinSales(db, TReportPeriod(from, to, change)), store,
+//                                          GeppouDataDate(from, to));
 //     layout.Output(TKubunbetuShouhinGeppouBRForm::Preview);
 
 #include "reportengine/BRPreviewReport.h"
 #include "reportengine/BandReport.h"
 #include "reportengine/ReportRows.h"
 #include "reports/ReportOutput.h"
-#include "reports/monthly/ShouhinGeppou.h"
+#include "reports/daily/ShouhinNippou.h"
 
 #include <map>
 

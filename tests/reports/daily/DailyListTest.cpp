@@ -18,6 +18,7 @@
 #include "reports/daily/DailyReportScreens.h"
 #include "support/ModalDriver.h"
 #include "support/ModulesFixture.h"
+#include "support/PageLook.h"
 #include "support/ScreenFixture.h"
 #include "support/TestDataBuilder.h"
 #include "reports/daily/ReportDays.h"
@@ -137,6 +138,7 @@ TEST_F(DailyListTest, TheScreensCountWriteAndPrint)
                    form->Output = [&](TRowsReport& report) {
                        report.BandReport1.Prepare();
                        texts = PageTexts(*report.BandReport1.BRPrinter()->GetPage(1));
+                       EXPECT_EQ(PageFaults(*report.BandReport1.BRPrinter()->GetPage(1)), QStringList());
                    };
                    QTest::mouseClick(form->PrintButton, Qt::LeftButton);
                    form->reject();

@@ -16,6 +16,7 @@
 #include "reports/daily/DailyReportScreens.h"
 #include "support/ModalDriver.h"
 #include "support/ModulesFixture.h"
+#include "support/PageLook.h"
 #include "support/ScreenFixture.h"
 #include "support/TestDataBuilder.h"
 #include "reports/daily/ReportDays.h"
@@ -70,6 +71,7 @@ protected:
         report.BandReport1.Prepare();
         QStringList texts;
         for (const QString& t : PageTexts(*report.BandReport1.BRPrinter()->GetPage(1))) texts << t.trimmed();
+        EXPECT_EQ(PageFaults(*report.BandReport1.BRPrinter()->GetPage(1)), QStringList());
         return texts.join(u'|');
     }
 };

@@ -1,17 +1,23 @@
 // The table utilisation chart: the hour axis from opening to closing, each table's periods cut
 // to the opening hours (a table staying past both ends fills the axis, one still staying ends
 // now, stand-by counts as staying, any number of periods), the rates with nothing to divide by
-// as 0, the pages in colour and in grey, a small night against its reviewed image, and the
-// screen's print to a PDF (none without tables).
+// as 0, the pages in colour and in grey, a small night against its reviewed image, the
+// screen's print to a PDF (none without tables), and a night of the month of nights printed
+// to a PDF and read back by a PDF reader.
 
 #include "reports/daily/KadouNippou.h"
 #include "reports/daily/KadouNippouForm.h"
 
+#include "app/MainScreenServices.h"
 #include "app/controls/EditNumX.h"
+#include "model/ChargePresetDataModule.h"
 #include "platform/Clock.h"
+#include "platform/JapaneseText.h"
 #include "reportengine/PrinterDevice.h"
+#include "reports/daily/DailyReportScreens.h"
 #include "support/ModalDriver.h"
 #include "support/ModulesFixture.h"
+#include "support/MonthOfNights.h"
 #include "support/ScreenFixture.h"
 #include "support/TestDataBuilder.h"
 #include "reports/daily/ReportDays.h"
@@ -21,7 +27,9 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -240,4 +248,159 @@ TEST_F(KadouNippouFormTest, PrintsTheDayOnAFourLandscapeAndNothingWithoutTables)
     EXPECT_TRUE(file.read(4) == "%PDF");
     EXPECT_FALSE(Print({}, TempFolder() + u"/none.pdf"_s));
     EXPECT_FALSE(QFile::exists(TempFolder() + u"/none.pdf"_s));
+}
+
+namespace {
+
+// What a reader of the PDF finds: the text of its first page, as pdftotext reads it, and the
+// page drawn by pdftoppm at 96 dpi without smoothing, so a bar's inside keeps its colour.
+struct TPdfPage {
+    QString Text;
+    QImage Image;
+    int Pages = 0;
+};
+
+TPdfPage ReadPdf(const QString& pdf, const QString& folder)
+{
+    TPdfPage page;
+    const auto run = [](const QString& tool, const QStringList& args) {
+        QProcess p;
+        p.start(QStandardPaths::findExecutable(tool), args);
+        EXPECT_TRUE(p.waitForFinished(30000)) << tool.toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << tool.toStdString() << ": " << p.readAllStandardError().toStdString();
+        return p.readAllStandardOutput();
+    };
+    // The reader gives some ideographs as their radicals' look-alikes (⽉ for 月): read as one.
+    page.Text = QString::fromUtf8(run(u"pdftotext"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, pdf, u"-"_s}))
+                    .normalized(QString::NormalizationForm_KC);
+    for (const QByteArray& line : run(u"pdfinfo"_s, {pdf}).split('\n'))
+        if (line.startsWith("Pages:")) page.Pages = line.mid(6).trimmed().toInt();
+    run(u"pdftoppm"_s, {u"-r"_s, u"96"_s, u"-aa"_s, u"no"_s, u"-aaVector"_s, u"no"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s,
+                        u"-singlefile"_s, u"-png"_s, pdf, folder + u"/kadou-page"_s});
+    page.Image = QImage(folder + u"/kadou-page.png"_s).convertToFormat(QImage::Format_RGB32);
+    return page;
+}
+
+// The blocks of one colour on the page, top to bottom: each run of pixel rows holding it, with
+// the leftmost and rightmost pixel of that colour in the run.
+struct TBlock {
+    int Top, Left, Right;
+    int Width() const { return Right - Left + 1; }
+};
+std::vector<TBlock> Blocks(const QImage& image, const QColor& colour)
+{
+    std::vector<TBlock> blocks;
+    bool open = false;
+    for (int y = 0; y < image.height(); ++y) {
+        int left = -1, right = -1;
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour) {
+                if (left < 0) left = x;
+                right = x;
+            }
+        if (left < 0) {
+            open = false;
+            continue;
+        }
+        if (!open) blocks.push_back({y, left, right});
+        blocks.back().Left = std::min(blocks.back().Left, left);
+        blocks.back().Right = std::max(blocks.back().Right, right);
+        open = true;
+    }
+    return blocks;
+}
+
+class KadouNippouMonthTest : public TModulesFixture {
+protected:
+    TScreenGuard FScreen;
+    static constexpr int Tables = 4;   // the night's visits sit at the first three; the fourth stays vacant
+
+    void BeforeModules() override
+    {
+        BuildMonthOfNights(Db(), {.Days = 7});
+        Exec(u"UPDATE \"RoomPreset\" SET \"RoomNumber\" = \"RoomPointer\" + 1 WHERE \"RoomPointer\" < :N"_s, {{u"N"_s, Tables}});
+    }
+};
+
+} // namespace
+
+// A night of the month printed through the screen to a PDF file, as a club without a paper
+// printer prints it, and read back by a PDF reader: the headings, each table's number and
+// utilisation, the hourly rates, and the bars. The night's three visits start 40 minutes
+// apart and each stays 80 minutes, then waits 10 after the bill and is cleaned for 10: three
+// staying bars of one length, each starting half a bar after the one above, the bill's wait
+// and the cleaning following each.
+TEST_F(KadouNippouMonthTest, ANightOfTheMonthPrintedToAPdfReadsBack)
+{
+    for (const char* tool : {"pdftotext", "pdftoppm", "pdfinfo"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << tool << " is not installed";
+    const QDate night = TMonthOfNightsSize{}.FirstDay.addDays(6);
+    const TPinnedClock clock(QDateTime(night.addDays(3), QTime(12, 0)));
+    QDateTime open, close;
+    Modules().Find<TChargePresetDataModule>()->GetOpenCloseTime(QDateTime(night, QTime(12, 0)), open, close);
+    ASSERT_EQ(open.time().minute(), 0) << "the hours below count from a whole hour";
+    ASSERT_LE(open, MonthVisitStart(night, 0));
+    ASSERT_GE(close, MonthVisitStart(night, 2).addSecs(120 * 60));
+
+    TMainScreenServices screens;
+    RegisterDailyReportScreens(screens, Modules());
+    ASSERT_NE(screens.ReportScreen(rsKadouNippou), nullptr);
+    const QString pdf = TempFolder() + u"/kadou.pdf"_s;
+    DriveModal([&] { (*screens.ReportScreen(rsKadouNippou))(nullptr); }, {[&](QWidget* w) {
+                   auto* form = static_cast<TKadouNippouForm*>(w);
+                   form->MakePrinter = [&] { return std::make_unique<TQtPrinterDevice>(pdf); };
+                   form->Year()->Setnum(night.year());
+                   form->Month()->Setnum(night.month());
+                   form->Day()->Setnum(night.day());
+                   QTest::mouseClick(form->PrintButton, Qt::LeftButton);
+                   form->reject();
+               }});
+    const TPdfPage page = ReadPdf(pdf, TempFolder());
+    EXPECT_EQ(page.Pages, 1);
+    const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
+    if (!dir.isEmpty()) {
+        EXPECT_TRUE(page.Image.save(dir + u"/KadouChartPdf.png"_s));
+    }
+
+    // Each visit's table stayed 80 minutes of the opening hours; the fourth table none.
+    const double stay = 80.0 * 60 / double(open.secsTo(close)) * 100;
+    QStringList expected{u"テーブル別稼動表"_s, u"印刷日時 2026/03/10 12:00"_s, u"2026年 3月 7日分"_s, u"稼働率"_s, u"- 1 -"_s,
+                         AnsiFormat(u"%5.1f%%"_s, {stay}).trimmed(), u"0.0%"_s};
+    // Hour 20: tables 1 and 2 stay 60 and 20 minutes of the 4 × 60; hour 21: 20 + 60 + 40;
+    // hour 22: the third table's last 40.
+    for (const char* rate : {"33.3%", "50.0%", "16.7%"}) expected << QString::fromLatin1(rate);
+    for (int t = 1; t <= Tables; ++t) expected << QString::number(t);
+    for (int h = 0; h < 3; ++h) expected << QString::number(open.addSecs(3600 * h).time().hour());
+    for (const QString& legend : {u"：滞在"_s, u"：待機"_s, u"：来店取消"_s, u"：退席待ち"_s})
+        expected << legend.normalized(QString::NormalizationForm_KC);
+    // The reader leaves out some blanks ("- 1 -" reads "-1-"): compared without them.
+    const QString text = QString(page.Text).remove(u' ');
+    for (const QString& t : expected)
+        EXPECT_TRUE(text.contains(QString(t).remove(u' '))) << t.toStdString() << " in:\n" << page.Text.toStdString();
+
+    ASSERT_FALSE(page.Image.isNull());
+    const auto bars = [&](int kind) {
+        std::vector<TBlock> blocks = Blocks(page.Image, TKadouChartPainter::KindColor(kind, false));
+        if (!blocks.empty()) blocks.pop_back();   // the legend's swatch on the bottom line
+        return blocks;
+    };
+    const std::vector<TBlock> staying = bars(0), afterBill = bars(4), cleaning = bars(1);
+    ASSERT_EQ(staying.size(), 3u);
+    ASSERT_EQ(afterBill.size(), 3u);
+    ASSERT_EQ(cleaning.size(), 3u);
+    const int length = staying[0].Width();   // 80 minutes
+    EXPECT_GT(length, 50);
+    for (size_t t = 0; t < 3; ++t) {
+        EXPECT_NEAR(staying[t].Width(), length, 2) << t;
+        if (t > 0) {
+            EXPECT_GT(staying[t].Top, staying[t - 1].Top) << t;
+            EXPECT_NEAR(staying[t].Left - staying[t - 1].Left, length / 2, 2) << t;
+        }
+        EXPECT_EQ(afterBill[t].Top, staying[t].Top) << t;
+        EXPECT_NEAR(afterBill[t].Left, staying[t].Right + 1, 2) << t;
+        EXPECT_NEAR(afterBill[t].Width(), length / 8, 2) << t;
+        EXPECT_EQ(cleaning[t].Top, staying[t].Top) << t;
+        EXPECT_NEAR(cleaning[t].Left, afterBill[t].Right + 1, 2) << t;
+        EXPECT_NEAR(cleaning[t].Width(), length / 8, 2) << t;
+    }
 }

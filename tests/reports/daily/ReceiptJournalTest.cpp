@@ -25,6 +25,7 @@
 #include "reports/daily/DailyReportScreens.h"
 #include "support/ModalDriver.h"
 #include "support/ModulesFixture.h"
+#include "support/PageLook.h"
 #include "support/RecordedPrompts.h"
 #include "support/ScreenFixture.h"
 #include "support/TestDataBuilder.h"
@@ -131,6 +132,7 @@ protected:
                            run.Pages = report.BandReport1.BRPrinter()->PageCount();
                            const TMetafile page = *report.BandReport1.BRPrinter()->GetPage(1);
                            run.Texts = PageTexts(page);
+                           EXPECT_EQ(PageFaults(page), QStringList());
                            const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
                            if (!dir.isEmpty()) {
                                QFile::remove(dir + u"/ReceiptJournal.pdf"_s);

@@ -18,6 +18,7 @@
 #include "reports/daily/DailyReportScreens.h"
 #include "support/ModalDriver.h"
 #include "support/ModulesFixture.h"
+#include "support/PageLook.h"
 #include "support/ScreenFixture.h"
 #include "reports/daily/ReportDays.h"
 
@@ -69,6 +70,7 @@ TEST_F(ReigaiDisplayFormTest, TheDaysRecordsListedAndPrinted)
                    form->Output = [&](TRowsReport& report) {
                        report.BandReport1.Prepare();
                        texts = PageTexts(*report.BandReport1.BRPrinter()->GetPage(1));
+                       EXPECT_EQ(PageFaults(*report.BandReport1.BRPrinter()->GetPage(1)), QStringList());
                        report.Output(TRowsReport::Pdf, pdf);
                    };
                    QTest::mouseClick(form->PrintButton, Qt::LeftButton);

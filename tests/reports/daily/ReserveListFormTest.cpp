@@ -9,12 +9,14 @@
 #include "app/controls/EditNumX.h"
 #include "platform/Clock.h"
 #include "reportengine/BRPrinter.h"
+#include "reportengine/MetafilePlayer.h"
 #include "reportengine/PageText.h"
 #include "reports/ReportGrid.h"
 #include "reports/RowsReport.h"
 #include "reports/daily/DailyReportScreens.h"
 #include "support/ModalDriver.h"
 #include "support/ModulesFixture.h"
+#include "support/PageLook.h"
 #include "support/ScreenFixture.h"
 #include "support/TestDataBuilder.h"
 #include "reports/daily/ReportDays.h"
@@ -58,7 +60,7 @@ TEST_F(ReserveListFormTest, TheDaysReservationsListedAndPrinted)
     TMainScreenServices screens;
     RegisterDailyReportScreens(screens, Modules());
     ASSERT_TRUE(screens.OperationScreens[omReserveList]);
-    QStringList names, texts;
+    QStringList names, texts, faults, cut;
     DriveModal([&] { screens.OperationScreens[omReserveList](nullptr); }, {[&](QWidget* w) {
                    auto* form = static_cast<TReserveListForm*>(w);
                    EXPECT_EQ(w->windowTitle(), u"予約一覧"_s);
@@ -82,8 +84,16 @@ TEST_F(ReserveListFormTest, TheDaysReservationsListedAndPrinted)
                    EXPECT_EQ(form->DBGrid1->RowsModel()->index(0, 3).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
                              Qt::AlignCenter);
                    form->Output = [&](TRowsReport& report) {
+                       const TCutTexts cutTexts;
                        report.BandReport1.Prepare();
-                       texts = PageTexts(*report.BandReport1.BRPrinter()->GetPage(1));
+                       cut = cutTexts.Lines();
+                       const TMetafile page = *report.BandReport1.BRPrinter()->GetPage(1);
+                       texts = PageTexts(page);
+                       faults = PageFaults(page);
+                       const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
+                       if (!dir.isEmpty()) {
+                           EXPECT_TRUE(TMetafilePlayer::Render(page, page.Size()).save(dir + u"/ReserveListPage.png"_s));
+                       }
                    };
                    QTest::mouseClick(form->PrintButton, Qt::LeftButton);
                    const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
@@ -98,6 +108,12 @@ TEST_F(ReserveListFormTest, TheDaysReservationsListedAndPrinted)
                }});
     // A reservation whose table was deleted since is still listed: nothing booked is hidden.
     EXPECT_EQ(names, (QStringList{u"鈴木"_s, u"山田"_s, u"台なし"_s}));
-    for (const QString& t : {u"予約一覧表"_s, u"2025年 8月 1日分"_s, u"開始時刻"_s, u"山田"_s})
+    // The headings with the moment of printing, every caption, a row's seven fields; each
+    // text whole, on the paper and clear of its neighbours (the persons beside the table).
+    for (const QString& t : {u"予約一覧表"_s, u"2025年 8月 1日分"_s, u"印刷日時 2025/08/01 18:00"_s, u"開始時刻"_s,
+                             u"終了時刻"_s, u"予定時間"_s, u"人数"_s, u"テーブル"_s, u"会員番号"_s, u"氏名"_s, u"21:00"_s,
+                             u"22:30"_s, u"1:30"_s, u"2"_s, u"11"_s, u"00000000"_s, u"山田"_s})
         EXPECT_TRUE(texts.contains(t)) << t.toStdString() << ": " << texts.join(u'|').toStdString();
+    EXPECT_EQ(faults, QStringList());
+    EXPECT_EQ(cut, QStringList());
 }

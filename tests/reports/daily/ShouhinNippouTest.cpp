@@ -16,6 +16,7 @@
 #include "reports/daily/DailyReportScreens.h"
 #include "support/ModalDriver.h"
 #include "support/ModulesFixture.h"
+#include "support/PageLook.h"
 #include "support/ScreenFixture.h"
 #include "support/TestDataBuilder.h"
 #include "reports/daily/ReportDays.h"
@@ -59,7 +60,9 @@ TEST(ShouhinNippou, RanksShareEqualValuesAndSharesAddUpPerClass)
     EXPECT_EQ(quantityCodes, (std::vector<int>{2, 3, 1, 4}));
     EXPECT_NEAR(rates, 100.0, 1e-9);
     EXPECT_NEAR(rates2, 100.0, 1e-9);
-    EXPECT_NEAR(rows[2].Rate, 37.5, 1e-9);
+    // The share of the amount is the menu price × the quantity over the class's amounts:
+    // 1,000 × 1 of 8,000.
+    EXPECT_NEAR(rows[2].Rate, 12.5, 1e-9);
     const TShouhinRankRow& total = rows[6];
     EXPECT_TRUE(total.Total);
     EXPECT_EQ(total.Kingaku, Currency(8000));
@@ -111,6 +114,7 @@ TEST_F(ShouhinNippouTest, TheDaysProductsOnAFourPages)
                    form->Output = [&](TShouhinNippouBRForm& report) {
                        report.BandReport1.Prepare();
                        texts = PageTexts(*report.BandReport1.BRPrinter()->GetPage(1));
+                       EXPECT_EQ(PageFaults(*report.BandReport1.BRPrinter()->GetPage(1)), QStringList());
                        const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
                        if (dir.isEmpty()) return;
                        const TMetafile page = *report.BandReport1.BRPrinter()->GetPage(1);
@@ -119,10 +123,11 @@ TEST_F(ShouhinNippouTest, TheDaysProductsOnAFourPages)
                    QTest::mouseClick(form->PrintButton, Qt::LeftButton);
                    form->reject();
                }});
-    // The Part's headings, whole captions, the moment of printing and the class's footer "合計"
-    // (no class name repeated in it).
+    // The headings, whole captions, the moment of printing and the class's footer "合計" (no
+    // class name repeated in it). The beer's share: its menu price 800 × 3 of the class's
+    // 2,900 sold (82.8%), though its order lines came to 2,300.
     for (const QString& t : {u"商品売上日報"_s, u"2025年 8月 1日分"_s, u"印刷日時 2025/08/02 10:00"_s, u"【売上高順位】"_s,
-                             u"【販売数量順位】"_s, u"コード"_s, u"商品区分"_s, u"ビール"_s, u"2,300"_s, u"79.3%"_s,
+                             u"【販売数量順位】"_s, u"コード"_s, u"商品区分"_s, u"ビール"_s, u"2,300"_s, u"82.8%"_s,
                              u"100.0%"_s, u"合計"_s})
         EXPECT_TRUE(texts.contains(t)) << t.toStdString() << ": " << texts.join(u'|').toStdString();
     EXPECT_EQ(texts.count(u"ドリンク"_s), 2) << "the class name on its two lines only: " << texts.join(u'|').toStdString();

@@ -18,6 +18,7 @@
 #include "support/FormTestSupport.h"
 #include "support/GoldenText.h"
 #include "support/MonthOfNights.h"
+#include "support/PageLook.h"
 #include "support/TestDataBuilder.h"
 
 #include <QPushButton>
@@ -42,6 +43,7 @@ std::vector<QStringList> PrintedPages(TBandReport& report, const QString& grabNa
         const TMetafile metafile = *report.BRPrinter()->GetPage(page);
         if (!dir.isEmpty())
             TMetafilePlayer::Render(metafile, metafile.Size()).save(dir + u'/' + grabName + QString::number(page) + u".png"_s);
+        EXPECT_EQ(PageFaults(metafile), QStringList()) << grabName.toStdString() << " page " << page;
         pages.push_back(PageTexts(metafile));
     }
     return pages;
@@ -154,7 +156,7 @@ TEST(KubunbetuShouhinGeppouBRForm, AClassRunningOverAPageAndAnEmptyPeriod)
 
 class GeppouLayoutsFormTest : public TFormTest {};
 
-TEST_F(GeppouLayoutsFormTest, ButtonsSixAndFivePreviewTheirLayouts)
+TEST_F(GeppouLayoutsFormTest, ButtonsSixFiveAndFourPreviewTheirLayouts)
 {
     BuildMonthOfNights(Db(), {.Days = 3});
     // Items 3 to 5 are sold as goods, each in a class of its own (0 to 2); the nights sell 4 and 5.
@@ -211,4 +213,29 @@ TEST_F(GeppouLayoutsFormTest, ButtonsSixAndFivePreviewTheirLayouts)
     for (const QString& kubun : {u"商品区分1"_s, u"商品区分2"_s})
         EXPECT_EQ(t.mid(t.indexOf(kubun) + 1, 6).mid(3, 1), QStringList{u"100.0%"_s}) << kubun.toStdString();
     kubun.close();
+
+    // The product report of the nights on the daily product page under its own title: the
+    // period, the moment of printing, both rankings; three visits a night bought three beers
+    // each (27 at 800) and the third a champagne (3 at 30,000), each alone in its class.
+    const TPinnedClock clock(QDateTime(QDate(2026, 3, 4), QTime(10, 0)));
+    TGeppouReportForm shouhin(Db(), nullptr, TGeppouReportForm::Shouhin, 3, u"オルヴァン"_s);
+    shouhin.ShowReport = show(u"ShouhinGeppouForm"_s);
+    pages.clear();
+    period(shouhin, QDate(2026, 3, 1), QDate(2026, 3, 3));
+    shouhin.show();
+    QTest::mouseClick(shouhin.PrintButton, Qt::LeftButton);
+    ASSERT_EQ(pages.size(), 1u);
+    const QStringList& p = pages[0];
+    for (const QString& s : {u"商品売上月報"_s, u"003:オルヴァン"_s, u"2026年3月1日から 2026年3月3日まで"_s,
+                             u"印刷日時 2026/03/04 10:00"_s, u"【売上高順位】"_s, u"【販売数量順位】"_s, u"ビール"_s, u"27"_s,
+                             u"21,600"_s, u"シャンパン"_s, u"90,000"_s, u"100.0%"_s})
+        EXPECT_TRUE(p.contains(s)) << s.toStdString() << ": " << p.join(u'|').toStdString();
+    EXPECT_FALSE(p.contains(u"商品売上日報"_s));
+    // Nothing sold in a period: no page.
+    pages.clear();
+    period(shouhin, QDate(2026, 4, 1), QDate(2026, 4, 3));
+    QTest::mouseClick(shouhin.PrintButton, Qt::LeftButton);
+    EXPECT_TRUE(pages.empty());
+    for (QPushButton* b : {shouhin.PrintButton, shouhin.CloseButton()}) EXPECT_TRUE(b->isEnabled());
+    shouhin.close();
 }

@@ -4,7 +4,7 @@
 
 #include "reports/monthly/GeppouReportForm.h"
 #include "reports/GeppouTables.h"
-#include "reports/monthly/ShouhinGeppou.h"
+#include "reports/daily/ShouhinNippou.h"
 
 #include "app/SystemPreset.h"
 #include "app/controls/EditNumX.h"
@@ -170,8 +170,8 @@ TEST(ShouhinGeppou, RanksShareEqualFiguresAndSharesAreOfTheClass)
     // Class 1: amounts 5,000, 3,000, 3,000, 1,000; quantities 1, 6, 3, 6.
     const std::vector<TShouhinSales> sales{sale(1, 11, 1, 5000, 5000), sale(1, 12, 6, 3000, 500), sale(1, 13, 3, 3000, 1000),
                                            sale(1, 14, 6, 1000, 100), sale(150, 21, 2, 400, 200)};
-    const std::vector<TShouhinRank> ranks = RankShouhin(sales);
-    ASSERT_EQ(ranks.size(), 5u);
+    const std::vector<TShouhinRankRow> ranks = RankShouhinSales(sales);
+    ASSERT_EQ(ranks.size(), 7u);   // class 1: four products and the total; class 150: one and the total
     std::vector<int> amountRanks, quantityRanks;
     for (int i = 0; i < 4; ++i) {
         amountRanks.push_back(ranks[size_t(i)].Junni1);
@@ -182,10 +182,11 @@ TEST(ShouhinGeppou, RanksShareEqualFiguresAndSharesAreOfTheClass)
     EXPECT_EQ(ranks[0].MenuCode1, 11);
     EXPECT_EQ(ranks[0].MenuCode2, 12);
     // Master price × quantity over the class's order amounts: 5,000 / 12,000.
-    EXPECT_EQ(ranks[0].Rate, Currency::FromString(u"41.6667"_s));
-    EXPECT_EQ(ranks[0].Rate2, Currency::FromString(u"37.5"_s));
+    EXPECT_NEAR(ranks[0].Rate, 41.6667, 1e-4);
+    EXPECT_NEAR(ranks[0].Rate2, 37.5, 1e-9);
+    EXPECT_TRUE(ranks[4].Total);
     // A class beyond 0 to 99 is its own class.
-    EXPECT_EQ(ranks[4].Kubun, 150);
-    EXPECT_EQ(ranks[4].Rate2, Currency(100));
+    EXPECT_EQ(ranks[5].MenuClass, 150);
+    EXPECT_NEAR(ranks[5].Rate2, 100, 1e-9);
 
 }
