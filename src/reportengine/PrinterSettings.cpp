@@ -155,7 +155,9 @@ void TPrinterSettings::SetDuplex(bool Value)
 
 void TPrinterSettings::SetOrientation(TPrinterOrientation Value)
 {
-    if (FHasMode && (FModeFields & TDeviceMode::dmOrientation))
+    // Without a printer (no device mode) the pages are still laid out and previewed: they
+    // take the report's orientation, or a landscape page would be cut to a portrait one.
+    if (!FHasMode || (FModeFields & TDeviceMode::dmOrientation))
         FOrientation = Value;
 }
 

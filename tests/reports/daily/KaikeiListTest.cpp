@@ -22,6 +22,7 @@
 #include "support/ModalDriver.h"
 #include "support/FormTestSupport.h"
 #include "support/ModulesFixture.h"
+#include "support/PageLook.h"
 #include "support/RecordedPrompts.h"
 #include "support/ScreenFixture.h"
 #include "support/TestDataBuilder.h"
@@ -164,7 +165,8 @@ TEST_F(KaikeiListTest, TheScreenListsPrintsLandscapeAndShowsAReceiptReadOnlyUnde
         return 0;
     };
     QStringList texts;
-    bool landscape = false;
+    bool landscape = false, wide = false;
+    QStringList faults;
     Open(
         [&](TKaikeiListForm& form) {
             EXPECT_EQ(form.windowTitle(), u"会計リスト表示"_s);
@@ -196,7 +198,11 @@ TEST_F(KaikeiListTest, TheScreenListsPrintsLandscapeAndShowsAReceiptReadOnlyUnde
             form.Output = [&](TRowsReport& report) {
                 landscape = report.BandReport1.Page().Orientation() == TPrinterOrientation::poLandscape;
                 report.BandReport1.Prepare();
-                texts = PageTexts(*report.BandReport1.BRPrinter()->GetPage(1));
+                const TMetafile page = *report.BandReport1.BRPrinter()->GetPage(1);
+                texts = PageTexts(page);
+                // The test's machine has no printer: the page is still laid out landscape.
+                wide = page.Width() > page.Height();
+                faults = PageFaults(page);
             };
             QTest::mouseClick(form.PrintButton, Qt::LeftButton);
         },
@@ -205,6 +211,8 @@ TEST_F(KaikeiListTest, TheScreenListsPrintsLandscapeAndShowsAReceiptReadOnlyUnde
     ASSERT_EQ(prompts->Prompts.size(), 1u);
     EXPECT_EQ(prompts->Prompts[0].Text, TCorrectionSlotLock::BusyText);
     EXPECT_TRUE(landscape);
+    EXPECT_TRUE(wide);
+    EXPECT_EQ(faults, QStringList());
     for (const QString& t : {u"会計リスト"_s, u"2025年 8月 1日 （金）"_s, u"Ａ指名"_s, u"SET数"_s, u"32,000"_s})
         EXPECT_TRUE(texts.contains(t)) << t.toStdString() << ": " << texts.join(u'|').toStdString();
     EXPECT_TRUE(texts.join(u'|').contains(u"あゆみ みき"_s));
