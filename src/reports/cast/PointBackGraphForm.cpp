@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -152,9 +153,13 @@ void TPointBackGraphForm::SelectButtonClick()
 void TPointBackGraphForm::ShowSeries(int figure)
 {
     const std::vector<QStringList> rows = PointBackGridRows(FYear, TGraphFigure(figure));
+    // The caption column fits its longest caption; the twelve months share the rest equally.
+    const int captionWidth = StringGrid1->fontMetrics().horizontalAdvance(u"オーダーバック"_s) + 8;
+    const int monthWidth = (StringGrid1->RowsView()->viewport()->width() - captionWidth) / 12;
     TReportTable table;
-    table.Columns.push_back({u"Caption"_s, QString(), rkText, 2});
-    for (int m = 1; m <= 12; ++m) table.Columns.push_back({u"Month"_s + QString::number(m), rows[0][m], rkMoney});
+    table.Columns.push_back({.Field = u"Caption"_s, .Kind = rkText, .Width = captionWidth});
+    for (int m = 1; m <= 12; ++m)
+        table.Columns.push_back({.Field = u"Month"_s + QString::number(m), .Caption = rows[0][m], .Kind = rkMoney, .Width = monthWidth});
     for (size_t r = 1; r < rows.size(); ++r) {
         TReportValues values;
         for (const QString& text : rows[r]) values.push_back(text);
