@@ -3,6 +3,7 @@
 // run the floor start it so.
 
 #include "app/DataBaseModule.h"
+#include "app/MainScreenServices.h"
 #include "devices/DataModules.h"
 #include "startup/AppMainForm.h"
 #include "startup/Startup.h"
@@ -25,9 +26,13 @@ inline void StartToFloor(const std::function<void(TDataModules&, TAppMainForm&)>
         modules.push_back(step.Create());
         if (!form) form = qobject_cast<TAppMainForm*>(modules.back().Form);
     }
+    // The subsystems' screens, registered before the floor shows as the program does: the
+    // floor's commands are enabled by them.
+    RegisterStandardScreens(MainScreenServices(), set);
     form->show();
     QApplication::processEvents();
     done(set, *form);
     form->CloseQuietly();
+    MainScreenServices() = {};
     while (!modules.empty()) modules.pop_back();
 }

@@ -43,6 +43,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -96,16 +97,18 @@ private:
 using TModalStep = std::function<void(QWidget*)>;
 
 // Runs entry and answers the modal windows it opens in turn, as staff would: each step runs
-// on the next modal window that becomes active (polled every millisecond).
+// on the next new modal window that becomes active (polled every millisecond).
 void AnswerModals(const std::function<void()>& entry, std::deque<TModalStep> steps)
 {
-    QPointer<QWidget> handled;
+    // A window answered once is not the next one when it becomes active again (the check-in
+    // screen, once its details window closes).
+    std::vector<QPointer<QWidget>> handled;
     QTimer poll;
     poll.setInterval(1);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == handled) return;
-        handled = modal;
+        if (!modal || std::ranges::any_of(handled, [modal](const QPointer<QWidget>& w) { return w == modal; })) return;
+        handled.emplace_back(modal);
         if (steps.empty()) {
             std::fprintf(stderr, "  an unexpected window: %s\n", modal->metaObject()->className());
             modal->close();

@@ -17,10 +17,24 @@
 #include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int MaxCommentLength = 20;
+
+// The terminal's pending lines (the one of serialNo alone when given) and their backs, in one
+// statement.
+void DeletePendingRows(TTransaction& tr, int clientNo, std::optional<qint64> serialNo)
+{
+    const QString where = serialNo ? u"\"ClientNo\" = :\"C\" AND \"SerialNo\" = :\"S\""_s : u"\"ClientNo\" = :\"C\""_s;
+    TQuery q(tr, u"EXECUTE BLOCK (\"C\" BIGINT = :CLIENT_NO, \"S\" BIGINT = :SNO) AS BEGIN "
+                 "DELETE FROM \"OrderTemp\" WHERE %1; DELETE FROM \"OrderBackTemp\" WHERE %1; END"_s.arg(where));
+    q.Param(u"CLIENT_NO"_s).SetInteger(clientNo);
+    q.Param(u"SNO"_s).SetValue(serialNo ? QVariant::fromValue(*serialNo) : QVariant());
+    q.Execute();
+}
 } // namespace
 
 TOrderEntry::TOrderEntry(TDataModules& modules, int rptr, TOrderEntryVariant variant, TOrderEntryDialogs dialogs,
@@ -50,11 +64,7 @@ int TOrderEntry::TableNumber() const
 void TOrderEntry::ClearPending()
 {
     TTransactionScope scope(FModules.Database());
-    for (const QString& table : {u"OrderTemp"_s, u"OrderBackTemp"_s}) {
-        TQuery q(scope.Transaction(), u"DELETE FROM \"%1\" WHERE \"ClientNo\" = :CLIENT_NO"_s.arg(table));
-        q.Param(u"CLIENT_NO"_s).SetInteger(FClientNo);
-        q.Execute();
-    }
+    DeletePendingRows(scope.Transaction(), FClientNo, std::nullopt);
     scope.Commit();
     FSetIndex.clear();
 }
@@ -199,13 +209,7 @@ void TOrderEntry::NoteNominationOfReturn(qint64 serialNo, int code, int cast)
 void TOrderEntry::DeletePending(qint64 serialNo)
 {
     TTransactionScope scope(FModules.Database());
-    for (const QString& table : {u"OrderTemp"_s, u"OrderBackTemp"_s}) {
-        TQuery q(scope.Transaction(),
-                 u"DELETE FROM \"%1\" WHERE \"SerialNo\" = :SNO AND \"ClientNo\" = :CLIENT_NO"_s.arg(table));
-        q.Param(u"SNO"_s).SetInteger(serialNo);
-        q.Param(u"CLIENT_NO"_s).SetInteger(FClientNo);
-        q.Execute();
-    }
+    DeletePendingRows(scope.Transaction(), FClientNo, serialNo);
     scope.Commit();
     FSetIndex.erase(serialNo);
 }

@@ -113,6 +113,7 @@ void TOrderEntryForm2::RefreshDiscounts()
 
 void TOrderEntryForm2::Committed()
 {
+    ReloadGrids();
     FCommitted = true;
     for (QWidget* w : FEntryWidgets) w->hide();
     CloseOkButton->setFocus();

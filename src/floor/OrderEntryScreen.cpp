@@ -390,9 +390,10 @@ void TOrderEntryScreen::EntryClick()
     EntryButton->setEnabled(false);
     const bool done = FEntry->Commit();
     EntryButton->setEnabled(true);
-    ReloadGrids();
-    // A failed commit was said; the screen stays as it was, with the lines still pending.
+    // A failed commit was said; the screen stays as it was, with the lines still pending. A
+    // screen that stays after its commit reads its lines again itself.
     if (done) Committed();
+    else ReloadGrids();
 }
 
 void TOrderEntryScreen::DeleteClick()

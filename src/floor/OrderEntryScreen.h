@@ -34,7 +34,7 @@ protected:
                       TOrderEntryDialogs dialogs, std::function<void(int)> printSlips, QSize design, int rightX,
                       QWidget* parent);
 
-    // After a commit that went through.
+    // After a commit that went through; a screen that stays open reads its lines again.
     virtual void Committed() = 0;
     // After the table state was read on showing.
     virtual void Shown() {}

@@ -6,6 +6,7 @@
 #include "platform/JapaneseText.h"
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -29,11 +30,12 @@ TRoomQueues BuildRoomQueues(const TRoomInfoDataModule& rooms, const TRoomPresetD
                             TReserveDataModule& reserve, const QDateTime& now, int lastRoomIndex)
 {
     TRoomQueues queues;
+    const std::map<int, QDateTime> reservations = reserve.NextReserveChecks();
     for (int rptr = 0; rptr <= lastRoomIndex; ++rptr) {
         const TRoomCondition condition = rooms.GetRoomCondition(rptr);
         if (condition == rcVacant) {
-            const QDateTime next = reserve.NextReserveCheck(rptr);
-            const int time = next.isValid() ? int(now.secsTo(next) / 60) : NoReserveTime;
+            const auto next = reservations.find(rptr);
+            const int time = next != reservations.end() ? int(now.secsTo(next->second) / 60) : NoReserveTime;
             queues.Vacant.push_back(QueueEntry(presets, rptr, time));
         } else if (condition == rcStaying) {
             queues.Staying.push_back(QueueEntry(presets, rptr, rooms.GetRemainTime(rptr)));

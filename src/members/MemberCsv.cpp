@@ -16,7 +16,7 @@ void WriteMemberCsv(TCsvWriter& csv, const TFoundMembers& members)
                                  u"HomeAddr3"_s,  u"HomeTel1"_s,  u"HomeTel2"_s,    u"RaitenPoint"_s, u"SeisanPoint"_s,
                                  u"Raiten"_s,     u"Touroku"_s,   u"LastCome"_s,    u"Memo"_s,        u"MailAddress"_s};
     for (TMemberRows rows(members, columns); rows.Next();) {
-        const auto field = [&](const char16_t* name) -> const TField& { return rows.Row().Field(QString::fromUtf16(name)); };
+        const auto field = [&](const char16_t* name) -> const TField& { return rows.Field(QString::fromUtf16(name)); };
         const auto text = [&](const char16_t* name) { csv.Text(field(name).IsNull() ? QString() : field(name).AsString()); };
         csv.ZeroPadded(field(u"MemberNo").AsInteger(), 8);
         text(u"Name");

@@ -4,6 +4,7 @@
 #include "platform/db/KeptReadTransaction.h"
 
 #include <QStringList>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -110,9 +111,45 @@ QString ClassJoin(const QStringList& columns)
 
 QString From(const QStringList& columns) { return u" FROM \"Member\" m"_s + ClassJoin(columns); }
 
+// The member's text blobs. The engine keeps some memory for every blob id a transaction
+// fetches until the transaction ends, and the walks run on the connection's kept read
+// transaction; each blob read also costs its own open, read and close across a LAN. A walk
+// reads a text that fits in ShortText bytes as a string in the row itself, and only a longer
+// one as a blob, in a column of its own after the columns asked for.
+const QStringList TextBlobs = {u"Memo"_s, u"Memo2"_s};
+constexpr int ShortText = 4000;
+
+// The select list of a walk: the columns, a text blob as its text when it is short, then each
+// text blob's long text (NULL when it is short) in the order of the columns.
+QString WalkList(const QStringList& columns)
+{
+    QStringList list, longs;
+    for (const QString& column : columns) {
+        if (!TextBlobs.contains(column)) {
+            list << SelectList({column});
+            continue;
+        }
+        const QString c = u"m.\""_s + column + u'"';
+        list << u"IIF(OCTET_LENGTH(%1) <= %2, CAST(%1 AS VARCHAR(%2)), NULL) AS \"%3\""_s.arg(c).arg(ShortText).arg(column);
+        longs << u"IIF(OCTET_LENGTH(%1) > %2, %1, NULL)"_s.arg(c).arg(ShortText);
+    }
+    return (list + longs).join(u", "_s);
+}
+
 } // namespace
 
 TMemberSql TMemberExtract::BuildMemberSql(const TMemberConditions& c, const QDate& today, const QStringList& columns)
+{
+    return Build(c, today, columns, SelectList(columns));
+}
+
+TMemberSql TMemberExtract::BuildMemberWalkSql(const TMemberConditions& c, const QDate& today, const QStringList& columns)
+{
+    return Build(c, today, columns, WalkList(columns));
+}
+
+TMemberSql TMemberExtract::Build(const TMemberConditions& c, const QDate& today, const QStringList& columns,
+                                 const QString& selectList)
 {
     TMemberSql sql;
     TPieces p(sql.Params);
@@ -178,7 +215,7 @@ TMemberSql TMemberExtract::BuildMemberSql(const TMemberConditions& c, const QDat
     // The engine sorts every column a statement names, at its full width, for every row: the
     // members found are sorted by their keys alone and their columns read by the key in that
     // order (the sorted keys lead the join, having no index to be looked up by).
-    sql.Text = u"SELECT "_s + SelectList(columns) + u" FROM ("_s + found
+    sql.Text = u"SELECT "_s + selectList + u" FROM ("_s + found
                + u") f JOIN \"Member\" m ON m.\"StoreNo\" = f.\"StoreNo\" AND m.\"MemberNo\" = f.\"MemberNo\""_s
                + ClassJoin(columns);
     return sql;
@@ -193,12 +230,17 @@ TFoundMembers::TFoundMembers(TDatabase& db, const TMemberConditions& conditions,
     : FDb(&db), FConditions(conditions), FToday(today)
 {
     for (TMemberRows rows(*this, KeyColumns); rows.Next();)
-        FKeys.push_back({rows.Row().Field(0).AsInteger(), rows.Row().Field(1).AsInteger()});
+        FKeys.push_back({rows.Field(0).AsInteger(), rows.Field(1).AsInteger()});
 }
 
 TMemberSql TFoundMembers::Statement(const QStringList& columns) const
 {
     return TMemberExtract::BuildMemberSql(FConditions, FToday, columns);
+}
+
+TMemberSql TFoundMembers::WalkStatement(const QStringList& columns) const
+{
+    return TMemberExtract::BuildMemberWalkSql(FConditions, FToday, columns);
 }
 
 TQueryRows TFoundMembers::Member(int row, const QStringList& columns) const
@@ -216,14 +258,17 @@ TQueryRows TFoundMembers::Read(const QStringList& columns) const
     return TQueryRows::Read(*FDb, sql.Text, sql.Params);
 }
 
-TMemberRows::TMemberRows(const TFoundMembers& search, const QStringList& columns)
+TMemberRows::TMemberRows(const TFoundMembers& search, const QStringList& columns) : FColumns(columns)
 {
     if (!search.Database()) return;
-    const TMemberSql sql = search.Statement(columns);
+    const TMemberSql sql = search.WalkStatement(columns);
     FQuery = std::make_unique<TQuery>(KeptReadTransaction(*search.Database()), sql.Text);
     for (const auto& [name, value] : sql.Params)
         FQuery->Param(name).SetValue(value);
     FQuery->Open();
+    int next = int(columns.size());
+    for (const QString& column : columns)
+        FLong.push_back(TextBlobs.contains(column) ? next++ : -1);
 }
 
 TMemberRows::~TMemberRows() = default;
@@ -233,4 +278,18 @@ bool TMemberRows::Next()
     if (FQuery && FQuery->Next()) return true;
     FQuery.reset();   // the statement goes back to the connection at the end of the walk
     return false;
+}
+
+const TField& TMemberRows::Field(int column) const
+{
+    const int whole = FLong.at(size_t(column));
+    if (whole >= 0 && !FQuery->Field(whole).IsNull()) return FQuery->Field(whole);
+    return FQuery->Field(column);
+}
+
+const TField& TMemberRows::Field(const QString& column) const
+{
+    const qsizetype index = FColumns.indexOf(column);
+    if (index < 0) throw std::invalid_argument("unknown field " + column.toStdString());
+    return Field(int(index));
 }

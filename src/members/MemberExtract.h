@@ -12,7 +12,7 @@
 //     c.Birthday = {true, 0, 12, 20, 1, 10};       // over the new year
 //     const TFoundMembers found = TMemberExtract(db).Search(c);
 //     for (TMemberRows rows(found, {u"MemberNo"_s, u"Name"_s}); rows.Next();)
-//         ... rows.Row().Field(u"Name"_s) ...
+//         ... rows.Field(u"Name"_s) ...
 
 #include "model/QueryRows.h"
 
@@ -107,6 +107,8 @@ public:
     TQueryRows Read(const QStringList& columns) const;
     // The search's statement with columns; its connection (none before a search).
     TMemberSql Statement(const QStringList& columns) const;
+    // The statement of a walk (TMemberRows) with columns.
+    TMemberSql WalkStatement(const QStringList& columns) const;
     TDatabase* Database() const { return FDb; }
 
 private:
@@ -123,9 +125,14 @@ public:
     TMemberRows(const TFoundMembers& search, const QStringList& columns);
     ~TMemberRows();
     bool Next();
-    const TQuery& Row() const { return *FQuery; }
+    // The current row's columns, as asked for, by their place or name.
+    int FieldCount() const { return int(FColumns.size()); }
+    const TField& Field(int column) const;
+    const TField& Field(const QString& column) const;
 
 private:
+    QStringList FColumns;
+    std::vector<int> FLong;   // each column's long text's place in the statement, -1 for none
     std::unique_ptr<TQuery> FQuery;
 };
 
@@ -138,9 +145,16 @@ public:
     // reads of one search give one order).
     static TMemberSql BuildMemberSql(const TMemberConditions& conditions, const QDate& today,
                                      const QStringList& columns);
+    // The same for a walk: a text blob (the memo) that is short comes as a string in the row,
+    // a long one as a blob in a column after the columns asked for (TMemberRows joins them).
+    static TMemberSql BuildMemberWalkSql(const TMemberConditions& conditions, const QDate& today,
+                                         const QStringList& columns);
     // The members found, by their keys.
     TFoundMembers Search(const TMemberConditions& conditions) const;
 
 private:
+    static TMemberSql Build(const TMemberConditions& conditions, const QDate& today, const QStringList& columns,
+                            const QString& selectList);
+
     TDatabase& FDb;
 };

@@ -61,7 +61,7 @@ TBRStreamDataSet::TNextRow Walk(const TFoundMembers& members)
     return [rows](std::vector<QVariant>& row) {
         if (!rows->Next()) return false;
         for (size_t c = 0; c < std::size(Columns); ++c) {
-            const TField& f = rows->Row().Field(int(c));
+            const TField& f = rows->Field(int(c));
             const QString field = QLatin1String(Columns[c].Field);
             if (field == u"Birth"_s || field == u"Touroku"_s)
                 row.emplace_back(Text(f, u"yyyy/MM/dd"_s));

@@ -46,24 +46,40 @@ bool TReserveDataModule::DoubleCheck(const QDateTime& startDt, const QDateTime& 
     return found;
 }
 
+std::map<int, QDateTime> TReserveDataModule::ReadNextReservations(std::optional<int> rptr)
+{
+    const QDateTime now = TClock::Now();
+    TTransactionScope scope(FDb, {.ReadOnly = true});
+    TQuery q(scope.Transaction(),
+             QStringLiteral("SELECT \"Rptr\", MIN(\"StartTime\") FROM \"Reserve\" WHERE \"KanriNo\" = 0 "
+                            "AND \"StartTime\" BETWEEN :START_DT AND :END_DT")
+                 + (rptr ? QStringLiteral(" AND \"Rptr\" = :RPTR") : QString()) + QStringLiteral(" GROUP BY \"Rptr\""));
+    if (rptr) q.Param(QStringLiteral("RPTR")).SetInteger(*rptr);
+    q.Param(QStringLiteral("START_DT")).SetDateTime(now);
+    q.Param(QStringLiteral("END_DT")).SetDateTime(BusinessDayWindow(now).second);
+    std::map<int, QDateTime> next;
+    q.Open();
+    while (q.Next())
+        next.emplace(int(q.Field(0).AsInteger()), q.Field(1).AsDateTime());
+    scope.Commit();
+    return next;
+}
+
 QDateTime TReserveDataModule::NextReserveCheck(int rptr)
 {
     try {
-        const QDateTime now = TClock::Now();
-        TTransactionScope scope(FDb);
-        TTransaction& tr = scope.Transaction();
-        TQuery q(tr, QStringLiteral(
-            "SELECT MIN(\"StartTime\") FROM \"Reserve\" WHERE \"Rptr\" = :RPTR AND \"KanriNo\" = 0 "
-            "AND \"StartTime\" BETWEEN :START_DT AND :END_DT"));
-        q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
-        q.Param(QStringLiteral("START_DT")).SetDateTime(now);
-        q.Param(QStringLiteral("END_DT")).SetDateTime(BusinessDayWindow(now).second);
-        QDateTime result;
-        if (q.OpenFirst() && !q.Field(0).IsNull())
-            result = q.Field(0).AsDateTime();
-        q.Close();
-        scope.Commit();
-        return result;
+        const std::map<int, QDateTime> next = ReadNextReservations(rptr);
+        return next.empty() ? QDateTime() : next.begin()->second;
+    } catch (const EDatabaseError& e) {
+        OperationLog().WriteLogFile(e.FailureText(QStringLiteral("NextReserveCheck")));
+        return {};
+    }
+}
+
+std::map<int, QDateTime> TReserveDataModule::NextReserveChecks()
+{
+    try {
+        return ReadNextReservations(std::nullopt);
     } catch (const EDatabaseError& e) {
         OperationLog().WriteLogFile(e.FailureText(QStringLiteral("NextReserveCheck")));
         return {};

@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 class TDatabase;
@@ -47,6 +48,9 @@ public:
     // Earliest open reservation of the table from now to the end of the business day;
     // null when there is none or the lookup fails.
     QDateTime NextReserveCheck(int rptr);
+    // The same of every table that has one, by table, in one statement; empty when the
+    // lookup fails.
+    std::map<int, QDateTime> NextReserveChecks();
     // Adds to block the deletion of every reservation that has started, open or taken over.
     static void DeleteOldReserve(TExecuteBlock& block);
     // Rebuilds a timeline list for the business day of setTime (null = now);
@@ -65,6 +69,9 @@ public:
 
 private:
     void SetKanri(int keyNo, int value);
+    // The earliest open reservation of each table (of rptr alone when it is given) from now to
+    // the end of the business day.
+    std::map<int, QDateTime> ReadNextReservations(std::optional<int> rptr);
     // The timeline of the business day of at into list; with marks, also the earliest
     // reservation of each table from an hour before at.
     void ReadDay(std::vector<TReserveListItem>& list, const QDateTime& at, std::map<int, QDateTime>* marks);

@@ -116,6 +116,32 @@ TEST_F(OrderEntryTest, AnHourlyStartBeforeTheDayChangeIsDatedTheNextDay)
     EXPECT_EQ(Asked.filter(u"start"_s), (QStringList{u"start 21:30"_s, u"start 21:30"_s}));
 }
 
+// A pending line deleted takes its backs with it and leaves the others; clearing takes every
+// line of this terminal and leaves another terminal's.
+TEST_F(OrderEntryTest, DeletingPendingLinesTakesTheirBacks)
+{
+    auto entry = Entry();
+    ASSERT_EQ(entry->AddOrderLine({.Code = 21, .Quantity = 2, .Price = 800}), olAdded);
+    ASSERT_EQ(entry->AddOrderLine({.Code = 21, .Quantity = 1, .Price = 800}), olAdded);
+    const qint64 first = entry->PendingLines()[0].SerialNo, second = entry->PendingLines()[1].SerialNo;
+    for (const auto& [client, serial] : {std::pair{entry->ClientNo(), first}, std::pair{entry->ClientNo(), second},
+                                         std::pair{entry->ClientNo() + 1, first}})
+        Data().Row(u"OrderBackTemp"_s, {{u"ClientNo"_s, client}, {u"SerialNo"_s, serial}, {u"CompanionNo"_s, 9},
+                                        {u"BackPoint"_s, 1.0}, {u"BackCharge"_s, 0.0}, {u"Sales"_s, 0.0},
+                                        {u"FreePoint"_s, 0.0}});
+    const auto backs = [&](int client) {
+        return Data().ScalarInt(u"SELECT COUNT(*) FROM \"OrderBackTemp\" WHERE \"ClientNo\" = :P1"_s, {client});
+    };
+    entry->DeletePending(first);
+    ASSERT_EQ(entry->PendingLines().size(), 1u);
+    EXPECT_EQ(entry->PendingLines()[0].SerialNo, second);
+    EXPECT_EQ(backs(entry->ClientNo()), 1);
+    entry->ClearPending();
+    EXPECT_TRUE(entry->PendingLines().empty());
+    EXPECT_EQ(backs(entry->ClientNo()), 0);
+    EXPECT_EQ(backs(entry->ClientNo() + 1), 1);
+}
+
 // The commit books every pending line with its shares, nominations and audit at once; the
 // slips print after it and see the committed lines.
 TEST_F(OrderEntryTest, CommitBooksTheOrderAsOneUnitThenPrints)

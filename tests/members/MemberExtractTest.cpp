@@ -129,9 +129,9 @@ TEST_F(MemberExtractRelationsTest, ReadersTakeTheSearchsOrderAndOnlyTheirColumns
     ASSERT_EQ(Numbers(found), (std::vector<int>{4, 1, 2, 3, 1001}));
     std::vector<int> walked;
     for (TMemberRows rows(found, {u"MemberNo"_s, u"ClassName"_s}); rows.Next();) {
-        EXPECT_EQ(rows.Row().FieldCount(), 2);
-        EXPECT_EQ(rows.Row().Field(u"ClassName"_s).AsString(), u"一般"_s);
-        walked.push_back(int(rows.Row().Field(u"MemberNo"_s).AsInteger()));
+        EXPECT_EQ(rows.FieldCount(), 2);
+        EXPECT_EQ(rows.Field(u"ClassName"_s).AsString(), u"一般"_s);
+        walked.push_back(int(rows.Field(u"MemberNo"_s).AsInteger()));
     }
     EXPECT_EQ(walked, Numbers(found));
 
@@ -139,6 +139,39 @@ TEST_F(MemberExtractRelationsTest, ReadersTakeTheSearchsOrderAndOnlyTheirColumns
     Exec(u"DELETE FROM \"Member\" WHERE \"MemberNo\" = 1001"_s);
     EXPECT_EQ(found.Member(4, {u"Kana"_s}).Count(), 0);
     EXPECT_EQ(TFoundMembers().Read({u"MemberNo"_s}).Count(), 0) << "nothing before a search";
+}
+
+// A walk reads a short memo in its row and a long one as a blob: either way the memo comes
+// whole, with the columns after it in their places.
+TEST_F(MemberExtractRelationsTest, AWalkReadsShortAndLongMemosWhole)
+{
+    const struct {
+        int No;
+        QVariant Memo, Memo2;
+    } cases[] = {
+        {1, QVariant(), u""_s},
+        {2, u"ボトル, 焼酎 "_s, QVariant()},
+        {3, QString(2000, u'あ'), QString(4000, u'x')},
+        {4, QString(2001, u'あ'), QString(4001, u'x')},
+        {1001, QString(9000, u'ボ') + u"end"_s, u"二行\r\n目"_s},
+    };
+    for (const auto& c : cases)
+        Exec(u"UPDATE \"Member\" SET \"Memo\" = :Memo, \"Memo2\" = :Memo2 WHERE \"MemberNo\" = :No"_s,
+             {{u"Memo"_s, c.Memo}, {u"Memo2"_s, c.Memo2}, {u"No"_s, c.No}});
+    const TFoundMembers found = TMemberExtract(Db()).Search({});
+    size_t row = 0;
+    for (TMemberRows rows(found, {u"Memo2"_s, u"MemberNo"_s, u"Memo"_s, u"Kana"_s}); rows.Next(); ++row) {
+        ASSERT_LT(row, std::size(cases));
+        const auto& c = cases[row];
+        EXPECT_EQ(rows.Field(u"MemberNo"_s).AsInteger(), c.No);
+        for (const auto& [column, memo] : {std::pair{u"Memo"_s, c.Memo}, std::pair{u"Memo2"_s, c.Memo2}}) {
+            EXPECT_EQ(rows.Field(column).IsNull(), memo.isNull()) << c.No << " " << column.toStdString();
+            EXPECT_EQ(rows.Field(column).AsString(), memo.toString()) << c.No << " " << column.toStdString();
+        }
+        EXPECT_EQ(rows.Field(3).AsString(), rows.Field(u"Kana"_s).AsString());
+        EXPECT_FALSE(rows.Field(3).AsString().isEmpty());
+    }
+    EXPECT_EQ(row, std::size(cases));
 }
 
 TEST_F(MemberExtractRelationsTest, TheCsvHoldsTheMembersFound)

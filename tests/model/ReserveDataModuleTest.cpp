@@ -66,6 +66,15 @@ TEST_F(ReserveTest, NextReserveCheckStopsAtTheEndOfTheBusinessDay)
     EXPECT_TRUE(Reserve().NextReserveCheck(0).isValid());
     EXPECT_FALSE(Reserve().NextReserveCheck(1).isValid());
     EXPECT_FALSE(Reserve().NextReserveCheck(2).isValid());
+
+    // Every table's at once: the same, the earliest of a table with two.
+    Add(3, Now.addSecs(7200), Now.addSecs(9000));
+    Add(3, Now.addSecs(1800), Now.addSecs(3600));
+    std::map<int, qint64> all;
+    for (const auto& [rptr, start] : Reserve().NextReserveChecks()) all[rptr] = start.toSecsSinceEpoch();
+    EXPECT_EQ(all, (std::map<int, qint64>{{0, dayEnd.addSecs(-60).toSecsSinceEpoch()},
+                                          {3, Now.addSecs(1800).toSecsSinceEpoch()}}));
+    EXPECT_EQ(Reserve().NextReserveCheck(3).toSecsSinceEpoch(), Now.addSecs(1800).toSecsSinceEpoch());
 }
 
 TEST_F(ReserveTest, MarksKeepAReservationForAnHourAfterItsStart)
