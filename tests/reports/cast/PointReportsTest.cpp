@@ -310,7 +310,7 @@ TEST_F(PointResultTest, CsvFilesOfEveryKind)
         SCOPED_TRACE(k.Golden);
         list.SortItem(k.Kind);
         EXPECT_EQ(PointResultReport::PointResultCsvName(k.Kind), k.Name);
-        ExpectGoldenFile(Csv([&](TCsvWriter& csv) { PointResultReport::WritePointResultCsv(csv, list, items, k.Kind); }),
+        ExpectGoldenFile(Csv([&](TCsvWriter& csv) { WriteCsv(csv, PointResultReport::PointResultTable(list, items, k.Kind)); }),
                          CastGolden(k.Golden));
     }
 }
