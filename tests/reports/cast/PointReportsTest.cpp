@@ -389,7 +389,7 @@ TEST_F(HibetuPointResultTest, CsvFilesOfEveryKindAndSafeNames)
                  {HibetuPointResult::dkSales, "hibetu_other1.csv"}, {HibetuPointResult::dkFreePoint, "hibetu_other2.csv"}};
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.Golden);
-        ExpectGoldenFile(Csv([&](TCsvWriter& csv) { HibetuPointResult::WriteHibetuCsv(csv, list, items, k.Kind); }),
+        ExpectGoldenFile(Csv([&](TCsvWriter& csv) { WriteCsv(csv, HibetuPointResult::HibetuTable(list, items, k.Kind)); }),
                          CastGolden(k.Golden));
     }
     const struct {
