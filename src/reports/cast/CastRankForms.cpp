@@ -154,7 +154,7 @@ void TJoshiRankForm::CSVButtonClick()
     SaveCsv(this, Outputs, u"キャストランク集計.csv"_s, [this](TCsvWriter& csv) {
         TJoshiRankList list;
         if (!Compute(list)) return false;
-        WriteJoshiRankCsv(csv, list);
+        WriteCsv(csv, JoshiRankTable(list));
         return true;
     });
 }
