@@ -61,7 +61,7 @@ struct TReportColumnInfo {
     TReportUse Use = ruEverywhere;
     bool CentreText = false;    // the grid centres the cells whatever their kind (dates, clock times)
     bool BoldFigures = false;   // the grid draws a figure other than zero in bold
-    int FileDecimals = -1;      // the file writes the figure with exactly so many decimals; -1: as its kind
+    int FileDecimals = -1;      // the file writes a number with exactly so many decimals; -1: as its kind
     QString FileUnit;           // … followed by this unit ("12.5%")
 };
 
@@ -118,11 +118,17 @@ struct TReportColumn : TReportColumnInfo {
         c.FileKind = kind;
         return c;
     }
-    // … or a value of its own (a column that is not repeated) …
+    // … or a value of its own (of a repeated column: per repetition) …
     TReportColumn InFile(TReportKind kind, TValue value) const
     {
         TReportColumn c = InFile(kind);
         c.FileValue = [value = std::move(value)](const Row& row, int) { return value(row); };
+        return c;
+    }
+    TReportColumn InFile(TReportKind kind, TValueAt value) const
+    {
+        TReportColumn c = InFile(kind);
+        c.FileValue = std::move(value);
         return c;
     }
     // … or under a caption of its own.
@@ -132,8 +138,9 @@ struct TReportColumn : TReportColumnInfo {
         c.FileCaption = caption;
         return c;
     }
-    // A figure the file writes with exactly so many decimals (trailing zeros kept, unquoted),
-    // its unit after it: "1235.0", "25.0%". The screen's text stays as its kind shows it.
+    // A figure held as a number the file writes with exactly so many decimals (trailing zeros
+    // kept, unquoted), its unit after it: "1235.0", "25.0%"; an amount held exactly (MoneyValue)
+    // it writes as its kind does. The screen's text stays as its kind shows it.
     TReportColumn FixedInFile(int decimals, const QString& unit = {}) const
     {
         TReportColumn c = *this;
@@ -242,6 +249,6 @@ bool RightAligned(TReportKind kind);
 bool Centred(TReportKind kind);
 
 // The table as CSV: the captions row, the rows, then the totals (unless TotalsInFile is off);
-// the columns of the screen alone are left out; text quoted, numbers plain (with FileDecimals
-// exactly so many decimals and the unit).
+// the columns of the screen alone are left out; text quoted, numbers plain (a number in a column
+// with FileDecimals with exactly so many decimals and the unit).
 void WriteCsv(TCsvWriter& csv, const TReportTable& table);

@@ -26,6 +26,14 @@ TColumn Yen(const QString& field, const QString& caption, Currency TJoshiRank::*
         .InFile(rkMoney, [amount](const TJoshiRank& r) { return MoneyValue(r.*amount); });
 }
 
+// Yen the file writes rounded to whole yen (the sales it writes exact).
+TColumn WholeYen(const QString& field, const QString& caption, Currency TJoshiRank::*amount)
+{
+    return Yen(field, caption, amount)
+        .InFile(rkDecimal, [amount](const TJoshiRank& r) { return QVariant((r.*amount).ToDouble()); })
+        .FixedInFile(0);
+}
+
 TColumn Fixed(const QString& field, const QString& caption, int decimals, std::function<double(const TJoshiRank&)> value,
               const QString& unit = {})
 {
@@ -45,17 +53,17 @@ TReportTable JoshiRankTable(const TJoshiRankList& list)
         {u"CompanionName"_s, u"キャスト"_s, rkText, [](const TJoshiRank& r) { return QVariant(r.CompanionName); }},
         Count(u"ShukkinSuu"_s, u"出勤"_s, &TJoshiRank::ShukkinSuu),
         Yen(u"Uriage"_s, u"売上"_s, &TJoshiRank::Uriage),
-        Yen(u"UriTanka"_s, u"売単価"_s, &TJoshiRank::UriTanka).FixedInFile(0),
+        WholeYen(u"UriTanka"_s, u"売単価"_s, &TJoshiRank::UriTanka),
         Count(u"ANominateCount"_s, u"A指名数"_s, &TJoshiRank::ANominateCount),
         Fixed(u"ANominateAverage"_s, u"A指名平均"_s, 1, [](const TJoshiRank& r) { return r.ANominateAverage; }),
         Count(u"BNominateCount"_s, u"B指名数"_s, &TJoshiRank::BNominateCount),
         Fixed(u"BNominateRate"_s, u"B指名率"_s, 1, [](const TJoshiRank& r) { return r.BNominateRate; }, u"%"_s),
         Fixed(u"SetCount"_s, u"セット数"_s, 1, [](const TJoshiRank& r) { return r.SetCount.ToDouble(); }),
         Fixed(u"SetAverage"_s, u"セット平均"_s, 1, [](const TJoshiRank& r) { return r.SetAverage; }),
-        Yen(u"SetUriage"_s, u"セット売"_s, &TJoshiRank::SetUriage).FixedInFile(0),
-        Yen(u"UriageAverage"_s, u"日売平均"_s, &TJoshiRank::UriageAverage).FixedInFile(0),
-        Yen(u"NominateUriage"_s, u"指名売上"_s, &TJoshiRank::NominateUriage).FixedInFile(0),
-        Yen(u"AccompanyUriage"_s, u"同伴売上"_s, &TJoshiRank::AccompanyUriage).FixedInFile(0),
+        WholeYen(u"SetUriage"_s, u"セット売"_s, &TJoshiRank::SetUriage),
+        WholeYen(u"UriageAverage"_s, u"日売平均"_s, &TJoshiRank::UriageAverage),
+        WholeYen(u"NominateUriage"_s, u"指名売上"_s, &TJoshiRank::NominateUriage),
+        WholeYen(u"AccompanyUriage"_s, u"同伴売上"_s, &TJoshiRank::AccompanyUriage),
         Count(u"AccompanyCount"_s, u"同伴数"_s, &TJoshiRank::AccompanyCount),
         Fixed(u"AccompanyAverage"_s, u"同伴平均"_s, 2, [](const TJoshiRank& r) { return r.AccompanyAverage; }),
     };
