@@ -316,7 +316,7 @@ TEST(SetChargeCsvTest, CountsWithOneDecimalAndTheChargesLine)
     ASSERT_EQ(titles.size(), 43);
     EXPECT_EQ(titles[3], u"R1(基)"_s);
     EXPECT_EQ(titles[42], u"R20(延)"_s);
-    ExpectGoldenFile(CsvText([&](TCsvWriter& csv) { WriteSetChargeCsv(csv, list, titles); }), CastGolden("set_charge.csv"));
+    ExpectGoldenFile(CsvText([&](TCsvWriter& csv) { WriteCsv(csv, SetChargeTable(list, titles)); }), CastGolden("set_charge.csv"));
     EXPECT_EQ(SetChargeCsvName(QDate(2024, 4, 1), QDate(2024, 4, 30)), u"個別セット売上集計表(2024年4月1日-2024年4月30日).csv"_s);
     try {
         list.Get(1);
