@@ -18,7 +18,8 @@
 //
 // A column whose text in the file differs from the screen's takes a file form
 // (.InFile(rkText, [](const TCastDay& r) { return QVariant(r.Day.toString(u"yyyy/M/d"_s)); }));
-// a column per sundry kind, item or day is one repeated column
+// a figure with a fixed number of decimals in the file takes .FixedInFile(1) or
+// .FixedInFile(1, u"%"_s); a column per sundry kind, item or day is one repeated column
 // (TReportColumn<TCastDay>::Repeated(u"Shoji"_s, names, rkMoney, [](const TCastDay& r, int i) { … })).
 
 #include "platform/Currency.h"
@@ -60,6 +61,8 @@ struct TReportColumnInfo {
     TReportUse Use = ruEverywhere;
     bool CentreText = false;    // the grid centres the cells whatever their kind (dates, clock times)
     bool BoldFigures = false;   // the grid draws a figure other than zero in bold
+    int FileDecimals = -1;      // the file writes a number with exactly so many decimals; -1: as its kind
+    QString FileUnit;           // … followed by this unit ("12.5%")
 };
 
 // Column widths a report gives in units of the grid's width: W, the width the rows are shown
@@ -115,11 +118,17 @@ struct TReportColumn : TReportColumnInfo {
         c.FileKind = kind;
         return c;
     }
-    // … or a value of its own (a column that is not repeated) …
+    // … or a value of its own (of a repeated column: per repetition) …
     TReportColumn InFile(TReportKind kind, TValue value) const
     {
         TReportColumn c = InFile(kind);
         c.FileValue = [value = std::move(value)](const Row& row, int) { return value(row); };
+        return c;
+    }
+    TReportColumn InFile(TReportKind kind, TValueAt value) const
+    {
+        TReportColumn c = InFile(kind);
+        c.FileValue = std::move(value);
         return c;
     }
     // … or under a caption of its own.
@@ -127,6 +136,16 @@ struct TReportColumn : TReportColumnInfo {
     {
         TReportColumn c = InFileToo ? *this : InFile(Kind);
         c.FileCaption = caption;
+        return c;
+    }
+    // A figure held as a number the file writes with exactly so many decimals (trailing zeros
+    // kept, unquoted), its unit after it: "1235.0", "25.0%"; an amount held exactly (MoneyValue)
+    // it writes as its kind does. The screen's text stays as its kind shows it.
+    TReportColumn FixedInFile(int decimals, const QString& unit = {}) const
+    {
+        TReportColumn c = *this;
+        c.FileDecimals = decimals;
+        c.FileUnit = unit;
         return c;
     }
     TReportColumn Coloured(const QColor& background) const
@@ -230,5 +249,6 @@ bool RightAligned(TReportKind kind);
 bool Centred(TReportKind kind);
 
 // The table as CSV: the captions row, the rows, then the totals (unless TotalsInFile is off);
-// the columns of the screen alone are left out; text quoted, numbers plain.
+// the columns of the screen alone are left out; text quoted, numbers plain (a number in a column
+// with FileDecimals with exactly so many decimals and the unit).
 void WriteCsv(TCsvWriter& csv, const TReportTable& table);

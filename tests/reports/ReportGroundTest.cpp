@@ -165,6 +165,43 @@ TEST(ReportTable, FileFormsAndRepeatedColumns)
     EXPECT_EQ(PayDays({}).Shown().Columns.size(), 2u);
 }
 
+// Figures the file writes with a fixed number of decimals, with or without a unit; an amount
+// held exactly keeps its own decimals. The screen keeps its kind's text, an empty cell stays
+// empty, and a repeated column takes a value of its own per repetition in the file.
+TEST(ReportTable, FixedDecimalsInTheFile)
+{
+    struct TRate {
+        double Average;
+        QVariant Amount;
+        double Rate;
+        std::vector<int> Parts;
+    };
+    using C = TReportColumn<TRate>;
+    const TReportColumns<TRate> columns{
+        C(u"Average"_s, u"平均"_s, rkDecimal, [](const TRate& r) { return QVariant(r.Average); }).FixedInFile(1),
+        C(u"Amount"_s, u"金額"_s, rkMoney, [](const TRate& r) { return r.Amount; }).FixedInFile(0),
+        C(u"Rate"_s, u"率"_s, rkPercent, [](const TRate& r) { return r.Rate < 0 ? QVariant() : QVariant(r.Rate); })
+            .FixedInFile(1, u"%"_s),
+        C::Repeated(u"Part"_s, {u"前"_s, u"後"_s}, rkText,
+                    [](const TRate& r, int i) { return QVariant(QString::number(r.Parts[size_t(i)]) + u"件"_s); })
+            .InFile(rkCount, [](const TRate& r, int i) { return QVariant(r.Parts[size_t(i)]); }),
+    };
+    const std::vector<TRate> rates{{1235, QVariant(20576.0833), 25, {1, 2}},
+                                   {-0.04, MoneyValue(Currency::FromDouble(-1234.4)), 12.34, {3, 4}},
+                                   {0.26, MoneyValue(Currency(0)), -1, {0, 0}}};
+    const TReportTable table = Tabulate(columns, rates);
+    TReportRowsModel rows(TReportRowsModel::Rows);
+    rows.SetTable(table.Shown());
+    EXPECT_EQ(RowTexts(rows, 0), (QStringList{u"1,235"_s, u"¥20,576"_s, u"25.0%"_s, u"1件"_s, u"2件"_s}));
+    TCsvWriter csv;
+    WriteCsv(csv, table);
+    EXPECT_EQ(FromShiftJis(csv.Bytes()), u"\"平均\",\"金額\",\"率\",\"前\",\"後\"\r\n"
+                                          u"1235.0,20576,25.0%,1,2\r\n"
+                                          u"0.0,-1234.4,12.3%,3,4\r\n"
+                                          u"0.3,0,,0,0\r\n"_s)
+        << "a number rounding to zero carries no sign";
+}
+
 class ReportGridTest : public TScreenTest {};
 
 TEST_F(ReportGridTest, TotalsBeneathFollowTheRowsSideways)

@@ -7,7 +7,6 @@
 #include "model/GeppouDataModule.h"
 #include "platform/CsvWriter.h"
 #include "platform/DateText.h"
-#include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
 #include "reports/ReportGrid.h"
 #include "reports/cast/CastRankPages.h"
@@ -154,7 +153,7 @@ void TJoshiRankForm::CSVButtonClick()
     SaveCsv(this, Outputs, u"キャストランク集計.csv"_s, [this](TCsvWriter& csv) {
         TJoshiRankList list;
         if (!Compute(list)) return false;
-        WriteJoshiRankCsv(csv, list);
+        WriteCsv(csv, JoshiRankTable(list));
         return true;
     });
 }
@@ -244,33 +243,6 @@ void TCastSalesForm::PrintButtonClick()
 
 // ---- 個別セット売上集計表 --------------------------------------------------------------------
 
-namespace {
-
-TReportTable SetChargeTable(const TSetChargeDataList& list, const QStringList& titles)
-{
-    TReportTable table;
-    for (int c = 0; c < titles.size(); ++c)
-        table.Columns.push_back({u"C"_s + QString::number(c), titles[c], c == 1 ? rkText : rkMoney, c == 1 ? 2 : 1});
-    const auto counts = [](const Currency& c) { return QVariant(AnsiFormat(u"%.1n "_s, {c.ToDouble()})); };
-    const auto charges = [](const Currency& c) { return QVariant(AnsiFormat(u"%.0n "_s, {c.ToDouble()})); };
-    for (int i = 0; i < list.Count(); ++i) {
-        const TSetCargeData& d = list.Get(i);
-        TReportValues countRow{QString::number(d.CompanionNo), d.CompanionName, counts(d.TotalCount)};
-        TReportValues chargeRow{QString(), QString(), charges(d.TotalCharge)};
-        for (size_t r = 0; r < SetChargeRanks; ++r) {
-            countRow.push_back(counts(d.BaseCount[r]));
-            countRow.push_back(counts(d.ExtendCount[r]));
-            chargeRow.push_back(charges(d.BaseCharge[r]));
-            chargeRow.push_back(charges(d.ExtendCharge[r]));
-        }
-        table.Rows.push_back(std::move(countRow));
-        table.Rows.push_back(std::move(chargeRow));
-    }
-    return table;
-}
-
-} // namespace
-
 TSetChargeGeppouForm::TSetChargeGeppouForm(TDatabase& db, std::function<QString(int)> rankName,
                                            TCastReportOutputs outputs, QWidget* parent)
     : TGeppouBaseForm(u"SetChargeGeppouForm"_s, parent), Outputs(std::move(outputs)), FDb(db),
@@ -309,7 +281,7 @@ void TSetChargeGeppouForm::CSVBitBtnClick()
 {
     TButtonsOff off{CSVBitBtn};
     SaveCsv(this, Outputs, SetChargeCsvName(FFrom, FTo), [this](TCsvWriter& csv) {
-        WriteSetChargeCsv(csv, FList, FTitles);
+        WriteCsv(csv, SetChargeTable(FList, FTitles));
         return true;
     });
 }

@@ -98,13 +98,16 @@ std::vector<TPageColumn> JoshiRankColumns()
 
 } // namespace
 
-TJoshiRankBRForm::TJoshiRankBRForm(const TJoshiRankList& list, bool withoutBNominate) : FList(list)
+TJoshiRankBRForm::TJoshiRankBRForm(const TJoshiRankList& list, bool withoutBNominate)
+    : FTable(JoshiRankTable(list).Shown())
 {
     SetUpPage(BandReport1, u"キャストランク集計"_s, true);
     std::tie(StoreName, DataDate) =
         PlaceHeading(BandReport1, u"キャストランク集計"_s, LandscapeWidth, withoutBNominate ? JoshiRankNote() : QString());
     const std::vector<TPageColumn> columns = JoshiRankColumns();
-    FDetail = PlaceColumns(BandReport1, columns, JoshiRankTitles(), Alignments(columns), LandscapeWidth);
+    QStringList captions;
+    for (const TReportColumnInfo& c : FTable.Columns) captions << c.Caption;
+    FDetail = PlaceColumns(BandReport1, columns, captions, Alignments(columns), LandscapeWidth);
 
     TBRBand& footer = BandReport1.CreateBand(TBRBandType::rbPageFooter);
     footer.Size().SetNativeHeight(70);
@@ -116,9 +119,13 @@ TJoshiRankBRForm::TJoshiRankBRForm(const TJoshiRankList& list, bool withoutBNomi
     BandReport1.OnNeedData = [this](QObject*, bool& MoreData) {
         // A list without casts still prints its page: the headings, the foot and one blank line
         // (the engine starts no page for a report without a first line).
-        MoreData = ix < std::max(FList.Count(), 1);
+        const int count = int(FTable.Rows.size());
+        MoreData = ix < std::max(count, 1);
         if (!MoreData) return;
-        Fill(FDetail, FList.Count() > 0 ? JoshiRankPrintTexts(FList.Get(ix)) : QStringList(int(FDetail.size()), QString()));
+        QStringList texts;
+        for (size_t c = 0; c < FDetail.size(); ++c)
+            texts << (count > 0 ? CellText(FTable.Columns[c].Kind, FTable.Rows[size_t(ix)][c]) : QString());
+        Fill(FDetail, texts);
         ++ix;
     };
 }

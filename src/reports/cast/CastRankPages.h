@@ -1,12 +1,11 @@
 #pragma once
-// The A4 pages of two cast result screens, each pulling its lines from a list the screen holds
-// (the list must outlive the run; the engine asks for one line at a time):
+// The A4 pages of two cast result screens; the engine asks for one line at a time:
 //
-//  - "キャストランク集計" (TJoshiRankBRForm): landscape, the casts of a TJoshiRankList in its
-//    order with the 17 columns of the report, the page number at the foot. A list without casts
+//  - "キャストランク集計" (TJoshiRankBRForm): landscape, the shown texts of JoshiRankTable (the
+//    casts in the list's order, 17 columns), the page number at the foot. A list without casts
 //    prints the headings and the foot with one blank line.
-//  - "キャスト別売上" (TCastSalesBRForm): portrait, one line per day of a TSalesDataList, no page
-//    foot and no cast name.
+//  - "キャスト別売上" (TCastSalesBRForm): portrait, one line per day of a TSalesDataList (which
+//    must outlive the run), no page foot and no cast name.
 //
 //     TJoshiRankBRForm page(list, withoutBNominate);
 //     page.DataDate->SetCaption(period);
@@ -16,6 +15,7 @@
 #include "reportengine/BRLabel.h"
 #include "reportengine/BRPreviewReport.h"
 #include "reportengine/BandReport.h"
+#include "reports/ReportTable.h"
 
 #include <vector>
 
@@ -34,7 +34,7 @@ public:
     TBRLabel* StoreName;
 
 private:
-    const TJoshiRankList& FList;
+    TReportTable FTable;               // the casts as the page shows them
     int ix = 0;                        // the next entry to print
     std::vector<TBRLabel*> FDetail;
 };

@@ -174,18 +174,32 @@ QString HibetuCsvName(TDataKind kind, const QString& selector)
     return CsvFileName(titles[kind], SafeFileNamePart(selector));
 }
 
-void WriteHibetuCsv(TCsvWriter& csv, const TPointDataList& list, const std::vector<TTargetItem>& items, TDataKind kind)
+TReportTable HibetuTable(const TPointDataList& list, const std::vector<TTargetItem>& items, TDataKind kind)
 {
-    QStringList captions{u"日付"_s, u"相番件数"_s};
-    for (const TTargetItem& item : items) captions << item.Name;
-    captions << u"合計"_s;
-    csv.Header(captions);
-    for (int i = 0; i < list.Count(); ++i) {
-        const TPointData& d = list.Get(i);
-        csv.Text(DateText(u"m/d"_s, d.DataDate)).Number(d.TotalAiban);
-        for (const Currency& value : d.Items(kind)) csv.Number(value);
-        csv.Number(d.Total(kind)).EndRow();
-    }
+    using TColumn = TReportColumn<TPointData>;
+    // Points show with two decimals and go to the file as they are; money is exact in both.
+    const bool money = kind == dkCharge || kind == dkSales;
+    const auto figure = [money](TColumn c) {
+        c.BoldFigures = true;
+        return money ? c : c.InFile(rkMoney);
+    };
+    const TReportKind kindShown = money ? rkMoney : rkPoints;
+    QStringList itemNames;
+    for (const TTargetItem& item : items) itemNames << item.Name;
+    const TReportColumns<TPointData> columns{
+        TColumn(u"DataDate"_s, u"日付"_s, rkText, [](const TPointData& d) { return QVariant(DateText(u"m/d"_s, d.DataDate)); })
+            .InCentre(),
+        TColumn(u"Aiban"_s, u"相番件数"_s, rkCount, [](const TPointData& d) { return QVariant(d.TotalAiban); }).InCentre(),
+        figure(TColumn::Repeated(u"Item"_s, itemNames, kindShown,
+                                 [kind](const TPointData& d, int i) { return MoneyValue(d.Items(kind)[size_t(i)]); })),
+        figure(TColumn(u"Total"_s, u"合計"_s, kindShown, [kind](const TPointData& d) { return MoneyValue(d.Total(kind)); })),
+    };
+    TReportTable table = Tabulate(columns, list);
+    // The settled amount on light green.
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].Code == SettlementItem)
+            table.Columns[size_t(table.Column(u"Item"_s + QString::number(i)))].Background = QColor(192, 220, 192);
+    return table;
 }
 
 } // namespace HibetuPointResult

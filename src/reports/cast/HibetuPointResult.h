@@ -8,17 +8,17 @@
 //     using namespace HibetuPointResult;
 //     const auto items = HibetuItems(db, shareTableCharge);
 //     TPointDataList days = CalcPointResult(db, period, cast, items, omitDaily);
-//     WriteHibetuCsv(csv, days, items, dkCharge);
+//     WriteCsv(csv, HibetuTable(days, items, dkCharge));
 
 #include "model/ReportPeriod.h"
 #include "platform/Currency.h"
 #include "payroll/CastFigures.h"
+#include "reports/ReportTable.h"
 
 #include <QDate>
 #include <optional>
 #include <vector>
 
-class TCsvWriter;
 class TDatabase;
 
 namespace HibetuPointResult {
@@ -54,6 +54,8 @@ public:
     void AddItem(const TPointData& data) { FItems.push_back(data); }
     void Clear() { FItems.clear(); }
     int Count() const { return int(FItems.size()); }
+    auto begin() const { return FItems.begin(); }
+    auto end() const { return FItems.end(); }
     // Index of the row of that date; -1 when none.
     int FindDate(const QDate& date) const;
     // Throws std::out_of_range "Indexが範囲を超えています\nTPointDataList" outside the list.
@@ -76,6 +78,9 @@ TPointDataList CalcPointResult(TDatabase& db, const TReportPeriod& period, std::
 // The kind's title with the selector's text (a cast's name or "全　体") made fit for a file
 // name: "日別ポイント成績表(全　体).csv".
 QString HibetuCsvName(TDataKind kind, const QString& selector);
-void WriteHibetuCsv(TCsvWriter& csv, const TPointDataList& list, const std::vector<TTargetItem>& items, TDataKind kind);
+// The dates as the grid and the file show them: the date ("m/d"), the co-serving count, the
+// kind per item and the total; points show with two decimals and go to the file as they are.
+// Every item and the total bold where not zero; "精算金額" on light green.
+TReportTable HibetuTable(const TPointDataList& list, const std::vector<TTargetItem>& items, TDataKind kind);
 
 } // namespace HibetuPointResult

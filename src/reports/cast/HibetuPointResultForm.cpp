@@ -1,7 +1,6 @@
 #include "reports/cast/HibetuPointResultForm.h"
 
 #include "app/SystemPreset.h"
-#include "platform/DateText.h"
 #include "platform/db/TransactionScope.h"
 #include "reports/ReportGrid.h"
 
@@ -45,31 +44,11 @@ void THibetuPointResultForm::Calculate(const QDate& from, const QDate& to)
     FCalculatedSelector = CompanionComboBox->currentText();
 }
 
-void THibetuPointResultForm::ShowList()
-{
-    const HibetuPointResult::TDataKind kind = DataKind();
-    const TReportKind figure = kind == HibetuPointResult::dkCharge || kind == HibetuPointResult::dkSales ? rkMoney : rkPoints;
-    TReportTable table;
-    table.Columns = {{u"DataDate"_s, u"日付"_s, rkText}, {u"Aiban"_s, u"相番件数"_s, rkCount}};
-    for (TReportColumnInfo& c : table.Columns) c.CentreText = true;
-    // Every item and the total bold where not zero; the settled amount on light green.
-    for (const TTargetItem& item : FItems) {
-        table.Columns.push_back({u"Item"_s + QString::number(item.Code), item.Name, figure});
-        if (item.Code == HibetuPointResult::SettlementItem) table.Columns.back().Background = QColor(192, 220, 192);
-    }
-    table.Columns.push_back({u"Total"_s, u"合計"_s, figure});
-    for (size_t c = 2; c < table.Columns.size(); ++c) table.Columns[c].BoldFigures = true;
-    const auto value = [figure](const Currency& c) { return figure == rkMoney ? MoneyValue(c) : QVariant(c.ToDouble()); };
-    for (int i = 0; i < FList.Count(); ++i) {
-        const HibetuPointResult::TPointData& d = FList.Get(i);
-        TReportValues row{DateText(u"m/d"_s, d.DataDate), d.TotalAiban};
-        for (const Currency& c : d.Items(kind)) row.push_back(value(c));
-        row.push_back(value(d.Total(kind)));
-        table.Rows.push_back(std::move(row));
-    }
-    Grid->SetTable(table);
-}
+void THibetuPointResultForm::ShowList() { Grid->SetTable(HibetuPointResult::HibetuTable(FList, FItems, DataKind())); }
 
 QString THibetuPointResultForm::CsvName() const { return HibetuPointResult::HibetuCsvName(DataKind(), FCalculatedSelector); }
 
-void THibetuPointResultForm::WriteCsv(TCsvWriter& csv) const { HibetuPointResult::WriteHibetuCsv(csv, FList, FItems, DataKind()); }
+void THibetuPointResultForm::WriteCsv(TCsvWriter& csv) const
+{
+    ::WriteCsv(csv, HibetuPointResult::HibetuTable(FList, FItems, DataKind()));
+}

@@ -1,53 +1,74 @@
 #include "reports/cast/JoshiRankReport.h"
 
 #include "app/Version.h"
-#include "platform/CsvWriter.h"
 #include "platform/JapaneseText.h"
 
 using namespace Qt::StringLiterals;
-
-QStringList JoshiRankTitles()
-{
-    return {u"ランク"_s,   u"キャスト"_s, u"出勤"_s,     u"売上"_s,     u"売単価"_s,   u"A指名数"_s,
-            u"A指名平均"_s, u"B指名数"_s,  u"B指名率"_s,  u"セット数"_s, u"セット平均"_s, u"セット売"_s,
-            u"日売平均"_s,  u"指名売上"_s, u"同伴売上"_s, u"同伴数"_s,   u"同伴平均"_s};
-}
 
 QString JoshiRankNote() { return u"売上合計はA指名テーブルのみの売上で集計されています。"_s; }
 
 namespace {
 
-QString Yen(const Currency& c) { return AnsiFormat(u"%.0n"_s, {c.ToDouble()}); }
-QString Fixed(double value, int decimals) { return AnsiFormat(u"%."_s + QString::number(decimals) + u"f"_s, {value}); }
+using TColumn = TReportColumn<TJoshiRank>;
+
+// Each figure stands on the page as text ("%.0n" yen, "%.1f" …) and in the file as a figure
+// without grouping.
+TColumn Count(const QString& field, const QString& caption, int TJoshiRank::*count)
+{
+    return TColumn(field, caption, rkText, [count](const TJoshiRank& r) { return QVariant(QString::number(r.*count)); })
+        .InFile(rkCount, [count](const TJoshiRank& r) { return QVariant(r.*count); });
+}
+
+TColumn Yen(const QString& field, const QString& caption, Currency TJoshiRank::*amount)
+{
+    return TColumn(field, caption, rkText,
+                   [amount](const TJoshiRank& r) { return QVariant(AnsiFormat(u"%.0n"_s, {(r.*amount).ToDouble()})); })
+        .InFile(rkMoney, [amount](const TJoshiRank& r) { return MoneyValue(r.*amount); });
+}
+
+// Yen the file writes rounded to whole yen (the sales it writes exact).
+TColumn WholeYen(const QString& field, const QString& caption, Currency TJoshiRank::*amount)
+{
+    return Yen(field, caption, amount)
+        .InFile(rkDecimal, [amount](const TJoshiRank& r) { return QVariant((r.*amount).ToDouble()); })
+        .FixedInFile(0);
+}
+
+TColumn Fixed(const QString& field, const QString& caption, int decimals, std::function<double(const TJoshiRank&)> value,
+              const QString& unit = {})
+{
+    const QString format = u"%."_s + QString::number(decimals) + u"f"_s;
+    return TColumn(field, caption, rkText,
+                   [format, unit, value](const TJoshiRank& r) { return QVariant(AnsiFormat(format, {value(r)}) + unit); })
+        .InFile(rkDecimal, [value](const TJoshiRank& r) { return QVariant(value(r)); })
+        .FixedInFile(decimals, unit);
+}
 
 } // namespace
 
-QStringList JoshiRankPrintTexts(const TJoshiRank& r)
+TReportTable JoshiRankTable(const TJoshiRankList& list)
 {
-    return {ResultLevelName(r.Rank), r.CompanionName, QString::number(r.ShukkinSuu), Yen(r.Uriage), Yen(r.UriTanka),
-            QString::number(r.ANominateCount), Fixed(r.ANominateAverage, 1), QString::number(r.BNominateCount),
-            Fixed(r.BNominateRate, 1) + u"%"_s, Fixed(r.SetCount.ToDouble(), 1), Fixed(r.SetAverage, 1),
-            Yen(r.SetUriage), Yen(r.UriageAverage), Yen(r.NominateUriage), Yen(r.AccompanyUriage),
-            QString::number(r.AccompanyCount), Fixed(r.AccompanyAverage, 2)};
-}
-
-void WriteJoshiRankCsv(TCsvWriter& csv, const TJoshiRankList& list)
-{
-    csv.Header(JoshiRankTitles());
-    // Whole yen as "%.0f", decimals as "%.1f", all unquoted.
-    const auto whole = [&csv](const Currency& c) { csv.Fixed(c.ToDouble(), 0); };
-    for (int i = 0; i < list.Count(); ++i) {
-        const TJoshiRank& r = list.Get(i);
-        csv.Text(ResultLevelName(r.Rank)).Text(r.CompanionName).Number(r.ShukkinSuu).Number(r.Uriage);
-        whole(r.UriTanka);
-        csv.Number(r.ANominateCount).Fixed(r.ANominateAverage, 1).Number(r.BNominateCount);
-        csv.Plain(Fixed(r.BNominateRate, 1) + u"%"_s);
-        csv.Fixed(r.SetCount.ToDouble(), 1).Fixed(r.SetAverage, 1);
-        whole(r.SetUriage);
-        whole(r.UriageAverage);
-        whole(r.NominateUriage);
-        whole(r.AccompanyUriage);
-        csv.Number(r.AccompanyCount).Fixed(r.AccompanyAverage, 2);
-        csv.EndRow();
-    }
+    static const TReportColumns<TJoshiRank> columns{
+        {u"Rank"_s, u"ランク"_s, rkText, [](const TJoshiRank& r) { return QVariant(ResultLevelName(r.Rank)); }},
+        {u"CompanionName"_s, u"キャスト"_s, rkText, [](const TJoshiRank& r) { return QVariant(r.CompanionName); }},
+        Count(u"ShukkinSuu"_s, u"出勤"_s, &TJoshiRank::ShukkinSuu),
+        Yen(u"Uriage"_s, u"売上"_s, &TJoshiRank::Uriage),
+        WholeYen(u"UriTanka"_s, u"売単価"_s, &TJoshiRank::UriTanka),
+        Count(u"ANominateCount"_s, u"A指名数"_s, &TJoshiRank::ANominateCount),
+        Fixed(u"ANominateAverage"_s, u"A指名平均"_s, 1, [](const TJoshiRank& r) { return r.ANominateAverage; }),
+        Count(u"BNominateCount"_s, u"B指名数"_s, &TJoshiRank::BNominateCount),
+        Fixed(u"BNominateRate"_s, u"B指名率"_s, 1, [](const TJoshiRank& r) { return r.BNominateRate; }, u"%"_s),
+        Fixed(u"SetCount"_s, u"セット数"_s, 1, [](const TJoshiRank& r) { return r.SetCount.ToDouble(); }),
+        Fixed(u"SetAverage"_s, u"セット平均"_s, 1, [](const TJoshiRank& r) { return r.SetAverage; }),
+        WholeYen(u"SetUriage"_s, u"セット売"_s, &TJoshiRank::SetUriage),
+        WholeYen(u"UriageAverage"_s, u"日売平均"_s, &TJoshiRank::UriageAverage),
+        WholeYen(u"NominateUriage"_s, u"指名売上"_s, &TJoshiRank::NominateUriage),
+        WholeYen(u"AccompanyUriage"_s, u"同伴売上"_s, &TJoshiRank::AccompanyUriage),
+        Count(u"AccompanyCount"_s, u"同伴数"_s, &TJoshiRank::AccompanyCount),
+        Fixed(u"AccompanyAverage"_s, u"同伴平均"_s, 2, [](const TJoshiRank& r) { return r.AccompanyAverage; }),
+    };
+    TReportTable table;
+    table.Columns = ColumnsOf(columns);
+    for (int i = 0; i < list.Count(); ++i) table.Rows.push_back(TabulateRow(columns, list.Get(i)));
+    return table;
 }

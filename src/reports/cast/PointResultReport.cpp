@@ -1,7 +1,6 @@
 #include "reports/cast/PointResultReport.h"
 
 #include "app/OperationLog.h"
-#include "platform/CsvWriter.h"
 #include "platform/db/TransactionScope.h"
 
 #include <QElapsedTimer>
@@ -281,22 +280,35 @@ QString PointResultCsvName(TSortKind kind)
     return u"ポイント成績表（Other2合計順）.csv"_s;
 }
 
-void WritePointResultCsv(TCsvWriter& csv, const TPointDataList& list, const std::vector<TTargetItem>& items,
-                         TSortKind kind)
+TReportTable PointResultTable(const TPointDataList& list, const std::vector<TTargetItem>& items, TSortKind kind)
 {
-    QStringList captions{u"順位"_s, u"No."_s, u"名前"_s, u"出勤"_s, u"相番"_s};
-    for (const TTargetItem& item : items) captions << item.Name;
-    captions << u"合計"_s << u"１日平均"_s << u"偏差値"_s;
-    csv.Header(captions);
-    for (int i = 0; i < list.Count(); ++i) {
-        const TPointData& d = list.Get(i);
-        csv.Number(d.Ranking).Number(d.CompanionCode).Text(d.CompanionName).Number(d.DayCount).Number(d.TotalAiban);
-        for (const Currency& value : d.Items(kind)) csv.Number(value);
-        csv.Number(d.Total(kind));
-        csv.Fixed(d.DayAverage(kind).value_or(Currency()).ToDouble(), 2);
-        csv.Fixed(d.Deviation(kind), 2);
-        csv.EndRow();
-    }
+    using TColumn = TReportColumn<TPointData>;
+    // Points show with two decimals and go to the file exact; money is exact in both.
+    const bool money = kind == skCharge || kind == skSales;
+    const TReportKind figure = money ? rkMoney : rkPoints;
+    const auto exact = [money](const TColumn& c) { return money ? c : c.InFile(rkMoney); };
+    QStringList itemNames;
+    for (const TTargetItem& item : items) itemNames << item.Name;
+    const TReportColumns<TPointData> columns{
+        {u"Ranking"_s, u"順位"_s, rkCount, [](const TPointData& d) { return QVariant(d.Ranking); }},
+        TColumn(u"Code"_s, u" No. "_s, rkCount, [](const TPointData& d) { return QVariant(d.CompanionCode); })
+            .CaptionInFile(u"No."_s),
+        {u"Name"_s, u"名前"_s, rkText, [](const TPointData& d) { return QVariant(d.CompanionName); }, 2},
+        {u"DayCount"_s, u"出勤"_s, rkCount, [](const TPointData& d) { return QVariant(d.DayCount); }},
+        {u"Aiban"_s, u"相番"_s, rkCount, [](const TPointData& d) { return QVariant(d.TotalAiban); }},
+        exact(TColumn::Repeated(u"Item"_s, itemNames, figure,
+                                [kind](const TPointData& d, int i) { return MoneyValue(d.Items(kind)[size_t(i)]); })),
+        exact(TColumn(u"Total"_s, u"合計"_s, figure, [kind](const TPointData& d) { return MoneyValue(d.Total(kind)); })),
+        // "-" on the screen for a cast without a day worked, 0 in the file.
+        TColumn(u"Average"_s, u"１日平均"_s, figure,
+                [kind](const TPointData& d) {
+                    const std::optional<Currency> average = d.DayAverage(kind);
+                    return average ? MoneyValue(*average) : QVariant(u"-"_s);
+                })
+            .InFile(rkPoints, [kind](const TPointData& d) { return MoneyValue(d.DayAverage(kind).value_or(Currency())); }),
+        {u"Deviation"_s, u"偏差値"_s, rkPoints, [kind](const TPointData& d) { return QVariant(d.Deviation(kind)); }},
+    };
+    return Tabulate(columns, list);
 }
 
 } // namespace PointResultReport

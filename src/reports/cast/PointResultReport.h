@@ -8,17 +8,17 @@
 //     using namespace PointResultReport;
 //     TPointDataList list = CalcPointResult(db, period, items, omitDaily);
 //     list.SortItem(skCharge);
-//     WritePointResultCsv(csv, list, items, skCharge);
+//     WriteCsv(csv, PointResultTable(list, items, skCharge));
 
 #include "model/ReportPeriod.h"
 #include "platform/Currency.h"
 #include "payroll/CastFigures.h"
+#include "reports/ReportTable.h"
 
 #include <QString>
 #include <optional>
 #include <vector>
 
-class TCsvWriter;
 class TDatabase;
 
 namespace PointResultReport {
@@ -56,6 +56,8 @@ public:
     void AddItem(const TPointData& data) { FItems.push_back(data); }
     void Clear() { FItems.clear(); }
     int Count() const { return int(FItems.size()); }
+    auto begin() const { return FItems.begin(); }
+    auto end() const { return FItems.end(); }
     // Index of the first cast with that code; -1 when none.
     int FindCompanion(int code) const;
     // Throws std::out_of_range "Indexが範囲を超えています\nTPointDataList" outside the list.
@@ -84,8 +86,10 @@ TPointDataList CalcPointResult(TDatabase& db, const TReportPeriod& period, const
 
 // "ポイント成績表（ポイント合計順）.csv" and the others by kind.
 QString PointResultCsvName(TSortKind kind);
-// The header and one line per cast in list order.
-void WritePointResultCsv(TCsvWriter& csv, const TPointDataList& list, const std::vector<TTargetItem>& items,
-                         TSortKind kind);
+// The casts in list order as the grid and the file show them: rank, code, name, days worked,
+// co-serving, the kind per item, its total, the average per day worked ("-" on the screen, 0 in
+// the file, for a cast without a day worked) and the score. Points show with two decimals and
+// go to the file as they are; the file's code column is captioned "No.".
+TReportTable PointResultTable(const TPointDataList& list, const std::vector<TTargetItem>& items, TSortKind kind);
 
 } // namespace PointResultReport

@@ -39,32 +39,11 @@ void TPointResultReportForm::KindChanged()
     ShowList();
 }
 
-void TPointResultReportForm::ShowList()
-{
-    const PointResultReport::TSortKind kind = SortKind();
-    const TReportKind figure = kind == PointResultReport::skCharge || kind == PointResultReport::skSales ? rkMoney : rkPoints;
-    TReportTable table;
-    table.Columns = {{u"Ranking"_s, u"順位"_s, rkCount}, {u"Code"_s, u" No. "_s, rkCount},
-                     {u"Name"_s, u"名前"_s, rkText, 2}, {u"DayCount"_s, u"出勤"_s, rkCount},
-                     {u"Aiban"_s, u"相番"_s, rkCount}};
-    for (const TTargetItem& item : FItems) table.Columns.push_back({u"Item"_s + QString::number(item.Code), item.Name, figure});
-    table.Columns.push_back({u"Total"_s, u"合計"_s, figure});
-    table.Columns.push_back({u"Average"_s, u"１日平均"_s, figure});
-    table.Columns.push_back({u"Deviation"_s, u"偏差値"_s, rkPoints});
-    const auto value = [figure](const Currency& c) { return figure == rkMoney ? MoneyValue(c) : QVariant(c.ToDouble()); };
-    for (int i = 0; i < FList.Count(); ++i) {
-        const PointResultReport::TPointData& d = FList.Get(i);
-        TReportValues row{d.Ranking, d.CompanionCode, d.CompanionName, d.DayCount, d.TotalAiban};
-        for (const Currency& c : d.Items(kind)) row.push_back(value(c));
-        row.push_back(value(d.Total(kind)));
-        const std::optional<Currency> average = d.DayAverage(kind);
-        row.push_back(average ? value(*average) : QVariant(u"-"_s));
-        row.push_back(d.Deviation(kind));
-        table.Rows.push_back(std::move(row));
-    }
-    Grid->SetTable(table);
-}
+void TPointResultReportForm::ShowList() { Grid->SetTable(PointResultReport::PointResultTable(FList, FItems, SortKind())); }
 
 QString TPointResultReportForm::CsvName() const { return PointResultReport::PointResultCsvName(SortKind()); }
 
-void TPointResultReportForm::WriteCsv(TCsvWriter& csv) const { PointResultReport::WritePointResultCsv(csv, FList, FItems, SortKind()); }
+void TPointResultReportForm::WriteCsv(TCsvWriter& csv) const
+{
+    ::WriteCsv(csv, PointResultReport::PointResultTable(FList, FItems, SortKind()));
+}

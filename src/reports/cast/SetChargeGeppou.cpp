@@ -2,6 +2,7 @@
 
 #include "app/OperationLog.h"
 #include "platform/CsvWriter.h"
+#include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
 
 #include <map>
@@ -154,16 +155,50 @@ QString SetChargeCsvName(const QDate& from, const QDate& to)
                                                     .arg(to.year()).arg(to.month()).arg(to.day()));
 }
 
-void WriteSetChargeCsv(TCsvWriter& csv, const TSetChargeDataList& list, const QStringList& titles)
-{
-    csv.Header(titles);
-    for (int i = 0; i < list.Count(); ++i) {
-        const TSetCargeData& d = list.Get(i);
-        csv.Number(d.CompanionNo).Text(d.CompanionName).Fixed(d.TotalCount.ToDouble(), 1);
-        for (size_t r = 0; r < SetChargeRanks; ++r) csv.Fixed(d.BaseCount[r].ToDouble(), 1).Fixed(d.ExtendCount[r].ToDouble(), 1);
-        csv.EndRow();
-        csv.Empty().Text(QString()).Number(d.TotalCharge);
-        for (size_t r = 0; r < SetChargeRanks; ++r) csv.Number(d.BaseCharge[r]).Number(d.ExtendCharge[r]);
-        csv.EndRow();
+namespace {
+
+// One of a cast's two lines: her set counts, then her charges.
+struct TSetChargeLine {
+    const TSetCargeData* Data;
+    bool Charges;
+
+    const Currency& Total() const { return Charges ? Data->TotalCharge : Data->TotalCount; }
+    // The base (even index) or extension figure of the rank index / 2.
+    const Currency& Figure(int index) const
+    {
+        const size_t r = size_t(index / 2);
+        const bool base = index % 2 == 0;
+        return Charges ? (base ? Data->BaseCharge : Data->ExtendCharge)[r] : (base ? Data->BaseCount : Data->ExtendCount)[r];
     }
+    // On the screen counts with one decimal, charges in whole yen, each with a space after it.
+    QVariant Shown(const Currency& c) const { return AnsiFormat(Charges ? u"%.0n "_s : u"%.1n "_s, {c.ToDouble()}); }
+    // In the file counts with one decimal, charges exact.
+    QVariant Filed(const Currency& c) const { return Charges ? MoneyValue(c) : QVariant(c.ToDouble()); }
+};
+
+} // namespace
+
+TReportTable SetChargeTable(const TSetChargeDataList& list, const QStringList& titles)
+{
+    using TColumn = TReportColumn<TSetChargeLine>;
+    const TReportColumns<TSetChargeLine> columns{
+        TColumn(u"CompanionNo"_s, titles[0], rkMoney,
+                [](const TSetChargeLine& l) { return QVariant(l.Charges ? QString() : QString::number(l.Data->CompanionNo)); })
+            .InFile(rkCount, [](const TSetChargeLine& l) { return l.Charges ? QVariant() : QVariant(l.Data->CompanionNo); }),
+        {u"CompanionName"_s, titles[1], rkText,
+         [](const TSetChargeLine& l) { return QVariant(l.Charges ? QString() : l.Data->CompanionName); }, 2},
+        TColumn(u"Total"_s, titles[2], rkMoney, [](const TSetChargeLine& l) { return l.Shown(l.Total()); })
+            .InFile(rkMoney, [](const TSetChargeLine& l) { return l.Filed(l.Total()); })
+            .FixedInFile(1),
+        TColumn::Repeated(u"Rank"_s, titles.mid(3), rkMoney,
+                          [](const TSetChargeLine& l, int i) { return l.Shown(l.Figure(i)); })
+            .InFile(rkMoney, [](const TSetChargeLine& l, int i) { return l.Filed(l.Figure(i)); })
+            .FixedInFile(1),
+    };
+    std::vector<TSetChargeLine> lines;
+    for (int i = 0; i < list.Count(); ++i) {
+        lines.push_back({&list.Get(i), false});
+        lines.push_back({&list.Get(i), true});
+    }
+    return Tabulate(columns, lines);
 }

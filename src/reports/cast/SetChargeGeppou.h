@@ -7,10 +7,11 @@
 // is a main nomination; a party whose only nominations have the flag set is a branch).
 //
 //     const TSetChargeDataList list = CalcSetCharge(db, TReportPeriod(from, to, change));
-//     WriteSetChargeCsv(csv, list, rankNames);
+//     WriteCsv(csv, SetChargeTable(list, SetChargeTitles(rankName)));
 
 #include "model/ReportPeriod.h"
 #include "platform/Currency.h"
+#include "reports/ReportTable.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +19,6 @@
 #include <functional>
 #include <vector>
 
-class TCsvWriter;
 class TDatabase;
 
 constexpr int SetChargeRanks = 20;   // the charge ranks 1 to 20 have columns
@@ -59,4 +59,7 @@ TSetChargeDataList CalcSetCharge(TDatabase& db, const TReportPeriod& period);
 QStringList SetChargeTitles(const std::function<QString(int)>& rankName);
 // "個別セット売上集計表(2024年4月1日-2024年4月30日).csv".
 QString SetChargeCsvName(const QDate& from, const QDate& to);
-void WriteSetChargeCsv(TCsvWriter& csv, const TSetChargeDataList& list, const QStringList& titles);
+// Two lines a cast as the grid and the file show them: her code, name, total and the figure of
+// every column (titles), first the set counts (one decimal), then with no code or name her
+// charges (whole yen on the screen, exact in the file).
+TReportTable SetChargeTable(const TSetChargeDataList& list, const QStringList& titles);

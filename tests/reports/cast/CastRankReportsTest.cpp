@@ -32,6 +32,15 @@ QString CsvText(const std::function<void(TCsvWriter&)>& write)
     return FromShiftJis(csv.Bytes());
 }
 
+// A cast's texts as the rank page prints them.
+QStringList PrintTexts(const TJoshiRankList& list, int index)
+{
+    const TReportTable shown = JoshiRankTable(list).Shown();
+    QStringList texts;
+    for (size_t c = 0; c < shown.Columns.size(); ++c) texts << CellText(shown.Columns[c].Kind, shown.Rows.at(size_t(index))[c]);
+    return texts;
+}
+
 // ---- キャストランク集計 ----------------------------------------------------------------------
 
 TEST(JoshiRankCsvTest, EveryColumnInItsFormat)
@@ -57,18 +66,21 @@ TEST(JoshiRankCsvTest, EveryColumnInItsFormat)
     TJoshiRank& b = list.Get(list.AddItem(1, u"あい"_s));
     b.Rank = 9;   // no such level: a blank
     b.ShukkinSuu = 1;
-    ExpectGoldenFile(CsvText([&](TCsvWriter& csv) { WriteJoshiRankCsv(csv, list); }), CastGolden("joshi_rank.csv"));
-    const QStringList printed = JoshiRankPrintTexts(list.Get(0));
+    ExpectGoldenFile(CsvText([&](TCsvWriter& csv) { WriteCsv(csv, JoshiRankTable(list)); }), CastGolden("joshi_rank.csv"));
+    const QStringList printed = PrintTexts(list, 0);
     ASSERT_EQ(printed.size(), 17);
+    EXPECT_EQ(printed, (QStringList{u"A"_s, u"れな\"R\""_s, u"4"_s, u"123,457"_s, u"20,576"_s, u"5"_s, u"1.3"_s, u"1"_s,
+                                    u"25.0%"_s, u"6.5"_s, u"1.6"_s, u"32,500"_s, u"30,864"_s, u"15,000"_s, u"6,000"_s,
+                                    u"2"_s, u"0.50"_s}));
     EXPECT_EQ(printed[3], u"123,457"_s) << "thousands separators on the page, none in the file";
     EXPECT_EQ(printed[8], u"25.0%"_s);
     EXPECT_EQ(printed[16], u"0.50"_s);
-    EXPECT_EQ(JoshiRankPrintTexts(list.Get(1))[0], u" "_s);
+    EXPECT_EQ(PrintTexts(list, 1)[0], u" "_s);
 }
 
 TEST(JoshiRankCsvTest, NoAttendanceGivesTheTitleLineOnly)
 {
-    EXPECT_EQ(CsvText([](TCsvWriter& csv) { WriteJoshiRankCsv(csv, TJoshiRankList()); }),
+    EXPECT_EQ(CsvText([](TCsvWriter& csv) { WriteCsv(csv, JoshiRankTable(TJoshiRankList())); }),
               u"\"ランク\",\"キャスト\",\"出勤\",\"売上\",\"売単価\",\"A指名数\",\"A指名平均\",\"B指名数\",\"B指名率\","
               u"\"セット数\",\"セット平均\",\"セット売\",\"日売平均\",\"指名売上\",\"同伴売上\",\"同伴数\",\"同伴平均\"\r\n"_s);
 }
@@ -145,9 +157,9 @@ TEST(CastRankPagesTest, TheRankPageListsTheCastsInTheListsOrder)
                                             u"印刷日時"_s, u"2026/04/02 10:30"_s}))
         << "without WithoutBNominate the page carries no note on the B tables";
     EXPECT_EQ(texts.mid(5, 17), RankTitles);
-    EXPECT_EQ(texts.mid(22, 17), JoshiRankPrintTexts(a)) << "AA first, as the list holds it";
+    EXPECT_EQ(texts.mid(22, 17), PrintTexts(list, 0)) << "AA first, as the list holds it";
     EXPECT_EQ(texts[22 + 3], u"12,345"_s);
-    EXPECT_EQ(texts.mid(39, 17), JoshiRankPrintTexts(b));
+    EXPECT_EQ(texts.mid(39, 17), PrintTexts(list, 1));
     EXPECT_EQ(texts.mid(56), QStringList{u"1"_s}) << "the page number in the foot";
 
     // A second run of the same layout starts again at the first cast.
@@ -304,7 +316,7 @@ TEST(SetChargeCsvTest, CountsWithOneDecimalAndTheChargesLine)
     ASSERT_EQ(titles.size(), 43);
     EXPECT_EQ(titles[3], u"R1(基)"_s);
     EXPECT_EQ(titles[42], u"R20(延)"_s);
-    ExpectGoldenFile(CsvText([&](TCsvWriter& csv) { WriteSetChargeCsv(csv, list, titles); }), CastGolden("set_charge.csv"));
+    ExpectGoldenFile(CsvText([&](TCsvWriter& csv) { WriteCsv(csv, SetChargeTable(list, titles)); }), CastGolden("set_charge.csv"));
     EXPECT_EQ(SetChargeCsvName(QDate(2024, 4, 1), QDate(2024, 4, 30)), u"個別セット売上集計表(2024年4月1日-2024年4月30日).csv"_s);
     try {
         list.Get(1);

@@ -310,7 +310,7 @@ TEST_F(PointResultTest, CsvFilesOfEveryKind)
         SCOPED_TRACE(k.Golden);
         list.SortItem(k.Kind);
         EXPECT_EQ(PointResultReport::PointResultCsvName(k.Kind), k.Name);
-        ExpectGoldenFile(Csv([&](TCsvWriter& csv) { PointResultReport::WritePointResultCsv(csv, list, items, k.Kind); }),
+        ExpectGoldenFile(Csv([&](TCsvWriter& csv) { WriteCsv(csv, PointResultReport::PointResultTable(list, items, k.Kind)); }),
                          CastGolden(k.Golden));
     }
 }
@@ -389,7 +389,7 @@ TEST_F(HibetuPointResultTest, CsvFilesOfEveryKindAndSafeNames)
                  {HibetuPointResult::dkSales, "hibetu_other1.csv"}, {HibetuPointResult::dkFreePoint, "hibetu_other2.csv"}};
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.Golden);
-        ExpectGoldenFile(Csv([&](TCsvWriter& csv) { HibetuPointResult::WriteHibetuCsv(csv, list, items, k.Kind); }),
+        ExpectGoldenFile(Csv([&](TCsvWriter& csv) { WriteCsv(csv, HibetuPointResult::HibetuTable(list, items, k.Kind)); }),
                          CastGolden(k.Golden));
     }
     const struct {
