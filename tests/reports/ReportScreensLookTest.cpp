@@ -2,22 +2,29 @@
 // offscreen screen) over a month of nights: opened through its registry entry, its dates set
 // to the month, run with "集計" where it has one, then looked at. A grid column wider than the
 // rows it scrolls in, a column without a caption (but those below, blank by design), a caption
-// cut by its column or a label cut by its box fails the case; every screen is grabbed to
+// cut by its column or a label cut by its box fails the case. Each of its print buttons is then
+// pressed: an A4 preview's pages fail the case on a text beyond the paper, texts drawn over each
+// other or a label the engine found too narrow. Every screen and every preview is grabbed to
 // gallery/ for a person to look at.
 
 #include "app/controls/EditNumX.h"
 #include "app/forms/GeppouBaseForm.h"
 #include "app/forms/NippouBaseForm.h"
 #include "platform/Clock.h"
+#include "reportengine/BRPrinter.h"
+#include "reportengine/PreviewShown.h"
+#include "reportengine/StandardPreviewInstalled.h"
 #include "reports/ReportGrid.h"
 #include "reports/ReportScreens.h"
 #include "reports/cast/CastReportScreens.h"
 #include "reports/daily/DailyReportScreens.h"
 #include "reports/monthly/MonthlyReportScreens.h"
 #include "staff/StaffScreens.h"
+#include "startup/Translations.h"
 #include "support/FormTestSupport.h"
 #include "support/ModalDriver.h"
 #include "support/MonthOfNights.h"
+#include "support/PageLook.h"
 #include "support/TestDataBuilder.h"
 
 #include <QAbstractButton>
@@ -28,6 +35,7 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -69,6 +77,9 @@ protected:
         RegisterDailyReportScreens(Screens, Modules());
         RegisterMonthlyReportScreens(Screens, Modules());
         RegisterCastReportScreens(Screens, Modules());
+        // The previews speak Japanese as in the program.
+        static const bool translated = InstallJapaneseTranslations(*QCoreApplication::instance());
+        ASSERT_TRUE(translated);
     }
 
     // The faults of screen as shown now, one line each.
@@ -123,6 +134,36 @@ protected:
         QApplication::processEvents();
     }
 
+    // Presses each print button of the screen; the pages of an A4 preview it opens are looked
+    // at and grabbed (gallery/page-<name>-<n>.png), and the preview closed.
+    static QStringList LookAtPages(QWidget* screen, const QString& name)
+    {
+        QStringList faults;
+        int n = 0;
+        for (QAbstractButton* button : screen->findChildren<QAbstractButton*>()) {
+            if (!button->text().contains(u"印刷"_s) || !button->isVisibleTo(screen) || !button->isEnabled()) continue;
+            const QString what = u'"' + button->text() + u'"';
+            TCutTexts cut;
+            QTimer poll;
+            WhenPreviewMade(poll, [&](TBRStandardPreview* preview) {
+                TBRPrinter* printer = preview->BRPrinter();
+                for (int p = 1; printer && p <= printer->PageCount(); ++p)
+                    for (const QString& fault : PageFaults(*printer->GetPage(p)))
+                        faults << what + u" page "_s + QString::number(p) + u": "_s + fault;
+                GrabToGallery(preview, u"page-"_s + name + u"-"_s + QString::number(++n));
+                preview->close();
+            });
+            poll.start(10);
+            DriveModals([&] { button->click(); }, [](QWidget* other) {
+                if (auto* box = qobject_cast<QMessageBox*>(other)) box->done(0);
+                else if (auto* dialog = qobject_cast<QDialog*>(other)) dialog->reject();
+            });
+            for (const QString& line : cut.Lines()) faults << what + u": "_s + line;
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return faults;
+    }
+
     // Opens the screen through its entry, answers what comes before it, runs it and looks at
     // it; returns its faults. Its grab is gallery/screen-<name>.png.
     static QStringList Look(const std::function<void(QWidget*)>& open, const QString& name, const TBlankCaption& blank = {})
@@ -147,6 +188,7 @@ protected:
                 });
                 faults = Faults(modal, blank);
                 GrabToGallery(modal, u"screen-"_s + name + u"-"_s + QString::fromLatin1(modal->metaObject()->className()));
+                faults << LookAtPages(modal, name);
             }
             if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
             else modal->close();
@@ -159,6 +201,7 @@ protected:
                     Run(w);
                     faults = Faults(w, blank);
                     GrabToGallery(w, u"screen-"_s + name);
+                    faults << LookAtPages(w, name);
                 }
                 w->close();
             }
@@ -168,6 +211,7 @@ protected:
 
     TPinnedClock Clock{QDateTime(FirstNight.addDays(7), QTime(3, 0))};
     TMainScreenServices Screens;
+    const TStandardPreviewInstalled Previews;
 };
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // What a person would find wrong on a finished report page: a text drawn beyond the paper's
 // edges, two texts drawn over each other or so close that they read as one (less than a
-// millimetre apart on a line); and the texts the engine left out because their
-// label was too narrow for them (it logs each).
+// millimetre apart on a line; a lone mark such as "／" between two figures may touch them);
+// and the texts the engine left out because their label was too narrow for them (it logs each).
 //
 //     TCutTexts cut;
 //     report.Prepare();
@@ -17,6 +17,12 @@
 #include <QStringList>
 
 #include <algorithm>
+
+inline bool LoneMark(const QString& text)
+{
+    const QString mark = text.trimmed();
+    return mark.size() == 1 && QStringLiteral("／/～~－-：:").contains(mark);
+}
 
 inline QStringList PageFaults(const TMetafile& page)
 {
@@ -39,7 +45,10 @@ inline QStringList PageFaults(const TMetafile& page)
             // lines set one under the other may share a pixel row or two.
             const int across = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) + 1;
             const int along = std::max(a.left(), b.left()) - std::min(a.right(), b.right()) - 1;   // the gap
-            if (across > std::min(a.height(), b.height()) / 4 && along < Apart)
+            // A lone mark between two figures ("90組／25,400", "00000001～00000021") is set
+            // against them by design: it fails only where it overlaps one.
+            const int apart = LoneMark(texts[i].Text) || LoneMark(texts[j].Text) ? 0 : Apart;
+            if (across > std::min(a.height(), b.height()) / 4 && along < apart)
                 faults << where(texts[i]) + QStringLiteral(" and ") + where(texts[j]) + QStringLiteral(": drawn over each other");
         }
     }
