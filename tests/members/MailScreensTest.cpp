@@ -149,6 +149,14 @@ protected:
     }
     // Sends "件名"/"本文" to the whole search, all at once, and closes the composer once the run
     // has ended; the error list that follows a run with listed members is closed first.
+    // On the open form: every member found, the subject and text, 送信.
+    static void StartSendingToAll(QWidget* form)
+    {
+        Child<QRadioButton>(form, u"AllSendRadioButton"_s)->click();
+        Compose(form, u"件名"_s, u"本文"_s);
+        QTest::mouseClick(Child<QPushButton>(form, u"SendButton"_s), Qt::LeftButton);
+    }
+
     void SendToAll(TSendMailForm& form, bool errorList)
     {
         QTimer finish;
@@ -159,9 +167,7 @@ protected:
             form.reject();
         });
         std::deque<TModalStep> steps{[&](QWidget* w) {
-            Child<QRadioButton>(w, u"AllSendRadioButton"_s)->click();
-            Compose(w, u"件名"_s, u"本文"_s);
-            QTest::mouseClick(Child<QPushButton>(w, u"SendButton"_s), Qt::LeftButton);
+            StartSendingToAll(w);
             finish.start();
         }};
         // The form comes back in front once its error list closes; it is ended before that, so
@@ -348,9 +354,7 @@ TEST_F(MailScreensTest, AServerNotThereEndsTheRunWithItsMessage)
     TSendMailForm form(Db(), Modules().Settings(), &rows, nullptr);
     DriveModal([&] { return form.Execute(); },
                {[&](QWidget* w) {
-                    Child<QRadioButton>(w, u"AllSendRadioButton"_s)->click();
-                    Compose(w, u"件名"_s, u"本文"_s);
-                    QTest::mouseClick(Child<QPushButton>(w, u"SendButton"_s), Qt::LeftButton);
+                    StartSendingToAll(w);
                     ASSERT_TRUE(WaitUntil([&] { return !form.Sending(); }));
                     form.reject();
                 }});
@@ -446,9 +450,7 @@ TEST_F(MailScreensTest, AHeldMessageShowsItsRowUntilTheRunStopsThere)
     TSendMailForm form(Db(), Modules().Settings(), &rows, nullptr);
     DriveModal([&] { return form.Execute(); },
                {[&](QWidget* w) {
-                    Child<QRadioButton>(w, u"AllSendRadioButton"_s)->click();
-                    Compose(w, u"件名"_s, u"本文"_s);
-                    QTest::mouseClick(Child<QPushButton>(w, u"SendButton"_s), Qt::LeftButton);
+                    StartSendingToAll(w);
                     auto* status = Child<QLabel>(w, u"Label3"_s);
                     EXPECT_TRUE(WaitUntil([&] { return server.Holding && status->text() == u"3件目送信中"_s; }))
                         << status->text().toStdString();

@@ -175,21 +175,24 @@ TEST_F(GeppouLayoutsFormTest, ButtonsSixFiveAndFourPreviewTheirLayouts)
     const auto show = [&pages](const QString& name) {
         return [&pages, name](TBandReport& report) { pages = PrintedPages(report, name); };
     };
+    // 印刷 over a period: pages holds what it printed (nothing where it printed nothing).
+    const auto print = [&pages, &period](TGeppouReportForm& form, const QDate& from, const QDate& to) {
+        pages.clear();
+        period(form, from, to);
+        QTest::mouseClick(form.PrintButton, Qt::LeftButton);
+    };
 
     // The tax report of the three nights: a line a night.
     TGeppouReportForm tax(Db(), &geppou, TGeppouReportForm::Tax, 3, u"オルヴァン"_s);
     tax.ShowReport = show(u"TaxGeppouForm"_s);
-    period(tax, QDate(2026, 3, 1), QDate(2026, 3, 3));
     tax.show();
-    QTest::mouseClick(tax.PrintButton, Qt::LeftButton);
+    print(tax, QDate(2026, 3, 1), QDate(2026, 3, 3));
     ASSERT_EQ(pages.size(), 1u);
     for (const QString& t : {u"税金月報"_s, u"003:オルヴァン"_s, u"2026年3月1日から 2026年3月3日まで"_s, u"1(日)"_s, u"3(火)"_s})
         EXPECT_TRUE(pages[0].contains(t)) << t.toStdString() << ": " << pages[0].join(u'|').toStdString();
     EXPECT_FALSE(pages[0].contains(u"4(水)"_s));
     // To before From: the page with its totals of 0.
-    pages.clear();
-    period(tax, QDate(2026, 3, 3), QDate(2026, 3, 1));
-    QTest::mouseClick(tax.PrintButton, Qt::LeftButton);
+    print(tax, QDate(2026, 3, 3), QDate(2026, 3, 1));
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_TRUE(pages[0].contains(u"合  計"_s));
     EXPECT_FALSE(pages[0].contains(u"1(日)"_s));
@@ -199,10 +202,8 @@ TEST_F(GeppouLayoutsFormTest, ButtonsSixFiveAndFourPreviewTheirLayouts)
     // The category report of the nights: the classes with their footers and the summary.
     TGeppouReportForm kubun(Db(), nullptr, TGeppouReportForm::Kubunbetu, 3, u"オルヴァン"_s);
     kubun.ShowReport = show(u"KubunbetuShouhinGeppouForm"_s);
-    pages.clear();
-    period(kubun, QDate(2026, 3, 1), QDate(2026, 3, 3));
     kubun.show();
-    QTest::mouseClick(kubun.PrintButton, Qt::LeftButton);
+    print(kubun, QDate(2026, 3, 1), QDate(2026, 3, 3));
     ASSERT_EQ(pages.size(), 1u);
     const QStringList& t = pages[0];
     for (const QString& s : {u"区分別商品売上月報"_s, u"商品区分1"_s, u"商品区分2"_s, u"区分合計"_s, u"全合計"_s})
@@ -220,10 +221,8 @@ TEST_F(GeppouLayoutsFormTest, ButtonsSixFiveAndFourPreviewTheirLayouts)
     const TPinnedClock clock(QDateTime(QDate(2026, 3, 4), QTime(10, 0)));
     TGeppouReportForm shouhin(Db(), nullptr, TGeppouReportForm::Shouhin, 3, u"オルヴァン"_s);
     shouhin.ShowReport = show(u"ShouhinGeppouForm"_s);
-    pages.clear();
-    period(shouhin, QDate(2026, 3, 1), QDate(2026, 3, 3));
     shouhin.show();
-    QTest::mouseClick(shouhin.PrintButton, Qt::LeftButton);
+    print(shouhin, QDate(2026, 3, 1), QDate(2026, 3, 3));
     ASSERT_EQ(pages.size(), 1u);
     const QStringList& p = pages[0];
     for (const QString& s : {u"商品売上月報"_s, u"003:オルヴァン"_s, u"2026年3月1日から 2026年3月3日まで"_s,
@@ -232,9 +231,7 @@ TEST_F(GeppouLayoutsFormTest, ButtonsSixFiveAndFourPreviewTheirLayouts)
         EXPECT_TRUE(p.contains(s)) << s.toStdString() << ": " << p.join(u'|').toStdString();
     EXPECT_FALSE(p.contains(u"商品売上日報"_s));
     // Nothing sold in a period: no page.
-    pages.clear();
-    period(shouhin, QDate(2026, 4, 1), QDate(2026, 4, 3));
-    QTest::mouseClick(shouhin.PrintButton, Qt::LeftButton);
+    print(shouhin, QDate(2026, 4, 1), QDate(2026, 4, 3));
     EXPECT_TRUE(pages.empty());
     for (QPushButton* b : {shouhin.PrintButton, shouhin.CloseButton()}) EXPECT_TRUE(b->isEnabled());
     shouhin.close();
