@@ -9,7 +9,6 @@ Below the desk, what staff do at the counter in the end-to-end scripts (masters,
 orders, settlement, the closing) and how the scripts read what the program left behind (the
 spool folder, the database): each script brings its own figures."""
 
-import ctypes
 import os
 import shutil
 import subprocess
@@ -54,58 +53,6 @@ def parse_listing(data):
     return entries
 
 
-class Xdo:
-    """Keys and the mouse through libxdo, the library of the xdotool command, loaded into the
-    test: one connection to the X server for the whole walk. A command started for each key or
-    click costs about a tenth of a second in setting up, several minutes over a walk."""
-    CURRENT_WINDOW = ctypes.c_ulong(0)
-
-    def __init__(self, display):
-        lib = ctypes.CDLL("libxdo.so.3")
-        x11 = ctypes.CDLL("libX11.so.6")
-        p, i, s, w = ctypes.c_void_p, ctypes.c_int, ctypes.c_char_p, ctypes.c_ulong
-        for name, args, result in (
-                ("xdo_new", [s], p), ("xdo_free", [p], None),
-                ("xdo_move_mouse", [p, i, i, i], i), ("xdo_wait_for_mouse_move_to", [p, i, i], i),
-                ("xdo_click_window", [p, w, i], i),
-                ("xdo_send_keysequence_window", [p, w, s, ctypes.c_uint], i),
-                ("xdo_enter_text_window", [p, w, s, ctypes.c_uint], i)):
-            f = getattr(lib, name)
-            f.argtypes, f.restype = args, result
-        x11.XSync.argtypes, x11.XSync.restype = [p, i], i
-        self.lib, self.x11 = lib, x11
-        self.xdo = lib.xdo_new(display.encode())
-        if not self.xdo:
-            raise DeskError(f"libxdo cannot open display {display}")
-        # The connection is the first field of libxdo's handle.
-        self.connection = ctypes.cast(self.xdo, ctypes.POINTER(ctypes.c_void_p))[0]
-
-    def _done(self, what, result):
-        # Every event reaches the X server before the test looks at the program again.
-        self.x11.XSync(self.connection, 0)
-        if result != 0:
-            raise DeskError(f"libxdo failed: {what}")
-
-    def move(self, x, y):
-        self._done(f"move to {x},{y}", self.lib.xdo_move_mouse(self.xdo, x, y, 0))
-        self.lib.xdo_wait_for_mouse_move_to(self.xdo, x, y)
-
-    def click(self, button=1):
-        self._done("click", self.lib.xdo_click_window(self.xdo, self.CURRENT_WINDOW, button))
-
-    def key(self, sequence, delay_ms):
-        self._done(f"key {sequence}", self.lib.xdo_send_keysequence_window(
-            self.xdo, self.CURRENT_WINDOW, sequence.encode(), delay_ms * 1000))
-
-    def type(self, text, delay_ms):
-        self._done(f"type {text}", self.lib.xdo_enter_text_window(
-            self.xdo, self.CURRENT_WINDOW, text.encode(), delay_ms * 1000))
-
-    def close(self):
-        self.lib.xdo_free(self.xdo)
-        self.xdo = None
-
-
 class Desk:
     WIDTH, HEIGHT = 1366, 768
 
@@ -119,7 +66,6 @@ class Desk:
         self.clock_file = os.path.join(work, "clock.txt")
         self.grab_count = 0
         self.xvfb = None
-        self.input = None
         self.proc = None
         for d in (self.home, self.grabs):
             shutil.rmtree(d, ignore_errors=True)
@@ -142,7 +88,6 @@ class Desk:
                     raise DeskError("Xvfb did not start")
                 number += c
         self.display = ":" + number.decode().strip()
-        self.input = Xdo(self.display)
 
     def environment(self):
         env = dict(os.environ)
@@ -172,21 +117,14 @@ class Desk:
             raise DeskError("orvan4 did not end")
 
     def stop(self):
-        self._end(self.proc)
-        if self.input:          # before its X server goes: Xlib ends a process whose server has gone
-            self.input.close()
-            self.input = None
-        self._end(self.xvfb)
-
-    @staticmethod
-    def _end(process):
-        if process and process.poll() is None:
-            process.terminate()
-            try:
-                process.wait(20)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+        for p in (self.proc, self.xvfb):
+            if p and p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(20)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
 
     # --- the clock ----------------------------------------------------------------------
     def set_clock(self, at):
@@ -275,12 +213,12 @@ class Desk:
                 if e.kind == "C" and e.window == window.window and e.cls == view_name}
 
     # --- input ----------------------------------------------------------------------------
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env={**os.environ, "DISPLAY": self.display}, check=True)
+
     def click_at(self, x, y, double=False):
-        self.input.move(x, y)
-        self.input.click()
-        if double:
-            time.sleep(0.08)
-            self.input.click()
+        self.xdotool("mousemove", "--sync", str(x), str(y))
+        self.xdotool("click", *(["--repeat", "2", "--delay", "80"] if double else []), "1")
         time.sleep(0.15)
 
     def click(self, entry, double=False):
@@ -297,8 +235,7 @@ class Desk:
         return e
 
     def key(self, *keys):
-        for k in keys:
-            self.input.key(k, 60)
+        self.xdotool("key", "--delay", "60", *keys)
         time.sleep(0.1)
 
     def type(self, text):
@@ -310,10 +247,10 @@ class Desk:
                 run += c
                 continue
             if run:
-                self.input.type(run, 40)
+                self.xdotool("type", "--delay", "40", run)
                 run = ""
             if c != "\0":
-                self.input.type(c, 12)
+                self.xdotool("type", c)
                 time.sleep(0.15)
         time.sleep(0.1)
 

@@ -30,7 +30,7 @@ EVENING = datetime.datetime(2026, 8, 5, 18, 0)
 
 # The club's masters as staff enter them.
 TABLES = [(n, f"A{n}") for n in range(1, 11)]            # table number, name; positions 0..9
-# Names are typed in ASCII: libxdo sends a character outside the keyboard map through a key
+# Names are typed in ASCII: xdotool sends a character outside the keyboard map through a key
 # code it rebinds for each one, and the program loses some of those under load.
 TABLE_CLASSES = ["BOX", "VIP"]
 # Charge mode 1: a 60-minute set and a 30-minute extension, per table, at two ranks.
