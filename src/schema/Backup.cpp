@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 using namespace Qt::StringLiterals;
@@ -106,6 +107,59 @@ bool TBackupService::Backup(TBackupType type, const TServiceLineHandler& onLine,
     }
     SaveLines(LogFileName(type, at), lines);
     return FErrorText.isEmpty();
+}
+
+QString BackupLineOnScreen(const QString& serviceLine)
+{
+    // The service's line without its tool's name and indentation: "gbak:    writing table X ".
+    static const QRegularExpression prefix(uR"(^\s*gbak:\s*)"_s);
+    const QString line = QString(serviceLine).remove(prefix).trimmed();
+    // Each step of the backup, as the service words it.
+    static const std::pair<const char16_t*, const char16_t*> steps[] = {
+        {u"starting transaction", u"トランザクションを開始しました"},
+        {u"writing domains", u"ドメインを書き出しています"},
+        {u"writing shadow files", u"シャドウファイルを書き出しています"},
+        {u"writing tables", u"テーブルを書き出しています"},
+        {u"writing functions", u"関数を書き出しています"},
+        {u"writing types", u"型を書き出しています"},
+        {u"writing filters", u"フィルタを書き出しています"},
+        {u"writing id generators", u"ジェネレータを書き出しています"},
+        {u"writing stored procedures", u"ストアドプロシージャを書き出しています"},
+        {u"writing exceptions", u"例外を書き出しています"},
+        {u"writing Character Sets", u"文字セットを書き出しています"},
+        {u"writing character sets", u"文字セットを書き出しています"},
+        {u"writing Collations", u"照合順序を書き出しています"},
+        {u"writing collations", u"照合順序を書き出しています"},
+        {u"writing triggers", u"トリガーを書き出しています"},
+        {u"writing trigger messages", u"トリガーのメッセージを書き出しています"},
+        {u"writing check constraints", u"チェック制約を書き出しています"},
+        {u"writing referential constraints", u"参照制約を書き出しています"},
+        {u"writing SQL roles", u"ロールを書き出しています"},
+        {u"writing security classes", u"セキュリティクラスを書き出しています"},
+        {u"writing names mapping", u"名前の対応付けを書き出しています"},
+        {u"writing packages", u"パッケージを書き出しています"},
+    };
+    for (const auto& [english, japanese] : steps)
+        if (line == QStringView(english))
+            return QString::fromUtf16(japanese);
+    // The steps that name a file, a table or a figure.
+    static const std::pair<QRegularExpression, const char16_t*> named[] = {
+        {QRegularExpression(uR"(^readied database (.+) for backup$)"_s), u"データベース %1 のバックアップを始めます"},
+        {QRegularExpression(uR"(^creating file (.+)$)"_s), u"ファイル %1 を作成しています"},
+        {QRegularExpression(uR"(^database .+ has a page size of (\d+) bytes\.?$)"_s), u"ページサイズ %1 バイト"},
+        {QRegularExpression(uR"(^writing data for table (.+)$)"_s), u"テーブル %1 のデータを書き出しています"},
+        {QRegularExpression(uR"(^(\d+) records written$)"_s), u"%1 件書き出しました"},
+        {QRegularExpression(uR"(^closing file, committing, and finishing\. (\d+) bytes written$)"_s),
+         u"ファイルを閉じました（%1 バイト）"},
+    };
+    for (const auto& [pattern, japanese] : named)
+        if (const QRegularExpressionMatch match = pattern.match(line); match.hasMatch())
+            return QString::fromUtf16(japanese).arg(match.captured(1));
+    // The detail of every single object.
+    static const QRegularExpression detail(uR"(^writing (\S+ )*\S+ \S+$|^writing (privilege|parameter|argument) )"_s);
+    if (detail.match(line).hasMatch())
+        return {};
+    return serviceLine;
 }
 
 QStringList DeleteOldBackups(const QString& backupFolder, const QDate& today)

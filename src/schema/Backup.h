@@ -48,6 +48,12 @@ private:
     QString FErrorText;
 };
 
+// What the backup window shows for one progress line of the backup service: the service's steps,
+// each table's data and its count in Japanese; the lines on single domains, columns, privileges
+// and the like are too many to read and answer empty (the log file keeps every line as the
+// service wrote it). A line the service writes in no known form is shown as it came.
+QString BackupLineOnScreen(const QString& serviceLine);
+
 // Deletes every "*.fbk" of the backup folder last written before midnight of the date
 // BackupRetentionDays before `today`. Answers the names of the deleted files.
 QStringList DeleteOldBackups(const QString& backupFolder, const QDate& today = TClock::Today());

@@ -35,8 +35,10 @@ bool TBackupForm::Backup(TBackupType backupType)
         if (backupType != btSend)
             show();
         ok = service.Backup(backupType, [this](const QString& line) {
-            Memo1->appendPlainText(line);
-            QApplication::processEvents();
+            if (const QString shown = BackupLineOnScreen(line); !shown.isEmpty()) {
+                Memo1->appendPlainText(shown);
+                QApplication::processEvents();
+            }
         });
     }
     FBackupFileName = service.LastBackupFileName();

@@ -30,7 +30,11 @@ TEST_F(BackupFormTest, SendBackupGoesToTheDataFolderAndShowsItsLines)
     EXPECT_TRUE(form.Backup(btSend));
     EXPECT_EQ(form.BackupFileName(), TempFolder() + u"/SendData.fbk"_s);
     EXPECT_TRUE(QFile::exists(form.BackupFileName()));
-    EXPECT_FALSE(form.findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText().isEmpty());
+    // The window speaks Japanese: the service's steps, never its own English lines.
+    const QString shown = form.findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText();
+    EXPECT_TRUE(shown.contains(u"テーブルを書き出しています"_s)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u"バックアップ先 "_s + form.BackupFileName())) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(u"gbak"_s) || shown.contains(u"writing"_s)) << shown.toStdString();
     EXPECT_FALSE(form.isVisible());
     Db().Attach(DatabasePath());
 }

@@ -72,6 +72,39 @@ INSTANTIATE_TEST_SUITE_P(
                     u"192.168.1.10:/var/lib/orvan4/Orvan4.FDB"_s, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// The backup window's lines: the steps and each table's data in Japanese, the detail of single
+// objects left to the log file, a line of an unknown form (an error) shown as it came.
+TEST(BackupLines, StepsInJapaneseDetailHiddenUnknownAsItCame)
+{
+    const struct {
+        const char* line;
+        const char* shown;
+    } cases[] = {
+        {"gbak:readied database /d/Orvan4.FDB for backup ", "データベース /d/Orvan4.FDB のバックアップを始めます"},
+        {"gbak:creating file /b/Backup202612160100.fbk ", "ファイル /b/Backup202612160100.fbk を作成しています"},
+        {"gbak:starting transaction ", "トランザクションを開始しました"},
+        {"gbak:database /d/Orvan4.FDB has a page size of 8192 bytes. ", "ページサイズ 8192 バイト"},
+        {"gbak:writing domains ", "ドメインを書き出しています"},
+        {"gbak:    writing domain RDB$1 ", ""},
+        {"gbak:writing tables ", "テーブルを書き出しています"},
+        {"gbak:    writing table Uriage ", ""},
+        {"gbak:         writing column ReceiptNo ", ""},
+        {"gbak:    writing data for table Uriage ", "テーブル Uriage のデータを書き出しています"},
+        {"gbak:120 records written ", "120 件書き出しました"},
+        {"gbak:writing parameter Price for stored procedure P ", ""},
+        {"gbak:    writing privilege for user SYSDBA ", ""},
+        {"gbak:writing constraint INTEG_12 ", ""},
+        {"gbak:writing trigger messages ", "トリガーのメッセージを書き出しています"},
+        {"gbak:writing SQL roles ", "ロールを書き出しています"},
+        {"gbak:closing file, committing, and finishing. 1067520 bytes written ",
+         "ファイルを閉じました（1067520 バイト）"},
+        {"gbak: ERROR:cannot open backup file /b/x.fbk", "gbak: ERROR:cannot open backup file /b/x.fbk"},
+        {"バックアップ先 /b/Backup202612160100.fbk", "バックアップ先 /b/Backup202612160100.fbk"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BackupLineOnScreen(QString::fromUtf8(c.line)), QString::fromUtf8(c.shown)) << c.line;
+}
+
 TEST(BackupPurge, DeletesBackupsOlderThanMidnightFifteenDaysAgo)
 {
     QTemporaryDir folder;
