@@ -959,14 +959,16 @@ TQuery::Impl::~Impl()
         return;
     // An open cursor is closed so that the statement can run again. Its transaction may have
     // ended already (a query often outlives the unit it read in), and with it the cursor in
-    // the engine: closing it then fails, and only the client's side is left to release.
+    // the engine: closing it then fails on a server ("Invalid resultset interface"), which is
+    // no one's error and is not logged, and only the client's side is left to release.
     if (Cursor) {
-        try {
-            Guarded([&](TStatusPtr st) { Cursor->close(st); });
-            Forget(Cursor);
-        } catch (const EDatabaseError&) {
+        const std::unique_ptr<IStatus, TDisposer> status(Master()->getStatus());
+        CheckStatusWrapper quiet(status.get());
+        Cursor->close(&quiet);
+        if (quiet.getState() & IStatus::STATE_ERRORS)
             Cursor.reset();
-        }
+        else
+            Forget(Cursor);
     }
     TConnectionStatements& connection = Connection();
     const bool ddl = Prepared.Type == isc_info_sql_stmt_ddl;

@@ -163,7 +163,10 @@ TEST(KeptStatementsOnAServer, WritesAndReadsCostFewRoundTrips)
     EXPECT_LE(proxy.RoundTrips(), 100);
     tr.Commit();
 
-    // On a server too, a query outliving its transaction leaves its statement usable.
+    // On a server too, a query outliving its transaction leaves its statement usable, and its
+    // cursor, ended with the transaction, goes without an error in the log.
+    QStringList logged;
+    SetEngineErrorLog([&logged](const QString& text) { logged << text; });
     for (int key : {1, 2}) {
         auto one = std::make_unique<TTransaction>(db);
         TQuery q(*one, uR"(SELECT "Name" FROM "Line" WHERE "KeyNo" = :Key)"_s);
@@ -172,6 +175,15 @@ TEST(KeptStatementsOnAServer, WritesAndReadsCostFewRoundTrips)
         one->Commit();
         one.reset();
     }
+    for (int key : {1, 2}) {
+        TTransaction one(db);
+        TQuery q(one, uR"(SELECT "Name" FROM "Line" WHERE "KeyNo" >= :Key)"_s);
+        q.Param(u"Key"_s).SetInteger(key);
+        EXPECT_TRUE(q.OpenFirst());
+        one.Commit();
+    }
+    SetEngineErrorLog(nullptr);
+    EXPECT_TRUE(logged.isEmpty()) << logged.join(u'\n').toStdString();
 
     TTransaction read(db);
     TQuery all(read, uR"(SELECT "KeyNo", "Name" FROM "Line" ORDER BY 1)"_s);
