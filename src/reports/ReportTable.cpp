@@ -135,6 +135,10 @@ void WriteCsv(TCsvWriter& csv, const TReportTable& table)
         for (size_t c : filed) {
             const QVariant& v = row[c];
             const bool exact = v.metaType() == QMetaType::fromType<Currency>();
+            if (v.typeId() == QMetaType::QString) {
+                csv.Text(v.toString());
+                continue;
+            }
             if (const int decimals = table.Columns[c].FileDecimals; decimals >= 0 && v.isValid() && !exact) {
                 csv.Plain(AnsiFormat(u"%."_s + QString::number(decimals) + u"f"_s, {NumberOf(v)}) + table.Columns[c].FileUnit);
                 continue;

@@ -148,6 +148,13 @@ struct TReportColumn : TReportColumnInfo {
         c.FileUnit = unit;
         return c;
     }
+    // A column the file alone has (a code the screen leaves out).
+    TReportColumn OnlyInFile() const
+    {
+        TReportColumn c = *this;
+        c.Use = ruFile;
+        return c;
+    }
     TReportColumn Coloured(const QColor& background) const
     {
         TReportColumn c = *this;
@@ -250,5 +257,6 @@ bool Centred(TReportKind kind);
 
 // The table as CSV: the captions row, the rows, then the totals (unless TotalsInFile is off);
 // the columns of the screen alone are left out; text quoted, numbers plain (a number in a column
-// with FileDecimals with exactly so many decimals and the unit).
+// with FileDecimals with exactly so many decimals and the unit); a text in a figure's column
+// (the empty code of a totals line, a "-") quoted as it stands.
 void WriteCsv(TCsvWriter& csv, const TReportTable& table);

@@ -78,7 +78,7 @@ void TCastResultView::SaveCsv()
 {
     CSVButton->setEnabled(false);
     SaveCsvFile(FForm, AskCsvPath, FDaily ? DailyCastResultCsvName(FFrom) : MonthlyCastResultCsvName(FFrom, FTo),
-                [this](TCsvWriter& csv) { WriteCastResultCsv(csv, FLines, FSetup.Sundries, FDaily); });
+                [this](TCsvWriter& csv) { WriteCsv(csv, CastResultTable(FLines, FSetup.Sundries, FDaily)); });
     CSVButton->setEnabled(true);
 }
 

@@ -20,84 +20,75 @@ std::vector<int> Counts(const TResultData& d)
             d.AcompanyCount, d.DrinkCount, d.BottleCount, d.FoodCount};
 }
 
-TReportValues Row(const TResultData& d, bool daily, bool total)
-{
-    TReportValues v;
-    if (total)
-        v = {QString(), QString(), u"合計"_s};
-    else
-        v = {QString::number(d.Code), d.Name, d.TrueName};
-    if (daily) {
-        v.push_back(total ? QString() : ResultClockText(d.StartTime));
-        v.push_back(total ? QString() : ResultClockText(d.EndTime));
-    }
-    // The daily totals show their durations without a sign.
-    v.push_back(ResultDuration(d.AdjustTime, !(daily && total)));
-    v.push_back(ResultDuration(d.WorkTime, !(daily && total)));
-    v.push_back(ResultAmount(d.Sales));
-    v.push_back(ResultAmount(d.SetSales));
-    for (int n : Counts(d)) v.push_back(QString::number(n));
-    v.push_back(Points(d.BackPoint));
-    v.push_back(ResultAmount(d.BackCharge));
-    v.push_back(ResultAmount(d.Other1));
-    v.push_back(Points(d.Other2));
-    for (const Currency& s : d.Shoji) v.push_back(ResultAmount(s));
-    v.push_back(ResultAmount(d.Hibarai));
-    return v;
-}
-
-void CsvRow(TCsvWriter& csv, const TResultData& d, bool daily, bool total)
-{
-    if (total)
-        csv.Text(QString()).Text(u"合計"_s).Text(QString());
-    else
-        csv.Number(d.Code).Text(d.Name).Text(d.TrueName);
-    if (daily) csv.Text(ResultClock(d.StartTime)).Text(ResultClock(d.EndTime));
-    csv.Text(ResultDuration(d.AdjustTime, true)).Text(ResultDuration(d.WorkTime, true));
-    csv.Number(d.Sales).Number(d.SetSales);
-    for (int n : Counts(d)) csv.Number(n);
-    csv.Number(d.BackPoint.ToDouble(), 15).Number(d.BackCharge).Number(d.Other1).Number(d.Other2.ToDouble(), 15);
-    for (const Currency& s : d.Shoji) csv.Number(s);
-    csv.Number(d.Hibarai).EndRow();
-}
+// A cast's line or the totals line of the day or the range.
+struct TResultLine {
+    const TResultData* D;
+    bool Total;
+};
 
 } // namespace
 
-QStringList CastResultCaptions(const TSundryKinds& sundries, bool daily)
-{
-    QStringList c{u"No."_s, u"名前"_s, u"本名"_s};
-    if (daily) c << u"出勤"_s << u"退勤"_s;
-    c << u"調整"_s << u"勤務時間"_s << (daily ? u"売上"_s : u"小売上"_s) << u"セット売上"_s << u"本指名"_s << u"本指延長"_s
-      << u"場内指名"_s << u"場内延長"_s << u"その他"_s << u"同伴"_s << u"ドリンク"_s << u"ボトル"_s << u"フード"_s
-      << u"ポイント"_s << u"バック"_s << u"Other1"_s << u"Other2"_s;
-    for (const auto& [code, name] : sundries) c << name;
-    c << u"日払い"_s;
-    return c;
-}
-
 TReportTable CastResultTable(const CastResult::TResultDataList& lines, const TSundryKinds& sundries, bool daily)
 {
-    TReportTable table;
-    const QStringList captions = CastResultCaptions(sundries, daily);
-    const int named = 3, clocks = daily ? 2 : 0;
-    for (int c = 0; c < captions.size(); ++c) {
-        // Names and clock times as text, the clock times centred; every figure right-aligned.
-        const bool clock = c >= named && c < named + clocks;
-        const TReportKind kind = c == 1 || c == 2 || clock ? rkText : rkMoney;
-        table.Columns.push_back({u"C"_s + QString::number(c), captions[c], kind, c == 1 || c == 2 ? 2 : 1});
-        table.Columns.back().CentreText = clock;
+    using L = TResultLine;
+    using C = TReportColumn<L>;
+    // Figures read as text on the screen (amounts "%.0n", counts as they are, points "%.2f"),
+    // right-aligned, and plain in the file.
+    const auto amount = [](const QString& field, const QString& caption, Currency TResultData::*figure,
+                           QString (*text)(const Currency&)) {
+        return C(field, caption, rkMoney, [figure, text](const L& l) { return QVariant(text(l.D->*figure)); })
+            .InFile(rkMoney, [figure](const L& l) { return MoneyValue(l.D->*figure); });
+    };
+    // The daily totals show their durations without a sign; the file has no daily totals.
+    const auto duration = [daily](const QString& field, const QString& caption, int TResultData::*minutes) {
+        return C(field, caption, rkMoney,
+                 [daily, minutes](const L& l) { return QVariant(ResultDuration(l.D->*minutes, !(daily && l.Total))); });
+    };
+    const auto clock = [](const QString& field, const QString& caption, QDateTime TResultData::*time) {
+        return C(field, caption, rkText,
+                 [time](const L& l) { return QVariant(l.Total ? QString() : ResultClockText(l.D->*time)); })
+            .InFile(rkText, [time](const L& l) { return QVariant(ResultClock(l.D->*time)); })
+            .InCentre();
+    };
+    QStringList sundryNames;
+    for (const auto& [code, name] : sundries) sundryNames << name;
+    // The totals line reads "合計" under the real name on the screen, under the name in the file.
+    TReportColumns<L> columns{
+        C(u"Code"_s, u"No."_s, rkMoney, [](const L& l) { return QVariant(l.Total ? QString() : QString::number(l.D->Code)); })
+            .InFile(rkCount, [](const L& l) { return l.Total ? QVariant(QString()) : QVariant(l.D->Code); }),
+        C(u"Name"_s, u"名前"_s, rkText, [](const L& l) { return QVariant(l.Total ? QString() : l.D->Name); }, 2)
+            .InFile(rkText, [](const L& l) { return QVariant(l.Total ? u"合計"_s : l.D->Name); }),
+        C(u"TrueName"_s, u"本名"_s, rkText, [](const L& l) { return QVariant(l.Total ? u"合計"_s : l.D->TrueName); }, 2)
+            .InFile(rkText, [](const L& l) { return QVariant(l.Total ? QString() : l.D->TrueName); }),
+    };
+    if (daily) {
+        columns.push_back(clock(u"StartTime"_s, u"出勤"_s, &TResultData::StartTime));
+        columns.push_back(clock(u"EndTime"_s, u"退勤"_s, &TResultData::EndTime));
     }
-    for (int i = 1; i < lines.Count(); ++i) table.Rows.push_back(Row(lines.Get(i), daily, false));
-    if (lines.Count() > 0) table.Totals.push_back(Row(lines.Get(0), daily, true));
+    for (C c : {duration(u"AdjustTime"_s, u"調整"_s, &TResultData::AdjustTime),
+                duration(u"WorkTime"_s, u"勤務時間"_s, &TResultData::WorkTime),
+                amount(u"Sales"_s, daily ? u"売上"_s : u"小売上"_s, &TResultData::Sales, ResultAmount),
+                amount(u"SetSales"_s, u"セット売上"_s, &TResultData::SetSales, ResultAmount),
+                C::Repeated(u"Count"_s,
+                            {u"本指名"_s, u"本指延長"_s, u"場内指名"_s, u"場内延長"_s, u"その他"_s, u"同伴"_s, u"ドリンク"_s,
+                             u"ボトル"_s, u"フード"_s},
+                            rkMoney, [](const L& l, int i) { return QVariant(QString::number(Counts(*l.D)[size_t(i)])); })
+                    .InFile(rkCount, [](const L& l, int i) { return QVariant(Counts(*l.D)[size_t(i)]); }),
+                amount(u"BackPoint"_s, u"ポイント"_s, &TResultData::BackPoint, Points),
+                amount(u"BackCharge"_s, u"バック"_s, &TResultData::BackCharge, ResultAmount),
+                amount(u"Other1"_s, u"Other1"_s, &TResultData::Other1, ResultAmount),
+                amount(u"Other2"_s, u"Other2"_s, &TResultData::Other2, Points),
+                C::Repeated(u"Shoji"_s, sundryNames, rkMoney,
+                            [](const L& l, int i) { return QVariant(ResultAmount(l.D->Shoji[size_t(i)])); })
+                    .InFile(rkMoney, [](const L& l, int i) { return MoneyValue(l.D->Shoji[size_t(i)]); }),
+                amount(u"Hibarai"_s, u"日払い"_s, &TResultData::Hibarai, ResultAmount)})
+        columns.push_back(std::move(c));
+    TReportTable table;
+    table.Columns = ColumnsOf(columns);
+    table.TotalsInFile = !daily;
+    for (int i = 1; i < lines.Count(); ++i) table.Rows.push_back(TabulateRow(columns, L{&lines.Get(i), false}));
+    if (lines.Count() > 0) table.Totals.push_back(TabulateRow(columns, L{&lines.Get(0), true}));
     return table;
-}
-
-void WriteCastResultCsv(TCsvWriter& csv, const CastResult::TResultDataList& lines, const TSundryKinds& sundries,
-                        bool daily)
-{
-    csv.Header(CastResultCaptions(sundries, daily));
-    for (int i = 1; i < lines.Count(); ++i) CsvRow(csv, lines.Get(i), daily, false);
-    if (!daily && lines.Count() > 0) CsvRow(csv, lines.Get(0), daily, true);
 }
 
 QString MonthlyCastResultCsvName(const QDate& from, const QDate& to)

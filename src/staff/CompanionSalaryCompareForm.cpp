@@ -11,15 +11,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-double Ratio(const Currency& pay, const Currency& sales)
-{
-    return sales == Currency() ? 0.0 : pay.ToDouble() / sales.ToDouble() * 100;
-}
-
-} // namespace
-
 TCompanionSalaryCompareForm::TCompanionSalaryCompareForm(TDatabase& db, TSystemPresetDataModule& settings, TSales sales,
                                                          TSalaryReceiptOutput output, QWidget* parent)
     : TCastPayForm(u"CompanionSalaryCompareForm"_s, u"暫定給比率"_s, db, settings, parent,
@@ -35,30 +26,19 @@ TCompanionSalaryCompareForm::TCompanionSalaryCompareForm(TDatabase& db, TSystemP
     connect(PrintButton, &QPushButton::clicked, this, &TCompanionSalaryCompareForm::Print);
 }
 
-TReportTable TCompanionSalaryCompareForm::Table(const TSalaryCompare& compare)
-{
-    TReportTable table;
-    table.Columns = {{u"Name"_s, u"キャスト名"_s, rkText, 3}, {u"Sales"_s, u"売上合計"_s, rkCount, 2},
-                     {u"Pay"_s, u"キャスト給"_s, rkCount, 2}, {u"Ratio"_s, u"キャスト給比率"_s, rkPercent, 2}};
-    for (const TSalaryCompareRow& r : compare.Rows)
-        table.Rows.push_back({r.Name, qint64(r.Sales.Trunc()), qint64(r.Pay.Trunc()), Ratio(r.Pay, r.Sales)});
-    table.Totals.push_back({u"合計"_s, qint64(compare.Sales.Trunc()), qint64(compare.Pay.Trunc()), Ratio(compare.Pay, compare.Sales)});
-    return table;
-}
-
 void TCompanionSalaryCompareForm::Tally(const TPerson&, const QDate& from, const QDate& to)
 {
     TJoshiRankList rank;
     if (FSales) FSales(from, to, rank);
     FCompare = CalcSalaryCompare(FDb, from, to, OmitDaily(), rank);
-    Grid->SetTable(Table(FCompare));
+    Grid->SetTable(SalaryCompareTable(FCompare));
     PrintButton->setEnabled(!FCompare.Rows.empty() && FOutput.Prints());
     CSVButton->setEnabled(!FCompare.Rows.empty());
 }
 
 QString TCompanionSalaryCompareForm::CsvName(const TPerson&) const { return SalaryCompareCsvName; }
 
-void TCompanionSalaryCompareForm::WriteCsv(TCsvWriter& csv) const { WriteSalaryCompareCsv(csv, FCompare); }
+void TCompanionSalaryCompareForm::WriteCsv(TCsvWriter& csv) const { ::WriteCsv(csv, SalaryCompareTable(FCompare)); }
 
 void TCompanionSalaryCompareForm::Print()
 {

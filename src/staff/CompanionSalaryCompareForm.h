@@ -3,7 +3,6 @@
 // with the totals beneath; the sales come from the cast ranking through Sales, run by each
 // "集計". "CSV出力" writes "暫定給比率.csv", "印刷" queues the list on the receipt printer.
 
-#include "reports/ReportTable.h"
 #include "staff/CastPayForm.h"
 #include "staff/SalaryCompare.h"
 
@@ -19,8 +18,6 @@ public:
 
     TCompanionSalaryCompareForm(TDatabase& db, TSystemPresetDataModule& settings, TSales sales, TSalaryReceiptOutput output,
                                 QWidget* parent = nullptr);
-
-    static TReportTable Table(const TSalaryCompare& compare);
 
 protected:
     void Tally(const TPerson& person, const QDate& from, const QDate& to) override;

@@ -2,7 +2,6 @@
 
 #include "devices/ReceiptText.h"
 #include "model/JoshiRank.h"
-#include "platform/CsvWriter.h"
 #include "platform/DateText.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
@@ -55,17 +54,50 @@ QString SalaryRatioText(const Currency& pay, const Currency& sales)
     return AnsiFormat(u"%5.1f%%"_s, {pay.ToDouble() / sales.ToDouble() * 100});
 }
 
-void WriteSalaryCompareCsv(TCsvWriter& csv, const TSalaryCompare& compare)
+namespace {
+
+double Ratio(const Currency& pay, const Currency& sales)
 {
-    csv.Header({u"コード"_s, u"キャスト名"_s, u"売上合計"_s, u"キャスト給"_s, u"キャスト給比率"_s});
-    Currency sales, pay;
+    return sales == Currency() ? 0.0 : pay.ToDouble() / sales.ToDouble() * 100;
+}
+
+// A cast's line, or (no Row) the totals line with the sums of the screen (cut after summing)
+// and of the file (the lines' whole yen summed).
+struct TCompareLine {
+    const TSalaryCompareRow* Row;
+    Currency Sales, Pay;
+    Currency FileSales, FilePay;
+};
+
+} // namespace
+
+TReportTable SalaryCompareTable(const TSalaryCompare& compare)
+{
+    using L = TCompareLine;
+    using C = TReportColumn<L>;
+    const auto whole = [](const Currency& c) { return QVariant(qint64(c.Trunc())); };
+    const TReportColumns<L> columns{
+        C(u"Code"_s, u"コード"_s, rkCount, [](const L& l) { return l.Row ? QVariant(l.Row->Code) : QVariant(QString()); })
+            .OnlyInFile(),
+        {u"Name"_s, u"キャスト名"_s, rkText, [](const L& l) { return QVariant(l.Row ? l.Row->Name : u"合計"_s); }, 3},
+        C(u"Sales"_s, u"売上合計"_s, rkCount, [whole](const L& l) { return whole(l.Sales); }, 2)
+            .InFile(rkCount, [whole](const L& l) { return whole(l.FileSales); }),
+        C(u"Pay"_s, u"キャスト給"_s, rkCount, [whole](const L& l) { return whole(l.Pay); }, 2)
+            .InFile(rkCount, [whole](const L& l) { return whole(l.FilePay); }),
+        // The file's ratio of a cast sets her pay against her whole yen of sales, " 25.0%".
+        C(u"Ratio"_s, u"キャスト給比率"_s, rkPercent, [](const L& l) { return QVariant(Ratio(l.Pay, l.Sales)); }, 2)
+            .InFile(rkText, [](const L& l) { return QVariant(SalaryRatioText(l.Row ? l.Pay : l.FilePay, l.FileSales)); }),
+    };
+    std::vector<L> lines;
+    Currency fileSales, filePay;
     for (const TSalaryCompareRow& r : compare.Rows) {
-        const Currency s = Whole(r.Sales), p = Whole(r.Pay);
-        csv.Number(r.Code).Text(r.Name).Number(s).Number(p).Text(SalaryRatioText(r.Pay, s)).EndRow();
-        sales += s;
-        pay += p;
+        lines.push_back({&r, r.Sales, r.Pay, Whole(r.Sales), Whole(r.Pay)});
+        fileSales += Whole(r.Sales);
+        filePay += Whole(r.Pay);
     }
-    csv.Text(QString()).Text(u"合計"_s).Number(sales).Number(pay).Text(SalaryRatioText(pay, sales)).EndRow();
+    TReportTable table = Tabulate(columns, lines);
+    table.Totals = {TabulateRow(columns, L{nullptr, compare.Sales, compare.Pay, fileSales, filePay})};
+    return table;
 }
 
 QString SalaryCompareReceiptText(const TSalaryCompare& compare, const TReceiptText& text, const QString& store,

@@ -8,8 +8,10 @@
 //     TJoshiRankList rank;
 //     geppou.CalcJoshiRank(from, to, rank, true, false, false);
 //     const TSalaryCompare compare = CalcSalaryCompare(db, from, to, omitDaily, rank);
+//     WriteCsv(csv, SalaryCompareTable(compare));
 
 #include "platform/Currency.h"
+#include "reports/ReportTable.h"
 
 #include <QDate>
 #include <QString>
@@ -18,7 +20,6 @@
 class TDatabase;
 class TJoshiRankList;
 class TReceiptText;
-class TCsvWriter;
 
 struct TSalaryCompareRow {
     int Code = 0;
@@ -39,10 +40,12 @@ TSalaryCompare CalcSalaryCompare(TDatabase& db, const QDate& from, const QDate& 
 // pay ÷ sales × 100 as "%5.1f%" (" 25.0%"), or "0.0%" for sales of 0.
 QString SalaryRatioText(const Currency& pay, const Currency& sales);
 
-// "暫定給比率.csv": "コード" and the four captions, a line per row (sales and pay cut to whole
-// yen), then the totals line.
+// The rows and the totals as the grid and the file "暫定給比率.csv" show them: sales and pay cut
+// to whole yen, the ratio of pay to sales. The file alone has the code ("" on the totals line),
+// writes the ratio as SalaryRatioText of the pay against the whole yen of sales, and sums the
+// lines' whole yen where the screen cuts the sums.
 inline const QString SalaryCompareCsvName = QStringLiteral("暫定給比率.csv");
-void WriteSalaryCompareCsv(TCsvWriter& csv, const TSalaryCompare& compare);
+TReportTable SalaryCompareTable(const TSalaryCompare& compare);
 
 // The receipt printout: the header, the store and the range centred, the column line, a line
 // per row (the name cut to 20 bytes on 48 columns, else 14), the totals line, then paperCut.

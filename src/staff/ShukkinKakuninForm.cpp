@@ -1,18 +1,14 @@
 #include "staff/ShukkinKakuninForm.h"
 
 #include "app/CommonProcedures.h"
-#include "floor/RowList.h"
 #include "platform/Clock.h"
 #include "platform/db/Database.h"
 #include "payroll/Attendance.h"
+#include "reports/ReportGrid.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QStyle>
-#include <QTableWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -22,21 +18,50 @@ QString HourMinute(const QDateTime& t) { return t.isValid() ? t.toString(u"hh:mm
 
 QString Amount(double value) { return QLocale(QLocale::English).toString(value, 'f', 0); }
 
-QTableWidgetItem* Cell(const QString& text, Qt::Alignment align)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(align | Qt::AlignVCenter);
-    return item;
-}
-
 } // namespace
+
+TReportTable TShukkinKakuninForm::Table(const TConfirmationList& list, const QDate& day)
+{
+    using R = TConfirmationRow;
+    using C = TReportColumn<R>;
+    // The widths in 80ths of the grid's: the name 10, the clock times and the working time 5,
+    // the rest 6. The durations and amounts are texts drawn from the right.
+    QStringList items;
+    std::vector<int> codes;
+    for (const auto& [code, name] : list.Items) {
+        codes.push_back(code);
+        items << name;
+    }
+    const TReportColumns<R> columns{
+        {u"Name"_s, u"キャスト名"_s, rkText, [](const R& c) { return QVariant(c.Row.Name); }, 10},
+        C(u"StartTime"_s, u"出勤"_s, rkText, [](const R& c) { return QVariant(HourMinute(c.Row.StartTime)); }, 5).InCentre(),
+        C(u"EndTime"_s, u"退勤"_s, rkText, [](const R& c) { return QVariant(HourMinute(c.Row.EndTime)); }, 5).InCentre(),
+        {u"AdjustTime"_s, u"調整"_s, rkMoney,
+         [](const R& c) { return QVariant((c.Row.MinusAdjust ? u"-"_s : u" "_s) + c.Row.AdjustTime.toString(u"hh:mm"_s)); }, 6},
+        {u"WorkTime"_s, u"勤務"_s, rkMoney,
+         [day](const R& c) {
+             const bool both = c.Row.StartTime.isValid() && c.Row.EndTime.isValid();
+             return QVariant(both ? WorkTimeText(CalcWorkMinutes(day, c.Row)) : u"--:--"_s);
+         }, 5},
+        {u"Hibarai"_s, u"日払い"_s, rkMoney, [](const R& c) { return QVariant(Amount(c.Hibarai)); }, 6},
+        C::Repeated(u"Sundry"_s, items, rkMoney,
+                    [codes](const R& c, int i) {
+                        const auto it = c.Sundries.find(codes[size_t(i)]);
+                        return it == c.Sundries.end() ? QVariant() : QVariant(Amount(it->second));
+                    }, 6),
+    };
+    return Tabulate(columns, list.Rows);
+}
 
 TShukkinKakuninForm::TShukkinKakuninForm(TDatabase& db, QWidget* parent) : TBaseForm(u"ShukkinKakuninForm"_s, parent), FDb(db)
 {
     setWindowTitle(u"出勤確認"_s);
     resize(1366, 768);
-    DBGrid1 = NewRowList(this, u"DBGrid1"_s, {u"キャスト名"_s, u"出勤"_s, u"退勤"_s, u"調整"_s, u"勤務"_s, u"日払い"_s},
-                         {8, 8, 1350, 660});
+    DBGrid1 = new TReportGrid(this);
+    DBGrid1->setObjectName(u"DBGrid1"_s);
+    DBGrid1->setGeometry(8, 8, 1350, 660);
+    DBGrid1->SetColumnUnits({.Units = 80});
+    DBGrid1->SetTable(Table({}, QDate()));
     auto* note = new QLabel(u"出勤していなくても諸事が入力されているキャストは表示されます。"_s, this);
     note->setGeometry(16, 688, 900, 56);
     CloseButton()->setGeometry(1366 - 8 - 170, 688, 170, 64);
@@ -56,40 +81,9 @@ void TShukkinKakuninForm::Fill()
     TWaitCursor wait;
     const QDate day = GetBusinessDate(TClock::Now());
     try {
-        const TConfirmationList list = ReadConfirmationList(FDb, day);
-        DBGrid1->setColumnCount(6 + int(list.Items.size()));
-        QStringList captions{u"キャスト名"_s, u"出勤"_s, u"退勤"_s, u"調整"_s, u"勤務"_s, u"日払い"_s};
-        for (const auto& [code, name] : list.Items) captions << name;
-        DBGrid1->setHorizontalHeaderLabels(captions);
-        DBGrid1->setRowCount(int(list.Rows.size()));
-        const Qt::Alignment right = Qt::AlignRight, centre = Qt::AlignHCenter, left = Qt::AlignLeft;
-        for (int r = 0; r < int(list.Rows.size()); ++r) {
-            const TConfirmationRow& c = list.Rows[size_t(r)];
-            const bool both = c.Row.StartTime.isValid() && c.Row.EndTime.isValid();
-            DBGrid1->setItem(r, 0, Cell(c.Row.Name, left));
-            DBGrid1->setItem(r, 1, Cell(HourMinute(c.Row.StartTime), centre));
-            DBGrid1->setItem(r, 2, Cell(HourMinute(c.Row.EndTime), centre));
-            DBGrid1->setItem(r, 3, Cell((c.Row.MinusAdjust ? u"-"_s : u" "_s) + c.Row.AdjustTime.toString(u"hh:mm"_s), right));
-            DBGrid1->setItem(r, 4, Cell(both ? WorkTimeText(CalcWorkMinutes(day, c.Row)) : u"--:--"_s, right));
-            DBGrid1->setItem(r, 5, Cell(Amount(c.Hibarai), right));
-            for (size_t i = 0; i < list.Items.size(); ++i) {
-                const auto it = c.Sundries.find(list.Items[i].first);
-                if (it != c.Sundries.end()) DBGrid1->setItem(r, 6 + int(i), Cell(Amount(it->second), right));
-            }
-        }
+        DBGrid1->SetTable(Table(ReadConfirmationList(FDb, day), day));
     } catch (const EDatabaseError& e) {
         ErrorMessage(e.Message());
     }
     CloseButton()->setEnabled(true);
-    resizeEvent(nullptr);
-}
-
-void TShukkinKakuninForm::resizeEvent(QResizeEvent* e)
-{
-    if (e) TBaseForm::resizeEvent(e);
-    const int w = DBGrid1->width() - DBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - DBGrid1->columnCount() - 3;
-    for (int c = 0; c < DBGrid1->columnCount(); ++c) {
-        const int share = c == 0 ? 10 : (c == 1 || c == 2 || c == 4) ? 5 : 6;
-        DBGrid1->setColumnWidth(c, w * share / 80);
-    }
 }

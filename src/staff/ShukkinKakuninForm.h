@@ -4,9 +4,12 @@
 // the wage advance and per sundry item the sum of her rows. Filled when shown.
 
 #include "app/forms/BaseForm.h"
+#include "reports/ReportTable.h"
 
-class QTableWidget;
+class QDate;
 class TDatabase;
+class TReportGrid;
+struct TConfirmationList;
 
 class TShukkinKakuninForm : public TBaseForm {
     Q_OBJECT
@@ -14,14 +17,16 @@ public:
     TShukkinKakuninForm(TDatabase& db, QWidget* parent = nullptr);
     int Execute() { return exec(); }
 
+    // The list as the grid shows it, the working time as paid on day.
+    static TReportTable Table(const TConfirmationList& list, const QDate& day);
+
 protected:
     void showEvent(QShowEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void Fill();
 
     TDatabase& FDb;
     bool FFilled = false;
-    QTableWidget* DBGrid1;
+    TReportGrid* DBGrid1;
 };

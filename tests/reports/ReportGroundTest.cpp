@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -200,6 +201,37 @@ TEST(ReportTable, FixedDecimalsInTheFile)
                                           u"0.0,-1234.4,12.3%,3,4\r\n"
                                           u"0.3,0,,0,0\r\n"_s)
         << "a number rounding to zero carries no sign";
+}
+
+// A code the file alone carries: the grid and the page leave it out, the file writes it as a
+// number; a text in a figure's column (the totals line's empty code, a "-" for no figure) is
+// quoted as it stands rather than read as a number.
+TEST(ReportTable, ColumnsOfTheFileAlone)
+{
+    struct TCast {
+        int Code;
+        QString Name;
+        std::optional<Currency> Pay;
+    };
+    using C = TReportColumn<TCast>;
+    const TReportColumns<TCast> columns{
+        C(u"Code"_s, u"コード"_s, rkCount, [](const TCast& c) { return QVariant(c.Code); }).OnlyInFile(),
+        {u"Name"_s, u"キャスト名"_s, rkText, [](const TCast& c) { return QVariant(c.Name); }},
+        {u"Pay"_s, u"給与"_s, rkMoney, [](const TCast& c) { return c.Pay ? MoneyValue(*c.Pay) : QVariant(u"-"_s); }},
+    };
+    TReportTable table = Tabulate(columns, std::vector<TCast>{{7, u"花子"_s, Currency(19900)}, {12, u"桃子"_s, std::nullopt}});
+    table.Totals = {{QString(), u"合計"_s, MoneyValue(Currency(19900))}};
+
+    const TReportTable shown = table.Shown();
+    ASSERT_EQ(shown.Columns.size(), 2u);
+    EXPECT_EQ(shown.Columns[0].Field, u"Name"_s);
+    EXPECT_EQ(CellText(shown.Columns[1].Kind, shown.Rows[1][1]), u"-"_s);
+    TCsvWriter csv;
+    WriteCsv(csv, table);
+    EXPECT_EQ(FromShiftJis(csv.Bytes()), u"\"コード\",\"キャスト名\",\"給与\"\r\n"
+                                          u"7,\"花子\",19900\r\n"
+                                          u"12,\"桃子\",\"-\"\r\n"
+                                          u"\"\",\"合計\",19900\r\n"_s);
 }
 
 class ReportGridTest : public TScreenTest {};

@@ -13,6 +13,7 @@
 
 #include "app/controls/EditNumX.h"
 #include "platform/Clock.h"
+#include "reports/ReportGrid.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -388,7 +389,7 @@ TEST_F(AttendanceBoardTest, Gallery)
                    }});
                    Modal([&] { Click(w, "KakuninButton"); },
                          {[&](QWidget* list) {
-                             EXPECT_GT(Child<QTableWidget>(list, u"DBGrid1"_s)->rowCount(), 20);
+                             EXPECT_GT(Child<TReportGrid>(list, u"DBGrid1"_s)->Table().Rows.size(), 20u);
                              Save(list, u"ShukkinKakuninForm"_s);
                              Click(list, "CloseButton");
                          }});

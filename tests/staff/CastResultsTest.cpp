@@ -99,7 +99,7 @@ TEST_F(CastResultsTest, DailyResults)
 {
     const TResultDataList lines = Results(D, D, {.Daily = true});
     ASSERT_EQ(lines.Count(), 3);
-    const TReportTable table = CastResultTable(lines, ReadCastResultSetup(Db()).Sundries, true);
+    const TReportTable table = CastResultTable(lines, ReadCastResultSetup(Db()).Sundries, true).Shown();
     ASSERT_EQ(table.Columns.size(), 25u);   // 23 and the two sundry kinds
     EXPECT_EQ(table.Columns[22].Caption, u"送迎"_s);
     EXPECT_EQ(table.Columns[24].Caption, u"日払い"_s);
@@ -117,7 +117,7 @@ TEST_F(CastResultsTest, DailyResults)
     EXPECT_EQ(omitted.Get(1).WorkTime, 330);
 
     TCsvWriter csv;
-    WriteCastResultCsv(csv, lines, ReadCastResultSetup(Db()).Sundries, true);
+    WriteCsv(csv, CastResultTable(lines, ReadCastResultSetup(Db()).Sundries, true));
     ExpectCsv(csv, u"cast_results_daily.csv"_s);
     EXPECT_EQ(DailyCastResultCsvName(D), u"キャスト成績日報(20260310).csv"_s);
 
@@ -125,7 +125,7 @@ TEST_F(CastResultsTest, DailyResults)
     const TResultDataList empty = Results(D.addDays(3), D.addDays(3), {.Daily = true});
     EXPECT_EQ(empty.Count(), 1);
     TCsvWriter captionsOnly;
-    WriteCastResultCsv(captionsOnly, empty, {}, true);
+    WriteCsv(captionsOnly, CastResultTable(empty, {}, true));
     EXPECT_EQ(captionsOnly.Bytes().count("\r\n"), 1);
 }
 
@@ -153,7 +153,7 @@ TEST_F(CastResultsTest, RangeResults)
     EXPECT_EQ(lines.Get(0).WorkTime, 580);
 
     TCsvWriter csv;
-    WriteCastResultCsv(csv, lines, ReadCastResultSetup(Db()).Sundries, false);
+    WriteCsv(csv, CastResultTable(lines, ReadCastResultSetup(Db()).Sundries, false));
     ExpectCsv(csv, u"cast_results_range.csv"_s);
     EXPECT_EQ(MonthlyCastResultCsvName(QDate(2025, 8, 1), QDate(2025, 8, 31)), u"キャスト成績月報(20250801-20250831).csv"_s);
 

@@ -5,7 +5,6 @@
 // receipt printouts at 48 and 42 columns.
 
 #include "staff/CastSalaryCsv.h"
-#include "staff/CompanionSalaryCompareForm.h"
 #include "staff/CompanionSalaryFormB.h"
 #include "staff/KobetsuKintaiGeppouForm.h"
 #include "staff/SalaryCompare.h"
@@ -218,11 +217,11 @@ TEST_F(SalaryReportsTest, ProvisionalSalaryRatio)
     for (const auto& [pay, sales, text] : ratios)
         EXPECT_EQ(SalaryRatioText(Currency(pay), Currency(sales)), QString::fromUtf8(text)) << pay << " / " << sales;
 
-    const TReportTable table = TCompanionSalaryCompareForm::Table(compare);
+    const TReportTable table = SalaryCompareTable(compare).Shown();
     EXPECT_EQ(CellText(rkCount, table.Rows[1][1]), u"0"_s);
     EXPECT_EQ(CellText(rkPercent, table.Rows[1][3]), u"0.0%"_s);
     TCsvWriter csv;
-    WriteSalaryCompareCsv(csv, compare);
+    WriteCsv(csv, SalaryCompareTable(compare));
     ExpectCsv(csv, u"salary_compare.csv"_s);
 
     TPinnedClock clock(At(1, 3));

@@ -3,6 +3,10 @@
 #include "platform/CsvWriter.h"
 #include "reports/cast/CompanionExportText.h"
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace ExportA {
@@ -37,71 +41,87 @@ Currency Deduction(const TSalaryDay& totals, int k)
 
 } // namespace
 
-QStringList Titles(const TCompanionExportA& exportA)
-{
-    QStringList titles{u"キャスト名"_s, u"勤務時間合計"_s, u"売上合計"_s, u"セット売上合計"_s, u"控除金額合計"_s};
-    for (const TTargetItem& item : exportA.Items())
-        for (int k = 0; k < BackKinds; ++k)
-            if (item.Shown[size_t(k)]) titles << item.Name + KindTitles[k];
-    titles << u"修正:Point"_s << u"修正:B金額"_s << u"修正:Other1"_s << u"修正:Other2"_s << u"修正:売上"_s
-           << u"送迎"_s << u"ヘアメイク"_s << u"その他"_s << u"日払い"_s << u"メールアドレス"_s;
-    return titles;
-}
+namespace {
+
+// A cast's line: her record, her entry in the ranking (none: not ranked) and her pay totals.
+struct TCastLine {
+    const TCompanionData* D;
+    const TJoshiRank* Rank;
+    const TSalaryDay* Totals;
+};
+
+} // namespace
 
 TReportTable Grid(const TCompanionExportA& exportA, bool withRows, bool zeroTime)
 {
-    TReportTable table;
-    const QStringList titles = Titles(exportA);
-    for (int c = 0; c < titles.size(); ++c) {
-        // The name and the mail address from the left, every figure from the right.
-        const bool text = c == 0 || c == titles.size() - 1;
-        // In the grid's units: about ten figures in view, the name twice as wide, the mail
-        // address wider still.
-        const int share = c == 0 ? 6 : c == titles.size() - 1 ? 7 : 3;
-        table.Columns.push_back({u"C"_s + QString::number(c), titles[c], text ? rkText : rkMoney, share});
-    }
-    if (!withRows) return table;
+    using L = TCastLine;
+    using C = TReportColumn<L>;
+    // In the grid's units: about ten figures in view, the name twice as wide, the mail address
+    // wider still. Figures read "%.0n" (points "%.2n") on the screen; in the file the ranked and
+    // tallied amounts are exact, the corrections, deductions and the advance fixed to whole yen
+    // (points to two decimals).
+    const auto exact = [](const QString& field, const QString& caption, std::function<Currency(const L&)> value) {
+        return C(field, caption, rkMoney, [value](const L& l) { return QVariant(Yen(value(l))); }, 3)
+            .InFile(rkMoney, [value](const L& l) { return MoneyValue(value(l)); });
+    };
+    const auto fixed = [](const QString& field, const QString& caption, bool points, std::function<Currency(const L&)> value) {
+        return C(field, caption, rkMoney,
+                 [points, value](const L& l) { return QVariant(points ? Points(value(l).ToDouble()) : Yen(value(l))); }, 3)
+            .InFile(rkMoney, [value](const L& l) { return QVariant(value(l).ToDouble()); })
+            .FixedInFile(points ? 2 : 0);
+    };
+    // The order-back columns: each target item by the kinds it shows.
+    std::vector<std::pair<size_t, TBackKind>> backs;
+    QStringList backTitles;
+    for (size_t item = 0; item < exportA.Items().size(); ++item)
+        for (int k = 0; k < BackKinds; ++k)
+            if (exportA.Items()[item].Shown[size_t(k)]) {
+                backs.emplace_back(item, TBackKind(k));
+                backTitles << exportA.Items()[item].Name + KindTitles[k];
+            }
+    TReportColumns<L> columns{
+        C(u"Code"_s, u"コード"_s, rkCount, [](const L& l) { return QVariant(l.D->Code); }).OnlyInFile(),
+        {u"Name"_s, u"キャスト名"_s, rkText, [](const L& l) { return QVariant(l.D->Name); }, 6},
+        {u"WorkTime"_s, u"勤務時間合計"_s, rkMoney, [](const L& l) { return QVariant(WorkTimeText(l.Totals->Salary.WorkTime)); }, 3},
+        exact(u"Uriage"_s, u"売上合計"_s, [](const L& l) { return l.Rank ? l.Rank->Uriage : Currency(); }),
+        exact(u"SetUriage"_s, u"セット売上合計"_s, [](const L& l) { return l.Rank ? l.Rank->SetUriage : Currency(); }),
+        exact(u"Subtract"_s, u"控除金額合計"_s, [](const L& l) { return l.Totals->Salary.Subtract; }),
+        C::Repeated(u"Back"_s, backTitles, rkMoney,
+                    [backs](const L& l, int i) {
+                        const auto& [item, kind] = backs[size_t(i)];
+                        return QVariant(KindText(kind, l.D->Item(kind, item)));
+                    }, 3)
+            .InFile(rkMoney,
+                    [backs](const L& l, int i) {
+                        const auto& [item, kind] = backs[size_t(i)];
+                        return MoneyValue(l.D->Item(kind, item));
+                    }),
+        fixed(u"AdjustBackPoint"_s, u"修正:Point"_s, true, [](const L& l) { return l.D->AdjustBackPoint; }),
+        fixed(u"AdjustBackCharge"_s, u"修正:B金額"_s, false, [](const L& l) { return l.D->AdjustBackCharge; }),
+        fixed(u"AdjustSales"_s, u"修正:Other1"_s, false, [](const L& l) { return l.D->AdjustSales; }),
+        fixed(u"AdjustFreePoint"_s, u"修正:Other2"_s, true, [](const L& l) { return l.D->AdjustFreePoint; }),
+        fixed(u"AdjustUriage"_s, u"修正:売上"_s, false, [](const L& l) { return l.D->AdjustUriage; }),
+    };
+    const QString deductions[ShojiKinds] = {u"送迎"_s, u"ヘアメイク"_s, u"その他"_s};
+    for (int k = 0; k < ShojiKinds; ++k)
+        columns.push_back(fixed(u"Deduction%1"_s.arg(k), deductions[k], false, [k](const L& l) { return Deduction(*l.Totals, k); }));
+    columns.push_back(fixed(u"Hibarai"_s, u"日払い"_s, false, [](const L& l) { return l.Totals->Salary.Hibarai; }));
+    columns.push_back({u"MailAddress"_s, u"メールアドレス"_s, rkText, [](const L& l) { return QVariant(l.D->MailAddress); }, 7});
+
+    std::vector<L> lines;
     const TCompanionList& casts = exportA.CompanionList();
-    for (int i = 0; i < casts.Count(); ++i) {
+    for (int i = 0; withRows && i < casts.Count(); ++i) {
         const TCompanionData& d = casts.Get(i);
         if ((!HasWorkTime(d) && !zeroTime) || d.SalaryDataList.empty()) continue;
-        const TSalaryDay& totals = d.SalaryDataList[0];
-        const TJoshiRank* rank = RankOf(exportA, d.Code);
-        TReportValues row{d.Name, WorkTimeText(totals.Salary.WorkTime), rank ? Yen(rank->Uriage) : u"0"_s,
-                          rank ? Yen(rank->SetUriage) : u"0"_s, Yen(totals.Salary.Subtract)};
-        for (size_t item = 0; item < exportA.Items().size(); ++item)
-            for (int k = 0; k < BackKinds; ++k)
-                if (exportA.Items()[item].Shown[size_t(k)]) row.push_back(KindText(TBackKind(k), d.Item(TBackKind(k), item)));
-        row.insert(row.end(), {Points(d.AdjustBackPoint.ToDouble()), Yen(d.AdjustBackCharge), Yen(d.AdjustSales),
-                               Points(d.AdjustFreePoint.ToDouble()), Yen(d.AdjustUriage)});
-        for (int k = 0; k < ShojiKinds; ++k) row.push_back(Yen(Deduction(totals, k)));
-        row.insert(row.end(), {Yen(totals.Salary.Hibarai), d.MailAddress});
-        table.Rows.push_back(std::move(row));
+        lines.push_back({&d, RankOf(exportA, d.Code), &d.SalaryDataList[0]});
     }
-    return table;
+    return Tabulate(columns, lines);
 }
 
 void WriteCsv(TCsvWriter& csv, const TCompanionExportA& exportA)
 {
     WritePeriodLine(csv, exportA.StartDate(), exportA.EndDate());
-    csv.Header(QStringList{u"コード"_s} + Titles(exportA));
-    const TCompanionList& casts = exportA.CompanionList();
-    for (int i = 0; i < casts.Count(); ++i) {
-        const TCompanionData& d = casts.Get(i);
-        if (!HasWorkTime(d)) continue;
-        const TSalaryDay& totals = d.SalaryDataList[0];
-        const TJoshiRank* rank = RankOf(exportA, d.Code);
-        csv.Number(d.Code).Text(d.Name).Text(WorkTimeText(totals.Salary.WorkTime));
-        csv.Number(rank ? rank->Uriage : Currency()).Number(rank ? rank->SetUriage : Currency());
-        csv.Number(totals.Salary.Subtract);
-        for (size_t item = 0; item < exportA.Items().size(); ++item)
-            for (int k = 0; k < BackKinds; ++k)
-                if (exportA.Items()[item].Shown[size_t(k)]) csv.Number(d.Item(TBackKind(k), item));
-        csv.Fixed(d.AdjustBackPoint.ToDouble(), 2).Fixed(d.AdjustBackCharge.ToDouble(), 0).Fixed(d.AdjustSales.ToDouble(), 0);
-        csv.Fixed(d.AdjustFreePoint.ToDouble(), 2).Fixed(d.AdjustUriage.ToDouble(), 0);
-        for (int k = 0; k < ShojiKinds; ++k) csv.Fixed(Deduction(totals, k).ToDouble(), 0);
-        csv.Fixed(totals.Salary.Hibarai.ToDouble(), 0).Text(d.MailAddress).EndRow();
-    }
+    ::WriteCsv(csv, Grid(exportA, true));
 }
 
 } // namespace ExportA

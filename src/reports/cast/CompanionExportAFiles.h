@@ -1,7 +1,8 @@
 #pragma once
 // The grid of the cast performance export A as the screen shows it (the order-back columns of
-// every target item by the kinds it shows) and "キャスト成績出力.csv", written from the figures:
-// the period line, the title line and one line per cast with working time, in plain numbers.
+// every target item by the kinds it shows) and "キャスト成績出力.csv" from the same table: the
+// period line, then the table with the cast's code before her name, one line per cast with
+// working time, in plain numbers.
 //
 //     grid->SetTable(ExportA::Grid(exportA, true, zeroTime));
 //     ExportA::WriteCsv(csv, exportA);
@@ -15,10 +16,9 @@ class TCsvWriter;
 
 namespace ExportA {
 
-// The titles in their order: the five fixed ones, the target items' kinds, the corrections,
-// the deduction kinds, "日払い" and "メールアドレス".
-QStringList Titles(const TCompanionExportA& exportA);
-// The titles and, withRows, one row per cast with working time (every cast with zeroTime).
+// The columns in their order: the five fixed ones, the target items' kinds, the corrections, the
+// deduction kinds, "日払い" and "メールアドレス"; withRows, one row per cast with working time
+// (every cast with zeroTime).
 TReportTable Grid(const TCompanionExportA& exportA, bool withRows, bool zeroTime = false);
 // The file of the period last calculated: the casts with working time, whatever the grid shows.
 void WriteCsv(TCsvWriter& csv, const TCompanionExportA& exportA);

@@ -1,10 +1,10 @@
 #pragma once
 // The two grids of the cast performance export B as the screen shows them (texts in their
-// formats, the columns following the options) and the two files written from them:
-// "キャスト成績出力.csv" (the period last calculated, the title line, one line per cast) and
-// "個別キャスト成績出力(<name>).csv" (one cast, one line per day).
+// formats, the columns following the options) and the two files written from the same tables,
+// their figures plain: "キャスト成績出力.csv" (the period last calculated, the title line, one
+// line per cast) and "個別キャスト成績出力(<name>).csv" (the cast's head line, one line per day).
 //
-//     const TExportGrid grid = WholeStoreGrid(exportB, options);
+//     const TReportTable grid = WholeStoreGrid(exportB, options, true);
 //     WriteWholeStoreCsv(csv, grid, exportB.StartDate(), exportB.EndDate());
 
 #include "reports/ReportTable.h"
@@ -25,24 +25,16 @@ struct TColumnOptions {
     bool DisplayHourlyWage = false;
 };
 
-struct TExportGrid {
-    QStringList Titles;
-    std::vector<QStringList> Rows;
-    // The grid's table: every cell as text, aligned as the screen draws it.
-    TReportTable Table(bool wholeStore) const;
-};
-
-// The titles alone (SetGridTitles), for the grid before a calculation.
-TExportGrid WholeStoreGrid(const TCompanionExportB& exportB, const TColumnOptions& options, bool withRows,
-                           bool zeroDays = false);
-TExportGrid IndividualGrid(const TCompanionExportB& exportB, const TColumnOptions& options, bool withRows);
+// The columns alone without withRows (SetGridTitles), for the grid before a calculation.
+TReportTable WholeStoreGrid(const TCompanionExportB& exportB, const TColumnOptions& options, bool withRows,
+                            bool zeroDays = false);
+TReportTable IndividualGrid(const TCompanionExportB& exportB, const TColumnOptions& options, bool withRows);
 
 // "個別キャスト成績出力(<name>).csv", the name made fit for a file name.
 QString IndividualCsvName(const QString& castName);
-// The period line, the title line and one line per grid row; grid texts lose their commas.
-void WriteWholeStoreCsv(TCsvWriter& csv, const TExportGrid& grid, const QDate& from, const QDate& to);
-// The cast's head line, the title line and one line per day of the grid.
-void WriteIndividualCsv(TCsvWriter& csv, const TExportGrid& grid, const TCompanionData& cast,
-                        const TCompanionDateList& days);
+// The period line, then the grid's table: the code captioned "コード", the figures plain.
+void WriteWholeStoreCsv(TCsvWriter& csv, const TReportTable& grid, const QDate& from, const QDate& to);
+// The cast's head line, then the grid's table: the day as its date "m/d" and its weekday.
+void WriteIndividualCsv(TCsvWriter& csv, const TReportTable& grid, const TCompanionData& cast);
 
 } // namespace ExportB

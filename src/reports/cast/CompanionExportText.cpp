@@ -20,8 +20,6 @@ QString WorkTimeText(int minutes)
     return (minutes < 0 ? u"-"_s : QString()) + AnsiFormat(u"%d:%.2d"_s, {whole / 60, whole % 60});
 }
 
-QString NoCommas(QString text) { return text.remove(u','); }
-
 QString WholeStoreCsvName() { return u"キャスト成績出力.csv"_s; }
 
 void WritePeriodLine(TCsvWriter& csv, const QDate& from, const QDate& to)

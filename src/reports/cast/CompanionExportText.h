@@ -17,8 +17,6 @@ QString Yen(const Currency& value);
 QString Points(double value);
 // Whole minutes as hours, ":" and two-digit minutes, "-" before a negative time: 2:05, -0:30.
 QString WorkTimeText(int minutes);
-// A grid text as the files write it: without its thousands separators.
-QString NoCommas(QString text);
 
 // "キャスト成績出力.csv".
 QString WholeStoreCsvName();

@@ -160,8 +160,8 @@ void TCompanionSalaryCSVExportFormB::SetGridTitles()
 {
     FWhole = ExportB::WholeStoreGrid(FExport, ColumnOptions(), false);
     FIndividual = ExportB::IndividualGrid(FExport, ColumnOptions(), false);
-    ShowSized(StringGrid1, FWhole.Table(true), true, CheckBox4->isChecked());
-    ShowSized(StringGrid2, FIndividual.Table(false), false, CheckBox4->isChecked());
+    ShowSized(StringGrid1, FWhole.Shown(), true, CheckBox4->isChecked());
+    ShowSized(StringGrid2, FIndividual.Shown(), false, CheckBox4->isChecked());
 }
 
 void TCompanionSalaryCSVExportFormB::OptionClick()
@@ -188,7 +188,7 @@ void TCompanionSalaryCSVExportFormB::CalcButtonClick()
             FExport.ForgetIndividual();
             FExport.CalcWholeStore(DateFrom(), DateTo(), Options());
             FWhole = ExportB::WholeStoreGrid(FExport, ColumnOptions(), true, CheckBox2->isChecked());
-            ShowSized(StringGrid1, FWhole.Table(true), true, CheckBox4->isChecked());
+            ShowSized(StringGrid1, FWhole.Shown(), true, CheckBox4->isChecked());
             CSVButton->setEnabled(!FWhole.Rows.empty());
             PageControl1->setTabVisible(1, !FWhole.Rows.empty());
         }
@@ -202,7 +202,7 @@ void TCompanionSalaryCSVExportFormB::CalcIndividual()
     TWaitCursor wait;
     FExport.CalcIndividual(index, Options());
     FIndividual = ExportB::IndividualGrid(FExport, ColumnOptions(), true);
-    ShowSized(StringGrid2, FIndividual.Table(false), false, CheckBox4->isChecked());
+    ShowSized(StringGrid2, FIndividual.Shown(), false, CheckBox4->isChecked());
     IndividualCSVButton->setEnabled(!FIndividual.Rows.empty());
 }
 
@@ -239,7 +239,7 @@ void TCompanionSalaryCSVExportFormB::IndividualCSVButtonClick()
     CSVButton->setEnabled(false);
     IndividualCSVButton->setEnabled(false);
     SaveCsv(this, AskCsvPath, ExportB::IndividualCsvName(cast.Name), [&](TCsvWriter& csv) {
-        ExportB::WriteIndividualCsv(csv, FIndividual, cast, FExport.DateList());
+        ExportB::WriteIndividualCsv(csv, FIndividual, cast);
     });
     CSVButton->setEnabled(!FWhole.Rows.empty());
     IndividualCSVButton->setEnabled(true);

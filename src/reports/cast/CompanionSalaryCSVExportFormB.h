@@ -57,5 +57,5 @@ private:
 
     TSystemPresetDataModule& FSettings;
     ExportB::TCompanionExportB FExport;
-    ExportB::TExportGrid FWhole, FIndividual;
+    TReportTable FWhole, FIndividual;
 };

@@ -69,42 +69,53 @@ THibetsuKeihi CalcKeihi(TDatabase& db, const TReportPeriod& period)
     return keihi;
 }
 
+namespace {
+
+// A day's amounts, or the totals, under its label.
+struct TKeihiLine {
+    QString Label;
+    const std::vector<Currency>* Amounts;
+};
+
+} // namespace
+
+TReportTable KeihiTable(const THibetsuKeihi& keihi)
+{
+    using L = TKeihiLine;
+    using C = TReportColumn<L>;
+    const TReportColumns<L> columns{
+        {u"Date"_s, u"日付"_s, rkText, [](const L& l) { return QVariant(l.Label); }},
+        C::Repeated(u"C"_s, keihi.Titles, rkCount,
+                    [](const L& l, int i) { return QVariant(qint64((*l.Amounts)[size_t(i)].Round())); })
+            .InFile(rkMoney, [](const L& l, int i) { return MoneyValue((*l.Amounts)[size_t(i)]); }),
+    };
+    std::vector<L> days;
+    for (size_t d = 0; d < keihi.Dates.size(); ++d) days.push_back({DateText(u"m/d"_s, keihi.Dates[d]), &keihi.Kingaku[d]});
+    TReportTable table = Tabulate(columns, days);
+    table.Totals.push_back(TabulateRow(columns, L{u"合計"_s, &keihi.Totals()}));
+    return table;
+}
+
 TReportTable KeihiPage(const THibetsuKeihi& keihi, int first)
 {
-    TReportTable table;
-    table.Columns.push_back({u"Date"_s, u"日付"_s, rkText, 1});
-    const int columns = int(keihi.Titles.size());
-    for (int i = 0; i < KeihiColumnsPerPage; ++i) {
-        const int c = first + i;
-        table.Columns.push_back({u"C%1"_s.arg(i), c < columns ? keihi.Titles[c] : u" "_s, rkCount, 1});
-    }
-    const auto row = [&](const QString& label, const std::vector<Currency>& amounts) {
-        TReportValues values{label};
-        for (int i = 0; i < KeihiColumnsPerPage; ++i) {
-            const int c = first + i;
-            values.push_back(c < columns ? QVariant(qint64(amounts[size_t(c)].Round())) : QVariant());
-        }
+    const TReportTable all = KeihiTable(keihi).Shown();
+    TReportTable page;
+    page.Columns.push_back(all.Columns[0]);
+    // The page's slot i shows the table's column 1 + first + i; a slot past the last is blank.
+    const auto at = [&](int i) { return size_t(1 + first + i); };
+    for (int i = 0; i < KeihiColumnsPerPage; ++i)
+        page.Columns.push_back(at(i) < all.Columns.size() ? all.Columns[at(i)] : TReportColumnInfo{u"C%1"_s.arg(i), u" "_s, rkCount});
+    const auto slice = [&](const TReportValues& row) {
+        TReportValues values{row[0]};
+        for (int i = 0; i < KeihiColumnsPerPage; ++i) values.push_back(at(i) < row.size() ? row[at(i)] : QVariant());
         return values;
     };
-    for (size_t d = 0; d < keihi.Dates.size(); ++d)
-        table.Rows.push_back(row(DateText(u"m/d"_s, keihi.Dates[d]), keihi.Kingaku[d]));
-    table.Totals.push_back(row(u"合計"_s, keihi.Totals()));
-    return table;
+    for (const TReportValues& row : all.Rows) page.Rows.push_back(slice(row));
+    for (const TReportValues& row : all.Totals) page.Totals.push_back(slice(row));
+    return page;
 }
 
 QString KeihiCsvName(const QDate& from, const QDate& to)
 {
     return CsvFileName(u"日別経費出金月報"_s, YmdText(from) + u'-' + YmdText(to));
-}
-
-void WriteKeihiCsv(TCsvWriter& csv, const THibetsuKeihi& keihi)
-{
-    csv.Header(QStringList{u"日付"_s} + keihi.Titles);
-    const auto row = [&](const QString& label, const std::vector<Currency>& amounts) {
-        csv.Text(label);
-        for (const Currency& a : amounts) csv.Number(a);
-        csv.EndRow();
-    };
-    for (size_t d = 0; d < keihi.Dates.size(); ++d) row(DateText(u"m/d"_s, keihi.Dates[d]), keihi.Kingaku[d]);
-    row(u"合計"_s, keihi.Totals());
 }

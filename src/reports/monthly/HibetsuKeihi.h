@@ -7,7 +7,7 @@
 //
 //     if (KeihiRangeTooLong(from, to)) { WarningMessage(KeihiRangeWarning); return; }
 //     const THibetsuKeihi keihi = CalcKeihi(db, TReportPeriod(from, to, SystemPreset.UpdateTime));
-//     WriteKeihiCsv(csv, keihi);
+//     WriteCsv(csv, KeihiTable(keihi));
 
 #include "model/ReportPeriod.h"
 #include "platform/Currency.h"
@@ -16,7 +16,6 @@
 #include <QStringList>
 #include <vector>
 
-class TCsvWriter;
 class TDatabase;
 
 inline const QString KeihiRangeWarning = QStringLiteral("31日分を超える印刷はできません");
@@ -37,8 +36,10 @@ struct THibetsuKeihi {
 bool KeihiRangeTooLong(const QDate& from, const QDate& to);
 THibetsuKeihi CalcKeihi(TDatabase& db, const TReportPeriod& period);
 
-// The days and the total row for columns first to first + 9 (blank past the last column).
+// The days and the total row as the page and the file show them: whole yen on the page, exact
+// in the file.
+TReportTable KeihiTable(const THibetsuKeihi& keihi);
+// The table's days and total row for columns first to first + 9 (blank past the last column).
 TReportTable KeihiPage(const THibetsuKeihi& keihi, int first);
 // "日別経費出金月報(<from>-<to>).csv" with the dates in "%d年%d月%d日".
 QString KeihiCsvName(const QDate& from, const QDate& to);
-void WriteKeihiCsv(TCsvWriter& csv, const THibetsuKeihi& keihi);

@@ -540,7 +540,7 @@ void THibetsuKeihiGeppouForm::CSVButtonClick()
             THibetsuKeihi keihi;
             if (!CalcKeihi(keihi)) return;
             SaveCsv(this, FOutputs, KeihiCsvName(DateFrom(), DateTo()), [&](TCsvWriter& csv) {
-                WriteKeihiCsv(csv, keihi);
+                WriteCsv(csv, KeihiTable(keihi));
                 return true;
             });
         });

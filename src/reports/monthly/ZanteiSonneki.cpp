@@ -240,75 +240,67 @@ TZanteiSonneki CalcZanteiSonneki(TDatabase& db, const QDate& from, const QDate& 
     return result;
 }
 
+namespace {
+
+// A date's line, the totals line or the averages line (D: the averages per business day).
+struct TSonnekiLine {
+    enum TKind { Day, Total, Average } Kind;
+    const TSonnekiData* D;
+};
+
+} // namespace
+
 TReportTable ZanteiSonnekiTable(const TZanteiSonneki& pl)
 {
-    TReportTable table;
-    for (size_t c = 0; c < Captions.size(); ++c)
-        table.Columns.push_back({u"C%1"_s.arg(c), Captions[c], c < 3 ? rkText : rkMoney});
-    for (int i = 1; i < pl.List.Count(); ++i) {
-        const TSonnekiData& d = pl.List.Get(i);
-        TReportValues row{DateText(u"m/d"_s, d.DataDate), DateText(u"ddd"_s, d.DataDate), d.Closed ? u"休"_s : u"　"_s};
-        for (size_t f = 0; f < Figures.size(); ++f) row.push_back(GridText(int(f) + 3, Figures[f], d));
-        table.Rows.push_back(std::move(row));
-    }
-    if (pl.List.Count() == 0) return table;
-    const TSonnekiData& total = pl.List.Get(0);
-    TReportValues totals{u"合計"_s, QString(), QString()}, averages{u"平均"_s, QString(), QString()};
-    const TSonnekiData average = pl.WorkDays >= 1 ? Averages(total, pl.WorkDays) : TSonnekiData{};
-    for (size_t f = 0; f < Figures.size(); ++f) {
-        const int c = int(f) + 3;
-        if (c == cBunkiten) {
-            totals.push_back(AnsiFormat(u"%.0n"_s, {pl.MonthlyCost}));
-            averages.push_back(AnsiFormat(u"%.0n"_s, {Quotient(pl.MonthlyCost, Currency(qint64(std::max(pl.WorkDays, 1))))}));
-            if (pl.WorkDays < 1) averages.back() = u"0"_s;
-            continue;
-        }
-        totals.push_back(GridText(c, Figures[f], total));
-        if (c == cKyakutanka || c == cSalaryRate || c == cRoudouTanka) averages.push_back(QString());
-        else averages.push_back(pl.WorkDays >= 1 ? GridText(c, Figures[f], average) : u"0"_s);
-    }
-    table.Totals = {std::move(totals), std::move(averages)};
-    return table;
-}
-
-void WriteZanteiSonnekiCsv(TCsvWriter& csv, const TZanteiSonneki& pl)
-{
-    csv.Header(QStringList(Captions.begin(), Captions.end()));
-    const auto whole = [&csv](const Currency& v) { csv.Plain(AnsiFormat(u"%.0f"_s, {v})); };
-    // A line's figures: the rounded columns "%.0f", the pay ratio "%.2f", the rest plain.
-    const auto figures = [&](const TSonnekiData& d, bool monthlyCost) {
-        for (size_t f = 0; f < Figures.size(); ++f) {
-            const int c = int(f) + 3;
-            const TFigure& fig = Figures[f];
-            if (fig.Count) csv.Number(d.*fig.Number);
-            else if (c == cBunkiten && monthlyCost) csv.Number(qint64(pl.MonthlyCost.Trunc()));
-            else if (c == cSalaryRate) csv.Plain(AnsiFormat(u"%.2f"_s, {d.*fig.Money}));
-            else if (c == cKyakutanka || c == cBunkiten || c == cRoudouTanka || c == 8) whole(d.*fig.Money);
-            else csv.Number(d.*fig.Money);
-        }
-        csv.EndRow();
+    using L = TSonnekiLine;
+    using C = TReportColumn<L>;
+    const bool worked = pl.WorkDays >= 1;
+    // The averages line leaves out the sales per guest, the pay ratio and the sales per hour.
+    const auto noAverage = [](int c) { return c == cKyakutanka || c == cSalaryRate || c == cRoudouTanka; };
+    TReportColumns<L> columns{
+        {u"C0"_s, Captions[0], rkText,
+         [](const L& l) { return QVariant(l.Kind == L::Day ? DateText(u"m/d"_s, l.D->DataDate) : l.Kind == L::Total ? u"合計"_s : u"平均"_s); }},
+        {u"C1"_s, Captions[1], rkText,
+         [](const L& l) { return QVariant(l.Kind == L::Day ? DateText(u"ddd"_s, l.D->DataDate) : QString()); }},
+        // A full-width blank on an open day's screen line, none in the file.
+        C(u"C2"_s, Captions[2], rkText,
+          [](const L& l) { return QVariant(l.Kind != L::Day ? QString() : l.D->Closed ? u"休"_s : u"　"_s); })
+            .InFile(rkText, [](const L& l) { return QVariant(l.Kind == L::Day && l.D->Closed ? u"休"_s : QString()); }),
     };
-    for (int i = 1; i < pl.List.Count(); ++i) {
-        const TSonnekiData& d = pl.List.Get(i);
-        csv.Text(DateText(u"m/d"_s, d.DataDate)).Text(DateText(u"ddd"_s, d.DataDate)).Text(d.Closed ? u"休"_s : QString());
-        figures(d, false);
-    }
-    csv.Text(u"合計"_s).Text(QString()).Text(QString());
-    figures(pl.List.Get(0), true);
-    csv.Text(u"平均"_s).Text(QString()).Text(QString());
-    if (pl.WorkDays == 0) {
-        for (int i = 0; i < 21; ++i) csv.Text(QString());
-        csv.EndRow();
-        return;
-    }
-    const TSonnekiData average = Averages(pl.List.Get(0), pl.WorkDays);
     for (size_t f = 0; f < Figures.size(); ++f) {
         const int c = int(f) + 3;
         const TFigure& fig = Figures[f];
-        if (c == cKyakutanka || c == cSalaryRate || c == cRoudouTanka) csv.Text(QString());
-        else if (fig.Count) csv.Number(average.*fig.Number);
-        else if (c == cBunkiten) csv.Number(qint64(pl.MonthlyCost.Trunc() / pl.WorkDays));
-        else whole(average.*fig.Money);
+        // The screen: the break-even column's totals are the monthly expenses themselves, and
+        // without a business day every average reads "0".
+        const auto shown = [&pl, worked, noAverage, c, &fig](const L& l) -> QVariant {
+            if (l.Kind == L::Total && c == cBunkiten) return AnsiFormat(u"%.0n"_s, {pl.MonthlyCost});
+            if (l.Kind != L::Average) return GridText(c, fig, *l.D);
+            if (c == cBunkiten) return worked ? AnsiFormat(u"%.0n"_s, {Quotient(pl.MonthlyCost, Currency(qint64(pl.WorkDays)))}) : u"0"_s;
+            if (noAverage(c)) return QString();
+            return worked ? GridText(c, fig, *l.D) : u"0"_s;
+        };
+        // The file: counts and amounts plain, the sales per cast, per guest and per hour and the
+        // break-even share in whole yen, the pay ratio with two decimals; the averages in whole
+        // yen, all of them empty without a business day; the break-even column's totals the
+        // monthly expenses cut to whole yen, its average their share per business day.
+        const auto filed = [&pl, worked, noAverage, c, &fig](const L& l) -> QVariant {
+            const auto whole = [](const Currency& v) { return MoneyValue(Currency(v.Round())); };
+            if (l.Kind == L::Average && (!worked || noAverage(c))) return QString();
+            if (fig.Count) return MoneyValue(Currency(l.D->*fig.Number));
+            if (c == cBunkiten && l.Kind != L::Day) return MoneyValue(Currency(pl.MonthlyCost.Trunc() / (l.Kind == L::Total ? 1 : pl.WorkDays)));
+            if (c == cSalaryRate) return AnsiFormat(u"%.2f"_s, {l.D->*fig.Money}).toDouble();
+            if (l.Kind == L::Average || c == cKyakutanka || c == cBunkiten || c == cRoudouTanka || c == 8) return whole(l.D->*fig.Money);
+            return MoneyValue(l.D->*fig.Money);
+        };
+        C column = C(u"C%1"_s.arg(c), Captions[size_t(c)], rkMoney, shown).InFile(rkMoney, filed);
+        columns.push_back(c == cSalaryRate ? column.FixedInFile(2) : column);
     }
-    csv.EndRow();
+    TReportTable table;
+    table.Columns = ColumnsOf(columns);
+    for (int i = 1; i < pl.List.Count(); ++i) table.Rows.push_back(TabulateRow(columns, L{L::Day, &pl.List.Get(i)}));
+    if (pl.List.Count() == 0) return table;
+    const TSonnekiData& total = pl.List.Get(0);
+    const TSonnekiData average = worked ? Averages(total, pl.WorkDays) : TSonnekiData{};
+    table.Totals = {TabulateRow(columns, L{L::Total, &total}), TabulateRow(columns, L{L::Average, &average})};
+    return table;
 }

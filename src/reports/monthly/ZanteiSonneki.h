@@ -17,7 +17,6 @@
 #include <functional>
 #include <vector>
 
-class TCsvWriter;
 class TDatabase;
 struct TReportTable;
 
@@ -64,11 +63,10 @@ struct TZanteiSonneki {
 // of SystemPreset.
 TZanteiSonneki CalcZanteiSonneki(TDatabase& db, const QDate& from, const QDate& to, const TCastDayPays& pays);
 
-// The day grid's table: a row per date ("m/d", the weekday, "休" on a closed day, then the
-// figures), and beneath it the totals ("合計", the break-even column the monthly expenses
-// themselves) and the averages per business day ("平均"; "0" without a business day; none for
-// the sales per guest, the pay ratio and the sales per hour).
+// The day grid's and the file's table ("暫定損益集計表.csv"): a row per date ("m/d", the weekday,
+// "休" on a closed day, then the figures), and beneath it the totals ("合計", the break-even
+// column the monthly expenses themselves) and the averages per business day ("平均"; "0"
+// without a business day, empty fields in the file; none for the sales per guest, the pay ratio
+// and the sales per hour). The file writes amounts plain, the sales per cast, per guest and
+// per hour, the break-even share and the averages in whole yen, the pay ratio "%.2f".
 TReportTable ZanteiSonnekiTable(const TZanteiSonneki& pl);
-// The CSV file "暫定損益集計表.csv": the 24 captions, a line per date, the totals and the
-// averages lines (21 empty fields after "平均" without a business day).
-void WriteZanteiSonnekiCsv(TCsvWriter& csv, const TZanteiSonneki& pl);

@@ -55,7 +55,7 @@ void TZanteiSonnekiForm::CSVButtonClick()
         const QString path = ChooseCsvFile(CsvFileName(u"暫定損益集計表"_s));
         if (!path.isEmpty()) {
             TCsvWriter csv;
-            WriteZanteiSonnekiCsv(csv, FResult);
+            WriteCsv(csv, ZanteiSonnekiTable(FResult));
             csv.Save(path);
         }
     } catch (const std::exception& e) {

@@ -266,7 +266,7 @@ TEST_F(CompanionExportBTest, GoldenFiles)
     }
     exportB.CalcIndividual(0, cases[0].Options);
     TCsvWriter csv;
-    WriteIndividualCsv(csv, IndividualGrid(exportB, {}, true), exportB.CompanionList().Get(0), exportB.DateList());
+    WriteIndividualCsv(csv, IndividualGrid(exportB, {}, true), exportB.CompanionList().Get(0));
     ExpectGoldenFile(FromShiftJis(csv.Bytes()), CastGolden("export_b_individual.csv"));
 }
 

@@ -231,7 +231,7 @@ TEST_F(StoreListsTest, PayoutsByDayAndKind)
     }
 
     TCsvWriter csv;
-    WriteKeihiCsv(csv, keihi);
+    WriteCsv(csv, KeihiTable(keihi));
     ExpectGoldenFile(CsvText(csv), Golden(u"keihi.csv"_s));
     EXPECT_EQ(KeihiCsvName(Day1, Day3), u"日別経費出金月報(2026年3月1日-2026年3月3日).csv"_s);
 

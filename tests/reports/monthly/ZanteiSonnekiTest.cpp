@@ -179,7 +179,7 @@ TEST_F(ZanteiSonnekiTest, TheGridsTotalsAveragesAndTheCsv)
 {
     WriteDays();
     const TZanteiSonneki pl = Calc();
-    const TReportTable table = ZanteiSonnekiTable(pl);
+    const TReportTable table = ZanteiSonnekiTable(pl).Shown();
     ASSERT_EQ(table.Columns.size(), 24u);
     ASSERT_EQ(table.Rows.size(), 3u);
     EXPECT_EQ(table.Rows[0][0].toString(), u"8/1"_s);
@@ -199,7 +199,7 @@ TEST_F(ZanteiSonnekiTest, TheGridsTotalsAveragesAndTheCsv)
     EXPECT_EQ(table.Totals[1][21].toString(), QString());
 
     TCsvWriter csv;
-    WriteZanteiSonnekiCsv(csv, pl);
+    WriteCsv(csv, ZanteiSonnekiTable(pl));
     ExpectGoldenFile(FromShiftJis(csv.Bytes()), QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/zantei-sonneki.csv"));
     const QStringList lines = FromShiftJis(csv.Bytes()).split(u"\r\n"_s);
     EXPECT_EQ(lines[0].count(u','), 23);
@@ -214,11 +214,11 @@ TEST_F(ZanteiSonnekiTest, ARangeWithoutBusinessDays)
     EXPECT_TRUE(pl.List.Get(1).Closed);
     EXPECT_EQ(pl.List.Get(1).Bunkiten, Currency());
     EXPECT_EQ(pl.List.Get(1).Uriage, Currency(30000));
-    const TReportTable table = ZanteiSonnekiTable(pl);
+    const TReportTable table = ZanteiSonnekiTable(pl).Shown();
     EXPECT_EQ(table.Totals[1][3].toString(), u"0"_s);
     EXPECT_EQ(table.Totals[1][20].toString(), u"0"_s);
     TCsvWriter csv;
-    WriteZanteiSonnekiCsv(csv, pl);
+    WriteCsv(csv, ZanteiSonnekiTable(pl));
     const QStringList lines = FromShiftJis(csv.Bytes()).split(u"\r\n"_s, Qt::SkipEmptyParts);
     EXPECT_EQ(lines.last(), u"\"平均\",\"\",\"\""_s + QString(u",\"\""_s).repeated(21));
 }
