@@ -2,7 +2,9 @@
 // after the check, as one unit of work) against the same rows written by plain statements in
 // one bare transaction ("ratio", goal at most 2); (2) the settlement screen opened offscreen on a
 // bill of 50 order lines against the model's recalculation and the reads of the lines it shows,
-// alone ("ratio", goal at most 1.5).
+// alone ("ratio", goal at most 1.5); (3) beside it, the same reads followed by a bare dialog
+// with the screen's widgets (kinds, texts, places, rows) built and shown as plain Qt widgets,
+// against the reads alone: what any window of that many widgets adds to those reads.
 #include "BenchDatabase.h"
 #include "BenchHarness.h"
 #include "floor/settlement/CheckOut.h"
@@ -17,6 +19,12 @@
 #include "platform/db/Database.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -147,31 +155,172 @@ void BM_SettlementCommit(benchmark::State& state)
 }
 BENCHMARK(BM_SettlementCommit)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The bill worked out and the lines the screen shows read, without a window.
+void ScreenReads(TDataModules& modules)
+{
+    TCheckOut checkOut(modules);
+    checkOut.Open(0);
+    benchmark::DoNotOptimize(modules.Uriage().MeisaiChargeQuery(0).Count());
+    benchmark::DoNotOptimize(modules.Uriage().MeisaiSeisanQuery(0).Count());
+    benchmark::DoNotOptimize(
+        TQueryRows::Read(modules.Database(), TUriageDataModule::GetMeisaiOrderSQL(true, false), {{u"RPTR"_s, 0}}).Count());
+}
+
+// Opens the screen and closes it at once; mrCancel.
+int OpenScreen(TDataModules& modules)
+{
+    TCheckOutForm form(modules);
+    QTimer::singleShot(0, &form, [&form] { form.done(mrCancel); });
+    return form.ExecCheckOut(0);
+}
+
 void BM_SettlementScreenOpen(benchmark::State& state)
 {
     TBenchDatabase bench(state);
     TPinnedClock pin(CheckIn.addSecs(5400));
     auto modules = StayingTable(bench, 50);
-    TDatabase& db = bench.Db;
+    // The modules are new: their first use reads the charge presets, which the program reads
+    // once in its life (the table's check-in used them already), not at each opening.
+    OpenScreen(*modules);
     const TTimesAgainstBare times = TimeAgainstBare(
         state,
-        [&] {
-            TCheckOutForm form(*modules);
-            QTimer::singleShot(0, &form, [&form] { form.done(mrCancel); });
-            benchmark::DoNotOptimize(form.ExecCheckOut(0));
-        },
-        [&] {
-            TCheckOut checkOut(*modules);
-            checkOut.Open(0);
-            benchmark::DoNotOptimize(modules->Uriage().MeisaiChargeQuery(0).Count());
-            benchmark::DoNotOptimize(modules->Uriage().MeisaiSeisanQuery(0).Count());
-            benchmark::DoNotOptimize(
-                TQueryRows::Read(db, TUriageDataModule::GetMeisaiOrderSQL(true, false), {{u"RPTR"_s, 0}}).Count());
-        });
+        [&] { benchmark::DoNotOptimize(OpenScreen(*modules)); }, [&] { ScreenReads(*modules); });
     state.counters["bare_ms"] = benchmark::Counter(times.Bare * 1000 / double(state.iterations()));
     ReportRatio(state, times, 1.5);
 }
 BENCHMARK(BM_SettlementScreenOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A widget of the screen as shown: its kind, place, visibility, text, a grid's titles and
+// cells, a container's widgets.
+struct TWidgetShape {
+    enum TKind { Container, Label, Button, Grid, Combo, Edit } Kind = Container;
+    QRect Geometry;
+    bool Visible = true;
+    QString Text;
+    int Alignment = 0;
+    int FrameStyle = 0;
+    QStringList Titles;
+    std::vector<QStringList> Rows;
+    std::vector<TWidgetShape> Children;
+};
+
+std::vector<TWidgetShape> ShapesOf(const QWidget& parent);
+
+TWidgetShape ShapeOf(const QWidget& w)
+{
+    TWidgetShape s;
+    s.Geometry = w.geometry();
+    s.Visible = !w.isHidden();
+    if (const auto* grid = qobject_cast<const QTableWidget*>(&w)) {
+        s.Kind = TWidgetShape::Grid;
+        for (int c = 0; c < grid->columnCount(); ++c) s.Titles << grid->horizontalHeaderItem(c)->text();
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < grid->columnCount(); ++c) row << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+            s.Rows.push_back(row);
+        }
+    } else if (const auto* label = qobject_cast<const QLabel*>(&w)) {
+        s.Kind = TWidgetShape::Label;
+        s.Text = label->text();
+        s.Alignment = int(label->alignment());
+        s.FrameStyle = label->frameStyle();
+    } else if (const auto* button = qobject_cast<const QPushButton*>(&w)) {
+        s.Kind = TWidgetShape::Button;
+        s.Text = button->text();
+    } else if (const auto* combo = qobject_cast<const QComboBox*>(&w)) {
+        s.Kind = TWidgetShape::Combo;
+        for (int i = 0; i < combo->count(); ++i) s.Titles << combo->itemText(i);
+    } else if (const auto* edit = qobject_cast<const QLineEdit*>(&w)) {
+        s.Kind = TWidgetShape::Edit;
+        s.Text = edit->text();
+    } else {
+        s.Children = ShapesOf(w);
+    }
+    return s;
+}
+
+std::vector<TWidgetShape> ShapesOf(const QWidget& parent)
+{
+    std::vector<TWidgetShape> shapes;
+    for (const QWidget* w : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isWindow()) shapes.push_back(ShapeOf(*w));
+    return shapes;
+}
+
+void Build(const std::vector<TWidgetShape>& shapes, QWidget* parent)
+{
+    for (const TWidgetShape& s : shapes) {
+        QWidget* w = nullptr;
+        switch (s.Kind) {
+        case TWidgetShape::Label: {
+            auto* l = new QLabel(s.Text, parent);
+            l->setAlignment(Qt::Alignment(s.Alignment));
+            l->setFrameStyle(s.FrameStyle);
+            w = l;
+            break;
+        }
+        case TWidgetShape::Button: w = new QPushButton(s.Text, parent); break;
+        case TWidgetShape::Grid: {
+            auto* t = new QTableWidget(int(s.Rows.size()), int(s.Titles.size()), parent);
+            t->setHorizontalHeaderLabels(s.Titles);
+            for (int r = 0; r < int(s.Rows.size()); ++r)
+                for (int c = 0; c < int(s.Titles.size()); ++c) t->setItem(r, c, new QTableWidgetItem(s.Rows[size_t(r)][c]));
+            w = t;
+            break;
+        }
+        case TWidgetShape::Combo: {
+            auto* c = new QComboBox(parent);
+            c->addItems(s.Titles);
+            w = c;
+            break;
+        }
+        case TWidgetShape::Edit: w = new QLineEdit(s.Text, parent); break;
+        case TWidgetShape::Container:
+            w = new QWidget(parent);
+            Build(s.Children, w);
+            break;
+        }
+        w->setGeometry(s.Geometry);
+        if (!s.Visible) w->hide();
+    }
+}
+
+void BM_SettlementScreenBareWindow(benchmark::State& state)
+{
+    TBenchDatabase bench(state);
+    TPinnedClock pin(CheckIn.addSecs(5400));
+    auto modules = StayingTable(bench, 50);
+    // The screen's widgets as it shows them on this bill, at the screen's scale and font (the
+    // first use of the modules, which reads the charge presets, as above).
+    std::vector<TWidgetShape> shapes;
+    QSize size;
+    QFont font;
+    {
+        TCheckOutForm form(*modules);
+        QTimer::singleShot(0, &form, [&] {
+            shapes = ShapesOf(form);
+            size = form.size();
+            font = form.font();
+            form.done(mrCancel);
+        });
+        form.ExecCheckOut(0);
+    }
+    const TTimesAgainstBare times = TimeAgainstBare(
+        state,
+        [&] {
+            ScreenReads(*modules);
+            QDialog dialog;
+            dialog.setFont(font);
+            dialog.resize(size);
+            Build(shapes, &dialog);
+            QTimer::singleShot(0, &dialog, [&dialog] { dialog.done(QDialog::Rejected); });
+            benchmark::DoNotOptimize(dialog.exec());
+        },
+        [&] { ScreenReads(*modules); });
+    state.counters["bare_ms"] = benchmark::Counter(times.Bare * 1000 / double(state.iterations()));
+    ReportRatio(state, times, 1.5);
+}
+BENCHMARK(BM_SettlementScreenBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

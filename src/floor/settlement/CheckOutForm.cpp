@@ -434,6 +434,7 @@ int TCheckOutForm::ExecCheckOut(int rptr)
         return mrCancel;
     }
     ArmCard();
+    FitToScreen();
     CashEdit->setFocus();
     return exec();
 }
@@ -538,6 +539,23 @@ void TCheckOutForm::ShowLines()
         if (orders.Field(i, u"Tanto"_s).AsInteger() > 0)
             for (int c = 0; c < 4; ++c) OrderGrid->item(i, c)->setBackground(palette().color(QPalette::ToolTipBase));
     }
+    // Until the screen is fitted the columns wait for the scale, which changes the fonts.
+    if (FFitted) FitGridColumns();
+}
+
+void TCheckOutForm::FitGridColumns()
+{
+    for (QTableWidget* grid : {ChargeGrid, SeisanGrid, OrderGrid}) FitColumns(grid);
+}
+
+void TCheckOutForm::FitToScreen()
+{
+    // Once, before the screen shows: every widget takes its scaled font and place while hidden
+    // instead of being moved, resized and laid out again on the screen.
+    if (FFitted) return;
+    TBaseForm::FitToScreen();
+    FitGridColumns();
+    FFitted = true;
 }
 
 void TCheckOutForm::ShowFigures()

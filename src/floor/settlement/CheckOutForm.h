@@ -39,6 +39,7 @@ public:
     void reject() override;
 
 protected:
+    void FitToScreen() override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -46,6 +47,7 @@ private:
     void PrepareHeader(int rptr);
     void ShowAll();
     void ShowLines();
+    void FitGridColumns();
     void ShowFigures();
     void ShowMember();
     void ArmCard();
@@ -68,6 +70,7 @@ private:
     TMemberCardStep* FCardStep = nullptr;
     bool FCardReady = false;
     bool FClosed = false;
+    bool FFitted = false;
     int FLoadedGuide = 0;
 
     QLabel* TitleLabel;

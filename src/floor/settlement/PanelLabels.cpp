@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QTableWidget>
 
+#include <algorithm>
+
 QLabel* PanelCaption(QWidget* parent, const QString& text, const QRect& at)
 {
     auto* l = new QLabel(text, parent);
@@ -41,5 +43,16 @@ void FitNameColumn(QTableWidget* grid, int nameColumn)
 {
     QHeaderView* h = grid->horizontalHeader();
     for (int c = 0; c < grid->columnCount(); ++c)
-        h->setSectionResizeMode(c, c == nameColumn ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+        h->setSectionResizeMode(c, c == nameColumn ? QHeaderView::Stretch : QHeaderView::Fixed);
+}
+
+void FitColumns(QTableWidget* grid)
+{
+    // The width the header's own fit to contents would give: the widest cell or the title.
+    QAbstractItemView* view = grid;
+    QHeaderView* h = grid->horizontalHeader();
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (h->sectionResizeMode(c) == QHeaderView::Fixed)
+            h->resizeSection(c, std::clamp(std::max(view->sizeHintForColumn(c), h->sectionSizeHint(c)),
+                                           h->minimumSectionSize(), h->maximumSectionSize()));
 }

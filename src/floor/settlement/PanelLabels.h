@@ -18,5 +18,10 @@ QLabel* PanelField(QWidget* parent, const QString& name, const QRect& at, bool r
 // An amount as the panels show it, with the yen sign.
 QString PanelYen(Currency c);
 QTableWidgetItem* PanelCell(const QString& text, bool right = false);
-// The name column takes what the quantity and amount columns leave, whatever the scale.
+// The name column takes what the quantity and amount columns leave, whatever the scale; those
+// keep the widths FitColumns gives them.
 void FitNameColumn(QTableWidget* grid, int nameColumn);
+// The columns beside the name as wide as their widest cell or title, in the fonts the grid has
+// now: measured once for a set of rows and once after the scale changed the fonts (a header
+// fitting to contents by itself measures every row again at each font change).
+void FitColumns(QTableWidget* grid);

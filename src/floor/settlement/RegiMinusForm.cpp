@@ -47,7 +47,6 @@ void FillOrders(QTableWidget* grid, const std::vector<TRegiMinusOrder>& orders)
     }
 }
 
-// The name takes what the other columns, fitted to their contents, leave.
 } // namespace
 
 TRegiMinusForm::TRegiMinusForm(TDataModules& modules, QWidget* parent)
@@ -170,6 +169,7 @@ int TRegiMinusForm::Execute()
         }
         ShowAll();
     }
+    FitToScreen();
     // Looking at a sale starts on the way back, not on the card-fee switch: that one still
     // shows the bill without the fee, and records nothing here.
     (FDisplayOnly ? static_cast<QWidget*>(BitBtn1) : AzukariEdit)->setFocus();
@@ -242,6 +242,23 @@ void TRegiMinusForm::ShowLines()
     FillOrders(DBGrid3, FCorrection.Orders());
     FillOrders(DBGrid4, FCorrection.Pending());
     DBGrid1->setCurrentCell(DBGrid1->rowCount() ? 0 : -1, 0);
+    // Until the screen is fitted the columns wait for the scale, which changes the fonts.
+    if (FFitted) FitGridColumns();
+}
+
+void TRegiMinusForm::FitGridColumns()
+{
+    for (QTableWidget* grid : {DBGrid1, DBGrid2, DBGrid3, DBGrid4}) FitColumns(grid);
+}
+
+void TRegiMinusForm::FitToScreen()
+{
+    // Once, before the screen shows: every widget takes its scaled font and place while hidden
+    // instead of being moved, resized and laid out again on the screen.
+    if (FFitted) return;
+    TBaseForm::FitToScreen();
+    FitGridColumns();
+    FFitted = true;
 }
 
 void TRegiMinusForm::ShowTotals()

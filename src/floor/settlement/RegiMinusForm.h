@@ -30,11 +30,15 @@ public:
     // ends with mrCancel without showing the screen.
     int Execute();
 
+protected:
+    void FitToScreen() override;
+
 private:
     void ShowAll();
     void ShowTable();
     void ShowMember();
     void ShowLines();
+    void FitGridColumns();
     void ShowTotals();
     void CreditButtonClick();
     void CardFeeButtonClick(bool down);
@@ -45,6 +49,7 @@ private:
     TRegiMinus FCorrection;
     qint64 ReceiptNo = 0;
     bool FDisplayOnly = false;
+    bool FFitted = false;
 
     QLabel* TableCaption;
     QLabel* RoomNumberEdit;
