@@ -66,13 +66,17 @@ void TBaseForm::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (!FAuthorityOK) QMetaObject::invokeMethod(this, &TBaseForm::reject, Qt::QueuedConnection);
-    if (!FFitted) {
-        // A screen that did not place the close button gets it at the bottom right.
-        if (FCloseButton->pos() == QPoint(0, 0))
-            FCloseButton->setGeometry(width() - 128, height() - 56, 120, 48);
-        FitToScreen();
-        FFitted = true;
-    }
+    FitBeforeShowing();
+}
+
+void TBaseForm::FitBeforeShowing()
+{
+    if (FFitted) return;
+    // A screen that did not place the close button gets it at the bottom right.
+    if (FCloseButton->pos() == QPoint(0, 0))
+        FCloseButton->setGeometry(width() - 128, height() - 56, 120, 48);
+    FitToScreen();
+    FFitted = true;
 }
 
 QRect TBaseForm::ScreenRect() const

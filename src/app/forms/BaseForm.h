@@ -65,6 +65,11 @@ protected:
     // Fits the form on its first showing: full screen by default. Dialogs that keep their
     // size override it with ScaleCentred.
     virtual void FitToScreen();
+    // Fits the form now, once, instead of at its first showing: a screen built anew for each
+    // use then takes its scaled fonts and places while hidden, and is not laid out again on
+    // the screen.
+    void FitBeforeShowing();
+    bool Fitted() const { return FFitted; }
     // Scales the form by factor, centres it on its screen and keeps it there.
     void ScaleCentred(double factor);
     QRect ScreenRect() const;

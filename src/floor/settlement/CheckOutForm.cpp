@@ -434,7 +434,7 @@ int TCheckOutForm::ExecCheckOut(int rptr)
         return mrCancel;
     }
     ArmCard();
-    FitToScreen();
+    FitBeforeShowing();
     CashEdit->setFocus();
     return exec();
 }
@@ -540,7 +540,7 @@ void TCheckOutForm::ShowLines()
             for (int c = 0; c < 4; ++c) OrderGrid->item(i, c)->setBackground(palette().color(QPalette::ToolTipBase));
     }
     // Until the screen is fitted the columns wait for the scale, which changes the fonts.
-    if (FFitted) FitGridColumns();
+    if (Fitted()) FitGridColumns();
 }
 
 void TCheckOutForm::FitGridColumns()
@@ -550,12 +550,8 @@ void TCheckOutForm::FitGridColumns()
 
 void TCheckOutForm::FitToScreen()
 {
-    // Once, before the screen shows: every widget takes its scaled font and place while hidden
-    // instead of being moved, resized and laid out again on the screen.
-    if (FFitted) return;
     TBaseForm::FitToScreen();
     FitGridColumns();
-    FFitted = true;
 }
 
 void TCheckOutForm::ShowFigures()

@@ -70,7 +70,6 @@ private:
     TMemberCardStep* FCardStep = nullptr;
     bool FCardReady = false;
     bool FClosed = false;
-    bool FFitted = false;
     int FLoadedGuide = 0;
 
     QLabel* TitleLabel;

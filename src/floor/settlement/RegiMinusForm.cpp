@@ -169,7 +169,7 @@ int TRegiMinusForm::Execute()
         }
         ShowAll();
     }
-    FitToScreen();
+    FitBeforeShowing();
     // Looking at a sale starts on the way back, not on the card-fee switch: that one still
     // shows the bill without the fee, and records nothing here.
     (FDisplayOnly ? static_cast<QWidget*>(BitBtn1) : AzukariEdit)->setFocus();
@@ -243,7 +243,7 @@ void TRegiMinusForm::ShowLines()
     FillOrders(DBGrid4, FCorrection.Pending());
     DBGrid1->setCurrentCell(DBGrid1->rowCount() ? 0 : -1, 0);
     // Until the screen is fitted the columns wait for the scale, which changes the fonts.
-    if (FFitted) FitGridColumns();
+    if (Fitted()) FitGridColumns();
 }
 
 void TRegiMinusForm::FitGridColumns()
@@ -253,12 +253,8 @@ void TRegiMinusForm::FitGridColumns()
 
 void TRegiMinusForm::FitToScreen()
 {
-    // Once, before the screen shows: every widget takes its scaled font and place while hidden
-    // instead of being moved, resized and laid out again on the screen.
-    if (FFitted) return;
     TBaseForm::FitToScreen();
     FitGridColumns();
-    FFitted = true;
 }
 
 void TRegiMinusForm::ShowTotals()

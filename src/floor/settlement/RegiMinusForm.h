@@ -49,7 +49,6 @@ private:
     TRegiMinus FCorrection;
     qint64 ReceiptNo = 0;
     bool FDisplayOnly = false;
-    bool FFitted = false;
 
     QLabel* TableCaption;
     QLabel* RoomNumberEdit;
