@@ -43,8 +43,12 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
         BindFieldKeys({FTo.Year, FTo.Month, FTo.Day});
         order.insert(order.end(), {FTo.Year, FTo.Month, FTo.Day});
     }
+    if (!frame.Run.isEmpty()) {
+        CalcButton = AddButton(u"集計"_s, "CalcButton", frame.Run);
+        connect(CalcButton, &QPushButton::clicked, this, [this] { Run([this] { List(); }); });
+    }
     if (FSpec.CsvFileName) {
-        CSVButton = AddButton(u"CSV出力"_s, "CSVButton", frame.Csv);
+        CSVButton = AddButton(FSpec.CsvCaption, "CSVButton", frame.Csv);
         connect(CSVButton, &QPushButton::clicked, this, [this] { Run([this] { WriteCsvFile(); }); });
     }
     if (FSpec.Page) {
@@ -61,7 +65,8 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
         DBGrid1->setGeometry(8, frame.GridTop, frame.Size.width() - 16, frame.Size.height() - frame.GridTop - 8);
     }
     if (FSpec.SetUp) FSpec.SetUp(*this);
-    if (DBGrid1) List();
+    if (DBGrid1 && !CalcButton) List();
+    UpdateButtons();
 }
 
 QPushButton* TReportForm::AddButton(const QString& caption, const char* name, const QRect& place)
@@ -82,7 +87,7 @@ bool TReportForm::eventFilter(QObject* watched, QEvent* e)
     if (FSpec.Period == rpDay) CheckReportDateExit(watched, e, {&FFrom}, TReportDateFields::DayMinYear);
     else CheckReportDateExit(watched, e, {&FFrom, &FTo}, TReportDateFields::RangeMinYear);
     auto* field = qobject_cast<QWidget*>(watched);
-    if (DBGrid1 && e->type() == QEvent::KeyPress && (FFrom.Contains(field) || FTo.Contains(field))) {
+    if (DBGrid1 && !CalcButton && e->type() == QEvent::KeyPress && (FFrom.Contains(field) || FTo.Contains(field))) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             // Listed, Enter goes on to the next field; a day the fields do not make keeps it.
@@ -137,7 +142,15 @@ void TReportForm::Run(const std::function<void()>& action)
         Prompt().Error(QString::fromUtf8(e.what()));
     }
     for (QPushButton* b : buttons) b->setEnabled(true);
+    UpdateButtons();
     (FSpec.Period == rpDay ? FFrom.Day : FFrom.Year)->setFocus();
+}
+
+void TReportForm::UpdateButtons()
+{
+    const bool outputs = !DBGrid1 || (FListed && (FSpec.OutputsWhenEmpty || !FTable.Rows.empty()));
+    for (QPushButton* b : {CSVButton, PrintButton})
+        if (b) b->setEnabled(outputs);
 }
 
 // The dates and the table an output takes: those the grid lists, or those of the fields
@@ -171,7 +184,7 @@ void TReportForm::WriteCsvFile()
 {
     // The file's name comes from the dates before anything is computed.
     const std::optional<TReportDates> dates = DBGrid1 ? FListed : Dates();
-    if (!dates) return;
+    if (!dates || (DBGrid1 && FTable.Rows.empty())) return;
     const QString path = Sinks.AskCsvPath(this, FSpec.CsvFileName(*dates));
     if (path.isEmpty()) return;
     const auto subject = Subject();

@@ -7,9 +7,11 @@
 // runs any spec; where the results go is the TReportSinks it is given (the CSV path asked, the
 // page shown, the store line), so a test swaps a sink, never a screen's hook.
 //
-// The buttons follow the spec: the CSV button where the spec writes a file, "印刷" where it makes
-// a page. A screen with a grid shows what it listed (on opening and on Enter in a date field)
-// and prints and writes that; a screen
+// The buttons follow the spec: "集計" where the frame has a place for it, the CSV button where
+// the spec writes a file, "印刷" where it makes a page. A screen with a grid shows what it listed
+// (on "集計", or without one on opening and on Enter in a date field) and prints and writes
+// that, the outputs waiting until a day is listed (and, unless the spec says otherwise, has
+// rows); a screen
 // without one computes afresh for the dates shown at each press. Every press is one run: the
 // buttons disabled and the hourglass while it computes, both back on every path, a failure in
 // the standard error box, then the focus back on the dates. A day the fields do not make beeps
@@ -48,7 +50,7 @@ struct TReportDates {
 };
 
 // Where a report screen's parts stand, in design pixels. A button the spec has no use for is
-// not made; a frame without a grid has GridTop 0.
+// not made, nor "集計" where Run is empty; a frame without a grid has GridTop 0.
 struct TReportFrame {
     QSize Size;
     QRect Run, Csv, Print, Close;
@@ -60,6 +62,13 @@ struct TReportFrame {
 inline const TReportFrame NippouFrame{.Size = {560, 120}, .Print = {8, 64, 110, 44}, .Close = {442, 64, 110, 44}};
 // A day's list on the screen, listed on opening.
 inline const TReportFrame DayListFrame{.Size = {900, 640}, .Print = {8, 48, 110, 40}, .Close = {782, 48, 110, 40}, .GridTop = 96};
+// A day's list on the screen, listed on "集計".
+inline const TReportFrame DailyListFrame{.Size = {1000, 640},
+                                         .Run = {8, 48, 110, 40},
+                                         .Csv = {126, 48, 110, 40},
+                                         .Print = {244, 48, 110, 40},
+                                         .Close = {882, 48, 110, 40},
+                                         .GridTop = 96};
 // A range report under its two date rows, filling the screen.
 inline const TReportFrame RangeFrame{
     .Size = {403, 160}, .Csv = {104, 96, 90, 50}, .Print = {200, 96, 90, 50}, .Close = {305, 96, 90, 50}, .Centred = false};
@@ -105,6 +114,9 @@ struct TReportSpec {
     // default the table as WriteCsv writes it).
     std::function<QString(const TReportDates& dates)> CsvFileName;
     std::function<void(TCsvWriter& csv, const TReportTable& table)> Csv;
+    QString CsvCaption = QStringLiteral("CSV出力");
+    // Whether the outputs of a listing grid work on a day without rows.
+    bool OutputsWhenEmpty = true;
 };
 
 class TReportForm : public TBaseForm {
@@ -126,6 +138,7 @@ public:
 
     TReportSinks Sinks;
 
+    QPushButton* CalcButton = nullptr;
     QPushButton* CSVButton = nullptr;
     QPushButton* PrintButton = nullptr;
     TReportGrid* DBGrid1 = nullptr;
@@ -142,6 +155,7 @@ private:
     std::optional<TReportTable> Calc(const TReportDates& dates);
     std::optional<std::pair<TReportDates, TReportTable>> Subject();
     void Run(const std::function<void()>& action);
+    void UpdateButtons();
     void Print();
     void WriteCsvFile();
     QPushButton* AddButton(const QString& caption, const char* name, const QRect& place);

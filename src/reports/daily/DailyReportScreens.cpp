@@ -16,8 +16,8 @@
 #include "reports/daily/OrderBackNippou.h"
 #include "reports/daily/ReceiptNippouForm.h"
 #include "reports/daily/ReceiptPrintForm.h"
-#include "reports/daily/DailyListForm.h"
-#include "reports/daily/KaikeiListForm.h"
+#include "reports/daily/DailyList.h"
+#include "reports/daily/DailyListReport.h"
 #include "reports/daily/UriageCheckForm.h"
 #include "reports/daily/KadouNippouForm.h"
 #include "reports/daily/ShouhinNippouForm.h"
@@ -136,8 +136,7 @@ void RegisterDailyReportScreens(TMainScreenServices& screens, TDataModules& modu
     // The receipt and order lists: 19 and 20.
     const auto list = [&modules](const QString& name, auto make) {
         return [&modules, name, make](QWidget* owner) {
-            const TSoukatuOutputs outputs = SoukatuOutputs(modules);
-            TDailyListForm form(name, make(), modules.Database(), NippouStoreLine(outputs.StoreCode, outputs.StoreName), owner);
+            TReportForm form(DailyListReport(name, make(), modules.Database()), ReportSinks(modules), owner);
             form.Execute();
         };
     };
@@ -171,13 +170,11 @@ void RegisterDailyReportScreens(TMainScreenServices& screens, TDataModules& modu
     // The accounting list: 22; a receipt shows read-only in the settlement correction, which
     // fills the correction slot and so holds its lock.
     screens.ReportScreens[rsKaikeiList] = [&modules, &screens](QWidget* owner) {
-        const TSoukatuOutputs outputs = SoukatuOutputs(modules);
-        TKaikeiListForm form(modules.Database(), NippouStoreLine(outputs.StoreCode, outputs.StoreName), owner);
-        form.ShowReceipt = [&modules, &screens, &form](qint64 receiptNo) {
+        TReportForm form(KaikeiListReport(modules.Database(), [&modules, &screens](QWidget* screen, qint64 receiptNo) {
             if (!screens.RegiMinus) return;
             const auto slot = TCorrectionSlotLock::Take(modules);
-            if (slot) screens.RegiMinus(&form, receiptNo, true);
-        };
+            if (slot) screens.RegiMinus(screen, receiptNo, true);
+        }), ReportSinks(modules), owner);
         form.Execute();
     };
     // The operations menu's reservation list and sales simulation.
