@@ -17,11 +17,13 @@
 // the standard error box, then the focus back on the dates. A day the fields do not make beeps
 // and keeps the focus; a range goes to its calculator as it stands (which refuses what it must).
 //
-//     TReportSpec spec{.Name = u"HeyabetuNippouForm"_s, .Caption = u"テーブル別売上日報"_s,
-//                      .Frame = NippouFrame, .Calc = [&](const TReportDates& d) { return …; },
-//                      .Page = RowsPage(u"テーブル別売上日報"_s, DayHeading)};
+//     TReportSpec spec{.Name = u"ReserveListForm"_s, .Caption = u"予約一覧"_s, .Frame = DayListFrame,
+//                      .Calc = [&db](const TReportDates& d) -> std::optional<TReportTable> { return …; },
+//                      .Page = RowsPage(u"予約一覧表"_s, [](const TReportDates& d) { return NippouDayHeading(d.From); })};
 //     TReportForm form(std::move(spec), ReportSinks(modules), owner);
 //     form.Execute();
+//
+// The receipt-printer reports (TReceiptReportForm) are not declared this way yet.
 
 #include "app/forms/BaseForm.h"
 #include "app/forms/ReportDateFields.h"
