@@ -1,7 +1,14 @@
 #include "reports/ReportOutput.h"
 
+#include "devices/DataModules.h"
+#include "model/TenpoInfo.h"
+#include "platform/JapaneseText.h"
 #include "reportengine/BRPDFDocumentFilter.h"
 #include "reportengine/BandReport.h"
+
+#include <QFileDialog>
+
+using namespace Qt::StringLiterals;
 
 void OutputBandReport(TBandReport& report, TReportOutputs::TOutput output, const QString& path)
 {
@@ -14,4 +21,23 @@ void OutputBandReport(TBandReport& report, TReportOutputs::TOutput output, const
         break;
     }
     }
+}
+
+QString CsvPathFromDialog(QWidget* owner, const QString& proposed)
+{
+    return QFileDialog::getSaveFileName(owner, QString(), proposed, u"CSVファイル (*.csv)"_s);
+}
+
+void PreviewReport(TBandReport& report) { report.Preview(); }
+
+QString TReportSinks::StoreLine() const { return AnsiFormat(u"%.3d:"_s, {StoreCode}) + StoreName; }
+
+TReportSinks ReportSinks(TDataModules& modules)
+{
+    TReportSinks sinks;
+    if (TTenpoInfo* tenpo = modules.Find<TTenpoInfo>()) {
+        sinks.StoreName = tenpo->GetTenpoName();
+        sinks.StoreCode = tenpo->GetTenpoCode();
+    }
+    return sinks;
 }

@@ -14,6 +14,7 @@
 #include "reportengine/BRPrinter.h"
 #include "reportengine/PreviewShown.h"
 #include "reportengine/StandardPreviewInstalled.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportGrid.h"
 #include "reports/ReportScreens.h"
 #include "reports/cast/CastReportScreens.h"
@@ -125,6 +126,16 @@ protected:
             TReportDateFields from = range->FromFields(), to = range->ToFields();
             from.SetDate(FirstNight);
             to.SetDate(LastNight);
+        } else if (auto* report = qobject_cast<TReportForm*>(screen)) {
+            // A declared report: a day or a range as above.
+            TReportDateFields from = report->FromFields(), to = report->ToFields();
+            if (!to.Year) {
+                from.SetDate(FirstNight.addDays(6));
+                QTest::keyClick(from.Day, Qt::Key_Return);
+            } else {
+                from.SetDate(FirstNight);
+                to.SetDate(LastNight);
+            }
         }
         for (QAbstractButton* button : screen->findChildren<QAbstractButton*>())
             if (button->text() == u"集計"_s && button->isVisibleTo(screen) && button->isEnabled()) {

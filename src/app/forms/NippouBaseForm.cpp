@@ -1,16 +1,13 @@
 #include "app/forms/NippouBaseForm.h"
 
-#include "app/CommonProcedures.h"
 #include "app/controls/EditNumX.h"
-#include "platform/Clock.h"
 
 #include <QPushButton>
 
 TNippouBaseForm::TNippouBaseForm(const QString& name, QWidget* parent)
     : TBaseForm(name, parent)
-    , FFields(TReportDateFields::Create(this, {8, 8}, QString(), true, QStringLiteral("日")))
+    , FFields(TReportDateFields::DayRow(this))
 {
-    FFields.SetDate(GetBusinessDate(TClock::Now()));
     BindFieldKeys({FFields.Year, FFields.Month, FFields.Day});
     setTabOrder(FFields.Year, FFields.Month);
     setTabOrder(FFields.Month, FFields.Day);
@@ -19,6 +16,6 @@ TNippouBaseForm::TNippouBaseForm(const QString& name, QWidget* parent)
 
 bool TNippouBaseForm::eventFilter(QObject* watched, QEvent* e)
 {
-    CheckReportDateExit(watched, e, {&FFields}, 1990);
+    CheckReportDateExit(watched, e, {&FFields}, TReportDateFields::DayMinYear);
     return TBaseForm::eventFilter(watched, e);
 }

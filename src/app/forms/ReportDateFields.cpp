@@ -2,6 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/controls/EditNumX.h"
+#include "platform/Clock.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -30,6 +31,23 @@ TReportDateFields TReportDateFields::Create(QWidget* parent, const QPoint& at, c
     f.Month = add(QStringLiteral("Month"), 2, QStringLiteral("月"));
     f.Day = add(QStringLiteral("Day"), 2, dayLabel);
     return f;
+}
+
+TReportDateFields TReportDateFields::DayRow(QWidget* parent)
+{
+    TReportDateFields f = Create(parent, {8, 8}, QString(), true, QStringLiteral("日"));
+    f.SetDate(GetBusinessDate(TClock::Now()));
+    return f;
+}
+
+std::pair<TReportDateFields, TReportDateFields> TReportDateFields::RangeRows(QWidget* parent)
+{
+    TReportDateFields from = Create(parent, {8, 8}, QStringLiteral("1"), false, QStringLiteral("日から"));
+    TReportDateFields to = Create(parent, {8, 44}, QStringLiteral("2"), false, QStringLiteral("日まで"));
+    const QDate today = GetBusinessDate(TClock::Now());
+    from.SetDate(QDate(today.year(), today.month(), 1));
+    to.SetDate(QDate(today.year(), today.month(), today.daysInMonth()));
+    return {from, to};
 }
 
 bool TReportDateFields::Contains(QWidget* w) const

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QPoint>
 #include <QString>
+#include <utility>
 
 class QWidget;
 class TEditNumX;
@@ -19,6 +20,13 @@ struct TReportDateFields {
     // ("Year1" …; no number for a single row), with the labels "年", "月" and dayLabel.
     static TReportDateFields Create(QWidget* parent, const QPoint& at, const QString& number, bool zeroDsp,
                                     const QString& dayLabel);
+    // The one row of a day's report: zeros shown, "日", the business date of now.
+    static TReportDateFields DayRow(QWidget* parent);
+    // The two rows of a range report: zeros not shown, "日から" and "日まで", the first and the
+    // last day of the month of the business date of now.
+    static std::pair<TReportDateFields, TReportDateFields> RangeRows(QWidget* parent);
+    // The first year the rows take.
+    static constexpr int DayMinYear = 1990, RangeMinYear = 1997;
 
     bool Contains(QWidget* w) const;
     // Whether field holds a valid value: a year from minYear, a month 1 to 12, a day of

@@ -1,7 +1,7 @@
 #pragma once
 // The one-day lists of the daily menu ("日別伝票一覧", "オーダーリスト"): what a list reads for
 // the business day, how its rows show (a TReportTable for the grid and the A4 list) and how
-// they go into its CSV file. TDailyListForm shows any of them.
+// they go into its CSV file. DailyListReport declares their screen.
 
 #include "model/ReportPeriod.h"
 #include "reports/ReportTable.h"

@@ -16,19 +16,19 @@
 #include "reports/daily/OrderBackNippou.h"
 #include "reports/daily/ReceiptNippouForm.h"
 #include "reports/daily/ReceiptPrintForm.h"
-#include "reports/daily/DailyListForm.h"
-#include "reports/daily/KaikeiListForm.h"
+#include "reports/daily/DailyList.h"
+#include "reports/daily/DailyListReport.h"
 #include "reports/daily/UriageCheckForm.h"
 #include "reports/daily/KadouNippouForm.h"
 #include "reports/daily/ShouhinNippouForm.h"
-#include "reports/daily/HeyabetuNippouForm.h"
+#include "reports/daily/HeyabetuNippou.h"
 #include "model/GeppouDataModule.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/RoomPresetDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "floor/settlement/CorrectionSlotLock.h"
-#include "reports/daily/ReigaiDisplayForm.h"
-#include "reports/daily/ReserveListForm.h"
+#include "reports/daily/ReigaiDisplay.h"
+#include "reports/daily/ReserveList.h"
 #include "reports/daily/ReceiptJournalForm.h"
 #include "app/ReigaiDataModule.h"
 #include "reports/daily/DailyListHeading.h"
@@ -127,18 +127,16 @@ void RegisterDailyReportScreens(TMainScreenServices& screens, TDataModules& modu
     screens.ReportScreens[rsTatekaekinNippou] = Open<TTatekaekinNippouForm>(modules);
     // The exception and attendance exception logs: 7 and 14.
     if (TReigaiDataModule* reigai = modules.Find<TReigaiDataModule>())
-        for (const auto& [key, kind] : {std::pair{rsReigaiDisplay, TReigaiDisplayForm::Reigai},
-                                        std::pair{rsKintaiReigaiDisplay, TReigaiDisplayForm::KintaiReigai}})
+        for (const auto& [key, kind] : {std::pair{rsReigaiDisplay, TReigaiKind::Reigai},
+                                        std::pair{rsKintaiReigaiDisplay, TReigaiKind::KintaiReigai}})
             screens.ReportScreens[key] = [reigai, kind, &modules](QWidget* owner) {
-                const TSoukatuOutputs outputs = SoukatuOutputs(modules);
-                TReigaiDisplayForm form(kind, *reigai, NippouStoreLine(outputs.StoreCode, outputs.StoreName), owner);
+                TReportForm form(ReigaiDisplayReport(kind, *reigai), ReportSinks(modules), owner);
                 form.Execute();
             };
     // The receipt and order lists: 19 and 20.
     const auto list = [&modules](const QString& name, auto make) {
         return [&modules, name, make](QWidget* owner) {
-            const TSoukatuOutputs outputs = SoukatuOutputs(modules);
-            TDailyListForm form(name, make(), modules.Database(), NippouStoreLine(outputs.StoreCode, outputs.StoreName), owner);
+            TReportForm form(DailyListReport(name, make(), modules.Database()), ReportSinks(modules), owner);
             form.Execute();
         };
     };
@@ -152,7 +150,7 @@ void RegisterDailyReportScreens(TMainScreenServices& screens, TDataModules& modu
     screens.ReportScreens[rsHeyabetuNippou] = [&modules](QWidget* owner) {
         TGeppouDataModule geppou(modules.Database(), modules.Settings(), modules.RoomPresets(), modules.Charges(),
                                  modules.Stock());
-        THeyabetuNippouForm form(geppou, modules.Database(), SoukatuOutputs(modules), owner);
+        TReportForm form(HeyabetuNippouReport(geppou), ReportSinks(modules), owner);
         form.Execute();
     };
     // The table utilisation chart: 10, over the tables up to the first pointer without a number.
@@ -172,19 +170,16 @@ void RegisterDailyReportScreens(TMainScreenServices& screens, TDataModules& modu
     // The accounting list: 22; a receipt shows read-only in the settlement correction, which
     // fills the correction slot and so holds its lock.
     screens.ReportScreens[rsKaikeiList] = [&modules, &screens](QWidget* owner) {
-        const TSoukatuOutputs outputs = SoukatuOutputs(modules);
-        TKaikeiListForm form(modules.Database(), NippouStoreLine(outputs.StoreCode, outputs.StoreName), owner);
-        form.ShowReceipt = [&modules, &screens, &form](qint64 receiptNo) {
+        TReportForm form(KaikeiListReport(modules.Database(), [&modules, &screens](QWidget* screen, qint64 receiptNo) {
             if (!screens.RegiMinus) return;
             const auto slot = TCorrectionSlotLock::Take(modules);
-            if (slot) screens.RegiMinus(&form, receiptNo, true);
-        };
+            if (slot) screens.RegiMinus(screen, receiptNo, true);
+        }), ReportSinks(modules), owner);
         form.Execute();
     };
     // The operations menu's reservation list and sales simulation.
     screens.OperationScreens[omReserveList] = [&modules](QWidget* owner) {
-        const TSoukatuOutputs outputs = SoukatuOutputs(modules);
-        TReserveListForm form(modules.Database(), NippouStoreLine(outputs.StoreCode, outputs.StoreName), owner);
+        TReportForm form(ReserveListReport(modules.Database()), ReportSinks(modules), owner);
         form.Execute();
     };
     screens.OperationScreens[omSalesSimulation] = Open<TSimulationForm>(modules);

@@ -1,7 +1,7 @@
 #pragma once
 // "会計リスト表示": a row per receipt settled in the business day with its bill, its charge sets
 // started in the day, its nomination and other orders and the casts nominated on it (A, B, other
-// nominations and accompanied arrivals). Shown by TKaikeiListForm; the printed list is A4
+// nominations and accompanied arrivals). Shown by KaikeiListReport; the printed list is A4
 // landscape with the names parted by blanks instead of ",".
 
 #include "reports/daily/DailyList.h"

@@ -6,7 +6,7 @@
 #include "payroll/CastDayPays.h"
 #include "reports/daily/DailyReportScreens.h"
 #include "reports/monthly/GeppouMenuForm.h"
-#include "reports/monthly/GeppouReportForm.h"
+#include "reports/monthly/GeppouReports.h"
 #include "reports/monthly/SoukatuGeppouForm.h"
 #include "reports/monthly/StoreListScreens.h"
 #include "reports/monthly/ZanteiSonnekiForm.h"
@@ -48,20 +48,18 @@ void RegisterMonthlyReportScreens(TMainScreenServices& screens, TDataModules& mo
             form.Execute();
         };
     // The store's reports on the aggregation module: 1 by table, 2 by day, 6 the tax.
-    for (const auto& [key, kind] : {std::pair{rsHeyabetuGeppou, TGeppouReportForm::Heyabetu},
-                                    std::pair{rsHibetuGeppou, TGeppouReportForm::Hibetu},
-                                    std::pair{rsTaxGeppou, TGeppouReportForm::Tax}})
+    for (const auto& [key, kind] : {std::pair{rsHeyabetuGeppou, TGeppouReportKind::Heyabetu},
+                                    std::pair{rsHibetuGeppou, TGeppouReportKind::Hibetu},
+                                    std::pair{rsTaxGeppou, TGeppouReportKind::Tax}})
         screens.ReportScreens[key] = GeppouScreen(modules, [&modules, kind](TGeppouDataModule& geppou, QWidget* owner) {
-            const TSoukatuOutputs store = SoukatuOutputs(modules);
-            TGeppouReportForm form(modules.Database(), &geppou, kind, store.StoreCode, store.StoreName, owner);
+            TReportForm form(GeppouReport(modules.Database(), &geppou, kind), ReportSinks(modules), owner);
             form.Execute();
         });
     // The product reports: 4 ranked, 5 by class.
-    for (const auto& [key, kind] : {std::pair{rsShouhinGeppou, TGeppouReportForm::Shouhin},
-                                    std::pair{rsKubunbetuShouhinGeppou, TGeppouReportForm::Kubunbetu}})
+    for (const auto& [key, kind] : {std::pair{rsShouhinGeppou, TGeppouReportKind::Shouhin},
+                                    std::pair{rsKubunbetuShouhinGeppou, TGeppouReportKind::Kubunbetu}})
         screens.ReportScreens[key] = [&modules, kind](QWidget* owner) {
-            const TSoukatuOutputs store = SoukatuOutputs(modules);
-            TGeppouReportForm form(modules.Database(), nullptr, kind, store.StoreCode, store.StoreName, owner);
+            TReportForm form(GeppouReport(modules.Database(), nullptr, kind), ReportSinks(modules), owner);
             form.Execute();
         };
 }

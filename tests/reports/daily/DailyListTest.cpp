@@ -4,7 +4,7 @@
 // the buttons after "集計" on a day with and without rows, and the A4 list's texts.
 
 #include "reports/daily/DailyList.h"
-#include "reports/daily/DailyListForm.h"
+#include "reports/daily/DailyListReport.h"
 
 #include "app/MainScreenServices.h"
 #include "app/controls/EditNumX.h"
@@ -120,7 +120,7 @@ TEST_F(DailyListTest, TheScreensCountWriteAndPrint)
     QString proposed;
     QStringList texts;
     DriveModal([&] { (*screens.ReportScreen(rsHibetsuDenpyou))(nullptr); }, {[&](QWidget* w) {
-                   auto* form = static_cast<TDailyListForm*>(w);
+                   auto* form = static_cast<TReportForm*>(w);
                    EXPECT_EQ(w->windowTitle(), u"日別伝票一覧"_s);
                    EXPECT_FALSE(form->PrintButton->isEnabled());
                    form->Day()->Setnum(2);   // a day without receipts
@@ -130,15 +130,15 @@ TEST_F(DailyListTest, TheScreensCountWriteAndPrint)
                    QTest::mouseClick(form->CalcButton, Qt::LeftButton);
                    ASSERT_TRUE(form->CSVButton->isEnabled());
                    ExpectUnitWidths(form->DBGrid1, {0, 74, 88, 134, 99, 96, 96, 96, 96}, 892, 0);
-                   form->ChooseCsvFile = [&](const QString& name) {
+                   form->Sinks.AskCsvPath = [&](QWidget*, const QString& name) {
                        proposed = name;
                        return path;
                    };
                    QTest::mouseClick(form->CSVButton, Qt::LeftButton);
-                   form->Output = [&](TRowsReport& report) {
-                       report.BandReport1.Prepare();
-                       texts = PageTexts(*report.BandReport1.BRPrinter()->GetPage(1));
-                       EXPECT_EQ(PageFaults(*report.BandReport1.BRPrinter()->GetPage(1)), QStringList());
+                   form->Sinks.ShowPage = [&](TBandReport& report) {
+                       report.Prepare();
+                       texts = PageTexts(*report.BRPrinter()->GetPage(1));
+                       EXPECT_EQ(PageFaults(*report.BRPrinter()->GetPage(1)), QStringList());
                    };
                    QTest::mouseClick(form->PrintButton, Qt::LeftButton);
                    form->reject();
@@ -150,7 +150,7 @@ TEST_F(DailyListTest, TheScreensCountWriteAndPrint)
 
     bool enabledWhenEmpty = false;
     DriveModal([&] { (*screens.ReportScreen(rsCommentOrderList))(nullptr); }, {[&](QWidget* w) {
-                   auto* form = static_cast<TDailyListForm*>(w);
+                   auto* form = static_cast<TReportForm*>(w);
                    EXPECT_EQ(form->CSVButton->text(), u"CSV"_s);
                    form->Day()->Setnum(2);
                    QTest::mouseClick(form->CalcButton, Qt::LeftButton);

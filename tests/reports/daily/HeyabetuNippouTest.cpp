@@ -5,7 +5,7 @@
 // left out; the totals and averages; every print sums its day afresh; an impossible date
 // prints nothing.
 
-#include "reports/daily/HeyabetuNippouForm.h"
+#include "reports/daily/HeyabetuNippou.h"
 
 #include "app/MainScreenServices.h"
 #include "app/controls/EditNumX.h"
@@ -66,12 +66,12 @@ protected:
     }
 
     // The page's texts, each trimmed, joined by "|", so that a row reads as its cells in order.
-    static QString Joined(TRowsReport& report)
+    static QString Joined(TBandReport& report)
     {
-        report.BandReport1.Prepare();
+        report.Prepare();
         QStringList texts;
-        for (const QString& t : PageTexts(*report.BandReport1.BRPrinter()->GetPage(1))) texts << t.trimmed();
-        EXPECT_EQ(PageFaults(*report.BandReport1.BRPrinter()->GetPage(1)), QStringList());
+        for (const QString& t : PageTexts(*report.BRPrinter()->GetPage(1))) texts << t.trimmed();
+        EXPECT_EQ(PageFaults(*report.BRPrinter()->GetPage(1)), QStringList());
         return texts.join(u'|');
     }
 };
@@ -89,7 +89,7 @@ TEST_F(HeyabetuNippouTest, TheDaysSalesPerTableOnAFour)
     int outputs = 0;
     bool printSetup = true;
     DriveModal([&] { (*screens.ReportScreen(rsHeyabetuNippou))(nullptr); }, {[&](QWidget* w) {
-                   auto* form = static_cast<THeyabetuNippouForm*>(w);
+                   auto* form = static_cast<TReportForm*>(w);
                    EXPECT_EQ(form->windowTitle(), u"テーブル別売上日報"_s);
                    form->Year()->Setnum(Friday.year());
                    form->Month()->Setnum(Friday.month());
@@ -97,13 +97,13 @@ TEST_F(HeyabetuNippouTest, TheDaysSalesPerTableOnAFour)
                    if (!grabs.isEmpty()) {
                        EXPECT_TRUE(form->grab().save(grabs + u"/HeyabetuNippouForm.png"_s));
                    }
-                   form->Output = [&](TRowsReport& report) {
+                   form->Sinks.ShowPage = [&](TBandReport& report) {
                        ++outputs;
-                       printSetup = report.BandReport1.PreviewController->ShowPrintSetupButton;
+                       printSetup = report.PreviewController->ShowPrintSetupButton;
                        first = Joined(report);
-                       report.Output(TRowsReport::Pdf, pdf);
+                       OutputBandReport(report, TReportOutputs::Pdf, pdf);
                        if (grabs.isEmpty()) return;
-                       const TMetafile page = *report.BandReport1.BRPrinter()->GetPage(1);
+                       const TMetafile page = *report.BRPrinter()->GetPage(1);
                        EXPECT_TRUE(TMetafilePlayer::Render(page, page.Size()).save(grabs + u"/HeyabetuNippouPage.png"_s));
                    };
                    QTest::mouseClick(form->PrintButton, Qt::LeftButton);
@@ -111,7 +111,7 @@ TEST_F(HeyabetuNippouTest, TheDaysSalesPerTableOnAFour)
                    EXPECT_TRUE(form->CloseButton()->isEnabled());
                    // The next day, summed afresh: only the sale settled at 06:00 on table 1.
                    form->Day()->Setnum(2);
-                   form->Output = [&](TRowsReport& report) {
+                   form->Sinks.ShowPage = [&](TBandReport& report) {
                        ++outputs;
                        second = Joined(report);
                    };

@@ -5,7 +5,7 @@
 // names parted by blanks, and the read-only receipt under the correction slot lock.
 
 #include "reports/daily/KaikeiList.h"
-#include "reports/daily/KaikeiListForm.h"
+#include "reports/daily/DailyListReport.h"
 
 #include "app/MainScreenServices.h"
 #include "app/PromptService.h"
@@ -83,14 +83,14 @@ protected:
                                                {u"ItemIndex"_s, ++index}, {u"MenuCode"_s, menu},
                                                {u"CompanionCode"_s, cast}});
     }
-    void Open(const std::function<void(TKaikeiListForm&)>& step, TMainScreenServices& screens)
+    void Open(const std::function<void(TReportForm&)>& step, TMainScreenServices& screens)
     {
         RegisterDailyReportScreens(screens, Modules());
         ASSERT_NE(screens.ReportScreen(rsKaikeiList), nullptr);
         // The accounting list asks for level 3.
         Exec(u"UPDATE \"PasswordList\" SET \"PasswordStr\" = 'high' WHERE \"Level\" = 3"_s);
         DriveModal([&] { (*screens.ReportScreen(rsKaikeiList))(nullptr); }, {AnswerPassword(u"high"_s), [&](QWidget* w) {
-                       auto* form = static_cast<TKaikeiListForm*>(w);
+                       auto* form = static_cast<TReportForm*>(w);
                        form->Year()->Setnum(Friday.year());
                        form->Month()->Setnum(Friday.month());
                        form->Day()->Setnum(Friday.day());
@@ -98,7 +98,7 @@ protected:
                        if (w->isVisible()) form->reject();
                    }});
     }
-    static void DoubleClickFirstRow(TKaikeiListForm& form)
+    static void DoubleClickFirstRow(TReportForm& form)
     {
         QTableView* view = form.DBGrid1->RowsView();
         emit view->doubleClicked(view->model()->index(0, 0));
@@ -168,9 +168,9 @@ TEST_F(KaikeiListTest, TheScreenListsPrintsLandscapeAndShowsAReceiptReadOnlyUnde
     bool landscape = false, wide = false;
     QStringList faults;
     Open(
-        [&](TKaikeiListForm& form) {
+        [&](TReportForm& form) {
             EXPECT_EQ(form.windowTitle(), u"会計リスト表示"_s);
-            EXPECT_EQ(form.Label1->text(), u"明細行をダブルクリックすると詳細が表示されます。"_s);
+            EXPECT_EQ(form.findChild<QLabel*>(u"Label1"_s)->text(), u"明細行をダブルクリックすると詳細が表示されます。"_s);
             form.Day()->Setnum(3);   // a day without receipts
             QTest::mouseClick(form.CalcButton, Qt::LeftButton);
             EXPECT_FALSE(form.PrintButton->isEnabled());
@@ -195,10 +195,10 @@ TEST_F(KaikeiListTest, TheScreenListsPrintsLandscapeAndShowsAReceiptReadOnlyUnde
                 ASSERT_NE(other, nullptr);
                 DoubleClickFirstRow(form);
             }
-            form.Output = [&](TRowsReport& report) {
-                landscape = report.BandReport1.Page().Orientation() == TPrinterOrientation::poLandscape;
-                report.BandReport1.Prepare();
-                const TMetafile page = *report.BandReport1.BRPrinter()->GetPage(1);
+            form.Sinks.ShowPage = [&](TBandReport& report) {
+                landscape = report.Page().Orientation() == TPrinterOrientation::poLandscape;
+                report.Prepare();
+                const TMetafile page = *report.BRPrinter()->GetPage(1);
                 texts = PageTexts(page);
                 // The test's machine has no printer: the page is still laid out landscape.
                 wide = page.Width() > page.Height();

@@ -3,7 +3,7 @@
 // in its place, the day before and after are not), the A4 list's texts and a PDF, a record
 // without a person in charge, and an impossible date refused with the list kept.
 
-#include "reports/daily/ReigaiDisplayForm.h"
+#include "reports/daily/ReigaiDisplay.h"
 
 #include "app/MainScreenServices.h"
 #include "app/ReigaiDataModule.h"
@@ -64,14 +64,14 @@ TEST_F(ReigaiDisplayFormTest, TheDaysRecordsListedAndPrinted)
     QStringList memos, texts;
     const QString pdf = TempFolder() + u"/reigai.pdf"_s;
     DriveModal([&] { (*screens.ReportScreen(rsReigaiDisplay))(nullptr); }, {[&](QWidget* w) {
-                   auto* form = static_cast<TReigaiDisplayForm*>(w);
+                   auto* form = static_cast<TReportForm*>(w);
                    EXPECT_EQ(w->windowTitle(), u"例外処理日報"_s);
                    memos = Column(form->DBGrid1, 2);
-                   form->Output = [&](TRowsReport& report) {
-                       report.BandReport1.Prepare();
-                       texts = PageTexts(*report.BandReport1.BRPrinter()->GetPage(1));
-                       EXPECT_EQ(PageFaults(*report.BandReport1.BRPrinter()->GetPage(1)), QStringList());
-                       report.Output(TRowsReport::Pdf, pdf);
+                   form->Sinks.ShowPage = [&](TBandReport& report) {
+                       report.Prepare();
+                       texts = PageTexts(*report.BRPrinter()->GetPage(1));
+                       EXPECT_EQ(PageFaults(*report.BRPrinter()->GetPage(1)), QStringList());
+                       OutputBandReport(report, TReportOutputs::Pdf, pdf);
                    };
                    QTest::mouseClick(form->PrintButton, Qt::LeftButton);
                    // The 31st of a 30-day month: refused, the list kept.
@@ -92,7 +92,7 @@ TEST_F(ReigaiDisplayFormTest, TheDaysRecordsListedAndPrinted)
     // The attendance exceptions ask for level 3.
     Exec(u"UPDATE \"PasswordList\" SET \"PasswordStr\" = 'high' WHERE \"Level\" = 3"_s);
     DriveModal([&] { (*screens.ReportScreen(rsKintaiReigaiDisplay))(nullptr); }, {AnswerPassword(u"high"_s), [&](QWidget* w) {
-                   auto* form = static_cast<TReigaiDisplayForm*>(w);
+                   auto* form = static_cast<TReportForm*>(w);
                    EXPECT_EQ(w->windowTitle(), u"出退勤例外処理記録"_s);
                    kinds = Column(form->DBGrid1, 1);
                    persons = Column(form->DBGrid1, 4);

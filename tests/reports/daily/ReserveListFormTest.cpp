@@ -2,7 +2,7 @@
 // time (one at the very change time listed, the next day's change time not, a table without a
 // preset left out), the A4 list's texts, and an impossible date refused with the list kept.
 
-#include "reports/daily/ReserveListForm.h"
+#include "reports/daily/ReserveList.h"
 
 #include "app/MainScreenServices.h"
 #include "app/SystemPreset.h"
@@ -62,7 +62,7 @@ TEST_F(ReserveListFormTest, TheDaysReservationsListedAndPrinted)
     ASSERT_TRUE(screens.OperationScreens[omReserveList]);
     QStringList names, texts, faults, cut;
     DriveModal([&] { screens.OperationScreens[omReserveList](nullptr); }, {[&](QWidget* w) {
-                   auto* form = static_cast<TReserveListForm*>(w);
+                   auto* form = static_cast<TReportForm*>(w);
                    EXPECT_EQ(w->windowTitle(), u"予約一覧"_s);
                    for (int r = 0; r < form->DBGrid1->RowsModel()->rowCount(); ++r)
                        names << form->DBGrid1->RowsModel()->index(r, 6).data().toString();
@@ -83,11 +83,11 @@ TEST_F(ReserveListFormTest, TheDaysReservationsListedAndPrinted)
                    EXPECT_EQ(rows->columnWidth(6), std::max(width - used, caption(6)));
                    EXPECT_EQ(form->DBGrid1->RowsModel()->index(0, 3).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
                              Qt::AlignCenter);
-                   form->Output = [&](TRowsReport& report) {
+                   form->Sinks.ShowPage = [&](TBandReport& report) {
                        const TCutTexts cutTexts;
-                       report.BandReport1.Prepare();
+                       report.Prepare();
                        cut = cutTexts.Lines();
-                       const TMetafile page = *report.BandReport1.BRPrinter()->GetPage(1);
+                       const TMetafile page = *report.BRPrinter()->GetPage(1);
                        texts = PageTexts(page);
                        faults = PageFaults(page);
                        const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");

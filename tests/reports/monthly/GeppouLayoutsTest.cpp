@@ -5,7 +5,7 @@
 // ORVAN_GRAB_DIR set each page is also saved there as a PNG.
 
 #include "reports/monthly/GeppouPageBands.h"
-#include "reports/monthly/GeppouReportForm.h"
+#include "reports/monthly/GeppouReports.h"
 #include "reports/monthly/KubunbetuShouhinGeppouBRForm.h"
 #include "reports/monthly/TaxGeppouBRForm.h"
 
@@ -163,7 +163,7 @@ TEST_F(GeppouLayoutsFormTest, ButtonsSixFiveAndFourPreviewTheirLayouts)
     TTestDataBuilder(Db()).Execute(
         u"UPDATE \"MenuItem\" SET \"UriageCode\" = 3, \"MenuClass\" = \"Code\" - 3 WHERE \"Code\" >= 3"_s);
     TGeppouDataModule geppou(Db(), Modules().Settings(), Modules().RoomPresets(), Modules().Charges(), Modules().Stock());
-    const auto period = [](TGeppouReportForm& form, const QDate& from, const QDate& to) {
+    const auto period = [](TReportForm& form, const QDate& from, const QDate& to) {
         form.FromFields().Year->Setnum(from.year());
         form.FromFields().Month->Setnum(from.month());
         form.FromFields().Day->Setnum(from.day());
@@ -176,15 +176,15 @@ TEST_F(GeppouLayoutsFormTest, ButtonsSixFiveAndFourPreviewTheirLayouts)
         return [&pages, name](TBandReport& report) { pages = PrintedPages(report, name); };
     };
     // 印刷 over a period: pages holds what it printed (nothing where it printed nothing).
-    const auto print = [&pages, &period](TGeppouReportForm& form, const QDate& from, const QDate& to) {
+    const auto print = [&pages, &period](TReportForm& form, const QDate& from, const QDate& to) {
         pages.clear();
         period(form, from, to);
         QTest::mouseClick(form.PrintButton, Qt::LeftButton);
     };
 
     // The tax report of the three nights: a line a night.
-    TGeppouReportForm tax(Db(), &geppou, TGeppouReportForm::Tax, 3, u"オルヴァン"_s);
-    tax.ShowReport = show(u"TaxGeppouForm"_s);
+    TReportForm tax(GeppouReport(Db(), &geppou, TGeppouReportKind::Tax), {.StoreCode = 3, .StoreName = u"オルヴァン"_s});
+    tax.Sinks.ShowPage = show(u"TaxGeppouForm"_s);
     tax.show();
     print(tax, QDate(2026, 3, 1), QDate(2026, 3, 3));
     ASSERT_EQ(pages.size(), 1u);
@@ -200,8 +200,8 @@ TEST_F(GeppouLayoutsFormTest, ButtonsSixFiveAndFourPreviewTheirLayouts)
     tax.close();
 
     // The category report of the nights: the classes with their footers and the summary.
-    TGeppouReportForm kubun(Db(), nullptr, TGeppouReportForm::Kubunbetu, 3, u"オルヴァン"_s);
-    kubun.ShowReport = show(u"KubunbetuShouhinGeppouForm"_s);
+    TReportForm kubun(GeppouReport(Db(), nullptr, TGeppouReportKind::Kubunbetu), {.StoreCode = 3, .StoreName = u"オルヴァン"_s});
+    kubun.Sinks.ShowPage = show(u"KubunbetuShouhinGeppouForm"_s);
     kubun.show();
     print(kubun, QDate(2026, 3, 1), QDate(2026, 3, 3));
     ASSERT_EQ(pages.size(), 1u);
@@ -219,8 +219,8 @@ TEST_F(GeppouLayoutsFormTest, ButtonsSixFiveAndFourPreviewTheirLayouts)
     // period, the moment of printing, both rankings; three visits a night bought three beers
     // each (27 at 800) and the third a champagne (3 at 30,000), each alone in its class.
     const TPinnedClock clock(QDateTime(QDate(2026, 3, 4), QTime(10, 0)));
-    TGeppouReportForm shouhin(Db(), nullptr, TGeppouReportForm::Shouhin, 3, u"オルヴァン"_s);
-    shouhin.ShowReport = show(u"ShouhinGeppouForm"_s);
+    TReportForm shouhin(GeppouReport(Db(), nullptr, TGeppouReportKind::Shouhin), {.StoreCode = 3, .StoreName = u"オルヴァン"_s});
+    shouhin.Sinks.ShowPage = show(u"ShouhinGeppouForm"_s);
     shouhin.show();
     print(shouhin, QDate(2026, 3, 1), QDate(2026, 3, 3));
     ASSERT_EQ(pages.size(), 1u);

@@ -2,7 +2,7 @@
 // the summary rows, the golden per-day CSV, the product ranks and shares, and the screen of
 // button 2: the A4 list, the CSV and the refusal of more than 31 days.
 
-#include "reports/monthly/GeppouReportForm.h"
+#include "reports/monthly/GeppouReports.h"
 #include "reports/GeppouTables.h"
 #include "reports/daily/ShouhinNippou.h"
 
@@ -121,7 +121,7 @@ TEST_F(GeppouReportFormTest, PrintCsvAndTheLongRange)
     data.UriageCharge(1, 1, 1, Currency(20000)).UriageSeisan(1, 0, 1, Currency(20000));
     data.Row(u"Eigyoubi"_s, {{u"DataDate"_s, QDate(2025, 8, 1)}});
     TGeppouDataModule geppou(Db(), Modules().Settings(), Modules().RoomPresets(), Modules().Charges(), Modules().Stock());
-    TGeppouReportForm form(Db(), &geppou, TGeppouReportForm::Hibetu, 3, u"オルヴァン"_s);
+    TReportForm form(GeppouReport(Db(), &geppou, TGeppouReportKind::Hibetu), {.StoreCode = 3, .StoreName = u"オルヴァン"_s});
     const auto period = [&form](int toMonth, int toDay) {
         form.FromFields().Year->Setnum(2025);
         form.FromFields().Month->Setnum(8);
@@ -134,7 +134,7 @@ TEST_F(GeppouReportFormTest, PrintCsvAndTheLongRange)
     form.show();
     EXPECT_TRUE(form.CSVButton->isVisible());
     QStringList texts;
-    form.ShowReport = [&](TBandReport& report) {
+    form.Sinks.ShowPage = [&](TBandReport& report) {
         report.Prepare();
         texts = PageTexts(*report.BRPrinter()->GetPage(1));
         const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
@@ -144,7 +144,7 @@ TEST_F(GeppouReportFormTest, PrintCsvAndTheLongRange)
     for (const QString& t : {u"日別売上月報"_s, u"003:オルヴァン"_s, u"2025年8月1日から 2025年8月31日まで"_s, u"20,000"_s})
         EXPECT_TRUE(texts.contains(t)) << t.toStdString() << ": " << texts.join(u'|').toStdString();
     const QString path = TempFolder() + u"/day.csv"_s;
-    form.ChooseCsvFile = [&](const QString&) { return path; };
+    form.Sinks.AskCsvPath = [&](QWidget*, const QString&) { return path; };
     QTest::mouseClick(form.CSVButton, Qt::LeftButton);
     EXPECT_TRUE(QFileInfo::exists(path));
 
@@ -152,7 +152,7 @@ TEST_F(GeppouReportFormTest, PrintCsvAndTheLongRange)
     TPromptsInstalled prompts;
     period(9, 1);
     const QString longPath = TempFolder() + u"/long.csv"_s;
-    form.ChooseCsvFile = [&](const QString&) { return longPath; };
+    form.Sinks.AskCsvPath = [&](QWidget*, const QString&) { return longPath; };
     QTest::mouseClick(form.CSVButton, Qt::LeftButton);
     ASSERT_EQ(prompts->Prompts.size(), 1u);
     EXPECT_EQ(prompts->Prompts[0].Text, u"31日分を超える印刷はできません"_s);

@@ -1,17 +1,9 @@
-#include "reports/daily/ReserveListForm.h"
+#include "reports/daily/ReserveList.h"
 
-#include "app/CommonProcedures.h"
-#include "app/PromptService.h"
 #include "app/SystemPreset.h"
-#include "app/controls/EditNumX.h"
 #include "platform/db/TransactionScope.h"
 #include "reports/ReportGrid.h"
-#include "reports/RowsReport.h"
 #include "reports/daily/DailyListHeading.h"
-
-#include <QApplication>
-#include <QKeyEvent>
-#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -59,50 +51,18 @@ std::vector<TReserveListRow> ReadReserveList(TDatabase& db, const TTimeWindow& w
     return rows;
 }
 
-TReserveListForm::TReserveListForm(TDatabase& db, QString storeLine, QWidget* parent)
-    : TDayListForm(u"ReserveListForm"_s, u"予約一覧"_s, parent), FDb(db), FStoreLine(std::move(storeLine))
+TReportSpec ReserveListReport(TDatabase& db)
 {
-    // In 64ths of the width, the name takes what is left.
-    DBGrid1->SetColumnUnits({.Units = 64, .Rest = 6});
-    connect(PrintButton, &QPushButton::clicked, this, [this] { Print(); });
-    Select();
-}
-
-void TReserveListForm::Select()
-{
-    const QDate day = Date();
-    if (!day.isValid()) return;
-    TWaitCursor wait;
-    FRows = ReadReserveList(FDb, TReportPeriod::Day(day, SystemPreset.UpdateTime));
-    DBGrid1->SetTable(Tabulate(ReserveColumns, FRows));
-    FDay = day;
-}
-
-bool TReserveListForm::eventFilter(QObject* watched, QEvent* e)
-{
-    if ((watched == Year() || watched == Month() || watched == Day()) && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (!Date().isValid()) {
-                QApplication::beep();
-                return true;
-            }
-            Select();
-        }
-    }
-    return TDayListForm::eventFilter(watched, e);
-}
-
-void TReserveListForm::Print()
-{
-    if (FRows.empty()) return;
-    PrintButton->setEnabled(false);
-    try {
-        TRowsReport report(u"予約一覧表"_s, {FStoreLine, NippouDayHeading(FDay)}, DBGrid1->Table(),
-                           {.PageHeading = true, .ColumnLines = true});
-        Output(report);
-    } catch (const std::exception& e) {
-        Prompt().Error(QString::fromUtf8(e.what()));
-    }
-    PrintButton->setEnabled(true);
+    return {
+        .Name = u"ReserveListForm"_s,
+        .Caption = u"予約一覧"_s,
+        .Frame = DayListFrame,
+        .Calc = [&db](const TReportDates& dates) -> std::optional<TReportTable> {
+            return Tabulate(ReserveColumns, ReadReserveList(db, TReportPeriod::Day(dates.From, SystemPreset.UpdateTime)));
+        },
+        // In 64ths of the width, the name takes what is left.
+        .SetUp = [](TReportForm& form) { form.DBGrid1->SetColumnUnits({.Units = 64, .Rest = 6}); },
+        .Page = RowsPage(u"予約一覧表"_s, [](const TReportDates& dates) { return NippouDayHeading(dates.From); },
+                         {.PageHeading = true, .ColumnLines = true}),
+    };
 }

@@ -2,11 +2,11 @@
 // "予約一覧": the reservations of one business day in order of their start time, those of a
 // table with a preset only, listed on the screen and printed as the A4 list "予約一覧表" (the
 // title, the store, the day and the moment of printing on every page, the columns parted by
-// lines). The list is read when the screen is made and when Enter is pressed in a date field;
+// lines). The list is read when the screen opens and when Enter is pressed in a date field;
 // a date that does not exist beeps and keeps the focus, the list staying as it was.
 
 #include "model/ReportPeriod.h"
-#include "reports/daily/DayListForm.h"
+#include "reports/ReportForm.h"
 
 #include <vector>
 
@@ -21,21 +21,4 @@ struct TReserveListRow {
 // The reservations starting in window, by start time.
 std::vector<TReserveListRow> ReadReserveList(TDatabase& db, const TTimeWindow& window);
 
-class TReserveListForm : public TDayListForm {
-    Q_OBJECT
-public:
-    TReserveListForm(TDatabase& db, QString storeLine, QWidget* parent = nullptr);
-
-    void Select();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
-private:
-    void Print();
-
-    TDatabase& FDb;
-    QString FStoreLine;
-    QDate FDay;
-    std::vector<TReserveListRow> FRows;
-};
+TReportSpec ReserveListReport(TDatabase& db);

@@ -1,0 +1,196 @@
+#include "reports/ReportForm.h"
+
+#include "app/CommonProcedures.h"
+#include "app/PromptService.h"
+#include "app/controls/EditNumX.h"
+#include "app/controls/NamedButton.h"
+#include "app/forms/FormScaling.h"
+#include "platform/CsvWriter.h"
+#include "reports/ReportGrid.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <tuple>
+
+using namespace Qt::StringLiterals;
+
+TReportPage RowsPage(const QString& title, const QStringList& headings, const TReportTable& table, TRowsLook look)
+{
+    if (table.Rows.empty()) return {};
+    return TReportPage(std::make_unique<TRowsReport>(title, headings, table, look));
+}
+
+TReportPageMaker RowsPage(const QString& title, std::function<QString(const TReportDates& dates)> heading, TRowsLook look)
+{
+    return [title, heading = std::move(heading), look](const TReportDates& dates, const TReportTable& table,
+                                                       const QString& storeLine) {
+        return RowsPage(title, {storeLine, heading(dates)}, table, look);
+    };
+}
+
+TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
+    : TBaseForm(spec.Name, parent), Sinks(std::move(sinks)), FSpec(std::move(spec))
+{
+    setWindowTitle(FSpec.Caption);
+    const TReportFrame& frame = FSpec.Frame;
+    resize(frame.Size);
+    if (FSpec.Period == rpDay) FFrom = TReportDateFields::DayRow(this);
+    else std::tie(FFrom, FTo) = TReportDateFields::RangeRows(this);
+    std::vector<QWidget*> order{FFrom.Year, FFrom.Month, FFrom.Day};
+    BindFieldKeys({FFrom.Year, FFrom.Month, FFrom.Day});
+    if (FTo.Year) {
+        BindFieldKeys({FTo.Year, FTo.Month, FTo.Day});
+        order.insert(order.end(), {FTo.Year, FTo.Month, FTo.Day});
+    }
+    if (!frame.Run.isEmpty()) {
+        CalcButton = AddButton(u"集計"_s, "CalcButton", frame.Run);
+        connect(CalcButton, &QPushButton::clicked, this, [this] { Run([this] { List(); }); });
+    }
+    if (FSpec.CsvFileName) {
+        CSVButton = AddButton(FSpec.CsvCaption, "CSVButton", frame.Csv);
+        connect(CSVButton, &QPushButton::clicked, this, [this] { Run([this] { WriteCsvFile(); }); });
+    }
+    if (FSpec.Page) {
+        PrintButton = AddButton(u"印刷"_s, "PrintButton", frame.Print);
+        connect(PrintButton, &QPushButton::clicked, this, [this] { Run([this] { Print(); }); });
+    }
+    CloseButton()->setGeometry(frame.Close);
+    order.insert(order.end(), FButtons.begin(), FButtons.end());
+    order.push_back(CloseButton());
+    for (size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+    if (frame.GridTop > 0) {
+        DBGrid1 = new TReportGrid(this);
+        DBGrid1->setObjectName(u"DBGrid1"_s);
+        DBGrid1->setGeometry(8, frame.GridTop, frame.Size.width() - 16, frame.Size.height() - frame.GridTop - 8);
+    }
+    if (FSpec.SetUp) FSpec.SetUp(*this);
+    if (DBGrid1 && !CalcButton) List();
+    UpdateButtons();
+}
+
+QPushButton* TReportForm::AddButton(const QString& caption, const char* name, const QRect& place)
+{
+    QPushButton* b = NamedButton(caption, name, place, this);
+    FButtons.push_back(b);
+    return b;
+}
+
+void TReportForm::FitToScreen()
+{
+    if (FSpec.Frame.Centred) ScaleCentred(DesignScale(ScreenRect().size(), size()));
+    else TBaseForm::FitToScreen();
+}
+
+bool TReportForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (FSpec.Period == rpDay) CheckReportDateExit(watched, e, {&FFrom}, TReportDateFields::DayMinYear);
+    else CheckReportDateExit(watched, e, {&FFrom, &FTo}, TReportDateFields::RangeMinYear);
+    auto* field = qobject_cast<QWidget*>(watched);
+    if (DBGrid1 && !CalcButton && e->type() == QEvent::KeyPress && (FFrom.Contains(field) || FTo.Contains(field))) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Listed, Enter goes on to the next field; a day the fields do not make keeps it.
+            try {
+                if (!List()) return true;
+            } catch (const std::exception& ex) {
+                Prompt().Error(QString::fromUtf8(ex.what()));
+                return true;
+            }
+        }
+    }
+    return TBaseForm::eventFilter(watched, e);
+}
+
+std::optional<TReportDates> TReportForm::Dates()
+{
+    if (FSpec.Period == rpRange) return TReportDates{FFrom.Date(), FTo.Date()};
+    const QDate day = FFrom.Date();
+    if (day.isValid()) return TReportDates{day, day};
+    QApplication::beep();
+    FFrom.Day->setFocus();
+    return std::nullopt;
+}
+
+std::optional<TReportTable> TReportForm::Calc(const TReportDates& dates)
+{
+    if (!FSpec.Calc) return TReportTable();
+    TWaitCursor wait;
+    return FSpec.Calc(dates);
+}
+
+bool TReportForm::List()
+{
+    const std::optional<TReportDates> dates = Dates();
+    if (!dates) return false;
+    std::optional<TReportTable> table = Calc(*dates);
+    if (!table) return true;
+    DBGrid1->SetTable(*table);
+    FTable = std::move(*table);
+    FListed = dates;
+    return true;
+}
+
+void TReportForm::Run(const std::function<void()>& action)
+{
+    std::vector<QPushButton*> buttons = FButtons;
+    buttons.push_back(CloseButton());
+    for (QPushButton* b : buttons) b->setEnabled(false);
+    try {
+        action();
+    } catch (const std::exception& e) {
+        Prompt().Error(QString::fromUtf8(e.what()));
+    }
+    for (QPushButton* b : buttons) b->setEnabled(true);
+    UpdateButtons();
+    (FSpec.Period == rpDay ? FFrom.Day : FFrom.Year)->setFocus();
+}
+
+void TReportForm::UpdateButtons()
+{
+    const bool outputs = !DBGrid1 || (FListed && (FSpec.OutputsWhenEmpty || !FTable.Rows.empty()));
+    for (QPushButton* b : {CSVButton, PrintButton})
+        if (b) b->setEnabled(outputs);
+}
+
+// The dates and the table an output takes: those the grid lists, or those of the fields
+// computed afresh.
+std::optional<std::pair<TReportDates, TReportTable>> TReportForm::Subject()
+{
+    if (DBGrid1) {
+        if (!FListed) return std::nullopt;
+        return std::pair{*FListed, FTable};
+    }
+    const std::optional<TReportDates> dates = Dates();
+    if (!dates) return std::nullopt;
+    std::optional<TReportTable> table = Calc(*dates);
+    if (!table) return std::nullopt;
+    return std::pair{*dates, std::move(*table)};
+}
+
+void TReportForm::Print()
+{
+    const auto subject = Subject();
+    if (!subject) return;
+    TReportPage page;
+    {
+        TWaitCursor wait;
+        page = FSpec.Page(subject->first, subject->second, Sinks.StoreLine());
+    }
+    if (page.Band()) Sinks.ShowPage(*page.Band());
+}
+
+void TReportForm::WriteCsvFile()
+{
+    // The file's name comes from the dates before anything is computed.
+    const std::optional<TReportDates> dates = DBGrid1 ? FListed : Dates();
+    if (!dates || (DBGrid1 && FTable.Rows.empty())) return;
+    const QString path = Sinks.AskCsvPath(this, FSpec.CsvFileName(*dates));
+    if (path.isEmpty()) return;
+    const auto subject = Subject();
+    if (!subject) return;
+    TCsvWriter csv;
+    if (FSpec.Csv) FSpec.Csv(csv, subject->second);
+    else WriteCsv(csv, subject->second);
+    csv.Save(path);
+}

@@ -1,0 +1,171 @@
+#pragma once
+// One report screen for every declared report. A report is a TReportSpec: its name (the form's
+// object name, which the authority check and the tests go by), its caption, its period (one
+// business day or a range of dates), its frame (where the buttons and the grid stand), the
+// calculator that makes its TReportTable for the dates, and what it outputs: an A4 page made
+// from the dates and the table, a CSV file (its proposed name and its contents). TReportForm
+// runs any spec; where the results go is the TReportSinks it is given (the CSV path asked, the
+// page shown, the store line), so a test swaps a sink, never a screen's hook.
+//
+// The buttons follow the spec: "集計" where the frame has a place for it, the CSV button where
+// the spec writes a file, "印刷" where it makes a page. A screen with a grid shows what it listed
+// (on "集計", or without one on opening and on Enter in a date field) and prints and writes
+// that, the outputs waiting until a day is listed (and, unless the spec says otherwise, has
+// rows); a screen
+// without one computes afresh for the dates shown at each press. Every press is one run: the
+// buttons disabled and the hourglass while it computes, both back on every path, a failure in
+// the standard error box, then the focus back on the dates. A day the fields do not make beeps
+// and keeps the focus; a range goes to its calculator as it stands (which refuses what it must).
+//
+//     TReportSpec spec{.Name = u"ReserveListForm"_s, .Caption = u"予約一覧"_s, .Frame = DayListFrame,
+//                      .Calc = [&db](const TReportDates& d) -> std::optional<TReportTable> { return …; },
+//                      .Page = RowsPage(u"予約一覧表"_s, [](const TReportDates& d) { return NippouDayHeading(d.From); })};
+//     TReportForm form(std::move(spec), ReportSinks(modules), owner);
+//     form.Execute();
+//
+// The receipt-printer reports (TReceiptReportForm) are not declared this way yet.
+
+#include "app/forms/BaseForm.h"
+#include "app/forms/ReportDateFields.h"
+#include "reports/ReportOutput.h"
+#include "reports/ReportTable.h"
+#include "reports/RowsReport.h"
+
+#include <QRect>
+#include <QSize>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QPushButton;
+class TCsvWriter;
+class TReportForm;
+class TReportGrid;
+
+enum TReportPeriodKind { rpDay, rpRange };
+
+// The dates a report runs over (From == To for one day).
+struct TReportDates {
+    QDate From, To;
+};
+
+// Where a report screen's parts stand, in design pixels. A button the spec has no use for is
+// not made, nor "集計" where Run is empty; a frame without a grid has GridTop 0.
+struct TReportFrame {
+    QSize Size;
+    QRect Run, Csv, Print, Close;
+    int GridTop = 0;        // the grid from here down to the form's bottom
+    bool Centred = true;    // scaled to the design size and centred; false: filling the screen
+};
+
+// A day's report on A4 under its date fields.
+inline const TReportFrame NippouFrame{.Size = {560, 120}, .Print = {8, 64, 110, 44}, .Close = {442, 64, 110, 44}};
+// A day's list on the screen, listed on opening.
+inline const TReportFrame DayListFrame{.Size = {900, 640}, .Print = {8, 48, 110, 40}, .Close = {782, 48, 110, 40}, .GridTop = 96};
+// A day's list on the screen, listed on "集計".
+inline const TReportFrame DailyListFrame{.Size = {1000, 640},
+                                         .Run = {8, 48, 110, 40},
+                                         .Csv = {126, 48, 110, 40},
+                                         .Print = {244, 48, 110, 40},
+                                         .Close = {882, 48, 110, 40},
+                                         .GridTop = 96};
+// A range report under its two date rows, filling the screen.
+inline const TReportFrame RangeFrame{
+    .Size = {403, 160}, .Csv = {104, 96, 90, 50}, .Print = {200, 96, 90, 50}, .Close = {305, 96, 90, 50}, .Centred = false};
+
+// A made A4 report: the layout that fills it and its band report; none when there is nothing to
+// print.
+class TReportPage {
+public:
+    TReportPage() = default;
+    template <class Layout>
+    explicit TReportPage(std::unique_ptr<Layout> layout) : FBand(&layout->BandReport1), FLayout(std::move(layout))
+    {
+    }
+    TBandReport* Band() const { return FBand; }
+
+private:
+    TBandReport* FBand = nullptr;
+    std::shared_ptr<void> FLayout;
+};
+
+// The page of a report: made from the dates, the table and the store line.
+using TReportPageMaker = std::function<TReportPage(const TReportDates& dates, const TReportTable& table, const QString& storeLine)>;
+// The table on A4 (TRowsReport) under title, the store line and the dates' heading; no page
+// without rows.
+TReportPage RowsPage(const QString& title, const QStringList& headings, const TReportTable& table, TRowsLook look = {});
+TReportPageMaker RowsPage(const QString& title, std::function<QString(const TReportDates& dates)> heading,
+                          TRowsLook look = {});
+
+struct TReportSpec {
+    QString Name;
+    QString Caption;
+    TReportPeriodKind Period = rpDay;
+    TReportFrame Frame;
+    // The table of the dates; none when the calculator refused them (it has said why). A spec
+    // whose page reads its own figures has none.
+    std::function<std::optional<TReportTable>(const TReportDates& dates)> Calc;
+    // What the screen sets up beyond the frame once its widgets are made (the grid's column
+    // widths, a label, a double click).
+    std::function<void(TReportForm& form)> SetUp;
+    // The page "印刷" shows; none: no "印刷".
+    TReportPageMaker Page;
+    // The CSV file: the name proposed for the dates (none: no CSV button) and what it holds (by
+    // default the table as WriteCsv writes it).
+    std::function<QString(const TReportDates& dates)> CsvFileName;
+    std::function<void(TCsvWriter& csv, const TReportTable& table)> Csv;
+    QString CsvCaption = QStringLiteral("CSV出力");
+    // Whether the outputs of a listing grid work on a day without rows.
+    bool OutputsWhenEmpty = true;
+};
+
+class TReportForm : public TBaseForm {
+    Q_OBJECT
+public:
+    TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent = nullptr);
+
+    int Execute() { return exec(); }
+
+    // Lists the dates in the fields on the grid; false (after a beep) when they make no day.
+    bool List();
+
+    // The date fields: of a day (From), or the from and the to rows of a range.
+    const TReportDateFields& FromFields() const { return FFrom; }
+    const TReportDateFields& ToFields() const { return FTo; }
+    TEditNumX* Year() const { return FFrom.Year; }
+    TEditNumX* Month() const { return FFrom.Month; }
+    TEditNumX* Day() const { return FFrom.Day; }
+
+    TReportSinks Sinks;
+
+    QPushButton* CalcButton = nullptr;
+    QPushButton* CSVButton = nullptr;
+    QPushButton* PrintButton = nullptr;
+    TReportGrid* DBGrid1 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void FitToScreen() override;
+
+private:
+    // The dates in the fields; none (after a beep, the focus on the day) when a day's fields
+    // make no date.
+    std::optional<TReportDates> Dates();
+    // The table of the dates; none when refused.
+    std::optional<TReportTable> Calc(const TReportDates& dates);
+    std::optional<std::pair<TReportDates, TReportTable>> Subject();
+    void Run(const std::function<void()>& action);
+    void UpdateButtons();
+    void Print();
+    void WriteCsvFile();
+    QPushButton* AddButton(const QString& caption, const char* name, const QRect& place);
+
+    TReportSpec FSpec;
+    TReportDateFields FFrom, FTo;
+    std::vector<QPushButton*> FButtons;
+    // What the grid lists, and for which dates.
+    std::optional<TReportDates> FListed;
+    TReportTable FTable;
+};

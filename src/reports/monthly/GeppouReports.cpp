@@ -1,0 +1,84 @@
+#include "reports/monthly/GeppouReports.h"
+
+#include "app/SystemPreset.h"
+#include "model/GeppouDataModule.h"
+#include "platform/CsvWriter.h"
+#include "reports/GeppouTables.h"
+#include "reports/daily/ShouhinNippou.h"
+#include "reports/daily/ShouhinNippouBRForm.h"
+#include "reports/monthly/GeppouPageBands.h"
+#include "reports/monthly/KubunbetuShouhinGeppouBRForm.h"
+#include "reports/monthly/TaxGeppouBRForm.h"
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const std::array<QString, 5> ReportCaptions{u"テーブル別売上月報"_s, u"日別売上月報"_s, u"税金月報"_s, u"商品売上月報"_s,
+                                            u"区分別商品月報"_s};
+const std::array<QString, 5> Titles{u"テーブル別売上月報"_s, u"日別売上月報"_s, u"税金月報"_s, u"商品売上月報"_s,
+                                    u"区分別商品売上月報"_s};
+
+QString Period(const TReportDates& dates) { return GeppouDataDate(dates.From, dates.To); }
+
+// The products sold over the dates; none when they make no range.
+std::vector<TShouhinSales> Sales(TDatabase& db, const TReportDates& dates)
+{
+    if (!dates.From.isValid() || !dates.To.isValid() || dates.From > dates.To) return {};
+    return ReadShouhinSales(db, TReportPeriod(dates.From, dates.To, SystemPreset.UpdateTime));
+}
+
+} // namespace
+
+TReportSpec GeppouReport(TDatabase& db, TGeppouDataModule* geppou, TGeppouReportKind kind)
+{
+    const QString title = Titles[size_t(kind)];
+    TReportSpec spec{.Name = u"GeppouReportForm"_s,
+                     .Caption = ReportCaptions[size_t(kind)],
+                     .Period = rpRange,
+                     .Frame = RangeFrame};
+    switch (kind) {
+    case TGeppouReportKind::Heyabetu:
+        spec.Calc = [geppou](const TReportDates& dates) -> std::optional<TReportTable> {
+            geppou->CalcHeyabetuGeppou(dates.From, dates.To);
+            return HeyabetuGeppouTable(geppou->HeyabetuGeppouTable());
+        };
+        spec.Page = RowsPage(title, Period);
+        break;
+    case TGeppouReportKind::Hibetu:
+        spec.Calc = [geppou](const TReportDates& dates) -> std::optional<TReportTable> {
+            if (!geppou->CalcHibetuGeppou(dates.From, dates.To)) return std::nullopt;
+            return HibetuGeppouTable(geppou->HibetuGeppouTable(), SystemPreset.FillRateBase);
+        };
+        spec.Page = RowsPage(title, Period, {.Landscape = true});
+        spec.CsvFileName = [](const TReportDates& dates) { return HibetuGeppouCsvFileName(dates.From); };
+        spec.Csv = [geppou](TCsvWriter& csv, const TReportTable&) {
+            WriteHibetuGeppouCsv(csv, geppou->HibetuGeppouTable(), SystemPreset.FillRateBase);
+        };
+        break;
+    case TGeppouReportKind::Tax:
+        // The page reads the module's tax figures: the table stays empty.
+        spec.Calc = [geppou](const TReportDates& dates) -> std::optional<TReportTable> {
+            if (!geppou->CalcTaxGeppou(dates.From, dates.To)) return std::nullopt;
+            return TReportTable();
+        };
+        spec.Page = [geppou](const TReportDates& dates, const TReportTable&, const QString& store) {
+            return TReportPage(std::make_unique<TTaxGeppouBRForm>(geppou->TaxDataBuffer, store, Period(dates)));
+        };
+        break;
+    case TGeppouReportKind::Shouhin:
+        spec.Page = [&db, title](const TReportDates& dates, const TReportTable&, const QString& store) {
+            auto layout = std::make_unique<TShouhinNippouBRForm>(RankShouhinSales(Sales(db, dates)), store, Period(dates), title);
+            return layout->Empty() ? TReportPage() : TReportPage(std::move(layout));
+        };
+        break;
+    case TGeppouReportKind::Kubunbetu:
+        spec.Page = [&db](const TReportDates& dates, const TReportTable&, const QString& store) {
+            return TReportPage(std::make_unique<TKubunbetuShouhinGeppouBRForm>(Sales(db, dates), store, Period(dates)));
+        };
+        break;
+    }
+    return spec;
+}
