@@ -5,6 +5,7 @@
 #include "app/DataBaseModule.h"
 #include "app/MainScreenServices.h"
 #include "devices/DataModules.h"
+#include "reports/ReportScreens.h"
 #include "startup/AppMainForm.h"
 #include "startup/Startup.h"
 
@@ -28,7 +29,8 @@ inline void StartToFloor(const std::function<void(TDataModules&, TAppMainForm&)>
     }
     // The subsystems' screens, registered before the floor shows as the program does: the
     // floor's commands are enabled by them.
-    RegisterStandardScreens(MainScreenServices(), set);
+    TReportScreens reports;
+    RegisterStandardScreens(MainScreenServices(), reports, set);
     form->show();
     QApplication::processEvents();
     done(set, *form);

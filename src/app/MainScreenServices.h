@@ -12,7 +12,6 @@
 #include <QTime>
 #include <array>
 #include <functional>
-#include <map>
 #include <optional>
 
 class QWidget;
@@ -93,85 +92,6 @@ enum TOperationScreen {
     omEndOfBusiness = 24,      // "業務終了"
 };
 constexpr int OperationScreenCount = omOrderPaper;
-
-// The report screens the report menus open, keyed by menu and button: the report and member menu
-// ("帳票印刷・会員登録処理", its button n is n), the monthly report menu ("月報印刷", rsGeppou + n)
-// and the daily report menu ("日報印刷", rsNippou + n). Each library registers the screens it
-// holds in TMainScreenServices::ReportScreens; a button whose screen is not registered stays
-// disabled. The comment is the button's caption.
-enum TReportScreen {
-    rsNippouMenu = 1,                       // "日報印刷"
-    rsGeppouMenu = 2,                       // "月報印刷"
-    rsReportTimeZonePreset = 4,             // "帳票時間帯設定"
-    rsMemberEntry = 5,                      // "会員登録"
-    rsExtractMember = 6,                    // "会員抽出"
-    rsGeppou = 100,
-    rsHeyabetuGeppou = rsGeppou + 1,        // "テーブル別売上月報"
-    rsHibetuGeppou = rsGeppou + 2,          // "日別売上月報"
-    rsSoukatuGeppou = rsGeppou + 3,         // "売上総括月報"
-    rsShouhinGeppou = rsGeppou + 4,         // "商品売上月報"
-    rsKubunbetuShouhinGeppou = rsGeppou + 5,// "区分別商品売上月報"
-    rsTaxGeppou = rsGeppou + 6,             // "税金月報"
-    rsUrikakeGeppou = rsGeppou + 7,         // "売掛金一覧表"
-    rsPointResultReport = rsGeppou + 8,     // "ポイント成績表"
-    rsHibetuPointResult = rsGeppou + 9,     // "日別ポイント成績表"
-    rsOrderBackGeppou = rsGeppou + 10,      // "個別オーダーバック期間集計"
-    rsCompanionSalaryA = rsGeppou + 11,     // "個別キャスト給与集計"
-    rsCompanionSalaryB = rsGeppou + 12,     // "キャスト給与期間集計"
-    rsStaffSalaryA = rsGeppou + 13,         // "個別スタッフ給与集計"
-    rsStaffSalaryB = rsGeppou + 14,         // "スタッフ給与期間集計"
-    rsSetChargeGeppou = rsGeppou + 15,      // "個別セット売上集計表"
-    rsJissekiShuukei = rsGeppou + 16,       // "売上実績集計"
-    rsJoshiRank = rsGeppou + 17,            // "キャストランク集計"
-    rsHibaraiList = rsGeppou + 18,          // "日払いリスト印刷"
-    rsSoukatuGeppouNew = rsGeppou + 19,     // "売上総括月報(新)"
-    rsCompanionSalaryC = rsGeppou + 20,     // "個別給与期間集計"
-    rsGuideReport = rsGeppou + 21,          // "案内所売上集計"
-    rsPointBackGraph = rsGeppou + 22,       // "月間ポイント比較グラフ"
-    rsMonthlyCompanionWorkList = rsGeppou + 23,// "月間キャスト出勤リスト"
-    rsCompanionSalaryCompare = rsGeppou + 24,// "暫定給比率"
-    rsCompanionSalaryCSVExport = rsGeppou + 25,// "キャスト成績CSV出力"
-    rsDeleteReceiptList = rsGeppou + 26,    // "削除伝票一覧"
-    rsKobetsuKintaiGeppou = rsGeppou + 27,  // "個別出退勤月報"
-    rsMonthlyCompanionResult = rsGeppou + 28,// "キャスト成績月報"
-    rsReceiptPrintLog = rsGeppou + 29,      // "領収証発行履歴"
-    rsHibetsuKeihiGeppou = rsGeppou + 30,   // "日別経費出金月報"
-    rsMishuukinList = rsGeppou + 31,        // "担当者別未収金リスト"
-    rsKaikeiDataCSV = rsGeppou + 32,        // "会計データCSV出力"
-    rsRealStockEditList = rsGeppou + 33,    // "棚卸実在庫入力履歴"
-    rsCastSales = rsGeppou + 34,            // "キャスト別売上"
-    rsZanteiSonneki = rsGeppou + 35,        // "暫定損益計算表"
-    rsNippou = 200,
-    rsReceiptNippou = rsNippou + 1,         // "売上総括日報(ﾚｼｰﾄ)"
-    rsShouhinReceiptNippou = rsNippou + 2,  // "商品売上日報(ﾚｼｰﾄ)"
-    rsShouhinReceiptNippou2 = rsNippou + 3, // "時間帯別商品売上日報(ﾚ"
-    rsSoukatuNippou = rsNippou + 4,         // "売上総括日報(帳票)"
-    rsHeyabetuNippou = rsNippou + 5,        // "テーブル別売上日報"
-    rsShouhinNippou = rsNippou + 6,         // "商品売上日報(帳票)"
-    rsReigaiDisplay = rsNippou + 7,         // "例外処理記録表示"
-    rsSuitouNippou = rsNippou + 8,          // "現金出納日報印刷"
-    rsReceiptJournal = rsNippou + 9,        // "レシートジャーナル印刷"
-    rsKadouNippou = rsNippou + 10,          // "テーブル別稼動日報"
-    rsBackPointNippou = rsNippou + 11,      // "担当別ポイント一覧"
-    rsBackPointNippou2 = rsNippou + 12,     // "担当別ポイント明細"
-    rsOrderBackNippou = rsNippou + 13,      // "オーダーバック商品日報"
-    rsKintaiReigaiDisplay = rsNippou + 14,  // "出退勤例外処理記録"
-    rsHibetuOrderBackPrint = rsNippou + 15, // "日別分割処理印字"
-    rsSoukatuNippouNew = rsNippou + 16,     // "売上総括日報(新)"
-    rsCompanionKintaiNippou = rsNippou + 17,// "キャスト出勤日報"
-    rsHibaraiListNippou = rsNippou + 18,    // "日払いリスト日報"
-    rsHibetsuDenpyou = rsNippou + 19,       // "日別伝票一覧"
-    rsCommentOrderList = rsNippou + 20,     // "オーダーリスト"
-    rsDailyCompanionResult = rsNippou + 21, // "キャスト成績日報"
-    rsKaikeiList = rsNippou + 22,           // "会計リスト表示"
-    rsTatekaekinNippou = rsNippou + 23,     // "立替金日報"
-    // Monthly menu button 25 opens this screen instead of rsCompanionSalaryCSVExport while the
-    // terminal's option loNewSalaryCSVExport is on.
-    rsCompanionSalaryCSVExportB = 300,      // "キャスト成績CSV出力"
-};
-constexpr int GeppouScreenCount = 35, NippouScreenCount = 23;
-
-using TReportScreenOpen = std::function<void(QWidget* owner)>;
 
 // What an identity check came to: the authentication type it went by (atNone: this terminal
 // checks nobody, and nobody is asked) and whether the person counts as confirmed.
@@ -276,17 +196,6 @@ struct TMainScreenServices {
     // restore).
 
     std::array<std::function<int(QWidget* owner)>, SettingScreenCount + 1> SettingScreens;
-    // ---- The report menus' screens (TReportScreen): each library registers its own; the menus
-    // enable a button only when its screen is here. Each opens its screen modally, with the
-    // report data module it needs made for that one showing.
-
-    std::map<TReportScreen, TReportScreenOpen> ReportScreens;
-    // The screen registered for key, or nullptr.
-    const TReportScreenOpen* ReportScreen(TReportScreen key) const
-    {
-        const auto it = ReportScreens.find(key);
-        return it == ReportScreens.end() || !it->second ? nullptr : &it->second;
-    }
 
     // "延長パターン設定" of the system settings.
     std::function<void(QWidget* owner)> ExtendPatternPresetForm;

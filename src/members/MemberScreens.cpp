@@ -15,6 +15,7 @@
 #include "members/SendMailForm.h"
 #include "model/PointDataModule.h"
 #include "model/RoomInfoDataModule.h"
+#include "reports/ReportScreens.h"
 
 namespace {
 
@@ -53,18 +54,18 @@ std::function<void()> MemberReload(TDataModules& modules)
 
 } // namespace
 
-void RegisterMemberScreens(TMainScreenServices& screens, TDataModules& modules)
+void RegisterMemberScreens(TMainScreenServices& screens, TReportScreens& reports, TDataModules& modules)
 {
     if (!modules.Find<TMemberDataModule>() || !modules.Find<TPointDataModule>() || !modules.Find<TReigaiDataModule>()
         || !modules.Find<TAuthorityDataModule>())
         return;
-    screens.ReportScreens[rsMemberEntry] = [&screens, &modules](QWidget* owner) {
+    reports[rsMemberEntry] = [&screens, &modules](QWidget* owner) {
         TMemberEntry entry(modules.Database(), modules.Members(), modules.Points(), modules.Reigai(),
                            MemberReload(modules));
         TMemberEntryForm form(entry, modules.Authority(), EntryServices(screens, modules), owner);
         form.exec();
     };
-    screens.ReportScreens[rsExtractMember] = [&screens, &modules](QWidget* owner) {
+    reports[rsExtractMember] = [&screens, &modules](QWidget* owner) {
         TMemberEntry entry(modules.Database(), modules.Members(), modules.Points(), modules.Reigai(),
                            MemberReload(modules));
         TExtractMemberServices services;

@@ -8,5 +8,5 @@
 class TMemberMenuForm : public TReportMenuForm {
     Q_OBJECT
 public:
-    explicit TMemberMenuForm(const TMainScreenServices& screens, QWidget* parent = nullptr);
+    explicit TMemberMenuForm(const TReportScreens& screens, QWidget* parent = nullptr);
 };

@@ -4,23 +4,26 @@
 #include <QToolButton>
 #include <algorithm>
 
-TReportMenuForm::TReportMenuForm(const TMainScreenServices& screens, const QString& title, QWidget* parent)
+TReportMenuForm::TReportMenuForm(const TReportScreens& screens, const QString& title, QWidget* parent)
     : TMenuBaseForm(parent), FScreens(screens)
 {
     setWindowTitle(title);
     SetTitle(title);
 }
 
-void TReportMenuForm::AddScreen(int n, const QString& caption, TReportScreen key)
+void TReportMenuForm::AddScreens(TReportMenu menu)
 {
-    AddScreen(n, caption, [key] { return key; }, {key});
+    for (const TReportKeyRow& row : ReportKeyTable)
+        if (row.Menu == menu && !row.Caption.empty()) ChooseScreen(row.Key, [key = row.Key] { return key; }, {row.Key});
 }
 
-void TReportMenuForm::AddScreen(int n, const QString& caption, std::function<TReportScreen()> key,
-                                std::initializer_list<TReportScreen> keys)
+void TReportMenuForm::ChooseScreen(TReportKey key, std::function<TReportKey()> choose,
+                                   std::initializer_list<TReportKey> keys)
 {
-    SetMenuItem(n, caption, [this, key = std::move(key)] {
-        if (const TReportScreenOpen* open = FScreens.ReportScreen(key())) (*open)(this);
+    const int n = ReportKeyRow(key).Button;
+    const QString caption = ReportCaption(key);
+    SetMenuItem(n, caption, [this, choose = std::move(choose)] {
+        if (const TReportScreenOpen* open = FScreens.Find(choose())) (*open)(this);
     });
     // A caption longer than its button ("個別オーダーバック期間集計") is set smaller, whole.
     QToolButton* button = SpeedButton(n);
@@ -29,8 +32,7 @@ void TReportMenuForm::AddScreen(int n, const QString& caption, std::function<TRe
     while (font.pixelSize() > 12 && QFontMetrics(font).horizontalAdvance(caption) > room)
         font.setPixelSize(font.pixelSize() - 1);
     button->setFont(font);
-    if (std::none_of(keys.begin(), keys.end(), [this](TReportScreen k) { return FScreens.ReportScreen(k) != nullptr; }))
-        Refuse(n);
+    button->setEnabled(std::any_of(keys.begin(), keys.end(), [this](TReportKey k) { return FScreens.Find(k) != nullptr; }));
 }
 
-void TReportMenuForm::Refuse(int n) { SpeedButton(n)->setEnabled(false); }
+void TReportMenuForm::Refuse(TReportKey key) { SpeedButton(ReportKeyRow(key).Button)->setEnabled(false); }

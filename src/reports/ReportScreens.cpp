@@ -1,11 +1,12 @@
 #include "reports/ReportScreens.h"
 
+#include "app/MainScreenServices.h"
 #include "reports/MemberMenuForm.h"
 
-void RegisterReportMenus(TMainScreenServices& screens)
+void RegisterReportMenus(TMainScreenServices& screens, const TReportScreens& reports)
 {
-    screens.MemberMenu = [&screens](QWidget* owner) {
-        TMemberMenuForm menu(screens, owner);
+    screens.MemberMenu = [&reports](QWidget* owner) {
+        TMemberMenuForm menu(reports, owner);
         menu.Execute();
     };
 }

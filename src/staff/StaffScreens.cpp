@@ -36,6 +36,7 @@
 #include "model/GeppouDataModule.h"
 #include "model/JoshiRank.h"
 #include "model/TenpoInfo.h"
+#include "reports/ReportScreens.h"
 
 using namespace Qt::StringLiterals;
 
@@ -184,7 +185,7 @@ void RegisterAttendance(TMainScreenServices& screens, TDataModules& modules)
 } // namespace
 
 // The cast pay: the time adjustment of the operations menu, the pay reports of the monthly menu.
-void RegisterSalary(TMainScreenServices& screens, TDataModules& modules)
+void RegisterSalary(TMainScreenServices& screens, TReportScreens& reports, TDataModules& modules)
 {
     TReigaiDataModule* reigai = modules.Find<TReigaiDataModule>();
     TMenuItemDataModule* menu = modules.Find<TMenuItemDataModule>();
@@ -212,12 +213,12 @@ void RegisterSalary(TMainScreenServices& screens, TDataModules& modules)
             form.Execute();
         };
     if (reigai && modules.Find<TSystemPresetDataModule>())
-        screens.ReportScreens[rsCompanionSalaryA] = [&modules, reigai](QWidget* owner) {
+        reports[rsCompanionSalaryA] = [&modules, reigai](QWidget* owner) {
             TCompanionSalaryFormA form(modules.Database(), modules.Settings(), *reigai, owner);
             form.Execute();
         };
     if (modules.Find<TSystemPresetDataModule>())
-        screens.ReportScreens[rsCompanionSalaryC] = [&modules](QWidget* owner) {
+        reports[rsCompanionSalaryC] = [&modules](QWidget* owner) {
             TCompanionSalaryFormC form(modules.Database(), modules.Settings(), owner);
             form.Execute();
         };
@@ -236,30 +237,30 @@ TSalaryReceiptOutput SalaryReceiptOutput(TDataModules& modules)
 
 // The pay, result and attendance reports: monthly menu buttons 10, 12, 13, 14, 18, 24, 27 and
 // 28, the daily menu's cast results and cast attendance, and the cast board's "リスト印刷".
-void RegisterSalaryReports(TMainScreenServices& screens, TDataModules& modules)
+void RegisterSalaryReports(TMainScreenServices& screens, TReportScreens& reports, TDataModules& modules)
 {
     if (!modules.Find<TSystemPresetDataModule>()) return;
-    screens.ReportScreens[rsCompanionSalaryB] = [&modules](QWidget* owner) {
+    reports[rsCompanionSalaryB] = [&modules](QWidget* owner) {
         TCompanionSalaryFormB form(modules.Database(), modules.Settings(), owner);
         form.Execute();
     };
-    screens.ReportScreens[rsStaffSalaryA] = [&modules](QWidget* owner) {
+    reports[rsStaffSalaryA] = [&modules](QWidget* owner) {
         TStaffSalaryFormA form(modules.Database(), modules.Settings(), owner);
         form.Execute();
     };
-    screens.ReportScreens[rsStaffSalaryB] = [&modules](QWidget* owner) {
+    reports[rsStaffSalaryB] = [&modules](QWidget* owner) {
         TStaffSalaryFormB form(modules.Database(), modules.Settings(), owner);
         form.Execute();
     };
-    screens.ReportScreens[rsKobetsuKintaiGeppou] = [&modules](QWidget* owner) {
+    reports[rsKobetsuKintaiGeppou] = [&modules](QWidget* owner) {
         TKobetsuKintaiGeppouForm form(modules.Database(), modules.Settings(), SalaryReceiptOutput(modules), owner);
         form.Execute();
     };
-    screens.ReportScreens[rsHibaraiList] = [&modules](QWidget* owner) {
+    reports[rsHibaraiList] = [&modules](QWidget* owner) {
         THibaraiListForm form(modules.Database(), SalaryReceiptOutput(modules), owner);
         form.Execute();
     };
-    screens.ReportScreens[rsCompanionKintaiNippou] = [&modules](QWidget* owner) {
+    reports[rsCompanionKintaiNippou] = [&modules](QWidget* owner) {
         TCompanionKintaiNippouForm form(modules.Database(), SalaryReceiptOutput(modules), owner);
         form.Execute();
     };
@@ -269,17 +270,17 @@ void RegisterSalaryReports(TMainScreenServices& screens, TDataModules& modules)
                          CreateLocalRegManager(modules.Settings().LocalSettingsFileName())
                              ->GetRegFiler(u"WithoutBNominate"_s).AsBoolean()};
     };
-    screens.ReportScreens[rsMonthlyCompanionResult] = [&modules, resultOptions](QWidget* owner) {
+    reports[rsMonthlyCompanionResult] = [&modules, resultOptions](QWidget* owner) {
         const auto [omitDaily, withoutB] = resultOptions();
         TMonthlyCompanionResultForm form(modules.Database(), omitDaily, withoutB, owner);
         form.Execute();
     };
-    screens.ReportScreens[rsDailyCompanionResult] = [&modules, resultOptions](QWidget* owner) {
+    reports[rsDailyCompanionResult] = [&modules, resultOptions](QWidget* owner) {
         const auto [omitDaily, withoutB] = resultOptions();
         TDailyCompanionResultForm form(modules.Database(), omitDaily, withoutB, owner);
         form.Execute();
     };
-    screens.ReportScreens[rsOrderBackGeppou] = [&modules](QWidget* owner) {
+    reports[rsOrderBackGeppou] = [&modules](QWidget* owner) {
         std::function<bool(QWidget*, int&)> picker;
         TMenuItemDataModule* menu = modules.Find<TMenuItemDataModule>();
         TRoomInfoDataModule* rooms = modules.Find<TRoomInfoDataModule>();
@@ -303,7 +304,7 @@ void RegisterSalaryReports(TMainScreenServices& screens, TDataModules& modules)
     };
     if (modules.Find<TRoomPresetDataModule>() && modules.Find<TChargePresetDataModule>()
         && modules.Find<TStockControlDataModule>())
-        screens.ReportScreens[rsCompanionSalaryCompare] = [&modules](QWidget* owner) {
+        reports[rsCompanionSalaryCompare] = [&modules](QWidget* owner) {
             const auto sales = [&modules](const QDate& from, const QDate& to, TJoshiRankList& rank) {
                 TGeppouDataModule geppou(modules.Database(), modules.Settings(), modules.RoomPresets(), modules.Charges(),
                                          modules.Stock());
@@ -316,11 +317,11 @@ void RegisterSalaryReports(TMainScreenServices& screens, TDataModules& modules)
 
 } // namespace
 
-void RegisterStaffScreens(TMainScreenServices& screens, TDataModules& modules)
+void RegisterStaffScreens(TMainScreenServices& screens, TReportScreens& reports, TDataModules& modules)
 {
     RegisterRegisters(screens, modules);
     RegisterCorrections(screens, modules);
-    RegisterSalary(screens, modules);
-    RegisterSalaryReports(screens, modules);
+    RegisterSalary(screens, reports, modules);
+    RegisterSalaryReports(screens, reports, modules);
     RegisterAttendance(screens, modules);
 }

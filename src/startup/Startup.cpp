@@ -74,16 +74,20 @@ TCreationStep ModuleStep(TDataModules& modules, TDataModuleStep step)
             }};
 }
 
-// The registry holds the subsystems' screens while the program runs, and nothing after it.
+// The registries hold the subsystems' screens while the program runs, and nothing after it.
 class TRegisteredScreens {
 public:
-    explicit TRegisteredScreens(TDataModules& modules) { RegisterStandardScreens(MainScreenServices(), modules); }
+    explicit TRegisteredScreens(TDataModules& modules) { RegisterStandardScreens(MainScreenServices(), FReports, modules); }
     ~TRegisteredScreens()
     {
         MainScreenServices() = {};
     }
     TRegisteredScreens(const TRegisteredScreens&) = delete;
     TRegisteredScreens& operator=(const TRegisteredScreens&) = delete;
+
+private:
+    // The menus in MainScreenServices() open these; emptied there first.
+    TReportScreens FReports;
 };
 
 } // namespace
@@ -108,7 +112,7 @@ TDataModulesSettings StandardModulesSettings(TDataBaseModule& module)
     return settings;
 }
 
-void RegisterStandardScreens(TMainScreenServices& screens, TDataModules& modules)
+void RegisterStandardScreens(TMainScreenServices& screens, TReportScreens& reports, TDataModules& modules)
 {
     // A screen whose modules did not come up stays unregistered: its command stays disabled.
     if (modules.Find<TCalendarPreset>() && modules.Find<TChargePresetDataModule>() && modules.Find<TTenpoInfo>())
@@ -117,12 +121,12 @@ void RegisterStandardScreens(TMainScreenServices& screens, TDataModules& modules
     RegisterFloorScreens(screens, modules);
     RegisterSettlementScreens(screens, modules);
     RegisterMasterScreens(screens, modules);
-    RegisterStaffScreens(screens, modules);
-    RegisterMemberScreens(screens, modules);
-    RegisterReportMenus(screens);
-    RegisterDailyReportScreens(screens, modules);
-    RegisterMonthlyReportScreens(screens, modules);
-    RegisterCastReportScreens(screens, modules);
+    RegisterStaffScreens(screens, reports, modules);
+    RegisterMemberScreens(screens, reports, modules);
+    RegisterReportMenus(screens, reports);
+    RegisterDailyReportScreens(screens, reports, modules);
+    RegisterMonthlyReportScreens(reports, modules);
+    RegisterCastReportScreens(reports, modules);
     RegisterExternalServices(screens, modules);
 }
 

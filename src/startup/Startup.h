@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <vector>
 
+class TReportScreens;
 struct TMainScreenServices;
 
 // One creation step: the class name the splash shows, and the factory. The object lives
@@ -49,8 +50,9 @@ std::vector<TCreationStep> StandardCreationSteps(TDataModules& modules);
 using TCreationSteps = std::function<std::vector<TCreationStep>(TDataModules& modules)>;
 // What the set of data modules needs of the terminal, as the database module learnt it.
 TDataModulesSettings StandardModulesSettings(TDataBaseModule& module);
-// Every subsystem's screens in the registry, each given the modules it uses from the set.
-void RegisterStandardScreens(TMainScreenServices& screens, TDataModules& modules);
+// Every subsystem's screens in the registries, each given the modules it uses from the set;
+// reports outlives what screens holds of it.
+void RegisterStandardScreens(TMainScreenServices& screens, TReportScreens& reports, TDataModules& modules);
 // The real schema, backup, message boxes, server search and power control for the database
 // module. search: the server search's ports and timing; it asks the database module's
 // broadcast addresses unless it names its own.

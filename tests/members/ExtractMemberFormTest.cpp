@@ -10,6 +10,7 @@
 #include "members/MemberEntry.h"
 #include "members/MemberListBRForm.h"
 #include "members/MemberScreens.h"
+#include "reports/ReportScreens.h"
 #include "platform/JapaneseText.h"
 #include "reportengine/BRPrinter.h"
 #include "reportengine/MetafilePlayer.h"
@@ -355,9 +356,10 @@ TEST_F(ExtractMemberFormTest, TheListOfTheMembersFound)
 TEST_F(ExtractMemberFormTest, TheMemberMenuOpensTheSearch)
 {
     TMainScreenServices screens;
-    RegisterMemberScreens(screens, Modules());
-    ASSERT_TRUE(bool(screens.ReportScreens[rsExtractMember]));
-    DriveModal([&] { screens.ReportScreens[rsExtractMember](Form.get()); }, {[](QWidget* w) {
+    TReportScreens reports;
+    RegisterMemberScreens(screens, reports, Modules());
+    ASSERT_NE(reports.Find(rsExtractMember), nullptr);
+    DriveModal([&] { (*reports.Find(rsExtractMember))(Form.get()); }, {[](QWidget* w) {
                    EXPECT_EQ(w->windowTitle(), u"会員検索"_s);
                    w->close();
                }});

@@ -10,6 +10,7 @@
 #include "app/controls/EditNumX.h"
 #include "members/MemberEntryForm.h"
 #include "members/MemberScreens.h"
+#include "reports/ReportScreens.h"
 
 #include <QComboBox>
 #include <QInputMethodEvent>
@@ -181,8 +182,9 @@ TEST_F(MemberEntryFormTest, Grabs)
 TEST_F(MemberEntryFormTest, TheScreensAreRegistered)
 {
     TMainScreenServices screens;
-    RegisterMemberScreens(screens, Modules());
-    EXPECT_TRUE(screens.ReportScreen(rsMemberEntry));
+    TReportScreens reports;
+    RegisterMemberScreens(screens, reports, Modules());
+    EXPECT_TRUE(reports.Find(rsMemberEntry));
     EXPECT_TRUE(screens.OperationScreens[omVisitPoint]);
 }
 

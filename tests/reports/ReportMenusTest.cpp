@@ -6,6 +6,7 @@
 #include "reports/MemberMenuForm.h"
 #include "reports/ReportScreens.h"
 
+#include "app/MainScreenServices.h"
 #include "app/SystemPreset.h"
 #include "app/forms/FormScaling.h"
 #include "app/controls/EditNumX.h"
@@ -34,7 +35,7 @@ protected:
             EXPECT_TRUE(w.grab().save(dir + u'/' + name + u".png"_s));
         }
     }
-    TMainScreenServices Screens;
+    TReportScreens Screens;
 };
 
 } // namespace
@@ -44,24 +45,24 @@ TEST_F(ReportMenusTest, TheReportAndMemberMenuOffersWhatIsRegistered)
     QStringList opened;
     bool disabledWhileOpen = false;
     TMemberMenuForm* shown = nullptr;
-    Screens.ReportScreens[rsReportTimeZonePreset] = [&](QWidget* owner) {
+    Screens[rsReportTimeZonePreset] = [&](QWidget* owner) {
         opened << u"zones"_s;
-        disabledWhileOpen = !shown->SpeedButton(rsReportTimeZonePreset)->isEnabled() && owner == shown;
+        disabledWhileOpen = !shown->SpeedButton(4)->isEnabled() && owner == shown;
     };
-    Screens.ReportScreens[rsMemberEntry] = {};   // an empty entry counts as none
+    Screens[rsMemberEntry] = {};   // an empty entry counts as none
     TMemberMenuForm menu(Screens);
     shown = &menu;
     menu.show();
     EXPECT_EQ(menu.windowTitle(), u"帳票印刷・会員登録処理"_s);
     EXPECT_EQ(menu.SpeedButton(4)->text().contains(u"帳票時間帯設定"_s), true);
-    EXPECT_TRUE(menu.SpeedButton(rsReportTimeZonePreset)->isEnabled());
+    EXPECT_TRUE(menu.SpeedButton(4)->isEnabled());
     for (int n : {1, 2, 5, 6}) EXPECT_FALSE(menu.SpeedButton(n)->isEnabled()) << n;
     EXPECT_FALSE(menu.SpeedButton(3)->isVisible()) << "button 3 is not defined";
 
-    QTest::mouseClick(menu.SpeedButton(rsReportTimeZonePreset), Qt::LeftButton);
+    QTest::mouseClick(menu.SpeedButton(4), Qt::LeftButton);
     EXPECT_EQ(opened, QStringList{u"zones"_s});
     EXPECT_TRUE(disabledWhileOpen);
-    EXPECT_TRUE(menu.SpeedButton(rsReportTimeZonePreset)->isEnabled());
+    EXPECT_TRUE(menu.SpeedButton(4)->isEnabled());
     // By its number and Enter; an unregistered number opens nothing.
     TypeKeys(menu.NumberEdit(), u"5\r"_s);
     TypeKeys(menu.NumberEdit(), u"4\r"_s);
@@ -71,14 +72,14 @@ TEST_F(ReportMenusTest, TheReportAndMemberMenuOffersWhatIsRegistered)
 TEST_F(ReportMenusTest, TheMonthlyMenuByButtonNumber)
 {
     int opened = 0;
-    Screens.ReportScreens[TReportScreen(rsGeppou + 12)] = [&](QWidget*) { ++opened; };
-    Screens.ReportScreens[rsGuideReport] = [&](QWidget*) { ++opened; };
+    Screens[rsCompanionSalaryB] = [&](QWidget*) { ++opened; };
+    Screens[rsGuideReport] = [&](QWidget*) { ++opened; };
     for (bool guide : {false, true}) {
         SystemPreset.GuideEnabled = guide;
         TGeppouMenuForm menu(Screens);
         menu.show();
         EXPECT_EQ(menu.windowTitle(), u"月報印刷"_s);
-        EXPECT_TRUE(menu.SpeedButton(rsCompanionSalaryB - rsGeppou)->isEnabled());
+        EXPECT_TRUE(menu.SpeedButton(12)->isEnabled());
         EXPECT_EQ(menu.SpeedButton(21)->isEnabled(), guide);
         EXPECT_FALSE(menu.SpeedButton(1)->isEnabled());
         EXPECT_FALSE(menu.SpeedButton(36)->isVisible());
@@ -86,8 +87,9 @@ TEST_F(ReportMenusTest, TheMonthlyMenuByButtonNumber)
     }
     // The report and member menu is in the registry on F11 (the monthly menu's entry is the
     // monthly library's: MonthlyReportScreensTest).
-    RegisterReportMenus(Screens);
-    EXPECT_TRUE(Screens.MemberMenu);
+    TMainScreenServices services;
+    RegisterReportMenus(services, Screens);
+    EXPECT_TRUE(services.MemberMenu);
     TGeppouMenuForm menu(Screens);
     menu.show();
     QTest::mouseClick(menu.SpeedButton(12), Qt::LeftButton);
@@ -99,10 +101,10 @@ TEST_F(ReportMenusTest, TheMenusKeysAndButtons)
 {
     QStringList opened;
     const auto screen = [&](const QString& name) { return [&opened, name](QWidget*) { opened << name; }; };
-    Screens.ReportScreens[rsCompanionSalaryCSVExport] = screen(u"A"_s);
-    Screens.ReportScreens[rsCompanionSalaryCSVExportB] = screen(u"B"_s);
-    Screens.ReportScreens[rsHeyabetuGeppou] = [](QWidget*) { throw std::runtime_error("テーブル別売上月報 failed"); };
-    Screens.ReportScreens[rsMemberEntry] = screen(u"member"_s);
+    Screens[rsCompanionSalaryCSVExport] = screen(u"A"_s);
+    Screens[rsCompanionSalaryCSVExportB] = screen(u"B"_s);
+    Screens[rsHeyabetuGeppou] = [](QWidget*) { throw std::runtime_error("テーブル別売上月報 failed"); };
+    Screens[rsMemberEntry] = screen(u"member"_s);
     TPromptsInstalled prompts;
 
     TGeppouMenuForm geppou(Screens);

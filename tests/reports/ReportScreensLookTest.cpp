@@ -7,6 +7,7 @@
 // other or a label the engine found too narrow. Every screen and every preview is grabbed to
 // gallery/ for a person to look at.
 
+#include "app/MainScreenServices.h"
 #include "app/controls/EditNumX.h"
 #include "app/forms/GeppouBaseForm.h"
 #include "app/forms/NippouBaseForm.h"
@@ -51,7 +52,7 @@ const QDate FirstNight(2026, 3, 1), LastNight(2026, 3, 30);
 using TBlankCaption = std::function<bool(const QString& view, int column)>;
 
 // The columns whose caption is blank by design, by screen.
-const std::map<TReportScreen, TBlankCaption> BlankCaptions{
+const std::map<TReportKey, TBlankCaption> BlankCaptions{
     // The count of each nomination kind stands uncaptioned left of its captioned amount.
     {rsCompanionSalaryC, [](const QString& view, int c) { return view == u"ReportRows"_s && c >= 2 && c <= 12 && c % 2 == 0; }},
     // The row captions' column: the months head the others.
@@ -74,10 +75,10 @@ protected:
         BuildMonthOfNights(Db(), {.FirstDay = FirstNight, .Days = int(FirstNight.daysTo(LastNight)) + 1});
         TTestDataBuilder data(Db());
         for (QDate day = FirstNight; day <= LastNight; day = day.addDays(1)) data.Row(u"Eigyoubi"_s, {{u"DataDate"_s, day}});
-        RegisterStaffScreens(Screens, Modules());
-        RegisterDailyReportScreens(Screens, Modules());
-        RegisterMonthlyReportScreens(Screens, Modules());
-        RegisterCastReportScreens(Screens, Modules());
+        RegisterStaffScreens(Screens, Reports, Modules());
+        RegisterDailyReportScreens(Screens, Reports, Modules());
+        RegisterMonthlyReportScreens(Reports, Modules());
+        RegisterCastReportScreens(Reports, Modules());
         // The previews speak Japanese as in the program.
         static const bool translated = InstallJapaneseTranslations(*QCoreApplication::instance());
         ASSERT_TRUE(translated);
@@ -222,6 +223,7 @@ protected:
 
     TPinnedClock Clock{QDateTime(FirstNight.addDays(7), QTime(3, 0))};
     TMainScreenServices Screens;
+    TReportScreens Reports;
     const TStandardPreviewInstalled Previews;
 };
 
@@ -230,13 +232,15 @@ protected:
 TEST_F(ReportScreensLookTest, EveryScreenFitsTheStaffScreen)
 {
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
-    for (const TReportScreen key : {rsHibetsuDenpyou, rsCommentOrderList, rsReigaiDisplay, rsCompanionSalaryA,
-                                    rsCompanionSalaryB, rsPointResultReport, rsHibetuPointResult, rsCastSales})
-        ASSERT_NE(Screens.ReportScreen(key), nullptr) << int(key);
-    for (const auto& [key, open] : Screens.ReportScreens) {
+    for (const TReportKey key : {rsHibetsuDenpyou, rsCommentOrderList, rsReigaiDisplay, rsCompanionSalaryA,
+                                rsCompanionSalaryB, rsPointResultReport, rsHibetuPointResult, rsCastSales})
+        ASSERT_NE(Reports.Find(key), nullptr) << int(key);
+    for (const TReportKeyRow& row : ReportKeyTable) {
+        const TReportKey key = row.Key;
+        const TReportScreenOpen* open = Reports.Find(key);
         if (!open) continue;
         const auto blank = BlankCaptions.find(key);
-        const QStringList faults = Look(open, QString::number(int(key)), blank == BlankCaptions.end() ? TBlankCaption() : blank->second);
+        const QStringList faults = Look(*open, QString::number(int(key)), blank == BlankCaptions.end() ? TBlankCaption() : blank->second);
         EXPECT_TRUE(faults.isEmpty()) << "screen " << int(key) << ":\n  " << faults.join(u"\n  "_s).toStdString();
     }
     // The reservation list comes from the operations menu.

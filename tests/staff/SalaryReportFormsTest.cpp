@@ -13,6 +13,7 @@
 #include "staff/SalaryScene.h"
 #include "staff/StaffFixture.h"
 #include "staff/StaffSalaryForms.h"
+#include "reports/ReportScreens.h"
 #include "staff/StaffScreens.h"
 
 #include "app/MainScreenServices.h"
@@ -207,9 +208,10 @@ TEST_F(SalaryReportFormsTest, MonthlyAttendancePrintsOnTheReceiptPrinter)
 TEST_F(SalaryReportFormsTest, RegisteredForTheMonthlyMenu)
 {
     TMainScreenServices screens;
-    RegisterStaffScreens(screens, Modules());
-    for (const TReportScreen s : {rsCompanionSalaryB, rsStaffSalaryA, rsStaffSalaryB, rsCompanionSalaryCompare, rsKobetsuKintaiGeppou})
-        EXPECT_TRUE(screens.ReportScreens.count(s) && screens.ReportScreens.at(s)) << int(s);
+    TReportScreens reports;
+    RegisterStaffScreens(screens, reports, Modules());
+    for (const TReportKey s : {rsCompanionSalaryB, rsStaffSalaryA, rsStaffSalaryB, rsCompanionSalaryCompare, rsKobetsuKintaiGeppou})
+        EXPECT_NE(reports.Find(s), nullptr) << int(s);
 }
 
 } // namespace
@@ -324,9 +326,10 @@ TEST_F(SalaryReportFormsTest, WageAdvanceList)
 TEST_F(SalaryReportFormsTest, ResultsAndListsRegistered)
 {
     TMainScreenServices screens;
-    RegisterStaffScreens(screens, Modules());
-    for (const TReportScreen s : {rsHibaraiList, rsMonthlyCompanionResult, rsCompanionKintaiNippou, rsDailyCompanionResult})
-        EXPECT_TRUE(screens.ReportScreens.count(s) && screens.ReportScreens.at(s)) << int(s);
+    TReportScreens reports;
+    RegisterStaffScreens(screens, reports, Modules());
+    for (const TReportKey s : {rsHibaraiList, rsMonthlyCompanionResult, rsCompanionKintaiNippou, rsDailyCompanionResult})
+        EXPECT_NE(reports.Find(s), nullptr) << int(s);
     ASSERT_TRUE(screens.PrintKintaiNippou);
     TPinnedClock clock(At(0, 21));
     screens.PrintKintaiNippou(nullptr, D);
@@ -417,7 +420,8 @@ TEST_F(SalaryReportFormsTest, TheBoardsListPrintQueuesTheNightsAttendance)
 {
     TPinnedClock clock(At(0, 21));
     TMainScreenServices screens;
-    RegisterStaffScreens(screens, Modules());
+    TReportScreens reports;
+    RegisterStaffScreens(screens, reports, Modules());
     ASSERT_TRUE(screens.ClockIn);
     bool offered = false;
     DriveModal(

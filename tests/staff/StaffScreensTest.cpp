@@ -8,6 +8,7 @@
 #include "staff/CompanionEntryForm.h"
 #include "staff/NominateEditForm.h"
 #include "staff/StaffFixture.h"
+#include "reports/ReportScreens.h"
 #include "staff/StaffScreens.h"
 
 #include <QDir>
@@ -33,12 +34,13 @@ protected:
 TEST_F(StaffScreensTest, TheRegistersCorrectionsAndBoardsAreRegistered)
 {
     TMainScreenServices screens;
-    RegisterStaffScreens(screens, Modules());
+    TReportScreens reports;
+    RegisterStaffScreens(screens, reports, Modules());
     EXPECT_TRUE(screens.SettingScreens[ssCompanionEntry]);
     EXPECT_TRUE(screens.SettingScreens[ssStaffEntry]);
     for (size_t n : {16u, 17u, 18u, 20u}) EXPECT_TRUE(screens.OperationScreens[n]) << n;
-    EXPECT_TRUE(screens.ReportScreen(rsCompanionSalaryA));
-    EXPECT_TRUE(screens.ReportScreen(rsCompanionSalaryC));
+    EXPECT_TRUE(reports.Find(rsCompanionSalaryA));
+    EXPECT_TRUE(reports.Find(rsCompanionSalaryC));
     EXPECT_TRUE(screens.ClockIn);
     EXPECT_TRUE(screens.StaffClockIn);
     EXPECT_TRUE(screens.TaikinAll);
@@ -52,7 +54,8 @@ TEST_F(StaffScreensTest, TheEndOfBusinessClocksOutEveryCastOnDuty)
     Data().Row(u"Kintai"_s, {{u"DataDate"_s, day}, {u"CompanionCode"_s, 1}, {u"StartTime"_s, QDateTime(day, QTime(20, 0))}});
     Data().Row(u"Kintai"_s, {{u"DataDate"_s, day}, {u"CompanionCode"_s, 2}});
     TMainScreenServices screens;
-    RegisterStaffScreens(screens, Modules());
+    TReportScreens reports;
+    RegisterStaffScreens(screens, reports, Modules());
     EXPECT_EQ(screens.TaikinAll(day, QDateTime(day.addDays(1), QTime(2, 0, 33))), 1);
     EXPECT_EQ(Column(u"SELECT CAST(\"EndTime\" AS VARCHAR(24)) FROM \"Kintai\" WHERE \"EndTime\" IS NOT NULL"_s),
               QStringList{u"2026-12-13 02:00:33.0000"_s});
@@ -64,7 +67,8 @@ TEST_F(StaffScreensTest, ClockInOpensTheChosenBoard)
     TPinnedClock clock(QDateTime(QDate(2026, 12, 12), QTime(21, 0)));
     Data().Cast({.Code = 1, .Name = u"花子"_s}).Staff({.Code = 7, .Name = u"山田"_s});
     TMainScreenServices screens;
-    RegisterStaffScreens(screens, Modules());
+    TReportScreens reports;
+    RegisterStaffScreens(screens, reports, Modules());
     for (const auto& [button, title] : {std::pair{"CastButton", u"女子キャスト出勤登録"_s}, std::pair{"StaffButton", u"男子スタッフ出勤登録"_s}}) {
         QString opened;
         DriveModal(
@@ -108,7 +112,8 @@ TEST_F(StaffScreensTest, ClockInIdentifiesByPalmVeinFirst)
     Data().Row(u"Companion"_s, {{u"Code"_s, 2}, {u"FingerPrintData"_s, QByteArray("palm 2")}}, {u"Code"_s});
     TPinnedClock clock(QDateTime(QDate(2026, 12, 12), QTime(21, 0)));
     TMainScreenServices screens;
-    RegisterStaffScreens(screens, Modules());
+    TReportScreens reports;
+    RegisterStaffScreens(screens, reports, Modules());
     // Every window is answered by its kind: the palm's capture window closes by itself, maybe
     // before it is seen, so the windows are not counted.
     QString named, told, board;

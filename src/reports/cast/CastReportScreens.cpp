@@ -40,47 +40,45 @@ TCastReportOutputs Outputs(TDataModules& modules)
 
 } // namespace
 
-void RegisterCastReportScreens(TMainScreenServices& screens, TDataModules& modules)
+void RegisterCastReportScreens(TReportScreens& reports, TDataModules& modules)
 {
     if (modules.Find<TSystemPresetDataModule>()) {
-        screens.ReportScreens[rsPointResultReport] = [&modules](QWidget* owner) {
+        reports[rsPointResultReport] = [&modules](QWidget* owner) {
             TPointResultReportForm form(modules.Database(), modules.Settings(), owner);
             form.Execute();
         };
-        screens.ReportScreens[rsHibetuPointResult] = [&modules](QWidget* owner) {
+        reports[rsHibetuPointResult] = [&modules](QWidget* owner) {
             THibetuPointResultForm form(modules.Database(), modules.Settings(), owner);
             form.Execute();
         };
-        screens.ReportScreens[rsJoshiRank] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
+        reports[rsJoshiRank] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
             TJoshiRankForm form(geppou, modules.Settings().LocalSettingsFileName(), Outputs(modules), owner);
             form.Execute();
         });
-        screens.ReportScreens[rsCompanionSalaryCSVExport] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou,
-                                                                                              QWidget* owner) {
+        reports[rsCompanionSalaryCSVExport] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
             TCompanionSalaryCSVExportForm form(modules.Database(), geppou, modules.Settings(), owner);
             form.Execute();
         });
-        screens.ReportScreens[rsCompanionSalaryCSVExportB] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou,
-                                                                                               QWidget* owner) {
+        reports[rsCompanionSalaryCSVExportB] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
             TCompanionSalaryCSVExportFormB form(modules.Database(), geppou, modules.Settings(), owner);
             form.Execute();
         });
-        screens.ReportScreens[rsMonthlyCompanionWorkList] =
+        reports[rsMonthlyCompanionWorkList] =
             GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
                 TMonthlyCompanionWorkListForm form(geppou, Outputs(modules), owner);
                 form.Execute();
             });
     }
-    screens.ReportScreens[rsPointBackGraph] = [&modules](QWidget* owner) {
+    reports[rsPointBackGraph] = [&modules](QWidget* owner) {
         TPointBackGraphForm form(modules.Database(), CastPicker(modules), owner);
         form.Execute();
     };
-    screens.ReportScreens[rsCastSales] = [&modules](QWidget* owner) {
+    reports[rsCastSales] = [&modules](QWidget* owner) {
         TCastSalesForm form(modules.Database(), CastPicker(modules), Outputs(modules), owner);
         form.Execute();
     };
     if (modules.Find<TChargePresetDataModule>())
-        screens.ReportScreens[rsSetChargeGeppou] = [&modules](QWidget* owner) {
+        reports[rsSetChargeGeppou] = [&modules](QWidget* owner) {
             TChargePresetDataModule& charges = modules.Charges();
             TSetChargeGeppouForm form(
                 modules.Database(), [&charges](int rank) { return charges.GetChargeRankName(rank); }, Outputs(modules),

@@ -1,6 +1,7 @@
 #include "reports/daily/DailyReportScreens.h"
 
 #include "app/DataBaseModule.h"
+#include "app/MainScreenServices.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
 #include "devices/DataModules.h"
@@ -40,6 +41,7 @@
 #include "reports/daily/SoukatuNippouForm.h"
 #include "reports/daily/NippouMenuForm.h"
 #include "reports/daily/ReportTimeZonePresetForm.h"
+#include "reports/ReportScreens.h"
 
 using namespace Qt::StringLiterals;
 
@@ -72,64 +74,64 @@ TReportScreenOpen Open(TDataModules& modules, Args... args)
 
 } // namespace
 
-void RegisterDailyReportScreens(TMainScreenServices& screens, TDataModules& modules)
+void RegisterDailyReportScreens(TMainScreenServices& screens, TReportScreens& reports, TDataModules& modules)
 {
-    screens.ReportScreens[rsNippouMenu] = [&screens, &modules](QWidget* owner) {
-        TNippouMenuForm menu(screens, modules.Terminal().TerminalMode, owner);
+    reports[rsNippouMenu] = [&reports, &modules](QWidget* owner) {
+        TNippouMenuForm menu(reports, modules.Terminal().TerminalMode, owner);
         menu.Execute();
     };
     // The summary sales report: 4 its screen, 16 the new layout with receipt and CSV.
-    screens.ReportScreens[rsReceiptNippou] = [&modules](QWidget* owner) {
+    reports[rsReceiptNippou] = [&modules](QWidget* owner) {
         TReceiptNippouForm form(modules.Database(), SoukatuOutputs(modules), owner);
         form.Execute();
     };
     // Product sales on the receipt printer: 2 for the day, 3 per report time zone.
-    screens.ReportScreens[rsShouhinReceiptNippou] = [&modules](QWidget* owner) {
+    reports[rsShouhinReceiptNippou] = [&modules](QWidget* owner) {
         TShouhinReceiptNippouForm form(modules.Database(), SoukatuOutputs(modules), TShouhinReceiptNippouForm::WholeDay, {},
                                        owner);
         form.Execute();
     };
-    screens.ReportScreens[rsShouhinReceiptNippou2] = [&modules](QWidget* owner) {
+    reports[rsShouhinReceiptNippou2] = [&modules](QWidget* owner) {
         TShouhinReceiptNippouForm form(modules.Database(), SoukatuOutputs(modules), TShouhinReceiptNippouForm::PerTimeZone,
                                        TReportTimeZones::Load(modules.Database()), owner);
         form.Execute();
     };
-    screens.ReportScreens[rsSoukatuNippou] = [&modules](QWidget* owner) {
+    reports[rsSoukatuNippou] = [&modules](QWidget* owner) {
         TSoukatuNippouForm form(modules.Database(), SoukatuOutputs(modules), owner);
         form.Execute();
     };
-    screens.ReportScreens[rsSoukatuNippouNew] = [&modules](QWidget* owner) {
+    reports[rsSoukatuNippouNew] = [&modules](QWidget* owner) {
         TSoukatuNippouForm form(modules.Database(), SoukatuOutputs(modules), owner);
         form.NewReport();
     };
     // The points and order backs: 11 to 13 and 15.
-    screens.ReportScreens[rsBackPointNippou] = Open<TReceiptPrintForm>(
+    reports[rsBackPointNippou] = Open<TReceiptPrintForm>(
         modules, u"BackPointNippouForm"_s, u"担当別ポイント一覧"_s, u"担当別ポイント一覧"_s,
         TReceiptPrintForm::TBody([](TDatabase& db, const TReportPeriod& day, TReceiptReport& r) {
             BackPointListText(ReadBackPointList(db, day), r);
         }));
-    screens.ReportScreens[rsBackPointNippou2] = Open<TBackPointNippou2Form>(modules);
-    screens.ReportScreens[rsOrderBackNippou] = Open<TReceiptPrintForm>(
+    reports[rsBackPointNippou2] = Open<TBackPointNippou2Form>(modules);
+    reports[rsOrderBackNippou] = Open<TReceiptPrintForm>(
         modules, u"OrderBackNippouForm"_s, u"オーダーバック商品日報"_s, u"オーダーバック商品日報"_s,
         TReceiptPrintForm::TBody([](TDatabase& db, const TReportPeriod& day, TReceiptReport& r) {
             OrderBackText(ReadOrderBackItems(db, day), r);
         }));
-    screens.ReportScreens[rsHibetuOrderBackPrint] = Open<THibetuOrderBackPrintForm>(modules);
+    reports[rsHibetuOrderBackPrint] = Open<THibetuOrderBackPrintForm>(modules);
     // The cash book, the wage advances and the advanced money: 8, 18 and 23.
     if (TSuitouDataModule* suitou = modules.Find<TSuitouDataModule>())
-        screens.ReportScreens[rsSuitouNippou] = [suitou, &modules](QWidget* owner) {
+        reports[rsSuitouNippou] = [suitou, &modules](QWidget* owner) {
             TSuitouNippouForm form(*suitou, modules.Database(), SoukatuOutputs(modules), owner);
             form.Execute();
         };
     // The receipt journal on A4: 9.
-    if (modules.Find<TReceiptModule>()) screens.ReportScreens[rsReceiptJournal] = Open<TReceiptJournalForm>(modules);
-    screens.ReportScreens[rsHibaraiListNippou] = Open<THibaraiListNippouForm>(modules);
-    screens.ReportScreens[rsTatekaekinNippou] = Open<TTatekaekinNippouForm>(modules);
+    if (modules.Find<TReceiptModule>()) reports[rsReceiptJournal] = Open<TReceiptJournalForm>(modules);
+    reports[rsHibaraiListNippou] = Open<THibaraiListNippouForm>(modules);
+    reports[rsTatekaekinNippou] = Open<TTatekaekinNippouForm>(modules);
     // The exception and attendance exception logs: 7 and 14.
     if (TReigaiDataModule* reigai = modules.Find<TReigaiDataModule>())
         for (const auto& [key, kind] : {std::pair{rsReigaiDisplay, TReigaiKind::Reigai},
                                         std::pair{rsKintaiReigaiDisplay, TReigaiKind::KintaiReigai}})
-            screens.ReportScreens[key] = [reigai, kind, &modules](QWidget* owner) {
+            reports[key] = [reigai, kind, &modules](QWidget* owner) {
                 TReportForm form(ReigaiDisplayReport(kind, *reigai), ReportSinks(modules), owner);
                 form.Execute();
             };
@@ -140,14 +142,14 @@ void RegisterDailyReportScreens(TMainScreenServices& screens, TDataModules& modu
             form.Execute();
         };
     };
-    screens.ReportScreens[rsHibetsuDenpyou] =
+    reports[rsHibetsuDenpyou] =
         list(u"HibetsuDenpyouForm"_s, [] { return std::make_unique<THibetsuDenpyouList>(); });
-    screens.ReportScreens[rsCommentOrderList] =
+    reports[rsCommentOrderList] =
         list(u"CommentOrderListForm"_s, [] { return std::make_unique<TCommentOrderList>(); });
     // The product sales on A4: 6.
-    screens.ReportScreens[rsShouhinNippou] = Open<TShouhinNippouForm>(modules);
+    reports[rsShouhinNippou] = Open<TShouhinNippouForm>(modules);
     // The table sales on A4: 5, on an aggregation of its own that lives as long as the screen.
-    screens.ReportScreens[rsHeyabetuNippou] = [&modules](QWidget* owner) {
+    reports[rsHeyabetuNippou] = [&modules](QWidget* owner) {
         TGeppouDataModule geppou(modules.Database(), modules.Settings(), modules.RoomPresets(), modules.Charges(),
                                  modules.Stock());
         TReportForm form(HeyabetuNippouReport(geppou), ReportSinks(modules), owner);
@@ -157,7 +159,7 @@ void RegisterDailyReportScreens(TMainScreenServices& screens, TDataModules& modu
     TChargePresetDataModule* charges = modules.Find<TChargePresetDataModule>();
     TRoomPresetDataModule* presets = modules.Find<TRoomPresetDataModule>();
     if (charges && presets)
-        screens.ReportScreens[rsKadouNippou] = [&modules, charges, presets](QWidget* owner) {
+        reports[rsKadouNippou] = [&modules, charges, presets](QWidget* owner) {
             std::vector<std::pair<int, int>> tables;
             for (int rptr = 0; rptr < presets->GetMaxRoomCount() && presets->GetRoomNumber(rptr) != 0; ++rptr)
                 tables.emplace_back(rptr, presets->GetRoomNumber(rptr));
@@ -169,7 +171,7 @@ void RegisterDailyReportScreens(TMainScreenServices& screens, TDataModules& modu
         };
     // The accounting list: 22; a receipt shows read-only in the settlement correction, which
     // fills the correction slot and so holds its lock.
-    screens.ReportScreens[rsKaikeiList] = [&modules, &screens](QWidget* owner) {
+    reports[rsKaikeiList] = [&modules, &screens](QWidget* owner) {
         TReportForm form(KaikeiListReport(modules.Database(), [&modules, &screens](QWidget* screen, qint64 receiptNo) {
             if (!screens.RegiMinus) return;
             const auto slot = TCorrectionSlotLock::Take(modules);
@@ -193,7 +195,7 @@ void RegisterDailyReportScreens(TMainScreenServices& screens, TDataModules& modu
         form.Execute();
     };
     if (TUriageDataModule* uriage = modules.Find<TUriageDataModule>())
-        screens.ReportScreens[rsReportTimeZonePreset] = [uriage](QWidget* owner) {
+        reports[rsReportTimeZonePreset] = [uriage](QWidget* owner) {
             TReportTimeZonePresetForm form(uriage->ReportTimeZoneTable(), owner);
             form.Execute();
         };

@@ -20,27 +20,27 @@ TReportScreenOpen GeppouScreen(TDataModules& modules, TGeppouScreenShow show)
     };
 }
 
-void RegisterMonthlyReportScreens(TMainScreenServices& screens, TDataModules& modules)
+void RegisterMonthlyReportScreens(TReportScreens& reports, TDataModules& modules)
 {
-    RegisterStoreListScreens(screens, modules);
-    screens.ReportScreens[rsGeppouMenu] = [&screens](QWidget* owner) {
-        TGeppouMenuForm menu(screens, owner);
+    RegisterStoreListScreens(reports, modules);
+    reports[rsGeppouMenu] = [&reports](QWidget* owner) {
+        TGeppouMenuForm menu(reports, owner);
         menu.Execute();
     };
     // The monthly sales summary: 3 the one page beside the previous year, 19 the list with its
     // receipt and CSV.
-    screens.ReportScreens[rsSoukatuGeppou] = [&modules](QWidget* owner) {
+    reports[rsSoukatuGeppou] = [&modules](QWidget* owner) {
         TSoukatuGeppouForm form(modules.Database(), SoukatuOutputs(modules), owner);
         form.Execute();
     };
-    screens.ReportScreens[rsSoukatuGeppouNew] = [&modules](QWidget* owner) {
+    reports[rsSoukatuGeppouNew] = [&modules](QWidget* owner) {
         TSoukatuGeppouForm form(modules.Database(), SoukatuOutputs(modules), owner);
         form.NewReport();
     };
     // The provisional profit and loss: the casts' pay by date from the payroll, with the day's cut
     // as set when the screen opens.
     if (modules.Find<TSystemPresetDataModule>())
-        screens.ReportScreens[rsZanteiSonneki] = [&modules](QWidget* owner) {
+        reports[rsZanteiSonneki] = [&modules](QWidget* owner) {
             const bool omitDaily = modules.Settings().GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false);
             TZanteiSonnekiForm form(modules.Database(), [omitDaily](TDatabase& db, const QDate& from, const QDate& to) {
                 return CastDayPays(db, from, to, omitDaily);
@@ -51,14 +51,14 @@ void RegisterMonthlyReportScreens(TMainScreenServices& screens, TDataModules& mo
     for (const auto& [key, kind] : {std::pair{rsHeyabetuGeppou, TGeppouReportKind::Heyabetu},
                                     std::pair{rsHibetuGeppou, TGeppouReportKind::Hibetu},
                                     std::pair{rsTaxGeppou, TGeppouReportKind::Tax}})
-        screens.ReportScreens[key] = GeppouScreen(modules, [&modules, kind](TGeppouDataModule& geppou, QWidget* owner) {
+        reports[key] = GeppouScreen(modules, [&modules, kind](TGeppouDataModule& geppou, QWidget* owner) {
             TReportForm form(GeppouReport(modules.Database(), &geppou, kind), ReportSinks(modules), owner);
             form.Execute();
         });
     // The product reports: 4 ranked, 5 by class.
     for (const auto& [key, kind] : {std::pair{rsShouhinGeppou, TGeppouReportKind::Shouhin},
                                     std::pair{rsKubunbetuShouhinGeppou, TGeppouReportKind::Kubunbetu}})
-        screens.ReportScreens[key] = [&modules, kind](QWidget* owner) {
+        reports[key] = [&modules, kind](QWidget* owner) {
             TReportForm form(GeppouReport(modules.Database(), nullptr, kind), ReportSinks(modules), owner);
             form.Execute();
         };

@@ -30,41 +30,41 @@ TStoreListOutputs Outputs(TDataModules& modules)
 
 } // namespace
 
-void RegisterStoreListScreens(TMainScreenServices& screens, TDataModules& modules)
+void RegisterStoreListScreens(TReportScreens& reports, TDataModules& modules)
 {
-    screens.ReportScreens[rsUrikakeGeppou] = [&modules](QWidget* owner) {
+    reports[rsUrikakeGeppou] = [&modules](QWidget* owner) {
         TUrikakeGeppouForm form(modules.Database(), Outputs(modules), owner);
         form.Execute();
     };
-    screens.ReportScreens[rsJissekiShuukei] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
+    reports[rsJissekiShuukei] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
         TJissekiShuukeiForm form(geppou, Outputs(modules), owner);
         form.Execute();
     });
-    screens.ReportScreens[rsGuideReport] = [&modules](QWidget* owner) {
+    reports[rsGuideReport] = [&modules](QWidget* owner) {
         TGuideReportForm form(modules.Database(), Outputs(modules), owner);
         form.Execute();
     };
-    screens.ReportScreens[rsDeleteReceiptList] = [&modules](QWidget* owner) {
+    reports[rsDeleteReceiptList] = [&modules](QWidget* owner) {
         TDeleteReceiptListForm form(modules.Database(), Outputs(modules), SystemPreset.ReceiptJournalLimit, owner);
         form.Execute();
     };
-    screens.ReportScreens[rsReceiptPrintLog] = [&modules](QWidget* owner) {
+    reports[rsReceiptPrintLog] = [&modules](QWidget* owner) {
         TReceiptPrintLogForm form(modules.Database(), Outputs(modules), owner);
         form.Execute();
     };
-    screens.ReportScreens[rsHibetsuKeihiGeppou] = [&modules](QWidget* owner) {
+    reports[rsHibetsuKeihiGeppou] = [&modules](QWidget* owner) {
         THibetsuKeihiGeppouForm form(modules.Database(), Outputs(modules), owner);
         form.Execute();
     };
-    screens.ReportScreens[rsMishuukinList] = [&modules](QWidget* owner) {
+    reports[rsMishuukinList] = [&modules](QWidget* owner) {
         TMishuukinListForm form(modules.Database(), Outputs(modules), owner);
         form.Execute();
     };
-    screens.ReportScreens[rsKaikeiDataCSV] = [&modules](QWidget* owner) {
+    reports[rsKaikeiDataCSV] = [&modules](QWidget* owner) {
         TKaikeiDataCSVForm form(modules.Database(), Outputs(modules), owner);
         form.Execute();
     };
-    screens.ReportScreens[rsRealStockEditList] = [&modules](QWidget* owner) {
+    reports[rsRealStockEditList] = [&modules](QWidget* owner) {
         TRealStockEditListForm form(modules.Database(), owner);
         form.Execute();
     };

@@ -6,7 +6,6 @@
 #include "reports/cast/CompanionSalaryCSVExportForm.h"
 #include "reports/cast/ExportFormFixture.h"
 
-#include "app/MainScreenServices.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
 #include "app/controls/EditNumX.h"
@@ -16,6 +15,7 @@
 #include "platform/JapaneseText.h"
 #include "reports/ReportGrid.h"
 #include "reports/cast/CastReportScreens.h"
+#include "reports/ReportScreens.h"
 #include "reports/cast/CompanionExportAFiles.h"
 #include "reports/cast/CastGolden.h"
 #include "support/FormTestSupport.h"
@@ -157,10 +157,10 @@ TEST_F(CompanionExportATest, TheWorkTimeOptionIsSharedAndCutsPerDay)
 // export B with it.
 TEST_F(CompanionExportATest, RegisteredForTheMonthlyMenu)
 {
-    TMainScreenServices screens;
+    TReportScreens screens;
     RegisterCastReportScreens(screens, Modules());
-    for (const TReportScreen s : {rsCompanionSalaryCSVExport, rsCompanionSalaryCSVExportB})
-        EXPECT_TRUE(screens.ReportScreens.count(s) && screens.ReportScreens.at(s)) << int(s);
+    for (const TReportKey s : {rsCompanionSalaryCSVExport, rsCompanionSalaryCSVExportB})
+        EXPECT_NE(screens.Find(s), nullptr) << int(s);
 }
 
 // A nomination class no pay counter has (7) and a sundry kind beyond the three columns (150)

@@ -16,6 +16,7 @@
 #include "reports/RowsReport.h"
 #include "reports/daily/DailyGolden.h"
 #include "reports/daily/DailyReportScreens.h"
+#include "reports/ReportScreens.h"
 #include "support/ModalDriver.h"
 #include "support/ModulesFixture.h"
 #include "support/PageLook.h"
@@ -115,11 +116,12 @@ static void ExpectUnitWidths(const TReportGrid* grid, const std::vector<int>& un
 TEST_F(DailyListTest, TheScreensCountWriteAndPrint)
 {
     TMainScreenServices screens;
-    RegisterDailyReportScreens(screens, Modules());
+    TReportScreens reports;
+    RegisterDailyReportScreens(screens, reports, Modules());
     const QString path = TempFolder() + u"/list.csv"_s;
     QString proposed;
     QStringList texts;
-    DriveModal([&] { (*screens.ReportScreen(rsHibetsuDenpyou))(nullptr); }, {[&](QWidget* w) {
+    DriveModal([&] { (*reports.Find(rsHibetsuDenpyou))(nullptr); }, {[&](QWidget* w) {
                    auto* form = static_cast<TReportForm*>(w);
                    EXPECT_EQ(w->windowTitle(), u"日別伝票一覧"_s);
                    EXPECT_FALSE(form->PrintButton->isEnabled());
@@ -149,7 +151,7 @@ TEST_F(DailyListTest, TheScreensCountWriteAndPrint)
         EXPECT_TRUE(texts.contains(t)) << t.toStdString() << ": " << texts.join(u'|').toStdString();
 
     bool enabledWhenEmpty = false;
-    DriveModal([&] { (*screens.ReportScreen(rsCommentOrderList))(nullptr); }, {[&](QWidget* w) {
+    DriveModal([&] { (*reports.Find(rsCommentOrderList))(nullptr); }, {[&](QWidget* w) {
                    auto* form = static_cast<TReportForm*>(w);
                    EXPECT_EQ(form->CSVButton->text(), u"CSV"_s);
                    form->Day()->Setnum(2);

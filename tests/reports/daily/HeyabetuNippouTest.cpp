@@ -14,6 +14,7 @@
 #include "reportengine/PageText.h"
 #include "reports/RowsReport.h"
 #include "reports/daily/DailyReportScreens.h"
+#include "reports/ReportScreens.h"
 #include "support/ModalDriver.h"
 #include "support/ModulesFixture.h"
 #include "support/PageLook.h"
@@ -81,14 +82,15 @@ protected:
 TEST_F(HeyabetuNippouTest, TheDaysSalesPerTableOnAFour)
 {
     TMainScreenServices screens;
-    RegisterDailyReportScreens(screens, Modules());
-    ASSERT_NE(screens.ReportScreen(rsHeyabetuNippou), nullptr);
+    TReportScreens reports;
+    RegisterDailyReportScreens(screens, reports, Modules());
+    ASSERT_NE(reports.Find(rsHeyabetuNippou), nullptr);
     const QString grabs = qEnvironmentVariable("ORVAN_GRAB_DIR");
     const QString pdf = TempFolder() + u"/heyabetu.pdf"_s;
     QString first, second;
     int outputs = 0;
     bool printSetup = true;
-    DriveModal([&] { (*screens.ReportScreen(rsHeyabetuNippou))(nullptr); }, {[&](QWidget* w) {
+    DriveModal([&] { (*reports.Find(rsHeyabetuNippou))(nullptr); }, {[&](QWidget* w) {
                    auto* form = static_cast<TReportForm*>(w);
                    EXPECT_EQ(form->windowTitle(), u"テーブル別売上日報"_s);
                    form->Year()->Setnum(Friday.year());

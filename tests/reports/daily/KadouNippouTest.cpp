@@ -15,6 +15,7 @@
 #include "platform/JapaneseText.h"
 #include "reportengine/PrinterDevice.h"
 #include "reports/daily/DailyReportScreens.h"
+#include "reports/ReportScreens.h"
 #include "support/ModalDriver.h"
 #include "support/ModulesFixture.h"
 #include "support/MonthOfNights.h"
@@ -343,10 +344,11 @@ TEST_F(KadouNippouMonthTest, ANightOfTheMonthPrintedToAPdfReadsBack)
     ASSERT_GE(close, MonthVisitStart(night, 2).addSecs(120 * 60));
 
     TMainScreenServices screens;
-    RegisterDailyReportScreens(screens, Modules());
-    ASSERT_NE(screens.ReportScreen(rsKadouNippou), nullptr);
+    TReportScreens reports;
+    RegisterDailyReportScreens(screens, reports, Modules());
+    ASSERT_NE(reports.Find(rsKadouNippou), nullptr);
     const QString pdf = TempFolder() + u"/kadou.pdf"_s;
-    DriveModal([&] { (*screens.ReportScreen(rsKadouNippou))(nullptr); }, {[&](QWidget* w) {
+    DriveModal([&] { (*reports.Find(rsKadouNippou))(nullptr); }, {[&](QWidget* w) {
                    auto* form = static_cast<TKadouNippouForm*>(w);
                    form->MakePrinter = [&] { return std::make_unique<TQtPrinterDevice>(pdf); };
                    form->Year()->Setnum(night.year());

@@ -19,6 +19,7 @@
 #include "reports/RowsReport.h"
 #include "reports/daily/DailyGolden.h"
 #include "reports/daily/DailyReportScreens.h"
+#include "reports/ReportScreens.h"
 #include "support/ModalDriver.h"
 #include "support/FormTestSupport.h"
 #include "support/ModulesFixture.h"
@@ -85,11 +86,12 @@ protected:
     }
     void Open(const std::function<void(TReportForm&)>& step, TMainScreenServices& screens)
     {
-        RegisterDailyReportScreens(screens, Modules());
-        ASSERT_NE(screens.ReportScreen(rsKaikeiList), nullptr);
+        TReportScreens reports;
+        RegisterDailyReportScreens(screens, reports, Modules());
+        ASSERT_NE(reports.Find(rsKaikeiList), nullptr);
         // The accounting list asks for level 3.
         Exec(u"UPDATE \"PasswordList\" SET \"PasswordStr\" = 'high' WHERE \"Level\" = 3"_s);
-        DriveModal([&] { (*screens.ReportScreen(rsKaikeiList))(nullptr); }, {AnswerPassword(u"high"_s), [&](QWidget* w) {
+        DriveModal([&] { (*reports.Find(rsKaikeiList))(nullptr); }, {AnswerPassword(u"high"_s), [&](QWidget* w) {
                        auto* form = static_cast<TReportForm*>(w);
                        form->Year()->Setnum(Friday.year());
                        form->Month()->Setnum(Friday.month());

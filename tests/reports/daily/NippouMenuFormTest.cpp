@@ -27,12 +27,11 @@ protected:
         }
     }
     // Every daily report registered, each counting its showings.
-    void RegisterAll()
+    void RegisterAll(TReportScreens& screens)
     {
-        for (int n = 1; n <= NippouScreenCount; ++n)
-            Screens.ReportScreens[TReportScreen(rsNippou + n)] = [this, n](QWidget*) { Opened.push_back(n); };
+        for (const TReportKeyRow& row : ReportKeyTable)
+            if (row.Menu == rmNippou) screens[row.Key] = [this, n = row.Button](QWidget*) { Opened.push_back(n); };
     }
-    TMainScreenServices Screens;
     std::vector<int> Opened;
 };
 
@@ -53,10 +52,10 @@ TEST_F(NippouMenuFormTest, ButtonsFollowTheRegistryAndTheTerminal)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Case);
-        Screens.ReportScreens.clear();
-        if (c.Registered) RegisterAll();
+        TReportScreens screens;
+        if (c.Registered) RegisterAll(screens);
         Opened.clear();
-        TNippouMenuForm menu(Screens, c.Mode);
+        TNippouMenuForm menu(screens, c.Mode);
         ShowActive(menu);
         EXPECT_EQ(menu.windowTitle(), u"日報印刷"_s);
         for (int n : c.Enabled) EXPECT_TRUE(menu.SpeedButton(n)->isEnabled()) << n;
@@ -78,12 +77,13 @@ TEST_F(NippouMenuFormTest, CaptionsAndAButtonBackAfterItsScreen)
 {
     bool disabledWhileOpen = false;
     TNippouMenuForm* shown = nullptr;
-    Screens.ReportScreens[rsSoukatuNippouNew] = [&](QWidget* owner) {
+    TReportScreens screens;
+    screens[rsSoukatuNippouNew] = [&](QWidget* owner) {
         disabledWhileOpen = owner == shown && !shown->SpeedButton(16)->isEnabled();
     };
-    Screens.ReportScreens[rsSoukatuNippou] = [](QWidget*) { throw std::runtime_error("売上総括日報 failed"); };
+    screens[rsSoukatuNippou] = [](QWidget*) { throw std::runtime_error("売上総括日報 failed"); };
     TPromptsInstalled prompts;
-    TNippouMenuForm menu(Screens, tmNormal);
+    TNippouMenuForm menu(screens, tmNormal);
     shown = &menu;
     ShowActive(menu);
     const std::vector<std::pair<int, QString>> captions{

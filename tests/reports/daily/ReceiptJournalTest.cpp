@@ -23,6 +23,7 @@
 #include "reportengine/StandardPreviewInstalled.h"
 #include "reports/daily/DailyListHeading.h"
 #include "reports/daily/DailyReportScreens.h"
+#include "reports/ReportScreens.h"
 #include "support/ModalDriver.h"
 #include "support/ModulesFixture.h"
 #include "support/PageLook.h"
@@ -69,6 +70,7 @@ protected:
     TScreenGuard FScreen;
     TPinnedClock FClock{QDateTime(Friday.addDays(1), QTime(10, 0))};
     TMainScreenServices FScreens;
+    TReportScreens FReports;
 
     TDataModulesSettings ModulesSettings() const override
     {
@@ -100,7 +102,7 @@ protected:
     void SetUp() override
     {
         TModulesFixture::SetUp();
-        RegisterDailyReportScreens(FScreens, Modules());
+        RegisterDailyReportScreens(FScreens, FReports, Modules());
     }
     QString Separator() const { return QString(Modules().Receipts().CharCount(), u'='); }
 
@@ -115,7 +117,7 @@ protected:
                const std::function<void(TReceiptJournalForm&)>& onScreen = {})
     {
         TRun run;
-        DriveModal([&] { (*FScreens.ReportScreen(rsReceiptJournal))(nullptr); }, {[&](QWidget* w) {
+        DriveModal([&] { (*FReports.Find(rsReceiptJournal))(nullptr); }, {[&](QWidget* w) {
                        auto* form = static_cast<TReceiptJournalForm*>(w);
                        form->Year()->Setnum(day.year());
                        form->Month()->Setnum(day.month());
@@ -238,7 +240,7 @@ TEST_F(ReceiptJournalTest, ALongDayRunsDownThreeColumnsAPage)
 
 TEST_F(ReceiptJournalTest, TheScreenAtTheDesignSize)
 {
-    DriveModal([&] { (*FScreens.ReportScreen(rsReceiptJournal))(nullptr); }, {[&](QWidget* w) {
+    DriveModal([&] { (*FReports.Find(rsReceiptJournal))(nullptr); }, {[&](QWidget* w) {
                    auto* form = static_cast<TReceiptJournalForm*>(w);
                    EXPECT_EQ(form->windowTitle(), u"レシートジャーナル印刷"_s);
                    EXPECT_EQ(form->PrintButton->text(), u"印刷"_s);
@@ -274,7 +276,7 @@ TEST_F(ReceiptJournalTest, ThePreviewOffersNoPrintOfItsOwnAndClosesWithItsCaptio
         }
         window->close();
     });
-    DriveModal([&] { (*FScreens.ReportScreen(rsReceiptJournal))(nullptr); }, {[&](QWidget* w) {
+    DriveModal([&] { (*FReports.Find(rsReceiptJournal))(nullptr); }, {[&](QWidget* w) {
                    auto* form = static_cast<TReceiptJournalForm*>(w);
                    form->Year()->Setnum(Friday.year());
                    form->Month()->Setnum(Friday.month());
@@ -324,7 +326,7 @@ TEST_F(ReceiptJournalTest, ThePreviewOfALongDayTakesTheUsersClicksWhileItsPagesA
             return;   // the list may hold windows the close has freed
         }
     });
-    DriveModal([&] { (*FScreens.ReportScreen(rsReceiptJournal))(nullptr); }, {[&](QWidget* w) {
+    DriveModal([&] { (*FReports.Find(rsReceiptJournal))(nullptr); }, {[&](QWidget* w) {
                    auto* form = static_cast<TReceiptJournalForm*>(w);
                    form->Year()->Setnum(Friday.year());
                    form->Month()->Setnum(Friday.month());

@@ -8,6 +8,7 @@
 
 #include "reports/daily/BackPointNippou2Form.h"
 #include "reports/daily/DailyReportScreens.h"
+#include "reports/ReportScreens.h"
 #include "reports/daily/HibaraiListNippouForm.h"
 #include "reports/daily/HibetuOrderBackPrintForm.h"
 #include "reports/daily/ReceiptPrintForm.h"
@@ -45,6 +46,7 @@ class ReceiptReportFormsTest : public TModulesFixture {
 protected:
     TScreenGuard FScreen;
     TMainScreenServices FScreens;
+    TReportScreens FReports;
 
     TDataModulesSettings ModulesSettings() const override
     {
@@ -72,7 +74,7 @@ protected:
     void SetUp() override
     {
         TModulesFixture::SetUp();
-        RegisterDailyReportScreens(FScreens, Modules());
+        RegisterDailyReportScreens(FScreens, FReports, Modules());
     }
     static void Prepare(TNippouBaseForm& form)
     {
@@ -89,17 +91,17 @@ protected:
     }
     // Opens the screen of key, runs step on it, and closes it unless the step did. password:
     // the screen asks for it first.
-    void Open(TReportScreen key, const std::function<void(QWidget*)>& step, const QString& password = {})
+    void Open(TReportKey key, const std::function<void(QWidget*)>& step, const QString& password = {})
     {
-        ASSERT_NE(FScreens.ReportScreen(key), nullptr);
+        ASSERT_NE(FReports.Find(key), nullptr);
         std::deque<TModalStep> steps{[&](QWidget* w) {
             step(w);
             if (w->isVisible()) static_cast<QDialog*>(w)->reject();
         }};
         if (!password.isEmpty()) steps.push_front(AnswerPassword(password));
-        DriveModal([&] { (*FScreens.ReportScreen(key))(nullptr); }, std::move(steps));
+        DriveModal([&] { (*FReports.Find(key))(nullptr); }, std::move(steps));
     }
-    void Print(TReportScreen key)
+    void Print(TReportKey key)
     {
         Open(key, [](QWidget* w) {
             Prepare(*static_cast<TNippouBaseForm*>(w));

@@ -16,6 +16,7 @@
 #include "reports/RowsReport.h"
 #include "support/FormTestSupport.h"
 #include "reports/daily/DailyReportScreens.h"
+#include "reports/ReportScreens.h"
 #include "support/ModalDriver.h"
 #include "support/ModulesFixture.h"
 #include "support/PageLook.h"
@@ -60,10 +61,11 @@ protected:
 TEST_F(ReigaiDisplayFormTest, TheDaysRecordsListedAndPrinted)
 {
     TMainScreenServices screens;
-    RegisterDailyReportScreens(screens, Modules());
+    TReportScreens reports;
+    RegisterDailyReportScreens(screens, reports, Modules());
     QStringList memos, texts;
     const QString pdf = TempFolder() + u"/reigai.pdf"_s;
-    DriveModal([&] { (*screens.ReportScreen(rsReigaiDisplay))(nullptr); }, {[&](QWidget* w) {
+    DriveModal([&] { (*reports.Find(rsReigaiDisplay))(nullptr); }, {[&](QWidget* w) {
                    auto* form = static_cast<TReportForm*>(w);
                    EXPECT_EQ(w->windowTitle(), u"例外処理日報"_s);
                    memos = Column(form->DBGrid1, 2);
@@ -91,7 +93,7 @@ TEST_F(ReigaiDisplayFormTest, TheDaysRecordsListedAndPrinted)
     QStringList persons, kinds;
     // The attendance exceptions ask for level 3.
     Exec(u"UPDATE \"PasswordList\" SET \"PasswordStr\" = 'high' WHERE \"Level\" = 3"_s);
-    DriveModal([&] { (*screens.ReportScreen(rsKintaiReigaiDisplay))(nullptr); }, {AnswerPassword(u"high"_s), [&](QWidget* w) {
+    DriveModal([&] { (*reports.Find(rsKintaiReigaiDisplay))(nullptr); }, {AnswerPassword(u"high"_s), [&](QWidget* w) {
                    auto* form = static_cast<TReportForm*>(w);
                    EXPECT_EQ(w->windowTitle(), u"出退勤例外処理記録"_s);
                    kinds = Column(form->DBGrid1, 1);

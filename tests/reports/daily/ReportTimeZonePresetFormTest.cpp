@@ -3,6 +3,7 @@
 // failing write is shown and the screen stays open with the times as typed.
 
 #include "reports/daily/DailyReportScreens.h"
+#include "reports/ReportScreens.h"
 #include "reports/daily/ReportTimeZonePresetForm.h"
 
 #include "app/MainScreenServices.h"
@@ -25,12 +26,12 @@ protected:
     void SetUp() override
     {
         TFormTest::SetUp();
-        RegisterDailyReportScreens(Screens, Modules());
+        RegisterDailyReportScreens(Screens, Reports, Modules());
     }
     // Opens the screen through its registry entry and runs steps on it.
     void Open(std::deque<TModalStep> steps)
     {
-        const TReportScreenOpen* open = Screens.ReportScreen(rsReportTimeZonePreset);
+        const TReportScreenOpen* open = Reports.Find(rsReportTimeZonePreset);
         ASSERT_NE(open, nullptr);
         DriveModal([&] { (*open)(nullptr); }, std::move(steps));
     }
@@ -66,6 +67,7 @@ protected:
     }
 
     TMainScreenServices Screens;
+    TReportScreens Reports;
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "reports/ReportGrid.h"
 #include "reports/RowsReport.h"
 #include "reports/daily/DailyReportScreens.h"
+#include "reports/ReportScreens.h"
 #include "support/ModalDriver.h"
 #include "support/ModulesFixture.h"
 #include "support/PageLook.h"
@@ -58,7 +59,8 @@ protected:
 TEST_F(ReserveListFormTest, TheDaysReservationsListedAndPrinted)
 {
     TMainScreenServices screens;
-    RegisterDailyReportScreens(screens, Modules());
+    TReportScreens reports;
+    RegisterDailyReportScreens(screens, reports, Modules());
     ASSERT_TRUE(screens.OperationScreens[omReserveList]);
     QStringList names, texts, faults, cut;
     DriveModal([&] { screens.OperationScreens[omReserveList](nullptr); }, {[&](QWidget* w) {

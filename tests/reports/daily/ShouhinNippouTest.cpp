@@ -14,6 +14,7 @@
 #include "reportengine/PageText.h"
 #include "reports/daily/ShouhinNippouBRForm.h"
 #include "reports/daily/DailyReportScreens.h"
+#include "reports/ReportScreens.h"
 #include "support/ModalDriver.h"
 #include "support/ModulesFixture.h"
 #include "support/PageLook.h"
@@ -102,10 +103,11 @@ TEST_F(ShouhinNippouTest, TheDaysProductsOnAFourPages)
 
     const TPinnedClock clock(QDateTime(Friday.addDays(1), QTime(10, 0)));
     TMainScreenServices screens;
-    RegisterDailyReportScreens(screens, Modules());
-    ASSERT_NE(screens.ReportScreen(rsShouhinNippou), nullptr);
+    TReportScreens reports;
+    RegisterDailyReportScreens(screens, reports, Modules());
+    ASSERT_NE(reports.Find(rsShouhinNippou), nullptr);
     QStringList texts;
-    DriveModal([&] { (*screens.ReportScreen(rsShouhinNippou))(nullptr); }, {[&](QWidget* w) {
+    DriveModal([&] { (*reports.Find(rsShouhinNippou))(nullptr); }, {[&](QWidget* w) {
                    auto* form = static_cast<TShouhinNippouForm*>(w);
                    EXPECT_EQ(form->windowTitle(), u"商品売上日報"_s);
                    form->Year()->Setnum(Friday.year());

@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "reports/daily/DailyGolden.h"
 #include "reports/daily/DailyReportScreens.h"
+#include "reports/ReportScreens.h"
 #include "devices/PrintQueue.h"
 #include "support/ModalDriver.h"
 #include "support/DeviceScreenFixture.h"
@@ -110,7 +111,8 @@ TEST_F(SimulationTest, WhatIfRuns)
 TEST_F(SimulationTest, TheScreenPrintsWithCtrlShiftP)
 {
     TMainScreenServices screens;
-    RegisterDailyReportScreens(screens, Modules());
+    TReportScreens reports;
+    RegisterDailyReportScreens(screens, reports, Modules());
     ASSERT_TRUE(screens.OperationScreens[omSalesSimulation]);
     QString perParty;
     DriveModal([&] { screens.OperationScreens[omSalesSimulation](nullptr); }, {[&](QWidget* w) {

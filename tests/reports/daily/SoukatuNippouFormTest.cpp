@@ -22,6 +22,7 @@
 #include "reportengine/StandardPreview.h"
 #include "app/MainScreenServices.h"
 #include "reports/daily/DailyReportScreens.h"
+#include "reports/ReportScreens.h"
 #include "reports/daily/SoukatuNippou2BRForm.h"
 #include "reports/daily/SoukatuNippouBRForm.h"
 #include "support/ModalDriver.h"
@@ -189,13 +190,14 @@ TEST_F(SoukatuNippouFormTest, MailTextFailuresAndTheFrontSaleTerminal)
 TEST_F(SoukatuNippouFormTest, TheDailyMenusButtonsFourAndSixteenOpenIt)
 {
     TMainScreenServices screens;
-    RegisterDailyReportScreens(screens, Modules());
+    TReportScreens reports;
+    RegisterDailyReportScreens(screens, reports, Modules());
     for (const auto& [key, title, receipt] : {std::tuple{rsSoukatuNippou, u"売上総括日報"_s, false},
                                               std::tuple{rsSoukatuNippouNew, u"売上総括日報(新)"_s, true}}) {
-        ASSERT_NE(screens.ReportScreen(key), nullptr);
+        ASSERT_NE(reports.Find(key), nullptr);
         QString shown;
         bool receiptShown = !receipt;
-        DriveModal([&] { (*screens.ReportScreen(key))(nullptr); }, {[&](QWidget* w) {
+        DriveModal([&] { (*reports.Find(key))(nullptr); }, {[&](QWidget* w) {
                        shown = w->windowTitle();
                        receiptShown = Button(w, u"ReceiptButton"_s)->isVisible();
                        static_cast<QDialog*>(w)->reject();
@@ -208,10 +210,11 @@ TEST_F(SoukatuNippouFormTest, TheDailyMenusButtonsFourAndSixteenOpenIt)
 TEST_F(SoukatuNippouFormTest, TheReceiptSummaryPrintsAndShowsThroughTheDailyMenusButtonOne)
 {
     TMainScreenServices screens;
-    RegisterDailyReportScreens(screens, Modules());
-    ASSERT_NE(screens.ReportScreen(rsReceiptNippou), nullptr);
+    TReportScreens reports;
+    RegisterDailyReportScreens(screens, reports, Modules());
+    ASSERT_NE(reports.Find(rsReceiptNippou), nullptr);
     QString shown, memo;
-    DriveModal([&] { (*screens.ReportScreen(rsReceiptNippou))(nullptr); }, {[&](QWidget* w) {
+    DriveModal([&] { (*reports.Find(rsReceiptNippou))(nullptr); }, {[&](QWidget* w) {
                    auto* form = static_cast<TReceiptNippouForm*>(w);
                    shown = w->windowTitle();
                    Prepare(*form);
@@ -256,9 +259,10 @@ TEST_F(SoukatuNippouFormTest, ProductSalesPrintForTheDayAndPerTickedZoneThroughB
     data.MenuItem({.Code = 5, .Name = u"ビール"_s, .Price = Currency(800), .UriageCode = 10});
     data.UriageOrder(1, {.MenuCode = 5, .Quantity = 2, .Price = Currency(800), .DateTime = QDateTime(Day, QTime(20, 0))});
     TMainScreenServices screens;
-    RegisterDailyReportScreens(screens, Modules());
+    TReportScreens reports;
+    RegisterDailyReportScreens(screens, reports, Modules());
 
-    DriveModal([&] { (*screens.ReportScreen(rsShouhinReceiptNippou))(nullptr); }, {[&](QWidget* w) {
+    DriveModal([&] { (*reports.Find(rsShouhinReceiptNippou))(nullptr); }, {[&](QWidget* w) {
                    auto* form = static_cast<TShouhinReceiptNippouForm*>(w);
                    EXPECT_EQ(w->windowTitle(), u"商品売上日報(ﾚｼｰﾄ)"_s);
                    Prepare(*form);
@@ -267,7 +271,7 @@ TEST_F(SoukatuNippouFormTest, ProductSalesPrintForTheDayAndPerTickedZoneThroughB
                }});
     QStringList captions;
     std::vector<bool> enabled;
-    DriveModal([&] { (*screens.ReportScreen(rsShouhinReceiptNippou2))(nullptr); }, {[&](QWidget* w) {
+    DriveModal([&] { (*reports.Find(rsShouhinReceiptNippou2))(nullptr); }, {[&](QWidget* w) {
                    auto* form = static_cast<TShouhinReceiptNippouForm*>(w);
                    EXPECT_EQ(w->windowTitle(), u"時間帯別商品日報"_s);
                    for (QCheckBox* c : form->ZoneCheck) {

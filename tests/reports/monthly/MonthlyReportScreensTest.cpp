@@ -31,7 +31,7 @@ protected:
         TFormTest::SetUp();
         RegisterMonthlyReportScreens(Screens, Modules());
     }
-    TMainScreenServices Screens;
+    TReportScreens Screens;
 };
 
 } // namespace
@@ -49,7 +49,7 @@ TEST_F(MonthlyReportScreensTest, EachShowingWorksOnAModuleOfItsOwn)
     };
     std::vector<TShowing> showings;
     bool fail = false;
-    Screens.ReportScreens[rsHibetuGeppou] = GeppouScreen(Modules(), [&](TGeppouDataModule& geppou, QWidget*) {
+    Screens[rsHibetuGeppou] = GeppouScreen(Modules(), [&](TGeppouDataModule& geppou, QWidget*) {
         TShowing showing{.RowsAtOpen = geppou.HibetuGeppouTable().size()};
         EXPECT_TRUE(geppou.CalcHibetuGeppou(first, last));
         showing.RowsAfterRun = geppou.HibetuGeppouTable().size();
@@ -59,7 +59,7 @@ TEST_F(MonthlyReportScreensTest, EachShowingWorksOnAModuleOfItsOwn)
     TPromptsInstalled prompts;
 
     // The menu through its registry entry, button 2 by its number and Enter.
-    const TReportScreenOpen* open = Screens.ReportScreen(rsGeppouMenu);
+    const TReportScreenOpen* open = Screens.Find(rsGeppouMenu);
     ASSERT_NE(open, nullptr);
     DriveModal([&] { (*open)(nullptr); }, {[&](QWidget* modal) {
                    auto* menu = qobject_cast<TGeppouMenuForm*>(modal);

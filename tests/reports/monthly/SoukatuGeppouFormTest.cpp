@@ -6,7 +6,6 @@
 
 #include "reports/monthly/SoukatuGeppouForm.h"
 
-#include "app/MainScreenServices.h"
 #include "app/controls/EditNumX.h"
 #include "devices/PrintQueue.h"
 #include "devices/ReceiptModule.h"
@@ -62,20 +61,20 @@ protected:
 
 TEST_F(SoukatuGeppouFormTest, TheMenusButtonsThreeAndNineteenOpenBothModes)
 {
-    TMainScreenServices screens;
+    TReportScreens screens;
     RegisterMonthlyReportScreens(screens, Modules());
     struct TCase {
-        TReportScreen Key;
+        TReportKey Key;
         QString Title;
         bool ReceiptAndCsv;
         QString Grab;
     };
     for (const TCase& c : {TCase{rsSoukatuGeppou, u"売上総括月報"_s, false, u"SoukatuGeppouForm.png"_s},
                            TCase{rsSoukatuGeppouNew, u"売上総括月報(新)"_s, true, u"SoukatuGeppouFormNew.png"_s}}) {
-        ASSERT_NE(screens.ReportScreen(c.Key), nullptr);
+        ASSERT_NE(screens.Find(c.Key), nullptr);
         QString shown;
         std::vector<bool> visible;
-        DriveModal([&] { (*screens.ReportScreen(c.Key))(nullptr); }, {[&](QWidget* w) {
+        DriveModal([&] { (*screens.Find(c.Key))(nullptr); }, {[&](QWidget* w) {
                        shown = w->windowTitle();
                        for (const char* b : {"ReceiptButton", "CSVButton", "PrintButton", "CloseButton"})
                            visible.push_back(Button(w, QString::fromLatin1(b))->isVisible());

@@ -105,11 +105,11 @@ protected:
 
 TEST_F(StoreListFormsTest, TheMonthlyMenuLeadsToEveryList)
 {
-    TMainScreenServices screens;
+    TReportScreens screens;
     RegisterMonthlyReportScreens(screens, Modules());
-    for (TReportScreen s : {rsUrikakeGeppou, rsJissekiShuukei, rsGuideReport, rsDeleteReceiptList, rsReceiptPrintLog,
+    for (TReportKey s : {rsUrikakeGeppou, rsJissekiShuukei, rsGuideReport, rsDeleteReceiptList, rsReceiptPrintLog,
                             rsHibetsuKeihiGeppou, rsMishuukinList, rsKaikeiDataCSV, rsRealStockEditList})
-        EXPECT_NE(screens.ReportScreen(s), nullptr) << int(s);
+        EXPECT_NE(screens.Find(s), nullptr) << int(s);
 }
 
 TEST_F(StoreListFormsTest, ResultsSummaryOpensCollapsedAndShowsItsLines)
