@@ -6,10 +6,10 @@
 #include "platform/CsvWriter.h"
 #include "platform/db/TransactionScope.h"
 #include "reports/ReportGrid.h"
+#include "reports/ReportOutput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QPushButton>
 #include <QTableView>
 
@@ -55,9 +55,7 @@ TCastPayForm::TCastPayForm(const QString& name, const QString& caption, TDatabas
     }
     FOmitDaily = FSettings.GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false);
     CheckBox1->setChecked(FOmitDaily);
-    AskCsvPath = [](QWidget* owner, const QString& proposed) {
-        return QFileDialog::getSaveFileName(owner, QString(), proposed, u"CSVファイル (*.csv)"_s);
-    };
+    AskCsvPath = CsvPathFromDialog;
     connect(CalcButton, &QPushButton::clicked, this, &TCastPayForm::Calc);
     connect(CompanionComboBox, &QComboBox::currentIndexChanged, this, &TCastPayForm::Calc);
     connect(CSVButton, &QPushButton::clicked, this, &TCastPayForm::SaveCsv);

@@ -2,15 +2,15 @@
 
 #include "app/PromptService.h"
 #include "platform/CsvWriter.h"
+#include "reports/ReportOutput.h"
 
-#include <QFileDialog>
 
 using namespace Qt::StringLiterals;
 
 TAskCsvPath CsvSaveDialog()
 {
     return [](QWidget* owner, const QString& proposed) {
-        QString path = QFileDialog::getSaveFileName(owner, QString(), proposed, u"CSVファイル (*.csv)"_s);
+        QString path = CsvPathFromDialog(owner, proposed);
         if (!path.isEmpty() && !path.endsWith(u".csv"_s, Qt::CaseInsensitive)) path += u".csv"_s;
         return path;
     };

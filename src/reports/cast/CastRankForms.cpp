@@ -9,12 +9,12 @@
 #include "platform/DateText.h"
 #include "platform/db/TransactionScope.h"
 #include "reports/ReportGrid.h"
+#include "reports/ReportOutput.h"
 #include "reports/cast/CastRankPages.h"
 #include "reports/cast/JoshiRankReport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 
@@ -23,9 +23,7 @@ using namespace Qt::StringLiterals;
 TCastReportOutputs TCastReportOutputs::Standard(const QString& storeLine)
 {
     TCastReportOutputs outputs;
-    outputs.AskCsvPath = [](QWidget* owner, const QString& proposed) {
-        return QFileDialog::getSaveFileName(owner, QString(), proposed, u"CSVファイル (*.csv)"_s);
-    };
+    outputs.AskCsvPath = CsvPathFromDialog;
     outputs.Output = [](TBandReport& report) { OutputBandReport(report, TReportOutputs::Preview, {}); };
     outputs.StoreLine = storeLine;
     return outputs;

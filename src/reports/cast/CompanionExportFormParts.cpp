@@ -6,18 +6,12 @@
 #include "platform/CsvWriter.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
 namespace CastExport {
-
-QString AskCsvPathByDialog(QWidget* owner, const QString& proposed)
-{
-    return QFileDialog::getSaveFileName(owner, QString(), proposed, u"CSVファイル (*.csv)"_s);
-}
 
 QCheckBox* OptionBox(QWidget* parent, const QString& text, const char* name, int x, int y, int width)
 {

@@ -38,8 +38,6 @@ private:
 
 // The file a CSV goes to, the proposed name given; empty: none.
 using TAskCsvPath = std::function<QString(QWidget* owner, const QString& proposed)>;
-// The save dialog: "CSVファイル|*.csv", asking before an existing file is replaced.
-QString AskCsvPathByDialog(QWidget* owner, const QString& proposed);
 
 QCheckBox* OptionBox(QWidget* parent, const QString& text, const char* name, int x, int y, int width = 350);
 QPushButton* ToolButton(QWidget* parent, const QString& text, const char* name, int x, int width);

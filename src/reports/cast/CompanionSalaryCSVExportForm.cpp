@@ -6,6 +6,7 @@
 #include "app/SystemPresetDataModule.h"
 #include "platform/CsvWriter.h"
 #include "reports/ReportGrid.h"
+#include "reports/ReportOutput.h"
 #include "reports/cast/CompanionExportAFiles.h"
 #include "reports/cast/CompanionExportText.h"
 
@@ -33,7 +34,7 @@ TCompanionSalaryCSVExportForm::TCompanionSalaryCSVExportForm(TDatabase& db, TGep
     FExport.LoadCasts();
     StringGrid1->SetTable(ExportA::Grid(FExport, false));
 
-    AskCsvPath = AskCsvPathByDialog;
+    AskCsvPath = CsvPathFromDialog;
     connect(CalcButton, &QPushButton::clicked, this, &TCompanionSalaryCSVExportForm::CalcButtonClick);
     connect(CSVButton, &QPushButton::clicked, this, &TCompanionSalaryCSVExportForm::CSVButtonClick);
 }

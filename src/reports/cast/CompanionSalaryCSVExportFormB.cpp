@@ -8,6 +8,7 @@
 #include "app/controls/EditNumX.h"
 #include "platform/CsvWriter.h"
 #include "reports/ReportGrid.h"
+#include "reports/ReportOutput.h"
 #include "reports/cast/CompanionExportFormParts.h"
 #include "reports/cast/CompanionExportText.h"
 
@@ -110,7 +111,7 @@ TCompanionSalaryCSVExportFormB::TCompanionSalaryCSVExportFormB(TDatabase& db, TG
     CheckBox4->setChecked(local->GetRegFiler(DisplayHourlyWageItem).AsBoolean());
     SetGridTitles();
 
-    AskCsvPath = AskCsvPathByDialog;
+    AskCsvPath = CsvPathFromDialog;
     connect(CalcButton, &QPushButton::clicked, this, &TCompanionSalaryCSVExportFormB::CalcButtonClick);
     connect(CSVButton, &QPushButton::clicked, this, &TCompanionSalaryCSVExportFormB::CSVButtonClick);
     connect(IndividualCSVButton, &QPushButton::clicked, this, &TCompanionSalaryCSVExportFormB::IndividualCSVButtonClick);

@@ -4,9 +4,9 @@
 #include "app/SystemPresetDataModule.h"
 #include "platform/CsvWriter.h"
 #include "reports/ReportGrid.h"
+#include "reports/ReportOutput.h"
 
 #include <QButtonGroup>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -51,9 +51,7 @@ TPointReportForm::TPointReportForm(const QString& name, const QString& caption,
     Grid = new TReportGrid(this);
     Grid->setObjectName(u"StringGrid1"_s);
     Grid->setGeometry(8, 84, 1350, 676);
-    AskCsvPath = [](QWidget* owner, const QString& proposed) {
-        return QFileDialog::getSaveFileName(owner, QString(), proposed, u"CSVファイル (*.csv)"_s);
-    };
+    AskCsvPath = CsvPathFromDialog;
     connect(CalcButton, &QPushButton::clicked, this, &TPointReportForm::Calc);
     connect(CSVButton, &QPushButton::clicked, this, &TPointReportForm::SaveCsv);
     connect(group, &QButtonGroup::idClicked, this, &TPointReportForm::KindClicked);

@@ -1,8 +1,8 @@
 #include "reports/daily/HibaraiListNippouForm.h"
 
 #include "platform/CsvWriter.h"
+#include "reports/ReportOutput.h"
 
-#include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,9 +24,7 @@ THibaraiListNippouForm::THibaraiListNippouForm(TDatabase& db, TSoukatuOutputs ou
     StaffRadio->setGeometry(144, ButtonTop + 52, 120, 28);
     Finish(700);
     Memo = AddHiddenMemo(ButtonTop + 88);
-    ChooseCsvFile = [this](const QString& proposed) {
-        return QFileDialog::getSaveFileName(this, QString(), proposed, u"CSVファイル (*.csv)"_s);
-    };
+    ChooseCsvFile = [this](const QString& proposed) { return CsvPathFromDialog(this, proposed); };
     connect(PrintButton, &QPushButton::clicked, this, [this] {
         Run([this] { Queue(HibaraiReceiptText(Text(), ReadHibarai(Db(), Date(), Kind()), Kind(), Date())); });
     });

@@ -8,6 +8,7 @@
 #include "devices/ReceiptModule.h"
 #include "platform/CsvWriter.h"
 #include "model/ReportTimeZones.h"
+#include "reports/ReportOutput.h"
 #include "reports/daily/DailyListHeading.h"
 #include "reports/daily/SoukatuNippou2BRForm.h"
 #include "reports/daily/SoukatuNippouBRForm.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <array>
-#include <QFileDialog>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -45,9 +45,7 @@ TSoukatuNippouForm::TSoukatuNippouForm(TDatabase& db, TSoukatuOutputs outputs, Q
     connect(ReceiptButton, &QPushButton::clicked, this, [this] { ButtonClick(Receipt); });
     connect(CSVButton, &QPushButton::clicked, this, [this] { ButtonClick(Csv); });
 
-    ChooseCsvFile = [this](const QString& proposed) {
-        return QFileDialog::getSaveFileName(this, QString(), proposed, u"CSVファイル (*.csv)"_s);
-    };
+    ChooseCsvFile = [this](const QString& proposed) { return CsvPathFromDialog(this, proposed); };
     ShowLayout = [](TSoukatuNippou2BRForm& layout) { layout.Output(TSoukatuNippou2BRForm::Preview); };
     ShowOldLayout = [](TSoukatuNippouBRForm& layout) { layout.Output(TSoukatuNippouBRForm::Preview); };
 }

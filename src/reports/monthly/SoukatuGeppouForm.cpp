@@ -8,12 +8,12 @@
 #include "devices/ReceiptModule.h"
 #include "platform/CsvWriter.h"
 #include "platform/DateText.h"
+#include "reports/ReportOutput.h"
 #include "reports/daily/SoukatuNippou2BRForm.h"
 #include "reports/monthly/SoukatuGeppouBRForm.h"
 #include "reports/monthly/SoukatuGeppouOutput.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QPushButton>
 #include <array>
 
@@ -61,9 +61,7 @@ TSoukatuGeppouForm::TSoukatuGeppouForm(TDatabase& db, TSoukatuOutputs outputs, Q
     connect(ReceiptButton, &QPushButton::clicked, this, [this] { ButtonClick(Receipt); });
     connect(CSVButton, &QPushButton::clicked, this, [this] { ButtonClick(Csv); });
 
-    ChooseCsvFile = [this](const QString& proposed) {
-        return QFileDialog::getSaveFileName(this, QString(), proposed, u"CSVファイル (*.csv)"_s);
-    };
+    ChooseCsvFile = [this](const QString& proposed) { return CsvPathFromDialog(this, proposed); };
     ShowLayout = [](TSoukatuNippou2BRForm& layout) { layout.Output(TSoukatuNippou2BRForm::Preview); };
     ShowPage = [](TSoukatuGeppouBRForm& page) { page.Output(TSoukatuGeppouBRForm::Preview); };
 }

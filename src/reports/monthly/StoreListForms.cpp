@@ -13,6 +13,7 @@
 #include "platform/DateText.h"
 #include "platform/JapaneseText.h"
 #include "reports/ReportGrid.h"
+#include "reports/ReportOutput.h"
 #include "reports/RowsReport.h"
 #include "reports/monthly/HibetsuKeihiGeppouBRForm.h"
 #include "reports/monthly/KaikeiDataCsv.h"
@@ -21,7 +22,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,9 +35,7 @@ using namespace Qt::StringLiterals;
 TStoreListOutputs TStoreListOutputs::Standard()
 {
     TStoreListOutputs outputs;
-    outputs.AskCsvPath = [](QWidget* owner, const QString& proposed) {
-        return QFileDialog::getSaveFileName(owner, QString(), proposed, u"CSVファイル (*.csv)"_s);
-    };
+    outputs.AskCsvPath = CsvPathFromDialog;
     outputs.Output = [](TBandReport& report) { OutputBandReport(report, TReportOutputs::Preview, {}); };
     return outputs;
 }

@@ -5,8 +5,8 @@
 #include "app/controls/NamedButton.h"
 #include "platform/CsvWriter.h"
 #include "reports/ReportGrid.h"
+#include "reports/ReportOutput.h"
 
-#include <QFileDialog>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -29,9 +29,7 @@ TZanteiSonnekiForm::TZanteiSonnekiForm(TDatabase& db, TCastDayPays pays, QWidget
     Grid->SetTable(ZanteiSonnekiTable(FResult));
     connect(CalcButton, &QPushButton::clicked, this, [this] { CalcButtonClick(); });
     connect(CSVButton, &QPushButton::clicked, this, [this] { CSVButtonClick(); });
-    ChooseCsvFile = [this](const QString& proposed) {
-        return QFileDialog::getSaveFileName(this, QString(), proposed, u"CSVファイル (*.csv)"_s);
-    };
+    ChooseCsvFile = [this](const QString& proposed) { return CsvPathFromDialog(this, proposed); };
 }
 
 void TZanteiSonnekiForm::CalcButtonClick()
