@@ -6,6 +6,7 @@
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
 #include "platform/Clock.h"
+#include "platform/db/ExecuteBlock.h"
 #include "platform/db/TransactionScope.h"
 
 #include <map>
@@ -54,37 +55,32 @@ std::vector<TOrderGroup> TOrderReceiptModule::ReadGroups(const QString& sql, int
 
 void TOrderReceiptModule::PrintOrderReceipt(int Rptr)
 {
-    const std::vector<TOrderGroup> groups = ReadGroups(
-        u"SELECT \"Code\", \"Price\", \"Comment\", SUM(\"Quantity\") AS \"Quantity\" FROM \"OrderTemp\" "
-        u"WHERE \"ClientNo\" = :KeyNo GROUP BY \"Code\", \"Price\", \"Comment\" ORDER BY \"Code\""_s,
-        FClientNo);
+    PrintOrderReceipt(Rptr, ReadGroups(u"SELECT \"Code\", \"Price\", \"Comment\", SUM(\"Quantity\") AS \"Quantity\" "
+                                       u"FROM \"OrderTemp\" WHERE \"ClientNo\" = :KeyNo "
+                                       u"GROUP BY \"Code\", \"Price\", \"Comment\" ORDER BY \"Code\""_s,
+                                       FClientNo));
+}
+
+void TOrderReceiptModule::PrintOrderReceipt(int Rptr, const std::vector<TOrderGroup>& Groups)
+{
     if (FClientNo >= 1) {
-        {
-            TTransactionScope scope(FDatabase);
-            TQuery remove(scope.Transaction(), u"DELETE FROM \"OrderReceiptTemp\" WHERE \"KeyNo\" = :KeyNo"_s);
-            remove.Param(u"KeyNo"_s).SetInteger(FClientNo);
-            remove.Execute();
-            scope.Commit();
-        }
-        for (const TOrderGroup& group : groups) {
-            TTransactionScope scope(FDatabase);
-            TQuery insert(scope.Transaction(),
-                          u"INSERT INTO \"OrderReceiptTemp\" (\"KeyNo\", \"Code\", \"Quantity\", \"Price\", \"Comment\") "
-                          u"VALUES (:KeyNo, :Code, :Quantity, :Price, :Comment)"_s);
-            insert.Param(u"KeyNo"_s).SetInteger(FClientNo);
-            insert.Param(u"Code"_s).SetInteger(group.Code);
-            insert.Param(u"Quantity"_s).SetInteger(group.Quantity);
-            insert.Param(u"Price"_s).SetCurrency(group.Price);
-            if (group.Comment.isEmpty())
-                insert.Param(u"Comment"_s).SetNull();
-            else
-                insert.Param(u"Comment"_s).SetString(group.Comment);
-            insert.Execute();
-            scope.Commit();
-        }
+        // The groups handed to the other terminals replace this one's last, in one statement.
+        TTransactionScope scope(FDatabase);
+        TExecuteBlock rows;
+        const QString key = rows.Input(u"INTEGER"_s, FClientNo);
+        rows.Add(u"DELETE FROM \"OrderReceiptTemp\" WHERE \"KeyNo\" = "_s + key);
+        for (const TOrderGroup& group : Groups)
+            rows.Add(u"INSERT INTO \"OrderReceiptTemp\" (\"KeyNo\", \"Code\", \"Quantity\", \"Price\", \"Comment\") "
+                     u"VALUES (%1, %2, %3, %4, %5)"_s.arg(
+                         key, rows.Input(u"INTEGER"_s, group.Code), rows.Input(u"INTEGER"_s, group.Quantity),
+                         rows.Money(group.Price),
+                         rows.Input(u"VARCHAR(20)"_s,
+                                    group.Comment.isEmpty() ? QVariant() : QVariant(group.Comment))));
+        rows.Execute(scope.Transaction());
+        scope.Commit();
         if (FServices.SendOrderReceiptPrint) FServices.SendOrderReceiptPrint(Rptr, FClientNo);
     }
-    PrintSlots(Rptr, groups, false);
+    PrintSlots(Rptr, Groups, false);
 }
 
 void TOrderReceiptModule::PrintOrderReceiptNet(int Rptr, int KeyNo)

@@ -33,6 +33,8 @@ public:
     // The slips of this terminal's pending order lines ("OrderTemp") for table Rptr.
     // Database errors reach the caller.
     void PrintOrderReceipt(int Rptr);
+    // The same of an order's groups already read.
+    void PrintOrderReceipt(int Rptr, const std::vector<TOrderGroup>& Groups);
     // The slips of client KeyNo's order, on the terminal that received its notice.
     void PrintOrderReceiptNet(int Rptr, int KeyNo);
 

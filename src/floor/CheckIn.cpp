@@ -16,6 +16,7 @@
 #include "model/UnitRefusal.h"
 #include "model/UriageDataModule.h"
 #include "platform/Clock.h"
+#include "platform/db/ExecuteBlock.h"
 #include "platform/db/TransactionScope.h"
 
 using namespace Qt::StringLiterals;
@@ -129,12 +130,18 @@ TCheckInResult TCheckIn::Commit(const TCheckInEntry& entry)
             return ciReserveConflict;
         }
 
-        uriage.DeleteMeisai(rptr);
-        rooms.ClearReStartCount(rptr);
+        // The bill of the visit before goes and the guests' nominations make the new one, in the
+        // statement that writes the visit. The new bill holds only those nominations, one each:
+        // the visit is accompanied when one of them is an accompaniment.
+        TExecuteBlock bill;
+        TUriageDataModule::AddDeleteMeisai(bill, rptr);
         QStringList castNames;
+        bool accompanied = false;
         if (entry.Guests) ForEachCastNomination(*entry.Guests, [&](const TNominateItem& item) {
-            uriage.AddMeisaiOrder(rptr, item.MenuCode, 1, item.CompanionNo, QString());
+            uriage.AddMeisaiOrder(bill, rptr, now, item.MenuCode, 1, item.CompanionNo, QString());
             castNames << FModules.Menu().GetCompanionName(item.CompanionNo);
+            accompanied = accompanied
+                          || FModules.Menu().GetMenuItem(item.MenuCode).CompanionSummaryClass == AccompanySummaryClass;
         });
 
         TRoomInfo info;
@@ -150,15 +157,15 @@ TCheckInResult TCheckIn::Commit(const TCheckInEntry& entry)
         info.MemberName = member.Name;
         info.MemberAge = member.Sex != 0 ? CalcAge(member.Birth) : 20;
         info.MemberSex = member.Sex;
-        info.ChargeCourse = uriage.IsAccompanyInOrder(rptr) ? ccAccompany : 0;
+        info.ChargeCourse = accompanied ? ccAccompany : 0;
         // The rank follows the member entered by now, whenever the table was typed.
         info.ChargeRank = DefaultRank(rptr, member.Number);
         info.ServiceRatePattern = FModules.Charges().GetServiceRatePattern(info.ChargeRank);
         info.ReserveKeyNo = entry.ReserveKeyNo;
         const TLateInEarlyOutList none;
         const TLateInEarlyOutList& guests = entry.Guests ? *entry.Guests : none;
-        if (entry.StandBy) rooms.SetRoomStandBy(rptr, info, guests);
-        else rooms.SetRoomCheckIn(rptr, info, guests);
+        if (entry.StandBy) rooms.SetRoomStandBy(rptr, info, guests, std::move(bill));
+        else rooms.SetRoomCheckIn(rptr, info, guests, std::move(bill), true);
 
         if (advance && entry.AdvanceTaken) {
             const bool paid = entry.Advance != Currency();
@@ -173,12 +180,13 @@ TCheckInResult TCheckIn::Commit(const TCheckInEntry& entry)
             if (!entry.GuestLog.isEmpty()) OperationLog().WriteLogFile(entry.GuestLog);
             OperationLog().WriteLogFile(u"来店 テーブル:%1人数:%2"_s.arg(entry.RoomNumber).arg(entry.Persons));
         });
+        // The slip's print rows go with the visit and print once it has committed.
+        PrintSlips(rptr, entry, member.Number > 0 ? member.Name : QString(), checkIn);
         unit.Commit();
     } catch (const std::exception& e) {
         if (!SayRefusal(e)) Prompt().Error(u"来店処理でトラブルが発生しました。\r"_s + QString::fromStdString(e.what()));
         return ciFailed;
     }
-    PrintSlips(rptr, entry, member.Number > 0 ? member.Name : QString(), checkIn);
     return ciDone;
 }
 
@@ -197,11 +205,8 @@ void TCheckIn::PrintSlips(int rptr, const TCheckInEntry& entry, const QString& m
     slip.StayMinutes = entry.PlannedMinutes();
     slip.Persons = entry.Persons;
     if (SystemOption(spMaeukekin) && entry.AdvanceTaken) slip.Advance = entry.Advance;
-    try {
-        FPrintSlip(slip);
-        if (SystemOption(spDoubleCheckInReceipt)) FPrintSlip(slip);
-    } catch (const std::exception& e) {
-        // The visit stands; only the slip is missing.
-        Prompt().Error(u"来店処理でトラブルが発生しました。\r"_s + QString::fromStdString(e.what()));
-    }
+    // Inside the visit's unit: the printer tells a row it could not write once the unit has
+    // ended, and the visit stands without its slip.
+    FPrintSlip(slip);
+    if (SystemOption(spDoubleCheckInReceipt)) FPrintSlip(slip);
 }

@@ -57,11 +57,20 @@ std::function<void(const TCheckInSlip&)> CheckInSlipPrinter(TDataModules& module
     };
 }
 
-// The order slips of this terminal's committed order; a terminal without devices prints none.
+// The order slips of this terminal's pending lines; a terminal without devices prints none.
 std::function<void(int)> OrderSlipPrinter(TDataModules& modules)
 {
     if (!modules.Find<TOrderReceiptModule>()) return {};
     return [&modules](int rptr) { modules.OrderSlips().PrintOrderReceipt(rptr); };
+}
+
+// The order slips of a committed order, of its lines as the commit read them.
+TOrderSlipPrint OrderEntrySlipPrinter(TDataModules& modules)
+{
+    if (!modules.Find<TOrderReceiptModule>()) return {};
+    return [&modules](int rptr, const std::vector<TOrderGroup>& groups) {
+        modules.OrderSlips().PrintOrderReceipt(rptr, groups);
+    };
 }
 
 // The check-in cancel printout on this terminal's receipt printer (journaled); a terminal
@@ -159,11 +168,11 @@ void RegisterFloorScreens(TMainScreenServices& screens, TDataModules& modules)
             if (screens.TicketEntry) tickets = [&screens, owner](int r) {
                 return screens.TicketEntry(QApplication::activeModalWidget() ? QApplication::activeModalWidget() : owner, r);
             };
-            TOrderEntryForm2 form(modules, OrderEntryDialogs(modules, owner), OrderSlipPrinter(modules),
+            TOrderEntryForm2 form(modules, OrderEntryDialogs(modules, owner), OrderEntrySlipPrinter(modules),
                                   tickets, owner);
             return form.ExecOrderEntry(rptr);
         }
-        TOrderEntryForm form(modules, OrderEntryDialogs(modules, owner), OrderSlipPrinter(modules), owner);
+        TOrderEntryForm form(modules, OrderEntryDialogs(modules, owner), OrderEntrySlipPrinter(modules), owner);
         return form.ExecOrderEntry(rptr);
     };
     // The operations menu's "オーダー用紙印刷".

@@ -48,16 +48,28 @@ TMenuPages::TMenuPages(TDatabase& db, int itemPage, bool orderByCode)
 void TMenuPages::LoadClasses()
 {
     FClasses.clear();
+    FItems.clear();
+    FItemStart = 0;
+    // The classes (part 0) and the orderable items of the first of them (part 1) in one
+    // statement, by code.
     TTransactionScope scope(FDb, {.ReadOnly = true});
-    TQuery q(scope.Transaction(), u"SELECT DISTINCT B.\"Code\", B.\"Name\", B.\"DisplayColor\" FROM \"MenuItem\" A, "
-                                  "\"MenuClass\" B WHERE A.\"MenuClass\" = B.\"Code\" AND A.\"Code\" < 1000 "
-                                  "ORDER BY B.\"Code\""_s);
+    TQuery q(scope.Transaction(),
+             u"SELECT DISTINCT 0 AS \"Part\", B.\"Code\", B.\"Name\", B.\"DisplayColor\" FROM \"MenuItem\" A, "
+             "\"MenuClass\" B WHERE A.\"MenuClass\" = B.\"Code\" AND A.\"Code\" < 1000 "
+             "UNION ALL SELECT 1, I.\"Code\", I.\"Name\", 0 FROM \"MenuItem\" I WHERE I.\"MenuClass\" = "
+             "(SELECT MIN(A.\"MenuClass\") FROM \"MenuItem\" A JOIN \"MenuClass\" B ON A.\"MenuClass\" = B.\"Code\" "
+             "WHERE A.\"Code\" < 1000) AND I.\"Code\" < 1000 AND I.\"KOSNoOrder\" = 0 ORDER BY 1, 2"_s);
     q.Open();
-    while (q.Next() && int(FClasses.size()) < MaxClasses)
-        FClasses.push_back({int(q.Field(0).AsInteger()), q.Field(1).AsString(), int(q.Field(2).AsInteger())});
+    while (q.Next()) {
+        if (q.Field(0).AsInteger() == 1)
+            FItems.push_back({int(q.Field(1).AsInteger()), q.Field(2).AsString()});
+        else if (int(FClasses.size()) < MaxClasses)
+            FClasses.push_back({int(q.Field(1).AsInteger()), q.Field(2).AsString(), int(q.Field(3).AsInteger())});
+    }
     q.Close();
     scope.Commit();
     FClassStart = 0;
+    FCurrentClass = FClasses.empty() ? -1 : 0;
 }
 
 void TMenuPages::ShowMenuItemPage(int index)
@@ -161,7 +173,7 @@ TMenuButtonPad::TMenuButtonPad(TDatabase& db, int itemPage, bool orderByCode, in
 
     FPages.LoadClasses();
     ShowClassPage();
-    ShowMenuItemPage(0);
+    ShowItems();
 }
 
 void TMenuButtonPad::ShowClassPage()
@@ -188,6 +200,11 @@ void TMenuButtonPad::ShowClassPage()
 void TMenuButtonPad::ShowMenuItemPage(int index)
 {
     FPages.ShowMenuItemPage(index);
+    ShowItems();
+}
+
+void TMenuButtonPad::ShowItems()
+{
     const int c = FPages.CurrentClass();
     const QString style = ItemStyle(c >= 0 ? ColorFromWindows(FPages.Classes()[size_t(c)].DisplayColor) : QColor(Qt::black));
     for (QPushButton* b : FItemButtons)

@@ -37,7 +37,8 @@ public:
     // as the database returns them).
     TMenuPages(TDatabase& db, int itemPage, bool orderByCode);
 
-    // The classes of the items below 1000, by class code (at most 100).
+    // The classes of the items below 1000, by class code (at most 100), with the first class's
+    // orderable items by code shown.
     void LoadClasses();
     // The orderable items of the class at list position index; the item page starts at 0.
     void ShowMenuItemPage(int index);
@@ -85,6 +86,8 @@ signals:
 private:
     void ShowClassPage();
     void ShowItemPage();
+    // The items of the class shown, in its colour, from the first page.
+    void ShowItems();
 
     TMenuPages FPages;
     std::vector<QPushButton*> FClassButtons;

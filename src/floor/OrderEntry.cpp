@@ -17,7 +17,9 @@
 #include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
 
+#include <map>
 #include <optional>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -35,10 +37,57 @@ void DeletePendingRows(TTransaction& tr, int clientNo, std::optional<qint64> ser
     q.Param(u"SNO"_s).SetValue(serialNo ? QVariant::fromValue(*serialNo) : QVariant());
     q.Execute();
 }
+// This terminal's pending lines by serial number, in one statement; materials receives the
+// loose units their recipes use, per material.
+std::vector<TPendingOrderLine> ReadPendingLines(TTransaction& tr, int clientNo, std::map<int, Currency>& materials)
+{
+    // A line comes once per material of its recipe (once without a recipe).
+    TQuery q(tr, u"SELECT O.\"SerialNo\", O.\"Code\", O.\"Quantity\", O.\"Price\", O.\"OptionFlag\", O.\"DateTime\", "
+                 "O.\"TantoCode\", O.\"TantoRank\", O.\"Comment\", L.\"MaterialCode\", L.\"UseQuantity\" "
+                 "FROM \"OrderTemp\" O LEFT JOIN \"ItemLink\" L ON L.\"MenuCode\" = O.\"Code\" "
+                 "WHERE O.\"ClientNo\" = :CLIENT_NO ORDER BY O.\"SerialNo\""_s);
+    q.Param(u"CLIENT_NO"_s).SetInteger(clientNo);
+    q.Open();
+    std::vector<TPendingOrderLine> lines;
+    std::map<int, double> used;
+    while (q.Next()) {
+        const qint64 serial = q.Field(u"SerialNo"_s).AsInteger();
+        if (lines.empty() || lines.back().SerialNo != serial) {
+            TPendingOrderLine& l = lines.emplace_back();
+            l.SerialNo = serial;
+            l.Code = int(q.Field(u"Code"_s).AsInteger());
+            l.Quantity = int(q.Field(u"Quantity"_s).AsInteger());
+            l.Price = q.Field(u"Price"_s).AsCurrency();
+            l.OptionFlag = uint32_t(q.Field(u"OptionFlag"_s).AsInteger());
+            l.DateTime = q.Field(u"DateTime"_s).AsDateTime();
+            l.TantoCode = int(q.Field(u"TantoCode"_s).AsInteger());
+            l.TantoRank = int(q.Field(u"TantoRank"_s).AsInteger());
+            l.Comment = q.Field(u"Comment"_s).AsString();
+        }
+        if (!q.Field(u"MaterialCode"_s).IsNull())
+            used[int(q.Field(u"MaterialCode"_s).AsInteger())] +=
+                q.Field(u"UseQuantity"_s).AsDouble() * double(lines.back().Quantity);
+    }
+    q.Close();
+    materials.clear();
+    for (const auto& [code, quantity] : used) materials[code] = Currency::FromDouble(quantity);
+    return lines;
+}
+
+// The slips' groups of lines: the quantities summed per item, price and comment, by code.
+std::vector<TOrderGroup> SlipGroups(const std::vector<TPendingOrderLine>& lines)
+{
+    std::map<std::tuple<int, qint64, QString>, int> sums;
+    for (const TPendingOrderLine& l : lines) sums[{l.Code, l.Price.Scaled(), l.Comment}] += l.Quantity;
+    std::vector<TOrderGroup> groups;
+    for (const auto& [key, quantity] : sums)
+        groups.push_back({std::get<0>(key), quantity, Currency::FromScaled(std::get<1>(key)), std::get<2>(key)});
+    return groups;
+}
 } // namespace
 
 TOrderEntry::TOrderEntry(TDataModules& modules, int rptr, TOrderEntryVariant variant, TOrderEntryDialogs dialogs,
-                         std::function<void(int)> printSlips)
+                         TOrderSlipPrint printSlips)
     : FModules(modules)
     , FRptr(rptr)
     , FVariant(variant)
@@ -258,36 +307,18 @@ bool TOrderEntry::Commit()
     const QString logLine = (FVariant == oeTouch ? u"オーダー入力 テーブル:"_s : u"オーダー入力2 テーブル:"_s)
                             + QString::number(TableNumber());
     int committed = 0;
+    // The pending lines as the commit reads them, once: for the nominations, the audit records
+    // and the slips; with the materials their recipes use, for the stock.
+    std::vector<TPendingOrderLine> lines;
+    std::map<int, Currency> materials;
     try {
         TTransactionScope unit(FModules.Database());
         TTransaction& tr = unit.Transaction();
         // The table first: locked and checked before any line is written, so that an order
         // meeting another terminal's settlement or move of the table is refused and writes nothing.
         rooms.LockAsShown(FRptr);
-        FModules.Stock().DecrementStock(dsOrderEntry);
-
-        std::vector<TPendingOrderLine> lines;
-        {
-            TQuery q(tr, u"SELECT \"SerialNo\", \"Code\", \"Quantity\", \"Price\", \"OptionFlag\", \"DateTime\", "
-                         "\"TantoCode\", \"TantoRank\", \"Comment\" FROM \"OrderTemp\" WHERE \"ClientNo\" = :CLIENT_NO "
-                         "ORDER BY \"SerialNo\""_s);
-            q.Param(u"CLIENT_NO"_s).SetInteger(FClientNo);
-            q.Open();
-            while (q.Next()) {
-                TPendingOrderLine l;
-                l.SerialNo = q.Field(u"SerialNo"_s).AsInteger();
-                l.Code = int(q.Field(u"Code"_s).AsInteger());
-                l.Quantity = int(q.Field(u"Quantity"_s).AsInteger());
-                l.Price = q.Field(u"Price"_s).AsCurrency();
-                l.OptionFlag = uint32_t(q.Field(u"OptionFlag"_s).AsInteger());
-                l.DateTime = q.Field(u"DateTime"_s).AsDateTime();
-                l.TantoCode = int(q.Field(u"TantoCode"_s).AsInteger());
-                l.TantoRank = int(q.Field(u"TantoRank"_s).AsInteger());
-                l.Comment = q.Field(u"Comment"_s).AsString();
-                lines.push_back(l);
-            }
-            q.Close();
-        }
+        lines = ReadPendingLines(tr, FClientNo, materials);
+        FModules.Stock().DecrementStock(materials);
         for (const TPendingOrderLine& line : lines) {
             if (auto it = FSetIndex.find(line.SerialNo); it != FSetIndex.end() && keepsGuests && it->second >= 0
                                                          && it->second < guests.Count()) {
@@ -356,13 +387,8 @@ bool TOrderEntry::Commit()
             zero.Execute();
         }
         if (keepsGuests) rooms.ResetAccompanyFlag(FRptr);
-        unit.AfterCommit([&rooms, rptr = FRptr, recount = committed > 0 && floorTable, logLine] {
-            if (recount) {
-                rooms.SetCompanionCount(rptr);
-                rooms.SendCompanionCountPacket(rptr);
-            }
-            OperationLog().WriteLogFile(logLine);
-        });
+        if (committed > 0 && floorTable) rooms.SetCompanionCount(unit, FRptr);
+        unit.AfterCommit([logLine] { OperationLog().WriteLogFile(logLine); });
         unit.Commit();
     } catch (const std::exception& e) {
         if (!SayRefusal(e))
@@ -374,7 +400,7 @@ bool TOrderEntry::Commit()
     FSetIndex.clear();
     if (FPrintSlips) {
         try {
-            FPrintSlips(FRptr);
+            FPrintSlips(FRptr, SlipGroups(lines));
         } catch (const std::exception& e) {
             // The order stands; only its slips are missing.
             Prompt().Error(u"オーダー伝票の印刷でトラブルが発生しました。\r"_s + QString::fromStdString(e.what()));

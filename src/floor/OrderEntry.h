@@ -4,7 +4,8 @@
 // shares in "OrderBackTemp"), and the commit books them onto the open bill as one unit of
 // work: the stock, the bill lines with their order-back rows, the guests' nominations, the
 // audit record of every return, the removal of lines that cancel out, the charge-course flag
-// and the cast count. The slips are printed after the commit, from the committed lines.
+// and the cast count. The slips are printed after the commit, from the committed lines as the
+// commit read them.
 // Both order screens (touch and by code) run on it; refusals are said through Prompt().
 //
 //     TOrderEntry entry(modules, rptr, oeTouch, dialogs, printSlips);
@@ -15,6 +16,7 @@
 // Pending lines are keyed by this terminal's client number: two terminals never see each
 // other's lines.
 
+#include "devices/OrderSlip.h"
 #include "model/RoomInfo.h"
 #include "platform/Currency.h"
 
@@ -29,6 +31,9 @@
 
 class TDataModules;
 class TMyMenuItem;
+
+// Prints the slips of a committed order: its lines summed by item, price and comment, by code.
+using TOrderSlipPrint = std::function<void(int rptr, const std::vector<TOrderGroup>& groups)>;
 
 // The touch order entry, or the entry by code (no start-time or comment dialog, no several
 // casts, no removal of lines that cancel out).
@@ -116,7 +121,7 @@ struct TBillOrderRow {
 class TOrderEntry {
 public:
     TOrderEntry(TDataModules& modules, int rptr, TOrderEntryVariant variant, TOrderEntryDialogs dialogs,
-                std::function<void(int rptr)> printSlips);
+                TOrderSlipPrint printSlips);
 
     int Rptr() const { return FRptr; }
     int ClientNo() const { return FClientNo; }
@@ -160,7 +165,7 @@ private:
     int FRptr;
     TOrderEntryVariant FVariant;
     TOrderEntryDialogs FDialogs;
-    std::function<void(int)> FPrintSlips;
+    TOrderSlipPrint FPrintSlips;
     int FClientNo = 0;
     TRoomInfo FInfo;
     std::map<qint64, int> FSetIndex;

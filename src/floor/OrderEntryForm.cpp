@@ -8,7 +8,7 @@
 using namespace Qt::StringLiterals;
 
 TOrderEntryForm::TOrderEntryForm(TDataModules& modules, TOrderEntryDialogs dialogs,
-                                 std::function<void(int)> printSlips, QWidget* parent)
+                                 TOrderSlipPrint printSlips, QWidget* parent)
     : TOrderEntryScreen(u"OrderEntryForm"_s, modules, oeTouch, std::move(dialogs), std::move(printSlips),
                         QSize(794, 568), 396, parent)
 {

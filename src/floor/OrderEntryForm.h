@@ -14,7 +14,7 @@ class TOrderEntryForm : public TOrderEntryScreen {
 public:
     static constexpr int ItemPage = 34;
 
-    TOrderEntryForm(TDataModules& modules, TOrderEntryDialogs dialogs, std::function<void(int)> printSlips,
+    TOrderEntryForm(TDataModules& modules, TOrderEntryDialogs dialogs, TOrderSlipPrint printSlips,
                     QWidget* parent = nullptr);
 
     TMenuButtonPad* ButtonPad() const { return FPad; }

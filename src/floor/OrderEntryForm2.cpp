@@ -17,7 +17,7 @@
 using namespace Qt::StringLiterals;
 
 TOrderEntryForm2::TOrderEntryForm2(TDataModules& modules, TOrderEntryDialogs dialogs,
-                                   std::function<void(int)> printSlips, std::function<int(int)> ticketEntry,
+                                   TOrderSlipPrint printSlips, std::function<int(int)> ticketEntry,
                                    QWidget* parent)
     : TOrderEntryScreen(u"OrderEntryForm2"_s, modules, oeByCode, std::move(dialogs), std::move(printSlips),
                         QSize(788, 569), 396, parent)

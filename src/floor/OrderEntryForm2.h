@@ -16,7 +16,7 @@ class TOrderEntryForm2 : public TOrderEntryScreen {
 public:
     // ticketEntry: the discount-ticket dialog of a table, mrOk when the tickets changed; none:
     // "割引券" stays disabled.
-    TOrderEntryForm2(TDataModules& modules, TOrderEntryDialogs dialogs, std::function<void(int)> printSlips,
+    TOrderEntryForm2(TDataModules& modules, TOrderEntryDialogs dialogs, TOrderSlipPrint printSlips,
                      std::function<int(int rptr)> ticketEntry, QWidget* parent = nullptr);
 
 protected:

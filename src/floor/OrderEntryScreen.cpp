@@ -19,6 +19,7 @@
 #include "model/UriageDataModule.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
+#include "platform/db/TransactionScope.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -90,7 +91,7 @@ QPushButton* Button(QWidget* parent, const QString& name, const QString& text, c
 } // namespace
 
 TOrderEntryScreen::TOrderEntryScreen(const QString& name, TDataModules& modules, TOrderEntryVariant variant,
-                                     TOrderEntryDialogs dialogs, std::function<void(int)> printSlips, QSize design,
+                                     TOrderEntryDialogs dialogs, TOrderSlipPrint printSlips, QSize design,
                                      int rightX, QWidget* parent)
     : TBaseForm(name, parent)
     , FModules(modules)
@@ -140,7 +141,8 @@ TOrderEntryScreen::TOrderEntryScreen(const QString& name, TDataModules& modules,
     CollectCheckBox = new QCheckBox(u"同じ商品をまとめて表示する"_s, this);
     CollectCheckBox->setObjectName(u"CollectCheckBox"_s);
     CollectCheckBox->setGeometry(0, 284, w, 22);
-    CollectCheckBox->setChecked(modules.Settings().GetSharePresetBoolean(spOrderCollect, true));
+    FCollectStored = modules.Settings().GetSharePresetBoolean(spOrderCollect, true);
+    CollectCheckBox->setChecked(FCollectStored);
     CollectCheckBox->setFocusPolicy(Qt::NoFocus);
     OrderCaption(this, u"追加するオーダー"_s, QRect(0, 306, 200, 20));
     TempGrid = OrderTable(this, u"TempGrid"_s, {u"ｺｰﾄﾞ"_s, u"商品名"_s, quantity, u"金 額"_s}, QRect(0, 326, w, 112));
@@ -189,7 +191,8 @@ TOrderEntryScreen::TOrderEntryScreen(const QString& name, TDataModules& modules,
 TOrderEntryScreen::~TOrderEntryScreen()
 {
     try {
-        FModules.Settings().SetSharePreset(spOrderCollect, CollectCheckBox->isChecked());
+        if (CollectCheckBox->isChecked() != FCollectStored)
+            FModules.Settings().SetSharePreset(spOrderCollect, CollectCheckBox->isChecked());
     } catch (const std::exception&) {
         // The state of the check box is only a convenience.
     }
@@ -200,7 +203,6 @@ int TOrderEntryScreen::ExecOrderEntry(int rptr)
     const TMinuteWorkPause pause;
     FRptr = rptr;
     FEntry = std::make_unique<TOrderEntry>(FModules, rptr, FVariant, FDialogs, FPrintSlips);
-    FEntry->ClearPending();
     SetUpTablePanel();
     return exec();
 }
@@ -240,11 +242,19 @@ void TOrderEntryScreen::showEvent(QShowEvent* e)
     const int stay = info.ReserveTime - info.RemainTime;
     StayLabel->setText(stay < 0 ? u"**:**"_s : u"%1:%2"_s.arg(stay / 60, 2).arg(stay % 60, 2, 10, QLatin1Char('0')));
     PersonLabel->setText(u"%1名"_s.arg(info.Person, 3));
-    if (FVariant == oeTouch && IsRoomPointer(FRptr))
-        FModules.Menu().CalcHourlyBilling(
-            FRptr, FModules.Charges().GetExtendDelay(FModules.Charges().GetChargeMode(info.CheckInTime)),
-            FModules.Rooms().GetLateInEarlyOutList(FRptr));
-    ReloadGrids();
+    {
+        // The screen starts without pending lines; the hourly-billed lines are brought up to now
+        // in the same unit.
+        TTransactionScope unit(FModules.Database());
+        FEntry->ClearPending();
+        if (FVariant == oeTouch && IsRoomPointer(FRptr))
+            FModules.Menu().CalcHourlyBilling(
+                FRptr, FModules.Charges().GetExtendDelay(FModules.Charges().GetChargeMode(info.CheckInTime)),
+                FModules.Rooms().GetLateInEarlyOutList(FRptr));
+        unit.Commit();
+    }
+    ShowBillLines();
+    ShowPendingLines({});
     QApplication::restoreOverrideCursor();
     CodeEdit->setFocus();
 }
@@ -279,6 +289,12 @@ void TOrderEntryScreen::ShowAibanColours()
 
 void TOrderEntryScreen::ReloadGrids()
 {
+    ShowBillLines();
+    ShowPendingLines(FEntry->PendingLines());
+}
+
+void TOrderEntryScreen::ShowBillLines()
+{
     FBillRows = FEntry->BillLines(CollectCheckBox->isChecked());
     OrderGrid->setRowCount(int(FBillRows.size()));
     for (int r = 0; r < int(FBillRows.size()); ++r) {
@@ -288,7 +304,11 @@ void TOrderEntryScreen::ReloadGrids()
                      QString::number(row.Quantity), QLocale(QLocale::Japanese).toString(qlonglong(row.Amount.Round()))},
                     row.Tanto > 0);
     }
-    FPendingRows = FEntry->PendingLines();
+}
+
+void TOrderEntryScreen::ShowPendingLines(std::vector<TPendingOrderLine> lines)
+{
+    FPendingRows = std::move(lines);
     TempGrid->setRowCount(int(FPendingRows.size()));
     for (int r = 0; r < int(FPendingRows.size()); ++r) {
         const TPendingOrderLine& l = FPendingRows[size_t(r)];

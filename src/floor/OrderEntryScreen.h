@@ -31,7 +31,7 @@ protected:
     // Widgets are laid out for a design size of width x height; the right-hand part from
     // rightX on belongs to the screen itself.
     TOrderEntryScreen(const QString& name, TDataModules& modules, TOrderEntryVariant variant,
-                      TOrderEntryDialogs dialogs, std::function<void(int)> printSlips, QSize design, int rightX,
+                      TOrderEntryDialogs dialogs, TOrderSlipPrint printSlips, QSize design, int rightX,
                       QWidget* parent);
 
     // After a commit that went through; a screen that stays open reads its lines again.
@@ -47,6 +47,8 @@ protected:
     // The quantity 1 in the quantity field, with the focus, typing replacing it.
     void ProposeQuantity();
     void ReloadGrids();
+    void ShowBillLines();
+    void ShowPendingLines(std::vector<TPendingOrderLine> lines);
     void ClearFields();
     void showEvent(QShowEvent* e) override;
     void done(int result) override;
@@ -99,11 +101,12 @@ private:
     std::unique_ptr<TOrderEntry> FEntry;
     TOrderEntryVariant FVariant;
     TOrderEntryDialogs FDialogs;
-    std::function<void(int)> FPrintSlips;
+    TOrderSlipPrint FPrintSlips;
     QString FBarcode;
     int DeleteCompanionCode = -1;
     int DeleteCompanionRank = 0;
     QTableWidget* FLastGrid = nullptr;
     std::vector<TBillOrderRow> FBillRows;
     std::vector<TPendingOrderLine> FPendingRows;
+    bool FCollectStored = true;   // "同じ商品をまとめて表示する" as stored: written back when changed
 };

@@ -133,6 +133,17 @@ void TRoomInfoDataModule::SetCompanionCount(int rptr)
     }
 }
 
+void TRoomInfoDataModule::SetCompanionCount(TTransactionScope& unit, int rptr)
+{
+    if (!IsRoomPointer(rptr))
+        return;
+    const int count = CountCompanions(unit.Transaction(), rptr)[rptr];
+    unit.AfterCommit([this, rptr, count] {
+        FRoomInfoBuffer[size_t(rptr)].CompanionCount = count;
+        SendCompanionCountPacket(rptr);
+    });
+}
+
 void TRoomInfoDataModule::SendCompanionCountPacket(int rptr)
 {
     emit FEvents.CompanionCountNoticeRequested(rptr);

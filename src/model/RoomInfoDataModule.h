@@ -7,6 +7,7 @@
 #include "model/FloorEvents.h"
 #include "model/LateInEarlyOut.h"
 #include "model/RoomInfo.h"
+#include "platform/db/ExecuteBlock.h"
 
 #include <QDateTime>
 #include <QString>
@@ -20,7 +21,6 @@ class TDatabase;
 class TTransaction;
 class TTransactionScope;
 class TChargePresetDataModule;
-class TExecuteBlock;
 class TKadouDataModule;
 class TMemberDataModule;
 class TReigaiDataModule;
@@ -154,13 +154,17 @@ public:
     void SetRoomCleaning(int rptr);
     void SetRoomMaintenance(int rptr);
     void SetRoomAfterCheck(int rptr);
-    void SetRoomStandBy(int rptr, const TRoomInfo& info, const TLateInEarlyOutList& chargeRankList);
-    void SetRoomCheckIn(int rptr, const TRoomInfo& info, const TLateInEarlyOutList& chargeRankList);
+    // The visit's row, guest sets and history record, with the statements of bill (the new
+    // visit's bill) in the statement that writes them. A stand-by, and a check-in with
+    // clearRestarts, set the row's restart count back to 0 in the same write.
+    void SetRoomStandBy(int rptr, const TRoomInfo& info, const TLateInEarlyOutList& chargeRankList,
+                        TExecuteBlock bill = {});
+    void SetRoomCheckIn(int rptr, const TRoomInfo& info, const TLateInEarlyOutList& chargeRankList,
+                        TExecuteBlock bill = {}, bool clearRestarts = false);
     void SetRoomCheckInFromStandBy(int rptr);
     void SetRoomCheckOut(int rptr, const TRoomInfo& info);
     void SetRoomCheckInCancel(int rptr);
     void SetRoomCheckOutCancel(int rptr, qint64 receiptNo, Currency amount);
-    void ClearReStartCount(int rptr);
     // Restarts a settled visit: a new paid period from now, one set per guest with the
     // nominations of its last set booked again.
     void IncReStartCount(int rptr);
@@ -241,6 +245,9 @@ public:
 
     // 0..128 recounts that table, -1 every table; any other pointer does nothing.
     void SetCompanionCount(int rptr);
+    // Recounts table 0..128 in the caller's unit of work; memory takes the count and its
+    // notice goes out once the unit has committed.
+    void SetCompanionCount(TTransactionScope& unit, int rptr);
     void SendCompanionCountPacket(int rptr);
 
     // ---- Cast status (the stored table states must be current: SaveRoomInfo first)
@@ -297,7 +304,7 @@ private:
     void WriteGuestSets(TTransaction& tr, int rptr, const TLateInEarlyOutList& list, bool deleteNominations);
     void ReadGuestSets(TTransaction& tr, int rptr);
     void ReplaceVisit(int rptr, const TRoomInfo& info, const TLateInEarlyOutList& chargeRankList,
-                      TRoomCondition condition);
+                      TRoomCondition condition, TExecuteBlock visit, bool clearRestarts);
     int CalcCompanionCount(int rptr);
     void LoadAiban(TTransaction& tr, int rptr, TAibanLists& lists) const;
     // The memory side of a committed move of src's visit to dis.

@@ -119,11 +119,11 @@ TColumns TRoomInfoDataModule::CheckInColumns(const TRoomInfo& info)
 }
 
 void TRoomInfoDataModule::ReplaceVisit(int rptr, const TRoomInfo& info, const TLateInEarlyOutList& chargeRankList,
-                                       TRoomCondition condition)
+                                       TRoomCondition condition, TExecuteBlock visit, bool clearRestarts)
 {
     TColumns columns = CheckInColumns(info);
     columns.emplace_back("Condition", int(condition));
-    if (condition == rcStandBy)
+    if (condition == rcStandBy || clearRestarts)
         columns.emplace_back("ReStartCount", 0);
 
     // The row, the cleared co-serving casts and the new guest sets go in together.
@@ -133,8 +133,7 @@ void TRoomInfoDataModule::ReplaceVisit(int rptr, const TRoomInfo& info, const TL
     TRoomInfo stored;
     WriteColumns(tr, rptr, columns, &stored);
     // The co-serving casts and guest sets of the visit before go, the new guest sets and the
-    // history record come, in one statement.
-    TExecuteBlock visit;
+    // history record come, in one statement with the caller's.
     AddDeleteByRptr(visit, {"MeisaiAiban", "LateInEarlyOut", "SetChargeRank", "NominateItem"}, rptr);
     if (!chargeRankList.IsEmpty())
         AddGuestSetWrites(visit, rptr, chargeRankList, false);
@@ -159,17 +158,19 @@ void TRoomInfoDataModule::ReplaceVisit(int rptr, const TRoomInfo& info, const TL
     scope.Commit();
 }
 
-void TRoomInfoDataModule::SetRoomStandBy(int rptr, const TRoomInfo& info, const TLateInEarlyOutList& chargeRankList)
+void TRoomInfoDataModule::SetRoomStandBy(int rptr, const TRoomInfo& info, const TLateInEarlyOutList& chargeRankList,
+                                         TExecuteBlock bill)
 {
     CheckRoomPointer(rptr);
-    ReplaceVisit(rptr, info, chargeRankList, rcStandBy);
+    ReplaceVisit(rptr, info, chargeRankList, rcStandBy, std::move(bill), true);
 }
 
-void TRoomInfoDataModule::SetRoomCheckIn(int rptr, const TRoomInfo& info, const TLateInEarlyOutList& chargeRankList)
+void TRoomInfoDataModule::SetRoomCheckIn(int rptr, const TRoomInfo& info, const TLateInEarlyOutList& chargeRankList,
+                                         TExecuteBlock bill, bool clearRestarts)
 {
     CheckRoomOrLounge(rptr);
     if (IsRoomPointer(rptr)) {
-        ReplaceVisit(rptr, info, chargeRankList, rcStaying);
+        ReplaceVisit(rptr, info, chargeRankList, rcStaying, std::move(bill), clearRestarts);
         return;
     }
     TColumns columns = CheckInColumns(info);
@@ -178,6 +179,8 @@ void TRoomInfoDataModule::SetRoomCheckIn(int rptr, const TRoomInfo& info, const 
     ExpectAsShown(scope.Transaction(), rptr);
     TRoomInfo stored;
     WriteColumns(scope.Transaction(), rptr, columns, &stored);
+    if (!bill.Empty())
+        bill.Execute(scope.Transaction());
     scope.AfterCommit([this, rptr, stored] {
         *Record(rptr) = stored;
         Refresh(rptr);
@@ -312,15 +315,6 @@ void TRoomInfoDataModule::SetRoomCheckOutCancel(int rptr, qint64 receiptNo, Curr
         Refresh(rptr);
         Notice(rptr);
     });
-    scope.Commit();
-}
-
-void TRoomInfoDataModule::ClearReStartCount(int rptr)
-{
-    CheckRoomPointer(rptr);
-    TTransactionScope scope(FDb);
-    WriteColumns(scope.Transaction(), rptr, {{"ReStartCount", 0}});
-    scope.AfterCommit([this, rptr] { FRoomInfoBuffer[size_t(rptr)].ReStartCount = 0; });
     scope.Commit();
 }
 

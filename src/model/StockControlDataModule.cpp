@@ -65,6 +65,14 @@ void BookOff(TTransaction& tr, int code, Currency quantity)
     WriteStock(tr, code, {units, loose});
 }
 
+// Books the quantities off their materials (1 to 999) in ascending codes.
+void BookOffAll(TTransaction& tr, const std::map<int, Currency>& quantities)
+{
+    for (const auto& [code, quantity] : quantities)
+        if (code >= FirstMaterial && code <= LastMaterial && quantity != Currency(0))
+            BookOff(tr, code, quantity);
+}
+
 QDate LastDayOf(int yy, int mm) { return QDate(yy, mm, 1).addMonths(1).addDays(-1); }
 
 } // namespace
@@ -148,10 +156,13 @@ void TStockControlDataModule::DecrementStock(TDeleteStockQueryType QueryType)
             q.Param(u"CNO"_s).SetInteger(FClientNo);
             quantities = QuantityByMaterial(q);
         }
-        for (const auto& [code, quantity] : quantities)   // ascending codes
-            if (code >= FirstMaterial && code <= LastMaterial && quantity != Currency(0))
-                BookOff(tr, code, quantity);
+        BookOffAll(tr, quantities);
     });
+}
+
+void TStockControlDataModule::DecrementStock(const std::map<int, Currency>& Quantities)
+{
+    Guarded(u"在庫数の減算で問題が発生しました"_s, [&](TTransaction& tr) { BookOffAll(tr, Quantities); });
 }
 
 void TStockControlDataModule::DecrementStockDirect(int MaterialCode, Currency Quantity)

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <map>
 #include <utility>
 
 class TDatabase;
@@ -46,6 +47,8 @@ public:
     // Alone, a failure changes no stock and shows "在庫数の減算で問題が発生しました" with the
     // error; inside a caller's unit it passes to the caller.
     void DecrementStock(TDeleteStockQueryType QueryType);
+    // The same of quantities already read: loose units per material.
+    void DecrementStock(const std::map<int, Currency>& Quantities);
     // Books Quantity loose units off one material (a loss), with the same failure handling.
     void DecrementStockDirect(int MaterialCode, Currency Quantity);
     // The present stock of every material 1 to 999: the last count, plus purchases, less usage

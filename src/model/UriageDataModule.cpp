@@ -18,6 +18,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/GuardedParts.h"
 #include "platform/db/RowsBlock.h"
+#include "platform/db/ExecuteBlock.h"
 #include "platform/db/TransactionScope.h"
 #include "schema/InitialData.h"
 
@@ -226,14 +227,17 @@ void TUriageDataModule::AddSeisanToMeisai(int rptr, int code, int quantity, Curr
 void TUriageDataModule::DeleteMeisai(int rptr)
 {
     TTransactionScope scope(FDb);
-    TQuery q(scope.Transaction(), u"EXECUTE BLOCK (\"R\" INTEGER = :RPTR) AS BEGIN "
-                                  "DELETE FROM \"MeisaiOrder\" WHERE \"Rptr\" = :\"R\"; "
-                                  "DELETE FROM \"MeisaiCharge\" WHERE \"Rptr\" = :\"R\"; "
-                                  "DELETE FROM \"MeisaiSeisan\" WHERE \"Rptr\" = :\"R\"; "
-                                  "DELETE FROM \"MeisaiTatekae\" WHERE \"Rptr\" = :\"R\"; END"_s);
-    q.Param(u"RPTR"_s).SetInteger(rptr);
-    q.Execute();
+    TExecuteBlock block;
+    AddDeleteMeisai(block, rptr);
+    block.Execute(scope.Transaction());
     scope.Commit();
+}
+
+void TUriageDataModule::AddDeleteMeisai(TExecuteBlock& block, int rptr)
+{
+    const QString r = block.Input(u"INTEGER"_s, rptr);
+    for (const char* table : {"MeisaiOrder", "MeisaiCharge", "MeisaiSeisan", "MeisaiTatekae"})
+        block.Add(u"DELETE FROM \"%1\" WHERE \"Rptr\" = %2"_s.arg(QLatin1String(table), r));
 }
 
 TOpenBill TUriageDataModule::LoadBill(int rptr)
@@ -273,6 +277,21 @@ Currency TUriageDataModule::AddMeisaiOrder(int rptr, int menuCode, int quantity,
     AppendOrder(scope.Transaction(), rptr, TClock::Now(), menuCode, quantity, companionCode, rank, comment);
     scope.Commit();
     return FMenu.GetMenuItem(menuCode).Price * quantity;
+}
+
+void TUriageDataModule::AddMeisaiOrder(TExecuteBlock& block, int rptr, const QDateTime& at, int menuCode, int quantity,
+                                       int companionCode, const QString& comment) const
+{
+    const TMyMenuItem& item = FMenu.GetMenuItem(menuCode);
+    const int rank = companionCode > 0 ? FMenu.GetCompanionRank(companionCode) : 0;
+    QStringList inputs;
+    inputs << block.Input(u"INTEGER"_s, rptr) << block.Input(u"TIMESTAMP"_s, at) << block.Input(u"INTEGER"_s, menuCode)
+           << block.Input(u"INTEGER"_s, quantity) << block.Money(item.Price)
+           << block.Input(u"INTEGER"_s, qint64(item.OptionFlag.ToInt())) << block.Input(u"INTEGER"_s, companionCode)
+           << block.Input(u"INTEGER"_s, rank) << block.Input(u"VARCHAR(20)"_s, comment);
+    // The new key goes to an input of its own: the procedure's output needs a place in PSQL.
+    const QString key = block.Input(u"BIGINT"_s, 0);
+    block.Add(u"EXECUTE PROCEDURE \"AppendMeisaiOrder\"("_s + inputs.join(u", "_s) + u") RETURNING_VALUES "_s + key);
 }
 
 qint64 TUriageDataModule::AddNominationOrder(int rptr, const QDateTime& at, int menuCode, int companionCode)
@@ -366,7 +385,7 @@ bool TUriageDataModule::IsAccompanyInOrder(int rptr)
 {
     std::map<int, int> quantity;
     for (const TBillOrder& order : LoadBill(rptr).Orders)
-        if (FMenu.GetMenuItem(order.MenuCode).CompanionSummaryClass == 6)
+        if (FMenu.GetMenuItem(order.MenuCode).CompanionSummaryClass == AccompanySummaryClass)
             quantity[order.MenuCode] += order.Quantity;
     for (const auto& [code, q] : quantity)
         if (q != 0)

@@ -30,6 +30,7 @@
 #include <set>
 
 class TDatabase;
+class TExecuteBlock;
 class TChargePresetDataModule;
 class TMenuItemDataModule;
 class TRoomInfoDataModule;
@@ -75,6 +76,9 @@ struct TBillDiscounts {
     std::function<void(TOpenBill& bill, const TRoomInfo& info, Currency roomDiscount, Currency orderDiscount)> Member;
 };
 
+// The companion summary class of an accompaniment item ("同伴").
+constexpr int AccompanySummaryClass = 6;
+
 class TUriageDataModule {
 public:
     // On a stand-alone or server terminal the missing initial sales and payment classes are
@@ -97,6 +101,8 @@ public:
     void AddSeisanToMeisai(int rptr, int code, int quantity, Currency price, bool replaceFlag);
     // Removes the table's orders, class, payment and advance lines.
     void DeleteMeisai(int rptr);
+    // The same as a statement of block.
+    static void AddDeleteMeisai(TExecuteBlock& block, int rptr);
     // The table's stored bill.
     TOpenBill LoadBill(int rptr);
 
@@ -105,6 +111,9 @@ public:
     // One order of the item at its cached price, by cast companionCode (0: none) at her rank,
     // stamped now; returns quantity × price.
     Currency AddMeisaiOrder(int rptr, int menuCode, int quantity, int companionCode, const QString& comment);
+    // The same order stamped at, as a statement of block.
+    void AddMeisaiOrder(TExecuteBlock& block, int rptr, const QDateTime& at, int menuCode, int quantity,
+                        int companionCode, const QString& comment) const;
     // The restart's order of a nomination: quantity 1, stamped at.
     qint64 AddNominationOrder(int rptr, const QDateTime& at, int menuCode, int companionCode);
     // Orders every enabled item of list (quantity 1); keys (when given) receives the new order

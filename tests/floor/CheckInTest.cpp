@@ -36,7 +36,7 @@ TEST_F(CheckInTest, CommitWritesTheVisitInOneUnit)
     e.Advance = 15000;
     e.AdvanceClass = 101;
     e.CardFee = 500;
-    ASSERT_EQ(checkIn.Commit(e), ciDone);
+    ASSERT_EQ(checkIn.Commit(e), ciDone) << (Prompts->Prompts.empty() ? std::string() : Prompts->Prompts.back().Text.toStdString());
 
     TRoomInfo info;
     Rooms().GetRoomInfo(0, info);

@@ -98,12 +98,13 @@ protected:
         };
         return d;
     }
-    // The printer of the slips: what the bill held when it printed.
-    std::function<void(int)> SlipRecorder()
+    // The printer of the slips: what the bill held when it printed, and the groups it was given.
+    TOrderSlipPrint SlipRecorder()
     {
-        return [this](int rptr) {
+        return [this](int rptr, const std::vector<TOrderGroup>& groups) {
             SlipBills << QString::number(Data().ScalarInt(
                 QStringLiteral("SELECT COUNT(*) FROM \"MeisaiOrder\" WHERE \"Rptr\" = :P1"), {rptr}));
+            SlipGroups = groups;
         };
     }
     std::unique_ptr<TOrderEntry> Entry(TOrderEntryVariant variant = oeTouch)
@@ -175,6 +176,7 @@ protected:
     TPromptsInstalled Prompts;
     QStringList Asked;
     QStringList SlipBills;
+    std::vector<TOrderGroup> SlipGroups;
     int PickedCast = 0;
     std::vector<TCastChoice> PickedCasts;
     int AssignedGuest = -1;

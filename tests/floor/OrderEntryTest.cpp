@@ -35,6 +35,36 @@ QStringList PromptTexts(const TRecordedPrompts& prompts)
 } // namespace
 
 // What a line asks and what it adds, case by case.
+// The slips take the commit's one read of the pending lines: summed per item, price and comment
+// by code, as the grouped read of the stored lines gives them (two lines of one item at one
+// price make one group, another price or a return another).
+TEST_F(OrderEntryTest, TheSlipsTakeTheLinesAsTheCommitReadThem)
+{
+    auto entry = Entry();
+    for (const TOrderLineInput& line : {TOrderLineInput{.Code = 22, .Quantity = 1, .Price = 1200},
+                                        TOrderLineInput{.Code = 21, .Quantity = 2, .Price = 800},
+                                        TOrderLineInput{.Code = 21, .Quantity = 1, .Price = 800},
+                                        TOrderLineInput{.Code = 21, .Quantity = 1, .Price = 900},
+                                        TOrderLineInput{.Code = 22, .Quantity = -1, .Price = 1200}})
+        ASSERT_EQ(entry->AddOrderLine(line), olAdded) << Said();
+    ASSERT_TRUE(entry->Commit()) << Said();
+
+    QStringList grouped;
+    TTransaction tr(Db());
+    TQuery q(tr, u"SELECT \"Code\", \"Price\", \"Comment\", SUM(\"Quantity\") FROM \"OrderTemp\" WHERE \"ClientNo\" = :C "
+                 u"GROUP BY \"Code\", \"Price\", \"Comment\" ORDER BY \"Code\", \"Price\""_s);
+    q.Param(u"C"_s).SetInteger(entry->ClientNo());
+    q.Open();
+    while (q.Next())
+        grouped << u"%1x%2 @%3 %4"_s.arg(q.Field(0).AsInteger()).arg(q.Field(3).AsInteger())
+                       .arg(q.Field(1).AsCurrency().Round()).arg(q.Field(2).AsString());
+    QStringList handed;
+    for (const TOrderGroup& g : SlipGroups)
+        handed << u"%1x%2 @%3 %4"_s.arg(g.Code).arg(g.Quantity).arg(g.Price.Round()).arg(g.Comment);
+    EXPECT_EQ(handed, grouped);
+    EXPECT_EQ(handed, (QStringList{u"21x3 @800 "_s, u"21x1 @900 "_s, u"22x0 @1200 "_s}));
+}
+
 TEST_F(OrderEntryTest, LinesAskWhatTheItemNeedsAndAddWhatWasChosen)
 {
     struct Case {
@@ -357,7 +387,9 @@ TEST_F(OrderSlipsTest, ACommittedOrderPrintsItsSlip)
 {
     Data().Order({.Rptr = 0, .MenuCode = 22, .Quantity = 1, .Price = 1200});
     auto entry = std::make_unique<TOrderEntry>(Modules(), 0, oeTouch, Dialogs(),
-                                               [this](int rptr) { Modules().OrderSlips().PrintOrderReceipt(rptr); });
+                                               [this](int rptr, const std::vector<TOrderGroup>& groups) {
+                                                   Modules().OrderSlips().PrintOrderReceipt(rptr, groups);
+                                               });
     entry->ClearPending();
     ASSERT_EQ(entry->AddOrderLine({.Code = 21, .Quantity = 2, .Price = 800}), olAdded);
     ASSERT_EQ(entry->AddOrderLine({.Code = 97, .Quantity = 1, .Price = 5000}), olAdded);

@@ -672,8 +672,12 @@ TEST_F(RoomInfoTest, RestartBeginsANewPeriodWithOneSetPerGuest)
     EXPECT_EQ(Signals(), (QStringList{QStringLiteral("notice 0"), QStringLiteral("casts 0"), QStringLiteral("room 0")}));
     ExpectReloadRestores({0});
 
-    Rooms().ClearReStartCount(0);
+    // The table's next visit, as the check-in screen writes it, starts without restarts, in its
+    // row and in memory.
+    Rooms().SetRoomCheckIn(0, Visit(Minute(0), 1), TLateInEarlyOutList(), {}, true);
     EXPECT_EQ(Data().ScalarInt(QStringLiteral("SELECT \"ReStartCount\" FROM \"RoomInfo\" WHERE \"Rptr\" = 0")), 0);
+    Rooms().GetRoomInfo(0, info);
+    EXPECT_EQ(info.ReStartCount, 0);
 }
 
 } // namespace
