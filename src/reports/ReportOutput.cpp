@@ -30,7 +30,7 @@ QString CsvPathFromDialog(QWidget* owner, const QString& proposed)
 
 void PreviewReport(TBandReport& report) { report.Preview(); }
 
-QString TReportSinks::StoreLine() const { return AnsiFormat(u"%.3d:"_s, {StoreCode}) + StoreName; }
+QString StoreLine(int storeCode, const QString& storeName) { return AnsiFormat(u"%.3d:"_s, {storeCode}) + storeName; }
 
 TReportSinks ReportSinks(TDataModules& modules)
 {

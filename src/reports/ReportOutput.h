@@ -25,6 +25,9 @@ QString CsvPathFromDialog(QWidget* owner, const QString& proposed);
 // The report's preview.
 void PreviewReport(TBandReport& report);
 
+// The store line of a report's pages, "003:クラブ オルヴァン": "%.3d:" of the code and the name.
+QString StoreLine(int storeCode, const QString& storeName);
+
 struct TReportSinks {
     // The store of the pages' store line.
     int StoreCode = 0;
@@ -34,8 +37,7 @@ struct TReportSinks {
     // What becomes of a made A4 report.
     std::function<void(TBandReport& report)> ShowPage = PreviewReport;
 
-    // "003:クラブ オルヴァン": "%.3d:" of the code and the name.
-    QString StoreLine() const;
+    QString StoreLine() const { return ::StoreLine(StoreCode, StoreName); }
 };
 
 // The program's sinks: the dialogs and previews above, the store of this terminal.
