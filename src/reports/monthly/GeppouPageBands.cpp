@@ -8,11 +8,6 @@
 
 using namespace Qt::StringLiterals;
 
-QString GeppouStoreName(int storeCode, const QString& storeName)
-{
-    return AnsiFormat(u"%.3d:"_s, {storeCode}) + storeName;
-}
-
 QString GeppouDataDate(const QDate& from, const QDate& to)
 {
     return AnsiFormat(u"%d年%d月%d日から %d年%d月%d日まで"_s,

@@ -5,6 +5,7 @@
 #include "platform/DateText.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
+#include "reports/ReportOutput.h"
 #include "reports/daily/SoukatuRows.h"
 
 #include <QStringList>
@@ -930,7 +931,7 @@ TSoukatuGeppouPage TSoukatuGeppou::MakeOldReport(const QDate& from, const QDate&
     const TReportPeriod period(from, to, SystemPreset.UpdateTime);
     const TSoukatuTimeZones timeZones(zones, SystemPreset.UpdateTime);
     page.Labels[u"DataDate"_s] = DateText(u"yyyy/m/d"_s, from) + u"～"_s + DateText(u"yyyy/m/d"_s, to);
-    page.Labels[u"StoreName"_s] = AnsiFormat(u"%.3d:"_s, {tenpoCode}) + tenpoName;
+    page.Labels[u"StoreName"_s] = StoreLine(tenpoCode, tenpoName);
     page.Labels[u"BumonTitle"_s] = GetBumonTitle(FBumon);
     TTransactionScope scope(FDb, {.Isolation = TTxIsolation::Snapshot, .ReadOnly = true});
     TOldRun(scope.Transaction(), period, FBumon, timeZones).Make(page);

@@ -6,7 +6,7 @@
 // is blank and the totals are 0.
 //
 //     geppou.CalcTaxGeppou(from, to);
-//     TTaxGeppouBRForm layout(geppou.TaxDataBuffer, GeppouStoreName(code, name), GeppouDataDate(from, to));
+//     TTaxGeppouBRForm layout(geppou.TaxDataBuffer, StoreLine(code, name), GeppouDataDate(from, to));
 //     layout.Output(TTaxGeppouBRForm::Preview);
 
 #include "model/GeppouDataModule.h"

@@ -15,6 +15,7 @@
 #include "reportengine/MetafilePlayer.h"
 #include "reportengine/PageText.h"
 #include "reportengine/TestPrinterDevice.h"
+#include "reports/ReportOutput.h"
 #include "support/FormTestSupport.h"
 #include "support/GoldenText.h"
 #include "support/MonthOfNights.h"
@@ -28,7 +29,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Store = GeppouStoreName(3, u"クラブ オルヴァン"_s);
+const QString Store = StoreLine(3, u"クラブ オルヴァン"_s);
 
 // The report run on the test printer: the texts of each page in the order they are drawn.
 std::vector<QStringList> PrintedPages(TBandReport& report, const QString& grabName)
