@@ -1,7 +1,9 @@
 #include "reports/ReportOutput.h"
 
+#include "app/PromptService.h"
 #include "devices/DataModules.h"
 #include "model/TenpoInfo.h"
+#include "platform/CsvWriter.h"
 #include "platform/JapaneseText.h"
 #include "reportengine/BRPDFDocumentFilter.h"
 #include "reportengine/BandReport.h"
@@ -40,4 +42,18 @@ TReportSinks ReportSinks(TDataModules& modules)
         sinks.StoreCode = tenpo->GetTenpoCode();
     }
     return sinks;
+}
+
+void SaveReportCsv(QWidget* owner, const TReportSinks& sinks, const QString& proposed,
+                   const std::function<bool(TCsvWriter& csv)>& write)
+{
+    const QString path = sinks.AskCsvPath(owner, proposed);
+    if (path.isEmpty()) return;
+    try {
+        TCsvWriter csv;
+        if (!write(csv)) return;
+        csv.Save(path);
+    } catch (const ECsvWriteError& e) {
+        Prompt().Error(QString::fromStdString(e.what()));
+    }
 }

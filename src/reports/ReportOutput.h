@@ -10,6 +10,7 @@
 
 class QWidget;
 class TBandReport;
+class TCsvWriter;
 class TDataModules;
 
 struct TReportOutputs {
@@ -42,3 +43,9 @@ struct TReportSinks {
 
 // The program's sinks: the dialogs and previews above, the store of this terminal.
 TReportSinks ReportSinks(TDataModules& modules);
+
+// Asks sinks for the CSV file's path, proposed the given name, then has write fill the file
+// (nothing is written when no path comes back or write says false); a file that cannot be
+// written is shown in the error box and the old one stays as it was.
+void SaveReportCsv(QWidget* owner, const TReportSinks& sinks, const QString& proposed,
+                   const std::function<bool(TCsvWriter& csv)>& write);

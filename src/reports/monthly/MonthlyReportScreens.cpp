@@ -4,6 +4,7 @@
 #include "devices/DataModules.h"
 #include "model/GeppouDataModule.h"
 #include "payroll/CastDayPays.h"
+#include "reports/ReportOutput.h"
 #include "reports/daily/DailyReportScreens.h"
 #include "reports/monthly/GeppouMenuForm.h"
 #include "reports/monthly/GeppouReports.h"
@@ -30,11 +31,11 @@ void RegisterMonthlyReportScreens(TReportScreens& reports, TDataModules& modules
     // The monthly sales summary: 3 the one page beside the previous year, 19 the list with its
     // receipt and CSV.
     reports[rsSoukatuGeppou] = [&modules](QWidget* owner) {
-        TSoukatuGeppouForm form(modules.Database(), SoukatuOutputs(modules), owner);
+        TSoukatuGeppouForm form(modules.Database(), SoukatuOutputs(modules), ReportSinks(modules), owner);
         form.Execute();
     };
     reports[rsSoukatuGeppouNew] = [&modules](QWidget* owner) {
-        TSoukatuGeppouForm form(modules.Database(), SoukatuOutputs(modules), owner);
+        TSoukatuGeppouForm form(modules.Database(), SoukatuOutputs(modules), ReportSinks(modules), owner);
         form.NewReport();
     };
     // The provisional profit and loss: the casts' pay by date from the payroll, with the day's cut
@@ -44,7 +45,7 @@ void RegisterMonthlyReportScreens(TReportScreens& reports, TDataModules& modules
             const bool omitDaily = modules.Settings().GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false);
             TZanteiSonnekiForm form(modules.Database(), [omitDaily](TDatabase& db, const QDate& from, const QDate& to) {
                 return CastDayPays(db, from, to, omitDaily);
-            }, owner);
+            }, ReportSinks(modules), owner);
             form.Execute();
         };
     // The store's reports on the aggregation module: 1 by table, 2 by day, 6 the tax.

@@ -35,8 +35,8 @@ QCheckBox* CheckBox(const QString& caption, const char* name, int top, bool chec
 
 } // namespace
 
-TSoukatuGeppouForm::TSoukatuGeppouForm(TDatabase& db, TSoukatuOutputs outputs, QWidget* parent)
-    : TGeppouBaseForm(u"SoukatuGeppouForm"_s, parent), FDb(db), FOutputs(std::move(outputs))
+TSoukatuGeppouForm::TSoukatuGeppouForm(TDatabase& db, TSoukatuOutputs outputs, TReportSinks sinks, QWidget* parent)
+    : TGeppouBaseForm(u"SoukatuGeppouForm"_s, parent), Sinks(std::move(sinks)), FDb(db), FOutputs(std::move(outputs))
 {
     setWindowTitle(u"売上総括月報"_s);
     resize(DesignWidth, DesignHeight);
@@ -60,10 +60,6 @@ TSoukatuGeppouForm::TSoukatuGeppouForm(TDatabase& db, TSoukatuOutputs outputs, Q
     connect(PrintButton, &QPushButton::clicked, this, [this] { ButtonClick(Print); });
     connect(ReceiptButton, &QPushButton::clicked, this, [this] { ButtonClick(Receipt); });
     connect(CSVButton, &QPushButton::clicked, this, [this] { ButtonClick(Csv); });
-
-    ChooseCsvFile = [this](const QString& proposed) { return CsvPathFromDialog(this, proposed); };
-    ShowLayout = [](TSoukatuNippou2BRForm& layout) { layout.Output(TSoukatuNippou2BRForm::Preview); };
-    ShowPage = [](TSoukatuGeppouBRForm& page) { page.Output(TSoukatuGeppouBRForm::Preview); };
 }
 
 void TSoukatuGeppouForm::FitToScreen() { ScaleCentred(DesignScale(ScreenRect().size(), size())); }
@@ -117,8 +113,8 @@ void TSoukatuGeppouForm::OutputNewReport(TMode mode)
     switch (mode) {
     case Print: {
         const auto date = [](const QDate& d) { return DateText(u"yyyy/m/d\"(\"aaa\")\""_s, d); };
-        TSoukatuNippou2BRForm layout(rows, date(from) + u"～"_s + date(to), FOutputs.StoreName, true);
-        ShowLayout(layout);
+        TSoukatuNippou2BRForm layout(rows, date(from) + u"～"_s + date(to), Sinks.StoreName, true);
+        Sinks.ShowPage(layout.BandReport1);
         break;
     }
     case Receipt:
@@ -127,14 +123,12 @@ void TSoukatuGeppouForm::OutputNewReport(TMode mode)
                 SoukatuGeppouReceiptText(rows, FOutputs.Receipts->Text(), FOutputs.StoreName, from, to) + FOutputs.PaperCut,
                 true);
         break;
-    case Csv: {
-        const QString path = ChooseCsvFile(SoukatuGeppouCsvFileName(from, to));
-        if (path.isEmpty()) return;
-        TCsvWriter csv;
-        WriteSoukatuGeppouCsv(csv, rows);
-        csv.Save(path);
+    case Csv:
+        SaveReportCsv(this, Sinks, SoukatuGeppouCsvFileName(from, to), [&rows](TCsvWriter& csv) {
+            WriteSoukatuGeppouCsv(csv, rows);
+            return true;
+        });
         break;
-    }
     }
 }
 
@@ -145,9 +139,9 @@ void TSoukatuGeppouForm::PrintOldReport()
     {
         TWaitCursor wait;
         page = TSoukatuGeppou(FDb, FOutputs.CastPayOmitDaily, SelectBumon())
-                   .MakeOldReport(from, to, TReportTimeZones::Load(FDb), FOutputs.StoreCode, FOutputs.StoreName);
+                   .MakeOldReport(from, to, TReportTimeZones::Load(FDb), Sinks.StoreCode, Sinks.StoreName);
     }
     if (page.Labels.empty()) return;
     TSoukatuGeppouBRForm layout(page);
-    ShowPage(layout);
+    Sinks.ShowPage(layout.BandReport1);
 }

@@ -3,36 +3,29 @@
 // it is (menu button 3), "印刷" previews the one page beside the previous year
 // (TSoukatuGeppouBRForm). Through NewReport (button 19, "売上総括月報(新)") the screen shows
 // "レシート" and "CSV" too, and each button computes the summary list again
-// (TSoukatuGeppou::MakeNewReport) and then previews it on A4, queues its text on this terminal's
-// receipt printer or writes the CSV file the save dialog names. While a run works the buttons are
+// (TSoukatuGeppou::MakeNewReport) and then shows it on A4, queues its text on this terminal's
+// receipt printer or writes the CSV file; the pages and the file go to its TReportSinks, whose
+// store heads the pages. While a run works the buttons are
 // disabled; they come back on every path, and a failure is shown in the standard error box with
 // nothing written. "レシート" stays disabled on a terminal whose receipt printing does nothing.
 
 #include "app/forms/GeppouBaseForm.h"
+#include "reports/ReportOutput.h"
 #include "reports/daily/SoukatuNippouForm.h"
 #include "reports/monthly/SoukatuGeppou.h"
 
-#include <functional>
-
 class QCheckBox;
-class TSoukatuGeppouBRForm;
 
 class TSoukatuGeppouForm : public TGeppouBaseForm {
     Q_OBJECT
 public:
-    TSoukatuGeppouForm(TDatabase& db, TSoukatuOutputs outputs, QWidget* parent = nullptr);
+    TSoukatuGeppouForm(TDatabase& db, TSoukatuOutputs outputs, TReportSinks sinks, QWidget* parent = nullptr);
 
     int Execute() { return exec(); }
     // The new-report mode with its receipt and CSV buttons, shown modally; the modal result.
     int NewReport();
 
-    // The CSV file's path: by default the save dialog with proposed as the name; empty when
-    // cancelled.
-    std::function<QString(const QString& proposed)> ChooseCsvFile;
-    // What "印刷" does with the list layout (new mode) and with the one page (old mode): by
-    // default their previews.
-    std::function<void(TSoukatuNippou2BRForm& layout)> ShowLayout;
-    std::function<void(TSoukatuGeppouBRForm& page)> ShowPage;
+    TReportSinks Sinks;
 
     QCheckBox* RoomCheckBox;
     QCheckBox* FrontCheckBox;

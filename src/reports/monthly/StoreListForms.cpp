@@ -32,14 +32,6 @@
 
 using namespace Qt::StringLiterals;
 
-TStoreListOutputs TStoreListOutputs::Standard()
-{
-    TStoreListOutputs outputs;
-    outputs.AskCsvPath = CsvPathFromDialog;
-    outputs.Output = [](TBandReport& report) { OutputBandReport(report, TReportOutputs::Preview, {}); };
-    return outputs;
-}
-
 namespace {
 
 QPushButton* Button(QWidget* parent, const QString& text, const char* objectName, const QRect& at)
@@ -92,18 +84,6 @@ private:
     std::vector<QPushButton*> FButtons;
 };
 
-// Asks for the file and writes it; nothing when the dialog is cancelled or write says false.
-// Errors (the file's included) reach the caller.
-void SaveCsv(QWidget* owner, const TStoreListOutputs& outputs, const QString& proposed,
-             const std::function<bool(TCsvWriter&)>& write)
-{
-    const QString path = outputs.AskCsvPath(owner, proposed);
-    if (path.isEmpty()) return;
-    TCsvWriter csv;
-    if (!write(csv)) return;
-    csv.Save(path);
-}
-
 QString PrintedAt() { return u"印刷日時 "_s + DateText(u"yyyy/mm/dd hh:nn"_s, TClock::Now()); }
 
 QString RangeText(const QString& format, const QDate& from, const QDate& to)
@@ -141,8 +121,8 @@ int SelectedRow(TReportGrid* grid)
 
 // ---- 売掛金一覧表 ----------------------------------------------------------------------------
 
-TUrikakeGeppouForm::TUrikakeGeppouForm(TDatabase& db, TStoreListOutputs outputs, QWidget* parent)
-    : TGeppouBaseForm(u"UrikakeGeppouForm"_s, parent), FDb(db), FOutputs(std::move(outputs))
+TUrikakeGeppouForm::TUrikakeGeppouForm(TDatabase& db, TReportSinks sinks, QWidget* parent)
+    : TGeppouBaseForm(u"UrikakeGeppouForm"_s, parent), Sinks(std::move(sinks)), FDb(db)
 {
     setWindowTitle(u"売掛金一覧表"_s);
     resize(640, 200);
@@ -168,17 +148,18 @@ void TUrikakeGeppouForm::PrintButtonClick()
             TWaitCursor wait;
             rows = ReadUrikake(FDb, Period(from, to), {CheckBox1->isChecked(), CheckBox2->isChecked()});
         }
-        TRowsReport report(u"売掛金一覧表"_s, {FOutputs.StoreLine, RangeText(FromToMade, from, to), PrintedAt()},
+        TRowsReport report(u"売掛金一覧表"_s, {Sinks.StoreLine(), RangeText(FromToMade, from, to), PrintedAt()},
                            WithALine(UrikakeTable(rows)));
-        FOutputs.Output(report.BandReport1);
+        Sinks.ShowPage(report.BandReport1);
     });
     FromFields().Year->setFocus();
 }
 
 // ---- the memo reports -----------------------------------------------------------------------
 
-TMemoReportForm::TMemoReportForm(const QString& name, const QString& title, TStoreListOutputs outputs, QWidget* parent)
-    : TGeppouBaseForm(name, parent), FOutputs(std::move(outputs))
+TMemoReportForm::TMemoReportForm(const QString& name, const QString& title, TReportSinks sinks, TMemoPrinter printer,
+                                 QWidget* parent)
+    : TGeppouBaseForm(name, parent), Sinks(std::move(sinks)), FPrinter(std::move(printer))
 {
     setWindowTitle(title);
     resize(560, 740);
@@ -196,10 +177,10 @@ TMemoReportForm::TMemoReportForm(const QString& name, const QString& title, TSto
     QFont font(u"Noto Sans Mono CJK JP"_s);   // one column per byte: half width 1, full width 2
     font.setStyleHint(QFont::Monospace);
     Memo1->setFont(font);
-    PrintButton->setEnabled(FOutputs.MayPrintReceipt());
+    PrintButton->setEnabled(FPrinter.MayPrint());
 }
 
-int TMemoReportForm::Width() const { return FOutputs.Receipts ? FOutputs.Receipts->CharCount() : 42; }
+int TMemoReportForm::Width() const { return FPrinter.Receipts ? FPrinter.Receipts->CharCount() : 42; }
 
 void TMemoReportForm::FitToScreen()
 {
@@ -227,8 +208,10 @@ void TMemoReportForm::resizeEvent(QResizeEvent* e)
 
 // ---- 売上実績集計 ----------------------------------------------------------------------------
 
-TJissekiShuukeiForm::TJissekiShuukeiForm(TGeppouDataModule& geppou, TStoreListOutputs outputs, QWidget* parent)
-    : TMemoReportForm(u"JissekiShuukeiForm"_s, u"売上実績集計"_s, std::move(outputs), parent), FGeppou(geppou)
+TJissekiShuukeiForm::TJissekiShuukeiForm(TGeppouDataModule& geppou, TReportSinks sinks, TMemoPrinter printer,
+                                         QWidget* parent)
+    : TMemoReportForm(u"JissekiShuukeiForm"_s, u"売上実績集計"_s, std::move(sinks), std::move(printer), parent),
+      FGeppou(geppou)
 {
     CSVButton = Button(this, u"CSV出力"_s, "CSVButton", {264, 84, 120, 48});
     connect(DisplayButton, &QPushButton::clicked, this, &TJissekiShuukeiForm::DisplayButtonClick);
@@ -253,7 +236,7 @@ void TJissekiShuukeiForm::DisplayButtonClick()
             if (Calc(captions, values)) Memo1->setPlainText(JissekiText(captions, values, Width()));
         });
     }
-    PrintButton->setEnabled(FOutputs.MayPrintReceipt());
+    PrintButton->setEnabled(FPrinter.MayPrint());
     Restore();
 }
 
@@ -263,12 +246,12 @@ void TJissekiShuukeiForm::PrintButtonClick()
         TRun run{PrintButton, DisplayButton, CSVButton, CloseButton()};
         run([&] {
             QStringList captions, values;
-            if (FOutputs.MayPrintReceipt() && Calc(captions, values))
-                FOutputs.Receipts->PrintReceipt(
-                    JissekiReceipt(captions, values, FOutputs.Receipts->Text(), FOutputs.StoreName) + FOutputs.PaperCut, false);
+            if (FPrinter.MayPrint() && Calc(captions, values))
+                FPrinter.Receipts->PrintReceipt(
+                    JissekiReceipt(captions, values, FPrinter.Receipts->Text(), Sinks.StoreName) + FPrinter.PaperCut, false);
         });
     }
-    PrintButton->setEnabled(FOutputs.MayPrintReceipt());
+    PrintButton->setEnabled(FPrinter.MayPrint());
 }
 
 void TJissekiShuukeiForm::CSVButtonClick()
@@ -276,7 +259,7 @@ void TJissekiShuukeiForm::CSVButtonClick()
     {
         TRun run{PrintButton, DisplayButton, CSVButton, CloseButton()};
         run([&] {
-            SaveCsv(this, FOutputs, u"売上実績集計.csv"_s, [&](TCsvWriter& csv) {
+            SaveReportCsv(this, Sinks, u"売上実績集計.csv"_s, [&](TCsvWriter& csv) {
                 QStringList captions, values;
                 if (!Calc(captions, values)) return false;
                 WriteJissekiCsv(csv, captions, values);
@@ -284,13 +267,14 @@ void TJissekiShuukeiForm::CSVButtonClick()
             });
         });
     }
-    PrintButton->setEnabled(FOutputs.MayPrintReceipt());
+    PrintButton->setEnabled(FPrinter.MayPrint());
 }
 
 // ---- 案内所売上集計 --------------------------------------------------------------------------
 
-TGuideReportForm::TGuideReportForm(TDatabase& db, TStoreListOutputs outputs, QWidget* parent)
-    : TMemoReportForm(u"GuideReportForm"_s, u"案内所売上集計"_s, std::move(outputs), parent), FDb(db)
+TGuideReportForm::TGuideReportForm(TDatabase& db, TReportSinks sinks, TMemoPrinter printer, QWidget* parent)
+    : TMemoReportForm(u"GuideReportForm"_s, u"案内所売上集計"_s, std::move(sinks), std::move(printer), parent),
+      FDb(db)
 {
     connect(DisplayButton, &QPushButton::clicked, this, &TGuideReportForm::DisplayButtonClick);
     connect(PrintButton, &QPushButton::clicked, this, &TGuideReportForm::PrintButtonClick);
@@ -307,7 +291,7 @@ void TGuideReportForm::DisplayButtonClick()
                 Memo1->setPlainText(GuideReportText(ReadGuideReport(FDb, Period(DateFrom(), DateTo()))));
             });
     }
-    PrintButton->setEnabled(FOutputs.MayPrintReceipt());
+    PrintButton->setEnabled(FPrinter.MayPrint());
     Restore();
     ToFields().Day->setFocus();
 }
@@ -317,16 +301,16 @@ void TGuideReportForm::PrintButtonClick()
     {
         TRun run{PrintButton, DisplayButton, CloseButton()};
         run([&] {
-            if (!FOutputs.MayPrintReceipt() || !ValidRange(*this)) return;
+            if (!FPrinter.MayPrint() || !ValidRange(*this)) return;
             TWaitCursor wait;
             const QDate from = DateFrom(), to = DateTo();
-            FOutputs.Receipts->PrintReceipt(GuideReportReceipt(ReadGuideReport(FDb, Period(from, to)), FOutputs.Receipts->Text(),
-                                                               FOutputs.StoreName, from, to)
-                                                + FOutputs.PaperCut,
+            FPrinter.Receipts->PrintReceipt(GuideReportReceipt(ReadGuideReport(FDb, Period(from, to)), FPrinter.Receipts->Text(),
+                                                               Sinks.StoreName, from, to)
+                                                + FPrinter.PaperCut,
                                             true);
         });
     }
-    PrintButton->setEnabled(FOutputs.MayPrintReceipt());
+    PrintButton->setEnabled(FPrinter.MayPrint());
     ToFields().Day->setFocus();
 }
 
@@ -357,8 +341,8 @@ int TReceiptDiplayForm::Execute(const QString& data)
 
 // ---- 削除伝票一覧 ----------------------------------------------------------------------------
 
-TDeleteReceiptListForm::TDeleteReceiptListForm(TDatabase& db, TStoreListOutputs outputs, int journalMonths, QWidget* parent)
-    : TGeppouBaseForm(u"DeleteReceiptListForm"_s, parent), FDb(db), FOutputs(std::move(outputs))
+TDeleteReceiptListForm::TDeleteReceiptListForm(TDatabase& db, TReportSinks sinks, int journalMonths, QWidget* parent)
+    : TGeppouBaseForm(u"DeleteReceiptListForm"_s, parent), Sinks(std::move(sinks)), FDb(db)
 {
     setWindowTitle(u"削除伝票一覧"_s);
     resize(1024, 768);
@@ -428,9 +412,9 @@ void TDeleteReceiptListForm::PrintButtonClick()
 {
     TRun run{PrintButton, CloseButton()};
     run([&] {
-        TRowsReport report(u"削除伝票一覧"_s, {FOutputs.StoreLine, RangeText(Kara, FFrom, FTo), PrintedAt()},
+        TRowsReport report(u"削除伝票一覧"_s, {Sinks.StoreLine(), RangeText(Kara, FFrom, FTo), PrintedAt()},
                            WithALine(DeleteReceiptTable(FRows)));
-        FOutputs.Output(report.BandReport1);
+        Sinks.ShowPage(report.BandReport1);
     });
 }
 
@@ -445,8 +429,8 @@ void TDeleteReceiptListForm::DisplayButtonClick()
 
 // ---- 領収証発行履歴 --------------------------------------------------------------------------
 
-TReceiptPrintLogForm::TReceiptPrintLogForm(TDatabase& db, TStoreListOutputs outputs, QWidget* parent)
-    : TGeppouBaseForm(u"ReceiptPrintLogForm"_s, parent), FDb(db), FOutputs(std::move(outputs))
+TReceiptPrintLogForm::TReceiptPrintLogForm(TDatabase& db, TReportSinks sinks, QWidget* parent)
+    : TGeppouBaseForm(u"ReceiptPrintLogForm"_s, parent), Sinks(std::move(sinks)), FDb(db)
 {
     setWindowTitle(u"領収証発行履歴"_s);
     resize(1024, 768);
@@ -481,7 +465,7 @@ void TReceiptPrintLogForm::CSVButtonClick()
     {
         TRun run{CSVButton, CloseButton()};
         run([&] {
-            SaveCsv(this, FOutputs, ReceiptIssueCsvName(FFrom, FTo), [&](TCsvWriter& csv) {
+            SaveReportCsv(this, Sinks, ReceiptIssueCsvName(FFrom, FTo), [&](TCsvWriter& csv) {
                 WriteCsv(csv, ReceiptIssueTable(FRows));
                 return true;
             });
@@ -492,8 +476,8 @@ void TReceiptPrintLogForm::CSVButtonClick()
 
 // ---- 日別経費出金月報 ------------------------------------------------------------------------
 
-THibetsuKeihiGeppouForm::THibetsuKeihiGeppouForm(TDatabase& db, TStoreListOutputs outputs, QWidget* parent)
-    : TGeppouBaseForm(u"HibetsuKeihiGeppouForm"_s, parent), FDb(db), FOutputs(std::move(outputs))
+THibetsuKeihiGeppouForm::THibetsuKeihiGeppouForm(TDatabase& db, TReportSinks sinks, QWidget* parent)
+    : TGeppouBaseForm(u"HibetsuKeihiGeppouForm"_s, parent), Sinks(std::move(sinks)), FDb(db)
 {
     setWindowTitle(u"日別経費出金月報"_s);
     resize(640, 160);
@@ -523,8 +507,8 @@ void THibetsuKeihiGeppouForm::PrintButtonClick()
         run([&] {
             THibetsuKeihi keihi;
             if (!CalcKeihi(keihi)) return;
-            THibetsuKeihiGeppouBRForm report(keihi, FOutputs.StoreLine, RangeText(Kara, DateFrom(), DateTo()), PrintedAt());
-            FOutputs.Output(report.BandReport1);
+            THibetsuKeihiGeppouBRForm report(keihi, Sinks.StoreLine(), RangeText(Kara, DateFrom(), DateTo()), PrintedAt());
+            Sinks.ShowPage(report.BandReport1);
         });
     }
     FromFields().Year->setFocus();
@@ -537,7 +521,7 @@ void THibetsuKeihiGeppouForm::CSVButtonClick()
         run([&] {
             THibetsuKeihi keihi;
             if (!CalcKeihi(keihi)) return;
-            SaveCsv(this, FOutputs, KeihiCsvName(DateFrom(), DateTo()), [&](TCsvWriter& csv) {
+            SaveReportCsv(this, Sinks, KeihiCsvName(DateFrom(), DateTo()), [&](TCsvWriter& csv) {
                 WriteCsv(csv, KeihiTable(keihi));
                 return true;
             });
@@ -548,8 +532,8 @@ void THibetsuKeihiGeppouForm::CSVButtonClick()
 
 // ---- 担当者別未収金リスト --------------------------------------------------------------------
 
-TMishuukinListForm::TMishuukinListForm(TDatabase& db, TStoreListOutputs outputs, QWidget* parent)
-    : TNippouBaseForm(u"MishuukinListForm"_s, parent), FDb(db), FOutputs(std::move(outputs))
+TMishuukinListForm::TMishuukinListForm(TDatabase& db, TReportSinks sinks, QWidget* parent)
+    : TNippouBaseForm(u"MishuukinListForm"_s, parent), Sinks(std::move(sinks)), FDb(db)
 {
     setWindowTitle(u"担当者別未収金リスト"_s);
     resize(1024, 768);
@@ -615,7 +599,7 @@ void TMishuukinListForm::PrintButtonClick()
             TRowsReport report(u"担当者別未収金リスト"_s,
                                {FTantou, u"%1年 %2月 %3日"_s.arg(FDay.year()).arg(FDay.month()).arg(FDay.day()), PrintedAt()},
                                table);
-            FOutputs.Output(report.BandReport1);
+            Sinks.ShowPage(report.BandReport1);
         });
     }
     TantouComboBox->setFocus();
@@ -626,7 +610,7 @@ void TMishuukinListForm::CSVButtonClick()
     {
         TRun run{PrintButton, CSVButton, CloseButton()};
         run([&] {
-            SaveCsv(this, FOutputs, MishuukinCsvName(FTantou, FDay), [&](TCsvWriter& csv) {
+            SaveReportCsv(this, Sinks, MishuukinCsvName(FTantou, FDay), [&](TCsvWriter& csv) {
                 WriteCsv(csv, MishuukinTable(FRows));
                 return true;
             });
@@ -637,8 +621,8 @@ void TMishuukinListForm::CSVButtonClick()
 
 // ---- 会計データCSV出力 -----------------------------------------------------------------------
 
-TKaikeiDataCSVForm::TKaikeiDataCSVForm(TDatabase& db, TStoreListOutputs outputs, QWidget* parent)
-    : TGeppouBaseForm(u"KaikeiDataCSVForm"_s, parent), FDb(db), FOutputs(std::move(outputs))
+TKaikeiDataCSVForm::TKaikeiDataCSVForm(TDatabase& db, TReportSinks sinks, QWidget* parent)
+    : TGeppouBaseForm(u"KaikeiDataCSVForm"_s, parent), Sinks(std::move(sinks)), FDb(db)
 {
     setWindowTitle(u"会計データCSV出力"_s);
     resize(640, 160);
@@ -652,7 +636,7 @@ void TKaikeiDataCSVForm::CSVButtonClick()
     TRun run{CSVButton, CloseButton()};
     if (!ValidRange(*this)) return;
     run([&] {
-        SaveCsv(this, FOutputs, KaikeiCsvName(FOutputs.StoreName), [&](TCsvWriter& csv) {
+        SaveReportCsv(this, Sinks, KaikeiCsvName(Sinks.StoreName), [&](TCsvWriter& csv) {
             TWaitCursor wait;
             WriteKaikeiCsv(csv, FDb, Period(DateFrom(), DateTo()));
             return true;

@@ -11,11 +11,13 @@
 //  - "担当者別未収金リスト" (TMishuukinListForm, 31): one person's members owing money at a day;
 //  - "会計データCSV出力" (TKaikeiDataCSVForm, 32) and "棚卸実在庫入力履歴" (TRealStockEditListForm, 33).
 //
-// While a run goes the screen's buttons are disabled; they come back on every path, and a
+// Their files and A4 pages go to the TReportSinks they are given, whose store line heads the
+// pages. While a run goes the screen's buttons are disabled; they come back on every path, and a
 // failure is shown in the standard error box.
 
 #include "app/forms/GeppouBaseForm.h"
 #include "app/forms/NippouBaseForm.h"
+#include "reports/ReportOutput.h"
 #include "reports/monthly/HibetsuKeihi.h"
 #include "reports/monthly/JissekiShuukei.h"
 #include "reports/monthly/MishuukinList.h"
@@ -33,30 +35,22 @@ class TDatabase;
 class TGeppouDataModule;
 class TReceiptModule;
 class TReportGrid;
-class TBandReport;
 
-// Where the lists' files, pages and printouts go.
-struct TStoreListOutputs {
-    // The file the CSV goes to, proposed name given; empty: none. A save dialog by default.
-    std::function<QString(QWidget* owner, const QString& proposed)> AskCsvPath;
-    // Where an A4 report goes: the preview by default.
-    std::function<void(TBandReport& report)> Output;
-    QString StoreLine;                    // "%.3d:" and the store's name
-    QString StoreName;
+// This terminal's receipt printer, where the memo reports print.
+struct TMemoPrinter {
     TReceiptModule* Receipts = nullptr;   // none: nothing can be printed on a receipt printer
     QString PaperCut;
     bool PrintRefused = false;            // a back-office terminal or the pantry prints no receipt
 
-    // The save dialog and the preview.
-    static TStoreListOutputs Standard();
-    bool MayPrintReceipt() const { return Receipts && !PrintRefused; }
+    bool MayPrint() const { return Receipts && !PrintRefused; }
 };
 
 class TUrikakeGeppouForm : public TGeppouBaseForm {
     Q_OBJECT
 public:
-    TUrikakeGeppouForm(TDatabase& db, TStoreListOutputs outputs, QWidget* parent);
+    TUrikakeGeppouForm(TDatabase& db, TReportSinks sinks, QWidget* parent);
     int Execute() { return exec(); }
+    TReportSinks Sinks;
 
     QCheckBox* CheckBox1;
     QCheckBox* CheckBox2;
@@ -66,7 +60,6 @@ private:
     void PrintButtonClick();
 
     TDatabase& FDb;
-    TStoreListOutputs FOutputs;
 };
 
 // A text report in a memo that opens collapsed; "表示" restores the designed height.
@@ -74,6 +67,7 @@ class TMemoReportForm : public TGeppouBaseForm {
     Q_OBJECT
 public:
     int Execute() { return exec(); }
+    TReportSinks Sinks;
 
     QPushButton* PrintButton = nullptr;
     QPushButton* DisplayButton = nullptr;
@@ -81,14 +75,15 @@ public:
     bool Collapsed() const { return height() < FMaxHeight; }
 
 protected:
-    TMemoReportForm(const QString& name, const QString& title, TStoreListOutputs outputs, QWidget* parent);
+    TMemoReportForm(const QString& name, const QString& title, TReportSinks sinks, TMemoPrinter printer,
+                    QWidget* parent);
     void FitToScreen() override;
     void resizeEvent(QResizeEvent* e) override;
     // Shows the memo at the form's whole height, centred on the screen.
     void Restore();
     int Width() const;   // the printer's columns: 42 or 48
 
-    TStoreListOutputs FOutputs;
+    TMemoPrinter FPrinter;
 
 private:
     int FMaxHeight = 0;
@@ -97,7 +92,7 @@ private:
 class TJissekiShuukeiForm : public TMemoReportForm {
     Q_OBJECT
 public:
-    TJissekiShuukeiForm(TGeppouDataModule& geppou, TStoreListOutputs outputs, QWidget* parent);
+    TJissekiShuukeiForm(TGeppouDataModule& geppou, TReportSinks sinks, TMemoPrinter printer, QWidget* parent);
 
     QPushButton* CSVButton;
 
@@ -113,7 +108,7 @@ private:
 class TGuideReportForm : public TMemoReportForm {
     Q_OBJECT
 public:
-    TGuideReportForm(TDatabase& db, TStoreListOutputs outputs, QWidget* parent);
+    TGuideReportForm(TDatabase& db, TReportSinks sinks, TMemoPrinter printer, QWidget* parent);
 
 private:
     void DisplayButtonClick();
@@ -138,8 +133,9 @@ protected:
 class TDeleteReceiptListForm : public TGeppouBaseForm {
     Q_OBJECT
 public:
-    TDeleteReceiptListForm(TDatabase& db, TStoreListOutputs outputs, int journalMonths, QWidget* parent);
+    TDeleteReceiptListForm(TDatabase& db, TReportSinks sinks, int journalMonths, QWidget* parent);
     int Execute() { return exec(); }
+    TReportSinks Sinks;
 
     QPushButton* CalcButton;
     QPushButton* PrintButton;
@@ -159,7 +155,6 @@ private:
     const TDeleteReceipt* CurrentRow() const;
 
     TDatabase& FDb;
-    TStoreListOutputs FOutputs;
     std::vector<TDeleteReceipt> FRows;
     QDate FFrom, FTo;   // of the last 集計
 };
@@ -167,8 +162,9 @@ private:
 class TReceiptPrintLogForm : public TGeppouBaseForm {
     Q_OBJECT
 public:
-    TReceiptPrintLogForm(TDatabase& db, TStoreListOutputs outputs, QWidget* parent);
+    TReceiptPrintLogForm(TDatabase& db, TReportSinks sinks, QWidget* parent);
     int Execute() { return exec(); }
+    TReportSinks Sinks;
 
     QPushButton* DisplayButton;
     QPushButton* CSVButton;
@@ -179,7 +175,6 @@ private:
     void CSVButtonClick();
 
     TDatabase& FDb;
-    TStoreListOutputs FOutputs;
     std::vector<TReceiptIssue> FRows;
     QDate FFrom, FTo;   // of the last 表示
 };
@@ -187,8 +182,9 @@ private:
 class THibetsuKeihiGeppouForm : public TGeppouBaseForm {
     Q_OBJECT
 public:
-    THibetsuKeihiGeppouForm(TDatabase& db, TStoreListOutputs outputs, QWidget* parent);
+    THibetsuKeihiGeppouForm(TDatabase& db, TReportSinks sinks, QWidget* parent);
     int Execute() { return exec(); }
+    TReportSinks Sinks;
 
     QPushButton* PrintButton;
     QPushButton* CSVButton;
@@ -200,14 +196,14 @@ private:
     void CSVButtonClick();
 
     TDatabase& FDb;
-    TStoreListOutputs FOutputs;
 };
 
 class TMishuukinListForm : public TNippouBaseForm {
     Q_OBJECT
 public:
-    TMishuukinListForm(TDatabase& db, TStoreListOutputs outputs, QWidget* parent);
+    TMishuukinListForm(TDatabase& db, TReportSinks sinks, QWidget* parent);
     int Execute() { return exec(); }
+    TReportSinks Sinks;
 
     QComboBox* TantouComboBox;
     QPushButton* CalcButton;
@@ -222,7 +218,6 @@ private:
     void CSVButtonClick();
 
     TDatabase& FDb;
-    TStoreListOutputs FOutputs;
     std::vector<TMishuukinRow> FRows;
     QString FTantou;   // of the last 集計
     QDate FDay;
@@ -231,8 +226,9 @@ private:
 class TKaikeiDataCSVForm : public TGeppouBaseForm {
     Q_OBJECT
 public:
-    TKaikeiDataCSVForm(TDatabase& db, TStoreListOutputs outputs, QWidget* parent);
+    TKaikeiDataCSVForm(TDatabase& db, TReportSinks sinks, QWidget* parent);
     int Execute() { return exec(); }
+    TReportSinks Sinks;
 
     QPushButton* CSVButton;
 
@@ -240,7 +236,6 @@ private:
     void CSVButtonClick();
 
     TDatabase& FDb;
-    TStoreListOutputs FOutputs;
 };
 
 class TRealStockEditListForm : public TGeppouBaseForm {

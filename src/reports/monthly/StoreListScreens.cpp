@@ -5,27 +5,23 @@
 #include "devices/DataModules.h"
 #include "devices/DeviceHost.h"
 #include "devices/ReceiptModule.h"
-#include "model/TenpoInfo.h"
+#include "reports/ReportOutput.h"
 #include "reports/monthly/MonthlyReportScreens.h"
 #include "reports/monthly/StoreListForms.h"
 
 namespace {
 
-TStoreListOutputs Outputs(TDataModules& modules)
+TMemoPrinter MemoPrinter(TDataModules& modules)
 {
-    TStoreListOutputs outputs = TStoreListOutputs::Standard();
-    if (const TTenpoInfo* tenpo = modules.Find<TTenpoInfo>()) {
-        outputs.StoreName = tenpo->GetTenpoName();
-        outputs.StoreLine = QString::asprintf("%.3d:", tenpo->GetTenpoCode()) + outputs.StoreName;
-    }
-    outputs.Receipts = modules.Find<TReceiptModule>();
-    if (TDeviceHost* host = modules.Find<TDeviceHost>()) outputs.PaperCut = host->PaperCutStr(0);
+    TMemoPrinter printer;
+    printer.Receipts = modules.Find<TReceiptModule>();
+    if (TDeviceHost* host = modules.Find<TDeviceHost>()) printer.PaperCut = host->PaperCutStr(0);
     // Only a counter terminal's printouts reach a printer (the print queues' rule): a back-office,
     // order-entry or pantry terminal would print nothing, so its print buttons stay off.
     const quint8 mode = modules.Terminal().TerminalMode;
-    outputs.PrintRefused =
+    printer.PrintRefused =
         !((mode == tmNormal || mode == tmFront || mode == tmLounge) && LocalPreset.SystemType != stPantry);
-    return outputs;
+    return printer;
 }
 
 } // namespace
@@ -33,35 +29,35 @@ TStoreListOutputs Outputs(TDataModules& modules)
 void RegisterStoreListScreens(TReportScreens& reports, TDataModules& modules)
 {
     reports[rsUrikakeGeppou] = [&modules](QWidget* owner) {
-        TUrikakeGeppouForm form(modules.Database(), Outputs(modules), owner);
+        TUrikakeGeppouForm form(modules.Database(), ReportSinks(modules), owner);
         form.Execute();
     };
     reports[rsJissekiShuukei] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
-        TJissekiShuukeiForm form(geppou, Outputs(modules), owner);
+        TJissekiShuukeiForm form(geppou, ReportSinks(modules), MemoPrinter(modules), owner);
         form.Execute();
     });
     reports[rsGuideReport] = [&modules](QWidget* owner) {
-        TGuideReportForm form(modules.Database(), Outputs(modules), owner);
+        TGuideReportForm form(modules.Database(), ReportSinks(modules), MemoPrinter(modules), owner);
         form.Execute();
     };
     reports[rsDeleteReceiptList] = [&modules](QWidget* owner) {
-        TDeleteReceiptListForm form(modules.Database(), Outputs(modules), SystemPreset.ReceiptJournalLimit, owner);
+        TDeleteReceiptListForm form(modules.Database(), ReportSinks(modules), SystemPreset.ReceiptJournalLimit, owner);
         form.Execute();
     };
     reports[rsReceiptPrintLog] = [&modules](QWidget* owner) {
-        TReceiptPrintLogForm form(modules.Database(), Outputs(modules), owner);
+        TReceiptPrintLogForm form(modules.Database(), ReportSinks(modules), owner);
         form.Execute();
     };
     reports[rsHibetsuKeihiGeppou] = [&modules](QWidget* owner) {
-        THibetsuKeihiGeppouForm form(modules.Database(), Outputs(modules), owner);
+        THibetsuKeihiGeppouForm form(modules.Database(), ReportSinks(modules), owner);
         form.Execute();
     };
     reports[rsMishuukinList] = [&modules](QWidget* owner) {
-        TMishuukinListForm form(modules.Database(), Outputs(modules), owner);
+        TMishuukinListForm form(modules.Database(), ReportSinks(modules), owner);
         form.Execute();
     };
     reports[rsKaikeiDataCSV] = [&modules](QWidget* owner) {
-        TKaikeiDataCSVForm form(modules.Database(), Outputs(modules), owner);
+        TKaikeiDataCSVForm form(modules.Database(), ReportSinks(modules), owner);
         form.Execute();
     };
     reports[rsRealStockEditList] = [&modules](QWidget* owner) {

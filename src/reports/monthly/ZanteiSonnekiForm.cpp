@@ -11,8 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
-TZanteiSonnekiForm::TZanteiSonnekiForm(TDatabase& db, TCastDayPays pays, QWidget* parent)
-    : TGeppouBaseForm(u"ZanteiSonnekiForm"_s, parent), FDb(db), FPays(std::move(pays))
+TZanteiSonnekiForm::TZanteiSonnekiForm(TDatabase& db, TCastDayPays pays, TReportSinks sinks, QWidget* parent)
+    : TGeppouBaseForm(u"ZanteiSonnekiForm"_s, parent), Sinks(std::move(sinks)), FDb(db), FPays(std::move(pays))
 {
     setWindowTitle(u"暫定損益集計表"_s);
     resize(1366, 720);
@@ -29,7 +29,6 @@ TZanteiSonnekiForm::TZanteiSonnekiForm(TDatabase& db, TCastDayPays pays, QWidget
     Grid->SetTable(ZanteiSonnekiTable(FResult));
     connect(CalcButton, &QPushButton::clicked, this, [this] { CalcButtonClick(); });
     connect(CSVButton, &QPushButton::clicked, this, [this] { CSVButtonClick(); });
-    ChooseCsvFile = [this](const QString& proposed) { return CsvPathFromDialog(this, proposed); };
 }
 
 void TZanteiSonnekiForm::CalcButtonClick()
@@ -50,12 +49,10 @@ void TZanteiSonnekiForm::CSVButtonClick()
 {
     CSVButton->setEnabled(false);
     try {
-        const QString path = ChooseCsvFile(CsvFileName(u"暫定損益集計表"_s));
-        if (!path.isEmpty()) {
-            TCsvWriter csv;
+        SaveReportCsv(this, Sinks, CsvFileName(u"暫定損益集計表"_s), [this](TCsvWriter& csv) {
             WriteCsv(csv, ZanteiSonnekiTable(FResult));
-            csv.Save(path);
-        }
+            return true;
+        });
     } catch (const std::exception& e) {
         Prompt().Error(QString::fromUtf8(e.what()));
     }

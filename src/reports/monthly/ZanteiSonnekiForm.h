@@ -4,27 +4,24 @@
 // averages per business day beneath, in a grid that keeps the columns of the rows and scrolls
 // with them: each figure's column is wide enough for 999,999,999, and the date, weekday and
 // closed mark stay at the left while the figures scroll sideways. "CSV出力" (enabled once a
-// calculation gave a day) writes the file the save dialog names. While a button works it is
+// calculation gave a day) writes the file its TReportSinks names. While a button works it is
 // disabled; it comes back on every path, and a failure is shown in the standard error box.
 
 #include "app/forms/GeppouBaseForm.h"
+#include "reports/ReportOutput.h"
 #include "reports/monthly/ZanteiSonneki.h"
-
-#include <functional>
 
 class TReportGrid;
 
 class TZanteiSonnekiForm : public TGeppouBaseForm {
     Q_OBJECT
 public:
-    TZanteiSonnekiForm(TDatabase& db, TCastDayPays pays, QWidget* parent = nullptr);
+    TZanteiSonnekiForm(TDatabase& db, TCastDayPays pays, TReportSinks sinks, QWidget* parent = nullptr);
 
     int Execute() { return exec(); }
     const TZanteiSonneki& Result() const { return FResult; }
 
-    // The CSV file's path: by default the save dialog with proposed as the name; empty when
-    // cancelled.
-    std::function<QString(const QString& proposed)> ChooseCsvFile;
+    TReportSinks Sinks;
 
     QPushButton* CalcButton;
     QPushButton* CSVButton;

@@ -10,11 +10,13 @@
 #include "devices/PrintQueue.h"
 #include "devices/ReceiptModule.h"
 #include "platform/JapaneseText.h"
+#include "reportengine/BRBand.h"
+#include "reportengine/BRLabel.h"
 #include "reportengine/BRPrinter.h"
 #include "reportengine/PageText.h"
-#include "reports/daily/SoukatuNippou2BRForm.h"
+#include "reports/ReportOutput.h"
 #include "reports/monthly/MonthlyReportScreens.h"
-#include "reports/monthly/SoukatuGeppouBRForm.h"
+#include "reports/monthly/SoukatuGeppou.h"
 #include "support/ModalDriver.h"
 #include "reports/SoukatuFormFixture.h"
 #include "support/RecordedPrompts.h"
@@ -38,6 +40,22 @@ protected:
         TSoukatuOutputs outputs{&Modules().Receipts(), QString(), u"クラブ オルヴァン"_s};
         outputs.StoreCode = 3;
         return outputs;
+    }
+    // The store of the pages; the files to CsvPath, the name proposed kept.
+    TReportSinks Sinks()
+    {
+        TReportSinks sinks{.StoreCode = 3, .StoreName = u"クラブ オルヴァン"_s};
+        sinks.AskCsvPath = [chooser = CsvChooser()](QWidget*, const QString& proposed) { return chooser(proposed); };
+        return sinks;
+    }
+    // The caption of the page's label of that name; empty when it has none.
+    static QString LabelCaption(const TBandReport& report, const QString& name)
+    {
+        for (const TBRCustomBand* band : report.OwnedBands())
+            for (const auto& printable : band->Printables())
+                if (const auto* label = dynamic_cast<const TBRLabel*>(printable.get()); label && label->Name() == name)
+                    return label->Caption();
+        return {};
     }
     static void Prepare(TGeppouBaseForm& form)
     {
@@ -98,15 +116,14 @@ TEST_F(SoukatuGeppouFormTest, TheMenusButtonsThreeAndNineteenOpenBothModes)
 
 TEST_F(SoukatuGeppouFormTest, TheNewModePrintsTheListAndWritesTheCsv)
 {
-    TSoukatuGeppouForm form(Db(), Outputs());
+    TSoukatuGeppouForm form(Db(), Outputs(), Sinks());
     Prepare(form);
-    form.ChooseCsvFile = CsvChooser();
     QStringList texts;
-    form.ShowLayout = [&](TSoukatuNippou2BRForm& layout) {
-        layout.BandReport1.Prepare();
-        texts = PageTexts(*layout.BandReport1.BRPrinter()->GetPage(1));
+    form.Sinks.ShowPage = [&](TBandReport& layout) {
+        layout.Prepare();
+        texts = PageTexts(*layout.BRPrinter()->GetPage(1));
         const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
-        if (!dir.isEmpty()) layout.Output(TSoukatuNippou2BRForm::Pdf, dir + u"/SoukatuGeppouFormList.pdf"_s);
+        if (!dir.isEmpty()) OutputBandReport(layout, TReportOutputs::Pdf, dir + u"/SoukatuGeppouFormList.pdf"_s);
     };
     DriveModal([&] { return form.NewReport(); }, {[&](QWidget*) {
                    QTest::mouseClick(form.PrintButton, Qt::LeftButton);
@@ -125,17 +142,17 @@ TEST_F(SoukatuGeppouFormTest, TheNewModePrintsTheListAndWritesTheCsv)
 
 TEST_F(SoukatuGeppouFormTest, TheOldModePrintsTheOnePage)
 {
-    TSoukatuGeppouForm form(Db(), Outputs());
+    TSoukatuGeppouForm form(Db(), Outputs(), Sinks());
     Prepare(form);
     form.show();
     EXPECT_FALSE(form.ReceiptButton->isVisible());
     EXPECT_FALSE(form.CSVButton->isVisible());
     TSoukatuGeppouPage shown;
-    form.ShowPage = [&](TSoukatuGeppouBRForm& page) {
-        shown.Labels[u"StoreName"_s] = page.Label(u"StoreName"_s)->Caption();
-        shown.Labels[u"UriageMonth1"_s] = page.Label(u"UriageMonth1"_s)->Caption();
+    form.Sinks.ShowPage = [&](TBandReport& page) {
+        shown.Labels[u"StoreName"_s] = LabelCaption(page, u"StoreName"_s);
+        shown.Labels[u"UriageMonth1"_s] = LabelCaption(page, u"UriageMonth1"_s);
         const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
-        if (!dir.isEmpty()) page.Output(TSoukatuGeppouBRForm::Pdf, dir + u"/SoukatuGeppouFormPage.pdf"_s);
+        if (!dir.isEmpty()) OutputBandReport(page, TReportOutputs::Pdf, dir + u"/SoukatuGeppouFormPage.pdf"_s);
     };
     QTest::mouseClick(form.PrintButton, Qt::LeftButton);
     EXPECT_EQ(shown.Text(u"StoreName"_s), u"003:クラブ オルヴァン"_s);
@@ -146,11 +163,11 @@ TEST_F(SoukatuGeppouFormTest, TheOldModePrintsTheOnePage)
 
 TEST_F(SoukatuGeppouFormTest, AFailedCsvWritesNothingAndTheButtonsComeBack)
 {
-    TSoukatuGeppouForm form(Db(), Outputs());
+    TSoukatuGeppouForm form(Db(), Outputs(), Sinks());
     Prepare(form);
     TPromptsInstalled prompts;
     const QString path = TempFolder() + u"/missing/folder/out.csv"_s;
-    form.ChooseCsvFile = [&](const QString&) { return path; };
+    form.Sinks.AskCsvPath = [&](QWidget*, const QString&) { return path; };
     DriveModal([&] { return form.NewReport(); }, {[&](QWidget*) {
                    QTest::mouseClick(form.CSVButton, Qt::LeftButton);
                    form.reject();
@@ -161,7 +178,7 @@ TEST_F(SoukatuGeppouFormTest, AFailedCsvWritesNothingAndTheButtonsComeBack)
         EXPECT_TRUE(b->isEnabled());
 
     // A cancelled save dialog writes nothing and says nothing.
-    form.ChooseCsvFile = [&](const QString&) { return QString(); };
+    form.Sinks.AskCsvPath = [](QWidget*, const QString&) { return QString(); };
     form.show();
     QTest::mouseClick(form.CSVButton, Qt::LeftButton);
     EXPECT_EQ(prompts->Prompts.size(), 1u);
@@ -174,7 +191,7 @@ TEST_F(SoukatuGeppouFormTest, NoReceiptButtonWhereTheTerminalPrintsNoReceipt)
         TSoukatuOutputs outputs = Outputs();
         if (refused) outputs.PrintRefused = true;
         else outputs.Receipts = nullptr;
-        TSoukatuGeppouForm form(Db(), outputs);
+        TSoukatuGeppouForm form(Db(), outputs, Sinks());
         bool enabled = true;
         DriveModal([&] { return form.NewReport(); }, {[&](QWidget*) {
                        enabled = form.ReceiptButton->isEnabled();

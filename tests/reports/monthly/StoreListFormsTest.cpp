@@ -68,23 +68,21 @@ protected:
                                      {u"NewUnitStock"_s, 2}, {u"Renew"_s, MarchAt(1, 23, 30)}});
     }
     // Files to the test's folder, pages to PDF files in gallery/.
-    TStoreListOutputs Outputs(const QString& name)
+    TReportSinks Sinks(const QString& name)
     {
-        TStoreListOutputs outputs;
-        outputs.StoreLine = u"001:テスト店"_s;
-        outputs.StoreName = u"テスト店"_s;
-        outputs.AskCsvPath = [this, name](QWidget*, const QString& proposed) {
+        TReportSinks sinks{.StoreCode = 1, .StoreName = u"テスト店"_s};
+        sinks.AskCsvPath = [this, name](QWidget*, const QString& proposed) {
             Proposed = proposed;
             return TempFolder() + u"/"_s + name + u".csv"_s;
         };
-        outputs.Output = [this, name](TBandReport& report) {
+        sinks.ShowPage = [this, name](TBandReport& report) {
             QDir().mkpath(u"gallery"_s);
             Pdfs << QDir(u"gallery"_s).absoluteFilePath(name + QString::number(Pdfs.size() + 1) + u".pdf"_s);
             OutputBandReport(report, TReportOutputs::Pdf, Pdfs.back());
             report.Prepare();
             PageCounts.push_back(report.BRPrinter()->PageCount());
         };
-        return outputs;
+        return sinks;
     }
     static void Range(TGeppouBaseForm& form, int from, int to, int toMonth = 3)
     {
@@ -116,9 +114,7 @@ TEST_F(StoreListFormsTest, ResultsSummaryOpensCollapsedAndShowsItsLines)
 {
     TGeppouDataModule geppou(Modules().Database(), Modules().Settings(), Modules().RoomPresets(), Modules().Charges(),
                              Modules().Stock());
-    TStoreListOutputs outputs = Outputs(u"Jisseki"_s);
-    outputs.PrintRefused = true;   // a back-office terminal
-    TJissekiShuukeiForm form(geppou, outputs, nullptr);
+    TJissekiShuukeiForm form(geppou, Sinks(u"Jisseki"_s), {.PrintRefused = true /* a back-office terminal */}, nullptr);
     form.show();
     QApplication::processEvents();
     EXPECT_TRUE(form.Collapsed()) << "only the dates and the buttons";
@@ -146,9 +142,7 @@ TEST_F(StoreListFormsTest, ReferralDeskReportShowsItsDesksAndCannotPrintOnTheBac
         .Uriage({.ReceiptNo = 1000, .CheckInTime = MarchAt(1, 20, 0), .CheckOutTime = MarchAt(1, 22, 0), .Person = 2})
         .UriageCharge(1000, 1, 1, 21600)
         .Execute(u"UPDATE \"Uriage\" SET \"GuideNo\" = 1 WHERE \"ReceiptNo\" = 1000"_s);
-    TStoreListOutputs outputs = Outputs(u"Guide"_s);
-    outputs.PrintRefused = true;
-    TGuideReportForm form(Db(), outputs, nullptr);
+    TGuideReportForm form(Db(), Sinks(u"Guide"_s), {.PrintRefused = true}, nullptr);
     form.show();
     Range(form, 1, 1);
     QTest::mouseClick(form.DisplayButton, Qt::LeftButton);
@@ -159,7 +153,7 @@ TEST_F(StoreListFormsTest, ReferralDeskReportShowsItsDesksAndCannotPrintOnTheBac
 
 TEST_F(StoreListFormsTest, DeletedReceiptsOpenTheirReceipt)
 {
-    TDeleteReceiptListForm form(Db(), Outputs(u"DeleteReceipt"_s), 3, nullptr);
+    TDeleteReceiptListForm form(Db(), Sinks(u"DeleteReceipt"_s), 3, nullptr);
     form.show();
     EXPECT_FALSE(form.PrintButton->isEnabled()) << "not before 集計";
     EXPECT_EQ(form.Label8->text(), u"＊表示できるレシートは過去3ヶ月です"_s);
@@ -199,7 +193,7 @@ TEST_F(StoreListFormsTest, DeletedReceiptsOpenTheirReceipt)
 
 TEST_F(StoreListFormsTest, IssueLogAndItsFile)
 {
-    TReceiptPrintLogForm form(Db(), Outputs(u"ReceiptPrintLog"_s), nullptr);
+    TReceiptPrintLogForm form(Db(), Sinks(u"ReceiptPrintLog"_s), nullptr);
     form.show();
     Range(form, 2, 2);
     QTest::mouseClick(form.DisplayButton, Qt::LeftButton);
@@ -215,7 +209,7 @@ TEST_F(StoreListFormsTest, IssueLogAndItsFile)
 
 TEST_F(StoreListFormsTest, PayoutsPrintTenKindsAPageAndRefuseMoreThan31Days)
 {
-    THibetsuKeihiGeppouForm form(Db(), Outputs(u"Keihi"_s), nullptr);
+    THibetsuKeihiGeppouForm form(Db(), Sinks(u"Keihi"_s), nullptr);
     form.show();
     GrabToGallery(&form, u"HibetsuKeihiGeppouForm"_s);
     TPromptsInstalled prompts;
@@ -237,7 +231,7 @@ TEST_F(StoreListFormsTest, PayoutsPrintTenKindsAPageAndRefuseMoreThan31Days)
 
 TEST_F(StoreListFormsTest, UncollectedMoneyOfOnePerson)
 {
-    TMishuukinListForm form(Db(), Outputs(u"Mishuukin"_s), nullptr);
+    TMishuukinListForm form(Db(), Sinks(u"Mishuukin"_s), nullptr);
     form.show();
     ASSERT_EQ(form.TantouComboBox->count(), 1);
     EXPECT_EQ(form.TantouComboBox->currentText(), u"未指定"_s);
@@ -263,7 +257,7 @@ TEST_F(StoreListFormsTest, UncollectedMoneyOfOnePerson)
 TEST_F(StoreListFormsTest, ReceivablesAccountingAndStockTake)
 {
     {
-        TUrikakeGeppouForm form(Db(), Outputs(u"Urikake"_s), nullptr);
+        TUrikakeGeppouForm form(Db(), Sinks(u"Urikake"_s), nullptr);
         form.show();
         GrabToGallery(&form, u"UrikakeGeppouForm"_s);
         QTest::mouseClick(form.PrintButton, Qt::LeftButton);
@@ -271,7 +265,7 @@ TEST_F(StoreListFormsTest, ReceivablesAccountingAndStockTake)
         EXPECT_TRUE(QFile::exists(Pdfs[0]));
     }
     {
-        TKaikeiDataCSVForm form(Db(), Outputs(u"Kaikei"_s), nullptr);
+        TKaikeiDataCSVForm form(Db(), Sinks(u"Kaikei"_s), nullptr);
         form.show();
         Range(form, 1, 1);
         QTest::mouseClick(form.CSVButton, Qt::LeftButton);

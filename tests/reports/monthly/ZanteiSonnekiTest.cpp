@@ -226,7 +226,7 @@ TEST_F(ZanteiSonnekiTest, ARangeWithoutBusinessDays)
 TEST_F(ZanteiSonnekiTest, TheScreenCalculatesAndWritesItsCsv)
 {
     WriteDays();
-    TZanteiSonnekiForm form(Db(), Pays());
+    TZanteiSonnekiForm form(Db(), Pays(), {});
     form.FromFields().Year->Setnum(2025);
     form.FromFields().Month->Setnum(8);
     form.FromFields().Day->Setnum(1);
@@ -240,7 +240,7 @@ TEST_F(ZanteiSonnekiTest, TheScreenCalculatesAndWritesItsCsv)
     EXPECT_EQ(form.Grid->Table().Rows.size(), 3u);
     QString proposed;
     const QString path = TempFolder() + u"/pl.csv"_s;
-    form.ChooseCsvFile = [&](const QString& name) {
+    form.Sinks.AskCsvPath = [&](QWidget*, const QString& name) {
         proposed = name;
         return path;
     };
@@ -259,7 +259,7 @@ TEST_F(ZanteiSonnekiTest, TheScreenCalculatesAndWritesItsCsv)
 TEST_F(ZanteiSonnekiTest, AtFullScreenTheFiguresFitAndTheDatesStay)
 {
     WriteDays();
-    TZanteiSonnekiForm form(Db(), Pays());
+    TZanteiSonnekiForm form(Db(), Pays(), {});
     form.FromFields().Year->Setnum(2025);
     form.FromFields().Month->Setnum(8);
     form.FromFields().Day->Setnum(1);
