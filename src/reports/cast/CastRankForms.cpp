@@ -20,15 +20,6 @@
 
 using namespace Qt::StringLiterals;
 
-TCastReportOutputs TCastReportOutputs::Standard(const QString& storeLine)
-{
-    TCastReportOutputs outputs;
-    outputs.AskCsvPath = CsvPathFromDialog;
-    outputs.Output = [](TBandReport& report) { OutputBandReport(report, TReportOutputs::Preview, {}); };
-    outputs.StoreLine = storeLine;
-    return outputs;
-}
-
 namespace {
 
 QPushButton* Button(QWidget* parent, const QString& text, const char* objectName, int x)
@@ -38,21 +29,6 @@ QPushButton* Button(QWidget* parent, const QString& text, const char* objectName
     b->setAutoDefault(false);
     b->setGeometry(x, 8, 120, 64);
     return b;
-}
-
-// Asks for the file and writes it (nothing when write says false); a write error is shown.
-void SaveCsv(QWidget* owner, const TCastReportOutputs& outputs, const QString& proposed,
-             const std::function<bool(TCsvWriter&)>& write)
-{
-    const QString path = outputs.AskCsvPath(owner, proposed);
-    if (path.isEmpty()) return;
-    TCsvWriter csv;
-    if (!write(csv)) return;
-    try {
-        csv.Save(path);
-    } catch (const ECsvWriteError& e) {
-        ErrorMessage(QString::fromStdString(e.what()));
-    }
 }
 
 // Disables the buttons for the life of the object.
@@ -97,9 +73,9 @@ void FillCasts(TDatabase& db, QComboBox* box)
 
 // ---- キャストランク集計 ----------------------------------------------------------------------
 
-TJoshiRankForm::TJoshiRankForm(TGeppouDataModule& geppou, QString localSettingsFile, TCastReportOutputs outputs,
+TJoshiRankForm::TJoshiRankForm(TGeppouDataModule& geppou, QString localSettingsFile, TReportSinks sinks,
                                QWidget* parent)
-    : TGeppouBaseForm(u"JoshiRankForm"_s, parent), Outputs(std::move(outputs)), FGeppou(geppou),
+    : TGeppouBaseForm(u"JoshiRankForm"_s, parent), Sinks(std::move(sinks)), FGeppou(geppou),
       FLocalSettingsFile(std::move(localSettingsFile))
 {
     setWindowTitle(u"キャストランク集計"_s);
@@ -141,14 +117,14 @@ void TJoshiRankForm::PrintButtonClick()
     TJoshiRankBRForm page(list, CheckBox1->isChecked());
     page.DataDate->SetCaption(u"%1年%2月%3日から %4年%5月%6日まで"_s.arg(from.year()).arg(from.month()).arg(from.day())
                                   .arg(to.year()).arg(to.month()).arg(to.day()));
-    page.StoreName->SetCaption(Outputs.StoreLine);
-    Outputs.Output(page.BandReport1);
+    page.StoreName->SetCaption(Sinks.StoreLine());
+    Sinks.ShowPage(page.BandReport1);
 }
 
 void TJoshiRankForm::CSVButtonClick()
 {
     TButtonsOff off{PrintButton, CSVButton, CloseButton()};
-    SaveCsv(this, Outputs, u"キャストランク集計.csv"_s, [this](TCsvWriter& csv) {
+    SaveReportCsv(this, Sinks, u"キャストランク集計.csv"_s, [this](TCsvWriter& csv) {
         TJoshiRankList list;
         if (!Compute(list)) return false;
         WriteCsv(csv, JoshiRankTable(list));
@@ -158,9 +134,9 @@ void TJoshiRankForm::CSVButtonClick()
 
 // ---- キャスト別売上 --------------------------------------------------------------------------
 
-TCastSalesForm::TCastSalesForm(TDatabase& db, std::function<bool(QWidget*, int&)> pickCast, TCastReportOutputs outputs,
+TCastSalesForm::TCastSalesForm(TDatabase& db, std::function<bool(QWidget*, int&)> pickCast, TReportSinks sinks,
                                QWidget* parent)
-    : TGeppouBaseForm(u"CastSalesForm"_s, parent), Outputs(std::move(outputs)), FDb(db), FPickCast(std::move(pickCast))
+    : TGeppouBaseForm(u"CastSalesForm"_s, parent), Sinks(std::move(sinks)), FDb(db), FPickCast(std::move(pickCast))
 {
     setWindowTitle(u"キャスト別売上"_s);
     resize(800, 768);
@@ -224,7 +200,7 @@ void TCastSalesForm::SelectButtonClick()
 void TCastSalesForm::CSVButtonClick()
 {
     TButtonsOff off{CSVButton};
-    SaveCsv(this, Outputs, CastSalesCsvName(FCastName), [this](TCsvWriter& csv) {
+    SaveReportCsv(this, Sinks, CastSalesCsvName(FCastName), [this](TCsvWriter& csv) {
         WriteCsv(csv, CastSalesTable(FDays));
         return true;
     });
@@ -235,15 +211,15 @@ void TCastSalesForm::PrintButtonClick()
     TButtonsOff off{PrintButton};
     TCastSalesBRForm page(FDays);
     page.DataDate->SetCaption(DateText(u"yyyy/m/d"_s, FFrom) + u" ～ "_s + DateText(u"yyyy/m/d"_s, FTo));
-    page.StoreName->SetCaption(Outputs.StoreLine);
-    Outputs.Output(page.BandReport1);
+    page.StoreName->SetCaption(Sinks.StoreLine());
+    Sinks.ShowPage(page.BandReport1);
 }
 
 // ---- 個別セット売上集計表 --------------------------------------------------------------------
 
 TSetChargeGeppouForm::TSetChargeGeppouForm(TDatabase& db, std::function<QString(int)> rankName,
-                                           TCastReportOutputs outputs, QWidget* parent)
-    : TGeppouBaseForm(u"SetChargeGeppouForm"_s, parent), Outputs(std::move(outputs)), FDb(db),
+                                           TReportSinks sinks, QWidget* parent)
+    : TGeppouBaseForm(u"SetChargeGeppouForm"_s, parent), Sinks(std::move(sinks)), FDb(db),
       FTitles(SetChargeTitles(rankName))
 {
     setWindowTitle(u"個別セット売上集計表"_s);
@@ -278,7 +254,7 @@ void TSetChargeGeppouForm::CalcButtonClick()
 void TSetChargeGeppouForm::CSVBitBtnClick()
 {
     TButtonsOff off{CSVBitBtn};
-    SaveCsv(this, Outputs, SetChargeCsvName(FFrom, FTo), [this](TCsvWriter& csv) {
+    SaveReportCsv(this, Sinks, SetChargeCsvName(FFrom, FTo), [this](TCsvWriter& csv) {
         WriteCsv(csv, SetChargeTable(FList, FTitles));
         return true;
     });

@@ -9,6 +9,8 @@
 //    印刷 (A4 portrait) and CSV出力 put out the last calculation with its cast and period.
 //  - "個別セット売上集計表" (TSetChargeGeppouForm, button 15): the branch sets per cast and
 //    charge rank, two grid rows a cast; the CSV's name follows the period last calculated.
+//
+// Their files and pages go to the TReportSinks they are given, whose store line heads the pages.
 
 #include "app/forms/GeppouBaseForm.h"
 #include "reports/ReportOutput.h"
@@ -24,30 +26,17 @@ class TDatabase;
 class TGeppouDataModule;
 class TJoshiRankList;
 class TReportGrid;
-class TBandReport;
-
-// What the three screens share: the file dialog and where an A4 page goes.
-struct TCastReportOutputs {
-    // The file the CSV goes to, proposed name given; empty: none. A save dialog by default.
-    std::function<QString(QWidget* owner, const QString& proposed)> AskCsvPath;
-    // Where a page goes: the preview by default.
-    std::function<void(TBandReport& report)> Output;
-    // The store line of the pages: "%.3d:" and the store name.
-    QString StoreLine;
-
-    static TCastReportOutputs Standard(const QString& storeLine);
-};
 
 class TJoshiRankForm : public TGeppouBaseForm {
     Q_OBJECT
 public:
-    TJoshiRankForm(TGeppouDataModule& geppou, QString localSettingsFile, TCastReportOutputs outputs, QWidget* parent);
+    TJoshiRankForm(TGeppouDataModule& geppou, QString localSettingsFile, TReportSinks sinks, QWidget* parent);
     int Execute() { return exec(); }
 
     QPushButton* PrintButton;
     QPushButton* CSVButton;
     QCheckBox* CheckBox1;
-    TCastReportOutputs Outputs;
+    TReportSinks Sinks;
 
 protected:
     // A dialog of its own size, scaled like the design screen and centred on the screen.
@@ -67,7 +56,7 @@ class TCastSalesForm : public TGeppouBaseForm {
     Q_OBJECT
 public:
     // pickCast: the cast picker (true with a code), or none.
-    TCastSalesForm(TDatabase& db, std::function<bool(QWidget*, int&)> pickCast, TCastReportOutputs outputs,
+    TCastSalesForm(TDatabase& db, std::function<bool(QWidget*, int&)> pickCast, TReportSinks sinks,
                    QWidget* parent);
     int Execute() { return exec(); }
 
@@ -77,7 +66,7 @@ public:
     QPushButton* CSVButton;
     QPushButton* PrintButton;
     TReportGrid* StringGrid1;
-    TCastReportOutputs Outputs;
+    TReportSinks Sinks;
     const TSalesDataList& SalesDataList() const { return FDays; }
 
 private:
@@ -97,14 +86,14 @@ class TSetChargeGeppouForm : public TGeppouBaseForm {
     Q_OBJECT
 public:
     // rankName: a charge rank's name.
-    TSetChargeGeppouForm(TDatabase& db, std::function<QString(int)> rankName, TCastReportOutputs outputs,
+    TSetChargeGeppouForm(TDatabase& db, std::function<QString(int)> rankName, TReportSinks sinks,
                          QWidget* parent);
     int Execute() { return exec(); }
 
     QPushButton* CalcButton;
     QPushButton* CSVBitBtn;
     TReportGrid* StringGrid1;
-    TCastReportOutputs Outputs;
+    TReportSinks Sinks;
     const TSetChargeDataList& List() const { return FList; }
 
 private:

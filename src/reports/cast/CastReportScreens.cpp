@@ -6,7 +6,7 @@
 #include "model/ChargePresetDataModule.h"
 #include "model/MenuItemDataModule.h"
 #include "model/RoomInfoDataModule.h"
-#include "model/TenpoInfo.h"
+#include "reports/ReportOutput.h"
 #include "reports/cast/CastRankForms.h"
 #include "reports/cast/CompanionSalaryCSVExportForm.h"
 #include "reports/cast/CompanionSalaryCSVExportFormB.h"
@@ -31,41 +31,36 @@ std::function<bool(QWidget*, int&)> CastPicker(TDataModules& modules)
     };
 }
 
-TCastReportOutputs Outputs(TDataModules& modules)
-{
-    const TTenpoInfo* tenpo = modules.Find<TTenpoInfo>();
-    return TCastReportOutputs::Standard(
-        tenpo ? QString::asprintf("%.3d:", tenpo->GetTenpoCode()) + tenpo->GetTenpoName() : QString());
-}
-
 } // namespace
 
 void RegisterCastReportScreens(TReportScreens& reports, TDataModules& modules)
 {
     if (modules.Find<TSystemPresetDataModule>()) {
         reports[rsPointResultReport] = [&modules](QWidget* owner) {
-            TPointResultReportForm form(modules.Database(), modules.Settings(), owner);
+            TPointResultReportForm form(modules.Database(), modules.Settings(), ReportSinks(modules), owner);
             form.Execute();
         };
         reports[rsHibetuPointResult] = [&modules](QWidget* owner) {
-            THibetuPointResultForm form(modules.Database(), modules.Settings(), owner);
+            THibetuPointResultForm form(modules.Database(), modules.Settings(), ReportSinks(modules), owner);
             form.Execute();
         };
         reports[rsJoshiRank] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
-            TJoshiRankForm form(geppou, modules.Settings().LocalSettingsFileName(), Outputs(modules), owner);
+            TJoshiRankForm form(geppou, modules.Settings().LocalSettingsFileName(), ReportSinks(modules), owner);
             form.Execute();
         });
         reports[rsCompanionSalaryCSVExport] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
-            TCompanionSalaryCSVExportForm form(modules.Database(), geppou, modules.Settings(), owner);
+            TCompanionSalaryCSVExportForm form(modules.Database(), geppou, modules.Settings(), ReportSinks(modules),
+                                               owner);
             form.Execute();
         });
         reports[rsCompanionSalaryCSVExportB] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
-            TCompanionSalaryCSVExportFormB form(modules.Database(), geppou, modules.Settings(), owner);
+            TCompanionSalaryCSVExportFormB form(modules.Database(), geppou, modules.Settings(), ReportSinks(modules),
+                                                 owner);
             form.Execute();
         });
         reports[rsMonthlyCompanionWorkList] =
             GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
-                TMonthlyCompanionWorkListForm form(geppou, Outputs(modules), owner);
+                TMonthlyCompanionWorkListForm form(geppou, ReportSinks(modules), owner);
                 form.Execute();
             });
     }
@@ -74,14 +69,14 @@ void RegisterCastReportScreens(TReportScreens& reports, TDataModules& modules)
         form.Execute();
     };
     reports[rsCastSales] = [&modules](QWidget* owner) {
-        TCastSalesForm form(modules.Database(), CastPicker(modules), Outputs(modules), owner);
+        TCastSalesForm form(modules.Database(), CastPicker(modules), ReportSinks(modules), owner);
         form.Execute();
     };
     if (modules.Find<TChargePresetDataModule>())
         reports[rsSetChargeGeppou] = [&modules](QWidget* owner) {
             TChargePresetDataModule& charges = modules.Charges();
             TSetChargeGeppouForm form(
-                modules.Database(), [&charges](int rank) { return charges.GetChargeRankName(rank); }, Outputs(modules),
+                modules.Database(), [&charges](int rank) { return charges.GetChargeRankName(rank); }, ReportSinks(modules),
                 owner);
             form.Execute();
         };

@@ -1,9 +1,7 @@
 #include "reports/cast/CompanionExportFormParts.h"
 
-#include "app/CommonProcedures.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
-#include "platform/CsvWriter.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -62,20 +60,5 @@ void TExportHead::StoreWorkTime() const
 TButtonOff::TButtonOff(QPushButton* button) : FButton(button) { FButton->setEnabled(false); }
 
 TButtonOff::~TButtonOff() { FButton->setEnabled(true); }
-
-void SaveCsv(QWidget* owner, const TAskCsvPath& ask, const QString& proposed,
-             const std::function<void(TCsvWriter&)>& write)
-{
-    const QString path = ask(owner, proposed);
-    if (path.isEmpty()) return;
-    TWaitCursor wait;
-    TCsvWriter csv;
-    write(csv);
-    try {
-        csv.Save(path);
-    } catch (const ECsvWriteError& e) {
-        ErrorMessage(QString::fromStdString(e.what()));
-    }
-}
 
 } // namespace CastExport

@@ -1,16 +1,13 @@
 #pragma once
 // The pieces both cast performance export screens are built of: their option boxes and buttons,
-// the note under the grids, a button held off while an action runs, and the save of a CSV file
-// through a path the user picks.
+// the note under the grids and a button held off while an action runs.
 
 #include <QString>
-#include <functional>
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QWidget;
-class TCsvWriter;
 class TSystemPresetDataModule;
 
 namespace CastExport {
@@ -36,9 +33,6 @@ private:
     bool FOmitDaily;
 };
 
-// The file a CSV goes to, the proposed name given; empty: none.
-using TAskCsvPath = std::function<QString(QWidget* owner, const QString& proposed)>;
-
 QCheckBox* OptionBox(QWidget* parent, const QString& text, const char* name, int x, int y, int width = 350);
 QPushButton* ToolButton(QWidget* parent, const QString& text, const char* name, int x, int width);
 // "※ポイント・バックの数値は、修正後の数値が表示されています。…" at the foot of the screen.
@@ -55,10 +49,5 @@ public:
 private:
     QPushButton* FButton;
 };
-
-// Asks for the file, writes it whole; a file that cannot be written is reported to the user.
-// Cancelling writes nothing.
-void SaveCsv(QWidget* owner, const TAskCsvPath& ask, const QString& proposed,
-             const std::function<void(TCsvWriter&)>& write);
 
 } // namespace CastExport

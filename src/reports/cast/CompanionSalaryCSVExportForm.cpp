@@ -17,10 +17,11 @@ using namespace Qt::StringLiterals;
 using namespace CastExport;
 
 TCompanionSalaryCSVExportForm::TCompanionSalaryCSVExportForm(TDatabase& db, TGeppouDataModule& geppou,
-                                                             TSystemPresetDataModule& settings, QWidget* parent)
+                                                             TSystemPresetDataModule& settings, TReportSinks sinks,
+                                                             QWidget* parent)
     : TGeppouBaseForm(u"CompanionSalaryCSVExportForm"_s, parent),
       TExportHead(this, CloseButton(), settings, u"CSV出力"_s, u"合計勤務時間が０のキャストも表示する"_s),
-      FSettings(settings), FExport(db, geppou)
+      Sinks(std::move(sinks)), FSettings(settings), FExport(db, geppou)
 {
     setWindowTitle(u"キャスト成績CSV出力"_s);
     resize(1366, 768);
@@ -34,7 +35,6 @@ TCompanionSalaryCSVExportForm::TCompanionSalaryCSVExportForm(TDatabase& db, TGep
     FExport.LoadCasts();
     StringGrid1->SetTable(ExportA::Grid(FExport, false));
 
-    AskCsvPath = CsvPathFromDialog;
     connect(CalcButton, &QPushButton::clicked, this, &TCompanionSalaryCSVExportForm::CalcButtonClick);
     connect(CSVButton, &QPushButton::clicked, this, &TCompanionSalaryCSVExportForm::CSVButtonClick);
 }
@@ -69,5 +69,9 @@ void TCompanionSalaryCSVExportForm::CalcButtonClick()
 void TCompanionSalaryCSVExportForm::CSVButtonClick()
 {
     TButtonOff off(CSVButton);
-    SaveCsv(this, AskCsvPath, WholeStoreCsvName(), [this](TCsvWriter& csv) { ExportA::WriteCsv(csv, FExport); });
+    SaveReportCsv(this, Sinks, WholeStoreCsvName(), [this](TCsvWriter& csv) {
+        TWaitCursor wait;
+        ExportA::WriteCsv(csv, FExport);
+        return true;
+    });
 }

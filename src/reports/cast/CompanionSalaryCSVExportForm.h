@@ -7,6 +7,7 @@
 
 #include "app/forms/GeppouBaseForm.h"
 #include "reports/cast/CompanionExportA.h"
+#include "reports/ReportOutput.h"
 #include "reports/cast/CompanionExportFormParts.h"
 
 class QCheckBox;
@@ -18,13 +19,12 @@ class TCompanionSalaryCSVExportForm : public TGeppouBaseForm, public CastExport:
     Q_OBJECT
 public:
     TCompanionSalaryCSVExportForm(TDatabase& db, TGeppouDataModule& geppou, TSystemPresetDataModule& settings,
-                                  QWidget* parent);
+                                  TReportSinks sinks, QWidget* parent);
     ~TCompanionSalaryCSVExportForm() override;
     int Execute() { return exec(); }
 
     TReportGrid* StringGrid1;
-    // The file the CSV goes to, proposed name given; empty: none. A save dialog by default.
-    CastExport::TAskCsvPath AskCsvPath;
+    TReportSinks Sinks;
 
     const ExportA::TCompanionExportA& Figures() const { return FExport; }
 

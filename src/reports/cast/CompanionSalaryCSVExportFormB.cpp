@@ -64,10 +64,11 @@ void ShowSized(TReportGrid* grid, TReportTable table, bool wholeStore, bool hour
 } // namespace
 
 TCompanionSalaryCSVExportFormB::TCompanionSalaryCSVExportFormB(TDatabase& db, TGeppouDataModule& geppou,
-                                                               TSystemPresetDataModule& settings, QWidget* parent)
+                                                               TSystemPresetDataModule& settings, TReportSinks sinks,
+                                                               QWidget* parent)
     : TGeppouBaseForm(u"CompanionSalaryCSVExportFormB"_s, parent),
       TExportHead(this, CloseButton(), settings, u"全体CSV出力"_s, u"合計出勤日数が０のキャストも表示する"_s),
-      FSettings(settings), FExport(db, geppou)
+      Sinks(std::move(sinks)), FSettings(settings), FExport(db, geppou)
 {
     setWindowTitle(u"キャスト成績CSV出力"_s);
     resize(1366, 768);
@@ -111,7 +112,6 @@ TCompanionSalaryCSVExportFormB::TCompanionSalaryCSVExportFormB(TDatabase& db, TG
     CheckBox4->setChecked(local->GetRegFiler(DisplayHourlyWageItem).AsBoolean());
     SetGridTitles();
 
-    AskCsvPath = CsvPathFromDialog;
     connect(CalcButton, &QPushButton::clicked, this, &TCompanionSalaryCSVExportFormB::CalcButtonClick);
     connect(CSVButton, &QPushButton::clicked, this, &TCompanionSalaryCSVExportFormB::CSVButtonClick);
     connect(IndividualCSVButton, &QPushButton::clicked, this, &TCompanionSalaryCSVExportFormB::IndividualCSVButtonClick);
@@ -226,8 +226,10 @@ void TCompanionSalaryCSVExportFormB::DateChange()
 void TCompanionSalaryCSVExportFormB::CSVButtonClick()
 {
     CSVButton->setEnabled(false);
-    SaveCsv(this, AskCsvPath, WholeStoreCsvName(), [this](TCsvWriter& csv) {
+    SaveReportCsv(this, Sinks, WholeStoreCsvName(), [this](TCsvWriter& csv) {
+        TWaitCursor wait;
         ExportB::WriteWholeStoreCsv(csv, FWhole, FExport.StartDate(), FExport.EndDate());
+        return true;
     });
     CSVButton->setEnabled(true);
 }
@@ -239,8 +241,10 @@ void TCompanionSalaryCSVExportFormB::IndividualCSVButtonClick()
     const ExportB::TCompanionData& cast = FExport.CompanionList().Get(index);
     CSVButton->setEnabled(false);
     IndividualCSVButton->setEnabled(false);
-    SaveCsv(this, AskCsvPath, ExportB::IndividualCsvName(cast.Name), [&](TCsvWriter& csv) {
+    SaveReportCsv(this, Sinks, ExportB::IndividualCsvName(cast.Name), [&](TCsvWriter& csv) {
+        TWaitCursor wait;
         ExportB::WriteIndividualCsv(csv, FIndividual, cast);
+        return true;
     });
     CSVButton->setEnabled(!FWhole.Rows.empty());
     IndividualCSVButton->setEnabled(true);

@@ -8,11 +8,10 @@
 // the setting of every terminal, the others this terminal's).
 
 #include "app/forms/GeppouBaseForm.h"
+#include "reports/ReportOutput.h"
 #include "reports/cast/CompanionExportB.h"
 #include "reports/cast/CompanionExportBFiles.h"
 #include "reports/cast/CompanionExportFormParts.h"
-
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -25,7 +24,7 @@ class TCompanionSalaryCSVExportFormB : public TGeppouBaseForm, public CastExport
     Q_OBJECT
 public:
     TCompanionSalaryCSVExportFormB(TDatabase& db, TGeppouDataModule& geppou, TSystemPresetDataModule& settings,
-                                   QWidget* parent);
+                                   TReportSinks sinks, QWidget* parent);
     ~TCompanionSalaryCSVExportFormB() override;
     int Execute() { return exec(); }
 
@@ -38,8 +37,7 @@ public:
     QCheckBox* SumDiscountCheckBox;
     QCheckBox* CheckBox3;
     QCheckBox* CheckBox4;
-    // The file the CSV goes to, proposed name given; empty: none. A save dialog by default.
-    CastExport::TAskCsvPath AskCsvPath;
+    TReportSinks Sinks;
 
     const ExportB::TCompanionExportB& Figures() const { return FExport; }
 

@@ -10,9 +10,11 @@
 
 using namespace Qt::StringLiterals;
 
-THibetuPointResultForm::THibetuPointResultForm(TDatabase& db, TSystemPresetDataModule& settings, QWidget* parent)
+THibetuPointResultForm::THibetuPointResultForm(TDatabase& db, TSystemPresetDataModule& settings, TReportSinks sinks,
+                                               QWidget* parent)
     : TPointReportForm(u"HibetuPointResultForm"_s, u"日別ポイント成績表"_s,
-                       {u"ポイント表示"_s, u"バック金額表示"_s, u"Other1表示"_s, u"Other2表示"_s}, db, settings, parent)
+                       {u"ポイント表示"_s, u"バック金額表示"_s, u"Other1表示"_s, u"Other2表示"_s}, db, settings,
+                       std::move(sinks), parent)
 {
     CompanionComboBox = new QComboBox(this);
     CompanionComboBox->setObjectName(u"CompanionComboBox"_s);

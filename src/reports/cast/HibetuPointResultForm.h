@@ -12,7 +12,7 @@ class QComboBox;
 class THibetuPointResultForm : public TPointReportForm {
     Q_OBJECT
 public:
-    THibetuPointResultForm(TDatabase& db, TSystemPresetDataModule& settings, QWidget* parent);
+    THibetuPointResultForm(TDatabase& db, TSystemPresetDataModule& settings, TReportSinks sinks, QWidget* parent);
 
     QComboBox* CompanionComboBox;
     const HibetuPointResult::TPointDataList& List() const { return FList; }

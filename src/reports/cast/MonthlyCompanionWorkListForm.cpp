@@ -13,9 +13,9 @@
 
 using namespace Qt::StringLiterals;
 
-TMonthlyCompanionWorkListForm::TMonthlyCompanionWorkListForm(TGeppouDataModule& geppou, TCastReportOutputs outputs,
+TMonthlyCompanionWorkListForm::TMonthlyCompanionWorkListForm(TGeppouDataModule& geppou, TReportSinks sinks,
                                                              QWidget* parent)
-    : TGeppouBaseForm(u"MonthlyCompanionWorkListForm"_s, parent), Outputs(std::move(outputs)), FGeppou(geppou)
+    : TGeppouBaseForm(u"MonthlyCompanionWorkListForm"_s, parent), Sinks(std::move(sinks)), FGeppou(geppou)
 {
     setWindowTitle(u"月間キャスト出勤リスト"_s);
     resize(1366, 768);
@@ -74,16 +74,10 @@ void TMonthlyCompanionWorkListForm::CSVButtonClick()
     if (ShukkinList.Count() == 0) return;
     CSVButton->setEnabled(false);
     CloseButton()->setEnabled(false);
-    const QString path = Outputs.AskCsvPath(this, MonthlyWorkListCsvName(ShukkinList.Get(0).DataDate));
-    if (!path.isEmpty()) {
-        TCsvWriter csv;
+    SaveReportCsv(this, Sinks, MonthlyWorkListCsvName(ShukkinList.Get(0).DataDate), [this](TCsvWriter& csv) {
         WriteMonthlyWorkListCsv(csv, ShukkinList, RankList);
-        try {
-            csv.Save(path);
-        } catch (const ECsvWriteError& e) {
-            Prompt().Error(QString::fromStdString(e.what()));
-        }
-    }
+        return true;
+    });
     CSVButton->setEnabled(true);
     CloseButton()->setEnabled(true);
 }

@@ -15,8 +15,8 @@ using namespace Qt::StringLiterals;
 
 TPointReportForm::TPointReportForm(const QString& name, const QString& caption,
                                    const std::array<QString, 4>& kindCaptions, TDatabase& db,
-                                   TSystemPresetDataModule& settings, QWidget* parent)
-    : TGeppouBaseForm(name, parent), FDb(db)
+                                   TSystemPresetDataModule& settings, TReportSinks sinks, QWidget* parent)
+    : TGeppouBaseForm(name, parent), Sinks(std::move(sinks)), FDb(db)
 {
     setWindowTitle(caption);
     resize(1366, 768);
@@ -51,7 +51,6 @@ TPointReportForm::TPointReportForm(const QString& name, const QString& caption,
     Grid = new TReportGrid(this);
     Grid->setObjectName(u"StringGrid1"_s);
     Grid->setGeometry(8, 84, 1350, 676);
-    AskCsvPath = CsvPathFromDialog;
     connect(CalcButton, &QPushButton::clicked, this, &TPointReportForm::Calc);
     connect(CSVButton, &QPushButton::clicked, this, &TPointReportForm::SaveCsv);
     connect(group, &QButtonGroup::idClicked, this, &TPointReportForm::KindClicked);
@@ -99,15 +98,9 @@ void TPointReportForm::SaveCsv()
 {
     if (!Calculated()) return;
     CSVButton->setEnabled(false);
-    const QString path = AskCsvPath(this, CsvName());
-    if (!path.isEmpty()) {
-        TCsvWriter csv;
+    SaveReportCsv(this, Sinks, CsvName(), [this](TCsvWriter& csv) {
         WriteCsv(csv);
-        try {
-            csv.Save(path);
-        } catch (const ECsvWriteError& e) {
-            ErrorMessage(QString::fromStdString(e.what()));
-        }
-    }
+        return true;
+    });
     CSVButton->setEnabled(true);
 }

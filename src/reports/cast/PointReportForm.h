@@ -1,15 +1,15 @@
 #pragma once
 // The base of the two point report screens ("ポイント成績表", "日別ポイント成績表"): the date
-// range, "集計", "CSV出力" (enabled once something was calculated; the file chosen through
-// AskCsvPath, its name proposed by the report), four kind buttons that only change what the
+// range, "集計", "CSV出力" (enabled once something was calculated; the file asked of its
+// TReportSinks, its name proposed by the report), four kind buttons that only change what the
 // report grid shows (calculating first when nothing was), the note beside them and the grid.
 // The report keeps its list; the grid is made from it again at each change of the kind.
 
 #include "app/forms/GeppouBaseForm.h"
+#include "reports/ReportOutput.h"
 
 #include <QDate>
 #include <array>
-#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -24,8 +24,7 @@ class TPointReportForm : public TGeppouBaseForm {
 public:
     int Execute() { return exec(); }
 
-    // The file the CSV goes to, proposed name given; empty: none. A save dialog by default.
-    std::function<QString(QWidget* owner, const QString& proposed)> AskCsvPath;
+    TReportSinks Sinks;
 
     QPushButton* CalcButton;
     QPushButton* CSVButton;
@@ -35,7 +34,7 @@ public:
 
 protected:
     TPointReportForm(const QString& name, const QString& caption, const std::array<QString, 4>& kindCaptions,
-                     TDatabase& db, TSystemPresetDataModule& settings, QWidget* parent);
+                     TDatabase& db, TSystemPresetDataModule& settings, TReportSinks sinks, QWidget* parent);
 
     // The kind button checked, 0 to 3; -1 when none is.
     int Kind() const;

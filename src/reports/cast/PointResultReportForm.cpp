@@ -7,9 +7,11 @@
 
 using namespace Qt::StringLiterals;
 
-TPointResultReportForm::TPointResultReportForm(TDatabase& db, TSystemPresetDataModule& settings, QWidget* parent)
+TPointResultReportForm::TPointResultReportForm(TDatabase& db, TSystemPresetDataModule& settings, TReportSinks sinks,
+                                               QWidget* parent)
     : TPointReportForm(u"PointResultReportForm"_s, u"ポイント成績表"_s,
-                       {u"ポイント合計順"_s, u"金額合計順"_s, u"Other1合計順"_s, u"Other2合計順"_s}, db, settings, parent)
+                       {u"ポイント合計順"_s, u"金額合計順"_s, u"Other1合計順"_s, u"Other2合計順"_s}, db, settings,
+                       std::move(sinks), parent)
 {
     FItems = TCastFigures::TargetItems(db, FShareTableCharge);
     Note->setText(u"ポイントの合計は少数以下を日毎に切り捨てた合計です"_s);

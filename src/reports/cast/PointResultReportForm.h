@@ -10,7 +10,7 @@
 class TPointResultReportForm : public TPointReportForm {
     Q_OBJECT
 public:
-    TPointResultReportForm(TDatabase& db, TSystemPresetDataModule& settings, QWidget* parent);
+    TPointResultReportForm(TDatabase& db, TSystemPresetDataModule& settings, TReportSinks sinks, QWidget* parent);
 
     const PointResultReport::TPointDataList& List() const { return FList; }
     PointResultReport::TSortKind SortKind() const;

@@ -44,20 +44,19 @@ protected:
         Write(Db());
     }
     // Files to the test's folder, pages to PDF files beside them.
-    TCastReportOutputs Outputs(const QString& name)
+    TReportSinks Sinks(const QString& name)
     {
-        TCastReportOutputs outputs;
-        outputs.StoreLine = u"001:テスト店"_s;
-        outputs.AskCsvPath = [this, name](QWidget*, const QString& proposed) {
+        TReportSinks sinks{.StoreCode = 1, .StoreName = u"テスト店"_s};
+        sinks.AskCsvPath = [this, name](QWidget*, const QString& proposed) {
             Proposed = proposed;
             return TempFolder() + u"/"_s + name + u".csv"_s;
         };
-        outputs.Output = [this, name](TBandReport& report) {
+        sinks.ShowPage = [this, name](TBandReport& report) {
             Pdf = QDir(u"gallery"_s).absoluteFilePath(name + u".pdf"_s);
             QDir().mkpath(u"gallery"_s);
             OutputBandReport(report, TReportOutputs::Pdf, Pdf);
         };
-        return outputs;
+        return sinks;
     }
     TPinnedClock Clock{At(0, 21)};
     QString Proposed, Pdf;
@@ -65,7 +64,7 @@ protected:
 
 TEST_F(CastRankFormsTest, OneCastsSalesDayByDay)
 {
-    TCastSalesForm form(Db(), {}, Outputs(u"CastSales"_s), nullptr);
+    TCastSalesForm form(Db(), {}, Sinks(u"CastSales"_s), nullptr);
     form.show();
     EXPECT_FALSE(form.CSVButton->isEnabled());
     EXPECT_FALSE(form.PrintButton->isEnabled());
@@ -95,7 +94,7 @@ TEST_F(CastRankFormsTest, ThePickerChoosesAndCalculates)
         ++asked;
         code = 2;
         return true;
-    }, Outputs(u"Picked"_s), nullptr);
+    }, Sinks(u"Picked"_s), nullptr);
     form.show();
     QTest::mouseClick(form.SelectButton, Qt::LeftButton);
     EXPECT_EQ(asked, 1);
@@ -109,7 +108,7 @@ TEST_F(CastRankFormsTest, TheRankReportAndTheTerminalsOption)
 {
     TGeppouDataModule geppou(Db(), Modules().Settings(), Modules().RoomPresets(), Modules().Charges(), Modules().Stock());
     const QString local = Modules().Settings().LocalSettingsFileName();
-    TJoshiRankForm form(geppou, local, Outputs(u"JoshiRank"_s), nullptr);
+    TJoshiRankForm form(geppou, local, Sinks(u"JoshiRank"_s), nullptr);
     form.show();
     // A dialog of its own size scaled like the design screen, centred, its controls on it.
     const QRect screen = form.screen()->geometry();
@@ -147,7 +146,7 @@ TEST_F(CastRankFormsTest, TheSetSalesOfTheCasts)
                                         {u"ZoneNo"_s, 1}, {u"ChargeRank"_s, 1}, {u"StartTime"_s, At(0, 20)}, {u"Charge"_s, 4000}})
         .Row(u"UriageNominateItem"_s, {{u"ReceiptNo"_s, 1}, {u"IndexNo"_s, 1}, {u"SetNo"_s, 1}, {u"ItemIndex"_s, 1},
                                        {u"MenuCode"_s, Main}, {u"CompanionCode"_s, 1}});
-    TSetChargeGeppouForm form(Db(), [](int r) { return u"ランク"_s + QString::number(r); }, Outputs(u"SetCharge"_s), nullptr);
+    TSetChargeGeppouForm form(Db(), [](int r) { return u"ランク"_s + QString::number(r); }, Sinks(u"SetCharge"_s), nullptr);
     form.show();
     EXPECT_FALSE(form.CSVBitBtn->isEnabled());
     QTest::mouseClick(form.CalcButton, Qt::LeftButton);
@@ -172,7 +171,7 @@ namespace {
 TEST_F(CastRankFormsTest, TheMonthlyAttendanceList)
 {
     TGeppouDataModule geppou(Db(), Modules().Settings(), Modules().RoomPresets(), Modules().Charges(), Modules().Stock());
-    TMonthlyCompanionWorkListForm form(geppou, Outputs(u"WorkList"_s), nullptr);
+    TMonthlyCompanionWorkListForm form(geppou, Sinks(u"WorkList"_s), nullptr);
     form.show();
     EXPECT_FALSE(form.CSVButton->isEnabled());
     EXPECT_FALSE(form.ToFields().Year->isVisible());

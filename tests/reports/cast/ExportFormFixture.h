@@ -31,8 +31,8 @@ protected:
     }
     std::unique_ptr<TScreen> Form()
     {
-        auto form = std::make_unique<TScreen>(Db(), *Geppou, Modules().Settings(), nullptr);
-        form->AskCsvPath = [this](QWidget*, const QString& proposed) {
+        auto form = std::make_unique<TScreen>(Db(), *Geppou, Modules().Settings(), TReportSinks{}, nullptr);
+        form->Sinks.AskCsvPath = [this](QWidget*, const QString& proposed) {
             Proposed = proposed;
             return TempFolder() + QStringLiteral("/out.csv");
         };

@@ -59,7 +59,7 @@ protected:
 TEST_F(PointReportFormsTest, TheRankingAndItsKinds)
 {
     Modules().Settings().SetSharePreset(spCastPointFractionOmitDaily, true);
-    TPointResultReportForm form(Db(), Modules().Settings(), nullptr);
+    TPointResultReportForm form(Db(), Modules().Settings(), {}, nullptr);
     form.show();
     EXPECT_FALSE(form.CSVButton->isEnabled());
     EXPECT_TRUE(form.Note->isVisibleTo(&form)) << "daily truncation is on";
@@ -85,7 +85,7 @@ TEST_F(PointReportFormsTest, TheRankingAndItsKinds)
 
     const QString path = TempFolder() + u"/ranking.csv"_s;
     QString proposed;
-    form.AskCsvPath = [&](QWidget*, const QString& name) {
+    form.Sinks.AskCsvPath = [&](QWidget*, const QString& name) {
         proposed = name;
         return path;
     };
@@ -101,7 +101,7 @@ TEST_F(PointReportFormsTest, TheRankingAndItsKinds)
 
 TEST_F(PointReportFormsTest, ARangeEndingBeforeItStartsIsRefused)
 {
-    TPointResultReportForm form(Db(), Modules().Settings(), nullptr);
+    TPointResultReportForm form(Db(), Modules().Settings(), {}, nullptr);
     form.show();
     form.ToFields().Year->Setnum(2026);
     form.ToFields().Month->Setnum(2);
@@ -115,7 +115,7 @@ TEST_F(PointReportFormsTest, ARangeEndingBeforeItStartsIsRefused)
 
 TEST_F(PointReportFormsTest, TheDaysOfOneCast)
 {
-    THibetuPointResultForm form(Db(), Modules().Settings(), nullptr);
+    THibetuPointResultForm form(Db(), Modules().Settings(), {}, nullptr);
     form.show();
     EXPECT_EQ(form.CompanionComboBox->itemText(0), u"全　体"_s);
     EXPECT_EQ(form.Grid->RowsModel()->rowCount(), 0) << "nothing calculated at opening";
@@ -137,7 +137,7 @@ TEST_F(PointReportFormsTest, TheDaysOfOneCast)
 
     const QString path = TempFolder() + u"/days.csv"_s;
     QString proposed;
-    form.AskCsvPath = [&](QWidget*, const QString& name) {
+    form.Sinks.AskCsvPath = [&](QWidget*, const QString& name) {
         proposed = name;
         return path;
     };
