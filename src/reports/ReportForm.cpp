@@ -9,8 +9,11 @@
 #include "reports/ReportGrid.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTableView>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -43,6 +46,18 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
         BindFieldKeys({FTo.Year, FTo.Month, FTo.Day});
         order.insert(order.end(), {FTo.Year, FTo.Month, FTo.Day});
     }
+    if (FSpec.People) {
+        PersonBox = new QComboBox(this);
+        PersonBox->setObjectName(FSpec.PeopleName);
+        PersonBox->setGeometry(frame.Person);
+        FPeople = FSpec.People();
+        for (const TReportPerson& p : FPeople) PersonBox->addItem(p.Name);
+        connect(PersonBox, &QComboBox::currentIndexChanged, this, [this] {
+            Run([this] { List(); });
+            PersonBox->setFocus();
+        });
+        order.push_back(PersonBox);
+    }
     if (!frame.Run.isEmpty()) {
         CalcButton = AddButton(u"集計"_s, "CalcButton", frame.Run);
         connect(CalcButton, &QPushButton::clicked, this, [this] { Run([this] { List(); }); });
@@ -63,10 +78,25 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
         DBGrid1 = new TReportGrid(this);
         DBGrid1->setObjectName(u"DBGrid1"_s);
         DBGrid1->setGeometry(8, frame.GridTop, frame.Size.width() - 16, frame.Size.height() - frame.GridTop - 8);
+        if (FSpec.RowDoubleClick)
+            for (QTableView* view : {DBGrid1->FixedRowsView(), DBGrid1->RowsView(), DBGrid1->RightRowsView()})
+                connect(view, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { RowDoubleClicked(index.row()); });
+    }
+    if (FSpec.SettingBox) {
+        SettingBox = new QCheckBox(FSpec.SettingBox->Caption, this);
+        SettingBox->setObjectName(u"CheckBox1"_s);
+        SettingBox->setGeometry(frame.Setting);
+        FSettingRead = FSpec.SettingBox->Read();
+        SettingBox->setChecked(FSettingRead);
     }
     if (FSpec.SetUp) FSpec.SetUp(*this);
     if (DBGrid1 && !CalcButton) List();
     UpdateButtons();
+}
+
+TReportForm::~TReportForm()
+{
+    if (SettingBox && SettingBox->isChecked() != FSettingRead) FSpec.SettingBox->Write(SettingBox->isChecked());
 }
 
 QPushButton* TReportForm::AddButton(const QString& caption, const char* name, const QRect& place)
@@ -104,12 +134,19 @@ bool TReportForm::eventFilter(QObject* watched, QEvent* e)
 
 std::optional<TReportDates> TReportForm::Dates()
 {
-    if (FSpec.Period == rpRange) return TReportDates{FFrom.Date(), FTo.Date()};
-    const QDate day = FFrom.Date();
-    if (day.isValid()) return TReportDates{day, day};
-    QApplication::beep();
-    FFrom.Day->setFocus();
-    return std::nullopt;
+    TReportDates dates{FFrom.Date(), FSpec.Period == rpRange ? FTo.Date() : FFrom.Date()};
+    if (FSpec.Period == rpDay && !dates.From.isValid()) {
+        QApplication::beep();
+        FFrom.Day->setFocus();
+        return std::nullopt;
+    }
+    if (PersonBox) {
+        const int picked = PersonBox->currentIndex();
+        if (picked < 0 || picked >= int(FPeople.size())) return std::nullopt;
+        dates.Person = FPeople[size_t(picked)];
+    }
+    if (SettingBox) dates.Ticked = SettingBox->isChecked();
+    return dates;
 }
 
 std::optional<TReportTable> TReportForm::Calc(const TReportDates& dates)
@@ -129,6 +166,13 @@ bool TReportForm::List()
     FTable = std::move(*table);
     FListed = dates;
     return true;
+}
+
+void TReportForm::RowDoubleClicked(int row)
+{
+    if (!FListed || !FSpec.RowDoubleClick(*this, *FListed, row)) return;
+    Run([this] { List(); });
+    DBGrid1->RowsView()->selectRow(row);
 }
 
 void TReportForm::Run(const std::function<void()>& action)

@@ -23,6 +23,11 @@
 //     TReportForm form(std::move(spec), ReportSinks(modules), owner);
 //     form.Execute();
 //
+// A report of one person at a time has a person picker (a change of person lists again); a
+// report may have a check box bound to a shared setting (stored back on closing when changed)
+// and act on a double click on a listed row (listing again when the row changed). The person
+// picked and the box's state go to the calculator and the outputs with the dates.
+//
 // The receipt-printer reports (TReceiptReportForm) are not declared this way yet.
 
 #include "app/forms/BaseForm.h"
@@ -39,6 +44,8 @@
 #include <utility>
 #include <vector>
 
+class QCheckBox;
+class QComboBox;
 class QPushButton;
 class TCsvWriter;
 class TReportForm;
@@ -46,9 +53,18 @@ class TReportGrid;
 
 enum TReportPeriodKind { rpDay, rpRange };
 
+// A person a report runs for.
+struct TReportPerson {
+    int Code = 0;
+    QString Name;
+};
+
 // The dates a report runs over (From == To for one day).
 struct TReportDates {
     QDate From, To;
+    // The person picked (with a person picker) and whether the setting box is ticked (with one).
+    TReportPerson Person;
+    bool Ticked = false;
 };
 
 // Where a report screen's parts stand, in design pixels. A button the spec has no use for is
@@ -58,6 +74,7 @@ struct TReportFrame {
     QRect Run, Csv, Print, Close;
     int GridTop = 0;        // the grid from here down to the form's bottom
     bool Centred = true;    // scaled to the design size and centred; false: filling the screen
+    QRect Person, Setting;  // the person picker and the setting box, where the spec has them
 };
 
 // A day's report on A4 under its date fields.
@@ -119,12 +136,28 @@ struct TReportSpec {
     QString CsvCaption = QStringLiteral("CSV出力");
     // Whether the outputs of a listing grid work on a day without rows.
     bool OutputsWhenEmpty = true;
+    // The people of the person picker (read on opening) and the picker's object name; none: no
+    // picker. Nothing is listed without a person picked.
+    std::function<std::vector<TReportPerson>()> People;
+    QString PeopleName;
+    // A check box bound to a shared setting: ticked as Read says on opening, Write given its
+    // state on closing when it was changed.
+    struct TSettingBox {
+        QString Caption;
+        std::function<bool()> Read;
+        std::function<void(bool ticked)> Write;
+    };
+    std::optional<TSettingBox> SettingBox;
+    // A double click on a row of the listing (of the dates listed); true when it changed what
+    // the row shows: listed again, the row selected.
+    std::function<bool(TReportForm& form, const TReportDates& listed, int row)> RowDoubleClick;
 };
 
 class TReportForm : public TBaseForm {
     Q_OBJECT
 public:
     TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent = nullptr);
+    ~TReportForm() override;
 
     int Execute() { return exec(); }
 
@@ -144,6 +177,8 @@ public:
     QPushButton* CSVButton = nullptr;
     QPushButton* PrintButton = nullptr;
     TReportGrid* DBGrid1 = nullptr;
+    QComboBox* PersonBox = nullptr;
+    QCheckBox* SettingBox = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -161,6 +196,7 @@ private:
     void Print();
     void WriteCsvFile();
     QPushButton* AddButton(const QString& caption, const char* name, const QRect& place);
+    void RowDoubleClicked(int row);
 
     TReportSpec FSpec;
     TReportDateFields FFrom, FTo;
@@ -168,4 +204,6 @@ private:
     // What the grid lists, and for which dates.
     std::optional<TReportDates> FListed;
     TReportTable FTable;
+    std::vector<TReportPerson> FPeople;
+    bool FSettingRead = false;   // the setting box's state on opening
 };

@@ -1,12 +1,10 @@
 #include "staff/CastPayForm.h"
 
-#include "app/CommonProcedures.h"
-#include "app/SystemPresetDataModule.h"
 #include "devices/ReceiptModule.h"
 #include "platform/CsvWriter.h"
-#include "platform/db/TransactionScope.h"
 #include "reports/ReportGrid.h"
-#include "reports/ReportOutput.h"
+#include "staff/PayReport.h"
+#include "staff/ReportSaving.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,8 +16,8 @@ using namespace Qt::StringLiterals;
 bool TSalaryReceiptOutput::Prints() const { return Receipts && Receipts->Queues(); }
 
 TCastPayForm::TCastPayForm(const QString& name, const QString& caption, TDatabase& db, TSystemPresetDataModule& settings,
-                           QWidget* parent, TParts parts)
-    : TGeppouBaseForm(name, parent), FDb(db), FSettings(settings), FSelector(parts.Selector)
+                           TReportSinks sinks, QWidget* parent, TParts parts)
+    : TGeppouBaseForm(name, parent), Sinks(std::move(sinks)), FDb(db), FSetting(OmitDailyBox(settings)), FSelector(parts.Selector)
 {
     const bool casts = parts.People == TAttendanceGroup::Casts;
     setWindowTitle(caption);
@@ -32,7 +30,7 @@ TCastPayForm::TCastPayForm(const QString& name, const QString& caption, TDatabas
     CSVButton = AddButton(u"CSV出力"_s, "CSVButton", 812);
     CSVButton->setEnabled(false);
     CloseButton()->setGeometry(1236, 8, 120, 64);
-    CheckBox1 = new QCheckBox(u"時給計算集計の端数時間を日毎に切り捨てる"_s, this);
+    CheckBox1 = new QCheckBox(FSetting.Caption, this);
     CheckBox1->setObjectName(u"CheckBox1"_s);
     CheckBox1->setGeometry(336, 44, 340, 28);
     CheckBox1->setVisible(parts.OmitDailyBox);
@@ -41,21 +39,11 @@ TCastPayForm::TCastPayForm(const QString& name, const QString& caption, TDatabas
     Grid->setGeometry(8, 84, 1350, 620);
 
     if (parts.Selector) {
-        TTransactionScope scope(FDb, {.ReadOnly = true});
-        TQuery q(scope.Transaction(), casts ? u"SELECT \"Code\", \"Name\", \"PaymentPerHour\" FROM \"Companion\" "
-                                              u"WHERE \"DeleteFlag\" = 0 ORDER BY \"Code\""_s
-                                            : u"SELECT \"Code\", \"Name\", \"PaymentPerHour\" FROM \"Staff\" "
-                                              u"WHERE \"DeleteFlag\" = 0 AND \"PaymentPerHour\" > 0 ORDER BY \"Code\""_s);
-        q.Open();
-        while (q.Next()) {
-            FPeople.push_back({int(q.Field(0).AsInteger()), q.Field(1).AsString(), q.Field(2).AsCurrency()});
-            CompanionComboBox->addItem(FPeople.back().Name);
-        }
-        scope.Commit();
+        FPeople = PayPeople(FDb, parts.People);
+        for (const TPerson& p : FPeople) CompanionComboBox->addItem(p.Name);
     }
-    FOmitDaily = FSettings.GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false);
+    FOmitDaily = FSetting.Read();
     CheckBox1->setChecked(FOmitDaily);
-    AskCsvPath = CsvPathFromDialog;
     connect(CalcButton, &QPushButton::clicked, this, &TCastPayForm::Calc);
     connect(CompanionComboBox, &QComboBox::currentIndexChanged, this, &TCastPayForm::Calc);
     connect(CSVButton, &QPushButton::clicked, this, &TCastPayForm::SaveCsv);
@@ -65,12 +53,7 @@ TCastPayForm::TCastPayForm(const QString& name, const QString& caption, TDatabas
 
 TCastPayForm::~TCastPayForm()
 {
-    if (CheckBox1->isChecked() == FOmitDaily) return;
-    try {
-        FSettings.SetSharePreset(spWorkTimeFractionOmitDaily, CheckBox1->isChecked());
-    } catch (const EDatabaseError&) {
-        // The setting stays as it was; the report itself is done.
-    }
+    if (CheckBox1->isChecked() != FOmitDaily) FSetting.Write(CheckBox1->isChecked());
 }
 
 const TCastPayForm::TPerson* TCastPayForm::SelectedPerson() const
@@ -96,10 +79,7 @@ void TCastPayForm::Calc()
 {
     const TPerson* cast = SelectedPerson();
     if (!cast) return;
-    if (!DateFrom().isValid() || !DateTo().isValid()) {
-        WarningMessage(u"日付に誤りがあります"_s);
-        return;
-    }
+    if (!PayRangeValid({DateFrom(), DateTo()})) return;
     CalcButton->setEnabled(false);
     CSVButton->setEnabled(true);   // a report without rows disables it again
     Tally(*cast, DateFrom(), DateTo());
@@ -111,15 +91,6 @@ void TCastPayForm::SaveCsv()
     const TPerson* cast = SelectedPerson();
     if (!cast) return;
     CSVButton->setEnabled(false);
-    const QString path = AskCsvPath(this, CsvName(*cast));
-    if (!path.isEmpty()) {
-        TCsvWriter csv;
-        WriteCsv(csv);
-        try {
-            csv.Save(path);
-        } catch (const ECsvWriteError& e) {
-            ErrorMessage(QString::fromStdString(e.what()));
-        }
-    }
+    SaveCsvFile(this, Sinks, CsvName(*cast), [this](TCsvWriter& csv) { WriteCsv(csv); });
     CSVButton->setEnabled(true);
 }

@@ -1,15 +1,17 @@
 #pragma once
-// The base of the pay reports: the date range of the monthly reports, the person selector (casts
-// of the register by code, or staff members with an hourly pay; a report of everyone has none),
-// "集計" (also run by a change of person), "CSV出力" (enabled after a tally; the file chosen
-// through AskCsvPath), the check box "時給計算集計の端数時間を日毎に切り捨てる" (the shared setting,
-// written back when changed; a report without the box reads the setting) and the report grid
-// with its totals; a double click on a row goes to the report. The reports fill the grid and
-// the file.
+// The base of the pay reports with a print of their own (the receipt printer, the modal preview
+// of TCompanionSalaryBRFormC; the others are declared for TReportForm, see PayReport.h): the
+// date range of the monthly reports, the person selector (PayPeople; a report of everyone has
+// none), "集計" (also run by a change of person), "CSV出力" (enabled after a tally; the file's
+// path asked through the sinks), the check box of the shared setting (OmitDailyBox, written back
+// when changed; a report without the box reads the setting) and the report grid with its
+// totals; a double click on a row goes to the report. The reports fill the grid and the file.
 
 #include "app/forms/GeppouBaseForm.h"
 #include "payroll/Attendance.h"
 #include "platform/Currency.h"
+#include "reports/ReportForm.h"
+#include "reports/ReportOutput.h"
 
 #include <QColor>
 
@@ -47,24 +49,14 @@ public:
         bool OmitDailyBox = true;
     };
     TCastPayForm(const QString& name, const QString& caption, TDatabase& db, TSystemPresetDataModule& settings,
-                 QWidget* parent, TParts parts);
-    TCastPayForm(const QString& name, const QString& caption, TDatabase& db, TSystemPresetDataModule& settings,
-                 QWidget* parent)
-        : TCastPayForm(name, caption, db, settings, parent, TParts{})
-    {
-    }
+                 TReportSinks sinks, QWidget* parent, TParts parts);
     ~TCastPayForm() override;
     int Execute() { return exec(); }
 
-    // The file the CSV goes to, proposed name given; empty: none. A file dialog by default.
-    std::function<QString(QWidget* owner, const QString& proposed)> AskCsvPath;
+    TReportSinks Sinks;
 
 protected:
-    struct TPerson {
-        int Code = 0;
-        QString Name;
-        Currency Payment;
-    };
+    using TPerson = TReportPerson;
     // The selected person; nullptr when there is none (an empty one without a selector).
     const TPerson* SelectedPerson() const;
     bool OmitDaily() const;
@@ -90,7 +82,7 @@ protected:
 private:
     void SaveCsv();
 
-    TSystemPresetDataModule& FSettings;
+    TReportSpec::TSettingBox FSetting;
     bool FOmitDaily = false;
     std::vector<TPerson> FPeople;
     bool FSelector;

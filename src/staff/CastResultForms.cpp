@@ -12,8 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
-TCastResultView::TCastResultView(QWidget* form, TDatabase& db, bool daily, bool omitDaily, bool withoutB)
-    : FForm(form), FDb(db), FDaily(daily), FWithoutB(withoutB), FSetup(ReadCastResultSetup(db))
+TCastResultView::TCastResultView(QWidget* form, TDatabase& db, bool daily, bool omitDaily, bool withoutB, TReportSinks sinks)
+    : Sinks(std::move(sinks)), FForm(form), FDb(db), FDaily(daily), FWithoutB(withoutB), FSetup(ReadCastResultSetup(db))
 {
     const auto button = [form](const QString& text, const char* name, int x) {
         auto* b = new QPushButton(text, form);
@@ -77,21 +77,23 @@ void TCastResultView::Calc(const QDate& from, const QDate& to)
 void TCastResultView::SaveCsv()
 {
     CSVButton->setEnabled(false);
-    SaveCsvFile(FForm, AskCsvPath, FDaily ? DailyCastResultCsvName(FFrom) : MonthlyCastResultCsvName(FFrom, FTo),
+    SaveCsvFile(FForm, Sinks, FDaily ? DailyCastResultCsvName(FFrom) : MonthlyCastResultCsvName(FFrom, FTo),
                 [this](TCsvWriter& csv) { WriteCsv(csv, CastResultTable(FLines, FSetup.Sundries, FDaily)); });
     CSVButton->setEnabled(true);
 }
 
-TMonthlyCompanionResultForm::TMonthlyCompanionResultForm(TDatabase& db, bool omitDaily, bool withoutB, QWidget* parent)
-    : TGeppouBaseForm(u"MonthlyCompanionResultForm"_s, parent), View(this, db, false, omitDaily, withoutB)
+TMonthlyCompanionResultForm::TMonthlyCompanionResultForm(TDatabase& db, bool omitDaily, bool withoutB, TReportSinks sinks,
+                                                         QWidget* parent)
+    : TGeppouBaseForm(u"MonthlyCompanionResultForm"_s, parent), View(this, db, false, omitDaily, withoutB, std::move(sinks))
 {
     setWindowTitle(u"キャスト成績月報"_s);
     resize(1366, 768);
     CloseButton()->setGeometry(1236, 8, 120, 64);
 }
 
-TDailyCompanionResultForm::TDailyCompanionResultForm(TDatabase& db, bool omitDaily, bool withoutB, QWidget* parent)
-    : TNippouBaseForm(u"DailyCompanionResultForm"_s, parent), View(this, db, true, omitDaily, withoutB)
+TDailyCompanionResultForm::TDailyCompanionResultForm(TDatabase& db, bool omitDaily, bool withoutB, TReportSinks sinks,
+                                                     QWidget* parent)
+    : TNippouBaseForm(u"DailyCompanionResultForm"_s, parent), View(this, db, true, omitDaily, withoutB, std::move(sinks))
 {
     setWindowTitle(u"キャスト成績日報"_s);
     resize(1366, 768);

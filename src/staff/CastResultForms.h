@@ -3,7 +3,7 @@
 // monthly menu) and "キャスト成績日報" (TDailyCompanionResultForm, one business day, daily
 // menu). "集計" tallies (CalcCastResults) with the check box's rounding of working time (from
 // the shared setting, not stored back) and this terminal's option WithoutBNominate;
-// "CSV出力" writes the last tally, named after the dates it was tallied for.
+// "CSV出力" writes the last tally, named after the dates it was tallied for (the path asked through the sinks).
 
 #include "app/forms/GeppouBaseForm.h"
 #include "app/forms/NippouBaseForm.h"
@@ -17,7 +17,7 @@ class TReportGrid;
 // What both screens hold: the buttons, the check box, the grid and the last tally.
 class TCastResultView {
 public:
-    TCastResultView(QWidget* form, TDatabase& db, bool daily, bool omitDaily, bool withoutB);
+    TCastResultView(QWidget* form, TDatabase& db, bool daily, bool omitDaily, bool withoutB, TReportSinks sinks);
 
     // Tallies from..to (checked first) and shows it.
     void Calc(const QDate& from, const QDate& to);
@@ -27,7 +27,7 @@ public:
     QPushButton* CSVButton;
     QCheckBox* CheckBox1;
     TReportGrid* StringGrid1;
-    TAskCsvPath AskCsvPath = CsvSaveDialog();
+    TReportSinks Sinks;
     const CastResult::TResultDataList& Lines() const { return FLines; }
 
 private:
@@ -44,7 +44,7 @@ class TMonthlyCompanionResultForm : public TGeppouBaseForm {
 public:
     // omitDaily: the shared setting "時給計算集計の端数時間を日毎に切り捨てる"; withoutB: this
     // terminal's option.
-    TMonthlyCompanionResultForm(TDatabase& db, bool omitDaily, bool withoutB, QWidget* parent = nullptr);
+    TMonthlyCompanionResultForm(TDatabase& db, bool omitDaily, bool withoutB, TReportSinks sinks, QWidget* parent = nullptr);
     int Execute() { return exec(); }
     TCastResultView View;
 };
@@ -52,7 +52,7 @@ public:
 class TDailyCompanionResultForm : public TNippouBaseForm {
     Q_OBJECT
 public:
-    TDailyCompanionResultForm(TDatabase& db, bool omitDaily, bool withoutB, QWidget* parent = nullptr);
+    TDailyCompanionResultForm(TDatabase& db, bool omitDaily, bool withoutB, TReportSinks sinks, QWidget* parent = nullptr);
     int Execute() { return exec(); }
     TCastResultView View;
 };

@@ -12,8 +12,8 @@
 using namespace Qt::StringLiterals;
 
 TCompanionSalaryCompareForm::TCompanionSalaryCompareForm(TDatabase& db, TSystemPresetDataModule& settings, TSales sales,
-                                                         TSalaryReceiptOutput output, QWidget* parent)
-    : TCastPayForm(u"CompanionSalaryCompareForm"_s, u"暫定給比率"_s, db, settings, parent,
+                                                         TSalaryReceiptOutput output, TReportSinks sinks, QWidget* parent)
+    : TCastPayForm(u"CompanionSalaryCompareForm"_s, u"暫定給比率"_s, db, settings, std::move(sinks), parent,
                    {.People = TAttendanceGroup::Casts, .Selector = false, .OmitDailyBox = true})
     , FSales(std::move(sales))
     , FOutput(std::move(output))

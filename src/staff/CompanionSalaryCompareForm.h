@@ -17,7 +17,7 @@ public:
     using TSales = std::function<void(const QDate& from, const QDate& to, TJoshiRankList& rank)>;
 
     TCompanionSalaryCompareForm(TDatabase& db, TSystemPresetDataModule& settings, TSales sales, TSalaryReceiptOutput output,
-                                QWidget* parent = nullptr);
+                                TReportSinks sinks, QWidget* parent = nullptr);
 
 protected:
     void Tally(const TPerson& person, const QDate& from, const QDate& to) override;

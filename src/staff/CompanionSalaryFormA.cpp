@@ -5,20 +5,12 @@
 #include "reports/ReportGrid.h"
 #include "payroll/Attendance.h"
 #include "staff/CastSalaryCsv.h"
+#include "staff/PayReport.h"
 #include "staff/RestTimeEntryForm.h"
 
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
-
-TCompanionSalaryFormA::TCompanionSalaryFormA(TDatabase& db, TSystemPresetDataModule& settings, TReigaiDataModule& reigai,
-                                             QWidget* parent)
-    : TCastPayForm(u"CompanionSalaryFormA"_s, u"個別キャスト給与集計"_s, db, settings, parent), FReigai(reigai)
-{
-    // The day, its attendance and its basic pay at the left, its totals at the right.
-    Grid->SetFixedColumns(8, TallyTotalsColumns);
-    Grid->FixedRowsView()->setToolTip(u"ダブルクリックすると休憩時間の入力が出来ます"_s);
-}
 
 namespace {
 
@@ -65,35 +57,43 @@ TReportTable TCompanionSalaryFormA::Table(const TCastSalaryA& salary)
     return table;
 }
 
-void TCompanionSalaryFormA::Tally(const TPerson& cast, const QDate& from, const QDate& to)
+TReportSpec TCompanionSalaryFormA::Spec(TDatabase& db, TSystemPresetDataModule& settings, TReigaiDataModule& reigai)
 {
-    FSalary = CalcCastSalary(FDb, cast.Code, from, to, OmitDaily());
-    Grid->SetTable(Table(FSalary));
-}
-
-QString TCompanionSalaryFormA::CsvName(const TPerson& cast) const { return CastSalaryCsvName(cast.Name); }
-
-void TCompanionSalaryFormA::WriteCsv(TCsvWriter& csv) const { ::WriteCsv(csv, Table(FSalary)); }
-
-void TCompanionSalaryFormA::DayDoubleClicked(int row)
-{
-    const int index = row + 1;
-    const TPerson* cast = SelectedPerson();
-    if (!cast || index < 1 || index >= FSalary.Days.Count()) return;
-    const SalaryA::TSalaryData& day = FSalary.Days.Get(index);
-    const QDate date = day.DataDate;
-    QDateTime out, in;
-    TRestTimeEntryForm dialog(this);
-    if (dialog.Execute(cast->Name, date, day.StartTime, day.EndTime, out, in) != mrOk) return;
-    try {
-        if (!TAttendance(FDb, FReigai, TAttendanceGroup::Casts).StoreRest(date, cast->Code, out, in)) {
-            WarningMessage(u"その日の出勤記録がありません"_s);
-            return;
+    // The tally listed, which a double click on a day reads.
+    auto salary = std::make_shared<TCastSalaryA>();
+    TReportSpec spec = PayReport(u"CompanionSalaryFormA"_s, u"個別キャスト給与集計"_s);
+    PickPerson(spec, db, TAttendanceGroup::Casts);
+    spec.SettingBox = OmitDailyBox(settings);
+    spec.Calc = [&db, salary](const TReportDates& d) -> std::optional<TReportTable> {
+        if (!PayRangeValid(d)) return std::nullopt;
+        *salary = CalcCastSalary(db, d.Person.Code, d.From, d.To, d.Ticked);
+        return Table(*salary);
+    };
+    spec.SetUp = [up = std::move(spec.SetUp)](TReportForm& form) {
+        up(form);
+        // The day, its attendance and its basic pay at the left, its totals at the right.
+        form.DBGrid1->SetFixedColumns(8, TallyTotalsColumns);
+        form.DBGrid1->FixedRowsView()->setToolTip(u"ダブルクリックすると休憩時間の入力が出来ます"_s);
+    };
+    spec.CsvFileName = [](const TReportDates& d) { return CastSalaryCsvName(d.Person.Name); };
+    spec.RowDoubleClick = [&db, &reigai, salary](TReportForm& form, const TReportDates& listed, int row) {
+        const int index = row + 1;
+        if (index < 1 || index >= salary->Days.Count()) return false;
+        const SalaryA::TSalaryData& day = salary->Days.Get(index);
+        const QDate date = day.DataDate;
+        QDateTime out, in;
+        TRestTimeEntryForm dialog(&form);
+        if (dialog.Execute(listed.Person.Name, date, day.StartTime, day.EndTime, out, in) != mrOk) return false;
+        try {
+            if (!TAttendance(db, reigai, TAttendanceGroup::Casts).StoreRest(date, listed.Person.Code, out, in)) {
+                WarningMessage(u"その日の出勤記録がありません"_s);
+                return false;
+            }
+        } catch (const EDatabaseError& e) {
+            ErrorMessage(u"休憩時間の更新でエラーが発生しました\r"_s + e.Message());
+            return false;
         }
-    } catch (const EDatabaseError& e) {
-        ErrorMessage(u"休憩時間の更新でエラーが発生しました\r"_s + e.Message());
-        return;
-    }
-    Calc();
-    Grid->RowsView()->selectRow(row);
+        return true;
+    };
+    return spec;
 }

@@ -4,29 +4,18 @@
 // amounts per tallied item, the points, the co-serving receipts and the day's pay, with the
 // rows "合計" and "平均" (per working day) beneath. A double click on a day opens
 // "休憩時間入力" and stores the break (TAttendance::StoreRest); the tally follows. "CSV出力"
-// writes the table's days (Table: the date in the file as "yyyy/M/d", no totals).
+// writes the table's days (Table: the date in the file as "yyyy/M/d", no totals). A report
+// run by TReportForm (Spec) with the cast picker and the box of the shared setting.
 
+#include "reports/ReportForm.h"
 #include "reports/ReportTable.h"
-#include "staff/CastPayForm.h"
 #include "payroll/CastSalary.h"
 
+class TDatabase;
 class TReigaiDataModule;
+class TSystemPresetDataModule;
 
-class TCompanionSalaryFormA : public TCastPayForm {
-    Q_OBJECT
-public:
-    TCompanionSalaryFormA(TDatabase& db, TSystemPresetDataModule& settings, TReigaiDataModule& reigai, QWidget* parent = nullptr);
-
-    const TCastSalaryA& Salary() const { return FSalary; }
+struct TCompanionSalaryFormA {
+    static TReportSpec Spec(TDatabase& db, TSystemPresetDataModule& settings, TReigaiDataModule& reigai);
     static TReportTable Table(const TCastSalaryA& salary);
-
-protected:
-    void Tally(const TPerson& cast, const QDate& from, const QDate& to) override;
-    QString CsvName(const TPerson& cast) const override;
-    void WriteCsv(TCsvWriter& csv) const override;
-    void DayDoubleClicked(int row) override;
-
-private:
-    TReigaiDataModule& FReigai;
-    TCastSalaryA FSalary;
 };

@@ -5,17 +5,27 @@
 #include "platform/JapaneseText.h"
 #include "reports/ReportGrid.h"
 #include "staff/CastSalaryCsv.h"
+#include "staff/PayReport.h"
 
 using namespace Qt::StringLiterals;
 
 QString PeriodHoursText(int minutes) { return AnsiFormat(u"%3d:%.2d"_s, {minutes / 60, minutes % 60}); }
 
-TCompanionSalaryFormB::TCompanionSalaryFormB(TDatabase& db, TSystemPresetDataModule& settings, QWidget* parent)
-    : TCastPayForm(u"CompanionSalaryFormB"_s, u"キャスト給与期間集計"_s, db, settings, parent,
-                   {.People = TAttendanceGroup::Casts, .Selector = false, .OmitDailyBox = true})
+TReportSpec TCompanionSalaryFormB::Spec(TDatabase& db, TSystemPresetDataModule& settings)
 {
-    // The cast, her attendance and her basic pay at the left, her totals at the right.
-    Grid->SetFixedColumns(6, TallyTotalsColumns);
+    TReportSpec spec = PayReport(u"CompanionSalaryFormB"_s, u"キャスト給与期間集計"_s);
+    spec.SettingBox = OmitDailyBox(settings);
+    spec.Calc = [&db](const TReportDates& d) -> std::optional<TReportTable> {
+        if (!PayRangeValid(d)) return std::nullopt;
+        return Table(CalcCastSalariesA(db, std::nullopt, d.From, d.To, d.Ticked));
+    };
+    spec.SetUp = [up = std::move(spec.SetUp)](TReportForm& form) {
+        up(form);
+        // The cast, her attendance and her basic pay at the left, her totals at the right.
+        form.DBGrid1->SetFixedColumns(6, TallyTotalsColumns);
+    };
+    spec.CsvFileName = [](const TReportDates& d) { return PeriodCsvName(d.From, d.To); };
+    return spec;
 }
 
 TCastDaysA TCompanionSalaryFormB::Totals(const TCastSalariesA& salaries)
@@ -64,13 +74,3 @@ QString TCompanionSalaryFormB::PeriodCsvName(const QDate& from, const QDate& to)
 {
     return u"キャスト給与期間集計("_s + DateText(u"yyyymmdd"_s, from) + u"-"_s + DateText(u"yyyymmdd"_s, to) + u").csv"_s;
 }
-
-void TCompanionSalaryFormB::Tally(const TPerson&, const QDate& from, const QDate& to)
-{
-    FSalaries = CalcCastSalariesA(FDb, std::nullopt, from, to, OmitDaily());
-    Grid->SetTable(Table(FSalaries));
-}
-
-QString TCompanionSalaryFormB::CsvName(const TPerson&) const { return PeriodCsvName(DateFrom(), DateTo()); }
-
-void TCompanionSalaryFormB::WriteCsv(TCsvWriter& csv) const { ::WriteCsv(csv, Table(FSalaries)); }

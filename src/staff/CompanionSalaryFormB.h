@@ -4,32 +4,24 @@
 // backs per item, the points, the co-serving receipts and the pay, one row per cast in one
 // report grid (the four groups of columns side by side, the pay light green), with the totals
 // and the average per cast (a cast without data still counts) beneath. "CSV出力" writes
-// "キャスト給与期間集計(yyyymmdd-yyyymmdd).csv" without a totals line.
+// "キャスト給与期間集計(yyyymmdd-yyyymmdd).csv" without a totals line. A report run by
+// TReportForm (Spec) with the box of the shared setting.
 
+#include "reports/ReportForm.h"
 #include "reports/ReportTable.h"
-#include "staff/CastPayForm.h"
 #include "payroll/CastSalary.h"
 
-class TCompanionSalaryFormB : public TCastPayForm {
-    Q_OBJECT
-public:
-    TCompanionSalaryFormB(TDatabase& db, TSystemPresetDataModule& settings, QWidget* parent = nullptr);
+class TDatabase;
+class TSystemPresetDataModule;
 
-    const TCastSalariesA& Salaries() const { return FSalaries; }
+struct TCompanionSalaryFormB {
+    static TReportSpec Spec(TDatabase& db, TSystemPresetDataModule& settings);
 
     // The totals of every cast: days, times and amounts added up.
     static TCastDaysA Totals(const TCastSalariesA& salaries);
     // The grid's and the file's columns (the file quotes the days; no totals).
     static TReportTable Table(const TCastSalariesA& salaries);
     static QString PeriodCsvName(const QDate& from, const QDate& to);
-
-protected:
-    void Tally(const TPerson& person, const QDate& from, const QDate& to) override;
-    QString CsvName(const TPerson& person) const override;
-    void WriteCsv(TCsvWriter& csv) const override;
-
-private:
-    TCastSalariesA FSalaries;
 };
 
 // Whole minutes as "%3d:%.2d": hours beyond 24, padded to three places.

@@ -19,8 +19,8 @@
 
 using namespace Qt::StringLiterals;
 
-TCompanionSalaryFormC::TCompanionSalaryFormC(TDatabase& db, TSystemPresetDataModule& settings, QWidget* parent)
-    : TCastPayForm(u"CompanionSalaryFormC"_s, u"個別給与期間集計"_s, db, settings, parent)
+TCompanionSalaryFormC::TCompanionSalaryFormC(TDatabase& db, TSystemPresetDataModule& settings, TReportSinks sinks, QWidget* parent)
+    : TCastPayForm(u"CompanionSalaryFormC"_s, u"個別給与期間集計"_s, db, settings, std::move(sinks), parent, TParts{})
 {
     PrintButton = AddButton(u"印刷"_s, "PrintButton", 944);
     PrintButton->setEnabled(false);

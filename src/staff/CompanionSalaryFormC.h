@@ -14,7 +14,7 @@ class QLineEdit;
 class TCompanionSalaryFormC : public TCastPayForm {
     Q_OBJECT
 public:
-    TCompanionSalaryFormC(TDatabase& db, TSystemPresetDataModule& settings, QWidget* parent = nullptr);
+    TCompanionSalaryFormC(TDatabase& db, TSystemPresetDataModule& settings, TReportSinks sinks, QWidget* parent = nullptr);
 
     const SalaryC::TSalaryDataList& SalaryDataList() const { return FDays; }
     // The rows and totals as the grid shows them.

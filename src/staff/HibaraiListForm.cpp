@@ -29,8 +29,8 @@ QPushButton* Button(QWidget* parent, const QString& text, const char* name, int 
 
 } // namespace
 
-THibaraiListForm::THibaraiListForm(TDatabase& db, TSalaryReceiptOutput output, QWidget* parent)
-    : TGeppouBaseForm(u"HibaraiListForm"_s, parent), FDb(db), FOutput(std::move(output))
+THibaraiListForm::THibaraiListForm(TDatabase& db, TSalaryReceiptOutput output, TReportSinks sinks, QWidget* parent)
+    : TGeppouBaseForm(u"HibaraiListForm"_s, parent), Sinks(std::move(sinks)), FDb(db), FOutput(std::move(output))
 {
     setWindowTitle(u"日払いリスト印刷"_s);
     resize(820, 720);
@@ -121,7 +121,7 @@ void THibaraiListForm::CSVButtonClick()
     Run([this] {
         const std::optional<THibaraiList> list = Read();
         if (!list) return;
-        SaveCsvFile(this, AskCsvPath, HibaraiCsvName(list->From, list->To),
+        SaveCsvFile(this, Sinks, HibaraiCsvName(list->From, list->To),
                     [&list](TCsvWriter& csv) { WriteCsv(csv, HibaraiTable(*list)); });
     });
 }

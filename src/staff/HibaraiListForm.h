@@ -1,7 +1,7 @@
 #pragma once
 // "日払いリスト印刷": the advances of a range per cast or staff member. "表示" shows them as
 // fixed-width text, "印刷" queues them on this terminal's receipt printer (journaled; disabled
-// where this terminal queues no receipts), "CSV" writes "日払いリスト(yyyymmdd-yyyymmdd).csv".
+// where this terminal queues no receipts), "CSV" writes "日払いリスト(yyyymmdd-yyyymmdd).csv" (the path asked through the sinks).
 // Printing and the CSV read the database again for the dates of the fields.
 
 #include "app/forms/GeppouBaseForm.h"
@@ -18,7 +18,7 @@ class QRadioButton;
 class THibaraiListForm : public TGeppouBaseForm {
     Q_OBJECT
 public:
-    THibaraiListForm(TDatabase& db, TSalaryReceiptOutput output, QWidget* parent = nullptr);
+    THibaraiListForm(TDatabase& db, TSalaryReceiptOutput output, TReportSinks sinks, QWidget* parent = nullptr);
     int Execute() { return exec(); }
 
     QRadioButton* RadioButton1;
@@ -27,7 +27,7 @@ public:
     QPushButton* PrintButton;
     QPushButton* CSVButton;
     QPlainTextEdit* Memo1;
-    TAskCsvPath AskCsvPath = CsvSaveDialog();
+    TReportSinks Sinks;
 
 protected:
     void showEvent(QShowEvent* e) override;

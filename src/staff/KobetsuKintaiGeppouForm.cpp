@@ -24,8 +24,8 @@ QString TotalText(const SalaryA::TSalaryDataList& days)
 } // namespace
 
 TKobetsuKintaiGeppouForm::TKobetsuKintaiGeppouForm(TDatabase& db, TSystemPresetDataModule& settings,
-                                                   TSalaryReceiptOutput output, QWidget* parent)
-    : TCastPayForm(u"KobetsuKintaiGeppouForm"_s, u"個別出退勤月報"_s, db, settings, parent,
+                                                   TSalaryReceiptOutput output, TReportSinks sinks, QWidget* parent)
+    : TCastPayForm(u"KobetsuKintaiGeppouForm"_s, u"個別出退勤月報"_s, db, settings, std::move(sinks), parent,
                    {.People = TAttendanceGroup::Casts, .Selector = true, .OmitDailyBox = false})
     , FOutput(std::move(output))
 {

@@ -14,7 +14,7 @@ class TKobetsuKintaiGeppouForm : public TCastPayForm {
     Q_OBJECT
 public:
     TKobetsuKintaiGeppouForm(TDatabase& db, TSystemPresetDataModule& settings, TSalaryReceiptOutput output,
-                             QWidget* parent = nullptr);
+                             TReportSinks sinks, QWidget* parent = nullptr);
 
     // The grid's and the file's columns (the file writes the date as "yyyy/m/d" and the weekday
     // bare; no total).

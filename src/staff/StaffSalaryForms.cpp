@@ -5,6 +5,7 @@
 #include "reports/ReportGrid.h"
 #include "staff/CastSalaryCsv.h"
 #include "staff/CompanionSalaryFormB.h"
+#include "staff/PayReport.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,10 +31,16 @@ std::vector<TReportValues> TotalAndAverage(size_t columns, const Currency& total
 
 // ---- TStaffSalaryFormA
 
-TStaffSalaryFormA::TStaffSalaryFormA(TDatabase& db, TSystemPresetDataModule& settings, QWidget* parent)
-    : TCastPayForm(u"StaffSalaryFormA"_s, u"個別スタッフ給与集計"_s, db, settings, parent,
-                   {.People = TAttendanceGroup::Staff, .Selector = true, .OmitDailyBox = false})
+TReportSpec TStaffSalaryFormA::Spec(TDatabase& db)
 {
+    TReportSpec spec = PayReport(u"StaffSalaryFormA"_s, u"個別スタッフ給与集計"_s);
+    PickPerson(spec, db, TAttendanceGroup::Staff);
+    spec.Calc = [&db](const TReportDates& d) -> std::optional<TReportTable> {
+        if (!PayRangeValid(d)) return std::nullopt;
+        return Table(CalcStaffSalaries(db, d.Person.Code, d.From, d.To, false));
+    };
+    spec.CsvFileName = [](const TReportDates& d) { return u"個別スタッフ給与集計("_s + d.Person.Name + u").csv"_s; };
+    return spec;
 }
 
 TReportTable TStaffSalaryFormA::Table(const TStaffSalaries& salaries)
@@ -61,22 +68,17 @@ TReportTable TStaffSalaryFormA::Table(const TStaffSalaries& salaries)
     return table;
 }
 
-void TStaffSalaryFormA::Tally(const TPerson& person, const QDate& from, const QDate& to)
-{
-    FSalaries = CalcStaffSalaries(FDb, person.Code, from, to, false);
-    Grid->SetTable(Table(FSalaries));
-}
-
-QString TStaffSalaryFormA::CsvName(const TPerson& person) const { return u"個別スタッフ給与集計("_s + person.Name + u").csv"_s; }
-
-void TStaffSalaryFormA::WriteCsv(TCsvWriter& csv) const { ::WriteCsv(csv, Table(FSalaries)); }
-
 // ---- TStaffSalaryFormB
 
-TStaffSalaryFormB::TStaffSalaryFormB(TDatabase& db, TSystemPresetDataModule& settings, QWidget* parent)
-    : TCastPayForm(u"StaffSalaryFormB"_s, u"スタッフ給与期間集計"_s, db, settings, parent,
-                   {.People = TAttendanceGroup::Staff, .Selector = false, .OmitDailyBox = false})
+TReportSpec TStaffSalaryFormB::Spec(TDatabase& db)
 {
+    TReportSpec spec = PayReport(u"StaffSalaryFormB"_s, u"スタッフ給与期間集計"_s);
+    spec.Calc = [&db](const TReportDates& d) -> std::optional<TReportTable> {
+        if (!PayRangeValid(d)) return std::nullopt;
+        return Table(CalcStaffSalaries(db, std::nullopt, d.From, d.To, true));
+    };
+    spec.CsvFileName = [](const TReportDates& d) { return PeriodCsvName(d.From, d.To); };
+    return spec;
 }
 
 TReportTable TStaffSalaryFormB::Table(const TStaffSalaries& salaries)
@@ -105,13 +107,3 @@ QString TStaffSalaryFormB::PeriodCsvName(const QDate& from, const QDate& to)
 {
     return u"スタッフ給与期間集計("_s + DateText(u"yyyymmdd"_s, from) + u"-"_s + DateText(u"yyyymmdd"_s, to) + u").csv"_s;
 }
-
-void TStaffSalaryFormB::Tally(const TPerson&, const QDate& from, const QDate& to)
-{
-    FSalaries = CalcStaffSalaries(FDb, std::nullopt, from, to, true);
-    Grid->SetTable(Table(FSalaries));
-}
-
-QString TStaffSalaryFormB::CsvName(const TPerson&) const { return PeriodCsvName(DateFrom(), DateTo()); }
-
-void TStaffSalaryFormB::WriteCsv(TCsvWriter& csv) const { ::WriteCsv(csv, Table(FSalaries)); }

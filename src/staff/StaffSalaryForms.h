@@ -6,42 +6,23 @@
 // - TStaffSalaryFormB "スタッフ給与期間集計": every staff member with an hourly pay (days, the
 //   paid time, hourly pay, advances, pay) with the total and the average per person; CSV
 //   "スタッフ給与期間集計(yyyymmdd-yyyymmdd).csv" without a totals line.
+// Both are reports run by TReportForm (Spec), the first with the staff picker.
 
+#include "reports/ReportForm.h"
 #include "reports/ReportTable.h"
-#include "staff/CastPayForm.h"
 #include "payroll/StaffSalary.h"
 
-class TStaffSalaryFormA : public TCastPayForm {
-    Q_OBJECT
-public:
-    TStaffSalaryFormA(TDatabase& db, TSystemPresetDataModule& settings, QWidget* parent = nullptr);
+class TDatabase;
 
+struct TStaffSalaryFormA {
+    static TReportSpec Spec(TDatabase& db);
     // The grid's and the file's columns (the file writes the date as "yyyy/m/d"; no totals).
     static TReportTable Table(const TStaffSalaries& salaries);
-
-protected:
-    void Tally(const TPerson& person, const QDate& from, const QDate& to) override;
-    QString CsvName(const TPerson& person) const override;
-    void WriteCsv(TCsvWriter& csv) const override;
-
-private:
-    TStaffSalaries FSalaries;
 };
 
-class TStaffSalaryFormB : public TCastPayForm {
-    Q_OBJECT
-public:
-    TStaffSalaryFormB(TDatabase& db, TSystemPresetDataModule& settings, QWidget* parent = nullptr);
-
+struct TStaffSalaryFormB {
+    static TReportSpec Spec(TDatabase& db);
     // The grid's and the file's columns (the file quotes the days; no totals).
     static TReportTable Table(const TStaffSalaries& salaries);
     static QString PeriodCsvName(const QDate& from, const QDate& to);
-
-protected:
-    void Tally(const TPerson& person, const QDate& from, const QDate& to) override;
-    QString CsvName(const TPerson& person) const override;
-    void WriteCsv(TCsvWriter& csv) const override;
-
-private:
-    TStaffSalaries FSalaries;
 };

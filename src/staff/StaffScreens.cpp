@@ -36,6 +36,7 @@
 #include "model/GeppouDataModule.h"
 #include "model/JoshiRank.h"
 #include "model/TenpoInfo.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportScreens.h"
 
 using namespace Qt::StringLiterals;
@@ -214,12 +215,12 @@ void RegisterSalary(TMainScreenServices& screens, TReportScreens& reports, TData
         };
     if (reigai && modules.Find<TSystemPresetDataModule>())
         reports[rsCompanionSalaryA] = [&modules, reigai](QWidget* owner) {
-            TCompanionSalaryFormA form(modules.Database(), modules.Settings(), *reigai, owner);
+            TReportForm form(TCompanionSalaryFormA::Spec(modules.Database(), modules.Settings(), *reigai), ReportSinks(modules), owner);
             form.Execute();
         };
     if (modules.Find<TSystemPresetDataModule>())
         reports[rsCompanionSalaryC] = [&modules](QWidget* owner) {
-            TCompanionSalaryFormC form(modules.Database(), modules.Settings(), owner);
+            TCompanionSalaryFormC form(modules.Database(), modules.Settings(), ReportSinks(modules), owner);
             form.Execute();
         };
 }
@@ -241,23 +242,24 @@ void RegisterSalaryReports(TMainScreenServices& screens, TReportScreens& reports
 {
     if (!modules.Find<TSystemPresetDataModule>()) return;
     reports[rsCompanionSalaryB] = [&modules](QWidget* owner) {
-        TCompanionSalaryFormB form(modules.Database(), modules.Settings(), owner);
+        TReportForm form(TCompanionSalaryFormB::Spec(modules.Database(), modules.Settings()), ReportSinks(modules), owner);
         form.Execute();
     };
     reports[rsStaffSalaryA] = [&modules](QWidget* owner) {
-        TStaffSalaryFormA form(modules.Database(), modules.Settings(), owner);
+        TReportForm form(TStaffSalaryFormA::Spec(modules.Database()), ReportSinks(modules), owner);
         form.Execute();
     };
     reports[rsStaffSalaryB] = [&modules](QWidget* owner) {
-        TStaffSalaryFormB form(modules.Database(), modules.Settings(), owner);
+        TReportForm form(TStaffSalaryFormB::Spec(modules.Database()), ReportSinks(modules), owner);
         form.Execute();
     };
     reports[rsKobetsuKintaiGeppou] = [&modules](QWidget* owner) {
-        TKobetsuKintaiGeppouForm form(modules.Database(), modules.Settings(), SalaryReceiptOutput(modules), owner);
+        TKobetsuKintaiGeppouForm form(modules.Database(), modules.Settings(), SalaryReceiptOutput(modules), ReportSinks(modules),
+                                      owner);
         form.Execute();
     };
     reports[rsHibaraiList] = [&modules](QWidget* owner) {
-        THibaraiListForm form(modules.Database(), SalaryReceiptOutput(modules), owner);
+        THibaraiListForm form(modules.Database(), SalaryReceiptOutput(modules), ReportSinks(modules), owner);
         form.Execute();
     };
     reports[rsCompanionKintaiNippou] = [&modules](QWidget* owner) {
@@ -272,12 +274,12 @@ void RegisterSalaryReports(TMainScreenServices& screens, TReportScreens& reports
     };
     reports[rsMonthlyCompanionResult] = [&modules, resultOptions](QWidget* owner) {
         const auto [omitDaily, withoutB] = resultOptions();
-        TMonthlyCompanionResultForm form(modules.Database(), omitDaily, withoutB, owner);
+        TMonthlyCompanionResultForm form(modules.Database(), omitDaily, withoutB, ReportSinks(modules), owner);
         form.Execute();
     };
     reports[rsDailyCompanionResult] = [&modules, resultOptions](QWidget* owner) {
         const auto [omitDaily, withoutB] = resultOptions();
-        TDailyCompanionResultForm form(modules.Database(), omitDaily, withoutB, owner);
+        TDailyCompanionResultForm form(modules.Database(), omitDaily, withoutB, ReportSinks(modules), owner);
         form.Execute();
     };
     reports[rsOrderBackGeppou] = [&modules](QWidget* owner) {
@@ -310,7 +312,8 @@ void RegisterSalaryReports(TMainScreenServices& screens, TReportScreens& reports
                                          modules.Stock());
                 geppou.CalcJoshiRank(from, to, rank, true, false, false);
             };
-            TCompanionSalaryCompareForm form(modules.Database(), modules.Settings(), sales, SalaryReceiptOutput(modules), owner);
+            TCompanionSalaryCompareForm form(modules.Database(), modules.Settings(), sales, SalaryReceiptOutput(modules),
+                                             ReportSinks(modules), owner);
             form.Execute();
         };
 }

@@ -9,13 +9,17 @@
 #include "staff/SalaryScene.h"
 #include "staff/StaffFixture.h"
 
+#include "app/SystemPresetDataModule.h"
 #include "app/controls/EditNumX.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
 #include "reports/ReportGrid.h"
 #include "reportengine/StandardPreview.h"
+#include "staff/CastSalaryCsv.h"
 #include "staff/CompanionSalaryBRFormC.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -59,10 +63,10 @@ protected:
 TEST_F(CompanionSalaryFormTest, TheMonthOfACastAndHerManualAmounts)
 {
     TPinnedClock clock(At(0, 21));
-    TCompanionSalaryFormC form(Db(), Modules().Settings());
+    TCompanionSalaryFormC form(Db(), Modules().Settings(), TReportSinks{});
     const QString csv = TempFolder() + u"/pay.csv"_s;
     QString proposed;
-    form.AskCsvPath = [&](QWidget*, const QString& name) {
+    form.Sinks.AskCsvPath = [&](QWidget*, const QString& name) {
         proposed = name;
         return csv;
     };
@@ -117,7 +121,7 @@ TEST_F(CompanionSalaryFormTest, PrintPreviewsThePage)
 {
     TPinnedClock clock(At(0, 21));
     TBRStandardPreviewInterface::Install();   // as the program does at start
-    TCompanionSalaryFormC form(Db(), Modules().Settings());
+    TCompanionSalaryFormC form(Db(), Modules().Settings(), TReportSinks{});
     bool previewed = false;
     DriveModal([&] { return form.Execute(); },
                {[&](QWidget* w) {
@@ -151,9 +155,9 @@ TEST_F(CompanionSalaryFormTest, PrintPreviewsThePage)
 TEST_F(CompanionSalaryFormTest, TheIndividualTallyAndABreak)
 {
     TPinnedClock clock(At(0, 21));
-    TCompanionSalaryFormA form(Db(), Modules().Settings(), Modules().Reigai());
+    TReportForm form(TCompanionSalaryFormA::Spec(Db(), Modules().Settings(), Modules().Reigai()), TReportSinks{});
     const QString csv = TempFolder() + u"/tally.csv"_s;
-    form.AskCsvPath = [&](QWidget*, const QString&) { return csv; };
+    form.Sinks.AskCsvPath = [&](QWidget*, const QString&) { return csv; };
     QString basePay, average;
     QColor payColour;
     QStringList refused;
@@ -197,6 +201,46 @@ TEST_F(CompanionSalaryFormTest, TheIndividualTallyAndABreak)
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().count("\r\n"), 32) << "captions and 31 days";
+}
+
+// The cast picked: a change of cast lists her month at once and the file is named after her;
+// the box of the shared setting is stored back when the screen closes and ticked when it opens
+// again.
+TEST_F(CompanionSalaryFormTest, ThePickedCastAndTheStoredSetting)
+{
+    TPinnedClock clock(At(0, 21));
+    const auto open = [&] {
+        return std::make_unique<TReportForm>(TCompanionSalaryFormA::Spec(Db(), Modules().Settings(), Modules().Reigai()),
+                                             TReportSinks{});
+    };
+    QStringList offered;
+    QString proposed;
+    int atOpening = -1, onChange = -1;
+    {
+        const auto form = open();
+        form->Sinks.AskCsvPath = [&](QWidget*, const QString& name) {
+            proposed = name;
+            return QString();
+        };
+        DriveModal([&] { return form->Execute(); },
+                   {[&](QWidget* w) {
+                       auto* box = Child<QComboBox>(w, u"CompanionComboBox"_s);
+                       for (int i = 0; i < box->count(); ++i) offered << box->itemText(i);
+                       auto* grid = Child<TReportGrid>(w, u"Grid"_s);
+                       atOpening = grid->RowsModel()->rowCount();
+                       box->setCurrentIndex(1);
+                       onChange = grid->RowsModel()->rowCount();
+                       Click(w, "CSVButton");
+                       Child<QCheckBox>(w, u"CheckBox1"_s)->setChecked(true);
+                       Click(w, "CloseButton");
+                   }});
+    }
+    EXPECT_EQ(offered, (QStringList{u"花子"_s, u"桃子"_s})) << "the casts of the register by code";
+    EXPECT_EQ(atOpening, 0) << "nothing listed before 集計 or a change of cast";
+    EXPECT_EQ(onChange, 31);
+    EXPECT_EQ(proposed, CastSalaryCsvName(u"桃子"_s));
+    EXPECT_TRUE(Modules().Settings().GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false)) << "stored on closing";
+    EXPECT_TRUE(Child<QCheckBox>(open().get(), u"CheckBox1"_s)->isChecked()) << "read on opening";
 }
 
 // 出退勤時間調整: a minus adjustment of 1:30 is stored with its record; a day without attendance

@@ -82,7 +82,7 @@ protected:
     template <typename Form>
     TReportTable Run(Form& form, const QString& grab, QString& proposed, const std::function<void(QWidget*)>& more = {})
     {
-        form.AskCsvPath = [&](QWidget*, const QString& name) {
+        form.Sinks.AskCsvPath = [&](QWidget*, const QString& name) {
             proposed = name;
             return TempFolder() + u"/report.csv"_s;
         };
@@ -113,7 +113,7 @@ protected:
 TEST_F(SalaryReportFormsTest, CastPeriodReport)
 {
     TPinnedClock clock(At(0, 21));
-    TCompanionSalaryFormB form(Db(), Modules().Settings());
+    TReportForm form(TCompanionSalaryFormB::Spec(Db(), Modules().Settings()), TReportSinks{});
     QString proposed;
     // The cast up to her basic pay held at the left, her points up to the pay (light green) at
     // the right, in view together whatever the sundries and items scrolling between them.
@@ -146,7 +146,7 @@ TEST_F(SalaryReportFormsTest, CastPeriodReport)
 TEST_F(SalaryReportFormsTest, StaffSalaryOfOneMemberAndOfEveryone)
 {
     TPinnedClock clock(At(0, 21));
-    TStaffSalaryFormA one(Db(), Modules().Settings());
+    TReportForm one(TStaffSalaryFormA::Spec(Db()), TReportSinks{});
     QString proposed;
     QStringList offered;
     const TReportTable days = Run(one, u"StaffSalaryFormA"_s, proposed, [&](QWidget* w) {
@@ -161,7 +161,7 @@ TEST_F(SalaryReportFormsTest, StaffSalaryOfOneMemberAndOfEveryone)
     EXPECT_EQ(proposed, u"個別スタッフ給与集計(太郎).csv"_s);
     EXPECT_EQ(CsvFile().count("\r\n"), 32);
 
-    TStaffSalaryFormB all(Db(), Modules().Settings());
+    TReportForm all(TStaffSalaryFormB::Spec(Db()), TReportSinks{});
     const TReportTable period = Run(all, u"StaffSalaryFormB"_s, proposed);
     ASSERT_EQ(period.Rows.size(), 1u);
     EXPECT_EQ(CellText(rkMoney, period.Rows[0][5]), u"¥4,000"_s) << "the same as his own tally";
@@ -176,7 +176,7 @@ TEST_F(SalaryReportFormsTest, ProvisionalRatioPrintsOnTheReceiptPrinter)
         askedFrom = from;
         rank.Get(rank.AddItem(Hanako, u"花子"_s)).Uriage = Currency(79600);
     };
-    TCompanionSalaryCompareForm form(Db(), Modules().Settings(), sales, Output());
+    TCompanionSalaryCompareForm form(Db(), Modules().Settings(), sales, Output(), TReportSinks{});
     QString proposed;
     const TReportTable table = Run(form, u"CompanionSalaryCompareForm"_s, proposed, [](QWidget* w) { Click(w, "PrintButton"); });
     EXPECT_EQ(askedFrom, QDate(2026, 3, 1));
@@ -192,7 +192,7 @@ TEST_F(SalaryReportFormsTest, ProvisionalRatioPrintsOnTheReceiptPrinter)
 TEST_F(SalaryReportFormsTest, MonthlyAttendancePrintsOnTheReceiptPrinter)
 {
     TPinnedClock clock(At(0, 21));
-    TKobetsuKintaiGeppouForm form(Db(), Modules().Settings(), Output());
+    TKobetsuKintaiGeppouForm form(Db(), Modules().Settings(), Output(), TReportSinks{});
     QString proposed;
     const TReportTable table = Run(form, u"KobetsuKintaiGeppouForm"_s, proposed, [](QWidget* w) { Click(w, "PrintButton"); });
     ASSERT_EQ(table.Rows.size(), 31u);
@@ -222,9 +222,9 @@ namespace {
 TEST_F(SalaryReportFormsTest, CastMonthlyResults)
 {
     TPinnedClock clock(At(0, 21));
-    TMonthlyCompanionResultForm form(Db(), false, false);
+    TMonthlyCompanionResultForm form(Db(), false, false, TReportSinks{});
     QString proposed;
-    form.View.AskCsvPath = [&](QWidget*, const QString& name) {
+    form.View.Sinks.AskCsvPath = [&](QWidget*, const QString& name) {
         proposed = name;
         return TempFolder() + u"/report.csv"_s;
     };
@@ -251,7 +251,7 @@ TEST_F(SalaryReportFormsTest, CastMonthlyResults)
 TEST_F(SalaryReportFormsTest, CastDailyResults)
 {
     TPinnedClock clock(At(0, 21));
-    TDailyCompanionResultForm form(Db(), false, false);
+    TDailyCompanionResultForm form(Db(), false, false, TReportSinks{});
     form.show();
     QTest::mouseClick(form.View.CalcButton, Qt::LeftButton);
     const TReportTable& table = form.View.StringGrid1->Table();
@@ -300,9 +300,9 @@ TEST_F(SalaryReportFormsTest, CastAttendanceDailyReport)
 TEST_F(SalaryReportFormsTest, WageAdvanceList)
 {
     TPinnedClock clock(At(0, 21));
-    THibaraiListForm form(Db(), Output());
+    THibaraiListForm form(Db(), Output(), TReportSinks{});
     QString proposed;
-    form.AskCsvPath = [&](QWidget*, const QString& name) {
+    form.Sinks.AskCsvPath = [&](QWidget*, const QString& name) {
         proposed = name;
         return TempFolder() + u"/report.csv"_s;
     };
@@ -399,7 +399,7 @@ TEST_F(SalaryReportFormsTest, NoPrintWhereTheTerminalQueuesNoReceipts)
     QTest::mouseClick(nippou.DisplayButton, Qt::LeftButton);
     EXPECT_EQ(nippou.StringGrid1->Table().Rows.size(), 2u);
     EXPECT_FALSE(nippou.PrintButton->isEnabled());
-    THibaraiListForm advances(Db(), output);
+    THibaraiListForm advances(Db(), output, TReportSinks{});
     advances.show();
     QTest::mouseClick(advances.DisplayButton, Qt::LeftButton);
     EXPECT_FALSE(advances.PrintButton->isEnabled());
@@ -408,7 +408,7 @@ TEST_F(SalaryReportFormsTest, NoPrintWhereTheTerminalQueuesNoReceipts)
     QTest::mouseClick(orderBack.CalcButton, Qt::LeftButton);
     EXPECT_EQ(orderBack.Period().DayCount, 1);
     EXPECT_FALSE(orderBack.PrintButton->isEnabled());
-    TKobetsuKintaiGeppouForm monthly(Db(), Modules().Settings(), output);
+    TKobetsuKintaiGeppouForm monthly(Db(), Modules().Settings(), output, TReportSinks{});
     monthly.show();
     QTest::mouseClick(Child<QPushButton>(&monthly, u"CalcButton"_s), Qt::LeftButton);
     EXPECT_FALSE(Child<QPushButton>(&monthly, u"PrintButton"_s)->isEnabled());

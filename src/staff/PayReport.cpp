@@ -1,0 +1,60 @@
+#include "staff/PayReport.h"
+
+#include "app/CommonProcedures.h"
+#include "app/SystemPresetDataModule.h"
+#include "platform/db/TransactionScope.h"
+#include "reports/ReportGrid.h"
+
+using namespace Qt::StringLiterals;
+
+TReportSpec PayReport(const QString& name, const QString& caption)
+{
+    return {.Name = name,
+            .Caption = caption,
+            .Period = rpRange,
+            .Frame = PayReportFrame,
+            .SetUp = [](TReportForm& form) {
+                form.DBGrid1->setObjectName(u"Grid"_s);
+                form.DBGrid1->setGeometry(8, PayReportFrame.GridTop, 1350, 620);
+            }};
+}
+
+std::vector<TReportPerson> PayPeople(TDatabase& db, TAttendanceGroup group)
+{
+    std::vector<TReportPerson> people;
+    TTransactionScope scope(db, {.ReadOnly = true});
+    TQuery q(scope.Transaction(), group == TAttendanceGroup::Casts
+                                      ? u"SELECT \"Code\", \"Name\" FROM \"Companion\" WHERE \"DeleteFlag\" = 0 ORDER BY \"Code\""_s
+                                      : u"SELECT \"Code\", \"Name\" FROM \"Staff\" "
+                                        u"WHERE \"DeleteFlag\" = 0 AND \"PaymentPerHour\" > 0 ORDER BY \"Code\""_s);
+    q.Open();
+    while (q.Next()) people.push_back({int(q.Field(0).AsInteger()), q.Field(1).AsString()});
+    scope.Commit();
+    return people;
+}
+
+void PickPerson(TReportSpec& spec, TDatabase& db, TAttendanceGroup group)
+{
+    spec.People = [&db, group] { return PayPeople(db, group); };
+    spec.PeopleName = group == TAttendanceGroup::Casts ? u"CompanionComboBox"_s : u"StaffComboBox"_s;
+}
+
+TReportSpec::TSettingBox OmitDailyBox(TSystemPresetDataModule& settings)
+{
+    return {.Caption = u"時給計算集計の端数時間を日毎に切り捨てる"_s,
+            .Read = [&settings] { return settings.GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false); },
+            .Write = [&settings](bool ticked) {
+                try {
+                    settings.SetSharePreset(spWorkTimeFractionOmitDaily, ticked);
+                } catch (const EDatabaseError&) {
+                    // The setting stays as it was; the report itself is done.
+                }
+            }};
+}
+
+bool PayRangeValid(const TReportDates& dates)
+{
+    if (dates.From.isValid() && dates.To.isValid()) return true;
+    WarningMessage(u"日付に誤りがあります"_s);
+    return false;
+}
