@@ -5,7 +5,7 @@
 //
 //     TZanteiSonnekiForm form(db, [](TDatabase& db, const QDate& f, const QDate& t) {
 //         return CastDayPays(db, f, t, omitDaily);
-//     }, owner);
+//     }, ReportSinks(modules), owner);
 
 #include "platform/Currency.h"
 
