@@ -27,7 +27,14 @@ void OutputBandReport(TBandReport& report, TReportOutputs::TOutput output, const
 
 QString CsvPathFromDialog(QWidget* owner, const QString& proposed)
 {
-    return QFileDialog::getSaveFileName(owner, QString(), proposed, u"CSVファイル (*.csv)"_s);
+    // A name typed without ".csv" gets it before the dialog asks about overwriting, so the
+    // question is about the file that will be written.
+    QFileDialog dialog(owner, QString(), proposed, u"CSVファイル (*.csv)"_s);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(u"csv"_s);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 void PreviewReport(TBandReport& report) { report.Preview(); }

@@ -20,8 +20,8 @@ struct TReportOutputs {
 // Pdf writes the file at path.
 void OutputBandReport(TBandReport& report, TReportOutputs::TOutput output, const QString& path);
 
-// The save dialog for a CSV file ("CSVファイル (*.csv)", asking before it overwrites), proposed
-// the given name; empty when cancelled.
+// The save dialog for a CSV file ("CSVファイル (*.csv)", ".csv" added to a name typed without
+// it, asking before it overwrites), proposed the given name; empty when cancelled.
 QString CsvPathFromDialog(QWidget* owner, const QString& proposed);
 // The report's preview.
 void PreviewReport(TBandReport& report);

@@ -4,7 +4,6 @@
 #include "platform/CsvWriter.h"
 #include "reports/ReportGrid.h"
 #include "staff/PayReport.h"
-#include "staff/ReportSaving.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -91,6 +90,9 @@ void TCastPayForm::SaveCsv()
     const TPerson* cast = SelectedPerson();
     if (!cast) return;
     CSVButton->setEnabled(false);
-    SaveCsvFile(this, Sinks, CsvName(*cast), [this](TCsvWriter& csv) { WriteCsv(csv); });
+    SaveReportCsv(this, Sinks, CsvName(*cast), [this](TCsvWriter& csv) {
+        WriteCsv(csv);
+        return true;
+    });
     CSVButton->setEnabled(true);
 }

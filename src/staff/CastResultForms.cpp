@@ -77,8 +77,11 @@ void TCastResultView::Calc(const QDate& from, const QDate& to)
 void TCastResultView::SaveCsv()
 {
     CSVButton->setEnabled(false);
-    SaveCsvFile(FForm, Sinks, FDaily ? DailyCastResultCsvName(FFrom) : MonthlyCastResultCsvName(FFrom, FTo),
-                [this](TCsvWriter& csv) { WriteCsv(csv, CastResultTable(FLines, FSetup.Sundries, FDaily)); });
+    SaveReportCsv(FForm, Sinks, FDaily ? DailyCastResultCsvName(FFrom) : MonthlyCastResultCsvName(FFrom, FTo),
+                  [this](TCsvWriter& csv) {
+                      WriteCsv(csv, CastResultTable(FLines, FSetup.Sundries, FDaily));
+                      return true;
+                  });
     CSVButton->setEnabled(true);
 }
 

@@ -8,7 +8,7 @@
 #include "app/forms/GeppouBaseForm.h"
 #include "app/forms/NippouBaseForm.h"
 #include "staff/CastResults.h"
-#include "staff/ReportSaving.h"
+#include "reports/ReportOutput.h"
 
 class QCheckBox;
 class QPushButton;

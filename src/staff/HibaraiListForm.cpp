@@ -121,7 +121,9 @@ void THibaraiListForm::CSVButtonClick()
     Run([this] {
         const std::optional<THibaraiList> list = Read();
         if (!list) return;
-        SaveCsvFile(this, Sinks, HibaraiCsvName(list->From, list->To),
-                    [&list](TCsvWriter& csv) { WriteCsv(csv, HibaraiTable(*list)); });
+        SaveReportCsv(this, Sinks, HibaraiCsvName(list->From, list->To), [&list](TCsvWriter& csv) {
+            WriteCsv(csv, HibaraiTable(*list));
+            return true;
+        });
     });
 }

@@ -7,7 +7,7 @@
 #include "app/forms/GeppouBaseForm.h"
 #include "staff/CastPayForm.h"
 #include "staff/HibaraiList.h"
-#include "staff/ReportSaving.h"
+#include "reports/ReportOutput.h"
 
 #include <functional>
 #include <optional>

@@ -2,6 +2,7 @@
 // read-only models, the A4 pages and the CSV file.
 
 #include "reports/ReportGrid.h"
+#include "reports/ReportOutput.h"
 #include "reports/ReportTable.h"
 #include "reports/RowsReport.h"
 
@@ -13,12 +14,15 @@
 #include "reportengine/MetafilePlayer.h"
 #include "reportengine/PageText.h"
 #include "reportengine/TestPrinterDevice.h"
+#include "support/ModalDriver.h"
 #include "support/ScreenFixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -235,6 +239,34 @@ TEST(ReportTable, ColumnsOfTheFileAlone)
 }
 
 class ReportGridTest : public TScreenTest {};
+
+// A name typed without ".csv" comes back with it, and the dialog asks before it overwrites the
+// file of that name, not of the name as typed.
+TEST_F(ReportGridTest, TheCsvDialogAddsTheExtensionBeforeItAsks)
+{
+    QTemporaryDir folder;
+    const QString typed = folder.filePath(u"uriage"_s);
+    const auto typeName = [&](QWidget* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+        ASSERT_NE(name, nullptr);
+        name->setText(typed);
+        QTest::keyClick(name, Qt::Key_Return);
+    };
+    EXPECT_EQ(DriveModal([] { return CsvPathFromDialog(nullptr, u"proposed.csv"_s); }, {typeName}), typed + u".csv"_s);
+
+    QFile old(typed + u".csv"_s);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    QString asked;
+    const QString path = DriveModal([] { return CsvPathFromDialog(nullptr, u"proposed.csv"_s); },
+                                    {typeName, [&](QWidget* box) {
+                                         asked = qobject_cast<QMessageBox*>(box)->text();
+                                         qobject_cast<QMessageBox*>(box)->reject();
+                                     },
+                                     [](QWidget* dialog) { dialog->close(); }});
+    EXPECT_TRUE(asked.contains(u"uriage.csv"_s)) << asked.toStdString();
+    EXPECT_TRUE(path.isEmpty());
+}
 
 TEST_F(ReportGridTest, TotalsBeneathFollowTheRowsSideways)
 {
