@@ -11,6 +11,11 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+// The longest queued text, in bytes, read in its row rather than as a blob.
+constexpr int ShortPrintText = 4000;
+} // namespace
+
 std::vector<TPrintSegment> SplitAtLogoMarkers(const QString& Text)
 {
     static const QString marker = u"\x1cp"_s;
@@ -102,10 +107,16 @@ void TPrintQueue::Tick()
     QString text;
     try {
         TTransactionScope scope(FDatabase, {.ReadOnly = true});
-        // Rows queued in the same millisecond keep the order they were queued in.
+        // Rows queued in the same millisecond keep the order they were queued in. A text that
+        // fits in ShortPrintText bytes comes as a string in the row; only a longer one is read
+        // as a blob, which costs its own open, read and close across a LAN.
         TQuery first(scope.Transaction(),
-                     u"SELECT FIRST 1 \"PrintIndex\", \"PrintData\"%2 FROM \"%1\" WHERE \"ClientNo\" = :ClientNo "
-                     u"ORDER BY \"PrintDateTime\", \"PrintIndex\""_s.arg(FTable.Name, FTable.HasAddress ? u", \"Address\""_s : QString()));
+                     u"SELECT FIRST 1 \"PrintIndex\", "
+                     u"IIF(OCTET_LENGTH(\"PrintData\") <= %3, CAST(\"PrintData\" AS VARCHAR(%3)), NULL) AS \"ShortData\", "
+                     u"IIF(OCTET_LENGTH(\"PrintData\") > %3, \"PrintData\", NULL) AS \"LongData\"%2 FROM \"%1\" "
+                     u"WHERE \"ClientNo\" = :ClientNo ORDER BY \"PrintDateTime\", \"PrintIndex\""_s
+                         .arg(FTable.Name, FTable.HasAddress ? u", \"Address\""_s : QString())
+                         .arg(ShortPrintText));
         first.Param(u"ClientNo"_s).SetInteger(FClientNo);
         if (!first.OpenFirst()) {
             FCurrent.reset();
@@ -113,7 +124,8 @@ void TPrintQueue::Tick()
             return;   // idle until the next row is queued
         }
         index = first.Field(u"PrintIndex"_s).AsInteger();
-        text = first.Field(u"PrintData"_s).AsString();
+        const TField& shortText = first.Field(u"ShortData"_s);
+        text = shortText.IsNull() ? first.Field(u"LongData"_s).AsString() : shortText.AsString();
         if (FTable.HasAddress) addr = int(first.Field(u"Address"_s).AsInteger());
         first.Close();
         scope.Commit();

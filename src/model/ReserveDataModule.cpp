@@ -152,23 +152,41 @@ void TReserveDataModule::ReadDay(std::vector<TReserveListItem>& list, const QDat
         q.Close();
         scope.Commit();
     }
-    if (FRooms) {
-        for (int r = 0; r <= FEvents.LastRoomIndex(); ++r) {
-            TRoomInfo info;
-            FRooms->GetRoomInfo(r, info);
-            if (info.Condition != rcStaying)
-                continue;
-            TReserveListItem item;
-            item.Kind = TReserveListItem::rkRunning;
-            item.Rptr = r;
-            item.StartTime = info.CheckInTime;
-            item.EndTime = info.CheckInTime.addSecs(qint64(info.ReserveTime) * 60);
-            item.Name = AnsiTruncate(info.MemberName, 20);
-            list.push_back(item);
-        }
-    }
+    if (&list == &FReserveDataList)
+        FReserveDataDay = GetBusinessDate(at);
+    AddRunningVisits(list);
     OperationLog().WriteLogFile(QStringLiteral("SetReserveData(") + at.date().toString(QStringLiteral("yyyy/MM/dd")) +
                  QStringLiteral("):") + QString::number(timer.elapsed()) + QStringLiteral("ms"));
+}
+
+void TReserveDataModule::AddRunningVisits(std::vector<TReserveListItem>& list) const
+{
+    if (!FRooms)
+        return;
+    for (int r = 0; r <= FEvents.LastRoomIndex(); ++r) {
+        TRoomInfo info;
+        FRooms->GetRoomInfo(r, info);
+        if (info.Condition != rcStaying)
+            continue;
+        TReserveListItem item;
+        item.Kind = TReserveListItem::rkRunning;
+        item.Rptr = r;
+        item.StartTime = info.CheckInTime;
+        item.EndTime = info.CheckInTime.addSecs(qint64(info.ReserveTime) * 60);
+        item.Name = AnsiTruncate(info.MemberName, 20);
+        list.push_back(item);
+    }
+}
+
+void TReserveDataModule::RunningVisitsChanged()
+{
+    if (FReserveDataDay != GetBusinessDate(TClock::Now())) {
+        SetReserveData();
+        return;
+    }
+    std::erase_if(FReserveDataList,
+                  [](const TReserveListItem& item) { return item.Kind == TReserveListItem::rkRunning; });
+    AddRunningVisits(FReserveDataList);
 }
 
 void TReserveDataModule::SetKanri(int keyNo, int value)

@@ -59,6 +59,10 @@ public:
     // Refreshes the reservation marks of every floor table (a reservation keeps its mark for an
     // hour after its start) and the module's own list for now, from one read.
     void ReloadReservations();
+    // The module's own list after a visit that took no reservation: its running visits again
+    // from the table states, the reservations and settled visits as last read, which such a
+    // visit leaves as they were. A list of another business day than now's is read again.
+    void RunningVisitsChanged();
     void SetKanriNo(int keyNo);
     void ResetKanriNo(int keyNo);
     // The entry screen's insert; returns the new KeyNo.
@@ -75,9 +79,12 @@ private:
     // The timeline of the business day of at into list; with marks, also the earliest
     // reservation of each table from an hour before at.
     void ReadDay(std::vector<TReserveListItem>& list, const QDateTime& at, std::map<int, QDateTime>* marks);
+    // The staying tables' visits, from the table states, appended to list.
+    void AddRunningVisits(std::vector<TReserveListItem>& list) const;
 
     TDatabase& FDb;
     TFloorEvents& FEvents;
     const TRoomInfoDataModule* FRooms = nullptr;
     std::vector<TReserveListItem> FReserveDataList;
+    QDate FReserveDataDay;   // the business day the module's own list was read for
 };

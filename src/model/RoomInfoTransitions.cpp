@@ -143,14 +143,17 @@ void TRoomInfoDataModule::ReplaceVisit(int rptr, const TRoomInfo& info, const TL
     const int companions = CountCompanions(tr, rptr)[rptr];
     auto guests = std::make_shared<TLateInEarlyOutList>();
     guests->CopyData(chargeRankList);
-    scope.AfterCommit([this, rptr, stored, guests, companions] {
+    const bool reservationTaken = info.ReserveKeyNo != 0;
+    scope.AfterCommit([this, rptr, stored, guests, companions, reservationTaken] {
         TRoomInfo& record = FRoomInfoBuffer[size_t(rptr)];
         record = stored;
         record.CompanionCount = companions;
         FAibanList[size_t(rptr)].clear();
         FLateInEarlyOutList[size_t(rptr)].CopyData(*guests);
         Lamp(rptr, rcStaying, 0, false);
-        Marks();
+        // A visit that took no reservation changes only the timeline's running visits.
+        if (reservationTaken) Marks();
+        else Reserve().RunningVisitsChanged();
         SendCompanionCountPacket(rptr);
         Refresh(rptr);
         Notice(rptr);

@@ -81,6 +81,17 @@ TEST_F(PrintQueueTest, AQueuedTextIsSentWithoutWaitingForThePoll)
     EXPECT_EQ(Printer.Lines(), QStringList{u"明細書"_s});
 }
 
+// A text is read back whole whatever its length: a short one, one just within the 4,000 bytes
+// read in the row, and a longer one, read as a blob.
+TEST_F(PrintQueueTest, ShortAndLongTextsPrintWhole)
+{
+    TReceiptModule& receipt = CreateReceipt();
+    const QStringList lines = {u"来店"_s, QString(1999, u'精'), QString(2100, u'算')};
+    for (const QString& line : lines) receipt.PrintReceipt(line + u"\n"_s, false);
+    ASSERT_TRUE(WaitUntil([&] { return Idle(); }));
+    EXPECT_EQ(Printer.Lines(), lines);
+}
+
 TEST_F(PrintQueueTest, SameMillisecondRowsPrintInQueuingOrderAndTimeComesFirst)
 {
     TPinnedClock pin(QDateTime(QDate(2026, 12, 12), QTime(22, 0)));

@@ -125,6 +125,48 @@ TEST_F(CheckInTest, ReservationBoundary)
     }
 }
 
+// The floor's timeline after a check-in is what a new read of it shows: the reservation the
+// visit took leaves it, one it did not take stays, and the table's visit runs on it.
+TEST_F(CheckInTest, TimelineAfterACheckInIsAsReadAgain)
+{
+    const QDateTime now = TClock::Now();
+    // The business day runs from two hours ago, whatever the time the test runs at.
+    SystemPreset.UpdateTime = QTime(now.addSecs(-2 * 3600).time().hour(), 0);
+    const auto seen = [](const std::vector<TReserveListItem>& list) {
+        QStringList rows;
+        for (const TReserveListItem& item : list)
+            rows << u"%1 %2 %3"_s.arg(int(item.Kind)).arg(item.Rptr).arg(item.StartTime.toString(u"hh:mm"_s));
+        return rows;
+    };
+    const int picked = Reservation(0, now.addSecs(-60));
+    Reservation(1, now.addSecs(120 * 60));
+    Reserve().SetReserveData();
+    const QString at = now.toString(u"hh:mm"_s);
+    const QString later = now.addSecs(120 * 60).toString(u"hh:mm"_s);
+    struct Case {
+        const char* why;
+        int table;
+        int reserveKeyNo;
+        QStringList timeline;
+    };
+    const std::vector<Case> cases = {
+        {"table 1 takes its reservation", 1, picked, {u"1 1 "_s + later, u"2 0 "_s + at}},
+        {"table 2 comes without one", 2, 0, {u"1 1 "_s + later, u"2 0 "_s + at, u"2 1 "_s + at}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TCheckIn checkIn(Modules(), SlipRecorder());
+        TCheckInEntry e = Entry(2);
+        e.RoomNumber = c.table;
+        e.ReserveKeyNo = c.reserveKeyNo;
+        ASSERT_EQ(checkIn.Commit(e), ciDone);
+        EXPECT_EQ(seen(Reserve().ReserveDataList()), c.timeline);
+        std::vector<TReserveListItem> fresh;
+        Reserve().SetReserveData(&fresh);
+        EXPECT_EQ(seen(Reserve().ReserveDataList()), seen(fresh));
+    }
+}
+
 // The rank is decided at the commit from the member entered by then: table 1's member rank 3
 // for member 12, its ordinary rank 2 without one.
 TEST_F(CheckInTest, ChargeRankFollowsTheMemberAtTheCommit)
