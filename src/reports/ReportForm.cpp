@@ -12,7 +12,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableView>
 #include <tuple>
 
@@ -62,6 +64,16 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
         CalcButton = AddButton(u"集計"_s, "CalcButton", frame.Run);
         connect(CalcButton, &QPushButton::clicked, this, [this] { Run([this] { List(); }); });
     }
+    for (size_t i = 0; i < FSpec.Actions.size(); ++i) {
+        const TReportAction& action = FSpec.Actions[i];
+        QPushButton* b =
+            AddButton(action.Caption, action.Name, frame.Actions.translated(int(i) * (frame.Actions.width() + 8), 0));
+        if (QLatin1String(action.Name) == QLatin1String("PrintButton")) PrintButton = b;
+        FActionButtons.push_back(b);
+        connect(b, &QPushButton::clicked, this, [this, &action] {
+            Perform([this, &action](const QDate& day) { action.Do(*this, day); }, action.FocusDay);
+        });
+    }
     if (FSpec.CsvFileName) {
         CSVButton = AddButton(FSpec.CsvCaption, "CSVButton", frame.Csv);
         connect(CSVButton, &QPushButton::clicked, this, [this] { Run([this] { WriteCsvFile(); }); });
@@ -89,6 +101,7 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
         FSettingRead = FSpec.SettingBox->Read();
         SettingBox->setChecked(FSettingRead);
     }
+    if (frame.MemoTop > 0) AddMemo();
     if (FSpec.SetUp) FSpec.SetUp(*this);
     if (DBGrid1 && !CalcButton) List();
     UpdateButtons();
@@ -104,6 +117,36 @@ QPushButton* TReportForm::AddButton(const QString& caption, const char* name, co
     QPushButton* b = NamedButton(caption, name, place, this);
     FButtons.push_back(b);
     return b;
+}
+
+void TReportForm::AddMemo()
+{
+    const int top = FSpec.Frame.MemoTop;
+    Memo = new QPlainTextEdit(this);
+    Memo->setObjectName(u"Memo"_s);
+    Memo->setReadOnly(true);
+    Memo->setGeometry(8, top, width() - 16, height() - top - 8);
+    QFont font(u"Noto Sans Mono CJK JP"_s);   // one column per byte: half width 1, full width 2
+    font.setStyleHint(QFont::Monospace);
+    font.setPointSize(Sinks.ReceiptChars == 48 ? 10 : 12);
+    Memo->setFont(font);
+    Memo->hide();
+    resize(width(), top);
+}
+
+void TReportForm::ShowMemo(const QString& text)
+{
+    Memo->setPlainText(text);
+    resize(width(), Memo->geometry().bottom() + 1 + Memo->geometry().left());
+    Memo->show();
+    const QRect area = ScreenRect();
+    move(x(), area.top() + qMax(0, (area.height() - height()) / 2));
+}
+
+void TReportForm::showEvent(QShowEvent* e)
+{
+    TBaseForm::showEvent(e);
+    if (FSpec.ReadDay && !e->spontaneous()) Perform([this](const QDate& day) { FSpec.ReadDay(*this, day); }, false);
 }
 
 void TReportForm::FitToScreen()
@@ -129,7 +172,10 @@ bool TReportForm::eventFilter(QObject* watched, QEvent* e)
             }
         }
     }
-    return TBaseForm::eventFilter(watched, e);
+    const bool handled = TBaseForm::eventFilter(watched, e);
+    if (FSpec.ReadDay && e->type() == QEvent::FocusOut && FFrom.Contains(field) && FFrom.Date().isValid())
+        Perform([this](const QDate& day) { FSpec.ReadDay(*this, day); }, false);
+    return handled;
 }
 
 std::optional<TReportDates> TReportForm::Dates()
@@ -175,19 +221,39 @@ void TReportForm::RowDoubleClicked(int row)
     DBGrid1->RowsView()->selectRow(row);
 }
 
-void TReportForm::Run(const std::function<void()>& action)
+bool TReportForm::Guard(const std::function<void()>& action)
 {
     std::vector<QPushButton*> buttons = FButtons;
     buttons.push_back(CloseButton());
     for (QPushButton* b : buttons) b->setEnabled(false);
+    bool done = false;
     try {
         action();
+        done = true;
     } catch (const std::exception& e) {
         Prompt().Error(QString::fromUtf8(e.what()));
     }
     for (QPushButton* b : buttons) b->setEnabled(true);
     UpdateButtons();
+    return done;
+}
+
+void TReportForm::Run(const std::function<void()>& action)
+{
+    Guard(action);
     (FSpec.Period == rpDay ? FFrom.Day : FFrom.Year)->setFocus();
+}
+
+bool TReportForm::Perform(const std::function<void(const QDate& day)>& action, bool focusDay)
+{
+    const QDate day = FFrom.Date();
+    if (!day.isValid()) return false;   // the date fields have told the user
+    const bool done = Guard([&] {
+        TWaitCursor wait;
+        action(day);
+    });
+    if (done && focusDay) FFrom.Day->setFocus();
+    return done;
 }
 
 void TReportForm::UpdateButtons()
@@ -195,6 +261,8 @@ void TReportForm::UpdateButtons()
     const bool outputs = !DBGrid1 || (FListed && (FSpec.OutputsWhenEmpty || !FTable.Rows.empty()));
     for (QPushButton* b : {CSVButton, PrintButton})
         if (b) b->setEnabled(outputs);
+    for (size_t i = 0; i < FActionButtons.size(); ++i)
+        if (FSpec.Actions[i].Enabled) FActionButtons[i]->setEnabled(FSpec.Actions[i].Enabled());
 }
 
 // The dates and the table an output takes: those the grid lists, or those of the fields

@@ -28,7 +28,11 @@
 // and act on a double click on a listed row (listing again when the row changed). The person
 // picked and the box's state go to the calculator and the outputs with the dates.
 //
-// The receipt-printer reports (TReceiptReportForm) are not declared this way yet.
+// A spec may add a row of named buttons (Actions: the receipt-printer reports' "印刷", "表示" …),
+// each a run of its own on the day in the fields: nothing when the fields make no day, else the
+// buttons disabled and the hourglass while it runs, a failure in the standard error box, and
+// after it ran through the focus on the day unless the action keeps it. Under the buttons a
+// frame may keep a memo of receipt lines, hidden until an action shows it (ShowMemo).
 
 #include "app/forms/BaseForm.h"
 #include "app/forms/ReportDateFields.h"
@@ -46,6 +50,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QPlainTextEdit;
 class QPushButton;
 class TCsvWriter;
 class TReportForm;
@@ -75,6 +80,11 @@ struct TReportFrame {
     int GridTop = 0;        // the grid from here down to the form's bottom
     bool Centred = true;    // scaled to the design size and centred; false: filling the screen
     QRect Person, Setting;  // the person picker and the setting box, where the spec has them
+    // The first of the spec's actions; each next one stands its width and 8 to the right.
+    QRect Actions;
+    // A memo of receipt lines from here to the form's bottom, hidden (the form ending above it)
+    // until ShowMemo; 0: none.
+    int MemoTop = 0;
 };
 
 // A day's report on A4 under its date fields.
@@ -91,6 +101,13 @@ inline const TReportFrame DailyListFrame{.Size = {1000, 640},
 // A range report under its two date rows, filling the screen.
 inline const TReportFrame RangeFrame{
     .Size = {403, 160}, .Csv = {104, 96, 90, 50}, .Print = {200, 96, 90, 50}, .Close = {305, 96, 90, 50}, .Centred = false};
+
+// A receipt-printer report's screen of the given height: its actions in a row under the day,
+// the close button at the row's right end.
+inline TReportFrame ReceiptFrame(int height, int memoTop = 0)
+{
+    return {.Size = {560, height}, .Close = {442, 64, 110, 44}, .Actions = {8, 64, 110, 44}, .MemoTop = memoTop};
+}
 
 // A made A4 report: the layout that fills it and its band report; none when there is nothing to
 // print.
@@ -115,6 +132,16 @@ using TReportPageMaker = std::function<TReportPage(const TReportDates& dates, co
 TReportPage RowsPage(const QString& title, const QStringList& headings, const TReportTable& table, TRowsLook look = {});
 TReportPageMaker RowsPage(const QString& title, std::function<QString(const TReportDates& dates)> heading,
                           TRowsLook look = {});
+
+// A named button of a spec's row and what it does with the day in the fields.
+struct TReportAction {
+    QString Caption;
+    const char* Name = "";   // the button's object name; "PrintButton" becomes TReportForm::PrintButton
+    std::function<void(TReportForm& form, const QDate& day)> Do;
+    // Whether the button is on after a run; none: always (a PrintButton as the outputs are).
+    std::function<bool()> Enabled;
+    bool FocusDay = true;    // after it ran through, the focus on the day
+};
 
 struct TReportSpec {
     QString Name;
@@ -151,6 +178,11 @@ struct TReportSpec {
     // A double click on a row of the listing (of the dates listed); true when it changed what
     // the row shows: listed again, the row selected.
     std::function<bool(TReportForm& form, const TReportDates& listed, int row)> RowDoubleClick;
+    // The row of named buttons after "集計" (in the frame's Actions).
+    std::vector<TReportAction> Actions;
+    // What the screen reads for the day in the fields as it shows and whenever a date field is
+    // left making a day (a run that keeps the focus).
+    std::function<void(TReportForm& form, const QDate& day)> ReadDay;
 };
 
 class TReportForm : public TBaseForm {
@@ -171,6 +203,14 @@ public:
     TEditNumX* Month() const { return FFrom.Month; }
     TEditNumX* Day() const { return FFrom.Day; }
 
+    // Runs an action on the day in the fields as an action button does; false when the fields
+    // make no day (nothing runs then) or it failed.
+    bool Perform(const std::function<void(const QDate& day)>& action, bool focusDay);
+    // Sets the buttons that depend on the screen's state (after every run).
+    void UpdateButtons();
+    // Shows the frame's memo with text, the form grown down to it.
+    void ShowMemo(const QString& text);
+
     TReportSinks Sinks;
 
     QPushButton* CalcButton = nullptr;
@@ -179,10 +219,12 @@ public:
     TReportGrid* DBGrid1 = nullptr;
     QComboBox* PersonBox = nullptr;
     QCheckBox* SettingBox = nullptr;
+    QPlainTextEdit* Memo = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void FitToScreen() override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     // The dates in the fields; none (after a beep, the focus on the day) when a day's fields
@@ -191,16 +233,19 @@ private:
     // The table of the dates; none when refused.
     std::optional<TReportTable> Calc(const TReportDates& dates);
     std::optional<std::pair<TReportDates, TReportTable>> Subject();
+    // Runs action with the buttons disabled, a failure in the error box; true when it ran through.
+    bool Guard(const std::function<void()>& action);
     void Run(const std::function<void()>& action);
-    void UpdateButtons();
     void Print();
     void WriteCsvFile();
     QPushButton* AddButton(const QString& caption, const char* name, const QRect& place);
     void RowDoubleClicked(int row);
+    void AddMemo();
 
     TReportSpec FSpec;
     TReportDateFields FFrom, FTo;
     std::vector<QPushButton*> FButtons;
+    std::vector<QPushButton*> FActionButtons;   // one per action of the spec
     // What the grid lists, and for which dates.
     std::optional<TReportDates> FListed;
     TReportTable FTable;

@@ -2,6 +2,8 @@
 
 #include "app/PromptService.h"
 #include "devices/DataModules.h"
+#include "devices/DeviceHost.h"
+#include "devices/ReceiptModule.h"
 #include "model/TenpoInfo.h"
 #include "platform/CsvWriter.h"
 #include "platform/JapaneseText.h"
@@ -39,6 +41,10 @@ QString CsvPathFromDialog(QWidget* owner, const QString& proposed)
 
 void PreviewReport(TBandReport& report) { report.Preview(); }
 
+void PrintBandReport(TBandReport& report) { report.Print(); }
+
+std::unique_ptr<TPrinterDevice> DefaultPrinter() { return std::make_unique<TQtPrinterDevice>(); }
+
 QString StoreLine(int storeCode, const QString& storeName) { return AnsiFormat(u"%.3d:"_s, {storeCode}) + storeName; }
 
 TReportSinks ReportSinks(TDataModules& modules)
@@ -47,6 +53,12 @@ TReportSinks ReportSinks(TDataModules& modules)
     if (TTenpoInfo* tenpo = modules.Find<TTenpoInfo>()) {
         sinks.StoreName = tenpo->GetTenpoName();
         sinks.StoreCode = tenpo->GetTenpoCode();
+    }
+    if (TReceiptModule* receipts = modules.Find<TReceiptModule>()) {
+        TDeviceHost* host = modules.Find<TDeviceHost>();
+        const QString paperCut = host ? host->PaperCutStr(0) : QString();
+        sinks.ReceiptChars = receipts->CharCount();
+        sinks.QueueReceipt = [receipts, paperCut](const QString& text) { receipts->PrintReceipt(text + paperCut, true); };
     }
     return sinks;
 }

@@ -3,10 +3,16 @@
 // layout class derives from TReportOutputs for the names (TRowsReport::Pdf) and hands its band
 // report to OutputBandReport. A report screen sends what it made to its TReportSinks: the CSV
 // file's path is asked there, the page shown there, and the store line of its pages read there;
-// the program keeps the defaults (the save dialog, the preview), a test replaces a sink.
+// the program keeps the defaults (the save dialog, the preview), a test replaces a sink. A
+// receipt-printer report makes its text at the printer's line width (ReceiptText) and queues
+// it through QueueReceipt.
+
+#include "devices/ReceiptText.h"
+#include "reportengine/PrinterDevice.h"
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QWidget;
 class TBandReport;
@@ -25,6 +31,10 @@ void OutputBandReport(TBandReport& report, TReportOutputs::TOutput output, const
 QString CsvPathFromDialog(QWidget* owner, const QString& proposed);
 // The report's preview.
 void PreviewReport(TBandReport& report);
+// The report on the printer at once.
+void PrintBandReport(TBandReport& report);
+// This terminal's default printer.
+std::unique_ptr<TPrinterDevice> DefaultPrinter();
 
 // The store line of a report's pages, "003:クラブ オルヴァン": "%.3d:" of the code and the name.
 QString StoreLine(int storeCode, const QString& storeName);
@@ -38,10 +48,22 @@ struct TReportSinks {
     // What becomes of a made A4 report.
     std::function<void(TBandReport& report)> ShowPage = PreviewReport;
 
+    // The receipt printer's line width (42 without a printer) and where a receipt's text goes:
+    // by default this terminal's printer, with the paper cut and the journal copy; without a
+    // printer nowhere.
+    int ReceiptChars = 42;
+    std::function<void(const QString& text)> QueueReceipt = [](const QString&) {};
+    // What becomes of a made A4 report sent straight to the printer.
+    std::function<void(TBandReport& report)> PrintPage = PrintBandReport;
+    // The printer a report draws on itself (a chart).
+    std::function<std::unique_ptr<TPrinterDevice>()> Printer = DefaultPrinter;
+
     QString StoreLine() const { return ::StoreLine(StoreCode, StoreName); }
+    TReceiptText ReceiptText() const { return TReceiptText(ReceiptChars); }
 };
 
-// The program's sinks: the dialogs and previews above, the store of this terminal.
+// The program's sinks: the dialogs and previews above, the store and the receipt printer of
+// this terminal.
 TReportSinks ReportSinks(TDataModules& modules);
 
 // Asks sinks for the CSV file's path, proposed the given name, then has write fill the file

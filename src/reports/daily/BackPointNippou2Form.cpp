@@ -1,85 +1,83 @@
 #include "reports/daily/BackPointNippou2Form.h"
 
-#include "app/controls/EditNumX.h"
+#include "app/SystemPreset.h"
+#include "reports/daily/BackPointNippou.h"
 #include "reports/daily/ReceiptReport.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QShowEvent>
 
 using namespace Qt::StringLiterals;
 
-TBackPointNippou2Form::TBackPointNippou2Form(TDatabase& db, TSoukatuOutputs outputs, QWidget* parent)
-    : TReceiptReportForm(u"BackPointNippou2Form"_s, u"担当別ポイント明細"_s, db, std::move(outputs), parent)
-{
-    AddButton(u"印刷"_s, "PrintButton");
-    AllPrintButton = AddButton(u"一括印刷"_s, "AllPrintButton");
-    CompanionComboBox = new QComboBox(this);
-    CompanionComboBox->setObjectName(u"CompanionComboBox"_s);
-    CompanionComboBox->setGeometry(8, ButtonTop + 56, DesignWidth - 16, 32);
-    ProgressBar = new QProgressBar(this);
-    ProgressBar->setObjectName(u"ProgressBar"_s);
-    ProgressBar->setGeometry(8, ButtonTop + 96, DesignWidth - 16, 20);
-    ProgressBar->hide();
-    Finish(ButtonTop + 124);
-    UpdateButtons();
-    connect(CompanionComboBox, &QComboBox::currentIndexChanged, this, [this] { UpdateButtons(); });
-    connect(PrintButton, &QPushButton::clicked, this, [this] {
-        const int i = CompanionComboBox->currentIndex();
-        if (i >= 0 && size_t(i) < FCasts.size()) Print({FCasts[size_t(i)]});
-    });
-    connect(AllPrintButton, &QPushButton::clicked, this, [this] { Print(FCasts); });
-}
+namespace {
 
-void TBackPointNippou2Form::RefreshCasts()
-{
-    CompanionComboBox->clear();
-    FCasts.clear();
-    if (Date().isValid()) FCasts = ReadBackPointCasts(Db(), Period());
-    for (const TCastName& c : FCasts) CompanionComboBox->addItem(c.Name, c.Code);
-    if (!FCasts.empty()) CompanionComboBox->setCurrentIndex(0);
-    UpdateButtons();
-}
+// The casts of the day in the fields, the list that shows them and the bar of a run.
+struct TPointCasts {
+    std::vector<TCastName> Casts;
+    QComboBox* List = nullptr;
+    QProgressBar* Bar = nullptr;
 
-void TBackPointNippou2Form::UpdateButtons()
-{
-    const bool selected = CompanionComboBox->currentIndex() >= 0;
-    PrintButton->setEnabled(selected);
-    AllPrintButton->setEnabled(selected);
-}
-
-void TBackPointNippou2Form::showEvent(QShowEvent* e)
-{
-    TReceiptReportForm::showEvent(e);
-    if (!e->spontaneous()) Run([this] { RefreshCasts(); }, false);
-}
-
-bool TBackPointNippou2Form::eventFilter(QObject* watched, QEvent* e)
-{
-    const bool handled = TReceiptReportForm::eventFilter(watched, e);
-    if (e->type() == QEvent::FocusOut && (watched == Year() || watched == Month() || watched == Day()) && Date().isValid())
-        Run([this] { RefreshCasts(); }, false);
-    return handled;
-}
-
-void TBackPointNippou2Form::Print(const std::vector<TCastName>& casts)
-{
-    Run([&] {
-        const std::vector<TBackPointItem> items = ReadBackPointDetail(Db(), Period());
-        ProgressBar->setRange(0, int(casts.size()));
-        ProgressBar->setValue(0);
-        ProgressBar->setVisible(casts.size() > 1);
+    bool Selected() const { return List->currentIndex() >= 0; }
+    void Read(TDatabase& db, const QDate& day)
+    {
+        List->clear();
+        Casts = ReadBackPointCasts(db, TReportPeriod::Day(day, SystemPreset.UpdateTime));
+        for (const TCastName& c : Casts) List->addItem(c.Name, c.Code);
+        if (!Casts.empty()) List->setCurrentIndex(0);
+    }
+    // A receipt per cast, the bar stepping when there are several.
+    void Print(TDatabase& db, TReportForm& form, const QDate& day, const std::vector<TCastName>& casts) const
+    {
+        const std::vector<TBackPointItem> items = ReadBackPointDetail(db, TReportPeriod::Day(day, SystemPreset.UpdateTime));
+        Bar->setRange(0, int(casts.size()));
+        Bar->setValue(0);
+        Bar->setVisible(casts.size() > 1);
         struct THide {
             QProgressBar* Bar;
             ~THide() { Bar->hide(); }
-        } hide{ProgressBar};
+        } hide{Bar};
         for (const TCastName& cast : casts) {
-            TReceiptReport r(Text());
-            r.Header(u"担当別ポイント明細"_s, Outputs().StoreName, Date()).Empty().Empty();
-            Queue(BackPointDetailText(cast, items, r));
-            ProgressBar->setValue(ProgressBar->value() + 1);
+            TReceiptReport r(form.Sinks.ReceiptText());
+            r.Header(u"担当別ポイント明細"_s, form.Sinks.StoreName, day).Empty().Empty();
+            form.Sinks.QueueReceipt(BackPointDetailText(cast, items, r).Result());
+            Bar->setValue(Bar->value() + 1);
         }
-    });
+    }
+};
+
+} // namespace
+
+TReportSpec BackPointNippou2Report(TDatabase& db)
+{
+    auto casts = std::make_shared<TPointCasts>();
+    const auto selected = [casts] { return casts->Selected(); };
+    return {
+        .Name = u"BackPointNippou2Form"_s,
+        .Caption = u"担当別ポイント明細"_s,
+        .Frame = ReceiptFrame(188),
+        .SetUp =
+            [casts](TReportForm& form) {
+                casts->List = new QComboBox(&form);
+                casts->List->setObjectName(u"CompanionComboBox"_s);
+                casts->List->setGeometry(8, 120, 544, 32);
+                casts->Bar = new QProgressBar(&form);
+                casts->Bar->setObjectName(u"ProgressBar"_s);
+                casts->Bar->setGeometry(8, 160, 544, 20);
+                casts->Bar->hide();
+                QObject::connect(casts->List, &QComboBox::currentIndexChanged, &form, [&form] { form.UpdateButtons(); });
+            },
+        .Actions = {{.Caption = u"印刷"_s,
+                     .Name = "PrintButton",
+                     .Do =
+                         [&db, casts](TReportForm& form, const QDate& day) {
+                             const int i = casts->List->currentIndex();
+                             if (i >= 0 && size_t(i) < casts->Casts.size()) casts->Print(db, form, day, {casts->Casts[size_t(i)]});
+                         },
+                     .Enabled = selected},
+                    {.Caption = u"一括印刷"_s,
+                     .Name = "AllPrintButton",
+                     .Do = [&db, casts](TReportForm& form, const QDate& day) { casts->Print(db, form, day, casts->Casts); },
+                     .Enabled = selected}},
+        .ReadDay = [&db, casts](TReportForm&, const QDate& day) { casts->Read(db, day); },
+    };
 }

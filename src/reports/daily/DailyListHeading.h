@@ -1,16 +1,9 @@
 #pragma once
-// The heading lines of the daily A4 lists: the store line ("%.3d:" of the store code and the
-// store name) and the day line ("%d年 %d月 %d日分").
-
-#include "platform/JapaneseText.h"
+// The day line of the daily A4 lists' headings ("%d年 %d月 %d日分"); their store line is
+// StoreLine (ReportOutput.h).
 
 #include <QDate>
 #include <QString>
-
-inline QString NippouStoreLine(int storeCode, const QString& storeName)
-{
-    return AnsiFormat(QStringLiteral("%.3d:"), {storeCode}) + storeName;
-}
 
 inline QString NippouDayHeading(const QDate& day)
 {

@@ -32,7 +32,6 @@
 #include "reports/daily/ReserveList.h"
 #include "reports/daily/ReceiptJournalForm.h"
 #include "app/ReigaiDataModule.h"
-#include "reports/daily/DailyListHeading.h"
 #include "reports/daily/ReceiptReport.h"
 #include "reports/daily/SimulationForm.h"
 #include "reports/daily/SuitouNippouForm.h"
@@ -72,6 +71,15 @@ TReportScreenOpen Open(TDataModules& modules, Args... args)
     };
 }
 
+// The screen of the spec make gives at each opening, with the program's sinks.
+TReportScreenOpen Report(TDataModules& modules, std::function<TReportSpec()> make)
+{
+    return [&modules, make = std::move(make)](QWidget* owner) {
+        TReportForm form(make(), ReportSinks(modules), owner);
+        form.Execute();
+    };
+}
+
 } // namespace
 
 void RegisterDailyReportScreens(TMainScreenServices& screens, TReportScreens& reports, TDataModules& modules)
@@ -98,35 +106,39 @@ void RegisterDailyReportScreens(TMainScreenServices& screens, TReportScreens& re
     };
     reports[rsSoukatuNippou] = [&modules](QWidget* owner) {
         TSoukatuNippouForm form(modules.Database(), SoukatuOutputs(modules), owner);
+        form.Sinks = ReportSinks(modules);
         form.Execute();
     };
     reports[rsSoukatuNippouNew] = [&modules](QWidget* owner) {
         TSoukatuNippouForm form(modules.Database(), SoukatuOutputs(modules), owner);
+        form.Sinks = ReportSinks(modules);
         form.NewReport();
     };
     // The points and order backs: 11 to 13 and 15.
-    reports[rsBackPointNippou] = Open<TReceiptPrintForm>(
-        modules, u"BackPointNippouForm"_s, u"担当別ポイント一覧"_s, u"担当別ポイント一覧"_s,
-        TReceiptPrintForm::TBody([](TDatabase& db, const TReportPeriod& day, TReceiptReport& r) {
-            BackPointListText(ReadBackPointList(db, day), r);
-        }));
-    reports[rsBackPointNippou2] = Open<TBackPointNippou2Form>(modules);
-    reports[rsOrderBackNippou] = Open<TReceiptPrintForm>(
-        modules, u"OrderBackNippouForm"_s, u"オーダーバック商品日報"_s, u"オーダーバック商品日報"_s,
-        TReceiptPrintForm::TBody([](TDatabase& db, const TReportPeriod& day, TReceiptReport& r) {
-            OrderBackText(ReadOrderBackItems(db, day), r);
-        }));
-    reports[rsHibetuOrderBackPrint] = Open<THibetuOrderBackPrintForm>(modules);
+    reports[rsBackPointNippou] = Report(modules, [&modules] {
+        return ReceiptPrintReport(u"BackPointNippouForm"_s, u"担当別ポイント一覧"_s, u"担当別ポイント一覧"_s,
+                                  [](TDatabase& db, const TReportPeriod& day, TReceiptReport& r) {
+                                      BackPointListText(ReadBackPointList(db, day), r);
+                                  },
+                                  modules.Database());
+    });
+    reports[rsBackPointNippou2] = Report(modules, [&modules] { return BackPointNippou2Report(modules.Database()); });
+    reports[rsOrderBackNippou] = Report(modules, [&modules] {
+        return ReceiptPrintReport(u"OrderBackNippouForm"_s, u"オーダーバック商品日報"_s, u"オーダーバック商品日報"_s,
+                                  [](TDatabase& db, const TReportPeriod& day, TReceiptReport& r) {
+                                      OrderBackText(ReadOrderBackItems(db, day), r);
+                                  },
+                                  modules.Database());
+    });
+    reports[rsHibetuOrderBackPrint] = Report(modules, [&modules] { return HibetuOrderBackPrintReport(modules.Database()); });
     // The cash book, the wage advances and the advanced money: 8, 18 and 23.
     if (TSuitouDataModule* suitou = modules.Find<TSuitouDataModule>())
-        reports[rsSuitouNippou] = [suitou, &modules](QWidget* owner) {
-            TSuitouNippouForm form(*suitou, modules.Database(), SoukatuOutputs(modules), owner);
-            form.Execute();
-        };
+        reports[rsSuitouNippou] = Report(modules, [suitou] { return SuitouNippouReport(*suitou); });
     // The receipt journal on A4: 9.
-    if (modules.Find<TReceiptModule>()) reports[rsReceiptJournal] = Open<TReceiptJournalForm>(modules);
-    reports[rsHibaraiListNippou] = Open<THibaraiListNippouForm>(modules);
-    reports[rsTatekaekinNippou] = Open<TTatekaekinNippouForm>(modules);
+    if (TReceiptModule* receipts = modules.Find<TReceiptModule>())
+        reports[rsReceiptJournal] = Report(modules, [receipts] { return ReceiptJournalReport(*receipts); });
+    reports[rsHibaraiListNippou] = Report(modules, [&modules] { return HibaraiListNippouReport(modules.Database()); });
+    reports[rsTatekaekinNippou] = Report(modules, [&modules] { return TatekaekinNippouReport(modules.Database()); });
     // The exception and attendance exception logs: 7 and 14.
     if (TReigaiDataModule* reigai = modules.Find<TReigaiDataModule>())
         for (const auto& [key, kind] : {std::pair{rsReigaiDisplay, TReigaiKind::Reigai},
@@ -147,7 +159,7 @@ void RegisterDailyReportScreens(TMainScreenServices& screens, TReportScreens& re
     reports[rsCommentOrderList] =
         list(u"CommentOrderListForm"_s, [] { return std::make_unique<TCommentOrderList>(); });
     // The product sales on A4: 6.
-    reports[rsShouhinNippou] = Open<TShouhinNippouForm>(modules);
+    reports[rsShouhinNippou] = Report(modules, [&modules] { return ShouhinNippouReport(modules.Database()); });
     // The table sales on A4: 5, on an aggregation of its own that lives as long as the screen.
     reports[rsHeyabetuNippou] = [&modules](QWidget* owner) {
         TGeppouDataModule geppou(modules.Database(), modules.Settings(), modules.RoomPresets(), modules.Charges(),
@@ -163,10 +175,13 @@ void RegisterDailyReportScreens(TMainScreenServices& screens, TReportScreens& re
             std::vector<std::pair<int, int>> tables;
             for (int rptr = 0; rptr < presets->GetMaxRoomCount() && presets->GetRoomNumber(rptr) != 0; ++rptr)
                 tables.emplace_back(rptr, presets->GetRoomNumber(rptr));
-            TKadouNippouForm form(
-                modules.Database(), SoukatuOutputs(modules),
-                [charges](const QDateTime& at, QDateTime& open, QDateTime& close) { charges->GetOpenCloseTime(at, open, close); },
-                std::move(tables), owner);
+            TReportForm form(KadouNippouReport(
+                                 modules.Database(),
+                                 [charges](const QDateTime& at, QDateTime& open, QDateTime& close) {
+                                     charges->GetOpenCloseTime(at, open, close);
+                                 },
+                                 std::move(tables)),
+                             ReportSinks(modules), owner);
             form.Execute();
         };
     // The accounting list: 22; a receipt shows read-only in the settlement correction, which

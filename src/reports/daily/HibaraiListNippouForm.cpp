@@ -1,47 +1,50 @@
 #include "reports/daily/HibaraiListNippouForm.h"
 
-#include "platform/CsvWriter.h"
-#include "reports/ReportOutput.h"
+#include "reports/daily/HibaraiListNippou.h"
 
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRadioButton>
 
 using namespace Qt::StringLiterals;
 
-THibaraiListNippouForm::THibaraiListNippouForm(TDatabase& db, TSoukatuOutputs outputs, QWidget* parent)
-    : TReceiptReportForm(u"HibaraiListNippouForm"_s, u"日払いリスト日報"_s, db, std::move(outputs), parent)
+TReportSpec HibaraiListNippouReport(TDatabase& db)
 {
-    AddButton(u"印刷"_s, "PrintButton");
-    DisplayButton = AddButton(u"表示"_s, "DisplayButton");
-    CSVButton = AddButton(u"CSV"_s, "CSVButton");
-    CastRadio = new QRadioButton(u"キャスト"_s, this);
-    CastRadio->setObjectName(u"CastRadio"_s);
-    CastRadio->setGeometry(16, ButtonTop + 52, 120, 28);
-    CastRadio->setChecked(true);
-    StaffRadio = new QRadioButton(u"スタッフ"_s, this);
-    StaffRadio->setObjectName(u"StaffRadio"_s);
-    StaffRadio->setGeometry(144, ButtonTop + 52, 120, 28);
-    Finish(700);
-    Memo = AddHiddenMemo(ButtonTop + 88);
-    ChooseCsvFile = [this](const QString& proposed) { return CsvPathFromDialog(this, proposed); };
-    connect(PrintButton, &QPushButton::clicked, this, [this] {
-        Run([this] { Queue(HibaraiReceiptText(Text(), ReadHibarai(Db(), Date(), Kind()), Kind(), Date())); });
-    });
-    connect(DisplayButton, &QPushButton::clicked, this, [this] {
-        QString text;
-        if (Run([&] { text = HibaraiMemoText(ReadHibarai(Db(), Date(), Kind()), Kind()); }, false))
-            ShowMemo(Memo, text);
-    });
-    connect(CSVButton, &QPushButton::clicked, this, [this] {
-        Run([this] {
-            const QString path = ChooseCsvFile(HibaraiCsvFileName(Date()));
-            if (path.isEmpty()) return;
-            TCsvWriter csv;
-            WriteCsv(csv, HibaraiDayTable(ReadHibarai(Db(), Date(), Kind()), Kind()));
-            csv.Save(path);
-        }, false);
-    });
+    // The staff button, made with the screen.
+    auto staff = std::make_shared<QRadioButton*>(nullptr);
+    const auto kind = [staff] { return (*staff)->isChecked() ? hkStaff : hkCast; };
+    TReportFrame frame = ReceiptFrame(700, 152);
+    frame.Csv = {244, 64, 110, 44};
+    return {
+        .Name = u"HibaraiListNippouForm"_s,
+        .Caption = u"日払いリスト日報"_s,
+        .Frame = frame,
+        .Calc = [&db, kind](const TReportDates& dates) -> std::optional<TReportTable> {
+            return HibaraiDayTable(ReadHibarai(db, dates.From, kind()), kind());
+        },
+        .SetUp =
+            [staff](TReportForm& form) {
+                auto* cast = new QRadioButton(u"キャスト"_s, &form);
+                cast->setObjectName(u"CastRadio"_s);
+                cast->setGeometry(16, 116, 120, 28);
+                cast->setChecked(true);
+                *staff = new QRadioButton(u"スタッフ"_s, &form);
+                (*staff)->setObjectName(u"StaffRadio"_s);
+                (*staff)->setGeometry(144, 116, 120, 28);
+            },
+        .CsvFileName = [](const TReportDates& dates) { return HibaraiCsvFileName(dates.From); },
+        .CsvCaption = u"CSV"_s,
+        .Actions = {{.Caption = u"印刷"_s,
+                     .Name = "PrintButton",
+                     .Do =
+                         [&db, kind](TReportForm& form, const QDate& day) {
+                             form.Sinks.QueueReceipt(
+                                 HibaraiReceiptText(form.Sinks.ReceiptText(), ReadHibarai(db, day, kind()), kind(), day));
+                         }},
+                    {.Caption = u"表示"_s,
+                     .Name = "DisplayButton",
+                     .Do =
+                         [&db, kind](TReportForm& form, const QDate& day) {
+                             form.ShowMemo(HibaraiMemoText(ReadHibarai(db, day, kind()), kind()));
+                         },
+                     .FocusDay = false}},
+    };
 }
-
-THibaraiKind THibaraiListNippouForm::Kind() const { return StaffRadio->isChecked() ? hkStaff : hkCast; }

@@ -1,6 +1,8 @@
 #include "reports/daily/HibetuOrderBackPrintForm.h"
 
+#include "app/SystemPreset.h"
 #include "reports/ReportGrid.h"
+#include "reports/daily/OrderBackNippou.h"
 
 #include <QPushButton>
 #include <QTableView>
@@ -18,43 +20,51 @@ const TReportColumns<TSplitOrder> SplitOrderColumns{
     {u"Price"_s, u"金額"_s, rkMoney, [](const TSplitOrder& r) { return MoneyValue(r.Price); }, 14},
 };
 
+// The lines listed and the grid they are listed in.
+struct TSplitOrders {
+    std::vector<TSplitOrder> Orders;
+    TReportGrid* Grid = nullptr;
+};
+
 } // namespace
 
-THibetuOrderBackPrintForm::THibetuOrderBackPrintForm(TDatabase& db, TSoukatuOutputs outputs, QWidget* parent)
-    : TReceiptReportForm(u"HibetuOrderBackPrintForm"_s, u"日別分割処理印字"_s, db, std::move(outputs), parent)
+TReportSpec HibetuOrderBackPrintReport(TDatabase& db)
 {
-    DisplayButton = AddButton(u"表示"_s, "DisplayButton");
-    AddButton(u"印刷"_s, "PrintButton");
-    DBGrid1 = new TReportGrid(this);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
-    DBGrid1->setGeometry(8, ButtonTop + 56, DesignWidth - 16, 400);
-    DBGrid1->SetTable(Tabulate(SplitOrderColumns, FOrders));
-    Finish(ButtonTop + 464);
-    UpdateButtons();
-    connect(DisplayButton, &QPushButton::clicked, this, [this] { Display(); });
-    connect(PrintButton, &QPushButton::clicked, this, [this] { PrintCurrent(); });
-    connect(DBGrid1->RowsView(), &QTableView::activated, this, [this] { PrintCurrent(); });
-}
-
-void THibetuOrderBackPrintForm::UpdateButtons()
-{
-    PrintButton->setEnabled(!FOrders.empty());
-}
-
-void THibetuOrderBackPrintForm::Display()
-{
-    Run([this] {
-        FOrders = ReadSplitOrders(Db(), Period());
-        DBGrid1->SetTable(Tabulate(SplitOrderColumns, FOrders));
-        if (!FOrders.empty()) DBGrid1->RowsView()->selectRow(0);
-    }, false);
-    DBGrid1->RowsView()->setFocus();
-}
-
-void THibetuOrderBackPrintForm::PrintCurrent()
-{
-    const int row = DBGrid1->RowsView()->currentIndex().row();
-    if (row < 0 || size_t(row) >= FOrders.size() || !PrintButton->isEnabled()) return;
-    const TSplitOrder order = FOrders[size_t(row)];
-    Run([&] { Queue(SplitSlipText(Text(), order, ReadSplitShares(Db(), order.KeyNo))); }, false);
+    auto listed = std::make_shared<TSplitOrders>();
+    return {
+        .Name = u"HibetuOrderBackPrintForm"_s,
+        .Caption = u"日別分割処理印字"_s,
+        .Frame = ReceiptFrame(528),
+        .SetUp =
+            [listed](TReportForm& form) {
+                listed->Grid = new TReportGrid(&form);
+                listed->Grid->setObjectName(u"DBGrid1"_s);
+                listed->Grid->setGeometry(8, 120, 544, 400);
+                listed->Grid->SetTable(Tabulate(SplitOrderColumns, listed->Orders));
+                QPushButton* print = form.PrintButton;
+                QObject::connect(listed->Grid->RowsView(), &QTableView::activated, print, [print] { print->click(); });
+            },
+        .Actions = {{.Caption = u"表示"_s,
+                     .Name = "DisplayButton",
+                     .Do =
+                         [&db, listed](TReportForm&, const QDate& day) {
+                             listed->Orders = ReadSplitOrders(db, TReportPeriod::Day(day, SystemPreset.UpdateTime));
+                             listed->Grid->SetTable(Tabulate(SplitOrderColumns, listed->Orders));
+                             if (!listed->Orders.empty()) listed->Grid->RowsView()->selectRow(0);
+                             listed->Grid->RowsView()->setFocus();
+                         },
+                     .FocusDay = false},
+                    {.Caption = u"印刷"_s,
+                     .Name = "PrintButton",
+                     .Do =
+                         [&db, listed](TReportForm& form, const QDate&) {
+                             const int row = listed->Grid->RowsView()->currentIndex().row();
+                             if (row < 0 || size_t(row) >= listed->Orders.size()) return;
+                             const TSplitOrder order = listed->Orders[size_t(row)];
+                             form.Sinks.QueueReceipt(
+                                 SplitSlipText(form.Sinks.ReceiptText(), order, ReadSplitShares(db, order.KeyNo)));
+                         },
+                     .Enabled = [listed] { return !listed->Orders.empty(); },
+                     .FocusDay = false}},
+    };
 }

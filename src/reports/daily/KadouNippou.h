@@ -3,7 +3,7 @@
 // from the day's opening to its closing time (staying, cleaning, cancelled check-in,
 // maintenance, waiting after the bill), each table's utilisation and the utilisation per hour.
 // TKadouNippou computes it from the state history; TKadouChartPainter draws it on A4
-// landscape pages (TKadouNippouForm prints them).
+// landscape pages (its screen, KadouNippouReport, prints them).
 //
 //     TKadouNippou chart(open, close);
 //     for (table …) chart.AddTable(rptr, number, records[rptr], window.End, TClock::Now());

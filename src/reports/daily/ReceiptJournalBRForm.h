@@ -5,7 +5,7 @@
 // separators and the thank-you line of the receipts are left out, and so is the journal's
 // closing "=" line.
 //
-//     TReceiptJournalBRForm report(JOurnalFileHandle);
+//     TReceiptJournalBRForm report(journalStream);
 //     report.DataDate->SetCaption(NippouDayHeading(day));
 //     report.Output(TReceiptJournalBRForm::Preview);
 

@@ -1,61 +1,82 @@
 #include "reports/daily/ReceiptJournalForm.h"
 
+#include "app/SystemPreset.h"
 #include "devices/ReceiptModule.h"
-#include "reports/daily/DailyListHeading.h"
+#include "model/ReportPeriod.h"
 #include "reportengine/BRLabel.h"
+#include "reports/daily/DailyListHeading.h"
 #include "reports/daily/ReceiptJournalBRForm.h"
 
 #include <QCheckBox>
-#include <QPushButton>
+#include <QTextStream>
 
 using namespace Qt::StringLiterals;
 
-TReceiptJournalForm::TReceiptJournalForm(TDatabase& db, TSoukatuOutputs outputs, QWidget* parent)
-    : TReceiptReportForm(u"ReceiptJournalForm"_s, u"レシートジャーナル印刷"_s, db, std::move(outputs), parent)
-    , FReport(std::make_unique<TReceiptJournalBRForm>(JOurnalFileHandle))
-{
-    AddButton(u"印刷"_s, "PrintButton");
-    PreviewButton = AddButton(u"表示"_s, "PreviewButton");
-    AibanCheckBox = new QCheckBox(u"相番扱いのレシートのみ印刷"_s, this);
-    AibanCheckBox->setObjectName(u"AibanCheckBox"_s);
-    AibanCheckBox->setGeometry(8, ButtonTop + 56, 320, 28);
-    KaikeiCheckBox = new QCheckBox(u"会計伝票を印刷"_s, this);
-    KaikeiCheckBox->setObjectName(u"KaikeiCheckBox"_s);
-    KaikeiCheckBox->setGeometry(8, ButtonTop + 88, 320, 28);
-    Finish(ButtonTop + 124);
-    Output = [](TReceiptJournalBRForm& report, TReportOutputs::TOutput output) { report.Output(output); };
+namespace {
 
-    connect(PrintButton, &QPushButton::clicked, this, [this] { PrintButtonClick(TReportOutputs::Print); });
-    connect(PreviewButton, &QPushButton::clicked, this, [this] { PrintButtonClick(TReportOutputs::Preview); });
-    connect(AibanCheckBox, &QCheckBox::clicked, this, [this](bool on) {
-        if (on) KaikeiCheckBox->setChecked(false);
-    });
-    connect(KaikeiCheckBox, &QCheckBox::clicked, this, [this](bool on) {
-        if (on) AibanCheckBox->setChecked(false);
-    });
-}
+// The journal of a run, read by the report line by line while it runs, the report and the
+// screen's options.
+struct TJournalRun {
+    QString Journal;
+    QTextStream JournalStream;
+    TReceiptJournalBRForm Report{JournalStream};
+    QCheckBox* Aiban = nullptr;
+    QCheckBox* Kaikei = nullptr;
 
-TReceiptJournalForm::~TReceiptJournalForm() = default;
-
-void TReceiptJournalForm::PrintButtonClick(TReportOutputs::TOutput output)
-{
-    Run([this, output] {
-        if (!Outputs().Receipts) return;
-        const TReportPeriod day = Period();
-        FJournal = Outputs().Receipts->PrintReceiptJournal(day.Start, day.End.addMSecs(-1), AibanCheckBox->isChecked(),
-                                                           KaikeiCheckBox->isChecked());
-        FReport->DataDate->SetCaption(NippouDayHeading(day.StartDate));
-        FReport->StoreName->SetCaption(NippouStoreLine(Outputs().StoreCode, Outputs().StoreName));
+    void Output(TReceiptModule& receipts, TReportForm& form, const QDate& date,
+                const std::function<void(TBandReport& report)>& output)
+    {
+        const TReportPeriod day = TReportPeriod::Day(date, SystemPreset.UpdateTime);
+        Journal = receipts.PrintReceiptJournal(day.Start, day.End.addMSecs(-1), Aiban->isChecked(), Kaikei->isChecked());
+        if (Journal.isEmpty()) return;
+        Report.DataDate->SetCaption(NippouDayHeading(day.StartDate));
+        Report.StoreName->SetCaption(form.Sinks.StoreLine());
         // The journal is read only while the report runs, and let go on every path.
-        JOurnalFileHandle.setString(&FJournal, QIODevice::ReadOnly);
+        JournalStream.setString(&Journal, QIODevice::ReadOnly);
         struct TClose {
-            TReceiptJournalForm& Form;
+            TJournalRun& Run;
             ~TClose()
             {
-                Form.JOurnalFileHandle.setString(nullptr);
-                Form.FJournal.clear();
+                Run.JournalStream.setString(nullptr);
+                Run.Journal.clear();
             }
         } close{*this};
-        Output(*FReport, output);
-    });
+        output(Report.BandReport1);
+    }
+};
+
+QCheckBox* OptionBox(const QString& caption, const QString& name, int top, QWidget* form)
+{
+    auto* box = new QCheckBox(caption, form);
+    box->setObjectName(name);
+    box->setGeometry(8, top, 320, 28);
+    return box;
+}
+
+} // namespace
+
+TReportSpec ReceiptJournalReport(TReceiptModule& receipts)
+{
+    auto run = std::make_shared<TJournalRun>();
+    return {.Name = u"ReceiptJournalForm"_s,
+            .Caption = u"レシートジャーナル印刷"_s,
+            .Frame = ReceiptFrame(188),
+            .SetUp =
+                [run](TReportForm& form) {
+                    run->Aiban = OptionBox(u"相番扱いのレシートのみ印刷"_s, u"AibanCheckBox"_s, 120, &form);
+                    run->Kaikei = OptionBox(u"会計伝票を印刷"_s, u"KaikeiCheckBox"_s, 152, &form);
+                    QObject::connect(run->Aiban, &QCheckBox::clicked, &form, [run](bool on) {
+                        if (on) run->Kaikei->setChecked(false);
+                    });
+                    QObject::connect(run->Kaikei, &QCheckBox::clicked, &form, [run](bool on) {
+                        if (on) run->Aiban->setChecked(false);
+                    });
+                },
+            .Actions = {{.Caption = u"印刷"_s,
+                         .Name = "PrintButton",
+                         .Do = [&receipts, run](TReportForm& form,
+                                                const QDate& day) { run->Output(receipts, form, day, form.Sinks.PrintPage); }},
+                        {.Caption = u"表示"_s, .Name = "PreviewButton", .Do = [&receipts, run](TReportForm& form, const QDate& day) {
+                             run->Output(receipts, form, day, form.Sinks.ShowPage);
+                         }}}};
 }

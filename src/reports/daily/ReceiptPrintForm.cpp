@@ -1,23 +1,20 @@
 #include "reports/daily/ReceiptPrintForm.h"
 
+#include "app/SystemPreset.h"
 #include "reports/daily/ReceiptReport.h"
-
-#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
-TReceiptPrintForm::TReceiptPrintForm(const QString& name, const QString& caption, const QString& title, TBody body,
-                                     TDatabase& db, TSoukatuOutputs outputs, QWidget* parent)
-    : TReceiptReportForm(name, caption, db, std::move(outputs), parent)
+TReportSpec ReceiptPrintReport(const QString& name, const QString& caption, const QString& title, TReceiptBody body,
+                               TDatabase& db)
 {
-    AddButton(u"印刷"_s, "PrintButton");
-    Finish(ButtonTop + 56);
-    connect(PrintButton, &QPushButton::clicked, this, [this, title, body] {
-        Run([&] {
-            TReceiptReport r(Text());
-            r.Header(title, Outputs().StoreName, Date()).Empty().Empty();
-            body(Db(), Period(), r);
-            Queue(r);
-        });
-    });
+    return {.Name = name,
+            .Caption = caption,
+            .Frame = ReceiptFrame(120),
+            .Actions = {{.Caption = u"印刷"_s, .Name = "PrintButton", .Do = [title, body, &db](TReportForm& form, const QDate& day) {
+                             TReceiptReport r(form.Sinks.ReceiptText());
+                             r.Header(title, form.Sinks.StoreName, day).Empty().Empty();
+                             body(db, TReportPeriod::Day(day, SystemPreset.UpdateTime), r);
+                             form.Sinks.QueueReceipt(r.Result());
+                         }}}};
 }

@@ -6,7 +6,7 @@
 // name, quantity, share), closed by the class's "合計" with its sums and 100.0%. A class that runs
 // onto a new page repeats its headings there. The page number at the foot.
 //
-//     TShouhinNippouBRForm report(RankShouhinSales(sales), NippouStoreLine(code, name), NippouDayHeading(day));
+//     TShouhinNippouBRForm report(RankShouhinSales(sales), StoreLine(code, name), NippouDayHeading(day));
 //     report.Output(TShouhinNippouBRForm::Preview);
 //     TShouhinNippouBRForm month(rows, store, GeppouDataDate(from, to), u"商品売上月報"_s);
 

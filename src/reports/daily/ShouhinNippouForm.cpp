@@ -5,23 +5,17 @@
 #include "reports/daily/ShouhinNippou.h"
 #include "reports/daily/ShouhinNippouBRForm.h"
 
-#include <QPushButton>
-
 using namespace Qt::StringLiterals;
 
-TShouhinNippouForm::TShouhinNippouForm(TDatabase& db, TSoukatuOutputs outputs, QWidget* parent)
-    : TReceiptReportForm(u"ShouhinNippouForm"_s, u"商品売上日報"_s, db, std::move(outputs), parent)
+TReportSpec ShouhinNippouReport(TDatabase& db)
 {
-    AddButton(u"印刷"_s, "PrintButton");
-    Finish(ButtonTop + 56);
-    Output = [](TShouhinNippouBRForm& report) { report.Output(TShouhinNippouBRForm::Preview); };
-    connect(PrintButton, &QPushButton::clicked, this, [this] {
-        Run([this] {
-            const QDate day = Date();
-            TShouhinNippouBRForm report(
-                RankShouhinSales(ReadShouhinSales(Db(), TReportPeriod::Day(day, SystemPreset.UpdateTime))),
-                NippouStoreLine(Outputs().StoreCode, Outputs().StoreName), NippouDayHeading(day));
-            Output(report);
-        });
-    });
+    return {.Name = u"ShouhinNippouForm"_s,
+            .Caption = u"商品売上日報"_s,
+            .Frame = NippouFrame,
+            .Page = [&db](const TReportDates& dates, const TReportTable&, const QString& storeLine) {
+                auto page = std::make_unique<TShouhinNippouBRForm>(
+                    RankShouhinSales(ReadShouhinSales(db, TReportPeriod::Day(dates.From, SystemPreset.UpdateTime))),
+                    storeLine, NippouDayHeading(dates.From));
+                return page->Empty() ? TReportPage() : TReportPage(std::move(page));
+            }};
 }

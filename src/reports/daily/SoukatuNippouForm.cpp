@@ -8,8 +8,6 @@
 #include "devices/ReceiptModule.h"
 #include "platform/CsvWriter.h"
 #include "model/ReportTimeZones.h"
-#include "reports/ReportOutput.h"
-#include "reports/daily/DailyListHeading.h"
 #include "reports/daily/SoukatuNippou2BRForm.h"
 #include "reports/daily/SoukatuNippouBRForm.h"
 #include "reports/daily/SoukatuOldReport.h"
@@ -44,10 +42,6 @@ TSoukatuNippouForm::TSoukatuNippouForm(TDatabase& db, TSoukatuOutputs outputs, Q
     connect(PrintButton, &QPushButton::clicked, this, [this] { ButtonClick(Preview); });
     connect(ReceiptButton, &QPushButton::clicked, this, [this] { ButtonClick(Receipt); });
     connect(CSVButton, &QPushButton::clicked, this, [this] { ButtonClick(Csv); });
-
-    ChooseCsvFile = [this](const QString& proposed) { return CsvPathFromDialog(this, proposed); };
-    ShowLayout = [](TSoukatuNippou2BRForm& layout) { layout.Output(TSoukatuNippou2BRForm::Preview); };
-    ShowOldLayout = [](TSoukatuNippouBRForm& layout) { layout.Output(TSoukatuNippouBRForm::Preview); };
 }
 
 void TSoukatuNippouForm::FitToScreen() { ScaleCentred(DesignScale(ScreenRect().size(), size())); }
@@ -93,8 +87,8 @@ void TSoukatuNippouForm::MakeOldReport()
         TWaitCursor wait;
         report = ::MakeOldReport(FDb, day, bumon, TReportTimeZones::Load(FDb));
     }
-    TSoukatuNippouBRForm layout(report.Labels(NippouStoreLine(FOutputs.StoreCode, FOutputs.StoreName)));
-    ShowOldLayout(layout);
+    TSoukatuNippouBRForm layout(report.Labels(StoreLine(FOutputs.StoreCode, FOutputs.StoreName)));
+    Sinks.ShowPage(layout.BandReport1);
 }
 
 void TSoukatuNippouForm::MakeNewReport(TMode mode)
@@ -111,7 +105,7 @@ void TSoukatuNippouForm::MakeNewReport(TMode mode)
     switch (mode) {
     case Preview: {
         TSoukatuNippou2BRForm layout(rows, SoukatuDataDateText(day), FOutputs.StoreName);
-        ShowLayout(layout);
+        Sinks.ShowPage(layout.BandReport1);
         break;
     }
     case Receipt:
@@ -120,7 +114,7 @@ void TSoukatuNippouForm::MakeNewReport(TMode mode)
                 SoukatuReceiptText(rows, FOutputs.Receipts->Text(), FOutputs.StoreName, day) + FOutputs.PaperCut, false);
         break;
     case Csv: {
-        const QString path = ChooseCsvFile(SoukatuCsvFileName(day));
+        const QString path = Sinks.AskCsvPath(this, SoukatuCsvFileName(day));
         if (path.isEmpty()) return;
         TCsvWriter csv;
         WriteSoukatuCsv(csv, rows);

@@ -1,13 +1,15 @@
 #pragma once
 // "売上総括日報": the summary sales report of the business day in the date fields. "印刷" shows
-// the one-page layout with last year beside the day (TSoukatuNippouBRForm) in the preview; with
-// the new layout (NewReport, caption "売上総括日報(新)") "印刷" shows the new A4 layout and "レシート" queues the receipt text on this terminal's receipt printer and "CSV" writes the file
-// the save dialog names. Each output computes the whole report again (TSoukatuNippouDataModule)
-// for the date shown at the press; while it runs the buttons are disabled and they come back
+// the one-page layout with last year beside the day (TSoukatuNippouBRForm) through the sinks
+// (the preview); with the new layout (NewReport, caption "売上総括日報(新)") "印刷" shows the
+// new A4 layout, "レシート" queues the receipt text on this terminal's receipt printer and
+// "CSV" writes the file at the path the sinks ask for. Each output computes the whole report
+// again (TSoukatuNippouDataModule) for the date shown at the press; while it runs the buttons are disabled and they come back
 // on every path. A failure is shown in the standard error box. On a front-sale terminal
 // nothing is computed. The report mail takes GetNewReportDocument.
 
 #include "app/forms/NippouBaseForm.h"
+#include "reports/ReportOutput.h"
 #include "reports/daily/SoukatuNippou2.h"
 #include "reports/daily/SoukatuNippouDataModule.h"
 
@@ -39,12 +41,9 @@ public:
     // The mail text of the day in the date fields (CR LF lines; empty on a front-sale terminal).
     QString GetNewReportDocument();
 
-    // The CSV file's path: by default the save dialog with proposed as the name; empty when
-    // cancelled.
-    std::function<QString(const QString& proposed)> ChooseCsvFile;
-    // What "印刷" does with the layout: by default its preview.
-    std::function<void(TSoukatuNippou2BRForm& layout)> ShowLayout;
-    std::function<void(TSoukatuNippouBRForm& layout)> ShowOldLayout;
+    // Where the CSV file's path is asked (by default the save dialog) and where "印刷" sends
+    // the layout's band report (by default its preview).
+    TReportSinks Sinks;
 
     QPushButton* PrintButton;
     QPushButton* ReceiptButton;

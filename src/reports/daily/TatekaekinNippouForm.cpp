@@ -1,9 +1,9 @@
 #include "reports/daily/TatekaekinNippouForm.h"
 
+#include "app/SystemPreset.h"
 #include "reports/ReportGrid.h"
 #include "reports/daily/ReceiptReport.h"
-
-#include <QPushButton>
+#include "reports/daily/TatekaekinNippou.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,38 +19,35 @@ const TReportColumns<TTatekaekinRow> TatekaekinColumns{
     {u"Amount"_s, u"金額"_s, rkCount, [](const TTatekaekinRow& r) { return QVariant(qint64(r.Amount.Round())); }, 10},
 };
 
+// The rows of the last count and its day.
+struct TTatekaekinCount {
+    std::vector<TTatekaekinRow> Rows;
+    QDate Day;
+};
+
 } // namespace
 
-TTatekaekinNippouForm::TTatekaekinNippouForm(TDatabase& db, TSoukatuOutputs outputs, QWidget* parent)
-    : TReceiptReportForm(u"TatekaekinNippouForm"_s, u"立替金日報"_s, db, std::move(outputs), parent)
+TReportSpec TatekaekinNippouReport(TDatabase& db)
 {
-    CalcButton = AddButton(u"集計"_s, "CalcButton");
-    AddButton(u"印刷"_s, "PrintButton");
-    DBGrid1 = new TReportGrid(this);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
-    DBGrid1->setGeometry(8, ButtonTop + 56, DesignWidth - 16, 400);
-    DBGrid1->SetTable(Tabulate(TatekaekinColumns, FRows));
-    Finish(ButtonTop + 464);
-    UpdateButtons();
-    connect(CalcButton, &QPushButton::clicked, this, [this] {
-        Run([this] {
-            FRows.clear();
-            FDay = Date();
-            FRows = ReadTatekaekin(Db(), Period());
-            DBGrid1->SetTable(Tabulate(TatekaekinColumns, FRows));
-        });
-    });
-    // The counted day is printed, whatever the fields show by then.
-    connect(PrintButton, &QPushButton::clicked, this, [this] {
-        Run([this] {
-            TReceiptReport r(Text());
-            r.Header(u"立替金日報"_s, Outputs().StoreName, FDay).Empty().Empty();
-            Queue(TatekaekinReceiptText(FRows, r));
-        });
-    });
-}
-
-void TTatekaekinNippouForm::UpdateButtons()
-{
-    PrintButton->setEnabled(!FRows.empty());
+    auto counted = std::make_shared<TTatekaekinCount>();
+    return {
+        .Name = u"TatekaekinNippouForm"_s,
+        .Caption = u"立替金日報"_s,
+        .Frame = {.Size = {560, 528}, .Run = {8, 64, 110, 44}, .Close = {442, 64, 110, 44}, .GridTop = 120,
+                  .Actions = {126, 64, 110, 44}},
+        .Calc = [&db, counted](const TReportDates& dates) -> std::optional<TReportTable> {
+            counted->Rows.clear();
+            counted->Day = dates.From;
+            counted->Rows = ReadTatekaekin(db, TReportPeriod::Day(dates.From, SystemPreset.UpdateTime));
+            return Tabulate(TatekaekinColumns, counted->Rows);
+        },
+        .SetUp = [counted](TReportForm& form) { form.DBGrid1->SetTable(Tabulate(TatekaekinColumns, counted->Rows)); },
+        // The counted day is printed, whatever the fields show by then.
+        .Actions = {{.Caption = u"印刷"_s, .Name = "PrintButton", .Do = [counted](TReportForm& form, const QDate&) {
+                         TReceiptReport r(form.Sinks.ReceiptText());
+                         r.Header(u"立替金日報"_s, form.Sinks.StoreName, counted->Day).Empty().Empty();
+                         form.Sinks.QueueReceipt(TatekaekinReceiptText(counted->Rows, r).Result());
+                     },
+                     .Enabled = [counted] { return !counted->Rows.empty(); }}},
+    };
 }

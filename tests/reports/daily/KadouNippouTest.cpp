@@ -215,23 +215,25 @@ protected:
         TPinnedClock clock(FridayAt(23));
         DriveModal(
             [&] {
-                TKadouNippouForm form(Db(), {}, [](const QDateTime&, QDateTime& open, QDateTime& close) {
+                TReportForm form(KadouNippouReport(Db(), [](const QDateTime&, QDateTime& open, QDateTime& close) {
                     open = Open;
                     close = Close;
-                }, tables);
-                form.MakePrinter = [&] {
+                }, tables), {});
+                form.Sinks.Printer = [&] {
                     asked = true;
                     return std::make_unique<TQtPrinterDevice>(path);
                 };
                 form.Execute();
             },
             {[&](QWidget* w) {
-                auto* form = static_cast<TKadouNippouForm*>(w);
+                auto* form = static_cast<TReportForm*>(w);
                 EXPECT_EQ(form->windowTitle(), u"テーブル別稼動日報"_s);
                 form->Year()->Setnum(Friday.year());
                 form->Month()->Setnum(Friday.month());
                 form->Day()->Setnum(Friday.day());
-                form->MonoCheckBox->setChecked(true);
+                auto* mono = form->findChild<QCheckBox*>(u"MonoCheckBox"_s);
+                ASSERT_NE(mono, nullptr);
+                mono->setChecked(true);
                 QTest::mouseClick(form->PrintButton, Qt::LeftButton);
                 EXPECT_TRUE(form->PrintButton->isEnabled());
                 form->reject();
@@ -349,8 +351,8 @@ TEST_F(KadouNippouMonthTest, ANightOfTheMonthPrintedToAPdfReadsBack)
     ASSERT_NE(reports.Find(rsKadouNippou), nullptr);
     const QString pdf = TempFolder() + u"/kadou.pdf"_s;
     DriveModal([&] { (*reports.Find(rsKadouNippou))(nullptr); }, {[&](QWidget* w) {
-                   auto* form = static_cast<TKadouNippouForm*>(w);
-                   form->MakePrinter = [&] { return std::make_unique<TQtPrinterDevice>(pdf); };
+                   auto* form = static_cast<TReportForm*>(w);
+                   form->Sinks.Printer = [&] { return std::make_unique<TQtPrinterDevice>(pdf); };
                    form->Year()->Setnum(night.year());
                    form->Month()->Setnum(night.month());
                    form->Day()->Setnum(night.day());

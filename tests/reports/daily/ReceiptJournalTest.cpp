@@ -7,7 +7,7 @@
 // With ORVAN_GRAB_DIR set the screen and the first page are grabbed there.
 
 #include "reports/daily/ReceiptJournalBRForm.h"
-#include "reports/daily/ReceiptJournalForm.h"
+#include "reports/ReportForm.h"
 
 #include "app/MainScreenServices.h"
 #include "app/controls/EditNumX.h"
@@ -21,7 +21,6 @@
 #include "reportengine/PreviewShown.h"
 #include "reportengine/StandardPreview.h"
 #include "reportengine/StandardPreviewInstalled.h"
-#include "reports/daily/DailyListHeading.h"
 #include "reports/daily/DailyReportScreens.h"
 #include "reports/ReportScreens.h"
 #include "support/ModalDriver.h"
@@ -114,25 +113,25 @@ protected:
     // Opens button 9, sets the day and the options, presses button (on the open screen too);
     // what the report then gave.
     TRun Press(const QDate& day, bool aiban, bool kaikei, bool preview = true,
-               const std::function<void(TReceiptJournalForm&)>& onScreen = {})
+               const std::function<void(TReportForm&)>& onScreen = {})
     {
         TRun run;
         DriveModal([&] { (*FReports.Find(rsReceiptJournal))(nullptr); }, {[&](QWidget* w) {
-                       auto* form = static_cast<TReceiptJournalForm*>(w);
+                       auto* form = static_cast<TReportForm*>(w);
                        form->Year()->Setnum(day.year());
                        form->Month()->Setnum(day.month());
                        form->Day()->Setnum(day.day());
-                       if (aiban) form->AibanCheckBox->click();
-                       if (kaikei) form->KaikeiCheckBox->click();
-                       form->Output = [&](TReceiptJournalBRForm& report, TReportOutputs::TOutput output) {
-                           run.Output = output;
+                       if (aiban) Option(*form, u"AibanCheckBox"_s)->click();
+                       if (kaikei) Option(*form, u"KaikeiCheckBox"_s)->click();
+                       const auto output = [&](TBandReport& report, TReportOutputs::TOutput sink) {
+                           run.Output = sink;
                            const QString pdf = TempFolder() + u"/journal.pdf"_s;
                            QFile::remove(pdf);
-                           report.Output(TReportOutputs::Pdf, pdf);
+                           OutputBandReport(report, TReportOutputs::Pdf, pdf);
                            if (!QFile::exists(pdf)) return;
-                           report.BandReport1.Prepare();
-                           run.Pages = report.BandReport1.BRPrinter()->PageCount();
-                           const TMetafile page = *report.BandReport1.BRPrinter()->GetPage(1);
+                           report.Prepare();
+                           run.Pages = report.BRPrinter()->PageCount();
+                           const TMetafile page = *report.BRPrinter()->GetPage(1);
                            run.Texts = PageTexts(page);
                            EXPECT_EQ(PageFaults(page), QStringList());
                            const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
@@ -142,13 +141,22 @@ protected:
                                EXPECT_TRUE(TMetafilePlayer::Render(page, page.Size()).save(dir + u"/ReceiptJournalPage.png"_s));
                            }
                        };
-                       QTest::mouseClick(preview ? form->PreviewButton : form->PrintButton, Qt::LeftButton);
+                       form->Sinks.ShowPage = [&](TBandReport& report) { output(report, TReportOutputs::Preview); };
+                       form->Sinks.PrintPage = [&](TBandReport& report) { output(report, TReportOutputs::Print); };
+                       QTest::mouseClick(preview ? PreviewButton(*form) : form->PrintButton, Qt::LeftButton);
                        EXPECT_TRUE(form->PrintButton->isEnabled());
                        if (onScreen) onScreen(*form);
                        form->reject();
                    }});
         return run;
     }
+    static QCheckBox* Option(TReportForm& form, const QString& name)
+    {
+        auto* box = form.findChild<QCheckBox*>(name);
+        EXPECT_NE(box, nullptr) << name.toStdString();
+        return box;
+    }
+    static QPushButton* PreviewButton(TReportForm& form) { return form.findChild<QPushButton*>(u"PreviewButton"_s); }
     // The lines of the journal on the page: what stands between the heading and the page number.
     static QStringList JournalLines(const TRun& run)
     {
@@ -164,8 +172,8 @@ TEST_F(ReceiptJournalTest, TheDaysTitledTextsInPrintOrderOnAFour)
     const TRun run = Press(Friday, false, false);
     ASSERT_EQ(run.Output, TReportOutputs::Preview);
     EXPECT_EQ(run.Pages, 1);
-    const TSoukatuOutputs outputs = SoukatuOutputs(Modules());
-    for (const QString& t : {u"レシートジャーナル"_s, u"2025年 8月 1日分"_s, NippouStoreLine(outputs.StoreCode, outputs.StoreName),
+    const TReportSinks sinks = ReportSinks(Modules());
+    for (const QString& t : {u"レシートジャーナル"_s, u"2025年 8月 1日分"_s, sinks.StoreLine(),
                              u"印刷日時 2025/08/02 10:00"_s})
         EXPECT_TRUE(run.Texts.contains(t)) << t.toStdString() << ": " << run.Texts.join(u'|').toStdString();
     // The detail from 06:00 sharp and the closing at 05:59:59.999 are the day's; the bill slip and
@@ -204,10 +212,10 @@ TEST_F(ReceiptJournalTest, OptionsChooseTheCoServingReceiptsOrAddTheBillSlipsAnd
     EXPECT_EQ(JournalLines(aiban), (QStringList{u"相番 あゆみ さくら"_s, u"ビール 1 800"_s}));
 
     bool aibanAfterKaikei = true;
-    const TRun kaikei = Press(Friday, true, true, false, [&](TReceiptJournalForm& form) {
-        aibanAfterKaikei = form.AibanCheckBox->isChecked();
-        form.AibanCheckBox->click();
-        EXPECT_FALSE(form.KaikeiCheckBox->isChecked());
+    const TRun kaikei = Press(Friday, true, true, false, [&](TReportForm& form) {
+        aibanAfterKaikei = Option(form, u"AibanCheckBox"_s)->isChecked();
+        Option(form, u"AibanCheckBox"_s)->click();
+        EXPECT_FALSE(Option(form, u"KaikeiCheckBox"_s)->isChecked());
     });
     EXPECT_FALSE(aibanAfterKaikei);
     EXPECT_EQ(kaikei.Output, TReportOutputs::Print);
@@ -219,7 +227,7 @@ TEST_F(ReceiptJournalTest, OptionsChooseTheCoServingReceiptsOrAddTheBillSlipsAnd
 TEST_F(ReceiptJournalTest, ADayWithoutJournalTextsMakesNoPage)
 {
     const TRun run = Press(Friday.addDays(-3), false, false);
-    EXPECT_EQ(run.Output, TReportOutputs::Preview);
+    EXPECT_FALSE(run.Output) << "nothing reaches the preview";
     EXPECT_EQ(run.Pages, 0);
     EXPECT_TRUE(run.Texts.isEmpty());
 }
@@ -241,13 +249,14 @@ TEST_F(ReceiptJournalTest, ALongDayRunsDownThreeColumnsAPage)
 TEST_F(ReceiptJournalTest, TheScreenAtTheDesignSize)
 {
     DriveModal([&] { (*FReports.Find(rsReceiptJournal))(nullptr); }, {[&](QWidget* w) {
-                   auto* form = static_cast<TReceiptJournalForm*>(w);
+                   auto* form = static_cast<TReportForm*>(w);
                    EXPECT_EQ(form->windowTitle(), u"レシートジャーナル印刷"_s);
                    EXPECT_EQ(form->PrintButton->text(), u"印刷"_s);
-                   EXPECT_EQ(form->PreviewButton->text(), u"表示"_s);
-                   EXPECT_EQ(form->AibanCheckBox->text(), u"相番扱いのレシートのみ印刷"_s);
-                   EXPECT_EQ(form->KaikeiCheckBox->text(), u"会計伝票を印刷"_s);
-                   for (QWidget* child : {static_cast<QWidget*>(form->AibanCheckBox), static_cast<QWidget*>(form->KaikeiCheckBox)})
+                   EXPECT_EQ(PreviewButton(*form)->text(), u"表示"_s);
+                   EXPECT_EQ(Option(*form, u"AibanCheckBox"_s)->text(), u"相番扱いのレシートのみ印刷"_s);
+                   EXPECT_EQ(Option(*form, u"KaikeiCheckBox"_s)->text(), u"会計伝票を印刷"_s);
+                   for (QWidget* child : {static_cast<QWidget*>(Option(*form, u"AibanCheckBox"_s)),
+                                          static_cast<QWidget*>(Option(*form, u"KaikeiCheckBox"_s))})
                        EXPECT_TRUE(form->rect().contains(child->geometry())) << child->objectName().toStdString();
                    const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
                    if (!dir.isEmpty()) {
@@ -277,12 +286,12 @@ TEST_F(ReceiptJournalTest, ThePreviewOffersNoPrintOfItsOwnAndClosesWithItsCaptio
         window->close();
     });
     DriveModal([&] { (*FReports.Find(rsReceiptJournal))(nullptr); }, {[&](QWidget* w) {
-                   auto* form = static_cast<TReceiptJournalForm*>(w);
+                   auto* form = static_cast<TReportForm*>(w);
                    form->Year()->Setnum(Friday.year());
                    form->Month()->Setnum(Friday.month());
                    form->Day()->Setnum(Friday.day());
                    poll.start(10);
-                   QTest::mouseClick(form->PreviewButton, Qt::LeftButton);
+                   QTest::mouseClick(PreviewButton(*form), Qt::LeftButton);
                    form->reject();
                }});
     EXPECT_EQ(shown.Buttons, QStringList{u"ExitButton"_s});
@@ -327,12 +336,12 @@ TEST_F(ReceiptJournalTest, ThePreviewOfALongDayTakesTheUsersClicksWhileItsPagesA
         }
     });
     DriveModal([&] { (*FReports.Find(rsReceiptJournal))(nullptr); }, {[&](QWidget* w) {
-                   auto* form = static_cast<TReceiptJournalForm*>(w);
+                   auto* form = static_cast<TReportForm*>(w);
                    form->Year()->Setnum(Friday.year());
                    form->Month()->Setnum(Friday.month());
                    form->Day()->Setnum(Friday.day());
                    poll.start(0);
-                   QTest::mouseClick(form->PreviewButton, Qt::LeftButton);
+                   QTest::mouseClick(PreviewButton(*form), Qt::LeftButton);
                    poll.stop();
                    form->reject();
                }});

@@ -6,14 +6,9 @@
 // memo and a CSV file; the cash book closes after printing. With ORVAN_GRAB_DIR set the
 // screens are grabbed there.
 
-#include "reports/daily/BackPointNippou2Form.h"
 #include "reports/daily/DailyReportScreens.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportScreens.h"
-#include "reports/daily/HibaraiListNippouForm.h"
-#include "reports/daily/HibetuOrderBackPrintForm.h"
-#include "reports/daily/ReceiptPrintForm.h"
-#include "reports/daily/SuitouNippouForm.h"
-#include "reports/daily/TatekaekinNippouForm.h"
 
 #include "app/MainScreenServices.h"
 #include "app/controls/EditNumX.h"
@@ -31,6 +26,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -76,7 +72,7 @@ protected:
         TModulesFixture::SetUp();
         RegisterDailyReportScreens(FScreens, FReports, Modules());
     }
-    static void Prepare(TNippouBaseForm& form)
+    static void Prepare(TReportForm& form)
     {
         form.Year()->Setnum(Friday.year());
         form.Month()->Setnum(Friday.month());
@@ -104,9 +100,22 @@ protected:
     void Print(TReportKey key)
     {
         Open(key, [](QWidget* w) {
-            Prepare(*static_cast<TNippouBaseForm*>(w));
-            QTest::mouseClick(static_cast<TReceiptReportForm*>(w)->PrintButton, Qt::LeftButton);
+            Prepare(*static_cast<TReportForm*>(w));
+            QTest::mouseClick(static_cast<TReportForm*>(w)->PrintButton, Qt::LeftButton);
         });
+    }
+    template <class Widget>
+    static Widget* Child(QWidget* form, const QString& name)
+    {
+        auto* child = form->findChild<Widget*>(name);
+        EXPECT_NE(child, nullptr) << name.toStdString();
+        return child;
+    }
+    // Leaves the day field, as the user does after typing the day.
+    static void LeaveDay(TReportForm& form)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(form.Day(), &out);
     }
     QStringList Spooled(const QString& awaited)
     {
@@ -141,20 +150,22 @@ TEST_F(ReceiptReportFormsTest, PointDetailListsEveryCastAndPrintsThemAllAtOnce)
 {
     QStringList casts;
     Open(rsBackPointNippou2, [&](QWidget* w) {
-        auto* form = static_cast<TBackPointNippou2Form*>(w);
+        auto* form = static_cast<TReportForm*>(w);
+        auto* list = Child<QComboBox>(w, u"CompanionComboBox"_s);
+        auto* allPrint = Child<QPushButton>(w, u"AllPrintButton"_s);
         Prepare(*form);
-        form->RefreshCasts();
-        for (int i = 0; i < form->CompanionComboBox->count(); ++i) casts << form->CompanionComboBox->itemText(i);
+        LeaveDay(*form);
+        for (int i = 0; i < list->count(); ++i) casts << list->itemText(i);
         EXPECT_TRUE(form->PrintButton->isEnabled());
         Grab(w, u"BackPointNippou2Form"_s);
-        QTest::mouseClick(form->AllPrintButton, Qt::LeftButton);
-        EXPECT_FALSE(form->ProgressBar->isVisible());
+        QTest::mouseClick(allPrint, Qt::LeftButton);
+        EXPECT_FALSE(Child<QProgressBar>(w, u"ProgressBar"_s)->isVisible());
         // A day without points: nothing to pick, nothing to print.
         form->Day()->Setnum(2);
-        form->RefreshCasts();
-        EXPECT_EQ(form->CompanionComboBox->count(), 0);
+        LeaveDay(*form);
+        EXPECT_EQ(list->count(), 0);
         EXPECT_FALSE(form->PrintButton->isEnabled());
-        EXPECT_FALSE(form->AllPrintButton->isEnabled());
+        EXPECT_FALSE(allPrint->isEnabled());
     });
     EXPECT_EQ(casts, (QStringList{u"あゆみ"_s, u"さくら"_s}));
     const QStringList detail = Spooled(u"さくら合計"_s).filter(u"担当別ポイント明細"_s);
@@ -166,21 +177,22 @@ TEST_F(ReceiptReportFormsTest, PointDetailListsEveryCastAndPrintsThemAllAtOnce)
 TEST_F(ReceiptReportFormsTest, SplitSlipsWaitForSplitLines)
 {
     Open(rsHibetuOrderBackPrint, [&](QWidget* w) {
-        auto* form = static_cast<THibetuOrderBackPrintForm*>(w);
+        auto* form = static_cast<TReportForm*>(w);
         Prepare(*form);
-        QTest::mouseClick(form->DisplayButton, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(w, u"DisplayButton"_s), Qt::LeftButton);
         EXPECT_FALSE(form->PrintButton->isEnabled());   // no split order that day
     });
     TTestDataBuilder(Db()).Row(u"UriageOrderBack"_s, {{u"KeyNo"_s, 1}, {u"CompanionCode"_s, 2}, {u"BackPoint"_s, 5.0},
                                                       {u"BackCharge"_s, 2500.0}, {u"Sales"_s, 25000.0}});
     Open(rsHibetuOrderBackPrint, [&](QWidget* w) {
-        auto* form = static_cast<THibetuOrderBackPrintForm*>(w);
+        auto* form = static_cast<TReportForm*>(w);
+        auto* grid = Child<TReportGrid>(w, u"DBGrid1"_s);
         Prepare(*form);
-        QTest::mouseClick(form->DisplayButton, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(w, u"DisplayButton"_s), Qt::LeftButton);
         ASSERT_TRUE(form->PrintButton->isEnabled());
-        EXPECT_EQ(form->DBGrid1->RowsModel()->rowCount(), 1);
+        EXPECT_EQ(grid->RowsModel()->rowCount(), 1);
         Grab(w, u"HibetuOrderBackPrintForm"_s);
-        QTest::keyClick(form->DBGrid1->RowsView(), Qt::Key_Return);
+        QTest::keyClick(grid->RowsView(), Qt::Key_Return);
     });
     const QStringList slips = Spooled(u"分割詳細"_s);
     ASSERT_EQ(slips.size(), 1);
@@ -193,19 +205,19 @@ TEST_F(ReceiptReportFormsTest, WageAdvancesPrintShowAndWriteTheirCsv)
     const QString path = TempFolder() + u"/hibarai.csv"_s;
     QString proposed, memo;
     Open(rsHibaraiListNippou, [&](QWidget* w) {
-        auto* form = static_cast<THibaraiListNippouForm*>(w);
+        auto* form = static_cast<TReportForm*>(w);
         Prepare(*form);
         EXPECT_FALSE(form->Memo->isVisible());
         QTest::mouseClick(form->PrintButton, Qt::LeftButton);
-        QTest::mouseClick(form->DisplayButton, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(w, u"DisplayButton"_s), Qt::LeftButton);
         EXPECT_TRUE(form->Memo->isVisible());
         memo = form->Memo->toPlainText();
         Grab(w, u"HibaraiListNippouForm"_s);
-        form->ChooseCsvFile = [&](const QString& name) {
+        form->Sinks.AskCsvPath = [&](QWidget*, const QString& name) {
             proposed = name;
             return path;
         };
-        form->StaffRadio->setChecked(true);
+        Child<QRadioButton>(w, u"StaffRadio"_s)->setChecked(true);
         QTest::mouseClick(form->CSVButton, Qt::LeftButton);
     });
     EXPECT_TRUE(memo.contains(u"あゆみ"_s)) << memo.toStdString();
@@ -226,7 +238,7 @@ TEST_F(ReceiptReportFormsTest, AdvancedMoneyPrintsOnceCounted)
     // The advanced money asks for level 3.
     Exec(u"UPDATE \"PasswordList\" SET \"PasswordStr\" = 'high' WHERE \"Level\" = 3"_s);
     Open(rsTatekaekinNippou, [&](QWidget* w) {
-        auto* form = static_cast<TTatekaekinNippouForm*>(w);
+        auto* form = static_cast<TReportForm*>(w);
         Prepare(*form);
         EXPECT_FALSE(form->PrintButton->isEnabled());
         QTest::mouseClick(form->CalcButton, Qt::LeftButton);
@@ -243,9 +255,9 @@ TEST_F(ReceiptReportFormsTest, CashBookShowsAndClosesAfterPrinting)
 {
     bool closed = false;
     Open(rsSuitouNippou, [&](QWidget* w) {
-        auto* form = static_cast<TSuitouNippouForm*>(w);
+        auto* form = static_cast<TReportForm*>(w);
         Prepare(*form);
-        QTest::mouseClick(form->DisplayButton, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(w, u"DisplayButton"_s), Qt::LeftButton);
         EXPECT_TRUE(form->Memo->isVisible());
         EXPECT_FALSE(form->Memo->toPlainText().isEmpty());
         QTest::mouseClick(form->PrintButton, Qt::LeftButton);

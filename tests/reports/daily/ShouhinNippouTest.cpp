@@ -12,7 +12,7 @@
 #include "reportengine/BRPrinter.h"
 #include "reportengine/MetafilePlayer.h"
 #include "reportengine/PageText.h"
-#include "reports/daily/ShouhinNippouBRForm.h"
+#include "reportengine/BandReport.h"
 #include "reports/daily/DailyReportScreens.h"
 #include "reports/ReportScreens.h"
 #include "support/ModalDriver.h"
@@ -108,18 +108,18 @@ TEST_F(ShouhinNippouTest, TheDaysProductsOnAFourPages)
     ASSERT_NE(reports.Find(rsShouhinNippou), nullptr);
     QStringList texts;
     DriveModal([&] { (*reports.Find(rsShouhinNippou))(nullptr); }, {[&](QWidget* w) {
-                   auto* form = static_cast<TShouhinNippouForm*>(w);
+                   auto* form = static_cast<TReportForm*>(w);
                    EXPECT_EQ(form->windowTitle(), u"商品売上日報"_s);
                    form->Year()->Setnum(Friday.year());
                    form->Month()->Setnum(Friday.month());
                    form->Day()->Setnum(Friday.day());
-                   form->Output = [&](TShouhinNippouBRForm& report) {
-                       report.BandReport1.Prepare();
-                       texts = PageTexts(*report.BandReport1.BRPrinter()->GetPage(1));
-                       EXPECT_EQ(PageFaults(*report.BandReport1.BRPrinter()->GetPage(1)), QStringList());
+                   form->Sinks.ShowPage = [&](TBandReport& report) {
+                       report.Prepare();
+                       texts = PageTexts(*report.BRPrinter()->GetPage(1));
+                       EXPECT_EQ(PageFaults(*report.BRPrinter()->GetPage(1)), QStringList());
                        const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
                        if (dir.isEmpty()) return;
-                       const TMetafile page = *report.BandReport1.BRPrinter()->GetPage(1);
+                       const TMetafile page = *report.BRPrinter()->GetPage(1);
                        EXPECT_TRUE(TMetafilePlayer::Render(page, page.Size()).save(dir + u"/ShouhinNippouPage.png"_s));
                    };
                    QTest::mouseClick(form->PrintButton, Qt::LeftButton);

@@ -64,14 +64,14 @@ TEST_F(SoukatuNippouFormTest, TheNewLayoutPrintsTheReceiptAndWritesTheCsv)
 {
     TSoukatuNippouForm form(Db(), Outputs());
     Prepare(form);
-    form.ChooseCsvFile = CsvChooser();
+    form.Sinks.AskCsvPath = [chooser = CsvChooser()](QWidget*, const QString& name) { return chooser(name); };
     bool shownWithButtons = false;
     QStringList texts;
     const QString pdf = TempFolder() + u"/soukatu.pdf"_s;
-    form.ShowLayout = [&](TSoukatuNippou2BRForm& layout) {
-        layout.BandReport1.Prepare();
-        texts = PageTexts(*layout.BandReport1.BRPrinter()->GetPage(1));
-        layout.Output(TSoukatuNippou2BRForm::Pdf, pdf);
+    form.Sinks.ShowPage = [&](TBandReport& layout) {
+        layout.Prepare();
+        texts = PageTexts(*layout.BRPrinter()->GetPage(1));
+        OutputBandReport(layout, TReportOutputs::Pdf, pdf);
     };
     DriveModal([&] { return form.NewReport(); }, {[&](QWidget* w) {
                    const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
@@ -114,10 +114,10 @@ TEST_F(SoukatuNippouFormTest, PrintShowsTheOnePageLayoutWithLastYear)
     EXPECT_FALSE(form.CSVButton->isVisible());
     QStringList texts;
     const QString pdf = TempFolder() + u"/soukatu.pdf"_s;
-    form.ShowOldLayout = [&](TSoukatuNippouBRForm& layout) {
-        layout.BandReport1.Prepare();
-        texts = PageTexts(*layout.BandReport1.BRPrinter()->GetPage(1));
-        layout.Output(TSoukatuNippouBRForm::Pdf, pdf);
+    form.Sinks.ShowPage = [&](TBandReport& layout) {
+        layout.Prepare();
+        texts = PageTexts(*layout.BRPrinter()->GetPage(1));
+        OutputBandReport(layout, TReportOutputs::Pdf, pdf);
         const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
         if (dir.isEmpty()) return;
         // The preview as the user sees it, grabbed once its pages are made.
@@ -137,7 +137,7 @@ TEST_F(SoukatuNippouFormTest, PrintShowsTheOnePageLayoutWithLastYear)
                 }
         });
         poll.start(10);
-        layout.Output(TSoukatuNippouBRForm::Preview);
+        layout.Preview();
         TBRPrinter::PreviewInterface = nullptr;
         ExportFilterLibrary().RemoveFilter(ExportFilterClassOf<TBRPDFDocumentFilter>(u"TBRPDFDocumentFilter"_s));
     };
@@ -162,7 +162,7 @@ TEST_F(SoukatuNippouFormTest, MailTextFailuresAndTheFrontSaleTerminal)
 
     // A file that cannot be written is told; the buttons come back.
     TPromptsInstalled prompts;
-    form.ChooseCsvFile = [&](const QString&) { return TempFolder() + u"/missing/folder/out.csv"_s; };
+    form.Sinks.AskCsvPath = [&](QWidget*, const QString&) { return TempFolder() + u"/missing/folder/out.csv"_s; };
     form.show();
     form.CSVButton->show();
     QTest::mouseClick(form.CSVButton, Qt::LeftButton);
@@ -175,7 +175,7 @@ TEST_F(SoukatuNippouFormTest, MailTextFailuresAndTheFrontSaleTerminal)
     TSoukatuNippouForm front(Db(), Outputs(true));
     Prepare(front);
     bool asked = false;
-    front.ChooseCsvFile = [&](const QString&) {
+    front.Sinks.AskCsvPath = [&](QWidget*, const QString&) {
         asked = true;
         return QString();
     };

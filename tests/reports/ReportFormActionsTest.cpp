@@ -1,0 +1,134 @@
+// The row of named buttons a report spec declares (the receipt-printer reports' screens): each
+// press runs on the day in the fields with the buttons off while it runs, a failure goes to the
+// error box; nothing runs while the fields make no day. A button is on as its spec says after every run.
+// The memo stays hidden, the form ending above it, until an action shows it. The receipt's text
+// goes to the sinks, where the test takes it.
+
+#include "reports/ReportForm.h"
+
+#include "app/controls/EditNumX.h"
+#include "support/RecordedPrompts.h"
+#include "support/ScreenFixture.h"
+
+#include <QFocusEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ReportFormActionsTest : public TScreenTest {
+protected:
+    const QDate FDay{2025, 8, 1};
+    QStringList FQueued;
+    std::vector<QDate> FRead;
+    bool FFail = false;
+    bool FPrintable = true;
+    bool FButtonsOffWhileRunning = false;
+
+    TReportSpec Spec()
+    {
+        return {.Name = u"ActionsForm"_s,
+                .Caption = u"日報"_s,
+                .Frame = ReceiptFrame(700, 152),
+                .Actions = {{.Caption = u"印刷"_s,
+                             .Name = "PrintButton",
+                             .Do =
+                                 [this](TReportForm& form, const QDate& day) {
+                                     FButtonsOffWhileRunning = !form.PrintButton->isEnabled() && !form.CloseButton()->isEnabled();
+                                     if (FFail) throw std::runtime_error("プリンタに印刷できません。");
+                                     form.Sinks.QueueReceipt(day.toString(u"yyyyMMdd"_s) + u'/'
+                                                             + QString::number(form.Sinks.ReceiptText().CharCount()));
+                                 },
+                             .Enabled = [this] { return FPrintable; }},
+                            {.Caption = u"表示"_s,
+                             .Name = "DisplayButton",
+                             .Do = [](TReportForm& form, const QDate& day) { form.ShowMemo(day.toString(u"M/d"_s)); },
+                             .FocusDay = false}},
+                .ReadDay = [this](TReportForm&, const QDate& day) { FRead.push_back(day); }};
+    }
+    TReportSinks Sinks()
+    {
+        TReportSinks sinks;
+        sinks.ReceiptChars = 48;
+        sinks.QueueReceipt = [this](const QString& text) { FQueued << text; };
+        return sinks;
+    }
+    void SetDay(TReportForm& form, int day)
+    {
+        form.Year()->Setnum(FDay.year());
+        form.Month()->Setnum(FDay.month());
+        form.Day()->Setnum(day);
+    }
+    static void LeaveDay(TReportForm& form)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(form.Day(), &out);
+    }
+};
+
+} // namespace
+
+TEST_F(ReportFormActionsTest, ButtonsInARowRunOnTheDayAndQueueTheReceiptInTheSinks)
+{
+    TReportForm form(Spec(), Sinks());
+    auto* display = form.findChild<QPushButton*>(u"DisplayButton"_s);
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(form.PrintButton->text(), u"印刷"_s);
+    EXPECT_EQ(form.PrintButton->geometry(), QRect(8, 64, 110, 44));
+    EXPECT_EQ(display->geometry(), QRect(126, 64, 110, 44));
+    EXPECT_EQ(form.CloseButton()->geometry(), QRect(442, 64, 110, 44));
+    EXPECT_EQ(form.CalcButton, nullptr);
+    EXPECT_EQ(form.CSVButton, nullptr);
+    EXPECT_EQ(form.size(), QSize(560, 152));   // the memo hidden below
+    form.show();
+    ASSERT_FALSE(FRead.empty());   // read as it shows
+
+    SetDay(form, 1);
+    LeaveDay(form);
+    EXPECT_EQ(FRead.back(), FDay);
+    QTest::mouseClick(form.PrintButton, Qt::LeftButton);
+    EXPECT_TRUE(FButtonsOffWhileRunning);
+    EXPECT_EQ(FQueued, QStringList{u"20250801/48"_s});
+    EXPECT_TRUE(form.CloseButton()->isEnabled());
+
+    // The memo action grows the form down to the memo.
+    QTest::mouseClick(display, Qt::LeftButton);
+    EXPECT_TRUE(form.Memo->isVisible());
+    EXPECT_EQ(form.Memo->toPlainText(), u"8/1"_s);
+    EXPECT_EQ(form.height(), form.Memo->geometry().bottom() + 1 + form.Memo->geometry().left());
+
+    // A day the fields do not make: nothing runs, nothing is read.
+    const size_t read = FRead.size();
+    form.Day()->Setnum(32);
+    LeaveDay(form);
+    QTest::mouseClick(form.PrintButton, Qt::LeftButton);
+    EXPECT_EQ(FQueued.size(), 1);
+    EXPECT_EQ(FRead.size(), read);
+
+    // After the next run "印刷" is off once its spec says so.
+    SetDay(form, 2);
+    FPrintable = false;
+    LeaveDay(form);
+    EXPECT_EQ(FRead.back(), FDay.addDays(1));
+    EXPECT_FALSE(form.PrintButton->isEnabled());
+    EXPECT_TRUE(display->isEnabled());
+}
+
+TEST_F(ReportFormActionsTest, AFailureGoesToTheErrorBoxAndTheButtonsComeBack)
+{
+    TPromptsInstalled prompts;
+    TReportForm form(Spec(), Sinks());
+    form.show();
+    SetDay(form, 1);
+    FFail = true;
+    QTest::mouseClick(form.PrintButton, Qt::LeftButton);
+    ASSERT_EQ(prompts->Prompts.size(), 1u);
+    EXPECT_EQ(prompts->Prompts[0].Text, u"プリンタに印刷できません。"_s);
+    EXPECT_TRUE(FQueued.isEmpty());
+    for (QPushButton* b : form.findChildren<QPushButton*>()) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+}
