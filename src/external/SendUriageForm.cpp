@@ -5,11 +5,10 @@
 #include "app/controls/EditNumX.h"
 #include "app/forms/FormScaling.h"
 #include "platform/Clock.h"
+#include "reports/ReportGrid.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +30,21 @@ QLabel* Label(QWidget* parent, const QString& text, int x, int y)
     auto* label = new QLabel(text, parent);
     label->move(x, y);
     return label;
+}
+
+// The sending history as the list shows it: the business day and when it went, each centred
+// in half the width.
+TReportTable SendLogTable(const std::vector<TSendLogRow>& rows)
+{
+    const TReportColumns<TSendLogRow> columns{
+        TReportColumn<TSendLogRow>(u"DataDate"_s, u"営業日"_s, rkDate,
+                                   [](const TSendLogRow& r) { return QVariant(r.DataDate); })
+            .InCentre(),
+        TReportColumn<TSendLogRow>(u"SendTime"_s, u"送信日時"_s, rkText,
+                                   [](const TSendLogRow& r) { return QVariant(r.SendTime.toString(u"yyyy/MM/dd HH:mm:ss"_s)); })
+            .InCentre(),
+    };
+    return Tabulate(columns, rows);
 }
 
 } // namespace
@@ -66,14 +80,10 @@ TSendUriageForm::TSendUriageForm(TDatabase& db, TSalesTransferServices services,
     InfoLabel->setObjectName(u"InfoLabel"_s);
     InfoLabel->setGeometry(24, 180, 472, 30);
     Label(this, u"送信履歴"_s, 24, 220);
-    DBGrid1 = new QTableWidget(0, 2, this);
+    DBGrid1 = new TReportGrid(this);
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->setGeometry(24, 250, 472, 290);
-    DBGrid1->setHorizontalHeaderLabels({u"営業日"_s, u"送信日時"_s});
-    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->SetColumnUnits({.Units = 2, .Rest = 1});
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     Timer1->setInterval(3000);
@@ -95,17 +105,7 @@ void TSendUriageForm::SetDate(const QDate& d)
 
 void TSendUriageForm::ShowSendLog()
 {
-    const std::vector<TSendLogRow> rows = FTransfer.SendLog();
-    DBGrid1->setRowCount(int(rows.size()));
-    for (int r = 0; r < int(rows.size()); ++r) {
-        const QString cells[] = {rows[size_t(r)].DataDate.toString(u"yyyy/MM/dd"_s),
-                                 rows[size_t(r)].SendTime.toString(u"yyyy/MM/dd HH:mm:ss"_s)};
-        for (int c = 0; c < 2; ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            item->setTextAlignment(Qt::AlignCenter);
-            DBGrid1->setItem(r, c, item);
-        }
-    }
+    DBGrid1->SetTable(SendLogTable(FTransfer.SendLog()));
 }
 
 void TSendUriageForm::reject()

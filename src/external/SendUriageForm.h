@@ -16,7 +16,7 @@
 #include <QDate>
 
 class QLabel;
-class QTableWidget;
+class TReportGrid;
 class QTimer;
 class TEditNumX;
 
@@ -36,7 +36,7 @@ public:
     TEditNumX* DayEdit;
     QPushButton* SendButton;
     QLabel* InfoLabel;
-    QTableWidget* DBGrid1;
+    TReportGrid* DBGrid1;
 
 protected:
     void FitToScreen() override;

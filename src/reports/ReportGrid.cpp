@@ -187,8 +187,13 @@ void TReportGrid::SetTable(const TReportTable& all)
 
 void TReportGrid::changeEvent(QEvent* e)
 {
-    // A scaled screen: the texts take other widths.
+    // A scaled screen: the texts take other widths. The views' style sheet holds the font they
+    // and their headers had when it was set, so the grid hands them its own.
     if (e->type() == QEvent::FontChange) {
+        for (QTableView* view : {FRowsView, FTotalsView, FLeft.Rows, FLeft.Totals, FRight.Rows, FRight.Totals}) {
+            view->setFont(font());
+            view->horizontalHeader()->setFont(font());
+        }
         MeasureCells();
         FitColumns();
     }

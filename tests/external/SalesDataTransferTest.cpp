@@ -10,6 +10,7 @@
 #include "external/SendUriageForm.h"
 #include "platform/Clock.h"
 #include "platform/mail/MimeMessage.h"
+#include "reports/ReportGrid.h"
 #include "schema/Backup.h"
 #include "support/LineServer.h"
 #include "support/LoopbackSmtpServer.h"
@@ -22,7 +23,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QPushButton>
-#include <QTableWidget>
 #include <minizip/unzip.h>
 
 using namespace Qt::StringLiterals;
@@ -266,7 +266,10 @@ TEST_F(SalesDataTransferTest, TheScreenAsksBeforeSendingADateAgain)
     form.SendButton->click();
     EXPECT_EQ(smtp.Count(), 1);
     EXPECT_TRUE(PromptTexts().isEmpty());
-    EXPECT_EQ(form.DBGrid1->rowCount(), 1);
+    ASSERT_EQ(form.DBGrid1->RowsModel()->rowCount(), 1);
+    const QModelIndex sentDay = form.DBGrid1->RowsModel()->index(0, 0);
+    EXPECT_EQ(sentDay.data().toString(), u"2024/05/01"_s);
+    EXPECT_EQ(sentDay.data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignCenter);
     ASSERT_FALSE(during.isNull());
     QDir().mkpath(u"gallery"_s);
     EXPECT_TRUE(during.save(QDir(u"gallery"_s).filePath(u"SendUriageForm-transfer.png"_s)));

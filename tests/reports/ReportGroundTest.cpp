@@ -1,6 +1,7 @@
 // The typed-rows pipeline: a calculator's rows through one column description into the grid's
 // read-only models, the A4 pages and the CSV file.
 
+#include "app/forms/FormScaling.h"
 #include "reports/ReportGrid.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportTable.h"
@@ -317,6 +318,33 @@ TEST_F(ReportGridTest, TotalsBeneathFollowTheRowsSideways)
     grid.resize(900, 300);
     QApplication::processEvents();
     grid.grab().save(u"gallery/ReportGrid.png"_s);
+}
+
+// A screen scaled after its grid was made: every view of the grid and its captions take the
+// scaled font, and the columns are measured again in it.
+TEST_F(ReportGridTest, AScaledScreenScalesTheGridsTexts)
+{
+    QWidget form;
+    QFont big = form.font();
+    big.setPointSize(14);
+    form.setFont(big);
+    form.resize(1000, 400);
+    auto* grid = new TReportGrid(&form);
+    grid->setGeometry(0, 0, 1000, 400);
+    grid->SetFixedColumns(1, 1);
+    grid->SetTable(Casts());
+    form.show();
+    QApplication::processEvents();
+    ScaleForm(form, 0.5);
+    QApplication::processEvents();
+    ASSERT_EQ(form.font().pointSizeF(), 7.0);
+    for (QTableView* view : {grid->RowsView(), grid->TotalsView(), grid->FixedRowsView(), grid->FixedTotalsView(),
+                             grid->RightRowsView(), grid->RightTotalsView()}) {
+        EXPECT_EQ(view->font().pointSizeF(), 7.0) << view->objectName().toStdString();
+        EXPECT_EQ(view->horizontalHeader()->font().pointSizeF(), 7.0) << view->objectName().toStdString();
+    }
+    const QFontMetrics captions = grid->RowsView()->horizontalHeader()->fontMetrics();
+    EXPECT_EQ(grid->RowsView()->columnWidth(3), captions.horizontalAdvance(u"指名"_s) + TReportGrid::CellMargin);
 }
 
 // Widths in units of the rows' width: each column its shares of it, the rest column what is
