@@ -58,6 +58,7 @@ TReportSinks ReportSinks(TDataModules& modules)
         TDeviceHost* host = modules.Find<TDeviceHost>();
         const QString paperCut = host ? host->PaperCutStr(0) : QString();
         sinks.ReceiptChars = receipts->CharCount();
+        sinks.ReceiptsPrint = receipts->Queues();
         sinks.QueueReceipt = [receipts, paperCut](const QString& text) { receipts->PrintReceipt(text + paperCut, true); };
     }
     return sinks;

@@ -53,6 +53,9 @@ struct TReportSinks {
     // printer nowhere.
     int ReceiptChars = 42;
     std::function<void(const QString& text)> QueueReceipt = [](const QString&) {};
+    // Whether what QueueReceipt queues reaches a printer (a back-office terminal queues none);
+    // a report that prints only receipts offers no print where it does not.
+    bool ReceiptsPrint = false;
     // What becomes of a made A4 report sent straight to the printer.
     std::function<void(TBandReport& report)> PrintPage = PrintBandReport;
     // The printer a report draws on itself (a chart).

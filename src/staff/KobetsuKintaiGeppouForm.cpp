@@ -1,16 +1,14 @@
 #include "staff/KobetsuKintaiGeppouForm.h"
 
-#include "app/CommonProcedures.h"
-#include "app/PromptService.h"
-#include "devices/ReceiptModule.h"
-#include "platform/CsvWriter.h"
 #include "platform/DateText.h"
 #include "platform/JapaneseText.h"
 #include "reports/ReportGrid.h"
 #include "staff/CastSalaryCsv.h"
+#include "staff/PayReport.h"
 
 #include <QComboBox>
-#include <QPushButton>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -22,18 +20,6 @@ QString TotalText(const SalaryA::TSalaryDataList& days)
 }
 
 } // namespace
-
-TKobetsuKintaiGeppouForm::TKobetsuKintaiGeppouForm(TDatabase& db, TSystemPresetDataModule& settings,
-                                                   TSalaryReceiptOutput output, TReportSinks sinks, QWidget* parent)
-    : TCastPayForm(u"KobetsuKintaiGeppouForm"_s, u"個別出退勤月報"_s, db, settings, std::move(sinks), parent,
-                   {.People = TAttendanceGroup::Casts, .Selector = true, .OmitDailyBox = false})
-    , FOutput(std::move(output))
-{
-    PrintButton = AddButton(u"印刷"_s, "PrintButton", 944);
-    PrintButton->setEnabled(false);
-    Grid->setGeometry(8, 84, 900, 676);
-    connect(PrintButton, &QPushButton::clicked, this, &TKobetsuKintaiGeppouForm::Print);
-}
 
 TReportTable TKobetsuKintaiGeppouForm::Table(const SalaryA::TSalaryDataList& days)
 {
@@ -79,37 +65,34 @@ QString TKobetsuKintaiGeppouForm::ReceiptText(const SalaryA::TSalaryDataList& da
     return t + paperCut;
 }
 
-void TKobetsuKintaiGeppouForm::Tally(const TPerson& person, const QDate& from, const QDate& to)
+TReportSpec TKobetsuKintaiGeppouForm::Spec(TDatabase& db, TSystemPresetDataModule& settings)
 {
-    FDays = CalcCastSalary(FDb, person.Code, from, to, OmitDaily()).Days;
-    Grid->SetTable(Table(FDays));
-    PrintButton->setEnabled(FDays.Count() > 0 && FOutput.Prints());
-}
-
-QString TKobetsuKintaiGeppouForm::CsvName(const TPerson& person) const
-{
-    return u"個別出退勤月報("_s + person.Name + u").csv"_s;
-}
-
-void TKobetsuKintaiGeppouForm::WriteCsv(TCsvWriter& csv) const { ::WriteCsv(csv, Table(FDays)); }
-
-void TKobetsuKintaiGeppouForm::Print()
-{
-    PrintButton->setEnabled(false);
-    CSVButton->setEnabled(false);
-    CloseButton()->setEnabled(false);
-    try {
-        if (FOutput.Prints() && FDays.Count() > 0) {
-            TWaitCursor wait;
-            FOutput.Receipts->PrintReceipt(ReceiptText(FDays, CompanionComboBox->currentText(), DateFrom(), DateTo(),
-                                                       FOutput.Receipts->Text(), FOutput.PaperCut),
-                                           true);
-        }
-    } catch (const std::exception& e) {
-        Prompt().Error(QString::fromUtf8(e.what()));
-    }
-    PrintButton->setEnabled(true);
-    CSVButton->setEnabled(true);
-    CloseButton()->setEnabled(true);
-    CompanionComboBox->setFocus();
+    // The month listed, which "印刷" queues, and whether the terminal's receipts print.
+    auto days = std::make_shared<SalaryA::TSalaryDataList>();
+    auto prints = std::make_shared<bool>(false);
+    TReportSpec spec = PayReport(u"KobetsuKintaiGeppouForm"_s, u"個別出退勤月報"_s);
+    PickPerson(spec, db, TAttendanceGroup::Casts);
+    spec.Frame.Actions = spec.Frame.Print;
+    spec.Calc = [&db, days, omitDaily = OmitDailyBox(settings).Read()](const TReportDates& d) -> std::optional<TReportTable> {
+        if (!PayRangeValid(d)) return std::nullopt;
+        *days = CalcCastSalary(db, d.Person.Code, d.From, d.To, omitDaily).Days;
+        return Table(*days);
+    };
+    spec.SetUp = [up = std::move(spec.SetUp), prints](TReportForm& form) {
+        up(form);
+        form.DBGrid1->setGeometry(8, PayReportFrame.GridTop, 900, 676);
+        *prints = form.Sinks.ReceiptsPrint;
+    };
+    spec.CsvFileName = [](const TReportDates& d) { return u"個別出退勤月報("_s + d.Person.Name + u").csv"_s; };
+    spec.Actions = {{.Caption = u"印刷"_s,
+                     .Name = "PrintButton",
+                     .Do = [days, prints](TReportForm& form, const QDate&) {
+                         if (*prints && days->Count() > 0)
+                             form.Sinks.QueueReceipt(ReceiptText(*days, form.PersonBox->currentText(), form.FromFields().Date(),
+                                                                 form.ToFields().Date(), form.Sinks.ReceiptText(), QString()));
+                         form.PersonBox->setFocus();
+                     },
+                     .Enabled = [days, prints] { return *prints && days->Count() > 0; },
+                     .FocusDay = false}};
+    return spec;
 }

@@ -254,8 +254,7 @@ void RegisterSalaryReports(TMainScreenServices& screens, TReportScreens& reports
         form.Execute();
     };
     reports[rsKobetsuKintaiGeppou] = [&modules](QWidget* owner) {
-        TKobetsuKintaiGeppouForm form(modules.Database(), modules.Settings(), SalaryReceiptOutput(modules), ReportSinks(modules),
-                                      owner);
+        TReportForm form(TKobetsuKintaiGeppouForm::Spec(modules.Database(), modules.Settings()), ReportSinks(modules), owner);
         form.Execute();
     };
     reports[rsHibaraiList] = [&modules](QWidget* owner) {

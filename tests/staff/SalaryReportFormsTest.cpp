@@ -192,7 +192,8 @@ TEST_F(SalaryReportFormsTest, ProvisionalRatioPrintsOnTheReceiptPrinter)
 TEST_F(SalaryReportFormsTest, MonthlyAttendancePrintsOnTheReceiptPrinter)
 {
     TPinnedClock clock(At(0, 21));
-    TKobetsuKintaiGeppouForm form(Db(), Modules().Settings(), Output(), TReportSinks{});
+    TReportForm form(TKobetsuKintaiGeppouForm::Spec(Db(), Modules().Settings()), ReportSinks(Modules()));
+    ASSERT_TRUE(form.Sinks.ReceiptsPrint) << "this terminal queues receipts";
     QString proposed;
     const TReportTable table = Run(form, u"KobetsuKintaiGeppouForm"_s, proposed, [](QWidget* w) { Click(w, "PrintButton"); });
     ASSERT_EQ(table.Rows.size(), 31u);
@@ -408,7 +409,11 @@ TEST_F(SalaryReportFormsTest, NoPrintWhereTheTerminalQueuesNoReceipts)
     QTest::mouseClick(orderBack.CalcButton, Qt::LeftButton);
     EXPECT_EQ(orderBack.Period().DayCount, 1);
     EXPECT_FALSE(orderBack.PrintButton->isEnabled());
-    TKobetsuKintaiGeppouForm monthly(Db(), Modules().Settings(), output, TReportSinks{});
+    TReportSinks backOfficeSinks;
+    backOfficeSinks.ReceiptChars = backOffice.CharCount();
+    backOfficeSinks.ReceiptsPrint = backOffice.Queues();
+    backOfficeSinks.QueueReceipt = [&backOffice](const QString& text) { backOffice.PrintReceipt(text, true); };
+    TReportForm monthly(TKobetsuKintaiGeppouForm::Spec(Db(), Modules().Settings()), std::move(backOfficeSinks));
     monthly.show();
     QTest::mouseClick(Child<QPushButton>(&monthly, u"CalcButton"_s), Qt::LeftButton);
     EXPECT_FALSE(Child<QPushButton>(&monthly, u"PrintButton"_s)->isEnabled());
