@@ -57,7 +57,8 @@ QVariant TReportRowsModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
     if (role == Qt::DisplayRole) return FTable.Columns[size_t(section)].Caption;
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(size_t(section) < FCaptionFits.size() && !FCaptionFits[size_t(section)]
+        return QVariant::fromValue(FTable.Columns[size_t(section)].CaptionRight ? Qt::AlignRight | Qt::AlignVCenter
+                                   : size_t(section) < FCaptionFits.size() && !FCaptionFits[size_t(section)]
                                        ? Qt::AlignLeft | Qt::AlignVCenter
                                        : Qt::AlignCenter);
     return {};

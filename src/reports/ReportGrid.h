@@ -3,7 +3,7 @@
 // grid of their own that keeps the columns' widths and scrolls sideways with the rows; columns
 // may stay in place at the left and the right. Money
 // and numbers right-aligned, the selected row white on blue, captions centred when they fit
-// the column and left-aligned otherwise. The models are read-only; a report screen sets a new
+// the column and left-aligned otherwise (at the right where a column asks). The models are read-only; a report screen sets a new
 // table after each calculation.
 //
 //     TReportGrid* grid = new TReportGrid(this);

@@ -61,6 +61,7 @@ struct TReportColumnInfo {
     TReportUse Use = ruEverywhere;
     bool CentreText = false;    // the grid centres the cells whatever their kind (dates, clock times)
     bool BoldFigures = false;   // the grid draws a figure other than zero in bold
+    bool CaptionRight = false;  // the grid's caption stands at the right, over the figures
     int FileDecimals = -1;      // the file writes a number with exactly so many decimals; -1: as its kind
     QString FileUnit;           // … followed by this unit ("12.5%")
 };
@@ -165,6 +166,12 @@ struct TReportColumn : TReportColumnInfo {
     {
         TReportColumn c = *this;
         c.CentreText = true;
+        return c;
+    }
+    TReportColumn CaptionAtRight() const
+    {
+        TReportColumn c = *this;
+        c.CaptionRight = true;
         return c;
     }
 

@@ -5,6 +5,7 @@
 #include "app/forms/FormScaling.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
+#include "reports/ReportGrid.h"
 
 #include <QDateEdit>
 #include <QHeaderView>
@@ -17,6 +18,17 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int UriageCheckWidth = 900, UriageCheckHeight = 560;
+
+// Today's orders by sales category: the amount in whole yen without the yen sign, in a column
+// 110 of the 290 pixels the design shows the rows in; the category takes the rest.
+const TReportColumns<TUriageCheck::TCategoryTotal> CategoryColumns{
+    {u"Name"_s, u"売上分類"_s, rkText, [](const TUriageCheck::TCategoryTotal& r) { return QVariant(r.Name); }},
+    TReportColumn<TUriageCheck::TCategoryTotal>(
+        u"Price"_s, u"合計金額"_s, rkCount,
+        [](const TUriageCheck::TCategoryTotal& r) { return QVariant(qint64(r.Price.Round())); }, 110)
+        .CaptionAtRight(),
+};
+constexpr TColumnUnits CategoryUnits{290, 0};
 
 QTableWidgetItem* Cell(const QString& text, Qt::Alignment align, bool heading)
 {
@@ -68,23 +80,15 @@ TUriageCheckForm::TUriageCheckForm(TDatabase& db, QTime updateTime, QWidget* par
 
     Label2 = new QLabel(u"本日のオーダー合計（滞在中を含む）"_s, this);
     Label2->setGeometry(592, 16, 292, 32);
-    DBGrid1 = Grid(this, u"DBGrid1"_s, {592, 56, 292, UriageCheckHeight - 128});
-    DBGrid1->setColumnCount(2);
-    DBGrid1->setHorizontalHeaderLabels({u"売上分類"_s, u"合計金額"_s});
-    DBGrid1->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    DBGrid1->setColumnWidth(1, 110);
+    DBGrid1 = new TReportGrid(this);
+    DBGrid1->setObjectName(u"DBGrid1"_s);
+    DBGrid1->setGeometry(592, 56, 292, UriageCheckHeight - 128);
+    DBGrid1->SetColumnUnits(CategoryUnits);
     CloseButton()->setGeometry(UriageCheckWidth - 126, UriageCheckHeight - 56, 110, 40);
 
     // The category list is today's, whatever day is picked afterwards.
     try {
-        const auto totals = TUriageCheck::CategoryTotals(FDb, Period(FToday));
-        DBGrid1->setRowCount(int(totals.size()));
-        for (int r = 0; r < int(totals.size()); ++r) {
-            DBGrid1->setItem(r, 0, Cell(totals[size_t(r)].Name, Qt::AlignLeft | Qt::AlignVCenter, false));
-            DBGrid1->setItem(r, 1, Cell(AnsiFormat(u"%.0n "_s, {totals[size_t(r)].Price}),
-                                        Qt::AlignRight | Qt::AlignVCenter, false));
-        }
+        DBGrid1->SetTable(Tabulate(CategoryColumns, TUriageCheck::CategoryTotals(FDb, Period(FToday))));
     } catch (const std::exception& e) {
         Prompt().Error(QString::fromUtf8(e.what()));
     }

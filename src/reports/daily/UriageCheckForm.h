@@ -13,6 +13,7 @@
 class QDateEdit;
 class QLabel;
 class QTableWidget;
+class TReportGrid;
 
 class TUriageCheckForm : public TBaseForm {
     Q_OBJECT
@@ -29,7 +30,7 @@ public:
     QLabel* Label1;
     QTableWidget* StringGrid1;   // the figures: a heading row and column, 3 × 4 values
     QLabel* Label2;
-    QTableWidget* DBGrid1;       // today's orders by sales category
+    TReportGrid* DBGrid1;        // today's orders by sales category
 
     // Computes the figures of the picked day and shows them.
     void Calc();

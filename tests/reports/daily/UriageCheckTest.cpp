@@ -3,6 +3,7 @@
 // counts as "レストラン"), today adding the tables still staying after their bills were brought
 // up to date; the orders by sales category stay today's when another day is picked.
 
+#include "reports/ReportGrid.h"
 #include "reports/daily/UriageCheck.h"
 #include "reports/daily/UriageCheckForm.h"
 
@@ -104,7 +105,14 @@ TEST_F(UriageCheckTest, TheScreenShowsTodayWithTheStayingTablesAndAnotherDayWith
             }
             form->DateTimePicker1->setDate(Friday.addDays(-1));
             earlierTotal = form->StringGrid1->item(3, 4)->text();
-            categories = form->DBGrid1->rowCount();
+            const TReportRowsModel* rows = form->DBGrid1->RowsModel();
+            categories = rows->rowCount();
+            // The amounts in whole yen under a caption at the right, as the figures stand.
+            EXPECT_EQ(rows->data(rows->index(0, 1)).toString(), u"2,400"_s);
+            EXPECT_EQ(rows->data(rows->index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                      Qt::AlignRight | Qt::AlignVCenter);
+            EXPECT_EQ(rows->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                      Qt::AlignRight | Qt::AlignVCenter);
             form->reject();
         }});
     EXPECT_EQ(recalcs, 1);
