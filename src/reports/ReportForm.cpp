@@ -297,12 +297,11 @@ void TReportForm::WriteCsvFile()
     // The file's name comes from the dates before anything is computed.
     const std::optional<TReportDates> dates = DBGrid1 ? FListed : Dates();
     if (!dates || (DBGrid1 && FTable.Rows.empty())) return;
-    const QString path = Sinks.AskCsvPath(this, FSpec.CsvFileName(*dates));
-    if (path.isEmpty()) return;
-    const auto subject = Subject();
-    if (!subject) return;
-    TCsvWriter csv;
-    if (FSpec.Csv) FSpec.Csv(csv, subject->second);
-    else WriteCsv(csv, subject->second);
-    csv.Save(path);
+    SaveReportCsv(this, Sinks, FSpec.CsvFileName(*dates), [this](TCsvWriter& csv) {
+        const auto subject = Subject();
+        if (!subject) return false;
+        if (FSpec.Csv) FSpec.Csv(csv, subject->second);
+        else WriteCsv(csv, subject->second);
+        return true;
+    });
 }
