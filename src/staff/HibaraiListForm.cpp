@@ -3,7 +3,6 @@
 #include "app/CommonProcedures.h"
 #include "app/PromptService.h"
 #include "app/controls/EditNumX.h"
-#include "devices/ReceiptModule.h"
 #include "platform/CsvWriter.h"
 #include "platform/db/Database.h"
 
@@ -29,8 +28,8 @@ QPushButton* Button(QWidget* parent, const QString& text, const char* name, int 
 
 } // namespace
 
-THibaraiListForm::THibaraiListForm(TDatabase& db, TSalaryReceiptOutput output, TReportSinks sinks, QWidget* parent)
-    : TGeppouBaseForm(u"HibaraiListForm"_s, parent), Sinks(std::move(sinks)), FDb(db), FOutput(std::move(output))
+THibaraiListForm::THibaraiListForm(TDatabase& db, TReportSinks sinks, QWidget* parent)
+    : TGeppouBaseForm(u"HibaraiListForm"_s, parent), Sinks(std::move(sinks)), FDb(db)
 {
     setWindowTitle(u"日払いリスト印刷"_s);
     resize(820, 720);
@@ -45,8 +44,8 @@ THibaraiListForm::THibaraiListForm(TDatabase& db, TSalaryReceiptOutput output, T
     PrintButton = Button(this, u"印刷"_s, "PrintButton", 456);
     CSVButton = Button(this, u"CSV"_s, "CSVButton", 572);
     CloseButton()->setGeometry(702, 8, 110, 64);
-    // A terminal that queues no receipts has nothing to print on.
-    PrintButton->setEnabled(FOutput.Prints());
+    // A terminal whose receipts do not print has nothing to print on.
+    PrintButton->setEnabled(Sinks.ReceiptsPrint);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(u"Memo1"_s);
     Memo1->setReadOnly(true);
@@ -110,8 +109,8 @@ void THibaraiListForm::PrintButtonClick()
 {
     Run([this] {
         const std::optional<THibaraiList> list = Read();
-        if (!list || !FOutput.Prints()) return;
-        FOutput.Receipts->PrintReceipt(HibaraiReceiptText(*list, FOutput.Receipts->Text(), FOutput.PaperCut), true);
+        if (!list || !Sinks.ReceiptsPrint) return;
+        Sinks.QueueReceipt(HibaraiReceiptText(*list, Sinks.ReceiptText(), QString()));
         FromFields().Day->setFocus();
     });
 }

@@ -1,11 +1,10 @@
 #pragma once
 // "日払いリスト印刷": the advances of a range per cast or staff member. "表示" shows them as
-// fixed-width text, "印刷" queues them on this terminal's receipt printer (journaled; disabled
-// where this terminal queues no receipts), "CSV" writes "日払いリスト(yyyymmdd-yyyymmdd).csv" (the path asked through the sinks).
+// fixed-width text, "印刷" queues them through the sinks' receipt printer (journaled; disabled
+// where this terminal's receipts do not print), "CSV" writes "日払いリスト(yyyymmdd-yyyymmdd).csv" (the path asked through the sinks).
 // Printing and the CSV read the database again for the dates of the fields.
 
 #include "app/forms/GeppouBaseForm.h"
-#include "staff/CastPayForm.h"
 #include "staff/HibaraiList.h"
 #include "reports/ReportOutput.h"
 
@@ -14,11 +13,12 @@
 
 class QPlainTextEdit;
 class QRadioButton;
+class TDatabase;
 
 class THibaraiListForm : public TGeppouBaseForm {
     Q_OBJECT
 public:
-    THibaraiListForm(TDatabase& db, TSalaryReceiptOutput output, TReportSinks sinks, QWidget* parent = nullptr);
+    THibaraiListForm(TDatabase& db, TReportSinks sinks, QWidget* parent = nullptr);
     int Execute() { return exec(); }
 
     QRadioButton* RadioButton1;
@@ -42,6 +42,5 @@ private:
     void CSVButtonClick();
 
     TDatabase& FDb;
-    TSalaryReceiptOutput FOutput;
     int FMaxHeight = 0;
 };
