@@ -246,7 +246,7 @@ void RegisterSalaryReports(TMainScreenServices& screens, TReportScreens& reports
         form.Execute();
     };
     reports[rsHibaraiList] = [&modules](QWidget* owner) {
-        THibaraiListForm form(modules.Database(), ReportSinks(modules), owner);
+        TReportForm form(THibaraiListForm::Spec(modules.Database()), ReportSinks(modules), owner);
         form.Execute();
     };
     reports[rsCompanionKintaiNippou] = [&modules](QWidget* owner) {

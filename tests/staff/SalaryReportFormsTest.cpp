@@ -359,21 +359,24 @@ TEST_F(SalaryReportFormsTest, CastAttendanceDailyReport)
 TEST_F(SalaryReportFormsTest, WageAdvanceList)
 {
     TPinnedClock clock(At(0, 21));
-    THibaraiListForm form(Db(), Output());
+    TReportForm form(THibaraiListForm::Spec(Db()), Output());
     QString proposed;
     form.Sinks.AskCsvPath = [&](QWidget*, const QString& name) {
         proposed = name;
         return TempFolder() + u"/report.csv"_s;
     };
     form.show();
-    QTest::mouseClick(form.DisplayButton, Qt::LeftButton);
-    EXPECT_TRUE(form.Memo1->toPlainText().contains(u"￥５，０００"_s));
-    EXPECT_TRUE(form.Memo1->toPlainText().contains(u"退店"_s)) << "the left cast's advance is listed";
+    const int closed = form.height();
+    QTest::mouseClick(Child<QPushButton>(&form, u"DisplayButton"_s), Qt::LeftButton);
+    EXPECT_TRUE(form.Memo->isVisible());
+    EXPECT_GT(form.height(), closed) << "the list opens the memo";
+    EXPECT_TRUE(form.Memo->toPlainText().contains(u"￥５，０００"_s));
+    EXPECT_TRUE(form.Memo->toPlainText().contains(u"退店"_s)) << "the left cast's advance is listed";
     Save(&form, u"HibaraiListForm"_s);
     QTest::mouseClick(form.CSVButton, Qt::LeftButton);
     EXPECT_EQ(proposed, u"日払いリスト(20260301-20260331).csv"_s);
     EXPECT_EQ(CsvFile().count("\r\n"), 4) << "header, two casts, total";
-    form.RadioButton2->setChecked(true);
+    Child<QRadioButton>(&form, u"RadioButton2"_s)->setChecked(true);
     QTest::mouseClick(form.PrintButton, Qt::LeftButton);
     const QStringList spooled = SpooledReceipts(TempFolder(), Modules().Receipts(), u"男子スタッフ名"_s);
     ASSERT_FALSE(spooled.filter(u"男子スタッフ名"_s).isEmpty());
@@ -463,9 +466,9 @@ TEST_F(SalaryReportFormsTest, NoPrintWhereTheTerminalQueuesNoReceipts)
     QTest::mouseClick(nippou.DisplayButton, Qt::LeftButton);
     EXPECT_EQ(nippou.StringGrid1->Table().Rows.size(), 2u);
     EXPECT_FALSE(nippou.PrintButton->isEnabled());
-    THibaraiListForm advances(Db(), output);
+    TReportForm advances(THibaraiListForm::Spec(Db()), output);
     advances.show();
-    QTest::mouseClick(advances.DisplayButton, Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(&advances, u"DisplayButton"_s), Qt::LeftButton);
     EXPECT_FALSE(advances.PrintButton->isEnabled());
     TOrderBackGeppouForm orderBack(Db(), Modules().Settings(), LocalSettingsFile(), {}, output);
     orderBack.show();
