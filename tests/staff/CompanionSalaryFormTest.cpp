@@ -30,6 +30,9 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -139,6 +142,7 @@ TEST_F(CompanionSalaryFormTest, PrintPreviewsThePage)
                        preview->close();
                    });
                    poll.start(10);
+                   form.FromFields().Month->Setnum(4);   // the page is of the month listed
                    Click(w, "PrintButton");
                    form.reject();
                }});
@@ -214,44 +218,55 @@ TEST_F(CompanionSalaryFormTest, TheIndividualTallyAndABreak)
     EXPECT_EQ(file.readAll().count("\r\n"), 32) << "captions and 31 days";
 }
 
-// The cast picked: a change of cast lists her month at once and the file is named after her;
-// the box of the shared setting is stored back when the screen closes and ticked when it opens
-// again.
+// The cast picked, on the tallies of model A and model C: a change of cast lists her month at
+// once and the file is named after her; the box of the shared setting is stored back when the
+// screen closes and ticked when it opens again.
 TEST_F(CompanionSalaryFormTest, ThePickedCastAndTheStoredSetting)
 {
     TPinnedClock clock(At(0, 21));
-    const auto open = [&] {
-        return std::make_unique<TReportForm>(TCompanionSalaryFormA::Spec(Db(), Modules().Settings(), Modules().Reigai()),
-                                             TReportSinks{});
+    struct TCase {
+        const char* Name;
+        std::function<TReportSpec()> Spec;
+        QString File;   // of 桃子
     };
-    QStringList offered;
-    QString proposed;
-    int atOpening = -1, onChange = -1;
-    {
-        const auto form = open();
-        form->Sinks.AskCsvPath = [&](QWidget*, const QString& name) {
-            proposed = name;
-            return QString();
-        };
-        DriveModal([&] { return form->Execute(); },
-                   {[&](QWidget* w) {
-                       auto* box = Child<QComboBox>(w, u"CompanionComboBox"_s);
-                       for (int i = 0; i < box->count(); ++i) offered << box->itemText(i);
-                       auto* grid = Child<TReportGrid>(w, u"Grid"_s);
-                       atOpening = grid->RowsModel()->rowCount();
-                       box->setCurrentIndex(1);
-                       onChange = grid->RowsModel()->rowCount();
-                       Click(w, "CSVButton");
-                       Child<QCheckBox>(w, u"CheckBox1"_s)->setChecked(true);
-                       Click(w, "CloseButton");
-                   }});
+    const TCase cases[] = {
+        {"model A", [&] { return TCompanionSalaryFormA::Spec(Db(), Modules().Settings(), Modules().Reigai()); },
+         CastSalaryCsvName(u"桃子"_s)},
+        {"model C", [&] { return TCompanionSalaryFormC::Spec(Db(), Modules().Settings()); }, PeriodSalaryCsvName(u"桃子"_s)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Modules().Settings().SetSharePreset(spWorkTimeFractionOmitDaily, false);
+        const auto open = [&] { return std::make_unique<TReportForm>(c.Spec(), TReportSinks{}); };
+        QStringList offered;
+        QString proposed;
+        int atOpening = -1, onChange = -1;
+        {
+            const auto form = open();
+            form->Sinks.AskCsvPath = [&](QWidget*, const QString& name) {
+                proposed = name;
+                return QString();
+            };
+            DriveModal([&] { return form->Execute(); },
+                       {[&](QWidget* w) {
+                           auto* box = Child<QComboBox>(w, u"CompanionComboBox"_s);
+                           for (int i = 0; i < box->count(); ++i) offered << box->itemText(i);
+                           auto* grid = Child<TReportGrid>(w, u"Grid"_s);
+                           atOpening = grid->RowsModel()->rowCount();
+                           box->setCurrentIndex(1);
+                           onChange = grid->RowsModel()->rowCount();
+                           Click(w, "CSVButton");
+                           Child<QCheckBox>(w, u"CheckBox1"_s)->setChecked(true);
+                           Click(w, "CloseButton");
+                       }});
+        }
+        EXPECT_EQ(offered, (QStringList{u"花子"_s, u"桃子"_s})) << "the casts of the register by code";
+        EXPECT_EQ(atOpening, 0) << "nothing listed before 集計 or a change of cast";
+        EXPECT_EQ(onChange, 31);
+        EXPECT_EQ(proposed, c.File);
+        EXPECT_TRUE(Modules().Settings().GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false)) << "stored on closing";
+        EXPECT_TRUE(Child<QCheckBox>(open().get(), u"CheckBox1"_s)->isChecked()) << "read on opening";
     }
-    EXPECT_EQ(offered, (QStringList{u"花子"_s, u"桃子"_s})) << "the casts of the register by code";
-    EXPECT_EQ(atOpening, 0) << "nothing listed before 集計 or a change of cast";
-    EXPECT_EQ(onChange, 31);
-    EXPECT_EQ(proposed, CastSalaryCsvName(u"桃子"_s));
-    EXPECT_TRUE(Modules().Settings().GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false)) << "stored on closing";
-    EXPECT_TRUE(Child<QCheckBox>(open().get(), u"CheckBox1"_s)->isChecked()) << "read on opening";
 }
 
 // 出退勤時間調整: a minus adjustment of 1:30 is stored with its record; a day without attendance
