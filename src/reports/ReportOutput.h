@@ -5,7 +5,7 @@
 // file's path is asked there, the page shown there, and the store line of its pages read there;
 // the program keeps the defaults (the save dialog, the preview), a test replaces a sink. A
 // receipt-printer report makes its text at the printer's line width (ReceiptText) and queues
-// it through QueueReceipt.
+// it through QueueReceipt (QueueReceiptUnjournaled where the journal keeps no copy).
 
 #include "devices/ReceiptText.h"
 #include "reportengine/PrinterDevice.h"
@@ -53,6 +53,8 @@ struct TReportSinks {
     // printer nowhere.
     int ReceiptChars = 42;
     std::function<void(const QString& text)> QueueReceipt = [](const QString&) {};
+    // As QueueReceipt, without the journal copy (a printout the journal does not keep).
+    std::function<void(const QString& text)> QueueReceiptUnjournaled = [](const QString&) {};
     // Whether what QueueReceipt queues reaches a printer (a back-office terminal queues none);
     // a report that prints only receipts offers no print where it does not.
     bool ReceiptsPrint = false;

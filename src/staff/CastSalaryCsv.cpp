@@ -1,6 +1,6 @@
 #include "staff/CastSalaryCsv.h"
 
-#include "staff/CastPayForm.h"
+#include "staff/PayReport.h"
 
 #include <cstdlib>
 

@@ -5,7 +5,7 @@
 // screen's list and the receipt printout of 48 or 42 columns (widths in Shift-JIS bytes).
 //
 //     const TKintaiNippou day = ReadKintaiNippou(db, date, ReadKintaiNippouSundries(db), GetBusinessDate(TClock::Now()));
-//     receipts.PrintReceipt(KintaiNippouReceiptText(day, receipts.Text(), host.PaperCutStr(0)), true);
+//     sinks.QueueReceipt(KintaiNippouReceiptText(day, sinks.ReceiptText(), QString()));
 
 #include "platform/Currency.h"
 #include "reports/ReportTable.h"

@@ -3,7 +3,6 @@
 #include "app/CommonProcedures.h"
 #include "app/PromptService.h"
 #include "app/controls/EditNumX.h"
-#include "devices/ReceiptModule.h"
 #include "platform/Clock.h"
 #include "platform/db/Database.h"
 #include "reports/ReportGrid.h"
@@ -13,8 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
-TCompanionKintaiNippouForm::TCompanionKintaiNippouForm(TDatabase& db, TSalaryReceiptOutput output, QWidget* parent)
-    : TNippouBaseForm(u"CompanionKintaiNippouForm"_s, parent), FDb(db), FOutput(std::move(output)),
+TCompanionKintaiNippouForm::TCompanionKintaiNippouForm(TDatabase& db, TReportSinks sinks, QWidget* parent)
+    : TNippouBaseForm(u"CompanionKintaiNippouForm"_s, parent), Sinks(std::move(sinks)), FDb(db),
       FSundries(ReadKintaiNippouSundries(db))
 {
     setWindowTitle(u"キャスト出退勤日報"_s);
@@ -28,7 +27,7 @@ TCompanionKintaiNippouForm::TCompanionKintaiNippouForm(TDatabase& db, TSalaryRec
     };
     DisplayButton = button(u"表示"_s, "DisplayButton", 340);
     PrintButton = button(u"印刷"_s, "PrintButton", 468);
-    PrintButton->setEnabled(FOutput.Prints());
+    PrintButton->setEnabled(Sinks.ReceiptsPrint);
     CloseButton()->setGeometry(1238, 8, 120, 64);
     StringGrid1 = new TReportGrid(this);
     StringGrid1->setObjectName(u"StringGrid1"_s);
@@ -51,9 +50,9 @@ TKintaiNippou TCompanionKintaiNippouForm::Read(const QDate& day)
 
 void TCompanionKintaiNippouForm::DoPrint(const QDate& day)
 {
-    if (!FOutput.Prints()) return;
+    if (!Sinks.ReceiptsPrint) return;
     TWaitCursor wait;
-    FOutput.Receipts->PrintReceipt(KintaiNippouReceiptText(Read(day), FOutput.Receipts->Text(), FOutput.PaperCut), true);
+    Sinks.QueueReceipt(KintaiNippouReceiptText(Read(day), Sinks.ReceiptText(), QString()));
 }
 
 void TCompanionKintaiNippouForm::Run(const std::function<void()>& action)

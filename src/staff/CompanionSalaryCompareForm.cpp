@@ -1,61 +1,47 @@
 #include "staff/CompanionSalaryCompareForm.h"
 
-#include "app/CommonProcedures.h"
-#include "app/PromptService.h"
-#include "devices/ReceiptModule.h"
 #include "model/JoshiRank.h"
 #include "reports/ReportGrid.h"
+#include "staff/PayReport.h"
 
 #include <QLabel>
-#include <QPushButton>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
-TCompanionSalaryCompareForm::TCompanionSalaryCompareForm(TDatabase& db, TSystemPresetDataModule& settings, TSales sales,
-                                                         TSalaryReceiptOutput output, TReportSinks sinks, QWidget* parent)
-    : TCastPayForm(u"CompanionSalaryCompareForm"_s, u"暫定給比率"_s, db, settings, std::move(sinks), parent,
-                   {.People = TAttendanceGroup::Casts, .Selector = false, .OmitDailyBox = true})
-    , FSales(std::move(sales))
-    , FOutput(std::move(output))
+TReportSpec TCompanionSalaryCompareForm::Spec(TDatabase& db, TSystemPresetDataModule& settings, TSales sales)
 {
-    PrintButton = AddButton(u"印刷"_s, "PrintButton", 944);
-    PrintButton->setEnabled(false);
-    auto* note = new QLabel(u"売上合計はA指名テーブルのみの売上で集計されています。"_s, this);
-    note->setGeometry(8, 716, 900, 40);
-    Grid->setGeometry(8, 84, 900, 628);
-    connect(PrintButton, &QPushButton::clicked, this, &TCompanionSalaryCompareForm::Print);
-}
-
-void TCompanionSalaryCompareForm::Tally(const TPerson&, const QDate& from, const QDate& to)
-{
-    TJoshiRankList rank;
-    if (FSales) FSales(from, to, rank);
-    FCompare = CalcSalaryCompare(FDb, from, to, OmitDaily(), rank);
-    Grid->SetTable(SalaryCompareTable(FCompare));
-    PrintButton->setEnabled(!FCompare.Rows.empty() && FOutput.Prints());
-    CSVButton->setEnabled(!FCompare.Rows.empty());
-}
-
-QString TCompanionSalaryCompareForm::CsvName(const TPerson&) const { return SalaryCompareCsvName; }
-
-void TCompanionSalaryCompareForm::WriteCsv(TCsvWriter& csv) const { ::WriteCsv(csv, SalaryCompareTable(FCompare)); }
-
-void TCompanionSalaryCompareForm::Print()
-{
-    PrintButton->setEnabled(false);
-    CSVButton->setEnabled(false);
-    CloseButton()->setEnabled(false);
-    try {
-        if (FOutput.Prints() && !FCompare.Rows.empty()) {
-            TWaitCursor wait;
-            FOutput.Receipts->PrintReceipt(SalaryCompareReceiptText(FCompare, FOutput.Receipts->Text(), FOutput.StoreName,
-                                                                    DateFrom(), DateTo(), FOutput.PaperCut),
-                                           false);
-        }
-    } catch (const std::exception& e) {
-        Prompt().Error(QString::fromUtf8(e.what()));
-    }
-    PrintButton->setEnabled(true);
-    CSVButton->setEnabled(true);
-    CloseButton()->setEnabled(true);
+    // The comparison listed, which "印刷" queues, and whether the terminal's receipts print.
+    auto compare = std::make_shared<TSalaryCompare>();
+    auto prints = std::make_shared<bool>(false);
+    TReportSpec spec = PayReport(u"CompanionSalaryCompareForm"_s, u"暫定給比率"_s);
+    spec.Frame.Actions = spec.Frame.Print;
+    spec.SettingBox = OmitDailyBox(settings);
+    spec.OutputsWhenEmpty = false;
+    spec.Calc = [&db, compare, sales = std::move(sales)](const TReportDates& d) -> std::optional<TReportTable> {
+        if (!PayRangeValid(d)) return std::nullopt;
+        TJoshiRankList rank;
+        if (sales) sales(d.From, d.To, rank);
+        *compare = CalcSalaryCompare(db, d.From, d.To, d.Ticked, rank);
+        return SalaryCompareTable(*compare);
+    };
+    spec.SetUp = [up = std::move(spec.SetUp), prints](TReportForm& form) {
+        up(form);
+        form.DBGrid1->setGeometry(8, PayReportFrame.GridTop, 900, 628);
+        auto* note = new QLabel(u"売上合計はA指名テーブルのみの売上で集計されています。"_s, &form);
+        note->setGeometry(8, 716, 900, 40);
+        *prints = form.Sinks.ReceiptsPrint;
+    };
+    spec.CsvFileName = [](const TReportDates&) { return SalaryCompareCsvName; };
+    spec.Actions = {{.Caption = u"印刷"_s,
+                     .Name = "PrintButton",
+                     .Do = [compare, prints](TReportForm& form, const QDate&) {
+                         if (!*prints || compare->Rows.empty()) return;
+                         form.Sinks.QueueReceiptUnjournaled(
+                             SalaryCompareReceiptText(*compare, form.Sinks.ReceiptText(), form.Sinks.StoreName,
+                                                      form.FromFields().Date(), form.ToFields().Date(), QString()));
+                     },
+                     .Enabled = [compare, prints] { return *prints && !compare->Rows.empty(); }}};
+    return spec;
 }

@@ -1,7 +1,6 @@
 #include "staff/CompanionSalaryFormC.h"
 
 #include "app/CommonProcedures.h"
-#include "platform/CsvWriter.h"
 #include "platform/DateText.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/Database.h"
@@ -9,35 +8,17 @@
 #include "payroll/CastSalary.h"
 #include "staff/CastSalaryCsv.h"
 #include "staff/CompanionSalaryBRFormC.h"
+#include "staff/PayReport.h"
 #include "staff/SalaryAdjustEntryForm.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QPointer>
 #include <QTableView>
 
-using namespace Qt::StringLiterals;
+#include <memory>
 
-TCompanionSalaryFormC::TCompanionSalaryFormC(TDatabase& db, TSystemPresetDataModule& settings, TReportSinks sinks, QWidget* parent)
-    : TCastPayForm(u"CompanionSalaryFormC"_s, u"個別給与期間集計"_s, db, settings, std::move(sinks), parent, TParts{})
-{
-    PrintButton = AddButton(u"印刷"_s, "PrintButton", 944);
-    PrintButton->setEnabled(false);
-    Grid->RowsView()->setToolTip(u"ダブルクリックすると調整分の入力が出来ます"_s);
-    auto* payLabel = new QLabel(u"支給額"_s, this);
-    payLabel->setGeometry(1000, 716, 80, 40);
-    payLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    EditCurrency1 = new QLineEdit(this);
-    EditCurrency1->setObjectName(u"EditCurrency1"_s);
-    EditCurrency1->setReadOnly(true);
-    EditCurrency1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    EditCurrency1->setGeometry(1092, 716, 264, 40);
-    QFont big = EditCurrency1->font();
-    big.setPointSize(16);
-    EditCurrency1->setFont(big);
-    connect(PrintButton, &QPushButton::clicked, this, &TCompanionSalaryFormC::Print);
-}
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -45,6 +26,18 @@ namespace {
 struct TPeriodLine {
     const SalaryC::TSalaryData& Data;
     bool Total = false;
+};
+
+// The net "支給額" of the period, in full-width figures; none without a total.
+QString PayText(const SalaryC::TSalaryDataList& days)
+{
+    return days.Count() > 0 ? ToZenkaku(AnsiFormat(u"%.0n"_s, {days.Get(0).Net()})) : QString();
+}
+
+// The cast's period listed, and the box that shows its net.
+struct TListedPeriod {
+    SalaryC::TSalaryDataList Days;
+    QPointer<QLineEdit> Pay;
 };
 
 } // namespace
@@ -88,55 +81,64 @@ TReportTable TCompanionSalaryFormC::Table(const SalaryC::TSalaryDataList& days)
     return table;
 }
 
-void TCompanionSalaryFormC::Tally(const TPerson& cast, const QDate& from, const QDate& to)
+TReportSpec TCompanionSalaryFormC::Spec(TDatabase& db, TSystemPresetDataModule& settings)
 {
-    const auto lists = CalcCastSalariesC(FDb, cast.Code, from, to, OmitDaily());
-    const auto it = lists.find(cast.Code);
-    FDays = it == lists.end() ? SalaryC::TSalaryDataList() : it->second;
-    Grid->SetTable(Table(FDays));
-    EditCurrency1->setText(PayText());
-    PrintButton->setEnabled(FDays.Count() > 0);
+    auto listed = std::make_shared<TListedPeriod>();
+    TReportSpec spec = PayReport(u"CompanionSalaryFormC"_s, u"個別給与期間集計"_s);
+    PickPerson(spec, db, TAttendanceGroup::Casts);
+    spec.SettingBox = OmitDailyBox(settings);
+    spec.Calc = [&db, listed](const TReportDates& d) -> std::optional<TReportTable> {
+        if (!PayRangeValid(d)) return std::nullopt;
+        const auto lists = CalcCastSalariesC(db, d.Person.Code, d.From, d.To, d.Ticked);
+        const auto it = lists.find(d.Person.Code);
+        listed->Days = it == lists.end() ? SalaryC::TSalaryDataList() : it->second;
+        if (listed->Pay) listed->Pay->setText(PayText(listed->Days));
+        return Table(listed->Days);
+    };
+    spec.SetUp = [up = std::move(spec.SetUp), listed](TReportForm& form) {
+        up(form);
+        form.DBGrid1->RowsView()->setToolTip(u"ダブルクリックすると調整分の入力が出来ます"_s);
+        auto* payLabel = new QLabel(u"支給額"_s, &form);
+        payLabel->setGeometry(1000, 716, 80, 40);
+        payLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* pay = new QLineEdit(&form);
+        pay->setObjectName(u"EditCurrency1"_s);
+        pay->setReadOnly(true);
+        pay->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        pay->setGeometry(1092, 716, 264, 40);
+        QFont big = pay->font();
+        big.setPointSize(16);
+        pay->setFont(big);
+        listed->Pay = pay;
+    };
+    spec.CsvFileName = [](const TReportDates& d) { return PeriodSalaryCsvName(d.Person.Name); };
+    spec.RowDoubleClick = [&db, listed](TReportForm& form, const TReportDates& d, int row) {
+        const int index = row + 1;
+        if (index < 1 || index >= listed->Days.Count()) return false;
+        const SalaryC::TSalaryData& day = listed->Days.Get(index);
+        Currency adjust1 = day.Adjust1, adjust2 = day.Adjust2;
+        const QDate date = day.DataDate;
+        TSalaryAdjustEntryForm dialog(&form);
+        if (dialog.Execute(d.Person.Name, date, adjust1, adjust2) != mrOk) return false;
+        try {
+            StoreSalaryAdjust(db, d.Person.Code, date, adjust1, adjust2);
+        } catch (const EDatabaseError& e) {
+            ErrorMessage(u"調整額の更新でエラーが発生しました\r"_s + e.Message());
+            return false;
+        }
+        return true;
+    };
+    // The page of the month listed; none without a day.
+    spec.Page = [listed](const TReportDates& d, const TReportTable&, const QString&) {
+        if (listed->Days.Count() < 2) return TReportPage();
+        return TReportPage(std::make_unique<TCompanionSalaryBRFormC>(listed->Days, d.Person.Name + u" 様"_s,
+                                                                     PeriodText(d.From, d.To), PayText(listed->Days)));
+    };
+    return spec;
 }
 
-QString TCompanionSalaryFormC::CsvName(const TPerson& cast) const { return PeriodSalaryCsvName(cast.Name); }
-
-void TCompanionSalaryFormC::WriteCsv(TCsvWriter& csv) const { ::WriteCsv(csv, Table(FDays)); }
-
-QString TCompanionSalaryFormC::PayText() const
+QString TCompanionSalaryFormC::PeriodText(const QDate& from, const QDate& to)
 {
-    return FDays.Count() > 0 ? ToZenkaku(AnsiFormat(u"%.0n"_s, {FDays.Get(0).Net()})) : QString();
-}
-
-void TCompanionSalaryFormC::DayDoubleClicked(int row)
-{
-    const int index = row + 1;
-    const TPerson* cast = SelectedPerson();
-    if (!cast || index < 1 || index >= FDays.Count()) return;
-    const SalaryC::TSalaryData& day = FDays.Get(index);
-    Currency adjust1 = day.Adjust1, adjust2 = day.Adjust2;
-    const QDate date = day.DataDate;
-    TSalaryAdjustEntryForm dialog(this);
-    if (dialog.Execute(cast->Name, date, adjust1, adjust2) != mrOk) return;
-    try {
-        StoreSalaryAdjust(FDb, cast->Code, date, adjust1, adjust2);
-    } catch (const EDatabaseError& e) {
-        ErrorMessage(u"調整額の更新でエラーが発生しました\r"_s + e.Message());
-        return;
-    }
-    Calc();
-    Grid->RowsView()->selectRow(row);
-}
-
-void TCompanionSalaryFormC::Print()
-{
-    PrintButton->setEnabled(false);
-    TCompanionSalaryBRFormC layout(FDays, CompanionComboBox->currentText() + u" 様"_s, PeriodText(), PayText());
-    if (FDays.Count() > 1) layout.BandReport1.PreviewModal();   // the layout lives until the preview closes
-    PrintButton->setEnabled(true);
-}
-
-QString TCompanionSalaryFormC::PeriodText() const
-{
-    return u"%1年%2月%3日から %4年%5月%6日まで"_s.arg(DateFrom().year()).arg(DateFrom().month()).arg(DateFrom().day())
-        .arg(DateTo().year()).arg(DateTo().month()).arg(DateTo().day());
+    return u"%1年%2月%3日から %4年%5月%6日まで"_s.arg(from.year()).arg(from.month()).arg(from.day())
+        .arg(to.year()).arg(to.month()).arg(to.day());
 }

@@ -5,7 +5,7 @@
 // columns) and the CSV file.
 //
 //     const THibaraiList list = ReadHibaraiList(db, from, to, THibaraiList::Casts);
-//     receipts.PrintReceipt(HibaraiReceiptText(list, receipts.Text(), host.PaperCutStr(0)), true);
+//     sinks.QueueReceipt(HibaraiReceiptText(list, sinks.ReceiptText(), QString()));
 
 #include "platform/Currency.h"
 #include "reports/ReportTable.h"

@@ -1,47 +1,15 @@
 #pragma once
-// "日払いリスト印刷": the advances of a range per cast or staff member. "表示" shows them as
-// fixed-width text, "印刷" queues them on this terminal's receipt printer (journaled; disabled
-// where this terminal queues no receipts), "CSV" writes "日払いリスト(yyyymmdd-yyyymmdd).csv" (the path asked through the sinks).
-// Printing and the CSV read the database again for the dates of the fields.
+// "日払いリスト印刷": the advances of a range per cast ("女子キャスト", the default, RadioButton1)
+// or staff member ("男子スタッフ", RadioButton2). "表示" shows them as fixed-width text in the
+// memo, "印刷" queues them on the receipt printer (journaled; offered where the terminal's
+// receipts print), "CSV" writes "日払いリスト(yyyymmdd-yyyymmdd).csv". Each reads the database
+// afresh for the dates in the fields, warning "日付に誤りがあります" when they make no range. A
+// report run by TReportForm (Spec).
 
-#include "app/forms/GeppouBaseForm.h"
-#include "staff/CastPayForm.h"
-#include "staff/HibaraiList.h"
-#include "reports/ReportOutput.h"
+#include "reports/ReportForm.h"
 
-#include <functional>
-#include <optional>
+class TDatabase;
 
-class QPlainTextEdit;
-class QRadioButton;
-
-class THibaraiListForm : public TGeppouBaseForm {
-    Q_OBJECT
-public:
-    THibaraiListForm(TDatabase& db, TSalaryReceiptOutput output, TReportSinks sinks, QWidget* parent = nullptr);
-    int Execute() { return exec(); }
-
-    QRadioButton* RadioButton1;
-    QRadioButton* RadioButton2;
-    QPushButton* DisplayButton;
-    QPushButton* PrintButton;
-    QPushButton* CSVButton;
-    QPlainTextEdit* Memo1;
-    TReportSinks Sinks;
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    // The list of the fields' dates, or nothing (with a message) when they make no range.
-    std::optional<THibaraiList> Read();
-    // Runs action with the four buttons off and the hourglass; an error is shown.
-    void Run(const std::function<void()>& action);
-    void DisplayButtonClick();
-    void PrintButtonClick();
-    void CSVButtonClick();
-
-    TDatabase& FDb;
-    TSalaryReceiptOutput FOutput;
-    int FMaxHeight = 0;
+struct THibaraiListForm {
+    static TReportSpec Spec(TDatabase& db);
 };

@@ -4,7 +4,6 @@
 #include "app/NamedSettings.h"
 #include "app/PromptService.h"
 #include "app/SystemPresetDataModule.h"
-#include "devices/ReceiptModule.h"
 #include "model/QueryRows.h"
 #include "platform/db/Database.h"
 #include "reports/ReportGrid.h"
@@ -53,10 +52,10 @@ private:
 } // namespace
 
 TOrderBackGeppouForm::TOrderBackGeppouForm(TDatabase& db, TSystemPresetDataModule& settings, QString localSettingsFile,
-                                           std::function<bool(QWidget*, int&)> pickCast, TSalaryReceiptOutput output,
+                                           std::function<bool(QWidget*, int&)> pickCast, TReportSinks sinks,
                                            QWidget* parent)
-    : TGeppouBaseForm(u"OrderBackGeppouForm"_s, parent), FDb(db), FSettings(settings),
-      FLocalSettingsFile(std::move(localSettingsFile)), FPickCast(std::move(pickCast)), FOutput(std::move(output))
+    : TGeppouBaseForm(u"OrderBackGeppouForm"_s, parent), Sinks(std::move(sinks)), FDb(db), FSettings(settings),
+      FLocalSettingsFile(std::move(localSettingsFile)), FPickCast(std::move(pickCast))
 {
     setWindowTitle(u"個別オーダーバック期間集計"_s);
     resize(1366, 768);
@@ -153,7 +152,7 @@ void TOrderBackGeppouForm::CalcButtonClick()
     StringGrid1->SetTable(OrderBackItemTable(FPeriod));
     DayCountLabel->setText(OrderBackDayCountLabel(FPeriod));
     // The averages divide by the days; a terminal without receipts has nothing to print on.
-    PrintButton->setEnabled(FPeriod.DayCount > 0 && FOutput.Prints());
+    PrintButton->setEnabled(FPeriod.DayCount > 0 && Sinks.ReceiptsPrint);
     CalcButton->setEnabled(true);
 }
 
@@ -173,17 +172,15 @@ void TOrderBackGeppouForm::SelectButtonClick()
 
 void TOrderBackGeppouForm::PrintButtonClick()
 {
-    if (!FOutput.Prints() || FPeriod.DayCount < 1) return;
+    if (!Sinks.ReceiptsPrint || FPeriod.DayCount < 1) return;
     PrintButton->setEnabled(false);
     CloseButton()->setEnabled(false);
     {
         TWaitCursor wait;
-        FOutput.Receipts->PrintReceipt(
-            OrderBackReceiptText(FPeriod,
-                                 {.StoreName = FOutput.StoreName, .CastName = FCastName, .From = FFrom, .To = FTo,
-                                  .SkipZero = CheckBox1->isChecked(), .KeepNominations = CheckBox2->isChecked()},
-                                 FOutput.Receipts->Text(), FOutput.PaperCut),
-            true);
+        Sinks.QueueReceipt(OrderBackReceiptText(FPeriod,
+                                                {.StoreName = Sinks.StoreName, .CastName = FCastName, .From = FFrom, .To = FTo,
+                                                 .SkipZero = CheckBox1->isChecked(), .KeepNominations = CheckBox2->isChecked()},
+                                                Sinks.ReceiptText(), QString()));
     }
     PrintButton->setEnabled(true);
     CloseButton()->setEnabled(true);

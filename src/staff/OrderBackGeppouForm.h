@@ -1,13 +1,13 @@
 #pragma once
 // "個別オーダーバック期間集計" (monthly menu, button 10): one cast's order backs over the range.
 // Choosing a cast (the list or the picker "選択") calculates; "集計" calculates again; "印刷"
-// (enabled once a calculation found a day of attendance, and only where this terminal queues
-// receipts) prints the last calculation with its own cast and dates. The B option
-// ("Ｂ指名の売上を集計する") is this terminal's setting "WithSalesB", read at opening and
+// (enabled once a calculation found a day of attendance, and only where this terminal's receipts
+// print) queues the last calculation with its own cast and dates through the sinks (journaled).
+// The B option ("Ｂ指名の売上を集計する") is this terminal's setting "WithSalesB", read at opening and
 // stored at closing; switching it rebuilds the item list with zero figures.
 
 #include "app/forms/GeppouBaseForm.h"
-#include "staff/CastPayForm.h"
+#include "reports/ReportOutput.h"
 #include "staff/OrderBackPeriod.h"
 
 #include <functional>
@@ -15,6 +15,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class TDatabase;
 class TReportGrid;
 class TSystemPresetDataModule;
 
@@ -23,7 +24,7 @@ class TOrderBackGeppouForm : public TGeppouBaseForm {
 public:
     // pickCast: the cast picker (true with a code), or none.
     TOrderBackGeppouForm(TDatabase& db, TSystemPresetDataModule& settings, QString localSettingsFile,
-                         std::function<bool(QWidget*, int&)> pickCast, TSalaryReceiptOutput output,
+                         std::function<bool(QWidget*, int&)> pickCast, TReportSinks sinks,
                          QWidget* parent = nullptr);
     ~TOrderBackGeppouForm() override;
     int Execute() { return exec(); }
@@ -38,6 +39,7 @@ public:
     QLabel* DayCountLabel;
     TReportGrid* StringGrid1;
     const TOrderBackPeriod& Period() const { return FPeriod; }
+    TReportSinks Sinks;
 
 private:
     void MakeItemList();
@@ -49,7 +51,6 @@ private:
     TSystemPresetDataModule& FSettings;
     QString FLocalSettingsFile;
     std::function<bool(QWidget*, int&)> FPickCast;
-    TSalaryReceiptOutput FOutput;
     TOrderBackPeriod FPeriod;
     QString FCastName;    // of the last calculation
     QDate FFrom, FTo;

@@ -8,7 +8,7 @@
 //
 //     TOrderBackPeriod period = MakeOrderBackItems(db, {.WithSalesB = b, .ShareTableCharge = s});
 //     CalcOrderBackGeppou(db, cast, from, to, omitDaily, period);
-//     receipts.PrintReceipt(OrderBackReceiptText(period, {...}, receipts.Text(), paperCut), true);
+//     sinks.QueueReceipt(OrderBackReceiptText(period, {...}, sinks.ReceiptText(), QString()));
 
 #include "platform/Currency.h"
 #include "reports/ReportTable.h"

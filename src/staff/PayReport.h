@@ -15,8 +15,14 @@
 #include "payroll/Attendance.h"
 #include "reports/ReportForm.h"
 
+#include <QColor>
+
 class TDatabase;
 class TSystemPresetDataModule;
+
+// The colours of the pay columns: the pay light green, the manual amounts silver.
+inline const QColor PayColour{192, 220, 192};
+inline const QColor ManualAmountColour{192, 192, 192};
 
 // The frame of the pay reports, filling the screen.
 inline const TReportFrame PayReportFrame{.Size = {1366, 768},

@@ -31,11 +31,8 @@
 #include "staff/CastResultForms.h"
 #include "staff/OrderBackGeppouForm.h"
 #include "app/NamedSettings.h"
-#include "devices/DeviceHost.h"
-#include "devices/ReceiptModule.h"
 #include "model/GeppouDataModule.h"
 #include "model/JoshiRank.h"
-#include "model/TenpoInfo.h"
 #include "reports/ReportForm.h"
 #include "reports/ReportScreens.h"
 
@@ -220,21 +217,12 @@ void RegisterSalary(TMainScreenServices& screens, TReportScreens& reports, TData
         };
     if (modules.Find<TSystemPresetDataModule>())
         reports[rsCompanionSalaryC] = [&modules](QWidget* owner) {
-            TCompanionSalaryFormC form(modules.Database(), modules.Settings(), ReportSinks(modules), owner);
+            TReportForm form(TCompanionSalaryFormC::Spec(modules.Database(), modules.Settings()), ReportSinks(modules), owner);
             form.Execute();
         };
 }
 
 namespace {
-
-TSalaryReceiptOutput SalaryReceiptOutput(TDataModules& modules)
-{
-    TSalaryReceiptOutput output;
-    output.Receipts = modules.Find<TReceiptModule>();
-    if (TDeviceHost* host = modules.Find<TDeviceHost>()) output.PaperCut = host->PaperCutStr(0);
-    if (TTenpoInfo* tenpo = modules.Find<TTenpoInfo>()) output.StoreName = tenpo->GetTenpoName();
-    return output;
-}
 
 // The pay, result and attendance reports: monthly menu buttons 10, 12, 13, 14, 18, 24, 27 and
 // 28, the daily menu's cast results and cast attendance, and the cast board's "リスト印刷".
@@ -258,11 +246,11 @@ void RegisterSalaryReports(TMainScreenServices& screens, TReportScreens& reports
         form.Execute();
     };
     reports[rsHibaraiList] = [&modules](QWidget* owner) {
-        THibaraiListForm form(modules.Database(), SalaryReceiptOutput(modules), ReportSinks(modules), owner);
+        TReportForm form(THibaraiListForm::Spec(modules.Database()), ReportSinks(modules), owner);
         form.Execute();
     };
     reports[rsCompanionKintaiNippou] = [&modules](QWidget* owner) {
-        TCompanionKintaiNippouForm form(modules.Database(), SalaryReceiptOutput(modules), owner);
+        TCompanionKintaiNippouForm form(modules.Database(), ReportSinks(modules), owner);
         form.Execute();
     };
     // The results of casts: the shared rounding setting and this terminal's B-nomination option.
@@ -292,12 +280,12 @@ void RegisterSalaryReports(TMainScreenServices& screens, TReportScreens& reports
                 return form.Execute(code, rankNo) == mrOk && code != 0;
             };
         TOrderBackGeppouForm form(modules.Database(), modules.Settings(), modules.Settings().LocalSettingsFileName(),
-                                  picker, SalaryReceiptOutput(modules), owner);
+                                  picker, ReportSinks(modules), owner);
         form.Execute();
     };
     screens.PrintKintaiNippou = [&modules](QWidget* owner, const QDate& day) {
         try {
-            TCompanionKintaiNippouForm form(modules.Database(), SalaryReceiptOutput(modules), owner);
+            TCompanionKintaiNippouForm form(modules.Database(), ReportSinks(modules), owner);
             form.DoPrint(day);
         } catch (const EDatabaseError& e) {
             Prompt().Error(e.Message());
@@ -311,8 +299,8 @@ void RegisterSalaryReports(TMainScreenServices& screens, TReportScreens& reports
                                          modules.Stock());
                 geppou.CalcJoshiRank(from, to, rank, true, false, false);
             };
-            TCompanionSalaryCompareForm form(modules.Database(), modules.Settings(), sales, SalaryReceiptOutput(modules),
-                                             ReportSinks(modules), owner);
+            TReportForm form(TCompanionSalaryCompareForm::Spec(modules.Database(), modules.Settings(), sales),
+                             ReportSinks(modules), owner);
             form.Execute();
         };
 }

@@ -14,7 +14,10 @@
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
 #include "reports/ReportGrid.h"
-#include "reportengine/StandardPreview.h"
+#include "reportengine/BRPrinter.h"
+#include "reportengine/PreviewShown.h"
+#include "reportengine/StandardPreviewInstalled.h"
+#include "support/PageLook.h"
 #include "staff/CastSalaryCsv.h"
 #include "staff/CompanionSalaryBRFormC.h"
 
@@ -25,6 +28,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -63,7 +70,7 @@ protected:
 TEST_F(CompanionSalaryFormTest, TheMonthOfACastAndHerManualAmounts)
 {
     TPinnedClock clock(At(0, 21));
-    TCompanionSalaryFormC form(Db(), Modules().Settings(), TReportSinks{});
+    TReportForm form(TCompanionSalaryFormC::Spec(Db(), Modules().Settings()), TReportSinks{});
     const QString csv = TempFolder() + u"/pay.csv"_s;
     QString proposed;
     form.Sinks.AskCsvPath = [&](QWidget*, const QString& name) {
@@ -120,30 +127,38 @@ TEST_F(CompanionSalaryFormTest, TheMonthOfACastAndHerManualAmounts)
 TEST_F(CompanionSalaryFormTest, PrintPreviewsThePage)
 {
     TPinnedClock clock(At(0, 21));
-    TBRStandardPreviewInterface::Install();   // as the program does at start
-    TCompanionSalaryFormC form(Db(), Modules().Settings(), TReportSinks{});
+    const TStandardPreviewInstalled previews;   // as the program does at start
+    TReportForm form(TCompanionSalaryFormC::Spec(Db(), Modules().Settings()), TReportSinks{});
     bool previewed = false;
+    QStringList texts;
     DriveModal([&] { return form.Execute(); },
                {[&](QWidget* w) {
                    Click(w, "CalcButton");
-                   // The preview is found by its kind: the report screen may be seen first.
-                   DriveModals([&] { Click(w, "PrintButton"); }, [&](QWidget* preview) {
-                       if (QString::fromLatin1(preview->metaObject()->className()) != u"TBRStandardPreview"_s) return;
+                   QTimer poll;
+                   WhenPreviewMade(poll, [&](TBRStandardPreview* preview) {
                        previewed = true;
+                       texts = PageTexts(*preview->BRPrinter()->GetPage(1));
                        Save(preview, u"CompanionSalaryPreview"_s);
                        preview->close();
                    });
+                   poll.start(10);
+                   form.FromFields().Month->Setnum(4);   // the page is of the month listed
+                   Click(w, "PrintButton");
                    form.reject();
                }});
     EXPECT_TRUE(previewed);
+    // The cast listed, the range listed and her net on the page.
+    for (const QString& t : {u"花子 様"_s, u"2026年3月1日から 2026年3月31日まで"_s, ToZenkaku(u"12,528"_s)})
+        EXPECT_TRUE(texts.contains(t)) << t.toStdString() << ": " << texts.join(u'|').toStdString();
     // The page as a PDF, kept for a look.
-    TCompanionSalaryBRFormC layout(form.SalaryDataList(), u"花子 様"_s, form.PeriodText(), u"１２，５２８"_s);
+    const QDate from(2026, 3, 1), to(2026, 3, 31);
+    const SalaryC::TSalaryDataList days = CalcCastSalariesC(Db(), Hanako, from, to, false).at(Hanako);
+    TCompanionSalaryBRFormC layout(days, u"花子 様"_s, TCompanionSalaryFormC::PeriodText(from, to), u"１２，５２８"_s);
     QDir().mkpath(u"gallery"_s);
     layout.Output(TCompanionSalaryBRFormC::Pdf, u"gallery/CompanionSalaryFormC.pdf"_s);
     EXPECT_TRUE(QFile::exists(u"gallery/CompanionSalaryFormC.pdf"_s));
-    EXPECT_EQ(form.PeriodText(), u"2026年3月1日から 2026年3月31日まで"_s);
     // Her night of the 10th as the page prints it: amounts without counts, no totals line.
-    const QStringList night = TCompanionSalaryBRFormC::DayTexts(form.SalaryDataList().Get(10));
+    const QStringList night = TCompanionSalaryBRFormC::DayTexts(days.Get(10));
     ASSERT_EQ(night.size(), TCompanionSalaryBRFormC::Captions().size());
     EXPECT_EQ(night[0], u"10(火)"_s);
     EXPECT_EQ(night[8], u"2,000"_s) << "***";
@@ -203,44 +218,55 @@ TEST_F(CompanionSalaryFormTest, TheIndividualTallyAndABreak)
     EXPECT_EQ(file.readAll().count("\r\n"), 32) << "captions and 31 days";
 }
 
-// The cast picked: a change of cast lists her month at once and the file is named after her;
-// the box of the shared setting is stored back when the screen closes and ticked when it opens
-// again.
+// The cast picked, on the tallies of model A and model C: a change of cast lists her month at
+// once and the file is named after her; the box of the shared setting is stored back when the
+// screen closes and ticked when it opens again.
 TEST_F(CompanionSalaryFormTest, ThePickedCastAndTheStoredSetting)
 {
     TPinnedClock clock(At(0, 21));
-    const auto open = [&] {
-        return std::make_unique<TReportForm>(TCompanionSalaryFormA::Spec(Db(), Modules().Settings(), Modules().Reigai()),
-                                             TReportSinks{});
+    struct TCase {
+        const char* Name;
+        std::function<TReportSpec()> Spec;
+        QString File;   // of 桃子
     };
-    QStringList offered;
-    QString proposed;
-    int atOpening = -1, onChange = -1;
-    {
-        const auto form = open();
-        form->Sinks.AskCsvPath = [&](QWidget*, const QString& name) {
-            proposed = name;
-            return QString();
-        };
-        DriveModal([&] { return form->Execute(); },
-                   {[&](QWidget* w) {
-                       auto* box = Child<QComboBox>(w, u"CompanionComboBox"_s);
-                       for (int i = 0; i < box->count(); ++i) offered << box->itemText(i);
-                       auto* grid = Child<TReportGrid>(w, u"Grid"_s);
-                       atOpening = grid->RowsModel()->rowCount();
-                       box->setCurrentIndex(1);
-                       onChange = grid->RowsModel()->rowCount();
-                       Click(w, "CSVButton");
-                       Child<QCheckBox>(w, u"CheckBox1"_s)->setChecked(true);
-                       Click(w, "CloseButton");
-                   }});
+    const TCase cases[] = {
+        {"model A", [&] { return TCompanionSalaryFormA::Spec(Db(), Modules().Settings(), Modules().Reigai()); },
+         CastSalaryCsvName(u"桃子"_s)},
+        {"model C", [&] { return TCompanionSalaryFormC::Spec(Db(), Modules().Settings()); }, PeriodSalaryCsvName(u"桃子"_s)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Modules().Settings().SetSharePreset(spWorkTimeFractionOmitDaily, false);
+        const auto open = [&] { return std::make_unique<TReportForm>(c.Spec(), TReportSinks{}); };
+        QStringList offered;
+        QString proposed;
+        int atOpening = -1, onChange = -1;
+        {
+            const auto form = open();
+            form->Sinks.AskCsvPath = [&](QWidget*, const QString& name) {
+                proposed = name;
+                return QString();
+            };
+            DriveModal([&] { return form->Execute(); },
+                       {[&](QWidget* w) {
+                           auto* box = Child<QComboBox>(w, u"CompanionComboBox"_s);
+                           for (int i = 0; i < box->count(); ++i) offered << box->itemText(i);
+                           auto* grid = Child<TReportGrid>(w, u"Grid"_s);
+                           atOpening = grid->RowsModel()->rowCount();
+                           box->setCurrentIndex(1);
+                           onChange = grid->RowsModel()->rowCount();
+                           Click(w, "CSVButton");
+                           Child<QCheckBox>(w, u"CheckBox1"_s)->setChecked(true);
+                           Click(w, "CloseButton");
+                       }});
+        }
+        EXPECT_EQ(offered, (QStringList{u"花子"_s, u"桃子"_s})) << "the casts of the register by code";
+        EXPECT_EQ(atOpening, 0) << "nothing listed before 集計 or a change of cast";
+        EXPECT_EQ(onChange, 31);
+        EXPECT_EQ(proposed, c.File);
+        EXPECT_TRUE(Modules().Settings().GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false)) << "stored on closing";
+        EXPECT_TRUE(Child<QCheckBox>(open().get(), u"CheckBox1"_s)->isChecked()) << "read on opening";
     }
-    EXPECT_EQ(offered, (QStringList{u"花子"_s, u"桃子"_s})) << "the casts of the register by code";
-    EXPECT_EQ(atOpening, 0) << "nothing listed before 集計 or a change of cast";
-    EXPECT_EQ(onChange, 31);
-    EXPECT_EQ(proposed, CastSalaryCsvName(u"桃子"_s));
-    EXPECT_TRUE(Modules().Settings().GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false)) << "stored on closing";
-    EXPECT_TRUE(Child<QCheckBox>(open().get(), u"CheckBox1"_s)->isChecked()) << "read on opening";
 }
 
 // 出退勤時間調整: a minus adjustment of 1:30 is stored with its record; a day without attendance

@@ -13,6 +13,7 @@
 #include "staff/SalaryScene.h"
 #include "staff/StaffFixture.h"
 #include "staff/StaffSalaryForms.h"
+#include "staff/PayReport.h"
 #include "reports/ReportScreens.h"
 #include "staff/StaffScreens.h"
 
@@ -100,12 +101,18 @@ protected:
                    }});
         return table;
     }
+    // The receipt journal's copies holding text.
+    qint64 Journaled(const QString& text)
+    {
+        return Data().ScalarInt(u"SELECT COUNT(*) FROM \"ReceiptJournal\" WHERE \"PrintData\" CONTAINING :P1"_s, {text});
+    }
     QByteArray CsvFile()
     {
         QFile file(TempFolder() + u"/report.csv"_s);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    TSalaryReceiptOutput Output() { return {&Modules().Receipts(), QString(), u"クラブ オルヴァン"_s}; }
+    // The program's sinks: this terminal's receipt printer, which queues.
+    TReportSinks Output() { return ReportSinks(Modules()); }
 
     TSystemPreset Saved;
 };
@@ -176,7 +183,7 @@ TEST_F(SalaryReportFormsTest, ProvisionalRatioPrintsOnTheReceiptPrinter)
         askedFrom = from;
         rank.Get(rank.AddItem(Hanako, u"花子"_s)).Uriage = Currency(79600);
     };
-    TCompanionSalaryCompareForm form(Db(), Modules().Settings(), sales, Output(), TReportSinks{});
+    TReportForm form(TCompanionSalaryCompareForm::Spec(Db(), Modules().Settings(), sales), Output());
     QString proposed;
     const TReportTable table = Run(form, u"CompanionSalaryCompareForm"_s, proposed, [](QWidget* w) { Click(w, "PrintButton"); });
     EXPECT_EQ(askedFrom, QDate(2026, 3, 1));
@@ -187,6 +194,55 @@ TEST_F(SalaryReportFormsTest, ProvisionalRatioPrintsOnTheReceiptPrinter)
     const QStringList spooled = SpooledReceipts(TempFolder(), Modules().Receipts(), u"暫定給比率"_s);
     ASSERT_FALSE(spooled.filter(u"暫定給比率"_s).isEmpty());
     EXPECT_TRUE(spooled.filter(u"暫定給比率"_s).front().contains(u"花子"_s));
+    EXPECT_EQ(Journaled(u"暫定給比率"_s), 0) << "the ratio keeps no journal copy";
+}
+
+// What "印刷" of the ratio hands the sinks: the list of the range listed at the sinks' width
+// with their store, once, without the journal copy and without the paper cut (the sinks add it);
+// nothing where the terminal's receipts do not print.
+TEST_F(SalaryReportFormsTest, TheRatioGoesToTheReceiptSinkWithoutTheJournal)
+{
+    TPinnedClock clock(At(0, 21));
+    const auto sales = [](const QDate&, const QDate&, TJoshiRankList& rank) {
+        rank.Get(rank.AddItem(Hanako, u"花子"_s)).Uriage = Currency(79600);
+    };
+    struct TCase {
+        int Chars;
+        bool Prints;
+    };
+    for (const TCase c : {TCase{48, true}, TCase{42, true}, TCase{42, false}}) {
+        SCOPED_TRACE(c.Chars);
+        QStringList journaled, unjournaled;
+        TReportSinks sinks;
+        sinks.StoreName = u"クラブ オルヴァン"_s;
+        sinks.ReceiptChars = c.Chars;
+        sinks.ReceiptsPrint = c.Prints;
+        sinks.QueueReceipt = [&](const QString& text) { journaled << text; };
+        sinks.QueueReceiptUnjournaled = [&](const QString& text) { unjournaled << text; };
+        TReportForm form(TCompanionSalaryCompareForm::Spec(Db(), Modules().Settings(), sales), std::move(sinks));
+        bool offered = true;
+        DriveModal([&] { return form.Execute(); },
+                   {[&](QWidget* w) {
+                       auto* print = Child<QPushButton>(w, u"PrintButton"_s);
+                       EXPECT_FALSE(print->isEnabled()) << "nothing listed yet";
+                       Click(w, "CalcButton");
+                       offered = print->isEnabled();
+                       Click(w, "PrintButton");
+                       Click(w, "CloseButton");
+                   }});
+        EXPECT_EQ(offered, c.Prints);
+        EXPECT_TRUE(journaled.isEmpty());
+        if (!c.Prints) {
+            EXPECT_TRUE(unjournaled.isEmpty());
+            continue;
+        }
+        TJoshiRankList rank;
+        sales({}, {}, rank);
+        const QDate from(2026, 3, 1), to(2026, 3, 31);
+        EXPECT_EQ(unjournaled, QStringList{SalaryCompareReceiptText(CalcSalaryCompare(Db(), from, to, false, rank),
+                                                                    TReceiptText(c.Chars), u"クラブ オルヴァン"_s, from,
+                                                                    to, QString())});
+    }
 }
 
 TEST_F(SalaryReportFormsTest, MonthlyAttendancePrintsOnTheReceiptPrinter)
@@ -203,6 +259,7 @@ TEST_F(SalaryReportFormsTest, MonthlyAttendancePrintsOnTheReceiptPrinter)
     const QStringList spooled = SpooledReceipts(TempFolder(), Modules().Receipts(), u"女子キャスト名"_s);
     ASSERT_FALSE(spooled.filter(u"女子キャスト名"_s).isEmpty());
     EXPECT_TRUE(spooled.filter(u"女子キャスト名"_s).front().contains(u"3/10  (火) 19:30 02:10"_s));
+    EXPECT_EQ(Journaled(u"女子キャスト名"_s), 1) << "the month keeps its journal copy";
 }
 
 // The monthly menu's buttons 12, 13, 14, 24 and 27 reach the screens.
@@ -292,8 +349,9 @@ TEST_F(SalaryReportFormsTest, CastAttendanceDailyReport)
     const QStringList spooled = SpooledReceipts(TempFolder(), Modules().Receipts(), u"合計出勤人数"_s);
     ASSERT_FALSE(spooled.filter(u"合計出勤人数"_s).isEmpty());
     EXPECT_TRUE(spooled.filter(u"合計出勤人数"_s).front().contains(u"花子"_s));
+    EXPECT_EQ(Journaled(u"合計出勤人数"_s), 1);
     // Without a receipt queue there is nothing to print on.
-    TCompanionKintaiNippouForm nowhere(Db(), {});
+    TCompanionKintaiNippouForm nowhere(Db(), TReportSinks{});
     EXPECT_FALSE(nowhere.PrintButton->isEnabled());
 }
 
@@ -301,25 +359,29 @@ TEST_F(SalaryReportFormsTest, CastAttendanceDailyReport)
 TEST_F(SalaryReportFormsTest, WageAdvanceList)
 {
     TPinnedClock clock(At(0, 21));
-    THibaraiListForm form(Db(), Output(), TReportSinks{});
+    TReportForm form(THibaraiListForm::Spec(Db()), Output());
     QString proposed;
     form.Sinks.AskCsvPath = [&](QWidget*, const QString& name) {
         proposed = name;
         return TempFolder() + u"/report.csv"_s;
     };
     form.show();
-    QTest::mouseClick(form.DisplayButton, Qt::LeftButton);
-    EXPECT_TRUE(form.Memo1->toPlainText().contains(u"￥５，０００"_s));
-    EXPECT_TRUE(form.Memo1->toPlainText().contains(u"退店"_s)) << "the left cast's advance is listed";
+    const int closed = form.height();
+    QTest::mouseClick(Child<QPushButton>(&form, u"DisplayButton"_s), Qt::LeftButton);
+    EXPECT_TRUE(form.Memo->isVisible());
+    EXPECT_GT(form.height(), closed) << "the list opens the memo";
+    EXPECT_TRUE(form.Memo->toPlainText().contains(u"￥５，０００"_s));
+    EXPECT_TRUE(form.Memo->toPlainText().contains(u"退店"_s)) << "the left cast's advance is listed";
     Save(&form, u"HibaraiListForm"_s);
     QTest::mouseClick(form.CSVButton, Qt::LeftButton);
     EXPECT_EQ(proposed, u"日払いリスト(20260301-20260331).csv"_s);
     EXPECT_EQ(CsvFile().count("\r\n"), 4) << "header, two casts, total";
-    form.RadioButton2->setChecked(true);
+    Child<QRadioButton>(&form, u"RadioButton2"_s)->setChecked(true);
     QTest::mouseClick(form.PrintButton, Qt::LeftButton);
     const QStringList spooled = SpooledReceipts(TempFolder(), Modules().Receipts(), u"男子スタッフ名"_s);
     ASSERT_FALSE(spooled.filter(u"男子スタッフ名"_s).isEmpty());
     EXPECT_TRUE(spooled.filter(u"男子スタッフ名"_s).front().contains(u"太郎"_s));
+    EXPECT_EQ(Journaled(u"男子スタッフ名"_s), 1);
 }
 
 // The monthly menu's 18 and 28, the daily menu's cast attendance and results, and the board's
@@ -384,6 +446,7 @@ TEST_F(SalaryReportFormsTest, OrderBackPeriodColoursAndPrint)
     const QStringList spooled = SpooledReceipts(TempFolder(), Modules().Receipts(), u"オーダーバック期間集計"_s);
     ASSERT_FALSE(spooled.filter(u"オーダーバック期間集計"_s).isEmpty());
     EXPECT_TRUE(spooled.filter(u"オーダーバック期間集計"_s).front().contains(u"キャスト名：花子"_s));
+    EXPECT_EQ(Journaled(u"キャスト名：花子"_s), 1);
 }
 
 // A terminal whose receipt queue prints nothing (a back-office terminal) offers no "印刷" on
@@ -394,26 +457,25 @@ TEST_F(SalaryReportFormsTest, NoPrintWhereTheTerminalQueuesNoReceipts)
     TDeviceHost* devices = Modules().Find<TDeviceHost>();
     ASSERT_TRUE(devices);
     TReceiptModule backOffice(Db(), *devices, TPrintTerminal{.ClientNo = 9, .MayQueue = false});
-    const TSalaryReceiptOutput output{&backOffice, QString(), u"クラブ オルヴァン"_s};
+    TReportSinks output;
+    output.ReceiptChars = backOffice.CharCount();
+    output.ReceiptsPrint = backOffice.Queues();
+    output.QueueReceipt = [&backOffice](const QString& text) { backOffice.PrintReceipt(text, true); };
     TCompanionKintaiNippouForm nippou(Db(), output);
     nippou.show();
     QTest::mouseClick(nippou.DisplayButton, Qt::LeftButton);
     EXPECT_EQ(nippou.StringGrid1->Table().Rows.size(), 2u);
     EXPECT_FALSE(nippou.PrintButton->isEnabled());
-    THibaraiListForm advances(Db(), output, TReportSinks{});
+    TReportForm advances(THibaraiListForm::Spec(Db()), output);
     advances.show();
-    QTest::mouseClick(advances.DisplayButton, Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(&advances, u"DisplayButton"_s), Qt::LeftButton);
     EXPECT_FALSE(advances.PrintButton->isEnabled());
     TOrderBackGeppouForm orderBack(Db(), Modules().Settings(), LocalSettingsFile(), {}, output);
     orderBack.show();
     QTest::mouseClick(orderBack.CalcButton, Qt::LeftButton);
     EXPECT_EQ(orderBack.Period().DayCount, 1);
     EXPECT_FALSE(orderBack.PrintButton->isEnabled());
-    TReportSinks backOfficeSinks;
-    backOfficeSinks.ReceiptChars = backOffice.CharCount();
-    backOfficeSinks.ReceiptsPrint = backOffice.Queues();
-    backOfficeSinks.QueueReceipt = [&backOffice](const QString& text) { backOffice.PrintReceipt(text, true); };
-    TReportForm monthly(TKobetsuKintaiGeppouForm::Spec(Db(), Modules().Settings()), std::move(backOfficeSinks));
+    TReportForm monthly(TKobetsuKintaiGeppouForm::Spec(Db(), Modules().Settings()), output);
     monthly.show();
     QTest::mouseClick(Child<QPushButton>(&monthly, u"CalcButton"_s), Qt::LeftButton);
     EXPECT_FALSE(Child<QPushButton>(&monthly, u"PrintButton"_s)->isEnabled());

@@ -7,6 +7,7 @@
 #include "staff/CastSalaryCsv.h"
 #include "staff/CompanionSalaryFormB.h"
 #include "staff/KobetsuKintaiGeppouForm.h"
+#include "staff/PayReport.h"
 #include "staff/SalaryCompare.h"
 #include "staff/SalaryScene.h"
 #include "staff/StaffGolden.h"
