@@ -294,12 +294,10 @@ void TReportForm::Print()
 
 void TReportForm::WriteCsvFile()
 {
-    // The file's name comes from the dates before anything is computed.
-    const std::optional<TReportDates> dates = DBGrid1 ? FListed : Dates();
-    if (!dates || (DBGrid1 && FTable.Rows.empty())) return;
-    SaveReportCsv(this, Sinks, FSpec.CsvFileName(*dates), [this](TCsvWriter& csv) {
-        const auto subject = Subject();
-        if (!subject) return false;
+    // Computed before the path is asked: dates the calculator refuses ask for no file.
+    const auto subject = Subject();
+    if (!subject || (DBGrid1 && FTable.Rows.empty())) return;
+    SaveReportCsv(this, Sinks, FSpec.CsvFileName(subject->first), [this, &subject](TCsvWriter& csv) {
         if (FSpec.Csv) FSpec.Csv(csv, subject->second);
         else WriteCsv(csv, subject->second);
         return true;

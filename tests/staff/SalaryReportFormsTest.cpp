@@ -25,6 +25,7 @@
 #include "platform/Clock.h"
 #include "reports/ReportGrid.h"
 #include "app/controls/EditNumX.h"
+#include "support/ModalDriver.h"
 #include "support/SpooledReceipts.h"
 
 #include <QComboBox>
@@ -376,6 +377,13 @@ TEST_F(SalaryReportFormsTest, WageAdvanceList)
     QTest::mouseClick(form.CSVButton, Qt::LeftButton);
     EXPECT_EQ(proposed, u"日払いリスト(20260301-20260331).csv"_s);
     EXPECT_EQ(CsvFile().count("\r\n"), 4) << "header, two casts, total";
+    // Dates the fields do not make are refused before any file is asked for.
+    form.FromFields().Day->Setnum(32);
+    proposed.clear();
+    const QStringList told = CatchMessageBoxes([&] { QTest::mouseClick(form.CSVButton, Qt::LeftButton); });
+    EXPECT_EQ(told, QStringList{u"日付に誤りがあります"_s});
+    EXPECT_TRUE(proposed.isEmpty()) << "no path asked for refused dates";
+    form.FromFields().Day->Setnum(1);
     Child<QRadioButton>(&form, u"RadioButton2"_s)->setChecked(true);
     QTest::mouseClick(form.PrintButton, Qt::LeftButton);
     const QStringList spooled = SpooledReceipts(TempFolder(), Modules().Receipts(), u"男子スタッフ名"_s);
