@@ -120,25 +120,62 @@ private:
     TQueryRows FRows;
 };
 
+class TGridModel::TRowsSource : public TSource {
+public:
+    explicit TRowsSource(TGridRows rows) : FRows(std::move(rows)) {}
+    void Read() override { FRecords = FRows.Read(); }
+    void ReadAfterStore() override {}
+    int Count() const override { return int(FRecords.size()); }
+    QStringList Fields() const override { return FRecords.empty() ? QStringList() : FRecords.front().keys(); }
+    QStringList Key() const override { return FRows.Key; }
+    QVariant Value(int row, const QString& field) const override { return FRecords[size_t(row)].value(field); }
+    QString TextOf(const QString&, const QVariant& value) const override { return value.toString(); }
+    QVariant ValueOf(const QString&, const QString& text) const override { return text; }
+    int TextLength(const QString&) const override { return 0; }
+    QString Table() const override { return {}; }
+    // Not reached: without a database the model opens no unit to store in.
+    void Write(int, const TGridRecord&, const TGridRecord&) override { ReadOnly(); }
+    void Remove(int, const TGridRecord&) override { ReadOnly(); }
+    void Revert() override {}
+
+private:
+    [[noreturn]] static void ReadOnly() { throw std::logic_error("the rows of this list are read only"); }
+
+    TGridRows FRows;
+    std::vector<TGridRecord> FRecords;
+};
+
 // ---------------------------------------------------------------- model
 
 TGridModel::TGridModel(TMasterTable& table, std::vector<TGridColumn> columns, QObject* parent)
-    : TGridModel(table.Database(), std::make_unique<TTableSource>(table), std::move(columns), parent)
+    : TGridModel(&table.Database(), std::make_unique<TTableSource>(table), std::move(columns), parent)
 {
 }
 
 TGridModel::TGridModel(TDatabase& db, TGridQuery query, std::vector<TGridColumn> columns, QObject* parent)
-    : TGridModel(db, std::make_unique<TQuerySource>(db, std::move(query)), std::move(columns), parent)
+    : TGridModel(&db, std::make_unique<TQuerySource>(db, std::move(query)), std::move(columns), parent)
 {
 }
 
-TGridModel::TGridModel(TDatabase& db, std::unique_ptr<TSource> source, std::vector<TGridColumn> columns,
+TGridModel::TGridModel(TGridRows rows, std::vector<TGridColumn> columns, QObject* parent)
+    : TGridModel(nullptr, std::make_unique<TRowsSource>(std::move(rows)), std::move(columns), parent)
+{
+}
+
+TGridModel::TGridModel(TDatabase* db, std::unique_ptr<TSource> source, std::vector<TGridColumn> columns,
                        QObject* parent)
     : QAbstractTableModel(parent), FDb(db), FSource(std::move(source)), FColumns(std::move(columns))
 {
 }
 
 TGridModel::~TGridModel() = default;
+
+TDatabase& TGridModel::Database() const
+{
+    if (!FDb)
+        throw std::logic_error("the rows of this list are read only");   // a caller's rows
+    return *FDb;
+}
 
 int TGridModel::rowCount(const QModelIndex& parent) const
 {
@@ -426,7 +463,7 @@ void TGridModel::Post()
     for (const QString& field : FSource->Key())
         key.insert(field, FBuffer.value(field));
     try {
-        TTransactionScope scope(FDb);
+        TTransactionScope scope(Database());
         FSource->Write(source, before, FBuffer);
         scope.AfterCommit([this, key, row = FCurrent] {
             FSource->ReadAfterStore();
@@ -445,7 +482,7 @@ void TGridModel::Delete()
         return;
     FSource->Revert();
     try {
-        TTransactionScope scope(FDb);
+        TTransactionScope scope(Database());
         FSource->Remove(SourceRow(FCurrent), Record(FCurrent));
         scope.AfterCommit([this, row = FCurrent] {
             FSource->ReadAfterStore();

@@ -1,7 +1,7 @@
 #pragma once
-// The one item model of the system's grids: the rows of a master table (TMasterTable) or of a
-// statement (TQueryRows) as a table of named fields, with the dataset state that the master
-// screens drive. The model has a current row and browses, edits the current row or inserts a
+// The one item model of the system's grids: the rows of a master table (TMasterTable), of a
+// statement (TQueryRows) or of a caller (TGridRows) as a table of named fields, with the
+// dataset state that the master screens drive. The model has a current row and browses, edits the current row or inserts a
 // new one (shown last). While it edits or inserts, an edit buffer holds the row: the grid and
 // the fields show it, SetValue and SetText change it (a change while browsing starts the edit).
 // Post writes the buffer and Delete removes the current row, each in one unit of work (the
@@ -22,6 +22,14 @@
 //                          .Key = {u"Code"_s},
 //                          .Write = [&](const TGridRecord& before, const TGridRecord& after) { ... }},
 //                     columns);
+//
+// Rows a caller reads itself (a data module's own rows, kept by the caller beside the listed
+// ones) are listed as Read returns them and are read-only:
+//
+//     TGridModel book({.Read = [this] { FRows = correction.Rows(); return Shown(FRows); },
+//                      .Key = {u"DateTime"_s}},
+//                     columns);
+//     book.Refresh();                         // the current row kept by its key
 
 #include "model/MasterTable.h"
 #include "model/QueryRows.h"
@@ -63,12 +71,19 @@ struct TGridQuery {
     std::map<QString, TMasterTable::TTextHandler> Texts = {};                 // coded fields
 };
 
+// A caller's rows, each by field name, in the order shown; they cannot be written.
+struct TGridRows {
+    std::function<std::vector<TGridRecord>()> Read;
+    QStringList Key = {};                                                     // fields naming a row
+};
+
 class TGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     // Over a master table, which outlives the model.
     TGridModel(TMasterTable& table, std::vector<TGridColumn> columns, QObject* parent = nullptr);
     TGridModel(TDatabase& db, TGridQuery query, std::vector<TGridColumn> columns, QObject* parent = nullptr);
+    TGridModel(TGridRows rows, std::vector<TGridColumn> columns, QObject* parent = nullptr);
     ~TGridModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -79,7 +94,8 @@ public:
     // An editable cell: the row becomes current and its field takes the text.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
-    TDatabase& Database() const { return FDb; }
+    // The database of a master table or a statement; a caller's rows have none (std::logic_error).
+    TDatabase& Database() const;
     const std::vector<TGridColumn>& Columns() const { return FColumns; }
 
     // Reads the rows and browses on the first one.
@@ -132,7 +148,8 @@ private:
     class TSource;
     class TTableSource;
     class TQuerySource;
-    TGridModel(TDatabase& db, std::unique_ptr<TSource> source, std::vector<TGridColumn> columns, QObject* parent);
+    class TRowsSource;
+    TGridModel(TDatabase* db, std::unique_ptr<TSource> source, std::vector<TGridColumn> columns, QObject* parent);
 
     bool Listed(const QModelIndex& index) const;
     void Rebuild();
@@ -144,7 +161,7 @@ private:
     QString Shown(const TGridColumn& column, const QVariant& value) const;
     void SetState(TDataSetState state);
 
-    TDatabase& FDb;
+    TDatabase* FDb;   // none for a caller's rows
     std::unique_ptr<TSource> FSource;
     std::vector<TGridColumn> FColumns;
     std::vector<int> FRows;                 // source rows listed, in order

@@ -1,6 +1,7 @@
 // The grid model of the master screens on a real database, with Qt's model tester attached to
 // every model: the dataset state, the edit buffer, Post and Delete as units of work, the
-// failures that keep the edit, the filter and a statement's rows written by the caller.
+// failures that keep the edit, the filter, a statement's rows written by the caller and a
+// caller's own rows.
 
 #include "model/GridModel.h"
 #include "platform/db/TransactionScope.h"
@@ -234,6 +235,58 @@ TEST_F(GridModelTest, AStatementsRowsAreWrittenByTheCallersStatements)
     fees.Refresh();
     EXPECT_EQ(fees.Text(u"Name"_s), u"ＶＩＳＡ"_s);
     EXPECT_THROW(fees.Delete(), std::logic_error) << "no removal was given";
+}
+
+// A caller's rows: listed as read, the current row kept by its key when the rows move, the
+// place kept when it is gone, and nothing to write.
+TEST_F(GridModelTest, ACallersRowsAreListedAndReadAgainByKey)
+{
+    std::vector<TGridRecord> held{{{u"No"_s, 1}, {u"Name"_s, u"あかり"_s}},
+                                  {{u"No"_s, 2}, {u"Name"_s, u"ゆき"_s}},
+                                  {{u"No"_s, 3}, {u"Name"_s, u"みく"_s}}};
+    int reads = 0;
+    TGridModel persons({.Read = [&] { ++reads; return held; }, .Key = {u"No"_s}},
+                       {{u"No"_s, u"No."_s, {.Digits = 2}}, {u"Name"_s, u"名前"_s}});
+    Attach(persons);
+    persons.Open();
+    ASSERT_EQ(persons.rowCount(), 3);
+    EXPECT_EQ(persons.data(persons.index(1, 0)).toString(), u"02"_s);
+    EXPECT_EQ(persons.data(persons.index(2, 1)).toString(), u"みく"_s);
+
+    struct TStep {
+        const char* name;
+        std::vector<int> listed;   // the numbers read next
+        int current;               // the row made current before
+        int after;                 // the current row after Refresh
+        int no;                    // its number (none: 0)
+    };
+    const std::vector<TStep> steps{
+        {"a row comes in before the current one", {0, 1, 2, 3}, 2, 3, 3},
+        {"the current row goes: the one at its place", {0, 1, 3}, 2, 2, 3},
+        {"the last row goes: the new last", {0, 1}, 2, 1, 1},
+        {"every row goes", {}, 1, -1, 0},
+    };
+    const QStringList names{u"れい"_s, u"あかり"_s, u"ゆき"_s, u"みく"_s};
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        persons.SetCurrent(step.current);
+        held.clear();
+        for (const int no : step.listed) held.push_back({{u"No"_s, no}, {u"Name"_s, names[no]}});
+        persons.Refresh();
+        EXPECT_EQ(persons.Current(), step.after);
+        EXPECT_EQ(persons.Value(u"No"_s).toInt(), step.no);
+    }
+    EXPECT_EQ(reads, 5);
+
+    held = {{{u"No"_s, 1}, {u"Name"_s, u"あかり"_s}}};
+    persons.Refresh();
+    persons.SetText(u"Name"_s, u"あかね"_s);
+    EXPECT_THROW(persons.Post(), std::logic_error);
+    persons.Cancel();
+    EXPECT_THROW(persons.Delete(), std::logic_error);
+    EXPECT_EQ(persons.rowCount(), 1);
+    EXPECT_EQ(persons.Text(u"Name"_s), u"あかり"_s);
+    EXPECT_THROW(persons.Database(), std::logic_error);
 }
 
 } // namespace

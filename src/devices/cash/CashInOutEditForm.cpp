@@ -5,25 +5,26 @@
 #include "devices/cash/CashScreenParts.h"
 #include "platform/db/Database.h"
 
-#include <QHeaderView>
-#include <algorithm>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QStyle>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 TCashInOutEditForm::TCashInOutEditForm(TSuitouCorrection& correction, QWidget* parent)
-    : TBaseForm(u"CashInOutEditForm"_s, parent), FCorrection(correction)
+    : TBaseForm(u"CashInOutEditForm"_s, parent), FCorrection(correction),
+      FList(new TGridModel({.Read = [this] { return ReadRows(); }, .Key = {u"DateTime"_s}},
+                           {{u"Time"_s, u"時刻"_s, {.Share = 6}},
+                            {u"Name"_s, u"種別"_s, {.Share = 10}},
+                            {u"Memo"_s, u"摘要"_s, {.Share = 52}},
+                            {u"Amount"_s, u"金　額"_s, {.Share = 12, .Right = true}}},
+                           this))
 {
     setWindowTitle(u"現金出納訂正処理"_s);
     resize(1366, 768);
     QFont big = font();
     big.setPointSize(14);
     setFont(big);
-    DBGrid1 = CashGrid(this, u"DBGrid1"_s, {u"時刻"_s, u"種別"_s, u"摘要"_s, u"金　額"_s});
+    DBGrid1 = new TCashList(*FList, u"DBGrid1"_s, this);
     DeleteButton = new QPushButton(u"取消"_s, this);
     DeleteButton->setObjectName(u"DeleteButton"_s);
     DeleteButton->setAutoDefault(false);
@@ -46,28 +47,34 @@ int TCashInOutEditForm::Execute()
     return exec();
 }
 
-void TCashInOutEditForm::Reload()
+std::vector<TGridRecord> TCashInOutEditForm::ReadRows()
 {
-    const int current = DBGrid1->currentRow();
     try {
         FRows = FCorrection.Rows();
     } catch (const EDatabaseError& e) {
         FRows.clear();
         Prompt().Error(e.FailureText(u"現金出納データ読み込み"_s));
     }
-    DBGrid1->setRowCount(0);
-    for (size_t r = 0; r < FRows.size(); ++r)
-        SetCashGridRow(DBGrid1, int(r),
-                       {TSuitouCorrection::TimeText(FRows[r]), TSuitouCorrection::NameText(FRows[r]), FRows[r].Memo,
-                        TSuitouCorrection::AmountText(FRows[r])},
-                       {false, false, false, true});
-    if (!FRows.empty()) DBGrid1->selectRow(std::clamp(current, 0, int(FRows.size()) - 1));
+    std::vector<TGridRecord> records;
+    for (const TSuitouRow& row : FRows)
+        records.push_back({{u"DateTime"_s, row.DateTime},
+                           {u"Time"_s, TSuitouCorrection::TimeText(row)},
+                           {u"Name"_s, TSuitouCorrection::NameText(row)},
+                           {u"Memo"_s, row.Memo},
+                           {u"Amount"_s, TSuitouCorrection::AmountText(row)}});
+    return records;
+}
+
+// The row shown selected stays so when it is still there; else the one now at its place.
+void TCashInOutEditForm::Reload()
+{
+    FList->Refresh();
     DeleteButton->setEnabled(!FRows.empty());
 }
 
 void TCashInOutEditForm::DeleteClicked()
 {
-    const int r = DBGrid1->currentRow();
+    const int r = FList->Current();
     if (r < 0 || r >= int(FRows.size())) return;
     const TSuitouRow row = FRows[size_t(r)];
     if (const std::optional<QString> refusal = TSuitouCorrection::Refusal(row)) {
@@ -81,14 +88,4 @@ void TCashInOutEditForm::DeleteClicked()
         Prompt().Error(e.FailureText(u"現金出納訂正"_s));
     }
     Reload();
-}
-
-void TCashInOutEditForm::resizeEvent(QResizeEvent* e)
-{
-    TBaseForm::resizeEvent(e);
-    const int columns = DBGrid1->columnCount();
-    const int w = DBGrid1->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - columns - 15;
-    DBGrid1->setColumnWidth(0, w * 6 / 80);
-    DBGrid1->setColumnWidth(1, w * 10 / 80);
-    DBGrid1->setColumnWidth(2, w - w * 6 / 80 - w * 10 / 80 - w * 12 / 80);   // "金　額" takes the rest
 }

@@ -5,9 +5,10 @@
 
 #include "app/forms/BaseForm.h"
 #include "devices/cash/SuitouCorrection.h"
+#include "model/GridModel.h"
 
 class QPushButton;
-class QTableWidget;
+class TCashList;
 
 class TCashInOutEditForm : public TBaseForm {
     Q_OBJECT
@@ -15,15 +16,15 @@ public:
     TCashInOutEditForm(TSuitouCorrection& correction, QWidget* parent = nullptr);
     int Execute();
 
-protected:
-    void resizeEvent(QResizeEvent* e) override;
-
 private:
+    // The rows of the day, kept in FRows beside the list's.
+    std::vector<TGridRecord> ReadRows();
     void Reload();
     void DeleteClicked();
 
     TSuitouCorrection& FCorrection;
     std::vector<TSuitouRow> FRows;
-    QTableWidget* DBGrid1;
+    TGridModel* FList;
+    TCashList* DBGrid1;
     QPushButton* DeleteButton;
 };

@@ -1,11 +1,14 @@
 #include "devices/cash/CashScreenParts.h"
 
+#include "model/GridModel.h"
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QTableWidget>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TCashColumn CenteredCashColumn(QDialog* form, const QString& title, int width, int pointSize)
 {
@@ -32,28 +35,46 @@ TCashColumn CenteredCashColumn(QDialog* form, const QString& title, int width, i
     return {panel, column};
 }
 
-QTableWidget* CashGrid(QWidget* parent, const QString& name, const QStringList& titles, bool multi)
+TCashList::TCashList(TGridModel& model, const QString& name, QWidget* parent, bool multi)
+    : QTableView(parent), FModel(model)
 {
-    auto* grid = new QTableWidget(0, int(titles.size()), parent);
-    grid->setObjectName(name);
-    grid->setHorizontalHeaderLabels(titles);
-    grid->verticalHeader()->hide();
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
-    grid->horizontalHeader()->setStretchLastSection(true);   // the last column takes what is left
-    return grid;
+    setObjectName(name);
+    setModel(&model);
+    verticalHeader()->hide();
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    horizontalHeader()->setStretchLastSection(true);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, &model,
+            [&model](const QModelIndex& current) { model.SetCurrent(current.row()); });
+    if (!multi)
+        connect(&model, &TGridModel::CurrentChanged, this, [this](int row) {
+            if (row >= 0) selectRow(row);
+        });
 }
 
-void SetCashGridRow(QTableWidget* grid, int row, const QStringList& cells, const std::vector<bool>& rightAligned)
+std::vector<int> TCashList::SelectedRows() const
 {
-    if (grid->rowCount() <= row) grid->setRowCount(row + 1);
-    for (int c = 0; c < cells.size(); ++c) {
-        auto* item = new QTableWidgetItem(cells[c]);
-        if (size_t(c) < rightAligned.size() && rightAligned[size_t(c)])
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->setItem(row, c, item);
-    }
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TCashList::resizeEvent(QResizeEvent* e)
+{
+    QTableView::resizeEvent(e);
+    FitColumns();
+}
+
+void TCashList::FitColumns()
+{
+    const std::vector<TGridColumn>& columns = FModel.Columns();
+    int shares = 0;
+    for (const TGridColumn& c : columns) shares += c.Options.Share;
+    const int width = viewport()->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (size_t c = 0; c + 1 < columns.size(); ++c)
+        setColumnWidth(int(c), width * columns[c].Options.Share / std::max(shares, 1));
 }
 
 TClickLabel::TClickLabel(const QString& text, QWidget* parent, std::function<void()> clicked)

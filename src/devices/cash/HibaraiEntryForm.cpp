@@ -9,25 +9,26 @@
 #include "platform/db/Database.h"
 
 #include <QFormLayout>
-#include <QHeaderView>
-#include <algorithm>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 THibaraiEntryForm::THibaraiEntryForm(TWageAdvances& advances, QWidget* parent)
-    : TBaseForm(u"HibaraiEntryForm"_s, parent), FAdvances(advances)
+    : TBaseForm(u"HibaraiEntryForm"_s, parent), FAdvances(advances),
+      FList(new TGridModel({.Read = [this] { return ReadRows(); }, .Key = {u"Code"_s}},
+                           {{u"Code"_s, u"コード"_s, {.Share = 2, .Right = true}},
+                            {u"Name"_s, advances.Staff() ? u"スタッフ名"_s : u"キャスト名"_s, {.Share = 5}},
+                            {u"Amount"_s, u"日払い金額"_s, {.Share = 3, .Right = true}}},
+                           this))
 {
     setWindowTitle(u"日払い入力"_s);
     resize(1366, 768);
     QFont big = font();
     big.setPointSize(15);
     setFont(big);
-    DBGrid1 = CashGrid(this, u"DBGrid1"_s, {u"コード"_s, u"キャスト名"_s, u"日払い金額"_s});
+    DBGrid1 = new TCashList(*FList, u"DBGrid1"_s, this);
     CodeEdit = new QLineEdit(this);
     CodeEdit->setObjectName(u"CodeEdit"_s);
     NameEdit = new QLineEdit(this);
@@ -76,7 +77,7 @@ THibaraiEntryForm::THibaraiEntryForm(TWageAdvances& advances, QWidget* parent)
     layout->addSpacing(30);
     layout->addLayout(right, 2);
 
-    connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this] { RowReached(); });
+    connect(FList, &TGridModel::CurrentChanged, this, &THibaraiEntryForm::RowReached);
     connect(AmountEdit, &TEditCurrency::Change, this, [this] {
         if (!FShowing && Current()) SetEditing(true);
     });
@@ -95,18 +96,17 @@ int THibaraiEntryForm::Execute() { return Show(); }
 int THibaraiEntryForm::StaffHibarai()
 {
     setWindowTitle(u"男子スタッフ日払い入力"_s);
-    DBGrid1->setHorizontalHeaderItem(1, new QTableWidgetItem(u"スタッフ名"_s));
     return Show();
 }
 
 int THibaraiEntryForm::Show()
 {
-    Reload(0);
+    FList->Refresh();
     DBGrid1->setFocus();
     return exec();
 }
 
-void THibaraiEntryForm::Reload(int row)
+std::vector<TGridRecord> THibaraiEntryForm::ReadRows()
 {
     try {
         FRows = FAdvances.Rows();
@@ -114,19 +114,17 @@ void THibaraiEntryForm::Reload(int row)
         FRows.clear();
         Prompt().Error(e.FailureText(u"日払いデータ読み込み"_s));
     }
-    DBGrid1->setRowCount(0);
-    for (size_t r = 0; r < FRows.size(); ++r)
-        SetCashGridRow(DBGrid1, int(r),
-                       {QString::number(FRows[r].Code), FRows[r].Name,
-                        FRows[r].Amount ? GroupedNumber(FRows[r].Amount->Round()) : QString()},
-                       {true, false, true});
-    if (!FRows.empty()) DBGrid1->setCurrentCell(std::clamp(row, 0, int(FRows.size()) - 1), 0);
-    RowReached();
+    std::vector<TGridRecord> records;
+    for (const TWageRow& row : FRows)
+        records.push_back({{u"Code"_s, row.Code},
+                           {u"Name"_s, row.Name},
+                           {u"Amount"_s, row.Amount ? GroupedNumber(row.Amount->Round()) : QString()}});
+    return records;
 }
 
 const TWageRow* THibaraiEntryForm::Current() const
 {
-    const int r = DBGrid1->currentRow();
+    const int r = FList->Current();
     return r >= 0 && r < int(FRows.size()) ? &FRows[size_t(r)] : nullptr;
 }
 
@@ -158,7 +156,6 @@ void THibaraiEntryForm::Register()
 {
     const TWageRow* row = Current();
     if (!row) return;
-    const int at = DBGrid1->currentRow();
     try {
         FAdvances.Register(row->Code, AmountEdit->Value());
     } catch (const EDatabaseError& e) {
@@ -166,7 +163,7 @@ void THibaraiEntryForm::Register()
     } catch (const ESuitouError& e) {
         Prompt().Error(e.Message());
     }
-    Reload(at);
+    FList->Refresh();
     DBGrid1->setFocus();
 }
 
@@ -174,7 +171,6 @@ void THibaraiEntryForm::Delete()
 {
     const TWageRow* row = Current();
     if (!row || Prompt().Confirm(u"この日払いを削除しますか？"_s, mbYesNo) != idYes) return;
-    const int at = DBGrid1->currentRow();
     try {
         FAdvances.Delete(row->Code);
     } catch (const EDatabaseError& e) {
@@ -182,7 +178,7 @@ void THibaraiEntryForm::Delete()
     } catch (const ESuitouError& e) {
         Prompt().Error(e.Message());
     }
-    Reload(at);
+    FList->Refresh();
     DBGrid1->setFocus();
 }
 
@@ -193,12 +189,4 @@ void THibaraiEntryForm::Print()
     PrintButton->setEnabled(false);
     FAdvances.Print(*row);
     PrintButton->setEnabled(true);
-}
-
-void THibaraiEntryForm::resizeEvent(QResizeEvent* e)
-{
-    TBaseForm::resizeEvent(e);
-    const int w = DBGrid1->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - DBGrid1->columnCount() - 3;
-    DBGrid1->setColumnWidth(0, w / 5);
-    DBGrid1->setColumnWidth(1, w - w / 5 - w * 3 / 10);   // the amount takes the rest
 }

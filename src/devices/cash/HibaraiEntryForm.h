@@ -5,10 +5,11 @@
 
 #include "app/forms/BaseForm.h"
 #include "devices/cash/WageAdvances.h"
+#include "model/GridModel.h"
 
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class TCashList;
 class TEditCurrency;
 
 class THibaraiEntryForm : public TBaseForm {
@@ -20,12 +21,12 @@ public:
     // The staff's advances; the advances must be those of staff.
     int StaffHibarai();
 
-protected:
-    void resizeEvent(QResizeEvent* e) override;
-
 private:
     int Show();
-    void Reload(int row);
+    // The persons of the day, kept in FRows beside the list's rows. A reading keeps the person
+    // shown current while listed, else the one now at that place; the fields follow the list's
+    // current row (RowReached).
+    std::vector<TGridRecord> ReadRows();
     void RowReached();
     void SetEditing(bool editing);
     void Register();
@@ -35,10 +36,11 @@ private:
 
     TWageAdvances& FAdvances;
     std::vector<TWageRow> FRows;
+    TGridModel* FList;
     Currency PreAmount;
     bool FEditing = false;
     bool FShowing = false;   // the amount field is being filled, not edited
-    QTableWidget* DBGrid1;
+    TCashList* DBGrid1;
     QLineEdit* CodeEdit;
     QLineEdit* NameEdit;
     TEditCurrency* AmountEdit;

@@ -20,9 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QStyle>
-#include <QTableWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -40,7 +37,11 @@ QPushButton* Button(QWidget* parent, const QString& name, const QString& caption
 
 TUrikakeKaishuuForm::TUrikakeKaishuuForm(TReceivableCollection& collection, TPointCardModule* cards,
                                          std::function<int(QWidget*, int&)> search, QWidget* parent)
-    : TBaseForm(u"UrikakeKaishuuForm"_s, parent), FCollection(collection), FSearch(std::move(search))
+    : TBaseForm(u"UrikakeKaishuuForm"_s, parent), FCollection(collection), FSearch(std::move(search)),
+      FLedgerList(new TGridModel({.Read = [this] { return ReadLedger(); }},
+                                 {{u"DateTime"_s, u"日　時"_s, {.Share = 3}},
+                                  {u"Bill"_s, u"金　額"_s, {.Share = 2, .Right = true}}},
+                                 this))
 {
     setWindowTitle(u"売掛回収処理"_s);
     resize(1366, 768);
@@ -76,7 +77,7 @@ TUrikakeKaishuuForm::TUrikakeKaishuuForm(TReceivableCollection& collection, TPoi
     left->addWidget(SpeedButton16, 0, 2);
     left->addWidget(EjectButton, 0, 3);
     left->addWidget(MemberNameEdit, 1, 1, 1, 3);
-    DBGrid1 = CashGrid(this, u"DBGrid1"_s, {u"日　時"_s, u"金　額"_s}, true);
+    DBGrid1 = new TCashList(*FLedgerList, u"DBGrid1"_s, this, true);
     DBGrid1->setFocusPolicy(Qt::NoFocus);
     left->addWidget(DBGrid1, 2, 0, 1, 4);
     CheckBox1 = new QCheckBox(u"回収済みの過去の記録も表示する"_s, this);
@@ -250,7 +251,7 @@ void TUrikakeKaishuuForm::LoadMember(int number)
     AzukariEdit->setFocus();
 }
 
-void TUrikakeKaishuuForm::ReloadLedger()
+std::vector<TGridRecord> TUrikakeKaishuuForm::ReadLedger()
 {
     FLedger.clear();
     if (FLoaded) {
@@ -260,12 +261,17 @@ void TUrikakeKaishuuForm::ReloadLedger()
             Prompt().Error(e.FailureText(u"売掛金記録読み込み"_s));
         }
     }
+    std::vector<TGridRecord> records;
+    for (const TBillLogRow& row : FLedger)
+        records.push_back({{u"DateTime"_s, row.DateTime.toString(u"yyyy/MM/dd hh:mm"_s)},
+                           {u"Bill"_s, GroupedNumber(row.Bill.Round())}});
+    return records;
+}
+
+void TUrikakeKaishuuForm::ReloadLedger()
+{
+    FLedgerList->Open();
     FBalance = TReceivableCollection::Balance(FLedger);
-    DBGrid1->setRowCount(0);
-    for (size_t r = 0; r < FLedger.size(); ++r)
-        SetCashGridRow(DBGrid1, int(r),
-                       {FLedger[r].DateTime.toString(u"yyyy/MM/dd hh:mm"_s), GroupedNumber(FLedger[r].Bill.Round())},
-                       {false, true});
     UrikakeEdit->SetValue(FBalance);
     AmountChanged();
 }
@@ -335,14 +341,13 @@ void TUrikakeKaishuuForm::TenKey(const QString& key)
 
 void TUrikakeKaishuuForm::CalcTotal()
 {
-    const QList<QTableWidgetSelectionRange> ranges = DBGrid1->selectedRanges();
-    if (ranges.isEmpty()) {
+    const std::vector<int> rows = DBGrid1->SelectedRows();
+    if (rows.empty()) {
         AzukariEdit->SetValue(FBalance);
         return;
     }
     Currency sum;
-    for (const QTableWidgetSelectionRange& range : ranges)
-        for (int r = range.topRow(); r <= range.bottomRow(); ++r) sum += FLedger[size_t(r)].Bill;
+    for (const int r : rows) sum += FLedger[size_t(r)].Bill;
     AzukariEdit->SetValue(sum);
 }
 
@@ -384,7 +389,5 @@ void TUrikakeKaishuuForm::Collect()
 void TUrikakeKaishuuForm::resizeEvent(QResizeEvent* e)
 {
     TBaseForm::resizeEvent(e);
-    const int w = DBGrid1->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 5;
-    DBGrid1->setColumnWidth(0, w * 3 / 5);
     SpeedButton16->setFixedSize(MemberNoEdit->sizeHint().height(), MemberNoEdit->sizeHint().height());
 }

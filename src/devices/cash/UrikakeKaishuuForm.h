@@ -6,6 +6,7 @@
 
 #include "app/forms/BaseForm.h"
 #include "devices/cash/ReceivableCollection.h"
+#include "model/GridModel.h"
 #include "model/MemberDataModule.h"
 
 #include <functional>
@@ -15,7 +16,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class TCashList;
 class TEditCurrency;
 class TEditNumX;
 class TMemberCardStep;
@@ -39,6 +40,8 @@ private:
     void FocusMemberNo();
     void ClearMember();
     void LoadMember(int number);
+    // The member's ledger, kept in FLedger beside the list's rows.
+    std::vector<TGridRecord> ReadLedger();
     void ReloadLedger();
     void AmountChanged();
     void AmountEntered();
@@ -54,13 +57,14 @@ private:
     bool FLoaded = false;
     bool FCleared = false;
     std::vector<TBillLogRow> FLedger;
+    TGridModel* FLedgerList;
     Currency FBalance;
 
     TEditNumX* MemberNoEdit = nullptr;
     QLineEdit* MemberNameEdit;
     QPushButton* EjectButton;
     QPushButton* SpeedButton16;
-    QTableWidget* DBGrid1;
+    TCashList* DBGrid1;
     QCheckBox* CheckBox1;
     TEditCurrency* UrikakeEdit;
     TEditCurrency* AzukariEdit = nullptr;

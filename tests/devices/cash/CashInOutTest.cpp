@@ -17,7 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 
 using namespace Qt::StringLiterals;
 
@@ -225,14 +225,15 @@ TEST_F(CashInOutTest, StaffCancelAWrongRowOnTheCorrectionScreen)
     TCashInOutEditForm form(correction);
     Prompts->Answers = {idOK, idYes};
     DriveModal([&] { return form.Execute(); }, {[](QWidget* w) {
-                   auto* grid = Child<QTableWidget>(w, u"DBGrid1"_s);
-                   ASSERT_EQ(grid->rowCount(), 2);
-                   EXPECT_EQ(grid->item(0, 1)->text(), u"前日繰越"_s);
+                   auto* grid = Child<QTableView>(w, u"DBGrid1"_s);
+                   ASSERT_EQ(grid->model()->rowCount(), 2);
+                   EXPECT_EQ(grid->model()->index(0, 1).data().toString(), u"前日繰越"_s);
+                   Grab(w, u"cash-book-correction"_s);
                    grid->selectRow(0);
                    QTest::mouseClick(Child<QPushButton>(w, u"DeleteButton"_s), Qt::LeftButton);
                    grid->selectRow(1);
                    QTest::mouseClick(Child<QPushButton>(w, u"DeleteButton"_s), Qt::LeftButton);
-                   EXPECT_EQ(grid->rowCount(), 1);
+                   EXPECT_EQ(grid->model()->rowCount(), 1);
                    QTest::mouseClick(Child<QPushButton>(w, u"CloseButton"_s), Qt::LeftButton);
                }});
     ASSERT_EQ(Prompts->Prompts.size(), 2u);
@@ -241,6 +242,45 @@ TEST_F(CashInOutTest, StaffCancelAWrongRowOnTheCorrectionScreen)
     EXPECT_EQ(Audits(), QStringList{u"4001 20:00 入金 2,000"_s});
     ASSERT_EQ(Book().size(), 1u);
     EXPECT_EQ(Book()[0].InOutCode, icKurikosi);
+}
+
+// The list is read again after each cancel while another terminal adds a row: the row shown
+// selected is the one the next 取消 cancels.
+TEST_F(CashInOutTest, TheCancelTakesTheRowShownSelectedAfterEachReading)
+{
+    Suitou().AddSuitou({.DateTime = At(18, 0), .InOutCode = icKurikosi, .Kingaku = 0});
+    Suitou().AddSuitou({.DateTime = At(19, 0), .InOutCode = icIn, .Kingaku = 1000, .Memo = u"A"_s});
+    Suitou().AddSuitou({.DateTime = At(20, 0), .InOutCode = icIn, .Kingaku = 2000, .Memo = u"B"_s});
+    Suitou().AddSuitou({.DateTime = At(21, 0), .InOutCode = icIn, .Kingaku = 3000, .Memo = u"C"_s});
+    TSuitouCorrection correction = Correction();
+    TCashInOutEditForm form(correction);
+    Prompts->Answers = {idYes, idYes, idYes};
+    DriveModal([&] { return form.Execute(); }, {[this](QWidget* w) {
+                   auto* grid = Child<QTableView>(w, u"DBGrid1"_s);
+                   auto* cancel = Child<QPushButton>(w, u"DeleteButton"_s);
+                   const auto selected = [grid] {
+                       QStringList memos;
+                       for (const QModelIndex& memo : grid->selectionModel()->selectedRows(2)) memos << memo.data().toString();
+                       return memos;
+                   };
+                   EXPECT_EQ(selected(), QStringList{QString()}) << "the first row, the carry-over";
+                   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                                     grid->visualRect(grid->model()->index(3, 0)).center());
+                   EXPECT_EQ(selected(), QStringList{u"C"_s});
+                   QTest::mouseClick(cancel, Qt::LeftButton);
+                   EXPECT_EQ(selected(), QStringList{u"B"_s}) << "the row now at the last place";
+                   Suitou().AddSuitou({.DateTime = At(18, 30), .InOutCode = icIn, .Kingaku = 500, .Memo = u"D"_s});
+                   QTest::mouseClick(cancel, Qt::LeftButton);
+                   EXPECT_EQ(grid->model()->rowCount(), 3);
+                   EXPECT_EQ(grid->model()->index(1, 2).data().toString(), u"D"_s) << "another terminal's row";
+                   EXPECT_EQ(selected(), QStringList{u"A"_s}) << "the row now at the place of B";
+                   QTest::mouseClick(cancel, Qt::LeftButton);
+                   EXPECT_EQ(selected(), QStringList{u"D"_s});
+                   QTest::mouseClick(Child<QPushButton>(w, u"CloseButton"_s), Qt::LeftButton);
+               }});
+    EXPECT_EQ(Audits(), (QStringList{u"4001 21:00 入金 3,000"_s, u"4001 20:00 入金 2,000"_s, u"4001 19:00 入金 1,000"_s}));
+    ASSERT_EQ(Book().size(), 2u);
+    EXPECT_EQ(Book()[1].Memo, u"D"_s);
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 using namespace Qt::StringLiterals;
 
@@ -158,7 +158,7 @@ TEST_F(ReceivableCollectionTest, StaffCollectTheBalanceOnTheScreen)
     };
     DriveModal([&] { return form.Execute(); }, {[&](QWidget* w) {
         auto* number = Child<QLineEdit>(w, u"MemberNoEdit"_s);
-        auto* grid = Child<QTableWidget>(w, u"DBGrid1"_s);
+        auto* grid = Child<QTableView>(w, u"DBGrid1"_s);
         auto* exec = Child<QPushButton>(w, u"ExecButton"_s);
         // An unknown number is refused; then the member comes by the search.
         number->setFocus();
@@ -169,16 +169,16 @@ TEST_F(ReceivableCollectionTest, StaffCollectTheBalanceOnTheScreen)
         QTest::mouseClick(Child<QPushButton>(w, u"SpeedButton16"_s), Qt::LeftButton);
         EXPECT_EQ(searched, 99);
         EXPECT_EQ(Child<QLineEdit>(w, u"MemberNameEdit"_s)->text(), u"山田"_s);
-        ASSERT_EQ(grid->rowCount(), 2);
-        EXPECT_EQ(grid->item(1, 1)->text(), u"10,000"_s);
+        ASSERT_EQ(grid->model()->rowCount(), 2);
+        EXPECT_EQ(grid->model()->index(1, 1).data().toString(), u"10,000"_s);
         EXPECT_EQ(Child<TEditCurrency>(w, u"UrikakeEdit"_s)->Value(), Currency(30000));
         EXPECT_FALSE(exec->isEnabled());
         Grab(w, u"receivable-collection-ledger"_s);
         // The collected rows shown as well; the member is read again.
         Child<QCheckBox>(w, u"CheckBox1"_s)->setChecked(true);
-        EXPECT_EQ(grid->rowCount(), 0);
+        EXPECT_EQ(grid->model()->rowCount(), 0);
         QTest::mouseClick(Child<QPushButton>(w, u"SpeedButton16"_s), Qt::LeftButton);
-        EXPECT_EQ(grid->rowCount(), 4);
+        EXPECT_EQ(grid->model()->rowCount(), 4);
         grid->selectRow(3);
         QTest::mouseClick(Child<QPushButton>(w, u"CalcTotalButton"_s), Qt::LeftButton);
         EXPECT_EQ(Child<TEditCurrency>(w, u"AzukariEdit"_s)->Value(), Currency(10000));
@@ -188,12 +188,45 @@ TEST_F(ReceivableCollectionTest, StaffCollectTheBalanceOnTheScreen)
         EXPECT_TRUE(exec->isEnabled());
         QTest::mouseClick(exec, Qt::LeftButton);
         EXPECT_EQ(Child<TEditNumX>(w, u"MemberNoEdit"_s)->num(), 0) << "cleared for the next member";
-        EXPECT_EQ(grid->rowCount(), 0);
+        EXPECT_EQ(grid->model()->rowCount(), 0);
         QTest::mouseClick(Child<QPushButton>(w, u"CloseButton"_s), Qt::LeftButton);
     }});
     EXPECT_EQ(LedgerRows().last(), u"1 -1 -30000"_s);
     EXPECT_EQ(Urikake(), Currency(0));
     EXPECT_TRUE(Book().empty());
+}
+
+// 合計 adds the ledger rows the staff picked (any rows, with the collected ones shown); with
+// none picked it takes the balance. Reading the member again leaves none picked.
+TEST_F(ReceivableCollectionTest, TheTotalAddsThePickedRows)
+{
+    struct TCase {
+        std::vector<int> picked;
+        int total;
+    };
+    const std::vector<TCase> cases{{{}, 30000}, {{0, 2}, 0}, {{2, 3}, 2000}, {{0, 1, 3}, 38000}, {{3}, 10000}};
+    TReceivableCollection collection = Collection();
+    TUrikakeKaishuuForm form(collection, nullptr, [](QWidget*, int& number) {
+        number = 12;
+        return mrOk;
+    });
+    DriveModal([&] { return form.Execute(); }, {[&](QWidget* w) {
+        auto* grid = Child<QTableView>(w, u"DBGrid1"_s);
+        Child<QCheckBox>(w, u"CheckBox1"_s)->setChecked(true);
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(::testing::PrintToString(c.picked));
+            QTest::mouseClick(Child<QPushButton>(w, u"SpeedButton16"_s), Qt::LeftButton);
+            EXPECT_EQ(grid->model()->rowCount(), 4);
+            EXPECT_TRUE(grid->selectionModel()->selectedRows().isEmpty());
+            for (const int row : c.picked)
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                                  grid->visualRect(grid->model()->index(row, 0)).center());
+            EXPECT_EQ(grid->selectionModel()->selectedRows().size(), qsizetype(c.picked.size()));
+            QTest::mouseClick(Child<QPushButton>(w, u"CalcTotalButton"_s), Qt::LeftButton);
+            EXPECT_EQ(Child<TEditCurrency>(w, u"AzukariEdit"_s)->Value(), Currency(c.total));
+        }
+        QTest::mouseClick(Child<QPushButton>(w, u"CloseButton"_s), Qt::LeftButton);
+    }});
 }
 
 } // namespace

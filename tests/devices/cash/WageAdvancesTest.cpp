@@ -8,8 +8,9 @@
 #include "devices/cash/WageAdvances.h"
 #include "platform/JapaneseText.h"
 
+#include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 using namespace Qt::StringLiterals;
 
@@ -114,8 +115,8 @@ TEST_F(WageAdvancesTest, StaffPayACastOnTheScreen)
     THibaraiEntryForm form(casts);
     Prompts->Answers = {idYes};
     DriveModal([&] { return form.Execute(); }, {[](QWidget* w) {
-        auto* grid = Child<QTableWidget>(w, u"DBGrid1"_s);
-        ASSERT_EQ(grid->rowCount(), 1);
+        auto* grid = Child<QTableView>(w, u"DBGrid1"_s);
+        ASSERT_EQ(grid->model()->rowCount(), 1);
         EXPECT_FALSE(Child<QPushButton>(w, u"ExecButton"_s)->isVisible());
         EXPECT_FALSE(Child<QPushButton>(w, u"DeleteButton"_s)->isVisible());
         auto* amount = Child<TEditCurrency>(w, u"AmountEdit"_s);
@@ -123,18 +124,72 @@ TEST_F(WageAdvancesTest, StaffPayACastOnTheScreen)
         QTest::keyClicks(amount, u"5000"_s);
         EXPECT_TRUE(Child<QPushButton>(w, u"ExecButton"_s)->isVisible());
         QTest::mouseClick(Child<QPushButton>(w, u"ExecButton"_s), Qt::LeftButton);
-        EXPECT_EQ(grid->item(0, 2)->text(), u"5,000"_s);
+        EXPECT_EQ(grid->model()->index(0, 2).data().toString(), u"5,000"_s);
         EXPECT_TRUE(Child<QPushButton>(w, u"PrintButton"_s)->isVisible());
         Grab(w, u"wage-advances"_s);
         QTest::mouseClick(Child<QPushButton>(w, u"PrintButton"_s), Qt::LeftButton);
         QTest::mouseClick(Child<QPushButton>(w, u"DeleteButton"_s), Qt::LeftButton);
-        EXPECT_EQ(grid->item(0, 2)->text(), QString());
+        EXPECT_EQ(grid->model()->index(0, 2).data().toString(), QString());
         QTest::mouseClick(Child<QPushButton>(w, u"CloseButton"_s), Qt::LeftButton);
     }});
     EXPECT_EQ(Prompts->Prompts.back().Text, u"この日払いを削除しますか？"_s);
     EXPECT_EQ(BookRows(), (QStringList{u"1 1 -5000 日払い 10"_s, u"0 4 5000 日払い取消 10"_s}));
     ASSERT_EQ(Journal().size(), 1);
     EXPECT_TRUE(Journal()[0].contains(u"キャスト名:あかり"_s));
+}
+
+// A cast clocks in while an advance is entered: once it is stored the list, read again, keeps
+// the person entered current, and 削除 deletes that person's advance.
+TEST_F(WageAdvancesTest, TheListReadAgainKeepsThePersonEntered)
+{
+    Data().Cast({.Code = 12, .Name = u"みく"_s}).Cast({.Code = 5, .Name = u"れい"_s});
+    Data().Row(u"Kintai"_s, {{u"DataDate"_s, Day()}, {u"CompanionCode"_s, 12}, {u"StartTime"_s, At(20, 0)}});
+    TWageAdvances casts = Advances(false);
+    THibaraiEntryForm form(casts);
+    Prompts->Answers = {idYes};
+    DriveModal([&] { return form.Execute(); }, {[this](QWidget* w) {
+        auto* grid = Child<QTableView>(w, u"DBGrid1"_s);
+        auto* code = Child<QLineEdit>(w, u"CodeEdit"_s);
+        EXPECT_EQ(code->text(), u"10"_s);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
+        EXPECT_EQ(code->text(), u"12"_s);
+        auto* amount = Child<TEditCurrency>(w, u"AmountEdit"_s);
+        amount->setFocus();
+        QTest::keyClicks(amount, u"3000"_s);
+        Data().Row(u"Kintai"_s, {{u"DataDate"_s, Day()}, {u"CompanionCode"_s, 5}, {u"StartTime"_s, At(21, 0)}});
+        QTest::mouseClick(Child<QPushButton>(w, u"ExecButton"_s), Qt::LeftButton);
+        EXPECT_EQ(grid->model()->rowCount(), 3);
+        EXPECT_EQ(code->text(), u"12"_s);
+        const QModelIndexList selected = grid->selectionModel()->selectedRows(1);
+        EXPECT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected.value(0).data().toString(), u"みく"_s);
+        EXPECT_EQ(grid->model()->index(2, 2).data().toString(), u"3,000"_s);
+        QTest::mouseClick(Child<QPushButton>(w, u"DeleteButton"_s), Qt::LeftButton);
+        EXPECT_EQ(grid->model()->index(2, 2).data().toString(), QString());
+        QTest::mouseClick(Child<QPushButton>(w, u"CloseButton"_s), Qt::LeftButton);
+    }});
+    EXPECT_EQ(BookRows(), (QStringList{u"1 1 -3000 日払い 12"_s, u"0 4 3000 日払い取消 12"_s}));
+}
+
+TEST_F(WageAdvancesTest, TheScreenNamesCastsOrStaff)
+{
+    struct TCase {
+        bool staff;
+        QString title, caption, name;
+    };
+    for (const TCase& c : {TCase{false, u"日払い入力"_s, u"キャスト名"_s, u"あかり"_s},
+                           TCase{true, u"男子スタッフ日払い入力"_s, u"スタッフ名"_s, u"佐藤"_s}}) {
+        SCOPED_TRACE(c.title.toStdString());
+        TWageAdvances advances = Advances(c.staff);
+        THibaraiEntryForm form(advances);
+        DriveModal([&] { return c.staff ? form.StaffHibarai() : form.Execute(); }, {[&c](QWidget* w) {
+            EXPECT_EQ(w->windowTitle(), c.title);
+            auto* grid = Child<QTableView>(w, u"DBGrid1"_s);
+            EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), c.caption);
+            EXPECT_EQ(grid->model()->index(0, 1).data().toString(), c.name);
+            QTest::mouseClick(Child<QPushButton>(w, u"CloseButton"_s), Qt::LeftButton);
+        }});
+    }
 }
 
 } // namespace
