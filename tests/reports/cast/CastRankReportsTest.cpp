@@ -351,7 +351,7 @@ TEST(MonthlyWorkListCsvTest, TheMatrixOfTheDays)
     third.Rankinkg.Get(third.Rankinkg.AddItem(2, u"ゆき"_s)).Uriage = Currency(1000000);
     third.ShukkinGoukei = 1;
     third.TotalUriage = third.JoshiUriage = Currency(1000000);
-    ExpectGoldenFile(CsvText([&](TCsvWriter& csv) { WriteMonthlyWorkListCsv(csv, days, lastMonth); }),
+    ExpectGoldenFile(CsvText([&](TCsvWriter& csv) { WriteCsv(csv, MonthlyWorkListTable(days, lastMonth)); }),
                      CastGolden("monthly_work_list.csv"));
 }
 
