@@ -91,7 +91,8 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
         for (int i = 0; i < FSpec.Views.size(); ++i) {
             auto* choice = new QRadioButton(FSpec.Views[i], this);
             choice->setObjectName(u"RadioButton"_s + QString::number(i + 1));
-            choice->setGeometry(frame.Views.translated(i % 2 * (frame.Views.width() + 4), i / 2 * (frame.Views.height() + 4)));
+            const QSize step(frame.Views.width() + 4, frame.Views.height() + 4);
+            choice->setGeometry(frame.Views.translated(i % 2 * step.width(), i / 2 * step.height()));
             group->addButton(choice, i);
             ViewButtons.push_back(choice);
             order.push_back(choice);

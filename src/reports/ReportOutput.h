@@ -44,9 +44,8 @@ struct TReportSinks {
     int StoreCode = 0;
     QString StoreName;
     // The CSV file's path, the name proposed; empty: no file.
-    std::function<QString(QWidget* owner, const QString& proposed)> AskCsvPath = [](QWidget* owner, const QString& proposed) {
-        return CsvPathFromDialog(owner, proposed);
-    };
+    std::function<QString(QWidget* owner, const QString& proposed)> AskCsvPath =
+        [](QWidget* owner, const QString& proposed) { return CsvPathFromDialog(owner, proposed); };
     // What becomes of a made A4 report.
     std::function<void(TBandReport& report)> ShowPage = PreviewReport;
 

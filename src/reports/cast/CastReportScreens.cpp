@@ -37,11 +37,13 @@ void RegisterCastReportScreens(TReportScreens& reports, TDataModules& modules)
 {
     if (modules.Find<TSystemPresetDataModule>()) {
         reports[rsPointResultReport] = [&modules](QWidget* owner) {
-            TReportForm form(PointResultReport::Report(modules.Database(), modules.Settings()), ReportSinks(modules), owner);
+            TReportForm form(PointResultReport::Report(modules.Database(), modules.Settings()), ReportSinks(modules),
+                             owner);
             form.Execute();
         };
         reports[rsHibetuPointResult] = [&modules](QWidget* owner) {
-            TReportForm form(HibetuPointResult::Report(modules.Database(), modules.Settings()), ReportSinks(modules), owner);
+            TReportForm form(HibetuPointResult::Report(modules.Database(), modules.Settings()), ReportSinks(modules),
+                             owner);
             form.Execute();
         };
         reports[rsJoshiRank] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {

@@ -214,7 +214,8 @@ std::vector<TReportPerson> PickerCasts(TDatabase& db)
 {
     std::vector<TReportPerson> people{{AllCasts, u"全　体"_s}};
     TTransactionScope scope(db, {.ReadOnly = true});
-    TQuery q(scope.Transaction(), u"SELECT \"Code\", \"Name\" FROM \"Companion\" WHERE \"DeleteFlag\" = 0 ORDER BY \"Code\""_s);
+    TQuery q(scope.Transaction(),
+             u"SELECT \"Code\", \"Name\" FROM \"Companion\" WHERE \"DeleteFlag\" = 0 ORDER BY \"Code\""_s);
     q.Open();
     while (q.Next()) people.push_back({int(q.Field(0).AsInteger()), q.Field(1).AsString()});
     scope.Commit();
@@ -244,7 +245,9 @@ TReportSpec Report(TDatabase& db, TSystemPresetDataModule& settings)
                                      code == AllCasts ? std::nullopt : std::optional<int>(code), kept->Items, omitDaily);
         return HibetuTable(kept->List, kept->Items, TDataKind(dates.View));
     };
-    spec.Retabulate = [kept](const TReportDates& listed) { return HibetuTable(kept->List, kept->Items, TDataKind(listed.View)); };
+    spec.Retabulate = [kept](const TReportDates& listed) {
+        return HibetuTable(kept->List, kept->Items, TDataKind(listed.View));
+    };
     spec.CsvFileName = [](const TReportDates& dates) { return HibetuCsvName(TDataKind(dates.View), dates.Person.Name); };
     spec.SetUp = [kept](TReportForm& form) {
         // The date stays in view while the items scroll.
