@@ -13,13 +13,13 @@
 #include "model/MemberDataModule.h"
 #include "platform/Clock.h"
 #include "platform/CsvWriter.h"
+#include "reports/ReportOutput.h"
 #include "schema/ColumnLimit.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -585,13 +585,7 @@ void TExtractMemberForm::ListClicked()
 void TExtractMemberForm::CsvClicked()
 {
     CsvButton->setEnabled(false);
-    QFileDialog dialog(this, u"CSV出力"_s);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(u"CSVファイル (*.csv)"_s);
-    dialog.setDefaultSuffix(u"csv"_s);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        const QString path = dialog.selectedFiles().constFirst();
+    if (const QString path = CsvPathFromDialog(this, QString(), u"CSV出力"_s); !path.isEmpty()) {
         RunScreenAction(u"CSV出力"_s, [&] {
             TCsvWriter csv(path);
             WriteMemberCsv(csv, FFound);

@@ -9,11 +9,13 @@
 #include "reports/ReportGrid.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShowEvent>
 #include <QTableView>
 #include <tuple>
@@ -84,6 +86,20 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
     }
     CloseButton()->setGeometry(frame.Close);
     order.insert(order.end(), FButtons.begin(), FButtons.end());
+    if (!FSpec.Views.isEmpty()) {
+        auto* group = new QButtonGroup(this);
+        for (int i = 0; i < FSpec.Views.size(); ++i) {
+            auto* choice = new QRadioButton(FSpec.Views[i], this);
+            choice->setObjectName(u"RadioButton"_s + QString::number(i + 1));
+            const QSize step(frame.Views.width() + 4, frame.Views.height() + 4);
+            choice->setGeometry(frame.Views.translated(i % 2 * step.width(), i / 2 * step.height()));
+            group->addButton(choice, i);
+            ViewButtons.push_back(choice);
+            order.push_back(choice);
+        }
+        ViewButtons.front()->setChecked(true);
+        connect(group, &QButtonGroup::idClicked, this, [this] { ViewChosen(); });
+    }
     order.push_back(CloseButton());
     for (size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
     if (frame.GridTop > 0) {
@@ -192,6 +208,7 @@ std::optional<TReportDates> TReportForm::Dates()
         dates.Person = FPeople[size_t(picked)];
     }
     if (SettingBox) dates.Ticked = SettingBox->isChecked();
+    dates.View = ChosenView();
     return dates;
 }
 
@@ -219,6 +236,26 @@ void TReportForm::RowDoubleClicked(int row)
     if (!FListed || !FSpec.RowDoubleClick(*this, *FListed, row)) return;
     Run([this] { List(); });
     DBGrid1->RowsView()->selectRow(row);
+}
+
+int TReportForm::ChosenView() const
+{
+    for (size_t i = 0; i < ViewButtons.size(); ++i)
+        if (ViewButtons[i]->isChecked()) return int(i);
+    return 0;
+}
+
+void TReportForm::ViewChosen()
+{
+    Guard([this] {
+        if (!FListed) {
+            List();
+            return;
+        }
+        FListed->View = ChosenView();
+        FTable = FSpec.Retabulate(*FListed);
+        DBGrid1->SetTable(FTable);
+    });
 }
 
 bool TReportForm::Guard(const std::function<void()>& action)

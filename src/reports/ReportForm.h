@@ -33,6 +33,11 @@
 // buttons disabled and the hourglass while it runs, a failure in the standard error box, and
 // after it ran through the focus on the day unless the action keeps it. Under the buttons a
 // frame may keep a memo of receipt lines, hidden until an action shows it (ShowMemo).
+//
+// A report whose grid shows one of several views of what it calculated (a figure of each kind,
+// another order) has a row of view choices: the view chosen goes to the calculator and the
+// outputs with the dates, and choosing another shows the listing in it through Retabulate,
+// without calculating again (with nothing listed yet, it lists).
 
 #include "app/forms/BaseForm.h"
 #include "app/forms/ReportDateFields.h"
@@ -52,6 +57,7 @@ class QCheckBox;
 class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class TCsvWriter;
 class TReportForm;
 class TReportGrid;
@@ -70,6 +76,7 @@ struct TReportDates {
     // The person picked (with a person picker) and whether the setting box is ticked (with one).
     TReportPerson Person;
     bool Ticked = false;
+    int View = 0;   // the view chosen (with view choices)
 };
 
 // Where a report screen's parts stand, in design pixels. A button the spec has no use for is
@@ -85,6 +92,9 @@ struct TReportFrame {
     // A memo of receipt lines from here to the form's bottom, hidden (the form ending above it)
     // until ShowMemo; 0: none.
     int MemoTop = 0;
+    // The first of the view choices; the others follow two to a row, each of its size and 4
+    // apart.
+    QRect Views;
 };
 
 // A day's report on A4 under its date fields.
@@ -183,6 +193,10 @@ struct TReportSpec {
     // What the screen reads for the day in the fields as it shows and whenever a date field is
     // left making a day (a run that keeps the focus).
     std::function<void(TReportForm& form, const QDate& day)> ReadDay;
+    // The view choices (radio buttons "RadioButton1" …, the first chosen on opening) and the
+    // table of what was listed in the view listed.View, made from what the calculator kept.
+    QStringList Views;
+    std::function<TReportTable(const TReportDates& listed)> Retabulate;
 };
 
 class TReportForm : public TBaseForm {
@@ -220,6 +234,7 @@ public:
     QComboBox* PersonBox = nullptr;
     QCheckBox* SettingBox = nullptr;
     QPlainTextEdit* Memo = nullptr;
+    std::vector<QRadioButton*> ViewButtons;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -240,6 +255,9 @@ private:
     void WriteCsvFile();
     QPushButton* AddButton(const QString& caption, const char* name, const QRect& place);
     void RowDoubleClicked(int row);
+    int ChosenView() const;
+    // Shows the listing in the view chosen; lists when nothing is.
+    void ViewChosen();
     void AddMemo();
 
     TReportSpec FSpec;

@@ -27,11 +27,11 @@ void OutputBandReport(TBandReport& report, TReportOutputs::TOutput output, const
     }
 }
 
-QString CsvPathFromDialog(QWidget* owner, const QString& proposed)
+QString CsvPathFromDialog(QWidget* owner, const QString& proposed, const QString& caption)
 {
     // A name typed without ".csv" gets it before the dialog asks about overwriting, so the
     // question is about the file that will be written.
-    QFileDialog dialog(owner, QString(), proposed, u"CSVファイル (*.csv)"_s);
+    QFileDialog dialog(owner, caption, proposed, u"CSVファイル (*.csv)"_s);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(u"csv"_s);

@@ -27,8 +27,8 @@ struct TReportOutputs {
 void OutputBandReport(TBandReport& report, TReportOutputs::TOutput output, const QString& path);
 
 // The save dialog for a CSV file ("CSVファイル (*.csv)", ".csv" added to a name typed without
-// it, asking before it overwrites), proposed the given name; empty when cancelled.
-QString CsvPathFromDialog(QWidget* owner, const QString& proposed);
+// it, asking before it overwrites) under caption, proposed the given name; empty when cancelled.
+QString CsvPathFromDialog(QWidget* owner, const QString& proposed, const QString& caption = {});
 // The report's preview.
 void PreviewReport(TBandReport& report);
 // The report on the printer at once.
@@ -44,7 +44,8 @@ struct TReportSinks {
     int StoreCode = 0;
     QString StoreName;
     // The CSV file's path, the name proposed; empty: no file.
-    std::function<QString(QWidget* owner, const QString& proposed)> AskCsvPath = CsvPathFromDialog;
+    std::function<QString(QWidget* owner, const QString& proposed)> AskCsvPath =
+        [](QWidget* owner, const QString& proposed) { return CsvPathFromDialog(owner, proposed); };
     // What becomes of a made A4 report.
     std::function<void(TBandReport& report)> ShowPage = PreviewReport;
 

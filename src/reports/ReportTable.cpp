@@ -123,6 +123,10 @@ QString CellText(TReportKind kind, const QVariant& value)
 
 void WriteCsv(TCsvWriter& csv, const TReportTable& table)
 {
+    for (const TReportValues& line : table.FileHead) {
+        for (const QVariant& v : line) v.isValid() ? csv.Text(v.toString()) : csv.Empty();
+        csv.EndRow();
+    }
     std::vector<size_t> filed;
     QStringList captions;
     for (size_t c = 0; c < table.Columns.size(); ++c)

@@ -307,6 +307,8 @@ TEST_F(ExtractMemberFormTest, TheCsvFileIsSavedAfterThePassword)
     DriveModal([&] { QTest::mouseClick(csv, Qt::LeftButton); }, {[](QWidget* w) { qobject_cast<QFileDialog*>(w)->reject(); }});
     EXPECT_FALSE(QFile::exists(path + u".csv"_s));
     DriveModal([&] { QTest::mouseClick(csv, Qt::LeftButton); }, {[&](QWidget* w) {
+                   EXPECT_EQ(w->windowTitle(), u"CSV出力"_s);
+                   EXPECT_EQ(qobject_cast<QFileDialog*>(w)->nameFilters(), QStringList{u"CSVファイル (*.csv)"_s});
                    // The name typed into the dialog, then Enter.
                    auto* name = Child<QLineEdit>(w, u"fileNameEdit"_s);
                    name->setText(path);

@@ -10,10 +10,10 @@
 #include "reports/cast/CastRankForms.h"
 #include "reports/cast/CompanionSalaryCSVExportForm.h"
 #include "reports/cast/CompanionSalaryCSVExportFormB.h"
-#include "reports/cast/HibetuPointResultForm.h"
+#include "reports/cast/HibetuPointResult.h"
 #include "reports/cast/MonthlyCompanionWorkListForm.h"
 #include "reports/cast/PointBackGraphForm.h"
-#include "reports/cast/PointResultReportForm.h"
+#include "reports/cast/PointResultReport.h"
 #include "reports/monthly/MonthlyReportScreens.h"
 
 namespace {
@@ -37,11 +37,13 @@ void RegisterCastReportScreens(TReportScreens& reports, TDataModules& modules)
 {
     if (modules.Find<TSystemPresetDataModule>()) {
         reports[rsPointResultReport] = [&modules](QWidget* owner) {
-            TPointResultReportForm form(modules.Database(), modules.Settings(), ReportSinks(modules), owner);
+            TReportForm form(PointResultReport::Report(modules.Database(), modules.Settings()), ReportSinks(modules),
+                             owner);
             form.Execute();
         };
         reports[rsHibetuPointResult] = [&modules](QWidget* owner) {
-            THibetuPointResultForm form(modules.Database(), modules.Settings(), ReportSinks(modules), owner);
+            TReportForm form(HibetuPointResult::Report(modules.Database(), modules.Settings()), ReportSinks(modules),
+                             owner);
             form.Execute();
         };
         reports[rsJoshiRank] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {

@@ -1,6 +1,5 @@
 #include "reports/cast/CompanionExportAFiles.h"
 
-#include "platform/CsvWriter.h"
 #include "reports/cast/CompanionExportText.h"
 
 #include <functional>
@@ -115,13 +114,9 @@ TReportTable Grid(const TCompanionExportA& exportA, bool withRows, bool zeroTime
         if ((!HasWorkTime(d) && !zeroTime) || d.SalaryDataList.empty()) continue;
         lines.push_back({&d, RankOf(exportA, d.Code), &d.SalaryDataList[0]});
     }
-    return Tabulate(columns, lines);
-}
-
-void WriteCsv(TCsvWriter& csv, const TCompanionExportA& exportA)
-{
-    WritePeriodLine(csv, exportA.StartDate(), exportA.EndDate());
-    ::WriteCsv(csv, Grid(exportA, true));
+    TReportTable table = Tabulate(columns, lines);
+    table.FileHead = {PeriodLine(exportA.StartDate(), exportA.EndDate())};
+    return table;
 }
 
 } // namespace ExportA

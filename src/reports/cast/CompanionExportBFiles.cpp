@@ -1,6 +1,5 @@
 #include "reports/cast/CompanionExportBFiles.h"
 
-#include "platform/CsvWriter.h"
 #include "platform/DateText.h"
 #include "platform/JapaneseText.h"
 #include "reports/cast/CompanionExportText.h"
@@ -196,7 +195,9 @@ TReportTable WholeStoreGrid(const TCompanionExportB& exportB, const TColumnOptio
         if (d.SalaryDataList.empty()) continue;
         lines.push_back({{d, RankOf(exportB.RankList(), d.Code), d.SalaryDataList[0], false}, d.Payment, QDate()});
     }
-    return Tabulate(columns, lines);
+    TReportTable table = Tabulate(columns, lines);
+    table.FileHead = {PeriodLine(exportB.StartDate(), exportB.EndDate())};
+    return table;
 }
 
 TReportTable IndividualGrid(const TCompanionExportB& exportB, const TColumnOptions& options, bool withRows)
@@ -213,9 +214,11 @@ TReportTable IndividualGrid(const TCompanionExportB& exportB, const TColumnOptio
     };
     AddFigures(columns, exportB, options);
     std::vector<L> lines;
+    std::vector<TReportValues> head;
     const int index = exportB.CompanionList().Find(exportB.IndividualCast());
     if (withRows && index >= 0) {
         const TCompanionData& cast = exportB.CompanionList().Get(index);
+        head.push_back({u"キャスト名"_s, cast.Name, u"本名"_s, cast.TrueName});
         const TCompanionDateList& days = exportB.DateList();
         for (int i = 0; i < days.Count(); ++i) {
             const TCompanionDateData& day = days.Get(i);
@@ -225,21 +228,11 @@ TReportTable IndividualGrid(const TCompanionExportB& exportB, const TColumnOptio
                              cast.Payment, day.DataDate});
         }
     }
-    return Tabulate(columns, lines);
+    TReportTable table = Tabulate(columns, lines);
+    table.FileHead = std::move(head);
+    return table;
 }
 
 QString IndividualCsvName(const QString& castName) { return CsvFileName(u"個別キャスト成績出力"_s, SafeFileNamePart(castName)); }
-
-void WriteWholeStoreCsv(TCsvWriter& csv, const TReportTable& grid, const QDate& from, const QDate& to)
-{
-    WritePeriodLine(csv, from, to);
-    WriteCsv(csv, grid);
-}
-
-void WriteIndividualCsv(TCsvWriter& csv, const TReportTable& grid, const TCompanionData& cast)
-{
-    csv.Text(u"キャスト名"_s).Text(cast.Name).Text(u"本名"_s).Text(cast.TrueName).EndRow();
-    WriteCsv(csv, grid);
-}
 
 } // namespace ExportB

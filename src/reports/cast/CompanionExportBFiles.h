@@ -5,15 +5,13 @@
 // line per cast) and "個別キャスト成績出力(<name>).csv" (the cast's head line, one line per day).
 //
 //     const TReportTable grid = WholeStoreGrid(exportB, options, true);
-//     WriteWholeStoreCsv(csv, grid, exportB.StartDate(), exportB.EndDate());
+//     WriteCsv(csv, grid);
 
 #include "reports/ReportTable.h"
 #include "reports/cast/CompanionExportB.h"
 
 #include <QStringList>
 #include <vector>
-
-class TCsvWriter;
 
 namespace ExportB {
 
@@ -25,16 +23,15 @@ struct TColumnOptions {
     bool DisplayHourlyWage = false;
 };
 
-// The columns alone without withRows (SetGridTitles), for the grid before a calculation.
+// The columns alone without withRows (SetGridTitles), for the grid before a calculation. In
+// the file the period line stands above the whole store's table, the code captioned "コード",
+// and the cast's head line ("キャスト名", her name, "本名", her real name) above her table, the
+// day as its date "m/d" and its weekday; the figures plain.
 TReportTable WholeStoreGrid(const TCompanionExportB& exportB, const TColumnOptions& options, bool withRows,
                             bool zeroDays = false);
 TReportTable IndividualGrid(const TCompanionExportB& exportB, const TColumnOptions& options, bool withRows);
 
 // "個別キャスト成績出力(<name>).csv", the name made fit for a file name.
 QString IndividualCsvName(const QString& castName);
-// The period line, then the grid's table: the code captioned "コード", the figures plain.
-void WriteWholeStoreCsv(TCsvWriter& csv, const TReportTable& grid, const QDate& from, const QDate& to);
-// The cast's head line, then the grid's table: the day as its date "m/d" and its weekday.
-void WriteIndividualCsv(TCsvWriter& csv, const TReportTable& grid, const TCompanionData& cast);
 
 } // namespace ExportB

@@ -1,6 +1,5 @@
 #include "reports/cast/CompanionExportText.h"
 
-#include "platform/CsvWriter.h"
 #include "platform/DateText.h"
 #include "platform/JapaneseText.h"
 
@@ -22,9 +21,9 @@ QString WorkTimeText(int minutes)
 
 QString WholeStoreCsvName() { return u"キャスト成績出力.csv"_s; }
 
-void WritePeriodLine(TCsvWriter& csv, const QDate& from, const QDate& to)
+TReportValues PeriodLine(const QDate& from, const QDate& to)
 {
-    csv.Text(u"期間"_s).Text(DateText(u"yyyy/m/d"_s, from)).Text(DateText(u"yyyy/m/d"_s, to)).Empty().EndRow();
+    return {u"期間"_s, DateText(u"yyyy/m/d"_s, from), DateText(u"yyyy/m/d"_s, to), QVariant()};
 }
 
 } // namespace CastExport

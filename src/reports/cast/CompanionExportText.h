@@ -3,11 +3,10 @@
 // as the grids show them, the file name and the period line of the whole-store file.
 
 #include "platform/Currency.h"
+#include "reports/ReportTable.h"
 
 #include <QDate>
 #include <QString>
-
-class TCsvWriter;
 
 namespace CastExport {
 
@@ -20,7 +19,8 @@ QString WorkTimeText(int minutes);
 
 // "キャスト成績出力.csv".
 QString WholeStoreCsvName();
-// "期間", the first and the last day (2024/4/1), each quoted and followed by a comma.
-void WritePeriodLine(TCsvWriter& csv, const QDate& from, const QDate& to);
+// The whole-store file's head line: "期間", the first and the last day (2024/4/1), each quoted,
+// and an empty field.
+TReportValues PeriodLine(const QDate& from, const QDate& to);
 
 } // namespace CastExport

@@ -71,7 +71,7 @@ void TCompanionSalaryCSVExportForm::CSVButtonClick()
     TButtonOff off(CSVButton);
     SaveReportCsv(this, Sinks, WholeStoreCsvName(), [this](TCsvWriter& csv) {
         TWaitCursor wait;
-        ExportA::WriteCsv(csv, FExport);
+        WriteCsv(csv, ExportA::Grid(FExport, true));
         return true;
     });
 }

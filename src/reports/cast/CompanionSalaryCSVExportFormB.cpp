@@ -228,7 +228,7 @@ void TCompanionSalaryCSVExportFormB::CSVButtonClick()
     CSVButton->setEnabled(false);
     SaveReportCsv(this, Sinks, WholeStoreCsvName(), [this](TCsvWriter& csv) {
         TWaitCursor wait;
-        ExportB::WriteWholeStoreCsv(csv, FWhole, FExport.StartDate(), FExport.EndDate());
+        WriteCsv(csv, FWhole);
         return true;
     });
     CSVButton->setEnabled(true);
@@ -243,7 +243,7 @@ void TCompanionSalaryCSVExportFormB::IndividualCSVButtonClick()
     IndividualCSVButton->setEnabled(false);
     SaveReportCsv(this, Sinks, ExportB::IndividualCsvName(cast.Name), [&](TCsvWriter& csv) {
         TWaitCursor wait;
-        ExportB::WriteIndividualCsv(csv, FIndividual, cast);
+        WriteCsv(csv, FIndividual);
         return true;
     });
     CSVButton->setEnabled(!FWhole.Rows.empty());

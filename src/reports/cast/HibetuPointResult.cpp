@@ -1,11 +1,15 @@
 #include "reports/cast/HibetuPointResult.h"
 
 #include "app/OperationLog.h"
+#include "app/SystemPreset.h"
+#include "app/SystemPresetDataModule.h"
 #include "platform/CsvWriter.h"
 #include "platform/DateText.h"
 #include "platform/db/TransactionScope.h"
+#include "reports/cast/PointReport.h"
 
 #include <QElapsedTimer>
+#include <memory>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -200,6 +204,56 @@ TReportTable HibetuTable(const TPointDataList& list, const std::vector<TTargetIt
         if (items[i].Code == SettlementItem)
             table.Columns[size_t(table.Column(u"Item"_s + QString::number(i)))].Background = QColor(192, 220, 192);
     return table;
+}
+
+namespace {
+
+// The picker's people: "全　体" (all casts), then the casts of the register by code.
+constexpr int AllCasts = -1;
+std::vector<TReportPerson> PickerCasts(TDatabase& db)
+{
+    std::vector<TReportPerson> people{{AllCasts, u"全　体"_s}};
+    TTransactionScope scope(db, {.ReadOnly = true});
+    TQuery q(scope.Transaction(),
+             u"SELECT \"Code\", \"Name\" FROM \"Companion\" WHERE \"DeleteFlag\" = 0 ORDER BY \"Code\""_s);
+    q.Open();
+    while (q.Next()) people.push_back({int(q.Field(0).AsInteger()), q.Field(1).AsString()});
+    scope.Commit();
+    return people;
+}
+
+} // namespace
+
+TReportSpec Report(TDatabase& db, TSystemPresetDataModule& settings)
+{
+    // What the screen calculated, kept for another kind.
+    struct TKept {
+        std::vector<TTargetItem> Items;
+        TPointDataList List;
+    };
+    auto kept = std::make_shared<TKept>();
+    kept->Items = HibetuItems(db, settings.GetSharePresetBoolean(spShareTableCharge, false));
+    const bool omitDaily = settings.GetSharePresetBoolean(spCastPointFractionOmitDaily, false);
+    TReportSpec spec = PointReport(u"HibetuPointResultForm"_s, u"日別ポイント成績表"_s,
+                                   {u"ポイント表示"_s, u"バック金額表示"_s, u"Other1表示"_s, u"Other2表示"_s});
+    spec.People = [&db] { return PickerCasts(db); };
+    spec.PeopleName = u"CompanionComboBox"_s;
+    spec.Calc = [&db, kept, omitDaily](const TReportDates& dates) -> std::optional<TReportTable> {
+        if (!PointRangeValid(dates)) return std::nullopt;
+        const int code = dates.Person.Code;
+        kept->List = CalcPointResult(db, TReportPeriod(dates.From, dates.To, SystemPreset.UpdateTime),
+                                     code == AllCasts ? std::nullopt : std::optional<int>(code), kept->Items, omitDaily);
+        return HibetuTable(kept->List, kept->Items, TDataKind(dates.View));
+    };
+    spec.Retabulate = [kept](const TReportDates& listed) {
+        return HibetuTable(kept->List, kept->Items, TDataKind(listed.View));
+    };
+    spec.CsvFileName = [](const TReportDates& dates) { return HibetuCsvName(TDataKind(dates.View), dates.Person.Name); };
+    spec.SetUp = [kept](TReportForm& form) {
+        // The date stays in view while the items scroll.
+        SetUpPointScreen(form, HibetuTable({}, kept->Items, dkPoint), 1, TotalNote());
+    };
+    return spec;
 }
 
 } // namespace HibetuPointResult

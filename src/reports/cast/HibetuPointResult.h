@@ -9,10 +9,16 @@
 //     const auto items = HibetuItems(db, shareTableCharge);
 //     TPointDataList days = CalcPointResult(db, period, cast, items, omitDaily);
 //     WriteCsv(csv, HibetuTable(days, items, dkCharge));
+//
+// The screen (monthly button 9) is Report: the cast picked ("全　体" for all casts; picking
+// calculates), the kinds "ポイント表示", "バック金額表示", "Other1表示" and "Other2表示" shown
+// from the days last calculated. The file's name follows the cast last calculated, not the
+// picker at saving time.
 
 #include "model/ReportPeriod.h"
 #include "platform/Currency.h"
 #include "payroll/CastFigures.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportTable.h"
 
 #include <QDate>
@@ -20,6 +26,7 @@
 #include <vector>
 
 class TDatabase;
+class TSystemPresetDataModule;
 
 namespace HibetuPointResult {
 
@@ -82,5 +89,9 @@ QString HibetuCsvName(TDataKind kind, const QString& selector);
 // kind per item and the total; points show with two decimals and go to the file as they are.
 // Every item and the total bold where not zero; "精算金額" on light green.
 TReportTable HibetuTable(const TPointDataList& list, const std::vector<TTargetItem>& items, TDataKind kind);
+
+// The screen "日別ポイント成績表" ("HibetuPointResultForm"), its items, its casts and the shared
+// settings read as it opens.
+TReportSpec Report(TDatabase& db, TSystemPresetDataModule& settings);
 
 } // namespace HibetuPointResult

@@ -35,29 +35,48 @@ QString LastMonthLevel(const TJoshiRankList& lastMonth, int companionCode)
 
 TReportTable MonthlyWorkListTable(TJoshiShukkinList& days, const TJoshiRankList& lastMonth)
 {
+    // Each column stands twice, for the screen and for the file: the day's caption stands over
+    // the name on the screen and over the rank in the file, and the sales show as texts and go
+    // to the file as figures.
     TReportTable table;
-    const int most = days.MaxShukkinCount();
+    const auto column = [&table](const QString& field, const QString& shown, const QString& filed, TReportKind kind,
+                                 const QColor& background) {
+        table.Columns.push_back({field, shown, kind, 2, background, 0, ruScreen});
+        table.Columns.push_back({field, filed, kind, 2, QColor(), 0, ruFile});
+    };
     for (int d = 0; d < days.Count(); ++d) {
         const QColor background = d % 2 == 1 ? OddDay : QColor();
         const QString n = QString::number(d);
+        const QString day = QString::number(days.Get(d).DataDate.day()) + u"日"_s;
         // The rank column wide enough for its caption "ランク".
-        table.Columns.push_back({u"Rank"_s + n, QString(), rkText, 2, background});
-        table.Columns.push_back({u"Name"_s + n, QString::number(days.Get(d).DataDate.day()) + u"日"_s, rkText, 2, background});
-        table.Columns.push_back({u"Uriage"_s + n, QString(), rkMoney, 2, background});
+        column(u"Rank"_s + n, QString(), day, rkText, background);
+        column(u"Name"_s + n, day, QString(), rkText, background);
+        column(u"Uriage"_s + n, QString(), QString(), rkMoney, background);
     }
     const size_t columns = table.Columns.size();
-    TReportValues captions;
-    for (int d = 0; d < days.Count(); ++d) captions.insert(captions.end(), {u"ランク"_s, u"キャスト名"_s, u"当日売上"_s});
+    // Column k of day d: its text on the screen and its value in the file.
+    const auto cell = [](TReportValues& row, int d, int k, const QVariant& shown, const QVariant& filed) {
+        row[size_t(6 * d + 2 * k)] = shown;
+        row[size_t(6 * d + 2 * k + 1)] = filed;
+    };
+    TReportValues captions(columns);
+    for (int d = 0; d < days.Count(); ++d) {
+        cell(captions, d, 0, u"ランク"_s, u"ランク"_s);
+        cell(captions, d, 1, u"キャスト名"_s, u"キャスト名"_s);
+        cell(captions, d, 2, u"当日売上"_s, u"当日売上"_s);
+    }
     table.Rows.push_back(captions);
+    const int most = days.MaxShukkinCount();
     for (int i = 0; i < most; ++i) {
         TReportValues row(columns);
         for (int d = 0; d < days.Count(); ++d) {
             TJoshiRankList& ranked = days.Get(d).Rankinkg;
             if (i >= ranked.Count()) continue;
             const TJoshiRank& cast = ranked.Get(i);
-            row[size_t(3 * d)] = LastMonthLevel(lastMonth, cast.CompanionCode);
-            row[size_t(3 * d + 1)] = cast.CompanionName;
-            row[size_t(3 * d + 2)] = Money(cast.Uriage);
+            const QString level = LastMonthLevel(lastMonth, cast.CompanionCode);
+            cell(row, d, 0, level, level);
+            cell(row, d, 1, cast.CompanionName, cast.CompanionName);
+            cell(row, d, 2, Money(cast.Uriage), MoneyValue(cast.Uriage));
         }
         table.Rows.push_back(std::move(row));
     }
@@ -65,11 +84,13 @@ TReportTable MonthlyWorkListTable(TJoshiShukkinList& days, const TJoshiRankList&
         TReportValues row(columns);
         for (int d = 0; d < days.Count(); ++d) {
             const TJoshiShukkin& day = days.Get(d);
-            row[size_t(3 * d + 1)] = TotalCaptions[t];
-            row[size_t(3 * d + 2)] = t == 0   ? QString::number(day.ShukkinGoukei)
-                                     : t == 1 ? Money(day.TotalUriage)
-                                     : t == 2 ? Money(day.JoshiUriage)
-                                              : Money(day.TenpoUriage);
+            cell(row, d, 1, TotalCaptions[t], TotalCaptions[t]);
+            if (t == 0) {
+                cell(row, d, 2, QString::number(day.ShukkinGoukei), MoneyValue(Currency(day.ShukkinGoukei)));
+                continue;
+            }
+            const Currency& amount = t == 1 ? day.TotalUriage : t == 2 ? day.JoshiUriage : day.TenpoUriage;
+            cell(row, d, 2, Money(amount), MoneyValue(amount));
         }
         table.Totals.push_back(std::move(row));
     }
@@ -79,38 +100,4 @@ TReportTable MonthlyWorkListTable(TJoshiShukkinList& days, const TJoshiRankList&
 QString MonthlyWorkListCsvName(const QDate& month)
 {
     return CsvFileName(u"月間キャスト出勤リスト"_s, u"%1年%2月"_s.arg(month.year()).arg(month.month()));
-}
-
-void WriteMonthlyWorkListCsv(TCsvWriter& csv, TJoshiShukkinList& days, const TJoshiRankList& lastMonth)
-{
-    for (int d = 0; d < days.Count(); ++d)
-        csv.Text(QString::number(days.Get(d).DataDate.day()) + u"日"_s).Text(QString()).Text(QString());
-    csv.EndRow();
-    for (int d = 0; d < days.Count(); ++d) csv.Text(u"ランク"_s).Text(u"キャスト名"_s).Text(u"当日売上"_s);
-    csv.EndRow();
-    const int most = days.MaxShukkinCount();
-    for (int i = 0; i < most; ++i) {
-        for (int d = 0; d < days.Count(); ++d) {
-            TJoshiRankList& ranked = days.Get(d).Rankinkg;
-            if (i < ranked.Count()) {
-                const TJoshiRank& cast = ranked.Get(i);
-                // The level the grid shows: last month's, as the screen's note says.
-                csv.Text(LastMonthLevel(lastMonth, cast.CompanionCode)).Text(cast.CompanionName).Number(cast.Uriage);
-            } else {
-                csv.Text(QString()).Text(QString()).Empty();
-            }
-        }
-        csv.EndRow();
-    }
-    for (int t = 0; t < TotalCaptions.size(); ++t) {
-        for (int d = 0; d < days.Count(); ++d) {
-            const TJoshiShukkin& day = days.Get(d);
-            csv.Text(QString()).Text(TotalCaptions[t]);
-            if (t == 0)
-                csv.Number(day.ShukkinGoukei);
-            else
-                csv.Number(t == 1 ? day.TotalUriage : t == 2 ? day.JoshiUriage : day.TenpoUriage);
-        }
-        csv.EndRow();
-    }
 }

@@ -12,7 +12,6 @@
 
 #include <QDate>
 
-class TCsvWriter;
 class TGeppouDataModule;
 class TJoshiRankList;
 class TJoshiShukkinList;
@@ -24,10 +23,10 @@ void CalcMonthlyWorkList(TGeppouDataModule& geppou, const QDate& month, TJoshiRa
 // The level a cast shows: last month's, "E" when she was not ranked then.
 QString LastMonthLevel(const TJoshiRankList& lastMonth, int companionCode);
 
-// Three columns a day (the day's caption "d日" over the name column); the first row the column
-// captions, then one row per position up to the busiest day, then the four total rows. Every
-// second day's columns light blue.
+// Three columns a day (the day's caption "d日" over the name column on the screen, over the
+// rank column in the file; the sales plain in the file); the first row the column captions,
+// then one row per position up to the busiest day, then the four total rows. Every second
+// day's columns light blue.
 TReportTable MonthlyWorkListTable(TJoshiShukkinList& days, const TJoshiRankList& lastMonth);
 // "月間キャスト出勤リスト(yyyy年m月).csv"
 QString MonthlyWorkListCsvName(const QDate& month);
-void WriteMonthlyWorkListCsv(TCsvWriter& csv, TJoshiShukkinList& days, const TJoshiRankList& lastMonth);

@@ -75,7 +75,7 @@ void TMonthlyCompanionWorkListForm::CSVButtonClick()
     CSVButton->setEnabled(false);
     CloseButton()->setEnabled(false);
     SaveReportCsv(this, Sinks, MonthlyWorkListCsvName(ShukkinList.Get(0).DataDate), [this](TCsvWriter& csv) {
-        WriteMonthlyWorkListCsv(csv, ShukkinList, RankList);
+        WriteCsv(csv, MonthlyWorkListTable(ShukkinList, RankList));
         return true;
     });
     CSVButton->setEnabled(true);

@@ -1,11 +1,15 @@
 #include "reports/cast/PointResultReport.h"
 
 #include "app/OperationLog.h"
+#include "app/SystemPreset.h"
+#include "app/SystemPresetDataModule.h"
+#include "reports/cast/PointReport.h"
 #include "platform/db/TransactionScope.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -309,6 +313,41 @@ TReportTable PointResultTable(const TPointDataList& list, const std::vector<TTar
         {u"Deviation"_s, u"偏差値"_s, rkPoints, [kind](const TPointData& d) { return QVariant(d.Deviation(kind)); }},
     };
     return Tabulate(columns, list);
+}
+
+TReportSpec Report(TDatabase& db, TSystemPresetDataModule& settings)
+{
+    // What the screen calculated, kept for another kind.
+    struct TKept {
+        std::vector<TTargetItem> Items;
+        TPointDataList List;
+    };
+    auto kept = std::make_shared<TKept>();
+    kept->Items = TCastFigures::TargetItems(db, settings.GetSharePresetBoolean(spShareTableCharge, false));
+    const bool omitDaily = settings.GetSharePresetBoolean(spCastPointFractionOmitDaily, false);
+    TReportSpec spec = PointReport(u"PointResultReportForm"_s, u"ポイント成績表"_s,
+                                   {u"ポイント合計順"_s, u"金額合計順"_s, u"Other1合計順"_s, u"Other2合計順"_s});
+    spec.Calc = [&db, kept, omitDaily](const TReportDates& dates) -> std::optional<TReportTable> {
+        if (!PointRangeValid(dates)) return std::nullopt;
+        kept->List = CalcPointResult(db, TReportPeriod(dates.From, dates.To, SystemPreset.UpdateTime), kept->Items, omitDaily);
+        // Ranked by points when somebody worked; by the kind shown then.
+        const TSortKind kind = TSortKind(dates.View);
+        if (kept->List.Count() > 0 && kept->List.Get(0).Ranking != 0 && kind != skPoint) kept->List.SortItem(kind);
+        return PointResultTable(kept->List, kept->Items, kind);
+    };
+    spec.Retabulate = [kept](const TReportDates& listed) {
+        const TSortKind kind = TSortKind(listed.View);
+        kept->List.SortItem(kind);
+        return PointResultTable(kept->List, kept->Items, kind);
+    };
+    spec.CsvFileName = [](const TReportDates& dates) { return PointResultCsvName(TSortKind(dates.View)); };
+    spec.SetUp = [kept, omitDaily](TReportForm& form) {
+        // The rank, the cast and her attendance stay in view while the items scroll.
+        QLabel* note = SetUpPointScreen(form, PointResultTable({}, kept->Items, skPoint), 5,
+                                        u"ポイントの合計は少数以下を日毎に切り捨てた合計です"_s);
+        note->setVisible(omitDaily);
+    };
+    return spec;
 }
 
 } // namespace PointResultReport

@@ -9,10 +9,15 @@
 //     TPointDataList list = CalcPointResult(db, period, items, omitDaily);
 //     list.SortItem(skCharge);
 //     WriteCsv(csv, PointResultTable(list, items, skCharge));
+//
+// The screen (monthly button 8) is Report: the kinds "ポイント合計順", "金額合計順",
+// "Other1合計順" and "Other2合計順" re-sort the list last calculated; the note on daily
+// truncation shows while the shared setting is on; the file is the list as last sorted.
 
 #include "model/ReportPeriod.h"
 #include "platform/Currency.h"
 #include "payroll/CastFigures.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportTable.h"
 
 #include <QString>
@@ -20,6 +25,7 @@
 #include <vector>
 
 class TDatabase;
+class TSystemPresetDataModule;
 
 namespace PointResultReport {
 
@@ -91,5 +97,9 @@ QString PointResultCsvName(TSortKind kind);
 // the file, for a cast without a day worked) and the score. Points show with two decimals and
 // go to the file as they are; the file's code column is captioned "No.".
 TReportTable PointResultTable(const TPointDataList& list, const std::vector<TTargetItem>& items, TSortKind kind);
+
+// The screen "ポイント成績表" ("PointResultReportForm"), its target items and the shared settings
+// read as it opens.
+TReportSpec Report(TDatabase& db, TSystemPresetDataModule& settings);
 
 } // namespace PointResultReport

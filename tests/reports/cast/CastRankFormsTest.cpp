@@ -209,13 +209,14 @@ TEST(MonthlyWorkListTest, LevelsAndALeapFebruary)
     for (QDate d(2028, 2, 1); d.month() == 2; d = d.addDays(1)) february.AddItem(d);
     february.Get(0).Rankinkg.AddItem(2, u"ゆき"_s);
     february.Get(0).ShukkinGoukei = 1;
-    const TReportTable table = MonthlyWorkListTable(february, lastMonth);
+    const TReportTable all = MonthlyWorkListTable(february, lastMonth);
+    const TReportTable table = all.Shown();
     EXPECT_EQ(table.Columns.size(), 87u);
     EXPECT_EQ(table.Columns[85].Caption, u"29日"_s);
     EXPECT_EQ(table.Rows[1][0].toString(), u"A"_s);
     EXPECT_FALSE(table.Rows[1][3].isValid()) << "2/2 had nobody at the first place";
     TCsvWriter csv;
-    WriteMonthlyWorkListCsv(csv, february, lastMonth);
+    WriteCsv(csv, all);
     const QStringList lines = FromShiftJis(csv.Bytes()).split(u"\r\n"_s);
     EXPECT_TRUE(lines[2].startsWith(u"\"A\",\"ゆき\",0,\"\",\"\",,"_s)) << lines[2].toStdString();
     EXPECT_TRUE(lines[3].startsWith(u"\"\",\"出勤合計\",1,\"\",\"出勤合計\",0"_s)) << lines[3].toStdString();

@@ -4,6 +4,7 @@
 #include "reports/cast/CastRankPages.h"
 #include "reports/cast/CastSales.h"
 #include "reports/cast/JoshiRankReport.h"
+#include "reports/cast/MonthlyCompanionWorkList.h"
 #include "reports/cast/PointScene.h"
 #include "reports/cast/SetChargeGeppou.h"
 #include "reports/cast/CastGolden.h"
@@ -11,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/CsvWriter.h"
 #include "platform/JapaneseText.h"
+#include "model/JoshiRank.h"
 #include "reportengine/BRPrinter.h"
 #include "reportengine/MetafilePlayer.h"
 #include "reportengine/PageText.h"
@@ -324,6 +326,33 @@ TEST(SetChargeCsvTest, CountsWithOneDecimalAndTheChargesLine)
     } catch (const std::out_of_range& e) {
         EXPECT_EQ(QString::fromUtf8(e.what()), u"Indexが範囲を超えています\rTSetChargeDataList"_s);
     }
+}
+
+// ---- 月間キャスト出勤リスト --------------------------------------------------------------------
+
+// The file byte for byte: the days' captions over the middle of their three columns, the
+// columns' captions as the first line, the places (a day with fewer casts blank there, a quote
+// in a name doubled, yen with its fraction), then the four total lines, the count plain.
+TEST(MonthlyWorkListCsvTest, TheMatrixOfTheDays)
+{
+    TJoshiRankList lastMonth;
+    lastMonth.Get(lastMonth.AddItem(2, u"ゆき"_s)).Rank = 1;
+    lastMonth.Get(lastMonth.AddItem(3, u"れな\"R\""_s)).Rank = 4;
+    TJoshiShukkinList days;
+    for (QDate d(2026, 4, 1); d.day() <= 3; d = d.addDays(1)) days.AddItem(d);
+    TJoshiShukkin& first = days.Get(0);
+    first.Rankinkg.Get(first.Rankinkg.AddItem(3, u"れな\"R\""_s)).Uriage = Currency::FromDouble(12345.5);
+    first.Rankinkg.Get(first.Rankinkg.AddItem(1, u"あい"_s)).Uriage = Currency(800);
+    first.ShukkinGoukei = 2;
+    first.TotalUriage = Currency(20000);
+    first.JoshiUriage = Currency::FromDouble(13145.5);
+    first.TenpoUriage = Currency::FromDouble(6854.5);
+    TJoshiShukkin& third = days.Get(2);
+    third.Rankinkg.Get(third.Rankinkg.AddItem(2, u"ゆき"_s)).Uriage = Currency(1000000);
+    third.ShukkinGoukei = 1;
+    third.TotalUriage = third.JoshiUriage = Currency(1000000);
+    ExpectGoldenFile(CsvText([&](TCsvWriter& csv) { WriteCsv(csv, MonthlyWorkListTable(days, lastMonth)); }),
+                     CastGolden("monthly_work_list.csv"));
 }
 
 } // namespace

@@ -192,7 +192,7 @@ TEST_F(CompanionExportATest, GoldenFiles)
     for (const bool share : {false, true}) {
         exportA.Calc(Night, Night.addDays(1), {.ShareTableCharge = share, .ZeroTime = true});
         TCsvWriter csv;
-        WriteCsv(csv, exportA);
+        WriteCsv(csv, Grid(exportA, true));
         ExpectGoldenFile(FromShiftJis(csv.Bytes()), CastGolden(share ? "export_a_sets.csv" : "export_a_plain.csv"));
     }
     EXPECT_THROW(exportA.CompanionList().Get(3), std::out_of_range) << "three casts not deleted";

@@ -261,12 +261,12 @@ TEST_F(CompanionExportBTest, GoldenFiles)
     for (const TCase& c : cases) {
         exportB.CalcWholeStore(Night, Night.addDays(1), c.Options);
         TCsvWriter csv;
-        WriteWholeStoreCsv(csv, WholeStoreGrid(exportB, c.Columns, true, true), exportB.StartDate(), exportB.EndDate());
+        WriteCsv(csv, WholeStoreGrid(exportB, c.Columns, true, true));
         ExpectGoldenFile(FromShiftJis(csv.Bytes()), CastGolden(c.Golden));
     }
     exportB.CalcIndividual(0, cases[0].Options);
     TCsvWriter csv;
-    WriteIndividualCsv(csv, IndividualGrid(exportB, {}, true), exportB.CompanionList().Get(0));
+    WriteCsv(csv, IndividualGrid(exportB, {}, true));
     ExpectGoldenFile(FromShiftJis(csv.Bytes()), CastGolden("export_b_individual.csv"));
 }
 

@@ -3,11 +3,12 @@
 // figures), CSV出力 with the proposed name, the year check of the graph, and grabs of the
 // three screens to gallery/.
 
-#include "reports/cast/HibetuPointResultForm.h"
+#include "reports/cast/HibetuPointResult.h"
 #include "reports/cast/PointBackGraphForm.h"
-#include "reports/cast/PointResultReportForm.h"
+#include "reports/cast/PointResultReport.h"
 #include "reports/cast/PointScene.h"
 
+#include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
 #include "app/controls/EditNumX.h"
 #include "platform/Clock.h"
@@ -47,24 +48,31 @@ protected:
     {
         return grid->RowsModel()->index(row, column).data().toString();
     }
+    static QString Csv(const std::function<void(TCsvWriter&)>& write)
+    {
+        TCsvWriter csv;
+        write(csv);
+        return FromShiftJis(csv.Bytes());
+    }
     static QString FileText(const QString& path)
     {
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
         return FromShiftJis(file.readAll());
     }
+    static QLabel* Note(const TReportForm& form) { return form.findChild<QLabel*>(u"Note"_s); }
     TPinnedClock Clock{At(0, 21)};
 };
 
 TEST_F(PointReportFormsTest, TheRankingAndItsKinds)
 {
     Modules().Settings().SetSharePreset(spCastPointFractionOmitDaily, true);
-    TPointResultReportForm form(Db(), Modules().Settings(), {}, nullptr);
+    TReportForm form(PointResultReport::Report(Db(), Modules().Settings()), {}, nullptr);
     form.show();
     EXPECT_FALSE(form.CSVButton->isEnabled());
-    EXPECT_TRUE(form.Note->isVisibleTo(&form)) << "daily truncation is on";
+    EXPECT_TRUE(Note(form)->isVisibleTo(&form)) << "daily truncation is on";
     QTest::mouseClick(form.CalcButton, Qt::LeftButton);
-    const TReportGrid* grid = form.Grid;
+    const TReportGrid* grid = form.DBGrid1;
     ASSERT_EQ(grid->RowsModel()->rowCount(), 3);
     EXPECT_EQ(Cell(grid, 0, 2), u"あい"_s);
     EXPECT_EQ(Cell(grid, 0, 0), u"1"_s);
@@ -78,10 +86,10 @@ TEST_F(PointReportFormsTest, TheRankingAndItsKinds)
 
     // Another kind re-sorts what was calculated: the renamed casts are not read again.
     Exec(u"UPDATE \"Companion\" SET \"Name\" = 'X'"_s);
-    form.KindButtons[1]->click();
+    form.ViewButtons[1]->click();
     EXPECT_EQ(Cell(grid, 0, 2), u"ゆき"_s);
     EXPECT_EQ(Cell(grid, 0, 8), u"\u00A5300"_s);
-    EXPECT_EQ(form.List().Get(0).CompanionCode, 2);
+    EXPECT_EQ(Cell(grid, 0, 1), u"2"_s);
 
     const QString path = TempFolder() + u"/ranking.csv"_s;
     QString proposed;
@@ -101,37 +109,37 @@ TEST_F(PointReportFormsTest, TheRankingAndItsKinds)
 
 TEST_F(PointReportFormsTest, ARangeEndingBeforeItStartsIsRefused)
 {
-    TPointResultReportForm form(Db(), Modules().Settings(), {}, nullptr);
+    TReportForm form(PointResultReport::Report(Db(), Modules().Settings()), {}, nullptr);
     form.show();
     form.ToFields().Year->Setnum(2026);
     form.ToFields().Month->Setnum(2);
     form.ToFields().Day->Setnum(1);
     const QStringList texts = CatchMessageBoxes([&] { QTest::mouseClick(form.CalcButton, Qt::LeftButton); });
     EXPECT_EQ(texts, QStringList{u"終了日が開始日より前です"_s});
-    EXPECT_EQ(form.Grid->RowsModel()->rowCount(), 0);
+    EXPECT_EQ(form.DBGrid1->RowsModel()->rowCount(), 0);
     EXPECT_FALSE(form.CSVButton->isEnabled());
     EXPECT_TRUE(form.CalcButton->isEnabled());
 }
 
 TEST_F(PointReportFormsTest, TheDaysOfOneCast)
 {
-    THibetuPointResultForm form(Db(), Modules().Settings(), {}, nullptr);
+    TReportForm form(HibetuPointResult::Report(Db(), Modules().Settings()), {}, nullptr);
     form.show();
-    EXPECT_EQ(form.CompanionComboBox->itemText(0), u"全　体"_s);
-    EXPECT_EQ(form.Grid->RowsModel()->rowCount(), 0) << "nothing calculated at opening";
-    form.CompanionComboBox->setCurrentIndex(1);   // あい: calculates
-    const TReportGrid* grid = form.Grid;
+    EXPECT_EQ(form.PersonBox->itemText(0), u"全　体"_s);
+    EXPECT_EQ(form.DBGrid1->RowsModel()->rowCount(), 0) << "nothing calculated at opening";
+    form.PersonBox->setCurrentIndex(1);   // あい: calculates
+    const TReportGrid* grid = form.DBGrid1;
     ASSERT_EQ(grid->RowsModel()->rowCount(), 31);
     EXPECT_EQ(Cell(grid, 9, 0), u"3/10"_s);
     EXPECT_EQ(Cell(grid, 9, 2), u"0.00"_s) << "in points the sales share holds 0";
     EXPECT_EQ(Cell(grid, 9, 4), u"0.60"_s);
     EXPECT_EQ(Cell(grid, 10, 6), u"3.10"_s);
-    EXPECT_EQ(form.Note->text(), u"※売上金額の合計に精算金額は含まれません。"_s);
+    EXPECT_EQ(Note(form)->text(), u"※売上金額の合計に精算金額は含まれません。"_s);
     Save(&form, u"HibetuPointResultForm"_s);
 
     // Other1 from memory: the receipts deleted meanwhile are still shown.
     Exec(u"DELETE FROM \"UriageCharge\""_s);
-    form.KindButtons[2]->click();
+    form.ViewButtons[2]->click();
     EXPECT_EQ(Cell(grid, 9, 2), u"\u00A56,000"_s);
     EXPECT_EQ(Cell(grid, 9, 6), u"\u00A550"_s);
 
@@ -145,6 +153,65 @@ TEST_F(PointReportFormsTest, TheDaysOfOneCast)
     EXPECT_EQ(proposed, u"日別Other1成績表(あい).csv"_s);
     const QStringList lines = FileText(path).split(u"\r\n"_s);
     EXPECT_EQ(lines[10], u"\"3/10\",0,6000,0,50,0,50"_s);
+}
+
+// Every kind of both point reports from what one "集計" calculated: with the database changed
+// after it, each kind shows its own columns and writes, under its own name, the file its
+// calculator gives of the figures before the change.
+TEST_F(PointReportFormsTest, EveryKindFromWhatOneRunCalculated)
+{
+    using namespace PointResultReport;
+    Modules().Settings().SetSharePreset(spShareTableCharge, true);
+    const TReportPeriod march(QDate(2026, 3, 1), QDate(2026, 3, 31), SystemPreset.UpdateTime);
+    const std::vector<TTargetItem> ranked = TCastFigures::TargetItems(Db(), true);
+    const TPointDataList casts = CalcPointResult(Db(), march, ranked, false);
+    const std::vector<TTargetItem> items = HibetuPointResult::HibetuItems(Db(), true);
+    const HibetuPointResult::TPointDataList days = HibetuPointResult::CalcPointResult(Db(), march, std::nullopt, items, false);
+    const auto ranking = [&](int kind) {
+        TPointDataList sorted = casts;
+        sorted.SortItem(TSortKind(kind));
+        return PointResultTable(sorted, ranked, TSortKind(kind));
+    };
+    struct TCase {
+        const char* Report;
+        TReportSpec Spec;
+        const char* Change;   // after "集計"
+        std::function<TReportTable(int kind)> Table;
+        std::function<QString(int kind)> FileName;
+    } const cases[] = {
+        {"ポイント成績表", Report(Db(), Modules().Settings()), "UPDATE \"Companion\" SET \"Name\" = 'X'", ranking,
+         [](int kind) { return PointResultCsvName(TSortKind(kind)); }},
+        {"日別ポイント成績表", HibetuPointResult::Report(Db(), Modules().Settings()), "DELETE FROM \"UriageCharge\"",
+         [&](int kind) { return HibetuPointResult::HibetuTable(days, items, HibetuPointResult::TDataKind(kind)); },
+         [](int kind) { return HibetuPointResult::HibetuCsvName(HibetuPointResult::TDataKind(kind), u"全　体"_s); }},
+    };
+    const auto columns = [](const TReportTable& table) {
+        QStringList shown;
+        for (const TReportColumnInfo& c : table.Shown().Columns) shown << c.Caption + u':' + QString::number(c.Kind);
+        return shown;
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Report);
+        TReportForm form(c.Spec, {}, nullptr);
+        const QString path = TempFolder() + u"/kind.csv"_s;
+        QString proposed;
+        form.Sinks.AskCsvPath = [&](QWidget*, const QString& name) {
+            proposed = name;
+            return path;
+        };
+        form.show();
+        QTest::mouseClick(form.CalcButton, Qt::LeftButton);
+        Exec(QString::fromUtf8(c.Change));
+        for (const int kind : {1, 2, 3, 0}) {
+            SCOPED_TRACE(kind);
+            form.ViewButtons[size_t(kind)]->click();
+            const TReportTable expected = c.Table(kind);
+            EXPECT_EQ(columns(form.DBGrid1->Table()), columns(expected));
+            QTest::mouseClick(form.CSVButton, Qt::LeftButton);
+            EXPECT_EQ(proposed, c.FileName(kind));
+            EXPECT_EQ(FileText(path), Csv([&](TCsvWriter& csv) { WriteCsv(csv, expected); }));
+        }
+    }
 }
 
 TEST_F(PointReportFormsTest, TheTwelveMonthGraph)
