@@ -141,6 +141,9 @@ struct TReportAction {
     // Whether the button is on after a run; none: always (a PrintButton as the outputs are).
     std::function<bool()> Enabled;
     bool FocusDay = true;    // after it ran through, the focus on the day
+    // The hourglass over the whole run; false for an action that asks something (a file's path)
+    // and shows the hourglass itself while it computes.
+    bool Hourglass = true;
 };
 
 struct TReportSpec {
@@ -205,7 +208,7 @@ public:
 
     // Runs an action on the day in the fields as an action button does; false when the fields
     // make no day (nothing runs then) or it failed.
-    bool Perform(const std::function<void(const QDate& day)>& action, bool focusDay);
+    bool Perform(const std::function<void(const QDate& day)>& action, bool focusDay, bool hourglass = true);
     // Sets the buttons that depend on the screen's state (after every run).
     void UpdateButtons();
     // Shows the frame's memo with text, the form grown down to it.

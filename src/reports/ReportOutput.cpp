@@ -60,6 +60,7 @@ TReportSinks ReportSinks(TDataModules& modules)
         sinks.ReceiptChars = receipts->CharCount();
         sinks.ReceiptsPrint = receipts->Queues();
         sinks.QueueReceipt = [receipts, paperCut](const QString& text) { receipts->PrintReceipt(text + paperCut, true); };
+        sinks.QueueUnjournaled = [receipts, paperCut](const QString& text) { receipts->PrintReceipt(text + paperCut, false); };
     }
     return sinks;
 }

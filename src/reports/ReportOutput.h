@@ -53,6 +53,8 @@ struct TReportSinks {
     // printer nowhere.
     int ReceiptChars = 42;
     std::function<void(const QString& text)> QueueReceipt = [](const QString&) {};
+    // The same without the journal copy (the sales summary of a day, the sales simulation).
+    std::function<void(const QString& text)> QueueUnjournaled = [](const QString&) {};
     // Whether what QueueReceipt queues reaches a printer (a back-office terminal queues none);
     // a report that prints only receipts offers no print where it does not.
     bool ReceiptsPrint = false;
