@@ -262,7 +262,7 @@ void TJissekiShuukeiForm::CSVButtonClick()
             SaveReportCsv(this, Sinks, u"売上実績集計.csv"_s, [&](TCsvWriter& csv) {
                 QStringList captions, values;
                 if (!Calc(captions, values)) return false;
-                WriteJissekiCsv(csv, captions, values);
+                WriteCsv(csv, JissekiTable(captions, values));
                 return true;
             });
         });
