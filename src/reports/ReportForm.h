@@ -30,7 +30,8 @@
 //
 // A spec may add a row of named buttons (Actions: the receipt-printer reports' "印刷", "表示" …),
 // each a run of its own on the day in the fields: nothing when the fields make no day, else the
-// buttons disabled and the hourglass while it runs, a failure in the standard error box, and
+// buttons disabled and the hourglass while it runs (one that asks for a file shows it only while
+// it computes), a failure in the standard error box, and
 // after it ran through the focus on the day unless the action keeps it. Under the buttons a
 // frame may keep a memo of receipt lines, hidden until an action shows it (ShowMemo).
 
