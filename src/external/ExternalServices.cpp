@@ -20,6 +20,8 @@
 #include "model/RoomInfoDataModule.h"
 #include "model/TenpoInfo.h"
 #include "model/UriageDataModule.h"
+#include "platform/Clock.h"
+#include "reports/ReportOutput.h"
 #include "reports/daily/DailyReportScreens.h"
 #include "reports/daily/SoukatuNippouForm.h"
 #include "schema/BackupForm.h"
@@ -69,8 +71,8 @@ TSendReportServices ReportServices(TDataModules& modules)
         s.CalcChargeAllTable = [&modules] { modules.Uriage().CalcChargeAllTable(LastFloorPointer); };
     if (auto* tenpo = modules.Find<TTenpoInfo>()) s.TenpoName = [tenpo] { return tenpo->GetTenpoName(); };
     s.EndReport = [&modules] {
-        TSoukatuNippouForm form(modules.Database(), SoukatuOutputs(modules));
-        return form.GetNewReportDocument();
+        return SoukatuMailDocument(modules.Database(), SummaryCastPayOmitDaily(modules), SummaryBumon(modules),
+                                   GetBusinessDate(TClock::Now()), ReportSinks(modules).ReceiptChars);
     };
     return s;
 }

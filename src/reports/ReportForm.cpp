@@ -73,7 +73,7 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
         if (QLatin1String(action.Name) == QLatin1String("PrintButton")) PrintButton = b;
         FActionButtons.push_back(b);
         connect(b, &QPushButton::clicked, this, [this, &action] {
-            Perform([this, &action](const QDate& day) { action.Do(*this, day); }, action.FocusDay);
+            Perform([this, &action](const QDate& day) { action.Do(*this, day); }, action.FocusDay, action.Hourglass);
         });
     }
     if (FSpec.CsvFileName) {
@@ -281,12 +281,13 @@ void TReportForm::Run(const std::function<void()>& action)
     (FSpec.Period == rpDay ? FFrom.Day : FFrom.Year)->setFocus();
 }
 
-bool TReportForm::Perform(const std::function<void(const QDate& day)>& action, bool focusDay)
+bool TReportForm::Perform(const std::function<void(const QDate& day)>& action, bool focusDay, bool hourglass)
 {
     const QDate day = FFrom.Date();
     if (!day.isValid()) return false;   // the date fields have told the user
     const bool done = Guard([&] {
-        TWaitCursor wait;
+        std::optional<TWaitCursor> wait;
+        if (hourglass) wait.emplace();
         action(day);
     });
     if (done && focusDay) FFrom.Day->setFocus();

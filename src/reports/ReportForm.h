@@ -30,7 +30,8 @@
 //
 // A spec may add a row of named buttons (Actions: the receipt-printer reports' "印刷", "表示" …),
 // each a run of its own on the day in the fields: nothing when the fields make no day, else the
-// buttons disabled and the hourglass while it runs, a failure in the standard error box, and
+// buttons disabled and the hourglass while it runs (one that asks for a file shows it only while
+// it computes), a failure in the standard error box, and
 // after it ran through the focus on the day unless the action keeps it. Under the buttons a
 // frame may keep a memo of receipt lines, hidden until an action shows it (ShowMemo).
 //
@@ -151,6 +152,9 @@ struct TReportAction {
     // Whether the button is on after a run; none: always (a PrintButton as the outputs are).
     std::function<bool()> Enabled;
     bool FocusDay = true;    // after it ran through, the focus on the day
+    // The hourglass over the whole run; false for an action that asks something (a file's path)
+    // and shows the hourglass itself while it computes.
+    bool Hourglass = true;
 };
 
 struct TReportSpec {
@@ -219,7 +223,7 @@ public:
 
     // Runs an action on the day in the fields as an action button does; false when the fields
     // make no day (nothing runs then) or it failed.
-    bool Perform(const std::function<void(const QDate& day)>& action, bool focusDay);
+    bool Perform(const std::function<void(const QDate& day)>& action, bool focusDay, bool hourglass = true);
     // Sets the buttons that depend on the screen's state (after every run).
     void UpdateButtons();
     // Shows the frame's memo with text, the form grown down to it.

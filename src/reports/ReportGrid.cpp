@@ -226,6 +226,14 @@ void TReportGrid::SetFixedColumns(int left, int right)
     FitColumns();
 }
 
+void TReportGrid::SetRowsFillHeight()
+{
+    for (QTableView* view : {FRowsView, FLeft.Rows, FRight.Rows}) {
+        view->verticalHeader()->setMinimumSectionSize(1);
+        view->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    }
+}
+
 bool TReportGrid::Scrolls(int column) const
 {
     return column >= FLeft.Count && column < FRows->columnCount() - FRight.Count;

@@ -66,6 +66,9 @@ public:
     // The first left and the last right columns of the rows and the totals stay in place at
     // either side while the others scroll between them.
     void SetFixedColumns(int left, int right = 0);
+    // The rows share the height they are shown in (a few figures filling a box) instead of
+    // standing at the font's height.
+    void SetRowsFillHeight();
 
     // The room a text leaves in a cell or a caption: a text and the margin fit the column.
     static constexpr int CellMargin = 8;

@@ -54,7 +54,7 @@ struct TReportSinks {
     // printer nowhere.
     int ReceiptChars = 42;
     std::function<void(const QString& text)> QueueReceipt = [](const QString&) {};
-    // As QueueReceipt, without the journal copy (a printout the journal does not keep).
+    // As QueueReceipt, without the journal copy (a printout the journal does not keep: a day's sales summary, the sales simulation, the provisional pay ratio).
     std::function<void(const QString& text)> QueueReceiptUnjournaled = [](const QString&) {};
     // Whether what QueueReceipt queues reaches a printer (a back-office terminal queues none);
     // a report that prints only receipts offers no print where it does not.

@@ -134,7 +134,7 @@ void WriteCsv(TCsvWriter& csv, const TReportTable& table)
             filed.push_back(c);
             captions << table.Columns[c].Caption;
         }
-    csv.Header(captions);
+    if (table.CaptionsInFile) csv.Header(captions);
     auto write = [&](const TReportValues& row) {
         for (size_t c : filed) {
             const QVariant& v = row[c];

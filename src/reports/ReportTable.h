@@ -82,6 +82,7 @@ struct TReportTable {
     std::vector<TReportValues> Rows;
     std::vector<TReportValues> Totals;   // the rows beneath (totals, averages)
     bool TotalsInFile = true;            // whether the CSV ends with the totals rows
+    bool CaptionsInFile = true;          // whether the CSV begins with the captions row
     // The lines the CSV file has above the captions (the period, the person): each value a
     // quoted text, an invalid one an empty field.
     std::vector<TReportValues> FileHead;
@@ -265,8 +266,9 @@ bool RightAligned(TReportKind kind);
 // Points stand centred; a text in a points or money column (such as "-") stands as it is.
 bool Centred(TReportKind kind);
 
-// The table as CSV: the head lines, the captions row, the rows, then the totals (unless
-// TotalsInFile is off); the columns of the screen alone are left out; text quoted, numbers
-// plain (a number in a column with FileDecimals with exactly so many decimals and the unit); a
-// text in a figure's column (the empty code of a totals line, a "-") quoted as it stands.
+// The table as CSV: the head lines, the captions row (unless CaptionsInFile is off), the rows,
+// then the totals (unless TotalsInFile is off); the columns of the screen alone are left out;
+// text quoted, numbers plain (a number in a column with FileDecimals with exactly so many
+// decimals and the unit); a text in a figure's column (the empty code of a totals line, a "-")
+// quoted as it stands.
 void WriteCsv(TCsvWriter& csv, const TReportTable& table);

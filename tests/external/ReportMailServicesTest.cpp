@@ -1,6 +1,7 @@
 // The report mails as the program's registry offers them to the settings screen and the
-// closing, on the program's own modules: the mail settings taken as the user set them and the
-// mail server reached through $ORVAN_MAIL_PORTS on loopback.
+// closing, on the program's own modules: the mail settings taken as the user set them, the
+// closing's mail carrying the day's sales summary, and the mail server reached through
+// $ORVAN_MAIL_PORTS on loopback.
 
 #include "app/MainScreenServices.h"
 #include "app/SystemPreset.h"
@@ -60,6 +61,9 @@ TEST_F(ReportMailServicesTest, TheSettingsTestAndTheClosingSendTheSalesReport)
     const TMimeMessage closingMail = TMimeMessage::Parse(smtp.Message(2));
     EXPECT_TRUE(closingMail.Body.contains(end.mid(3, end.size() - 6)));
     EXPECT_TRUE(closingMail.Body.contains(closing)) << "the closing count's text ends the mail";
+    QByteArray summary;
+    ASSERT_TRUE(EncodeIso2022Jp(u"売上関連"_s, summary, refused));
+    EXPECT_TRUE(closingMail.Body.contains(summary.mid(3, summary.size() - 6))) << "the day's sales summary is in the mail";
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "support/RecordedPrompts.h"
 #include "support/ScreenFixture.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -131,4 +133,27 @@ TEST_F(ReportFormActionsTest, AFailureGoesToTheErrorBoxAndTheButtonsComeBack)
     EXPECT_EQ(prompts->Prompts[0].Text, u"プリンタに印刷できません。"_s);
     EXPECT_TRUE(FQueued.isEmpty());
     for (QPushButton* b : form.findChildren<QPushButton*>()) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+}
+
+TEST_F(ReportFormActionsTest, TheHourglassCoversARunUnlessTheActionAsksSomething)
+{
+    // Each action notes whether the hourglass is up while it runs; one that asks for a file's
+    // path must leave the dialog its own cursor.
+    std::vector<std::pair<QString, bool>> seen;
+    TReportSpec spec = Spec();
+    const auto note = [&seen](const QString& name) {
+        return [&seen, name](TReportForm&, const QDate&) {
+            const QCursor* cursor = QApplication::overrideCursor();
+            seen.emplace_back(name, cursor && cursor->shape() == Qt::WaitCursor);
+        };
+    };
+    spec.Actions = {{.Caption = u"印刷"_s, .Name = "PrintButton", .Do = note(u"print"_s)},
+                    {.Caption = u"CSV"_s, .Name = "CSVButton", .Do = note(u"csv"_s), .Hourglass = false}};
+    TReportForm form(std::move(spec), Sinks());
+    form.show();
+    SetDay(form, 1);
+    QTest::mouseClick(form.PrintButton, Qt::LeftButton);
+    QTest::mouseClick(form.findChild<QPushButton*>(u"CSVButton"_s), Qt::LeftButton);
+    EXPECT_EQ(seen, (std::vector<std::pair<QString, bool>>{{u"print"_s, true}, {u"csv"_s, false}}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -5,9 +5,7 @@
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
 #include "devices/DataModules.h"
-#include "devices/DeviceHost.h"
 #include "devices/ReceiptModule.h"
-#include "model/TenpoInfo.h"
 #include "model/UriageDataModule.h"
 #include "devices/SuitouDataModule.h"
 #include "reports/daily/BackPointNippou.h"
@@ -44,32 +42,15 @@
 
 using namespace Qt::StringLiterals;
 
-TSoukatuOutputs SoukatuOutputs(TDataModules& modules)
+TBumonSet SummaryBumon(TDataModules& modules) { return TBumonSet::ForTerminal(modules.Terminal().TerminalMode == tmFront); }
+
+bool SummaryCastPayOmitDaily(TDataModules& modules)
 {
-    TSoukatuOutputs outputs;
-    outputs.Receipts = modules.Find<TReceiptModule>();
-    if (TDeviceHost* host = modules.Find<TDeviceHost>()) outputs.PaperCut = host->PaperCutStr(0);
-    if (TTenpoInfo* tenpo = modules.Find<TTenpoInfo>()) {
-        outputs.StoreName = tenpo->GetTenpoName();
-        outputs.StoreCode = tenpo->GetTenpoCode();
-    }
-    outputs.FrontSaleTerminal = modules.Terminal().TerminalMode == tmFront;
-    outputs.PrintRefused = modules.Terminal().TerminalMode == tmBack || LocalPreset.SystemType == stPantry;
-    if (TSystemPresetDataModule* settings = modules.Find<TSystemPresetDataModule>())
-        outputs.CastPayOmitDaily = settings->GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false);
-    return outputs;
+    TSystemPresetDataModule* settings = modules.Find<TSystemPresetDataModule>();
+    return settings && settings->GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false);
 }
 
 namespace {
-
-template <class Form, class... Args>
-TReportScreenOpen Open(TDataModules& modules, Args... args)
-{
-    return [&modules, args...](QWidget* owner) {
-        Form form(args..., modules.Database(), SoukatuOutputs(modules), owner);
-        form.Execute();
-    };
-}
 
 // The screen of the spec make gives at each opening, with the program's sinks.
 TReportScreenOpen Report(TDataModules& modules, std::function<TReportSpec()> make)
@@ -88,32 +69,20 @@ void RegisterDailyReportScreens(TMainScreenServices& screens, TReportScreens& re
         TNippouMenuForm menu(reports, modules.Terminal().TerminalMode, owner);
         menu.Execute();
     };
-    // The summary sales report: 4 its screen, 16 the new layout with receipt and CSV.
-    reports[rsReceiptNippou] = [&modules](QWidget* owner) {
-        TReceiptNippouForm form(modules.Database(), SoukatuOutputs(modules), owner);
-        form.Execute();
-    };
+    // The summary sales report: 1 on the receipt printer, 4 its one page, 16 the new layout
+    // with receipt and CSV.
+    reports[rsReceiptNippou] =
+        Report(modules, [&modules] { return ReceiptNippouReport(modules.Database(), SummaryBumon(modules)); });
+    reports[rsSoukatuNippou] =
+        Report(modules, [&modules] { return SoukatuNippouReport(modules.Database(), SummaryBumon(modules)); });
+    reports[rsSoukatuNippouNew] = Report(modules, [&modules] {
+        return SoukatuNippouNewReport(modules.Database(), SummaryCastPayOmitDaily(modules), SummaryBumon(modules));
+    });
     // Product sales on the receipt printer: 2 for the day, 3 per report time zone.
-    reports[rsShouhinReceiptNippou] = [&modules](QWidget* owner) {
-        TShouhinReceiptNippouForm form(modules.Database(), SoukatuOutputs(modules), TShouhinReceiptNippouForm::WholeDay, {},
-                                       owner);
-        form.Execute();
-    };
-    reports[rsShouhinReceiptNippou2] = [&modules](QWidget* owner) {
-        TShouhinReceiptNippouForm form(modules.Database(), SoukatuOutputs(modules), TShouhinReceiptNippouForm::PerTimeZone,
-                                       TReportTimeZones::Load(modules.Database()), owner);
-        form.Execute();
-    };
-    reports[rsSoukatuNippou] = [&modules](QWidget* owner) {
-        TSoukatuNippouForm form(modules.Database(), SoukatuOutputs(modules), owner);
-        form.Sinks = ReportSinks(modules);
-        form.Execute();
-    };
-    reports[rsSoukatuNippouNew] = [&modules](QWidget* owner) {
-        TSoukatuNippouForm form(modules.Database(), SoukatuOutputs(modules), owner);
-        form.Sinks = ReportSinks(modules);
-        form.NewReport();
-    };
+    reports[rsShouhinReceiptNippou] = Report(modules, [&modules] { return ShouhinReceiptNippouReport(modules.Database()); });
+    reports[rsShouhinReceiptNippou2] = Report(modules, [&modules] {
+        return ShouhinZoneReceiptNippouReport(modules.Database(), TReportTimeZones::Load(modules.Database()));
+    });
     // The points and order backs: 11 to 13 and 15.
     reports[rsBackPointNippou] = Report(modules, [&modules] {
         return ReceiptPrintReport(u"BackPointNippouForm"_s, u"担当別ポイント一覧"_s, u"担当別ポイント一覧"_s,
@@ -199,7 +168,10 @@ void RegisterDailyReportScreens(TMainScreenServices& screens, TReportScreens& re
         TReportForm form(ReserveListReport(modules.Database()), ReportSinks(modules), owner);
         form.Execute();
     };
-    screens.OperationScreens[omSalesSimulation] = Open<TSimulationForm>(modules);
+    screens.OperationScreens[omSalesSimulation] = [&modules](QWidget* owner) {
+        TSimulationForm form(modules.Database(), ReportSinks(modules), owner);
+        form.Execute();
+    };
     // The operations menu's current sales check; today's staying tables are billed first.
     screens.OperationScreens[omCurrentSales] = [&modules](QWidget* owner) {
         TUriageCheckForm form(modules.Database(), SystemPreset.UpdateTime, owner);

@@ -6,9 +6,11 @@
 class TDataModules;
 class TReportScreens;
 struct TMainScreenServices;
-struct TSoukatuOutputs;
+struct TBumonSet;
 
-// What the summary reports need of this terminal: its receipt printer, paper cut and store.
-TSoukatuOutputs SoukatuOutputs(TDataModules& modules);
+// The departments this terminal's sales summaries cover: none on a front-sale terminal.
+TBumonSet SummaryBumon(TDataModules& modules);
+// Whether the summaries' cast pay counts the paid time (the shared spWorkTimeFractionOmitDaily).
+bool SummaryCastPayOmitDaily(TDataModules& modules);
 
 void RegisterDailyReportScreens(TMainScreenServices& screens, TReportScreens& reports, TDataModules& modules);

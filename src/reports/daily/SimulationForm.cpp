@@ -6,7 +6,6 @@
 #include "app/controls/EditNumX.h"
 #include "app/controls/NamedButton.h"
 #include "app/forms/FormScaling.h"
-#include "devices/ReceiptModule.h"
 #include "platform/Clock.h"
 
 #include <QCheckBox>
@@ -27,8 +26,8 @@ const std::array<QString, TSimulation::RowCount + 1> RowNames{
 
 } // namespace
 
-TSimulationForm::TSimulationForm(TDatabase& db, TSoukatuOutputs outputs, QWidget* parent)
-    : TBaseForm(u"SimulationForm"_s, parent), FDb(db), FOutputs(std::move(outputs))
+TSimulationForm::TSimulationForm(TDatabase& db, TReportSinks sinks, QWidget* parent)
+    : TBaseForm(u"SimulationForm"_s, parent), FDb(db), FSinks(std::move(sinks))
 {
     setWindowTitle(u"売上シミュレーション"_s);
     DailyButton = NamedButton(u"日報"_s, "DailyButton", QRect{8, 8, 110, 36}, this);
@@ -145,7 +144,6 @@ void TSimulationForm::Show()
 void TSimulationForm::PrintReceipt()
 {
     const QDate from = From.Date(), to = ToDate();
-    if (!FOutputs.Receipts || !from.isValid() || !to.isValid()) return;
-    FOutputs.Receipts->PrintReceipt(
-        FSimulation.ReceiptText(FOutputs.Receipts->Text(), FOutputs.StoreName, from, to) + FOutputs.PaperCut, false);
+    if (!from.isValid() || !to.isValid()) return;
+    FSinks.QueueReceiptUnjournaled(FSimulation.ReceiptText(FSinks.ReceiptText(), FSinks.StoreName, from, to));
 }

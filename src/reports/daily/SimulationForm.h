@@ -6,7 +6,7 @@
 #include "app/forms/BaseForm.h"
 #include "app/forms/ReportDateFields.h"
 #include "reports/daily/Simulation.h"
-#include "reports/daily/SoukatuNippouForm.h"
+#include "reports/ReportOutput.h"
 
 #include <array>
 
@@ -17,7 +17,7 @@ class TEditCurrency;
 class TSimulationForm : public TBaseForm {
     Q_OBJECT
 public:
-    TSimulationForm(TDatabase& db, TSoukatuOutputs outputs, QWidget* parent = nullptr);
+    TSimulationForm(TDatabase& db, TReportSinks sinks, QWidget* parent = nullptr);
 
     int Execute() { return exec(); }
 
@@ -45,7 +45,7 @@ private:
     QDate ToDate() const;
 
     TDatabase& FDb;
-    TSoukatuOutputs FOutputs;
+    TReportSinks FSinks;
     TSimulation FSimulation;
     bool FMonthly = false;
     bool FShowing = false;

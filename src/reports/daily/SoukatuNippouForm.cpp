@@ -1,128 +1,87 @@
 #include "reports/daily/SoukatuNippouForm.h"
 
 #include "app/CommonProcedures.h"
-#include "app/PromptService.h"
-#include "app/controls/EditNumX.h"
-#include "app/controls/NamedButton.h"
-#include "app/forms/FormScaling.h"
-#include "devices/ReceiptModule.h"
-#include "platform/CsvWriter.h"
 #include "model/ReportTimeZones.h"
+#include "platform/CsvWriter.h"
 #include "reports/daily/SoukatuNippou2BRForm.h"
 #include "reports/daily/SoukatuNippouBRForm.h"
 #include "reports/daily/SoukatuOldReport.h"
 
-#include <QApplication>
-#include <array>
-#include <QPushButton>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int SoukatuNippouWidth = 520, SoukatuNippouHeight = 120;
+// The day, then "印刷" and the new layout's buttons in a row, the close button at the right.
+const TReportFrame SoukatuFrame{
+    .Size = {520, 120}, .Print = {8, 64, 110, 44}, .Close = {402, 64, 110, 44}, .Actions = {126, 64, 110, 44}};
+
+TSoukatuNippou2 NewReportRows(TDatabase& db, bool castPayOmitDaily, TBumonSet bumon, const QDate& day)
+{
+    return TSoukatuNippouDataModule(db, castPayOmitDaily, bumon).MakeNewReport(day);
+}
 
 } // namespace
 
-TSoukatuNippouForm::TSoukatuNippouForm(TDatabase& db, TSoukatuOutputs outputs, QWidget* parent)
-    : TNippouBaseForm(u"SoukatuNippouForm"_s, parent), FDb(db), FOutputs(std::move(outputs))
+TReportSpec SoukatuNippouReport(TDatabase& db, TBumonSet bumon)
 {
-    setWindowTitle(u"売上総括日報"_s);
-    resize(SoukatuNippouWidth, SoukatuNippouHeight);
-    PrintButton = NamedButton(u"印刷"_s, "PrintButton", {8, 64, 110, 44}, this);
-    ReceiptButton = NamedButton(u"レシート"_s, "ReceiptButton", {126, 64, 110, 44}, this);
-    CSVButton = NamedButton(u"CSV"_s, "CSVButton", {244, 64, 110, 44}, this);
-    CloseButton()->setGeometry(SoukatuNippouWidth - 118, 64, 110, 44);
-    ReceiptButton->hide();
-    CSVButton->hide();
-    setTabOrder(Day(), PrintButton);
-    setTabOrder(PrintButton, ReceiptButton);
-    setTabOrder(ReceiptButton, CSVButton);
-    setTabOrder(CSVButton, CloseButton());
-    connect(PrintButton, &QPushButton::clicked, this, [this] { ButtonClick(Preview); });
-    connect(ReceiptButton, &QPushButton::clicked, this, [this] { ButtonClick(Receipt); });
-    connect(CSVButton, &QPushButton::clicked, this, [this] { ButtonClick(Csv); });
+    return {.Name = u"SoukatuNippouForm"_s,
+            .Caption = u"売上総括日報"_s,
+            .Frame = SoukatuFrame,
+            .Page = [&db, bumon](const TReportDates& dates, const TReportTable&, const QString& storeLine) {
+                if (bumon.Empty()) return TReportPage();
+                const TSoukatuOldReport report = MakeOldReport(db, dates.From, bumon, TReportTimeZones::Load(db));
+                return TReportPage(std::make_unique<TSoukatuNippouBRForm>(report.Labels(storeLine)));
+            }};
 }
 
-void TSoukatuNippouForm::FitToScreen() { ScaleCentred(DesignScale(ScreenRect().size(), size())); }
-
-int TSoukatuNippouForm::NewReport()
+TReportSpec SoukatuNippouNewReport(TDatabase& db, bool castPayOmitDaily, TBumonSet bumon)
 {
-    FNewReport = true;
-    setWindowTitle(u"売上総括日報(新)"_s);
-    ReceiptButton->show();
-    CSVButton->show();
-    return exec();
+    const auto rows = [&db, castPayOmitDaily, bumon](const QDate& day) {
+        return NewReportRows(db, castPayOmitDaily, bumon, day);
+    };
+    // The store the new layout names, as the sinks give it.
+    auto store = std::make_shared<QString>();
+    return {.Name = u"SoukatuNippouForm"_s,
+            .Caption = u"売上総括日報(新)"_s,
+            .Frame = SoukatuFrame,
+            .SetUp = [store](TReportForm& form) { *store = form.Sinks.StoreName; },
+            .Page =
+                [rows, store](const TReportDates& dates, const TReportTable&, const QString&) {
+                    const TSoukatuNippou2 r = rows(dates.From);
+                    if (r.empty()) return TReportPage();
+                    return TReportPage(std::make_unique<TSoukatuNippou2BRForm>(r, SoukatuDataDateText(dates.From), *store));
+                },
+            .Actions = {{.Caption = u"レシート"_s,
+                         .Name = "ReceiptButton",
+                         .Do =
+                             [rows](TReportForm& form, const QDate& day) {
+                                 const TSoukatuNippou2 r = rows(day);
+                                 if (r.empty()) return;
+                                 form.Sinks.QueueReceiptUnjournaled(
+                                     SoukatuReceiptText(r, form.Sinks.ReceiptText(), form.Sinks.StoreName, day));
+                             }},
+                        {.Caption = u"CSV"_s,
+                         .Name = "CSVButton",
+                         .Do =
+                             [rows](TReportForm& form, const QDate& day) {
+                                 TSoukatuNippou2 r;
+                                 {
+                                     TWaitCursor wait;
+                                     r = rows(day);
+                                 }
+                                 if (r.empty()) return;
+                                 SaveReportCsv(&form, form.Sinks, SoukatuCsvFileName(day), [&r](TCsvWriter& csv) {
+                                     WriteSoukatuCsv(csv, r);
+                                     return true;
+                                 });
+                             },
+                         .Hourglass = false}}};
 }
 
-QString TSoukatuNippouForm::GetNewReportDocument()
+QString SoukatuMailDocument(TDatabase& db, bool castPayOmitDaily, TBumonSet bumon, const QDate& day, int charCount)
 {
-    MakeNewReport(Mail);
-    return FMailText;
-}
-
-void TSoukatuNippouForm::ButtonClick(TMode mode)
-{
-    const std::array<QPushButton*, 4> buttons{PrintButton, ReceiptButton, CSVButton, CloseButton()};
-    for (QPushButton* b : buttons) b->setEnabled(false);
-    bool done = false;
-    try {
-        if (mode == Preview && !FNewReport) MakeOldReport();
-        else MakeNewReport(mode);
-        done = true;
-    } catch (const std::exception& e) {
-        Prompt().Error(QString::fromUtf8(e.what()));
-    }
-    for (QPushButton* b : buttons) b->setEnabled(true);
-    if (done) Day()->setFocus();
-}
-
-void TSoukatuNippouForm::MakeOldReport()
-{
-    const QDate day = Date();
-    const TBumonSet bumon = TBumonSet::ForTerminal(FOutputs.FrontSaleTerminal);
-    if (!day.isValid() || bumon.Empty()) return;
-    TSoukatuOldReport report;
-    {
-        TWaitCursor wait;
-        report = ::MakeOldReport(FDb, day, bumon, TReportTimeZones::Load(FDb));
-    }
-    TSoukatuNippouBRForm layout(report.Labels(StoreLine(FOutputs.StoreCode, FOutputs.StoreName)));
-    Sinks.ShowPage(layout.BandReport1);
-}
-
-void TSoukatuNippouForm::MakeNewReport(TMode mode)
-{
-    const QDate day = Date();
-    if (!day.isValid()) return;
-    TSoukatuNippou2 rows;
-    {
-        TWaitCursor wait;
-        rows = TSoukatuNippouDataModule(FDb, FOutputs.CastPayOmitDaily, TBumonSet::ForTerminal(FOutputs.FrontSaleTerminal))
-                   .MakeNewReport(day);
-    }
-    if (rows.empty()) return;   // a front-sale terminal
-    switch (mode) {
-    case Preview: {
-        TSoukatuNippou2BRForm layout(rows, SoukatuDataDateText(day), FOutputs.StoreName);
-        Sinks.ShowPage(layout.BandReport1);
-        break;
-    }
-    case Receipt:
-        if (FOutputs.Receipts)
-            FOutputs.Receipts->PrintReceipt(
-                SoukatuReceiptText(rows, FOutputs.Receipts->Text(), FOutputs.StoreName, day) + FOutputs.PaperCut, false);
-        break;
-    case Csv: {
-        const QString path = Sinks.AskCsvPath(this, SoukatuCsvFileName(day));
-        if (path.isEmpty()) return;
-        TCsvWriter csv;
-        WriteSoukatuCsv(csv, rows);
-        csv.Save(path);
-        break;
-    }
-    case Mail:
-        FMailText = SoukatuMailText(rows, FOutputs.Receipts ? FOutputs.Receipts->CharCount() : 42);
-        break;
-    }
+    const TSoukatuNippou2 rows = NewReportRows(db, castPayOmitDaily, bumon, day);
+    return rows.empty() ? QString() : SoukatuMailText(rows, charCount);
 }

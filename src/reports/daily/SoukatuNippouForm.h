@@ -1,65 +1,22 @@
 #pragma once
-// "売上総括日報": the summary sales report of the business day in the date fields. "印刷" shows
-// the one-page layout with last year beside the day (TSoukatuNippouBRForm) through the sinks
-// (the preview); with the new layout (NewReport, caption "売上総括日報(新)") "印刷" shows the
-// new A4 layout, "レシート" queues the receipt text on this terminal's receipt printer and
-// "CSV" writes the file at the path the sinks ask for. Each output computes the whole report
-// again (TSoukatuNippouDataModule) for the date shown at the press; while it runs the buttons are disabled and they come back
-// on every path. A failure is shown in the standard error box. On a front-sale terminal
-// nothing is computed. The report mail takes GetNewReportDocument.
+// "売上総括日報": the summary sales report of the business day in the date fields, as declared
+// report screens. "印刷" of SoukatuNippouReport shows the one-page layout with last year beside
+// the day (TSoukatuNippouBRForm); SoukatuNippouNewReport ("売上総括日報(新)") has "印刷" show
+// the new A4 layout, "レシート" queue the receipt text on this terminal's receipt printer
+// (without the journal copy) and "CSV" write the file at the path the sinks ask for. Each
+// button computes the whole report again (TSoukatuNippouDataModule) for the day shown at the
+// press. An empty department set (a front-sale terminal) computes and puts out nothing. The
+// report mail takes SoukatuMailDocument.
 
-#include "app/forms/NippouBaseForm.h"
-#include "reports/ReportOutput.h"
-#include "reports/daily/SoukatuNippou2.h"
+#include "reports/ReportForm.h"
 #include "reports/daily/SoukatuNippouDataModule.h"
 
-#include <functional>
+class TDatabase;
 
-class TReceiptModule;
-class TSoukatuNippou2BRForm;
-class TSoukatuNippouBRForm;
+TReportSpec SoukatuNippouReport(TDatabase& db, TBumonSet bumon);
+// castPayOmitDaily: the summaries' cast pay (spWorkTimeFractionOmitDaily).
+TReportSpec SoukatuNippouNewReport(TDatabase& db, bool castPayOmitDaily, TBumonSet bumon);
 
-// What the outputs need of the terminal.
-struct TSoukatuOutputs {
-    TReceiptModule* Receipts = nullptr;   // none: "レシート" prints nothing
-    QString PaperCut;                     // appended to the receipt text
-    QString StoreName;
-    bool FrontSaleTerminal = false;
-    bool PrintRefused = false;            // a back-office terminal or the pantry prints no receipt
-    int StoreCode = 0;                    // the A4 pages' store line: "%.3d:" and the name
-    bool CastPayOmitDaily = false;        // the summaries' cast pay (spWorkTimeFractionOmitDaily)
-};
-
-class TSoukatuNippouForm : public TNippouBaseForm {
-    Q_OBJECT
-public:
-    TSoukatuNippouForm(TDatabase& db, TSoukatuOutputs outputs, QWidget* parent = nullptr);
-
-    int Execute() { return exec(); }
-    // The new layout with its receipt and CSV buttons, shown modally; the modal result.
-    int NewReport();
-    // The mail text of the day in the date fields (CR LF lines; empty on a front-sale terminal).
-    QString GetNewReportDocument();
-
-    // Where the CSV file's path is asked (by default the save dialog) and where "印刷" sends
-    // the layout's band report (by default its preview).
-    TReportSinks Sinks;
-
-    QPushButton* PrintButton;
-    QPushButton* ReceiptButton;
-    QPushButton* CSVButton;
-
-protected:
-    void FitToScreen() override;
-
-private:
-    enum TMode { Preview, Receipt, Csv, Mail };
-    void ButtonClick(TMode mode);
-    void MakeNewReport(TMode mode);
-    void MakeOldReport();
-
-    TDatabase& FDb;
-    TSoukatuOutputs FOutputs;
-    bool FNewReport = false;
-    QString FMailText;
-};
+// The mail text of the new layout for the business day (CR LF lines, charCount the receipt
+// printer's width); empty for an empty department set.
+QString SoukatuMailDocument(TDatabase& db, bool castPayOmitDaily, TBumonSet bumon, const QDate& day, int charCount);

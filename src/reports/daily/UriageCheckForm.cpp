@@ -4,14 +4,12 @@
 #include "app/PromptService.h"
 #include "app/forms/FormScaling.h"
 #include "platform/Clock.h"
-#include "platform/JapaneseText.h"
 #include "reports/ReportGrid.h"
 
 #include <QDateEdit>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +19,29 @@ constexpr int UriageCheckWidth = 900, UriageCheckHeight = 560;
 
 // Today's orders by sales category: the amount in whole yen without the yen sign, in a column
 // 110 of the 290 pixels the design shows the rows in; the category takes the rest.
+// The figures: a row per figure, its name as a shaded heading, then the departments in fifths
+// of the width.
+struct TFigureRow {
+    QString Name;
+    std::array<Currency, TUriageCheck::DeptCount> Values;
+};
+const TReportColumns<TFigureRow> FigureColumns{
+    TReportColumn<TFigureRow>(u"Figure"_s, QString(), rkText, [](const TFigureRow& r) { return QVariant(r.Name); })
+        .Coloured(QColor(0xF0, 0xF0, 0xF0))
+        .InCentre(),
+    TReportColumn<TFigureRow>::Repeated(u"Dept"_s, {u"ＣＬＵＢ売上"_s, u"フロント販売"_s, u"レストラン"_s, u"合計"_s}, rkCount,
+                                        [](const TFigureRow& r, int dept) { return QVariant(qint64(r.Values[size_t(dept)].Round())); }),
+};
+constexpr TColumnUnits FigureUnits{5, -1};
+
+TReportTable FigureTable(const TUriageCheck::TFigures& figures)
+{
+    const QString names[] = {u"組数"_s, u"人数"_s, u"金額"_s};
+    std::vector<TFigureRow> rows;
+    for (int r = 0; r < TUriageCheck::FigureCount; ++r) rows.push_back({names[r], figures[size_t(r)]});
+    return Tabulate(FigureColumns, rows);
+}
+
 const TReportColumns<TUriageCheck::TCategoryTotal> CategoryColumns{
     {u"Name"_s, u"売上分類"_s, rkText, [](const TUriageCheck::TCategoryTotal& r) { return QVariant(r.Name); }},
     TReportColumn<TUriageCheck::TCategoryTotal>(
@@ -29,25 +50,6 @@ const TReportColumns<TUriageCheck::TCategoryTotal> CategoryColumns{
         .CaptionAtRight(),
 };
 constexpr TColumnUnits CategoryUnits{290, 0};
-
-QTableWidgetItem* Cell(const QString& text, Qt::Alignment align, bool heading)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(align);
-    item->setFlags(Qt::ItemIsEnabled);
-    if (heading) item->setBackground(QColor(0xF0, 0xF0, 0xF0));
-    return item;
-}
-
-QTableWidget* Grid(QWidget* parent, const QString& name, const QRect& at)
-{
-    auto* grid = new QTableWidget(parent);
-    grid->setObjectName(name);
-    grid->setGeometry(at);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->hide();
-    return grid;
-}
 
 } // namespace
 
@@ -66,17 +68,12 @@ TUriageCheckForm::TUriageCheckForm(TDatabase& db, QTime updateTime, QWidget* par
     Label1 = new QLabel(u"の精算合計（本日の場合滞在中を含む）"_s, this);
     Label1->setGeometry(212, 16, 370, 32);
 
-    StringGrid1 = Grid(this, u"StringGrid1"_s, {16, 56, 560, 200});
-    StringGrid1->horizontalHeader()->hide();
-    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid1->setRowCount(TUriageCheck::FigureCount + 1);
-    StringGrid1->setColumnCount(TUriageCheck::DeptCount + 1);
-    const QString depts[] = {u"ＣＬＵＢ売上"_s, u"フロント販売"_s, u"レストラン"_s, u"合計"_s};
-    const QString figures[] = {u"組数"_s, u"人数"_s, u"金額"_s};
-    StringGrid1->setItem(0, 0, Cell({}, Qt::AlignCenter, true));
-    for (int c = 0; c < TUriageCheck::DeptCount; ++c) StringGrid1->setItem(0, c + 1, Cell(depts[c], Qt::AlignCenter, true));
-    for (int r = 0; r < TUriageCheck::FigureCount; ++r) StringGrid1->setItem(r + 1, 0, Cell(figures[r], Qt::AlignCenter, true));
+    StringGrid1 = new TReportGrid(this);
+    StringGrid1->setObjectName(u"StringGrid1"_s);
+    StringGrid1->setGeometry(16, 56, 560, 200);
+    StringGrid1->SetColumnUnits(FigureUnits);
+    StringGrid1->SetRowsFillHeight();
+    StringGrid1->SetTable(FigureTable(FFigures));
 
     Label2 = new QLabel(u"本日のオーダー合計（滞在中を含む）"_s, this);
     Label2->setGeometry(592, 16, 292, 32);
@@ -109,10 +106,7 @@ void TUriageCheckForm::Calc()
         FFigures = {};
         Prompt().Error(QString::fromUtf8(e.what()));
     }
-    for (int r = 0; r < TUriageCheck::FigureCount; ++r)
-        for (int c = 0; c < TUriageCheck::DeptCount; ++c)
-            StringGrid1->setItem(r + 1, c + 1, Cell(AnsiFormat(u"%.0n "_s, {FFigures[size_t(r)][size_t(c)]}),
-                                                    Qt::AlignRight | Qt::AlignVCenter, false));
+    StringGrid1->SetTable(FigureTable(FFigures));
 }
 
 void TUriageCheckForm::showEvent(QShowEvent* e)
@@ -121,10 +115,4 @@ void TUriageCheckForm::showEvent(QShowEvent* e)
     Calc();
 }
 
-void TUriageCheckForm::FitToScreen()
-{
-    ScaleCentred(DesignScale(ScreenRect().size(), size()));
-    const int w = (StringGrid1->width() - 8) / 5, h = (StringGrid1->height() - 7) / 4;
-    for (int c = 0; c < StringGrid1->columnCount(); ++c) StringGrid1->setColumnWidth(c, w);
-    for (int r = 0; r < StringGrid1->rowCount(); ++r) StringGrid1->setRowHeight(r, h);
-}
+void TUriageCheckForm::FitToScreen() { ScaleCentred(DesignScale(ScreenRect().size(), size())); }

@@ -12,7 +12,6 @@
 
 class QDateEdit;
 class QLabel;
-class QTableWidget;
 class TReportGrid;
 
 class TUriageCheckForm : public TBaseForm {
@@ -28,7 +27,7 @@ public:
 
     QDateEdit* DateTimePicker1;
     QLabel* Label1;
-    QTableWidget* StringGrid1;   // the figures: a heading row and column, 3 × 4 values
+    TReportGrid* StringGrid1;    // the figures: a row per figure under the departments, filling the box
     QLabel* Label2;
     TReportGrid* DBGrid1;        // today's orders by sales category
 

@@ -1,7 +1,6 @@
 #include "reports/monthly/JissekiShuukei.h"
 
 #include "devices/ReceiptText.h"
-#include "platform/CsvWriter.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
 
@@ -76,10 +75,14 @@ QString JissekiReceipt(const QStringList& captions, const QStringList& values, c
     return printout;
 }
 
-void WriteJissekiCsv(TCsvWriter& csv, const QStringList& captions, const QStringList& values)
+TReportTable JissekiTable(const QStringList& captions, const QStringList& values)
 {
+    TReportTable table;
+    table.Columns = {{u"Caption"_s, u"項目"_s, rkText}, {u"Value"_s, u"集計値"_s, rkText}};
+    table.CaptionsInFile = false;
     for (qsizetype i = 0; i < captions.size(); ++i)
-        if (!captions[i].isEmpty()) csv.Text(captions[i]).Text(values.value(i)).EndRow();
+        if (!captions[i].isEmpty()) table.Rows.push_back({captions[i], values.value(i)});
+    return table;
 }
 
 std::vector<TGuideReceipt> ReadGuideReport(TDatabase& db, const TReportPeriod& period)

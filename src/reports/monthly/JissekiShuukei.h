@@ -4,8 +4,8 @@
 // first column on a 48-column printer):
 //
 //  - "売上実績集計": the caption and value lines of TGeppouDataModule::CalcJisseki, each
-//    "%-20.20s" + pad + "%22s", a separator of W "-" for a line without caption; also as CSV
-//    (caption and value quoted, separators left out, no header);
+//    "%-20.20s" + pad + "%22s", a separator of W "-" for a line without caption; also as a
+//    table of caption and value for the CSV file (separators left out, no captions row);
 //  - "案内所売上集計": per referral desk its settled receipts of the range with guests,
 //    referral items and amount, then its total and its average per receipt; the screen text
 //    is 42 wide whatever the printer.
@@ -15,11 +15,11 @@
 
 #include "model/ReportPeriod.h"
 #include "platform/Currency.h"
+#include "reports/ReportTable.h"
 
 #include <QStringList>
 #include <vector>
 
-class TCsvWriter;
 class TDatabase;
 class TReceiptText;
 
@@ -28,7 +28,9 @@ QString JissekiText(const QStringList& captions, const QStringList& values, int 
 // The printout without the paper cut.
 QString JissekiReceipt(const QStringList& captions, const QStringList& values, const TReceiptText& text,
                        const QString& storeName);
-void WriteJissekiCsv(TCsvWriter& csv, const QStringList& captions, const QStringList& values);
+// The lines with a caption as rows of caption and value (WriteCsv writes them without a
+// captions row).
+TReportTable JissekiTable(const QStringList& captions, const QStringList& values);
 
 struct TGuideReceipt {
     int GuideNo = 0;

@@ -31,11 +31,11 @@ void RegisterMonthlyReportScreens(TReportScreens& reports, TDataModules& modules
     // The monthly sales summary: 3 the one page beside the previous year, 19 the list with its
     // receipt and CSV.
     reports[rsSoukatuGeppou] = [&modules](QWidget* owner) {
-        TSoukatuGeppouForm form(modules.Database(), SoukatuOutputs(modules), ReportSinks(modules), owner);
+        TSoukatuGeppouForm form(modules.Database(), SummaryCastPayOmitDaily(modules), ReportSinks(modules), owner);
         form.Execute();
     };
     reports[rsSoukatuGeppouNew] = [&modules](QWidget* owner) {
-        TSoukatuGeppouForm form(modules.Database(), SoukatuOutputs(modules), ReportSinks(modules), owner);
+        TSoukatuGeppouForm form(modules.Database(), SummaryCastPayOmitDaily(modules), ReportSinks(modules), owner);
         form.NewReport();
     };
     // The provisional profit and loss: the casts' pay by date from the payroll, with the day's cut

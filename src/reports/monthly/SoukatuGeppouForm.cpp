@@ -5,7 +5,6 @@
 #include "app/controls/EditNumX.h"
 #include "app/controls/NamedButton.h"
 #include "app/forms/FormScaling.h"
-#include "devices/ReceiptModule.h"
 #include "platform/CsvWriter.h"
 #include "platform/DateText.h"
 #include "reports/ReportOutput.h"
@@ -35,8 +34,8 @@ QCheckBox* CheckBox(const QString& caption, const char* name, int top, bool chec
 
 } // namespace
 
-TSoukatuGeppouForm::TSoukatuGeppouForm(TDatabase& db, TSoukatuOutputs outputs, TReportSinks sinks, QWidget* parent)
-    : TGeppouBaseForm(u"SoukatuGeppouForm"_s, parent), Sinks(std::move(sinks)), FDb(db), FOutputs(std::move(outputs))
+TSoukatuGeppouForm::TSoukatuGeppouForm(TDatabase& db, bool castPayOmitDaily, TReportSinks sinks, QWidget* parent)
+    : TGeppouBaseForm(u"SoukatuGeppouForm"_s, parent), Sinks(std::move(sinks)), FDb(db), FCastPayOmitDaily(castPayOmitDaily)
 {
     setWindowTitle(u"売上総括月報"_s);
     resize(DesignWidth, DesignHeight);
@@ -71,7 +70,7 @@ int TSoukatuGeppouForm::NewReport()
     ReceiptButton->show();
     CSVButton->show();
     // A terminal that queues no receipt would print nothing: the button says so by being off.
-    if (!FOutputs.Receipts || FOutputs.PrintRefused) {
+    if (!Sinks.ReceiptsPrint) {
         ReceiptButton->setEnabled(false);
         ReceiptButton->setToolTip(u"この端末ではレシートを印刷できません"_s);
     }
@@ -107,7 +106,7 @@ void TSoukatuGeppouForm::OutputNewReport(TMode mode)
     TSoukatuNippou2 rows;
     {
         TWaitCursor wait;
-        rows = TSoukatuGeppou(FDb, FOutputs.CastPayOmitDaily, SelectBumon()).MakeNewReport(from, to);
+        rows = TSoukatuGeppou(FDb, FCastPayOmitDaily, SelectBumon()).MakeNewReport(from, to);
     }
     if (rows.empty()) return;
     switch (mode) {
@@ -118,10 +117,7 @@ void TSoukatuGeppouForm::OutputNewReport(TMode mode)
         break;
     }
     case Receipt:
-        if (FOutputs.Receipts)
-            FOutputs.Receipts->PrintReceipt(
-                SoukatuGeppouReceiptText(rows, FOutputs.Receipts->Text(), FOutputs.StoreName, from, to) + FOutputs.PaperCut,
-                true);
+        Sinks.QueueReceipt(SoukatuGeppouReceiptText(rows, Sinks.ReceiptText(), Sinks.StoreName, from, to));
         break;
     case Csv:
         SaveReportCsv(this, Sinks, SoukatuGeppouCsvFileName(from, to), [&rows](TCsvWriter& csv) {
@@ -138,7 +134,7 @@ void TSoukatuGeppouForm::PrintOldReport()
     TSoukatuGeppouPage page;
     {
         TWaitCursor wait;
-        page = TSoukatuGeppou(FDb, FOutputs.CastPayOmitDaily, SelectBumon())
+        page = TSoukatuGeppou(FDb, FCastPayOmitDaily, SelectBumon())
                    .MakeOldReport(from, to, TReportTimeZones::Load(FDb), Sinks.StoreCode, Sinks.StoreName);
     }
     if (page.Labels.empty()) return;

@@ -11,7 +11,6 @@
 
 #include "app/forms/GeppouBaseForm.h"
 #include "reports/ReportOutput.h"
-#include "reports/daily/SoukatuNippouForm.h"
 #include "reports/monthly/SoukatuGeppou.h"
 
 class QCheckBox;
@@ -19,7 +18,8 @@ class QCheckBox;
 class TSoukatuGeppouForm : public TGeppouBaseForm {
     Q_OBJECT
 public:
-    TSoukatuGeppouForm(TDatabase& db, TSoukatuOutputs outputs, TReportSinks sinks, QWidget* parent = nullptr);
+    // castPayOmitDaily: the summaries' cast pay (spWorkTimeFractionOmitDaily).
+    TSoukatuGeppouForm(TDatabase& db, bool castPayOmitDaily, TReportSinks sinks, QWidget* parent = nullptr);
 
     int Execute() { return exec(); }
     // The new-report mode with its receipt and CSV buttons, shown modally; the modal result.
@@ -45,6 +45,6 @@ private:
     TBumonSet SelectBumon() const;
 
     TDatabase& FDb;
-    TSoukatuOutputs FOutputs;
+    bool FCastPayOmitDaily;
     bool FNewReport = false;
 };

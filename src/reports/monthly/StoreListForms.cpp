@@ -262,7 +262,7 @@ void TJissekiShuukeiForm::CSVButtonClick()
             SaveReportCsv(this, Sinks, u"売上実績集計.csv"_s, [&](TCsvWriter& csv) {
                 QStringList captions, values;
                 if (!Calc(captions, values)) return false;
-                WriteJissekiCsv(csv, captions, values);
+                WriteCsv(csv, JissekiTable(captions, values));
                 return true;
             });
         });
@@ -532,91 +532,59 @@ void THibetsuKeihiGeppouForm::CSVButtonClick()
 
 // ---- 担当者別未収金リスト --------------------------------------------------------------------
 
-TMishuukinListForm::TMishuukinListForm(TDatabase& db, TReportSinks sinks, QWidget* parent)
-    : TNippouBaseForm(u"MishuukinListForm"_s, parent), Sinks(std::move(sinks)), FDb(db)
+TReportSpec MishuukinListReport(TDatabase& db)
 {
-    setWindowTitle(u"担当者別未収金リスト"_s);
-    resize(1024, 768);
-    auto* label = new QLabel(u"担当者"_s, this);
-    label->setGeometry(300, 8, 80, 28);
-    TantouComboBox = new QComboBox(this);
-    TantouComboBox->setObjectName(u"TantouComboBox"_s);
-    TantouComboBox->setGeometry(380, 8, 240, 32);
-    CalcButton = Button(this, u"集計"_s, "CalcButton", {632, 8, 120, 64});
-    CSVButton = Button(this, u"CSV出力"_s, "CSVButton", {8, 696, 120, 64});
-    PrintButton = Button(this, u"印刷"_s, "PrintButton", {136, 696, 120, 64});
-    CSVButton->setEnabled(false);
-    PrintButton->setEnabled(false);
-    CloseButton()->setGeometry(896, 8, 120, 64);
-    auto* total = new QLabel(u"未収残総合計"_s, this);
-    total->setGeometry(600, 710, 140, 32);
-    EditCurrency1 = new QLineEdit(this);
-    EditCurrency1->setObjectName(u"EditCurrency1"_s);
-    EditCurrency1->setReadOnly(true);
-    EditCurrency1->setEnabled(false);
-    EditCurrency1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    EditCurrency1->setGeometry(744, 706, 200, 40);
-    DBGrid1 = Grid(this, "DBGrid1", {8, 84, 1008, 604});
-    DBGrid1->SetTable(MishuukinTable(FRows));
-    TantouComboBox->addItems(ReadTantous(db));
-    if (TantouComboBox->count() > 0) TantouComboBox->setCurrentIndex(0);
-    connect(CalcButton, &QPushButton::clicked, this, &TMishuukinListForm::CalcButtonClick);
-    connect(CSVButton, &QPushButton::clicked, this, &TMishuukinListForm::CSVButtonClick);
-    connect(PrintButton, &QPushButton::clicked, this, &TMishuukinListForm::PrintButtonClick);
-}
-
-void TMishuukinListForm::CalcButtonClick()
-{
-    if (!Date().isValid()) {
-        Prompt().Warning(u"日付に誤りがあります"_s);
-        return;
-    }
-    if (TantouComboBox->currentIndex() < 0) return;
-    {
-        TRun run{CalcButton};
-        run([&] {
-            TWaitCursor wait;
-            FTantou = TantouComboBox->currentText();
-            FDay = Date();
-            FRows = ReadMishuukin(FDb, MishuukinMoment(FDay, SystemPreset.UpdateTime), FTantou);
-        });
-    }
-    DBGrid1->SetTable(MishuukinTable(FRows));
-    const Currency total = MishuukinTotal(FRows);
-    EditCurrency1->setText(AnsiFormat(u"%.0n"_s, {total}));
-    CSVButton->setEnabled(total > Currency());
-    PrintButton->setEnabled(total > Currency());
-}
-
-void TMishuukinListForm::PrintButtonClick()
-{
-    {
-        TRun run{PrintButton, CSVButton, CloseButton()};
-        run([&] {
-            TReportTable table = MishuukinTable(FRows);
-            table.Totals = {SumRow(table, u"合計"_s)};
+    // The total owed of the listing, shown under the grid.
+    auto totalBox = std::make_shared<QLineEdit*>(nullptr);
+    return {.Name = u"MishuukinListForm"_s,
+            .Caption = u"担当者別未収金リスト"_s,
+            .Frame = {.Size = {1024, 768},
+                      .Run = {632, 8, 120, 64},
+                      .Csv = {8, 696, 120, 64},
+                      .Print = {136, 696, 120, 64},
+                      .Close = {896, 8, 120, 64},
+                      .GridTop = 84,
+                      .Centred = false,
+                      .Person = {380, 8, 240, 32}},
+            .Calc = [&db, totalBox](const TReportDates& d) -> std::optional<TReportTable> {
+                const auto rows = ReadMishuukin(db, MishuukinMoment(d.From, SystemPreset.UpdateTime), d.Person.Name);
+                (*totalBox)->setText(AnsiFormat(u"%.0n"_s, {MishuukinTotal(rows)}));
+                return MishuukinTable(rows);
+            },
+            .SetUp =
+                [totalBox](TReportForm& form) {
+                    form.DBGrid1->setGeometry(8, 84, 1008, 604);
+                    form.DBGrid1->SetTable(MishuukinTable({}));   // the captions before anything is listed
+                    auto* person = new QLabel(u"担当者"_s, &form);
+                    person->setGeometry(300, 8, 80, 28);
+                    auto* total = new QLabel(u"未収残総合計"_s, &form);
+                    total->setGeometry(600, 710, 140, 32);
+                    QLineEdit* box = *totalBox = new QLineEdit(&form);
+                    box->setObjectName(u"EditCurrency1"_s);
+                    box->setReadOnly(true);
+                    box->setEnabled(false);
+                    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                    box->setGeometry(744, 706, 200, 40);
+                },
             // The page's store line names the person in charge.
-            TRowsReport report(u"担当者別未収金リスト"_s,
-                               {FTantou, u"%1年 %2月 %3日"_s.arg(FDay.year()).arg(FDay.month()).arg(FDay.day()), PrintedAt()},
-                               table);
-            Sinks.ShowPage(report.BandReport1);
-        });
-    }
-    TantouComboBox->setFocus();
-}
-
-void TMishuukinListForm::CSVButtonClick()
-{
-    {
-        TRun run{PrintButton, CSVButton, CloseButton()};
-        run([&] {
-            SaveReportCsv(this, Sinks, MishuukinCsvName(FTantou, FDay), [&](TCsvWriter& csv) {
-                WriteCsv(csv, MishuukinTable(FRows));
-                return true;
-            });
-        });
-    }
-    TantouComboBox->setFocus();
+            .Page =
+                [](const TReportDates& d, const TReportTable& listed, const QString&) {
+                    TReportTable table = listed;
+                    table.Totals = {SumRow(table, u"合計"_s)};
+                    return RowsPage(u"担当者別未収金リスト"_s,
+                                    {d.Person.Name, u"%1年 %2月 %3日"_s.arg(d.From.year()).arg(d.From.month()).arg(d.From.day()),
+                                     PrintedAt()},
+                                    table);
+                },
+            .CsvFileName = [](const TReportDates& d) { return MishuukinCsvName(d.Person.Name, d.From); },
+            .OutputsWhenEmpty = false,
+            .People =
+                [&db] {
+                    std::vector<TReportPerson> people;
+                    for (const QString& name : ReadTantous(db)) people.push_back({int(people.size()), name});
+                    return people;
+                },
+            .PeopleName = u"TantouComboBox"_s};
 }
 
 // ---- 会計データCSV出力 -----------------------------------------------------------------------

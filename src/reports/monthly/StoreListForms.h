@@ -8,7 +8,8 @@
 //  - "削除伝票一覧" (TDeleteReceiptListForm, 26) with the viewer "レシート表示"
 //    (TReceiptDiplayForm) and "領収証発行履歴" (TReceiptPrintLogForm, 29);
 //  - "日別経費出金月報" (THibetsuKeihiGeppouForm, 30): A4 pages of ten payout kinds and CSV;
-//  - "担当者別未収金リスト" (TMishuukinListForm, 31): one person's members owing money at a day;
+//  - "担当者別未収金リスト" (MishuukinListReport, 31, a declared report): one person's members
+//    owing money at a day;
 //  - "会計データCSV出力" (TKaikeiDataCSVForm, 32) and "棚卸実在庫入力履歴" (TRealStockEditListForm, 33).
 //
 // Their files and A4 pages go to the TReportSinks they are given, whose store line heads the
@@ -16,7 +17,7 @@
 // failure is shown in the standard error box.
 
 #include "app/forms/GeppouBaseForm.h"
-#include "app/forms/NippouBaseForm.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportOutput.h"
 #include "reports/monthly/HibetsuKeihi.h"
 #include "reports/monthly/JissekiShuukei.h"
@@ -198,30 +199,10 @@ private:
     TDatabase& FDb;
 };
 
-class TMishuukinListForm : public TNippouBaseForm {
-    Q_OBJECT
-public:
-    TMishuukinListForm(TDatabase& db, TReportSinks sinks, QWidget* parent);
-    int Execute() { return exec(); }
-    TReportSinks Sinks;
-
-    QComboBox* TantouComboBox;
-    QPushButton* CalcButton;
-    QPushButton* CSVButton;
-    QPushButton* PrintButton;
-    QLineEdit* EditCurrency1;
-    TReportGrid* DBGrid1;
-
-private:
-    void CalcButtonClick();
-    void PrintButtonClick();
-    void CSVButtonClick();
-
-    TDatabase& FDb;
-    std::vector<TMishuukinRow> FRows;
-    QString FTantou;   // of the last 集計
-    QDate FDay;
-};
+// "担当者別未収金リスト": the person picked (TantouComboBox) and the day listed on "集計", the
+// total owed under the grid (EditCurrency1); the file and the page, headed by the person, once
+// someone owes.
+TReportSpec MishuukinListReport(TDatabase& db);
 
 class TKaikeiDataCSVForm : public TGeppouBaseForm {
     Q_OBJECT

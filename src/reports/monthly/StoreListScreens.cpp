@@ -53,7 +53,7 @@ void RegisterStoreListScreens(TReportScreens& reports, TDataModules& modules)
         form.Execute();
     };
     reports[rsMishuukinList] = [&modules](QWidget* owner) {
-        TMishuukinListForm form(modules.Database(), ReportSinks(modules), owner);
+        TReportForm form(MishuukinListReport(modules.Database()), ReportSinks(modules), owner);
         form.Execute();
     };
     reports[rsKaikeiDataCSV] = [&modules](QWidget* owner) {

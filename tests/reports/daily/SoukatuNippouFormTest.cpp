@@ -1,7 +1,7 @@
-// The summary sales report's screen on a terminal whose receipt printer spools to the test's
-// folder: the new layout's receipt, CSV and A4 layout (its pages' texts and a PDF), the
-// one-page layout of the plain screen's "印刷" with last year (its texts, a PDF and, with
-// ORVAN_GRAB_DIR set, a grab of the preview), the mail text, the buttons back
+// The summary sales report's screens on a terminal whose receipt printer spools to the test's
+// folder: the new layout's receipt (kept out of the journal), CSV and A4 layout (its pages'
+// texts and a PDF), the one-page layout of the plain screen's "印刷" with last year (its texts,
+// a PDF and, with ORVAN_GRAB_DIR set, a grab of the preview), the mail text, the buttons back
 // after a failure, and nothing at all on a front-sale terminal; the summary on the receipt
 // printer through the daily menu's button 1, printed and shown, and its refused print; the
 // product sales of buttons 2 and 3 (per ticked time zone).
@@ -46,11 +46,20 @@ namespace {
 
 class SoukatuNippouFormTest : public TSoukatuFormFixture {
 protected:
-    TSoukatuOutputs Outputs(bool frontSale = false)
+    // The terminal's receipt printer; the store of the pages and receipts.
+    TReportSinks Sinks()
     {
-        return {&Modules().Receipts(), QString(), u"クラブ オルヴァン"_s, frontSale};
+        TReportSinks sinks = ReportSinks(Modules());
+        sinks.StoreCode = 0;
+        sinks.StoreName = u"クラブ オルヴァン"_s;
+        return sinks;
     }
-    static void Prepare(TNippouBaseForm& form)
+    TReportSpec NewReport(bool frontSale = false)
+    {
+        return SoukatuNippouNewReport(Db(), false, TBumonSet::ForTerminal(frontSale));
+    }
+    qint64 JournalRows() { return TTestDataBuilder(Db()).ScalarInt(u"SELECT COUNT(*) FROM \"ReceiptJournal\""_s); }
+    static void Prepare(TReportForm& form)
     {
         form.Year()->Setnum(Day.year());
         form.Month()->Setnum(Day.month());
@@ -62,7 +71,7 @@ protected:
 
 TEST_F(SoukatuNippouFormTest, TheNewLayoutPrintsTheReceiptAndWritesTheCsv)
 {
-    TSoukatuNippouForm form(Db(), Outputs());
+    TReportForm form(NewReport(), Sinks());
     Prepare(form);
     form.Sinks.AskCsvPath = [chooser = CsvChooser()](QWidget*, const QString& name) { return chooser(name); };
     bool shownWithButtons = false;
@@ -73,7 +82,7 @@ TEST_F(SoukatuNippouFormTest, TheNewLayoutPrintsTheReceiptAndWritesTheCsv)
         texts = PageTexts(*layout.BRPrinter()->GetPage(1));
         OutputBandReport(layout, TReportOutputs::Pdf, pdf);
     };
-    DriveModal([&] { return form.NewReport(); }, {[&](QWidget* w) {
+    DriveModal([&] { return form.Execute(); }, {[&](QWidget* w) {
                    const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
                    if (!dir.isEmpty()) {
                        EXPECT_TRUE(w->grab().save(dir + u"/SoukatuNippouForm.png"_s));
@@ -96,6 +105,7 @@ TEST_F(SoukatuNippouFormTest, TheNewLayoutPrintsTheReceiptAndWritesTheCsv)
     EXPECT_TRUE(receipts[0].contains(u"クラブ オルヴァン"_s));
     EXPECT_TRUE(receipts[0].contains(u"２０２５年 ８月 １日"_s)) << receipts[0].toStdString();
     EXPECT_TRUE(receipts[0].contains(u"22,000"_s));
+    EXPECT_EQ(JournalRows(), 0) << "the summary is no receipt of the journal";
 
     EXPECT_EQ(Proposed, u"売上総括日報(2025-08-01).csv"_s);
     QFile csv(CsvPath());
@@ -107,11 +117,12 @@ TEST_F(SoukatuNippouFormTest, TheNewLayoutPrintsTheReceiptAndWritesTheCsv)
 
 TEST_F(SoukatuNippouFormTest, PrintShowsTheOnePageLayoutWithLastYear)
 {
-    TSoukatuNippouForm form(Db(), Outputs());
+    TReportForm form(SoukatuNippouReport(Db(), TBumonSet{}), Sinks());
     Prepare(form);
     form.show();
-    EXPECT_FALSE(form.ReceiptButton->isVisible());
-    EXPECT_FALSE(form.CSVButton->isVisible());
+    EXPECT_EQ(form.windowTitle(), u"売上総括日報"_s);
+    EXPECT_EQ(Button(&form, u"ReceiptButton"_s), nullptr);
+    EXPECT_EQ(Button(&form, u"CSVButton"_s), nullptr);
     QStringList texts;
     const QString pdf = TempFolder() + u"/soukatu.pdf"_s;
     form.Sinks.ShowPage = [&](TBandReport& layout) {
@@ -154,36 +165,41 @@ TEST_F(SoukatuNippouFormTest, PrintShowsTheOnePageLayoutWithLastYear)
 
 TEST_F(SoukatuNippouFormTest, MailTextFailuresAndTheFrontSaleTerminal)
 {
-    TSoukatuNippouForm form(Db(), Outputs());
-    Prepare(form);
-    const QString mail = form.GetNewReportDocument();
+    const int width = Modules().Receipts().CharCount();
+    const QString mail = SoukatuMailDocument(Db(), false, TBumonSet{}, Day, width);
     EXPECT_TRUE(mail.startsWith(u"\r\n売上関連"_s)) << mail.toStdString();
     EXPECT_FALSE(mail.contains(u"クラブ"_s));
 
     // A file that cannot be written is told; the buttons come back.
+    TReportForm form(NewReport(), Sinks());
+    Prepare(form);
     TPromptsInstalled prompts;
     form.Sinks.AskCsvPath = [&](QWidget*, const QString&) { return TempFolder() + u"/missing/folder/out.csv"_s; };
     form.show();
-    form.CSVButton->show();
-    QTest::mouseClick(form.CSVButton, Qt::LeftButton);
+    QTest::mouseClick(Button(&form, u"CSVButton"_s), Qt::LeftButton);
     EXPECT_EQ(prompts->Prompts.size(), 1u);
-    for (QPushButton* b : {form.PrintButton, form.ReceiptButton, form.CSVButton, form.CloseButton()})
-        EXPECT_TRUE(b->isEnabled());
+    for (const QString& b : {u"PrintButton"_s, u"ReceiptButton"_s, u"CSVButton"_s, u"CloseButton"_s})
+        EXPECT_TRUE(Button(&form, b)->isEnabled()) << b.toStdString();
     form.close();
 
-    // A front-sale terminal computes and puts out nothing.
-    TSoukatuNippouForm front(Db(), Outputs(true));
+    // A front-sale terminal computes and puts out nothing: no path asked, no page, no receipt.
+    TReportForm front(NewReport(true), Sinks());
     Prepare(front);
-    bool asked = false;
+    bool asked = false, shown = false;
+    QStringList queued;
     front.Sinks.AskCsvPath = [&](QWidget*, const QString&) {
         asked = true;
         return QString();
     };
+    front.Sinks.ShowPage = [&](TBandReport&) { shown = true; };
+    front.Sinks.QueueReceiptUnjournaled = [&](const QString& text) { queued << text; };
     front.show();
-    front.CSVButton->show();
-    QTest::mouseClick(front.CSVButton, Qt::LeftButton);
+    for (const QString& b : {u"CSVButton"_s, u"PrintButton"_s, u"ReceiptButton"_s})
+        QTest::mouseClick(Button(&front, b), Qt::LeftButton);
     EXPECT_FALSE(asked);
-    EXPECT_TRUE(front.GetNewReportDocument().isEmpty());
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(queued.isEmpty());
+    EXPECT_TRUE(SoukatuMailDocument(Db(), false, TBumonSet::ForTerminal(true), Day, width).isEmpty());
     front.close();
 }
 
@@ -199,7 +215,7 @@ TEST_F(SoukatuNippouFormTest, TheDailyMenusButtonsFourAndSixteenOpenIt)
         bool receiptShown = !receipt;
         DriveModal([&] { (*reports.Find(key))(nullptr); }, {[&](QWidget* w) {
                        shown = w->windowTitle();
-                       receiptShown = Button(w, u"ReceiptButton"_s)->isVisible();
+                       receiptShown = Button(w, u"ReceiptButton"_s) && Button(w, u"ReceiptButton"_s)->isVisible();
                        static_cast<QDialog*>(w)->reject();
                    }});
         EXPECT_EQ(shown, title);
@@ -215,11 +231,11 @@ TEST_F(SoukatuNippouFormTest, TheReceiptSummaryPrintsAndShowsThroughTheDailyMenu
     ASSERT_NE(reports.Find(rsReceiptNippou), nullptr);
     QString shown, memo;
     DriveModal([&] { (*reports.Find(rsReceiptNippou))(nullptr); }, {[&](QWidget* w) {
-                   auto* form = static_cast<TReceiptNippouForm*>(w);
+                   auto* form = static_cast<TReportForm*>(w);
                    shown = w->windowTitle();
                    Prepare(*form);
                    QTest::mouseClick(form->PrintButton, Qt::LeftButton);
-                   QTest::mouseClick(form->DisplayButton, Qt::LeftButton);
+                   QTest::mouseClick(Button(w, u"DisplayButton"_s), Qt::LeftButton);
                    memo = form->Memo->toPlainText();
                    const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
                    if (!dir.isEmpty()) {
@@ -238,14 +254,15 @@ TEST_F(SoukatuNippouFormTest, TheReceiptSummaryPrintsAndShowsThroughTheDailyMenu
 
 TEST_F(SoukatuNippouFormTest, TheReceiptSummaryPrintsNothingOnABackOfficeTerminalOrThePantry)
 {
-    TSoukatuOutputs outputs = Outputs();
-    outputs.PrintRefused = true;
-    TReceiptNippouForm form(Db(), outputs);
+    TReportSinks sinks = Sinks();
+    sinks.ReceiptsPrint = false;
+    TReportForm form(ReceiptNippouReport(Db(), TBumonSet{}), sinks);
     Prepare(form);
+    QPushButton* display = Button(&form, u"DisplayButton"_s);
     EXPECT_FALSE(form.PrintButton->isEnabled());
-    QTest::mouseClick(form.DisplayButton, Qt::LeftButton);
+    QTest::mouseClick(display, Qt::LeftButton);
     EXPECT_FALSE(form.PrintButton->isEnabled());
-    EXPECT_TRUE(form.DisplayButton->isEnabled());
+    EXPECT_TRUE(display->isEnabled());
     EXPECT_TRUE(form.Memo->toPlainText().contains(u"２２，０００"_s));
 }
 
@@ -263,7 +280,7 @@ TEST_F(SoukatuNippouFormTest, ProductSalesPrintForTheDayAndPerTickedZoneThroughB
     RegisterDailyReportScreens(screens, reports, Modules());
 
     DriveModal([&] { (*reports.Find(rsShouhinReceiptNippou))(nullptr); }, {[&](QWidget* w) {
-                   auto* form = static_cast<TShouhinReceiptNippouForm*>(w);
+                   auto* form = static_cast<TReportForm*>(w);
                    EXPECT_EQ(w->windowTitle(), u"商品売上日報(ﾚｼｰﾄ)"_s);
                    Prepare(*form);
                    QTest::mouseClick(form->PrintButton, Qt::LeftButton);
@@ -272,9 +289,11 @@ TEST_F(SoukatuNippouFormTest, ProductSalesPrintForTheDayAndPerTickedZoneThroughB
     QStringList captions;
     std::vector<bool> enabled;
     DriveModal([&] { (*reports.Find(rsShouhinReceiptNippou2))(nullptr); }, {[&](QWidget* w) {
-                   auto* form = static_cast<TShouhinReceiptNippouForm*>(w);
+                   auto* form = static_cast<TReportForm*>(w);
                    EXPECT_EQ(w->windowTitle(), u"時間帯別商品日報"_s);
-                   for (QCheckBox* c : form->ZoneCheck) {
+                   for (int n = 1; n <= ReportTimeZoneCount; ++n) {
+                       auto* c = w->findChild<QCheckBox*>(u"ZoneCheck%1"_s.arg(n));
+                       ASSERT_NE(c, nullptr);
                        captions << c->text();
                        enabled.push_back(c->isEnabled());
                    }
@@ -283,7 +302,7 @@ TEST_F(SoukatuNippouFormTest, ProductSalesPrintForTheDayAndPerTickedZoneThroughB
                        EXPECT_TRUE(w->grab().save(dir + u"/ShouhinReceiptNippou2Form.png"_s));
                    }
                    Prepare(*form);
-                   form->ZoneCheck[1]->setChecked(false);
+                   w->findChild<QCheckBox*>(u"ZoneCheck2"_s)->setChecked(false);
                    QTest::mouseClick(form->PrintButton, Qt::LeftButton);
                    form->reject();
                }});

@@ -15,7 +15,8 @@
 #include "reports/daily/ReportDays.h"
 
 #include <QDateEdit>
-#include <QTableWidget>
+#include <QScrollBar>
+#include <QTableView>
 
 using namespace Qt::StringLiterals;
 
@@ -98,13 +99,28 @@ TEST_F(UriageCheckTest, TheScreenShowsTodayWithTheStayingTablesAndAnotherDayWith
             auto* form = static_cast<TUriageCheckForm*>(w);
             EXPECT_EQ(form->windowTitle(), u"現状売上確認"_s);
             EXPECT_EQ(form->DateTimePicker1->date(), Friday);
-            todayTotal = form->StringGrid1->item(3, 4)->text();
+            const TReportRowsModel* figures = form->StringGrid1->RowsModel();
+            const auto total = [figures] { return figures->index(TUriageCheck::fgAmount, 1 + TUriageCheck::dpTotal).data().toString(); };
+            todayTotal = total();
+            // The figures' names stand as shaded headings, centred; the rows fill the box.
+            EXPECT_EQ(form->StringGrid1->RowsModel()->rowCount(), int(TUriageCheck::FigureCount));
+            for (int r = 0; r < TUriageCheck::FigureCount; ++r) {
+                const QModelIndex heading = figures->index(r, 0);
+                EXPECT_EQ(heading.data(Qt::BackgroundRole).value<QColor>(), QColor(0xF0, 0xF0, 0xF0)) << r;
+                EXPECT_EQ(heading.data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignHCenter | Qt::AlignVCenter);
+            }
+            EXPECT_EQ(figures->headerData(1 + TUriageCheck::dpFront, Qt::Horizontal).toString(), u"フロント販売"_s);
+            QTableView* view = form->StringGrid1->RowsView();
+            int rowsHeight = 0;
+            for (int r = 0; r < TUriageCheck::FigureCount; ++r) rowsHeight += view->rowHeight(r);
+            EXPECT_EQ(rowsHeight, view->viewport()->height());
+            EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
             const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
             if (!dir.isEmpty()) {
                 EXPECT_TRUE(form->grab().save(dir + u"/UriageCheckForm.png"_s));
             }
             form->DateTimePicker1->setDate(Friday.addDays(-1));
-            earlierTotal = form->StringGrid1->item(3, 4)->text();
+            earlierTotal = total();
             const TReportRowsModel* rows = form->DBGrid1->RowsModel();
             categories = rows->rowCount();
             // The amounts in whole yen under a caption at the right, as the figures stand.
@@ -116,7 +132,7 @@ TEST_F(UriageCheckTest, TheScreenShowsTodayWithTheStayingTablesAndAnotherDayWith
             form->reject();
         }});
     EXPECT_EQ(recalcs, 1);
-    EXPECT_EQ(todayTotal, u"45,600 "_s);
-    EXPECT_EQ(earlierTotal, u"7,000 "_s);
+    EXPECT_EQ(todayTotal, u"45,600"_s);
+    EXPECT_EQ(earlierTotal, u"7,000"_s);
     EXPECT_EQ(categories, 2);
 }

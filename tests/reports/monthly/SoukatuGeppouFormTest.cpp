@@ -35,16 +35,13 @@ namespace {
 
 class SoukatuGeppouFormTest : public TSoukatuFormFixture {
 protected:
-    TSoukatuOutputs Outputs()
-    {
-        TSoukatuOutputs outputs{&Modules().Receipts(), QString(), u"クラブ オルヴァン"_s};
-        outputs.StoreCode = 3;
-        return outputs;
-    }
-    // The store of the pages; the files to CsvPath, the name proposed kept.
+    // The terminal's receipt printer, the store of the pages; the files to CsvPath, the name
+    // proposed kept.
     TReportSinks Sinks()
     {
-        TReportSinks sinks{.StoreCode = 3, .StoreName = u"クラブ オルヴァン"_s};
+        TReportSinks sinks = ReportSinks(Modules());
+        sinks.StoreCode = 3;
+        sinks.StoreName = u"クラブ オルヴァン"_s;
         sinks.AskCsvPath = [chooser = CsvChooser()](QWidget*, const QString& proposed) { return chooser(proposed); };
         return sinks;
     }
@@ -116,7 +113,7 @@ TEST_F(SoukatuGeppouFormTest, TheMenusButtonsThreeAndNineteenOpenBothModes)
 
 TEST_F(SoukatuGeppouFormTest, TheNewModePrintsTheListAndWritesTheCsv)
 {
-    TSoukatuGeppouForm form(Db(), Outputs(), Sinks());
+    TSoukatuGeppouForm form(Db(), false, Sinks());
     Prepare(form);
     QStringList texts;
     form.Sinks.ShowPage = [&](TBandReport& layout) {
@@ -142,7 +139,7 @@ TEST_F(SoukatuGeppouFormTest, TheNewModePrintsTheListAndWritesTheCsv)
 
 TEST_F(SoukatuGeppouFormTest, TheOldModePrintsTheOnePage)
 {
-    TSoukatuGeppouForm form(Db(), Outputs(), Sinks());
+    TSoukatuGeppouForm form(Db(), false, Sinks());
     Prepare(form);
     form.show();
     EXPECT_FALSE(form.ReceiptButton->isVisible());
@@ -163,7 +160,7 @@ TEST_F(SoukatuGeppouFormTest, TheOldModePrintsTheOnePage)
 
 TEST_F(SoukatuGeppouFormTest, AFailedCsvWritesNothingAndTheButtonsComeBack)
 {
-    TSoukatuGeppouForm form(Db(), Outputs(), Sinks());
+    TSoukatuGeppouForm form(Db(), false, Sinks());
     Prepare(form);
     TPromptsInstalled prompts;
     const QString path = TempFolder() + u"/missing/folder/out.csv"_s;
@@ -188,10 +185,11 @@ TEST_F(SoukatuGeppouFormTest, AFailedCsvWritesNothingAndTheButtonsComeBack)
 TEST_F(SoukatuGeppouFormTest, NoReceiptButtonWhereTheTerminalPrintsNoReceipt)
 {
     for (bool refused : {true, false}) {
-        TSoukatuOutputs outputs = Outputs();
-        if (refused) outputs.PrintRefused = true;
-        else outputs.Receipts = nullptr;
-        TSoukatuGeppouForm form(Db(), outputs, Sinks());
+        // A terminal whose receipts do not print, and one without a receipt printer.
+        TReportSinks sinks = Sinks();
+        if (refused) sinks.ReceiptsPrint = false;
+        else sinks = TReportSinks{.StoreCode = 3, .StoreName = u"クラブ オルヴァン"_s};
+        TSoukatuGeppouForm form(Db(), false, sinks);
         bool enabled = true;
         DriveModal([&] { return form.NewReport(); }, {[&](QWidget*) {
                        enabled = form.ReceiptButton->isEnabled();

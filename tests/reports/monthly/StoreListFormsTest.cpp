@@ -231,10 +231,13 @@ TEST_F(StoreListFormsTest, PayoutsPrintTenKindsAPageAndRefuseMoreThan31Days)
 
 TEST_F(StoreListFormsTest, UncollectedMoneyOfOnePerson)
 {
-    TMishuukinListForm form(Db(), Sinks(u"Mishuukin"_s), nullptr);
+    TReportForm form(MishuukinListReport(Db()), Sinks(u"Mishuukin"_s), nullptr);
     form.show();
-    ASSERT_EQ(form.TantouComboBox->count(), 1);
-    EXPECT_EQ(form.TantouComboBox->currentText(), u"未指定"_s);
+    ASSERT_NE(form.PersonBox, nullptr);
+    EXPECT_EQ(form.PersonBox->objectName(), u"TantouComboBox"_s);
+    ASSERT_EQ(form.PersonBox->count(), 1);
+    EXPECT_EQ(form.PersonBox->currentText(), u"未指定"_s);
+    EXPECT_FALSE(form.CSVButton->isEnabled()) << "nothing listed yet";
     form.Year()->Setnum(2026);
     form.Month()->Setnum(2);
     form.Day()->Setnum(28);
@@ -246,7 +249,7 @@ TEST_F(StoreListFormsTest, UncollectedMoneyOfOnePerson)
     form.Day()->Setnum(1);
     QTest::mouseClick(form.CalcButton, Qt::LeftButton);
     ASSERT_EQ(form.DBGrid1->RowsModel()->rowCount(), 1);
-    EXPECT_EQ(form.EditCurrency1->text(), u"25,000"_s);
+    EXPECT_EQ(form.findChild<QLineEdit*>(u"EditCurrency1"_s)->text(), u"25,000"_s);
     GrabToGallery(&form, u"MishuukinListForm"_s);
     QTest::mouseClick(form.CSVButton, Qt::LeftButton);
     EXPECT_EQ(Proposed, u"担当者別未収金リスト(未指定 20260301).csv"_s);

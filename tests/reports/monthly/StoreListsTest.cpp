@@ -370,7 +370,7 @@ TEST_F(StoreListsTest, ResultsSummaryTextsAtBothWidths)
         ExpectGoldenFile(Lines(text), Golden(u"jisseki-receipt%1.txt"_s.arg(width)));
     }
     TCsvWriter csv;
-    WriteJissekiCsv(csv, captions, values);
+    WriteCsv(csv, JissekiTable(captions, values));
     ExpectGolden(CsvText(csv), u"\"集計開始日\",\"2026/03/01\"\r\n\"売上\",\"123,456円\"\r\n\"【顧客区分集計】\",\"\"\r\n"
                                "\"キャスト売比率\",\"--.-％\"\r\n"_s);
 }
