@@ -111,17 +111,27 @@ void BM_SaveUriageData(benchmark::State& state)
     TDataModules modules(db, bench.ModulesSettings());
     CreateAllModules(modules);
     TSalesRecordDataModule& sales = modules.Sales();
-    const QDateTime in(QDate(2026, 3, 12), QTime(20, 0));
-    OpenBill(db, modules.Rooms(), in);
+    TRoomInfoDataModule& rooms = modules.Rooms();
+    OpenBill(db, rooms, QDateTime(QDate(2026, 3, 12), QTime(20, 0)));
     const TTaxAmount tax{.Tax1Exclude = 2000, .Tax1Object = 20000, .Tax1ObjectExc = 20000};
 
-    // A visit is recorded once: both sales of a round go again before the next one.
+    // Each round records the next night's visit of the table with the same bill, and the bare
+    // rows carry that visit's times; the sales stay, as a club's do. (Deleting them instead
+    // left their pages to be collected and freed, and the next recording paid for taking them
+    // again: twice the page writes of the bare rows, none of them the recording's own.)
     const TTimesAgainstBare times = TimeAgainstBare(
-        state, [&] { benchmark::DoNotOptimize(sales.SaveUriageData(0, tax, false, 20000)); }, [&] { BareRows(db, in); },
+        state, [&] { benchmark::DoNotOptimize(sales.SaveUriageData(0, tax, false, 20000)); },
         [&] {
-            TTransaction tr(db);
-            Exec(tr, u"DELETE FROM \"Uriage\" WHERE \"Rptr\" = 0"_s, {});
-            tr.Commit();
+            TRoomInfo info;
+            rooms.GetRoomInfo(0, info);
+            BareRows(db, info.CheckInTime);
+        },
+        [&] {
+            TRoomInfo info;
+            rooms.GetRoomInfo(0, info);
+            info.CheckInTime = info.CheckInTime.addDays(1);
+            info.CheckOutTime = info.CheckOutTime.addDays(1);
+            rooms.SetRoomInfo(0, info);
         });
     ReportRatio(state, times, 1.5);
 }

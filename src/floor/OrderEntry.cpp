@@ -15,10 +15,10 @@
 #include "model/UriageDataModule.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
+#include "platform/db/ExecuteBlock.h"
 #include "platform/db/TransactionScope.h"
 
 #include <map>
-#include <optional>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -26,15 +26,14 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr int MaxCommentLength = 20;
 
-// The terminal's pending lines (the one of serialNo alone when given) and their backs, in one
-// statement.
-void DeletePendingRows(TTransaction& tr, int clientNo, std::optional<qint64> serialNo)
+// The terminal's pending line of serialNo and its backs, in one statement.
+void DeletePendingLine(TTransaction& tr, int clientNo, qint64 serialNo)
 {
-    const QString where = serialNo ? u"\"ClientNo\" = :\"C\" AND \"SerialNo\" = :\"S\""_s : u"\"ClientNo\" = :\"C\""_s;
     TQuery q(tr, u"EXECUTE BLOCK (\"C\" BIGINT = :CLIENT_NO, \"S\" BIGINT = :SNO) AS BEGIN "
-                 "DELETE FROM \"OrderTemp\" WHERE %1; DELETE FROM \"OrderBackTemp\" WHERE %1; END"_s.arg(where));
+                 "DELETE FROM \"OrderTemp\" WHERE \"ClientNo\" = :\"C\" AND \"SerialNo\" = :\"S\"; "
+                 "DELETE FROM \"OrderBackTemp\" WHERE \"ClientNo\" = :\"C\" AND \"SerialNo\" = :\"S\"; END"_s);
     q.Param(u"CLIENT_NO"_s).SetInteger(clientNo);
-    q.Param(u"SNO"_s).SetValue(serialNo ? QVariant::fromValue(*serialNo) : QVariant());
+    q.Param(u"SNO"_s).SetInteger(serialNo);
     q.Execute();
 }
 // This terminal's pending lines by serial number, in one statement; materials receives the
@@ -112,10 +111,22 @@ int TOrderEntry::TableNumber() const
 
 void TOrderEntry::ClearPending()
 {
+    TExecuteBlock block;
     TTransactionScope scope(FModules.Database());
-    DeletePendingRows(scope.Transaction(), FClientNo, std::nullopt);
+    ClearPending(block);
+    block.Execute(scope.Transaction());
     scope.Commit();
-    FSetIndex.clear();
+}
+
+void TOrderEntry::ClearPending(TExecuteBlock& block)
+{
+    const QString client = block.Input(u"BIGINT"_s, FClientNo);
+    for (const char16_t* table : {u"OrderTemp", u"OrderBackTemp"})
+        block.Add(u"DELETE FROM \"%1\" WHERE \"ClientNo\" = %2"_s.arg(QString::fromUtf16(table), client));
+    // Joins the caller's unit: the shares are forgotten once the lines are gone.
+    TTransactionScope scope(FModules.Database());
+    scope.AfterCommit([this] { FSetIndex.clear(); });
+    scope.Commit();
 }
 
 qint64 TOrderEntry::AppendPending(int code, int quantity, Currency price, uint32_t optionFlag, const QDateTime& at,
@@ -258,7 +269,7 @@ void TOrderEntry::NoteNominationOfReturn(qint64 serialNo, int code, int cast)
 void TOrderEntry::DeletePending(qint64 serialNo)
 {
     TTransactionScope scope(FModules.Database());
-    DeletePendingRows(scope.Transaction(), FClientNo, serialNo);
+    DeletePendingLine(scope.Transaction(), FClientNo, serialNo);
     scope.Commit();
     FSetIndex.erase(serialNo);
 }

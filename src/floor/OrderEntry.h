@@ -30,6 +30,7 @@
 #include <vector>
 
 class TDataModules;
+class TExecuteBlock;
 class TMyMenuItem;
 
 // Prints the slips of a committed order: its lines summed by item, price and comment, by code.
@@ -132,8 +133,10 @@ public:
     const TRoomInfo& Info() const { return FInfo; }
     void Refresh();
 
-    // This terminal's pending lines and shares are removed (a new screen starts empty).
+    // This terminal's pending lines and shares are removed (a new screen starts empty); with a
+    // block, by its statements, which the caller runs in its unit.
     void ClearPending();
+    void ClearPending(TExecuteBlock& block);
     // Checks the line and appends it (or one line per cast chosen) to the pending lines.
     TOrderLineResult AddOrderLine(const TOrderLineInput& input);
     // Removes a pending line with its shares.

@@ -19,6 +19,7 @@
 #include "model/UriageDataModule.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
+#include "platform/db/ExecuteBlock.h"
 #include "platform/db/TransactionScope.h"
 
 #include <QApplication>
@@ -244,13 +245,16 @@ void TOrderEntryScreen::showEvent(QShowEvent* e)
     PersonLabel->setText(u"%1名"_s.arg(info.Person, 3));
     {
         // The screen starts without pending lines; the hourly-billed lines are brought up to now
-        // in the same unit.
+        // in the same unit, by the same statement.
         TTransactionScope unit(FModules.Database());
-        FEntry->ClearPending();
+        TExecuteBlock clear;
+        FEntry->ClearPending(clear);
         if (FVariant == oeTouch && IsRoomPointer(FRptr))
             FModules.Menu().CalcHourlyBilling(
                 FRptr, FModules.Charges().GetExtendDelay(FModules.Charges().GetChargeMode(info.CheckInTime)),
-                FModules.Rooms().GetLateInEarlyOutList(FRptr));
+                FModules.Rooms().GetLateInEarlyOutList(FRptr), std::move(clear));
+        else
+            clear.Execute(unit.Transaction());
         unit.Commit();
     }
     ShowBillLines();

@@ -647,7 +647,8 @@ void TMenuItemDataModule::DeleteHourlyBillingExtend(int rptr)
     scope.Commit();
 }
 
-void TMenuItemDataModule::CalcHourlyBilling(int rptr, int extendDelay, const TLateInEarlyOutList& guests)
+void TMenuItemDataModule::CalcHourlyBilling(int rptr, int extendDelay, const TLateInEarlyOutList& guests,
+                                            TExecuteBlock first)
 {
     const QDateTime now = TClock::Now();
     // Deleting the old lines and writing the new ones is one unit: no terminal ever sees the
@@ -661,24 +662,25 @@ void TMenuItemDataModule::CalcHourlyBilling(int rptr, int extendDelay, const TLa
     };
     std::vector<THourlyOrder> orders;
     {
-        // The old extension lines go and the hourly orders are read in one statement.
-        TQuery q(tr, u"EXECUTE BLOCK (\"R\" INTEGER = :RPTR) RETURNS (\"At\" TIMESTAMP, \"Tanto\" INTEGER, "
-                     "\"TantoRank\" INTEGER, \"MenuCode\" INTEGER, \"ExtendMenuCode\" INTEGER, "
-                     "\"Base\" TYPE OF COLUMN \"MenuItem\".\"HourlyBaseTime\", "
-                     "\"Step\" TYPE OF COLUMN \"MenuItem\".\"HourlyExtendTime\") "
-                     "AS DECLARE \"C\" INTEGER; BEGIN "_s
-                         + DeleteExtensionLines
-                         + u"FOR SELECT O.\"DateTime\", O.\"Tanto\", O.\"TantoRank\", O.\"MenuCode\", M.\"ExtendMenuCode\", "
-                           "M.\"HourlyBaseTime\", M.\"HourlyExtendTime\" FROM \"MeisaiOrder\" O, \"MenuItem\" M "
-                           "WHERE O.\"Rptr\" = :\"R\" AND O.\"MenuCode\" = M.\"Code\" AND M.\"HourlyBillingFlag\" = 1 "
-                           "ORDER BY O.\"KeyNo\" INTO :\"At\", :\"Tanto\", :\"TantoRank\", :\"MenuCode\", "
-                           ":\"ExtendMenuCode\", :\"Base\", :\"Step\" DO SUSPEND; END"_s);
-        q.Param(u"RPTR"_s).SetInteger(rptr);
-        q.Open();
-        while (q.Next())
-            orders.push_back({DateTimeField(q.Field(0)), int(q.Field(1).AsInteger()), int(q.Field(2).AsInteger()),
-                              int(q.Field(3).AsInteger()), int(q.Field(4).AsInteger()),
-                              MinutesOf(q.Field(5).AsTime()), MinutesOf(q.Field(6).AsTime())});
+        // The caller's statements, the old extension lines' deletion and the hourly orders' read
+        // in one statement.
+        const QString r = first.Input(u"INTEGER"_s, rptr);
+        first.Add(QString(DeleteExtensionLines).replace(u":\"R\""_s, r)
+                  + u"FOR SELECT O.\"DateTime\", O.\"Tanto\", O.\"TantoRank\", O.\"MenuCode\", M.\"ExtendMenuCode\", "
+                    "M.\"HourlyBaseTime\", M.\"HourlyExtendTime\" FROM \"MeisaiOrder\" O, \"MenuItem\" M "
+                    "WHERE O.\"Rptr\" = %1 AND O.\"MenuCode\" = M.\"Code\" AND M.\"HourlyBillingFlag\" = 1 "
+                    "ORDER BY O.\"KeyNo\" INTO :\"At\", :\"Tanto\", :\"TantoRank\", :\"MenuCode\", "
+                    ":\"ExtendMenuCode\", :\"Base\", :\"Step\" DO SUSPEND"_s.arg(r));
+        const std::unique_ptr<TQuery> q = first.Open(
+            tr,
+            u"\"At\" TIMESTAMP, \"Tanto\" INTEGER, \"TantoRank\" INTEGER, \"MenuCode\" INTEGER, "
+            "\"ExtendMenuCode\" INTEGER, \"Base\" TYPE OF COLUMN \"MenuItem\".\"HourlyBaseTime\", "
+            "\"Step\" TYPE OF COLUMN \"MenuItem\".\"HourlyExtendTime\""_s,
+            u"DECLARE \"C\" INTEGER; "_s);
+        while (q->Next())
+            orders.push_back({DateTimeField(q->Field(0)), int(q->Field(1).AsInteger()), int(q->Field(2).AsInteger()),
+                              int(q->Field(3).AsInteger()), int(q->Field(4).AsInteger()),
+                              MinutesOf(q->Field(5).AsTime()), MinutesOf(q->Field(6).AsTime())});
     }
     TQuery add(tr, u"EXECUTE PROCEDURE \"AppendMeisaiOrder\"(:RPTR, :DT, :MCODE, :QTY, :PRICE, :FLAG, :TANTO, "
                    ":TANTORANK, '')"_s);

@@ -13,6 +13,7 @@
 #include "model/MasterTable.h"
 #include "model/QueryRows.h"
 #include "platform/Currency.h"
+#include "platform/db/ExecuteBlock.h"
 
 #include <QDateTime>
 #include <QMetaObject>
@@ -258,8 +259,9 @@ public:
     // Rewrites the extension lines of every hourly-billed order of the table: one line per
     // order with the number of extension periods run so far (now, or the departure of the
     // guest who nominated the cast). extendDelay: the charge mode's grace in minutes;
-    // guests: the table's guest sets.
-    void CalcHourlyBilling(int rptr, int extendDelay, const class TLateInEarlyOutList& guests);
+    // guests: the table's guest sets. first: statements of the caller's unit that go in the
+    // same statement, before the lines are read.
+    void CalcHourlyBilling(int rptr, int extendDelay, const class TLateInEarlyOutList& guests, TExecuteBlock first = {});
     // Deletes the table's extension lines of its hourly-billed items.
     void DeleteHourlyBillingExtend(int rptr);
     // Extension periods of an hourly order: elapsed minutes against base time, grace and step.

@@ -36,16 +36,34 @@ QString TExecuteBlock::Body(const QString& prefix) const
     return body.replace(input, u":\""_s + prefix + u"\\1\""_s);
 }
 
+QString TExecuteBlock::Head(const QString& returns, const QString& declare) const
+{
+    QStringList inputs;
+    for (size_t i = 0; i < FInputs.size(); ++i)
+        inputs << u"\"I%1\" %2 = :I%1"_s.arg(i).arg(FInputs[i].Type);
+    return u"EXECUTE BLOCK "_s + (inputs.isEmpty() ? QString() : u'(' + inputs.join(u", "_s) + u") "_s)
+           + (returns.isEmpty() ? QString() : u"RETURNS ("_s + returns + u") "_s) + u"AS "_s + declare;
+}
+
+void TExecuteBlock::Bind(TQuery& q) const
+{
+    for (size_t i = 0; i < FInputs.size(); ++i)
+        q.Param(u"I%1"_s.arg(i)) = FInputs[i].Value;
+}
+
 void TExecuteBlock::Execute(TTransaction& tr) const
 {
     if (Empty())
         return;
-    QStringList inputs;
-    for (size_t i = 0; i < FInputs.size(); ++i)
-        inputs << u"\"I%1\" %2 = :I%1"_s.arg(i).arg(FInputs[i].Type);
-    TQuery write(tr, u"EXECUTE BLOCK "_s + (inputs.isEmpty() ? QString() : u'(' + inputs.join(u", "_s) + u") "_s)
-                         + u"AS BEGIN "_s + Body(u"I"_s) + u"END"_s);
-    for (size_t i = 0; i < FInputs.size(); ++i)
-        write.Param(u"I%1"_s.arg(i)) = FInputs[i].Value;
+    TQuery write(tr, Head(QString(), QString()) + u"BEGIN "_s + Body(u"I"_s) + u"END"_s);
+    Bind(write);
     write.Execute();
+}
+
+std::unique_ptr<TQuery> TExecuteBlock::Open(TTransaction& tr, const QString& returns, const QString& declare) const
+{
+    auto rows = std::make_unique<TQuery>(tr, Head(returns, declare) + u"BEGIN "_s + Body(u"I"_s) + u"END"_s);
+    Bind(*rows);
+    rows->Open();
+    return rows;
 }

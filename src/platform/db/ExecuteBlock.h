@@ -30,6 +30,10 @@ public:
 
     // Runs the statements in tr. Throws EDatabaseError; the engine then undoes the whole block.
     void Execute(TTransaction& tr) const;
+    // The same as one statement that also gives rows: its last statement SUSPENDs the columns
+    // of returns ("\"At\" TIMESTAMP, …"), with the variables of declare ("DECLARE \"C\"
+    // INTEGER; …"). The query is open on the rows.
+    std::unique_ptr<TQuery> Open(TTransaction& tr, const QString& returns, const QString& declare) const;
 
 private:
     friend class TGuardedParts;
@@ -39,6 +43,9 @@ private:
     };
     // The statements with their inputs renamed: input i of this block becomes prefix + i.
     QString Body(const QString& prefix) const;
+    // The block's head up to its body, and its inputs bound to q.
+    QString Head(const QString& returns, const QString& declare) const;
+    void Bind(TQuery& q) const;
 
     std::vector<TInput> FInputs;
     QStringList FStatements;
