@@ -30,14 +30,12 @@ void RegisterMonthlyReportScreens(TReportScreens& reports, TDataModules& modules
     };
     // The monthly sales summary: 3 the one page beside the previous year, 19 the list with its
     // receipt and CSV.
-    reports[rsSoukatuGeppou] = [&modules](QWidget* owner) {
-        TSoukatuGeppouForm form(modules.Database(), SummaryCastPayOmitDaily(modules), ReportSinks(modules), owner);
-        form.Execute();
-    };
-    reports[rsSoukatuGeppouNew] = [&modules](QWidget* owner) {
-        TSoukatuGeppouForm form(modules.Database(), SummaryCastPayOmitDaily(modules), ReportSinks(modules), owner);
-        form.NewReport();
-    };
+    for (const auto& [key, spec] : {std::pair{rsSoukatuGeppou, &SoukatuGeppouReport},
+                                    std::pair{rsSoukatuGeppouNew, &SoukatuGeppouNewReport}})
+        reports[key] = [&modules, spec](QWidget* owner) {
+            TReportForm form(spec(modules.Database(), SummaryCastPayOmitDaily(modules)), ReportSinks(modules), owner);
+            form.Execute();
+        };
     // The provisional profit and loss: the casts' pay by date from the payroll, with the day's cut
     // as set when the screen opens.
     if (modules.Find<TSystemPresetDataModule>())
