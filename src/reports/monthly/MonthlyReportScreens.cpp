@@ -41,9 +41,9 @@ void RegisterMonthlyReportScreens(TReportScreens& reports, TDataModules& modules
     if (modules.Find<TSystemPresetDataModule>())
         reports[rsZanteiSonneki] = [&modules](QWidget* owner) {
             const bool omitDaily = modules.Settings().GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false);
-            TZanteiSonnekiForm form(modules.Database(), [omitDaily](TDatabase& db, const QDate& from, const QDate& to) {
+            TReportForm form(ZanteiSonnekiReport(modules.Database(), [omitDaily](TDatabase& db, const QDate& from, const QDate& to) {
                 return CastDayPays(db, from, to, omitDaily);
-            }, ReportSinks(modules), owner);
+            }), ReportSinks(modules), owner);
             form.Execute();
         };
     // The store's reports on the aggregation module: 1 by table, 2 by day, 6 the tax.
