@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -93,13 +94,14 @@ QString RangeText(const QString& format, const QDate& from, const QDate& to)
 const QString FromToMade = u"%1年%2月%3日から %4年%5月%6日まで"_s;
 const QString Kara = u"%1年%2月%3日～%4年%5月%6日"_s;
 
-// The dates of the form, or a warning and false.
-bool ValidRange(const TGeppouBaseForm& form)
+// Whether from and to are dates; a warning and false when not.
+bool ValidRange(const QDate& from, const QDate& to)
 {
-    if (form.DateFrom().isValid() && form.DateTo().isValid()) return true;
+    if (from.isValid() && to.isValid()) return true;
     Prompt().Warning(u"日付に誤りがあります"_s);
     return false;
 }
+bool ValidRange(const TGeppouBaseForm& form) { return ValidRange(form.DateFrom(), form.DateTo()); }
 
 TReportPeriod Period(const QDate& from, const QDate& to) { return TReportPeriod(from, to, SystemPreset.UpdateTime); }
 
@@ -476,58 +478,33 @@ void TReceiptPrintLogForm::CSVButtonClick()
 
 // ---- 日別経費出金月報 ------------------------------------------------------------------------
 
-THibetsuKeihiGeppouForm::THibetsuKeihiGeppouForm(TDatabase& db, TReportSinks sinks, QWidget* parent)
-    : TGeppouBaseForm(u"HibetsuKeihiGeppouForm"_s, parent), Sinks(std::move(sinks)), FDb(db)
+TReportSpec HibetsuKeihiGeppouReport(TDatabase& db)
 {
-    setWindowTitle(u"日別経費出金月報"_s);
-    resize(640, 160);
-    PrintButton = Button(this, u"印刷"_s, "PrintButton", {8, 84, 120, 64});
-    CSVButton = Button(this, u"CSV出力"_s, "CSVButton", {136, 84, 120, 64});
-    CloseButton()->setGeometry(512, 84, 120, 64);
-    connect(PrintButton, &QPushButton::clicked, this, &THibetsuKeihiGeppouForm::PrintButtonClick);
-    connect(CSVButton, &QPushButton::clicked, this, &THibetsuKeihiGeppouForm::CSVButtonClick);
-}
-
-bool THibetsuKeihiGeppouForm::CalcKeihi(THibetsuKeihi& keihi)
-{
-    if (!ValidRange(*this)) return false;
-    if (KeihiRangeTooLong(DateFrom(), DateTo())) {
-        Prompt().Warning(KeihiRangeWarning);
-        return false;
-    }
-    TWaitCursor wait;
-    keihi = ::CalcKeihi(FDb, Period(DateFrom(), DateTo()));
-    return true;
-}
-
-void THibetsuKeihiGeppouForm::PrintButtonClick()
-{
-    {
-        TRun run{PrintButton, CSVButton, CloseButton()};
-        run([&] {
-            THibetsuKeihi keihi;
-            if (!CalcKeihi(keihi)) return;
-            THibetsuKeihiGeppouBRForm report(keihi, Sinks.StoreLine(), RangeText(Kara, DateFrom(), DateTo()), PrintedAt());
-            Sinks.ShowPage(report.BandReport1);
-        });
-    }
-    FromFields().Year->setFocus();
-}
-
-void THibetsuKeihiGeppouForm::CSVButtonClick()
-{
-    {
-        TRun run{PrintButton, CSVButton, CloseButton()};
-        run([&] {
-            THibetsuKeihi keihi;
-            if (!CalcKeihi(keihi)) return;
-            SaveReportCsv(this, Sinks, KeihiCsvName(DateFrom(), DateTo()), [&](TCsvWriter& csv) {
-                WriteCsv(csv, KeihiTable(keihi));
-                return true;
-            });
-        });
-    }
-    FromFields().Year->setFocus();
+    // The figures of the dates last calculated, which the page lays out.
+    auto kept = std::make_shared<THibetsuKeihi>();
+    return {.Name = u"HibetsuKeihiGeppouForm"_s,
+            .Caption = u"日別経費出金月報"_s,
+            .Period = rpRange,
+            .Frame = {.Size = {640, 160},
+                      .Csv = {136, 84, 120, 64},
+                      .Print = {8, 84, 120, 64},
+                      .Close = {512, 84, 120, 64},
+                      .Centred = false},
+            .Calc = [&db, kept](const TReportDates& d) -> std::optional<TReportTable> {
+                if (!ValidRange(d.From, d.To)) return std::nullopt;
+                if (KeihiRangeTooLong(d.From, d.To)) {
+                    Prompt().Warning(KeihiRangeWarning);
+                    return std::nullopt;
+                }
+                *kept = CalcKeihi(db, Period(d.From, d.To));
+                return KeihiTable(*kept);
+            },
+            .Page =
+                [kept](const TReportDates& d, const TReportTable&, const QString& storeLine) {
+                    return TReportPage(std::make_unique<THibetsuKeihiGeppouBRForm>(*kept, storeLine,
+                                                                                   RangeText(Kara, d.From, d.To), PrintedAt()));
+                },
+            .CsvFileName = [](const TReportDates& d) { return KeihiCsvName(d.From, d.To); }};
 }
 
 // ---- 担当者別未収金リスト --------------------------------------------------------------------

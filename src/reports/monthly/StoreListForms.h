@@ -7,7 +7,7 @@
 //    form's whole height), printed on this terminal's receipt printer; the summary also as CSV;
 //  - "削除伝票一覧" (TDeleteReceiptListForm, 26) with the viewer "レシート表示"
 //    (TReceiptDiplayForm) and "領収証発行履歴" (TReceiptPrintLogForm, 29);
-//  - "日別経費出金月報" (THibetsuKeihiGeppouForm, 30): A4 pages of ten payout kinds and CSV;
+//  - "日別経費出金月報" (HibetsuKeihiGeppouReport, 30, a declared report): A4 pages of ten payout kinds and CSV;
 //  - "担当者別未収金リスト" (MishuukinListReport, 31, a declared report): one person's members
 //    owing money at a day;
 //  - "会計データCSV出力" (TKaikeiDataCSVForm, 32) and "棚卸実在庫入力履歴" (TRealStockEditListForm, 33).
@@ -180,24 +180,9 @@ private:
     QDate FFrom, FTo;   // of the last 表示
 };
 
-class THibetsuKeihiGeppouForm : public TGeppouBaseForm {
-    Q_OBJECT
-public:
-    THibetsuKeihiGeppouForm(TDatabase& db, TReportSinks sinks, QWidget* parent);
-    int Execute() { return exec(); }
-    TReportSinks Sinks;
-
-    QPushButton* PrintButton;
-    QPushButton* CSVButton;
-
-private:
-    // The table of the dates shown; false (and nothing) when they are refused.
-    bool CalcKeihi(THibetsuKeihi& keihi);
-    void PrintButtonClick();
-    void CSVButtonClick();
-
-    TDatabase& FDb;
-};
+// "日別経費出金月報": each of "印刷" and "CSV出力" calculates the dates shown (more than 31 days
+// refused with a warning) and shows the pages or writes the file.
+TReportSpec HibetsuKeihiGeppouReport(TDatabase& db);
 
 // "担当者別未収金リスト": the person picked (TantouComboBox) and the day listed on "集計", the
 // total owed under the grid (EditCurrency1); the file and the page, headed by the person, once

@@ -49,7 +49,7 @@ void RegisterStoreListScreens(TReportScreens& reports, TDataModules& modules)
         form.Execute();
     };
     reports[rsHibetsuKeihiGeppou] = [&modules](QWidget* owner) {
-        THibetsuKeihiGeppouForm form(modules.Database(), ReportSinks(modules), owner);
+        TReportForm form(HibetsuKeihiGeppouReport(modules.Database()), ReportSinks(modules), owner);
         form.Execute();
     };
     reports[rsMishuukinList] = [&modules](QWidget* owner) {
