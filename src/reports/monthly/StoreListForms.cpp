@@ -566,27 +566,27 @@ TReportSpec MishuukinListReport(TDatabase& db)
 
 // ---- 会計データCSV出力 -----------------------------------------------------------------------
 
-TKaikeiDataCSVForm::TKaikeiDataCSVForm(TDatabase& db, TReportSinks sinks, QWidget* parent)
-    : TGeppouBaseForm(u"KaikeiDataCSVForm"_s, parent), Sinks(std::move(sinks)), FDb(db)
+TReportSpec KaikeiDataCsvReport(TDatabase& db)
 {
-    setWindowTitle(u"会計データCSV出力"_s);
-    resize(640, 160);
-    CSVButton = Button(this, u"CSV出力"_s, "CSVButton", {8, 84, 120, 64});
-    CloseButton()->setGeometry(512, 84, 120, 64);
-    connect(CSVButton, &QPushButton::clicked, this, &TKaikeiDataCSVForm::CSVButtonClick);
-}
-
-void TKaikeiDataCSVForm::CSVButtonClick()
-{
-    TRun run{CSVButton, CloseButton()};
-    if (!ValidRange(*this)) return;
-    run([&] {
-        SaveReportCsv(this, Sinks, KaikeiCsvName(Sinks.StoreName), [&](TCsvWriter& csv) {
-            TWaitCursor wait;
-            WriteKaikeiCsv(csv, FDb, Period(DateFrom(), DateTo()));
-            return true;
-        });
-    });
+    // The dates of the press, which the file is read for, and the store the file is named after.
+    auto dates = std::make_shared<TReportDates>();
+    auto store = std::make_shared<QString>();
+    return {.Name = u"KaikeiDataCSVForm"_s,
+            .Caption = u"会計データCSV出力"_s,
+            .Period = rpRange,
+            .Frame = {.Size = {640, 160}, .Csv = {8, 84, 120, 64}, .Close = {512, 84, 120, 64}, .Centred = false},
+            .Calc = [dates](const TReportDates& d) -> std::optional<TReportTable> {
+                if (!ValidRange(d.From, d.To)) return std::nullopt;
+                *dates = d;
+                return TReportTable();
+            },
+            .SetUp = [store](TReportForm& form) { *store = form.Sinks.StoreName; },
+            .CsvFileName = [store](const TReportDates&) { return KaikeiCsvName(*store); },
+            .Csv =
+                [&db, dates](TCsvWriter& csv, const TReportTable&) {
+                    TWaitCursor wait;
+                    WriteKaikeiCsv(csv, db, Period(dates->From, dates->To));
+                }};
 }
 
 // ---- 棚卸実在庫入力履歴 ----------------------------------------------------------------------

@@ -10,7 +10,7 @@
 //  - "日別経費出金月報" (HibetsuKeihiGeppouReport, 30, a declared report): A4 pages of ten payout kinds and CSV;
 //  - "担当者別未収金リスト" (MishuukinListReport, 31, a declared report): one person's members
 //    owing money at a day;
-//  - "会計データCSV出力" (TKaikeiDataCSVForm, 32) and "棚卸実在庫入力履歴" (TRealStockEditListForm, 33).
+//  - "会計データCSV出力" (KaikeiDataCsvReport, 32, a declared report) and "棚卸実在庫入力履歴" (TRealStockEditListForm, 33).
 //
 // Their files and A4 pages go to the TReportSinks they are given, whose store line heads the
 // pages. While a run goes the screen's buttons are disabled; they come back on every path, and a
@@ -189,20 +189,9 @@ TReportSpec HibetsuKeihiGeppouReport(TDatabase& db);
 // someone owes.
 TReportSpec MishuukinListReport(TDatabase& db);
 
-class TKaikeiDataCSVForm : public TGeppouBaseForm {
-    Q_OBJECT
-public:
-    TKaikeiDataCSVForm(TDatabase& db, TReportSinks sinks, QWidget* parent);
-    int Execute() { return exec(); }
-    TReportSinks Sinks;
-
-    QPushButton* CSVButton;
-
-private:
-    void CSVButtonClick();
-
-    TDatabase& FDb;
-};
+// "会計データCSV出力": "CSV出力" writes the journal of the dates shown (WriteKaikeiCsv) to the
+// file named after the sinks' store.
+TReportSpec KaikeiDataCsvReport(TDatabase& db);
 
 class TRealStockEditListForm : public TGeppouBaseForm {
     Q_OBJECT

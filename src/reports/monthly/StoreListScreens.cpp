@@ -57,7 +57,7 @@ void RegisterStoreListScreens(TReportScreens& reports, TDataModules& modules)
         form.Execute();
     };
     reports[rsKaikeiDataCSV] = [&modules](QWidget* owner) {
-        TKaikeiDataCSVForm form(modules.Database(), ReportSinks(modules), owner);
+        TReportForm form(KaikeiDataCsvReport(modules.Database()), ReportSinks(modules), owner);
         form.Execute();
     };
     reports[rsRealStockEditList] = [&modules](QWidget* owner) {

@@ -269,7 +269,7 @@ TEST_F(StoreListFormsTest, ReceivablesAccountingAndStockTake)
         EXPECT_TRUE(QFile::exists(Pdfs[0]));
     }
     {
-        TKaikeiDataCSVForm form(Db(), Sinks(u"Kaikei"_s), nullptr);
+        TReportForm form(KaikeiDataCsvReport(Db()), Sinks(u"Kaikei"_s), nullptr);
         form.show();
         Range(form, 1, 1);
         QTest::mouseClick(form.CSVButton, Qt::LeftButton);
