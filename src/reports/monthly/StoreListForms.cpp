@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <array>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -123,38 +124,36 @@ int SelectedRow(TReportGrid* grid)
 
 // ---- 売掛金一覧表 ----------------------------------------------------------------------------
 
-TUrikakeGeppouForm::TUrikakeGeppouForm(TDatabase& db, TReportSinks sinks, QWidget* parent)
-    : TGeppouBaseForm(u"UrikakeGeppouForm"_s, parent), Sinks(std::move(sinks)), FDb(db)
+TReportSpec UrikakeGeppouReport(TDatabase& db)
 {
-    setWindowTitle(u"売掛金一覧表"_s);
-    resize(640, 200);
-    CheckBox1 = new QCheckBox(u"回収済みの売掛を除く"_s, this);
-    CheckBox1->setObjectName(u"CheckBox1"_s);
-    CheckBox1->setGeometry(8, 90, 300, 28);
-    CheckBox2 = new QCheckBox(u"回収金額の記録を除く"_s, this);
-    CheckBox2->setObjectName(u"CheckBox2"_s);
-    CheckBox2->setGeometry(8, 124, 300, 28);
-    PrintButton = Button(this, u"印刷"_s, "PrintButton", {380, 8, 120, 64});
-    CloseButton()->setGeometry(512, 8, 120, 64);
-    connect(PrintButton, &QPushButton::clicked, this, &TUrikakeGeppouForm::PrintButtonClick);
-}
-
-void TUrikakeGeppouForm::PrintButtonClick()
-{
-    TRun run{PrintButton, CloseButton()};
-    if (!ValidRange(*this)) return;
-    run([&] {
-        const QDate from = DateFrom(), to = DateTo();
-        std::vector<TUrikakeRow> rows;
-        {
-            TWaitCursor wait;
-            rows = ReadUrikake(FDb, Period(from, to), {CheckBox1->isChecked(), CheckBox2->isChecked()});
-        }
-        TRowsReport report(u"売掛金一覧表"_s, {Sinks.StoreLine(), RangeText(FromToMade, from, to), PrintedAt()},
-                           WithALine(UrikakeTable(rows)));
-        Sinks.ShowPage(report.BandReport1);
-    });
-    FromFields().Year->setFocus();
+    // The two boxes of what to leave out, made with the screen.
+    auto boxes = std::make_shared<std::array<QCheckBox*, 2>>();
+    return {.Name = u"UrikakeGeppouForm"_s,
+            .Caption = u"売掛金一覧表"_s,
+            .Period = rpRange,
+            .Frame = {.Size = {640, 200}, .Print = {380, 8, 120, 64}, .Close = {512, 8, 120, 64}, .Centred = false},
+            .Calc = [&db, boxes](const TReportDates& d) -> std::optional<TReportTable> {
+                if (!ValidRange(d.From, d.To)) return std::nullopt;
+                return UrikakeTable(ReadUrikake(db, Period(d.From, d.To), {(*boxes)[0]->isChecked(), (*boxes)[1]->isChecked()}));
+            },
+            .SetUp =
+                [boxes](TReportForm& form) {
+                    int top = 90;
+                    int n = 0;
+                    for (const QString& caption : {u"回収済みの売掛を除く"_s, u"回収金額の記録を除く"_s}) {
+                        auto* box = new QCheckBox(caption, &form);
+                        box->setObjectName(u"CheckBox"_s + QString::number(n + 1));
+                        box->setGeometry(8, top, 300, 28);
+                        (*boxes)[size_t(n++)] = box;
+                        top += 34;
+                    }
+                },
+            // Printed also without rows: the headings over one empty line.
+            .Page =
+                [](const TReportDates& d, const TReportTable& table, const QString& storeLine) {
+                    return RowsPage(u"売掛金一覧表"_s, {storeLine, RangeText(FromToMade, d.From, d.To), PrintedAt()},
+                                    WithALine(table));
+                }};
 }
 
 // ---- the memo reports -----------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #pragma once
 // The store lists of the monthly menu, each a thin screen over its headless calculator:
 //
-//  - "売掛金一覧表" (TUrikakeGeppouForm, button 7): 印刷 previews the receivables per member;
+//  - "売掛金一覧表" (UrikakeGeppouReport, button 7, a declared report): 印刷 previews the receivables per member;
 //  - "売上実績集計" (TJissekiShuukeiForm, 16) and "案内所売上集計" (TGuideReportForm, 21): text in a
 //    memo (the form opens collapsed to its dates and buttons, "表示" shows the text and the
 //    form's whole height), printed on this terminal's receipt printer; the summary also as CSV;
@@ -46,22 +46,9 @@ struct TMemoPrinter {
     bool MayPrint() const { return Receipts && !PrintRefused; }
 };
 
-class TUrikakeGeppouForm : public TGeppouBaseForm {
-    Q_OBJECT
-public:
-    TUrikakeGeppouForm(TDatabase& db, TReportSinks sinks, QWidget* parent);
-    int Execute() { return exec(); }
-    TReportSinks Sinks;
-
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox2;
-    QPushButton* PrintButton;
-
-private:
-    void PrintButtonClick();
-
-    TDatabase& FDb;
-};
+// "売掛金一覧表": "印刷" reads the dates shown, leaving out what the two boxes say, and previews
+// the receivables per member.
+TReportSpec UrikakeGeppouReport(TDatabase& db);
 
 // A text report in a memo that opens collapsed; "表示" restores the designed height.
 class TMemoReportForm : public TGeppouBaseForm {

@@ -29,7 +29,7 @@ TMemoPrinter MemoPrinter(TDataModules& modules)
 void RegisterStoreListScreens(TReportScreens& reports, TDataModules& modules)
 {
     reports[rsUrikakeGeppou] = [&modules](QWidget* owner) {
-        TUrikakeGeppouForm form(modules.Database(), ReportSinks(modules), owner);
+        TReportForm form(UrikakeGeppouReport(modules.Database()), ReportSinks(modules), owner);
         form.Execute();
     };
     reports[rsJissekiShuukei] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {

@@ -261,7 +261,7 @@ TEST_F(StoreListFormsTest, UncollectedMoneyOfOnePerson)
 TEST_F(StoreListFormsTest, ReceivablesAccountingAndStockTake)
 {
     {
-        TUrikakeGeppouForm form(Db(), Sinks(u"Urikake"_s), nullptr);
+        TReportForm form(UrikakeGeppouReport(Db()), Sinks(u"Urikake"_s), nullptr);
         form.show();
         GrabToGallery(&form, u"UrikakeGeppouForm"_s);
         QTest::mouseClick(form.PrintButton, Qt::LeftButton);
