@@ -30,22 +30,20 @@ void RegisterMonthlyReportScreens(TReportScreens& reports, TDataModules& modules
     };
     // The monthly sales summary: 3 the one page beside the previous year, 19 the list with its
     // receipt and CSV.
-    reports[rsSoukatuGeppou] = [&modules](QWidget* owner) {
-        TSoukatuGeppouForm form(modules.Database(), SummaryCastPayOmitDaily(modules), ReportSinks(modules), owner);
-        form.Execute();
-    };
-    reports[rsSoukatuGeppouNew] = [&modules](QWidget* owner) {
-        TSoukatuGeppouForm form(modules.Database(), SummaryCastPayOmitDaily(modules), ReportSinks(modules), owner);
-        form.NewReport();
-    };
+    for (const auto& [key, spec] : {std::pair{rsSoukatuGeppou, &SoukatuGeppouReport},
+                                    std::pair{rsSoukatuGeppouNew, &SoukatuGeppouNewReport}})
+        reports[key] = [&modules, spec](QWidget* owner) {
+            TReportForm form(spec(modules.Database(), SummaryCastPayOmitDaily(modules)), ReportSinks(modules), owner);
+            form.Execute();
+        };
     // The provisional profit and loss: the casts' pay by date from the payroll, with the day's cut
     // as set when the screen opens.
     if (modules.Find<TSystemPresetDataModule>())
         reports[rsZanteiSonneki] = [&modules](QWidget* owner) {
             const bool omitDaily = modules.Settings().GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false);
-            TZanteiSonnekiForm form(modules.Database(), [omitDaily](TDatabase& db, const QDate& from, const QDate& to) {
+            TReportForm form(ZanteiSonnekiReport(modules.Database(), [omitDaily](TDatabase& db, const QDate& from, const QDate& to) {
                 return CastDayPays(db, from, to, omitDaily);
-            }, ReportSinks(modules), owner);
+            }), ReportSinks(modules), owner);
             form.Execute();
         };
     // The store's reports on the aggregation module: 1 by table, 2 by day, 6 the tax.

@@ -1,143 +1,109 @@
 #include "reports/monthly/SoukatuGeppouForm.h"
 
 #include "app/CommonProcedures.h"
-#include "app/PromptService.h"
 #include "app/controls/EditNumX.h"
-#include "app/controls/NamedButton.h"
-#include "app/forms/FormScaling.h"
 #include "platform/CsvWriter.h"
 #include "platform/DateText.h"
-#include "reports/ReportOutput.h"
 #include "reports/daily/SoukatuNippou2BRForm.h"
+#include "reports/monthly/SoukatuGeppou.h"
 #include "reports/monthly/SoukatuGeppouBRForm.h"
 #include "reports/monthly/SoukatuGeppouOutput.h"
 
-#include <QCheckBox>
 #include <QPushButton>
-#include <array>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int DesignWidth = 403, DesignHeight = 253;
+// The two date rows, then the buttons in a row along the bottom, the close button at the right.
+const TReportFrame SoukatuGeppouFrame{.Size = {403, 253},
+                                      .Print = {200, 190, 90, 50},
+                                      .Close = {305, 190, 90, 50},
+                                      .Actions = {8, 190, 90, 50}};
 
-QCheckBox* CheckBox(const QString& caption, const char* name, int top, bool checked, QWidget* parent)
-{
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(16, top, 260, 22);
-    box->setChecked(checked);
-    box->hide();
-    return box;
-}
+// The store the pages name, as the sinks give it.
+struct TStore {
+    int Code = 0;
+    QString Name;
+};
+
+void KeepStore(TStore& store, const TReportForm& form) { store = {form.Sinks.StoreCode, form.Sinks.StoreName}; }
+
+// The to date in the fields.
+QDate DateTo(const TReportForm& form) { return form.ToFields().Date(); }
 
 } // namespace
 
-TSoukatuGeppouForm::TSoukatuGeppouForm(TDatabase& db, bool castPayOmitDaily, TReportSinks sinks, QWidget* parent)
-    : TGeppouBaseForm(u"SoukatuGeppouForm"_s, parent), Sinks(std::move(sinks)), FDb(db), FCastPayOmitDaily(castPayOmitDaily)
+TReportSpec SoukatuGeppouReport(TDatabase& db, bool castPayOmitDaily)
 {
-    setWindowTitle(u"売上総括月報"_s);
-    resize(DesignWidth, DesignHeight);
-    // The departments are fixed to the floor tables: the boxes are never shown.
-    RoomCheckBox = CheckBox(u"クラブ売上を集計する"_s, "RoomCheckBox", 84, true, this);
-    FrontCheckBox = CheckBox(u"フロント売上を集計する"_s, "FrontCheckBox", 108, false, this);
-    LoungeCheckBox = CheckBox(u"レストラン売上を集計する"_s, "LoungeCheckBox", 132, false, this);
-    ReceiptButton = NamedButton(u"レシート"_s, "ReceiptButton", {8, 190, 90, 50}, this);
-    CSVButton = NamedButton(u"CSV"_s, "CSVButton", {104, 190, 90, 50}, this);
-    PrintButton = NamedButton(u"印刷"_s, "PrintButton", {200, 190, 90, 50}, this);
-    CloseButton()->setGeometry(305, 190, 90, 50);
-    ReceiptButton->hide();
-    CSVButton->hide();
-    setTabOrder(ToFields().Day, RoomCheckBox);
-    setTabOrder(RoomCheckBox, FrontCheckBox);
-    setTabOrder(FrontCheckBox, LoungeCheckBox);
-    setTabOrder(LoungeCheckBox, ReceiptButton);
-    setTabOrder(ReceiptButton, CSVButton);
-    setTabOrder(CSVButton, PrintButton);
-    setTabOrder(PrintButton, CloseButton());
-    connect(PrintButton, &QPushButton::clicked, this, [this] { ButtonClick(Print); });
-    connect(ReceiptButton, &QPushButton::clicked, this, [this] { ButtonClick(Receipt); });
-    connect(CSVButton, &QPushButton::clicked, this, [this] { ButtonClick(Csv); });
+    auto store = std::make_shared<TStore>();
+    TReportSpec spec{.Name = u"SoukatuGeppouForm"_s, .Caption = u"売上総括月報"_s, .Period = rpRange, .Frame = SoukatuGeppouFrame};
+    spec.SetUp = [store](TReportForm& form) { KeepStore(*store, form); };
+    spec.Page = [&db, castPayOmitDaily, store](const TReportDates& dates, const TReportTable&, const QString&) {
+        const TSoukatuGeppouPage page = TSoukatuGeppou(db, castPayOmitDaily)
+                                            .MakeOldReport(dates.From, dates.To, TReportTimeZones::Load(db), store->Code,
+                                                           store->Name);
+        if (page.Labels.empty()) return TReportPage();
+        return TReportPage(std::make_unique<TSoukatuGeppouBRForm>(page));
+    };
+    return spec;
 }
 
-void TSoukatuGeppouForm::FitToScreen() { ScaleCentred(DesignScale(ScreenRect().size(), size())); }
-
-int TSoukatuGeppouForm::NewReport()
+TReportSpec SoukatuGeppouNewReport(TDatabase& db, bool castPayOmitDaily)
 {
-    FNewReport = true;
-    setWindowTitle(u"売上総括月報(新)"_s);
-    ReceiptButton->show();
-    CSVButton->show();
-    // A terminal that queues no receipt would print nothing: the button says so by being off.
-    if (!Sinks.ReceiptsPrint) {
-        ReceiptButton->setEnabled(false);
-        ReceiptButton->setToolTip(u"この端末ではレシートを印刷できません"_s);
-    }
-    return exec();
-}
-
-TBumonSet TSoukatuGeppouForm::SelectBumon() const
-{
-    return {RoomCheckBox->isChecked(), FrontCheckBox->isChecked(), LoungeCheckBox->isChecked()};
-}
-
-void TSoukatuGeppouForm::ButtonClick(TMode mode)
-{
-    const std::array<QPushButton*, 4> buttons{PrintButton, ReceiptButton, CSVButton, CloseButton()};
-    std::array<bool, 4> enabled{};
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        enabled[i] = buttons[i]->isEnabled();
-        buttons[i]->setEnabled(false);
-    }
-    try {
-        if (FNewReport) OutputNewReport(mode);
-        else PrintOldReport();
-    } catch (const std::exception& e) {
-        Prompt().Error(QString::fromUtf8(e.what()));
-    }
-    for (size_t i = 0; i < buttons.size(); ++i) buttons[i]->setEnabled(enabled[i]);
-    FromFields().Year->setFocus();
-}
-
-void TSoukatuGeppouForm::OutputNewReport(TMode mode)
-{
-    const QDate from = DateFrom(), to = DateTo();
-    TSoukatuNippou2 rows;
-    {
-        TWaitCursor wait;
-        rows = TSoukatuGeppou(FDb, FCastPayOmitDaily, SelectBumon()).MakeNewReport(from, to);
-    }
-    if (rows.empty()) return;
-    switch (mode) {
-    case Print: {
+    const auto rows = [&db, castPayOmitDaily](const QDate& from, const QDate& to) {
+        return TSoukatuGeppou(db, castPayOmitDaily).MakeNewReport(from, to);
+    };
+    // Every press leaves the focus on the from year, as "印刷" does, also after a failure.
+    const auto focusFrom = [](TReportForm& form) { form.FromFields().Year->setFocus(); };
+    TReportSpec spec{.Name = u"SoukatuGeppouForm"_s, .Caption = u"売上総括月報(新)"_s, .Period = rpRange, .Frame = SoukatuGeppouFrame};
+    auto store = std::make_shared<TStore>();
+    auto prints = std::make_shared<bool>(false);
+    spec.SetUp = [store, prints](TReportForm& form) {
+        KeepStore(*store, form);
+        // A terminal that queues no receipt would print nothing: the button says so by being off.
+        *prints = form.Sinks.ReceiptsPrint;
+        if (!*prints)
+            form.findChild<QPushButton*>(u"ReceiptButton"_s)->setToolTip(u"この端末ではレシートを印刷できません"_s);
+    };
+    spec.Page = [rows, store](const TReportDates& dates, const TReportTable&, const QString&) {
+        const TSoukatuNippou2 r = rows(dates.From, dates.To);
+        if (r.empty()) return TReportPage();
         const auto date = [](const QDate& d) { return DateText(u"yyyy/m/d\"(\"aaa\")\""_s, d); };
-        TSoukatuNippou2BRForm layout(rows, date(from) + u"～"_s + date(to), Sinks.StoreName, true);
-        Sinks.ShowPage(layout.BandReport1);
-        break;
-    }
-    case Receipt:
-        Sinks.QueueReceipt(SoukatuGeppouReceiptText(rows, Sinks.ReceiptText(), Sinks.StoreName, from, to));
-        break;
-    case Csv:
-        SaveReportCsv(this, Sinks, SoukatuGeppouCsvFileName(from, to), [&rows](TCsvWriter& csv) {
-            WriteSoukatuGeppouCsv(csv, rows);
-            return true;
-        });
-        break;
-    }
-}
-
-void TSoukatuGeppouForm::PrintOldReport()
-{
-    const QDate from = DateFrom(), to = DateTo();
-    TSoukatuGeppouPage page;
-    {
-        TWaitCursor wait;
-        page = TSoukatuGeppou(FDb, FCastPayOmitDaily, SelectBumon())
-                   .MakeOldReport(from, to, TReportTimeZones::Load(FDb), Sinks.StoreCode, Sinks.StoreName);
-    }
-    if (page.Labels.empty()) return;
-    TSoukatuGeppouBRForm layout(page);
-    Sinks.ShowPage(layout.BandReport1);
+        return TReportPage(
+            std::make_unique<TSoukatuNippou2BRForm>(r, date(dates.From) + u"～"_s + date(dates.To), store->Name, true));
+    };
+    spec.Actions = {{.Caption = u"レシート"_s,
+                     .Name = "ReceiptButton",
+                     .Do =
+                         [rows, focusFrom](TReportForm& form, const QDate& from) {
+                             focusFrom(form);
+                             const TSoukatuNippou2 r = rows(from, DateTo(form));
+                             if (r.empty()) return;
+                             form.Sinks.QueueReceipt(SoukatuGeppouReceiptText(r, form.Sinks.ReceiptText(),
+                                                                              form.Sinks.StoreName, from, DateTo(form)));
+                         },
+                     .Enabled = [prints] { return *prints; },
+                     .FocusDay = false},
+                    {.Caption = u"CSV"_s,
+                     .Name = "CSVButton",
+                     .Do =
+                         [rows, focusFrom](TReportForm& form, const QDate& from) {
+                             focusFrom(form);
+                             const QDate to = DateTo(form);
+                             TSoukatuNippou2 r;
+                             {
+                                 TWaitCursor wait;
+                                 r = rows(from, to);
+                             }
+                             if (r.empty()) return;
+                             SaveReportCsv(&form, form.Sinks, SoukatuGeppouCsvFileName(from, to), [&r](TCsvWriter& csv) {
+                                 WriteSoukatuGeppouCsv(csv, r);
+                                 return true;
+                             });
+                         },
+                     .FocusDay = false,
+                     .Hourglass = false}};
+    return spec;
 }

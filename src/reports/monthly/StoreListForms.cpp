@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <array>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -93,13 +95,14 @@ QString RangeText(const QString& format, const QDate& from, const QDate& to)
 const QString FromToMade = u"%1年%2月%3日から %4年%5月%6日まで"_s;
 const QString Kara = u"%1年%2月%3日～%4年%5月%6日"_s;
 
-// The dates of the form, or a warning and false.
-bool ValidRange(const TGeppouBaseForm& form)
+// Whether from and to are dates; a warning and false when not.
+bool ValidRange(const QDate& from, const QDate& to)
 {
-    if (form.DateFrom().isValid() && form.DateTo().isValid()) return true;
+    if (from.isValid() && to.isValid()) return true;
     Prompt().Warning(u"日付に誤りがあります"_s);
     return false;
 }
+bool ValidRange(const TGeppouBaseForm& form) { return ValidRange(form.DateFrom(), form.DateTo()); }
 
 TReportPeriod Period(const QDate& from, const QDate& to) { return TReportPeriod(from, to, SystemPreset.UpdateTime); }
 
@@ -121,38 +124,36 @@ int SelectedRow(TReportGrid* grid)
 
 // ---- 売掛金一覧表 ----------------------------------------------------------------------------
 
-TUrikakeGeppouForm::TUrikakeGeppouForm(TDatabase& db, TReportSinks sinks, QWidget* parent)
-    : TGeppouBaseForm(u"UrikakeGeppouForm"_s, parent), Sinks(std::move(sinks)), FDb(db)
+TReportSpec UrikakeGeppouReport(TDatabase& db)
 {
-    setWindowTitle(u"売掛金一覧表"_s);
-    resize(640, 200);
-    CheckBox1 = new QCheckBox(u"回収済みの売掛を除く"_s, this);
-    CheckBox1->setObjectName(u"CheckBox1"_s);
-    CheckBox1->setGeometry(8, 90, 300, 28);
-    CheckBox2 = new QCheckBox(u"回収金額の記録を除く"_s, this);
-    CheckBox2->setObjectName(u"CheckBox2"_s);
-    CheckBox2->setGeometry(8, 124, 300, 28);
-    PrintButton = Button(this, u"印刷"_s, "PrintButton", {380, 8, 120, 64});
-    CloseButton()->setGeometry(512, 8, 120, 64);
-    connect(PrintButton, &QPushButton::clicked, this, &TUrikakeGeppouForm::PrintButtonClick);
-}
-
-void TUrikakeGeppouForm::PrintButtonClick()
-{
-    TRun run{PrintButton, CloseButton()};
-    if (!ValidRange(*this)) return;
-    run([&] {
-        const QDate from = DateFrom(), to = DateTo();
-        std::vector<TUrikakeRow> rows;
-        {
-            TWaitCursor wait;
-            rows = ReadUrikake(FDb, Period(from, to), {CheckBox1->isChecked(), CheckBox2->isChecked()});
-        }
-        TRowsReport report(u"売掛金一覧表"_s, {Sinks.StoreLine(), RangeText(FromToMade, from, to), PrintedAt()},
-                           WithALine(UrikakeTable(rows)));
-        Sinks.ShowPage(report.BandReport1);
-    });
-    FromFields().Year->setFocus();
+    // The two boxes of what to leave out, made with the screen.
+    auto boxes = std::make_shared<std::array<QCheckBox*, 2>>();
+    return {.Name = u"UrikakeGeppouForm"_s,
+            .Caption = u"売掛金一覧表"_s,
+            .Period = rpRange,
+            .Frame = {.Size = {640, 200}, .Print = {380, 8, 120, 64}, .Close = {512, 8, 120, 64}, .Centred = false},
+            .Calc = [&db, boxes](const TReportDates& d) -> std::optional<TReportTable> {
+                if (!ValidRange(d.From, d.To)) return std::nullopt;
+                return UrikakeTable(ReadUrikake(db, Period(d.From, d.To), {(*boxes)[0]->isChecked(), (*boxes)[1]->isChecked()}));
+            },
+            .SetUp =
+                [boxes](TReportForm& form) {
+                    int top = 90;
+                    int n = 0;
+                    for (const QString& caption : {u"回収済みの売掛を除く"_s, u"回収金額の記録を除く"_s}) {
+                        auto* box = new QCheckBox(caption, &form);
+                        box->setObjectName(u"CheckBox"_s + QString::number(n + 1));
+                        box->setGeometry(8, top, 300, 28);
+                        (*boxes)[size_t(n++)] = box;
+                        top += 34;
+                    }
+                },
+            // Printed also without rows: the headings over one empty line.
+            .Page =
+                [](const TReportDates& d, const TReportTable& table, const QString& storeLine) {
+                    return RowsPage(u"売掛金一覧表"_s, {storeLine, RangeText(FromToMade, d.From, d.To), PrintedAt()},
+                                    WithALine(table));
+                }};
 }
 
 // ---- the memo reports -----------------------------------------------------------------------
@@ -476,58 +477,33 @@ void TReceiptPrintLogForm::CSVButtonClick()
 
 // ---- 日別経費出金月報 ------------------------------------------------------------------------
 
-THibetsuKeihiGeppouForm::THibetsuKeihiGeppouForm(TDatabase& db, TReportSinks sinks, QWidget* parent)
-    : TGeppouBaseForm(u"HibetsuKeihiGeppouForm"_s, parent), Sinks(std::move(sinks)), FDb(db)
+TReportSpec HibetsuKeihiGeppouReport(TDatabase& db)
 {
-    setWindowTitle(u"日別経費出金月報"_s);
-    resize(640, 160);
-    PrintButton = Button(this, u"印刷"_s, "PrintButton", {8, 84, 120, 64});
-    CSVButton = Button(this, u"CSV出力"_s, "CSVButton", {136, 84, 120, 64});
-    CloseButton()->setGeometry(512, 84, 120, 64);
-    connect(PrintButton, &QPushButton::clicked, this, &THibetsuKeihiGeppouForm::PrintButtonClick);
-    connect(CSVButton, &QPushButton::clicked, this, &THibetsuKeihiGeppouForm::CSVButtonClick);
-}
-
-bool THibetsuKeihiGeppouForm::CalcKeihi(THibetsuKeihi& keihi)
-{
-    if (!ValidRange(*this)) return false;
-    if (KeihiRangeTooLong(DateFrom(), DateTo())) {
-        Prompt().Warning(KeihiRangeWarning);
-        return false;
-    }
-    TWaitCursor wait;
-    keihi = ::CalcKeihi(FDb, Period(DateFrom(), DateTo()));
-    return true;
-}
-
-void THibetsuKeihiGeppouForm::PrintButtonClick()
-{
-    {
-        TRun run{PrintButton, CSVButton, CloseButton()};
-        run([&] {
-            THibetsuKeihi keihi;
-            if (!CalcKeihi(keihi)) return;
-            THibetsuKeihiGeppouBRForm report(keihi, Sinks.StoreLine(), RangeText(Kara, DateFrom(), DateTo()), PrintedAt());
-            Sinks.ShowPage(report.BandReport1);
-        });
-    }
-    FromFields().Year->setFocus();
-}
-
-void THibetsuKeihiGeppouForm::CSVButtonClick()
-{
-    {
-        TRun run{PrintButton, CSVButton, CloseButton()};
-        run([&] {
-            THibetsuKeihi keihi;
-            if (!CalcKeihi(keihi)) return;
-            SaveReportCsv(this, Sinks, KeihiCsvName(DateFrom(), DateTo()), [&](TCsvWriter& csv) {
-                WriteCsv(csv, KeihiTable(keihi));
-                return true;
-            });
-        });
-    }
-    FromFields().Year->setFocus();
+    // The figures of the dates last calculated, which the page lays out.
+    auto kept = std::make_shared<THibetsuKeihi>();
+    return {.Name = u"HibetsuKeihiGeppouForm"_s,
+            .Caption = u"日別経費出金月報"_s,
+            .Period = rpRange,
+            .Frame = {.Size = {640, 160},
+                      .Csv = {136, 84, 120, 64},
+                      .Print = {8, 84, 120, 64},
+                      .Close = {512, 84, 120, 64},
+                      .Centred = false},
+            .Calc = [&db, kept](const TReportDates& d) -> std::optional<TReportTable> {
+                if (!ValidRange(d.From, d.To)) return std::nullopt;
+                if (KeihiRangeTooLong(d.From, d.To)) {
+                    Prompt().Warning(KeihiRangeWarning);
+                    return std::nullopt;
+                }
+                *kept = CalcKeihi(db, Period(d.From, d.To));
+                return KeihiTable(*kept);
+            },
+            .Page =
+                [kept](const TReportDates& d, const TReportTable&, const QString& storeLine) {
+                    return TReportPage(std::make_unique<THibetsuKeihiGeppouBRForm>(*kept, storeLine,
+                                                                                   RangeText(Kara, d.From, d.To), PrintedAt()));
+                },
+            .CsvFileName = [](const TReportDates& d) { return KeihiCsvName(d.From, d.To); }};
 }
 
 // ---- 担当者別未収金リスト --------------------------------------------------------------------
@@ -589,27 +565,27 @@ TReportSpec MishuukinListReport(TDatabase& db)
 
 // ---- 会計データCSV出力 -----------------------------------------------------------------------
 
-TKaikeiDataCSVForm::TKaikeiDataCSVForm(TDatabase& db, TReportSinks sinks, QWidget* parent)
-    : TGeppouBaseForm(u"KaikeiDataCSVForm"_s, parent), Sinks(std::move(sinks)), FDb(db)
+TReportSpec KaikeiDataCsvReport(TDatabase& db)
 {
-    setWindowTitle(u"会計データCSV出力"_s);
-    resize(640, 160);
-    CSVButton = Button(this, u"CSV出力"_s, "CSVButton", {8, 84, 120, 64});
-    CloseButton()->setGeometry(512, 84, 120, 64);
-    connect(CSVButton, &QPushButton::clicked, this, &TKaikeiDataCSVForm::CSVButtonClick);
-}
-
-void TKaikeiDataCSVForm::CSVButtonClick()
-{
-    TRun run{CSVButton, CloseButton()};
-    if (!ValidRange(*this)) return;
-    run([&] {
-        SaveReportCsv(this, Sinks, KaikeiCsvName(Sinks.StoreName), [&](TCsvWriter& csv) {
-            TWaitCursor wait;
-            WriteKaikeiCsv(csv, FDb, Period(DateFrom(), DateTo()));
-            return true;
-        });
-    });
+    // The dates of the press, which the file is read for, and the store the file is named after.
+    auto dates = std::make_shared<TReportDates>();
+    auto store = std::make_shared<QString>();
+    return {.Name = u"KaikeiDataCSVForm"_s,
+            .Caption = u"会計データCSV出力"_s,
+            .Period = rpRange,
+            .Frame = {.Size = {640, 160}, .Csv = {8, 84, 120, 64}, .Close = {512, 84, 120, 64}, .Centred = false},
+            .Calc = [dates](const TReportDates& d) -> std::optional<TReportTable> {
+                if (!ValidRange(d.From, d.To)) return std::nullopt;
+                *dates = d;
+                return TReportTable();
+            },
+            .SetUp = [store](TReportForm& form) { *store = form.Sinks.StoreName; },
+            .CsvFileName = [store](const TReportDates&) { return KaikeiCsvName(*store); },
+            .Csv =
+                [&db, dates](TCsvWriter& csv, const TReportTable&) {
+                    TWaitCursor wait;
+                    WriteKaikeiCsv(csv, db, Period(dates->From, dates->To));
+                }};
 }
 
 // ---- 棚卸実在庫入力履歴 ----------------------------------------------------------------------

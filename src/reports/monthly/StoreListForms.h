@@ -1,16 +1,16 @@
 #pragma once
 // The store lists of the monthly menu, each a thin screen over its headless calculator:
 //
-//  - "売掛金一覧表" (TUrikakeGeppouForm, button 7): 印刷 previews the receivables per member;
+//  - "売掛金一覧表" (UrikakeGeppouReport, button 7, a declared report): 印刷 previews the receivables per member;
 //  - "売上実績集計" (TJissekiShuukeiForm, 16) and "案内所売上集計" (TGuideReportForm, 21): text in a
 //    memo (the form opens collapsed to its dates and buttons, "表示" shows the text and the
 //    form's whole height), printed on this terminal's receipt printer; the summary also as CSV;
 //  - "削除伝票一覧" (TDeleteReceiptListForm, 26) with the viewer "レシート表示"
 //    (TReceiptDiplayForm) and "領収証発行履歴" (TReceiptPrintLogForm, 29);
-//  - "日別経費出金月報" (THibetsuKeihiGeppouForm, 30): A4 pages of ten payout kinds and CSV;
+//  - "日別経費出金月報" (HibetsuKeihiGeppouReport, 30, a declared report): A4 pages of ten payout kinds and CSV;
 //  - "担当者別未収金リスト" (MishuukinListReport, 31, a declared report): one person's members
 //    owing money at a day;
-//  - "会計データCSV出力" (TKaikeiDataCSVForm, 32) and "棚卸実在庫入力履歴" (TRealStockEditListForm, 33).
+//  - "会計データCSV出力" (KaikeiDataCsvReport, 32, a declared report) and "棚卸実在庫入力履歴" (TRealStockEditListForm, 33).
 //
 // Their files and A4 pages go to the TReportSinks they are given, whose store line heads the
 // pages. While a run goes the screen's buttons are disabled; they come back on every path, and a
@@ -46,22 +46,9 @@ struct TMemoPrinter {
     bool MayPrint() const { return Receipts && !PrintRefused; }
 };
 
-class TUrikakeGeppouForm : public TGeppouBaseForm {
-    Q_OBJECT
-public:
-    TUrikakeGeppouForm(TDatabase& db, TReportSinks sinks, QWidget* parent);
-    int Execute() { return exec(); }
-    TReportSinks Sinks;
-
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox2;
-    QPushButton* PrintButton;
-
-private:
-    void PrintButtonClick();
-
-    TDatabase& FDb;
-};
+// "売掛金一覧表": "印刷" reads the dates shown, leaving out what the two boxes say, and previews
+// the receivables per member.
+TReportSpec UrikakeGeppouReport(TDatabase& db);
 
 // A text report in a memo that opens collapsed; "表示" restores the designed height.
 class TMemoReportForm : public TGeppouBaseForm {
@@ -180,44 +167,18 @@ private:
     QDate FFrom, FTo;   // of the last 表示
 };
 
-class THibetsuKeihiGeppouForm : public TGeppouBaseForm {
-    Q_OBJECT
-public:
-    THibetsuKeihiGeppouForm(TDatabase& db, TReportSinks sinks, QWidget* parent);
-    int Execute() { return exec(); }
-    TReportSinks Sinks;
-
-    QPushButton* PrintButton;
-    QPushButton* CSVButton;
-
-private:
-    // The table of the dates shown; false (and nothing) when they are refused.
-    bool CalcKeihi(THibetsuKeihi& keihi);
-    void PrintButtonClick();
-    void CSVButtonClick();
-
-    TDatabase& FDb;
-};
+// "日別経費出金月報": each of "印刷" and "CSV出力" calculates the dates shown (more than 31 days
+// refused with a warning) and shows the pages or writes the file.
+TReportSpec HibetsuKeihiGeppouReport(TDatabase& db);
 
 // "担当者別未収金リスト": the person picked (TantouComboBox) and the day listed on "集計", the
 // total owed under the grid (EditCurrency1); the file and the page, headed by the person, once
 // someone owes.
 TReportSpec MishuukinListReport(TDatabase& db);
 
-class TKaikeiDataCSVForm : public TGeppouBaseForm {
-    Q_OBJECT
-public:
-    TKaikeiDataCSVForm(TDatabase& db, TReportSinks sinks, QWidget* parent);
-    int Execute() { return exec(); }
-    TReportSinks Sinks;
-
-    QPushButton* CSVButton;
-
-private:
-    void CSVButtonClick();
-
-    TDatabase& FDb;
-};
+// "会計データCSV出力": "CSV出力" writes the journal of the dates shown (WriteKaikeiCsv) to the
+// file named after the sinks' store.
+TReportSpec KaikeiDataCsvReport(TDatabase& db);
 
 class TRealStockEditListForm : public TGeppouBaseForm {
     Q_OBJECT

@@ -29,7 +29,7 @@ TMemoPrinter MemoPrinter(TDataModules& modules)
 void RegisterStoreListScreens(TReportScreens& reports, TDataModules& modules)
 {
     reports[rsUrikakeGeppou] = [&modules](QWidget* owner) {
-        TUrikakeGeppouForm form(modules.Database(), ReportSinks(modules), owner);
+        TReportForm form(UrikakeGeppouReport(modules.Database()), ReportSinks(modules), owner);
         form.Execute();
     };
     reports[rsJissekiShuukei] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
@@ -49,7 +49,7 @@ void RegisterStoreListScreens(TReportScreens& reports, TDataModules& modules)
         form.Execute();
     };
     reports[rsHibetsuKeihiGeppou] = [&modules](QWidget* owner) {
-        THibetsuKeihiGeppouForm form(modules.Database(), ReportSinks(modules), owner);
+        TReportForm form(HibetsuKeihiGeppouReport(modules.Database()), ReportSinks(modules), owner);
         form.Execute();
     };
     reports[rsMishuukinList] = [&modules](QWidget* owner) {
@@ -57,7 +57,7 @@ void RegisterStoreListScreens(TReportScreens& reports, TDataModules& modules)
         form.Execute();
     };
     reports[rsKaikeiDataCSV] = [&modules](QWidget* owner) {
-        TKaikeiDataCSVForm form(modules.Database(), ReportSinks(modules), owner);
+        TReportForm form(KaikeiDataCsvReport(modules.Database()), ReportSinks(modules), owner);
         form.Execute();
     };
     reports[rsRealStockEditList] = [&modules](QWidget* owner) {

@@ -54,7 +54,7 @@ protected:
                     return label->Caption();
         return {};
     }
-    static void Prepare(TGeppouBaseForm& form)
+    static void Prepare(TReportForm& form)
     {
         form.FromFields().Year->Setnum(2025);
         form.FromFields().Month->Setnum(8);
@@ -92,11 +92,12 @@ TEST_F(SoukatuGeppouFormTest, TheMenusButtonsThreeAndNineteenOpenBothModes)
         DriveModal([&] { (*screens.Find(c.Key))(nullptr); }, {[&](QWidget* w) {
                        shown = w->windowTitle();
                        for (const char* b : {"ReceiptButton", "CSVButton", "PrintButton", "CloseButton"})
-                           visible.push_back(Button(w, QString::fromLatin1(b))->isVisible());
+                           if (QPushButton* button = Button(w, QString::fromLatin1(b))) visible.push_back(button->isVisible());
+                           else visible.push_back(false);
                        for (QCheckBox* box : w->findChildren<QCheckBox*>()) EXPECT_FALSE(box->isVisible());
                        Grab(w, c.Grab);
                        if (c.ReceiptAndCsv) {
-                           Prepare(*static_cast<TGeppouBaseForm*>(w));
+                           Prepare(*static_cast<TReportForm*>(w));
                            QTest::mouseClick(Button(w, u"ReceiptButton"_s), Qt::LeftButton);
                        }
                        static_cast<QDialog*>(w)->reject();
@@ -113,7 +114,7 @@ TEST_F(SoukatuGeppouFormTest, TheMenusButtonsThreeAndNineteenOpenBothModes)
 
 TEST_F(SoukatuGeppouFormTest, TheNewModePrintsTheListAndWritesTheCsv)
 {
-    TSoukatuGeppouForm form(Db(), false, Sinks());
+    TReportForm form(SoukatuGeppouNewReport(Db(), false), Sinks());
     Prepare(form);
     QStringList texts;
     form.Sinks.ShowPage = [&](TBandReport& layout) {
@@ -122,9 +123,9 @@ TEST_F(SoukatuGeppouFormTest, TheNewModePrintsTheListAndWritesTheCsv)
         const QString dir = qEnvironmentVariable("ORVAN_GRAB_DIR");
         if (!dir.isEmpty()) OutputBandReport(layout, TReportOutputs::Pdf, dir + u"/SoukatuGeppouFormList.pdf"_s);
     };
-    DriveModal([&] { return form.NewReport(); }, {[&](QWidget*) {
+    DriveModal([&] { return form.Execute(); }, {[&](QWidget*) {
                    QTest::mouseClick(form.PrintButton, Qt::LeftButton);
-                   QTest::mouseClick(form.CSVButton, Qt::LeftButton);
+                   QTest::mouseClick(Button(&form, u"CSVButton"_s), Qt::LeftButton);
                    form.reject();
                }});
     for (const QString& t : {u"売上総括月報"_s, u"2025/8/1(金)～2025/8/31(日)"_s, u"クラブ オルヴァン"_s, u"合計金額"_s,
@@ -139,11 +140,11 @@ TEST_F(SoukatuGeppouFormTest, TheNewModePrintsTheListAndWritesTheCsv)
 
 TEST_F(SoukatuGeppouFormTest, TheOldModePrintsTheOnePage)
 {
-    TSoukatuGeppouForm form(Db(), false, Sinks());
+    TReportForm form(SoukatuGeppouReport(Db(), false), Sinks());
     Prepare(form);
     form.show();
-    EXPECT_FALSE(form.ReceiptButton->isVisible());
-    EXPECT_FALSE(form.CSVButton->isVisible());
+    EXPECT_EQ(Button(&form, u"ReceiptButton"_s), nullptr);
+    EXPECT_EQ(Button(&form, u"CSVButton"_s), nullptr);
     TSoukatuGeppouPage shown;
     form.Sinks.ShowPage = [&](TBandReport& page) {
         shown.Labels[u"StoreName"_s] = LabelCaption(page, u"StoreName"_s);
@@ -160,24 +161,25 @@ TEST_F(SoukatuGeppouFormTest, TheOldModePrintsTheOnePage)
 
 TEST_F(SoukatuGeppouFormTest, AFailedCsvWritesNothingAndTheButtonsComeBack)
 {
-    TSoukatuGeppouForm form(Db(), false, Sinks());
+    TReportForm form(SoukatuGeppouNewReport(Db(), false), Sinks());
     Prepare(form);
     TPromptsInstalled prompts;
     const QString path = TempFolder() + u"/missing/folder/out.csv"_s;
     form.Sinks.AskCsvPath = [&](QWidget*, const QString&) { return path; };
-    DriveModal([&] { return form.NewReport(); }, {[&](QWidget*) {
-                   QTest::mouseClick(form.CSVButton, Qt::LeftButton);
+    QPushButton* csvButton = Button(&form, u"CSVButton"_s);
+    DriveModal([&] { return form.Execute(); }, {[&](QWidget*) {
+                   QTest::mouseClick(csvButton, Qt::LeftButton);
                    form.reject();
                }});
     EXPECT_EQ(prompts->Prompts.size(), 1u);
     EXPECT_FALSE(QFileInfo::exists(path));
-    for (QPushButton* b : {form.PrintButton, form.ReceiptButton, form.CSVButton, form.CloseButton()})
+    for (QPushButton* b : {form.PrintButton, Button(&form, u"ReceiptButton"_s), csvButton, form.CloseButton()})
         EXPECT_TRUE(b->isEnabled());
 
     // A cancelled save dialog writes nothing and says nothing.
     form.Sinks.AskCsvPath = [](QWidget*, const QString&) { return QString(); };
     form.show();
-    QTest::mouseClick(form.CSVButton, Qt::LeftButton);
+    QTest::mouseClick(csvButton, Qt::LeftButton);
     EXPECT_EQ(prompts->Prompts.size(), 1u);
     form.close();
 }
@@ -189,10 +191,10 @@ TEST_F(SoukatuGeppouFormTest, NoReceiptButtonWhereTheTerminalPrintsNoReceipt)
         TReportSinks sinks = Sinks();
         if (refused) sinks.ReceiptsPrint = false;
         else sinks = TReportSinks{.StoreCode = 3, .StoreName = u"クラブ オルヴァン"_s};
-        TSoukatuGeppouForm form(Db(), false, sinks);
+        TReportForm form(SoukatuGeppouNewReport(Db(), false), sinks);
         bool enabled = true;
-        DriveModal([&] { return form.NewReport(); }, {[&](QWidget*) {
-                       enabled = form.ReceiptButton->isEnabled();
+        DriveModal([&] { return form.Execute(); }, {[&](QWidget*) {
+                       enabled = Button(&form, u"ReceiptButton"_s)->isEnabled();
                        form.reject();
                    }});
         EXPECT_FALSE(enabled);

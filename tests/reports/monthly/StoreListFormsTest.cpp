@@ -84,7 +84,8 @@ protected:
         };
         return sinks;
     }
-    static void Range(TGeppouBaseForm& form, int from, int to, int toMonth = 3)
+    template <class Form>
+    static void Range(Form& form, int from, int to, int toMonth = 3)
     {
         form.FromFields().Year->Setnum(2026);
         form.FromFields().Month->Setnum(3);
@@ -209,7 +210,7 @@ TEST_F(StoreListFormsTest, IssueLogAndItsFile)
 
 TEST_F(StoreListFormsTest, PayoutsPrintTenKindsAPageAndRefuseMoreThan31Days)
 {
-    THibetsuKeihiGeppouForm form(Db(), Sinks(u"Keihi"_s), nullptr);
+    TReportForm form(HibetsuKeihiGeppouReport(Db()), Sinks(u"Keihi"_s), nullptr);
     form.show();
     GrabToGallery(&form, u"HibetsuKeihiGeppouForm"_s);
     TPromptsInstalled prompts;
@@ -260,7 +261,7 @@ TEST_F(StoreListFormsTest, UncollectedMoneyOfOnePerson)
 TEST_F(StoreListFormsTest, ReceivablesAccountingAndStockTake)
 {
     {
-        TUrikakeGeppouForm form(Db(), Sinks(u"Urikake"_s), nullptr);
+        TReportForm form(UrikakeGeppouReport(Db()), Sinks(u"Urikake"_s), nullptr);
         form.show();
         GrabToGallery(&form, u"UrikakeGeppouForm"_s);
         QTest::mouseClick(form.PrintButton, Qt::LeftButton);
@@ -268,7 +269,7 @@ TEST_F(StoreListFormsTest, ReceivablesAccountingAndStockTake)
         EXPECT_TRUE(QFile::exists(Pdfs[0]));
     }
     {
-        TKaikeiDataCSVForm form(Db(), Sinks(u"Kaikei"_s), nullptr);
+        TReportForm form(KaikeiDataCsvReport(Db()), Sinks(u"Kaikei"_s), nullptr);
         form.show();
         Range(form, 1, 1);
         QTest::mouseClick(form.CSVButton, Qt::LeftButton);

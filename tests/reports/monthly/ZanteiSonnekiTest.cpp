@@ -226,7 +226,7 @@ TEST_F(ZanteiSonnekiTest, ARangeWithoutBusinessDays)
 TEST_F(ZanteiSonnekiTest, TheScreenCalculatesAndWritesItsCsv)
 {
     WriteDays();
-    TZanteiSonnekiForm form(Db(), Pays(), {});
+    TReportForm form(ZanteiSonnekiReport(Db(), Pays()), {});
     form.FromFields().Year->Setnum(2025);
     form.FromFields().Month->Setnum(8);
     form.FromFields().Day->Setnum(1);
@@ -237,7 +237,7 @@ TEST_F(ZanteiSonnekiTest, TheScreenCalculatesAndWritesItsCsv)
     EXPECT_FALSE(form.CSVButton->isEnabled());
     QTest::mouseClick(form.CalcButton, Qt::LeftButton);
     EXPECT_TRUE(form.CSVButton->isEnabled());
-    EXPECT_EQ(form.Grid->Table().Rows.size(), 3u);
+    EXPECT_EQ(form.DBGrid1->Table().Rows.size(), 3u);
     QString proposed;
     const QString path = TempFolder() + u"/pl.csv"_s;
     form.Sinks.AskCsvPath = [&](QWidget*, const QString& name) {
@@ -259,7 +259,7 @@ TEST_F(ZanteiSonnekiTest, TheScreenCalculatesAndWritesItsCsv)
 TEST_F(ZanteiSonnekiTest, AtFullScreenTheFiguresFitAndTheDatesStay)
 {
     WriteDays();
-    TZanteiSonnekiForm form(Db(), Pays(), {});
+    TReportForm form(ZanteiSonnekiReport(Db(), Pays()), {});
     form.FromFields().Year->Setnum(2025);
     form.FromFields().Month->Setnum(8);
     form.FromFields().Day->Setnum(1);
@@ -269,11 +269,11 @@ TEST_F(ZanteiSonnekiTest, AtFullScreenTheFiguresFitAndTheDatesStay)
     form.resize(1366, 720);
     form.show();
     QTest::mouseClick(form.CalcButton, Qt::LeftButton);
-    ASSERT_EQ(form.Grid->Table().Rows.size(), 31u);
-    QTableView* rows = form.Grid->RowsView();
-    QTableView* totals = form.Grid->TotalsView();
-    QTableView* fixedRows = form.Grid->FixedRowsView();
-    QTableView* fixedTotals = form.Grid->FixedTotalsView();
+    ASSERT_EQ(form.DBGrid1->Table().Rows.size(), 31u);
+    QTableView* rows = form.DBGrid1->RowsView();
+    QTableView* totals = form.DBGrid1->TotalsView();
+    QTableView* fixedRows = form.DBGrid1->FixedRowsView();
+    QTableView* fixedTotals = form.DBGrid1->FixedTotalsView();
 
     // Every figure column, in the rows and the totals alike, has room for 999,999,999.
     const int figure = rows->fontMetrics().horizontalAdvance(u"999,999,999"_s) + 8;
