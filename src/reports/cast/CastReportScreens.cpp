@@ -11,7 +11,7 @@
 #include "reports/cast/CompanionSalaryCSVExportForm.h"
 #include "reports/cast/CompanionSalaryCSVExportFormB.h"
 #include "reports/cast/HibetuPointResult.h"
-#include "reports/cast/MonthlyCompanionWorkListForm.h"
+#include "reports/cast/MonthlyCompanionWorkList.h"
 #include "reports/cast/PointBackGraphForm.h"
 #include "reports/cast/PointResultReport.h"
 #include "reports/monthly/MonthlyReportScreens.h"
@@ -62,7 +62,7 @@ void RegisterCastReportScreens(TReportScreens& reports, TDataModules& modules)
         });
         reports[rsMonthlyCompanionWorkList] =
             GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
-                TMonthlyCompanionWorkListForm form(geppou, ReportSinks(modules), owner);
+                TReportForm form(MonthlyCompanionWorkListReport(geppou), ReportSinks(modules), owner);
                 form.Execute();
             });
     }

@@ -5,7 +5,6 @@
 
 #include "reports/cast/CastRankForms.h"
 #include "reports/cast/MonthlyCompanionWorkList.h"
-#include "reports/cast/MonthlyCompanionWorkListForm.h"
 #include "reports/cast/PointScene.h"
 
 #include "app/NamedSettings.h"
@@ -171,13 +170,13 @@ namespace {
 TEST_F(CastRankFormsTest, TheMonthlyAttendanceList)
 {
     TGeppouDataModule geppou(Db(), Modules().Settings(), Modules().RoomPresets(), Modules().Charges(), Modules().Stock());
-    TMonthlyCompanionWorkListForm form(geppou, Sinks(u"WorkList"_s), nullptr);
+    TReportForm form(MonthlyCompanionWorkListReport(geppou), Sinks(u"WorkList"_s), nullptr);
     form.show();
     EXPECT_FALSE(form.CSVButton->isEnabled());
     EXPECT_FALSE(form.ToFields().Year->isVisible());
     QTest::mouseClick(form.CalcButton, Qt::LeftButton);
     ASSERT_TRUE(form.CSVButton->isEnabled());
-    const TReportTable& table = form.StringGrid1->Table();
+    const TReportTable& table = form.DBGrid1->Table();
     ASSERT_EQ(table.Columns.size(), 93u);
     EXPECT_EQ(table.Columns[28].Caption, u"10日"_s);
     ASSERT_EQ(table.Rows.size(), 3u) << "the captions and the two casts of 3/10";
@@ -197,6 +196,12 @@ TEST_F(CastRankFormsTest, TheMonthlyAttendanceList)
     EXPECT_TRUE(lines[1].startsWith(u"\"ランク\",\"キャスト名\",\"当日売上\","_s)) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith(u"\"\",\"\",,"_s)) << "nobody on 3/1";
     EXPECT_TRUE(lines[4].startsWith(u"\"\",\"出勤合計\",0,"_s)) << lines[4].toStdString();
+    EXPECT_EQ(form.DBGrid1->objectName(), u"StringGrid1"_s);
+    // A month without a cast at work lists its captions and days but has no file.
+    form.FromFields().Month->Setnum(1);
+    QTest::mouseClick(form.CalcButton, Qt::LeftButton);
+    EXPECT_EQ(form.DBGrid1->Table().Rows.size(), 1u);
+    EXPECT_FALSE(form.CSVButton->isEnabled());
 }
 
 TEST(MonthlyWorkListTest, LevelsAndALeapFebruary)
