@@ -217,45 +217,32 @@ void TCastSalesForm::PrintButtonClick()
 
 // ---- 個別セット売上集計表 --------------------------------------------------------------------
 
-TSetChargeGeppouForm::TSetChargeGeppouForm(TDatabase& db, std::function<QString(int)> rankName,
-                                           TReportSinks sinks, QWidget* parent)
-    : TGeppouBaseForm(u"SetChargeGeppouForm"_s, parent), Sinks(std::move(sinks)), FDb(db),
-      FTitles(SetChargeTitles(rankName))
+TReportSpec SetChargeGeppouReport(TDatabase& db, const std::function<QString(int)>& rankName)
 {
-    setWindowTitle(u"個別セット売上集計表"_s);
-    resize(1366, 768);
-    CalcButton = Button(this, u"集計"_s, "CalcButton", 340);
-    CSVBitBtn = Button(this, u"CSV出力"_s, "CSVBitBtn", 472);
-    CSVBitBtn->setEnabled(false);
-    CloseButton()->setGeometry(1236, 8, 120, 64);
-    auto* note = new QLabel(u"※枝分のみを集計しています"_s, this);
-    note->setObjectName(u"Note"_s);
-    note->setGeometry(612, 44, 300, 28);
-    StringGrid1 = new TReportGrid(this);
-    StringGrid1->setObjectName(u"StringGrid1"_s);
-    StringGrid1->setGeometry(8, 84, 1350, 676);
-    StringGrid1->SetTable(SetChargeTable(FList, FTitles));
-    connect(CalcButton, &QPushButton::clicked, this, &TSetChargeGeppouForm::CalcButtonClick);
-    connect(CSVBitBtn, &QPushButton::clicked, this, &TSetChargeGeppouForm::CSVBitBtnClick);
-}
-
-void TSetChargeGeppouForm::CalcButtonClick()
-{
-    if (!DatesValid(DateFrom(), DateTo())) return;
-    TButtonsOff off{CalcButton};
-    TWaitCursor wait;
-    FFrom = DateFrom();
-    FTo = DateTo();
-    FList = CalcSetCharge(FDb, TReportPeriod(FFrom, FTo, SystemPreset.UpdateTime));
-    StringGrid1->SetTable(SetChargeTable(FList, FTitles));
-    CSVBitBtn->setEnabled(FList.Count() > 0);
-}
-
-void TSetChargeGeppouForm::CSVBitBtnClick()
-{
-    TButtonsOff off{CSVBitBtn};
-    SaveReportCsv(this, Sinks, SetChargeCsvName(FFrom, FTo), [this](TCsvWriter& csv) {
-        WriteCsv(csv, SetChargeTable(FList, FTitles));
-        return true;
-    });
+    const QStringList titles = SetChargeTitles(rankName);
+    return {.Name = u"SetChargeGeppouForm"_s,
+            .Caption = u"個別セット売上集計表"_s,
+            .Period = rpRange,
+            .Frame = {.Size = {1366, 768},
+                      .Run = {340, 8, 120, 64},
+                      .Csv = {472, 8, 120, 64},
+                      .Close = {1236, 8, 120, 64},
+                      .GridTop = 84,
+                      .Centred = false},
+            .Calc = [&db, titles](const TReportDates& dates) -> std::optional<TReportTable> {
+                if (!DatesValid(dates.From, dates.To)) return std::nullopt;
+                return SetChargeTable(CalcSetCharge(db, TReportPeriod(dates.From, dates.To, SystemPreset.UpdateTime)),
+                                      titles);
+            },
+            .SetUp =
+                [titles](TReportForm& form) {
+                    form.CSVButton->setObjectName(u"CSVBitBtn"_s);
+                    auto* note = new QLabel(u"※枝分のみを集計しています"_s, &form);
+                    note->setObjectName(u"Note"_s);
+                    note->setGeometry(612, 44, 300, 28);
+                    form.DBGrid1->setObjectName(u"StringGrid1"_s);
+                    form.DBGrid1->SetTable(SetChargeTable({}, titles));
+                },
+            .CsvFileName = [](const TReportDates& dates) { return SetChargeCsvName(dates.From, dates.To); },
+            .OutputsWhenEmpty = false};
 }

@@ -7,12 +7,13 @@
 //    WithoutBNominate, written as soon as it is clicked.
 //  - "キャスト別売上" (TCastSalesForm, button 34): one cast's days; choosing a cast calculates;
 //    印刷 (A4 portrait) and CSV出力 put out the last calculation with its cast and period.
-//  - "個別セット売上集計表" (TSetChargeGeppouForm, button 15): the branch sets per cast and
-//    charge rank, two grid rows a cast; the CSV's name follows the period last calculated.
+//  - "個別セット売上集計表" (SetChargeGeppouReport on TReportForm, button 15): the branch sets
+//    per cast and charge rank, two grid rows a cast; the CSV's name follows the period listed.
 //
 // Their files and pages go to the TReportSinks they are given, whose store line heads the pages.
 
 #include "app/forms/GeppouBaseForm.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportOutput.h"
 #include "reports/cast/CastSales.h"
 #include "reports/cast/SetChargeGeppou.h"
@@ -82,26 +83,6 @@ private:
     QDate FFrom, FTo;
 };
 
-class TSetChargeGeppouForm : public TGeppouBaseForm {
-    Q_OBJECT
-public:
-    // rankName: a charge rank's name.
-    TSetChargeGeppouForm(TDatabase& db, std::function<QString(int)> rankName, TReportSinks sinks,
-                         QWidget* parent);
-    int Execute() { return exec(); }
-
-    QPushButton* CalcButton;
-    QPushButton* CSVBitBtn;
-    TReportGrid* StringGrid1;
-    TReportSinks Sinks;
-    const TSetChargeDataList& List() const { return FList; }
-
-private:
-    void CalcButtonClick();
-    void CSVBitBtnClick();
-
-    TDatabase& FDb;
-    QStringList FTitles;
-    TSetChargeDataList FList;
-    QDate FFrom, FTo;              // of the last calculation
-};
+// "個別セット売上集計表": "集計" lists the range's branch sets (the CSV button "CSVBitBtn" waits
+// for a cast in them, its file named after the range listed), the grid "StringGrid1".
+TReportSpec SetChargeGeppouReport(TDatabase& db, const std::function<QString(int)>& rankName);

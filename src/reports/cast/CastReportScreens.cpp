@@ -77,9 +77,9 @@ void RegisterCastReportScreens(TReportScreens& reports, TDataModules& modules)
     if (modules.Find<TChargePresetDataModule>())
         reports[rsSetChargeGeppou] = [&modules](QWidget* owner) {
             TChargePresetDataModule& charges = modules.Charges();
-            TSetChargeGeppouForm form(
-                modules.Database(), [&charges](int rank) { return charges.GetChargeRankName(rank); }, ReportSinks(modules),
-                owner);
+            TReportForm form(
+                SetChargeGeppouReport(modules.Database(), [&charges](int rank) { return charges.GetChargeRankName(rank); }),
+                ReportSinks(modules), owner);
             form.Execute();
         };
 }

@@ -145,16 +145,21 @@ TEST_F(CastRankFormsTest, TheSetSalesOfTheCasts)
                                         {u"ZoneNo"_s, 1}, {u"ChargeRank"_s, 1}, {u"StartTime"_s, At(0, 20)}, {u"Charge"_s, 4000}})
         .Row(u"UriageNominateItem"_s, {{u"ReceiptNo"_s, 1}, {u"IndexNo"_s, 1}, {u"SetNo"_s, 1}, {u"ItemIndex"_s, 1},
                                        {u"MenuCode"_s, Main}, {u"CompanionCode"_s, 1}});
-    TSetChargeGeppouForm form(Db(), [](int r) { return u"ランク"_s + QString::number(r); }, Sinks(u"SetCharge"_s), nullptr);
+    TReportForm form(SetChargeGeppouReport(Db(), [](int r) { return u"ランク"_s + QString::number(r); }),
+                     Sinks(u"SetCharge"_s), nullptr);
     form.show();
-    EXPECT_FALSE(form.CSVBitBtn->isEnabled());
+    auto* csvButton = form.findChild<QPushButton*>(u"CSVBitBtn"_s);
+    ASSERT_TRUE(csvButton);
+    EXPECT_FALSE(csvButton->isEnabled());
     QTest::mouseClick(form.CalcButton, Qt::LeftButton);
-    ASSERT_EQ(form.StringGrid1->RowsModel()->rowCount(), 2) << "counts and charges of あい";
-    EXPECT_EQ(form.StringGrid1->RowsModel()->index(0, 3).data().toString(), u"1.0 "_s);
-    EXPECT_EQ(form.StringGrid1->RowsModel()->index(1, 3).data().toString(), u"4,000 "_s);
+    auto* grid = form.findChild<TReportGrid*>(u"StringGrid1"_s);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->RowsModel()->rowCount(), 2) << "counts and charges of あい";
+    EXPECT_EQ(grid->RowsModel()->index(0, 3).data().toString(), u"1.0 "_s);
+    EXPECT_EQ(grid->RowsModel()->index(1, 3).data().toString(), u"4,000 "_s);
     GrabToGallery(&form, u"SetChargeGeppouForm"_s);
     form.ToFields().Day->Setnum(15);
-    QTest::mouseClick(form.CSVBitBtn, Qt::LeftButton);
+    QTest::mouseClick(csvButton, Qt::LeftButton);
     EXPECT_EQ(Proposed, u"個別セット売上集計表(2026年3月1日-2026年3月31日).csv"_s);
     const QStringList lines = ShiftJisFileText(TempFolder() + u"/SetCharge.csv"_s).split(u"\r\n"_s);
     EXPECT_TRUE(lines[1].startsWith(u"1,\"あい\",1.0,1.0,0.0,"_s)) << lines[1].toStdString();
