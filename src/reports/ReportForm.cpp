@@ -116,6 +116,11 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
         SettingBox->setGeometry(frame.Setting);
         FSettingRead = FSpec.SettingBox->Read();
         SettingBox->setChecked(FSettingRead);
+        if (FSpec.SettingBox->AtOnce)
+            connect(SettingBox, &QCheckBox::clicked, this, [this](bool ticked) {
+                FSpec.SettingBox->Write(ticked);
+                FSettingRead = ticked;
+            });
     }
     if (frame.MemoTop > 0) AddMemo();
     if (FSpec.SetUp) FSpec.SetUp(*this);

@@ -190,6 +190,7 @@ struct TReportSpec {
         QString Caption;
         std::function<bool()> Read;
         std::function<void(bool ticked)> Write;
+        bool AtOnce = false;   // written as soon as it is clicked instead
     };
     std::optional<TSettingBox> SettingBox;
     // A double click on a row of the listing (of the dates listed); true when it changed what

@@ -5,6 +5,7 @@
 #include "app/SystemPreset.h"
 #include "app/forms/FormScaling.h"
 #include "model/GeppouDataModule.h"
+#include "model/JoshiRank.h"
 #include "platform/CsvWriter.h"
 #include "platform/DateText.h"
 #include "platform/db/TransactionScope.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -73,63 +75,53 @@ void FillCasts(TDatabase& db, QComboBox* box)
 
 // ---- キャストランク集計 ----------------------------------------------------------------------
 
-TJoshiRankForm::TJoshiRankForm(TGeppouDataModule& geppou, QString localSettingsFile, TReportSinks sinks,
-                               QWidget* parent)
-    : TGeppouBaseForm(u"JoshiRankForm"_s, parent), Sinks(std::move(sinks)), FGeppou(geppou),
-      FLocalSettingsFile(std::move(localSettingsFile))
+TReportSpec JoshiRankReport(TGeppouDataModule& geppou, const QString& localSettingsFile)
 {
-    setWindowTitle(u"キャストランク集計"_s);
-    resize(800, 124);
-    PrintButton = Button(this, u"印刷"_s, "PrintButton", 340);
-    CSVButton = Button(this, u"CSV出力"_s, "CSVButton", 472);
-    CloseButton()->setGeometry(672, 8, 120, 64);
-    CheckBox1 = new QCheckBox(u"B指名を売上から除外する"_s, this);
-    CheckBox1->setObjectName(u"CheckBox1"_s);
-    CheckBox1->setGeometry(340, 86, 400, 28);
-    CheckBox1->setChecked(CreateLocalRegManager(FLocalSettingsFile)->GetRegFiler(u"WithoutBNominate"_s).AsBoolean());
-    connect(CheckBox1, &QCheckBox::clicked, this, [this](bool on) {
-        CreateLocalRegManager(FLocalSettingsFile)->GetRegFiler(u"WithoutBNominate"_s).SetAsBoolean(on);
-    });
-    connect(PrintButton, &QPushButton::clicked, this, &TJoshiRankForm::PrintButtonClick);
-    connect(CSVButton, &QPushButton::clicked, this, &TJoshiRankForm::CSVButtonClick);
-}
-
-void TJoshiRankForm::FitToScreen()
-{
-    ScaleCentred(DesignScale(ScreenRect().size(), size()));
-}
-
-bool TJoshiRankForm::Compute(TJoshiRankList& list)
-{
-    if (!DatesValid(DateFrom(), DateTo())) return false;
-    TWaitCursor wait;
-    FGeppou.SetWithoutBNominate(CheckBox1->isChecked());
-    FGeppou.CalcJoshiRank(DateFrom(), DateTo(), list, false, false, false);
-    return true;
-}
-
-void TJoshiRankForm::PrintButtonClick()
-{
-    TButtonsOff off{PrintButton, CSVButton, CloseButton()};
-    TJoshiRankList list;
-    if (!Compute(list)) return;
-    const QDate from = DateFrom(), to = DateTo();
-    TJoshiRankBRForm page(list, CheckBox1->isChecked());
-    page.DataDate->SetCaption(u"%1年%2月%3日から %4年%5月%6日まで"_s.arg(from.year()).arg(from.month()).arg(from.day())
-                                  .arg(to.year()).arg(to.month()).arg(to.day()));
-    page.StoreName->SetCaption(Sinks.StoreLine());
-    Sinks.ShowPage(page.BandReport1);
-}
-
-void TJoshiRankForm::CSVButtonClick()
-{
-    TButtonsOff off{PrintButton, CSVButton, CloseButton()};
-    SaveReportCsv(this, Sinks, u"キャストランク集計.csv"_s, [this](TCsvWriter& csv) {
-        TJoshiRankList list;
-        if (!Compute(list)) return false;
-        WriteCsv(csv, JoshiRankTable(list));
-        return true;
-    });
+    // The casts of the last calculation, which the page shows.
+    auto list = std::make_shared<TJoshiRankList>();
+    return {.Name = u"JoshiRankForm"_s,
+            .Caption = u"キャストランク集計"_s,
+            .Period = rpRange,
+            .Frame = {.Size = {800, 124},
+                      .Csv = {472, 8, 120, 64},
+                      .Print = {340, 8, 120, 64},
+                      .Close = {672, 8, 120, 64},
+                      .Setting = {340, 86, 400, 28}},
+            .Calc = [&geppou, list](const TReportDates& dates) -> std::optional<TReportTable> {
+                if (!DatesValid(dates.From, dates.To)) return std::nullopt;
+                geppou.SetWithoutBNominate(dates.Ticked);
+                list->Clear();
+                geppou.CalcJoshiRank(dates.From, dates.To, *list, false, false, false);
+                return JoshiRankTable(*list);
+            },
+            .Page =
+                [list](const TReportDates& dates, const TReportTable&, const QString& storeLine) {
+                    auto page = std::make_unique<TJoshiRankBRForm>(*list, dates.Ticked);
+                    const QDate &from = dates.From, &to = dates.To;
+                    page->DataDate->SetCaption(u"%1年%2月%3日から %4年%5月%6日まで"_s.arg(from.year())
+                                                   .arg(from.month())
+                                                   .arg(from.day())
+                                                   .arg(to.year())
+                                                   .arg(to.month())
+                                                   .arg(to.day()));
+                    page->StoreName->SetCaption(storeLine);
+                    return TReportPage(std::move(page));
+                },
+            .CsvFileName = [](const TReportDates&) { return u"キャストランク集計.csv"_s; },
+            .SettingBox = TReportSpec::TSettingBox{.Caption = u"B指名を売上から除外する"_s,
+                                                   .Read =
+                                                       [localSettingsFile] {
+                                                           return CreateLocalRegManager(localSettingsFile)
+                                                               ->GetRegFiler(u"WithoutBNominate"_s)
+                                                               .AsBoolean();
+                                                       },
+                                                   .Write =
+                                                       [localSettingsFile](bool ticked) {
+                                                           CreateLocalRegManager(localSettingsFile)
+                                                               ->GetRegFiler(u"WithoutBNominate"_s)
+                                                               .SetAsBoolean(ticked);
+                                                       },
+                                                   .AtOnce = true}};
 }
 
 // ---- キャスト別売上 --------------------------------------------------------------------------

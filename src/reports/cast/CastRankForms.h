@@ -1,7 +1,7 @@
 #pragma once
 // The three cast result screens of the monthly menu that print on A4 or write a CSV file:
 //
-//  - "キャストランク集計" (TJoshiRankForm, button 17): 印刷 previews the ranked casts on A4
+//  - "キャストランク集計" (JoshiRankReport on TReportForm, button 17): 印刷 previews the ranked casts on A4
 //    landscape, CSV出力 writes "キャストランク集計.csv"; each run computes afresh through the
 //    range aggregation. CheckBox1 ("B指名を売上から除外する") is this terminal's option
 //    WithoutBNominate, written as soon as it is clicked.
@@ -20,38 +20,16 @@
 
 #include <functional>
 
-class QCheckBox;
 class QComboBox;
 class QPushButton;
 class TDatabase;
 class TGeppouDataModule;
-class TJoshiRankList;
 class TReportGrid;
 
-class TJoshiRankForm : public TGeppouBaseForm {
-    Q_OBJECT
-public:
-    TJoshiRankForm(TGeppouDataModule& geppou, QString localSettingsFile, TReportSinks sinks, QWidget* parent);
-    int Execute() { return exec(); }
-
-    QPushButton* PrintButton;
-    QPushButton* CSVButton;
-    QCheckBox* CheckBox1;
-    TReportSinks Sinks;
-
-protected:
-    // A dialog of its own size, scaled like the design screen and centred on the screen.
-    void FitToScreen() override;
-
-private:
-    // The list of the dates shown; false (and nothing) when they are wrong.
-    bool Compute(TJoshiRankList& list);
-    void PrintButtonClick();
-    void CSVButtonClick();
-
-    TGeppouDataModule& FGeppou;
-    QString FLocalSettingsFile;
-};
+// "キャストランク集計": a dialog of its own size; "印刷" and "CSV出力" compute afresh for the range
+// shown, "CheckBox1" ("B指名を売上から除外する") is the terminal's option WithoutBNominate in
+// localSettingsFile, written as soon as it is clicked.
+TReportSpec JoshiRankReport(TGeppouDataModule& geppou, const QString& localSettingsFile);
 
 class TCastSalesForm : public TGeppouBaseForm {
     Q_OBJECT

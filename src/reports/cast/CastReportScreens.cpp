@@ -47,7 +47,8 @@ void RegisterCastReportScreens(TReportScreens& reports, TDataModules& modules)
             form.Execute();
         };
         reports[rsJoshiRank] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
-            TJoshiRankForm form(geppou, modules.Settings().LocalSettingsFileName(), ReportSinks(modules), owner);
+            TReportForm form(JoshiRankReport(geppou, modules.Settings().LocalSettingsFileName()), ReportSinks(modules),
+                             owner);
             form.Execute();
         });
         reports[rsCompanionSalaryCSVExport] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {

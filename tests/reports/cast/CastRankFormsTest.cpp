@@ -107,7 +107,7 @@ TEST_F(CastRankFormsTest, TheRankReportAndTheTerminalsOption)
 {
     TGeppouDataModule geppou(Db(), Modules().Settings(), Modules().RoomPresets(), Modules().Charges(), Modules().Stock());
     const QString local = Modules().Settings().LocalSettingsFileName();
-    TJoshiRankForm form(geppou, local, Sinks(u"JoshiRank"_s), nullptr);
+    TReportForm form(JoshiRankReport(geppou, local), Sinks(u"JoshiRank"_s), nullptr);
     form.show();
     // A dialog of its own size scaled like the design screen, centred, its controls on it.
     const QRect screen = form.screen()->geometry();
@@ -115,10 +115,10 @@ TEST_F(CastRankFormsTest, TheRankReportAndTheTerminalsOption)
     EXPECT_EQ(form.size(), QSize(qRound(800 * factor), qRound(124 * factor))) << "not the whole screen";
     EXPECT_LE(std::abs(form.geometry().center().x() - screen.center().x()), 2);
     EXPECT_LE(std::abs(form.geometry().center().y() - screen.center().y()), 2);
-    for (QWidget* control : std::initializer_list<QWidget*>{form.PrintButton, form.CSVButton, form.CloseButton(), form.CheckBox1})
+    for (QWidget* control : std::initializer_list<QWidget*>{form.PrintButton, form.CSVButton, form.CloseButton(), form.SettingBox})
         EXPECT_TRUE(form.rect().contains(control->geometry())) << control->objectName().toStdString();
-    EXPECT_FALSE(form.CheckBox1->isChecked());
-    form.CheckBox1->click();
+    EXPECT_FALSE(form.SettingBox->isChecked());
+    form.SettingBox->click();
     EXPECT_TRUE(CreateLocalRegManager(local)->GetRegFiler(u"WithoutBNominate"_s).AsBoolean()) << "written at once";
     QTest::mouseClick(form.PrintButton, Qt::LeftButton);
     EXPECT_TRUE(QFile::exists(Pdf));
@@ -129,7 +129,7 @@ TEST_F(CastRankFormsTest, TheRankReportAndTheTerminalsOption)
     EXPECT_EQ(lines.filter(u"\"あい\",2,"_s).size(), 1) << lines.join(u"\n"_s).toStdString();
     EXPECT_TRUE(form.PrintButton->isEnabled());
     EXPECT_TRUE(form.CloseButton()->isEnabled());
-    form.CheckBox1->click();
+    form.SettingBox->click();
     EXPECT_FALSE(CreateLocalRegManager(local)->GetRegFiler(u"WithoutBNominate"_s).AsBoolean());
     GrabToGallery(&form, u"JoshiRankForm"_s);
 }
