@@ -3,7 +3,6 @@
 #include "app/CommonProcedures.h"
 #include "app/NamedSettings.h"
 #include "app/SystemPreset.h"
-#include "app/forms/FormScaling.h"
 #include "model/GeppouDataModule.h"
 #include "model/JoshiRank.h"
 #include "platform/CsvWriter.h"
@@ -14,42 +13,15 @@
 #include "reports/cast/CastRankPages.h"
 #include "reports/cast/JoshiRankReport.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QPushButton* Button(QWidget* parent, const QString& text, const char* objectName, int x)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(objectName));
-    b->setAutoDefault(false);
-    b->setGeometry(x, 8, 120, 64);
-    return b;
-}
-
-// Disables the buttons for the life of the object.
-class TButtonsOff {
-public:
-    explicit TButtonsOff(std::initializer_list<QPushButton*> buttons) : FButtons(buttons)
-    {
-        for (QPushButton* b : FButtons) b->setEnabled(false);
-    }
-    ~TButtonsOff()
-    {
-        for (QPushButton* b : FButtons) b->setEnabled(true);
-    }
-    TButtonsOff(const TButtonsOff&) = delete;
-    TButtonsOff& operator=(const TButtonsOff&) = delete;
-
-private:
-    std::vector<QPushButton*> FButtons;
-};
 
 bool DatesValid(const QDate& from, const QDate& to)
 {
@@ -60,15 +32,17 @@ bool DatesValid(const QDate& from, const QDate& to)
     return true;
 }
 
-// The casts of the register by code into a combo box (name, code).
-void FillCasts(TDatabase& db, QComboBox* box)
+// The casts of the register by code.
+std::vector<TReportPerson> Casts(TDatabase& db)
 {
     TTransactionScope scope(db, {.ReadOnly = true});
     TQuery q(scope.Transaction(),
              u"SELECT \"Code\", \"Name\" FROM \"Companion\" WHERE \"DeleteFlag\" = 0 ORDER BY \"Code\""_s);
     q.Open();
-    while (q.Next()) box->addItem(q.Field(1).AsString(), int(q.Field(0).AsInteger()));
+    std::vector<TReportPerson> casts;
+    while (q.Next()) casts.push_back({int(q.Field(0).AsInteger()), q.Field(1).AsString()});
     scope.Commit();
+    return casts;
 }
 
 } // namespace
@@ -126,85 +100,71 @@ TReportSpec JoshiRankReport(TGeppouDataModule& geppou, const QString& localSetti
 
 // ---- キャスト別売上 --------------------------------------------------------------------------
 
-TCastSalesForm::TCastSalesForm(TDatabase& db, std::function<bool(QWidget*, int&)> pickCast, TReportSinks sinks,
-                               QWidget* parent)
-    : TGeppouBaseForm(u"CastSalesForm"_s, parent), Sinks(std::move(sinks)), FDb(db), FPickCast(std::move(pickCast))
+TReportSpec CastSalesReport(TDatabase& db, std::function<bool(QWidget*, int&)> pickCast)
 {
-    setWindowTitle(u"キャスト別売上"_s);
-    resize(800, 768);
-    auto* label = new QLabel(u"キャスト名"_s, this);
-    label->setGeometry(340, 8, 100, 28);
-    CompanionComboBox = new QComboBox(this);
-    CompanionComboBox->setObjectName(u"CompanionComboBox"_s);
-    CompanionComboBox->setGeometry(340, 40, 200, 32);
-    CompanionComboBox->setMaxVisibleItems(12);
-    SelectButton = Button(this, u"選択"_s, "SelectButton", 548);
-    SelectButton->setGeometry(548, 8, 80, 64);
-    CalcButton = Button(this, u"集計"_s, "CalcButton", 636);
-    CalcButton->setGeometry(636, 8, 80, 64);
-    CSVButton = Button(this, u"CSV出力"_s, "CSVButton", 8);
-    CSVButton->setGeometry(8, 696, 120, 64);
-    PrintButton = Button(this, u"印刷"_s, "PrintButton", 136);
-    PrintButton->setGeometry(136, 696, 120, 64);
-    CSVButton->setEnabled(false);
-    PrintButton->setEnabled(false);
-    CloseButton()->setGeometry(672, 696, 120, 64);
-    StringGrid1 = new TReportGrid(this);
-    StringGrid1->setObjectName(u"StringGrid1"_s);
-    StringGrid1->setGeometry(8, 84, 784, 600);
-    StringGrid1->SetFixedColumns(2);
-    StringGrid1->SetTable(CastSalesTable({}));
-    FillCasts(db, CompanionComboBox);
-    connect(CalcButton, &QPushButton::clicked, this, &TCastSalesForm::CalcButtonClick);
-    connect(CompanionComboBox, &QComboBox::currentIndexChanged, this, &TCastSalesForm::CalcButtonClick);
-    connect(SelectButton, &QPushButton::clicked, this, &TCastSalesForm::SelectButtonClick);
-    connect(CSVButton, &QPushButton::clicked, this, &TCastSalesForm::CSVButtonClick);
-    connect(PrintButton, &QPushButton::clicked, this, &TCastSalesForm::PrintButtonClick);
-}
-
-void TCastSalesForm::CalcButtonClick()
-{
-    if (CompanionComboBox->currentIndex() < 0 || !DatesValid(DateFrom(), DateTo())) return;
-    TButtonsOff off{CalcButton};
-    TWaitCursor wait;
-    FFrom = DateFrom();
-    FTo = DateTo();
-    FCastName = CompanionComboBox->currentText();
-    FDays = CalcCastSales(FDb, TReportPeriod(FFrom, FTo, SystemPreset.UpdateTime), CompanionComboBox->currentData().toInt());
-    StringGrid1->SetTable(CastSalesTable(FDays));
-    CSVButton->setEnabled(FDays.Count() > 0);
-    PrintButton->setEnabled(FDays.Count() > 0);
-}
-
-void TCastSalesForm::SelectButtonClick()
-{
-    TButtonsOff off{SelectButton};
-    int code = 0;
-    if (!FPickCast || !FPickCast(this, code)) return;
-    const int index = CompanionComboBox->findData(code);
-    if (index < 0) return;
-    if (index == CompanionComboBox->currentIndex())
-        CalcButtonClick();
-    else
-        CompanionComboBox->setCurrentIndex(index);   // calculates
-}
-
-void TCastSalesForm::CSVButtonClick()
-{
-    TButtonsOff off{CSVButton};
-    SaveReportCsv(this, Sinks, CastSalesCsvName(FCastName), [this](TCsvWriter& csv) {
-        WriteCsv(csv, CastSalesTable(FDays));
-        return true;
-    });
-}
-
-void TCastSalesForm::PrintButtonClick()
-{
-    TButtonsOff off{PrintButton};
-    TCastSalesBRForm page(FDays);
-    page.DataDate->SetCaption(DateText(u"yyyy/m/d"_s, FFrom) + u" ～ "_s + DateText(u"yyyy/m/d"_s, FTo));
-    page.StoreName->SetCaption(Sinks.StoreLine());
-    Sinks.ShowPage(page.BandReport1);
+    // The days of the last calculation, which the page shows.
+    auto days = std::make_shared<TSalesDataList>();
+    // The casts of the picker as read on opening.
+    auto casts = std::make_shared<std::vector<TReportPerson>>();
+    return {
+        .Name = u"CastSalesForm"_s,
+        .Caption = u"キャスト別売上"_s,
+        .Period = rpRange,
+        .Frame = {.Size = {800, 768},
+                  .Run = {636, 8, 80, 64},
+                  .Csv = {8, 696, 120, 64},
+                  .Print = {136, 696, 120, 64},
+                  .Close = {672, 696, 120, 64},
+                  .GridTop = 84,
+                  .Centred = false,
+                  .Person = {340, 40, 200, 32},
+                  .Actions = {548, 8, 80, 64}},
+        .Calc = [&db, days](const TReportDates& dates) -> std::optional<TReportTable> {
+            if (!DatesValid(dates.From, dates.To)) return std::nullopt;
+            *days = CalcCastSales(db, TReportPeriod(dates.From, dates.To, SystemPreset.UpdateTime), dates.Person.Code);
+            return CastSalesTable(*days);
+        },
+        .SetUp =
+            [](TReportForm& form) {
+                auto* label = new QLabel(u"キャスト名"_s, &form);
+                label->setGeometry(340, 8, 100, 28);
+                form.PersonBox->setMaxVisibleItems(12);
+                // The grid ends above the outputs.
+                form.DBGrid1->setObjectName(u"StringGrid1"_s);
+                form.DBGrid1->setGeometry(8, 84, 784, 600);
+                form.DBGrid1->SetFixedColumns(2);
+                form.DBGrid1->SetTable(CastSalesTable({}));
+            },
+        .Page =
+            [days](const TReportDates& dates, const TReportTable&, const QString& storeLine) {
+                auto page = std::make_unique<TCastSalesBRForm>(*days);
+                page->DataDate->SetCaption(DateText(u"yyyy/m/d"_s, dates.From) + u" ～ "_s
+                                           + DateText(u"yyyy/m/d"_s, dates.To));
+                page->StoreName->SetCaption(storeLine);
+                return TReportPage(std::move(page));
+            },
+        .CsvFileName = [](const TReportDates& dates) { return CastSalesCsvName(dates.Person.Name); },
+        .OutputsWhenEmpty = false,
+        .People =
+            [&db, casts] {
+                *casts = Casts(db);
+                return *casts;
+            },
+        .PeopleName = u"CompanionComboBox"_s,
+        .Actions = {{.Caption = u"選択"_s,
+                     .Name = "SelectButton",
+                     .Do =
+                         [pickCast = std::move(pickCast), casts](TReportForm& form, const QDate&) {
+                             int code = 0;
+                             if (!pickCast || !pickCast(&form, code)) return;
+                             const auto found = std::ranges::find(*casts, code, &TReportPerson::Code);
+                             if (found == casts->end()) return;
+                             const int index = int(found - casts->begin());
+                             if (index == form.PersonBox->currentIndex()) form.List();
+                             else form.PersonBox->setCurrentIndex(index);   // lists
+                         },
+                     .FocusDay = false,
+                     .Hourglass = false}}};
 }
 
 // ---- 個別セット売上集計表 --------------------------------------------------------------------

@@ -72,7 +72,7 @@ void RegisterCastReportScreens(TReportScreens& reports, TDataModules& modules)
         form.Execute();
     };
     reports[rsCastSales] = [&modules](QWidget* owner) {
-        TCastSalesForm form(modules.Database(), CastPicker(modules), ReportSinks(modules), owner);
+        TReportForm form(CastSalesReport(modules.Database(), CastPicker(modules)), ReportSinks(modules), owner);
         form.Execute();
     };
     if (modules.Find<TChargePresetDataModule>())

@@ -63,13 +63,14 @@ protected:
 
 TEST_F(CastRankFormsTest, OneCastsSalesDayByDay)
 {
-    TCastSalesForm form(Db(), {}, Sinks(u"CastSales"_s), nullptr);
+    TReportForm form(CastSalesReport(Db(), {}), Sinks(u"CastSales"_s), nullptr);
     form.show();
     EXPECT_FALSE(form.CSVButton->isEnabled());
     EXPECT_FALSE(form.PrintButton->isEnabled());
     QTest::mouseClick(form.CalcButton, Qt::LeftButton);
-    ASSERT_EQ(form.StringGrid1->RowsModel()->rowCount(), 31);
-    EXPECT_EQ(form.StringGrid1->RowsModel()->index(9, 2).data().toString(), u"\u00A56,000"_s);
+    ASSERT_EQ(form.DBGrid1->objectName(), u"StringGrid1"_s);
+    ASSERT_EQ(form.DBGrid1->RowsModel()->rowCount(), 31);
+    EXPECT_EQ(form.DBGrid1->RowsModel()->index(9, 2).data().toString(), u"\u00A56,000"_s);
     GrabToGallery(&form, u"CastSalesForm"_s);
     // The dates changed afterwards do not move the file or the page.
     form.FromFields().Month->Setnum(4);
@@ -82,25 +83,27 @@ TEST_F(CastRankFormsTest, OneCastsSalesDayByDay)
     EXPECT_TRUE(QFile::exists(Pdf));
     // Another cast calculates at once (over the dates shown then).
     form.FromFields().Month->Setnum(3);
-    form.CompanionComboBox->setCurrentIndex(1);
-    EXPECT_EQ(form.SalesDataList().Get(9).Sales, Currency(6000)) << "ゆき's half of receipt 1";
+    form.PersonBox->setCurrentIndex(1);
+    EXPECT_EQ(form.DBGrid1->RowsModel()->index(9, 2).data().toString(), u"\u00A56,000"_s) << "ゆき's half of receipt 1";
 }
 
 TEST_F(CastRankFormsTest, ThePickerChoosesAndCalculates)
 {
     int asked = 0;
-    TCastSalesForm form(Db(), [&asked](QWidget*, int& code) {
+    TReportForm form(CastSalesReport(Db(), [&asked](QWidget*, int& code) {
         ++asked;
         code = 2;
         return true;
-    }, Sinks(u"Picked"_s), nullptr);
+    }), Sinks(u"Picked"_s), nullptr);
+    auto* selectButton = form.findChild<QPushButton*>(u"SelectButton"_s);
+    ASSERT_TRUE(selectButton);
     form.show();
-    QTest::mouseClick(form.SelectButton, Qt::LeftButton);
+    QTest::mouseClick(selectButton, Qt::LeftButton);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(form.CompanionComboBox->currentText(), u"ゆき"_s);
-    ASSERT_EQ(form.SalesDataList().Count(), 31);
-    EXPECT_EQ(form.SalesDataList().Get(9).Sales, Currency(6000));
-    EXPECT_TRUE(form.SelectButton->isEnabled());
+    EXPECT_EQ(form.PersonBox->currentText(), u"ゆき"_s);
+    ASSERT_EQ(form.DBGrid1->RowsModel()->rowCount(), 31);
+    EXPECT_EQ(form.DBGrid1->RowsModel()->index(9, 2).data().toString(), u"\u00A56,000"_s);
+    EXPECT_TRUE(selectButton->isEnabled());
 }
 
 TEST_F(CastRankFormsTest, TheRankReportAndTheTerminalsOption)
