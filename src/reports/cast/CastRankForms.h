@@ -1,14 +1,15 @@
 #pragma once
-// The three cast result screens of the monthly menu that print on A4 or write a CSV file:
+// The three cast result screens of the monthly menu that print on A4 or write a CSV file, each
+// a TReportSpec run by TReportForm:
 //
-//  - "キャストランク集計" (JoshiRankReport on TReportForm, button 17): 印刷 previews the ranked casts on A4
+//  - "キャストランク集計" (JoshiRankReport, button 17): 印刷 previews the ranked casts on A4
 //    landscape, CSV出力 writes "キャストランク集計.csv"; each run computes afresh through the
 //    range aggregation. CheckBox1 ("B指名を売上から除外する") is this terminal's option
 //    WithoutBNominate, written as soon as it is clicked.
-//  - "キャスト別売上" (CastSalesReport on TReportForm, button 34): one cast's days; choosing a cast calculates;
-//    印刷 (A4 portrait) and CSV出力 put out the last calculation with its cast and period.
-//  - "個別セット売上集計表" (SetChargeGeppouReport on TReportForm, button 15): the branch sets
-//    per cast and charge rank, two grid rows a cast; the CSV's name follows the period listed.
+//  - "キャスト別売上" (CastSalesReport, button 34): one cast's days; choosing a cast lists;
+//    印刷 (A4 portrait) and CSV出力 put out the listing with its cast and period.
+//  - "個別セット売上集計表" (SetChargeGeppouReport, button 15): the branch sets per cast and
+//    charge rank, two grid rows a cast; the CSV's name follows the period listed.
 //
 // Their files and pages go to the TReportSinks they are given, whose store line heads the pages.
 
