@@ -116,6 +116,11 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
         SettingBox->setGeometry(frame.Setting);
         FSettingRead = FSpec.SettingBox->Read();
         SettingBox->setChecked(FSettingRead);
+        if (FSpec.SettingBox->AtOnce)
+            connect(SettingBox, &QCheckBox::clicked, this, [this](bool ticked) {
+                FSpec.SettingBox->Write(ticked);
+                FSettingRead = ticked;
+            });
     }
     if (frame.MemoTop > 0) AddMemo();
     if (FSpec.SetUp) FSpec.SetUp(*this);
@@ -296,12 +301,14 @@ bool TReportForm::Perform(const std::function<void(const QDate& day)>& action, b
 
 void TReportForm::UpdateButtons()
 {
-    const bool outputs = !DBGrid1 || (FListed && (FSpec.OutputsWhenEmpty || !FTable.Rows.empty()));
+    const bool outputs = !DBGrid1 || (FListed && (FSpec.OutputsWhenEmpty || Filled()));
     for (QPushButton* b : {CSVButton, PrintButton})
         if (b) b->setEnabled(outputs);
     for (size_t i = 0; i < FActionButtons.size(); ++i)
         if (FSpec.Actions[i].Enabled) FActionButtons[i]->setEnabled(FSpec.Actions[i].Enabled());
 }
+
+bool TReportForm::Filled() const { return FSpec.Filled ? FSpec.Filled(FTable) : !FTable.Rows.empty(); }
 
 // The dates and the table an output takes: those the grid lists, or those of the fields
 // computed afresh.
@@ -334,7 +341,7 @@ void TReportForm::WriteCsvFile()
 {
     // Computed before the path is asked: dates the calculator refuses ask for no file.
     const auto subject = Subject();
-    if (!subject || (DBGrid1 && FTable.Rows.empty())) return;
+    if (!subject || (DBGrid1 && !Filled())) return;
     SaveReportCsv(this, Sinks, FSpec.CsvFileName(subject->first), [this, &subject](TCsvWriter& csv) {
         if (FSpec.Csv) FSpec.Csv(csv, subject->second);
         else WriteCsv(csv, subject->second);

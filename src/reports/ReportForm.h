@@ -177,6 +177,9 @@ struct TReportSpec {
     QString CsvCaption = QStringLiteral("CSV出力");
     // Whether the outputs of a listing grid work on a day without rows.
     bool OutputsWhenEmpty = true;
+    // Whether a listing has anything to output, where its rows are more than that (a row of
+    // captions); none: whether it has rows.
+    std::function<bool(const TReportTable& table)> Filled;
     // The people of the person picker (read on opening) and the picker's object name; none: no
     // picker. Nothing is listed without a person picked.
     std::function<std::vector<TReportPerson>()> People;
@@ -187,6 +190,7 @@ struct TReportSpec {
         QString Caption;
         std::function<bool()> Read;
         std::function<void(bool ticked)> Write;
+        bool AtOnce = false;   // written as soon as it is clicked instead
     };
     std::optional<TSettingBox> SettingBox;
     // A double click on a row of the listing (of the dates listed); true when it changed what
@@ -260,6 +264,8 @@ private:
     QPushButton* AddButton(const QString& caption, const char* name, const QRect& place);
     void RowDoubleClicked(int row);
     int ChosenView() const;
+    // Whether the listing has anything to output.
+    bool Filled() const;
     // Shows the listing in the view chosen; lists when nothing is.
     void ViewChosen();
     void AddMemo();

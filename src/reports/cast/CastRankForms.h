@@ -1,107 +1,39 @@
 #pragma once
-// The three cast result screens of the monthly menu that print on A4 or write a CSV file:
+// The three cast result screens of the monthly menu that print on A4 or write a CSV file, each
+// a TReportSpec run by TReportForm:
 //
-//  - "キャストランク集計" (TJoshiRankForm, button 17): 印刷 previews the ranked casts on A4
+//  - "キャストランク集計" (JoshiRankReport, button 17): 印刷 previews the ranked casts on A4
 //    landscape, CSV出力 writes "キャストランク集計.csv"; each run computes afresh through the
 //    range aggregation. CheckBox1 ("B指名を売上から除外する") is this terminal's option
 //    WithoutBNominate, written as soon as it is clicked.
-//  - "キャスト別売上" (TCastSalesForm, button 34): one cast's days; choosing a cast calculates;
-//    印刷 (A4 portrait) and CSV出力 put out the last calculation with its cast and period.
-//  - "個別セット売上集計表" (TSetChargeGeppouForm, button 15): the branch sets per cast and
-//    charge rank, two grid rows a cast; the CSV's name follows the period last calculated.
+//  - "キャスト別売上" (CastSalesReport, button 34): one cast's days; choosing a cast lists;
+//    印刷 (A4 portrait) and CSV出力 put out the listing with its cast and period.
+//  - "個別セット売上集計表" (SetChargeGeppouReport, button 15): the branch sets per cast and
+//    charge rank, two grid rows a cast; the CSV's name follows the period listed.
 //
 // Their files and pages go to the TReportSinks they are given, whose store line heads the pages.
 
-#include "app/forms/GeppouBaseForm.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportOutput.h"
 #include "reports/cast/CastSales.h"
 #include "reports/cast/SetChargeGeppou.h"
 
 #include <functional>
 
-class QCheckBox;
-class QComboBox;
-class QPushButton;
 class TDatabase;
 class TGeppouDataModule;
-class TJoshiRankList;
-class TReportGrid;
 
-class TJoshiRankForm : public TGeppouBaseForm {
-    Q_OBJECT
-public:
-    TJoshiRankForm(TGeppouDataModule& geppou, QString localSettingsFile, TReportSinks sinks, QWidget* parent);
-    int Execute() { return exec(); }
+// "キャストランク集計": a dialog of its own size; "印刷" and "CSV出力" compute afresh for the range
+// shown, "CheckBox1" ("B指名を売上から除外する") is the terminal's option WithoutBNominate in
+// localSettingsFile, written as soon as it is clicked.
+TReportSpec JoshiRankReport(TGeppouDataModule& geppou, const QString& localSettingsFile);
 
-    QPushButton* PrintButton;
-    QPushButton* CSVButton;
-    QCheckBox* CheckBox1;
-    TReportSinks Sinks;
+// "キャスト別売上": the cast picker "CompanionComboBox" (the register by code; choosing a cast
+// lists), "選択" ("SelectButton": pickCast, true with a code, or none) choosing through the
+// cast picker dialog, "集計" beside them; "印刷" and "CSV出力" under the grid "StringGrid1" put
+// out the listing with its cast and range.
+TReportSpec CastSalesReport(TDatabase& db, std::function<bool(QWidget*, int&)> pickCast);
 
-protected:
-    // A dialog of its own size, scaled like the design screen and centred on the screen.
-    void FitToScreen() override;
-
-private:
-    // The list of the dates shown; false (and nothing) when they are wrong.
-    bool Compute(TJoshiRankList& list);
-    void PrintButtonClick();
-    void CSVButtonClick();
-
-    TGeppouDataModule& FGeppou;
-    QString FLocalSettingsFile;
-};
-
-class TCastSalesForm : public TGeppouBaseForm {
-    Q_OBJECT
-public:
-    // pickCast: the cast picker (true with a code), or none.
-    TCastSalesForm(TDatabase& db, std::function<bool(QWidget*, int&)> pickCast, TReportSinks sinks,
-                   QWidget* parent);
-    int Execute() { return exec(); }
-
-    QComboBox* CompanionComboBox;
-    QPushButton* SelectButton;
-    QPushButton* CalcButton;
-    QPushButton* CSVButton;
-    QPushButton* PrintButton;
-    TReportGrid* StringGrid1;
-    TReportSinks Sinks;
-    const TSalesDataList& SalesDataList() const { return FDays; }
-
-private:
-    void CalcButtonClick();
-    void SelectButtonClick();
-    void CSVButtonClick();
-    void PrintButtonClick();
-
-    TDatabase& FDb;
-    std::function<bool(QWidget*, int&)> FPickCast;
-    TSalesDataList FDays;
-    QString FCastName;             // of the last calculation
-    QDate FFrom, FTo;
-};
-
-class TSetChargeGeppouForm : public TGeppouBaseForm {
-    Q_OBJECT
-public:
-    // rankName: a charge rank's name.
-    TSetChargeGeppouForm(TDatabase& db, std::function<QString(int)> rankName, TReportSinks sinks,
-                         QWidget* parent);
-    int Execute() { return exec(); }
-
-    QPushButton* CalcButton;
-    QPushButton* CSVBitBtn;
-    TReportGrid* StringGrid1;
-    TReportSinks Sinks;
-    const TSetChargeDataList& List() const { return FList; }
-
-private:
-    void CalcButtonClick();
-    void CSVBitBtnClick();
-
-    TDatabase& FDb;
-    QStringList FTitles;
-    TSetChargeDataList FList;
-    QDate FFrom, FTo;              // of the last calculation
-};
+// "個別セット売上集計表": "集計" lists the range's branch sets (the CSV button "CSVBitBtn" waits
+// for a cast in them, its file named after the range listed), the grid "StringGrid1".
+TReportSpec SetChargeGeppouReport(TDatabase& db, const std::function<QString(int)>& rankName);

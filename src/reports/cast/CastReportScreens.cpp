@@ -11,7 +11,7 @@
 #include "reports/cast/CompanionSalaryCSVExportForm.h"
 #include "reports/cast/CompanionSalaryCSVExportFormB.h"
 #include "reports/cast/HibetuPointResult.h"
-#include "reports/cast/MonthlyCompanionWorkListForm.h"
+#include "reports/cast/MonthlyCompanionWorkList.h"
 #include "reports/cast/PointBackGraphForm.h"
 #include "reports/cast/PointResultReport.h"
 #include "reports/monthly/MonthlyReportScreens.h"
@@ -47,7 +47,8 @@ void RegisterCastReportScreens(TReportScreens& reports, TDataModules& modules)
             form.Execute();
         };
         reports[rsJoshiRank] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
-            TJoshiRankForm form(geppou, modules.Settings().LocalSettingsFileName(), ReportSinks(modules), owner);
+            TReportForm form(JoshiRankReport(geppou, modules.Settings().LocalSettingsFileName()), ReportSinks(modules),
+                             owner);
             form.Execute();
         });
         reports[rsCompanionSalaryCSVExport] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
@@ -62,7 +63,7 @@ void RegisterCastReportScreens(TReportScreens& reports, TDataModules& modules)
         });
         reports[rsMonthlyCompanionWorkList] =
             GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
-                TMonthlyCompanionWorkListForm form(geppou, ReportSinks(modules), owner);
+                TReportForm form(MonthlyCompanionWorkListReport(geppou), ReportSinks(modules), owner);
                 form.Execute();
             });
     }
@@ -71,15 +72,15 @@ void RegisterCastReportScreens(TReportScreens& reports, TDataModules& modules)
         form.Execute();
     };
     reports[rsCastSales] = [&modules](QWidget* owner) {
-        TCastSalesForm form(modules.Database(), CastPicker(modules), ReportSinks(modules), owner);
+        TReportForm form(CastSalesReport(modules.Database(), CastPicker(modules)), ReportSinks(modules), owner);
         form.Execute();
     };
     if (modules.Find<TChargePresetDataModule>())
         reports[rsSetChargeGeppou] = [&modules](QWidget* owner) {
             TChargePresetDataModule& charges = modules.Charges();
-            TSetChargeGeppouForm form(
-                modules.Database(), [&charges](int rank) { return charges.GetChargeRankName(rank); }, ReportSinks(modules),
-                owner);
+            TReportForm form(
+                SetChargeGeppouReport(modules.Database(), [&charges](int rank) { return charges.GetChargeRankName(rank); }),
+                ReportSinks(modules), owner);
             form.Execute();
         };
 }

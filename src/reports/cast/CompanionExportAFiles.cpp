@@ -81,7 +81,7 @@ TReportTable Grid(const TCompanionExportA& exportA, bool withRows, bool zeroTime
     TReportColumns<L> columns{
         C(u"Code"_s, u"コード"_s, rkCount, [](const L& l) { return QVariant(l.D->Code); }).OnlyInFile(),
         {u"Name"_s, u"キャスト名"_s, rkText, [](const L& l) { return QVariant(l.D->Name); }, 6},
-        {u"WorkTime"_s, u"勤務時間合計"_s, rkMoney, [](const L& l) { return QVariant(WorkTimeText(l.Totals->Salary.WorkTime)); }, 3},
+        {u"WorkTime"_s, u"勤務時間合計"_s, rkMoney, [](const L& l) { return QVariant(CastExport::WorkTimeText(l.Totals->Salary.WorkTime)); }, 3},
         exact(u"Uriage"_s, u"売上合計"_s, [](const L& l) { return l.Rank ? l.Rank->Uriage : Currency(); }),
         exact(u"SetUriage"_s, u"セット売上合計"_s, [](const L& l) { return l.Rank ? l.Rank->SetUriage : Currency(); }),
         exact(u"Subtract"_s, u"控除金額合計"_s, [](const L& l) { return l.Totals->Salary.Subtract; }),

@@ -183,7 +183,7 @@ TReportTable WholeStoreGrid(const TCompanionExportB& exportB, const TColumnOptio
         C(u"WorkDays"_s, u"出勤日数"_s, rkPoints, [](const L& l) { return QVariant(QString::number(l.Source.Data.WorkDays)); })
             .InFile(rkCount, [](const L& l) { return QVariant(l.Source.Data.WorkDays); }),
         {u"WorkTime"_s, u"勤務時間"_s, rkPoints,
-         [](const L& l) { return QVariant(WorkTimeText(std::abs(l.Source.Salary.Salary.WorkTime))); }},
+         [](const L& l) { return QVariant(CastExport::WorkTimeText(std::abs(l.Source.Salary.Salary.WorkTime))); }},
     };
     AddFigures(columns, exportB, options);
     columns.push_back({u"MailAddress"_s, u"メールアドレス"_s, rkText, [](const L& l) { return QVariant(l.Source.Data.MailAddress); }, 2});
@@ -210,7 +210,7 @@ TReportTable IndividualGrid(const TCompanionExportB& exportB, const TColumnOptio
             .InFile(rkText, [](const L& l) { return QVariant(DateText(u"m/d"_s, l.Day)); })
             .CaptionInFile(u"日"_s),
         C(u"Weekday"_s, u"曜"_s, rkText, [](const L& l) { return QVariant(DateText(u"aaa"_s, l.Day)); }).OnlyInFile(),
-        {u"WorkTime"_s, u"勤務時間"_s, rkPoints, [](const L& l) { return QVariant(WorkTimeText(l.Source.Salary.Salary.WorkTime)); }},
+        {u"WorkTime"_s, u"勤務時間"_s, rkPoints, [](const L& l) { return QVariant(CastExport::WorkTimeText(l.Source.Salary.Salary.WorkTime)); }},
     };
     AddFigures(columns, exportB, options);
     std::vector<L> lines;

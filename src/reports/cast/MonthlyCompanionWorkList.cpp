@@ -1,10 +1,15 @@
 #include "reports/cast/MonthlyCompanionWorkList.h"
 
+#include "app/PromptService.h"
 #include "app/Version.h"
+#include "app/controls/EditNumX.h"
 #include "model/GeppouDataModule.h"
 #include "model/JoshiRank.h"
 #include "platform/CsvWriter.h"
 #include "platform/JapaneseText.h"
+#include "reports/ReportGrid.h"
+
+#include <QLabel>
 
 using namespace Qt::StringLiterals;
 
@@ -100,4 +105,53 @@ TReportTable MonthlyWorkListTable(TJoshiShukkinList& days, const TJoshiRankList&
 QString MonthlyWorkListCsvName(const QDate& month)
 {
     return CsvFileName(u"月間キャスト出勤リスト"_s, u"%1年%2月"_s.arg(month.year()).arg(month.month()));
+}
+
+namespace {
+
+const TReportFrame WorkListFrame{.Size = {1366, 768},
+                                 .Run = {340, 8, 120, 64},
+                                 .Csv = {468, 8, 120, 64},
+                                 .Close = {1236, 8, 120, 64},
+                                 .GridTop = 84,
+                                 .Centred = false};
+
+// Only the from row's year and month show, the rank note under them.
+void SetUpWorkListScreen(TReportForm& form)
+{
+    const int toRow = form.ToFields().Year->y();
+    for (QLabel* label : form.findChildren<QLabel*>())
+        if (label->y() == toRow || label->text() == u"日から"_s) label->hide();
+    for (QWidget* field : {static_cast<QWidget*>(form.FromFields().Day), static_cast<QWidget*>(form.ToFields().Year),
+                           static_cast<QWidget*>(form.ToFields().Month), static_cast<QWidget*>(form.ToFields().Day)})
+        field->hide();
+    auto* note = new QLabel(u"ランクは前月の集計結果です。"_s, &form);
+    note->setObjectName(u"Label7"_s);
+    note->setGeometry(8, 44, 320, 28);
+    form.DBGrid1->setObjectName(u"StringGrid1"_s);
+}
+
+} // namespace
+
+TReportSpec MonthlyCompanionWorkListReport(TGeppouDataModule& geppou)
+{
+    return {.Name = u"MonthlyCompanionWorkListForm"_s,
+            .Caption = u"月間キャスト出勤リスト"_s,
+            .Period = rpRange,
+            .Frame = WorkListFrame,
+            .Calc = [&geppou](const TReportDates& dates) -> std::optional<TReportTable> {
+                if (!dates.From.isValid() || dates.From.year() < 1997) {
+                    Prompt().Warning(u"日付に誤りがあります"_s);
+                    return std::nullopt;
+                }
+                TJoshiRankList lastMonth;
+                TJoshiShukkinList days;
+                CalcMonthlyWorkList(geppou, dates.From, lastMonth, days);
+                return MonthlyWorkListTable(days, lastMonth);
+            },
+            .SetUp = SetUpWorkListScreen,
+            .CsvFileName = [](const TReportDates& dates) { return MonthlyWorkListCsvName(dates.From); },
+            .OutputsWhenEmpty = false,
+            // The first row holds the columns' captions.
+            .Filled = [](const TReportTable& table) { return table.Rows.size() > 1; }};
 }

@@ -7,7 +7,10 @@
 //     TJoshiRankList lastMonth; TJoshiShukkinList days;
 //     CalcMonthlyWorkList(geppou, QDate(2025, 8, 1), lastMonth, days);
 //     grid->SetTable(MonthlyWorkListTable(days, lastMonth));
+//
+// The screen (monthly menu, button 23) is MonthlyCompanionWorkListReport run by TReportForm.
 
+#include "reports/ReportForm.h"
 #include "reports/ReportTable.h"
 
 #include <QDate>
@@ -30,3 +33,9 @@ QString LastMonthLevel(const TJoshiRankList& lastMonth, int companionCode);
 TReportTable MonthlyWorkListTable(TJoshiShukkinList& days, const TJoshiRankList& lastMonth);
 // "月間キャスト出勤リスト(yyyy年m月).csv"
 QString MonthlyWorkListCsvName(const QDate& month);
+
+// The screen "月間キャスト出勤リスト": the month of the from row's year and month (the other
+// date fields hidden), "集計" and "CSV出力" beside it, the grid "StringGrid1" below. "集計" warns
+// "日付に誤りがあります" for a month before 1997 or none; the file waits for a month in which a
+// cast was at work.
+TReportSpec MonthlyCompanionWorkListReport(TGeppouDataModule& geppou);

@@ -5,7 +5,6 @@
 
 #include "reports/cast/CastRankForms.h"
 #include "reports/cast/MonthlyCompanionWorkList.h"
-#include "reports/cast/MonthlyCompanionWorkListForm.h"
 #include "reports/cast/PointScene.h"
 
 #include "app/NamedSettings.h"
@@ -64,13 +63,14 @@ protected:
 
 TEST_F(CastRankFormsTest, OneCastsSalesDayByDay)
 {
-    TCastSalesForm form(Db(), {}, Sinks(u"CastSales"_s), nullptr);
+    TReportForm form(CastSalesReport(Db(), {}), Sinks(u"CastSales"_s), nullptr);
     form.show();
     EXPECT_FALSE(form.CSVButton->isEnabled());
     EXPECT_FALSE(form.PrintButton->isEnabled());
     QTest::mouseClick(form.CalcButton, Qt::LeftButton);
-    ASSERT_EQ(form.StringGrid1->RowsModel()->rowCount(), 31);
-    EXPECT_EQ(form.StringGrid1->RowsModel()->index(9, 2).data().toString(), u"\u00A56,000"_s);
+    ASSERT_EQ(form.DBGrid1->objectName(), u"StringGrid1"_s);
+    ASSERT_EQ(form.DBGrid1->RowsModel()->rowCount(), 31);
+    EXPECT_EQ(form.DBGrid1->RowsModel()->index(9, 2).data().toString(), u"\u00A56,000"_s);
     GrabToGallery(&form, u"CastSalesForm"_s);
     // The dates changed afterwards do not move the file or the page.
     form.FromFields().Month->Setnum(4);
@@ -83,32 +83,34 @@ TEST_F(CastRankFormsTest, OneCastsSalesDayByDay)
     EXPECT_TRUE(QFile::exists(Pdf));
     // Another cast calculates at once (over the dates shown then).
     form.FromFields().Month->Setnum(3);
-    form.CompanionComboBox->setCurrentIndex(1);
-    EXPECT_EQ(form.SalesDataList().Get(9).Sales, Currency(6000)) << "ゆき's half of receipt 1";
+    form.PersonBox->setCurrentIndex(1);
+    EXPECT_EQ(form.DBGrid1->RowsModel()->index(9, 2).data().toString(), u"\u00A56,000"_s) << "ゆき's half of receipt 1";
 }
 
 TEST_F(CastRankFormsTest, ThePickerChoosesAndCalculates)
 {
     int asked = 0;
-    TCastSalesForm form(Db(), [&asked](QWidget*, int& code) {
+    TReportForm form(CastSalesReport(Db(), [&asked](QWidget*, int& code) {
         ++asked;
         code = 2;
         return true;
-    }, Sinks(u"Picked"_s), nullptr);
+    }), Sinks(u"Picked"_s), nullptr);
+    auto* selectButton = form.findChild<QPushButton*>(u"SelectButton"_s);
+    ASSERT_TRUE(selectButton);
     form.show();
-    QTest::mouseClick(form.SelectButton, Qt::LeftButton);
+    QTest::mouseClick(selectButton, Qt::LeftButton);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(form.CompanionComboBox->currentText(), u"ゆき"_s);
-    ASSERT_EQ(form.SalesDataList().Count(), 31);
-    EXPECT_EQ(form.SalesDataList().Get(9).Sales, Currency(6000));
-    EXPECT_TRUE(form.SelectButton->isEnabled());
+    EXPECT_EQ(form.PersonBox->currentText(), u"ゆき"_s);
+    ASSERT_EQ(form.DBGrid1->RowsModel()->rowCount(), 31);
+    EXPECT_EQ(form.DBGrid1->RowsModel()->index(9, 2).data().toString(), u"\u00A56,000"_s);
+    EXPECT_TRUE(selectButton->isEnabled());
 }
 
 TEST_F(CastRankFormsTest, TheRankReportAndTheTerminalsOption)
 {
     TGeppouDataModule geppou(Db(), Modules().Settings(), Modules().RoomPresets(), Modules().Charges(), Modules().Stock());
     const QString local = Modules().Settings().LocalSettingsFileName();
-    TJoshiRankForm form(geppou, local, Sinks(u"JoshiRank"_s), nullptr);
+    TReportForm form(JoshiRankReport(geppou, local), Sinks(u"JoshiRank"_s), nullptr);
     form.show();
     // A dialog of its own size scaled like the design screen, centred, its controls on it.
     const QRect screen = form.screen()->geometry();
@@ -116,10 +118,10 @@ TEST_F(CastRankFormsTest, TheRankReportAndTheTerminalsOption)
     EXPECT_EQ(form.size(), QSize(qRound(800 * factor), qRound(124 * factor))) << "not the whole screen";
     EXPECT_LE(std::abs(form.geometry().center().x() - screen.center().x()), 2);
     EXPECT_LE(std::abs(form.geometry().center().y() - screen.center().y()), 2);
-    for (QWidget* control : std::initializer_list<QWidget*>{form.PrintButton, form.CSVButton, form.CloseButton(), form.CheckBox1})
+    for (QWidget* control : std::initializer_list<QWidget*>{form.PrintButton, form.CSVButton, form.CloseButton(), form.SettingBox})
         EXPECT_TRUE(form.rect().contains(control->geometry())) << control->objectName().toStdString();
-    EXPECT_FALSE(form.CheckBox1->isChecked());
-    form.CheckBox1->click();
+    EXPECT_FALSE(form.SettingBox->isChecked());
+    form.SettingBox->click();
     EXPECT_TRUE(CreateLocalRegManager(local)->GetRegFiler(u"WithoutBNominate"_s).AsBoolean()) << "written at once";
     QTest::mouseClick(form.PrintButton, Qt::LeftButton);
     EXPECT_TRUE(QFile::exists(Pdf));
@@ -130,7 +132,7 @@ TEST_F(CastRankFormsTest, TheRankReportAndTheTerminalsOption)
     EXPECT_EQ(lines.filter(u"\"あい\",2,"_s).size(), 1) << lines.join(u"\n"_s).toStdString();
     EXPECT_TRUE(form.PrintButton->isEnabled());
     EXPECT_TRUE(form.CloseButton()->isEnabled());
-    form.CheckBox1->click();
+    form.SettingBox->click();
     EXPECT_FALSE(CreateLocalRegManager(local)->GetRegFiler(u"WithoutBNominate"_s).AsBoolean());
     GrabToGallery(&form, u"JoshiRankForm"_s);
 }
@@ -146,16 +148,21 @@ TEST_F(CastRankFormsTest, TheSetSalesOfTheCasts)
                                         {u"ZoneNo"_s, 1}, {u"ChargeRank"_s, 1}, {u"StartTime"_s, At(0, 20)}, {u"Charge"_s, 4000}})
         .Row(u"UriageNominateItem"_s, {{u"ReceiptNo"_s, 1}, {u"IndexNo"_s, 1}, {u"SetNo"_s, 1}, {u"ItemIndex"_s, 1},
                                        {u"MenuCode"_s, Main}, {u"CompanionCode"_s, 1}});
-    TSetChargeGeppouForm form(Db(), [](int r) { return u"ランク"_s + QString::number(r); }, Sinks(u"SetCharge"_s), nullptr);
+    TReportForm form(SetChargeGeppouReport(Db(), [](int r) { return u"ランク"_s + QString::number(r); }),
+                     Sinks(u"SetCharge"_s), nullptr);
     form.show();
-    EXPECT_FALSE(form.CSVBitBtn->isEnabled());
+    auto* csvButton = form.findChild<QPushButton*>(u"CSVBitBtn"_s);
+    ASSERT_TRUE(csvButton);
+    EXPECT_FALSE(csvButton->isEnabled());
     QTest::mouseClick(form.CalcButton, Qt::LeftButton);
-    ASSERT_EQ(form.StringGrid1->RowsModel()->rowCount(), 2) << "counts and charges of あい";
-    EXPECT_EQ(form.StringGrid1->RowsModel()->index(0, 3).data().toString(), u"1.0 "_s);
-    EXPECT_EQ(form.StringGrid1->RowsModel()->index(1, 3).data().toString(), u"4,000 "_s);
+    auto* grid = form.findChild<TReportGrid*>(u"StringGrid1"_s);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->RowsModel()->rowCount(), 2) << "counts and charges of あい";
+    EXPECT_EQ(grid->RowsModel()->index(0, 3).data().toString(), u"1.0 "_s);
+    EXPECT_EQ(grid->RowsModel()->index(1, 3).data().toString(), u"4,000 "_s);
     GrabToGallery(&form, u"SetChargeGeppouForm"_s);
     form.ToFields().Day->Setnum(15);
-    QTest::mouseClick(form.CSVBitBtn, Qt::LeftButton);
+    QTest::mouseClick(csvButton, Qt::LeftButton);
     EXPECT_EQ(Proposed, u"個別セット売上集計表(2026年3月1日-2026年3月31日).csv"_s);
     const QStringList lines = ShiftJisFileText(TempFolder() + u"/SetCharge.csv"_s).split(u"\r\n"_s);
     EXPECT_TRUE(lines[1].startsWith(u"1,\"あい\",1.0,1.0,0.0,"_s)) << lines[1].toStdString();
@@ -171,13 +178,13 @@ namespace {
 TEST_F(CastRankFormsTest, TheMonthlyAttendanceList)
 {
     TGeppouDataModule geppou(Db(), Modules().Settings(), Modules().RoomPresets(), Modules().Charges(), Modules().Stock());
-    TMonthlyCompanionWorkListForm form(geppou, Sinks(u"WorkList"_s), nullptr);
+    TReportForm form(MonthlyCompanionWorkListReport(geppou), Sinks(u"WorkList"_s), nullptr);
     form.show();
     EXPECT_FALSE(form.CSVButton->isEnabled());
     EXPECT_FALSE(form.ToFields().Year->isVisible());
     QTest::mouseClick(form.CalcButton, Qt::LeftButton);
     ASSERT_TRUE(form.CSVButton->isEnabled());
-    const TReportTable& table = form.StringGrid1->Table();
+    const TReportTable& table = form.DBGrid1->Table();
     ASSERT_EQ(table.Columns.size(), 93u);
     EXPECT_EQ(table.Columns[28].Caption, u"10日"_s);
     ASSERT_EQ(table.Rows.size(), 3u) << "the captions and the two casts of 3/10";
@@ -197,6 +204,12 @@ TEST_F(CastRankFormsTest, TheMonthlyAttendanceList)
     EXPECT_TRUE(lines[1].startsWith(u"\"ランク\",\"キャスト名\",\"当日売上\","_s)) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith(u"\"\",\"\",,"_s)) << "nobody on 3/1";
     EXPECT_TRUE(lines[4].startsWith(u"\"\",\"出勤合計\",0,"_s)) << lines[4].toStdString();
+    EXPECT_EQ(form.DBGrid1->objectName(), u"StringGrid1"_s);
+    // A month without a cast at work lists its captions and days but has no file.
+    form.FromFields().Month->Setnum(1);
+    QTest::mouseClick(form.CalcButton, Qt::LeftButton);
+    EXPECT_EQ(form.DBGrid1->Table().Rows.size(), 1u);
+    EXPECT_FALSE(form.CSVButton->isEnabled());
 }
 
 TEST(MonthlyWorkListTest, LevelsAndALeapFebruary)
