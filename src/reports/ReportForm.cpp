@@ -63,7 +63,7 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
         order.push_back(PersonBox);
     }
     if (!frame.Run.isEmpty()) {
-        CalcButton = AddButton(u"集計"_s, "CalcButton", frame.Run);
+        CalcButton = AddButton(FSpec.RunCaption, FSpec.RunName, frame.Run);
         connect(CalcButton, &QPushButton::clicked, this, [this] { Run([this] { List(); }); });
     }
     for (size_t i = 0; i < FSpec.Actions.size(); ++i) {

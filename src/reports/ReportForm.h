@@ -9,10 +9,9 @@
 //
 // The buttons follow the spec: "集計" where the frame has a place for it, the CSV button where
 // the spec writes a file, "印刷" where it makes a page. A screen with a grid shows what it listed
-// (on "集計", or without one on opening and on Enter in a date field) and prints and writes
-// that, the outputs waiting until a day is listed (and, unless the spec says otherwise, has
-// rows); a screen
-// without one computes afresh for the dates shown at each press. Every press is one run: the
+// (on "集計" or the run button the spec names, or without one on opening and on Enter in a date
+// field) and prints and writes that, the outputs waiting until a day is listed (and, unless the
+// spec says otherwise, has rows); a screen without one computes afresh for the dates shown at each press. Every press is one run: the
 // buttons disabled and the hourglass while it computes, both back on every path, a failure in
 // the standard error box, then the focus back on the dates. A day the fields do not make beeps
 // and keeps the focus; a range goes to its calculator as it stands (which refuses what it must).
@@ -162,6 +161,9 @@ struct TReportSpec {
     QString Caption;
     TReportPeriodKind Period = rpDay;
     TReportFrame Frame;
+    // The button that lists (in the frame's Run): its caption and object name (CalcButton).
+    QString RunCaption = QStringLiteral("集計");
+    const char* RunName = "CalcButton";
     // The table of the dates; none when the calculator refused them (it has said why). A spec
     // whose page reads its own figures has none.
     std::function<std::optional<TReportTable>(const TReportDates& dates)> Calc;
