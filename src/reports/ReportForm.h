@@ -42,6 +42,7 @@
 #include "app/forms/BaseForm.h"
 #include "app/forms/ReportDateFields.h"
 #include "reports/ReportOutput.h"
+#include "reports/ReportPeople.h"
 #include "reports/ReportTable.h"
 #include "reports/RowsReport.h"
 
@@ -63,12 +64,6 @@ class TReportForm;
 class TReportGrid;
 
 enum TReportPeriodKind { rpDay, rpRange };
-
-// A person a report runs for.
-struct TReportPerson {
-    int Code = 0;
-    QString Name;
-};
 
 // The dates a report runs over (From == To for one day).
 struct TReportDates {

@@ -21,12 +21,11 @@ TReportSpec PayReport(const QString& name, const QString& caption)
 
 std::vector<TReportPerson> PayPeople(TDatabase& db, TAttendanceGroup group)
 {
+    if (group == TAttendanceGroup::Casts) return ActiveCasts(db);
     std::vector<TReportPerson> people;
     TTransactionScope scope(db, {.ReadOnly = true});
-    TQuery q(scope.Transaction(), group == TAttendanceGroup::Casts
-                                      ? u"SELECT \"Code\", \"Name\" FROM \"Companion\" WHERE \"DeleteFlag\" = 0 ORDER BY \"Code\""_s
-                                      : u"SELECT \"Code\", \"Name\" FROM \"Staff\" "
-                                        u"WHERE \"DeleteFlag\" = 0 AND \"PaymentPerHour\" > 0 ORDER BY \"Code\""_s);
+    TQuery q(scope.Transaction(), u"SELECT \"Code\", \"Name\" FROM \"Staff\" "
+                                  u"WHERE \"DeleteFlag\" = 0 AND \"PaymentPerHour\" > 0 ORDER BY \"Code\""_s);
     q.Open();
     while (q.Next()) people.push_back({int(q.Field(0).AsInteger()), q.Field(1).AsString()});
     scope.Commit();

@@ -6,6 +6,7 @@
 #include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
 #include "payroll/CastSalary.h"
+#include "reports/ReportPeople.h"
 
 using namespace Qt::StringLiterals;
 
@@ -29,13 +30,11 @@ TSalaryCompare CalcSalaryCompare(TDatabase& db, const QDate& from, const QDate& 
     const auto pay = CalcCastSalariesC(db, std::nullopt, from, to, fractionOmitDaily, tcProvisional);
     TSalaryCompare compare;
     TTransactionScope scope(db, {.ReadOnly = true});
-    TQuery q(scope.Transaction(), u"SELECT \"Code\", \"Name\" FROM \"Companion\" WHERE \"DeleteFlag\" = 0 ORDER BY \"Code\""_s);
-    q.Open();
-    while (q.Next()) {
-        const int code = int(q.Field(0).AsInteger());
+    for (const TReportPerson& cast : ActiveCasts(scope.Transaction())) {
+        const int code = cast.Code;
         const auto it = pay.find(code);
         if (it == pay.end() || !WorkedADay(it->second)) continue;
-        TSalaryCompareRow row{code, q.Field(1).AsString(), false, {}, it->second.Get(0).TotalAmount};
+        TSalaryCompareRow row{code, cast.Name, false, {}, it->second.Get(0).TotalAmount};
         if (const int r = rank.FindCompanion(code); r >= 0) {
             row.Ranked = true;
             row.Sales = rank.Get(r).Uriage;

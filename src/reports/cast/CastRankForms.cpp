@@ -7,9 +7,9 @@
 #include "model/JoshiRank.h"
 #include "platform/CsvWriter.h"
 #include "platform/DateText.h"
-#include "platform/db/TransactionScope.h"
 #include "reports/ReportGrid.h"
 #include "reports/ReportOutput.h"
+#include "reports/ReportPeople.h"
 #include "reports/cast/CastRankPages.h"
 #include "reports/cast/JoshiRankReport.h"
 
@@ -30,19 +30,6 @@ bool DatesValid(const QDate& from, const QDate& to)
         return false;
     }
     return true;
-}
-
-// The casts of the register by code.
-std::vector<TReportPerson> Casts(TDatabase& db)
-{
-    TTransactionScope scope(db, {.ReadOnly = true});
-    TQuery q(scope.Transaction(),
-             u"SELECT \"Code\", \"Name\" FROM \"Companion\" WHERE \"DeleteFlag\" = 0 ORDER BY \"Code\""_s);
-    q.Open();
-    std::vector<TReportPerson> casts;
-    while (q.Next()) casts.push_back({int(q.Field(0).AsInteger()), q.Field(1).AsString()});
-    scope.Commit();
-    return casts;
 }
 
 } // namespace
@@ -147,7 +134,7 @@ TReportSpec CastSalesReport(TDatabase& db, std::function<bool(QWidget*, int&)> p
         .OutputsWhenEmpty = false,
         .People =
             [&db, casts] {
-                *casts = Casts(db);
+                *casts = ActiveCasts(db);
                 return *casts;
             },
         .PeopleName = u"CompanionComboBox"_s,

@@ -6,6 +6,7 @@
 #include "platform/CsvWriter.h"
 #include "platform/DateText.h"
 #include "platform/db/TransactionScope.h"
+#include "reports/ReportPeople.h"
 #include "reports/cast/PointReport.h"
 
 #include <QElapsedTimer>
@@ -213,12 +214,8 @@ constexpr int AllCasts = -1;
 std::vector<TReportPerson> PickerCasts(TDatabase& db)
 {
     std::vector<TReportPerson> people{{AllCasts, u"全　体"_s}};
-    TTransactionScope scope(db, {.ReadOnly = true});
-    TQuery q(scope.Transaction(),
-             u"SELECT \"Code\", \"Name\" FROM \"Companion\" WHERE \"DeleteFlag\" = 0 ORDER BY \"Code\""_s);
-    q.Open();
-    while (q.Next()) people.push_back({int(q.Field(0).AsInteger()), q.Field(1).AsString()});
-    scope.Commit();
+    const std::vector<TReportPerson> casts = ActiveCasts(db);
+    people.insert(people.end(), casts.begin(), casts.end());
     return people;
 }
 

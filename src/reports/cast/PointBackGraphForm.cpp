@@ -4,8 +4,8 @@
 #include "app/SystemPreset.h"
 #include "app/controls/EditNumX.h"
 #include "platform/Clock.h"
-#include "platform/db/TransactionScope.h"
 #include "reports/ReportGrid.h"
+#include "reports/ReportPeople.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -81,14 +81,7 @@ TPointBackGraphForm::TPointBackGraphForm(TDatabase& db, TCastPicker pickCast, QW
     CloseButton()->setGeometry(1236, 696, 120, 64);
 
     Year1->Setnum(GetBusinessDate(TClock::Now(), SystemPreset.UpdateTime).year());
-    {
-        TTransactionScope scope(db, {.ReadOnly = true});
-        TQuery q(scope.Transaction(),
-                 u"SELECT \"Code\", \"Name\" FROM \"Companion\" WHERE \"DeleteFlag\" = 0 ORDER BY \"Code\""_s);
-        q.Open();
-        while (q.Next()) CompanionComboBox->addItem(q.Field(1).AsString(), int(q.Field(0).AsInteger()));
-        scope.Commit();
-    }
+    for (const TReportPerson& cast : ActiveCasts(db)) CompanionComboBox->addItem(cast.Name, cast.Code);
     ShowSeries(0);
     connect(CalcButton, &QPushButton::clicked, this, &TPointBackGraphForm::CalcButtonClick);
     connect(SelectButton, &QPushButton::clicked, this, &TPointBackGraphForm::SelectButtonClick);

@@ -3,6 +3,7 @@
 #include "app/OperationLog.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
+#include "reports/ReportPeople.h"
 #include "reports/cast/PointReport.h"
 #include "platform/db/TransactionScope.h"
 
@@ -204,13 +205,10 @@ TPointDataList CalcPointResult(TDatabase& db, const TReportPeriod& period, const
     TPhaseLog log;
     TTransactionScope scope(db, {.ReadOnly = true});
     {
-        TQuery q(scope.Transaction(),
-                 u"SELECT \"Code\", \"Name\" FROM \"Companion\" WHERE \"DeleteFlag\" = 0 ORDER BY \"Code\""_s);
-        q.Open();
         TPointData data(itemCount);
-        while (q.Next()) {
-            data.CompanionCode = int(q.Field(0).AsInteger());
-            data.CompanionName = q.Field(1).AsString();
+        for (const TReportPerson& cast : ActiveCasts(scope.Transaction())) {
+            data.CompanionCode = cast.Code;
+            data.CompanionName = cast.Name;
             list.AddItem(data);
         }
     }
