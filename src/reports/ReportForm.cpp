@@ -12,12 +12,14 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QTableView>
+#include <algorithm>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -109,6 +111,8 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
         if (FSpec.RowDoubleClick)
             for (QTableView* view : {DBGrid1->FixedRowsView(), DBGrid1->RowsView(), DBGrid1->RightRowsView()})
                 connect(view, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { RowDoubleClicked(index.row()); });
+        if (RowActions())
+            connect(DBGrid1->RowsView()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { UpdateButtons(); });
     }
     if (FSpec.SettingBox) {
         SettingBox = new QCheckBox(FSpec.SettingBox->Caption, this);
@@ -233,7 +237,19 @@ bool TReportForm::List()
     DBGrid1->SetTable(*table);
     FTable = std::move(*table);
     FListed = dates;
+    if (RowActions() && !FTable.Rows.empty()) DBGrid1->RowsView()->setCurrentIndex(DBGrid1->RowsModel()->index(0, 0));
     return true;
+}
+
+int TReportForm::SelectedRow() const
+{
+    const QModelIndex index = DBGrid1 ? DBGrid1->RowsView()->currentIndex() : QModelIndex();
+    return FListed && index.isValid() ? index.row() : -1;
+}
+
+bool TReportForm::RowActions() const
+{
+    return std::ranges::any_of(FSpec.Actions, [](const TReportAction& a) { return bool(a.ForRow); });
 }
 
 void TReportForm::RowDoubleClicked(int row)
@@ -304,8 +320,11 @@ void TReportForm::UpdateButtons()
     const bool outputs = !DBGrid1 || (FListed && (FSpec.OutputsWhenEmpty || Filled()));
     for (QPushButton* b : {CSVButton, PrintButton})
         if (b) b->setEnabled(outputs);
-    for (size_t i = 0; i < FActionButtons.size(); ++i)
-        if (FSpec.Actions[i].Enabled) FActionButtons[i]->setEnabled(FSpec.Actions[i].Enabled());
+    for (size_t i = 0; i < FActionButtons.size(); ++i) {
+        const TReportAction& action = FSpec.Actions[i];
+        const bool rowTaken = !action.ForRow || (SelectedRow() >= 0 && action.ForRow(SelectedRow()));
+        if (action.ForRow || action.Enabled) FActionButtons[i]->setEnabled(rowTaken && (!action.Enabled || action.Enabled()));
+    }
 }
 
 bool TReportForm::Filled() const { return FSpec.Filled ? FSpec.Filled(FTable) : !FTable.Rows.empty(); }

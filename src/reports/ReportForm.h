@@ -32,7 +32,9 @@
 // buttons disabled and the hourglass while it runs (one that asks for a file shows it only while
 // it computes), a failure in the standard error box, and
 // after it ran through the focus on the day unless the action keeps it. Under the buttons a
-// frame may keep a memo of receipt lines, hidden until an action shows it (ShowMemo).
+// frame may keep a memo of receipt lines, hidden until an action shows it (ShowMemo). An action
+// may work on the listed row selected (ForRow, SelectedRow): its button follows the grid's
+// selection, and each listing selects the first row.
 //
 // A report whose grid shows one of several views of what it calculated (a figure of each kind,
 // another order) has a row of view choices: the view chosen goes to the calculator and the
@@ -149,6 +151,10 @@ struct TReportAction {
     // The hourglass over the whole run; false for an action that asks something (a file's path)
     // and shows the hourglass itself while it computes.
     bool Hourglass = true;
+    // An action on the listed row selected: whether it works on that row; its button is on only
+    // while a row is selected that it works on (and Enabled says), set again as the selection
+    // moves. None: an action on the day.
+    std::function<bool(int row)> ForRow;
 };
 
 struct TReportSpec {
@@ -227,6 +233,8 @@ public:
     bool Perform(const std::function<void(const QDate& day)>& action, bool focusDay, bool hourglass = true);
     // Sets the buttons that depend on the screen's state (after every run).
     void UpdateButtons();
+    // The listed row selected in the grid; -1 when none.
+    int SelectedRow() const;
     // Shows the frame's memo with text, the form grown down to it.
     void ShowMemo(const QString& text);
 
@@ -266,6 +274,7 @@ private:
     // Shows the listing in the view chosen; lists when nothing is.
     void ViewChosen();
     void AddMemo();
+    bool RowActions() const;   // whether an action works on the selected row
 
     TReportSpec FSpec;
     TReportDateFields FFrom, FTo;

@@ -45,14 +45,6 @@ QPushButton* Button(QWidget* parent, const QString& text, const char* objectName
     return b;
 }
 
-TReportGrid* Grid(QWidget* parent, const char* objectName, const QRect& at)
-{
-    auto* grid = new TReportGrid(parent);
-    grid->setObjectName(QLatin1String(objectName));
-    grid->setGeometry(at);
-    return grid;
-}
-
 // Disables the buttons for the life of the object and runs work, showing a failure in the
 // standard error box; true when the work went through.
 class TRun {
@@ -111,13 +103,6 @@ TReportTable WithALine(TReportTable table)
 {
     if (table.Rows.empty()) table.Rows.push_back(TReportValues(table.Columns.size()));
     return table;
-}
-
-// The selected row of a grid; -1 when none.
-int SelectedRow(TReportGrid* grid)
-{
-    const QModelIndex index = grid->RowsView()->currentIndex();
-    return index.isValid() ? index.row() : -1;
 }
 
 } // namespace
@@ -340,139 +325,97 @@ int TReceiptDiplayForm::Execute(const QString& data)
     return exec();
 }
 
+void ShowReceiptText(QWidget* owner, const QString& printData)
+{
+    TReceiptDiplayForm viewer(owner);
+    viewer.Execute(printData);
+}
+
 // ---- 削除伝票一覧 ----------------------------------------------------------------------------
 
-TDeleteReceiptListForm::TDeleteReceiptListForm(TDatabase& db, TReportSinks sinks, int journalMonths, QWidget* parent)
-    : TGeppouBaseForm(u"DeleteReceiptListForm"_s, parent), Sinks(std::move(sinks)), FDb(db)
+TReportSpec DeleteReceiptListReport(TDatabase& db, int journalMonths, TReceiptViewer view)
 {
-    setWindowTitle(u"削除伝票一覧"_s);
-    resize(1024, 768);
-    CalcButton = Button(this, u"集計"_s, "CalcButton", {360, 8, 120, 64});
-    PrintButton = Button(this, u"印刷"_s, "PrintButton", {488, 8, 120, 64});
-    DisplayButton = Button(this, u"レシート表示"_s, "DisplayButton", {616, 8, 140, 64});
-    CloseButton()->setGeometry(896, 8, 120, 64);
-    PrintButton->setEnabled(false);
-    DisplayButton->setEnabled(false);
-    Label7 = new QLabel(u"＊明細行のダブルクリックでもレシートが表示されます"_s, this);
-    Label7->setObjectName(u"Label7"_s);
-    Label7->setGeometry(8, 730, 500, 28);
-    Label7->setEnabled(false);
-    Label8 = new QLabel(ReceiptRetentionNote(journalMonths), this);
-    Label8->setObjectName(u"Label8"_s);
-    Label8->setGeometry(520, 730, 496, 28);
-    DBGrid1 = Grid(this, "DBGrid1", {8, 84, 1008, 640});
-    DBGrid1->SetTable(DeleteReceiptTable(FRows));
-    ShowReceipt = [this](const QString& printData) {
-        TReceiptDiplayForm viewer(this);
-        viewer.Execute(printData);
+    // The records listed, whose journal texts the viewer shows.
+    auto rows = std::make_shared<std::vector<TDeleteReceipt>>();
+    // The record of a listed row with its journal text; none without.
+    const auto receipt = [rows](int row) -> const TDeleteReceipt* {
+        return row >= 0 && row < int(rows->size()) && (*rows)[size_t(row)].ReceiptEnable() ? &(*rows)[size_t(row)] : nullptr;
     };
-    connect(CalcButton, &QPushButton::clicked, this, &TDeleteReceiptListForm::CalcButtonClick);
-    connect(PrintButton, &QPushButton::clicked, this, &TDeleteReceiptListForm::PrintButtonClick);
-    connect(DisplayButton, &QPushButton::clicked, this, &TDeleteReceiptListForm::DisplayButtonClick);
-    connect(DBGrid1->RowsView()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &TDeleteReceiptListForm::CurrentRowChanged);
-    connect(DBGrid1->RowsView(), &QTableView::doubleClicked, this, [this] {
-        if (const TDeleteReceipt* row = CurrentRow(); row && row->ReceiptEnable()) ShowReceipt(*row->PrintData);
-    });
-}
-
-const TDeleteReceipt* TDeleteReceiptListForm::CurrentRow() const
-{
-    const int row = SelectedRow(DBGrid1);
-    return row >= 0 && row < int(FRows.size()) ? &FRows[size_t(row)] : nullptr;
-}
-
-void TDeleteReceiptListForm::CurrentRowChanged()
-{
-    const TDeleteReceipt* row = CurrentRow();
-    const bool enable = row && row->ReceiptEnable();
-    DisplayButton->setEnabled(enable);
-    Label7->setEnabled(enable);
-}
-
-void TDeleteReceiptListForm::CalcButtonClick()
-{
-    if (!ValidRange(*this)) return;
-    bool done = false;
-    {
-        TRun run{CalcButton};
-        done = run([&] {
-            TWaitCursor wait;
-            FRows = ReadDeleteReceipts(FDb, Period(DateFrom(), DateTo()));
-            FFrom = DateFrom();
-            FTo = DateTo();
-        });
-    }
-    DBGrid1->SetTable(DeleteReceiptTable(FRows));
-    if (!FRows.empty()) DBGrid1->RowsView()->setCurrentIndex(DBGrid1->RowsModel()->index(0, 0));
-    CurrentRowChanged();
-    if (done) PrintButton->setEnabled(true);
-}
-
-void TDeleteReceiptListForm::PrintButtonClick()
-{
-    TRun run{PrintButton, CloseButton()};
-    run([&] {
-        TRowsReport report(u"削除伝票一覧"_s, {Sinks.StoreLine(), RangeText(Kara, FFrom, FTo), PrintedAt()},
-                           WithALine(DeleteReceiptTable(FRows)));
-        Sinks.ShowPage(report.BandReport1);
-    });
-}
-
-void TDeleteReceiptListForm::DisplayButtonClick()
-{
-    const TDeleteReceipt* row = CurrentRow();
-    if (!row || !row->ReceiptEnable()) return;
-    const QString text = *row->PrintData;
-    TRun run{DisplayButton};
-    run([&] { ShowReceipt(text); });
+    const auto show = [receipt, view = std::move(view)](TReportForm& form, int row) {
+        if (const TDeleteReceipt* r = receipt(row)) view(&form, *r->PrintData);
+    };
+    return {.Name = u"DeleteReceiptListForm"_s,
+            .Caption = u"削除伝票一覧"_s,
+            .Period = rpRange,
+            .Frame = {.Size = {1024, 768},
+                      .Run = {360, 8, 120, 64},
+                      .Print = {488, 8, 120, 64},
+                      .Close = {896, 8, 120, 64},
+                      .GridTop = 84,
+                      .Centred = false,
+                      .Actions = {616, 8, 140, 64}},
+            .Calc = [&db, rows](const TReportDates& d) -> std::optional<TReportTable> {
+                if (!ValidRange(d.From, d.To)) return std::nullopt;
+                *rows = ReadDeleteReceipts(db, Period(d.From, d.To));
+                return DeleteReceiptTable(*rows);
+            },
+            .SetUp =
+                [receipt, journalMonths](TReportForm& form) {
+                    form.DBGrid1->setGeometry(8, 84, 1008, 640);
+                    form.DBGrid1->SetTable(DeleteReceiptTable({}));   // the captions before anything is listed
+                    // The note of the double click, on while the row selected has its receipt.
+                    auto* doubleClick = new QLabel(u"＊明細行のダブルクリックでもレシートが表示されます"_s, &form);
+                    doubleClick->setObjectName(u"Label7"_s);
+                    doubleClick->setGeometry(8, 730, 500, 28);
+                    doubleClick->setEnabled(false);
+                    const auto follow = [&form, doubleClick, receipt] { doubleClick->setEnabled(receipt(form.SelectedRow())); };
+                    QObject::connect(form.DBGrid1->RowsModel(), &QAbstractItemModel::modelReset, doubleClick, follow);
+                    QObject::connect(form.DBGrid1->RowsView()->selectionModel(), &QItemSelectionModel::currentRowChanged,
+                                     doubleClick, follow);
+                    auto* retention = new QLabel(ReceiptRetentionNote(journalMonths), &form);
+                    retention->setObjectName(u"Label8"_s);
+                    retention->setGeometry(520, 730, 496, 28);
+                },
+            // Printed also without rows: the headings over one empty line.
+            .Page =
+                [](const TReportDates& d, const TReportTable& table, const QString& storeLine) {
+                    return RowsPage(u"削除伝票一覧"_s, {storeLine, RangeText(Kara, d.From, d.To), PrintedAt()}, WithALine(table));
+                },
+            .RowDoubleClick =
+                [show](TReportForm& form, const TReportDates&, int row) {
+                    show(form, row);
+                    return false;
+                },
+            .Actions = {{.Caption = u"レシート表示"_s,
+                         .Name = "DisplayButton",
+                         .Do = [show](TReportForm& form, const QDate&) { show(form, form.SelectedRow()); },
+                         .FocusDay = false,
+                         .Hourglass = false,   // the viewer waits for its reader
+                         .ForRow = [receipt](int row) { return receipt(row) != nullptr; }}}};
 }
 
 // ---- 領収証発行履歴 --------------------------------------------------------------------------
 
-TReceiptPrintLogForm::TReceiptPrintLogForm(TDatabase& db, TReportSinks sinks, QWidget* parent)
-    : TGeppouBaseForm(u"ReceiptPrintLogForm"_s, parent), Sinks(std::move(sinks)), FDb(db)
+TReportSpec ReceiptPrintLogReport(TDatabase& db)
 {
-    setWindowTitle(u"領収証発行履歴"_s);
-    resize(1024, 768);
-    DisplayButton = Button(this, u"表示"_s, "DisplayButton", {360, 8, 120, 64});
-    CSVButton = Button(this, u"CSV出力"_s, "CSVButton", {488, 8, 120, 64});
-    CSVButton->setEnabled(false);
-    CloseButton()->setGeometry(896, 8, 120, 64);
-    DBGrid1 = Grid(this, "DBGrid1", {8, 84, 1008, 676});
-    DBGrid1->SetTable(ReceiptIssueTable(FRows));
-    connect(DisplayButton, &QPushButton::clicked, this, &TReceiptPrintLogForm::DisplayButtonClick);
-    connect(CSVButton, &QPushButton::clicked, this, &TReceiptPrintLogForm::CSVButtonClick);
-}
-
-void TReceiptPrintLogForm::DisplayButtonClick()
-{
-    if (!ValidRange(*this)) return;
-    {
-        TRun run{DisplayButton};
-        run([&] {
-            TWaitCursor wait;
-            FRows = ReadReceiptIssues(FDb, Period(DateFrom(), DateTo()));
-            FFrom = DateFrom();
-            FTo = DateTo();
-        });
-    }
-    DBGrid1->SetTable(ReceiptIssueTable(FRows));
-    CSVButton->setEnabled(!FRows.empty());
-}
-
-void TReceiptPrintLogForm::CSVButtonClick()
-{
-    {
-        TRun run{CSVButton, CloseButton()};
-        run([&] {
-            SaveReportCsv(this, Sinks, ReceiptIssueCsvName(FFrom, FTo), [&](TCsvWriter& csv) {
-                WriteCsv(csv, ReceiptIssueTable(FRows));
-                return true;
-            });
-        });
-    }
-    CSVButton->setEnabled(!FRows.empty());
+    return {.Name = u"ReceiptPrintLogForm"_s,
+            .Caption = u"領収証発行履歴"_s,
+            .Period = rpRange,
+            .Frame = {.Size = {1024, 768},
+                      .Run = {360, 8, 120, 64},
+                      .Csv = {488, 8, 120, 64},
+                      .Close = {896, 8, 120, 64},
+                      .GridTop = 84,
+                      .Centred = false},
+            .RunCaption = u"表示"_s,
+            .RunName = "DisplayButton",
+            .Calc = [&db](const TReportDates& d) -> std::optional<TReportTable> {
+                if (!ValidRange(d.From, d.To)) return std::nullopt;
+                return ReceiptIssueTable(ReadReceiptIssues(db, Period(d.From, d.To)));
+            },
+            .SetUp = [](TReportForm& form) { form.DBGrid1->SetTable(ReceiptIssueTable({})); },
+            .CsvFileName = [](const TReportDates& d) { return ReceiptIssueCsvName(d.From, d.To); },
+            .OutputsWhenEmpty = false};
 }
 
 // ---- 日別経費出金月報 ------------------------------------------------------------------------
@@ -590,25 +533,17 @@ TReportSpec KaikeiDataCsvReport(TDatabase& db)
 
 // ---- 棚卸実在庫入力履歴 ----------------------------------------------------------------------
 
-TRealStockEditListForm::TRealStockEditListForm(TDatabase& db, QWidget* parent)
-    : TGeppouBaseForm(u"RealStockEditListForm"_s, parent), FDb(db)
+TReportSpec RealStockEditListReport(TDatabase& db)
 {
-    setWindowTitle(u"棚卸実在庫入力履歴"_s);
-    resize(1366, 768);
-    BitBtn1 = Button(this, u"表示"_s, "BitBtn1", {360, 8, 120, 64});
-    CloseButton()->setGeometry(1238, 8, 120, 64);
-    DBGrid1 = Grid(this, "DBGrid1", {8, 84, 1350, 676});
-    DBGrid1->SetTable(RealStockEditTable({}));
-    connect(BitBtn1, &QPushButton::clicked, this, &TRealStockEditListForm::BitBtn1Click);
-}
-
-void TRealStockEditListForm::BitBtn1Click()
-{
-    if (!ValidRange(*this)) return;
-    TRun run{BitBtn1};
-    run([&] {
-        TWaitCursor wait;
-        DBGrid1->SetTable(RealStockEditTable(ReadRealStockEdits(FDb, Period(DateFrom(), DateTo()))));
-    });
-    DBGrid1->RowsView()->setFocus();
+    return {.Name = u"RealStockEditListForm"_s,
+            .Caption = u"棚卸実在庫入力履歴"_s,
+            .Period = rpRange,
+            .Frame = {.Size = {1366, 768}, .Run = {360, 8, 120, 64}, .Close = {1238, 8, 120, 64}, .GridTop = 84, .Centred = false},
+            .RunCaption = u"表示"_s,
+            .RunName = "BitBtn1",
+            .Calc = [&db](const TReportDates& d) -> std::optional<TReportTable> {
+                if (!ValidRange(d.From, d.To)) return std::nullopt;
+                return RealStockEditTable(ReadRealStockEdits(db, Period(d.From, d.To)));
+            },
+            .SetUp = [](TReportForm& form) { form.DBGrid1->SetTable(RealStockEditTable({})); }};
 }

@@ -5,12 +5,13 @@
 //  - "売上実績集計" (TJissekiShuukeiForm, 16) and "案内所売上集計" (TGuideReportForm, 21): text in a
 //    memo (the form opens collapsed to its dates and buttons, "表示" shows the text and the
 //    form's whole height), printed on this terminal's receipt printer; the summary also as CSV;
-//  - "削除伝票一覧" (TDeleteReceiptListForm, 26) with the viewer "レシート表示"
-//    (TReceiptDiplayForm) and "領収証発行履歴" (TReceiptPrintLogForm, 29);
+//  - "削除伝票一覧" (DeleteReceiptListReport, 26, a declared report) with the viewer "レシート表示"
+//    (TReceiptDiplayForm) and "領収証発行履歴" (ReceiptPrintLogReport, 29, a declared report);
 //  - "日別経費出金月報" (HibetsuKeihiGeppouReport, 30, a declared report): A4 pages of ten payout kinds and CSV;
 //  - "担当者別未収金リスト" (MishuukinListReport, 31, a declared report): one person's members
 //    owing money at a day;
-//  - "会計データCSV出力" (KaikeiDataCsvReport, 32, a declared report) and "棚卸実在庫入力履歴" (TRealStockEditListForm, 33).
+//  - "会計データCSV出力" (KaikeiDataCsvReport, 32, a declared report) and "棚卸実在庫入力履歴"
+//    (RealStockEditListReport, 33, a declared report).
 //
 // Their files and A4 pages go to the TReportSinks they are given, whose store line heads the
 // pages. While a run goes the screen's buttons are disabled; they come back on every path, and a
@@ -28,14 +29,12 @@
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class TDatabase;
 class TGeppouDataModule;
 class TReceiptModule;
-class TReportGrid;
 
 // This terminal's receipt printer, where the memo reports print.
 struct TMemoPrinter {
@@ -118,54 +117,20 @@ protected:
     void FitToScreen() override {}
 };
 
-class TDeleteReceiptListForm : public TGeppouBaseForm {
-    Q_OBJECT
-public:
-    TDeleteReceiptListForm(TDatabase& db, TReportSinks sinks, int journalMonths, QWidget* parent);
-    int Execute() { return exec(); }
-    TReportSinks Sinks;
+// What shows a deleted receipt's journal text for a screen: ShowReceiptText in the program.
+using TReceiptViewer = std::function<void(QWidget* owner, const QString& printData)>;
+// Shows the text in TReceiptDiplayForm over owner.
+void ShowReceiptText(QWidget* owner, const QString& printData);
 
-    QPushButton* CalcButton;
-    QPushButton* PrintButton;
-    QPushButton* DisplayButton;
-    QLabel* Label7;
-    QLabel* Label8;
-    TReportGrid* DBGrid1;
-    const std::vector<TDeleteReceipt>& Rows() const { return FRows; }
-    // What the viewer does with a row's text: TReceiptDiplayForm by default.
-    std::function<void(const QString& printData)> ShowReceipt;
+// "削除伝票一覧": "集計" lists the deleted and cancelled sales of the dates shown, "印刷" the
+// list on A4 (also without rows); "レシート表示" (DisplayButton), on while the row selected
+// has its journal text, and a double click on such a row show the text through view.
+// journalMonths: how long the journal keeps the texts (the note under the grid).
+TReportSpec DeleteReceiptListReport(TDatabase& db, int journalMonths, TReceiptViewer view = ShowReceiptText);
 
-private:
-    void CalcButtonClick();
-    void PrintButtonClick();
-    void DisplayButtonClick();
-    void CurrentRowChanged();
-    const TDeleteReceipt* CurrentRow() const;
-
-    TDatabase& FDb;
-    std::vector<TDeleteReceipt> FRows;
-    QDate FFrom, FTo;   // of the last 集計
-};
-
-class TReceiptPrintLogForm : public TGeppouBaseForm {
-    Q_OBJECT
-public:
-    TReceiptPrintLogForm(TDatabase& db, TReportSinks sinks, QWidget* parent);
-    int Execute() { return exec(); }
-    TReportSinks Sinks;
-
-    QPushButton* DisplayButton;
-    QPushButton* CSVButton;
-    TReportGrid* DBGrid1;
-
-private:
-    void DisplayButtonClick();
-    void CSVButtonClick();
-
-    TDatabase& FDb;
-    std::vector<TReceiptIssue> FRows;
-    QDate FFrom, FTo;   // of the last 表示
-};
+// "領収証発行履歴": "表示" (DisplayButton) lists the formal receipts issued in the dates shown;
+// "CSV出力" writes what was listed once it has rows.
+TReportSpec ReceiptPrintLogReport(TDatabase& db);
 
 // "日別経費出金月報": each of "印刷" and "CSV出力" calculates the dates shown (more than 31 days
 // refused with a warning) and shows the pages or writes the file.
@@ -180,17 +145,5 @@ TReportSpec MishuukinListReport(TDatabase& db);
 // file named after the sinks' store.
 TReportSpec KaikeiDataCsvReport(TDatabase& db);
 
-class TRealStockEditListForm : public TGeppouBaseForm {
-    Q_OBJECT
-public:
-    TRealStockEditListForm(TDatabase& db, QWidget* parent);
-    int Execute() { return exec(); }
-
-    QPushButton* BitBtn1;
-    TReportGrid* DBGrid1;
-
-private:
-    void BitBtn1Click();
-
-    TDatabase& FDb;
-};
+// "棚卸実在庫入力履歴": "表示" (BitBtn1) lists the stock counts entered in the dates shown.
+TReportSpec RealStockEditListReport(TDatabase& db);

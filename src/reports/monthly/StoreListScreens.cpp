@@ -41,11 +41,11 @@ void RegisterStoreListScreens(TReportScreens& reports, TDataModules& modules)
         form.Execute();
     };
     reports[rsDeleteReceiptList] = [&modules](QWidget* owner) {
-        TDeleteReceiptListForm form(modules.Database(), ReportSinks(modules), SystemPreset.ReceiptJournalLimit, owner);
+        TReportForm form(DeleteReceiptListReport(modules.Database(), SystemPreset.ReceiptJournalLimit), ReportSinks(modules), owner);
         form.Execute();
     };
     reports[rsReceiptPrintLog] = [&modules](QWidget* owner) {
-        TReceiptPrintLogForm form(modules.Database(), ReportSinks(modules), owner);
+        TReportForm form(ReceiptPrintLogReport(modules.Database()), ReportSinks(modules), owner);
         form.Execute();
     };
     reports[rsHibetsuKeihiGeppou] = [&modules](QWidget* owner) {
@@ -61,7 +61,7 @@ void RegisterStoreListScreens(TReportScreens& reports, TDataModules& modules)
         form.Execute();
     };
     reports[rsRealStockEditList] = [&modules](QWidget* owner) {
-        TRealStockEditListForm form(modules.Database(), owner);
+        TReportForm form(RealStockEditListReport(modules.Database()), ReportSinks(modules), owner);
         form.Execute();
     };
 }

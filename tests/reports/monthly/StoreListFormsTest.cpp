@@ -154,55 +154,90 @@ TEST_F(StoreListFormsTest, ReferralDeskReportShowsItsDesksAndCannotPrintOnTheBac
 
 TEST_F(StoreListFormsTest, DeletedReceiptsOpenTheirReceipt)
 {
-    TDeleteReceiptListForm form(Db(), Sinks(u"DeleteReceipt"_s), 3, nullptr);
+    // The program's viewer, with the texts it is given kept.
+    QStringList viewed;
+    TReportForm form(DeleteReceiptListReport(Db(), 3,
+                                             [&](QWidget* owner, const QString& text) {
+                                                 viewed << text;
+                                                 ShowReceiptText(owner, text);
+                                             }),
+                     Sinks(u"DeleteReceipt"_s), nullptr);
     form.show();
+    auto* display = form.findChild<QPushButton*>(u"DisplayButton"_s);
+    auto* note = form.findChild<QLabel*>(u"Label7"_s);
+    ASSERT_TRUE(display && note);
+    EXPECT_EQ(display->text(), u"レシート表示"_s);
     EXPECT_FALSE(form.PrintButton->isEnabled()) << "not before 集計";
-    EXPECT_EQ(form.Label8->text(), u"＊表示できるレシートは過去3ヶ月です"_s);
+    EXPECT_FALSE(display->isEnabled());
+    EXPECT_EQ(form.findChild<QLabel*>(u"Label8"_s)->text(), u"＊表示できるレシートは過去3ヶ月です"_s);
     Range(form, 1, 1);
     QTest::mouseClick(form.CalcButton, Qt::LeftButton);
     ASSERT_EQ(form.DBGrid1->RowsModel()->rowCount(), 2);
     EXPECT_TRUE(form.PrintButton->isEnabled());
-    EXPECT_TRUE(form.DisplayButton->isEnabled()) << "the first row has its journal text";
+    EXPECT_EQ(form.SelectedRow(), 0) << "a listing selects its first row";
+    EXPECT_TRUE(display->isEnabled()) << "the first row has its journal text";
+    EXPECT_TRUE(note->isEnabled());
     GrabToGallery(&form, u"DeleteReceiptListForm"_s);
 
     // The viewer, run as the button runs it.
-    QString shown;
-    DriveModal([&] { QTest::mouseClick(form.DisplayButton, Qt::LeftButton); },
-               {[&](QWidget* modal) {
-                   auto* viewer = qobject_cast<TReceiptDiplayForm*>(modal);
-                   ASSERT_NE(viewer, nullptr);
-                   EXPECT_EQ(viewer->windowTitle(), u"レシート表示"_s);
-                   shown = viewer->Memo1->toPlainText();
-                   GrabToGallery(viewer, u"ReceiptDiplayForm"_s);
-                   viewer->reject();
-               }});
-    EXPECT_EQ(shown, u"伝票削除\n合計    18,000\n"_s);
+    const auto viewerShows = [&](const std::function<void()>& open) {
+        QString shown;
+        DriveModal(open, {[&](QWidget* modal) {
+                       auto* viewer = qobject_cast<TReceiptDiplayForm*>(modal);
+                       ASSERT_NE(viewer, nullptr);
+                       EXPECT_EQ(viewer->windowTitle(), u"レシート表示"_s);
+                       shown = viewer->Memo1->toPlainText();
+                       GrabToGallery(viewer, u"ReceiptDiplayForm"_s);
+                       viewer->reject();
+                   }});
+        return shown;
+    };
+    EXPECT_EQ(viewerShows([&] { QTest::mouseClick(display, Qt::LeftButton); }), u"伝票削除\n合計    18,000\n"_s);
+    EXPECT_EQ(viewed, QStringList{u"\x1b|4C伝票削除\n\x1b|1C合計    18,000\n"_s});
 
-    // The visit cancellation has no receipt: the button goes off, a double click does nothing.
-    int opened = 0;
-    form.ShowReceipt = [&](const QString&) { ++opened; };
-    form.DBGrid1->RowsView()->setCurrentIndex(form.DBGrid1->RowsModel()->index(1, 0));
-    EXPECT_FALSE(form.DisplayButton->isEnabled());
-    EXPECT_FALSE(form.Label7->isEnabled());
-    emit form.DBGrid1->RowsView()->doubleClicked(form.DBGrid1->RowsModel()->index(1, 0));
-    EXPECT_EQ(opened, 0);
+    // The visit cancellation has no receipt: the button and the note go off, a double click
+    // shows nothing; back on the deletion, a double click shows its receipt.
+    QTableView* rows = form.DBGrid1->RowsView();
+    rows->setCurrentIndex(form.DBGrid1->RowsModel()->index(1, 0));
+    EXPECT_FALSE(display->isEnabled());
+    EXPECT_FALSE(note->isEnabled());
+    emit rows->doubleClicked(form.DBGrid1->RowsModel()->index(1, 0));
+    EXPECT_EQ(viewed.size(), 1);
+    rows->setCurrentIndex(form.DBGrid1->RowsModel()->index(0, 0));
+    EXPECT_TRUE(display->isEnabled());
+    EXPECT_TRUE(note->isEnabled());
+    EXPECT_EQ(viewerShows([&] { emit rows->doubleClicked(form.DBGrid1->RowsModel()->index(0, 0)); }), u"伝票削除\n合計    18,000\n"_s);
 
     QTest::mouseClick(form.PrintButton, Qt::LeftButton);
     ASSERT_EQ(Pdfs.size(), 1);
     EXPECT_TRUE(QFile::exists(Pdfs[0]));
+
+    // A day without records: no row selected, nothing to show.
+    Range(form, 2, 2);
+    QTest::mouseClick(form.CalcButton, Qt::LeftButton);
+    EXPECT_EQ(form.DBGrid1->RowsModel()->rowCount(), 0);
+    EXPECT_EQ(form.SelectedRow(), -1);
+    EXPECT_FALSE(display->isEnabled());
+    EXPECT_FALSE(note->isEnabled());
 }
 
 TEST_F(StoreListFormsTest, IssueLogAndItsFile)
 {
-    TReceiptPrintLogForm form(Db(), Sinks(u"ReceiptPrintLog"_s), nullptr);
+    TReportForm form(ReceiptPrintLogReport(Db()), Sinks(u"ReceiptPrintLog"_s), nullptr);
     form.show();
+    ASSERT_EQ(form.CalcButton->objectName(), u"DisplayButton"_s);
+    EXPECT_EQ(form.CalcButton->text(), u"表示"_s);
+    EXPECT_EQ(form.DBGrid1->RowsModel()->rowCount(), 0) << "listed on 表示, not on opening";
+    EXPECT_FALSE(form.CSVButton->isEnabled());
     Range(form, 2, 2);
-    QTest::mouseClick(form.DisplayButton, Qt::LeftButton);
+    QTest::mouseClick(form.CalcButton, Qt::LeftButton);
     EXPECT_FALSE(form.CSVButton->isEnabled()) << "no formal receipt that day";
     Range(form, 1, 1);
-    QTest::mouseClick(form.DisplayButton, Qt::LeftButton);
+    QTest::mouseClick(form.CalcButton, Qt::LeftButton);
     ASSERT_EQ(form.DBGrid1->RowsModel()->rowCount(), 1);
     GrabToGallery(&form, u"ReceiptPrintLogForm"_s);
+    // The file holds what was listed, whatever the fields say by then.
+    Range(form, 2, 2);
     QTest::mouseClick(form.CSVButton, Qt::LeftButton);
     EXPECT_EQ(Proposed, u"領収証発行履歴(20260301～20260301).csv"_s);
     EXPECT_TRUE(ShiftJisFileText(TempFolder() + u"/ReceiptPrintLog.csv"_s).endsWith(u"\"2026/03/01 22:30:00\",1,1000,21600,21600\r\n"_s));
@@ -277,9 +312,13 @@ TEST_F(StoreListFormsTest, ReceivablesAccountingAndStockTake)
         EXPECT_TRUE(ShiftJisFileText(TempFolder() + u"/Kaikei.csv"_s).endsWith(u"2026/03/01,\"経費3\",\"氷\",0,3000,,\r\n"_s));
     }
     {
-        TRealStockEditListForm form(Db(), nullptr);
+        TReportForm form(RealStockEditListReport(Db()), Sinks(u"RealStock"_s), nullptr);
         form.show();
-        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        ASSERT_EQ(form.CalcButton->objectName(), u"BitBtn1"_s);
+        EXPECT_EQ(form.CalcButton->text(), u"表示"_s);
+        EXPECT_EQ(form.DBGrid1->RowsModel()->rowCount(), 0) << "listed on 表示, not on opening";
+        EXPECT_EQ(form.DBGrid1->RowsModel()->columnCount(), 12) << "the captions before";
+        QTest::mouseClick(form.CalcButton, Qt::LeftButton);
         EXPECT_EQ(form.DBGrid1->RowsModel()->rowCount(), 1);
         EXPECT_EQ(form.DBGrid1->RowsModel()->columnCount(), 12);
         GrabToGallery(&form, u"RealStockEditListForm"_s);
