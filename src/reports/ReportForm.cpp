@@ -70,8 +70,9 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
     }
     for (size_t i = 0; i < FSpec.Actions.size(); ++i) {
         const TReportAction& action = FSpec.Actions[i];
-        QPushButton* b =
-            AddButton(action.Caption, action.Name, frame.Actions.translated(int(i) * (frame.Actions.width() + 8), 0));
+        const QRect place = action.Place.isEmpty() ? frame.Actions.translated(int(i) * (frame.Actions.width() + 8), 0)
+                                                   : action.Place;
+        QPushButton* b = AddButton(action.Caption, action.Name, place);
         if (QLatin1String(action.Name) == QLatin1String("PrintButton")) PrintButton = b;
         FActionButtons.push_back(b);
         connect(b, &QPushButton::clicked, this, [this, &action] {
@@ -125,9 +126,12 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
                 FSpec.SettingBox->Write(ticked);
                 FSettingRead = ticked;
             });
+        if (FSpec.SettingBox->Unlisted)
+            connect(SettingBox, &QCheckBox::toggled, this, [this] { Guard([this] { Unlist(); }); });
     }
     if (frame.MemoTop > 0) AddMemo();
     if (FSpec.SetUp) FSpec.SetUp(*this);
+    if (SettingBox && FSpec.SettingBox->Unlisted) Guard([this] { Unlist(); });
     if (DBGrid1 && !CalcButton) List();
     UpdateButtons();
 }
@@ -250,6 +254,22 @@ int TReportForm::SelectedRow() const
 bool TReportForm::RowActions() const
 {
     return std::ranges::any_of(FSpec.Actions, [](const TReportAction& a) { return bool(a.ForRow); });
+}
+
+void TReportForm::ChoosePerson(int code)
+{
+    const auto found = std::ranges::find(FPeople, code, &TReportPerson::Code);
+    if (!PersonBox || found == FPeople.end()) return;
+    const int index = int(found - FPeople.begin());
+    if (index == PersonBox->currentIndex()) List();
+    else PersonBox->setCurrentIndex(index);   // lists
+}
+
+void TReportForm::Unlist()
+{
+    FListed.reset();
+    FTable = FSpec.SettingBox->Unlisted(SettingBox->isChecked());
+    if (DBGrid1) DBGrid1->SetTable(FTable);
 }
 
 void TReportForm::RowDoubleClicked(int row)

@@ -23,7 +23,8 @@
 //     form.Execute();
 //
 // A report of one person at a time has a person picker (a change of person lists again); a
-// report may have a check box bound to a shared setting (stored back on closing when changed)
+// report may have a check box bound to a shared setting (stored back on closing when changed;
+// a change may drop the listing, the grid then showing an empty table of the box's state)
 // and act on a double click on a listed row (listing again when the row changed). The person
 // picked and the box's state go to the calculator and the outputs with the dates.
 //
@@ -155,6 +156,8 @@ struct TReportAction {
     // while a row is selected that it works on (and Enabled says), set again as the selection
     // moves. None: an action on the day.
     std::function<bool(int row)> ForRow;
+    // Where the button stands when not in the row (another button between); empty: in the row.
+    QRect Place;
 };
 
 struct TReportSpec {
@@ -194,6 +197,10 @@ struct TReportSpec {
         std::function<bool()> Read;
         std::function<void(bool ticked)> Write;
         bool AtOnce = false;   // written as soon as it is clicked instead
+        // The grid's table while nothing is listed, for the box's state: shown on opening and
+        // after each change of the box, which drops the listing (the outputs wait for the
+        // next); none: a change keeps the listing.
+        std::function<TReportTable(bool ticked)> Unlisted;
     };
     std::optional<TSettingBox> SettingBox;
     // A double click on a row of the listing (of the dates listed); true when it changed what
@@ -231,6 +238,9 @@ public:
     // Runs an action on the day in the fields as an action button does; false when the fields
     // make no day (nothing runs then) or it failed.
     bool Perform(const std::function<void(const QDate& day)>& action, bool focusDay, bool hourglass = true);
+    // Chooses the person of code in the picker, which lists (as choosing them there does);
+    // nothing when they are not among its people.
+    void ChoosePerson(int code);
     // Sets the buttons that depend on the screen's state (after every run).
     void UpdateButtons();
     // The listed row selected in the grid; -1 when none.
@@ -275,6 +285,8 @@ private:
     void ViewChosen();
     void AddMemo();
     bool RowActions() const;   // whether an action works on the selected row
+    // Drops the listing; the grid shows the setting box's Unlisted table.
+    void Unlist();
 
     TReportSpec FSpec;
     TReportDateFields FFrom, FTo;

@@ -7,6 +7,7 @@
 #include "masters/MasterGrid.h"
 #include "platform/Clock.h"
 #include "platform/db/Database.h"
+#include "reports/ReportPeople.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -35,8 +36,13 @@ std::vector<TGridColumn> Columns(const TCastAdjustKind& kind)
 
 TCastAdjustForm::TCastAdjustForm(const QString& name, TCastAdjustments& adjustments, int designWidth,
                                  bool leaveOnMonthDay, QWidget* parent)
-    : TNippouBaseForm(name, parent), FAdjust(adjustments), FLeaveOnMonthDay(leaveOnMonthDay)
+    : TBaseForm(name, parent), FAdjust(adjustments), FLeaveOnMonthDay(leaveOnMonthDay),
+      FDay(TReportDateFields::DayRow(this))
 {
+    BindFieldKeys({FDay.Year, FDay.Month, FDay.Day});
+    setTabOrder(FDay.Year, FDay.Month);
+    setTabOrder(FDay.Month, FDay.Day);
+    setTabOrder(FDay.Day, CloseButton());
     setWindowTitle(FAdjust.Kind().Caption);
     resize(designWidth, DesignHeight);
     auto* label = new QLabel(u"キャスト名"_s, this);
@@ -53,11 +59,11 @@ TCastAdjustForm::TCastAdjustForm(const QString& name, TCastAdjustments& adjustme
     PostButton->hide();
     CloseButton()->setGeometry(designWidth - 122, DesignHeight - 60, 110, 44);
 
-    for (const auto& [code, castName] : FAdjust.Casts()) CompanionComboBox->addItem(castName, code);
+    for (const TReportPerson& cast : ActiveCasts(FAdjust.Database())) CompanionComboBox->addItem(cast.Name, cast.Code);
     if (CompanionComboBox->count() > 0) CompanionComboBox->setCurrentIndex(0);
     BindFieldKeys({CompanionComboBox});
-    for (QWidget* w : {static_cast<QWidget*>(CompanionComboBox), static_cast<QWidget*>(Year()),
-                       static_cast<QWidget*>(Month()), static_cast<QWidget*>(Day())})
+    for (QWidget* w : {static_cast<QWidget*>(CompanionComboBox), static_cast<QWidget*>(FDay.Year),
+                       static_cast<QWidget*>(FDay.Month), static_cast<QWidget*>(FDay.Day)})
         w->installEventFilter(this);
     connect(CalcButton, &QPushButton::clicked, this, &TCastAdjustForm::CalcClicked);
     connect(PostButton, &QPushButton::clicked, this, [this] {
@@ -73,11 +79,12 @@ bool TCastAdjustForm::eventFilter(QObject* watched, QEvent* e)
         return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
     };
     if (e->type() == QEvent::FocusIn && !FLeaving && moved()) {
-        const bool leaves = watched == CompanionComboBox || watched == Year()
-                         || (FLeaveOnMonthDay && (watched == Month() || watched == Day()));
+        const bool leaves = watched == CompanionComboBox || watched == FDay.Year
+                         || (FLeaveOnMonthDay && (watched == FDay.Month || watched == FDay.Day));
         if (leaves) LeaveRecord();
     }
-    return TNippouBaseForm::eventFilter(watched, e);
+    CheckReportDateExit(watched, e, {&FDay}, TReportDateFields::DayMinYear);
+    return TBaseForm::eventFilter(watched, e);
 }
 
 void TCastAdjustForm::FitToScreen() { ScaleCentred(DesignScale(ScreenRect().size(), size())); }
@@ -106,14 +113,14 @@ void TCastAdjustForm::CalcClicked()
         CompanionComboBox->setFocus();
         return;
     }
-    const QDate day = Date();
+    const QDate day = FDay.Date();
     if (!day.isValid()) {
-        Year()->setFocus();
+        FDay.Year->setFocus();
         return;
     }
     if (TCastAdjustments::IsFuture(day, TClock::Now())) {
         InfoMessage(u"未来の日付は指定できません"_s);
-        Year()->setFocus();
+        FDay.Year->setFocus();
         return;
     }
     if (!LeaveRecord()) return;
@@ -165,7 +172,7 @@ bool TCastAdjustForm::PostRecord()
 void TCastAdjustForm::reject()
 {
     if (AuthorityOK() && !LeaveRecord()) return;
-    TNippouBaseForm::reject();
+    TBaseForm::reject();
 }
 
 TOrderBackAdjustForm::TOrderBackAdjustForm(TCastAdjustments& adjustments, QWidget* parent)

@@ -4,9 +4,12 @@
 // TCastAdjustments. The business day and a cast chosen, "選択" opens their row (stored figures
 // in edit, or a new row of zeros), typed into in the grid; "保存" stores it with its audit
 // record in one unit of work. A changed row is never dropped unasked: choosing again, moving to
-// the cast or the date, or closing asks "変更を保存しますか？" first.
+// the cast or the date, or closing asks "変更を保存しますか？" first. The day is the row of a day's
+// report (zero-filled fields, the business date of now; a year before 1990, a month outside 1
+// to 12 or a day the month lacks beeps and keeps the focus).
 
-#include "app/forms/NippouBaseForm.h"
+#include "app/forms/BaseForm.h"
+#include "app/forms/ReportDateFields.h"
 #include "staff/CastAdjustment.h"
 
 #include <memory>
@@ -14,7 +17,7 @@
 class QComboBox;
 class TMasterGrid;
 
-class TCastAdjustForm : public TNippouBaseForm {
+class TCastAdjustForm : public TBaseForm {
     Q_OBJECT
 public:
     int Execute() { return exec(); }
@@ -38,6 +41,7 @@ private:
 
     TCastAdjustments& FAdjust;
     bool FLeaveOnMonthDay;
+    TReportDateFields FDay;
     std::unique_ptr<TGridModel> FModel;
     bool FModified = false;
     bool FLeaving = false;

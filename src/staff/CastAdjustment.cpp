@@ -62,16 +62,6 @@ TCastAdjustments::TCastAdjustments(TDatabase& db, TReigaiDataModule& reigai, con
 {
 }
 
-std::vector<std::pair<int, QString>> TCastAdjustments::Casts() const
-{
-    const TQueryRows rows = TQueryRows::Read(
-        FDb, u"SELECT \"Code\", \"Name\" FROM \"Companion\" WHERE \"DeleteFlag\" = 0 ORDER BY \"Code\""_s);
-    std::vector<std::pair<int, QString>> casts;
-    for (int r = 0; r < rows.Count(); ++r)
-        casts.emplace_back(rows.Field(r, u"Code"_s).AsInteger(), rows.Field(r, u"Name"_s).AsString());
-    return casts;
-}
-
 bool TCastAdjustments::IsFuture(const QDate& day, const QDateTime& now) { return day > GetBusinessDate(now); }
 
 TGridQuery TCastAdjustments::RecordQuery(const QDate& day, int companionCode)

@@ -40,8 +40,6 @@ public:
 
     const TCastAdjustKind& Kind() const { return FKind; }
     TDatabase& Database() const { return FDb; }
-    // The casts not retired, by code: (code, name).
-    std::vector<std::pair<int, QString>> Casts() const;
     // A day after the business date of now cannot be corrected.
     static bool IsFuture(const QDate& day, const QDateTime& now);
     // The row of one cast and day ("DataDate", "CompanionCode", the figures and the cast's

@@ -1,20 +1,18 @@
 #include "staff/OrderBackGeppouForm.h"
 
-#include "app/CommonProcedures.h"
 #include "app/NamedSettings.h"
-#include "app/PromptService.h"
 #include "app/SystemPresetDataModule.h"
-#include "model/QueryRows.h"
-#include "platform/db/Database.h"
 #include "reports/ReportGrid.h"
+#include "staff/OrderBackPeriod.h"
+#include "staff/PayReport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -49,140 +47,119 @@ private:
     std::function<TOrderBackColours(const QModelIndex&)> FColours;
 };
 
+// What the screen's parts share: the figures shown (the empty item list of the B option's
+// state, or the listing's), the listing's cast and dates, which "印刷" prints, and the parts
+// the screen adds to the form.
+struct TOrderBackScreen {
+    TOrderBackPeriod Period;
+    TReportDates Listed;
+    bool Prints = false;   // this terminal's receipts print
+    QLabel* DayCount = nullptr;
+    QCheckBox* SkipZero = nullptr;
+    QCheckBox* KeepNominations = nullptr;
+
+    TReportTable Show(TOrderBackPeriod period)
+    {
+        Period = std::move(period);
+        DayCount->setText(OrderBackDayCountLabel(Period));
+        return OrderBackItemTable(Period);
+    }
+};
+
+const TReportFrame OrderBackFrame{.Size = {1366, 768},
+                                  .Run = {696, 8, 100, 40},
+                                  .Close = {1258, 8, 100, 40},
+                                  .GridTop = 116,
+                                  .Centred = false,
+                                  .Person = {340, 8, 240, 40},
+                                  .Setting = {340, 82, 300, 28},
+                                  .Actions = {588, 8, 100, 40}};
+
+QCheckBox* PrintOption(const QString& caption, const QString& name, const QRect& place, QWidget* parent)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    box->setGeometry(place);
+    box->setChecked(true);
+    return box;
+}
+
 } // namespace
 
-TOrderBackGeppouForm::TOrderBackGeppouForm(TDatabase& db, TSystemPresetDataModule& settings, QString localSettingsFile,
-                                           std::function<bool(QWidget*, int&)> pickCast, TReportSinks sinks,
-                                           QWidget* parent)
-    : TGeppouBaseForm(u"OrderBackGeppouForm"_s, parent), Sinks(std::move(sinks)), FDb(db), FSettings(settings),
-      FLocalSettingsFile(std::move(localSettingsFile)), FPickCast(std::move(pickCast))
+TReportSpec OrderBackGeppouReport(TDatabase& db, TSystemPresetDataModule& settings, const QString& localSettingsFile,
+                                  std::function<bool(QWidget*, int&)> pickCast)
 {
-    setWindowTitle(u"個別オーダーバック期間集計"_s);
-    resize(1366, 768);
-    const auto button = [this](const QString& text, const char* name, int x, int y) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        b->setGeometry(x, y, 100, 40);
-        return b;
+    auto screen = std::make_shared<TOrderBackScreen>();
+    TReportSpec spec{.Name = u"OrderBackGeppouForm"_s, .Caption = u"個別オーダーバック期間集計"_s, .Period = rpRange,
+                     .Frame = OrderBackFrame};
+    PickPerson(spec, db, TAttendanceGroup::Casts);
+    // The item list of the B option's state, every figure zero.
+    const auto items = [&db, &settings](bool withSalesB) {
+        return MakeOrderBackItems(
+            db, {.WithSalesB = withSalesB, .ShareTableCharge = settings.GetSharePresetBoolean(spShareTableCharge, false)});
     };
-    CompanionComboBox = new QComboBox(this);
-    CompanionComboBox->setObjectName(u"CompanionComboBox"_s);
-    CompanionComboBox->setGeometry(340, 8, 240, 40);
-    SelectButton = button(u"選択"_s, "SelectButton", 588, 8);
-    CalcButton = button(u"集計"_s, "CalcButton", 696, 8);
-    PrintButton = button(u"印刷"_s, "PrintButton", 804, 8);
-    PrintButton->setEnabled(false);
-    CloseButton()->setGeometry(1258, 8, 100, 40);
-    CheckBox1 = new QCheckBox(u"件数が０のアイテムを印刷しない"_s, this);
-    CheckBox1->setObjectName(u"CheckBox1"_s);
-    CheckBox1->setGeometry(340, 52, 300, 28);
-    CheckBox1->setChecked(true);
-    CheckBox2 = new QCheckBox(u"指名関連は０件でも印刷する"_s, this);
-    CheckBox2->setObjectName(u"CheckBox2"_s);
-    CheckBox2->setGeometry(648, 52, 260, 28);
-    CheckBox2->setChecked(true);
-    WithSalesBCheckBox = new QCheckBox(u"Ｂ指名の売上を集計する"_s, this);
-    WithSalesBCheckBox->setObjectName(u"WithSalesBCheckBox"_s);
-    WithSalesBCheckBox->setGeometry(340, 82, 300, 28);
-    WithSalesBCheckBox->setChecked(CreateLocalRegManager(FLocalSettingsFile)->GetRegFiler(u"WithSalesB"_s).AsBoolean());
-    StringGrid1 = new TReportGrid(this);
-    StringGrid1->setObjectName(u"StringGrid1"_s);
-    StringGrid1->setGeometry(8, 116, 1350, 580);
-    StringGrid1->RowsView()->setItemDelegate(new TColouredCells(
-        [this](const QModelIndex& index) { return OrderBackRowColours(FPeriod, index.row()); }, StringGrid1));
-    StringGrid1->TotalsView()->setItemDelegate(
-        new TColouredCells([](const QModelIndex& index) { return OrderBackTotalsColours(index.column()); }, StringGrid1));
-    DayCountLabel = new QLabel(this);
-    DayCountLabel->setObjectName(u"DayCountLabel"_s);
-    DayCountLabel->setGeometry(8, 700, 700, 28);
-    auto* note = new QLabel(u"※精算金額には売上調整分が含まれています。"_s, this);
-    note->setObjectName(u"Label7"_s);
-    note->setGeometry(8, 732, 700, 28);
-
-    const TQueryRows casts = TQueryRows::Read(
-        db, u"SELECT \"Code\", \"Name\" FROM \"Companion\" WHERE \"DeleteFlag\" = 0 ORDER BY \"Code\""_s);
-    for (int r = 0; r < casts.Count(); ++r)
-        CompanionComboBox->addItem(casts.Field(r, u"Name"_s).AsString(), int(casts.Field(r, u"Code"_s).AsInteger()));
-    MakeItemList();
-    connect(CompanionComboBox, &QComboBox::currentIndexChanged, this, &TOrderBackGeppouForm::CalcButtonClick);
-    connect(SelectButton, &QPushButton::clicked, this, &TOrderBackGeppouForm::SelectButtonClick);
-    connect(CalcButton, &QPushButton::clicked, this, &TOrderBackGeppouForm::CalcButtonClick);
-    connect(PrintButton, &QPushButton::clicked, this, &TOrderBackGeppouForm::PrintButtonClick);
-    connect(CheckBox1, &QCheckBox::toggled, CheckBox2, &QWidget::setEnabled);
-    connect(WithSalesBCheckBox, &QCheckBox::toggled, this, &TOrderBackGeppouForm::MakeItemList);
-}
-
-TOrderBackGeppouForm::~TOrderBackGeppouForm()
-{
-    CreateLocalRegManager(FLocalSettingsFile)->GetRegFiler(u"WithSalesB"_s).SetAsBoolean(WithSalesBCheckBox->isChecked());
-}
-
-void TOrderBackGeppouForm::MakeItemList()
-{
-    try {
-        FPeriod = MakeOrderBackItems(FDb, {.WithSalesB = WithSalesBCheckBox->isChecked(),
-                                           .ShareTableCharge = FSettings.GetSharePresetBoolean(spShareTableCharge, false)});
-    } catch (const EDatabaseError& e) {
-        Prompt().Error(e.Message());
-    }
-    StringGrid1->SetTable(OrderBackItemTable(FPeriod));
-    DayCountLabel->setText(OrderBackDayCountLabel(FPeriod));
-    PrintButton->setEnabled(false);
-}
-
-void TOrderBackGeppouForm::CalcButtonClick()
-{
-    if (CompanionComboBox->currentIndex() < 0) return;
-    if (!DateFrom().isValid() || !DateTo().isValid()) {
-        Prompt().Warning(u"日付に誤りがあります"_s);
-        return;
-    }
-    CalcButton->setEnabled(false);
-    try {
-        TWaitCursor wait;
-        FFrom = DateFrom();
-        FTo = DateTo();
-        FCastName = CompanionComboBox->currentText();
-        CalcOrderBackGeppou(FDb, CompanionComboBox->currentData().toInt(), FFrom, FTo,
-                            FSettings.GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false), FPeriod);
-    } catch (const EDatabaseError& e) {
-        Prompt().Error(e.Message());
-    }
-    StringGrid1->SetTable(OrderBackItemTable(FPeriod));
-    DayCountLabel->setText(OrderBackDayCountLabel(FPeriod));
-    // The averages divide by the days; a terminal without receipts has nothing to print on.
-    PrintButton->setEnabled(FPeriod.DayCount > 0 && Sinks.ReceiptsPrint);
-    CalcButton->setEnabled(true);
-}
-
-void TOrderBackGeppouForm::SelectButtonClick()
-{
-    SelectButton->setEnabled(false);
-    int code = 0;
-    if (FPickCast && FPickCast(this, code)) {
-        const int index = CompanionComboBox->findData(code);
-        if (index == CompanionComboBox->currentIndex())
-            CalcButtonClick();
-        else if (index >= 0)
-            CompanionComboBox->setCurrentIndex(index);   // calculates
-    }
-    SelectButton->setEnabled(true);
-}
-
-void TOrderBackGeppouForm::PrintButtonClick()
-{
-    if (!Sinks.ReceiptsPrint || FPeriod.DayCount < 1) return;
-    PrintButton->setEnabled(false);
-    CloseButton()->setEnabled(false);
-    {
-        TWaitCursor wait;
-        Sinks.QueueReceipt(OrderBackReceiptText(FPeriod,
-                                                {.StoreName = Sinks.StoreName, .CastName = FCastName, .From = FFrom, .To = FTo,
-                                                 .SkipZero = CheckBox1->isChecked(), .KeepNominations = CheckBox2->isChecked()},
-                                                Sinks.ReceiptText(), QString()));
-    }
-    PrintButton->setEnabled(true);
-    CloseButton()->setEnabled(true);
-    CompanionComboBox->setFocus();
+    spec.Calc = [&db, &settings, screen, items](const TReportDates& d) -> std::optional<TReportTable> {
+        if (!PayRangeValid(d)) return std::nullopt;
+        TOrderBackPeriod period = items(d.Ticked);
+        CalcOrderBackGeppou(db, d.Person.Code, d.From, d.To,
+                            settings.GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false), period);
+        screen->Listed = d;
+        return screen->Show(std::move(period));
+    };
+    spec.SetUp = [screen](TReportForm& form) {
+        screen->Prints = form.Sinks.ReceiptsPrint;
+        form.SettingBox->setObjectName(u"WithSalesBCheckBox"_s);
+        screen->SkipZero = PrintOption(u"件数が０のアイテムを印刷しない"_s, u"CheckBox1"_s, {340, 52, 300, 28}, &form);
+        screen->KeepNominations = PrintOption(u"指名関連は０件でも印刷する"_s, u"CheckBox2"_s, {648, 52, 260, 28}, &form);
+        QObject::connect(screen->SkipZero, &QCheckBox::toggled, screen->KeepNominations, &QWidget::setEnabled);
+        form.DBGrid1->setObjectName(u"StringGrid1"_s);
+        form.DBGrid1->setGeometry(8, OrderBackFrame.GridTop, 1350, 580);
+        form.DBGrid1->RowsView()->setItemDelegate(new TColouredCells(
+            [screen](const QModelIndex& index) { return OrderBackRowColours(screen->Period, index.row()); }, form.DBGrid1));
+        form.DBGrid1->TotalsView()->setItemDelegate(
+            new TColouredCells([](const QModelIndex& index) { return OrderBackTotalsColours(index.column()); }, form.DBGrid1));
+        screen->DayCount = new QLabel(&form);
+        screen->DayCount->setObjectName(u"DayCountLabel"_s);
+        screen->DayCount->setGeometry(8, 700, 700, 28);
+        auto* note = new QLabel(u"※精算金額には売上調整分が含まれています。"_s, &form);
+        note->setObjectName(u"Label7"_s);
+        note->setGeometry(8, 732, 700, 28);
+    };
+    spec.SettingBox = TReportSpec::TSettingBox{
+        .Caption = u"Ｂ指名の売上を集計する"_s,
+        .Read = [localSettingsFile] {
+            return CreateLocalRegManager(localSettingsFile)->GetRegFiler(u"WithSalesB"_s).AsBoolean();
+        },
+        .Write = [localSettingsFile](bool ticked) {
+            CreateLocalRegManager(localSettingsFile)->GetRegFiler(u"WithSalesB"_s).SetAsBoolean(ticked);
+        },
+        .Unlisted = [screen, items](bool ticked) { return screen->Show(items(ticked)); }};
+    spec.Actions = {
+        {.Caption = u"選択"_s,
+         .Name = "SelectButton",
+         .Do = [pickCast = std::move(pickCast)](TReportForm& form, const QDate&) {
+             int code = 0;
+             if (pickCast && pickCast(&form, code)) form.ChoosePerson(code);
+         },
+         .FocusDay = false,
+         .Hourglass = false},
+        // The averages divide by the days; a terminal without receipts has nothing to print on.
+        {.Caption = u"印刷"_s,
+         .Name = "PrintButton",
+         .Do = [screen](TReportForm& form, const QDate&) {
+             if (screen->Prints && screen->Period.DayCount > 0)
+                 form.Sinks.QueueReceipt(OrderBackReceiptText(screen->Period,
+                                                              {.StoreName = form.Sinks.StoreName,
+                                                               .CastName = screen->Listed.Person.Name,
+                                                               .From = screen->Listed.From,
+                                                               .To = screen->Listed.To,
+                                                               .SkipZero = screen->SkipZero->isChecked(),
+                                                               .KeepNominations = screen->KeepNominations->isChecked()},
+                                                              form.Sinks.ReceiptText(), QString()));
+             form.PersonBox->setFocus();
+         },
+         .Enabled = [screen] { return screen->Prints && screen->Period.DayCount > 0; },
+         .FocusDay = false,
+         .Place = {804, 8, 100, 40}}};
+    return spec;
 }

@@ -279,8 +279,9 @@ void RegisterSalaryReports(TMainScreenServices& screens, TReportScreens& reports
                 int rankNo = 0;
                 return form.Execute(code, rankNo) == mrOk && code != 0;
             };
-        TOrderBackGeppouForm form(modules.Database(), modules.Settings(), modules.Settings().LocalSettingsFileName(),
-                                  picker, ReportSinks(modules), owner);
+        TReportForm form(OrderBackGeppouReport(modules.Database(), modules.Settings(),
+                                               modules.Settings().LocalSettingsFileName(), std::move(picker)),
+                         ReportSinks(modules), owner);
         form.Execute();
     };
     screens.PrintKintaiNippou = [&modules](QWidget* owner, const QDate& day) {

@@ -18,6 +18,7 @@
 #include "staff/StaffScreens.h"
 
 #include "app/MainScreenServices.h"
+#include "app/NamedSettings.h"
 #include "app/SystemPresetDataModule.h"
 #include "devices/DeviceHost.h"
 #include "devices/PrintQueue.h"
@@ -28,6 +29,7 @@
 #include "support/ModalDriver.h"
 #include "support/SpooledReceipts.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -415,15 +417,15 @@ TEST_F(SalaryReportFormsTest, OrderBackPeriodColoursAndPrint)
 {
     TPinnedClock clock(At(0, 21));
     Modules().Settings().SetSharePreset(spShareTableCharge, true);
-    TOrderBackGeppouForm form(Db(), Modules().Settings(), LocalSettingsFile(), {}, Output());
+    TReportForm form(OrderBackGeppouReport(Db(), Modules().Settings(), LocalSettingsFile(), {}), Output());
     form.show();
-    ASSERT_EQ(form.CompanionComboBox->currentText(), u"花子"_s);
+    ASSERT_EQ(form.PersonBox->currentText(), u"花子"_s);
     EXPECT_FALSE(form.PrintButton->isEnabled()) << "nothing calculated yet";
     QTest::mouseClick(form.CalcButton, Qt::LeftButton);
-    ASSERT_EQ(form.Period().DayCount, 1);
+    ASSERT_EQ(Child<QLabel>(&form, u"DayCountLabel"_s)->text(), u"出勤日数:1日  勤務時間 6:10"_s);
     EXPECT_TRUE(form.PrintButton->isEnabled());
-    QTableView* rows = form.StringGrid1->RowsView();
-    const TReportTable& table = form.StringGrid1->Table();
+    QTableView* rows = form.DBGrid1->RowsView();
+    const TReportTable& table = form.DBGrid1->Table();
     ASSERT_GE(table.Rows.size(), 4u);
     ASSERT_EQ(table.Rows[0][0].toString(), u"精算金額"_s);
     ASSERT_EQ(table.Rows[2][0].toString(), u"セット料金"_s);
@@ -440,7 +442,7 @@ TEST_F(SalaryReportFormsTest, OrderBackPeriodColoursAndPrint)
     EXPECT_EQ(painted(rows, 2, 1), QColor(0, 255, 255)) << "the shared set charge";
     EXPECT_NE(painted(rows, 3, 1), QColor(0, 255, 0)) << "a menu item keeps the grid's colour";
     EXPECT_NE(painted(rows, 3, 1), QColor(0, 255, 255));
-    EXPECT_EQ(painted(form.StringGrid1->TotalsView(), 0, 1), QColor(192, 220, 192)) << "the totals' settlement";
+    EXPECT_EQ(painted(form.DBGrid1->TotalsView(), 0, 1), QColor(192, 220, 192)) << "the totals' settlement";
     rows->selectRow(0);
     EXPECT_EQ(painted(rows, 0, 1), QColor(192, 220, 192)) << "the settlement row selected";
     rows->selectRow(2);
@@ -455,6 +457,96 @@ TEST_F(SalaryReportFormsTest, OrderBackPeriodColoursAndPrint)
     ASSERT_FALSE(spooled.filter(u"オーダーバック期間集計"_s).isEmpty());
     EXPECT_TRUE(spooled.filter(u"オーダーバック期間集計"_s).front().contains(u"キャスト名：花子"_s));
     EXPECT_EQ(Journaled(u"キャスト名：花子"_s), 1);
+}
+
+// The order backs' screen as the counter works it: "選択" picks a cast, who is listed; the B
+// option lays the items out again with zero figures and waits for "集計", and this terminal
+// keeps it for the next opening; the print options decide which items without a count the
+// slip shows.
+TEST_F(SalaryReportFormsTest, OrderBackPickerBOptionAndPrintOptions)
+{
+    TPinnedClock clock(At(0, 21));
+    // The accompaniment becomes a nomination item: Hanako has none of it.
+    Data().Execute(u"UPDATE \"MenuItem\" SET \"AccompanyResultFlag\" = 1 WHERE \"Code\" = 3"_s);
+    const auto names = [](const TReportTable& table) {
+        QStringList n;
+        for (const TReportValues& row : table.Rows) n << row[0].toString();
+        return n;
+    };
+    const auto counts = [](const TReportTable& table) {
+        QStringList n;
+        for (const TReportValues& row : table.Rows) n << row[1].toString();
+        return n;
+    };
+    const auto dayCount = [](QWidget* form) { return Child<QLabel>(form, u"DayCountLabel"_s)->text(); };
+    const QStringList plain{u"精算金額"_s, u"売上調整"_s, u"ビール"_s, u"本指名"_s, u"同伴"_s, u"バック調整"_s};
+    const QStringList withB{u"Ａ精算金額"_s, u"Ａ売上調整"_s, u"Ｂ精算金額"_s, u"Ｂ売上調整"_s,
+                            u"ビール"_s,     u"本指名"_s,     u"同伴"_s,       u"バック調整"_s};
+    {
+        int asked = 0;
+        TReportForm form(OrderBackGeppouReport(Db(), Modules().Settings(), LocalSettingsFile(),
+                                               [&asked](QWidget*, int& code) {
+                                                   ++asked;
+                                                   code = Momoko;
+                                                   return true;
+                                               }),
+                         Output());
+        form.show();
+        auto* bOption = Child<QCheckBox>(&form, u"WithSalesBCheckBox"_s);
+        auto* skipZero = Child<QCheckBox>(&form, u"CheckBox1"_s);
+        auto* keepNominations = Child<QCheckBox>(&form, u"CheckBox2"_s);
+        EXPECT_FALSE(bOption->isChecked());
+        EXPECT_EQ(names(form.DBGrid1->Table()), plain) << "the items with zero figures before a listing";
+        EXPECT_EQ(dayCount(&form), u"出勤日数:0日  勤務時間 0:00"_s);
+
+        // Three slips of Hanako's listing: the options as they open, then each unticked.
+        QTest::mouseClick(form.CalcButton, Qt::LeftButton);
+        ASSERT_EQ(counts(form.DBGrid1->Table()).mid(2), (QStringList{u"7 "_s, u"1 "_s, u"0 "_s, u"1 "_s}));
+        EXPECT_TRUE(skipZero->isChecked() && keepNominations->isChecked() && keepNominations->isEnabled());
+        QTest::mouseClick(form.PrintButton, Qt::LeftButton);
+        keepNominations->click();
+        QTest::mouseClick(form.PrintButton, Qt::LeftButton);
+        skipZero->click();
+        EXPECT_FALSE(keepNominations->isEnabled()) << "without skipping, nominations need no keeping";
+        QTest::mouseClick(form.PrintButton, Qt::LeftButton);
+        QStringList slips;
+        EXPECT_TRUE(WaitUntil([&] {
+            slips = SpooledReceipts(TempFolder(), Modules().Receipts(), u"オーダーバック期間集計"_s)
+                        .filter(u"オーダーバック期間集計"_s);
+            return slips.size() == 3;
+        }));
+        ASSERT_EQ(slips.size(), 3);
+        // Spooled in the order printed (the clock stands still, the files are numbered).
+        EXPECT_TRUE(slips[0].contains(u"【同伴】"_s)) << "a nomination without a count is kept";
+        EXPECT_FALSE(slips[1].contains(u"【同伴】"_s)) << "skipped once nominations are not kept";
+        EXPECT_TRUE(slips[2].contains(u"【同伴】"_s)) << "every item printed";
+        for (const QString& slip : slips) EXPECT_TRUE(slip.contains(u"キャスト名：花子"_s) && slip.contains(u"【ビール】"_s));
+
+        // The picker's cast is chosen in the list and listed.
+        QTest::mouseClick(Child<QPushButton>(&form, u"SelectButton"_s), Qt::LeftButton);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(form.PersonBox->currentText(), u"桃子"_s);
+        // Her share of the two split beers and her accompaniment.
+        EXPECT_EQ(counts(form.DBGrid1->Table()).mid(2), (QStringList{u"2 "_s, u"0 "_s, u"1 "_s, u"0 "_s}));
+        EXPECT_TRUE(dayCount(&form).startsWith(u"出勤日数:1日"_s));
+
+        // The B option: the items of its layout with zero figures, nothing to print until listed.
+        bOption->click();
+        EXPECT_EQ(names(form.DBGrid1->Table()), withB);
+        EXPECT_EQ(counts(form.DBGrid1->Table()), QStringList(withB.size(), u"0 "_s));
+        EXPECT_EQ(dayCount(&form), u"出勤日数:0日  勤務時間 0:00"_s);
+        EXPECT_FALSE(form.PrintButton->isEnabled());
+        QTest::mouseClick(form.CalcButton, Qt::LeftButton);
+        EXPECT_EQ(names(form.DBGrid1->Table()), withB);
+        EXPECT_EQ(counts(form.DBGrid1->Table()).mid(4), (QStringList{u"2 "_s, u"0 "_s, u"1 "_s, u"0 "_s}));
+        EXPECT_TRUE(form.PrintButton->isEnabled());
+        Save(&form, u"OrderBackGeppouFormB"_s);
+    }
+    EXPECT_TRUE(CreateLocalRegManager(LocalSettingsFile())->GetRegFiler(u"WithSalesB"_s).AsBoolean())
+        << "the option stored on closing";
+    TReportForm again(OrderBackGeppouReport(Db(), Modules().Settings(), LocalSettingsFile(), {}), Output());
+    EXPECT_TRUE(Child<QCheckBox>(&again, u"WithSalesBCheckBox"_s)->isChecked());
+    EXPECT_EQ(names(again.DBGrid1->Table()), withB);
 }
 
 // A terminal whose receipt queue prints nothing (a back-office terminal) offers no "印刷" on
@@ -478,10 +570,10 @@ TEST_F(SalaryReportFormsTest, NoPrintWhereTheTerminalQueuesNoReceipts)
     advances.show();
     QTest::mouseClick(Child<QPushButton>(&advances, u"DisplayButton"_s), Qt::LeftButton);
     EXPECT_FALSE(advances.PrintButton->isEnabled());
-    TOrderBackGeppouForm orderBack(Db(), Modules().Settings(), LocalSettingsFile(), {}, output);
+    TReportForm orderBack(OrderBackGeppouReport(Db(), Modules().Settings(), LocalSettingsFile(), {}), output);
     orderBack.show();
     QTest::mouseClick(orderBack.CalcButton, Qt::LeftButton);
-    EXPECT_EQ(orderBack.Period().DayCount, 1);
+    EXPECT_TRUE(Child<QLabel>(&orderBack, u"DayCountLabel"_s)->text().startsWith(u"出勤日数:1日"_s));
     EXPECT_FALSE(orderBack.PrintButton->isEnabled());
     TReportForm monthly(TKobetsuKintaiGeppouForm::Spec(Db(), Modules().Settings()), output);
     monthly.show();
