@@ -12,6 +12,7 @@
 #include "staff/OrderBackGeppouForm.h"
 #include "staff/SalaryScene.h"
 #include "staff/StaffFixture.h"
+#include "staff/StaffGolden.h"
 #include "staff/StaffSalaryForms.h"
 #include "staff/PayReport.h"
 #include "reports/ReportScreens.h"
@@ -305,12 +306,18 @@ TEST_F(SalaryReportFormsTest, CastMonthlyResults)
     QTest::mouseClick(form.View.CSVButton, Qt::LeftButton);
     EXPECT_EQ(proposed, u"キャスト成績月報(20260301-20260331).csv"_s);
     EXPECT_EQ(CsvFile().count("\r\n"), 4) << "captions, two casts, totals";
+    ExpectCsv(CsvFile(), u"cast_results_range.csv"_s);
 }
 
 TEST_F(SalaryReportFormsTest, CastDailyResults)
 {
     TPinnedClock clock(At(0, 21));
     TDailyCompanionResultForm form(Db(), false, false, TReportSinks{});
+    QString proposed;
+    form.View.Sinks.AskCsvPath = [&](QWidget*, const QString& name) {
+        proposed = name;
+        return TempFolder() + u"/report.csv"_s;
+    };
     form.show();
     QTest::mouseClick(form.View.CalcButton, Qt::LeftButton);
     const TReportTable& table = form.View.StringGrid1->Table();
@@ -318,6 +325,9 @@ TEST_F(SalaryReportFormsTest, CastDailyResults)
     EXPECT_EQ(table.Rows[0][3].toString(), u"19:30"_s);
     EXPECT_TRUE(form.View.CSVButton->isEnabled());
     Save(&form, u"DailyCompanionResultForm"_s);
+    QTest::mouseClick(form.View.CSVButton, Qt::LeftButton);
+    EXPECT_EQ(proposed, u"キャスト成績日報(20260310).csv"_s);
+    ExpectCsv(CsvFile(), u"cast_results_daily.csv"_s);
 
     // The code and the names stay in view, the code column as wide
     // as four digits, and every caption shows whole, in view or scrolled to.
@@ -349,7 +359,7 @@ TEST_F(SalaryReportFormsTest, CastAttendanceDailyReport)
     QTest::mouseClick(form.PrintButton, Qt::LeftButton);
     const QStringList spooled = SpooledReceipts(TempFolder(), Modules().Receipts(), u"合計出勤人数"_s);
     ASSERT_FALSE(spooled.filter(u"合計出勤人数"_s).isEmpty());
-    EXPECT_TRUE(spooled.filter(u"合計出勤人数"_s).front().contains(u"花子"_s));
+    ExpectReceipt(spooled.filter(u"合計出勤人数"_s).front(), u"kintai_nippou_night.txt"_s);
     EXPECT_EQ(Journaled(u"合計出勤人数"_s), 1);
     // Without a receipt queue there is nothing to print on.
     TCompanionKintaiNippouForm nowhere(Db(), TReportSinks{});
@@ -405,7 +415,8 @@ TEST_F(SalaryReportFormsTest, ResultsAndListsRegistered)
     TPinnedClock clock(At(0, 21));
     screens.PrintKintaiNippou(nullptr, D);
     const QStringList spooled = SpooledReceipts(TempFolder(), Modules().Receipts(), u"合計出勤人数"_s);
-    EXPECT_EQ(spooled.filter(u"合計出勤人数 2名"_s).size(), 1);
+    ASSERT_EQ(spooled.filter(u"合計出勤人数 2名"_s).size(), 1);
+    ExpectReceipt(spooled.filter(u"合計出勤人数"_s).front(), u"kintai_nippou_night.txt"_s);
 }
 
 // One cast's order backs of the month: her settlement row lime and the shared set charges aqua,
