@@ -138,7 +138,8 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
 
 TReportForm::~TReportForm()
 {
-    if (SettingBox && SettingBox->isChecked() != FSettingRead) FSpec.SettingBox->Write(SettingBox->isChecked());
+    if (SettingBox && FSpec.SettingBox->Write && SettingBox->isChecked() != FSettingRead)
+        FSpec.SettingBox->Write(SettingBox->isChecked());
 }
 
 QPushButton* TReportForm::AddButton(const QString& caption, const char* name, const QRect& place)

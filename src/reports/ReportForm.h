@@ -191,7 +191,8 @@ struct TReportSpec {
     std::function<std::vector<TReportPerson>()> People;
     QString PeopleName;
     // A check box bound to a shared setting: ticked as Read says on opening, Write given its
-    // state on closing when it was changed.
+    // state on closing when it was changed. Without Write the box is the screen's own: a change
+    // goes to the calculator and is never stored.
     struct TSettingBox {
         QString Caption;
         std::function<bool()> Read;

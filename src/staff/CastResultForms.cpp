@@ -1,104 +1,75 @@
 #include "staff/CastResultForms.h"
 
-#include "app/CommonProcedures.h"
-#include "app/PromptService.h"
-#include "platform/CsvWriter.h"
-#include "platform/db/Database.h"
 #include "reports/ReportGrid.h"
 #include "staff/CastResultTable.h"
+#include "staff/CastResults.h"
+#include "staff/PayReport.h"
 
-#include <QCheckBox>
-#include <QPushButton>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
-TCastResultView::TCastResultView(QWidget* form, TDatabase& db, bool daily, bool omitDaily, bool withoutB, TReportSinks sinks)
-    : Sinks(std::move(sinks)), FForm(form), FDb(db), FDaily(daily), FWithoutB(withoutB), FSetup(ReadCastResultSetup(db))
+namespace {
+
+// Both screens fill the screen: the dates, "集計", "CSV出力" and the box along the top, the
+// grid "StringGrid1" below.
+const TReportFrame CastResultFrame{.Size = {1366, 768},
+                                   .Run = {340, 8, 120, 64},
+                                   .Csv = {468, 8, 120, 64},
+                                   .Close = {1236, 8, 120, 64},
+                                   .GridTop = 84,
+                                   .Centred = false,
+                                   .Setting = {600, 8, 420, 28}};
+
+TReportSpec CastResultReport(TDatabase& db, bool daily, bool omitDaily, bool withoutB)
 {
-    const auto button = [form](const QString& text, const char* name, int x) {
-        auto* b = new QPushButton(text, form);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        b->setGeometry(x, 8, 120, 64);
-        return b;
+    // The sundry kinds and the casts, read on opening.
+    auto setup = std::make_shared<TCastResultSetup>();
+    return {
+        .Name = daily ? u"DailyCompanionResultForm"_s : u"MonthlyCompanionResultForm"_s,
+        .Caption = daily ? u"キャスト成績日報"_s : u"キャスト成績月報"_s,
+        .Period = daily ? rpDay : rpRange,
+        .Frame = CastResultFrame,
+        .Calc = [&db, setup, daily, withoutB](const TReportDates& d) -> std::optional<TReportTable> {
+            if (!PayRangeValid(d)) return std::nullopt;
+            CastResult::TResultDataList lines;
+            CalcCastResults(db, d.From, d.To, *setup,
+                            {.Daily = daily, .FractionOmitDaily = d.Ticked, .WithoutBNominate = withoutB}, lines);
+            return CastResultTable(lines, setup->Sundries, daily);
+        },
+        .SetUp =
+            [&db, setup, daily](TReportForm& form) {
+                *setup = ReadCastResultSetup(db);
+                TReportGrid* grid = form.DBGrid1;
+                grid->setObjectName(u"StringGrid1"_s);
+                grid->SetTable(CastResultTable({}, setup->Sundries, daily));
+                // The day's columns as wide as their widest text: the code, the names, the clock
+                // times and durations, every figure (a sundry item's name when it is wider).
+                if (daily)
+                    grid->SetColumnSamples({u"0000"_s, u"キャスト名　　"_s, u"キャスト名　　"_s, u"勤務時間"_s, u"勤務時間"_s,
+                                            u"勤務時間"_s, u"勤務時間"_s, u"セット売上"_s});
+                // The code and the names stay in view while the figures scroll.
+                grid->SetFixedColumns(3);
+            },
+        .CsvFileName = [daily](const TReportDates& d) {
+            return daily ? DailyCastResultCsvName(d.From) : MonthlyCastResultCsvName(d.From, d.To);
+        },
+        // Every tally has its totals line, which the file holds even without a cast.
+        .Filled = [](const TReportTable& table) { return !table.Totals.empty(); },
+        .SettingBox = TReportSpec::TSettingBox{.Caption = daily ? u"時給計算集計の端数時間を切り捨てる"_s
+                                                                 : u"時給計算集計の端数時間を日毎に切り捨てる"_s,
+                                               .Read = [omitDaily] { return omitDaily; }},
     };
-    CalcButton = button(u"集計"_s, "CalcButton", 340);
-    CSVButton = button(u"CSV出力"_s, "CSVButton", 468);
-    CSVButton->setEnabled(false);
-    CheckBox1 = new QCheckBox(daily ? u"時給計算集計の端数時間を切り捨てる"_s : u"時給計算集計の端数時間を日毎に切り捨てる"_s, form);
-    CheckBox1->setObjectName(u"CheckBox1"_s);
-    CheckBox1->setGeometry(600, 8, 420, 28);
-    CheckBox1->setChecked(omitDaily);
-    StringGrid1 = new TReportGrid(form);
-    StringGrid1->setObjectName(u"StringGrid1"_s);
-    StringGrid1->setGeometry(8, 84, 1350, 676);
-    StringGrid1->SetTable(CastResultTable(FLines, FSetup.Sundries, daily));
-    // The day's columns as wide as their widest text: the code, the names, the clock times
-    // and durations, every figure (a sundry item's name when it is wider).
-    if (daily)
-        StringGrid1->SetColumnSamples({u"0000"_s, u"キャスト名　　"_s, u"キャスト名　　"_s, u"勤務時間"_s, u"勤務時間"_s,
-                                       u"勤務時間"_s, u"勤務時間"_s, u"セット売上"_s});
-    // The code and the names stay in view while the figures scroll.
-    StringGrid1->SetFixedColumns(3);
-    QObject::connect(CalcButton, &QPushButton::clicked, form, [this] {
-        if (FDaily) {
-            const QDate day = static_cast<TNippouBaseForm*>(FForm)->Date();
-            Calc(day, day);
-        } else {
-            const auto* range = static_cast<TGeppouBaseForm*>(FForm);
-            Calc(range->DateFrom(), range->DateTo());
-        }
-    });
-    QObject::connect(CSVButton, &QPushButton::clicked, form, [this] { SaveCsv(); });
 }
 
-void TCastResultView::Calc(const QDate& from, const QDate& to)
+} // namespace
+
+TReportSpec MonthlyCompanionResultReport(TDatabase& db, bool omitDaily, bool withoutB)
 {
-    if (!from.isValid() || !to.isValid()) {
-        Prompt().Warning(u"日付に誤りがあります"_s);
-        return;
-    }
-    CalcButton->setEnabled(false);
-    try {
-        TWaitCursor wait;
-        CalcCastResults(FDb, from, to, FSetup,
-                        {.Daily = FDaily, .FractionOmitDaily = CheckBox1->isChecked(), .WithoutBNominate = FWithoutB},
-                        FLines);
-        FFrom = from;
-        FTo = to;
-        StringGrid1->SetTable(CastResultTable(FLines, FSetup.Sundries, FDaily));
-        CSVButton->setEnabled(FLines.Count() > 0);
-    } catch (const EDatabaseError& e) {
-        Prompt().Error(e.Message());
-    }
-    CalcButton->setEnabled(true);
+    return CastResultReport(db, false, omitDaily, withoutB);
 }
 
-void TCastResultView::SaveCsv()
+TReportSpec DailyCompanionResultReport(TDatabase& db, bool omitDaily, bool withoutB)
 {
-    CSVButton->setEnabled(false);
-    SaveReportCsv(FForm, Sinks, FDaily ? DailyCastResultCsvName(FFrom) : MonthlyCastResultCsvName(FFrom, FTo),
-                  [this](TCsvWriter& csv) {
-                      WriteCsv(csv, CastResultTable(FLines, FSetup.Sundries, FDaily));
-                      return true;
-                  });
-    CSVButton->setEnabled(true);
-}
-
-TMonthlyCompanionResultForm::TMonthlyCompanionResultForm(TDatabase& db, bool omitDaily, bool withoutB, TReportSinks sinks,
-                                                         QWidget* parent)
-    : TGeppouBaseForm(u"MonthlyCompanionResultForm"_s, parent), View(this, db, false, omitDaily, withoutB, std::move(sinks))
-{
-    setWindowTitle(u"キャスト成績月報"_s);
-    resize(1366, 768);
-    CloseButton()->setGeometry(1236, 8, 120, 64);
-}
-
-TDailyCompanionResultForm::TDailyCompanionResultForm(TDatabase& db, bool omitDaily, bool withoutB, TReportSinks sinks,
-                                                     QWidget* parent)
-    : TNippouBaseForm(u"DailyCompanionResultForm"_s, parent), View(this, db, true, omitDaily, withoutB, std::move(sinks))
-{
-    setWindowTitle(u"キャスト成績日報"_s);
-    resize(1366, 768);
-    CloseButton()->setGeometry(1236, 8, 120, 64);
+    return CastResultReport(db, true, omitDaily, withoutB);
 }

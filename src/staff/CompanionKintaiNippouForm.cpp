@@ -1,89 +1,88 @@
 #include "staff/CompanionKintaiNippouForm.h"
 
 #include "app/CommonProcedures.h"
-#include "app/PromptService.h"
-#include "app/controls/EditNumX.h"
 #include "platform/Clock.h"
-#include "platform/db/Database.h"
 #include "reports/ReportGrid.h"
+#include "staff/CompanionKintaiNippou.h"
 
 #include <QLabel>
-#include <QPushButton>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
-TCompanionKintaiNippouForm::TCompanionKintaiNippouForm(TDatabase& db, TReportSinks sinks, QWidget* parent)
-    : TNippouBaseForm(u"CompanionKintaiNippouForm"_s, parent), Sinks(std::move(sinks)), FDb(db),
-      FSundries(ReadKintaiNippouSundries(db))
+namespace {
+
+using TSundries = std::vector<std::pair<int, QString>>;
+
+// The night of day as the report reads it (tonight's open bills when day is tonight).
+TKintaiNippou ReadNight(TDatabase& db, const QDate& day, TSundries sundries)
 {
-    setWindowTitle(u"キャスト出退勤日報"_s);
-    resize(1366, 768);
-    const auto button = [this](const QString& text, const char* name, int x) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        b->setGeometry(x, 8, 120, 64);
-        return b;
+    return ReadKintaiNippou(db, day, std::move(sundries), GetBusinessDate(TClock::Now()));
+}
+
+void QueueNight(const TReportSinks& sinks, const TKintaiNippou& night)
+{
+    sinks.QueueReceipt(KintaiNippouReceiptText(night, sinks.ReceiptText(), QString()));
+}
+
+// What the screen holds beyond its grid: the sundry items read on opening, the night listed,
+// the total's label and whether the terminal's receipts print.
+struct TListedNight {
+    TSundries Sundries;
+    std::optional<TKintaiNippou> Night;
+    QLabel* Total = nullptr;
+    bool Prints = false;
+};
+
+} // namespace
+
+TReportSpec CompanionKintaiNippouReport(TDatabase& db)
+{
+    auto listed = std::make_shared<TListedNight>();
+    return {
+        .Name = u"CompanionKintaiNippouForm"_s,
+        .Caption = u"キャスト出退勤日報"_s,
+        .Frame = {.Size = {1366, 768},
+                  .Run = {340, 8, 120, 64},
+                  .Close = {1238, 8, 120, 64},
+                  .GridTop = 84,
+                  .Centred = false,
+                  .Actions = {468, 8, 120, 64}},
+        .RunCaption = u"表示"_s,
+        .RunName = "DisplayButton",
+        .Calc = [&db, listed](const TReportDates& d) -> std::optional<TReportTable> {
+            listed->Night = ReadNight(db, d.From, listed->Sundries);
+            listed->Total->setText(KintaiNippouTotalLabel(&*listed->Night));
+            return KintaiNippouTable(*listed->Night);
+        },
+        .SetUp =
+            [&db, listed](TReportForm& form) {
+                listed->Sundries = ReadKintaiNippouSundries(db);
+                listed->Prints = form.Sinks.ReceiptsPrint;
+                form.DBGrid1->setObjectName(u"StringGrid1"_s);
+                form.DBGrid1->setGeometry(8, 84, 1350, 630);
+                form.DBGrid1->SetTable(KintaiNippouTable({.Day = {}, .Sundries = listed->Sundries, .Rows = {}}));
+                listed->Total = new QLabel(KintaiNippouTotalLabel(nullptr), &form);
+                listed->Total->setObjectName(u"TotalLabel"_s);
+                listed->Total->setGeometry(8, 722, 1350, 36);
+                QFont big = listed->Total->font();
+                big.setPixelSize(20);
+                listed->Total->setFont(big);
+            },
+        .Actions = {{.Caption = u"印刷"_s,
+                     .Name = "PrintButton",
+                     .Do =
+                         [listed](TReportForm& form, const QDate&) {
+                             if (listed->Prints && listed->Night) QueueNight(form.Sinks, *listed->Night);
+                         },
+                     .Enabled = [listed] { return listed->Prints && listed->Night.has_value(); }}},
     };
-    DisplayButton = button(u"表示"_s, "DisplayButton", 340);
-    PrintButton = button(u"印刷"_s, "PrintButton", 468);
-    PrintButton->setEnabled(Sinks.ReceiptsPrint);
-    CloseButton()->setGeometry(1238, 8, 120, 64);
-    StringGrid1 = new TReportGrid(this);
-    StringGrid1->setObjectName(u"StringGrid1"_s);
-    StringGrid1->setGeometry(8, 84, 1350, 630);
-    StringGrid1->SetTable(KintaiNippouTable({.Day = {}, .Sundries = FSundries, .Rows = {}}));
-    TotalLabel = new QLabel(KintaiNippouTotalLabel(nullptr), this);
-    TotalLabel->setObjectName(u"TotalLabel"_s);
-    TotalLabel->setGeometry(8, 722, 1350, 36);
-    QFont big = TotalLabel->font();
-    big.setPixelSize(20);
-    TotalLabel->setFont(big);
-    connect(DisplayButton, &QPushButton::clicked, this, &TCompanionKintaiNippouForm::DisplayButtonClick);
-    connect(PrintButton, &QPushButton::clicked, this, &TCompanionKintaiNippouForm::PrintButtonClick);
 }
 
-TKintaiNippou TCompanionKintaiNippouForm::Read(const QDate& day)
+void PrintCompanionKintaiNippou(TDatabase& db, const TReportSinks& sinks, const QDate& day)
 {
-    return ReadKintaiNippou(FDb, day, FSundries, GetBusinessDate(TClock::Now()));
-}
-
-void TCompanionKintaiNippouForm::DoPrint(const QDate& day)
-{
-    if (!Sinks.ReceiptsPrint) return;
+    if (!sinks.ReceiptsPrint) return;
     TWaitCursor wait;
-    Sinks.QueueReceipt(KintaiNippouReceiptText(Read(day), Sinks.ReceiptText(), QString()));
-}
-
-void TCompanionKintaiNippouForm::Run(const std::function<void()>& action)
-{
-    const bool printable = PrintButton->isEnabled();
-    for (QPushButton* b : {DisplayButton, PrintButton, CloseButton()}) b->setEnabled(false);
-    try {
-        TWaitCursor wait;
-        if (Date().isValid())
-            action();
-        else
-            Prompt().Warning(u"日付に誤りがあります"_s);
-    } catch (const EDatabaseError& e) {
-        Prompt().Error(e.Message());
-    }
-    DisplayButton->setEnabled(true);
-    CloseButton()->setEnabled(true);
-    PrintButton->setEnabled(printable);
-    Day()->setFocus();
-}
-
-void TCompanionKintaiNippouForm::DisplayButtonClick()
-{
-    Run([this] {
-        FShown = Read(Date());
-        StringGrid1->SetTable(KintaiNippouTable(*FShown));
-        TotalLabel->setText(KintaiNippouTotalLabel(&*FShown));
-    });
-}
-
-void TCompanionKintaiNippouForm::PrintButtonClick()
-{
-    Run([this] { DoPrint(Date()); });
+    QueueNight(sinks, ReadNight(db, day, ReadKintaiNippouSundries(db)));
 }

@@ -250,7 +250,7 @@ void RegisterSalaryReports(TMainScreenServices& screens, TReportScreens& reports
         form.Execute();
     };
     reports[rsCompanionKintaiNippou] = [&modules](QWidget* owner) {
-        TCompanionKintaiNippouForm form(modules.Database(), ReportSinks(modules), owner);
+        TReportForm form(CompanionKintaiNippouReport(modules.Database()), ReportSinks(modules), owner);
         form.Execute();
     };
     // The results of casts: the shared rounding setting and this terminal's B-nomination option.
@@ -261,12 +261,12 @@ void RegisterSalaryReports(TMainScreenServices& screens, TReportScreens& reports
     };
     reports[rsMonthlyCompanionResult] = [&modules, resultOptions](QWidget* owner) {
         const auto [omitDaily, withoutB] = resultOptions();
-        TMonthlyCompanionResultForm form(modules.Database(), omitDaily, withoutB, ReportSinks(modules), owner);
+        TReportForm form(MonthlyCompanionResultReport(modules.Database(), omitDaily, withoutB), ReportSinks(modules), owner);
         form.Execute();
     };
     reports[rsDailyCompanionResult] = [&modules, resultOptions](QWidget* owner) {
         const auto [omitDaily, withoutB] = resultOptions();
-        TDailyCompanionResultForm form(modules.Database(), omitDaily, withoutB, ReportSinks(modules), owner);
+        TReportForm form(DailyCompanionResultReport(modules.Database(), omitDaily, withoutB), ReportSinks(modules), owner);
         form.Execute();
     };
     reports[rsOrderBackGeppou] = [&modules](QWidget* owner) {
@@ -284,10 +284,9 @@ void RegisterSalaryReports(TMainScreenServices& screens, TReportScreens& reports
                          ReportSinks(modules), owner);
         form.Execute();
     };
-    screens.PrintKintaiNippou = [&modules](QWidget* owner, const QDate& day) {
+    screens.PrintKintaiNippou = [&modules](QWidget*, const QDate& day) {
         try {
-            TCompanionKintaiNippouForm form(modules.Database(), ReportSinks(modules), owner);
-            form.DoPrint(day);
+            PrintCompanionKintaiNippou(modules.Database(), ReportSinks(modules), day);
         } catch (const EDatabaseError& e) {
             Prompt().Error(e.Message());
         }

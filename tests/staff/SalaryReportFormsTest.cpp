@@ -12,6 +12,7 @@
 #include "staff/OrderBackGeppouForm.h"
 #include "staff/SalaryScene.h"
 #include "staff/StaffFixture.h"
+#include "staff/StaffGolden.h"
 #include "staff/StaffSalaryForms.h"
 #include "staff/PayReport.h"
 #include "reports/ReportScreens.h"
@@ -279,51 +280,65 @@ TEST_F(SalaryReportFormsTest, RegisteredForTheMonthlyMenu)
 
 namespace {
 
-// The month's results: both casts with their figures, the file named after the dates tallied.
+// The month's results: nothing to write before a tally; both casts with their figures; the file
+// of what was tallied, named after its dates, as the golden copy.
 TEST_F(SalaryReportFormsTest, CastMonthlyResults)
 {
     TPinnedClock clock(At(0, 21));
-    TMonthlyCompanionResultForm form(Db(), false, false, TReportSinks{});
+    TReportForm form(MonthlyCompanionResultReport(Db(), false, false), TReportSinks{});
     QString proposed;
-    form.View.Sinks.AskCsvPath = [&](QWidget*, const QString& name) {
+    form.Sinks.AskCsvPath = [&](QWidget*, const QString& name) {
         proposed = name;
         return TempFolder() + u"/report.csv"_s;
     };
     form.show();
-    EXPECT_FALSE(form.View.CSVButton->isEnabled());
-    QTest::mouseClick(form.View.CalcButton, Qt::LeftButton);
-    const TReportTable& table = form.View.StringGrid1->Table();
+    auto* grid = Child<TReportGrid>(&form, u"StringGrid1"_s);
+    EXPECT_EQ(grid->RowsModel()->rowCount(), 0) << "nothing tallied at opening";
+    EXPECT_FALSE(form.CSVButton->isEnabled());
+    QTest::mouseClick(form.CalcButton, Qt::LeftButton);
+    const TReportTable& table = grid->Table();
     ASSERT_EQ(table.Rows.size(), 2u);
     EXPECT_EQ(table.Rows[0][1].toString(), u"花子"_s);
     EXPECT_EQ(table.Rows[1][3].toString(), u"-0:30"_s);
     EXPECT_EQ(table.Totals[0][2].toString(), u"合計"_s);
-    QTableView* fixed = form.View.StringGrid1->FixedRowsView();
+    QTableView* fixed = grid->FixedRowsView();
     EXPECT_TRUE(fixed->isVisible() && fixed->width() > 0) << "three columns stay in view";
-    EXPECT_TRUE(form.View.StringGrid1->RowsView()->isColumnHidden(0));
+    EXPECT_TRUE(grid->RowsView()->isColumnHidden(0));
     EXPECT_FALSE(fixed->isColumnHidden(2));
     EXPECT_TRUE(fixed->isColumnHidden(3));
     Save(&form, u"MonthlyCompanionResultForm"_s);
     form.FromFields().Month->Setnum(4);
-    QTest::mouseClick(form.View.CSVButton, Qt::LeftButton);
+    QTest::mouseClick(form.CSVButton, Qt::LeftButton);
     EXPECT_EQ(proposed, u"キャスト成績月報(20260301-20260331).csv"_s);
     EXPECT_EQ(CsvFile().count("\r\n"), 4) << "captions, two casts, totals";
+    ExpectCsv(CsvFile(), u"cast_results_range.csv"_s);
 }
 
+// The night's results: the grid's columns; the box's rounding goes to the tally and is never
+// stored; the file of the night as the golden copy; a night nobody worked still writes its
+// captions.
 TEST_F(SalaryReportFormsTest, CastDailyResults)
 {
     TPinnedClock clock(At(0, 21));
-    TDailyCompanionResultForm form(Db(), false, false, TReportSinks{});
+    TReportForm form(DailyCompanionResultReport(Db(), false, false), TReportSinks{});
+    QString proposed;
+    form.Sinks.AskCsvPath = [&](QWidget*, const QString& name) {
+        proposed = name;
+        return TempFolder() + u"/report.csv"_s;
+    };
     form.show();
-    QTest::mouseClick(form.View.CalcButton, Qt::LeftButton);
-    const TReportTable& table = form.View.StringGrid1->Table();
+    auto* grid = Child<TReportGrid>(&form, u"StringGrid1"_s);
+    EXPECT_EQ(grid->RowsModel()->rowCount(), 0) << "nothing tallied at opening";
+    EXPECT_FALSE(form.CSVButton->isEnabled());
+    QTest::mouseClick(form.CalcButton, Qt::LeftButton);
+    const TReportTable& table = grid->Table();
     ASSERT_EQ(table.Rows.size(), 2u);
     EXPECT_EQ(table.Rows[0][3].toString(), u"19:30"_s);
-    EXPECT_TRUE(form.View.CSVButton->isEnabled());
+    EXPECT_TRUE(form.CSVButton->isEnabled());
     Save(&form, u"DailyCompanionResultForm"_s);
 
     // The code and the names stay in view, the code column as wide
     // as four digits, and every caption shows whole, in view or scrolled to.
-    const TReportGrid* grid = form.View.StringGrid1;
     QTableView* fixed = grid->FixedRowsView();
     QTableView* rows = grid->RowsView();
     EXPECT_TRUE(fixed->isVisible());
@@ -335,26 +350,69 @@ TEST_F(SalaryReportFormsTest, CastDailyResults)
     for (int c = 0; c < int(table.Columns.size()); ++c)
         EXPECT_GE((c < 3 ? fixed : rows)->columnWidth(c), header.horizontalAdvance(table.Columns[size_t(c)].Caption) + 8)
             << table.Columns[size_t(c)].Caption.toStdString();
+
+    // The night tallied is written, whatever the fields say since.
+    form.Day()->Setnum(11);
+    QTest::mouseClick(form.CSVButton, Qt::LeftButton);
+    EXPECT_EQ(proposed, u"キャスト成績日報(20260310).csv"_s);
+    ExpectCsv(CsvFile(), u"cast_results_daily.csv"_s);
+
+    // Rounded: Hanako's 370 minutes less her 30-minute break, cut to the 15-minute unit.
+    form.Day()->Setnum(10);
+    form.SettingBox->setChecked(true);
+    QTest::mouseClick(form.CalcButton, Qt::LeftButton);
+    EXPECT_EQ(grid->Table().Rows[0][6].toString(), u"5:30"_s);
+
+    // A night nobody worked: its captions alone.
+    form.Day()->Setnum(13);
+    QTest::mouseClick(form.CalcButton, Qt::LeftButton);
+    EXPECT_EQ(grid->RowsModel()->rowCount(), 0);
+    ASSERT_TRUE(form.CSVButton->isEnabled());
+    QTest::mouseClick(form.CSVButton, Qt::LeftButton);
+    EXPECT_EQ(proposed, u"キャスト成績日報(20260313).csv"_s);
+    EXPECT_EQ(CsvFile().count("\r\n"), 1) << "the captions";
 }
 
-// The night's attendance: the label before the first display, the list, the receipt.
+// The box of the cast results is the screen's own: the shared setting stays as it was.
+TEST_F(SalaryReportFormsTest, CastResultsKeepTheSharedRounding)
+{
+    {
+        TReportForm form(MonthlyCompanionResultReport(Db(), false, false), TReportSinks{});
+        form.SettingBox->setChecked(true);
+    }
+    EXPECT_FALSE(Modules().Settings().GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false));
+}
+
+// The night's attendance: nothing listed on opening and nothing to print; "表示" lists the night
+// with its total; "印刷" queues the night listed (the golden copy) with its journal copy.
 TEST_F(SalaryReportFormsTest, CastAttendanceDailyReport)
 {
     TPinnedClock clock(At(0, 21));
-    TCompanionKintaiNippouForm form(Db(), Output());
+    TReportForm form(CompanionKintaiNippouReport(Db()), Output());
     form.show();
-    EXPECT_EQ(form.TotalLabel->text(), u"合計出勤人数 0名　　合計時間 -:--"_s);
-    QTest::mouseClick(form.DisplayButton, Qt::LeftButton);
-    ASSERT_EQ(form.StringGrid1->Table().Rows.size(), 2u);
-    EXPECT_EQ(form.TotalLabel->text(), u"合計出勤人数 2名　　合計時間   9:00"_s);
+    auto* display = Child<QPushButton>(&form, u"DisplayButton"_s);
+    auto* total = Child<QLabel>(&form, u"TotalLabel"_s);
+    auto* grid = Child<TReportGrid>(&form, u"StringGrid1"_s);
+    EXPECT_EQ(display->text(), u"表示"_s);
+    EXPECT_EQ(total->text(), u"合計出勤人数 0名　　合計時間 -:--"_s);
+    EXPECT_EQ(grid->RowsModel()->rowCount(), 0) << "nothing listed on opening";
+    EXPECT_FALSE(form.PrintButton->isEnabled()) << "nothing listed to print";
+    QTest::mouseClick(display, Qt::LeftButton);
+    ASSERT_EQ(grid->Table().Rows.size(), 2u);
+    EXPECT_EQ(total->text(), u"合計出勤人数 2名　　合計時間   9:00"_s);
+    EXPECT_TRUE(form.PrintButton->isEnabled());
     Save(&form, u"CompanionKintaiNippouForm"_s);
+    // The night listed is printed, whatever the fields say since.
+    form.Day()->Setnum(11);
     QTest::mouseClick(form.PrintButton, Qt::LeftButton);
     const QStringList spooled = SpooledReceipts(TempFolder(), Modules().Receipts(), u"合計出勤人数"_s);
     ASSERT_FALSE(spooled.filter(u"合計出勤人数"_s).isEmpty());
-    EXPECT_TRUE(spooled.filter(u"合計出勤人数"_s).front().contains(u"花子"_s));
+    ExpectReceipt(spooled.filter(u"合計出勤人数"_s).front(), u"kintai_nippou_night.txt"_s);
     EXPECT_EQ(Journaled(u"合計出勤人数"_s), 1);
     // Without a receipt queue there is nothing to print on.
-    TCompanionKintaiNippouForm nowhere(Db(), TReportSinks{});
+    TReportForm nowhere(CompanionKintaiNippouReport(Db()), TReportSinks{});
+    nowhere.show();
+    QTest::mouseClick(Child<QPushButton>(&nowhere, u"DisplayButton"_s), Qt::LeftButton);
     EXPECT_FALSE(nowhere.PrintButton->isEnabled());
 }
 
@@ -407,7 +465,8 @@ TEST_F(SalaryReportFormsTest, ResultsAndListsRegistered)
     TPinnedClock clock(At(0, 21));
     screens.PrintKintaiNippou(nullptr, D);
     const QStringList spooled = SpooledReceipts(TempFolder(), Modules().Receipts(), u"合計出勤人数"_s);
-    EXPECT_EQ(spooled.filter(u"合計出勤人数 2名"_s).size(), 1);
+    ASSERT_EQ(spooled.filter(u"合計出勤人数 2名"_s).size(), 1);
+    ExpectReceipt(spooled.filter(u"合計出勤人数"_s).front(), u"kintai_nippou_night.txt"_s);
 }
 
 // One cast's order backs of the month: her settlement row lime and the shared set charges aqua,
@@ -561,10 +620,10 @@ TEST_F(SalaryReportFormsTest, NoPrintWhereTheTerminalQueuesNoReceipts)
     output.ReceiptChars = backOffice.CharCount();
     output.ReceiptsPrint = backOffice.Queues();
     output.QueueReceipt = [&backOffice](const QString& text) { backOffice.PrintReceipt(text, true); };
-    TCompanionKintaiNippouForm nippou(Db(), output);
+    TReportForm nippou(CompanionKintaiNippouReport(Db()), output);
     nippou.show();
-    QTest::mouseClick(nippou.DisplayButton, Qt::LeftButton);
-    EXPECT_EQ(nippou.StringGrid1->Table().Rows.size(), 2u);
+    QTest::mouseClick(Child<QPushButton>(&nippou, u"DisplayButton"_s), Qt::LeftButton);
+    EXPECT_EQ(Child<TReportGrid>(&nippou, u"StringGrid1"_s)->Table().Rows.size(), 2u);
     EXPECT_FALSE(nippou.PrintButton->isEnabled());
     TReportForm advances(THibaraiListForm::Spec(Db()), output);
     advances.show();

@@ -5,10 +5,12 @@
 #include "platform/JapaneseText.h"
 #include "support/GoldenText.h"
 
-inline void ExpectCsv(const TCsvWriter& csv, const QString& name)
+// A CSV file's bytes (as written, or as a writer holds them).
+inline void ExpectCsv(const QByteArray& bytes, const QString& name)
 {
-    ExpectGoldenFile(FromShiftJis(csv.Bytes()), QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/") + name);
+    ExpectGoldenFile(FromShiftJis(bytes), QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/") + name);
 }
+inline void ExpectCsv(const TCsvWriter& csv, const QString& name) { ExpectCsv(csv.Bytes(), name); }
 
 // A receipt's lines end in LF; the golden file's LF stands for CR LF.
 inline void ExpectReceipt(const QString& text, const QString& name)
