@@ -73,10 +73,10 @@ TReportSpec CompanionKintaiNippouReport(TDatabase& db)
         .Actions = {{.Caption = u"印刷"_s,
                      .Name = "PrintButton",
                      .Do =
-                         [listed](TReportForm& form, const QDate&) {
-                             if (listed->Prints && listed->Night) QueueNight(form.Sinks, *listed->Night);
+                         [&db, listed](TReportForm& form, const QDate& day) {
+                             if (listed->Prints) QueueNight(form.Sinks, ReadNight(db, day, listed->Sundries));
                          },
-                     .Enabled = [listed] { return listed->Prints && listed->Night.has_value(); }}},
+                     .Enabled = [listed] { return listed->Prints; }}},
     };
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // "キャスト出退勤日報": the cast attendance of one business day, a report run by TReportForm.
-// "表示" lists it with the night's total under the list, "印刷" queues the night listed on this
-// terminal's receipt printer (journaled), offered where the terminal's receipts print and once a
-// night is listed. The cast board's "リスト印刷" queues a night's receipt without the screen.
+// "表示" lists it with the night's total under the list, "印刷" queues the night of the date
+// fields on this terminal's receipt printer (journaled), offered where the terminal's receipts
+// print. The cast board's "リスト印刷" queues a night's receipt without the screen.
 //
 //     TReportForm form(CompanionKintaiNippouReport(db), ReportSinks(modules), owner);
 //     PrintCompanionKintaiNippou(db, ReportSinks(modules), day);

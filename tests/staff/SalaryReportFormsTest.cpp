@@ -396,23 +396,21 @@ TEST_F(SalaryReportFormsTest, CastAttendanceDailyReport)
     EXPECT_EQ(display->text(), u"表示"_s);
     EXPECT_EQ(total->text(), u"合計出勤人数 0名　　合計時間 -:--"_s);
     EXPECT_EQ(grid->RowsModel()->rowCount(), 0) << "nothing listed on opening";
-    EXPECT_FALSE(form.PrintButton->isEnabled()) << "nothing listed to print";
-    QTest::mouseClick(display, Qt::LeftButton);
-    ASSERT_EQ(grid->Table().Rows.size(), 2u);
-    EXPECT_EQ(total->text(), u"合計出勤人数 2名　　合計時間   9:00"_s);
-    EXPECT_TRUE(form.PrintButton->isEnabled());
-    Save(&form, u"CompanionKintaiNippouForm"_s);
-    // The night listed is printed, whatever the fields say since.
-    form.Day()->Setnum(11);
+    // "印刷" prints the night of the fields, listed or not.
+    ASSERT_TRUE(form.PrintButton->isEnabled());
     QTest::mouseClick(form.PrintButton, Qt::LeftButton);
     const QStringList spooled = SpooledReceipts(TempFolder(), Modules().Receipts(), u"合計出勤人数"_s);
     ASSERT_FALSE(spooled.filter(u"合計出勤人数"_s).isEmpty());
     ExpectReceipt(spooled.filter(u"合計出勤人数"_s).front(), u"kintai_nippou_night.txt"_s);
     EXPECT_EQ(Journaled(u"合計出勤人数"_s), 1);
+    EXPECT_EQ(grid->RowsModel()->rowCount(), 0) << "printing lists nothing";
+    QTest::mouseClick(display, Qt::LeftButton);
+    ASSERT_EQ(grid->Table().Rows.size(), 2u);
+    EXPECT_EQ(total->text(), u"合計出勤人数 2名　　合計時間   9:00"_s);
+    Save(&form, u"CompanionKintaiNippouForm"_s);
     // Without a receipt queue there is nothing to print on.
     TReportForm nowhere(CompanionKintaiNippouReport(Db()), TReportSinks{});
     nowhere.show();
-    QTest::mouseClick(Child<QPushButton>(&nowhere, u"DisplayButton"_s), Qt::LeftButton);
     EXPECT_FALSE(nowhere.PrintButton->isEnabled());
 }
 
