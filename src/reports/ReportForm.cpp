@@ -17,7 +17,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
+#include <QTabBar>
 #include <QTableView>
+#include <algorithm>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -86,20 +89,7 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
     }
     CloseButton()->setGeometry(frame.Close);
     order.insert(order.end(), FButtons.begin(), FButtons.end());
-    if (!FSpec.Views.isEmpty()) {
-        auto* group = new QButtonGroup(this);
-        for (int i = 0; i < FSpec.Views.size(); ++i) {
-            auto* choice = new QRadioButton(FSpec.Views[i], this);
-            choice->setObjectName(u"RadioButton"_s + QString::number(i + 1));
-            const QSize step(frame.Views.width() + 4, frame.Views.height() + 4);
-            choice->setGeometry(frame.Views.translated(i % 2 * step.width(), i / 2 * step.height()));
-            group->addButton(choice, i);
-            ViewButtons.push_back(choice);
-            order.push_back(choice);
-        }
-        ViewButtons.front()->setChecked(true);
-        connect(group, &QButtonGroup::idClicked, this, [this] { ViewChosen(); });
-    }
+    if (!FSpec.Views.isEmpty()) AddViews(order);
     order.push_back(CloseButton());
     for (size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
     if (frame.GridTop > 0) {
@@ -124,6 +114,10 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
     }
     if (frame.MemoTop > 0) AddMemo();
     if (FSpec.SetUp) FSpec.SetUp(*this);
+    if (!FSpec.Views.isEmpty()) {
+        OfferDetails(false);
+        ViewShownNow();
+    }
     if (DBGrid1 && !CalcButton) List();
     UpdateButtons();
 }
@@ -131,6 +125,45 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
 TReportForm::~TReportForm()
 {
     if (SettingBox && SettingBox->isChecked() != FSettingRead) FSpec.SettingBox->Write(SettingBox->isChecked());
+}
+
+void TReportForm::AddViews(std::vector<QWidget*>& order)
+{
+    const TReportFrame& frame = FSpec.Frame;
+    if (frame.ViewTabs) {
+        ViewTabs = new QTabBar(this);
+        ViewTabs->setObjectName(u"PageControl1"_s);
+        ViewTabs->setGeometry(frame.Views);
+        ViewTabs->setExpanding(false);
+        for (const QString& view : FSpec.Views) ViewTabs->addTab(view);
+        connect(ViewTabs, &QTabBar::currentChanged, this, [this] { ViewChosen(); });
+        order.push_back(ViewTabs);
+    } else {
+        auto* group = new QButtonGroup(this);
+        for (int i = 0; i < FSpec.Views.size(); ++i) {
+            auto* choice = new QRadioButton(FSpec.Views[i], this);
+            choice->setObjectName(u"RadioButton"_s + QString::number(i + 1));
+            const QSize step(frame.Views.width() + 4, frame.Views.height() + 4);
+            choice->setGeometry(frame.Views.translated(i % 2 * step.width(), i / 2 * step.height()));
+            group->addButton(choice, i);
+            ViewButtons.push_back(choice);
+            order.push_back(choice);
+        }
+        ViewButtons.front()->setChecked(true);
+        connect(group, &QButtonGroup::idClicked, this, [this] { ViewChosen(); });
+    }
+    if (FSpec.DetailViews)
+        for (const TReportDateFields* fields : {&FFrom, &FTo})
+            for (TEditNumX* field : {fields->Year, fields->Month, fields->Day})
+                if (field)
+                    connect(field, &TEditNumX::Change, this, [this] {
+                        // The details were of the dates listed: the first view shows its listing.
+                        if (ChosenView() != 0) {
+                            SetView(0);
+                            ShowListing();
+                        }
+                        OfferDetails(false);
+                    });
 }
 
 QPushButton* TReportForm::AddButton(const QString& caption, const char* name, const QRect& place)
@@ -233,6 +266,7 @@ bool TReportForm::List()
     DBGrid1->SetTable(*table);
     FTable = std::move(*table);
     FListed = dates;
+    if (dates->View == 0) OfferDetails(Filled());
     return true;
 }
 
@@ -245,12 +279,57 @@ void TReportForm::RowDoubleClicked(int row)
 
 int TReportForm::ChosenView() const
 {
+    if (ViewTabs) return std::max(ViewTabs->currentIndex(), 0);
     for (size_t i = 0; i < ViewButtons.size(); ++i)
         if (ViewButtons[i]->isChecked()) return int(i);
     return 0;
 }
 
+void TReportForm::SetView(int view)
+{
+    if (ViewTabs) {
+        const QSignalBlocker quiet(ViewTabs);
+        ViewTabs->setCurrentIndex(view);
+    } else {
+        ViewButtons[size_t(view)]->setChecked(true);   // a button group signals clicks alone
+    }
+    ViewShownNow();
+}
+
+void TReportForm::ViewShownNow()
+{
+    if (PersonBox && FSpec.DetailViews) PersonBox->setVisible(ChosenView() != 0);
+    if (FSpec.ViewShown) FSpec.ViewShown(*this, ChosenView());
+}
+
+void TReportForm::OfferDetails(bool offered)
+{
+    if (!FSpec.DetailViews) return;
+    if (!offered && ChosenView() != 0) SetView(0);
+    const QSignalBlocker quiet(ViewTabs);
+    for (int i = 1; i < FSpec.Views.size(); ++i) {
+        if (ViewTabs) ViewTabs->setTabVisible(i, offered);
+        else ViewButtons[size_t(i)]->setVisible(offered);
+    }
+}
+
+void TReportForm::Unlist(const TReportTable& columns)
+{
+    FListed.reset();
+    FTable = columns;
+    if (!FSpec.Views.isEmpty() && ChosenView() != 0) SetView(0);
+    OfferDetails(false);
+    DBGrid1->SetTable(columns);
+    UpdateButtons();
+}
+
 void TReportForm::ViewChosen()
+{
+    ViewShownNow();
+    ShowListing();
+}
+
+void TReportForm::ShowListing()
 {
     Guard([this] {
         if (!FListed) {
