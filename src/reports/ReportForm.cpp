@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
+#include <QTabBar>
 #include <QTableView>
 #include <algorithm>
 #include <tuple>
@@ -89,20 +91,7 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
     }
     CloseButton()->setGeometry(frame.Close);
     order.insert(order.end(), FButtons.begin(), FButtons.end());
-    if (!FSpec.Views.isEmpty()) {
-        auto* group = new QButtonGroup(this);
-        for (int i = 0; i < FSpec.Views.size(); ++i) {
-            auto* choice = new QRadioButton(FSpec.Views[i], this);
-            choice->setObjectName(u"RadioButton"_s + QString::number(i + 1));
-            const QSize step(frame.Views.width() + 4, frame.Views.height() + 4);
-            choice->setGeometry(frame.Views.translated(i % 2 * step.width(), i / 2 * step.height()));
-            group->addButton(choice, i);
-            ViewButtons.push_back(choice);
-            order.push_back(choice);
-        }
-        ViewButtons.front()->setChecked(true);
-        connect(group, &QButtonGroup::idClicked, this, [this] { ViewChosen(); });
-    }
+    if (!FSpec.Views.isEmpty()) AddViews(order);
     order.push_back(CloseButton());
     for (size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
     if (frame.GridTop > 0) {
@@ -127,11 +116,15 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
                 FSettingRead = ticked;
             });
         if (FSpec.SettingBox->Unlisted)
-            connect(SettingBox, &QCheckBox::toggled, this, [this] { Guard([this] { Unlist(); }); });
+            connect(SettingBox, &QCheckBox::toggled, this, [this] { Guard([this] { UnlistSetting(); }); });
     }
     if (frame.MemoTop > 0) AddMemo();
     if (FSpec.SetUp) FSpec.SetUp(*this);
-    if (SettingBox && FSpec.SettingBox->Unlisted) Guard([this] { Unlist(); });
+    if (SettingBox && FSpec.SettingBox->Unlisted) Guard([this] { UnlistSetting(); });
+    if (!FSpec.Views.isEmpty()) {
+        OfferDetails(false);
+        ViewShownNow();
+    }
     if (DBGrid1 && !CalcButton) List();
     UpdateButtons();
 }
@@ -140,6 +133,45 @@ TReportForm::~TReportForm()
 {
     if (SettingBox && FSpec.SettingBox->Write && SettingBox->isChecked() != FSettingRead)
         FSpec.SettingBox->Write(SettingBox->isChecked());
+}
+
+void TReportForm::AddViews(std::vector<QWidget*>& order)
+{
+    const TReportFrame& frame = FSpec.Frame;
+    if (frame.ViewTabs) {
+        ViewTabs = new QTabBar(this);
+        ViewTabs->setObjectName(u"PageControl1"_s);
+        ViewTabs->setGeometry(frame.Views);
+        ViewTabs->setExpanding(false);
+        for (const QString& view : FSpec.Views) ViewTabs->addTab(view);
+        connect(ViewTabs, &QTabBar::currentChanged, this, [this] { ViewChosen(); });
+        order.push_back(ViewTabs);
+    } else {
+        auto* group = new QButtonGroup(this);
+        for (int i = 0; i < FSpec.Views.size(); ++i) {
+            auto* choice = new QRadioButton(FSpec.Views[i], this);
+            choice->setObjectName(u"RadioButton"_s + QString::number(i + 1));
+            const QSize step(frame.Views.width() + 4, frame.Views.height() + 4);
+            choice->setGeometry(frame.Views.translated(i % 2 * step.width(), i / 2 * step.height()));
+            group->addButton(choice, i);
+            ViewButtons.push_back(choice);
+            order.push_back(choice);
+        }
+        ViewButtons.front()->setChecked(true);
+        connect(group, &QButtonGroup::idClicked, this, [this] { ViewChosen(); });
+    }
+    if (FSpec.DetailViews)
+        for (const TReportDateFields* fields : {&FFrom, &FTo})
+            for (TEditNumX* field : {fields->Year, fields->Month, fields->Day})
+                if (field)
+                    connect(field, &TEditNumX::Change, this, [this] {
+                        // The details were of the dates listed: the first view shows its listing.
+                        if (ChosenView() != 0) {
+                            SetView(0);
+                            ShowListing();
+                        }
+                        OfferDetails(false);
+                    });
 }
 
 QPushButton* TReportForm::AddButton(const QString& caption, const char* name, const QRect& place)
@@ -243,6 +275,7 @@ bool TReportForm::List()
     FTable = std::move(*table);
     FListed = dates;
     if (RowActions() && !FTable.Rows.empty()) DBGrid1->RowsView()->setCurrentIndex(DBGrid1->RowsModel()->index(0, 0));
+    if (dates->View == 0) OfferDetails(Filled());
     return true;
 }
 
@@ -266,12 +299,7 @@ void TReportForm::ChoosePerson(int code)
     else PersonBox->setCurrentIndex(index);   // lists
 }
 
-void TReportForm::Unlist()
-{
-    FListed.reset();
-    FTable = FSpec.SettingBox->Unlisted(SettingBox->isChecked());
-    if (DBGrid1) DBGrid1->SetTable(FTable);
-}
+void TReportForm::UnlistSetting() { Unlist(FSpec.SettingBox->Unlisted(SettingBox->isChecked())); }
 
 void TReportForm::RowDoubleClicked(int row)
 {
@@ -282,12 +310,57 @@ void TReportForm::RowDoubleClicked(int row)
 
 int TReportForm::ChosenView() const
 {
+    if (ViewTabs) return std::max(ViewTabs->currentIndex(), 0);
     for (size_t i = 0; i < ViewButtons.size(); ++i)
         if (ViewButtons[i]->isChecked()) return int(i);
     return 0;
 }
 
+void TReportForm::SetView(int view)
+{
+    if (ViewTabs) {
+        const QSignalBlocker quiet(ViewTabs);
+        ViewTabs->setCurrentIndex(view);
+    } else {
+        ViewButtons[size_t(view)]->setChecked(true);   // a button group signals clicks alone
+    }
+    ViewShownNow();
+}
+
+void TReportForm::ViewShownNow()
+{
+    if (PersonBox && FSpec.DetailViews) PersonBox->setVisible(ChosenView() != 0);
+    if (FSpec.ViewShown) FSpec.ViewShown(*this, ChosenView());
+}
+
+void TReportForm::OfferDetails(bool offered)
+{
+    if (!FSpec.DetailViews) return;
+    if (!offered && ChosenView() != 0) SetView(0);
+    const QSignalBlocker quiet(ViewTabs);
+    for (int i = 1; i < FSpec.Views.size(); ++i) {
+        if (ViewTabs) ViewTabs->setTabVisible(i, offered);
+        else ViewButtons[size_t(i)]->setVisible(offered);
+    }
+}
+
+void TReportForm::Unlist(const TReportTable& columns)
+{
+    FListed.reset();
+    FTable = columns;
+    if (!FSpec.Views.isEmpty() && ChosenView() != 0) SetView(0);
+    OfferDetails(false);
+    DBGrid1->SetTable(columns);
+    UpdateButtons();
+}
+
 void TReportForm::ViewChosen()
+{
+    ViewShownNow();
+    ShowListing();
+}
+
+void TReportForm::ShowListing()
 {
     Guard([this] {
         if (!FListed) {

@@ -40,7 +40,12 @@
 // A report whose grid shows one of several views of what it calculated (a figure of each kind,
 // another order) has a row of view choices: the view chosen goes to the calculator and the
 // outputs with the dates, and choosing another shows the listing in it through Retabulate,
-// without calculating again (with nothing listed yet, it lists).
+// without calculating again (with nothing listed yet, it lists). The choices may be the tabs of
+// a tab bar over the grid instead (the frame's ViewTabs), and the views beyond the first may
+// detail what the first listed (DetailViews: one person's days of the whole store's period):
+// offered once the first view lists rows, withdrawn (the first view shown again) when a date
+// changes, the person picker standing with them alone. A choice of the spec's own that changes
+// what a listing would show (an option box of its SetUp) withdraws the listing with Unlist.
 
 #include "app/forms/BaseForm.h"
 #include "app/forms/ReportDateFields.h"
@@ -62,6 +67,7 @@ class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QTabBar;
 class TCsvWriter;
 class TReportForm;
 class TReportGrid;
@@ -91,8 +97,9 @@ struct TReportFrame {
     // until ShowMemo; 0: none.
     int MemoTop = 0;
     // The first of the view choices; the others follow two to a row, each of its size and 4
-    // apart.
+    // apart. With ViewTabs: the tab bar "PageControl1" holding the choices as its tabs.
     QRect Views;
+    bool ViewTabs = false;
 };
 
 // A day's report on A4 under its date fields.
@@ -216,6 +223,11 @@ struct TReportSpec {
     // table of what was listed in the view listed.View, made from what the calculator kept.
     QStringList Views;
     std::function<TReportTable(const TReportDates& listed)> Retabulate;
+    // Whether the views beyond the first detail the first's listing (see above).
+    bool DetailViews = false;
+    // What the screen changes as a view is shown, on opening too (the grid's fixed columns, a
+    // button's caption).
+    std::function<void(TReportForm& form, int view)> ViewShown;
 };
 
 class TReportForm : public TBaseForm {
@@ -248,6 +260,9 @@ public:
     int SelectedRow() const;
     // Shows the frame's memo with text, the form grown down to it.
     void ShowMemo(const QString& text);
+    // Forgets the listing: the grid shows columns (a table without rows), the outputs wait for
+    // the next listing, the first view is shown and detail views are withdrawn.
+    void Unlist(const TReportTable& columns);
 
     TReportSinks Sinks;
 
@@ -259,6 +274,7 @@ public:
     QCheckBox* SettingBox = nullptr;
     QPlainTextEdit* Memo = nullptr;
     std::vector<QRadioButton*> ViewButtons;
+    QTabBar* ViewTabs = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -284,10 +300,17 @@ private:
     bool Filled() const;
     // Shows the listing in the view chosen; lists when nothing is.
     void ViewChosen();
+    void ShowListing();
+    // Chooses view without a signal and sets the screen up for it.
+    void SetView(int view);
+    void ViewShownNow();
+    // Shows or hides the detail views' choices (none without DetailViews).
+    void OfferDetails(bool offered);
+    void AddViews(std::vector<QWidget*>& order);
     void AddMemo();
+    // Forgets the listing for the setting box's state: the grid shows its Unlisted table.
+    void UnlistSetting();
     bool RowActions() const;   // whether an action works on the selected row
-    // Drops the listing; the grid shows the setting box's Unlisted table.
-    void Unlist();
 
     TReportSpec FSpec;
     TReportDateFields FFrom, FTo;

@@ -5,6 +5,7 @@
 
 #include "reports/ReportForm.h"
 
+#include "app/controls/EditNumX.h"
 #include "platform/CsvWriter.h"
 #include "platform/JapaneseText.h"
 #include "reports/ReportGrid.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -121,4 +123,67 @@ TEST_F(ReportFormViewsTest, AnotherViewShowsTheListingAgainWithoutCalculating)
     EXPECT_EQ(FRetabulated, (QStringList{u"1/2"_s, u"2/0"_s}));
     QTest::mouseClick(form.CSVButton, Qt::LeftButton);
     EXPECT_EQ(FileText(u"view0.csv"_s), u"\"表示0\"\r\n2\r\n"_s);
+}
+
+// Views as tabs, the second detailing the first: offered once the first lists rows, withdrawn
+// (the first view shown again, its listing re-tabulated) when a date changes and when the spec
+// withdraws the listing; the person picker stands with the detail alone; the spec hears of
+// every view shown, the first on opening.
+TEST_F(ReportFormViewsTest, DetailTabsFollowTheFirstViewsListing)
+{
+    bool rows = false;
+    QStringList shown;
+    TReportSpec spec = Spec();
+    spec.Frame.ViewTabs = true;
+    spec.Frame.Views = {540, 8, 150, 30};
+    spec.Views = {u"全体"_s, u"個別"_s};
+    spec.DetailViews = true;
+    spec.ViewShown = [&shown](TReportForm&, int view) { shown << QString::number(view); };
+    spec.Calc = [&rows, calc = spec.Calc](const TReportDates& dates) {
+        std::optional<TReportTable> table = calc(dates);
+        if (!rows) table->Rows.clear();
+        return table;
+    };
+    TReportForm form(std::move(spec), Sinks());
+    form.show();
+    ASSERT_TRUE(form.ViewTabs);
+    EXPECT_EQ(form.ViewTabs->objectName(), u"PageControl1"_s);
+    EXPECT_EQ(form.ViewTabs->count(), 2);
+    EXPECT_TRUE(form.ViewButtons.empty()) << "tabs instead of radio buttons";
+    EXPECT_FALSE(form.ViewTabs->isTabVisible(1));
+    EXPECT_FALSE(form.PersonBox->isVisible());
+    EXPECT_EQ(shown, QStringList{u"0"_s});
+
+    QTest::mouseClick(form.CalcButton, Qt::LeftButton);
+    EXPECT_FALSE(form.ViewTabs->isTabVisible(1)) << "a listing without rows has nothing to detail";
+    rows = true;
+    QTest::mouseClick(form.CalcButton, Qt::LeftButton);
+    EXPECT_TRUE(form.ViewTabs->isTabVisible(1));
+
+    form.ViewTabs->setCurrentIndex(1);
+    EXPECT_EQ(FRetabulated, QStringList{u"1/1"_s}) << "the detail made from what was calculated";
+    EXPECT_TRUE(form.PersonBox->isVisible());
+    EXPECT_EQ(shown.last(), u"1"_s);
+    form.PersonBox->setCurrentIndex(1);
+    EXPECT_EQ(FCalculated.last(), u"2/1"_s) << "another person lists the detail";
+    QTest::mouseClick(form.CSVButton, Qt::LeftButton);
+    EXPECT_EQ(FProposed, u"view1.csv"_s);
+
+    form.FromFields().Day->Setnum(5);
+    EXPECT_EQ(form.ViewTabs->currentIndex(), 0);
+    EXPECT_FALSE(form.ViewTabs->isTabVisible(1));
+    EXPECT_FALSE(form.PersonBox->isVisible());
+    EXPECT_EQ(FRetabulated.last(), u"2/0"_s) << "the first view shows what was listed";
+    EXPECT_EQ(shown.last(), u"0"_s);
+
+    QTest::mouseClick(form.CalcButton, Qt::LeftButton);
+    form.ViewTabs->setCurrentIndex(1);
+    TReportTable columns;
+    columns.Columns = {{u"Code"_s, u"列"_s, rkCount}};
+    form.Unlist(columns);
+    EXPECT_EQ(form.ViewTabs->currentIndex(), 0);
+    EXPECT_FALSE(form.ViewTabs->isTabVisible(1));
+    EXPECT_EQ(Caption(form), u"列"_s);
+    EXPECT_TRUE(form.DBGrid1->Table().Rows.empty());
+    EXPECT_FALSE(form.CSVButton->isEnabled()) << "nothing listed to write";
 }

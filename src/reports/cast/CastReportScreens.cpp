@@ -52,13 +52,13 @@ void RegisterCastReportScreens(TReportScreens& reports, TDataModules& modules)
             form.Execute();
         });
         reports[rsCompanionSalaryCSVExport] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
-            TCompanionSalaryCSVExportForm form(modules.Database(), geppou, modules.Settings(), ReportSinks(modules),
-                                               owner);
+            TReportForm form(CompanionSalaryCSVExportReport(modules.Database(), geppou, modules.Settings()),
+                             ReportSinks(modules), owner);
             form.Execute();
         });
         reports[rsCompanionSalaryCSVExportB] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
-            TCompanionSalaryCSVExportFormB form(modules.Database(), geppou, modules.Settings(), ReportSinks(modules),
-                                                 owner);
+            TReportForm form(CompanionSalaryCSVExportReportB(modules.Database(), geppou, modules.Settings()),
+                             ReportSinks(modules), owner);
             form.Execute();
         });
         reports[rsMonthlyCompanionWorkList] =

@@ -1,15 +1,60 @@
 #include "reports/cast/CompanionExportFormParts.h"
 
+#include "app/CommonProcedures.h"
+#include "app/OperationLog.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
+#include "reports/ReportGrid.h"
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
 namespace CastExport {
+
+TReportSpec ExportReport(const QString& name, const QString& csvCaption, int gridTop, TSystemPresetDataModule& settings)
+{
+    return {.Name = name,
+            .Caption = u"キャスト成績CSV出力"_s,
+            .Period = rpRange,
+            .Frame = {.Size = {1366, 768},
+                      .Run = {340, 8, 110, 64},
+                      .Csv = {458, 8, 130, 64},
+                      .Close = {1236, 8, 120, 64},
+                      .GridTop = gridTop,
+                      .Centred = false,
+                      .Setting = {600, 4, 350, 26}},
+            .CsvCaption = csvCaption,
+            .OutputsWhenEmpty = false,
+            .SettingBox = TReportSpec::TSettingBox{
+                .Caption = u"時給計算集計の端数時間を日毎に切り捨てる"_s,
+                .Read = [&settings] { return settings.GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false); },
+                .Write =
+                    [&settings](bool ticked) {
+                        try {
+                            settings.SetSharePreset(spWorkTimeFractionOmitDaily, ticked);
+                        } catch (const std::exception& e) {
+                            // The screen is closing; the setting stays as it was stored, and the
+                            // log says why.
+                            OperationLog().WriteLogFile(u"キャスト成績CSV出力 設定の保存に失敗しました "_s
+                                                        + QString::fromStdString(e.what()));
+                        }
+                    }}};
+}
+
+QCheckBox* SetUpExportScreen(TReportForm& form, const QString& zeroCaption)
+{
+    QCheckBox* zero = OptionBox(&form, zeroCaption, "CheckBox2", 600, 32);
+    zero->setStyleSheet(u"color: red; font-weight: bold;"_s);
+    auto* note = new QLabel(u"※ポイント・バックの数値は、修正後の数値が表示されています。売上調整分は含まれません。（売上調整処理確認の為）"_s, &form);
+    note->setObjectName(u"Note"_s);
+    note->setGeometry(8, 734, 1200, 28);
+    form.DBGrid1->setObjectName(u"StringGrid1"_s);
+    const int top = form.DBGrid1->y();
+    form.DBGrid1->setGeometry(8, top, 1350, 728 - top);
+    return zero;
+}
 
 QCheckBox* OptionBox(QWidget* parent, const QString& text, const char* name, int x, int y, int width)
 {
@@ -19,46 +64,13 @@ QCheckBox* OptionBox(QWidget* parent, const QString& text, const char* name, int
     return box;
 }
 
-QPushButton* ToolButton(QWidget* parent, const QString& text, const char* name, int x, int width)
+bool ExportDatesValid(const TReportDates& dates)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    b->setGeometry(x, 8, width, 64);
-    return b;
+    if (!dates.From.isValid() || !dates.To.isValid()) {
+        WarningMessage(u"日付に誤りがあります"_s);
+        return false;
+    }
+    return true;
 }
-
-QLabel* FigureNote(QWidget* parent)
-{
-    auto* note = new QLabel(u"※ポイント・バックの数値は、修正後の数値が表示されています。売上調整分は含まれません。（売上調整処理確認の為）"_s, parent);
-    note->setObjectName(u"Note"_s);
-    note->setGeometry(8, 734, 1200, 28);
-    return note;
-}
-
-TExportHead::TExportHead(QWidget* form, QPushButton* closeButton, TSystemPresetDataModule& settings,
-                         const QString& csvCaption, const QString& zeroCaption)
-    : CalcButton(ToolButton(form, u"集計"_s, "CalcButton", 340, 110))
-    , CSVButton(ToolButton(form, csvCaption, "CSVButton", 458, 130))
-    , CheckBox1(OptionBox(form, u"時給計算集計の端数時間を日毎に切り捨てる"_s, "CheckBox1", 600, 4))
-    , CheckBox2(OptionBox(form, zeroCaption, "CheckBox2", 600, 32))
-    , FWorkTimeStore(settings)
-    , FOmitDaily(settings.GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false))
-{
-    CSVButton->setEnabled(false);
-    closeButton->setGeometry(1236, 8, 120, 64);
-    CheckBox1->setChecked(FOmitDaily);
-    CheckBox2->setStyleSheet(u"color: red; font-weight: bold;"_s);
-}
-
-void TExportHead::StoreWorkTime() const
-{
-    if (CheckBox1->isChecked() != FOmitDaily)
-        FWorkTimeStore.SetSharePreset(spWorkTimeFractionOmitDaily, CheckBox1->isChecked());
-}
-
-TButtonOff::TButtonOff(QPushButton* button) : FButton(button) { FButton->setEnabled(false); }
-
-TButtonOff::~TButtonOff() { FButton->setEnabled(true); }
 
 } // namespace CastExport

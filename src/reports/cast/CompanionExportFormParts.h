@@ -1,53 +1,36 @@
 #pragma once
-// The pieces both cast performance export screens are built of: their option boxes and buttons,
-// the note under the grids and a button held off while an action runs.
+// What both cast performance export screens ("キャスト成績CSV出力", the older and the newer
+// layout) share as report specs run by TReportForm: the head (the range, "集計" and the CSV
+// button, the close button at the right, the work-time option "CheckBox1" and beneath it the red
+// option for casts without work "CheckBox2"), the note at the foot under the grid "StringGrid1",
+// and the check of the range every calculation makes first.
+//
+//     TReportSpec spec = ExportReport(u"CompanionSalaryCSVExportForm"_s, u"CSV出力"_s, 92, settings);
+//     spec.SetUp = [](TReportForm& form) { QCheckBox* zero = SetUpExportScreen(form, …); … };
+
+#include "reports/ReportForm.h"
 
 #include <QString>
 
 class QCheckBox;
-class QLabel;
-class QPushButton;
 class QWidget;
 class TSystemPresetDataModule;
 
 namespace CastExport {
 
-// The head of both export screens (a base of each): "集計" and the CSV button, the close button at the right,
-// the work-time option (CheckBox1, the setting of every terminal: read here, stored by
-// StoreWorkTime when it was changed) and beneath it the red option for casts without work
-// (CheckBox2, not stored).
-class TExportHead {
-public:
-    TExportHead(QWidget* form, QPushButton* closeButton, TSystemPresetDataModule& settings, const QString& csvCaption,
-                const QString& zeroCaption);
-    // Throws as the settings do.
-    void StoreWorkTime() const;
+// An export screen's spec: its name, the caption "キャスト成績CSV出力", the range, the head's
+// frame with the CSV button captioned csvCaption and the grid from gridTop down, the file waiting
+// for a listing with rows. The work-time option is the setting of every terminal: read on
+// opening, stored on closing when changed (a failure to store only logged).
+TReportSpec ExportReport(const QString& name, const QString& csvCaption, int gridTop, TSystemPresetDataModule& settings);
 
-    QPushButton* CalcButton;
-    QPushButton* CSVButton;
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox2;
-
-private:
-    TSystemPresetDataModule& FWorkTimeStore;
-    bool FOmitDaily;
-};
+// The screen as it opens: the red option "CheckBox2" (zeroCaption, not stored; returned), the
+// note at the foot and the grid "StringGrid1" ending above it.
+QCheckBox* SetUpExportScreen(TReportForm& form, const QString& zeroCaption);
 
 QCheckBox* OptionBox(QWidget* parent, const QString& text, const char* name, int x, int y, int width = 350);
-QPushButton* ToolButton(QWidget* parent, const QString& text, const char* name, int x, int width);
-// "※ポイント・バックの数値は、修正後の数値が表示されています。…" at the foot of the screen.
-QLabel* FigureNote(QWidget* parent);
 
-// Disables a button for the life of the object, also when a failure passes.
-class TButtonOff {
-public:
-    explicit TButtonOff(QPushButton* button);
-    ~TButtonOff();
-    TButtonOff(const TButtonOff&) = delete;
-    TButtonOff& operator=(const TButtonOff&) = delete;
-
-private:
-    QPushButton* FButton;
-};
+// Whether the range's dates are dates; warns "日付に誤りがあります" when not.
+bool ExportDatesValid(const TReportDates& dates);
 
 } // namespace CastExport

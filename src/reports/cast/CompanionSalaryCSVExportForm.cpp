@@ -1,77 +1,46 @@
 #include "reports/cast/CompanionSalaryCSVExportForm.h"
 
-#include "app/CommonProcedures.h"
-#include "app/OperationLog.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
 #include "platform/CsvWriter.h"
 #include "reports/ReportGrid.h"
-#include "reports/ReportOutput.h"
+#include "reports/cast/CompanionExportA.h"
 #include "reports/cast/CompanionExportAFiles.h"
+#include "reports/cast/CompanionExportFormParts.h"
 #include "reports/cast/CompanionExportText.h"
 
 #include <QCheckBox>
-#include <QPushButton>
+#include <memory>
 
 using namespace Qt::StringLiterals;
-using namespace CastExport;
 
-TCompanionSalaryCSVExportForm::TCompanionSalaryCSVExportForm(TDatabase& db, TGeppouDataModule& geppou,
-                                                             TSystemPresetDataModule& settings, TReportSinks sinks,
-                                                             QWidget* parent)
-    : TGeppouBaseForm(u"CompanionSalaryCSVExportForm"_s, parent),
-      TExportHead(this, CloseButton(), settings, u"CSV出力"_s, u"合計勤務時間が０のキャストも表示する"_s),
-      Sinks(std::move(sinks)), FSettings(settings), FExport(db, geppou)
+TReportSpec CompanionSalaryCSVExportReport(TDatabase& db, TGeppouDataModule& geppou, TSystemPresetDataModule& settings)
 {
-    setWindowTitle(u"キャスト成績CSV出力"_s);
-    resize(1366, 768);
-    StringGrid1 = new TReportGrid(this);
-    StringGrid1->setObjectName(u"StringGrid1"_s);
-    StringGrid1->setGeometry(8, 92, 1350, 636);
-    // The name stays in view while the figures scroll.
-    StringGrid1->SetFixedColumns(1);
-    FigureNote(this);
-
-    FExport.LoadCasts();
-    StringGrid1->SetTable(ExportA::Grid(FExport, false));
-
-    connect(CalcButton, &QPushButton::clicked, this, &TCompanionSalaryCSVExportForm::CalcButtonClick);
-    connect(CSVButton, &QPushButton::clicked, this, &TCompanionSalaryCSVExportForm::CSVButtonClick);
-}
-
-TCompanionSalaryCSVExportForm::~TCompanionSalaryCSVExportForm()
-{
-    try {
-        StoreWorkTime();
-    } catch (const std::exception& e) {
-        // The screen is gone; the setting stays as it was stored, and the log says why.
-        OperationLog().WriteLogFile(u"キャスト成績CSV出力 設定の保存に失敗しました "_s + QString::fromStdString(e.what()));
-    }
-}
-
-void TCompanionSalaryCSVExportForm::CalcButtonClick()
-{
-    if (!DateFrom().isValid() || !DateTo().isValid()) {
-        WarningMessage(u"日付に誤りがあります"_s);
-        return;
-    }
-    TButtonOff off(CalcButton);
-    TWaitCursor wait;
-    FExport.Calc(DateFrom(), DateTo(),
-                 {.ShareTableCharge = FSettings.GetSharePresetBoolean(spShareTableCharge, false),
-                  .FractionOmitDaily = CheckBox1->isChecked(),
-                  .ZeroTime = CheckBox2->isChecked()});
-    const TReportTable grid = ExportA::Grid(FExport, true, CheckBox2->isChecked());
-    StringGrid1->SetTable(grid);
-    CSVButton->setEnabled(!grid.Rows.empty());
-}
-
-void TCompanionSalaryCSVExportForm::CSVButtonClick()
-{
-    TButtonOff off(CSVButton);
-    SaveReportCsv(this, Sinks, WholeStoreCsvName(), [this](TCsvWriter& csv) {
-        TWaitCursor wait;
-        WriteCsv(csv, ExportA::Grid(FExport, true));
-        return true;
-    });
+    // The figures of the last calculation, which the file writes, and the option for casts
+    // without working time.
+    struct TScreen {
+        ExportA::TCompanionExportA Export;
+        QCheckBox* ZeroTime = nullptr;
+    };
+    auto screen = std::make_shared<TScreen>(ExportA::TCompanionExportA(db, geppou));
+    TReportSpec spec = CastExport::ExportReport(u"CompanionSalaryCSVExportForm"_s, u"CSV出力"_s, 92, settings);
+    spec.Calc = [screen, &settings](const TReportDates& dates) -> std::optional<TReportTable> {
+        if (!CastExport::ExportDatesValid(dates)) return std::nullopt;
+        const bool zeroTime = screen->ZeroTime->isChecked();
+        screen->Export.Calc(dates.From, dates.To,
+                            {.ShareTableCharge = settings.GetSharePresetBoolean(spShareTableCharge, false),
+                             .FractionOmitDaily = dates.Ticked,
+                             .ZeroTime = zeroTime});
+        return ExportA::Grid(screen->Export, true, zeroTime);
+    };
+    spec.SetUp = [screen](TReportForm& form) {
+        screen->ZeroTime = CastExport::SetUpExportScreen(form, u"合計勤務時間が０のキャストも表示する"_s);
+        // The name stays in view while the figures scroll.
+        form.DBGrid1->SetFixedColumns(1);
+        screen->Export.LoadCasts();
+        form.DBGrid1->SetTable(ExportA::Grid(screen->Export, false));
+    };
+    spec.CsvFileName = [](const TReportDates&) { return CastExport::WholeStoreCsvName(); };
+    spec.Csv = [screen](TCsvWriter& csv, const TReportTable&) { WriteCsv(csv, ExportA::Grid(screen->Export, true)); };
+    return spec;
 }

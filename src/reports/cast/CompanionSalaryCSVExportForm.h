@@ -1,37 +1,18 @@
 #pragma once
 // "キャスト成績CSV出力" in the older layout (export A, monthly button 25 on a terminal without the
-// option for the newer one): every cast with working time over the period, one row each, with
-// the order-back figures of every menu item that carries back values by the kinds its export
-// row flags, and "キャスト成績出力.csv" of the period last calculated. The work-time option is
-// the setting of every terminal, read when the screen opens and stored when it closes.
+// option for the newer one), a TReportSpec run by TReportForm: every cast with working time over
+// the period, one row each, with the order-back figures of every menu item that carries back
+// values by the kinds its export row flags; "CSV出力" writes "キャスト成績出力.csv" of the period
+// last calculated, one line per cast with working time whatever the grid shows ("CheckBox2"
+// lists the casts without it too). The work-time option "CheckBox1" is the setting of every
+// terminal, read when the screen opens and stored when it closes.
+//
+//     TReportForm form(CompanionSalaryCSVExportReport(db, geppou, settings), ReportSinks(modules), owner);
 
-#include "app/forms/GeppouBaseForm.h"
-#include "reports/cast/CompanionExportA.h"
-#include "reports/ReportOutput.h"
-#include "reports/cast/CompanionExportFormParts.h"
+#include "reports/ReportForm.h"
 
-class QCheckBox;
-class QPushButton;
-class TReportGrid;
+class TDatabase;
+class TGeppouDataModule;
 class TSystemPresetDataModule;
 
-class TCompanionSalaryCSVExportForm : public TGeppouBaseForm, public CastExport::TExportHead {
-    Q_OBJECT
-public:
-    TCompanionSalaryCSVExportForm(TDatabase& db, TGeppouDataModule& geppou, TSystemPresetDataModule& settings,
-                                  TReportSinks sinks, QWidget* parent);
-    ~TCompanionSalaryCSVExportForm() override;
-    int Execute() { return exec(); }
-
-    TReportGrid* StringGrid1;
-    TReportSinks Sinks;
-
-    const ExportA::TCompanionExportA& Figures() const { return FExport; }
-
-private:
-    void CalcButtonClick();
-    void CSVButtonClick();
-
-    TSystemPresetDataModule& FSettings;
-    ExportA::TCompanionExportA FExport;
-};
+TReportSpec CompanionSalaryCSVExportReport(TDatabase& db, TGeppouDataModule& geppou, TSystemPresetDataModule& settings);

@@ -1,50 +1,137 @@
 #include "reports/cast/CompanionSalaryCSVExportFormB.h"
 
-#include "app/CommonProcedures.h"
 #include "app/NamedSettings.h"
 #include "app/OperationLog.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
-#include "app/controls/EditNumX.h"
-#include "platform/CsvWriter.h"
 #include "reports/ReportGrid.h"
-#include "reports/ReportOutput.h"
+#include "reports/cast/CompanionExportB.h"
+#include "reports/cast/CompanionExportBFiles.h"
 #include "reports/cast/CompanionExportFormParts.h"
 #include "reports/cast/CompanionExportText.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTableView>
-#include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
-using namespace CastExport;
-
 namespace {
 
-// The local options of this screen, by their items in the local settings file.
-const QString WithSalesBItem = u"WithSalesB"_s, SumDiscountItem = u"SumDiscount"_s,
-              DisplayShojiItem = u"DisplayShoji"_s, DisplayHourlyWageItem = u"DisplayHourlyWage"_s;
+enum TExportBView { bvWholeStore, bvIndividual };
 
-// Shows table with its columns sized by the grid's header font (the titles with the header's
-// margins): the code two characters, the names six, the days, the working time and the hourly
-// wage four, every figure as wide as "他合計B金額" or its own longer title, the mail address
-// 38 "X".
-void ShowSized(TReportGrid* grid, TReportTable table, bool wholeStore, bool hourlyWage)
+// The screen's figures and its options of this terminal, by their items in the local settings
+// file.
+class TExportBScreen {
+public:
+    TExportBScreen(TDatabase& db, TGeppouDataModule& geppou, TSystemPresetDataModule& settings)
+        : Export(db, geppou), FSettings(settings)
+    {
+    }
+
+    void SetUp(TReportForm& form);
+    ExportB::TExportOptions Options() const;
+    ExportB::TColumnOptions Columns() const
+    {
+        return {WithSalesB->isChecked(), SumDiscount->isChecked(), DisplayShoji->isChecked(), HourlyWage->isChecked()};
+    }
+    // The whole store over from to to, as the grid lists it and the file writes it.
+    TReportTable WholeStore(const QDate& from, const QDate& to);
+    // The cast's days over the period of the last whole-store calculation, calculated unless they
+    // are those listed last (or again).
+    TReportTable Individual(const TReportPerson& cast, bool again);
+    TReportTable Sized(TReportTable table, TExportBView view) const;
+
+    ExportB::TCompanionExportB Export;
+    TReportTable Whole;   // the whole store of the last calculation
+    QCheckBox *WithSalesB = nullptr, *SumDiscount = nullptr, *DisplayShoji = nullptr, *HourlyWage = nullptr;
+
+private:
+    TSystemPresetDataModule& FSettings;
+    TReportGrid* FGrid = nullptr;
+    QCheckBox* FOmitDaily = nullptr;
+    QCheckBox* FZeroDays = nullptr;
+};
+
+void TExportBScreen::SetUp(TReportForm& form)
 {
-    const QFontMetrics fm = grid->RowsView()->horizontalHeader()->fontMetrics();
+    FGrid = form.DBGrid1;
+    FOmitDaily = form.SettingBox;
+    FZeroDays = CastExport::SetUpExportScreen(form, u"合計出勤日数が０のキャストも表示する"_s);
+    using CastExport::OptionBox;
+    WithSalesB = OptionBox(&form, u"Ｂ指名の売上を集計する"_s, "WithSalesBCheckBox", 600, 60);
+    SumDiscount = OptionBox(&form, u"割引金額を集計する"_s, "SumDiscountCheckBox", 955, 4, 270);
+    DisplayShoji = OptionBox(&form, u"控除(諸事)を一覧で表示する"_s, "CheckBox3", 955, 32, 270);
+    HourlyWage = OptionBox(&form, u"キャストの時給表示する"_s, "CheckBox4", 955, 60, 270);
+    const auto local = CreateLocalRegManager(FSettings.LocalSettingsFileName());
+    const std::pair<QCheckBox*, QString> items[] = {{WithSalesB, u"WithSalesB"_s},
+                                                    {SumDiscount, u"SumDiscount"_s},
+                                                    {DisplayShoji, u"DisplayShoji"_s},
+                                                    {HourlyWage, u"DisplayHourlyWage"_s}};
+    for (const auto& [box, item] : items) {
+        box->setChecked(local->GetRegFiler(item).AsBoolean());
+        QObject::connect(box, &QCheckBox::clicked, &form, [this, &form, item](bool ticked) {
+            try {
+                CreateLocalRegManager(FSettings.LocalSettingsFileName())->GetRegFiler(item).SetAsBoolean(ticked);
+            } catch (const std::exception& e) {
+                // The option stays as it was stored, and the log says why.
+                OperationLog().WriteLogFile(u"キャスト成績CSV出力 設定の保存に失敗しました "_s
+                                            + QString::fromStdString(e.what()));
+            }
+            // The figures wait for the next calculation; the columns follow at once.
+            Export.ForgetIndividual();
+            Whole = Sized(ExportB::WholeStoreGrid(Export, Columns(), false), bvWholeStore);
+            form.Unlist(Whole);
+        });
+    }
+    Whole = Sized(ExportB::WholeStoreGrid(Export, Columns(), false), bvWholeStore);
+    form.DBGrid1->SetTable(Whole);
+}
+
+ExportB::TExportOptions TExportBScreen::Options() const
+{
+    return {.ShareTableCharge = FSettings.GetSharePresetBoolean(spShareTableCharge, false),
+            .WithSalesB = WithSalesB->isChecked(),
+            .SumDiscount = SumDiscount->isChecked(),
+            .DisplayShoji = DisplayShoji->isChecked(),
+            .FractionOmitDaily = FOmitDaily->isChecked(),
+            .ZeroDays = FZeroDays->isChecked()};
+}
+
+TReportTable TExportBScreen::WholeStore(const QDate& from, const QDate& to)
+{
+    Export.ForgetIndividual();
+    Export.CalcWholeStore(from, to, Options());
+    Whole = Sized(ExportB::WholeStoreGrid(Export, Columns(), true, FZeroDays->isChecked()), bvWholeStore);
+    return Whole;
+}
+
+TReportTable TExportBScreen::Individual(const TReportPerson& cast, bool again)
+{
+    const int index = Export.CompanionList().Find(cast.Code);
+    const bool listed = Export.IndividualCurrent() && Export.IndividualCast() == cast.Code;
+    if (index >= 0 && Export.StartDate().isValid() && (again || !listed)) Export.CalcIndividual(index, Options());
+    return Sized(ExportB::IndividualGrid(Export, Columns(), Export.IndividualCurrent()), bvIndividual);
+}
+
+// The columns sized by the grid's header font (the titles with the header's margins): the code
+// two characters, the names six, the days, the working time and the hourly wage four, every
+// figure as wide as "他合計B金額" or its own longer title, the mail address 38 "X".
+TReportTable TExportBScreen::Sized(TReportTable table, TExportBView view) const
+{
+    const QFontMetrics fm = FGrid->RowsView()->horizontalHeader()->fontMetrics();
     constexpr int Margins = 8;
     const int w = fm.horizontalAdvance(u"横"_s);
-    const int last = int(table.Columns.size()) - 1;
-    for (int c = 0; c <= last; ++c) {
-        int width = std::max(fm.horizontalAdvance(u"他合計B金額"_s), fm.horizontalAdvance(table.Columns[size_t(c)].Caption))
-                    + Margins;
-        if (wholeStore) {
+    const int last = int(std::ranges::count_if(table.Columns, [](const TReportColumnInfo& c) { return c.Use != ruFile; })) - 1;
+    const bool hourlyWage = HourlyWage->isChecked();
+    int c = 0;
+    for (TReportColumnInfo& column : table.Columns) {
+        if (column.Use == ruFile) continue;
+        int width = std::max(fm.horizontalAdvance(u"他合計B金額"_s), fm.horizontalAdvance(column.Caption)) + Margins;
+        if (view == bvWholeStore) {
             if (c == 0)
                 width = 2 * w + Margins;
             else if (c <= 2)
@@ -56,196 +143,50 @@ void ShowSized(TReportGrid* grid, TReportTable table, bool wholeStore, bool hour
         } else if (c <= 1 || (c == 2 && hourlyWage)) {
             width = 4 * w + Margins;
         }
-        table.Columns[size_t(c)].Width = width;
+        column.Width = width;
+        ++c;
     }
-    grid->SetTable(table);
+    return table;
 }
 
 } // namespace
 
-TCompanionSalaryCSVExportFormB::TCompanionSalaryCSVExportFormB(TDatabase& db, TGeppouDataModule& geppou,
-                                                               TSystemPresetDataModule& settings, TReportSinks sinks,
-                                                               QWidget* parent)
-    : TGeppouBaseForm(u"CompanionSalaryCSVExportFormB"_s, parent),
-      TExportHead(this, CloseButton(), settings, u"全体CSV出力"_s, u"合計出勤日数が０のキャストも表示する"_s),
-      Sinks(std::move(sinks)), FSettings(settings), FExport(db, geppou)
+TReportSpec CompanionSalaryCSVExportReportB(TDatabase& db, TGeppouDataModule& geppou, TSystemPresetDataModule& settings)
 {
-    setWindowTitle(u"キャスト成績CSV出力"_s);
-    resize(1366, 768);
-    IndividualCSVButton = ToolButton(this, u"個別CSV出力"_s, "IndividualCSVButton", 458, 130);
-    IndividualCSVButton->setEnabled(false);
-    IndividualCSVButton->hide();
-    WithSalesBCheckBox = OptionBox(this, u"Ｂ指名の売上を集計する"_s, "WithSalesBCheckBox", 600, 60);
-    SumDiscountCheckBox = OptionBox(this, u"割引金額を集計する"_s, "SumDiscountCheckBox", 955, 4, 270);
-    CheckBox3 = OptionBox(this, u"控除(諸事)を一覧で表示する"_s, "CheckBox3", 955, 32, 270);
-    CheckBox4 = OptionBox(this, u"キャストの時給表示する"_s, "CheckBox4", 955, 60, 270);
-
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(u"PageControl1"_s);
-    PageControl1->setGeometry(8, 92, 1350, 636);
-    StringGrid1 = new TReportGrid;
-    StringGrid1->setObjectName(u"StringGrid1"_s);
-    // The code and the names stay in view while the figures scroll; a cast's days keep the date.
-    StringGrid1->SetFixedColumns(3);
-    PageControl1->addTab(StringGrid1, u"全体"_s);
-    auto* individual = new QWidget;
-    auto* layout = new QVBoxLayout(individual);
-    CompanionComboBox = new QComboBox;
-    CompanionComboBox->setObjectName(u"CompanionComboBox"_s);
-    CompanionComboBox->setFixedWidth(240);
-    StringGrid2 = new TReportGrid;
-    StringGrid2->setObjectName(u"StringGrid2"_s);
-    StringGrid2->SetFixedColumns(1);
-    layout->addWidget(CompanionComboBox);
-    layout->addWidget(StringGrid2);
-    PageControl1->addTab(individual, u"個別"_s);
-    PageControl1->setTabVisible(1, false);
-    FigureNote(this);
-
-    FExport.LoadCasts();
-    for (int i = 0; i < FExport.CompanionList().Count(); ++i)
-        CompanionComboBox->addItem(FExport.CompanionList().Get(i).Name, FExport.CompanionList().Get(i).Code);
-    const auto local = CreateLocalRegManager(FSettings.LocalSettingsFileName());
-    WithSalesBCheckBox->setChecked(local->GetRegFiler(WithSalesBItem).AsBoolean());
-    SumDiscountCheckBox->setChecked(local->GetRegFiler(SumDiscountItem).AsBoolean());
-    CheckBox3->setChecked(local->GetRegFiler(DisplayShojiItem).AsBoolean());
-    CheckBox4->setChecked(local->GetRegFiler(DisplayHourlyWageItem).AsBoolean());
-    SetGridTitles();
-
-    connect(CalcButton, &QPushButton::clicked, this, &TCompanionSalaryCSVExportFormB::CalcButtonClick);
-    connect(CSVButton, &QPushButton::clicked, this, &TCompanionSalaryCSVExportFormB::CSVButtonClick);
-    connect(IndividualCSVButton, &QPushButton::clicked, this, &TCompanionSalaryCSVExportFormB::IndividualCSVButtonClick);
-    connect(PageControl1, &QTabWidget::currentChanged, this, &TCompanionSalaryCSVExportFormB::PageControl1Change);
-    connect(CompanionComboBox, &QComboBox::currentIndexChanged, this, [this] {
-        if (PageControl1->currentIndex() == 1) CalcIndividual();
-    });
-    for (QCheckBox* box : {WithSalesBCheckBox, SumDiscountCheckBox, CheckBox3, CheckBox4})
-        connect(box, &QCheckBox::clicked, this, &TCompanionSalaryCSVExportFormB::OptionClick);
-    for (const TReportDateFields* fields : {&FromFields(), &ToFields()})
-        for (TEditNumX* edit : {fields->Year, fields->Month, fields->Day})
-            connect(edit, &TEditNumX::Change, this, &TCompanionSalaryCSVExportFormB::DateChange);
-}
-
-TCompanionSalaryCSVExportFormB::~TCompanionSalaryCSVExportFormB()
-{
-    try {
-        StoreWorkTime();
-        const auto local = CreateLocalRegManager(FSettings.LocalSettingsFileName());
-        local->GetRegFiler(WithSalesBItem).SetAsBoolean(WithSalesBCheckBox->isChecked());
-        local->GetRegFiler(SumDiscountItem).SetAsBoolean(SumDiscountCheckBox->isChecked());
-        local->GetRegFiler(DisplayShojiItem).SetAsBoolean(CheckBox3->isChecked());
-        local->GetRegFiler(DisplayHourlyWageItem).SetAsBoolean(CheckBox4->isChecked());
-    } catch (const std::exception& e) {
-        // The screen is gone; the options stay as they were stored, and the log says why.
-        OperationLog().WriteLogFile(u"キャスト成績CSV出力 設定の保存に失敗しました "_s + QString::fromStdString(e.what()));
-    }
-}
-
-ExportB::TExportOptions TCompanionSalaryCSVExportFormB::Options() const
-{
-    return {.ShareTableCharge = FSettings.GetSharePresetBoolean(spShareTableCharge, false),
-            .WithSalesB = WithSalesBCheckBox->isChecked(),
-            .SumDiscount = SumDiscountCheckBox->isChecked(),
-            .DisplayShoji = CheckBox3->isChecked(),
-            .FractionOmitDaily = CheckBox1->isChecked(),
-            .ZeroDays = CheckBox2->isChecked()};
-}
-
-ExportB::TColumnOptions TCompanionSalaryCSVExportFormB::ColumnOptions() const
-{
-    return {WithSalesBCheckBox->isChecked(), SumDiscountCheckBox->isChecked(), CheckBox3->isChecked(),
-            CheckBox4->isChecked()};
-}
-
-void TCompanionSalaryCSVExportFormB::SetGridTitles()
-{
-    FWhole = ExportB::WholeStoreGrid(FExport, ColumnOptions(), false);
-    FIndividual = ExportB::IndividualGrid(FExport, ColumnOptions(), false);
-    ShowSized(StringGrid1, FWhole.Shown(), true, CheckBox4->isChecked());
-    ShowSized(StringGrid2, FIndividual.Shown(), false, CheckBox4->isChecked());
-}
-
-void TCompanionSalaryCSVExportFormB::OptionClick()
-{
-    // The figures wait for the next calculation; the columns follow at once.
-    SetGridTitles();
-    CSVButton->setEnabled(false);
-    IndividualCSVButton->setEnabled(false);
-    FExport.ForgetIndividual();
-}
-
-void TCompanionSalaryCSVExportFormB::CalcButtonClick()
-{
-    if (!DateFrom().isValid() || !DateTo().isValid()) {
-        WarningMessage(u"日付に誤りがあります"_s);
-        return;
-    }
-    TButtonOff off(CalcButton);
-    TWaitCursor wait;
-    {
-        if (PageControl1->currentIndex() == 1) {
-            CalcIndividual();
-        } else {
-            FExport.ForgetIndividual();
-            FExport.CalcWholeStore(DateFrom(), DateTo(), Options());
-            FWhole = ExportB::WholeStoreGrid(FExport, ColumnOptions(), true, CheckBox2->isChecked());
-            ShowSized(StringGrid1, FWhole.Shown(), true, CheckBox4->isChecked());
-            CSVButton->setEnabled(!FWhole.Rows.empty());
-            PageControl1->setTabVisible(1, !FWhole.Rows.empty());
-        }
-    }
-}
-
-void TCompanionSalaryCSVExportFormB::CalcIndividual()
-{
-    const int index = FExport.CompanionList().Find(CompanionComboBox->currentData().toInt());
-    if (index < 0 || !FExport.StartDate().isValid()) return;
-    TWaitCursor wait;
-    FExport.CalcIndividual(index, Options());
-    FIndividual = ExportB::IndividualGrid(FExport, ColumnOptions(), true);
-    ShowSized(StringGrid2, FIndividual.Shown(), false, CheckBox4->isChecked());
-    IndividualCSVButton->setEnabled(!FIndividual.Rows.empty());
-}
-
-void TCompanionSalaryCSVExportFormB::PageControl1Change(int index)
-{
-    CSVButton->setVisible(index == 0);
-    IndividualCSVButton->setVisible(index == 1);
-    if (index == 1 && !FExport.IndividualCurrent()) CalcIndividual();
-}
-
-void TCompanionSalaryCSVExportFormB::DateChange()
-{
-    PageControl1->setCurrentIndex(0);
-    PageControl1->setTabVisible(1, false);
-    CSVButton->show();
-    IndividualCSVButton->hide();
-    FExport.ForgetIndividual();
-}
-
-void TCompanionSalaryCSVExportFormB::CSVButtonClick()
-{
-    CSVButton->setEnabled(false);
-    SaveReportCsv(this, Sinks, WholeStoreCsvName(), [this](TCsvWriter& csv) {
-        TWaitCursor wait;
-        WriteCsv(csv, FWhole);
-        return true;
-    });
-    CSVButton->setEnabled(true);
-}
-
-void TCompanionSalaryCSVExportFormB::IndividualCSVButtonClick()
-{
-    const int index = FExport.CompanionList().Find(FExport.IndividualCast());
-    if (index < 0) return;
-    const ExportB::TCompanionData& cast = FExport.CompanionList().Get(index);
-    CSVButton->setEnabled(false);
-    IndividualCSVButton->setEnabled(false);
-    SaveReportCsv(this, Sinks, ExportB::IndividualCsvName(cast.Name), [&](TCsvWriter& csv) {
-        TWaitCursor wait;
-        WriteCsv(csv, FIndividual);
-        return true;
-    });
-    CSVButton->setEnabled(!FWhole.Rows.empty());
-    IndividualCSVButton->setEnabled(true);
+    auto screen = std::make_shared<TExportBScreen>(db, geppou, settings);
+    TReportSpec spec = CastExport::ExportReport(u"CompanionSalaryCSVExportFormB"_s, u"全体CSV出力"_s, 126, settings);
+    // The tabs under the head, the cast picker of "個別" to their right.
+    spec.Frame.Views = {8, 92, 200, 30};
+    spec.Frame.ViewTabs = true;
+    spec.Frame.Person = {216, 92, 240, 30};
+    spec.Views = {u"全体"_s, u"個別"_s};
+    spec.DetailViews = true;
+    spec.Calc = [screen](const TReportDates& dates) -> std::optional<TReportTable> {
+        if (!CastExport::ExportDatesValid(dates)) return std::nullopt;
+        if (dates.View == bvIndividual) return screen->Individual(dates.Person, true);
+        return screen->WholeStore(dates.From, dates.To);
+    };
+    spec.Retabulate = [screen](const TReportDates& listed) {
+        return listed.View == bvIndividual ? screen->Individual(listed.Person, false) : screen->Whole;
+    };
+    spec.SetUp = [screen](TReportForm& form) { screen->SetUp(form); };
+    spec.ViewShown = [](TReportForm& form, int view) {
+        // The code and the names stay in view while the figures scroll; a cast's days keep the date.
+        form.DBGrid1->SetFixedColumns(view == bvWholeStore ? 3 : 1);
+        form.CSVButton->setText(view == bvWholeStore ? u"全体CSV出力"_s : u"個別CSV出力"_s);
+    };
+    spec.CsvFileName = [](const TReportDates& dates) {
+        return dates.View == bvIndividual ? ExportB::IndividualCsvName(dates.Person.Name) : CastExport::WholeStoreCsvName();
+    };
+    // The casts not deleted, by code, read on opening (with the sundry items of their own
+    // columns, before the screen's columns are set up).
+    spec.People = [screen] {
+        screen->Export.LoadCasts();
+        std::vector<TReportPerson> casts;
+        for (int i = 0; i < screen->Export.CompanionList().Count(); ++i)
+            casts.push_back({screen->Export.CompanionList().Get(i).Code, screen->Export.CompanionList().Get(i).Name});
+        return casts;
+    };
+    spec.PeopleName = u"CompanionComboBox"_s;
+    return spec;
 }

@@ -1,59 +1,22 @@
 #pragma once
 // "キャスト成績CSV出力" in the newer layout (export B, monthly button 25 on a terminal with the
-// option for it): the tab "全体" lists every cast over the period and writes
-// "キャスト成績出力.csv"; the tab "個別", offered after a whole-store calculation with rows, lists
-// the chosen cast day by day over that period and writes "個別キャスト成績出力(<name>).csv".
-// Files carry the period last calculated; any change of the dates withdraws the tab "個別".
-// The options are read when the screen opens and stored when it closes (the work-time option is
-// the setting of every terminal, the others this terminal's).
+// option for it), a TReportSpec run by TReportForm. Its two views are the tabs of "PageControl1":
+// "全体" lists every cast over the period and its CSV button ("全体CSV出力") writes
+// "キャスト成績出力.csv"; "個別", offered after a whole-store listing with rows, lists the cast
+// chosen in "CompanionComboBox" day by day over that period (listed again on "集計" or another
+// cast) and its CSV button ("個別CSV出力") writes "個別キャスト成績出力(<name>).csv". Files carry
+// the period last calculated; a change of the dates withdraws the tab "個別". A click on one of
+// the options of this terminal ("WithSalesBCheckBox", "SumDiscountCheckBox", "CheckBox3",
+// "CheckBox4") stores it, shows the columns it chooses and withdraws the listing until the next
+// "集計". They are read when the screen opens; the work-time option "CheckBox1", the setting of
+// every terminal, is stored when it closes.
+//
+//     TReportForm form(CompanionSalaryCSVExportReportB(db, geppou, settings), ReportSinks(modules), owner);
 
-#include "app/forms/GeppouBaseForm.h"
-#include "reports/ReportOutput.h"
-#include "reports/cast/CompanionExportB.h"
-#include "reports/cast/CompanionExportBFiles.h"
-#include "reports/cast/CompanionExportFormParts.h"
+#include "reports/ReportForm.h"
 
-class QCheckBox;
-class QComboBox;
-class QPushButton;
-class QTabWidget;
-class TReportGrid;
+class TDatabase;
+class TGeppouDataModule;
 class TSystemPresetDataModule;
 
-class TCompanionSalaryCSVExportFormB : public TGeppouBaseForm, public CastExport::TExportHead {
-    Q_OBJECT
-public:
-    TCompanionSalaryCSVExportFormB(TDatabase& db, TGeppouDataModule& geppou, TSystemPresetDataModule& settings,
-                                   TReportSinks sinks, QWidget* parent);
-    ~TCompanionSalaryCSVExportFormB() override;
-    int Execute() { return exec(); }
-
-    QPushButton* IndividualCSVButton;
-    QTabWidget* PageControl1;
-    TReportGrid* StringGrid1;
-    TReportGrid* StringGrid2;
-    QComboBox* CompanionComboBox;
-    QCheckBox* WithSalesBCheckBox;
-    QCheckBox* SumDiscountCheckBox;
-    QCheckBox* CheckBox3;
-    QCheckBox* CheckBox4;
-    TReportSinks Sinks;
-
-    const ExportB::TCompanionExportB& Figures() const { return FExport; }
-
-private:
-    ExportB::TExportOptions Options() const;
-    ExportB::TColumnOptions ColumnOptions() const;
-    void SetGridTitles();
-    void CalcButtonClick();
-    void CalcIndividual();
-    void PageControl1Change(int index);
-    void DateChange();
-    void CSVButtonClick();
-    void IndividualCSVButtonClick();
-    void OptionClick();
-
-    TSystemPresetDataModule& FSettings;
-    ExportB::TCompanionExportB FExport;
-    TReportTable FWhole, FIndividual;
-};
+TReportSpec CompanionSalaryCSVExportReportB(TDatabase& db, TGeppouDataModule& geppou, TSystemPresetDataModule& settings);

@@ -4,6 +4,7 @@
 // Each figure is worked out by hand beside its expectation; the file is read back as Shift-JIS.
 
 #include "reports/cast/CompanionSalaryCSVExportForm.h"
+#include "reports/cast/CompanionExportA.h"
 #include "reports/cast/ExportFormFixture.h"
 
 #include "app/SystemPreset.h"
@@ -31,8 +32,9 @@ using namespace ExportA;
 
 namespace {
 
-class CompanionExportATest : public TExportFormTest<TCompanionSalaryCSVExportForm> {
+class CompanionExportATest : public TExportFormTest {
 protected:
+    CompanionExportATest() : TExportFormTest(CompanionSalaryCSVExportReport) {}
     void SetUp() override
     {
         TExportFormTest::SetUp();
@@ -69,7 +71,12 @@ protected:
 TEST_F(CompanionExportATest, ColumnsFollowTheExportFlags)
 {
     auto form = Form();
-    EXPECT_EQ(Captions(form->StringGrid1),
+    EXPECT_EQ(form->objectName(), u"CompanionSalaryCSVExportForm"_s) << "the authority check goes by it";
+    EXPECT_EQ(form->windowTitle(), u"キャスト成績CSV出力"_s);
+    EXPECT_EQ(form->DBGrid1->objectName(), u"StringGrid1"_s);
+    EXPECT_EQ(form->SettingBox->objectName(), u"CheckBox1"_s);
+    EXPECT_EQ(form->CSVButton->text(), u"CSV出力"_s);
+    EXPECT_EQ(Captions(form->DBGrid1),
               (QStringList{u"キャスト名"_s, u"勤務時間合計"_s, u"売上合計"_s, u"セット売上合計"_s, u"控除金額合計"_s,
                            u"ビール:指名ポイント"_s, u"ビール:オーダーバック"_s, u"ビール:Other2"_s, u"修正:Point"_s,
                            u"修正:B金額"_s, u"修正:Other1"_s, u"修正:Other2"_s, u"修正:売上"_s, u"送迎"_s,
@@ -83,7 +90,7 @@ TEST_F(CompanionExportATest, TheGridAndTheFile)
     Modules().Settings().SetSharePreset(spShareTableCharge, true);
     auto form = Form();
     QTest::mouseClick(form->CalcButton, Qt::LeftButton);
-    TReportGrid* grid = form->StringGrid1;
+    TReportGrid* grid = form->DBGrid1;
     ASSERT_EQ(grid->Table().Rows.size(), 1u) << "only あい has working time; ゆき clocked in without clocking out";
     EXPECT_EQ(Cell(grid, 0, u"キャスト名"_s), u"あい"_s);
     EXPECT_EQ(Cell(grid, 0, u"勤務時間合計"_s), u"2:05"_s) << "19:00 to 21:05";
@@ -125,9 +132,9 @@ TEST_F(CompanionExportATest, TheGridAndTheFile)
 TEST_F(CompanionExportATest, CastsWithoutWorkingTime)
 {
     auto form = Form();
-    form->CheckBox2->click();
+    Box(form, "CheckBox2")->click();
     QTest::mouseClick(form->CalcButton, Qt::LeftButton);
-    TReportGrid* grid = form->StringGrid1;
+    TReportGrid* grid = form->DBGrid1;
     ASSERT_EQ(grid->Table().Rows.size(), 3u);
     EXPECT_EQ(Cell(grid, 0, u"セット売上合計"_s), u"0"_s) << "sets are divided only with the shared setting";
     EXPECT_EQ(Cell(grid, 1, u"勤務時間合計"_s), u"0:00"_s);
@@ -145,12 +152,12 @@ TEST_F(CompanionExportATest, TheWorkTimeOptionIsSharedAndCutsPerDay)
 {
     {
         auto form = Form();
-        form->CheckBox1->setChecked(true);
+        form->SettingBox->setChecked(true);
         QTest::mouseClick(form->CalcButton, Qt::LeftButton);
-        EXPECT_EQ(Cell(form->StringGrid1, 0, u"勤務時間合計"_s), u"2:00"_s) << "125 minutes cut to the 30-minute unit";
+        EXPECT_EQ(Cell(form->DBGrid1, 0, u"勤務時間合計"_s), u"2:00"_s) << "125 minutes cut to the 30-minute unit";
     }
     EXPECT_TRUE(Modules().Settings().GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false)) << "stored on closing";
-    EXPECT_TRUE(Form()->CheckBox1->isChecked()) << "read when the screen opens";
+    EXPECT_TRUE(Form()->SettingBox->isChecked()) << "read when the screen opens";
 }
 
 // Monthly button 25 reaches export A on a terminal without the option for the newer export,
@@ -174,7 +181,7 @@ TEST_F(CompanionExportATest, ClassesAndKindsBeyondTheColumns)
         .Row(u"Shoji"_s, {{u"DataDate"_s, Night}, {u"CompanionCode"_s, 1}, {u"ShojiCode"_s, 903}, {u"Amount"_s, 200}});
     auto form = Form();
     QTest::mouseClick(form->CalcButton, Qt::LeftButton);
-    TReportGrid* grid = form->StringGrid1;
+    TReportGrid* grid = form->DBGrid1;
     ASSERT_EQ(grid->Table().Rows.size(), 1u);
     EXPECT_EQ(Cell(grid, 0, u"ビール:指名ポイント"_s), u"1.20"_s);
     EXPECT_EQ(Cell(grid, 0, u"控除金額合計"_s), u"4,700"_s) << "4500 and the 200 of kind 150";
@@ -182,20 +189,56 @@ TEST_F(CompanionExportATest, ClassesAndKindsBeyondTheColumns)
     EXPECT_EQ(Cell(grid, 0, u"その他"_s), u"500"_s);
 }
 
-// The file byte for byte with and without divided sets, ゆき clocked out at 23:00 this time: the
-// period line with its trailing comma, plain numbers, the mail address last with its quote doubled.
+// The file byte for byte as the screen writes it, with and without divided sets, ゆき clocked out
+// at 23:00 this time and the casts without working time listed: the period line with its
+// trailing comma, plain numbers, the mail address last with its quote doubled, れな (no working
+// time) not written.
 TEST_F(CompanionExportATest, GoldenFiles)
 {
     TTestDataBuilder(Db()).Execute(u"UPDATE \"Kintai\" SET \"EndTime\" = :P1 WHERE \"CompanionCode\" = 2"_s, {At(0, 23)});
+    for (const bool share : {false, true}) {
+        SCOPED_TRACE(share ? "sets divided" : "sets not divided");
+        Modules().Settings().SetSharePreset(spShareTableCharge, share);
+        auto form = Form();
+        Box(form, "CheckBox2")->click();
+        QTest::mouseClick(form->CalcButton, Qt::LeftButton);
+        ASSERT_EQ(form->DBGrid1->Table().Rows.size(), 3u);
+        QTest::mouseClick(form->CSVButton, Qt::LeftButton);
+        ExpectGoldenFile(FileText(), CastGolden(share ? "export_a_sets.csv" : "export_a_plain.csv"));
+    }
     TCompanionExportA exportA(Db(), *Geppou);
     exportA.LoadCasts();
-    for (const bool share : {false, true}) {
-        exportA.Calc(Night, Night.addDays(1), {.ShareTableCharge = share, .ZeroTime = true});
-        TCsvWriter csv;
-        WriteCsv(csv, Grid(exportA, true));
-        ExpectGoldenFile(FromShiftJis(csv.Bytes()), CastGolden(share ? "export_a_sets.csv" : "export_a_plain.csv"));
-    }
     EXPECT_THROW(exportA.CompanionList().Get(3), std::out_of_range) << "three casts not deleted";
+}
+
+// Dates the fields do not make are refused with the system's warning; the listing and its file
+// stay those of the period calculated.
+TEST_F(CompanionExportATest, RefusedDatesKeepTheListing)
+{
+    auto form = Form();
+    QTest::mouseClick(form->CalcButton, Qt::LeftButton);
+    ASSERT_EQ(form->DBGrid1->Table().Rows.size(), 1u);
+    struct TCase {
+        const char* Why;
+        TEditNumX* Field;
+        int Value;
+    } const cases[] = {
+        {"3/32 is no day", form->FromFields().Day, 32},
+        {"day 0 is no day", form->ToFields().Day, 0},
+        {"month 13 is no month", form->ToFields().Month, 13},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        const qint64 kept = c.Field->num();
+        c.Field->Setnum(c.Value);
+        EXPECT_EQ(CatchMessageBoxes([&] { QTest::mouseClick(form->CalcButton, Qt::LeftButton); }),
+                  QStringList{u"日付に誤りがあります"_s});
+        EXPECT_EQ(form->DBGrid1->Table().Rows.size(), 1u);
+        ASSERT_TRUE(form->CSVButton->isEnabled());
+        QTest::mouseClick(form->CSVButton, Qt::LeftButton);
+        EXPECT_EQ(FileLines().value(0), u"\"期間\",\"2026/3/10\",\"2026/3/11\","_s);
+        c.Field->Setnum(kept);
+    }
 }
 
 } // namespace

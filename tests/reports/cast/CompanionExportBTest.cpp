@@ -4,6 +4,8 @@
 // its expectation; the files are read back as Shift-JIS.
 
 #include "reports/cast/CompanionSalaryCSVExportFormB.h"
+#include "reports/cast/CompanionExportB.h"
+#include "reports/cast/CompanionExportBFiles.h"
 #include "reports/cast/ExportFormFixture.h"
 #include "reports/cast/CastGolden.h"
 
@@ -32,8 +34,9 @@ using namespace ExportB;
 
 namespace {
 
-class CompanionExportBTest : public TExportFormTest<TCompanionSalaryCSVExportFormB> {
+class CompanionExportBTest : public TExportFormTest {
 protected:
+    CompanionExportBTest() : TExportFormTest(CompanionSalaryCSVExportReportB) {}
     // The cell of the grid's row under the column titled title.
     static QString Cell(TReportGrid* grid, int row, const QString& title)
     {
@@ -60,10 +63,14 @@ protected:
 TEST_F(CompanionExportBTest, TheWholeStoreGridAndFile)
 {
     auto form = Form();
+    EXPECT_EQ(form->objectName(), u"CompanionSalaryCSVExportFormB"_s) << "the authority check goes by it";
+    EXPECT_EQ(form->ViewTabs->objectName(), u"PageControl1"_s);
+    EXPECT_EQ(form->CSVButton->text(), u"全体CSV出力"_s);
     EXPECT_FALSE(form->CSVButton->isEnabled());
-    EXPECT_FALSE(form->PageControl1->isTabVisible(1));
+    EXPECT_FALSE(form->ViewTabs->isTabVisible(1));
+    EXPECT_FALSE(form->PersonBox->isVisible()) << "the cast is chosen on the tab 個別";
     QTest::mouseClick(form->CalcButton, Qt::LeftButton);
-    TReportGrid* grid = form->StringGrid1;
+    TReportGrid* grid = form->DBGrid1;
     ASSERT_EQ(grid->Table().Rows.size(), 2u) << "casts 1 and 2 attended; cast 3's row has no clock time";
     EXPECT_EQ(Cell(grid, 0, u"キャスト名"_s), u"あい"_s);
     EXPECT_EQ(Cell(grid, 0, u"出勤日数"_s), u"2"_s);
@@ -87,7 +94,7 @@ TEST_F(CompanionExportBTest, TheWholeStoreGridAndFile)
     EXPECT_EQ(Cell(grid, 1, u"A指名本数"_s), u"0"_s);
     EXPECT_EQ(Cell(grid, 1, u"ボトル:B金額"_s), u"1,000"_s);
     EXPECT_TRUE(form->CSVButton->isEnabled());
-    EXPECT_TRUE(form->PageControl1->isTabVisible(1));
+    EXPECT_TRUE(form->ViewTabs->isTabVisible(1));
     GrabToGallery(form.get(), u"CompanionSalaryCSVExportFormB"_s);
     EXPECT_EQ(CutTitles(grid), QStringList()) << "every title, such as 他合計B金額, fits its column";
     // The code and the names stay in view while the figures scroll.
@@ -98,7 +105,7 @@ TEST_F(CompanionExportBTest, TheWholeStoreGridAndFile)
 
     // The dates shown are changed after the calculation: the file keeps the period calculated.
     form->ToFields().Day->Setnum(20);
-    EXPECT_FALSE(form->PageControl1->isTabVisible(1)) << "a change of the dates withdraws the tab 個別";
+    EXPECT_FALSE(form->ViewTabs->isTabVisible(1)) << "a change of the dates withdraws the tab 個別";
     QTest::mouseClick(form->CSVButton, Qt::LeftButton);
     EXPECT_EQ(Proposed, u"キャスト成績出力.csv"_s);
     const QStringList lines = FileLines();
@@ -178,12 +185,12 @@ TEST_F(CompanionExportBTest, OptionsChooseTheColumnsAndAreStored)
 {
     {
         auto form = Form();
-        form->CheckBox1->setChecked(true);
-        form->CheckBox3->click();
-        form->CheckBox4->click();
-        form->WithSalesBCheckBox->click();
+        form->SettingBox->setChecked(true);
+        Box(form, "CheckBox3")->click();
+        Box(form, "CheckBox4")->click();
+        Box(form, "WithSalesBCheckBox")->click();
         QTest::mouseClick(form->CalcButton, Qt::LeftButton);
-        TReportGrid* grid = form->StringGrid1;
+        TReportGrid* grid = form->DBGrid1;
         EXPECT_EQ(Cell(grid, 0, u"勤務時間"_s), u"2:00"_s) << "125 minutes cut to the 30-minute unit of the day";
         EXPECT_EQ(Cell(grid, 0, u"時給"_s), u"0"_s);
         EXPECT_EQ(Cell(grid, 0, u"送迎"_s), u"1,000"_s);
@@ -194,6 +201,16 @@ TEST_F(CompanionExportBTest, OptionsChooseTheColumnsAndAreStored)
         EXPECT_TRUE(captions.contains(u"修正:B売上"_s));
         EXPECT_FALSE(captions.contains(u"修正:売上"_s));
         EXPECT_EQ(Cell(grid, 0, u"修正:B売上"_s), u"300"_s);
+        ASSERT_TRUE(form->ViewTabs->isTabVisible(1));
+        // Another option: its columns at once, the figures and the tab 個別 waiting for "集計".
+        Box(form, "SumDiscountCheckBox")->click();
+        EXPECT_TRUE(grid->Table().Rows.empty());
+        QStringList withDiscount;
+        for (const TReportColumnInfo& c : grid->Table().Columns) withDiscount << c.Caption;
+        EXPECT_TRUE(withDiscount.contains(u"合計割引額"_s));
+        EXPECT_FALSE(form->CSVButton->isEnabled());
+        EXPECT_FALSE(form->ViewTabs->isTabVisible(1));
+        Box(form, "SumDiscountCheckBox")->click();
     }
     const auto local = CreateLocalRegManager(Modules().Settings().LocalSettingsFileName());
     EXPECT_TRUE(local->GetRegFiler(u"WithSalesB"_s).AsBoolean());
@@ -202,18 +219,19 @@ TEST_F(CompanionExportBTest, OptionsChooseTheColumnsAndAreStored)
     EXPECT_FALSE(local->GetRegFiler(u"SumDiscount"_s).AsBoolean());
     EXPECT_TRUE(Modules().Settings().GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false)) << "shared by every terminal";
     auto again = Form();
-    EXPECT_TRUE(again->WithSalesBCheckBox->isChecked()) << "read when the screen opens";
-    EXPECT_TRUE(again->CheckBox1->isChecked());
+    EXPECT_TRUE(Box(again, "WithSalesBCheckBox")->isChecked()) << "read when the screen opens";
+    EXPECT_TRUE(again->SettingBox->isChecked());
 }
 
 TEST_F(CompanionExportBTest, OneCastDayByDay)
 {
     auto form = Form();
     QTest::mouseClick(form->CalcButton, Qt::LeftButton);
-    form->PageControl1->setCurrentIndex(1);
-    EXPECT_TRUE(form->IndividualCSVButton->isVisible());
-    EXPECT_FALSE(form->CSVButton->isVisible());
-    TReportGrid* grid = form->StringGrid2;
+    form->ViewTabs->setCurrentIndex(1);
+    EXPECT_EQ(form->CSVButton->text(), u"個別CSV出力"_s);
+    EXPECT_TRUE(form->PersonBox->isVisible());
+    EXPECT_EQ(form->PersonBox->objectName(), u"CompanionComboBox"_s);
+    TReportGrid* grid = form->DBGrid1;
     ASSERT_EQ(grid->Table().Rows.size(), 2u) << "3/10 and 3/11 for あい, the first cast";
     EXPECT_EQ(Cell(grid, 0, u"日付"_s), u"10(火)"_s);
     EXPECT_EQ(Cell(grid, 0, u"勤務時間"_s), u"2:05"_s);
@@ -228,7 +246,7 @@ TEST_F(CompanionExportBTest, OneCastDayByDay)
     EXPECT_TRUE(grid->FixedRowsView()->isVisible()) << "the date stays in view";
     EXPECT_FALSE(grid->FixedRowsView()->isColumnHidden(0));
     EXPECT_TRUE(grid->FixedRowsView()->isColumnHidden(1));
-    QTest::mouseClick(form->IndividualCSVButton, Qt::LeftButton);
+    QTest::mouseClick(form->CSVButton, Qt::LeftButton);
     EXPECT_EQ(Proposed, u"個別キャスト成績出力(あい).csv"_s);
     const QStringList lines = FileLines();
     ASSERT_EQ(lines.size(), 5) << "head, titles, two days, the end";
@@ -236,9 +254,28 @@ TEST_F(CompanionExportBTest, OneCastDayByDay)
     EXPECT_TRUE(lines[1].startsWith(u"\"日\",\"曜\",\"勤務時間\",\"売上\""_s)) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith(u"\"3/10\",\"火\",\"2:05\","_s)) << lines[2].toStdString();
 
-    // Another cast recalculates; the same cast on the tab again does not.
-    form->CompanionComboBox->setCurrentIndex(1);
+    // Another cast recalculates.
+    form->PersonBox->setCurrentIndex(1);
     EXPECT_EQ(Cell(grid, 0, u"ドリンク:本数"_s), u"5"_s) << "ゆき's five beers on 3/10";
+
+    // Back on 全体 the whole store shows as calculated; a change of the dates on 個別 withdraws it.
+    form->ViewTabs->setCurrentIndex(0);
+    EXPECT_EQ(grid->Table().Rows.size(), 2u);
+    EXPECT_EQ(form->CSVButton->text(), u"全体CSV出力"_s);
+    EXPECT_FALSE(form->PersonBox->isVisible());
+    form->ViewTabs->setCurrentIndex(1);
+    form->FromFields().Day->Setnum(32);
+    EXPECT_EQ(form->ViewTabs->currentIndex(), 0);
+    EXPECT_FALSE(form->ViewTabs->isTabVisible(1));
+    EXPECT_EQ(Cell(grid, 1, u"キャスト名"_s), u"ゆき"_s) << "the whole store's listing again";
+    // Those dates are refused; the listing and its file stay those of the period calculated.
+    EXPECT_EQ(CatchMessageBoxes([&] { QTest::mouseClick(form->CalcButton, Qt::LeftButton); }),
+              QStringList{u"日付に誤りがあります"_s});
+    EXPECT_EQ(grid->Table().Rows.size(), 2u);
+    EXPECT_FALSE(form->ViewTabs->isTabVisible(1));
+    QTest::mouseClick(form->CSVButton, Qt::LeftButton);
+    EXPECT_EQ(Proposed, u"キャスト成績出力.csv"_s);
+    EXPECT_EQ(FileLines().value(0), u"\"期間\",\"2026/3/10\",\"2026/3/11\","_s);
 }
 
 // The files byte for byte, with every option off and on: the names (a quote doubled), the period
@@ -246,25 +283,30 @@ TEST_F(CompanionExportBTest, OneCastDayByDay)
 TEST_F(CompanionExportBTest, GoldenFiles)
 {
     Modules().Settings().SetSharePreset(spShareTableCharge, true);
-    TCompanionExportB exportB(Db(), *Geppou);
-    exportB.LoadCasts();
     struct TCase {
         const char* Golden;
-        ExportB::TExportOptions Options;
-        TColumnOptions Columns;
+        std::vector<const char*> Options;   // the boxes ticked besides CheckBox2
     } const cases[] = {
-        {"export_b_plain.csv", {.ShareTableCharge = true, .ZeroDays = true}, {}},
-        {"export_b_options.csv",
-         {.ShareTableCharge = true, .WithSalesB = true, .SumDiscount = true, .DisplayShoji = true, .ZeroDays = true},
-         {.WithSalesB = true, .SumDiscount = true, .DisplayShoji = true, .DisplayHourlyWage = true}},
+        {"export_b_plain.csv", {}},
+        {"export_b_options.csv", {"WithSalesBCheckBox", "SumDiscountCheckBox", "CheckBox3", "CheckBox4"}},
     };
     for (const TCase& c : cases) {
-        exportB.CalcWholeStore(Night, Night.addDays(1), c.Options);
-        TCsvWriter csv;
-        WriteCsv(csv, WholeStoreGrid(exportB, c.Columns, true, true));
-        ExpectGoldenFile(FromShiftJis(csv.Bytes()), CastGolden(c.Golden));
+        SCOPED_TRACE(c.Golden);
+        auto form = Form();
+        for (const char* option : c.Options) Box(form, option)->click();
+        Box(form, "CheckBox2")->click();
+        QTest::mouseClick(form->CalcButton, Qt::LeftButton);
+        QTest::mouseClick(form->CSVButton, Qt::LeftButton);
+        ExpectGoldenFile(FileText(), CastGolden(c.Golden));
     }
-    exportB.CalcIndividual(0, cases[0].Options);
+    // A cast's days keep the deductions of the whole-store calculation before them: after one
+    // with the sundries listed, her 衣装 (not flagged for a column of its own) shows nowhere.
+    TCompanionExportB exportB(Db(), *Geppou);
+    exportB.LoadCasts();
+    exportB.CalcWholeStore(Night, Night.addDays(1),
+                           {.ShareTableCharge = true, .WithSalesB = true, .SumDiscount = true, .DisplayShoji = true,
+                            .ZeroDays = true});
+    exportB.CalcIndividual(0, {.ShareTableCharge = true, .ZeroDays = true});
     TCsvWriter csv;
     WriteCsv(csv, IndividualGrid(exportB, {}, true));
     ExpectGoldenFile(FromShiftJis(csv.Bytes()), CastGolden("export_b_individual.csv"));

@@ -1,7 +1,8 @@
 #pragma once
 // The fixture of both cast performance export screens' tests: the export scene written, the
-// range aggregation beside it, the screen opened on 3/10 to 3/11 with its files going to out.csv
-// in the test's folder, the proposed name kept, the clock on 3/10 21:00.
+// range aggregation beside it, the screen (the spec Spec makes, run by TReportForm) opened on
+// 3/10 to 3/11 with its files going to out.csv in the test's folder, the proposed name kept, the
+// clock on 3/10 21:00.
 
 #include "reports/cast/ExportScene.h"
 
@@ -9,13 +10,18 @@
 #include "app/controls/EditNumX.h"
 #include "model/GeppouDataModule.h"
 #include "platform/Clock.h"
+#include "reports/ReportForm.h"
 #include "support/FormTestSupport.h"
+#include "support/ModalDriver.h"
 
+#include <QCheckBox>
 #include <memory>
 
-template <typename TScreen>
 class TExportFormTest : public TFormTest {
 protected:
+    using TSpec = TReportSpec (*)(TDatabase& db, TGeppouDataModule& geppou, TSystemPresetDataModule& settings);
+    explicit TExportFormTest(TSpec spec) : Spec(spec) {}
+
     void SetUp() override
     {
         TFormTest::SetUp();
@@ -29,23 +35,28 @@ protected:
         Geppou.reset();
         TFormTest::TearDown();
     }
-    std::unique_ptr<TScreen> Form()
+    std::unique_ptr<TReportForm> Form()
     {
-        auto form = std::make_unique<TScreen>(Db(), *Geppou, Modules().Settings(), TReportSinks{}, nullptr);
-        form->Sinks.AskCsvPath = [this](QWidget*, const QString& proposed) {
+        TReportSinks sinks;
+        sinks.AskCsvPath = [this](QWidget*, const QString& proposed) {
             Proposed = proposed;
             return TempFolder() + QStringLiteral("/out.csv");
         };
+        auto form = std::make_unique<TReportForm>(Spec(Db(), *Geppou, Modules().Settings()), std::move(sinks));
         form->FromFields().Day->Setnum(10);
         form->ToFields().Day->Setnum(11);
         form->show();
         return form;
     }
-    QStringList FileLines()
+    // An option box of the screen by its name.
+    static QCheckBox* Box(const std::unique_ptr<TReportForm>& form, const char* name)
     {
-        return ShiftJisFileText(TempFolder() + QStringLiteral("/out.csv")).split(QStringLiteral("\r\n"));
+        return Child<QCheckBox>(form.get(), QString::fromLatin1(name));
     }
+    QStringList FileLines() { return FileText().split(QStringLiteral("\r\n")); }
+    QString FileText() { return ShiftJisFileText(TempFolder() + QStringLiteral("/out.csv")); }
 
+    TSpec Spec;
     TPinnedClock Clock{PointScene::At(0, 21)};
     std::unique_ptr<TGeppouDataModule> Geppou;
     QString Proposed;
