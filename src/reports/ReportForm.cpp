@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -78,7 +79,10 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
         if (QLatin1String(action.Name) == QLatin1String("PrintButton")) PrintButton = b;
         FActionButtons.push_back(b);
         connect(b, &QPushButton::clicked, this, [this, &action] {
-            Perform([this, &action](const QDate& day) { action.Do(*this, day); }, action.FocusDay, action.Hourglass);
+            if (action.DoDates)
+                PerformOnDates([this, &action](const TReportDates& d) { action.DoDates(*this, d); }, action.FocusDay,
+                               action.Hourglass);
+            else Perform([this, &action](const QDate& day) { action.Do(*this, day); }, action.FocusDay, action.Hourglass);
         });
     }
     if (FSpec.CsvFileName) {
@@ -192,8 +196,21 @@ void TReportForm::AddMemo()
     font.setStyleHint(QFont::Monospace);
     font.setPointSize(Sinks.ReceiptChars == 48 ? 10 : 12);
     Memo->setFont(font);
+    if (FSpec.Frame.MemoFitsLine) {
+        Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+        Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
     Memo->hide();
     resize(width(), top);
+}
+
+void TReportForm::FitMemoFont()
+{
+    // A half-width column is half the pixel size; a column's room either side.
+    QFont font = Memo->font();
+    font.setPixelSize(
+        std::max(8, (Memo->width() - Memo->verticalScrollBar()->sizeHint().width() + 2) / (Sinks.ReceiptChars / 2 + 2)));
+    Memo->setFont(font);
 }
 
 void TReportForm::ShowMemo(const QString& text)
@@ -202,7 +219,8 @@ void TReportForm::ShowMemo(const QString& text)
     resize(width(), Memo->geometry().bottom() + 1 + Memo->geometry().left());
     Memo->show();
     const QRect area = ScreenRect();
-    move(x(), area.top() + qMax(0, (area.height() - height()) / 2));
+    // Pinned there: the centre of the form as it opened would take it back.
+    PinWindow(*this, {x(), area.top() + qMax(0, (area.height() - height()) / 2)});
 }
 
 void TReportForm::showEvent(QShowEvent* e)
@@ -213,8 +231,10 @@ void TReportForm::showEvent(QShowEvent* e)
 
 void TReportForm::FitToScreen()
 {
-    if (FSpec.Frame.Centred) ScaleCentred(DesignScale(ScreenRect().size(), size()));
+    // A form with a memo takes the scale of its whole design, the memo shown or not.
+    if (FSpec.Frame.Centred) ScaleCentred(DesignScale(ScreenRect().size(), Memo ? FSpec.Frame.Size : size()));
     else TBaseForm::FitToScreen();
+    if (Memo && FSpec.Frame.MemoFitsLine) FitMemoFont();
 }
 
 bool TReportForm::eventFilter(QObject* watched, QEvent* e)
@@ -400,12 +420,25 @@ bool TReportForm::Perform(const std::function<void(const QDate& day)>& action, b
 {
     const QDate day = FFrom.Date();
     if (!day.isValid()) return false;   // the date fields have told the user
+    return Act([&] { action(day); }, focusDay ? FFrom.Day : nullptr, hourglass);
+}
+
+bool TReportForm::PerformOnDates(const std::function<void(const TReportDates& dates)>& action, bool focusDay,
+                                 bool hourglass)
+{
+    const std::optional<TReportDates> dates = Dates();
+    if (!dates) return false;
+    return Act([&] { action(*dates); }, focusDay ? (FTo.Day ? FTo.Day : FFrom.Day) : nullptr, hourglass);
+}
+
+bool TReportForm::Act(const std::function<void()>& action, QWidget* focus, bool hourglass)
+{
     const bool done = Guard([&] {
         std::optional<TWaitCursor> wait;
         if (hourglass) wait.emplace();
-        action(day);
+        action();
     });
-    if (done && focusDay) FFrom.Day->setFocus();
+    if (done && focus) focus->setFocus();
     return done;
 }
 

@@ -32,10 +32,13 @@
 // each a run of its own on the day in the fields: nothing when the fields make no day, else the
 // buttons disabled and the hourglass while it runs (one that asks for a file shows it only while
 // it computes), a failure in the standard error box, and
-// after it ran through the focus on the day unless the action keeps it. Under the buttons a
-// frame may keep a memo of receipt lines, hidden until an action shows it (ShowMemo). An action
-// may work on the listed row selected (ForRow, SelectedRow): its button follows the grid's
-// selection, and each listing selects the first row.
+// after it ran through the focus on the day unless the action keeps it. An action of a range
+// (DoDates) runs on the dates in the fields as they stand, as a range's calculator does, the
+// focus after it on the to row's day. Under the buttons a frame may keep a memo of receipt
+// lines, hidden until an action shows it (ShowMemo); the form is scaled as designed, the memo's
+// height included, and a frame may have a receipt line fill the memo's width (MemoFitsLine). An
+// action may work on the listed row selected (ForRow, SelectedRow): its button follows the
+// grid's selection, and each listing selects the first row.
 //
 // A report whose grid shows one of several views of what it calculated (a figure of each kind,
 // another order) has a row of view choices: the view chosen goes to the calculator and the
@@ -96,6 +99,10 @@ struct TReportFrame {
     // A memo of receipt lines from here to the form's bottom, hidden (the form ending above it)
     // until ShowMemo; 0: none.
     int MemoTop = 0;
+    // Whether a receipt line (the sinks' ReceiptChars) fills the memo's width: its font sized
+    // to the memo as scaled, its lines never wrapped, its scroll bar always shown; false: a
+    // fixed size by the printer's width.
+    bool MemoFitsLine = false;
     // The first of the view choices; the others follow two to a row, each of its size and 4
     // apart. With ViewTabs: the tab bar "PageControl1" holding the choices as its tabs.
     QRect Views;
@@ -148,14 +155,18 @@ TReportPage RowsPage(const QString& title, const QStringList& headings, const TR
 TReportPageMaker RowsPage(const QString& title, std::function<QString(const TReportDates& dates)> heading,
                           TRowsLook look = {});
 
-// A named button of a spec's row and what it does with the day in the fields.
+// A named button of a spec's row and what it does with the day in the fields, or (DoDates
+// instead of Do) with the dates of a range.
 struct TReportAction {
     QString Caption;
     const char* Name = "";   // the button's object name; "PrintButton" becomes TReportForm::PrintButton
     std::function<void(TReportForm& form, const QDate& day)> Do;
+    // The dates in the fields as they stand (either may be null: the action refuses what it
+    // must), with the person picked and the box's state.
+    std::function<void(TReportForm& form, const TReportDates& dates)> DoDates;
     // Whether the button is on after a run; none: always (a PrintButton as the outputs are).
     std::function<bool()> Enabled;
-    bool FocusDay = true;    // after it ran through, the focus on the day
+    bool FocusDay = true;    // after it ran through, the focus on the day (DoDates: the to row's)
     // The hourglass over the whole run; false for an action that asks something (a file's path)
     // and shows the hourglass itself while it computes.
     bool Hourglass = true;
@@ -290,6 +301,10 @@ private:
     std::optional<std::pair<TReportDates, TReportTable>> Subject();
     // Runs action with the buttons disabled, a failure in the error box; true when it ran through.
     bool Guard(const std::function<void()>& action);
+    // As Perform, on the dates in the fields (an action's DoDates).
+    bool PerformOnDates(const std::function<void(const TReportDates& dates)>& action, bool focusDay, bool hourglass);
+    // Guard under the hourglass where asked, then the focus on focus (where given) when it ran through.
+    bool Act(const std::function<void()>& action, QWidget* focus, bool hourglass);
     void Run(const std::function<void()>& action);
     void Print();
     void WriteCsvFile();
@@ -311,6 +326,8 @@ private:
     // Forgets the listing for the setting box's state: the grid shows its Unlisted table.
     void UnlistSetting();
     bool RowActions() const;   // whether an action works on the selected row
+    // Sizes the memo's font so that a receipt line fills its width beside the scroll bar.
+    void FitMemoFont();
 
     TReportSpec FSpec;
     TReportDateFields FFrom, FTo;

@@ -1,20 +1,24 @@
 // The row of named buttons a report spec declares (the receipt-printer reports' screens): each
-// press runs on the day in the fields with the buttons off while it runs, a failure goes to the
-// error box; nothing runs while the fields make no day. A button is on as its spec says after every run.
+// press runs on the day in the fields (a range's action on its dates as they stand) with the
+// buttons off while it runs, a failure goes to the error box; nothing runs while the fields make
+// no day. A button is on as its spec says after every run.
 // The memo stays hidden, the form ending above it, until an action shows it. The receipt's text
 // goes to the sinks, where the test takes it.
 
 #include "reports/ReportForm.h"
 
 #include "app/controls/EditNumX.h"
+#include "app/forms/FormScaling.h"
 #include "support/RecordedPrompts.h"
 #include "support/ScreenFixture.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -156,4 +160,40 @@ TEST_F(ReportFormActionsTest, TheHourglassCoversARunUnlessTheActionAsksSomething
     QTest::mouseClick(form.findChild<QPushButton*>(u"CSVButton"_s), Qt::LeftButton);
     EXPECT_EQ(seen, (std::vector<std::pair<QString, bool>>{{u"print"_s, true}, {u"csv"_s, false}}));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ReportFormActionsTest, ARangeActionGetsTheDatesAsTheyStandAndLeavesTheFocusOnTheLastDay)
+{
+    // The action takes the range whatever the fields hold; refusing a date they do not make is its own.
+    std::vector<TReportDates> got;
+    TReportSpec spec{.Name = u"RangeActionsForm"_s,
+                     .Caption = u"月報"_s,
+                     .Period = rpRange,
+                     .Frame = {.Size = {560, 740}, .Close = {432, 84, 120, 48}, .Actions = {8, 84, 120, 48}, .MemoTop = 140},
+                     .Actions = {{.Caption = u"表示"_s, .Name = "DisplayButton", .DoDates = [&got](TReportForm& form, const TReportDates& d) {
+                                      got.push_back(d);
+                                      form.ShowMemo(d.From.toString(u"M/d"_s) + u'-' + d.To.toString(u"M/d"_s));
+                                  }}}};
+    TReportForm form(std::move(spec), Sinks());
+    form.show();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // Scaled by its whole design, the memo included, though it opens above the memo.
+    EXPECT_EQ(form.width(), qRound(560 * DesignScale(screen.size(), {560, 740})));
+    EXPECT_EQ(form.height(), form.Memo->y());
+    auto* display = form.findChild<QPushButton*>(u"DisplayButton"_s);
+    TReportDateFields(form.FromFields()).SetDate(FDay);   // a copy of the fields' pointers
+    TReportDateFields(form.ToFields()).SetDate(FDay.addDays(30));
+    QTest::mouseClick(display, Qt::LeftButton);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].From, FDay);
+    EXPECT_EQ(got[0].To, FDay.addDays(30));
+    EXPECT_EQ(form.Memo->toPlainText(), u"8/1-8/31"_s);
+    EXPECT_EQ(form.focusWidget(), form.ToFields().Day);
+    EXPECT_EQ(form.height(), form.Memo->geometry().bottom() + 1 + form.Memo->x());
+
+    form.ToFields().Month->Setnum(13);
+    QTest::mouseClick(display, Qt::LeftButton);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1].From, FDay);
+    EXPECT_FALSE(got[1].To.isValid());
 }

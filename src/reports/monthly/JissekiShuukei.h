@@ -11,7 +11,7 @@
 //    is 42 wide whatever the printer.
 //
 //     const QString memo = JissekiText(captions, values, 42);
-//     receipts.PrintReceipt(GuideReportReceipt(rows, text, store, from, to) + cut, true);
+//     sinks.QueueReceipt(GuideReportReceipt(rows, sinks.ReceiptText(), sinks.StoreName, from, to));
 
 #include "model/ReportPeriod.h"
 #include "platform/Currency.h"

@@ -5,8 +5,8 @@
 // TGeppouDataModule for that one showing and frees it when the screen is done, also when the
 // screen fails (the failure goes on to the menu). No module is kept between showings.
 //
-//     reports[rsJissekiShuukei] = GeppouScreen(modules, [](TGeppouDataModule& geppou, QWidget* owner) {
-//         TJissekiShuukeiForm form(geppou, owner);
+//     reports[rsJissekiShuukei] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
+//         TReportForm form(JissekiShuukeiReport(geppou), ReportSinks(modules), owner);
 //         form.Execute();
 //     });
 

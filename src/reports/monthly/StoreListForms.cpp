@@ -4,8 +4,6 @@
 #include "app/PromptService.h"
 #include "app/SystemPreset.h"
 #include "app/controls/EditNumX.h"
-#include "app/forms/FormScaling.h"
-#include "devices/ReceiptModule.h"
 #include "model/GeppouDataModule.h"
 #include "model/ReportPeriod.h"
 #include "platform/Clock.h"
@@ -27,7 +25,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTableView>
 #include <array>
 #include <memory>
@@ -143,161 +140,89 @@ TReportSpec UrikakeGeppouReport(TDatabase& db)
 
 // ---- the memo reports -----------------------------------------------------------------------
 
-TMemoReportForm::TMemoReportForm(const QString& name, const QString& title, TReportSinks sinks, TMemoPrinter printer,
-                                 QWidget* parent)
-    : TGeppouBaseForm(name, parent), Sinks(std::move(sinks)), FPrinter(std::move(printer))
+namespace {
+
+// The buttons under the two date rows, the memo from 140 down.
+const TReportFrame MemoFrame{.Size = {560, 740},
+                             .Csv = {264, 84, 120, 48},
+                             .Close = {432, 84, 120, 48},
+                             .Actions = {8, 84, 120, 48},
+                             .MemoTop = 140,
+                             .MemoFitsLine = true};
+
+// The summary's caption and value lines of the dates; none (after the warning) when they make no
+// range.
+std::optional<std::pair<QStringList, QStringList>> Jisseki(TGeppouDataModule& geppou, const TReportDates& d)
 {
-    setWindowTitle(title);
-    resize(560, 740);
-    PrintButton = Button(this, u"印刷"_s, "PrintButton", {8, 84, 120, 48});
-    DisplayButton = Button(this, u"表示"_s, "DisplayButton", {136, 84, 120, 48});
-    CloseButton()->setGeometry(432, 84, 120, 48);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(u"Memo1"_s);
-    Memo1->setReadOnly(true);
-    Memo1->setFocusPolicy(Qt::NoFocus);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setGeometry(8, 140, 544, 592);
-    Memo1->setAttribute(Qt::WA_InputMethodEnabled, false);
-    QFont font(u"Noto Sans Mono CJK JP"_s);   // one column per byte: half width 1, full width 2
-    font.setStyleHint(QFont::Monospace);
-    Memo1->setFont(font);
-    PrintButton->setEnabled(FPrinter.MayPrint());
+    if (!ValidRange(d.From, d.To)) return std::nullopt;
+    std::pair<QStringList, QStringList> lines;
+    geppou.CalcJisseki(d.From, d.To, lines.first, lines.second);
+    return lines;
 }
 
-int TMemoReportForm::Width() const { return FPrinter.Receipts ? FPrinter.Receipts->CharCount() : 42; }
-
-void TMemoReportForm::FitToScreen()
-{
-    ScaleCentred(DesignScale(ScreenRect().size(), size()));
-    FMaxHeight = height();
-    resize(width(), Memo1->y());
-    ScaleCentred(1.0);
-}
-
-void TMemoReportForm::Restore()
-{
-    if (FMaxHeight > height()) resize(width(), FMaxHeight);
-    ScaleCentred(1.0);
-}
-
-void TMemoReportForm::resizeEvent(QResizeEvent* e)
-{
-    TGeppouBaseForm::resizeEvent(e);
-    // A line of the report fills the memo's width.
-    if (!Memo1) return;
-    QFont font = Memo1->font();
-    font.setPixelSize(std::max(8, (Memo1->width() - Memo1->verticalScrollBar()->sizeHint().width() + 2) / (Width() / 2 + 2)));
-    Memo1->setFont(font);
-}
+} // namespace
 
 // ---- 売上実績集計 ----------------------------------------------------------------------------
 
-TJissekiShuukeiForm::TJissekiShuukeiForm(TGeppouDataModule& geppou, TReportSinks sinks, TMemoPrinter printer,
-                                         QWidget* parent)
-    : TMemoReportForm(u"JissekiShuukeiForm"_s, u"売上実績集計"_s, std::move(sinks), std::move(printer), parent),
-      FGeppou(geppou)
+TReportSpec JissekiShuukeiReport(TGeppouDataModule& geppou)
 {
-    CSVButton = Button(this, u"CSV出力"_s, "CSVButton", {264, 84, 120, 48});
-    connect(DisplayButton, &QPushButton::clicked, this, &TJissekiShuukeiForm::DisplayButtonClick);
-    connect(PrintButton, &QPushButton::clicked, this, &TJissekiShuukeiForm::PrintButtonClick);
-    connect(CSVButton, &QPushButton::clicked, this, &TJissekiShuukeiForm::CSVButtonClick);
-}
-
-bool TJissekiShuukeiForm::Calc(QStringList& captions, QStringList& values)
-{
-    if (!ValidRange(*this)) return false;
-    TWaitCursor wait;
-    FGeppou.CalcJisseki(DateFrom(), DateTo(), captions, values);
-    return true;
-}
-
-void TJissekiShuukeiForm::DisplayButtonClick()
-{
-    {
-        TRun run{PrintButton, DisplayButton, CSVButton, CloseButton()};
-        run([&] {
-            QStringList captions, values;
-            if (Calc(captions, values)) Memo1->setPlainText(JissekiText(captions, values, Width()));
-        });
-    }
-    PrintButton->setEnabled(FPrinter.MayPrint());
-    Restore();
-}
-
-void TJissekiShuukeiForm::PrintButtonClick()
-{
-    {
-        TRun run{PrintButton, DisplayButton, CSVButton, CloseButton()};
-        run([&] {
-            QStringList captions, values;
-            if (FPrinter.MayPrint() && Calc(captions, values))
-                FPrinter.Receipts->PrintReceipt(
-                    JissekiReceipt(captions, values, FPrinter.Receipts->Text(), Sinks.StoreName) + FPrinter.PaperCut, false);
-        });
-    }
-    PrintButton->setEnabled(FPrinter.MayPrint());
-}
-
-void TJissekiShuukeiForm::CSVButtonClick()
-{
-    {
-        TRun run{PrintButton, DisplayButton, CSVButton, CloseButton()};
-        run([&] {
-            SaveReportCsv(this, Sinks, u"売上実績集計.csv"_s, [&](TCsvWriter& csv) {
-                QStringList captions, values;
-                if (!Calc(captions, values)) return false;
-                WriteCsv(csv, JissekiTable(captions, values));
-                return true;
-            });
-        });
-    }
-    PrintButton->setEnabled(FPrinter.MayPrint());
+    // Whether the terminal's receipts print, as the sinks say.
+    auto prints = std::make_shared<bool>(false);
+    return {.Name = u"JissekiShuukeiForm"_s,
+            .Caption = u"売上実績集計"_s,
+            .Period = rpRange,
+            .Frame = MemoFrame,
+            .Calc = [&geppou](const TReportDates& d) -> std::optional<TReportTable> {
+                const auto lines = Jisseki(geppou, d);
+                if (!lines) return std::nullopt;
+                return JissekiTable(lines->first, lines->second);
+            },
+            .SetUp = [prints](TReportForm& form) { *prints = form.Sinks.ReceiptsPrint; },
+            .CsvFileName = [](const TReportDates&) { return u"売上実績集計.csv"_s; },
+            .Actions = {{.Caption = u"印刷"_s,
+                         .Name = "PrintButton",
+                         .DoDates =
+                             [&geppou](TReportForm& form, const TReportDates& d) {
+                                 if (const auto lines = Jisseki(geppou, d))
+                                     form.Sinks.QueueReceiptUnjournaled(
+                                         JissekiReceipt(lines->first, lines->second, form.Sinks.ReceiptText(), form.Sinks.StoreName));
+                             },
+                         .Enabled = [prints] { return *prints; }},
+                        {.Caption = u"表示"_s,
+                         .Name = "DisplayButton",
+                         .DoDates = [&geppou](TReportForm& form, const TReportDates& d) {
+                             if (const auto lines = Jisseki(geppou, d))
+                                 form.ShowMemo(JissekiText(lines->first, lines->second, form.Sinks.ReceiptChars));
+                         }}}};
 }
 
 // ---- 案内所売上集計 --------------------------------------------------------------------------
 
-TGuideReportForm::TGuideReportForm(TDatabase& db, TReportSinks sinks, TMemoPrinter printer, QWidget* parent)
-    : TMemoReportForm(u"GuideReportForm"_s, u"案内所売上集計"_s, std::move(sinks), std::move(printer), parent),
-      FDb(db)
+TReportSpec GuideReport(TDatabase& db)
 {
-    connect(DisplayButton, &QPushButton::clicked, this, &TGuideReportForm::DisplayButtonClick);
-    connect(PrintButton, &QPushButton::clicked, this, &TGuideReportForm::PrintButtonClick);
-}
-
-void TGuideReportForm::DisplayButtonClick()
-{
-    {
-        TRun run{PrintButton, DisplayButton, CloseButton()};
-        Memo1->clear();
-        if (ValidRange(*this))
-            run([&] {
-                TWaitCursor wait;
-                Memo1->setPlainText(GuideReportText(ReadGuideReport(FDb, Period(DateFrom(), DateTo()))));
-            });
-    }
-    PrintButton->setEnabled(FPrinter.MayPrint());
-    Restore();
-    ToFields().Day->setFocus();
-}
-
-void TGuideReportForm::PrintButtonClick()
-{
-    {
-        TRun run{PrintButton, DisplayButton, CloseButton()};
-        run([&] {
-            if (!FPrinter.MayPrint() || !ValidRange(*this)) return;
-            TWaitCursor wait;
-            const QDate from = DateFrom(), to = DateTo();
-            FPrinter.Receipts->PrintReceipt(GuideReportReceipt(ReadGuideReport(FDb, Period(from, to)), FPrinter.Receipts->Text(),
-                                                               Sinks.StoreName, from, to)
-                                                + FPrinter.PaperCut,
-                                            true);
-        });
-    }
-    PrintButton->setEnabled(FPrinter.MayPrint());
-    ToFields().Day->setFocus();
+    // Whether the terminal's receipts print, as the sinks say.
+    auto prints = std::make_shared<bool>(false);
+    return {.Name = u"GuideReportForm"_s,
+            .Caption = u"案内所売上集計"_s,
+            .Period = rpRange,
+            .Frame = MemoFrame,
+            .SetUp = [prints](TReportForm& form) { *prints = form.Sinks.ReceiptsPrint; },
+            .Actions = {{.Caption = u"印刷"_s,
+                         .Name = "PrintButton",
+                         .DoDates =
+                             [&db](TReportForm& form, const TReportDates& d) {
+                                 if (!ValidRange(d.From, d.To)) return;
+                                 form.Sinks.QueueReceipt(GuideReportReceipt(ReadGuideReport(db, Period(d.From, d.To)),
+                                                                            form.Sinks.ReceiptText(), form.Sinks.StoreName,
+                                                                            d.From, d.To));
+                             },
+                         .Enabled = [prints] { return *prints; }},
+                        {.Caption = u"表示"_s,
+                         .Name = "DisplayButton",
+                         .DoDates = [&db](TReportForm& form, const TReportDates& d) {
+                             if (ValidRange(d.From, d.To))
+                                 form.ShowMemo(GuideReportText(ReadGuideReport(db, Period(d.From, d.To))));
+                         }}}};
 }
 
 // ---- レシート表示 ----------------------------------------------------------------------------

@@ -2,9 +2,10 @@
 // The store lists of the monthly menu, each a thin screen over its headless calculator:
 //
 //  - "売掛金一覧表" (UrikakeGeppouReport, button 7, a declared report): 印刷 previews the receivables per member;
-//  - "売上実績集計" (TJissekiShuukeiForm, 16) and "案内所売上集計" (TGuideReportForm, 21): text in a
-//    memo (the form opens collapsed to its dates and buttons, "表示" shows the text and the
-//    form's whole height), printed on this terminal's receipt printer; the summary also as CSV;
+//  - "売上実績集計" (JissekiShuukeiReport, 16) and "案内所売上集計" (GuideReport, 21), declared
+//    reports: text in a memo (the form opens collapsed to its dates and buttons, "表示" shows the
+//    text and the form's whole height), printed on this terminal's receipt printer; the summary
+//    also as CSV;
 //  - "削除伝票一覧" (DeleteReceiptListReport, 26, a declared report) with the viewer "レシート表示"
 //    (TReceiptDiplayForm) and "領収証発行履歴" (ReceiptPrintLogReport, 29, a declared report);
 //  - "日別経費出金月報" (HibetsuKeihiGeppouReport, 30, a declared report): A4 pages of ten payout kinds and CSV;
@@ -34,75 +35,20 @@ class QPlainTextEdit;
 class QPushButton;
 class TDatabase;
 class TGeppouDataModule;
-class TReceiptModule;
-
-// This terminal's receipt printer, where the memo reports print.
-struct TMemoPrinter {
-    TReceiptModule* Receipts = nullptr;   // none: nothing can be printed on a receipt printer
-    QString PaperCut;
-    bool PrintRefused = false;            // a back-office terminal or the pantry prints no receipt
-
-    bool MayPrint() const { return Receipts && !PrintRefused; }
-};
 
 // "売掛金一覧表": "印刷" reads the dates shown, leaving out what the two boxes say, and previews
 // the receivables per member.
 TReportSpec UrikakeGeppouReport(TDatabase& db);
 
-// A text report in a memo that opens collapsed; "表示" restores the designed height.
-class TMemoReportForm : public TGeppouBaseForm {
-    Q_OBJECT
-public:
-    int Execute() { return exec(); }
-    TReportSinks Sinks;
-
-    QPushButton* PrintButton = nullptr;
-    QPushButton* DisplayButton = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    bool Collapsed() const { return height() < FMaxHeight; }
-
-protected:
-    TMemoReportForm(const QString& name, const QString& title, TReportSinks sinks, TMemoPrinter printer,
-                    QWidget* parent);
-    void FitToScreen() override;
-    void resizeEvent(QResizeEvent* e) override;
-    // Shows the memo at the form's whole height, centred on the screen.
-    void Restore();
-    int Width() const;   // the printer's columns: 42 or 48
-
-    TMemoPrinter FPrinter;
-
-private:
-    int FMaxHeight = 0;
-};
-
-class TJissekiShuukeiForm : public TMemoReportForm {
-    Q_OBJECT
-public:
-    TJissekiShuukeiForm(TGeppouDataModule& geppou, TReportSinks sinks, TMemoPrinter printer, QWidget* parent);
-
-    QPushButton* CSVButton;
-
-private:
-    void DisplayButtonClick();
-    void PrintButtonClick();
-    void CSVButtonClick();
-    bool Calc(QStringList& captions, QStringList& values);
-
-    TGeppouDataModule& FGeppou;
-};
-
-class TGuideReportForm : public TMemoReportForm {
-    Q_OBJECT
-public:
-    TGuideReportForm(TDatabase& db, TReportSinks sinks, TMemoPrinter printer, QWidget* parent);
-
-private:
-    void DisplayButtonClick();
-    void PrintButtonClick();
-
-    TDatabase& FDb;
-};
+// The memo reports of a range: their buttons in a row under the two date rows, the memo below
+// filled by a line of the receipt printer's width. Each press reads the dates shown and warns
+// of dates the fields do not make; "印刷" is on only where this terminal's receipts print.
+//
+// "売上実績集計": "表示" shows the summary at the printer's width, "印刷" prints it without the
+// journal copy, "CSV出力" writes its captions and values.
+TReportSpec JissekiShuukeiReport(TGeppouDataModule& geppou);
+// "案内所売上集計": "表示" shows the desks (42 wide), "印刷" prints them with the journal copy.
+TReportSpec GuideReport(TDatabase& db);
 
 class TReceiptDiplayForm : public TBaseForm {
     Q_OBJECT

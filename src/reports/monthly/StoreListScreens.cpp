@@ -1,30 +1,10 @@
 #include "reports/monthly/StoreListScreens.h"
 
-#include "app/DataBaseModule.h"
 #include "app/SystemPreset.h"
 #include "devices/DataModules.h"
-#include "devices/DeviceHost.h"
-#include "devices/ReceiptModule.h"
 #include "reports/ReportOutput.h"
 #include "reports/monthly/MonthlyReportScreens.h"
 #include "reports/monthly/StoreListForms.h"
-
-namespace {
-
-TMemoPrinter MemoPrinter(TDataModules& modules)
-{
-    TMemoPrinter printer;
-    printer.Receipts = modules.Find<TReceiptModule>();
-    if (TDeviceHost* host = modules.Find<TDeviceHost>()) printer.PaperCut = host->PaperCutStr(0);
-    // Only a counter terminal's printouts reach a printer (the print queues' rule): a back-office,
-    // order-entry or pantry terminal would print nothing, so its print buttons stay off.
-    const quint8 mode = modules.Terminal().TerminalMode;
-    printer.PrintRefused =
-        !((mode == tmNormal || mode == tmFront || mode == tmLounge) && LocalPreset.SystemType != stPantry);
-    return printer;
-}
-
-} // namespace
 
 void RegisterStoreListScreens(TReportScreens& reports, TDataModules& modules)
 {
@@ -33,11 +13,11 @@ void RegisterStoreListScreens(TReportScreens& reports, TDataModules& modules)
         form.Execute();
     };
     reports[rsJissekiShuukei] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
-        TJissekiShuukeiForm form(geppou, ReportSinks(modules), MemoPrinter(modules), owner);
+        TReportForm form(JissekiShuukeiReport(geppou), ReportSinks(modules), owner);
         form.Execute();
     });
     reports[rsGuideReport] = [&modules](QWidget* owner) {
-        TGuideReportForm form(modules.Database(), ReportSinks(modules), MemoPrinter(modules), owner);
+        TReportForm form(GuideReport(modules.Database()), ReportSinks(modules), owner);
         form.Execute();
     };
     reports[rsDeleteReceiptList] = [&modules](QWidget* owner) {

@@ -1,7 +1,8 @@
 // The store lists as the office uses them after a night: the monthly menu's buttons lead to
-// them, the memo screens open collapsed and "表示" shows the text at full height, the lists
-// fill their grids, the pages go to PDF files and the files to the test's folder with their
-// proposed names; a receipt opens in the viewer as plain lines. Grabs go to gallery/.
+// them, the memo screens open collapsed and "表示" shows the text at full height (their receipts
+// go to the sinks at the printer's width), the lists fill their grids, the pages go to PDF files
+// and the files to the test's folder with their proposed names; a receipt opens in the viewer as
+// plain lines. Grabs go to gallery/.
 
 #include "reports/monthly/MonthlyReportScreens.h"
 #include "reports/monthly/GeppouMenuForm.h"
@@ -9,12 +10,14 @@
 
 #include "app/SystemPreset.h"
 #include "app/controls/EditNumX.h"
+#include "app/forms/FormScaling.h"
 #include "model/GeppouDataModule.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
 #include "reports/ReportGrid.h"
 #include "reports/RowsReport.h"
 #include "support/FormTestSupport.h"
+#include "support/GoldenText.h"
 #include "support/ModalDriver.h"
 #include "support/RecordedPrompts.h"
 #include "support/TestDataBuilder.h"
@@ -23,10 +26,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -37,6 +43,7 @@ namespace {
 
 const QDate FirstDay(2026, 3, 1);
 QDateTime MarchAt(int day, int h, int m, int s = 0) { return QDateTime(QDate(2026, 3, day), QTime(h, m, s)); }
+QString GoldenPath(const QString& name) { return QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/") + name; }
 
 class StoreListFormsTest : public TFormTest {
 protected:
@@ -111,29 +118,75 @@ TEST_F(StoreListFormsTest, TheMonthlyMenuLeadsToEveryList)
         EXPECT_NE(screens.Find(s), nullptr) << int(s);
 }
 
+TEST_F(StoreListFormsTest, TheMemoReportsOpenCollapsedFromTheMenuAndPrintNothingHere)
+{
+    // This terminal has no receipt printer: "印刷" stays off whatever is shown.
+    TReportScreens screens;
+    RegisterMonthlyReportScreens(screens, Modules());
+    for (const auto& [key, name] : {std::pair{rsJissekiShuukei, u"JissekiShuukeiForm"_s}, std::pair{rsGuideReport, u"GuideReportForm"_s}})
+        DriveModal([&] { (*screens.Find(key))(nullptr); }, {[&](QWidget* modal) {
+                       auto* form = qobject_cast<TReportForm*>(modal);
+                       ASSERT_NE(form, nullptr) << name.toStdString();
+                       EXPECT_EQ(form->objectName(), name);
+                       EXPECT_TRUE(form->Memo->isHidden());
+                       EXPECT_FALSE(form->PrintButton->isEnabled()) << name.toStdString();
+                       QTest::mouseClick(form->findChild<QPushButton*>(u"DisplayButton"_s), Qt::LeftButton);
+                       EXPECT_TRUE(form->Memo->isVisible());
+                       EXPECT_FALSE(form->PrintButton->isEnabled()) << name.toStdString();
+                       form->reject();
+                   }});
+}
+
 TEST_F(StoreListFormsTest, ResultsSummaryOpensCollapsedAndShowsItsLines)
 {
     TGeppouDataModule geppou(Modules().Database(), Modules().Settings(), Modules().RoomPresets(), Modules().Charges(),
                              Modules().Stock());
-    TJissekiShuukeiForm form(geppou, Sinks(u"Jisseki"_s), {.PrintRefused = true /* a back-office terminal */}, nullptr);
+    TReportForm form(JissekiShuukeiReport(geppou), Sinks(u"Jisseki"_s), nullptr);
+    auto* display = form.findChild<QPushButton*>(u"DisplayButton"_s);
+    ASSERT_NE(display, nullptr);
     form.show();
     QApplication::processEvents();
-    EXPECT_TRUE(form.Collapsed()) << "only the dates and the buttons";
+    // Scaled as designed, 560 × 740 with the memo, and centred; open only down to the memo.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const double scale = DesignScale(screen.size(), {560, 740});
+    EXPECT_EQ(form.width(), qRound(560 * scale));
+    EXPECT_TRUE(form.Memo->isHidden());
+    EXPECT_EQ(form.height(), form.Memo->y()) << "only the dates and the buttons";
+    EXPECT_EQ(form.Memo->y(), qRound(140 * scale));
     EXPECT_FALSE(form.PrintButton->isEnabled()) << "this terminal prints no receipt";
     GrabToGallery(&form, u"JissekiShuukeiCollapsed"_s);
+
     Range(form, 1, 2);
-    QTest::mouseClick(form.DisplayButton, Qt::LeftButton);
-    EXPECT_FALSE(form.Collapsed());
-    const QString text = form.Memo1->toPlainText();
-    EXPECT_TRUE(text.contains(u"集計開始日"_s));
+    QTest::mouseClick(display, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(form.Memo->isVisible());
+    EXPECT_NEAR(form.height(), 740 * scale, 1) << "the whole designed height";
+    EXPECT_EQ(form.pos().y(), screen.top() + (screen.height() - form.height()) / 2) << "centred again at its new height";
+    const QString text = form.Memo->toPlainText();
+    EXPECT_TRUE(text.startsWith(AnsiFormat(u"%-20.20s%22s\n"_s, {u"集計開始日"_s, u"2026/03/01"_s}))) << text.toStdString();
     // No tables are set up: nothing turns over, and the line says 0 instead of dividing by it.
     EXPECT_TRUE(text.contains(AnsiFormat(u"%-20.20s%22s"_s, {u"回転率"_s, u"0.00回転"_s}))) << text.toStdString();
+    // A line of the printer's 42 columns fills the memo's width without running past it.
+    const int line = QFontMetrics(form.Memo->font()).horizontalAdvance(QString(42, u'-'));
+    EXPECT_LE(line, form.Memo->viewport()->width());
+    EXPECT_GT(line, form.Memo->viewport()->width() * 8 / 10);
     EXPECT_FALSE(form.PrintButton->isEnabled());
     GrabToGallery(&form, u"JissekiShuukeiForm"_s);
 
     QTest::mouseClick(form.CSVButton, Qt::LeftButton);
     EXPECT_EQ(Proposed, u"売上実績集計.csv"_s);
-    EXPECT_TRUE(ShiftJisFileText(TempFolder() + u"/Jisseki.csv"_s).startsWith(u"\"集計開始日\",\"2026/03/01\"\r\n"_s));
+    ExpectGoldenFile(ShiftJisFileText(TempFolder() + u"/Jisseki.csv"_s), GoldenPath(u"jisseki-form.csv"_s));
+
+    // Dates the fields do not make are refused with the warning; nothing is shown or written.
+    form.ToFields().Month->Setnum(13);
+    Proposed.clear();
+    const QStringList told = CatchMessageBoxes([&] {
+        QTest::mouseClick(display, Qt::LeftButton);
+        QTest::mouseClick(form.CSVButton, Qt::LeftButton);
+    });
+    EXPECT_EQ(told, (QStringList{u"日付に誤りがあります"_s, u"日付に誤りがあります"_s}));
+    EXPECT_EQ(form.Memo->toPlainText(), text);
+    EXPECT_TRUE(Proposed.isEmpty()) << "no path asked for refused dates";
 }
 
 TEST_F(StoreListFormsTest, ReferralDeskReportShowsItsDesksAndCannotPrintOnTheBackOffice)
@@ -143,13 +196,64 @@ TEST_F(StoreListFormsTest, ReferralDeskReportShowsItsDesksAndCannotPrintOnTheBac
         .Uriage({.ReceiptNo = 1000, .CheckInTime = MarchAt(1, 20, 0), .CheckOutTime = MarchAt(1, 22, 0), .Person = 2})
         .UriageCharge(1000, 1, 1, 21600)
         .Execute(u"UPDATE \"Uriage\" SET \"GuideNo\" = 1 WHERE \"ReceiptNo\" = 1000"_s);
-    TGuideReportForm form(Db(), Sinks(u"Guide"_s), {.PrintRefused = true}, nullptr);
-    form.show();
+    TReportForm form(GuideReport(Db()), Sinks(u"Guide"_s), nullptr);
+    ShowActive(form);
+    EXPECT_TRUE(form.Memo->isHidden());
+    EXPECT_EQ(form.CSVButton, nullptr);
     Range(form, 1, 1);
-    QTest::mouseClick(form.DisplayButton, Qt::LeftButton);
-    EXPECT_TRUE(form.Memo1->toPlainText().startsWith(u"案内所名:駅前\n"_s)) << form.Memo1->toPlainText().toStdString();
+    QTest::mouseClick(form.findChild<QPushButton*>(u"DisplayButton"_s), Qt::LeftButton);
+    EXPECT_TRUE(form.Memo->toPlainText().startsWith(u"案内所名:駅前\n"_s)) << form.Memo->toPlainText().toStdString();
+    EXPECT_TRUE(form.ToFields().Day->hasFocus()) << "back on the last date";
     EXPECT_FALSE(form.PrintButton->isEnabled());
     GrabToGallery(&form, u"GuideReportForm"_s);
+}
+
+TEST_F(StoreListFormsTest, MemoReportsPrintOnTheReceiptPrinterAtItsWidth)
+{
+    // A counter terminal with a 48-column printer. The summary follows the printer's width on
+    // the screen too and keeps no journal copy; the desks are 42 wide on the screen and are
+    // journaled.
+    TTestDataBuilder(Db()).Row(u"GuideMaster"_s, {{u"GuideNo"_s, 1}, {u"GuideName"_s, u"駅前"_s}});
+    TTestDataBuilder(Db())
+        .Uriage({.ReceiptNo = 1000, .CheckInTime = MarchAt(1, 20, 0), .CheckOutTime = MarchAt(1, 22, 0), .Person = 2})
+        .UriageCharge(1000, 1, 1, 21600)
+        .Execute(u"UPDATE \"Uriage\" SET \"GuideNo\" = 1 WHERE \"ReceiptNo\" = 1000"_s);
+    TGeppouDataModule geppou(Modules().Database(), Modules().Settings(), Modules().RoomPresets(), Modules().Charges(),
+                             Modules().Stock());
+    struct TCase {
+        const char* Name;
+        TReportSpec Spec;
+        bool Journaled;
+        int MemoWidth;
+        QString GoldenFile;
+    };
+    const TCase cases[] = {{"summary", JissekiShuukeiReport(geppou), false, 48, u"jisseki-form-receipt48.txt"_s},
+                           {"desks", GuideReport(Db()), true, 42, u"guide-form-receipt48.txt"_s}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QStringList journaled, unjournaled;
+        TReportSinks sinks = Sinks(QString::fromLatin1(c.Name));
+        sinks.ReceiptChars = 48;
+        sinks.ReceiptsPrint = true;
+        sinks.QueueReceipt = [&](const QString& text) { journaled << text; };
+        sinks.QueueReceiptUnjournaled = [&](const QString& text) { unjournaled << text; };
+        TReportForm form(c.Spec, sinks, nullptr);
+        form.show();
+        Range(form, 1, 1);
+        ASSERT_TRUE(form.PrintButton->isEnabled());
+        QTest::mouseClick(form.PrintButton, Qt::LeftButton);
+        const QStringList& printed = c.Journaled ? journaled : unjournaled;
+        ASSERT_EQ(printed.size(), 1);
+        EXPECT_TRUE((c.Journaled ? unjournaled : journaled).isEmpty());
+        ExpectGoldenFile(QString(printed[0]).replace(u"\n"_s, u"\r\n"_s), GoldenPath(c.GoldenFile));
+        EXPECT_TRUE(form.Memo->isHidden()) << "printing shows nothing";
+
+        QTest::mouseClick(form.findChild<QPushButton*>(u"DisplayButton"_s), Qt::LeftButton);
+        int widest = 0;
+        for (const QString& line : form.Memo->toPlainText().split(u'\n')) widest = std::max(widest, ShiftJisLength(line));
+        EXPECT_EQ(widest, c.MemoWidth);
+        EXPECT_TRUE(form.PrintButton->isEnabled());
+    }
 }
 
 TEST_F(StoreListFormsTest, DeletedReceiptsOpenTheirReceipt)
