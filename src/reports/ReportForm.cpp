@@ -82,6 +82,9 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
             if (action.DoDates)
                 PerformOnDates([this, &action](const TReportDates& d) { action.DoDates(*this, d); }, action.FocusDay,
                                action.Hourglass);
+            else if (action.ForRow) // on the row listed, whatever the fields say since
+                Act([this, &action] { action.Do(*this, FListed->From); }, action.FocusDay ? FFrom.Day : nullptr,
+                    action.Hourglass);
             else Perform([this, &action](const QDate& day) { action.Do(*this, day); }, action.FocusDay, action.Hourglass);
         });
     }

@@ -3,10 +3,8 @@
 #include "app/DrawerService.h"
 #include "app/SystemPreset.h"
 #include "app/controls/EditNumX.h"
-#include "app/forms/GeppouBaseForm.h"
 #include "app/forms/MenuBaseForm.h"
 #include "app/forms/FormScaling.h"
-#include "app/forms/NippouBaseForm.h"
 #include "platform/Clock.h"
 #include "support/FormTestSupport.h"
 #include "support/RecordedPrompts.h"
@@ -179,54 +177,6 @@ TEST(FormScalingRules, ByTheSmallerShare)
     // Menus and dialogs against the 1366 × 768 design screen.
     EXPECT_DOUBLE_EQ(DesignScale({800, 600}, {648, 523}), 600.0 / 768);
     EXPECT_DOUBLE_EQ(DesignScale({1920, 1080}, {400, 100}), 1920.0 / 1366);
-}
-
-class ReportFormTest : public TFormTest {
-protected:
-    // Types a value into field, leaves it with Tab, and says whether the focus stayed.
-    bool Refused(TEditNumX* field, const QString& digits)
-    {
-        field->setFocus();
-        QTest::keyClicks(field, digits);
-        QTest::keyClick(field, Qt::Key_Tab);
-        QApplication::processEvents();
-        return field->hasFocus();
-    }
-};
-
-TEST_F(ReportFormTest, DailyReportDefaultsToTheBusinessDayAndChecksFields)
-{
-    // 02:00 on 1 March 2024 belongs to the business day of 29 February (day change 06:00).
-    TPinnedClock clock(QDateTime({2024, 3, 1}, {2, 0}));
-    SystemPreset.UpdateTime = QTime(6, 0);
-    TNippouBaseForm form(u"NippouTestForm"_s);
-    ShowActive(form);
-    EXPECT_EQ(form.Date(), QDate(2024, 2, 29));
-    EXPECT_EQ(form.Year()->text(), u"２０２４"_s);
-    EXPECT_EQ(form.Day()->text(), u"２９"_s);
-    EXPECT_TRUE(Refused(form.Year(), u"1989"_s));
-    EXPECT_FALSE(Refused(form.Year(), u"1996"_s));   // the daily base accepts 1996
-    EXPECT_TRUE(Refused(form.Month(), u"13"_s));
-    EXPECT_FALSE(Refused(form.Month(), u"2"_s));
-    // February 1996 has a 29th.
-    EXPECT_FALSE(Refused(form.Day(), u"29"_s));
-    EXPECT_FALSE(Refused(form.Year(), u"2023"_s));
-    EXPECT_TRUE(Refused(form.Day(), u"29"_s));
-    EXPECT_EQ(form.Day()->num(), 29) << "the value stays in the field";
-}
-
-TEST_F(ReportFormTest, RangeReportDefaultsToTheMonthAndRefuses1996)
-{
-    TPinnedClock clock(QDateTime({2024, 2, 10}, {12, 0}));
-    TGeppouBaseForm form(u"GeppouTestForm"_s);
-    ShowActive(form);
-    EXPECT_EQ(form.DateFrom(), QDate(2024, 2, 1));
-    EXPECT_EQ(form.DateTo(), QDate(2024, 2, 29));
-    EXPECT_TRUE(Refused(form.FromFields().Year, u"1996"_s));
-    EXPECT_FALSE(Refused(form.FromFields().Year, u"1997"_s));
-    // The day of the second row is checked against the second row's month.
-    EXPECT_FALSE(Refused(form.ToFields().Month, u"4"_s));
-    EXPECT_TRUE(Refused(form.ToFields().Day, u"31"_s));
 }
 
 class MenuTest : public TFormTest {};

@@ -5,9 +5,7 @@
 #include "app/controls/EditCurrency.h"
 #include "app/controls/EditNumX.h"
 #include "app/controls/PlButton.h"
-#include "app/forms/GeppouBaseForm.h"
 #include "app/forms/MenuBaseForm.h"
-#include "app/forms/NippouBaseForm.h"
 #include "app/forms/PassWordCheckForm.h"
 #include "app/forms/SelectMonthForm.h"
 #include "app/forms/WaitDialogForm.h"
@@ -112,10 +110,6 @@ TEST_P(Gallery, ControlsAndDialogs)
     form->addRow(u"TDateEditJP 全角"_s, jpWide);
     Save(controls, u"controls"_s);
 
-    TNippouBaseForm nippou(u"NippouGalleryForm"_s);
-    Save(nippou, u"nippou"_s);
-    TGeppouBaseForm geppou(u"GeppouGalleryForm"_s);
-    Save(geppou, u"geppou"_s);
     TMenuBaseForm menu;
     menu.SetTitle(u"日報メニュー"_s);
     for (int n = 1; n <= 5; ++n) menu.SetMenuItem(n, u"日報 "_s + QString::number(n), [] {});

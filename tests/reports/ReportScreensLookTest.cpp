@@ -9,8 +9,6 @@
 
 #include "app/MainScreenServices.h"
 #include "app/controls/EditNumX.h"
-#include "app/forms/GeppouBaseForm.h"
-#include "app/forms/NippouBaseForm.h"
 #include "platform/Clock.h"
 #include "reportengine/BRPrinter.h"
 #include "reportengine/PreviewShown.h"
@@ -120,15 +118,7 @@ protected:
     // Sets the screen's dates to the month (a day of it on the one-day screens) and runs it.
     static void Run(QWidget* screen)
     {
-        if (auto* day = qobject_cast<TNippouBaseForm*>(screen)) {
-            TReportDateFields{day->Year(), day->Month(), day->Day()}.SetDate(FirstNight.addDays(6));
-            QTest::keyClick(day->Day(), Qt::Key_Return);
-        } else if (auto* range = qobject_cast<TGeppouBaseForm*>(screen)) {
-            TReportDateFields from = range->FromFields(), to = range->ToFields();
-            from.SetDate(FirstNight);
-            to.SetDate(LastNight);
-        } else if (auto* report = qobject_cast<TReportForm*>(screen)) {
-            // A declared report: a day or a range as above.
+        if (auto* report = qobject_cast<TReportForm*>(screen)) {
             TReportDateFields from = report->FromFields(), to = report->ToFields();
             if (!to.Year) {
                 from.SetDate(FirstNight.addDays(6));

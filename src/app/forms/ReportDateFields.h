@@ -1,5 +1,5 @@
 #pragma once
-// The year, month and day fields of the report bases (TNippouBaseForm, TGeppouBaseForm):
+// The year, month and day fields of a report screen (TReportForm) and of the editors kept by day:
 // full-width TEditNumX fields of 4, 2 and 2 digits followed by their labels, checked when
 // left (an invalid value beeps and takes the focus back; the value stays).
 

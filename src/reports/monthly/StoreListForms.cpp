@@ -19,7 +19,6 @@
 #include "reports/monthly/UrikakeGeppou.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,48 +31,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QPushButton* Button(QWidget* parent, const QString& text, const char* objectName, const QRect& at)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(objectName));
-    b->setAutoDefault(false);
-    b->setGeometry(at);
-    return b;
-}
-
-// Disables the buttons for the life of the object and runs work, showing a failure in the
-// standard error box; true when the work went through.
-class TRun {
-public:
-    explicit TRun(std::initializer_list<QPushButton*> buttons) : FButtons(buttons)
-    {
-        for (QPushButton* b : FButtons) b->setEnabled(false);
-    }
-    ~TRun()
-    {
-        for (QPushButton* b : FButtons) b->setEnabled(true);
-    }
-    TRun(const TRun&) = delete;
-    TRun& operator=(const TRun&) = delete;
-
-    template <class Work>
-    bool operator()(Work&& work)
-    {
-        try {
-            work();
-            return true;
-        } catch (const EDatabaseError& e) {
-            Prompt().Error(e.FailureText(u"集計"_s));
-        } catch (const std::exception& e) {
-            Prompt().Error(QString::fromUtf8(e.what()));
-        }
-        return false;
-    }
-
-private:
-    std::vector<QPushButton*> FButtons;
-};
 
 QString PrintedAt() { return u"印刷日時 "_s + DateText(u"yyyy/mm/dd hh:nn"_s, TClock::Now()); }
 
@@ -91,7 +48,6 @@ bool ValidRange(const QDate& from, const QDate& to)
     Prompt().Warning(u"日付に誤りがあります"_s);
     return false;
 }
-bool ValidRange(const TGeppouBaseForm& form) { return ValidRange(form.DateFrom(), form.DateTo()); }
 
 TReportPeriod Period(const QDate& from, const QDate& to) { return TReportPeriod(from, to, SystemPreset.UpdateTime); }
 

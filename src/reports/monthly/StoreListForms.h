@@ -18,7 +18,7 @@
 // pages. While a run goes the screen's buttons are disabled; they come back on every path, and a
 // failure is shown in the standard error box.
 
-#include "app/forms/GeppouBaseForm.h"
+#include "app/forms/BaseForm.h"
 #include "reports/ReportForm.h"
 #include "reports/ReportOutput.h"
 #include "reports/monthly/HibetsuKeihi.h"
@@ -28,11 +28,7 @@
 
 #include <functional>
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class TDatabase;
 class TGeppouDataModule;
 

@@ -311,6 +311,10 @@ TEST_F(StoreListFormsTest, DeletedReceiptsOpenTheirReceipt)
     EXPECT_TRUE(display->isEnabled());
     EXPECT_TRUE(note->isEnabled());
     EXPECT_EQ(viewerShows([&] { emit rows->doubleClicked(form.DBGrid1->RowsModel()->index(0, 0)); }), u"伝票削除\n合計    18,000\n"_s);
+    // The button shows the row listed, whatever the date fields say since.
+    form.FromFields().Day->setText(QString());
+    EXPECT_EQ(viewerShows([&] { QTest::mouseClick(display, Qt::LeftButton); }), u"伝票削除\n合計    18,000\n"_s);
+    form.FromFields().Day->Setnum(1);
 
     QTest::mouseClick(form.PrintButton, Qt::LeftButton);
     ASSERT_EQ(Pdfs.size(), 1);
