@@ -21,6 +21,7 @@
 #include "model/TenpoInfo.h"
 #include "model/UriageDataModule.h"
 #include "platform/Clock.h"
+#include "platform/db/Database.h"
 #include "reports/ReportOutput.h"
 #include "reports/daily/DailyReportScreens.h"
 #include "reports/daily/SoukatuNippouForm.h"
@@ -133,14 +134,21 @@ void RegisterExternalServices(TMainScreenServices& screens, TDataModules& module
     transfers->Api = std::make_unique<TServerApiModule>(modules.Database(), transfers->Web, Services(modules));
     transfers->SendReport = std::make_unique<TSendReportDataModule>(modules.Database(), transfers->Mails, ReportServices(modules));
     TExternalTransfers* t = transfers.get();
-    // What an earlier run could not deliver goes out now.
+    // What an earlier run could not deliver goes out now; the kept mails of both kinds are read
+    // in one statement.
     t->Web.SendPending();
-    t->Mails.SendPending([](const TReportMailOutcome& o) {
+    std::vector<TPendingMail> mails;
+    try {
+        mails = t->Pending.Mails();
+    } catch (const EDatabaseError& e) {
+        WriteLog(u"未送信メールの読み込みに失敗 "_s + e.Message());
+    }
+    t->Mails.SendPending(mails, [](const TReportMailOutcome& o) {
         if (o.Failed > 0)
             Prompt().Error(u"前回送信できなかったメールを送信できませんでした（%1通）\r"_s.arg(o.Failed) + o.Reason
                            + u"\r次の送信時刻か次回の起動時に送信し直します"_s);
     });
-    t->SalesData.SendPending();
+    t->SalesData.SendPending(mails);
     // The web reporting and the sales report mail share the minute tick.
     screens.ScheduledSends = [transfers, t, before = screens.ScheduledSends](const QTime& from, const QTime& to) {
         if (before) before(from, to);

@@ -82,20 +82,27 @@ qint64 TPendingSends::AddMail(const TPendingMail& mail)
     return key;
 }
 
-std::vector<TPendingMail> TPendingSends::Mails(TPendingMailKind kind)
+std::vector<TPendingMail> TPendingSends::Mails(TPendingMailKind kind) { return ReadMails(kind); }
+
+std::vector<TPendingMail> TPendingSends::Mails() { return ReadMails(-1); }
+
+std::vector<TPendingMail> TPendingSends::ReadMails(int kind)
 {
+    // One statement for one kind or all of them: prepared once, and the start reads both kinds
+    // in one round trip.
     std::vector<TPendingMail> mails;
     TTransactionScope scope(FDb, {.ReadOnly = true});
-    TQuery q(scope.Transaction(), u"SELECT \"KeyNo\", \"LogPrefix\", \"RecipientText\", \"Recipients\", \"Message\", \"DataDate\" "
-                                  "FROM \"PendingMail\" WHERE \"Terminal\" = :TERMINAL AND \"Kind\" = :KIND ORDER BY \"KeyNo\""_s);
+    TQuery q(scope.Transaction(), u"SELECT \"KeyNo\", \"Kind\", \"LogPrefix\", \"RecipientText\", \"Recipients\", \"Message\", "
+                                  "\"DataDate\" FROM \"PendingMail\" WHERE \"Terminal\" = :TERMINAL AND (\"Kind\" = :KIND OR :KIND = -1) "
+                                  "ORDER BY \"Kind\", \"KeyNo\""_s);
     q.Param(u"TERMINAL"_s).SetString(FTerminal);
     q.Param(u"KIND"_s).SetInteger(kind);
     q.Open();
     while (q.Next()) {
-        TPendingMail mail{q.Field(0).AsInteger(), kind, q.Field(1).AsString(), q.Field(2).AsString(),
-                          q.Field(3).AsString().split(u'\n', Qt::SkipEmptyParts), {}, {}};
-        if (!q.Field(4).IsNull()) mail.Message = q.Field(4).AsBlob();
-        if (!q.Field(5).IsNull()) mail.DataDate = q.Field(5).AsDate();
+        TPendingMail mail{q.Field(0).AsInteger(), TPendingMailKind(q.Field(1).AsInteger()), q.Field(2).AsString(),
+                          q.Field(3).AsString(), q.Field(4).AsString().split(u'\n', Qt::SkipEmptyParts), {}, {}};
+        if (!q.Field(5).IsNull()) mail.Message = q.Field(5).AsBlob();
+        if (!q.Field(6).IsNull()) mail.DataDate = q.Field(6).AsDate();
         mails.push_back(std::move(mail));
     }
     q.Close();

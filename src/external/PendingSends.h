@@ -50,10 +50,14 @@ public:
     void RemovePost(qint64 key);
 
     qint64 AddMail(const TPendingMail& mail);
+    // This terminal's kept mails of one kind, or of every kind (by kind, then as kept).
     std::vector<TPendingMail> Mails(TPendingMailKind kind);
+    std::vector<TPendingMail> Mails();
     void RemoveMail(qint64 key);
 
 private:
+    std::vector<TPendingMail> ReadMails(int kind);   // -1: every kind
+
     TDatabase& FDb;
     QString FTerminal;
 };

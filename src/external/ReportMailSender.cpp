@@ -61,15 +61,23 @@ void TReportMailSender::Send(TReportMailBatch mail)
 
 void TReportMailSender::SendPending(std::function<void(const TReportMailOutcome&)> done)
 {
-    std::vector<TItem> items;
+    std::vector<TPendingMail> pending;
     try {
-        for (TPendingMail& row : FPending.Mails(pmMessage))
-            if (!FOnTheirWay.contains(row.Key))
-                items.push_back({row.LogPrefix, {row.RecipientText, row.To, row.Message}, row.Key});
+        pending = FPending.Mails(pmMessage);
     } catch (const EDatabaseError& e) {
         FLog(u"未送信メールの読み込みに失敗 "_s + e.Message());
         return;
     }
+    SendPending(pending, std::move(done));
+}
+
+void TReportMailSender::SendPending(const std::vector<TPendingMail>& pending,
+                                   std::function<void(const TReportMailOutcome&)> done)
+{
+    std::vector<TItem> items;
+    for (const TPendingMail& row : pending)
+        if (row.Kind == pmMessage && !FOnTheirWay.contains(row.Key))
+            items.push_back({row.LogPrefix, {row.RecipientText, row.To, row.Message}, row.Key});
     if (items.empty()) return;
     const QString prefix = items.front().LogPrefix;
     Queue(prefix, std::move(items), std::move(done));

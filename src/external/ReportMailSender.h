@@ -68,6 +68,8 @@ public:
     // The kept messages that are not on their way now, over one connection; done hears of them
     // when there were any.
     void SendPending(std::function<void(const TReportMailOutcome&)> done = {});
+    // The same for the report mails among pending, as the caller read them (Mails()).
+    void SendPending(const std::vector<TPendingMail>& pending, std::function<void(const TReportMailOutcome&)> done);
     // Returns once every mail handed over so far is done and its outcome delivered.
     void WaitUntilIdle() { FWorker.WaitUntilIdle(); }
     // The end begins: outcomes are no longer told, and the worker's end runs.

@@ -287,18 +287,10 @@ bool TSalesDataTransfer::SendSalesData(const QDate& d, bool keep)
     return sent;
 }
 
-void TSalesDataTransfer::SendPending()
+void TSalesDataTransfer::SendPending(const std::vector<TPendingMail>& pending)
 {
-    if (!FServices.Pending) return;
-    std::vector<TPendingMail> rows;
-    try {
-        rows = FServices.Pending->Mails(pmSalesData);
-    } catch (const EDatabaseError& e) {
-        OperationLog().WriteLogFile(u"売上データ送信 未送信の読み込みに失敗 "_s + e.Message());
-        return;
-    }
-    for (const TPendingMail& row : rows)
-        if (!FOnTheirWay.contains(row.Key)) Start(row.DataDate, row.Key, {});
+    for (const TPendingMail& row : pending)
+        if (row.Kind == pmSalesData && !FOnTheirWay.contains(row.Key)) Start(row.DataDate, row.Key, {});
 }
 
 bool TSalesDataTransfer::Start(const QDate& d, qint64 pendingKey, std::function<void(bool sent)> done)

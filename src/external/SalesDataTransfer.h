@@ -11,7 +11,7 @@
 //
 //     TSalesDataTransfer transfer(db, services);
 //     if (transfer.SendSalesData(day)) ...       // waits, with the screens going on
-//     transfer.SendPending();                    // at start: what the closing could not send
+//     transfer.SendPending(pending.Mails());     // at start: what the closing could not send
 
 #include "app/MailAccount.h"
 #include "external/PendingSends.h"
@@ -62,8 +62,9 @@ public:
     // The transfer of business date d; true when the server took the mail. Returns at its end
     // while the screens go on. keep (the closing): kept pending until the server took it.
     bool SendSalesData(const QDate& d, bool keep = false);
-    // The transfers kept from before, one after another without waiting; a failure is told.
-    void SendPending();
+    // The transfers kept from before among pending (as the start read them with the other kept
+    // mails, TPendingSends::Mails()), one after another without waiting; a failure is told.
+    void SendPending(const std::vector<TPendingMail>& pending);
     bool Running() const { return FRunning > 0; }
     // The end begins: nothing is told any more, the worker's end runs.
     void Stop();

@@ -34,28 +34,52 @@ constexpr std::array<const char*, OptionFlagItemCount> OptionFlagColumns = {
 
 bool AllZero(Currency a, Currency b, Currency c, Currency d);
 
-// The back points of the items first .. last, by rank and by rank and set (a row without set
-// index), one statement for all of them, each row handed to the list of itemOf(code) (none: an
-// item not in the cache).
-void ReadBackPoints(TTransaction& tr, int first, int last, const std::function<TMyMenuItem*(int code)>& itemOf)
+// The parts of a menu statement, by their "Part": "Code" the item; a back point "A" its rank,
+// "B" its set index (NULL: by rank only), "V1".."V4" back point, back charge, free point and
+// sales; a set menu's component "Code" its parent, "A" sales class, "B" tax flag, "V1" price,
+// "Seq" its stored order; an automatic extension "A" the charge rank, "B" the extension item.
+enum TMenuPart { mpBackPoint = 0, mpSetComponent = 1, mpAutoExtend = 2 };
+
+// The back points of the items :FIRST .. :LAST, by rank and by rank and set.
+const QString BackPointParts =
+    u"SELECT 0 AS \"Part\", \"MenuCode\" AS \"Code\", \"RankNo\" AS \"A\", CAST(NULL AS INTEGER) AS \"B\", "
+    "\"BackPoint\" AS \"V1\", \"BackCharge\" AS \"V2\", \"FreePoint\" AS \"V3\", \"Sales\" AS \"V4\", "
+    "CAST(0 AS BIGINT) AS \"Seq\" FROM \"BackPoint\" WHERE \"MenuCode\" BETWEEN :FIRST AND :LAST "
+    "UNION ALL SELECT 0, \"MenuCode\", \"RankNo\", \"SetIndex\", \"BackPoint\", \"BackCharge\", \"FreePoint\", "
+    "\"Sales\", 0 FROM \"BackPointHourly\" WHERE \"MenuCode\" BETWEEN :FIRST AND :LAST "_s;
+// Every set menu's components and every automatic extension.
+const QString SetParts = u"UNION ALL SELECT 1, \"ParentCode\", \"UriageCode\", \"Tax1Flag\", \"Price\", 0, 0, 0, "
+                         "\"KeyCode\" FROM \"SetMenuItem\" "
+                         "UNION ALL SELECT 2, \"MenuCode\", \"ChargeRank\", \"ExtendMenuCode\", 0, 0, 0, 0, 0 "
+                         "FROM \"AutoExtendMenuItem\" "_s;
+// Each part in its order: the back points by item, rank and set, the components as stored.
+const QString MenuPartsOrder = u"ORDER BY 1, 9, 2, 3, 4"_s;
+
+// The back points of the items first .. last, one statement for all of them, each row handed
+// to the list of itemOf(code) (none: an item not in the cache). With setRow, the same statement
+// hands every set menu's component and automatic extension to it: the whole menu's parts in one
+// round trip across a LAN.
+void ReadBackPoints(TTransaction& tr, int first, int last, const std::function<TMyMenuItem*(int code)>& itemOf,
+                    const std::function<void(const TQuery& q)>& setRow = {})
 {
-    TQuery q(tr, u"SELECT \"MenuCode\", \"RankNo\", CAST(NULL AS INTEGER) AS \"SetIndex\", \"BackPoint\", "
-                 "\"BackCharge\", \"FreePoint\", \"Sales\" FROM \"BackPoint\" WHERE \"MenuCode\" BETWEEN :FIRST AND :LAST "
-                 "UNION ALL SELECT \"MenuCode\", \"RankNo\", \"SetIndex\", \"BackPoint\", \"BackCharge\", \"FreePoint\", "
-                 "\"Sales\" FROM \"BackPointHourly\" WHERE \"MenuCode\" BETWEEN :FIRST AND :LAST ORDER BY 1, 2, 3"_s);
+    TQuery q(tr, BackPointParts + (setRow ? SetParts : QString()) + MenuPartsOrder);
     q.Param(u"FIRST"_s).SetInteger(first);
     q.Param(u"LAST"_s).SetInteger(last);
     q.Open();
     while (q.Next()) {
-        TMyMenuItem* item = itemOf(int(q.Field(0).AsInteger()));
-        const Currency bp = q.Field(3).AsCurrency(), bc = q.Field(4).AsCurrency(), fp = q.Field(5).AsCurrency(),
-                       sales = q.Field(6).AsCurrency();
+        if (q.Field(0).AsInteger() != mpBackPoint) {
+            setRow(q);
+            continue;
+        }
+        TMyMenuItem* item = itemOf(int(q.Field(1).AsInteger()));
+        const Currency bp = q.Field(4).AsCurrency(), bc = q.Field(5).AsCurrency(), fp = q.Field(6).AsCurrency(),
+                       sales = q.Field(7).AsCurrency();
         if (!item || AllZero(bp, bc, fp, sales))
             continue;
-        if (q.Field(2).IsNull())
-            item->BackPointList.AddItem(int(q.Field(1).AsInteger()), bp, bc, fp, sales);
+        if (q.Field(3).IsNull())
+            item->BackPointList.AddItem(int(q.Field(2).AsInteger()), bp, bc, fp, sales);
         else
-            item->BackPointHourlyList.AddItem(int(q.Field(1).AsInteger()), int(q.Field(2).AsInteger()), bp, bc, fp,
+            item->BackPointHourlyList.AddItem(int(q.Field(2).AsInteger()), int(q.Field(3).AsInteger()), bp, bc, fp,
                                               sales);
     }
     q.Close();
@@ -230,33 +254,27 @@ void TMenuItemDataModule::LoadMenuPreset()
         FOrderClasses.insert(item.UriageCode);
     }
     q.Close();
-    // The items' back points in two reads for the whole menu, not two per item.
-    ReadBackPoints(scope.Transaction(), 1, BufferCount - 1, [&](int code) {
-        return InCache(code) && FMenuItemBuffer[size_t(code)]->Code == code ? FMenuItemBuffer[size_t(code)].get() : nullptr;
-    });
-
-    // The set menus' components (in their stored order) and the automatic extensions by rank,
-    // in one read: "Tag" 0 is a component (Code = parent, A = sales class, B = tax flag),
-    // 1 an extension (Code = item, A = charge rank, B = extension item).
-    TQuery sets(scope.Transaction(),
-                u"SELECT 0 AS \"Tag\", \"ParentCode\" AS \"Code\", \"UriageCode\" AS \"A\", \"Tax1Flag\" AS \"B\", "
-                "\"Price\", \"KeyCode\" AS \"Seq\" FROM \"SetMenuItem\" "
-                "UNION ALL SELECT 1, \"MenuCode\", \"ChargeRank\", \"ExtendMenuCode\", 0, 0 FROM \"AutoExtendMenuItem\" "
-                "ORDER BY 1, 6"_s);
-    sets.Open();
-    while (sets.Next()) {
-        const int code = int(sets.Field(1).AsInteger());
-        const int a = int(sets.Field(2).AsInteger());
-        const int b = int(sets.Field(3).AsInteger());
-        if (sets.Field(0).AsInteger() == 0) {
-            FOrderClasses.insert(a);
-            if (InCache(code))
-                FMenuItemBuffer[size_t(code)]->SetMenu.push_back({a, sets.Field(4).AsCurrency(), b});
-        } else if (InCache(code)) {
-            FMenuItemBuffer[size_t(code)]->AutoExtend[a] = b;
-        }
-    }
-    sets.Close();
+    // The items' back points, the set menus' components (in their stored order) and the
+    // automatic extensions by rank in one read for the whole menu, not two per item.
+    ReadBackPoints(
+        scope.Transaction(), 1, BufferCount - 1,
+        [&](int code) {
+            return InCache(code) && FMenuItemBuffer[size_t(code)]->Code == code ? FMenuItemBuffer[size_t(code)].get()
+                                                                               : nullptr;
+        },
+        [&](const TQuery& part) {
+            const int code = int(part.Field(1).AsInteger());
+            const int a = int(part.Field(2).AsInteger());
+            const int b = int(part.Field(3).AsInteger());
+            const qint64 kind = part.Field(0).AsInteger();
+            if (kind == mpSetComponent) {
+                FOrderClasses.insert(a);
+                if (InCache(code))
+                    FMenuItemBuffer[size_t(code)]->SetMenu.push_back({a, part.Field(4).AsCurrency(), b});
+            } else if (kind == mpAutoExtend && InCache(code)) {
+                FMenuItemBuffer[size_t(code)]->AutoExtend[a] = b;
+            }
+        });
     scope.Commit();
     OperationLog().WriteLogFile(u"LoadMenuItem:%1ms"_s.arg(timer.elapsed()));
 }

@@ -103,7 +103,8 @@ public:
 
     // ---- Records and their rows
 
-    // -1 loads every table; a floor, front or lounge pointer reloads that one.
+    // -1 loads every table with its guest sets (as LoadLateInEarlyOut(-1)), in one statement in
+    // one snapshot; a floor, front or lounge pointer reloads that one's record.
     void LoadRoomInfo(int rptr);
     // Writes the floor, front and lounge records (with their memos) that differ from what
     // their rows hold, read in one statement first. A floor never loaded whole
@@ -266,6 +267,7 @@ private:
         std::array<QString, RoomBufferCount> Memos;
         std::array<TRoomInfo, LastLoungePointer - FirstLoungePointer + 1> Lounges;
         TAibanLists Aiban;
+        std::array<TLateInEarlyOutList, RoomBufferCount> Guests;
     };
 
     TRoomInfo* Record(int rptr);

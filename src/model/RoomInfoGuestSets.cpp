@@ -28,56 +28,62 @@ void TRoomInfoDataModule::WriteGuestSets(TTransaction& tr, int rptr, const TLate
 
 namespace {
 
-// The parts of GuestSetsSql, by their "Part".
+// The parts of GuestSetParts, by their "Part" after the first.
 enum TGuestSetPart { gpGuest = 0, gpSet = 1, gpNomination = 2 };
 
-// The guests, their sets and nominations in one statement, with generic columns. Guests:
-// "Time1" in, "Time2" out, "V1" member. Sets: "Time1" start, "V1".."V4" mode, zone, rank,
-// extension, "Charge". Nominations: "V1" menu item, "V2" cast. Ordered by part and key, so that
-// every guest is in before its sets and every set before its nominations.
-const QString GuestSetsSql =
-    u"SELECT 0 AS \"Part\", \"Rptr\", \"IndexNo\", 0 AS \"SetNo\", 0 AS \"ItemIndex\", \"InTime\" AS \"Time1\", "
-    "\"OutTime\" AS \"Time2\", \"MemberNo\" AS \"V1\", 0 AS \"V2\", 0 AS \"V3\", 0 AS \"V4\", "
-    "CAST(0 AS DOUBLE PRECISION) AS \"Charge\" FROM \"LateInEarlyOut\" WHERE \"Rptr\" = :RPTR OR :RPTR = -1 "
-    "UNION ALL SELECT 1, \"Rptr\", \"IndexNo\", \"SetNo\", 0, \"StartTime\", NULL, \"ModeNo\", \"ZoneNo\", "
-    "\"ChargeRank\", \"ExtendTime\", \"Charge\" FROM \"SetChargeRank\" WHERE \"Rptr\" = :RPTR OR :RPTR = -1 "
-    "UNION ALL SELECT 2, \"Rptr\", \"IndexNo\", \"SetNo\", \"ItemIndex\", NULL, NULL, \"MenuCode\", "
-    "\"CompanionCode\", 0, 0, 0 FROM \"NominateItem\" WHERE \"Rptr\" = :RPTR OR :RPTR = -1 "
-    "ORDER BY 1, 2, 3, 4, 5"_s;
+// The guests, their sets and nominations of table :RPTR (every table with -1) in one statement.
+const QString GuestSetsSql = RoomInfoStorage::GuestSetParts(gpGuest, QString()) + u"ORDER BY 1, 2, 3, 4, 5"_s;
 
 } // namespace
 
+QString RoomInfoStorage::GuestSetParts(int firstPart, const QString& between)
+{
+    return u"SELECT %1 AS \"Part\", \"Rptr\", %4\"IndexNo\", 0 AS \"SetNo\", 0 AS \"ItemIndex\", \"InTime\" AS \"Time1\", "
+           "\"OutTime\" AS \"Time2\", \"MemberNo\" AS \"V1\", 0 AS \"V2\", 0 AS \"V3\", 0 AS \"V4\", "
+           "CAST(0 AS DOUBLE PRECISION) AS \"Charge\" FROM \"LateInEarlyOut\" WHERE \"Rptr\" = :RPTR OR :RPTR = -1 "
+           "UNION ALL SELECT %2, \"Rptr\", %4\"IndexNo\", \"SetNo\", 0, \"StartTime\", NULL, \"ModeNo\", \"ZoneNo\", "
+           "\"ChargeRank\", \"ExtendTime\", \"Charge\" FROM \"SetChargeRank\" WHERE \"Rptr\" = :RPTR OR :RPTR = -1 "
+           "UNION ALL SELECT %3, \"Rptr\", %4\"IndexNo\", \"SetNo\", \"ItemIndex\", NULL, NULL, \"MenuCode\", "
+           "\"CompanionCode\", 0, 0, 0 FROM \"NominateItem\" WHERE \"Rptr\" = :RPTR OR :RPTR = -1 "_s
+        .arg(firstPart + gpGuest)
+        .arg(firstPart + gpSet)
+        .arg(firstPart + gpNomination)
+        .arg(between);
+}
+
+void RoomInfoStorage::AddGuestSetRow(const TQuery& q, int part, int first, TLateInEarlyOutList& guests)
+{
+    const qint64 index = q.Field(first).AsInteger();
+    const auto number = [&](int column) { return int(q.Field(first + column).AsInteger()); };
+    const auto time = [&](int column) { return DateTimeField(q.Field(first + column)); };
+    // After "IndexNo": 1 "SetNo", 2 "ItemIndex", 3 "Time1", 4 "Time2", 5..8 "V1".."V4", 9 "Charge".
+    if (part == gpGuest) {
+        guests.AddItem(time(3), time(4), number(5));
+        return;
+    }
+    if (index < 0 || index >= guests.Count())
+        return;
+    TSetChargeRankList& sets = guests.Get(int(index))->SetChargeRankList;
+    if (part == gpSet) {
+        sets.Get(sets.AddItem(number(1), number(5), number(6), number(7), time(3), q.Field(first + 9).AsCurrency()))
+            ->ExtendTime = number(8);
+    } else if (part == gpNomination) {
+        const qint64 set = q.Field(first + 1).AsInteger() - 1;
+        if (set >= 0 && set < sets.Count())
+            sets.Get(int(set))->NominateItemList.AddItem(number(5), number(6));
+    }
+}
+
 void TRoomInfoDataModule::ReadGuestSets(TTransaction& tr, int rptr)
 {
-    // The caller reads in one snapshot, so that the three tables agree; a row whose guest or set
-    // is not there all the same (a table damaged by hand) is left out rather than read past a list.
+    // The caller reads in one snapshot, so that the three tables agree.
     TQuery q(tr, GuestSetsSql);
     q.Param(u"RPTR"_s).SetInteger(rptr);
     q.Open();
     while (q.Next()) {
         const int r = int(q.Field(1).AsInteger());
-        if (!IsRoomPointer(r))
-            continue;
-        TLateInEarlyOutList& guests = FLateInEarlyOutList[size_t(r)];
-        const qint64 index = q.Field(2).AsInteger();
-        const auto number = [&q](int column) { return int(q.Field(column).AsInteger()); };
-        const qint64 part = q.Field(0).AsInteger();
-        if (part == gpGuest) {
-            guests.AddItem(DateTimeField(q.Field(5)), DateTimeField(q.Field(6)), number(7));
-            continue;
-        }
-        if (index < 0 || index >= guests.Count())
-            continue;
-        TSetChargeRankList& sets = guests.Get(int(index))->SetChargeRankList;
-        if (part == gpSet) {
-            sets.Get(sets.AddItem(number(3), number(7), number(8), number(9), DateTimeField(q.Field(5)),
-                                  q.Field(11).AsCurrency()))
-                ->ExtendTime = number(10);
-        } else if (part == gpNomination) {
-            const qint64 set = q.Field(3).AsInteger() - 1;
-            if (set >= 0 && set < sets.Count())
-                sets.Get(int(set))->NominateItemList.AddItem(number(7), number(8));
-        }
+        if (IsRoomPointer(r))
+            RoomInfoStorage::AddGuestSetRow(q, int(q.Field(0).AsInteger()), 2, FLateInEarlyOutList[size_t(r)]);
     }
     q.Close();
 }

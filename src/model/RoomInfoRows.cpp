@@ -102,9 +102,11 @@ const QString& RecordColumns()
     return columns;
 }
 
-// The parts of FloorSql, by their first column.
-enum TFloorPart { fpRoom = 0, fpCompanionCount = 1, fpAiban = 2 };
-// "Part", the row's columns (the first one "Rptr"), then "Value": the count or the cast's code.
+// The parts of FloorSql, by their first column: the rows, the cast counts, the co-serving casts
+// and, from fpGuestSets, the guest sets' parts (RoomInfoStorage::GuestSetParts).
+enum TFloorPart { fpRoom = 0, fpCompanionCount = 1, fpAiban = 2, fpGuestSets = 3 };
+// "Part", the row's columns (the first one "Rptr"), then "Value": the count or the cast's code,
+// then the guest sets' columns.
 constexpr int FloorValueColumn = int(RoomInfoColumns.size()) + 1;
 
 QString FloorSql()
@@ -114,31 +116,46 @@ QString FloorSql()
         rows += QStringLiteral("R.\"%1\", ").arg(QLatin1String(column));
         if (qstrcmp(column, "Rptr") != 0) blanks += QStringLiteral("NULL, ");
     }
-    return QStringLiteral("SELECT 0 AS \"Part\", %1CAST(0 AS BIGINT) AS \"Value\" FROM \"RoomInfo\" R "
-                          "UNION ALL SELECT 1, O.\"Rptr\", %2COUNT(DISTINCT O.\"Tanto\") FROM \"MeisaiOrder\" O "
+    // The guest sets' columns in the floor's parts, typed in the first.
+    const QString noGuestSet = QStringLiteral(", NULL").repeated(RoomInfoStorage::GuestSetColumns);
+    return QStringLiteral("SELECT 0 AS \"Part\", %1CAST(0 AS BIGINT) AS \"Value\", CAST(NULL AS INTEGER), "
+                          "CAST(NULL AS INTEGER), CAST(NULL AS INTEGER), CAST(NULL AS TIMESTAMP), "
+                          "CAST(NULL AS TIMESTAMP), CAST(NULL AS BIGINT), CAST(NULL AS INTEGER), CAST(NULL AS INTEGER), "
+                          "CAST(NULL AS INTEGER), CAST(NULL AS DOUBLE PRECISION) FROM \"RoomInfo\" R "
+                          "UNION ALL SELECT 1, O.\"Rptr\", %2COUNT(DISTINCT O.\"Tanto\")%3 FROM \"MeisaiOrder\" O "
                           "JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" WHERE M.\"CompanionColorDispFlag\" <> 0 "
                           "GROUP BY O.\"Rptr\" "
-                          "UNION ALL SELECT 2, A.\"Rptr\", %2A.\"CompanionCode\" FROM \"MeisaiAiban\" A "
-                          "ORDER BY 1, 2, %3")
-        .arg(rows, blanks)
-        .arg(FloorValueColumn + 1);
+                          "UNION ALL SELECT 2, A.\"Rptr\", %2A.\"CompanionCode\"%3 FROM \"MeisaiAiban\" A "
+                          "UNION ALL ")
+               .arg(rows, blanks, noGuestSet)
+        + RoomInfoStorage::GuestSetParts(fpGuestSets, blanks + QStringLiteral("NULL, "))
+        + QStringLiteral("ORDER BY 1, 2, %1, %2, %3, %4")
+              .arg(FloorValueColumn + 1)
+              .arg(FloorValueColumn + 2)
+              .arg(FloorValueColumn + 3)
+              .arg(FloorValueColumn + 4);
 }
 
 // Reads the floor in one statement: each table's row goes to row(query, rptr), each table's
 // cast count to count(rptr, value) after every row, each co-serving cast to aiban(rptr, code)
-// in code order. One statement instead of three: two round trips each across a LAN.
-template <typename Row, typename Count, typename Aiban>
-void ReadFloorParts(TTransaction& tr, Row&& row, Count&& count, Aiban&& aiban)
+// in code order, each row of a table's guest sets to guestSet(query, rptr, part of
+// GuestSetParts, column of "IndexNo"). One statement instead of four: two round trips each
+// across a LAN, and all of them in the reader's snapshot.
+template <typename Row, typename Count, typename Aiban, typename GuestSet>
+void ReadFloorParts(TTransaction& tr, Row&& row, Count&& count, Aiban&& aiban, GuestSet&& guestSet)
 {
     TQuery q(tr, FloorSql());
+    q.Param(QStringLiteral("RPTR")).SetInteger(-1);
     q.Open();
     while (q.Next()) {
         const int r = int(q.Field(1).AsInteger());
-        const int value = int(q.Field(FloorValueColumn).AsInteger());
-        switch (int(q.Field(0).AsInteger())) {
+        const int part = int(q.Field(0).AsInteger());
+        const auto value = [&q] { return int(q.Field(FloorValueColumn).AsInteger()); };
+        switch (part) {
         case fpRoom: row(q, r); break;
-        case fpCompanionCount: count(r, value); break;
-        case fpAiban: aiban(r, value); break;
+        case fpCompanionCount: count(r, value()); break;
+        case fpAiban: aiban(r, value()); break;
+        default: guestSet(q, r, part - fpGuestSets, FloorValueColumn + 1); break;
         }
     }
     q.Close();
@@ -271,7 +288,10 @@ void TRoomInfoDataModule::LoadRoomInfo(int rptr)
     QElapsedTimer timer;
     timer.start();
     // Read in one unit of work into a copy of the floor, which replaces memory after the commit.
-    TTransactionScope scope(FDb, {.ReadOnly = true});
+    // The whole floor with its guest sets in one snapshot: a check-in committed meanwhile is
+    // either all there or not at all.
+    TTransactionScope scope(FDb, {.Isolation = rptr == -1 ? TTxIsolation::Snapshot : TTxIsolation::ReadCommitted,
+                                  .ReadOnly = true});
     TTransaction& tr = scope.Transaction();
     if (rptr == -1) {
         auto floor = std::make_shared<TFloorCopy>();
@@ -293,13 +313,19 @@ void TRoomInfoDataModule::LoadRoomInfo(int rptr)
             },
             [&read](int r, int code) {
                 if (IsRoomPointer(r)) read.Aiban[size_t(r)].push_back(code);
+            },
+            [&read](const TQuery& q, int r, int part, int first) {
+                if (IsRoomPointer(r)) RoomInfoStorage::AddGuestSetRow(q, part, first, read.Guests[size_t(r)]);
             });
         scope.AfterCommit([this, floor] {
             FRoomInfoBuffer = floor->Rooms;
             FRoomMemoBuffer = floor->Memos;
             FLoungeInfoBuffer = floor->Lounges;
             FAibanList = floor->Aiban;
+            for (int r = 0; r < RoomBufferCount; ++r)
+                FLateInEarlyOutList[size_t(r)].CopyData(floor->Guests[size_t(r)]);
             FFloorLoaded = true;
+            FGuestSetsLoaded = true;
         });
     } else if (IsLoungePointer(rptr)) {
         TRoomInfo info = *Record(rptr);

@@ -17,6 +17,8 @@
 
 class QElapsedTimer;
 class TExecuteBlock;
+class TLateInEarlyOutList;
+class TQuery;
 
 namespace RoomInfoStorage {
 
@@ -35,6 +37,22 @@ void AddDeleteByRptr(TExecuteBlock& block, std::initializer_list<const char*> ta
 void DeleteByRptr(TTransaction& tr, std::initializer_list<const char*> tables, int rptr);
 // Distinct casts with nomination-coloured orders, per table; rptr -1 counts every table.
 std::map<int, int> CountCompanions(TTransaction& tr, int rptr);
+
+// The guest sets' parts of a statement, in the layout of the parts before them: "Part"
+// (firstPart the guests, the next one their sets, the one after the nominations), "Rptr", then
+// `between` (NULLs for the columns the earlier parts have there), then the GuestSetColumns
+// columns "IndexNo", "SetNo", "ItemIndex", "Time1", "Time2", "V1".."V4", "Charge". Guests:
+// "Time1" in, "Time2" out, "V1" member. Sets: "Time1" start, "V1".."V4" mode, zone, rank,
+// extension, "Charge". Nominations: "V1" menu item, "V2" cast. The rows of table :RPTR, or of
+// every table with -1.
+QString GuestSetParts(int firstPart, const QString& between);
+constexpr int GuestSetColumns = 10;
+// One row of those parts into guests, its table's list: part 0 a guest, 1 a set, 2 a
+// nomination; first is the column of "IndexNo". Rows are taken in part and key order, so that
+// every guest is in before its sets and every set before its nominations; a row whose guest or
+// set is not there all the same (a table damaged by hand) is left out rather than read past a
+// list.
+void AddGuestSetRow(const TQuery& q, int part, int first, TLateInEarlyOutList& guests);
 
 // Reads the rows of `select` for table rptr (all tables with -1) in `orderBy` order; the first
 // column is "Rptr", and each row of a floor table goes to read(query, rptr of the row).

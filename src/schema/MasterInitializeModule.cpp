@@ -69,14 +69,6 @@ void TMasterInitializeModule::StopAutomaticSweep()
 bool TMasterInitializeModule::ExecUpdate(const std::function<void(const QString& line)>& onLog,
                                          const std::optional<QString>& storedVersion)
 {
-    const bool current = RunUpgradeChain(FDb, {FOnFailure, onLog}, ProgramVersion(), TClock::Now(), storedVersion);
-    try {
-        if (FDb.SweepInterval() != 0) {
-            StopAutomaticSweep();
-            onLog(u"自動スイープを停止しました"_s);
-        }
-    } catch (const EDatabaseError& e) {
-        FOnFailure(TSchemaBuilder::FailureText(u"自動スイープの停止に失敗しました Code:"_s, e));
-    }
-    return current;
+    // The chain's closing work also switches the engine's automatic sweep off.
+    return RunUpgradeChain(FDb, {FOnFailure, onLog}, ProgramVersion(), TClock::Now(), storedVersion);
 }

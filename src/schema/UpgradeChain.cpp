@@ -90,6 +90,7 @@ struct TTailWork {
     bool OldAudit = true;          // T7
     std::vector<bool> Sequences;   // T8, in the order of RepairedSequences()
     bool IndexStatistics = true;   // T9
+    bool Sweep = true;             // T10: the engine's automatic sweep may be on
 };
 
 class TUpgradeRun {
@@ -339,6 +340,7 @@ private:
     bool AddKintaiColumns();
     bool RebuildSiireDetail();
     void Tail();
+    void StopAutomaticSweep(bool maybeOn);
     TTailWork ReadTailWork(const QDateTime& kintaiLimit, const QDateTime& auditLimit);
 
     TDatabase& FDb;
@@ -446,6 +448,8 @@ bool TUpgradeRun::Run()
     }
     if (!FStopRun)
         Tail();
+    else
+        StopAutomaticSweep(true);
     return complete;
 }
 
@@ -998,6 +1002,8 @@ TTailWork TUpgradeRun::ReadTailWork(const QDateTime& kintaiLimit, const QDateTim
     columns << u"CASE WHEN GEN_ID(\"UriageSequence\", 0) > 0 AND GEN_ID(\"UriageSequence\", 0) * COALESCE((SELECT "
                "MAX(RDB$STATISTICS) FROM RDB$INDICES WHERE RDB$RELATION_NAME = :Uriage AND RDB$UNIQUE_FLAG = 1), 0) "
                "NOT BETWEEN 0.5 AND 2 THEN 1 ELSE 0 END"_s;
+    // The database header's sweep interval: the engine's automatic sweep is off when it is 0.
+    columns << u"(SELECT MON$SWEEP_INTERVAL FROM MON$DATABASE)"_s;
     // The older codes of the merged pairs: any of them present is merged again.
     QString merged = u","_s;
     for (const auto& [old, kept] : MergedAuthorityPairs())
@@ -1033,6 +1039,7 @@ TTailWork TUpgradeRun::ReadTailWork(const QDateTime& kintaiLimit, const QDateTim
                                         [](const auto& pair) { return std::string_view(pair.first) == "Uriage"; });
         work.IndexStatistics = count(8 + int(work.Sequences.size())) > 0
                                || work.Sequences[size_t(sales - RepairedSequences().begin())];
+        work.Sweep = count(9 + int(work.Sequences.size())) != 0;
         q.Close();
         tr.Commit();
     } catch (const EDatabaseError&) {
@@ -1117,6 +1124,24 @@ void TUpgradeRun::Tail()
                                 "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :I DO EXECUTE STATEMENT "
                                 "'SET STATISTICS INDEX \"' || TRIM(I) || '\"'; END"_s);
         });
+
+    // T10
+    StopAutomaticSweep(work.Sweep);
+}
+
+void TUpgradeRun::StopAutomaticSweep(bool maybeOn)
+{
+    // An older database has the engine's automatic sweep on; a new one has it off, for the
+    // reason TMasterInitializeModule::StopAutomaticSweep gives. The header is asked only when
+    // the tail's read did not tell.
+    try {
+        if (maybeOn && FDb.SweepInterval() != 0) {
+            FDb.SetSweepInterval(0);
+            FHandlers.OnLog(u"自動スイープを停止しました"_s);
+        }
+    } catch (const EDatabaseError& e) {
+        Fail(u"自動スイープの停止に失敗しました Code:"_s, e);
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Brings a database made by an older program version up to the current layout, step by step,
 // then runs the closing work of every start: data repairs, the fixed rows, the purge of old
-// audit records and the repair of every key sequence.
+// audit records, the repair of every key sequence and the engine's automatic sweep switched off.
 //
 // The data version (row 0 of SharePresetData) remembers the last step a database received.
 // A step runs when its version is greater than the stored one and records its version only

@@ -540,7 +540,6 @@ void TAppMainForm::FirstActivation()
 
     if (!rooms) return;
     rooms->LoadRoomInfo(-1);
-    rooms->LoadLateInEarlyOut(-1);
     GetCastNameList(-1);
     rooms->OutCallCheck();
     if (TReserveDataModule* reserve = FModules.Find<TReserveDataModule>()) {
@@ -858,7 +857,6 @@ void TAppMainForm::ReloadButtonClick()
     TRoomInfoDataModule* rooms = FModules.Find<TRoomInfoDataModule>();
     if (!rooms) return;
     rooms->LoadRoomInfo(-1);
-    rooms->LoadLateInEarlyOut(-1);
     rooms->UpdateCheckOutTime();
     if (TReserveDataModule* reserve = FModules.Find<TReserveDataModule>()) {
         reserve->ReloadReservations();

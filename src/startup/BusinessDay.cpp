@@ -88,5 +88,4 @@ void TBusinessDay::DayChange(int lastRoomIndex)
     }
     TRoomInfoDataModule& rooms = FModules.Rooms();
     rooms.LoadRoomInfo(-1);
-    rooms.LoadLateInEarlyOut(-1);
 }

@@ -65,7 +65,6 @@ void FloorReload(const TDataModules& modules, TRoomInfoDataModule& rooms)
 {
     const QString prefix = QStringLiteral("Reconnected.");
     Timed(prefix, "LoadRoomInfo", [&] { rooms.LoadRoomInfo(-1); });
-    Timed(prefix, "LoadLateInEarlyOut", [&] { rooms.LoadLateInEarlyOut(-1); });
     if (TReserveDataModule* reserve = modules.Find<TReserveDataModule>())
         Timed(prefix, "SetReserveData", [&] { reserve->SetReserveData(); });
     Timed(prefix, "SetCompanionCount", [&] { rooms.SetCompanionCount(-1); });

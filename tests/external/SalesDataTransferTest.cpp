@@ -225,6 +225,7 @@ TEST_F(SalesDataTransferTest, FailuresStopBeforeAnythingIsRecorded)
 
 // The closing's transfer against a mail server that is not there: the staff are told it goes
 // at the next start, nothing is recorded as sent, and the next start sends it and records it.
+// The start reads every kind of kept mail at once: the transfer takes only its own.
 TEST_F(SalesDataTransferTest, TheClosingsTransferIsKeptAndSentAtTheNextStart)
 {
     TPendingSends pending(Db(), u"register-1"_s);
@@ -235,16 +236,23 @@ TEST_F(SalesDataTransferTest, TheClosingsTransferIsKeptAndSentAtTheNextStart)
     ASSERT_EQ(pending.Mails(pmSalesData).size(), 1u);
     EXPECT_TRUE(History().empty());
     EXPECT_TRUE(Saved.isEmpty());
+    pending.AddMail({0, pmMessage, u"売上通知："_s, u"owner"_s, {u"owner@example.jp"_s}, QByteArray("kept report"), {}});
 
     TLoopbackSmtpServer smtp;
     Account.Smtp.Port = smtp.Port;
+    const std::vector<TPendingMail> kept = pending.Mails();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].Kind, pmMessage);   // by kind, then as kept
+    EXPECT_EQ(kept[1].Kind, pmSalesData);
+    EXPECT_EQ(kept[1].DataDate, SalesDay);
     TSalesDataTransfer start(Db(), Services);
-    start.SendPending();
+    start.SendPending(kept);
     ASSERT_TRUE(WaitUntil([&] { return !start.Running(); }));
     EXPECT_EQ(smtp.Count(), 1);
     ASSERT_EQ(History().size(), 1u);
     EXPECT_EQ(History()[0].DataDate, SalesDay);
     EXPECT_TRUE(pending.Mails(pmSalesData).empty());
+    EXPECT_EQ(pending.Mails(pmMessage).size(), 1u) << "the report mail is its sender's";
     EXPECT_EQ(PromptTexts().size(), 1) << "nothing more to tell";
 }
 

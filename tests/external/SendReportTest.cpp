@@ -279,13 +279,17 @@ TEST_F(SendReportTest, TheEndDoesNotWaitForASilentServerAndTheNextStartSendsTheM
     EXPECT_TRUE(PromptTexts().isEmpty()) << "nothing pops up at the end";
     ASSERT_EQ(Pending.Mails(pmMessage).size(), 1u);
 
+    // The start reads every kind of kept mail at once; the closing's sales data is not the
+    // report mails' to send.
+    Pending.AddMail({0, pmSalesData, {}, {}, {}, {}, QDate(2024, 5, 1)});
     TLoopbackSmtpServer smtp;
     Account.Smtp.Port = smtp.Port;
     Open();
-    Sender->SendPending();
+    Sender->SendPending(Pending.Mails(), {});
     Sender->WaitUntilIdle();
     EXPECT_EQ(smtp.Count(), 1);
     EXPECT_TRUE(Pending.Mails(pmMessage).empty());
+    EXPECT_EQ(Pending.Mails(pmSalesData).size(), 1u);
 }
 
 TEST_F(SendReportTest, FailuresBeforeSendingAreOneLineEach)

@@ -57,6 +57,56 @@ TEST_F(MenuItemDataModuleTest, BackValuesAndNominationRules)
     EXPECT_EQ(list[0].second, 10);
 }
 
+// The back values by rank and by rank and set, the set menus' components and the automatic
+// extensions come in one read of the whole menu: each row must reach its own item and list, in
+// its order, and an item's reload of its back values must not take another's.
+TEST_F(MenuItemDataModuleTest, EveryPartOfTheMenuReachesItsItem)
+{
+    const auto hourly = [&](int code, int set, int rank, double backPoint) {
+        Data().Row(u"BackPointHourly"_s, {{u"MenuCode"_s, code}, {u"SetIndex"_s, set}, {u"RankNo"_s, rank},
+                                          {u"BackPoint"_s, backPoint}, {u"BackCharge"_s, 0.0}, {u"Sales"_s, 0.0},
+                                          {u"FreePoint"_s, 0.0}});
+    };
+    Data()
+        .MenuItem({.Code = 30, .Name = u"セット"_s, .Price = 5000})
+        .MenuItem({.Code = 31, .Name = u"延長"_s, .Price = 2000})
+        .SetMenuPart(30, u"ボトル"_s, 40, 3000, 1)   // stored first: first in the set
+        .SetMenuPart(30, u"チャージ"_s, 41, 2000)
+        .AutoExtend(30, 2, 31)
+        .BackPoint(30, 2, 0, 700)
+        .BackPoint(31, 1, 100);
+    hourly(30, 2, 1, 250);
+    hourly(30, 1, 1, 200);
+    Menu().LoadMenuPreset();
+    const TMyMenuItem& set = Menu().GetMenuItem(30);
+    ASSERT_EQ(set.SetMenu.size(), 2u);
+    EXPECT_EQ(set.SetMenu[0].UriageCode, 40);
+    EXPECT_EQ(set.SetMenu[0].Price, Currency(3000));
+    EXPECT_EQ(set.SetMenu[0].Tax1Flag, 1);
+    EXPECT_EQ(set.SetMenu[1].UriageCode, 41);
+    EXPECT_TRUE(Menu().IsOrderClass(41));   // a component's class is one the orders use
+    EXPECT_EQ(set.GetExtendMenuCode(2), 31);
+    EXPECT_EQ(set.GetExtendMenuCode(1), 0);
+    ASSERT_EQ(set.BackPointList.Count(), 1);
+    EXPECT_EQ(set.BackPointList.Get(0).BackCharge, Currency(700));
+    ASSERT_EQ(set.BackPointHourlyList.Count(), 2);
+    EXPECT_EQ(set.BackPointHourlyList.Get(0).SetIndex, 1);   // by rank, then set
+    EXPECT_EQ(set.BackPointHourlyList.Get(0).BackPoint, Currency(200));
+    EXPECT_EQ(set.BackPointHourlyList.Get(1).BackPoint, Currency(250));
+    const TMyMenuItem& extension = Menu().GetMenuItem(31);
+    ASSERT_EQ(extension.BackPointList.Count(), 1);
+    EXPECT_EQ(extension.BackPointList.Get(0).BackPoint, Currency(100));
+    EXPECT_TRUE(extension.SetMenu.empty());
+    EXPECT_EQ(extension.BackPointHourlyList.Count(), 0);
+
+    Data().BackPoint(31, 1, 150);
+    Menu().ReloadBackPointList(31);
+    ASSERT_EQ(extension.BackPointList.Count(), 1);
+    EXPECT_EQ(extension.BackPointList.Get(0).BackPoint, Currency(150));
+    EXPECT_EQ(set.BackPointHourlyList.Count(), 2);
+    EXPECT_EQ(set.SetMenu.size(), 2u);
+}
+
 TEST_F(MenuItemDataModuleTest, CheckMenuItemNeedsAnExtensionItemForEveryRank)
 {
     Data().MenuItem({.Code = 20, .Name = u"指名"_s, .Price = 3000}).MenuItem({.Code = 21, .Name = u"指名延長"_s, .Price = 2000});

@@ -507,15 +507,30 @@ TEST_F(RoomInfoTest, GuestSetsAreStoredDenseAndLoadBack)
     tr.Commit();
     EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {1, 2}, {1, 3}}));
 
-    CreateFloor();
-    Rooms().LoadLateInEarlyOut(0);
-    const TLateInEarlyOutList& loaded = Rooms().GetLateInEarlyOutList(0);
-    ASSERT_EQ(loaded.Count(), 2);
-    EXPECT_FALSE(loaded.Get(0)->CheckOutTime.isValid());   // a present guest stays present
-    EXPECT_EQ(loaded.Get(1)->MemberNo, 9);
-    EXPECT_FALSE(loaded.Get(1)->SetChargeRankList.Get(0)->StartTime.isValid());
-    EXPECT_EQ(loaded.Get(1)->SetChargeRankList.Get(1)->Charge, Currency::FromDouble(1234.5));
-    EXPECT_EQ(loaded.Get(1)->SetChargeRankList.Get(2)->NominateItemList.Get(1)->CompanionNo, 11);
+    // The table's own reload, the guest sets of the floor, and the floor's read with its guest
+    // sets (one statement of other parts, where the columns lie elsewhere) give the same lists.
+    const std::pair<const char*, std::function<void()>> loads[] = {
+        {"the table's", [&] { Rooms().LoadLateInEarlyOut(0); }},
+        {"the floor's guest sets", [&] { Rooms().LoadLateInEarlyOut(-1); }},
+        {"the floor's", [&] { Rooms().LoadRoomInfo(-1); }},
+    };
+    for (const auto& [load, run] : loads) {
+        SCOPED_TRACE(load);
+        CreateFloor();
+        run();
+        const TLateInEarlyOutList& loaded = Rooms().GetLateInEarlyOutList(0);
+        ASSERT_EQ(loaded.Count(), 2);
+        EXPECT_FALSE(loaded.Get(0)->CheckOutTime.isValid());   // a present guest stays present
+        EXPECT_TRUE(loaded.Get(1)->CheckOutTime.isValid());
+        EXPECT_EQ(loaded.Get(0)->SetChargeRankList.Count(), 1);
+        EXPECT_EQ(loaded.Get(1)->MemberNo, 9);
+        ASSERT_EQ(loaded.Get(1)->SetChargeRankList.Count(), 3);
+        EXPECT_FALSE(loaded.Get(1)->SetChargeRankList.Get(0)->StartTime.isValid());
+        EXPECT_EQ(loaded.Get(1)->SetChargeRankList.Get(1)->Charge, Currency::FromDouble(1234.5));
+        ASSERT_EQ(loaded.Get(1)->SetChargeRankList.Get(2)->NominateItemList.Count(), 2);
+        EXPECT_EQ(loaded.Get(1)->SetChargeRankList.Get(2)->NominateItemList.Get(1)->CompanionNo, 11);
+        EXPECT_EQ(loaded.Get(1)->SetChargeRankList.Get(2)->NominateItemList.Get(1)->MenuCode, 501);
+    }
 }
 
 // A set whose guest is not among the guests read (a gap in the stored rows, or a check-in
@@ -527,10 +542,14 @@ TEST_F(RoomInfoTest, ASetWithoutItsGuestIsLeftOutOfTheLoad)
         .Execute(QStringLiteral("INSERT INTO \"SetChargeRank\" (\"Rptr\", \"IndexNo\", \"SetNo\", \"ModeNo\", "
                                 "\"ZoneNo\", \"ChargeRank\", \"StartTime\", \"Charge\") "
                                 "VALUES (1, 1, 1, 1, 1, 1, CURRENT_TIMESTAMP, 0)"));
-    EXPECT_EQ(ErrorOf([&] { Rooms().LoadLateInEarlyOut(-1); }), QString());
-    const TLateInEarlyOutList& loaded = Rooms().GetLateInEarlyOutList(1);
-    ASSERT_EQ(loaded.Count(), 1);
-    EXPECT_EQ(loaded.Get(0)->SetChargeRankList.Count(), 0);
+    for (const auto& load : {std::function<void()>([&] { Rooms().LoadLateInEarlyOut(-1); }),
+                             std::function<void()>([&] { Rooms().LoadRoomInfo(-1); })}) {
+        CreateFloor();
+        EXPECT_EQ(ErrorOf(load), QString());
+        const TLateInEarlyOutList& loaded = Rooms().GetLateInEarlyOutList(1);
+        ASSERT_EQ(loaded.Count(), 1);
+        EXPECT_EQ(loaded.Get(0)->SetChargeRankList.Count(), 0);
+    }
 }
 
 TEST_F(RoomInfoTest, AnErrorTextNeverDropsTheGuestSetTable)
