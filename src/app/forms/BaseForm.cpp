@@ -86,10 +86,17 @@ QRect TBaseForm::ScreenRect() const
     return LocalPreset.OptionFlag[loAlwaysShowTaskbar] ? s->availableGeometry() : s->geometry();
 }
 
+void TBaseForm::ScaleFontFirst(const QFont& designFont)
+{
+    FFontScale = FillScale(ScreenRect().size(), size());
+    setFont(ScaledFont(designFont, FFontScale));
+}
+
 void TBaseForm::FitToScreen()
 {
     const QRect target = ScreenRect();
-    ScaleForm(*this, FillScale(target.size(), size()));
+    if (FFontScale > 0) ScalePlaces(*this, FFontScale);
+    else ScaleForm(*this, FillScale(target.size(), size()));
     resize(target.size());
     PinWindow(*this, target.topLeft());
 }

@@ -65,6 +65,16 @@ protected:
     // Fits the form on its first showing: full screen by default. Dialogs that keep their
     // size override it with ScaleCentred.
     virtual void FitToScreen();
+    // Gives a full-screen form its font at the screen's scale now, before it makes its widgets
+    // (after resize() to its design size): they inherit it from the start, and the fitting
+    // scales their places alone. A font changed once the widgets are there runs through every
+    // one of them (grids measure again, a combo box makes its list), which a screen built anew
+    // for each use pays at each opening. Widgets made before the call take the change as they
+    // would at the fitting; after it, the screen sets no font of design size on a widget: the
+    // fitting leaves fonts as they are.
+    void ScaleFontFirst(const QFont& designFont);
+    // The scale ScaleFontFirst took (0 without it): for widgets a screen makes after fitting.
+    double FontScale() const { return FFontScale; }
     // Fits the form now, once, instead of at its first showing: a screen built anew for each
     // use then takes its scaled fonts and places while hidden, and is not laid out again on
     // the screen.
@@ -85,6 +95,7 @@ private:
 
     bool FAuthorityOK = false;
     bool FFitted = false;
+    double FFontScale = 0;   // set by ScaleFontFirst
     QPushButton* FCloseButton;
     std::vector<QPointer<QWidget>> FBoundFields;
 };

@@ -14,13 +14,6 @@ bool HeightShareSmaller(const QSize& screen, const QSize& form)
     return h < w;
 }
 
-QFont Scaled(QFont font, double factor)
-{
-    if (font.pixelSize() > 0) font.setPixelSize(std::max(1, qRound(font.pixelSize() * factor)));
-    else font.setPointSizeF(std::max(1.0, font.pointSizeF() * factor));
-    return font;
-}
-
 class TWindowPin : public QObject {
 public:
     TWindowPin(QWidget& form, const QPoint& at) : QObject(&form), At(at) { form.installEventFilter(this); }
@@ -62,20 +55,33 @@ double DesignScale(const QSize& screen, const QSize& form, int designWidth, int 
     return double(screen.width()) / designWidth;
 }
 
+QFont ScaledFont(QFont font, double factor)
+{
+    if (font.pixelSize() > 0) font.setPixelSize(std::max(1, qRound(font.pixelSize() * factor)));
+    else font.setPointSizeF(std::max(1.0, font.pointSizeF() * factor));
+    return font;
+}
+
 void ScaleForm(QWidget& form, double factor)
 {
     if (factor == 1.0) return;
-    for (QWidget* w : form.findChildren<QWidget*>()) {
-        if (w->isWindow()) continue;
+    for (QWidget* w : form.findChildren<QWidget*>())
         // A font the widget inherits is scaled once, with its parent's.
-        if (w->testAttribute(Qt::WA_SetFont)) w->setFont(Scaled(w->font(), factor));
+        if (!w->isWindow() && w->testAttribute(Qt::WA_SetFont)) w->setFont(ScaledFont(w->font(), factor));
+    form.setFont(ScaledFont(form.font(), factor));
+    ScalePlaces(form, factor);
+}
+
+void ScalePlaces(QWidget& form, double factor)
+{
+    if (factor == 1.0) return;
+    for (QWidget* w : form.findChildren<QWidget*>()) {
         QWidget* parent = w->parentWidget();
-        if (parent && !parent->layout()) {
+        if (!w->isWindow() && parent && !parent->layout()) {
             const QRect g = w->geometry();
             w->setGeometry(qRound(g.x() * factor), qRound(g.y() * factor), qRound(g.width() * factor),
                            qRound(g.height() * factor));
         }
     }
-    form.setFont(Scaled(form.font(), factor));
     form.resize(qRound(form.width() * factor), qRound(form.height() * factor));
 }

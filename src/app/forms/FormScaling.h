@@ -1,6 +1,7 @@
 #pragma once
 // Scaling of forms laid out in design pixels to the screen they run on.
 
+#include <QFont>
 #include <QPoint>
 #include <QSize>
 
@@ -15,6 +16,11 @@ double DesignScale(const QSize& screen, const QSize& form, int designWidth = 136
 // Scales form and everything on it by factor: fonts set on a widget, the geometry of
 // widgets placed without a layout, and the form's own size.
 void ScaleForm(QWidget& form, double factor);
+// The places alone: the geometry of widgets placed without a layout and the form's own size,
+// for a form that took its font at that scale before it made its widgets.
+void ScalePlaces(QWidget& form, double factor);
+// font at factor: a pixel size rounded to whole pixels, a point size as it comes.
+QFont ScaledFont(QFont font, double factor);
 // Keeps form at its place: a move by anyone else (dragging the title bar) is undone.
 // Calling it again moves the pin.
 void PinWindow(QWidget& form, const QPoint& at);

@@ -18,6 +18,7 @@
 #include "app/PromptService.h"
 #include "app/SystemPreset.h"
 #include "app/controls/EditCurrency.h"
+#include "app/forms/FormScaling.h"
 #include "devices/DataModules.h"
 #include "devices/MemberCardStep.h"
 #include "devices/PointCardModule.h"
@@ -66,6 +67,18 @@ TCheckOutForm::TCheckOutForm(TDataModules& modules, QWidget* parent)
     QFont big = font();
     big.setPixelSize(22);
     setFont(big);
+    // The grids take their rows' height, and the card notice its font (through its style
+    // sheet), from the font they are made with: the design's, as ever. The rest is made at
+    // the screen's scale, so that no font change runs through it at the fitting.
+    ChargeGrid = Grid(this, u"ChargeGrid"_s, {u"売上項目"_s, u"数量"_s, u"金  額"_s}, {10, 106, 440, 390});
+    SeisanGrid = Grid(this, u"SeisanGrid"_s, {u"精算項目"_s, u"数量"_s, u"金  額"_s}, {460, 106, 440, 240});
+    OrderGrid = Grid(this, u"OrderGrid"_s, {u"ｺｰﾄﾞ"_s, u"商  品  名"_s, u"数量"_s, u"金  額"_s}, {910, 106, 446, 440});
+    CardPanel = PanelCaption(this, u"カードを入れてください"_s, {910, 552, 446, 44});
+    CardPanel->setObjectName(u"CardPanel"_s);
+    CardPanel->setAlignment(Qt::AlignCenter);
+    CardPanel->setStyleSheet(u"color: red"_s);
+    CardPanel->hide();
+    ScaleFontFirst(big);
 
     // ---- Header: the table and the visit
     TitleLabel = PanelCaption(this, u"テーブル"_s, {10, 8, 100, 40});
@@ -97,12 +110,10 @@ TCheckOutForm::TCheckOutForm(TDataModules& modules, QWidget* parent)
     MemberMemoLabel = PanelField(this, u"MemberMemoLabel"_s, {1090, 56, 266, 40}, false);
 
     // ---- The lines
-    ChargeGrid = Grid(this, u"ChargeGrid"_s, {u"売上項目"_s, u"数量"_s, u"金  額"_s}, {10, 106, 440, 390});
     PanelCaption(this, u"請求金額"_s, {10, 502, 140, 44});
     BilledLabel = PanelField(this, u"BilledLabel"_s, {150, 502, 300, 44});
     PanelCaption(this, u"立替金"_s, {10, 552, 140, 44})->setObjectName(u"TatekaeCaption"_s);
     TatekaeLabel = PanelField(this, u"TatekaeLabel"_s, {150, 552, 300, 44});
-    SeisanGrid = Grid(this, u"SeisanGrid"_s, {u"精算項目"_s, u"数量"_s, u"金  額"_s}, {460, 106, 440, 240});
     PanelCaption(this, u"請求残"_s, {460, 352, 150, 44});
     RemainLabel = PanelField(this, u"RemainLabel"_s, {610, 352, 290, 44});
     PanelCaption(this, u"割り勘(1人)"_s, {460, 402, 150, 44});
@@ -121,29 +132,9 @@ TCheckOutForm::TCheckOutForm(TDataModules& modules, QWidget* parent)
     ExtendLabel = PanelField(this, u"ExtendLabel"_s, {610, 552, 290, 44});
     ExtendSetLabel = PanelCaption(this, QString(), {460, 596, 440, 24});
     ExtendSetLabel->setObjectName(u"ExtendSetLabel"_s);
-    OrderGrid = Grid(this, u"OrderGrid"_s, {u"ｺｰﾄﾞ"_s, u"商  品  名"_s, u"数量"_s, u"金  額"_s}, {910, 106, 446, 440});
     FitNameColumn(ChargeGrid, 0);
     FitNameColumn(SeisanGrid, 0);
     FitNameColumn(OrderGrid, 1);
-    Keypad = new QWidget(this);
-    Keypad->setObjectName(u"Keypad"_s);
-    Keypad->setGeometry(910, 106, 446, 440);
-    const QStringList keys = {u"７"_s, u"８"_s, u"９"_s, u"全"_s, u"４"_s, u"５"_s, u"６"_s, u"AC"_s,
-                              u"１"_s, u"２"_s, u"３"_s, u"Ｃ"_s, u"０"_s, u"00"_s, u"Enter"_s};
-    for (int i = 0; i < int(keys.size()); ++i) {
-        auto* k = new QPushButton(keys[i], Keypad);
-        k->setObjectName(u"Key_"_s + ToHankaku(keys[i]));
-        k->setFocusPolicy(Qt::NoFocus);
-        const int col = i % 4, row = i / 4;
-        k->setGeometry(col * 110 + 4, row * 108 + 4, keys[i] == u"Enter"_s ? 214 : 104, 102);
-        connect(k, &QPushButton::clicked, this, [this, key = keys[i]] { KeypadKey(key); });
-    }
-    Keypad->hide();
-    CardPanel = PanelCaption(this, u"カードを入れてください"_s, {910, 552, 446, 44});
-    CardPanel->setObjectName(u"CardPanel"_s);
-    CardPanel->setAlignment(Qt::AlignCenter);
-    CardPanel->setStyleSheet(u"color: red"_s);
-    CardPanel->hide();
     GuideCaption = PanelCaption(this, u"紹介案内所"_s, {10, 602, 140, 40});
     GuideCombo = new QComboBox(this);
     GuideCombo->setObjectName(u"GuideCombo"_s);
@@ -205,10 +196,13 @@ TCheckOutForm::TCheckOutForm(TDataModules& modules, QWidget* parent)
         for (QWidget* w : {findChild<QWidget*>(u"ExtendCaption"_s), (QWidget*)ExtendLabel, (QWidget*)ExtendSetLabel})
             w->hide();
     if (SystemPreset.DisableAutoCalcCharge) ExtendButton->hide();
-    const TQueryRows guides = FModules.Uriage().GuideMasterQuery();
-    for (int i = 0; i < guides.Count(); ++i)
-        GuideCombo->addItem(guides.Field(i, u"GuideName"_s).AsString(), int(guides.Field(i, u"GuideNo"_s).AsInteger()));
-    GuideCombo->setCurrentIndex(-1);
+    // Without guides the list stays empty: the visit's own guide is kept as it is.
+    if (SystemPreset.GuideEnabled) {
+        const TQueryRows guides = FModules.Uriage().GuideMasterQuery();
+        for (int i = 0; i < guides.Count(); ++i)
+            GuideCombo->addItem(guides.Field(i, u"GuideName"_s).AsString(), int(guides.Field(i, u"GuideNo"_s).AsInteger()));
+        GuideCombo->setCurrentIndex(-1);
+    }
     GuideCaption->setVisible(SystemPreset.GuideEnabled);
     GuideCombo->setVisible(SystemPreset.GuideEnabled);
 
@@ -241,7 +235,8 @@ TCheckOutForm::TCheckOutForm(TDataModules& modules, QWidget* parent)
     CashEdit->installEventFilter(this);
     connect(BillButton, &QPushButton::clicked, this, &TCheckOutForm::PrintBill);
     connect(KeypadButton, &QPushButton::toggled, this, [this](bool down) {
-        Keypad->setVisible(down);
+        if (down && !Keypad) MakeKeypad();
+        if (Keypad) Keypad->setVisible(down);
         OrderGrid->setVisible(!down);
         if (down) CashEdit->setFocus();
     });
@@ -373,6 +368,29 @@ void TCheckOutForm::ConnectPaymentDialogs()
             FCheckOut.RefreshPayments();
         });
     });
+}
+
+void TCheckOutForm::MakeKeypad()
+{
+    Keypad = new QWidget(this);
+    Keypad->setObjectName(u"Keypad"_s);
+    Keypad->setGeometry(910, 106, 446, 440);
+    const QStringList keys = {u"７"_s, u"８"_s, u"９"_s, u"全"_s, u"４"_s, u"５"_s, u"６"_s, u"AC"_s,
+                              u"１"_s, u"２"_s, u"３"_s, u"Ｃ"_s, u"０"_s, u"00"_s, u"Enter"_s};
+    for (int i = 0; i < int(keys.size()); ++i) {
+        auto* k = new QPushButton(keys[i], Keypad);
+        k->setObjectName(u"Key_"_s + ToHankaku(keys[i]));
+        k->setFocusPolicy(Qt::NoFocus);
+        const int col = i % 4, row = i / 4;
+        k->setGeometry(col * 110 + 4, row * 108 + 4, keys[i] == u"Enter"_s ? 214 : 104, 102);
+        connect(k, &QPushButton::clicked, this, [this, key = keys[i]] { KeypadKey(key); });
+    }
+    Keypad->hide();
+    // Made after the fitting, it takes the scale the rest took then, in the order list's place.
+    if (Fitted()) {
+        ScalePlaces(*Keypad, FontScale());
+        Keypad->move(OrderGrid->pos());
+    }
 }
 
 QPushButton* TCheckOutForm::Button(const QString& name, const QString& caption, const QRect& at)

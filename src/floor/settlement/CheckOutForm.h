@@ -59,6 +59,7 @@ private:
     void ReceiptButtonClick();
     void KeypadKey(const QString& key);
     void CashEntered();
+    void MakeKeypad();
     // The buttons of the payment and discount dialogs and what follows each.
     void ConnectPaymentDialogs();
     QPushButton* Button(const QString& name, const QString& caption, const QRect& at);
@@ -90,7 +91,8 @@ private:
     QTableWidget* ChargeGrid;
     QTableWidget* SeisanGrid;
     QTableWidget* OrderGrid;
-    QWidget* Keypad;
+    // The number keys over the order list, made when "数字キー" is first pressed.
+    QWidget* Keypad = nullptr;
     QLabel* BilledLabel;
     QLabel* TatekaeLabel;
     QLabel* RemainLabel;
