@@ -79,6 +79,7 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
         if (QLatin1String(action.Name) == QLatin1String("PrintButton")) PrintButton = b;
         FActionButtons.push_back(b);
         connect(b, &QPushButton::clicked, this, [this, &action] {
+            if (action.PrintsReceipt && !Sinks.ReceiptsPrint) return;
             if (action.DoDates)
                 PerformOnDates([this, &action](const TReportDates& d) { action.DoDates(*this, d); }, action.FocusDay,
                                action.Hourglass);
@@ -453,7 +454,9 @@ void TReportForm::UpdateButtons()
     for (size_t i = 0; i < FActionButtons.size(); ++i) {
         const TReportAction& action = FSpec.Actions[i];
         const bool rowTaken = !action.ForRow || (SelectedRow() >= 0 && action.ForRow(SelectedRow()));
-        if (action.ForRow || action.Enabled) FActionButtons[i]->setEnabled(rowTaken && (!action.Enabled || action.Enabled()));
+        const bool printable = !action.PrintsReceipt || Sinks.ReceiptsPrint;
+        if (action.ForRow || action.Enabled || action.PrintsReceipt)
+            FActionButtons[i]->setEnabled(rowTaken && printable && (!action.Enabled || action.Enabled()));
     }
 }
 

@@ -166,6 +166,9 @@ struct TReportAction {
     std::function<void(TReportForm& form, const TReportDates& dates)> DoDates;
     // Whether the button is on after a run; none: always (a PrintButton as the outputs are).
     std::function<bool()> Enabled;
+    // A receipt printed on this terminal: the button is on only where its receipts print
+    // (TReportSinks::ReceiptsPrint) and Enabled says; elsewhere a press does nothing.
+    bool PrintsReceipt = false;
     bool FocusDay = true;    // after it ran through, the focus on the day (DoDates: the to row's)
     // The hourglass over the whole run; false for an action that asks something (a file's path)
     // and shows the hourglass itself while it computes.

@@ -27,12 +27,11 @@ void QueueNight(const TReportSinks& sinks, const TKintaiNippou& night)
 }
 
 // What the screen holds beyond its grid: the sundry items read on opening, the night listed,
-// the total's label and whether the terminal's receipts print.
+// and the total's label.
 struct TListedNight {
     TSundries Sundries;
     std::optional<TKintaiNippou> Night;
     QLabel* Total = nullptr;
-    bool Prints = false;
 };
 
 } // namespace
@@ -59,7 +58,6 @@ TReportSpec CompanionKintaiNippouReport(TDatabase& db)
         .SetUp =
             [&db, listed](TReportForm& form) {
                 listed->Sundries = ReadKintaiNippouSundries(db);
-                listed->Prints = form.Sinks.ReceiptsPrint;
                 form.DBGrid1->setObjectName(u"StringGrid1"_s);
                 form.DBGrid1->setGeometry(8, 84, 1350, 630);
                 form.DBGrid1->SetTable(KintaiNippouTable({.Day = {}, .Sundries = listed->Sundries, .Rows = {}}));
@@ -74,9 +72,9 @@ TReportSpec CompanionKintaiNippouReport(TDatabase& db)
                      .Name = "PrintButton",
                      .Do =
                          [&db, listed](TReportForm& form, const QDate& day) {
-                             if (listed->Prints) QueueNight(form.Sinks, ReadNight(db, day, listed->Sundries));
+                             QueueNight(form.Sinks, ReadNight(db, day, listed->Sundries));
                          },
-                     .Enabled = [listed] { return listed->Prints; }}},
+                     .PrintsReceipt = true}},
     };
 }
 

@@ -12,9 +12,8 @@ using namespace Qt::StringLiterals;
 
 TReportSpec TCompanionSalaryCompareForm::Spec(TDatabase& db, TSystemPresetDataModule& settings, TSales sales)
 {
-    // The comparison listed, which "印刷" queues, and whether the terminal's receipts print.
+    // The comparison listed, which "印刷" queues.
     auto compare = std::make_shared<TSalaryCompare>();
-    auto prints = std::make_shared<bool>(false);
     TReportSpec spec = PayReport(u"CompanionSalaryCompareForm"_s, u"暫定給比率"_s);
     spec.Frame.Actions = spec.Frame.Print;
     spec.SettingBox = OmitDailyBox(settings);
@@ -26,22 +25,22 @@ TReportSpec TCompanionSalaryCompareForm::Spec(TDatabase& db, TSystemPresetDataMo
         *compare = CalcSalaryCompare(db, d.From, d.To, d.Ticked, rank);
         return SalaryCompareTable(*compare);
     };
-    spec.SetUp = [up = std::move(spec.SetUp), prints](TReportForm& form) {
+    spec.SetUp = [up = std::move(spec.SetUp)](TReportForm& form) {
         up(form);
         form.DBGrid1->setGeometry(8, PayReportFrame.GridTop, 900, 628);
         auto* note = new QLabel(u"売上合計はA指名テーブルのみの売上で集計されています。"_s, &form);
         note->setGeometry(8, 716, 900, 40);
-        *prints = form.Sinks.ReceiptsPrint;
     };
     spec.CsvFileName = [](const TReportDates&) { return SalaryCompareCsvName; };
     spec.Actions = {{.Caption = u"印刷"_s,
                      .Name = "PrintButton",
-                     .Do = [compare, prints](TReportForm& form, const QDate&) {
-                         if (!*prints || compare->Rows.empty()) return;
+                     .Do = [compare](TReportForm& form, const QDate&) {
+                         if (compare->Rows.empty()) return;
                          form.Sinks.QueueReceiptUnjournaled(
                              SalaryCompareReceiptText(*compare, form.Sinks.ReceiptText(), form.Sinks.StoreName,
                                                       form.FromFields().Date(), form.ToFields().Date(), QString()));
                      },
-                     .Enabled = [compare, prints] { return *prints && !compare->Rows.empty(); }}};
+                     .Enabled = [compare] { return !compare->Rows.empty(); },
+                     .PrintsReceipt = true}};
     return spec;
 }

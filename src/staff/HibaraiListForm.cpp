@@ -12,9 +12,8 @@ using namespace Qt::StringLiterals;
 
 TReportSpec THibaraiListForm::Spec(TDatabase& db)
 {
-    // The staff button, made with the screen, and whether the terminal's receipts print.
+    // The staff button, made with the screen.
     auto staff = std::make_shared<QRadioButton*>(nullptr);
-    auto prints = std::make_shared<bool>(false);
     // The list of the dates; none (after the warning) when they make no range.
     const auto read = [&db, staff](const TReportDates& d) -> std::optional<THibaraiList> {
         if (!PayRangeValid(d)) return std::nullopt;
@@ -33,7 +32,7 @@ TReportSpec THibaraiListForm::Spec(TDatabase& db)
             return HibaraiTable(*list);
         },
         .SetUp =
-            [staff, prints](TReportForm& form) {
+            [staff](TReportForm& form) {
                 auto* casts = new QRadioButton(u"女子キャスト"_s, &form);
                 casts->setObjectName(u"RadioButton1"_s);
                 casts->setGeometry(8, 92, 160, 28);
@@ -41,7 +40,6 @@ TReportSpec THibaraiListForm::Spec(TDatabase& db)
                 *staff = new QRadioButton(u"男子スタッフ"_s, &form);
                 (*staff)->setObjectName(u"RadioButton2"_s);
                 (*staff)->setGeometry(176, 92, 160, 28);
-                *prints = form.Sinks.ReceiptsPrint;
             },
         .CsvFileName = [](const TReportDates& d) { return HibaraiCsvName(d.From, d.To); },
         .CsvCaption = u"CSV"_s,
@@ -58,11 +56,10 @@ TReportSpec THibaraiListForm::Spec(TDatabase& db)
                     {.Caption = u"印刷"_s,
                      .Name = "PrintButton",
                      .Do =
-                         [read, fields, prints](TReportForm& form, const QDate&) {
-                             if (!*prints) return;
+                         [read, fields](TReportForm& form, const QDate&) {
                              if (const std::optional<THibaraiList> list = read(fields(form)))
                                  form.Sinks.QueueReceipt(HibaraiReceiptText(*list, form.Sinks.ReceiptText(), QString()));
                          },
-                     .Enabled = [prints] { return *prints; }}},
+                     .PrintsReceipt = true}},
     };
 }

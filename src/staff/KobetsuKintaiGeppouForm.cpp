@@ -67,9 +67,8 @@ QString TKobetsuKintaiGeppouForm::ReceiptText(const SalaryA::TSalaryDataList& da
 
 TReportSpec TKobetsuKintaiGeppouForm::Spec(TDatabase& db, TSystemPresetDataModule& settings)
 {
-    // The month listed, which "印刷" queues, and whether the terminal's receipts print.
+    // The month listed, which "印刷" queues.
     auto days = std::make_shared<SalaryA::TSalaryDataList>();
-    auto prints = std::make_shared<bool>(false);
     TReportSpec spec = PayReport(u"KobetsuKintaiGeppouForm"_s, u"個別出退勤月報"_s);
     PickPerson(spec, db, TAttendanceGroup::Casts);
     spec.Frame.Actions = spec.Frame.Print;
@@ -78,21 +77,21 @@ TReportSpec TKobetsuKintaiGeppouForm::Spec(TDatabase& db, TSystemPresetDataModul
         *days = CalcCastSalary(db, d.Person.Code, d.From, d.To, omitDaily).Days;
         return Table(*days);
     };
-    spec.SetUp = [up = std::move(spec.SetUp), prints](TReportForm& form) {
+    spec.SetUp = [up = std::move(spec.SetUp)](TReportForm& form) {
         up(form);
         form.DBGrid1->setGeometry(8, PayReportFrame.GridTop, 900, 676);
-        *prints = form.Sinks.ReceiptsPrint;
     };
     spec.CsvFileName = [](const TReportDates& d) { return u"個別出退勤月報("_s + d.Person.Name + u").csv"_s; };
     spec.Actions = {{.Caption = u"印刷"_s,
                      .Name = "PrintButton",
-                     .Do = [days, prints](TReportForm& form, const QDate&) {
-                         if (*prints && days->Count() > 0)
+                     .Do = [days](TReportForm& form, const QDate&) {
+                         if (days->Count() > 0)
                              form.Sinks.QueueReceipt(ReceiptText(*days, form.PersonBox->currentText(), form.FromFields().Date(),
                                                                  form.ToFields().Date(), form.Sinks.ReceiptText(), QString()));
                          form.PersonBox->setFocus();
                      },
-                     .Enabled = [days, prints] { return *prints && days->Count() > 0; },
+                     .Enabled = [days] { return days->Count() > 0; },
+                     .PrintsReceipt = true,
                      .FocusDay = false}};
     return spec;
 }

@@ -53,7 +53,6 @@ private:
 struct TOrderBackScreen {
     TOrderBackPeriod Period;
     TReportDates Listed;
-    bool Prints = false;   // this terminal's receipts print
     QLabel* DayCount = nullptr;
     QCheckBox* SkipZero = nullptr;
     QCheckBox* KeepNominations = nullptr;
@@ -107,7 +106,6 @@ TReportSpec OrderBackGeppouReport(TDatabase& db, TSystemPresetDataModule& settin
         return screen->Show(std::move(period));
     };
     spec.SetUp = [screen](TReportForm& form) {
-        screen->Prints = form.Sinks.ReceiptsPrint;
         form.SettingBox->setObjectName(u"WithSalesBCheckBox"_s);
         screen->SkipZero = PrintOption(u"件数が０のアイテムを印刷しない"_s, u"CheckBox1"_s, {340, 52, 300, 28}, &form);
         screen->KeepNominations = PrintOption(u"指名関連は０件でも印刷する"_s, u"CheckBox2"_s, {648, 52, 260, 28}, &form);
@@ -147,7 +145,7 @@ TReportSpec OrderBackGeppouReport(TDatabase& db, TSystemPresetDataModule& settin
         {.Caption = u"印刷"_s,
          .Name = "PrintButton",
          .Do = [screen](TReportForm& form, const QDate&) {
-             if (screen->Prints && screen->Period.DayCount > 0)
+             if (screen->Period.DayCount > 0)
                  form.Sinks.QueueReceipt(OrderBackReceiptText(screen->Period,
                                                               {.StoreName = form.Sinks.StoreName,
                                                                .CastName = screen->Listed.Person.Name,
@@ -158,7 +156,8 @@ TReportSpec OrderBackGeppouReport(TDatabase& db, TSystemPresetDataModule& settin
                                                               form.Sinks.ReceiptText(), QString()));
              form.PersonBox->setFocus();
          },
-         .Enabled = [screen] { return screen->Prints && screen->Period.DayCount > 0; },
+         .Enabled = [screen] { return screen->Period.DayCount > 0; },
+         .PrintsReceipt = true,
          .FocusDay = false,
          .Place = {804, 8, 100, 40}}};
     return spec;

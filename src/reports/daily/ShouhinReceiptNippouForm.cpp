@@ -24,22 +24,17 @@ TReportSpec ShouhinSpec(const QString& name, const QString& caption, int top,
                         std::function<void(TReportForm& form, const TReportPeriod& day, const TReceiptText& text)> print,
                         std::function<void(TReportForm& form)> setUp = {})
 {
-    auto prints = std::make_shared<bool>(false);
     return {.Name = name,
             .Caption = caption,
             .Frame = ShouhinFrame(top),
-            .SetUp =
-                [prints, setUp = std::move(setUp)](TReportForm& form) {
-                    *prints = form.Sinks.ReceiptsPrint;
-                    if (setUp) setUp(form);
-                },
+            .SetUp = std::move(setUp),
             .Actions = {{.Caption = u"印刷"_s,
                          .Name = "PrintButton",
                          .Do =
                              [print = std::move(print)](TReportForm& form, const QDate& day) {
                                  print(form, TReportPeriod::Day(day, SystemPreset.UpdateTime), form.Sinks.ReceiptText());
                              },
-                         .Enabled = [prints] { return *prints; }}}};
+                         .PrintsReceipt = true}}};
 }
 
 } // namespace

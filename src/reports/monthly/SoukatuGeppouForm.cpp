@@ -59,12 +59,10 @@ TReportSpec SoukatuGeppouNewReport(TDatabase& db, bool castPayOmitDaily)
     const auto focusFrom = [](TReportForm& form) { form.FromFields().Year->setFocus(); };
     TReportSpec spec{.Name = u"SoukatuGeppouForm"_s, .Caption = u"売上総括月報(新)"_s, .Period = rpRange, .Frame = SoukatuGeppouFrame};
     auto store = std::make_shared<TStore>();
-    auto prints = std::make_shared<bool>(false);
-    spec.SetUp = [store, prints](TReportForm& form) {
+    spec.SetUp = [store](TReportForm& form) {
         KeepStore(*store, form);
         // A terminal that queues no receipt would print nothing: the button says so by being off.
-        *prints = form.Sinks.ReceiptsPrint;
-        if (!*prints)
+        if (!form.Sinks.ReceiptsPrint)
             form.findChild<QPushButton*>(u"ReceiptButton"_s)->setToolTip(u"この端末ではレシートを印刷できません"_s);
     };
     spec.Page = [rows, store](const TReportDates& dates, const TReportTable&, const QString&) {
@@ -84,7 +82,7 @@ TReportSpec SoukatuGeppouNewReport(TDatabase& db, bool castPayOmitDaily)
                              form.Sinks.QueueReceipt(SoukatuGeppouReceiptText(r, form.Sinks.ReceiptText(),
                                                                               form.Sinks.StoreName, from, DateTo(form)));
                          },
-                     .Enabled = [prints] { return *prints; },
+                     .PrintsReceipt = true,
                      .FocusDay = false},
                     {.Caption = u"CSV"_s,
                      .Name = "CSVButton",

@@ -122,8 +122,6 @@ std::optional<std::pair<QStringList, QStringList>> Jisseki(TGeppouDataModule& ge
 
 TReportSpec JissekiShuukeiReport(TGeppouDataModule& geppou)
 {
-    // Whether the terminal's receipts print, as the sinks say.
-    auto prints = std::make_shared<bool>(false);
     return {.Name = u"JissekiShuukeiForm"_s,
             .Caption = u"売上実績集計"_s,
             .Period = rpRange,
@@ -133,7 +131,6 @@ TReportSpec JissekiShuukeiReport(TGeppouDataModule& geppou)
                 if (!lines) return std::nullopt;
                 return JissekiTable(lines->first, lines->second);
             },
-            .SetUp = [prints](TReportForm& form) { *prints = form.Sinks.ReceiptsPrint; },
             .CsvFileName = [](const TReportDates&) { return u"売上実績集計.csv"_s; },
             .Actions = {{.Caption = u"印刷"_s,
                          .Name = "PrintButton",
@@ -143,7 +140,7 @@ TReportSpec JissekiShuukeiReport(TGeppouDataModule& geppou)
                                      form.Sinks.QueueReceiptUnjournaled(
                                          JissekiReceipt(lines->first, lines->second, form.Sinks.ReceiptText(), form.Sinks.StoreName));
                              },
-                         .Enabled = [prints] { return *prints; }},
+                         .PrintsReceipt = true},
                         {.Caption = u"表示"_s,
                          .Name = "DisplayButton",
                          .DoDates = [&geppou](TReportForm& form, const TReportDates& d) {
@@ -156,13 +153,10 @@ TReportSpec JissekiShuukeiReport(TGeppouDataModule& geppou)
 
 TReportSpec GuideReport(TDatabase& db)
 {
-    // Whether the terminal's receipts print, as the sinks say.
-    auto prints = std::make_shared<bool>(false);
     return {.Name = u"GuideReportForm"_s,
             .Caption = u"案内所売上集計"_s,
             .Period = rpRange,
             .Frame = MemoFrame,
-            .SetUp = [prints](TReportForm& form) { *prints = form.Sinks.ReceiptsPrint; },
             .Actions = {{.Caption = u"印刷"_s,
                          .Name = "PrintButton",
                          .DoDates =
@@ -172,7 +166,7 @@ TReportSpec GuideReport(TDatabase& db)
                                                                             form.Sinks.ReceiptText(), form.Sinks.StoreName,
                                                                             d.From, d.To));
                              },
-                         .Enabled = [prints] { return *prints; }},
+                         .PrintsReceipt = true},
                         {.Caption = u"表示"_s,
                          .Name = "DisplayButton",
                          .DoDates = [&db](TReportForm& form, const TReportDates& d) {
