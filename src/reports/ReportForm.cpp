@@ -41,6 +41,13 @@ TReportPageMaker RowsPage(const QString& title, std::function<QString(const TRep
     };
 }
 
+bool RangeDatesValid(const TReportDates& dates)
+{
+    if (dates.From.isValid() && dates.To.isValid()) return true;
+    Prompt().Warning(u"日付に誤りがあります"_s);
+    return false;
+}
+
 TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
     : TBaseForm(spec.Name, parent), Sinks(std::move(sinks)), FSpec(std::move(spec))
 {
@@ -78,16 +85,7 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
         QPushButton* b = AddButton(action.Caption, action.Name, place);
         if (QLatin1String(action.Name) == QLatin1String("PrintButton")) PrintButton = b;
         FActionButtons.push_back(b);
-        connect(b, &QPushButton::clicked, this, [this, &action] {
-            if (action.PrintsReceipt && !Sinks.ReceiptsPrint) return;
-            if (action.DoDates)
-                PerformOnDates([this, &action](const TReportDates& d) { action.DoDates(*this, d); }, action.FocusDay,
-                               action.Hourglass);
-            else if (action.ForRow) // on the row listed, whatever the fields say since
-                Act([this, &action] { action.Do(*this, FListed->From); }, action.FocusDay ? FFrom.Day : nullptr,
-                    action.Hourglass);
-            else Perform([this, &action](const QDate& day) { action.Do(*this, day); }, action.FocusDay, action.Hourglass);
-        });
+        connect(b, &QPushButton::clicked, this, [this, &action] { RunAction(action); });
     }
     if (FSpec.CsvFileName) {
         CSVButton = AddButton(FSpec.CsvCaption, "CSVButton", frame.Csv);
@@ -418,6 +416,16 @@ void TReportForm::Run(const std::function<void()>& action)
 {
     Guard(action);
     (FSpec.Period == rpDay ? FFrom.Day : FFrom.Year)->setFocus();
+}
+
+void TReportForm::RunAction(const TReportAction& action)
+{
+    if (action.PrintsReceipt && !Sinks.ReceiptsPrint) return;
+    if (action.DoDates)
+        PerformOnDates([this, &action](const TReportDates& d) { action.DoDates(*this, d); }, action.FocusDay, action.Hourglass);
+    else if (action.ForRow)   // on the row listed, whatever the fields say since
+        Act([this, &action] { action.Do(*this, FListed->From); }, action.FocusDay ? FFrom.Day : nullptr, action.Hourglass);
+    else Perform([this, &action](const QDate& day) { action.Do(*this, day); }, action.FocusDay, action.Hourglass);
 }
 
 bool TReportForm::Perform(const std::function<void(const QDate& day)>& action, bool focusDay, bool hourglass)

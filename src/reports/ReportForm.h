@@ -155,6 +155,10 @@ TReportPage RowsPage(const QString& title, const QStringList& headings, const TR
 TReportPageMaker RowsPage(const QString& title, std::function<QString(const TReportDates& dates)> heading,
                           TRowsLook look = {});
 
+// Whether a range's two dates, as they stand in the fields, are dates; warns "日付に誤りがあります"
+// when not (a range calculator's first check).
+bool RangeDatesValid(const TReportDates& dates);
+
 // A named button of a spec's row and what it does with the day in the fields, or (DoDates
 // instead of Do) with the dates of a range.
 struct TReportAction {
@@ -326,6 +330,8 @@ private:
     void OfferDetails(bool offered);
     void AddViews(std::vector<QWidget*>& order);
     void AddMemo();
+    // Runs an action of the spec's row as its button does.
+    void RunAction(const TReportAction& action);
     // Forgets the listing for the setting box's state: the grid shows its Unlisted table.
     void UnlistSetting();
     bool RowActions() const;   // whether an action works on the selected row

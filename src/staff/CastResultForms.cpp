@@ -31,7 +31,7 @@ TReportSpec CastResultReport(TDatabase& db, bool daily, bool omitDaily, bool wit
         .Period = daily ? rpDay : rpRange,
         .Frame = CastResultFrame,
         .Calc = [&db, setup, daily, withoutB](const TReportDates& d) -> std::optional<TReportTable> {
-            if (!PayRangeValid(d)) return std::nullopt;
+            if (!RangeDatesValid(d)) return std::nullopt;
             CastResult::TResultDataList lines;
             CalcCastResults(db, d.From, d.To, *setup,
                             {.Daily = daily, .FractionOmitDaily = d.Ticked, .WithoutBNominate = withoutB}, lines);

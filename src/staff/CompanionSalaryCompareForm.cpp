@@ -19,7 +19,7 @@ TReportSpec TCompanionSalaryCompareForm::Spec(TDatabase& db, TSystemPresetDataMo
     spec.SettingBox = OmitDailyBox(settings);
     spec.OutputsWhenEmpty = false;
     spec.Calc = [&db, compare, sales = std::move(sales)](const TReportDates& d) -> std::optional<TReportTable> {
-        if (!PayRangeValid(d)) return std::nullopt;
+        if (!RangeDatesValid(d)) return std::nullopt;
         TJoshiRankList rank;
         if (sales) sales(d.From, d.To, rank);
         *compare = CalcSalaryCompare(db, d.From, d.To, d.Ticked, rank);

@@ -65,7 +65,7 @@ TReportSpec TCompanionSalaryFormA::Spec(TDatabase& db, TSystemPresetDataModule& 
     PickPerson(spec, db, TAttendanceGroup::Casts);
     spec.SettingBox = OmitDailyBox(settings);
     spec.Calc = [&db, salary](const TReportDates& d) -> std::optional<TReportTable> {
-        if (!PayRangeValid(d)) return std::nullopt;
+        if (!RangeDatesValid(d)) return std::nullopt;
         *salary = CalcCastSalary(db, d.Person.Code, d.From, d.To, d.Ticked);
         return Table(*salary);
     };

@@ -16,7 +16,7 @@ TReportSpec TCompanionSalaryFormB::Spec(TDatabase& db, TSystemPresetDataModule& 
     TReportSpec spec = PayReport(u"CompanionSalaryFormB"_s, u"キャスト給与期間集計"_s);
     spec.SettingBox = OmitDailyBox(settings);
     spec.Calc = [&db](const TReportDates& d) -> std::optional<TReportTable> {
-        if (!PayRangeValid(d)) return std::nullopt;
+        if (!RangeDatesValid(d)) return std::nullopt;
         return Table(CalcCastSalariesA(db, std::nullopt, d.From, d.To, d.Ticked));
     };
     spec.SetUp = [up = std::move(spec.SetUp)](TReportForm& form) {

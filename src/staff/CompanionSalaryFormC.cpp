@@ -88,7 +88,7 @@ TReportSpec TCompanionSalaryFormC::Spec(TDatabase& db, TSystemPresetDataModule& 
     PickPerson(spec, db, TAttendanceGroup::Casts);
     spec.SettingBox = OmitDailyBox(settings);
     spec.Calc = [&db, listed](const TReportDates& d) -> std::optional<TReportTable> {
-        if (!PayRangeValid(d)) return std::nullopt;
+        if (!RangeDatesValid(d)) return std::nullopt;
         const auto lists = CalcCastSalariesC(db, d.Person.Code, d.From, d.To, d.Ticked);
         const auto it = lists.find(d.Person.Code);
         listed->Days = it == lists.end() ? SalaryC::TSalaryDataList() : it->second;

@@ -16,7 +16,7 @@ TReportSpec THibaraiListForm::Spec(TDatabase& db)
     auto staff = std::make_shared<QRadioButton*>(nullptr);
     // The list of the dates; none (after the warning) when they make no range.
     const auto read = [&db, staff](const TReportDates& d) -> std::optional<THibaraiList> {
-        if (!PayRangeValid(d)) return std::nullopt;
+        if (!RangeDatesValid(d)) return std::nullopt;
         return ReadHibaraiList(db, d.From, d.To, (*staff)->isChecked() ? THibaraiList::Staff : THibaraiList::Casts);
     };
     const auto fields = [](const TReportForm& form) { return TReportDates{form.FromFields().Date(), form.ToFields().Date()}; };

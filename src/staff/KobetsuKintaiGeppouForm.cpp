@@ -73,7 +73,7 @@ TReportSpec TKobetsuKintaiGeppouForm::Spec(TDatabase& db, TSystemPresetDataModul
     PickPerson(spec, db, TAttendanceGroup::Casts);
     spec.Frame.Actions = spec.Frame.Print;
     spec.Calc = [&db, days, omitDaily = OmitDailyBox(settings).Read()](const TReportDates& d) -> std::optional<TReportTable> {
-        if (!PayRangeValid(d)) return std::nullopt;
+        if (!RangeDatesValid(d)) return std::nullopt;
         *days = CalcCastSalary(db, d.Person.Code, d.From, d.To, omitDaily).Days;
         return Table(*days);
     };

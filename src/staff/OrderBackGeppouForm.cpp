@@ -98,7 +98,7 @@ TReportSpec OrderBackGeppouReport(TDatabase& db, TSystemPresetDataModule& settin
             db, {.WithSalesB = withSalesB, .ShareTableCharge = settings.GetSharePresetBoolean(spShareTableCharge, false)});
     };
     spec.Calc = [&db, &settings, screen, items](const TReportDates& d) -> std::optional<TReportTable> {
-        if (!PayRangeValid(d)) return std::nullopt;
+        if (!RangeDatesValid(d)) return std::nullopt;
         TOrderBackPeriod period = items(d.Ticked);
         CalcOrderBackGeppou(db, d.Person.Code, d.From, d.To,
                             settings.GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false), period);

@@ -51,9 +51,3 @@ TReportSpec::TSettingBox OmitDailyBox(TSystemPresetDataModule& settings)
             }};
 }
 
-bool PayRangeValid(const TReportDates& dates)
-{
-    if (dates.From.isValid() && dates.To.isValid()) return true;
-    WarningMessage(u"日付に誤りがあります"_s);
-    return false;
-}

@@ -8,7 +8,7 @@
 //
 //     TReportSpec spec = PayReport(u"StaffSalaryFormB"_s, u"スタッフ給与期間集計"_s);
 //     spec.Calc = [&db](const TReportDates& d) -> std::optional<TReportTable> {
-//         if (!PayRangeValid(d)) return std::nullopt;
+//         if (!RangeDatesValid(d)) return std::nullopt;
 //         return …;
 //     };
 
@@ -45,5 +45,3 @@ void PickPerson(TReportSpec& spec, TDatabase& db, TAttendanceGroup group);
 // The box of the shared setting "時給計算集計の端数時間を日毎に切り捨てる"; a failure to store it
 // back leaves the setting as it was.
 TReportSpec::TSettingBox OmitDailyBox(TSystemPresetDataModule& settings);
-// Whether the range's dates are dates; warns "日付に誤りがあります" when not.
-bool PayRangeValid(const TReportDates& dates);

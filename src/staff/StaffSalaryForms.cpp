@@ -36,7 +36,7 @@ TReportSpec TStaffSalaryFormA::Spec(TDatabase& db)
     TReportSpec spec = PayReport(u"StaffSalaryFormA"_s, u"個別スタッフ給与集計"_s);
     PickPerson(spec, db, TAttendanceGroup::Staff);
     spec.Calc = [&db](const TReportDates& d) -> std::optional<TReportTable> {
-        if (!PayRangeValid(d)) return std::nullopt;
+        if (!RangeDatesValid(d)) return std::nullopt;
         return Table(CalcStaffSalaries(db, d.Person.Code, d.From, d.To, false));
     };
     spec.CsvFileName = [](const TReportDates& d) { return u"個別スタッフ給与集計("_s + d.Person.Name + u").csv"_s; };
@@ -74,7 +74,7 @@ TReportSpec TStaffSalaryFormB::Spec(TDatabase& db)
 {
     TReportSpec spec = PayReport(u"StaffSalaryFormB"_s, u"スタッフ給与期間集計"_s);
     spec.Calc = [&db](const TReportDates& d) -> std::optional<TReportTable> {
-        if (!PayRangeValid(d)) return std::nullopt;
+        if (!RangeDatesValid(d)) return std::nullopt;
         return Table(CalcStaffSalaries(db, std::nullopt, d.From, d.To, true));
     };
     spec.CsvFileName = [](const TReportDates& d) { return PeriodCsvName(d.From, d.To); };

@@ -21,19 +21,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-bool DatesValid(const QDate& from, const QDate& to)
-{
-    if (!from.isValid() || !to.isValid()) {
-        WarningMessage(u"日付に誤りがあります"_s);
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
 // ---- キャストランク集計 ----------------------------------------------------------------------
 
 TReportSpec JoshiRankReport(TGeppouDataModule& geppou, const QString& localSettingsFile)
@@ -49,7 +36,7 @@ TReportSpec JoshiRankReport(TGeppouDataModule& geppou, const QString& localSetti
                       .Close = {672, 8, 120, 64},
                       .Setting = {340, 86, 400, 28}},
             .Calc = [&geppou, list](const TReportDates& dates) -> std::optional<TReportTable> {
-                if (!DatesValid(dates.From, dates.To)) return std::nullopt;
+                if (!RangeDatesValid(dates)) return std::nullopt;
                 geppou.SetWithoutBNominate(dates.Ticked);
                 list->Clear();
                 geppou.CalcJoshiRank(dates.From, dates.To, *list, false, false, false);
@@ -107,7 +94,7 @@ TReportSpec CastSalesReport(TDatabase& db, std::function<bool(QWidget*, int&)> p
                   .Person = {340, 40, 200, 32},
                   .Actions = {548, 8, 80, 64}},
         .Calc = [&db, days](const TReportDates& dates) -> std::optional<TReportTable> {
-            if (!DatesValid(dates.From, dates.To)) return std::nullopt;
+            if (!RangeDatesValid(dates)) return std::nullopt;
             *days = CalcCastSales(db, TReportPeriod(dates.From, dates.To, SystemPreset.UpdateTime), dates.Person.Code);
             return CastSalesTable(*days);
         },
@@ -169,7 +156,7 @@ TReportSpec SetChargeGeppouReport(TDatabase& db, const std::function<QString(int
                       .GridTop = 84,
                       .Centred = false},
             .Calc = [&db, titles](const TReportDates& dates) -> std::optional<TReportTable> {
-                if (!DatesValid(dates.From, dates.To)) return std::nullopt;
+                if (!RangeDatesValid(dates)) return std::nullopt;
                 return SetChargeTable(CalcSetCharge(db, TReportPeriod(dates.From, dates.To, SystemPreset.UpdateTime)),
                                       titles);
             },

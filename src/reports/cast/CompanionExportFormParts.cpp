@@ -64,13 +64,5 @@ QCheckBox* OptionBox(QWidget* parent, const QString& text, const char* name, int
     return box;
 }
 
-bool ExportDatesValid(const TReportDates& dates)
-{
-    if (!dates.From.isValid() || !dates.To.isValid()) {
-        WarningMessage(u"日付に誤りがあります"_s);
-        return false;
-    }
-    return true;
-}
 
 } // namespace CastExport

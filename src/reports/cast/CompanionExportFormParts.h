@@ -30,7 +30,5 @@ QCheckBox* SetUpExportScreen(TReportForm& form, const QString& zeroCaption);
 
 QCheckBox* OptionBox(QWidget* parent, const QString& text, const char* name, int x, int y, int width = 350);
 
-// Whether the range's dates are dates; warns "日付に誤りがあります" when not.
-bool ExportDatesValid(const TReportDates& dates);
 
 } // namespace CastExport

@@ -25,7 +25,7 @@ TReportSpec CompanionSalaryCSVExportReport(TDatabase& db, TGeppouDataModule& gep
     auto screen = std::make_shared<TScreen>(ExportA::TCompanionExportA(db, geppou));
     TReportSpec spec = CastExport::ExportReport(u"CompanionSalaryCSVExportForm"_s, u"CSV出力"_s, 92, settings);
     spec.Calc = [screen, &settings](const TReportDates& dates) -> std::optional<TReportTable> {
-        if (!CastExport::ExportDatesValid(dates)) return std::nullopt;
+        if (!RangeDatesValid(dates)) return std::nullopt;
         const bool zeroTime = screen->ZeroTime->isChecked();
         screen->Export.Calc(dates.From, dates.To,
                             {.ShareTableCharge = settings.GetSharePresetBoolean(spShareTableCharge, false),

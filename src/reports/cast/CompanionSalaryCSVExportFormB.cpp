@@ -162,7 +162,7 @@ TReportSpec CompanionSalaryCSVExportReportB(TDatabase& db, TGeppouDataModule& ge
     spec.Views = {u"全体"_s, u"個別"_s};
     spec.DetailViews = true;
     spec.Calc = [screen](const TReportDates& dates) -> std::optional<TReportTable> {
-        if (!CastExport::ExportDatesValid(dates)) return std::nullopt;
+        if (!RangeDatesValid(dates)) return std::nullopt;
         if (dates.View == bvIndividual) return screen->Individual(dates.Person, true);
         return screen->WholeStore(dates.From, dates.To);
     };

@@ -19,10 +19,7 @@ TReportSpec PointReport(const QString& name, const QString& caption, const QStri
 
 bool PointRangeValid(const TReportDates& dates)
 {
-    if (!dates.From.isValid() || !dates.To.isValid()) {
-        WarningMessage(u"日付に誤りがあります"_s);
-        return false;
-    }
+    if (!RangeDatesValid(dates)) return false;
     if (dates.To < dates.From) {
         WarningMessage(u"終了日が開始日より前です"_s);
         return false;

@@ -41,14 +41,6 @@ QString RangeText(const QString& format, const QDate& from, const QDate& to)
 const QString FromToMade = u"%1年%2月%3日から %4年%5月%6日まで"_s;
 const QString Kara = u"%1年%2月%3日～%4年%5月%6日"_s;
 
-// Whether from and to are dates; a warning and false when not.
-bool ValidRange(const QDate& from, const QDate& to)
-{
-    if (from.isValid() && to.isValid()) return true;
-    Prompt().Warning(u"日付に誤りがあります"_s);
-    return false;
-}
-
 TReportPeriod Period(const QDate& from, const QDate& to) { return TReportPeriod(from, to, SystemPreset.UpdateTime); }
 
 // A report printed also when it has no rows: the headings over one empty line.
@@ -71,7 +63,7 @@ TReportSpec UrikakeGeppouReport(TDatabase& db)
             .Period = rpRange,
             .Frame = {.Size = {640, 200}, .Print = {380, 8, 120, 64}, .Close = {512, 8, 120, 64}, .Centred = false},
             .Calc = [&db, boxes](const TReportDates& d) -> std::optional<TReportTable> {
-                if (!ValidRange(d.From, d.To)) return std::nullopt;
+                if (!RangeDatesValid(d)) return std::nullopt;
                 return UrikakeTable(ReadUrikake(db, Period(d.From, d.To), {(*boxes)[0]->isChecked(), (*boxes)[1]->isChecked()}));
             },
             .SetUp =
@@ -110,7 +102,7 @@ const TReportFrame MemoFrame{.Size = {560, 740},
 // range.
 std::optional<std::pair<QStringList, QStringList>> Jisseki(TGeppouDataModule& geppou, const TReportDates& d)
 {
-    if (!ValidRange(d.From, d.To)) return std::nullopt;
+    if (!RangeDatesValid(d)) return std::nullopt;
     std::pair<QStringList, QStringList> lines;
     geppou.CalcJisseki(d.From, d.To, lines.first, lines.second);
     return lines;
@@ -161,7 +153,7 @@ TReportSpec GuideReport(TDatabase& db)
                          .Name = "PrintButton",
                          .DoDates =
                              [&db](TReportForm& form, const TReportDates& d) {
-                                 if (!ValidRange(d.From, d.To)) return;
+                                 if (!RangeDatesValid(d)) return;
                                  form.Sinks.QueueReceipt(GuideReportReceipt(ReadGuideReport(db, Period(d.From, d.To)),
                                                                             form.Sinks.ReceiptText(), form.Sinks.StoreName,
                                                                             d.From, d.To));
@@ -170,7 +162,7 @@ TReportSpec GuideReport(TDatabase& db)
                         {.Caption = u"表示"_s,
                          .Name = "DisplayButton",
                          .DoDates = [&db](TReportForm& form, const TReportDates& d) {
-                             if (ValidRange(d.From, d.To))
+                             if (RangeDatesValid(d))
                                  form.ShowMemo(GuideReportText(ReadGuideReport(db, Period(d.From, d.To))));
                          }}}};
 }
@@ -230,7 +222,7 @@ TReportSpec DeleteReceiptListReport(TDatabase& db, int journalMonths, TReceiptVi
                       .Centred = false,
                       .Actions = {616, 8, 140, 64}},
             .Calc = [&db, rows](const TReportDates& d) -> std::optional<TReportTable> {
-                if (!ValidRange(d.From, d.To)) return std::nullopt;
+                if (!RangeDatesValid(d)) return std::nullopt;
                 *rows = ReadDeleteReceipts(db, Period(d.From, d.To));
                 return DeleteReceiptTable(*rows);
             },
@@ -285,7 +277,7 @@ TReportSpec ReceiptPrintLogReport(TDatabase& db)
             .RunCaption = u"表示"_s,
             .RunName = "DisplayButton",
             .Calc = [&db](const TReportDates& d) -> std::optional<TReportTable> {
-                if (!ValidRange(d.From, d.To)) return std::nullopt;
+                if (!RangeDatesValid(d)) return std::nullopt;
                 return ReceiptIssueTable(ReadReceiptIssues(db, Period(d.From, d.To)));
             },
             .SetUp = [](TReportForm& form) { form.DBGrid1->SetTable(ReceiptIssueTable({})); },
@@ -308,7 +300,7 @@ TReportSpec HibetsuKeihiGeppouReport(TDatabase& db)
                       .Close = {512, 84, 120, 64},
                       .Centred = false},
             .Calc = [&db, kept](const TReportDates& d) -> std::optional<TReportTable> {
-                if (!ValidRange(d.From, d.To)) return std::nullopt;
+                if (!RangeDatesValid(d)) return std::nullopt;
                 if (KeihiRangeTooLong(d.From, d.To)) {
                     Prompt().Warning(KeihiRangeWarning);
                     return std::nullopt;
@@ -393,7 +385,7 @@ TReportSpec KaikeiDataCsvReport(TDatabase& db)
             .Period = rpRange,
             .Frame = {.Size = {640, 160}, .Csv = {8, 84, 120, 64}, .Close = {512, 84, 120, 64}, .Centred = false},
             .Calc = [dates](const TReportDates& d) -> std::optional<TReportTable> {
-                if (!ValidRange(d.From, d.To)) return std::nullopt;
+                if (!RangeDatesValid(d)) return std::nullopt;
                 *dates = d;
                 return TReportTable();
             },
@@ -417,7 +409,7 @@ TReportSpec RealStockEditListReport(TDatabase& db)
             .RunCaption = u"表示"_s,
             .RunName = "BitBtn1",
             .Calc = [&db](const TReportDates& d) -> std::optional<TReportTable> {
-                if (!ValidRange(d.From, d.To)) return std::nullopt;
+                if (!RangeDatesValid(d)) return std::nullopt;
                 return RealStockEditTable(ReadRealStockEdits(db, Period(d.From, d.To)));
             },
             .SetUp = [](TReportForm& form) { form.DBGrid1->SetTable(RealStockEditTable({})); }};
