@@ -123,6 +123,14 @@ inline const TReportFrame DailyListFrame{.Size = {1000, 640},
 // A range report under its two date rows, filling the screen.
 inline const TReportFrame RangeFrame{
     .Size = {403, 160}, .Csv = {104, 96, 90, 50}, .Print = {200, 96, 90, 50}, .Close = {305, 96, 90, 50}, .Centred = false};
+// A list filling the staff's screen: the dates, "集計" and the CSV button along the top, the
+// grid below.
+inline const TReportFrame ScreenListFrame{.Size = {1366, 768},
+                                          .Run = {340, 8, 120, 64},
+                                          .Csv = {468, 8, 120, 64},
+                                          .Close = {1236, 8, 120, 64},
+                                          .GridTop = 84,
+                                          .Centred = false};
 
 // A receipt-printer report's screen of the given height: its actions in a row under the day,
 // the close button at the row's right end.

@@ -11,15 +11,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Both screens fill the screen: the dates, "集計", "CSV出力" and the box along the top, the
-// grid "StringGrid1" below.
-const TReportFrame CastResultFrame{.Size = {1366, 768},
-                                   .Run = {340, 8, 120, 64},
-                                   .Csv = {468, 8, 120, 64},
-                                   .Close = {1236, 8, 120, 64},
-                                   .GridTop = 84,
-                                   .Centred = false,
-                                   .Setting = {600, 8, 420, 28}};
+// Both screens fill the screen, the box beside "CSV出力", the grid "StringGrid1" below.
+TReportFrame CastResultFrame()
+{
+    TReportFrame frame = ScreenListFrame;
+    frame.Setting = {600, 8, 420, 28};
+    return frame;
+}
 
 TReportSpec CastResultReport(TDatabase& db, bool daily, bool omitDaily, bool withoutB)
 {
@@ -29,7 +27,7 @@ TReportSpec CastResultReport(TDatabase& db, bool daily, bool omitDaily, bool wit
         .Name = daily ? u"DailyCompanionResultForm"_s : u"MonthlyCompanionResultForm"_s,
         .Caption = daily ? u"キャスト成績日報"_s : u"キャスト成績月報"_s,
         .Period = daily ? rpDay : rpRange,
-        .Frame = CastResultFrame,
+        .Frame = CastResultFrame(),
         .Calc = [&db, setup, daily, withoutB](const TReportDates& d) -> std::optional<TReportTable> {
             if (!RangeDatesValid(d)) return std::nullopt;
             CastResult::TResultDataList lines;

@@ -109,13 +109,6 @@ QString MonthlyWorkListCsvName(const QDate& month)
 
 namespace {
 
-const TReportFrame WorkListFrame{.Size = {1366, 768},
-                                 .Run = {340, 8, 120, 64},
-                                 .Csv = {468, 8, 120, 64},
-                                 .Close = {1236, 8, 120, 64},
-                                 .GridTop = 84,
-                                 .Centred = false};
-
 // Only the from row's year and month show, the rank note under them.
 void SetUpWorkListScreen(TReportForm& form)
 {
@@ -138,7 +131,7 @@ TReportSpec MonthlyCompanionWorkListReport(TGeppouDataModule& geppou)
     return {.Name = u"MonthlyCompanionWorkListForm"_s,
             .Caption = u"月間キャスト出勤リスト"_s,
             .Period = rpRange,
-            .Frame = WorkListFrame,
+            .Frame = ScreenListFrame,
             .Calc = [&geppou](const TReportDates& dates) -> std::optional<TReportTable> {
                 if (!dates.From.isValid() || dates.From.year() < 1997) {
                     Prompt().Warning(u"日付に誤りがあります"_s);
