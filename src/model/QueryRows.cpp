@@ -37,6 +37,13 @@ std::vector<TQueryRows> TQueryRows::ReadParts(TDatabase& db, const QString& sql,
     return listed;
 }
 
+int TQueryRows::Column(const QString& name) const
+{
+    for (int c = 0; c < FColumns.size(); ++c)
+        if (FColumns[c].compare(name, Qt::CaseInsensitive) == 0) return c;
+    throw std::out_of_range("no field " + name.toStdString());
+}
+
 const TField& TQueryRows::Field(int row, const QString& name) const
 {
     for (const TField& field : FRows.at(size_t(row)))

@@ -27,6 +27,10 @@ public:
     // The field of a row by column name or alias (any case); throws std::out_of_range for a
     // row or a name the statement does not have.
     const TField& Field(int row, const QString& name) const;
+    // A column's place by name or alias (any case), for reading many rows by place; throws
+    // std::out_of_range for a name the statement does not have.
+    int Column(const QString& name) const;
+    const TField& Field(int row, int column) const { return FRows.at(size_t(row)).at(size_t(column)); }
 
 private:
     QStringList FColumns;

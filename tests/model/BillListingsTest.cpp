@@ -90,8 +90,14 @@ TEST_F(BillListingsTest, TheBillListedInOneStatementIsTheThreeListings)
         const std::pair<QString, QString> columns[] = {{u"Code"_s, u"MenuCode"_s}, {u"Name"_s, u"Name"_s},
                                                        {u"CompanionName"_s, u"CompanionName"_s}, {u"Tanto"_s, u"Tanto"_s},
                                                        {u"Quantity"_s, u"Quantity"_s}, {u"Price"_s, u"Price"_s}};
-        for (const auto& [listed, alone] : columns)
+        for (const auto& [listed, alone] : columns) {
             EXPECT_EQ(Column(listing.Orders, listed), Column(orders, alone)) << listed.toStdString();
+            // A column found by its place, in any case, reads what its name reads.
+            const int place = listing.Orders.Column(listed.toLower());
+            for (int i = 0; i < listing.Orders.Count(); ++i)
+                EXPECT_EQ(listing.Orders.Field(i, place).AsString(), listing.Orders.Field(i, listed).AsString());
+        }
+        EXPECT_THROW(listing.Orders.Column(u"NoSuchColumn"_s), std::out_of_range);
         EXPECT_EQ(Column(listing.Orders, u"Code"_s), byTime ? QStringList({u"60"_s, u"1"_s}) : QStringList({u"1"_s, u"60"_s}));
         const TQueryRows charges = Uriage().MeisaiChargeQuery(0);
         EXPECT_EQ(Column(listing.Charges, u"Code"_s), Column(charges, u"UriageCode"_s));

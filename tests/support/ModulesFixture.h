@@ -11,6 +11,7 @@
 //     class CheckInFormTest : public TModulesFixture { … };
 //     TCheckInForm form(Modules().Rooms(), Modules().Uriage());
 
+#include "app/MainScreenServices.h"
 #include "startup/DataModuleSteps.h"
 #include "support/SchemaFixture.h"
 
@@ -27,6 +28,8 @@ protected:
     }
     void TearDown() override
     {
+        // The screens a test registered hold its modules: they go first.
+        MainScreenServices() = {};
         FModules.reset();
         TSchemaFixture::TearDown();
     }

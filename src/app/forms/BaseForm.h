@@ -3,9 +3,10 @@
 // out in design pixels on a form of its design size (resize() in its constructor), and gets:
 //
 //  - the access check: the form's name (its objectName, given to the constructor) is
-//    checked with TAuthorityDataModule::AuthorityLevelCheck on creation, and again on
-//    activation while AlreadyAuthorityCheck is false; a refused form closes itself as soon
-//    as it runs, so a modal caller sees it end with mrCancel;
+//    checked with TAuthorityDataModule::AuthorityLevelCheck on creation (a form made ahead of
+//    its use skips it there and calls CheckAuthority as it opens), and again on activation
+//    while AlreadyAuthorityCheck is false; a refused form closes itself as soon as it runs,
+//    so a modal caller sees it end with mrCancel;
 //  - screen fitting: on first showing the form and its contents are scaled from the design
 //    size to the screen (the work area with the terminal option loAlwaysShowTaskbar) and
 //    the form fills it at the top left; it cannot be dragged away from there;
@@ -51,7 +52,8 @@ public:
     void reject() override;
 
 protected:
-    // For the password prompt itself, which must not ask for a password to open.
+    // Skip: for the password prompt itself, which must not ask for a password to open, and for
+    // a form made ahead of its use, which checks as it opens.
     enum class TAccessCheck { Check, Skip };
     TBaseForm(const QString& name, QWidget* parent, TAccessCheck check);
 
@@ -80,6 +82,9 @@ protected:
     // the screen.
     void FitBeforeShowing();
     bool Fitted() const { return FFitted; }
+    // The access check of the operator at hand, as on creation: for a form made ahead of its use
+    // with TAccessCheck::Skip.
+    void CheckAuthority();
     // Scales the form by factor, centres it on its screen and keeps it there.
     void ScaleCentred(double factor);
     QRect ScreenRect() const;
@@ -89,7 +94,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void CheckAuthority();
     bool FormKeyDown(QKeyEvent* key);
     bool FieldKey(QWidget* field, QKeyEvent* key);
 

@@ -46,6 +46,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -59,8 +61,10 @@ QTableWidget* Grid(QWidget* parent, const QString& name, const QStringList& titl
 
 } // namespace
 
-TCheckOutForm::TCheckOutForm(TDataModules& modules, QWidget* parent)
-    : TBaseForm(u"CheckOutForm"_s, parent), FModules(modules), FCheckOut(modules)
+TCheckOutForm::TCheckOutForm(TDataModules& modules, QWidget* parent) : TCheckOutForm(modules, parent, TAccessCheck::Check) {}
+
+TCheckOutForm::TCheckOutForm(TDataModules& modules, QWidget* parent, TAccessCheck check)
+    : TBaseForm(u"CheckOutForm"_s, parent, check), FModules(modules), FCheckOut(modules)
 {
     setWindowTitle(u"精算処理"_s);
     resize(1366, 768);
@@ -192,20 +196,6 @@ TCheckOutForm::TCheckOutForm(TDataModules& modules, QWidget* parent)
     CloseTimer->setInterval(CloseAfterCommitMs);
     CloseTimer->setSingleShot(true);
 
-    if (!SystemOption(spEnableAutoAddExtend))
-        for (QWidget* w : {findChild<QWidget*>(u"ExtendCaption"_s), (QWidget*)ExtendLabel, (QWidget*)ExtendSetLabel})
-            w->hide();
-    if (SystemPreset.DisableAutoCalcCharge) ExtendButton->hide();
-    // Without guides the list stays empty: the visit's own guide is kept as it is.
-    if (SystemPreset.GuideEnabled) {
-        const TQueryRows guides = FModules.Uriage().GuideMasterQuery();
-        for (int i = 0; i < guides.Count(); ++i)
-            GuideCombo->addItem(guides.Field(i, u"GuideName"_s).AsString(), int(guides.Field(i, u"GuideNo"_s).AsInteger()));
-        GuideCombo->setCurrentIndex(-1);
-    }
-    GuideCaption->setVisible(SystemPreset.GuideEnabled);
-    GuideCombo->setVisible(SystemPreset.GuideEnabled);
-
     if (auto* cards = FModules.Find<TPointCardModule>()) {
         FCardStep = new TMemberCardStep(*cards, this);
         FCardStep->Taken = [this](const TCardRead& card) -> TCardAnswer {
@@ -295,7 +285,40 @@ TCheckOutForm::TCheckOutForm(TDataModules& modules, QWidget* parent)
     });
 }
 
+TCheckOutForm::TCheckOutForm(TDataModules& modules, TMadeAhead) : TCheckOutForm(modules, nullptr, TAccessCheck::Skip)
+{
+    FCheckOnOpening = true;
+    // Laid out once unseen: fitted to the screen, polished, its window made, so that showing
+    // it later shows the bill's texts and nothing more.
+    setAttribute(Qt::WA_DontShowOnScreen);
+    show();
+    hide();
+    setAttribute(Qt::WA_DontShowOnScreen, false);
+}
+
+std::unique_ptr<TCheckOutForm> TCheckOutForm::MadeAhead(TDataModules& modules)
+{
+    return std::unique_ptr<TCheckOutForm>(new TCheckOutForm(modules, TMadeAhead{}));
+}
+
 TCheckOutForm::~TCheckOutForm() = default;
+
+void TCheckOutForm::ApplySettings()
+{
+    if (!SystemOption(spEnableAutoAddExtend))
+        for (QWidget* w : {findChild<QWidget*>(u"ExtendCaption"_s), (QWidget*)ExtendLabel, (QWidget*)ExtendSetLabel})
+            w->hide();
+    if (SystemPreset.DisableAutoCalcCharge) ExtendButton->hide();
+    // Without guides the list stays empty: the visit's own guide is kept as it is.
+    if (SystemPreset.GuideEnabled) {
+        const TQueryRows guides = FModules.Uriage().GuideMasterQuery();
+        for (int i = 0; i < guides.Count(); ++i)
+            GuideCombo->addItem(guides.Field(i, u"GuideName"_s).AsString(), int(guides.Field(i, u"GuideNo"_s).AsInteger()));
+        GuideCombo->setCurrentIndex(-1);
+    }
+    GuideCaption->setVisible(SystemPreset.GuideEnabled);
+    GuideCombo->setVisible(SystemPreset.GuideEnabled);
+}
 
 void TCheckOutForm::ConnectPaymentDialogs()
 {
@@ -417,7 +440,10 @@ void TCheckOutForm::PrepareHeader(int rptr)
     const bool front = rptr == FrontPointer, lounge = IsLoungePointer(rptr);
     TitleLabel->setText(front ? u"フロント販売"_s : lounge ? u"ﾃｰﾌﾞﾙ"_s : u"テーブル"_s);
     TitleLabel->setAlignment((lounge ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    if (front) TitleLabel->setGeometry(10, 8, 345, 40);
+    // The front sale's title spans the number and name fields it stands in for.
+    if (front)
+        TitleLabel->setGeometry(TitleLabel->x(), TitleLabel->y(), RoomNameLabel->x() + RoomNameLabel->width() - TitleLabel->x(),
+                                TitleLabel->height());
     for (const char16_t* name : {u"InTimeCaption", u"OutTimeCaption", u"StayCaption"})
         findChild<QWidget*>(QString::fromUtf16(name))->setVisible(!front);
     for (QWidget* w : {(QWidget*)RoomNoLabel, (QWidget*)InTimeLabel, (QWidget*)OutTimeLabel, (QWidget*)StayLabel})
@@ -435,7 +461,11 @@ void TCheckOutForm::PrepareHeader(int rptr)
 
 int TCheckOutForm::ExecCheckOut(int rptr)
 {
+    // A form made ahead asks for the operator at the counter now; a refused one touches nothing.
+    if (std::exchange(FCheckOnOpening, false)) CheckAuthority();
+    if (!AuthorityOK()) return mrCancel;
     const TMinuteWorkPause pause;
+    ApplySettings();
     PrepareHeader(rptr);
     try {
         FCheckOut.Open(rptr);
@@ -532,29 +562,29 @@ void TCheckOutForm::ShowLines()
 {
     const TUriageDataModule::TBillListing listing =
         FModules.Uriage().BillListing(FCheckOut.Rptr(), SystemOption(spSortOrderByTime));
-    const TQueryRows& charges = listing.Charges;
-    ChargeGrid->setRowCount(charges.Count());
-    for (int i = 0; i < charges.Count(); ++i) {
-        ChargeGrid->setItem(i, 0, PanelCell(charges.Field(i, u"Name"_s).AsString()));
-        ChargeGrid->setItem(i, 1, PanelCell(QString::number(charges.Field(i, u"Quantity"_s).AsInteger()), true));
-        ChargeGrid->setItem(i, 2, PanelCell(PanelYen(charges.Field(i, u"Price"_s).AsCurrency()), true));
-    }
-    const TQueryRows& seisan = listing.Payments;
-    SeisanGrid->setRowCount(seisan.Count());
-    for (int i = 0; i < seisan.Count(); ++i) {
-        SeisanGrid->setItem(i, 0, PanelCell(seisan.Field(i, u"Name"_s).AsString()));
-        SeisanGrid->setItem(i, 1, PanelCell(QString::number(seisan.Field(i, u"Quantity"_s).AsInteger()), true));
-        SeisanGrid->setItem(i, 2, PanelCell(PanelYen(seisan.Field(i, u"Price"_s).AsCurrency()), true));
-    }
+    // The charge and payment lists: a name, a quantity and an amount a line.
+    const auto showAmounts = [](QTableWidget* grid, const TQueryRows& rows) {
+        const int name = rows.Column(u"Name"_s), quantity = rows.Column(u"Quantity"_s), price = rows.Column(u"Price"_s);
+        grid->setRowCount(rows.Count());
+        for (int i = 0; i < rows.Count(); ++i) {
+            grid->setItem(i, 0, PanelCell(rows.Field(i, name).AsString()));
+            grid->setItem(i, 1, PanelCell(QString::number(rows.Field(i, quantity).AsInteger()), true));
+            grid->setItem(i, 2, PanelCell(PanelYen(rows.Field(i, price).AsCurrency()), true));
+        }
+    };
+    showAmounts(ChargeGrid, listing.Charges);
+    showAmounts(SeisanGrid, listing.Payments);
     const TQueryRows& orders = listing.Orders;
+    const int code = orders.Column(u"Code"_s), name = orders.Column(u"Name"_s), cast = orders.Column(u"CompanionName"_s),
+              quantity = orders.Column(u"Quantity"_s), price = orders.Column(u"Price"_s), tanto = orders.Column(u"Tanto"_s);
     OrderGrid->setRowCount(orders.Count());
     for (int i = 0; i < orders.Count(); ++i) {
-        OrderGrid->setItem(i, 0, PanelCell(QString::number(orders.Field(i, u"Code"_s).AsInteger())));
-        OrderGrid->setItem(i, 1, PanelCell(TUriageDataModule::OrderItemText(orders.Field(i, u"Name"_s).AsString(),
-                                                                       orders.Field(i, u"CompanionName"_s).AsString())));
-        OrderGrid->setItem(i, 2, PanelCell(QString::number(orders.Field(i, u"Quantity"_s).AsInteger()), true));
-        OrderGrid->setItem(i, 3, PanelCell(PanelYen(orders.Field(i, u"Price"_s).AsCurrency()), true));
-        if (orders.Field(i, u"Tanto"_s).AsInteger() > 0)
+        OrderGrid->setItem(i, 0, PanelCell(QString::number(orders.Field(i, code).AsInteger())));
+        OrderGrid->setItem(i, 1, PanelCell(TUriageDataModule::OrderItemText(orders.Field(i, name).AsString(),
+                                                                       orders.Field(i, cast).AsString())));
+        OrderGrid->setItem(i, 2, PanelCell(QString::number(orders.Field(i, quantity).AsInteger()), true));
+        OrderGrid->setItem(i, 3, PanelCell(PanelYen(orders.Field(i, price).AsCurrency()), true));
+        if (orders.Field(i, tanto).AsInteger() > 0)
             for (int c = 0; c < 4; ++c) OrderGrid->item(i, c)->setBackground(palette().color(QPalette::ToolTipBase));
     }
     // Until the screen is fitted the columns wait for the scale, which changes the fonts.

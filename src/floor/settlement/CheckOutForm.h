@@ -13,6 +13,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 class QComboBox;
 class QLabel;
 class QTableWidget;
@@ -26,9 +28,14 @@ class TCheckOutForm : public TBaseForm {
 public:
     TCheckOutForm(TDataModules& modules, QWidget* parent = nullptr);
     ~TCheckOutForm() override;
+    // A form made before its settlement (TCheckOutFormStock), without an owner, fitted and laid
+    // out unseen; its access check waits for ExecCheckOut, for the operator then at the counter.
+    // The owner is given with setParent before ExecCheckOut.
+    static std::unique_ptr<TCheckOutForm> MadeAhead(TDataModules& modules);
 
     // mrAddOrder from "オーダ入力"; mrOk when Esc after the commit or the close timer closed it;
-    // mrCancel from "取消", "閉じる" or a failure while opening.
+    // mrCancel from "取消", "閉じる", a refused access check or a failure while opening. Once per
+    // form.
     int ExecCheckOut(int rptr);
     // The bill printed without showing the screen (the bulk charge stop).
     void PrintCheckReceipt(int rptr);
@@ -44,6 +51,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    struct TMadeAhead {};
+    TCheckOutForm(TDataModules& modules, TMadeAhead);
+    TCheckOutForm(TDataModules& modules, QWidget* parent, TAccessCheck check);
+    // What the settings and the guide list decide of the screen, read as it opens.
+    void ApplySettings();
     void PrepareHeader(int rptr);
     void ShowAll();
     void ShowLines();
@@ -71,6 +83,7 @@ private:
     TMemberCardStep* FCardStep = nullptr;
     bool FCardReady = false;
     bool FClosed = false;
+    bool FCheckOnOpening = false;
     int FLoadedGuide = 0;
 
     QLabel* TitleLabel;

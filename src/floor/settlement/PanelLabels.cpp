@@ -2,11 +2,14 @@
 
 #include "platform/JapaneseText.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSet>
 #include <QTableWidget>
 
 #include <algorithm>
+#include <map>
 
 QLabel* PanelCaption(QWidget* parent, const QString& text, const QRect& at)
 {
@@ -46,13 +49,57 @@ void FitNameColumn(QTableWidget* grid, int nameColumn)
         h->setSectionResizeMode(c, c == nameColumn ? QHeaderView::Stretch : QHeaderView::Fixed);
 }
 
+namespace {
+
+// The header's width for a column's title, kept on the header while its font stays: the titles
+// do not change, and the header measures them afresh at every call.
+int TitleWidth(QHeaderView* h, int column)
+{
+    const char* const name = "FittedTitleWidths";
+    QVariantList kept = h->property(name).toList();
+    const QString font = h->font().key();
+    if (kept.isEmpty() || kept.front().toString() != font) kept = {font};
+    while (kept.size() <= column + 1) kept.append(QVariant());
+    if (!kept[column + 1].isValid()) {
+        kept[column + 1] = h->sectionSizeHint(column);
+        h->setProperty(name, kept);
+    }
+    return kept[column + 1].toInt();
+}
+
+} // namespace
+
 void FitColumns(QTableWidget* grid)
 {
-    // The width the header's own fit to contents would give: the widest cell or the title.
-    QAbstractItemView* view = grid;
+    // The width the header's own fit to contents would give: the widest cell or the title, and
+    // the grid line. A column's cells differ only in their texts (the font and the margins are
+    // the grid's), and a text's cell is as wide as its run of glyphs makes it: the view measures
+    // one text of each run within a pixel of the longest, the others cannot be wider.
+    grid->ensurePolished();
+    const QFontMetricsF metrics(grid->font());
     QHeaderView* h = grid->horizontalHeader();
-    for (int c = 0; c < grid->columnCount(); ++c)
-        if (h->sectionResizeMode(c) == QHeaderView::Fixed)
-            h->resizeSection(c, std::clamp(std::max(view->sizeHintForColumn(c), h->sectionSizeHint(c)),
-                                           h->minimumSectionSize(), h->maximumSectionSize()));
+    const int gridLine = grid->showGrid() ? 1 : 0;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        if (h->sectionResizeMode(c) != QHeaderView::Fixed) continue;
+        std::map<qreal, int> runs;   // a run of glyphs (-1: no item), the first row with it
+        QSet<QString> seen;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const QTableWidgetItem* item = grid->item(r, c);
+            if (!item) {
+                runs.emplace(-1.0, r);
+                continue;
+            }
+            const QString text = item->text();
+            if (seen.contains(text)) continue;
+            seen.insert(text);
+            runs.emplace(metrics.horizontalAdvance(text), r);
+        }
+        const qreal longest = runs.empty() ? 0.0 : runs.rbegin()->first;
+        int widest = 0;
+        for (const auto& [run, row] : runs)
+            if (run < 0 || run >= longest - 1.0)
+                widest = std::max(widest, grid->sizeHintForIndex(grid->model()->index(row, c)).width());
+        h->resizeSection(c, std::clamp(std::max(widest + gridLine, TitleWidth(h, c)), h->minimumSectionSize(),
+                                       h->maximumSectionSize()));
+    }
 }

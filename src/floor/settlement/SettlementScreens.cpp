@@ -7,19 +7,22 @@
 #include "floor/settlement/BulkCheckOutTimeForm.h"
 #include "floor/settlement/CheckOutCancelForm.h"
 #include "floor/settlement/CheckOutForm.h"
+#include "floor/settlement/CheckOutFormStock.h"
 #include "floor/settlement/FrontSaleCancelForm.h"
 #include "floor/settlement/MaeukeEntryForm.h"
 #include "floor/settlement/ReceiptReprintForm.h"
 #include "floor/settlement/RegiMinusForm.h"
 #include "floor/settlement/TicketEntryForm.h"
 
+#include <memory>
+
 void RegisterSettlementScreens(TMainScreenServices& screens, TDataModules& modules)
 {
     // The one settlement screen serves the floor tables, the front-sale loop (pointer 128) and
-    // the lounge tables alike: every caller reaches it through this entry.
-    screens.CheckOut = [&modules](QWidget* owner, int rptr) {
-        TCheckOutForm form(modules, owner);
-        return form.ExecCheckOut(rptr);
+    // the lounge tables alike: every caller reaches it through this entry, on a form made while
+    // the floor was idle.
+    screens.CheckOut = [stock = std::make_shared<TCheckOutFormStock>(modules)](QWidget* owner, int rptr) {
+        return stock->ExecCheckOut(owner, rptr);
     };
     // The dialogs the settlement screen opens it creates itself; these entries serve the
     // screens of the floor below.
