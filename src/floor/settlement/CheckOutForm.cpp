@@ -465,9 +465,9 @@ int TCheckOutForm::ExecCheckOut(int rptr)
     if (std::exchange(FCheckOnOpening, false)) CheckAuthority();
     if (!AuthorityOK()) return mrCancel;
     const TMinuteWorkPause pause;
-    ApplySettings();
     PrepareHeader(rptr);
     try {
+        ApplySettings();
         FCheckOut.Open(rptr);
         FLoadedGuide = FCheckOut.GuideNo();
         FCheckOut.AddStep(u">商品明細の表示"_s);
