@@ -285,20 +285,17 @@ TCheckOutForm::TCheckOutForm(TDataModules& modules, QWidget* parent, TAccessChec
     });
 }
 
-TCheckOutForm::TCheckOutForm(TDataModules& modules, TMadeAhead) : TCheckOutForm(modules, nullptr, TAccessCheck::Skip)
-{
-    FCheckOnOpening = true;
-    // Laid out once unseen: fitted to the screen, polished, its window made, so that showing
-    // it later shows the bill's texts and nothing more.
-    setAttribute(Qt::WA_DontShowOnScreen);
-    show();
-    hide();
-    setAttribute(Qt::WA_DontShowOnScreen, false);
-}
-
 std::unique_ptr<TCheckOutForm> TCheckOutForm::MadeAhead(TDataModules& modules)
 {
-    return std::unique_ptr<TCheckOutForm>(new TCheckOutForm(modules, TMadeAhead{}));
+    std::unique_ptr<TCheckOutForm> form(new TCheckOutForm(modules, nullptr, TAccessCheck::Skip));
+    form->FCheckOnOpening = true;
+    // Laid out once unseen: fitted to the screen, polished, its window made, so that showing
+    // it later shows the bill's texts and nothing more.
+    form->setAttribute(Qt::WA_DontShowOnScreen);
+    form->show();
+    form->hide();
+    form->setAttribute(Qt::WA_DontShowOnScreen, false);
+    return form;
 }
 
 TCheckOutForm::~TCheckOutForm() = default;

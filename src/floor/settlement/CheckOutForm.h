@@ -51,8 +51,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    struct TMadeAhead {};
-    TCheckOutForm(TDataModules& modules, TMadeAhead);
     TCheckOutForm(TDataModules& modules, QWidget* parent, TAccessCheck check);
     // What the settings and the guide list decide of the screen, read as it opens.
     void ApplySettings();

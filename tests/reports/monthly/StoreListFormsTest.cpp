@@ -74,6 +74,15 @@ protected:
         data.Row(u"RealStockEdit"_s, {{u"KeyNo"_s, 1}, {u"DataDate"_s, FirstDay}, {u"MaterialCode"_s, 1}, {u"OldUnitStock"_s, 1},
                                      {u"NewUnitStock"_s, 2}, {u"Renew"_s, MarchAt(1, 23, 30)}});
     }
+    // The desk 1 "駅前" and its sale of the first night, receipt 1000 for 21600.
+    void GuidedSale()
+    {
+        TTestDataBuilder(Db()).Row(u"GuideMaster"_s, {{u"GuideNo"_s, 1}, {u"GuideName"_s, u"駅前"_s}});
+        TTestDataBuilder(Db())
+            .Uriage({.ReceiptNo = 1000, .CheckInTime = MarchAt(1, 20, 0), .CheckOutTime = MarchAt(1, 22, 0), .Person = 2})
+            .UriageCharge(1000, 1, 1, 21600)
+            .Execute(u"UPDATE \"Uriage\" SET \"GuideNo\" = 1 WHERE \"ReceiptNo\" = 1000"_s);
+    }
     // Files to the test's folder, pages to PDF files in gallery/.
     TReportSinks Sinks(const QString& name)
     {
@@ -191,11 +200,7 @@ TEST_F(StoreListFormsTest, ResultsSummaryOpensCollapsedAndShowsItsLines)
 
 TEST_F(StoreListFormsTest, ReferralDeskReportShowsItsDesksAndCannotPrintOnTheBackOffice)
 {
-    TTestDataBuilder(Db()).Row(u"GuideMaster"_s, {{u"GuideNo"_s, 1}, {u"GuideName"_s, u"駅前"_s}});
-    TTestDataBuilder(Db())
-        .Uriage({.ReceiptNo = 1000, .CheckInTime = MarchAt(1, 20, 0), .CheckOutTime = MarchAt(1, 22, 0), .Person = 2})
-        .UriageCharge(1000, 1, 1, 21600)
-        .Execute(u"UPDATE \"Uriage\" SET \"GuideNo\" = 1 WHERE \"ReceiptNo\" = 1000"_s);
+    GuidedSale();
     TReportForm form(GuideReport(Db()), Sinks(u"Guide"_s), nullptr);
     ShowActive(form);
     EXPECT_TRUE(form.Memo->isHidden());
@@ -213,11 +218,7 @@ TEST_F(StoreListFormsTest, MemoReportsPrintOnTheReceiptPrinterAtItsWidth)
     // A counter terminal with a 48-column printer. The summary follows the printer's width on
     // the screen too and keeps no journal copy; the desks are 42 wide on the screen and are
     // journaled.
-    TTestDataBuilder(Db()).Row(u"GuideMaster"_s, {{u"GuideNo"_s, 1}, {u"GuideName"_s, u"駅前"_s}});
-    TTestDataBuilder(Db())
-        .Uriage({.ReceiptNo = 1000, .CheckInTime = MarchAt(1, 20, 0), .CheckOutTime = MarchAt(1, 22, 0), .Person = 2})
-        .UriageCharge(1000, 1, 1, 21600)
-        .Execute(u"UPDATE \"Uriage\" SET \"GuideNo\" = 1 WHERE \"ReceiptNo\" = 1000"_s);
+    GuidedSale();
     TGeppouDataModule geppou(Modules().Database(), Modules().Settings(), Modules().RoomPresets(), Modules().Charges(),
                              Modules().Stock());
     struct TCase {
