@@ -24,22 +24,36 @@ struct TNoReset {
     void operator()() const {}
 };
 
-// Runs work, then bare, then (untimed) reset in each iteration; an iteration's manual time is
-// the work's alone.
+// Which of the two runs first in an iteration: the work always, or each in turn, so that neither
+// always finds the caches as the other (or the reset) left them. Taking turns suits work and bare
+// work that leave the database as they found it.
+enum class TTurns { WorkFirst, InTurn };
+
+// Runs work and bare, then (untimed) reset, in each iteration; an iteration's manual time is the
+// work's alone.
 template <class TWork, class TBare, class TReset = TNoReset>
-TTimesAgainstBare TimeAgainstBare(benchmark::State& state, TWork work, TBare bare, TReset reset = {})
+TTimesAgainstBare TimeAgainstBare(benchmark::State& state, TWork work, TBare bare, TReset reset = {},
+                                  TTurns turns = TTurns::WorkFirst)
 {
     using TClockType = std::chrono::steady_clock;
-    TTimesAgainstBare times;
-    for (auto _ : state) {
+    const auto timed = [](auto& f) {
         const auto t0 = TClockType::now();
-        work();
-        const auto t1 = TClockType::now();
-        bare();
-        const auto t2 = TClockType::now();
-        const double seconds = std::chrono::duration<double>(t1 - t0).count();
+        f();
+        return std::chrono::duration<double>(TClockType::now() - t0).count();
+    };
+    TTimesAgainstBare times;
+    bool workFirst = true;
+    for (auto _ : state) {
+        double seconds = 0;
+        if (workFirst) {
+            seconds = timed(work);
+            times.Bare += timed(bare);
+        } else {
+            times.Bare += timed(bare);
+            seconds = timed(work);
+        }
+        workFirst = turns == TTurns::WorkFirst || !workFirst;
         times.Work += seconds;
-        times.Bare += std::chrono::duration<double>(t2 - t1).count();
         state.SetIterationTime(seconds);
         reset();
     }

@@ -3,7 +3,8 @@
 // one bare transaction ("ratio", goal at most 2); (2) the settlement screen opened offscreen on a
 // bill of 50 order lines through the floor's entry, as staff open it between two settlements (on
 // the form made while the floor was idle: "ahead_ms" is that making, untimed), against the
-// model's recalculation and the reads of the lines it shows, alone ("ratio", goal at most 1.5);
+// model's recalculation and the reads of the lines it shows, alone ("ratio", goal at most 1.5),
+// the two taking turns at running first after the making;
 // (3) beside it, the same reads followed by a bare dialog with the screen's widgets (kinds,
 // texts, places, rows) built and shown as plain Qt widgets, against the reads alone: what
 // making any window of that many widgets adds to those reads.
@@ -198,7 +199,8 @@ void BM_SettlementScreenOpen(benchmark::State& state)
     idle();
     ahead = 0;
     const TTimesAgainstBare times = TimeAgainstBare(
-        state, [&] { benchmark::DoNotOptimize(OpenScreen(stock, owner)); }, [&] { ScreenReads(*modules); }, idle);
+        state, [&] { benchmark::DoNotOptimize(OpenScreen(stock, owner)); }, [&] { ScreenReads(*modules); }, idle,
+        TTurns::InTurn);
     state.counters["bare_ms"] = benchmark::Counter(times.Bare * 1000 / double(state.iterations()));
     state.counters["ahead_ms"] = benchmark::Counter(ahead * 1000 / double(state.iterations()));
     ReportRatio(state, times, 1.5);
@@ -331,7 +333,7 @@ void BM_SettlementScreenBareWindow(benchmark::State& state)
             QTimer::singleShot(0, &dialog, [&dialog] { dialog.done(QDialog::Rejected); });
             benchmark::DoNotOptimize(dialog.exec());
         },
-        [&] { ScreenReads(*modules); });
+        [&] { ScreenReads(*modules); }, {}, TTurns::InTurn);
     state.counters["bare_ms"] = benchmark::Counter(times.Bare * 1000 / double(state.iterations()));
     ReportRatio(state, times, 1.5);
 }

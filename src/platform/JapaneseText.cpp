@@ -197,6 +197,14 @@ QString Grouped(const QString& digits)
     return point < 0 ? whole : whole + digits.mid(point);
 }
 
+// Money: the sign, the yen sign, the whole part grouped in thousands.
+QString MoneyText(const TFormatArg& arg, int decimals, const QString& format)
+{
+    bool negative = false;
+    const QString digits = QChar(0x00A5) + Grouped(FixedDigits(arg, decimals, negative, format));
+    return negative ? QLatin1Char('-') + digits : digits;
+}
+
 QString FormatField(const TField& f, const TFormatArg& arg, const QString& format)
 {
     switch (f.Type.toLower().unicode()) {
@@ -214,15 +222,13 @@ QString FormatField(const TField& f, const TFormatArg& arg, const QString& forma
         if (!s) throw EFormatError(format);
         return f.Precision >= 0 ? AnsiTruncate(*s, f.Precision) : *s;
     }
+    case u'm':
+        return MoneyText(arg, f.Precision >= 0 ? f.Precision : 0, format);
     case u'f':
-    case u'n':
-    case u'm': {
-        const QChar t = f.Type.toLower();
-        const int decimals = f.Precision >= 0 ? f.Precision : (t == QLatin1Char('m') ? 0 : 2);
+    case u'n': {
         bool negative = false;
-        QString digits = FixedDigits(arg, decimals, negative, format);
-        if (t != QLatin1Char('f')) digits = Grouped(digits);
-        if (t == QLatin1Char('m')) digits.prepend(QChar(0x00A5));
+        QString digits = FixedDigits(arg, f.Precision >= 0 ? f.Precision : 2, negative, format);
+        if (f.Type.toLower() == QLatin1Char('n')) digits = Grouped(digits);
         return negative ? QLatin1Char('-') + digits : digits;
     }
     default:
@@ -243,6 +249,8 @@ QString FromShiftJis(const QByteArray& Bytes)
     thread_local TIconv cv("UTF-8", "CP932");
     return QString::fromUtf8(cv.Convert(Bytes, QByteArrayLiteral("?"), ShiftJisBadLength));
 }
+
+QString YenText(Currency Amount) { return MoneyText(Amount, 0, QStringLiteral("%m")); }
 
 int ShiftJisLength(const QString& Text) { return int(ToShiftJis(Text).size()); }
 

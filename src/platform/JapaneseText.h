@@ -63,3 +63,5 @@ public:
 //   m  money in the Japanese currency format: "¥1,234", "-¥1,234" (default no decimals)
 // Throws EFormatError when the format and the arguments do not fit.
 QString AnsiFormat(const QString& Format, std::initializer_list<TFormatArg> Args);
+// An amount as the "m" type shows it with no decimals ("¥1,234", "-¥1,234"), without reading a format.
+QString YenText(Currency Amount);

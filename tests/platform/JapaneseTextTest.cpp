@@ -123,6 +123,14 @@ TEST(AnsiFormat, MismatchedArgumentsAreErrors)
     EXPECT_THROW(AnsiFormat(u"%q"_s, {5}), EFormatError);
 }
 
+// The screens' yen texts are the money format's, without reading one.
+TEST(AnsiFormat, YenTextIsTheMoneyFormat)
+{
+    for (const Currency c : {Currency(0), Currency(7), Currency(-500), Currency(1234567), Currency(-1234567),
+                             Currency::FromScaled(12345000), Currency::FromScaled(-4000), Currency::FromScaled(-25000)})
+        EXPECT_EQ(YenText(c), AnsiFormat(u"%.0m"_s, {c}));
+}
+
 // Every fixed-width format the receipt and report lines use, over zero, negatives, grouping
 // and names mixing half- and full-width characters.
 TEST(AnsiFormat, ReportFormats)

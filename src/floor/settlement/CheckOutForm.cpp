@@ -562,28 +562,27 @@ void TCheckOutForm::ShowLines()
     // The charge and payment lists: a name, a quantity and an amount a line.
     const auto showAmounts = [](QTableWidget* grid, const TQueryRows& rows) {
         const int name = rows.Column(u"Name"_s), quantity = rows.Column(u"Quantity"_s), price = rows.Column(u"Price"_s);
-        grid->setRowCount(rows.Count());
-        for (int i = 0; i < rows.Count(); ++i) {
+        FillRows(grid, rows.Count(), [&](int i) {
             grid->setItem(i, 0, PanelCell(rows.Field(i, name).AsString()));
             grid->setItem(i, 1, PanelCell(QString::number(rows.Field(i, quantity).AsInteger()), true));
             grid->setItem(i, 2, PanelCell(PanelYen(rows.Field(i, price).AsCurrency()), true));
-        }
+        });
     };
     showAmounts(ChargeGrid, listing.Charges);
     showAmounts(SeisanGrid, listing.Payments);
     const TQueryRows& orders = listing.Orders;
     const int code = orders.Column(u"Code"_s), name = orders.Column(u"Name"_s), cast = orders.Column(u"CompanionName"_s),
               quantity = orders.Column(u"Quantity"_s), price = orders.Column(u"Price"_s), tanto = orders.Column(u"Tanto"_s);
-    OrderGrid->setRowCount(orders.Count());
-    for (int i = 0; i < orders.Count(); ++i) {
+    const QColor backed = palette().color(QPalette::ToolTipBase);
+    FillRows(OrderGrid, orders.Count(), [&](int i) {
         OrderGrid->setItem(i, 0, PanelCell(QString::number(orders.Field(i, code).AsInteger())));
         OrderGrid->setItem(i, 1, PanelCell(TUriageDataModule::OrderItemText(orders.Field(i, name).AsString(),
                                                                        orders.Field(i, cast).AsString())));
         OrderGrid->setItem(i, 2, PanelCell(QString::number(orders.Field(i, quantity).AsInteger()), true));
         OrderGrid->setItem(i, 3, PanelCell(PanelYen(orders.Field(i, price).AsCurrency()), true));
         if (orders.Field(i, tanto).AsInteger() > 0)
-            for (int c = 0; c < 4; ++c) OrderGrid->item(i, c)->setBackground(palette().color(QPalette::ToolTipBase));
-    }
+            for (int c = 0; c < 4; ++c) OrderGrid->item(i, c)->setBackground(backed);
+    });
     // Until the screen is fitted the columns wait for the scale, which changes the fonts.
     if (Fitted()) FitGridColumns();
 }

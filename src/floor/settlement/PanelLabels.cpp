@@ -3,9 +3,11 @@
 #include "platform/JapaneseText.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -18,7 +20,7 @@ QLabel* PanelCaption(QWidget* parent, const QString& text, const QRect& at)
     return l;
 }
 
-QString PanelYen(Currency c) { return AnsiFormat(QStringLiteral("%.0m"), {c}); }
+QString PanelYen(Currency c) { return YenText(c); }
 
 QLabel* PanelField(QWidget* parent, const QString& name, const QRect& at, bool right)
 {
@@ -42,6 +44,18 @@ QTableWidgetItem* PanelCell(const QString& text, bool right)
     return item;
 }
 
+void FillRows(QTableWidget* grid, int rows, const std::function<void(int row)>& fillRow)
+{
+    grid->setRowCount(rows);
+    QAbstractItemModel* model = grid->model();
+    {
+        const QSignalBlocker quiet(model);
+        for (int r = 0; r < rows; ++r) fillRow(r);
+    }
+    if (rows > 0 && grid->columnCount() > 0)
+        emit model->dataChanged(model->index(0, 0), model->index(rows - 1, grid->columnCount() - 1));
+}
+
 void FitNameColumn(QTableWidget* grid, int nameColumn)
 {
     QHeaderView* h = grid->horizontalHeader();
@@ -51,20 +65,16 @@ void FitNameColumn(QTableWidget* grid, int nameColumn)
 
 namespace {
 
-// The header's width for a column's title, kept on the header while its font stays: the titles
-// do not change, and the header measures them afresh at every call.
-int TitleWidth(QHeaderView* h, int column)
+// A text's advance in a font, kept for the next bill: the lines repeat the menu's prices and
+// small quantities, and shaping the same text again gives the same advance. Forgotten when
+// the font has gathered more texts than a bill shows in a night.
+qreal KeptAdvance(const QFontMetricsF& metrics, const QString& fontKey, const QString& text)
 {
-    const char* const name = "FittedTitleWidths";
-    QVariantList kept = h->property(name).toList();
-    const QString font = h->font().key();
-    if (kept.isEmpty() || kept.front().toString() != font) kept = {font};
-    while (kept.size() <= column + 1) kept.append(QVariant());
-    if (!kept[column + 1].isValid()) {
-        kept[column + 1] = h->sectionSizeHint(column);
-        h->setProperty(name, kept);
-    }
-    return kept[column + 1].toInt();
+    static std::map<QString, QHash<QString, qreal>> kept;
+    QHash<QString, qreal>& advances = kept[fontKey];
+    if (const auto found = advances.constFind(text); found != advances.cend()) return *found;
+    if (advances.size() >= 4096) advances.clear();
+    return *advances.insert(text, metrics.horizontalAdvance(text));
 }
 
 } // namespace
@@ -77,6 +87,7 @@ void FitColumns(QTableWidget* grid)
     // one text of each run within a pixel of the longest, the others cannot be wider.
     grid->ensurePolished();
     const QFontMetricsF metrics(grid->font());
+    const QString fontKey = grid->font().key();
     QHeaderView* h = grid->horizontalHeader();
     const int gridLine = grid->showGrid() ? 1 : 0;
     for (int c = 0; c < grid->columnCount(); ++c) {
@@ -92,14 +103,14 @@ void FitColumns(QTableWidget* grid)
             const QString text = item->text();
             if (seen.contains(text)) continue;
             seen.insert(text);
-            runs.emplace(metrics.horizontalAdvance(text), r);
+            runs.emplace(KeptAdvance(metrics, fontKey, text), r);
         }
         const qreal longest = runs.empty() ? 0.0 : runs.rbegin()->first;
         int widest = 0;
         for (const auto& [run, row] : runs)
             if (run < 0 || run >= longest - 1.0)
                 widest = std::max(widest, grid->sizeHintForIndex(grid->model()->index(row, c)).width());
-        h->resizeSection(c, std::clamp(std::max(widest + gridLine, TitleWidth(h, c)), h->minimumSectionSize(),
+        h->resizeSection(c, std::clamp(std::max(widest + gridLine, h->sectionSizeHint(c)), h->minimumSectionSize(),
                                        h->maximumSectionSize()));
     }
 }

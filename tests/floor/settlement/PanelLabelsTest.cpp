@@ -2,7 +2,9 @@
 #include "floor/settlement/PanelLabels.h"
 
 #include <QHeaderView>
+#include <QScreen>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -61,5 +63,23 @@ TEST(PanelLabelsTest, FittedColumnsAreAsWideAsEveryRowMeasured)
                     grid->setItem(r, col, PanelCell(*text, col != 0));
         FitColumns(grid);
         for (int col : {0, 2, 3}) EXPECT_EQ(grid->columnWidth(col), QtsOwnWidth(*grid, col)) << "column " << col;
+    }
+}
+
+// Rows set at once reach the screen: once the window shows a grid's rows, new texts set over
+// them at once show too (the window shows what the grid paints now).
+TEST(PanelLabelsTest, RowsFilledAtOnceReachTheScreen)
+{
+    QWidget window;
+    window.resize(400, 300);
+    QTableWidget* grid = NewRowList(&window, u"Grid"_s, {u"名前"_s, u"数量"_s, u"金  額"_s}, {0, 0, 400, 300});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto shown = [&] { return window.screen()->grabWindow(window.winId()).toImage(); };
+    for (int pass : {1, 2}) {
+        FillRows(grid, 4, [&](int r) {
+            for (int c = 0; c < 3; ++c) grid->setItem(r, c, PanelCell(u"%1-%2-%3"_s.arg(pass).arg(r).arg(c), c > 0));
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == window.grab().toImage(); }, 2000)) << "pass " << pass;
     }
 }
