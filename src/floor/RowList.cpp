@@ -22,6 +22,7 @@ public:
 
     void setModel(QAbstractItemModel* model) override
     {
+        if (model == this->model()) return;
         if (this->model()) disconnect(this->model(), nullptr, this, nullptr);
         QHeaderView::setModel(model);
         FSizes.clear();
