@@ -335,7 +335,7 @@ void BM_SettlementScreenBareWindow(benchmark::State& state)
         },
         [&] { ScreenReads(*modules); }, {}, TTurns::InTurn);
     state.counters["bare_ms"] = benchmark::Counter(times.Bare * 1000 / double(state.iterations()));
-    ReportRatio(state, times, 1.5);
+    state.counters["ratio"] = times.Ratio();   // no goal: what any window of those widgets adds
 }
 BENCHMARK(BM_SettlementScreenBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
