@@ -46,8 +46,5 @@ int TQueryRows::Column(const QString& name) const
 
 const TField& TQueryRows::Field(int row, const QString& name) const
 {
-    for (const TField& field : FRows.at(size_t(row)))
-        if (field.Name().compare(name, Qt::CaseInsensitive) == 0)
-            return field;
-    throw std::out_of_range("no field " + name.toStdString());
+    return Field(row, Column(name));
 }
