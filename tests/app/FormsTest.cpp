@@ -10,10 +10,12 @@
 #include "support/RecordedPrompts.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
 
@@ -120,6 +122,34 @@ TEST_F(BaseFormTest, DrawerFailureIsShownNotThrown)
     ASSERT_EQ(prompts->Prompts.size(), 1u);
     EXPECT_EQ(prompts->Prompts[0].Text, u"drawer offline"_s);
     SetDrawerOpener(previous);
+}
+
+// The keyboard alone works a form: Enter on a focused button presses it once (a plain button is
+// never the default, so before this the second Enter did nothing), a disabled one stays
+// unpressed, and a check box is not toggled by Enter.
+TEST_F(BaseFormTest, EnterPressesTheFocusedButtonOnly)
+{
+    auto* add = new QPushButton(u"明細追加"_s, Form.get());
+    auto* box = new QCheckBox(u"確認"_s, Form.get());
+    int pressed = 0;
+    QObject::connect(add, &QPushButton::clicked, [&] { ++pressed; });
+    add->show();
+    box->show();
+    Form->Free->setFocus();
+    Key(Qt::Key_Return);
+    EXPECT_EQ(pressed, 0) << "Enter in a field presses no button";
+    add->setFocus();
+    Key(Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
+    Key(Qt::Key_Enter);
+    EXPECT_EQ(pressed, 2);
+    add->setEnabled(false);
+    QTest::keyClick(add, Qt::Key_Return);
+    EXPECT_EQ(pressed, 2);
+    box->setFocus();
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_TRUE(Form->isVisible());
 }
 
 TEST_F(BaseFormTest, EscClosesWithCancel)

@@ -6,6 +6,7 @@
 #include "app/SystemPreset.h"
 #include "app/forms/FormScaling.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 
 TBaseForm::TBaseForm(const QString& name, QWidget* parent)
     : TBaseForm(name, parent, TAccessCheck::Check)
@@ -129,6 +131,8 @@ bool TBaseForm::eventFilter(QObject* watched, QEvent* e)
         if (FormKeyDown(key)) return true;
         for (const QPointer<QWidget>& field : FBoundFields)
             if (field == w) return FieldKey(w, key);
+        if (qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w))
+            return ButtonKey(static_cast<QAbstractButton*>(w), key);
     } catch (const std::exception& ex) {
         // Nothing thrown by a key's work may leave the event loop.
         Prompt().Error(QString::fromUtf8(ex.what()));
@@ -155,6 +159,17 @@ bool TBaseForm::FormKeyDown(QKeyEvent* key)
         return true;
     }
     return false;
+}
+
+bool TBaseForm::ButtonKey(QAbstractButton* button, QKeyEvent* key)
+{
+    // Enter on a focused button presses it, as Space does: a form is worked from the keyboard
+    // alone (a field's Enter moves on to the button, the next Enter acts). No button is the
+    // dialog's default, so Enter never acts on a button that does not have the focus.
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    if (key->isAutoRepeat() || !button->isEnabled()) return true;
+    button->click();
+    return true;
 }
 
 bool TBaseForm::FieldKey(QWidget* field, QKeyEvent* key)

@@ -14,6 +14,7 @@
 //    control has the focus; in the fields given to BindFieldKeys, Enter and Down move to
 //    the next field in tab order, Up to the previous one (a dropped-down list keeps its
 //    keys, Alt+Down opens a combo box's list) and Space drops a combo box's list down;
+//    Enter on a focused button presses it;
 //  - CloseButton ("閉じる"), which closes the form; a descendant places it.
 //
 //     class TTenpoInfoForm : public TBaseForm {
@@ -32,6 +33,7 @@
 #include <initializer_list>
 #include <vector>
 
+class QAbstractButton;
 class QPushButton;
 
 // Modal results of the system's forms.
@@ -96,6 +98,7 @@ protected:
 private:
     bool FormKeyDown(QKeyEvent* key);
     bool FieldKey(QWidget* field, QKeyEvent* key);
+    bool ButtonKey(QAbstractButton* button, QKeyEvent* key);
 
     bool FAuthorityOK = false;
     bool FFitted = false;
