@@ -4,9 +4,11 @@
 
 #include "app/OperationLog.h"
 #include "app/SocketDataModule.h"
+#include "platform/JapaneseText.h"
 #include "support/WaitUntil.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageAuthenticationCode>
 #include <QTcpSocket>
@@ -188,6 +190,9 @@ TEST(SocketFloodRunTest, ProvingTerminalsAreAllWelcomedAndTheLogStaysSmall)
     WaitUntil([&] { return server.ConnectionCount() == 0; }, 5000);
     const qint64 bytesAdded = logBytes() - bytesBefore;
     SetOperationLog(nullptr);
+    QFile file(log.LogFileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = FromShiftJis(file.readAll());
 
     std::cout << "flood: " << connections << " connections in " << run.elapsed() << " ms (" << rampConnections * 1000 / std::max<qint64>(1, rampMs)
               << " a second at the start); proofs welcomed " << counts.Welcomed << " of " << counts.Answered
@@ -202,6 +207,12 @@ TEST(SocketFloodRunTest, ProvingTerminalsAreAllWelcomedAndTheLogStaysSmall)
     // the refusals come to a line a minute: a few kilobytes where two lines a connection were
     // a megabyte.
     EXPECT_LT(bytesAdded, 24 * 1024) << connections << " connections in " << seconds << " s";
+    // What the log still says: each starting terminal came and went, and the refusals by why.
+    for (int start = 2; start <= 6; ++start) {
+        EXPECT_TRUE(text.contains(u"接続 ADDR 127.0.0.%1\r\n"_s.arg(start))) << start;
+        EXPECT_TRUE(text.contains(u"切断 ADDR 127.0.0.%1\r\n"_s.arg(start))) << start;
+    }
+    EXPECT_TRUE(text.contains(u"接続拒否 "_s)) << text.right(2000).toStdString();
 }
 
 } // namespace
