@@ -111,8 +111,9 @@ TDataModulesSettings StandardModulesSettings(TDataBaseModule& module)
     settings.TerminalMode = module.TerminalMode();
     settings.SelfIP = [&module] { return module.SelfIP(); };
     settings.MessagingOptions.SitePassword = module.SitePassword();
-    settings.MessagingOptions.ListenAddress = ImpliedListenAddress(
-        module.LocalRegManager().GetRegFiler(QStringLiteral("ListenAddress")).AsString(), module.DatabaseName());
+    if (module.SystemType() == stServer)
+        settings.MessagingOptions.ListenAddress = ImpliedListenAddress(
+            module.LocalRegManager().GetRegFiler(QStringLiteral("ListenAddress")).AsString(), module.DatabaseName());
     return settings;
 }
 
