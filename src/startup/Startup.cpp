@@ -3,8 +3,10 @@
 #include "app/PracticeMode.h"
 #include "app/CommonProcedures.h"
 #include "app/MainScreenServices.h"
+#include "app/NamedSettings.h"
 #include "app/OperationLog.h"
 #include "app/SearchDatabaseServerForm.h"
+#include "app/SocketListen.h"
 #include "app/forms/VisualStyle.h"
 #include "devices/DeviceScreens.h"
 #include "external/ExternalServices.h"
@@ -109,6 +111,9 @@ TDataModulesSettings StandardModulesSettings(TDataBaseModule& module)
     settings.TerminalMode = module.TerminalMode();
     settings.SelfIP = [&module] { return module.SelfIP(); };
     settings.MessagingOptions.SitePassword = module.SitePassword();
+    if (module.SystemType() == stServer)
+        settings.MessagingOptions.ListenAddress = ImpliedListenAddress(
+            module.LocalRegManager().GetRegFiler(QStringLiteral("ListenAddress")).AsString(), module.DatabaseName());
     return settings;
 }
 

@@ -276,6 +276,27 @@ TEST_F(StartupTest, StandardModulesComeUpAndGo)
     EXPECT_TRUE(PowerRequests.isEmpty());
 }
 
+// The notice channel of a server terminal listens where its settings file says; a terminal of
+// another role, or a server whose database is a file here, listens everywhere as before.
+TEST_F(StartupTest, AServerTerminalsNoticesListenWhereItsSettingsSay)
+{
+    PlaceDatabase(TSchemaFixture::TemplatePath());
+    WriteSetting(u"DatabaseName"_s, DefaultDatabase());
+    const struct {
+        TSystemType Role;
+        QString Setting;
+        QString Listen;
+    } cases[] = {{stServer, u"192.168.1.10/24"_s, u"192.168.1.10/24"_s}, {stServer, QString(), QString()},
+                 {stClient, u"192.168.1.10/24"_s, QString()}};
+    for (const auto& c : cases) {
+        WriteSetting(u"SystemType"_s, int(c.Role));
+        WriteSetting(u"ListenAddress"_s, c.Setting);
+        TDataBaseModule module({u"TEST"_s}, Services());
+        ASSERT_FALSE(module.DontStartup()) << Errors.join(u'|').toStdString();
+        EXPECT_EQ(StandardModulesSettings(module).MessagingOptions.ListenAddress, c.Listen) << c.Setting.toStdString();
+    }
+}
+
 TEST_F(StartupTest, FirstStartOfTheBusinessDayCarriesTheCashOver)
 {
     PlaceDatabase(TSchemaFixture::TemplatePath());
