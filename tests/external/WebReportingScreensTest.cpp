@@ -15,6 +15,7 @@
 #include "support/RecordedPrompts.h"
 #include "support/WaitUntil.h"
 
+#include <QCryptographicHash>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QSettings>
@@ -125,7 +126,8 @@ TEST_F(WebReportingScreensTest, PayoutKindsArePostedWhenTheirScreenCloses)
 
 // The settings screen: "データ送信" on the web tab posts the chosen day's five zones, the
 // aggregate before zone 6, then the accounts; "更新プログラムダウンロード" on the terminal tab
-// fetches the program from the FTP server of the local settings and starts the updater.
+// fetches the program from the FTP server of the local settings (over TLS, with its digest) and
+// starts the updater.
 TEST_F(WebReportingScreensTest, TheSettingsScreenPostsADayAndFetchesTheProgram)
 {
     TPinnedClock clock(QDateTime(QDate(2026, 8, 10), QTime(15, 0)));
@@ -142,8 +144,13 @@ TEST_F(WebReportingScreensTest, TheSettingsScreenPostsADayAndFetchesTheProgram)
         QFile file(served.filePath(u"Orvan4.exe"_s));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(program);
+        QFile digest(served.filePath(u"Orvan4.exe.sha256"_s));
+        ASSERT_TRUE(digest.open(QIODevice::WriteOnly));
+        digest.write(QCryptographicHash::hash(program, QCryptographicHash::Sha256).toHex() + "  Orvan4.exe\n");
     }
-    TLoopbackServer ftp(u"loopback_ftp.py"_s, {u"--root"_s, served.path(), u"--user"_s, u"club"_s, u"--password"_s, u"s3cret"_s});
+    TTestCertificate certificate(served.path());
+    TLoopbackServer ftp(u"loopback_ftp.py"_s, QStringList{u"--root"_s, served.path(), u"--user"_s, u"club"_s, u"--password"_s,
+                                                          u"s3cret"_s} + certificate.TlsArguments());
     ASSERT_GT(ftp.Port, 0) << "python3-pyftpdlib is needed";
     {
         QSettings ini(LocalSettingsFile(), QSettings::IniFormat);
