@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -87,14 +88,14 @@ TBRStandardPreview::TBRStandardPreview(QWidget* Owner, TBRPrinter* ABRPrinter) :
             ShowThumbs = FReport->PrevShowThumbs();
             ShowSearch = FReport->PrevShowSearch();
             InitZoom = FReport->PrevInitialZoom();
-            setWindowState(FReport->PreviewInitialState());
+            SetInitialState(FReport->PreviewInitialState());
             if (FReport->PreviewInitialState() != Qt::WindowMaximized)
                 setGeometry(FReport->PreviewGeometry());
         }
         zoom = FReport->Zoom();
         FReport->StandPrevEvent(this, TStandPrevEventType::spOpen, QStringLiteral("Open"));
     } else {
-        setWindowState(Qt::WindowMaximized);
+        SetInitialState(Qt::WindowMaximized);
     }
     if (ABRPrinter) {
         ABRPrinter->SetOrientation(FReportOrientation);
@@ -283,13 +284,21 @@ void TBRStandardPreview::Show()
     UpdateInfo();
 }
 
+void TBRStandardPreview::SetInitialState(Qt::WindowState State)
+{
+    if (State == Qt::WindowMaximized)
+        if (QScreen* Screen = screen())
+            setGeometry(Screen->availableGeometry());
+    setWindowState(State);
+}
+
 void TBRStandardPreview::SetupFromController(const TBRPreviewController& Prevcon)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint, Prevcon.PrevStayOnTop);
     ShowThumbs = Prevcon.ShowThumbs;
     ShowSearch = Prevcon.ShowFindButton;
     InitZoom = Prevcon.PrevInitZoom;
-    setWindowState(Prevcon.PrevInitState);
+    SetInitialState(Prevcon.PrevInitState);
     if (Prevcon.PrevInitState != Qt::WindowMaximized)
         setGeometry(Prevcon.PrevInitLeft, Prevcon.PrevInitTop, Prevcon.prevInitWidth, Prevcon.prevInitHeight);
     const std::pair<QToolButton*, bool> shown[] = {
