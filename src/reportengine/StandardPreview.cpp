@@ -281,6 +281,9 @@ void TBRStandardPreview::BuildForm()
 void TBRStandardPreview::Show()
 {
     show();
+    // The keys go to the page as it opens: a window manager would make the new window the
+    // active one, and nothing does without one.
+    activateWindow();
     UpdateInfo();
 }
 
