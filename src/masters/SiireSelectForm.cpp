@@ -81,12 +81,12 @@ TSiireSelectForm::TSiireSelectForm(TDatabase& db, TStockControlDataModule& stock
     buttons->addWidget(DeleteButton);
     buttons->addStretch();
     buttons->addWidget(CloseButton());
-    auto* grids = new QHBoxLayout;
-    grids->addWidget(SlipGrid, 5);
-    grids->addWidget(LineGrid, 8);
+    // The slips above their lines, each list the screen's width: side by side the slips' columns
+    // were too narrow for a whole date.
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(16, 16, 16, 16);
-    main->addLayout(grids, 1);
+    main->addWidget(SlipGrid, 1);
+    main->addWidget(LineGrid, 1);
     main->addLayout(buttons);
     connect(FSlips.get(), &TGridModel::CurrentChanged, this, &TSiireSelectForm::ShowLines);
     connect(NewButton, &QPushButton::clicked, this, &TSiireSelectForm::NewSlip);
