@@ -4,11 +4,42 @@
 
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The cell typed into next stands out of its selected row: drawn unselected in a frame of the
+// selection's colour, so that staff see where a figure will go.
+class TCurrentCellDelegate : public QStyledItemDelegate {
+public:
+    explicit TCurrentCellDelegate(QAbstractItemView* view) : QStyledItemDelegate(view), FView(view) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index != FView->currentIndex()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem cell(option);
+        cell.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        painter->fillRect(option.rect, option.palette.brush(QPalette::Base));   // over the row's selection
+        QStyledItemDelegate::paint(painter, cell, index);
+        painter->save();
+        painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
+
+private:
+    QAbstractItemView* FView;
+};
+
+} // namespace
 
 TMasterGrid::TMasterGrid(QWidget* parent) : QTableView(parent)
 {
@@ -49,6 +80,7 @@ void TMasterGrid::MoveOnEnter(std::function<void()> afterLast)
 {
     FMoveOnEnter = true;
     FAfterLast = std::move(afterLast);
+    setItemDelegate(new TCurrentCellDelegate(this));
     // Only an editor's Enter closes it with this hint (a move to another row closes it through
     // the view itself): by now its text is in the row.
     connect(itemDelegate(), &QAbstractItemDelegate::closeEditor, this,

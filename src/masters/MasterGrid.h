@@ -25,8 +25,9 @@ public:
     TGridModel& GridModel() const { return *FModel; }
     void SetLeaveEdit(std::function<bool()> leave) { FLeaveEdit = std::move(leave); }
     bool EditsInPlace() const { return FEditsInPlace; }
-    // A click or an arrow onto a read-only column lands on the next editable column to its
-    // right (else the last editable one), so typing always goes into a cell that keeps it.
+    // The current cell is drawn framed in its row. A click or an arrow onto a read-only column
+    // lands on the next editable column to its right (else the last editable one), so typing
+    // always goes into a cell that keeps it.
     // Enter, on the list or in a cell's editor (once its text is in the row), moves to the next
     // editable column of the row, from the row's last one to the first editable column of the
     // next row; past the last row the row is left as by a move (SetLeaveEdit) and afterLast runs.

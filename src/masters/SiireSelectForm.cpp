@@ -11,6 +11,7 @@
 #include "platform/db/TransactionScope.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -142,6 +143,20 @@ void TSiireSelectForm::DeleteSlip()
     SaveMasterUnit(FDb, {.ErrorPrefix = SiireErrorPrefix}, [this] { FSlips->Delete(); });
     Refresh();
     SlipGrid->setFocus();
+}
+
+bool TSiireSelectForm::eventFilter(QObject* watched, QEvent* e)
+{
+    // In the list, Insert enters a new slip and Delete deletes the chosen one, as their buttons do.
+    if (watched == SlipGrid && e->type() == QEvent::KeyPress && SlipGrid->hasFocus()) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        QPushButton* button = key == Qt::Key_Insert ? NewButton : key == Qt::Key_Delete ? DeleteButton : nullptr;
+        if (button) {
+            if (button->isVisible() && button->isEnabled()) button->click();
+            return true;
+        }
+    }
+    return TBaseForm::eventFilter(watched, e);
 }
 
 void TSiireSelectForm::reject()
