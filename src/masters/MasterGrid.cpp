@@ -4,10 +4,10 @@
 
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
-#include <QPainter>
-#include <QStyledItemDelegate>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;

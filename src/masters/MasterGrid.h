@@ -34,7 +34,7 @@ public:
     void MoveOnEnter(std::function<void()> afterLast = {});
 
 signals:
-    // Enter on a row (not while a cell is typed into).
+    // Enter on a row of a list not typed into in place.
     void EnterPressed();
 
 protected:
