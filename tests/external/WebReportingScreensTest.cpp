@@ -35,7 +35,7 @@ protected:
         SystemPreset.StoreNo = 12;
         SystemPreset.UpdateTime = QTime(6, 0);
         RegisterMasterScreens(Screens, Modules());
-        RegisterExternalServices(Screens, Modules());
+        RegisterExternalServices(Screens, Modules(), [this](const QString& className) { Made << className; });
     }
     void TearDown() override
     {
@@ -45,6 +45,7 @@ protected:
         SystemPreset = {};
         TFormTest::TearDown();
     }
+    QStringList Made;   // the classes the registration made, as the splash shows them
     static QStringList Paths(const TLoopbackServer& server)
     {
         QStringList paths;
@@ -85,6 +86,14 @@ protected:
 
 // 出金項目設定 from the class menu: a kind added and registered is posted with the whole list
 // only once the screen has closed, the clearing post first.
+// The registration makes the report mails' module and then the web reporting's, the start-up
+// splash's last two steps.
+TEST_F(WebReportingScreensTest, TheModulesItMakesAreNamedForTheSplash)
+{
+    EXPECT_EQ(Made, (QStringList{u"TSendReportDataModule"_s, u"TServerApiModule"_s}));
+    EXPECT_EQ(Made.size(), ExternalModuleCount);
+}
+
 TEST_F(WebReportingScreensTest, PayoutKindsArePostedWhenTheirScreenCloses)
 {
     TLoopbackServer server(u"loopback_http.py"_s, {u"--answer"_s, u"OK"_s});
