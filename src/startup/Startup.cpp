@@ -303,6 +303,9 @@ void TStartup::CloseBySignal()
     // The floor screen closes without its questions: the floor is saved, nothing powered off.
     if (auto* floor = qobject_cast<TAppMainForm*>(FMainForm)) floor->CloseQuietly();
     else if (FMainForm) FMainForm->close();
+    // A signal taken while an action's box was up closes the floor inside that box's loop,
+    // where the closed window does not end the program: it ends here, every loop with it.
+    if (FMainForm && !FMainForm->isVisible()) QCoreApplication::exit(0);
 }
 
 void TStartup::HandleException(const QObject* sender, const QString& message)
