@@ -75,10 +75,8 @@ std::optional<int> TAuthorityDataModule::GetAuthorityLevel(const QString& FormNa
 
 bool TAuthorityDataModule::AuthorityLevelCheck(const QString& FormName)
 {
-    if (!FDatabase.Connected()) {
-        CheckFailed(ConnectionLostText);
-        return false;
-    }
+    // The lookup's unit attaches again after the server went away; while it is away, or with
+    // the connection closed, the lookup fails and says so.
     const std::optional<int> level = GetAuthorityLevel(FormName);
     if (!level) return false;
     if (*level <= 0) return true;

@@ -1,5 +1,6 @@
 #include "app/DataBaseModule.h"
 
+#include "app/BackupRecord.h"
 #include "app/CommonProcedures.h"
 #include "app/NamedSettings.h"
 #include "app/OperationLog.h"
@@ -60,6 +61,14 @@ bool IsDamagedSettingsFile(const QString& fileName)
     for (const QChar c : text)
         if (c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') return true;
     return QSettings(fileName, QSettings::IniFormat).status() != QSettings::NoError;
+}
+
+// A backup that failed with nobody to read its message (at the end of business, say) is told at
+// the next start, with the last one that succeeded.
+void TellFailedBackup(const TDataBaseModuleServices& services, const QString& settingsFile)
+{
+    const QString notice = FailedBackupNotice(ReadBackupRecord(settingsFile));
+    if (!notice.isEmpty()) services.WarningMessage(notice, mbOK);
 }
 
 } // namespace
@@ -126,6 +135,7 @@ TDataBaseModule::TDataBaseModule(const QStringList& arguments, TDataBaseModuleSe
             // A new database carries the current layout already: no upgrade in the same start.
             if (!created && !FDontStartup && FSystemType != stClient) UpdateSchema();
             if (!FDontStartup && FDatabase.Connected()) CheckLastEnd();
+            if (!FDontStartup) TellFailedBackup(FServices, FLocalSettingsFileName);
         }
         StartUdpService();
         if (!FDontStartup && FSystemType != stClient) DeleteUnusedKintai();

@@ -1,5 +1,6 @@
 #include "schema/Backup.h"
 
+#include "app/BackupRecord.h"
 #include "app/OperationLog.h"
 #include "platform/Clock.h"
 #include "platform/db/Database.h"
@@ -93,6 +94,11 @@ bool TBackupService::Backup(TBackupType type, const TServiceLineHandler& onLine,
     FErrorText = RunCollecting(lines, onLine, [&](const TServiceLineHandler& collect) {
         BackupDatabase(FLocations.DatabaseName, FLastBackupFileName, collect);
     });
+    // The service says no more than that it cannot open the file. The backups go to a folder of
+    // the machine the service runs on, which is this one for every terminal that backs up (the
+    // server's own, or a stand-alone one): a folder that is not there is the reason.
+    if (!FErrorText.isEmpty() && !QFileInfo(QFileInfo(FLastBackupFileName).absolutePath()).isDir())
+        FErrorText = u"バックアップ先のフォルダが見つかりません"_s;
     // A backup written here must exist afterwards, whatever the service said.
     if (FErrorText.isEmpty() && !IsOnServer(FLocations.DatabaseName) && !QFileInfo(FLastBackupFileName).isFile())
         FErrorText = u"バックアップファイルが作成されませんでした "_s + FLastBackupFileName;
@@ -106,6 +112,8 @@ bool TBackupService::Backup(TBackupType type, const TServiceLineHandler& onLine,
         OperationLog().WriteLogFile(where);
     }
     SaveLines(LogFileName(type, at), lines);
+    if (type != btSend && !FLocations.SettingsFile.isEmpty())
+        RecordBackup(FLocations.SettingsFile, at, FErrorText);
     return FErrorText.isEmpty();
 }
 

@@ -18,6 +18,7 @@ struct TBackupLocations {
     QString DatabaseName;  // a local path, or "host:path" on a server
     QString BackupFolder;  // the configured backup folder
     QString DataFolder;    // the per-user data folder, which receives the service logs
+    QString SettingsFile;  // the local settings file that records how the backups went (empty: none)
 };
 
 // Backups are kept this many days; older ones are deleted at start.
@@ -35,7 +36,9 @@ public:
 
     // Runs one backup of the (closed) database. Every progress line goes to onLine; the lines
     // and, on failure, the error are saved to the kind's log file. Answers false on failure,
-    // with the reason in ErrorText(); never true unless the service finished.
+    // with the reason in the system's words in ErrorText() (a full disk, a backup folder that
+    // cannot be written or is not there, a server away); never true unless the service
+    // finished. Every kind but btSend is recorded in the settings file (BackupRecord.h).
     bool Backup(TBackupType type, const TServiceLineHandler& onLine = {},
                 const QDateTime& at = TClock::Now());
     // The file of the last Backup.

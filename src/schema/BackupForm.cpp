@@ -23,7 +23,7 @@ TBackupForm::TBackupForm(QWidget* parent, TBackupLocations locations)
 TBackupLocations TBackupForm::CurrentBackupLocations()
 {
     TDataBaseModule& module = DataBaseModule();
-    return {module.DatabaseName(), module.BackupPath(), module.MyPath()};
+    return {module.DatabaseName(), module.BackupPath(), module.MyPath(), module.LocalSettingsFileName()};
 }
 
 bool TBackupForm::Backup(TBackupType backupType)
@@ -43,7 +43,7 @@ bool TBackupForm::Backup(TBackupType backupType)
     }
     FBackupFileName = service.LastBackupFileName();
     if (!ok)
-        ErrorMessage(service.ErrorText());
+        ErrorMessage(u"バックアップできませんでした："_s + service.ErrorText() + u"\rバックアップ先 "_s + FBackupFileName);
     close();
     return ok;
 }

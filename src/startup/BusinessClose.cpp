@@ -110,9 +110,15 @@ QString TBusinessClose::AuditText(const TCloseDecision& decision, bool counted) 
 
 void TBusinessClose::SaveFloor() const
 {
-    TRoomInfoDataModule& rooms = FModules.Rooms();
-    rooms.SaveRoomInfo();
-    rooms.SaveLateInEarlyOut(-1);
+    // Every unit of work has stored its tables already: with the database away (its server
+    // stopped, say) the close says so and goes on, the backup and the power-off included.
+    try {
+        TRoomInfoDataModule& rooms = FModules.Rooms();
+        rooms.SaveRoomInfo();
+        rooms.SaveLateInEarlyOut(-1);
+    } catch (const EDatabaseError& e) {
+        Prompt().Error(e.FailureText(u"テーブル情報の保存"_s));
+    }
 }
 
 void TBusinessClose::ShutDownClients() const

@@ -41,6 +41,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QGuiApplication>
+#include <QTimer>
 #include <optional>
 
 namespace {
@@ -259,6 +260,19 @@ int TStartup::Run()
     return result;
 }
 
+namespace {
+// Every open dialog ends as cancelled; a dialog that refuses to close stops the loop here.
+void EndModalWindows()
+{
+    for (int guard = 0; guard < 16; ++guard) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) break;
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        else modal->close();
+    }
+}
+} // namespace
+
 TDataBaseModuleServices TStartup::ServicesWhileOpen() const
 {
     TDataBaseModuleServices services = FServices;
@@ -280,16 +294,18 @@ void TStartup::CloseBySignal()
     if (FClosing) return;
     FClosing = true;
     OperationLog().WriteLogFile(QStringLiteral("終了のシグナルを受けて終了します"));
-    // Every open dialog ends as cancelled; a dialog that refuses to close stops the loop here.
-    for (int guard = 0; guard < 16; ++guard) {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) break;
-        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-        else modal->close();
-    }
+    EndModalWindows();
+    // A box that comes up while the program closes (the close's records cannot be written with
+    // the database server away, say) has nobody to answer it: it ends as cancelled too.
+    auto* unattended = new QTimer(qApp);
+    QObject::connect(unattended, &QTimer::timeout, [] { EndModalWindows(); });
+    unattended->start(20);
     // The floor screen closes without its questions: the floor is saved, nothing powered off.
     if (auto* floor = qobject_cast<TAppMainForm*>(FMainForm)) floor->CloseQuietly();
     else if (FMainForm) FMainForm->close();
+    // A signal taken while an action's box was up closes the floor inside that box's loop,
+    // where the closed window does not end the program: it ends here, every loop with it.
+    if (FMainForm && !FMainForm->isVisible()) QCoreApplication::exit(0);
 }
 
 void TStartup::HandleException(const QObject* sender, const QString& message)

@@ -23,6 +23,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <functional>
+#include <memory>
+#include <utility>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -132,10 +137,38 @@ void FileEdit(const TDataModules& modules, quint8 subCommand)
     }
 }
 
+// The notices' work reads the database, which fails while its server is away. Nobody waits for
+// that work: the failure is logged once while it lasts, and the first notice that goes through
+// again reads the whole floor too, so that the tables changed meanwhile show.
+class TNoticeWork {
+public:
+    TNoticeWork(const TDataModules& modules, TRoomInfoDataModule* rooms) : FModules(modules), FRooms(rooms) {}
+
+    void Run(const QString& notice, const std::function<void()>& work)
+    {
+        try {
+            work();
+            if (FFailing && FRooms) FloorReload(FModules, *FRooms);
+        } catch (const std::exception& e) {
+            if (!std::exchange(FFailing, true))
+                OperationLog().WriteLogFile(QStringLiteral("AnalyzeSocketPacket.") + notice + u' ' + QString::fromUtf8(e.what()));
+            return;
+        }
+        if (std::exchange(FFailing, false)) OperationLog().WriteLogFile(QStringLiteral("AnalyzeSocketPacket 再開"));
+    }
+
+private:
+    const TDataModules& FModules;
+    TRoomInfoDataModule* FRooms;
+    bool FFailing = false;
+};
+
 } // namespace
 
 void ConnectTerminalNotices(TSocketDataModule& sockets, TDataModules& modules)
 {
+    // Held by the connections below, which go with the messaging module.
+    const auto work = std::make_shared<TNoticeWork>(modules, modules.Find<TRoomInfoDataModule>());
     if (TRoomInfoDataModule* rooms = modules.Find<TRoomInfoDataModule>()) {
         TFloorEvents& events = rooms->Events();
         QObject::connect(&events, &TFloorEvents::RoomEditNoticeRequested, &sockets, &TSocketDataModule::SendRoomEdit);
@@ -143,17 +176,25 @@ void ConnectTerminalNotices(TSocketDataModule& sockets, TDataModules& modules)
                          &TSocketDataModule::SendCompanionCount);
         QObject::connect(&events, &TFloorEvents::FileEditNoticeRequested, &sockets,
                          [&sockets](int subCommand) { sockets.SendFileEdit(TSubCommand(subCommand)); });
-        QObject::connect(&sockets, &TSocketDataModule::RoomEditReceived, &sockets, [&modules, rooms](int r) { RoomEdit(modules, *rooms, r); });
-        QObject::connect(&sockets, &TSocketDataModule::Reconnected, &sockets, [&modules, rooms] { FloorReload(modules, *rooms); });
-        QObject::connect(&sockets, &TSocketDataModule::CompanionCountReceived, &sockets,
-                         [rooms](int r) { CompanionCount(*rooms, r); });
-        QObject::connect(&sockets, &TSocketDataModule::CheckOutCallReceived, &sockets, [rooms](int r) {
-            if (!IsRoomPointer(r)) return;
-            rooms->SetCheckOutCallConfirm(r, true);
-            rooms->OutCallCheck();
+        QObject::connect(&sockets, &TSocketDataModule::RoomEditReceived, &sockets, [work, &modules, rooms](int r) {
+            work->Run(u"mcRoomEdit"_s, [&] { RoomEdit(modules, *rooms, r); });
         });
-        QObject::connect(&sockets, &TSocketDataModule::MemberInfoReloadReceived, &sockets,
-                         [rooms] { rooms->MemberInfoReload(); });
+        QObject::connect(&sockets, &TSocketDataModule::Reconnected, &sockets, [work, &modules, rooms] {
+            work->Run(u"Reconnected"_s, [&] { FloorReload(modules, *rooms); });
+        });
+        QObject::connect(&sockets, &TSocketDataModule::CompanionCountReceived, &sockets, [work, rooms](int r) {
+            work->Run(u"mcCompanionCount"_s, [&] { CompanionCount(*rooms, r); });
+        });
+        QObject::connect(&sockets, &TSocketDataModule::CheckOutCallReceived, &sockets, [work, rooms](int r) {
+            if (!IsRoomPointer(r)) return;
+            work->Run(u"mcCheckOutCall"_s, [&] {
+                rooms->SetCheckOutCallConfirm(r, true);
+                rooms->OutCallCheck();
+            });
+        });
+        QObject::connect(&sockets, &TSocketDataModule::MemberInfoReloadReceived, &sockets, [work, rooms] {
+            work->Run(u"mcMemberInfoReload"_s, [&] { rooms->MemberInfoReload(); });
+        });
     }
     QObject::connect(&sockets, &TSocketDataModule::OrderReceiptReceived, &sockets, [&modules](int r, int keyNo) {
         TOrderReceiptModule* slips = modules.Find<TOrderReceiptModule>();
@@ -168,12 +209,12 @@ void ConnectTerminalNotices(TSocketDataModule& sockets, TDataModules& modules)
     QObject::connect(&sockets, &TSocketDataModule::ReceiptPrintReceived, &sockets, [&modules] {
         if (TReceiptModule* receipts = modules.Find<TReceiptModule>()) receipts->Queue().Resume();
     });
-    QObject::connect(&sockets, &TSocketDataModule::FileEditReceived, &sockets,
-                     [&modules](quint8 subCommand) { FileEdit(modules, subCommand); });
-    QObject::connect(&sockets, &TSocketDataModule::ReserveCheckReceived, &sockets, [&modules] {
-        if (TReserveDataModule* reserve = modules.Find<TReserveDataModule>()) {
-            reserve->ReloadReservations();
-        }
+    QObject::connect(&sockets, &TSocketDataModule::FileEditReceived, &sockets, [work, &modules](quint8 subCommand) {
+        work->Run(u"mcFileEdit"_s, [&] { FileEdit(modules, subCommand); });
+    });
+    QObject::connect(&sockets, &TSocketDataModule::ReserveCheckReceived, &sockets, [work, &modules] {
+        if (TReserveDataModule* reserve = modules.Find<TReserveDataModule>())
+            work->Run(u"mcReserveCheck"_s, [&] { reserve->ReloadReservations(); });
     });
     QObject::connect(&sockets, &TSocketDataModule::TimeSetReceived, &sockets, [](const QDateTime& now) {
         QString reason;

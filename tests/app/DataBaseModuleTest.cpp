@@ -6,7 +6,9 @@
 #include "platform/JapaneseText.h"
 #include "schema/Backup.h"
 #include "support/FirebirdServer.h"
+#include "support/ModalDriver.h"
 #include "support/SchemaFixture.h"
+#include "support/SmallFileSystem.h"
 #include "support/StartupEnvironment.h"
 #include "support/TempDatabase.h"
 
@@ -694,6 +696,41 @@ TEST_F(ExistingDatabaseTest, MarkedBackupIsWrittenAtExit)
     const QStringList files = QDir(DataFolder() + u"Backup/"_s).entryList({u"Backup*.fbk"_s});
     ASSERT_EQ(files.size(), 1);
     EXPECT_GT(QFileInfo(DataFolder() + u"Backup/"_s + files.front()).size(), 0);
+}
+
+// The end of business with a backup folder that has no room left: the box says why, the PC
+// powers off all the same, and the next start tells staff, with the last backup that succeeded,
+// until one succeeds again.
+TEST_F(ExistingDatabaseTest, ABackupThatFailsAtTheEndOfBusinessIsToldThenAndAtTheNextStart)
+{
+    TSmallFileSystem full(64);
+    if (!full.Ready()) GTEST_SKIP() << full.Error().toStdString();
+    const auto endOfBusiness = [&](const QDateTime& at) {
+        TClock::Pin(at);
+        QStringList boxes = CatchMessageBoxes([&] {
+            TDataBaseModule module({}, Services());
+            ASSERT_EQ(module.ExitStatus(), esNothing);
+            module.SetDoBackup(true);
+            module.SetExitStatus(esPowerOff);
+        });
+        TClock::Release();
+        return boxes;
+    };
+    EXPECT_TRUE(endOfBusiness(QDateTime(QDate(2026, 8, 5), QTime(2, 30))).isEmpty());
+    WriteSetting(u"BackupPath"_s, full.Path());
+    const QStringList boxes = endOfBusiness(QDateTime(QDate(2026, 8, 6), QTime(2, 10)));
+    EXPECT_EQ(boxes, QStringList{u"バックアップできませんでした：ディスクの空き容量が足りません\nバックアップ先 "_s + full.Path()
+                                 + u"/Backup202608060210.fbk"_s});
+    EXPECT_EQ(PowerRequests, (QStringList{u"poweroff"_s, u"poweroff"_s}));
+    ASSERT_TRUE(Warnings.isEmpty()) << Warnings.join(u'|').toStdString();
+
+    WriteSetting(u"BackupPath"_s, DataFolder() + u"Backup/"_s);
+    EXPECT_TRUE(endOfBusiness(QDateTime(QDate(2026, 8, 6), QTime(20, 0))).isEmpty());
+    EXPECT_EQ(Warnings, QStringList{u"前回のバックアップができませんでした（2026/08/06 02:10）\r"
+                                    u"ディスクの空き容量が足りません\r最後に成功したバックアップ：2026/08/05 02:30"_s});
+    Warnings.clear();
+    TDataBaseModule next({}, Services());
+    EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join(u'|').toStdString();
 }
 
 TEST_F(ExistingDatabaseTest, NothingAtExitAfterDontStartup)

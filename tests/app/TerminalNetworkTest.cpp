@@ -70,6 +70,16 @@ protected:
         Log.reset();
         TSchemaFixture::TearDown();
     }
+    // The day's log so far.
+    QString ReadLog() const
+    {
+        QString text;
+        for (const QString& name : QDir(TempFolder()).entryList({u"MSG_*.LOG"_s})) {
+            QFile file(TempFolder() + u'/' + name);
+            if (file.open(QIODevice::ReadOnly)) text += FromShiftJis(file.readAll());
+        }
+        return text;
+    }
     void StartMessaging()
     {
         TSocketOptions o;
@@ -137,6 +147,28 @@ TEST_F(TerminalNetworkTest, ServerGoneIsSaidInTheSystemsWordsAndTheTerminalAttac
     EXPECT_EQ(Working->Rooms->GetRoomCondition(0), rcStaying);
     // The other terminal's connection died too: its reload of the notice attaches again.
     EXPECT_TRUE(WaitUntil([&] { return Watching->Rooms->GetRoomCondition(0) == rcStaying; }, NetworkWaitMs));
+    EXPECT_TRUE(prompts->Prompts.empty());
+}
+
+// A notice whose reload fails while the database server is away is logged once; the first notice
+// that goes through again reads the whole floor, so a table whose notice was lost shows too.
+TEST_F(TerminalNetworkTest, NoticesFailingWhileTheServerIsAwayAreLoggedOnceAndTheFloorIsReadAgainAfter)
+{
+    Firebird->Stop();
+    for (int notice = 0; notice < 3; ++notice) Working->Sockets->SendRoomEdit(0);
+    ASSERT_TRUE(WaitUntil([&] { return ReadLog().count(u"AnalyzeSocketPacket.mcRoomEdit "_s) == 1; }, NetworkWaitMs))
+        << ReadLog().toStdString();
+    ASSERT_TRUE(Firebird->Start()) << Firebird->Error().toStdString();
+    // Table 1 taken with its notice lost (another connection, no messaging).
+    {
+        TDatabase other;
+        other.Attach(Firebird->ConnectionString(DatabasePath()));
+        TTestDataBuilder(other).Visit({.Rptr = 1, .CheckInTime = Now});
+    }
+    Working->CheckIn(0, Now);
+    EXPECT_TRUE(WaitUntil([&] { return Watching->Rooms->GetRoomCondition(0) == rcStaying; }, NetworkWaitMs));
+    EXPECT_EQ(Watching->Rooms->GetRoomCondition(1), rcStaying);
+    EXPECT_EQ(ReadLog().count(u"AnalyzeSocketPacket.mcRoomEdit "_s), 1);
     EXPECT_TRUE(prompts->Prompts.empty());
 }
 

@@ -1,6 +1,9 @@
 // Backup file names, the purge of old backups, backup and restore through the services.
+#include "app/BackupRecord.h"
 #include "schema/Backup.h"
+#include "support/FirebirdServer.h"
 #include "support/SchemaFixture.h"
+#include "support/SmallFileSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -276,5 +279,87 @@ TEST_F(BackupRestoreTest, ListShowsBackupFilesByName)
     EXPECT_EQ(files[1].FileName, u"Backup202503020000.fbk"_s);
     EXPECT_TRUE(ListBackupFiles(TempFolder() + u"/none"_s).empty());
 }
+
+// ---- A backup that fails
+
+enum class TBadFolder { Full, ReadOnly, Missing };
+
+struct TBackupFailureCase {
+    const char* Name;
+    TBadFolder Folder;
+    bool OnServer;   // the database on a server (which writes the backup), else stand-alone
+    QString Words;
+};
+
+class BackupFailureTest : public TSchemaFixture, public ::testing::WithParamInterface<TBackupFailureCase> {
+protected:
+    static void SetUpTestSuite() { Server = std::make_unique<TFirebirdServer>(); }
+    static void TearDownTestSuite() { Server.reset(); }
+
+    static std::unique_ptr<TFirebirdServer> Server;
+};
+
+std::unique_ptr<TFirebirdServer> BackupFailureTest::Server;
+
+// A full disk, a folder that cannot be written and one that is not there: each said in the
+// system's words, and recorded with the last backup that succeeded until one succeeds again.
+TEST_P(BackupFailureTest, SaysWhyAndIsRecordedUntilABackupSucceeds)
+{
+    const TBackupFailureCase& c = GetParam();
+    if (c.OnServer && !Server->Running()) GTEST_SKIP() << Server->Error().toStdString();
+    std::unique_ptr<TSmallFileSystem> small;
+    QString badFolder = TempFolder() + u"/gone"_s;
+    if (c.Folder != TBadFolder::Missing) {
+        // 64 KB hold a small part of the database's backup.
+        small = std::make_unique<TSmallFileSystem>(64, c.Folder == TBadFolder::Full ? TSmallFileSystem::TMode::Writable
+                                                                                 : TSmallFileSystem::TMode::ReadOnly);
+        if (!small->Ready()) GTEST_SKIP() << small->Error().toStdString();
+        badFolder = small->Path();
+    }
+    Db().Detach();
+    QDir(TempFolder()).mkpath(u"backup"_s);
+    const QString settings = TempFolder() + u"/Orvan4Local.ini"_s;
+    const QString database = c.OnServer ? Server->ConnectionString(DatabasePath()) : DatabasePath();
+    const TBackupLocations good{database, TempFolder() + u"/backup"_s, TempFolder() + u"/"_s, settings};
+    TBackupLocations bad = good;
+    bad.BackupFolder = badFolder;
+    const QDateTime day1(QDate(2025, 3, 7), QTime(6, 0)), day2(QDate(2025, 3, 8), QTime(6, 0)),
+        day3(QDate(2025, 3, 9), QTime(6, 0));
+
+    TBackupService first(good);
+    ASSERT_TRUE(first.Backup(btNormal, {}, day1)) << first.ErrorText().toStdString();
+    TBackupService failing(bad);
+    EXPECT_FALSE(failing.Backup(btNormal, {}, day2));
+    EXPECT_EQ(failing.ErrorText(), c.Words);
+    const TBackupRecord record = ReadBackupRecord(settings);
+    EXPECT_EQ(record.LastGood, day1);
+    EXPECT_EQ(record.FailedAt, day2);
+    EXPECT_EQ(FailedBackupNotice(record), u"前回のバックアップができませんでした（2025/03/08 06:00）\r"_s + c.Words
+                                              + u"\r最後に成功したバックアップ：2025/03/07 06:00"_s);
+    // The sales data's copy is no backup: it changes nothing of the record.
+    TBackupService send(good);
+    ASSERT_TRUE(send.Backup(btSend, {}, day3)) << send.ErrorText().toStdString();
+    EXPECT_EQ(ReadBackupRecord(settings).FailedAt, day2);
+
+    TBackupService again(good);
+    ASSERT_TRUE(again.Backup(btNormal, {}, day3)) << again.ErrorText().toStdString();
+    EXPECT_EQ(ReadBackupRecord(settings).LastGood, day3);
+    EXPECT_TRUE(FailedBackupNotice(ReadBackupRecord(settings)).isEmpty());
+    Db().Attach(DatabasePath());
+}
+
+const QString FullDisk = u"ディスクの空き容量が足りません"_s;
+const QString Unwritable = u"バックアップ先のフォルダに書き込めません"_s;
+const QString NotThere = u"バックアップ先のフォルダが見つかりません"_s;
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, BackupFailureTest,
+    ::testing::Values(TBackupFailureCase{"FullStandAlone", TBadFolder::Full, false, FullDisk},
+                      TBackupFailureCase{"ReadOnlyStandAlone", TBadFolder::ReadOnly, false, Unwritable},
+                      TBackupFailureCase{"MissingStandAlone", TBadFolder::Missing, false, NotThere},
+                      TBackupFailureCase{"FullOnServer", TBadFolder::Full, true, FullDisk},
+                      TBackupFailureCase{"ReadOnlyOnServer", TBadFolder::ReadOnly, true, Unwritable},
+                      TBackupFailureCase{"MissingOnServer", TBadFolder::Missing, true, NotThere}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

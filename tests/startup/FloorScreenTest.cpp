@@ -12,6 +12,9 @@
 #include "model/RoomPresetDataModule.h"
 #include "model/UriageDataModule.h"
 #include "platform/Clock.h"
+#include "reports/ReportForm.h"
+#include "reports/ReportGrid.h"
+#include "reports/ReportScreens.h"
 #include "app/MinuteWorkPause.h"
 #include "platform/JapaneseText.h"
 #include "startup/AppMainForm.h"
@@ -65,6 +68,8 @@ protected:
     {
         if (Main && Main->isVisible()) Main->CloseQuietly();
         Main = nullptr;
+        // The registered screens hold forms made ahead on the modules: they go first.
+        MainScreenServices() = {};
         while (!FModules.empty()) FModules.pop_back();
         FSet.reset();
         FDataBase.reset();
@@ -126,6 +131,7 @@ protected:
             FModules.push_back(std::move(created));
         }
         ASSERT_NE(Main, nullptr);
+        if (WithScreens) RegisterStandardScreens(MainScreenServices(), FReports, *FSet);
         if (shown == TShown::NotShown) return;
         if (shown == TShown::Activated) {
             ShowActive(*Main);
@@ -183,6 +189,9 @@ protected:
     TAppMainForm* Main = nullptr;
     // The program's command line (a terminal-mode word may follow).
     QStringList CommandLine{u"TEST"_s};
+    // Start registers every subsystem's screens, as the program does.
+    bool WithScreens = false;
+    TReportScreens& Reports() { return FReports; }
 
 private:
     // Swallows every activation of the watched window, as a bare X server never gives one.
@@ -201,6 +210,7 @@ private:
     };
 
     TNoWindowManager FNoWindowManager;
+    TReportScreens FReports;
     std::unique_ptr<TDatabase> FBeforeDb;
     std::unique_ptr<TDataBaseModule> FDataBase;
     std::unique_ptr<TDataModules> FSet;
@@ -581,6 +591,9 @@ protected:
 
 std::unique_ptr<TFirebirdServer> FloorOnServerTest::Firebird;
 
+// What staff read while the server is away (a box shows the system's CR as a line break).
+QString LostText() { return QString(ConnectionLostText).replace(u'\r', u'\n'); }
+
 TEST_P(FloorOnServerTest, AMinuteWorkFailingForMinutesShowsOneMessageThatGoesWhenItWorksAgain)
 {
     TableZeroInUseSinceTheEvening();
@@ -602,6 +615,110 @@ TEST_P(FloorOnServerTest, AMinuteWorkFailingForMinutesShowsOneMessageThatGoesWhe
     EXPECT_NO_THROW(TickUntil(QDateTime(Evening.date(), QTime(22, 4, 1))));
     EXPECT_EQ(ConnectionLostBoxes(), 0);
     EXPECT_GE(Main->Display().BilledAmounts[0], before + Currency(800));
+}
+
+// F5 (the settlement's table number) while the server is away says so, at every press; once the
+// server is back it works at once, without refreshing the floor first.
+TEST_P(FloorOnServerTest, F5SaysTheServerIsAwayAndWorksOnceItIsBack)
+{
+    Tables(2);
+    WithScreens = true;
+    Start();
+    Firebird->Stop();
+    for (int press = 0; press < 2; ++press)
+        EXPECT_EQ(CatchMessageBoxes([&] { PressKey(Qt::Key_F5); }),
+                  QStringList{u"権限の確認ができないため、この操作は行えません。\n"_s + LostText()})
+            << press;
+    ASSERT_TRUE(Firebird->Start()) << Firebird->Error().toStdString();
+    QString panel;
+    DriveModal([&] { PressKey(Qt::Key_F5); return 0; }, {[&](QWidget* w) {
+                   panel = Child<QLabel>(w, u"Label2"_s)->text();
+                   auto* number = Child<TEditNumX>(w, u"EditNumX1"_s);
+                   QTest::keyClicks(number, u"0"_s);
+                   QTest::keyClick(number, Qt::Key_Return);
+               }});
+    EXPECT_EQ(panel, u"精算"_s);
+}
+
+// The settlement screen open while the server goes away: "精算" says so once (no second box),
+// stays ready, and once the server is back records the sale, once.
+TEST_P(FloorOnServerTest, ASettlementOpenAcrossTheOutageIsSettledOnceAfterIt)
+{
+    TableZeroInUseSinceTheEvening();
+    WithScreens = true;
+    Start();
+    QStringList whileAway, afterwards;
+    bool readyWhileAway = false;
+    const TModalStep settle = [&](QWidget* settlement) {
+        auto* commit = Child<QPushButton>(settlement, u"CheckOutButton"_s);
+        // The whole bill in cash.
+        QTest::keyClick(Child<QWidget>(settlement, u"CashEdit"_s), Qt::Key_Return);
+        ASSERT_TRUE(commit->isEnabled());
+        Firebird->Stop();
+        whileAway = CatchMessageBoxes([&] { commit->click(); });
+        readyWhileAway = commit->isEnabled();
+        ASSERT_TRUE(Firebird->Start()) << Firebird->Error().toStdString();
+        afterwards = CatchMessageBoxes([&] { commit->click(); });
+        Child<QPushButton>(settlement, u"CloseAfterButton"_s)->click();
+    };
+    // F5, table 1: the panel opens the settlement.
+    DriveModal([&] { PressKey(Qt::Key_F5); return 0; }, {[&](QWidget* panel) {
+                   auto* number = Child<TEditNumX>(panel, u"EditNumX1"_s);
+                   QTest::keyClicks(number, u"1"_s);
+                   DriveModal([&] { QTest::keyClick(number, Qt::Key_Return); return 0; }, {settle});
+               }});
+    EXPECT_EQ(whileAway, QStringList{u"売上情報の書き込み中にトラブル発生\n"_s + LostText()});
+    EXPECT_TRUE(readyWhileAway);
+    EXPECT_TRUE(afterwards.isEmpty()) << afterwards.join(u'|').toStdString();
+    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"Uriage\""_s), 1);
+    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"Uriage\" WHERE \"Rptr\" = 0"_s), 1);
+    EXPECT_NE(Rooms().GetRoomCondition(0), rcStaying);
+}
+
+// A report asked for while the server is away says so; asked again once it is back, it shows.
+TEST_P(FloorOnServerTest, AReportSaysTheServerIsAwayAndShowsOnceItIsBack)
+{
+    TableZeroInUseSinceTheEvening();
+    Before().Uriage({.ReceiptNo = 1, .Rptr = 1, .CheckOutTime = Evening.addSecs(-3600), .Person = 4}).UriageSeisan(1, 1, 1, 12000);
+    WithScreens = true;
+    Start();
+    const TReportScreenOpen* open = Reports().Find(rsHibetsuDenpyou);
+    ASSERT_NE(open, nullptr);
+    QStringList whileAway, afterwards;
+    int rows = -1;
+    DriveModal([&] { (*open)(Main); return 0; }, {[&](QWidget* w) {
+                   auto* report = qobject_cast<TReportForm*>(w);
+                   QAbstractButton* run = nullptr;
+                   if (report)
+                       for (QAbstractButton* b : report->findChildren<QAbstractButton*>())
+                           if (b->text() == u"集計"_s) run = b;
+                   if (!run) {
+                       ADD_FAILURE() << "no report with 集計: " << w->metaObject()->className();
+                       static_cast<QDialog*>(w)->reject();
+                       return;
+                   }
+                   Firebird->Stop();
+                   whileAway = CatchMessageBoxes([&] { run->click(); });
+                   ASSERT_TRUE(Firebird->Start()) << Firebird->Error().toStdString();
+                   afterwards = CatchMessageBoxes([&] { run->click(); });
+                   if (auto* grid = Child<TReportGrid>(report, u"DBGrid1"_s)) rows = grid->RowsView()->model()->rowCount();
+                   report->reject();
+               }});
+    EXPECT_EQ(whileAway, QStringList{LostText()});
+    EXPECT_TRUE(afterwards.isEmpty()) << afterwards.join(u'|').toStdString();
+    EXPECT_GT(rows, 0);
+}
+
+// Mend: the close that a signal asks for while the server is away could not save the floor, and
+// its error left the closed floor screen up, invisible, the program never ending.
+TEST_P(FloorOnServerTest, AQuietCloseWhileTheServerIsAwayStillEndsTheFloorScreen)
+{
+    TableZeroInUseSinceTheEvening();
+    Start();
+    Firebird->Stop();
+    const QStringList boxes = CatchMessageBoxes([&] { Main->CloseQuietly(); });
+    EXPECT_FALSE(Main->isVisible());
+    for (const QString& box : boxes) EXPECT_TRUE(box.endsWith(LostText())) << box.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Roles, FloorOnServerTest, ::testing::Values(stServer, stClient),

@@ -37,6 +37,7 @@
 #include "reportengine/BRPrinter.h"
 #include "startup/AppMainForm.h"
 #include "startup/StartupForm.h"
+#include "support/FirebirdServer.h"
 #include "support/RecordedPrompts.h"
 #include "support/SchemaFixture.h"
 #include "support/StartupEnvironment.h"
@@ -46,6 +47,7 @@
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <csignal>
 #include <fcntl.h>
@@ -555,33 +557,55 @@ struct TSignalCase {
     bool WithDatabase;   // without one the program waits at the question whether to create it
 };
 
+// orvan4 itself, in data, runtime and temporary folders of its own, offscreen.
+struct TProgramHome {
+    QTemporaryDir Home;
+    QString Data = Home.filePath(u"data"_s);
+    QString Temp = Home.filePath(u"tmp"_s);
+    QString Database = Data + u"/Orvan4/Data/Orvan4.FDB"_s;
+    QString Windows = Home.filePath(u"windows.txt"_s);   // the program's window listing
+
+    bool Make() const
+    {
+        return Home.isValid() && QDir().mkpath(Data + u"/Orvan4/Data"_s) && QDir().mkpath(Temp)
+               && QDir().mkpath(Home.filePath(u"run"_s));
+    }
+    void Start(QProcess& program) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_DATA_HOME"_s, Data);
+        environment.insert(u"XDG_RUNTIME_DIR"_s, Home.filePath(u"run"_s));
+        environment.insert(u"TMPDIR"_s, Temp);
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"ORVAN_WINDOW_LISTING"_s, Windows);
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(ORVAN_PROGRAM_FILE), {});
+    }
+    // The day's log of the program.
+    QString Log() const
+    {
+        const QStringList logs = QDir(Data + u"/Orvan4"_s).entryList({u"MSG_*.LOG"_s}, QDir::Files);
+        QFile log(Data + u"/Orvan4/"_s + (logs.isEmpty() ? QString() : logs[0]));
+        return logs.size() == 1 && log.open(QIODevice::ReadOnly) ? FromShiftJis(log.readAll()) : QString();
+    }
+};
+
 class SignalClose : public ::testing::TestWithParam<TSignalCase> {};
 
-// orvan4 itself, in data, runtime and temporary folders of its own.
 TEST_P(SignalClose, EndsTheProgramInOrder)
 {
     const TSignalCase& c = GetParam();
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    const QString data = home.filePath(u"data"_s), temp = home.filePath(u"tmp"_s);
-    ASSERT_TRUE(QDir().mkpath(data + u"/Orvan4/Data"_s) && QDir().mkpath(temp) && QDir().mkpath(home.filePath(u"run"_s)));
-    const QString database = data + u"/Orvan4/Data/Orvan4.FDB"_s;
+    const TProgramHome home;
+    ASSERT_TRUE(home.Make());
     if (c.WithDatabase) {
-        ASSERT_TRUE(QFile::copy(TSchemaFixture::TemplatePath(), database));
+        ASSERT_TRUE(QFile::copy(TSchemaFixture::TemplatePath(), home.Database));
     }
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"XDG_DATA_HOME"_s, data);
-    environment.insert(u"XDG_RUNTIME_DIR"_s, home.filePath(u"run"_s));
-    environment.insert(u"TMPDIR"_s, temp);
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(ORVAN_PROGRAM_FILE), {});
+    home.Start(program);
     ASSERT_TRUE(program.waitForStarted());
 
     // The program takes its single-instance lock once its handlers are in place.
-    const QByteArray lock = QFile::encodeName(temp + u"/Global_ORVAN_MUTEX.lock"_s);
+    const QByteArray lock = QFile::encodeName(home.Temp + u"/Global_ORVAN_MUTEX.lock"_s);
     QDeadlineTimer deadline(std::chrono::minutes(2));
     bool held = false;
     while (!held && !deadline.hasExpired() && program.state() == QProcess::Running) {
@@ -605,14 +629,10 @@ TEST_P(SignalClose, EndsTheProgramInOrder)
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().toStdString();
     EXPECT_EQ(program.exitCode(), 0);
 
-    const QStringList logs = QDir(data + u"/Orvan4"_s).entryList({u"MSG_*.LOG"_s}, QDir::Files);
-    ASSERT_EQ(logs.size(), 1);
-    QFile log(data + u"/Orvan4/"_s + logs[0]);
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     // The client library may have caught the signal first and passed it on: either way it shows.
-    EXPECT_TRUE(FromShiftJis(log.readAll()).contains(u"終了のシグナルを受けて終了します"_s));
+    EXPECT_TRUE(home.Log().contains(u"終了のシグナルを受けて終了します"_s));
     // The question was answered as cancelled: nothing was created.
-    EXPECT_EQ(QFileInfo::exists(database), c.WithDatabase);
+    EXPECT_EQ(QFileInfo::exists(home.Database), c.WithDatabase);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -622,5 +642,38 @@ INSTANTIATE_TEST_SUITE_P(
                       TSignalCase{"TermInTheMainLoop", SIGTERM, true},
                       TSignalCase{"IntInTheMainLoop", SIGINT, true}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// Mend: SIGTERM on a terminal whose database server is away. The close could not write its
+// records, the box that said so waited for an answer nobody gives, and the program sat on.
+TEST(SignalCloseWithTheServerAway, EndsTheProgramAllTheSame)
+{
+    TFirebirdServer server;
+    if (!server.Running()) GTEST_SKIP() << server.Error().toStdString();
+    const TProgramHome home;
+    ASSERT_TRUE(home.Make());
+    ASSERT_TRUE(QFile::copy(TSchemaFixture::TemplatePath(), home.Database));
+    {
+        QSettings ini(home.Data + u"/Orvan4/Orvan4Local.ini"_s, QSettings::IniFormat);
+        ini.setValue(u"SYSTEM/DatabaseName"_s, server.ConnectionString(home.Database));
+    }
+    QProcess program;
+    home.Start(program);
+    ASSERT_TRUE(program.waitForStarted());
+    const auto floorShown = [&] {
+        QFile listing(home.Windows);
+        return listing.open(QIODevice::ReadOnly) && listing.readAll().contains("TAppMainForm");
+    };
+    QDeadlineTimer deadline(std::chrono::minutes(2));
+    while (!floorShown() && !deadline.hasExpired() && program.state() == QProcess::Running) program.waitForFinished(50);
+    ASSERT_TRUE(floorShown()) << home.Log().toStdString();
+
+    server.Stop();
+    ::kill(pid_t(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(30000)) << "the program sat on after the signal\n" << home.Log().toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    const QString log = home.Log();
+    EXPECT_TRUE(log.contains(u"終了のシグナルを受けて終了します"_s)) << log.toStdString();
+    EXPECT_TRUE(log.contains(ConnectionLostText.left(10))) << log.toStdString();
+}
 
 } // namespace

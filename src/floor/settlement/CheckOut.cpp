@@ -367,10 +367,15 @@ bool TCheckOut::Commit()
     } catch (const std::exception& e) {
         if (!SayRefusal(e)) Prompt().Error(u"売上情報の書き込み中にトラブル発生\r"_s + ErrorText(e));
         if (FBillChanged) {
-            // Staff see the bill as it now stands and take the payment again.
+            // Staff see the bill as it now stands and take the payment again. When it cannot be
+            // read now, the next "精算" finds it changed once more and reads it then.
             FBillChanged = false;
-            CalcBill();
-            RefreshPayments();
+            try {
+                CalcBill();
+                RefreshPayments();
+            } catch (const EDatabaseError& again) {
+                OperationLog().WriteLogFile(u"TCheckOut.Commit:"_s + again.Message());
+            }
         }
         return false;
     }

@@ -652,8 +652,14 @@ void TCheckOutForm::CheckOutButtonClick()
     FCheckOut.SetGuideNo(GuideCombo->currentIndex() >= 0 ? GuideCombo->currentData().toInt() : FCheckOut.Info().GuideNo);
     CheckOutButton->setEnabled(false);
     if (!FCheckOut.Commit()) {
-        // Said already; nothing was written, so the staff may press "精算" again or cancel.
-        ShowAll();
+        // Said already; nothing was written, so the staff may press "精算" again or cancel. With
+        // the database away (its server, say) the bill stays as shown, "精算" ready for its return.
+        try {
+            ShowAll();
+        } catch (const std::exception& e) {
+            OperationLog().WriteLogFile(u"TCheckOutForm.CheckOutButton:"_s + QString::fromUtf8(e.what()));
+            ShowFigures();
+        }
         return;
     }
     for (QWidget* w : {(QWidget*)CreditButton, (QWidget*)KinkenButton, (QWidget*)PointButton, (QWidget*)WaribikiButton,

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -74,6 +75,12 @@ QString SystemText(const intptr_t* errors)
         {{isc_not_valid, isc_not_valid_for, isc_check_constraint}, u"入力されていない項目か、使えない値があります"_s},
         {{isc_io_error}, u"データベースのファイルを開けません"_s},
         {{isc_no_priv, isc_conf_access_denied, isc_adm_task_denied}, u"データベースを使う権限がありません"_s},
+        // The connection closed (by Detach) or never opened.
+        {{isc_bad_db_handle}, ConnectionLostText},
+        // The backup service's own failures name no system error: a full disk is said as such, a
+        // backup file it cannot open is a folder it cannot write (or one that is not there).
+        {{isc_gbak_disk_space_ex}, u"ディスクの空き容量が足りません"_s},
+        {{isc_gbak_open_bkup_error}, u"バックアップ先のフォルダに書き込めません"_s},
     };
     const std::vector<intptr_t> codes = GdsCodes(errors);
     for (const TWords& words : Table)
@@ -86,6 +93,23 @@ std::function<void(const QString&)>& EngineErrorLog()
 {
     static std::function<void(const QString&)> log;
     return log;
+}
+
+// Work that retries by itself (a poll, the minute work) meets a lost connection every time it
+// runs while the server is away: the log says it once, and once more when an attachment is made
+// again.
+std::atomic<bool> LostConnectionLogged{false};
+
+void LogEngineError(int code, const QString& engineText)
+{
+    if (!EngineErrorLog()) return;
+    if (IsConnectionLost(code) && LostConnectionLogged.exchange(true)) return;
+    EngineErrorLog()(u"データベースエラー Code:"_s + QString::number(code) + u' ' + engineText);
+}
+
+void LogAttachedAgain()
+{
+    if (LostConnectionLogged.exchange(false) && EngineErrorLog()) EngineErrorLog()(u"データベースに再接続しました"_s);
 }
 
 } // namespace
@@ -118,8 +142,7 @@ void Raise(IStatus* status)
     const unsigned length = Util()->formatStatus(text, sizeof text, status);
     const QString engineText = QString::fromUtf8(text, qsizetype(length)).trimmed();
     // Staff read the system's words; the engine's own text goes to the log.
-    if (EngineErrorLog())
-        EngineErrorLog()(u"データベースエラー Code:"_s + QString::number(code) + u' ' + engineText);
+    LogEngineError(code, engineText);
     throw EDatabaseError(code, sqlCode, SystemText(errors), engineText);
 }
 
@@ -190,6 +213,11 @@ bool IsConnectionLost(int errorCode)
     case FbCode::NetworkWriteError:
     case FbCode::ConnectionLost:
     case FbCode::ConnectionShutdown:
+    case isc_conn_lost:
+    case isc_net_connect_err:
+    case isc_net_server_shutdown:
+    // The database shut down on its server: the same for a terminal until it is open again.
+    case isc_shutdown:
     // "Error occurred during login", "connection rejected by remote interface": a server that
     // is stopping or has just started turns attachments away for a few seconds, so for the
     // terminal it is not there (a wrong password is isc_login).
@@ -236,6 +264,7 @@ struct TPreparedStatement {
     std::vector<TOutColumn> OutColumns;
     std::unordered_map<QString, size_t> FieldsByName;
     quint64 Generation = 0;
+    quint64 Attachment = 0;   // the connection's AttachmentsGone when it was prepared
 };
 
 // The kept statements stay few: a terminal's working set of statements is a few hundred.
@@ -254,6 +283,8 @@ struct TConnectionStatements {
     int Prepared = 0;
     // The connection's kept read transaction (KeptReadTransaction.h), made on first use.
     std::unique_ptr<TTransaction> KeptRead;
+    // Counts the attachments that went: a transaction started on one of them went with it.
+    quint64 AttachmentsGone = 0;
 
     void Release()
     {
@@ -341,11 +372,19 @@ IAttachment* OpenAttachment(TOpenMode mode, const QString& databaseName, const Q
 void TDatabase::Attach(const QString& databaseName, const QString& user, const QString& password)
 {
     Detach();
-    FHolder->Attachment.reset(OpenAttachment(TOpenMode::Attach, databaseName, user, password));
     FDatabaseName = databaseName;
     FUser = user;
     FPassword = password;
+    try {
+        FHolder->Attachment.reset(OpenAttachment(TOpenMode::Attach, databaseName, user, password));
+    } catch (const EDatabaseError& e) {
+        // A server away (the connection opened again after a backup, say): the next transaction
+        // attaches by this name once it is back.
+        FLost = IsConnectionLost(e.ErrorCode());
+        throw;
+    }
     FLost = false;
+    LogAttachedAgain();
 }
 
 void TDatabase::Reattach()
@@ -357,10 +396,12 @@ void TDatabase::Reattach()
             Detach();
         } catch (const EDatabaseError&) {
             FHolder->Attachment.reset();
+            ++FHolder->Statements.AttachmentsGone;
         }
     }
     FHolder->Attachment.reset(OpenAttachment(TOpenMode::Attach, FDatabaseName, FUser, FPassword));
     FLost = false;
+    LogAttachedAgain();
 }
 
 void TDatabase::Create(const QString& databaseName, const QString& user, const QString& password)
@@ -423,6 +464,7 @@ void TDatabase::Detach()
         return;
     Guarded([&](TStatusPtr st) { FHolder->Attachment->detach(st); });
     Forget(FHolder->Attachment);
+    ++FHolder->Statements.AttachmentsGone;
 }
 
 void TDatabase::Drop()
@@ -433,6 +475,7 @@ void TDatabase::Drop()
     FHolder->Statements.Release();
     Guarded([&](TStatusPtr st) { FHolder->Attachment->dropDatabase(st); });
     Forget(FHolder->Attachment);
+    ++FHolder->Statements.AttachmentsGone;
 }
 
 bool TDatabase::Connected() const { return bool(FHolder->Attachment); }
@@ -454,6 +497,7 @@ template <class TDbHolder> void ReleaseAfterSchemaChange(TDbHolder& holder)
 
 struct TTransaction::Holder {
     THolder<ITransaction> Transaction;
+    quint64 Attachment = 0;   // the connection's AttachmentsGone when it started
 };
 
 namespace {
@@ -491,8 +535,10 @@ TTransaction::TTransaction(TDatabase& db, TTxIsolation isolation, bool wait, boo
 TTransaction::~TTransaction()
 {
     ForgetChecked(this);
-    if (!Active())
+    if (!Active()) {
+        FHolder->Transaction.reset();   // one that went with its attachment: the client's side only
         return;
+    }
     try {
         Rollback();
     } catch (const EDatabaseError& e) {
@@ -505,10 +551,14 @@ void TTransaction::Start()
 {
     if (Active())
         return;
+    FHolder->Transaction.reset();
+    // The attachment went with its server: a new one first (which fails while it is away).
+    if (FDb.FLost)
+        FDb.Reattach();
     try {
         StartOn(FDb.Attachment());
     } catch (const EDatabaseError& e) {
-        if (!IsConnectionLost(e.ErrorCode()) && !FDb.FLost)
+        if (!IsConnectionLost(e.ErrorCode()))
             throw;
         FDb.Reattach();
         StartOn(FDb.Attachment());
@@ -532,6 +582,7 @@ void TTransaction::StartOn(IAttachment* attachment)
         tpb->insertTag(st, FReadOnly ? isc_tpb_read : isc_tpb_write);
         return attachment->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st));
     }));
+    FHolder->Attachment = FDb.FHolder->Statements.AttachmentsGone;
 }
 
 void TTransaction::Commit()
@@ -553,8 +604,11 @@ void TTransaction::CommitRetaining()
 
 void TTransaction::Rollback()
 {
-    if (!Active())
+    if (!Active()) {
+        // Ended, or gone with its attachment, which the server rolled back.
+        FHolder->Transaction.reset();
         return;
+    }
     ForgetChecked(this);
     try {
         Guarded([&](TStatusPtr st) { FHolder->Transaction->rollback(st); });
@@ -568,12 +622,18 @@ void TTransaction::Rollback()
     ReleaseAfterSchemaChange(FDb.FHolder->Statements);
 }
 
-bool TTransaction::Active() const { return bool(FHolder->Transaction); }
+bool TTransaction::Active() const
+{
+    return FHolder->Transaction && FHolder->Attachment == FDb.FHolder->Statements.AttachmentsGone;
+}
 
 ITransaction* TTransaction::Handle() const
 {
     if (!FHolder->Transaction)
         Raise(isc_bad_trans_handle);
+    // Its attachment was given up for a new one after its server went away: its work is gone.
+    if (!Active())
+        Raise(FbCode::ConnectionLost);
     return FHolder->Transaction.get();
 }
 
@@ -862,6 +922,7 @@ struct TQuery::Impl {
     std::vector<size_t> Slots;
     TPreparedStatement Prepared;       // Sql with "?" in place of the names; taken from the kept ones
     THolder<IResultSet> Cursor;
+    quint64 CursorAttachment = 0;      // the connection's AttachmentsGone when the cursor opened
     std::vector<unsigned char> OutBuffer;
     std::vector<TField> Fields;
     int RowsAffected = 0;
@@ -873,6 +934,8 @@ struct TQuery::Impl {
     TConnectionStatements& Connection() const { return StatementsOf(Db); }
     void Prepare(TStatusPtr st);
     template <class TWork> void OnServer(TWork work);
+    void Unprepare();
+    void DropCursor();
     void OpenCursor();
 
     // The input message: the statement's metadata adjusted to the bound values, and its buffer.
@@ -906,6 +969,7 @@ void TQuery::Impl::Prepare(TStatusPtr st)
         Prepared.Statement.reset(attachment->prepare(st, Tr.Handle(), unsigned(text.size()), text.constData(),
                                                      SqlDialect, IStatement::PREPARE_PREFETCH_METADATA));
         Prepared.Generation = connection.Generation;
+        Prepared.Attachment = connection.AttachmentsGone;
         Prepared.Type = Prepared.Statement->getType(st);
         Prepared.InMeta.reset(Prepared.Statement->getInputMetadata(st));
         Prepared.OutMeta.reset(Prepared.Statement->getOutputMetadata(st));
@@ -927,19 +991,43 @@ void TQuery::Impl::Prepare(TStatusPtr st)
 // a transaction of its own starts.
 template <class TWork> void TQuery::Impl::OnServer(TWork work)
 {
+    const bool keptRead = IsKeptReadTransaction(Tr);
+    // Another unit attached again since this read began: the kept transaction goes on there.
+    if (keptRead)
+        Tr.Start();
+    // A statement of an attachment that went is prepared anew on this one.
+    if (Prepared.Statement && Prepared.Attachment != Connection().AttachmentsGone) {
+        DropCursor();
+        Unprepare();
+    }
     try {
         work();
     } catch (const EDatabaseError& e) {
-        if (!IsConnectionLost(e.ErrorCode()) || !IsKeptReadTransaction(Tr))
+        if (!IsConnectionLost(e.ErrorCode()) || !keptRead)
             throw;
-        Cursor.reset();
-        TPreparedStatement unprepared;
-        unprepared.Sql = Prepared.Sql;
-        Prepared = std::move(unprepared);
+        DropCursor();
+        Unprepare();
         Db.Reattach();
         Tr.Start();
         work();
     }
+}
+
+// The client's side of a cursor that will not be fetched from again. One of an attachment that
+// went with its server was freed with it by the client library.
+void TQuery::Impl::DropCursor()
+{
+    if (CursorAttachment != Connection().AttachmentsGone)
+        Forget(Cursor);
+    else
+        Cursor.reset();
+}
+
+void TQuery::Impl::Unprepare()
+{
+    TPreparedStatement unprepared;
+    unprepared.Sql = Prepared.Sql;
+    Prepared = std::move(unprepared);
 }
 
 void TQuery::Impl::OpenCursor()
@@ -950,6 +1038,7 @@ void TQuery::Impl::OpenCursor()
         TInput input = BuildInput(st);
         Cursor.reset(Prepared.Statement->openCursor(st, transaction, input.Meta.get(), input.Buffer.data(),
                                                     Prepared.OutMeta.get(), 0));
+        CursorAttachment = Connection().AttachmentsGone;
     });
 }
 
@@ -961,7 +1050,9 @@ TQuery::Impl::~Impl()
     // ended already (a query often outlives the unit it read in), and with it the cursor in
     // the engine: closing it then fails on a server ("Invalid resultset interface"), which is
     // no one's error and is not logged, and only the client's side is left to release.
-    if (Cursor) {
+    if (Cursor && CursorAttachment != Connection().AttachmentsGone) {
+        DropCursor();
+    } else if (Cursor) {
         const std::unique_ptr<IStatus, TDisposer> status(Master()->getStatus());
         CheckStatusWrapper quiet(status.get());
         Cursor->close(&quiet);
@@ -1283,6 +1374,8 @@ bool TQuery::Next()
 {
     if (!FImpl->Cursor)
         Raise(isc_cursor_not_open);
+    // A cursor whose attachment went says so before the client library is asked.
+    FImpl->Tr.Handle();
     const auto fetch = [&] {
         return Guarded([&](TStatusPtr st) {
             if (FImpl->Cursor->fetchNext(st, FImpl->OutBuffer.data()) != IStatus::RESULT_OK)
@@ -1309,7 +1402,7 @@ void TQuery::Close()
     if (!FImpl->Cursor)
         return;
     if (!FImpl->Tr.Active()) {
-        FImpl->Cursor.reset();
+        FImpl->DropCursor();
         return;
     }
     Guarded([&](TStatusPtr st) { FImpl->Cursor->close(st); });
