@@ -5,6 +5,7 @@
 #include "app/PromptService.h"
 #include "app/SystemPreset.h"
 #include "app/forms/FormScaling.h"
+#include "app/forms/KeyboardReturn.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -15,6 +16,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 TBaseForm::TBaseForm(const QString& name, QWidget* parent)
     : TBaseForm(name, parent, TAccessCheck::Check)
@@ -35,6 +38,7 @@ TBaseForm::TBaseForm(const QString& name, QWidget* parent, TAccessCheck check)
     connect(FCloseButton, &QPushButton::clicked, this, &TBaseForm::reject);
     // Key preview: the form sees every key before the focused control.
     qApp->installEventFilter(this);
+    KeepKeyboardAfterDialogs();
     if (check == TAccessCheck::Check) {
         CheckAuthority();
     } else {
@@ -69,6 +73,7 @@ void TBaseForm::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (!FAuthorityOK) QMetaObject::invokeMethod(this, &TBaseForm::reject, Qt::QueuedConnection);
     FitBeforeShowing();
+    FitToOwnFrame();
 }
 
 void TBaseForm::FitBeforeShowing()
@@ -90,24 +95,51 @@ QRect TBaseForm::ScreenRect() const
 
 void TBaseForm::ScaleFontFirst(const QFont& designFont)
 {
-    FFontScale = FillScale(ScreenRect().size(), size());
+    FFontScale = FillScale(ScreenRect().size().shrunkBy(WindowFrame(*this)), size());
     setFont(ScaledFont(designFont, FFontScale));
 }
 
 void TBaseForm::FitToScreen()
 {
-    const QRect target = ScreenRect();
-    if (FFontScale > 0) ScalePlaces(*this, FFontScale);
-    else ScaleForm(*this, FillScale(target.size(), size()));
-    resize(target.size());
-    PinWindow(*this, target.topLeft());
+    const QRect screen = ScreenRect();
+    FFitFrame = WindowFrame(*this);
+    const QSize inside = screen.size().shrunkBy(FFitFrame);
+    if (FFontScale > 0 && !FFitted) ScalePlaces(*this, FFontScale);
+    // Whatever the font's scale left over: a frame other than counted then, or at a refit.
+    const double rest = FillScale(inside, size());
+    ScaleForm(*this, rest);
+    if (FFontScale > 0) FFontScale *= rest;
+    resize(inside);
+    PinWindow(*this, screen.topLeft());
+    FFit = TFit::FullScreen;
+}
+
+void TBaseForm::FitToOwnFrame()
+{
+    if (FFit == TFit::None || FRefitting || !isVisible() || testAttribute(Qt::WA_DontShowOnScreen)) return;
+    const QMargins frame = OwnWindowFrame(*this);
+    if (frame.isNull() || frame == FFitFrame) return;
+    FRefitting = true;
+    // A centred dialog keeps its scale unless its frame would leave the screen.
+    if (FFit == TFit::FullScreen) FitToScreen();
+    else ScaleCentred(1.0);
+    FRefitting = false;
 }
 
 void TBaseForm::ScaleCentred(double factor)
 {
+    const QRect screen = ScreenRect();
+    FFitFrame = WindowFrame(*this);
+    // A window manager's frame stays on the screen too: a dialog as tall or as wide as the
+    // screen gives way to it.
+    const QSize room = screen.size().shrunkBy(FFitFrame);
+    if (!FFitFrame.isNull() && (width() * factor > room.width() || height() * factor > room.height()))
+        factor = std::min(double(room.width()) / width(), double(room.height()) / height());
     ScaleForm(*this, factor);
-    const QRect target = ScreenRect();
-    PinWindow(*this, target.center() - QPoint(width() / 2, height() / 2));
+    const QSize framed = size().grownBy(FFitFrame);
+    const QPoint centred = screen.center() - QPoint(framed.width() / 2, framed.height() / 2);
+    PinWindow(*this, {std::max(centred.x(), screen.left()), std::max(centred.y(), screen.top())});
+    FFit = TFit::Centred;
 }
 
 bool TBaseForm::event(QEvent* e)
@@ -116,7 +148,10 @@ bool TBaseForm::event(QEvent* e)
         if (!AlreadyAuthorityCheck) CheckAuthority();
         raise();
     }
-    return QDialog::event(e);
+    const bool handled = QDialog::event(e);
+    // The window manager frames a window after it is shown, moving it into the frame.
+    if (e->type() == QEvent::Move || e->type() == QEvent::Resize) FitToOwnFrame();
+    return handled;
 }
 
 bool TBaseForm::eventFilter(QObject* watched, QEvent* e)

@@ -1,9 +1,11 @@
 #include "app/forms/FormScaling.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -41,6 +43,21 @@ void PinWindow(QWidget& form, const QPoint& at)
     if (pin) pin->At = at;
     else new TWindowPin(form, at);
     form.move(at);
+}
+
+QMargins OwnWindowFrame(const QWidget& form)
+{
+    const QWindow* window = form.windowHandle();
+    return window ? window->frameMargins() : QMargins();
+}
+
+QMargins WindowFrame(const QWidget& form)
+{
+    if (const QMargins own = OwnWindowFrame(form); !own.isNull()) return own;
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other != &form && other->isVisible() && !other->testAttribute(Qt::WA_DontShowOnScreen))
+            if (const QMargins frame = OwnWindowFrame(*other); !frame.isNull()) return frame;
+    return {};
 }
 
 double FillScale(const QSize& target, const QSize& form)

@@ -2,6 +2,7 @@
 // Scaling of forms laid out in design pixels to the screen they run on.
 
 #include <QFont>
+#include <QMargins>
 #include <QPoint>
 #include <QSize>
 
@@ -22,5 +23,11 @@ void ScalePlaces(QWidget& form, double factor);
 // font at factor: a pixel size rounded to whole pixels, a point size as it comes.
 QFont ScaledFont(QFont font, double factor);
 // Keeps form at its place: a move by anyone else (dragging the title bar) is undone.
-// Calling it again moves the pin.
+// Calling it again moves the pin. A window's place is that of its frame.
 void PinWindow(QWidget& form, const QPoint& at);
+// The frame a window manager puts around form: its own once the manager has framed it, before
+// that the frame of another framed window of the program (a manager frames them alike); none
+// without a window manager.
+QMargins WindowFrame(const QWidget& form);
+// The frame the window manager has put around form itself; none before it is framed.
+QMargins OwnWindowFrame(const QWidget& form);
