@@ -39,6 +39,12 @@ TBaseForm::TBaseForm(const QString& name, QWidget* parent, TAccessCheck check)
     // Key preview: the form sees every key before the focused control.
     qApp->installEventFilter(this);
     KeepKeyboardAfterDialogs();
+    // Fitted again to the frame the window manager gives it: a centred dialog keeps its scale
+    // unless the frame would leave the screen.
+    FFrame = new TFrameFit(*this, [this] {
+        if (FFit == TFit::FullScreen) FitToScreen();
+        else if (FFit == TFit::Centred) ScaleCentred(1.0);
+    });
     if (check == TAccessCheck::Check) {
         CheckAuthority();
     } else {
@@ -73,7 +79,6 @@ void TBaseForm::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (!FAuthorityOK) QMetaObject::invokeMethod(this, &TBaseForm::reject, Qt::QueuedConnection);
     FitBeforeShowing();
-    FitToOwnFrame();
 }
 
 void TBaseForm::FitBeforeShowing()
@@ -102,8 +107,7 @@ void TBaseForm::ScaleFontFirst(const QFont& designFont)
 void TBaseForm::FitToScreen()
 {
     const QRect screen = ScreenRect();
-    FFitFrame = WindowFrame(*this);
-    const QSize inside = screen.size().shrunkBy(FFitFrame);
+    const QSize inside = screen.size().shrunkBy(FFrame->Count());
     if (FFontScale > 0 && !FFitted) ScalePlaces(*this, FFontScale);
     // Whatever the font's scale left over: a frame other than counted then, or at a refit.
     const double rest = FillScale(inside, size());
@@ -114,29 +118,17 @@ void TBaseForm::FitToScreen()
     FFit = TFit::FullScreen;
 }
 
-void TBaseForm::FitToOwnFrame()
-{
-    if (FFit == TFit::None || FRefitting || !isVisible() || testAttribute(Qt::WA_DontShowOnScreen)) return;
-    const QMargins frame = OwnWindowFrame(*this);
-    if (frame.isNull() || frame == FFitFrame) return;
-    FRefitting = true;
-    // A centred dialog keeps its scale unless its frame would leave the screen.
-    if (FFit == TFit::FullScreen) FitToScreen();
-    else ScaleCentred(1.0);
-    FRefitting = false;
-}
-
 void TBaseForm::ScaleCentred(double factor)
 {
     const QRect screen = ScreenRect();
-    FFitFrame = WindowFrame(*this);
+    const QMargins frame = FFrame->Count();
     // A window manager's frame stays on the screen too: a dialog as tall or as wide as the
     // screen gives way to it.
-    const QSize room = screen.size().shrunkBy(FFitFrame);
-    if (!FFitFrame.isNull() && (width() * factor > room.width() || height() * factor > room.height()))
+    const QSize room = screen.size().shrunkBy(frame);
+    if (!frame.isNull() && (width() * factor > room.width() || height() * factor > room.height()))
         factor = std::min(double(room.width()) / width(), double(room.height()) / height());
     ScaleForm(*this, factor);
-    const QSize framed = size().grownBy(FFitFrame);
+    const QSize framed = size().grownBy(frame);
     const QPoint centred = screen.center() - QPoint(framed.width() / 2, framed.height() / 2);
     PinWindow(*this, {std::max(centred.x(), screen.left()), std::max(centred.y(), screen.top())});
     FFit = TFit::Centred;
@@ -148,10 +140,7 @@ bool TBaseForm::event(QEvent* e)
         if (!AlreadyAuthorityCheck) CheckAuthority();
         raise();
     }
-    const bool handled = QDialog::event(e);
-    // The window manager frames a window after it is shown, moving it into the frame.
-    if (e->type() == QEvent::Move || e->type() == QEvent::Resize) FitToOwnFrame();
-    return handled;
+    return QDialog::event(e);
 }
 
 bool TBaseForm::eventFilter(QObject* watched, QEvent* e)

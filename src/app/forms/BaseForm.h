@@ -33,13 +33,13 @@
 //     };
 
 #include <QDialog>
-#include <QMargins>
 #include <QPointer>
 #include <initializer_list>
 #include <vector>
 
 class QAbstractButton;
 class QPushButton;
+class TFrameFit;
 
 // Modal results of the system's forms.
 constexpr int mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7;
@@ -107,16 +107,12 @@ private:
     bool FormKeyDown(QKeyEvent* key);
     bool FieldKey(QWidget* field, QKeyEvent* key);
     bool ButtonKey(QAbstractButton* button, QKeyEvent* key);
-    // A form fitted before the window manager framed it is fitted again to the frame it got:
-    // a full-screen form to what the frame leaves, a centred one centred with it.
-    void FitToOwnFrame();
 
     bool FAuthorityOK = false;
     bool FFitted = false;
     enum class TFit { None, FullScreen, Centred };
     TFit FFit = TFit::None;     // how the form was fitted: by FitToScreen of the base, or ScaleCentred
-    bool FRefitting = false;
-    QMargins FFitFrame;         // the window frame the fitting counted
+    TFrameFit* FFrame;          // fits it again to the frame the window manager gives it
     double FFontScale = 0;      // set by ScaleFontFirst
     QPushButton* FCloseButton;
     std::vector<QPointer<QWidget>> FBoundFields;

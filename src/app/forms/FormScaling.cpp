@@ -60,6 +60,32 @@ QMargins WindowFrame(const QWidget& form)
     return {};
 }
 
+TFrameFit::TFrameFit(QWidget& form, std::function<void()> refit) : QObject(&form), FForm(form), FRefit(std::move(refit))
+{
+    form.installEventFilter(this);
+}
+
+QMargins TFrameFit::Count()
+{
+    FCounted = WindowFrame(FForm);
+    return FCounted;
+}
+
+bool TFrameFit::eventFilter(QObject* watched, QEvent* e)
+{
+    // The manager frames a window once it is shown, moving it into the frame; an offscreen or
+    // a bare X window has its frame, none, from the start.
+    const QEvent::Type type = e->type();
+    if (watched != &FForm || (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize)) return false;
+    if (FRefitting || !FForm.isVisible() || FForm.testAttribute(Qt::WA_DontShowOnScreen)) return false;
+    const QMargins own = OwnWindowFrame(FForm);
+    if (own.isNull() || own == FCounted) return false;
+    FRefitting = true;
+    FRefit();
+    FRefitting = false;
+    return false;
+}
+
 double FillScale(const QSize& target, const QSize& form)
 {
     return HeightShareSmaller(target, form) ? double(target.height()) / std::max(1, form.height())

@@ -3,8 +3,11 @@
 
 #include <QFont>
 #include <QMargins>
+#include <QObject>
 #include <QPoint>
 #include <QSize>
+
+#include <functional>
 
 class QWidget;
 
@@ -31,3 +34,20 @@ void PinWindow(QWidget& form, const QPoint& at);
 QMargins WindowFrame(const QWidget& form);
 // The frame the window manager has put around form itself; none before it is framed.
 QMargins OwnWindowFrame(const QWidget& form);
+// Keeps a form fitted to the frame a window manager puts around it. The fitting takes the frame
+// it counts from Count() (WindowFrame); once the manager has framed the form on the screen, a
+// frame other than the one counted calls refit, which counts again.
+class TFrameFit : public QObject {
+public:
+    TFrameFit(QWidget& form, std::function<void()> refit);
+    QMargins Count();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QWidget& FForm;
+    std::function<void()> FRefit;
+    QMargins FCounted;
+    bool FRefitting = false;
+};

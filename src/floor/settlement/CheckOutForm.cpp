@@ -736,7 +736,10 @@ void TCheckOutForm::CashEntered()
 
 void TCheckOutForm::FocusCheckOut()
 {
-    if (CheckOutButton->isEnabled()) CheckOutButton->setFocus(Qt::TabFocusReason);
+    if (!CheckOutButton->isEnabled()) return;
+    // Drawn as focused, as after Tab: staff see where the next Enter goes.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    CheckOutButton->setFocus(Qt::TabFocusReason);
 }
 
 bool TCheckOutForm::eventFilter(QObject* watched, QEvent* e)
