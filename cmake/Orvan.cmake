@@ -85,7 +85,7 @@ set(ORVAN_SUITE_THRESHOLD 40 CACHE STRING "Test binaries with more cases than th
 set(ORVAN_TEST_TIMEOUT 180 CACHE STRING "CTest time-out in seconds of a test without its own figure in tests/TestTimeouts.txt")
 set(ORVAN_TEST_TIMEOUTS_FILE ${PROJECT_SOURCE_DIR}/tests/TestTimeouts.txt)
 function(orvan_add_test name)
-  cmake_parse_arguments(ARG "MODAL_CHECK" "TIMEOUT;SCREEN" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "MODAL_CHECK;XSERVER" "TIMEOUT;SCREEN" "SOURCES;DEPENDS" ${ARGN})
   # The shared main is compiled into each binary with the folders its cases use by default:
   # the template database of the build and a temporary folder beside the binary.
   add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
@@ -108,16 +108,30 @@ function(orvan_add_test name)
     set(ARG_TIMEOUT ${ORVAN_TEST_TIMEOUT})
   endif()
   # SCREEN <width>x<height>: the offscreen platform gives the binary one screen of that size
-  # (the default is 800 × 600).
-  set(platform "offscreen")
+  # (the default is the platform's own 800 × 800). Its windows have no frame, as on a terminal
+  # without a window manager: what a manager's frame does is tested on a real one (XSERVER).
+  set(screen_size 800 800)
   if(ARG_SCREEN)
     if(NOT ARG_SCREEN MATCHES "^([0-9]+)x([0-9]+)$")
       message(FATAL_ERROR "${name}: SCREEN ${ARG_SCREEN} is not <width>x<height>")
     endif()
-    set(screen_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_screen.json")
-    file(WRITE "${screen_file}"
-      "{\"screens\": [{\"name\": \"screen\", \"width\": ${CMAKE_MATCH_1}, \"height\": ${CMAKE_MATCH_2}}]}\n")
-    set(platform "offscreen:configfile=${screen_file}")
+    set(screen_size ${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+  endif()
+  list(GET screen_size 0 screen_width)
+  list(GET screen_size 1 screen_height)
+  set(screen_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_screen.json")
+  file(WRITE "${screen_file}" "{\"windowFrameMargins\": false, \"screens\": [{\"name\": \"screen\", "
+    "\"width\": ${screen_width}, \"height\": ${screen_height}}]}\n")
+  set(platform "offscreen:configfile=${screen_file}")
+  # XSERVER: the binary's cases run on an X server of its own (Xvfb at 1366 × 768, started by
+  # the shared main), for what a real window system does with the windows.
+  if(ARG_XSERVER)
+    target_compile_definitions(${name} PRIVATE ORVAN_TEST_XSERVER)
+  endif()
+  # The binary run by hand takes the platform its CTest tests run on.
+  target_compile_definitions(${name} PRIVATE ORVAN_TEST_PLATFORM="${platform}")
+  if(ARG_XSERVER)
+    set(platform "xcb")
   endif()
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake")
   file(GENERATE OUTPUT "${include_file}" CONTENT

@@ -23,10 +23,13 @@ TActionPanelForm::TActionPanelForm(TRoomInfoDataModule& rooms, const TRoomPreset
 {
     setWindowFlag(Qt::FramelessWindowHint);
     resize(PanelDesignWidth, PanelDesignHeight);
-    // Only the panel's own captions: the screens it opens are its children and would take the
-    // rule along with them.
-    setStyleSheet(u"TActionPanelForm { background-color: rgb(0, 0, 192); } TActionPanelForm > QLabel { color: white; }"_s);
-    setAttribute(Qt::WA_StyledBackground);
+    // The colours are style sheets of the panel's own widgets, none of the form's: a form's style
+    // sheet reaches the screens it opens (its child windows, the settlement among them), whose
+    // captions then no longer take their screen's font.
+    Back = new QWidget(this);
+    Back->setObjectName(u"PanelBack"_s);
+    Back->setStyleSheet(u"background-color: rgb(0, 0, 192);"_s);
+    Back->setGeometry(rect());
     Label2 = new QLabel(this);
     Label2->setObjectName(u"Label2"_s);
     Label2->setGeometry(8, 4, 120, 30);
@@ -36,6 +39,7 @@ TActionPanelForm::TActionPanelForm(TRoomInfoDataModule& rooms, const TRoomPreset
     Label2->setFont(big);
     Label1 = new QLabel(this);
     Label1->setObjectName(u"Label1"_s);
+    for (QLabel* l : {Label1, Label2}) l->setStyleSheet(u"color: white;"_s);
     Label1->setGeometry(136, 4, 360, 30);
     QFont prompt = Label1->font();
     prompt.setPixelSize(18);
@@ -61,6 +65,12 @@ TActionPanelForm::TActionPanelForm(TRoomInfoDataModule& rooms, const TRoomPreset
 }
 
 TActionPanelForm::~TActionPanelForm() = default;
+
+void TActionPanelForm::resizeEvent(QResizeEvent* e)
+{
+    TBaseForm::resizeEvent(e);
+    Back->setGeometry(rect());
+}
 
 void TActionPanelForm::FitToScreen()
 {

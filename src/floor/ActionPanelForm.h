@@ -33,6 +33,7 @@ public:
 
 protected:
     void FitToScreen() override;
+    void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -44,6 +45,7 @@ private:
     TDatabase& FDb;
     const quint8 FTerminalMode;
     std::unique_ptr<TActionPanel> FPanel;
+    QWidget* Back;   // the panel's blue, behind the rest
     QLabel* Label1;
     QLabel* Label2;
     TEditNumX* EditNumX1;

@@ -120,6 +120,7 @@ TAppMainForm::TAppMainForm(TDataModules& modules, QWidget* parent)
 
     FStatusBar = new TMainStatusBar(module.SystemType(), this);
     FFailures = new TFailureNotices(this);
+    FFrame = new TFrameFit(*this, [this] { FitToScreen(); });
     BuildWindow();
 
     FDisplay.RoomDisplayItem = rdMemberName;
@@ -375,19 +376,7 @@ void TAppMainForm::showEvent(QShowEvent* e)
     QMainWindow::showEvent(e);
     if (FShown) return;
     TDataBaseModule& module = DataBaseModule();
-
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect target = LocalPreset.OptionFlag[loAlwaysShowTaskbar] ? screen->availableGeometry() : screen->geometry();
-    ScaleForm(*this, FillScale(target.size(), size()));
-    resize(target.size());
-    centralWidget()->resize(target.size());
-    const int bar = Panel1->height();
-    const int status = FStatusBar->height();
-    FStatusBar->setGeometry(0, target.height() - status, target.width(), status);
-    Panel1->setGeometry(0, target.height() - status - bar, target.width(), bar);
-    MainScreen->setGeometry(0, 0, target.width(), target.height() - status - bar);
-    PaintBox1->setGeometry(MainScreen->rect());
-    PinWindow(*this, target.topLeft());
+    FitToScreen();
 
     const QString version = module.VersionCaption();
     const quint8 mode = module.TerminalMode();
@@ -416,6 +405,27 @@ void TAppMainForm::showEvent(QShowEvent* e)
     // Without a window manager (a kiosk terminal) the window is not activated until someone
     // clicks it: the floor is read once the form has been shown, whatever activates it.
     QMetaObject::invokeMethod(this, &TAppMainForm::FirstActivation, Qt::QueuedConnection);
+}
+
+void TAppMainForm::FitToScreen()
+{
+    // The frame a window manager puts around the floor lies on the screen too: the floor fills
+    // what it leaves, and is fitted again once the manager has framed it (TFrameFit).
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect area = LocalPreset.OptionFlag[loAlwaysShowTaskbar] ? screen->availableGeometry() : screen->geometry();
+    const QSize target = area.size().shrunkBy(FFrame->Count());
+    ScaleForm(*this, FillScale(target, size()));
+    resize(target);
+    centralWidget()->resize(target);
+    const int bar = Panel1->height();
+    const int status = FStatusBar->height();
+    FStatusBar->setGeometry(0, target.height() - status, target.width(), status);
+    Panel1->setGeometry(0, target.height() - status - bar, target.width(), bar);
+    MainScreen->setGeometry(0, 0, target.width(), target.height() - status - bar);
+    PaintBox1->setGeometry(MainScreen->rect());
+    PinWindow(*this, area.topLeft());
+    if (FShown) LayoutFloor();
+    if (FFrontSale) FFrontSale->Embed();
 }
 
 void TAppMainForm::LayoutFloor()

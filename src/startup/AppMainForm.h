@@ -25,6 +25,7 @@ class QToolButton;
 class TDataModules;
 class TEditNumX;
 class TFailureNotices;
+class TFrameFit;
 class TFrontSaleForm;
 class TMainClock;
 class TMainStatusBar;
@@ -95,6 +96,9 @@ protected:
 
 private:
     void BuildWindow();
+    // The floor fills the screen, a window manager's frame counted, and its bars lie along the
+    // bottom.
+    void FitToScreen();
     void CreateTiles();
     void ApplyTerminalMode();
     // A front-sale terminal: the front-sale screen over the whole floor area, once.
@@ -150,6 +154,7 @@ private:
     // A front-sale terminal's front-sale screen, embedded over the floor for the whole run.
     TFrontSaleForm* FFrontSale = nullptr;
     std::unique_ptr<TMainClock> FClock;
+    TFrameFit* FFrame;
     // The messages of the minute work's parts while they fail.
     TFailureNotices* FFailures = nullptr;
 

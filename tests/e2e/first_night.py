@@ -387,9 +387,10 @@ def member_visit(table, persons, lines):
         desk.wait("the member on the check-in", lambda entries: (lambda p: p and name in p.text)(
             desk.find(form, name="MemberPanel", entries=entries)), 10)
         desk.grab(f"check-in-member-{number}")
-        # The persons are touched: with no window manager nothing takes the keys back to the
-        # check-in once the registration has closed.
-        desk.field(form, "NsuuEdit", str(persons), zenkaku(str(persons)))
+        # The check-in has the keys back, in the persons field.
+        desk.type(str(persons))
+        desk.wait("the persons", lambda entries: (lambda f: f and f.text.strip() == zenkaku(str(persons)))(
+            desk.find(form, name="NsuuEdit", entries=entries)), 10)
         desk.key("Return", "Return", "Return")          # persons, hours, minutes
         desk.type(str(table))
         desk.key("Return")

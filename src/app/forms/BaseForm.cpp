@@ -5,6 +5,7 @@
 #include "app/PromptService.h"
 #include "app/SystemPreset.h"
 #include "app/forms/FormScaling.h"
+#include "app/forms/KeyboardReturn.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -15,6 +16,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 TBaseForm::TBaseForm(const QString& name, QWidget* parent)
     : TBaseForm(name, parent, TAccessCheck::Check)
@@ -35,6 +38,13 @@ TBaseForm::TBaseForm(const QString& name, QWidget* parent, TAccessCheck check)
     connect(FCloseButton, &QPushButton::clicked, this, &TBaseForm::reject);
     // Key preview: the form sees every key before the focused control.
     qApp->installEventFilter(this);
+    KeepKeyboardAfterDialogs();
+    // Fitted again to the frame the window manager gives it: a centred dialog keeps its scale
+    // unless the frame would leave the screen.
+    FFrame = new TFrameFit(*this, [this] {
+        if (FFit == TFit::FullScreen) FitToScreen();
+        else if (FFit == TFit::Centred) ScaleCentred(1.0);
+    });
     if (check == TAccessCheck::Check) {
         CheckAuthority();
     } else {
@@ -110,24 +120,38 @@ QRect TBaseForm::ScreenRect() const
 
 void TBaseForm::ScaleFontFirst(const QFont& designFont)
 {
-    FFontScale = FillScale(ScreenRect().size(), size());
+    FFontScale = FillScale(ScreenRect().size().shrunkBy(WindowFrame(*this)), size());
     setFont(ScaledFont(designFont, FFontScale));
 }
 
 void TBaseForm::FitToScreen()
 {
-    const QRect target = ScreenRect();
-    if (FFontScale > 0) ScalePlaces(*this, FFontScale);
-    else ScaleForm(*this, FillScale(target.size(), size()));
-    resize(target.size());
-    PinWindow(*this, target.topLeft());
+    const QRect screen = ScreenRect();
+    const QSize inside = screen.size().shrunkBy(FFrame->Count());
+    if (FFontScale > 0 && !FFitted) ScalePlaces(*this, FFontScale);
+    // Whatever the font's scale left over: a frame other than counted then, or at a refit.
+    const double rest = FillScale(inside, size());
+    ScaleForm(*this, rest);
+    if (FFontScale > 0) FFontScale *= rest;
+    resize(inside);
+    PinWindow(*this, screen.topLeft());
+    FFit = TFit::FullScreen;
 }
 
 void TBaseForm::ScaleCentred(double factor)
 {
+    const QRect screen = ScreenRect();
+    const QMargins frame = FFrame->Count();
+    // A window manager's frame stays on the screen too: a dialog as tall or as wide as the
+    // screen gives way to it.
+    const QSize room = screen.size().shrunkBy(frame);
+    if (!frame.isNull() && (width() * factor > room.width() || height() * factor > room.height()))
+        factor = std::min(double(room.width()) / width(), double(room.height()) / height());
     ScaleForm(*this, factor);
-    const QRect target = ScreenRect();
-    PinWindow(*this, target.center() - QPoint(width() / 2, height() / 2));
+    const QSize framed = size().grownBy(frame);
+    const QPoint centred = screen.center() - QPoint(framed.width() / 2, framed.height() / 2);
+    PinWindow(*this, {std::max(centred.x(), screen.left()), std::max(centred.y(), screen.top())});
+    FFit = TFit::Centred;
 }
 
 bool TBaseForm::event(QEvent* e)

@@ -9,7 +9,11 @@
 //    so a modal caller sees it end with mrCancel;
 //  - screen fitting: on first showing the form and its contents are scaled from the design
 //    size to the screen (the work area with the terminal option loAlwaysShowTaskbar) and
-//    the form fills it at the top left; it cannot be dragged away from there;
+//    the form fills it at the top left, a window manager's frame counted: the frame lies on
+//    the screen, the contents fill what it leaves (fitted again once the manager has framed
+//    the form, when its frame is not the one counted); it cannot be dragged away from there;
+//  - the keyboard: a dialog opened from the form gives it back when it closes, with or
+//    without a window manager (KeepKeyboardAfterDialogs);
 //  - keys: Esc closes the form; Alt+D and Pause open the cash drawer (dsExchange) whichever
 //    control has the focus; in the fields given to BindFieldKeys, Enter and Down move to
 //    the next field in tab order, Up to the previous one (a dropped-down list keeps its
@@ -37,6 +41,7 @@
 
 class QAbstractButton;
 class QPushButton;
+class TFrameFit;
 
 // Modal results of the system's forms.
 constexpr int mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7;
@@ -68,8 +73,9 @@ protected:
     // when it closes, so that the next activation checks again.
     bool AlreadyAuthorityCheck = false;
 
-    // Fits the form on its first showing: full screen by default. Dialogs that keep their
-    // size override it with ScaleCentred.
+    // Fits the form on its first showing: full screen by default, with the window manager's
+    // frame (WindowFrame) on the screen; called again when the manager frames the form other
+    // than counted. Dialogs that keep their size override it with ScaleCentred.
     virtual void FitToScreen();
     // Gives a full-screen form its font at the screen's scale now, before it makes its widgets
     // (after resize() to its design size): they inherit it from the start, and the fitting
@@ -79,7 +85,8 @@ protected:
     // would at the fitting; after it, the screen sets no font of design size on a widget: the
     // fitting leaves fonts as they are.
     void ScaleFontFirst(const QFont& designFont);
-    // The scale ScaleFontFirst took (0 without it): for widgets a screen makes after fitting.
+    // The scale ScaleFontFirst took, with what the fitting added (0 without it): for widgets a
+    // screen makes after fitting.
     double FontScale() const { return FFontScale; }
     // Fits the form now, once, instead of at its first showing: a screen built anew for each
     // use then takes its scaled fonts and places while hidden, and is not laid out again on
@@ -89,7 +96,8 @@ protected:
     // The access check of the operator at hand, as on creation: for a form made ahead of its use
     // with TAccessCheck::Skip.
     void CheckAuthority();
-    // Scales the form by factor, centres it on its screen and keeps it there.
+    // Scales the form by factor (less where a window manager's frame would leave the screen),
+    // centres it with its frame on its screen and keeps it there.
     void ScaleCentred(double factor);
     QRect ScreenRect() const;
 
@@ -107,7 +115,10 @@ private:
 
     bool FAuthorityOK = false;
     bool FFitted = false;
-    double FFontScale = 0;   // set by ScaleFontFirst
+    enum class TFit { None, FullScreen, Centred };
+    TFit FFit = TFit::None;     // how the form was fitted: by FitToScreen of the base, or ScaleCentred
+    TFrameFit* FFrame;          // fits it again to the frame the window manager gives it
+    double FFontScale = 0;      // set by ScaleFontFirst
     QPushButton* FCloseButton;
     std::vector<QPointer<QWidget>> FBoundFields;
 };

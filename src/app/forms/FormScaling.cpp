@@ -1,9 +1,11 @@
 #include "app/forms/FormScaling.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -41,6 +43,47 @@ void PinWindow(QWidget& form, const QPoint& at)
     if (pin) pin->At = at;
     else new TWindowPin(form, at);
     form.move(at);
+}
+
+QMargins OwnWindowFrame(const QWidget& form)
+{
+    const QWindow* window = form.windowHandle();
+    return window ? window->frameMargins() : QMargins();
+}
+
+QMargins WindowFrame(const QWidget& form)
+{
+    if (const QMargins own = OwnWindowFrame(form); !own.isNull()) return own;
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other != &form && other->isVisible() && !other->testAttribute(Qt::WA_DontShowOnScreen))
+            if (const QMargins frame = OwnWindowFrame(*other); !frame.isNull()) return frame;
+    return {};
+}
+
+TFrameFit::TFrameFit(QWidget& form, std::function<void()> refit) : QObject(&form), FForm(form), FRefit(std::move(refit))
+{
+    form.installEventFilter(this);
+}
+
+QMargins TFrameFit::Count()
+{
+    FCounted = WindowFrame(FForm);
+    return FCounted;
+}
+
+bool TFrameFit::eventFilter(QObject* watched, QEvent* e)
+{
+    // The manager frames a window once it is shown, moving it into the frame; an offscreen or
+    // a bare X window has its frame, none, from the start.
+    const QEvent::Type type = e->type();
+    if (watched != &FForm || (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize)) return false;
+    if (FRefitting || !FForm.isVisible() || FForm.testAttribute(Qt::WA_DontShowOnScreen)) return false;
+    const QMargins own = OwnWindowFrame(FForm);
+    if (own.isNull() || own == FCounted) return false;
+    FRefitting = true;
+    FRefit();
+    FRefitting = false;
+    return false;
 }
 
 double FillScale(const QSize& target, const QSize& form)

@@ -3,6 +3,7 @@
 #include "app/PromptService.h"
 #include "app/controls/EditNumX.h"
 #include "app/forms/FormScaling.h"
+#include "app/forms/KeyboardReturn.h"
 #include "app/forms/VisualStyle.h"
 
 #include <QGuiApplication>
@@ -29,6 +30,7 @@ TMenuBaseForm::TMenuBaseForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("MenuBaseForm"));
+    KeepKeyboardAfterDialogs();
     setFont(PixelFont(QStringLiteral("MS UI Gothic"), 12));
     resize(DesignWidth, DesignHeight);
 

@@ -177,6 +177,10 @@ TCheckOutForm::TCheckOutForm(TDataModules& modules, QWidget* parent, TAccessChec
     ReceiptButton->hide();
     CloseAfterButton->hide();
     CloseButton()->hide();
+    // The keyboard's way through a bill: the cash, then "精算", then "閉じる". The other buttons
+    // keep the focus where it is when clicked: the number keys type into the cash field.
+    for (QPushButton* b : {CheckOutButton, CloseAfterButton}) b->setFocusPolicy(Qt::TabFocus);
+    setTabOrder(CashEdit, CheckOutButton);
     const std::vector<std::pair<QPushButton*, int>> fkeys = {{TicketButton, 1}, {UrikakeButton, 2}, {KinkenButton, 3},
                                                              {WaribikiButton, 8}, {CreditButton, 9}, {MaeukeButton, 10},
                                                              {PointButton, 11}};
@@ -644,6 +648,7 @@ void TCheckOutForm::ReceivableClick()
         return;
     RunScreenAction(u"売掛金"_s, [this] { FCheckOut.SetReceivable(); });
     ShowAll();
+    FocusCheckOut();
 }
 
 void TCheckOutForm::CheckOutButtonClick()
@@ -708,6 +713,7 @@ void TCheckOutForm::KeypadKey(const QString& key)
     };
     if (key == u"全"_s) {
         CashEdit->SetValue(FCheckOut.Figures().Remaining());
+        FocusCheckOut();
         KeypadButton->setChecked(false);
         return;
     }
@@ -731,6 +737,15 @@ void TCheckOutForm::KeypadKey(const QString& key)
 void TCheckOutForm::CashEntered()
 {
     if (CashEdit->Value() == Currency()) CashEdit->SetValue(FCheckOut.Figures().Remaining());
+    FocusCheckOut();
+}
+
+void TCheckOutForm::FocusCheckOut()
+{
+    if (!CheckOutButton->isEnabled()) return;
+    // Drawn as focused, as after Tab: staff see where the next Enter goes.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    CheckOutButton->setFocus(Qt::TabFocusReason);
 }
 
 bool TCheckOutForm::eventFilter(QObject* watched, QEvent* e)

@@ -68,7 +68,11 @@ private:
     void WriteMemberCard();
     void ReceiptButtonClick();
     void KeypadKey(const QString& key);
+    // Enter in the cash field (or the number keys' "Enter"): an empty cash takes what is left to
+    // pay, and once "精算" may be pressed the focus moves on to it.
     void CashEntered();
+    // "精算" takes the focus when it may be pressed: the next Enter settles.
+    void FocusCheckOut();
     void MakeKeypad();
     // The buttons of the payment and discount dialogs and what follows each.
     void ConnectPaymentDialogs();

@@ -286,9 +286,9 @@ TReprintReceipt TReceiptReprint::ReprintData(bool deleteSlip, qint64 receiptNo, 
 
     const TQueryRows& seisan = listing.Payments;
     for (int i = 0; i < seisan.Count(); ++i) {
-        // The cash line gives way to the money tendered when that was recorded.
-        if (seisan.Field(i, u"Code"_s).AsInteger() == scCash && p.Azukari >= Currency()) continue;
-        r.Payments.push_back({seisan.Field(i, u"Name"_s).AsString(), seisan.Field(i, u"Price"_s).AsCurrency()});
+        const Currency price = seisan.Field(i, u"Price"_s).AsCurrency();
+        if (seisan.Field(i, u"Code"_s).AsInteger() == scCash) p.CashPaid += price;
+        r.Payments.push_back({seisan.Field(i, u"Name"_s).AsString(), price});
     }
     return p;
 }

@@ -265,8 +265,11 @@ QString ReprintReceiptText(const TReprintReceipt& p, const TReceiptText& text, c
     for (const TReceiptCharge& c : r.Charges) s += ReceiptAmountLine(text, c.Name, c.Price);
     if (!r.Charges.empty()) s += text.ReceiptSeparator();
     s += ReceiptAmountLine(text, u"請求金額"_s, r.Billed) + ReprintTaxLines(r, text) + PaymentLines(r, text);
-    if (p.Azukari > Currency()) s += u'\n' + ReceiptAmountLine(text, u"現金お預かり"_s, p.Azukari);
-    if (p.Azukari - r.Billed > Currency()) s += ReceiptAmountLine(text, u"おつり"_s, p.Azukari - r.Billed) + u'\n';
+    if (p.Azukari > Currency()) {
+        s += u'\n' + ReceiptAmountLine(text, u"現金お預かり"_s, p.Azukari);
+        if (const Currency change = p.Azukari - p.CashPaid; change > Currency())
+            s += ReceiptAmountLine(text, u"おつり"_s, change) + u'\n';
+    }
     return s + paperCut;
 }
 

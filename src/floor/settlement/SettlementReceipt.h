@@ -129,12 +129,14 @@ QString FormalReceiptText(const TFormalReceipt& r, const TReceiptText& text, con
 // The reprint of a recorded sale, titled "明細書", or "伝票削除" when the slip is deleted: the
 // settlement date and number, table, guest, times, casts, orders (a null item name prints as a
 // deleted item, a code of 1000 or more as "****"), sets, class lines, "請求金額", the sale's
-// tax and its payments, then the money tendered and the change. Sale.Payments leave out the
-// cash line when a tendered amount was recorded.
+// tax and every payment line, the cash line among them; then, as the settlement's receipt
+// ends, the money tendered and the change on the cash part (tendered less the cash line: after
+// a correction or with a card beside the cash, the change is not tendered less the bill).
 struct TReprintReceipt {
     bool DeleteSlip = false;
     TSettlementReceipt Sale;
     Currency Azukari;                      // the money tendered; negative when none was recorded
+    Currency CashPaid;                     // the sale's cash line; 0 without one
 };
 QString ReprintReceiptText(const TReprintReceipt& r, const TReceiptText& text, const QString& stamp,
                            const QString& paperCut);

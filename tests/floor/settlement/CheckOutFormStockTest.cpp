@@ -1,9 +1,13 @@
 // The settlement screen made while the floor is idle: what it shows, whom it asks and what it
-// reads are those of the moment it opens, as on a form made then.
+// reads are those of the moment it opens, as on a form made then; the first, made as it opens
+// under the keypad panel, draws as the later ones.
 
 #include "SettlementFixture.h"
 
+#include "app/DataBaseModule.h"
 #include "app/SystemPreset.h"
+#include "app/forms/FormScaling.h"
+#include "floor/ActionPanelForm.h"
 #include "floor/settlement/CheckOutForm.h"
 #include "floor/settlement/CheckOutFormStock.h"
 #include "platform/Clock.h"
@@ -12,8 +16,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -42,14 +50,16 @@ protected:
         for (int i = 0; i < 100 && !stock.Ready(); ++i) QTest::qWait(1);
         ASSERT_TRUE(stock.Ready());
     }
-    // The screen as it opens for rptr, pictured, then cancelled.
-    static QImage Opened(const std::function<int()>& open, QWidget* owner = nullptr)
+    // The screen as it opens for rptr, looked at, pictured, then cancelled.
+    static QImage Opened(const std::function<int()>& open, QWidget* owner = nullptr,
+                         const std::function<void(QWidget*)>& look = {})
     {
         QImage picture;
         const int result = DriveModal(open, {[&](QWidget* w) {
             if (owner) {
                 EXPECT_EQ(w->parentWidget(), owner);
             }
+            if (look) look(w);
             picture = w->grab().toImage();
             Child<QPushButton>(w, u"CancelButton"_s)->click();
         }});
@@ -97,6 +107,35 @@ TEST_F(CheckOutFormStockTest, AFormMadeAheadShowsWhatAFreshFormShows)
         ASSERT_FALSE(fresh.isNull());
         EXPECT_EQ(ahead, fresh);
     }
+}
+
+// The first settlement after a start is made as it opens, owned by the keypad panel with its
+// own colours; every later one is made ahead, without an owner. Both draw the captions, the
+// figures, the buttons and the rows at the screen's one size: pixel for pixel alike.
+TEST_F(CheckOutFormStockTest, TheFirstAndALaterSettlementDrawAtOneSize)
+{
+    const TPinnedClock pin(QDateTime(QDate::currentDate(), QTime::currentTime().addSecs(-QTime::currentTime().second())));
+    CheckInTable(2, 12);
+    Uriage().AddMeisaiOrder(0, 100, 2, 0, QString());
+    TActionPanelForm panel(Modules().Rooms(), Modules().RoomPresets(), Db(), tmNormal);
+    panel.show();
+    TCheckOutFormStock stock(Modules());
+    // The pixel sizes a caption, a figure and a button are drawn at (none: the application's
+    // own font in points), and a grid row's height.
+    const auto sizes = [](QWidget* w) {
+        return std::vector<int>{Child<QLabel>(w, u"InTimeCaption"_s)->font().pixelSize(),
+                                Child<QLabel>(w, u"RemainLabel"_s)->font().pixelSize(),
+                                Child<QPushButton>(w, u"CheckOutButton"_s)->font().pixelSize(),
+                                Child<QTableWidget>(w, u"OrderGrid"_s)->rowHeight(0)};
+    };
+    std::vector<int> first, later;
+    const QImage firstPicture = Opened([&] { return stock.ExecCheckOut(&panel, 0); }, &panel, [&](QWidget* w) { first = sizes(w); });
+    Idle(stock);
+    const QImage laterPicture = Opened([&] { return stock.ExecCheckOut(&panel, 0); }, &panel, [&](QWidget* w) { later = sizes(w); });
+    EXPECT_EQ(first, later);
+    // The design's 22 pixels at this screen's scale.
+    EXPECT_EQ(later.front(), qRound(22 * FillScale(QGuiApplication::primaryScreen()->geometry().size(), {1366, 768})));
+    EXPECT_EQ(firstPicture, laterPicture);
 }
 
 // The form was made for one operator; the operator at the counter when it opens is asked for

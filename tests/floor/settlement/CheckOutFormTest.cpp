@@ -1,6 +1,6 @@
 // The settlement screen driven as staff would: the figures as cash is typed, "精算" with the
-// change, the state after the commit and the close timer; a failed commit kept open for a
-// retry; the registry's entry for every kind of table.
+// change, the state after the commit and the close timer; a bill settled from the keyboard
+// alone; a failed commit kept open for a retry; the registry's entry for every kind of table.
 
 #include "SettlementFixture.h"
 
@@ -12,10 +12,13 @@
 #include "model/OpenBill.h"
 #include "support/RecordedPrompts.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -72,6 +75,81 @@ TEST_F(CheckOutFormTest, CashWithChangeThenTheCloseTimer)
     EXPECT_EQ(Rooms().GetRoomCondition(0), rcMaintenance);
     EXPECT_EQ(Count(u"Uriage"_s), 1);
     EXPECT_EQ(Printed(1).filter(QRegularExpression(u".*明細書.*"_s)).size(), 1);
+}
+
+// A bill settled from the keyboard alone, every key going where the focus is: 15000 typed into
+// the cash, Enter moves on to "精算" (700 back on 14300), Enter settles, and Enter on "閉じる"
+// closes the screen.
+TEST_F(CheckOutFormTest, SettledFromTheKeyboardAlone)
+{
+    CheckInTable(2);
+    TCheckOutForm form(Modules());
+    QStringList focused;
+    const auto press = [&](int key) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        focused << QApplication::focusWidget()->objectName();
+    };
+    const int result = DriveModal([&] { return form.ExecCheckOut(0); }, {[&](QWidget* w) {
+        ASSERT_EQ(QApplication::focusWidget(), Child(w, u"CashEdit"_s));
+        QTest::keyClicks(QApplication::focusWidget(), u"15000"_s);
+        EXPECT_EQ(Text(w, u"ChangeLabel"_s), u"¥700"_s);
+        press(Qt::Key_Return);
+        press(Qt::Key_Return);
+        EXPECT_TRUE(ButtonOf(w, u"ReceiptButton"_s)->isVisible()) << "not settled";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }});
+    EXPECT_EQ(focused, (QStringList{u"CheckOutButton"_s, u"CloseAfterButton"_s}));
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_EQ(Rooms().GetRoomCondition(0), rcMaintenance);
+    EXPECT_EQ(Data().ScalarInt(u"SELECT COUNT(*) FROM \"UriageSeisan\" WHERE \"SeisanCode\" = 0 AND \"Price\" = 14300"_s), 1);
+}
+
+// Where the focus goes on the keyboard's way to "精算": Enter in an empty cash takes the whole
+// bill and moves on; Enter on too little cash stays for more; the number keys' "全" and "Enter"
+// and the receivable's "はい" (the last case: it stays on the bill) move on to "精算" (member
+// 12's table, 14300).
+TEST_F(CheckOutFormTest, TheFocusMovesOnToCheckOutOnlyWhenItMayBePressed)
+{
+    struct Case {
+        const char* why;
+        std::function<void(QWidget*)> keys;
+        QString focus;
+        QString cash;
+    };
+    const auto key = [](int k) { return [k](QWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(k)); }; };
+    const auto keypad = [](const QStringList& keys) {
+        return [keys](QWidget* w) {
+            ButtonOf(w, u"KeypadButton"_s)->click();
+            for (const QString& k : keys) ButtonOf(w, u"Key_"_s + k)->click();
+        };
+    };
+    const std::vector<Case> cases = {
+        {"Enter in an empty cash", key(Qt::Key_Return), u"CheckOutButton"_s, u"14,300"_s},
+        {"Enter on too little", [](QWidget*) {
+             QTest::keyClicks(QApplication::focusWidget(), u"10000"_s);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         }, u"CashEdit"_s, u"10,000"_s},
+        {"the keys' 全", keypad({u"全"_s}), u"CheckOutButton"_s, u"14,300"_s},
+        {"the keys' Enter on enough", keypad({u"2"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"Enter"_s}), u"CheckOutButton"_s, u"20,000"_s},
+        {"the rest left on the account", [](QWidget*) {
+             QTest::keyClicks(QApplication::focusWidget(), u"10000"_s);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+         }, u"CheckOutButton"_s, u"10,000"_s},
+    };
+    CheckInTable(2, 12);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Prompts->Answers = {idYes};
+        TCheckOutForm form(Modules());
+        DriveModal([&] { return form.ExecCheckOut(0); }, {[&](QWidget* w) {
+            c.keys(w);
+            EXPECT_EQ(QApplication::focusWidget()->objectName(), c.focus);
+            EXPECT_EQ(Child<TEditCurrency>(w, u"CashEdit"_s)->text().trimmed(), c.cash);
+            const QWidget* pad = w->findChild<QWidget*>(u"Keypad"_s);
+            EXPECT_FALSE(pad && pad->isVisible()) << "the number keys stay down";
+            ButtonOf(w, u"CancelButton"_s)->click();
+        }});
+    }
 }
 
 // "領収証" prints the formal receipt once and writes its audit record; Esc after the commit

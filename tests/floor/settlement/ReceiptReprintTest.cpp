@@ -3,7 +3,7 @@
 // the deletion allowed only after the last closing; and the formal receipt issued again,
 // split between persons.
 
-#include "SettlementFixture.h"
+#include "RegiMinusFixture.h"
 
 #include "app/SystemPresetDataModule.h"
 #include "floor/settlement/CorrectionSlotLock.h"
@@ -76,10 +76,10 @@ TEST_F(ReceiptReprintTest, SettledReceiptListedAndReprinted)
     EXPECT_TRUE(reprint.contains(u"精算日付  "_s + TClock::Now().toString(u"yyyy/MM/dd"_s)));
     EXPECT_TRUE(reprint.contains(u"No.%1 "_s.arg(receipt, 8, 10, QLatin1Char('0'))));
     EXPECT_TRUE(reprint.contains(u"テーブル番号 １  人数 ２名"_s));
+    // The cash line, the money handed over and the change, as on the settlement's receipt.
+    EXPECT_TRUE(reprint.filter(QRegularExpression(u"^現金 "_s)).first().endsWith(ToZenkaku(u"¥16,060"_s)));
     EXPECT_TRUE(reprint.filter(u"現金お預かり"_s).first().endsWith(ToZenkaku(u"¥20,000"_s)));
     EXPECT_TRUE(reprint.filter(u"おつり"_s).first().endsWith(ToZenkaku(u"¥3,940"_s)));
-    // The cash line gives way to the money handed over.
-    EXPECT_TRUE(reprint.filter(QRegularExpression(u"^現金 "_s)).isEmpty());
     EXPECT_EQ(Printer.Kicks(), 1);   // the settlement's drawer only
     EXPECT_TRUE(Warnings().isEmpty()) << Warnings().join(u'\n').toStdString();
 }
@@ -159,6 +159,67 @@ TEST_F(ReceiptReprintTest, SlotHeldByAnotherTerminal)
     Prompts->Answers = {idYes};
     EXPECT_TRUE(receipts.Reprint(receipt));
     EXPECT_EQ(Printed(2).filter(u"明細書"_s).size(), 2);
+}
+
+// The reprint of a sale paid partly by card, or corrected since, adds up as the settlement's
+// receipt did: its payment lines with the cash line, the money handed over and the change on
+// the cash part (14300 billed on the settlement's floor).
+class ReprintOfAChangedSaleTest : public TRegiMinusFixture {
+protected:
+    // Table 1 settled: card by card (when any), then handed over in cash; its receipt.
+    qint64 Settled(Currency card, Currency handed)
+    {
+        CheckInTable(2);
+        if (card != Currency()) {
+            TCreditEntry entry(Db(), Uriage(), Tax());
+            entry.Load(0, 14300, 0, false);
+            EXPECT_EQ(entry.Enter(101, card), TCreditEntry::ceWritten);
+        }
+        TCheckOut co(Modules());
+        co.Open(0);
+        co.SetCash(handed);
+        EXPECT_TRUE(co.Commit());
+        Printed(1);
+        return co.ReceiptNumber();
+    }
+    // The reprint's lines from its first payment line on, once it is out as the cuts-th cut.
+    QStringList ReprintedPayments(qint64 receipt, int cuts)
+    {
+        TReceiptReprint receipts(Modules());
+        Prompts->Answers = {idYes};
+        EXPECT_TRUE(receipts.Reprint(receipt));
+        const QStringList lines = Printed(cuts);
+        const QStringList reprint = lines.mid(lines.lastIndexOf(u"<CUT>"_s, lines.size() - 2) + 1);
+        return reprint.mid(reprint.indexOf(QRegularExpression(u"現金 .*"_s)), 5);
+    }
+};
+
+TEST_F(ReprintOfAChangedSaleTest, SplitBetweenCardAndCash)
+{
+    // 5000 by card, the other 9300 in cash out of 10000 handed over: 700 back.
+    const qint64 receipt = Settled(5000, 10000);
+    EXPECT_EQ(ReprintedPayments(receipt, 2),
+              (QStringList{u"現金                  　　　　￥９，３００"_s, u"ＶＩＳＡ              　　　　￥５，０００"_s,
+                           QString(), u"現金お預かり          　　　￥１０，０００"_s,
+                           u"おつり                　　　　　　￥７００"_s}));
+}
+
+TEST_F(ReprintOfAChangedSaleTest, CorrectedToCardAndCash)
+{
+    // Settled in cash out of 20000 (5700 back), then corrected to 10000 by card and 4300 in
+    // cash: the card's 10000 went back in cash too, 15700 in all.
+    const qint64 receipt = Settled(Currency(), 20000);
+    {
+        TRegiMinus correction(Modules());
+        correction.Open(receipt);
+        EnterCard(correction, 10000);
+        ASSERT_TRUE(correction.Commit());
+    }
+    Printed(2);   // the correction's receipt
+    EXPECT_EQ(ReprintedPayments(receipt, 3),
+              (QStringList{u"現金                  　　　　￥４，３００"_s, u"ＶＩＳＡ              　　　￥１０，０００"_s,
+                           QString(), u"現金お預かり          　　　￥２０，０００"_s,
+                           u"おつり                　　　￥１５，７００"_s}));
 }
 
 // A member's receipt deleted: the member's visit, points, receivable and history come back to

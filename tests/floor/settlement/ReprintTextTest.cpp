@@ -17,9 +17,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A member's visit at table A1 on its third period, settled with 20000 handed over: two
-// beers, an item whose code is beyond four digits and one the menu lost its name for; two
-// extension sets of rank 2; the tax of the sale at its own rate of 8 %.
+// A member's visit at table A1 on its third period, settled with 20000 handed over for the
+// bill and 1000 advanced for the guest (15688 in cash, so 4312 back): two beers, an item whose
+// code is beyond four digits and one the menu lost its name for; two extension sets of rank 2;
+// the tax of the sale at its own rate of 8 %.
 TReprintReceipt Reprint()
 {
     TReprintReceipt p;
@@ -45,7 +46,8 @@ TReprintReceipt Reprint()
     r.TaxRate = 8;
     r.TaxObject = 13600;
     r.TaxExclude = 1088;
-    r.Payments = {{u"立替金"_s, -1000}};
+    r.Payments = {{u"現金"_s, 15688}, {u"立替金"_s, -1000}};
+    p.CashPaid = 15688;
     return p;
 }
 
@@ -63,6 +65,7 @@ TReprintReceipt DeleteSlip()
     p.Sale.Casts = {};
     p.Sale.ExtensionSets = {};
     p.Sale.Payments = {{u"現金"_s, 14688}};
+    p.CashPaid = 14688;
     return p;
 }
 
@@ -122,10 +125,11 @@ const QString ReprintGolden42 = QString::fromUtf16(
     u"                     (8%対象額    \\13,600)\n"
     u"               (消費税外税分8%     \\1,088)\n"
     u"\n"
+    u"現金                  　　　￥１５，６８８\n"
     u"立替金                　　　－￥１，０００\n"
     u"\n"
     u"現金お預かり          　　　￥２０，０００\n"
-    u"おつり                　　　　￥５，３１２\n"
+    u"おつり                　　　　￥４，３１２\n"
     u"\n"
     u"\x1b|100P");
 
@@ -227,10 +231,11 @@ const QString ReprintGolden48 = QString::fromUtf16(
     u"                     (8%対象額          \\13,600)\n"
     u"               (消費税外税分8%           \\1,088)\n"
     u"\n"
+    u"現金                        　　　￥１５，６８８\n"
     u"立替金                      　　　－￥１，０００\n"
     u"\n"
     u"現金お預かり                　　　￥２０，０００\n"
-    u"おつり                      　　　　￥５，３１２\n"
+    u"おつり                      　　　　￥４，３１２\n"
     u"\n"
     u"\x1b|100P");
 
@@ -341,9 +346,9 @@ TEST_F(ReprintTextTest, Variants)
          {u"来店 20:05  精算 21:35  滞在 1:30"_s}},
         {"first visit, no co-serving", [](TReprintReceipt& p) { p.Sale.ReStartCount = 0; p.Sale.Aiban = false; },
          {u"No.00000123 "_s}, {}},
-        // Nothing handed over beyond the bill: no change line.
-        {"exact cash", [](TReprintReceipt& p) { p.Azukari = 14688; }, {u"現金お預かり          　　　￥１４，６８８"_s},
-         {u"おつり                　　　　￥５，３１２"_s}},
+        // Nothing handed over beyond the cash part: no change line.
+        {"exact cash", [](TReprintReceipt& p) { p.Azukari = 15688; }, {u"現金お預かり          　　　￥１５，６８８"_s},
+         {u"おつり                　　　　￥４，３１２"_s}},
         {"no tax", [](TReprintReceipt& p) { p.Sale.TaxObject = 0; p.Sale.TaxExclude = 0; }, {},
          {u"                     (8%対象額    \\13,600)"_s}},
     };
@@ -355,6 +360,63 @@ TEST_F(ReprintTextTest, Variants)
         const QStringList lines = ReprintReceiptText(p, text, Stamp, PosEsc::FullCut).split(u'\n');
         for (const QString& line : c.present) EXPECT_TRUE(lines.contains(line)) << line.toStdString();
         for (const QString& line : c.absent) EXPECT_FALSE(lines.contains(line)) << line.toStdString();
+    }
+}
+
+// The reprint ends as the settlement's receipt did: every payment line, the cash line among
+// them, then the money handed over and the change on the cash part, also where the cash is not
+// the whole bill.
+TEST_F(ReprintTextTest, TheChangeIsWhatWasHandedOverBeyondTheCashLine)
+{
+    struct Case {
+        const char* why;
+        Currency billed;
+        std::vector<TReceiptAmount> payments;   // as recorded, by code
+        Currency cashLine, handed;
+        QString tail;                           // from "請求金額" to the cut
+    };
+    const std::vector<Case> cases = {
+        // 8000 settled in cash with 10000 handed over (2000 back), then corrected to 6000 in
+        // cash and 2000 by card: the card's 2000 went back in cash too, 4000 in all.
+        {"corrected to cash and card", 8000, {{u"現金"_s, 6000}, {u"ＶＩＳＡ"_s, 2000}}, 6000, 10000,
+         QString::fromUtf16(u"請求金額              　　　　￥８，０００\n"
+                            u"\n"
+                            u"現金                  　　　　￥６，０００\n"
+                            u"ＶＩＳＡ              　　　　￥２，０００\n"
+                            u"\n"
+                            u"現金お預かり          　　　￥１０，０００\n"
+                            u"おつり                　　　　￥４，０００\n"
+                            u"\n"
+                            u"\x1b|100P")},
+        // 14500 split: 5000 by card, the other 9500 in cash out of 10000 handed over: 500 back.
+        {"split between card and cash", 14500, {{u"現金"_s, 9500}, {u"ＶＩＳＡ"_s, 5000}}, 9500, 10000,
+         QString::fromUtf16(u"請求金額              　　　￥１４，５００\n"
+                            u"\n"
+                            u"現金                  　　　　￥９，５００\n"
+                            u"ＶＩＳＡ              　　　　￥５，０００\n"
+                            u"\n"
+                            u"現金お預かり          　　　￥１０，０００\n"
+                            u"おつり                　　　　　　￥５００\n"
+                            u"\n"
+                            u"\x1b|100P")},
+        // All by card, nothing handed over: no cash lines at all.
+        {"card only", 8000, {{u"ＶＩＳＡ"_s, 8000}}, 0, 0,
+         QString::fromUtf16(u"請求金額              　　　　￥８，０００\n"
+                            u"\n"
+                            u"ＶＩＳＡ              　　　　￥８，０００\n"
+                            u"\x1b|100P")},
+    };
+    const TReceiptText text(42);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TReprintReceipt p = Reprint();
+        p.Sale.Billed = c.billed;
+        p.Sale.TaxObject = p.Sale.TaxExclude = Currency();
+        p.Sale.Payments = c.payments;
+        p.CashPaid = c.cashLine;
+        p.Azukari = c.handed;
+        const QString printed = ReprintReceiptText(p, text, Stamp, PosEsc::FullCut);
+        EXPECT_EQ(printed.mid(printed.indexOf(u"請求金額"_s)), c.tail);
     }
 }
 
