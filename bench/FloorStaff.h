@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -54,6 +55,23 @@ inline void AnswerModals(const std::function<void()>& entry, std::deque<TModalSt
     if (!steps.empty()) std::fprintf(stderr, "  %zu window(s) never came\n", steps.size());
 }
 
+// The screen w laid out and drawn now, as staff then see it: a path ends once it is. (At most
+// one drawing more than the program's own, never one less; the work the program leaves for
+// later, such as the next settlement form made ahead or the print queue's, stays for later.)
+inline void Drawn(QWidget* w)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    w->repaint();
+}
+// The program left to itself a moment, as between two keys of staff: what it shows is drawn
+// and its work in the background (the print queue) goes on.
+inline void Pause(int milliseconds = 100)
+{
+    const QDeadlineTimer pause(milliseconds);
+    do QApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!pause.hasExpired());
+}
+
 // Keys typed into the widget that has the focus, as from the keyboard.
 inline void Type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
 inline void Press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
@@ -69,7 +87,8 @@ inline void ClickLater(QWidget* w, const char* name)
 }
 
 // Where a visit through the screens stands: Start as staff press the key or button of a step
-// (before the key goes), End once the window it leads to takes input.
+// (the program paused before it, as staff take a moment), End once the screen it leads to is
+// drawn and takes input.
 struct TVisitMarks {
     std::function<void(const char* step, const char* goal)> Start = [](const char*, const char*) {};
     std::function<void()> End = [] {};
@@ -85,54 +104,62 @@ struct TVisitMarks {
 inline void VisitThroughScreens(TAppMainForm& form, int rptr, const TVisitMarks& marks)
 {
     const QString table = QString::number(rptr + 1);
-    marks.Start("F2 to the check-in screen", "");
+    const auto start = [&](const char* step, const char* goal) {
+        Pause();
+        marks.Start(step, goal);
+    };
+    const auto end = [&](QWidget* shown) {
+        Drawn(shown);
+        marks.End();
+    };
+    start("F2 to the check-in screen", "");
     AnswerModals([&] { form.SpeedButtonClick(2); },
-                 {[&](QWidget*) {
-                      marks.End();
+                 {[&](QWidget* checkIn) {
+                      end(checkIn);
                       Press(Qt::Key_Return);   // member number 0: no member
                       Type(QStringLiteral("2"));
                       Press(Qt::Key_Return);
                       Press(Qt::Key_Return);   // the stay proposed
                       Press(Qt::Key_Return);
                       Type(table);
-                      marks.Start("the table's number to the details", "");
+                      start("the table's number to the details", "");
                       PressLater(Qt::Key_Return);
                   },
                   [&](QWidget* details) {
-                      marks.End();
-                      marks.Start("check-in, 来店確定 to the order screen", "at most 20");
+                      end(details);
+                      start("check-in, 来店確定 to the order screen", "at most 20");
                       ClickLater(details, "ExecButton");
                   },
                   [&](QWidget* order) {
-                      marks.End();
+                      end(order);
                       for (const char* code : {"1", "2"}) {
                           QTest::mouseClick(order->findChild<QWidget*>(QStringLiteral("CodeEdit")), Qt::LeftButton);
                           Type(QString::fromLatin1(code));
                           Press(Qt::Key_Return);
                           Press(Qt::Key_Return);   // one of each
                       }
-                      marks.Start("one order, 入力 to the floor", "at most 20");
+                      start("one order, 入力 to the floor", "at most 20");
                       ClickLater(order, "EntryButton");
                   }});
-    marks.End();
+    end(&form);
     AnswerModals([&] { form.SpeedButtonClick(5); },
                  {[&](QWidget*) {
                       Type(table);
-                      marks.Start("F5, the table's number to the settlement", "at most 20");
+                      start("F5, the table's number to the settlement", "at most 20");
                       PressLater(Qt::Key_Return);
                   },
                   [&](QWidget* settlement) {
-                      marks.End();
+                      end(settlement);
                       auto* cash = settlement->findChild<QWidget*>(QStringLiteral("CashEdit"));
                       cash->setFocus();
                       Type(QStringLiteral("50000"));
-                      marks.Start("settlement commit, 精算 to the floor", "at most 20");
+                      start("settlement commit, 精算 to the floor", "at most 20");
                       auto* commit = settlement->findChild<QAbstractButton*>(QStringLiteral("CheckOutButton"));
                       if (!commit->isEnabled()) std::fprintf(stderr, "  精算 is not enabled\n");
                       commit->click();
                       ClickLater(settlement, "CloseAfterButton");
                   }});
-    marks.End();
+    end(&form);
 }
 
 // The table's menu from a touch on its tile, and the menu's button captioned action pressed.

@@ -10,7 +10,6 @@
 #include "devices/DataModules.h"
 #include "floor/RowList.h"
 #include "floor/SelectCompanionForm.h"
-#include "model/ChargePresetDataModule.h"
 #include "model/FloorEvents.h"
 #include "model/MemberDataModule.h"
 #include "model/MenuItemDataModule.h"
@@ -20,8 +19,6 @@
 #include "model/UriageDataModule.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
-#include "platform/db/ExecuteBlock.h"
-#include "platform/db/TransactionScope.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -245,20 +242,7 @@ void TOrderEntryScreen::showEvent(QShowEvent* e)
     const int stay = info.ReserveTime - info.RemainTime;
     StayLabel->setText(stay < 0 ? u"**:**"_s : u"%1:%2"_s.arg(stay / 60, 2).arg(stay % 60, 2, 10, QLatin1Char('0')));
     PersonLabel->setText(u"%1名"_s.arg(info.Person, 3));
-    {
-        // The screen starts without pending lines; the hourly-billed lines are brought up to now
-        // in the same unit, by the same statement.
-        TTransactionScope unit(FModules.Database());
-        TExecuteBlock clear;
-        FEntry->ClearPending(clear);
-        if (FVariant == oeTouch && IsRoomPointer(FRptr))
-            FModules.Menu().CalcHourlyBilling(
-                FRptr, FModules.Charges().GetExtendDelay(FModules.Charges().GetChargeMode(info.CheckInTime)),
-                FModules.Rooms().GetLateInEarlyOutList(FRptr), std::move(clear));
-        else
-            clear.Execute(unit.Transaction());
-        unit.Commit();
-    }
+    FEntry->Start();
     ShowBillLines();
     ShowPendingLines({});
     QApplication::restoreOverrideCursor();
