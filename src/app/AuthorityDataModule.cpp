@@ -12,6 +12,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+const QString PasswordRefusedText = u"パスワードが違います"_s;
+
 // The password of a level; empty when there is none. Throws on a database failure.
 QString ReadPassword(TDatabase& db, int level)
 {
@@ -91,5 +93,8 @@ bool TAuthorityDataModule::AuthorityLevelCheck(const QString& FormName)
     if (password.isEmpty()) return true;
     QString typed;
     if (FPrompt(typed) != 1) return false;
-    return typed == MasterOverrideCode() || typed == password;
+    if (typed == MasterOverrideCode() || typed == password) return true;
+    // Said, so that staff can tell a wrong password from a click that missed.
+    Prompt().Warning(PasswordRefusedText);
+    return false;
 }

@@ -7,7 +7,7 @@
 // "GetAuthorityLevel…"), access is denied, and the operator is told why (an error prompt),
 // so that a refused screen or close query does not just do nothing. Where several rows share a name, the strictest
 // (highest) level holds. The typed text must equal the level's password exactly, or the
-// master override code.
+// master override code; any other text is refused with "パスワードが違います".
 //
 // Besides form names, callers pass "PasswordLevel1" to "PasswordLevel3" (those levels),
 // "ComeCountEdit", "PointEdit", "EndProcess" and "QuitProcess".

@@ -257,6 +257,7 @@ std::unique_ptr<TRegManager> CreateLocalRegManager(const QString& IniFileName)
         {QStringLiteral("BackupPath"), system, QStringLiteral("BackupPath"), QString()},   // "Backup/" in the data folder
         {QStringLiteral("StyleName"), system, QStringLiteral("StyleName"), QStringLiteral("Glow")},
         {QStringLiteral("SitePassword"), system, QStringLiteral("SitePassword"), QString()},   // the fixed one when empty
+        {QStringLiteral("ListenAddress"), system, QStringLiteral("ListenAddress"), QString()},   // the notice channel's, on a server
         {QStringLiteral("DownloadProtocol"), system, QStringLiteral("DownloadProtocol"), QStringLiteral("1")},
         {QStringLiteral("WithoutBNominate"), rank, QStringLiteral("B指名を売上から除外"), QStringLiteral("False")},
         {QStringLiteral("WithSalesB"), csv, QStringLiteral("B売上を含める"), QStringLiteral("False")},

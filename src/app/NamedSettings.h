@@ -128,6 +128,7 @@ private:
 };
 
 // The manager of the local settings file with the items the program uses ("DatabaseName",
-// "SystemType", "BackupPath", "StyleName", "SitePassword", "DownloadProtocol", "WithoutBNominate",
-// "WithSalesB", "SumDiscount", "DisplayShoji", "DisplayHourlyWage", "OrderPaperCount").
+// "SystemType", "BackupPath", "StyleName", "SitePassword", "ListenAddress", "DownloadProtocol",
+// "WithoutBNominate", "WithSalesB", "SumDiscount", "DisplayShoji", "DisplayHourlyWage",
+// "OrderPaperCount").
 std::unique_ptr<TRegManager> CreateLocalRegManager(const QString& IniFileName);

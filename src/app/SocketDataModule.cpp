@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QMessageAuthenticationCode>
-#include <QNetworkInterface>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -47,8 +46,6 @@ QString EventName(QAbstractSocket::SocketError error)
     }
 }
 
-QString Address(const QTcpSocket* socket) { return socket->peerAddress().toString(); }
-
 // Marks take effect in the order they come; every other notice asks for work that doing twice
 // in a row adds nothing to.
 bool ActsAtOnce(quint8 command) { return command == mcRoomAccess || command == mcReceiptEdit; }
@@ -70,6 +67,9 @@ bool SentAgain(const TSocketPacket& packet)
 
 // The longest a burst's work holds the event loop before the floor gets its turn.
 constexpr int SliceMilliseconds = 50;
+
+// Connections the system holds for the server until it accepts them.
+constexpr int ListenBacklog = 1024;
 
 // A terminal's number: the last part of its IPv4 address; -1 for any other address.
 int TerminalNumber(const QHostAddress& address)
@@ -116,7 +116,11 @@ TSocketDataModule* SocketDataModule() { return TPublished<TSocketDataModule>::Mo
 
 TSocketDataModule::TSocketDataModule(TSystemType systemType, const QString& serverAddress, TSocketOptions options,
                                      QObject* parent)
-    : QObject(parent), FSystemType(systemType), FServerAddress(serverAddress), FOptions(options)
+    : QObject(parent)
+    , FSystemType(systemType)
+    , FServerAddress(serverAddress)
+    , FOptions(options)
+    , FListen(systemType == stServer ? options.ListenAddress : QString())
 {
     FReconnectTimer.setInterval(FOptions.ReconnectInterval);
     connect(&FReconnectTimer, &QTimer::timeout, this, &TSocketDataModule::ReconnectTimerTimer);
@@ -129,9 +133,6 @@ TSocketDataModule::TSocketDataModule(TSystemType systemType, const QString& serv
     connect(&FIdleTimer, &QTimer::timeout, this, &TSocketDataModule::IdleTimerTimer);
     FIdleTick.start();
 
-    FServerSocket = std::make_unique<QTcpServer>();
-    FServerSocket->setMaxPendingConnections(FOptions.MaxWaiting);
-    connect(FServerSocket.get(), &QTcpServer::newConnection, this, &TSocketDataModule::ServerSocketClientConnect);
     FClientSocket = std::make_unique<QTcpSocket>();
     connect(FClientSocket.get(), &QTcpSocket::connected, this, &TSocketDataModule::ClientSocketConnect);
     connect(FClientSocket.get(), &QTcpSocket::disconnected, this, &TSocketDataModule::ClientSocketDisconnect);
@@ -145,8 +146,7 @@ TSocketDataModule::TSocketDataModule(TSystemType systemType, const QString& serv
     if (IsClientRole()) {
         OpenClient();
     } else if (FSystemType == stServer) {
-        if (!FServerSocket->listen(QHostAddress::Any, FOptions.Port))
-            OperationLog().WriteLogFile(QStringLiteral("ServerSocketError Listen ") + FServerSocket->errorString());
+        Listen();
     }
     if (FSystemType != stStandAlone) FIdleTimer.start();
 }
@@ -162,7 +162,7 @@ TSocketDataModule::~TSocketDataModule()
         c.Socket->deleteLater();
     }
     FConnections.clear();
-    FServerSocket->close();
+    for (const auto& server : FServerSockets) server->close();
 }
 
 // ------------------------------------------------------------------ client side
@@ -277,7 +277,36 @@ void TSocketDataModule::SetServerAddress(const QString& address)
 
 // ------------------------------------------------------------------ server side
 
-quint16 TSocketDataModule::ServerPort() const { return FServerSocket->serverPort(); }
+void TSocketDataModule::Listen()
+{
+    if (!FListen.Problem().isEmpty()) OperationLog().WriteLogFile(QStringLiteral("ServerSocketError Listen ") + FListen.Problem());
+    QList<QHostAddress> addresses = FListen.Addresses();
+    if (addresses.isEmpty()) addresses << QHostAddress(QHostAddress::Any);
+    quint16 port = FOptions.Port;
+    for (const QHostAddress& address : addresses) {
+        auto server = std::make_unique<QTcpServer>();
+        server->setMaxPendingConnections(FOptions.MaxWaiting);
+        // A flood comes faster than a busy event loop accepts: the system keeps it waiting
+        // rather than dropping a terminal's connect, which would cost the terminal seconds.
+        server->setListenBacklogSize(ListenBacklog);
+        if (!server->listen(address, port)) {
+            OperationLog().WriteLogFile(QStringLiteral("ServerSocketError Listen ") + address.toString() + u' '
+                                        + server->errorString());
+            continue;
+        }
+        port = server->serverPort();   // the one chosen for port 0, for the other addresses too
+        QTcpServer* raw = server.get();
+        connect(raw, &QTcpServer::newConnection, this, [this, raw] { ServerSocketClientConnect(raw); });
+        // Out of descriptors for a moment (a flood): the socket stops accepting until told again.
+        connect(raw, &QTcpServer::acceptError, this, [this, raw](QAbstractSocket::SocketError) {
+            FTally.Refused(QStringLiteral("受付失敗 ") + raw->errorString(), QString());
+            QTimer::singleShot(100, raw, &QTcpServer::resumeAccepting);
+        });
+        FServerSockets.push_back(std::move(server));
+    }
+}
+
+quint16 TSocketDataModule::ServerPort() const { return FServerSockets.empty() ? 0 : FServerSockets.front()->serverPort(); }
 
 TSocketDataModule::TConnection* TSocketDataModule::Find(QTcpSocket* socket)
 {
@@ -286,42 +315,52 @@ TSocketDataModule::TConnection* TSocketDataModule::Find(QTcpSocket* socket)
     return nullptr;
 }
 
-bool TSocketDataModule::MayBeTerminal(const QHostAddress& address) const
-{
-    bool v4 = false;
-    const QHostAddress peer(address.toIPv4Address(&v4));
-    if (!v4) return false;
-    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface& i : interfaces)
-        for (const QNetworkAddressEntry& entry : i.addressEntries())
-            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol && peer.isInSubnet(entry.ip(), entry.prefixLength()))
-                return true;
-    return false;
-}
-
 bool TSocketDataModule::Hears(const TConnection& connection) const { return connection.Greeted || !Proving(); }
 
-void TSocketDataModule::ServerSocketClientConnect()
+QString TSocketDataModule::Refusal(const QHostAddress& address, const QString& peer)
 {
-    while (QTcpSocket* socket = FServerSocket->nextPendingConnection()) {
-        const auto waiting = [](const TConnection& c) { return !c.Greeted; };
-        if (std::count_if(FConnections.begin(), FConnections.end(), waiting) >= std::max(1, FOptions.MaxWaiting)) {
-            // Room is made by the oldest connection that has not greeted yet: a terminal greets
-            // at once, whatever else crowds the server has not. Greeted connections hold the
-            // places of their numbers, which nobody waiting can take.
-            const auto oldest = std::find_if(FConnections.begin(), FConnections.end(), waiting);
-            CloseConnection(oldest->Socket, QStringLiteral("接続待ち超過"));
+    if (!FListen.Admits(address)) return QStringLiteral("許可外");
+    int waiting = 0, waitingHere = 0;
+    for (const TConnection& c : FConnections) {
+        if (c.Greeted) continue;
+        ++waiting;
+        if (c.Peer == peer) ++waitingHere;
+    }
+    if (waitingHere >= std::max(1, FOptions.MaxWaitingPerAddress) || waiting >= std::max(1, FOptions.MaxWaiting))
+        return QStringLiteral("接続待ち超過");
+    return {};
+}
+
+void TSocketDataModule::Refuse(QTcpSocket* socket, const QString& peer, const QString& why)
+{
+    FTally.Refused(why, peer);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void TSocketDataModule::ServerSocketClientConnect(QTcpServer* server)
+{
+    while (QTcpSocket* socket = server->nextPendingConnection()) {
+        const QHostAddress address = socket->peerAddress();
+        const QString peer = address.toString();
+        // Waiting places go to those who came first, a few to an address: a crowd of
+        // newcomers is turned away at the door, never anyone already inside.
+        if (const QString why = Refusal(address, peer); !why.isEmpty()) {
+            Refuse(socket, peer, why);
+            continue;
         }
-        FConnections.push_back({socket, {}, 0, false, !MayBeTerminal(socket->peerAddress()),
-                                QDeadlineTimer(FOptions.GreetingTimeout), Proving() ? NewChallenge() : QByteArray()});
+        FConnections.push_back({socket, peer, {}, 0, false, false, QDeadlineTimer(FOptions.GreetingTimeout),
+                                Proving() ? NewChallenge() : QByteArray()});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ServerSocketClientRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { ServerSocketClientDisconnect(socket); });
-        connect(socket, &QTcpSocket::errorOccurred, this, [socket](QAbstractSocket::SocketError error) {
-            if (error == QAbstractSocket::RemoteHostClosedError) return;   // the disconnect says it
-            OperationLog().WriteLogFile(QStringLiteral("ADDR ") + Address(socket) + u' ' + EventName(error)
+        connect(socket, &QTcpSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError error) {
+            // The disconnect says a closed connection; one that never counted says nothing.
+            const TConnection* connection = Find(socket);
+            if (error == QAbstractSocket::RemoteHostClosedError || !connection || !connection->Told) return;
+            OperationLog().WriteLogFile(QStringLiteral("ADDR ") + connection->Peer + u' ' + EventName(error)
                                         + QStringLiteral(" Error Code:") + QString::number(int(error)));
         });
-        OperationLog().WriteLogFile(QStringLiteral("接続 ADDR ") + Address(socket));
         if (Proving()) {
             // Nothing but the challenge until the connection has answered it.
             WriteAll(socket, TSocketPacket::WithToken(FConnections.back().Challenge).ToBytes());
@@ -343,9 +382,13 @@ void TSocketDataModule::Welcome(QTcpSocket* socket)
 
 void TSocketDataModule::ServerSocketClientDisconnect(QTcpSocket* socket)
 {
-    OperationLog().WriteLogFile(QStringLiteral("切断 ADDR ") + Address(socket));
     const TConnection* connection = Find(socket);
-    const bool counted = connection && Hears(*connection);
+    if (!connection) return;
+    if (connection->Told)
+        OperationLog().WriteLogFile(QStringLiteral("切断 ADDR ") + connection->Peer);
+    else if (!connection->Greeted)
+        FTally.Refused(QStringLiteral("通知前切断"), connection->Peer);
+    const bool counted = Hears(*connection);
     std::erase_if(FConnections, [socket](const TConnection& c) { return c.Socket == socket; });
     socket->deleteLater();
     FDisconnectTimer.start();
@@ -355,7 +398,7 @@ void TSocketDataModule::ServerSocketClientDisconnect(QTcpSocket* socket)
 bool TSocketDataModule::Heard(QTcpSocket* socket)
 {
     TConnection* connection = Find(socket);
-    if (!connection || connection->Stranger) return false;
+    if (!connection) return false;
     if (!connection->Greeted) {
         TakePlace(socket);
         connection = Find(socket);
@@ -368,7 +411,7 @@ bool TSocketDataModule::Answered(QTcpSocket* socket, const TSocketPacket& packet
 {
     const TConnection* connection = Find(socket);
     if (!connection) return false;
-    if (connection->Stranger || !packet.CarriesToken()
+    if (!packet.CarriesToken()
         || !SameToken(packet.Token(), Proof(FOptions.SitePassword, connection->Challenge, socket->peerAddress()))) {
         CloseConnection(socket, QStringLiteral("認証失敗"));
         return false;
@@ -390,12 +433,18 @@ void TSocketDataModule::TakePlace(QTcpSocket* socket)
     for (const TConnection& c : FConnections)
         if (c.Socket != socket && TerminalNumber(c.Socket->peerAddress()) == number) held.push_back(c.Socket);
     for (QTcpSocket* s : held) CloseConnection(s, QStringLiteral("再接続"));
-    Find(socket)->Greeted = true;
+    TConnection* connection = Find(socket);
+    connection->Greeted = true;
+    connection->Told = FTally.TellsConnect(connection->Peer);
+    if (connection->Told) OperationLog().WriteLogFile(QStringLiteral("接続 ADDR ") + connection->Peer);
 }
 
 void TSocketDataModule::CloseConnection(QTcpSocket* socket, const QString& why)
 {
-    OperationLog().WriteLogFile(QStringLiteral("切断 ") + why + QStringLiteral(" ADDR ") + Address(socket));
+    if (const TConnection* connection = Find(socket); connection && connection->Told)
+        OperationLog().WriteLogFile(QStringLiteral("切断 ") + why + QStringLiteral(" ADDR ") + connection->Peer);
+    else if (connection && !connection->Greeted)
+        FTally.Refused(why, connection->Peer);
     socket->disconnect(this);
     std::erase_if(FConnections, [socket](const TConnection& c) { return c.Socket == socket; });
     socket->abort();
@@ -417,6 +466,7 @@ void TSocketDataModule::IdleTimerTimer()
         }
         return;
     }
+    FTally.Tick();
     // A tick that comes late means this process was held up (a long reload, a loaded machine):
     // nothing could be heard meanwhile, so that time is no connection's silence.
     if (const qint64 late = FIdleTick.restart() - FIdleTimer.interval(); late > 0)
@@ -453,7 +503,7 @@ QStringList TSocketDataModule::ConnectionAddresses() const
 {
     QStringList addresses;
     for (const TConnection& c : FConnections)
-        if (Hears(c)) addresses << Address(c.Socket);
+        if (Hears(c)) addresses << c.Peer;
     return addresses;
 }
 
@@ -462,7 +512,7 @@ void TSocketDataModule::Relay(const TSocketPacket& packet, const QString& sender
     if (!Relayed(packet.MessageCommand())) return;
     const QByteArray bytes = packet.ToBytes();
     for (const TConnection& c : FConnections)
-        if (Hears(c) && Address(c.Socket) != sender) WriteAll(c.Socket, bytes);
+        if (Hears(c) && c.Peer != sender) WriteAll(c.Socket, bytes);
 }
 
 QStringList TSocketDataModule::RequestShotDown(const std::function<bool()>& cancelled)
@@ -490,7 +540,8 @@ QStringList TSocketDataModule::RequestShotDown(const std::function<bool()>& canc
 
 void TSocketDataModule::TakePackets(QByteArray& pending, QTcpSocket* from)
 {
-    const QString sender = from ? Address(from) : QString();
+    const TConnection* connection = from ? Find(from) : nullptr;
+    const QString sender = connection ? connection->Peer : QString();
     bool heard = false;   // the connection counts: a terminal's, still open
     qsizetype at = 0;
     for (; pending.size() - at >= TSocketPacket::Size; at += TSocketPacket::Size) {
@@ -570,8 +621,7 @@ bool TSocketDataModule::Accepted(const TSocketPacket& packet, QTcpSocket* from) 
 void TSocketDataModule::FlushBurst()
 {
     if (FDropped > 0) {
-        OperationLog().WriteLogFile(QStringLiteral("SocketPacket 不正なデータを破棄 ") + QString::number(FDropped * TSocketPacket::Size)
-                                    + QStringLiteral("byte"));
+        FTally.Dropped(FDropped * TSocketPacket::Size);
         FDropped = 0;
     }
     QElapsedTimer slice;
@@ -650,7 +700,7 @@ void TSocketDataModule::SendSocketPacket(const TSocketPacket& packet)
         if (!WriteAll(FClientSocket.get(), bytes)) failure = FClientSocket->errorString();
     } else if (FSystemType == stServer) {
         for (const TConnection& c : FConnections)
-            if (Hears(c) && !WriteAll(c.Socket, bytes)) failure = Address(c.Socket) + u' ' + c.Socket->errorString();
+            if (Hears(c) && !WriteAll(c.Socket, bytes)) failure = c.Peer + u' ' + c.Socket->errorString();
     }
     // The notice is lost; the terminals catch up at their next reload.
     if (!failure.isEmpty())

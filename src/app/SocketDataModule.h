@@ -13,11 +13,14 @@
 // whole, the reloads a burst of notices asks for are done once each, a clock or shutdown notice
 // counts only from the server, and the server drops connections that never greet it (a client
 // greets with mcStartUp when it connects and whenever it has been quiet for a while) or fall
-// silent. A greeting counts only as a well-formed notice from an address of the server's own
-// networks. A greeted connection holds the place of its terminal's number (the last part of its
-// IPv4 address): a newcomer of the same number takes the place over, the connection it replaces
-// goes. Connections that have not greeted yet are held up to a limit, the oldest giving way to a
-// newcomer. The time the server's own event loop was held up is nobody's silence.
+// silent. The server listens where the club's terminals are (TSocketListen) and refuses at once
+// a connection from any other network. A greeting counts only as a well-formed notice. A
+// greeted connection holds the place of its terminal's number (the last part of its IPv4
+// address): a newcomer of the same number takes the place over, the connection it replaces
+// goes. Connections that have not greeted yet are held up to a limit, and a few from one
+// address; a newcomer beyond them is refused, never one that came before it. The time the
+// server's own event loop was held up is nobody's silence. What a flood writes to the log is
+// counted, not written line by line (TSocketLogTally).
 //
 // With a site password (TSocketOptions::SitePassword) a greeting must prove it: the server
 // sends each new connection a random challenge, the terminal answers with the password's
@@ -31,6 +34,8 @@
 //     TSocketDataModule sockets(stClient, u"192.168.1.10"_s);
 //     sockets.SendFileEdit(scMenuItem);              // the others reload their menu items
 
+#include "app/SocketListen.h"
+#include "app/SocketLogTally.h"
 #include "app/SocketOptions.h"
 #include "app/SocketPacket.h"
 #include "app/SystemPreset.h"
@@ -118,10 +123,11 @@ signals:
 private:
     struct TConnection {
         QTcpSocket* Socket;
+        QString Peer;                      // the other side's address
         QByteArray Pending;
         int UserData = 0;
         bool Greeted = false;              // holds its terminal number's place
-        bool Stranger = false;             // from outside the server's networks: never greets
+        bool Told = false;                 // its connect was logged: so is its end
         QDeadlineTimer Silence;            // expires when the connection has said nothing too long
         QByteArray Challenge;              // what it must answer, with a site password
     };
@@ -145,7 +151,13 @@ private:
     void ReconnectTimerTimer();
     // Keeps a notice that asks for a reload, to send it again when the connection comes back.
     void KeepForResend(const TSocketPacket& packet);
-    void ServerSocketClientConnect();
+    // Listens where the options say, every listening socket on the one port.
+    void Listen();
+    void ServerSocketClientConnect(QTcpServer* server);
+    // Why a newcomer from peer gets no waiting place (empty: it gets one).
+    QString Refusal(const QHostAddress& address, const QString& peer);
+    // Closes a connection that never counted; the tally keeps it.
+    void Refuse(QTcpSocket* socket, const QString& peer, const QString& why);
     void ServerSocketClientDisconnect(QTcpSocket* socket);
     void ServerSocketClientRead(QTcpSocket* socket);
     // Cuts whole notices off pending and hands each on: a mark at once, the others at the end
@@ -170,11 +182,11 @@ private:
     // The first record of a connection that has to prove itself: true when it answered its
     // challenge (it then holds its place and has its welcome); otherwise it is closed.
     bool Answered(QTcpSocket* socket, const TSocketPacket& packet);
-    // The connection takes its terminal number's place, closing whoever held it.
+    // The connection counts from now on: it takes its terminal number's place, closing
+    // whoever held it, and its connect is logged.
     void TakePlace(QTcpSocket* socket);
     // The server's welcome: its clock.
     void Welcome(QTcpSocket* socket);
-    bool MayBeTerminal(const QHostAddress& address) const;
     // Notices go to the connection: it greeted, or nobody has to prove anything.
     bool Hears(const TConnection& connection) const;
     void CloseConnection(QTcpSocket* socket, const QString& why);
@@ -195,7 +207,9 @@ private:
     QDeadlineTimer FClientSilence;         // a client's time until it greets again
     qint64 FDropped = 0;                   // implausible notices not yet logged
     std::map<int, bool> FReceiptNoList;
-    std::unique_ptr<QTcpServer> FServerSocket;
+    TSocketListen FListen;
+    TSocketLogTally FTally;
+    std::vector<std::unique_ptr<QTcpServer>> FServerSockets;
     std::unique_ptr<QTcpSocket> FClientSocket;
     QByteArray FClientPending;
     bool FClientGreeted = false;           // the client's connection is up and has greeted

@@ -25,8 +25,7 @@ TDownloadSettings DownloadSettings(const QString& localSettingsFile)
     QSettings ini(localSettingsFile, QSettings::IniFormat);
     ini.beginGroup(u"Download"_s);
     return {ini.value(u"FtpServer"_s).toString(), ini.value(u"FtpUser"_s).toString(),
-            ini.value(u"FtpPassword"_s).toString(), ini.value(u"HttpsHost"_s).toString(),
-            ini.value(u"CaFile"_s).toString()};
+            ini.value(u"FtpPassword"_s).toString(), ini.value(u"HttpsHost"_s).toString()};
 }
 
 TDownloadForm::TDownloadForm(TDownloadSettings settings, QWidget* parent, QString programFolder)
@@ -84,8 +83,7 @@ void TDownloadForm::Start()
     const TFtpMode mode = FProtocol == dpActiveFTP ? TFtpMode::Active : TFtpMode::Passive;
     // A transfer that stalls below 100 bytes a second for a minute ends; a whole program takes
     // ten minutes at most.
-    TTransferLimits limits{.ConnectSeconds = 20, .TotalSeconds = 600, .LowSpeedBytes = 100, .LowSpeedSeconds = 60,
-                           .CaFile = FSettings.CaFile};
+    TTransferLimits limits{.ConnectSeconds = 20, .TotalSeconds = 600, .LowSpeedBytes = 100, .LowSpeedSeconds = 60};
     FRunning = true;
     FWorker.Queue([this, url, user, password, mode, target, limits](TTransferJob& job) mutable {
         limits.Cancel = job.CancelFlag();

@@ -127,12 +127,18 @@ TSalesTransferServices TransferServices(TDataModules& modules)
 
 } // namespace
 
-void RegisterExternalServices(TMainScreenServices& screens, TDataModules& modules)
+void RegisterExternalServices(TMainScreenServices& screens, TDataModules& modules,
+                              const std::function<void(const QString& className)>& creating)
 {
+    const auto made = [&creating](const char* className) {
+        if (creating) creating(QString::fromLatin1(className));
+    };
     const auto account = [&modules] { return MailAccount(MailPreset, modules.Settings()); };
     auto transfers = std::make_shared<TExternalTransfers>(modules, account, TransferServices(modules));
-    transfers->Api = std::make_unique<TServerApiModule>(modules.Database(), transfers->Web, Services(modules));
+    made("TSendReportDataModule");
     transfers->SendReport = std::make_unique<TSendReportDataModule>(modules.Database(), transfers->Mails, ReportServices(modules));
+    made("TServerApiModule");
+    transfers->Api = std::make_unique<TServerApiModule>(modules.Database(), transfers->Web, Services(modules));
     TExternalTransfers* t = transfers.get();
     // What an earlier run could not deliver goes out now; the kept mails of both kinds are read
     // in one statement.

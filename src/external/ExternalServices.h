@@ -10,7 +10,16 @@
 //
 //     RegisterExternalServices(MainScreenServices(), modules);
 
+#include <QString>
+#include <functional>
+
 struct TMainScreenServices;
 class TDataModules;
 
-void RegisterExternalServices(TMainScreenServices& screens, TDataModules& modules);
+// The long-lived modules it makes, the report mails' and then the web reporting's, each named
+// to creating ("TSendReportDataModule", "TServerApiModule") as it is made: the start-up's
+// splash counts them among its steps.
+constexpr int ExternalModuleCount = 2;
+
+void RegisterExternalServices(TMainScreenServices& screens, TDataModules& modules,
+                              const std::function<void(const QString& className)>& creating = {});

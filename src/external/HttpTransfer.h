@@ -1,9 +1,10 @@
 #pragma once
 // HTTP(S) and FTP transfers over libcurl with the program's rules: no proxy, a bounded
-// connect and total time, HTTPS with the server's certificate verified and TLS 1.2 or newer,
-// an HTTP answer other than 2xx a failure, an answer read only up to a size no real answer
-// reaches. Blocking: callers run them on a worker (TTransferWorker), whose cancel ends them.
-// A failure comes in the system's words (Error) with its technical cause (Cause) for the log.
+// connect and total time, HTTPS with the server's certificate verified (VerifyServers,
+// platform/CurlTransfer.h) and TLS 1.2 or newer, an HTTP answer other than 2xx a failure, an
+// answer read only up to a size no real answer reaches. Blocking: callers run them on a worker
+// (TTransferWorker), whose cancel ends them; a connection that broke off is shut, never waited
+// on. A failure comes in the system's words (Error) with its technical cause (Cause) for the log.
 //
 //     const THttpAnswer a = HttpPostForm(url, body, {.Cancel = job.CancelFlag()});
 //     if (!a.Ok) log(a.Error + a.Cause);
@@ -19,7 +20,6 @@ struct TTransferLimits {
     // Slower than LowSpeedBytes a second for LowSpeedSeconds ends the transfer (0: no floor).
     long LowSpeedBytes = 0, LowSpeedSeconds = 0;
     qsizetype MaxAnswerBytes = 1 << 20;   // of an HTTP answer kept in memory
-    QString CaFile;   // trusted certificates for HTTPS in place of the system's; empty for those
     const std::atomic<bool>* Cancel = nullptr;   // the worker's request to end
 };
 
@@ -51,10 +51,14 @@ struct TDownloadResult {
     QString Cause;          // for the log
 };
 
-// Fetches url (ftp://, ftps:// or https://) into file, kept only when it is proved whole: the
-// server announced its size and exactly that many bytes arrived, and check (given the file's
-// first bytes) finds nothing against it. It is written under a temporary name beside file and
-// renamed over it only then, so a file already in place is never replaced by a broken one.
+// Fetches url into file over TLS with the server verified only: https://, ftps://, or ftp://
+// with AUTH TLS required on the control and the data connection; any other address is refused
+// before anything is asked of a server. The file is kept only when it is proved whole: the
+// server announced its size and exactly that many bytes arrived, their SHA-256 is the one
+// published beside it (url + ".sha256", as sha256sum writes it, fetched first: without it the
+// file is not fetched), and check (given the file's first bytes) finds nothing against it. It is
+// written under a temporary name beside file and renamed over it only then, so a file already in
+// place is never replaced by a broken one.
 TDownloadResult DownloadFile(const QString& url, const QString& user, const QString& password, TFtpMode mode,
                              const QString& file, const TTransferLimits& limits,
                              const std::function<QString(const QByteArray& head)>& check = {});

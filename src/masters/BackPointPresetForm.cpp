@@ -30,6 +30,7 @@ TBackPointPresetForm::TBackPointPresetForm(TDatabase& db, TGridModel& master, QW
     MenuNameLabel = new QLabel(this);
     MenuNameLabel->setObjectName(u"MenuNameLabel"_s);
     DBGrid1 = new TMasterGrid(this);
+    DBGrid1->MoveOnEnter();   // the four values of each rank typed in turn
     auto* flags = new QGroupBox(u"女子成績CSV出力に出力する項目"_s, this);
     auto* flagRow = new QHBoxLayout(flags);
     for (int i = 0; i < 4; ++i) {

@@ -37,10 +37,12 @@ TCategoryPresetForm::TCategoryPresetForm(TDatabase& db, QWidget* parent)
     ClassGrid->setObjectName(u"ClassGrid"_s);
     ClassGrid->SetGridModel(FCategories);
     ClassGrid->SetLeaveEdit([this] { return RegistClass(); });
+    ClassGrid->MoveOnEnter();
     DetailGrid = new TMasterGrid(this);
     DetailGrid->setObjectName(u"DetailGrid"_s);
     DetailGrid->SetGridModel(FDetails);
     DetailGrid->SetLeaveEdit([this] { return RegistDetail(); });
+    DetailGrid->MoveOnEnter();
     CategoryLabel = new QLabel(this);
     CategoryLabel->setObjectName(u"CategoryLabel"_s);
 

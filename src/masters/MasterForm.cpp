@@ -11,10 +11,12 @@
 #include "platform/db/TransactionScope.h"
 #include "schema/ColumnLimit.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -351,8 +353,37 @@ int TMasterForm::Execute()
         return mrCancel;
     }
     OperationLog().WriteLogFile(FSpec.Caption);
+    OrderKeys();
     DBGrid1->setFocus();
     return exec();
+}
+
+bool TMasterForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && watched == QApplication::focusWidget()) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        const bool field = std::any_of(FLinks.begin(), FLinks.end(), [watched](const TLink& l) { return l.Widget == watched; });
+        if (field && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return TBaseForm::eventFilter(watched, e);
+}
+
+void TMasterForm::OrderKeys()
+{
+    // From the list through the fields as they stand, then 登録 and 取消 (shown while a row is
+    // edited), the other buttons and 閉じる: Enter or Tab on the last field reaches 登録, not the
+    // list, whose focus would drop the edit.
+    std::vector<QWidget*> order{DBGrid1};
+    for (const TLink& link : FLinks)
+        if (link.Widget) order.push_back(link.Widget);
+    order.push_back(ExecButton);
+    order.push_back(CancelButton);
+    for (int i = 0; i < FButtons->count(); ++i)
+        if (QWidget* b = FButtons->itemAt(i)->widget(); b && b != ExecButton && b != CancelButton) order.push_back(b);
+    for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void TMasterForm::ShowFields()

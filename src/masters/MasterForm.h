@@ -21,6 +21,8 @@
 //  - the list: a click or the arrow keys move the current row; focusing the list drops an
 //    edit or a new row without asking; a double click edits the row and Enter moves to the
 //    first field (EnterEdits: and starts the edit); typing into a field starts the edit;
+//  - the keys: Enter moves to the next field; Enter and Tab go from the last field to 登録,
+//    then 取消, the other buttons and 閉じる;
 //  - 追加: the free code (FreeCode) from the current row in a new row, the focus on the code;
 //    no free code: the exhausted-range warning;
 //  - 削除: the delete question (ConfirmDelete), then DeleteRow in one unit of work;
@@ -104,6 +106,7 @@ public:
 
 protected:
     TMasterForm(TMasterSpec spec, QWidget* parent);
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
     // ---- Declarations (in the constructor, the rows first)
 
@@ -211,6 +214,7 @@ private:
     void Announce(const TAnnouncement& announcement);
     void Bind(std::unique_ptr<TGridModel> model);
     void AddField(const QString& caption, QWidget* widget, const QString& field, std::function<void()> show);
+    void OrderKeys();
     void ShowFields();
     void InsertClicked();
     void CancelClicked();

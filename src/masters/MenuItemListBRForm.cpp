@@ -7,6 +7,7 @@
 #include "reportengine/BRDataSet.h"
 #include "reportengine/BRLabel.h"
 #include "reportengine/BRShape.h"
+#include "reportengine/PrinterDevice.h"
 
 using namespace Qt::StringLiterals;
 
@@ -92,7 +93,10 @@ bool TMenuItemListBRForm::Open()
     return FRows.RecordCount() > 0;
 }
 
-void TMenuItemListBRForm::Print()
+bool TMenuItemListBRForm::Print()
 {
+    // The engine prints nothing, and says nothing, without a printer.
+    if (BandReport1.PrinterDevice()->Printers().isEmpty()) return false;
     if (FRows.RecordCount() > 0) BandReport1.Print();
+    return true;
 }

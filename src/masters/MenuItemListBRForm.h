@@ -18,8 +18,9 @@ public:
 
     // Reads the items; false when there are none.
     bool Open();
-    // Prints straight to the printer (after Open).
-    void Print();
+    // Prints straight to the printer (after Open); false when this machine has no printer, so
+    // that nothing was printed.
+    bool Print();
 
     TBandReport BandReport1;
 

@@ -268,14 +268,16 @@ void TMenuItemPresetForm::PrintList()
     if (ConfirmMessage(u"商品メニューの一覧を印刷しますか？"_s, mbYesNo) != idYes) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString failure;
+    bool printed = true;
     try {
         TMenuItemListBRForm list(FMenu);
-        if (list.Open()) list.Print();
+        if (list.Open()) printed = list.Print();
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
     QApplication::restoreOverrideCursor();
     if (!failure.isEmpty()) ErrorMessage(u"商品メニュー一覧の印刷で問題が発生しました\r"_s + failure);
+    else if (!printed) WarningMessage(u"プリンタに印刷できません。"_s);
 }
 
 void TMenuItemPresetForm::SetMenuClicked()

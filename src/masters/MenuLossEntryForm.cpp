@@ -12,6 +12,7 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,6 +123,34 @@ void TMenuLossEntryForm::ShowMaterial(int code)
     const QSignalBlocker quiet(MaterialList);
     MaterialList->setCurrentIndex(it == FMaterials.end() ? -1 : MaterialList->findData(code));
     UnitLabel->setText(it == FMaterials.end() ? QString() : it->second.LooseName);
+}
+
+bool TMenuLossEntryForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == MaterialCodeEdit && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            MaterialCodeEntered();
+            return true;
+        }
+    }
+    return TBaseForm::eventFilter(watched, e);
+}
+
+void TMenuLossEntryForm::MaterialCodeEntered()
+{
+    const int code = int(MaterialCodeEdit->num());
+    if (code == 0) {
+        MaterialList->setFocus();
+    } else if (FMaterials.count(code)) {
+        QuantityEdit->setFocus();
+        QuantityEdit->selectAll();
+    } else {
+        // A code typed is never passed over in silence.
+        QApplication::beep();
+        MaterialCodeEdit->SelectAll();
+        WarningMessage(u"このコードの素材は登録されていません。"_s);
+    }
 }
 
 void TMenuLossEntryForm::Regist()

@@ -2,7 +2,9 @@
 // The entry of one loss ("商品ロス入力") from the operations menu: a material by code or name,
 // the quantity in its loose units and a memo (suggested: "調理失敗", "素材不良", "試食").
 // "登録" stores it, lowers the stock, prints the loss slip and closes; then the stock figures
-// are brought up to date. A missing material or quantity is refused with a message.
+// are brought up to date. A missing material or quantity is refused with a message. Enter in
+// "素材コード" goes to "数量" once the code names a material, to "素材名" to choose one by name
+// when no code is typed.
 
 #include "app/forms/BaseForm.h"
 #include "masters/MenuLoss.h"
@@ -25,12 +27,14 @@ public:
 
 protected:
     void FitToScreen() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     struct TMaterial {
         QString Name, LooseName;
     };
     void ShowMaterial(int code);
+    void MaterialCodeEntered();
     void Regist();
 
     TDatabase& FDb;

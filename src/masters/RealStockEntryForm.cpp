@@ -12,7 +12,6 @@
 #include "platform/db/TransactionScope.h"
 #include "schema/ColumnLimit.h"
 
-#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -25,7 +24,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int UnitColumn = 2, LooseColumn = 4;
+constexpr int UnitColumn = 2;
 const QString SaveFailure = u"実在庫数の登録で問題が発生しました\r"_s;
 
 } // namespace
@@ -64,13 +63,11 @@ TRealStockEntryForm::TRealStockEntryForm(TDatabase& db, TStockControlDataModule&
     main->addWidget(StockGrid, 1);
     main->addLayout(bottom);
 
-    for (QWidget* w : {static_cast<QWidget*>(YearEdit), static_cast<QWidget*>(MonthEdit),
-                       static_cast<QWidget*>(BarcodeEdit), static_cast<QWidget*>(StockGrid)})
+    for (QWidget* w : {static_cast<QWidget*>(YearEdit), static_cast<QWidget*>(MonthEdit), static_cast<QWidget*>(BarcodeEdit)})
         w->installEventFilter(this);
-    connect(StockGrid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
-                if (hint == QAbstractItemDelegate::SubmitModelCache) QTimer::singleShot(0, this, &TRealStockEntryForm::MoveNext);
-            });
+    // Enter in 在庫数量 moves to バラ数量, elsewhere to the next row's 在庫数量; past the last row the
+    // row is stored and the focus goes to 閉じる.
+    StockGrid->MoveOnEnter([this] { CloseButton()->setFocus(); });
 }
 
 TRealStockEntryForm::~TRealStockEntryForm() = default;
@@ -142,20 +139,6 @@ bool TRealStockEntryForm::StoreRow()
     }
 }
 
-void TRealStockEntryForm::MoveNext()
-{
-    if (!FRows) return;
-    const QModelIndex at = StockGrid->currentIndex();
-    if (!at.isValid()) return;
-    if (at.column() == UnitColumn) {
-        StockGrid->setCurrentIndex(FRows->index(at.row(), LooseColumn));
-    } else if (at.row() + 1 < FRows->rowCount()) {
-        StockGrid->setCurrentIndex(FRows->index(at.row() + 1, UnitColumn));
-    } else if (StoreRow()) {
-        CloseButton()->setFocus();
-    }
-}
-
 void TRealStockEntryForm::BarcodeEntered()
 {
     int code = 0;
@@ -218,11 +201,6 @@ bool TRealStockEntryForm::eventFilter(QObject* watched, QEvent* e)
         return true;
     }
     if (e->type() == QEvent::FocusIn && watched == BarcodeEdit) BarcodeEdit->clear();
-    // While a cell is typed into its editor has the keys: Enter on the list itself moves on.
-    if (enter && watched == StockGrid) {
-        MoveNext();
-        return true;
-    }
     return TBaseForm::eventFilter(watched, e);
 }
 

@@ -34,7 +34,6 @@ private:
     bool OpenMonth(const QDate& month);
     void MonthLeft();
     bool StoreRow();
-    void MoveNext();
     void BarcodeEntered();
 
     TDatabase& FDb;

@@ -55,7 +55,7 @@ TRoomPresetForm::TRoomPresetForm(TDatabase& db, TRoomPresetDataModule& presets, 
               {RoomNumber, u"番号"_s, {.Share = 5, .Centred = true}},
               {RoomName, u"テーブル名"_s, {.Share = 16}}});
     DeleteButton->setText(u"削除（Del）"_s);
-    CancelButton->setText(u"ｷｬﾝｾﾙ"_s);
+    CancelButton->setText(u"キャンセル"_s);
     RoomNumberEdit = AddOptionalNumberField(RoomNumber, u"テーブル番号"_s, 3);
     AddNameField(RoomName, u"テーブル名"_s, false);
     AddNumberField(u"Capacity"_s, u"定員"_s, 2);

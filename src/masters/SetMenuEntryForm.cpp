@@ -28,7 +28,7 @@ TSetMenuEntryForm::TSetMenuEntryForm(TMenuItemDataModule& menu, const TGridModel
                   parentWidget),
       FParent(parent), FParentCode(parent.Value(u"Code"_s).toInt())
 {
-    SetTable(menu.SetMenuItemTable(), {{u"Name"_s, u"サブメニュー名"_s, {.Share = 7}}, {Price, u"金  額"_s, {.Share = 3}}});
+    SetTable(menu.SetMenuItemTable(), {{u"Name"_s, u"サブメニュー名"_s, {.Share = 7}}, {Price, u"金  額"_s, {.Share = 3, .Right = true}}});
     Model().SetFilter(u"ParentCode"_s, [code = FParentCode](const QVariant& v) { return v.toInt() == code; });
 
     // The parent, as the menu master shows it.

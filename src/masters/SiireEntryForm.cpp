@@ -248,6 +248,11 @@ void TSiireEntryForm::VendorCodeEntered()
 void TSiireEntryForm::BarcodeEntered()
 {
     const QString barcode = BarcodeEdit->text();
+    // Nothing scanned: the material is typed by its code instead.
+    if (barcode.trimmed().isEmpty()) {
+        MaterialCodeEdit->setFocus();
+        return;
+    }
     int code = 0;
     try {
         code = FEntry.MaterialByBarcode(barcode);

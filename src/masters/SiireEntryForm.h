@@ -4,6 +4,10 @@
 // "明細追加" stores a line (TSiireEntry), "明細削除" takes one off, "登録" writes the slip and
 // closes; "取消" closes without a slip. Wrong input gets a message and keeps every line; a date
 // out of range beeps and takes the focus back.
+//
+// A slip is entered by the keys alone: Enter on an empty barcode goes to the material code,
+// Enter moves on through the quantities to "明細追加", which Enter presses (the line stored, back
+// to the barcode); Enter on an empty code with lines goes to "登録".
 
 #include "app/forms/BaseForm.h"
 #include "masters/SiireEntry.h"

@@ -11,6 +11,7 @@
 #include "platform/db/TransactionScope.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -81,12 +82,12 @@ TSiireSelectForm::TSiireSelectForm(TDatabase& db, TStockControlDataModule& stock
     buttons->addWidget(DeleteButton);
     buttons->addStretch();
     buttons->addWidget(CloseButton());
-    auto* grids = new QHBoxLayout;
-    grids->addWidget(SlipGrid, 5);
-    grids->addWidget(LineGrid, 8);
+    // The slips above their lines, each list the screen's width: side by side the slips' columns
+    // were too narrow for a whole date.
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(16, 16, 16, 16);
-    main->addLayout(grids, 1);
+    main->addWidget(SlipGrid, 1);
+    main->addWidget(LineGrid, 1);
     main->addLayout(buttons);
     connect(FSlips.get(), &TGridModel::CurrentChanged, this, &TSiireSelectForm::ShowLines);
     connect(NewButton, &QPushButton::clicked, this, &TSiireSelectForm::NewSlip);
@@ -142,6 +143,20 @@ void TSiireSelectForm::DeleteSlip()
     SaveMasterUnit(FDb, {.ErrorPrefix = SiireErrorPrefix}, [this] { FSlips->Delete(); });
     Refresh();
     SlipGrid->setFocus();
+}
+
+bool TSiireSelectForm::eventFilter(QObject* watched, QEvent* e)
+{
+    // In the list, Insert enters a new slip and Delete deletes the chosen one, as their buttons do.
+    if (watched == SlipGrid && e->type() == QEvent::KeyPress && SlipGrid->hasFocus()) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        QPushButton* button = key == Qt::Key_Insert ? NewButton : key == Qt::Key_Delete ? DeleteButton : nullptr;
+        if (button) {
+            if (button->isVisible() && button->isEnabled()) button->click();
+            return true;
+        }
+    }
+    return TBaseForm::eventFilter(watched, e);
 }
 
 void TSiireSelectForm::reject()

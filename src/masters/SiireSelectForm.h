@@ -1,7 +1,8 @@
 #pragma once
 // The purchase slips ("仕入伝票入力"): every slip, newest first, with the lines of the one
 // chosen; "新規入力" enters a new slip (TSiireEntryForm), "削除" deletes the chosen one with its
-// lines after a question. Closing recalculates the present stock of every material.
+// lines after a question (in the list, Insert and Delete do as those buttons). Closing
+// recalculates the present stock of every material.
 
 #include "app/forms/BaseForm.h"
 
@@ -20,6 +21,9 @@ public:
 
     int Execute();
     void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void ShowLines();

@@ -146,7 +146,11 @@ void TMemberEntryForm::BuildParticulars()
     NoInputMethod(BirthEdit);
     BirthJP = new TDBDateEditJP(this);
     BirthJP->setObjectName(u"BirthJP"_s);
-    BirthJP->setGeometry(E + 140, 128, 200, 30);
+    // As wide as its era box, its three fields and their captions need, so that the era's arrow
+    // shows, with room for their margins, which a smaller screen does not scale down (down to
+    // 800 pixels wide).
+    const int birthWidth = std::max(200, BirthJP->sizeHint().width() + 60);
+    BirthJP->setGeometry(E + 140, 128, birthWidth, 30);
     TDBFieldLink link;
     link.Value = [this] { return FRow.Values.value(u"Birth"_s); };
     link.SetValue = [this](const QVariant& v) {
@@ -163,10 +167,11 @@ void TMemberEntryForm::BuildParticulars()
         BirthJP->DataChange();
         UpdateAge();
     });
-    Caption(u"年齢"_s, this, E + 360, 128, 40);
+    const int age = E + 140 + birthWidth + 8;
+    Caption(u"年齢"_s, this, age, 128, 40);
     AgeLabel = new QLabel(this);
     AgeLabel->setObjectName(u"AgeLabel"_s);
-    AgeLabel->setGeometry(E + 400, 128, 70, 30);
+    AgeLabel->setGeometry(age + 40, 128, 56, 30);
 
     Caption(u"性別"_s, this, L, 164);
     SexCombo = new QComboBox(this);

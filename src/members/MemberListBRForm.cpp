@@ -5,6 +5,8 @@
 #include "reportengine/BRDBText.h"
 #include "reports/ReportPreview.h"
 
+#include <QFontMetricsF>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -21,10 +23,11 @@ struct TColumn {
     TAlignment Align;
 };
 constexpr TAlignment L = TAlignment::taLeftJustify, C = TAlignment::taCenter, R = TAlignment::taRightJustify;
+// The first line gives the addresses the most room: fifteen full-width characters each.
 const TColumn Columns[] = {
-    {"MemberNo", "会員番号", 0, 16, 0, L},        {"Name", "氏名", 17, 38, 0, L},
-    {"HomePost", "郵便番号", 56, 17, 0, L},       {"HomeAddr1", "住所１", 74, 37, 0, L},
-    {"HomeAddr2", "住所２", 112, 37, 0, L},       {"HomeAddr3", "住所３", 150, 35, 0, L},
+    {"MemberNo", "会員番号", 0, 14, 0, L},        {"Name", "氏名", 15, 28, 0, L},
+    {"HomePost", "郵便番号", 44, 13, 0, L},       {"HomeAddr1", "住所１", 58, 41.5, 0, L},
+    {"HomeAddr2", "住所２", 100.5, 41.5, 0, L},   {"HomeAddr3", "住所３", 143, 42, 0, L},
     {"Sex", "性別", 0, 12, 1, L},                 {"Kana", "フリガナ", 13, 40, 1, L},
     {"HomeTel1", "電話番号", 54, 25, 1, L},       {"Birth", "生年月日", 80, 17, 1, C},
     {"Touroku", "登録年月日", 98, 17, 1, C},      {"Raiten", "来店回数", 115, 12, 1, R},
@@ -45,6 +48,19 @@ QString Text(const TField& f, const QString& format = {})
     if (f.IsNull()) return {};
     if (format.isEmpty()) return f.AsString();
     return format.size() > 10 ? f.AsDateTime().toString(format) : f.AsDate().toString(format);
+}
+
+// A text longer than its column prints smaller, so that it prints whole (an address of 32
+// characters in a column of fifteen at the list's size).
+void FitToColumn(TBRDBText& text, double width, int points)
+{
+    text.OnPrint = [&text, width, points](QObject*, QString& value) {
+        QFont font(ReportFontFamily);
+        font.setPixelSize(100);
+        const double needs = QFontMetricsF(font).horizontalAdvance(value) / 100.0 * (points / 72.0 * 25.4);
+        // A little room kept: the page measures at its own resolution.
+        text.Font.setPointSizeF(needs > width * 0.95 ? points * width * 0.95 / needs : points);
+    };
 }
 
 QStringList ColumnNames()
@@ -102,6 +118,7 @@ TMemberListBRForm::TMemberListBRForm(const TFoundMembers& members)
         TBRDBText& text = PlaceControl<TBRDBText>(detail, c.Left, 0.5 + 5 * c.Line, c.Width, 4.5, 8, c.Align);
         text.SetDataSet(&FRows);
         text.SetDataField(u"F%1"_s.arg(i));
+        if (c.Align == L) FitToColumn(text, c.Width, 8);
     }
     PlaceShape(detail, TBRShapeType::brsHorLine, 0, 10.6, Width, 1).Pen.setStyle(Qt::DotLine);
 

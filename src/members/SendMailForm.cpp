@@ -127,15 +127,12 @@ TSendMailForm::TSendMailForm(TDatabase& db, TSystemPresetDataModule& settings, c
     CloseButton()->setAutoDefault(false);
     connect(LoadButton, &QPushButton::clicked, this, &TSendMailForm::LoadButtonClick);
     connect(SendButton, &QPushButton::clicked, this, &TSendMailForm::SendButtonClick);
-    connect(CancelSendButton, &QPushButton::clicked, this, &TSendMailForm::CancelWait);
+    connect(CancelSendButton, &QPushButton::clicked, this, &TSendMailForm::StopSending);
 
     WaitTimer = new QTimer(this);
     WaitTimer->setObjectName(u"WaitTimer"_s);
     WaitTimer->setSingleShot(true);
-    connect(WaitTimer, &QTimer::timeout, this, [this] {
-        CancelSendButton->hide();
-        StartBatch();
-    });
+    connect(WaitTimer, &QTimer::timeout, this, &TSendMailForm::StartBatch);
 
     StartCntEdit->setValue(FSettings.GetSharePresetInt(spMailStartCount, 0));
     EndCntEdit->setValue(FSettings.GetSharePresetInt(spMailEndCount, 0));
@@ -146,8 +143,12 @@ TSendMailForm::TSendMailForm(TDatabase& db, TSystemPresetDataModule& settings, c
     ApplyMethod();
 }
 
-// The worker ends before the rest of the screen: nothing it hands back runs after that.
-TSendMailForm::~TSendMailForm() { FWorker.reset(); }
+// The worker ends before the rest of the screen; what it still hands back is dropped.
+TSendMailForm::~TSendMailForm()
+{
+    FEnding = true;
+    FWorker.reset();
+}
 
 void TSendMailForm::FitToScreen()
 {
@@ -300,24 +301,32 @@ void TSendMailForm::SendButtonClick()
 void TSendMailForm::StartBatch()
 {
     Label3->setText(FAccount.Authentication == maPopBeforeSmtp ? u"ＰＯＰ認証中"_s : u"送信サーバーに接続中"_s);
+    FStopAsked = false;
+    CancelSendButton->setEnabled(true);
+    CancelSendButton->show();
     TMailSendRun* run = FRun.get();
     const bool listing = !IsResponce;   // a reply lists nobody: its refused address ends the run
     FWorker->Queue([this, run, listing, account = FAccount, now = TClock::Now()](TTransferJob& job) {
+        const auto onScreen = [this, &job](std::function<void()> shown) {
+            job.Deliver([this, shown = std::move(shown)] {
+                if (!FEnding) shown();
+            });
+        };
         TMailRunEvents events;
         // The status names the row on its way, so a server that holds its message shows which.
-        events.Sending = [this, &job](int position) {
-            job.Deliver([this, position] { Label3->setText(u"%1件目送信中"_s.arg(position)); });
+        events.Sending = [this, onScreen](int position) {
+            onScreen([this, position] { Label3->setText(u"%1件目送信中"_s.arg(position)); });
         };
-        events.Sent = [this, &job](int position, qint64 memberNo) {
-            job.Deliver([this, position, memberNo] {
+        events.Sent = [this, onScreen](int position, qint64 memberNo) {
+            onScreen([this, position, memberNo] {
                 MarkLogSent();   // at the first message the server took, not at the batch's end
                 ProgressBar->setValue(position);
                 Memo1->appendPlainText(QString::number(memberNo));
             });
         };
         if (listing)
-            events.Failed = [this, &job](const TMailRecipient& row, const QString& cause) {
-                job.Deliver([this, row, cause] { Listed(row, cause); });
+            events.Failed = [this, onScreen](const TMailRecipient& row, const QString& cause) {
+                onScreen([this, row, cause] { Listed(row, cause); });
             };
         TBatchResult result;
         try {
@@ -325,7 +334,7 @@ void TSendMailForm::StartBatch()
                 result.Stage = bsPopBeforeSmtp;
                 // The cancel: the screen's end does not wait on a silent server.
                 PopBeforeSmtp(account.Pop3, 2000, job.CancelFlag());
-                job.Deliver([this] { Label3->setText(u"送信サーバーに接続中"_s); });
+                onScreen([this] { Label3->setText(u"送信サーバーに接続中"_s); });
             }
             result.Stage = bsConnect;
             TSmtpSession smtp(account.Smtp, job.CancelFlag());
@@ -335,7 +344,7 @@ void TSendMailForm::StartBatch()
         } catch (const EMailTransportError& e) {
             result.Failure = e;
         }
-        job.Deliver([this, result] { BatchDone(result); });
+        onScreen([this, result] { BatchDone(result); });
     });
 }
 
@@ -354,6 +363,10 @@ void TSendMailForm::BatchDone(const TBatchResult& result)
 {
     ProgressBar->setValue(FRun->Position());
     Label3->clear();   // no row is on its way any more; a stopped run's message says where it stopped
+    if (FStopAsked && result.State != TMailSendRun::rsFinished) {
+        const std::optional<EMailTransportError>& failure = result.Failure ? result.Failure : FRun->Failure();
+        return EndStopped(u"送信中に中止"_s, failure ? QString::fromUtf8(failure->what()) : QString());
+    }
     if (result.Failure) {
         const bool pop = result.Stage == bsPopBeforeSmtp;
         const QString what = pop ? u"ＰＯＰ認証に失敗しました"_s : u"送信サーバーに接続できませんでした"_s;
@@ -392,16 +405,25 @@ void TSendMailForm::WaitForNextBatch()
 {
     Label3->setText(u"送信待機中"_s);
     WaitTimer->start(IntervalTimeEdit->value() * 60000);
-    CancelSendButton->show();
     CancelSendButton->setFocus();
 }
 
-void TSendMailForm::CancelWait()
+void TSendMailForm::StopSending()
+{
+    if (WaitTimer->isActive()) return EndStopped(u"待機中に中止"_s);
+    // The batch's exchange ends within a second; BatchDone then says where the run stopped.
+    FStopAsked = true;
+    CancelSendButton->setEnabled(false);
+    FWorker->Cancel();
+}
+
+void TSendMailForm::EndStopped(const QString& how, const QString& cause)
 {
     WaitTimer->stop();
     CancelSendButton->hide();
     Prompt().Info(u"%1件目まで送信しました"_s.arg(FRun->Position()));
-    OperationLog().WriteLogFile(u"eMail送信 待機中に中止 送信%1件 %2件目まで処理"_s.arg(FRun->Sent()).arg(FRun->Position()));
+    OperationLog().WriteLogFile(u"eMail送信 %1 送信%2件 %3件目まで処理"_s.arg(how).arg(FRun->Sent()).arg(FRun->Position())
+                                + (cause.isEmpty() ? QString() : u' ' + cause));
     EndRun(true);
 }
 
@@ -430,7 +452,11 @@ void TSendMailForm::EndRun(bool finished)
 
 void TSendMailForm::reject()
 {
-    if (Sending()) return;   // "送信中止" ends a wait; a batch on its way finishes first
+    // During a run Esc stops it as "送信中止" does, and the screen stays (閉じる is off meanwhile).
+    if (Sending()) {
+        if (CancelSendButton->isEnabled()) StopSending();
+        return;
+    }
     if (Edit1->isModified() || Memo1->document()->isModified()) {
         const int answer = Prompt().Confirm(u"メールの内容は変更されています．保存しますか？"_s, mbYesNoCancel);
         if (answer == idCancel) return;

@@ -7,8 +7,10 @@
 // back: the progress, the member numbers reached in the text field, the members to list as
 // errors (an unusable address, or one the server refused: the run goes on). A failure of the
 // server stops the run, blames nobody, and says why and how many went out; the operation log
-// keeps the technical cause. The batch wait is a timer, "送信中止" ends it; nothing waits in a
-// nested loop.
+// keeps the technical cause. The batch wait is a timer; nothing waits in a nested loop.
+// "送信中止" (or Esc) stops the run, during the wait or while a batch is on its way: the message
+// on its way ends within a second and counts as not sent, and the run ends at the row before it.
+// Nothing the worker hands back runs once the screen is being destroyed.
 //
 //     TSendMailForm form(db, settings, &searchRows, this);
 //     form.Execute();
@@ -76,7 +78,9 @@ private:
     void BatchDone(const TBatchResult& result);
     void MarkLogSent();
     void WaitForNextBatch();
-    void CancelWait();
+    void StopSending();
+    // The run stopped by the staff: where it came to, how for the log ("待機中に中止" …).
+    void EndStopped(const QString& how, const QString& cause = {});
     void EndRun(bool finished);
     void SetIdle(bool idle);
     void SaveSettings();
@@ -95,6 +99,8 @@ private:
     QString FBodyAside;
     QDateTime FLogKey;       // the run's row of the sent-mail log
     bool FLogSent = false;   // marked sent
+    bool FStopAsked = false; // "送信中止" while a batch was on its way
+    bool FEnding = false;    // the screen is being destroyed
     std::unique_ptr<TTransferWorker> FWorker;
 
     QLineEdit* Edit1;

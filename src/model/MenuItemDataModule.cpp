@@ -187,6 +187,8 @@ TMenuItemDataModule::TMenuItemDataModule(TDatabase& db)
         table->SetTextHandler(u"Tax1Flag"_s, TaxFlagHandler());
         table->SetTextHandler(u"Tax2Flag"_s, TaxFlagHandler());
     }
+    // The set menu's list shows its components' amounts as money ("2,000").
+    FSetMenuItemTable.SetTextHandler(u"Price"_s, YenHandler());
     FMenuItemTable.SetTextHandler(u"IncludePattern"_s, IncludePatternHandler());
     FMenuItemTable.SetTextHandler(u"FractionUnit"_s, FractionUnitHandler());
     FMenuItemTable.SetTextHandler(u"FractionOmit"_s, FractionOmitHandler());

@@ -271,8 +271,11 @@ bool TAttendance::CancelSundry(const QDate& day, const TAttendanceRow& row, cons
     q.Execute();
     const bool deleted = q.RowsAffected() > 0;
     if (deleted)
+        // The amount as every audit text writes money: with the full-width yen sign, as the
+        // database's code page has no half-width one.
         Record(krShojiCancel, by, row.Code,
-               MemoName(row.Name) + u' ' + sundry.Name + u':' + AnsiFormat(u"%.0m"_s, {Currency::FromDouble(sundry.Amount)}).replace(QChar(0x00A5), u'\\'));
+               MemoName(row.Name) + u' ' + sundry.Name + u':'
+                   + AnsiFormat(u"%.0m"_s, {Currency::FromDouble(sundry.Amount)}).replace(QChar(0x00A5), QChar(0xFFE5)));
     scope.Commit();
     return deleted;
 }

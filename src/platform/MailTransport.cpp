@@ -7,7 +7,11 @@
 #include <thread>
 #include <cstring>
 #include <string>
-#include <sys/socket.h>
+
+struct TSmtpSession::TCurl {
+    TCurlEasy Easy;
+    char Errors[CURL_ERROR_SIZE] = {};
+};
 
 namespace {
 
@@ -54,23 +58,39 @@ void SetSecurity(CURL* curl, const TMailServer& server, const std::atomic<bool>*
 {
     const long tls = server.RequireTls ? CURLUSESSL_ALL : server.TryStartTls ? CURLUSESSL_TRY : CURLUSESSL_NONE;
     curl_easy_setopt(curl, CURLOPT_USE_SSL, tls);
-    const QByteArray caFile = qgetenv("ORVAN_MAIL_CA_FILE");
-    if (!caFile.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+    VerifyServers(curl);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     WatchCancel(curl, cancel);
 }
 
+// The server answered in its words (a refusal, an answer curl cannot use): the exchange is still
+// in step and the connection may go on. Anything else (no answer in time, a cancel, a lost
+// connection, a mail cut off at its limit) leaves the connection in the middle of an exchange.
+bool AnsweredInStep(CURLcode code, long reply)
+{
+    switch (code) {
+    case CURLE_SEND_ERROR: return reply >= 400;   // curl's code for a refused recipient
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_LOGIN_DENIED:
+    case CURLE_REMOTE_ACCESS_DENIED: return true;
+    default: return false;
+    }
+}
+
 // Throws the failure of a transfer on curl: its kind, the system's words and curl's for the log.
 // curl tells a refused recipient only in its words ("RCPT failed: 550"); the answer's code,
-// which it keeps, says whether the refusal is for good.
-void Check(CURL* curl, CURLcode code, const char* errors, bool connecting = false)
+// which it keeps, says whether the refusal is for good. A connection left in the middle of an
+// exchange is shut: nothing more is said on it, its sign-off included.
+void Check(TSmtpSession::TCurl& session, CURLcode code, bool connecting = false)
 {
     if (code == CURLE_OK) return;
+    CURL* curl = session.Easy.Handle();
     long reply = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
-    const QString cause = CurlCause(code, errors);
+    if (!AnsweredInStep(code, reply)) session.Easy.Abandon();
+    const QString cause = CurlCause(code, session.Errors);
     if (code == CURLE_SEND_ERROR && reply >= 500 && reply < 600 && cause.startsWith(QLatin1String("RCPT failed")))
         throw EMailTransportError(cause.toStdString(), EMailTransportError::mkRecipientRefused);
     const bool unreached = connecting || code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST
@@ -95,39 +115,17 @@ QString EMailTransportError::Text() const
     }
 }
 
-struct TSmtpSession::TCurl {
-    CURL* Handle = curl_easy_init();
-    char Errors[CURL_ERROR_SIZE] = {};
-    bool Opened = false;   // a POP3 session's one connection was made
-    ~TCurl() { curl_easy_cleanup(Handle); }
-};
-
-namespace {
-
-// A POP3 session lives on one connection: the numbers of its mails and its deletions belong to
-// it. When the server drops it, curl would log in again on a new one and go on there; this
-// refuses that, so the session fails instead.
-curl_socket_t OpenOnce(void* user, curlsocktype, curl_sockaddr* address)
-{
-    auto& curl = *static_cast<TSmtpSession::TCurl*>(user);
-    if (curl.Opened) return CURL_SOCKET_BAD;
-    curl.Opened = true;
-    return socket(address->family, address->socktype, address->protocol);
-}
-
-} // namespace
-
 TSmtpSession::TSmtpSession(TMailServer server, const std::atomic<bool>* cancel)
     : FServer(std::move(server)), FCancel(cancel), FCurl(std::make_unique<TCurl>())
 {
-    if (!FCurl->Handle) throw EMailTransportError("curl_easy_init");
+    if (!FCurl->Easy.Handle()) throw EMailTransportError("curl_easy_init");
 }
 
 TSmtpSession::~TSmtpSession() = default;
 
 void TSmtpSession::Prepare(const QByteArray& url, const QByteArray& user, const QByteArray& password)
 {
-    CURL* curl = FCurl->Handle;
+    CURL* curl = FCurl->Easy.Handle();
     FCurl->Errors[0] = 0;
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, FCurl->Errors);
@@ -142,7 +140,7 @@ void TSmtpSession::Connect()
 {
     // Without recipients and upload the transfer is the one command NOOP: what remains of it
     // is the open connection, which the messages reuse.
-    CURL* curl = FCurl->Handle;
+    CURL* curl = FCurl->Easy.Handle();
     const QByteArray url = QStringLiteral("smtp://%1:%2").arg(FServer.Host).arg(FServer.Port).toUtf8();
     const QByteArray user = FServer.User.toUtf8(), password = FServer.Password.toUtf8();
     QByteArray reply;   // the NOOP's answer, not wanted
@@ -155,7 +153,7 @@ void TSmtpSession::Connect()
     curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, nullptr);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, nullptr);
-    Check(curl, code, FCurl->Errors, true);
+    Check(*FCurl, code, true);
 }
 
 void TSmtpSession::Send(const QString& from, const QString& to, const QByteArray& message)
@@ -165,7 +163,7 @@ void TSmtpSession::Send(const QString& from, const QString& to, const QByteArray
 
 void TSmtpSession::Send(const QString& from, const QStringList& to, const QByteArray& message)
 {
-    CURL* curl = FCurl->Handle;
+    CURL* curl = FCurl->Easy.Handle();
     const QByteArray url = QStringLiteral("smtp://%1:%2").arg(FServer.Host).arg(FServer.Port).toUtf8();
     const QByteArray mailFrom = '<' + from.toUtf8() + '>';
     const QByteArray user = FServer.User.toUtf8(), password = FServer.Password.toUtf8();
@@ -181,22 +179,23 @@ void TSmtpSession::Send(const QString& from, const QStringList& to, const QByteA
     const CURLcode code = curl_easy_perform(curl);
     curl_slist_free_all(recipients);
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, nullptr);
-    Check(curl, code, FCurl->Errors);
+    Check(*FCurl, code);
 }
 
 TPop3Session::TPop3Session(TMailServer server, const std::atomic<bool>* cancel)
     : FServer(std::move(server)), FCancel(cancel), FCurl(std::make_unique<TSmtpSession::TCurl>())
 {
-    if (!FCurl->Handle) throw EMailTransportError("curl_easy_init");
-    curl_easy_setopt(FCurl->Handle, CURLOPT_OPENSOCKETFUNCTION, OpenOnce);
-    curl_easy_setopt(FCurl->Handle, CURLOPT_OPENSOCKETDATA, FCurl.get());
+    if (!FCurl->Easy.Handle()) throw EMailTransportError("curl_easy_init");
+    // The numbers of the mails and their deletions belong to the session's one connection: when
+    // the server drops it, curl would log in again on a new one and go on there.
+    FCurl->Easy.OneConnectionOnly();
 }
 
 TPop3Session::~TPop3Session() = default;
 
 QByteArray TPop3Session::Run(const QByteArray& path, const QByteArray& command, bool body)
 {
-    CURL* curl = FCurl->Handle;
+    CURL* curl = FCurl->Easy.Handle();
     const QByteArray url = QStringLiteral("pop3://%1:%2/").arg(FServer.Host).arg(FServer.Port).toUtf8() + path;
     const QByteArray user = FServer.User.toUtf8(), password = FServer.Password.toUtf8();
     TReceived received, replies;
@@ -214,10 +213,12 @@ QByteArray TPop3Session::Run(const QByteArray& path, const QByteArray& command, 
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &replies);
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, nullptr);
-    if (received.Over || replies.Over)
+    if (received.Over || replies.Over) {
+        FCurl->Easy.Abandon();   // the rest of the mail is still on its way
         throw EMailTransportError("more than " + std::to_string(MaxMailBytes) + " bytes received",
                                   EMailTransportError::mkFailed, QStringLiteral("メールが大きすぎるため受信できませんでした"));
-    Check(curl, code, FCurl->Errors);
+    }
+    Check(*FCurl, code);
     return body ? received.Bytes : replies.Bytes;
 }
 

@@ -10,11 +10,13 @@
 //     smtp.Send(u"club@example.jp"_s, u"taro@example.jp"_s, ComposedBytes);
 //
 // On a worker (TTransferWorker) a session takes the job's cancel flag: an exchange under way
-// ends soon after it is set.
+// ends soon after it is set. A session never waits long on a server that keeps silent: an
+// exchange that broke off (no answer within the transfer's limit, a cancel, a lost connection)
+// shuts its connection without a sign-off, and the sign-off at the session's end waits a
+// second or two for its answer (TCurlEasy).
 //
-// Tests and the program reach ports other than the mail ports through the server's Port.
-// $ORVAN_MAIL_CA_FILE, when set, names the certificate authorities TLS trusts instead of the
-// system's (a test server's own certificate); off unless set.
+// Tests and the program reach ports other than the mail ports through the server's Port. TLS
+// trusts the servers VerifyServers (platform/CurlTransfer.h) does.
 
 #include <QByteArray>
 #include <QString>
@@ -65,7 +67,7 @@ class TSmtpSession : public TMailSender {
 public:
     struct TCurl;   // the easy handle a session keeps (its connection lives in it)
     explicit TSmtpSession(TMailServer server, const std::atomic<bool>* cancel = nullptr);
-    ~TSmtpSession() override;   // signs off (QUIT) and closes the connection
+    ~TSmtpSession() override;   // signs off (QUIT), unless the connection broke off, and closes it
     TSmtpSession(const TSmtpSession&) = delete;
     TSmtpSession& operator=(const TSmtpSession&) = delete;
 
@@ -92,7 +94,9 @@ public:
     static constexpr qsizetype MaxMailBytes = 64 * 1024 * 1024;
 
     explicit TPop3Session(TMailServer server, const std::atomic<bool>* cancel = nullptr);
-    ~TPop3Session();   // signs off (QUIT): the deletions take effect
+    // Signs off (QUIT): the deletions take effect. A session that broke off ends without it, and
+    // its deletions with it.
+    ~TPop3Session();
     TPop3Session(const TPop3Session&) = delete;
     TPop3Session& operator=(const TPop3Session&) = delete;
 

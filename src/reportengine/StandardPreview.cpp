@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -87,14 +88,14 @@ TBRStandardPreview::TBRStandardPreview(QWidget* Owner, TBRPrinter* ABRPrinter) :
             ShowThumbs = FReport->PrevShowThumbs();
             ShowSearch = FReport->PrevShowSearch();
             InitZoom = FReport->PrevInitialZoom();
-            setWindowState(FReport->PreviewInitialState());
+            SetInitialState(FReport->PreviewInitialState());
             if (FReport->PreviewInitialState() != Qt::WindowMaximized)
                 setGeometry(FReport->PreviewGeometry());
         }
         zoom = FReport->Zoom();
         FReport->StandPrevEvent(this, TStandPrevEventType::spOpen, QStringLiteral("Open"));
     } else {
-        setWindowState(Qt::WindowMaximized);
+        SetInitialState(Qt::WindowMaximized);
     }
     if (ABRPrinter) {
         ABRPrinter->SetOrientation(FReportOrientation);
@@ -280,7 +281,18 @@ void TBRStandardPreview::BuildForm()
 void TBRStandardPreview::Show()
 {
     show();
+    // The keys go to the page as it opens: a window manager would make the new window the
+    // active one, and nothing does without one.
+    activateWindow();
     UpdateInfo();
+}
+
+void TBRStandardPreview::SetInitialState(Qt::WindowState State)
+{
+    if (State == Qt::WindowMaximized)
+        if (QScreen* Screen = screen())
+            setGeometry(Screen->availableGeometry());
+    setWindowState(State);
 }
 
 void TBRStandardPreview::SetupFromController(const TBRPreviewController& Prevcon)
@@ -289,7 +301,7 @@ void TBRStandardPreview::SetupFromController(const TBRPreviewController& Prevcon
     ShowThumbs = Prevcon.ShowThumbs;
     ShowSearch = Prevcon.ShowFindButton;
     InitZoom = Prevcon.PrevInitZoom;
-    setWindowState(Prevcon.PrevInitState);
+    SetInitialState(Prevcon.PrevInitState);
     if (Prevcon.PrevInitState != Qt::WindowMaximized)
         setGeometry(Prevcon.PrevInitLeft, Prevcon.PrevInitTop, Prevcon.prevInitWidth, Prevcon.prevInitHeight);
     const std::pair<QToolButton*, bool> shown[] = {

@@ -68,6 +68,9 @@ protected:
 
 private:
     void BuildForm();
+    // The window's first state; maximized, it also takes the screen's working area, which a
+    // window manager would give it and nothing gives it without one.
+    void SetInitialState(Qt::WindowState State);
     QToolButton* AddButton(const QString& Name, const QString& Caption, const QString& Hint, void (TBRStandardPreview::*Click)());
     void SetButtonVisible(QToolButton* Button, bool Visible);
     // Fires the report's preview event; true when the report handled the action.

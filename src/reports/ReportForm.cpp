@@ -29,7 +29,7 @@ using namespace Qt::StringLiterals;
 
 TReportPage RowsPage(const QString& title, const QStringList& headings, const TReportTable& table, TRowsLook look)
 {
-    if (table.Rows.empty()) return {};
+    if (table.Rows.empty() && !look.PrintsEmpty) return {};
     return TReportPage(std::make_unique<TRowsReport>(title, headings, table, look));
 }
 
@@ -247,9 +247,10 @@ bool TReportForm::eventFilter(QObject* watched, QEvent* e)
     if (DBGrid1 && !CalcButton && e->type() == QEvent::KeyPress && (FFrom.Contains(field) || FTo.Contains(field))) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            // Listed, Enter goes on to the next field; a day the fields do not make keeps it.
+            // Listed, Enter goes on to the next field unless the report keeps it; a day the
+            // fields do not make keeps it.
             try {
-                if (!List()) return true;
+                if (!List() || FSpec.EnterStays) return true;
             } catch (const std::exception& ex) {
                 Prompt().Error(QString::fromUtf8(ex.what()));
                 return true;

@@ -158,7 +158,7 @@ private:
 // The page of a report: made from the dates, the table and the store line.
 using TReportPageMaker = std::function<TReportPage(const TReportDates& dates, const TReportTable& table, const QString& storeLine)>;
 // The table on A4 (TRowsReport) under title, the store line and the dates' heading; no page
-// without rows.
+// without rows unless the look prints an empty table.
 TReportPage RowsPage(const QString& title, const QStringList& headings, const TReportTable& table, TRowsLook look = {});
 TReportPageMaker RowsPage(const QString& title, std::function<QString(const TReportDates& dates)> heading,
                           TRowsLook look = {});
@@ -216,6 +216,9 @@ struct TReportSpec {
     QString CsvCaption = QStringLiteral("CSV出力");
     // Whether the outputs of a listing grid work on a day without rows.
     bool OutputsWhenEmpty = true;
+    // A grid listed on opening lists again on Enter in a date field, which then moves the focus
+    // on to the next field; true: the focus stays in the field.
+    bool EnterStays = false;
     // Whether a listing has anything to output, where its rows are more than that (a row of
     // captions); none: whether it has rows.
     std::function<bool(const TReportTable& table)> Filled;

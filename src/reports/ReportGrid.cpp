@@ -201,9 +201,10 @@ void TReportGrid::changeEvent(QEvent* e)
     QWidget::changeEvent(e);
 }
 
-void TReportGrid::SetColumnSamples(const QStringList& samples)
+void TReportGrid::SetColumnSamples(const QStringList& samples, int rest)
 {
     FSamples = samples;
+    FSamplesRest = rest;
     FitColumns();
 }
 
@@ -303,25 +304,34 @@ void TReportGrid::FitColumns()
     // As wide as the texts need, also below the header's usual least width.
     for (QTableView* view : {FRowsView, FTotalsView, FLeft.Rows, FLeft.Totals, FRight.Rows, FRight.Totals})
         view->horizontalHeader()->setMinimumSectionSize(1);
-    const QFontMetrics header = FRowsView->horizontalHeader()->fontMetrics();
-    const auto caption = [&](int c) { return header.horizontalAdvance(columns[size_t(c)].Caption) + CellMargin; };
     const int viewport = FRowsView->viewport()->width();
+    // What a column's texts need, caption included.
+    const auto need = [this](int c) { return FNeeds[size_t(c)]; };
     // The column that takes what the others leave of the viewport.
     int rest = count - 1 - FRight.Count;
     if (FUnits.Units > 0) {
         rest = FUnits.Rest;
-        for (int c = 0; c < count; ++c)
-            SetColumnWidth(c, c == rest ? caption(c)
-                                        : std::max(viewport * std::max(columns[size_t(c)].Share, 0) / FUnits.Units, caption(c)));
+        int shared = viewport;
+        for (const TReportColumnInfo& c : columns) shared -= c.Width;
+        for (int c = 0; c < count; ++c) {
+            const TReportColumnInfo& column = columns[size_t(c)];
+            const int width = column.Width > 0 ? column.Width
+                              : c == rest      ? 0
+                                               : shared * std::max(column.Share, 0) / FUnits.Units;
+            SetColumnWidth(c, std::max(width, need(c)));
+        }
     } else if (!FSamples.isEmpty()) {
+        rest = FSamplesRest;
         const QFontMetrics metrics = FRowsView->fontMetrics();
         for (int c = 0; c < count; ++c)
             SetColumnWidth(c, std::max(metrics.horizontalAdvance(FSamples[std::min(c, int(FSamples.size()) - 1)]) + CellMargin,
-                                       caption(c)));
+                                       need(c)));
     } else {
+        const QFontMetrics header = FRowsView->horizontalHeader()->fontMetrics();
         for (int c = 0; c < count; ++c)
-            SetColumnWidth(c, columns[size_t(c)].Width > 0 ? columns[size_t(c)].Width
-                                                            : std::min(FNeeds[size_t(c)], std::max(viewport, caption(c))));
+            SetColumnWidth(c, columns[size_t(c)].Width > 0
+                                  ? columns[size_t(c)].Width
+                                  : std::min(need(c), std::max(viewport, header.horizontalAdvance(columns[size_t(c)].Caption) + CellMargin)));
     }
     if (rest >= 0 && rest < count && Scrolls(rest)) {
         int others = 0;

@@ -54,14 +54,16 @@ public:
     // The table as shown: the columns of the file alone are left out. Unless the samples or
     // the units say otherwise, a column is as wide as its widest cell or its caption plus
     // CellMargin (a column's own Width is kept), never wider than the rows' viewport, and the
-    // last scrolling column takes what is left of the viewport.
+    // last scrolling column takes what is left of the viewport. Whatever sizes them, no column
+    // is narrower than its widest cell and caption with the margin: no text is cut short.
     void SetTable(const TReportTable& table);
     const TReportTable& Table() const { return FRows->Table(); }
-    // Each column as wide as its sample's text (or its caption, when that is wider) plus
-    // CellMargin in the grid's font; the last sample serves the columns beyond the list. The
-    // last scrolling column takes what is left of the viewport. Empty: the default above.
-    void SetColumnSamples(const QStringList& samples);
+    // Each column as wide as its sample's text plus CellMargin in the grid's font; the last
+    // sample serves the columns beyond the list. The column rest (none: -1) takes what the
+    // others leave of the viewport. Empty: the default above.
+    void SetColumnSamples(const QStringList& samples, int rest = -1);
     // The widths in units of the viewport's width (TColumnUnits), followed on each resize.
+    // A column with a Width of its own keeps it, and the units share what those leave.
     void SetColumnUnits(const TColumnUnits& units);
     // The first left and the last right columns of the rows and the totals stay in place at
     // either side while the others scroll between them.
@@ -110,6 +112,7 @@ private:
     QTableView* FTotalsView;
     TFixedSide FLeft, FRight;
     QStringList FSamples;
+    int FSamplesRest = -1;
     TColumnUnits FUnits;
     std::vector<int> FNeeds;    // each column's widest cell or caption plus the margin
     std::vector<int> FWidths;   // each column's width as set, hidden ones included

@@ -52,7 +52,7 @@ namespace {
 bool Numeric(TReportKind kind) { return kind != rkText && kind != rkDate && kind != rkTime; }
 bool HeldAsText(TReportKind kind, const QVariant& value)
 {
-    return (kind == rkPoints || kind == rkMoney) && value.typeId() == QMetaType::QString;
+    return (kind == rkPoints || kind == rkMoney || kind == rkDecimal) && value.typeId() == QMetaType::QString;
 }
 
 } // namespace

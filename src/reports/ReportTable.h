@@ -33,7 +33,8 @@
 
 class TCsvWriter;
 
-// How a column's values read and show.
+// How a column's values read and show. A money, decimal or point figure held as a text (a "-"
+// where there is none, a format of its own) shows as it stands.
 enum TReportKind {
     rkText,      // as it stands, left-aligned
     rkCount,     // an integer, right-aligned, "1,234"

@@ -110,7 +110,7 @@ void ColumnLines(TBRCustomBand& band, const std::vector<std::pair<double, double
 } // namespace
 
 TRowsReport::TRowsReport(const QString& title, const QStringList& headings, const TReportTable& all, TRowsLook look)
-    : FRows(u"ReportRows"_s, Fields(all.Shown())), FEmpty(all.Rows.empty())
+    : FRows(u"ReportRows"_s, Fields(all.Shown())), FEmpty(all.Rows.empty() && !look.PrintsEmpty)
 {
     const bool landscape = look.Landscape;
     const TReportTable table = all.Shown();
@@ -122,11 +122,17 @@ TRowsReport::TRowsReport(const QString& title, const QStringList& headings, cons
     BandReport1.SetDataSet(&FRows);
     UseReportPreview(BandReport1);
     std::vector<std::vector<QVariant>> texts = Texts(table);
+    // A table printed without rows shows one blank line under its captions: the engine prints
+    // the captions above a row alone.
+    if (texts.empty() && look.PrintsEmpty) texts.emplace_back(table.Columns.size(), QVariant(QString()));
 
     const double width = PageWidth(landscape);
-    // A text keeps a millimetre and a half from the next column, more by its inset from a line
-    // on each side.
-    const std::vector<std::pair<double, double>> spans = Spans(table, texts, width, 2.0 + 2 * inset);
+    // A text keeps a millimetre and a half from the next column's (a right-aligned figure from
+    // the left-aligned name beside it), more by its inset from a line on each side.
+    const double pad = 0.75 + inset;
+    const std::vector<std::pair<double, double>> spans = Spans(table, texts, width, 1 + 2 * pad);
+    const auto left = [&spans, pad](size_t c) { return spans[c].first + pad; };
+    const auto room = [&spans, pad](size_t c) { return spans[c].second - 2 * pad; };
     FRows.SetRows(std::move(texts));
 
     TBRBand& titleBand = BandReport1.CreateBand(look.PageHeading ? TBRBandType::rbPageHeader : TBRBandType::rbTitle);
@@ -144,7 +150,7 @@ TRowsReport::TRowsReport(const QString& title, const QStringList& headings, cons
     TBRBand& header = BandReport1.CreateBand(TBRBandType::rbColumnHeader);
     header.Size().SetNativeHeight(60);
     for (size_t c = 0; c < table.Columns.size(); ++c)
-        PlaceControl<TBRLabel>(header, spans[c].first + inset, 0.5, spans[c].second - 0.5 - 2 * inset, 4.5, RowPoints,
+        PlaceControl<TBRLabel>(header, left(c), 0.5, room(c), 4.5, RowPoints,
                                look.ColumnLines ? Alignment(table.Columns[c]) : TAlignment::taCenter)
             .SetCaption(table.Columns[c].Caption);
     PlaceShape(header, TBRShapeType::brsTopAndBottom, 0, 0, width, 5.5);
@@ -153,8 +159,7 @@ TRowsReport::TRowsReport(const QString& title, const QStringList& headings, cons
     TBRBand& detail = BandReport1.CreateBand(TBRBandType::rbDetail);
     detail.Size().SetNativeHeight(50);
     for (size_t c = 0; c < table.Columns.size(); ++c) {
-        TBRDBText& text = PlaceControl<TBRDBText>(detail, spans[c].first + inset, 0.5, spans[c].second - 0.5 - 2 * inset, 4.5, RowPoints,
-                                                  Alignment(table.Columns[c]));
+        TBRDBText& text = PlaceControl<TBRDBText>(detail, left(c), 0.5, room(c), 4.5, RowPoints, Alignment(table.Columns[c]));
         text.SetDataSet(&FRows);
         text.SetDataField(u"F%1"_s.arg(c));
     }
@@ -166,8 +171,7 @@ TRowsReport::TRowsReport(const QString& title, const QStringList& headings, cons
         PlaceShape(summary, TBRShapeType::brsHorLine, 0, 0, width, 1);
         for (size_t r = 0; r < table.Totals.size(); ++r)
             for (size_t c = 0; c < table.Columns.size(); ++c)
-                PlaceControl<TBRLabel>(summary, spans[c].first + inset, 1 + 5 * double(r), spans[c].second - 0.5 - 2 * inset, 4.5, RowPoints,
-                                       Alignment(table.Columns[c]))
+                PlaceControl<TBRLabel>(summary, left(c), 1 + 5 * double(r), room(c), 4.5, RowPoints, Alignment(table.Columns[c]))
                     .SetCaption(CellText(table.Columns[c].Kind, table.Totals[r][c]));
     }
 

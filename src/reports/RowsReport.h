@@ -25,6 +25,8 @@ struct TRowsLook {
     // Lines part the columns from the captions down through the rows; each caption sits as its
     // column's texts.
     bool ColumnLines = false;
+    // A table without rows prints its headings and captions all the same; false: no page.
+    bool PrintsEmpty = false;
 };
 
 class TRowsReport : public TReportOutputs {
@@ -34,7 +36,8 @@ public:
         : TRowsReport(title, headings, table, TRowsLook{.Landscape = landscape}) {}
     ~TRowsReport();
 
-    // Nothing happens for a table without rows. Pdf writes the file at path.
+    // Nothing happens for a table without rows, unless the look prints it. Pdf writes the file
+    // at path.
     void Output(TOutput output, const QString& path = {});
 
     TBandReport BandReport1;

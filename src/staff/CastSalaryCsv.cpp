@@ -1,5 +1,6 @@
 #include "staff/CastSalaryCsv.h"
 
+#include "platform/JapaneseText.h"
 #include "staff/PayReport.h"
 
 #include <cstdlib>
@@ -19,13 +20,19 @@ QString CastSalaryCsvName(const QString& castName) { return u"個別キャスト
 QVariant TTallyLine::Money(const Currency& amount) const
 {
     if (Kind != Average) return MoneyValue(amount);
-    return Count < 1 ? QVariant() : MoneyValue(amount.MulDiv(1, Count));
+    return MoneyValue(Count < 1 ? Currency() : amount.MulDiv(1, Count));
 }
 
-QVariant TTallyLine::Figure(const Currency& figure) const
+QVariant TTallyLine::Points(const Currency& points) const
 {
-    if (Kind != Average) return MoneyValue(figure);
-    return Count < 1 ? 0.0 : figure.ToDouble() / Count;
+    if (Kind == Average && Count < 1) return u"0"_s;
+    return AnsiFormat(u"%.2n"_s, {Kind == Average ? points.MulDiv(1, Count) : points});
+}
+
+QVariant TTallyLine::Receipts(int receipts) const
+{
+    if (Kind != Average) return QString::number(receipts);
+    return AnsiFormat(u"%.2n"_s, {Count < 1 ? Currency() : Currency(receipts).MulDiv(1, Count)});
 }
 
 TReportColumns<TTallyLine> TallyAmountColumns(const std::vector<TSalaryColumn>& sundries,
@@ -43,10 +50,12 @@ TReportColumns<TTallyLine> TallyAmountColumns(const std::vector<TSalaryColumn>& 
         C::Repeated(u"Shoji"_s, names(sundries), rkMoney, [](const L& l, int i) { return l.Money(l.Data.Shoji[size_t(i)]); }, 2),
         C::Repeated(u"Item"_s, names(items), rkMoney,
                     [](const L& l, int i) { return l.Money(l.Data.ItemBackCharge[size_t(i)]); }, 2),
-        {u"Points"_s, u"ポイント合計"_s, rkDecimal,
-         [](const L& l) { return l.Figure(l.Data.TotalBackPoint + l.Data.TotalFreePoint); }, 3},
+        C(u"Points"_s, u"ポイント合計"_s, rkDecimal,
+          [](const L& l) { return l.Points(l.Data.TotalBackPoint + l.Data.TotalFreePoint); }, 3)
+            .InFile(rkDecimal, [](const L& l) { return MoneyValue(l.Data.TotalBackPoint + l.Data.TotalFreePoint); }),
         {u"BackCharge"_s, u"バック金額"_s, rkMoney, [](const L& l) { return l.Money(l.Data.TotalBackCharge); }, 2},
-        {u"Aiban"_s, u"相番件数"_s, rkDecimal, [](const L& l) { return l.Figure(Currency(l.Data.TotalAiban)); }, 2},
+        C(u"Aiban"_s, u"相番件数"_s, rkDecimal, [](const L& l) { return l.Receipts(l.Data.TotalAiban); }, 2)
+            .InFile(rkDecimal, [](const L& l) { return MoneyValue(Currency(l.Data.TotalAiban)); }),
         C(u"TotalAmount"_s, u"合計支給額"_s, rkMoney, [](const L& l) { return l.Money(l.Data.TotalAmount); }, 3)
             .Coloured(PayColour),
     };

@@ -30,10 +30,13 @@ struct TTallyLine {
     int Count = 0;
     const TCastDaysA* Cast = nullptr;   // the cast of a line of the period's tally
 
-    // An amount; the average's is empty without a working day or a cast.
+    // An amount; the average's is 0 without a working day or a cast.
     QVariant Money(const Currency& amount) const;
-    // A figure (points, receipts); the average's is 0 without a working day or a cast.
-    QVariant Figure(const Currency& figure) const;
+    // The points as shown, "%.2n" ("1.00"); the average's "0" without a working day or a cast.
+    QVariant Points(const Currency& points) const;
+    // The co-serving receipts as shown, "%d"; the average "%.2n", "0.00" without a working day
+    // or a cast.
+    QVariant Receipts(int receipts) const;
 };
 
 // The columns a model A tally ends with: the basic pay, one per sundry kind, one per item, the

@@ -117,13 +117,17 @@ TKintaiNippou ReadKintaiNippou(TDatabase& db, const QDate& day, std::vector<std:
 TReportTable KintaiNippouTable(const TKintaiNippou& day)
 {
     TReportTable table;
-    // Shares of the grid's width: the name three, every other column one.
-    table.Columns = {{u"Name"_s, u"キャスト名"_s, rkText, 3}, {u"StartTime"_s, u"出勤"_s, rkText, 1},
-                     {u"EndTime"_s, u"退勤"_s, rkText, 1},    {u"AdjustTime"_s, u"調整"_s, rkMoney, 1},
-                     {u"WorkTime"_s, u"勤務"_s, rkMoney, 1},  {u"Accompany"_s, u"同伴"_s, rkText, 1},
-                     {u"Hibarai"_s, u"日払い"_s, rkMoney, 1}};
+    // Shares of the grid's width in 65ths (KintaiNippouUnits; the name takes the rest); the
+    // clock times and the mark centred, the figures at the right.
+    table.Columns = {{u"Name"_s, u"キャスト名"_s, rkText},
+                     {.Field = u"StartTime"_s, .Caption = u"出勤"_s, .Share = 5, .CentreText = true},
+                     {.Field = u"EndTime"_s, .Caption = u"退勤"_s, .Share = 5, .CentreText = true},
+                     {u"AdjustTime"_s, u"調整"_s, rkMoney, 6},
+                     {u"WorkTime"_s, u"勤務"_s, rkMoney, 5},
+                     {.Field = u"Accompany"_s, .Caption = u"同伴"_s, .Share = 4, .CentreText = true},
+                     {u"Hibarai"_s, u"日払い"_s, rkMoney, 6}};
     for (size_t i = 0; i < day.Sundries.size(); ++i)
-        table.Columns.push_back({u"Shoji"_s + QString::number(i + 1), day.Sundries[i].second, rkMoney, 1});
+        table.Columns.push_back({u"Shoji"_s + QString::number(i + 1), day.Sundries[i].second, rkMoney, 6});
     const auto amount = [](const Currency& c) { return QVariant(AnsiFormat(u"%.0n"_s, {c})); };
     for (const TKintaiNippouRow& r : day.Rows) {
         TReportValues values{r.Row.Name,

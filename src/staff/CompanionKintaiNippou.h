@@ -47,6 +47,8 @@ TKintaiNippou ReadKintaiNippou(TDatabase& db, const QDate& day, std::vector<std:
 
 // The screen's list: name, start, end, adjustment, working time, "同伴", advance, sundries.
 TReportTable KintaiNippouTable(const TKintaiNippou& day);
+// The list's columns share the grid's width in 65ths; the name takes what they leave.
+inline constexpr TColumnUnits KintaiNippouUnits{.Units = 65, .Rest = 0};
 // The label under the list: "合計出勤人数 n名　　合計時間 h:mm"; before any list (nullptr)
 // "合計出勤人数 0名　　合計時間 -:--".
 QString KintaiNippouTotalLabel(const TKintaiNippou* day);

@@ -60,6 +60,7 @@ TReportSpec CompanionKintaiNippouReport(TDatabase& db)
                 listed->Sundries = ReadKintaiNippouSundries(db);
                 form.DBGrid1->setObjectName(u"StringGrid1"_s);
                 form.DBGrid1->setGeometry(8, 84, 1350, 630);
+                form.DBGrid1->SetColumnUnits(KintaiNippouUnits);
                 form.DBGrid1->SetTable(KintaiNippouTable({.Day = {}, .Sundries = listed->Sundries, .Rows = {}}));
                 listed->Total = new QLabel(KintaiNippouTotalLabel(nullptr), &form);
                 listed->Total->setObjectName(u"TotalLabel"_s);

@@ -80,6 +80,8 @@ TReportSpec TKobetsuKintaiGeppouForm::Spec(TDatabase& db, TSystemPresetDataModul
     spec.SetUp = [up = std::move(spec.SetUp)](TReportForm& form) {
         up(form);
         form.DBGrid1->setGeometry(8, PayReportFrame.GridTop, 900, 676);
+        // The six columns share the width equally.
+        form.DBGrid1->SetColumnUnits({.Units = 6});
     };
     spec.CsvFileName = [](const TReportDates& d) { return u"個別出退勤月報("_s + d.Person.Name + u").csv"_s; };
     spec.Actions = {{.Caption = u"印刷"_s,

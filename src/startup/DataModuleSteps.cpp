@@ -161,12 +161,9 @@ std::vector<TDataModuleStep> StepsBeforeMainForm(TDataModules& modules)
             };
             rooms.SetRestartServices(std::move(restart));
             bill->SetDiscounts(StandardBillDiscounts());
+            // The recording of settled bills belongs with the open bills: made in their step.
+            modules.Add(std::make_unique<TSalesRecordDataModule>(db, rooms, modules.RoomPresets(), ClientNo(modules)));
             return bill;
-        }),
-        // The recording of settled bills belongs with the open bills.
-        Step<TSalesRecordDataModule>(modules, "TSalesRecordDataModule", [&db, &modules] {
-            return std::make_unique<TSalesRecordDataModule>(db, modules.Rooms(), modules.RoomPresets(),
-                                                            ClientNo(modules));
         }),
         Step<TReserveDataModule>(modules, "TReserveDataModule", [&db, &modules] {
             TRoomInfoDataModule& rooms = modules.Rooms();

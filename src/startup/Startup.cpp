@@ -3,8 +3,10 @@
 #include "app/PracticeMode.h"
 #include "app/CommonProcedures.h"
 #include "app/MainScreenServices.h"
+#include "app/NamedSettings.h"
 #include "app/OperationLog.h"
 #include "app/SearchDatabaseServerForm.h"
+#include "app/SocketListen.h"
 #include "app/forms/VisualStyle.h"
 #include "devices/DeviceScreens.h"
 #include "external/ExternalServices.h"
@@ -39,6 +41,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QGuiApplication>
+#include <optional>
 
 namespace {
 
@@ -77,7 +80,10 @@ TCreationStep ModuleStep(TDataModules& modules, TDataModuleStep step)
 // The registries hold the subsystems' screens while the program runs, and nothing after it.
 class TRegisteredScreens {
 public:
-    explicit TRegisteredScreens(TDataModules& modules) { RegisterStandardScreens(MainScreenServices(), FReports, modules); }
+    TRegisteredScreens(TDataModules& modules, const std::function<void(const QString& className)>& creating)
+    {
+        RegisterStandardScreens(MainScreenServices(), FReports, modules, creating);
+    }
     ~TRegisteredScreens()
     {
         MainScreenServices() = {};
@@ -109,10 +115,14 @@ TDataModulesSettings StandardModulesSettings(TDataBaseModule& module)
     settings.TerminalMode = module.TerminalMode();
     settings.SelfIP = [&module] { return module.SelfIP(); };
     settings.MessagingOptions.SitePassword = module.SitePassword();
+    if (module.SystemType() == stServer)
+        settings.MessagingOptions.ListenAddress = ImpliedListenAddress(
+            module.LocalRegManager().GetRegFiler(QStringLiteral("ListenAddress")).AsString(), module.DatabaseName());
     return settings;
 }
 
-void RegisterStandardScreens(TMainScreenServices& screens, TReportScreens& reports, TDataModules& modules)
+void RegisterStandardScreens(TMainScreenServices& screens, TReportScreens& reports, TDataModules& modules,
+                             const std::function<void(const QString& className)>& creating)
 {
     // A screen whose modules did not come up stays unregistered: its command stays disabled.
     if (modules.Find<TCalendarPreset>() && modules.Find<TChargePresetDataModule>() && modules.Find<TTenpoInfo>())
@@ -127,7 +137,7 @@ void RegisterStandardScreens(TMainScreenServices& screens, TReportScreens& repor
     RegisterDailyReportScreens(screens, reports, modules);
     RegisterMonthlyReportScreens(reports, modules);
     RegisterCastReportScreens(reports, modules);
-    RegisterExternalServices(screens, modules);
+    RegisterExternalServices(screens, modules, creating);
 }
 
 TDataBaseModuleServices StandardDataBaseServices(TServerSearchSettings search)
@@ -216,10 +226,11 @@ int TStartup::Run()
 
         TDataModules modules(dataBaseModule.Database(), StandardModulesSettings(dataBaseModule));
         TModuleList created;
+        std::optional<TRegisteredScreens> screens;
         {
             const std::vector<TCreationStep> steps = FSteps(modules);
             TStartupForm splash;
-            splash.SetProgressMax(int(steps.size()));
+            splash.SetProgressMax(int(steps.size()) + ExternalModuleCount);
             splash.show();
             splash.repaint();
             for (const TCreationStep& step : steps) {
@@ -233,9 +244,10 @@ int TStartup::Run()
                     HandleException(step.ClassName, QString::fromUtf8(e.what()));
                 }
             }
+            // The report mails and the web reporting are made with the screens that use them.
+            screens.emplace(modules, [&splash](const QString& className) { splash.DispCount(className); });
             splash.DispCount(QString());
         }
-        const TRegisteredScreens screens(modules);
         if (FMainForm && !FClosing) {
             AskPracticeMode(modules.Terminal().LocalSettingsFileName, modules.Find<TReigaiDataModule>());
             FMainForm->show();

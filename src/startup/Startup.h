@@ -51,8 +51,10 @@ using TCreationSteps = std::function<std::vector<TCreationStep>(TDataModules& mo
 // What the set of data modules needs of the terminal, as the database module learnt it.
 TDataModulesSettings StandardModulesSettings(TDataBaseModule& module);
 // Every subsystem's screens in the registries, each given the modules it uses from the set;
-// reports outlives what screens holds of it.
-void RegisterStandardScreens(TMainScreenServices& screens, TReportScreens& reports, TDataModules& modules);
+// reports outlives what screens holds of it. creating hears the class of each long-lived module
+// the registration makes (the splash's last steps).
+void RegisterStandardScreens(TMainScreenServices& screens, TReportScreens& reports, TDataModules& modules,
+                             const std::function<void(const QString& className)>& creating = {});
 // The real schema, backup, message boxes, server search and power control for the database
 // module. search: the server search's ports and timing; it asks the database module's
 // broadcast addresses unless it names its own.

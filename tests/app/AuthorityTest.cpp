@@ -35,9 +35,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, AccessCheck, ::testing::Values(
     // A level whose password is empty opens without a prompt.
     TAccessCase{"LevelWithoutPassword", u"GuardedForm", 2, u"", {}, true},
     TAccessCase{"RightPassword", u"GuardedForm", 3, u"6137", {AnswerPassword(u"6137"_s)}, true},
-    TAccessCase{"WrongPassword", u"GuardedForm", 3, u"6137", {AnswerPassword(u"6138"_s)}, false},
+    // A wrong password is refused with a word, not in silence.
+    TAccessCase{"WrongPassword", u"GuardedForm", 3, u"6137", {AnswerPassword(u"6138"_s), PasswordRefused()}, false},
     // The comparison is exact: case matters.
-    TAccessCase{"CaseMatters", u"GuardedForm", 3, u"abc", {AnswerPassword(u"ABC"_s)}, false},
+    TAccessCase{"CaseMatters", u"GuardedForm", 3, u"abc", {AnswerPassword(u"ABC"_s), PasswordRefused()}, false},
     // The master override opens any level whatever its password.
     TAccessCase{"MasterOverride", u"GuardedForm", 3, u"6137", {AnswerPassword(u"5284930176402851"_s)}, true},
     // Cancelling denies even with the right password typed; so does Esc.
@@ -52,7 +53,7 @@ TEST_F(TFormTest, BothSalaryExportScreensShareOneLevel)
 {
     Protect(QStringLiteral("CompanionSalaryCSVExportForm"), 3);
     EXPECT_FALSE(DriveModal([&] { return Authority().AuthorityLevelCheck(QStringLiteral("CompanionSalaryCSVExportFormB")); },
-                            {AnswerPassword(QStringLiteral("0000"))}));
+                            {AnswerPassword(QStringLiteral("0000")), PasswordRefused()}));
 }
 
 // Mend: of several rows under one name the strictest level holds, whatever their order.
@@ -61,7 +62,7 @@ TEST_F(TFormTest, StrictestOfSharedRowsHolds)
     Protect(QStringLiteral("GuardedForm"), 1);   // level 1 has no password
     Protect(QStringLiteral("GuardedForm"), 3);
     EXPECT_FALSE(DriveModal([&] { return Authority().AuthorityLevelCheck(QStringLiteral("GuardedForm")); },
-                            {AnswerPassword(QStringLiteral("wrong"))}));
+                            {AnswerPassword(QStringLiteral("wrong")), PasswordRefused()}));
 }
 
 // The one prompt of a check that could not be made: an error that says so and why.
@@ -106,7 +107,7 @@ TEST_F(TFormTest, RefusedFormEndsAsCancelledAsSoonAsItRuns)
         EXPECT_FALSE(form.AuthorityOK());
         EXPECT_EQ(form.exec(), mrCancel);
         return 0;
-    }, {AnswerPassword(QStringLiteral("1111"))});
+    }, {AnswerPassword(QStringLiteral("1111")), PasswordRefused()});
 }
 
 // Mend: a screen that closes itself because the check could not be made says why, once.

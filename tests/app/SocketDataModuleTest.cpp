@@ -298,8 +298,8 @@ TEST_F(SocketStreamTest, UnknownCommandsAndATruncatedNoticeChangeNothing)
     EXPECT_TRUE(Seen->Notices.isEmpty());
 }
 
-// 300 idle connections took every place and a real terminal got no greeting: a full server
-// makes room by the connections that never said who they are.
+// 300 idle connections took every place and a real terminal got no greeting: a crowd from one
+// address holds no more than two waiting places, the rest are turned away.
 TEST(SocketFloodTest, SilentConnectionsNeverKeepATerminalOut)
 {
     TSocketOptions o = QuickOptions();
@@ -312,9 +312,9 @@ TEST(SocketFloodTest, SilentConnectionsNeverKeepATerminalOut)
         flood.back()->connectToHost(u"127.0.0.1"_s, server.ServerPort());
     }
     ASSERT_TRUE(WaitUntil([&] {
-        return std::count_if(flood.begin(), flood.end(), [](const auto& s) { return s->state() == QAbstractSocket::UnconnectedState; }) == 36;
+        return std::count_if(flood.begin(), flood.end(), [](const auto& s) { return s->state() == QAbstractSocket::UnconnectedState; }) == 38;
     }));
-    EXPECT_EQ(server.ConnectionCount(), 4);
+    EXPECT_EQ(server.ConnectionCount(), 2);
 
     TSocketOptions c = QuickOptions(u"127.0.0.2"_s);
     c.Port = server.ServerPort();
@@ -324,7 +324,7 @@ TEST(SocketFloodTest, SilentConnectionsNeverKeepATerminalOut)
     EXPECT_TRUE(welcomed.Notices.first().startsWith(u"TimeSet "_s));
     terminal.SendRoomEdit(1);
     ASSERT_TRUE(WaitUntil([&] { return seen.Notices.size() == 1; }));
-    EXPECT_EQ(server.ConnectionCount(), 4);
+    EXPECT_EQ(server.ConnectionCount(), 3);
 }
 
 // A greeting is a well-formed notice, and one terminal number holds one place: 300 peers

@@ -541,11 +541,14 @@ def open_guarded(desk, menu, caption, title):
     return desk.wait_window(title)
 
 
-def report_csv(desk, form, button, name_part):
-    """The report's CSV button, saved into the test's CSV folder; its path."""
+def report_csv(desk, form, button, name_part, warned=False):
+    """The report's CSV button, saved into the test's CSV folder (after its warning, where it
+    warns first); its path."""
     folder = csv_folder(desk)
     before = set(os.listdir(folder))
     desk.press(form, name=button)
+    if warned:
+        answer(desk, "OK", "警告")
     save_csv(desk, folder)
     return wait_file(desk, folder, name_part, before)
 
@@ -618,9 +621,10 @@ def run_night(desk, night):
         action(desk)
 
 
-def monthly_report(desk, caption, title, outputs, guarded=False):
+def monthly_report(desk, caption, title, outputs, guarded=False, warned=False):
     """From the monthly menu: the report of this caption with its dates as proposed (the
-    month), each of outputs: ("calc", None), ("receipt", None) or ("csv", a part of its file name)."""
+    month), each of outputs: ("calc", None), ("receipt", None) or ("csv", a part of its file name);
+    warned: each output warns first (answered OK)."""
     menu = desk.wait_window("月報印刷")
     if guarded:
         form = open_guarded(desk, menu, caption, title)
@@ -635,9 +639,11 @@ def monthly_report(desk, caption, title, outputs, guarded=False):
         elif what == "receipt":
             printed = len(spool(desk))
             desk.press(form, name="ReceiptButton")
+            if warned:
+                answer(desk, "OK", "警告")
             desk.wait(f"{title} on the receipt printer", lambda _: len(spool(desk)) > printed, 60)
         else:
-            report_csv(desk, form, "CSVButton", arg)
+            report_csv(desk, form, "CSVButton", arg, warned)
     desk.grab(f"month-{title}")
     desk.press(form, name="CloseButton")
 
@@ -691,8 +697,10 @@ def step_morning_after(desk):
     desk.press(desk.wait_window("帳票印刷・会員登録処理"), "月報印刷")
     enter_breaks(desk)
     salary_reports(desk)
+    # The club marks no day in the business-day calendar: the summary says so before each
+    # output ("期間内に営業日が登録されていません"), its averages 0.
     monthly_report(desk, "売上総括月報(新)", "売上総括月報(新)",
-                   [("receipt", None), ("csv", "売上総括月報")])
+                   [("receipt", None), ("csv", "売上総括月報")], warned=True)
     monthly_report(desk, "暫定損益計算表", "暫定損益集計表", [("calc", None), ("csv", "暫定損益")],
                    guarded=True)
     monthly_report(desk, "キャストランク集計", "キャストランク集計", [("csv", "キャストランク集計")],

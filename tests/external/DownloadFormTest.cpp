@@ -1,9 +1,11 @@
-// The program download against servers on loopback: active and passive FTP from an FTP
-// server with an account, HTTPS from a server whose test certificate the downloader is told
-// to trust; an existing "$Orvan4$.exe" replaced by a program proved whole; a refused connection
-// and an untrusted certificate saying "サーバーに接続できませんでした"; a file sent without its
-// size, cut short, or of the right size but no program of this machine refused with the reason,
-// the earlier download left as it was and nothing offered for installation.
+// The program download against servers on loopback: passive FTP over TLS from an FTP server
+// with an account, HTTPS, each under a test certificate the downloader is told to
+// trust; an existing "$Orvan4$.exe" replaced by a program proved whole; a refused connection, an
+// untrusted certificate, an FTP server without TLS and a plain http:// address saying
+// "サーバーに接続できませんでした" (the plain address before anything is asked of it); a file sent
+// without its size, cut short, without a published digest, with bytes other than the digest
+// says, or of the right size but no program of this machine refused with the reason, the
+// earlier download left as it was and nothing offered for installation.
 
 #include "LoopbackServer.h"
 
@@ -12,9 +14,9 @@
 #include "support/RecordedPrompts.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTcpServer>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -31,15 +33,29 @@ QByteArray ThisMachinesProgram()
 }
 const QByteArray Program = ThisMachinesProgram();
 
+// What a release publishes beside its file, as sha256sum writes it.
+QByteArray DigestLine(const QByteArray& bytes, const char* name)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + "  " + name + "\n";
+}
+
+void WriteFile(const QString& name, const QByteArray& bytes)
+{
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
 // The base forms ask the access module: the program's modules on a database of the test's own.
+// The servers' certificate is made for each test and trusted.
 class DownloadFormTest : public TFormTest {
 protected:
     void SetUp() override
     {
         TFormTest::SetUp();
-        QFile file(Served.filePath(u"Orvan4.exe"_s));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(Program);
+        WriteFile(Served.filePath(u"Orvan4.exe"_s), Program);
+        WriteFile(Served.filePath(u"Orvan4.exe.sha256"_s), DigestLine(Program, "Orvan4.exe"));
+        ASSERT_TRUE(Trusted.Made()) << "openssl is needed";
     }
     QString Target() const { return Folder.filePath(u"$Orvan4$.exe"_s); }
     QByteArray Fetched() const
@@ -58,98 +74,140 @@ protected:
         for (const TRecordedPrompt& p : Prompts->Prompts) texts << p.Text;
         return texts;
     }
-    // A self-signed certificate for 127.0.0.1 in the served folder.
-    void MakeCertificate()
-    {
-        QProcess::execute(u"openssl"_s, {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s,
-                                         u"2"_s, u"-subj"_s, u"/CN=127.0.0.1"_s, u"-addext"_s,
-                                         u"subjectAltName=IP:127.0.0.1"_s, u"-keyout"_s, Served.filePath(u"key.pem"_s),
-                                         u"-out"_s, Served.filePath(u"cert.pem"_s)});
-    }
+    QStringList Tls() const { return Trusted.TlsArguments(); }
+    // Writes what an earlier download left in place.
+    void Earlier(const QByteArray& bytes) const { WriteFile(Target(), bytes); }
+    QStringList FilesLeft() const { return QDir(Folder.path()).entryList(QDir::Files); }
 
     QTemporaryDir Folder, Served;
+    TTestCertificate Trusted{Served.path()};
     TPromptsInstalled Prompts;
 };
 
-TEST_F(DownloadFormTest, FtpActiveAndPassive)
+// Passive FTP over TLS replaces an earlier download with the program proved whole. (Active
+// FTP over TLS is left out: the libcurl of Debian 12, 7.88, cannot secure a data connection the
+// server opens.)
+TEST_F(DownloadFormTest, PassiveFtpOverTls)
 {
-    TLoopbackServer ftp(u"loopback_ftp.py"_s, {u"--root"_s, Served.path(), u"--user"_s, u"club"_s, u"--password"_s, u"s3cret"_s});
-    ASSERT_GT(ftp.Port, 0) << "python3-pyftpdlib is needed";
-    const TDownloadSettings settings{.FtpServer = u"127.0.0.1:%1"_s.arg(ftp.Port), .FtpUser = u"club"_s,
-                                     .FtpPassword = u"s3cret"_s};
-    for (const TDownloadProtocol protocol : {dpActiveFTP, dpPassiveFTP}) {
-        QFile old(Target());
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("an earlier download");
-        old.close();
-        EXPECT_EQ(Run(settings, protocol), 1) << protocol;
-        EXPECT_EQ(Fetched(), Program) << "replaced whole, protocol " << protocol;
+    TLoopbackServer ftp(u"loopback_ftp.py"_s,
+                        QStringList{u"--root"_s, Served.path(), u"--user"_s, u"club"_s, u"--password"_s, u"s3cret"_s} + Tls());
+    ASSERT_GT(ftp.Port, 0) << "python3-pyftpdlib and python3-openssl are needed";
+    Earlier("an earlier download");
+    EXPECT_EQ(Run({.FtpServer = u"127.0.0.1:%1"_s.arg(ftp.Port), .FtpUser = u"club"_s, .FtpPassword = u"s3cret"_s},
+                  dpPassiveFTP),
+              1);
+    EXPECT_EQ(Fetched(), Program) << "replaced whole";
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'|').toStdString();
+    EXPECT_EQ(FilesLeft(), QStringList{u"$Orvan4$.exe"_s}) << "no temporary file left";
+}
+
+// The program never comes over a connection whose server is not verified: an FTP server
+// without TLS, an HTTPS server whose certificate is not trusted, a plain http:// address
+// (refused before it is asked for anything). The earlier download stays.
+TEST_F(DownloadFormTest, OnlyAVerifiedServerIsAsked)
+{
+    TLoopbackServer plainFtp(u"loopback_ftp.py"_s,
+                             {u"--root"_s, Served.path(), u"--user"_s, u"club"_s, u"--password"_s, u"s3cret"_s});
+    TLoopbackServer https(u"loopback_http.py"_s, QStringList{u"--serve"_s, Served.filePath(u"Orvan4.exe"_s)} + Tls());
+    TLoopbackServer http(u"loopback_http.py"_s, {u"--serve"_s, Served.filePath(u"Orvan4.exe"_s)});
+    ASSERT_GT(plainFtp.Port, 0);
+    ASSERT_GT(https.Port, 0);
+    ASSERT_GT(http.Port, 0);
+    struct TCase {
+        const char* Name;
+        TDownloadSettings Settings;
+        TDownloadProtocol Protocol;
+        bool Trusted;
+        const char16_t* Told;
+    };
+    const TCase cases[] = {
+        {"FTP without TLS", {.FtpServer = u"127.0.0.1:%1"_s.arg(plainFtp.Port), .FtpUser = u"club"_s, .FtpPassword = u"s3cret"_s},
+         dpPassiveFTP, true, u"サーバーに接続できませんでした\rサーバーとの暗号化通信を始められませんでした"},
+        {"an untrusted certificate", {.HttpsHost = https.Url({}, u"https"_s)}, dpHTTP, false,
+         u"サーバーに接続できませんでした\rサーバーとの暗号化通信を始められませんでした"},
+        {"a plain address", {.HttpsHost = http.Url({})}, dpHTTP, true,
+         u"サーバーに接続できませんでした\r暗号化されていないアドレスには接続しません（https://で始まるアドレスが必要です）"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Prompts->Prompts.clear();
+        Earlier(Program + "an earlier good download");
+        if (!c.Trusted) qunsetenv("ORVAN_CA_FILE");
+        EXPECT_EQ(Run(c.Settings, c.Protocol), 2) << "nothing is offered for installation";
+        qputenv("ORVAN_CA_FILE", QFile::encodeName(Trusted.Certificate));
+        EXPECT_EQ(Errors(), QStringList{QString::fromUtf16(c.Told)});
+        EXPECT_EQ(Fetched(), Program + "an earlier good download");
+        EXPECT_EQ(FilesLeft(), QStringList{u"$Orvan4$.exe"_s}) << "no temporary file left";
     }
-    EXPECT_TRUE(Errors().isEmpty());
-    EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files), QStringList{u"$Orvan4$.exe"_s}) << "no temporary file left";
+    EXPECT_TRUE(http.Requests().empty()) << "the plain address was never asked";
 }
 
 TEST_F(DownloadFormTest, HttpsWithATrustedCertificate)
 {
-    MakeCertificate();
-    TLoopbackServer https(u"loopback_http.py"_s, {u"--tls"_s, Served.filePath(u"cert.pem"_s), Served.filePath(u"key.pem"_s),
-                                                  u"--serve"_s, Served.filePath(u"Orvan4.exe"_s)});
+    TLoopbackServer https(u"loopback_http.py"_s, QStringList{u"--serve"_s, Served.filePath(u"Orvan4.exe"_s)} + Tls());
     ASSERT_GT(https.Port, 0);
-    TDownloadSettings settings{.HttpsHost = https.Url({}, u"https"_s), .CaFile = Served.filePath(u"cert.pem"_s)};
-    EXPECT_EQ(Run(settings, dpHTTP), 1);
+    EXPECT_EQ(Run({.HttpsHost = https.Url({}, u"https"_s)}, dpHTTP), 1);
     EXPECT_EQ(Fetched(), Program);
-    ASSERT_EQ(https.Requests().size(), 1u);
-    EXPECT_EQ(https.Requests()[0][u"path"_s].toString(), u"/download/download4.php"_s);
-
-    // Without the certificate trusted the host is refused, and the earlier file stays.
-    settings.CaFile.clear();
-    EXPECT_EQ(Run(settings, dpHTTP), 2);
-    EXPECT_EQ(Fetched(), Program);
-    ASSERT_EQ(Errors().size(), 1);
-    EXPECT_TRUE(Errors()[0].startsWith(u"サーバーに接続できませんでした\r"_s));
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u'|').toStdString();
+    ASSERT_EQ(https.Requests().size(), 2u);
+    EXPECT_EQ(https.Requests()[0][u"path"_s].toString(), u"/download/download4.php.sha256"_s) << "the digest first";
+    EXPECT_EQ(https.Requests()[1][u"path"_s].toString(), u"/download/download4.php"_s);
 }
 
 // A download is kept only when it is proved whole and is a program of this machine; otherwise
 // the staff are told why, the earlier download stays and the caller offers nothing.
 TEST_F(DownloadFormTest, WhatIsNotProvedWholeIsRefusedAndTheEarlierDownloadStays)
 {
-    // A Windows program of exactly the right size, an HTML page of the same size.
+    // A Windows program of exactly the right size, an HTML page of the same size; this
+    // machine's header followed by bytes other than the release's, at the release's size.
     const QByteArray windows = QByteArray("MZ") + QByteArray(Program.size() - 2, '\x90');
     const QByteArray html = QByteArray("<html><body>") + QByteArray(Program.size() - 12, ' ');
+    QByteArray garbled = Program;
+    for (qsizetype i = 64; i < garbled.size(); i += 4096) garbled[i] = char(garbled[i] ^ 0x5a);
     struct TCase {
         const char* Name;
         QStringList Server;
         QByteArray Bytes;
+        QByteArray Digest;   // published beside it; none when empty
         const char16_t* Told;
     };
+    const QByteArray digest = DigestLine(Program, "Orvan4.exe");
     const TCase cases[] = {
         // Without a size the end of the connection looks like the end of the file.
-        {"no size announced", {u"--no-length"_s}, Program,
+        {"no size announced", {u"--no-length"_s}, Program, digest,
          u"新しいプログラムを使えません\rサーバーがファイルの大きさを知らせなかったため、受け取ったファイルが完全か確かめられません"},
-        {"cut short", {u"--cut"_s, u"100000"_s}, Program, u"新しいプログラムを使えません\rファイルを最後まで受け取れませんでした"},
-        {"another machine's program", {}, windows,
+        {"cut short", {u"--cut"_s, u"100000"_s}, Program, digest, u"新しいプログラムを使えません\rファイルを最後まで受け取れませんでした"},
+        // The size and the header are right, the bytes are not the release's.
+        {"bytes other than the digest says", {}, garbled, digest,
+         u"新しいプログラムを使えません\r受け取ったファイルがサーバーの確認値と一致しません"},
+        // Nothing proves a file whose release published no digest: it is not even fetched.
+        {"no digest published", {}, Program, {},
+         u"新しいプログラムを使えません\rサーバーにファイルの確認値がないため、ファイルが完全か確かめられません"},
+        {"a digest file without a digest", {}, Program, "<html>not here</html>\n",
+         u"新しいプログラムを使えません\rサーバーにファイルの確認値がないため、ファイルが完全か確かめられません"},
+        {"another machine's program", {}, windows, DigestLine(windows, "Orvan4.exe"),
          u"新しいプログラムを使えません\r受け取ったファイルはこのコンピュータのプログラムではありません"},
-        {"a web page", {u"--content-type"_s, u"text/html"_s}, html,
+        {"a web page", {u"--content-type"_s, u"text/html"_s}, html, DigestLine(html, "Orvan4.exe"),
          u"新しいプログラムを使えません\r受け取ったファイルはこのコンピュータのプログラムではありません"},
     };
     const QByteArray earlier = Program + QByteArray("an earlier good download");
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Prompts->Prompts.clear();
-        QFile old(Target());
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write(earlier);
-        old.close();
-        QFile served(Served.filePath(u"served.exe"_s));
-        ASSERT_TRUE(served.open(QIODevice::WriteOnly));
-        served.write(c.Bytes);
-        served.close();
-        TLoopbackServer http(u"loopback_http.py"_s, QStringList{u"--serve"_s, served.fileName()} + c.Server);
-        ASSERT_GT(http.Port, 0);
-        EXPECT_EQ(Run({.HttpsHost = http.Url({})}, dpHTTP), 2) << "nothing is offered for installation";
+        Earlier(earlier);
+        const QString served = Served.filePath(u"served.exe"_s);
+        WriteFile(served, c.Bytes);
+        QFile::remove(served + u".sha256"_s);
+        if (!c.Digest.isEmpty()) WriteFile(served + u".sha256"_s, c.Digest);
+        TLoopbackServer https(u"loopback_http.py"_s, QStringList{u"--serve"_s, served} + Tls() + c.Server);
+        ASSERT_GT(https.Port, 0);
+        EXPECT_EQ(Run({.HttpsHost = https.Url({}, u"https"_s)}, dpHTTP), 2) << "nothing is offered for installation";
         EXPECT_EQ(Errors(), QStringList{QString::fromUtf16(c.Told)});
         EXPECT_EQ(Fetched(), earlier) << "the earlier download is never replaced by a bad one";
-        EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files), QStringList{u"$Orvan4$.exe"_s}) << "no temporary file left";
+        EXPECT_EQ(FilesLeft(), QStringList{u"$Orvan4$.exe"_s}) << "no temporary file left";
+        if (c.Digest.isEmpty()) {
+            EXPECT_EQ(https.Requests().size(), 1u) << "only the digest was asked for";
+        }
     }
 }
 

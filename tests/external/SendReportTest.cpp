@@ -1,7 +1,8 @@
 // The sales report mail: its text from the day's receipts, staying tables and casts at work,
 // and its sending to a real SMTP server on loopback (six recipient slots on one connection, a
 // refused one in between, UTF-8 and ISO-2022-JP variants received byte for byte, STARTTLS
-// taken when offered), with the log lines of a POP login and a connection that fail.
+// taken when offered), with the log lines of a POP login and a connection that fail, and an end
+// of business that a silent server never holds.
 
 #include "app/SystemPreset.h"
 #include "external/SendReportDataModule.h"
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QSet>
 #include <QStringList>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -261,23 +263,62 @@ TEST_F(SendReportTest, TheClosingsMailIsKeptUntilAServerTakesIt)
     EXPECT_TRUE(Pending.Mails(pmMessage).empty());
 }
 
-// The end of business while the mail server keeps silent: the end waits seconds, not the
-// transport's minute; the closing's mail is still kept and the next start sends it.
+// The end of business while the mail server keeps silent: before its greeting, after it, after
+// the recipient or after the message itself, which it then holds without a word. The end waits
+// seconds, not the transport's minutes; nothing pops up; the log says which mail waits and why;
+// the closing's mail is kept as it was made, its Message-ID included, and the next start sends
+// it.
 TEST_F(SendReportTest, TheEndDoesNotWaitForASilentServerAndTheNextStartSendsTheMail)
 {
-    TTestLineServer silent("", [](const QByteArray&, bool&) { return QByteArray(); });
     MailPreset.ReportRecipientAddress[1] = u"owner@example.jp"_s;
-    Account.Smtp.Port = silent.Port;
-    Open();
-    Module->SendReport(smEnd);
-    ASSERT_TRUE(WaitUntil([&] { return silent.Connections > 0; }));
-    QElapsedTimer ending;
-    ending.start();
-    Module.reset();
-    Sender.reset();
-    EXPECT_LT(ending.elapsed(), 15000) << "the end must not wait for the transport's time-out";
-    EXPECT_TRUE(PromptTexts().isEmpty()) << "nothing pops up at the end";
-    ASSERT_EQ(Pending.Mails(pmMessage).size(), 1u);
+    const struct {
+        const char* Name;
+        QString Silent;      // the loopback server's silence; empty: a server without a greeting
+        const char16_t* Line;
+    } cases[] = {
+        {"no greeting", {}, u"売上通知：送信サーバーへの接続に失敗 通信を中止しました（Callback aborted）"},
+        {"after the greeting", u"greeting"_s, u"売上通知：送信サーバーへの接続に失敗 通信を中止しました（Callback aborted）"},
+        {"after the recipient", u"rcpt"_s, u"売上通知：送信失敗(owner@example.jp) 通信を中止しました（Callback aborted）"},
+        {"after the message", u"data"_s, u"売上通知：送信失敗(owner@example.jp) 通信を中止しました（Callback aborted）"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Lines.clear();
+        Exec(u"DELETE FROM \"PendingMail\""_s);
+        TTestLineServer mute("", [](const QByteArray&, bool&) { return QByteArray(); });
+        std::optional<TLoopbackSmtpServer> silent;
+        if (c.Silent.isEmpty()) {
+            Account.Smtp.Port = mute.Port;
+        } else {
+            silent.emplace(TLoopbackSmtpOptions{.Silent = c.Silent});
+            Account.Smtp.Port = silent->Port;
+        }
+        Open();
+        Module->SendReport(smEnd);
+        ASSERT_TRUE(WaitUntil([&] { return silent ? silent->Silenced() : mute.Connections > 0; }));
+        QElapsedTimer ending;
+        ending.start();
+        Module.reset();
+        Sender.reset();
+        EXPECT_LT(ending.elapsed(), 15000) << "the end must not wait for the transport's time-out";
+        EXPECT_TRUE(PromptTexts().isEmpty()) << "nothing pops up at the end";
+        EXPECT_EQ(Lines, QStringList{QString::fromUtf16(c.Line)});
+        const std::vector<TPendingMail> kept = Pending.Mails(pmMessage);
+        ASSERT_EQ(kept.size(), 1u) << "a message the server never said it took is not sent";
+        if (c.Silent == u"data"_s) {
+            EXPECT_EQ(silent->Message(1), kept[0].Message) << "the server holds the very message kept";
+        }
+
+        TLoopbackSmtpServer smtp;
+        Account.Smtp.Port = smtp.Port;
+        Open();
+        Sender->SendPending(Pending.Mails(), {});
+        Sender->WaitUntilIdle();
+        ASSERT_EQ(smtp.Count(), 1);
+        EXPECT_EQ(smtp.Message(1), kept[0].Message) << "sent as it was made";
+        EXPECT_FALSE(MessageId(smtp.Message(1)).isEmpty());
+        EXPECT_TRUE(Pending.Mails(pmMessage).empty());
+    }
 
     // The start reads every kind of kept mail at once; the closing's sales data is not the
     // report mails' to send.
@@ -287,8 +328,7 @@ TEST_F(SendReportTest, TheEndDoesNotWaitForASilentServerAndTheNextStartSendsTheM
     Open();
     Sender->SendPending(Pending.Mails(), {});
     Sender->WaitUntilIdle();
-    EXPECT_EQ(smtp.Count(), 1);
-    EXPECT_TRUE(Pending.Mails(pmMessage).empty());
+    EXPECT_EQ(smtp.Count(), 0);
     EXPECT_EQ(Pending.Mails(pmSalesData).size(), 1u);
 }
 

@@ -15,6 +15,7 @@
 #include "support/RecordedPrompts.h"
 #include "support/WaitUntil.h"
 
+#include <QCryptographicHash>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QSettings>
@@ -34,7 +35,7 @@ protected:
         SystemPreset.StoreNo = 12;
         SystemPreset.UpdateTime = QTime(6, 0);
         RegisterMasterScreens(Screens, Modules());
-        RegisterExternalServices(Screens, Modules());
+        RegisterExternalServices(Screens, Modules(), [this](const QString& className) { Made << className; });
     }
     void TearDown() override
     {
@@ -44,6 +45,7 @@ protected:
         SystemPreset = {};
         TFormTest::TearDown();
     }
+    QStringList Made;   // the classes the registration made, as the splash shows them
     static QStringList Paths(const TLoopbackServer& server)
     {
         QStringList paths;
@@ -84,6 +86,14 @@ protected:
 
 // 出金項目設定 from the class menu: a kind added and registered is posted with the whole list
 // only once the screen has closed, the clearing post first.
+// The registration makes the report mails' module and then the web reporting's, the start-up
+// splash's last two steps.
+TEST_F(WebReportingScreensTest, TheModulesItMakesAreNamedForTheSplash)
+{
+    EXPECT_EQ(Made, (QStringList{u"TSendReportDataModule"_s, u"TServerApiModule"_s}));
+    EXPECT_EQ(Made.size(), ExternalModuleCount);
+}
+
 TEST_F(WebReportingScreensTest, PayoutKindsArePostedWhenTheirScreenCloses)
 {
     TLoopbackServer server(u"loopback_http.py"_s, {u"--answer"_s, u"OK"_s});
@@ -125,7 +135,8 @@ TEST_F(WebReportingScreensTest, PayoutKindsArePostedWhenTheirScreenCloses)
 
 // The settings screen: "データ送信" on the web tab posts the chosen day's five zones, the
 // aggregate before zone 6, then the accounts; "更新プログラムダウンロード" on the terminal tab
-// fetches the program from the FTP server of the local settings and starts the updater.
+// fetches the program from the FTP server of the local settings (over TLS, with its digest) and
+// starts the updater.
 TEST_F(WebReportingScreensTest, TheSettingsScreenPostsADayAndFetchesTheProgram)
 {
     TPinnedClock clock(QDateTime(QDate(2026, 8, 10), QTime(15, 0)));
@@ -142,8 +153,13 @@ TEST_F(WebReportingScreensTest, TheSettingsScreenPostsADayAndFetchesTheProgram)
         QFile file(served.filePath(u"Orvan4.exe"_s));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(program);
+        QFile digest(served.filePath(u"Orvan4.exe.sha256"_s));
+        ASSERT_TRUE(digest.open(QIODevice::WriteOnly));
+        digest.write(QCryptographicHash::hash(program, QCryptographicHash::Sha256).toHex() + "  Orvan4.exe\n");
     }
-    TLoopbackServer ftp(u"loopback_ftp.py"_s, {u"--root"_s, served.path(), u"--user"_s, u"club"_s, u"--password"_s, u"s3cret"_s});
+    TTestCertificate certificate(served.path());
+    TLoopbackServer ftp(u"loopback_ftp.py"_s, QStringList{u"--root"_s, served.path(), u"--user"_s, u"club"_s, u"--password"_s,
+                                                          u"s3cret"_s} + certificate.TlsArguments());
     ASSERT_GT(ftp.Port, 0) << "python3-pyftpdlib is needed";
     {
         QSettings ini(LocalSettingsFile(), QSettings::IniFormat);

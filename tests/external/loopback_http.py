@@ -2,8 +2,9 @@
 """A small HTTP(S) server on loopback for the tests: records every request as one JSON line,
 answers POSTs with a fixed text (or an error status for paths holding a given text, or the
 status a file names at the moment, or never, or endlessly), and serves a file to GET (whole, or
-without announcing its size, or cut short, or a byte at a time). Writes its port to --port-file
-once it listens."""
+without announcing its size, or cut short, or a byte at a time); a GET of a path ending in
+".sha256" gets the file's digest file (the served file's name + ".sha256") whole, or 404 when
+there is none. Writes its port to --port-file once it listens."""
 import argparse, http.server, json, os, ssl, sys, threading, time
 
 p = argparse.ArgumentParser()
@@ -79,6 +80,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.reply(status, a.answer.encode('utf-8') if status == 200 else b'error%3A+down', 'text/plain')
     def do_GET(self):
         self.record(b'')
+        if self.path.endswith('.sha256'):
+            if not os.path.exists(a.serve + '.sha256'):
+                self.reply(404, b'not found', 'text/plain')
+                return
+            with open(a.serve + '.sha256', 'rb') as f:
+                self.reply(200, f.read(), 'text/plain')
+            return
         with open(a.serve, 'rb') as f:
             data = f.read()
         if a.no_length:

@@ -3,6 +3,8 @@
 // the others only once its save committed; failures are shown and keep the edit.
 
 #include "app/MainScreenServices.h"
+
+#include <QAbstractItemDelegate>
 #include "app/SystemPreset.h"
 #include "app/controls/EditCurrency.h"
 #include "app/controls/EditNumX.h"
@@ -190,8 +192,10 @@ TEST_F(ClassMastersTest, AMenuClassColourCancelledKeepsTheOldOneAndRegisteredIsS
     EXPECT_EQ(Data().ScalarInt(u"SELECT \"DisplayColor\" FROM \"MenuClass\" WHERE \"Code\" = 7"_s), 0xFF0000);
 }
 
-// Types text into the cell of the list's current row and column, as staff do: F2, the text, Enter.
-void TypeIntoCell(QTableView* grid, int column, const QString& text)
+// Types text into the cell of the list's current row and column, as staff do: F2, the text, and
+// Enter (which moves on, storing a row left), or without Enter the cell left as a click elsewhere
+// leaves it (its text goes into the row).
+void TypeIntoCell(QTableView* grid, int column, const QString& text, bool enter = true)
 {
     grid->setFocus();
     grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), column));
@@ -202,7 +206,12 @@ void TypeIntoCell(QTableView* grid, int column, const QString& text)
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
     QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
+    if (enter) {
+        QTest::keyClick(editor, Qt::Key_Return);
+    } else {
+        emit grid->itemDelegate()->commitData(editor);
+        emit grid->itemDelegate()->closeEditor(editor);
+    }
     QApplication::processEvents();   // the list takes the cell's text once the event loop runs
 }
 
@@ -213,10 +222,11 @@ TEST_F(ClassMastersTest, CategoryDetailsAreNumberedFromZeroAndATakenNumberIsRefu
     DriveModal([&] { return form.Execute(); }, {[&](QWidget* w) {
                    ClickRow(w, 0, u"02"_s, "ClassGrid");
                    QTableView* details = Grid(w, "DetailGrid");
+                   // Enter on the new last row's name stores it, as 登録 does.
                    for (const QString& name : {u"golf"_s, u"fishing"_s}) {
                        Click(w, "InsertDetailButton");
                        TypeIntoCell(details, 1, name);
-                       Click(w, "RegistDetailButton");
+                       EXPECT_FALSE(Child<QWidget>(w, u"RegistDetailButton"_s)->isVisible()) << name.toStdString();
                    }
                    EXPECT_EQ(details->model()->index(1, 0).data().toString(), u"1"_s);
                    // The second detail renumbered to the first one's number.
@@ -244,7 +254,7 @@ TEST_F(ClassMastersTest, ACategoryNamePendingAtCloseIsStoredOrItsErrorShown)
     DriveModal([&] { return form.Execute(); }, {[&](QWidget* w) {
                    ClickRow(w, 0, u"03"_s, "ClassGrid");
                    QTableView* categories = Grid(w, "ClassGrid");
-                   TypeIntoCell(categories, 1, u"golf"_s);
+                   TypeIntoCell(categories, 1, u"golf"_s, false);
                    messages = Answer([&] { Click(w, "CloseButton"); });
                    EXPECT_TRUE(w->isVisible()) << "the close failed: the screen stays";
                    EXPECT_EQ(categories->model()->index(categories->currentIndex().row(), 1).data().toString(),

@@ -47,6 +47,40 @@ TEST_F(CodeMastersTest, AGuideOfficeIsAddedWithTheFreeCodeAndStoredByRegistratio
     EXPECT_EQ(Guides(), (QStringList{u"0 指定なし"_s, u"1 駅前案内所"_s}));
 }
 
+// The same by the keys alone: Tab from the list to 追加, Enter there, Enter from the code to the
+// name, and Enter from the name (the last field) to 登録, where Enter stores the row; then Enter
+// on the list edits the row in its name, and Enter twice stores the change. Enter in a field used
+// to do nothing, and Tab from the last field went by 閉じる to the list, dropping the edit.
+TEST_F(CodeMastersTest, AGuideOfficeIsEnteredByTheKeysAlone)
+{
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(QApplication::focusWidget(), k, modifiers);
+    };
+    TGuidePresetForm form(Db());
+    Run(form, [&](QWidget* w) {
+        for (int i = 0; i < 3; ++i) key(Qt::Key_Tab);
+        EXPECT_TRUE(Focused(w, u"InsertButton"_s));
+        key(Qt::Key_Return);
+        EXPECT_TRUE(Focused(w, u"GuideNoEdit"_s));
+        key(Qt::Key_Return);
+        EXPECT_TRUE(Focused(w, u"GuideNameEdit"_s));
+        QTest::keyClicks(QApplication::focusWidget(), u"Ekimae"_s);
+        key(Qt::Key_Return);
+        EXPECT_TRUE(Focused(w, u"ExecButton"_s));
+        key(Qt::Key_Return);
+        EXPECT_TRUE(Focused(w, u"DBGrid1"_s)) << "stored, back to the list";
+        key(Qt::Key_Return);
+        EXPECT_TRUE(Focused(w, u"GuideNameEdit"_s));
+        key(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), u"Station"_s);
+        key(Qt::Key_Return);
+        key(Qt::Key_Return);
+        EXPECT_TRUE(Focused(w, u"DBGrid1"_s));
+        Click(w, "CloseButton");
+    });
+    EXPECT_EQ(Guides(), (QStringList{u"0 指定なし"_s, u"1 Station"_s}));
+}
+
 // The cash-out kinds ask for level 3 as the guide offices and the advance kinds do: with a
 // level-3 password set, each screen asks for it as it opens.
 TEST_F(CodeMastersTest, TheCashOutKindsAskForLevelThreeAsTheGuideAndAdvanceKindsDo)

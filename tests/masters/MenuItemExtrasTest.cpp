@@ -7,6 +7,7 @@
 #include "masters/HourlyBillingPresetForm.h"
 #include "masters/MasterScreenFixture.h"
 #include "masters/MenuItemListBRForm.h"
+#include "masters/MenuItemPresetForm.h"
 #include "masters/MenuItemRules.h"
 #include "masters/SetMenuEntryForm.h"
 #include "model/MenuItemDataModule.h"
@@ -18,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QPrinterInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -70,6 +72,7 @@ TEST_F(MenuItemExtrasTest, TheSetOfThreeDrinksIsEnteredAndClosesWhenItAddsUp)
                        TypeNumber(w, u"PriceEdit"_s, price);
                        Click(w, "ExecButton");
                    }
+                   EXPECT_EQ(Grid(w)->model()->index(0, 1).data().toString(), u"1,000"_s) << "an amount, as money";
                    messages << Answer([&] { Click(w, "CloseButton"); });
                    EXPECT_TRUE(w->isVisible()) << "2,000 of 3,000: the screen stays";
                    Click(w, "InsertButton");
@@ -226,6 +229,31 @@ TEST_F(MenuItemExtrasTest, TheMenuItemListPage)
     // Nothing to print without items.
     Data().Execute(u"DELETE FROM \"MenuItem\""_s);
     EXPECT_FALSE(list.Open());
+}
+
+// Without a printer on the machine the list is not printed, and 一覧表 says so after its
+// question, where it used to show nothing and say nothing.
+TEST_F(MenuItemExtrasTest, TheListWithoutAPrinterSaysSo)
+{
+    Data().MenuItem({.Code = 1, .Name = u"ウイスキーボトル"_s, .Price = 12000, .UriageCode = 10});
+    TMenuItemDataModule menu(Db());
+    struct TNoPrinter : TTestPrinterDevice {
+        QStringList Printers() const override { return {}; }
+    } none;
+    TMenuItemListBRForm list(menu);
+    list.BandReport1.SetPrinterDevice(&none);
+    ASSERT_TRUE(list.Open());
+    EXPECT_FALSE(list.Print());
+    EXPECT_EQ(none.Jobs, 0);
+
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer: the list would print";
+    TMenuItemPresetForm form(menu, nullptr);
+    QStringList messages;
+    DriveModal([&] { return form.Execute(); }, {[&](QWidget* w) {
+                   messages = Answer([&] { Click(w, "ListButton"); }, {u"はい"_s});
+                   Click(w, "CloseButton");
+               }});
+    EXPECT_EQ(messages, (QStringList{u"商品メニューの一覧を印刷しますか？"_s, u"プリンタに印刷できません。"_s}));
 }
 
 } // namespace

@@ -116,4 +116,27 @@ TEST_F(MenuLossTest, TheStaffEnterALossAndTheStockFollows)
     EXPECT_EQ(Journal().size(), 1);
 }
 
+// Enter in the code moves on as the staff expect: to the quantity once the code names a
+// material, to the name list to choose one when no code is typed; a code without a material is
+// said, and the code stays to be typed again.
+TEST_F(MenuLossTest, EnterInTheCodeGoesToTheQuantity)
+{
+    TMenuLossEntryForm form = Form();
+    QStringList messages;
+    DriveModal([&] { return form.Execute(); }, {[&](QWidget* w) {
+        auto* code = Child<QWidget>(w, u"MaterialCodeEdit"_s);
+        QTest::keyClick(code, Qt::Key_Return);
+        EXPECT_TRUE(Focused(w, u"MaterialList"_s)) << "no code: choose by name";
+        TypeNumber(w, u"MaterialCodeEdit"_s, u"9"_s);
+        messages = Answer([&] { QTest::keyClick(code, Qt::Key_Return); });
+        EXPECT_TRUE(Focused(w, u"MaterialCodeEdit"_s));
+        TypeNumber(w, u"MaterialCodeEdit"_s, u"3"_s);
+        QTest::keyClick(code, Qt::Key_Return);
+        EXPECT_TRUE(Focused(w, u"QuantityEdit"_s));
+        QTest::keyClicks(Child<QWidget>(w, u"QuantityEdit"_s), u"2"_s);
+        Click(w, "CancelButton");
+    }});
+    EXPECT_EQ(messages, QStringList{u"このコードの素材は登録されていません。"_s});
+}
+
 } // namespace

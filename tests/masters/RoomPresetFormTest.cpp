@@ -211,6 +211,7 @@ TEST_F(RoomPresetFormTest, ATakenPositionIsSaidOnceAndCancelEndsIt)
         TypeNumber(w, u"DisplayPointerEdit"_s, u"0"_s);
         refused = Answer([&] { Click(w, "ExecButton"); });
         EXPECT_TRUE(Focused(w, u"DisplayPointerEdit"_s));
+        EXPECT_EQ(Child<QPushButton>(w, u"CancelButton"_s)->text(), u"キャンセル"_s) << "in full-width kana";
         afterCancel = Answer([&] {
             Click(w, "CancelButton");
             for (int i = 0; i < 3; ++i) QTest::keyClick(Child<QWidget>(w, u"DisplayPointerEdit"_s), Qt::Key_Return);

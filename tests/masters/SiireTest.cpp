@@ -13,6 +13,8 @@
 #include "model/StockControlDataModule.h"
 #include "platform/Clock.h"
 
+#include <QStyle>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -55,6 +57,20 @@ protected:
     {
         return Column(u"SELECT \"Code\" || ' ' || CAST(\"UnitQuantity\" AS INTEGER) || ' ' || CAST(\"LooseQuantity\" AS INTEGER) "
                       "FROM \"SiireTemp\" ORDER BY \"KeyNo\""_s);
+    }
+    // Types each entry into whatever has the focus: "⏎" is Enter, anything else its keys.
+    static void Keys(const QStringList& entries)
+    {
+        for (const QString& entry : entries) {
+            if (entry == u"⏎"_s) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            else QTest::keyClicks(QApplication::focusWidget(), entry);
+        }
+    }
+    // The cell's text fits its column, as the delegate draws it (a margin on either side).
+    static bool ShownWhole(QTableView* grid, const QModelIndex& index)
+    {
+        const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+        return grid->fontMetrics().horizontalAdvance(index.data().toString()) + 2 * margin <= grid->columnWidth(index.column());
     }
     QStringList Details()
     {
@@ -191,8 +207,37 @@ TEST_F(SiireTest, TheStaffEnterASlipWithTheScanner)
     EXPECT_EQ(Details(), (QStringList{u"20 2026-12-13 1 2 6 4800 200"_s, u"20 2026-12-13 2 1 0 12000 0"_s}));
 }
 
+// A slip entered by the keys alone, as a manager without a scanner does: Insert in the slip
+// list opens the entry; Enter on the empty barcode goes to the code, Enter moves through the
+// quantities to 明細追加, and Enter there adds the line (it used to add nothing: only Space or a
+// click did); Enter on an empty code with lines goes to 登録, and Enter there registers the slip.
+TEST_F(SiireTest, ASlipEnteredByTheKeysAlone)
+{
+    TPinnedClock clock(QDateTime(QDate(2026, 12, 13), QTime(15, 0)));
+    TSiireSelectForm list(Db(), Modules().Stock(), Modules().Settings().GetClientNo());
+    int entered = mrNone;
+    DriveModal([&] { return list.Execute(); }, {[&](QWidget* w) {
+        entered = DriveModal([&] { QTest::keyClick(Grid(w, "SlipGrid"), Qt::Key_Insert); return 0; }, {[&](QWidget* entry) {
+            Keys({u"⏎"_s, u"1"_s, u"⏎"_s, u"2"_s, u"⏎"_s, u"6"_s, u"⏎"_s});
+            EXPECT_TRUE(Focused(entry, u"AddLineButton"_s));
+            Keys({u"⏎"_s});
+            EXPECT_EQ(Grid(entry, "LineGrid")->model()->rowCount(), 1) << "Enter on 明細追加 adds the line";
+            EXPECT_TRUE(Focused(entry, u"BarcodeEdit"_s));
+            Keys({u"⏎"_s, u"2"_s, u"⏎"_s, u"3"_s, u"⏎"_s, u"⏎"_s, u"⏎"_s});
+            EXPECT_EQ(Grid(entry, "LineGrid")->model()->rowCount(), 2);
+            Keys({u"⏎"_s, u"⏎"_s});
+            EXPECT_TRUE(Focused(entry, u"ExecButton"_s));
+            Keys({u"⏎"_s});
+            EXPECT_FALSE(entry->isVisible()) << "registered and closed";
+        }});
+        EXPECT_EQ(Grid(w, "SlipGrid")->model()->rowCount(), 1) << "the list shows the new slip";
+        Click(w, "CloseButton");
+    }});
+    EXPECT_EQ(Details(), (QStringList{u"10 2026-12-13 1 2 6 4800 200"_s, u"10 2026-12-13 2 3 0 12000 0"_s}));
+}
+
 // The slip list: newest first with the chosen slip's lines; a slip deleted after the question
-// takes its lines, and closing the list brings the stock figures up to date.
+// (Delete in the list, as 削除) takes its lines, and closing the list brings the stock figures up to date.
 TEST_F(SiireTest, TheSlipListDeletesASlipAndRecalculatesTheStock)
 {
     TPinnedClock clock(QDateTime(QDate(2026, 12, 13), QTime(15, 0)));
@@ -204,13 +249,14 @@ TEST_F(SiireTest, TheSlipListDeletesASlipAndRecalculatesTheStock)
         QAbstractItemModel* slips = Grid(w, "SlipGrid")->model();
         ASSERT_EQ(slips->rowCount(), 2);
         EXPECT_EQ(slips->index(0, 0).data().toString(), u"2026/12/05"_s);
+        EXPECT_TRUE(ShownWhole(Grid(w, "SlipGrid"), slips->index(0, 0))) << "the date whole, not \"2026/1…\"";
         EXPECT_EQ(slips->index(0, 2).data().toString(), u"佐藤商店"_s);
         EXPECT_EQ(Grid(w, "LineGrid")->model()->rowCount(), 2);
         ClickRow(w, 0, u"2026/12/01"_s, "SlipGrid");
         EXPECT_EQ(Grid(w, "LineGrid")->model()->rowCount(), 1);
         ClickRow(w, 0, u"2026/12/05"_s, "SlipGrid");
         GrabScreen(w, u"SiireSelectForm.png"_s);
-        questions << Answer([&] { Click(w, "DeleteButton"); }, {u"はい"_s});
+        questions << Answer([&] { QTest::keyClick(Grid(w, "SlipGrid"), Qt::Key_Delete); }, {u"はい"_s});
         EXPECT_EQ(slips->rowCount(), 1);
         Click(w, "CloseButton");
     }});

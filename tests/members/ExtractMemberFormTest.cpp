@@ -16,6 +16,7 @@
 #include "reportengine/MetafilePlayer.h"
 #include "reportengine/PageText.h"
 #include "reportengine/TestPrinterDevice.h"
+#include "support/PageLook.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -324,9 +325,14 @@ TEST_F(ExtractMemberFormTest, TheCsvFileIsSavedAfterThePassword)
     EXPECT_EQ(Form->Current(), 0) << "the member shown stays the same";
 }
 
-// "リスト印刷" asks first; the list holds each member in two lines under the two heading lines.
+// "リスト印刷" asks first; the list holds each member in two lines under the two heading lines,
+// every address whole: one of fourteen characters at the list's size, the longest a column holds
+// smaller.
 TEST_F(ExtractMemberFormTest, TheListOfTheMembersFound)
 {
+    const QString shiba = u"東京都港区芝公園４丁目２－８"_s, longest = u"北海道札幌市中央区北一条西二丁目一番地札幌市役所本庁舎十八階"_s;
+    Exec(u"UPDATE \"Member\" SET \"HomeAddr1\" = :Shiba, \"HomeAddr3\" = :Longest WHERE \"MemberNo\" = 3"_s,
+         {{u"Shiba"_s, shiba}, {u"Longest"_s, longest}});
     Toggle(u"SendMail"_s);
     Search();
     Prompts->Answers.push_back(idNo);
@@ -337,7 +343,9 @@ TEST_F(ExtractMemberFormTest, TheListOfTheMembersFound)
     TTestPrinterDevice device;
     list.BandReport1.SetPrinterDevice(&device);
     list.BandReport1.SetShowProgress(false);
+    TCutTexts cut;
     list.BandReport1.Prepare();
+    EXPECT_EQ(cut.Lines(), QStringList());
     ASSERT_EQ(list.BandReport1.BRPrinter()->PageCount(), 1);
     const TMetafile page = *list.BandReport1.BRPrinter()->GetPage(1);
     const QStringList member1{u"1"_s, u"相田"_s, u"150-0001"_s, u"東京都渋谷区神宮前"_s, u"１－２－３"_s, u"1"_s,
@@ -351,6 +359,9 @@ TEST_F(ExtractMemberFormTest, TheListOfTheMembersFound)
     ASSERT_GE(texts.size(), expected.size());
     EXPECT_EQ(texts.mid(0, expected.size()), expected);
     EXPECT_TRUE(texts.contains(u"佐藤"_s));
+    EXPECT_TRUE(texts.contains(shiba)) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(longest)) << texts.join(u'|').toStdString();
+    EXPECT_EQ(PageFaults(page), QStringList());
     QDir().mkpath(u"gallery"_s);
     TMetafilePlayer::Render(page, page.Size()).save(u"gallery/MemberListBRForm.png"_s);
 }

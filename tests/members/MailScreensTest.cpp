@@ -1,7 +1,8 @@
 // The member mail screens as the staff use them, against real servers on loopback: the
 // composer sends the search's rows to an SMTP server (all at once, and in batches with the wait
 // and "送信中止"), keeps its text in the log, which gives it back; a refused address is listed
-// while the run goes on, a server that refuses, drops or stalls stops the run blaming nobody;
+// while the run goes on, a server that refuses, drops or stalls stops the run blaming nobody, and
+// "送信中止" or Esc stops a message on its way to a server that fell silent;
 // the error list reads a POP3 mailbox off the screen's thread, lists the member whose mail came
 // back and marks her not to be mailed, and a silent mailbox can be left with "受信中止".
 
@@ -35,6 +36,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -183,16 +185,18 @@ protected:
 };
 
 // An SMTP server of the test that takes every message but answers the one to FailAt (from 1)
-// as the case says: its connection dropped in the middle of the text, the text refused, or the
-// message held at its MAIL FROM (Holding) until the test lets go, then its connection dropped.
+// as the case says: its connection dropped in the middle of the text, the text refused, the
+// message held at its MAIL FROM (Holding) until the test lets go, then its connection dropped,
+// or no word more (Silent) from its RCPT TO or from the end of its text on.
 struct TFailingSmtpServer {
-    enum TWay { twDropInText, twRefuseText, twHoldThenDrop };
+    enum TWay { twDropInText, twRefuseText, twHoldThenDrop, twSilentAtRecipient, twSilentAfterText };
     TWay Way;
     int FailAt = 2;
     int Messages = 0;
     bool Data = false;
-    std::atomic<bool> Holding{false}, LetGo{false};
+    std::atomic<bool> Holding{false}, LetGo{false}, Silent{false};
     TTestLineServer Server{"220 test ESMTP\r\n", [this](const QByteArray& line, bool& close) -> QByteArray {
+        if (Silent) return {};
         if (Data) {
             if (Messages == FailAt && Way == twDropInText) {
                 close = true;
@@ -200,9 +204,13 @@ struct TFailingSmtpServer {
             }
             if (line != ".") return {};
             Data = false;
+            Silent = Messages == FailAt && Way == twSilentAfterText;
+            if (Silent) return {};
             return Messages == FailAt ? "554 message refused\r\n" : "250 queued\r\n";
         }
         const QByteArray upper = line.toUpper();
+        Silent = upper.startsWith("RCPT") && Messages == FailAt && Way == twSilentAtRecipient;
+        if (Silent) return {};
         if (upper.startsWith("EHLO")) return "250 test\r\n";
         if (upper.startsWith("MAIL") && ++Messages == FailAt && Way == twHoldThenDrop) {
             Holding = true;
@@ -292,13 +300,14 @@ TEST_F(MailScreensTest, BatchesWaitBetweenThemAndTheWaitCanBeCancelled)
                {[&](QWidget* w) {
                     SendInBatchesOfOne(w);
                     auto* cancel = Child<QPushButton>(w, u"CancelSendButton"_s);
-                    ASSERT_TRUE(WaitUntil([&] { return cancel->isVisible(); }));
+                    auto* status = Child<QLabel>(w, u"Label3"_s);
+                    ASSERT_TRUE(WaitUntil([&] { return status->text() == u"送信待機中"_s; }));
                     EXPECT_EQ(smtp.Count(), 1) << "one batch, then the wait";
-                    EXPECT_EQ(Child<QLabel>(w, u"Label3"_s)->text(), u"送信待機中"_s);
+                    EXPECT_TRUE(cancel->isVisible());
                     EXPECT_EQ(Child<QPlainTextEdit>(w, u"Memo1"_s)->toPlainText(), u"1"_s) << "the member numbers reached";
                     Grab(w, u"SendMailForm_Waiting"_s);
                     Child<QTimer>(w, u"WaitTimer"_s)->setInterval(1);   // the minute is over
-                    ASSERT_TRUE(WaitUntil([&] { return smtp.Count() == 2 && cancel->isVisible(); }));
+                    ASSERT_TRUE(WaitUntil([&] { return smtp.Count() == 2 && status->text() == u"送信待機中"_s; }));
                     QTest::mouseClick(cancel, Qt::LeftButton);
                     EXPECT_FALSE(form.Sending());
                     form.reject();
@@ -324,7 +333,7 @@ TEST_F(MailScreensTest, AServerGoneBetweenBatchesSaysHowFarTheRunWent)
     DriveModal([&] { return form.Execute(); },
                {[&](QWidget* w) {
                     SendInBatchesOfOne(w);
-                    ASSERT_TRUE(WaitUntil([&] { return Child<QPushButton>(w, u"CancelSendButton"_s)->isVisible(); }));
+                    ASSERT_TRUE(WaitUntil([&] { return Child<QLabel>(w, u"Label3"_s)->text() == u"送信待機中"_s; }));
                     ASSERT_EQ(smtp->Count(), 1);
                     smtp.reset();                                        // the server stops
                     Child<QTimer>(w, u"WaitTimer"_s)->setInterval(1);   // the minute is over
@@ -464,6 +473,70 @@ TEST_F(MailScreensTest, AHeldMessageShowsItsRowUntilTheRunStopsThere)
               QStringList{u"送信を中断しました\r\n通信が途中で切れました\r\n1件送信しました（3件目から送信していません）"_s});
     EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM \"MailError\""_s), 0);
     EXPECT_EQ(LogRows(), QStringList{u"件名|1"_s});
+}
+
+// A message on its way to a server that fell silent (after its greeting, at the recipient of the
+// second message, after that message's text): "送信中止", shown over 送信 while the message is on
+// its way, or Esc stops the run at once, at the row before the message, which counts as not
+// sent even where the server holds its text; 閉じる stays off until the run has ended, and the
+// end message follows the stop's as after a stopped wait.
+TEST_F(MailScreensTest, AMessageOnItsWayToASilentServerIsStopped)
+{
+    const struct {
+        const char* Why;
+        std::optional<TFailingSmtpServer::TWay> Way;   // none: silent after the greeting
+        bool Esc;
+        const char16_t* Reached;
+        int Sent;
+    } cases[] = {
+        {"after the greeting", std::nullopt, true, u"0件目まで送信しました", 0},
+        {"at the recipient", TFailingSmtpServer::twSilentAtRecipient, false, u"2件目まで送信しました", 1},
+        {"after the text", TFailingSmtpServer::twSilentAfterText, true, u"2件目まで送信しました", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        Prompts->Prompts.clear();
+        Exec(u"DELETE FROM \"MailLog\""_s);
+        std::optional<TLoopbackSmtpServer> mute;
+        std::optional<TFailingSmtpServer> server;
+        if (c.Way) {
+            server.emplace(*c.Way);
+            UsePorts(server->Server.Port);
+        } else {
+            mute.emplace(TLoopbackSmtpOptions{.Silent = u"greeting"_s});
+            UsePorts(mute->Port);
+        }
+        const TQueryRows rows = Searched();
+        TSendMailForm form(Db(), Modules().Settings(), &rows, nullptr);
+        DriveModal([&] { return form.Execute(); },
+                   {[&](QWidget* w) {
+                        StartSendingToAll(w);
+                        ASSERT_TRUE(WaitUntil([&] { return server ? server->Silent.load() : mute->Silenced(); }));
+                        auto* stop = Child<QPushButton>(w, u"CancelSendButton"_s);
+                        EXPECT_TRUE(stop->isVisible() && stop->isEnabled()) << "offered while the message is on its way";
+                        EXPECT_FALSE(Child<QPushButton>(w, u"SendButton"_s)->isEnabled());
+                        EXPECT_FALSE(Child<QPushButton>(w, u"CloseButton"_s)->isEnabled());
+                        if (c.Way == TFailingSmtpServer::twSilentAfterText) Grab(w, u"SendMailForm_Stopping"_s);
+                        if (c.Esc) QTest::keyClick(w, Qt::Key_Escape);
+                        else QTest::mouseClick(stop, Qt::LeftButton);
+                        EXPECT_TRUE(form.isVisible()) << "Esc stops the run; the screen stays";
+                        EXPECT_TRUE(WaitUntil([&] { return !form.Sending(); }, 10000))
+                            << "the stop acts at once, not after the transport's two minutes";
+                        EXPECT_FALSE(stop->isVisible());
+                        EXPECT_TRUE(Child<QPushButton>(w, u"CloseButton"_s)->isEnabled());
+                        form.reject();
+                    }});
+        const QStringList infos = Said(TPromptKind::Info);
+        ASSERT_EQ(infos.size(), 2);
+        EXPECT_EQ(infos[0], QString::fromUtf16(c.Reached));
+        EXPECT_TRUE(infos[1].startsWith(u"送信が終了しました．"_s));
+        EXPECT_TRUE(Said(TPromptKind::Error).isEmpty() && Said(TPromptKind::Warning).isEmpty()) << "a stop is no failure";
+        EXPECT_EQ(LogRows(), QStringList{u"件名|%1"_s.arg(c.Sent > 0 ? 1 : 0)}) << "marked sent only for a message taken";
+        EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM \"MailError\""_s), 0) << "nobody is blamed";
+        const QStringList log = OperationLogLines(u"eMail送信 送信中に中止"_s);
+        ASSERT_FALSE(log.isEmpty());
+        EXPECT_EQ(log.back(), u"eMail送信 送信中に中止 送信%1件 %2件目まで処理 Callback aborted"_s.arg(c.Sent).arg(c.Sent > 0 ? 2 : 0));
+    }
 }
 
 // The checks before anything goes out, as a table: each stops the run with its warning.

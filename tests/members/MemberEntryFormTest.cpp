@@ -172,6 +172,18 @@ TEST_F(MemberEntryFormTest, Grabs)
     OpenNumber(u"15"_s);
     auto* tabs = Get<QTabWidget>("Tabs");
     Grab(Form.get(), u"MemberEntryForm"_s);
+    // The birth date's era box stands whole beside its year, its arrow to be seen: no part of
+    // the date lies over another or beyond the control.
+    auto* birth = Child<QWidget>(Form.get(), u"BirthJP"_s);
+    auto* era = birth->findChild<QComboBox*>();
+    ASSERT_NE(era, nullptr);
+    for (QWidget* part : birth->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!part->isVisible()) continue;
+        EXPECT_LE(part->geometry().right(), birth->width()) << part->metaObject()->className();
+        if (part != era) {
+            EXPECT_FALSE(part->geometry().intersects(era->geometry())) << part->metaObject()->className();
+        }
+    }
     tabs->setCurrentIndex(1);
     Grab(Form.get(), u"MemberEntryForm_Categories"_s);
     tabs->setCurrentIndex(3);

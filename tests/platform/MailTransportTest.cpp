@@ -1,16 +1,22 @@
 // The SMTP session against a small server of the test on loopback: the commands and the
 // message bytes on the wire, a login, one connection for several messages, and a refused
 // recipient reported in the server's words; STARTTLS against a real server on loopback, and POP
-// before SMTP.
+// before SMTP; a server that falls silent at any step never holds the end of its worker, and a
+// connection that broke off is never used again.
 
 #include "platform/MailTransport.h"
+#include "platform/TransferWorker.h"
 #include "support/LineServer.h"
 #include "support/LoopbackSmtpServer.h"
+#include "support/WaitUntil.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -236,6 +242,97 @@ TEST(MailTransportTest, PopBeforeSmtpLogsInAndSignsOff)
     });
     EXPECT_THROW(PopBeforeSmtp({u"127.0.0.1"_s, refusing.Port, u"club"_s, u"wrong"_s, false}, 0), EMailTransportError)
         << "a refused login is the failure the sender reports";
+}
+
+// An SMTP server of the test that answers as a server does until the line the case names
+// ("EHLO", "RCPT", "." the message's end, "QUIT") and from then on keeps that connection open
+// without a word; OnSilent runs on the server's thread as it falls silent. It falls silent once:
+// a later connection is answered again.
+struct TSilentSmtpServer {
+    QByteArray After;
+    std::function<void()> OnSilent;
+    std::atomic<bool> Silent{false};
+    int SilentConnection = 0;
+    bool Data = false;
+    TTestLineServer Server{"220 test ESMTP\r\n", [this](const QByteArray& line, bool&) -> QByteArray {
+        if (SilentConnection == Server.Connections) return {};
+        const QByteArray upper = line.toUpper();
+        if (!Silent && (Data ? line == After : upper.startsWith(After))) {
+            SilentConnection = Server.Connections;
+            Data = false;
+            Silent = true;
+            if (OnSilent) OnSilent();
+            return {};
+        }
+        if (Data) {
+            Data = line != ".";
+            return Data ? QByteArray() : "250 queued\r\n";
+        }
+        if (upper.startsWith("EHLO")) return "250 test\r\n";
+        Data = upper == "DATA";
+        if (Data) return "354 go on\r\n";
+        return upper == "QUIT" ? "221 bye\r\n" : "250 ok\r\n";
+    }};
+    const QList<QByteArray>& Lines() const { return Server.Lines; }
+};
+
+// A server that accepts and then never answers, after the greeting, after a recipient, after the
+// message or only at the sign-off: the end of the worker whose job holds the session takes
+// seconds (its own short wait, the cancel, a sign-off cut short), where curl alone waits two
+// minutes for each answer. A message whose end the server never answered is not taken, and no
+// word more goes to a server that fell silent in the middle of an exchange.
+TEST(MailTransportTest, ASilentServerNeverHoldsTheEndOfTheWorker)
+{
+    const struct {
+        const char* After;
+        bool Taken;   // the message counts as sent
+    } cases[] = {{"EHLO", false}, {"RCPT", false}, {".", false}, {"QUIT", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.After);
+        TSilentSmtpServer server{c.After};
+        std::optional<EMailTransportError> failure;
+        bool taken = false;
+        QElapsedTimer ending;
+        {
+            TTransferWorker worker(std::chrono::milliseconds(100));
+            worker.Queue([&](TTransferJob& job) {
+                TSmtpSession smtp({u"127.0.0.1"_s, server.Server.Port, {}, {}, false}, job.CancelFlag());
+                try {
+                    smtp.Send(u"club@example.jp"_s, u"taro@example.jp"_s, "Subject: a\r\n\r\nx\r\n");
+                    taken = true;
+                } catch (const EMailTransportError& e) {
+                    failure = e;
+                }
+            });
+            ASSERT_TRUE(WaitUntil([&] { return server.Silent.load(); }));
+            ending.start();
+        }
+        EXPECT_LT(ending.elapsed(), 15000) << "the end must not wait for the server's answer";
+        EXPECT_EQ(taken, c.Taken);
+        if (!c.Taken) {
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->Text(), u"通信を中止しました"_s) << failure->what();
+            EXPECT_FALSE(server.Lines().contains("QUIT")) << "no sign-off on a connection that broke off";
+        }
+    }
+}
+
+// The session goes on after a message whose end was never answered (the worker's cancel ended
+// it): the next message goes over a new connection, never in the middle of the old exchange,
+// where the late answer would be taken for the new message's.
+TEST(MailTransportTest, AConnectionThatBrokeOffIsNotUsedAgain)
+{
+    std::atomic<bool> cancel = false;
+    TSilentSmtpServer server{".", [&] { cancel = true; }};
+    {
+        TSmtpSession smtp({u"127.0.0.1"_s, server.Server.Port, {}, {}, false}, &cancel);
+        EXPECT_THROW(smtp.Send(u"club@example.jp"_s, u"taro@example.jp"_s, "Subject: a\r\n\r\nx\r\n"), EMailTransportError);
+        cancel = false;
+        smtp.Send(u"club@example.jp"_s, u"hanako@example.jp"_s, "Subject: b\r\n\r\ny\r\n");
+    }
+    EXPECT_EQ(server.Server.Connections, 2);
+    EXPECT_EQ(std::count(server.Lines().begin(), server.Lines().end(), QByteArray("QUIT")), 1) << "the second connection's only";
+    EXPECT_EQ(server.Lines().back(), "QUIT");
 }
 
 } // namespace

@@ -100,6 +100,9 @@ public:
 
 TEST(ExportFilterTest, LibraryListsTheSavedPageFileFirst)
 {
+    // The program's own library may hold the filters other tests registered: it only has to
+    // stay as it was.
+    const size_t registered = ExportFilterLibrary().Filters().size();
     TBRExportFilterLibrary library;
     EXPECT_EQ(library.SaveDialogFilterString(), QStringLiteral("Brevant file(*.BRP)|*.BRP"));
     const TBRExportFilterClass pdf = ExportFilterClassOf<TPdfNamedFilter>(QStringLiteral("TPdfNamedFilter"));
@@ -111,7 +114,7 @@ TEST(ExportFilterTest, LibraryListsTheSavedPageFileFirst)
     EXPECT_FALSE(library.GetFilterByExtension(QStringLiteral("xml")));
     library.RemoveFilter(pdf);
     EXPECT_TRUE(library.Filters().empty());
-    EXPECT_TRUE(ExportFilterLibrary().Filters().empty());
+    EXPECT_EQ(ExportFilterLibrary().Filters().size(), registered) << "a library of its own";
 }
 
 TEST(ExportFilterTest, BaseFilterIsActiveBetweenStartAndFinish)

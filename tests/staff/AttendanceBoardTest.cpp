@@ -282,7 +282,7 @@ TEST_F(AttendanceBoardTest, SundryItemsAreEnteredAndCancelled)
     EXPECT_EQ(cancelQuestion, QStringList{u"この諸事を取り消しますか？"_s});
     EXPECT_EQ(Column(u"SELECT COUNT(*) FROM \"Shoji\""_s), QStringList{u"0"_s});
     EXPECT_EQ(Column(u"SELECT \"ReigaiCode\" || ' ' || \"TantoCode\" || ' ' || \"Memo\" FROM \"KintaiReigai\""_s),
-              QStringList{u"7 7 花子 送迎１:\\1,000"_s});
+              QStringList{u"7 7 花子 送迎１:￥1,000"_s});
     EXPECT_EQ(Posts, QStringList{}) << "a sundry item is no clock action";
 }
 

@@ -309,7 +309,7 @@ TEST_F(AttendanceTest, SundryItemsAreEnteredAndCancelled)
     EXPECT_TRUE(casts.CancelSundry(AttendanceDay, hanako, items[0], Yamada));
     EXPECT_FALSE(casts.CancelSundry(AttendanceDay, hanako, items[0], Yamada)) << "already gone";
     EXPECT_TRUE(casts.Sundries(AttendanceDay, 1).empty());
-    EXPECT_EQ(Records(), QStringList{u"7 7 1 0 1 花子 送迎１:\\1,000"_s});
+    EXPECT_EQ(Records(), QStringList{u"7 7 1 0 1 花子 送迎１:￥1,000"_s}) << "the yen sign read back as written";
 }
 
 // ---------------------------------------------------------------- the paid time

@@ -186,12 +186,22 @@ TEST_F(SalaryReportsTest, CastPeriodOfEveryCast)
     ExpectCsv(csv, u"cast_salary_period.csv"_s);
     EXPECT_EQ(TCompanionSalaryFormB::PeriodCsvName(D, D.addDays(1)), u"キャスト給与期間集計(20260310-20260311).csv"_s);
 
-    // No cast: no rows, the averages empty, points and counts 0.
+    // The points with two decimals; the receipts as counts, their average with two decimals.
+    const auto text = [](const TReportTable& t, int row, const QString& field) {
+        const std::vector<TReportValues>& rows = row < 0 ? t.Totals : t.Rows;
+        return CellText(t.Columns[size_t(t.Column(field))].Kind, rows[size_t(row < 0 ? -row - 1 : row)][size_t(t.Column(field))]);
+    };
+    EXPECT_EQ(text(table, 0, u"Aiban"_s), u"2"_s);
+    EXPECT_EQ(text(table, -2, u"Aiban"_s), u"1.00"_s) << "3 receipts over 3 casts";
+
+    // No cast: no rows; the averages read ¥0 for the money, "0" for the points and "0.00" for the
+    // receipts, as the tally has always shown them.
     TCastSalariesA none = all;
     none.Casts.clear();
     const TReportTable empty = TCompanionSalaryFormB::Table(none).Shown();
-    EXPECT_FALSE(empty.Totals[1][size_t(total)].isValid());
-    EXPECT_EQ(CellText(rkDecimal, empty.Totals[1][size_t(empty.Column(u"Aiban"_s))]), u"0"_s);
+    EXPECT_EQ(text(empty, -2, u"TotalAmount"_s), u"¥0"_s);
+    EXPECT_EQ(text(empty, -2, u"Points"_s), u"0"_s);
+    EXPECT_EQ(text(empty, -2, u"Aiban"_s), u"0.00"_s);
 }
 
 // The provisional ratio: pay against the ranking's sales; a cast without a complete day has no

@@ -43,7 +43,8 @@ protected:
 TEST_F(DataModulesTest, StepsFollowTheStartUpOrderAroundTheFloorScreen)
 {
     TDataModules modules(Db(), Settings());
-    // The floor screen's creation may use the first half only.
+    // The floor screen's creation may use the first half only. The open bills' step makes the
+    // recording of settled bills too.
     EXPECT_EQ(Names(StepsBeforeMainForm(modules)),
               (QStringList{u"TSystemPresetDataModule"_s, u"TFingerPrintModule"_s, u"TRoomPresetDataModule"_s,
                            u"TRoomInfoDataModule"_s,
@@ -51,7 +52,7 @@ TEST_F(DataModulesTest, StepsFollowTheStartUpOrderAroundTheFloorScreen)
                            u"TMemberDataModule"_s, u"TMenuItemDataModule"_s, u"TTicketDataModule"_s,
                            u"TKinkenDataModule"_s, u"TTaxDataModule"_s, u"TChargePresetDataModule"_s,
                            u"TStockControlDataModule"_s, u"TPointDataModule"_s, u"TUriageDataModule"_s,
-                           u"TSalesRecordDataModule"_s, u"TReserveDataModule"_s, u"TDIODataModule"_s}));
+                           u"TReserveDataModule"_s, u"TDIODataModule"_s}));
     // Without devices and messaging the cash book, the palm-vein check, the store information and
     // the calendar stay.
     EXPECT_EQ(Names(StepsAfterMainForm(modules)), (QStringList{u"TSuitouDataModule"_s, u"TVeinPatternForm"_s,

@@ -24,6 +24,7 @@
 #include "model/ReserveDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
+#include "external/ExternalServices.h"
 #include "model/SalesRecordDataModule.h"
 #include "model/StockControlDataModule.h"
 #include "model/TaxDataModule.h"
@@ -102,7 +103,6 @@ const std::vector<TStandardModule>& StandardModules()
         {u"TStockControlDataModule"_s, [] { return static_cast<const void*>(TPublished<TStockControlDataModule>::Module()); }},
         {u"TPointDataModule"_s, [] { return static_cast<const void*>(PointDataModule()); }},
         {u"TUriageDataModule"_s, [] { return static_cast<const void*>(TPublished<TUriageDataModule>::Module()); }},
-        {u"TSalesRecordDataModule"_s, [] { return static_cast<const void*>(TPublished<TSalesRecordDataModule>::Module()); }},
         {u"TReserveDataModule"_s, [] { return static_cast<const void*>(TPublished<TReserveDataModule>::Module()); }},
         {u"TDIODataModule"_s, [] { return static_cast<const void*>(TPublished<TDIODataModule>::Module()); }},
         {u"TAppMainForm"_s, nullptr},
@@ -238,7 +238,8 @@ TEST_F(StartupTest, StepsRunInOrderUnderTheSplashAndAreReleasedInReverse)
     });
     EXPECT_EQ(RunAndClose(startup), 0);
 
-    EXPECT_EQ(seen, (QStringList{u"1/4 TFirst"_s, u"4/4 TLast"_s}));
+    // The splash counts the steps and the two modules the registration makes after them.
+    EXPECT_EQ(seen, (QStringList{u"1/6 TFirst"_s, u"4/6 TLast"_s}));
     // The floor screen shows its caption with the version once it is shown.
     EXPECT_TRUE(MainFormTitle.startsWith(u"CLUB管理システム  Ver"_s)) << MainFormTitle.toStdString();
     // A failing step is shown, the next one still runs; after the main form it is logged too.
@@ -274,6 +275,27 @@ TEST_F(StartupTest, StandardModulesComeUpAndGo)
     EXPECT_TRUE(MainFormTitle.startsWith(u"CLUB管理システム  Ver"_s)) << MainFormTitle.toStdString();
     EXPECT_EQ(SystemPresetDataModule(), nullptr);
     EXPECT_TRUE(PowerRequests.isEmpty());
+}
+
+// The notice channel of a server terminal listens where its settings file says; a terminal of
+// another role, or a server whose database is a file here, listens everywhere as before.
+TEST_F(StartupTest, AServerTerminalsNoticesListenWhereItsSettingsSay)
+{
+    PlaceDatabase(TSchemaFixture::TemplatePath());
+    WriteSetting(u"DatabaseName"_s, DefaultDatabase());
+    const struct {
+        TSystemType Role;
+        QString Setting;
+        QString Listen;
+    } cases[] = {{stServer, u"192.168.1.10/24"_s, u"192.168.1.10/24"_s}, {stServer, QString(), QString()},
+                 {stClient, u"192.168.1.10/24"_s, QString()}};
+    for (const auto& c : cases) {
+        WriteSetting(u"SystemType"_s, int(c.Role));
+        WriteSetting(u"ListenAddress"_s, c.Setting);
+        TDataBaseModule module({u"TEST"_s}, Services());
+        ASSERT_FALSE(module.DontStartup()) << Errors.join(u'|').toStdString();
+        EXPECT_EQ(StandardModulesSettings(module).MessagingOptions.ListenAddress, c.Listen) << c.Setting.toStdString();
+    }
 }
 
 TEST_F(StartupTest, FirstStartOfTheBusinessDayCarriesTheCashOver)
@@ -327,16 +349,26 @@ TEST_F(StartupTest, StandardModulesComeUpInOrderOnAFreshDatabase)
         return steps;
     };
     int lastRoomIndex = 0;
+    bool recording = false;
     TStartup startup({u"TEST"_s}, Services(), recorded);
-    EXPECT_EQ(RunAndClose(startup, [&] { lastRoomIndex = RoomInfoDataModule()->Events().LastRoomIndex(); }), 0);
+    EXPECT_EQ(RunAndClose(startup, [&] {
+                  lastRoomIndex = RoomInfoDataModule()->Events().LastRoomIndex();
+                  recording = TPublished<TSalesRecordDataModule>::Module() != nullptr;   // made with the open bills
+              }),
+              0);
+    EXPECT_TRUE(recording);
 
     EXPECT_TRUE(unknown.isEmpty()) << unknown.join(u' ').toStdString();
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
     QStringList names;
     QStringList splash;
+    // The report mails and the web reporting, made as the screens are registered, are the
+    // splash's last two of 32.
+    const int total = int(StandardModules().size()) + ExternalModuleCount;
+    EXPECT_EQ(total, 32);
     for (const TStandardModule& module : StandardModules()) {
         names << module.ClassName;
-        splash << u"%1/%2 %3"_s.arg(names.size()).arg(StandardModules().size()).arg(module.ClassName);
+        splash << u"%1/%2 %3"_s.arg(names.size()).arg(total).arg(module.ClassName);
     }
     EXPECT_EQ(seen, splash);
     EXPECT_EQ(instances, names);

@@ -44,6 +44,17 @@ inline TModalStep AnswerPassword(const QString& text, const char* button = "Exec
     };
 }
 
+// Closes the warning a wrong password gets, after checking that it says so.
+inline TModalStep PasswordRefused()
+{
+    return [](QWidget* box) {
+        auto* message = qobject_cast<QMessageBox*>(box);
+        ASSERT_NE(message, nullptr) << "no warning after a wrong password: " << box->metaObject()->className();
+        EXPECT_EQ(message->text(), QStringLiteral("パスワードが違います"));
+        message->buttons().value(0)->click();
+    };
+}
+
 // Grabs w as it is drawn now to gallery/<name>.png beside the test, for a person to look at.
 inline void GrabToGallery(QWidget* w, const QString& name)
 {

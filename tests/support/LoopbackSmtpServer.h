@@ -3,7 +3,9 @@
 // for the life of the object: the messages it took are read back from its folder as received
 // (Message(n), from 1) with the envelope it saw (Envelope(n): "from …", "to …", "tls",
 // "login …" lines). With Tls it offers STARTTLS under a certificate of its own, which the
-// transport is told to trust through ORVAN_MAIL_CA_FILE.
+// transport is told to trust through ORVAN_CA_FILE. Silent ("greeting", "rcpt", "data") keeps
+// every connection open without a word more after that step (a message it fell silent after is
+// still in its folder).
 //
 //     TLoopbackSmtpServer smtp({.Tls = true, .Login = "club:secret"});
 //     … send to 127.0.0.1:smtp.Port …
@@ -20,6 +22,7 @@
 struct TLoopbackSmtpOptions {
     bool Tls = false;
     QString Login;   // "user:password" offers a login
+    QString Silent;  // the step after which it never answers again
 };
 
 class TLoopbackSmtpServer {
@@ -29,6 +32,7 @@ public:
         QStringList args{QStringLiteral(ORVAN_TEST_SUPPORT_DIR "/smtp_server.py"), QStringLiteral("--folder"), Folder()};
         if (options.Tls) args << QStringLiteral("--tls");
         if (!options.Login.isEmpty()) args << QStringLiteral("--login") << options.Login;
+        if (!options.Silent.isEmpty()) args << QStringLiteral("--silent") << options.Silent;
         FProcess.start(QStringLiteral("/usr/bin/python3"), args);
         FProcess.setReadChannel(QProcess::StandardOutput);
         while (!FProcess.canReadLine() && FProcess.waitForReadyRead(20000)) {
@@ -39,11 +43,11 @@ public:
             return;
         }
         Port = line.mid(5).toInt();
-        if (options.Tls) qputenv("ORVAN_MAIL_CA_FILE", (Folder() + QStringLiteral("/cert.pem")).toLocal8Bit());
+        if (options.Tls) qputenv("ORVAN_CA_FILE", (Folder() + QStringLiteral("/cert.pem")).toLocal8Bit());
     }
     ~TLoopbackSmtpServer()
     {
-        qunsetenv("ORVAN_MAIL_CA_FILE");
+        qunsetenv("ORVAN_CA_FILE");
         FProcess.terminate();
         if (!FProcess.waitForFinished(5000)) FProcess.kill();
         FProcess.waitForFinished();
@@ -52,6 +56,8 @@ public:
     int Port = 0;
     QString Folder() const { return FDir.path(); }
     int Count() const { return int(QDir(Folder()).entryList({QStringLiteral("*.eml")}).size()); }
+    // A Silent server has fallen silent.
+    bool Silenced() const { return QFile::exists(Folder() + QStringLiteral("/silent")); }
     QByteArray Message(int n) const { return Read(n, ".eml"); }
     QByteArray Envelope(int n) const { return Read(n, ".txt"); }
 

@@ -3,9 +3,13 @@
 folder as N.eml (the bytes received) with N.txt beside it (sender, recipients, "tls" when the
 session ran over STARTTLS, the login's user). With --tls it makes a certificate for 127.0.0.1
 (cert.pem in the folder) and offers STARTTLS; --login user:password offers a login. Recipients
-beginning "bad" are refused. Prints "PORT n" once it listens, runs until killed.
+beginning "bad" are refused. --silent greeting|rcpt|data keeps the connections open but never
+answers again after the greeting, after a RCPT TO, or after a message's end (the message is
+written to the folder all the same: the server has it, the client is never told); the file
+"silent" in the folder says it fell silent. Prints
+"PORT n" once it listens, runs until killed.
 
-    /usr/bin/python3 tests/support/smtp_server.py --folder /tmp/mail --port 2525
+    /usr/bin/python3 tests/support/smtp_server.py --folder /tmp/mail --port 2525 [--silent data]
 """
 import argparse
 import asyncio
@@ -21,12 +25,25 @@ from aiosmtpd.smtp import AuthResult
 
 
 class Keeper:
-    def __init__(self, folder):
+    def __init__(self, folder, silent):
         self.folder = folder
+        self.silent = silent
         self.count = 0
         self.lock = threading.Lock()
 
+    async def never(self):
+        open(os.path.join(self.folder, "silent"), "w").close()
+        await asyncio.Event().wait()   # until the client leaves and the session is cancelled
+
+    async def handle_EHLO(self, server, session, envelope, hostname, responses):
+        if self.silent == "greeting":
+            await self.never()
+        session.host_name = hostname
+        return responses
+
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if self.silent == "rcpt":
+            await self.never()
         if address.lower().startswith("bad"):
             return "550 no such user here"
         envelope.rcpt_tos.append(address)
@@ -48,6 +65,8 @@ class Keeper:
             if session.auth_data is not None:
                 f.write("login %s\n" % session.auth_data.login.decode())
         os.rename(base + ".eml.part", base + ".eml")
+        if self.silent == "data":
+            await self.never()
         return "250 queued"
 
 
@@ -63,6 +82,7 @@ def main():
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--tls", action="store_true")
     parser.add_argument("--login")
+    parser.add_argument("--silent", choices=["greeting", "rcpt", "data"])
     args = parser.parse_args()
     os.makedirs(args.folder, exist_ok=True)
     kwargs = {}
@@ -86,7 +106,7 @@ def main():
     else:
         kwargs["auth_require_tls"] = True
     port = args.port or free_port()
-    controller = Controller(Keeper(args.folder), hostname="127.0.0.1", port=port, **kwargs)
+    controller = Controller(Keeper(args.folder, args.silent), hostname="127.0.0.1", port=port, **kwargs)
     controller.start()
     print("PORT %d" % port, flush=True)
     stop = threading.Event()

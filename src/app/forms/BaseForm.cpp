@@ -69,6 +69,26 @@ void TBaseForm::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (!FAuthorityOK) QMetaObject::invokeMethod(this, &TBaseForm::reject, Qt::QueuedConnection);
     FitBeforeShowing();
+    FocusFirstField();
+}
+
+void TBaseForm::FocusFirstField()
+{
+    if (focusWidget()) return;
+    // Left alone, the window's activation would give the focus to the first widget made, the
+    // close button, which the tab order reaches last. A field comes before the buttons and the
+    // lists (a grid made after the order was set stands behind the close button).
+    QWidget* first = nullptr;
+    for (QWidget* w = FCloseButton->nextInFocusChain(); w != FCloseButton; w = w->nextInFocusChain()) {
+        if (w == this || w->window() != this || !w->isVisibleTo(this) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QAbstractItemView*>(w)) {
+            first = w;
+            break;
+        }
+        if (!first) first = w;
+    }
+    if (first) first->setFocus(Qt::TabFocusReason);
 }
 
 void TBaseForm::FitBeforeShowing()

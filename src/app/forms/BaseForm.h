@@ -15,7 +15,9 @@
 //    the next field in tab order, Up to the previous one (a dropped-down list keeps its
 //    keys, Alt+Down opens a combo box's list) and Space drops a combo box's list down;
 //    Enter on a focused button presses it;
-//  - CloseButton ("閉じる"), which closes the form; a descendant places it.
+//  - CloseButton ("閉じる"), which closes the form; a descendant places it. Made before the
+//    screen's own widgets, it ends the tab order: a form opens with the focus in the first
+//    widget after it (where staff type first), unless the screen put the focus elsewhere.
 //
 //     class TTenpoInfoForm : public TBaseForm {
 //     public:
@@ -96,6 +98,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // Puts the focus, where the screen has put none, in the first widget of the tab order after
+    // the close button.
+    void FocusFirstField();
     bool FormKeyDown(QKeyEvent* key);
     bool FieldKey(QWidget* field, QKeyEvent* key);
     bool ButtonKey(QAbstractButton* button, QKeyEvent* key);

@@ -248,7 +248,8 @@ TReportSpec Report(TDatabase& db, TSystemPresetDataModule& settings)
     spec.CsvFileName = [](const TReportDates& dates) { return HibetuCsvName(TDataKind(dates.View), dates.Person.Name); };
     spec.SetUp = [kept](TReportForm& form) {
         // The date stays in view while the items scroll.
-        SetUpPointScreen(form, HibetuTable({}, kept->Items, dkPoint), 1, TotalNote());
+        SetUpPointScreen(form, HibetuTable({}, kept->Items, dkPoint), 1, {u"12/31"_s, u"相番件数"_s}, int(kept->Items.size()),
+                         TotalNote());
     };
     return spec;
 }

@@ -75,6 +75,9 @@ TPointBackGraphForm::TPointBackGraphForm(TDatabase& db, TCastPicker pickCast, QW
     StringGrid1 = new TReportGrid(this);
     StringGrid1->setObjectName(u"StringGrid1"_s);
     StringGrid1->setGeometry(8, 76, 1350, 290);
+    // The caption column fits its longest caption; the twelve months share the rest equally,
+    // at every size the grid takes.
+    StringGrid1->SetColumnUnits({.Units = 12});
     Chart1 = new TPointBackChartView(this);
     Chart1->setObjectName(u"Chart1"_s);
     Chart1->setGeometry(8, 378, 1350, 310);
@@ -146,13 +149,11 @@ void TPointBackGraphForm::SelectButtonClick()
 void TPointBackGraphForm::ShowSeries(int figure)
 {
     const std::vector<QStringList> rows = PointBackGridRows(FYear, TGraphFigure(figure));
-    // The caption column fits its longest caption; the twelve months share the rest equally.
     const int captionWidth = StringGrid1->fontMetrics().horizontalAdvance(u"オーダーバック"_s) + 8;
-    const int monthWidth = (StringGrid1->RowsView()->viewport()->width() - captionWidth) / 12;
     TReportTable table;
     table.Columns.push_back({.Field = u"Caption"_s, .Kind = rkText, .Width = captionWidth});
     for (int m = 1; m <= 12; ++m)
-        table.Columns.push_back({.Field = u"Month"_s + QString::number(m), .Caption = rows[0][m], .Kind = rkMoney, .Width = monthWidth});
+        table.Columns.push_back({.Field = u"Month"_s + QString::number(m), .Caption = rows[0][m], .Kind = rkMoney});
     for (size_t r = 1; r < rows.size(); ++r) {
         TReportValues values;
         for (const QString& text : rows[r]) values.push_back(text);

@@ -27,10 +27,15 @@ bool PointRangeValid(const TReportDates& dates)
     return true;
 }
 
-QLabel* SetUpPointScreen(TReportForm& form, const TReportTable& empty, int fixedColumns, const QString& note)
+QLabel* SetUpPointScreen(TReportForm& form, const TReportTable& empty, int fixedColumns, const QStringList& samples,
+                         int items, const QString& note)
 {
     form.DBGrid1->setObjectName(u"StringGrid1"_s);
     form.DBGrid1->SetFixedColumns(fixedColumns);
+    QStringList widths = samples;
+    for (int i = 0; i < items; ++i) widths << u"対象商品名称"_s;
+    widths << u"対象商品"_s;   // the last serves every column after the items
+    form.DBGrid1->SetColumnSamples(widths);
     form.DBGrid1->SetTable(empty);
     auto* label = new QLabel(note, &form);
     label->setObjectName(u"Note"_s);

@@ -32,5 +32,8 @@ TReportSpec PointReport(const QString& name, const QString& caption, const QStri
 // "終了日が開始日より前です" when not.
 bool PointRangeValid(const TReportDates& dates);
 // The screen as it opens: the grid showing the columns of empty (nothing calculated yet) with
-// its first fixedColumns held in place, and the note "Note" beside the kinds.
-QLabel* SetUpPointScreen(TReportForm& form, const TReportTable& empty, int fixedColumns, const QString& note);
+// its first fixedColumns held in place, and the note "Note" beside the kinds. The columns
+// before the items are as wide as their samples, each item as "対象商品名称" and the columns
+// after them as "対象商品" (plus the margin); the grid's room beyond them stays blank.
+QLabel* SetUpPointScreen(TReportForm& form, const TReportTable& empty, int fixedColumns, const QStringList& samples,
+                         int items, const QString& note);

@@ -292,12 +292,13 @@ TReportTable PointResultTable(const TPointDataList& list, const std::vector<TTar
     QStringList itemNames;
     for (const TTargetItem& item : items) itemNames << item.Name;
     const TReportColumns<TPointData> columns{
-        {u"Ranking"_s, u"順位"_s, rkCount, [](const TPointData& d) { return QVariant(d.Ranking); }},
+        TColumn(u"Ranking"_s, u"順位"_s, rkCount, [](const TPointData& d) { return QVariant(d.Ranking); }).InCentre(),
         TColumn(u"Code"_s, u" No. "_s, rkCount, [](const TPointData& d) { return QVariant(d.CompanionCode); })
-            .CaptionInFile(u"No."_s),
+            .CaptionInFile(u"No."_s)
+            .InCentre(),
         {u"Name"_s, u"名前"_s, rkText, [](const TPointData& d) { return QVariant(d.CompanionName); }, 2},
-        {u"DayCount"_s, u"出勤"_s, rkCount, [](const TPointData& d) { return QVariant(d.DayCount); }},
-        {u"Aiban"_s, u"相番"_s, rkCount, [](const TPointData& d) { return QVariant(d.TotalAiban); }},
+        TColumn(u"DayCount"_s, u"出勤"_s, rkCount, [](const TPointData& d) { return QVariant(d.DayCount); }).InCentre(),
+        TColumn(u"Aiban"_s, u"相番"_s, rkCount, [](const TPointData& d) { return QVariant(d.TotalAiban); }).InCentre(),
         exact(TColumn::Repeated(u"Item"_s, itemNames, figure,
                                 [kind](const TPointData& d, int i) { return MoneyValue(d.Items(kind)[size_t(i)]); })),
         exact(TColumn(u"Total"_s, u"合計"_s, figure, [kind](const TPointData& d) { return MoneyValue(d.Total(kind)); })),
@@ -342,6 +343,7 @@ TReportSpec Report(TDatabase& db, TSystemPresetDataModule& settings)
     spec.SetUp = [kept, omitDaily](TReportForm& form) {
         // The rank, the cast and her attendance stay in view while the items scroll.
         QLabel* note = SetUpPointScreen(form, PointResultTable({}, kept->Items, skPoint), 5,
+                                        {u"順位"_s, u" No. "_s, u"漢字名前名前"_s, u"出勤"_s, u"相番"_s}, int(kept->Items.size()),
                                         u"ポイントの合計は少数以下を日毎に切り捨てた合計です"_s);
         note->setVisible(omitDaily);
     };

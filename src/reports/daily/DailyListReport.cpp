@@ -30,7 +30,7 @@ TReportSpec ListReport(const QString& name, const std::shared_ptr<TDailyList>& l
         .Page = [list, printed = std::move(printed), landscape](const TReportDates& dates, const TReportTable& table,
                                                                 const QString& store) {
             return RowsPage(list->ReportTitle(), {store, list->DayHeading(dates.From)}, printed ? printed() : table,
-                            {.Landscape = landscape});
+                            {.Landscape = landscape, .PageHeading = true, .PrintsEmpty = list->OutputsWhenEmpty()});
         },
         .CsvFileName = [list](const TReportDates& dates) { return list->CsvFileName(dates.From); },
         .Csv = [list](TCsvWriter& csv, const TReportTable&) { list->WriteCsv(csv); },

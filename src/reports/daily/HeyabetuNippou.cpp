@@ -15,7 +15,10 @@ TReportSpec HeyabetuNippouReport(TGeppouDataModule& geppou)
                 geppou.CalcHeyabetuGeppou(dates.From, dates.To);
                 return HeyabetuGeppouTable(geppou.HeyabetuGeppouTable());
             },
-            .Page = RowsPage(u"テーブル別売上日報"_s, [](const TReportDates& dates) {
-                return AnsiFormat(u"%d年%d月%d日分"_s, {dates.From.year(), dates.From.month(), dates.From.day()});
-            })};
+            .Page = RowsPage(
+                u"テーブル別売上日報"_s,
+                [](const TReportDates& dates) {
+                    return AnsiFormat(u"%d年%d月%d日分"_s, {dates.From.year(), dates.From.month(), dates.From.day()});
+                },
+                {.PageHeading = true})};
 }

@@ -61,12 +61,15 @@ TReportSpec ReigaiDisplayReport(TReigaiKind kind, TReigaiDataModule& reigai)
         // The exception log: the time and the name as wide as their longest texts, the remark
         // the rest; the attendance log in 84ths of the width, the remark the rest.
         .SetUp = [log](TReportForm& form) {
-            if (log) form.DBGrid1->SetColumnSamples({u"99:99:99"_s, u"オーダーバック訂正"_s});
+            if (log) form.DBGrid1->SetColumnSamples({u"99:99:99"_s, u"オーダーバック訂正"_s}, 2);
             else form.DBGrid1->SetColumnUnits({.Units = 84, .Rest = 2});
         },
         .Page = [kind, log](const TReportDates& dates, const TReportTable& table, const QString& store) {
+            // A day without records prints the headings and the captions.
             return RowsPage(log ? u"例外処理記録"_s : u"勤怠例外処理記録"_s, {store, NippouDayHeading(dates.From)},
-                            Printed(table, kind));
+                            Printed(table, kind), {.PageHeading = true, .PrintsEmpty = true});
         },
+        // Enter in the day lists it; the attendance log keeps the focus there for the next day.
+        .EnterStays = !log,
     };
 }

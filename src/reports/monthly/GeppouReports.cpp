@@ -1,5 +1,6 @@
 #include "reports/monthly/GeppouReports.h"
 
+#include "app/PromptService.h"
 #include "app/SystemPreset.h"
 #include "model/GeppouDataModule.h"
 #include "platform/CsvWriter.h"
@@ -45,14 +46,19 @@ TReportSpec GeppouReport(TDatabase& db, TGeppouDataModule* geppou, TGeppouReport
             geppou->CalcHeyabetuGeppou(dates.From, dates.To);
             return HeyabetuGeppouTable(geppou->HeyabetuGeppouTable());
         };
-        spec.Page = RowsPage(title, Period);
+        spec.Page = RowsPage(title, Period, {.PageHeading = true});
         break;
     case TGeppouReportKind::Hibetu:
         spec.Calc = [geppou](const TReportDates& dates) -> std::optional<TReportTable> {
             if (!geppou->CalcHibetuGeppou(dates.From, dates.To)) return std::nullopt;
+            // A line per business day: without one there is nothing to print or write.
+            if (geppou->HibetuGeppouTable().empty() && dates.From <= dates.To) {
+                WarnNoBusinessDay();
+                return std::nullopt;
+            }
             return HibetuGeppouTable(geppou->HibetuGeppouTable(), SystemPreset.FillRateBase);
         };
-        spec.Page = RowsPage(title, Period, {.Landscape = true});
+        spec.Page = RowsPage(title, Period, {.Landscape = true, .PageHeading = true});
         spec.CsvFileName = [](const TReportDates& dates) { return HibetuGeppouCsvFileName(dates.From); };
         spec.Csv = [geppou](TCsvWriter& csv, const TReportTable&) {
             WriteHibetuGeppouCsv(csv, geppou->HibetuGeppouTable(), SystemPreset.FillRateBase);
@@ -82,3 +88,5 @@ TReportSpec GeppouReport(TDatabase& db, TGeppouDataModule* geppou, TGeppouReport
     }
     return spec;
 }
+
+void WarnNoBusinessDay() { Prompt().Warning(u"期間内に営業日が登録されていません"_s); }

@@ -5,7 +5,8 @@
 // "区分別商品月報" (5). "印刷" aggregates the dates in the from and to fields afresh and previews
 // the A4 list (by day in landscape); the lists by table, by day and of products print nothing
 // without rows, the tax report and the category report print their page also when empty. The
-// by-day and tax reports refuse more than 31 days, the CSV file as well as the print.
+// by-day and tax reports refuse more than 31 days, the CSV file as well as the print; the by-day
+// report lists the business days alone, and says so when the period has none.
 
 #include "reports/ReportForm.h"
 
@@ -16,3 +17,7 @@ enum class TGeppouReportKind { Heyabetu, Hibetu, Tax, Shouhin, Kubunbetu };
 
 // geppou: the aggregation module of the first three kinds (none for the product reports).
 TReportSpec GeppouReport(TDatabase& db, TGeppouDataModule* geppou, TGeppouReportKind kind);
+
+// Tells staff that the period holds no day marked a business day, by which the reports by day
+// list nothing and average over nothing.
+void WarnNoBusinessDay();

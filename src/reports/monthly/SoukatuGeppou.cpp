@@ -223,6 +223,7 @@ public:
         CreditTotal();
         return TakeRows();
     }
+    qint64 Days() const { return FDays; }
 
 private:
     Currency PerDay(const Currency& total) const { return Quotient(total, Currency(FDays)); }
@@ -384,7 +385,9 @@ private:
         AmountRow(u"平均利用時間"_s, Quotient(days, Currency(stays)) * 1440);
         const Currency average = FDays == 0 ? Currency(casts) : Ratio(casts, FDays);
         AmountRow(u"キャスト平均出勤数"_s, average);
-        AmountRow(u"キャスト出勤平均売上"_s, average == Currency() ? FSales : Quotient(FSales, average));
+        // Divided by the unrounded average, CW / D: S / (CW / D) = S × D / CW.
+        const qint64 over = FDays == 0 ? 1 : FDays;
+        AmountRow(u"キャスト出勤平均売上"_s, casts == 0 ? FSales : Quotient(FSales * over, Currency(casts)));
     }
 
     void Members()
@@ -918,8 +921,10 @@ TSoukatuNippou2 TSoukatuGeppou::MakeNewReport(const QDate& from, const QDate& to
     const Currency castPay = CalcTotalSalary(FDb, from, to, MailPreset.ReportWithDeduction, FCastPayOmitDaily);
     const TReportPeriod period(from, to, SystemPreset.UpdateTime);
     TTransactionScope scope(FDb, {.Isolation = TTxIsolation::Snapshot, .ReadOnly = true});
-    TSoukatuNippou2 rows = TNewRun(scope.Transaction(), period, FBumon, castPay).Make();
+    TNewRun run(scope.Transaction(), period, FBumon, castPay);
+    TSoukatuNippou2 rows = run.Make();
     scope.Commit();
+    FBusinessDays = run.Days();
     return rows;
 }
 

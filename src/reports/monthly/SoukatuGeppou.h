@@ -73,6 +73,9 @@ public:
     // The rows of the period, in print order; none for an empty department set or an invalid
     // period. Reads the shared settings of SystemPreset (day change, seat base).
     TSoukatuNippou2 MakeNewReport(const QDate& from, const QDate& to);
+    // The business days the last MakeNewReport found in its period (its averages divide by
+    // them; 0 leaves every average 0).
+    qint64 BusinessDays() const { return FBusinessDays; }
     // The page's labels; empty for an empty department set or an invalid period.
     TSoukatuGeppouPage MakeOldReport(const QDate& from, const QDate& to, const TReportTimeZones& zones,
                                      int tenpoCode = 0, const QString& tenpoName = {});
@@ -84,6 +87,7 @@ private:
     TDatabase& FDb;
     bool FCastPayOmitDaily;
     TBumonSet FBumon;
+    qint64 FBusinessDays = 0;
 };
 
 // The department condition on a receipt's table pointer ("U" the receipt): empty with all three

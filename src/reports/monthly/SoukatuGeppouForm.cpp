@@ -5,6 +5,7 @@
 #include "platform/CsvWriter.h"
 #include "platform/DateText.h"
 #include "reports/daily/SoukatuNippou2BRForm.h"
+#include "reports/monthly/GeppouReports.h"
 #include "reports/monthly/SoukatuGeppou.h"
 #include "reports/monthly/SoukatuGeppouBRForm.h"
 #include "reports/monthly/SoukatuGeppouOutput.h"
@@ -53,7 +54,11 @@ TReportSpec SoukatuGeppouReport(TDatabase& db, bool castPayOmitDaily)
 TReportSpec SoukatuGeppouNewReport(TDatabase& db, bool castPayOmitDaily)
 {
     const auto rows = [&db, castPayOmitDaily](const QDate& from, const QDate& to) {
-        return TSoukatuGeppou(db, castPayOmitDaily).MakeNewReport(from, to);
+        TSoukatuGeppou summary(db, castPayOmitDaily);
+        TSoukatuNippou2 r = summary.MakeNewReport(from, to);
+        // Every average divides by the business days: staff learn why they all read 0.
+        if (!r.empty() && summary.BusinessDays() == 0) WarnNoBusinessDay();
+        return r;
     };
     // Every press leaves the focus on the from year, as "印刷" does, also after a failure.
     const auto focusFrom = [](TReportForm& form) { form.FromFields().Year->setFocus(); };

@@ -111,6 +111,8 @@ TEST_F(CheckOutFormStockTest, TheOperatorIsAskedWhenItOpens)
     Protect(3, u"6137"_s);
     const QDateTime checkOut = CheckOutTime();
     EXPECT_EQ(DriveModal([&] { return stock.ExecCheckOut(nullptr, 0); }, {AnswerPassword(u"1111"_s)}), mrCancel);
+    ASSERT_FALSE(Prompts->Prompts.empty());
+    EXPECT_EQ(Prompts->Prompts.back().Text, u"パスワードが違います"_s) << "a wrong password is said";
     EXPECT_EQ(CheckOutTime(), checkOut);
     Idle(stock);
     bool shown = false;

@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
+#include <set>
 
 using namespace Qt::StringLiterals;
 using namespace PointScene;
@@ -218,6 +220,20 @@ TEST_F(PointReportFormsTest, TheTwelveMonthGraph)
 {
     TPointBackGraphForm form(Db(), {}, nullptr);
     ShowActive(form);
+    // From the opening the twelve months share the room beside the captions equally, to the
+    // pixel that does not divide.
+    const auto months = [&form] {
+        std::set<int> widths;
+        int all = form.StringGrid1->RowsView()->columnWidth(0);
+        for (int m = 1; m <= 12; ++m) {
+            widths.insert(form.StringGrid1->RowsView()->columnWidth(m));
+            all += form.StringGrid1->RowsView()->columnWidth(m);
+        }
+        EXPECT_EQ(widths.size(), 1u);
+        EXPECT_GT(all, form.StringGrid1->RowsView()->viewport()->width() - 12);
+        EXPECT_LE(all, form.StringGrid1->RowsView()->viewport()->width());
+    };
+    months();
     EXPECT_EQ(form.Year1->num(), 2026);
     EXPECT_EQ(form.CompanionComboBox->currentText(), u"あい"_s);
     QTest::mouseClick(form.CalcButton, Qt::LeftButton);
@@ -226,6 +242,7 @@ TEST_F(PointReportFormsTest, TheTwelveMonthGraph)
     EXPECT_EQ(Cell(grid, 1, 0), u"指名ポイント"_s);
     EXPECT_EQ(Cell(grid, 2, 3), u"2"_s);
     EXPECT_EQ(form.Chart1->Chart().Bars[2], 6000.0);
+    months();
     Save(&form, u"PointBackGraphForm"_s);
 
     // Another figure from memory.

@@ -1,7 +1,8 @@
 // The receipt and order lists of one day (daily menu buttons 19 and 20): a receipt paid partly
 // in cash and partly by card with a voucher beside (its total holds every payment), a receipt
 // without a member, a front-sale order shown as "その他"; the CSV files against golden copies,
-// the buttons after "集計" on a day with and without rows, and the A4 list's texts.
+// the buttons after "集計" on a day with and without rows, and the A4 list's texts (the order
+// list's code kept apart from its class, a day without orders printed as its captions).
 
 #include "reports/daily/DailyList.h"
 #include "reports/daily/DailyListReport.h"
@@ -151,14 +152,39 @@ TEST_F(DailyListTest, TheScreensCountWriteAndPrint)
         EXPECT_TRUE(texts.contains(t)) << t.toStdString() << ": " << texts.join(u'|').toStdString();
 
     bool enabledWhenEmpty = false;
+    std::vector<TPageText> orders;
+    QStringList emptyDay;
     DriveModal([&] { (*reports.Find(rsCommentOrderList))(nullptr); }, {[&](QWidget* w) {
                    auto* form = static_cast<TReportForm*>(w);
                    EXPECT_EQ(form->CSVButton->text(), u"CSV"_s);
+                   QTest::mouseClick(form->CalcButton, Qt::LeftButton);
+                   form->Sinks.ShowPage = [&](TBandReport& report) {
+                       report.Prepare();
+                       orders = PageTextBoxes(*report.BRPrinter()->GetPage(1));
+                   };
+                   QTest::mouseClick(form->PrintButton, Qt::LeftButton);
                    form->Day()->Setnum(2);
                    QTest::mouseClick(form->CalcButton, Qt::LeftButton);
                    enabledWhenEmpty = form->PrintButton->isEnabled() && form->CSVButton->isEnabled();
                    ExpectUnitWidths(form->DBGrid1, {6, 6, 6, 20, 20, 20, 4, 0}, 94, 7);
+                   // A day without orders prints the headings and the captions.
+                   form->Sinks.ShowPage = [&](TBandReport& report) {
+                       report.Prepare();
+                       emptyDay = PageTexts(*report.BRPrinter()->GetPage(1));
+                   };
+                   QTest::mouseClick(form->PrintButton, Qt::LeftButton);
                    form->reject();
                }});
     EXPECT_TRUE(enabledWhenEmpty);
+    // The code stands at the right of its column, the class at the left of the next: two texts a
+    // millimetre apart (4 reference pixels; set closer the page reads "5ドリンク").
+    const auto box = [&orders](const QString& text) {
+        const auto it = std::ranges::find(orders, text, &TPageText::Text);
+        return it == orders.end() ? QRect() : it->Bounds;
+    };
+    ASSERT_FALSE(box(u"5"_s).isNull());
+    ASSERT_FALSE(box(u"ドリンク"_s).isNull());
+    EXPECT_GE(box(u"ドリンク"_s).left() - box(u"5"_s).right() - 1, 4);
+    for (const QString& t : {u"オーダーリスト"_s, u"2025年8月2日"_s, u"コード"_s, u"商品区分"_s})
+        EXPECT_TRUE(emptyDay.contains(t)) << t.toStdString() << ": " << emptyDay.join(u'|').toStdString();
 }

@@ -1,7 +1,9 @@
 // The exception and attendance exception logs of the daily menu's buttons 7 and 14: the day's
 // records by time window in time order (a record written later with an earlier time is listed
-// in its place, the day before and after are not), the A4 list's texts and a PDF, a record
-// without a person in charge, and an impossible date refused with the list kept.
+// in its place, the day before and after are not), the A4 list's texts (headed by the moment of
+// printing) and a PDF, a record without a person in charge, an impossible date refused with the
+// list kept, Enter in the day (on to "印刷" in the one, staying in the other) and a day without
+// records printed as its headings and captions.
 
 #include "reports/daily/ReigaiDisplay.h"
 
@@ -47,6 +49,13 @@ protected:
         reigai.SaveReigaiInfo(QDateTime(Friday, change), code, u"最初"_s);   // written last, earliest
         reigai.SaveKintaiReigaiInfo(QDateTime(Friday, QTime(22, 0)), krBulkEnd, 0, 0, 0, 0, u"一括"_s);
     }
+    // The screen in front, so that its keys reach it as staff type them.
+    static void InFront(QWidget* w)
+    {
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    }
     QStringList Column(TReportGrid* grid, int column)
     {
         QStringList texts;
@@ -76,6 +85,11 @@ TEST_F(ReigaiDisplayFormTest, TheDaysRecordsListedAndPrinted)
                        OutputBandReport(report, TReportOutputs::Pdf, pdf);
                    };
                    QTest::mouseClick(form->PrintButton, Qt::LeftButton);
+                   // Enter in the day lists it and goes on to "印刷".
+                   InFront(form);
+                   form->Day()->setFocus();
+                   QTest::keyClick(form->Day(), Qt::Key_Return);
+                   EXPECT_EQ(form->focusWidget(), form->PrintButton);
                    // The 31st of a 30-day month: refused, the list kept.
                    form->Month()->Setnum(9);
                    form->Day()->Setnum(31);
@@ -86,11 +100,12 @@ TEST_F(ReigaiDisplayFormTest, TheDaysRecordsListedAndPrinted)
                    form->reject();
                }});
     EXPECT_EQ(memos, (QStringList{u"最初"_s, u"二番目"_s}));
-    for (const QString& t : {u"例外処理記録"_s, u"2025年 8月 1日分"_s, u"処理日時"_s, u"処理区分"_s, u"最初"_s})
+    for (const QString& t : {u"例外処理記録"_s, u"2025年 8月 1日分"_s, u"印刷日時 2025/08/02 02:00"_s, u"処理日時"_s,
+                             u"処理区分"_s, u"最初"_s})
         EXPECT_TRUE(texts.contains(t)) << t.toStdString() << ": " << texts.join(u'|').toStdString();
     EXPECT_GT(QFileInfo(pdf).size(), 0);
 
-    QStringList persons, kinds;
+    QStringList persons, kinds, emptyDay;
     // The attendance exceptions ask for level 3.
     Exec(u"UPDATE \"PasswordList\" SET \"PasswordStr\" = 'high' WHERE \"Level\" = 3"_s);
     DriveModal([&] { (*reports.Find(rsKintaiReigaiDisplay))(nullptr); }, {AnswerPassword(u"high"_s), [&](QWidget* w) {
@@ -102,8 +117,25 @@ TEST_F(ReigaiDisplayFormTest, TheDaysRecordsListedAndPrinted)
                    if (!dir.isEmpty()) {
             EXPECT_TRUE(w->grab().save(dir + u"/KintaiReigaiDisplayForm.png"_s));
         }
+                   // The 31st: no record. Enter lists it and leaves the focus in the day for the
+                   // next; "印刷" prints the headings and the captions alone.
+                   form->Day()->Setnum(31);
+                   InFront(form);
+                   form->Day()->setFocus();
+                   QTest::keyClick(form->Day(), Qt::Key_Return);
+                   EXPECT_EQ(form->DBGrid1->RowsModel()->rowCount(), 0);
+                   EXPECT_EQ(form->focusWidget(), form->Day());
+                   form->Sinks.ShowPage = [&](TBandReport& report) {
+                       report.Prepare();
+                       ASSERT_EQ(report.BRPrinter()->PageCount(), 1);
+                       emptyDay = PageTexts(*report.BRPrinter()->GetPage(1));
+                   };
+                   QTest::mouseClick(form->PrintButton, Qt::LeftButton);
                    form->reject();
                }});
     EXPECT_EQ(kinds, QStringList{u"一括退勤"_s});
     EXPECT_EQ(persons, QStringList{QString()});
+    for (const QString& t : {u"勤怠例外処理記録"_s, u"2025年 8月 31日分"_s, u"印刷日時 2025/08/02 02:00"_s, u"処理日時"_s,
+                             u"認証方式"_s, u"担当者"_s})
+        EXPECT_TRUE(emptyDay.contains(t)) << t.toStdString() << ": " << emptyDay.join(u'|').toStdString();
 }

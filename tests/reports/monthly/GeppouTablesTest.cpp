@@ -143,6 +143,7 @@ TEST_F(GeppouReportFormTest, PrintCsvAndTheLongRange)
     QTest::mouseClick(form.PrintButton, Qt::LeftButton);
     for (const QString& t : {u"日別売上月報"_s, u"003:オルヴァン"_s, u"2025年8月1日から 2025年8月31日まで"_s, u"20,000"_s})
         EXPECT_TRUE(texts.contains(t)) << t.toStdString() << ": " << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.filter(u"印刷日時 "_s).size() == 1) << texts.join(u'|').toStdString();
     const QString path = TempFolder() + u"/day.csv"_s;
     form.Sinks.AskCsvPath = [&](QWidget*, const QString&) { return path; };
     QTest::mouseClick(form.CSVButton, Qt::LeftButton);
@@ -158,6 +159,26 @@ TEST_F(GeppouReportFormTest, PrintCsvAndTheLongRange)
     EXPECT_EQ(prompts->Prompts[0].Text, u"31日分を超える印刷はできません"_s);
     EXPECT_FALSE(QFileInfo::exists(longPath));
     for (QPushButton* b : {form.PrintButton, form.CSVButton, form.CloseButton()}) EXPECT_TRUE(b->isEnabled());
+
+    // July holds a sale but no day marked a business day: the list has no line to print, and
+    // staff are told why instead of seeing nothing; no page, no file.
+    data.Uriage({.ReceiptNo = 2, .Rptr = 1, .CheckInTime = QDateTime(QDate(2025, 7, 10), QTime(20, 0)),
+                 .CheckOutTime = QDateTime(QDate(2025, 7, 10), QTime(21, 0)), .Person = 1});
+    data.UriageCharge(2, 1, 1, Currency(8000)).UriageSeisan(2, 0, 1, Currency(8000));
+    prompts->Prompts.clear();
+    period(8, 1);
+    form.FromFields().Month->Setnum(7);
+    form.ToFields().Month->Setnum(7);
+    form.ToFields().Day->Setnum(31);
+    texts.clear();
+    const QString julyPath = TempFolder() + u"/july.csv"_s;
+    form.Sinks.AskCsvPath = [&](QWidget*, const QString&) { return julyPath; };
+    QTest::mouseClick(form.PrintButton, Qt::LeftButton);
+    QTest::mouseClick(form.CSVButton, Qt::LeftButton);
+    EXPECT_TRUE(texts.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(julyPath));
+    ASSERT_EQ(prompts->Prompts.size(), 2u);
+    for (const auto& prompt : prompts->Prompts) EXPECT_EQ(prompt.Text, u"期間内に営業日が登録されていません"_s);
     form.close();
 }
 

@@ -138,6 +138,27 @@ TEST_F(SoukatuGeppouFormTest, TheNewModePrintsTheListAndWritesTheCsv)
     EXPECT_TRUE(text.startsWith(u"\"売上関連\",\"合計金額\",\"当月平均\"\r\n\"売上\",22000,22000\r\n"_s)) << text.toStdString();
 }
 
+// A period without a day marked a business day averages over nothing: every "当月平均" reads 0,
+// and staff are told why before the list prints as it stands.
+TEST_F(SoukatuGeppouFormTest, APeriodWithoutABusinessDaySaysWhyItsAveragesAreNought)
+{
+    Exec(u"DELETE FROM \"Eigyoubi\""_s);
+    TReportForm form(SoukatuGeppouNewReport(Db(), false), Sinks());
+    Prepare(form);
+    TPromptsInstalled prompts;
+    QStringList texts;
+    form.Sinks.ShowPage = [&](TBandReport& layout) {
+        layout.Prepare();
+        texts = PageTexts(*layout.BRPrinter()->GetPage(1));
+    };
+    form.show();
+    QTest::mouseClick(form.PrintButton, Qt::LeftButton);
+    ASSERT_EQ(prompts->Prompts.size(), 1u);
+    EXPECT_EQ(prompts->Prompts[0].Text, u"期間内に営業日が登録されていません"_s);
+    EXPECT_TRUE(texts.contains(u"22,000"_s)) << "the totals print all the same: " << texts.join(u'|').toStdString();
+    form.close();
+}
+
 TEST_F(SoukatuGeppouFormTest, TheOldModePrintsTheOnePage)
 {
     TReportForm form(SoukatuGeppouReport(Db(), false), Sinks());

@@ -178,6 +178,14 @@ TEST_F(SoukatuGeppouTest, EdgesOfThePeriod)
         {"sets per day 0", 16, u"延長率"_s, {}, Yen("0"), Yen("0"), Blank},
     });
 
+    // Three business days: the casts per day, 2 / 3, is kept to 0.6667, but the sales per cast
+    // divide by 2 / 3 itself: 10,000 × 3 / 2, not 10,000 / 0.6667 = 14,999.25.
+    for (const QDate& day : {Day1, Day2, Day2.addDays(1)}) data.Row(u"Eigyoubi"_s, {{u"DataDate"_s, day}});
+    ExpectFigures(Report(), {
+        {"casts per day to four decimals", 9, u"キャスト平均出勤数"_s, {}, Yen("0.6667"), Blank, Blank},
+        {"sales per cast over the unrounded average", 9, u"キャスト出勤平均売上"_s, {}, Yen("15000"), Blank, Blank},
+    });
+
     // Without a seat base there is no turnover rather than a division by zero.
     SystemPreset.FillRateBase = 0;
     EXPECT_EQ(Find(Report(), 9, u"回転数"_s)->Amount, Yen("0"));
