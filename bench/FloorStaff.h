@@ -127,7 +127,7 @@ inline void VisitThroughScreens(TAppMainForm& form, int rptr, const TVisitMarks&
                   },
                   [&](QWidget* details) {
                       end(details);
-                      start("check-in, 来店確定 to the order screen", "at most 20");
+                      start("check-in, 来店確定 to the order screen", "20, 100 ms");
                       ClickLater(details, "ExecButton");
                   },
                   [&](QWidget* order) {
@@ -138,14 +138,14 @@ inline void VisitThroughScreens(TAppMainForm& form, int rptr, const TVisitMarks&
                           Press(Qt::Key_Return);
                           Press(Qt::Key_Return);   // one of each
                       }
-                      start("one order, 入力 to the floor", "at most 20");
+                      start("one order, 入力 to the floor", "20, 100 ms");
                       ClickLater(order, "EntryButton");
                   }});
     end(&form);
     AnswerModals([&] { form.SpeedButtonClick(5); },
                  {[&](QWidget*) {
                       Type(table);
-                      start("F5, the table's number to the settlement", "at most 20");
+                      start("F5, the table's number to the settlement", "20, 100 ms");
                       PressLater(Qt::Key_Return);
                   },
                   [&](QWidget* settlement) {
@@ -153,7 +153,7 @@ inline void VisitThroughScreens(TAppMainForm& form, int rptr, const TVisitMarks&
                       auto* cash = settlement->findChild<QWidget*>(QStringLiteral("CashEdit"));
                       cash->setFocus();
                       Type(QStringLiteral("50000"));
-                      start("settlement commit, 精算 to the floor", "at most 20");
+                      start("settlement commit, 精算 to the floor", "20, 100 ms");
                       auto* commit = settlement->findChild<QAbstractButton*>(QStringLiteral("CheckOutButton"));
                       if (!commit->isEnabled()) std::fprintf(stderr, "  精算 is not enabled\n");
                       commit->click();
