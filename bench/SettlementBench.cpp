@@ -141,19 +141,31 @@ void BM_SettlementCommit(benchmark::State& state)
     auto modules = StayingTable(bench, 10);
     TDatabase& db = bench.Db;
     TCheckOut checkOut(*modules);
+    int round = 0;
     const auto open = [&] {
         checkOut.Open(0);
         checkOut.SetCash(checkOut.Figures().Remaining() + Currency(5000));
     };
     open();
     const TTimesAgainstBare times = TimeAgainstBare(
-        state, [&] { benchmark::DoNotOptimize(checkOut.Commit()); }, [&] { BareCommit(db, 10); },
+        state,
         [&] {
-            // The visit back to staying, unsettled, for the next round; its payment line goes,
-            // the sales and the table's history stay, as a club's do. (Deleting the sales left
-            // their pages to be collected and taken again by the next commit.)
+            if (!checkOut.Commit()) state.SkipWithError("the settlement was not recorded");
+        },
+        [&] { BareCommit(db, 10); },
+        [&] {
+            // The table's next visit, a day later, unsettled, for the next round: a visit is
+            // settled once. Its payment line goes; the sales and the table's history stay, as a
+            // club's do. (Deleting the sales left their pages to be collected and taken again by
+            // the next commit.)
+            ++round;
+            TClock::Pin(CheckIn.addDays(round).addSecs(5400));
             Exec(db, u"DELETE FROM \"MeisaiSeisan\""_s);
-            Exec(db, u"UPDATE \"RoomInfo\" SET \"Condition\" = 1, \"PreReceiptNo\" = 0 WHERE \"Rptr\" = 0"_s);
+            Exec(db, u"UPDATE \"RoomInfo\" SET \"Condition\" = 1, \"PreReceiptNo\" = 0, \"CheckInTime\" = :P1, "
+                     "\"CheckOutTime\" = :P1 WHERE \"Rptr\" = 0"_s, {CheckIn.addDays(round)});
+            for (const QString& moved : {u"\"LateInEarlyOut\" SET \"InTime\""_s, u"\"SetChargeRank\" SET \"StartTime\""_s,
+                                         u"\"MeisaiOrder\" SET \"DateTime\""_s})
+                Exec(db, u"UPDATE %1 = DATEADD(1 DAY TO %2) WHERE \"Rptr\" = 0"_s.arg(moved, moved.section(u' ', 2)));
             modules->Rooms().LoadRoomInfo(0);
             open();
         });
