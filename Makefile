@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 
-.PHONY: all deps configure build test run bench kill-probe restart-probe load-probe clean
+.PHONY: all deps configure build test run bench kill-probe restart-probe load-probe night-probe clean
 
 all: build
 
@@ -43,6 +43,12 @@ restart-probe: build
 load-probe: configure
 	cmake --build $(BUILD) -j $(JOBS) --target load_probe
 	$(BUILD)/bench/load_probe --terminals 10 --tables 40 --visits 2000 --seconds 300
+
+# A long night on the floor's screens (a visit every few clock minutes): the program's memory,
+# handles and threads at the night's start and end stay flat.
+night-probe: configure
+	cmake --build $(BUILD) -j $(JOBS) --target night_probe
+	$(BUILD)/bench/night_probe --visits 60
 
 clean:
 	rm -rf $(BUILD)

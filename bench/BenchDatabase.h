@@ -20,6 +20,14 @@ struct TBenchDatabase {
         TMasterInitializeModule(Db, [&](const QString& message) { state.SkipWithError(message.toStdString().c_str()); })
             .ExecInitialize();
     }
+    // The database as the program's start leaves it once its rows are in: the indexes'
+    // statistics made for them, by which the engine picks how to read a period's sales (without
+    // them it reads every sale of the year for a month's join of sales and their lines).
+    void AsTheStartLeavesIt(benchmark::State& state)
+    {
+        TMasterInitializeModule(Db, [&](const QString& message) { state.SkipWithError(message.toStdString().c_str()); })
+            .ExecUpdate([](const QString&) {});
+    }
     // The local settings file beside the database.
     QString LocalSettings() const { return Folder.filePath(QStringLiteral("Orvan4Local.ini")); }
     // The program's data modules as a stand-alone terminal without devices builds them here.

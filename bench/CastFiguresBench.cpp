@@ -22,9 +22,11 @@ void BM_CastFiguresOfAMonth(benchmark::State& state)
         benchmark::DoNotOptimize(figures.SetShare());
         benchmark::DoNotOptimize(figures.OrderBacks());
     }, [&] {
-        bare += SalesShareSums(month.Db(), month.Month);
-        bare += SetShareSums(month.Db(), month.Month);
-        bare += OrderBackSums(month.Db(), month.Month);
+        TSqlSums sums(month.Db());
+        SalesShareSums(sums, month.Month);
+        SetShareSums(sums, month.Month);
+        OrderBackSums(sums, month.Month);
+        bare += sums.Total();
     });
     benchmark::DoNotOptimize(bare);
     ReportRatio(state, times, ReportGoal);

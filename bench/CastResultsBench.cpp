@@ -29,39 +29,38 @@ void Settings()
 
 // The figures both reports show, for one cast (:C) or every cast: attendance, sales shares,
 // order backs by item (order lines, split rows, adjustments), each by cast and business day.
-double FigureSums(TDatabase& db, const TReportPeriod& period, const QString& cast)
+void FigureSums(TSqlSums& sums, const TReportPeriod& period, const QString& cast)
 {
     const QString tanto = cast.isEmpty() ? QString() : u" AND O.\"Tanto\" = "_s + cast;
     const QString companion = cast.isEmpty() ? QString() : u" AND \"CompanionCode\" = "_s + cast;
-    double bare = 0;
-    bare += SqlSums(db, period,
-                    u"SELECT \"CompanionCode\", \"DataDate\", SUM(DATEDIFF(MINUTE FROM \"StartTime\" TO \"EndTime\")), "
-                    u"SUM(DATEDIFF(MINUTE FROM \"OutTime\" TO \"InTime\")), SUM(\"MinusAdjust\") FROM \"Kintai\" "
-                    u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s + companion + u" GROUP BY 1, 2"_s);
-    bare += SalesShareSums(db, period);
-    bare += SqlSums(db, period,
-                    u"SELECT O.\"Tanto\", "_s + BusinessDay(u"O.\"DateTime\""_s)
-                        + u", O.\"MenuCode\", M.\"CompanionSummaryClass\", SUM(O.\"Quantity\"), "
-                          u"SUM(B.\"BackPoint\" * O.\"Quantity\"), SUM(B.\"BackCharge\" * O.\"Quantity\") "
-                          u"FROM \"UriageOrder\" O JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
-                          u"JOIN \"BackPoint\" B ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
-                          u"WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E"_s + tanto + u" GROUP BY 1, 2, 3, 4"_s);
-    bare += SqlSums(db, period,
-                    u"SELECT OB.\"CompanionCode\", "_s + BusinessDay(u"UO.\"DateTime\""_s)
-                        + u", UO.\"MenuCode\", SUM(UO.\"Quantity\"), SUM(OB.\"BackPoint\"), SUM(OB.\"BackCharge\") "
-                          u"FROM \"UriageOrderBack\" OB JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
-                          u"WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E"_s
-                        + (cast.isEmpty() ? QString() : u" AND OB.\"CompanionCode\" = "_s + cast) + u" GROUP BY 1, 2, 3"_s);
-    bare += SqlSums(db, period,
-                    u"SELECT \"CompanionCode\", \"DataDate\", SUM(\"BackPoint\"), SUM(\"BackCharge\") FROM \"OrderBackAdjust\" "
-                    u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s + companion + u" GROUP BY 1, 2"_s);
-    return bare;
+    sums.Add(period,
+             u"SELECT \"CompanionCode\", \"DataDate\", SUM(DATEDIFF(MINUTE FROM \"StartTime\" TO \"EndTime\")), "
+             u"SUM(DATEDIFF(MINUTE FROM \"OutTime\" TO \"InTime\")), SUM(\"MinusAdjust\") FROM \"Kintai\" "
+             u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s + companion + u" GROUP BY 1, 2"_s);
+    SalesShareSums(sums, period);
+    sums.Add(period,
+             u"SELECT O.\"Tanto\", "_s + BusinessDay(u"O.\"DateTime\""_s)
+                 + u", O.\"MenuCode\", M.\"CompanionSummaryClass\", SUM(O.\"Quantity\"), "
+                   u"SUM(B.\"BackPoint\" * O.\"Quantity\"), SUM(B.\"BackCharge\" * O.\"Quantity\") "
+                   u"FROM \"UriageOrder\" O JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
+                   u"JOIN \"BackPoint\" B ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
+                   u"WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E"_s + tanto + u" GROUP BY 1, 2, 3, 4"_s);
+    sums.Add(period,
+             u"SELECT OB.\"CompanionCode\", "_s + BusinessDay(u"UO.\"DateTime\""_s)
+                 + u", UO.\"MenuCode\", SUM(UO.\"Quantity\"), SUM(OB.\"BackPoint\"), SUM(OB.\"BackCharge\") "
+                   u"FROM \"UriageOrderBack\" OB JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
+                   u"WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E"_s
+                 + (cast.isEmpty() ? QString() : u" AND OB.\"CompanionCode\" = "_s + cast) + u" GROUP BY 1, 2, 3"_s);
+    sums.Add(period,
+             u"SELECT \"CompanionCode\", \"DataDate\", SUM(\"BackPoint\"), SUM(\"BackCharge\") FROM \"OrderBackAdjust\" "
+             u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s + companion + u" GROUP BY 1, 2"_s);
 }
 
 void BM_DailyCastResults(benchmark::State& state)
 {
     TBenchDatabase bench(state);
     BuildMonthOfNights(bench.Db, Size);
+    bench.AsTheStartLeavesIt(state);
     Settings();
     const QDate night = Size.FirstDay.addDays(14);
     const TReportPeriod day = TReportPeriod::Day(night, QTime(6, 0));
@@ -72,12 +71,14 @@ void BM_DailyCastResults(benchmark::State& state)
         CalcCastResults(bench.Db, night, night, setup, {.Daily = true}, lines);
         benchmark::DoNotOptimize(lines.Count());
     }, [&] {
-        bare += FigureSums(bench.Db, day, QString());
-        bare += SetShareSums(bench.Db, day);
+        TSqlSums sums(bench.Db);
+        FigureSums(sums, day, QString());
+        SetShareSums(sums, day);
         for (const char* table : {"Shoji", "Hibarai"})
-            bare += SqlSums(bench.Db, day,
-                            u"SELECT \"CompanionCode\", SUM(\"Amount\") FROM \"%1\" WHERE \"DataDate\" >= :F "
-                            u"AND \"DataDate\" <= :T GROUP BY 1"_s.arg(QLatin1String(table)));
+            sums.Add(day,
+                     u"SELECT \"CompanionCode\", SUM(\"Amount\") FROM \"%1\" WHERE \"DataDate\" >= :F "
+                     u"AND \"DataDate\" <= :T GROUP BY 1"_s.arg(QLatin1String(table)));
+        bare += sums.Total();
     });
     benchmark::DoNotOptimize(bare);
     ReportRatio(state, times, ReportGoal);
@@ -88,6 +89,7 @@ void BM_OrderBackPeriodOfAMonth(benchmark::State& state)
 {
     TBenchDatabase bench(state);
     BuildMonthOfNights(bench.Db, Size);
+    bench.AsTheStartLeavesIt(state);
     Settings();
     const QDate last = Size.FirstDay.addDays(Size.Days - 1);
     const TReportPeriod month(Size.FirstDay, last, QTime(6, 0));
@@ -97,10 +99,12 @@ void BM_OrderBackPeriodOfAMonth(benchmark::State& state)
         CalcOrderBackGeppou(bench.Db, 1, Size.FirstDay, last, false, period);
         benchmark::DoNotOptimize(period.DayCount);
     }, [&] {
-        bare += FigureSums(bench.Db, month, u"1"_s);
-        bare += SqlSums(bench.Db, month,
-                        u"SELECT \"DataDate\", SUM(\"Sales\"), SUM(\"SalesB\") FROM \"CastSalesAdjust\" "
-                        u"WHERE \"CompanionCode\" = 1 AND \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1"_s);
+        TSqlSums sums(bench.Db);
+        FigureSums(sums, month, u"1"_s);
+        sums.Add(month,
+                 u"SELECT \"DataDate\", SUM(\"Sales\"), SUM(\"SalesB\") FROM \"CastSalesAdjust\" "
+                 u"WHERE \"CompanionCode\" = 1 AND \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1"_s);
+        bare += sums.Total();
     });
     benchmark::DoNotOptimize(bare);
     ReportRatio(state, times, ReportGoal);

@@ -32,26 +32,28 @@ void BM_CastSalaryOfAMonth(benchmark::State& state)
     const TTimesAgainstBare times = TimeAgainstBare(state, [&] {
         benchmark::DoNotOptimize(CalcTotalSalary(month.Db(), month.Size.FirstDay, month.Last(), true, false));
     }, [&] {
-        bare += CastAttendanceSums(month.Db(), month.Month);
-        bare += SqlSums(month.Db(), month.Month,
-                        u"SELECT O.\"Tanto\", M.\"CompanionSummaryClass\", SUM(O.\"Quantity\"), "
-                        u"SUM(B.\"BackCharge\" * O.\"Quantity\") FROM \"UriageOrder\" O JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
-                        u"JOIN \"BackPoint\" B ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
-                        u"WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E AND O.\"Tanto\" <> 0 "
-                        u"AND (B.\"BackPoint\" <> 0 OR B.\"BackCharge\" <> 0 OR B.\"Sales\" <> 0 OR B.\"FreePoint\" <> 0) "
-                        u"AND NOT EXISTS (SELECT 1 FROM \"Aiban\" A WHERE A.\"ReceiptNo\" = O.\"ReceiptNo\") GROUP BY 1, 2"_s);
-        bare += SqlSums(month.Db(), month.Month,
-                        u"SELECT OB.\"CompanionCode\", MI.\"CompanionSummaryClass\", SUM(UO.\"Quantity\"), SUM(OB.\"BackCharge\") "
-                        u"FROM \"UriageOrderBack\" OB JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
-                        u"JOIN \"MenuItem\" MI ON MI.\"Code\" = UO.\"MenuCode\" "
-                        u"WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E GROUP BY 1, 2"_s);
-        for (const QString& sums : {u"SELECT \"CompanionCode\", SUM(\"BackCharge\") FROM \"OrderBackAdjust\""_s,
+        TSqlSums sums(month.Db());
+        CastAttendanceSums(sums, month.Month);
+        sums.Add(month.Month,
+                 u"SELECT O.\"Tanto\", M.\"CompanionSummaryClass\", SUM(O.\"Quantity\"), "
+                 u"SUM(B.\"BackCharge\" * O.\"Quantity\") FROM \"UriageOrder\" O JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
+                 u"JOIN \"BackPoint\" B ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
+                 u"WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E AND O.\"Tanto\" <> 0 "
+                 u"AND (B.\"BackPoint\" <> 0 OR B.\"BackCharge\" <> 0 OR B.\"Sales\" <> 0 OR B.\"FreePoint\" <> 0) "
+                 u"AND NOT EXISTS (SELECT 1 FROM \"Aiban\" A WHERE A.\"ReceiptNo\" = O.\"ReceiptNo\") GROUP BY 1, 2"_s);
+        sums.Add(month.Month,
+                 u"SELECT OB.\"CompanionCode\", MI.\"CompanionSummaryClass\", SUM(UO.\"Quantity\"), SUM(OB.\"BackCharge\") "
+                 u"FROM \"UriageOrderBack\" OB JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
+                 u"JOIN \"MenuItem\" MI ON MI.\"Code\" = UO.\"MenuCode\" "
+                 u"WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E GROUP BY 1, 2"_s);
+        for (const QString& sql : {u"SELECT \"CompanionCode\", SUM(\"BackCharge\") FROM \"OrderBackAdjust\""_s,
                                     u"SELECT \"CompanionCode\", SUM(\"Amount\") FROM \"Hibarai\""_s,
                                     u"SELECT \"CompanionCode\", SUM(\"Adjust1\"), SUM(\"Adjust2\") FROM \"SalaryAdjust\""_s})
-            bare += SqlSums(month.Db(), month.Month, sums + u" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1"_s);
-        bare += SqlSums(month.Db(), month.Month,
-                        u"SELECT S.\"CompanionCode\", N.\"Kind\", SUM(S.\"Amount\") FROM \"Shoji\" S JOIN \"ShojiName\" N "
-                        u"ON N.\"Code\" = S.\"ShojiCode\" WHERE S.\"DataDate\" >= :F AND S.\"DataDate\" <= :T GROUP BY 1, 2"_s);
+            sums.Add(month.Month, sql + u" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1"_s);
+        sums.Add(month.Month,
+                 u"SELECT S.\"CompanionCode\", N.\"Kind\", SUM(S.\"Amount\") FROM \"Shoji\" S JOIN \"ShojiName\" N "
+                 u"ON N.\"Code\" = S.\"ShojiCode\" WHERE S.\"DataDate\" >= :F AND S.\"DataDate\" <= :T GROUP BY 1, 2"_s);
+        bare += sums.Total();
     });
     benchmark::DoNotOptimize(bare);
     ReportRatio(state, times, ReportGoal);
@@ -67,29 +69,31 @@ void BM_CastSalaryPeriodOfAMonth(benchmark::State& state)
     const TTimesAgainstBare times = TimeAgainstBare(state, [&] {
         benchmark::DoNotOptimize(CalcCastSalariesA(month.Db(), std::nullopt, month.Size.FirstDay, month.Last(), false).Casts.size());
     }, [&] {
-        bare += CastAttendanceSums(month.Db(), month.Month);
-        bare += SqlSums(month.Db(), month.Month,
-                        u"SELECT O.\"Tanto\", "_s + BusinessDay(u"O.\"DateTime\""_s)
-                            + u", O.\"MenuCode\", SUM(B.\"BackPoint\" * O.\"Quantity\"), SUM(B.\"BackCharge\" * O.\"Quantity\") "
-                              u"FROM \"UriageOrder\" O JOIN \"BackPoint\" B ON B.\"MenuCode\" = O.\"MenuCode\" "
-                              u"AND B.\"RankNo\" = O.\"TantoRank\" WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E "
-                              u"AND O.\"Tanto\" <> 0 AND NOT EXISTS (SELECT 1 FROM \"Aiban\" A WHERE A.\"ReceiptNo\" = O.\"ReceiptNo\") "
-                              u"GROUP BY 1, 2, 3"_s);
-        bare += SqlSums(month.Db(), month.Month,
-                        u"SELECT OB.\"CompanionCode\", "_s + BusinessDay(u"UO.\"DateTime\""_s)
-                            + u", UO.\"MenuCode\", SUM(OB.\"BackPoint\"), SUM(OB.\"BackCharge\") FROM \"UriageOrderBack\" OB "
-                              u"JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
-                              u"WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E GROUP BY 1, 2, 3"_s);
-        bare += SqlSums(month.Db(), month.Month,
-                        u"SELECT \"CompanionCode\", \"DataDate\", SUM(\"BackCharge\") FROM \"OrderBackAdjust\" "
-                        u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1, 2"_s);
-        bare += SqlSums(month.Db(), month.Month,
-                        u"SELECT A.\"CompanionCode\", "_s + BusinessDay(u"U.\"CheckOutTime\""_s)
-                            + u", COUNT(*) FROM \"Uriage\" U JOIN \"Aiban\" A ON A.\"ReceiptNo\" = U.\"ReceiptNo\" "
-                              u"WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1, 2"_s);
-        bare += SqlSums(month.Db(), month.Month,
-                        u"SELECT \"CompanionCode\", \"ShojiCode\", SUM(\"Amount\") FROM \"Shoji\" "
-                        u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1, 2"_s);
+        TSqlSums sums(month.Db());
+        CastAttendanceSums(sums, month.Month);
+        sums.Add(month.Month,
+                 u"SELECT O.\"Tanto\", "_s + BusinessDay(u"O.\"DateTime\""_s)
+                     + u", O.\"MenuCode\", SUM(B.\"BackPoint\" * O.\"Quantity\"), SUM(B.\"BackCharge\" * O.\"Quantity\") "
+                       u"FROM \"UriageOrder\" O JOIN \"BackPoint\" B ON B.\"MenuCode\" = O.\"MenuCode\" "
+                       u"AND B.\"RankNo\" = O.\"TantoRank\" WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E "
+                       u"AND O.\"Tanto\" <> 0 AND NOT EXISTS (SELECT 1 FROM \"Aiban\" A WHERE A.\"ReceiptNo\" = O.\"ReceiptNo\") "
+                       u"GROUP BY 1, 2, 3"_s);
+        sums.Add(month.Month,
+                 u"SELECT OB.\"CompanionCode\", "_s + BusinessDay(u"UO.\"DateTime\""_s)
+                     + u", UO.\"MenuCode\", SUM(OB.\"BackPoint\"), SUM(OB.\"BackCharge\") FROM \"UriageOrderBack\" OB "
+                       u"JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
+                       u"WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E GROUP BY 1, 2, 3"_s);
+        sums.Add(month.Month,
+                 u"SELECT \"CompanionCode\", \"DataDate\", SUM(\"BackCharge\") FROM \"OrderBackAdjust\" "
+                 u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1, 2"_s);
+        sums.Add(month.Month,
+                 u"SELECT A.\"CompanionCode\", "_s + BusinessDay(u"U.\"CheckOutTime\""_s)
+                     + u", COUNT(*) FROM \"Uriage\" U JOIN \"Aiban\" A ON A.\"ReceiptNo\" = U.\"ReceiptNo\" "
+                       u"WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1, 2"_s);
+        sums.Add(month.Month,
+                 u"SELECT \"CompanionCode\", \"ShojiCode\", SUM(\"Amount\") FROM \"Shoji\" "
+                 u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1, 2"_s);
+        bare += sums.Total();
     });
     benchmark::DoNotOptimize(bare);
     ReportRatio(state, times, ReportGoal);

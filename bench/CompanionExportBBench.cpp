@@ -25,6 +25,7 @@ void BM_CompanionExportBOfAMonth(benchmark::State& state)
     TBenchDatabase bench(state);
     const TMonthOfNightsSize size{.Days = 30, .Casts = 100, .Staff = 2, .VisitsPerNight = 60};
     BuildMonthOfNights(bench.Db, size);
+    bench.AsTheStartLeavesIt(state);
     TDataModules modules(bench.Db, bench.ModulesSettings());
     CreateAllModules(modules);
     SystemPreset.UpdateTime = QTime(6, 0);
@@ -39,39 +40,41 @@ void BM_CompanionExportBOfAMonth(benchmark::State& state)
         exportB.CalcWholeStore(size.FirstDay, last, {.ShareTableCharge = true, .SumDiscount = true});
         benchmark::DoNotOptimize(exportB.CompanionList().Count());
     }, [&] {
+        TSqlSums sums(bench.Db);
         // The ranking: days worked, sales shares, set shares.
-        bare += SqlSums(bench.Db, month,
-                        u"SELECT \"CompanionCode\", COUNT(*), SUM(\"MinusAdjust\") FROM \"Kintai\" "
-                        u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1"_s);
-        bare += SalesShareSums(bench.Db, month);
-        bare += SetShareSums(bench.Db, month);
+        sums.Add(month,
+                 u"SELECT \"CompanionCode\", COUNT(*), SUM(\"MinusAdjust\") FROM \"Kintai\" "
+                 u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1"_s);
+        SalesShareSums(sums, month);
+        SetShareSums(sums, month);
         // The export's own: order backs by day and class, split rows, discounts, corrections,
         // sundries, advances and manual amounts, each by cast and day.
-        bare += SqlSums(bench.Db, month,
-                        u"SELECT O.\"Tanto\", "_s + BusinessDay(u"O.\"DateTime\""_s)
-                            + u", M.\"UriageCode\", M.\"CompanionSummaryClass\", SUM(B.\"BackPoint\" * O.\"Quantity\"), "
-                              u"SUM(B.\"BackCharge\" * O.\"Quantity\"), SUM(B.\"Sales\" * O.\"Quantity\"), "
-                              u"SUM(B.\"FreePoint\" * O.\"Quantity\") FROM \"UriageOrder\" O JOIN \"MenuItem\" M "
-                              u"ON M.\"Code\" = O.\"MenuCode\" JOIN \"BackPoint\" B ON B.\"MenuCode\" = O.\"MenuCode\" "
-                              u"AND B.\"RankNo\" = O.\"TantoRank\" WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E "
-                              u"AND O.\"Tanto\" <> 0 GROUP BY 1, 2, 3, 4"_s);
-        bare += SqlSums(bench.Db, month,
-                        u"SELECT OB.\"CompanionCode\", "_s + BusinessDay(u"UO.\"DateTime\""_s)
-                            + u", SUM(OB.\"BackPoint\"), SUM(OB.\"BackCharge\"), SUM(OB.\"Sales\"), SUM(OB.\"FreePoint\") "
-                              u"FROM \"UriageOrderBack\" OB JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
-                              u"WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E GROUP BY 1, 2"_s);
-        bare += SqlSums(bench.Db, month,
-                        u"SELECT O.\"Tanto\", SUM(C.\"Price\") FROM \"UriageCharge\" C JOIN \"Uriage\" U "
-                        u"ON U.\"ReceiptNo\" = C.\"ReceiptNo\" JOIN (SELECT DISTINCT \"ReceiptNo\", \"Tanto\" FROM \"UriageOrder\" "
-                        u"WHERE \"DateTime\" >= :S AND \"DateTime\" < :E AND \"Tanto\" <> 0) O ON O.\"ReceiptNo\" = U.\"ReceiptNo\" "
-                        u"WHERE C.\"UriageCode\" >= 60 AND C.\"UriageCode\" <= 199 "
-                        u"AND U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1"_s);
-        for (const QString& sums : {u"SELECT \"CompanionCode\", \"DataDate\", SUM(\"BackPoint\"), SUM(\"BackCharge\"), SUM(\"Sales\"), SUM(\"FreePoint\") FROM \"OrderBackAdjust\""_s,
+        sums.Add(month,
+                 u"SELECT O.\"Tanto\", "_s + BusinessDay(u"O.\"DateTime\""_s)
+                     + u", M.\"UriageCode\", M.\"CompanionSummaryClass\", SUM(B.\"BackPoint\" * O.\"Quantity\"), "
+                       u"SUM(B.\"BackCharge\" * O.\"Quantity\"), SUM(B.\"Sales\" * O.\"Quantity\"), "
+                       u"SUM(B.\"FreePoint\" * O.\"Quantity\") FROM \"UriageOrder\" O JOIN \"MenuItem\" M "
+                       u"ON M.\"Code\" = O.\"MenuCode\" JOIN \"BackPoint\" B ON B.\"MenuCode\" = O.\"MenuCode\" "
+                       u"AND B.\"RankNo\" = O.\"TantoRank\" WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E "
+                       u"AND O.\"Tanto\" <> 0 GROUP BY 1, 2, 3, 4"_s);
+        sums.Add(month,
+                 u"SELECT OB.\"CompanionCode\", "_s + BusinessDay(u"UO.\"DateTime\""_s)
+                     + u", SUM(OB.\"BackPoint\"), SUM(OB.\"BackCharge\"), SUM(OB.\"Sales\"), SUM(OB.\"FreePoint\") "
+                       u"FROM \"UriageOrderBack\" OB JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
+                       u"WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E GROUP BY 1, 2"_s);
+        sums.Add(month,
+                 u"SELECT O.\"Tanto\", SUM(C.\"Price\") FROM \"UriageCharge\" C JOIN \"Uriage\" U "
+                 u"ON U.\"ReceiptNo\" = C.\"ReceiptNo\" JOIN (SELECT DISTINCT \"ReceiptNo\", \"Tanto\" FROM \"UriageOrder\" "
+                 u"WHERE \"DateTime\" >= :S AND \"DateTime\" < :E AND \"Tanto\" <> 0) O ON O.\"ReceiptNo\" = U.\"ReceiptNo\" "
+                 u"WHERE C.\"UriageCode\" >= 60 AND C.\"UriageCode\" <= 199 "
+                 u"AND U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1"_s);
+        for (const QString& sql : {u"SELECT \"CompanionCode\", \"DataDate\", SUM(\"BackPoint\"), SUM(\"BackCharge\"), SUM(\"Sales\"), SUM(\"FreePoint\") FROM \"OrderBackAdjust\""_s,
                                     u"SELECT \"CompanionCode\", \"DataDate\", SUM(\"Sales\"), SUM(\"SalesB\") FROM \"CastSalesAdjust\""_s,
                                     u"SELECT \"CompanionCode\", \"DataDate\", SUM(\"Amount\") FROM \"Shoji\""_s,
                                     u"SELECT \"CompanionCode\", \"DataDate\", SUM(\"Amount\") FROM \"Hibarai\""_s,
                                     u"SELECT \"CompanionCode\", \"DataDate\", SUM(\"Adjust1\"), SUM(\"Adjust2\") FROM \"SalaryAdjust\""_s})
-            bare += SqlSums(bench.Db, month, sums + u" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1, 2"_s);
+            sums.Add(month, sql + u" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1, 2"_s);
+        bare += sums.Total();
     });
     benchmark::DoNotOptimize(bare);
     ReportRatio(state, times, ReportGoal);

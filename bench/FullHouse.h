@@ -42,6 +42,45 @@ inline void AddPresets(TDatabase& db)
              {code, code % 2 ? 10 : 20, QStringLiteral("品%1").arg(code), 500.0 * code});
 }
 
+// The first `staying` tables checked in with two guests at CheckIn and ten order lines each.
+inline void AddStayingTables(TDatabase& db, int staying)
+{
+    TTransaction tr(db);
+    TQuery room(tr, QStringLiteral("UPDATE OR INSERT INTO \"RoomInfo\" (\"Rptr\", \"Condition\", \"CheckInTime\", "
+                                   "\"CheckOutTime\", \"ReserveTime\", \"Person\", \"ReStartCount\", \"ChargeRank\", "
+                                   "\"PreReceiptNo\") VALUES (:R, 1, :T, :T, 60, 2, 0, 1, -1) MATCHING (\"Rptr\")"));
+    TQuery guest(tr, QStringLiteral("INSERT INTO \"LateInEarlyOut\" (\"Rptr\", \"IndexNo\", \"InTime\", \"OutTime\", "
+                                    "\"MemberNo\") VALUES (:R, :G, :T, :Z, 0)"));
+    TQuery set(tr, QStringLiteral("INSERT INTO \"SetChargeRank\" (\"Rptr\", \"IndexNo\", \"SetNo\", \"ModeNo\", \"ZoneNo\", "
+                                  "\"ChargeRank\", \"StartTime\", \"Charge\") VALUES (:R, :G, 1, 1, 1, 1, :T, 0)"));
+    TQuery order(tr, QStringLiteral("INSERT INTO \"MeisaiOrder\" (\"KeyNo\", \"Rptr\", \"DateTime\", \"MenuCode\", "
+                                    "\"Quantity\", \"Price\", \"OptionFlag\", \"Tanto\", \"TantoRank\", \"Comment\") "
+                                    "VALUES (0, :R, :T, :M, 1, :P, 0, 0, 0, '')"));
+    for (int r = 0; r < staying; ++r) {
+        room.Param(QStringLiteral("R")).SetInteger(r);
+        room.Param(QStringLiteral("T")).SetDateTime(CheckIn);
+        room.Execute();
+        for (int g = 0; g < 2; ++g) {
+            for (TQuery* q : {&guest, &set}) {
+                q->Param(QStringLiteral("R")).SetInteger(r);
+                q->Param(QStringLiteral("G")).SetInteger(g);
+                q->Param(QStringLiteral("T")).SetDateTime(CheckIn);
+            }
+            guest.Param(QStringLiteral("Z")).SetDateTime(ZeroDateTime());
+            guest.Execute();
+            set.Execute();
+        }
+        for (int code = 1; code <= OrdersPerTable; ++code) {
+            order.Param(QStringLiteral("R")).SetInteger(r);
+            order.Param(QStringLiteral("T")).SetDateTime(CheckIn);
+            order.Param(QStringLiteral("M")).SetInteger(code);
+            order.Param(QStringLiteral("P")).SetDouble(500.0 * code);
+            order.Execute();
+        }
+    }
+    tr.Commit();
+}
+
 // Every item ordered once on every table at check-in.
 inline void AddOrders(TDatabase& db)
 {

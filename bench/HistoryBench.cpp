@@ -32,8 +32,7 @@ struct THistory {
     {
         BuildMonthOfNights(Bench.Db, {.FirstDay = first, .Days = int(first.daysTo(MonthEnd)) + 1, .Casts = 100,
                                       .Staff = 2, .VisitsPerNight = 60});
-        TMasterInitializeModule(Bench.Db, [&](const QString& m) { state.SkipWithError(m.toStdString().c_str()); })
-            .ExecUpdate([](const QString&) {});
+        Bench.AsTheStartLeavesIt(state);
     }
     TBenchDatabase Bench;
 };

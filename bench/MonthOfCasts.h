@@ -4,14 +4,22 @@
 // the SQL sums of the figures that several cast reports show alike.
 //
 //     TBenchMonthOfCasts month(state);
-//     TimeAgainstBare(state, [&] { Calc(month.Db(), month.Month); }, [&] { bare += OrderBackSums(month.Db(), month.Month); });
+//     TimeAgainstBare(state, [&] { Calc(month.Db(), month.Month); }, [&] {
+//         TSqlSums sums(month.Db());
+//         OrderBackSums(sums, month.Month);
+//         bare += sums.Total();
+//     });
 
 #include "BenchDatabase.h"
 #include "SqlSums.h"
 #include "support/MonthOfNights.h"
 
 struct TBenchMonthOfCasts {
-    explicit TBenchMonthOfCasts(benchmark::State& state) : Bench(state) { BuildMonthOfNights(Bench.Db, Size); }
+    explicit TBenchMonthOfCasts(benchmark::State& state) : Bench(state)
+    {
+        BuildMonthOfNights(Bench.Db, Size);
+        Bench.AsTheStartLeavesIt(state);
+    }
 
     TDatabase& Db() { return Bench.Db; }
     QDate Last() const { return Size.FirstDay.addDays(Size.Days - 1); }
@@ -23,68 +31,68 @@ struct TBenchMonthOfCasts {
 
 // Each cast's order backs by business day: the order lines she served at their back values,
 // the split rows and the adjustments.
-inline double OrderBackSums(TDatabase& db, const TReportPeriod& month)
+inline void OrderBackSums(TSqlSums& sums, const TReportPeriod& month)
 {
-    return SqlSums(db, month,
-                   QStringLiteral("SELECT O.\"Tanto\", %1, SUM(B.\"BackPoint\" * O.\"Quantity\"), "
-                                  "SUM(B.\"BackCharge\" * O.\"Quantity\"), SUM(B.\"Sales\" * O.\"Quantity\"), "
-                                  "SUM(B.\"FreePoint\" * O.\"Quantity\") FROM \"UriageOrder\" O JOIN \"BackPoint\" B "
-                                  "ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
-                                  "WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E AND O.\"Tanto\" <> 0 GROUP BY 1, 2")
-                       .arg(BusinessDay(QStringLiteral("O.\"DateTime\""))))
-         + SqlSums(db, month,
-                   QStringLiteral("SELECT OB.\"CompanionCode\", %1, SUM(OB.\"BackPoint\"), SUM(OB.\"BackCharge\"), "
-                                  "SUM(OB.\"Sales\"), SUM(OB.\"FreePoint\") FROM \"UriageOrderBack\" OB "
-                                  "JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
-                                  "WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E GROUP BY 1, 2")
-                       .arg(BusinessDay(QStringLiteral("UO.\"DateTime\""))))
-         + SqlSums(db, month,
-                   QStringLiteral("SELECT \"CompanionCode\", \"DataDate\", SUM(\"BackPoint\"), SUM(\"BackCharge\"), "
-                                  "SUM(\"Sales\"), SUM(\"FreePoint\") FROM \"OrderBackAdjust\" "
-                                  "WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1, 2"));
+    sums.Add(month,
+             QStringLiteral("SELECT O.\"Tanto\", %1, SUM(B.\"BackPoint\" * O.\"Quantity\"), "
+                            "SUM(B.\"BackCharge\" * O.\"Quantity\"), SUM(B.\"Sales\" * O.\"Quantity\"), "
+                            "SUM(B.\"FreePoint\" * O.\"Quantity\") FROM \"UriageOrder\" O JOIN \"BackPoint\" B "
+                            "ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
+                            "WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E AND O.\"Tanto\" <> 0 GROUP BY 1, 2")
+                 .arg(BusinessDay(QStringLiteral("O.\"DateTime\""))));
+    sums.Add(month,
+             QStringLiteral("SELECT OB.\"CompanionCode\", %1, SUM(OB.\"BackPoint\"), SUM(OB.\"BackCharge\"), "
+                            "SUM(OB.\"Sales\"), SUM(OB.\"FreePoint\") FROM \"UriageOrderBack\" OB "
+                            "JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
+                            "WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E GROUP BY 1, 2")
+                 .arg(BusinessDay(QStringLiteral("UO.\"DateTime\""))));
+    sums.Add(month,
+             QStringLiteral("SELECT \"CompanionCode\", \"DataDate\", SUM(\"BackPoint\"), SUM(\"BackCharge\"), "
+                            "SUM(\"Sales\"), SUM(\"FreePoint\") FROM \"OrderBackAdjust\" "
+                            "WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1, 2"));
 }
 
 // Each cast's sales share by business day: the sum of the lines of each receipt on which she
 // was in charge of a table-charge item (all but service charge, card fee and taxes), divided
 // by the persons in charge of one.
-inline double SalesShareSums(TDatabase& db, const TReportPeriod& period)
+inline void SalesShareSums(TSqlSums& sums, const TReportPeriod& period)
 {
     const QString inCharge = QStringLiteral(
         "FROM \"UriageOrder\" O JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
         "WHERE M.\"TableChargeWhenSelectFlag\" <> 0 AND O.\"DateTime\" >= :S AND O.\"DateTime\" < :E");
-    return SqlSums(db, period,
-                   QStringLiteral("SELECT G.\"Tanto\", %1, SUM(R.\"Total\" / P.\"Persons\") "
-                                  "FROM (SELECT DISTINCT O.\"ReceiptNo\", O.\"Tanto\" %2) G "
-                                  "JOIN (SELECT O.\"ReceiptNo\", COUNT(DISTINCT O.\"Tanto\") AS \"Persons\" %2 GROUP BY 1) P "
-                                  "ON P.\"ReceiptNo\" = G.\"ReceiptNo\" "
-                                  "JOIN (SELECT U.\"ReceiptNo\", U.\"CheckOutTime\", SUM(C.\"Price\") AS \"Total\" "
-                                  "FROM \"Uriage\" U JOIN \"UriageCharge\" C ON C.\"ReceiptNo\" = U.\"ReceiptNo\" "
-                                  "WHERE C.\"UriageCode\" <> 52 AND C.\"UriageCode\" <> 54 AND C.\"UriageCode\" < 9998 "
-                                  "AND U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1, 2) R "
-                                  "ON R.\"ReceiptNo\" = G.\"ReceiptNo\" WHERE G.\"Tanto\" <> 0 GROUP BY 1, 2")
-                       .arg(BusinessDay(QStringLiteral("R.\"CheckOutTime\"")), inCharge));
+    sums.Add(period,
+             QStringLiteral("SELECT G.\"Tanto\", %1, SUM(R.\"Total\" / P.\"Persons\") "
+                            "FROM (SELECT DISTINCT O.\"ReceiptNo\", O.\"Tanto\" %2) G "
+                            "JOIN (SELECT O.\"ReceiptNo\", COUNT(DISTINCT O.\"Tanto\") AS \"Persons\" %2 GROUP BY 1) P "
+                            "ON P.\"ReceiptNo\" = G.\"ReceiptNo\" "
+                            "JOIN (SELECT U.\"ReceiptNo\", U.\"CheckOutTime\", SUM(C.\"Price\") AS \"Total\" "
+                            "FROM \"Uriage\" U JOIN \"UriageCharge\" C ON C.\"ReceiptNo\" = U.\"ReceiptNo\" "
+                            "WHERE C.\"UriageCode\" <> 52 AND C.\"UriageCode\" <> 54 AND C.\"UriageCode\" < 9998 "
+                            "AND U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1, 2) R "
+                            "ON R.\"ReceiptNo\" = G.\"ReceiptNo\" WHERE G.\"Tanto\" <> 0 GROUP BY 1, 2")
+                 .arg(BusinessDay(QStringLiteral("R.\"CheckOutTime\"")), inCharge));
 }
 
 // Each nominated cast's share of the set charges begun in the period, per charge rank and set
 // number: each set's charge divided by the casts nominated in it.
-inline double SetShareSums(TDatabase& db, const TReportPeriod& period)
+inline void SetShareSums(TSqlSums& sums, const TReportPeriod& period)
 {
-    return SqlSums(db, period,
-                   QStringLiteral("SELECT N.\"CompanionCode\", R.\"ChargeRank\", R.\"SetNo\", SUM(R.\"Charge\" / "
-                                  "(SELECT COUNT(DISTINCT I.\"CompanionCode\") FROM \"UriageNominateItem\" I "
-                                  "WHERE I.\"ReceiptNo\" = R.\"ReceiptNo\" AND I.\"IndexNo\" = R.\"IndexNo\" "
-                                  "AND I.\"SetNo\" = R.\"SetNo\")) FROM \"UriageSetChargeRank\" R "
-                                  "JOIN \"UriageNominateItem\" N ON N.\"ReceiptNo\" = R.\"ReceiptNo\" "
-                                  "AND N.\"IndexNo\" = R.\"IndexNo\" AND N.\"SetNo\" = R.\"SetNo\" "
-                                  "WHERE R.\"StartTime\" >= :S AND R.\"StartTime\" < :E GROUP BY 1, 2, 3"));
+    sums.Add(period,
+             QStringLiteral("SELECT N.\"CompanionCode\", P.\"ChargeRank\", P.\"SetNo\", SUM(P.\"Charge\" / P.\"Persons\") "
+                            "FROM (SELECT R.\"ReceiptNo\", R.\"IndexNo\", R.\"SetNo\", R.\"ChargeRank\", R.\"Charge\", "
+                            "COUNT(DISTINCT I.\"CompanionCode\") AS \"Persons\" FROM \"UriageSetChargeRank\" R "
+                            "JOIN \"UriageNominateItem\" I ON I.\"ReceiptNo\" = R.\"ReceiptNo\" AND I.\"IndexNo\" = R.\"IndexNo\" "
+                            "AND I.\"SetNo\" = R.\"SetNo\" WHERE R.\"StartTime\" >= :S AND R.\"StartTime\" < :E "
+                            "GROUP BY 1, 2, 3, 4, 5) P JOIN \"UriageNominateItem\" N ON N.\"ReceiptNo\" = P.\"ReceiptNo\" "
+                            "AND N.\"IndexNo\" = P.\"IndexNo\" AND N.\"SetNo\" = P.\"SetNo\" GROUP BY 1, 2, 3"));
 }
 
 // The casts on the books, and each one's days and minutes of work and minutes away in the period.
-inline double CastAttendanceSums(TDatabase& db, const TReportPeriod& month)
+inline void CastAttendanceSums(TSqlSums& sums, const TReportPeriod& month)
 {
-    return SqlSums(db, month, QStringLiteral("SELECT \"Code\", \"PaymentPerHour\" FROM \"Companion\" WHERE \"DeleteFlag\" = 0"))
-         + SqlSums(db, month,
-                   QStringLiteral("SELECT \"CompanionCode\", COUNT(*), SUM(DATEDIFF(MINUTE FROM \"StartTime\" TO \"EndTime\")), "
-                                  "SUM(DATEDIFF(MINUTE FROM \"OutTime\" TO \"InTime\")), SUM(\"MinusAdjust\") FROM \"Kintai\" "
-                                  "WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1"));
+    sums.Add(month, QStringLiteral("SELECT \"Code\", \"PaymentPerHour\" FROM \"Companion\" WHERE \"DeleteFlag\" = 0"));
+    sums.Add(month,
+             QStringLiteral("SELECT \"CompanionCode\", COUNT(*), SUM(DATEDIFF(MINUTE FROM \"StartTime\" TO \"EndTime\")), "
+                            "SUM(DATEDIFF(MINUTE FROM \"OutTime\" TO \"InTime\")), SUM(\"MinusAdjust\") FROM \"Kintai\" "
+                            "WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1"));
 }

@@ -20,20 +20,22 @@ void BM_PointRankingOfAMonth(benchmark::State& state)
     const TTimesAgainstBare times = TimeAgainstBare(state, [&] {
         benchmark::DoNotOptimize(PointResultReport::CalcPointResult(month.Db(), month.Month, items, true));
     }, [&] {
-        bare += SqlSums(month.Db(), month.Month, u"SELECT \"Code\", \"Code\" FROM \"Companion\" WHERE \"DeleteFlag\" = 0"_s);
-        bare += SqlSums(month.Db(), month.Month,
-                        u"SELECT \"CompanionCode\", COUNT(*) FROM \"Kintai\" WHERE \"DataDate\" >= :F "
-                        u"AND \"DataDate\" <= :T AND \"StartTime\" IS NOT NULL GROUP BY \"CompanionCode\""_s);
-        bare += SqlSums(month.Db(), month.Month,
-                        u"SELECT A.\"CompanionCode\", COUNT(*) FROM \"Aiban\" A JOIN \"Uriage\" U ON U.\"ReceiptNo\" = A.\"ReceiptNo\" "
-                        u"WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1"_s);
-        bare += OrderBackSums(month.Db(), month.Month);
-        bare += SqlSums(month.Db(), month.Month,
-                        u"SELECT O.\"Tanto\", O.\"MenuCode\", SUM(B.\"BackPoint\" * O.\"Quantity\"), "
-                        u"SUM(B.\"BackCharge\" * O.\"Quantity\"), SUM(B.\"Sales\" * O.\"Quantity\"), "
-                        u"SUM(B.\"FreePoint\" * O.\"Quantity\") FROM \"UriageOrder\" O JOIN \"BackPoint\" B "
-                        u"ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
-                        u"WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E AND O.\"Tanto\" <> 0 GROUP BY 1, 2"_s);
+        TSqlSums sums(month.Db());
+        sums.Add(month.Month, u"SELECT \"Code\", \"Code\" FROM \"Companion\" WHERE \"DeleteFlag\" = 0"_s);
+        sums.Add(month.Month,
+                 u"SELECT \"CompanionCode\", COUNT(*) FROM \"Kintai\" WHERE \"DataDate\" >= :F "
+                 u"AND \"DataDate\" <= :T AND \"StartTime\" IS NOT NULL GROUP BY \"CompanionCode\""_s);
+        sums.Add(month.Month,
+                 u"SELECT A.\"CompanionCode\", COUNT(*) FROM \"Aiban\" A JOIN \"Uriage\" U ON U.\"ReceiptNo\" = A.\"ReceiptNo\" "
+                 u"WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1"_s);
+        OrderBackSums(sums, month.Month);
+        sums.Add(month.Month,
+                 u"SELECT O.\"Tanto\", O.\"MenuCode\", SUM(B.\"BackPoint\" * O.\"Quantity\"), "
+                 u"SUM(B.\"BackCharge\" * O.\"Quantity\"), SUM(B.\"Sales\" * O.\"Quantity\"), "
+                 u"SUM(B.\"FreePoint\" * O.\"Quantity\") FROM \"UriageOrder\" O JOIN \"BackPoint\" B "
+                 u"ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
+                 u"WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E AND O.\"Tanto\" <> 0 GROUP BY 1, 2"_s);
+        bare += sums.Total();
     });
     benchmark::DoNotOptimize(bare);
     ReportRatio(state, times, ReportGoal);

@@ -10,8 +10,22 @@
 #include "startup/Startup.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QSettings>
 #include <functional>
 #include <vector>
+
+// The data folder of a stand-alone terminal under home, whose settings name databaseName; the
+// program finds it through XDG_DATA_HOME.
+inline void WriteTerminalSettings(const QString& home, const QString& databaseName)
+{
+    qputenv("XDG_DATA_HOME", home.toUtf8());
+    const QString dataFolder = home + QStringLiteral("/Orvan4/");
+    QDir().mkpath(dataFolder);
+    QSettings ini(dataFolder + QStringLiteral("Orvan4Local.ini"), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("SYSTEM/DatabaseName"), databaseName);
+    ini.setValue(QStringLiteral("SYSTEM/SystemType"), 0);
+}
 
 // On the database named in the data folder's settings; done: what runs on the floor before it
 // is taken down.

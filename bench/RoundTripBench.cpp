@@ -10,6 +10,7 @@
 // yardstick. Then, on one machine (embedded database), the start to the floor against a bare
 // window shown after an attach to the same database (ratio, goal at most 2): once within this
 // process, repeated, and once as a user starts the program, each in a new process.
+#include "FloorStaff.h"
 #include "FullHouse.h"
 #include "ProgramStart.h"
 #include "floor/CheckIn.h"
@@ -26,20 +27,13 @@
 #include "support/RecordedPrompts.h"
 #include "support/RoundTripProxy.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QMainWindow>
 #include <QProcess>
-#include <QSettings>
-#include <QPointer>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <deque>
 #include <functional>
 #include <string>
 #include <utility>
@@ -94,50 +88,6 @@ private:
     TSteady::time_point FStart;
 };
 
-using TModalStep = std::function<void(QWidget*)>;
-
-// Runs entry and answers the modal windows it opens in turn, as staff would: each step runs
-// on the next new modal window that becomes active (polled every millisecond).
-void AnswerModals(const std::function<void()>& entry, std::deque<TModalStep> steps)
-{
-    // A window answered once is not the next one when it becomes active again (the check-in
-    // screen, once its details window closes).
-    std::vector<QPointer<QWidget>> handled;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || std::ranges::any_of(handled, [modal](const QPointer<QWidget>& w) { return w == modal; })) return;
-        handled.emplace_back(modal);
-        if (steps.empty()) {
-            std::fprintf(stderr, "  an unexpected window: %s\n", modal->metaObject()->className());
-            modal->close();
-            return;
-        }
-        const TModalStep step = std::move(steps.front());
-        steps.pop_front();
-        modal->activateWindow();
-        QApplication::setActiveWindow(modal);
-        step(modal);
-    });
-    poll.start();
-    entry();
-    if (!steps.empty()) std::fprintf(stderr, "  %zu window(s) never came\n", steps.size());
-}
-
-// Keys typed into the widget that has the focus, as from the keyboard.
-void Type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
-void Press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
-// The key or click goes once the present step has returned, so that the window it opens is
-// the next step's.
-void PressLater(Qt::Key key) { QTimer::singleShot(0, [key] { Press(key); }); }
-void ClickLater(QWidget* w, const char* name)
-{
-    auto* button = w->findChild<QAbstractButton*>(QString::fromLatin1(name));
-    if (!button) std::fprintf(stderr, "  no button %s on %s\n", name, w->metaObject()->className());
-    else QTimer::singleShot(0, button, [button] { button->click(); });
-}
-
 // A database on the server with the full house's tables and menu; the first staying tables
 // checked in with two guests at 20:00 and ten order lines each. With dayBefore, the program
 // ran on it the day before, as on a house in business: it wrote the names it keeps and that
@@ -155,40 +105,7 @@ void PrepareDatabase(const QString& connection, int staying, bool dayBefore = fa
         TPinnedClock pin(CheckIn.addDays(-1));
         StartToFloor([](TDataModules&, TAppMainForm&) {});
     }
-    TTransaction tr(db);
-    TQuery room(tr, u"UPDATE OR INSERT INTO \"RoomInfo\" (\"Rptr\", \"Condition\", \"CheckInTime\", \"CheckOutTime\", "
-                    "\"ReserveTime\", \"Person\", \"ReStartCount\", \"ChargeRank\", \"PreReceiptNo\") "
-                    "VALUES (:R, 1, :T, :T, 60, 2, 0, 1, -1) MATCHING (\"Rptr\")"_s);
-    TQuery guest(tr, u"INSERT INTO \"LateInEarlyOut\" (\"Rptr\", \"IndexNo\", \"InTime\", \"OutTime\", \"MemberNo\") "
-                     "VALUES (:R, :G, :T, :Z, 0)"_s);
-    TQuery set(tr, u"INSERT INTO \"SetChargeRank\" (\"Rptr\", \"IndexNo\", \"SetNo\", \"ModeNo\", \"ZoneNo\", "
-                   "\"ChargeRank\", \"StartTime\", \"Charge\") VALUES (:R, :G, 1, 1, 1, 1, :T, 0)"_s);
-    TQuery order(tr, u"INSERT INTO \"MeisaiOrder\" (\"KeyNo\", \"Rptr\", \"DateTime\", \"MenuCode\", \"Quantity\", "
-                     "\"Price\", \"OptionFlag\", \"Tanto\", \"TantoRank\", \"Comment\") "
-                     "VALUES (0, :R, :T, :M, 1, :P, 0, 0, 0, '')"_s);
-    for (int r = 0; r < staying; ++r) {
-        room.Param(u"R"_s).SetInteger(r);
-        room.Param(u"T"_s).SetDateTime(CheckIn);
-        room.Execute();
-        for (int g = 0; g < 2; ++g) {
-            for (TQuery* q : {&guest, &set}) {
-                q->Param(u"R"_s).SetInteger(r);
-                q->Param(u"G"_s).SetInteger(g);
-                q->Param(u"T"_s).SetDateTime(CheckIn);
-            }
-            guest.Param(u"Z"_s).SetDateTime(ZeroDateTime());
-            guest.Execute();
-            set.Execute();
-        }
-        for (int code = 1; code <= OrdersPerTable; ++code) {
-            order.Param(u"R"_s).SetInteger(r);
-            order.Param(u"T"_s).SetDateTime(CheckIn);
-            order.Param(u"M"_s).SetInteger(code);
-            order.Param(u"P"_s).SetDouble(500.0 * code);
-            order.Execute();
-        }
-    }
-    tr.Commit();
+    AddStayingTables(db, staying);
 }
 
 // The bare yardstick: ten rows written by one prepared statement and committed.
@@ -208,17 +125,6 @@ void PrintPrompts(TPromptsInstalled& prompts)
     for (const TRecordedPrompt& p : prompts->Prompts)
         std::fprintf(stderr, "  prompt: %s\n", qPrintable(QString(p.Text).replace(u'\r', u' ')));
     prompts->Prompts.clear();
-}
-
-// The data folder of a terminal whose settings name databaseName.
-void WriteTerminalSettings(const QString& home, const QString& databaseName)
-{
-    qputenv("XDG_DATA_HOME", home.toUtf8());
-    const QString dataFolder = home + u"/Orvan4/"_s;
-    QDir().mkpath(dataFolder);
-    QSettings ini(dataFolder + u"Orvan4Local.ini"_s, QSettings::IniFormat);
-    ini.setValue(u"SYSTEM/DatabaseName"_s, databaseName);
-    ini.setValue(u"SYSTEM/SystemType"_s, 0);
 }
 
 // An attach to the database file and a bare main window shown; shown runs once it is. With
@@ -393,66 +299,15 @@ void RunVisit(TDataModules& m, TRoundTripProxy& proxy, TPromptsInstalled& prompt
     Measure(proxy, qPrintable(u"bare write of 10 rows and commit%1"_s.arg(QLatin1String(again))), "yardstick", [&] { BareWrite(m.Database()); });
 }
 
-// The visit of a vacant table through the floor's screens, as staff make it: 来店 (F2), no
-// member, two guests, the stay proposed, the table's number; 来店確定 on the details; two
-// lines ordered by code and 入力; then 精算 (F5), the table's number, the cash handed over,
-// 精算 and 閉じる. Each path from the key or button to the window it leads to.
+// The visit of a vacant table through the floor's screens (FloorStaff), each path from the
+// key or button to the window it leads to.
 void RunScreenVisit(TAppMainForm& form, TRoundTripProxy& proxy, TPromptsInstalled& prompts, int rptr, const char* again)
 {
-    const QString table = QString::number(rptr + 1);
-    const auto name = [again](const char* path) { return QString::fromUtf8(path) + QLatin1String(again); };
     TScreenPath path(proxy);
-    path.Start(name("screens: F2 to the check-in screen"), "");
-    AnswerModals([&] { form.SpeedButtonClick(2); },
-                 {[&](QWidget*) {
-                      path.End();
-                      Press(Qt::Key_Return);   // member number 0: no member
-                      Type(u"2"_s);
-                      Press(Qt::Key_Return);
-                      Press(Qt::Key_Return);   // the stay proposed
-                      Press(Qt::Key_Return);
-                      Type(table);
-                      path.Start(name("screens: the table's number to the details"), "");
-                      PressLater(Qt::Key_Return);
-                  },
-                  [&](QWidget* details) {
-                      path.End();
-                      path.Start(name("screens: check-in, 来店確定 to the order screen"), "at most 20");
-                      ClickLater(details, "ExecButton");
-                  },
-                  [&](QWidget* order) {
-                      path.End();
-                      for (const char* code : {"1", "2"}) {
-                          QTest::mouseClick(order->findChild<QWidget*>(u"CodeEdit"_s), Qt::LeftButton);
-                          Type(QString::fromLatin1(code));
-                          Press(Qt::Key_Return);
-                          Press(Qt::Key_Return);   // one of each
-                      }
-                      path.Start(name("screens: one order, 入力 to the floor"), "at most 20");
-                      ClickLater(order, "EntryButton");
-                  }});
-    path.End();
-    PrintPrompts(prompts);
-    AnswerModals([&] { form.SpeedButtonClick(5); },
-                 {[&](QWidget*) {
-                      Type(table);
-                      path.Start(name("screens: F5, the table's number to the settlement"), "at most 20");
-                      PressLater(Qt::Key_Return);
-                  },
-                  [&](QWidget* settlement) {
-                      path.End();
-                      auto* cash = settlement->findChild<QWidget*>(u"CashEdit"_s);
-                      cash->setFocus();
-                      Type(u"50000"_s);
-                      path.Start(name("screens: settlement commit, 精算 to 閉じる"), "at most 20");
-                      auto* commit = settlement->findChild<QAbstractButton*>(u"CheckOutButton"_s);
-                      if (!commit->isEnabled()) std::fprintf(stderr, "  精算 is not enabled\n");
-                      commit->click();
-                      path.End();
-                      path.Start(name("screens: 閉じる to the floor"), "");
-                      ClickLater(settlement, "CloseAfterButton");
-                  }});
-    path.End();
+    FloorStaff::VisitThroughScreens(
+        form, rptr,
+        {.Start = [&](const char* step, const char* goal) { path.Start(u"screens: "_s + QString::fromUtf8(step) + QLatin1String(again), goal); },
+         .End = [&] { path.End(); }});
     PrintPrompts(prompts);
 }
 

@@ -1,9 +1,10 @@
 // The settlement: (1) the commit of a settlement of ten order lines (payment line, sale, table
 // after the check, as one unit of work) against the same rows written by plain statements in
-// one bare transaction ("ratio", goal at most 2); (2) the settlement screen opened offscreen on a
-// bill of 50 order lines through the floor's entry, as staff open it between two settlements (on
-// the form made while the floor was idle: "ahead_ms" is that making, untimed), against the
-// model's recalculation and the reads of the lines it shows, alone ("ratio", goal at most 1.5),
+// one bare transaction ("ratio", goal at most 2), the sales of every round kept; (2) the
+// settlement screen opened offscreen on a bill of 50 order lines through the floor's entry, as
+// staff open it between two settlements (on the form made while the floor was idle: "ahead_ms"
+// is that making, untimed; "with_making" the making and the opening against the reads), against
+// the rows it reads, read by plain statements in one transaction ("ratio", goal at most 1.5),
 // the two taking turns at running first after the making;
 // (3) beside it, the same reads followed by a bare dialog with the screen's widgets (kinds,
 // texts, places, rows) built and shown as plain Qt widgets, against the reads alone: what
@@ -14,7 +15,6 @@
 #include "floor/settlement/CheckOutForm.h"
 #include "floor/settlement/CheckOutFormStock.h"
 #include "model/MenuItemDataModule.h"
-#include "model/QueryRows.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
 #include "model/UriageDataModule.h"
@@ -141,19 +141,31 @@ void BM_SettlementCommit(benchmark::State& state)
     auto modules = StayingTable(bench, 10);
     TDatabase& db = bench.Db;
     TCheckOut checkOut(*modules);
+    int round = 0;
     const auto open = [&] {
         checkOut.Open(0);
         checkOut.SetCash(checkOut.Figures().Remaining() + Currency(5000));
     };
     open();
     const TTimesAgainstBare times = TimeAgainstBare(
-        state, [&] { benchmark::DoNotOptimize(checkOut.Commit()); }, [&] { BareCommit(db, 10); },
+        state,
         [&] {
-            // The visit back to staying, unsettled, for the next round.
-            Exec(db, u"DELETE FROM \"Uriage\""_s);
+            if (!checkOut.Commit()) state.SkipWithError("the settlement was not recorded");
+        },
+        [&] { BareCommit(db, 10); },
+        [&] {
+            // The table's next visit, a day later, unsettled, for the next round: a visit is
+            // settled once. Its payment line goes; the sales and the table's history stay, as a
+            // club's do. (Deleting the sales left their pages to be collected and taken again by
+            // the next commit.)
+            ++round;
+            TClock::Pin(CheckIn.addDays(round).addSecs(5400));
             Exec(db, u"DELETE FROM \"MeisaiSeisan\""_s);
-            Exec(db, u"DELETE FROM \"Kadou\""_s);
-            Exec(db, u"UPDATE \"RoomInfo\" SET \"Condition\" = 1, \"PreReceiptNo\" = 0 WHERE \"Rptr\" = 0"_s);
+            Exec(db, u"UPDATE \"RoomInfo\" SET \"Condition\" = 1, \"PreReceiptNo\" = 0, \"CheckInTime\" = :P1, "
+                     "\"CheckOutTime\" = :P1 WHERE \"Rptr\" = 0"_s, {CheckIn.addDays(round)});
+            for (const QString& moved : {u"\"LateInEarlyOut\" SET \"InTime\""_s, u"\"SetChargeRank\" SET \"StartTime\""_s,
+                                         u"\"MeisaiOrder\" SET \"DateTime\""_s})
+                Exec(db, u"UPDATE %1 = DATEADD(1 DAY TO %2) WHERE \"Rptr\" = 0"_s.arg(moved, moved.section(u' ', 2)));
             modules->Rooms().LoadRoomInfo(0);
             open();
         });
@@ -161,15 +173,33 @@ void BM_SettlementCommit(benchmark::State& state)
 }
 BENCHMARK(BM_SettlementCommit)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The bill worked out and the lines the screen shows read, without a window.
-void ScreenReads(TDataModules& modules)
+// The rows the screen's opening reads, the plainest way, in one transaction: the check-out time
+// set on the table's row and the row read, its guests with their sets, its order lines with
+// their items and casts, its class and payment lines, and the guide list.
+void ScreenReads(TDatabase& db)
 {
-    TCheckOut checkOut(modules);
-    checkOut.Open(0);
-    benchmark::DoNotOptimize(modules.Uriage().MeisaiChargeQuery(0).Count());
-    benchmark::DoNotOptimize(modules.Uriage().MeisaiSeisanQuery(0).Count());
-    benchmark::DoNotOptimize(
-        TQueryRows::Read(modules.Database(), TUriageDataModule::GetMeisaiOrderSQL(true, false), {{u"RPTR"_s, 0}}).Count());
+    TTransaction tr(db);
+    {
+        TQuery out(tr, u"UPDATE \"RoomInfo\" SET \"CheckOutTime\" = :T WHERE \"Rptr\" = 0"_s);
+        out.Param(u"T"_s).SetDateTime(TClock::Now());
+        out.Execute();
+    }
+    for (const QString& sql : {
+             u"SELECT * FROM \"RoomInfo\" WHERE \"Rptr\" = 0"_s,
+             u"SELECT * FROM \"LateInEarlyOut\" G LEFT JOIN \"SetChargeRank\" S ON S.\"Rptr\" = G.\"Rptr\" "
+             u"AND S.\"IndexNo\" = G.\"IndexNo\" WHERE G.\"Rptr\" = 0"_s,
+             u"SELECT MO.*, MI.*, CO.\"Name\" FROM \"MeisaiOrder\" MO JOIN \"MenuItem\" MI ON MI.\"Code\" = MO.\"MenuCode\" "
+             u"LEFT JOIN \"Companion\" CO ON CO.\"Code\" = MO.\"Tanto\" WHERE MO.\"Rptr\" = 0 ORDER BY MO.\"DateTime\""_s,
+             u"SELECT * FROM \"MeisaiCharge\" WHERE \"Rptr\" = 0"_s,
+             u"SELECT * FROM \"MeisaiSeisan\" WHERE \"Rptr\" = 0"_s,
+             u"SELECT \"GuideNo\", \"GuideName\" FROM \"GuideMaster\""_s,
+         }) {
+        TQuery q(tr, sql);
+        q.Open();
+        while (q.Next())
+            for (int i = 0; i < q.FieldCount(); ++i) benchmark::DoNotOptimize(q.Field(i).IsNull());
+    }
+    tr.Commit();
 }
 
 // Opens the screen through the floor's entry and closes it at once; mrCancel.
@@ -199,10 +229,13 @@ void BM_SettlementScreenOpen(benchmark::State& state)
     idle();
     ahead = 0;
     const TTimesAgainstBare times = TimeAgainstBare(
-        state, [&] { benchmark::DoNotOptimize(OpenScreen(stock, owner)); }, [&] { ScreenReads(*modules); }, idle,
+        state, [&] { benchmark::DoNotOptimize(OpenScreen(stock, owner)); }, [&] { ScreenReads(bench.Db); }, idle,
         TTurns::InTurn);
     state.counters["bare_ms"] = benchmark::Counter(times.Bare * 1000 / double(state.iterations()));
     state.counters["ahead_ms"] = benchmark::Counter(ahead * 1000 / double(state.iterations()));
+    // The form's making and its opening together against the reads: what a floor that made the
+    // form at each opening would cost (no goal: the floor makes it while it waits for the staff).
+    state.counters["with_making"] = times.Bare > 0 ? (times.Work + ahead) / times.Bare : 0;
     ReportRatio(state, times, 1.5);
 }
 BENCHMARK(BM_SettlementScreenOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -325,7 +358,7 @@ void BM_SettlementScreenBareWindow(benchmark::State& state)
     const TTimesAgainstBare times = TimeAgainstBare(
         state,
         [&] {
-            ScreenReads(*modules);
+            ScreenReads(bench.Db);
             QDialog dialog;
             dialog.setFont(font);
             dialog.resize(size);
@@ -333,7 +366,7 @@ void BM_SettlementScreenBareWindow(benchmark::State& state)
             QTimer::singleShot(0, &dialog, [&dialog] { dialog.done(QDialog::Rejected); });
             benchmark::DoNotOptimize(dialog.exec());
         },
-        [&] { ScreenReads(*modules); }, {}, TTurns::InTurn);
+        [&] { ScreenReads(bench.Db); }, {}, TTurns::InTurn);
     state.counters["bare_ms"] = benchmark::Counter(times.Bare * 1000 / double(state.iterations()));
     state.counters["ratio"] = times.Ratio();   // no goal: what any window of those widgets adds
 }

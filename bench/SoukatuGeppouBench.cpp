@@ -15,17 +15,23 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The month's figures: by payment class, by sales class, the parties and persons, the stays
-// and the arrivals by hour, the sets, the cash book by code and kind, the orders of a table
-// charge, the guests and nominations, the attendance, the members, the business days, the
-// audit records and the receivables collected.
+// The month's figures: by payment class, by sales class and hour of settlement, the parties
+// and persons, the stays, the cast sales (the bills on which a cast was in charge of a
+// table-charge item), the arrivals by hour, the sets, the cash book by code and kind, the orders
+// of a table charge, the guests and nominations, the attendance, the members, the business days,
+// the audit records and the receivables collected.
 const QStringList MonthSums{
     u"SELECT B.\"SeisanCode\", SUM(B.\"Price\"), COUNT(*) FROM \"Uriage\" U JOIN \"UriageSeisan\" B "
     u"ON B.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1"_s,
-    u"SELECT B.\"UriageCode\", SUM(B.\"Price\"), SUM(B.\"Quantity\") FROM \"Uriage\" U JOIN \"UriageCharge\" B "
-    u"ON B.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1"_s,
     u"SELECT \"Rptr\", COUNT(*), SUM(\"Person\"), SUM(DATEDIFF(SECOND FROM \"CheckInTime\" TO \"CheckOutTime\")) "
     u"FROM \"Uriage\" WHERE \"CheckOutTime\" >= :S AND \"CheckOutTime\" < :E AND \"ReStartCount\" = 0 GROUP BY 1"_s,
+    u"SELECT EXTRACT(HOUR FROM U.\"CheckOutTime\"), B.\"UriageCode\", SUM(B.\"Price\"), SUM(B.\"Quantity\") "
+    u"FROM \"Uriage\" U JOIN \"UriageCharge\" B ON B.\"ReceiptNo\" = U.\"ReceiptNo\" "
+    u"WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E AND U.\"Rptr\" <= 128 GROUP BY 1, 2"_s,
+    u"SELECT SUM(B.\"Price\"), COUNT(*) FROM \"Uriage\" U JOIN \"UriageCharge\" B ON B.\"ReceiptNo\" = U.\"ReceiptNo\" "
+    u"WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E AND EXISTS (SELECT 1 FROM \"UriageOrder\" O "
+    u"JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" WHERE O.\"ReceiptNo\" = U.\"ReceiptNo\" AND O.\"Tanto\" > 0 "
+    u"AND M.\"TableChargeWhenSelectFlag\" <> 0)"_s,
     u"SELECT EXTRACT(HOUR FROM \"CheckInTime\"), COUNT(*), SUM(\"Person\") FROM \"Uriage\" "
     u"WHERE \"CheckOutTime\" >= :S AND \"CheckOutTime\" < :E GROUP BY 1"_s,
     u"SELECT R.\"SetNo\", COUNT(*), SUM(R.\"Charge\") FROM \"Uriage\" U JOIN \"UriageSetChargeRank\" R "
@@ -34,10 +40,10 @@ const QStringList MonthSums{
     u"GROUP BY 1, 2"_s,
     u"SELECT M.\"TableChargeWhenSelectFlag\", COUNT(DISTINCT O.\"ReceiptNo\"), SUM(O.\"Quantity\") FROM \"UriageOrder\" O "
     u"JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E GROUP BY 1"_s,
-    u"SELECT COUNT(DISTINCT N.\"ReceiptNo\" || '-' || N.\"IndexNo\"), COUNT(DISTINCT G.\"ReceiptNo\" || '-' || G.\"IndexNo\") "
-    u"FROM \"Uriage\" U JOIN \"UriageLateInEarlyOut\" G ON G.\"ReceiptNo\" = U.\"ReceiptNo\" "
-    u"LEFT JOIN \"UriageNominateItem\" N ON N.\"ReceiptNo\" = G.\"ReceiptNo\" AND N.\"IndexNo\" = G.\"IndexNo\" "
-    u"WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E"_s,
+    u"SELECT COUNT(*), COUNT(*), COUNT(NULLIF(P.\"Nominations\", 0)) FROM (SELECT G.\"ReceiptNo\", G.\"IndexNo\", "
+    u"COUNT(N.\"ReceiptNo\") AS \"Nominations\" FROM \"Uriage\" U JOIN \"UriageLateInEarlyOut\" G "
+    u"ON G.\"ReceiptNo\" = U.\"ReceiptNo\" LEFT JOIN \"UriageNominateItem\" N ON N.\"ReceiptNo\" = G.\"ReceiptNo\" "
+    u"AND N.\"IndexNo\" = G.\"IndexNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1, 2) P"_s,
     u"SELECT \"DataDate\", COUNT(*) FROM \"StaffKintai\" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T "
     u"AND \"StartTime\" IS NOT NULL GROUP BY 1"_s,
     u"SELECT \"DataDate\", COUNT(*) FROM \"Kintai\" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T "
@@ -54,6 +60,7 @@ void BM_SoukatuGeppouOfEveryMonth(benchmark::State& state)
 {
     TBenchDatabase bench(state);
     FillYear(bench.Db);
+    bench.AsTheStartLeavesIt(state);
     SystemPreset.UpdateTime = QTime(6, 0);
     SystemPreset.FillRateBase = 40;
 
@@ -64,11 +71,13 @@ void BM_SoukatuGeppouOfEveryMonth(benchmark::State& state)
             benchmark::DoNotOptimize(TSoukatuGeppou(bench.Db, false).MakeNewReport(first, first.addMonths(1).addDays(-1)));
         }
     }, [&] {
+        TSqlSums sums(bench.Db);
         for (int m = 0; m < 12; ++m) {
             const QDate first = FirstDay.addMonths(m);
             const TReportPeriod month(first, first.addMonths(1).addDays(-1), SystemPreset.UpdateTime);
-            for (const QString& sql : MonthSums) bare += SqlSums(bench.Db, month, sql);
+            sums.Add(month, MonthSums);
         }
+        bare += sums.Total();
     });
     benchmark::DoNotOptimize(bare);
     ReportRatio(state, times, ReportGoal);

@@ -41,14 +41,16 @@ const QStringList DaySums = MonthSums + QStringList{
     u"WHERE \"CheckOutTime\" >= :S AND \"CheckOutTime\" < :E"_s,
     u"SELECT EXTRACT(HOUR FROM \"CheckInTime\"), COUNT(*), SUM(\"Person\") FROM \"Uriage\" "
     u"WHERE \"CheckInTime\" < :E AND \"CheckOutTime\" >= :S GROUP BY 1"_s,
-    u"SELECT COUNT(DISTINCT N.\"ReceiptNo\" || '-' || N.\"IndexNo\"), COUNT(DISTINCT G.\"ReceiptNo\" || '-' || G.\"IndexNo\") "
-    u"FROM \"Uriage\" U JOIN \"UriageLateInEarlyOut\" G ON G.\"ReceiptNo\" = U.\"ReceiptNo\" "
-    u"LEFT JOIN \"UriageNominateItem\" N ON N.\"ReceiptNo\" = G.\"ReceiptNo\" AND N.\"IndexNo\" = G.\"IndexNo\" "
-    u"WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E"_s,
-    u"SELECT U.\"ReceiptNo\", SUM(C.\"Price\"), (SELECT COUNT(DISTINCT O.\"Tanto\") FROM \"UriageOrder\" O "
-    u"JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" WHERE O.\"ReceiptNo\" = U.\"ReceiptNo\" AND O.\"Tanto\" > 0 "
-    u"AND M.\"TableChargeWhenSelectFlag\" <> 0) FROM \"Uriage\" U JOIN \"UriageCharge\" C ON C.\"ReceiptNo\" = U.\"ReceiptNo\" "
+    u"SELECT COUNT(*), COUNT(*), COUNT(NULLIF(P.\"Nominations\", 0)) FROM (SELECT G.\"ReceiptNo\", G.\"IndexNo\", "
+    u"COUNT(N.\"ReceiptNo\") AS \"Nominations\" FROM \"Uriage\" U JOIN \"UriageLateInEarlyOut\" G "
+    u"ON G.\"ReceiptNo\" = U.\"ReceiptNo\" LEFT JOIN \"UriageNominateItem\" N ON N.\"ReceiptNo\" = G.\"ReceiptNo\" "
+    u"AND N.\"IndexNo\" = G.\"IndexNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1, 2) P"_s,
+    u"SELECT U.\"ReceiptNo\", SUM(C.\"Price\") FROM \"Uriage\" U JOIN \"UriageCharge\" C ON C.\"ReceiptNo\" = U.\"ReceiptNo\" "
     u"WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1"_s,
+    u"SELECT O.\"ReceiptNo\", COUNT(DISTINCT O.\"Tanto\") FROM \"Uriage\" U JOIN \"UriageOrder\" O "
+    u"ON O.\"ReceiptNo\" = U.\"ReceiptNo\" JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
+    u"WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E AND O.\"Tanto\" > 0 "
+    u"AND M.\"TableChargeWhenSelectFlag\" <> 0 GROUP BY 1"_s,
     u"SELECT \"StaffCode\", DATEDIFF(MINUTE FROM \"StartTime\" TO \"EndTime\") FROM \"StaffKintai\" WHERE \"DataDate\" = :F"_s,
     u"SELECT COUNT(*), COUNT(*) FROM \"Kintai\" WHERE \"DataDate\" = :F AND \"StartTime\" IS NOT NULL"_s,
     u"SELECT \"Code\", COUNT(*) FROM \"Reigai\" WHERE \"DateTime\" >= :S AND \"DateTime\" < :E GROUP BY 1"_s,
@@ -62,6 +64,7 @@ void BM_SoukatuNippouOfEveryDay(benchmark::State& state)
     TBenchDatabase bench(state);
     const TMonthOfNightsSize size{.Days = 30, .Casts = 100, .Staff = 2, .VisitsPerNight = 60};
     BuildMonthOfNights(bench.Db, size);
+    bench.AsTheStartLeavesIt(state);
     const QTime change(6, 0);
 
     double bare = 0;
@@ -69,12 +72,14 @@ void BM_SoukatuNippouOfEveryDay(benchmark::State& state)
         for (int d = 0; d < size.Days; ++d)
             benchmark::DoNotOptimize(TSoukatuNippouDataModule(bench.Db, false).MakeNewReport(size.FirstDay.addDays(d)));
     }, [&] {
+        TSqlSums sums(bench.Db);
         for (int d = 0; d < size.Days; ++d) {
             const QDate day = size.FirstDay.addDays(d);
             const TReportPeriod month(QDate(day.year(), day.month(), 1), day, change);
-            for (const QString& sql : MonthSums) bare += SqlSums(bench.Db, month, sql);
-            for (const QString& sql : DaySums) bare += SqlSums(bench.Db, TReportPeriod::Day(day, change), sql);
+            sums.Add(month, MonthSums);
+            sums.Add(TReportPeriod::Day(day, change), DaySums);
         }
+        bare += sums.Total();
     });
     benchmark::DoNotOptimize(bare);
     ReportRatio(state, times, ReportGoal);

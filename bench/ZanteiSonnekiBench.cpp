@@ -68,6 +68,7 @@ void BM_ZanteiSonnekiOfAMonth(benchmark::State& state)
     TBenchDatabase bench(state);
     const TMonthOfNightsSize size{.Days = 30, .Casts = 100, .Staff = 2, .VisitsPerNight = 60};
     BuildMonthOfNights(bench.Db, size);
+    bench.AsTheStartLeavesIt(state);
     SystemPreset.UpdateTime = QTime(6, 0);
     SystemPreset.StartTimeCast = QTime(20, 0);
     SystemPreset.EndTimeCast = QTime(5, 0);
@@ -84,7 +85,9 @@ void BM_ZanteiSonnekiOfAMonth(benchmark::State& state)
     const TTimesAgainstBare times = TimeAgainstBare(state, [&] {
         benchmark::DoNotOptimize(CalcZanteiSonneki(bench.Db, size.FirstDay, last, pays).List.Count());
     }, [&] {
-        for (const QString& sql : figures) bare += SqlSums(bench.Db, month, sql);
+        TSqlSums sums(bench.Db);
+        sums.Add(month, figures);
+        bare += sums.Total();
     });
     benchmark::DoNotOptimize(bare);
     ReportRatio(state, times, ReportGoal);

@@ -32,12 +32,17 @@ void FitCaption(QPushButton* b)
     b->setFont(font);
 }
 
-// The item captions take the class colour (a colour a club chooses for its class's items; a
-// new class has 0, black), on the buttons' own face.
-QString ItemStyle(const QColor& colour)
+// A button of the pad at r in its parent; it never takes the focus from the code field.
+template <class TButton = QPushButton>
+TButton* PadButton(QWidget* parent, const QString& name, const QString& text, const QRect& r)
 {
-    return u"QPushButton { color: %1; white-space: normal; }"_s.arg(colour.name());
+    auto* b = new TButton(text, parent);
+    b->setObjectName(name);
+    b->setGeometry(r);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
 }
+
 } // namespace
 
 TMenuPages::TMenuPages(TDatabase& db, int itemPage, bool orderByCode)
@@ -115,17 +120,10 @@ TMenuButtonPad::TMenuButtonPad(TDatabase& db, int itemPage, bool orderByCode, in
     const auto classCell = [&](int n) {
         return QRect(n % classColumns * classW, n / classColumns * classH, classW - 2, classH - 2);
     };
-    const auto button = [this](const QString& name, const QString& text, const QRect& r) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setGeometry(r);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
-    FPriorClass = button(u"PriorClassButton"_s, u"前の区分"_s, classCell(0));
-    FNextClass = button(u"NextClassButton"_s, u"次の区分"_s, classCell(TMenuPages::ClassPage + 1));
+    FPriorClass = PadButton(this, u"PriorClassButton"_s, u"前の区分"_s, classCell(0));
+    FNextClass = PadButton(this, u"NextClassButton"_s, u"次の区分"_s, classCell(TMenuPages::ClassPage + 1));
     for (int i = 0; i < TMenuPages::ClassPage; ++i) {
-        QPushButton* b = button(u"ClassButton%1"_s.arg(i + 1), QString(), classCell(i + 1));
+        auto* b = PadButton<TColourButton>(this, u"ClassButton%1"_s.arg(i + 1), QString(), classCell(i + 1));
         connect(b, &QPushButton::clicked, this, [this, b] {
             b->setEnabled(false);
             ShowMenuItemPage(b->property("Tag").toInt());
@@ -143,11 +141,7 @@ TMenuButtonPad::TMenuButtonPad(TDatabase& db, int itemPage, bool orderByCode, in
     const int itemW = FItemArea->width() / itemColumns, itemH = FItemArea->height() / rows;
     const auto cell = [&](int n) { return QRect(n % itemColumns * itemW + 1, n / itemColumns * itemH + 1, itemW - 2, itemH - 2); };
     for (int i = 0; i < itemPage; ++i) {
-        auto* b = new QPushButton(FItemArea);
-        b->setObjectName(u"ItemButton%1"_s.arg(i + 1));
-        b->setGeometry(cell(i));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setStyleSheet(ItemStyle(Qt::black));
+        auto* b = PadButton<TColourButton>(FItemArea, u"ItemButton%1"_s.arg(i + 1), QString(), cell(i));
         connect(b, &QPushButton::clicked, this, [this, b] {
             b->setEnabled(false);
             emit ItemClicked(b->property("Tag").toInt());
@@ -155,16 +149,9 @@ TMenuButtonPad::TMenuButtonPad(TDatabase& db, int itemPage, bool orderByCode, in
         });
         FItemButtons.push_back(b);
     }
-    FPriorItem = new QPushButton(u"前の商品"_s, FItemArea);
-    FPriorItem->setObjectName(u"PriorItemButton"_s);
-    FPriorItem->setGeometry(cell(cells - 2));
-    FNextItem = new QPushButton(u"次の商品"_s, FItemArea);
-    FNextItem->setObjectName(u"NextItemButton"_s);
-    FNextItem->setGeometry(cell(cells - 1));
-    for (QPushButton* b : {FPriorItem, FNextItem}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        FitCaption(b);
-    }
+    FPriorItem = PadButton(FItemArea, u"PriorItemButton"_s, u"前の商品"_s, cell(cells - 2));
+    FNextItem = PadButton(FItemArea, u"NextItemButton"_s, u"次の商品"_s, cell(cells - 1));
+    for (QPushButton* b : {FPriorItem, FNextItem}) FitCaption(b);
 
     connect(FPriorClass, &QPushButton::clicked, this, [this] { FPages.PageClasses(-TMenuPages::ClassPage); ShowClassPage(); });
     connect(FNextClass, &QPushButton::clicked, this, [this] { FPages.PageClasses(TMenuPages::ClassPage); ShowClassPage(); });
@@ -180,12 +167,12 @@ void TMenuButtonPad::ShowClassPage()
 {
     const auto& classes = FPages.Classes();
     for (int i = 0; i < TMenuPages::ClassPage; ++i) {
-        QPushButton* b = FClassButtons[size_t(i)];
+        TColourButton* b = FClassButtons[size_t(i)];
         const int n = FPages.ClassStart() + i;
         if (n < int(classes.size())) {
             b->setText(classes[size_t(n)].Name);
             FitCaption(b);
-            b->setStyleSheet(u"QPushButton { color: %1; }"_s.arg(ColorFromWindows(classes[size_t(n)].DisplayColor).name()));
+            b->SetCaptionColour(ColorFromWindows(classes[size_t(n)].DisplayColor));
             b->setProperty("Tag", n);
             b->show();
         } else {
@@ -206,9 +193,10 @@ void TMenuButtonPad::ShowMenuItemPage(int index)
 void TMenuButtonPad::ShowItems()
 {
     const int c = FPages.CurrentClass();
-    const QString style = ItemStyle(c >= 0 ? ColorFromWindows(FPages.Classes()[size_t(c)].DisplayColor) : QColor(Qt::black));
-    for (QPushButton* b : FItemButtons)
-        if (b->styleSheet() != style) b->setStyleSheet(style);
+    // The class's colour (a colour a club chooses for its class's items; a new class has 0,
+    // black).
+    const QColor colour = c >= 0 ? ColorFromWindows(FPages.Classes()[size_t(c)].DisplayColor) : QColor(Qt::black);
+    for (TColourButton* b : FItemButtons) b->SetCaptionColour(colour);
     ShowItemPage();
     emit ClassShown();
 }
@@ -217,7 +205,7 @@ void TMenuButtonPad::ShowItemPage()
 {
     const auto& items = FPages.Items();
     for (int i = 0; i < FPages.ItemPage(); ++i) {
-        QPushButton* b = FItemButtons[size_t(i)];
+        TColourButton* b = FItemButtons[size_t(i)];
         const int n = FPages.ItemStart() + i;
         if (n < int(items.size())) {
             b->setText(items[size_t(n)].Name);

@@ -10,12 +10,14 @@
 //     auto* pad = new TMenuButtonPad(db, 34, true, this);     // order entry: 34 items by code
 //     connect(pad, &TMenuButtonPad::ItemClicked, this, [](int code) { … });
 
+#include "app/controls/ColourButton.h"
+
 #include <QString>
 #include <QWidget>
 #include <vector>
 
-class QPushButton;
 class QFrame;
+class QPushButton;
 class TDatabase;
 
 struct TMenuClassEntry {
@@ -77,7 +79,7 @@ public:
     // Shows the class at list position index.
     void ShowMenuItemPage(int index);
 
-    QPushButton* ItemButton(int i) const { return FItemButtons.at(size_t(i)); }
+    TColourButton* ItemButton(int i) const { return FItemButtons.at(size_t(i)); }
 
 signals:
     void ItemClicked(int code);
@@ -90,8 +92,8 @@ private:
     void ShowItems();
 
     TMenuPages FPages;
-    std::vector<QPushButton*> FClassButtons;
-    std::vector<QPushButton*> FItemButtons;
+    std::vector<TColourButton*> FClassButtons;
+    std::vector<TColourButton*> FItemButtons;
     QPushButton* FPriorClass;
     QPushButton* FNextClass;
     QPushButton* FPriorItem;

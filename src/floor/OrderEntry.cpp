@@ -7,7 +7,9 @@
 #include "app/SystemPresetDataModule.h"
 #include "devices/DataModules.h"
 #include "devices/cash/CashReceiptLines.h"
+#include "model/ChargePresetDataModule.h"
 #include "model/MenuItemDataModule.h"
+#include "model/QueryRows.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
 #include "model/StockControlDataModule.h"
@@ -116,6 +118,35 @@ void TOrderEntry::ClearPending()
     ClearPending(block);
     block.Execute(scope.Transaction());
     scope.Commit();
+}
+
+void TOrderEntry::Start()
+{
+    // One read says what there is to write: this terminal's pending lines, and a bill's
+    // hourly-billed items or the code-0 lines they leave.
+    const TQueryRows work = TQueryRows::Read(
+        FModules.Database(),
+        u"SELECT IIF(EXISTS(SELECT 1 FROM \"OrderTemp\" WHERE \"ClientNo\" = :CLIENT_NO) "
+        "OR EXISTS(SELECT 1 FROM \"OrderBackTemp\" WHERE \"ClientNo\" = :CLIENT_NO), 1, 0) AS \"Pending\", "
+        "IIF(EXISTS(SELECT 1 FROM \"MeisaiOrder\" O JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
+        "WHERE O.\"Rptr\" = :RPTR AND M.\"HourlyBillingFlag\" = 1) "
+        "OR EXISTS(SELECT 1 FROM \"MeisaiOrder\" WHERE \"Rptr\" = :RPTR AND \"MenuCode\" = 0), 1, 0) AS \"Hourly\" "
+        "FROM RDB$DATABASE"_s,
+        {{u"CLIENT_NO"_s, FClientNo}, {u"RPTR"_s, FRptr}});
+    const bool hourly = HourlyBilled() && work.Field(0, u"Hourly"_s).AsInteger() != 0;
+    if (work.Field(0, u"Pending"_s).AsInteger() == 0 && !hourly) return;
+    // The hourly-billed lines are brought up to now in the unit and statement that clear.
+    TTransactionScope unit(FModules.Database());
+    TExecuteBlock clear;
+    ClearPending(clear);
+    if (hourly) {
+        TChargePresetDataModule& charges = FModules.Charges();
+        FModules.Menu().CalcHourlyBilling(FRptr, charges.GetExtendDelay(charges.GetChargeMode(FInfo.CheckInTime)),
+                                          FModules.Rooms().GetLateInEarlyOutList(FRptr), std::move(clear));
+    } else {
+        clear.Execute(unit.Transaction());
+    }
+    unit.Commit();
 }
 
 void TOrderEntry::ClearPending(TExecuteBlock& block)
@@ -357,6 +388,7 @@ bool TOrderEntry::Commit()
         }
         if (!lines.empty()) {
             // Every pending line with its backs in one statement: one round trip for the order.
+            // The lines leave the pending ones in it, so the next screen has none to clear.
             TQuery append(tr, u"EXECUTE BLOCK (\"R\" INTEGER = :RPTR, \"C\" INTEGER = :CLIENT_NO) AS "
                               "DECLARE \"S\" TYPE OF COLUMN \"OrderTemp\".\"SerialNo\"; "
                               "DECLARE \"DT\" TYPE OF COLUMN \"OrderTemp\".\"DateTime\"; "
@@ -377,7 +409,9 @@ bool TOrderEntry::Commit()
                               "INSERT INTO \"MeisaiOrderBack\" (\"KeyNo\", \"CompanionCode\", \"BackPoint\", "
                               "\"BackCharge\", \"Sales\", \"FreePoint\") SELECT :\"K\", \"CompanionNo\", \"BackPoint\", "
                               "\"BackCharge\", \"Sales\", \"FreePoint\" FROM \"OrderBackTemp\" "
-                              "WHERE \"SerialNo\" = :\"S\" AND \"ClientNo\" = :\"C\"; END END"_s);
+                              "WHERE \"SerialNo\" = :\"S\" AND \"ClientNo\" = :\"C\"; END "
+                              "DELETE FROM \"OrderBackTemp\" WHERE \"ClientNo\" = :\"C\"; "
+                              "DELETE FROM \"OrderTemp\" WHERE \"ClientNo\" = :\"C\"; END"_s);
             append.Param(u"RPTR"_s).SetInteger(FRptr);
             append.Param(u"CLIENT_NO"_s).SetInteger(FClientNo);
             append.Execute();

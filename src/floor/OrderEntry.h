@@ -9,7 +9,7 @@
 // Both order screens (touch and by code) run on it; refusals are said through Prompt().
 //
 //     TOrderEntry entry(modules, rptr, oeTouch, dialogs, printSlips);
-//     entry.ClearPending();                                   // the screen's creation
+//     entry.Start();                                          // the screen's opening
 //     if (entry.AddOrderLine({.Code = 21, .Quantity = 2, .Price = 800}) == olAdded) …
 //     if (entry.Commit()) … close with OK …
 //
@@ -133,10 +133,14 @@ public:
     const TRoomInfo& Info() const { return FInfo; }
     void Refresh();
 
-    // This terminal's pending lines and shares are removed (a new screen starts empty); with a
-    // block, by its statements, which the caller runs in its unit.
+    // This terminal's pending lines and shares are removed (a new screen starts empty).
     void ClearPending();
-    void ClearPending(TExecuteBlock& block);
+    // The screen's opening: it starts without pending lines, and the touch entry of a floor
+    // table with its hourly-billed lines brought up to now, in one unit. Most openings find
+    // neither to do in one read and write nothing: pending lines are left by a screen closed
+    // with 取消 (or a program ended in the middle of an order), and only a bill with an
+    // hourly-billed item (or its lines) has lines to bring up to now.
+    void Start();
     // Checks the line and appends it (or one line per cast chosen) to the pending lines.
     TOrderLineResult AddOrderLine(const TOrderLineInput& input);
     // Removes a pending line with its shares.
@@ -145,8 +149,9 @@ public:
     // nothing when the return is refused (said) or not confirmed.
     bool PickReturn(const TBillOrderRow& row, TOrderLineInput& input);
 
-    // Books the pending lines onto the bill in one unit of work, then prints the slips. A
-    // failure keeps nothing, is said, and returns false; the pending lines stay.
+    // Books the pending lines onto the bill in one unit of work, which takes them off the
+    // pending lines, then prints the slips. A failure keeps nothing, is said, and returns
+    // false; the pending lines stay.
     bool Commit();
     // Lines committed by the last Commit.
     int CommittedLines() const { return FCommitted; }
@@ -158,6 +163,9 @@ public:
     const std::map<qint64, int>& SetIndexList() const { return FSetIndex; }
 
 private:
+    // ClearPending's statements in block, which the caller runs in its unit.
+    void ClearPending(TExecuteBlock& block);
+    bool HourlyBilled() const { return FVariant == oeTouch && IsRoomPointer(FRptr); }
     qint64 AppendPending(int code, int quantity, Currency price, uint32_t optionFlag, const QDateTime& at,
                          int tanto, int rank, const QString& comment);
     bool RefuseBelowZero(int code, int quantity) const;

@@ -113,7 +113,8 @@ void TOrderEntryForm2::RefreshDiscounts()
 
 void TOrderEntryForm2::Committed()
 {
-    ReloadGrids();
+    // The lines just booked stay in view below the bill's.
+    ShowBillLines();
     FCommitted = true;
     for (QWidget* w : FEntryWidgets) w->hide();
     CloseOkButton->setFocus();

@@ -5,11 +5,11 @@
 #include "app/PromptService.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
+#include "app/controls/ColourButton.h"
 #include "app/controls/EditNumX.h"
 #include "devices/DataModules.h"
 #include "floor/RowList.h"
 #include "floor/SelectCompanionForm.h"
-#include "model/ChargePresetDataModule.h"
 #include "model/FloorEvents.h"
 #include "model/MemberDataModule.h"
 #include "model/MenuItemDataModule.h"
@@ -19,8 +19,6 @@
 #include "model/UriageDataModule.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
-#include "platform/db/ExecuteBlock.h"
-#include "platform/db/TransactionScope.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -82,9 +80,10 @@ TEditNumX* OrderNumberField(QWidget* parent, const QString& name, int fig, const
     return e;
 }
 
-QPushButton* Button(QWidget* parent, const QString& name, const QString& text, const QRect& at)
+template <class TButton = QPushButton>
+TButton* Button(QWidget* parent, const QString& name, const QString& text, const QRect& at)
 {
-    auto* b = new QPushButton(text, parent);
+    auto* b = new TButton(text, parent);
     b->setObjectName(name);
     b->setGeometry(at);
     return b;
@@ -166,7 +165,7 @@ TOrderEntryScreen::TOrderEntryScreen(const QString& name, TDataModules& modules,
 
     const int bw = (w - 12) / 4;
     DeleteButton = Button(this, u"DeleteButton"_s, u"削除"_s, QRect(0, design.height() - 58, bw, 56));
-    AibanButton = Button(this, u"AibanButton"_s, u"相番"_s, QRect(bw + 4, design.height() - 58, bw, 56));
+    AibanButton = Button<TColourButton>(this, u"AibanButton"_s, u"相番"_s, QRect(bw + 4, design.height() - 58, bw, 56));
     EntryButton = Button(this, u"EntryButton"_s, u"入力"_s, QRect(2 * (bw + 4), design.height() - 58, bw, 56));
     CancelButton = Button(this, u"CancelButton"_s, u"取消"_s, QRect(3 * (bw + 4), design.height() - 58, bw, 56));
     EntryButton->setDefault(true);
@@ -243,20 +242,7 @@ void TOrderEntryScreen::showEvent(QShowEvent* e)
     const int stay = info.ReserveTime - info.RemainTime;
     StayLabel->setText(stay < 0 ? u"**:**"_s : u"%1:%2"_s.arg(stay / 60, 2).arg(stay % 60, 2, 10, QLatin1Char('0')));
     PersonLabel->setText(u"%1名"_s.arg(info.Person, 3));
-    {
-        // The screen starts without pending lines; the hourly-billed lines are brought up to now
-        // in the same unit, by the same statement.
-        TTransactionScope unit(FModules.Database());
-        TExecuteBlock clear;
-        FEntry->ClearPending(clear);
-        if (FVariant == oeTouch && IsRoomPointer(FRptr))
-            FModules.Menu().CalcHourlyBilling(
-                FRptr, FModules.Charges().GetExtendDelay(FModules.Charges().GetChargeMode(info.CheckInTime)),
-                FModules.Rooms().GetLateInEarlyOutList(FRptr), std::move(clear));
-        else
-            clear.Execute(unit.Transaction());
-        unit.Commit();
-    }
+    FEntry->Start();
     ShowBillLines();
     ShowPendingLines({});
     QApplication::restoreOverrideCursor();
@@ -286,9 +272,10 @@ void TOrderEntryScreen::ShowMember()
 
 void TOrderEntryScreen::ShowAibanColours()
 {
+    // Orange on white; white on orange while casts serve the table together.
     const bool none = !IsRoomPointer(FRptr) || FModules.Rooms().GetAibanCount(FRptr) == 0;
-    AibanButton->setStyleSheet(none ? u"QPushButton { color: rgb(255,128,0); background: white; }"_s
-                                    : u"QPushButton { color: white; background: rgb(255,128,0); }"_s);
+    const QColor orange(255, 128, 0), white(Qt::white);
+    AibanButton->SetColours(none ? orange : white, none ? white : orange);
 }
 
 void TOrderEntryScreen::ReloadGrids()

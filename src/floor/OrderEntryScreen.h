@@ -14,6 +14,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class TColourButton;
 class TEditNumX;
 class TDataModules;
 
@@ -80,7 +81,7 @@ protected:
     TEditNumX* QuantityEdit;
     TEditNumX* PriceEdit;
     QPushButton* DeleteButton;
-    QPushButton* AibanButton;
+    TColourButton* AibanButton;
     QPushButton* EntryButton;
     QPushButton* CancelButton;
     QList<QWidget*> FEntryWidgets;   // the fields and their captions

@@ -286,6 +286,10 @@ private:
     // the row (checked as shown, so it is there); otherwise the row is written first.
     void WriteColumnsAlong(TTransaction& tr, int rptr, const std::vector<std::pair<const char*, QVariant>>& columns,
                            TExecuteBlock& along);
+    // The same, and the row as it then stands read into written with the casts of its bill
+    // counted (CountCompanions), in that one statement.
+    void WriteColumnsAlong(TTransaction& tr, int rptr, const std::vector<std::pair<const char*, QVariant>>& columns,
+                           TExecuteBlock& along, TRoomInfo& written, int& companions);
     // Reads the table's row; false when it is missing.
     bool ReadRow(TTransaction& tr, int rptr, TRoomInfo& info, QString* memo = nullptr) const;
     // Must exist: reads the row or raises the table-information error.

@@ -19,6 +19,7 @@
 // The "RoomInfo" rows: reading and writing them, loading and saving the floor, and the check
 // that a row still holds what this terminal shows.
 
+using RoomInfoStorage::CompanionOrders;
 using RoomInfoStorage::CountCompanions;
 using RoomInfoStorage::LogElapsed;
 using RoomInfoStorage::MemoParam;
@@ -161,6 +162,18 @@ void ReadFloorParts(TTransaction& tr, Row&& row, Count&& count, Aiban&& aiban, G
     q.Close();
 }
 
+// The update of the row's columns as a statement of block; the input holding rptr.
+QString AddRowUpdate(TExecuteBlock& block, int rptr, const TColumns& columns)
+{
+    QStringList assignments;
+    for (const auto& [name, value] : columns)
+        assignments << QStringLiteral("\"%1\" = %2").arg(QLatin1String(name),
+            block.Input(QStringLiteral("TYPE OF COLUMN \"RoomInfo\".\"%1\"").arg(QLatin1String(name)), value));
+    const QString r = block.Input(QStringLiteral("INTEGER"), rptr);
+    block.Add(QStringLiteral("UPDATE \"RoomInfo\" SET %1 WHERE \"Rptr\" = %2").arg(assignments.join(QStringLiteral(", ")), r));
+    return r;
+}
+
 } // namespace
 
 void TRoomInfoDataModule::ReadRoomInfoRow(const TQuery& q, TRoomInfo& info) const
@@ -253,13 +266,41 @@ void TRoomInfoDataModule::WriteColumnsAlong(TTransaction& tr, int rptr, const TC
         along.Execute(tr);
         return;
     }
-    QStringList assignments;
-    for (const auto& [name, value] : columns)
-        assignments << QStringLiteral("\"%1\" = %2").arg(QLatin1String(name),
-            along.Input(QStringLiteral("TYPE OF COLUMN \"RoomInfo\".\"%1\"").arg(QLatin1String(name)), value));
-    along.Add(QStringLiteral("UPDATE \"RoomInfo\" SET %1 WHERE \"Rptr\" = %2")
-                  .arg(assignments.join(QStringLiteral(", ")), along.Input(QStringLiteral("INTEGER"), rptr)));
+    AddRowUpdate(along, rptr, columns);
     along.Execute(tr);
+}
+
+void TRoomInfoDataModule::WriteColumnsAlong(TTransaction& tr, int rptr, const TColumns& columns, TExecuteBlock& along,
+                                            TRoomInfo& written, int& companions)
+{
+    if (!CheckedInTransaction(tr, RowCheck(rptr))) {
+        WriteColumns(tr, rptr, columns, &written);
+        along.Execute(tr);
+        companions = CountCompanions(tr, rptr)[rptr];
+        return;
+    }
+    const QString r = AddRowUpdate(along, rptr, columns);
+    // The block gives the row back under the columns' own names, which ReadRoomInfoRow reads.
+    static const auto [returns, into] = [] {
+        QStringList types, variables;
+        for (const char* column : RoomInfoColumns)
+            if (qstrcmp(column, "Memo") != 0) {
+                types << QStringLiteral("\"%1\" TYPE OF COLUMN \"RoomInfo\".\"%1\"").arg(QLatin1String(column));
+                variables << QStringLiteral(":\"%1\"").arg(QLatin1String(column));
+            }
+        types << QStringLiteral("\"CompanionCount\" INTEGER");
+        variables << QStringLiteral(":\"CompanionCount\"");
+        return std::pair{types.join(QStringLiteral(", ")), variables.join(QStringLiteral(", "))};
+    }();
+    along.Add(QStringLiteral("SELECT %1, (SELECT COUNT(DISTINCT O.\"Tanto\") %2 AND O.\"Rptr\" = %3) FROM \"RoomInfo\" "
+                             "WHERE \"Rptr\" = %3 INTO %4; SUSPEND")
+                  .arg(RecordColumns(), CompanionOrders, r, into));
+    const std::unique_ptr<TQuery> row = along.Open(tr, returns, QString());
+    if (!row->Next())
+        RaiseMissingRow();
+    ReadRoomInfoRow(*row, written = TRoomInfo());
+    companions = int(row->Field(QStringLiteral("CompanionCount")).AsInteger());
+    row->Close();
 }
 
 bool TRoomInfoDataModule::ReadRow(TTransaction& tr, int rptr, TRoomInfo& info, QString* memo) const

@@ -40,13 +40,15 @@ void DeleteByRptr(TTransaction& tr, std::initializer_list<const char*> tables, i
     block.Execute(tr);
 }
 
+const QString CompanionOrders = QStringLiteral("FROM \"MeisaiOrder\" O JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
+                                               "WHERE M.\"CompanionColorDispFlag\" <> 0");
+
 std::map<int, int> CountCompanions(TTransaction& tr, int rptr)
 {
     std::map<int, int> counts;
-    TQuery q(tr, QStringLiteral(
-        "SELECT O.\"Rptr\", COUNT(DISTINCT O.\"Tanto\") AS \"CompanionCount\" FROM \"MeisaiOrder\" O "
-        "JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
-        "WHERE M.\"CompanionColorDispFlag\" <> 0 AND (O.\"Rptr\" = :RPTR OR :RPTR = -1) GROUP BY O.\"Rptr\""));
+    TQuery q(tr, QStringLiteral("SELECT O.\"Rptr\", COUNT(DISTINCT O.\"Tanto\") AS \"CompanionCount\" %1 "
+                                "AND (O.\"Rptr\" = :RPTR OR :RPTR = -1) GROUP BY O.\"Rptr\"")
+                     .arg(CompanionOrders));
     q.Param(QStringLiteral("RPTR")).SetInteger(rptr);
     q.Open();
     while (q.Next())

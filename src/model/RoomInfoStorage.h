@@ -37,6 +37,8 @@ void AddDeleteByRptr(TExecuteBlock& block, std::initializer_list<const char*> ta
 void DeleteByRptr(TTransaction& tr, std::initializer_list<const char*> tables, int rptr);
 // Distinct casts with nomination-coloured orders, per table; rptr -1 counts every table.
 std::map<int, int> CountCompanions(TTransaction& tr, int rptr);
+// The orders those casts are counted from, as the FROM and WHERE of a statement on "MeisaiOrder" O.
+extern const QString CompanionOrders;
 
 // The guest sets' parts of a statement, in the layout of the parts before them: "Part"
 // (firstPart the guests, the next one their sets, the one after the nominations), "Rptr", then

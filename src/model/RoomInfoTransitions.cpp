@@ -17,7 +17,6 @@
 
 using RoomInfoStorage::AddDeleteByRptr;
 using RoomInfoStorage::ChargeCourseColumn;
-using RoomInfoStorage::CountCompanions;
 using RoomInfoStorage::DeleteByRptr;
 using RoomInfoStorage::MemoParam;
 using RoomInfoStorage::RowColumns;
@@ -129,18 +128,16 @@ void TRoomInfoDataModule::ReplaceVisit(int rptr, const TRoomInfo& info, const TL
     // The row, the cleared co-serving casts and the new guest sets go in together.
     TTransactionScope scope(FDb);
     ExpectAsShown(scope.Transaction(), rptr);
-    TTransaction& tr = scope.Transaction();
-    TRoomInfo stored;
-    WriteColumns(tr, rptr, columns, &stored);
-    // The co-serving casts and guest sets of the visit before go, the new guest sets and the
-    // history record come, in one statement with the caller's.
+    // The co-serving casts and guest sets of the visit before go, the new guest sets, the
+    // history record and the row come, in one statement with the caller's, which reads the row
+    // back with the casts of the new bill counted.
     AddDeleteByRptr(visit, {"MeisaiAiban", "LateInEarlyOut", "SetChargeRank", "NominateItem"}, rptr);
     if (!chargeRankList.IsEmpty())
         AddGuestSetWrites(visit, rptr, chargeRankList, false);
     TKadouDataModule::AddKadou(visit, rptr, info.CheckInTime, condition);
-    visit.Execute(tr);
-    // The casts of the new bill counted in the unit that wrote it: no unit of its own after.
-    const int companions = CountCompanions(tr, rptr)[rptr];
+    TRoomInfo stored;
+    int companions = 0;
+    WriteColumnsAlong(scope.Transaction(), rptr, columns, visit, stored, companions);
     auto guests = std::make_shared<TLateInEarlyOutList>();
     guests->CopyData(chargeRankList);
     const bool reservationTaken = info.ReserveKeyNo != 0;
@@ -234,7 +231,8 @@ void TRoomInfoDataModule::SetRoomCheckOut(int rptr, const TRoomInfo& info)
         record.PreReceiptNo = receiptNo;
         if (!lounge) {
             Lamp(rptr, newState, 0, false);
-            Marks();
+            // The visit leaves the timeline's running visits; the reservations stay as they are.
+            Reserve().RunningVisitsChanged();
         }
         Refresh(rptr);
         Notice(rptr);

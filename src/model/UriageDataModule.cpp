@@ -554,36 +554,32 @@ TQueryRows TUriageDataModule::CompanionNameQuery3(int rptr)
     return TQueryRows::Read(FDb, NominationOrdersSQL("MeisaiOrder", "NominateItem", "Rptr"), {{u"KEY"_s, rptr}});
 }
 
-void TUriageDataModule::KinkenResetQuery(int rptr)
+Currency TUriageDataModule::KinkenResetQuery(int rptr)
 {
     TTransactionScope scope(FDb);
     TQuery q(scope.Transaction(),
-             u"UPDATE \"MeisaiSeisan\" MS SET \"Price\" = MS.\"Quantity\" * (SELECT KP.\"Price\" FROM "
-             "\"KinkenPreset\" KP WHERE KP.\"Code\" = MS.\"SeisanCode\" - :BASE) "
-             "WHERE MS.\"Rptr\" = :RPTR AND MS.\"SeisanCode\" BETWEEN :FIRST AND :LAST AND EXISTS "
-             "(SELECT 1 FROM \"KinkenPreset\" KP WHERE KP.\"Code\" = MS.\"SeisanCode\" - :BASE "
-             "AND KP.\"Method\" = :FIXED)"_s);
+             u"EXECUTE BLOCK (\"R\" INTEGER = :RPTR, \"B\" INTEGER = :BASE, \"F\" INTEGER = :FIRST, "
+             "\"L\" INTEGER = :LAST, \"M\" INTEGER = :FIXED) RETURNS (\"Price\" TYPE OF COLUMN \"MeisaiSeisan\".\"Price\") "
+             "AS BEGIN "
+             "UPDATE \"MeisaiSeisan\" MS SET \"Price\" = MS.\"Quantity\" * (SELECT KP.\"Price\" FROM "
+             "\"KinkenPreset\" KP WHERE KP.\"Code\" = MS.\"SeisanCode\" - :\"B\") "
+             "WHERE MS.\"Rptr\" = :\"R\" AND MS.\"SeisanCode\" BETWEEN :\"F\" AND :\"L\" AND EXISTS "
+             "(SELECT 1 FROM \"KinkenPreset\" KP WHERE KP.\"Code\" = MS.\"SeisanCode\" - :\"B\" "
+             "AND KP.\"Method\" = :\"M\"); "
+             "SELECT COALESCE(SUM(MS.\"Price\"), 0) FROM \"MeisaiSeisan\" MS "
+             "JOIN \"KinkenPreset\" KP ON KP.\"Code\" = MS.\"SeisanCode\" - :\"B\" "
+             "WHERE MS.\"Rptr\" = :\"R\" AND MS.\"SeisanCode\" BETWEEN :\"F\" AND :\"L\" "
+             "AND KP.\"Tsurisen\" = 0 INTO :\"Price\"; SUSPEND; END"_s);
     q.Param(u"RPTR"_s).SetInteger(rptr);
     q.Param(u"BASE"_s).SetInteger(KinkenSeisanCodeBase);
     q.Param(u"FIRST"_s).SetInteger(KinkenSeisanCodeBase);
     q.Param(u"LAST"_s).SetInteger(KinkenSeisanCodeBase + KinkenCount - 1);
     q.Param(u"FIXED"_s).SetInteger(kmFixedPrice);
-    q.Execute();
+    q.Open();
+    const Currency noChange = q.Next() ? q.Field(0).AsCurrency() : Currency();
+    q.Close();
     scope.Commit();
-}
-
-Currency TUriageDataModule::KinkenTsurisenQuery(int rptr)
-{
-    const TQueryRows rows = TQueryRows::Read(
-        FDb, u"SELECT COALESCE(SUM(MS.\"Price\"), 0) AS \"Price\" FROM \"MeisaiSeisan\" MS "
-              "JOIN \"KinkenPreset\" KP ON KP.\"Code\" = MS.\"SeisanCode\" - :BASE "
-              "WHERE MS.\"Rptr\" = :RPTR AND MS.\"SeisanCode\" BETWEEN :FIRST AND :LAST "
-              "AND KP.\"Tsurisen\" = 0"_s,
-        {{u"RPTR"_s, rptr},
-         {u"BASE"_s, KinkenSeisanCodeBase},
-         {u"FIRST"_s, KinkenSeisanCodeBase},
-         {u"LAST"_s, KinkenSeisanCodeBase + KinkenCount - 1}});
-    return rows.Field(0, u"Price"_s).AsCurrency();
+    return noChange;
 }
 
 TUriageDataModule::TKumisuu TUriageDataModule::KumisuuQuery(const QDateTime& from, const QDateTime& to)
@@ -1000,6 +996,7 @@ TCalcChargeResult TUriageDataModule::CalcCharge(int rptr, const TCalcChargeOptio
 {
     TRoomInfo info;
     FRooms.GetRoomInfo(rptr, info);
+    if (options.CheckOutTime.isValid()) info.CheckOutTime = options.CheckOutTime;
     const TLateInEarlyOutList& live = GuestSetsOf(FRooms, rptr);
     // The bill is read once, in the unit that writes what the current pass changes.
     TTransactionScope scope(FDb);
@@ -1047,6 +1044,7 @@ TCalcChargeResult TUriageDataModule::CalcCharge(int rptr, const TCalcChargeOptio
     result.WithService = pass.WithService;
     result.WithCardFee = pass.WithCardFee;
     result.Orders = std::move(bill.Orders);
+    result.Tatekae = before.Tatekae;
     debugMsg += trace.join(u"\r\n"_s) + u"\r\n"_s;
     return result;
 }

@@ -12,7 +12,7 @@
 //              CheckOrderBackMenu, GetMeisaiOrderSQL
 //   listings   MeisaiChargeQuery, MeisaiSeisanQuery, MeisaiOrderQuery, MeisaiOrderBackQuery2,
 //              QuantityZeroMeisaiOrderQuery, CompanionNameQuery(2, 3), KinkenResetQuery,
-//              KinkenTsurisenQuery, KumisuuQuery, GuideMasterQuery, OrderItemText,
+//              KumisuuQuery, GuideMasterQuery, OrderItemText,
 //              UriageClassTable, SeisanClassTable, ReportTimeZoneTable
 //   charges    CalcOrderCharge, CalcServiceCharge, ReCalcCardFee, CalcCharge, CalcChargeAllTable
 // Every operation is one unit of work of its own, or joins the caller's (TTransactionScope).
@@ -56,6 +56,9 @@ struct TCalcChargeOptions {
     // The items to order at the extension as chosen on screen; null: from the nominations.
     const TAutoExtendtOrderList* AutoExtendOrderList = nullptr;
     bool WithoutCashDiscount = false;
+    // The end of the visit the bill is worked out to, when the unit that sets it on the table
+    // has not committed yet; null: the table's as this terminal holds it.
+    QDateTime CheckOutTime;
 };
 
 struct TCalcChargeResult {
@@ -67,6 +70,7 @@ struct TCalcChargeResult {
     Currency WithCardFee;        // seat charge handed to the card fee
     QString ExtendError;         // why the estimate failed ("" when it did not)
     std::vector<TBillOrder> Orders;   // the stored orders the bill was priced on
+    Currency Tatekae;            // the advances paid out for the guests ("MeisaiTatekae")
 };
 
 // The seat-charge discounts that later modules apply (tickets, member class): each edits the
@@ -169,10 +173,9 @@ public:
     TQueryRows CompanionNameQuery2(qint64 receiptNo);
     TQueryRows CompanionNameQuery3(int rptr);
     // Reprices the table's voucher payments of a fixed face value (500 + voucher code) as
-    // quantity × the voucher's present face value; entered amounts stay as entered.
-    void KinkenResetQuery(int rptr);
-    // The table's voucher payments that give no change.
-    Currency KinkenTsurisenQuery(int rptr);
+    // quantity × the voucher's present face value; entered amounts stay as entered. Returns the
+    // table's voucher payments that give no change, as repriced, from the same statement.
+    Currency KinkenResetQuery(int rptr);
     // Sales and persons checked out from..to (both included), first visits only (no restart),
     // floor tables only.
     struct TKumisuu {

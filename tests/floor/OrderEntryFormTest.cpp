@@ -217,10 +217,7 @@ TEST_F(OrderEntryFormTest, ItemCaptionsTakeTheClassColourOnTheButtonsFace)
     ClassOfItems(2);
     TOrderEntryForm form(Modules(), {}, {});
     TMenuButtonPad* pad = form.ButtonPad();
-    const auto caption = [pad] {
-        pad->ItemButton(0)->ensurePolished();
-        return pad->ItemButton(0)->palette().color(QPalette::ButtonText);
-    };
+    const auto caption = [pad] { return pad->ItemButton(0)->CaptionColour(); };
     auto* area = pad->findChild<QWidget*>(u"ItemArea"_s);
     const QColor face = pad->palette().color(QPalette::Window);
     for (const auto& [index, name, colour] : {std::tuple{1, u"ドリンク"_s, QColor(0x00, 0x00, 0x80)},

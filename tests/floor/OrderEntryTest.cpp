@@ -37,7 +37,8 @@ QStringList PromptTexts(const TRecordedPrompts& prompts)
 // What a line asks and what it adds, case by case.
 // The slips take the commit's one read of the pending lines: summed per item, price and comment
 // by code, as the grouped read of the stored lines gives them (two lines of one item at one
-// price make one group, another price or a return another).
+// price make one group, another price or a return another). The commit takes the lines off
+// the pending ones.
 TEST_F(OrderEntryTest, TheSlipsTakeTheLinesAsTheCommitReadThem)
 {
     auto entry = Entry();
@@ -47,17 +48,20 @@ TEST_F(OrderEntryTest, TheSlipsTakeTheLinesAsTheCommitReadThem)
                                         TOrderLineInput{.Code = 21, .Quantity = 1, .Price = 900},
                                         TOrderLineInput{.Code = 22, .Quantity = -1, .Price = 1200}})
         ASSERT_EQ(entry->AddOrderLine(line), olAdded) << Said();
-    ASSERT_TRUE(entry->Commit()) << Said();
-
     QStringList grouped;
-    TTransaction tr(Db());
-    TQuery q(tr, u"SELECT \"Code\", \"Price\", \"Comment\", SUM(\"Quantity\") FROM \"OrderTemp\" WHERE \"ClientNo\" = :C "
-                 u"GROUP BY \"Code\", \"Price\", \"Comment\" ORDER BY \"Code\", \"Price\""_s);
-    q.Param(u"C"_s).SetInteger(entry->ClientNo());
-    q.Open();
-    while (q.Next())
-        grouped << u"%1x%2 @%3 %4"_s.arg(q.Field(0).AsInteger()).arg(q.Field(3).AsInteger())
-                       .arg(q.Field(1).AsCurrency().Round()).arg(q.Field(2).AsString());
+    {
+        TTransaction tr(Db());
+        TQuery q(tr, u"SELECT \"Code\", \"Price\", \"Comment\", SUM(\"Quantity\") FROM \"OrderTemp\" WHERE \"ClientNo\" = :C "
+                     u"GROUP BY \"Code\", \"Price\", \"Comment\" ORDER BY \"Code\", \"Price\""_s);
+        q.Param(u"C"_s).SetInteger(entry->ClientNo());
+        q.Open();
+        while (q.Next())
+            grouped << u"%1x%2 @%3 %4"_s.arg(q.Field(0).AsInteger()).arg(q.Field(3).AsInteger())
+                           .arg(q.Field(1).AsCurrency().Round()).arg(q.Field(2).AsString());
+    }
+    ASSERT_TRUE(entry->Commit()) << Said();
+    EXPECT_TRUE(entry->PendingLines().empty());
+
     QStringList handed;
     for (const TOrderGroup& g : SlipGroups)
         handed << u"%1x%2 @%3 %4"_s.arg(g.Code).arg(g.Quantity).arg(g.Price.Round()).arg(g.Comment);
@@ -172,6 +176,51 @@ TEST_F(OrderEntryTest, DeletingPendingLinesTakesTheirBacks)
     EXPECT_EQ(backs(entry->ClientNo() + 1), 1);
 }
 
+// The screen's opening clears the lines a screen left and brings the hourly-billed lines up to
+// now, and writes nothing when there is neither: most openings then cost one read across a LAN
+// instead of a unit of work.
+TEST_F(OrderEntryTest, StartWritesOnlyWhatTheScreenNeeds)
+{
+    struct Case {
+        const char* Name;
+        TOrderEntryVariant Variant;
+        std::function<void()> Left;   // what the table and this terminal hold before
+        QStringList Bill;
+        bool Writes;
+    };
+    const auto pendingBeer = [this] {
+        TOrderEntry earlier(Modules(), 0, oeTouch, Dialogs(), SlipRecorder());
+        ASSERT_EQ(earlier.AddOrderLine({.Code = 21, .Quantity = 1, .Price = 800}), olAdded);
+    };
+    const auto lineOfCodeZero = [this] { Data().Order({.Rptr = 0, .MenuCode = 0, .Quantity = 2, .Price = 0}); };
+    const Case cases[] = {
+        // The usual opening: the last screen booked its lines, no hourly item.
+        {"nothing left", oeTouch, [] {}, {u"60x1 @3000 cast 7"_s}, false},
+        // A screen closed with 取消 left its line pending.
+        {"a line left pending", oeTouch, pendingBeer, {u"60x1 @3000 cast 7"_s}, true},
+        // An hourly item without an extension item leaves code-0 lines, which the hourly
+        // billing takes away.
+        {"a line of code 0", oeTouch, lineOfCodeZero, {u"60x1 @3000 cast 7"_s}, true},
+        // The entry by code brings no hourly lines up to now.
+        {"a line of code 0, by code", oeByCode, lineOfCodeZero, {u"60x1 @3000 cast 7"_s, u"0x2 @0 cast 0"_s}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Data().Execute(u"DELETE FROM \"MeisaiOrder\" WHERE \"Rptr\" = 0 AND \"MenuCode\" <> 60"_s);
+        Data().Execute(u"DELETE FROM \"OrderTemp\""_s);
+        c.Left();
+        TOrderEntry entry(Modules(), 0, c.Variant, Dialogs(), SlipRecorder());
+        (void)entry.PendingLines();   // the connection's kept read transaction is running
+        // Every unit of work takes the engine's next transaction number.
+        const qint64 before = Data().ScalarInt(u"SELECT CURRENT_TRANSACTION FROM RDB$DATABASE"_s);
+        entry.Start();
+        const qint64 after = Data().ScalarInt(u"SELECT CURRENT_TRANSACTION FROM RDB$DATABASE"_s);
+        EXPECT_EQ(after - before > 1, c.Writes);
+        EXPECT_TRUE(entry.PendingLines().empty());
+        EXPECT_EQ(BillOrders(), c.Bill);
+    }
+}
+
 // The commit books every pending line with its shares, nominations and audit at once; the
 // slips print after it and see the committed lines.
 TEST_F(OrderEntryTest, CommitBooksTheOrderAsOneUnitThenPrints)
@@ -205,8 +254,8 @@ TEST_F(OrderEntryTest, CommitBooksTheOrderAsOneUnitThenPrints)
     EXPECT_TRUE(Signals().contains(u"count 0"_s));
     EXPECT_EQ(LogLines(), QStringList{u"オーダー入力 テーブル:1"_s});
     EXPECT_EQ(SlipBills, QStringList{u"2"_s});
-    // The pending lines stay for the slips; the next screen empties them.
-    EXPECT_EQ(entry->PendingLines().size(), 3u);
+    // The booked lines are pending no more: the next screen has nothing to clear.
+    EXPECT_TRUE(entry->PendingLines().empty());
     Reload();
     EXPECT_EQ(Rooms().GetLateInEarlyOutList(0).Get(1)->SetChargeRankList.Get(0)->NominateItemList.Count(), 1);
 }
@@ -341,8 +390,10 @@ TEST_F(OrderEntryTest, TwoTerminalsKeepTheirPendingLinesApart)
 
         ASSERT_TRUE(theirs.Commit());
         EXPECT_EQ(BillOrders(), (QStringList{u"60x1 @3000 cast 7"_s, u"22x3 @1200 cast 0"_s}));
+        EXPECT_EQ(Pending(*mine), QStringList{u"21x1 @800 cast 0"_s}) << "their commit books theirs alone";
+        ASSERT_EQ(theirs.AddOrderLine({.Code = 22, .Quantity = 1, .Price = 1200}), olAdded);
         mine->ClearPending();
-        EXPECT_EQ(Pending(theirs), QStringList{u"22x3 @1200 cast 0"_s});
+        EXPECT_EQ(Pending(theirs), QStringList{u"22x1 @1200 cast 0"_s});
         EXPECT_TRUE(mine->PendingLines().empty());
     }
     otherDb.Detach();

@@ -137,11 +137,11 @@ TEST_F(BillListingsTest, VouchersArePricedAgainFromThePreset)
         .Kinken({.Code = 2, .Name = u"食事券"_s, .Price = 0, .Tsurisen = 1, .Method = kmPriceEntry});
     Uriage().AddSeisanToMeisai(0, 501, 3, 2400, true);   // face value since raised to 1000
     Uriage().AddSeisanToMeisai(0, 502, 1, 1500, true);   // amount entered at payment
-    Uriage().KinkenResetQuery(0);
+    // The no-change vouchers, as repriced: the 3000 of the three giving no change.
+    EXPECT_EQ(Uriage().KinkenResetQuery(0), Currency(3000));
     const TOpenBill bill = Uriage().LoadBill(0);
     EXPECT_EQ(bill.Seisan.at(501).Price, Currency(3000));
     EXPECT_EQ(bill.Seisan.at(502).Price, Currency(1500));   // an entered amount stays
-    EXPECT_EQ(Uriage().KinkenTsurisenQuery(0), Currency(3000));
 }
 
 TEST_F(BillListingsTest, VisitsOfAPeriodCountFirstSettlementsOfFloorTables)

@@ -89,14 +89,17 @@ void TCheckOut::Open(int rptr)
     FFormalPrinted = false;
     FUrikake = {};
     FSteps = u" 精算時刻の設定"_s;
-    FModules.Rooms().SetRoomCheckOutTime(rptr, TClock::Now());
+    const QDateTime now = TClock::Now();
     Currency noChange;
     {
-        // The bill worked out at that time in one unit (one start and commit across a LAN).
+        // The check-out time set and the bill worked out to it in one unit (one start and one
+        // commit across a LAN); the table's record takes the time once the unit has committed.
         TTransactionScope unit(FModules.Database());
+        FModules.Rooms().SetRoomCheckOutTime(rptr, now);
         try {
             AddStep(u">テーブル情報の取得"_s);
             ReadInfo();
+            FInfo.CheckOutTime = now;
             AddStep(u">会員登録手数料"_s);
             SetAdmissionFee();
             AddStep(u">請求金額の計算・表示"_s);
@@ -114,14 +117,11 @@ void TCheckOut::Open(int rptr)
         noChange = ResetVouchers();
         unit.Commit();
     }
+    // The record as the unit left it, with the check-out time and what follows from it.
+    FModules.Rooms().GetRoomInfo(rptr, FInfo);
     ClipVouchers(noChange);
     AddStep(u">精算項目の表示"_s);
-    {
-        TTransactionScope unit(FModules.Database(), {.ReadOnly = true});
-        RefreshPayments();
-        RefreshTatekaekin();
-        unit.Commit();
-    }
+    RefreshPayments();
     FFigures.Cash = {};
     FGuideNo = FInfo.GuideNo;
     AddStep(u">料金表示器へ表示"_s);
@@ -157,8 +157,10 @@ void TCheckOut::SetAdmissionFee()
 void TCheckOut::CalcBill()
 {
     QString trace;
-    const TCalcChargeResult r = FModules.Uriage().CalcCharge(FRptr, {}, trace);
+    const TCalcChargeResult r = FModules.Uriage().CalcCharge(FRptr, {.CheckOutTime = FInfo.CheckOutTime}, trace);
     FFigures.Billed = r.Total;
+    // The advances of the bill the figures were worked out on: no read of their own.
+    FFigures.Tatekae = r.Tatekae;
     FOrders = r.Orders;
     FTax = r.Tax;
     FExtendCharge = r.ExtendCharge;
@@ -196,14 +198,9 @@ void TCheckOut::RefreshTatekaekin()
 
 Currency TCheckOut::ResetVouchers()
 {
-    // The fixed-price vouchers reset and the no-change ones summed in one unit (the caller's
-    // when one is open).
-    TUriageDataModule& uriage = FModules.Uriage();
-    TTransactionScope unit(FModules.Database());
-    uriage.KinkenResetQuery(FRptr);
-    const Currency noChange = uriage.KinkenTsurisenQuery(FRptr);
-    unit.Commit();
-    return noChange;
+    // The fixed-price vouchers reset and the no-change ones summed in one statement (in the
+    // caller's unit when one is open).
+    return FModules.Uriage().KinkenResetQuery(FRptr);
 }
 
 void TCheckOut::ClipVouchers(Currency noChange)
@@ -271,7 +268,8 @@ void TCheckOut::ClearReceivable()
 TCheckOut::TCardBase TCheckOut::CardBase()
 {
     QString trace;
-    const TCalcChargeResult r = FModules.Uriage().CalcCharge(FRptr, {.WithoutCashDiscount = true}, trace);
+    const TCalcChargeResult r =
+        FModules.Uriage().CalcCharge(FRptr, {.WithoutCashDiscount = true, .CheckOutTime = FInfo.CheckOutTime}, trace);
     TCardBase base;
     base.Zengaku = r.Total - FFigures.Kinken + FFigures.Tatekae;
     base.WithCardFee = r.WithCardFee + (SystemPreset.IsTargetTatekaeCardFee ? Currency() : FFigures.Tatekae);

@@ -216,6 +216,28 @@ TEST_F(CommitTest, PaymentLinesOfTheCommit)
     }
 }
 
+// The settlement's opening sets the table's check-out time and bills the stay to it in the one
+// unit: ten minutes past the 90 of rank 2 (the minute's work not run, so the table as this
+// terminal holds it still ends at its check-in), each guest's extension of 30 minutes at 3000
+// is billed: 10000 + 6000 + the nomination 3000 = 19000, tax 10 % 1900, 20900; the table then
+// holds the time.
+TEST_F(CommitTest, TheOpeningBillsTheStayToTheTimeItSets)
+{
+    Data().Execute(u"UPDATE \"ChargeRank\" SET \"ExtendPersonCharge\" = 3000 WHERE \"RankNo\" = 2"_s);
+    ReloadMasters();
+    CheckInTable(2);
+    TClock::Advance(100 * 60 * 1000);
+    TCheckOut co(Modules());
+    co.Open(0);
+    EXPECT_EQ(co.Figures().Billed, Currency(20900));
+    TRoomInfo info;
+    Rooms().GetRoomInfo(0, info);
+    EXPECT_EQ(info.CheckOutTime, TClock::Now());
+    EXPECT_EQ(Data().ScalarInt(u"SELECT DATEDIFF(MINUTE FROM \"CheckInTime\" TO \"CheckOutTime\") FROM \"RoomInfo\" "
+                               u"WHERE \"Rptr\" = 0"_s),
+              100);
+}
+
 // Advanced money goes into the cash book as a cash-out of kind 98 under the receipt number.
 TEST_F(CommitTest, AdvancedMoneyIsBookedInTheCashBook)
 {
