@@ -1,5 +1,6 @@
-#include "staff/CastResultForms.h"
+#include "staff/CastResultReports.h"
 
+#include "reports/ReportForm.h"
 #include "reports/ReportGrid.h"
 #include "staff/CastResultTable.h"
 #include "staff/CastResults.h"
@@ -19,7 +20,7 @@ TReportFrame CastResultFrame()
     return frame;
 }
 
-TReportSpec CastResultReport(TDatabase& db, bool daily, bool omitDaily, bool withoutB)
+TReportDefinition CastResultReport(TDatabase& db, bool daily, bool omitDaily, bool withoutB)
 {
     // The sundry kinds and the casts, read on opening.
     auto setup = std::make_shared<TCastResultSetup>();
@@ -29,7 +30,6 @@ TReportSpec CastResultReport(TDatabase& db, bool daily, bool omitDaily, bool wit
         .Period = daily ? rpDay : rpRange,
         .Frame = CastResultFrame(),
         .Calc = [&db, setup, daily, withoutB](const TReportDates& d) -> std::optional<TReportTable> {
-            if (!RangeDatesValid(d)) return std::nullopt;
             CastResult::TResultDataList lines;
             CalcCastResults(db, d.From, d.To, *setup,
                             {.Daily = daily, .FractionOmitDaily = d.Ticked, .WithoutBNominate = withoutB}, lines);
@@ -54,7 +54,7 @@ TReportSpec CastResultReport(TDatabase& db, bool daily, bool omitDaily, bool wit
         },
         // Every tally has its totals line, which the file holds even without a cast.
         .Filled = [](const TReportTable& table) { return !table.Totals.empty(); },
-        .SettingBox = TReportSpec::TSettingBox{.Caption = daily ? u"時給計算集計の端数時間を切り捨てる"_s
+        .SettingBox = TReportDefinition::TSettingBox{.Caption = daily ? u"時給計算集計の端数時間を切り捨てる"_s
                                                                  : u"時給計算集計の端数時間を日毎に切り捨てる"_s,
                                                .Read = [omitDaily] { return omitDaily; }},
     };
@@ -62,12 +62,12 @@ TReportSpec CastResultReport(TDatabase& db, bool daily, bool omitDaily, bool wit
 
 } // namespace
 
-TReportSpec MonthlyCompanionResultReport(TDatabase& db, bool omitDaily, bool withoutB)
+TReportDefinition MonthlyCompanionResultReport(TDatabase& db, bool omitDaily, bool withoutB)
 {
     return CastResultReport(db, false, omitDaily, withoutB);
 }
 
-TReportSpec DailyCompanionResultReport(TDatabase& db, bool omitDaily, bool withoutB)
+TReportDefinition DailyCompanionResultReport(TDatabase& db, bool omitDaily, bool withoutB)
 {
     return CastResultReport(db, true, omitDaily, withoutB);
 }

@@ -1,4 +1,6 @@
 #pragma once
+
+struct TReportDefinition;
 // The cast results screens, reports run by TReportForm: "キャスト成績月報"
 // (MonthlyCompanionResultReport, a range of dates, monthly menu) and "キャスト成績日報"
 // (DailyCompanionResultReport, one business day, daily menu). "集計" tallies (CalcCastResults)
@@ -7,11 +9,10 @@
 // tallied, named after its dates (the captions and the totals line even of a day nobody
 // worked).
 
-#include "reports/ReportForm.h"
 
 class TDatabase;
 
 // omitDaily: the shared setting "時給計算集計の端数時間を日毎に切り捨てる"; withoutB: this
 // terminal's option.
-TReportSpec MonthlyCompanionResultReport(TDatabase& db, bool omitDaily, bool withoutB);
-TReportSpec DailyCompanionResultReport(TDatabase& db, bool omitDaily, bool withoutB);
+TReportDefinition MonthlyCompanionResultReport(TDatabase& db, bool omitDaily, bool withoutB);
+TReportDefinition DailyCompanionResultReport(TDatabase& db, bool omitDaily, bool withoutB);

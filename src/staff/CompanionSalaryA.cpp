@@ -1,9 +1,10 @@
-#include "staff/CompanionSalaryFormA.h"
+#include "staff/CompanionSalaryA.h"
 
 #include "app/CommonProcedures.h"
-#include "platform/db/Database.h"
-#include "reports/ReportGrid.h"
 #include "payroll/Attendance.h"
+#include "platform/db/Database.h"
+#include "reports/ReportForm.h"
+#include "reports/ReportGrid.h"
 #include "staff/CastSalaryCsv.h"
 #include "staff/PayReport.h"
 #include "staff/RestTimeEntryForm.h"
@@ -43,7 +44,7 @@ TReportColumns<TTallyLine> TallyColumns(const TCastSalaryA& salary)
 
 } // namespace
 
-TReportTable TCompanionSalaryFormA::Table(const TCastSalaryA& salary)
+TReportTable CompanionSalaryTableA(const TCastSalaryA& salary)
 {
     const TReportColumns<TTallyLine> columns = TallyColumns(salary);
     TReportTable table;
@@ -57,26 +58,25 @@ TReportTable TCompanionSalaryFormA::Table(const TCastSalaryA& salary)
     return table;
 }
 
-TReportSpec TCompanionSalaryFormA::Spec(TDatabase& db, TSystemPresetDataModule& settings, TReigaiDataModule& reigai)
+TReportDefinition CompanionSalaryReportA(TDatabase& db, TSystemPresetDataModule& settings, TReigaiDataModule& reigai)
 {
     // The tally listed, which a double click on a day reads.
     auto salary = std::make_shared<TCastSalaryA>();
-    TReportSpec spec = PayReport(u"CompanionSalaryFormA"_s, u"個別キャスト給与集計"_s);
-    PickPerson(spec, db, TAttendanceGroup::Casts);
-    spec.SettingBox = OmitDailyBox(settings);
-    spec.Calc = [&db, salary](const TReportDates& d) -> std::optional<TReportTable> {
-        if (!RangeDatesValid(d)) return std::nullopt;
+    TReportDefinition definition = PayReport(u"CompanionSalaryFormA"_s, u"個別キャスト給与集計"_s);
+    PickPerson(definition, db, TAttendanceGroup::Casts);
+    definition.SettingBox = OmitDailyBox(settings);
+    definition.Calc = [&db, salary](const TReportDates& d) -> std::optional<TReportTable> {
         *salary = CalcCastSalary(db, d.Person.Code, d.From, d.To, d.Ticked);
-        return Table(*salary);
+        return CompanionSalaryTableA(*salary);
     };
-    spec.SetUp = [up = std::move(spec.SetUp)](TReportForm& form) {
+    definition.SetUp = [up = std::move(definition.SetUp)](TReportForm& form) {
         up(form);
         // The day, its attendance and its basic pay at the left, its totals at the right.
         form.DBGrid1->SetFixedColumns(8, TallyTotalsColumns);
         form.DBGrid1->FixedRowsView()->setToolTip(u"ダブルクリックすると休憩時間の入力が出来ます"_s);
     };
-    spec.CsvFileName = [](const TReportDates& d) { return CastSalaryCsvName(d.Person.Name); };
-    spec.RowDoubleClick = [&db, &reigai, salary](TReportForm& form, const TReportDates& listed, int row) {
+    definition.CsvFileName = [](const TReportDates& d) { return CastSalaryCsvName(d.Person.Name); };
+    definition.RowDoubleClick = [&db, &reigai, salary](TReportForm& form, const TReportDates& listed, int row) {
         const int index = row + 1;
         if (index < 1 || index >= salary->Days.Count()) return false;
         const SalaryA::TSalaryData& day = salary->Days.Get(index);
@@ -95,5 +95,5 @@ TReportSpec TCompanionSalaryFormA::Spec(TDatabase& db, TSystemPresetDataModule& 
         }
         return true;
     };
-    return spec;
+    return definition;
 }

@@ -5,17 +5,15 @@
 // rows "合計" and "平均" (per working day) beneath. A double click on a day opens
 // "休憩時間入力" and stores the break (TAttendance::StoreRest); the tally follows. "CSV出力"
 // writes the table's days (Table: the date in the file as "yyyy/M/d", no totals). A report
-// run by TReportForm (Spec) with the cast picker and the box of the shared setting.
+// run by TReportForm with the cast picker and the box of the shared setting.
 
-#include "reports/ReportForm.h"
 #include "reports/ReportTable.h"
 #include "payroll/CastSalary.h"
 
 class TDatabase;
 class TReigaiDataModule;
+struct TReportDefinition;
 class TSystemPresetDataModule;
 
-struct TCompanionSalaryFormA {
-    static TReportSpec Spec(TDatabase& db, TSystemPresetDataModule& settings, TReigaiDataModule& reigai);
-    static TReportTable Table(const TCastSalaryA& salary);
-};
+TReportDefinition CompanionSalaryReportA(TDatabase& db, TSystemPresetDataModule& settings, TReigaiDataModule& reigai);
+TReportTable CompanionSalaryTableA(const TCastSalaryA& salary);

@@ -1,8 +1,9 @@
-#include "staff/CompanionSalaryFormB.h"
+#include "staff/CompanionSalaryB.h"
 
 #include "platform/CsvWriter.h"
 #include "platform/DateText.h"
 #include "platform/JapaneseText.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportGrid.h"
 #include "staff/CastSalaryCsv.h"
 #include "staff/PayReport.h"
@@ -11,24 +12,23 @@ using namespace Qt::StringLiterals;
 
 QString PeriodHoursText(int minutes) { return AnsiFormat(u"%3d:%.2d"_s, {minutes / 60, minutes % 60}); }
 
-TReportSpec TCompanionSalaryFormB::Spec(TDatabase& db, TSystemPresetDataModule& settings)
+TReportDefinition CompanionSalaryReportB(TDatabase& db, TSystemPresetDataModule& settings)
 {
-    TReportSpec spec = PayReport(u"CompanionSalaryFormB"_s, u"キャスト給与期間集計"_s);
-    spec.SettingBox = OmitDailyBox(settings);
-    spec.Calc = [&db](const TReportDates& d) -> std::optional<TReportTable> {
-        if (!RangeDatesValid(d)) return std::nullopt;
-        return Table(CalcCastSalariesA(db, std::nullopt, d.From, d.To, d.Ticked));
+    TReportDefinition definition = PayReport(u"CompanionSalaryFormB"_s, u"キャスト給与期間集計"_s);
+    definition.SettingBox = OmitDailyBox(settings);
+    definition.Calc = [&db](const TReportDates& d) -> std::optional<TReportTable> {
+        return CompanionSalaryTableB(CalcCastSalariesA(db, std::nullopt, d.From, d.To, d.Ticked));
     };
-    spec.SetUp = [up = std::move(spec.SetUp)](TReportForm& form) {
+    definition.SetUp = [up = std::move(definition.SetUp)](TReportForm& form) {
         up(form);
         // The cast, her attendance and her basic pay at the left, her totals at the right.
         form.DBGrid1->SetFixedColumns(6, TallyTotalsColumns);
     };
-    spec.CsvFileName = [](const TReportDates& d) { return PeriodCsvName(d.From, d.To); };
-    return spec;
+    definition.CsvFileName = [](const TReportDates& d) { return CompanionSalaryCsvNameB(d.From, d.To); };
+    return definition;
 }
 
-TCastDaysA TCompanionSalaryFormB::Totals(const TCastSalariesA& salaries)
+TCastDaysA CompanionSalaryTotalsB(const TCastSalariesA& salaries)
 {
     TCastDaysA total;
     total.Days.AddItem(SalaryA::TSalaryData(int(salaries.Items.size()), int(salaries.Sundries.size())));
@@ -39,7 +39,7 @@ TCastDaysA TCompanionSalaryFormB::Totals(const TCastSalariesA& salaries)
     return total;
 }
 
-TReportTable TCompanionSalaryFormB::Table(const TCastSalariesA& salaries)
+TReportTable CompanionSalaryTableB(const TCastSalariesA& salaries)
 {
     using L = TTallyLine;
     using C = TReportColumn<L>;
@@ -64,13 +64,13 @@ TReportTable TCompanionSalaryFormB::Table(const TCastSalariesA& salaries)
     for (const TCastDaysA& c : salaries.Casts)
         table.Rows.push_back(TabulateRow(columns, TTallyLine{c.Days.Get(0), TTallyLine::Line, 0, &c}));
     // The totals, then the average per cast listed.
-    const TCastDaysA total = Totals(salaries);
+    const TCastDaysA total = CompanionSalaryTotalsB(salaries);
     for (const TTallyLine::TKind kind : {TTallyLine::Total, TTallyLine::Average})
         table.Totals.push_back(TabulateRow(columns, TTallyLine{total.Days.Get(0), kind, int(salaries.Casts.size())}));
     return table;
 }
 
-QString TCompanionSalaryFormB::PeriodCsvName(const QDate& from, const QDate& to)
+QString CompanionSalaryCsvNameB(const QDate& from, const QDate& to)
 {
     return u"キャスト給与期間集計("_s + DateText(u"yyyymmdd"_s, from) + u"-"_s + DateText(u"yyyymmdd"_s, to) + u").csv"_s;
 }

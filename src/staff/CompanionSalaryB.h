@@ -5,24 +5,21 @@
 // report grid (the four groups of columns side by side, the pay light green), with the totals
 // and the average per cast (a cast without data still counts) beneath. "CSV出力" writes
 // "キャスト給与期間集計(yyyymmdd-yyyymmdd).csv" without a totals line. A report run by
-// TReportForm (Spec) with the box of the shared setting.
+// TReportForm with the box of the shared setting.
 
-#include "reports/ReportForm.h"
 #include "reports/ReportTable.h"
 #include "payroll/CastSalary.h"
 
 class TDatabase;
+struct TReportDefinition;
 class TSystemPresetDataModule;
 
-struct TCompanionSalaryFormB {
-    static TReportSpec Spec(TDatabase& db, TSystemPresetDataModule& settings);
-
-    // The totals of every cast: days, times and amounts added up.
-    static TCastDaysA Totals(const TCastSalariesA& salaries);
-    // The grid's and the file's columns (the file quotes the days; no totals).
-    static TReportTable Table(const TCastSalariesA& salaries);
-    static QString PeriodCsvName(const QDate& from, const QDate& to);
-};
+TReportDefinition CompanionSalaryReportB(TDatabase& db, TSystemPresetDataModule& settings);
+// The totals of every cast: days, times and amounts added up.
+TCastDaysA CompanionSalaryTotalsB(const TCastSalariesA& salaries);
+// The grid's and the file's columns (the file quotes the days; no totals).
+TReportTable CompanionSalaryTableB(const TCastSalariesA& salaries);
+QString CompanionSalaryCsvNameB(const QDate& from, const QDate& to);
 
 // Whole minutes as "%3d:%.2d": hours beyond 24, padded to three places.
 QString PeriodHoursText(int minutes);

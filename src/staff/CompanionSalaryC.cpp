@@ -1,11 +1,12 @@
-#include "staff/CompanionSalaryFormC.h"
+#include "staff/CompanionSalaryC.h"
 
 #include "app/CommonProcedures.h"
+#include "payroll/CastSalary.h"
 #include "platform/DateText.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/Database.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportGrid.h"
-#include "payroll/CastSalary.h"
 #include "staff/CastSalaryCsv.h"
 #include "staff/CompanionSalaryBRFormC.h"
 #include "staff/PayReport.h"
@@ -42,7 +43,7 @@ struct TListedPeriod {
 
 } // namespace
 
-TReportTable TCompanionSalaryFormC::Table(const SalaryC::TSalaryDataList& days)
+TReportTable CompanionSalaryTableC(const SalaryC::TSalaryDataList& days)
 {
     using L = TPeriodLine;
     using C = TReportColumn<L>;
@@ -81,21 +82,20 @@ TReportTable TCompanionSalaryFormC::Table(const SalaryC::TSalaryDataList& days)
     return table;
 }
 
-TReportSpec TCompanionSalaryFormC::Spec(TDatabase& db, TSystemPresetDataModule& settings)
+TReportDefinition CompanionSalaryReportC(TDatabase& db, TSystemPresetDataModule& settings)
 {
     auto listed = std::make_shared<TListedPeriod>();
-    TReportSpec spec = PayReport(u"CompanionSalaryFormC"_s, u"個別給与期間集計"_s);
-    PickPerson(spec, db, TAttendanceGroup::Casts);
-    spec.SettingBox = OmitDailyBox(settings);
-    spec.Calc = [&db, listed](const TReportDates& d) -> std::optional<TReportTable> {
-        if (!RangeDatesValid(d)) return std::nullopt;
+    TReportDefinition definition = PayReport(u"CompanionSalaryFormC"_s, u"個別給与期間集計"_s);
+    PickPerson(definition, db, TAttendanceGroup::Casts);
+    definition.SettingBox = OmitDailyBox(settings);
+    definition.Calc = [&db, listed](const TReportDates& d) -> std::optional<TReportTable> {
         const auto lists = CalcCastSalariesC(db, d.Person.Code, d.From, d.To, d.Ticked);
         const auto it = lists.find(d.Person.Code);
         listed->Days = it == lists.end() ? SalaryC::TSalaryDataList() : it->second;
         if (listed->Pay) listed->Pay->setText(PayText(listed->Days));
-        return Table(listed->Days);
+        return CompanionSalaryTableC(listed->Days);
     };
-    spec.SetUp = [up = std::move(spec.SetUp), listed](TReportForm& form) {
+    definition.SetUp = [up = std::move(definition.SetUp), listed](TReportForm& form) {
         up(form);
         form.DBGrid1->RowsView()->setToolTip(u"ダブルクリックすると調整分の入力が出来ます"_s);
         auto* payLabel = new QLabel(u"支給額"_s, &form);
@@ -111,8 +111,8 @@ TReportSpec TCompanionSalaryFormC::Spec(TDatabase& db, TSystemPresetDataModule& 
         pay->setFont(big);
         listed->Pay = pay;
     };
-    spec.CsvFileName = [](const TReportDates& d) { return PeriodSalaryCsvName(d.Person.Name); };
-    spec.RowDoubleClick = [&db, listed](TReportForm& form, const TReportDates& d, int row) {
+    definition.CsvFileName = [](const TReportDates& d) { return PeriodSalaryCsvName(d.Person.Name); };
+    definition.RowDoubleClick = [&db, listed](TReportForm& form, const TReportDates& d, int row) {
         const int index = row + 1;
         if (index < 1 || index >= listed->Days.Count()) return false;
         const SalaryC::TSalaryData& day = listed->Days.Get(index);
@@ -129,15 +129,15 @@ TReportSpec TCompanionSalaryFormC::Spec(TDatabase& db, TSystemPresetDataModule& 
         return true;
     };
     // The page of the month listed; none without a day.
-    spec.Page = [listed](const TReportDates& d, const TReportTable&, const QString&) {
+    definition.Page = [listed](const TReportDates& d, const TReportTable&, const QString&) {
         if (listed->Days.Count() < 2) return TReportPage();
         return TReportPage(std::make_unique<TCompanionSalaryBRFormC>(listed->Days, d.Person.Name + u" 様"_s,
-                                                                     PeriodText(d.From, d.To), PayText(listed->Days)));
+                                                                     CompanionSalaryPeriodTextC(d.From, d.To), PayText(listed->Days)));
     };
-    return spec;
+    return definition;
 }
 
-QString TCompanionSalaryFormC::PeriodText(const QDate& from, const QDate& to)
+QString CompanionSalaryPeriodTextC(const QDate& from, const QDate& to)
 {
     return u"%1年%2月%3日から %4年%5月%6日まで"_s.arg(from.year()).arg(from.month()).arg(from.day())
         .arg(to.year()).arg(to.month()).arg(to.day());

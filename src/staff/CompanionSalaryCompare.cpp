@@ -1,6 +1,7 @@
-#include "staff/CompanionSalaryCompareForm.h"
+#include "staff/CompanionSalaryCompare.h"
 
 #include "model/JoshiRank.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportGrid.h"
 #include "staff/PayReport.h"
 
@@ -10,29 +11,28 @@
 
 using namespace Qt::StringLiterals;
 
-TReportSpec TCompanionSalaryCompareForm::Spec(TDatabase& db, TSystemPresetDataModule& settings, TSales sales)
+TReportDefinition CompanionSalaryCompareReport(TDatabase& db, TSystemPresetDataModule& settings, TSalaryCompareSales sales)
 {
     // The comparison listed, which "印刷" queues.
     auto compare = std::make_shared<TSalaryCompare>();
-    TReportSpec spec = PayReport(u"CompanionSalaryCompareForm"_s, u"暫定給比率"_s);
-    spec.Frame.Actions = spec.Frame.Print;
-    spec.SettingBox = OmitDailyBox(settings);
-    spec.OutputsWhenEmpty = false;
-    spec.Calc = [&db, compare, sales = std::move(sales)](const TReportDates& d) -> std::optional<TReportTable> {
-        if (!RangeDatesValid(d)) return std::nullopt;
+    TReportDefinition definition = PayReport(u"CompanionSalaryCompareForm"_s, u"暫定給比率"_s);
+    definition.Frame.Actions = definition.Frame.Print;
+    definition.SettingBox = OmitDailyBox(settings);
+    definition.OutputsWhenEmpty = false;
+    definition.Calc = [&db, compare, sales = std::move(sales)](const TReportDates& d) -> std::optional<TReportTable> {
         TJoshiRankList rank;
         if (sales) sales(d.From, d.To, rank);
         *compare = CalcSalaryCompare(db, d.From, d.To, d.Ticked, rank);
         return SalaryCompareTable(*compare);
     };
-    spec.SetUp = [up = std::move(spec.SetUp)](TReportForm& form) {
+    definition.SetUp = [up = std::move(definition.SetUp)](TReportForm& form) {
         up(form);
         form.DBGrid1->setGeometry(8, PayReportFrame.GridTop, 900, 628);
         auto* note = new QLabel(u"売上合計はA指名テーブルのみの売上で集計されています。"_s, &form);
         note->setGeometry(8, 716, 900, 40);
     };
-    spec.CsvFileName = [](const TReportDates&) { return SalaryCompareCsvName; };
-    spec.Actions = {{.Caption = u"印刷"_s,
+    definition.CsvFileName = [](const TReportDates&) { return SalaryCompareCsvName; };
+    definition.Actions = {{.Caption = u"印刷"_s,
                      .Name = "PrintButton",
                      .Do = [compare](TReportForm& form, const QDate&) {
                          if (compare->Rows.empty()) return;
@@ -42,5 +42,5 @@ TReportSpec TCompanionSalaryCompareForm::Spec(TDatabase& db, TSystemPresetDataMo
                      },
                      .Enabled = [compare] { return !compare->Rows.empty(); },
                      .PrintsReceipt = true}};
-    return spec;
+    return definition;
 }

@@ -1,7 +1,8 @@
-#include "staff/KobetsuKintaiGeppouForm.h"
+#include "staff/KobetsuKintaiGeppou.h"
 
 #include "platform/DateText.h"
 #include "platform/JapaneseText.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportGrid.h"
 #include "staff/CastSalaryCsv.h"
 #include "staff/PayReport.h"
@@ -21,7 +22,7 @@ QString TotalText(const SalaryA::TSalaryDataList& days)
 
 } // namespace
 
-TReportTable TKobetsuKintaiGeppouForm::Table(const SalaryA::TSalaryDataList& days)
+TReportTable KobetsuKintaiGeppouTable(const SalaryA::TSalaryDataList& days)
 {
     using D = SalaryA::TSalaryData;
     using C = TReportColumn<D>;
@@ -46,7 +47,7 @@ TReportTable TKobetsuKintaiGeppouForm::Table(const SalaryA::TSalaryDataList& day
     return table;
 }
 
-QString TKobetsuKintaiGeppouForm::ReceiptText(const SalaryA::TSalaryDataList& days, const QString& castName,
+QString KobetsuKintaiGeppouText(const SalaryA::TSalaryDataList& days, const QString& castName,
                                               const QDate& from, const QDate& to, const TReceiptText& text,
                                               const QString& paperCut)
 {
@@ -65,35 +66,34 @@ QString TKobetsuKintaiGeppouForm::ReceiptText(const SalaryA::TSalaryDataList& da
     return t + paperCut;
 }
 
-TReportSpec TKobetsuKintaiGeppouForm::Spec(TDatabase& db, TSystemPresetDataModule& settings)
+TReportDefinition KobetsuKintaiGeppouReport(TDatabase& db, TSystemPresetDataModule& settings)
 {
     // The month listed, which "印刷" queues.
     auto days = std::make_shared<SalaryA::TSalaryDataList>();
-    TReportSpec spec = PayReport(u"KobetsuKintaiGeppouForm"_s, u"個別出退勤月報"_s);
-    PickPerson(spec, db, TAttendanceGroup::Casts);
-    spec.Frame.Actions = spec.Frame.Print;
-    spec.Calc = [&db, days, omitDaily = OmitDailyBox(settings).Read()](const TReportDates& d) -> std::optional<TReportTable> {
-        if (!RangeDatesValid(d)) return std::nullopt;
+    TReportDefinition definition = PayReport(u"KobetsuKintaiGeppouForm"_s, u"個別出退勤月報"_s);
+    PickPerson(definition, db, TAttendanceGroup::Casts);
+    definition.Frame.Actions = definition.Frame.Print;
+    definition.Calc = [&db, days, omitDaily = OmitDailyBox(settings).Read()](const TReportDates& d) -> std::optional<TReportTable> {
         *days = CalcCastSalary(db, d.Person.Code, d.From, d.To, omitDaily).Days;
-        return Table(*days);
+        return KobetsuKintaiGeppouTable(*days);
     };
-    spec.SetUp = [up = std::move(spec.SetUp)](TReportForm& form) {
+    definition.SetUp = [up = std::move(definition.SetUp)](TReportForm& form) {
         up(form);
         form.DBGrid1->setGeometry(8, PayReportFrame.GridTop, 900, 676);
         // The six columns share the width equally.
         form.DBGrid1->SetColumnUnits({.Units = 6});
     };
-    spec.CsvFileName = [](const TReportDates& d) { return u"個別出退勤月報("_s + d.Person.Name + u").csv"_s; };
-    spec.Actions = {{.Caption = u"印刷"_s,
+    definition.CsvFileName = [](const TReportDates& d) { return u"個別出退勤月報("_s + d.Person.Name + u").csv"_s; };
+    definition.Actions = {{.Caption = u"印刷"_s,
                      .Name = "PrintButton",
                      .Do = [days](TReportForm& form, const QDate&) {
                          if (days->Count() > 0)
-                             form.Sinks.QueueReceipt(ReceiptText(*days, form.PersonBox->currentText(), form.FromFields().Date(),
+                             form.Sinks.QueueReceipt(KobetsuKintaiGeppouText(*days, form.PersonBox->currentText(), form.FromFields().Date(),
                                                                  form.ToFields().Date(), form.Sinks.ReceiptText(), QString()));
                          form.PersonBox->setFocus();
                      },
                      .Enabled = [days] { return days->Count() > 0; },
                      .PrintsReceipt = true,
                      .FocusDay = false}};
-    return spec;
+    return definition;
 }

@@ -4,21 +4,19 @@
 // read on opening, without a check box of its own) and the total working time; "CSV出力" writes
 // "個別出退勤月報(name).csv", "印刷" queues the month listed on the receipt printer (journaled),
 // offered where the terminal's receipts print and the month has days. A report run by
-// TReportForm (Spec) with the cast picker.
+// TReportForm with the cast picker.
 
 #include "payroll/CastSalary.h"
-#include "reports/ReportForm.h"
 #include "reports/ReportTable.h"
 
 class TDatabase;
 class TReceiptText;
+struct TReportDefinition;
 class TSystemPresetDataModule;
 
-struct TKobetsuKintaiGeppouForm {
-    static TReportSpec Spec(TDatabase& db, TSystemPresetDataModule& settings);
-    // The grid's and the file's columns (the file writes the date as "yyyy/m/d" and the weekday
-    // bare; no total).
-    static TReportTable Table(const SalaryA::TSalaryDataList& days);
-    static QString ReceiptText(const SalaryA::TSalaryDataList& days, const QString& castName, const QDate& from,
-                               const QDate& to, const TReceiptText& text, const QString& paperCut);
-};
+TReportDefinition KobetsuKintaiGeppouReport(TDatabase& db, TSystemPresetDataModule& settings);
+// The grid's and the file's columns (the file writes the date as "yyyy/m/d" and the weekday
+// bare; no total).
+TReportTable KobetsuKintaiGeppouTable(const SalaryA::TSalaryDataList& days);
+QString KobetsuKintaiGeppouText(const SalaryA::TSalaryDataList& days, const QString& castName, const QDate& from,
+                                const QDate& to, const TReceiptText& text, const QString& paperCut);

@@ -1,7 +1,8 @@
-#include "staff/OrderBackGeppouForm.h"
+#include "staff/OrderBackGeppou.h"
 
 #include "app/NamedSettings.h"
 #include "app/SystemPresetDataModule.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportGrid.h"
 #include "staff/OrderBackPeriod.h"
 #include "staff/PayReport.h"
@@ -85,27 +86,26 @@ QCheckBox* PrintOption(const QString& caption, const QString& name, const QRect&
 
 } // namespace
 
-TReportSpec OrderBackGeppouReport(TDatabase& db, TSystemPresetDataModule& settings, const QString& localSettingsFile,
+TReportDefinition OrderBackGeppouReport(TDatabase& db, TSystemPresetDataModule& settings, const QString& localSettingsFile,
                                   std::function<bool(QWidget*, int&)> pickCast)
 {
     auto screen = std::make_shared<TOrderBackScreen>();
-    TReportSpec spec{.Name = u"OrderBackGeppouForm"_s, .Caption = u"個別オーダーバック期間集計"_s, .Period = rpRange,
+    TReportDefinition definition{.Name = u"OrderBackGeppouForm"_s, .Key = rsOrderBackGeppou, .Period = rpRange,
                      .Frame = OrderBackFrame};
-    PickPerson(spec, db, TAttendanceGroup::Casts);
+    PickPerson(definition, db, TAttendanceGroup::Casts);
     // The item list of the B option's state, every figure zero.
     const auto items = [&db, &settings](bool withSalesB) {
         return MakeOrderBackItems(
             db, {.WithSalesB = withSalesB, .ShareTableCharge = settings.GetSharePresetBoolean(spShareTableCharge, false)});
     };
-    spec.Calc = [&db, &settings, screen, items](const TReportDates& d) -> std::optional<TReportTable> {
-        if (!RangeDatesValid(d)) return std::nullopt;
+    definition.Calc = [&db, &settings, screen, items](const TReportDates& d) -> std::optional<TReportTable> {
         TOrderBackPeriod period = items(d.Ticked);
         CalcOrderBackGeppou(db, d.Person.Code, d.From, d.To,
                             settings.GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false), period);
         screen->Listed = d;
         return screen->Show(std::move(period));
     };
-    spec.SetUp = [screen](TReportForm& form) {
+    definition.SetUp = [screen](TReportForm& form) {
         form.SettingBox->setObjectName(u"WithSalesBCheckBox"_s);
         screen->SkipZero = PrintOption(u"件数が０のアイテムを印刷しない"_s, u"CheckBox1"_s, {340, 52, 300, 28}, &form);
         screen->KeepNominations = PrintOption(u"指名関連は０件でも印刷する"_s, u"CheckBox2"_s, {648, 52, 260, 28}, &form);
@@ -123,7 +123,7 @@ TReportSpec OrderBackGeppouReport(TDatabase& db, TSystemPresetDataModule& settin
         note->setObjectName(u"Label7"_s);
         note->setGeometry(8, 732, 700, 28);
     };
-    spec.SettingBox = TReportSpec::TSettingBox{
+    definition.SettingBox = TReportDefinition::TSettingBox{
         .Caption = u"Ｂ指名の売上を集計する"_s,
         .Read = [localSettingsFile] {
             return CreateLocalRegManager(localSettingsFile)->GetRegFiler(u"WithSalesB"_s).AsBoolean();
@@ -132,7 +132,7 @@ TReportSpec OrderBackGeppouReport(TDatabase& db, TSystemPresetDataModule& settin
             CreateLocalRegManager(localSettingsFile)->GetRegFiler(u"WithSalesB"_s).SetAsBoolean(ticked);
         },
         .Unlisted = [screen, items](bool ticked) { return screen->Show(items(ticked)); }};
-    spec.Actions = {
+    definition.Actions = {
         {.Caption = u"選択"_s,
          .Name = "SelectButton",
          .Do = [pickCast = std::move(pickCast)](TReportForm& form, const QDate&) {
@@ -160,5 +160,5 @@ TReportSpec OrderBackGeppouReport(TDatabase& db, TSystemPresetDataModule& settin
          .PrintsReceipt = true,
          .FocusDay = false,
          .Place = {804, 8, 100, 40}}};
-    return spec;
+    return definition;
 }

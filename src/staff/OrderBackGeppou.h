@@ -8,15 +8,15 @@
 // this terminal's setting "WithSalesB", read at opening and stored at closing; switching it
 // drops the listing and shows the item list of the new layout with zero figures.
 //
-//     TReportForm form(OrderBackGeppouReport(db, settings, localSettingsFile, pickCast), sinks, owner);
+//     ShowReport(OrderBackGeppouReport(db, settings, localSettingsFile, pickCast), modules, owner);
 
-#include "reports/ReportForm.h"
 
 #include <functional>
 
 class TDatabase;
+struct TReportDefinition;
 class TSystemPresetDataModule;
 
 // pickCast: the cast picker (true with a code), or none.
-TReportSpec OrderBackGeppouReport(TDatabase& db, TSystemPresetDataModule& settings, const QString& localSettingsFile,
+TReportDefinition OrderBackGeppouReport(TDatabase& db, TSystemPresetDataModule& settings, const QString& localSettingsFile,
                                   std::function<bool(QWidget*, int&)> pickCast);

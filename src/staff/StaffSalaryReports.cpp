@@ -1,10 +1,11 @@
-#include "staff/StaffSalaryForms.h"
+#include "staff/StaffSalaryReports.h"
 
 #include "platform/CsvWriter.h"
 #include "platform/DateText.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportGrid.h"
 #include "staff/CastSalaryCsv.h"
-#include "staff/CompanionSalaryFormB.h"
+#include "staff/CompanionSalaryB.h"
 #include "staff/PayReport.h"
 
 using namespace Qt::StringLiterals;
@@ -29,21 +30,20 @@ std::vector<TReportValues> TotalAndAverage(size_t columns, const Currency& total
 
 } // namespace
 
-// ---- TStaffSalaryFormA
+// ---- StaffSalaryReportA
 
-TReportSpec TStaffSalaryFormA::Spec(TDatabase& db)
+TReportDefinition StaffSalaryReportA(TDatabase& db)
 {
-    TReportSpec spec = PayReport(u"StaffSalaryFormA"_s, u"個別スタッフ給与集計"_s);
-    PickPerson(spec, db, TAttendanceGroup::Staff);
-    spec.Calc = [&db](const TReportDates& d) -> std::optional<TReportTable> {
-        if (!RangeDatesValid(d)) return std::nullopt;
-        return Table(CalcStaffSalaries(db, d.Person.Code, d.From, d.To, false));
+    TReportDefinition definition = PayReport(u"StaffSalaryFormA"_s, u"個別スタッフ給与集計"_s);
+    PickPerson(definition, db, TAttendanceGroup::Staff);
+    definition.Calc = [&db](const TReportDates& d) -> std::optional<TReportTable> {
+        return StaffSalaryTableA(CalcStaffSalaries(db, d.Person.Code, d.From, d.To, false));
     };
-    spec.CsvFileName = [](const TReportDates& d) { return u"個別スタッフ給与集計("_s + d.Person.Name + u").csv"_s; };
-    return spec;
+    definition.CsvFileName = [](const TReportDates& d) { return u"個別スタッフ給与集計("_s + d.Person.Name + u").csv"_s; };
+    return definition;
 }
 
-TReportTable TStaffSalaryFormA::Table(const TStaffSalaries& salaries)
+TReportTable StaffSalaryTableA(const TStaffSalaries& salaries)
 {
     using D = SalaryStaff::TSalaryData;
     using C = TReportColumn<D>;
@@ -68,20 +68,19 @@ TReportTable TStaffSalaryFormA::Table(const TStaffSalaries& salaries)
     return table;
 }
 
-// ---- TStaffSalaryFormB
+// ---- StaffSalaryReportB
 
-TReportSpec TStaffSalaryFormB::Spec(TDatabase& db)
+TReportDefinition StaffSalaryReportB(TDatabase& db)
 {
-    TReportSpec spec = PayReport(u"StaffSalaryFormB"_s, u"スタッフ給与期間集計"_s);
-    spec.Calc = [&db](const TReportDates& d) -> std::optional<TReportTable> {
-        if (!RangeDatesValid(d)) return std::nullopt;
-        return Table(CalcStaffSalaries(db, std::nullopt, d.From, d.To, true));
+    TReportDefinition definition = PayReport(u"StaffSalaryFormB"_s, u"スタッフ給与期間集計"_s);
+    definition.Calc = [&db](const TReportDates& d) -> std::optional<TReportTable> {
+        return StaffSalaryTableB(CalcStaffSalaries(db, std::nullopt, d.From, d.To, true));
     };
-    spec.CsvFileName = [](const TReportDates& d) { return PeriodCsvName(d.From, d.To); };
-    return spec;
+    definition.CsvFileName = [](const TReportDates& d) { return StaffSalaryCsvNameB(d.From, d.To); };
+    return definition;
 }
 
-TReportTable TStaffSalaryFormB::Table(const TStaffSalaries& salaries)
+TReportTable StaffSalaryTableB(const TStaffSalaries& salaries)
 {
     using S = TStaffSalaryData;
     using C = TReportColumn<S>;
@@ -103,7 +102,7 @@ TReportTable TStaffSalaryFormB::Table(const TStaffSalaries& salaries)
     return table;
 }
 
-QString TStaffSalaryFormB::PeriodCsvName(const QDate& from, const QDate& to)
+QString StaffSalaryCsvNameB(const QDate& from, const QDate& to)
 {
     return u"スタッフ給与期間集計("_s + DateText(u"yyyymmdd"_s, from) + u"-"_s + DateText(u"yyyymmdd"_s, to) + u").csv"_s;
 }

@@ -9,27 +9,11 @@
 
 using namespace Qt::StringLiterals;
 
+// Inside the scene's namespace: its names stay out of the other files of this unity build.
+namespace SalaryScene {
 namespace {
 
-using namespace SalaryScene;
-
-class CastDayPaysTest : public TSchemaFixture {
-protected:
-    void SetUp() override
-    {
-        TSchemaFixture::SetUp();
-        Saved = SystemPreset;
-        Write(Db());
-    }
-    void TearDown() override
-    {
-        SystemPreset = Saved;
-        TSchemaFixture::TearDown();
-    }
-
-private:
-    TSystemPreset Saved;
-};
+using CastDayPaysTest = TSalarySceneTest;
 
 Currency PayOf(const std::vector<TCastDayPay>& pays, const QDate& day)
 {
@@ -38,8 +22,6 @@ Currency PayOf(const std::vector<TCastDayPay>& pays, const QDate& day)
         if (p.DataDate == day) sum += p.BaseSalary + p.BackCharge;
     return sum;
 }
-
-} // namespace
 
 TEST_F(CastDayPaysTest, EveryCastsDaysAndTheOneWhoLeft)
 {
@@ -60,3 +42,6 @@ TEST_F(CastDayPaysTest, EveryCastsDaysAndTheOneWhoLeft)
     EXPECT_GT(leftPay, Currency());
     EXPECT_EQ(PayOf(CastDayPays(Db(), D, D, false), D), expected + leftPay);
 }
+
+} // namespace
+} // namespace SalaryScene

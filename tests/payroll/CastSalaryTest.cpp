@@ -5,42 +5,20 @@
 // period's pay of every cast.
 
 #include "payroll/CastSalary.h"
-#include "staff/CastSalaryCsv.h"
-#include "staff/CompanionSalaryFormA.h"
-#include "staff/CompanionSalaryFormC.h"
-#include "staff/SalaryScene.h"
 
+#include "SalaryScene.h"
 #include "app/SystemPreset.h"
-#include "platform/CsvWriter.h"
-#include "platform/JapaneseText.h"
 #include "payroll/CastFigures.h"
-#include "support/GoldenText.h"
 #include "support/SchemaFixture.h"
 #include "support/TestDataBuilder.h"
 
 using namespace Qt::StringLiterals;
 
+// Inside the scene's namespace: its names stay out of the other files of this unity build.
+namespace SalaryScene {
 namespace {
 
-using namespace SalaryScene;
-
-class CastSalaryTest : public TSchemaFixture {
-protected:
-    void SetUp() override
-    {
-        TSchemaFixture::SetUp();
-        Saved = SystemPreset;
-        Write(Db());
-    }
-    void TearDown() override
-    {
-        SystemPreset = Saved;
-        TSchemaFixture::TearDown();
-    }
-
-private:
-    TSystemPreset Saved;
-};
+using CastSalaryTest = TSalarySceneTest;
 
 TEST_F(CastSalaryTest, ModelATalliesOneCastDayByDay)
 {
@@ -172,27 +150,5 @@ TEST_F(CastSalaryTest, ModelCDeductsSundriesOfEveryKind)
     EXPECT_EQ(day.Shoji[2], Currency());
 }
 
-// The CSV files of both screens: a line per day after the captions (and the totals line of the
-// period report), times quoted, amounts plain.
-TEST_F(CastSalaryTest, CsvFiles)
-{
-    TCsvWriter tally;
-    WriteCsv(tally, TCompanionSalaryFormA::Table(CalcCastSalary(Db(), Hanako, D, D.addDays(1), false)));
-    ExpectGoldenFile(FromShiftJis(tally.Bytes()), QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/cast_salary.csv"));
-    EXPECT_EQ(CastSalaryCsvName(u"花子"_s), u"個別キャスト給与集計(花子).csv"_s);
-
-    TCsvWriter period;
-    WriteCsv(period, TCompanionSalaryFormC::Table(CalcCastSalariesC(Db(), Hanako, D, D.addDays(1), false).at(Hanako)));
-    ExpectGoldenFile(FromShiftJis(period.Bytes()), QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/period_salary.csv"));
-    EXPECT_EQ(PeriodSalaryCsvName(u"花子"_s), u"個別給与期間集計(花子).csv"_s);
-}
-
-TEST(CastSalaryTextTest, DurationsAndClockTimes)
-{
-    const std::pair<int, const char*> durations[] = {{0, "0:00"}, {370, "6:10"}, {-90, "-1:30"}, {31 * 8 * 60, "248:00"}};
-    for (const auto& [minutes, text] : durations) EXPECT_EQ(DurationText(minutes), QString::fromUtf8(text)) << minutes;
-    EXPECT_EQ(ClockText(QTime(2, 5)), u"02:05"_s);
-    EXPECT_EQ(ClockText(QTime()), u"--:--"_s);
-}
-
 } // namespace
+} // namespace SalaryScene

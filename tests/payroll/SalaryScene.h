@@ -9,6 +9,7 @@
 #include "app/SystemPreset.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
+#include "support/SchemaFixture.h"
 #include "support/TestDataBuilder.h"
 
 #include <QDate>
@@ -100,5 +101,24 @@ inline void Write(TDatabase& db)
     exec(u"INSERT INTO \"SalaryAdjust\" (\"SerialNo\", \"DataDate\", \"CompanionCode\", \"Adjust1\", \"Adjust2\") "
          u"VALUES (0, :D, 1, 2000, 300)"_s, {{u"D"_s, D}});
 }
+
+// A fresh database with the scene written in; the settings as they were afterwards.
+class TSalarySceneTest : public TSchemaFixture {
+protected:
+    void SetUp() override
+    {
+        TSchemaFixture::SetUp();
+        Saved = SystemPreset;
+        Write(Db());
+    }
+    void TearDown() override
+    {
+        SystemPreset = Saved;
+        TSchemaFixture::TearDown();
+    }
+
+private:
+    TSystemPreset Saved;
+};
 
 } // namespace SalaryScene

@@ -1,4 +1,4 @@
-#include "reports/cast/CompanionExportFormParts.h"
+#include "reports/cast/CompanionExportScreen.h"
 
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
@@ -13,10 +13,10 @@ using namespace Qt::StringLiterals;
 
 namespace CastExport {
 
-TReportSpec ExportReport(const QString& name, const QString& csvCaption, int gridTop, TSystemPresetDataModule& settings)
+TReportDefinition ExportReport(const QString& name, const QString& csvCaption, int gridTop, TSystemPresetDataModule& settings)
 {
     return {.Name = name,
-            .Caption = u"キャスト成績CSV出力"_s,
+            .Key = rsCompanionSalaryCSVExport,
             .Period = rpRange,
             .Frame = {.Size = {1366, 768},
                       .Run = {340, 8, 110, 64},
@@ -27,7 +27,7 @@ TReportSpec ExportReport(const QString& name, const QString& csvCaption, int gri
                       .Setting = {600, 4, 350, 26}},
             .CsvCaption = csvCaption,
             .OutputsWhenEmpty = false,
-            .SettingBox = TReportSpec::TSettingBox{
+            .SettingBox = TReportDefinition::TSettingBox{
                 .Caption = u"時給計算集計の端数時間を日毎に切り捨てる"_s,
                 .Read = [&settings] { return settings.GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false); },
                 .Write =

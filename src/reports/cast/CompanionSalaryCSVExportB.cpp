@@ -1,13 +1,14 @@
-#include "reports/cast/CompanionSalaryCSVExportFormB.h"
+#include "reports/cast/CompanionSalaryCSVExportB.h"
 
 #include "app/NamedSettings.h"
 #include "app/OperationLog.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportGrid.h"
 #include "reports/cast/CompanionExportB.h"
 #include "reports/cast/CompanionExportBFiles.h"
-#include "reports/cast/CompanionExportFormParts.h"
+#include "reports/cast/CompanionExportScreen.h"
 #include "reports/cast/CompanionExportText.h"
 
 #include <QCheckBox>
@@ -151,42 +152,41 @@ TReportTable TExportBScreen::Sized(TReportTable table, TExportBView view) const
 
 } // namespace
 
-TReportSpec CompanionSalaryCSVExportReportB(TDatabase& db, TGeppouDataModule& geppou, TSystemPresetDataModule& settings)
+TReportDefinition CompanionSalaryCSVExportReportB(TDatabase& db, TGeppouDataModule& geppou, TSystemPresetDataModule& settings)
 {
     auto screen = std::make_shared<TExportBScreen>(db, geppou, settings);
-    TReportSpec spec = CastExport::ExportReport(u"CompanionSalaryCSVExportFormB"_s, u"全体CSV出力"_s, 126, settings);
+    TReportDefinition definition = CastExport::ExportReport(u"CompanionSalaryCSVExportFormB"_s, u"全体CSV出力"_s, 126, settings);
     // The tabs under the head, the cast picker of "個別" to their right.
-    spec.Frame.Views = {8, 92, 200, 30};
-    spec.Frame.ViewTabs = true;
-    spec.Frame.Person = {216, 92, 240, 30};
-    spec.Views = {u"全体"_s, u"個別"_s};
-    spec.DetailViews = true;
-    spec.Calc = [screen](const TReportDates& dates) -> std::optional<TReportTable> {
-        if (!RangeDatesValid(dates)) return std::nullopt;
+    definition.Frame.Views = {8, 92, 200, 30};
+    definition.Frame.ViewTabs = true;
+    definition.Frame.Person = {216, 92, 240, 30};
+    definition.Views = {u"全体"_s, u"個別"_s};
+    definition.DetailViews = true;
+    definition.Calc = [screen](const TReportDates& dates) -> std::optional<TReportTable> {
         if (dates.View == bvIndividual) return screen->Individual(dates.Person, true);
         return screen->WholeStore(dates.From, dates.To);
     };
-    spec.Retabulate = [screen](const TReportDates& listed) {
+    definition.Retabulate = [screen](const TReportDates& listed) {
         return listed.View == bvIndividual ? screen->Individual(listed.Person, false) : screen->Whole;
     };
-    spec.SetUp = [screen](TReportForm& form) { screen->SetUp(form); };
-    spec.ViewShown = [](TReportForm& form, int view) {
+    definition.SetUp = [screen](TReportForm& form) { screen->SetUp(form); };
+    definition.ViewShown = [](TReportForm& form, int view) {
         // The code and the names stay in view while the figures scroll; a cast's days keep the date.
         form.DBGrid1->SetFixedColumns(view == bvWholeStore ? 3 : 1);
         form.CSVButton->setText(view == bvWholeStore ? u"全体CSV出力"_s : u"個別CSV出力"_s);
     };
-    spec.CsvFileName = [](const TReportDates& dates) {
+    definition.CsvFileName = [](const TReportDates& dates) {
         return dates.View == bvIndividual ? ExportB::IndividualCsvName(dates.Person.Name) : CastExport::WholeStoreCsvName();
     };
     // The casts not deleted, by code, read on opening (with the sundry items of their own
     // columns, before the screen's columns are set up).
-    spec.People = [screen] {
+    definition.People = [screen] {
         screen->Export.LoadCasts();
         std::vector<TReportPerson> casts;
         for (int i = 0; i < screen->Export.CompanionList().Count(); ++i)
             casts.push_back({screen->Export.CompanionList().Get(i).Code, screen->Export.CompanionList().Get(i).Name});
         return casts;
     };
-    spec.PeopleName = u"CompanionComboBox"_s;
-    return spec;
+    definition.PeopleName = u"CompanionComboBox"_s;
+    return definition;
 }

@@ -1,6 +1,8 @@
 #pragma once
+
+struct TReportDefinition;
 // "キャスト成績CSV出力" in the newer layout (export B, monthly button 25 on a terminal with the
-// option for it), a TReportSpec run by TReportForm. Its two views are the tabs of "PageControl1":
+// option for it), a TReportDefinition run by TReportForm. Its two views are the tabs of "PageControl1":
 // "全体" lists every cast over the period and its CSV button ("全体CSV出力") writes
 // "キャスト成績出力.csv"; "個別", offered after a whole-store listing with rows, lists the cast
 // chosen in "CompanionComboBox" day by day over that period (listed again on "集計" or another
@@ -11,12 +13,11 @@
 // "集計". They are read when the screen opens; the work-time option "CheckBox1", the setting of
 // every terminal, is stored when it closes.
 //
-//     TReportForm form(CompanionSalaryCSVExportReportB(db, geppou, settings), ReportSinks(modules), owner);
+//     ShowReport(CompanionSalaryCSVExportReportB(db, geppou, settings), modules, owner);
 
-#include "reports/ReportForm.h"
 
 class TDatabase;
 class TGeppouDataModule;
 class TSystemPresetDataModule;
 
-TReportSpec CompanionSalaryCSVExportReportB(TDatabase& db, TGeppouDataModule& geppou, TSystemPresetDataModule& settings);
+TReportDefinition CompanionSalaryCSVExportReportB(TDatabase& db, TGeppouDataModule& geppou, TSystemPresetDataModule& settings);

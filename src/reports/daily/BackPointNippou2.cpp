@@ -1,6 +1,7 @@
-#include "reports/daily/BackPointNippou2Form.h"
+#include "reports/daily/BackPointNippou2.h"
 
 #include "app/SystemPreset.h"
+#include "reports/ReportForm.h"
 #include "reports/daily/BackPointNippou.h"
 #include "reports/daily/ReceiptReport.h"
 
@@ -47,13 +48,13 @@ struct TPointCasts {
 
 } // namespace
 
-TReportSpec BackPointNippou2Report(TDatabase& db)
+TReportDefinition BackPointNippou2Report(TDatabase& db)
 {
     auto casts = std::make_shared<TPointCasts>();
     const auto selected = [casts] { return casts->Selected(); };
     return {
         .Name = u"BackPointNippou2Form"_s,
-        .Caption = u"担当別ポイント明細"_s,
+        .Key = rsBackPointNippou2,
         .Frame = ReceiptFrame(188),
         .SetUp =
             [casts](TReportForm& form) {

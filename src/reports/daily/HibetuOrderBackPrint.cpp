@@ -1,6 +1,7 @@
-#include "reports/daily/HibetuOrderBackPrintForm.h"
+#include "reports/daily/HibetuOrderBackPrint.h"
 
 #include "app/SystemPreset.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportGrid.h"
 #include "reports/daily/OrderBackNippou.h"
 
@@ -28,12 +29,12 @@ struct TSplitOrders {
 
 } // namespace
 
-TReportSpec HibetuOrderBackPrintReport(TDatabase& db)
+TReportDefinition HibetuOrderBackPrintReport(TDatabase& db)
 {
     auto listed = std::make_shared<TSplitOrders>();
     return {
         .Name = u"HibetuOrderBackPrintForm"_s,
-        .Caption = u"日別分割処理印字"_s,
+        .Key = rsHibetuOrderBackPrint,
         .Frame = ReceiptFrame(528),
         .SetUp =
             [listed](TReportForm& form) {

@@ -1,9 +1,10 @@
-#include "reports/daily/ReceiptJournalForm.h"
+#include "reports/daily/ReceiptJournal.h"
 
 #include "app/SystemPreset.h"
 #include "devices/ReceiptModule.h"
 #include "model/ReportPeriod.h"
 #include "reportengine/BRLabel.h"
+#include "reports/ReportForm.h"
 #include "reports/daily/DailyListHeading.h"
 #include "reports/daily/ReceiptJournalBRForm.h"
 
@@ -55,11 +56,11 @@ QCheckBox* OptionBox(const QString& caption, const QString& name, int top, QWidg
 
 } // namespace
 
-TReportSpec ReceiptJournalReport(TReceiptModule& receipts)
+TReportDefinition ReceiptJournalReport(TReceiptModule& receipts)
 {
     auto run = std::make_shared<TJournalRun>();
     return {.Name = u"ReceiptJournalForm"_s,
-            .Caption = u"レシートジャーナル印刷"_s,
+            .Key = rsReceiptJournal,
             .Frame = ReceiptFrame(188),
             .SetUp =
                 [run](TReportForm& form) {

@@ -1,4 +1,6 @@
 #pragma once
+
+struct TReportDefinition;
 // "レシートジャーナル印刷" (daily menu button 9): the texts the receipt printers printed in the
 // business day in the date fields, on A4 (TReceiptJournalBRForm): "印刷" sends them to the
 // sinks' printer at once, "表示" to the sinks' preview. "相番扱いのレシートのみ印刷"
@@ -6,9 +8,8 @@
 // (KaikeiCheckBox) adds the bill slips; ticking one clears the other. A day without journal
 // texts prints and shows nothing.
 
-#include "reports/ReportForm.h"
 
 class TReceiptModule;
 
 // receipts holds the journal.
-TReportSpec ReceiptJournalReport(TReceiptModule& receipts);
+TReportDefinition ReceiptJournalReport(TReceiptModule& receipts);

@@ -1,11 +1,12 @@
-#include "reports/daily/ReceiptPrintForm.h"
+#include "reports/daily/ReceiptPrintReport.h"
 
 #include "app/SystemPreset.h"
+#include "reports/ReportForm.h"
 #include "reports/daily/ReceiptReport.h"
 
 using namespace Qt::StringLiterals;
 
-TReportSpec ReceiptPrintReport(const QString& name, const QString& caption, const QString& title, TReceiptBody body,
+TReportDefinition ReceiptPrintReport(const QString& name, const QString& caption, const QString& title, TReceiptBody body,
                                TDatabase& db)
 {
     return {.Name = name,

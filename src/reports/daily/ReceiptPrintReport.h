@@ -5,14 +5,14 @@
 // "オーダーバック商品日報" are such screens.
 
 #include "model/ReportPeriod.h"
-#include "reports/ReportForm.h"
 
 #include <functional>
 
 class TDatabase;
 class TReceiptReport;
+struct TReportDefinition;
 
 using TReceiptBody = std::function<void(TDatabase& db, const TReportPeriod& day, TReceiptReport& report)>;
 
-TReportSpec ReceiptPrintReport(const QString& name, const QString& caption, const QString& title, TReceiptBody body,
+TReportDefinition ReceiptPrintReport(const QString& name, const QString& caption, const QString& title, TReceiptBody body,
                                TDatabase& db);

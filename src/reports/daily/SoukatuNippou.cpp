@@ -1,8 +1,9 @@
-#include "reports/daily/SoukatuNippouForm.h"
+#include "reports/daily/SoukatuNippou.h"
 
 #include "app/CommonProcedures.h"
 #include "model/ReportTimeZones.h"
 #include "platform/CsvWriter.h"
+#include "reports/ReportForm.h"
 #include "reports/daily/SoukatuNippou2BRForm.h"
 #include "reports/daily/SoukatuNippouBRForm.h"
 #include "reports/daily/SoukatuOldReport.h"
@@ -24,7 +25,7 @@ TSoukatuNippou2 NewReportRows(TDatabase& db, bool castPayOmitDaily, TBumonSet bu
 
 } // namespace
 
-TReportSpec SoukatuNippouReport(TDatabase& db, TBumonSet bumon)
+TReportDefinition SoukatuNippouReport(TDatabase& db, TBumonSet bumon)
 {
     return {.Name = u"SoukatuNippouForm"_s,
             .Caption = u"売上総括日報"_s,
@@ -36,7 +37,7 @@ TReportSpec SoukatuNippouReport(TDatabase& db, TBumonSet bumon)
             }};
 }
 
-TReportSpec SoukatuNippouNewReport(TDatabase& db, bool castPayOmitDaily, TBumonSet bumon)
+TReportDefinition SoukatuNippouNewReport(TDatabase& db, bool castPayOmitDaily, TBumonSet bumon)
 {
     const auto rows = [&db, castPayOmitDaily, bumon](const QDate& day) {
         return NewReportRows(db, castPayOmitDaily, bumon, day);
@@ -44,7 +45,7 @@ TReportSpec SoukatuNippouNewReport(TDatabase& db, bool castPayOmitDaily, TBumonS
     // The store the new layout names, as the sinks give it.
     auto store = std::make_shared<QString>();
     return {.Name = u"SoukatuNippouForm"_s,
-            .Caption = u"売上総括日報(新)"_s,
+            .Key = rsSoukatuNippouNew,
             .Frame = SoukatuFrame,
             .SetUp = [store](TReportForm& form) { *store = form.Sinks.StoreName; },
             .Page =

@@ -8,14 +8,14 @@
 // press. An empty department set (a front-sale terminal) computes and puts out nothing. The
 // report mail takes SoukatuMailDocument.
 
-#include "reports/ReportForm.h"
 #include "reports/daily/SoukatuNippouDataModule.h"
 
 class TDatabase;
+struct TReportDefinition;
 
-TReportSpec SoukatuNippouReport(TDatabase& db, TBumonSet bumon);
+TReportDefinition SoukatuNippouReport(TDatabase& db, TBumonSet bumon);
 // castPayOmitDaily: the summaries' cast pay (spWorkTimeFractionOmitDaily).
-TReportSpec SoukatuNippouNewReport(TDatabase& db, bool castPayOmitDaily, TBumonSet bumon);
+TReportDefinition SoukatuNippouNewReport(TDatabase& db, bool castPayOmitDaily, TBumonSet bumon);
 
 // The mail text of the new layout for the business day (CR LF lines, charCount the receipt
 // printer's width); empty for an empty department set.

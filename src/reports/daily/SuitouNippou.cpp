@@ -1,14 +1,15 @@
-#include "reports/daily/SuitouNippouForm.h"
+#include "reports/daily/SuitouNippou.h"
 
 #include "devices/SuitouDataModule.h"
+#include "reports/ReportForm.h"
 
 using namespace Qt::StringLiterals;
 
-TReportSpec SuitouNippouReport(TSuitouDataModule& suitou)
+TReportDefinition SuitouNippouReport(TSuitouDataModule& suitou)
 {
     TSuitouDataModule* cashBook = &suitou;
     return {.Name = u"SuitouNippouForm"_s,
-            .Caption = u"現金出納日報印刷"_s,
+            .Key = rsSuitouNippou,
             .Frame = ReceiptFrame(700, 120),
             .Actions = {{.Caption = u"印刷"_s,
                          .Name = "PrintButton",

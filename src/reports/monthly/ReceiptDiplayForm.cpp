@@ -1,26 +1,12 @@
 #include "reports/monthly/ReceiptDiplayForm.h"
 
-#include "app/CommonProcedures.h"
-#include "app/PromptService.h"
-#include "app/SystemPreset.h"
-#include "app/controls/EditNumX.h"
-#include "model/GeppouDataModule.h"
-#include "model/ReportPeriod.h"
-#include "platform/Clock.h"
-#include "platform/CsvWriter.h"
-#include "platform/DateText.h"
-#include "platform/JapaneseText.h"
 #include "reports/ReportForm.h"
 #include "reports/ReportGrid.h"
 #include "reports/ReportOutput.h"
-#include "reports/RowsReport.h"
-#include "reports/monthly/HibetsuKeihiGeppouBRForm.h"
-#include "reports/monthly/KaikeiDataCsv.h"
-#include "reports/monthly/RealStockEditList.h"
 #include "reports/monthly/ReceiptLists.h"
-#include "reports/monthly/UrikakeGeppou.h"
 
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
