@@ -14,6 +14,7 @@
 #include "reports/monthly/SoukatuGeppou.h"
 #include "payroll/CastSalary.h"
 #include "support/MonthOfNights.h"
+#include "reports/ReportForm.h"
 
 #include <memory>
 
@@ -105,7 +106,7 @@ void BM_PointRankingOfAMonth(benchmark::State& state)
     OnYearsAgainstMonth(state, [](TDatabase& db) {
         const TReportPeriod month(MonthStart, MonthEnd, QTime(6, 0));
         const std::vector<TTargetItem> items = TCastFigures::TargetItems(db, false);
-        benchmark::DoNotOptimize(PointResultReport::CalcPointResult(db, month, items, true));
+        benchmark::DoNotOptimize(PointResult::CalcPointResult(db, month, items, true));
     });
 }
 BENCHMARK(BM_PointRankingOfAMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

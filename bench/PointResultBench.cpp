@@ -6,6 +6,7 @@
 #include "MonthOfCasts.h"
 #include "platform/ProcessSetup.h"
 #include "reports/cast/PointResultReport.h"
+#include "reports/ReportForm.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,7 +19,7 @@ void BM_PointRankingOfAMonth(benchmark::State& state)
 
     double bare = 0;
     const TTimesAgainstBare times = TimeAgainstBare(state, [&] {
-        benchmark::DoNotOptimize(PointResultReport::CalcPointResult(month.Db(), month.Month, items, true));
+        benchmark::DoNotOptimize(PointResult::CalcPointResult(month.Db(), month.Month, items, true));
     }, [&] {
         TSqlSums sums(month.Db());
         sums.Add(month.Month, u"SELECT \"Code\", \"Code\" FROM \"Companion\" WHERE \"DeleteFlag\" = 0"_s);

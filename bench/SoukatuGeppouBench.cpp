@@ -10,6 +10,7 @@
 #include "app/SystemPreset.h"
 #include "platform/ProcessSetup.h"
 #include "reports/monthly/SoukatuGeppou.h"
+#include "reports/ReportForm.h"
 
 using namespace Qt::StringLiterals;
 

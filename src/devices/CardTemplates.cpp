@@ -23,18 +23,18 @@ qsizetype FormatLength(const QString& Text, qsizetype From = 0)
     return 0;
 }
 
-struct TFormatSpec {
+struct TFormatField {
     bool Left = false;
     int Width = 0;
     int Precision = -1;
 };
 
-TFormatSpec ParseFormat(const QString& Format)
+TFormatField ParseFormat(const QString& Format)
 {
-    TFormatSpec spec;
+    TFormatField field;
     qsizetype i = 1;   // after "%"
     if (i < Format.size() && Format[i] == u'-') {
-        spec.Left = true;
+        field.Left = true;
         ++i;
     }
     auto number = [&]() {
@@ -42,31 +42,31 @@ TFormatSpec ParseFormat(const QString& Format)
         while (i < Format.size() && Format[i].isDigit()) n = n * 10 + Format[i++].digitValue();
         return n;
     };
-    spec.Width = number();
+    field.Width = number();
     if (i < Format.size() && Format[i] == u'.') {
         ++i;
-        spec.Precision = number();
+        field.Precision = number();
     }
-    return spec;
+    return field;
 }
 
 // A value formatted as the system's format routine does, widths counted in characters: a
 // number's precision is its least number of digits, a text's its most characters.
 QString FormatValue(const QString& Format, const std::variant<int, QString>& Value)
 {
-    const TFormatSpec spec = ParseFormat(Format);
+    const TFormatField field = ParseFormat(Format);
     QString text;
     if (const int* number = std::get_if<int>(&Value)) {
         QString digits = QString::number(qAbs(qint64(*number)));
-        if (spec.Precision > digits.size()) digits = QString(spec.Precision - digits.size(), u'0') + digits;
+        if (field.Precision > digits.size()) digits = QString(field.Precision - digits.size(), u'0') + digits;
         text = (*number < 0 ? u"-"_s : QString()) + digits;
     } else {
         text = std::get<QString>(Value);
-        if (spec.Precision >= 0) text.truncate(spec.Precision);
+        if (field.Precision >= 0) text.truncate(field.Precision);
     }
-    if (text.size() < spec.Width) {
-        const QString pad(spec.Width - text.size(), u' ');
-        text = spec.Left ? text + pad : pad + text;
+    if (text.size() < field.Width) {
+        const QString pad(field.Width - text.size(), u' ');
+        text = field.Left ? text + pad : pad + text;
     }
     return text;
 }
@@ -206,18 +206,18 @@ QString WithoutTokenFormats(const QString& Line, TCardTokenFormats& Formats)
 {
     auto take = [&Formats](QChar token, const QString& format) {
         if (format.isEmpty()) return;
-        const TFormatSpec spec = ParseFormat(format);
+        const TFormatField field = ParseFormat(format);
         switch (token.unicode()) {
         case u'2':
-            Formats.NameWidth = spec.Width;
-            Formats.NameRight = !spec.Left;
+            Formats.NameWidth = field.Width;
+            Formats.NameRight = !field.Left;
             break;
         case u'3':
-            Formats.ClassNameWidth = spec.Width;
-            Formats.ClassNameRight = !spec.Left;
+            Formats.ClassNameWidth = field.Width;
+            Formats.ClassNameRight = !field.Left;
             break;
-        case u'4': Formats.ThisPointWidth = spec.Width; break;
-        case u'5': Formats.ValidPointWidth = spec.Width; break;
+        case u'4': Formats.ThisPointWidth = field.Width; break;
+        case u'5': Formats.ValidPointWidth = field.Width; break;
         default: break;   // $1 and $6 are fixed
         }
     };

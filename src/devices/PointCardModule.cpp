@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 // A device command: its name in the messages, its time limit (0: none) and whether a refused
 // call releases its function.
-struct TCardCommandSpec {
+struct TCardCommandType {
     TCardCommandKind Kind;
     const char16_t* Name;
     int Limit;
@@ -26,22 +26,22 @@ struct TCardCommandSpec {
 
 namespace {
 
-const TCardCommandSpec cmdInitial{TCardCommandKind::Initial, u"初期化", 5000, false};
-const TCardCommandSpec cmdBuzzer{TCardCommandKind::Buzzer, u"ブザー制御", 4000, false};
-const TCardCommandSpec cmdLed{TCardCommandKind::Led, u"ＬＥＤ制御", 3000, true};
-const TCardCommandSpec cmdStatus{TCardCommandKind::ReadStatus, u"ステータス取得", 3000, true};
-const TCardCommandSpec cmdCardOut{TCardCommandKind::CardOut, u"カード排出", 5000, true};
-const TCardCommandSpec cmdCancel{TCardCommandKind::CardCancel, u"カードキャンセル", 3000, true};
-const TCardCommandSpec cmdGetMagnetic{TCardCommandKind::GetMagnetic, u"磁気データ取得", 5000, false};
-const TCardCommandSpec cmdSetMagnetic{TCardCommandKind::SetMagnetic, u"磁気データ設定", 4000, true};
-const TCardCommandSpec cmdWriteMagnetic{TCardCommandKind::WriteMagnetic, u"磁気データ書き込み", 8000, true};
-const TCardCommandSpec cmdPrintClear{TCardCommandKind::PrintBufferClear, u"印刷バッファ消去", 4000, false};
-const TCardCommandSpec cmdPrintData{TCardCommandKind::PrintData, u"印刷バッファ設定", 5000, false};
-const TCardCommandSpec cmdPrintSequence{TCardCommandKind::PrintSequence, u"印刷データ書き込み", 20000, true};
-const TCardCommandSpec cmdCleaning{TCardCommandKind::HeadCleaning, u"クリーニング", 30000, false};
-const TCardCommandSpec cmdGetMode{TCardCommandKind::GetMode, u"動作モード取得", 5000, false};
-const TCardCommandSpec cmdGetPrintMode{TCardCommandKind::GetPrintMode, u"印刷パラメータ取得", 5000, false};
-const TCardCommandSpec cmdSetPrintMode{TCardCommandKind::SetPrintMode, u"印刷パラメータ設定", 5000, false};
+const TCardCommandType cmdInitial{TCardCommandKind::Initial, u"初期化", 5000, false};
+const TCardCommandType cmdBuzzer{TCardCommandKind::Buzzer, u"ブザー制御", 4000, false};
+const TCardCommandType cmdLed{TCardCommandKind::Led, u"ＬＥＤ制御", 3000, true};
+const TCardCommandType cmdStatus{TCardCommandKind::ReadStatus, u"ステータス取得", 3000, true};
+const TCardCommandType cmdCardOut{TCardCommandKind::CardOut, u"カード排出", 5000, true};
+const TCardCommandType cmdCancel{TCardCommandKind::CardCancel, u"カードキャンセル", 3000, true};
+const TCardCommandType cmdGetMagnetic{TCardCommandKind::GetMagnetic, u"磁気データ取得", 5000, false};
+const TCardCommandType cmdSetMagnetic{TCardCommandKind::SetMagnetic, u"磁気データ設定", 4000, true};
+const TCardCommandType cmdWriteMagnetic{TCardCommandKind::WriteMagnetic, u"磁気データ書き込み", 8000, true};
+const TCardCommandType cmdPrintClear{TCardCommandKind::PrintBufferClear, u"印刷バッファ消去", 4000, false};
+const TCardCommandType cmdPrintData{TCardCommandKind::PrintData, u"印刷バッファ設定", 5000, false};
+const TCardCommandType cmdPrintSequence{TCardCommandKind::PrintSequence, u"印刷データ書き込み", 20000, true};
+const TCardCommandType cmdCleaning{TCardCommandKind::HeadCleaning, u"クリーニング", 30000, false};
+const TCardCommandType cmdGetMode{TCardCommandKind::GetMode, u"動作モード取得", 5000, false};
+const TCardCommandType cmdGetPrintMode{TCardCommandKind::GetPrintMode, u"印刷パラメータ取得", 5000, false};
+const TCardCommandType cmdSetPrintMode{TCardCommandKind::SetPrintMode, u"印刷パラメータ設定", 5000, false};
 
 // A card operation that failed, with the text the screens show.
 class ECardError : public std::runtime_error {
@@ -125,7 +125,7 @@ struct TPointCardModule::TCommandAwaiter {
     };
 
     TPointCardModule& Module;
-    const TCardCommandSpec& Spec;
+    const TCardCommandType& Type;
     TCardCommand Command;
     int Flags;
     qint64 Started = 0;
@@ -442,10 +442,10 @@ void TPointCardModule::EndJob()
 
 // The operations name a command with braced values before awaiting it: the compiler does
 // not keep a braced list alive across the suspension of a co_await.
-TPointCardModule::TCommandAwaiter TPointCardModule::Command(const TCardCommandSpec& Spec, std::vector<int> Values,
+TPointCardModule::TCommandAwaiter TPointCardModule::Command(const TCardCommandType& Type, std::vector<int> Values,
                                                             QByteArray Data, int Flags)
 {
-    return TCommandAwaiter{*this, Spec, TCardCommand{Spec.Kind, std::move(Values), std::move(Data)}, Flags, 0, {}};
+    return TCommandAwaiter{*this, Type, TCardCommand{Type.Kind, std::move(Values), std::move(Data)}, Flags, 0, {}};
 }
 
 TPointCardModule::TDelayAwaiter TPointCardModule::Delay(int Milliseconds)
@@ -455,10 +455,10 @@ TPointCardModule::TDelayAwaiter TPointCardModule::Delay(int Milliseconds)
 
 bool TPointCardModule::StartCommand(TCommandAwaiter& Awaiter, std::coroutine_handle<> Handle)
 {
-    const QString name = QString::fromUtf16(Awaiter.Spec.Name);
+    const QString name = QString::fromUtf16(Awaiter.Type.Name);
     const int code = FDevice->Execute(Awaiter.Command, Awaiter.Outcome.Function);
     if (code != 0) {
-        const int close = Awaiter.Spec.Close ? FDevice->Release(Awaiter.Outcome.Function) : 0;
+        const int close = Awaiter.Type.Close ? FDevice->Release(Awaiter.Outcome.Function) : 0;
         Awaiter.Outcome.Error = close == 0 ? name + u"コマンドエラー:"_s + Num(code)
                                            : name + u"コマンド関数開放エラー:"_s + Num(close) + u" Ret:"_s + Num(code);
         return false;
@@ -474,11 +474,11 @@ bool TPointCardModule::StartCommand(TCommandAwaiter& Awaiter, std::coroutine_han
 bool TPointCardModule::PollCommand()
 {
     TCommandAwaiter& a = *FWaiting;
-    const QString name = QString::fromUtf16(a.Spec.Name);
+    const QString name = QString::fromUtf16(a.Type.Name);
     TCardReply reply;
     const int answer = FDevice->Query(a.Outcome.Function, reply);
     if (answer == CardCode::Running) {
-        if (a.Spec.Limit <= 0 || Ticks() - a.Started < a.Spec.Limit) return false;
+        if (a.Type.Limit <= 0 || Ticks() - a.Started < a.Type.Limit) return false;
         FDevice->Release(a.Outcome.Function);
         a.Outcome.Error = name + u"タイムアウトエラー"_s;
     } else if (answer != CardCode::Finished) {

@@ -45,7 +45,7 @@
 #include <vector>
 
 class TCardReaderWriter;
-struct TCardCommandSpec;
+struct TCardCommandType;
 class TMemberDataModule;
 class TPointDataModule;
 
@@ -163,7 +163,7 @@ private:
     void EndJob();
 
     // Device commands and pauses, awaited by the operations.
-    TCommandAwaiter Command(const TCardCommandSpec& Spec, std::vector<int> Values = {}, QByteArray Data = {},
+    TCommandAwaiter Command(const TCardCommandType& Type, std::vector<int> Values = {}, QByteArray Data = {},
                             int Flags = 0);
     TDelayAwaiter Delay(int Milliseconds);
     bool StartCommand(TCommandAwaiter& Awaiter, std::coroutine_handle<> Handle);

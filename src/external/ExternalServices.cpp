@@ -22,9 +22,10 @@
 #include "model/UriageDataModule.h"
 #include "platform/Clock.h"
 #include "platform/db/Database.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportOutput.h"
 #include "reports/daily/DailyReportScreens.h"
-#include "reports/daily/SoukatuNippouForm.h"
+#include "reports/daily/SoukatuNippou.h"
 #include "schema/BackupForm.h"
 
 #include <QSysInfo>

@@ -8,6 +8,7 @@
 #include "platform/mail/MimeMessage.h"
 
 #include <QStringList>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +24,21 @@ QString PartText(const TMimePart& part, const QByteArray& bytes)
 }
 
 QString HeaderText(const QByteArray& value) { return QString::fromLatin1(value); }
+
+struct TAddressee {
+    qint64 StoreNo = 0, MemberNo = 0;
+    QString Name;
+};
+
+// The member a mail address belongs to: the first by store and number when several share it.
+std::optional<TAddressee> FindAddressee(TTransaction& tx, const QString& address)
+{
+    TQuery q(tx, u"SELECT FIRST 1 \"StoreNo\", \"MemberNo\", \"Name\" FROM \"Member\" "
+                 "WHERE \"MailAddress\" = :Address ORDER BY \"StoreNo\", \"MemberNo\""_s);
+    q.Param(u"Address"_s).SetString(address);
+    if (!q.OpenFirst()) return std::nullopt;
+    return TAddressee{q.Field(0).AsInteger(), q.Field(1).AsInteger(), q.Field(2).IsNull() ? QString() : q.Field(2).AsString()};
+}
 
 } // namespace
 
@@ -41,18 +57,10 @@ void TMailErrorList::AddMailError(qint64 storeNo, qint64 memberNo, const QString
 bool TMailErrorList::AddMailErrorByAddress(const QString& address)
 {
     TTransactionScope scope(FDb);
-    TQuery q(scope.Transaction(), u"SELECT FIRST 1 \"StoreNo\", \"MemberNo\", \"Name\" FROM \"Member\" "
-                                  "WHERE \"MailAddress\" = :Address ORDER BY \"StoreNo\", \"MemberNo\""_s);
-    q.Param(u"Address"_s).SetString(address);
-    const bool found = q.OpenFirst();
-    if (found) {
-        const qint64 store = q.Field(0).AsInteger(), member = q.Field(1).AsInteger();
-        const QString name = q.Field(2).IsNull() ? QString() : q.Field(2).AsString();
-        q.Close();
-        AddMailError(store, member, name);
-    }
+    const std::optional<TAddressee> member = FindAddressee(scope.Transaction(), address);
+    if (member) AddMailError(member->StoreNo, member->MemberNo, member->Name);
     scope.Commit();
-    return found;
+    return member.has_value();
 }
 
 int TMailErrorList::CountMailErrors() const
@@ -126,20 +134,16 @@ void TMailErrorList::MarkAllNotMailable()
 bool TMailErrorList::MarkNotMailable(const QString& address)
 {
     TTransactionScope scope(FDb);
-    TQuery member(scope.Transaction(), u"SELECT FIRST 1 \"StoreNo\", \"MemberNo\" FROM \"Member\" "
-                                       "WHERE \"MailAddress\" = :Address ORDER BY \"StoreNo\", \"MemberNo\""_s);
-    member.Param(u"Address"_s).SetString(address);
-    const bool found = member.OpenFirst();
-    if (found) {
+    const std::optional<TAddressee> member = FindAddressee(scope.Transaction(), address);
+    if (member) {
         TQuery q(scope.Transaction(),
                  u"UPDATE \"Member\" SET \"SendMail\" = 0 WHERE \"StoreNo\" = :StoreNo AND \"MemberNo\" = :MemberNo"_s);
-        q.Param(u"StoreNo"_s).SetInteger(member.Field(0).AsInteger());
-        q.Param(u"MemberNo"_s).SetInteger(member.Field(1).AsInteger());
-        member.Close();
+        q.Param(u"StoreNo"_s).SetInteger(member->StoreNo);
+        q.Param(u"MemberNo"_s).SetInteger(member->MemberNo);
         q.Execute();
     }
     scope.Commit();
-    return found;
+    return member.has_value();
 }
 
 void TMailErrorList::DeleteReceivedMails(const QList<qint64>& serials)

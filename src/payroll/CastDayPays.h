@@ -3,9 +3,9 @@
 // tally of every cast in the register over the range, and one per cast who has left since but
 // worked in it, so that no worked day's pay is missing.
 //
-//     TReportForm form(ZanteiSonnekiReport(db, [](TDatabase& db, const QDate& f, const QDate& t) {
+//     ShowReport(ZanteiSonnekiReport(db, [](TDatabase& db, const QDate& f, const QDate& t) {
 //         return CastDayPays(db, f, t, omitDaily);
-//     }), ReportSinks(modules), owner);
+//     }), modules, owner);
 
 #include "platform/Currency.h"
 

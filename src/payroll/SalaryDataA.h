@@ -26,7 +26,7 @@ struct TCompanionData {
     Currency Payment;   // hourly pay
 };
 
-class TSalaryData {
+class TSalaryData : public TSalaryDayBase {
 public:
     TSalaryData(int itemCount, int shojiCount);
 
@@ -36,13 +36,6 @@ public:
     // pay stay).
     void AddTotalSum(TSalaryData& total) const;
 
-    QDate DataDate;            // null in a totals record
-    QTime StartTime, EndTime;  // invalid: not clocked
-    int AdjustTime = 0;        // minutes, negative for a minus adjustment
-    int WorkTime = 0;
-    int RestTime = 0;
-    Currency PaymentPerHour;
-    Currency BaseSalary;
     std::vector<Currency> Shoji;
     Currency TotalBackPoint, TotalBackCharge, TotalFreePoint;
     int TotalAiban = 0;

@@ -32,7 +32,7 @@ struct TCompanionData {
     Currency Payment;   // hourly pay
 };
 
-class TSalaryData {
+class TSalaryData : public TSalaryDayBase {
 public:
     void Clear() { *this = TSalaryData(); }
     void CalcTotal(bool fractionOmitDaily, bool staffFlag);
@@ -41,13 +41,6 @@ public:
     void AddTotalSum(TSalaryData& total) const;
     Currency Net() const { return TotalAmount - Subtract; }
 
-    QDate DataDate;            // null in a totals record
-    QTime StartTime, EndTime;  // invalid: not clocked
-    int AdjustTime = 0;        // minutes, negative for a minus adjustment
-    int WorkTime = 0;
-    int RestTime = 0;
-    Currency PaymentPerHour;
-    Currency BaseSalary;
     std::array<int, SummaryClasses> SummaryCount{};          // class k at k − 1
     std::array<Currency, SummaryClasses> SummaryAmount{};    // class k at k − 1
     Currency Adjust1;          // the manual addition ("***")

@@ -18,6 +18,17 @@
 #include <stdexcept>
 #include <vector>
 
+// What a day of either salary model holds before its amounts.
+struct TSalaryDayBase {
+    QDate DataDate;            // null in a totals record
+    QTime StartTime, EndTime;  // invalid: not clocked
+    int AdjustTime = 0;        // minutes, negative for a minus adjustment
+    int WorkTime = 0;
+    int RestTime = 0;
+    Currency PaymentPerHour;
+    Currency BaseSalary;
+};
+
 struct TSalaryMinutes {
     int Work = 0;   // the working time shown
     int Paid = 0;   // the minutes paid by the hour

@@ -8,6 +8,7 @@
 #include "reportengine/PrintDialog.h"
 #include "reportengine/PrinterDevice.h"
 #include "reportengine/ThumbDelegate.h"
+#include "reportengine/ZoomMenu.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -35,8 +36,8 @@ TBRXStandardViewer::TBRXStandardViewer(QWidget* Owner) : QDialog(Owner)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     BuildForm();
-    for (QToolButton* b : {cancelbutton, Print, SaveReport, PrintSetup, copybutton, ZoomFit, Zoom100, ZoomToWidth,
-                           ZoomPickButton, LoadReport, FirstPage, nextpage, LastPage, PreviousPage})
+    for (QToolButton* b : {CancelButton, Print, SaveReport, PrintSetup, CopyButton, ZoomFit, Zoom100, ZoomToWidth,
+                           ZoomPickButton, LoadReport, FirstPage, NextPage, LastPage, PreviousPage})
         b->setEnabled(false);
 }
 
@@ -50,9 +51,9 @@ void TBRXStandardViewer::BuildForm()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    ToolBar1 = new QToolBar;
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    layout->addWidget(ToolBar1);
+    ToolBar = new QToolBar;
+    ToolBar->setObjectName(QStringLiteral("ToolBar1"));
+    layout->addWidget(ToolBar);
     auto add = [this](QToolButton*& Button, const char* Name, const char* Hint, void (TBRXStandardViewer::*Click)()) {
         Button = new QToolButton;
         Button->setObjectName(QString::fromLatin1(Name));
@@ -61,37 +62,29 @@ void TBRXStandardViewer::BuildForm()
         Button->setFixedSize(32, 32);
         if (Click)
             connect(Button, &QToolButton::clicked, this, [this, Click] { (this->*Click)(); });
-        ToolBar1->addWidget(Button);
+        ToolBar->addWidget(Button);
     };
     add(ZoomFit, "ZoomFit", "Zoom to fit", &TBRXStandardViewer::ZoomFitClick);
     add(ZoomToWidth, "ZoomToWidth", "Zoom to width", &TBRXStandardViewer::ZoomToWidthClick);
     add(Zoom100, "Zoom100", "100% Size", &TBRXStandardViewer::Zoom100Click);
     add(ZoomPickButton, "ZoomPickButton", "Zoom", nullptr);
-    Zoommenu = new QMenu(this);
-    Zoommenu->setObjectName(QStringLiteral("Zoommenu"));
-    for (int z = 50; z <= 200; z += 10) {
-        QAction* item = Zoommenu->addAction(QStringLiteral("%1%").arg(z));
-        item->setObjectName(QStringLiteral("N%1").arg(z));
-        connect(item, &QAction::triggered, this, [this, item] { ZoomMenuClick(item->objectName()); });
-    }
-    connect(ZoomPickButton, &QToolButton::clicked, this,
-            [this] { Zoommenu->popup(ZoomPickButton->mapToGlobal(ZoomPickButton->rect().center())); });
-    ToolBar1->addSeparator();
+    Zoommenu = AddZoomMenu(this, ZoomPickButton, [this](const QString& name) { ZoomMenuClick(name); });
+    ToolBar->addSeparator();
     add(FirstPage, "FirstPage", "First page", &TBRXStandardViewer::FirstPageClick);
     add(PreviousPage, "PreviousPage", "Previous page", &TBRXStandardViewer::PreviousPageClick);
-    add(nextpage, "nextpage", "Next page", &TBRXStandardViewer::NextPageClick);
+    add(NextPage, "nextpage", "Next page", &TBRXStandardViewer::NextPageClick);
     add(LastPage, "LastPage", "Last page", &TBRXStandardViewer::LastPageClick);
     add(GotoPageButton, "GotoPageButton", "Select a Page", &TBRXStandardViewer::GotoPageButtonClick);
     add(FindButton, "FindButton", "Search for Text", &TBRXStandardViewer::FindButtonClick);
-    ToolBar1->addSeparator();
+    ToolBar->addSeparator();
     add(PrintSetup, "PrintSetup", "Printer setup", &TBRXStandardViewer::PrintSetupClick);
     add(Print, "Print", "Print", &TBRXStandardViewer::PrintClick);
-    ToolBar1->addSeparator();
+    ToolBar->addSeparator();
     add(SaveReport, "SaveReport", "Save report", &TBRXStandardViewer::SaveReportClick);
     add(LoadReport, "LoadReport", "Load report", &TBRXStandardViewer::LoadReportClick);
-    ToolBar1->addSeparator();
-    add(copybutton, "copybutton", "Copy page to clipboard", &TBRXStandardViewer::CopyButtonClick);
-    add(cancelbutton, "cancelbutton", "Cancel the report", &TBRXStandardViewer::CancelButtonClick);
+    ToolBar->addSeparator();
+    add(CopyButton, "copybutton", "Copy page to clipboard", &TBRXStandardViewer::CopyButtonClick);
+    add(CancelButton, "cancelbutton", "Cancel the report", &TBRXStandardViewer::CancelButtonClick);
     add(ExitButton, "ExitButton", "Close Preview", nullptr);
     ExitButton->setText(QStringLiteral("&Close"));
     ExitButton->setFixedWidth(69);
@@ -185,7 +178,7 @@ void TBRXStandardViewer::SetDocument(TBRXDocument* aDoc)
     setWindowTitle(FTitle);
     TCustomBandReport* report = aDoc->Report();
     FReportOrientation = report ? report->Page().Orientation() : aDoc->Orientation();
-    ToolBar1->setVisible(aDoc->ShowToolbar);
+    ToolBar->setVisible(aDoc->ShowToolbar);
     Print->setVisible(aDoc->ShowPrintButtons);
     PrintSetup->setVisible(aDoc->ShowPrintButtons);
     LoadReport->setVisible(aDoc->ShowLoadButton);
@@ -213,7 +206,7 @@ void TBRXStandardViewer::NewPage(int pnum)
 {
     UpdateInfo();
     ThumbGrid->setRowCount(pnum);
-    for (QToolButton* b : {cancelbutton, FirstPage, nextpage, LastPage, PreviousPage})
+    for (QToolButton* b : {CancelButton, FirstPage, NextPage, LastPage, PreviousPage})
         b->setEnabled(true);
     if (pnum == 1 && FBRXDocument) {
         FBRXDocument->RenderPage(0);
@@ -223,13 +216,13 @@ void TBRXStandardViewer::NewPage(int pnum)
 
 void TBRXStandardViewer::ReportCompleted(int pnum)
 {
-    cancelbutton->setEnabled(false);
-    for (QToolButton* b : {Print, PrintSetup, copybutton, ZoomFit, Zoom100, ZoomToWidth, ZoomPickButton, LoadReport})
+    CancelButton->setEnabled(false);
+    for (QToolButton* b : {Print, PrintSetup, CopyButton, ZoomFit, Zoom100, ZoomToWidth, ZoomPickButton, LoadReport})
         b->setEnabled(true);
     const bool fromFile = FBRXDocument && FBRXDocument->LoadedFromFile();
     SaveReport->setEnabled(!fromFile);
     if (fromFile)
-        for (QToolButton* b : {FirstPage, nextpage, LastPage, PreviousPage})
+        for (QToolButton* b : {FirstPage, NextPage, LastPage, PreviousPage})
             b->setEnabled(true);
     reportFinished = true;
     if (FBRXDocument && FBRXDocument->Report()) {

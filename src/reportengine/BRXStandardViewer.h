@@ -7,6 +7,7 @@
 // collects and calls. It frees itself when it closes.
 #include "reportengine/BRPreviewReport.h"
 #include "reportengine/BRXPagePainter.h"
+#include "reportengine/PreviewParts.h"
 #include "reportengine/PrinterSettings.h"
 
 #include <QDialog>
@@ -23,7 +24,7 @@ class QToolBar;
 class QToolButton;
 class TBRXDocument;
 
-class TBRXStandardViewer : public QDialog {
+class TBRXStandardViewer : public QDialog, private TPreviewParts {
     Q_OBJECT
 public:
     explicit TBRXStandardViewer(QWidget* Owner = nullptr);
@@ -92,18 +93,6 @@ private:
     // Copies of the hits, valid after the index is rebuilt.
     std::vector<TPageItem> FResults;
 
-    QToolBar* ToolBar1 = nullptr;
-    QToolButton *ZoomFit = nullptr, *ZoomToWidth = nullptr, *Zoom100 = nullptr, *ZoomPickButton = nullptr;
-    QToolButton *FirstPage = nullptr, *PreviousPage = nullptr, *nextpage = nullptr, *LastPage = nullptr;
-    QToolButton *GotoPageButton = nullptr, *FindButton = nullptr, *PrintSetup = nullptr, *Print = nullptr;
-    QToolButton *SaveReport = nullptr, *LoadReport = nullptr, *copybutton = nullptr, *cancelbutton = nullptr;
-    QToolButton* ExitButton = nullptr;
-    QMenu* Zoommenu = nullptr;
-    QTabWidget* Tabs = nullptr;
-    QWidget *TabThumbs = nullptr, *TabSearchResult = nullptr;
-    QTableWidget* ThumbGrid = nullptr;
-    QListWidget* SearchResultBox = nullptr;
-    QLabel* SearchTextLabel = nullptr;
     QScrollArea* ScrollBox1 = nullptr;
     QLabel* Image1 = nullptr;
     QLabel* FPanels[4] = {};

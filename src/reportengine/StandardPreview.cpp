@@ -11,6 +11,7 @@
 #include "reportengine/PageTextSearch.h"
 #include "reportengine/SearchDlg.h"
 #include "reportengine/ThumbDelegate.h"
+#include "reportengine/ZoomMenu.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -171,22 +172,14 @@ void TBRStandardPreview::BuildForm()
     for (QToolButton* b : {ZoomFit, ZoomToWidth, Zoom100})
         b->setCheckable(true), b->setAutoExclusive(true);
     ZoomPickButton = AddButton(QStringLiteral("ZoomPickButton"), tr("Zoom"), tr("Set Display Zoom"), nullptr);
-    Zoommenu = new QMenu(this);
-    Zoommenu->setObjectName(QStringLiteral("Zoommenu"));
-    for (int z = 50; z <= 200; z += 10) {
-        QAction* item = Zoommenu->addAction(QStringLiteral("%1%").arg(z));
-        item->setObjectName(QStringLiteral("N%1").arg(z));
-        connect(item, &QAction::triggered, this, [this, item] { ZoomMenuClick(item->objectName()); });
-    }
-    connect(ZoomPickButton, &QToolButton::clicked, this,
-            [this] { Zoommenu->popup(ZoomPickButton->mapToGlobal(ZoomPickButton->rect().center())); });
+    Zoommenu = AddZoomMenu(this, ZoomPickButton, [this](const QString& name) { ZoomMenuClick(name); });
     FirstPage = AddButton(QStringLiteral("FirstPage"), tr("|<"), tr("First page"), &TBRStandardPreview::FirstPageClick);
     PreviousPage = AddButton(QStringLiteral("PreviousPage"), tr("<"), tr("Previous page"), &TBRStandardPreview::PreviousPageClick);
-    nextPage = AddButton(QStringLiteral("nextPage"), tr(">"), tr("Next page"), &TBRStandardPreview::NextPageClick);
+    NextPage = AddButton(QStringLiteral("nextPage"), tr(">"), tr("Next page"), &TBRStandardPreview::NextPageClick);
     LastPage = AddButton(QStringLiteral("LastPage"), tr(">|"), tr("Last page"), &TBRStandardPreview::LastPageClick);
     GotoPageButton = AddButton(QStringLiteral("GotoPageButton"), tr("Go to"), tr("Select a Page"), &TBRStandardPreview::GotoPageButtonClick);
     FindButton = AddButton(QStringLiteral("FindButton"), tr("Find"), tr("Search for Text"), &TBRStandardPreview::FindButtonClick);
-    copybutton = AddButton(QStringLiteral("copybutton"), tr("Copy"), tr("Copy page to clipboard"), &TBRStandardPreview::CopyButtonClick);
+    CopyButton = AddButton(QStringLiteral("copybutton"), tr("Copy"), tr("Copy page to clipboard"), &TBRStandardPreview::CopyButtonClick);
     PrintSetup = AddButton(QStringLiteral("PrintSetup"), tr("Setup"), tr("Printer setup"), &TBRStandardPreview::PrintSetupClick);
     Print = AddButton(QStringLiteral("Print"), tr("Print"), tr("Print"), &TBRStandardPreview::PrintClick);
     LoadReport = AddButton(QStringLiteral("LoadReport"), tr("Load"), tr("Load report"), &TBRStandardPreview::LoadClick);
@@ -200,8 +193,8 @@ void TBRStandardPreview::BuildForm()
     ExitButton->setFont(exitFont);
     connect(ExitButton, &QToolButton::clicked, this, &QDialog::close);
     const std::initializer_list<QToolButton*> groups[] = {
-        {ZoomFit, ZoomToWidth, Zoom100, ZoomPickButton}, {FirstPage, PreviousPage, nextPage, LastPage},
-        {GotoPageButton, FindButton}, {copybutton, PrintSetup, Print, LoadReport, SaveReport}, {CancelButton, ExitButton}};
+        {ZoomFit, ZoomToWidth, Zoom100, ZoomPickButton}, {FirstPage, PreviousPage, NextPage, LastPage},
+        {GotoPageButton, FindButton}, {CopyButton, PrintSetup, Print, LoadReport, SaveReport}, {CancelButton, ExitButton}};
     for (const auto& group : groups) {
         if (group.begin() != groups[0].begin())
             toolBar->addSeparator();
@@ -209,7 +202,7 @@ void TBRStandardPreview::BuildForm()
             toolBar->addWidget(b);
     }
     // Navigation waits for the first page, the file and print buttons for the finished report.
-    for (QToolButton* b : {FirstPage, PreviousPage, nextPage, LastPage, copybutton, PrintSetup, Print, LoadReport,
+    for (QToolButton* b : {FirstPage, PreviousPage, NextPage, LastPage, CopyButton, PrintSetup, Print, LoadReport,
                            SaveReport, FindButton, GotoPageButton})
         b->setEnabled(false);
     layout->addWidget(toolBar);
@@ -310,9 +303,9 @@ void TBRStandardPreview::SetupFromController(const TBRPreviewController& Prevcon
         {PrintSetup, Prevcon.ShowPrintSetupButton}, {FindButton, Prevcon.ShowFindButton},
         {GotoPageButton, Prevcon.ShowGotoButton}, {ZoomPickButton, Prevcon.ShowZoomPickButton},
         {Zoom100, Prevcon.ShowZoom100Button}, {ZoomFit, Prevcon.ShowZoomFitButton},
-        {ZoomToWidth, Prevcon.ShowZoomToWidthButton}, {copybutton, Prevcon.ShowCopyButton},
+        {ZoomToWidth, Prevcon.ShowZoomToWidthButton}, {CopyButton, Prevcon.ShowCopyButton},
         {FirstPage, Prevcon.ShowFirstButton}, {PreviousPage, Prevcon.ShowPrevButton},
-        {nextPage, Prevcon.ShowNextButton}, {LastPage, Prevcon.ShowLastButton}};
+        {NextPage, Prevcon.ShowNextButton}, {LastPage, Prevcon.ShowLastButton}};
     for (const auto& [button, visible] : shown)
         SetButtonVisible(button, visible);
     setWindowFlag(Qt::WindowMinimizeButtonHint, Prevcon.ShowMinimise);
@@ -357,7 +350,7 @@ void TBRStandardPreview::BRPreviewPageAvailable(int PageNum)
         pageSelected = true;
     }
     if (count > 0 && !FirstPage->isEnabled())
-        for (QToolButton* b : {FirstPage, nextPage, PreviousPage, LastPage, copybutton, ZoomPickButton})
+        for (QToolButton* b : {FirstPage, NextPage, PreviousPage, LastPage, CopyButton, ZoomPickButton})
             b->setEnabled(true);
     if (Finished()) {
         for (QToolButton* b : {PrintSetup, Print, SaveReport, LoadReport, FindButton, GotoPageButton})

@@ -5,6 +5,7 @@
 // file, loads one and closes. It shows a printer object's pages while the report runs and
 // after it has finished, and frees itself when it closes.
 #include "reportengine/BRPreviewReport.h"
+#include "reportengine/PreviewParts.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -21,7 +22,7 @@ class QWheelEvent;
 class TBRPreview;
 class TBRPrinter;
 
-class TBRStandardPreview : public QDialog {
+class TBRStandardPreview : public QDialog, private TPreviewParts {
     Q_OBJECT
 public:
     // Builds the window for a printer object (not owned).
@@ -103,18 +104,6 @@ private:
     double udpifact = 1;
 
     QLabel* FPanels[4] = {};
-    QToolBar* ToolBar = nullptr;
-    QToolButton *ZoomFit = nullptr, *ZoomToWidth = nullptr, *Zoom100 = nullptr, *ZoomPickButton = nullptr;
-    QToolButton *FirstPage = nullptr, *PreviousPage = nullptr, *nextPage = nullptr, *LastPage = nullptr;
-    QToolButton *GotoPageButton = nullptr, *FindButton = nullptr, *copybutton = nullptr, *PrintSetup = nullptr;
-    QToolButton *Print = nullptr, *LoadReport = nullptr, *SaveReport = nullptr, *CancelButton = nullptr;
-    QToolButton* ExitButton = nullptr;
-    QMenu* Zoommenu = nullptr;
-    QTabWidget* Tabs = nullptr;
-    QWidget *TabThumbs = nullptr, *TabSearchResult = nullptr;
-    QTableWidget* ThumbGrid = nullptr;
-    QListWidget* SearchResultBox = nullptr;
-    QLabel* SearchTextLabel = nullptr;
     TBRPreview* BRPreview = nullptr;
 };
 

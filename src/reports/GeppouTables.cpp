@@ -1,6 +1,5 @@
 #include "reports/GeppouTables.h"
 
-#include "platform/CsvWriter.h"
 #include "platform/DateText.h"
 #include "platform/JapaneseText.h"
 
@@ -109,13 +108,40 @@ TReportTable HibetuGeppouTable(const std::vector<THibetuGeppouRow>& rows, int fi
                              {u"商品代他"_s, rkMoney},   {u"割引券合計"_s, rkMoney}, {u"区分割引"_s, rkMoney},
                              {u"サービス料"_s, rkMoney}, {u"消費税"_s, rkMoney},     {u"合  計"_s, rkMoney},
                              {u"現金合計"_s, rkMoney},   {u"カード合計"_s, rkMoney}});
+    // The file has the day, the parties and the guests as the screen does, then the stay as
+    // "h:nn" (whole days not shown, as the file has always had it), the turnover as a bare
+    // figure (0 without guests) and the amounts exactly: those columns stand again, for the
+    // file alone, at the end.
+    const size_t shown = table.Columns.size();
+    for (size_t c = 3; c < shown; ++c) {
+        TReportColumnInfo filed = table.Columns[c];
+        table.Columns[c].Use = ruScreen;
+        filed.Use = ruFile;
+        filed.Field += u"File"_s;
+        table.Columns.push_back(filed);
+    }
+    table.Columns[shown].Kind = rkText;
+    table.Columns[shown + 1].FileDecimals = 2;
+    table.Columns[shown + 1].FileWidth = 5;
+    // The file's captions row names seven columns more than it fills.
+    table.CaptionsInFile = false;
+    table.FileHead = {{u"日付"_s, u"組数"_s, u"人数"_s, u"平均滞在時間"_s, u"回転率"_s, u"テーブル料"_s, u"ドリンク料"_s,
+                       u"ボトル料"_s, u"フード料"_s, u"商品代他"_s, u"割引券合計"_s, u"区分割引"_s, u"サービス料"_s,
+                       u"消費税"_s, u"合計"_s, u"現金合計"_s, u"カード合計"_s, u"社員"_s, u"P/A"_s, u"合計"_s, u"人時"_s,
+                       u"予算"_s, u"実績"_s, u"達成率"_s}};
+    table.TotalsInFile = false;
     qint64 kumi = 0, nsuu = 0;
     double stay = 0;
     std::vector<Currency> sums(12);
     for (const THibetuGeppouRow& r : rows) {
         TReportValues row{DayText(r.Hiduke), qint64(r.Kumi), qint64(r.Nsuu),
                           r.Kumi == 0 ? u"0:00"_s : StayTimeText(r.StayTime / r.Kumi), Turnover(r.Nsuu, fillRateBase)};
-        AppendAmounts(row, Amounts(r), sums);
+        const std::vector<Currency> amounts = Amounts(r);
+        AppendAmounts(row, amounts, sums);
+        row.push_back(r.Kumi == 0 ? u"0:00"_s
+                                  : DateText(u"h:nn"_s, QTime(0, 0).addSecs(int(std::lround(std::fmod(r.StayTime / r.Kumi, 1.0) * 86400)))));
+        row.push_back(r.Nsuu == 0 ? MoneyValue(Currency()) : QVariant(fillRateBase == 0 ? 0.0 : double(r.Nsuu) / fillRateBase));
+        for (const Currency& a : amounts) row.push_back(MoneyValue(a));
         table.Rows.push_back(std::move(row));
         kumi += r.Kumi;
         nsuu += r.Nsuu;
@@ -136,24 +162,8 @@ TReportTable HibetuGeppouTable(const std::vector<THibetuGeppouRow>& rows, int fi
         perParty.push_back(Money(Per(s, kumi)));
     }
     table.Totals = {std::move(total), std::move(average), std::move(perGuest), std::move(perParty)};
+    for (TReportValues& line : table.Totals) line.resize(table.Columns.size());
     return table;
-}
-
-void WriteHibetuGeppouCsv(TCsvWriter& csv, const std::vector<THibetuGeppouRow>& rows, int fillRateBase)
-{
-    csv.Header({u"日付"_s, u"組数"_s, u"人数"_s, u"平均滞在時間"_s, u"回転率"_s, u"テーブル料"_s, u"ドリンク料"_s, u"ボトル料"_s,
-                u"フード料"_s, u"商品代他"_s, u"割引券合計"_s, u"区分割引"_s, u"サービス料"_s, u"消費税"_s, u"合計"_s,
-                u"現金合計"_s, u"カード合計"_s, u"社員"_s, u"P/A"_s, u"合計"_s, u"人時"_s, u"予算"_s, u"実績"_s, u"達成率"_s});
-    for (const THibetuGeppouRow& r : rows) {
-        csv.Text(DayText(r.Hiduke)).Number(r.Kumi).Number(r.Nsuu);
-        // "h:nn" of the average stay, as the file has always had it: whole days are not shown.
-        csv.Text(r.Kumi == 0 ? u"0:00"_s
-                             : DateText(u"h:nn"_s, QTime(0, 0).addSecs(int(std::lround(std::fmod(r.StayTime / r.Kumi, 1.0) * 86400)))));
-        if (r.Nsuu == 0) csv.Number(0);
-        else csv.Plain(Turnover(r.Nsuu, fillRateBase));
-        for (const Currency& a : Amounts(r)) csv.Number(a);
-        csv.EndRow();
-    }
 }
 
 QString HibetuGeppouCsvFileName(const QDate& from)

@@ -13,15 +13,13 @@
 #include "model/GeppouDataModule.h"
 #include "reports/ReportTable.h"
 
-class TCsvWriter;
-
 // A stay in days as "%d:%.2d": whole hours (a day and more included) and minutes.
 QString StayTimeText(double days);
 
 TReportTable HeyabetuGeppouTable(const std::vector<THeyabetuGeppouRow>& rows);
+// The per-day table; its file: 24 header names, then 17 fields a day (the last seven names have
+// none), no summary rows.
 TReportTable HibetuGeppouTable(const std::vector<THibetuGeppouRow>& rows, int fillRateBase);
 
-// The per-day CSV: 24 header names, then 17 fields a day (the last seven names have none).
-void WriteHibetuGeppouCsv(TCsvWriter& csv, const std::vector<THibetuGeppouRow>& rows, int fillRateBase);
 // "日別売上月報2024年5月.csv" of the from date's year and month.
 QString HibetuGeppouCsvFileName(const QDate& from);

@@ -41,20 +41,37 @@ TReportPageMaker RowsPage(const QString& title, std::function<QString(const TRep
     };
 }
 
+void ShowReport(TReportDefinition definition, TDataModules& modules, QWidget* owner)
+{
+    TReportForm form(std::move(definition), ReportSinks(modules), owner);
+    form.Execute();
+}
+
+std::function<void(QWidget* owner)> ReportScreen(TDataModules& modules, std::function<TReportDefinition()> make)
+{
+    return [&modules, make = std::move(make)](QWidget* owner) { ShowReport(make(), modules, owner); };
+}
+
+namespace {
+
+// Whether a range's two dates, as they stand in the rows, are dates the rows take; warns when not.
 bool RangeDatesValid(const TReportDates& dates)
 {
-    if (dates.From.isValid() && dates.To.isValid()) return true;
+    const auto taken = [](const QDate& d) { return d.isValid() && d.year() >= TReportDateFields::RangeMinYear; };
+    if (taken(dates.From) && taken(dates.To)) return true;
     Prompt().Warning(u"日付に誤りがあります"_s);
     return false;
 }
 
-TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
-    : TBaseForm(spec.Name, parent), Sinks(std::move(sinks)), FSpec(std::move(spec))
+} // namespace
+
+TReportForm::TReportForm(TReportDefinition definition, TReportSinks sinks, QWidget* parent)
+    : TBaseForm(definition.Name, parent), Sinks(std::move(sinks)), FDefinition(std::move(definition))
 {
-    setWindowTitle(FSpec.Caption);
-    const TReportFrame& frame = FSpec.Frame;
+    setWindowTitle(FDefinition.Caption.isEmpty() && FDefinition.Key ? ReportCaption(*FDefinition.Key) : FDefinition.Caption);
+    const TReportFrame& frame = FDefinition.Frame;
     resize(frame.Size);
-    if (FSpec.Period == rpDay) FFrom = TReportDateFields::DayRow(this);
+    if (FDefinition.Period == rpDay) FFrom = TReportDateFields::DayRow(this);
     else std::tie(FFrom, FTo) = TReportDateFields::RangeRows(this);
     std::vector<QWidget*> order{FFrom.Year, FFrom.Month, FFrom.Day};
     BindFieldKeys({FFrom.Year, FFrom.Month, FFrom.Day});
@@ -62,11 +79,11 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
         BindFieldKeys({FTo.Year, FTo.Month, FTo.Day});
         order.insert(order.end(), {FTo.Year, FTo.Month, FTo.Day});
     }
-    if (FSpec.People) {
+    if (FDefinition.People) {
         PersonBox = new QComboBox(this);
-        PersonBox->setObjectName(FSpec.PeopleName);
+        PersonBox->setObjectName(FDefinition.PeopleName);
         PersonBox->setGeometry(frame.Person);
-        FPeople = FSpec.People();
+        FPeople = FDefinition.People();
         for (const TReportPerson& p : FPeople) PersonBox->addItem(p.Name);
         connect(PersonBox, &QComboBox::currentIndexChanged, this, [this] {
             Run([this] { List(); });
@@ -75,11 +92,11 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
         order.push_back(PersonBox);
     }
     if (!frame.Run.isEmpty()) {
-        CalcButton = AddButton(FSpec.RunCaption, FSpec.RunName, frame.Run);
+        CalcButton = AddButton(FDefinition.RunCaption, FDefinition.RunName, frame.Run);
         connect(CalcButton, &QPushButton::clicked, this, [this] { Run([this] { List(); }); });
     }
-    for (size_t i = 0; i < FSpec.Actions.size(); ++i) {
-        const TReportAction& action = FSpec.Actions[i];
+    for (size_t i = 0; i < FDefinition.Actions.size(); ++i) {
+        const TReportAction& action = FDefinition.Actions[i];
         const QRect place = action.Place.isEmpty() ? frame.Actions.translated(int(i) * (frame.Actions.width() + 8), 0)
                                                    : action.Place;
         QPushButton* b = AddButton(action.Caption, action.Name, place);
@@ -87,47 +104,47 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
         FActionButtons.push_back(b);
         connect(b, &QPushButton::clicked, this, [this, &action] { RunAction(action); });
     }
-    if (FSpec.CsvFileName) {
-        CSVButton = AddButton(FSpec.CsvCaption, "CSVButton", frame.Csv);
+    if (FDefinition.CsvFileName) {
+        CSVButton = AddButton(FDefinition.CsvCaption, "CSVButton", frame.Csv);
         connect(CSVButton, &QPushButton::clicked, this, [this] { Run([this] { WriteCsvFile(); }); });
     }
-    if (FSpec.Page) {
+    if (FDefinition.Page) {
         PrintButton = AddButton(u"印刷"_s, "PrintButton", frame.Print);
         connect(PrintButton, &QPushButton::clicked, this, [this] { Run([this] { Print(); }); });
     }
     CloseButton()->setGeometry(frame.Close);
     order.insert(order.end(), FButtons.begin(), FButtons.end());
-    if (!FSpec.Views.isEmpty()) AddViews(order);
+    if (!FDefinition.Views.isEmpty()) AddViews(order);
     order.push_back(CloseButton());
     for (size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
     if (frame.GridTop > 0) {
         DBGrid1 = new TReportGrid(this);
         DBGrid1->setObjectName(u"DBGrid1"_s);
         DBGrid1->setGeometry(8, frame.GridTop, frame.Size.width() - 16, frame.Size.height() - frame.GridTop - 8);
-        if (FSpec.RowDoubleClick)
+        if (FDefinition.RowDoubleClick)
             for (QTableView* view : {DBGrid1->FixedRowsView(), DBGrid1->RowsView(), DBGrid1->RightRowsView()})
                 connect(view, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { RowDoubleClicked(index.row()); });
         if (RowActions())
             connect(DBGrid1->RowsView()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { UpdateButtons(); });
     }
-    if (FSpec.SettingBox) {
-        SettingBox = new QCheckBox(FSpec.SettingBox->Caption, this);
+    if (FDefinition.SettingBox) {
+        SettingBox = new QCheckBox(FDefinition.SettingBox->Caption, this);
         SettingBox->setObjectName(u"CheckBox1"_s);
         SettingBox->setGeometry(frame.Setting);
-        FSettingRead = FSpec.SettingBox->Read();
+        FSettingRead = FDefinition.SettingBox->Read();
         SettingBox->setChecked(FSettingRead);
-        if (FSpec.SettingBox->AtOnce)
+        if (FDefinition.SettingBox->AtOnce)
             connect(SettingBox, &QCheckBox::clicked, this, [this](bool ticked) {
-                FSpec.SettingBox->Write(ticked);
+                FDefinition.SettingBox->Write(ticked);
                 FSettingRead = ticked;
             });
-        if (FSpec.SettingBox->Unlisted)
+        if (FDefinition.SettingBox->Unlisted)
             connect(SettingBox, &QCheckBox::toggled, this, [this] { Guard([this] { UnlistSetting(); }); });
     }
     if (frame.MemoTop > 0) AddMemo();
-    if (FSpec.SetUp) FSpec.SetUp(*this);
-    if (SettingBox && FSpec.SettingBox->Unlisted) Guard([this] { UnlistSetting(); });
-    if (!FSpec.Views.isEmpty()) {
+    if (FDefinition.SetUp) FDefinition.SetUp(*this);
+    if (SettingBox && FDefinition.SettingBox->Unlisted) Guard([this] { UnlistSetting(); });
+    if (!FDefinition.Views.isEmpty()) {
         OfferDetails(false);
         ViewShownNow();
     }
@@ -137,25 +154,25 @@ TReportForm::TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent)
 
 TReportForm::~TReportForm()
 {
-    if (SettingBox && FSpec.SettingBox->Write && SettingBox->isChecked() != FSettingRead)
-        FSpec.SettingBox->Write(SettingBox->isChecked());
+    if (SettingBox && FDefinition.SettingBox->Write && SettingBox->isChecked() != FSettingRead)
+        FDefinition.SettingBox->Write(SettingBox->isChecked());
 }
 
 void TReportForm::AddViews(std::vector<QWidget*>& order)
 {
-    const TReportFrame& frame = FSpec.Frame;
+    const TReportFrame& frame = FDefinition.Frame;
     if (frame.ViewTabs) {
         ViewTabs = new QTabBar(this);
         ViewTabs->setObjectName(u"PageControl1"_s);
         ViewTabs->setGeometry(frame.Views);
         ViewTabs->setExpanding(false);
-        for (const QString& view : FSpec.Views) ViewTabs->addTab(view);
+        for (const QString& view : FDefinition.Views) ViewTabs->addTab(view);
         connect(ViewTabs, &QTabBar::currentChanged, this, [this] { ViewChosen(); });
         order.push_back(ViewTabs);
     } else {
         auto* group = new QButtonGroup(this);
-        for (int i = 0; i < FSpec.Views.size(); ++i) {
-            auto* choice = new QRadioButton(FSpec.Views[i], this);
+        for (int i = 0; i < FDefinition.Views.size(); ++i) {
+            auto* choice = new QRadioButton(FDefinition.Views[i], this);
             choice->setObjectName(u"RadioButton"_s + QString::number(i + 1));
             const QSize step(frame.Views.width() + 4, frame.Views.height() + 4);
             choice->setGeometry(frame.Views.translated(i % 2 * step.width(), i / 2 * step.height()));
@@ -166,7 +183,7 @@ void TReportForm::AddViews(std::vector<QWidget*>& order)
         ViewButtons.front()->setChecked(true);
         connect(group, &QButtonGroup::idClicked, this, [this] { ViewChosen(); });
     }
-    if (FSpec.DetailViews)
+    if (FDefinition.DetailViews)
         for (const TReportDateFields* fields : {&FFrom, &FTo})
             for (TEditNumX* field : {fields->Year, fields->Month, fields->Day})
                 if (field)
@@ -189,7 +206,7 @@ QPushButton* TReportForm::AddButton(const QString& caption, const char* name, co
 
 void TReportForm::AddMemo()
 {
-    const int top = FSpec.Frame.MemoTop;
+    const int top = FDefinition.Frame.MemoTop;
     Memo = new QPlainTextEdit(this);
     Memo->setObjectName(u"Memo"_s);
     Memo->setReadOnly(true);
@@ -198,7 +215,7 @@ void TReportForm::AddMemo()
     font.setStyleHint(QFont::Monospace);
     font.setPointSize(Sinks.ReceiptChars == 48 ? 10 : 12);
     Memo->setFont(font);
-    if (FSpec.Frame.MemoFitsLine) {
+    if (FDefinition.Frame.MemoFitsLine) {
         Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
         Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
@@ -228,20 +245,20 @@ void TReportForm::ShowMemo(const QString& text)
 void TReportForm::showEvent(QShowEvent* e)
 {
     TBaseForm::showEvent(e);
-    if (FSpec.ReadDay && !e->spontaneous()) Perform([this](const QDate& day) { FSpec.ReadDay(*this, day); }, false);
+    if (FDefinition.ReadDay && !e->spontaneous()) Perform([this](const QDate& day) { FDefinition.ReadDay(*this, day); }, false);
 }
 
 void TReportForm::FitToScreen()
 {
     // A form with a memo takes the scale of its whole design, the memo shown or not.
-    if (FSpec.Frame.Centred) ScaleCentred(DesignScale(ScreenRect().size(), Memo ? FSpec.Frame.Size : size()));
+    if (FDefinition.Frame.Centred) ScaleCentred(DesignScale(ScreenRect().size(), Memo ? FDefinition.Frame.Size : size()));
     else TBaseForm::FitToScreen();
-    if (Memo && FSpec.Frame.MemoFitsLine) FitMemoFont();
+    if (Memo && FDefinition.Frame.MemoFitsLine) FitMemoFont();
 }
 
 bool TReportForm::eventFilter(QObject* watched, QEvent* e)
 {
-    if (FSpec.Period == rpDay) CheckReportDateExit(watched, e, {&FFrom}, TReportDateFields::DayMinYear);
+    if (FDefinition.Period == rpDay) CheckReportDateExit(watched, e, {&FFrom}, TReportDateFields::DayMinYear);
     else CheckReportDateExit(watched, e, {&FFrom, &FTo}, TReportDateFields::RangeMinYear);
     auto* field = qobject_cast<QWidget*>(watched);
     if (DBGrid1 && !CalcButton && e->type() == QEvent::KeyPress && (FFrom.Contains(field) || FTo.Contains(field))) {
@@ -250,7 +267,7 @@ bool TReportForm::eventFilter(QObject* watched, QEvent* e)
             // Listed, Enter goes on to the next field unless the report keeps it; a day the
             // fields do not make keeps it.
             try {
-                if (!List() || FSpec.EnterStays) return true;
+                if (!List() || FDefinition.EnterStays) return true;
             } catch (const std::exception& ex) {
                 Prompt().Error(QString::fromUtf8(ex.what()));
                 return true;
@@ -258,15 +275,15 @@ bool TReportForm::eventFilter(QObject* watched, QEvent* e)
         }
     }
     const bool handled = TBaseForm::eventFilter(watched, e);
-    if (FSpec.ReadDay && e->type() == QEvent::FocusOut && FFrom.Contains(field) && FFrom.Date().isValid())
-        Perform([this](const QDate& day) { FSpec.ReadDay(*this, day); }, false);
+    if (FDefinition.ReadDay && e->type() == QEvent::FocusOut && FFrom.Contains(field) && FFrom.Date().isValid())
+        Perform([this](const QDate& day) { FDefinition.ReadDay(*this, day); }, false);
     return handled;
 }
 
 std::optional<TReportDates> TReportForm::Dates()
 {
-    TReportDates dates{FFrom.Date(), FSpec.Period == rpRange ? FTo.Date() : FFrom.Date()};
-    if (FSpec.Period == rpDay && !dates.From.isValid()) {
+    TReportDates dates{FFrom.Date(), FDefinition.Period == rpRange ? FTo.Date() : FFrom.Date()};
+    if (FDefinition.Period == rpDay && !dates.From.isValid()) {
         QApplication::beep();
         FFrom.Day->setFocus();
         return std::nullopt;
@@ -276,6 +293,7 @@ std::optional<TReportDates> TReportForm::Dates()
         if (picked < 0 || picked >= int(FPeople.size())) return std::nullopt;
         dates.Person = FPeople[size_t(picked)];
     }
+    if (FDefinition.Period == rpRange && !RangeDatesValid(dates)) return std::nullopt;
     if (SettingBox) dates.Ticked = SettingBox->isChecked();
     dates.View = ChosenView();
     return dates;
@@ -283,9 +301,9 @@ std::optional<TReportDates> TReportForm::Dates()
 
 std::optional<TReportTable> TReportForm::Calc(const TReportDates& dates)
 {
-    if (!FSpec.Calc) return TReportTable();
+    if (!FDefinition.Calc) return TReportTable();
     TWaitCursor wait;
-    return FSpec.Calc(dates);
+    return FDefinition.Calc(dates);
 }
 
 bool TReportForm::List()
@@ -310,7 +328,7 @@ int TReportForm::SelectedRow() const
 
 bool TReportForm::RowActions() const
 {
-    return std::ranges::any_of(FSpec.Actions, [](const TReportAction& a) { return bool(a.ForRow); });
+    return std::ranges::any_of(FDefinition.Actions, [](const TReportAction& a) { return bool(a.ForRow); });
 }
 
 void TReportForm::ChoosePerson(int code)
@@ -322,11 +340,11 @@ void TReportForm::ChoosePerson(int code)
     else PersonBox->setCurrentIndex(index);   // lists
 }
 
-void TReportForm::UnlistSetting() { Unlist(FSpec.SettingBox->Unlisted(SettingBox->isChecked())); }
+void TReportForm::UnlistSetting() { Unlist(FDefinition.SettingBox->Unlisted(SettingBox->isChecked())); }
 
 void TReportForm::RowDoubleClicked(int row)
 {
-    if (!FListed || !FSpec.RowDoubleClick(*this, *FListed, row)) return;
+    if (!FListed || !FDefinition.RowDoubleClick(*this, *FListed, row)) return;
     Run([this] { List(); });
     DBGrid1->RowsView()->selectRow(row);
 }
@@ -352,16 +370,16 @@ void TReportForm::SetView(int view)
 
 void TReportForm::ViewShownNow()
 {
-    if (PersonBox && FSpec.DetailViews) PersonBox->setVisible(ChosenView() != 0);
-    if (FSpec.ViewShown) FSpec.ViewShown(*this, ChosenView());
+    if (PersonBox && FDefinition.DetailViews) PersonBox->setVisible(ChosenView() != 0);
+    if (FDefinition.ViewShown) FDefinition.ViewShown(*this, ChosenView());
 }
 
 void TReportForm::OfferDetails(bool offered)
 {
-    if (!FSpec.DetailViews) return;
+    if (!FDefinition.DetailViews) return;
     if (!offered && ChosenView() != 0) SetView(0);
     const QSignalBlocker quiet(ViewTabs);
-    for (int i = 1; i < FSpec.Views.size(); ++i) {
+    for (int i = 1; i < FDefinition.Views.size(); ++i) {
         if (ViewTabs) ViewTabs->setTabVisible(i, offered);
         else ViewButtons[size_t(i)]->setVisible(offered);
     }
@@ -371,7 +389,7 @@ void TReportForm::Unlist(const TReportTable& columns)
 {
     FListed.reset();
     FTable = columns;
-    if (!FSpec.Views.isEmpty() && ChosenView() != 0) SetView(0);
+    if (!FDefinition.Views.isEmpty() && ChosenView() != 0) SetView(0);
     OfferDetails(false);
     DBGrid1->SetTable(columns);
     UpdateButtons();
@@ -391,7 +409,7 @@ void TReportForm::ShowListing()
             return;
         }
         FListed->View = ChosenView();
-        FTable = FSpec.Retabulate(*FListed);
+        FTable = FDefinition.Retabulate(*FListed);
         DBGrid1->SetTable(FTable);
     });
 }
@@ -416,7 +434,7 @@ bool TReportForm::Guard(const std::function<void()>& action)
 void TReportForm::Run(const std::function<void()>& action)
 {
     Guard(action);
-    (FSpec.Period == rpDay ? FFrom.Day : FFrom.Year)->setFocus();
+    (FDefinition.Period == rpDay ? FFrom.Day : FFrom.Year)->setFocus();
 }
 
 void TReportForm::RunAction(const TReportAction& action)
@@ -457,11 +475,11 @@ bool TReportForm::Act(const std::function<void()>& action, QWidget* focus, bool 
 
 void TReportForm::UpdateButtons()
 {
-    const bool outputs = !DBGrid1 || (FListed && (FSpec.OutputsWhenEmpty || Filled()));
+    const bool outputs = !DBGrid1 || (FListed && (FDefinition.OutputsWhenEmpty || Filled()));
     for (QPushButton* b : {CSVButton, PrintButton})
         if (b) b->setEnabled(outputs);
     for (size_t i = 0; i < FActionButtons.size(); ++i) {
-        const TReportAction& action = FSpec.Actions[i];
+        const TReportAction& action = FDefinition.Actions[i];
         const bool rowTaken = !action.ForRow || (SelectedRow() >= 0 && action.ForRow(SelectedRow()));
         const bool printable = !action.PrintsReceipt || Sinks.ReceiptsPrint;
         if (action.ForRow || action.Enabled || action.PrintsReceipt)
@@ -469,7 +487,7 @@ void TReportForm::UpdateButtons()
     }
 }
 
-bool TReportForm::Filled() const { return FSpec.Filled ? FSpec.Filled(FTable) : !FTable.Rows.empty(); }
+bool TReportForm::Filled() const { return FDefinition.Filled ? FDefinition.Filled(FTable) : !FTable.Rows.empty(); }
 
 // The dates and the table an output takes: those the grid lists, or those of the fields
 // computed afresh.
@@ -493,7 +511,7 @@ void TReportForm::Print()
     TReportPage page;
     {
         TWaitCursor wait;
-        page = FSpec.Page(subject->first, subject->second, Sinks.StoreLine());
+        page = FDefinition.Page(subject->first, subject->second, Sinks.StoreLine());
     }
     if (page.Band()) Sinks.ShowPage(*page.Band());
 }
@@ -503,8 +521,8 @@ void TReportForm::WriteCsvFile()
     // Computed before the path is asked: dates the calculator refuses ask for no file.
     const auto subject = Subject();
     if (!subject || (DBGrid1 && !Filled())) return;
-    SaveReportCsv(this, Sinks, FSpec.CsvFileName(subject->first), [this, &subject](TCsvWriter& csv) {
-        if (FSpec.Csv) FSpec.Csv(csv, subject->second);
+    SaveReportCsv(this, Sinks, FDefinition.CsvFileName(subject->first), [this, &subject](TCsvWriter& csv) {
+        if (FDefinition.Csv) FDefinition.Csv(csv, subject->second);
         else WriteCsv(csv, subject->second);
         return true;
     });

@@ -1,57 +1,33 @@
 #pragma once
-// One report screen for every declared report. A report is a TReportSpec: its name (the form's
-// object name, which the authority check and the tests go by), its caption, its period (one
-// business day or a range of dates), its frame (where the buttons and the grid stand), the
-// calculator that makes its TReportTable for the dates, and what it outputs: an A4 page made
-// from the dates and the table, a CSV file (its proposed name and its contents). TReportForm
-// runs any spec; where the results go is the TReportSinks it is given (the CSV path asked, the
-// page shown, the store line), so a test swaps a sink, never a screen's hook.
+// One report screen for every declared report. A report is a TReportDefinition (below: each
+// field says what it adds to the screen); TReportForm runs any definition, and where the results
+// go is the TReportSinks it is given (the CSV path asked, the page shown, the store line), so a
+// test swaps a sink, never a screen's hook. The name is the form's object name, which the
+// authority check and the tests go by.
 //
-// The buttons follow the spec: "集計" where the frame has a place for it, the CSV button where
-// the spec writes a file, "印刷" where it makes a page. A screen with a grid shows what it listed
-// (on "集計" or the run button the spec names, or without one on opening and on Enter in a date
-// field) and prints and writes that, the outputs waiting until a day is listed (and, unless the
-// spec says otherwise, has rows); a screen without one computes afresh for the dates shown at each press. Every press is one run: the
+// The buttons follow the definition: "集計" where the frame has a place for it, the CSV button
+// where the definition writes a file, "印刷" where it makes a page, then its own actions. A
+// screen with a grid shows what it listed (on "集計" or the run button the definition names, or
+// without one on opening and on Enter in a date field) and prints and writes that, the outputs
+// waiting until a day is listed (and, unless the definition says otherwise, has rows); a screen
+// without one computes afresh for the dates shown at each press. Every press is one run: the
 // buttons disabled and the hourglass while it computes, both back on every path, a failure in
 // the standard error box, then the focus back on the dates. A day the fields do not make beeps
-// and keeps the focus; a range goes to its calculator as it stands (which refuses what it must).
+// and keeps the focus; a range whose rows make no two dates from 1997 warns "日付に誤りがあります"
+// and goes neither to its calculator nor to an action of the dates. The person picked, the
+// box's state and the view chosen go to the calculator and the outputs with the dates.
 //
-//     TReportSpec spec{.Name = u"ReserveListForm"_s, .Caption = u"予約一覧"_s, .Frame = DayListFrame,
-//                      .Calc = [&db](const TReportDates& d) -> std::optional<TReportTable> { return …; },
-//                      .Page = RowsPage(u"予約一覧表"_s, [](const TReportDates& d) { return NippouDayHeading(d.From); })};
-//     TReportForm form(std::move(spec), ReportSinks(modules), owner);
-//     form.Execute();
-//
-// A report of one person at a time has a person picker (a change of person lists again); a
-// report may have a check box bound to a shared setting (stored back on closing when changed;
-// a change may drop the listing, the grid then showing an empty table of the box's state)
-// and act on a double click on a listed row (listing again when the row changed). The person
-// picked and the box's state go to the calculator and the outputs with the dates.
-//
-// A spec may add a row of named buttons (Actions: the receipt-printer reports' "印刷", "表示" …),
-// each a run of its own on the day in the fields: nothing when the fields make no day, else the
-// buttons disabled and the hourglass while it runs (one that asks for a file shows it only while
-// it computes), a failure in the standard error box, and
-// after it ran through the focus on the day unless the action keeps it. An action of a range
-// (DoDates) runs on the dates in the fields as they stand, as a range's calculator does, the
-// focus after it on the to row's day. Under the buttons a frame may keep a memo of receipt
-// lines, hidden until an action shows it (ShowMemo); the form is scaled as designed, the memo's
-// height included, and a frame may have a receipt line fill the memo's width (MemoFitsLine). An
-// action may work on the listed row selected (ForRow, SelectedRow): its button follows the
-// grid's selection, and each listing selects the first row.
-//
-// A report whose grid shows one of several views of what it calculated (a figure of each kind,
-// another order) has a row of view choices: the view chosen goes to the calculator and the
-// outputs with the dates, and choosing another shows the listing in it through Retabulate,
-// without calculating again (with nothing listed yet, it lists). The choices may be the tabs of
-// a tab bar over the grid instead (the frame's ViewTabs), and the views beyond the first may
-// detail what the first listed (DetailViews: one person's days of the whole store's period):
-// offered once the first view lists rows, withdrawn (the first view shown again) when a date
-// changes, the person picker standing with them alone. A choice of the spec's own that changes
-// what a listing would show (an option box of its SetUp) withdraws the listing with Unlist.
+//     TReportDefinition ReserveListReport(TDatabase& db)
+//     {
+//         return {.Name = u"ReserveListForm"_s, .Caption = u"予約一覧"_s, .Frame = DayListFrame,
+//                 .Calc = [&db](const TReportDates& d) -> std::optional<TReportTable> { return …; },
+//                 .Page = RowsPage(u"予約一覧表"_s, [](const TReportDates& d) { return NippouDayHeading(d.From); })};
+//     }
+//     screens.OperationScreens[omReserveList] = ReportScreen(modules, [&modules] { return ReserveListReport(modules.Database()); });
 
 #include "app/forms/BaseForm.h"
 #include "app/forms/ReportDateFields.h"
+#include "reports/ReportKeys.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportPeople.h"
 #include "reports/ReportTable.h"
@@ -72,6 +48,7 @@ class QPushButton;
 class QRadioButton;
 class QTabBar;
 class TCsvWriter;
+class TDataModules;
 class TReportForm;
 class TReportGrid;
 
@@ -86,15 +63,15 @@ struct TReportDates {
     int View = 0;   // the view chosen (with view choices)
 };
 
-// Where a report screen's parts stand, in design pixels. A button the spec has no use for is
+// Where a report screen's parts stand, in design pixels. A button the definition has no use for is
 // not made, nor "集計" where Run is empty; a frame without a grid has GridTop 0.
 struct TReportFrame {
     QSize Size;
     QRect Run, Csv, Print, Close;
     int GridTop = 0;        // the grid from here down to the form's bottom
     bool Centred = true;    // scaled to the design size and centred; false: filling the screen
-    QRect Person, Setting;  // the person picker and the setting box, where the spec has them
-    // The first of the spec's actions; each next one stands its width and 8 to the right.
+    QRect Person, Setting;  // the person picker and the setting box, where the definition has them
+    // The first of the definition's actions; each next one stands its width and 8 to the right.
     QRect Actions;
     // A memo of receipt lines from here to the form's bottom, hidden (the form ending above it)
     // until ShowMemo; 0: none.
@@ -163,11 +140,7 @@ TReportPage RowsPage(const QString& title, const QStringList& headings, const TR
 TReportPageMaker RowsPage(const QString& title, std::function<QString(const TReportDates& dates)> heading,
                           TRowsLook look = {});
 
-// Whether a range's two dates, as they stand in the fields, are dates; warns "日付に誤りがあります"
-// when not (a range calculator's first check).
-bool RangeDatesValid(const TReportDates& dates);
-
-// A named button of a spec's row and what it does with the day in the fields, or (DoDates
+// A named button of a definition's row and what it does with the day in the fields, or (DoDates
 // instead of Do) with the dates of a range.
 struct TReportAction {
     QString Caption;
@@ -193,15 +166,17 @@ struct TReportAction {
     QRect Place;
 };
 
-struct TReportSpec {
+struct TReportDefinition {
     QString Name;
+    // The caption; empty: that of the key's row in the menus' table.
+    std::optional<TReportKey> Key;
     QString Caption;
     TReportPeriodKind Period = rpDay;
     TReportFrame Frame;
     // The button that lists (in the frame's Run): its caption and object name (CalcButton).
     QString RunCaption = QStringLiteral("集計");
     const char* RunName = "CalcButton";
-    // The table of the dates; none when the calculator refused them (it has said why). A spec
+    // The table of the dates; none when the calculator refused them (it has said why). A definition
     // whose page reads its own figures has none.
     std::function<std::optional<TReportTable>(const TReportDates& dates)> Calc;
     // What the screen sets up beyond the frame once its widgets are made (the grid's column
@@ -248,11 +223,17 @@ struct TReportSpec {
     // What the screen reads for the day in the fields as it shows and whenever a date field is
     // left making a day (a run that keeps the focus).
     std::function<void(TReportForm& form, const QDate& day)> ReadDay;
-    // The view choices (radio buttons "RadioButton1" …, the first chosen on opening) and the
-    // table of what was listed in the view listed.View, made from what the calculator kept.
+    // The view choices (radio buttons "RadioButton1" …, the first chosen on opening; or the
+    // frame's ViewTabs) and the table of what was listed in the view listed.View, made from what
+    // the calculator kept: choosing another view shows the listing in it without calculating
+    // again (with nothing listed yet, it lists).
     QStringList Views;
     std::function<TReportTable(const TReportDates& listed)> Retabulate;
-    // Whether the views beyond the first detail the first's listing (see above).
+    // Whether the views beyond the first detail what the first listed (one person's days of the
+    // whole store's period): offered once the first view lists rows, withdrawn (the first view
+    // shown again) when a date changes, the person picker standing with them alone. A choice of
+    // the definition's own that changes what a listing would show (an option box of its SetUp)
+    // withdraws the listing with Unlist.
     bool DetailViews = false;
     // What the screen changes as a view is shown, on opening too (the grid's fixed columns, a
     // button's caption).
@@ -262,7 +243,7 @@ struct TReportSpec {
 class TReportForm : public TBaseForm {
     Q_OBJECT
 public:
-    TReportForm(TReportSpec spec, TReportSinks sinks, QWidget* parent = nullptr);
+    TReportForm(TReportDefinition definition, TReportSinks sinks, QWidget* parent = nullptr);
     ~TReportForm() override;
 
     int Execute() { return exec(); }
@@ -341,7 +322,7 @@ private:
     void OfferDetails(bool offered);
     void AddViews(std::vector<QWidget*>& order);
     void AddMemo();
-    // Runs an action of the spec's row as its button does.
+    // Runs an action of the definition's row as its button does.
     void RunAction(const TReportAction& action);
     // Forgets the listing for the setting box's state: the grid shows its Unlisted table.
     void UnlistSetting();
@@ -349,13 +330,18 @@ private:
     // Sizes the memo's font so that a receipt line fills its width beside the scroll bar.
     void FitMemoFont();
 
-    TReportSpec FSpec;
+    TReportDefinition FDefinition;
     TReportDateFields FFrom, FTo;
     std::vector<QPushButton*> FButtons;
-    std::vector<QPushButton*> FActionButtons;   // one per action of the spec
+    std::vector<QPushButton*> FActionButtons;   // one per action of the definition
     // What the grid lists, and for which dates.
     std::optional<TReportDates> FListed;
     TReportTable FTable;
     std::vector<TReportPerson> FPeople;
     bool FSettingRead = false;   // the setting box's state on opening
 };
+
+// Shows the report of definition modally over owner, with the program's sinks.
+void ShowReport(TReportDefinition definition, TDataModules& modules, QWidget* owner);
+// A registry entry (TReportScreens) showing the report make gives at each opening.
+std::function<void(QWidget* owner)> ReportScreen(TDataModules& modules, std::function<TReportDefinition()> make);

@@ -5,7 +5,7 @@
 // is registered. Each entry opens its screen modally, with the report data module it needs
 // made for that one showing.
 //
-//     reports[rsTatekaekinNippou] = [&modules](QWidget* owner) { … form.Execute(); };
+//     reports[rsTatekaekinNippou] = ReportScreen(modules, [&modules] { return TatekaekinNippouReport(modules.Database()); });
 
 #include "reports/ReportKeys.h"
 

@@ -144,7 +144,11 @@ void WriteCsv(TCsvWriter& csv, const TReportTable& table)
                 continue;
             }
             if (const int decimals = table.Columns[c].FileDecimals; decimals >= 0 && v.isValid() && !exact) {
-                csv.Plain(AnsiFormat(u"%."_s + QString::number(decimals) + u"f"_s, {NumberOf(v)}) + table.Columns[c].FileUnit);
+                const int width = table.Columns[c].FileWidth;
+                csv.Plain(AnsiFormat(u"%"_s + (width > 0 ? QString::number(width) : QString()) + u"."_s +
+                                         QString::number(decimals) + u"f"_s,
+                                     {NumberOf(v)}) +
+                          table.Columns[c].FileUnit);
                 continue;
             }
             switch (table.Columns[c].Kind) {

@@ -65,6 +65,7 @@ struct TReportColumnInfo {
     bool CaptionRight = false;  // the grid's caption stands at the right, over the figures
     int FileDecimals = -1;      // the file writes a number with exactly so many decimals; -1: as its kind
     QString FileUnit;           // … followed by this unit ("12.5%")
+    int FileWidth = 0;          // … padded with blanks in front to so many characters (" 1.50")
 };
 
 // Column widths a report gives in units of the grid's width: W, the width the rows are shown
@@ -145,13 +146,15 @@ struct TReportColumn : TReportColumnInfo {
         return c;
     }
     // A figure held as a number the file writes with exactly so many decimals (trailing zeros
-    // kept, unquoted), its unit after it: "1235.0", "25.0%"; an amount held exactly (MoneyValue)
-    // it writes as its kind does. The screen's text stays as its kind shows it.
-    TReportColumn FixedInFile(int decimals, const QString& unit = {}) const
+    // kept, unquoted), its unit after it: "1235.0", "25.0%", padded in front to width where
+    // given; an amount held exactly (MoneyValue) it writes as its kind does. The screen's text
+    // stays as its kind shows it.
+    TReportColumn FixedInFile(int decimals, const QString& unit = {}, int width = 0) const
     {
         TReportColumn c = *this;
         c.FileDecimals = decimals;
         c.FileUnit = unit;
+        c.FileWidth = width;
         return c;
     }
     // A column the file alone has (a code the screen leaves out).

@@ -4,7 +4,7 @@
 // captions of the period report of model C. Each screen's table writes its file:
 //
 //     TCsvWriter csv;
-//     WriteCsv(csv, TCompanionSalaryFormC::Table(days));
+//     WriteCsv(csv, CompanionSalaryTableC(days));
 //     csv.Save(folder + PeriodSalaryCsvName(castName));
 
 #include "payroll/CastSalary.h"

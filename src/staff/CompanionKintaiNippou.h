@@ -7,9 +7,10 @@
 //     const TKintaiNippou day = ReadKintaiNippou(db, date, ReadKintaiNippouSundries(db), GetBusinessDate(TClock::Now()));
 //     sinks.QueueReceipt(KintaiNippouReceiptText(day, sinks.ReceiptText(), QString()));
 
-#include "platform/Currency.h"
-#include "reports/ReportTable.h"
 #include "payroll/Attendance.h"
+#include "platform/Currency.h"
+#include "reports/ReportForm.h"
+#include "reports/ReportTable.h"
 
 #include <QDate>
 #include <QString>
@@ -54,3 +55,15 @@ inline constexpr TColumnUnits KintaiNippouUnits{.Units = 65, .Rest = 0};
 QString KintaiNippouTotalLabel(const TKintaiNippou* day);
 // The receipt printout, paper cut appended; lines end in a line feed.
 QString KintaiNippouReceiptText(const TKintaiNippou& day, const TReceiptText& text, const QString& paperCut);
+
+// "キャスト出退勤日報": the cast attendance of one business day, a report run by TReportForm.
+// "表示" lists it with the night's total under the list, "印刷" queues the night of the date
+// fields on this terminal's receipt printer (journaled), offered where the terminal's receipts
+// print. The cast board's "リスト印刷" queues a night's receipt without the screen.
+//
+//     ShowReport(CompanionKintaiNippouReport(db), modules, owner);
+//     PrintCompanionKintaiNippou(db, ReportSinks(modules), day);
+TReportDefinition CompanionKintaiNippouReport(TDatabase& db);
+// Queues the attendance of business date day on the sinks' receipt printer as "印刷" does;
+// nothing where the terminal's receipts do not print.
+void PrintCompanionKintaiNippou(TDatabase& db, const TReportSinks& sinks, const QDate& day);

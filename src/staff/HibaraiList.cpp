@@ -1,9 +1,15 @@
 #include "staff/HibaraiList.h"
 
+#include "app/controls/EditNumX.h"
 #include "devices/ReceiptText.h"
 #include "model/QueryRows.h"
 #include "platform/CsvWriter.h"
 #include "platform/JapaneseText.h"
+#include "reports/ReportForm.h"
+#include "staff/PayReport.h"
+
+#include <QRadioButton>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -72,4 +78,48 @@ TReportTable HibaraiTable(const THibaraiList& list)
     TReportTable table = Tabulate(columns, list.Rows);
     table.Totals = {{QVariant(), u"合計"_s, MoneyValue(list.Total())}};
     return table;
+}
+
+TReportDefinition HibaraiListReport(TDatabase& db)
+{
+    // The staff button, made with the screen.
+    auto staff = std::make_shared<QRadioButton*>(nullptr);
+    // The list of the dates (the form has checked them).
+    const auto read = [&db, staff](const TReportDates& d) {
+        return ReadHibaraiList(db, d.From, d.To, (*staff)->isChecked() ? THibaraiList::Staff : THibaraiList::Casts);
+    };
+    return {
+        .Name = u"HibaraiListForm"_s,
+        .Key = rsHibaraiList,
+        .Period = rpRange,
+        .Frame = {.Size = {820, 720}, .Csv = {576, 8, 110, 64}, .Close = {702, 8, 110, 64}, .Actions = {340, 8, 110, 64},
+                  .MemoTop = 132},
+        .Calc = [read](const TReportDates& d) -> std::optional<TReportTable> { return HibaraiTable(read(d)); },
+        .SetUp =
+            [staff](TReportForm& form) {
+                auto* casts = new QRadioButton(u"女子キャスト"_s, &form);
+                casts->setObjectName(u"RadioButton1"_s);
+                casts->setGeometry(8, 92, 160, 28);
+                casts->setChecked(true);
+                *staff = new QRadioButton(u"男子スタッフ"_s, &form);
+                (*staff)->setObjectName(u"RadioButton2"_s);
+                (*staff)->setGeometry(176, 92, 160, 28);
+            },
+        .CsvFileName = [](const TReportDates& d) { return HibaraiCsvName(d.From, d.To); },
+        .CsvCaption = u"CSV"_s,
+        .Actions = {{.Caption = u"表示"_s,
+                     .Name = "DisplayButton",
+                     .DoDates = [read](TReportForm& form,
+                                       const TReportDates& d) { form.ShowMemo(HibaraiMemoLines(read(d)).join(u'\n')); }},
+                    {.Caption = u"印刷"_s,
+                     .Name = "PrintButton",
+                     // After printing, the focus on the from row's day.
+                     .DoDates =
+                         [read](TReportForm& form, const TReportDates& d) {
+                             form.Sinks.QueueReceipt(HibaraiReceiptText(read(d), form.Sinks.ReceiptText(), QString()));
+                             form.FromFields().Day->setFocus();
+                         },
+                     .PrintsReceipt = true,
+                     .FocusDay = false}},
+    };
 }

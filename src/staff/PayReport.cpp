@@ -7,7 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-TReportSpec PayReport(const QString& name, const QString& caption)
+TReportDefinition PayReport(const QString& name, const QString& caption)
 {
     return {.Name = name,
             .Caption = caption,
@@ -32,13 +32,13 @@ std::vector<TReportPerson> PayPeople(TDatabase& db, TAttendanceGroup group)
     return people;
 }
 
-void PickPerson(TReportSpec& spec, TDatabase& db, TAttendanceGroup group)
+void PickPerson(TReportDefinition& definition, TDatabase& db, TAttendanceGroup group)
 {
-    spec.People = [&db, group] { return PayPeople(db, group); };
-    spec.PeopleName = group == TAttendanceGroup::Casts ? u"CompanionComboBox"_s : u"StaffComboBox"_s;
+    definition.People = [&db, group] { return PayPeople(db, group); };
+    definition.PeopleName = group == TAttendanceGroup::Casts ? u"CompanionComboBox"_s : u"StaffComboBox"_s;
 }
 
-TReportSpec::TSettingBox OmitDailyBox(TSystemPresetDataModule& settings)
+TReportDefinition::TSettingBox OmitDailyBox(TSystemPresetDataModule& settings)
 {
     return {.Caption = u"時給計算集計の端数時間を日毎に切り捨てる"_s,
             .Read = [&settings] { return settings.GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false); },

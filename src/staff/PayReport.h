@@ -3,12 +3,10 @@
 // left, the person picker beside it with the setting box beneath, "集計", "CSV出力", "印刷" and
 // the close button along the top, the grid "Grid" below), the people of the picker (the casts
 // of the register by code, or the staff members with an hourly pay), the box of the shared
-// setting "時給計算集計の端数時間を日毎に切り捨てる", and the check of the range each tally
-// makes first.
+// setting "時給計算集計の端数時間を日毎に切り捨てる".
 //
-//     TReportSpec spec = PayReport(u"StaffSalaryFormB"_s, u"スタッフ給与期間集計"_s);
-//     spec.Calc = [&db](const TReportDates& d) -> std::optional<TReportTable> {
-//         if (!RangeDatesValid(d)) return std::nullopt;
+//     TReportDefinition definition = PayReport(u"StaffSalaryFormB"_s, u"スタッフ給与期間集計"_s);
+//     definition.Calc = [&db](const TReportDates& d) -> std::optional<TReportTable> {
 //         return …;
 //     };
 
@@ -35,13 +33,13 @@ inline const TReportFrame PayReportFrame{.Size = {1366, 768},
                                          .Person = {336, 8, 320, 32},
                                          .Setting = {336, 44, 340, 28}};
 
-// A pay report's spec with its name, caption, range and frame; its grid "Grid" 620 high.
-TReportSpec PayReport(const QString& name, const QString& caption);
+// A pay report's definition with its name, caption, range and frame; its grid "Grid" 620 high.
+TReportDefinition PayReport(const QString& name, const QString& caption);
 // The people of the group, read in one statement: the casts of the register, or the staff
 // members with an hourly pay, by code.
 std::vector<TReportPerson> PayPeople(TDatabase& db, TAttendanceGroup group);
-// Gives spec a person picker of the group ("CompanionComboBox" or "StaffComboBox").
-void PickPerson(TReportSpec& spec, TDatabase& db, TAttendanceGroup group);
+// Gives definition a person picker of the group ("CompanionComboBox" or "StaffComboBox").
+void PickPerson(TReportDefinition& definition, TDatabase& db, TAttendanceGroup group);
 // The box of the shared setting "時給計算集計の端数時間を日毎に切り捨てる"; a failure to store it
 // back leaves the setting as it was.
-TReportSpec::TSettingBox OmitDailyBox(TSystemPresetDataModule& settings);
+TReportDefinition::TSettingBox OmitDailyBox(TSystemPresetDataModule& settings);

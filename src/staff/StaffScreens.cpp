@@ -17,19 +17,19 @@
 #include "staff/AttendanceBoard.h"
 #include "staff/CastAdjustForm.h"
 #include "staff/CompanionEntryForm.h"
-#include "staff/CompanionSalaryFormA.h"
-#include "staff/CompanionSalaryFormC.h"
+#include "staff/CompanionSalaryA.h"
+#include "staff/CompanionSalaryC.h"
 #include "staff/KintaiAdjustEntryForm.h"
 #include "staff/NominateEditForm.h"
 #include "staff/StaffEntryForm.h"
-#include "staff/CompanionSalaryFormB.h"
-#include "staff/StaffSalaryForms.h"
-#include "staff/CompanionSalaryCompareForm.h"
-#include "staff/KobetsuKintaiGeppouForm.h"
-#include "staff/CompanionKintaiNippouForm.h"
-#include "staff/HibaraiListForm.h"
-#include "staff/CastResultForms.h"
-#include "staff/OrderBackGeppouForm.h"
+#include "staff/CompanionSalaryB.h"
+#include "staff/StaffSalaryReports.h"
+#include "staff/CompanionSalaryCompare.h"
+#include "staff/KobetsuKintaiGeppou.h"
+#include "staff/CompanionKintaiNippou.h"
+#include "staff/HibaraiList.h"
+#include "staff/CastResultReports.h"
+#include "staff/OrderBackGeppou.h"
 #include "app/NamedSettings.h"
 #include "model/GeppouDataModule.h"
 #include "model/JoshiRank.h"
@@ -211,15 +211,13 @@ void RegisterSalary(TMainScreenServices& screens, TReportScreens& reports, TData
             form.Execute();
         };
     if (reigai && modules.Find<TSystemPresetDataModule>())
-        reports[rsCompanionSalaryA] = [&modules, reigai](QWidget* owner) {
-            TReportForm form(TCompanionSalaryFormA::Spec(modules.Database(), modules.Settings(), *reigai), ReportSinks(modules), owner);
-            form.Execute();
-        };
+        reports[rsCompanionSalaryA] = ReportScreen(modules, [&modules, reigai] {
+            return CompanionSalaryReportA(modules.Database(), modules.Settings(), *reigai);
+        });
     if (modules.Find<TSystemPresetDataModule>())
-        reports[rsCompanionSalaryC] = [&modules](QWidget* owner) {
-            TReportForm form(TCompanionSalaryFormC::Spec(modules.Database(), modules.Settings()), ReportSinks(modules), owner);
-            form.Execute();
-        };
+        reports[rsCompanionSalaryC] = ReportScreen(modules, [&modules] {
+            return CompanionSalaryReportC(modules.Database(), modules.Settings());
+        });
 }
 
 namespace {
@@ -229,30 +227,18 @@ namespace {
 void RegisterSalaryReports(TMainScreenServices& screens, TReportScreens& reports, TDataModules& modules)
 {
     if (!modules.Find<TSystemPresetDataModule>()) return;
-    reports[rsCompanionSalaryB] = [&modules](QWidget* owner) {
-        TReportForm form(TCompanionSalaryFormB::Spec(modules.Database(), modules.Settings()), ReportSinks(modules), owner);
-        form.Execute();
-    };
-    reports[rsStaffSalaryA] = [&modules](QWidget* owner) {
-        TReportForm form(TStaffSalaryFormA::Spec(modules.Database()), ReportSinks(modules), owner);
-        form.Execute();
-    };
-    reports[rsStaffSalaryB] = [&modules](QWidget* owner) {
-        TReportForm form(TStaffSalaryFormB::Spec(modules.Database()), ReportSinks(modules), owner);
-        form.Execute();
-    };
-    reports[rsKobetsuKintaiGeppou] = [&modules](QWidget* owner) {
-        TReportForm form(TKobetsuKintaiGeppouForm::Spec(modules.Database(), modules.Settings()), ReportSinks(modules), owner);
-        form.Execute();
-    };
-    reports[rsHibaraiList] = [&modules](QWidget* owner) {
-        TReportForm form(THibaraiListForm::Spec(modules.Database()), ReportSinks(modules), owner);
-        form.Execute();
-    };
-    reports[rsCompanionKintaiNippou] = [&modules](QWidget* owner) {
-        TReportForm form(CompanionKintaiNippouReport(modules.Database()), ReportSinks(modules), owner);
-        form.Execute();
-    };
+    reports[rsCompanionSalaryB] = ReportScreen(modules, [&modules] {
+        return CompanionSalaryReportB(modules.Database(), modules.Settings());
+    });
+    reports[rsStaffSalaryA] = ReportScreen(modules, [&modules] { return StaffSalaryReportA(modules.Database()); });
+    reports[rsStaffSalaryB] = ReportScreen(modules, [&modules] { return StaffSalaryReportB(modules.Database()); });
+    reports[rsKobetsuKintaiGeppou] = ReportScreen(modules, [&modules] {
+        return KobetsuKintaiGeppouReport(modules.Database(), modules.Settings());
+    });
+    reports[rsHibaraiList] = ReportScreen(modules, [&modules] { return HibaraiListReport(modules.Database()); });
+    reports[rsCompanionKintaiNippou] = ReportScreen(modules, [&modules] {
+        return CompanionKintaiNippouReport(modules.Database());
+    });
     // The results of casts: the shared rounding setting and this terminal's B-nomination option.
     const auto resultOptions = [&modules] {
         return std::pair{modules.Settings().GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false),
@@ -261,13 +247,11 @@ void RegisterSalaryReports(TMainScreenServices& screens, TReportScreens& reports
     };
     reports[rsMonthlyCompanionResult] = [&modules, resultOptions](QWidget* owner) {
         const auto [omitDaily, withoutB] = resultOptions();
-        TReportForm form(MonthlyCompanionResultReport(modules.Database(), omitDaily, withoutB), ReportSinks(modules), owner);
-        form.Execute();
+        ShowReport(MonthlyCompanionResultReport(modules.Database(), omitDaily, withoutB), modules, owner);
     };
     reports[rsDailyCompanionResult] = [&modules, resultOptions](QWidget* owner) {
         const auto [omitDaily, withoutB] = resultOptions();
-        TReportForm form(DailyCompanionResultReport(modules.Database(), omitDaily, withoutB), ReportSinks(modules), owner);
-        form.Execute();
+        ShowReport(DailyCompanionResultReport(modules.Database(), omitDaily, withoutB), modules, owner);
     };
     reports[rsOrderBackGeppou] = [&modules](QWidget* owner) {
         std::function<bool(QWidget*, int&)> picker;
@@ -279,10 +263,8 @@ void RegisterSalaryReports(TMainScreenServices& screens, TReportScreens& reports
                 int rankNo = 0;
                 return form.Execute(code, rankNo) == mrOk && code != 0;
             };
-        TReportForm form(OrderBackGeppouReport(modules.Database(), modules.Settings(),
-                                               modules.Settings().LocalSettingsFileName(), std::move(picker)),
-                         ReportSinks(modules), owner);
-        form.Execute();
+        ShowReport(OrderBackGeppouReport(modules.Database(), modules.Settings(),
+                                               modules.Settings().LocalSettingsFileName(), std::move(picker)), modules, owner);
     };
     screens.PrintKintaiNippou = [&modules](QWidget*, const QDate& day) {
         try {
@@ -299,9 +281,7 @@ void RegisterSalaryReports(TMainScreenServices& screens, TReportScreens& reports
                                          modules.Stock());
                 geppou.CalcJoshiRank(from, to, rank, true, false, false);
             };
-            TReportForm form(TCompanionSalaryCompareForm::Spec(modules.Database(), modules.Settings(), sales),
-                             ReportSinks(modules), owner);
-            form.Execute();
+            ShowReport(CompanionSalaryCompareReport(modules.Database(), modules.Settings(), sales), modules, owner);
         };
 }
 

@@ -168,7 +168,7 @@ TEST_F(CardDialogsTest, CancelWhileWaitingLeavesNothingPending)
     EXPECT_TRUE(Sim->Log().contains(u"CardCancel"_s));
     // A card put in afterwards is nobody's business.
     Sim->InsertCard(MemberTrack(1234));
-    QTest::qWait(30);
+    ExpectNoInsertWait();
     EXPECT_EQ(Sim->Track(), MemberTrack(1234));
 }
 

@@ -73,6 +73,15 @@ protected:
     }
     // Lets the event loop run until every card operation has ended.
     void WaitIdle() { ASSERT_TRUE(WaitUntil([this] { return !Cards->Busy(); })); }
+    // That a card put in now goes unnoticed: no wait for one is armed (an insertion poll then
+    // asks nothing and stops), no job is left, and a notice already queued is delivered.
+    void ExpectNoInsertWait()
+    {
+        WaitIdle();
+        EXPECT_NE(Cards->CommandStatus(), csWaitInsert);
+        EXPECT_EQ(Sim->Running(), 0) << "no wait function held by the device";
+        QCoreApplication::sendPostedEvents();
+    }
 
     // A card of a member as a previous write left it.
     static QByteArray MemberTrack(int number, int seisan = 0, int raiten = 0,

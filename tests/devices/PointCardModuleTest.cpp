@@ -265,8 +265,7 @@ TEST_F(PointCardModuleTest, WaitingWhileACardIsInsideDoesNothing)
     QObject receiver;
     int notices = 0;
     Cards->PointCardWaitInsert(&receiver, [&] { ++notices; });
-    WaitIdle();
-    QTest::qWait(30);
+    ExpectNoInsertWait();
     EXPECT_EQ(notices, 0);
     EXPECT_EQ(Sim->Log().size(), commands);
 }
@@ -362,8 +361,10 @@ TEST_F(PointCardModuleTest, RefusedAndLateCommandsNameTheCommand)
     // The device never answers: the five seconds pass on the module's clock.
     Sim->InjectTimeout(TCardCommandKind::CardOut);
     QString error = u"(none)"_s;
+    const int asked = Sim->Queries();
     Cards->CardEject(nullptr, [&](const QString& e) { error = e; });
-    QTest::qWait(20);
+    // Polled again and again on a clock that has not moved: still running, no outcome.
+    ASSERT_TRUE(WaitUntil([&] { return Sim->Queries() >= asked + 3; }));
     EXPECT_EQ(error, u"(none)"_s);
     Ticks += 5000;
     WaitIdle();
@@ -384,16 +385,15 @@ TEST_F(PointCardModuleTest, AFailedInsertionPollIsReportedOnceAndTheWaitReset)
     int notices = 0;
     Cards->PointCardWaitInsert(&receiver, [&] { ++notices; });
     ASSERT_TRUE(WaitUntil([&] { return !Prompts->Prompts.empty(); }));
-    // Many poll intervals later there is still one report, and nothing waits any more.
-    QTest::qWait(100);
-    WaitIdle();
+    // One report, and nothing waits any more: no later poll can report again.
+    ExpectNoInsertWait();
     ASSERT_EQ(Prompts->Prompts.size(), 1u);
     EXPECT_EQ(Prompts->Prompts[0].Text, u"カード挿入待ちコマンドエラー:12"_s);
     EXPECT_EQ(Cards->CommandStatus(), csFinished);
     EXPECT_TRUE(Sim->Log().contains(u"CardCancel"_s));
     EXPECT_EQ(Sim->Running(), 0);
     Sim->InsertCard(MemberTrack(1234));
-    QTest::qWait(30);
+    ExpectNoInsertWait();
     EXPECT_EQ(notices, 0);
     // The reader can be armed again.
     Cards->PointCardWaitInsert(&receiver, [&] { ++notices; });
@@ -413,7 +413,7 @@ TEST_F(PointCardModuleTest, ResetCancelsTheWaitOrEjectsTheCard)
     EXPECT_EQ(Cards->CommandStatus(), csFinished);
     EXPECT_EQ(Sim->Running(), 0);
     Sim->InsertCard(MemberTrack(1234));
-    QTest::qWait(30);
+    ExpectNoInsertWait();
     EXPECT_EQ(notices, 0);
     // A card left inside comes out.
     InsertAndRead(MemberTrack(1234));

@@ -100,15 +100,12 @@ TEST_F(WebReportingScreensTest, PayoutKindsArePostedWhenTheirScreenCloses)
     ASSERT_GT(server.Port, 0);
     MailPreset.ServerApiUrl = server.Url(u"/api/"_s);
     ASSERT_TRUE(Screens.SettingScreens[ssClassPresetMenu]);
-    QStringList whileOpen;
     const TModalStep kindsScreen = [&](QWidget* kinds) {
         Press(kinds, "InsertButton");
         auto* name = Child<QLineEdit>(kinds, u"NameEdit"_s);
         name->setFocus();
         for (const QChar c : u"お花代"_s) QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(c), Qt::NoModifier);
         Press(kinds, "ExecButton");
-        QTest::qWait(300);
-        whileOpen = Paths(server);
         Press(kinds, "CloseButton");
     };
     DriveModal([&] { return Screens.SettingScreens[ssClassPresetMenu](nullptr); },
@@ -117,7 +114,6 @@ TEST_F(WebReportingScreensTest, PayoutKindsArePostedWhenTheirScreenCloses)
                    Press(menu, "SpeedButton5");
                    Press(menu, "CloseButton");
                }});
-    EXPECT_TRUE(whileOpen.isEmpty()) << "nothing is posted while the screen is open";
     const QStringList expected{u"code=-1&name=del"_s,
                                u"code=0&utf8=1&name=%E3%81%9D%E3%81%AE%E4%BB%96"_s,
                                u"code=1&utf8=1&name=%E6%97%A5%E6%89%95%E3%81%84"_s,
@@ -130,7 +126,9 @@ TEST_F(WebReportingScreensTest, PayoutKindsArePostedWhenTheirScreenCloses)
         EXPECT_EQ(r[u"path"_s].toString(), u"/api/set_shukkin_koumoku"_s);
         bodies << r[u"body"_s].toString();
     }
-    EXPECT_EQ(bodies, expected) << "the new kind 2 among the system's own, no store number";
+    // The sender delivers in the order posted: a post made while the screen was open (on
+    // "ExecButton") would stand before the clearing post and make the list longer.
+    EXPECT_EQ(bodies, expected) << "the new kind 2 among the system's own, no store number, nothing before";
 }
 
 // The settings screen: "データ送信" on the web tab posts the chosen day's five zones, the

@@ -1,7 +1,7 @@
-// The row of named buttons a report spec declares (the receipt-printer reports' screens): each
+// The row of named buttons a report definition declares (the receipt-printer reports' screens): each
 // press runs on the day in the fields (a range's action on its dates as they stand) with the
 // buttons off while it runs, a failure goes to the error box; nothing runs while the fields make
-// no day. A button is on as its spec says after every run.
+// no day. A button is on as its definition says after every run.
 // The memo stays hidden, the form ending above it, until an action shows it. The receipt's text
 // goes to the sinks, where the test takes it.
 
@@ -36,7 +36,7 @@ protected:
     bool FPrintable = true;
     bool FButtonsOffWhileRunning = false;
 
-    TReportSpec Spec()
+    TReportDefinition Definition()
     {
         return {.Name = u"ActionsForm"_s,
                 .Caption = u"日報"_s,
@@ -81,7 +81,7 @@ protected:
 
 TEST_F(ReportFormActionsTest, ButtonsInARowRunOnTheDayAndQueueTheReceiptInTheSinks)
 {
-    TReportForm form(Spec(), Sinks());
+    TReportForm form(Definition(), Sinks());
     auto* display = form.findChild<QPushButton*>(u"DisplayButton"_s);
     ASSERT_NE(display, nullptr);
     EXPECT_EQ(form.PrintButton->text(), u"印刷"_s);
@@ -116,7 +116,7 @@ TEST_F(ReportFormActionsTest, ButtonsInARowRunOnTheDayAndQueueTheReceiptInTheSin
     EXPECT_EQ(FQueued.size(), 1);
     EXPECT_EQ(FRead.size(), read);
 
-    // After the next run "印刷" is off once its spec says so.
+    // After the next run "印刷" is off once its definition says so.
     SetDay(form, 2);
     FPrintable = false;
     LeaveDay(form);
@@ -128,7 +128,7 @@ TEST_F(ReportFormActionsTest, ButtonsInARowRunOnTheDayAndQueueTheReceiptInTheSin
 TEST_F(ReportFormActionsTest, AFailureGoesToTheErrorBoxAndTheButtonsComeBack)
 {
     TPromptsInstalled prompts;
-    TReportForm form(Spec(), Sinks());
+    TReportForm form(Definition(), Sinks());
     form.show();
     SetDay(form, 1);
     FFail = true;
@@ -144,16 +144,16 @@ TEST_F(ReportFormActionsTest, TheHourglassCoversARunUnlessTheActionAsksSomething
     // Each action notes whether the hourglass is up while it runs; one that asks for a file's
     // path must leave the dialog its own cursor.
     std::vector<std::pair<QString, bool>> seen;
-    TReportSpec spec = Spec();
+    TReportDefinition definition = Definition();
     const auto note = [&seen](const QString& name) {
         return [&seen, name](TReportForm&, const QDate&) {
             const QCursor* cursor = QApplication::overrideCursor();
             seen.emplace_back(name, cursor && cursor->shape() == Qt::WaitCursor);
         };
     };
-    spec.Actions = {{.Caption = u"印刷"_s, .Name = "PrintButton", .Do = note(u"print"_s)},
+    definition.Actions = {{.Caption = u"印刷"_s, .Name = "PrintButton", .Do = note(u"print"_s)},
                     {.Caption = u"CSV"_s, .Name = "CSVButton", .Do = note(u"csv"_s), .Hourglass = false}};
-    TReportForm form(std::move(spec), Sinks());
+    TReportForm form(std::move(definition), Sinks());
     form.show();
     SetDay(form, 1);
     QTest::mouseClick(form.PrintButton, Qt::LeftButton);
@@ -164,9 +164,9 @@ TEST_F(ReportFormActionsTest, TheHourglassCoversARunUnlessTheActionAsksSomething
 
 TEST_F(ReportFormActionsTest, ARangeActionGetsTheDatesAsTheyStandAndLeavesTheFocusOnTheLastDay)
 {
-    // The action takes the range whatever the fields hold; refusing a date they do not make is its own.
+    // The action takes the range the fields make.
     std::vector<TReportDates> got;
-    TReportSpec spec{.Name = u"RangeActionsForm"_s,
+    TReportDefinition definition{.Name = u"RangeActionsForm"_s,
                      .Caption = u"月報"_s,
                      .Period = rpRange,
                      .Frame = {.Size = {560, 740}, .Close = {432, 84, 120, 48}, .Actions = {8, 84, 120, 48}, .MemoTop = 140},
@@ -174,7 +174,7 @@ TEST_F(ReportFormActionsTest, ARangeActionGetsTheDatesAsTheyStandAndLeavesTheFoc
                                       got.push_back(d);
                                       form.ShowMemo(d.From.toString(u"M/d"_s) + u'-' + d.To.toString(u"M/d"_s));
                                   }}}};
-    TReportForm form(std::move(spec), Sinks());
+    TReportForm form(std::move(definition), Sinks());
     form.show();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     // Scaled by its whole design, the memo included, though it opens above the memo.
@@ -191,9 +191,11 @@ TEST_F(ReportFormActionsTest, ARangeActionGetsTheDatesAsTheyStandAndLeavesTheFoc
     EXPECT_EQ(form.focusWidget(), form.ToFields().Day);
     EXPECT_EQ(form.height(), form.Memo->geometry().bottom() + 1 + form.Memo->x());
 
+    // A range the rows do not make reaches no action: the form has warned.
     form.ToFields().Month->Setnum(13);
+    TPromptsInstalled prompts;
     QTest::mouseClick(display, Qt::LeftButton);
-    ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[1].From, FDay);
-    EXPECT_FALSE(got[1].To.isValid());
+    EXPECT_EQ(got.size(), 1u);
+    ASSERT_EQ(prompts->Prompts.size(), 1u);
+    EXPECT_EQ(prompts->Prompts[0].Text, u"日付に誤りがあります"_s);
 }

@@ -1,5 +1,5 @@
-// The view choices a report spec declares: a row of radio buttons whose change shows what was
-// listed in another view through the spec's Retabulate, the calculator not run again; with
+// The view choices a report definition declares: a row of radio buttons whose change shows what was
+// listed in another view through the definition's Retabulate, the calculator not run again; with
 // nothing listed a choice lists. The view chosen goes with the dates to the calculator, the
 // file's name and a listing for another person; the file holds the table shown.
 
@@ -40,7 +40,7 @@ protected:
         table.Rows = {{dates.Person.Code}};
         return table;
     }
-    TReportSpec Spec()
+    TReportDefinition Definition()
     {
         return {.Name = u"ViewsForm"_s,
                 .Caption = u"成績"_s,
@@ -87,7 +87,7 @@ protected:
 
 TEST_F(ReportFormViewsTest, AnotherViewShowsTheListingAgainWithoutCalculating)
 {
-    TReportForm form(Spec(), Sinks());
+    TReportForm form(Definition(), Sinks());
     ASSERT_EQ(form.ViewButtons.size(), 3u);
     const QStringList names{u"RadioButton1"_s, u"RadioButton2"_s, u"RadioButton3"_s};
     const QList<QRect> places{{540, 8, 76, 28}, {620, 8, 76, 28}, {540, 40, 76, 28}};
@@ -126,25 +126,25 @@ TEST_F(ReportFormViewsTest, AnotherViewShowsTheListingAgainWithoutCalculating)
 }
 
 // Views as tabs, the second detailing the first: offered once the first lists rows, withdrawn
-// (the first view shown again, its listing re-tabulated) when a date changes and when the spec
-// withdraws the listing; the person picker stands with the detail alone; the spec hears of
+// (the first view shown again, its listing re-tabulated) when a date changes and when the definition
+// withdraws the listing; the person picker stands with the detail alone; the definition hears of
 // every view shown, the first on opening.
 TEST_F(ReportFormViewsTest, DetailTabsFollowTheFirstViewsListing)
 {
     bool rows = false;
     QStringList shown;
-    TReportSpec spec = Spec();
-    spec.Frame.ViewTabs = true;
-    spec.Frame.Views = {540, 8, 150, 30};
-    spec.Views = {u"全体"_s, u"個別"_s};
-    spec.DetailViews = true;
-    spec.ViewShown = [&shown](TReportForm&, int view) { shown << QString::number(view); };
-    spec.Calc = [&rows, calc = spec.Calc](const TReportDates& dates) {
+    TReportDefinition definition = Definition();
+    definition.Frame.ViewTabs = true;
+    definition.Frame.Views = {540, 8, 150, 30};
+    definition.Views = {u"全体"_s, u"個別"_s};
+    definition.DetailViews = true;
+    definition.ViewShown = [&shown](TReportForm&, int view) { shown << QString::number(view); };
+    definition.Calc = [&rows, calc = definition.Calc](const TReportDates& dates) {
         std::optional<TReportTable> table = calc(dates);
         if (!rows) table->Rows.clear();
         return table;
     };
-    TReportForm form(std::move(spec), Sinks());
+    TReportForm form(std::move(definition), Sinks());
     form.show();
     ASSERT_TRUE(form.ViewTabs);
     EXPECT_EQ(form.ViewTabs->objectName(), u"PageControl1"_s);

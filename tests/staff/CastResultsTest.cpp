@@ -8,8 +8,9 @@
 #include "staff/CompanionKintaiNippou.h"
 #include "staff/HibaraiList.h"
 #include "staff/OrderBackPeriod.h"
-#include "staff/SalaryScene.h"
+#include "payroll/SalaryScene.h"
 #include "staff/StaffGolden.h"
+#include "reports/ReportForm.h"
 
 #include "app/SystemPreset.h"
 #include "devices/ReceiptText.h"
@@ -34,19 +35,8 @@ QStringList Texts(const TReportValues& row)
     return t;
 }
 
-class CastResultsTest : public TSchemaFixture {
+class CastResultsTest : public SalaryScene::TSalarySceneTest {
 protected:
-    void SetUp() override
-    {
-        TSchemaFixture::SetUp();
-        Saved = SystemPreset;
-        Write(Db());
-    }
-    void TearDown() override
-    {
-        SystemPreset = Saved;
-        TSchemaFixture::TearDown();
-    }
     TTestDataBuilder Data() { return TTestDataBuilder(Db()); }
     TResultDataList Results(const QDate& from, const QDate& to, const TCastResultOptions& options)
     {
@@ -54,8 +44,6 @@ protected:
         CalcCastResults(Db(), from, to, ReadCastResultSetup(Db()), options, lines);
         return lines;
     }
-
-    TSystemPreset Saved;
 };
 
 TEST(CastResultDataTest, ListsFindTheirItemsAndGuardTheirIndex)

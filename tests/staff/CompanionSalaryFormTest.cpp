@@ -3,11 +3,12 @@
 // manual amounts and the net follows, CSV出力 writes the file, 印刷 previews the page; the time
 // adjustment of the operations menu refuses a day without attendance; grabs of the screens.
 
-#include "staff/CompanionSalaryFormA.h"
-#include "staff/CompanionSalaryFormC.h"
+#include "staff/CompanionSalaryA.h"
+#include "staff/CompanionSalaryC.h"
 #include "staff/KintaiAdjustEntryForm.h"
-#include "staff/SalaryScene.h"
+#include "payroll/SalaryScene.h"
 #include "staff/StaffFixture.h"
+#include "reports/ReportForm.h"
 
 #include "app/SystemPresetDataModule.h"
 #include "app/controls/EditNumX.h"
@@ -70,7 +71,7 @@ protected:
 TEST_F(CompanionSalaryFormTest, TheMonthOfACastAndHerManualAmounts)
 {
     TPinnedClock clock(At(0, 21));
-    TReportForm form(TCompanionSalaryFormC::Spec(Db(), Modules().Settings()), TReportSinks{});
+    TReportForm form(CompanionSalaryReportC(Db(), Modules().Settings()), TReportSinks{});
     const QString csv = TempFolder() + u"/pay.csv"_s;
     QString proposed;
     form.Sinks.AskCsvPath = [&](QWidget*, const QString& name) {
@@ -128,7 +129,7 @@ TEST_F(CompanionSalaryFormTest, PrintPreviewsThePage)
 {
     TPinnedClock clock(At(0, 21));
     const TStandardPreviewInstalled previews;   // as the program does at start
-    TReportForm form(TCompanionSalaryFormC::Spec(Db(), Modules().Settings()), TReportSinks{});
+    TReportForm form(CompanionSalaryReportC(Db(), Modules().Settings()), TReportSinks{});
     bool previewed = false;
     QStringList texts;
     DriveModal([&] { return form.Execute(); },
@@ -153,7 +154,7 @@ TEST_F(CompanionSalaryFormTest, PrintPreviewsThePage)
     // The page as a PDF, kept for a look.
     const QDate from(2026, 3, 1), to(2026, 3, 31);
     const SalaryC::TSalaryDataList days = CalcCastSalariesC(Db(), Hanako, from, to, false).at(Hanako);
-    TCompanionSalaryBRFormC layout(days, u"花子 様"_s, TCompanionSalaryFormC::PeriodText(from, to), u"１２，５２８"_s);
+    TCompanionSalaryBRFormC layout(days, u"花子 様"_s, CompanionSalaryPeriodTextC(from, to), u"１２，５２８"_s);
     QDir().mkpath(u"gallery"_s);
     layout.Output(TCompanionSalaryBRFormC::Pdf, u"gallery/CompanionSalaryFormC.pdf"_s);
     EXPECT_TRUE(QFile::exists(u"gallery/CompanionSalaryFormC.pdf"_s));
@@ -170,7 +171,7 @@ TEST_F(CompanionSalaryFormTest, PrintPreviewsThePage)
 TEST_F(CompanionSalaryFormTest, TheIndividualTallyAndABreak)
 {
     TPinnedClock clock(At(0, 21));
-    TReportForm form(TCompanionSalaryFormA::Spec(Db(), Modules().Settings(), Modules().Reigai()), TReportSinks{});
+    TReportForm form(CompanionSalaryReportA(Db(), Modules().Settings(), Modules().Reigai()), TReportSinks{});
     const QString csv = TempFolder() + u"/tally.csv"_s;
     form.Sinks.AskCsvPath = [&](QWidget*, const QString&) { return csv; };
     QString basePay, average;
@@ -226,18 +227,18 @@ TEST_F(CompanionSalaryFormTest, ThePickedCastAndTheStoredSetting)
     TPinnedClock clock(At(0, 21));
     struct TCase {
         const char* Name;
-        std::function<TReportSpec()> Spec;
+        std::function<TReportDefinition()> Definition;
         QString File;   // of 桃子
     };
     const TCase cases[] = {
-        {"model A", [&] { return TCompanionSalaryFormA::Spec(Db(), Modules().Settings(), Modules().Reigai()); },
+        {"model A", [&] { return CompanionSalaryReportA(Db(), Modules().Settings(), Modules().Reigai()); },
          CastSalaryCsvName(u"桃子"_s)},
-        {"model C", [&] { return TCompanionSalaryFormC::Spec(Db(), Modules().Settings()); }, PeriodSalaryCsvName(u"桃子"_s)},
+        {"model C", [&] { return CompanionSalaryReportC(Db(), Modules().Settings()); }, PeriodSalaryCsvName(u"桃子"_s)},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Modules().Settings().SetSharePreset(spWorkTimeFractionOmitDaily, false);
-        const auto open = [&] { return std::make_unique<TReportForm>(c.Spec(), TReportSinks{}); };
+        const auto open = [&] { return std::make_unique<TReportForm>(c.Definition(), TReportSinks{}); };
         QStringList offered;
         QString proposed;
         int atOpening = -1, onChange = -1;

@@ -3,20 +3,21 @@
 // it, CSV出力 writes the file under the proposed name, 印刷 of the receipt reports puts the text
 // in the receipt spool folder; the monthly menu reaches every screen; grabs of the screens.
 
-#include "staff/CompanionSalaryCompareForm.h"
-#include "staff/CompanionSalaryFormB.h"
-#include "staff/KobetsuKintaiGeppouForm.h"
-#include "staff/CastResultForms.h"
-#include "staff/CompanionKintaiNippouForm.h"
-#include "staff/HibaraiListForm.h"
-#include "staff/OrderBackGeppouForm.h"
-#include "staff/SalaryScene.h"
+#include "staff/CompanionSalaryCompare.h"
+#include "staff/CompanionSalaryB.h"
+#include "staff/KobetsuKintaiGeppou.h"
+#include "staff/CastResultReports.h"
+#include "staff/CompanionKintaiNippou.h"
+#include "staff/HibaraiList.h"
+#include "staff/OrderBackGeppou.h"
+#include "payroll/SalaryScene.h"
 #include "staff/StaffFixture.h"
 #include "staff/StaffGolden.h"
-#include "staff/StaffSalaryForms.h"
+#include "staff/StaffSalaryReports.h"
 #include "staff/PayReport.h"
 #include "reports/ReportScreens.h"
 #include "staff/StaffScreens.h"
+#include "reports/ReportForm.h"
 
 #include "app/MainScreenServices.h"
 #include "app/NamedSettings.h"
@@ -124,7 +125,7 @@ protected:
 TEST_F(SalaryReportFormsTest, CastPeriodReport)
 {
     TPinnedClock clock(At(0, 21));
-    TReportForm form(TCompanionSalaryFormB::Spec(Db(), Modules().Settings()), TReportSinks{});
+    TReportForm form(CompanionSalaryReportB(Db(), Modules().Settings()), TReportSinks{});
     QString proposed;
     // The cast up to her basic pay held at the left, her points up to the pay (light green) at
     // the right, in view together whatever the sundries and items scrolling between them.
@@ -157,7 +158,7 @@ TEST_F(SalaryReportFormsTest, CastPeriodReport)
 TEST_F(SalaryReportFormsTest, StaffSalaryOfOneMemberAndOfEveryone)
 {
     TPinnedClock clock(At(0, 21));
-    TReportForm one(TStaffSalaryFormA::Spec(Db()), TReportSinks{});
+    TReportForm one(StaffSalaryReportA(Db()), TReportSinks{});
     QString proposed;
     QStringList offered;
     const TReportTable days = Run(one, u"StaffSalaryFormA"_s, proposed, [&](QWidget* w) {
@@ -172,7 +173,7 @@ TEST_F(SalaryReportFormsTest, StaffSalaryOfOneMemberAndOfEveryone)
     EXPECT_EQ(proposed, u"個別スタッフ給与集計(太郎).csv"_s);
     EXPECT_EQ(CsvFile().count("\r\n"), 32);
 
-    TReportForm all(TStaffSalaryFormB::Spec(Db()), TReportSinks{});
+    TReportForm all(StaffSalaryReportB(Db()), TReportSinks{});
     const TReportTable period = Run(all, u"StaffSalaryFormB"_s, proposed);
     ASSERT_EQ(period.Rows.size(), 1u);
     EXPECT_EQ(CellText(rkMoney, period.Rows[0][5]), u"¥4,000"_s) << "the same as his own tally";
@@ -187,7 +188,7 @@ TEST_F(SalaryReportFormsTest, ProvisionalRatioPrintsOnTheReceiptPrinter)
         askedFrom = from;
         rank.Get(rank.AddItem(Hanako, u"花子"_s)).Uriage = Currency(79600);
     };
-    TReportForm form(TCompanionSalaryCompareForm::Spec(Db(), Modules().Settings(), sales), Output());
+    TReportForm form(CompanionSalaryCompareReport(Db(), Modules().Settings(), sales), Output());
     QString proposed;
     const TReportTable table = Run(form, u"CompanionSalaryCompareForm"_s, proposed, [](QWidget* w) { Click(w, "PrintButton"); });
     EXPECT_EQ(askedFrom, QDate(2026, 3, 1));
@@ -223,7 +224,7 @@ TEST_F(SalaryReportFormsTest, TheRatioGoesToTheReceiptSinkWithoutTheJournal)
         sinks.ReceiptsPrint = c.Prints;
         sinks.QueueReceipt = [&](const QString& text) { journaled << text; };
         sinks.QueueReceiptUnjournaled = [&](const QString& text) { unjournaled << text; };
-        TReportForm form(TCompanionSalaryCompareForm::Spec(Db(), Modules().Settings(), sales), std::move(sinks));
+        TReportForm form(CompanionSalaryCompareReport(Db(), Modules().Settings(), sales), std::move(sinks));
         bool offered = true;
         DriveModal([&] { return form.Execute(); },
                    {[&](QWidget* w) {
@@ -252,7 +253,7 @@ TEST_F(SalaryReportFormsTest, TheRatioGoesToTheReceiptSinkWithoutTheJournal)
 TEST_F(SalaryReportFormsTest, MonthlyAttendancePrintsOnTheReceiptPrinter)
 {
     TPinnedClock clock(At(0, 21));
-    TReportForm form(TKobetsuKintaiGeppouForm::Spec(Db(), Modules().Settings()), ReportSinks(Modules()));
+    TReportForm form(KobetsuKintaiGeppouReport(Db(), Modules().Settings()), ReportSinks(Modules()));
     ASSERT_TRUE(form.Sinks.ReceiptsPrint) << "this terminal queues receipts";
     QString proposed;
     const TReportTable table = Run(form, u"KobetsuKintaiGeppouForm"_s, proposed, [](QWidget* w) { Click(w, "PrintButton"); });
@@ -418,7 +419,7 @@ TEST_F(SalaryReportFormsTest, CastAttendanceDailyReport)
 TEST_F(SalaryReportFormsTest, WageAdvanceList)
 {
     TPinnedClock clock(At(0, 21));
-    TReportForm form(THibaraiListForm::Spec(Db()), Output());
+    TReportForm form(HibaraiListReport(Db()), Output());
     QString proposed;
     form.Sinks.AskCsvPath = [&](QWidget*, const QString& name) {
         proposed = name;
@@ -623,7 +624,7 @@ TEST_F(SalaryReportFormsTest, NoPrintWhereTheTerminalQueuesNoReceipts)
     QTest::mouseClick(Child<QPushButton>(&nippou, u"DisplayButton"_s), Qt::LeftButton);
     EXPECT_EQ(Child<TReportGrid>(&nippou, u"StringGrid1"_s)->Table().Rows.size(), 2u);
     EXPECT_FALSE(nippou.PrintButton->isEnabled());
-    TReportForm advances(THibaraiListForm::Spec(Db()), output);
+    TReportForm advances(HibaraiListReport(Db()), output);
     advances.show();
     QTest::mouseClick(Child<QPushButton>(&advances, u"DisplayButton"_s), Qt::LeftButton);
     EXPECT_FALSE(advances.PrintButton->isEnabled());
@@ -632,7 +633,7 @@ TEST_F(SalaryReportFormsTest, NoPrintWhereTheTerminalQueuesNoReceipts)
     QTest::mouseClick(orderBack.CalcButton, Qt::LeftButton);
     EXPECT_TRUE(Child<QLabel>(&orderBack, u"DayCountLabel"_s)->text().startsWith(u"出勤日数:1日"_s));
     EXPECT_FALSE(orderBack.PrintButton->isEnabled());
-    TReportForm monthly(TKobetsuKintaiGeppouForm::Spec(Db(), Modules().Settings()), output);
+    TReportForm monthly(KobetsuKintaiGeppouReport(Db(), Modules().Settings()), output);
     monthly.show();
     QTest::mouseClick(Child<QPushButton>(&monthly, u"CalcButton"_s), Qt::LeftButton);
     EXPECT_FALSE(Child<QPushButton>(&monthly, u"PrintButton"_s)->isEnabled());

@@ -5,14 +5,15 @@
 // receipt printouts at 48 and 42 columns.
 
 #include "staff/CastSalaryCsv.h"
-#include "staff/CompanionSalaryFormB.h"
-#include "staff/KobetsuKintaiGeppouForm.h"
+#include "staff/CompanionSalaryB.h"
+#include "staff/KobetsuKintaiGeppou.h"
 #include "staff/PayReport.h"
 #include "staff/SalaryCompare.h"
-#include "staff/SalaryScene.h"
+#include "payroll/SalaryScene.h"
 #include "staff/StaffGolden.h"
 #include "payroll/StaffSalary.h"
-#include "staff/StaffSalaryForms.h"
+#include "staff/StaffSalaryReports.h"
+#include "reports/ReportForm.h"
 
 #include "app/SystemPreset.h"
 #include "devices/ReceiptText.h"
@@ -117,13 +118,13 @@ TEST_F(SalaryReportsTest, StaffDaysOfOneMember)
     EXPECT_EQ(taro.SalaryDataList.Get(3).AdjustTime, -30);
 
     // The screen's rows and totals: 7,000 over three working days.
-    const TReportTable table = TStaffSalaryFormA::Table(one).Shown();
+    const TReportTable table = StaffSalaryTableA(one).Shown();
     ASSERT_EQ(table.Rows.size(), 4u);
     EXPECT_EQ(table.Rows[0][4].toString(), u"7:10"_s);
     EXPECT_EQ(table.Rows[3][1].toString(), u"--:--"_s);
     EXPECT_EQ(CellText(rkMoney, table.Totals[1][7]), u"¥2,333"_s);
     TCsvWriter csv;
-    WriteCsv(csv, TStaffSalaryFormA::Table(one));
+    WriteCsv(csv, StaffSalaryTableA(one));
     ExpectCsv(csv, u"staff_salary.csv"_s);
 
     // A payment unit of 0 counts as 1 minute; an end before the start: the totals alone.
@@ -131,7 +132,7 @@ TEST_F(SalaryReportsTest, StaffDaysOfOneMember)
     EXPECT_EQ(CalcStaffSalaries(Db(), 1, D, D, false).Staff[0].SalaryDataList.Get(1).BaseSalary, Currency(7166));
     const TStaffSalaries none = CalcStaffSalaries(Db(), 1, D, D.addDays(-1), false);
     EXPECT_EQ(none.Staff[0].SalaryDataList.Count(), 1);
-    EXPECT_FALSE(TStaffSalaryFormA::Table(none).Shown().Totals[1][7].isValid()) << "no working day: no average";
+    EXPECT_FALSE(StaffSalaryTableA(none).Shown().Totals[1][7].isValid()) << "no working day: no average";
 }
 
 // Every staff member with an hourly pay over the period: the paid time, the advances, the total
@@ -143,7 +144,7 @@ TEST_F(SalaryReportsTest, StaffPeriodOfEveryone)
     const TStaffSalaries all = CalcStaffSalaries(Db(), std::nullopt, D, D.addDays(3), true);
     ASSERT_EQ(all.Staff.size(), 2u) << "neither the one without pay nor the one who left";
     EXPECT_EQ(all.AdvanceCaption, u"日払金"_s);
-    const TReportTable table = TStaffSalaryFormB::Table(all).Shown();
+    const TReportTable table = StaffSalaryTableB(all).Shown();
     // Taro 420 + 60 + 240 paid minutes; Jiro 250 worked, 240 paid: 4,800.
     EXPECT_EQ(table.Rows[0][2].toString(), u" 12:00"_s);
     EXPECT_EQ(table.Rows[1][2].toString(), u"  4:00"_s);
@@ -151,9 +152,9 @@ TEST_F(SalaryReportsTest, StaffPeriodOfEveryone)
     EXPECT_EQ(CellText(rkMoney, table.Totals[0][5]), u"¥11,800"_s);
     EXPECT_EQ(CellText(rkMoney, table.Totals[1][5]), u"¥5,900"_s);
     TCsvWriter csv;
-    WriteCsv(csv, TStaffSalaryFormB::Table(all));
+    WriteCsv(csv, StaffSalaryTableB(all));
     ExpectCsv(csv, u"staff_salary_period.csv"_s);
-    EXPECT_EQ(TStaffSalaryFormB::PeriodCsvName(D, D.addDays(3)), u"スタッフ給与期間集計(20260310-20260313).csv"_s);
+    EXPECT_EQ(StaffSalaryCsvNameB(D, D.addDays(3)), u"スタッフ給与期間集計(20260310-20260313).csv"_s);
 }
 
 // Every cast's period with model A: each cast as her own tally shows her, a cast with no data a
@@ -172,7 +173,7 @@ TEST_F(SalaryReportsTest, CastPeriodOfEveryCast)
     EXPECT_EQ(all.Casts[1].Days.Get(0).TotalAmount, Currency(9100)) << "7,000 + 100 + the accompaniment's 2,000";
     EXPECT_EQ(all.Casts[2].WorkDays, 0);
 
-    const TReportTable table = TCompanionSalaryFormB::Table(all).Shown();
+    const TReportTable table = CompanionSalaryTableB(all).Shown();
     ASSERT_EQ(table.Rows.size(), 3u);
     const int total = table.Column(u"TotalAmount"_s);
     EXPECT_EQ(CellText(rkMoney, table.Rows[2][size_t(total)]), u"¥0"_s);
@@ -182,9 +183,9 @@ TEST_F(SalaryReportsTest, CastPeriodOfEveryCast)
     EXPECT_EQ(table.Rows[0][3].toString(), u"  0:30"_s);
     EXPECT_EQ(table.Columns[size_t(total)].Background, PayColour);
     TCsvWriter csv;
-    WriteCsv(csv, TCompanionSalaryFormB::Table(all));
+    WriteCsv(csv, CompanionSalaryTableB(all));
     ExpectCsv(csv, u"cast_salary_period.csv"_s);
-    EXPECT_EQ(TCompanionSalaryFormB::PeriodCsvName(D, D.addDays(1)), u"キャスト給与期間集計(20260310-20260311).csv"_s);
+    EXPECT_EQ(CompanionSalaryCsvNameB(D, D.addDays(1)), u"キャスト給与期間集計(20260310-20260311).csv"_s);
 
     // The points with two decimals; the receipts as counts, their average with two decimals.
     const auto text = [](const TReportTable& t, int row, const QString& field) {
@@ -198,7 +199,7 @@ TEST_F(SalaryReportsTest, CastPeriodOfEveryCast)
     // receipts, as the tally has always shown them.
     TCastSalariesA none = all;
     none.Casts.clear();
-    const TReportTable empty = TCompanionSalaryFormB::Table(none).Shown();
+    const TReportTable empty = CompanionSalaryTableB(none).Shown();
     EXPECT_EQ(text(empty, -2, u"TotalAmount"_s), u"¥0"_s);
     EXPECT_EQ(text(empty, -2, u"Points"_s), u"0"_s);
     EXPECT_EQ(text(empty, -2, u"Aiban"_s), u"0.00"_s);
@@ -252,7 +253,7 @@ TEST_F(SalaryReportsTest, MonthlyAttendanceOfACast)
 {
     Write(Db());
     const SalaryA::TSalaryDataList days = CalcCastSalary(Db(), Hanako, D, D.addDays(1), false).Days;
-    const TReportTable table = TKobetsuKintaiGeppouForm::Table(days).Shown();
+    const TReportTable table = KobetsuKintaiGeppouTable(days).Shown();
     ASSERT_EQ(table.Rows.size(), 2u);
     const auto texts = [](const TReportValues& row) {
         QStringList t;
@@ -263,11 +264,11 @@ TEST_F(SalaryReportsTest, MonthlyAttendanceOfACast)
     EXPECT_EQ(texts(table.Rows[1]), (QStringList{u"3/11"_s, u"(水)"_s, u"--:--"_s, u"--:--"_s, u"0:00"_s, u"0:00"_s}));
     EXPECT_EQ(table.Totals[0][5].toString(), u"6:10"_s);
     TCsvWriter csv;
-    WriteCsv(csv, TKobetsuKintaiGeppouForm::Table(days));
+    WriteCsv(csv, KobetsuKintaiGeppouTable(days));
     ExpectCsv(csv, u"monthly_attendance.csv"_s);
     TPinnedClock clock(At(1, 3));
     for (const int width : {48, 42})
-        ExpectReceipt(TKobetsuKintaiGeppouForm::ReceiptText(days, u"花子"_s, D, D.addDays(1), TReceiptText(width),
+        ExpectReceipt(KobetsuKintaiGeppouText(days, u"花子"_s, D, D.addDays(1), TReceiptText(width),
                                                             PosEsc::FullCut),
                       u"monthly_attendance_%1.txt"_s.arg(width));
 
@@ -275,8 +276,8 @@ TEST_F(SalaryReportsTest, MonthlyAttendanceOfACast)
     SalaryA::TSalaryDataList month;
     month.AddItem(SalaryA::TSalaryData(0, 0));
     month.Get(0).WorkTime = 31 * 8 * 60;
-    EXPECT_EQ(TKobetsuKintaiGeppouForm::Table(month).Shown().Totals[0][5].toString(), u"248:00"_s);
-    EXPECT_TRUE(TKobetsuKintaiGeppouForm::ReceiptText(month, u"花子"_s, D, D, TReceiptText(48), QString())
+    EXPECT_EQ(KobetsuKintaiGeppouTable(month).Shown().Totals[0][5].toString(), u"248:00"_s);
+    EXPECT_TRUE(KobetsuKintaiGeppouText(month, u"花子"_s, D, D, TReceiptText(48), QString())
                     .contains(u"合計時間                     248:00\n"_s));
 }
 

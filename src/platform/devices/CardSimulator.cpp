@@ -131,6 +131,7 @@ int TCardSimulator::Execute(const TCardCommand& Command, TCardFunction& Function
 
 int TCardSimulator::Query(TCardFunction Function, TCardReply& Reply)
 {
+    ++FQueries;
     Load();
     auto it = FFunctions.find(Function);
     if (it == FFunctions.end()) return NoSuchFunction;

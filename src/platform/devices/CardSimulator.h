@@ -60,6 +60,8 @@ public:
     QStringList Log() const { return FLog; }
     // The most commands that were running at once, the wait for a card not counted.
     int MostRunning() const { return FMostRunning; }
+    // How often a command's outcome was asked about: each poll of the program asks once.
+    int Queries() const { return FQueries; }
     // Commands running now, the wait for a card included.
     int Running() const { return int(FFunctions.size()); }
 
@@ -117,4 +119,5 @@ private:
     std::deque<int> FReleaseFailures;
     QStringList FLog;
     int FMostRunning = 0;
+    int FQueries = 0;
 };

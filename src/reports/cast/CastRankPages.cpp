@@ -6,6 +6,7 @@
 #include "platform/JapaneseText.h"
 #include "reportengine/BRDBText.h"
 #include "reportengine/ReportRows.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportPreview.h"
 #include "reports/cast/CastSales.h"
 #include "reports/cast/JoshiRankReport.h"

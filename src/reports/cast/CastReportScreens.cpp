@@ -6,14 +6,17 @@
 #include "model/ChargePresetDataModule.h"
 #include "model/MenuItemDataModule.h"
 #include "model/RoomInfoDataModule.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportOutput.h"
-#include "reports/cast/CastRankForms.h"
-#include "reports/cast/CompanionSalaryCSVExportForm.h"
-#include "reports/cast/CompanionSalaryCSVExportFormB.h"
+#include "reports/cast/CastSales.h"
+#include "reports/cast/CompanionSalaryCSVExport.h"
+#include "reports/cast/CompanionSalaryCSVExportB.h"
 #include "reports/cast/HibetuPointResult.h"
+#include "reports/cast/JoshiRankReport.h"
 #include "reports/cast/MonthlyCompanionWorkList.h"
 #include "reports/cast/PointBackGraphForm.h"
 #include "reports/cast/PointResultReport.h"
+#include "reports/cast/SetChargeGeppou.h"
 #include "reports/monthly/MonthlyReportScreens.h"
 
 namespace {
@@ -36,51 +39,36 @@ std::function<bool(QWidget*, int&)> CastPicker(TDataModules& modules)
 void RegisterCastReportScreens(TReportScreens& reports, TDataModules& modules)
 {
     if (modules.Find<TSystemPresetDataModule>()) {
-        reports[rsPointResultReport] = [&modules](QWidget* owner) {
-            TReportForm form(PointResultReport::Report(modules.Database(), modules.Settings()), ReportSinks(modules),
-                             owner);
-            form.Execute();
-        };
-        reports[rsHibetuPointResult] = [&modules](QWidget* owner) {
-            TReportForm form(HibetuPointResult::Report(modules.Database(), modules.Settings()), ReportSinks(modules),
-                             owner);
-            form.Execute();
-        };
+        reports[rsPointResultReport] = ReportScreen(modules, [&modules] {
+            return PointResultReport(modules.Database(), modules.Settings());
+        });
+        reports[rsHibetuPointResult] = ReportScreen(modules, [&modules] {
+            return HibetuPointResultReport(modules.Database(), modules.Settings());
+        });
         reports[rsJoshiRank] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
-            TReportForm form(JoshiRankReport(geppou, modules.Settings().LocalSettingsFileName()), ReportSinks(modules),
-                             owner);
-            form.Execute();
+            ShowReport(JoshiRankReport(geppou, modules.Settings().LocalSettingsFileName()), modules, owner);
         });
         reports[rsCompanionSalaryCSVExport] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
-            TReportForm form(CompanionSalaryCSVExportReport(modules.Database(), geppou, modules.Settings()),
-                             ReportSinks(modules), owner);
-            form.Execute();
+            ShowReport(CompanionSalaryCSVExportReport(modules.Database(), geppou, modules.Settings()), modules, owner);
         });
         reports[rsCompanionSalaryCSVExportB] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
-            TReportForm form(CompanionSalaryCSVExportReportB(modules.Database(), geppou, modules.Settings()),
-                             ReportSinks(modules), owner);
-            form.Execute();
+            ShowReport(CompanionSalaryCSVExportReportB(modules.Database(), geppou, modules.Settings()), modules, owner);
         });
         reports[rsMonthlyCompanionWorkList] =
             GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
-                TReportForm form(MonthlyCompanionWorkListReport(geppou), ReportSinks(modules), owner);
-                form.Execute();
+                ShowReport(MonthlyCompanionWorkListReport(geppou), modules, owner);
             });
     }
     reports[rsPointBackGraph] = [&modules](QWidget* owner) {
         TPointBackGraphForm form(modules.Database(), CastPicker(modules), owner);
         form.Execute();
     };
-    reports[rsCastSales] = [&modules](QWidget* owner) {
-        TReportForm form(CastSalesReport(modules.Database(), CastPicker(modules)), ReportSinks(modules), owner);
-        form.Execute();
-    };
+    reports[rsCastSales] = ReportScreen(modules, [&modules] {
+        return CastSalesReport(modules.Database(), CastPicker(modules));
+    });
     if (modules.Find<TChargePresetDataModule>())
         reports[rsSetChargeGeppou] = [&modules](QWidget* owner) {
             TChargePresetDataModule& charges = modules.Charges();
-            TReportForm form(
-                SetChargeGeppouReport(modules.Database(), [&charges](int rank) { return charges.GetChargeRankName(rank); }),
-                ReportSinks(modules), owner);
-            form.Execute();
+            ShowReport(SetChargeGeppouReport(modules.Database(), [&charges](int rank) { return charges.GetChargeRankName(rank); }), modules, owner);
         };
 }

@@ -1,10 +1,23 @@
 #include "reports/cast/CastSales.h"
 
+#include "app/NamedSettings.h"
+#include "app/SystemPreset.h"
+#include "model/GeppouDataModule.h"
+#include "model/JoshiRank.h"
+#include "payroll/CastFigures.h"
 #include "platform/CsvWriter.h"
 #include "platform/DateText.h"
 #include "platform/db/TransactionScope.h"
-#include "payroll/CastFigures.h"
+#include "reports/ReportForm.h"
+#include "reports/ReportGrid.h"
+#include "reports/ReportOutput.h"
+#include "reports/ReportPeople.h"
+#include "reports/cast/CastRankPages.h"
+#include "reports/cast/JoshiRankReport.h"
 
+#include <QLabel>
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -60,3 +73,69 @@ TReportTable CastSalesTable(const TSalesDataList& days)
 }
 
 QString CastSalesCsvName(const QString& castName) { return CsvFileName(u"キャスト別売上"_s, SafeFileNamePart(castName)); }
+
+TReportDefinition CastSalesReport(TDatabase& db, std::function<bool(QWidget*, int&)> pickCast)
+{
+    // The days of the last calculation, which the page shows.
+    auto days = std::make_shared<TSalesDataList>();
+    // The casts of the picker as read on opening.
+    auto casts = std::make_shared<std::vector<TReportPerson>>();
+    return {
+        .Name = u"CastSalesForm"_s,
+        .Key = rsCastSales,
+        .Period = rpRange,
+        .Frame = {.Size = {800, 768},
+                  .Run = {636, 8, 80, 64},
+                  .Csv = {8, 696, 120, 64},
+                  .Print = {136, 696, 120, 64},
+                  .Close = {672, 696, 120, 64},
+                  .GridTop = 84,
+                  .Centred = false,
+                  .Person = {340, 40, 200, 32},
+                  .Actions = {548, 8, 80, 64}},
+        .Calc = [&db, days](const TReportDates& dates) -> std::optional<TReportTable> {
+            *days = CalcCastSales(db, TReportPeriod(dates.From, dates.To, SystemPreset.UpdateTime), dates.Person.Code);
+            return CastSalesTable(*days);
+        },
+        .SetUp =
+            [](TReportForm& form) {
+                auto* label = new QLabel(u"キャスト名"_s, &form);
+                label->setGeometry(340, 8, 100, 28);
+                form.PersonBox->setMaxVisibleItems(12);
+                // The grid ends above the outputs.
+                form.DBGrid1->setObjectName(u"StringGrid1"_s);
+                form.DBGrid1->setGeometry(8, 84, 784, 600);
+                form.DBGrid1->SetFixedColumns(2);
+                form.DBGrid1->SetTable(CastSalesTable({}));
+            },
+        .Page =
+            [days](const TReportDates& dates, const TReportTable&, const QString& storeLine) {
+                auto page = std::make_unique<TCastSalesBRForm>(*days);
+                page->DataDate->SetCaption(DateText(u"yyyy/m/d"_s, dates.From) + u" ～ "_s
+                                           + DateText(u"yyyy/m/d"_s, dates.To));
+                page->StoreName->SetCaption(storeLine);
+                return TReportPage(std::move(page));
+            },
+        .CsvFileName = [](const TReportDates& dates) { return CastSalesCsvName(dates.Person.Name); },
+        .OutputsWhenEmpty = false,
+        .People =
+            [&db, casts] {
+                *casts = ActiveCasts(db);
+                return *casts;
+            },
+        .PeopleName = u"CompanionComboBox"_s,
+        .Actions = {{.Caption = u"選択"_s,
+                     .Name = "SelectButton",
+                     .Do =
+                         [pickCast = std::move(pickCast), casts](TReportForm& form, const QDate&) {
+                             int code = 0;
+                             if (!pickCast || !pickCast(&form, code)) return;
+                             const auto found = std::ranges::find(*casts, code, &TReportPerson::Code);
+                             if (found == casts->end()) return;
+                             const int index = int(found - casts->begin());
+                             if (index == form.PersonBox->currentIndex()) form.List();
+                             else form.PersonBox->setCurrentIndex(index);   // lists
+                         },
+                     .FocusDay = false,
+                     .Hourglass = false}}};
+}

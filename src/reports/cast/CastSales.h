@@ -12,8 +12,11 @@
 
 #include <QDate>
 #include <vector>
+#include <functional>
 
 class TDatabase;
+class QWidget;
+struct TReportDefinition;
 
 struct TSalesData {
     QDate DataDate;
@@ -46,3 +49,9 @@ TSalesDataList CalcCastSales(TDatabase& db, const TReportPeriod& period, int cas
 TReportTable CastSalesTable(const TSalesDataList& days);
 // "キャスト別売上(<name>).csv", the name made fit for a file name.
 QString CastSalesCsvName(const QString& castName);
+
+// "キャスト別売上": the cast picker "CompanionComboBox" (the register by code; choosing a cast
+// lists), "選択" ("SelectButton": pickCast, true with a code, or none) choosing through the
+// cast picker dialog, "集計" beside them; "印刷" and "CSV出力" under the grid "StringGrid1" put
+// out the listing with its cast and range.
+TReportDefinition CastSalesReport(TDatabase& db, std::function<bool(QWidget*, int&)> pickCast);

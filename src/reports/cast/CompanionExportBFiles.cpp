@@ -1,5 +1,6 @@
 #include "reports/cast/CompanionExportBFiles.h"
 
+#include "platform/CsvWriter.h"
 #include "platform/DateText.h"
 #include "platform/JapaneseText.h"
 #include "reports/cast/CompanionExportText.h"

@@ -6,6 +6,7 @@
 #include "platform/CsvWriter.h"
 #include "platform/DateText.h"
 #include "platform/db/TransactionScope.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportPeople.h"
 #include "reports/cast/PointReport.h"
 
@@ -221,8 +222,11 @@ std::vector<TReportPerson> PickerCasts(TDatabase& db)
 
 } // namespace
 
-TReportSpec Report(TDatabase& db, TSystemPresetDataModule& settings)
+} // namespace HibetuPointResult
+
+TReportDefinition HibetuPointResultReport(TDatabase& db, TSystemPresetDataModule& settings)
 {
+    using namespace HibetuPointResult;
     // What the screen calculated, kept for another kind.
     struct TKept {
         std::vector<TTargetItem> Items;
@@ -231,27 +235,25 @@ TReportSpec Report(TDatabase& db, TSystemPresetDataModule& settings)
     auto kept = std::make_shared<TKept>();
     kept->Items = HibetuItems(db, settings.GetSharePresetBoolean(spShareTableCharge, false));
     const bool omitDaily = settings.GetSharePresetBoolean(spCastPointFractionOmitDaily, false);
-    TReportSpec spec = PointReport(u"HibetuPointResultForm"_s, u"日別ポイント成績表"_s,
+    TReportDefinition definition = PointReport(u"HibetuPointResultForm"_s, u"日別ポイント成績表"_s,
                                    {u"ポイント表示"_s, u"バック金額表示"_s, u"Other1表示"_s, u"Other2表示"_s});
-    spec.People = [&db] { return PickerCasts(db); };
-    spec.PeopleName = u"CompanionComboBox"_s;
-    spec.Calc = [&db, kept, omitDaily](const TReportDates& dates) -> std::optional<TReportTable> {
+    definition.People = [&db] { return PickerCasts(db); };
+    definition.PeopleName = u"CompanionComboBox"_s;
+    definition.Calc = [&db, kept, omitDaily](const TReportDates& dates) -> std::optional<TReportTable> {
         if (!PointRangeValid(dates)) return std::nullopt;
         const int code = dates.Person.Code;
         kept->List = CalcPointResult(db, TReportPeriod(dates.From, dates.To, SystemPreset.UpdateTime),
                                      code == AllCasts ? std::nullopt : std::optional<int>(code), kept->Items, omitDaily);
         return HibetuTable(kept->List, kept->Items, TDataKind(dates.View));
     };
-    spec.Retabulate = [kept](const TReportDates& listed) {
+    definition.Retabulate = [kept](const TReportDates& listed) {
         return HibetuTable(kept->List, kept->Items, TDataKind(listed.View));
     };
-    spec.CsvFileName = [](const TReportDates& dates) { return HibetuCsvName(TDataKind(dates.View), dates.Person.Name); };
-    spec.SetUp = [kept](TReportForm& form) {
+    definition.CsvFileName = [](const TReportDates& dates) { return HibetuCsvName(TDataKind(dates.View), dates.Person.Name); };
+    definition.SetUp = [kept](TReportForm& form) {
         // The date stays in view while the items scroll.
         SetUpPointScreen(form, HibetuTable({}, kept->Items, dkPoint), 1, {u"12/31"_s, u"相番件数"_s}, int(kept->Items.size()),
                          TotalNote());
     };
-    return spec;
+    return definition;
 }
-
-} // namespace HibetuPointResult

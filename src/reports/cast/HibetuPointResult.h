@@ -10,7 +10,7 @@
 //     TPointDataList days = CalcPointResult(db, period, cast, items, omitDaily);
 //     WriteCsv(csv, HibetuTable(days, items, dkCharge));
 //
-// The screen (monthly button 9) is Report: the cast picked ("全　体" for all casts; picking
+// The screen (monthly button 9) is HibetuPointResultReport: the cast picked ("全　体" for all casts; picking
 // calculates), the kinds "ポイント表示", "バック金額表示", "Other1表示" and "Other2表示" shown
 // from the days last calculated. The file's name follows the cast last calculated, not the
 // picker at saving time.
@@ -18,7 +18,6 @@
 #include "model/ReportPeriod.h"
 #include "platform/Currency.h"
 #include "payroll/CastFigures.h"
-#include "reports/ReportForm.h"
 #include "reports/ReportTable.h"
 
 #include <QDate>
@@ -26,6 +25,7 @@
 #include <vector>
 
 class TDatabase;
+struct TReportDefinition;
 class TSystemPresetDataModule;
 
 namespace HibetuPointResult {
@@ -90,8 +90,8 @@ QString HibetuCsvName(TDataKind kind, const QString& selector);
 // Every item and the total bold where not zero; "精算金額" on light green.
 TReportTable HibetuTable(const TPointDataList& list, const std::vector<TTargetItem>& items, TDataKind kind);
 
+} // namespace HibetuPointResult
+
 // The screen "日別ポイント成績表" ("HibetuPointResultForm"), its items, its casts and the shared
 // settings read as it opens.
-TReportSpec Report(TDatabase& db, TSystemPresetDataModule& settings);
-
-} // namespace HibetuPointResult
+TReportDefinition HibetuPointResultReport(TDatabase& db, TSystemPresetDataModule& settings);

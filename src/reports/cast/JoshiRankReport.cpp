@@ -1,7 +1,16 @@
 #include "reports/cast/JoshiRankReport.h"
 
+#include "app/NamedSettings.h"
 #include "app/Version.h"
+#include "model/GeppouDataModule.h"
+#include "model/JoshiRank.h"
+#include "platform/CsvWriter.h"
 #include "platform/JapaneseText.h"
+#include "reports/ReportForm.h"
+#include "reports/ReportOutput.h"
+#include "reports/cast/CastRankPages.h"
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -71,4 +80,52 @@ TReportTable JoshiRankTable(const TJoshiRankList& list)
     table.Columns = ColumnsOf(columns);
     for (int i = 0; i < list.Count(); ++i) table.Rows.push_back(TabulateRow(columns, list.Get(i)));
     return table;
+}
+
+TReportDefinition JoshiRankReport(TGeppouDataModule& geppou, const QString& localSettingsFile)
+{
+    // The casts of the last calculation, which the page shows.
+    auto list = std::make_shared<TJoshiRankList>();
+    return {.Name = u"JoshiRankForm"_s,
+            .Key = rsJoshiRank,
+            .Period = rpRange,
+            .Frame = {.Size = {800, 124},
+                      .Csv = {472, 8, 120, 64},
+                      .Print = {340, 8, 120, 64},
+                      .Close = {672, 8, 120, 64},
+                      .Setting = {340, 86, 400, 28}},
+            .Calc = [&geppou, list](const TReportDates& dates) -> std::optional<TReportTable> {
+                geppou.SetWithoutBNominate(dates.Ticked);
+                list->Clear();
+                geppou.CalcJoshiRank(dates.From, dates.To, *list, false, false, false);
+                return JoshiRankTable(*list);
+            },
+            .Page =
+                [list](const TReportDates& dates, const TReportTable&, const QString& storeLine) {
+                    auto page = std::make_unique<TJoshiRankBRForm>(*list, dates.Ticked);
+                    const QDate &from = dates.From, &to = dates.To;
+                    page->DataDate->SetCaption(u"%1年%2月%3日から %4年%5月%6日まで"_s.arg(from.year())
+                                                   .arg(from.month())
+                                                   .arg(from.day())
+                                                   .arg(to.year())
+                                                   .arg(to.month())
+                                                   .arg(to.day()));
+                    page->StoreName->SetCaption(storeLine);
+                    return TReportPage(std::move(page));
+                },
+            .CsvFileName = [](const TReportDates&) { return u"キャストランク集計.csv"_s; },
+            .SettingBox = TReportDefinition::TSettingBox{.Caption = u"B指名を売上から除外する"_s,
+                                                   .Read =
+                                                       [localSettingsFile] {
+                                                           return CreateLocalRegManager(localSettingsFile)
+                                                               ->GetRegFiler(u"WithoutBNominate"_s)
+                                                               .AsBoolean();
+                                                       },
+                                                   .Write =
+                                                       [localSettingsFile](bool ticked) {
+                                                           CreateLocalRegManager(localSettingsFile)
+                                                               ->GetRegFiler(u"WithoutBNominate"_s)
+                                                               .SetAsBoolean(ticked);
+                                                       },
+                                                   .AtOnce = true}};
 }

@@ -10,9 +10,17 @@
 #include "model/JoshiRank.h"
 #include "reports/ReportTable.h"
 
+class TGeppouDataModule;
+struct TReportDefinition;
+
 // One cast a row in the list's order: on the page "%.0n" yen, "%.1f" averages and "25.0%"; in
 // the file the same figures ungrouped and unquoted (yen other than the sales whole, as on the
 // page). No period, no totals.
 TReportTable JoshiRankTable(const TJoshiRankList& list);
 // The page's note, printed only when the sales leave the B-nominated tables out.
 QString JoshiRankNote();
+
+// "キャストランク集計": a dialog of its own size; "印刷" and "CSV出力" compute afresh for the range
+// shown, "CheckBox1" ("B指名を売上から除外する") is the terminal's option WithoutBNominate in
+// localSettingsFile, written as soon as it is clicked.
+TReportDefinition JoshiRankReport(TGeppouDataModule& geppou, const QString& localSettingsFile);

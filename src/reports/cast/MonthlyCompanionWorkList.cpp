@@ -1,12 +1,12 @@
 #include "reports/cast/MonthlyCompanionWorkList.h"
 
-#include "app/PromptService.h"
 #include "app/Version.h"
 #include "app/controls/EditNumX.h"
 #include "model/GeppouDataModule.h"
 #include "model/JoshiRank.h"
 #include "platform/CsvWriter.h"
 #include "platform/JapaneseText.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportGrid.h"
 
 #include <QLabel>
@@ -126,17 +126,13 @@ void SetUpWorkListScreen(TReportForm& form)
 
 } // namespace
 
-TReportSpec MonthlyCompanionWorkListReport(TGeppouDataModule& geppou)
+TReportDefinition MonthlyCompanionWorkListReport(TGeppouDataModule& geppou)
 {
     return {.Name = u"MonthlyCompanionWorkListForm"_s,
-            .Caption = u"月間キャスト出勤リスト"_s,
+            .Key = rsMonthlyCompanionWorkList,
             .Period = rpRange,
             .Frame = ScreenListFrame,
             .Calc = [&geppou](const TReportDates& dates) -> std::optional<TReportTable> {
-                if (!dates.From.isValid() || dates.From.year() < 1997) {
-                    Prompt().Warning(u"日付に誤りがあります"_s);
-                    return std::nullopt;
-                }
                 TJoshiRankList lastMonth;
                 TJoshiShukkinList days;
                 CalcMonthlyWorkList(geppou, dates.From, lastMonth, days);

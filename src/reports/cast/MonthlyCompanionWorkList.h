@@ -10,7 +10,6 @@
 //
 // The screen (monthly menu, button 23) is MonthlyCompanionWorkListReport run by TReportForm.
 
-#include "reports/ReportForm.h"
 #include "reports/ReportTable.h"
 
 #include <QDate>
@@ -18,6 +17,7 @@
 class TGeppouDataModule;
 class TJoshiRankList;
 class TJoshiShukkinList;
+struct TReportDefinition;
 
 // Last month's ranking and the ranked days of the month of month.
 void CalcMonthlyWorkList(TGeppouDataModule& geppou, const QDate& month, TJoshiRankList& lastMonth,
@@ -38,4 +38,4 @@ QString MonthlyWorkListCsvName(const QDate& month);
 // date fields hidden), "集計" and "CSV出力" beside it, the grid "StringGrid1" below. "集計" warns
 // "日付に誤りがあります" for a month before 1997 or none; the file waits for a month in which a
 // cast was at work.
-TReportSpec MonthlyCompanionWorkListReport(TGeppouDataModule& geppou);
+TReportDefinition MonthlyCompanionWorkListReport(TGeppouDataModule& geppou);

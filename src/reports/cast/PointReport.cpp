@@ -7,7 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-TReportSpec PointReport(const QString& name, const QString& caption, const QStringList& kinds)
+TReportDefinition PointReport(const QString& name, const QString& caption, const QStringList& kinds)
 {
     return {.Name = name,
             .Caption = caption,
@@ -19,7 +19,6 @@ TReportSpec PointReport(const QString& name, const QString& caption, const QStri
 
 bool PointRangeValid(const TReportDates& dates)
 {
-    if (!RangeDatesValid(dates)) return false;
     if (dates.To < dates.From) {
         WarningMessage(u"終了日が開始日より前です"_s);
         return false;

@@ -6,8 +6,8 @@
 // and the grid and the note as the screen opens. A change of kind shows what was calculated in
 // the other kind; the report keeps its list for that.
 //
-//     TReportSpec spec = PointReport(u"PointResultReportForm"_s, u"ポイント成績表"_s, kinds);
-//     spec.Calc = [&db](const TReportDates& d) -> std::optional<TReportTable> {
+//     TReportDefinition definition = PointReport(u"PointResultReportForm"_s, u"ポイント成績表"_s, kinds);
+//     definition.Calc = [&db](const TReportDates& d) -> std::optional<TReportTable> {
 //         if (!PointRangeValid(d)) return std::nullopt;
 //         return …;
 //     };
@@ -25,9 +25,9 @@ inline const TReportFrame PointReportFrame{.Size = {1366, 768},
                                            .Person = {972, 8, 250, 32},
                                            .Views = {612, 8, 176, 28}};
 
-// A point report's spec with its name, caption, range, frame and the captions of its four kinds;
+// A point report's definition with its name, caption, range, frame and the captions of its four kinds;
 // its file waits for a listing with rows.
-TReportSpec PointReport(const QString& name, const QString& caption, const QStringList& kinds);
+TReportDefinition PointReport(const QString& name, const QString& caption, const QStringList& kinds);
 // Whether the range's dates are dates and the range runs forward; warns "日付に誤りがあります" or
 // "終了日が開始日より前です" when not.
 bool PointRangeValid(const TReportDates& dates);

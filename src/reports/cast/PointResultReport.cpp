@@ -3,9 +3,10 @@
 #include "app/OperationLog.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
+#include "platform/db/TransactionScope.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportPeople.h"
 #include "reports/cast/PointReport.h"
-#include "platform/db/TransactionScope.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -15,7 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace PointResultReport {
+namespace PointResult {
 
 TPointData::TPointData(int itemCount)
     : ItemBackPoint(size_t(itemCount)), ItemBackCharge(size_t(itemCount)), ItemSales(size_t(itemCount)),
@@ -314,8 +315,11 @@ TReportTable PointResultTable(const TPointDataList& list, const std::vector<TTar
     return Tabulate(columns, list);
 }
 
-TReportSpec Report(TDatabase& db, TSystemPresetDataModule& settings)
+} // namespace PointResult
+
+TReportDefinition PointResultReport(TDatabase& db, TSystemPresetDataModule& settings)
 {
+    using namespace PointResult;
     // What the screen calculated, kept for another kind.
     struct TKept {
         std::vector<TTargetItem> Items;
@@ -324,9 +328,9 @@ TReportSpec Report(TDatabase& db, TSystemPresetDataModule& settings)
     auto kept = std::make_shared<TKept>();
     kept->Items = TCastFigures::TargetItems(db, settings.GetSharePresetBoolean(spShareTableCharge, false));
     const bool omitDaily = settings.GetSharePresetBoolean(spCastPointFractionOmitDaily, false);
-    TReportSpec spec = PointReport(u"PointResultReportForm"_s, u"ポイント成績表"_s,
+    TReportDefinition definition = PointReport(u"PointResultReportForm"_s, u"ポイント成績表"_s,
                                    {u"ポイント合計順"_s, u"金額合計順"_s, u"Other1合計順"_s, u"Other2合計順"_s});
-    spec.Calc = [&db, kept, omitDaily](const TReportDates& dates) -> std::optional<TReportTable> {
+    definition.Calc = [&db, kept, omitDaily](const TReportDates& dates) -> std::optional<TReportTable> {
         if (!PointRangeValid(dates)) return std::nullopt;
         kept->List = CalcPointResult(db, TReportPeriod(dates.From, dates.To, SystemPreset.UpdateTime), kept->Items, omitDaily);
         // Ranked by points when somebody worked; by the kind shown then.
@@ -334,20 +338,18 @@ TReportSpec Report(TDatabase& db, TSystemPresetDataModule& settings)
         if (kept->List.Count() > 0 && kept->List.Get(0).Ranking != 0 && kind != skPoint) kept->List.SortItem(kind);
         return PointResultTable(kept->List, kept->Items, kind);
     };
-    spec.Retabulate = [kept](const TReportDates& listed) {
+    definition.Retabulate = [kept](const TReportDates& listed) {
         const TSortKind kind = TSortKind(listed.View);
         kept->List.SortItem(kind);
         return PointResultTable(kept->List, kept->Items, kind);
     };
-    spec.CsvFileName = [](const TReportDates& dates) { return PointResultCsvName(TSortKind(dates.View)); };
-    spec.SetUp = [kept, omitDaily](TReportForm& form) {
+    definition.CsvFileName = [](const TReportDates& dates) { return PointResultCsvName(TSortKind(dates.View)); };
+    definition.SetUp = [kept, omitDaily](TReportForm& form) {
         // The rank, the cast and her attendance stay in view while the items scroll.
         QLabel* note = SetUpPointScreen(form, PointResultTable({}, kept->Items, skPoint), 5,
                                         {u"順位"_s, u" No. "_s, u"漢字名前名前"_s, u"出勤"_s, u"相番"_s}, int(kept->Items.size()),
                                         u"ポイントの合計は少数以下を日毎に切り捨てた合計です"_s);
         note->setVisible(omitDaily);
     };
-    return spec;
+    return definition;
 }
-
-} // namespace PointResultReport

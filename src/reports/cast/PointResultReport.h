@@ -5,19 +5,18 @@
 // from TCastFigures (variant crPointRanking); re-sorting by another kind works on the list in
 // memory and reads nothing.
 //
-//     using namespace PointResultReport;
+//     using namespace PointResult;
 //     TPointDataList list = CalcPointResult(db, period, items, omitDaily);
 //     list.SortItem(skCharge);
 //     WriteCsv(csv, PointResultTable(list, items, skCharge));
 //
-// The screen (monthly button 8) is Report: the kinds "ポイント合計順", "金額合計順",
+// The screen (monthly button 8) is PointResultReport: the kinds "ポイント合計順", "金額合計順",
 // "Other1合計順" and "Other2合計順" re-sort the list last calculated; the note on daily
 // truncation shows while the shared setting is on; the file is the list as last sorted.
 
 #include "model/ReportPeriod.h"
 #include "platform/Currency.h"
 #include "payroll/CastFigures.h"
-#include "reports/ReportForm.h"
 #include "reports/ReportTable.h"
 
 #include <QString>
@@ -25,9 +24,10 @@
 #include <vector>
 
 class TDatabase;
+struct TReportDefinition;
 class TSystemPresetDataModule;
 
-namespace PointResultReport {
+namespace PointResult {
 
 enum TSortKind { skPoint, skCharge, skSales, skFreePoint, skNumber };
 
@@ -98,8 +98,8 @@ QString PointResultCsvName(TSortKind kind);
 // go to the file as they are; the file's code column is captioned "No.".
 TReportTable PointResultTable(const TPointDataList& list, const std::vector<TTargetItem>& items, TSortKind kind);
 
+} // namespace PointResult
+
 // The screen "ポイント成績表" ("PointResultReportForm"), its target items and the shared settings
 // read as it opens.
-TReportSpec Report(TDatabase& db, TSystemPresetDataModule& settings);
-
-} // namespace PointResultReport
+TReportDefinition PointResultReport(TDatabase& db, TSystemPresetDataModule& settings);

@@ -1,10 +1,20 @@
 #include "reports/cast/SetChargeGeppou.h"
 
+#include "app/NamedSettings.h"
 #include "app/OperationLog.h"
+#include "app/SystemPreset.h"
+#include "model/GeppouDataModule.h"
+#include "model/JoshiRank.h"
 #include "platform/CsvWriter.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
+#include "reports/ReportForm.h"
+#include "reports/ReportGrid.h"
+#include "reports/ReportOutput.h"
+#include "reports/ReportPeople.h"
+#include "reports/cast/JoshiRankReport.h"
 
+#include <QLabel>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -201,4 +211,33 @@ TReportTable SetChargeTable(const TSetChargeDataList& list, const QStringList& t
         lines.push_back({&list.Get(i), true});
     }
     return Tabulate(columns, lines);
+}
+
+TReportDefinition SetChargeGeppouReport(TDatabase& db, const std::function<QString(int)>& rankName)
+{
+    const QStringList titles = SetChargeTitles(rankName);
+    return {.Name = u"SetChargeGeppouForm"_s,
+            .Key = rsSetChargeGeppou,
+            .Period = rpRange,
+            .Frame = {.Size = {1366, 768},
+                      .Run = {340, 8, 120, 64},
+                      .Csv = {472, 8, 120, 64},
+                      .Close = {1236, 8, 120, 64},
+                      .GridTop = 84,
+                      .Centred = false},
+            .Calc = [&db, titles](const TReportDates& dates) -> std::optional<TReportTable> {
+                return SetChargeTable(CalcSetCharge(db, TReportPeriod(dates.From, dates.To, SystemPreset.UpdateTime)),
+                                      titles);
+            },
+            .SetUp =
+                [titles](TReportForm& form) {
+                    form.CSVButton->setObjectName(u"CSVBitBtn"_s);
+                    auto* note = new QLabel(u"※枝分のみを集計しています"_s, &form);
+                    note->setObjectName(u"Note"_s);
+                    note->setGeometry(612, 44, 300, 28);
+                    form.DBGrid1->setObjectName(u"StringGrid1"_s);
+                    form.DBGrid1->SetTable(SetChargeTable({}, titles));
+                },
+            .CsvFileName = [](const TReportDates& dates) { return SetChargeCsvName(dates.From, dates.To); },
+            .OutputsWhenEmpty = false};
 }

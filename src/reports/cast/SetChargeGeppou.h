@@ -20,6 +20,7 @@
 #include <vector>
 
 class TDatabase;
+struct TReportDefinition;
 
 constexpr int SetChargeRanks = 20;   // the charge ranks 1 to 20 have columns
 
@@ -63,3 +64,7 @@ QString SetChargeCsvName(const QDate& from, const QDate& to);
 // every column (titles), first the set counts (one decimal), then with no code or name her
 // charges (whole yen on the screen, exact in the file).
 TReportTable SetChargeTable(const TSetChargeDataList& list, const QStringList& titles);
+
+// "個別セット売上集計表": "集計" lists the range's branch sets (the CSV button "CSVBitBtn" waits
+// for a cast in them, its file named after the range listed), the grid "StringGrid1".
+TReportDefinition SetChargeGeppouReport(TDatabase& db, const std::function<QString(int)>& rankName);

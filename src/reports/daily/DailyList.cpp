@@ -1,6 +1,5 @@
 #include "reports/daily/DailyList.h"
 
-#include "platform/CsvWriter.h"
 #include "platform/DateText.h"
 #include "platform/db/TransactionScope.h"
 
@@ -69,37 +68,29 @@ void THibetsuDenpyouList::Read(TDatabase& db, const TReportPeriod& day)
 TReportTable THibetsuDenpyouList::Table() const
 {
     using R = THibetsuDenpyouRow;
+    using C = TReportColumn<R>;
+    // The file writes the numbers bare and the amounts exactly.
     const TReportColumns<R> columns{
-        {u"ReceiptNo"_s, u"伝票番号"_s, rkText, [](const R& r) { return QVariant(QString::number(r.ReceiptNo)); }, 113},
+        C(u"ReceiptNo"_s, u"伝票番号"_s, rkText, [](const R& r) { return QVariant(QString::number(r.ReceiptNo)); }, 113)
+            .InFile(rkCount, [](const R& r) { return QVariant(r.ReceiptNo); }),
         {u"CheckOutTime"_s, u"精算時刻"_s, rkText, [](const R& r) { return QVariant(r.CheckOutTime.toString(u"hh:mm"_s)); }, 74},
-        {u"MemberNo"_s, u"会員番号"_s, rkText,
-         [](const R& r) { return QVariant(QString::number(r.MemberNo).rightJustified(8, u'0')); }, 88},
+        C(u"MemberNo"_s, u"会員番号"_s, rkText,
+          [](const R& r) { return QVariant(QString::number(r.MemberNo).rightJustified(8, u'0')); }, 88)
+            .InFile(rkCount, [](const R& r) { return QVariant(r.MemberNo); }),
         {u"Name"_s, u"氏名"_s, rkText, [](const R& r) { return QVariant(r.Name); }, 134},
         {u"Tanto"_s, u"担当者"_s, rkText, [](const R& r) { return QVariant(r.Tanto); }, 99},
-        {u"Total"_s, u"会計金額"_s, rkCount, [](const R& r) { return Yen(r.Total); }, 96},
-        {u"Cash"_s, u"現金"_s, rkCount, [](const R& r) { return Yen(r.Cash); }, 96},
-        {u"Credit"_s, u"クレジット"_s, rkCount, [](const R& r) { return Yen(r.Credit); }, 96},
-        {u"Bill"_s, u"売掛"_s, rkCount, [](const R& r) { return Yen(r.Bill); }, 96},
+        C(u"Total"_s, u"会計金額"_s, rkCount, [](const R& r) { return Yen(r.Total); }, 96)
+            .InFile(rkMoney, [](const R& r) { return MoneyValue(r.Total); }),
+        C(u"Cash"_s, u"現金"_s, rkCount, [](const R& r) { return Yen(r.Cash); }, 96)
+            .InFile(rkMoney, [](const R& r) { return MoneyValue(r.Cash); }),
+        C(u"Credit"_s, u"クレジット"_s, rkCount, [](const R& r) { return Yen(r.Credit); }, 96)
+            .InFile(rkMoney, [](const R& r) { return MoneyValue(r.Credit); }),
+        C(u"Bill"_s, u"売掛"_s, rkCount, [](const R& r) { return Yen(r.Bill); }, 96)
+            .InFile(rkMoney, [](const R& r) { return MoneyValue(r.Bill); }),
     };
     return Tabulate(columns, Rows);
 }
 
-void THibetsuDenpyouList::WriteCsv(TCsvWriter& csv) const
-{
-    csv.Header({u"伝票番号"_s, u"精算時刻"_s, u"会員番号"_s, u"氏名"_s, u"担当者"_s, u"会計金額"_s, u"現金"_s,
-                u"クレジット"_s, u"売掛"_s});
-    for (const THibetsuDenpyouRow& r : Rows)
-        csv.Number(r.ReceiptNo)
-            .Text(r.CheckOutTime.toString(u"hh:mm"_s))
-            .Number(r.MemberNo)
-            .Text(r.Name)
-            .Text(r.Tanto)
-            .Number(r.Total)
-            .Number(r.Cash)
-            .Number(r.Credit)
-            .Number(r.Bill)
-            .EndRow();
-}
 
 TCommentOrderList::TCommentOrderList()
     : TDailyRowsList({u"オーダーリスト"_s, u"CSV"_s, u"オーダーリスト"_s, u"yyyy年m月d日"_s, true,
@@ -125,6 +116,7 @@ void TCommentOrderList::Read(TDatabase& db, const TReportPeriod& day)
 TReportTable TCommentOrderList::Table() const
 {
     using R = TCommentOrderRow;
+    using C = TReportColumn<R>;
     const TReportColumns<R> columns{
         {u"DateTime"_s, u"時刻"_s, rkText, [](const R& r) { return QVariant(r.DateTime.toString(u"hh:mm"_s)); }, 6},
         {u"Rptr"_s, u"テーブル"_s, rkText, [](const R& r) { return QVariant(TableText(r)); }, 6},
@@ -133,22 +125,9 @@ TReportTable TCommentOrderList::Table() const
         {u"ItemName"_s, u"商品名"_s, rkText, [](const R& r) { return QVariant(r.ItemName); }, 20},
         {u"Comment"_s, u"コメント"_s, rkText, [](const R& r) { return QVariant(r.Comment); }, 20},
         {u"Quantity"_s, u"数量"_s, rkCount, [](const R& r) { return QVariant(r.Quantity); }, 4},
-        {u"Price"_s, u"金額"_s, rkCount, [](const R& r) { return Yen(r.Price); }, 12},
+        C(u"Price"_s, u"金額"_s, rkCount, [](const R& r) { return Yen(r.Price); }, 12)
+            .InFile(rkMoney, [](const R& r) { return MoneyValue(r.Price); }),
     };
     return Tabulate(columns, Rows);
 }
 
-void TCommentOrderList::WriteCsv(TCsvWriter& csv) const
-{
-    csv.Header({u"時刻"_s, u"テーブル"_s, u"コード"_s, u"商品区分"_s, u"商品名"_s, u"コメント"_s, u"数量"_s, u"金額"_s});
-    for (const TCommentOrderRow& r : Rows)
-        csv.Text(r.DateTime.toString(u"hh:mm"_s))
-            .Text(TableText(r))
-            .Number(r.MenuCode)
-            .Text(r.ClassName)
-            .Text(r.ItemName)
-            .Text(r.Comment)
-            .Number(r.Quantity)
-            .Number(r.Price)
-            .EndRow();
-}

@@ -6,8 +6,6 @@
 #include "model/ReportPeriod.h"
 #include "reports/ReportTable.h"
 
-class TCsvWriter;
-
 // What a list shows around its rows.
 struct TDailyListInfo {
     QString Caption;          // the screen's caption
@@ -36,7 +34,6 @@ public:
     virtual void Read(TDatabase& db, const TReportPeriod& day) = 0;
     virtual bool Empty() const = 0;
     virtual TReportTable Table() const = 0;
-    virtual void WriteCsv(TCsvWriter& csv) const = 0;
 
 private:
     TDailyListInfo FInfo;
@@ -68,7 +65,6 @@ public:
     QString CsvFileName(const QDate& day) const override;
     void Read(TDatabase& db, const TReportPeriod& day) override;
     TReportTable Table() const override;
-    void WriteCsv(TCsvWriter& csv) const override;
 };
 
 // "オーダーリスト": every order line of the day with its comment, by time.
@@ -88,5 +84,4 @@ public:
     QString CsvFileName(const QDate& day) const override;
     void Read(TDatabase& db, const TReportPeriod& day) override;
     TReportTable Table() const override;
-    void WriteCsv(TCsvWriter& csv) const override;
 };

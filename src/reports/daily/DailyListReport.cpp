@@ -1,6 +1,7 @@
 #include "reports/daily/DailyListReport.h"
 
 #include "app/SystemPreset.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportGrid.h"
 #include "reports/daily/KaikeiList.h"
 
@@ -12,7 +13,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The list's report, its page of the table given.
-TReportSpec ListReport(const QString& name, const std::shared_ptr<TDailyList>& list, TDatabase& db,
+TReportDefinition ListReport(const QString& name, const std::shared_ptr<TDailyList>& list, TDatabase& db,
                        std::function<TReportTable()> printed, bool landscape)
 {
     return {
@@ -33,7 +34,6 @@ TReportSpec ListReport(const QString& name, const std::shared_ptr<TDailyList>& l
                             {.Landscape = landscape, .PageHeading = true, .PrintsEmpty = list->OutputsWhenEmpty()});
         },
         .CsvFileName = [list](const TReportDates& dates) { return list->CsvFileName(dates.From); },
-        .Csv = [list](TCsvWriter& csv, const TReportTable&) { list->WriteCsv(csv); },
         .CsvCaption = list->CsvCaption(),
         .OutputsWhenEmpty = list->OutputsWhenEmpty(),
     };
@@ -41,16 +41,16 @@ TReportSpec ListReport(const QString& name, const std::shared_ptr<TDailyList>& l
 
 } // namespace
 
-TReportSpec DailyListReport(const QString& name, std::shared_ptr<TDailyList> list, TDatabase& db)
+TReportDefinition DailyListReport(const QString& name, std::shared_ptr<TDailyList> list, TDatabase& db)
 {
     return ListReport(name, list, db, {}, false);
 }
 
-TReportSpec KaikeiListReport(TDatabase& db, TShowReceipt showReceipt)
+TReportDefinition KaikeiListReport(TDatabase& db, TShowReceipt showReceipt)
 {
     auto kaikei = std::make_shared<TKaikeiList>();
-    TReportSpec spec = ListReport(u"KaikeiListForm"_s, kaikei, db, [kaikei] { return kaikei->PrintTable(); }, true);
-    spec.SetUp = [kaikei, up = std::move(spec.SetUp), showReceipt = std::move(showReceipt)](TReportForm& form) {
+    TReportDefinition definition = ListReport(u"KaikeiListForm"_s, kaikei, db, [kaikei] { return kaikei->PrintTable(); }, true);
+    definition.SetUp = [kaikei, up = std::move(definition.SetUp), showReceipt = std::move(showReceipt)](TReportForm& form) {
         TReportGrid* grid = form.DBGrid1;
         up(form);
         const QRect place = grid->geometry();
@@ -67,5 +67,5 @@ TReportSpec KaikeiListReport(TDatabase& db, TShowReceipt showReceipt)
                              showReceipt(owner, kaikei->Rows[size_t(index.row())].ReceiptNo);
                          });
     };
-    return spec;
+    return definition;
 }

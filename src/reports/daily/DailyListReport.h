@@ -6,15 +6,15 @@
 // (KaikeiListReport: printed on A4 landscape; a double click on a receipt shows it read-only
 // through showReceipt).
 
-#include "reports/ReportForm.h"
 
 #include <memory>
 
 class TDailyList;
 class TDatabase;
+struct TReportDefinition;
 
 // name: the form's name ("HibetsuDenpyouForm").
-TReportSpec DailyListReport(const QString& name, std::shared_ptr<TDailyList> list, TDatabase& db);
+TReportDefinition DailyListReport(const QString& name, std::shared_ptr<TDailyList> list, TDatabase& db);
 
 using TShowReceipt = std::function<void(QWidget* owner, qint64 receiptNo)>;
-TReportSpec KaikeiListReport(TDatabase& db, TShowReceipt showReceipt);
+TReportDefinition KaikeiListReport(TDatabase& db, TShowReceipt showReceipt);

@@ -2,43 +2,44 @@
 
 #include "app/DataBaseModule.h"
 #include "app/MainScreenServices.h"
+#include "app/ReigaiDataModule.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
 #include "devices/DataModules.h"
 #include "devices/ReceiptModule.h"
-#include "model/UriageDataModule.h"
 #include "devices/SuitouDataModule.h"
+#include "floor/settlement/CorrectionSlotLock.h"
+#include "model/ChargePresetDataModule.h"
+#include "model/GeppouDataModule.h"
+#include "model/RoomInfoDataModule.h"
+#include "model/RoomPresetDataModule.h"
+#include "model/UriageDataModule.h"
+#include "reports/ReportForm.h"
+#include "reports/ReportScreens.h"
 #include "reports/daily/BackPointNippou.h"
-#include "reports/daily/BackPointNippou2Form.h"
-#include "reports/daily/HibaraiListNippouForm.h"
-#include "reports/daily/HibetuOrderBackPrintForm.h"
-#include "reports/daily/OrderBackNippou.h"
-#include "reports/daily/ReceiptNippouForm.h"
-#include "reports/daily/ReceiptPrintForm.h"
+#include "reports/daily/BackPointNippou2.h"
 #include "reports/daily/DailyList.h"
 #include "reports/daily/DailyListReport.h"
-#include "reports/daily/UriageCheckForm.h"
-#include "reports/daily/KadouNippouForm.h"
-#include "reports/daily/ShouhinNippouForm.h"
 #include "reports/daily/HeyabetuNippou.h"
-#include "model/GeppouDataModule.h"
-#include "model/ChargePresetDataModule.h"
-#include "model/RoomPresetDataModule.h"
-#include "model/RoomInfoDataModule.h"
-#include "floor/settlement/CorrectionSlotLock.h"
-#include "reports/daily/ReigaiDisplay.h"
-#include "reports/daily/ReserveList.h"
-#include "reports/daily/ReceiptJournalForm.h"
-#include "app/ReigaiDataModule.h"
-#include "reports/daily/ReceiptReport.h"
-#include "reports/daily/SimulationForm.h"
-#include "reports/daily/SuitouNippouForm.h"
-#include "reports/daily/TatekaekinNippouForm.h"
-#include "reports/daily/ShouhinReceiptNippouForm.h"
-#include "reports/daily/SoukatuNippouForm.h"
+#include "reports/daily/HibaraiListNippou.h"
+#include "reports/daily/HibetuOrderBackPrint.h"
+#include "reports/daily/KadouNippou.h"
 #include "reports/daily/NippouMenuForm.h"
+#include "reports/daily/OrderBackNippou.h"
+#include "reports/daily/ReceiptJournal.h"
+#include "reports/daily/ReceiptNippou.h"
+#include "reports/daily/ReceiptPrintReport.h"
+#include "reports/daily/ReceiptReport.h"
+#include "reports/daily/ReigaiDisplay.h"
 #include "reports/daily/ReportTimeZonePresetForm.h"
-#include "reports/ReportScreens.h"
+#include "reports/daily/ReserveList.h"
+#include "reports/daily/ShouhinNippou.h"
+#include "reports/daily/ShouhinReceiptNippou.h"
+#include "reports/daily/SimulationForm.h"
+#include "reports/daily/SoukatuNippou.h"
+#include "reports/daily/SuitouNippou.h"
+#include "reports/daily/TatekaekinNippou.h"
+#include "reports/daily/UriageCheckForm.h"
 
 using namespace Qt::StringLiterals;
 
@@ -50,19 +51,6 @@ bool SummaryCastPayOmitDaily(TDataModules& modules)
     return settings && settings->GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false);
 }
 
-namespace {
-
-// The screen of the spec make gives at each opening, with the program's sinks.
-TReportScreenOpen Report(TDataModules& modules, std::function<TReportSpec()> make)
-{
-    return [&modules, make = std::move(make)](QWidget* owner) {
-        TReportForm form(make(), ReportSinks(modules), owner);
-        form.Execute();
-    };
-}
-
-} // namespace
-
 void RegisterDailyReportScreens(TMainScreenServices& screens, TReportScreens& reports, TDataModules& modules)
 {
     reports[rsNippouMenu] = [&reports, &modules](QWidget* owner) {
@@ -72,55 +60,63 @@ void RegisterDailyReportScreens(TMainScreenServices& screens, TReportScreens& re
     // The summary sales report: 1 on the receipt printer, 4 its one page, 16 the new layout
     // with receipt and CSV.
     reports[rsReceiptNippou] =
-        Report(modules, [&modules] { return ReceiptNippouReport(modules.Database(), SummaryBumon(modules)); });
+        ReportScreen(modules, [&modules] { return ReceiptNippouReport(modules.Database(), SummaryBumon(modules)); });
     reports[rsSoukatuNippou] =
-        Report(modules, [&modules] { return SoukatuNippouReport(modules.Database(), SummaryBumon(modules)); });
-    reports[rsSoukatuNippouNew] = Report(modules, [&modules] {
+        ReportScreen(modules, [&modules] { return SoukatuNippouReport(modules.Database(), SummaryBumon(modules)); });
+    reports[rsSoukatuNippouNew] = ReportScreen(modules, [&modules] {
         return SoukatuNippouNewReport(modules.Database(), SummaryCastPayOmitDaily(modules), SummaryBumon(modules));
     });
     // Product sales on the receipt printer: 2 for the day, 3 per report time zone.
-    reports[rsShouhinReceiptNippou] = Report(modules, [&modules] { return ShouhinReceiptNippouReport(modules.Database()); });
-    reports[rsShouhinReceiptNippou2] = Report(modules, [&modules] {
+    reports[rsShouhinReceiptNippou] = ReportScreen(modules, [&modules] {
+        return ShouhinReceiptNippouReport(modules.Database());
+    });
+    reports[rsShouhinReceiptNippou2] = ReportScreen(modules, [&modules] {
         return ShouhinZoneReceiptNippouReport(modules.Database(), TReportTimeZones::Load(modules.Database()));
     });
     // The points and order backs: 11 to 13 and 15.
-    reports[rsBackPointNippou] = Report(modules, [&modules] {
+    reports[rsBackPointNippou] = ReportScreen(modules, [&modules] {
         return ReceiptPrintReport(u"BackPointNippouForm"_s, u"担当別ポイント一覧"_s, u"担当別ポイント一覧"_s,
                                   [](TDatabase& db, const TReportPeriod& day, TReceiptReport& r) {
                                       BackPointListText(ReadBackPointList(db, day), r);
                                   },
                                   modules.Database());
     });
-    reports[rsBackPointNippou2] = Report(modules, [&modules] { return BackPointNippou2Report(modules.Database()); });
-    reports[rsOrderBackNippou] = Report(modules, [&modules] {
+    reports[rsBackPointNippou2] = ReportScreen(modules, [&modules] {
+        return BackPointNippou2Report(modules.Database());
+    });
+    reports[rsOrderBackNippou] = ReportScreen(modules, [&modules] {
         return ReceiptPrintReport(u"OrderBackNippouForm"_s, u"オーダーバック商品日報"_s, u"オーダーバック商品日報"_s,
                                   [](TDatabase& db, const TReportPeriod& day, TReceiptReport& r) {
                                       OrderBackText(ReadOrderBackItems(db, day), r);
                                   },
                                   modules.Database());
     });
-    reports[rsHibetuOrderBackPrint] = Report(modules, [&modules] { return HibetuOrderBackPrintReport(modules.Database()); });
+    reports[rsHibetuOrderBackPrint] = ReportScreen(modules, [&modules] {
+        return HibetuOrderBackPrintReport(modules.Database());
+    });
     // The cash book, the wage advances and the advanced money: 8, 18 and 23.
     if (TSuitouDataModule* suitou = modules.Find<TSuitouDataModule>())
-        reports[rsSuitouNippou] = Report(modules, [suitou] { return SuitouNippouReport(*suitou); });
+        reports[rsSuitouNippou] = ReportScreen(modules, [suitou] { return SuitouNippouReport(*suitou); });
     // The receipt journal on A4: 9.
     if (TReceiptModule* receipts = modules.Find<TReceiptModule>())
-        reports[rsReceiptJournal] = Report(modules, [receipts] { return ReceiptJournalReport(*receipts); });
-    reports[rsHibaraiListNippou] = Report(modules, [&modules] { return HibaraiListNippouReport(modules.Database()); });
-    reports[rsTatekaekinNippou] = Report(modules, [&modules] { return TatekaekinNippouReport(modules.Database()); });
+        reports[rsReceiptJournal] = ReportScreen(modules, [receipts] { return ReceiptJournalReport(*receipts); });
+    reports[rsHibaraiListNippou] = ReportScreen(modules, [&modules] {
+        return HibaraiListNippouReport(modules.Database());
+    });
+    reports[rsTatekaekinNippou] = ReportScreen(modules, [&modules] {
+        return TatekaekinNippouReport(modules.Database());
+    });
     // The exception and attendance exception logs: 7 and 14.
     if (TReigaiDataModule* reigai = modules.Find<TReigaiDataModule>())
         for (const auto& [key, kind] : {std::pair{rsReigaiDisplay, TReigaiKind::Reigai},
                                         std::pair{rsKintaiReigaiDisplay, TReigaiKind::KintaiReigai}})
             reports[key] = [reigai, kind, &modules](QWidget* owner) {
-                TReportForm form(ReigaiDisplayReport(kind, *reigai), ReportSinks(modules), owner);
-                form.Execute();
+                ShowReport(ReigaiDisplayReport(kind, *reigai), modules, owner);
             };
     // The receipt and order lists: 19 and 20.
     const auto list = [&modules](const QString& name, auto make) {
         return [&modules, name, make](QWidget* owner) {
-            TReportForm form(DailyListReport(name, make(), modules.Database()), ReportSinks(modules), owner);
-            form.Execute();
+            ShowReport(DailyListReport(name, make(), modules.Database()), modules, owner);
         };
     };
     reports[rsHibetsuDenpyou] =
@@ -128,13 +124,12 @@ void RegisterDailyReportScreens(TMainScreenServices& screens, TReportScreens& re
     reports[rsCommentOrderList] =
         list(u"CommentOrderListForm"_s, [] { return std::make_unique<TCommentOrderList>(); });
     // The product sales on A4: 6.
-    reports[rsShouhinNippou] = Report(modules, [&modules] { return ShouhinNippouReport(modules.Database()); });
+    reports[rsShouhinNippou] = ReportScreen(modules, [&modules] { return ShouhinNippouReport(modules.Database()); });
     // The table sales on A4: 5, on an aggregation of its own that lives as long as the screen.
     reports[rsHeyabetuNippou] = [&modules](QWidget* owner) {
         TGeppouDataModule geppou(modules.Database(), modules.Settings(), modules.RoomPresets(), modules.Charges(),
                                  modules.Stock());
-        TReportForm form(HeyabetuNippouReport(geppou), ReportSinks(modules), owner);
-        form.Execute();
+        ShowReport(HeyabetuNippouReport(geppou), modules, owner);
     };
     // The table utilisation chart: 10, over the tables up to the first pointer without a number.
     TChargePresetDataModule* charges = modules.Find<TChargePresetDataModule>();
@@ -144,30 +139,24 @@ void RegisterDailyReportScreens(TMainScreenServices& screens, TReportScreens& re
             std::vector<std::pair<int, int>> tables;
             for (int rptr = 0; rptr < presets->GetMaxRoomCount() && presets->GetRoomNumber(rptr) != 0; ++rptr)
                 tables.emplace_back(rptr, presets->GetRoomNumber(rptr));
-            TReportForm form(KadouNippouReport(
+            ShowReport(KadouNippouReport(
                                  modules.Database(),
                                  [charges](const QDateTime& at, QDateTime& open, QDateTime& close) {
                                      charges->GetOpenCloseTime(at, open, close);
                                  },
-                                 std::move(tables)),
-                             ReportSinks(modules), owner);
-            form.Execute();
+                                 std::move(tables)), modules, owner);
         };
     // The accounting list: 22; a receipt shows read-only in the settlement correction, which
     // fills the correction slot and so holds its lock.
     reports[rsKaikeiList] = [&modules, &screens](QWidget* owner) {
-        TReportForm form(KaikeiListReport(modules.Database(), [&modules, &screens](QWidget* screen, qint64 receiptNo) {
+        ShowReport(KaikeiListReport(modules.Database(), [&modules, &screens](QWidget* screen, qint64 receiptNo) {
             if (!screens.RegiMinus) return;
             const auto slot = TCorrectionSlotLock::Take(modules);
             if (slot) screens.RegiMinus(screen, receiptNo, true);
-        }), ReportSinks(modules), owner);
-        form.Execute();
+        }), modules, owner);
     };
     // The operations menu's reservation list and sales simulation.
-    screens.OperationScreens[omReserveList] = [&modules](QWidget* owner) {
-        TReportForm form(ReserveListReport(modules.Database()), ReportSinks(modules), owner);
-        form.Execute();
-    };
+    screens.OperationScreens[omReserveList] = ReportScreen(modules, [&modules] { return ReserveListReport(modules.Database()); });
     screens.OperationScreens[omSalesSimulation] = [&modules](QWidget* owner) {
         TSimulationForm form(modules.Database(), ReportSinks(modules), owner);
         form.Execute();

@@ -3,13 +3,14 @@
 #include "model/GeppouDataModule.h"
 #include "platform/JapaneseText.h"
 #include "reports/GeppouTables.h"
+#include "reports/ReportForm.h"
 
 using namespace Qt::StringLiterals;
 
-TReportSpec HeyabetuNippouReport(TGeppouDataModule& geppou)
+TReportDefinition HeyabetuNippouReport(TGeppouDataModule& geppou)
 {
     return {.Name = u"HeyabetuNippouForm"_s,
-            .Caption = u"テーブル別売上日報"_s,
+            .Key = rsHeyabetuNippou,
             .Frame = NippouFrame,
             .Calc = [&geppou](const TReportDates& dates) -> std::optional<TReportTable> {
                 geppou.CalcHeyabetuGeppou(dates.From, dates.To);

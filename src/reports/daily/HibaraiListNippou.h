@@ -15,6 +15,7 @@
 
 class TDatabase;
 class TReceiptText;
+struct TReportDefinition;
 
 enum THibaraiKind { hkCast, hkStaff };
 
@@ -36,3 +37,8 @@ QString HibaraiMemoText(const std::vector<THibaraiRow>& rows, THibaraiKind kind)
 TReportTable HibaraiDayTable(const std::vector<THibaraiRow>& rows, THibaraiKind kind);
 // "日払いリスト日報(yyyymmdd).csv".
 QString HibaraiCsvFileName(const QDate& day);
+
+// "日払いリスト日報": the wage advances of the business day paid to casts ("キャスト", the
+// default, CastRadio) or to male staff ("スタッフ", StaffRadio): on the receipt printer
+// ("印刷"), in the memo ("表示") or in a CSV file at the path the sinks ask for ("CSV").
+TReportDefinition HibaraiListNippouReport(TDatabase& db);

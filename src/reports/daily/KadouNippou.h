@@ -15,10 +15,12 @@
 #include <QDateTime>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 class QPainter;
 class TDatabase;
+struct TReportDefinition;
 
 // A period of one state: Kind 0 staying (and stand-by), 1 cleaning, 2 cancelled check-in,
 // 3 maintenance, 4 after the bill.
@@ -100,3 +102,12 @@ private:
     bool FGrey;
     QDateTime FPrintedAt;
 };
+
+// "テーブル別稼動日報" (daily menu button 10): "印刷" draws the chart of the business day in the
+// date fields (TKadouNippou, TKadouChartPainter) on A4 landscape on the sinks' printer; with
+// "白黒で印刷する" (MonoCheckBox) in grey shades. A store without tables prints nothing.
+// The opening and closing time of the business day of a moment.
+using TKadouOpenClose = std::function<void(const QDateTime& at, QDateTime& open, QDateTime& close)>;
+
+// tables: the pointer and number of every table, in pointer order.
+TReportDefinition KadouNippouReport(TDatabase& db, TKadouOpenClose openClose, std::vector<std::pair<int, int>> tables);

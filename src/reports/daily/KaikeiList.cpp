@@ -1,6 +1,5 @@
 #include "reports/daily/KaikeiList.h"
 
-#include "platform/CsvWriter.h"
 #include "platform/DateText.h"
 #include "platform/db/TransactionScope.h"
 
@@ -58,20 +57,28 @@ TReportTable KaikeiColumns(const std::vector<TKaikeiListRow>& rows, const QStrin
                      const std::function<QString(const QString&)>& names)
 {
     using R = TKaikeiListRow;
+    using C = TReportColumn<R>;
+    // The file writes the numbers bare and the amounts exactly.
     const TReportColumns<R> columns{
-        {u"ReceiptNo"_s, u"伝票番号"_s, rkText, [](const R& r) { return QVariant(QString::number(r.ReceiptNo)); }, 2},
-        {u"MemberNo"_s, u"会員番号"_s, rkText, [](const R& r) { return QVariant(MemberNoText(r.MemberNo)); }, 2},
+        C(u"ReceiptNo"_s, u"伝票番号"_s, rkText, [](const R& r) { return QVariant(QString::number(r.ReceiptNo)); }, 2)
+            .InFile(rkCount, [](const R& r) { return QVariant(r.ReceiptNo); }),
+        C(u"MemberNo"_s, u"会員番号"_s, rkText, [](const R& r) { return QVariant(MemberNoText(r.MemberNo)); }, 2)
+            .InFile(rkCount, [](const R& r) { return QVariant(r.MemberNo); }),
         {u"MemberName"_s, u"会員氏名"_s, rkText, [](const R& r) { return QVariant(r.MemberName); }, 3},
         {u"CheckInTime"_s, u"入店"_s, rkText, [](const R& r) { return QVariant(HourMinute(r.CheckInTime)); }, 1},
         {u"CheckOutTime"_s, u"精算"_s, rkText, [](const R& r) { return QVariant(HourMinute(r.CheckOutTime)); }, 1},
         {u"StayTime"_s, u"滞在"_s, rkText, [](const R& r) { return QVariant(Stay(r)); }, 1},
         {u"Person"_s, u"客数"_s, rkCount, [](const R& r) { return QVariant(r.Person); }, 1},
-        {u"KaikeiKingaku"_s, u"会計金額"_s, rkCount, [](const R& r) { return YenValue(r.KaikeiKingaku); }, 2},
+        C(u"KaikeiKingaku"_s, u"会計金額"_s, rkCount, [](const R& r) { return YenValue(r.KaikeiKingaku); }, 2)
+            .InFile(rkMoney, [](const R& r) { return MoneyValue(r.KaikeiKingaku); }),
         {u"SetCount"_s, u"SET数"_s, rkCount, [](const R& r) { return QVariant(r.SetCount); }, 2},
-        {u"SetCharge"_s, u"SET料"_s, rkCount, [](const R& r) { return YenValue(r.SetCharge); }, 2},
+        C(u"SetCharge"_s, u"SET料"_s, rkCount, [](const R& r) { return YenValue(r.SetCharge); }, 2)
+            .InFile(rkMoney, [](const R& r) { return MoneyValue(r.SetCharge); }),
         {u"NominateCount"_s, u"指名数"_s, rkCount, [](const R& r) { return QVariant(r.NominateCount); }, 2},
-        {u"NominateCharge"_s, u"指名料"_s, rkCount, [](const R& r) { return YenValue(r.NominateCharge); }, 2},
-        {u"OrderCharge"_s, u"オーダー料"_s, rkCount, [](const R& r) { return YenValue(r.OrderCharge); }, 3},
+        C(u"NominateCharge"_s, u"指名料"_s, rkCount, [](const R& r) { return YenValue(r.NominateCharge); }, 2)
+            .InFile(rkMoney, [](const R& r) { return MoneyValue(r.NominateCharge); }),
+        C(u"OrderCharge"_s, u"オーダー料"_s, rkCount, [](const R& r) { return YenValue(r.OrderCharge); }, 3)
+            .InFile(rkMoney, [](const R& r) { return MoneyValue(r.OrderCharge); }),
         {u"ARankNominate"_s, aCaption, rkText, [names](const R& r) { return QVariant(names(r.ARankNominate)); }, 3},
         {u"BRankNominate"_s, u"Ｂ指名"_s, rkText, [names](const R& r) { return QVariant(names(r.BRankNominate)); }, 3},
         {u"OtherNominate"_s, u"その他指名"_s, rkText, [names](const R& r) { return QVariant(names(r.OtherNominate)); }, 3},
@@ -142,28 +149,3 @@ TReportTable TKaikeiList::PrintTable() const
     return KaikeiColumns(Rows, u"Ａ指名"_s, [](QString names) { return names.replace(u',', u' '); });
 }
 
-void TKaikeiList::WriteCsv(TCsvWriter& csv) const
-{
-    QStringList captions;
-    for (const TReportColumnInfo& c : Table().Columns) captions << c.Caption;
-    csv.Header(captions);
-    for (const TKaikeiListRow& r : Rows)
-        csv.Number(r.ReceiptNo)
-            .Number(r.MemberNo)
-            .Text(r.MemberName)
-            .Text(HourMinute(r.CheckInTime))
-            .Text(HourMinute(r.CheckOutTime))
-            .Text(Stay(r))
-            .Number(r.Person)
-            .Number(r.KaikeiKingaku)
-            .Number(r.SetCount)
-            .Number(r.SetCharge)
-            .Number(r.NominateCount)
-            .Number(r.NominateCharge)
-            .Number(r.OrderCharge)
-            .Text(r.ARankNominate)
-            .Text(r.BRankNominate)
-            .Text(r.OtherNominate)
-            .Text(r.AccompanyNominate)
-            .EndRow();
-}

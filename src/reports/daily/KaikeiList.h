@@ -32,7 +32,6 @@ public:
     QString CsvFileName(const QDate& day) const override;
     void Read(TDatabase& db, const TReportPeriod& day) override;
     TReportTable Table() const override;
-    void WriteCsv(TCsvWriter& csv) const override;
     // The printed list: the grid's columns with "Ａ指名" and the names parted by blanks.
     TReportTable PrintTable() const;
 };

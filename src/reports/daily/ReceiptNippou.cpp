@@ -4,10 +4,12 @@
 #include "model/ReportPeriod.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
+#include "reports/ReportForm.h"
 #include "reports/daily/ReceiptReport.h"
 
 #include <array>
 #include <map>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -184,4 +186,28 @@ TReceiptReport& ReceiptNippouText(const TReceiptNippou& n, TReceiptReport& r)
         if (r.Mode() == TReceiptReport::Memo) r.Separator();
     }
     return r;
+}
+
+TReportDefinition ReceiptNippouReport(TDatabase& db, TBumonSet bumon)
+{
+    return {.Name = u"ReceiptNippouForm"_s,
+            .Caption = u"売上総括日報（レシート）"_s,
+            .Frame = ReceiptFrame(700, 116),
+            .Actions = {{.Caption = u"印刷"_s,
+                         .Name = "PrintButton",
+                         .Do =
+                             [&db, bumon](TReportForm& form, const QDate& day) {
+                                 TReceiptReport r(form.Sinks.ReceiptText());
+                                 r.Header(u"売上総括日報"_s, form.Sinks.StoreName, day);
+                                 form.Sinks.QueueReceipt(ReceiptNippouText(MakeReceiptNippou(db, day, bumon), r).Result());
+                             },
+                         .PrintsReceipt = true},
+                        {.Caption = u"表示"_s,
+                         .Name = "DisplayButton",
+                         .Do =
+                             [&db, bumon](TReportForm& form, const QDate& day) {
+                                 TReceiptReport r(form.Sinks.ReceiptText(), TReceiptReport::Memo);
+                                 form.ShowMemo(ReceiptNippouText(MakeReceiptNippou(db, day, bumon), r).Result());
+                             },
+                         .FocusDay = false}}};
 }

@@ -18,6 +18,7 @@
 
 class TDatabase;
 class TReceiptReport;
+struct TReportDefinition;
 
 struct TReceiptNippouClass {
     int Code = 0;
@@ -47,3 +48,10 @@ TReceiptNippou MakeReceiptNippou(TDatabase& db, const QDate& day, TBumonSet prin
 
 // Appends the report's lines to report (a receipt or a memo) and hands it back.
 TReceiptReport& ReceiptNippouText(const TReceiptNippou& n, TReceiptReport& report);
+
+// "売上総括日報（レシート）": the sales summary of the business day in the date fields on this
+// terminal's receipt printer ("印刷", with the journal copy) or in the read-only memo beneath
+// the buttons ("表示"). Both compute the day again (MakeReceiptNippou) over the departments
+// given (only the grand total on a front-sale terminal); "印刷" is off where the terminal's
+// receipts do not print (a back-office terminal, the pantry).
+TReportDefinition ReceiptNippouReport(TDatabase& db, TBumonSet bumon);

@@ -3,6 +3,7 @@
 #include "app/ReigaiDataModule.h"
 #include "app/SystemPreset.h"
 #include "model/ReportPeriod.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportGrid.h"
 #include "reports/daily/DailyListHeading.h"
 
@@ -44,7 +45,7 @@ TReportTable Printed(TReportTable table, TReigaiKind kind)
 
 } // namespace
 
-TReportSpec ReigaiDisplayReport(TReigaiKind kind, TReigaiDataModule& reigai)
+TReportDefinition ReigaiDisplayReport(TReigaiKind kind, TReigaiDataModule& reigai)
 {
     const bool log = kind == TReigaiKind::Reigai;
     return {

@@ -2,6 +2,7 @@
 
 #include "app/SystemPreset.h"
 #include "platform/db/TransactionScope.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportGrid.h"
 #include "reports/daily/DailyListHeading.h"
 
@@ -51,7 +52,7 @@ std::vector<TReserveListRow> ReadReserveList(TDatabase& db, const TTimeWindow& w
     return rows;
 }
 
-TReportSpec ReserveListReport(TDatabase& db)
+TReportDefinition ReserveListReport(TDatabase& db)
 {
     return {
         .Name = u"ReserveListForm"_s,

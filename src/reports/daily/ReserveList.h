@@ -6,9 +6,10 @@
 // a date that does not exist beeps and keeps the focus, the list staying as it was.
 
 #include "model/ReportPeriod.h"
-#include "reports/ReportForm.h"
 
 #include <vector>
+
+struct TReportDefinition;
 
 struct TReserveListRow {
     QDateTime StartTime, EndTime;
@@ -21,4 +22,4 @@ struct TReserveListRow {
 // The reservations starting in window, by start time.
 std::vector<TReserveListRow> ReadReserveList(TDatabase& db, const TTimeWindow& window);
 
-TReportSpec ReserveListReport(TDatabase& db);
+TReportDefinition ReserveListReport(TDatabase& db);

@@ -1,6 +1,10 @@
 #include "reports/daily/ShouhinNippou.h"
 
+#include "app/SystemPreset.h"
 #include "platform/db/TransactionScope.h"
+#include "reports/ReportForm.h"
+#include "reports/daily/DailyListHeading.h"
+#include "reports/daily/ShouhinNippouBRForm.h"
 
 #include <algorithm>
 #include <map>
@@ -83,3 +87,16 @@ std::vector<TShouhinRankRow> RankShouhinSales(const std::vector<TShouhinSales>& 
 }
 
 QString ShouhinMenuCodeText(int code) { return code > 999 ? u"***"_s : QString::number(code); }
+
+TReportDefinition ShouhinNippouReport(TDatabase& db)
+{
+    return {.Name = u"ShouhinNippouForm"_s,
+            .Caption = u"商品売上日報"_s,
+            .Frame = NippouFrame,
+            .Page = [&db](const TReportDates& dates, const TReportTable&, const QString& storeLine) {
+                auto page = std::make_unique<TShouhinNippouBRForm>(
+                    RankShouhinSales(ReadShouhinSales(db, TReportPeriod::Day(dates.From, SystemPreset.UpdateTime))),
+                    storeLine, NippouDayHeading(dates.From));
+                return page->Empty() ? TReportPage() : TReportPage(std::move(page));
+            }};
+}

@@ -8,11 +8,12 @@
 
 #include "model/ReportPeriod.h"
 #include "platform/Currency.h"
-#include <QString>
 
+#include <QString>
 #include <vector>
 
 class TDatabase;
+struct TReportDefinition;
 
 // A product's sales of the period.
 struct TShouhinSales {
@@ -47,3 +48,8 @@ std::vector<TShouhinSales> ReadShouhinSales(TDatabase& db, const TReportPeriod& 
 std::vector<TShouhinRankRow> RankShouhinSales(const std::vector<TShouhinSales>& sales);
 // How a menu code reads on the report: "***" above 999.
 QString ShouhinMenuCodeText(int code);
+
+// "商品売上日報" (daily menu button 6): "印刷" ranks the products of the business day in the date
+// fields (ShouhinNippou.h) and shows the A4 page (ShouhinNippouBRForm.h) through the sinks (the
+// preview, printed from there); a day without sales shows nothing.
+TReportDefinition ShouhinNippouReport(TDatabase& db);

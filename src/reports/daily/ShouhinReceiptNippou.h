@@ -17,6 +17,7 @@
 
 class TDatabase;
 class TReceiptReport;
+struct TReportDefinition;
 
 struct TShouhinSale {
     int Code = 0;
@@ -43,3 +44,13 @@ QString ShouhinZoneRange(const TShouhinZone& zone);
 
 // The column line, the item lines, the total and the note.
 TReceiptReport& ShouhinReceiptText(const std::vector<TShouhinSale>& sales, TReceiptReport& report);
+
+// "商品売上日報(ﾚｼｰﾄ)" (ShouhinReceiptNippouReport) and "時間帯別商品日報"
+// (ShouhinZoneReceiptNippouReport): the product sales of the business day in the date fields on
+// this terminal's receipt printer, one receipt for the day or one per report time zone in use
+// and ticked (the four check boxes "時間帯１ " to "時間帯４ " with their times, ZoneCheck1 to
+// ZoneCheck4; a zone not in use is disabled). "印刷" is off where the terminal's receipts do
+// not print (a back-office terminal, the pantry).
+TReportDefinition ShouhinReceiptNippouReport(TDatabase& db);
+// zones: the report time zones (read by the caller).
+TReportDefinition ShouhinZoneReceiptNippouReport(TDatabase& db, const TReportTimeZones& zones);

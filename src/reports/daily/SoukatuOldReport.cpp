@@ -3,6 +3,7 @@
 #include "app/SystemPreset.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
+#include "reports/ReportForm.h"
 #include "reports/daily/ShouhinReceiptNippou.h"
 #include "reports/daily/SoukatuNippou2BRForm.h"
 

@@ -11,7 +11,9 @@
 #include <QString>
 #include <vector>
 
+class TDatabase;
 class TReceiptReport;
+struct TReportDefinition;
 
 struct TTatekaekinRow {
     qint64 ReceiptNo = 0;
@@ -25,3 +27,7 @@ struct TTatekaekinRow {
 std::vector<TTatekaekinRow> ReadTatekaekin(TDatabase& db, const TTimeWindow& window);
 // The column lines and the rows after the header.
 TReceiptReport& TatekaekinReceiptText(const std::vector<TTatekaekinRow>& rows, TReceiptReport& report);
+
+// "立替金日報": the money advanced for guests on the sales of the business day, counted into
+// the grid ("集計") and printed on the receipt printer ("印刷", once a count found rows).
+TReportDefinition TatekaekinNippouReport(TDatabase& db);

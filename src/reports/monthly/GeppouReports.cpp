@@ -3,8 +3,8 @@
 #include "app/PromptService.h"
 #include "app/SystemPreset.h"
 #include "model/GeppouDataModule.h"
-#include "platform/CsvWriter.h"
 #include "reports/GeppouTables.h"
+#include "reports/ReportForm.h"
 #include "reports/daily/ShouhinNippou.h"
 #include "reports/daily/ShouhinNippouBRForm.h"
 #include "reports/monthly/GeppouPageBands.h"
@@ -24,32 +24,32 @@ const std::array<QString, 5> Titles{u"テーブル別売上月報"_s, u"日別�
 
 QString Period(const TReportDates& dates) { return GeppouDataDate(dates.From, dates.To); }
 
-// The products sold over the dates; none when they make no range.
+// The products sold over the dates; none when they run backwards.
 std::vector<TShouhinSales> Sales(TDatabase& db, const TReportDates& dates)
 {
-    if (!dates.From.isValid() || !dates.To.isValid() || dates.From > dates.To) return {};
+    if (dates.From > dates.To) return {};
     return ReadShouhinSales(db, TReportPeriod(dates.From, dates.To, SystemPreset.UpdateTime));
 }
 
 } // namespace
 
-TReportSpec GeppouReport(TDatabase& db, TGeppouDataModule* geppou, TGeppouReportKind kind)
+TReportDefinition GeppouReport(TDatabase& db, TGeppouDataModule* geppou, TGeppouReportKind kind)
 {
     const QString title = Titles[size_t(kind)];
-    TReportSpec spec{.Name = u"GeppouReportForm"_s,
+    TReportDefinition definition{.Name = u"GeppouReportForm"_s,
                      .Caption = ReportCaptions[size_t(kind)],
                      .Period = rpRange,
                      .Frame = RangeFrame};
     switch (kind) {
     case TGeppouReportKind::Heyabetu:
-        spec.Calc = [geppou](const TReportDates& dates) -> std::optional<TReportTable> {
+        definition.Calc = [geppou](const TReportDates& dates) -> std::optional<TReportTable> {
             geppou->CalcHeyabetuGeppou(dates.From, dates.To);
             return HeyabetuGeppouTable(geppou->HeyabetuGeppouTable());
         };
-        spec.Page = RowsPage(title, Period, {.PageHeading = true});
+        definition.Page = RowsPage(title, Period, {.PageHeading = true});
         break;
     case TGeppouReportKind::Hibetu:
-        spec.Calc = [geppou](const TReportDates& dates) -> std::optional<TReportTable> {
+        definition.Calc = [geppou](const TReportDates& dates) -> std::optional<TReportTable> {
             if (!geppou->CalcHibetuGeppou(dates.From, dates.To)) return std::nullopt;
             // A line per business day: without one there is nothing to print or write.
             if (geppou->HibetuGeppouTable().empty() && dates.From <= dates.To) {
@@ -58,35 +58,32 @@ TReportSpec GeppouReport(TDatabase& db, TGeppouDataModule* geppou, TGeppouReport
             }
             return HibetuGeppouTable(geppou->HibetuGeppouTable(), SystemPreset.FillRateBase);
         };
-        spec.Page = RowsPage(title, Period, {.Landscape = true, .PageHeading = true});
-        spec.CsvFileName = [](const TReportDates& dates) { return HibetuGeppouCsvFileName(dates.From); };
-        spec.Csv = [geppou](TCsvWriter& csv, const TReportTable&) {
-            WriteHibetuGeppouCsv(csv, geppou->HibetuGeppouTable(), SystemPreset.FillRateBase);
-        };
+        definition.Page = RowsPage(title, Period, {.Landscape = true, .PageHeading = true});
+        definition.CsvFileName = [](const TReportDates& dates) { return HibetuGeppouCsvFileName(dates.From); };
         break;
     case TGeppouReportKind::Tax:
         // The page reads the module's tax figures: the table stays empty.
-        spec.Calc = [geppou](const TReportDates& dates) -> std::optional<TReportTable> {
+        definition.Calc = [geppou](const TReportDates& dates) -> std::optional<TReportTable> {
             if (!geppou->CalcTaxGeppou(dates.From, dates.To)) return std::nullopt;
             return TReportTable();
         };
-        spec.Page = [geppou](const TReportDates& dates, const TReportTable&, const QString& store) {
+        definition.Page = [geppou](const TReportDates& dates, const TReportTable&, const QString& store) {
             return TReportPage(std::make_unique<TTaxGeppouBRForm>(geppou->TaxDataBuffer, store, Period(dates)));
         };
         break;
     case TGeppouReportKind::Shouhin:
-        spec.Page = [&db, title](const TReportDates& dates, const TReportTable&, const QString& store) {
+        definition.Page = [&db, title](const TReportDates& dates, const TReportTable&, const QString& store) {
             auto layout = std::make_unique<TShouhinNippouBRForm>(RankShouhinSales(Sales(db, dates)), store, Period(dates), title);
             return layout->Empty() ? TReportPage() : TReportPage(std::move(layout));
         };
         break;
     case TGeppouReportKind::Kubunbetu:
-        spec.Page = [&db](const TReportDates& dates, const TReportTable&, const QString& store) {
+        definition.Page = [&db](const TReportDates& dates, const TReportTable&, const QString& store) {
             return TReportPage(std::make_unique<TKubunbetuShouhinGeppouBRForm>(Sales(db, dates), store, Period(dates)));
         };
         break;
     }
-    return spec;
+    return definition;
 }
 
 void WarnNoBusinessDay() { Prompt().Warning(u"期間内に営業日が登録されていません"_s); }

@@ -1,9 +1,19 @@
 #include "reports/monthly/HibetsuKeihi.h"
 
 #include "app/CommonProcedures.h"
+#include "app/PromptService.h"
+#include "model/GeppouDataModule.h"
+#include "model/ReportPeriod.h"
 #include "platform/CsvWriter.h"
 #include "platform/DateText.h"
 #include "platform/db/TransactionScope.h"
+#include "reports/ReportForm.h"
+#include "reports/ReportOutput.h"
+#include "reports/monthly/HibetsuKeihiGeppouBRForm.h"
+#include "reports/monthly/KaikeiDataCsv.h"
+#include "reports/monthly/RealStockEditList.h"
+#include "reports/monthly/StoreListPage.h"
+#include "reports/monthly/UrikakeGeppou.h"
 
 #include <cstdlib>
 
@@ -118,4 +128,34 @@ TReportTable KeihiPage(const THibetsuKeihi& keihi, int first)
 QString KeihiCsvName(const QDate& from, const QDate& to)
 {
     return CsvFileName(u"日別経費出金月報"_s, YmdText(from) + u'-' + YmdText(to));
+}
+
+// ---- 日別経費出金月報 ----------------------------------------------------------------------------------
+
+TReportDefinition HibetsuKeihiGeppouReport(TDatabase& db)
+{
+    // The figures of the dates last calculated, which the page lays out.
+    auto kept = std::make_shared<THibetsuKeihi>();
+    return {.Name = u"HibetsuKeihiGeppouForm"_s,
+            .Key = rsHibetsuKeihiGeppou,
+            .Period = rpRange,
+            .Frame = {.Size = {640, 160},
+                      .Csv = {136, 84, 120, 64},
+                      .Print = {8, 84, 120, 64},
+                      .Close = {512, 84, 120, 64},
+                      .Centred = false},
+            .Calc = [&db, kept](const TReportDates& d) -> std::optional<TReportTable> {
+                if (KeihiRangeTooLong(d.From, d.To)) {
+                    Prompt().Warning(KeihiRangeWarning);
+                    return std::nullopt;
+                }
+                *kept = CalcKeihi(db, ListPeriod(d.From, d.To));
+                return KeihiTable(*kept);
+            },
+            .Page =
+                [kept](const TReportDates& d, const TReportTable&, const QString& storeLine) {
+                    return TReportPage(std::make_unique<THibetsuKeihiGeppouBRForm>(*kept, storeLine,
+                                                                                   RangeText(Kara, d.From, d.To), PrintedAt()));
+                },
+            .CsvFileName = [](const TReportDates& d) { return KeihiCsvName(d.From, d.To); }};
 }

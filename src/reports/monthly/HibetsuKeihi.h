@@ -17,6 +17,7 @@
 #include <vector>
 
 class TDatabase;
+struct TReportDefinition;
 
 inline const QString KeihiRangeWarning = QStringLiteral("31日分を超える印刷はできません");
 constexpr int KeihiMaxDays = 31;
@@ -43,3 +44,7 @@ TReportTable KeihiTable(const THibetsuKeihi& keihi);
 TReportTable KeihiPage(const THibetsuKeihi& keihi, int first);
 // "日別経費出金月報(<from>-<to>).csv" with the dates in "%d年%d月%d日".
 QString KeihiCsvName(const QDate& from, const QDate& to);
+
+// "日別経費出金月報": each of "印刷" and "CSV出力" calculates the dates shown (more than 31 days
+// refused with a warning) and shows the pages or writes the file.
+TReportDefinition HibetsuKeihiGeppouReport(TDatabase& db);

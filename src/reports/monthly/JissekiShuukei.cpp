@@ -1,8 +1,17 @@
 #include "reports/monthly/JissekiShuukei.h"
 
 #include "devices/ReceiptText.h"
+#include "model/GeppouDataModule.h"
+#include "model/ReportPeriod.h"
+#include "platform/CsvWriter.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
+#include "reports/ReportForm.h"
+#include "reports/ReportOutput.h"
+#include "reports/monthly/KaikeiDataCsv.h"
+#include "reports/monthly/RealStockEditList.h"
+#include "reports/monthly/StoreListPage.h"
+#include "reports/monthly/UrikakeGeppou.h"
 
 using namespace Qt::StringLiterals;
 
@@ -121,4 +130,80 @@ QString GuideReportReceipt(const std::vector<TGuideReceipt>& rows, const TReceip
     for (const QString& line : GuideLines(rows, Pad(text.CharCount()), QString(text.CharCount(), u'-')))
         printout += line + u'\n';
     return printout;
+}
+
+// ---- the memo reports --------------------------------------------------------------------------
+
+namespace {
+
+// The buttons under the two date rows, the memo from 140 down.
+const TReportFrame MemoFrame{.Size = {560, 740},
+                             .Csv = {264, 84, 120, 48},
+                             .Close = {432, 84, 120, 48},
+                             .Actions = {8, 84, 120, 48},
+                             .MemoTop = 140,
+                             .MemoFitsLine = true};
+
+// The summary's caption and value lines of the dates.
+std::pair<QStringList, QStringList> Jisseki(TGeppouDataModule& geppou, const TReportDates& d)
+{
+    std::pair<QStringList, QStringList> lines;
+    geppou.CalcJisseki(d.From, d.To, lines.first, lines.second);
+    return lines;
+}
+
+} // namespace
+
+// ---- 売上実績集計 ------------------------------------------------------------------------------------
+
+TReportDefinition JissekiShuukeiReport(TGeppouDataModule& geppou)
+{
+    return {.Name = u"JissekiShuukeiForm"_s,
+            .Key = rsJissekiShuukei,
+            .Period = rpRange,
+            .Frame = MemoFrame,
+            .Calc = [&geppou](const TReportDates& d) -> std::optional<TReportTable> {
+                const auto [captions, values] = Jisseki(geppou, d);
+                return JissekiTable(captions, values);
+            },
+            .CsvFileName = [](const TReportDates&) { return u"売上実績集計.csv"_s; },
+            .Actions = {{.Caption = u"印刷"_s,
+                         .Name = "PrintButton",
+                         .DoDates =
+                             [&geppou](TReportForm& form, const TReportDates& d) {
+                                 const auto [captions, values] = Jisseki(geppou, d);
+                                 form.Sinks.QueueReceiptUnjournaled(
+                                     JissekiReceipt(captions, values, form.Sinks.ReceiptText(), form.Sinks.StoreName));
+                             },
+                         .PrintsReceipt = true},
+                        {.Caption = u"表示"_s,
+                         .Name = "DisplayButton",
+                         .DoDates = [&geppou](TReportForm& form, const TReportDates& d) {
+                             const auto [captions, values] = Jisseki(geppou, d);
+                             form.ShowMemo(JissekiText(captions, values, form.Sinks.ReceiptChars));
+                         }}}};
+}
+
+// ---- 案内所売上集計 -----------------------------------------------------------------------------------
+
+TReportDefinition GuideReport(TDatabase& db)
+{
+    return {.Name = u"GuideReportForm"_s,
+            .Key = rsGuideReport,
+            .Period = rpRange,
+            .Frame = MemoFrame,
+            .Actions = {{.Caption = u"印刷"_s,
+                         .Name = "PrintButton",
+                         .DoDates =
+                             [&db](TReportForm& form, const TReportDates& d) {
+                                 form.Sinks.QueueReceipt(GuideReportReceipt(ReadGuideReport(db, ListPeriod(d.From, d.To)),
+                                                                            form.Sinks.ReceiptText(), form.Sinks.StoreName,
+                                                                            d.From, d.To));
+                             },
+                         .PrintsReceipt = true},
+                        {.Caption = u"表示"_s,
+                         .Name = "DisplayButton",
+                         .DoDates = [&db](TReportForm& form, const TReportDates& d) {
+                             form.ShowMemo(GuideReportText(ReadGuideReport(db, ListPeriod(d.From, d.To))));
+                         }}}};
 }

@@ -21,7 +21,9 @@
 #include <vector>
 
 class TDatabase;
+class TGeppouDataModule;
 class TReceiptText;
+struct TReportDefinition;
 
 // The lines for the memo (line feeds between them).
 QString JissekiText(const QStringList& captions, const QStringList& values, int width);
@@ -49,3 +51,13 @@ QString GuideReportText(const std::vector<TGuideReceipt>& rows);
 // The printout without the paper cut: the header with the store and the period, the desks.
 QString GuideReportReceipt(const std::vector<TGuideReceipt>& rows, const TReceiptText& text, const QString& storeName,
                            const QDate& from, const QDate& to);
+
+// The memo reports of a range: their buttons in a row under the two date rows, the memo below
+// filled by a line of the receipt printer's width. Each press reads the dates shown and warns
+// of dates the fields do not make; "印刷" is on only where this terminal's receipts print.
+//
+// "売上実績集計": "表示" shows the summary at the printer's width, "印刷" prints it without the
+// journal copy, "CSV出力" writes its captions and values.
+TReportDefinition JissekiShuukeiReport(TGeppouDataModule& geppou);
+// "案内所売上集計": "表示" shows the desks (42 wide), "印刷" prints them with the journal copy.
+TReportDefinition GuideReport(TDatabase& db);

@@ -1,9 +1,16 @@
 #include "reports/monthly/KaikeiDataCsv.h"
 
 #include "app/CommonProcedures.h"
+#include "model/GeppouDataModule.h"
+#include "model/ReportPeriod.h"
 #include "platform/CsvWriter.h"
 #include "platform/DateText.h"
 #include "platform/db/TransactionScope.h"
+#include "reports/ReportForm.h"
+#include "reports/ReportOutput.h"
+#include "reports/monthly/RealStockEditList.h"
+#include "reports/monthly/StoreListPage.h"
+#include "reports/monthly/UrikakeGeppou.h"
 
 #include <QHash>
 #include <map>
@@ -126,4 +133,28 @@ void WriteKaikeiCsv(TCsvWriter& csv, TDatabase& db, const TReportPeriod& period)
             csv.EndRow();
         }
     }
+}
+
+// ---- 会計データCSV出力 --------------------------------------------------------------------------------
+
+TReportDefinition KaikeiDataCsvReport(TDatabase& db)
+{
+    // The dates of the press, which the file is read for, and the store the file is named after.
+    auto dates = std::make_shared<TReportDates>();
+    auto store = std::make_shared<QString>();
+    return {.Name = u"KaikeiDataCSVForm"_s,
+            .Key = rsKaikeiDataCSV,
+            .Period = rpRange,
+            .Frame = {.Size = {640, 160}, .Csv = {8, 84, 120, 64}, .Close = {512, 84, 120, 64}, .Centred = false},
+            .Calc = [dates](const TReportDates& d) -> std::optional<TReportTable> {
+                *dates = d;
+                return TReportTable();
+            },
+            .SetUp = [store](TReportForm& form) { *store = form.Sinks.StoreName; },
+            .CsvFileName = [store](const TReportDates&) { return KaikeiCsvName(*store); },
+            .Csv =
+                [&db, dates](TCsvWriter& csv, const TReportTable&) {
+                    TWaitCursor wait;
+                    WriteKaikeiCsv(csv, db, ListPeriod(dates->From, dates->To));
+                }};
 }

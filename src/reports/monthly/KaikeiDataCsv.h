@@ -13,7 +13,12 @@
 
 class TCsvWriter;
 class TDatabase;
+struct TReportDefinition;
 
 // "会計データ(<store>).csv", the store's name made fit for a file name.
 QString KaikeiCsvName(const QString& storeName);
 void WriteKaikeiCsv(TCsvWriter& csv, TDatabase& db, const TReportPeriod& period);
+
+// "会計データCSV出力": "CSV出力" writes the journal of the dates shown (WriteKaikeiCsv) to the
+// file named after the sinks' store.
+TReportDefinition KaikeiDataCsvReport(TDatabase& db);

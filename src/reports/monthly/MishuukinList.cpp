@@ -1,8 +1,20 @@
 #include "reports/monthly/MishuukinList.h"
 
+#include "model/GeppouDataModule.h"
 #include "platform/CsvWriter.h"
 #include "platform/DateText.h"
+#include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
+#include "reports/ReportForm.h"
+#include "reports/ReportGrid.h"
+#include "reports/ReportOutput.h"
+#include "reports/monthly/KaikeiDataCsv.h"
+#include "reports/monthly/RealStockEditList.h"
+#include "reports/monthly/StoreListPage.h"
+#include "reports/monthly/UrikakeGeppou.h"
+
+#include <QLabel>
+#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -95,4 +107,61 @@ TReportTable MishuukinTable(const std::vector<TMishuukinRow>& rows)
 QString MishuukinCsvName(const QString& tanto, const QDate& day)
 {
     return CsvFileName(u"担当者別未収金リスト"_s, SafeFileNamePart(tanto) + u' ' + day.toString(u"yyyyMMdd"_s));
+}
+
+// ---- 担当者別未収金リスト --------------------------------------------------------------------------------
+
+TReportDefinition MishuukinListReport(TDatabase& db)
+{
+    // The total owed of the listing, shown under the grid.
+    auto totalBox = std::make_shared<QLineEdit*>(nullptr);
+    return {.Name = u"MishuukinListForm"_s,
+            .Key = rsMishuukinList,
+            .Frame = {.Size = {1024, 768},
+                      .Run = {632, 8, 120, 64},
+                      .Csv = {8, 696, 120, 64},
+                      .Print = {136, 696, 120, 64},
+                      .Close = {896, 8, 120, 64},
+                      .GridTop = 84,
+                      .Centred = false,
+                      .Person = {380, 8, 240, 32}},
+            .Calc = [&db, totalBox](const TReportDates& d) -> std::optional<TReportTable> {
+                const auto rows = ReadMishuukin(db, MishuukinMoment(d.From, SystemPreset.UpdateTime), d.Person.Name);
+                (*totalBox)->setText(AnsiFormat(u"%.0n"_s, {MishuukinTotal(rows)}));
+                return MishuukinTable(rows);
+            },
+            .SetUp =
+                [totalBox](TReportForm& form) {
+                    form.DBGrid1->setGeometry(8, 84, 1008, 604);
+                    form.DBGrid1->SetTable(MishuukinTable({}));   // the captions before anything is listed
+                    auto* person = new QLabel(u"担当者"_s, &form);
+                    person->setGeometry(300, 8, 80, 28);
+                    auto* total = new QLabel(u"未収残総合計"_s, &form);
+                    total->setGeometry(600, 710, 140, 32);
+                    QLineEdit* box = *totalBox = new QLineEdit(&form);
+                    box->setObjectName(u"EditCurrency1"_s);
+                    box->setReadOnly(true);
+                    box->setEnabled(false);
+                    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                    box->setGeometry(744, 706, 200, 40);
+                },
+            // The page's store line names the person in charge.
+            .Page =
+                [](const TReportDates& d, const TReportTable& listed, const QString&) {
+                    TReportTable table = listed;
+                    table.Totals = {SumRow(table, u"合計"_s)};
+                    return RowsPage(u"担当者別未収金リスト"_s,
+                                    {d.Person.Name, u"%1年 %2月 %3日"_s.arg(d.From.year()).arg(d.From.month()).arg(d.From.day()),
+                                     PrintedAt()},
+                                    table);
+                },
+            .CsvFileName = [](const TReportDates& d) { return MishuukinCsvName(d.Person.Name, d.From); },
+            .OutputsWhenEmpty = false,
+            .People =
+                [&db] {
+                    std::vector<TReportPerson> people;
+                    for (const QString& name : ReadTantous(db)) people.push_back({int(people.size()), name});
+                    return people;
+                },
+            .PeopleName = u"TantouComboBox"_s};
 }

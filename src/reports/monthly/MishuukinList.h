@@ -16,6 +16,7 @@
 #include <vector>
 
 class TDatabase;
+struct TReportDefinition;
 
 // The person of members without one.
 inline const QString Mishitei = QStringLiteral("未指定");
@@ -41,3 +42,8 @@ Currency MishuukinTotal(const std::vector<TMishuukinRow>& rows);
 TReportTable MishuukinTable(const std::vector<TMishuukinRow>& rows);
 // "担当者別未収金リスト(<person> yyyymmdd).csv", the person made fit for a file name.
 QString MishuukinCsvName(const QString& tanto, const QDate& day);
+
+// "担当者別未収金リスト": the person picked (TantouComboBox) and the day listed on "集計", the
+// total owed under the grid (EditCurrency1); the file and the page, headed by the person, once
+// someone owes.
+TReportDefinition MishuukinListReport(TDatabase& db);

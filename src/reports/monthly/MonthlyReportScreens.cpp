@@ -4,13 +4,14 @@
 #include "devices/DataModules.h"
 #include "model/GeppouDataModule.h"
 #include "payroll/CastDayPays.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportOutput.h"
 #include "reports/daily/DailyReportScreens.h"
 #include "reports/monthly/GeppouMenuForm.h"
 #include "reports/monthly/GeppouReports.h"
-#include "reports/monthly/SoukatuGeppouForm.h"
+#include "reports/monthly/SoukatuGeppou.h"
 #include "reports/monthly/StoreListScreens.h"
-#include "reports/monthly/ZanteiSonnekiForm.h"
+#include "reports/monthly/ZanteiSonneki.h"
 
 TReportScreenOpen GeppouScreen(TDataModules& modules, TGeppouScreenShow show)
 {
@@ -30,35 +31,31 @@ void RegisterMonthlyReportScreens(TReportScreens& reports, TDataModules& modules
     };
     // The monthly sales summary: 3 the one page beside the previous year, 19 the list with its
     // receipt and CSV.
-    for (const auto& [key, spec] : {std::pair{rsSoukatuGeppou, &SoukatuGeppouReport},
+    for (const auto& [key, definition] : {std::pair{rsSoukatuGeppou, &SoukatuGeppouReport},
                                     std::pair{rsSoukatuGeppouNew, &SoukatuGeppouNewReport}})
-        reports[key] = [&modules, spec](QWidget* owner) {
-            TReportForm form(spec(modules.Database(), SummaryCastPayOmitDaily(modules)), ReportSinks(modules), owner);
-            form.Execute();
-        };
+        reports[key] = ReportScreen(modules, [&modules, definition] {
+            return definition(modules.Database(), SummaryCastPayOmitDaily(modules));
+        });
     // The provisional profit and loss: the casts' pay by date from the payroll, with the day's cut
     // as set when the screen opens.
     if (modules.Find<TSystemPresetDataModule>())
         reports[rsZanteiSonneki] = [&modules](QWidget* owner) {
             const bool omitDaily = modules.Settings().GetSharePresetBoolean(spWorkTimeFractionOmitDaily, false);
-            TReportForm form(ZanteiSonnekiReport(modules.Database(), [omitDaily](TDatabase& db, const QDate& from, const QDate& to) {
+            ShowReport(ZanteiSonnekiReport(modules.Database(), [omitDaily](TDatabase& db, const QDate& from, const QDate& to) {
                 return CastDayPays(db, from, to, omitDaily);
-            }), ReportSinks(modules), owner);
-            form.Execute();
+            }), modules, owner);
         };
     // The store's reports on the aggregation module: 1 by table, 2 by day, 6 the tax.
     for (const auto& [key, kind] : {std::pair{rsHeyabetuGeppou, TGeppouReportKind::Heyabetu},
                                     std::pair{rsHibetuGeppou, TGeppouReportKind::Hibetu},
                                     std::pair{rsTaxGeppou, TGeppouReportKind::Tax}})
         reports[key] = GeppouScreen(modules, [&modules, kind](TGeppouDataModule& geppou, QWidget* owner) {
-            TReportForm form(GeppouReport(modules.Database(), &geppou, kind), ReportSinks(modules), owner);
-            form.Execute();
+            ShowReport(GeppouReport(modules.Database(), &geppou, kind), modules, owner);
         });
     // The product reports: 4 ranked, 5 by class.
     for (const auto& [key, kind] : {std::pair{rsShouhinGeppou, TGeppouReportKind::Shouhin},
                                     std::pair{rsKubunbetuShouhinGeppou, TGeppouReportKind::Kubunbetu}})
-        reports[key] = [&modules, kind](QWidget* owner) {
-            TReportForm form(GeppouReport(modules.Database(), nullptr, kind), ReportSinks(modules), owner);
-            form.Execute();
-        };
+        reports[key] = ReportScreen(modules, [&modules, kind] {
+            return GeppouReport(modules.Database(), nullptr, kind);
+        });
 }

@@ -6,8 +6,7 @@
 // screen fails (the failure goes on to the menu). No module is kept between showings.
 //
 //     reports[rsJissekiShuukei] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
-//         TReportForm form(JissekiShuukeiReport(geppou), ReportSinks(modules), owner);
-//         form.Execute();
+//         ShowReport(JissekiShuukeiReport(geppou), modules, owner);
 //     });
 
 #include "reports/ReportScreens.h"

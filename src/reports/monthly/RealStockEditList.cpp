@@ -1,7 +1,16 @@
 #include "reports/monthly/RealStockEditList.h"
 
+#include "model/GeppouDataModule.h"
+#include "model/ReportPeriod.h"
+#include "platform/CsvWriter.h"
 #include "platform/DateText.h"
 #include "platform/db/TransactionScope.h"
+#include "reports/ReportForm.h"
+#include "reports/ReportGrid.h"
+#include "reports/ReportOutput.h"
+#include "reports/monthly/KaikeiDataCsv.h"
+#include "reports/monthly/StoreListPage.h"
+#include "reports/monthly/UrikakeGeppou.h"
 
 using namespace Qt::StringLiterals;
 
@@ -48,4 +57,20 @@ TReportTable RealStockEditTable(const std::vector<TRealStockEdit>& rows)
                               QString::number(r.MaterialCode), r.MatrialName, r.OldUnitStock, r.UnitName,
                               r.OldLooseStock, r.LooseName, r.NewUnitStock, r.UnitName, r.NewLooseStock, r.LooseName});
     return table;
+}
+
+// ---- 棚卸実在庫入力履歴 ---------------------------------------------------------------------------------
+
+TReportDefinition RealStockEditListReport(TDatabase& db)
+{
+    return {.Name = u"RealStockEditListForm"_s,
+            .Key = rsRealStockEditList,
+            .Period = rpRange,
+            .Frame = {.Size = {1366, 768}, .Run = {360, 8, 120, 64}, .Close = {1238, 8, 120, 64}, .GridTop = 84, .Centred = false},
+            .RunCaption = u"表示"_s,
+            .RunName = "BitBtn1",
+            .Calc = [&db](const TReportDates& d) -> std::optional<TReportTable> {
+                return RealStockEditTable(ReadRealStockEdits(db, ListPeriod(d.From, d.To)));
+            },
+            .SetUp = [](TReportForm& form) { form.DBGrid1->SetTable(RealStockEditTable({})); }};
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class TDatabase;
+struct TReportDefinition;
 
 struct TRealStockEdit {
     QDateTime Renew;
@@ -25,3 +26,6 @@ struct TRealStockEdit {
 std::vector<TRealStockEdit> ReadRealStockEdits(TDatabase& db, const TReportPeriod& period);
 // The twelve columns of the history grid.
 TReportTable RealStockEditTable(const std::vector<TRealStockEdit>& rows);
+
+// "棚卸実在庫入力履歴": "表示" (BitBtn1) lists the stock counts entered in the dates shown.
+TReportDefinition RealStockEditListReport(TDatabase& db);

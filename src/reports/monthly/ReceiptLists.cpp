@@ -1,12 +1,25 @@
 #include "reports/monthly/ReceiptLists.h"
 
 #include "app/ReigaiDataModule.h"
+#include "model/GeppouDataModule.h"
+#include "model/ReportPeriod.h"
 #include "platform/CsvWriter.h"
 #include "platform/DateText.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
+#include "reports/ReportForm.h"
+#include "reports/ReportGrid.h"
+#include "reports/ReportOutput.h"
+#include "reports/monthly/KaikeiDataCsv.h"
+#include "reports/monthly/RealStockEditList.h"
+#include "reports/monthly/StoreListPage.h"
+#include "reports/monthly/UrikakeGeppou.h"
 
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTableView>
 
 using namespace Qt::StringLiterals;
 
@@ -139,4 +152,89 @@ TReportTable ReceiptIssueTable(const std::vector<TReceiptIssue>& rows)
 QString ReceiptIssueCsvName(const QDate& from, const QDate& to)
 {
     return CsvFileName(u"領収証発行履歴"_s, from.toString(u"yyyyMMdd"_s) + u"～"_s + to.toString(u"yyyyMMdd"_s));
+}
+
+// ---- 削除伝票一覧 ------------------------------------------------------------------------------------
+
+TReportDefinition DeleteReceiptListReport(TDatabase& db, int journalMonths, TReceiptViewer view)
+{
+    // The records listed, whose journal texts the viewer shows.
+    auto rows = std::make_shared<std::vector<TDeleteReceipt>>();
+    // The record of a listed row with its journal text; none without.
+    const auto receipt = [rows](int row) -> const TDeleteReceipt* {
+        return row >= 0 && row < int(rows->size()) && (*rows)[size_t(row)].ReceiptEnable() ? &(*rows)[size_t(row)] : nullptr;
+    };
+    const auto show = [receipt, view = std::move(view)](TReportForm& form, int row) {
+        if (const TDeleteReceipt* r = receipt(row)) view(&form, *r->PrintData);
+    };
+    return {.Name = u"DeleteReceiptListForm"_s,
+            .Key = rsDeleteReceiptList,
+            .Period = rpRange,
+            .Frame = {.Size = {1024, 768},
+                      .Run = {360, 8, 120, 64},
+                      .Print = {488, 8, 120, 64},
+                      .Close = {896, 8, 120, 64},
+                      .GridTop = 84,
+                      .Centred = false,
+                      .Actions = {616, 8, 140, 64}},
+            .Calc = [&db, rows](const TReportDates& d) -> std::optional<TReportTable> {
+                *rows = ReadDeleteReceipts(db, ListPeriod(d.From, d.To));
+                return DeleteReceiptTable(*rows);
+            },
+            .SetUp =
+                [receipt, journalMonths](TReportForm& form) {
+                    form.DBGrid1->setGeometry(8, 84, 1008, 640);
+                    form.DBGrid1->SetTable(DeleteReceiptTable({}));   // the captions before anything is listed
+                    // The note of the double click, on while the row selected has its receipt.
+                    auto* doubleClick = new QLabel(u"＊明細行のダブルクリックでもレシートが表示されます"_s, &form);
+                    doubleClick->setObjectName(u"Label7"_s);
+                    doubleClick->setGeometry(8, 730, 500, 28);
+                    doubleClick->setEnabled(false);
+                    const auto follow = [&form, doubleClick, receipt] { doubleClick->setEnabled(receipt(form.SelectedRow())); };
+                    QObject::connect(form.DBGrid1->RowsModel(), &QAbstractItemModel::modelReset, doubleClick, follow);
+                    QObject::connect(form.DBGrid1->RowsView()->selectionModel(), &QItemSelectionModel::currentRowChanged,
+                                     doubleClick, follow);
+                    auto* retention = new QLabel(ReceiptRetentionNote(journalMonths), &form);
+                    retention->setObjectName(u"Label8"_s);
+                    retention->setGeometry(520, 730, 496, 28);
+                },
+            // Printed also without rows: the headings over one empty line.
+            .Page =
+                [](const TReportDates& d, const TReportTable& table, const QString& storeLine) {
+                    return RowsPage(u"削除伝票一覧"_s, {storeLine, RangeText(Kara, d.From, d.To), PrintedAt()}, WithALine(table));
+                },
+            .RowDoubleClick =
+                [show](TReportForm& form, const TReportDates&, int row) {
+                    show(form, row);
+                    return false;
+                },
+            .Actions = {{.Caption = u"レシート表示"_s,
+                         .Name = "DisplayButton",
+                         .Do = [show](TReportForm& form, const QDate&) { show(form, form.SelectedRow()); },
+                         .FocusDay = false,
+                         .Hourglass = false,   // the viewer waits for its reader
+                         .ForRow = [receipt](int row) { return receipt(row) != nullptr; }}}};
+}
+
+// ---- 領収証発行履歴 -----------------------------------------------------------------------------------
+
+TReportDefinition ReceiptPrintLogReport(TDatabase& db)
+{
+    return {.Name = u"ReceiptPrintLogForm"_s,
+            .Key = rsReceiptPrintLog,
+            .Period = rpRange,
+            .Frame = {.Size = {1024, 768},
+                      .Run = {360, 8, 120, 64},
+                      .Csv = {488, 8, 120, 64},
+                      .Close = {896, 8, 120, 64},
+                      .GridTop = 84,
+                      .Centred = false},
+            .RunCaption = u"表示"_s,
+            .RunName = "DisplayButton",
+            .Calc = [&db](const TReportDates& d) -> std::optional<TReportTable> {
+                return ReceiptIssueTable(ReadReceiptIssues(db, ListPeriod(d.From, d.To)));
+            },
+            .SetUp = [](TReportForm& form) { form.DBGrid1->SetTable(ReceiptIssueTable({})); },
+            .CsvFileName = [](const TReportDates& d) { return ReceiptIssueCsvName(d.From, d.To); },
+            .OutputsWhenEmpty = false};
 }

@@ -16,8 +16,11 @@
 
 #include <optional>
 #include <vector>
+#include <functional>
 
+class QWidget;
 class TDatabase;
+struct TReportDefinition;
 
 struct TDeleteReceipt {
     QDateTime DateTime;
@@ -58,3 +61,18 @@ std::vector<TReceiptIssue> ReadReceiptIssues(TDatabase& db, const TReportPeriod&
 TReportTable ReceiptIssueTable(const std::vector<TReceiptIssue>& rows);
 // "領収証発行履歴(yyyymmdd～yyyymmdd).csv".
 QString ReceiptIssueCsvName(const QDate& from, const QDate& to);
+
+// What shows a deleted receipt's journal text for a screen: ShowReceiptText in the program.
+using TReceiptViewer = std::function<void(QWidget* owner, const QString& printData)>;
+// Shows the text in TReceiptDiplayForm over owner.
+void ShowReceiptText(QWidget* owner, const QString& printData);
+
+// "削除伝票一覧": "集計" lists the deleted and cancelled sales of the dates shown, "印刷" the
+// list on A4 (also without rows); "レシート表示" (DisplayButton), on while the row selected
+// has its journal text, and a double click on such a row show the text through view.
+// journalMonths: how long the journal keeps the texts (the note under the grid).
+TReportDefinition DeleteReceiptListReport(TDatabase& db, int journalMonths, TReceiptViewer view = ShowReceiptText);
+
+// "領収証発行履歴": "表示" (DisplayButton) lists the formal receipts issued in the dates shown;
+// "CSV出力" writes what was listed once it has rows.
+TReportDefinition ReceiptPrintLogReport(TDatabase& db);

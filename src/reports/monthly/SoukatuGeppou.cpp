@@ -1,15 +1,25 @@
 #include "reports/monthly/SoukatuGeppou.h"
 
+#include "app/CommonProcedures.h"
 #include "app/SystemPreset.h"
+#include "app/controls/EditNumX.h"
 #include "payroll/CastSalary.h"
+#include "platform/CsvWriter.h"
 #include "platform/DateText.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/TransactionScope.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportOutput.h"
+#include "reports/daily/SoukatuNippou2BRForm.h"
 #include "reports/daily/SoukatuRows.h"
+#include "reports/monthly/GeppouReports.h"
+#include "reports/monthly/SoukatuGeppouBRForm.h"
+#include "reports/monthly/SoukatuGeppouOutput.h"
 
+#include <QPushButton>
 #include <QStringList>
 #include <cmath>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -942,4 +952,100 @@ TSoukatuGeppouPage TSoukatuGeppou::MakeOldReport(const QDate& from, const QDate&
     TOldRun(scope.Transaction(), period, FBumon, timeZones).Make(page);
     scope.Commit();
     return page;
+}
+
+namespace {
+
+// The two date rows, then the buttons in a row along the bottom, the close button at the right.
+const TReportFrame SoukatuGeppouFrame{.Size = {403, 253},
+                                      .Print = {200, 190, 90, 50},
+                                      .Close = {305, 190, 90, 50},
+                                      .Actions = {8, 190, 90, 50}};
+
+// The store the pages name, as the sinks give it.
+struct TStore {
+    int Code = 0;
+    QString Name;
+};
+
+void KeepStore(TStore& store, const TReportForm& form) { store = {form.Sinks.StoreCode, form.Sinks.StoreName}; }
+
+// The to date in the fields.
+QDate DateTo(const TReportForm& form) { return form.ToFields().Date(); }
+
+} // namespace
+
+TReportDefinition SoukatuGeppouReport(TDatabase& db, bool castPayOmitDaily)
+{
+    auto store = std::make_shared<TStore>();
+    TReportDefinition definition{.Name = u"SoukatuGeppouForm"_s, .Key = rsSoukatuGeppou, .Period = rpRange, .Frame = SoukatuGeppouFrame};
+    definition.SetUp = [store](TReportForm& form) { KeepStore(*store, form); };
+    definition.Page = [&db, castPayOmitDaily, store](const TReportDates& dates, const TReportTable&, const QString&) {
+        const TSoukatuGeppouPage page = TSoukatuGeppou(db, castPayOmitDaily)
+                                            .MakeOldReport(dates.From, dates.To, TReportTimeZones::Load(db), store->Code,
+                                                           store->Name);
+        if (page.Labels.empty()) return TReportPage();
+        return TReportPage(std::make_unique<TSoukatuGeppouBRForm>(page));
+    };
+    return definition;
+}
+
+TReportDefinition SoukatuGeppouNewReport(TDatabase& db, bool castPayOmitDaily)
+{
+    const auto rows = [&db, castPayOmitDaily](const QDate& from, const QDate& to) {
+        TSoukatuGeppou summary(db, castPayOmitDaily);
+        TSoukatuNippou2 r = summary.MakeNewReport(from, to);
+        // Every average divides by the business days: staff learn why they all read 0.
+        if (!r.empty() && summary.BusinessDays() == 0) WarnNoBusinessDay();
+        return r;
+    };
+    // Every press leaves the focus on the from year, as "印刷" does, also after a failure.
+    const auto focusFrom = [](TReportForm& form) { form.FromFields().Year->setFocus(); };
+    TReportDefinition definition{.Name = u"SoukatuGeppouForm"_s, .Key = rsSoukatuGeppouNew, .Period = rpRange, .Frame = SoukatuGeppouFrame};
+    auto store = std::make_shared<TStore>();
+    definition.SetUp = [store](TReportForm& form) {
+        KeepStore(*store, form);
+        // A terminal that queues no receipt would print nothing: the button says so by being off.
+        if (!form.Sinks.ReceiptsPrint)
+            form.findChild<QPushButton*>(u"ReceiptButton"_s)->setToolTip(u"この端末ではレシートを印刷できません"_s);
+    };
+    definition.Page = [rows, store](const TReportDates& dates, const TReportTable&, const QString&) {
+        const TSoukatuNippou2 r = rows(dates.From, dates.To);
+        if (r.empty()) return TReportPage();
+        const auto date = [](const QDate& d) { return DateText(u"yyyy/m/d\"(\"aaa\")\""_s, d); };
+        return TReportPage(
+            std::make_unique<TSoukatuNippou2BRForm>(r, date(dates.From) + u"～"_s + date(dates.To), store->Name, true));
+    };
+    definition.Actions = {{.Caption = u"レシート"_s,
+                     .Name = "ReceiptButton",
+                     .Do =
+                         [rows, focusFrom](TReportForm& form, const QDate& from) {
+                             focusFrom(form);
+                             const TSoukatuNippou2 r = rows(from, DateTo(form));
+                             if (r.empty()) return;
+                             form.Sinks.QueueReceipt(SoukatuGeppouReceiptText(r, form.Sinks.ReceiptText(),
+                                                                              form.Sinks.StoreName, from, DateTo(form)));
+                         },
+                     .PrintsReceipt = true,
+                     .FocusDay = false},
+                    {.Caption = u"CSV"_s,
+                     .Name = "CSVButton",
+                     .Do =
+                         [rows, focusFrom](TReportForm& form, const QDate& from) {
+                             focusFrom(form);
+                             const QDate to = DateTo(form);
+                             TSoukatuNippou2 r;
+                             {
+                                 TWaitCursor wait;
+                                 r = rows(from, to);
+                             }
+                             if (r.empty()) return;
+                             SaveReportCsv(&form, form.Sinks, SoukatuGeppouCsvFileName(from, to), [&r](TCsvWriter& csv) {
+                                 WriteSoukatuGeppouCsv(csv, r);
+                                 return true;
+                             });
+                         },
+                     .FocusDay = false,
+                     .Hourglass = false}};
+    return definition;
 }

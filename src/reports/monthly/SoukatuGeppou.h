@@ -24,6 +24,7 @@
 #include <map>
 
 class TDatabase;
+struct TReportDefinition;
 
 // The report time zones of the one-page summary: zone n (1 to 4) from its start to its end as
 // times since the midnight that begins the business date (a time before the day change a day
@@ -93,3 +94,15 @@ private:
 // The department condition on a receipt's table pointer ("U" the receipt): empty with all three
 // departments (no condition), else the chosen ones joined by OR.
 QString SoukatuBumonCondition(const TBumonSet& bumon);
+
+// "売上総括月報": the monthly sales summary over the dates in the from and to fields, as declared
+// report screens. "印刷" of SoukatuGeppouReport (menu button 3) shows the one page beside the
+// previous year (TSoukatuGeppouBRForm); SoukatuGeppouNewReport (button 19, "売上総括月報(新)")
+// has "印刷" show the summary list on A4 (TSoukatuNippou2BRForm), "レシート" queue its text on
+// this terminal's receipt printer and "CSV" write the file at the path the sinks ask for. Each
+// button computes the summary again (TSoukatuGeppou) for the dates shown at the press; the
+// pages are headed by the sinks' store. "レシート" stays disabled on a terminal whose receipt
+// printing does nothing. The departments are the floor tables'.
+// castPayOmitDaily: the summaries' cast pay (spWorkTimeFractionOmitDaily).
+TReportDefinition SoukatuGeppouReport(TDatabase& db, bool castPayOmitDaily);
+TReportDefinition SoukatuGeppouNewReport(TDatabase& db, bool castPayOmitDaily);

@@ -2,46 +2,37 @@
 
 #include "app/SystemPreset.h"
 #include "devices/DataModules.h"
+#include "reports/ReportForm.h"
 #include "reports/ReportOutput.h"
+#include "reports/monthly/HibetsuKeihi.h"
+#include "reports/monthly/JissekiShuukei.h"
+#include "reports/monthly/KaikeiDataCsv.h"
+#include "reports/monthly/MishuukinList.h"
 #include "reports/monthly/MonthlyReportScreens.h"
-#include "reports/monthly/StoreListForms.h"
+#include "reports/monthly/RealStockEditList.h"
+#include "reports/monthly/ReceiptDiplayForm.h"
+#include "reports/monthly/ReceiptLists.h"
+#include "reports/monthly/UrikakeGeppou.h"
 
 void RegisterStoreListScreens(TReportScreens& reports, TDataModules& modules)
 {
-    reports[rsUrikakeGeppou] = [&modules](QWidget* owner) {
-        TReportForm form(UrikakeGeppouReport(modules.Database()), ReportSinks(modules), owner);
-        form.Execute();
-    };
+    reports[rsUrikakeGeppou] = ReportScreen(modules, [&modules] { return UrikakeGeppouReport(modules.Database()); });
     reports[rsJissekiShuukei] = GeppouScreen(modules, [&modules](TGeppouDataModule& geppou, QWidget* owner) {
-        TReportForm form(JissekiShuukeiReport(geppou), ReportSinks(modules), owner);
-        form.Execute();
+        ShowReport(JissekiShuukeiReport(geppou), modules, owner);
     });
-    reports[rsGuideReport] = [&modules](QWidget* owner) {
-        TReportForm form(GuideReport(modules.Database()), ReportSinks(modules), owner);
-        form.Execute();
-    };
-    reports[rsDeleteReceiptList] = [&modules](QWidget* owner) {
-        TReportForm form(DeleteReceiptListReport(modules.Database(), SystemPreset.ReceiptJournalLimit), ReportSinks(modules), owner);
-        form.Execute();
-    };
-    reports[rsReceiptPrintLog] = [&modules](QWidget* owner) {
-        TReportForm form(ReceiptPrintLogReport(modules.Database()), ReportSinks(modules), owner);
-        form.Execute();
-    };
-    reports[rsHibetsuKeihiGeppou] = [&modules](QWidget* owner) {
-        TReportForm form(HibetsuKeihiGeppouReport(modules.Database()), ReportSinks(modules), owner);
-        form.Execute();
-    };
-    reports[rsMishuukinList] = [&modules](QWidget* owner) {
-        TReportForm form(MishuukinListReport(modules.Database()), ReportSinks(modules), owner);
-        form.Execute();
-    };
-    reports[rsKaikeiDataCSV] = [&modules](QWidget* owner) {
-        TReportForm form(KaikeiDataCsvReport(modules.Database()), ReportSinks(modules), owner);
-        form.Execute();
-    };
-    reports[rsRealStockEditList] = [&modules](QWidget* owner) {
-        TReportForm form(RealStockEditListReport(modules.Database()), ReportSinks(modules), owner);
-        form.Execute();
-    };
+    reports[rsGuideReport] = ReportScreen(modules, [&modules] { return GuideReport(modules.Database()); });
+    reports[rsDeleteReceiptList] = ReportScreen(modules, [&modules] {
+        return DeleteReceiptListReport(modules.Database(), SystemPreset.ReceiptJournalLimit);
+    });
+    reports[rsReceiptPrintLog] = ReportScreen(modules, [&modules] {
+        return ReceiptPrintLogReport(modules.Database());
+    });
+    reports[rsHibetsuKeihiGeppou] = ReportScreen(modules, [&modules] {
+        return HibetsuKeihiGeppouReport(modules.Database());
+    });
+    reports[rsMishuukinList] = ReportScreen(modules, [&modules] { return MishuukinListReport(modules.Database()); });
+    reports[rsKaikeiDataCSV] = ReportScreen(modules, [&modules] { return KaikeiDataCsvReport(modules.Database()); });
+    reports[rsRealStockEditList] = ReportScreen(modules, [&modules] {
+        return RealStockEditListReport(modules.Database());
+    });
 }

@@ -1,7 +1,18 @@
 #include "reports/monthly/UrikakeGeppou.h"
 
+#include "model/GeppouDataModule.h"
+#include "model/ReportPeriod.h"
+#include "platform/CsvWriter.h"
 #include "platform/DateText.h"
 #include "platform/db/TransactionScope.h"
+#include "reports/ReportForm.h"
+#include "reports/ReportOutput.h"
+#include "reports/monthly/KaikeiDataCsv.h"
+#include "reports/monthly/RealStockEditList.h"
+#include "reports/monthly/StoreListPage.h"
+
+#include <QCheckBox>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -66,4 +77,37 @@ TReportTable UrikakeTable(const std::vector<TUrikakeRow>& rows)
         table.Rows.push_back(TReportValues(table.Columns.size()));
     }
     return table;
+}
+
+// ---- 売掛金一覧表 ------------------------------------------------------------------------------------
+
+TReportDefinition UrikakeGeppouReport(TDatabase& db)
+{
+    // The two boxes of what to leave out, made with the screen.
+    auto boxes = std::make_shared<std::array<QCheckBox*, 2>>();
+    return {.Name = u"UrikakeGeppouForm"_s,
+            .Key = rsUrikakeGeppou,
+            .Period = rpRange,
+            .Frame = {.Size = {640, 200}, .Print = {380, 8, 120, 64}, .Close = {512, 8, 120, 64}, .Centred = false},
+            .Calc = [&db, boxes](const TReportDates& d) -> std::optional<TReportTable> {
+                return UrikakeTable(ReadUrikake(db, ListPeriod(d.From, d.To), {(*boxes)[0]->isChecked(), (*boxes)[1]->isChecked()}));
+            },
+            .SetUp =
+                [boxes](TReportForm& form) {
+                    int top = 90;
+                    int n = 0;
+                    for (const QString& caption : {u"回収済みの売掛を除く"_s, u"回収金額の記録を除く"_s}) {
+                        auto* box = new QCheckBox(caption, &form);
+                        box->setObjectName(u"CheckBox"_s + QString::number(n + 1));
+                        box->setGeometry(8, top, 300, 28);
+                        (*boxes)[size_t(n++)] = box;
+                        top += 34;
+                    }
+                },
+            // Printed also without rows: the headings over one empty line.
+            .Page =
+                [](const TReportDates& d, const TReportTable& table, const QString& storeLine) {
+                    return RowsPage(u"売掛金一覧表"_s, {storeLine, RangeText(FromToMade, d.From, d.To), PrintedAt()},
+                                    WithALine(table));
+                }};
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class TDatabase;
+struct TReportDefinition;
 
 struct TUrikakeRow {
     qint64 MemberNo = 0;
@@ -37,3 +38,7 @@ std::vector<TUrikakeRow> ReadUrikake(TDatabase& db, const TReportPeriod& period,
 // A heading line per member (number and name), its rows, "合計" with the member's sum and an
 // empty line; an empty range gives no rows.
 TReportTable UrikakeTable(const std::vector<TUrikakeRow>& rows);
+
+// "売掛金一覧表": "印刷" reads the dates shown, leaving out what the two boxes say, and previews
+// the receivables per member.
+TReportDefinition UrikakeGeppouReport(TDatabase& db);

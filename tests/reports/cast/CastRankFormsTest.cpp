@@ -3,9 +3,12 @@
 // calculation, not the dates shown at saving), the A4 pages as PDF files, the terminal's
 // B-nomination option, and grabs to gallery/.
 
-#include "reports/cast/CastRankForms.h"
+#include "reports/cast/CastSales.h"
+#include "reports/cast/JoshiRankReport.h"
+#include "reports/cast/SetChargeGeppou.h"
 #include "reports/cast/MonthlyCompanionWorkList.h"
 #include "reports/cast/PointScene.h"
+#include "reports/ReportForm.h"
 
 #include "app/NamedSettings.h"
 #include "app/SystemPresetDataModule.h"

@@ -8,6 +8,7 @@
 #include "reports/cast/PointScene.h"
 #include "reports/cast/SetChargeGeppou.h"
 #include "reports/cast/CastGolden.h"
+#include "reports/ReportForm.h"
 
 #include "platform/Clock.h"
 #include "platform/CsvWriter.h"

@@ -3,9 +3,10 @@
 // and Other2 (its Other1 flag is 2, not 1); the bottle's row flags nothing; "本指名" has no row.
 // Each figure is worked out by hand beside its expectation; the file is read back as Shift-JIS.
 
-#include "reports/cast/CompanionSalaryCSVExportForm.h"
+#include "reports/cast/CompanionSalaryCSVExport.h"
 #include "reports/cast/CompanionExportA.h"
 #include "reports/cast/ExportFormFixture.h"
+#include "reports/ReportForm.h"
 
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"

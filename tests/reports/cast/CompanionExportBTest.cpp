@@ -3,11 +3,12 @@
 // a discount, corrections, deductions and an advance. Each figure is worked out by hand beside
 // its expectation; the files are read back as Shift-JIS.
 
-#include "reports/cast/CompanionSalaryCSVExportFormB.h"
+#include "reports/cast/CompanionSalaryCSVExportB.h"
 #include "reports/cast/CompanionExportB.h"
 #include "reports/cast/CompanionExportBFiles.h"
 #include "reports/cast/ExportFormFixture.h"
 #include "reports/cast/CastGolden.h"
+#include "reports/ReportForm.h"
 
 #include "app/NamedSettings.h"
 #include "app/SystemPreset.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The fixture of both cast performance export screens' tests: the export scene written, the
-// range aggregation beside it, the screen (the spec Spec makes, run by TReportForm) opened on
+// range aggregation beside it, the screen (the definition Definition makes, run by TReportForm) opened on
 // 3/10 to 3/11 with its files going to out.csv in the test's folder, the proposed name kept, the
 // clock on 3/10 21:00.
 
@@ -19,8 +19,8 @@
 
 class TExportFormTest : public TFormTest {
 protected:
-    using TSpec = TReportSpec (*)(TDatabase& db, TGeppouDataModule& geppou, TSystemPresetDataModule& settings);
-    explicit TExportFormTest(TSpec spec) : Spec(spec) {}
+    using TDefinition = TReportDefinition (*)(TDatabase& db, TGeppouDataModule& geppou, TSystemPresetDataModule& settings);
+    explicit TExportFormTest(TDefinition definition) : Definition(definition) {}
 
     void SetUp() override
     {
@@ -42,7 +42,7 @@ protected:
             Proposed = proposed;
             return TempFolder() + QStringLiteral("/out.csv");
         };
-        auto form = std::make_unique<TReportForm>(Spec(Db(), *Geppou, Modules().Settings()), std::move(sinks));
+        auto form = std::make_unique<TReportForm>(Definition(Db(), *Geppou, Modules().Settings()), std::move(sinks));
         form->FromFields().Day->Setnum(10);
         form->ToFields().Day->Setnum(11);
         form->show();
@@ -56,7 +56,7 @@ protected:
     QStringList FileLines() { return FileText().split(QStringLiteral("\r\n")); }
     QString FileText() { return ShiftJisFileText(TempFolder() + QStringLiteral("/out.csv")); }
 
-    TSpec Spec;
+    TDefinition Definition;
     TPinnedClock Clock{PointScene::At(0, 21)};
     std::unique_ptr<TGeppouDataModule> Geppou;
     QString Proposed;

@@ -7,6 +7,7 @@
 #include "reports/cast/PointBackGraphForm.h"
 #include "reports/cast/PointResultReport.h"
 #include "reports/cast/PointScene.h"
+#include "reports/ReportForm.h"
 
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
@@ -69,7 +70,7 @@ protected:
 TEST_F(PointReportFormsTest, TheRankingAndItsKinds)
 {
     Modules().Settings().SetSharePreset(spCastPointFractionOmitDaily, true);
-    TReportForm form(PointResultReport::Report(Db(), Modules().Settings()), {}, nullptr);
+    TReportForm form(PointResultReport(Db(), Modules().Settings()), {}, nullptr);
     form.show();
     EXPECT_FALSE(form.CSVButton->isEnabled());
     EXPECT_TRUE(Note(form)->isVisibleTo(&form)) << "daily truncation is on";
@@ -111,7 +112,7 @@ TEST_F(PointReportFormsTest, TheRankingAndItsKinds)
 
 TEST_F(PointReportFormsTest, ARangeEndingBeforeItStartsIsRefused)
 {
-    TReportForm form(PointResultReport::Report(Db(), Modules().Settings()), {}, nullptr);
+    TReportForm form(PointResultReport(Db(), Modules().Settings()), {}, nullptr);
     form.show();
     form.ToFields().Year->Setnum(2026);
     form.ToFields().Month->Setnum(2);
@@ -125,7 +126,7 @@ TEST_F(PointReportFormsTest, ARangeEndingBeforeItStartsIsRefused)
 
 TEST_F(PointReportFormsTest, TheDaysOfOneCast)
 {
-    TReportForm form(HibetuPointResult::Report(Db(), Modules().Settings()), {}, nullptr);
+    TReportForm form(HibetuPointResultReport(Db(), Modules().Settings()), {}, nullptr);
     form.show();
     EXPECT_EQ(form.PersonBox->itemText(0), u"全　体"_s);
     EXPECT_EQ(form.DBGrid1->RowsModel()->rowCount(), 0) << "nothing calculated at opening";
@@ -162,7 +163,7 @@ TEST_F(PointReportFormsTest, TheDaysOfOneCast)
 // calculator gives of the figures before the change.
 TEST_F(PointReportFormsTest, EveryKindFromWhatOneRunCalculated)
 {
-    using namespace PointResultReport;
+    using namespace PointResult;
     Modules().Settings().SetSharePreset(spShareTableCharge, true);
     const TReportPeriod march(QDate(2026, 3, 1), QDate(2026, 3, 31), SystemPreset.UpdateTime);
     const std::vector<TTargetItem> ranked = TCastFigures::TargetItems(Db(), true);
@@ -176,14 +177,14 @@ TEST_F(PointReportFormsTest, EveryKindFromWhatOneRunCalculated)
     };
     struct TCase {
         const char* Report;
-        TReportSpec Spec;
+        TReportDefinition Definition;
         const char* Change;   // after "集計"
         std::function<TReportTable(int kind)> Table;
         std::function<QString(int kind)> FileName;
     } const cases[] = {
-        {"ポイント成績表", Report(Db(), Modules().Settings()), "UPDATE \"Companion\" SET \"Name\" = 'X'", ranking,
+        {"ポイント成績表", PointResultReport(Db(), Modules().Settings()), "UPDATE \"Companion\" SET \"Name\" = 'X'", ranking,
          [](int kind) { return PointResultCsvName(TSortKind(kind)); }},
-        {"日別ポイント成績表", HibetuPointResult::Report(Db(), Modules().Settings()), "DELETE FROM \"UriageCharge\"",
+        {"日別ポイント成績表", HibetuPointResultReport(Db(), Modules().Settings()), "DELETE FROM \"UriageCharge\"",
          [&](int kind) { return HibetuPointResult::HibetuTable(days, items, HibetuPointResult::TDataKind(kind)); },
          [](int kind) { return HibetuPointResult::HibetuCsvName(HibetuPointResult::TDataKind(kind), u"全　体"_s); }},
     };
@@ -194,7 +195,7 @@ TEST_F(PointReportFormsTest, EveryKindFromWhatOneRunCalculated)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Report);
-        TReportForm form(c.Spec, {}, nullptr);
+        TReportForm form(c.Definition, {}, nullptr);
         const QString path = TempFolder() + u"/kind.csv"_s;
         QString proposed;
         form.Sinks.AskCsvPath = [&](QWidget*, const QString& name) {

@@ -8,6 +8,7 @@
 #include "reports/cast/PointResultReport.h"
 #include "reports/cast/PointScene.h"
 #include "reports/cast/CastGolden.h"
+#include "reports/ReportForm.h"
 
 #include "app/OperationLog.h"
 #include "platform/Clock.h"
@@ -40,16 +41,16 @@ struct TRankCast {
 struct TRankCase {
     const char* Name;
     std::vector<TRankCast> Casts;   // in code order
-    PointResultReport::TSortKind Kind;
+    PointResult::TSortKind Kind;
     std::vector<std::pair<int, int>> Expected;   // (code, rank) in list order
 };
 void PrintTo(const TRankCase& c, std::ostream* os) { *os << c.Name; }
 
-PointResultReport::TPointDataList ListOf(const std::vector<TRankCast>& casts)
+PointResult::TPointDataList ListOf(const std::vector<TRankCast>& casts)
 {
-    PointResultReport::TPointDataList list;
+    PointResult::TPointDataList list;
     for (const TRankCast& c : casts) {
-        PointResultReport::TPointData d(1);
+        PointResult::TPointData d(1);
         d.CompanionCode = c.Code;
         d.DayCount = c.Days;
         d.ItemBackPoint[0] = Points(c.Total);
@@ -64,7 +65,7 @@ class PointRankingOrderTest : public ::testing::TestWithParam<TRankCase> {};
 TEST_P(PointRankingOrderTest, SortsAndRanks)
 {
     const TRankCase& c = GetParam();
-    PointResultReport::TPointDataList list = ListOf(c.Casts);
+    PointResult::TPointDataList list = ListOf(c.Casts);
     list.SortItem(c.Kind);
     std::vector<std::pair<int, int>> ranked;
     for (int i = 0; i < list.Count(); ++i) ranked.emplace_back(list.Get(i).CompanionCode, list.Get(i).Ranking);
@@ -75,18 +76,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PointRankingOrderTest,
     ::testing::Values(
         // Equal totals share a rank and the next rank skips; more days worked stand first.
-        TRankCase{"TiesShareARankAndTheNextSkips", {{1, 3, 8}, {2, 2, 5}, {3, 5, 8}, {4, 1, 10}}, PointResultReport::skPoint,
+        TRankCase{"TiesShareARankAndTheNextSkips", {{1, 3, 8}, {2, 2, 5}, {3, 5, 8}, {4, 1, 10}}, PointResult::skPoint,
                   {{4, 1}, {3, 2}, {1, 2}, {2, 4}}},
         // Equal in total and days: by code.
-        TRankCase{"EqualInBothStandByCode", {{5, 2, 4}, {2, 2, 4}, {9, 2, 4}}, PointResultReport::skPoint,
+        TRankCase{"EqualInBothStandByCode", {{5, 2, 4}, {2, 2, 4}, {9, 2, 4}}, PointResult::skPoint,
                   {{2, 1}, {5, 1}, {9, 1}}},
         // Days never split a shared rank; a cast without a day worked is ranked with the others.
-        TRankCase{"ACastWithoutDaysIsRanked", {{1, 0, 7}, {2, 4, 2}, {3, 1, 2}}, PointResultReport::skPoint,
+        TRankCase{"ACastWithoutDaysIsRanked", {{1, 0, 7}, {2, 4, 2}, {3, 1, 2}}, PointResult::skPoint,
                   {{1, 1}, {2, 2}, {3, 2}}},
         // The four decimals count.
-        TRankCase{"FourDecimalsCompared", {{1, 1, 1.0001}, {2, 9, 1}}, PointResultReport::skPoint, {{1, 1}, {2, 2}}},
+        TRankCase{"FourDecimalsCompared", {{1, 1, 1.0001}, {2, 9, 1}}, PointResult::skPoint, {{1, 1}, {2, 2}}},
         // By number: by code, rank = position.
-        TRankCase{"ByNumber", {{7, 1, 1}, {3, 1, 9}, {5, 1, 9}}, PointResultReport::skNumber, {{3, 1}, {5, 2}, {7, 3}}}),
+        TRankCase{"ByNumber", {{7, 1, 1}, {3, 1, 9}, {5, 1, 9}}, PointResult::skNumber, {{3, 1}, {5, 2}, {7, 3}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- deviation scores ----------------------------------------------------------------------
@@ -103,7 +104,7 @@ class PointDeviationTest : public ::testing::TestWithParam<TScoreCase> {};
 TEST_P(PointDeviationTest, ScoresTheCastsWhoWorked)
 {
     const TScoreCase& c = GetParam();
-    PointResultReport::TPointDataList list = ListOf(c.Casts);
+    PointResult::TPointDataList list = ListOf(c.Casts);
     EXPECT_TRUE(list.CalcDeviations());
     for (int i = 0; i < list.Count(); ++i) {
         EXPECT_NEAR(list.Get(i).PointDeviation, c.Expected[size_t(i)], 5e-9) << "cast " << list.Get(i).CompanionCode;
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PointDeviationEdgeTest, NobodyWorkedLeavesEveryScoreAtZero)
 {
-    PointResultReport::TPointDataList list = ListOf({{1, 0, 5}, {2, 0, 9}});
+    PointResult::TPointDataList list = ListOf({{1, 0, 5}, {2, 0, 9}});
     EXPECT_FALSE(list.CalcDeviations());
     EXPECT_EQ(list.Get(1).PointDeviation, 0.0);
     EXPECT_EQ(list.Get(0).Ranking, 0);
@@ -142,7 +143,7 @@ TEST(PointDeviationEdgeTest, NobodyWorkedLeavesEveryScoreAtZero)
 
 TEST(PointDataListTest, AnIndexOutsideTheListIsRefusedByName)
 {
-    PointResultReport::TPointDataList ranking = ListOf({{1, 1, 1}});
+    PointResult::TPointDataList ranking = ListOf({{1, 1, 1}});
     HibetuPointResult::TPointDataList days;
     for (const auto& get : std::vector<std::function<void()>>{[&] { ranking.Get(1); }, [&] { ranking.Get(-1); },
                                                                 [&] { days.Get(0); }}) {
@@ -221,7 +222,7 @@ TEST_F(PointResultTest, TheCastsRankedWithTheirFiguresAndScores)
     ASSERT_EQ(items, (std::vector<TTargetItem>{{Main, u"本指名"_s}, {Beer, u"ビール"_s}, {BackAdjustItem, u"バック調整"_s}}));
     for (const bool omitDaily : {false, true}) {
         SCOPED_TRACE(omitDaily ? "cut per day" : "whole period");
-        PointResultReport::TPointDataList list = PointResultReport::CalcPointResult(Db(), Period(), items, omitDaily);
+        PointResult::TPointDataList list = PointResult::CalcPointResult(Db(), Period(), items, omitDaily);
         ASSERT_EQ(list.Count(), 3) << "the deleted cast is not listed";
         const auto& first = list.Get(0);
         const auto& second = list.Get(1);
@@ -245,15 +246,15 @@ TEST_F(PointResultTest, TheCastsRankedWithTheirFiguresAndScores)
         const double mean = (first.TotalBackPoint.ToDouble() + second.TotalBackPoint.ToDouble()) / 2;
         const double deviation = std::sqrt(2 * std::pow(first.TotalBackPoint.ToDouble() - mean, 2));
         EXPECT_NEAR(first.PointDeviation, 50 + 10 * (first.TotalBackPoint.ToDouble() - mean) / deviation, 1e-9);
-        EXPECT_EQ(first.DayAverage(PointResultReport::skPoint), first.TotalBackPoint.MulDiv(1, 2));
-        EXPECT_FALSE(third.DayAverage(PointResultReport::skPoint));
+        EXPECT_EQ(first.DayAverage(PointResult::skPoint), first.TotalBackPoint.MulDiv(1, 2));
+        EXPECT_FALSE(third.DayAverage(PointResult::skPoint));
 
         // By the money: cast 2 first, computed in memory.
-        list.SortItem(PointResultReport::skCharge);
+        list.SortItem(PointResult::skCharge);
         EXPECT_EQ(list.Get(0).CompanionCode, 2);
         EXPECT_EQ(list.Get(1).Ranking, 2);
     }
-    ExpectRelationsKept(Db(), [&] { PointResultReport::CalcPointResult(Db(), Period(), items, true); });
+    ExpectRelationsKept(Db(), [&] { PointResult::CalcPointResult(Db(), Period(), items, true); });
 }
 
 TEST_F(PointResultTest, TheSetChargeShareIsAnOther1Item)
@@ -271,7 +272,7 @@ TEST_F(PointResultTest, TheSetChargeShareIsAnOther1Item)
     const auto items = TCastFigures::TargetItems(Db(), true);
     ASSERT_EQ(items.front().Name, u"セット料金"_s);
     for (const bool omitDaily : {false, true}) {
-        const PointResultReport::TPointDataList list = PointResultReport::CalcPointResult(Db(), Period(), items, omitDaily);
+        const PointResult::TPointDataList list = PointResult::CalcPointResult(Db(), Period(), items, omitDaily);
         const auto& ai = list.Get(list.FindCompanion(1));
         EXPECT_EQ(ai.ItemSales.front(), Currency(4500));
         EXPECT_EQ(ai.TotalSales, Currency(4600)) << "the share and her two beers' Other1";
@@ -283,34 +284,34 @@ TEST_F(PointResultTest, NobodyWorkedLeavesTheListByCodeUnranked)
 {
     Exec(u"DELETE FROM \"Kintai\""_s);
     const auto items = TCastFigures::TargetItems(Db(), false);
-    PointResultReport::TPointDataList list = PointResultReport::CalcPointResult(Db(), Period(), items, false);
+    PointResult::TPointDataList list = PointResult::CalcPointResult(Db(), Period(), items, false);
     ASSERT_EQ(list.Count(), 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(list.Get(i).CompanionCode, i + 1);
         EXPECT_EQ(list.Get(i).Ranking, 0);
     }
-    list.SortItem(PointResultReport::skPoint);
+    list.SortItem(PointResult::skPoint);
     EXPECT_EQ(list.Get(0).Ranking, 1);
 }
 
 TEST_F(PointResultTest, CsvFilesOfEveryKind)
 {
     const auto items = TCastFigures::TargetItems(Db(), false);
-    PointResultReport::TPointDataList list = PointResultReport::CalcPointResult(Db(), Period(), items, false);
+    PointResult::TPointDataList list = PointResult::CalcPointResult(Db(), Period(), items, false);
     const struct {
-        PointResultReport::TSortKind Kind;
+        PointResult::TSortKind Kind;
         const char* Golden;
         QString Name;
-    } kinds[] = {{PointResultReport::skPoint, "point_result_point.csv", u"ポイント成績表（ポイント合計順）.csv"_s},
-                 {PointResultReport::skCharge, "point_result_charge.csv", u"ポイント成績表（金額合計順）.csv"_s},
-                 {PointResultReport::skSales, "point_result_other1.csv", u"ポイント成績表（Other1合計順）.csv"_s},
-                 {PointResultReport::skFreePoint, "point_result_other2.csv", u"ポイント成績表（Other2合計順）.csv"_s},
-                 {PointResultReport::skNumber, "point_result_number.csv", u"ポイント成績表（Other2合計順）.csv"_s}};
+    } kinds[] = {{PointResult::skPoint, "point_result_point.csv", u"ポイント成績表（ポイント合計順）.csv"_s},
+                 {PointResult::skCharge, "point_result_charge.csv", u"ポイント成績表（金額合計順）.csv"_s},
+                 {PointResult::skSales, "point_result_other1.csv", u"ポイント成績表（Other1合計順）.csv"_s},
+                 {PointResult::skFreePoint, "point_result_other2.csv", u"ポイント成績表（Other2合計順）.csv"_s},
+                 {PointResult::skNumber, "point_result_number.csv", u"ポイント成績表（Other2合計順）.csv"_s}};
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.Golden);
         list.SortItem(k.Kind);
-        EXPECT_EQ(PointResultReport::PointResultCsvName(k.Kind), k.Name);
-        ExpectGoldenFile(Csv([&](TCsvWriter& csv) { WriteCsv(csv, PointResultReport::PointResultTable(list, items, k.Kind)); }),
+        EXPECT_EQ(PointResult::PointResultCsvName(k.Kind), k.Name);
+        ExpectGoldenFile(Csv([&](TCsvWriter& csv) { WriteCsv(csv, PointResult::PointResultTable(list, items, k.Kind)); }),
                          CastGolden(k.Golden));
     }
 }
@@ -323,7 +324,7 @@ TEST_F(PointResultTest, EachPhaseLogsItsMilliseconds)
     TOperationLog log(TempFolder());
     SetOperationLog(&log);
     const auto items = TCastFigures::TargetItems(Db(), true);
-    PointResultReport::CalcPointResult(Db(), Period(), items, true);
+    PointResult::CalcPointResult(Db(), Period(), items, true);
     const auto days = HibetuPointResult::HibetuItems(Db(), true);
     HibetuPointResult::CalcPointResult(Db(), Period(), 1, days, false);
     SetOperationLog(nullptr);

@@ -6,6 +6,7 @@
 
 #include "reports/daily/DailyList.h"
 #include "reports/daily/DailyListReport.h"
+#include "reports/ReportForm.h"
 
 #include "app/MainScreenServices.h"
 #include "app/controls/EditNumX.h"
@@ -65,7 +66,7 @@ protected:
     static void Golden(const TDailyList& list, const QString& name)
     {
         TCsvWriter csv;
-        list.WriteCsv(csv);
+        WriteCsv(csv, list.Table());
         ExpectDailyGolden(FromShiftJis(csv.Bytes()), name);
     }
 };

@@ -6,6 +6,7 @@
 // prints nothing.
 
 #include "reports/daily/HeyabetuNippou.h"
+#include "reports/ReportForm.h"
 
 #include "app/MainScreenServices.h"
 #include "app/controls/EditNumX.h"

@@ -4,6 +4,7 @@
 
 #include "reports/daily/HibaraiListNippou.h"
 #include "reports/daily/TatekaekinNippou.h"
+#include "reports/ReportForm.h"
 
 #include "platform/Clock.h"
 #include "platform/CsvWriter.h"

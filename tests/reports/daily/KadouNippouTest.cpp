@@ -6,7 +6,7 @@
 // to a PDF and read back by a PDF reader.
 
 #include "reports/daily/KadouNippou.h"
-#include "reports/daily/KadouNippouForm.h"
+#include "reports/ReportForm.h"
 
 #include "app/MainScreenServices.h"
 #include "app/controls/EditNumX.h"

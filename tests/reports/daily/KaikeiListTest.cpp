@@ -6,6 +6,7 @@
 
 #include "reports/daily/KaikeiList.h"
 #include "reports/daily/DailyListReport.h"
+#include "reports/ReportForm.h"
 
 #include "app/MainScreenServices.h"
 #include "app/PromptService.h"
@@ -143,7 +144,7 @@ TEST_F(KaikeiListTest, EveryReceiptOfTheDayWithItsSetsOrdersAndNominatedCasts)
     EXPECT_EQ(paper.Rows[0][paper.Column(u"ARankNominate"_s)].toString(), u"あゆみ みき"_s);
 
     TCsvWriter csv;
-    list.WriteCsv(csv);
+    WriteCsv(csv, list.Table());
     ExpectDailyGolden(FromShiftJis(csv.Bytes()), u"kaikei-list.csv"_s);
     EXPECT_EQ(list.CsvFileName(Friday), u"会計リスト(2025-8-1).csv"_s);
 }

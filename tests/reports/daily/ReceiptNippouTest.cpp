@@ -3,6 +3,7 @@
 // and its receipt text at 48 and 42 columns and as a memo against golden files.
 
 #include "reports/daily/ReceiptNippou.h"
+#include "reports/ReportForm.h"
 
 #include "app/SystemPreset.h"
 #include "platform/Clock.h"

@@ -6,6 +6,7 @@
 // records printed as its headings and captions.
 
 #include "reports/daily/ReigaiDisplay.h"
+#include "reports/ReportForm.h"
 
 #include "app/MainScreenServices.h"
 #include "app/ReigaiDataModule.h"

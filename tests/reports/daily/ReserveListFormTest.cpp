@@ -3,6 +3,7 @@
 // preset left out), the A4 list's texts, and an impossible date refused with the list kept.
 
 #include "reports/daily/ReserveList.h"
+#include "reports/ReportForm.h"
 
 #include "app/MainScreenServices.h"
 #include "app/SystemPreset.h"

@@ -4,7 +4,7 @@
 // 100.0%, any class code, codes above 999 as "***"; the screen's A4 pages.
 
 #include "reports/daily/ShouhinNippou.h"
-#include "reports/daily/ShouhinNippouForm.h"
+#include "reports/ReportForm.h"
 
 #include "app/MainScreenServices.h"
 #include "app/controls/EditNumX.h"

@@ -4,6 +4,7 @@
 // columns, and a day without orders.
 
 #include "reports/daily/ShouhinReceiptNippou.h"
+#include "reports/ReportForm.h"
 
 #include "app/SystemPreset.h"
 #include "platform/Clock.h"

@@ -6,9 +6,10 @@
 // printer through the daily menu's button 1, printed and shown, and its refused print; the
 // product sales of buttons 2 and 3 (per ticked time zone).
 
-#include "reports/daily/SoukatuNippouForm.h"
-#include "reports/daily/ReceiptNippouForm.h"
-#include "reports/daily/ShouhinReceiptNippouForm.h"
+#include "reports/daily/SoukatuNippou.h"
+#include "reports/daily/ReceiptNippou.h"
+#include "reports/daily/ShouhinReceiptNippou.h"
+#include "reports/ReportForm.h"
 
 #include "app/DataBaseModule.h"
 #include "app/controls/EditNumX.h"
@@ -54,7 +55,7 @@ protected:
         sinks.StoreName = u"クラブ オルヴァン"_s;
         return sinks;
     }
-    TReportSpec NewReport(bool frontSale = false)
+    TReportDefinition NewReport(bool frontSale = false)
     {
         return SoukatuNippouNewReport(Db(), false, TBumonSet::ForTerminal(frontSale));
     }

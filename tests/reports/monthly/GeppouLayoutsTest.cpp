@@ -8,6 +8,7 @@
 #include "reports/monthly/GeppouReports.h"
 #include "reports/monthly/KubunbetuShouhinGeppouBRForm.h"
 #include "reports/monthly/TaxGeppouBRForm.h"
+#include "reports/ReportForm.h"
 
 #include "app/controls/EditNumX.h"
 #include "platform/Clock.h"

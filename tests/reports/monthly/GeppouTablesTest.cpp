@@ -5,6 +5,7 @@
 #include "reports/monthly/GeppouReports.h"
 #include "reports/GeppouTables.h"
 #include "reports/daily/ShouhinNippou.h"
+#include "reports/ReportForm.h"
 
 #include "app/SystemPreset.h"
 #include "app/controls/EditNumX.h"
@@ -82,7 +83,7 @@ TEST(GeppouTables, ByDayWithItsSummaryRows)
     EXPECT_TRUE(HibetuGeppouTable({}, 4).Totals.empty());
 
     TCsvWriter csv;
-    WriteHibetuGeppouCsv(csv, rows, 4);
+    WriteCsv(csv, HibetuGeppouTable(rows, 4));
     ExpectGoldenFile(FromShiftJis(csv.Bytes()), QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/hibetu-geppou.csv"));
     const QStringList lines = FromShiftJis(csv.Bytes()).split(u"\r\n"_s, Qt::SkipEmptyParts);
     EXPECT_EQ(lines[0].split(u',').size(), 24);

@@ -4,7 +4,8 @@
 // and PDFs of the pages), a failed CSV that writes nothing and gives the buttons back, and the
 // receipt button off on a terminal that prints no receipt.
 
-#include "reports/monthly/SoukatuGeppouForm.h"
+#include "reports/monthly/SoukatuGeppou.h"
+#include "reports/ReportForm.h"
 
 #include "app/controls/EditNumX.h"
 #include "devices/PrintQueue.h"
@@ -16,7 +17,6 @@
 #include "reportengine/PageText.h"
 #include "reports/ReportOutput.h"
 #include "reports/monthly/MonthlyReportScreens.h"
-#include "reports/monthly/SoukatuGeppou.h"
 #include "support/ModalDriver.h"
 #include "reports/SoukatuFormFixture.h"
 #include "support/RecordedPrompts.h"

@@ -4,6 +4,7 @@
 // one page beside the previous year with its time zones and slots.
 
 #include "reports/monthly/SoukatuGeppou.h"
+#include "reports/ReportForm.h"
 
 #include "app/SystemPreset.h"
 #include "devices/ReceiptText.h"

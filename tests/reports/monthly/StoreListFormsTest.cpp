@@ -6,7 +6,15 @@
 
 #include "reports/monthly/MonthlyReportScreens.h"
 #include "reports/monthly/GeppouMenuForm.h"
-#include "reports/monthly/StoreListForms.h"
+#include "reports/monthly/HibetsuKeihi.h"
+#include "reports/monthly/JissekiShuukei.h"
+#include "reports/monthly/KaikeiDataCsv.h"
+#include "reports/monthly/MishuukinList.h"
+#include "reports/monthly/RealStockEditList.h"
+#include "reports/monthly/ReceiptDiplayForm.h"
+#include "reports/monthly/ReceiptLists.h"
+#include "reports/monthly/UrikakeGeppou.h"
+#include "reports/ReportForm.h"
 
 #include "app/SystemPreset.h"
 #include "app/controls/EditNumX.h"
@@ -223,7 +231,7 @@ TEST_F(StoreListFormsTest, MemoReportsPrintOnTheReceiptPrinterAtItsWidth)
                              Modules().Stock());
     struct TCase {
         const char* Name;
-        TReportSpec Spec;
+        TReportDefinition Definition;
         bool Journaled;
         int MemoWidth;
         QString GoldenFile;
@@ -238,7 +246,7 @@ TEST_F(StoreListFormsTest, MemoReportsPrintOnTheReceiptPrinterAtItsWidth)
         sinks.ReceiptsPrint = true;
         sinks.QueueReceipt = [&](const QString& text) { journaled << text; };
         sinks.QueueReceiptUnjournaled = [&](const QString& text) { unjournaled << text; };
-        TReportForm form(c.Spec, sinks, nullptr);
+        TReportForm form(c.Definition, sinks, nullptr);
         form.show();
         Range(form, 1, 1);
         ASSERT_TRUE(form.PrintButton->isEnabled());

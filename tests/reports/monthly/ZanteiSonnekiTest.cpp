@@ -5,7 +5,6 @@
 // scroll sideways, and the totals and the fixed columns follow the rows.
 
 #include "reports/monthly/ZanteiSonneki.h"
-#include "reports/monthly/ZanteiSonnekiForm.h"
 
 #include "app/SystemPreset.h"
 #include "app/controls/EditNumX.h"
