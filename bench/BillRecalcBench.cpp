@@ -40,7 +40,7 @@ struct TFloor {
         SystemPreset.ServiceChargeRate[1] = 10;
         TRoomInfoDataModule& rooms = Modules->Rooms();
         rooms.Events().SetLastRoomIndex(Tables - 1);
-        TRoomChargeContext context = StandardRoomChargeContext();
+        TRoomChargeContext context = Modules->Charges().CalcContext();
         context.ChargeMode = [](const QDateTime&) { return 1; };
         Modules->Charges().SetCalcContext(context);
 

@@ -55,7 +55,7 @@ void BM_AggregateYear(benchmark::State& state)
     TDataModules modules(db, bench.ModulesSettings());
     CreateAllModules(modules);
     SystemPreset.UpdateTime = QTime(6, 0);
-    TRoomChargeContext context = StandardRoomChargeContext();
+    TRoomChargeContext context = modules.Charges().CalcContext();
     context.ChargeMode = [](const QDateTime&) { return 1; };   // no calendar: one mode every day
     modules.Charges().SetCalcContext(context);
     TGeppouDataModule geppou(db, modules.Settings(), modules.RoomPresets(), modules.Charges(), modules.Stock());

@@ -98,7 +98,7 @@ struct TTerminal {
         Modules = std::make_unique<TDataModules>(Db, settings);
         CreateAllModules(*Modules);
         Rooms().Events().SetLastRoomIndex(Tables - 1);
-        TRoomChargeContext context = StandardRoomChargeContext();
+        TRoomChargeContext context = Modules->Charges().CalcContext();
         context.ChargeMode = [](const QDateTime&) { return 1; };
         Modules->Charges().SetCalcContext(context);
         Rooms().LoadRoomInfo(-1);

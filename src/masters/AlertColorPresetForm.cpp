@@ -4,12 +4,12 @@
 #include "app/SystemPresetDataModule.h"
 #include "app/controls/EditNumX.h"
 #include "app/forms/FormScaling.h"
+#include "masters/RegisterRow.h"
 #include "masters/SettingsRules.h"
 #include "platform/db/Database.h"
 
 #include <QColorDialog>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -45,17 +45,11 @@ TAlertColorPresetForm::TAlertColorPresetForm(TSystemPresetDataModule& settings, 
     }
     grid->addWidget(new QLabel(u"＊警告の表示色が優先されます。"_s, this), 4, 0, 1, 3);
 
-    auto* execButton = new QPushButton(u"登録"_s, this);
-    execButton->setObjectName(u"ExecButton"_s);
-    execButton->setAutoDefault(false);
-    connect(execButton, &QPushButton::clicked, this, [this] {
+    const TRegisterRow buttons = RegisterRow(*this);
+    connect(buttons.Exec, &QPushButton::clicked, this, [this] {
         if (Save()) done(mrOk);
     });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(execButton);
-    buttons->addWidget(CloseButton());
-    grid->addLayout(buttons, 5, 0, 1, 3);
+    grid->addLayout(buttons.Layout, 5, 0, 1, 3);
     BindFieldKeys({AlertTimeEdit[1], AlertTimeEdit[2], AlertTimeEdit[3]});
     resize(420, 320);
 }

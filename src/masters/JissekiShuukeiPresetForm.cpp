@@ -4,6 +4,7 @@
 #include "app/SystemPresetDataModule.h"
 #include "app/controls/EditNumX.h"
 #include "app/forms/FormScaling.h"
+#include "masters/RegisterRow.h"
 #include "masters/SettingsRules.h"
 
 #include <QGridLayout>
@@ -46,18 +47,12 @@ TJissekiShuukeiPresetForm::TJissekiShuukeiPresetForm(TSystemPresetDataModule& se
     blocks->addWidget(Block(nkANominate));
     blocks->addWidget(Block(nkBNominate));
 
-    auto* execButton = new QPushButton(u"登録"_s, this);
-    execButton->setObjectName(u"ExecButton"_s);
-    execButton->setAutoDefault(false);
-    connect(execButton, &QPushButton::clicked, this, &TJissekiShuukeiPresetForm::Save);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(execButton);
-    buttons->addWidget(CloseButton());
+    const TRegisterRow buttons = RegisterRow(*this);
+    connect(buttons.Exec, &QPushButton::clicked, this, &TJissekiShuukeiPresetForm::Save);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(blocks);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.Layout);
 
     for (int kind = 0; kind < 2; ++kind)
         for (int level = 0; level < 6; ++level) {

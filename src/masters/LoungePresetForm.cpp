@@ -2,6 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/forms/FormScaling.h"
+#include "masters/RegisterRow.h"
 #include "masters/SettingsRules.h"
 #include "model/RoomPresetDataModule.h"
 #include "platform/JapaneseText.h"
@@ -9,7 +10,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,17 +49,11 @@ TLoungePresetForm::TLoungePresetForm(TRoomPresetDataModule& presets, QWidget* pa
     }
     LoungeNameEdit->setText(stored.LoungeName);
 
-    auto* execButton = new QPushButton(u"登録"_s, this);
-    execButton->setObjectName(u"ExecButton"_s);
-    execButton->setAutoDefault(false);
-    connect(execButton, &QPushButton::clicked, this, [this] {
+    const TRegisterRow buttons = RegisterRow(*this);
+    connect(buttons.Exec, &QPushButton::clicked, this, [this] {
         if (Save()) done(mrOk);
     });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(execButton);
-    buttons->addWidget(CloseButton());
-    grid->addLayout(buttons, 7, 0, 1, 2);
+    grid->addLayout(buttons.Layout, 7, 0, 1, 2);
     BindFieldKeys({LoungeNameEdit, OrderPrinter[0], OrderPrinter[1], OrderPrinter[2], OrderPrinter[3], OrderPrinter[4]});
     resize(440, 330);
 }

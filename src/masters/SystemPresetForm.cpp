@@ -7,6 +7,7 @@
 #include "app/SystemPresetDataModule.h"
 #include "app/controls/EditNumX.h"
 #include "masters/AlertColorPresetForm.h"
+#include "masters/RegisterRow.h"
 #include "masters/ServerSearch.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
@@ -214,15 +215,12 @@ TSystemPresetForm::TSystemPresetForm(TSystemPresetEditor::TModules modules, TTer
     PageControl1->tabBar()->setTabTextColor(0, FEditor.SharedTabsShown() ? Qt::blue : Qt::darkGreen);
     if (FEditor.SharedTabsShown()) PageControl1->tabBar()->setTabTextColor(1, Qt::darkGreen);
 
-    ExecButton = Button(this, u"ExecButton"_s, u"登録"_s);
+    const TRegisterRow buttons = RegisterRow(*this);
+    ExecButton = buttons.Exec;
     connect(ExecButton, &QPushButton::clicked, this, &TSystemPresetForm::Save);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ExecButton);
-    buttons->addWidget(CloseButton());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.Layout);
     resize(1024, 768);
 
     FServerSearch->SetOwnAddresses(FEditor.Terminal().OwnAddresses);

@@ -85,31 +85,25 @@ QTime TimeOfDay(int minutes, int mode)
 
 TChargePresetDataModule* ChargePresetDataModule() { return TPublished<TChargePresetDataModule>::Module(); }
 
-TRoomChargeContext StandardRoomChargeContext()
+TRoomChargeContext StandardRoomChargeContext(std::function<const TCalendarPreset*()> calendar,
+                                             const TRoomPresetDataModule& presets, TRoomInfoDataModule& rooms)
 {
     TRoomChargeContext context;
-    context.ChargeMode = [](const QDateTime& t) {
-        const TCalendarPreset* calendar = CalendarPreset();
-        if (!calendar)
+    context.ChargeMode = [calendar = std::move(calendar)](const QDateTime& t) {
+        const TCalendarPreset* days = calendar();
+        if (!days)
             throw EChargeCalcError(u"料金モードのカレンダーが設定されていません"_s);
-        return calendar->GetChargeMode(t);
+        return days->GetChargeMode(t);
     };
-    context.DefaultChargeRank = [](int rptr, bool member) {
-        const TRoomPresetDataModule* presets = RoomPresetDataModule();
-        if (!presets)
-            return 0;
-        return member ? presets->GetRoomMemberChargeRank(rptr) : presets->GetRoomChargeRank(rptr);
+    context.DefaultChargeRank = [&presets](int rptr, bool member) {
+        return member ? presets.GetRoomMemberChargeRank(rptr) : presets.GetRoomChargeRank(rptr);
     };
-    context.GuestList = [](int rptr) -> TLateInEarlyOutList* {
-        TRoomInfoDataModule* rooms = RoomInfoDataModule();
-        if (!rooms || !(IsRoomPointer(rptr) || rptr == RegiMinusPointer))
+    context.GuestList = [&rooms](int rptr) -> TLateInEarlyOutList* {
+        if (!(IsRoomPointer(rptr) || rptr == RegiMinusPointer))
             return nullptr;
-        return &rooms->GetLateInEarlyOutList(rptr);
+        return &rooms.GetLateInEarlyOutList(rptr);
     };
-    context.RoomCondition = [](int rptr) {
-        const TRoomInfoDataModule* rooms = RoomInfoDataModule();
-        return rooms ? rooms->GetRoomCondition(rptr) : rcVacant;
-    };
+    context.RoomCondition = [&rooms](int rptr) { return rooms.GetRoomCondition(rptr); };
     context.DisableAutoCalcCharge = [] { return SystemPreset.DisableAutoCalcCharge; };
     return context;
 }
@@ -127,7 +121,8 @@ TChargePresetDataModule::TChargePresetDataModule(TDatabase& database, QObject* p
         for (int zone = 2; zone <= ChargeZoneCount; ++zone)
             p.Zone[zone].StartTime = 9999;
     }
-    SetCalcContext(StandardRoomChargeContext());
+    // Alone it knows no calendar: a charge throws until the program's context is set.
+    SetCalcContext({.DisableAutoCalcCharge = [] { return SystemPreset.DisableAutoCalcCharge; }});
 }
 
 TChargePresetDataModule::~TChargePresetDataModule() = default;

@@ -13,7 +13,10 @@
 #include <map>
 #include <memory>
 
+class TCalendarPreset;
 class TDatabase;
+class TRoomInfoDataModule;
+class TRoomPresetDataModule;
 
 class TChargePresetDataModule : public QObject {
     Q_OBJECT
@@ -65,8 +68,9 @@ public:
     const TChargePresetTable& Presets() const { FPresetsRead.Ensure(); return FChargePreset; }
 
     // What the calculation reads of the calendar, the table presets and the table state;
-    // StandardRoomChargeContext() unless replaced.
+    // the program's is StandardRoomChargeContext(…), set when it is wired.
     void SetCalcContext(TRoomChargeContext context);
+    const TRoomChargeContext& CalcContext() const { return FContext; }
     TRoomChargeTotal CalcTotalRoomCharge(const TRoomInfo& RoomInfo, const QDateTime& ACheckOutTime,
                                          TLateInEarlyOutList* ALateInEarlyOutList, bool IsExtend) const;
     TGuestRoomCharge CalcRoomCharge(int Rptr, int Nsuu, int TotalNsuu, int MemberNo, int ReStartCount,
@@ -99,6 +103,8 @@ private:
 // The module of the published set of data modules (nullptr when it holds none).
 TChargePresetDataModule* ChargePresetDataModule();
 
-// The program's own sources of the calculation, reached when it runs: CalendarPreset(),
-// RoomPresetDataModule(), RoomInfoDataModule() and SystemPreset.DisableAutoCalcCharge.
-TRoomChargeContext StandardRoomChargeContext();
+// The program's own sources of the calculation: the calendar (created after the charges at
+// start-up, so looked up when a charge is computed; nullptr until then), the table presets,
+// the floor and SystemPreset.DisableAutoCalcCharge.
+TRoomChargeContext StandardRoomChargeContext(std::function<const TCalendarPreset*()> calendar,
+                                             const TRoomPresetDataModule& presets, TRoomInfoDataModule& rooms);

@@ -37,14 +37,6 @@ bool IsBusy(const EDatabaseError& e)
     return e.ErrorCode() == FbCode::LockConflict || e.ErrorCode() == FbCode::Deadlock;
 }
 
-TTicketDataModule& Tickets()
-{
-    TTicketDataModule* tickets = TicketDataModule();
-    if (!tickets)
-        throw std::logic_error("TTicketDataModule has not been created");
-    return *tickets;
-}
-
 // One row of the class master, or nothing.
 struct TClassRow {
     bool Found = false;
@@ -99,7 +91,34 @@ TMemberDataModule::TMemberDataModule(TDatabase& db) : FDb(db), FMemberTable(db, 
 
 TMemberDataModule::~TMemberDataModule() = default;
 
-int TMemberDataModule::StoreCode() const { return TenpoInfo() ? TenpoInfo()->GetTenpoCode() : 0; }
+void TMemberDataModule::SetPeers(TTicketDataModule& tickets, TPointDataModule& points)
+{
+    FTickets = &tickets;
+    FPoints = &points;
+}
+
+void TMemberDataModule::SetStore(const TTenpoInfo& store) { FStore = &store; }
+
+int TMemberDataModule::StoreCode() const
+{
+    if (!FStore)
+        throw std::logic_error("TMemberDataModule has no store yet");
+    return FStore->GetTenpoCode();
+}
+
+TTicketDataModule& TMemberDataModule::Tickets() const
+{
+    if (!FTickets)
+        throw std::logic_error("TMemberDataModule has no ticket module yet");
+    return *FTickets;
+}
+
+TPointDataModule& TMemberDataModule::Points() const
+{
+    if (!FPoints)
+        throw std::logic_error("TMemberDataModule has no point module yet");
+    return *FPoints;
+}
 
 bool TMemberDataModule::GetMemberRecord(int mno, TMemberRecord& buf) const
 {
@@ -403,11 +422,11 @@ void TMemberDataModule::StoreMemberNames(int mno, const QString& MName, const QS
 int TMemberDataModule::NewMemberRegist(int mno, const QString& MName, const QDate& Birth, int Sex, int Rank)
 {
     try {
-        const int defaultPoint = PointDataModule() ? PointDataModule()->GetPointPreset(Rank).DefaultPoint : 0;
+        const int defaultPoint = Points().GetPointPreset(Rank).DefaultPoint;
         TTransactionScope scope(FDb);
         const int registered = InsertMember(mno, MName, Birth, Sex, Rank, defaultPoint);
-        if (defaultPoint != 0 && PointDataModule())
-            PointDataModule()->AddPointLog(registered, defaultPoint, 0);
+        if (defaultPoint != 0)
+            Points().AddPointLog(registered, defaultPoint, 0);
         scope.Commit();
         return registered;
     } catch (const EDatabaseError& e) {

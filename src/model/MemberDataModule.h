@@ -17,6 +17,9 @@
 
 class TDatabase;
 class TOpenBill;
+class TPointDataModule;
+class TTenpoInfo;
+class TTicketDataModule;
 
 struct TMemberRecord {
     qint64 StoreNo = 0;
@@ -75,6 +78,11 @@ public:
     ~TMemberDataModule();
     TMemberDataModule(const TMemberDataModule&) = delete;
     TMemberDataModule& operator=(const TMemberDataModule&) = delete;
+    // The tickets and the points come after the members at start-up (the points need the
+    // members), the store much later: the composition root hands each over once it exists.
+    // What needs one before then throws std::logic_error.
+    void SetPeers(TTicketDataModule& tickets, TPointDataModule& points);
+    void SetStore(const TTenpoInfo& store);
 
     // Number 0 is the walk-in guest ("会員以外"). False, with a cleared record, when there
     // is no such member.
@@ -152,8 +160,13 @@ private:
     int InsertMember(int mno, const QString& MName, const QDate& Birth, int Sex, int Rank, int defaultPoint);
     void UpdateBillLog(int mno, const QDateTime& LastCome, Currency Urikake);
     int StoreCode() const;
+    TTicketDataModule& Tickets() const;
+    TPointDataModule& Points() const;
 
     TDatabase& FDb;
+    TTicketDataModule* FTickets = nullptr;
+    TPointDataModule* FPoints = nullptr;
+    const TTenpoInfo* FStore = nullptr;
     TMasterTable FMemberTable;
 };
 

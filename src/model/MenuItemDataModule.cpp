@@ -179,7 +179,7 @@ bool TMyMenuItem::IsNominate() const
 
 // ---------------------------------------------------------------- module
 
-TMenuItemDataModule::TMenuItemDataModule(TDatabase& db)
+TMenuItemDataModule::TMenuItemDataModule(TDatabase& db, TSystemPresetDataModule* settings)
     : FDb(db), FMenuItemTable(db, "MenuItem"), FMenuClassTable(db, "MenuClass"),
       FSetMenuItemTable(db, "SetMenuItem"), FCompanionTable(db, "Companion")
 {
@@ -199,7 +199,7 @@ TMenuItemDataModule::TMenuItemDataModule(TDatabase& db)
         FMenuItemBuffer.push_back(std::make_unique<TMyMenuItem>());
     LoadMenuPreset();
     SetCompanionSortOrder(SystemPreset.CompanionSortOrder);
-    if (TSystemPresetDataModule* settings = SystemPresetDataModule())
+    if (settings)
         FSortOrderConnection = QObject::connect(settings, &TSystemPresetDataModule::CompanionSortOrderChanged,
                                                 settings, [this](TCompanionSortOrder order) { SetCompanionSortOrder(order); });
 }

@@ -29,6 +29,7 @@
 #include <vector>
 
 class TDatabase;
+class TSystemPresetDataModule;
 class TTransaction;
 
 // Option flags of a menu item, value n being bit n of the stored integer.
@@ -161,8 +162,8 @@ class TMenuItemDataModule {
 public:
     static constexpr int BufferCount = 1000;
 
-    // Loads the cache.
-    explicit TMenuItemDataModule(TDatabase& db);
+    // Loads the cache. With settings, the companions follow their sort order as it changes.
+    explicit TMenuItemDataModule(TDatabase& db, TSystemPresetDataModule* settings = nullptr);
     ~TMenuItemDataModule();
     TMenuItemDataModule(const TMenuItemDataModule&) = delete;
     TMenuItemDataModule& operator=(const TMenuItemDataModule&) = delete;

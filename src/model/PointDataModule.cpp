@@ -47,8 +47,8 @@ E EnumOf(qint64 value, E last, E otherwise)
 
 TPointDataModule* PointDataModule() { return TPublished<TPointDataModule>::Module(); }
 
-TPointDataModule::TPointDataModule(TDatabase& db, const QString& localSettingsFileName)
-    : FDb(db), FLocalSettingsFileName(localSettingsFileName)
+TPointDataModule::TPointDataModule(TDatabase& db, const QString& localSettingsFileName, TMemberDataModule& members)
+    : FDb(db), FMembers(members), FLocalSettingsFileName(localSettingsFileName)
 {
     ReadLocalSettings();
 }
@@ -286,8 +286,8 @@ void TPointDataModule::RankupCheck(int ReceiptNo, int mno)
             break;
         c = p.NextClass;
     }
-    if (c != oldClass && MemberDataModule())
-        MemberDataModule()->ExecuteRankup(ReceiptNo, mno, oldClass, c);
+    if (c != oldClass)
+        FMembers.ExecuteRankup(ReceiptNo, mno, oldClass, c);
 }
 
 void TPointDataModule::DeleteAll(const QString& table)

@@ -13,6 +13,7 @@
 #include <functional>
 
 class TDatabase;
+class TMemberDataModule;
 
 enum TPointCalcMethod : uint8_t {
     cmNone,          // "計算しない"
@@ -61,8 +62,8 @@ constexpr int PointDiscountUriageCode = 90;
 class TPointDataModule {
 public:
     // Reads "PointUnit" and "CardPortName"; the class rules are read when first used, the
-    // card templates when the card module asks for them.
-    TPointDataModule(TDatabase& db, const QString& localSettingsFileName);
+    // card templates when the card module asks for them. A rise in class goes to members.
+    TPointDataModule(TDatabase& db, const QString& localSettingsFileName, TMemberDataModule& members);
     ~TPointDataModule();
     TPointDataModule(const TPointDataModule&) = delete;
     TPointDataModule& operator=(const TPointDataModule&) = delete;
@@ -115,6 +116,7 @@ private:
     void DeleteAll(const QString& table);
 
     TDatabase& FDb;
+    TMemberDataModule& FMembers;
     QString FLocalSettingsFileName;
     std::array<TPointPreset, 100> FPointPreset;
     TReadOnFirstUse FPointRowsRead{[this] { ReadPointRows(); }};

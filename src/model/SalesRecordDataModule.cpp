@@ -3,6 +3,7 @@
 #include "model/MemberDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
+#include "model/TaxDataModule.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
 
@@ -169,15 +170,14 @@ private:
     std::vector<TPart> FParts;
 };
 
-QString TaxInsert(TSaleBlock& sale, const TTaxAmount& tax)
+QString TaxInsert(TSaleBlock& sale, const TTaxAmount& tax, int rate)
 {
     // The rate goes with the sale, so that a later reprint shows the sale's rate, not today's.
-    const TTaxDataModule* taxes = TaxDataModule();
     return u"INSERT INTO \"UriageTax\" (\"ReceiptNo\", \"Tax1Object\", \"Tax1Exclude\", \"Tax1Include\", "
            "\"Tax2Object\", \"Tax2Exclude\", \"Tax2Include\", \"Tax1Rate\") VALUES (:ReceiptNo, %1, %2, %3, 0, 0, 0, %4)"_s
         .arg(sale.Money(u"TaxObject"_s, tax.Tax1Object), sale.Money(u"TaxExclude"_s, tax.Tax1Exclude),
              sale.Money(u"TaxInclude"_s, tax.Tax1Include),
-             sale.Input(u"TaxRate"_s, "INTEGER", taxes ? QVariant(taxes->TaxPreset.Tax1Rate) : QVariant()));
+             sale.Input(u"TaxRate"_s, "INTEGER", rate));
 }
 
 QString GuestSetInserts(TSaleBlock& sale, const TLateInEarlyOutList& guests)
@@ -220,8 +220,9 @@ QString GuestSetInserts(TSaleBlock& sale, const TLateInEarlyOutList& guests)
 } // namespace
 
 TSalesRecordDataModule::TSalesRecordDataModule(TDatabase& db, TRoomInfoDataModule& rooms,
-                                               TRoomPresetDataModule& presets, int clientNo)
-    : FDb(db), FRooms(rooms), FPresets(presets), FClientNo(clientNo)
+                                               TRoomPresetDataModule& presets, const TTaxDataModule& tax,
+                                               const TMemberDataModule& members, int clientNo)
+    : FDb(db), FRooms(rooms), FPresets(presets), FTax(tax), FMembers(members), FClientNo(clientNo)
 {
 }
 
@@ -237,10 +238,7 @@ void TSalesRecordDataModule::InsertTax(TTransaction& tr, qint64 receiptNo, const
     q.Param(u"Exclude"_s).SetCurrency(tax.Tax1Exclude);
     q.Param(u"Include"_s).SetCurrency(tax.Tax1Include);
     // The rate goes with the sale, so that a later reprint shows the sale's rate, not today's.
-    if (const TTaxDataModule* taxes = TaxDataModule())
-        q.Param(u"Rate"_s).SetInteger(taxes->TaxPreset.Tax1Rate);
-    else
-        q.Param(u"Rate"_s).SetNull();
+    q.Param(u"Rate"_s).SetInteger(FTax.TaxPreset.Tax1Rate);
     q.Execute();
 }
 
@@ -303,7 +301,7 @@ qint64 TSalesRecordDataModule::SaveUriageData(int rptr, const TTaxAmount& Tax, b
              "\"Sales\", \"FreePoint\" FROM \"MeisaiOrderBack\" WHERE \"KeyNo\" = :\"K\"; END"_s);
     sale.Add(u"売上項目:"_s, {}, CopyChargeLines);
     sale.Add(u"精算項目:"_s, {}, CopySeisanLines);
-    sale.Add(u"消費税:"_s, {}, TaxInsert(sale, Tax));
+    sale.Add(u"消費税:"_s, {}, TaxInsert(sale, Tax, FTax.TaxPreset.Tax1Rate));
     sale.Add(u"立替金:"_s, {},
              u"INSERT INTO \"Tatekaekin\" (\"ReceiptNo\", \"DateTime\", \"KindCode\", \"Amount\") "
              "SELECT :ReceiptNo, \"DateTime\", \"KindCode\", \"Amount\" FROM \"MeisaiTatekae\" "
@@ -386,8 +384,7 @@ void TSalesRecordDataModule::CopyUriageToMeisai(qint64 ReceiptNo, int rptr, TRoo
     Azukari = head.Field(u"Azukari"_s).IsNull() ? NoAzukari : head.Field(u"Azukari"_s).AsCurrency();
     head.Close();
     TMemberRecord member;
-    if (MemberDataModule())
-        MemberDataModule()->GetMemberRecord(RoomInfo.MemberNumber, member);
+    FMembers.GetMemberRecord(RoomInfo.MemberNumber, member);
     RoomInfo.MemberName = member.Name;
     if (stored >= FirstFloorPointer && stored < FrontPointer) {
         RoomInfo.RoomNumber = FPresets.GetRoomNumber(stored);

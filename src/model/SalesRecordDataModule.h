@@ -14,13 +14,17 @@
 #include <QString>
 
 class TDatabase;
+class TMemberDataModule;
 class TRoomInfoDataModule;
 class TRoomPresetDataModule;
+class TTaxDataModule;
 
 class TSalesRecordDataModule {
 public:
-    // clientNo: this terminal's number, which keys its pending correction orders.
-    TSalesRecordDataModule(TDatabase& db, TRoomInfoDataModule& rooms, TRoomPresetDataModule& presets, int clientNo);
+    // clientNo: this terminal's number, which keys its pending correction orders. The tax
+    // gives a sale its rate, the members a reopened sale its member's name.
+    TSalesRecordDataModule(TDatabase& db, TRoomInfoDataModule& rooms, TRoomPresetDataModule& presets,
+                           const TTaxDataModule& tax, const TMemberDataModule& members, int clientNo);
     ~TSalesRecordDataModule();
     TSalesRecordDataModule(const TSalesRecordDataModule&) = delete;
     TSalesRecordDataModule& operator=(const TSalesRecordDataModule&) = delete;
@@ -72,6 +76,8 @@ private:
     TDatabase& FDb;
     TRoomInfoDataModule& FRooms;
     TRoomPresetDataModule& FPresets;
+    const TTaxDataModule& FTax;
+    const TMemberDataModule& FMembers;
     int FClientNo;
 };
 

@@ -19,12 +19,10 @@ const std::vector<TSharePreset> TaxKeys{spTax1Rate, spTaxFractionUnit, spTaxFrac
 
 TTaxDataModule* TaxDataModule() { return TPublished<TTaxDataModule>::Module(); }
 
-void SalesClassesChanged()
+void SalesClassesChanged(TTaxDataModule& tax, TRoomInfoDataModule& rooms)
 {
-    if (TTaxDataModule* tax = TaxDataModule())
-        tax->LoadClassFlags();
-    if (TRoomInfoDataModule* rooms = RoomInfoDataModule())
-        emit rooms->Events().FileEditNoticeRequested(scTaxPreset);
+    tax.LoadClassFlags();
+    emit rooms.Events().FileEditNoticeRequested(scTaxPreset);
 }
 
 TTaxDataModule::TTaxDataModule(TDatabase& db, TSystemPresetDataModule& settings, const TMenuItemDataModule& menu)

@@ -13,6 +13,7 @@
 #include <map>
 
 class TDatabase;
+class TRoomInfoDataModule;
 class TSystemPresetDataModule;
 class TSharePresetValues;
 
@@ -84,4 +85,4 @@ TTaxDataModule* TaxDataModule();
 // The sales classes were saved: this terminal's tax module reads their flags again and the
 // other terminals are told to reload their tax preset (the tax notice), so that no terminal
 // taxes by an old flag. Run after the commit.
-void SalesClassesChanged();
+void SalesClassesChanged(TTaxDataModule& tax, TRoomInfoDataModule& rooms);

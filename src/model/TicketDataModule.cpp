@@ -81,6 +81,19 @@ TTicketDataModule::TTicketDataModule(TDatabase& db) : FDb(db), FTicketPresetTabl
 
 TTicketDataModule::~TTicketDataModule() = default;
 
+void TTicketDataModule::SetPeers(TRoomInfoDataModule& rooms, const TRoomPresetDataModule& presets, TTaxDataModule& tax,
+                                 const TChargePresetDataModule& charges)
+{
+    FPeers.emplace(TPeers{rooms, presets, tax, charges});
+}
+
+const TTicketDataModule::TPeers& TTicketDataModule::Peers() const
+{
+    if (!FPeers)
+        throw std::logic_error("TTicketDataModule has no peers yet");
+    return *FPeers;
+}
+
 void TTicketDataModule::LoadPreset()
 {
     TTransactionScope scope(FDb, {.ReadOnly = true});
@@ -145,7 +158,7 @@ void TTicketDataModule::CopyToUriageClass()
         write.Execute();
     }
     read.Close();
-    scope.AfterCommit(&SalesClassesChanged);
+    scope.AfterCommit([this] { SalesClassesChanged(Peers().Tax, Peers().Rooms); });
     scope.Commit();
 }
 
@@ -193,13 +206,11 @@ Currency TTicketDataModule::TaishouKingaku(int rptr, TDiscountMethod method) con
 
 TTimeRangeCharge TTicketDataModule::CalcTimeRangeCharge(int rptr, int minutes, bool atChargeStop) const
 {
-    TRoomInfoDataModule* rooms = RoomInfoDataModule();
-    const TRoomPresetDataModule* presets = RoomPresetDataModule();
-    const TChargePresetDataModule* charges = ChargePresetDataModule();
+    const TPeers& peers = Peers();
     TRoomInfo info;
-    if (!rooms || !charges || !rooms->GetRoomInfo(rptr, info))
+    if (!peers.Rooms.GetRoomInfo(rptr, info))
         return {};
-    if (presets && presets->GetRoomClass(rptr) == NoChargeRoomClass)
+    if (peers.Presets.GetRoomClass(rptr) == NoChargeRoomClass)
         return {};
     QDateTime end = info.CheckInTime.addSecs(qint64(minutes) * 60);
     if (info.CheckOutTime.isValid() && info.CheckOutTime < end)
@@ -209,8 +220,8 @@ TTimeRangeCharge TTicketDataModule::CalcTimeRangeCharge(int rptr, int minutes, b
     // A copy of the guests: the calculation writes the charges of the shortened stay into
     // the sets it walks, and the live sets must keep the charges of the whole stay.
     TLateInEarlyOutList guests;
-    guests.CopyData(rooms->GetLateInEarlyOutList(rptr));
-    const TRoomChargeTotal total = charges->CalcTotalRoomCharge(info, end, &guests, false);
+    guests.CopyData(peers.Rooms.GetLateInEarlyOutList(rptr));
+    const TRoomChargeTotal total = peers.Charges.CalcTotalRoomCharge(info, end, &guests, false);
     return {total.Charge + total.VIPRoomCharge, total.RoomChargeCount};
 }
 

@@ -12,8 +12,13 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 
+class TChargePresetDataModule;
 class TDatabase;
+class TRoomInfoDataModule;
+class TRoomPresetDataModule;
+class TTaxDataModule;
 
 constexpr int TicketCount = 100;
 constexpr int TicketUriageCodeBase = 100;
@@ -31,6 +36,11 @@ public:
     ~TTicketDataModule();
     TTicketDataModule(const TTicketDataModule&) = delete;
     TTicketDataModule& operator=(const TTicketDataModule&) = delete;
+    // The floor, the tax and the charges, which the composition root hands over once the
+    // last of them exists (the tax and the charges come after the tickets at start-up). A
+    // ticket master saved or a time discount priced before then throws std::logic_error.
+    void SetPeers(TRoomInfoDataModule& rooms, const TRoomPresetDataModule& presets, TTaxDataModule& tax,
+                  const TChargePresetDataModule& charges);
 
     // Reads every row over what memory holds; codes without a row keep their entry, rows of
     // codes outside 0..99 are passed over. Database errors reach the caller.
@@ -75,7 +85,16 @@ private:
     const TDiscountPreset& Preset(qint64 code) const;
     const QString& Name(qint64 code) const;
 
+    struct TPeers {
+        TRoomInfoDataModule& Rooms;
+        const TRoomPresetDataModule& Presets;
+        TTaxDataModule& Tax;
+        const TChargePresetDataModule& Charges;
+    };
+    const TPeers& Peers() const;
+
     TDatabase& FDb;
+    std::optional<TPeers> FPeers;
     TMasterTable FTicketPresetTable;
     std::array<TDiscountPreset, TicketCount> FTicketPreset;
     std::array<QString, TicketCount> FTicketName;

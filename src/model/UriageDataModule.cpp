@@ -61,24 +61,21 @@ bool SameSets(const TLateInEarlyOutList& a, const TLateInEarlyOutList& b)
 
 } // namespace
 
-TBillDiscounts StandardBillDiscounts()
+TBillDiscounts StandardBillDiscounts(const TTicketDataModule& tickets, const TMemberDataModule& members,
+                                     const TChargePresetDataModule& charges)
 {
     TBillDiscounts discounts;
-    discounts.Tickets = [](TOpenBill& bill, Currency& roomDiscount, Currency& orderDiscount) {
-        if (const TTicketDataModule* tickets = TicketDataModule())
-            tickets->CalcTicketDiscount(bill, roomDiscount, orderDiscount);
+    discounts.Tickets = [&tickets](TOpenBill& bill, Currency& roomDiscount, Currency& orderDiscount) {
+        tickets.CalcTicketDiscount(bill, roomDiscount, orderDiscount);
     };
-    discounts.Member = [](TOpenBill& bill, const TRoomInfo& info, Currency roomDiscount, Currency orderDiscount) {
-        const TMemberDataModule* members = MemberDataModule();
-        const TChargePresetDataModule* charges = ChargePresetDataModule();
-        if (!members || !charges)
-            return;
+    discounts.Member = [&members, &charges](TOpenBill& bill, const TRoomInfo& info, Currency roomDiscount,
+                                            Currency orderDiscount) {
         // A table without a member has no class: its line goes.
         const int memberClass = info.MemberNumber < 1 ? -1 : info.MemberClass;
         TDiscountPreset preset;
         if (memberClass >= 0 && memberClass < MemberClassCount)
-            preset = charges->GetMemberDiscountPreset(charges->GetChargeMode(info.CheckInTime), memberClass);
-        members->CalcMemberDiscount(bill, memberClass, preset, roomDiscount, orderDiscount);
+            preset = charges.GetMemberDiscountPreset(charges.GetChargeMode(info.CheckInTime), memberClass);
+        members.CalcMemberDiscount(bill, memberClass, preset, roomDiscount, orderDiscount);
     };
     return discounts;
 }
@@ -93,13 +90,14 @@ struct TUriageDataModule::TPassResult {
 
 TUriageDataModule::TUriageDataModule(TDatabase& db, TMenuItemDataModule& menu, TTaxDataModule& tax,
                                      TRoomInfoDataModule& rooms, TRoomPresetDataModule& presets,
-                                     TChargePresetDataModule& charges)
-    : FDb(db), FMenu(menu), FTax(tax), FRooms(rooms), FPresets(presets), FCharges(charges),
+                                     TChargePresetDataModule& charges, const TMemberDataModule& members, int clientNo)
+    : FDb(db), FMenu(menu), FTax(tax), FRooms(rooms), FPresets(presets), FCharges(charges), FMembers(members),
+      FClientNo(clientNo),
       FUriageClassTable(db, "UriageClass"), FSeisanClassTable(db, "SeisanClass"),
       FReportTimeZoneTable(db, "ReportTimeZone")
 {
     FUriageClassTable.SetTextHandler(u"Tax1Flag"_s, TaxFlagHandler());
-    FUriageClassTable.SetAfterPost(&SalesClassesChanged);
+    FUriageClassTable.SetAfterPost([this] { SalesClassesChanged(FTax, FRooms); });
     for (const char* column : {"Start0", "Start1", "Start2", "Start3", "End0", "End1", "End2", "End3"})
         FReportTimeZoneTable.SetTextHandler(QLatin1String(column), ReportTimeHandler());
     if (LocalPreset.SystemType == stStandAlone || LocalPreset.SystemType == stServer)
@@ -731,7 +729,7 @@ void TUriageDataModule::CalcServiceCharge(int rptr, bool includeTemp, Currency w
         std::vector<TBillOrder> temp;
         TQuery q(scope.Transaction(), u"SELECT \"Code\", \"Quantity\", \"Price\" FROM \"RegiMinusOrderTemp\" "
                                       "WHERE \"ClientNo\" = :CLIENT"_s);
-        q.Param(u"CLIENT"_s).SetInteger(SystemPresetDataModule() ? SystemPresetDataModule()->GetClientNo() : 0);
+        q.Param(u"CLIENT"_s).SetInteger(FClientNo);
         q.Open();
         while (q.Next()) {
             TBillOrder order;
@@ -840,12 +838,11 @@ void TUriageDataModule::AddAutoExtendOrders(TOpenBill& bill, const TLateInEarlyO
 
 void TUriageDataModule::AddAdmissionFee(TOpenBill& bill, const TRoomInfo& info) const
 {
-    const TMemberDataModule* members = MemberDataModule();
     TMemberRecord member;
-    if (info.MemberNumber <= 0 || !members || !members->GetMemberRecord(info.MemberNumber, member))
+    if (info.MemberNumber <= 0 || !FMembers.GetMemberRecord(info.MemberNumber, member))
         return;
     // A member who has paid it owes none; otherwise the fee of the member's class, if any.
-    const Currency fee = member.AdmissionFee ? Currency() : members->GetAdmissionFee(member.MemberClass);
+    const Currency fee = member.AdmissionFee ? Currency() : FMembers.GetAdmissionFee(member.MemberClass);
     bill.SetLine(ucRegistrationFee, fee == Currency() ? 0 : 1, fee);
 }
 

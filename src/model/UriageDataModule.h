@@ -32,9 +32,11 @@
 class TDatabase;
 class TExecuteBlock;
 class TChargePresetDataModule;
+class TMemberDataModule;
 class TMenuItemDataModule;
 class TRoomInfoDataModule;
 class TRoomPresetDataModule;
+class TTicketDataModule;
 struct TRoomInfo;
 
 // What the ordered items include of the seat charge, per include pattern 0..5.
@@ -88,7 +90,8 @@ public:
     // On a stand-alone or server terminal the missing initial sales and payment classes are
     // added.
     TUriageDataModule(TDatabase& db, TMenuItemDataModule& menu, TTaxDataModule& tax, TRoomInfoDataModule& rooms,
-                      TRoomPresetDataModule& presets, TChargePresetDataModule& charges);
+                      TRoomPresetDataModule& presets, TChargePresetDataModule& charges,
+                      const TMemberDataModule& members, int clientNo);
     ~TUriageDataModule();
     TUriageDataModule(const TUriageDataModule&) = delete;
     TUriageDataModule& operator=(const TUriageDataModule&) = delete;
@@ -258,6 +261,8 @@ private:
     TRoomInfoDataModule& FRooms;
     TRoomPresetDataModule& FPresets;
     TChargePresetDataModule& FCharges;
+    const TMemberDataModule& FMembers;
+    const int FClientNo;   // this terminal's rows among the per-terminal ones
     TBillDiscounts FDiscounts;
     TMasterTable FUriageClassTable;
     TMasterTable FSeisanClassTable;
@@ -267,7 +272,7 @@ private:
 };
 
 
-// The program's discounts, reached when a bill is priced: the tickets (TicketDataModule())
-// and the member class of the table (MemberDataModule(), its preset from
-// ChargePresetDataModule() in the calendar's charge mode of the check-in).
-TBillDiscounts StandardBillDiscounts();
+// The program's discounts: the tickets and the member class of the table (its preset from the
+// charges in the calendar's charge mode of the check-in).
+TBillDiscounts StandardBillDiscounts(const TTicketDataModule& tickets, const TMemberDataModule& members,
+                                     const TChargePresetDataModule& charges);

@@ -2,6 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/SystemPreset.h"
+#include "app/controls/AibanDelegate.h"
 #include "app/controls/EditNumX.h"
 #include "app/controls/NamedButton.h"
 #include "app/forms/FormScaling.h"
@@ -19,31 +20,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QColor Orange(0xFF, 0x80, 0x00);
-constexpr int AibanRole = Qt::UserRole + 1;
-
-// Co-serving receipts: orange text, white on orange when selected.
-class TAibanDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (!index.data(AibanRole).toBool()) return;
-        option->palette.setColor(QPalette::Text, Orange);
-        option->palette.setColor(QPalette::Highlight, Orange);
-        option->palette.setColor(QPalette::HighlightedText, Qt::white);
-    }
-};
 
 QTableWidgetItem* Item(const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
@@ -195,7 +176,7 @@ void TNominateEditForm::ShowReceipts(const QDateTime& from, const QDateTime& to)
                                 receipt.MemberName, receipt.CompanionName};
         for (int c = 0; c < texts.size(); ++c) {
             QTableWidgetItem* item = Item(texts[c], c == 1 || c == 2 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-            item->setData(AibanRole, receipt.Aiban > 0);
+            item->setData(TAibanDelegate::Role, receipt.Aiban > 0);
             DBGrid1->setItem(r, c, item);
         }
     }

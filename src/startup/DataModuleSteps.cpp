@@ -124,25 +124,37 @@ std::vector<TDataModuleStep> StepsBeforeMainForm(TDataModules& modules)
         OnConnection<TAuthorityDataModule>(modules, "TAuthorityDataModule"),
         OnConnection<TKadouDataModule>(modules, "TKadouDataModule"),
         OnConnection<TMemberDataModule>(modules, "TMemberDataModule"),
-        OnConnection<TMenuItemDataModule>(modules, "TMenuItemDataModule"),
+        Step<TMenuItemDataModule>(modules, "TMenuItemDataModule", [&db, &modules] {
+            return std::make_unique<TMenuItemDataModule>(db, &modules.Settings());
+        }),
         OnConnection<TTicketDataModule>(modules, "TTicketDataModule"),
         OnConnection<TKinkenDataModule>(modules, "TKinkenDataModule"),
         Step<TTaxDataModule>(modules, "TTaxDataModule", [&db, &modules] {
             return std::make_unique<TTaxDataModule>(db, modules.Settings(), modules.Menu());
         }),
-        OnConnection<TChargePresetDataModule>(modules, "TChargePresetDataModule"),
+        Step<TChargePresetDataModule>(modules, "TChargePresetDataModule", [&db, &modules] {
+            auto charges = std::make_unique<TChargePresetDataModule>(db);
+            // The calendar comes after the main form: the calculation finds it when it runs.
+            charges->SetCalcContext(StandardRoomChargeContext([&modules] { return modules.Find<TCalendarPreset>(); },
+                                                              modules.RoomPresets(), modules.Rooms()));
+            modules.Tickets().SetPeers(modules.Rooms(), modules.RoomPresets(), modules.Tax(), *charges);
+            return charges;
+        }),
         Step<TStockControlDataModule>(modules, "TStockControlDataModule", [&db, &modules] {
             return std::make_unique<TStockControlDataModule>(db, modules.Settings(), ClientNo(modules));
         }),
-        Step<TPointDataModule>(modules, "TPointDataModule", [&db, &terminal] {
-            return std::make_unique<TPointDataModule>(db, terminal.LocalSettingsFileName);
+        Step<TPointDataModule>(modules, "TPointDataModule", [&db, &terminal, &modules] {
+            TMemberDataModule& members = modules.Members();
+            auto points = std::make_unique<TPointDataModule>(db, terminal.LocalSettingsFileName, members);
+            members.SetPeers(modules.Tickets(), *points);
+            return points;
         }),
         Step<TUriageDataModule>(modules, "TUriageDataModule", [&db, &modules] {
             TRoomInfoDataModule& rooms = modules.Rooms();
             TChargePresetDataModule& charges = modules.Charges();
             TMenuItemDataModule& menu = modules.Menu();
-            auto bill =
-                std::make_unique<TUriageDataModule>(db, menu, modules.Tax(), rooms, modules.RoomPresets(), charges);
+            auto bill = std::make_unique<TUriageDataModule>(db, menu, modules.Tax(), rooms, modules.RoomPresets(), charges,
+                                                            modules.Members(), ClientNo(modules));
             // The restart of a settled visit: a new period of its last set's extension time,
             // the old bill removed, the nominations booked again.
             TUriageDataModule& uriage = *bill;
@@ -160,9 +172,10 @@ std::vector<TDataModuleStep> StepsBeforeMainForm(TDataModules& modules)
                 uriage.AddNominationOrder(rptr, at, menuCode, companionCode);
             };
             rooms.SetRestartServices(std::move(restart));
-            bill->SetDiscounts(StandardBillDiscounts());
+            bill->SetDiscounts(StandardBillDiscounts(modules.Tickets(), modules.Members(), charges));
             // The recording of settled bills belongs with the open bills: made in their step.
-            modules.Add(std::make_unique<TSalesRecordDataModule>(db, rooms, modules.RoomPresets(), ClientNo(modules)));
+            modules.Add(std::make_unique<TSalesRecordDataModule>(db, rooms, modules.RoomPresets(), modules.Tax(),
+                                                                 modules.Members(), ClientNo(modules)));
             return bill;
         }),
         Step<TReserveDataModule>(modules, "TReserveDataModule", [&db, &modules] {
@@ -249,7 +262,9 @@ std::vector<TDataModuleStep> StepsAfterMainForm(TDataModules& modules)
     // The store information and the calendar are the logic behind their screens, which give
     // the steps their names.
     steps.push_back(Step<TTenpoInfo>(modules, "TTenpoInfoForm", [&modules] {
-        return std::make_unique<TTenpoInfo>(modules.Settings());
+        auto store = std::make_unique<TTenpoInfo>(modules.Settings());
+        modules.Members().SetStore(*store);
+        return store;
     }));
     steps.push_back(OnConnection<TCalendarPreset>(modules, "TCalendarPresetForm"));
     if (terminal.Messaging) {

@@ -127,7 +127,8 @@ void RegisterStandardScreens(TMainScreenServices& screens, TReportScreens& repor
 {
     // A screen whose modules did not come up stays unregistered: its command stays disabled.
     if (modules.Find<TCalendarPreset>() && modules.Find<TChargePresetDataModule>() && modules.Find<TTenpoInfo>())
-        RegisterModelScreens(screens, modules.Calendar(), modules.Charges(), modules.Tenpo());
+        RegisterModelScreens(screens, modules.Calendar(), modules.Charges(), modules.Tenpo(),
+                             modules.Find<TSocketDataModule>());
     RegisterDeviceScreens(screens, modules);
     RegisterFloorScreens(screens, modules);
     RegisterSettlementScreens(screens, modules);

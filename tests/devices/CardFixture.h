@@ -59,7 +59,7 @@ protected:
     TPointCardModule& CreateCards(bool counterTerminal = true, bool openFails = false)
     {
         Cards.reset();
-        Points = std::make_unique<TPointDataModule>(Db(), LocalFile());
+        Points = std::make_unique<TPointDataModule>(Db(), LocalFile(), *Members);
         auto device = std::make_unique<TCardSimulator>();
         Sim = device.get();
         Sim->SetOpenFails(openFails);

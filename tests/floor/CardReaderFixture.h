@@ -27,7 +27,7 @@ protected:
             ini.setValue(QStringLiteral("SYSTEM/PointUnit"), 2);
             ini.setValue(QStringLiteral("SYSTEM/CardPortName"), QStringLiteral("COM3"));
         }
-        Points = std::make_unique<TPointDataModule>(Db(), LocalSettingsFile());
+        Points = std::make_unique<TPointDataModule>(Db(), LocalSettingsFile(), Modules().Members());
         auto device = std::make_unique<TCardSimulator>();
         Sim = device.get();
         TCardTiming timing;

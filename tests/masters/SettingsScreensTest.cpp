@@ -45,7 +45,7 @@ protected:
         TClock::Pin(QDateTime(QDate(2026, 5, 10), QTime(20, 0)));
         Settings = std::make_unique<TSystemPresetDataModule>(Db(), Ini());
         Reigai = std::make_unique<TReigaiDataModule>(Db());
-        Points = std::make_unique<TPointDataModule>(Db(), Ini());
+        Points = std::make_unique<TPointDataModule>(Db(), Ini(), Modules().Members());
     }
     void TearDown() override
     {
@@ -505,7 +505,7 @@ TEST_F(SettingsAccessTest, TheStoreInformationChecksItsLevelEachTimeItOpens)
 {
     TDataModules* modules = &Modules();
     TMainScreenServices screens;
-    RegisterModelScreens(screens, modules->Calendar(), modules->Charges(), modules->Tenpo());
+    RegisterModelScreens(screens, modules->Calendar(), modules->Charges(), modules->Tenpo(), nullptr);
     Protect(u"TenpoInfoForm"_s, 3);
     SetPassword(3, u"6137"_s);
     int asked = 0;

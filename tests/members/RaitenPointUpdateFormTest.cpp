@@ -33,7 +33,7 @@ protected:
             ini.setValue(u"SYSTEM/PointUnit"_s, 2);
             ini.setValue(u"SYSTEM/CardPortName"_s, u"COM3"_s);
         }
-        Points = std::make_unique<TPointDataModule>(Db(), LocalSettingsFile());
+        Points = std::make_unique<TPointDataModule>(Db(), LocalSettingsFile(), Modules().Members());
         auto device = std::make_unique<TCardSimulator>();
         Sim = device.get();
         TCardTiming timing;

@@ -28,7 +28,7 @@ protected:
         SystemPreset.CardFeeRate = 0;
         SystemPreset.CardFeeFractionUnit = fuOneYen;
         SystemPreset.CardFeeFractionOmit = foRoundDown;
-        TRoomChargeContext context = StandardRoomChargeContext();
+        TRoomChargeContext context = Charges().CalcContext();
         context.ChargeMode = [](const QDateTime&) { return 1; };
         Charges().SetCalcContext(context);
         Tax().TaxPreset = {10, fuOneYen, foRoundDown};

@@ -40,7 +40,7 @@ protected:
 
     int Run(std::deque<TModalStep> steps)
     {
-        TCalendarPresetForm form(Calendar(), Modules().Charges());
+        TCalendarPresetForm form(Calendar(), Modules().Charges(), nullptr);
         return DriveModal([&] { return form.Execute(); }, std::move(steps));
     }
 
@@ -213,7 +213,7 @@ TEST_F(CalendarPresetFormTest, MonthAndYearFieldsKeepToRealMonths)
 TEST_F(CalendarPresetFormTest, TheModelsScreensOpenFromTheRegistry)
 {
     TMainScreenServices screens;
-    RegisterModelScreens(screens, Calendar(), Modules().Charges(), Modules().Tenpo());
+    RegisterModelScreens(screens, Calendar(), Modules().Charges(), Modules().Tenpo(), nullptr);
     QStringList opened;
     const auto seen = [&opened](QWidget* w) { opened << QString::fromLatin1(w->metaObject()->className()); };
     DriveModal([&] { screens.SettingScreens[ssCalendarPreset](nullptr); return 0; },

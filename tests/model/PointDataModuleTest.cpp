@@ -108,7 +108,7 @@ TEST_F(PointTest, LocalSettingsRoundTrip)
     Points().PointUnit = puCard;
     Points().CardPortName = u"COM3"_s;
     Points().SavePreset();
-    TPointDataModule again(Db(), LocalSettingsFile());
+    TPointDataModule again(Db(), LocalSettingsFile(), Modules().Members());
     EXPECT_EQ(again.PointUnit, puCard);
     EXPECT_EQ(again.CardPortName, u"COM3"_s);
 }

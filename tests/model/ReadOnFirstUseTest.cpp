@@ -6,6 +6,7 @@
 
 #include "model/CalendarPreset.h"
 #include "model/KinkenDataModule.h"
+#include "model/MemberDataModule.h"
 #include "model/PointDataModule.h"
 #include "model/TicketDataModule.h"
 #include "platform/Clock.h"
@@ -71,8 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
                       u"商品券"_s},
         TFirstUseCase{"PointRule", [](TTestDataBuilder& d) { d.PointPreset({.MemberClass = 4, .RaitenPoint = 7}); },
                       [](TDatabase& db, const QString& folder) {
-                          return Holding(std::make_shared<TPointDataModule>(db, folder + u"/local.ini"_s),
-                                         [](TPointDataModule& m) { return QString::number(m.GetPointPreset(4).RaitenPoint); });
+                          auto members = std::make_shared<TMemberDataModule>(db);
+                          auto points = std::make_shared<TPointDataModule>(db, folder + u"/local.ini"_s, *members);
+                          return std::function<QString()>(
+                              [members, points] { return QString::number(points->GetPointPreset(4).RaitenPoint); });
                       },
                       u"7"_s},
         TFirstUseCase{"WeeklyMode", [](TTestDataBuilder& d) { d.WeekMode(3, 6); },   // Wednesday

@@ -32,7 +32,7 @@ protected:
             period->PersonCharge = Currency(1000);
         }
         charges.SetModePreset(1, mode);
-        TRoomChargeContext context = StandardRoomChargeContext();
+        TRoomChargeContext context = charges.CalcContext();
         context.ChargeMode = [](const QDateTime&) { return 1; };
         charges.SetCalcContext(context);
     }

@@ -19,7 +19,7 @@ protected:
     {
         TSalesFixture::SetUp();
         // The module under test as client 3 keys its correction orders.
-        FSales = std::make_unique<TSalesRecordDataModule>(Db(), Rooms(), Presets(), 3);
+        FSales = std::make_unique<TSalesRecordDataModule>(Db(), Rooms(), Presets(), Modules().Tax(), Modules().Members(), 3);
     }
     void TearDown() override
     {
@@ -282,7 +282,7 @@ TEST_F(SettledVisitTest, TwoTerminalsRecordAVisitOnce)
     otherRooms.Events().SetLastRoomIndex(Rooms().Events().LastRoomIndex());
     otherRooms.LoadRoomInfo(-1);
     otherRooms.LoadLateInEarlyOut(-1);
-    TSalesRecordDataModule otherSales(otherDb, otherRooms, otherPresets, 4);
+    TSalesRecordDataModule otherSales(otherDb, otherRooms, otherPresets, Modules().Tax(), Modules().Members(), 4);
     const auto refused = [&](bool busy) {
         try {
             otherSales.SaveUriageData(0, Tax(21360, 2136), false, 20000);

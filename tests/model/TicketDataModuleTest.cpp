@@ -4,6 +4,7 @@
 
 #include "app/CommonProcedures.h"
 
+#include <stdexcept>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -99,6 +100,16 @@ TEST_F(TicketTest, OfFixedTimeDiscountsOnlyTheMinutesStayed)
         EXPECT_EQ(order, Currency()) << c.Why;
         EXPECT_EQ(ChargeLine(c.Rptr, 108).second, -c.Discount) << c.Why;
     }
+}
+
+// Before the composition root hands a ticket module the floor and the charges, a fixed-time
+// discount is refused, not priced at nothing.
+TEST_F(TicketTest, ATimeDiscountBeforeTheWiringIsRefused)
+{
+    Stay(0, Evening(), Evening(45));
+    TTicketDataModule alone(Db());
+    EXPECT_THROW(alone.CalcTimeRangeCharge(0, 55, false), std::logic_error);
+    EXPECT_EQ(Tickets().CalcTimeRangeCharge(0, 55, false).Charge, Currency(5000)) << "the wired one prices it";
 }
 
 TEST_F(TicketTest, ClassesFollowTheMasterAndKeepTheirTaxFlagUnlessTaxFree)

@@ -38,3 +38,8 @@ inline void ExpectGoldenFile(const QString& actual, const QString& path)
     }
     ExpectGolden(actual, GoldenFileText(path));
 }
+// A printed receipt, whose lines end in LF, against its golden file.
+inline void ExpectGoldenReceiptFile(const QString& text, const QString& path)
+{
+    ExpectGoldenFile(QString(text).replace(QStringLiteral("\n"), QStringLiteral("\r\n")), path);
+}

@@ -4,6 +4,7 @@
 #include "app/MainScreenServices.h"
 #include "app/PracticeMode.h"
 #include "app/PromptService.h"
+#include "app/controls/AibanDelegate.h"
 #include "app/controls/EditNumX.h"
 #include "floor/ScreenAction.h"
 #include "floor/settlement/ReceiptReprintSubForm.h"
@@ -19,31 +20,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int AibanRole = Qt::UserRole + 1;
-const QColor Orange(0xFF, 0x80, 0x00);
-
-// Receipts with co-serving casts are drawn in orange, selected on an orange ground.
-class TAibanDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (!index.data(AibanRole).toBool()) return;
-        option->palette.setColor(QPalette::Text, Orange);
-        option->palette.setColor(QPalette::Highlight, Orange);
-        option->palette.setColor(QPalette::HighlightedText, Qt::white);
-    }
-};
 
 QPushButton* Button(QWidget* parent, const QString& name, const QString& caption, int x)
 {
@@ -170,7 +151,7 @@ void TReceiptReprintForm::ShowList()
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c <= 4) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            item->setData(AibanRole, x.Aiban > 0);
+            item->setData(TAibanDelegate::Role, x.Aiban > 0);
             DBGrid1->setItem(r, c, item);
         }
     }

@@ -125,8 +125,8 @@ void Guarded(const QString& operation, const std::function<void()>& step)
 } // namespace
 
 TCalendarPresetForm::TCalendarPresetForm(TCalendarPreset& calendar, const TChargePresetDataModule& charges,
-                                         QWidget* parent)
-    : TBaseForm(u"CalendarPresetForm"_s, parent), FCalendar(calendar), FCharges(charges)
+                                         TSocketDataModule* sockets, QWidget* parent)
+    : TBaseForm(u"CalendarPresetForm"_s, parent), FCalendar(calendar), FCharges(charges), FSockets(sockets)
 {
     setWindowTitle(u"カレンダー設定"_s);
     auto* tabs = new QTabWidget(this);
@@ -234,7 +234,7 @@ void TCalendarPresetForm::done(int result)
         for (int i = 0; i < WeekSlotCount; ++i)
             FCalendar.SetWeekModePreset(i, FComboBoxes[size_t(i)]->currentIndex() + 1);
         FCalendar.SaveCalendarPreset();
-        if (TSocketDataModule* sockets = SocketDataModule()) sockets->SendFileEdit(scCalendarPreset);
+        if (FSockets) FSockets->SendFileEdit(scCalendarPreset);
     }
     TBaseForm::done(result);
 }

@@ -15,11 +15,15 @@ class QComboBox;
 class QMenu;
 class TChargePresetDataModule;
 class TEditNumX;
+class TSocketDataModule;
 
 class TCalendarPresetForm : public TBaseForm {
     Q_OBJECT
 public:
-    TCalendarPresetForm(TCalendarPreset& calendar, const TChargePresetDataModule& charges, QWidget* parent = nullptr);
+    // sockets: the terminal messaging that tells the others of a saved calendar (none on a
+    // terminal without it).
+    TCalendarPresetForm(TCalendarPreset& calendar, const TChargePresetDataModule& charges, TSocketDataModule* sockets,
+                        QWidget* parent = nullptr);
 
     // Shows the weekly slots and this month; the modal result.
     int Execute();
@@ -44,6 +48,7 @@ private:
 
     TCalendarPreset& FCalendar;
     const TChargePresetDataModule& FCharges;
+    TSocketDataModule* FSockets;
     std::array<QComboBox*, WeekSlotCount> FComboBoxes{};
     TEditNumX* CurrentYearEdit;
     TEditNumX* CurrentMonthEdit;

@@ -6,11 +6,11 @@
 #include "model/forms/TenpoInfoForm.h"
 
 void RegisterModelScreens(TMainScreenServices& screens, TCalendarPreset& calendar,
-                          const TChargePresetDataModule& charges, TTenpoInfo& tenpo)
+                          const TChargePresetDataModule& charges, TTenpoInfo& tenpo, TSocketDataModule* sockets)
 {
     // Created for each showing, so that the access check runs every time.
-    screens.SettingScreens[ssCalendarPreset] = [&calendar, &charges](QWidget* owner) {
-        TCalendarPresetForm form(calendar, charges, owner);
+    screens.SettingScreens[ssCalendarPreset] = [&calendar, &charges, sockets](QWidget* owner) {
+        TCalendarPresetForm form(calendar, charges, sockets, owner);
         return form.Execute();
     };
     screens.SettingScreens[ssTenpoInfo] = [&tenpo](QWidget* owner) {

@@ -6,8 +6,9 @@
 
 class TCalendarPreset;
 class TChargePresetDataModule;
+class TSocketDataModule;
 class TTenpoInfo;
 struct TMainScreenServices;
 
 void RegisterModelScreens(TMainScreenServices& screens, TCalendarPreset& calendar,
-                          const TChargePresetDataModule& charges, TTenpoInfo& tenpo);
+                          const TChargePresetDataModule& charges, TTenpoInfo& tenpo, TSocketDataModule* sockets);
