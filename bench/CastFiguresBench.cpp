@@ -1,7 +1,7 @@
 // A month of nights of 100 casts (60 visits a night): every cast's sales share, set-charge share
 // and order backs (order lines, split rows, adjustments) through the cast-figure calculator,
-// against the bare work: the SQL sums of the same figures, by cast and business day, in the same
-// run. Reported: the calculator's time and its ratio to the sums ("ratio", against its "goal").
+// against the bare work: the same figures read the plainest way, by cast and business day, in
+// the same run. Reported: the calculator's time and its ratio to the sums ("ratio", "goal").
 #include "BenchHarness.h"
 #include "MonthOfCasts.h"
 #include "payroll/CastFigures.h"

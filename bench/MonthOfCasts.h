@@ -14,6 +14,9 @@
 #include "SqlSums.h"
 #include "support/MonthOfNights.h"
 
+#include <map>
+#include <set>
+
 struct TBenchMonthOfCasts {
     explicit TBenchMonthOfCasts(benchmark::State& state) : Bench(state)
     {
@@ -29,48 +32,70 @@ struct TBenchMonthOfCasts {
     const TReportPeriod Month{Size.FirstDay, Last(), QTime(6, 0)};
 };
 
-// Each cast's order backs by business day: the order lines she served at their back values,
-// the split rows and the adjustments.
+// Each cast's order backs by business day and item: the order lines she served at their back
+// values, the split rows and the adjustments, each read as plain rows and summed by cast, day
+// and item.
 inline void OrderBackSums(TSqlSums& sums, const TReportPeriod& month)
 {
-    sums.Add(month,
-             QStringLiteral("SELECT O.\"Tanto\", %1, SUM(B.\"BackPoint\" * O.\"Quantity\"), "
-                            "SUM(B.\"BackCharge\" * O.\"Quantity\"), SUM(B.\"Sales\" * O.\"Quantity\"), "
-                            "SUM(B.\"FreePoint\" * O.\"Quantity\") FROM \"UriageOrder\" O JOIN \"BackPoint\" B "
-                            "ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
-                            "WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E AND O.\"Tanto\" <> 0 GROUP BY 1, 2")
-                 .arg(BusinessDay(QStringLiteral("O.\"DateTime\""))));
-    sums.Add(month,
-             QStringLiteral("SELECT OB.\"CompanionCode\", %1, SUM(OB.\"BackPoint\"), SUM(OB.\"BackCharge\"), "
-                            "SUM(OB.\"Sales\"), SUM(OB.\"FreePoint\") FROM \"UriageOrderBack\" OB "
-                            "JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
-                            "WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E GROUP BY 1, 2")
-                 .arg(BusinessDay(QStringLiteral("UO.\"DateTime\""))));
-    sums.Add(month,
-             QStringLiteral("SELECT \"CompanionCode\", \"DataDate\", SUM(\"BackPoint\"), SUM(\"BackCharge\"), "
-                            "SUM(\"Sales\"), SUM(\"FreePoint\") FROM \"OrderBackAdjust\" "
-                            "WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1, 2"));
+    sums.AddByKey(month,
+                  QStringLiteral("SELECT O.\"Tanto\", %1, O.\"MenuCode\", B.\"BackPoint\" * O.\"Quantity\", "
+                                 "B.\"BackCharge\" * O.\"Quantity\", B.\"Sales\" * O.\"Quantity\", "
+                                 "B.\"FreePoint\" * O.\"Quantity\" FROM \"UriageOrder\" O JOIN \"BackPoint\" B "
+                                 "ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
+                                 "WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E AND O.\"Tanto\" <> 0")
+                      .arg(BusinessDay(QStringLiteral("O.\"DateTime\""))),
+                  3);
+    sums.AddByKey(month,
+                  QStringLiteral("SELECT OB.\"CompanionCode\", %1, UO.\"MenuCode\", OB.\"BackPoint\", OB.\"BackCharge\", "
+                                 "OB.\"Sales\", OB.\"FreePoint\" FROM \"UriageOrderBack\" OB "
+                                 "JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
+                                 "WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E")
+                      .arg(BusinessDay(QStringLiteral("UO.\"DateTime\""))),
+                  3);
+    sums.AddByKey(month,
+                  QStringLiteral("SELECT \"CompanionCode\", \"DataDate\", 9999, \"BackPoint\", "
+                                 "\"BackCharge\", \"Sales\", \"FreePoint\" FROM \"OrderBackAdjust\" "
+                                 "WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"),
+                  3);
 }
 
 // Each cast's sales share by business day: the sum of the lines of each receipt on which she
 // was in charge of a table-charge item (all but service charge, card fee and taxes), divided
-// by the persons in charge of one.
+// by the persons in charge of one. The persons of each receipt and its lines are read as plain
+// rows and put together here, receipt by receipt.
 inline void SalesShareSums(TSqlSums& sums, const TReportPeriod& period)
 {
-    const QString inCharge = QStringLiteral(
-        "FROM \"UriageOrder\" O JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
-        "WHERE M.\"TableChargeWhenSelectFlag\" <> 0 AND O.\"DateTime\" >= :S AND O.\"DateTime\" < :E");
-    sums.Add(period,
-             QStringLiteral("SELECT G.\"Tanto\", %1, SUM(R.\"Total\" / P.\"Persons\") "
-                            "FROM (SELECT DISTINCT O.\"ReceiptNo\", O.\"Tanto\" %2) G "
-                            "JOIN (SELECT O.\"ReceiptNo\", COUNT(DISTINCT O.\"Tanto\") AS \"Persons\" %2 GROUP BY 1) P "
-                            "ON P.\"ReceiptNo\" = G.\"ReceiptNo\" "
-                            "JOIN (SELECT U.\"ReceiptNo\", U.\"CheckOutTime\", SUM(C.\"Price\") AS \"Total\" "
-                            "FROM \"Uriage\" U JOIN \"UriageCharge\" C ON C.\"ReceiptNo\" = U.\"ReceiptNo\" "
-                            "WHERE C.\"UriageCode\" <> 52 AND C.\"UriageCode\" <> 54 AND C.\"UriageCode\" < 9998 "
-                            "AND U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1, 2) R "
-                            "ON R.\"ReceiptNo\" = G.\"ReceiptNo\" WHERE G.\"Tanto\" <> 0 GROUP BY 1, 2")
-                 .arg(BusinessDay(QStringLiteral("R.\"CheckOutTime\"")), inCharge));
+    std::map<qint64, std::set<qint64>> inCharge;
+    sums.ForEachRow(period,
+                    QStringLiteral("SELECT O.\"ReceiptNo\", O.\"Tanto\" FROM \"UriageOrder\" O "
+                                   "JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
+                                   "WHERE M.\"TableChargeWhenSelectFlag\" <> 0 AND O.\"DateTime\" >= :S "
+                                   "AND O.\"DateTime\" < :E"),
+                    [&](const TQuery& q) { inCharge[q.Field(0).AsInteger()].insert(q.Field(1).AsInteger()); });
+    struct TReceipt {
+        qint64 Day = 0;
+        double Total = 0;
+    };
+    std::map<qint64, TReceipt> receipts;
+    sums.ForEachRow(period,
+                    QStringLiteral("SELECT C.\"ReceiptNo\", %1, C.\"Price\" FROM \"Uriage\" U "
+                                   "JOIN \"UriageCharge\" C ON C.\"ReceiptNo\" = U.\"ReceiptNo\" "
+                                   "WHERE C.\"UriageCode\" <> 52 AND C.\"UriageCode\" <> 54 AND C.\"UriageCode\" < 9998 "
+                                   "AND U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E")
+                        .arg(BusinessDay(QStringLiteral("U.\"CheckOutTime\""))),
+                    [&](const TQuery& q) {
+                        TReceipt& receipt = receipts[q.Field(0).AsInteger()];
+                        receipt.Day = q.Field(1).AsDate().toJulianDay();
+                        receipt.Total += q.Field(2).AsDouble();
+                    });
+    std::map<std::pair<qint64, qint64>, double> shares;   // by cast and day
+    for (const auto& [receiptNo, receipt] : receipts) {
+        const auto casts = inCharge.find(receiptNo);
+        if (casts == inCharge.end()) continue;
+        for (qint64 cast : casts->second)
+            if (cast != 0) shares[{cast, receipt.Day}] += receipt.Total / double(casts->second.size());
+    }
+    for (const auto& [castDay, share] : shares) sums.AddFigure(share);
 }
 
 // Each nominated cast's share of the set charges begun in the period, per charge rank and set

@@ -1,6 +1,6 @@
 // The point ranking ("ポイント成績表") of a month of 100 casts (60 visits a night) with the daily
 // truncation of points on, against the bare work: the SQL sums of the same figures (the casts,
-// each one's days worked and co-serving count, her order backs by business day and by item) in
+// each one's days worked and co-serving count, her order backs by business day and item) in
 // the same run. Reported: the ranking's time and its ratio to the sums ("ratio", "goal").
 #include "BenchHarness.h"
 #include "MonthOfCasts.h"
@@ -30,12 +30,6 @@ void BM_PointRankingOfAMonth(benchmark::State& state)
                  u"SELECT A.\"CompanionCode\", COUNT(*) FROM \"Aiban\" A JOIN \"Uriage\" U ON U.\"ReceiptNo\" = A.\"ReceiptNo\" "
                  u"WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1"_s);
         OrderBackSums(sums, month.Month);
-        sums.Add(month.Month,
-                 u"SELECT O.\"Tanto\", O.\"MenuCode\", SUM(B.\"BackPoint\" * O.\"Quantity\"), "
-                 u"SUM(B.\"BackCharge\" * O.\"Quantity\"), SUM(B.\"Sales\" * O.\"Quantity\"), "
-                 u"SUM(B.\"FreePoint\" * O.\"Quantity\") FROM \"UriageOrder\" O JOIN \"BackPoint\" B "
-                 u"ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
-                 u"WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E AND O.\"Tanto\" <> 0 GROUP BY 1, 2"_s);
         bare += sums.Total();
     });
     benchmark::DoNotOptimize(bare);
