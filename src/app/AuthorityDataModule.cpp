@@ -2,7 +2,6 @@
 
 #include "app/OperationLog.h"
 #include "app/PromptService.h"
-#include "app/PublishedModule.h"
 #include "app/forms/PassWordCheckForm.h"
 #include "platform/db/TransactionScope.h"
 
@@ -26,11 +25,6 @@ QString ReadPassword(TDatabase& db, int level)
     return password;
 }
 } // namespace
-
-TAuthorityDataModule* AuthorityDataModule()
-{
-    return TPublished<TAuthorityDataModule>::Module();
-}
 
 TAuthorityDataModule::TAuthorityDataModule(TDatabase& database, TPasswordPrompt prompt)
     : FDatabase(database)

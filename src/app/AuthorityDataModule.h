@@ -45,6 +45,3 @@ private:
     TDatabase& FDatabase;
     TPasswordPrompt FPrompt;
 };
-
-// The one access module (nullptr until the start-up creates it).
-TAuthorityDataModule* AuthorityDataModule();

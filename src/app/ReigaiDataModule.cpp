@@ -2,7 +2,6 @@
 
 #include "app/CommonProcedures.h"
 #include "app/PromptService.h"
-#include "app/PublishedModule.h"
 #include "app/SystemPreset.h"
 #include "platform/Clock.h"
 #include "platform/db/Database.h"
@@ -166,11 +165,6 @@ QString AuthenticationTypeName(int authType)
     case atVeinPattern: return u"静脈認証"_s;
     default: return QString();
     }
-}
-
-TReigaiDataModule* ReigaiDataModule()
-{
-    return TPublished<TReigaiDataModule>::Module();
 }
 
 TReigaiDataModule::TReigaiDataModule(TDatabase& database)

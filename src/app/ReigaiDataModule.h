@@ -127,6 +127,3 @@ private:
 
     TDatabase& FDatabase;
 };
-
-// The module of the published set of data modules (nullptr when it holds none).
-TReigaiDataModule* ReigaiDataModule();

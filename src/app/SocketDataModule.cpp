@@ -1,7 +1,6 @@
 #include "app/SocketDataModule.h"
 
 #include "app/OperationLog.h"
-#include "app/PublishedModule.h"
 #include "platform/Clock.h"
 #include "platform/db/Database.h"
 
@@ -111,8 +110,6 @@ bool SameToken(const QByteArray& a, const QByteArray& b)
 }
 
 } // namespace
-
-TSocketDataModule* SocketDataModule() { return TPublished<TSocketDataModule>::Module(); }
 
 TSocketDataModule::TSocketDataModule(TSystemType systemType, const QString& serverAddress, TSocketOptions options,
                                      QObject* parent)

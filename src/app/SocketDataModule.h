@@ -217,6 +217,3 @@ private:
     std::vector<TSocketPacket> FResend;    // the distinct reload notices this client has sent
     std::vector<TConnection> FConnections;
 };
-
-// The messaging module of the published set of data modules (nullptr when it holds none).
-TSocketDataModule* SocketDataModule();

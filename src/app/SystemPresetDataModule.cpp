@@ -4,7 +4,6 @@
 #include "app/NamedSettings.h"
 #include "app/OperationLog.h"
 #include "app/PromptService.h"
-#include "app/PublishedModule.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
 
@@ -237,11 +236,6 @@ bool SharedTableUnit(TDatabase& db, TTxOptions options, const QString& failure,
 }
 
 } // namespace
-
-TSystemPresetDataModule* SystemPresetDataModule()
-{
-    return TPublished<TSystemPresetDataModule>::Module();
-}
 
 const std::vector<TSharedPresetField>& SharedPresetFields()
 {
@@ -536,7 +530,6 @@ void TSystemPresetDataModule::WriteText(TSharePreset key, const QString& data, c
         query.Execute();
     });
 }
-
 
 bool TSystemPresetDataModule::SharedTableWork(const QString& failure, const std::function<void(TTransaction&)>& work)
 {

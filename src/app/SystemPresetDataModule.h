@@ -172,6 +172,3 @@ private:
     static const TLoadedRow* KeyRow(const std::map<int, TLoadedRow>& rows, TSharePreset key);
     std::optional<std::map<int, TLoadedRow>> FLoadedRows;
 };
-
-// The module of the published set of data modules (nullptr when it holds none).
-TSystemPresetDataModule* SystemPresetDataModule();

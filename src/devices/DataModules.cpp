@@ -32,19 +32,9 @@
 
 #include <stdexcept>
 
-namespace {
-
-// The published set, whose modules the older accessors hand out.
-const TDataModules* PublishedSet = nullptr;
-
-} // namespace
-
 TDataModules::TDataModules(TDatabase& database, TDataModulesSettings settings)
     : FDatabase(database), FSettings(std::move(settings))
 {
-    if (!FSettings.Published) return;
-    if (PublishedSet) throw std::logic_error("a published set of data modules exists already");
-    PublishedSet = this;
 }
 
 TDataModules::~TDataModules()
@@ -54,7 +44,6 @@ TDataModules::~TDataModules()
         FCreated.pop_back();
         release();
     }
-    if (PublishedSet == this) PublishedSet = nullptr;
 }
 
 void TDataModules::Missing(const char* className)
@@ -65,11 +54,6 @@ void TDataModules::Missing(const char* className)
 void TDataModules::Twice()
 {
     throw std::logic_error("a data module was created twice");
-}
-
-bool TDataModules::IsPublished() const
-{
-    return PublishedSet == this;
 }
 
 void TDataModules::Release(const void* module)

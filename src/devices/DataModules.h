@@ -9,12 +9,10 @@
 //     TCheckInForm form(modules.Rooms(), modules.Uriage(), this);
 //
 // Asking by name for a module the set does not hold (its creation failed, or its part was
-// left out) throws; Find<T>() asks without throwing. The set the program or a test fixture
-// publishes is the one whose modules the older accessors (RoomInfoDataModule() …) hand out;
-// a test's second terminal is a set of its own that is not published.
+// left out) throws; Find<T>() asks without throwing. Nothing outside the set hands its modules
+// out: a test's second terminal is a set of its own.
 
 #include "app/DataBaseModule.h"
-#include "app/PublishedModule.h"
 #include "app/SocketOptions.h"
 
 #include <QString>
@@ -67,9 +65,10 @@ struct TDataModulesSettings {
     // The terminal messaging, tied to the floor, the presets and the print queues.
     bool Messaging = true;
     TSocketOptions MessagingOptions;
-    // The older accessors hand out this set's modules (app/PublishedModule.h). One set at a
-    // time is published.
-    bool Published = true;
+    // The program's forms check the operator's access with this set's authority module
+    // (TBaseForm::SetAuthorityCheck); a test's second terminal, which opens no form, leaves
+    // that to the first.
+    bool ChecksForms = true;
 };
 
 class TDataModules {
@@ -81,10 +80,10 @@ public:
     TDataModules(const TDataModules&) = delete;
     TDataModules& operator=(const TDataModules&) = delete;
 
-    // Keeps a module just created, complete: published at once when the set is, released in
-    // reverse order of arrival. A second module of one class throws.
+    // Keeps a module just created, complete, released in reverse order of arrival, after
+    // beforeRelease. A second module of one class throws.
     template <class T>
-    T& Add(std::unique_ptr<T> module);
+    T& Add(std::unique_ptr<T> module, std::function<void()> beforeRelease = {});
     // Releases one module before the rest (the start-up releases each creation step's object
     // in reverse order, the floor screen's among them).
     void Release(const void* module);
@@ -166,7 +165,6 @@ private:
     }
     [[noreturn]] static void Missing(const char* className);
     [[noreturn]] static void Twice();
-    bool IsPublished() const;
 
     TDatabase& FDatabase;
     TDataModulesSettings FSettings;
@@ -175,17 +173,14 @@ private:
 };
 
 template <class T>
-T& TDataModules::Add(std::unique_ptr<T> module)
+T& TDataModules::Add(std::unique_ptr<T> module, std::function<void()> beforeRelease)
 {
     std::unique_ptr<T>& slot = std::get<std::unique_ptr<T>>(FModules);
     if (slot) Twice();
     slot = std::move(module);
     T& created = *slot;
-    // Published once complete, withdrawn before it goes.
-    const bool published = IsPublished();
-    if (published) TPublished<T>::FModule = &created;
-    FCreated.push_back({&created, [this, published] {
-                            if (published) TPublished<T>::FModule = nullptr;
+    FCreated.push_back({&created, [this, beforeRelease = std::move(beforeRelease)] {
+                            if (beforeRelease) beforeRelease();
                             std::get<std::unique_ptr<T>>(FModules).reset();
                         }});
     return created;

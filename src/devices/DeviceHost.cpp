@@ -3,7 +3,6 @@
 #include "app/DrawerService.h"
 #include "app/OperationLog.h"
 #include "app/PromptService.h"
-#include "app/PublishedModule.h"
 #include "app/SystemPresetDataModule.h"
 #include "devices/ReceiptText.h"
 #include "platform/devices/CashDrawer.h"
@@ -34,11 +33,6 @@ public:
 };
 
 } // namespace
-
-TDeviceHost* DeviceHost()
-{
-    return TPublished<TDeviceHost>::Module();
-}
 
 TDeviceHost::TDeviceHost(TSystemPresetDataModule& Presets, TSuitouDataModule& Suitou, TDeviceHostSettings Settings,
                          QObject* parent)

@@ -112,6 +112,3 @@ private:
     std::unique_ptr<TLineDisplay> FDisplay;
     std::array<std::unique_ptr<TPosPrinter>, KitchenCount> FKitchen;
 };
-
-// The module of the published set of data modules (nullptr when it holds none).
-TDeviceHost* DeviceHost();

@@ -2,7 +2,6 @@
 
 #include "app/OperationLog.h"
 #include "app/PromptService.h"
-#include "app/PublishedModule.h"
 #include "devices/PrintQueue.h"
 #include "devices/PrinterText.h"
 #include "devices/DeviceHost.h"
@@ -63,11 +62,6 @@ QString JournalText(QString text, int charCount)
 }
 
 } // namespace
-
-TReceiptModule* ReceiptModule()
-{
-    return TPublished<TReceiptModule>::Module();
-}
 
 TReceiptModule::TReceiptModule(TDatabase& Database, TDeviceHost& Devices, TPrintTerminal Terminal, QObject* parent)
     : QObject(parent)

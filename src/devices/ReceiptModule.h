@@ -70,9 +70,6 @@ private:
     std::unique_ptr<TPrintQueue> FQueue;
 };
 
-// The module of the published set of data modules (nullptr when it holds none).
-TReceiptModule* ReceiptModule();
-
 // The kitchen print queue ("Kitchen1Queue") for the five kitchen printers of this terminal.
 class TKitchenModule : public QObject {
     Q_OBJECT

@@ -4,7 +4,7 @@
 #include "app/SystemPresetDataModule.h"
 #include "app/controls/EditNumX.h"
 #include "app/forms/FormScaling.h"
-#include "masters/RegisterRow.h"
+#include "app/forms/RegisterRow.h"
 #include "masters/SettingsRules.h"
 #include "platform/db/Database.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/forms/FormScaling.h"
-#include "masters/RegisterRow.h"
+#include "app/forms/RegisterRow.h"
 #include "masters/SettingsRules.h"
 #include "model/RoomPresetDataModule.h"
 #include "platform/JapaneseText.h"

@@ -32,9 +32,9 @@ constexpr int DesignWidth = 1024, DesignHeight = 768;
 
 } // namespace
 
-TMasterForm::TMasterForm(TMasterSpec spec, QWidget* parent) : TBaseForm(spec.Name, parent), FSpec(std::move(spec))
+TMasterForm::TMasterForm(TMasterDefinition definition, QWidget* parent) : TBaseForm(definition.Name, parent), FDefinition(std::move(definition))
 {
-    setWindowTitle(FSpec.Caption);
+    setWindowTitle(FDefinition.Caption);
     resize(DesignWidth, DesignHeight);
 
     DBGrid1 = new TMasterGrid(this);
@@ -43,7 +43,7 @@ TMasterForm::TMasterForm(TMasterSpec spec, QWidget* parent) : TBaseForm(spec.Nam
         if (QWidget* first = FirstField()) first->setFocus();
     });
     connect(DBGrid1, &TMasterGrid::EnterPressed, this, [this] {
-        if (FSpec.EnterEdits) Model().Edit();
+        if (FDefinition.EnterEdits) Model().Edit();
         if (QWidget* first = FirstField()) first->setFocus();
     });
 
@@ -335,7 +335,7 @@ void TMasterForm::Announce(const TAnnouncement& announcement)
             announcement.Reload();
         } catch (const std::exception& e) {
             // Stored already: the others still reload, and this terminal says why it could not.
-            ErrorMessage(FSpec.Texts.ErrorPrefix + QString::fromUtf8(e.what()));
+            ErrorMessage(FDefinition.Texts.ErrorPrefix + QString::fromUtf8(e.what()));
         }
     }
     if (announcement.Sockets) announcement.Sockets->SendFileEdit(announcement.Notice);
@@ -349,10 +349,10 @@ int TMasterForm::Execute()
         OpenLists();
         Model().Open();
     } catch (const std::exception& e) {
-        ErrorMessage(FSpec.Texts.ErrorPrefix + QString::fromUtf8(e.what()));
+        ErrorMessage(FDefinition.Texts.ErrorPrefix + QString::fromUtf8(e.what()));
         return mrCancel;
     }
-    OperationLog().WriteLogFile(FSpec.Caption);
+    OperationLog().WriteLogFile(FDefinition.Caption);
     OrderKeys();
     DBGrid1->setFocus();
     return exec();
@@ -396,7 +396,7 @@ void TMasterForm::ShowFields()
 
 void TMasterForm::ApplyState()
 {
-    const TMasterButtons b = MasterButtons(FSpec.Buttons, Model().State(), Model().Current() >= 0 && RowDeletable());
+    const TMasterButtons b = MasterButtons(FDefinition.Buttons, Model().State(), Model().Current() >= 0 && RowDeletable());
     InsertButton->setVisible(b.Insert);
     DeleteButton->setVisible(b.Delete);
     DeleteButton->setEnabled(b.DeleteEnabled);
@@ -411,7 +411,7 @@ bool TMasterForm::RowDeletable() const
     if (FCodeName.isEmpty()) return true;
     const QVariant code = Model().Value(FCodeName);
     return code.isNull()
-        || std::find(FSpec.FixedCodes.begin(), FSpec.FixedCodes.end(), code.toInt()) == FSpec.FixedCodes.end();
+        || std::find(FDefinition.FixedCodes.begin(), FDefinition.FixedCodes.end(), code.toInt()) == FDefinition.FixedCodes.end();
 }
 
 QWidget* TMasterForm::FirstField() const
@@ -443,9 +443,9 @@ void TMasterForm::InsertClicked()
     // A master without a code of its own (generated keys) takes any number of rows.
     const std::optional<int> code =
         FCodeName.isEmpty() ? std::optional<int>(0)
-                            : FreeCode(FSpec.Codes, [this](int n) { return Model().Find(FCodeName, n) >= 0; }, current);
+                            : FreeCode(FDefinition.Codes, [this](int n) { return Model().Find(FCodeName, n) >= 0; }, current);
     if (!code) {
-        WarningMessage(FSpec.Texts.RangeExhausted);
+        WarningMessage(FDefinition.Texts.RangeExhausted);
         return;
     }
     Model().Insert();
@@ -455,7 +455,7 @@ void TMasterForm::InsertClicked()
     else if (QWidget* first = FirstField()) first->setFocus();
 }
 
-bool TMasterForm::ConfirmDelete() { return ConfirmMessage(FSpec.Texts.DeleteQuestion, mbYesNo) == idYes; }
+bool TMasterForm::ConfirmDelete() { return ConfirmMessage(FDefinition.Texts.DeleteQuestion, mbYesNo) == idYes; }
 
 void TMasterForm::DeleteClicked()
 {
@@ -481,7 +481,7 @@ bool TMasterForm::CheckFields()
             return false;
         }
     }
-    if (FCodeField && Model().State() == dsInsert && !FSpec.Codes.Contains(Model().Value(FCodeName).toInt())) {
+    if (FCodeField && Model().State() == dsInsert && !FDefinition.Codes.Contains(Model().Value(FCodeName).toInt())) {
         Refuse(CodeRefusedText, FCodeField);
         return false;
     }
@@ -531,7 +531,7 @@ bool SaveMasterUnit(TDatabase& db, const TMasterTexts& texts, const std::functio
 bool TMasterForm::Save(const std::function<void()>& work)
 {
     QWidget* code = FCodeField && !FCodeField->isReadOnly() ? FCodeField : nullptr;
-    if (!SaveMasterUnit(Model().Database(), FSpec.Texts, work, code)) return false;
+    if (!SaveMasterUnit(Model().Database(), FDefinition.Texts, work, code)) return false;
     if (FSaveAnnouncement) Announce(*FSaveAnnouncement);
     return true;
 }
@@ -539,14 +539,14 @@ bool TMasterForm::Save(const std::function<void()>& work)
 void TMasterForm::reject()
 {
     if (FModel && Model().Editing() && AuthorityOK()) {
-        if (FSpec.PostOnClose) {
+        if (FDefinition.PostOnClose) {
             if (!Register()) return;
         } else {
             Model().Cancel();
         }
     }
     if (FModel && FCloseWork && AuthorityOK()) {
-        if (!SaveMasterUnit(Model().Database(), FSpec.Texts, FCloseWork)) return;
+        if (!SaveMasterUnit(Model().Database(), FDefinition.Texts, FCloseWork)) return;
         Announce(*FCloseAnnouncement);
     }
     TBaseForm::reject();

@@ -70,7 +70,8 @@ struct TMasterTexts {
     QString ErrorPrefix;       // "案内所登録で問題が発生しました。\r", followed by the database's text
 };
 
-struct TMasterSpec {
+// What one master screen is: its name, caption, buttons, codes and words.
+struct TMasterDefinition {
     QString Name;                   // the form's name for the access levels ("GuidePresetForm")
     QString Caption;                // "案内所設定"
     TMasterButtonRule Buttons = {};
@@ -105,7 +106,7 @@ public:
     void reject() override;
 
 protected:
-    TMasterForm(TMasterSpec spec, QWidget* parent);
+    TMasterForm(TMasterDefinition definition, QWidget* parent);
     bool eventFilter(QObject* watched, QEvent* e) override;
 
     // ---- Declarations (in the constructor, the rows first)
@@ -186,7 +187,7 @@ protected:
     void ApplyState();
     // Shows or hides a field with its caption and unit, and enables or disables them together.
     void ShowField(QWidget* field, bool visible, bool enabled);
-    const TMasterSpec& Spec() const { return FSpec; }
+    const TMasterDefinition& Definition() const { return FDefinition; }
     TEditNumX* CodeField() const { return FCodeField; }
     QLineEdit* NameField() const { return FNameField; }
     // The field that Enter in the list and the edit of a row go to: the name unless set.
@@ -222,7 +223,7 @@ private:
     // The user changed a field: the row takes it (never while the fields are being shown).
     void Changed(const QString& field, const QVariant& value);
 
-    TMasterSpec FSpec;
+    TMasterDefinition FDefinition;
     std::unique_ptr<TMasterTable> FOwnTable;
     std::unique_ptr<TGridModel> FModel;
     QGridLayout* FFields = nullptr;

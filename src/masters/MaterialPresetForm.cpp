@@ -167,7 +167,7 @@ bool TMaterialPresetForm::ConfirmDelete()
     const int code = Model().Value(CodeColumn).toInt();
     const QString question = u"\"%1:%2\"\rこの素材を削除しますか？"_s.arg(code, 3, 10, QChar(u'0')).arg(Model().Text(NameColumn));
     if (ConfirmMessage(question, mbYesNo) != idYes) return false;
-    return ConfirmReferences([&] { return MaterialReferences(Model().Database(), code); }, Spec().Texts.ErrorPrefix);
+    return ConfirmReferences([&] { return MaterialReferences(Model().Database(), code); }, Definition().Texts.ErrorPrefix);
 }
 
 void TMaterialPresetForm::AddVendor()
@@ -179,7 +179,7 @@ void TMaterialPresetForm::AddVendor()
         TVendorLinkPresetForm pick(Model().Database(), Model().Value(CodeColumn).toInt(), this);
         result = pick.Execute();
     }
-    if (result == mrOk) SaveMasterUnit(Model().Database(), Spec().Texts, [this] { FVendors->Refresh(); });
+    if (result == mrOk) SaveMasterUnit(Model().Database(), Definition().Texts, [this] { FVendors->Refresh(); });
     RowChanged();
 }
 
@@ -187,6 +187,6 @@ void TMaterialPresetForm::RemoveVendor()
 {
     if (FVendors->Current() < 0) return;
     if (ConfirmMessage(u"「"_s + FVendors->Text(NameColumn) + u"」を仕入先リストから外しますか？"_s, mbYesNo) != idYes) return;
-    SaveMasterUnit(Model().Database(), Spec().Texts, [this] { FVendors->Delete(); });
+    SaveMasterUnit(Model().Database(), Definition().Texts, [this] { FVendors->Delete(); });
     RowChanged();
 }

@@ -351,7 +351,7 @@ void TMenuItemPresetForm::ReloadBackPoints(int code)
     try {
         FMenu.ReloadBackPointList(code);
     } catch (const std::exception& e) {
-        ErrorMessage(Spec().Texts.ErrorPrefix + QString::fromUtf8(e.what()));
+        ErrorMessage(Definition().Texts.ErrorPrefix + QString::fromUtf8(e.what()));
     }
 }
 
@@ -382,7 +382,7 @@ void TMenuItemPresetForm::reject()
     try {
         FMenu.LoadMenuPreset();
     } catch (const std::exception& e) {
-        ErrorMessage(Spec().Texts.ErrorPrefix + QString::fromUtf8(e.what()));
+        ErrorMessage(Definition().Texts.ErrorPrefix + QString::fromUtf8(e.what()));
     }
     QApplication::restoreOverrideCursor();
     if (FSockets) FSockets->SendFileEdit(scMenuItem);

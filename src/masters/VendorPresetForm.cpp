@@ -85,5 +85,5 @@ bool TVendorPresetForm::ConfirmDelete()
     const int code = Model().Value(u"Code"_s).toInt();
     const QString question = u"\"%1:%2\"\rこの仕入先を削除しますか？"_s.arg(code, 6, 10, QChar(u'0')).arg(Model().Text(u"Name"_s));
     if (ConfirmMessage(question, mbYesNo) != idYes) return false;
-    return ConfirmReferences([&] { return VendorReferences(Model().Database(), code); }, Spec().Texts.ErrorPrefix);
+    return ConfirmReferences([&] { return VendorReferences(Model().Database(), code); }, Definition().Texts.ErrorPrefix);
 }

@@ -2,12 +2,10 @@
 
 #include "app/CommonProcedures.h"
 #include "app/PromptService.h"
-#include "app/PublishedModule.h"
 #include "platform/Clock.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
-
 
 using namespace Qt::StringLiterals;
 
@@ -116,8 +114,6 @@ TCalendarMonth MakeMonthGrid(int Year, int Month)
         g.CurrentMonthHoliday[day] = IsHoliday(QDate(Year, Month, day));
     return g;
 }
-
-TCalendarPreset* CalendarPreset() { return TPublished<TCalendarPreset>::Module(); }
 
 TCalendarPreset::TCalendarPreset(TDatabase& database) : FDatabase(database) {}
 

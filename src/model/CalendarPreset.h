@@ -103,6 +103,3 @@ private:
     int FTomorrowMode = 0;    // date entry of the day after
     TReadOnFirstUse FPresetRead{[this] { LoadCalendarPreset(); }};
 };
-
-// The module of the published set of data modules (nullptr when it holds none).
-TCalendarPreset* CalendarPreset();

@@ -2,7 +2,6 @@
 
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
-#include "app/PublishedModule.h"
 #include "model/CalendarPreset.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
@@ -82,8 +81,6 @@ QTime TimeOfDay(int minutes, int mode)
 }
 
 } // namespace
-
-TChargePresetDataModule* ChargePresetDataModule() { return TPublished<TChargePresetDataModule>::Module(); }
 
 TRoomChargeContext StandardRoomChargeContext(std::function<const TCalendarPreset*()> calendar,
                                              const TRoomPresetDataModule& presets, TRoomInfoDataModule& rooms)

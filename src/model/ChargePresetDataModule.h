@@ -100,9 +100,6 @@ private:
     TReadOnFirstUse FPresetsRead{[this] { LoadPreset(); }};
 };
 
-// The module of the published set of data modules (nullptr when it holds none).
-TChargePresetDataModule* ChargePresetDataModule();
-
 // The program's own sources of the calculation: the calendar (created after the charges at
 // start-up, so looked up when a charge is computed; nullptr until then), the table presets,
 // the floor and SystemPreset.DisableAutoCalcCharge.

@@ -2,7 +2,6 @@
 
 #include "app/CommonProcedures.h"
 #include "app/PromptService.h"
-#include "app/PublishedModule.h"
 #include "model/FieldTexts.h"
 #include "model/PointDataModule.h"
 #include "model/StampedInsert.h"
@@ -78,8 +77,6 @@ QDate Expiry(const QDateTime& lastCome, int n, int unit)
 }
 
 } // namespace
-
-TMemberDataModule* MemberDataModule() { return TPublished<TMemberDataModule>::Module(); }
 
 TMemberDataModule::TMemberDataModule(TDatabase& db) : FDb(db), FMemberTable(db, "Member")
 {

@@ -169,6 +169,3 @@ private:
     const TTenpoInfo* FStore = nullptr;
     TMasterTable FMemberTable;
 };
-
-// The module of the published set of data modules (nullptr when it holds none).
-TMemberDataModule* MemberDataModule();

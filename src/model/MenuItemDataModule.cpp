@@ -2,7 +2,6 @@
 
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
-#include "app/PublishedModule.h"
 #include "app/SystemPresetDataModule.h"
 #include "model/FieldTexts.h"
 #include "model/LateInEarlyOut.h"
@@ -95,8 +94,6 @@ int MinutesOf(const QTime& t) { return t.isValid() ? t.hour() * 60 + t.minute() 
 bool InCache(int code) { return code >= 1 && code < TMenuItemDataModule::BufferCount; }
 
 } // namespace
-
-TMenuItemDataModule* MenuItemDataModule() { return TPublished<TMenuItemDataModule>::Module(); }
 
 // ---------------------------------------------------------------- lists
 

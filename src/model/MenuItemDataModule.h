@@ -294,6 +294,3 @@ private:
     TMasterTable FCompanionTable;
     QMetaObject::Connection FSortOrderConnection;
 };
-
-// The module of the published set of data modules (nullptr when it holds none).
-TMenuItemDataModule* MenuItemDataModule();

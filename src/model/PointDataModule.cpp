@@ -1,7 +1,6 @@
 #include "model/PointDataModule.h"
 
 #include "app/PromptService.h"
-#include "app/PublishedModule.h"
 #include "model/MemberDataModule.h"
 #include "model/StampedInsert.h"
 #include "model/WriteAside.h"
@@ -44,8 +43,6 @@ E EnumOf(qint64 value, E last, E otherwise)
 }
 
 } // namespace
-
-TPointDataModule* PointDataModule() { return TPublished<TPointDataModule>::Module(); }
 
 TPointDataModule::TPointDataModule(TDatabase& db, const QString& localSettingsFileName, TMemberDataModule& members)
     : FDb(db), FMembers(members), FLocalSettingsFileName(localSettingsFileName)

@@ -122,6 +122,3 @@ private:
     TReadOnFirstUse FPointRowsRead{[this] { ReadPointRows(); }};
     TCardImageHandler FCardImageHandler;
 };
-
-// The module of the published set of data modules (nullptr when it holds none).
-TPointDataModule* PointDataModule();

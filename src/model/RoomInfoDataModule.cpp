@@ -1,6 +1,5 @@
 #include "model/RoomInfoDataModule.h"
 
-#include "app/PublishedModule.h"
 #include "app/ReigaiDataModule.h"
 #include "model/KadouDataModule.h"
 #include "model/ReserveDataModule.h"
@@ -21,8 +20,6 @@ ERoomStateChanged::ERoomStateChanged(int rptr, int roomNumber, bool busy)
       FRptr(rptr), FBusy(busy)
 {
 }
-
-TRoomInfoDataModule* RoomInfoDataModule() { return TPublished<TRoomInfoDataModule>::Module(); }
 
 TRoomInfoDataModule::TRoomInfoDataModule(TDatabase& db, TRoomPresetDataModule& presets)
     : FDb(db), FPresets(presets)

@@ -352,6 +352,3 @@ private:
     bool FFloorLoaded = false;
     bool FGuestSetsLoaded = false;
 };
-
-// The module of the published set of data modules (nullptr when it holds none).
-TRoomInfoDataModule* RoomInfoDataModule();

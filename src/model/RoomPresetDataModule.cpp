@@ -1,6 +1,5 @@
 #include "model/RoomPresetDataModule.h"
 
-#include "app/PublishedModule.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
 #include "platform/db/Database.h"
@@ -18,8 +17,6 @@ std::vector<TSharePreset> LoungeKeys()
     return keys;
 }
 } // namespace
-
-TRoomPresetDataModule* RoomPresetDataModule() { return TPublished<TRoomPresetDataModule>::Module(); }
 
 TRoomPresetDataModule::TRoomPresetDataModule(TDatabase& db, TSystemPresetDataModule& settings)
     : FDb(db), FSettings(settings)

@@ -80,6 +80,3 @@ private:
     TLoungePreset FLoungePreset;
     int FCapacitySum = 0;
 };
-
-// The module of the published set of data modules (nullptr when it holds none).
-TRoomPresetDataModule* RoomPresetDataModule();

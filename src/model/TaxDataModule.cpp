@@ -2,7 +2,6 @@
 
 #include "app/CommonProcedures.h"
 #include "app/OperationLog.h"
-#include "app/PublishedModule.h"
 #include "app/SocketPacket.h"
 #include "app/SystemPresetDataModule.h"
 #include "model/RoomInfoDataModule.h"
@@ -16,8 +15,6 @@ namespace {
 // The tax rate and its rounding.
 const std::vector<TSharePreset> TaxKeys{spTax1Rate, spTaxFractionUnit, spTaxFractionOmit};
 }
-
-TTaxDataModule* TaxDataModule() { return TPublished<TTaxDataModule>::Module(); }
 
 void SalesClassesChanged(TTaxDataModule& tax, TRoomInfoDataModule& rooms)
 {

@@ -79,9 +79,6 @@ private:
     TReadOnFirstUse FClassFlagsRead{[this] { LoadClassFlags(); }};
 };
 
-// The module of the published set of data modules (nullptr when it holds none).
-TTaxDataModule* TaxDataModule();
-
 // The sales classes were saved: this terminal's tax module reads their flags again and the
 // other terminals are told to reload their tax preset (the tax notice), so that no terminal
 // taxes by an old flag. Run after the commit.

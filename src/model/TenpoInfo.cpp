@@ -1,6 +1,5 @@
 #include "model/TenpoInfo.h"
 
-#include "app/PublishedModule.h"
 #include "app/SystemPresetDataModule.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
@@ -14,11 +13,6 @@ const std::vector<TSharePreset> TenpoKeys{spTenpoCode,  spTenpoName, spTenpoAddr
                                           spTenpoAddr2, spTenpoTel1, spTenpoRegistrationNo};
 
 } // namespace
-
-TTenpoInfo* TenpoInfo()
-{
-    return TPublished<TTenpoInfo>::Module();
-}
 
 TTenpoInfo::TTenpoInfo(TSystemPresetDataModule& settings)
     : FSettings(settings)

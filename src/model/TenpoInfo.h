@@ -46,6 +46,3 @@ private:
 
     TSystemPresetDataModule& FSettings;
 };
-
-// The module of the published set of data modules (nullptr when it holds none).
-TTenpoInfo* TenpoInfo();

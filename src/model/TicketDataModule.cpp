@@ -1,7 +1,6 @@
 #include "model/TicketDataModule.h"
 
 #include "app/CommonProcedures.h"
-#include "app/PublishedModule.h"
 #include "model/ChargePresetDataModule.h"
 #include "model/FieldTexts.h"
 #include "model/LateInEarlyOut.h"
@@ -59,8 +58,6 @@ struct TTicketLine {
 };
 
 } // namespace
-
-TTicketDataModule* TicketDataModule() { return TPublished<TTicketDataModule>::Module(); }
 
 void EditOpenBill(TDatabase& db, int rptr, const std::function<void(TOpenBill&)>& edit)
 {

@@ -101,9 +101,6 @@ private:
     TReadOnFirstUse FPresetsRead{[this] { LoadPreset(); }};
 };
 
-// The module of the published set of data modules (nullptr when it holds none).
-TTicketDataModule* TicketDataModule();
-
 // Loads the table's open bill, lets edit change it in memory and writes back the class lines
 // that changed. Joins the caller's unit of work.
 void EditOpenBill(TDatabase& db, int rptr, const std::function<void(TOpenBill&)>& edit);

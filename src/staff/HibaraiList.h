@@ -7,6 +7,7 @@
 //     const THibaraiList list = ReadHibaraiList(db, from, to, THibaraiList::Casts);
 //     sinks.QueueReceipt(HibaraiReceiptText(list, sinks.ReceiptText(), QString()));
 
+#include "payroll/HibaraiRow.h"
 #include "platform/Currency.h"
 #include "reports/ReportTable.h"
 
@@ -18,12 +19,6 @@
 class TDatabase;
 class TReceiptText;
 struct TReportDefinition;
-
-struct THibaraiRow {
-    int Code = 0;
-    QString Name;
-    Currency Amount;
-};
 
 struct THibaraiList {
     enum TPeople { Casts, Staff };

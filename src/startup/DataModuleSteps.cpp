@@ -6,6 +6,7 @@
 #include "app/SocketDataModule.h"
 #include "app/SystemPresetDataModule.h"
 #include "app/Version.h"
+#include "app/forms/BaseForm.h"
 #include "devices/CustomerDisplayModule.h"
 #include "devices/DeviceHost.h"
 #include "devices/FingerPrintModule.h"
@@ -54,6 +55,22 @@ template <class T>
 TDataModuleStep OnConnection(TDataModules& modules, const char* className)
 {
     return Step<T>(modules, className, [&modules] { return std::make_unique<T>(modules.Database()); });
+}
+
+// The access module; the program's forms check the operator with it while it lives.
+TDataModuleStep AuthorityStep(TDataModules& modules)
+{
+    return {u"TAuthorityDataModule"_s, [&modules] {
+                const bool checksForms = modules.Terminal().ChecksForms;
+                TAuthorityDataModule& authority = modules.Add(std::make_unique<TAuthorityDataModule>(modules.Database()),
+                                                              [checksForms] {
+                                                                  if (checksForms) TBaseForm::SetAuthorityCheck({});
+                                                              });
+                if (checksForms)
+                    TBaseForm::SetAuthorityCheck(
+                        [&authority](const QString& formName) { return authority.AuthorityLevelCheck(formName); });
+                return static_cast<void*>(&authority);
+            }};
 }
 
 // This terminal's number among the print queues and the per-terminal rows.
@@ -121,7 +138,7 @@ std::vector<TDataModuleStep> StepsBeforeMainForm(TDataModules& modules)
             return rooms;
         }),
         OnConnection<TReigaiDataModule>(modules, "TReigaiDataModule"),
-        OnConnection<TAuthorityDataModule>(modules, "TAuthorityDataModule"),
+        AuthorityStep(modules),
         OnConnection<TKadouDataModule>(modules, "TKadouDataModule"),
         OnConnection<TMemberDataModule>(modules, "TMemberDataModule"),
         Step<TMenuItemDataModule>(modules, "TMenuItemDataModule", [&db, &modules] {

@@ -195,7 +195,7 @@ TEST_F(CheckInCancelTest, OfTwoTerminalsOnlyOneCancels)
     otherDb.Attach(DatabasePath());
     {
         TDataModulesSettings settings = ModulesSettings();
-        settings.Published = false;
+        settings.ChecksForms = false;
         TDataModules other(otherDb, settings);
         CreateAllModules(other);
         other.Rooms().LoadRoomInfo(-1);

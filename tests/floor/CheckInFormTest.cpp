@@ -396,7 +396,7 @@ TEST_F(CheckInFormTest, NoSlipOnALoungeTableTerminal)
     TDatabase otherDb;
     otherDb.Attach(DatabasePath());
     TDataModulesSettings settings = ModulesSettings();
-    settings.Published = false;
+    settings.ChecksForms = false;
     settings.TerminalMode = tmLounge;
     auto lounge = std::make_unique<TDataModules>(otherDb, settings);
     CreateAllModules(*lounge);

@@ -229,7 +229,7 @@ TEST_F(CheckInTest, TwoTerminalsOneTable)
     TDatabase otherDb;
     otherDb.Attach(DatabasePath());
     TDataModulesSettings settings = ModulesSettings();
-    settings.Published = false;
+    settings.ChecksForms = false;
     auto other = std::make_unique<TDataModules>(otherDb, settings);
     CreateAllModules(*other);
     other->Rooms().Events().SetLastRoomIndex(2);

@@ -58,13 +58,13 @@ protected:
         Members().GetMemberRecord(mno, m);
         return m;
     }
-    // A second terminal on the same database, with a set of its own that is not published.
+    // A second terminal on the same database, with a set of its own (the forms keep the first's check).
     TDataModules& Other()
     {
         if (!FOther) {
             FOtherDb.Attach(DatabasePath());
             TDataModulesSettings settings = ModulesSettings();
-            settings.Published = false;
+            settings.ChecksForms = false;
             FOther = std::make_unique<TDataModules>(FOtherDb, settings);
             CreateAllModules(*FOther);
             FOther->Rooms().LoadRoomInfo(-1);

@@ -369,7 +369,7 @@ TEST_F(OrderEntryTest, TwoTerminalsKeepTheirPendingLinesApart)
     otherDb.Attach(DatabasePath());
     {
         TDataModulesSettings settings = ModulesSettings();
-        settings.Published = false;
+        settings.ChecksForms = false;
         settings.SelfIP = [] { return u"127.0.0.6"_s; };
         TDataModules other(otherDb, settings);
         CreateAllModules(other);

@@ -45,7 +45,7 @@ protected:
         return settings;
     }
     // The data modules of another terminal on db, created as the start-up creates them,
-    // without devices and messaging of their own, and not published.
+    // without devices and messaging of their own; the forms keep the first terminal's check.
     static std::unique_ptr<TDataModules> OtherTerminalModules(TDatabase& db, const QString& folder)
     {
         TDataModulesSettings settings;
@@ -54,7 +54,7 @@ protected:
         settings.SelfIP = [] { return QStringLiteral("127.0.0.1"); };
         settings.Devices = false;
         settings.Messaging = false;
-        settings.Published = false;
+        settings.ChecksForms = false;
         auto modules = std::make_unique<TDataModules>(db, settings);
         CreateAllModules(*modules);
         return modules;

@@ -914,7 +914,7 @@ protected:
         Data().Order({.Rptr = 0, .MenuCode = 600, .Price = 800});
         FOtherDb.Attach(DatabasePath());
         TDataModulesSettings settings = ModulesSettings();
-        settings.Published = false;
+        settings.ChecksForms = false;
         FOther = std::make_unique<TDataModules>(FOtherDb, settings);
         CreateAllModules(*FOther);
         Other().Events().SetLastRoomIndex(2);

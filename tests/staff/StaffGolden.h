@@ -12,9 +12,8 @@ inline void ExpectCsv(const QByteArray& bytes, const QString& name)
 }
 inline void ExpectCsv(const TCsvWriter& csv, const QString& name) { ExpectCsv(csv.Bytes(), name); }
 
-// A receipt's lines end in LF; the golden file's LF stands for CR LF.
+// A printed receipt against its golden file.
 inline void ExpectReceipt(const QString& text, const QString& name)
 {
-    ExpectGoldenFile(QString(text).replace(QStringLiteral("\n"), QStringLiteral("\r\n")),
-                     QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/") + name);
+    ExpectGoldenReceiptFile(text, QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/") + name);
 }

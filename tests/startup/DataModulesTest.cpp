@@ -1,10 +1,11 @@
 // The one composition root: the set of data modules in the start-up's order, its parts, and
-// which modules the older accessors hand out.
-#include "app/PublishedModule.h"
+// the forms' access check it installs.
+#include "app/AuthorityDataModule.h"
 #include "app/ReigaiDataModule.h"
 #include "app/SocketDataModule.h"
 #include "app/SystemPreset.h"
 #include "app/SystemPresetDataModule.h"
+#include "app/forms/BaseForm.h"
 #include "model/KadouDataModule.h"
 #include "model/RoomInfoDataModule.h"
 #include "model/RoomPresetDataModule.h"
@@ -22,14 +23,14 @@ namespace {
 
 class DataModulesTest : public TSchemaFixture {
 protected:
-    TDataModulesSettings Settings(bool published = true) const
+    TDataModulesSettings Settings(bool checksForms = true) const
     {
         TDataModulesSettings settings;
         settings.LocalSettingsFileName = TempFolder() + u"/Orvan4Local.ini"_s;
         settings.DataFolder = TempFolder() + u'/';
         settings.Devices = false;
         settings.Messaging = false;
-        settings.Published = published;
+        settings.ChecksForms = checksForms;
         return settings;
     }
     static QStringList Names(const std::vector<TDataModuleStep>& steps)
@@ -37,6 +38,12 @@ protected:
         QStringList names;
         for (const TDataModuleStep& step : steps) names << step.ClassName;
         return names;
+    }
+    // Whether a form the access levels give no level opens now: only with a check installed.
+    static bool FormOpens()
+    {
+        TBaseForm form(u"UnlistedForm"_s);
+        return form.AuthorityOK();
     }
 };
 
@@ -67,47 +74,51 @@ TEST_F(DataModulesTest, StepsFollowTheStartUpOrderAroundTheFloorScreen)
                            u"TSocketDataModule"_s}));
 }
 
-TEST_F(DataModulesTest, AccessorsHandOutThePublishedSetWhileItHoldsItsModules)
+TEST_F(DataModulesTest, TheFormsCheckWithTheSetsAuthorityModuleWhileItHoldsIt)
 {
-    EXPECT_EQ(RoomInfoDataModule(), nullptr);
+    EXPECT_FALSE(FormOpens()) << "no check installed: nothing vouches for the operator";
     {
         TDataModules modules(Db(), Settings());
         CreateAllModules(modules);
-        EXPECT_EQ(RoomInfoDataModule(), &modules.Rooms());
-        EXPECT_EQ(TenpoInfo(), &modules.Tenpo());
+        EXPECT_TRUE(FormOpens());
         // A part left out is missing: asked by name it says so.
         EXPECT_EQ(modules.Find<TSocketDataModule>(), nullptr);
-        EXPECT_EQ(SocketDataModule(), nullptr);
         try {
             modules.Sockets();
             ADD_FAILURE() << "a module left out was handed out";
         } catch (const std::runtime_error& e) {
             EXPECT_STREQ(e.what(), "TSocketDataModule does not exist");
         }
-        // A module released before the rest is gone from the accessor at once.
+        // A module released before the rest is gone from the set at once.
         modules.Release(&modules.Tenpo());
-        EXPECT_EQ(TenpoInfo(), nullptr);
         EXPECT_EQ(modules.Find<TTenpoInfo>(), nullptr);
+        EXPECT_TRUE(FormOpens());
+        // The authority module released first takes its check with it.
+        modules.Release(&modules.Authority());
+        EXPECT_EQ(modules.Find<TAuthorityDataModule>(), nullptr);
+        EXPECT_FALSE(FormOpens());
     }
-    EXPECT_EQ(RoomInfoDataModule(), nullptr);
-    EXPECT_EQ(SystemPresetDataModule(), nullptr);
+    {
+        TDataModules modules(Db(), Settings());
+        CreateAllModules(modules);
+        EXPECT_TRUE(FormOpens());
+    }
+    EXPECT_FALSE(FormOpens()) << "the set's end takes the check away";
 }
 
-// A second terminal in the same process: its set is not published, and its floor writes its
+// A second terminal in the same process: the forms keep the first's check, and its floor writes its
 // history through its own modules, in its own unit of work on its own connection.
 TEST_F(DataModulesTest, ASecondTerminalKeepsToItsOwnModules)
 {
     TTestDataBuilder(Db()).Room({.Rptr = 0, .Number = 1, .Name = u"A1"_s, .Capacity = 4});
     TDataModules first(Db(), Settings());
     CreateAllModules(first);
-    EXPECT_THROW(TDataModules(Db(), Settings()), std::logic_error) << "one published set at a time";
 
     TDatabase otherDb;
     otherDb.Attach(DatabasePath());
     {
         TDataModules other(otherDb, Settings(false));
         CreateAllModules(other);
-        EXPECT_EQ(RoomInfoDataModule(), &first.Rooms());
         TRoomInfo visit;
         visit.CheckInTime = visit.CheckOutTime = QDateTime(QDate(2026, 8, 5), QTime(21, 0));
         visit.ReserveTime = 60;
@@ -125,11 +136,11 @@ TEST_F(DataModulesTest, ASecondTerminalKeepsToItsOwnModules)
         EXPECT_EQ(other.Rooms().GetRoomCondition(0), rcStaying);
         EXPECT_EQ(TTestDataBuilder(Db()).ScalarInt(u"SELECT COUNT(*) FROM \"Kadou\" WHERE \"Rptr\" = 0"_s, {}), 1);
     }
-    EXPECT_EQ(RoomInfoDataModule(), &first.Rooms()) << "the other terminal's end leaves the first alone";
+    EXPECT_TRUE(FormOpens()) << "the other terminal's end leaves the first's check installed";
     otherDb.Detach();
 }
 
-// A creation step that fails publishes nothing: the accessor never hands out an object whose
+// A creation step that fails leaves its module out: the set never hands out an object whose
 // constructor threw.
 TEST_F(DataModulesTest, AFailedStepLeavesItsModuleOut)
 {
@@ -146,9 +157,8 @@ TEST_F(DataModulesTest, AFailedStepLeavesItsModuleOut)
         }
     }
     EXPECT_EQ(failed, QStringList{u"TReigaiDataModule"_s});
-    EXPECT_EQ(ReigaiDataModule(), nullptr);
     EXPECT_EQ(modules.Find<TReigaiDataModule>(), nullptr);
-    EXPECT_NE(TPublished<TKadouDataModule>::Module(), nullptr) << "the steps after it still ran";
+    EXPECT_NE(modules.Find<TKadouDataModule>(), nullptr) << "the steps after it still ran";
 }
 
 } // namespace

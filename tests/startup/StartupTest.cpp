@@ -3,10 +3,10 @@
 #include "app/CommonProcedures.h"
 #include "app/DataBaseModule.h"
 #include "app/MainScreenServices.h"
-#include "app/PublishedModule.h"
 #include "app/ReigaiDataModule.h"
 #include "app/SocketDataModule.h"
 #include "app/SystemPresetDataModule.h"
+#include "app/forms/BaseForm.h"
 #include "devices/CustomerDisplayModule.h"
 #include "devices/OrderReceiptModule.h"
 #include "devices/ReceiptModule.h"
@@ -80,45 +80,51 @@ QString SplashText()
 }
 
 // The program's modules in their creation order: the name the splash shows and the instance
-// the rest of the program reaches (none for the main form, nor for a module handed to the
-// screens that use it).
+// the set hands out (none for the main form, nor for a module handed to the screens that use
+// it).
 struct TStandardModule {
     QString ClassName;
-    std::function<const void*()> Instance;
+    std::function<const void*(const TDataModules&)> Instance;
 };
+// The set's module of class T.
+template <class T>
+const void* InSet(const TDataModules& modules)
+{
+    return modules.Find<T>();
+}
 const std::vector<TStandardModule>& StandardModules()
 {
     static const std::vector<TStandardModule> modules = {
-        {u"TSystemPresetDataModule"_s, [] { return static_cast<const void*>(SystemPresetDataModule()); }},
+        {u"TSystemPresetDataModule"_s, InSet<TSystemPresetDataModule>},
         {u"TFingerPrintModule"_s, nullptr},
-        {u"TRoomPresetDataModule"_s, [] { return static_cast<const void*>(RoomPresetDataModule()); }},
-        {u"TRoomInfoDataModule"_s, [] { return static_cast<const void*>(RoomInfoDataModule()); }},
-        {u"TReigaiDataModule"_s, [] { return static_cast<const void*>(ReigaiDataModule()); }},
-        {u"TAuthorityDataModule"_s, [] { return static_cast<const void*>(AuthorityDataModule()); }},
-        {u"TKadouDataModule"_s, [] { return static_cast<const void*>(TPublished<TKadouDataModule>::Module()); }},
-        {u"TMemberDataModule"_s, [] { return static_cast<const void*>(MemberDataModule()); }},
-        {u"TMenuItemDataModule"_s, [] { return static_cast<const void*>(MenuItemDataModule()); }},
-        {u"TTicketDataModule"_s, [] { return static_cast<const void*>(TicketDataModule()); }},
-        {u"TKinkenDataModule"_s, [] { return static_cast<const void*>(TPublished<TKinkenDataModule>::Module()); }},
-        {u"TTaxDataModule"_s, [] { return static_cast<const void*>(TaxDataModule()); }},
-        {u"TChargePresetDataModule"_s, [] { return static_cast<const void*>(ChargePresetDataModule()); }},
-        {u"TStockControlDataModule"_s, [] { return static_cast<const void*>(TPublished<TStockControlDataModule>::Module()); }},
-        {u"TPointDataModule"_s, [] { return static_cast<const void*>(PointDataModule()); }},
-        {u"TUriageDataModule"_s, [] { return static_cast<const void*>(TPublished<TUriageDataModule>::Module()); }},
-        {u"TReserveDataModule"_s, [] { return static_cast<const void*>(TPublished<TReserveDataModule>::Module()); }},
-        {u"TDIODataModule"_s, [] { return static_cast<const void*>(TPublished<TDIODataModule>::Module()); }},
+        {u"TRoomPresetDataModule"_s, InSet<TRoomPresetDataModule>},
+        {u"TRoomInfoDataModule"_s, InSet<TRoomInfoDataModule>},
+        {u"TReigaiDataModule"_s, InSet<TReigaiDataModule>},
+        {u"TAuthorityDataModule"_s, InSet<TAuthorityDataModule>},
+        {u"TKadouDataModule"_s, InSet<TKadouDataModule>},
+        {u"TMemberDataModule"_s, InSet<TMemberDataModule>},
+        {u"TMenuItemDataModule"_s, InSet<TMenuItemDataModule>},
+        {u"TTicketDataModule"_s, InSet<TTicketDataModule>},
+        {u"TKinkenDataModule"_s, InSet<TKinkenDataModule>},
+        {u"TTaxDataModule"_s, InSet<TTaxDataModule>},
+        {u"TChargePresetDataModule"_s, InSet<TChargePresetDataModule>},
+        {u"TStockControlDataModule"_s, InSet<TStockControlDataModule>},
+        {u"TPointDataModule"_s, InSet<TPointDataModule>},
+        {u"TUriageDataModule"_s, InSet<TUriageDataModule>},
+        {u"TReserveDataModule"_s, InSet<TReserveDataModule>},
+        {u"TDIODataModule"_s, InSet<TDIODataModule>},
         {u"TAppMainForm"_s, nullptr},
-        {u"TSuitouDataModule"_s, [] { return static_cast<const void*>(TPublished<TSuitouDataModule>::Module()); }},
-        {u"TReceiptPresetForm"_s, [] { return static_cast<const void*>(DeviceHost()); }},
-        {u"TReceiptModule"_s, [] { return static_cast<const void*>(ReceiptModule()); }},
-        {u"TKitchenModule"_s, [] { return static_cast<const void*>(TPublished<TKitchenModule>::Module()); }},
-        {u"TOrderReceiptModule"_s, [] { return static_cast<const void*>(TPublished<TOrderReceiptModule>::Module()); }},
-        {u"TCustomerDisplayModule"_s, [] { return static_cast<const void*>(TPublished<TCustomerDisplayModule>::Module()); }},
+        {u"TSuitouDataModule"_s, InSet<TSuitouDataModule>},
+        {u"TReceiptPresetForm"_s, InSet<TDeviceHost>},
+        {u"TReceiptModule"_s, InSet<TReceiptModule>},
+        {u"TKitchenModule"_s, InSet<TKitchenModule>},
+        {u"TOrderReceiptModule"_s, InSet<TOrderReceiptModule>},
+        {u"TCustomerDisplayModule"_s, InSet<TCustomerDisplayModule>},
         {u"TPointCardModule"_s, nullptr},
         {u"TVeinPatternForm"_s, nullptr},
-        {u"TTenpoInfoForm"_s, [] { return static_cast<const void*>(TenpoInfo()); }},
-        {u"TCalendarPresetForm"_s, [] { return static_cast<const void*>(CalendarPreset()); }},
-        {u"TSocketDataModule"_s, [] { return static_cast<const void*>(SocketDataModule()); }},
+        {u"TTenpoInfoForm"_s, InSet<TTenpoInfo>},
+        {u"TCalendarPresetForm"_s, InSet<TCalendarPreset>},
+        {u"TSocketDataModule"_s, InSet<TSocketDataModule>},
     };
     return modules;
 }
@@ -135,9 +141,20 @@ protected:
             .Room({.Rptr = 0, .Number = 1, .Name = u"A1"_s, .Capacity = 4})
             .Room({.Rptr = 1, .Number = 2, .Name = u"A2"_s, .Capacity = 4});
     }
+    // The standard steps, noting the set the run builds them into.
+    TCreationSteps Watched()
+    {
+        return [this](TDataModules& modules) {
+            Running = &modules;
+            return StandardCreationSteps(modules);
+        };
+    }
+    // The set of the run started with Watched(): for what runs while its main form shows.
+    TDataModules& RunningModules() const { return *Running; }
+
     // Guests at table 1 through the running program's module, one guest with no sets;
     // chargeRank 0 leaves the table's default.
-    static void CheckInFirstTable(const QDateTime& at, int stayMinutes, int persons, int chargeRank)
+    void CheckInFirstTable(const QDateTime& at, int stayMinutes, int persons, int chargeRank)
     {
         TRoomInfo info;
         info.CheckInTime = at;
@@ -147,7 +164,7 @@ protected:
         info.ChargeRank = chargeRank;
         TLateInEarlyOutList guests;
         guests.AddItem(at, QDateTime(), 0);
-        RoomInfoDataModule()->SetRoomCheckIn(0, info, guests);
+        RunningModules().Rooms().SetRoomCheckIn(0, info, guests);
     }
     // Runs the start-up and closes the main form as soon as the message loop shows it, after
     // running atMainForm.
@@ -182,6 +199,7 @@ protected:
         return text;
     }
 
+    TDataModules* Running = nullptr;   // the set of the run started with Watched(), while it runs
     QString MainFormTitle;
 };
 
@@ -258,24 +276,31 @@ TEST_F(StartupTest, StandardModulesComeUpAndGo)
     PlaceDatabase(TSchemaFixture::TemplatePath());
     bool presetModuleDuringLoop = false;
     bool modelScreensDuringLoop = false;
-    QTimer probe;
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        presetModuleDuringLoop |= SystemPresetDataModule() != nullptr;
-        const TMainScreenServices& screens = MainScreenServices();
-        modelScreensDuringLoop |= screens.SettingScreens[ssCalendarPreset] && screens.SettingScreens[ssTenpoInfo] && screens.EigyoubiCheckForm;
-    });
-    probe.start(1);
-    TStartup startup({u"TEST"_s}, Services());
-    EXPECT_EQ(RunAndClose(startup), 0);
+    bool formsOpenDuringLoop = false;
+    const auto formOpens = [] {
+        TBaseForm form(u"UnlistedForm"_s);
+        return form.AuthorityOK();
+    };
+    TStartup startup({u"TEST"_s}, Services(), Watched());
+    EXPECT_EQ(RunAndClose(startup, [&] {
+                  presetModuleDuringLoop = RunningModules().Find<TSystemPresetDataModule>() != nullptr;
+                  const TMainScreenServices& screens = MainScreenServices();
+                  modelScreensDuringLoop = screens.SettingScreens[ssCalendarPreset] && screens.SettingScreens[ssTenpoInfo]
+                                           && screens.EigyoubiCheckForm;
+                  // The forms check the operator with the program's authority module.
+                  formsOpenDuringLoop = formOpens();
+              }),
+              0);
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
     EXPECT_TRUE(presetModuleDuringLoop);
+    EXPECT_TRUE(formsOpenDuringLoop);
     // The model registered its screens for the program's run, and they went with it.
     EXPECT_TRUE(modelScreensDuringLoop);
     EXPECT_FALSE(MainScreenServices().SettingScreens[ssCalendarPreset]);
     EXPECT_TRUE(TBRPrinter::PreviewInterface) << "reports preview in the standard window";
     // The floor screen shows its caption with the version once it is shown.
     EXPECT_TRUE(MainFormTitle.startsWith(u"CLUB管理システム  Ver"_s)) << MainFormTitle.toStdString();
-    EXPECT_EQ(SystemPresetDataModule(), nullptr);
+    EXPECT_FALSE(formOpens()) << "the forms' check went with the authority module";
     EXPECT_TRUE(PowerRequests.isEmpty());
 }
 
@@ -325,6 +350,7 @@ TEST_F(StartupTest, StandardModulesComeUpInOrderOnAFreshDatabase)
     QStringList released;
     QStringList unknown;
     const auto recorded = [&](TDataModules& modules) {
+        Running = &modules;
         std::vector<TCreationStep> steps = StandardCreationSteps(modules);
         for (TCreationStep& step : steps) {
             auto module = std::find_if(StandardModules().begin(), StandardModules().end(),
@@ -337,12 +363,12 @@ TEST_F(StartupTest, StandardModulesComeUpInOrderOnAFreshDatabase)
                 seen << SplashText();
                 TCreatedModule created = create();
                 const void* object = created.Object.get();
-                if (module->Instance ? module->Instance() == object : created.Form ? created.Form == object : object != nullptr)
+                if (module->Instance ? module->Instance(modules) == object : created.Form ? created.Form == object : object != nullptr)
                     instances << module->ClassName;
                 created.Object = std::shared_ptr<void>(
-                    created.Object.get(), [&released, module, inner = created.Object](void*) mutable {
+                    created.Object.get(), [&released, &modules, module, inner = created.Object](void*) mutable {
                         inner.reset();
-                        const bool stillSet = module->Instance && module->Instance();
+                        const bool stillSet = module->Instance && module->Instance(modules);
                         released << module->ClassName + (stillSet ? u" (still set)"_s : QString());
                     });
                 return created;
@@ -354,8 +380,8 @@ TEST_F(StartupTest, StandardModulesComeUpInOrderOnAFreshDatabase)
     bool recording = false;
     TStartup startup({u"TEST"_s}, Services(), recorded);
     EXPECT_EQ(RunAndClose(startup, [&] {
-                  lastRoomIndex = RoomInfoDataModule()->Events().LastRoomIndex();
-                  recording = TPublished<TSalesRecordDataModule>::Module() != nullptr;   // made with the open bills
+                  lastRoomIndex = RunningModules().Rooms().Events().LastRoomIndex();
+                  recording = RunningModules().Find<TSalesRecordDataModule>() != nullptr;   // made with the open bills
               }),
               0);
     EXPECT_TRUE(recording);
@@ -387,9 +413,9 @@ TEST_F(StartupTest, FloorSurvivesANewStartUp)
     const QDateTime checkIn = TClock::Now().addSecs(-600);
     int lastRoomIndex = 0;
     {
-        TStartup startup({u"TEST"_s}, Services());
+        TStartup startup({u"TEST"_s}, Services(), Watched());
         EXPECT_EQ(RunAndClose(startup, [&] {
-                      lastRoomIndex = RoomInfoDataModule()->Events().LastRoomIndex();
+                      lastRoomIndex = RunningModules().Rooms().Events().LastRoomIndex();
                       CheckInFirstTable(checkIn, 60, 3, 2);
                   }),
                   0);
@@ -399,9 +425,9 @@ TEST_F(StartupTest, FloorSurvivesANewStartUp)
     int persons = 0;
     int guests = 0;
     {
-        TStartup startup({u"TEST"_s}, Services());
+        TStartup startup({u"TEST"_s}, Services(), Watched());
         EXPECT_EQ(RunAndClose(startup, [&] {
-                      TRoomInfoDataModule& rooms = *RoomInfoDataModule();
+                      TRoomInfoDataModule& rooms = RunningModules().Rooms();
                       rooms.LoadRoomInfo(-1);
                       rooms.LoadLateInEarlyOut(-1);
                       condition = rooms.GetRoomCondition(0);
@@ -434,14 +460,14 @@ TEST_F(StartupTest, TheFirstStartOfABusinessDayRecordsEachTableAsItStands)
     const QDate day = TClock::Today();
     {
         TPinnedClock evening(QDateTime(day, QTime(23, 0)));
-        TStartup startup({u"TEST"_s}, Services());
-        EXPECT_EQ(RunAndClose(startup, [] { CheckInFirstTable(TClock::Now(), 600, 2, 0); }), 0);
+        TStartup startup({u"TEST"_s}, Services(), Watched());
+        EXPECT_EQ(RunAndClose(startup, [this] { CheckInFirstTable(TClock::Now(), 600, 2, 0); }), 0);
     }
     TRoomCondition shown = rcVacant;
     {
         TPinnedClock nextDay(QDateTime(day.addDays(1), QTime(20, 0)));
-        TStartup startup({u"TEST"_s}, Services());
-        EXPECT_EQ(RunAndClose(startup, [&] { shown = RoomInfoDataModule()->GetRoomCondition(0); }), 0);
+        TStartup startup({u"TEST"_s}, Services(), Watched());
+        EXPECT_EQ(RunAndClose(startup, [&] { shown = RunningModules().Rooms().GetRoomCondition(0); }), 0);
     }
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
     EXPECT_EQ(shown, rcStaying);
@@ -512,9 +538,9 @@ TEST_F(StartupTest, NoticesOfOtherTerminalsRereadMembersMenuItemsAndTaxFlags)
     }
     QString nameAfterNotice, itemAfterNotice;
     int flagBefore = -1, flagAfter = -1;
-    TStartup startup({u"TEST"_s}, Services());
+    TStartup startup({u"TEST"_s}, Services(), Watched());
     EXPECT_EQ(RunAndClose(startup, [&] {
-                  TRoomInfoDataModule& rooms = *RoomInfoDataModule();
+                  TRoomInfoDataModule& rooms = RunningModules().Rooms();
                   TRoomInfo info;
                   info.CheckInTime = TClock::Now();
                   info.ReserveTime = 60;
@@ -531,14 +557,14 @@ TEST_F(StartupTest, NoticesOfOtherTerminalsRereadMembersMenuItemsAndTaxFlags)
                       .Execute(u"UPDATE \"Member\" SET \"Name\" = :P1 WHERE \"MemberNo\" = 15"_s, {u"佐藤"_s})
                       .MenuItem({.Code = 5, .Name = u"ビール"_s, .Price = 800})
                       .UriageClass(10, u"ドリンク料"_s, tfExclusive);
-                  flagBefore = TaxDataModule()->GetTaxFlag(10);
-                  emit SocketDataModule()->MemberInfoReloadReceived();
-                  emit SocketDataModule()->FileEditReceived(scMenuItem);
-                  emit SocketDataModule()->FileEditReceived(scTaxPreset);
-                  flagAfter = TaxDataModule()->GetTaxFlag(10);
+                  flagBefore = RunningModules().Tax().GetTaxFlag(10);
+                  emit RunningModules().Sockets().MemberInfoReloadReceived();
+                  emit RunningModules().Sockets().FileEditReceived(scMenuItem);
+                  emit RunningModules().Sockets().FileEditReceived(scTaxPreset);
+                  flagAfter = RunningModules().Tax().GetTaxFlag(10);
                   rooms.GetRoomInfo(0, info);
                   nameAfterNotice = info.MemberName;
-                  itemAfterNotice = MenuItemDataModule()->GetMenuItem(5).Name;
+                  itemAfterNotice = RunningModules().Menu().GetMenuItem(5).Name;
               }),
               0);
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();

@@ -16,10 +16,10 @@
 #include <memory>
 
 struct TClientTerminal {
-    // published: this terminal's set is the one the older accessors hand out (one per process,
-    // as in the program). lastRoomIndex: the floor's last table.
+    // checksForms: the forms check the operator with this terminal's authority module (one per
+    // process, as in the program). lastRoomIndex: the floor's last table.
     TClientTerminal(const QString& databaseName, const QString& folder, const QString& ownAddress, quint16 messagingPort,
-                    bool published, int lastRoomIndex = 1)
+                    bool checksForms, int lastRoomIndex = 1)
     {
         Db.Attach(databaseName);
         TDataModulesSettings settings;
@@ -31,7 +31,7 @@ struct TClientTerminal {
         settings.MessagingOptions.ReconnectInterval = 50;
         settings.MessagingOptions.ReconnectAfterDropInterval = 100;
         settings.MessagingOptions.LocalAddress = QHostAddress(ownAddress);
-        settings.Published = published;
+        settings.ChecksForms = checksForms;
         Modules = std::make_unique<TDataModules>(Db, settings);
         CreateAllModules(*Modules);
         Rooms = &Modules->Rooms();

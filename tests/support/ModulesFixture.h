@@ -1,7 +1,7 @@
 #pragma once
 // The program's data modules on the test's own database, built by the one composition root
-// (startup/DataModuleSteps.h) in the start-up's order and published, so that what still asks the
-// older accessors finds them. The devices and the messaging are left out unless a fixture
+// (startup/DataModuleSteps.h) in the start-up's order, the forms checking the operator with its
+// authority module as in the program. The devices and the messaging are left out unless a fixture
 // asks for them in ModulesSettings(). Rows the modules read when they are created (tables,
 // presets) go in through BeforeModules(), what a fixture sets on the new modules (presets in
 // memory, signals watched) through AfterModules(); RecreateModules() starts the terminal

@@ -1,6 +1,5 @@
 #include "app/forms/BaseForm.h"
 
-#include "app/AuthorityDataModule.h"
 #include "app/DrawerService.h"
 #include "app/PromptService.h"
 #include "app/SystemPreset.h"
@@ -18,6 +17,21 @@
 #include <QToolButton>
 
 #include <algorithm>
+
+namespace {
+
+TBaseForm::TAuthorityCheck& InstalledCheck()
+{
+    static TBaseForm::TAuthorityCheck check;
+    return check;
+}
+
+} // namespace
+
+void TBaseForm::SetAuthorityCheck(TAuthorityCheck check)
+{
+    InstalledCheck() = std::move(check);
+}
 
 TBaseForm::TBaseForm(const QString& name, QWidget* parent)
     : TBaseForm(name, parent, TAccessCheck::Check)
@@ -57,9 +71,9 @@ TBaseForm::~TBaseForm() = default;
 
 void TBaseForm::CheckAuthority()
 {
-    TAuthorityDataModule* authority = AuthorityDataModule();
     // Without the access module nothing can vouch for the operator.
-    FAuthorityOK = authority && authority->AuthorityLevelCheck(objectName());
+    const TAuthorityCheck& check = InstalledCheck();
+    FAuthorityOK = check && check(objectName());
     AlreadyAuthorityCheck = true;
     if (!FAuthorityOK) QMetaObject::invokeMethod(this, &TBaseForm::reject, Qt::QueuedConnection);
 }

@@ -3,7 +3,7 @@
 // out in design pixels on a form of its design size (resize() in its constructor), and gets:
 //
 //  - the access check: the form's name (its objectName, given to the constructor) is
-//    checked with TAuthorityDataModule::AuthorityLevelCheck on creation (a form made ahead of
+//    checked with the check the composition root installs (SetAuthorityCheck) on creation (a form made ahead of
 //    its use skips it there and calls CheckAuthority as it opens), and again on activation
 //    while AlreadyAuthorityCheck is false; a refused form closes itself as soon as it runs,
 //    so a modal caller sees it end with mrCancel;
@@ -36,6 +36,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -52,6 +53,12 @@ public:
     // name: the form's name as the access levels know it ("TenpoInfoForm").
     explicit TBaseForm(const QString& name, QWidget* parent = nullptr);
     ~TBaseForm() override;
+
+    // Whether the operator may open the form of that name now: the authority module's check.
+    using TAuthorityCheck = std::function<bool(const QString& formName)>;
+    // The composition root installs its authority module's check while that module lives and
+    // takes it away (an empty check) before it goes; without one every form is refused.
+    static void SetAuthorityCheck(TAuthorityCheck check);
 
     // The access check passed.
     bool AuthorityOK() const { return FAuthorityOK; }

@@ -2,10 +2,12 @@
 
 #include "app/CommonProcedures.h"
 #include "app/controls/EditNumX.h"
+#include "app/forms/RegisterRow.h"
 #include "model/TenpoInfo.h"
 #include "platform/db/Database.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -66,17 +68,12 @@ TTenpoInfoForm::TTenpoInfoForm(TTenpoInfo& info, QWidget* parent)
     });
     add(u"備考"_s, AppealMessage, Qt::AlignTop);
 
-    BitBtn1 = new QPushButton(u"登録"_s, this);
-    BitBtn1->setObjectName(u"BitBtn1"_s);
-    BitBtn1->setAutoDefault(false);
+    const TRegisterRow buttons = RegisterRow(*this, u"BitBtn1"_s);
+    BitBtn1 = buttons.Exec;
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
         if (SaveToFile()) done(mrOk);
     });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(CloseButton());
-    grid->addLayout(buttons, row, 0, 1, 2);
+    grid->addLayout(buttons.Layout, row, 0, 1, 2);
     BindFieldKeys({TenpoCode, TenpoName, Addr1, Addr2, TelNo, RegistrationNoEdit});
     resize(560, 420);
 }

@@ -6,7 +6,7 @@
 //     const std::vector<THibaraiRow> rows = ReadHibarai(db, day, hkCast);
 //     receipts.PrintReceipt(HibaraiReceiptText(receipts.Text(), rows, hkCast, day) + paperCut, true);
 
-#include "platform/Currency.h"
+#include "payroll/HibaraiRow.h"
 #include "reports/ReportTable.h"
 
 #include <QDate>
@@ -18,12 +18,6 @@ class TReceiptText;
 struct TReportDefinition;
 
 enum THibaraiKind { hkCast, hkStaff };
-
-struct THibaraiRow {
-    int Code = 0;
-    QString Name;
-    Currency Amount;
-};
 
 std::vector<THibaraiRow> ReadHibarai(TDatabase& db, const QDate& day, THibaraiKind kind);
 // "キャスト名" or "スタッフ名".

@@ -2,6 +2,7 @@
 
 #include "app/CommonProcedures.h"
 #include "app/forms/FormScaling.h"
+#include "app/forms/RegisterRow.h"
 #include "model/MasterTable.h"
 #include "platform/JapaneseText.h"
 #include "platform/db/Database.h"
@@ -46,17 +47,12 @@ TReportTimeZonePresetForm::TReportTimeZonePresetForm(TMasterTable& table, QWidge
         grid->addWidget(sign, n, 2);
         grid->addWidget(EndEdit[size_t(n)], n, 3);
     }
-    ExecButton = new QPushButton(u"登録"_s, this);
-    ExecButton->setObjectName(u"ExecButton"_s);
-    ExecButton->setAutoDefault(false);
+    const TRegisterRow buttons = RegisterRow(*this);
+    ExecButton = buttons.Exec;
     connect(ExecButton, &QPushButton::clicked, this, [this] {
         if (Save()) done(mrOk);
     });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ExecButton);
-    buttons->addWidget(CloseButton());
-    grid->addLayout(buttons, ReportTimeZoneCount, 0, 1, 4);
+    grid->addLayout(buttons.Layout, ReportTimeZoneCount, 0, 1, 4);
     BindFieldKeys({StartEdit[0], EndEdit[0], StartEdit[1], EndEdit[1], StartEdit[2], EndEdit[2], StartEdit[3], EndEdit[3]});
     resize(380, 230);
 }

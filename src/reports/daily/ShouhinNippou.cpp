@@ -36,7 +36,7 @@ double Share(double part, double whole) { return whole != 0 ? part / whole * 100
 
 } // namespace
 
-std::vector<TShouhinSales> ReadShouhinSales(TDatabase& db, const TReportPeriod& period)
+std::vector<TShouhinSales> ReadShouhinSalesByClass(TDatabase& db, const TReportPeriod& period)
 {
     std::vector<TShouhinSales> sales;
     TTransactionScope scope(db, {.ReadOnly = true});
@@ -95,7 +95,7 @@ TReportDefinition ShouhinNippouReport(TDatabase& db)
             .Frame = NippouFrame,
             .Page = [&db](const TReportDates& dates, const TReportTable&, const QString& storeLine) {
                 auto page = std::make_unique<TShouhinNippouBRForm>(
-                    RankShouhinSales(ReadShouhinSales(db, TReportPeriod::Day(dates.From, SystemPreset.UpdateTime))),
+                    RankShouhinSales(ReadShouhinSalesByClass(db, TReportPeriod::Day(dates.From, SystemPreset.UpdateTime))),
                     storeLine, NippouDayHeading(dates.From));
                 return page->Empty() ? TReportPage() : TReportPage(std::move(page));
             }};

@@ -43,7 +43,7 @@ struct TShouhinRankRow {
 };
 
 // By class, then product code.
-std::vector<TShouhinSales> ReadShouhinSales(TDatabase& db, const TReportPeriod& period);
+std::vector<TShouhinSales> ReadShouhinSalesByClass(TDatabase& db, const TReportPeriod& period);
 // The lines by class (ascending), each class closed by its total line.
 std::vector<TShouhinRankRow> RankShouhinSales(const std::vector<TShouhinSales>& sales);
 // How a menu code reads on the report: "***" above 999.

@@ -28,7 +28,7 @@ QString Period(const TReportDates& dates) { return GeppouDataDate(dates.From, da
 std::vector<TShouhinSales> Sales(TDatabase& db, const TReportDates& dates)
 {
     if (dates.From > dates.To) return {};
-    return ReadShouhinSales(db, TReportPeriod(dates.From, dates.To, SystemPreset.UpdateTime));
+    return ReadShouhinSalesByClass(db, TReportPeriod(dates.From, dates.To, SystemPreset.UpdateTime));
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 // at the end. The page prints also for a period without sales: its headings and a summary of 0.
 // Every share prints "%5.1f%%" and as 0.0% when its divisor is 0.
 //
-//     TKubunbetuShouhinGeppouBRForm layout(ReadShouhinSales(db, TReportPeriod(from, to, change)), store,
+//     TKubunbetuShouhinGeppouBRForm layout(ReadShouhinSalesByClass(db, TReportPeriod(from, to, change)), store,
 //                                          GeppouDataDate(from, to));
 //     layout.Output(TKubunbetuShouhinGeppouBRForm::Preview);
 
@@ -21,7 +21,7 @@ class TBRLabel;
 
 class TKubunbetuShouhinGeppouBRForm : public TReportOutputs {
 public:
-    // sales: by class, then product code (as ReadShouhinSales returns them).
+    // sales: by class, then product code (as ReadShouhinSalesByClass returns them).
     TKubunbetuShouhinGeppouBRForm(std::vector<TShouhinSales> sales, const QString& storeName, const QString& dataDate);
     ~TKubunbetuShouhinGeppouBRForm();
 

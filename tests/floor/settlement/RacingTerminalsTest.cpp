@@ -32,7 +32,7 @@ protected:
         TRegiMinusFixture::SetUp();
         FOtherDb.Attach(DatabasePath());
         TDataModulesSettings settings = ModulesSettings();
-        settings.Published = false;
+        settings.ChecksForms = false;
         settings.Devices = false;
         FOther = std::make_unique<TDataModules>(FOtherDb, settings);
         CreateAllModules(*FOther);

@@ -370,7 +370,7 @@ protected:
         RegiMinusTest::SetUp();
         FOtherDb.Attach(DatabasePath());
         TDataModulesSettings settings = ModulesSettings();
-        settings.Published = false;
+        settings.ChecksForms = false;
         settings.Devices = false;
         FOther = std::make_unique<TDataModules>(FOtherDb, settings);
         CreateAllModules(*FOther);

@@ -1,4 +1,4 @@
-// The printouts of a recorded receipt in golden Shift-JIS bytes at 42 and 48 columns: its
+// The printouts of a recorded receipt in golden Shift-JIS bytes at 42 and 48 columns (golden/): its
 // reprint "明細書", its deletion slip "伝票削除" and the copies of a formal receipt split
 // between persons.
 
@@ -91,239 +91,25 @@ TFormalReceipt ThirdCopy()
     return f;
 }
 
-const QString ReprintGolden42 = QString::fromUtf16(
-    u"STAMP\n"
-    u"               \x1b|4C明細書\x1b|1C\n"
-    u"\n"
-    u"       印刷日時  2026/08/06 00:40\n"
-    u"\n"
-    u"精算日付  2026/08/05\n"
-    u"\n"
-    u"No.00000123  延長２ [[@@]]\n"
-    u"テーブル名　 A1\n"
-    u"テーブル番号 １  人数 ２名\n"
-    u"会員番号 ００００００１２\n"
-    u"会員区分 一般\n"
-    u"山田 様\n"
-    u"来店 20:05  精算 21:35  滞在 1:30\n"
-    u"    【キャスト】\n"
-    u"       キャスト7： 1：本指名\n"
-    u"\n"
-    u"No.  商  品  名            数量     金  額\n"
-    u"------------------------------------------\n"
-    u"0100 ビール                   2     \\1,600\n"
-    u"**** 特製カクテル             1     \\1,500\n"
-    u"0300 *** 削除ﾒﾆｭｰ ***         1       \\500\n"
-    u"------------------------------------------\n"
-    u"  ランク２             延長   2    \\10,000\n"
-    u"------------------------------------------\n"
-    u"テーブル料            　　　￥１０，０００\n"
-    u"ドリンク料            　　　　￥３，６００\n"
-    u"消費税等              　　　　￥１，０８８\n"
-    u"------------------------------------------\n"
-    u"請求金額              　　　￥１４，６８８\n"
-    u"                     (8%対象額    \\13,600)\n"
-    u"               (消費税外税分8%     \\1,088)\n"
-    u"\n"
-    u"現金                  　　　￥１５，６８８\n"
-    u"立替金                　　　－￥１，０００\n"
-    u"\n"
-    u"現金お預かり          　　　￥２０，０００\n"
-    u"おつり                　　　　￥４，３１２\n"
-    u"\n"
-    u"\x1b|100P");
-
-const QString DeleteGolden42 = QString::fromUtf16(
-    u"STAMP\n"
-    u"             \x1b|4C伝票削除\x1b|1C\n"
-    u"\n"
-    u"       印刷日時  2026/08/06 00:40\n"
-    u"\n"
-    u"精算日付  2026/08/05\n"
-    u"\n"
-    u"No.00000123 \n"
-    u"フロント販売   人数 ２名\n"
-    u"上  様\n"
-    u"来店 20:05  精算 21:35  滞在 1:30\n"
-    u"No.  商  品  名            数量     金  額\n"
-    u"------------------------------------------\n"
-    u"0100 ビール                   2     \\1,600\n"
-    u"**** 特製カクテル             1     \\1,500\n"
-    u"0300 *** 削除ﾒﾆｭｰ ***         1       \\500\n"
-    u"------------------------------------------\n"
-    u"テーブル料            　　　￥１０，０００\n"
-    u"ドリンク料            　　　　￥３，６００\n"
-    u"消費税等              　　　　￥１，０８８\n"
-    u"------------------------------------------\n"
-    u"請求金額              　　　￥１４，６８８\n"
-    u"                     (8%対象額    \\13,600)\n"
-    u"               (消費税外税分8%     \\1,088)\n"
-    u"\n"
-    u"現金                  　　　￥１４，６８８\n"
-    u"\x1b|100P");
-
-const QString ReprintFormalGolden42 = QString::fromUtf16(
-    u"           \x1b|4C領　収　証\x1b|1C\n"
-    u"\n"
-    u"領収証No.00000044\n"
-    u"伝票No.00000123-3\n"
-    u"\n"
-    u"   \x1b|2uC\x1b|4C        山田商事様\x1b|1C\x1b|0uC\n"
-    u"\n"
-    u"\n"
-    u"\n"
-    u"   \x1b|2uC\x1b|4C　　￥３，３３４－\x1b|1C\x1b|0uC\n"
-    u"\n"
-    u"                   （10%対象額 \\3,030）\n"
-    u"               （消費税内税分10% \\303）\n"
-    u"\n"
-    u"   \x1b|2uC但し  会議費として                  \x1b|0uC\n"
-    u"\n"
-    u"        上記正に領収いたしました。\n"
-    u"\n"
-    u"            ２０２６年８月５日\n"
-    u"\n"
-    u"                クラブ銀座\n"
-    u"           東京都中央区銀座1-1\n"
-    u"               03-1234-5678\n"
-    u"\n"
-    u"      事業者登録番号:T1234567890123\n"
-    u"\n"
-    u"                             印\n"
-    u"\n"
-    u"                               ┌──┐\n"
-    u"                               │収入│\n"
-    u"                               │印紙│\n"
-    u"                               └──┘\n"
-    u"\x1b|100P");
-
-const QString ReprintGolden48 = QString::fromUtf16(
-    u"STAMP\n"
-    u"                  \x1b|4C明細書\x1b|1C\n"
-    u"\n"
-    u"       印刷日時  2026/08/06 00:40\n"
-    u"\n"
-    u"精算日付  2026/08/05\n"
-    u"\n"
-    u"No.00000123  延長２ [[@@]]\n"
-    u"テーブル名　 A1\n"
-    u"テーブル番号 １  人数 ２名\n"
-    u"会員番号 ００００００１２\n"
-    u"会員区分 一般\n"
-    u"山田 様\n"
-    u"来店 20:05  精算 21:35  滞在 1:30\n"
-    u"    【キャスト】\n"
-    u"           キャスト7： 1：本指名\n"
-    u"\n"
-    u"No.  商  品  名                  数量     金  額\n"
-    u"------------------------------------------------\n"
-    u"0100 ビール                         2     \\1,600\n"
-    u"**** 特製カクテル                   1     \\1,500\n"
-    u"0300 *** 削除ﾒﾆｭｰ ***               1       \\500\n"
-    u"------------------------------------------------\n"
-    u"        ランク２             延長   2    \\10,000\n"
-    u"------------------------------------------------\n"
-    u"テーブル料                  　　　￥１０，０００\n"
-    u"ドリンク料                  　　　　￥３，６００\n"
-    u"消費税等                    　　　　￥１，０８８\n"
-    u"------------------------------------------------\n"
-    u"請求金額                    　　　￥１４，６８８\n"
-    u"                     (8%対象額          \\13,600)\n"
-    u"               (消費税外税分8%           \\1,088)\n"
-    u"\n"
-    u"現金                        　　　￥１５，６８８\n"
-    u"立替金                      　　　－￥１，０００\n"
-    u"\n"
-    u"現金お預かり                　　　￥２０，０００\n"
-    u"おつり                      　　　　￥４，３１２\n"
-    u"\n"
-    u"\x1b|100P");
-
-const QString DeleteGolden48 = QString::fromUtf16(
-    u"STAMP\n"
-    u"                \x1b|4C伝票削除\x1b|1C\n"
-    u"\n"
-    u"       印刷日時  2026/08/06 00:40\n"
-    u"\n"
-    u"精算日付  2026/08/05\n"
-    u"\n"
-    u"No.00000123 \n"
-    u"フロント販売   人数 ２名\n"
-    u"上  様\n"
-    u"来店 20:05  精算 21:35  滞在 1:30\n"
-    u"No.  商  品  名                  数量     金  額\n"
-    u"------------------------------------------------\n"
-    u"0100 ビール                         2     \\1,600\n"
-    u"**** 特製カクテル                   1     \\1,500\n"
-    u"0300 *** 削除ﾒﾆｭｰ ***               1       \\500\n"
-    u"------------------------------------------------\n"
-    u"テーブル料                  　　　￥１０，０００\n"
-    u"ドリンク料                  　　　　￥３，６００\n"
-    u"消費税等                    　　　　￥１，０８８\n"
-    u"------------------------------------------------\n"
-    u"請求金額                    　　　￥１４，６８８\n"
-    u"                     (8%対象額          \\13,600)\n"
-    u"               (消費税外税分8%           \\1,088)\n"
-    u"\n"
-    u"現金                        　　　￥１４，６８８\n"
-    u"\x1b|100P");
-
-const QString ReprintFormalGolden48 = QString::fromUtf16(
-    u"              \x1b|4C領　収　証\x1b|1C\n"
-    u"\n"
-    u"領収証No.00000044\n"
-    u"伝票No.00000123-3\n"
-    u"\n"
-    u"      \x1b|2uC\x1b|4C        山田商事様\x1b|1C\x1b|0uC\n"
-    u"\n"
-    u"\n"
-    u"\n"
-    u"      \x1b|2uC\x1b|4C　　￥３，３３４－\x1b|1C\x1b|0uC\n"
-    u"\n"
-    u"                      （10%対象額 \\3,030）\n"
-    u"                  （消費税内税分10% \\303）\n"
-    u"\n"
-    u"      \x1b|2uC但し  会議費として                  \x1b|0uC\n"
-    u"\n"
-    u"        上記正に領収いたしました。\n"
-    u"\n"
-    u"               ２０２６年８月５日\n"
-    u"\n"
-    u"                   クラブ銀座\n"
-    u"              東京都中央区銀座1-1\n"
-    u"                  03-1234-5678\n"
-    u"\n"
-    u"         事業者登録番号:T1234567890123\n"
-    u"\n"
-    u"                             印\n"
-    u"\n"
-    u"                               ┌──┐\n"
-    u"                               │収入│\n"
-    u"                               │印紙│\n"
-    u"                               └──┘\n"
-    u"\x1b|100P");
-
 class ReprintTextTest : public ::testing::Test {
 protected:
     TPinnedClock Clock{QDateTime(QDate(2026, 8, 6), QTime(0, 40))};
 };
 
-// The reprint, the deletion slip and the third formal-receipt copy, byte for byte.
+// The reprint, the deletion slip and the third formal-receipt copy, byte for byte, against
+// golden/reprint_*.txt.
 TEST_F(ReprintTextTest, GoldenShiftJisBytes)
 {
-    struct Case {
-        int width;
-        const QString& reprint;
-        const QString& deletion;
-        const QString& formal;
+    const auto golden = [](const QString& name, int width) {
+        return QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/") + u"%1_%2.txt"_s.arg(name).arg(width);
     };
-    for (const Case& c : {Case{42, ReprintGolden42, DeleteGolden42, ReprintFormalGolden42},
-                          Case{48, ReprintGolden48, DeleteGolden48, ReprintFormalGolden48}}) {
-        SCOPED_TRACE(c.width);
-        const TReceiptText text(c.width);
-        ExpectGolden(ReprintReceiptText(Reprint(), text, Stamp, PosEsc::FullCut), c.reprint);
-        ExpectGolden(ReprintReceiptText(DeleteSlip(), text, Stamp, PosEsc::FullCut), c.deletion);
-        ExpectGolden(FormalReceiptText(ThirdCopy(), text, PosEsc::FullCut), c.formal);
+    for (const int width : {42, 48}) {
+        SCOPED_TRACE(width);
+        const TReceiptText text(width);
+        ExpectGoldenReceiptFile(ReprintReceiptText(Reprint(), text, Stamp, PosEsc::FullCut), golden(u"reprint"_s, width));
+        ExpectGoldenReceiptFile(ReprintReceiptText(DeleteSlip(), text, Stamp, PosEsc::FullCut),
+                                golden(u"reprint_delete"_s, width));
+        ExpectGoldenReceiptFile(FormalReceiptText(ThirdCopy(), text, PosEsc::FullCut), golden(u"reprint_formal"_s, width));
     }
 }
 

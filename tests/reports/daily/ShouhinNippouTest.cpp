@@ -93,7 +93,7 @@ protected:
 
 TEST_F(ShouhinNippouTest, TheDaysProductsOnAFourPages)
 {
-    const auto sales = ReadShouhinSales(Db(), TReportPeriod::Day(Friday, QTime(6, 0)));
+    const auto sales = ReadShouhinSalesByClass(Db(), TReportPeriod::Day(Friday, QTime(6, 0)));
     ASSERT_EQ(sales.size(), 2u);   // no set charge, nothing netting to zero
     const auto beer = std::find_if(sales.begin(), sales.end(), [](const TShouhinSales& s) { return s.Code == 5; });
     ASSERT_NE(beer, sales.end());

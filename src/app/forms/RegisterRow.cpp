@@ -1,4 +1,4 @@
-#include "masters/RegisterRow.h"
+#include "app/forms/RegisterRow.h"
 
 #include "app/forms/BaseForm.h"
 
@@ -7,10 +7,10 @@
 
 using namespace Qt::StringLiterals;
 
-TRegisterRow RegisterRow(TBaseForm& form)
+TRegisterRow RegisterRow(TBaseForm& form, const QString& execName)
 {
     auto* exec = new QPushButton(u"登録"_s, &form);
-    exec->setObjectName(u"ExecButton"_s);
+    exec->setObjectName(execName);
     exec->setAutoDefault(false);
     auto* row = new QHBoxLayout;
     row->addStretch();

@@ -1,6 +1,9 @@
 #pragma once
 // The foot of a settings screen that saves as a whole: 登録 beside the form's 閉じる, at the
-// right. 登録 is named "ExecButton" and is not pressed by Enter (Enter moves between fields).
+// right. 登録 is named execName ("ExecButton" unless the screen's own name is kept) and is not
+// pressed by Enter (Enter moves between fields).
+
+#include <QString>
 
 class QHBoxLayout;
 class QPushButton;
@@ -11,4 +14,4 @@ struct TRegisterRow {
     QHBoxLayout* Layout;   // the form places the row
 };
 
-TRegisterRow RegisterRow(TBaseForm& form);
+TRegisterRow RegisterRow(TBaseForm& form, const QString& execName = QStringLiteral("ExecButton"));
