@@ -42,6 +42,26 @@ inline void AddPresets(TDatabase& db)
              {code, code % 2 ? 10 : 20, QStringLiteral("品%1").arg(code), 500.0 * code});
 }
 
+// One order line of an item at check-in, bound by table (:R), time (:T), item (:M) and price (:P).
+inline QString OrderLineStatement()
+{
+    return QStringLiteral("INSERT INTO \"MeisaiOrder\" (\"KeyNo\", \"Rptr\", \"DateTime\", \"MenuCode\", \"Quantity\", "
+                          "\"Price\", \"OptionFlag\", \"Tanto\", \"TantoRank\", \"Comment\") "
+                          "VALUES (0, :R, :T, :M, 1, :P, 0, 0, 0, '')");
+}
+
+// Every item ordered once on table `r` at check-in, through `order` made from OrderLineStatement().
+inline void AddOrderLines(TQuery& order, int r)
+{
+    for (int code = 1; code <= OrdersPerTable; ++code) {
+        order.Param(QStringLiteral("R")).SetInteger(r);
+        order.Param(QStringLiteral("T")).SetDateTime(CheckIn);
+        order.Param(QStringLiteral("M")).SetInteger(code);
+        order.Param(QStringLiteral("P")).SetDouble(500.0 * code);
+        order.Execute();
+    }
+}
+
 // The first `staying` tables checked in with two guests at CheckIn and ten order lines each.
 inline void AddStayingTables(TDatabase& db, int staying)
 {
@@ -53,9 +73,7 @@ inline void AddStayingTables(TDatabase& db, int staying)
                                     "\"MemberNo\") VALUES (:R, :G, :T, :Z, 0)"));
     TQuery set(tr, QStringLiteral("INSERT INTO \"SetChargeRank\" (\"Rptr\", \"IndexNo\", \"SetNo\", \"ModeNo\", \"ZoneNo\", "
                                   "\"ChargeRank\", \"StartTime\", \"Charge\") VALUES (:R, :G, 1, 1, 1, 1, :T, 0)"));
-    TQuery order(tr, QStringLiteral("INSERT INTO \"MeisaiOrder\" (\"KeyNo\", \"Rptr\", \"DateTime\", \"MenuCode\", "
-                                    "\"Quantity\", \"Price\", \"OptionFlag\", \"Tanto\", \"TantoRank\", \"Comment\") "
-                                    "VALUES (0, :R, :T, :M, 1, :P, 0, 0, 0, '')"));
+    TQuery order(tr, OrderLineStatement());
     for (int r = 0; r < staying; ++r) {
         room.Param(QStringLiteral("R")).SetInteger(r);
         room.Param(QStringLiteral("T")).SetDateTime(CheckIn);
@@ -70,13 +88,7 @@ inline void AddStayingTables(TDatabase& db, int staying)
             guest.Execute();
             set.Execute();
         }
-        for (int code = 1; code <= OrdersPerTable; ++code) {
-            order.Param(QStringLiteral("R")).SetInteger(r);
-            order.Param(QStringLiteral("T")).SetDateTime(CheckIn);
-            order.Param(QStringLiteral("M")).SetInteger(code);
-            order.Param(QStringLiteral("P")).SetDouble(500.0 * code);
-            order.Execute();
-        }
+        AddOrderLines(order, r);
     }
     tr.Commit();
 }
@@ -85,17 +97,8 @@ inline void AddStayingTables(TDatabase& db, int staying)
 inline void AddOrders(TDatabase& db)
 {
     TTransaction tr(db);
-    TQuery q(tr, QStringLiteral("INSERT INTO \"MeisaiOrder\" (\"KeyNo\", \"Rptr\", \"DateTime\", \"MenuCode\", "
-                                "\"Quantity\", \"Price\", \"OptionFlag\", \"Tanto\", \"TantoRank\", \"Comment\") "
-                                "VALUES (0, :R, :T, :M, 1, :P, 0, 0, 0, '')"));
-    for (int r = 0; r < Tables; ++r)
-        for (int code = 1; code <= OrdersPerTable; ++code) {
-            q.Param(QStringLiteral("R")).SetInteger(r);
-            q.Param(QStringLiteral("T")).SetDateTime(CheckIn);
-            q.Param(QStringLiteral("M")).SetInteger(code);
-            q.Param(QStringLiteral("P")).SetDouble(500.0 * code);
-            q.Execute();
-        }
+    TQuery order(tr, OrderLineStatement());
+    for (int r = 0; r < Tables; ++r) AddOrderLines(order, r);
     tr.Commit();
 }
 
