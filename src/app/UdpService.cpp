@@ -66,7 +66,7 @@ bool TUdpService::Bind()
 {
     if (FSocket->state() != QAbstractSocket::BoundState
         && !FSocket->bind(QHostAddress::AnyIPv4, FSettings.Port, QUdpSocket::ShareAddress)) {
-        OperationLog().WriteLogFile(QStringLiteral("サーバー問い合わせ受付 ") + FSocket->errorString());
+        LogFailure(QStringLiteral("サーバー問い合わせ受付 ") + FSocket->errorString());
         FRebindTimer.start();
         return false;
     }
@@ -95,9 +95,20 @@ void TUdpService::Send(const QByteArray& datagram, const QHostAddress& to, quint
         return;
     }
     if (FSocket->writeDatagram(datagram, to, port) < 0) {
-        OperationLog().WriteLogFile(QStringLiteral("サーバー問い合わせ受付 ") + FSocket->errorString());
+        LogFailure(QStringLiteral("サーバー問い合わせ受付 ") + FSocket->errorString());
         Lost();
+    } else {
+        FLastFailure.clear();
     }
+}
+
+void TUdpService::LogFailure(const QString& text)
+{
+    // Without a network the rebind retries every few seconds all night: the same failure is
+    // written once, and again only after something went through in between.
+    if (text == FLastFailure) return;
+    FLastFailure = text;
+    OperationLog().WriteLogFile(text);
 }
 
 void TUdpService::SendVersionNotice()
@@ -113,7 +124,7 @@ void TUdpService::SendVersionNotice()
                                                               : QStringLiteral("バージョン問い合わせ ");
     for (const QString& address : FSettings.BroadcastAddresses)
         if (MayReach(QHostAddress(address)) && FSocket->writeDatagram(datagram, QHostAddress(address), FSettings.Port) < 0) {
-            OperationLog().WriteLogFile(failure + FSocket->errorString());
+            LogFailure(failure + FSocket->errorString());
             Lost();
         }
 }

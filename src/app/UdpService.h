@@ -69,6 +69,7 @@ private:
     // when the network is not there.
     bool Bind();
     void Lost();
+    void LogFailure(const QString& text);
     void ShowNoticeTest(const QHostAddress& sender);
     void ReadDatagrams();
     void Answer(const QString& text, const QHostAddress& sender);
@@ -78,6 +79,7 @@ private:
     std::unique_ptr<QUdpSocket> FSocket;
     QString FCheckCommand;
     QString FSelfIP = QStringLiteral("0.0.0.0");
+    QString FLastFailure;                  // the failure last logged, until a send goes through
     QTimer FRebindTimer;
     bool FTestShown = false;               // a notice test's box is open
     QDeadlineTimer FTestQuiet;             // expired: a notice test may show its box

@@ -1,5 +1,7 @@
+#include "app/OperationLog.h"
 #include "app/SearchDatabaseServerForm.h"
 #include "app/UdpService.h"
+#include "platform/JapaneseText.h"
 #include "platform/NetworkScope.h"
 #include "support/FreeUdpPort.h"
 #include "support/RecordedPrompts.h"
@@ -7,7 +9,10 @@
 
 #include <QNetworkDatagram>
 #include <QPushButton>
+#include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUdpSocket>
 #include <atomic>
@@ -217,9 +222,13 @@ TEST_F(UdpServiceTest, NoticeTestsShowOneBoxAtATime)
     SetPromptService(std::move(previous));
 }
 
-// The first send at start failed (no route yet) and took the socket with it for good.
+// The first send at start failed (no route yet) and took the socket with it for good; the
+// retries meanwhile wrote their failure to the log once, not once a retry.
 TEST_F(UdpServiceTest, TheServiceBindsAgainOnceTheNetworkIsThere)
 {
+    QTemporaryDir folder;
+    TOperationLog log(folder.path() + u"/"_s);
+    SetOperationLog(&log);
     // A thread in a network namespace of its own, whose loopback is down: nothing can be sent.
     // (The namespace is the thread's: the rest of the tests keep the machine's.)
     enum TOutcome { Running, NoNamespace, AnsweredAtOnce, Learned, NeverLearned };
@@ -241,6 +250,10 @@ TEST_F(UdpServiceTest, TheServiceBindsAgainOnceTheNetworkIsThere)
             outcome = AnsweredAtOnce;
             return;
         }
+        // Some twenty retries without a network.
+        QEventLoop retries;
+        const QDeadlineTimer down(1000);
+        while (!down.hasExpired()) retries.processEvents(QEventLoop::AllEvents, 50);
         const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
         ifreq request {};
         std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
@@ -258,8 +271,13 @@ TEST_F(UdpServiceTest, TheServiceBindsAgainOnceTheNetworkIsThere)
     }));
     thread->start();
     thread->wait();
+    SetOperationLog(nullptr);
     if (outcome == NoNamespace) GTEST_SKIP() << "no network namespace: " << why.toStdString();
     EXPECT_EQ(outcome, Learned);
+    QFile file(log.LogFileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = FromShiftJis(file.readAll());
+    EXPECT_EQ(text.count(u"サーバー問い合わせ受付"_s), 1) << text.toStdString();
 }
 
 class ServerSearchTest : public ::testing::Test {
