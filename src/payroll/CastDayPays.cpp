@@ -7,7 +7,8 @@ using namespace Qt::StringLiterals;
 
 std::vector<TCastDayPay> CastDayPays(TDatabase& db, const QDate& from, const QDate& to, bool omitDaily)
 {
-    std::vector<TCastSalariesA> tallies{CalcCastSalariesA(db, std::nullopt, from, to, omitDaily)};
+    std::vector<TCastSalariesA> tallies;
+    tallies.push_back(CalcCastSalariesA(db, std::nullopt, from, to, omitDaily));
     std::vector<int> left;
     {
         TTransactionScope scope(db, {.ReadOnly = true});

@@ -3,6 +3,7 @@
 #include "platform/db/TransactionScope.h"
 
 #include <set>
+#include <unordered_set>
 
 using namespace Qt::StringLiterals;
 
@@ -255,40 +256,54 @@ TCastBacks TCastFigures::OrderBacks()
     };
     TTransactionScope scope(FDb, {.ReadOnly = true});
     TTransaction& tr = scope.Transaction();
-    if (FVariant.OrderLines) {
-        QString coServing;
-        if (FVariant.CoServing == csOwnExcluded)
-            coServing = u" AND NOT EXISTS (SELECT 1 FROM \"Aiban\" A WHERE A.\"ReceiptNo\" = O.\"ReceiptNo\" "
-                        u"AND A.\"CompanionCode\" = O.\"Tanto\")"_s;
-        else if (FVariant.CoServing == csCoServedExcluded)
-            coServing = u" AND NOT EXISTS (SELECT 1 FROM \"Aiban\" A WHERE A.\"ReceiptNo\" = O.\"ReceiptNo\")"_s;
-        const QString values = FVariant.PointOrChargeOnly
-                                   ? u"(B.\"BackPoint\" <> 0 OR B.\"BackCharge\" <> 0)"_s
-                                   : u"(B.\"BackPoint\" <> 0 OR B.\"BackCharge\" <> 0 OR B.\"Sales\" <> 0 OR B.\"FreePoint\" <> 0)"_s;
-        TQuery q(tr, u"SELECT O.\"Tanto\", O.\"DateTime\", O.\"MenuCode\", B.\"BackPoint\" * O.\"Quantity\", "
-                     u"B.\"BackCharge\" * O.\"Quantity\", B.\"Sales\" * O.\"Quantity\", B.\"FreePoint\" * O.\"Quantity\" "
-                     u"FROM \"UriageOrder\" O JOIN \"BackPoint\" B ON B.\"MenuCode\" = O.\"MenuCode\" "
-                     u"AND B.\"RankNo\" = O.\"TantoRank\" WHERE "_s
-                         + Window(u"O.\"DateTime\""_s)
-                         + (FVariant.Cast ? u" AND O.\"Tanto\" = :Cast"_s : u" AND O.\"Tanto\" <> 0"_s) + u" AND "_s
-                         + values + coServing);
+    if (FVariant.OrderLines || FVariant.SplitRows) {
+        // The period's order lines in one pass, each with its split rows beside it: a line
+        // counts once for its cast in charge when its item has a back value at her rank and the
+        // co-serving rule lets it, each split row for its own cast. The business date is the
+        // engine's, so that no date-time is built per row.
+        QString select = u"SELECT O.\"KeyNo\", O.\"Tanto\", CAST(DATEADD(MILLISECOND, :Shift, O.\"DateTime\") AS DATE), "
+                         u"O.\"MenuCode\""_s;
+        QString from = u" FROM \"UriageOrder\" O"_s;
+        QStringList kept;
+        if (FVariant.OrderLines) {
+            QString coServing;
+            if (FVariant.CoServing == csOwnExcluded)
+                coServing = u" AND NOT EXISTS (SELECT 1 FROM \"Aiban\" A WHERE A.\"ReceiptNo\" = O.\"ReceiptNo\" "
+                            u"AND A.\"CompanionCode\" = O.\"Tanto\")"_s;
+            else if (FVariant.CoServing == csCoServedExcluded)
+                coServing = u" AND NOT EXISTS (SELECT 1 FROM \"Aiban\" A WHERE A.\"ReceiptNo\" = O.\"ReceiptNo\")"_s;
+            const QString values = FVariant.PointOrChargeOnly
+                                       ? u"(B.\"BackPoint\" <> 0 OR B.\"BackCharge\" <> 0)"_s
+                                       : u"(B.\"BackPoint\" <> 0 OR B.\"BackCharge\" <> 0 OR B.\"Sales\" <> 0 OR B.\"FreePoint\" <> 0)"_s;
+            const QString line = u"B.\"MenuCode\" IS NOT NULL AND "_s
+                                 + (FVariant.Cast ? u"O.\"Tanto\" = :Cast"_s : u"O.\"Tanto\" <> 0"_s);
+            select += u", CASE WHEN "_s + line + coServing
+                      + u" THEN 1 ELSE 0 END, B.\"BackPoint\" * O.\"Quantity\", B.\"BackCharge\" * O.\"Quantity\", "
+                        u"B.\"Sales\" * O.\"Quantity\", B.\"FreePoint\" * O.\"Quantity\""_s;
+            from += u" LEFT JOIN \"BackPoint\" B ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" AND "_s
+                    + values;
+            kept << u"("_s + line + u")"_s;
+        } else {
+            select += u", 0, NULL, NULL, NULL, NULL"_s;
+        }
+        if (FVariant.SplitRows) {
+            select += u", OB.\"CompanionCode\", OB.\"BackPoint\", OB.\"BackCharge\", OB.\"Sales\", OB.\"FreePoint\""_s;
+            from += u" LEFT JOIN \"UriageOrderBack\" OB ON OB.\"KeyNo\" = O.\"KeyNo\""_s
+                    + (FVariant.Cast ? u" AND OB.\"CompanionCode\" = :Cast"_s : QString());
+            kept << u"OB.\"KeyNo\" IS NOT NULL"_s;
+        }
+        TQuery q(tr, select + from + u" WHERE "_s + Window(u"O.\"DateTime\""_s) + u" AND ("_s + kept.join(u" OR "_s) + u")"_s);
         BindCommon(q, FPeriod, FVariant);
+        q.Param(u"Shift"_s).SetInteger(FPeriod.Shift());
         q.Open();
-        while (q.Next())
-            add(int(q.Field(0).AsInteger()), BusinessDate(q.Field(1).AsDateTime()), int(q.Field(2).AsInteger()),
-                BackOf(q, 3));
-    }
-    if (FVariant.SplitRows) {
-        TQuery q(tr, u"SELECT OB.\"CompanionCode\", UO.\"DateTime\", UO.\"MenuCode\", OB.\"BackPoint\", OB.\"BackCharge\", "
-                     u"OB.\"Sales\", OB.\"FreePoint\" FROM \"UriageOrderBack\" OB "
-                     u"JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" WHERE "_s
-                         + Window(u"UO.\"DateTime\""_s)
-                         + (FVariant.Cast ? u" AND OB.\"CompanionCode\" = :Cast"_s : QString()));
-        BindCommon(q, FPeriod, FVariant);
-        q.Open();
-        while (q.Next())
-            add(int(q.Field(0).AsInteger()), BusinessDate(q.Field(1).AsDateTime()), int(q.Field(2).AsInteger()),
-                BackOf(q, 3));
+        std::unordered_set<qint64> linesSeen;
+        while (q.Next()) {
+            const QDate day = q.Field(2).AsDate();
+            const int item = int(q.Field(3).AsInteger());
+            if (q.Field(4).AsInteger() == 1 && linesSeen.insert(q.Field(0).AsInteger()).second)
+                add(int(q.Field(1).AsInteger()), day, item, BackOf(q, 5));
+            if (FVariant.SplitRows && !q.Field(9).IsNull()) add(int(q.Field(9).AsInteger()), day, item, BackOf(q, 10));
+        }
     }
     if (FVariant.Adjustments) {
         TQuery q(tr, u"SELECT \"CompanionCode\", \"DataDate\", \"BackPoint\", \"BackCharge\", \"Sales\", \"FreePoint\" "

@@ -8,6 +8,8 @@
 #include "platform/db/TransactionScope.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 using namespace Qt::StringLiterals;
 
@@ -148,43 +150,70 @@ std::map<int, SalaryC::TSalaryDataList> CalcCastSalariesC(TDatabase& db, std::op
         while (q.Next()) AddDays(lists[int(q.Field(0).AsInteger())], SalaryC::TSalaryData(), q.Field(1).AsCurrency(), from, to);
     }
     {
-        // Orders of receipts without co-serving casts, then every split order back, by summary
-        // class: a class from 1 to 6 counts the quantity and its amount, any other is order back.
-        TQuery q(tr, u"SELECT O.\"Tanto\", CAST(DATEADD(MILLISECOND, :Shift, O.\"DateTime\") AS DATE), M.\"CompanionSummaryClass\", O.\"Quantity\", "
-                     u"B.\"BackCharge\" * O.\"Quantity\" FROM \"UriageOrder\" O "
-                     u"JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
-                     u"JOIN \"BackPoint\" B ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
-                     u"WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E AND O.\"Tanto\" <> 0 "
-                     u"AND (B.\"BackPoint\" <> 0 OR B.\"BackCharge\" <> 0 OR B.\"Sales\" <> 0 OR B.\"FreePoint\" <> 0) "
-                     u"AND NOT EXISTS (SELECT 1 FROM \"Aiban\" A WHERE A.\"ReceiptNo\" = O.\"ReceiptNo\")"_s
-                         + PersonFilter(cast, u"O.\"Tanto\""_s)
-                         + u" UNION ALL SELECT OB.\"CompanionCode\", CAST(DATEADD(MILLISECOND, :Shift2, UO.\"DateTime\") AS DATE), "
-                           u"MI.\"CompanionSummaryClass\", "
-                           u"UO.\"Quantity\", OB.\"BackCharge\" FROM \"UriageOrderBack\" OB "
-                           u"JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
-                           u"JOIN \"MenuItem\" MI ON MI.\"Code\" = UO.\"MenuCode\" "
-                           u"WHERE UO.\"DateTime\" >= :S2 AND UO.\"DateTime\" < :E2"_s
-                         + (cast ? u" AND OB.\"CompanionCode\" = :C2"_s : QString()));
-        period.Bind(q);
-        period.Bind(q, u"S2"_s, u"E2"_s);
-        q.Param(u"Shift"_s).SetInteger(period.Shift());
-        q.Param(u"Shift2"_s).SetInteger(period.Shift());
-        if (cast) {
-            q.Param(u"C"_s).SetInteger(*cast);
-            q.Param(u"C2"_s).SetInteger(*cast);
+        // The summary class of every menu item and the back charge of every item and rank with
+        // a back value, read once: the period's order lines are then read in one pass.
+        std::unordered_map<int, int> classes;   // by menu code
+        {
+            TQuery q(tr, u"SELECT \"Code\", \"CompanionSummaryClass\" FROM \"MenuItem\""_s);
+            q.Open();
+            while (q.Next()) classes.emplace(int(q.Field(0).AsInteger()), int(q.Field(1).AsInteger()));
         }
-        q.Open();
-        while (q.Next()) {
-            SalaryC::TSalaryData* day = dayOf(int(q.Field(0).AsInteger()), q.Field(1).AsDate());
-            if (!day) continue;
-            const int k = int(q.Field(2).AsInteger());
-            const Currency amount = q.Field(4).AsCurrency();
-            if (k >= 1 && k <= SalaryC::SummaryClasses) {
-                day->SummaryCount[size_t(k - 1)] += provisional ? 1 : int(q.Field(3).AsInteger());
-                day->SummaryAmount[size_t(k - 1)] += amount;
+        const auto rankKey = [](qint64 item, qint64 rank) { return qint64(quint64(quint32(item)) << 32 | quint32(rank)); };
+        std::unordered_map<qint64, double> backCharges;   // by menu code and rank
+        {
+            TQuery q(tr, u"SELECT \"MenuCode\", \"RankNo\", \"BackCharge\" FROM \"BackPoint\" WHERE \"BackPoint\" <> 0 "
+                         u"OR \"BackCharge\" <> 0 OR \"Sales\" <> 0 OR \"FreePoint\" <> 0"_s);
+            q.Open();
+            while (q.Next()) backCharges.emplace(rankKey(q.Field(0).AsInteger(), q.Field(1).AsInteger()), q.Field(2).AsDouble());
+        }
+        // By summary class: a class from 1 to 6 counts the quantity and its amount, any other is
+        // order back.
+        const auto add = [&](int code, const QDate& date, int item, qint64 quantity, const Currency& amount) {
+            const auto k = classes.find(item);
+            if (k == classes.end()) return;
+            SalaryC::TSalaryData* day = dayOf(code, date);
+            if (!day) return;
+            if (k->second >= 1 && k->second <= SalaryC::SummaryClasses) {
+                day->SummaryCount[size_t(k->second - 1)] += provisional ? 1 : int(quantity);
+                day->SummaryAmount[size_t(k->second - 1)] += amount;
             } else {
                 day->OrderBack += amount;
             }
+        };
+        // Each order line of the period (once, whatever its split rows) counts for its cast in
+        // charge when its item has a back value at her rank and no cast co-served its receipt;
+        // each of its split rows counts for the row's cast.
+        TQuery q(tr, u"SELECT O.\"KeyNo\", O.\"Tanto\", CAST(DATEADD(MILLISECOND, :Shift, O.\"DateTime\") AS DATE), "
+                     u"O.\"MenuCode\", O.\"TantoRank\", O.\"Quantity\", CASE WHEN O.\"Tanto\" <> 0 AND NOT EXISTS "
+                     u"(SELECT 1 FROM \"Aiban\" A WHERE A.\"ReceiptNo\" = O.\"ReceiptNo\") THEN 1 ELSE 0 END, "
+                     u"OB.\"CompanionCode\", OB.\"BackCharge\" FROM \"UriageOrder\" O "
+                     u"LEFT JOIN \"UriageOrderBack\" OB ON OB.\"KeyNo\" = O.\"KeyNo\" "
+                     u"WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E AND "_s
+                         + (cast ? u"(O.\"Tanto\" = :C OR OB.\"CompanionCode\" = :C)"_s
+                                 : u"(O.\"Tanto\" <> 0 OR OB.\"KeyNo\" IS NOT NULL)"_s));
+        period.Bind(q);
+        q.Param(u"Shift"_s).SetInteger(period.Shift());
+        BindPerson(q, cast);
+        q.Open();
+        std::unordered_set<qint64> linesSeen;
+        while (q.Next()) {
+            if (q.Field(3).IsNull()) continue;   // a line without an item is no item's
+            const QDate date = q.Field(2).AsDate();
+            const int item = int(q.Field(3).AsInteger());
+            const bool quantityNull = q.Field(5).IsNull();
+            const qint64 quantity = q.Field(5).AsInteger();
+            const int tanto = int(q.Field(1).AsInteger());
+            if (q.Field(6).AsInteger() == 1 && (!cast || tanto == *cast) && !q.Field(4).IsNull()
+                && linesSeen.insert(q.Field(0).AsInteger()).second) {
+                const auto back = backCharges.find(rankKey(item, q.Field(4).AsInteger()));
+                // The amount as the engine's product of the back charge and the quantity.
+                if (back != backCharges.end())
+                    add(tanto, date, item, quantity,
+                        quantityNull ? Currency() : Currency::FromDouble(back->second * double(quantity)));
+            }
+            const int splitCast = int(q.Field(7).AsInteger());
+            if (!q.Field(7).IsNull() && (!cast || splitCast == *cast))
+                add(splitCast, date, item, quantity, q.Field(8).AsCurrency());
         }
     }
     // The dated amounts of each cast: back adjustments, sundries by kind, advances, manual amounts.

@@ -289,6 +289,17 @@ TEST_F(CastFiguresTest, OrderBackSources)
     EXPECT_EQ(cast2.Total(true).BackPoint, Currency(6)) << "5 on night 1, 1.5 cut to 1 on night 2";
     EXPECT_EQ(cast2.Items().size(), 2u);
 
+    // A second split row on cast 1's line: the line still counts once for her, and each cast
+    // alone gets what she gets among every cast.
+    Exec(u"INSERT INTO \"UriageOrderBack\" (\"KeyNo\", \"CompanionCode\", \"BackPoint\", \"BackCharge\", \"Sales\", \"FreePoint\") "
+         u"SELECT MIN(\"KeyNo\"), 3, 1, 100, 0, 0 FROM \"UriageOrder\""_s);
+    const TCastBacks split = TCastFigures(Db(), Period(2), {}).OrderBacks();
+    EXPECT_EQ(split.at(1).Total(), cast1.Total()) << "one line, however many split rows it has";
+    EXPECT_EQ(split.at(2).Total(), cast2.Total());
+    EXPECT_EQ(split.at(3).Days.at(Night).at(Beer), (TBackFigures{Currency(1), Currency(100), {}, {}}));
+    for (const int cast : {1, 2, 3})
+        EXPECT_EQ(TCastFigures(Db(), Period(2), {.Cast = cast}).OrderBacks().at(cast).Total(), split.at(cast).Total()) << cast;
+
     // 0.6 points on each of two days: 0 with daily truncation, 1.2 in the item.
     Exec(u"DELETE FROM \"UriageOrder\" WHERE \"Quantity\" < 0"_s);
     Exec(u"UPDATE \"UriageOrder\" SET \"Tanto\" = 3"_s);

@@ -118,6 +118,55 @@ TEST_F(CastSalaryTest, TotalSalaryOfEveryCast)
     EXPECT_EQ(CalcTotalSalary(Db(), D.addDays(1), D.addDays(1), true, false), Currency(2000 - 20000));
 }
 
+// An order line counts once for its cast in charge however many split rows it has, each split
+// row counts for its own cast at the line's quantity, and a split row of a line without an item
+// counts for nobody.
+TEST_F(CastSalaryTest, ModelCCountsEachOrderLineOnceBesideItsSplitRows)
+{
+    // The next night on Momoko's receipt 4, which no cast co-served: Hanako's 2 main
+    // nominations split 300 yen to each of them, water split 50 yen to Momoko, and a line whose
+    // item is gone split 70 yen to Momoko.
+    TTestDataBuilder data(Db());
+    data.UriageOrder(4, {.MenuCode = Main, .Quantity = 2, .Tanto = Hanako, .DateTime = At(1, 21)});
+    data.UriageOrder(4, {.MenuCode = Water, .Quantity = 1, .Tanto = Hanako, .DateTime = At(1, 21)});
+    data.UriageOrder(4, {.MenuCode = Beer, .Quantity = 1, .Tanto = Hanako, .DateTime = At(1, 22)});
+    Exec(u"UPDATE \"UriageOrder\" SET \"MenuCode\" = NULL WHERE \"ReceiptNo\" = 4 AND \"MenuCode\" = 1"_s);
+    const auto split = [&](const QString& line, int cast, int amount) {
+        Exec(u"INSERT INTO \"UriageOrderBack\" (\"KeyNo\", \"CompanionCode\", \"BackPoint\", \"BackCharge\", \"Sales\", "
+             u"\"FreePoint\") SELECT \"KeyNo\", :C, 0, :A, 0, 0 FROM \"UriageOrder\" WHERE \"ReceiptNo\" = 4 AND "_s + line,
+             {{u"C"_s, cast}, {u"A"_s, amount}});
+    };
+    split(u"\"MenuCode\" = 2"_s, Hanako, 300);
+    split(u"\"MenuCode\" = 2"_s, Momoko, 300);
+    split(u"\"MenuCode\" = 4"_s, Momoko, 50);
+    split(u"\"MenuCode\" IS NULL"_s, Momoko, 70);
+
+    const auto full = CalcCastSalariesC(Db(), std::nullopt, D, D.addDays(1), false);
+    const SalaryC::TSalaryData& hanako = full.at(Hanako).Get(2);
+    EXPECT_EQ(hanako.SummaryCount[0], 2 + 2) << "the line once, her split row at its quantity";
+    EXPECT_EQ(hanako.SummaryAmount[0], Currency(2 * 1000 + 300));
+    EXPECT_EQ(hanako.OrderBack, Currency()) << "water has no back value; the line without an item is nobody's";
+    const SalaryC::TSalaryData& momoko = full.at(Momoko).Get(2);
+    EXPECT_EQ(momoko.SummaryCount[0], 2);
+    EXPECT_EQ(momoko.SummaryAmount[0], Currency(300));
+    EXPECT_EQ(momoko.SummaryAmount[5], Currency(2000)) << "her accompaniment stands";
+    EXPECT_EQ(momoko.OrderBack, Currency(50)) << "the water's split row, of no class";
+
+    // The provisional tally counts each line and each split row once.
+    const auto provisional = CalcCastSalariesC(Db(), std::nullopt, D, D.addDays(1), false, tcProvisional);
+    EXPECT_EQ(provisional.at(Hanako).Get(2).SummaryCount[0], 2);
+    EXPECT_EQ(provisional.at(Momoko).Get(2).SummaryCount[0], 1);
+
+    // Each cast alone gets what she gets in the tally of every cast.
+    for (const int cast : {Hanako, Momoko}) {
+        const SalaryC::TSalaryData one = CalcCastSalariesC(Db(), cast, D, D.addDays(1), false).at(cast).Get(2);
+        const SalaryC::TSalaryData& all = full.at(cast).Get(2);
+        EXPECT_EQ(one.SummaryCount, all.SummaryCount) << cast;
+        EXPECT_EQ(one.SummaryAmount, all.SummaryAmount) << cast;
+        EXPECT_EQ(one.OrderBack, all.OrderBack) << cast;
+    }
+}
+
 // A day's manual amounts are inserted once, then replaced; the net follows.
 TEST_F(CastSalaryTest, ManualAmountsReplaceTheDaysEarlierOnes)
 {
