@@ -418,8 +418,8 @@ std::unordered_map<int, TShares> Shares(const TReceiptTantos& tantos, const TRec
 
 } // namespace
 
-void TGeppouDataModule::CalcJoshiRank(const QDate& StartDate, const QDate& EndDate, TJoshiRankList& RankList,
-                                      bool OneDayFlag, bool GetTotalSales, bool CalcSalesB)
+void TGeppouDataModule::CalcJoshiSales(const QDate& StartDate, const QDate& EndDate, TJoshiRankList& RankList,
+                                       bool GetTotalSales, bool CalcSalesB)
 {
     const TReportPeriod period = Period(StartDate, EndDate);
     const bool excludeB = CalcSalesB || FWithoutBNominate;
@@ -441,28 +441,6 @@ void TGeppouDataModule::CalcJoshiRank(const QDate& StartDate, const QDate& EndDa
         while (casts.Next())
             RankList.Get(RankList.AddItem(int(casts.Field(0).AsInteger()), casts.Field(1).AsString())).ShukkinSuu =
                 int(casts.Field(2).AsInteger());
-    }
-    const auto listed = [&RankList](const TField& code) -> TJoshiRank* {
-        const int i = RankList.FindCompanion(int(code.AsInteger()));
-        return i < 0 ? nullptr : &RankList.Get(i);
-    };
-    {
-        // Guest sets nominating the cast with an A or a B item.
-        TPeriodQuery nominations(
-            tr, u"SELECT X.\"CompanionCode\", SUM(X.A), SUM(X.B) FROM (SELECT N.\"CompanionCode\", "
-                "MAX(CASE WHEN M.\"ARankNominateFlag\" <> 0 THEN 1 ELSE 0 END) A, "
-                "MAX(CASE WHEN M.\"BRankNominateFlag\" <> 0 THEN 1 ELSE 0 END) B "
-                "FROM \"Uriage\" U JOIN \"UriageLateInEarlyOut\" L ON L.\"ReceiptNo\" = U.\"ReceiptNo\" "
-                "JOIN \"UriageNominateItem\" N ON N.\"ReceiptNo\" = L.\"ReceiptNo\" AND N.\"IndexNo\" = L.\"IndexNo\" "
-                "JOIN \"MenuItem\" M ON M.\"Code\" = N.\"MenuCode\" WHERE U.\"ReceiptNo\" + 0 > 0 AND "_s
-                + InPeriod + u" GROUP BY N.\"CompanionCode\", N.\"ReceiptNo\", N.\"IndexNo\") X GROUP BY 1"_s,
-            period);
-        nominations.Open();
-        while (nominations.Next())
-            if (TJoshiRank* r = listed(nominations.Field(0))) {
-                r->ANominateCount = int(nominations.Field(1).AsInteger());
-                r->BNominateCount = int(nominations.Field(2).AsInteger());
-            }
     }
     TReceiptLines lines;
     {
@@ -508,6 +486,38 @@ void TGeppouDataModule::CalcJoshiRank(const QDate& StartDate, const QDate& EndDa
             if (GetTotalSales)
                 r.TotalUriageB = b.Total;
         }
+    }
+    scope.Commit();
+}
+
+void TGeppouDataModule::CalcJoshiRank(const QDate& StartDate, const QDate& EndDate, TJoshiRankList& RankList,
+                                      bool OneDayFlag, bool GetTotalSales, bool CalcSalesB)
+{
+    const TReportPeriod period = Period(StartDate, EndDate);
+    TTransactionScope scope(FDb);
+    TTransaction& tr = scope.Transaction();
+    CalcJoshiSales(StartDate, EndDate, RankList, GetTotalSales, CalcSalesB);
+    const auto listed = [&RankList](const TField& code) -> TJoshiRank* {
+        const int i = RankList.FindCompanion(int(code.AsInteger()));
+        return i < 0 ? nullptr : &RankList.Get(i);
+    };
+    {
+        // Guest sets nominating the cast with an A or a B item.
+        TPeriodQuery nominations(
+            tr, u"SELECT X.\"CompanionCode\", SUM(X.A), SUM(X.B) FROM (SELECT N.\"CompanionCode\", "
+                "MAX(CASE WHEN M.\"ARankNominateFlag\" <> 0 THEN 1 ELSE 0 END) A, "
+                "MAX(CASE WHEN M.\"BRankNominateFlag\" <> 0 THEN 1 ELSE 0 END) B "
+                "FROM \"Uriage\" U JOIN \"UriageLateInEarlyOut\" L ON L.\"ReceiptNo\" = U.\"ReceiptNo\" "
+                "JOIN \"UriageNominateItem\" N ON N.\"ReceiptNo\" = L.\"ReceiptNo\" AND N.\"IndexNo\" = L.\"IndexNo\" "
+                "JOIN \"MenuItem\" M ON M.\"Code\" = N.\"MenuCode\" WHERE U.\"ReceiptNo\" + 0 > 0 AND "_s
+                + InPeriod + u" GROUP BY N.\"CompanionCode\", N.\"ReceiptNo\", N.\"IndexNo\") X GROUP BY 1"_s,
+            period);
+        nominations.Open();
+        while (nominations.Next())
+            if (TJoshiRank* r = listed(nominations.Field(0))) {
+                r->ANominateCount = int(nominations.Field(1).AsInteger());
+                r->BNominateCount = int(nominations.Field(2).AsInteger());
+            }
     }
     if (!OneDayFlag) {
         // Sets: each set's nominated casts share it; a cast counts it with an A or B item.

@@ -231,10 +231,10 @@ void TCompanionExportB::CalcWholeStore(const QDate& from, const QDate& to, const
     FStartDate1 = from;
     FEndDate1 = to;
     // One snapshot for the whole run: every read below joins this unit (not marked read-only,
-    // as the ranking opens a unit of its own that may not join a read-only one).
+    // as the sales shares open a unit of their own that may not join a read-only one).
     TTransactionScope scope(FDb);
     FRanks.Clear();
-    FGeppou.CalcJoshiRank(from, to, FRanks, true, true, options.WithSalesB);
+    FGeppou.CalcJoshiSales(from, to, FRanks, true, options.WithSalesB);
     const TReportPeriod period(from, to, SystemPreset.UpdateTime);
     // The order lines and split rows serve the days of pay and the figures alike: read once.
     std::vector<TBackRow> backRows;
@@ -271,7 +271,7 @@ void TCompanionExportB::CalcIndividual(int index, const TExportOptions& options)
     for (size_t k = 1; k < cast.SalaryDataList.size(); ++k) {
         const QDate day = cast.SalaryDataList[k].Salary.DataDate;
         FDates.AddItem(day, cast.Code);
-        FGeppou.CalcJoshiRank(day, day, FDayRanks.emplace_back(), true, true, options.WithSalesB);
+        FGeppou.CalcJoshiSales(day, day, FDayRanks.emplace_back(), true, options.WithSalesB);
     }
     if (FDates.Count() > 0)
         CalcCompanionData(TReportPeriod(FStartDate1, FEndDate1, SystemPreset.UpdateTime), cast.Code, options,
