@@ -41,9 +41,10 @@ void BM_CompanionExportBOfAMonth(benchmark::State& state)
         benchmark::DoNotOptimize(exportB.CompanionList().Count());
     }, [&] {
         TSqlSums sums(bench.Db);
-        // The ranking: days worked, sales shares, set shares.
+        // Days and minutes worked and away, sales shares, set shares.
         sums.Add(month,
-                 u"SELECT \"CompanionCode\", COUNT(*), SUM(\"MinusAdjust\") FROM \"Kintai\" "
+                 u"SELECT \"CompanionCode\", COUNT(*), SUM(DATEDIFF(MINUTE FROM \"StartTime\" TO \"EndTime\")), "
+                 u"SUM(DATEDIFF(MINUTE FROM \"OutTime\" TO \"InTime\")), SUM(\"MinusAdjust\") FROM \"Kintai\" "
                  u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1"_s);
         SalesShareSums(sums, month);
         SetShareSums(sums, month);
@@ -62,12 +63,15 @@ void BM_CompanionExportBOfAMonth(benchmark::State& state)
                      + u", SUM(OB.\"BackPoint\"), SUM(OB.\"BackCharge\"), SUM(OB.\"Sales\"), SUM(OB.\"FreePoint\") "
                        u"FROM \"UriageOrderBack\" OB JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
                        u"WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E GROUP BY 1, 2"_s);
+        // The discounts of each nominated cast's receipts, by cast and day.
         sums.Add(month,
-                 u"SELECT O.\"Tanto\", SUM(C.\"Price\") FROM \"UriageCharge\" C JOIN \"Uriage\" U "
-                 u"ON U.\"ReceiptNo\" = C.\"ReceiptNo\" JOIN (SELECT DISTINCT \"ReceiptNo\", \"Tanto\" FROM \"UriageOrder\" "
-                 u"WHERE \"DateTime\" >= :S AND \"DateTime\" < :E AND \"Tanto\" <> 0) O ON O.\"ReceiptNo\" = U.\"ReceiptNo\" "
-                 u"WHERE C.\"UriageCode\" >= 60 AND C.\"UriageCode\" <= 199 "
-                 u"AND U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1"_s);
+                 u"SELECT N.\"CompanionCode\", "_s + BusinessDay(u"U.\"CheckOutTime\""_s)
+                     + u", SUM(C.\"Price\") FROM \"Uriage\" U JOIN \"UriageCharge\" C ON C.\"ReceiptNo\" = U.\"ReceiptNo\" "
+                       u"JOIN (SELECT DISTINCT I.\"ReceiptNo\", I.\"CompanionCode\" FROM \"UriageNominateItem\" I "
+                       u"JOIN \"Uriage\" V ON V.\"ReceiptNo\" = I.\"ReceiptNo\" "
+                       u"WHERE V.\"CheckOutTime\" >= :S AND V.\"CheckOutTime\" < :E) N ON N.\"ReceiptNo\" = U.\"ReceiptNo\" "
+                       u"WHERE C.\"UriageCode\" >= 60 AND C.\"UriageCode\" <= 199 "
+                       u"AND U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1, 2"_s);
         for (const QString& sql : {u"SELECT \"CompanionCode\", \"DataDate\", SUM(\"BackPoint\"), SUM(\"BackCharge\"), SUM(\"Sales\"), SUM(\"FreePoint\") FROM \"OrderBackAdjust\""_s,
                                     u"SELECT \"CompanionCode\", \"DataDate\", SUM(\"Sales\"), SUM(\"SalesB\") FROM \"CastSalesAdjust\""_s,
                                     u"SELECT \"CompanionCode\", \"DataDate\", SUM(\"Amount\") FROM \"Shoji\""_s,

@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 
@@ -336,22 +338,34 @@ using TReceiptTantos = std::map<qint64, std::map<int, TTanto>>;
 
 TReceiptTantos ReceiptTantos(TTransaction& tr, const TReportPeriod& period, bool setItemsOnly)
 {
-    TReceiptTantos receipts;
+    // The order lines as they are, summed per receipt, person and item here: an engine's sort
+    // of every line of the period costs more than the lines' reading.
+    struct TItem {
+        qint64 Quantity = 0;
+        qint64 BFlag = 0;
+    };
+    std::map<std::tuple<qint64, std::optional<int>, int>, TItem> items;   // a line without a person apart
     TPeriodQuery q(tr,
-                   u"SELECT X.\"ReceiptNo\", X.\"Tanto\", "
-                   "MAX(CASE WHEN M.\"BRankNominateFlag\" = 0 THEN 1 ELSE 0 END), "
-                   "MAX(CASE WHEN M.\"BRankNominateFlag\" = 1 THEN 1 ELSE 0 END) "
-                   "FROM (SELECT O.\"ReceiptNo\", O.\"Tanto\", O.\"MenuCode\" FROM \"UriageOrder\" O "
-                   "JOIN \"MenuItem\" I ON I.\"Code\" = O.\"MenuCode\" "
-                   "WHERE O.\"ReceiptNo\" + 0 > 0 AND O.\"DateTime\" >= :PeriodStart AND O.\"DateTime\" < :PeriodEnd "_s
-                       + (setItemsOnly ? u"AND I.\"TableChargeWhenSelectFlag\" <> 0 "_s : QString())
-                       + u"GROUP BY O.\"ReceiptNo\", O.\"Tanto\", O.\"MenuCode\" HAVING SUM(O.\"Quantity\") > 0) X "
-                         "JOIN \"MenuItem\" M ON M.\"Code\" = X.\"MenuCode\" GROUP BY X.\"ReceiptNo\", X.\"Tanto\""_s,
+                   u"SELECT O.\"ReceiptNo\", O.\"Tanto\", O.\"MenuCode\", O.\"Quantity\", I.\"BRankNominateFlag\" "
+                   "FROM \"UriageOrder\" O JOIN \"MenuItem\" I ON I.\"Code\" = O.\"MenuCode\" "
+                   "WHERE O.\"ReceiptNo\" + 0 > 0 AND O.\"DateTime\" >= :PeriodStart AND O.\"DateTime\" < :PeriodEnd"_s
+                       + (setItemsOnly ? u" AND I.\"TableChargeWhenSelectFlag\" <> 0"_s : QString()),
                    period);
     q.Open();
-    while (q.Next())
-        receipts[q.Field(0).AsInteger()][int(q.Field(1).AsInteger())] = {q.Field(2).AsInteger() != 0,
-                                                                         q.Field(3).AsInteger() != 0};
+    while (q.Next()) {
+        const std::optional<int> person = q.Field(1).IsNull() ? std::nullopt : std::optional<int>(int(q.Field(1).AsInteger()));
+        TItem& item = items[{q.Field(0).AsInteger(), person, int(q.Field(2).AsInteger())}];
+        item.Quantity += q.Field(3).AsInteger();
+        item.BFlag = q.Field(4).AsInteger();
+    }
+    TReceiptTantos receipts;
+    for (const auto& [key, item] : items) {
+        if (item.Quantity <= 0)
+            continue;
+        TTanto& tanto = receipts[std::get<0>(key)][std::get<1>(key).value_or(0)];
+        tanto.Own = tanto.Own || item.BFlag == 0;
+        tanto.B = tanto.B || item.BFlag == 1;
+    }
     return receipts;
 }
 
@@ -360,43 +374,52 @@ using TReceiptLines = std::map<qint64, std::map<int, Currency>>;
 
 bool IsCastSales(int uriageCode) { return uriageCode != 52 && uriageCode != 54 && uriageCode < 9998; }
 
-// A cast's shares of the receipts she takes part in (taking(tanto) on the receipt's persons):
-// each receipt's cast sales divided by its persons, rounded per receipt; with total, also the
-// whole receipt, service charge and tax, rounded per class.
+// Every cast's shares of the receipts she takes part in (taking(tanto) on the receipt's
+// persons): each receipt's cast sales divided by its persons, rounded per receipt; with total,
+// also the whole receipt, service charge and tax, rounded per class. Each receipt is divided
+// once and its shares handed to each of its persons taking part.
 struct TShares {
     Currency Sales, Total, Service, Tax;
 };
 
-TShares Shares(const TReceiptTantos& tantos, const TReceiptLines& lines, int cast,
-               const std::function<bool(const TTanto&)>& taking)
+std::unordered_map<int, TShares> Shares(const TReceiptTantos& tantos, const TReceiptLines& lines,
+                                        const std::function<bool(const TTanto&)>& taking)
 {
-    TShares shares;
+    std::unordered_map<int, TShares> byCast;
     for (const auto& [receipt, persons] : tantos) {
-        const auto own = persons.find(cast);
         const auto sales = lines.find(receipt);
-        if (own == persons.end() || !taking(own->second) || sales == lines.end())
+        if (sales == lines.end())
             continue;
         const int count = int(persons.size());
+        TShares share;
         Currency castSales;
         for (const auto& [code, price] : sales->second) {
             if (IsCastSales(code))
                 castSales += price;
-            const Currency share = price.MulDiv(1, count);
-            shares.Total += share;
+            const Currency part = price.MulDiv(1, count);
+            share.Total += part;
             if (code == 52)
-                shares.Service += share;
+                share.Service += part;
             if (code == 9998)
-                shares.Tax += share;
+                share.Tax += part;
         }
-        shares.Sales += castSales.MulDiv(1, count);
+        share.Sales = castSales.MulDiv(1, count);
+        for (const auto& [cast, tanto] : persons)
+            if (taking(tanto)) {
+                TShares& shares = byCast[cast];
+                shares.Sales += share.Sales;
+                shares.Total += share.Total;
+                shares.Service += share.Service;
+                shares.Tax += share.Tax;
+            }
     }
-    return shares;
+    return byCast;
 }
 
 } // namespace
 
-void TGeppouDataModule::CalcJoshiRank(const QDate& StartDate, const QDate& EndDate, TJoshiRankList& RankList,
-                                      bool OneDayFlag, bool GetTotalSales, bool CalcSalesB)
+void TGeppouDataModule::CalcJoshiSales(const QDate& StartDate, const QDate& EndDate, TJoshiRankList& RankList,
+                                       bool GetTotalSales, bool CalcSalesB)
 {
     const TReportPeriod period = Period(StartDate, EndDate);
     const bool excludeB = CalcSalesB || FWithoutBNominate;
@@ -407,17 +430,73 @@ void TGeppouDataModule::CalcJoshiRank(const QDate& StartDate, const QDate& EndDa
         q.Param(u"EndDate"_s).SetDate(EndDate);
     };
     {
-        TQuery casts(tr, u"SELECT K.\"CompanionCode\", C.\"Name\", COUNT(DISTINCT K.\"DataDate\") FROM \"Kintai\" K "
-                         "JOIN \"Companion\" C ON C.\"Code\" = K.\"CompanionCode\" "
-                         "WHERE K.\"DataDate\" >= :StartDate AND K.\"DataDate\" <= :EndDate "
-                         "AND (K.\"StartTime\" IS NOT NULL OR K.\"EndTime\" IS NOT NULL) "
-                         "GROUP BY K.\"CompanionCode\", C.\"Name\" ORDER BY 1"_s);
+        // Days counted before the names are joined: the engine then sorts one narrow row per cast.
+        TQuery casts(tr, u"SELECT K.\"CompanionCode\", C.\"Name\", K.\"Days\" FROM (SELECT \"CompanionCode\", "
+                         "COUNT(DISTINCT \"DataDate\") AS \"Days\" FROM \"Kintai\" "
+                         "WHERE \"DataDate\" >= :StartDate AND \"DataDate\" <= :EndDate "
+                         "AND (\"StartTime\" IS NOT NULL OR \"EndTime\" IS NOT NULL) GROUP BY 1) K "
+                         "JOIN \"Companion\" C ON C.\"Code\" = K.\"CompanionCode\" ORDER BY 1"_s);
         bindDates(casts);
         casts.Open();
         while (casts.Next())
             RankList.Get(RankList.AddItem(int(casts.Field(0).AsInteger()), casts.Field(1).AsString())).ShukkinSuu =
                 int(casts.Field(2).AsInteger());
     }
+    TReceiptLines lines;
+    {
+        // A receipt holds one line per class: read as they are, nothing to sum.
+        TPeriodQuery q(tr, u"SELECT U.\"ReceiptNo\", C.\"UriageCode\", C.\"Price\" FROM \"Uriage\" U "
+                           "JOIN \"UriageCharge\" C ON C.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"ReceiptNo\" + 0 > 0 AND "_s
+                           + InPeriod,
+                       period);
+        q.Open();
+        while (q.Next())
+            lines[q.Field(0).AsInteger()][int(q.Field(1).AsInteger())] = q.Field(2).AsCurrency();
+    }
+    std::map<int, std::pair<Currency, Currency>> adjustments;   // Sales, SalesB
+    {
+        TQuery q(tr, u"SELECT \"CompanionCode\", SUM(\"Sales\"), SUM(\"SalesB\") FROM \"CastSalesAdjust\" "
+                     "WHERE \"DataDate\" >= :StartDate AND \"DataDate\" <= :EndDate GROUP BY 1"_s);
+        bindDates(q);
+        q.Open();
+        while (q.Next())
+            adjustments[int(q.Field(0).AsInteger())] = {q.Field(1).AsCurrency(), q.Field(2).AsCurrency()};
+    }
+    const TReceiptTantos setTantos = ReceiptTantos(tr, period, true);
+    const TReceiptTantos allTantos = CalcSalesB ? ReceiptTantos(tr, period, false) : TReceiptTantos{};
+    const auto ownShares = Shares(setTantos, lines, [excludeB](const TTanto& t) { return !excludeB || t.Own; });
+    const auto bShares = CalcSalesB ? Shares(allTantos, lines, [](const TTanto& t) { return t.B; })
+                                    : std::unordered_map<int, TShares>{};
+    const auto sharesOf = [](const std::unordered_map<int, TShares>& shares, int cast) {
+        const auto it = shares.find(cast);
+        return it == shares.end() ? TShares{} : it->second;
+    };
+    for (int i = 0; i < RankList.Count(); ++i) {
+        TJoshiRank& r = RankList.Get(i);
+        const auto adjustment = adjustments[r.CompanionCode];
+        const TShares own = sharesOf(ownShares, r.CompanionCode);
+        r.Uriage = own.Sales + adjustment.first;
+        r.TotalUriage = GetTotalSales ? own.Total : Currency();
+        r.ServiceCharge = GetTotalSales ? own.Service : Currency();
+        r.Tax = GetTotalSales ? own.Tax : Currency();
+        r.UriageB = r.TotalUriageB = Currency();
+        if (CalcSalesB) {
+            const TShares b = sharesOf(bShares, r.CompanionCode);
+            r.UriageB = b.Sales + adjustment.second;
+            if (GetTotalSales)
+                r.TotalUriageB = b.Total;
+        }
+    }
+    scope.Commit();
+}
+
+void TGeppouDataModule::CalcJoshiRank(const QDate& StartDate, const QDate& EndDate, TJoshiRankList& RankList,
+                                      bool OneDayFlag, bool GetTotalSales, bool CalcSalesB)
+{
+    const TReportPeriod period = Period(StartDate, EndDate);
+    TTransactionScope scope(FDb);
+    TTransaction& tr = scope.Transaction();
+    CalcJoshiSales(StartDate, EndDate, RankList, GetTotalSales, CalcSalesB);
     const auto listed = [&RankList](const TField& code) -> TJoshiRank* {
         const int i = RankList.FindCompanion(int(code.AsInteger()));
         return i < 0 ? nullptr : &RankList.Get(i);
@@ -439,44 +518,6 @@ void TGeppouDataModule::CalcJoshiRank(const QDate& StartDate, const QDate& EndDa
                 r->ANominateCount = int(nominations.Field(1).AsInteger());
                 r->BNominateCount = int(nominations.Field(2).AsInteger());
             }
-    }
-    TReceiptLines lines;
-    {
-        TPeriodQuery q(tr, u"SELECT U.\"ReceiptNo\", C.\"UriageCode\", SUM(C.\"Price\") FROM \"Uriage\" U "
-                           "JOIN \"UriageCharge\" C ON C.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"ReceiptNo\" + 0 > 0 AND "_s
-                           + InPeriod + u" GROUP BY 1, 2"_s,
-                       period);
-        q.Open();
-        while (q.Next())
-            lines[q.Field(0).AsInteger()][int(q.Field(1).AsInteger())] = q.Field(2).AsCurrency();
-    }
-    std::map<int, std::pair<Currency, Currency>> adjustments;   // Sales, SalesB
-    {
-        TQuery q(tr, u"SELECT \"CompanionCode\", SUM(\"Sales\"), SUM(\"SalesB\") FROM \"CastSalesAdjust\" "
-                     "WHERE \"DataDate\" >= :StartDate AND \"DataDate\" <= :EndDate GROUP BY 1"_s);
-        bindDates(q);
-        q.Open();
-        while (q.Next())
-            adjustments[int(q.Field(0).AsInteger())] = {q.Field(1).AsCurrency(), q.Field(2).AsCurrency()};
-    }
-    const TReceiptTantos setTantos = ReceiptTantos(tr, period, true);
-    const TReceiptTantos allTantos = CalcSalesB ? ReceiptTantos(tr, period, false) : TReceiptTantos{};
-    for (int i = 0; i < RankList.Count(); ++i) {
-        TJoshiRank& r = RankList.Get(i);
-        const auto adjustment = adjustments[r.CompanionCode];
-        const TShares own = Shares(setTantos, lines, r.CompanionCode,
-                                   [excludeB](const TTanto& t) { return !excludeB || t.Own; });
-        r.Uriage = own.Sales + adjustment.first;
-        r.TotalUriage = GetTotalSales ? own.Total : Currency();
-        r.ServiceCharge = GetTotalSales ? own.Service : Currency();
-        r.Tax = GetTotalSales ? own.Tax : Currency();
-        r.UriageB = r.TotalUriageB = Currency();
-        if (CalcSalesB) {
-            const TShares b = Shares(allTantos, lines, r.CompanionCode, [](const TTanto& t) { return t.B; });
-            r.UriageB = b.Sales + adjustment.second;
-            if (GetTotalSales)
-                r.TotalUriageB = b.Total;
-        }
     }
     if (!OneDayFlag) {
         // Sets: each set's nominated casts share it; a cast counts it with an A or B item.

@@ -100,13 +100,17 @@ public:
     // The day's sales without service charge, card fee and tax.
     Currency CalcTotalCheck(const QDate& StartDate);
 
-    // The casts who attended from StartDate to EndDate, ranked into RankList (casts listed
-    // before are kept, their figures computed afresh). A cast's sales are her share of every
-    // receipt she served: its sales without service charge, card fee and tax, divided equally
-    // among the persons in charge of a set-charge division item on it. OneDayFlag: one day,
-    // without sets, nomination sales and accompaniments, ranked by the one-day thresholds.
-    // GetTotalSales: also the shares of the whole receipts, service charge and tax. CalcSalesB:
-    // also the shares of the receipts where she holds a B nomination.
+    // The casts who attended from StartDate to EndDate into RankList (casts listed before are
+    // kept, their figures computed afresh) with their days and sales, neither ranked nor
+    // counted by nominations. A cast's sales are her share of every receipt she served: its
+    // sales without service charge, card fee and tax, divided equally among the persons in
+    // charge of a set-charge division item on it. GetTotalSales: also the shares of the whole
+    // receipts, service charge and tax. CalcSalesB: also the shares of the receipts where she
+    // holds a B nomination.
+    void CalcJoshiSales(const QDate& StartDate, const QDate& EndDate, TJoshiRankList& RankList, bool GetTotalSales,
+                        bool CalcSalesB);
+    // The casts of CalcJoshiSales with their nominations, ranked. OneDayFlag: one day, without
+    // sets, nomination sales and accompaniments, ranked by the one-day thresholds.
     void CalcJoshiRank(const QDate& StartDate, const QDate& EndDate, TJoshiRankList& RankList, bool OneDayFlag,
                        bool GetTotalSales, bool CalcSalesB);
     // One ranked day per calendar day of StartDate's month, with the days' totals.

@@ -132,6 +132,23 @@ TEST_F(JoshiRankTest, ReceiptSalesAreSharedAmongThePersonsInCharge)
     EXPECT_EQ(Of(list, 13).UriTanka, Currency(0));
 }
 
+// Each receipt is divided among its own persons, and a cast's shares add up over receipts: 10
+// serves both, 11 the first with 10 and 12 the second only by a nomination taken back there
+// (a line of +1 and a later one of -1 of the same item), so the second is 10's alone.
+TEST_F(JoshiRankTest, EachReceiptIsDividedAmongItsOwnPersons)
+{
+    for (int cast : {10, 11, 12})
+        Attend(cast, QDate(2026, 3, 1));
+    Visit(At(1, 20), At(1, 21), {{500, 1, 10}, {500, 1, 11}}, {}, {{0, 9000}});
+    Visit(At(1, 22), At(1, 23), {{500, 2, 10}, {500, 1, 12}, {500, -1, 12}, {501, -1, 11}}, {}, {{0, 3000}});
+    TJoshiRankList list;
+    Geppou().CalcJoshiRank(QDate(2026, 3, 1), QDate(2026, 3, 1), list, true, true, false);
+    EXPECT_EQ(Of(list, 10).Uriage, Currency(4500 + 3000));
+    EXPECT_EQ(Of(list, 11).Uriage, Currency(4500));
+    EXPECT_EQ(Of(list, 12).Uriage, Currency(0));
+    EXPECT_EQ(Of(list, 10).TotalUriage, Currency(7500));
+}
+
 TEST_F(JoshiRankTest, WithoutBNominateOnlyAReceiptsCount)
 {
     TheReceipt();

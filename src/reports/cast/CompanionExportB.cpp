@@ -191,18 +191,21 @@ void TCompanionExportB::CalcCompanionData(const TReportPeriod& period, std::opti
     }
     if (options.SumDiscount) {
         // The discount classes (60 to 199) of every receipt with a nomination of the cast, the
-        // whole discount for each of its nominated casts.
-        TQuery q(tr, u"SELECT N.\"CompanionCode\", U.\"CheckOutTime\", D.\"Total\" FROM \"Uriage\" U "
-                     u"JOIN (SELECT DISTINCT \"ReceiptNo\", \"CompanionCode\" FROM \"UriageNominateItem\") N "
-                     u"ON N.\"ReceiptNo\" = U.\"ReceiptNo\" "
-                     u"JOIN (SELECT \"ReceiptNo\", SUM(\"Price\") AS \"Total\" FROM \"UriageCharge\" "
-                     u"WHERE \"UriageCode\" >= 60 AND \"UriageCode\" <= 199 GROUP BY \"ReceiptNo\") D "
-                     u"ON D.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E"_s
-                     + CastFilter(cast, u"N.\"CompanionCode\""_s));
+        // whole discount for each of its nominated casts. The receipts of the window are summed
+        // first, so that only their nominations are read.
+        TQuery q(tr, u"SELECT N.\"CompanionCode\", D.\"Day\", D.\"Total\" FROM (SELECT U.\"ReceiptNo\", "_s
+                         + BusinessDay(u"U.\"CheckOutTime\""_s)
+                         + u" AS \"Day\", SUM(C.\"Price\") AS \"Total\" FROM \"Uriage\" U "
+                           u"JOIN \"UriageCharge\" C ON C.\"ReceiptNo\" = U.\"ReceiptNo\" "
+                           u"WHERE C.\"UriageCode\" >= 60 AND C.\"UriageCode\" <= 199 "
+                           u"AND U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY 1, 2) D "
+                           u"JOIN \"UriageNominateItem\" N ON N.\"ReceiptNo\" = D.\"ReceiptNo\""_s
+                         + CastFilter(cast, u"N.\"CompanionCode\""_s)
+                         + u" GROUP BY N.\"CompanionCode\", D.\"ReceiptNo\", D.\"Day\", D.\"Total\""_s);
         BindWindow(q, period, cast);
         q.Open();
         while (q.Next())
-            if (TCompanionData* d = bucket(int(q.Field(0).AsInteger()), BusinessDate(period, q.Field(1).AsDateTime())))
+            if (TCompanionData* d = bucket(int(q.Field(0).AsInteger()), q.Field(1).AsDate()))
                 d->TotalDiscount -= q.Field(2).AsCurrency();
     }
     const auto addBackRow = [&](const TBackRow& r) {
@@ -228,10 +231,10 @@ void TCompanionExportB::CalcWholeStore(const QDate& from, const QDate& to, const
     FStartDate1 = from;
     FEndDate1 = to;
     // One snapshot for the whole run: every read below joins this unit (not marked read-only,
-    // as the ranking opens a unit of its own that may not join a read-only one).
+    // as the sales shares open a unit of their own that may not join a read-only one).
     TTransactionScope scope(FDb);
     FRanks.Clear();
-    FGeppou.CalcJoshiRank(from, to, FRanks, true, true, options.WithSalesB);
+    FGeppou.CalcJoshiSales(from, to, FRanks, true, options.WithSalesB);
     const TReportPeriod period(from, to, SystemPreset.UpdateTime);
     // The order lines and split rows serve the days of pay and the figures alike: read once.
     std::vector<TBackRow> backRows;
@@ -268,7 +271,7 @@ void TCompanionExportB::CalcIndividual(int index, const TExportOptions& options)
     for (size_t k = 1; k < cast.SalaryDataList.size(); ++k) {
         const QDate day = cast.SalaryDataList[k].Salary.DataDate;
         FDates.AddItem(day, cast.Code);
-        FGeppou.CalcJoshiRank(day, day, FDayRanks.emplace_back(), true, true, options.WithSalesB);
+        FGeppou.CalcJoshiSales(day, day, FDayRanks.emplace_back(), true, options.WithSalesB);
     }
     if (FDates.Count() > 0)
         CalcCompanionData(TReportPeriod(FStartDate1, FEndDate1, SystemPreset.UpdateTime), cast.Code, options,

@@ -118,11 +118,12 @@ public:
 
     // The casts not deleted, by code, and the sundry items of their own columns.
     void LoadCasts();
-    // Every cast's figures over from to to, with the ranking of the period. A cast without
+    // Every cast's figures over from to to, with the sales shares of the casts who attended
+    // (RankList(), unranked: the export shows only their sales). A cast without
     // attendance is cleared and left out of the figures unless options.ZeroDays.
     void CalcWholeStore(const QDate& from, const QDate& to, const TExportOptions& options);
     // The cast at index of CompanionList() day by day over the period of the last whole-store
-    // calculation, each day with its own ranking. The days' work time, deductions and advances
+    // calculation, each day with its own sales shares. The days' work time, deductions and advances
     // stay those of the whole-store calculation.
     void CalcIndividual(int index, const TExportOptions& options);
     // Withdraws the individual result (a date changed).
@@ -133,7 +134,7 @@ public:
     const TJoshiRankList& RankList() const { return FRanks; }
     const std::vector<TShojiItem>& ShojiNameList() const { return FShoji; }
     const TCompanionDateList& DateList() const { return FDates; }
-    // The ranking of day i of DateList().
+    // The sales shares of day i of DateList().
     const TJoshiRankList& DayRanks(int i) const { return FDayRanks[size_t(i)]; }
     QDate StartDate() const { return FStartDate1; }
     QDate EndDate() const { return FEndDate1; }

@@ -16,7 +16,10 @@ void TCastFigures::AddTotals(const Currency& point, const Currency& charge, cons
     TotalSales += sales;
 }
 
-QDate BusinessDate(const TReportPeriod& period, const QDateTime& t) { return t.addMSecs(period.Shift()).date(); }
+QString BusinessDay(const QString& column)
+{
+    return u"CAST(DATEADD(MILLISECOND, CAST(:Shift AS BIGINT), "_s + column + u") AS DATE)"_s;
+}
 
 QString CastFilter(const std::optional<int>& cast, const QString& column)
 {
@@ -26,6 +29,7 @@ QString CastFilter(const std::optional<int>& cast, const QString& column)
 void BindWindow(TQuery& q, const TReportPeriod& period, const std::optional<int>& cast)
 {
     period.Bind(q);
+    if (q.HasParam(u"Shift"_s)) q.Param(u"Shift"_s).SetInteger(period.Shift());
     if (cast) q.Param(u"Cast"_s).SetInteger(*cast);
 }
 
@@ -59,7 +63,7 @@ void ReadBackRows(TTransaction& tr, const TReportPeriod& period, const std::opti
                   const std::function<void(const TBackRow&)>& each)
 {
     {
-        TQuery q(tr, u"SELECT O.\"Tanto\", O.\"DateTime\", M.\"UriageCode\", M.\"CompanionSummaryClass\", O.\"Quantity\", "
+        TQuery q(tr, u"SELECT O.\"Tanto\", "_s + BusinessDay(u"O.\"DateTime\""_s) + u", M.\"UriageCode\", M.\"CompanionSummaryClass\", O.\"Quantity\", "
                      u"O.\"Price\" * O.\"Quantity\", B.\"BackPoint\" * O.\"Quantity\", B.\"BackCharge\" * O.\"Quantity\", "
                      u"B.\"Sales\" * O.\"Quantity\", B.\"FreePoint\" * O.\"Quantity\", "
                      u"CASE WHEN B.\"BackPoint\" <> 0 OR B.\"BackCharge\" <> 0 THEN 1 ELSE 0 END, O.\"MenuCode\" "
@@ -73,7 +77,7 @@ void ReadBackRows(TTransaction& tr, const TReportPeriod& period, const std::opti
         while (q.Next()) {
             TBackRow r;
             r.Cast = int(q.Field(0).AsInteger());
-            r.Day = BusinessDate(period, q.Field(1).AsDateTime());
+            r.Day = q.Field(1).AsDate();
             r.UriageCode = int(q.Field(2).AsInteger());
             r.SummaryClass = int(q.Field(3).AsInteger());
             r.Quantity = int(q.Field(4).AsInteger());
@@ -87,7 +91,7 @@ void ReadBackRows(TTransaction& tr, const TReportPeriod& period, const std::opti
             each(r);
         }
     }
-    TQuery q(tr, u"SELECT OB.\"CompanionCode\", UO.\"DateTime\", M.\"UriageCode\", M.\"CompanionSummaryClass\", "
+    TQuery q(tr, u"SELECT OB.\"CompanionCode\", "_s + BusinessDay(u"UO.\"DateTime\""_s) + u", M.\"UriageCode\", M.\"CompanionSummaryClass\", "
                  u"UO.\"Quantity\", OB.\"BackPoint\", OB.\"BackCharge\", OB.\"Sales\", OB.\"FreePoint\", UO.\"MenuCode\" "
                  u"FROM \"UriageOrderBack\" OB JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
                  u"JOIN \"MenuItem\" M ON M.\"Code\" = UO.\"MenuCode\" "
@@ -99,7 +103,7 @@ void ReadBackRows(TTransaction& tr, const TReportPeriod& period, const std::opti
         TBackRow r;
         r.Split = true;
         r.Cast = int(q.Field(0).AsInteger());
-        r.Day = BusinessDate(period, q.Field(1).AsDateTime());
+        r.Day = q.Field(1).AsDate();
         r.UriageCode = int(q.Field(2).AsInteger());
         r.SummaryClass = int(q.Field(3).AsInteger());
         r.Quantity = int(q.Field(4).AsInteger());
@@ -120,8 +124,9 @@ void ReadSetRows(TTransaction& tr, const TReportPeriod& period, const std::optio
     const QString counted = classes.isEmpty() ? QString()
                                               : u" JOIN \"MenuItem\" M2 ON M2.\"Code\" = I.\"MenuCode\" AND "_s
                                                     + QString(classes).replace(u"M."_s, u"M2."_s);
-    TQuery q(tr, u"SELECT N.\"CompanionCode\", R.\"ChargeRank\", R.\"SetNo\", K.\"Nsuu\", R.\"Charge\", R.\"StartTime\", "
-                 u"K.\"CheckOutTime\" FROM \"UriageSetChargeRank\" R "
+    TQuery q(tr, u"SELECT N.\"CompanionCode\", R.\"ChargeRank\", R.\"SetNo\", K.\"Nsuu\", R.\"Charge\", "_s
+                     + BusinessDay(u"R.\"StartTime\""_s) + u", "_s + BusinessDay(u"K.\"CheckOutTime\""_s)
+                     + u" FROM \"UriageSetChargeRank\" R "
                  u"JOIN \"UriageNominateItem\" N ON N.\"ReceiptNo\" = R.\"ReceiptNo\" AND N.\"IndexNo\" = R.\"IndexNo\" "
                  u"AND N.\"SetNo\" = R.\"SetNo\""_s
                  + nominee
@@ -143,8 +148,8 @@ void ReadSetRows(TTransaction& tr, const TReportPeriod& period, const std::optio
         r.SetNo = int(q.Field(2).AsInteger());
         r.Nsuu = q.Field(3).AsInteger();
         r.Charge = q.Field(4).AsCurrency();
-        r.StartDay = BusinessDate(period, q.Field(5).AsDateTime());
-        r.CheckOutDay = BusinessDate(period, q.Field(6).AsDateTime());
+        r.StartDay = q.Field(5).AsDate();
+        r.CheckOutDay = q.Field(6).AsDate();
         each(r);
     }
 }

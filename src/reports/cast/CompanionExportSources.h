@@ -66,11 +66,12 @@ struct TBackRow {
     bool Split = false;
 };
 
-// The business date of a moment of the period.
-QDate BusinessDate(const TReportPeriod& period, const QDateTime& t);
+// The business date of the moment column, in SQL (BindWindow binds its :Shift): read as a date,
+// the rows need no date and time of their own.
+QString BusinessDay(const QString& column);
 // " AND column = :Cast" for one cast, nothing for every cast.
 QString CastFilter(const std::optional<int>& cast, const QString& column);
-// Binds the window's bounds (:S, :E) and the cast.
+// Binds the window's bounds (:S, :E), the change time (:Shift) where named, and the cast.
 void BindWindow(TQuery& q, const TReportPeriod& period, const std::optional<int>& cast);
 
 // Each order line of the window whose item has a back value at the line's charge rank, then

@@ -165,6 +165,17 @@ TEST_F(CompanionExportBTest, DividedSetsAndDiscounts)
         // nominated cast has the whole 1000.
         EXPECT_EQ(d.TotalDiscount, Currency(1000));
     }
+    // Day by day, receipt 4 (checked out at 01:00 the next morning) and its sets belong to the
+    // night they began on, not to the date of the check-out.
+    const ExportB::TExportOptions dayOptions{.ShareTableCharge = true, .SumDiscount = true, .ZeroDays = true};
+    exportB.CalcWholeStore(Night, Night.addDays(1), dayOptions);
+    exportB.CalcIndividual(exportB.CompanionList().Find(1), dayOptions);
+    const TCompanionDateList& days = exportB.DateList();
+    ASSERT_EQ(days.Count(), 2);
+    EXPECT_EQ(days.Get(days.FindDate(Night)).CompanionData.TotalDiscount, Currency(1000));
+    EXPECT_EQ(days.Get(days.FindDate(Night)).CompanionData.SetSales, Currency(3333));
+    EXPECT_EQ(days.Get(days.FindDate(Night.addDays(1))).CompanionData.TotalDiscount, Currency());
+    EXPECT_EQ(days.Get(days.FindDate(Night.addDays(1))).CompanionData.SetSales, Currency());
     // Without the shared setting no set counts, whatever the options.
     Modules().Settings().SetSharePreset(spShareTableCharge, false);
     exportB.CalcWholeStore(Night, Night.addDays(1), {.WithSalesB = true, .ZeroDays = true});
