@@ -33,26 +33,7 @@ void BM_CastSalaryOfAMonth(benchmark::State& state)
         benchmark::DoNotOptimize(CalcTotalSalary(month.Db(), month.Size.FirstDay, month.Last(), true, false));
     }, [&] {
         TSqlSums sums(month.Db());
-        CastAttendanceSums(sums, month.Month);
-        sums.Add(month.Month,
-                 u"SELECT O.\"Tanto\", M.\"CompanionSummaryClass\", SUM(O.\"Quantity\"), "
-                 u"SUM(B.\"BackCharge\" * O.\"Quantity\") FROM \"UriageOrder\" O JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
-                 u"JOIN \"BackPoint\" B ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
-                 u"WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E AND O.\"Tanto\" <> 0 "
-                 u"AND (B.\"BackPoint\" <> 0 OR B.\"BackCharge\" <> 0 OR B.\"Sales\" <> 0 OR B.\"FreePoint\" <> 0) "
-                 u"AND NOT EXISTS (SELECT 1 FROM \"Aiban\" A WHERE A.\"ReceiptNo\" = O.\"ReceiptNo\") GROUP BY 1, 2"_s);
-        sums.Add(month.Month,
-                 u"SELECT OB.\"CompanionCode\", MI.\"CompanionSummaryClass\", SUM(UO.\"Quantity\"), SUM(OB.\"BackCharge\") "
-                 u"FROM \"UriageOrderBack\" OB JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
-                 u"JOIN \"MenuItem\" MI ON MI.\"Code\" = UO.\"MenuCode\" "
-                 u"WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E GROUP BY 1, 2"_s);
-        for (const QString& sql : {u"SELECT \"CompanionCode\", SUM(\"BackCharge\") FROM \"OrderBackAdjust\""_s,
-                                    u"SELECT \"CompanionCode\", SUM(\"Amount\") FROM \"Hibarai\""_s,
-                                    u"SELECT \"CompanionCode\", SUM(\"Adjust1\"), SUM(\"Adjust2\") FROM \"SalaryAdjust\""_s})
-            sums.Add(month.Month, sql + u" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1"_s);
-        sums.Add(month.Month,
-                 u"SELECT S.\"CompanionCode\", N.\"Kind\", SUM(S.\"Amount\") FROM \"Shoji\" S JOIN \"ShojiName\" N "
-                 u"ON N.\"Code\" = S.\"ShojiCode\" WHERE S.\"DataDate\" >= :F AND S.\"DataDate\" <= :T GROUP BY 1, 2"_s);
+        CastPaySums(sums, month.Month);
         bare += sums.Total();
     });
     benchmark::DoNotOptimize(bare);

@@ -121,3 +121,31 @@ inline void CastAttendanceSums(TSqlSums& sums, const TReportPeriod& month)
                             "SUM(DATEDIFF(MINUTE FROM \"OutTime\" TO \"InTime\")), SUM(\"MinusAdjust\") FROM \"Kintai\" "
                             "WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1"));
 }
+
+// The store's pay of every cast in the period (CalcTotalSalary): the casts and their
+// attendance, the order backs by cast and summary class (of receipts without co-serving casts,
+// and the split ones), the back adjustments, advances and manual amounts by cast, and the
+// sundries by cast and kind.
+inline void CastPaySums(TSqlSums& sums, const TReportPeriod& period)
+{
+    CastAttendanceSums(sums, period);
+    sums.Add(period,
+             QStringLiteral("SELECT O.\"Tanto\", M.\"CompanionSummaryClass\", SUM(O.\"Quantity\"), "
+                            "SUM(B.\"BackCharge\" * O.\"Quantity\") FROM \"UriageOrder\" O JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
+                            "JOIN \"BackPoint\" B ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
+                            "WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E AND O.\"Tanto\" <> 0 "
+                            "AND (B.\"BackPoint\" <> 0 OR B.\"BackCharge\" <> 0 OR B.\"Sales\" <> 0 OR B.\"FreePoint\" <> 0) "
+                            "AND NOT EXISTS (SELECT 1 FROM \"Aiban\" A WHERE A.\"ReceiptNo\" = O.\"ReceiptNo\") GROUP BY 1, 2"));
+    sums.Add(period,
+             QStringLiteral("SELECT OB.\"CompanionCode\", MI.\"CompanionSummaryClass\", SUM(UO.\"Quantity\"), SUM(OB.\"BackCharge\") "
+                            "FROM \"UriageOrderBack\" OB JOIN \"UriageOrder\" UO ON UO.\"KeyNo\" = OB.\"KeyNo\" "
+                            "JOIN \"MenuItem\" MI ON MI.\"Code\" = UO.\"MenuCode\" "
+                            "WHERE UO.\"DateTime\" >= :S AND UO.\"DateTime\" < :E GROUP BY 1, 2"));
+    for (const char* sql : {"SELECT \"CompanionCode\", SUM(\"BackCharge\") FROM \"OrderBackAdjust\"",
+                            "SELECT \"CompanionCode\", SUM(\"Amount\") FROM \"Hibarai\"",
+                            "SELECT \"CompanionCode\", SUM(\"Adjust1\"), SUM(\"Adjust2\") FROM \"SalaryAdjust\""})
+        sums.Add(period, QString::fromUtf8(sql) + QStringLiteral(" WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T GROUP BY 1"));
+    sums.Add(period,
+             QStringLiteral("SELECT S.\"CompanionCode\", N.\"Kind\", SUM(S.\"Amount\") FROM \"Shoji\" S JOIN \"ShojiName\" N "
+                            "ON N.\"Code\" = S.\"ShojiCode\" WHERE S.\"DataDate\" >= :F AND S.\"DataDate\" <= :T GROUP BY 1, 2"));
+}

@@ -1,11 +1,12 @@
 // The summary sales report of each business day of a month of receipts (60 visits a night,
 // 100 casts), against the bare work: the SQL sums of the same figures for each day (by class of
 // the month to date and of the day: payments, charges, parties, cash book, sets; and the day's
-// stays, guests by hour, nominated parties, cast sales per receipt, attendance, audit records
-// and receivables) in the same run. Reported: the report's time and its ratio to the sums
-// ("ratio", "goal").
+// stays, guests by hour, nominated parties, cast sales per receipt, attendance, audit records,
+// receivables and the casts' pay) in the same run. Reported: the report's time and its ratio to
+// the sums ("ratio", "goal").
 #include "BenchDatabase.h"
 #include "BenchHarness.h"
+#include "MonthOfCasts.h"
 #include "SqlSums.h"
 #include "model/ReportPeriod.h"
 #include "platform/ProcessSetup.h"
@@ -77,7 +78,9 @@ void BM_SoukatuNippouOfEveryDay(benchmark::State& state)
             const QDate day = size.FirstDay.addDays(d);
             const TReportPeriod month(QDate(day.year(), day.month(), 1), day, change);
             sums.Add(month, MonthSums);
-            sums.Add(TReportPeriod::Day(day, change), DaySums);
+            const TReportPeriod night = TReportPeriod::Day(day, change);
+            sums.Add(night, DaySums);
+            CastPaySums(sums, night);   // the report's cast pay of the day
         }
         bare += sums.Total();
     });

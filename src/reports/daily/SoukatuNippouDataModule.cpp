@@ -17,25 +17,27 @@ namespace {
 
 // ---- The statements (every window bound: :S and :E the span read, :DS the day's start)
 
-// Payments per payment class of the month and of the day.
+// Payments per payment class of the month and of the day. The sums are grouped before the
+// class names are joined, so a name is looked up once per class rather than once per payment.
 const QString SeisanQuery3 =
-    u"SELECT B.\"SeisanCode\", MAX(C.\"Name\"), "
-    u"SUM(CASE WHEN U.\"CheckOutTime\" >= :DS THEN B.\"Price\" ELSE 0 END), "
+    u"SELECT G.\"SeisanCode\", C.\"Name\", G.\"DayPrice\", G.\"DayCount\", G.\"MonthPrice\", G.\"MonthCount\" "
+    u"FROM (SELECT B.\"SeisanCode\", SUM(CASE WHEN U.\"CheckOutTime\" >= :DS THEN B.\"Price\" ELSE 0 END), "
     u"SUM(CASE WHEN U.\"CheckOutTime\" >= :DS THEN 1 ELSE 0 END), SUM(B.\"Price\"), COUNT(*) "
     u"FROM \"Uriage\" U JOIN \"UriageSeisan\" B ON B.\"ReceiptNo\" = U.\"ReceiptNo\" "
-    u"LEFT JOIN \"SeisanClass\" C ON C.\"Code\" = B.\"SeisanCode\" "
-    u"WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY B.\"SeisanCode\""_s;
+    u"WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E GROUP BY B.\"SeisanCode\") "
+    u"G (\"SeisanCode\", \"DayPrice\", \"DayCount\", \"MonthPrice\", \"MonthCount\") "
+    u"LEFT JOIN \"SeisanClass\" C ON C.\"Code\" = G.\"SeisanCode\""_s;
 
 // Charge lines per sales class of the floor tables and the front, month and day; the ticket's
-// name for the ticket classes.
+// name for the ticket classes, joined to the grouped sums.
 const QString UriageQuery3 =
-    u"SELECT B.\"UriageCode\", MAX(T.\"Name\"), "
-    u"SUM(CASE WHEN U.\"CheckOutTime\" >= :DS THEN B.\"Price\" ELSE 0 END), "
+    u"SELECT G.\"UriageCode\", T.\"Name\", G.\"DayPrice\", G.\"DayQuantity\", G.\"MonthPrice\" "
+    u"FROM (SELECT B.\"UriageCode\", SUM(CASE WHEN U.\"CheckOutTime\" >= :DS THEN B.\"Price\" ELSE 0 END), "
     u"SUM(CASE WHEN U.\"CheckOutTime\" >= :DS THEN B.\"Quantity\" ELSE 0 END), SUM(B.\"Price\") "
     u"FROM \"Uriage\" U JOIN \"UriageCharge\" B ON B.\"ReceiptNo\" = U.\"ReceiptNo\" "
-    u"LEFT JOIN \"TicketPreset\" T ON T.\"Code\" = B.\"UriageCode\" - 100 "
     u"WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E AND U.\"Rptr\" <= 128 "
-    u"GROUP BY B.\"UriageCode\""_s;
+    u"GROUP BY B.\"UriageCode\") G (\"UriageCode\", \"DayPrice\", \"DayQuantity\", \"MonthPrice\") "
+    u"LEFT JOIN \"TicketPreset\" T ON T.\"Code\" = G.\"UriageCode\" - 100"_s;
 
 // Parties and persons of the floor tables (month, day), and the stays of the chosen
 // departments of the day (KadourituQuery): %1 is the department condition.
@@ -67,37 +69,37 @@ const QString SuitouDetailQuery =
     u"ORDER BY S.\"DateTime\""_s;
 
 // The single figures of the day: business days of the month (K), the next day's change
-// fund, members, staff and casts on duty (StaffQuery, CompanionQuery), the audit counts,
-// charge sets of the month and the day (SetCountQuery) and the nominated and all parties.
+// fund, staff and casts on duty (StaffQuery, CompanionQuery), the nominated and all parties,
+// then in one pass each: the audit counts, the charge sets of the month and the day
+// (SetCountQuery), and the members.
 const QString DayFiguresQuery =
     u"SELECT "
     u"(SELECT COUNT(*) FROM \"Eigyoubi\" WHERE \"DataDate\" >= :FIRST_DAY AND \"DataDate\" <= :DAY), "
     u"(SELECT \"Kingaku\" FROM \"Junbikin\" WHERE \"DataDate\" = :DAY), "
-    u"(SELECT COUNT(*) FROM \"Member\" WHERE \"Touroku\" = :DAY), "
-    u"(SELECT COUNT(\"MemberNo\") FROM \"Member\" WHERE \"Touroku\" <= :DAY), "
     u"(SELECT COUNT(S.\"Code\") FROM \"Staff\" S JOIN \"StaffKintai\" K ON S.\"Code\" = K.\"StaffCode\" "
     u" WHERE K.\"DataDate\" = :DAY AND (K.\"StartTime\" IS NOT NULL OR K.\"EndTime\" IS NOT NULL)), "
     u"(SELECT COUNT(C.\"Code\") FROM \"Companion\" C JOIN \"Kintai\" K ON C.\"Code\" = K.\"CompanionCode\" "
     u" WHERE K.\"DataDate\" = :DAY AND (K.\"StartTime\" IS NOT NULL OR K.\"EndTime\" IS NOT NULL)), "
-    u"(SELECT COUNT(*) FROM \"Reigai\" WHERE \"Code\" = 1001 AND \"DateTime\" >= :DS AND \"DateTime\" < :E), "
-    u"(SELECT COUNT(*) FROM \"Reigai\" WHERE \"Code\" = 1005 AND \"DateTime\" >= :DS AND \"DateTime\" < :E), "
-    u"(SELECT COUNT(*) FROM \"Reigai\" WHERE \"Code\" = 1002 AND \"DateTime\" >= :DS AND \"DateTime\" < :E), "
-    u"(SELECT COUNT(*) FROM \"Reigai\" WHERE \"Code\" = 2009 AND \"DateTime\" >= :DS AND \"DateTime\" < :E), "
-    u"(SELECT COUNT(*) FROM \"Uriage\" U JOIN \"UriageSetChargeRank\" R ON U.\"ReceiptNo\" = R.\"ReceiptNo\" "
-    u" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E), "
-    u"(SELECT COUNT(*) FROM \"Uriage\" U JOIN \"UriageSetChargeRank\" R ON U.\"ReceiptNo\" = R.\"ReceiptNo\" "
-    u" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E AND R.\"SetNo\" >= 2), "
-    u"(SELECT COUNT(*) FROM \"Uriage\" U JOIN \"UriageSetChargeRank\" R ON U.\"ReceiptNo\" = R.\"ReceiptNo\" "
-    u" WHERE U.\"CheckOutTime\" >= :DS AND U.\"CheckOutTime\" < :E), "
-    u"(SELECT COUNT(*) FROM \"Uriage\" U JOIN \"UriageSetChargeRank\" R ON U.\"ReceiptNo\" = R.\"ReceiptNo\" "
-    u" WHERE U.\"CheckOutTime\" >= :DS AND U.\"CheckOutTime\" < :E AND R.\"SetNo\" >= 2), "
     u"(SELECT COUNT(*) FROM (SELECT DISTINCT N.\"ReceiptNo\", N.\"IndexNo\" FROM \"Uriage\" U "
     u" JOIN \"UriageNominateItem\" N ON U.\"ReceiptNo\" = N.\"ReceiptNo\" "
     u" WHERE U.\"ReceiptNo\" + 0 > 0 AND U.\"CheckOutTime\" >= :DS AND U.\"CheckOutTime\" < :E)), "
     u"(SELECT COUNT(*) FROM (SELECT DISTINCT N.\"ReceiptNo\", N.\"IndexNo\" FROM \"Uriage\" U "
     u" JOIN \"UriageLateInEarlyOut\" N ON U.\"ReceiptNo\" = N.\"ReceiptNo\" "
-    u" WHERE U.\"ReceiptNo\" + 0 > 0 AND U.\"CheckOutTime\" >= :DS AND U.\"CheckOutTime\" < :E)) "
-    u"FROM RDB$DATABASE"_s;
+    u" WHERE U.\"ReceiptNo\" + 0 > 0 AND U.\"CheckOutTime\" >= :DS AND U.\"CheckOutTime\" < :E)), "
+    u"A.\"CheckInCancels\", A.\"ChargeStops\", A.\"SettlementCancels\", A.\"SlipDeletions\", "
+    u"T.\"MonthSets\", T.\"MonthExtendSets\", T.\"DaySets\", T.\"DayExtendSets\", M.\"NewMembers\", M.\"AllMembers\" FROM "
+    u"(SELECT COUNT(CASE WHEN \"Code\" = 1001 THEN 1 END), COUNT(CASE WHEN \"Code\" = 1005 THEN 1 END), "
+    u" COUNT(CASE WHEN \"Code\" = 1002 THEN 1 END), COUNT(CASE WHEN \"Code\" = 2009 THEN 1 END) "
+    u" FROM \"Reigai\" WHERE \"DateTime\" >= :DS AND \"DateTime\" < :E) "
+    u"A (\"CheckInCancels\", \"ChargeStops\", \"SettlementCancels\", \"SlipDeletions\"), "
+    u"(SELECT COUNT(*), COUNT(CASE WHEN R.\"SetNo\" >= 2 THEN 1 END), "
+    u" COUNT(CASE WHEN U.\"CheckOutTime\" >= :DS THEN 1 END), "
+    u" COUNT(CASE WHEN U.\"CheckOutTime\" >= :DS AND R.\"SetNo\" >= 2 THEN 1 END) "
+    u" FROM \"Uriage\" U JOIN \"UriageSetChargeRank\" R ON U.\"ReceiptNo\" = R.\"ReceiptNo\" "
+    u" WHERE U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E) "
+    u"T (\"MonthSets\", \"MonthExtendSets\", \"DaySets\", \"DayExtendSets\"), "
+    u"(SELECT COUNT(CASE WHEN \"Touroku\" = :DAY THEN 1 END), COUNT(\"MemberNo\") "
+    u" FROM \"Member\" WHERE \"Touroku\" <= :DAY) M (\"NewMembers\", \"AllMembers\")"_s;
 
 // The cast sales: the charges of the day's receipts that hold a table-charge item chosen for a
 // cast (a positive quantity per cast and item), read per receipt with the mark. The receipts
@@ -249,17 +251,17 @@ private:
         q.Next();
         FBusinessDays = q.Field(0).AsInteger();
         FJunbikin = q.Field(1).AsCurrency();
-        FNewMembers = q.Field(2).AsInteger();
-        FAllMembers = q.Field(3).AsInteger();
-        FStaffOnDuty = q.Field(4).AsInteger();
-        FCastsOnDuty = q.Field(5).AsInteger();
+        FStaffOnDuty = q.Field(2).AsInteger();
+        FCastsOnDuty = q.Field(3).AsInteger();
+        FNominatedParties = q.Field(4).AsInteger();
+        FAllParties = q.Field(5).AsInteger();
         for (int i = 0; i < 4; ++i) FAuditCounts[size_t(i)] = q.Field(6 + i).AsInteger();
         FMonthSets = q.Field(10).AsInteger();
         FMonthExtendSets = q.Field(11).AsInteger();
         FDaySets = q.Field(12).AsInteger();
         FDayExtendSets = q.Field(13).AsInteger();
-        FNominatedParties = q.Field(14).AsInteger();
-        FAllParties = q.Field(15).AsInteger();
+        FNewMembers = q.Field(14).AsInteger();
+        FAllMembers = q.Field(15).AsInteger();
         q.Close();
         TQuery j(FTr, JoshiUriageQuery);
         Open(j, false);

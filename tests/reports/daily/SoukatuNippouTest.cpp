@@ -78,6 +78,11 @@ private:
 TEST_F(SoukatuNippouTest, TheNightsFiguresAreThoseWorkedOutByHand)
 {
     WriteNight();
+    // Each audit code counted on its own row: two charges stopped, three settlements cancelled
+    // (one more on the day before, not counted).
+    for (int minute : {5, 10}) Audit(SaturdayAt(0, 21, minute), 1005, u"課金停止"_s);
+    for (int minute : {5, 10, 15}) Audit(SaturdayAt(0, 22, minute), 1002, u"精算取消"_s);
+    Audit(SaturdayAt(-1, 22), 1002, u"精算取消"_s);
     const TSoukatuNippou2 rows = Report();
     const std::vector<TFigure> figures{
         {"sales: every payment of the day (83,500), month +30,800, ÷ 2 business days", 1, u"売上"_s, {}, Yen("83500"), Yen("114300"), Yen("57150")},
@@ -108,6 +113,8 @@ TEST_F(SoukatuNippouTest, TheNightsFiguresAreThoseWorkedOutByHand)
         {"a voucher class", 6, u"商品券"_s, 1, Yen("3000"), Yen("3000"), Yen("1500")},
         {"voucher count", 6, u"合計件数"_s, {}, Yen("1"), Yen("1"), Yen("0.5")},
         {"visits cancelled", 7, u"来店取消回数"_s, {}, Yen("1"), Blank, Blank},
+        {"charges stopped", 7, u"課金停止回数"_s, {}, Yen("2"), Blank, Blank},
+        {"settlements cancelled on the day", 7, u"精算取消回数"_s, {}, Yen("3"), Blank, Blank},
         {"slips deleted on the day", 7, u"伝票削除回数"_s, {}, Yen("1"), Blank, Blank},
         {"the deleted slip of the memo", 8, u"1234"_s, {}, Yen("5000"), Blank, Blank},
         {"staff on duty", 9, u"スタッフ出勤数"_s, {}, Yen("2"), Blank, Blank},
