@@ -13,7 +13,6 @@
 #include <QDropEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
@@ -101,25 +100,31 @@ void SetColors(QWidget* w, const QColor& text, const QColor& background)
 
 void SetColors(QWidget* w, const TRoomElement& e) { SetColors(w, e.Color, e.Background); }
 
-// A read-only line of the tile with an optional 1-px border of its own drawing.
-class TTileField : public QLineEdit {
+// A one-line text field of the tile with an optional 1-px border of its own drawing. A label
+// that lays its text out as a frameless read-only line edit does: a full floor makes two per
+// tile, and an edit's text machinery cost more than the rest of the tile at the start.
+class TTileField : public QLabel {
 public:
-    explicit TTileField(QWidget* parent) : QLineEdit(parent) { setFrame(false); }
+    explicit TTileField(QWidget* parent) : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        SetMargins();
+    }
 
     // An invalid colour: no border.
     void SetBorder(const QColor& color)
     {
         if (color == FBorder) return;
         FBorder = color;
-        const int m = FBorder.isValid() ? 1 : 0;
-        setTextMargins(m, m, m, m);
+        SetMargins();
         update();
     }
 
 protected:
     void paintEvent(QPaintEvent* e) override
     {
-        QLineEdit::paintEvent(e);
+        QLabel::paintEvent(e);
         if (!FBorder.isValid()) return;
         QPainter p(this);
         p.setPen(FBorder);
@@ -127,6 +132,13 @@ protected:
     }
 
 private:
+    // Inside the border, the margins a line edit keeps around its text.
+    void SetMargins()
+    {
+        const int m = FBorder.isValid() ? 1 : 0;
+        setContentsMargins(m + 2, m + 1, m + 2, m + 1);
+    }
+
     QColor FBorder;
 };
 
@@ -154,7 +166,6 @@ TRoomForm::TRoomForm(int rptr, int roomNumber, const QString& roomName, const TF
     auto field = [this](const char* name) {
         auto* e = new TTileField(RoomPanel);
         e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
         e->setAcceptDrops(false);
         e->setContextMenuPolicy(Qt::NoContextMenu);
@@ -227,15 +238,11 @@ void TRoomForm::SetReserveStart(const QDateTime& start)
 
 void TRoomForm::Apply(const TRoomView& v)
 {
-    auto text = [](QWidget* w, const TRoomElement& e) {
-        if (auto* l = qobject_cast<QLabel*>(w)) {
-            l->setText(e.Text);
-            FitLabel(l);
-        } else {
-            static_cast<QLineEdit*>(w)->setText(e.Text);
-        }
-        if (e.Visible) SetColors(w, e);   // a hidden element's colours are set when it shows
-        w->setVisible(e.Visible);
+    auto text = [this](QLabel* l, const TRoomElement& e) {
+        l->setText(e.Text);
+        if (l != StayTime && l != Memo) FitLabel(l);   // the fields keep their size
+        if (e.Visible) SetColors(l, e);   // a hidden element's colours are set when it shows
+        l->setVisible(e.Visible);
     };
     text(RoomName, v.Name);
     FNameText = v.Name.Text;

@@ -20,7 +20,6 @@
 
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QTextEdit;
 class TChargePresetDataModule;
 class TRoomInfoDataModule;
@@ -73,10 +72,10 @@ public:
     QLabel* MemoImage;
     QLabel* AccompanyLabel;
     QLabel* ChargeStopMark;
-    QLineEdit* StayTime;
+    QLabel* StayTime;
     // Made when the tile first shows cast names: most tiles of a full floor never do.
     QTextEdit* CastNameEdit = nullptr;
-    QLineEdit* Memo;
+    QLabel* Memo;
     QLabel* ReserveConfirm;
 
 signals:
