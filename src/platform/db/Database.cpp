@@ -933,6 +933,9 @@ struct TQuery::Impl {
 
     TConnectionStatements& Connection() const { return StatementsOf(Db); }
     void Prepare(TStatusPtr st);
+    // Prepare for the field accessors, which run for every column of every row: a prepared
+    // statement skips the status vector a guarded call allocates.
+    void PrepareForFields();
     template <class TWork> void OnServer(TWork work);
     void Unprepare();
     void DropCursor();
@@ -949,6 +952,12 @@ struct TQuery::Impl {
     QVariant ReadBlob(TStatusPtr st, ISC_QUAD id, const TColumn& column);
     void ClearFields();
 };
+
+void TQuery::Impl::PrepareForFields()
+{
+    if (!Prepared.Statement)
+        Guarded([&](TStatusPtr st) { Prepare(st); });
+}
 
 void TQuery::Impl::Prepare(TStatusPtr st)
 {
@@ -1456,7 +1465,7 @@ int TQuery::RowsAffected() const
 
 int TQuery::FieldCount() const
 {
-    Guarded([&](TStatusPtr st) { FImpl->Prepare(st); });
+    FImpl->PrepareForFields();
     return int(FImpl->Fields.size());
 }
 
@@ -1486,7 +1495,7 @@ TQuery::TColumnKind TQuery::ColumnKind(int index) const
 
 const TField& TQuery::Field(int index) const
 {
-    Guarded([&](TStatusPtr st) { FImpl->Prepare(st); });
+    FImpl->PrepareForFields();
     return FImpl->Fields.at(size_t(index));
 }
 
@@ -1510,7 +1519,7 @@ std::optional<size_t> FieldIndex(const std::vector<TField>& fields, const std::v
 
 const TField& TQuery::Field(const QString& name) const
 {
-    Guarded([&](TStatusPtr st) { FImpl->Prepare(st); });
+    FImpl->PrepareForFields();
     std::unordered_map<QString, size_t>& found = FImpl->Prepared.FieldsByName;
     if (const auto known = found.find(name); known != found.end())
         return FImpl->Fields[known->second];
@@ -1523,7 +1532,7 @@ const TField& TQuery::Field(const QString& name) const
 
 bool TQuery::HasField(const QString& name) const
 {
-    Guarded([&](TStatusPtr st) { FImpl->Prepare(st); });
+    FImpl->PrepareForFields();
     return FieldIndex(FImpl->Fields, FImpl->Prepared.ColumnNames, name).has_value();
 }
 
