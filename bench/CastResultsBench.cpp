@@ -37,7 +37,7 @@ void FigureSums(TSqlSums& sums, const TReportPeriod& period, const QString& cast
              u"SELECT \"CompanionCode\", \"DataDate\", SUM(DATEDIFF(MINUTE FROM \"StartTime\" TO \"EndTime\")), "
              u"SUM(DATEDIFF(MINUTE FROM \"OutTime\" TO \"InTime\")), SUM(\"MinusAdjust\") FROM \"Kintai\" "
              u"WHERE \"DataDate\" >= :F AND \"DataDate\" <= :T"_s + companion + u" GROUP BY 1, 2"_s);
-    SalesShareSums(sums, period);
+    SalesShareSums(sums, period, cast);
     sums.Add(period,
              u"SELECT O.\"Tanto\", "_s + BusinessDay(u"O.\"DateTime\""_s)
                  + u", O.\"MenuCode\", M.\"CompanionSummaryClass\", SUM(O.\"Quantity\"), "

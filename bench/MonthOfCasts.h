@@ -62,15 +62,25 @@ inline void OrderBackSums(TSqlSums& sums, const TReportPeriod& month)
 // Each cast's sales share by business day: the sum of the lines of each receipt on which she
 // was in charge of a table-charge item (all but service charge, card fee and taxes), divided
 // by the persons in charge of one. The persons of each receipt and its lines are read as plain
-// rows and put together here, receipt by receipt.
-inline void SalesShareSums(TSqlSums& sums, const TReportPeriod& period)
+// rows and put together here, receipt by receipt. With a cast (a code as text), her share
+// alone, read from the receipts on which she has a table-charge line.
+inline void SalesShareSums(TSqlSums& sums, const TReportPeriod& period, const QString& cast = QString())
 {
+    const auto hers = [&cast](const QString& receipt) {
+        return cast.isEmpty() ? QString()
+                              : QStringLiteral(" JOIN (SELECT DISTINCT H.\"ReceiptNo\" FROM \"UriageOrder\" H "
+                                               "JOIN \"MenuItem\" HM ON HM.\"Code\" = H.\"MenuCode\" "
+                                               "WHERE HM.\"TableChargeWhenSelectFlag\" <> 0 AND H.\"Tanto\" = %1 "
+                                               "AND H.\"DateTime\" >= :S AND H.\"DateTime\" < :E) R ON R.\"ReceiptNo\" = %2")
+                                    .arg(cast, receipt);
+    };
     std::map<qint64, std::set<qint64>> inCharge;
     sums.ForEachRow(period,
                     QStringLiteral("SELECT O.\"ReceiptNo\", O.\"Tanto\" FROM \"UriageOrder\" O "
-                                   "JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" "
+                                   "JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\"%1 "
                                    "WHERE M.\"TableChargeWhenSelectFlag\" <> 0 AND O.\"DateTime\" >= :S "
-                                   "AND O.\"DateTime\" < :E"),
+                                   "AND O.\"DateTime\" < :E")
+                        .arg(hers(QStringLiteral("O.\"ReceiptNo\""))),
                     [&](const TQuery& q) { inCharge[q.Field(0).AsInteger()].insert(q.Field(1).AsInteger()); });
     struct TReceipt {
         qint64 Day = 0;
@@ -78,11 +88,11 @@ inline void SalesShareSums(TSqlSums& sums, const TReportPeriod& period)
     };
     std::map<qint64, TReceipt> receipts;
     sums.ForEachRow(period,
-                    QStringLiteral("SELECT C.\"ReceiptNo\", %1, C.\"Price\" FROM \"Uriage\" U "
+                    QStringLiteral("SELECT C.\"ReceiptNo\", %1, C.\"Price\" FROM \"Uriage\" U%2 "
                                    "JOIN \"UriageCharge\" C ON C.\"ReceiptNo\" = U.\"ReceiptNo\" "
                                    "WHERE C.\"UriageCode\" <> 52 AND C.\"UriageCode\" <> 54 AND C.\"UriageCode\" < 9998 "
                                    "AND U.\"CheckOutTime\" >= :S AND U.\"CheckOutTime\" < :E")
-                        .arg(BusinessDay(QStringLiteral("U.\"CheckOutTime\""))),
+                        .arg(BusinessDay(QStringLiteral("U.\"CheckOutTime\"")), hers(QStringLiteral("U.\"ReceiptNo\""))),
                     [&](const TQuery& q) {
                         TReceipt& receipt = receipts[q.Field(0).AsInteger()];
                         receipt.Day = q.Field(1).AsDate().toJulianDay();
@@ -92,8 +102,9 @@ inline void SalesShareSums(TSqlSums& sums, const TReportPeriod& period)
     for (const auto& [receiptNo, receipt] : receipts) {
         const auto casts = inCharge.find(receiptNo);
         if (casts == inCharge.end()) continue;
-        for (qint64 cast : casts->second)
-            if (cast != 0) shares[{cast, receipt.Day}] += receipt.Total / double(casts->second.size());
+        for (qint64 c : casts->second)
+            if (c != 0 && (cast.isEmpty() || c == cast.toLongLong()))
+                shares[{c, receipt.Day}] += receipt.Total / double(casts->second.size());
     }
     for (const auto& [castDay, share] : shares) sums.AddFigure(share);
 }

@@ -105,20 +105,33 @@ struct TCastFigures::TReceiptSales {
     std::set<int> Credited;   // those the variant credits
 };
 
-std::vector<TCastFigures::TReceiptSales> TCastFigures::ReceiptSales(TSalesLines lines)
+std::vector<TCastFigures::TReceiptSales> TCastFigures::ReceiptSales(TSalesLines lines, bool creditedOnly)
 {
     // Two reads, put together here: the table-charge groups of the receipts (per person in
     // charge and item, kept while their quantities add up to more than 0), and each receipt's
     // sum of the chosen lines.
     std::map<qint64, TReceiptSales> receipts;
     std::vector<TReceiptSales> result;
+    // One cast's shares need only the receipts on which she has a table-charge line in the
+    // period: both reads join them, and their lines are reached by receipt ("+ 0" keeps the
+    // engine from walking the period's time index again for each receipt). Not for the lines
+    // without a cast, which are on most receipts.
+    const bool own = creditedOnly && FVariant.Cast && *FVariant.Cast != 0;
+    const auto ownReceipts = [&](const QString& receipt) {
+        return own ? u" JOIN (SELECT DISTINCT OWN.\"ReceiptNo\" FROM \"UriageOrder\" OWN JOIN \"MenuItem\" OWNM "
+                     u"ON OWNM.\"Code\" = OWN.\"MenuCode\" WHERE OWNM.\"TableChargeWhenSelectFlag\" <> 0 "
+                     u"AND OWN.\"Tanto\" = :Cast AND "_s
+                         + Window(u"OWN.\"DateTime\""_s) + u") R ON R.\"ReceiptNo\" = "_s + receipt
+                   : QString();
+    };
     TTransactionScope scope(FDb, {.ReadOnly = true});
     {
         const QString positive = FVariant.PositiveReceipts ? u" AND O.\"ReceiptNo\" + 0 > 0"_s : QString();
         TQuery q(scope.Transaction(),
                  u"SELECT O.\"ReceiptNo\", O.\"Tanto\", M.\"BRankNominateFlag\" FROM \"UriageOrder\" O "
-                 u"JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\" WHERE M.\"TableChargeWhenSelectFlag\" <> 0 AND "_s
-                     + Window(u"O.\"DateTime\""_s) + positive
+                 u"JOIN \"MenuItem\" M ON M.\"Code\" = O.\"MenuCode\""_s
+                     + ownReceipts(u"O.\"ReceiptNo\""_s) + u" WHERE M.\"TableChargeWhenSelectFlag\" <> 0 AND "_s
+                     + Window(own ? u"O.\"DateTime\" + 0"_s : u"O.\"DateTime\""_s) + positive
                      + u" GROUP BY O.\"ReceiptNo\", O.\"Tanto\", O.\"MenuCode\", M.\"BRankNominateFlag\" "
                        u"HAVING SUM(O.\"Quantity\") > 0"_s);
         BindCommon(q, FPeriod, FVariant);
@@ -138,8 +151,9 @@ std::vector<TCastFigures::TReceiptSales> TCastFigures::ReceiptSales(TSalesLines 
                                     ? u"C.\"UriageCode\" IN (0, 1, 2)"_s
                                     : u"C.\"UriageCode\" <> 52 AND C.\"UriageCode\" <> 54 AND C.\"UriageCode\" < 9998"_s;
         TQuery q(scope.Transaction(),
-                 u"SELECT U.\"ReceiptNo\", U.\"CheckOutTime\", SUM(C.\"Price\") FROM \"Uriage\" U "
-                 u"JOIN \"UriageCharge\" C ON C.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE "_s
+                 u"SELECT U.\"ReceiptNo\", U.\"CheckOutTime\", SUM(C.\"Price\") FROM \"Uriage\" U"_s
+                     + ownReceipts(u"U.\"ReceiptNo\""_s)
+                     + u" JOIN \"UriageCharge\" C ON C.\"ReceiptNo\" = U.\"ReceiptNo\" WHERE "_s
                      + classes + u" AND "_s + Window(u"U.\"CheckOutTime\""_s)
                      + (FVariant.PositiveReceipts ? u" AND U.\"ReceiptNo\" + 0 > 0"_s : QString())
                      + u" GROUP BY U.\"ReceiptNo\", U.\"CheckOutTime\""_s);
@@ -160,7 +174,7 @@ std::vector<TCastFigures::TReceiptSales> TCastFigures::ReceiptSales(TSalesLines 
 std::vector<TCastFigures::TReceiptShare> TCastFigures::ReceiptShares(TSalesLines lines)
 {
     std::vector<TReceiptShare> shares;
-    for (const TReceiptSales& receipt : ReceiptSales(lines)) {
+    for (const TReceiptSales& receipt : ReceiptSales(lines, true)) {
         if (receipt.Credited.empty()) continue;
         // The sum divided by the persons in charge as the database would, read to the
         // nearest 1/10000.
@@ -180,7 +194,7 @@ TCastSales TCastFigures::SalesShare(TSalesLines lines)
 std::map<QDate, Currency> TCastFigures::ChargedReceiptSales(TSalesLines lines)
 {
     std::map<QDate, Currency> days;
-    for (const TReceiptSales& receipt : ReceiptSales(lines)) days[receipt.Day] += Currency::FromDouble(receipt.Sum);
+    for (const TReceiptSales& receipt : ReceiptSales(lines, false)) days[receipt.Day] += Currency::FromDouble(receipt.Sum);
     return days;
 }
 

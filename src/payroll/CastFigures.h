@@ -161,7 +161,8 @@ public:
 
 private:
     struct TReceiptSales;
-    std::vector<TReceiptSales> ReceiptSales(TSalesLines lines);
+    // creditedOnly: the receipts that credit nobody may be left out.
+    std::vector<TReceiptSales> ReceiptSales(TSalesLines lines, bool creditedOnly);
     QString Window(const QString& column) const;
     QDate BusinessDate(const QDateTime& t) const;
 

@@ -159,6 +159,31 @@ const TSalesCase SalesCases[] = {
     // One cast asked for: the other's share is not read.
     {"OneCast", {{1, At(0, 23), Bill}}, {{1, Set, 1, 1, At(0, 21)}, {1, Set, 1, 2, At(0, 21)}}, {.Cast = 2},
      {{2, Night, Currency(6000)}}},
+    // One cast asked for, among the receipts of others: only hers, still shared with whoever
+    // else was in charge of it.
+    {"OneCastAmongOthersReceipts", {{1, At(0, 23), Bill}, {2, At(0, 23), Bill}},
+     {{1, Set, 1, 1, At(0, 21)}, {1, Set, 1, 2, At(0, 21)}, {2, Set, 1, 2, At(0, 21)}}, {.Cast = 1},
+     {{1, Night, Currency(6000)}}},
+    {"OneCastCancelled", {{1, At(0, 23), Bill}},
+     {{1, Set, 1, 1, At(0, 21)}, {1, Set, -1, 1, At(0, 21, 5)}, {1, Set, 1, 2, At(0, 21)}}, {.Cast = 1}, {}},
+    {"OneCastBesideACancelledCast", {{1, At(0, 23), Bill}},
+     {{1, Set, 1, 1, At(0, 21)}, {1, Set, -1, 1, At(0, 21, 5)}, {1, Set, 1, 2, At(0, 21)}}, {.Cast = 2},
+     {{2, Night, Currency(12000)}}},
+    // The other cast's table charge before the day began counts nobody, for her or for him.
+    {"OneCastBesideALineBeforeTheDay", {{1, At(0, 23), Bill}}, {{1, Set, 1, 1, At(0, 5, 59)}, {1, Set, 1, 2, At(0, 21)}},
+     {.Cast = 2}, {{2, Night, Currency(12000)}}},
+    {"OneCastWithHerLineBeforeTheDay", {{1, At(0, 23), Bill}}, {{1, Set, 1, 1, At(0, 5, 59)}, {1, Set, 1, 2, At(0, 21)}},
+     {.Cast = 1}, {}},
+    // Her line is in the day, the receipt settled the next business day: not in this period.
+    {"OneCastSettledAfterTheDay", {{1, At(1, 7), Bill}}, {{1, Set, 1, 1, At(0, 21)}}, {.Cast = 1}, {}},
+    {"OneCastOnlyB", {{1, At(0, 23), Bill}}, {{1, Set, 1, 1, At(0, 21)}, {1, BNomination, 1, 2, At(0, 21)}},
+     {.Cast = 1, .BNominate = bnOnlyB}, {}},
+    {"OneCastPracticeReceiptLeftOut", {{-4, At(0, 23), Bill}}, {{-4, Set, 1, 1, At(0, 21)}},
+     {.Cast = 1, .PositiveReceipts = true}, {}},
+    // The lines without a cast asked for: their share, beside a cast in charge.
+    {"TheLinesWithoutACast", {{1, At(0, 23), Bill}, {2, At(0, 23), Bill}},
+     {{1, Set, 1, 0, At(0, 21)}, {1, Set, 1, 1, At(0, 21)}, {2, Set, 1, 1, At(0, 21)}}, {.Cast = 0},
+     {{0, Night, Currency(6000)}}},
     // A third of 10000 is read to the nearest 1/10000.
     {"AThirdReadToTheTenThousandth", {{1, At(0, 23), {{0, 10000}}}},
      {{1, Set, 1, 1, At(0, 21)}, {1, Set, 1, 2, At(0, 21)}, {1, Set, 1, 3, At(0, 21)}}, {.Cast = 1},
