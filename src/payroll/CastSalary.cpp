@@ -150,21 +150,13 @@ std::map<int, SalaryC::TSalaryDataList> CalcCastSalariesC(TDatabase& db, std::op
         while (q.Next()) AddDays(lists[int(q.Field(0).AsInteger())], SalaryC::TSalaryData(), q.Field(1).AsCurrency(), from, to);
     }
     {
-        // The summary class of every menu item and the back charge of every item and rank with
-        // a back value, read once: the period's order lines are then read in one pass.
+        // The summary class of every menu item, read once: the period's order lines are then
+        // read in one pass.
         std::unordered_map<int, int> classes;   // by menu code
         {
             TQuery q(tr, u"SELECT \"Code\", \"CompanionSummaryClass\" FROM \"MenuItem\""_s);
             q.Open();
             while (q.Next()) classes.emplace(int(q.Field(0).AsInteger()), int(q.Field(1).AsInteger()));
-        }
-        const auto rankKey = [](qint64 item, qint64 rank) { return qint64(quint64(quint32(item)) << 32 | quint32(rank)); };
-        std::unordered_map<qint64, double> backCharges;   // by menu code and rank
-        {
-            TQuery q(tr, u"SELECT \"MenuCode\", \"RankNo\", \"BackCharge\" FROM \"BackPoint\" WHERE \"BackPoint\" <> 0 "
-                         u"OR \"BackCharge\" <> 0 OR \"Sales\" <> 0 OR \"FreePoint\" <> 0"_s);
-            q.Open();
-            while (q.Next()) backCharges.emplace(rankKey(q.Field(0).AsInteger(), q.Field(1).AsInteger()), q.Field(2).AsDouble());
         }
         // By summary class: a class from 1 to 6 counts the quantity and its amount, any other is
         // order back.
@@ -182,15 +174,18 @@ std::map<int, SalaryC::TSalaryDataList> CalcCastSalariesC(TDatabase& db, std::op
         };
         // Each order line of the period (once, whatever its split rows) counts for its cast in
         // charge when its item has a back value at her rank and no cast co-served its receipt;
-        // each of its split rows counts for the row's cast.
+        // each of its split rows counts for the row's cast. Lines that count for nobody stay in
+        // the engine: in a house without backs that is every line of the month.
         TQuery q(tr, u"SELECT O.\"KeyNo\", O.\"Tanto\", CAST(DATEADD(MILLISECOND, :Shift, O.\"DateTime\") AS DATE), "
-                     u"O.\"MenuCode\", O.\"TantoRank\", O.\"Quantity\", CASE WHEN O.\"Tanto\" <> 0 AND NOT EXISTS "
+                     u"O.\"MenuCode\", B.\"MenuCode\", O.\"Quantity\", CASE WHEN O.\"Tanto\" <> 0 AND NOT EXISTS "
                      u"(SELECT 1 FROM \"Aiban\" A WHERE A.\"ReceiptNo\" = O.\"ReceiptNo\") THEN 1 ELSE 0 END, "
-                     u"OB.\"CompanionCode\", OB.\"BackCharge\" FROM \"UriageOrder\" O "
+                     u"OB.\"CompanionCode\", OB.\"BackCharge\", B.\"BackCharge\" * O.\"Quantity\" FROM \"UriageOrder\" O "
                      u"LEFT JOIN \"UriageOrderBack\" OB ON OB.\"KeyNo\" = O.\"KeyNo\" "
+                     u"LEFT JOIN \"BackPoint\" B ON B.\"MenuCode\" = O.\"MenuCode\" AND B.\"RankNo\" = O.\"TantoRank\" "
+                     u"AND (B.\"BackPoint\" <> 0 OR B.\"BackCharge\" <> 0 OR B.\"Sales\" <> 0 OR B.\"FreePoint\" <> 0) "
                      u"WHERE O.\"DateTime\" >= :S AND O.\"DateTime\" < :E AND "_s
-                         + (cast ? u"(O.\"Tanto\" = :C OR OB.\"CompanionCode\" = :C)"_s
-                                 : u"(O.\"Tanto\" <> 0 OR OB.\"KeyNo\" IS NOT NULL)"_s));
+                         + (cast ? u"((O.\"Tanto\" = :C AND B.\"MenuCode\" IS NOT NULL) OR OB.\"CompanionCode\" = :C)"_s
+                                 : u"((O.\"Tanto\" <> 0 AND B.\"MenuCode\" IS NOT NULL) OR OB.\"KeyNo\" IS NOT NULL)"_s));
         period.Bind(q);
         q.Param(u"Shift"_s).SetInteger(period.Shift());
         BindPerson(q, cast);
@@ -200,17 +195,11 @@ std::map<int, SalaryC::TSalaryDataList> CalcCastSalariesC(TDatabase& db, std::op
             if (q.Field(3).IsNull()) continue;   // a line without an item is no item's
             const QDate date = q.Field(2).AsDate();
             const int item = int(q.Field(3).AsInteger());
-            const bool quantityNull = q.Field(5).IsNull();
             const qint64 quantity = q.Field(5).AsInteger();
             const int tanto = int(q.Field(1).AsInteger());
             if (q.Field(6).AsInteger() == 1 && (!cast || tanto == *cast) && !q.Field(4).IsNull()
-                && linesSeen.insert(q.Field(0).AsInteger()).second) {
-                const auto back = backCharges.find(rankKey(item, q.Field(4).AsInteger()));
-                // The amount as the engine's product of the back charge and the quantity.
-                if (back != backCharges.end())
-                    add(tanto, date, item, quantity,
-                        quantityNull ? Currency() : Currency::FromDouble(back->second * double(quantity)));
-            }
+                && linesSeen.insert(q.Field(0).AsInteger()).second)
+                add(tanto, date, item, quantity, q.Field(9).AsCurrency());
             const int splitCast = int(q.Field(7).AsInteger());
             if (!q.Field(7).IsNull() && (!cast || splitCast == *cast))
                 add(splitCast, date, item, quantity, q.Field(8).AsCurrency());
