@@ -6,6 +6,7 @@
 #include "platform/db/TransactionScope.h"
 
 #include "support/FirebirdServer.h"
+#include "support/LineTable.h"
 #include "support/RoundTripProxy.h"
 
 #include <QTemporaryDir>
@@ -14,25 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-int ReadCount(TDatabase& db)
-{
-    TTransactionScope scope(db, {.ReadOnly = true});
-    TQuery q(scope.Transaction(), uR"(SELECT COUNT(*) FROM "Line")"_s);
-    q.Execute();
-    const int count = int(q.Field(0).AsInteger());
-    scope.Commit();
-    return count;
-}
-
-void Insert(TDatabase& db, int key)
-{
-    TTransactionScope scope(db);
-    TQuery q(scope.Transaction(), uR"(INSERT INTO "Line" ("KeyNo") VALUES (:Key))"_s);
-    q.Param(u"Key"_s).SetInteger(key);
-    q.Execute();
-    scope.Commit();
-}
 
 class KeptReadTransactionTest : public ::testing::Test {
 protected:
@@ -65,7 +47,7 @@ std::unique_ptr<TFirebirdServer> KeptReadTransactionTest::Server;
 // trips, no start and commit; and each sees what another connection committed meanwhile.
 TEST_F(KeptReadTransactionTest, ReadUnitsShareOneTransactionAndSeeNewCommits)
 {
-    EXPECT_EQ(ReadCount(Db), 0);
+    EXPECT_EQ(CountLines(Db), 0);
     TTransaction* first = nullptr;
     {
         TTransactionScope scope(Db, {.ReadOnly = true});
@@ -76,8 +58,8 @@ TEST_F(KeptReadTransactionTest, ReadUnitsShareOneTransactionAndSeeNewCommits)
     other.Attach(Server->ConnectionString(Folder.filePath(u"kept.fdb"_s)));
     Proxy->ResetCount();
     for (int key = 1; key <= 5; ++key) {
-        Insert(other, key);
-        EXPECT_EQ(ReadCount(Db), key);
+        InsertLine(other, key);
+        EXPECT_EQ(CountLines(Db), key);
     }
     // One round trip for the select and its row, one to close the cursor at most.
     EXPECT_LE(Proxy->RoundTrips(), 5 * 2);
@@ -99,31 +81,31 @@ TEST_F(KeptReadTransactionTest, AFailedReadLeavesTheNextUnitWorking)
         TTransactionScope scope(Db, {.ReadOnly = true});
         EXPECT_THROW(TQuery(scope.Transaction(), uR"(SELECT "Nothing" FROM "Line")"_s).Execute(), EDatabaseError);
     }
-    Insert(Db, 1);
-    EXPECT_EQ(ReadCount(Db), 1);
+    InsertLine(Db, 1);
+    EXPECT_EQ(CountLines(Db), 1);
 }
 
 // The server went away and came back between two reads: the next read attaches again by itself,
 // and a read while the server is away fails as a lost connection.
 TEST_F(KeptReadTransactionTest, AReadAfterTheServerCameBackGoesOn)
 {
-    Insert(Db, 1);
-    EXPECT_EQ(ReadCount(Db), 1);
+    InsertLine(Db, 1);
+    EXPECT_EQ(CountLines(Db), 1);
     Server->Stop();
     try {
-        ReadCount(Db);
+        CountLines(Db);
         ADD_FAILURE() << "a read without its server succeeded";
     } catch (const EDatabaseError& e) {
         EXPECT_TRUE(IsConnectionLost(e.ErrorCode())) << e.ErrorCode();
     }
     ASSERT_TRUE(Server->Start()) << Server->Error().toStdString();
-    EXPECT_EQ(ReadCount(Db), 1);
+    EXPECT_EQ(CountLines(Db), 1);
     // Straight after a restart with no read in between, too.
     Server->Stop();
     ASSERT_TRUE(Server->Start()) << Server->Error().toStdString();
-    EXPECT_EQ(ReadCount(Db), 1);
-    Insert(Db, 2);
-    EXPECT_EQ(ReadCount(Db), 2);
+    EXPECT_EQ(CountLines(Db), 1);
+    InsertLine(Db, 2);
+    EXPECT_EQ(CountLines(Db), 2);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/db/TransactionScope.h"
 
 #include "support/FirebirdServer.h"
+#include "support/LineTable.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,25 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-int Count(TDatabase& db)
-{
-    TTransactionScope scope(db, {.ReadOnly = true});
-    TQuery q(scope.Transaction(), uR"(SELECT COUNT(*) FROM "Line")"_s);
-    q.Execute();
-    const int count = int(q.Field(0).AsInteger());
-    scope.Commit();
-    return count;
-}
-
-void Insert(TDatabase& db, int key)
-{
-    TTransactionScope scope(db);
-    TQuery q(scope.Transaction(), uR"(INSERT INTO "Line" ("KeyNo") VALUES (:Key))"_s);
-    q.Param(u"Key"_s).SetInteger(key);
-    q.Execute();
-    scope.Commit();
-}
 
 // Runs work, which must fail as a lost connection in the system's words.
 template <class F> void ExpectLost(const char* what, F work)
@@ -83,7 +65,7 @@ std::unique_ptr<TFirebirdServer> ServerAwayTest::Server;
 // or writing, fails at once as a lost connection; once it is back the next one attaches again.
 TEST_F(ServerAwayTest, UnitsFailInTheSystemsWordsWhileTheServerIsAwayAndGoOnWhenItIsBack)
 {
-    Insert(Db, 1);
+    InsertLine(Db, 1);
     {
         TTransactionScope unit(Db);
         TQuery(unit.Transaction(), uR"(INSERT INTO "Line" ("KeyNo") VALUES (2))"_s).Execute();
@@ -91,13 +73,13 @@ TEST_F(ServerAwayTest, UnitsFailInTheSystemsWordsWhileTheServerIsAwayAndGoOnWhen
         ExpectLost("the commit", [&] { unit.Commit(); });
     }
     for (int attempt = 0; attempt < 3; ++attempt) {
-        ExpectLost("a read", [&] { Count(Db); });
-        ExpectLost("a write", [&] { Insert(Db, 3); });
+        ExpectLost("a read", [&] { CountLines(Db); });
+        ExpectLost("a write", [&] { InsertLine(Db, 3); });
     }
     ASSERT_TRUE(Server->Start()) << Server->Error().toStdString();
-    EXPECT_EQ(Count(Db), 1) << "the cut unit left nothing";
-    Insert(Db, 2);
-    EXPECT_EQ(Count(Db), 2);
+    EXPECT_EQ(CountLines(Db), 1) << "the cut unit left nothing";
+    InsertLine(Db, 2);
+    EXPECT_EQ(CountLines(Db), 2);
 }
 
 // A transaction begun before another unit attached again (the server went away and came back
@@ -109,7 +91,7 @@ TEST_F(ServerAwayTest, ATransactionOfTheAttachmentGivenUpSaysTheConnectionWasLos
     auto read = std::make_unique<TQuery>(*held, uR"(SELECT COUNT(*) FROM "Line")"_s);
     read->Open();
     Restart();
-    Insert(Db, 1);   // attaches again
+    InsertLine(Db, 1);   // attaches again
     EXPECT_FALSE(held->Active());
     ExpectLost("a fetch", [&] { read->Next(); });
     ExpectLost("a statement", [&] { TQuery(*held, uR"(SELECT COUNT(*) FROM "Line")"_s).Execute(); });
@@ -129,14 +111,14 @@ TEST_F(ServerAwayTest, ATransactionOfTheAttachmentGivenUpSaysTheConnectionWasLos
 // after it attach by the same name once the server is back.
 TEST_F(ServerAwayTest, AConnectionThatCouldNotOpenAgainAttachesWithTheNextUnit)
 {
-    Insert(Db, 1);
+    InsertLine(Db, 1);
     Db.Detach();
     Server->Stop();
     ExpectLost("the attach", [&] { Db.Attach(Name); });
-    ExpectLost("a read", [&] { Count(Db); });
+    ExpectLost("a read", [&] { CountLines(Db); });
     ASSERT_TRUE(Server->Start()) << Server->Error().toStdString();
-    EXPECT_EQ(Count(Db), 1);
-    Insert(Db, 2);
+    EXPECT_EQ(CountLines(Db), 1);
+    InsertLine(Db, 2);
     EXPECT_TRUE(Db.Connected());
 }
 
@@ -148,14 +130,14 @@ TEST_F(ServerAwayTest, TheLogSaysALostConnectionOnceAndOnceMoreWhenItIsBack)
     SetEngineErrorLog([&logged](const QString& text) { logged << text; });
     Server->Stop();
     for (int attempt = 0; attempt < 10; ++attempt) {
-        EXPECT_THROW(Count(Db), EDatabaseError);
-        EXPECT_THROW(Insert(Db, 1), EDatabaseError);
+        EXPECT_THROW(CountLines(Db), EDatabaseError);
+        EXPECT_THROW(InsertLine(Db, 1), EDatabaseError);
     }
     ASSERT_EQ(logged.size(), 1) << logged.join(u'\n').toStdString();
     EXPECT_TRUE(logged[0].startsWith(u"データベースエラー Code:"_s)) << logged[0].toStdString();
     ASSERT_TRUE(Server->Start()) << Server->Error().toStdString();
-    Insert(Db, 1);
-    EXPECT_EQ(Count(Db), 1);
+    InsertLine(Db, 1);
+    EXPECT_EQ(CountLines(Db), 1);
     EXPECT_EQ(logged.mid(1), QStringList{u"データベースに再接続しました"_s});
 }
 
