@@ -10,6 +10,7 @@
 #include "platform/db/TransactionScope.h"
 
 #include <QElapsedTimer>
+#include <set>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -677,31 +678,41 @@ void TMenuItemDataModule::CalcHourlyBilling(int rptr, int extendDelay, const TLa
         QDateTime At;
         int Tanto, TantoRank, MenuCode, ExtendMenuCode, Base, Step;
     };
-    std::vector<THourlyOrder> orders;
+    std::vector<THourlyOrder> hourly;
     {
-        // The caller's statements, the old extension lines' deletion and the hourly orders' read
-        // in one statement.
+        // The caller's statements, the deletion of the lines of item 0 (hourly items without an
+        // extension item left them) and the read of the hourly-billed lines in one statement.
         const QString r = first.Input(u"INTEGER"_s, rptr);
-        first.Add(QString(DeleteExtensionLines).replace(u":\"R\""_s, r)
-                  + u"FOR SELECT O.\"DateTime\", O.\"Tanto\", O.\"TantoRank\", O.\"MenuCode\", M.\"ExtendMenuCode\", "
-                    "M.\"HourlyBaseTime\", M.\"HourlyExtendTime\" FROM \"MeisaiOrder\" O, \"MenuItem\" M "
-                    "WHERE O.\"Rptr\" = %1 AND O.\"MenuCode\" = M.\"Code\" AND M.\"HourlyBillingFlag\" = 1 "
-                    "ORDER BY O.\"KeyNo\" INTO :\"At\", :\"Tanto\", :\"TantoRank\", :\"MenuCode\", "
-                    ":\"ExtendMenuCode\", :\"Base\", :\"Step\" DO SUSPEND"_s.arg(r));
+        first.Add(u"DELETE FROM \"MeisaiOrder\" WHERE \"Rptr\" = %1 AND \"MenuCode\" = 0; "
+                  "FOR SELECT O.\"DateTime\", O.\"Tanto\", O.\"TantoRank\", O.\"MenuCode\", M.\"ExtendMenuCode\", "
+                  "M.\"HourlyBaseTime\", M.\"HourlyExtendTime\" FROM \"MeisaiOrder\" O JOIN \"MenuItem\" M "
+                  "ON M.\"Code\" = O.\"MenuCode\" WHERE O.\"Rptr\" = %1 AND M.\"HourlyBillingFlag\" = 1 "
+                  "ORDER BY O.\"KeyNo\" INTO :\"At\", :\"Tanto\", :\"TantoRank\", :\"MenuCode\", "
+                  ":\"ExtendMenuCode\", :\"Base\", :\"Step\" DO SUSPEND"_s.arg(r));
         const std::unique_ptr<TQuery> q = first.Open(
             tr,
             u"\"At\" TIMESTAMP, \"Tanto\" INTEGER, \"TantoRank\" INTEGER, \"MenuCode\" INTEGER, "
             "\"ExtendMenuCode\" INTEGER, \"Base\" TYPE OF COLUMN \"MenuItem\".\"HourlyBaseTime\", "
             "\"Step\" TYPE OF COLUMN \"MenuItem\".\"HourlyExtendTime\""_s,
-            u"DECLARE \"C\" INTEGER; "_s);
+            QString());
         while (q->Next())
-            orders.push_back({DateTimeField(q->Field(0)), int(q->Field(1).AsInteger()), int(q->Field(2).AsInteger()),
+            hourly.push_back({DateTimeField(q->Field(0)), int(q->Field(1).AsInteger()), int(q->Field(2).AsInteger()),
                               int(q->Field(3).AsInteger()), int(q->Field(4).AsInteger()),
                               MinutesOf(q->Field(5).AsTime()), MinutesOf(q->Field(6).AsTime())});
     }
-    TQuery add(tr, u"EXECUTE PROCEDURE \"AppendMeisaiOrder\"(:RPTR, :DT, :MCODE, :QTY, :PRICE, :FLAG, :TANTO, "
-                   ":TANTORANK, '')"_s);
-    for (const THourlyOrder& order : orders) {
+    // The old extension lines go: the lines of the extension items of the hourly lines. A line
+    // of such an item is an extension line, not an order of its own, even where the item is
+    // billed hourly itself.
+    std::set<int> extensionItems;
+    for (const THourlyOrder& order : hourly)
+        if (order.ExtendMenuCode != 0) extensionItems.insert(order.ExtendMenuCode);
+    TExecuteBlock writes;
+    const QString r = writes.Input(u"INTEGER"_s, rptr);
+    for (const int code : extensionItems)
+        writes.Add(u"DELETE FROM \"MeisaiOrder\" WHERE \"Rptr\" = %1 AND \"MenuCode\" = %2"_s.arg(
+            r, writes.Input(u"INTEGER"_s, code)));
+    for (const THourlyOrder& order : hourly) {
+        if (extensionItems.count(order.MenuCode)) continue;
         // The stay of the order ends when the guest who nominated this cast for this item left.
         QDateTime end = now;
         for (const auto& guest : guests) {
@@ -722,16 +733,19 @@ void TMenuItemDataModule::CalcHourlyBilling(int rptr, int extendDelay, const TLa
         if (count <= 0 || order.ExtendMenuCode <= 0)
             continue;
         const TMyMenuItem& ext = GetMenuItem(order.ExtendMenuCode);
-        add.Param(u"RPTR"_s).SetInteger(rptr);
-        add.Param(u"DT"_s).SetDateTime(now);
-        add.Param(u"MCODE"_s).SetInteger(order.ExtendMenuCode);
-        add.Param(u"QTY"_s).SetInteger(count);
-        add.Param(u"PRICE"_s).SetCurrency(ext.Price);
-        add.Param(u"FLAG"_s).SetInteger(ext.OptionFlag.ToInt());
-        add.Param(u"TANTO"_s).SetInteger(order.Tanto);
-        add.Param(u"TANTORANK"_s).SetInteger(order.TantoRank);
-        add.Execute();
+        const QStringList inputs{r,
+                                 writes.Input(u"TIMESTAMP"_s, now),
+                                 writes.Input(u"INTEGER"_s, order.ExtendMenuCode),
+                                 writes.Input(u"INTEGER"_s, count),
+                                 writes.Money(ext.Price),
+                                 writes.Input(u"INTEGER"_s, qint64(ext.OptionFlag.ToInt())),
+                                 writes.Input(u"INTEGER"_s, order.Tanto),
+                                 writes.Input(u"INTEGER"_s, order.TantoRank)};
+        // The new key goes to an input of its own: the procedure's output needs a place in PSQL.
+        writes.Add(u"EXECUTE PROCEDURE \"AppendMeisaiOrder\"(%1, '') RETURNING_VALUES %2"_s.arg(
+            inputs.join(u", "_s), writes.Input(u"BIGINT"_s, 0)));
     }
+    if (!writes.Empty()) writes.Execute(tr);
     scope.Commit();
 }
 

@@ -406,67 +406,73 @@ bool TUriageDataModule::CheckOrderBackMenu(int rptr, int companionCode)
     return found;
 }
 
+namespace {
+
+// The table's orders summed per item, cast and price, unsorted: the lines grouped by their
+// codes first and only the groups given their names.
+QString SummedOrdersSql(bool byTime)
+{
+    return u"SELECT O.\"MenuCode\", MI.\"Name\", MI.\"ReceiptPrint\", O.\"Tanto\", O.\"TantoRank\", "
+           "CO.\"Name\" AS \"CompanionName\", O.\"Quantity\", O.\"KeyNo\", O.\"Amount\" AS \"Price\"%1 "
+           "FROM (SELECT \"MenuCode\", \"Tanto\", \"TantoRank\", SUM(\"Quantity\") AS \"Quantity\", "
+           "MIN(\"KeyNo\") AS \"KeyNo\", SUM(\"Quantity\" * \"Price\") AS \"Amount\"%2 FROM \"MeisaiOrder\" "
+           "WHERE \"Rptr\" = :RPTR GROUP BY \"MenuCode\", \"Tanto\", \"TantoRank\", \"Price\" "
+           "HAVING SUM(\"Quantity\") <> 0) O "
+           "JOIN \"MenuItem\" MI ON MI.\"Code\" = O.\"MenuCode\" LEFT OUTER JOIN \"Companion\" CO ON CO.\"Code\" = O.\"Tanto\""_s
+        .arg(byTime ? u", O.\"OrderTime\""_s : QString(), byTime ? u", MAX(\"DateTime\") AS \"OrderTime\""_s : QString());
+}
+
+// The class lines with a quantity and an amount, and the payment lines, with their names;
+// unsorted.
+const QString MeisaiChargeRows =
+    u"SELECT MC.\"UriageCode\", UC.\"Name\", MC.\"Quantity\", MC.\"Price\" "
+    "FROM \"MeisaiCharge\" MC LEFT OUTER JOIN \"UriageClass\" UC ON UC.\"Code\" = MC.\"UriageCode\" "
+    "WHERE MC.\"Rptr\" = :RPTR AND MC.\"Quantity\" > 0 AND MC.\"Price\" <> 0"_s;
+const QString MeisaiSeisanRows =
+    u"SELECT MS.\"SeisanCode\", SC.\"Name\", MS.\"Quantity\", MS.\"Price\" "
+    "FROM \"MeisaiSeisan\" MS LEFT OUTER JOIN \"SeisanClass\" SC ON SC.\"Code\" = MS.\"SeisanCode\" "
+    "WHERE MS.\"Rptr\" = :RPTR"_s;
+
+} // namespace
+
 QString TUriageDataModule::GetMeisaiOrderSQL(bool doSum, bool byTime)
 {
+    if (doSum)
+        return SummedOrdersSql(byTime) + (byTime ? u" ORDER BY \"OrderTime\""_s : u" ORDER BY \"MenuCode\""_s);
     QStringList lines;
-    if (doSum) {
-        lines << u"SELECT \"MenuCode\", MI.\"Name\", \"ReceiptPrint\", \"Tanto\", \"TantoRank\","_s
-              << u"  CO.\"Name\" AS \"CompanionName\", SUM(\"Quantity\") AS \"Quantity\","_s
-              << (byTime ? u"  MIN(MO.\"KeyNo\") \"KeyNo\", SUM(\"Quantity\" * MO.\"Price\") AS \"Price\", MAX(\"DateTime\") AS \"OrderTime\""_s
-                         : u"  MIN(MO.\"KeyNo\") \"KeyNo\", SUM(\"Quantity\" * MO.\"Price\") AS \"Price\""_s)
-              << u"FROM \"MeisaiOrder\" MO LEFT OUTER JOIN \"Companion\" CO"_s
-              << u"  ON MO.\"Tanto\" = CO.\"Code\", \"MenuItem\" MI"_s
-              << u"WHERE \"Rptr\" = :RPTR AND MO.\"MenuCode\" = MI.\"Code\""_s
-              << u"GROUP BY \"MenuCode\", MI.\"Name\", \"ReceiptPrint\", \"Tanto\", \"TantoRank\", CO.\"Name\", MO.\"Price\""_s
-              << u"HAVING SUM(\"Quantity\") <> 0"_s
-              << (byTime ? u"ORDER BY \"OrderTime\""_s : u"ORDER BY \"MenuCode\""_s);
-    } else {
-        lines << u"SELECT MO.\"KeyNo\", \"MenuCode\", MI.\"Name\", \"ReceiptPrint\", \"Tanto\", \"TantoRank\","_s
-              << u"  CO.\"Name\" AS \"CompanionName\", CAST(\"Quantity\" AS BIGINT) \"Quantity\","_s
-              << (byTime ? u"  \"Quantity\" * MO.\"Price\" AS \"Price\", \"DateTime\""_s
-                         : u"  \"Quantity\" * MO.\"Price\" AS \"Price\""_s)
-              << u"FROM \"MeisaiOrder\" MO LEFT OUTER JOIN \"Companion\" CO"_s
-              << u"  ON MO.\"Tanto\" = CO.\"Code\", \"MenuItem\" MI"_s
-              << u"WHERE \"Rptr\" = :RPTR AND MO.\"MenuCode\" = MI.\"Code\" AND \"Quantity\" <> 0"_s
-              << (byTime ? u"ORDER BY \"DateTime\""_s : u"ORDER BY \"MenuCode\""_s);
-    }
+    lines << u"SELECT MO.\"KeyNo\", \"MenuCode\", MI.\"Name\", \"ReceiptPrint\", \"Tanto\", \"TantoRank\","_s
+          << u"  CO.\"Name\" AS \"CompanionName\", CAST(\"Quantity\" AS BIGINT) \"Quantity\","_s
+          << (byTime ? u"  \"Quantity\" * MO.\"Price\" AS \"Price\", \"DateTime\""_s
+                     : u"  \"Quantity\" * MO.\"Price\" AS \"Price\""_s)
+          << u"FROM \"MeisaiOrder\" MO LEFT OUTER JOIN \"Companion\" CO"_s
+          << u"  ON MO.\"Tanto\" = CO.\"Code\", \"MenuItem\" MI"_s
+          << u"WHERE \"Rptr\" = :RPTR AND MO.\"MenuCode\" = MI.\"Code\" AND \"Quantity\" <> 0"_s
+          << (byTime ? u"ORDER BY \"DateTime\""_s : u"ORDER BY \"MenuCode\""_s);
     return lines.join(u'\r');
 }
 
 // ---------------------------------------------------------------- listings
 
-namespace {
-const QString MeisaiChargeSql =
-    u"SELECT MC.\"UriageCode\", UC.\"Name\", MC.\"Quantity\", MC.\"Price\" "
-    "FROM \"MeisaiCharge\" MC LEFT OUTER JOIN \"UriageClass\" UC ON UC.\"Code\" = MC.\"UriageCode\" "
-    "WHERE MC.\"Rptr\" = :RPTR AND MC.\"Quantity\" > 0 AND MC.\"Price\" <> 0 ORDER BY MC.\"UriageCode\""_s;
-const QString MeisaiSeisanSql =
-    u"SELECT MS.\"SeisanCode\", SC.\"Name\", MS.\"Quantity\", MS.\"Price\" "
-    "FROM \"MeisaiSeisan\" MS LEFT OUTER JOIN \"SeisanClass\" SC ON SC.\"Code\" = MS.\"SeisanCode\" "
-    "WHERE MS.\"Rptr\" = :RPTR ORDER BY MS.\"SeisanCode\""_s;
-} // namespace
-
 TQueryRows TUriageDataModule::MeisaiChargeQuery(int rptr)
 {
-    return TQueryRows::Read(FDb, MeisaiChargeSql, {{u"RPTR"_s, rptr}});
+    return TQueryRows::Read(FDb, MeisaiChargeRows + u" ORDER BY MC.\"UriageCode\""_s, {{u"RPTR"_s, rptr}});
 }
 
 TQueryRows TUriageDataModule::MeisaiSeisanQuery(int rptr)
 {
-    return TQueryRows::Read(FDb, MeisaiSeisanSql, {{u"RPTR"_s, rptr}});
+    return TQueryRows::Read(FDb, MeisaiSeisanRows + u" ORDER BY MS.\"SeisanCode\""_s, {{u"RPTR"_s, rptr}});
 }
 
 TUriageDataModule::TBillListing TUriageDataModule::BillListing(int rptr, bool byTime)
 {
-    // The three listings as derived tables, each in its own order; the parts kept apart and
-    // in that order by the outer sort.
+    // The three listings as derived tables; the one sort keeps the parts apart and in order.
     const QString sql =
         u"SELECT 0 AS \"Part\", O.\"MenuCode\" AS \"Code\", O.\"Name\", O.\"ReceiptPrint\", O.\"Tanto\", "
         "O.\"CompanionName\", O.\"Quantity\", O.\"Price\", %1 AS \"OrderTime\" FROM (%2) O "
         "UNION ALL SELECT 1, C.\"UriageCode\", C.\"Name\", 0, 0, NULL, C.\"Quantity\", C.\"Price\", NULL FROM (%3) C "
         "UNION ALL SELECT 2, S.\"SeisanCode\", S.\"Name\", 0, 0, NULL, S.\"Quantity\", S.\"Price\", NULL FROM (%4) S "
         "ORDER BY 1, 9, 2"_s.arg(byTime ? u"O.\"OrderTime\""_s : u"CAST(NULL AS TIMESTAMP)"_s,
-                                 GetMeisaiOrderSQL(true, byTime), MeisaiChargeSql, MeisaiSeisanSql);
+                                 SummedOrdersSql(byTime), MeisaiChargeRows, MeisaiSeisanRows);
     std::vector<TQueryRows> parts = TQueryRows::ReadParts(FDb, sql, {{u"RPTR"_s, rptr}}, 3);
     return {std::move(parts[0]), std::move(parts[1]), std::move(parts[2])};
 }

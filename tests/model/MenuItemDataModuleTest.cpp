@@ -225,6 +225,41 @@ TEST_F(MenuItemDataModuleTest, HourlyItemWithoutExtensionItemAddsNoLine)
     EXPECT_EQ(Data().CountRows(u"MeisaiOrder"_s, 0), 1);
 }
 
+// Two casts' orders of one hourly item share its extension item: each gets her own line. The
+// extension item is billed hourly too, yet its lines are extension lines, replaced at each run
+// and never extended themselves; a line of an ordinary item stays as it is.
+TEST_F(MenuItemDataModuleTest, HourlyBillingReplacesSharedExtensionLinesAndKeepsOtherLines)
+{
+    const QDateTime in(QDate(2026, 3, 6), QTime(20, 0));
+    TPinnedClock clock(in.addSecs(96 * 60));
+    Data()
+        .Cast({.Code = 7, .Name = u"ゆき"_s, .RankNo = 2})
+        .Cast({.Code = 8, .Name = u"あや"_s, .RankNo = 1})
+        .MenuItem({.Code = 30, .Name = u"時間指名"_s, .Price = 5000, .ExtendMenuCode = 31})
+        .MenuTerms(30, {.HourlyBillingFlag = 1, .HourlyBaseMinutes = 60, .HourlyExtendMinutes = 30})
+        .MenuItem({.Code = 31, .Name = u"時間延長"_s, .Price = 2500})
+        .MenuTerms(31, {.HourlyBillingFlag = 1, .HourlyBaseMinutes = 10, .HourlyExtendMinutes = 10})
+        .MenuItem({.Code = 40, .Name = u"ビール"_s, .Price = 800})
+        .Order({.Rptr = 0, .MenuCode = 30, .Price = 5000, .Tanto = 7, .DateTime = in})
+        .Order({.Rptr = 0, .MenuCode = 30, .Price = 5000, .Tanto = 8, .DateTime = in.addSecs(30 * 60)})
+        .Order({.Rptr = 0, .MenuCode = 40, .Quantity = 3, .Price = 800, .DateTime = in});
+    Menu().LoadMenuPreset();
+    TLateInEarlyOutList guests;
+    guests.AddItem(in, QDateTime(), 0);
+    for (int run = 0; run < 3; ++run) Menu().CalcHourlyBilling(0, 5, guests);
+    const TQueryRows lines = TQueryRows::Read(
+        Db(), u"SELECT \"MenuCode\", \"Tanto\", \"Quantity\", \"Price\" FROM \"MeisaiOrder\" WHERE \"Rptr\" = 0 "
+              "ORDER BY \"MenuCode\", \"Tanto\""_s,
+        {});
+    QStringList seen;
+    for (int i = 0; i < lines.Count(); ++i)
+        seen << u"%1/%2 x%3 %4"_s.arg(lines.Field(i, 0).AsInteger()).arg(lines.Field(i, 1).AsInteger())
+                    .arg(lines.Field(i, 2).AsInteger()).arg(lines.Field(i, 3).AsCurrency().ToString());
+    // 96 minutes with her from the start: two periods; 66 minutes from the second order: one.
+    EXPECT_EQ(seen, QStringList({u"30/7 x1 5000"_s, u"30/8 x1 5000"_s, u"31/7 x2 2500"_s, u"31/8 x1 2500"_s,
+                                 u"40/0 x3 800"_s}));
+}
+
 } // namespace
 
 namespace {
