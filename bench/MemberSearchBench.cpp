@@ -1,7 +1,8 @@
 // The member search of a club of 10,000 and of 100,000 members (each with a memo): the search
 // as its screen runs it (the keys of every member found, and the first one read for the panel)
 // against the engine reading the same columns of the same statement ("ratio", goal at most
-// 1.2), and the CSV file of every member found against the engine reading the CSV's columns;
+// 1.2), and the CSV file of every member found against the engine reading the CSV's columns
+// (the memo's text too, as the file's walk reads it);
 // then, in a new process per size, the peak resident memory of the search, its panel, its CSV
 // file and its printed list laid out (goal: under 100 MB at 100,000 members, and no growth with
 // the members beyond what the rows' keys take).
@@ -61,9 +62,8 @@ void FillMembers(TDatabase& db, int members)
 }
 
 // The bare work: the statement of the search with columns, every row fetched and each field read.
-void EngineReads(TDatabase& db, const QStringList& columns)
+void EngineReads(TDatabase& db, const TMemberSql& sql)
 {
-    const TMemberSql sql = TMemberExtract::BuildMemberSql(Everyone, TClock::Today(), columns);
     TTransaction tr(db, TTxIsolation::ReadCommitted, false, true);
     {
         TQuery q(tr, sql.Text);
@@ -141,13 +141,13 @@ void MeasureSize(int members)
     Compare("search (keys and the panel)", members, "at most 1.2", [&] {
         const TFoundMembers found = TMemberExtract(db).Search(Everyone);
         (void)found.Member(0, {u"Name"_s, u"Memo"_s});
-    }, [&] { EngineReads(db, {u"StoreNo"_s, u"MemberNo"_s}); });
+    }, [&] { EngineReads(db, TMemberExtract::BuildMemberSql(Everyone, TClock::Today(), {u"StoreNo"_s, u"MemberNo"_s})); });
     const TFoundMembers found = TMemberExtract(db).Search(Everyone);
     Compare("CSV file of every member", members, "at most 1.2", [&] {
         TCsvWriter csv(csvPath);
         WriteMemberCsv(csv, found);
         csv.Commit();
-    }, [&] { EngineReads(db, CsvColumns); });
+    }, [&] { EngineReads(db, TMemberExtract::BuildMemberWalkSql(Everyone, TClock::Today(), CsvColumns)); });
     db.Detach();
 
     QProcess child;

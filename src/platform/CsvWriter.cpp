@@ -40,9 +40,14 @@ TCsvWriter& TCsvWriter::Header(const QStringList& captions)
 
 TCsvWriter& TCsvWriter::Text(const QString& text)
 {
-    QString quoted = text;
-    quoted.replace(u'"', u"\"\""_s);
-    Field(ToShiftJis(u'"' + quoted + u'"'));
+    // A double quote (0x22) is never part of a Shift-JIS character: the quotes go round the
+    // converted bytes.
+    QByteArray bytes = ToShiftJis(text);
+    if (bytes.contains('"')) bytes.replace("\"", "\"\"");
+    BeginField();
+    FBytes += '"';
+    FBytes += bytes;
+    FBytes += '"';
     return *this;
 }
 
@@ -135,11 +140,16 @@ void TCsvWriter::Fail() const
     CannotWrite(FFile->fileName());
 }
 
-void TCsvWriter::Field(const QByteArray& bytes)
+void TCsvWriter::BeginField()
 {
     if (FRowStarted) FBytes += ',';
-    FBytes += bytes;
     FRowStarted = true;
+}
+
+void TCsvWriter::Field(const QByteArray& bytes)
+{
+    BeginField();
+    FBytes += bytes;
 }
 
 void TCsvWriter::Save(const QString& path) const

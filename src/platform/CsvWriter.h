@@ -75,6 +75,8 @@ public:
     void Commit();
 
 private:
+    // The separator before a field that is not the row's first.
+    void BeginField();
     void Field(const QByteArray& bytes);
     void Flush();
     [[noreturn]] void Fail() const;

@@ -12,16 +12,20 @@ QString DayName(const QDate& d, bool longForm)
     return longForm ? shortName + u"曜日"_s : shortName;
 }
 
-QString Two(int v) { return QString::number(v).rightJustified(2, u'0'); }
+// Two digits, 00 to 99.
+QString Two(int v)
+{
+    const QChar digits[] = {QChar(u'0' + v / 10 % 10), QChar(u'0' + v % 10)};
+    return QString(digits, 2);
+}
 
 } // namespace
 
-QString DateText(const QString& Mask, const QDateTime& Value)
+QString DateText(const QString& Mask, const QDate& d, const QTime& t)
 {
-    const QDate d = Value.date();
-    const QTime t = Value.time();
     const bool twelveHours = Mask.contains(QStringLiteral("am/pm"), Qt::CaseInsensitive);
     QString out;
+    out.reserve(Mask.size() + 8);
     bool afterHour = false;
     auto run = [&](qsizetype i, QChar c) {
         qsizetype n = 0;
@@ -35,11 +39,11 @@ QString DateText(const QString& Mask, const QDateTime& Value)
         if (c == u'\'' || c == u'"') {
             const qsizetype end = Mask.indexOf(c, i + 1);
             const qsizetype stop = end < 0 ? Mask.size() : end;
-            out += Mask.mid(i + 1, stop - i - 1);
+            out += QStringView(Mask).mid(i + 1, stop - i - 1);
             i = stop + 1;
             continue;
         }
-        if (Mask.mid(i, 5).compare(QStringLiteral("am/pm"), Qt::CaseInsensitive) == 0) {
+        if (lower == u'a' && QStringView(Mask).mid(i, 5).compare(u"am/pm", Qt::CaseInsensitive) == 0) {
             out += t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
             i += 5;
             continue;

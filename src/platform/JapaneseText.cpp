@@ -240,6 +240,8 @@ QString FormatField(const TField& f, const TFormatArg& arg, const QString& forma
 
 QByteArray ToShiftJis(const QString& Text)
 {
+    // ASCII is the same bytes in code page 932.
+    if (std::all_of(Text.cbegin(), Text.cend(), [](QChar c) { return c.unicode() < 0x80; })) return Text.toLatin1();
     thread_local TIconv cv("CP932", "UTF-8");
     return cv.Convert(Text.toUtf8(), QByteArrayLiteral("?"), Utf8Length);
 }

@@ -33,6 +33,8 @@ TEST(CsvWriter, WritesTheReportForm)
     EXPECT_TRUE(csv.Bytes().contains("\r\n"));
     ExpectGoldenFile(FromShiftJis(csv.Bytes()), QStringLiteral(ORVAN_TEST_SOURCE_DIR "/golden/report.csv"));
     EXPECT_EQ(TCsvWriter().Number(qint64(-1234567)).Number(1.0 / 3, 2).Number(-0.0001, 2).EndRow().Bytes(), "-1234567,0.33,0\r\n");
+    // "ソ" ends in byte 0x5C and "表" too: only the quotes are doubled, the characters stay whole.
+    EXPECT_EQ(FromShiftJis(TCsvWriter().Text(u"ソ\"表\""_s).Text(u"a\\b"_s).EndRow().Bytes()), u"\"ソ\"\"表\"\"\",\"a\\b\"\r\n"_s);
     // Rates keep their two decimals; a negative zero is written as zero.
     EXPECT_EQ(TCsvWriter().Fixed(0.5, 2).Fixed(25, 2).Fixed(-0.001, 2).Fixed(-1.255, 2).EndRow().Bytes(),
               "0.50,25.00,0.00,-1.25\r\n");

@@ -18,6 +18,15 @@ TEST(ShiftJis, RoundTripAndByteLengths)
     // The yen sign is byte 0x5C in the Japanese code page.
     EXPECT_EQ(ToShiftJis(Q(u"¥")), QByteArray("\x5C"));
     EXPECT_EQ(FromShiftJis(ToShiftJis(Q(u"会計伝票ｱｲｳ"))), Q(u"会計伝票ｱｲｳ"));
+    // Every ASCII character is its own byte, and reads back as itself.
+    QString ascii;
+    QByteArray asciiBytes;
+    for (int c = 0; c < 0x80; ++c) {
+        ascii += QChar(c);
+        asciiBytes += char(c);
+    }
+    EXPECT_EQ(ToShiftJis(ascii), asciiBytes);
+    EXPECT_EQ(FromShiftJis(asciiBytes), ascii);
 }
 
 TEST(ShiftJis, UnmappableAndBrokenInputBecomeQuestionMarks)
