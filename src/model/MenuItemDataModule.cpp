@@ -5,6 +5,7 @@
 #include "app/SystemPresetDataModule.h"
 #include "model/FieldTexts.h"
 #include "model/LateInEarlyOut.h"
+#include "model/OpenBill.h"
 #include "platform/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionScope.h"
@@ -707,10 +708,9 @@ void TMenuItemDataModule::CalcHourlyBilling(int rptr, int extendDelay, const TLa
     for (const THourlyOrder& order : hourly)
         if (order.ExtendMenuCode != 0) extensionItems.insert(order.ExtendMenuCode);
     TExecuteBlock writes;
-    const QString r = writes.Input(u"INTEGER"_s, rptr);
     for (const int code : extensionItems)
         writes.Add(u"DELETE FROM \"MeisaiOrder\" WHERE \"Rptr\" = %1 AND \"MenuCode\" = %2"_s.arg(
-            r, writes.Input(u"INTEGER"_s, code)));
+            writes.Input(u"INTEGER"_s, rptr), writes.Input(u"INTEGER"_s, code)));
     for (const THourlyOrder& order : hourly) {
         if (extensionItems.count(order.MenuCode)) continue;
         // The stay of the order ends when the guest who nominated this cast for this item left.
@@ -733,17 +733,8 @@ void TMenuItemDataModule::CalcHourlyBilling(int rptr, int extendDelay, const TLa
         if (count <= 0 || order.ExtendMenuCode <= 0)
             continue;
         const TMyMenuItem& ext = GetMenuItem(order.ExtendMenuCode);
-        const QStringList inputs{r,
-                                 writes.Input(u"TIMESTAMP"_s, now),
-                                 writes.Input(u"INTEGER"_s, order.ExtendMenuCode),
-                                 writes.Input(u"INTEGER"_s, count),
-                                 writes.Money(ext.Price),
-                                 writes.Input(u"INTEGER"_s, qint64(ext.OptionFlag.ToInt())),
-                                 writes.Input(u"INTEGER"_s, order.Tanto),
-                                 writes.Input(u"INTEGER"_s, order.TantoRank)};
-        // The new key goes to an input of its own: the procedure's output needs a place in PSQL.
-        writes.Add(u"EXECUTE PROCEDURE \"AppendMeisaiOrder\"(%1, '') RETURNING_VALUES %2"_s.arg(
-            inputs.join(u", "_s), writes.Input(u"BIGINT"_s, 0)));
+        AddOrderAppend(writes, rptr,
+                       {0, now, order.ExtendMenuCode, count, ext.Price, int(ext.OptionFlag.ToInt()), order.Tanto, order.TantoRank});
     }
     if (!writes.Empty()) writes.Execute(tr);
     scope.Commit();

@@ -68,6 +68,19 @@ std::map<int, TOpenBill> LoadOpenBills(TTransaction& tr, int lastRptr)
     return bills;
 }
 
+void AddOrderAppend(TExecuteBlock& block, int rptr, const TBillOrder& order, const QString& comment)
+{
+    QStringList inputs;
+    inputs << block.Input(u"INTEGER"_s, rptr) << block.Input(u"TIMESTAMP"_s, order.DateTime)
+           << block.Input(u"INTEGER"_s, order.MenuCode) << block.Input(u"INTEGER"_s, order.Quantity)
+           << block.Money(order.Price) << block.Input(u"INTEGER"_s, order.OptionFlag)
+           << block.Input(u"INTEGER"_s, order.Tanto) << block.Input(u"INTEGER"_s, order.TantoRank)
+           << block.Input(u"VARCHAR(20)"_s, comment);
+    // The new key goes to an input of its own: the procedure's output needs a place in PSQL.
+    const QString key = block.Input(u"BIGINT"_s, 0);
+    block.Add(u"EXECUTE PROCEDURE \"AppendMeisaiOrder\"("_s + inputs.join(u", "_s) + u") RETURNING_VALUES "_s + key);
+}
+
 TBillLine TOpenBill::Line(int code) const
 {
     const auto it = Charges.find(code);

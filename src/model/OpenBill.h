@@ -8,6 +8,7 @@
 #include "platform/Currency.h"
 
 #include <QDateTime>
+#include <QString>
 #include <map>
 #include <vector>
 
@@ -40,6 +41,10 @@ struct TBillOrder {
     int TantoRank = 0;
     Currency Amount() const { return Price * Quantity; }
 };
+
+// Adds order (a new line of table rptr's bill; its key from the table's sequence) with its
+// comment to block, to be written with the block's other statements.
+void AddOrderAppend(TExecuteBlock& block, int rptr, const TBillOrder& order, const QString& comment = QString());
 
 struct TBillLine {
     int Quantity = 0;

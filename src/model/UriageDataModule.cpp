@@ -282,14 +282,8 @@ void TUriageDataModule::AddMeisaiOrder(TExecuteBlock& block, int rptr, const QDa
 {
     const TMyMenuItem& item = FMenu.GetMenuItem(menuCode);
     const int rank = companionCode > 0 ? FMenu.GetCompanionRank(companionCode) : 0;
-    QStringList inputs;
-    inputs << block.Input(u"INTEGER"_s, rptr) << block.Input(u"TIMESTAMP"_s, at) << block.Input(u"INTEGER"_s, menuCode)
-           << block.Input(u"INTEGER"_s, quantity) << block.Money(item.Price)
-           << block.Input(u"INTEGER"_s, qint64(item.OptionFlag.ToInt())) << block.Input(u"INTEGER"_s, companionCode)
-           << block.Input(u"INTEGER"_s, rank) << block.Input(u"VARCHAR(20)"_s, comment);
-    // The new key goes to an input of its own: the procedure's output needs a place in PSQL.
-    const QString key = block.Input(u"BIGINT"_s, 0);
-    block.Add(u"EXECUTE PROCEDURE \"AppendMeisaiOrder\"("_s + inputs.join(u", "_s) + u") RETURNING_VALUES "_s + key);
+    AddOrderAppend(block, rptr, {0, at, menuCode, quantity, item.Price, int(item.OptionFlag.ToInt()), companionCode, rank},
+                   comment);
 }
 
 qint64 TUriageDataModule::AddNominationOrder(int rptr, const QDateTime& at, int menuCode, int companionCode)
