@@ -3,6 +3,7 @@
 // the data modules; a failure to create it skips the benchmark with its message.
 
 #include "platform/db/Database.h"
+#include "platform/db/EmbeddedEngine.h"
 #include "schema/MasterInitializeModule.h"
 #include "startup/DataModuleSteps.h"
 

@@ -11,6 +11,7 @@
 #include "model/UriageDataModule.h"
 #include "platform/Clock.h"
 #include "platform/db/Database.h"
+#include "platform/db/EmbeddedEngine.h"
 #include "platform/db/TransactionScope.h"
 #include "schema/MasterInitializeModule.h"
 #include "startup/DataModuleSteps.h"

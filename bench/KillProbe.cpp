@@ -38,6 +38,7 @@
 #include "platform/Clock.h"
 #include "platform/ProcessSetup.h"
 #include "platform/db/Database.h"
+#include "platform/db/EmbeddedEngine.h"
 #include "platform/db/Services.h"
 #include "platform/db/TransactionScope.h"
 #include "schema/MasterInitializeModule.h"

@@ -13,6 +13,7 @@
 #include "platform/CsvWriter.h"
 #include "platform/ProcessSetup.h"
 #include "platform/db/Database.h"
+#include "platform/db/EmbeddedEngine.h"
 #include "schema/MasterInitializeModule.h"
 
 #include <QApplication>

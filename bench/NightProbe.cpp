@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/ProcessSetup.h"
 #include "platform/db/Database.h"
+#include "platform/db/EmbeddedEngine.h"
 #include "schema/MasterInitializeModule.h"
 #include "startup/MainClock.h"
 #include "support/RecordedPrompts.h"

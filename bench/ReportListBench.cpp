@@ -3,6 +3,7 @@
 // recorder, 50 lines a page. Reported: the report's time and its ratio to the bare pages.
 #include "platform/ProcessSetup.h"
 #include "platform/db/Database.h"
+#include "platform/db/EmbeddedEngine.h"
 #include "reportengine/BRDBText.h"
 #include "reportengine/BRQueryDataSet.h"
 #include "reportengine/BandReport.h"

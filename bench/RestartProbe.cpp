@@ -16,6 +16,7 @@
 #include "model/UriageDataModule.h"
 #include "platform/Clock.h"
 #include "platform/ProcessSetup.h"
+#include "platform/db/EmbeddedEngine.h"
 #include "schema/MasterInitializeModule.h"
 #include "support/ClientTerminal.h"
 #include "support/FirebirdServer.h"

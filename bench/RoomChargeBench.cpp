@@ -8,6 +8,7 @@
 #include "app/SystemPreset.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/EmbeddedEngine.h"
 #include "platform/ProcessSetup.h"
 
 #include <QTemporaryDir>

@@ -9,7 +9,8 @@
 // path: round trips and wall time; and the bare write of ten rows in one transaction as the
 // yardstick. Then, on one machine (embedded database), the start to the floor against a bare
 // window shown after an attach to the same database (ratio, goal at most 2): once within this
-// process, repeated, and once as a user starts the program, each in a new process.
+// process, repeated, and once as a user starts the program, each in a new process. With
+// "--start" as its argument, only the start on one machine is measured.
 #include "FloorStaff.h"
 #include "FullHouse.h"
 #include "ProgramStart.h"
@@ -19,6 +20,7 @@
 #include "platform/Clock.h"
 #include "platform/ProcessSetup.h"
 #include "platform/db/Database.h"
+#include "platform/db/EmbeddedEngine.h"
 #include "schema/MasterInitializeModule.h"
 #include "startup/AppMainForm.h"
 #include "startup/MainClock.h"
@@ -376,6 +378,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc > 3 && std::string(argv[1]) == "--child")
         return RunChild(argv[2], QString::fromLocal8Bit(argv[3]));
+    if (argc > 1 && std::string(argv[1]) == "--start") {
+        StartRatioOnOneMachine();
+        LaunchRatioOnOneMachine();
+        return 0;
+    }
     const long delayUs = argc > 1 ? std::atol(argv[1]) : 1000;
     TFirebirdServer server;
     if (!server.Running()) {

@@ -3,6 +3,7 @@
 #include "BenchHarness.h"
 #include "platform/ProcessSetup.h"
 #include "platform/db/Database.h"
+#include "platform/db/EmbeddedEngine.h"
 #include "schema/MasterInitializeModule.h"
 
 #include <QTemporaryDir>

@@ -21,6 +21,7 @@
 #include "platform/Clock.h"
 #include "platform/ProcessSetup.h"
 #include "platform/db/Database.h"
+#include "platform/db/EmbeddedEngine.h"
 
 #include <QApplication>
 #include <QComboBox>

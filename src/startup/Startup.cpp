@@ -23,6 +23,7 @@
 #include "platform/PowerControl.h"
 #include "platform/SingleInstance.h"
 #include "platform/db/ClientShutdown.h"
+#include "platform/db/EmbeddedEngine.h"
 #include "reportengine/BRXPreviewInterface.h"
 #include "reportengine/StandardPreview.h"
 #include "reports/ReportScreens.h"

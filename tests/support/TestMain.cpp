@@ -3,6 +3,7 @@
 #include "platform/NetworkScope.h"
 #include "platform/ProcessSetup.h"
 #include "platform/db/Database.h"
+#include "platform/db/EmbeddedEngine.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

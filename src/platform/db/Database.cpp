@@ -5,11 +5,9 @@
 #include "platform/db/TransactionChecks.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -17,8 +15,6 @@
 #include <unordered_map>
 #include <list>
 #include <utility>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Firebird;
 using namespace FbApi;
@@ -1575,25 +1571,4 @@ QString ToCp943cSafe(const QString& text)
         }
     }
     return out;
-}
-
-void PrepareEmbeddedEngine()
-{
-    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
-        return;
-    // One folder per user, shared by all of the user's processes so that they see each
-    // other's locks; private (0700) because the lock files carry database state.
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    const QString folder = !runtime.isEmpty() && QDir(runtime).exists()
-                               ? runtime + u"/orvan4-firebird"_s
-                               : u"/tmp/orvan4-firebird-"_s + QString::number(::getuid());
-    const QByteArray path = QFile::encodeName(folder);
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        qWarning().noquote() << "Cannot create the Firebird lock folder" << folder << ::strerror(errno);
-    struct stat info {};
-    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) {
-        qWarning().noquote() << "The Firebird lock folder" << folder << "is not a folder of this user";
-        return;
-    }
-    qputenv("FIREBIRD_LOCK", path);
 }

@@ -277,7 +277,3 @@ std::vector<TField> ExecuteProcedure(TTransaction& tr, const QString& procedureN
 // Maps the Unicode code points that CP943C lacks to the ones it has (wave dash and friends).
 // Applied to every text bound to a parameter.
 QString ToCp943cSafe(const QString& text);
-
-// Makes the embedded engine usable by the current user: points FIREBIRD_LOCK at a folder this
-// user can write, unless the environment already names one. Call before the first attach.
-void PrepareEmbeddedEngine();

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -636,17 +635,6 @@ TEST(OpenFailures, CreateOverAnExistingFileFails)
     TDatabase db;
     EXPECT_THROW(db.Create(temp.DatabaseName()), EDatabaseError);
     EXPECT_FALSE(db.Connected());
-}
-
-TEST(EmbeddedEngine, LockFolderIsSetAndPrivate)
-{
-    // Without a writable lock folder of its own an ordinary user cannot open any database.
-    PrepareEmbeddedEngine();   // again: must leave the first choice alone
-    const QString folder = qEnvironmentVariable("FIREBIRD_LOCK");
-    ASSERT_FALSE(folder.isEmpty());
-    const QFileInfo info(folder);
-    EXPECT_TRUE(info.isDir());
-    EXPECT_TRUE(info.isWritable());
 }
 
 TEST(DatabaseError, FailureTextIsTheSystemsMessage)
