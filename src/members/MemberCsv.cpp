@@ -19,14 +19,9 @@ void WriteMemberCsv(TCsvWriter& csv, const TFoundMembers& members)
     enum { MemberNo, Name, Kana, ClassName, Kigen, Sex, Birth, HomePost, HomeAddr1, HomeAddr2, HomeAddr3, HomeTel1,
            HomeTel2, RaitenPoint, SeisanPoint, Raiten, Touroku, LastCome, Memo, MailAddress };
     for (TMemberRows rows(members, columns); rows.Next();) {
-        const auto text = [&](int column) {
-            const TField& f = rows.Field(column);
-            csv.Text(f.IsNull() ? QString() : f.AsString());
-        };
-        const auto date = [&](int column) {
-            const TField& f = rows.Field(column);
-            csv.Date(f.IsNull() ? QDate() : f.AsDate(), u"yyyy/mm/dd"_s);
-        };
+        // A NULL reads as an empty text and as no date.
+        const auto text = [&](int column) { csv.Text(rows.Field(column).AsString()); };
+        const auto date = [&](int column) { csv.Date(rows.Field(column).AsDate(), u"yyyy/mm/dd"_s); };
         csv.ZeroPadded(rows.Field(MemberNo).AsInteger(), 8);
         text(Name);
         text(Kana);
@@ -41,8 +36,7 @@ void WriteMemberCsv(TCsvWriter& csv, const TFoundMembers& members)
             text(column);
         csv.Number(rows.Field(RaitenPoint).AsInteger()).Number(rows.Field(SeisanPoint).AsInteger()).Number(rows.Field(Raiten).AsInteger());
         date(Touroku);
-        const TField& lastCome = rows.Field(LastCome);
-        csv.Date(lastCome.IsNull() ? QDateTime() : lastCome.AsDateTime(), u"yyyy/mm/dd hh:nn:ss"_s);
+        csv.Date(rows.Field(LastCome).AsDateTime(), u"yyyy/mm/dd hh:nn:ss"_s);
         text(Memo);
         text(MailAddress);
         csv.EndRow();

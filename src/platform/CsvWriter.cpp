@@ -6,6 +6,8 @@
 
 #include <QSaveFile>
 #include <cerrno>
+#include <charconv>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -41,25 +43,32 @@ TCsvWriter& TCsvWriter::Header(const QStringList& captions)
 TCsvWriter& TCsvWriter::Text(const QString& text)
 {
     // A double quote (0x22) is never part of a Shift-JIS character: the quotes go round the
-    // converted bytes.
-    QByteArray bytes = ToShiftJis(text);
-    if (bytes.contains('"')) bytes.replace("\"", "\"\"");
+    // converted bytes, and those inside are doubled there.
     BeginField();
     FBytes += '"';
-    FBytes += bytes;
+    const qsizetype start = FBytes.size();
+    AppendShiftJis(FBytes, text);
+    if (FBytes.indexOf('"', start) >= 0) {
+        const QByteArray quoted = FBytes.sliced(start).replace("\"", "\"\"");
+        FBytes.truncate(start);
+        FBytes += quoted;
+    }
     FBytes += '"';
     return *this;
 }
 
 TCsvWriter& TCsvWriter::Number(qint64 value)
 {
-    Field(QByteArray::number(value));
-    return *this;
+    return ZeroPadded(value, 0);
 }
 
 TCsvWriter& TCsvWriter::ZeroPadded(qint64 value, int width)
 {
-    Field(QByteArray::number(value).rightJustified(width, '0'));
+    char digits[24];
+    const qsizetype n = std::to_chars(digits, std::end(digits), value).ptr - digits;
+    BeginField();
+    if (n < width) FBytes.append(width - n, '0');
+    FBytes.append(digits, n);
     return *this;
 }
 
@@ -91,20 +100,19 @@ TCsvWriter& TCsvWriter::Fixed(double value, int decimals)
 
 TCsvWriter& TCsvWriter::Plain(const QString& text)
 {
-    Field(ToShiftJis(text));
+    BeginField();
+    AppendShiftJis(FBytes, text);
     return *this;
 }
 
 TCsvWriter& TCsvWriter::Date(const QDate& value, const QString& mask)
 {
-    Field(value.isValid() ? ToShiftJis(DateText(mask, value)) : QByteArray());
-    return *this;
+    return Plain(value.isValid() ? DateText(mask, value) : QString());
 }
 
 TCsvWriter& TCsvWriter::Date(const QDateTime& value, const QString& mask)
 {
-    Field(value.isValid() ? ToShiftJis(DateText(mask, value)) : QByteArray());
-    return *this;
+    return Plain(value.isValid() ? DateText(mask, value) : QString());
 }
 
 TCsvWriter& TCsvWriter::Empty()

@@ -1,5 +1,8 @@
 #include "platform/DateText.h"
 
+#include <charconv>
+#include <iterator>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -12,30 +15,47 @@ QString DayName(const QDate& d, bool longForm)
     return longForm ? shortName + u"曜日"_s : shortName;
 }
 
-// Two digits, 00 to 99.
-QString Two(int v)
+// A mask's character in lower case; the mask's letters are ASCII, which needs no look-up.
+QChar Lower(QChar c)
 {
-    const QChar digits[] = {QChar(u'0' + v / 10 % 10), QChar(u'0' + v % 10)};
-    return QString(digits, 2);
+    if (c.unicode() >= 0x80) return c.toLower();
+    return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 0x20) : c;
+}
+
+// Two digits, 00 to 99.
+void AppendTwo(QString& out, int v)
+{
+    out += QChar(u'0' + v / 10 % 10);
+    out += QChar(u'0' + v % 10);
+}
+
+// A number in decimal, zeros before it up to width characters.
+void AppendNumber(QString& out, int v, int width = 0)
+{
+    char digits[16];
+    const qsizetype n = std::to_chars(digits, std::end(digits), v).ptr - digits;
+    if (n < width) out.resize(out.size() + width - n, u'0');
+    out += QLatin1StringView(digits, n);
 }
 
 } // namespace
 
 QString DateText(const QString& Mask, const QDate& d, const QTime& t)
 {
-    const bool twelveHours = Mask.contains(QStringLiteral("am/pm"), Qt::CaseInsensitive);
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
     QString out;
     out.reserve(Mask.size() + 8);
     bool afterHour = false;
     auto run = [&](qsizetype i, QChar c) {
         qsizetype n = 0;
-        while (i + n < Mask.size() && Mask[i + n].toLower() == c)
+        while (i + n < Mask.size() && Lower(Mask[i + n]) == c)
             ++n;
         return n;
     };
     for (qsizetype i = 0; i < Mask.size();) {
         const QChar c = Mask[i];
-        const QChar lower = c.toLower();
+        const QChar lower = Lower(c);
         if (c == u'\'' || c == u'"') {
             const qsizetype end = Mask.indexOf(c, i + 1);
             const qsizetype stop = end < 0 ? Mask.size() : end;
@@ -50,25 +70,31 @@ QString DateText(const QString& Mask, const QDate& d, const QTime& t)
         }
         const qsizetype n = run(i, lower);
         if (lower == u'y') {
-            out += n <= 2 ? Two(d.year() % 100) : QString::number(d.year()).rightJustified(4, u'0');
+            n <= 2 ? AppendTwo(out, year % 100) : AppendNumber(out, year, 4);
         } else if (lower == u'm' && afterHour && n <= 2) {
-            out += n == 2 ? Two(t.minute()) : QString::number(t.minute());
+            n == 2 ? AppendTwo(out, t.minute()) : AppendNumber(out, t.minute());
             afterHour = false;
         } else if (lower == u'm') {
-            out += n >= 3 ? QString::number(d.month()) + u"月"_s : n == 2 ? Two(d.month()) : QString::number(d.month());
+            n == 2 ? AppendTwo(out, month) : AppendNumber(out, month);
+            if (n >= 3)
+                out += u'月';
         } else if (lower == u'd' || (lower == u'a' && n >= 3)) {
-            out += n >= 3 ? DayName(d, n >= 4) : n == 2 ? Two(d.day()) : QString::number(d.day());
+            if (n >= 3)
+                out += DayName(d, n >= 4);
+            else
+                n == 2 ? AppendTwo(out, day) : AppendNumber(out, day);
         } else if (lower == u'h') {
+            const bool twelveHours = Mask.contains(u"am/pm"_s, Qt::CaseInsensitive);
             const int hour = twelveHours ? (t.hour() + 11) % 12 + 1 : t.hour();
-            out += n >= 2 ? Two(hour) : QString::number(hour);
+            n >= 2 ? AppendTwo(out, hour) : AppendNumber(out, hour);
         } else if (lower == u'n') {
-            out += n >= 2 ? Two(t.minute()) : QString::number(t.minute());
+            n >= 2 ? AppendTwo(out, t.minute()) : AppendNumber(out, t.minute());
         } else if (lower == u's') {
-            out += n >= 2 ? Two(t.second()) : QString::number(t.second());
+            n >= 2 ? AppendTwo(out, t.second()) : AppendNumber(out, t.second());
         } else if (lower == u'z') {
-            out += n >= 3 ? QString::number(t.msec()).rightJustified(3, u'0') : QString::number(t.msec());
+            AppendNumber(out, t.msec(), n >= 3 ? 3 : 0);
         } else {
-            out += QString(n, c);
+            out.resize(out.size() + n, c);
         }
         if (lower == u'h')
             afterHour = true;

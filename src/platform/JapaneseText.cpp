@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
+#include <vector>
 
 namespace {
 
@@ -54,6 +55,52 @@ int Utf8Length(const unsigned char* p, size_t)
     if ((p[0] & 0xF8) == 0xF0) return 4;
     return 1;
 }
+
+// Code page 932 of every character of the basic plane, read once from the converter, so that
+// its bytes are the converter's own; a look-up then costs far less than a call into it (the
+// member CSV converts every text of every member). A character beyond the basic plane is
+// outside the code page, as is half a surrogate pair on its own (written "?" in UTF-8).
+class TShiftJisTable {
+public:
+    TShiftJisTable() : FCodes(0x10000, Lacks)
+    {
+        TIconv cv("CP932", "UTF-8");
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            if (QChar::isSurrogate(c)) continue;
+            // With no replacement, a character the code page lacks leaves no bytes.
+            const QByteArray bytes = cv.Convert(QString(QChar(char16_t(c))).toUtf8(), {}, Utf8Length);
+            if (bytes.size() == 1) FCodes[c] = quint8(bytes[0]);
+            else if (bytes.size() == 2) FCodes[c] = quint16(quint8(bytes[0]) << 8 | quint8(bytes[1]));
+        }
+    }
+
+    void Append(QByteArray& out, QStringView text) const
+    {
+        const qsizetype start = out.size();
+        out.resize(start + 2 * text.size());
+        char* dst = out.data() + start;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            // A surrogate pair is taken whole; the table lacks every surrogate.
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+            const quint16 code = FCodes[c];
+            if (code == Lacks) {
+                *dst++ = '?';
+            } else if (code < 0x100) {
+                *dst++ = char(code);
+            } else {
+                *dst++ = char(code >> 8);
+                *dst++ = char(code & 0xFF);
+            }
+        }
+        out.truncate(dst - out.data());
+    }
+
+private:
+    // One byte below 0x100, two with the lead byte high; no lead byte is 0xFF.
+    static constexpr quint16 Lacks = 0xFFFF;
+    std::vector<quint16> FCodes;
+};
 
 // A bad Shift-JIS sequence: a lead byte takes a following trail byte with it; anything
 // else (a line feed after a stray lead byte) stays for the next character.
@@ -238,12 +285,17 @@ QString FormatField(const TField& f, const TFormatArg& arg, const QString& forma
 
 } // namespace
 
+void AppendShiftJis(QByteArray& Out, QStringView Text)
+{
+    static const TShiftJisTable table;
+    table.Append(Out, Text);
+}
+
 QByteArray ToShiftJis(const QString& Text)
 {
-    // ASCII is the same bytes in code page 932.
-    if (std::all_of(Text.cbegin(), Text.cend(), [](QChar c) { return c.unicode() < 0x80; })) return Text.toLatin1();
-    thread_local TIconv cv("CP932", "UTF-8");
-    return cv.Convert(Text.toUtf8(), QByteArrayLiteral("?"), Utf8Length);
+    QByteArray bytes;
+    AppendShiftJis(bytes, Text);
+    return bytes;
 }
 
 QString FromShiftJis(const QByteArray& Bytes)

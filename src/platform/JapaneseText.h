@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <initializer_list>
 #include <stdexcept>
 #include <variant>
@@ -14,6 +15,8 @@
 // Text to Shift-JIS bytes. A character the code page lacks becomes "?", as the
 // platform's own conversion would write it.
 QByteArray ToShiftJis(const QString& Text);
+// The same bytes added to the end of Out.
+void AppendShiftJis(QByteArray& Out, QStringView Text);
 // Shift-JIS bytes to text. A byte sequence that is not Shift-JIS becomes "?".
 QString FromShiftJis(const QByteArray& Bytes);
 // Number of Shift-JIS bytes of a text: a full-width character counts two.

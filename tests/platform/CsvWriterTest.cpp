@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -38,6 +39,41 @@ TEST(CsvWriter, WritesTheReportForm)
     // Rates keep their two decimals; a negative zero is written as zero.
     EXPECT_EQ(TCsvWriter().Fixed(0.5, 2).Fixed(25, 2).Fixed(-0.001, 2).Fixed(-1.255, 2).EndRow().Bytes(),
               "0.50,25.00,0.00,-1.25\r\n");
+}
+
+// Each text field's bytes: its Shift-JIS bytes (a "?" for a character the code page lacks) in
+// quotes, the quotes inside doubled and no byte of a double-byte character taken for a quote.
+TEST(CsvWriter, TextFieldsByteForByte)
+{
+    const struct {
+        QString Text;
+        QByteArray Field;
+    } cases[] = {
+        {u""_s, "\"\""},
+        {u"\"\""_s, "\"\"\"\"\"\""},
+        {u"ソ\"表\""_s, "\"\x83\x5C\"\"\x95\x5C\"\"\""},   // both end in 0x5C
+        {u"ｶﾞｽ\"代\""_s, "\"\xB6\xDE\xBD\"\"\x91\xE3\"\"\""},
+        {u"€\"😀"_s, "\"?\"\"?\""},
+        {QString(QChar(0xD83D)) + u'"', "\"?\"\"\""},
+        {u"a,b\r\n¥"_s, "\"a,b\r\n\x5C\""},
+    };
+    TCsvWriter row;
+    QByteArray expected;
+    for (const auto& c : cases) {
+        EXPECT_EQ(TCsvWriter().Text(c.Text).Bytes(), c.Field) << c.Field.toStdString();
+        row.Text(c.Text);
+        expected += (expected.isEmpty() ? "" : ",") + c.Field;
+    }
+    EXPECT_EQ(row.EndRow().Bytes(), expected + "\r\n");
+}
+
+// Codes with leading zeros, counts in plain decimal, whatever their width.
+TEST(CsvWriter, WholeNumbers)
+{
+    EXPECT_EQ(TCsvWriter().ZeroPadded(1234, 8).ZeroPadded(0, 8).ZeroPadded(123456789, 8).ZeroPadded(7, 0).EndRow().Bytes(),
+              "00001234,00000000,123456789,7\r\n");
+    EXPECT_EQ(TCsvWriter().Number(std::numeric_limits<qint64>::min()).Number(std::numeric_limits<qint64>::max()).Number(0).Bytes(),
+              "-9223372036854775808,9223372036854775807,0");
 }
 
 // A save replaces the file only once it is whole; one that cannot be written leaves the old file.

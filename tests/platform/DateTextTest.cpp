@@ -27,6 +27,11 @@ TEST(DateText, SystemForms)
         {u"yyyy年 m月 d日 （aaa）", saturday, u"2026年 12月 26日 （土）"},
         {u"m月d日(ddd)", QDateTime(QDate(2026, 3, 4), QTime()), u"3月4日(水)"},
         {u"'h:nn' h:nn", sunday, u"h:nn 3:05"},
+        {u"YYYY/MM/DD HH:NN", sunday, u"2026/03/01 03:05"},   // the letters in either case
+        {u"h:nn am/pm", saturday, u"11:59 PM"},
+        {u"hh AM/PM", QDateTime(QDate(2026, 3, 1), QTime(0, 30)), u"12 AM"},
+        {u"hh:nn:ss.zzz z", QDateTime(QDate(2026, 3, 1), QTime(3, 5, 9, 7)), u"03:05:09.007 7"},
+        {u"yyyy/m/d yy", QDateTime(QDate(5, 1, 9), QTime(0, 0)), u"0005/1/9 05"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DateText(QString::fromUtf16(c.mask), c.value), QString::fromUtf16(c.expected))

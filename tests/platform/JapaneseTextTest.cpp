@@ -1,6 +1,7 @@
 #include "platform/JapaneseText.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 using namespace Qt::StringLiterals;
 
@@ -33,10 +34,51 @@ TEST(ShiftJis, UnmappableAndBrokenInputBecomeQuestionMarks)
 {
     // A character outside the code page must not vanish or shift the columns after it.
     EXPECT_EQ(ToShiftJis(Q(u"a€b😀c")), QByteArray("a?b?c"));
+    // Half a surrogate pair on its own is one "?" too, and does not take the next character with it.
+    const struct {
+        QString Text;
+        QByteArray Bytes;
+    } halves[] = {
+        {QString(QChar(0xD83D)) + u'a', "?a"},
+        {u'a' + QString(QChar(0xD83D)), "a?"},
+        {u'a' + QString(QChar(0xDE00)) + u"ソ"_s, "a?\x83\x5C"},
+        {QString(QChar(0xDE00)) + QChar(0xD83D), "??"},
+        {QString(QChar(0xD83D)) + Q(u"😀"), "??"},
+    };
+    for (const auto& c : halves) EXPECT_EQ(ToShiftJis(c.Text), c.Bytes) << c.Bytes.toStdString();
     // A lead byte without its trail byte at the end of a buffer.
     EXPECT_EQ(FromShiftJis(QByteArray("ab\x82")), QStringLiteral("ab?"));
     // A stray lead byte does not swallow the line feed after it.
     EXPECT_EQ(FromShiftJis(QByteArray("a\x82\nb")), QStringLiteral("a?\nb"));
+}
+
+// Each character of the basic plane is written as the platform's converter writes it, or "?"
+// where the code page lacks it; a text is its characters' bytes one after another.
+TEST(ShiftJis, EveryCharacterAsThePlatformConvertsIt)
+{
+    const iconv_t platform = iconv_open("CP932", "UTF-8");
+    ASSERT_NE(platform, iconv_t(-1));
+    QString all;
+    QByteArray allBytes;
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (QChar::isSurrogate(c)) continue;
+        const QString text = QChar(char16_t(c));
+        QByteArray utf8 = text.toUtf8();
+        char out[8];
+        char* src = utf8.data();
+        char* dst = out;
+        size_t srcLeft = size_t(utf8.size()), dstLeft = sizeof out;
+        const bool converted = iconv(platform, &src, &srcLeft, &dst, &dstLeft) != size_t(-1);
+        const QByteArray expected = converted ? QByteArray(out, dst - out) : QByteArray("?");
+        ASSERT_EQ(ToShiftJis(text), expected) << "U+" << std::hex << unsigned(c);
+        all += text;
+        allBytes += expected;
+    }
+    iconv_close(platform);
+    EXPECT_EQ(ToShiftJis(all), allBytes);
+    QByteArray appended("a\"");
+    AppendShiftJis(appended, all);
+    EXPECT_EQ(appended, "a\"" + allBytes);
 }
 
 TEST(Width, ToZenkakuAndBack)
