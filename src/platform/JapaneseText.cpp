@@ -2,9 +2,10 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <iconv.h>
-#include <vector>
+#include <mutex>
 
 namespace {
 
@@ -56,25 +57,15 @@ int Utf8Length(const unsigned char* p, size_t)
     return 1;
 }
 
-// Code page 932 of every character of the basic plane, read once from the converter, so that
-// its bytes are the converter's own; a look-up then costs far less than a call into it (the
-// member CSV converts every text of every member). A character beyond the basic plane is
-// outside the code page, as is half a surrogate pair on its own (written "?" in UTF-8).
+// Code page 932 of the characters of the basic plane, read from the converter a block of 256
+// characters at a time, the first time a character of the block is written: the bytes are the
+// converter's own, and a look-up costs far less than a call into it (the member CSV converts
+// every text of every member). A text touches few blocks (ASCII, kana, the kanji it uses), so a
+// process reads only those. A character beyond the basic plane is outside the code page, as is
+// half a surrogate pair on its own (written "?" in UTF-8).
 class TShiftJisTable {
 public:
-    TShiftJisTable() : FCodes(0x10000, Lacks)
-    {
-        TIconv cv("CP932", "UTF-8");
-        for (char32_t c = 0; c < 0x10000; ++c) {
-            if (QChar::isSurrogate(c)) continue;
-            // With no replacement, a character the code page lacks leaves no bytes.
-            const QByteArray bytes = cv.Convert(QString(QChar(char16_t(c))).toUtf8(), {}, Utf8Length);
-            if (bytes.size() == 1) FCodes[c] = quint8(bytes[0]);
-            else if (bytes.size() == 2) FCodes[c] = quint16(quint8(bytes[0]) << 8 | quint8(bytes[1]));
-        }
-    }
-
-    void Append(QByteArray& out, QStringView text) const
+    void Append(QByteArray& out, QStringView text)
     {
         const qsizetype start = out.size();
         out.resize(start + 2 * text.size());
@@ -83,7 +74,7 @@ public:
             const char16_t c = text[i].unicode();
             // A surrogate pair is taken whole; the table lacks every surrogate.
             if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
-            const quint16 code = FCodes[c];
+            const quint16 code = Code(c);
             if (code == Lacks) {
                 *dst++ = '?';
             } else if (code < 0x100) {
@@ -99,7 +90,30 @@ public:
 private:
     // One byte below 0x100, two with the lead byte high; no lead byte is 0xFF.
     static constexpr quint16 Lacks = 0xFFFF;
-    std::vector<quint16> FCodes;
+
+    quint16 Code(char16_t c)
+    {
+        const int block = c >> 8;
+        std::call_once(FRead[block], [this, block] { ReadBlock(block); });
+        return FCodes[c];
+    }
+
+    void ReadBlock(int block)
+    {
+        TIconv cv("CP932", "UTF-8");
+        for (char16_t c = char16_t(block << 8), end = char16_t(c + 0xFF);; ++c) {
+            // With no replacement, a character the code page lacks leaves no bytes.
+            const QByteArray bytes =
+                QChar::isSurrogate(c) ? QByteArray() : cv.Convert(QString(QChar(c)).toUtf8(), {}, Utf8Length);
+            FCodes[c] = bytes.size() == 1   ? quint16(quint8(bytes[0]))
+                        : bytes.size() == 2 ? quint16(quint8(bytes[0]) << 8 | quint8(bytes[1]))
+                                            : Lacks;
+            if (c == end) break;
+        }
+    }
+
+    std::array<std::once_flag, 256> FRead;
+    std::array<quint16, 0x10000> FCodes{};
 };
 
 // A bad Shift-JIS sequence: a lead byte takes a following trail byte with it; anything
@@ -287,7 +301,7 @@ QString FormatField(const TField& f, const TFormatArg& arg, const QString& forma
 
 void AppendShiftJis(QByteArray& Out, QStringView Text)
 {
-    static const TShiftJisTable table;
+    static TShiftJisTable table;
     table.Append(Out, Text);
 }
 
