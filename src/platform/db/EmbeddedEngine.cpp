@@ -89,7 +89,9 @@ bool OtherIcuThanLoaded(const char* file)
 } // namespace
 
 // Every library opened by name in this process comes here first (the executable's definition
-// is found before the C library's).
+// is found before the C library's). The loader then takes the executable for the caller and
+// searches its run path instead of the calling library's: none of the libraries this program
+// loads has a run path of its own.
 extern "C" void* dlopen(const char* file, int mode)
 {
     using TDlopen = void* (*)(const char*, int);
