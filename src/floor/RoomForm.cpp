@@ -147,15 +147,21 @@ private:
 TRoomForm::TRoomForm(int rptr, int roomNumber, const QString& roomName, const TFloorDisplay& display,
                      TRoomInfoDataModule& rooms, const TChargePresetDataModule& charges, QWidget* parent)
     : QWidget(parent), RoomNameBuf(roomName), FRptr(rptr), FDisplay(display), FRooms(rooms), FCharges(charges),
-      FCastNameFontSize(LocalPreset.CastNameFontSize)
+      FRoomNumber(roomNumber), FCastNameFontSize(LocalPreset.CastNameFontSize)
 {
     setObjectName(u"RoomForm"_s);
     setAcceptDrops(true);
+    resize(180, 143);
+}
+
+void TRoomForm::Build()
+{
+    if (RoomPanel) return;
     RoomPanel = new QFrame(this);
     RoomPanel->setObjectName(u"RoomPanel"_s);
     RoomPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     RoomPanel->setLineWidth(2);
-    RoomPanel->setProperty("Tag", rptr);
+    RoomPanel->setProperty("Tag", FRptr);
 
     auto label = [this](const char* name) {
         auto* l = new QLabel(RoomPanel);
@@ -172,7 +178,7 @@ TRoomForm::TRoomForm(int rptr, int roomNumber, const QString& roomName, const TF
         return e;
     };
     RoomNumber = label("RoomNumber");
-    RoomNumber->setText(QString::number(roomNumber));
+    RoomNumber->setText(QString::number(FRoomNumber));
     RoomName = label("RoomName");
     Person = label("Person");
     MemoImage = label("MemoImage");
@@ -195,17 +201,18 @@ TRoomForm::TRoomForm(int rptr, int roomNumber, const QString& roomName, const TF
     for (QWidget* w : std::initializer_list<QWidget*>{RoomPanel, RoomNumber, RoomName, Person, MemoImage, AccompanyLabel,
                                                       ChargeStopMark, StayTime, Memo, ReserveConfirm})
         w->installEventFilter(this);
-    resize(180, 143);
 }
 
 void TRoomForm::SetPreset(int roomNumber, const QString& roomName)
 {
-    RoomNumber->setText(QString::number(roomNumber));
+    FRoomNumber = roomNumber;
+    if (RoomNumber) RoomNumber->setText(QString::number(roomNumber));
     RoomNameBuf = roomName;
 }
 
 void TRoomForm::RoomDataDisplay()
 {
+    Build();
     TRoomInfoDataModule& rooms = FRooms;
     TRoomViewInput in;
     rooms.GetRoomInfo(FRptr, in.Info);
@@ -350,7 +357,7 @@ void TRoomForm::SetLineSpace()
 void TRoomForm::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    FormResize();
+    if (RoomPanel) FormResize();
 }
 
 void TRoomForm::FormResize()

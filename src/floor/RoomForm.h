@@ -7,8 +7,9 @@
 //     auto* tile = new TRoomForm(rptr, number, name, display, modules.Rooms(), modules.Charges(), mainScreen);
 //     connect(tile, &TRoomForm::Clicked, this, &TAppMainForm::RoomClick);
 //     connect(tile, &TRoomForm::StatusMessage, this, [this](const QString& s) { ... panel 0 ... });
-//     tile->setGeometry(...);            // lays the elements out for that size
-//     tile->RoomDataDisplay();
+//     tile->setGeometry(...);
+//     tile->RoomDataDisplay();           // the first call makes the elements
+//     tile->show();                      // lays them out for the tile's size
 
 #include "floor/FloorDisplay.h"
 #include "floor/RoomView.h"
@@ -64,19 +65,20 @@ public:
     // Drags the party of this table until it is dropped on a tile or abandoned.
     void StartMove();
 
-    // The elements, named as the floor screen and the tests know them.
-    QFrame* RoomPanel;
-    QLabel* RoomNumber;
-    QLabel* RoomName;
-    QLabel* Person;
-    QLabel* MemoImage;
-    QLabel* AccompanyLabel;
-    QLabel* ChargeStopMark;
-    QLabel* StayTime;
+    // The elements, named as the floor screen and the tests know them. They are made by the
+    // tile's first RoomDataDisplay: a tile whose cell lies beyond the floor's grid has none.
+    QFrame* RoomPanel = nullptr;
+    QLabel* RoomNumber = nullptr;
+    QLabel* RoomName = nullptr;
+    QLabel* Person = nullptr;
+    QLabel* MemoImage = nullptr;
+    QLabel* AccompanyLabel = nullptr;
+    QLabel* ChargeStopMark = nullptr;
+    QLabel* StayTime = nullptr;
     // Made when the tile first shows cast names: most tiles of a full floor never do.
     QTextEdit* CastNameEdit = nullptr;
-    QLabel* Memo;
-    QLabel* ReserveConfirm;
+    QLabel* Memo = nullptr;
+    QLabel* ReserveConfirm = nullptr;
 
 signals:
     void Clicked(TRoomForm* tile);
@@ -91,6 +93,8 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
+    // Makes the elements, once.
+    void Build();
     void FormResize();
     void Apply(const TRoomView& view);
     // The name row: the accompany text at the right, the charge-stop mark left of it, and the
@@ -107,6 +111,7 @@ private:
     const TFloorDisplay& FDisplay;
     TRoomInfoDataModule& FRooms;
     const TChargePresetDataModule& FCharges;
+    int FRoomNumber;
     QDateTime FReserveStart;
     int FCastNameFontSize;
     QPointer<TRoomDragObject> MyDragObject;

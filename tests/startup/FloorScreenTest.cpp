@@ -271,8 +271,9 @@ TEST_F(FloorScreenTest, TilesStopAtTheFirstTableWithoutNumber)
     EXPECT_TRUE(Main->windowTitle().startsWith(u"CLUB管理システム  Ver"_s));
 }
 
-// More tables than the grid has cells: the tiles beyond it are hidden. Once a larger grid gives
-// them cells they show, with their table as it stands.
+// More tables than the grid has cells: the tiles beyond it are hidden, and make none of their
+// elements (a start's floor of 128 tables has 30 cells). Once a larger grid gives them cells
+// they show, laid out for their cell, with their table as it stands.
 TEST_F(FloorScreenTest, ATableBeyondTheGridShowsOnceTheGridHasItsCell)
 {
     Tables(32);   // the 5 × 6 grid has 30 cells
@@ -281,12 +282,15 @@ TEST_F(FloorScreenTest, ATableBeyondTheGridShowsOnceTheGridHasItsCell)
     EXPECT_TRUE(Main->GetRoomForm(29)->isVisible());
     EXPECT_FALSE(Main->GetRoomForm(30)->isVisible());
     EXPECT_FALSE(Main->GetRoomForm(31)->isVisible());
+    EXPECT_TRUE(Main->GetRoomForm(31)->findChildren<QWidget*>().isEmpty());
 
     LocalPreset.RoomLayout = 1;   // 5 × 8
     Rooms().ReloadRoomPreset();
     const TRoomForm* tile = Main->GetRoomForm(31);
     ASSERT_TRUE(tile->isVisible());
     EXPECT_TRUE(tile->parentWidget()->rect().contains(tile->geometry()));
+    EXPECT_EQ(tile->RoomPanel->geometry(), tile->rect());
+    EXPECT_EQ(tile->RoomNumber->font().pixelSize(), Main->GetRoomForm(0)->RoomNumber->font().pixelSize());
     EXPECT_TRUE(tile->Person->text().contains(u'2') || tile->Person->text().contains(u"２"_s))
         << tile->Person->text().toStdString();
 }
