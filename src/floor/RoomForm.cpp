@@ -201,6 +201,8 @@ void TRoomForm::Build()
     for (QWidget* w : std::initializer_list<QWidget*>{RoomPanel, RoomNumber, RoomName, Person, MemoImage, AccompanyLabel,
                                                       ChargeStopMark, StayTime, Memo, ReserveConfirm})
         w->installEventFilter(this);
+    // Laid out for the cell the floor gave the tile: its first texts are fitted in their own fonts.
+    FormResize();
 }
 
 void TRoomForm::SetPreset(int roomNumber, const QString& roomName)

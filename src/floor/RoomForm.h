@@ -8,8 +8,7 @@
 //     connect(tile, &TRoomForm::Clicked, this, &TAppMainForm::RoomClick);
 //     connect(tile, &TRoomForm::StatusMessage, this, [this](const QString& s) { ... panel 0 ... });
 //     tile->setGeometry(...);
-//     tile->RoomDataDisplay();           // the first call makes the elements
-//     tile->show();                      // lays them out for the tile's size
+//     tile->RoomDataDisplay();           // the first call makes the elements, laid out for that size
 
 #include "floor/FloorDisplay.h"
 #include "floor/RoomView.h"
