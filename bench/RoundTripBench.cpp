@@ -90,8 +90,29 @@ private:
     TSteady::time_point FStart;
 };
 
+// Ten casts and a nomination whose cast's name shows on the tile; each guest of the first
+// staying tables nominated a cast of their own, as on a club's floor in business.
+void AddNominations(TDatabase& db, int staying)
+{
+    constexpr int Casts = 10, Nomination = 900;
+    for (int code = 1; code <= Casts; ++code)
+        Exec(db, u"UPDATE OR INSERT INTO \"Companion\" (\"Code\", \"Name\", \"RankNo\") VALUES (:P1, :P2, 1) "
+                 "MATCHING (\"Code\")"_s,
+             {code, u"キャスト%1"_s.arg(code)});
+    Exec(db, u"UPDATE OR INSERT INTO \"MenuItem\" (\"Code\", \"UriageCode\", \"Name\", \"Price\", \"MenuClass\", "
+             "\"IncludePattern\", \"CompanionNameDispFlag\") VALUES (:P1, 10, '本指名', 3000, 0, 0, 1) "
+             "MATCHING (\"Code\")"_s,
+         {Nomination});
+    for (int r = 0; r < staying; ++r)
+        for (int g = 0; g < 2; ++g)
+            Exec(db, u"INSERT INTO \"NominateItem\" (\"Rptr\", \"IndexNo\", \"SetNo\", \"ItemIndex\", \"MenuCode\", "
+                     "\"CompanionCode\") VALUES (:P1, :P2, 1, 0, :P3, :P4)"_s,
+                 {r, g, Nomination, (r + g) % Casts + 1});
+}
+
 // A database on the server with the full house's tables and menu; the first staying tables
-// checked in with two guests at 20:00 and ten order lines each. With dayBefore, the program
+// checked in with two guests at 20:00 and ten order lines each, each guest with a nominated
+// cast. With dayBefore, the program
 // ran on it the day before, as on a house in business: it wrote the names it keeps and that
 // day's opening, and every table's row when its floor closed (the data folder's settings
 // must name the database).
@@ -108,6 +129,7 @@ void PrepareDatabase(const QString& connection, int staying, bool dayBefore = fa
         StartToFloor([](TDataModules&, TAppMainForm&) {});
     }
     AddStayingTables(db, staying);
+    AddNominations(db, staying);
 }
 
 // The bare yardstick: ten rows written by one prepared statement and committed.

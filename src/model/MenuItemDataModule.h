@@ -202,6 +202,11 @@ public:
     // ---- Casts and staff ("" or 0 for a code without a row)
 
     QString GetCompanionName(int companionCode) const;
+    // The names of the casts codes, read in one statement whatever their number (a floor's
+    // nominated casts: one round trip across a LAN); a code without a row is left out.
+    std::map<int, QString> GetCompanionNames(const std::set<int>& codes) const;
+    // The name of code among names read by GetCompanionNames; "" for a code without a row.
+    static QString NameOf(const std::map<int, QString>& names, int code);
     int GetCompanionRank(int companionCode) const;
     QString GetCompanionMailAddress(int companionCode) const;
     QString GetStaffName(int staffCode) const;

@@ -50,6 +50,9 @@
 #include <QSettings>
 #include <QStyle>
 #include <QToolButton>
+#include <map>
+#include <set>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -594,25 +597,39 @@ void TAppMainForm::GetCastNameList(int rptr)
     timer.start();
     TRoomInfoDataModule* rooms = FModules.Find<TRoomInfoDataModule>();
     const TMenuItemDataModule* menu = FModules.Find<TMenuItemDataModule>();
-    const auto fill = [&](int r) {
-        TCastNameList& names = FDisplay.CastNameLists[size_t(r)];
-        names.clear();
+    // The tables' nominated casts first, then every name they show in one read.
+    struct TNominated {
+        int Rptr;
+        int CastCode;
+        QRgb Color;
+    };
+    std::vector<TNominated> nominated;
+    std::set<int> codes;
+    const auto collect = [&](int r) {
+        FDisplay.CastNameLists[size_t(r)].clear();
         if (!rooms || !menu) return;
         TNominateCastList casts;
         rooms->GetLateInEarlyOutList(r).GetNominateCastList(casts, *menu);
         for (int i = 0; i < casts.Count(); ++i) {
             const TNominateCastListItem& cast = *casts.Get(i);
-            names.push_back({menu->GetCompanionName(cast.CastCode), QColor::fromRgb(QRgb(cast.Color))});
+            nominated.push_back({r, cast.CastCode, QRgb(cast.Color)});
+            codes.insert(cast.CastCode);
         }
     };
     if (rptr < 0) {
         for (int r = 0; r <= LastFloorPointer + 1; ++r) {
             FDisplay.CastNameLists[size_t(r)].clear();
             const TRoomCondition condition = rooms ? rooms->GetRoomCondition(r) : rcVacant;
-            if (condition == rcStaying || condition == rcAfterCheck || condition == rcStandBy) fill(r);
+            if (condition == rcStaying || condition == rcAfterCheck || condition == rcStandBy) collect(r);
         }
     } else if (rptr <= LastFloorPointer + 1) {
-        fill(rptr);
+        collect(rptr);
+    }
+    if (!codes.empty()) {
+        const std::map<int, QString> names = menu->GetCompanionNames(codes);
+        for (const TNominated& cast : nominated)
+            FDisplay.CastNameLists[size_t(cast.Rptr)].push_back(
+                {TMenuItemDataModule::NameOf(names, cast.CastCode), QColor::fromRgb(cast.Color)});
     }
     OperationLog().WriteLogFile(u"GetCastNameList(%1):%2ms"_s.arg(rptr).arg(timer.elapsed()));
 }

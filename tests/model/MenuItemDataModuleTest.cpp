@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -131,6 +133,29 @@ TEST_F(MenuItemDataModuleTest, CastAndStaffLookups)
     Data().Execute(u"INSERT INTO \"OrderTemp\" (\"ClientNo\", \"SerialNo\", \"Code\", \"Quantity\", \"Price\", "
                    "\"DateTime\", \"TantoCode\", \"TantoRank\", \"OptionFlag\") VALUES (0, 1, 5, 1, 800, CURRENT_TIMESTAMP, 0, 0, 0)"_s);
     EXPECT_EQ(Menu().GetCompanionNameFromOrderTemp(1, 0), QString());
+}
+
+// The names of many casts at once: every code asked for that has a row, however many (the
+// codes go to the engine 500 at a time), and no other.
+TEST_F(MenuItemDataModuleTest, CastNamesOfManyCodesAtOnce)
+{
+    // Casts 2, 4, ..., 800.
+    QString digits = u"(SELECT 0 AS X FROM RDB$DATABASE"_s;
+    for (int d = 1; d <= 9; ++d) digits += u" UNION ALL SELECT %1 FROM RDB$DATABASE"_s.arg(d);
+    digits += u")"_s;
+    Data().Execute(u"INSERT INTO \"Companion\" (\"Code\", \"Name\") SELECT 2 * N, 'c' || (2 * N) FROM "
+                   "(SELECT A.X * 100 + B.X * 10 + C.X AS N FROM %1 A, %1 B, %1 C) WHERE N BETWEEN 1 AND 400"_s.arg(digits));
+    Data().Cast({.Code = 1, .Name = u"ゆき"_s}).Cast({.Code = 11, .Name = u"あや"_s});
+    EXPECT_TRUE(Menu().GetCompanionNames({}).empty());
+    EXPECT_EQ(Menu().GetCompanionNames({11, 1, 3}), (std::map<int, QString>{{1, u"ゆき"_s}, {11, u"あや"_s}}));
+    std::set<int> codes;
+    for (int code = 1; code <= 1200; ++code) codes.insert(code);
+    const std::map<int, QString> names = Menu().GetCompanionNames(codes);
+    ASSERT_EQ(names.size(), 402u);
+    EXPECT_EQ(names.at(2), u"c2"_s);
+    EXPECT_EQ(names.at(800), u"c800"_s);
+    EXPECT_EQ(names.at(11), u"あや"_s);
+    EXPECT_EQ(names.count(801), 0u);
 }
 
 TEST_F(MenuItemDataModuleTest, NominatedCastsOfGuestsStillPresent)

@@ -45,6 +45,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTextEdit>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -1119,6 +1120,31 @@ TEST_F(FloorScreenTest, TheDataClearBacksUpDeletesTheBusinessDataAndCloses)
     EXPECT_EQ(prompts->Prompts[0].Text, u"データを消去しました。\rOrvan4を再起動してください。"_s);
 }
 
+
+// The floor reads the names of every table's nominated casts at once: each tile shows its own,
+// in the order nominated, also a second guest's; a cast without a row shows no name.
+TEST_F(FloorScreenTest, EachTileShowsTheNamesOfItsOwnNominatedCasts)
+{
+    Tables(6);
+    Before()
+        .Cast({.Code = 10, .Name = u"ゆき"_s})
+        .Cast({.Code = 11, .Name = u"あや"_s})
+        .MenuItem({.Code = 500, .Name = u"本指名"_s, .Price = 3000, .UriageCode = 10, .CompanionNameDispFlag = 1});
+    TTestVisit first{.Rptr = 1, .CheckInTime = Evening.addSecs(-600)};
+    first.Guests[0].Sets[0].Nominations = {{500, 11}, {500, 10}};
+    TTestVisit second{.Rptr = 4, .CheckInTime = Evening.addSecs(-1200)};
+    second.Guests[1].Sets[0].Nominations = {{500, 10}, {500, 12}};
+    Before().Visit(first).Visit(second).Visit({.Rptr = 5, .CheckInTime = Evening.addSecs(-300)});
+    Start();
+    const auto castText = [&](int rptr) {
+        const TRoomForm* tile = Main->GetRoomForm(rptr);
+        return tile->CastNameEdit && tile->CastNameEdit->isVisible() ? tile->CastNameEdit->toPlainText() : QString();
+    };
+    EXPECT_EQ(castText(1), u"あや,ゆき"_s);
+    EXPECT_EQ(castText(4), u"ゆき,"_s);
+    EXPECT_EQ(castText(5), QString());
+    EXPECT_EQ(castText(0), QString());
+}
 
 // ---- A look at the floor
 
