@@ -19,6 +19,10 @@
 #include "platform/db/ExecuteBlock.h"
 #include "platform/db/TransactionScope.h"
 
+#include <QStringList>
+#include <map>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -135,11 +139,11 @@ TCheckInResult TCheckIn::Commit(const TCheckInEntry& entry)
         // the visit is accompanied when one of them is an accompaniment.
         TExecuteBlock bill;
         TUriageDataModule::AddDeleteMeisai(bill, rptr);
-        QStringList castNames;
+        std::vector<int> casts;
         bool accompanied = false;
         if (entry.Guests) ForEachCastNomination(*entry.Guests, [&](const TNominateItem& item) {
             uriage.AddMeisaiOrder(bill, rptr, now, item.MenuCode, 1, item.CompanionNo, QString());
-            castNames << FModules.Menu().GetCompanionName(item.CompanionNo);
+            casts.push_back(item.CompanionNo);
             accompanied = accompanied
                           || FModules.Menu().GetMenuItem(item.MenuCode).CompanionSummaryClass == AccompanySummaryClass;
         });
@@ -172,10 +176,15 @@ TCheckInResult TCheckIn::Commit(const TCheckInEntry& entry)
             uriage.AddSeisanToMeisai(rptr, entry.AdvanceClass, paid ? 1 : 0, paid ? entry.Advance : Currency(), true);
             if (entry.CardFee > Currency()) uriage.AddUriageToMeisai(rptr, CardFeeClass, 1, entry.CardFee, true);
         }
-        if (entry.StandBy)
+        if (entry.StandBy) {
+            // The nominated casts' names, read at once, in the order nominated.
+            const std::map<int, QString> names = FModules.Menu().GetCompanionNames({casts.begin(), casts.end()});
+            QStringList castNames;
+            for (int code : casts) castNames << TMenuItemDataModule::NameOf(names, code);
             FModules.Reigai().SaveReigaiInfo(QDateTime(), StandByAuditCode,
                                              u"テーブル:%1人数:%2 "_s.arg(entry.RoomNumber).arg(entry.Persons)
                                                  + castNames.join(u','));
+        }
         unit.AfterCommit([entry, rptr] {
             if (!entry.GuestLog.isEmpty()) OperationLog().WriteLogFile(entry.GuestLog);
             OperationLog().WriteLogFile(u"来店 テーブル:%1人数:%2"_s.arg(entry.RoomNumber).arg(entry.Persons));

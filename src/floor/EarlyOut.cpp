@@ -14,7 +14,9 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -95,7 +97,13 @@ std::vector<TEarlyOutRow> TEarlyOut::Rows(int rptr, int mode, const TSetIndexLis
     TRoomInfo room;
     FModules.Rooms().GetRoomInfo(rptr, room);
     const TLateInEarlyOutList& guests = FModules.Rooms().GetLateInEarlyOutList(rptr);
-    TMenuItemDataModule& menu = FModules.Menu();
+    // The names of the casts nominated in the guests' last sets, read at once.
+    std::set<int> casts;
+    for (const auto& guest : guests)
+        if (!guest->SetChargeRankList.IsEmpty())
+            for (const auto& item : guest->SetChargeRankList.Get(guest->SetChargeRankList.Count() - 1)->NominateItemList)
+                if (item->CompanionNo > 0) casts.insert(item->CompanionNo);
+    const std::map<int, QString> castNames = FModules.Menu().GetCompanionNames(casts);
     std::vector<TEarlyOutRow> rows;
     for (int i = 0; i < guests.Count(); ++i) {
         const TLateInEarlyOut& guest = *guests.Get(i);
@@ -111,7 +119,7 @@ std::vector<TEarlyOutRow> TEarlyOut::Rows(int rptr, int mode, const TSetIndexLis
         if (last) {
             QStringList names;
             for (const auto& item : last->NominateItemList)
-                if (item->CompanionNo > 0) names << menu.GetCompanionName(item->CompanionNo);
+                if (item->CompanionNo > 0) names << TMenuItemDataModule::NameOf(castNames, item->CompanionNo);
             row.CastNames = names.join(u',');
         }
         row.Marked = late || guest.CheckOutTime.isValid();
@@ -124,7 +132,7 @@ std::vector<TEarlyOutRow> TEarlyOut::Rows(int rptr, int mode, const TSetIndexLis
             const auto row = std::find_if(rows.begin(), rows.end(),
                                           [&](const TEarlyOutRow& r) { return r.IndexNo == entry.GuestIndex; });
             if (row == rows.end()) continue;
-            const QString name = menu.GetCompanionNameFromOrderTemp(entry.Serial.toLongLong(), clientNo);
+            const QString name = FModules.Menu().GetCompanionNameFromOrderTemp(entry.Serial.toLongLong(), clientNo);
             row->CastNames = row->CastNames.isEmpty() ? name : row->CastNames + u',' + name;
         }
     }

@@ -11,6 +11,8 @@
 #include "platform/Clock.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -238,14 +240,23 @@ void TGuestDetail::DateLateGuests(TLateInEarlyOutList& guests, Currency& totalCh
 QString TGuestDetail::LogText(const QString& caption) const
 {
     const TMenuItemDataModule& menu = FModules.Menu();
+    // Every guest's casts' names, read at once.
+    std::set<int> casts;
+    for (int n = 1; n <= FPersons; ++n) {
+        const TGuestRow& row = Row(n);
+        if (row.CastCode <= 0) continue;
+        casts.insert(row.CastCode);
+        for (const auto& [code, cast] : row.ExtraCasts) casts.insert(cast);
+    }
+    const std::map<int, QString> names = menu.GetCompanionNames(casts);
     QStringList rows;
     for (int n = 1; n <= FPersons; ++n) {
         const TGuestRow& row = Row(n);
         QString text = FModules.Charges().GetChargeRankName(row.Rank);
         if (row.CastCode > 0) {
-            text += u' ' + menu.GetMenuItem(row.MenuCode).Name + u' ' + menu.GetCompanionName(row.CastCode);
+            text += u' ' + menu.GetMenuItem(row.MenuCode).Name + u' ' + TMenuItemDataModule::NameOf(names, row.CastCode);
             QStringList extra;
-            for (const auto& [code, cast] : row.ExtraCasts) extra << menu.GetCompanionName(cast);
+            for (const auto& [code, cast] : row.ExtraCasts) extra << TMenuItemDataModule::NameOf(names, cast);
             if (!extra.isEmpty()) text += u'+' + extra.join(u',');
         } else {
             text += u" 指名なし"_s;

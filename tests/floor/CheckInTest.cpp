@@ -186,15 +186,23 @@ TEST_F(CheckInTest, ChargeRankFollowsTheMemberAtTheCommit)
     EXPECT_EQ(Slips[0].MemberName, u"山田"_s);
 }
 
-// "待機" records the stand-by state and audit 1012 with the nominated casts; the slip says so.
+// "待機" records the stand-by state and audit 1012 with the nominated casts' names in the order
+// nominated; the slip says so.
 TEST_F(CheckInTest, StandByWritesItsAuditRecord)
 {
     TCheckIn checkIn(Modules(), SlipRecorder());
     TCheckInEntry e = Entry(2);
+    TLateInEarlyOutList guests;
+    for (int cast : {8, 7}) {
+        const int g = guests.AddItem(QDateTime(), QDateTime(), 0);
+        guests.Get(g)->SetChargeRankList.AddItem(1, 1, 1, 2, QDateTime(), Currency(5000));
+        guests.Get(g)->SetChargeRankList.Get(0)->NominateItemList.AddItem(60, cast);
+    }
+    e.Guests = &guests;
     e.StandBy = true;
     ASSERT_EQ(checkIn.Commit(e), ciDone);
     EXPECT_EQ(Rooms().GetRoomCondition(0), rcStandBy);
-    EXPECT_EQ(Reigai(), QStringList{u"1012 テーブル:1人数:2 キャスト7"_s});
+    EXPECT_EQ(Reigai(), QStringList{u"1012 テーブル:1人数:2 キャスト8,キャスト7"_s});
     ASSERT_EQ(Slips.size(), 1u);
     EXPECT_TRUE(Slips[0].StandBy);
 }

@@ -76,16 +76,17 @@ TEST(EarlyOutRules, TextsAndSelections)
 }
 
 // A party of two lets one guest leave now; a second leave is refused, and the guest who left
-// is listed for the leave cancel, marked.
+// is listed for the leave cancel, marked. Each guest's row names the casts of their own set.
 TEST_F(EarlyOutTest, PartialLeaveOfAPartyOfTwo)
 {
-    Party({{{{60, 7}}}, {{}}});
+    Party({{{{60, 7}, {60, 8}}}, {{{60, 8}}}});
     EXPECT_TRUE(Early().Refusal(0, eoLeave).isEmpty());
     EXPECT_TRUE(Early().Rows(0, eoCancelLeave).empty());
     const std::vector<TEarlyOutRow> rows = Early().Rows(0, eoLeave);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].Arrival, In.toString(u"hh:mm"_s));
-    EXPECT_EQ(rows[0].CastNames, u"キャスト7"_s);
+    EXPECT_EQ(rows[0].CastNames, u"キャスト7,キャスト8"_s);
+    EXPECT_EQ(rows[1].CastNames, u"キャスト8"_s);
     EXPECT_FALSE(rows[0].Marked);
     EXPECT_EQ(rows[0].Charge, Currency(5000));
     Signals().clear();
