@@ -279,6 +279,17 @@ void TSocketDataModule::Listen()
     if (!FListen.Problem().isEmpty()) OperationLog().WriteLogFile(QStringLiteral("ServerSocketError Listen ") + FListen.Problem());
     QList<QHostAddress> addresses = FListen.Addresses();
     if (addresses.isEmpty()) addresses << QHostAddress(QHostAddress::Any);
+    // Port 0 takes a free port of the first address for the others too; one that a socket of
+    // another program holds on a later address is given up for another free port.
+    constexpr int FreePortTries = 20;
+    for (int tries = FOptions.Port == 0 ? FreePortTries : 1; tries > 0; --tries) {
+        if (ListenOn(addresses, tries == 1)) return;
+        FServerSockets.clear();
+    }
+}
+
+bool TSocketDataModule::ListenOn(const QList<QHostAddress>& addresses, bool lastTry)
+{
     quint16 port = FOptions.Port;
     for (const QHostAddress& address : addresses) {
         auto server = std::make_unique<QTcpServer>();
@@ -287,6 +298,7 @@ void TSocketDataModule::Listen()
         // rather than dropping a terminal's connect, which would cost the terminal seconds.
         server->setListenBacklogSize(ListenBacklog);
         if (!server->listen(address, port)) {
+            if (FOptions.Port == 0 && port != 0 && !lastTry) return false;
             OperationLog().WriteLogFile(QStringLiteral("ServerSocketError Listen ") + address.toString() + u' '
                                         + server->errorString());
             continue;
@@ -301,6 +313,7 @@ void TSocketDataModule::Listen()
         });
         FServerSockets.push_back(std::move(server));
     }
+    return true;
 }
 
 quint16 TSocketDataModule::ServerPort() const { return FServerSockets.empty() ? 0 : FServerSockets.front()->serverPort(); }

@@ -153,6 +153,9 @@ private:
     void KeepForResend(const TSocketPacket& packet);
     // Listens where the options say, every listening socket on the one port.
     void Listen();
+    // Listens on every address, on the options' port; false when port 0's choice was taken on
+    // a later address and lastTry is not set (the sockets made so far are kept).
+    bool ListenOn(const QList<QHostAddress>& addresses, bool lastTry);
     void ServerSocketClientConnect(QTcpServer* server);
     // Why a newcomer from peer gets no waiting place (empty: it gets one).
     QString Refusal(const QHostAddress& address, const QString& peer);
