@@ -22,8 +22,10 @@
 #include "platform/db/TransactionScope.h"
 #include "schema/InitialData.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -469,6 +471,46 @@ TUriageDataModule::TBillListing TUriageDataModule::BillListing(int rptr, bool by
                                  SummedOrdersSql(byTime), MeisaiChargeRows, MeisaiSeisanRows);
     std::vector<TQueryRows> parts = TQueryRows::ReadParts(FDb, sql, {{u"RPTR"_s, rptr}}, 3);
     return {std::move(parts[0]), std::move(parts[1]), std::move(parts[2])};
+}
+
+TUriageDataModule::TBillListing TUriageDataModule::ChargeAndPaymentListing(int rptr)
+{
+    const QString sql = u"SELECT 1 AS \"Part\", C.\"UriageCode\" AS \"Code\", C.\"Name\", C.\"Quantity\", C.\"Price\" "
+                        "FROM (%1) C UNION ALL SELECT 2, S.\"SeisanCode\", S.\"Name\", S.\"Quantity\", S.\"Price\" "
+                        "FROM (%2) S ORDER BY 1, 2"_s.arg(MeisaiChargeRows, MeisaiSeisanRows);
+    // Parts 1 and 2 of three: the first (the orders) stays empty.
+    std::vector<TQueryRows> parts = TQueryRows::ReadParts(FDb, sql, {{u"RPTR"_s, rptr}}, 3);
+    return {std::move(parts[0]), std::move(parts[1]), std::move(parts[2])};
+}
+
+std::vector<TUriageDataModule::TListedOrder> TUriageDataModule::ListOrders(const std::vector<TBillOrder>& orders,
+                                                                           bool byTime) const
+{
+    // Summed per item, cast, rank and unit price, as the listing's statement groups them.
+    std::map<std::tuple<int, int, int, Currency>, TListedOrder> groups;
+    std::set<int> casts;
+    for (const TBillOrder& order : orders) {
+        TListedOrder& line = groups[{order.MenuCode, order.Tanto, order.TantoRank, order.Price}];
+        line.MenuCode = order.MenuCode;
+        line.Tanto = order.Tanto;
+        line.Quantity += order.Quantity;
+        line.Amount += order.Amount();
+        if (!line.OrderTime.isValid() || order.DateTime > line.OrderTime) line.OrderTime = order.DateTime;
+        if (order.Tanto != 0) casts.insert(order.Tanto);
+    }
+    const std::map<int, QString> names = casts.empty() ? std::map<int, QString>() : FMenu.GetCompanionNames(casts);
+    std::vector<TListedOrder> lines;
+    for (auto& [key, line] : groups) {
+        if (line.Quantity == 0) continue;
+        line.Name = FMenu.GetMenuItem(line.MenuCode).Name;
+        line.CompanionName = TMenuItemDataModule::NameOf(names, line.Tanto);
+        lines.push_back(std::move(line));
+    }
+    // By item (the groups' order), or by the last order's time and then by item.
+    if (byTime)
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const TListedOrder& a, const TListedOrder& b) { return a.OrderTime < b.OrderTime; });
+    return lines;
 }
 
 TQueryRows TUriageDataModule::MeisaiOrderQuery(int rptr)

@@ -10,7 +10,8 @@
 //              GetAutoExtendtOrderList, GetExtendOrder
 //   totals     TotalOrderCharge, TotalMeisaiTatekae, GetCreditCharge, IsAccompanyInOrder,
 //              CheckOrderBackMenu, GetMeisaiOrderSQL
-//   listings   MeisaiChargeQuery, MeisaiSeisanQuery, MeisaiOrderQuery, MeisaiOrderBackQuery2,
+//   listings   BillListing, ChargeAndPaymentListing, ListOrders,
+//              MeisaiChargeQuery, MeisaiSeisanQuery, MeisaiOrderQuery, MeisaiOrderBackQuery2,
 //              QuantityZeroMeisaiOrderQuery, CompanionNameQuery(2, 3), KinkenResetQuery,
 //              KumisuuQuery, GuideMasterQuery, OrderItemText,
 //              UriageClassTable, SeisanClassTable, ReportTimeZoneTable
@@ -156,6 +157,26 @@ public:
         TQueryRows Orders, Charges, Payments;
     };
     TBillListing BillListing(int rptr, bool byTime);
+    // Its class and payment parts alone (Orders has no rows), in one statement: for a screen
+    // that lists the orders it priced the bill on (ListOrders).
+    TBillListing ChargeAndPaymentListing(int rptr);
+
+    // A line of the order listing: the orders of one item, cast and rank at one unit price,
+    // summed.
+    struct TListedOrder {
+        int MenuCode = 0;
+        QString Name;            // the item's
+        int Tanto = 0;
+        QString CompanionName;   // empty without a cast
+        int Quantity = 0;
+        Currency Amount;
+        QDateTime OrderTime;     // the last order's
+    };
+    // The lines BillListing's order part lists, in its order, worked out from orders held in
+    // memory (as a bill was priced on them): the item names from the menu cache, the casts'
+    // names read in one statement when an order has a cast. Lines summing to quantity 0 are
+    // left out.
+    std::vector<TListedOrder> ListOrders(const std::vector<TBillOrder>& orders, bool byTime) const;
 
     // Class lines with their class name ("Name") that have a quantity and an amount, by code.
     TQueryRows MeisaiChargeQuery(int rptr);

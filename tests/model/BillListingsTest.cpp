@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -107,6 +110,60 @@ TEST_F(BillListingsTest, TheBillListedInOneStatementIsTheThreeListings)
         EXPECT_EQ(Column(listing.Payments, u"Name"_s), Column(payments, u"Name"_s));
         EXPECT_EQ(Column(listing.Payments, u"Price"_s), Column(payments, u"Price"_s));
     }
+}
+
+// The settlement screen lists the orders it priced the bill on, summed in memory: the lines the
+// listing's statement gives, in its order, whether or not a line has a cast, a rank or a price
+// of its own.
+TEST_F(BillListingsTest, OrdersListedFromMemoryAreTheStatementsLines)
+{
+    const QDateTime t0 = TClock::Now();
+    Data()
+        .Order({.MenuCode = 60, .Price = 3000, .Tanto = 8, .DateTime = t0})
+        .Order({.MenuCode = 1, .Quantity = 2, .Price = 800, .Tanto = 7, .DateTime = t0.addSecs(60)})
+        .Order({.MenuCode = 1, .Price = 800, .Tanto = 7, .DateTime = t0.addSecs(300)})   // summed with the two
+        .Order({.MenuCode = 1, .Price = 900, .Tanto = 7, .DateTime = t0.addSecs(120)})   // another price
+        .Order({.MenuCode = 1, .Price = 800, .Tanto = 8, .DateTime = t0.addSecs(180)})   // another cast
+        .Order({.MenuCode = 1, .Price = 800, .DateTime = t0.addSecs(240)})               // no cast
+        .Order({.MenuCode = 1, .Price = 800, .DateTime = t0.addSecs(250)})               // ranked below
+        .Order({.MenuCode = 61, .Price = 2000, .DateTime = t0.addSecs(30)})
+        .Order({.MenuCode = 61, .Quantity = -1, .Price = 2000, .DateTime = t0.addSecs(200)});   // cancelled
+    Exec(u"UPDATE \"MeisaiOrder\" SET \"TantoRank\" = 2 WHERE \"DateTime\" = :T"_s, {{u"T"_s, t0.addSecs(250)}});
+    const std::vector<TBillOrder> stored = Uriage().LoadBill(0).Orders;
+    ASSERT_EQ(stored.size(), 9u);
+
+    using TLine = std::tuple<int, QString, int, QString, int, Currency>;
+    const auto ofLine = [](const TUriageDataModule::TListedOrder& l) {
+        return TLine{l.MenuCode, l.Name, l.Tanto, l.CompanionName, l.Quantity, l.Amount};
+    };
+    for (const bool byTime : {false, true}) {
+        SCOPED_TRACE(byTime ? "by time" : "by item");
+        const std::vector<TUriageDataModule::TListedOrder> listed = Uriage().ListOrders(stored, byTime);
+        const TQueryRows rows =
+            TQueryRows::Read(Db(), TUriageDataModule::GetMeisaiOrderSQL(true, byTime), {{u"RPTR"_s, 0}});
+        ASSERT_EQ(int(listed.size()), rows.Count());
+        std::vector<TLine> fromMemory, fromStatement;
+        for (int i = 0; i < rows.Count(); ++i) {
+            const TUriageDataModule::TListedOrder& line = listed[size_t(i)];
+            // In the statement's order: by item, or by the last order's time.
+            EXPECT_EQ(line.MenuCode, rows.Field(i, u"MenuCode"_s).AsInteger());
+            if (byTime) {
+                EXPECT_EQ(line.OrderTime, rows.Field(i, u"OrderTime"_s).AsDateTime());
+            }
+            fromMemory.push_back(ofLine(line));
+            fromStatement.push_back({int(rows.Field(i, u"MenuCode"_s).AsInteger()), rows.Field(i, u"Name"_s).AsString(),
+                                     int(rows.Field(i, u"Tanto"_s).AsInteger()), rows.Field(i, u"CompanionName"_s).AsString(),
+                                     int(rows.Field(i, u"Quantity"_s).AsInteger()), rows.Field(i, u"Price"_s).AsCurrency()});
+        }
+        std::sort(fromMemory.begin(), fromMemory.end());
+        std::sort(fromStatement.begin(), fromStatement.end());
+        EXPECT_EQ(fromMemory, fromStatement);
+    }
+    const std::vector<TUriageDataModule::TListedOrder> byItem = Uriage().ListOrders(stored, false);
+    ASSERT_EQ(byItem.size(), 6u);
+    EXPECT_EQ(ofLine(byItem[2]), (TLine{1, u"ビール"_s, 7, u"ゆき"_s, 3, Currency(2400)}));
+    EXPECT_EQ(ofLine(byItem[5]), (TLine{60, u"本指名"_s, 8, u"あや"_s, 1, Currency(3000)}));
+    EXPECT_TRUE(Uriage().ListOrders({}, true).empty());
 }
 
 TEST_F(BillListingsTest, NominationsOfTheTilesAndOfTheBill)

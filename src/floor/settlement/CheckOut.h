@@ -71,6 +71,8 @@ public:
     // The table number as shown: a lounge table's pointer mod 1000 + 1.
     int TableNumber() const;
     const TBillFigures& Figures() const { return FFigures; }
+    // The table's orders the figures were worked out on.
+    const std::vector<TBillOrder>& Orders() const { return FOrders; }
     const TTaxAmount& Tax() const { return FTax; }
     Currency ExtendCharge() const { return FExtendCharge; }
     int ExtendSetCount() const { return FExtendSetCount; }

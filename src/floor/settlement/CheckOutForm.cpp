@@ -561,8 +561,8 @@ void TCheckOutForm::ShowMember()
 
 void TCheckOutForm::ShowLines()
 {
-    const TUriageDataModule::TBillListing listing =
-        FModules.Uriage().BillListing(FCheckOut.Rptr(), SystemOption(spSortOrderByTime));
+    TUriageDataModule& uriage = FModules.Uriage();
+    const TUriageDataModule::TBillListing listing = uriage.ChargeAndPaymentListing(FCheckOut.Rptr());
     // The charge and payment lists: a name, a quantity and an amount a line.
     const auto showAmounts = [](QTableWidget* grid, const TQueryRows& rows) {
         const int name = rows.Column(u"Name"_s), quantity = rows.Column(u"Quantity"_s), price = rows.Column(u"Price"_s);
@@ -574,17 +574,17 @@ void TCheckOutForm::ShowLines()
     };
     showAmounts(ChargeGrid, listing.Charges);
     showAmounts(SeisanGrid, listing.Payments);
-    const TQueryRows& orders = listing.Orders;
-    const int code = orders.Column(u"Code"_s), name = orders.Column(u"Name"_s), cast = orders.Column(u"CompanionName"_s),
-              quantity = orders.Column(u"Quantity"_s), price = orders.Column(u"Price"_s), tanto = orders.Column(u"Tanto"_s);
+    // The orders the bill shown was priced on.
+    const std::vector<TUriageDataModule::TListedOrder> orders =
+        uriage.ListOrders(FCheckOut.Orders(), SystemOption(spSortOrderByTime));
     const QColor backed = palette().color(QPalette::ToolTipBase);
-    FillRows(OrderGrid, orders.Count(), [&](int i) {
-        OrderGrid->setItem(i, 0, PanelCell(QString::number(orders.Field(i, code).AsInteger())));
-        OrderGrid->setItem(i, 1, PanelCell(TUriageDataModule::OrderItemText(orders.Field(i, name).AsString(),
-                                                                       orders.Field(i, cast).AsString())));
-        OrderGrid->setItem(i, 2, PanelCell(QString::number(orders.Field(i, quantity).AsInteger()), true));
-        OrderGrid->setItem(i, 3, PanelCell(PanelYen(orders.Field(i, price).AsCurrency()), true));
-        if (orders.Field(i, tanto).AsInteger() > 0)
+    FillRows(OrderGrid, int(orders.size()), [&](int i) {
+        const TUriageDataModule::TListedOrder& line = orders[size_t(i)];
+        OrderGrid->setItem(i, 0, PanelCell(QString::number(line.MenuCode)));
+        OrderGrid->setItem(i, 1, PanelCell(TUriageDataModule::OrderItemText(line.Name, line.CompanionName)));
+        OrderGrid->setItem(i, 2, PanelCell(QString::number(line.Quantity), true));
+        OrderGrid->setItem(i, 3, PanelCell(PanelYen(line.Amount), true));
+        if (line.Tanto > 0)
             for (int c = 0; c < 4; ++c) OrderGrid->item(i, c)->setBackground(backed);
     });
     // Until the screen is fitted the columns wait for the scale, which changes the fonts.

@@ -8,6 +8,7 @@
 #include "app/controls/EditCurrency.h"
 #include "floor/FloorScreens.h"
 #include "floor/settlement/CheckOutForm.h"
+#include "floor/settlement/PaymentCodes.h"
 #include "floor/settlement/SettlementScreens.h"
 #include "model/OpenBill.h"
 #include "support/RecordedPrompts.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -36,6 +38,19 @@ protected:
     }
     static QString Text(QWidget* w, const QString& name) { return Child<QLabel>(w, name)->text(); }
     static QPushButton* ButtonOf(QWidget* w, const QString& name) { return Child<QPushButton>(w, name); }
+    // A list's rows, a row's cells joined by a space; "*" before a row shown as a cast's.
+    static QStringList Rows(QWidget* w, const QString& name)
+    {
+        auto* grid = Child<QTableWidget>(w, name);
+        QStringList rows;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < grid->columnCount(); ++c) cells << grid->item(r, c)->text();
+            const bool cast = grid->item(r, 0)->background().color() == grid->palette().color(QPalette::ToolTipBase);
+            rows << (cast ? u"*"_s : QString()) + cells.join(u' ');
+        }
+        return rows;
+    }
 };
 
 // Two guests with a nomination and two beers: 16060 billed. Staff type 20000: the change reads
@@ -170,6 +185,39 @@ TEST_F(CheckOutFormTest, FormalReceiptOnceThenEsc)
     EXPECT_EQ(Count(u"ReceiptReissueLog"_s), 1);
     EXPECT_EQ(Reigai().filter(QRegularExpression(u"^1007 "_s)).size(), 1);
     EXPECT_EQ(Printed(2).filter(QRegularExpression(u".*領　収　証.*"_s)).size(), 1);
+}
+
+// The screen lists the orders its bill was priced on, summed per item, cast and price, a
+// cancelled pair left out; an order another terminal adds meanwhile shows with the bill worked
+// out again, when "精算" finds the bill changed.
+TEST_F(CheckOutFormTest, TheListsShowTheBillAsPriced)
+{
+    CheckInTable(2);
+    Uriage().AddMeisaiOrder(0, 100, 2, 0, QString());
+    Uriage().AddMeisaiOrder(0, 100, 1, 7, QString());
+    Uriage().AddMeisaiOrder(0, 100, 1, 0, QString());
+    Uriage().AddMeisaiOrder(0, 200, 1, 0, QString());
+    Uriage().AddMeisaiOrder(0, 200, -1, 0, QString());
+    Uriage().AddSeisanToMeisai(0, scAdvanceCash, 1, Currency(3000), true);
+    TCheckOutForm form(Modules());
+    QStringList before, after, charges, payments;
+    DriveModal([&] { return form.ExecCheckOut(0); }, {[&](QWidget* w) {
+        before = Rows(w, u"OrderGrid"_s);
+        charges = Rows(w, u"ChargeGrid"_s);
+        payments = Rows(w, u"SeisanGrid"_s);
+        Uriage().AddMeisaiOrder(0, 200, 1, 0, QString());   // from another terminal
+        TypeCash(w, 30000);
+        ButtonOf(w, u"CheckOutButton"_s)->click();
+        after = Rows(w, u"OrderGrid"_s);
+        QTest::keyClick(w, Qt::Key_Escape);
+    }});
+    const QStringList priced = {u"*60 本指名(キャスト7) 1 ¥3,000"_s, u"100 ビール 3 ¥2,400"_s, u"*100 ビール(キャスト7) 1 ¥800"_s};
+    EXPECT_EQ(before, priced);
+    EXPECT_EQ(charges, QStringList({u"テーブル料 2 ¥10,000"_s, u"ドリンク料 4 ¥3,200"_s, u"指名料 1 ¥3,000"_s,
+                                    u"消費税等 1 ¥1,620"_s}));
+    EXPECT_EQ(payments, QStringList({u"前受金 1 ¥3,000"_s}));
+    EXPECT_EQ(after, priced + QStringList({u"200 フルーツ盛合せ 1 ¥1,200"_s}));
+    EXPECT_EQ(Count(u"Uriage"_s), 0);
 }
 
 // A failed recording keeps the screen as it was: "精算" stays for a retry, which records one
