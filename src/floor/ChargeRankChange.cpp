@@ -13,6 +13,8 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <map>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -175,9 +177,13 @@ bool TChargeRankChange::NominationShared(int i) const
 
 void TChargeRankChange::NominationsEdited(int i)
 {
+    std::set<int> casts;
+    for (const auto& item : *FNominations.at(size_t(i)))
+        if (item->CompanionNo > 0) casts.insert(item->CompanionNo);
+    const std::map<int, QString> castNames = FModules.Menu().GetCompanionNames(casts);
     QStringList names;
     for (const auto& item : *FNominations.at(size_t(i)))
-        if (item->CompanionNo > 0) names << FModules.Menu().GetCompanionName(item->CompanionNo);
+        if (item->CompanionNo > 0) names << TMenuItemDataModule::NameOf(castNames, item->CompanionNo);
     FRows[size_t(i)].CastNames = names.join(u',');
 }
 

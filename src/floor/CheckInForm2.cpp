@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollArea>
+#include <map>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -373,11 +375,14 @@ void TCheckInForm2::AddCastButtonClick(int n)
     if (TSelectAddCastForm(FModules.Menu(), this).Execute(list, g.MenuCode) != mrOk) return;
     const TRow& row = FRows[size_t(n - 1)];
     std::vector<std::pair<int, int>> extra;
-    QStringList names;
+    std::set<int> casts;
     for (int i = 1; i < list.Count(); ++i) {
         extra.emplace_back(list.Get(i)->MenuCode, list.Get(i)->CompanionNo);
-        names << FModules.Menu().GetCompanionName(list.Get(i)->CompanionNo);
+        casts.insert(list.Get(i)->CompanionNo);
     }
+    const std::map<int, QString> castNames = FModules.Menu().GetCompanionNames(casts);
+    QStringList names;
+    for (const auto& [menu, cast] : extra) names << TMenuItemDataModule::NameOf(castNames, cast);
     FDetail.SetExtraCasts(n, extra);
     FDetail.SetCast(n, list.IsEmpty() ? 0 : list.Get(0)->CompanionNo);
     SelectData(row.CastComboBox, FDetail.Row(n).CastCode);

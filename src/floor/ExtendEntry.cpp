@@ -17,6 +17,7 @@
 #include "platform/db/TransactionScope.h"
 
 #include <algorithm>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +41,12 @@ void TExtendEntry::Open(int rptr)
     rooms.SetRoomCheckOutTime(rptr, TClock::Now());
     rooms.GetRoomInfo(rptr, FInfo);
     FGuests.CopyData(rooms.GetLateInEarlyOutList(rptr));
+    std::set<int> casts;
+    for (const auto& guest : FGuests)
+        for (const auto& set : guest->SetChargeRankList)
+            for (const auto& nomination : set->NominateItemList)
+                if (nomination->CompanionNo > 0) casts.insert(nomination->CompanionNo);
+    FCasts = FModules.Menu().GetCompanions(casts);
     FMenuCodes.clear();
     for (const auto& [name, code] : FModules.Menu().GetNominationMenuList(false)) FMenuCodes.push_back(code);
 
@@ -85,9 +92,10 @@ void TExtendEntry::CollectOrders(int n, int indexNo, int rank, TAutoExtendtOrder
             const int ext = own.GetExtendMenuCode(rank);
             const TMyMenuItem& item = ext > 0 ? menu.GetMenuItem(ext) : own;
             if (list.Find(n, item.Code, nomination->CompanionNo) >= 0) continue;
-            list.AddItem(n, indexNo, rank, item.Code, nomination->CompanionNo,
-                         menu.GetCompanionRank(nomination->CompanionNo), item.Name,
-                         menu.GetCompanionName(nomination->CompanionNo));
+            const auto cast = FCasts.find(nomination->CompanionNo);
+            const TMenuItemDataModule::TCompanionNameRank none;
+            const TMenuItemDataModule::TCompanionNameRank& known = cast != FCasts.end() ? cast->second : none;
+            list.AddItem(n, indexNo, rank, item.Code, nomination->CompanionNo, known.RankNo, item.Name, known.Name);
         }
 }
 

@@ -12,10 +12,12 @@
 //     ext.Apply(false, nullptr);            // sets, stay, orders in one commit
 
 #include "model/LateInEarlyOut.h"
+#include "model/MenuItemDataModule.h"
 #include "model/RoomInfo.h"
 #include "platform/Currency.h"
 
 #include <QString>
+#include <map>
 #include <vector>
 
 class QWidget;
@@ -128,6 +130,8 @@ private:
     int FRptr = -1;
     TRoomInfo FInfo;
     TLateInEarlyOutList FGuests;
+    // The names and ranks of the guests' nominated casts, read at once at the opening.
+    std::map<int, TMenuItemDataModule::TCompanionNameRank> FCasts;
     std::vector<TExtendRow> FRows;
     TAutoExtendtOrderList FOrders;
     std::vector<int> FMenuCodes;   // the nomination items of the menu lists

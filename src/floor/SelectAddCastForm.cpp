@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <map>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -89,9 +91,12 @@ int TSelectAddCastForm::Execute(TNominateItemList& nominateList, int defaultMenu
         const int index = MenuComboBox1->findData(defaultMenuCode);
         if (index >= 0) MenuComboBox1->setCurrentIndex(index);
     }
+    std::set<int> casts;
+    for (const auto& item : nominateList) casts.insert(item->CompanionNo);
+    const std::map<int, QString> names = FMenu.GetCompanionNames(casts);
     FRows.Load(
         nominateList, [this](int code) { return FMenu.GetMenuItem(code).Name; },
-        [this](int code) { return FMenu.GetCompanionName(code); });
+        [&names](int code) { return TMenuItemDataModule::NameOf(names, code); });
     ShowRows(1);
     const int result = exec();
     if (result == mrOk) FRows.Store(nominateList);

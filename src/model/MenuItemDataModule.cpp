@@ -565,21 +565,29 @@ QString TMenuItemDataModule::GetCompanionName(int companionCode) const
     return ScalarText(u"SELECT \"Name\" FROM \"Companion\" WHERE \"Code\" = :CODE"_s, companionCode);
 }
 
-std::map<int, QString> TMenuItemDataModule::GetCompanionNames(const std::set<int>& codes) const
+std::map<int, TMenuItemDataModule::TCompanionNameRank> TMenuItemDataModule::GetCompanions(const std::set<int>& codes) const
 {
     // The codes go as one text ",7,12,...," in one parameter: the statement's text stays the
     // same and is kept prepared. A text holds 500 codes at most.
     constexpr size_t CodesPerRead = 500;
-    std::map<int, QString> names;
+    std::map<int, TCompanionNameRank> casts;
     for (auto code = codes.begin(); code != codes.end();) {
         QString list = u","_s;
         for (size_t n = 0; n < CodesPerRead && code != codes.end(); ++n, ++code) list += QString::number(*code) + u',';
         const TQueryRows rows = TQueryRows::Read(
-            FDb, u"SELECT \"Code\", \"Name\" FROM \"Companion\" "
+            FDb, u"SELECT \"Code\", \"Name\", \"RankNo\" FROM \"Companion\" "
                  "WHERE POSITION(',' || \"Code\" || ',' IN CAST(:CODES AS VARCHAR(8000))) > 0"_s,
             {{u"CODES"_s, list}});
-        for (int i = 0; i < rows.Count(); ++i) names[int(rows.Field(i, 0).AsInteger())] = rows.Field(i, 1).AsString();
+        for (int i = 0; i < rows.Count(); ++i)
+            casts[int(rows.Field(i, 0).AsInteger())] = {rows.Field(i, 1).AsString(), int(rows.Field(i, 2).AsInteger())};
     }
+    return casts;
+}
+
+std::map<int, QString> TMenuItemDataModule::GetCompanionNames(const std::set<int>& codes) const
+{
+    std::map<int, QString> names;
+    for (auto& [code, cast] : GetCompanions(codes)) names.emplace(code, std::move(cast.Name));
     return names;
 }
 

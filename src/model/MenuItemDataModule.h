@@ -202,8 +202,14 @@ public:
     // ---- Casts and staff ("" or 0 for a code without a row)
 
     QString GetCompanionName(int companionCode) const;
-    // The names of the casts codes, read in one statement whatever their number (a floor's
-    // nominated casts: one round trip across a LAN); a code without a row is left out.
+    struct TCompanionNameRank {
+        QString Name;
+        int RankNo = 0;
+    };
+    // The names and ranks of the casts codes, read in one statement whatever their number (a
+    // floor's nominated casts: one round trip across a LAN); a code without a row is left out.
+    std::map<int, TCompanionNameRank> GetCompanions(const std::set<int>& codes) const;
+    // Their names alone.
     std::map<int, QString> GetCompanionNames(const std::set<int>& codes) const;
     // The name of code among names read by GetCompanionNames; "" for a code without a row.
     static QString NameOf(const std::map<int, QString>& names, int code);

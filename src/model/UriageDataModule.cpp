@@ -498,7 +498,7 @@ std::vector<TUriageDataModule::TListedOrder> TUriageDataModule::ListOrders(const
         if (!line.OrderTime.isValid() || order.DateTime > line.OrderTime) line.OrderTime = order.DateTime;
         if (order.Tanto != 0) casts.insert(order.Tanto);
     }
-    const std::map<int, QString> names = casts.empty() ? std::map<int, QString>() : FMenu.GetCompanionNames(casts);
+    const std::map<int, QString> names = FMenu.GetCompanionNames(casts);
     std::vector<TListedOrder> lines;
     for (auto& [key, line] : groups) {
         if (line.Quantity == 0) continue;

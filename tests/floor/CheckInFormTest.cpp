@@ -96,6 +96,42 @@ TEST_F(CheckInFormTest, StaffCheckInAMemberWithANominatedCast)
     EXPECT_EQ(Slips[0].MemberNumber, 12);
 }
 
+// "追加" on a guest's row adds a second nominated cast through its picker: the row's cast list
+// shows it in its tip, and the guest's set carries both nominations.
+TEST_F(CheckInFormTest, ASecondCastAddedToAGuestsRow)
+{
+    TCheckInForm form(Modules(), SlipRecorder());
+    QString tip;
+    const int result = DriveModal([&] { return form.Execute(1); },
+                                  {[&](QWidget* w) {
+                                       TypeNumber(w, u"NsuuEdit"_s, 1);
+                                       TypeNumber(w, u"HourEdit"_s, 1);
+                                       ClickLater(w, u"CheckInButton"_s);
+                                   },
+                                   [&](QWidget* w) {
+                                       Next(w, u"CastComboBox1"_s);
+                                       ClickLater(w, u"AddCastButton1"_s);
+                                   },
+                                   [&](QWidget* picker) {
+                                       auto* cast = Child<QComboBox>(picker, u"CastComboBox1"_s);
+                                       cast->setCurrentIndex(cast->findText(u"キャスト8"_s));
+                                       Click(picker, u"AddCastButton"_s);
+                                       Click(picker, u"RegistButton"_s);
+                                   },
+                                   [&](QWidget* w) {
+                                       tip = Child<QComboBox>(w, u"CastComboBox1"_s)->toolTip();
+                                       Click(w, u"ExecButton"_s);
+                                   }});
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(tip, u"+キャスト8"_s);
+    const TLateInEarlyOutList& guests = Rooms().GetLateInEarlyOutList(0);
+    ASSERT_EQ(guests.Count(), 1);
+    QStringList nominations;
+    for (const auto& item : guests.Get(0)->SetChargeRankList.Get(0)->NominateItemList)
+        nominations << u"%1:%2"_s.arg(item->MenuCode).arg(item->CompanionNo);
+    EXPECT_EQ(nominations, QStringList({u"60:7"_s, u"60:8"_s}));
+}
+
 // The floor's minute recalculation of the bills waits from the screen's creation to its end.
 TEST_F(CheckInFormTest, TheMinuteRecalculationWaitsWhileTheScreenExists)
 {

@@ -28,9 +28,13 @@ TEST_F(ExtendEntryTest, OpeningShowsPresentGuestsWithChargesAndOrders)
         Rooms().AddLateIn(0, late);
         unit.Commit();
     }
+    Data().Execute(u"UPDATE \"Companion\" SET \"RankNo\" = 2 WHERE \"Code\" = 8"_s);
     TExtendEntry ext(Modules());
     ext.Open(0);
     ASSERT_EQ(ext.RowCount(), 4);
+    // Each automatic order takes its cast's rank.
+    EXPECT_EQ(ext.Orders().Get(ext.Orders().Find(2, 61, 8))->CompanionRank, 2);
+    EXPECT_EQ(ext.Orders().Get(ext.Orders().Find(1, 61, 7))->CompanionRank, Modules().Menu().GetCompanionRank(7));
     EXPECT_EQ(ext.RowCapacity(), TExtendEntry::FirstRows);
     EXPECT_EQ(ext.ExtendMinutes(), 60);
     EXPECT_FALSE(ext.CanCancel());

@@ -145,7 +145,7 @@ TEST_F(MenuItemDataModuleTest, CastNamesOfManyCodesAtOnce)
     digits += u")"_s;
     Data().Execute(u"INSERT INTO \"Companion\" (\"Code\", \"Name\") SELECT 2 * N, 'c' || (2 * N) FROM "
                    "(SELECT A.X * 100 + B.X * 10 + C.X AS N FROM %1 A, %1 B, %1 C) WHERE N BETWEEN 1 AND 400"_s.arg(digits));
-    Data().Cast({.Code = 1, .Name = u"ゆき"_s}).Cast({.Code = 11, .Name = u"あや"_s});
+    Data().Cast({.Code = 1, .Name = u"ゆき"_s}).Cast({.Code = 11, .Name = u"あや"_s, .RankNo = 3});
     EXPECT_TRUE(Menu().GetCompanionNames({}).empty());
     EXPECT_EQ(Menu().GetCompanionNames({11, 1, 3}), (std::map<int, QString>{{1, u"ゆき"_s}, {11, u"あや"_s}}));
     std::set<int> codes;
@@ -156,6 +156,11 @@ TEST_F(MenuItemDataModuleTest, CastNamesOfManyCodesAtOnce)
     EXPECT_EQ(names.at(800), u"c800"_s);
     EXPECT_EQ(names.at(11), u"あや"_s);
     EXPECT_EQ(names.count(801), 0u);
+    // With their ranks, in the same one read.
+    const auto casts = Menu().GetCompanions({11, 801});
+    ASSERT_EQ(casts.size(), 1u);
+    EXPECT_EQ(casts.at(11).Name, u"あや"_s);
+    EXPECT_EQ(casts.at(11).RankNo, 3);
 }
 
 TEST_F(MenuItemDataModuleTest, NominatedCastsOfGuestsStillPresent)
