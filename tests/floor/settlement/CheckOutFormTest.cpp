@@ -209,6 +209,7 @@ TEST_F(CheckOutFormTest, TheListsShowTheBillAsPriced)
         TypeCash(w, 30000);
         ButtonOf(w, u"CheckOutButton"_s)->click();
         after = Rows(w, u"OrderGrid"_s);
+        GrabIfAsked(w, u"settlement-lists.png"_s);
         QTest::keyClick(w, Qt::Key_Escape);
     }});
     const QStringList priced = {u"*60 本指名(キャスト7) 1 ¥3,000"_s, u"100 ビール 3 ¥2,400"_s, u"*100 ビール(キャスト7) 1 ¥800"_s};
