@@ -93,9 +93,9 @@ void TExtendEntry::CollectOrders(int n, int indexNo, int rank, TAutoExtendtOrder
             const TMyMenuItem& item = ext > 0 ? menu.GetMenuItem(ext) : own;
             if (list.Find(n, item.Code, nomination->CompanionNo) >= 0) continue;
             const auto cast = FCasts.find(nomination->CompanionNo);
-            const TMenuItemDataModule::TCompanionNameRank none;
-            const TMenuItemDataModule::TCompanionNameRank& known = cast != FCasts.end() ? cast->second : none;
-            list.AddItem(n, indexNo, rank, item.Code, nomination->CompanionNo, known.RankNo, item.Name, known.Name);
+            const bool known = cast != FCasts.end();
+            list.AddItem(n, indexNo, rank, item.Code, nomination->CompanionNo, known ? cast->second.RankNo : 0,
+                         item.Name, known ? cast->second.Name : QString());
         }
 }
 
