@@ -126,13 +126,16 @@ std::vector<TEarlyOutRow> TEarlyOut::Rows(int rptr, int mode, const TSetIndexLis
         rows.push_back(row);
     }
     if (mode == eoAssign && assigned) {
-        const int clientNo = FModules.Settings().GetClientNo();
+        // The casts of this terminal's pending orders, read at once.
+        const std::map<qint64, QString> pending =
+            FModules.Menu().GetOrderTempCompanionNames(FModules.Settings().GetClientNo());
         for (const TSetIndexEntry& entry : *assigned) {
             if (entry.Serial == SetIndexMarker) continue;
             const auto row = std::find_if(rows.begin(), rows.end(),
                                           [&](const TEarlyOutRow& r) { return r.IndexNo == entry.GuestIndex; });
             if (row == rows.end()) continue;
-            const QString name = FModules.Menu().GetCompanionNameFromOrderTemp(entry.Serial.toLongLong(), clientNo);
+            const auto cast = pending.find(entry.Serial.toLongLong());
+            const QString name = cast != pending.end() ? cast->second : QString();
             row->CastNames = row->CastNames.isEmpty() ? name : row->CastNames + u',' + name;
         }
     }

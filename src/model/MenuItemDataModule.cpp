@@ -614,18 +614,20 @@ QString TMenuItemDataModule::GetStaffName(int staffCode) const
 
 QString TMenuItemDataModule::GetCompanionNameFromOrderTemp(qint64 serialNo, int clientNo) const
 {
-    int tanto = 0;
-    {
-        TTransactionScope scope(FDb, {.ReadOnly = true});
-        TQuery q(scope.Transaction(), u"SELECT \"TantoCode\" FROM \"OrderTemp\" WHERE \"ClientNo\" = :CLIENT "
-                                      "AND \"SerialNo\" = :SERIAL"_s);
-        q.Param(u"CLIENT"_s).SetInteger(clientNo);
-        q.Param(u"SERIAL"_s).SetInteger(serialNo);
-        tanto = q.OpenFirst() ? int(q.Field(0).AsInteger()) : 0;
-        q.Close();
-        scope.Commit();
-    }
-    return tanto > 0 ? GetCompanionName(tanto) : QString();
+    const std::map<qint64, QString> names = GetOrderTempCompanionNames(clientNo);
+    const auto name = names.find(serialNo);
+    return name != names.end() ? name->second : QString();
+}
+
+std::map<qint64, QString> TMenuItemDataModule::GetOrderTempCompanionNames(int clientNo) const
+{
+    const TQueryRows rows = TQueryRows::Read(
+        FDb, u"SELECT OT.\"SerialNo\", CO.\"Name\" FROM \"OrderTemp\" OT JOIN \"Companion\" CO "
+             "ON CO.\"Code\" = OT.\"TantoCode\" WHERE OT.\"ClientNo\" = :CLIENT AND OT.\"TantoCode\" > 0"_s,
+        {{u"CLIENT"_s, clientNo}});
+    std::map<qint64, QString> names;
+    for (int i = 0; i < rows.Count(); ++i) names[rows.Field(i, 0).AsInteger()] = rows.Field(i, 1).AsString();
+    return names;
 }
 
 std::vector<std::pair<QString, int>> TMenuItemDataModule::VeinPatterns(const char* table) const

@@ -218,6 +218,9 @@ public:
     QString GetStaffName(int staffCode) const;
     // The cast of this terminal's pending order serialNo; "" without one.
     QString GetCompanionNameFromOrderTemp(qint64 serialNo, int clientNo) const;
+    // The casts' names of all this terminal's pending orders by serial number, read in one
+    // statement; an order without a cast is left out.
+    std::map<qint64, QString> GetOrderTempCompanionNames(int clientNo) const;
     // (template text, code) of every cast / staff member with a template who is not deleted.
     std::vector<std::pair<QString, int>> GetCompanionVeinPattern() const;
     std::vector<std::pair<QString, int>> GetStaffVeinPattern() const;

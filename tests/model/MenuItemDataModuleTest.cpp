@@ -133,6 +133,14 @@ TEST_F(MenuItemDataModuleTest, CastAndStaffLookups)
     Data().Execute(u"INSERT INTO \"OrderTemp\" (\"ClientNo\", \"SerialNo\", \"Code\", \"Quantity\", \"Price\", "
                    "\"DateTime\", \"TantoCode\", \"TantoRank\", \"OptionFlag\") VALUES (0, 1, 5, 1, 800, CURRENT_TIMESTAMP, 0, 0, 0)"_s);
     EXPECT_EQ(Menu().GetCompanionNameFromOrderTemp(1, 0), QString());
+    // Another pending order by cast 7, and one of another terminal.
+    for (const auto& [client, serial] : {std::pair{0, 2}, std::pair{1, 3}})
+        Data().Execute(u"INSERT INTO \"OrderTemp\" (\"ClientNo\", \"SerialNo\", \"Code\", \"Quantity\", \"Price\", "
+                       "\"DateTime\", \"TantoCode\", \"TantoRank\", \"OptionFlag\") "
+                       "VALUES (%1, %2, 5, 1, 800, CURRENT_TIMESTAMP, 7, 3, 0)"_s.arg(client).arg(serial));
+    EXPECT_EQ(Menu().GetCompanionNameFromOrderTemp(2, 0), u"ゆき"_s);
+    EXPECT_EQ(Menu().GetCompanionNameFromOrderTemp(3, 0), QString());
+    EXPECT_EQ(Menu().GetOrderTempCompanionNames(0), (std::map<qint64, QString>{{2, u"ゆき"_s}}));
 }
 
 // The names of many casts at once: every code asked for that has a row, however many (the
