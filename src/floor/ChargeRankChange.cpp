@@ -13,8 +13,7 @@
 
 #include <QStringList>
 #include <algorithm>
-#include <map>
-#include <set>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -177,14 +176,10 @@ bool TChargeRankChange::NominationShared(int i) const
 
 void TChargeRankChange::NominationsEdited(int i)
 {
-    std::set<int> casts;
+    std::vector<int> casts;
     for (const auto& item : *FNominations.at(size_t(i)))
-        if (item->CompanionNo > 0) casts.insert(item->CompanionNo);
-    const std::map<int, QString> castNames = FModules.Menu().GetCompanionNames(casts);
-    QStringList names;
-    for (const auto& item : *FNominations.at(size_t(i)))
-        if (item->CompanionNo > 0) names << TMenuItemDataModule::NameOf(castNames, item->CompanionNo);
-    FRows[size_t(i)].CastNames = names.join(u',');
+        if (item->CompanionNo > 0) casts.push_back(item->CompanionNo);
+    FRows[size_t(i)].CastNames = FModules.Menu().GetCompanionNameList(casts).join(u',');
 }
 
 void TChargeRankChange::ReloadSets()

@@ -19,8 +19,6 @@
 #include "platform/db/ExecuteBlock.h"
 #include "platform/db/TransactionScope.h"
 
-#include <QStringList>
-#include <map>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -176,15 +174,10 @@ TCheckInResult TCheckIn::Commit(const TCheckInEntry& entry)
             uriage.AddSeisanToMeisai(rptr, entry.AdvanceClass, paid ? 1 : 0, paid ? entry.Advance : Currency(), true);
             if (entry.CardFee > Currency()) uriage.AddUriageToMeisai(rptr, CardFeeClass, 1, entry.CardFee, true);
         }
-        if (entry.StandBy) {
-            // The nominated casts' names, read at once, in the order nominated.
-            const std::map<int, QString> names = FModules.Menu().GetCompanionNames({casts.begin(), casts.end()});
-            QStringList castNames;
-            for (int code : casts) castNames << TMenuItemDataModule::NameOf(names, code);
+        if (entry.StandBy)
             FModules.Reigai().SaveReigaiInfo(QDateTime(), StandByAuditCode,
                                              u"テーブル:%1人数:%2 "_s.arg(entry.RoomNumber).arg(entry.Persons)
-                                                 + castNames.join(u','));
-        }
+                                                 + FModules.Menu().GetCompanionNameList(casts).join(u','));
         unit.AfterCommit([entry, rptr] {
             if (!entry.GuestLog.isEmpty()) OperationLog().WriteLogFile(entry.GuestLog);
             OperationLog().WriteLogFile(u"来店 テーブル:%1人数:%2"_s.arg(entry.RoomNumber).arg(entry.Persons));

@@ -24,8 +24,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollArea>
-#include <map>
-#include <set>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -375,14 +374,12 @@ void TCheckInForm2::AddCastButtonClick(int n)
     if (TSelectAddCastForm(FModules.Menu(), this).Execute(list, g.MenuCode) != mrOk) return;
     const TRow& row = FRows[size_t(n - 1)];
     std::vector<std::pair<int, int>> extra;
-    std::set<int> casts;
+    std::vector<int> casts;
     for (int i = 1; i < list.Count(); ++i) {
         extra.emplace_back(list.Get(i)->MenuCode, list.Get(i)->CompanionNo);
-        casts.insert(list.Get(i)->CompanionNo);
+        casts.push_back(list.Get(i)->CompanionNo);
     }
-    const std::map<int, QString> castNames = FModules.Menu().GetCompanionNames(casts);
-    QStringList names;
-    for (const auto& [menu, cast] : extra) names << TMenuItemDataModule::NameOf(castNames, cast);
+    const QStringList names = FModules.Menu().GetCompanionNameList(casts);
     FDetail.SetExtraCasts(n, extra);
     FDetail.SetCast(n, list.IsEmpty() ? 0 : list.Get(0)->CompanionNo);
     SelectData(row.CastComboBox, FDetail.Row(n).CastCode);

@@ -597,6 +597,14 @@ QString TMenuItemDataModule::NameOf(const std::map<int, QString>& names, int cod
     return name != names.end() ? name->second : QString();
 }
 
+QStringList TMenuItemDataModule::GetCompanionNameList(const std::vector<int>& codes) const
+{
+    const std::map<int, QString> names = GetCompanionNames({codes.begin(), codes.end()});
+    QStringList list;
+    for (const int code : codes) list << NameOf(names, code);
+    return list;
+}
+
 int TMenuItemDataModule::GetCompanionRank(int companionCode) const
 {
     return ScalarText(u"SELECT \"RankNo\" FROM \"Companion\" WHERE \"Code\" = :CODE"_s, companionCode).toInt();

@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QMetaObject>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <array>
 #include <cstdint>
@@ -213,6 +214,8 @@ public:
     std::map<int, QString> GetCompanionNames(const std::set<int>& codes) const;
     // The name of code among names read by GetCompanionNames; "" for a code without a row.
     static QString NameOf(const std::map<int, QString>& names, int code);
+    // The names of codes in their order (a code twice, twice), read in one statement.
+    QStringList GetCompanionNameList(const std::vector<int>& codes) const;
     int GetCompanionRank(int companionCode) const;
     QString GetCompanionMailAddress(int companionCode) const;
     QString GetStaffName(int staffCode) const;

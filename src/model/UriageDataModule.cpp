@@ -469,8 +469,7 @@ TUriageDataModule::TBillListing TUriageDataModule::BillListing(int rptr, bool by
         "UNION ALL SELECT 2, S.\"SeisanCode\", S.\"Name\", 0, 0, NULL, S.\"Quantity\", S.\"Price\", NULL FROM (%4) S "
         "ORDER BY 1, 9, 2"_s.arg(byTime ? u"O.\"OrderTime\""_s : u"CAST(NULL AS TIMESTAMP)"_s,
                                  SummedOrdersSql(byTime), MeisaiChargeRows, MeisaiSeisanRows);
-    std::vector<TQueryRows> parts = TQueryRows::ReadParts(FDb, sql, {{u"RPTR"_s, rptr}}, 3);
-    return {std::move(parts[0]), std::move(parts[1]), std::move(parts[2])};
+    return ReadBillListing(sql, rptr);
 }
 
 TUriageDataModule::TBillListing TUriageDataModule::ChargeAndPaymentListing(int rptr)
@@ -479,6 +478,11 @@ TUriageDataModule::TBillListing TUriageDataModule::ChargeAndPaymentListing(int r
                         "FROM (%1) C UNION ALL SELECT 2, S.\"SeisanCode\", S.\"Name\", S.\"Quantity\", S.\"Price\" "
                         "FROM (%2) S ORDER BY 1, 2"_s.arg(MeisaiChargeRows, MeisaiSeisanRows);
     // Parts 1 and 2 of three: the first (the orders) stays empty.
+    return ReadBillListing(sql, rptr);
+}
+
+TUriageDataModule::TBillListing TUriageDataModule::ReadBillListing(const QString& sql, int rptr)
+{
     std::vector<TQueryRows> parts = TQueryRows::ReadParts(FDb, sql, {{u"RPTR"_s, rptr}}, 3);
     return {std::move(parts[0]), std::move(parts[1]), std::move(parts[2])};
 }

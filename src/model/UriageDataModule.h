@@ -265,6 +265,8 @@ public:
     Currency ServiceBase(const std::vector<TBillOrder>& orders) const;
 
 private:
+    // The bill's listing parts (0 orders, 1 classes, 2 payments) of sql, one statement.
+    TBillListing ReadBillListing(const QString& sql, int rptr);
     struct TPassResult;
     TPassResult CalcChargePass(TOpenBill& bill, const TRoomInfo& info, TLateInEarlyOutList& guests, bool isExtend,
                                const TCalcChargeOptions& options, bool minuteTick, QStringList* trace);

@@ -169,6 +169,8 @@ TEST_F(MenuItemDataModuleTest, CastNamesOfManyCodesAtOnce)
     ASSERT_EQ(casts.size(), 1u);
     EXPECT_EQ(casts.at(11).Name, u"あや"_s);
     EXPECT_EQ(casts.at(11).RankNo, 3);
+    // In the order asked, a code twice, one without a row.
+    EXPECT_EQ(Menu().GetCompanionNameList({11, 801, 1, 11}), QStringList({u"あや"_s, QString(), u"ゆき"_s, u"あや"_s}));
 }
 
 TEST_F(MenuItemDataModuleTest, NominatedCastsOfGuestsStillPresent)
