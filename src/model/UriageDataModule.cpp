@@ -505,8 +505,10 @@ std::vector<TUriageDataModule::TListedOrder> TUriageDataModule::ListOrders(const
     const std::map<int, QString> names = FMenu.GetCompanionNames(casts);
     std::vector<TListedOrder> lines;
     for (auto& [key, line] : groups) {
-        if (line.Quantity == 0) continue;
-        line.Name = FMenu.GetMenuItem(line.MenuCode).Name;
+        // As the statement's join: lines of an item the menu does not hold are left out.
+        const TMyMenuItem& item = FMenu.GetMenuItem(line.MenuCode);
+        if (line.Quantity == 0 || item.Code != line.MenuCode) continue;
+        line.Name = item.Name;
         line.CompanionName = TMenuItemDataModule::NameOf(names, line.Tanto);
         lines.push_back(std::move(line));
     }

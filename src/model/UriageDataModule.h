@@ -174,8 +174,8 @@ public:
     };
     // The lines BillListing's order part lists, in its order, worked out from orders held in
     // memory (as a bill was priced on them): the item names from the menu cache, the casts'
-    // names read in one statement when an order has a cast. Lines summing to quantity 0 are
-    // left out.
+    // names read in one statement when an order has a cast. Lines summing to quantity 0 and
+    // lines of an item the menu does not hold are left out.
     std::vector<TListedOrder> ListOrders(const std::vector<TBillOrder>& orders, bool byTime) const;
 
     // Class lines with their class name ("Name") that have a quantity and an amount, by code.

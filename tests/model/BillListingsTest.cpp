@@ -127,10 +127,11 @@ TEST_F(BillListingsTest, OrdersListedFromMemoryAreTheStatementsLines)
         .Order({.MenuCode = 1, .Price = 800, .DateTime = t0.addSecs(240)})               // no cast
         .Order({.MenuCode = 1, .Price = 800, .DateTime = t0.addSecs(250)})               // ranked below
         .Order({.MenuCode = 61, .Price = 2000, .DateTime = t0.addSecs(30)})
-        .Order({.MenuCode = 61, .Quantity = -1, .Price = 2000, .DateTime = t0.addSecs(200)});   // cancelled
+        .Order({.MenuCode = 61, .Quantity = -1, .Price = 2000, .DateTime = t0.addSecs(200)})    // cancelled
+        .Order({.MenuCode = 99, .Price = 500, .DateTime = t0.addSecs(210)});                 // no such item
     Exec(u"UPDATE \"MeisaiOrder\" SET \"TantoRank\" = 2 WHERE \"DateTime\" = :T"_s, {{u"T"_s, t0.addSecs(250)}});
     const std::vector<TBillOrder> stored = Uriage().LoadBill(0).Orders;
-    ASSERT_EQ(stored.size(), 9u);
+    ASSERT_EQ(stored.size(), 10u);
 
     using TLine = std::tuple<int, QString, int, QString, int, Currency>;
     const auto ofLine = [](const TUriageDataModule::TListedOrder& l) {
